@@ -1,0 +1,65 @@
+# qw_add_library(<name> SOURCES ... [DEPS ...])
+#   One static library per source folder: qw_<name>, headers included as "base/utf.h" and so on.
+function(qw_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(qw_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(qw_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(qw_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# qw_add_test(<library> SOURCES ... [LIBS ...])
+#   One GoogleTest executable per library, registered with CTest as "<library>.<Suite>.<Test>"
+#   (<library> is the target name without "qw_", folders joined by "_").
+function(qw_add_test library)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  set(exe qw_${library}_tests)
+  add_executable(${exe} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
+  target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
+  target_compile_definitions(${exe} PRIVATE
+    QW_SHARED_DIR="${QW_SHARED_DIR}"
+    QW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${exe}
+    TEST_PREFIX "${library}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()
+
+# qw_add_fuzz_target(<name> SOURCES ... LIBS ...)
+#   The target's source defines LLVMFuzzerTestOneInput. GCC builds a replay driver that runs saved
+#   inputs (fuzz/corpus/<name>/*) under CTest; with QW_BUILD_FUZZ and clang, a libFuzzer binary too.
+function(qw_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(fuzz_${name}_replay ${ARG_SOURCES} "${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp")
+  target_link_libraries(fuzz_${name}_replay PRIVATE ${ARG_LIBS})
+  target_include_directories(fuzz_${name}_replay PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  set(corpus "${CMAKE_SOURCE_DIR}/fuzz/corpus/${name}")
+  if(EXISTS "${corpus}")
+    add_test(NAME fuzz.${name}.Replay COMMAND fuzz_${name}_replay "${corpus}")
+  endif()
+  if(QW_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(fuzz_${name} ${ARG_SOURCES})
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+    target_include_directories(fuzz_${name} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  endif()
+endfunction()
+
+# qw_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program.
+function(qw_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/bench")
+endfunction()
+
+# qw_add_tool(<name> SOURCES ... LIBS ...): a measuring tool in bench/ (not installed).
+function(qw_add_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/bench")
+endfunction()

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds. Usage: scripts/build.sh [Debug|Release] [build-dir]
+# Debug builds carry AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+type=${1:-Debug}
+dir=${2:-$root/build/$(echo "$type" | tr '[:upper:]' '[:lower:]')}
+sanitize=OFF
+[ "$type" = Debug ] && sanitize=ON
+jobs=${QW_JOBS:-$(nproc)}
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DQW_SANITIZE=$sanitize \
+  ${QW_SHARED_DIR:+-DQW_SHARED_DIR="$QW_SHARED_DIR"} >/dev/null
+cmake --build "$dir" -j "$jobs"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The project's test command: installs dependencies, builds the Debug configuration with
+# sanitizers and runs every test. Exits non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+dir=${QW_BUILD_DIR:-$root/build/debug}
+"$root/scripts/build.sh" Debug "$dir"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd "$dir"
+ctest --no-tests=error --output-on-failure -j "${QW_JOBS:-$(nproc)}" "$@"
