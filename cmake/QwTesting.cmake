@@ -1,10 +1,25 @@
 # qw_add_library(<name> SOURCES ... [DEPS ...])
 #   One static library per source folder: qw_<name>, headers included as "base/utf.h" and so on.
+#   A folder whose code is all in headers (or still to come) is an interface library.
 function(qw_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(qw_${name} STATIC ${ARG_SOURCES})
-  target_include_directories(qw_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-  target_link_libraries(qw_${name} PUBLIC ${ARG_DEPS})
+  if(ARG_SOURCES)
+    add_library(qw_${name} STATIC ${ARG_SOURCES})
+    target_include_directories(qw_${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(qw_${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(qw_${name} INTERFACE)
+    target_include_directories(qw_${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(qw_${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# qw_add_folder_library(<name> [DEPS ...]): qw_add_library over every .cpp in the calling folder.
+# Folders that several people fill at once use it, so that adding a file never touches this list.
+function(qw_add_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  qw_add_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
 # qw_add_test(<library> SOURCES ... [LIBS ...])
@@ -12,6 +27,9 @@ endfunction()
 #   (<library> is the target name without "qw_", folders joined by "_").
 function(qw_add_test library)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    return()
+  endif()
   set(exe qw_${library}_tests)
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
@@ -62,4 +80,11 @@ function(qw_add_tool name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/bench")
+endfunction()
+
+# qw_add_folder_test(<library> LIBS ...): qw_add_test over every .cpp in the calling folder.
+function(qw_add_folder_test library)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  qw_add_test(${library} SOURCES ${sources} LIBS ${ARG_LIBS})
 endfunction()
