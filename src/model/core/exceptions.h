@@ -1,0 +1,121 @@
+// The engine's exceptions and the routines that raise them with the engine's messages.
+//
+// Messages are built when raised, through Str(), so a registered translation applies. Every class
+// derives from qw::Exception, which keeps the UTF-16 message and gives what() as UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "model/core/events.h"
+#include "model/core/size.h"
+
+namespace qw {
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(std::u16string message);
+  const std::u16string& Message() const noexcept { return message_; }
+
+ private:
+  std::u16string message_;
+};
+
+// Failures of the engine on its data: bad arguments, impossible states, unsupported files.
+class RichEditException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Raised by readers for files they cannot read ("Invalid RTF file", ...).
+class RichEditArgumentException : public RichEditException {
+ public:
+  using RichEditException::RichEditException;
+};
+
+// General errors of the kind a runtime library raises; the engine raises and catches them by kind.
+class InvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+class NotImplemented : public Exception {
+ public:
+  using Exception::Exception;
+};
+class ArgumentException : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class NotImplementedException : public NotImplemented {
+ public:
+  NotImplementedException();  // "Not implemented!"
+};
+
+class InternalException : public Exception {
+ public:
+  InternalException();  // "Internal error!"
+};
+
+// "'<value>' is not a valid value for '<name>'", as RichEditException.
+[[noreturn]] void ThrowArgumentException(std::u16string_view argumentName,
+                                         std::u16string_view valueText);
+[[noreturn]] void ThrowArgumentExceptionForIntegerValue(std::u16string_view argumentName,
+                                                        int64_t value);
+// `objectText` is the object's text; no object reads "nil".
+[[noreturn]] void ThrowArgumentExceptionForObjectValue(
+    std::u16string_view argumentName, const std::optional<std::u16string>& objectText);
+[[noreturn]] inline void ThrowArgumentExceptionForObjectValue(std::u16string_view argumentName,
+                                                              std::nullptr_t) {
+  ThrowArgumentExceptionForObjectValue(argumentName, std::optional<std::u16string>());
+}
+template <typename T>
+[[noreturn]] void ThrowArgumentExceptionForObjectValue(std::u16string_view argumentName,
+                                                       const T* object) {
+  ThrowArgumentExceptionForObjectValue(
+      argumentName, object ? std::optional<std::u16string>(object->ToString()) : std::nullopt);
+}
+// The value text is "(cx: <cx>, cy: <cy>)".
+[[noreturn]] void ThrowArgumentExceptionForSizeValue(std::u16string_view argumentName, Size value);
+
+// The engine's consistency check failed: "An internal error occurred", as RichEditException.
+[[noreturn]] void ThrowInternalException();
+// "File format is not supported", as RichEditException.
+[[noreturn]] void ThrowFileFormatNotSupportedException();
+[[noreturn]] void ThrowInvalidOperationException(std::u16string_view message);
+// "Method <name> is not implemented", or "Not implemented" without a name, as NotImplemented.
+[[noreturn]] void ThrowNotImplementedException(std::u16string_view methodName = {});
+
+// Carries an exception caught while reading a document to the model's invalid-format event.
+class RichEditInvalidFormatExceptionEventArgs : public EventArgs {
+ public:
+  explicit RichEditInvalidFormatExceptionEventArgs(const std::exception& e) : exception_(e) {}
+  const std::exception& Exception() const { return exception_; }
+
+ private:
+  const std::exception& exception_;  // not owned: the event is raised inside the catch block
+};
+
+// Carries an exception that escaped an operation of the control; a handler sets Handled.
+class RichEditUnhandledExceptionEventArgs : public EventArgs {
+ public:
+  explicit RichEditUnhandledExceptionEventArgs(const std::exception& e) : exception_(e) {}
+  const std::exception& Exception() const { return exception_; }
+  bool Handled() const { return handled_; }
+  void SetHandled(bool value) { handled_ = value; }
+
+ private:
+  const std::exception& exception_;  // not owned, as above
+  bool handled_ = false;
+};
+
+using RichEditInvalidFormatExceptionEvent =
+    MulticastEvent<void* /*sender*/, const RichEditInvalidFormatExceptionEventArgs&>;
+using RichEditUnhandledExceptionEvent =
+    MulticastEvent<void* /*sender*/, RichEditUnhandledExceptionEventArgs&>;
+
+}  // namespace qw

@@ -1,0 +1,189 @@
+// The engine's user-visible texts, each named, each replaceable by a translation when it is used.
+//
+// Every text has an id (StringId), a resource name ("sqw" followed by the id's name, the key that
+// translation tables use) and its English default. Str() reads the current text at the moment it
+// is called, so a translation registered later applies to every message raised or shown after it.
+//
+// To add a text: append one line to the group it belongs to in QW_ENGINE_STRINGS below. Ids are
+// only compared and looked up, never stored in files, so their order carries no meaning beyond
+// keeping each group together.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace qw {
+
+// X(Name, u"English text")
+#define QW_ENGINE_STRINGS(X)                                                                       \
+  /* Engine messages: exception texts and message boxes of the commands and dialogs. */            \
+  X(RichEditExceptionThrowInternalException, u"An internal error occurred")                        \
+  X(RichEditExceptionIsNotValid, u"'%s' is not a valid value for '%s'")                            \
+  X(RichEditExceptionUnsupportedDocVersion, u"Only MS Word 97 and later versions are supported")   \
+  X(RichEditExceptionEncryptedFile, u"Encrypted files are not currently supported")                \
+  X(RichEditExceptionUseDeletedStyleError, u"Error: using deleted style")                          \
+  X(RichEditExceptionUseDeletedParagraphError, u"Error: using deleted paragraph")                  \
+  X(RichEditExceptionUseDeletedFieldError, u"Error: using field paragraph")                        \
+  X(RichEditExceptionUseDeletedSectionError, u"Error: using deleted section")                      \
+  X(RichEditExceptionUseDeletedBookmarkError, u"Error: using deleted bookmark")                    \
+  X(RichEditExceptionUseDeletedHyperlinkError, u"Error: using deleted hyperlink")                  \
+  X(RichEditExceptionUseDeletedTableError, u"Error: using deleted table")                          \
+  X(RichEditExceptionUseDeletedTableRowError, u"Error: using deleted table row")                   \
+  X(RichEditExceptionUseDeletedTableCellError, u"Error: using deleted table cell")                 \
+  X(RichEditExceptionDocumentPositionDoesntMatchDocument,                                          \
+    u"Error: specified document position or range belongs to other document or subdocument")       \
+  X(RichEditExceptionUseInvalidDocument, u"Error: this document is no longer valid")               \
+  X(RichEditExceptionUnsupportedFormatException, u"File format is not supported")                  \
+  X(RichEditExceptionInvalidParentStyle,                                                           \
+    u"Error: invalid parent style assignment caused circular reference")                           \
+  X(RichEditExceptionInvalidValueRange, u"The value must be between %s and %s.")                   \
+  X(RichEditExceptionInvalidDivisor, u"The number must be a divisor of %s.")                       \
+  X(RichEditExceptionInvalidTabStop, u"This is not a valid tab stop.")                             \
+  X(RichEditExceptionVariableDeletedOrMissed,                                                      \
+    u"Error: document variable is either missing or deleted (from Variables collection)")          \
+  X(RichEditExceptionTopBottomSectionMarginsTooLarge,                                              \
+    u"The top/bottom margins are too large for the page height in some sections.")                 \
+  X(RichEditExceptionLeftRightSectionMarginsTooLarge,                                              \
+    u"The left/right margins are too large for the page height in some sections.")                 \
+  X(RichEditExceptionInvalidNumberingListIndex,                                                    \
+    u"NumberingListIndex refers to a list that does not exist.")                                   \
+  X(RichEditExceptionInvalidImageFile, u"The specified image is not valid.")                       \
+  X(RichEditExceptionSearchComplete, u"The search is complete.")                                   \
+  X(RichEditExceptionSearchInForwardDirectionComplete,                                             \
+    u"The end of the document has been reached.")                                                  \
+  X(RichEditExceptionSearchInBackwardDirectionComplete,                                            \
+    u"The beginning of the document has been reached.")                                            \
+  X(RichEditExceptionSearchInSelectionComplete, u"The search in the selection is finished.")       \
+  X(RichEditExceptionContinueSearchFromBeginningQuestion,                                          \
+    u"Do you want to start the search from the beginning of the document?")                        \
+  X(RichEditExceptionContinueSearchFromEndQuestion,                                                \
+    u"Do you want to start the search from the end of the document?")                              \
+  X(RichEditExceptionContinueSearchInRemainderQuestion,                                            \
+    u"Do you want to search the remainder of the document?")                                       \
+  X(RichEditExceptionSearchItemNotFound, u"The search item was not found.")                        \
+  X(RichEditExceptionReplacementsCount, u"%s replacements were made.")                             \
+  X(RichEditExceptionErrorLinkDeletedStyle, u"Error: cannot link deleted style")                   \
+  X(RichEditExceptionIncorrectNumericFieldFormat,                                                  \
+    u"Error: number cannot be represented in the specified format.")                               \
+  X(RichEditExceptionSyntaxErrorInFieldPattern, u"Syntax Error, %s.")                              \
+  X(RichEditExceptionUnmatchedQuotesInFieldPattern,                                                \
+    u"Error: pattern string contains unmatched quotes.")                                           \
+  X(RichEditExceptionUnknownSwitchArgument, u"Error! Unknown switch argument.")                    \
+  X(RichEditExceptionUnexpectedEndOfFormula, u"!Unexpected end of formula.")                       \
+  X(RichEditExceptionMissingOperator, u"!Missing operator.")                                       \
+  X(RichEditExceptionZeroDivide, u"!Zero divide.")                                                 \
+  X(RichEditExceptionBookmarkCreationFailing,                                                      \
+    u"Bookmark with the same name already exists. Replace?")                                       \
+  X(RichEditExceptionDuplicateBookmark, u"Bookmark with that name already exists in the document") \
+  X(RichEditExceptionIncorrectPattern, u"Incorrect pattern.")                                      \
+  X(RichEditExceptionDocumentProtectionInvalidPassword, u"The password is incorrect!")             \
+  X(RichEditExceptionSelectBookmarkError, u"Cannot select a bookmark of inactive SubDocument.")    \
+  X(RichEditExceptionCantResetDefaultProperties, u"Can not reset default style settings.")         \
+  X(RichEditExceptionNoTocEntriesFound, u"No table of contents entries found.")                    \
+  X(RichEditExceptionNumberingListNotInListCollection,                                             \
+    u"Cannot use a numbering List. The numbering list must be added to "                           \
+    u"Document.NumberingLists collection")                                                         \
+  X(RichEditExceptionParagraphStyleNameAlreadyExists, u"This style name already exists.")          \
+  X(RichEditExceptionCannotInsertShapeIntoTextBox,                                                 \
+    u"Shape can't be inserted into TextBox.Document.")                                             \
+  X(RichEditExceptionSelectionShouldContainAtLeastOneCharacter,                                    \
+    u"The selection should contain at least one character.")                                       \
+  X(RichEditExceptionCurrentSelectionAndSpecifiedSelectionIntersect,                               \
+    u"Current selection and the specified selection intersect.")                                   \
+  X(RichEditExceptionSelectionShouldIncludeNotMoreThanOneRow,                                      \
+    u"A selection range should include not more than one row")                                     \
+  X(RichEditExceptionFirstCellContinuesVerticalMerge,                                              \
+    u"The first cell in the selected range continues the vertical merge, which is not allowed "    \
+    u"in a selection collection.")                                                                 \
+  X(RichEditExceptionPartiallySelectedCells, u"Partially selected cells are not allowed.")         \
+  X(RichEditExceptionLastCellContinuesVerticalMerge,                                               \
+    u"The last cell in the selected range continues the vertical merge, which is not allowed "     \
+    u"in a selection collection.")                                                                 \
+  X(RichEditExceptionSelectionExtendsOutsideTable,                                                 \
+    u"The selection extends outside the table, so the entire row must be selected.")               \
+  X(RichEditExceptionEmptyCollection, u"Cannot add an empty collection.")                          \
+  X(RichEditExceptionSpecifiedSelectionsIntersect, u"Specified selections intersect.")             \
+  X(RichEditExceptionRangeCannotBeEmpty, u"Range cannot be empty.")                                \
+  X(RichEditExceptionOutOfRange,                                                                   \
+    u"Index was out of range. Must be non-negative and less than the size of the selection "       \
+    u"collection.")                                                                                \
+  X(RichEditExceptionCannotRemoveCaret, u"Cannot remove caret.")                                   \
+  /* Package texts: file filters, header and footer captions, progress, units, prompts. */         \
+  X(RichEditFileFilterDescription_AllFiles, u"All Files")                                          \
+  X(RichEditFileFilterDescription_RtfFiles, u"Rich Text Format")                                   \
+  X(RichEditFileFilterDescription_OpenXmlFiles, u"Word Document")                                  \
+  X(RichEditFileFilterDescription_TextFiles, u"Text Files")                                        \
+  X(RichEditFileFilterDescription_HtmlFiles, u"HyperText Markup Language Format")                  \
+  X(RichEditFileFilterDescription_DocFiles, u"Word 97-2003 Document")                              \
+  X(RichEditFileFilterDescription_BitmapFiles, u"Windows Bitmap")                                  \
+  X(RichEditFileFilterDescription_JPEGFiles, u"JPEG File Interchange Format")                      \
+  X(RichEditFileFilterDescription_PNGFiles, u"Portable Network Graphics")                          \
+  X(RichEditFileFilterDescription_GifFiles, u"Graphics Interchange Format")                        \
+  X(RichEditFileFilterDescription_TiffFiles, u"Tag Image File Format")                             \
+  X(RichEditFileFilterDescription_EmfFiles, u"Microsoft Enhanced Metafile")                        \
+  X(RichEditFileFilterDescription_WmfFiles, u"Windows Metafile")                                   \
+  X(CurrentDocumentHyperlinkTooltip, u"Current Document")                                          \
+  X(RichEditCaption_PageHeader, u"Header")                                                         \
+  X(RichEditCaption_FirstPageHeader, u"First Page Header")                                         \
+  X(RichEditCaption_OddPageHeader, u"Odd Page Header")                                             \
+  X(RichEditCaption_EvenPageHeader, u"Even Page Header")                                           \
+  X(RichEditCaption_PageFooter, u"Footer")                                                         \
+  X(RichEditCaption_FirstPageFooter, u"First Page Footer")                                         \
+  X(RichEditCaption_OddPageFooter, u"Odd Page Footer")                                             \
+  X(RichEditCaption_EvenPageFooter, u"Even Page Footer")                                           \
+  X(RichEditCaption_SameAsPrevious, u"Same as Previous")                                           \
+  X(RichEditMsg_Loading, u"Loading...")                                                            \
+  X(RichEditMsg_Saving, u"Saving...")                                                              \
+  X(RichEditMsg_EncryptedFile, u"Encrypted files are not currently supported")                     \
+  X(RichEditCaptionUnitPercent, u"Percent")                                                        \
+  X(RichEditCaptionUnitInches, u"Inches")                                                          \
+  X(RichEditCaptionUnitCentimeters, u"Centimeters")                                                \
+  X(RichEditCaptionUnitMillimeters, u"Millimeters")                                                \
+  X(RichEditCaptionUnitPoints, u"Points")                                                          \
+  X(RichEditUnitsInches, u"\"")                                                                    \
+  X(RichEditUnitsCentimeters, u" cm")                                                              \
+  X(RichEditUnitsMillimeters, u" mm")                                                              \
+  X(RichEditUnitsPoints, u" pt")                                                                   \
+  X(RichEditUnitsPicas, u" pi")                                                                    \
+  X(RichEditUnitsPercent, u"%")                                                                    \
+  X(RichEditToolTipFooter_ClickToFollowHyperlink, u"Click to follow link")                         \
+  X(RichEditConfirmSaveDocumentWithPasswordProtection,                                             \
+    u"This document is password protected. Saving it in a format other than a Word document "      \
+    u"will result in the loss of this protection. Do you want to continue?")
+
+enum class StringId : uint16_t {
+#define QW_STRING_ID(name, text) name,
+  QW_ENGINE_STRINGS(QW_STRING_ID)
+#undef QW_STRING_ID
+};
+
+inline constexpr size_t kStringIdCount = 0
+#define QW_STRING_COUNT(name, text) +1
+    QW_ENGINE_STRINGS(QW_STRING_COUNT)
+#undef QW_STRING_COUNT
+    ;
+
+// The current text of `id`: the replacement of the most recently registered translation that has
+// one, otherwise the English default.
+std::u16string Str(StringId id);
+
+// The English text, whatever translation is registered.
+std::u16string_view StrDefault(StringId id);
+
+// The name under which translations replace the text: "sqw" followed by the id's name
+// ("sqwRichEditUnitsInches" for StringId::RichEditUnitsInches).
+std::u16string_view StrName(StringId id);
+
+// Replacement texts keyed by resource name. Names that are not engine texts are ignored.
+using StringTranslation = std::unordered_map<std::u16string, std::u16string>;
+
+// Registers (or replaces) the translation called `name`; it takes precedence over those registered
+// before it. Safe to call from any thread; Str() always sees a complete table.
+void RegisterTranslation(std::u16string_view name, StringTranslation texts);
+// Returns false when no translation of that name is registered.
+bool UnregisterTranslation(std::u16string_view name);
+
+}  // namespace qw
