@@ -1,0 +1,175 @@
+#include "platform/fonts/font_catalog.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <set>
+
+#include "base/utf.h"
+
+namespace qw {
+namespace {
+
+const FcChar8* AsFc(const std::string& s) { return reinterpret_cast<const FcChar8*>(s.c_str()); }
+
+std::u16string FoldCase(std::u16string_view s) {
+  std::u16string out(s);
+  for (char16_t& c : out) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return out;
+}
+
+struct PatternDeleter {
+  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+struct FontSetDeleter {
+  void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDeleter>;
+
+std::u16string StringOf(FcPattern* pattern, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || !value) return {};
+  return Utf8ToUtf16(reinterpret_cast<const char*>(value));
+}
+
+std::optional<InstalledFont> ToInstalledFont(FcPattern* pattern) {
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
+  InstalledFont font;
+  font.path = reinterpret_cast<const char*>(file);
+  int index = 0;
+  if (FcPatternGetInteger(pattern, FC_INDEX, 0, &index) == FcResultMatch) font.face_index = index;
+  font.family = StringOf(pattern, FC_FAMILY);
+  int weight = FC_WEIGHT_REGULAR;
+  if (FcPatternGetInteger(pattern, FC_WEIGHT, 0, &weight) == FcResultMatch) {
+    font.bold = weight >= FC_WEIGHT_DEMIBOLD;
+  }
+  int slant = FC_SLANT_ROMAN;
+  if (FcPatternGetInteger(pattern, FC_SLANT, 0, &slant) == FcResultMatch) {
+    font.italic = slant != FC_SLANT_ROMAN;
+  }
+  return font;
+}
+
+}  // namespace
+
+struct FontCatalog::Impl {
+  FcConfig* config = nullptr;
+  mutable std::mutex mutex;  // fontconfig's configuration objects are shared; keep calls serial
+
+  Impl() {
+    config = FcInitLoadConfigAndFonts();
+    if (!config) throw FontError("fontconfig cannot load its configuration");
+  }
+  ~Impl() { FcConfigDestroy(config); }
+
+  // A pattern for the request after fontconfig's substitutions (aliases, defaults).
+  PatternPtr Request(std::u16string_view family, bool bold, bool italic) const {
+    PatternPtr pattern(FcPatternCreate());
+    const std::string name = Utf16ToUtf8(family);
+    if (!name.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(name));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+  }
+};
+
+FontCatalog& FontCatalog::System() {
+  static FontCatalog catalog;
+  return catalog;
+}
+
+FontCatalog::FontCatalog() : impl_(std::make_unique<Impl>()) {}
+FontCatalog::~FontCatalog() = default;
+
+std::vector<std::u16string> FontCatalog::Families() const {
+  std::lock_guard lock(impl_->mutex);
+  PatternPtr pattern(FcPatternCreate());
+  FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FontSetPtr set(FcFontList(impl_->config, pattern.get(), objects));
+  FcObjectSetDestroy(objects);
+  std::vector<std::u16string> families;
+  std::set<std::u16string> seen;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    std::u16string family = StringOf(set->fonts[i], FC_FAMILY);
+    if (!family.empty() && seen.insert(FoldCase(family)).second) {
+      families.push_back(std::move(family));
+    }
+  }
+  std::sort(families.begin(), families.end(), [](const auto& a, const auto& b) {
+    const auto fa = FoldCase(a), fb = FoldCase(b);
+    return fa != fb ? fa < fb : a < b;
+  });
+  return families;
+}
+
+std::optional<InstalledFont> FontCatalog::Find(std::u16string_view family, bool bold,
+                                               bool italic) const {
+  std::lock_guard lock(impl_->mutex);
+  PatternPtr request = impl_->Request(family, bold, italic);
+  FcResult result = FcResultNoMatch;
+  PatternPtr match(FcFontMatch(impl_->config, request.get(), &result));
+  if (!match) return std::nullopt;
+  return ToInstalledFont(match.get());
+}
+
+bool FontCatalog::IsInstalled(std::u16string_view family) const {
+  const auto found = Find(family, false, false);
+  if (!found) return false;
+  const std::u16string wanted = FoldCase(family);
+  if (FoldCase(found->family) == wanted) return true;
+  // Metric aliases (Arial -> Liberation Sans) bind as strongly as the request itself; the
+  // generic defaults fontconfig appends (DejaVu Sans for anything) bind weakly.
+  std::lock_guard lock(impl_->mutex);
+  PatternPtr request = impl_->Request(family, false, false);
+  FcValue value;
+  FcValueBinding binding;
+  for (int i = 0; FcPatternGetWithBinding(request.get(), FC_FAMILY, i, &value, &binding) ==
+                  FcResultMatch;
+       ++i) {
+    if (binding != FcValueBindingStrong || value.type != FcTypeString) continue;
+    const auto name = Utf8ToUtf16(reinterpret_cast<const char*>(value.u.s));
+    if (FoldCase(name) == FoldCase(found->family)) return true;
+  }
+  return false;
+}
+
+std::optional<InstalledFont> FontCatalog::FindForCharacter(char32_t code_point,
+                                                           std::u16string_view family, bool bold,
+                                                           bool italic) const {
+  std::lock_guard lock(impl_->mutex);
+  PatternPtr request = impl_->Request(family, bold, italic);
+  FcResult result = FcResultNoMatch;
+  FontSetPtr sorted(FcFontSort(impl_->config, request.get(), FcTrue, nullptr, &result));
+  for (int i = 0; sorted && i < sorted->nfont; ++i) {
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+    if (!FcCharSetHasChar(charset, code_point)) continue;
+    PatternPtr rendered(FcFontRenderPrepare(impl_->config, request.get(), sorted->fonts[i]));
+    if (rendered) return ToInstalledFont(rendered.get());
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<const FontFace> FontCatalog::Open(const InstalledFont& font) const {
+  std::lock_guard lock(faces_mutex_);
+  auto& slot = faces_[{font.path, font.face_index}];
+  if (!slot) slot = FontFace::Load(font);
+  return slot;
+}
+
+std::shared_ptr<const FontFace> FontCatalog::OpenFamily(std::u16string_view family, bool bold,
+                                                        bool italic) const {
+  const auto found = Find(family, bold, italic);
+  return found ? Open(*found) : nullptr;
+}
+
+}  // namespace qw

@@ -1,0 +1,128 @@
+#include "platform/fonts/font_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/utf.h"
+
+namespace qw {
+namespace {
+
+// The fonts come from install-deps.sh (Liberation, Carlito, Caladea, DejaVu); a missing one fails.
+std::shared_ptr<const FontFace> OpenOrFail(std::u16string_view family, bool bold = false,
+                                           bool italic = false) {
+  auto face = FontCatalog::System().OpenFamily(family, bold, italic);
+  if (!face) ADD_FAILURE() << "no font installed";
+  return face;
+}
+
+TEST(FontCatalog, WindowsNamesResolveToMetricAliases) {
+  struct Case {
+    std::u16string requested;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {u"Arial", u"Liberation Sans"},          {u"Times New Roman", u"Liberation Serif"},
+      {u"Courier New", u"Liberation Mono"},    {u"Calibri", u"Carlito"},
+      {u"Cambria", u"Caladea"},                {u"dejavu sans", u"DejaVu Sans"},
+  };
+  for (const Case& c : cases) {
+    const auto found = FontCatalog::System().Find(c.requested, false, false);
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->family, c.expected);
+    EXPECT_TRUE(FontCatalog::System().IsInstalled(c.requested));
+  }
+  EXPECT_FALSE(FontCatalog::System().IsInstalled(u"No Such Family Qw"));
+}
+
+TEST(FontCatalog, FindsStyles) {
+  const auto bold_italic = FontCatalog::System().Find(u"Arial", true, true);
+  ASSERT_TRUE(bold_italic.has_value());
+  EXPECT_TRUE(bold_italic->bold);
+  EXPECT_TRUE(bold_italic->italic);
+  EXPECT_NE(bold_italic->path.find("LiberationSans-BoldItalic"), std::string::npos);
+}
+
+TEST(FontCatalog, EnumeratesFamiliesOnceInStableOrder) {
+  const auto families = FontCatalog::System().Families();
+  for (const char16_t* name : {u"Carlito", u"DejaVu Sans", u"Liberation Serif"}) {
+    EXPECT_EQ(std::count(families.begin(), families.end(), name), 1) << Utf16ToUtf8(name);
+  }
+  EXPECT_EQ(families, FontCatalog::System().Families());
+}
+
+TEST(FontCatalog, SubstitutesByCoverage) {
+  // The white chess king is not in Liberation Sans; DejaVu Sans has it.
+  const auto face = OpenOrFail(u"Arial");
+  ASSERT_TRUE(face);
+  EXPECT_FALSE(face->HasGlyph(U'\u2654'));
+  const auto found = FontCatalog::System().FindForCharacter(U'\u2654', u"Arial", false, false);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_TRUE(FontCatalog::System().Open(*found)->HasGlyph(U'\u2654'));
+  // Outside the Basic Multilingual Plane too (mathematical bold capital A).
+  const auto math = FontCatalog::System().FindForCharacter(U'\U0001D400', u"Arial", false, false);
+  ASSERT_TRUE(math.has_value());
+  EXPECT_TRUE(FontCatalog::System().Open(*math)->HasGlyph(U'\U0001D400'));
+}
+
+TEST(FontFace, ReadsMetricsAndGlyphs) {
+  const auto regular = OpenOrFail(u"Liberation Sans");
+  const auto italic = OpenOrFail(u"Liberation Sans", false, true);
+  const auto bold = OpenOrFail(u"Liberation Sans", true, false);
+  ASSERT_TRUE(regular && italic && bold);
+  const FontMetrics& m = regular->Metrics();
+  EXPECT_EQ(m.units_per_em, 2048);
+  EXPECT_EQ(m.cap_height, 1409);
+  EXPECT_EQ(m.italic_angle, 0);
+  EXPECT_EQ(m.weight, 400);
+  EXPECT_FALSE(m.fixed_pitch);
+  EXPECT_LT(m.descent, 0);
+  EXPECT_EQ(italic->Metrics().italic_angle, -12);
+  EXPECT_EQ(bold->Metrics().weight, 700);
+  EXPECT_TRUE(OpenOrFail(u"Liberation Mono")->Metrics().fixed_pitch);
+
+  const uint32_t a = regular->GlyphIndex(U'A');
+  EXPECT_NE(a, 0u);
+  EXPECT_EQ(regular->GlyphAdvance(a), 1366);
+  EXPECT_EQ(regular->GlyphAdvance(0xFFFFFF), 0);
+  EXPECT_EQ(regular->GlyphIndex(U'\u2654'), 0u);
+}
+
+TEST(FontFace, GivesTheFontProgramAndItsTables) {
+  const auto face = OpenOrFail(u"Caladea");
+  ASSERT_TRUE(face);
+  const auto program = face->FontProgram();
+  ASSERT_GT(program.size(), 12u);
+  EXPECT_EQ(program[0], 0x00);
+  EXPECT_EQ(program[1], 0x01);
+  EXPECT_FALSE(face->HasPostScriptOutlines());
+  const auto head = face->Table("head");
+  ASSERT_TRUE(head.has_value());
+  EXPECT_EQ(head->size(), 54u);
+  EXPECT_FALSE(face->Table("CFF ").has_value());
+  EXPECT_FALSE(face->Table("bad").has_value());
+}
+
+TEST(FontFace, CoverageListsRangesOfMappedCharacters) {
+  const auto face = OpenOrFail(u"DejaVu Serif");
+  ASSERT_TRUE(face);
+  const auto ranges = face->Coverage();
+  auto covers = [&](char32_t c) {
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [c](const auto& r) { return r.first <= c && c <= r.second; });
+  };
+  EXPECT_TRUE(covers(U'A'));
+  EXPECT_TRUE(covers(U'\U0001D434'));  // mathematical italic capital A
+  EXPECT_FALSE(covers(U'\u0001'));
+  EXPECT_TRUE(std::is_sorted(ranges.begin(), ranges.end()));
+}
+
+TEST(FontFace, RefusesWhatIsNotAFont) {
+  EXPECT_THROW(FontFace::FromBytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}, 0),
+               FontError);
+  EXPECT_THROW(FontFace::Load({"/nonexistent/font.ttf", 0, u"X", false, false}), FontError);
+}
+
+}  // namespace
+}  // namespace qw
