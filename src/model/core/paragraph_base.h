@@ -1,0 +1,67 @@
+// What every paragraph of a story answers, and the abstract collection that holds them.
+//
+// A paragraph is a range of runs of its piece table that ends with a paragraph mark; its length
+// counts the mark. Where the numbers live (absolute or relative to a tree node) is the business of
+// the tiers above: the index tree stores them relative to its nodes (paragraph_index_tree.h).
+#pragma once
+
+#include <cstdint>
+
+namespace qw {
+
+class CustomPieceTable;
+class RunBase;
+
+class ParagraphBase {
+ public:
+  explicit ParagraphBase(CustomPieceTable* pieceTable) : piece_table_(pieceTable) {}
+  virtual ~ParagraphBase() = default;
+  ParagraphBase(const ParagraphBase&) = delete;
+  ParagraphBase& operator=(const ParagraphBase&) = delete;
+
+  virtual int32_t FirstRunIndex() const = 0;
+  // The position of the paragraph mark: LogPosition() + Length() - 1.
+  virtual int32_t EndLogPosition() const = 0;
+  virtual int32_t Index() const = 0;
+  virtual int32_t LastRunIndex() const = 0;
+  virtual int32_t LogPosition() const = 0;
+  virtual int32_t GetListLevelIndex() const { return -1; }
+  virtual bool IsInList() const { return false; }
+
+  // Characters including the paragraph mark; -1 until the paragraph is placed.
+  int32_t Length() const { return length_; }
+  void SetLength(int32_t value) { length_ = value; }
+  CustomPieceTable* PieceTable() const { return piece_table_; }
+
+  // Holds only its mark.
+  bool IsEmpty() const { return length_ < 2; }
+  bool IsLast() const;
+
+  // The index of `run` among this paragraph's runs, searched by identity from the last run to
+  // the first; -1 when it is not one of them.
+  int32_t GetRunIndex(const RunBase* run) const;
+
+ private:
+  int32_t length_ = -1;
+  CustomPieceTable* piece_table_;
+};
+
+class ParagraphBaseCollection {
+ public:
+  virtual ~ParagraphBaseCollection() = default;
+
+  virtual int32_t Count() const = 0;
+  virtual ParagraphBase* GetItemBase(int32_t index) const = 0;
+  virtual void Clear() = 0;
+  // The index of the paragraph holding the position, or the bitwise complement of the insertion
+  // point (-Count() - 1 past the last paragraph, -1 for a negative position).
+  virtual int32_t SearchByLogPosition(int32_t logPosition) const = 0;
+  ParagraphBase* FirstBase() const { return GetFirstCore(); }
+  ParagraphBase* LastBase() const { return GetLastCore(); }
+
+ protected:
+  virtual ParagraphBase* GetFirstCore() const = 0;
+  virtual ParagraphBase* GetLastCore() const = 0;
+};
+
+}  // namespace qw

@@ -1,0 +1,636 @@
+#include "model/core/paragraph_index_tree.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+#include "model/core/exceptions.h"
+
+namespace qw {
+
+namespace {
+
+std::u16string ToU16(int32_t v) {
+  std::string s = std::to_string(v);
+  return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CustomParagraph
+
+int32_t CustomParagraph::FirstRunIndex() const {
+  if (!tree_) ThrowInternalException();
+  int32_t sum = relative_first_run_index_;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) sum += tree_->N(n).relative_first_run_index;
+  return sum;
+}
+
+int32_t CustomParagraph::LastRunIndex() const {
+  if (!tree_) ThrowInternalException();
+  int32_t sum = relative_last_run_index_;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) sum += tree_->N(n).relative_last_run_index;
+  return sum;
+}
+
+int32_t CustomParagraph::LogPosition() const {
+  if (!tree_) return -1;
+  int32_t sum = relative_log_position_;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) sum += tree_->N(n).relative_log_position;
+  return sum;
+}
+
+int32_t CustomParagraph::Index() const {
+  if (!tree_) ThrowInternalException();
+  int32_t sum = relative_index_;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) sum += tree_->N(n).first_relative_index;
+  return sum;
+}
+
+void CustomParagraph::SetRelativeFirstRunIndex(int32_t value) {
+  if (!tree_ || value < 0) ThrowInternalException();
+  int32_t base = 0;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) base += tree_->N(n).relative_first_run_index;
+  relative_first_run_index_ = value - base;
+  tree_->EnsureValidRelativeFirstRunIndex(this);
+}
+
+void CustomParagraph::SetRelativeLastRunIndex(int32_t value) {
+  if (!tree_) ThrowInternalException();
+  if (value < 0) ThrowArgumentExceptionForIntegerValue(u"runIndex", value);
+  SetRelativeLastRunIndexWithoutCheck(value);
+}
+
+void CustomParagraph::SetRelativeLastRunIndexWithoutCheck(int32_t value) {
+  if (!tree_) ThrowInternalException();
+  int32_t base = 0;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) base += tree_->N(n).relative_last_run_index;
+  relative_last_run_index_ = value - base;
+}
+
+void CustomParagraph::SetRelativeLogPosition(int32_t value) {
+  if (!tree_) ThrowInternalException();
+  if (value < 0) ThrowArgumentExceptionForIntegerValue(u"logPosition", value);
+  int32_t base = 0;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) base += tree_->N(n).relative_log_position;
+  relative_log_position_ = value - base;
+  tree_->EnsureValidRelativeLogPosition(this);
+}
+
+void CustomParagraph::ShiftRelativePosition(int32_t deltaLength, int32_t deltaFirstRunIndex,
+                                            int32_t deltaLastRunIndex) {
+  relative_log_position_ += deltaLength;
+  relative_first_run_index_ += deltaFirstRunIndex;
+  relative_last_run_index_ += deltaLastRunIndex;
+  if (relative_first_run_index_ < 0 && tree_)
+    tree_->ShiftNodeFirstRunIndex(leaf_, relative_first_run_index_);
+}
+
+void CustomParagraph::ShiftLogPosition(int32_t deltaLength) {
+  ShiftRelativePosition(deltaLength, 0, 0);
+  if (tree_) tree_->EnsureValidRelativeLogPosition(this);
+}
+
+void CustomParagraph::AfterRemove(int32_t firstRunIndex, int32_t lastRunIndex,
+                                  int32_t logPosition) {
+  relative_first_run_index_ = firstRunIndex;
+  relative_last_run_index_ = lastRunIndex;
+  relative_log_position_ = logPosition;
+}
+
+void CustomParagraph::AfterUndoRemove() {
+  int32_t first = relative_first_run_index_;
+  int32_t last = relative_last_run_index_;
+  int32_t log = relative_log_position_;
+  SetRelativeFirstRunIndex(first);
+  SetRelativeLastRunIndexWithoutCheck(last);
+  SetRelativeLogPosition(log);
+}
+
+// ---------------------------------------------------------------------------------------------
+// IndexedTree: storage
+
+IndexedTree::IndexedTree(int32_t maxChildrenCount) : max_children_(maxChildrenCount) {
+  if (maxChildrenCount < 4 || maxChildrenCount > kMaxChildrenCapacity)
+    ThrowArgumentExceptionForIntegerValue(u"maxChildrenCount", maxChildrenCount);
+  root_ = NewNode(true);
+}
+
+IndexedTree::~IndexedTree() = default;
+
+int32_t IndexedTree::NewNode(bool leaf) {
+  int32_t id;
+  if (!free_nodes_.empty()) {
+    id = free_nodes_.back();
+    free_nodes_.pop_back();
+    N(id) = Node();
+  } else {
+    id = static_cast<int32_t>(nodes_.size());
+    nodes_.emplace_back();
+  }
+  N(id).leaf = leaf;
+  return id;
+}
+
+void IndexedTree::FreeNode(int32_t id) {
+  N(id) = Node();  // frees any paragraph still held
+  free_nodes_.push_back(id);
+}
+
+void IndexedTree::FreeSubtree(int32_t node) {
+  if (!N(node).leaf)
+    for (int32_t i = 0; i < N(node).count; ++i) FreeSubtree(N(node).children[i]);
+  FreeNode(node);
+}
+
+void IndexedTree::Clear() {
+  nodes_.clear();
+  free_nodes_.clear();
+  root_ = NewNode(true);
+  count_ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shift primitives
+
+void IndexedTree::ShiftNodeFirstRunIndex(int32_t node, int32_t delta) {
+  N(node).relative_first_run_index += delta;
+  if (N(node).leaf) {
+    for (int32_t i = 0; i < N(node).count; ++i) N(node).items[i]->ShiftRelativePosition(0, -delta, 0);
+  } else {
+    for (int32_t i = 0; i < N(node).count; ++i)
+      N(N(node).children[i]).relative_first_run_index -= delta;
+  }
+  int32_t parent = N(node).parent;
+  int32_t value = N(node).relative_first_run_index;
+  if (parent != -1 && (value < 0 || (N(parent).children[0] == node && value > 0)))
+    ShiftNodeFirstRunIndex(parent, value);
+}
+
+void IndexedTree::ShiftNodeLogPosition(int32_t node, int32_t delta) {
+  N(node).relative_log_position += delta;
+  if (N(node).leaf) {
+    for (int32_t i = 0; i < N(node).count; ++i) N(node).items[i]->ShiftRelativePosition(-delta, 0, 0);
+  } else {
+    for (int32_t i = 0; i < N(node).count; ++i)
+      N(N(node).children[i]).relative_log_position -= delta;
+  }
+  int32_t parent = N(node).parent;
+  int32_t value = N(node).relative_log_position;
+  if (parent != -1 && (value < 0 || (N(parent).children[0] == node && value > 0)))
+    ShiftNodeLogPosition(parent, value);
+}
+
+void IndexedTree::EnsureValidRelativeFirstRunIndex(CustomParagraph* paragraph) {
+  int32_t v = paragraph->relative_first_run_index_;
+  if (v < 0 || (paragraph->relative_index_ == 0 && v > 0)) ShiftNodeFirstRunIndex(paragraph->leaf_, v);
+}
+
+void IndexedTree::EnsureValidRelativeLogPosition(CustomParagraph* paragraph) {
+  int32_t v = paragraph->relative_log_position_;
+  if (v < 0 || (paragraph->relative_index_ == 0 && v > 0)) ShiftNodeLogPosition(paragraph->leaf_, v);
+}
+
+void IndexedTree::NormalizeAfterMultipleRunSplit(int32_t node) {
+  if (N(node).count == 0) return;
+  int32_t firstRun;
+  int32_t firstLog;
+  if (N(node).leaf) {
+    firstRun = N(node).items[0]->relative_first_run_index_;
+    firstLog = N(node).items[0]->relative_log_position_;
+  } else {
+    for (int32_t i = 0; i < N(node).count; ++i) NormalizeAfterMultipleRunSplit(N(node).children[i]);
+    firstRun = N(N(node).children[0]).relative_first_run_index;
+    firstLog = N(N(node).children[0]).relative_log_position;
+  }
+  if (firstRun != 0) ShiftNodeFirstRunIndex(node, firstRun);
+  if (firstLog != 0) ShiftNodeLogPosition(node, firstLog);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookup
+
+CustomParagraph* IndexedTree::FindIn(int32_t node, int32_t r) const {
+  while (!N(node).leaf) {
+    const Node& n = N(node);
+    int32_t pick = 0;
+    for (int32_t j = 1; j < n.count; ++j) {
+      if (N(n.children[j]).first_relative_index > r) break;
+      pick = j;
+    }
+    r -= N(n.children[pick]).first_relative_index;
+    node = n.children[pick];
+  }
+  return N(node).items[r].get();
+}
+
+CustomParagraph* IndexedTree::FindItemByIndex(int32_t index) const {
+  if (index < 0 || index >= count_) ThrowArgumentExceptionForIntegerValue(u"Index", index);
+  return FindIn(root_, index);
+}
+
+CustomParagraph* IndexedTree::First() const {
+  int32_t node = root_;
+  while (!N(node).leaf) node = N(node).children[0];
+  return N(node).count ? N(node).items[0].get() : nullptr;
+}
+
+CustomParagraph* IndexedTree::Last() const {
+  int32_t node = root_;
+  while (!N(node).leaf) node = N(node).children[N(node).count - 1];
+  return N(node).count ? N(node).items[N(node).count - 1].get() : nullptr;
+}
+
+int32_t IndexedTree::IndexOf(const CustomParagraph* paragraph) const {
+  // A paragraph knows its leaf, so its index is one walk up instead of a scan.
+  if (!paragraph || paragraph->tree_ != this) return -1;
+  int32_t index = paragraph->Index();
+  return FindIn(root_, index) == paragraph ? index : -1;
+}
+
+void IndexedTree::ForEach(const std::function<void(CustomParagraph*)>& action) const {
+  std::vector<int32_t> stack{root_};
+  while (!stack.empty()) {
+    int32_t node = stack.back();
+    stack.pop_back();
+    const Node& n = N(node);
+    if (n.leaf) {
+      for (int32_t i = 0; i < n.count; ++i) action(n.items[i].get());
+    } else {
+      for (int32_t i = n.count - 1; i >= 0; --i) stack.push_back(n.children[i]);
+    }
+  }
+}
+
+std::vector<CustomParagraph*> IndexedTree::GetRange(int32_t index, int32_t count) const {
+  std::vector<CustomParagraph*> result;
+  if (count <= 0) return result;
+  result.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) result.push_back(FindItemByIndex(index + i));
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Insertion
+
+void IndexedTree::InsertWithShiftIndex(int32_t leaf, int32_t r,
+                                       std::unique_ptr<CustomParagraph> paragraph) {
+  Node& n = N(leaf);
+  for (int32_t i = n.count; i > r; --i) {
+    n.items[i] = std::move(n.items[i - 1]);
+    n.items[i]->relative_index_ += 1;
+  }
+  paragraph->tree_ = this;
+  paragraph->leaf_ = leaf;
+  paragraph->relative_index_ = r;
+  n.items[r] = std::move(paragraph);
+  n.count += 1;
+}
+
+int32_t IndexedTree::SplitLeaf(int32_t leaf) {
+  const int32_t k = max_children_ / 2;
+  int32_t newLeaf = NewNode(true);
+  Node& own = N(leaf);
+  Node& fresh = N(newLeaf);
+  const CustomParagraph& pivot = *own.items[k];
+  const int32_t f = pivot.relative_first_run_index_;
+  const int32_t l = pivot.relative_last_run_index_;
+  const int32_t g = pivot.relative_log_position_;
+  fresh.relative_first_run_index = f + own.relative_first_run_index;
+  fresh.relative_last_run_index = l + own.relative_last_run_index;
+  fresh.relative_log_position = g + own.relative_log_position;
+  fresh.first_relative_index = k + own.first_relative_index;
+  for (int32_t i = k; i < own.count; ++i) {
+    fresh.items[i - k] = std::move(own.items[i]);
+    fresh.items[i - k]->relative_index_ = i - k;
+    fresh.items[i - k]->leaf_ = newLeaf;
+  }
+  fresh.count = own.count - k;
+  own.count = k;
+  // Shift after every paragraph sits in the new leaf, so that a normalising shift sees all of them.
+  for (int32_t i = 0; i < N(newLeaf).count; ++i)
+    N(newLeaf).items[i]->ShiftRelativePosition(-g, -f, -l);
+  return newLeaf;
+}
+
+int32_t IndexedTree::SplitMiddle(int32_t node, int32_t d) {
+  const int32_t k = max_children_ / 2;
+  int32_t newNode = NewNode(false);
+  Node& own = N(node);
+  Node& fresh = N(newNode);
+  const Node& pivot = N(own.children[k]);
+  const int32_t f = pivot.relative_first_run_index;
+  const int32_t l = pivot.relative_last_run_index;
+  const int32_t g = pivot.relative_log_position;
+  fresh.first_relative_index = d + own.first_relative_index;
+  fresh.relative_first_run_index = f + own.relative_first_run_index;
+  fresh.relative_last_run_index = l + own.relative_last_run_index;
+  fresh.relative_log_position = g + own.relative_log_position;
+  for (int32_t i = k; i < own.count; ++i) {
+    int32_t child = own.children[i];
+    Node& c = N(child);
+    c.first_relative_index -= d;
+    c.parent = newNode;
+    c.relative_first_run_index -= f;
+    c.relative_last_run_index -= l;
+    c.relative_log_position -= g;
+    fresh.children[i - k] = child;
+  }
+  fresh.count = own.count - k;
+  own.count = k;
+  return newNode;
+}
+
+void IndexedTree::InsertChild(int32_t node, int32_t position, int32_t child) {
+  Node& n = N(node);
+  for (int32_t i = n.count; i > position; --i) n.children[i] = n.children[i - 1];
+  n.children[position] = child;
+  n.count += 1;
+  N(child).parent = node;
+}
+
+// Returns the new sibling of `node` when it had to split, else -1.
+int32_t IndexedTree::InsertInto(int32_t node, int32_t r,
+                                std::unique_ptr<CustomParagraph>& paragraph) {
+  const int32_t m = max_children_;
+  if (N(node).leaf) {
+    if (N(node).count < m) {
+      InsertWithShiftIndex(node, r, std::move(paragraph));
+      return -1;
+    }
+    int32_t newLeaf = SplitLeaf(node);
+    if (r > m / 2) {
+      InsertWithShiftIndex(newLeaf, r - m / 2, std::move(paragraph));
+    } else {
+      InsertWithShiftIndex(node, r, std::move(paragraph));
+      N(newLeaf).first_relative_index += 1;
+    }
+    return newLeaf;
+  }
+  int32_t i = 0;
+  for (int32_t pos = N(node).count - 1; pos >= 0; --pos) {
+    Node& c = N(N(node).children[pos]);
+    if (c.first_relative_index > r) {
+      c.first_relative_index += 1;
+    } else {
+      i = pos;
+      break;
+    }
+  }
+  int32_t child = N(node).children[i];
+  int32_t sibling = InsertInto(child, r - N(child).first_relative_index, paragraph);
+  if (sibling == -1) return -1;
+  if (N(node).count < m) {
+    InsertChild(node, i + 1, sibling);
+    return -1;
+  }
+  int32_t d = N(N(node).children[m / 2]).first_relative_index;
+  int32_t newNode = SplitMiddle(node, d);
+  if (i + 1 > m / 2) {
+    Node& s = N(sibling);
+    s.first_relative_index -= d;
+    s.relative_first_run_index += N(node).relative_first_run_index - N(newNode).relative_first_run_index;
+    s.relative_last_run_index += N(node).relative_last_run_index - N(newNode).relative_last_run_index;
+    s.relative_log_position += N(node).relative_log_position - N(newNode).relative_log_position;
+    InsertChild(newNode, i - m / 2 + 1, sibling);
+  } else {
+    InsertChild(node, i + 1, sibling);
+  }
+  return newNode;
+}
+
+CustomParagraph* IndexedTree::Insert(int32_t index, std::unique_ptr<CustomParagraph> paragraph) {
+  if (index < 0 || index > count_) ThrowArgumentExceptionForIntegerValue(u"Index", index);
+  if (!paragraph) ThrowArgumentExceptionForObjectValue(u"paragraph", nullptr);
+  CustomParagraph* result = paragraph.get();
+  count_ += 1;
+  int32_t sibling = InsertInto(root_, index, paragraph);
+  if (sibling != -1) {
+    int32_t newRoot = NewNode(false);
+    InsertChild(newRoot, 0, root_);
+    InsertChild(newRoot, 1, sibling);
+    root_ = newRoot;
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Removal
+
+void IndexedTree::DeleteChildAt(int32_t node, int32_t position) {
+  int32_t child = N(node).children[position];
+  Node& n = N(node);
+  for (int32_t i = position; i + 1 < n.count; ++i) n.children[i] = n.children[i + 1];
+  n.count -= 1;
+  FreeSubtree(child);
+}
+
+// Returns whether the node became empty.
+bool IndexedTree::RemoveFrom(int32_t node, int32_t r, std::unique_ptr<CustomParagraph>& removed) {
+  if (N(node).leaf) {
+    Node& n = N(node);
+    removed = std::move(n.items[r]);
+    for (int32_t i = r; i + 1 < n.count; ++i) {
+      n.items[i] = std::move(n.items[i + 1]);
+      n.items[i]->relative_index_ -= 1;
+    }
+    n.count -= 1;
+    if (n.count == 0) return true;
+    if (r == 0) {
+      int32_t firstRun = n.items[0]->relative_first_run_index_;
+      if (firstRun > 0) ShiftNodeFirstRunIndex(node, firstRun);
+      int32_t firstLog = N(node).items[0]->relative_log_position_;
+      if (firstLog > 0) ShiftNodeLogPosition(node, firstLog);
+    }
+    return false;
+  }
+  int32_t i = 0;
+  for (int32_t pos = N(node).count - 1; pos >= 0; --pos) {
+    Node& c = N(N(node).children[pos]);
+    if (c.first_relative_index > r) {
+      c.first_relative_index -= 1;
+    } else {
+      i = pos;
+      break;
+    }
+  }
+  int32_t child = N(node).children[i];
+  if (RemoveFrom(child, r - N(child).first_relative_index, removed)) {
+    DeleteChildAt(node, i);
+    if (i == 0 && N(node).count > 0) {
+      int32_t first = N(node).children[0];
+      int32_t firstRun = N(first).relative_first_run_index;
+      if (firstRun > 0) ShiftNodeFirstRunIndex(node, firstRun);
+      int32_t firstLog = N(first).relative_log_position;
+      if (firstLog > 0) ShiftNodeLogPosition(node, firstLog);
+    }
+  }
+  return N(node).count == 0;
+}
+
+std::unique_ptr<CustomParagraph> IndexedTree::RemoveAt(int32_t index) {
+  if (index < 0 || index >= count_) ThrowArgumentExceptionForIntegerValue(u"Index", index);
+  count_ -= 1;
+  std::unique_ptr<CustomParagraph> removed;
+  // The paragraph leaves the tree exactly once, into `removed`: an emptied root is replaced by a
+  // fresh leaf without touching the paragraph, so it is neither freed here nor freed twice.
+  if (RemoveFrom(root_, index, removed)) {
+    FreeSubtree(root_);
+    root_ = NewNode(true);
+  }
+  removed->tree_ = nullptr;
+  removed->leaf_ = -1;
+  return removed;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Self-check and debug text
+
+void IndexedTree::CheckNode(int32_t node, int32_t& expectedIndex, bool allowRunIndexWindow) const {
+  const Node& n = N(node);
+  if (n.count < 0 || n.count > max_children_) ThrowInternalException();
+  if (n.count == 0 && node != root_) ThrowInternalException();
+  int32_t start = expectedIndex;
+  if (n.leaf) {
+    for (int32_t i = 0; i < n.count; ++i) {
+      const CustomParagraph* p = n.items[i].get();
+      if (!p || p->tree_ != this || p->leaf_ != node || p->relative_index_ != i)
+        ThrowInternalException();
+      if (i == 0 && (p->relative_log_position_ != 0 ||
+                     (!allowRunIndexWindow && p->relative_first_run_index_ != 0)))
+        ThrowInternalException();
+    }
+    expectedIndex += n.count;
+    return;
+  }
+  for (int32_t i = 0; i < n.count; ++i) {
+    const Node& c = N(n.children[i]);
+    if (c.parent != node) ThrowInternalException();
+    if (c.first_relative_index != expectedIndex - start) ThrowInternalException();
+    if (i == 0 && (c.relative_log_position != 0 ||
+                   (!allowRunIndexWindow && c.relative_first_run_index != 0)))
+      ThrowInternalException();
+    if (c.leaf != N(n.children[0]).leaf) ThrowInternalException();
+    CheckNode(n.children[i], expectedIndex, allowRunIndexWindow);
+  }
+}
+
+void IndexedTree::Check(bool allowRunIndexWindow) const {
+  if (N(root_).parent != -1 || N(root_).first_relative_index != 0) ThrowInternalException();
+  int32_t index = 0;
+  CheckNode(root_, index, allowRunIndexWindow);
+  if (index != count_) ThrowInternalException();
+}
+
+void IndexedTree::NodeToString(int32_t node, std::u16string& out) const {
+  const Node& n = N(node);
+  out += u"+" + ToU16(n.first_relative_index) + u"," + ToU16(n.relative_first_run_index) + u"," +
+         ToU16(n.relative_log_position) + u":(";
+  for (int32_t i = 0; i < n.count; ++i) {
+    if (i) out += u",";
+    if (n.leaf) {
+      out += ToU16(n.items[i]->relative_first_run_index_) + u"," +
+             ToU16(n.items[i]->relative_log_position_);
+    } else {
+      NodeToString(n.children[i], out);
+    }
+  }
+  out += u")";
+}
+
+std::u16string IndexedTree::ToString() const {
+  std::u16string out;
+  NodeToString(root_, out);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ParagraphIndexedTree
+
+void ParagraphIndexedTree::RecalcParagraphsPositionsCore(int32_t from, int32_t to,
+                                                         int32_t deltaLength,
+                                                         int32_t deltaRunIndex) {
+  if (to < from) return;
+  RecalcNode(root(), from, to, Count(), deltaLength, deltaRunIndex);
+}
+
+void ParagraphIndexedTree::RecalcNode(int32_t node, int32_t from, int32_t to, int32_t total,
+                                      int32_t deltaLength, int32_t deltaRunIndex) {
+  Node& n = N(node);
+  if (!n.leaf) {
+    if (from <= 0 && to >= total - 1) {
+      n.relative_first_run_index += deltaRunIndex;
+      n.relative_last_run_index += deltaRunIndex;
+      n.relative_log_position += deltaLength;
+      return;
+    }
+    from = std::max(from, 0);
+    to = std::min(to, total - 1);
+    int32_t e = total;
+    for (int32_t pos = n.count - 1; pos >= 0; --pos) {
+      int32_t child = N(node).children[pos];
+      int32_t b = N(child).first_relative_index;
+      if (b > to) continue;
+      if (e <= from) break;
+      RecalcNode(child, from - b, to - b, e - b, deltaLength, deltaRunIndex);
+      e = b;
+    }
+    return;
+  }
+  if (from <= 0 && to >= total - 1 &&
+      (n.count == 0 || n.items[0]->RelativeFirstRunIndexValue() == 0)) {
+    // The whole leaf moves. A value that turns negative is handed up at once (a zero shift only
+    // runs the parent rule), so the parent again starts at or before its children.
+    n.relative_first_run_index += deltaRunIndex;
+    if (N(node).relative_first_run_index < 0) ShiftNodeFirstRunIndex(node, 0);
+    N(node).relative_log_position += deltaLength;
+    if (N(node).relative_log_position < 0) ShiftNodeLogPosition(node, 0);
+    N(node).relative_last_run_index += deltaRunIndex;
+    return;
+  }
+  int32_t last = std::min(to, n.count - 1);
+  for (int32_t i = std::max(from, 0); i <= last; ++i)
+    N(node).items[i]->ShiftRelativePosition(deltaLength, deltaRunIndex, deltaRunIndex);
+}
+
+int32_t ParagraphIndexedTree::SearchByLogPosition(int32_t logPosition) const {
+  if (logPosition < 0 || Count() == 0) return -1;
+  int32_t node = root();
+  int32_t q = logPosition - N(node).relative_log_position;
+  int32_t index = 0;
+  bool lastPath = true;
+  while (!N(node).leaf) {
+    const Node& n = N(node);
+    int32_t pick = 0;
+    for (int32_t pos = n.count - 1; pos >= 0; --pos) {
+      if (N(n.children[pos]).relative_log_position <= q) {
+        pick = pos;
+        break;
+      }
+      lastPath = false;
+    }
+    int32_t child = n.children[pick];
+    q -= N(child).relative_log_position;
+    index += N(child).first_relative_index;
+    node = child;
+  }
+  const Node& leaf = N(node);
+  int32_t pick = 0;
+  for (int32_t pos = leaf.count - 1; pos >= 0; --pos) {
+    if (leaf.items[pos]->RelativeLogPositionValue() <= q) {
+      pick = pos;
+      break;
+    }
+    lastPath = false;
+  }
+  const CustomParagraph& found = *leaf.items[pick];
+  if (lastPath) {
+    // q is the offset from the found paragraph's start.
+    int32_t offset = q - found.RelativeLogPositionValue();
+    if (offset > found.Length() - 1) return -Count() - 1;
+  }
+  return index + pick;
+}
+
+}  // namespace qw

@@ -1,0 +1,199 @@
+// The paragraphs of a story, in an index tree that stores no absolute number.
+//
+// Layout: all nodes live in one vector and refer to each other by 32-bit indexes (a free list
+// recycles the slots of removed nodes). A leaf holds up to MaxChildrenCount paragraphs, a middle
+// node up to MaxChildrenCount nodes of one level. Every node stores four values relative to its
+// parent (the root's are absolute):
+//   first_relative_index      index of its first paragraph, relative to the parent's first;
+//   relative_first_run_index  } first run index, last run index and log position of its first
+//   relative_last_run_index   } paragraph, relative to the parent's; the three are summed
+//   relative_log_position     } independently.
+// A paragraph stores the same four relative to its leaf. Its absolute value is the sum along the
+// path from the paragraph to the root, so inserting characters, runs or paragraphs touches only
+// one path and the siblings to its right, and whole nodes inside a shifted range move at once.
+//
+// Invariants (Check() verifies them):
+//   - a node holds at most MaxChildrenCount children; only the root may be empty (an empty leaf);
+//   - the first child of a node and the first paragraph of a leaf have first_relative_index 0,
+//     relative first run index 0 and relative log position 0, except for the run index inside a
+//     multiple run split window, which OnEndMultipleRunSplit closes;
+//   - every child's parent link names the node that holds it; Count() is the number of paragraphs.
+// Paragraphs outside the tree (removed and kept for undo) hold their absolute values in the
+// relative fields (AfterRemove) until AfterUndoRemove writes them back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/core/paragraph_base.h"
+
+namespace qw {
+
+class IndexedTree;
+
+// The tree-facing half of a paragraph. The tree owns it while it is in the tree.
+class CustomParagraph : public ParagraphBase {
+ public:
+  explicit CustomParagraph(CustomPieceTable* pieceTable) : ParagraphBase(pieceTable) {}
+
+  int32_t FirstRunIndex() const override;
+  int32_t EndLogPosition() const override { return LogPosition() + Length() - 1; }
+  int32_t Index() const override;
+  int32_t LastRunIndex() const override;
+  // -1 for a paragraph outside a tree.
+  int32_t LogPosition() const override;
+
+  bool IsInTree() const { return tree_ != nullptr; }
+  int32_t RelativeIndex() const { return relative_index_; }
+  int32_t RelativeFirstRunIndexValue() const { return relative_first_run_index_; }
+  int32_t RelativeLastRunIndexValue() const { return relative_last_run_index_; }
+  int32_t RelativeLogPositionValue() const { return relative_log_position_; }
+
+  // The writers take absolute values and store them relative to the leaf.
+  void SetRelativeFirstRunIndex(int32_t value);
+  void SetRelativeLastRunIndex(int32_t value);
+  void SetRelativeLastRunIndexWithoutCheck(int32_t value);
+  void SetRelativeLogPosition(int32_t value);
+
+  void ShiftRelativePosition(int32_t deltaLength, int32_t deltaFirstRunIndex,
+                             int32_t deltaLastRunIndex);
+  void ShiftLogPosition(int32_t deltaLength);
+  void ShiftRelativeIndex(int32_t delta) { relative_index_ += delta; }
+
+  // Called when the paragraph leaves the tree: keep the absolute values.
+  void AfterRemove(int32_t firstRunIndex, int32_t lastRunIndex, int32_t logPosition);
+  // Called when the paragraph is back in a tree: write the kept values through the writers.
+  void AfterUndoRemove();
+
+ private:
+  friend class IndexedTree;
+
+  IndexedTree* tree_ = nullptr;  // not owned; null outside a tree
+  int32_t leaf_ = -1;            // the node that holds the paragraph
+  int32_t relative_index_ = 0;
+  int32_t relative_first_run_index_ = 0;
+  int32_t relative_last_run_index_ = 0;
+  int32_t relative_log_position_ = 0;
+};
+
+class IndexedTree : public ParagraphBaseCollection {
+ public:
+  static constexpr int32_t kMaxChildrenCapacity = 16;
+
+  // `maxChildrenCount` is 16 for piece tables; smaller values (at least 4) make deep trees in tests.
+  explicit IndexedTree(int32_t maxChildrenCount);
+  ~IndexedTree() override;
+  IndexedTree(const IndexedTree&) = delete;
+  IndexedTree& operator=(const IndexedTree&) = delete;
+
+  int32_t MaxChildrenCount() const { return max_children_; }
+  int32_t Count() const override { return count_; }
+  ParagraphBase* GetItemBase(int32_t index) const override { return GetItem(index); }
+  void Clear() override;
+
+  CustomParagraph* GetItem(int32_t index) const { return FindItemByIndex(index); }
+  // A negative index raises the argument error for "Index"; indexes must be below Count().
+  CustomParagraph* FindItemByIndex(int32_t index) const;
+  CustomParagraph* First() const;
+  CustomParagraph* Last() const;
+  // Linear; -1 when absent.
+  int32_t IndexOf(const CustomParagraph* paragraph) const;
+
+  // The tree takes the paragraph; the caller then sets its run indexes and log position through
+  // the writers (or AfterUndoRemove). `index` may be Count().
+  CustomParagraph* Insert(int32_t index, std::unique_ptr<CustomParagraph> paragraph);
+  CustomParagraph* Add(std::unique_ptr<CustomParagraph> paragraph) {
+    return Insert(count_, std::move(paragraph));
+  }
+  // Detaches the paragraph at the index and hands it to the caller.
+  std::unique_ptr<CustomParagraph> RemoveAt(int32_t index);
+
+  void ForEach(const std::function<void(CustomParagraph*)>& action) const;
+  // Non-owning, in index order; empty when count <= 0.
+  std::vector<CustomParagraph*> GetRange(int32_t index, int32_t count) const;
+
+  // Throws the internal error on the first broken invariant. `allowRunIndexWindow` accepts
+  // non-zero first-child run indexes, as inside a multiple run split.
+  void Check(bool allowRunIndexWindow = false) const;
+  std::u16string ToString() const;
+
+ protected:
+  ParagraphBase* GetFirstCore() const override { return First(); }
+  ParagraphBase* GetLastCore() const override { return Last(); }
+
+  struct Node {
+    int32_t parent = -1;
+    int32_t first_relative_index = 0;
+    int32_t relative_first_run_index = 0;
+    int32_t relative_last_run_index = 0;
+    int32_t relative_log_position = 0;
+    int32_t count = 0;
+    bool leaf = true;
+    std::array<int32_t, kMaxChildrenCapacity> children{};  // middle nodes
+    std::array<std::unique_ptr<CustomParagraph>, kMaxChildrenCapacity> items;  // leaves
+  };
+
+  Node& N(int32_t id) { return nodes_[static_cast<size_t>(id)]; }
+  const Node& N(int32_t id) const { return nodes_[static_cast<size_t>(id)]; }
+  int32_t root() const { return root_; }
+
+  // Shift primitives: move an amount between a node and its children; no absolute value changes.
+  void ShiftNodeFirstRunIndex(int32_t node, int32_t delta);
+  void ShiftNodeLogPosition(int32_t node, int32_t delta);
+  void EnsureValidRelativeFirstRunIndex(CustomParagraph* paragraph);
+  void EnsureValidRelativeLogPosition(CustomParagraph* paragraph);
+  void NormalizeAfterMultipleRunSplit(int32_t node);
+
+ private:
+  friend class CustomParagraph;
+
+  int32_t NewNode(bool leaf);
+  void FreeNode(int32_t id);
+  int32_t InsertInto(int32_t node, int32_t r, std::unique_ptr<CustomParagraph>& paragraph);
+  void InsertWithShiftIndex(int32_t leaf, int32_t r, std::unique_ptr<CustomParagraph> paragraph);
+  int32_t SplitLeaf(int32_t leaf);
+  int32_t SplitMiddle(int32_t node, int32_t d);
+  void InsertChild(int32_t node, int32_t position, int32_t child);
+  bool RemoveFrom(int32_t node, int32_t r, std::unique_ptr<CustomParagraph>& removed);
+  void DeleteChildAt(int32_t node, int32_t position);
+  CustomParagraph* FindIn(int32_t node, int32_t r) const;
+  void FreeSubtree(int32_t node);
+  void CheckNode(int32_t node, int32_t& expectedIndex, bool allowRunIndexWindow) const;
+  void NodeToString(int32_t node, std::u16string& out) const;
+
+  std::vector<Node> nodes_;
+  std::vector<int32_t> free_nodes_;
+  int32_t root_ = -1;
+  int32_t count_ = 0;
+  int32_t max_children_;
+};
+
+class ParagraphIndexedTree : public IndexedTree {
+ public:
+  using IndexedTree::IndexedTree;
+
+  // Paragraphs from `from` to `to`, both included, move by the deltas (log position by
+  // `deltaLength`, both run indexes by `deltaRunIndex`).
+  void RecalcParagraphsPositionsCore(int32_t from, int32_t to, int32_t deltaLength,
+                                     int32_t deltaRunIndex);
+  int32_t SearchByLogPosition(int32_t logPosition) const override;
+
+ private:
+  void RecalcNode(int32_t node, int32_t from, int32_t to, int32_t total, int32_t deltaLength,
+                  int32_t deltaRunIndex);
+};
+
+class CustomParagraphCollection : public ParagraphIndexedTree {
+ public:
+  using ParagraphIndexedTree::ParagraphIndexedTree;
+
+  void OnBeginMultipleRunSplit() {}
+  // Restores the first-child invariants that deferred run shifts left open.
+  void OnEndMultipleRunSplit() { NormalizeAfterMultipleRunSplit(root()); }
+};
+
+}  // namespace qw
