@@ -1,0 +1,183 @@
+#include "model/formatting/border_info.h"
+
+#include "model/formatting/formatting_errors.h"
+
+namespace qw {
+
+void BorderInfo::CopyFrom(const BorderInfo& source) {
+  style_ = source.style_;
+  color_ = source.color_;
+  width_ = source.width_;
+  offset_ = source.offset_;
+  frame_ = source.frame_;
+  shadow_ = source.shadow_;
+}
+
+bool BorderInfo::IsEqual(const BorderInfo* other) const {
+  if (other == this) return true;
+  if (!other) return false;
+  return style_ == other->style_ && color_ == other->color_ && width_ == other->width_ &&
+         frame_ == other->frame_ && shadow_ == other->shadow_ && offset_ == other->offset_;
+}
+
+bool BorderInfo::Equals(const Cloneable& other) const {
+  return IsEqual(dynamic_cast<const BorderInfo*>(&other));
+}
+
+uint32_t BorderInfo::GetHashCode() const {
+  // 32-bit shifts with the overflow discarded: computed unsigned.
+  const uint32_t mixed =
+      (static_cast<uint32_t>(style_) << 20) | (static_cast<uint32_t>(width_) << 15) |
+      (static_cast<uint32_t>(offset_) << 10) | (static_cast<uint32_t>(frame_ ? 1 : 0) << 5) |
+      (static_cast<uint32_t>(shadow_ ? 1 : 0) << 4);
+  return mixed ^ color_;
+}
+
+const BorderInfo& BorderInfo::NoneBorderInfo() {
+  static const BorderInfo none;
+  return none;
+}
+
+std::unique_ptr<BorderInfo> BorderInfo::CreateDefaultItem() {
+  return std::make_unique<BorderInfo>(BorderLineStyle::Nil, 0xFF000000u, 0);
+}
+
+namespace {
+
+struct Preset {
+  BorderLineStyle style;
+  int32_t width_twips;
+};
+
+constexpr std::array<Preset, BorderInfoRepository::kPresetCount> kPresets{{
+    {BorderLineStyle::None, 0},
+    {BorderLineStyle::Single, 10},
+    {BorderLineStyle::Dotted, 10},
+    {BorderLineStyle::DashSmallGap, 10},
+    {BorderLineStyle::Dashed, 10},
+    {BorderLineStyle::DotDash, 10},
+    {BorderLineStyle::DotDotDash, 10},
+    {BorderLineStyle::Double, 10},
+    {BorderLineStyle::Triple, 10},
+    {BorderLineStyle::ThickThinSmallGap, 60},
+    {BorderLineStyle::ThinThickSmallGap, 60},
+    {BorderLineStyle::ThinThickThinSmallGap, 60},
+    {BorderLineStyle::ThickThinMediumGap, 60},
+    {BorderLineStyle::ThinThickMediumGap, 60},
+    {BorderLineStyle::ThinThickThinMediumGap, 60},
+    {BorderLineStyle::ThickThinLargeGap, 60},
+    {BorderLineStyle::ThinThickLargeGap, 60},
+    {BorderLineStyle::ThinThickThinLargeGap, 60},
+    {BorderLineStyle::Wave, 15},
+    {BorderLineStyle::DoubleWave, 15},
+    {BorderLineStyle::DashDotStroked, 60},
+    {BorderLineStyle::ThreeDEmboss, 60},
+    {BorderLineStyle::ThreeDEngrave, 60},
+    {BorderLineStyle::Inset, 15},
+    {BorderLineStyle::Outset, 15},
+    {BorderLineStyle::Disabled, 0},
+}};
+
+// The underline class drawn for a border style, where the style has one.
+PatternLineClass SampleLineClass(BorderLineStyle style) {
+  switch (style) {
+    case BorderLineStyle::Nil:
+    case BorderLineStyle::None:
+      return PatternLineClass::NoneUnderline;
+    case BorderLineStyle::Double:
+      return PatternLineClass::UnderlineDouble;
+    case BorderLineStyle::Dotted:
+      return PatternLineClass::UnderlineDotted;
+    case BorderLineStyle::Dashed:
+      return PatternLineClass::UnderlineDashed;
+    case BorderLineStyle::DotDash:
+      return PatternLineClass::UnderlineDashDotted;
+    case BorderLineStyle::DotDotDash:
+      return PatternLineClass::UnderlineDashDotDotted;
+    case BorderLineStyle::Wave:
+      return PatternLineClass::UnderlineWave;
+    case BorderLineStyle::DoubleWave:
+      return PatternLineClass::UnderlineDoubleWave;
+    case BorderLineStyle::DashSmallGap:
+      return PatternLineClass::UnderlineDashSmallGap;
+    default:
+      return PatternLineClass::UnderlineSingle;
+  }
+}
+
+}  // namespace
+
+BorderInfoRepository::BorderInfoRepository(
+    const std::function<int32_t(int32_t)>& twips_to_model_units) {
+  items_.reserve(kPresets.size());
+  for (const Preset& preset : kPresets)
+    items_.push_back(std::make_unique<BorderInfo>(preset.style, 0xFF000000u,
+                                                  twips_to_model_units(preset.width_twips)));
+}
+
+const BorderInfo& BorderInfoRepository::CurrentItem() const {
+  return *items_[static_cast<size_t>(current_item_index_)];
+}
+
+void BorderInfoRepository::SetCurrentItemIndex(int32_t value) {
+  if (value == current_item_index_) return;
+  if (value < 0 || value >= Count()) ThrowInvalidIntegerValue(value, u"CurrentItemIndex");
+  current_item_index_ = value;
+  on_update_ui_.Invoke(*this);
+}
+
+int32_t BorderInfoRepository::GetItemIndexByLineStyle(BorderLineStyle style) const {
+  for (int32_t i = 0; i < Count(); ++i)
+    if (items_[static_cast<size_t>(i)]->Style() == style) return i;
+  return -1;
+}
+
+const BorderInfo* BorderInfoRepository::GetItemByLineStyle(BorderLineStyle style) const {
+  const int32_t index = GetItemIndexByLineStyle(style);
+  return index < 0 ? nullptr : items_[static_cast<size_t>(index)].get();
+}
+
+const Underline& BorderInfoRepository::GetUnderlineByBorderLineStyle(BorderLineStyle style) {
+  // One sample line per class, made on first use and kept for the program's life.
+  static const auto samples = [] {
+    std::array<std::unique_ptr<Underline>, static_cast<size_t>(PatternLineClass::NoneUnderline) + 1>
+        lines;
+    for (size_t i = 0; i < lines.size(); ++i)
+      lines[i] = Underline::Create(static_cast<PatternLineClass>(i));
+    return lines;
+  }();
+  return *samples[static_cast<size_t>(SampleLineClass(style))];
+}
+
+BorderLineRepository::BorderLineRepository() {
+  RegisterSharedPatternLine(Underline::SharedNoneUnderline());
+  for (PatternLineClass c :
+       {PatternLineClass::UnderlineSingle, PatternLineClass::UnderlineDotted,
+        PatternLineClass::UnderlineDashed, PatternLineClass::UnderlineDashSmallGap,
+        PatternLineClass::UnderlineDashDotted, PatternLineClass::UnderlineDashDotDotted,
+        PatternLineClass::UnderlineDouble, PatternLineClass::UnderlineHeavyWave,
+        PatternLineClass::UnderlineLongDashed, PatternLineClass::UnderlineThickSingle,
+        PatternLineClass::UnderlineThickDotted, PatternLineClass::UnderlineThickDashed,
+        PatternLineClass::UnderlineThickDashDotted, PatternLineClass::UnderlineThickDashDotDotted,
+        PatternLineClass::UnderlineThickLongDashed, PatternLineClass::UnderlineDoubleWave,
+        PatternLineClass::UnderlineWave})
+    RegisterPatternLine(Underline::Create(c));
+}
+
+const PatternLine* BorderLineRepository::GetCharacterLineByType(BorderLineStyle style) const {
+  switch (style) {
+    case BorderLineStyle::Double:
+    case BorderLineStyle::Dotted:
+    case BorderLineStyle::Dashed:
+    case BorderLineStyle::DotDash:
+    case BorderLineStyle::DotDotDash:
+    case BorderLineStyle::Wave:
+    case BorderLineStyle::DoubleWave:
+    case BorderLineStyle::DashSmallGap:
+      return GetPatternLineByType(SampleLineClass(style));
+    default:
+      return nullptr;  // drawn as a plain solid line
+  }
+}
+
+}  // namespace qw

@@ -1,0 +1,82 @@
+// Document-wide settings as a value record, and the password of an encrypted document.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/cloneable.h"
+
+namespace qw {
+
+enum class UpdateDocVariablesBeforePrint : uint8_t { Auto, Always, Never };
+
+class DocumentInfo : public Cloneable {
+  QW_CLONEABLE_RECORD(DocumentInfo)
+
+ public:
+  DocumentInfo() = default;
+  // The cache's default item: a 720-twip default tab width, given in model units.
+  static std::unique_ptr<DocumentInfo> CreateDefault(int32_t default_tab_width_model_units);
+
+  void CopyFrom(const DocumentInfo& source);
+  bool Equals(const Cloneable& other) const override;
+  uint32_t GetHashCode() const override;
+
+  int32_t DefaultTabWidth() const { return default_tab_width_; }
+  void SetDefaultTabWidth(int32_t v) { default_tab_width_ = v; }
+  bool HyphenateDocument() const { return hyphenate_document_; }
+  void SetHyphenateDocument(bool v) { hyphenate_document_ = v; }
+  bool DifferentOddAndEvenPages() const { return different_odd_and_even_pages_; }
+  void SetDifferentOddAndEvenPages(bool v) { different_odd_and_even_pages_ = v; }
+  AlphaColor PageBackColor() const { return page_back_color_; }
+  void SetPageBackColor(AlphaColor v) { page_back_color_ = v; }
+  bool DisplayBackgroundShape() const { return display_background_shape_; }
+  void SetDisplayBackgroundShape(bool v) { display_background_shape_ = v; }
+  qw::UpdateDocVariablesBeforePrint UpdateDocVariablesBeforePrint() const { return update_; }
+  void SetUpdateDocVariablesBeforePrint(qw::UpdateDocVariablesBeforePrint v) { update_ = v; }
+
+  // The text of a document variable that carries UpdateDocVariablesBeforePrint.
+  static std::u16string UpdateDocVariablesBeforePrintText(qw::UpdateDocVariablesBeforePrint v);
+  // "never" and "always" (exact case); anything else is Auto.
+  static qw::UpdateDocVariablesBeforePrint ParseUpdateDocVariablesBeforePrint(
+      std::u16string_view text);
+
+ private:
+  int32_t default_tab_width_ = 0;
+  bool hyphenate_document_ = false;
+  bool different_odd_and_even_pages_ = false;
+  AlphaColor page_back_color_ = 0;
+  bool display_background_shape_ = false;
+  qw::UpdateDocVariablesBeforePrint update_ = qw::UpdateDocVariablesBeforePrint::Auto;
+};
+
+// The password of an encrypted document. The password is held in memory that is wiped when it
+// is replaced or the object goes away, and it is never logged or shown; the reader stores the
+// password it decrypted with so that saving can encrypt again.
+class DocumentEncryptionProperties {
+ public:
+  DocumentEncryptionProperties() = default;
+  ~DocumentEncryptionProperties();
+  DocumentEncryptionProperties(const DocumentEncryptionProperties&) = delete;
+  DocumentEncryptionProperties& operator=(const DocumentEncryptionProperties&) = delete;
+
+  const std::u16string& Password() const { return password_; }
+  void SetPassword(std::u16string_view password);
+  // Wipes the password: for callers done with it (after saving, or when encryption is removed).
+  void ClearPassword();
+  bool IsEncrypted() const { return !password_.empty(); }
+  int32_t TryCount() const { return try_count_; }
+  void SetTryCount(int32_t value) { try_count_ = value; }
+
+ private:
+  std::u16string password_;
+  int32_t try_count_ = 1;
+};
+
+// Overwrites a string's characters (and its spare capacity) so that a secret does not linger in
+// freed memory.
+void SecureWipe(std::u16string& text) noexcept;
+
+}  // namespace qw

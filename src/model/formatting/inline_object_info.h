@@ -1,0 +1,96 @@
+// Formatting values of inline pictures and inline custom objects.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/cloneable.h"
+
+namespace qw {
+
+enum class ResizingShadowDisplayMode : uint8_t { Content, WireFrame };
+enum class ImageSizeMode : uint8_t {
+  Normal,
+  StretchImage,
+  AutoSize,
+  CenterImage,
+  ZoomImage,
+  Squeeze,
+  Tile
+};
+
+class InlineObjectInfo : public Cloneable {
+ public:
+  // Percent of the original size on each axis. Refuse NaN and infinities: layout multiplies the
+  // original size by them and rounds to integers.
+  float ScaleX() const { return scale_x_; }
+  void SetScaleX(float value);
+  float ScaleY() const { return scale_y_; }
+  void SetScaleY(float value);
+
+ protected:
+  void CopyScales(const InlineObjectInfo& source) {
+    scale_x_ = source.scale_x_;
+    scale_y_ = source.scale_y_;
+  }
+  bool ScalesEqual(const InlineObjectInfo& o) const {
+    return scale_x_ == o.scale_x_ && scale_y_ == o.scale_y_;
+  }
+
+ private:
+  float scale_x_ = 0;
+  float scale_y_ = 0;
+};
+
+class InlinePictureInfo : public InlineObjectInfo {
+  QW_CLONEABLE_RECORD(InlinePictureInfo)
+
+ public:
+  InlinePictureInfo() = default;
+  // Index 0 of the cache: both scales 100.
+  static std::unique_ptr<InlinePictureInfo> CreateDefaultItem();
+
+  void CopyFrom(const InlinePictureInfo& source);
+  bool Equals(const Cloneable& other) const override;
+  uint32_t GetHashCode() const override;
+
+  AlphaColor FillColor() const { return fill_color_; }
+  void SetFillColor(AlphaColor v) { fill_color_ = v; }
+  bool LockAspectRatio() const { return lock_aspect_ratio_; }
+  void SetLockAspectRatio(bool v) { lock_aspect_ratio_ = v; }
+  bool PseudoInline() const { return pseudo_inline_; }
+  void SetPseudoInline(bool v) { pseudo_inline_ = v; }
+  qw::ResizingShadowDisplayMode ResizingShadowDisplayMode() const { return shadow_mode_; }
+  void SetResizingShadowDisplayMode(qw::ResizingShadowDisplayMode v) { shadow_mode_ = v; }
+  ImageSizeMode Sizing() const { return sizing_; }
+  void SetSizing(ImageSizeMode v) { sizing_ = v; }
+
+ private:
+  AlphaColor fill_color_ = 0;
+  bool lock_aspect_ratio_ = true;
+  bool pseudo_inline_ = false;
+  qw::ResizingShadowDisplayMode shadow_mode_ = qw::ResizingShadowDisplayMode::Content;
+  ImageSizeMode sizing_ = ImageSizeMode::StretchImage;
+};
+
+class InlineCustomObjectInfo : public InlineObjectInfo {
+  QW_CLONEABLE_RECORD(InlineCustomObjectInfo)
+
+ public:
+  InlineCustomObjectInfo() = default;
+  static std::unique_ptr<InlineCustomObjectInfo> CreateDefaultItem();
+
+  void CopyFrom(const InlineCustomObjectInfo& source);
+  bool Equals(const Cloneable& other) const override;
+  uint32_t GetHashCode() const override;
+
+  // Opaque state bytes, shared between copies and never changed in place.
+  const std::shared_ptr<const std::vector<uint8_t>>& State() const { return state_; }
+  void SetState(std::shared_ptr<const std::vector<uint8_t>> v) { state_ = std::move(v); }
+
+ private:
+  std::shared_ptr<const std::vector<uint8_t>> state_;
+};
+
+}  // namespace qw

@@ -1,0 +1,87 @@
+// Counter values to text for the list-number formats, and English number words.
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/formatting/list_level_info.h"
+
+namespace qw {
+
+class OrdinalBasedNumberConverter {
+ public:
+  virtual ~OrdinalBasedNumberConverter() = default;
+  virtual qw::NumberingFormat NumberingFormat() const = 0;
+  virtual int64_t MinValue() const { return std::numeric_limits<int64_t>::min(); }
+  virtual int64_t MaxValue() const { return std::numeric_limits<int64_t>::max(); }
+  // Empty outside MinValue..MaxValue.
+  std::u16string ConvertNumber(int64_t value) const;
+
+  // A converter for a format; formats without one of their own convert to decimal. The language
+  // changes nothing yet.
+  static std::unique_ptr<OrdinalBasedNumberConverter> CreateConverter(qw::NumberingFormat format,
+                                                                      int32_t language_id = 0);
+  // The formats offered for list numbering, in menu order.
+  static const std::vector<qw::NumberingFormat>& GetSupportNumberingFormat();
+
+ protected:
+  virtual std::u16string ConvertNumberCore(int64_t value) const = 0;
+};
+
+// Descriptive English words: "One hundred twenty-one thousand"; the ordinal variant turns only
+// the last word into an ordinal ("One million twenty-first").
+class DescriptiveEnglishNumberConverter : public OrdinalBasedNumberConverter {
+ public:
+  explicit DescriptiveEnglishNumberConverter(bool ordinal) : ordinal_(ordinal) {}
+  qw::NumberingFormat NumberingFormat() const override {
+    return ordinal_ ? NumberingFormat::OrdinalText : NumberingFormat::CardinalText;
+  }
+  int64_t MinValue() const override { return 0; }
+
+ protected:
+  std::u16string ConvertNumberCore(int64_t value) const override;
+
+ private:
+  bool ordinal_;
+};
+
+// Digits with an English ordinal suffix: 1st, 22nd, 113th.
+class OrdinalEnglishNumberConverter : public OrdinalBasedNumberConverter {
+ public:
+  qw::NumberingFormat NumberingFormat() const override { return NumberingFormat::Ordinal; }
+
+ protected:
+  std::u16string ConvertNumberCore(int64_t value) const override;
+};
+
+// The single character at a 1-based position of a table.
+class NumberToSingleCharConverter {
+ public:
+  explicit NumberToSingleCharConverter(std::u16string characters)
+      : characters_(std::move(characters)) {}
+  virtual ~NumberToSingleCharConverter() = default;
+  bool TryConvert(int64_t number, std::u16string& result) const;
+
+ private:
+  std::u16string characters_;
+};
+
+// Cheque amounts: "Twelve and 50/100".
+class NumberToDollarTextConverter {
+ public:
+  virtual ~NumberToDollarTextConverter() = default;
+  // Cents that round up to a whole unit carry into the whole part (12.999 is "Thirteen and
+  // 00/100"), so the text never understates the amount.
+  std::u16string Convert(double value) const;
+
+ protected:
+  virtual std::u16string GetConnector() const { return u"and"; }
+  virtual std::unique_ptr<OrdinalBasedNumberConverter> CreateNumberConverter() const {
+    return std::make_unique<DescriptiveEnglishNumberConverter>(false);
+  }
+  std::u16string ConvertCore(int32_t integer_part, int32_t cents) const;
+};
+
+}  // namespace qw

@@ -1,0 +1,134 @@
+#include "model/formatting/tab_formatting_info.h"
+
+#include <algorithm>
+
+namespace qw {
+
+int CompareTabInfos(const TabInfo& a, const TabInfo& b) {
+  return (a.position > b.position) - (a.position < b.position);
+}
+
+void TabFormattingInfo::CopyFrom(const TabFormattingInfo& source) {
+  if (&source == this) return;
+  tabs_ = source.tabs_;
+}
+
+bool TabFormattingInfo::Equals(const Cloneable& other) const {
+  auto* o = dynamic_cast<const TabFormattingInfo*>(&other);
+  return o && tabs_ == o->tabs_;
+}
+
+uint32_t TabFormattingInfo::GetHashCode() const {
+  uint32_t hash = static_cast<uint32_t>(tabs_.size());
+  for (const TabInfo& tab : tabs_) {
+    hash = hash * 31u + static_cast<uint32_t>(tab.position);
+    hash ^= static_cast<uint32_t>(tab.alignment) << 8 | static_cast<uint32_t>(tab.leader) << 12 |
+            static_cast<uint32_t>(tab.deleted) << 16;
+  }
+  return hash;
+}
+
+void TabFormattingInfo::OnChanged() {
+  std::stable_sort(tabs_.begin(), tabs_.end(),
+                   [](const TabInfo& a, const TabInfo& b) { return CompareTabInfos(a, b) < 0; });
+}
+
+int32_t TabFormattingInfo::Add(const TabInfo& tab) {
+  const int32_t existing = FindTabItemIndexByPosition(tab.position);
+  if (existing >= 0) {
+    SetItem(existing, tab);
+    return existing;
+  }
+  tabs_.push_back(tab);
+  OnChanged();
+  return Count() - 1;
+}
+
+void TabFormattingInfo::AddRange(const TabFormattingInfo& other) { AddRange(other.tabs_); }
+
+void TabFormattingInfo::AddRange(const std::vector<TabInfo>& tabs) {
+  const std::vector<TabInfo> copy = tabs;  // `tabs` may be this list
+  for (const TabInfo& tab : copy) Add(tab);
+  OnChanged();
+}
+
+void TabFormattingInfo::SetItem(int32_t index, const TabInfo& tab) {
+  tabs_.at(static_cast<size_t>(index)) = tab;
+  OnChanged();
+}
+
+void TabFormattingInfo::Remove(const TabInfo& tab) {
+  const int32_t index = IndexOf(tab);
+  if (index >= 0) tabs_.erase(tabs_.begin() + index);
+}
+
+int32_t TabFormattingInfo::IndexOf(const TabInfo& tab) const {
+  for (size_t i = 0; i < tabs_.size(); ++i)
+    if (tabs_[i].SameAs(tab)) return static_cast<int32_t>(i);
+  return -1;
+}
+
+int32_t TabFormattingInfo::FindTabItemIndexByPosition(int32_t position) const {
+  for (size_t i = 0; i < tabs_.size(); ++i)
+    if (tabs_[i].position == position) return static_cast<int32_t>(i);
+  return -1;
+}
+
+Nullable<TabInfo> TabFormattingInfo::FindNextTab(int32_t position) const {
+  for (const TabInfo& tab : tabs_)
+    if (tab.position > position) return tab;
+  return {};
+}
+
+std::unique_ptr<TabFormattingInfoWithoutSort> TabFormattingInfo::Merge(
+    const TabFormattingInfo& parent) const {
+  auto result = std::make_unique<TabFormattingInfoWithoutSort>();
+  result->BeginUpdate();
+  for (const TabInfo& tab : parent.tabs_)
+    if (!tab.deleted) result->Add(tab);
+  for (const TabInfo& tab : tabs_) result->Add(tab);
+  std::erase_if(result->tabs_, [](const TabInfo& tab) { return tab.deleted; });
+  result->EndUpdate();
+  return result;
+}
+
+std::unique_ptr<TabFormattingInfo> TabFormattingInfo::NormalizeTabs(
+    const TabFormattingInfo& parent) const {
+  if (parent.tabs_.empty()) return nullptr;
+  auto deleted_copy = [](const TabInfo& tab) {
+    return TabInfo(tab.position, tab.alignment, tab.leader, true, false);
+  };
+  std::vector<TabInfo> result;
+  result.reserve(tabs_.size());
+  size_t own = 0, par = 0;
+  while (own < tabs_.size() && par < parent.tabs_.size()) {
+    const TabInfo& o = tabs_[own];
+    const TabInfo& p = parent.tabs_[par];
+    if (o.position == p.position) {
+      if (!(o == p)) result.push_back(o);
+      ++own;
+      ++par;
+    } else if (o.position > p.position) {
+      if (!p.deleted) result.push_back(deleted_copy(p));
+      ++par;
+    } else {
+      result.push_back(o);
+      ++own;
+    }
+  }
+  for (; own < tabs_.size(); ++own) result.push_back(tabs_[own]);
+  for (; par < parent.tabs_.size(); ++par)
+    if (!parent.tabs_[par].deleted) result.push_back(deleted_copy(parent.tabs_[par]));
+  return std::make_unique<TabFormattingInfo>(std::move(result));
+}
+
+void TabFormattingInfoWithoutSort::EndUpdate() {
+  if (update_depth_ == 0) return;
+  if (--update_depth_ == 0) OnChanged();
+}
+
+void TabFormattingInfoWithoutSort::OnChanged() {
+  if (!IsUpdateLocked()) TabFormattingInfo::OnChanged();
+}
+
+}  // namespace qw

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "model/formatting/border_info.h"
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/document_info.h"
+#include "model/formatting/formatting_errors.h"
+#include "model/formatting/frame_formatting_info.h"
+#include "model/formatting/inline_object_info.h"
+#include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/unit_infos.h"
+
+namespace qw {
+namespace {
+
+std::u16string MessageOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const FormattingValueError& e) {
+    return e.Message();
+  }
+  return u"(nothing raised)";
+}
+
+TEST(CharacterFormattingInfo, DefaultItemIsCalibri11WithConstructorDefaults) {
+  auto info = CharacterFormattingInfo::CreateDefaultItem();
+  EXPECT_EQ(info->FontName(), u"Calibri");
+  EXPECT_EQ(info->DoubleFontSize(), 22);
+  EXPECT_FALSE(info->FontBold());
+  EXPECT_EQ(info->FontUnderlineType(), UnderlineType::None);
+  EXPECT_EQ(info->Script(), CharacterFormattingScript::Normal);
+  EXPECT_EQ(info->ForeColor(), 0u);
+  EXPECT_EQ(info->BackColor(), 0x00FFFFFFu);
+}
+
+TEST(CharacterFormattingInfo, PackedFieldsDoNotDisturbEachOther) {
+  CharacterFormattingInfo info;
+  info.SetFontUnderlineType(UnderlineType::DashSmallGap);
+  info.SetFontStrikeoutType(StrikeoutType::Double);
+  info.SetScript(CharacterFormattingScript::Superscript);
+  info.SetNoProof(true);
+  info.SetDoubleFontSize(65535);
+  EXPECT_EQ(info.FontUnderlineType(), UnderlineType::DashSmallGap);
+  EXPECT_EQ(info.FontStrikeoutType(), StrikeoutType::Double);
+  EXPECT_EQ(info.Script(), CharacterFormattingScript::Superscript);
+  EXPECT_TRUE(info.NoProof());
+  EXPECT_FALSE(info.Hidden());
+  EXPECT_EQ(info.DoubleFontSize(), 65535);
+  EXPECT_EQ(info.PackedValues(), 17u | (2u << 5) | (2u << 7) | (1u << 15) | (0xFFFFu << 16));
+}
+
+TEST(CharacterFormattingInfo, DoubleFontSizeClampsInsteadOfWrapping) {
+  CharacterFormattingInfo info;
+  info.SetDoubleFontSize(65536);  // the low 16 bits would be 0
+  EXPECT_EQ(info.DoubleFontSize(), 65535);
+  info.SetDoubleFontSize(-5);
+  EXPECT_EQ(info.DoubleFontSize(), 0);
+}
+
+TEST(CharacterFormattingInfo, OutOfRangeKindsAreRefusedInTheSetter) {
+  CharacterFormattingInfo info;
+  EXPECT_EQ(MessageOf([&] { info.SetFontUnderlineType(static_cast<UnderlineType>(18)); }),
+            u"'18' is not a valid value for 'FontUnderlineType'");
+  EXPECT_THROW(info.SetFontStrikeoutType(static_cast<StrikeoutType>(3)), FormattingValueError);
+  EXPECT_EQ(info.PackedValues(), 0u);
+}
+
+TEST(CharacterFormattingInfo, FontNamesCompareAndHashIgnoringCase) {
+  CharacterFormattingInfo a, b;
+  a.SetFontName(u"Times New Roman");
+  b.SetFontName(u"TIMES new roman");
+  EXPECT_TRUE(a.Equals(b));
+  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+  b.SetFontName(u"Times New Roma");
+  EXPECT_FALSE(a.Equals(b));
+  auto clone = CloneOf(a);
+  EXPECT_TRUE(clone->Equals(a));
+  EXPECT_EQ(clone->FontName(), u"Times New Roman");
+}
+
+TEST(CharacterFormattingOptions, FlagsBeyondTheSixteenthAreIgnored) {
+  CharacterFormattingOptions options;
+  options.SetValue(UsedCharacterFormattingOption::UseNoProof, true);
+  EXPECT_EQ(options.Value(), 0x8000);
+  options.SetValue(static_cast<UsedCharacterFormattingOption>(16), true);
+  EXPECT_EQ(options.Value(), 0x8000);
+  EXPECT_FALSE(options.GetValue(static_cast<UsedCharacterFormattingOption>(16)));
+}
+
+TEST(ParagraphFormattingInfo, DefaultRecordFollowsThePlainTextSwitch) {
+  auto normal = ParagraphFormattingInfo::CreateDefault(200);
+  EXPECT_EQ(normal->SpacingAfter(), 200);
+  EXPECT_EQ(normal->LineSpacingType(), ParagraphLineSpacing::Multiple);
+  EXPECT_EQ(std::bit_cast<uint32_t>(normal->LineSpacing()), 0x3F933333u);
+  EXPECT_TRUE(normal->WidowOrphanControl());
+  ParagraphFormattingInfo::SetPlainTextParagraphSettings();
+  auto plain = ParagraphFormattingInfo::CreateDefault(200);
+  ParagraphFormattingInfo::RestoreDefaultParagraphSettings();
+  EXPECT_EQ(plain->SpacingAfter(), 0);
+  EXPECT_EQ(plain->LineSpacingType(), ParagraphLineSpacing::Single);
+  EXPECT_TRUE(plain->WidowOrphanControl());
+}
+
+TEST(ParagraphFormattingInfo, RefusedValuesNameTheProperty) {
+  ParagraphFormattingInfo info;
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    std::function<void()> set;
+    std::u16string message;
+  } cases[] = {
+      {[&] { info.SetSpacingAfter(-1); }, u"'-1' is not a valid value for 'SpacingAfter'"},
+      {[&] { info.SetSpacingBefore(-2); }, u"'-2' is not a valid value for 'SpacingBefore'"},
+      {[&] { info.SetFirstLineIndent(-3); }, u"'-3' is not a valid value for 'FirstLineIndent'"},
+      {[&] { info.SetLineSpacing(-0.5f); }, u"'-0.5' is not a valid value for 'LineSpacing'"},
+      {[&] { info.SetLineSpacing(std::nanf("")); },
+       u"'nan' is not a valid value for 'LineSpacing'"},
+      {[&] { info.SetLineSpacing(inf); }, u"'inf' is not a valid value for 'LineSpacing'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageOf(c.set), c.message);
+  EXPECT_TRUE(info.Equals(ParagraphFormattingInfo()));
+}
+
+TEST(ParagraphFormattingInfo, OutlineLevelKeepsLowFourBits) {
+  ParagraphFormattingInfo info;
+  info.SetOutlineLevel(17);
+  EXPECT_EQ(info.OutlineLevel(), 1);
+  EXPECT_EQ(info.Alignment(), ParagraphAlignment::Left);
+}
+
+TEST(ParagraphFormattingInfo, BordersTakePartInEqualityAndHash) {
+  ParagraphFormattingInfo a, b;
+  b.SetTopBorder(BorderInfo(BorderLineStyle::Single, 0xFF000000u, 10));
+  EXPECT_FALSE(a.Equals(b));
+  a.SetTopBorder(b.TopBorder());
+  EXPECT_TRUE(a.Equals(b));
+  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+  // Zero of either sign is one line spacing value.
+  a.SetLineSpacing(-0.0f);
+  EXPECT_TRUE(a.Equals(b));
+  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+}
+
+TEST(BorderInfo, EqualityHashAndDefaults) {
+  BorderInfo a(BorderLineStyle::Double, 0xFF112233u, 15),
+      b(BorderLineStyle::Double, 0xFF112233u, 15);
+  EXPECT_TRUE(a.IsEqual(&b));
+  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+  EXPECT_FALSE(a.IsEqual(nullptr));
+  EXPECT_FALSE(a.Equals(WidthUnitInfo()));
+  EXPECT_EQ(BorderInfo().Style(), BorderLineStyle::None);
+  EXPECT_EQ(BorderInfo::CreateDefaultItem()->Style(), BorderLineStyle::Nil);
+  EXPECT_EQ(BorderInfo::CreateDefaultItem()->Color(), 0xFF000000u);
+  // ((4 << 20) | (15 << 15)) xor colour
+  EXPECT_EQ(a.GetHashCode(), ((4u << 20) | (15u << 15)) ^ 0xFF112233u);
+}
+
+TEST(WidthAndHeightUnitInfo, ConstructorOrderEqualityAndHash) {
+  HeightUnitInfo h(240, HeightUnitType::Exact);
+  EXPECT_EQ(h.Value(), 240);
+  EXPECT_EQ(h.Type(), HeightUnitType::Exact);
+  WidthUnitInfo w(WidthUnitType::ModelUnits, 240);
+  EXPECT_EQ(w.Value(), 240);
+  WidthUnitInfo nil, automatic(WidthUnitType::Auto, 0);
+  EXPECT_FALSE(nil.Equals(automatic));
+  EXPECT_EQ(nil.GetHashCode(), 0u);
+  EXPECT_EQ(automatic.GetHashCode(), 8u);
+}
+
+TEST(FrameFormattingInfo, ConstructedPackedWordAndFieldIsolation) {
+  ParagraphFrameFormattingInfo info;
+  EXPECT_EQ(info.PackedValues(), 288u);
+  info.SetVerticalPositionAlignment(ParagraphFrameVerticalPositionAlignment::Outside);
+  info.SetHorizontalPositionAlignment(ParagraphFrameHorizontalPositionAlignment::Right);
+  EXPECT_EQ(info.VerticalPositionAlignment(), ParagraphFrameVerticalPositionAlignment::Outside);
+  EXPECT_EQ(info.HorizontalPositionAlignment(), ParagraphFrameHorizontalPositionAlignment::Right);
+  EXPECT_EQ(info.PackedValues(), 288u | (3u << 9) | (6u << 12));
+}
+
+TEST(FrameFormattingInfo, MergeRulesAndFrameDetection) {
+  using O = ParagraphFrameOption;
+  ParagraphFrameFormattingInfo a, b;
+  ParagraphFrameFormattingOptions none, use_x;
+  use_x.SetValue(O::UseX, true);
+  b.SetHeight(500);
+  EXPECT_TRUE(CanMergeFrames(a, none, b, none));  // Auto rule: heights do not matter
+  a.SetHorizontalRule(ParagraphFrameHorizontalRule::Exact);
+  b.SetHorizontalRule(ParagraphFrameHorizontalRule::Exact);
+  EXPECT_FALSE(CanMergeFrames(a, none, b, none));
+  b.SetHeight(0);
+  b.SetHorizontalPositionAlignment(ParagraphFrameHorizontalPositionAlignment::Center);
+  EXPECT_FALSE(CanMergeFrames(a, none, b, none));
+  EXPECT_TRUE(CanMergeFrames(a, use_x, b, none));
+
+  ParagraphFrameFormattingInfo wrap;
+  wrap.SetTextWrapType(ParagraphFrameTextWrapType::Around);
+  EXPECT_TRUE(IsParagraphFrame(wrap, none));
+  ParagraphFrameFormattingInfo page;
+  page.SetVerticalPositionType(ParagraphFrameVerticalPositionType::Page);
+  EXPECT_FALSE(IsParagraphFrame(page, none));
+
+  // The first level that sets a value wins.
+  ParagraphFrameFormattingInfo target, source;
+  ParagraphFrameFormattingOptions target_options,
+      source_options(ParagraphFrameFormattingOptions::kAll);
+  target.SetWidth(100);
+  target_options.SetValue(O::UseWidth, true);
+  source.SetWidth(999);
+  source.SetX(50);
+  MergeFrameValues(target, target_options, source, source_options);
+  EXPECT_EQ(target.Width(), 100);
+  EXPECT_EQ(target.X(), 50);
+  EXPECT_EQ(target_options.Value(), ParagraphFrameFormattingOptions::kAll);
+}
+
+TEST(InlineObjectInfo, ScalesRefuseNaNAndInfinity) {
+  InlinePictureInfo info;
+  EXPECT_EQ(MessageOf([&] { info.SetScaleX(std::nanf("")); }),
+            u"'nan' is not a valid value for 'ScaleX'");
+  EXPECT_THROW(info.SetScaleY(-std::numeric_limits<float>::infinity()), FormattingValueError);
+  EXPECT_EQ(info.ScaleX(), 0.0f);
+  auto defaults = InlinePictureInfo::CreateDefaultItem();
+  InlinePictureInfo same;
+  same.SetScaleX(100);
+  same.SetScaleY(100);
+  EXPECT_TRUE(same.Equals(*defaults));
+  EXPECT_EQ(same.GetHashCode(), defaults->GetHashCode());
+}
+
+TEST(InlineObjectInfo, CustomObjectStatesCompareByBytes) {
+  InlineCustomObjectInfo a, b, empty;
+  a.SetState(std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3}));
+  b.SetState(std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_TRUE(a.Equals(b));
+  EXPECT_FALSE(a.Equals(empty));
+  empty.SetState(std::make_shared<const std::vector<uint8_t>>());
+  EXPECT_TRUE(empty.Equals(InlineCustomObjectInfo()));
+}
+
+TEST(DocumentInfo, DocVariableTextRoundTripsExactly) {
+  using U = UpdateDocVariablesBeforePrint;
+  EXPECT_EQ(DocumentInfo::UpdateDocVariablesBeforePrintText(U::Always), u"always");
+  EXPECT_EQ(DocumentInfo::UpdateDocVariablesBeforePrintText(U::Auto), u"");
+  EXPECT_EQ(DocumentInfo::ParseUpdateDocVariablesBeforePrint(u"never"), U::Never);
+  EXPECT_EQ(DocumentInfo::ParseUpdateDocVariablesBeforePrint(u"Always"), U::Auto);
+  EXPECT_EQ(DocumentInfo::CreateDefault(720)->DefaultTabWidth(), 720);
+}
+
+TEST(DocumentEncryptionProperties, PasswordIsWipedWhenCleared) {
+  DocumentEncryptionProperties properties;
+  EXPECT_FALSE(properties.IsEncrypted());
+  EXPECT_EQ(properties.TryCount(), 1);
+  properties.SetPassword(u"correct horse battery staple");
+  EXPECT_TRUE(properties.IsEncrypted());
+  const char16_t* buffer = properties.Password().data();
+  const size_t length = properties.Password().size();
+  properties.ClearPassword();
+  EXPECT_FALSE(properties.IsEncrypted());
+  // The buffer is still owned by the (now empty) string: its old characters must be gone.
+  for (size_t i = 0; i < length; ++i) ASSERT_EQ(buffer[i], u'\0') << i;
+}
+
+}  // namespace
+}  // namespace qw
