@@ -1,0 +1,137 @@
+#include "model/core/utils_types.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/culture.h"
+#include "model/core/interface_list.h"
+#include "model/core/referenced_object.h"
+#include "model/core/value.h"
+
+namespace qw {
+namespace {
+
+// Ordinals are stored and compared, so the last member of each enumeration pins its order.
+static_assert(static_cast<int>(DocumentCapability::Hidden) == 3);
+static_assert(static_cast<int>(DocumentModelChangeType::Fields) == 15);
+static_assert(static_cast<int>(CornerViewInfoType::InnerNormal) == 13);
+static_assert(static_cast<int>(RowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable) == 9);
+static_assert(static_cast<int>(CanFitCurrentRowToColumnResult::RestartDueFloatingObject) == 4);
+static_assert(static_cast<int>(ProgressIndicationState::Forbidden) == 2);
+
+TEST(BorderTypes, SharesASideWhenTheBitsMeet) {
+  const BorderTypes vertical(12);
+  EXPECT_NE(vertical & BorderTypes(4), 0);
+  EXPECT_NE(vertical & BorderTypes(8), 0);
+  EXPECT_EQ(vertical & BorderTypes(1), 0);
+  EXPECT_EQ(vertical & BorderTypes(2), 0);
+  EXPECT_EQ(BorderTypes(0x10C), vertical);  // only the low byte is kept
+}
+
+class Box : public ReferencedObject {
+ public:
+  explicit Box(int& alive) : alive_(alive) { ++alive_; }
+  ~Box() override { --alive_; }
+
+ private:
+  int& alive_;
+};
+
+TEST(ReferencedObject, ReleaseFreesAtZeroAndClearsTheVariable) {
+  int alive = 0;
+  Box* none = nullptr;
+  ReferencedObject::Release(none);
+  EXPECT_EQ(none, nullptr);
+
+  Box* box = new Box(alive);
+  ReferencedObject::AddReference(box);
+  ReferencedObject::AddReference(box);
+  ReferencedObject::Release(box);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->ReferenceCount(), 1);
+  ReferencedObject::Release(box);
+  EXPECT_EQ(box, nullptr);
+  EXPECT_EQ(alive, 0);
+
+  // Never counted: a release does not free what its creator still owns.
+  auto owned = std::make_unique<Box>(alive);
+  Box* raw = owned.get();
+  ReferencedObject::Release(raw);
+  EXPECT_EQ(raw, owned.get());
+  EXPECT_EQ(owned->ReferenceCount(), -1);
+}
+
+TEST(ReferencedObjectList, AnItemInTwoListsLivesUntilBothLetGo) {
+  int alive = 0;
+  ReferencedObjectList<Box> first;
+  ReferencedObjectList<Box> second;
+  Box* box = new Box(alive);
+  first.Add(box);
+  second.Add(box);
+  EXPECT_EQ(box->ReferenceCount(), 2);
+  first.Delete(0);
+  EXPECT_EQ(alive, 1);
+  EXPECT_EQ(box->ReferenceCount(), 1);
+  second.Delete(0);
+  EXPECT_EQ(alive, 0);
+
+  Box* kept = new Box(alive);
+  second.Add(kept);
+  second.Add(nullptr);
+  EXPECT_EQ(second.Extract(0), kept);  // extracted, not freed
+  EXPECT_EQ(kept->ReferenceCount(), 0);
+  EXPECT_EQ(second.Count(), 1u);
+  delete kept;
+
+  {
+    ReferencedObjectList<Box> owning;
+    owning.Add(new Box(alive));
+    owning.Add(new Box(alive));
+  }
+  EXPECT_EQ(alive, 0);  // freed with the list
+}
+
+TEST(IUnknownList, AddInsertRemoveAndExtract) {
+  IUnknownList<int> list;
+  auto a = std::make_shared<int>(1);
+  auto b = std::make_shared<int>(2);
+  list.Add(a);
+  list.Insert(0, b);
+  EXPECT_EQ(list[0], b);
+  EXPECT_EQ(list.Extract(b), b);
+  EXPECT_EQ(list.Extract(b), nullptr);
+  EXPECT_EQ(list.Remove(a), 0);
+  EXPECT_EQ(list.Remove(a), -1);
+  EXPECT_EQ(list.Count(), 0u);
+}
+
+TEST(Value, KindsAndNumbers) {
+  EXPECT_TRUE(ValueIsFloat(Value(2.5)));
+  EXPECT_TRUE(ValueIsFloat(Value(DateTimeValue{45000.5})));
+  EXPECT_TRUE(ValueIsDateTime(Value(DateTimeValue{1})));
+  EXPECT_FALSE(ValueIsDateTime(Value(2.5)));
+  EXPECT_TRUE(ValueIsString(Value(std::u16string(u"x"))));
+  EXPECT_TRUE(ValueIsString(Value(u'x')));
+  EXPECT_TRUE(ValueIsInterface(Value(InterfaceValue(std::make_shared<int>(0)))));
+  EXPECT_FALSE(ValueIsString(Value(int32_t{1})));
+
+  auto enUs = Culture::Create("en-US");
+  EXPECT_EQ(ValueToDouble(Value(int32_t{-7}), *enUs), -7.0);
+  EXPECT_EQ(ValueToDouble(Value(int64_t{1} << 40), *enUs), 1099511627776.0);
+  EXPECT_EQ(ValueToDouble(Value(DateTimeValue{45000.25}), *enUs), 45000.25);
+  EXPECT_THROW(ValueToDouble(Value(true), *enUs), InvalidCast);
+  EXPECT_THROW(ValueToDouble(Value(), *enUs), InvalidCast);
+}
+
+TEST(Value, TextReadsWithTheCulturesDecimalSeparator) {
+  auto enUs = Culture::Create("en-US");
+  auto csCz = Culture::Create("cs-CZ");
+  EXPECT_EQ(ValueToDouble(Value(std::u16string(u"1.5")), *enUs), 1.5);
+  EXPECT_THROW(ValueToDouble(Value(std::u16string(u"1.5")), *csCz), ConvertError);
+  EXPECT_EQ(ValueToDouble(Value(std::u16string(u"1,5")), *csCz), 1.5);
+  EXPECT_THROW(ValueToDouble(Value(std::u16string(u"abc")), *enUs), ConvertError);
+}
+
+}  // namespace
+}  // namespace qw
