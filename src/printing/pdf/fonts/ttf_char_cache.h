@@ -1,0 +1,35 @@
+// The characters a composite PDF font has written, each with the glyph that shows it. The cache
+// keeps code points (not UTF-16 units), so characters beyond the BMP reach the subset and the
+// ToUnicode map whole.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+namespace qw::pdf {
+
+struct PSTTFCharCacheListItem {
+  char32_t char_code = 0;
+  uint16_t glyph_index = 0;
+};
+
+class PSTTFCharCacheList {
+ public:
+  PSTTFCharCacheList() { list_.reserve(255); }
+
+  // Appends the pair unless the character is cached already (its first glyph stays).
+  void Add(char32_t char_code, uint16_t glyph_index);
+  // Position of the character, searching from the last item; -1 when absent.
+  int32_t IndexOf(char32_t char_code) const;
+  const PSTTFCharCacheListItem& GetCacheItem(int32_t index) const { return list_.at(index); }
+  int32_t Count() const { return static_cast<int32_t>(list_.size()); }
+  // Ascending glyph index; characters of one glyph keep their relative order.
+  void SortByGlyphIndex();
+
+ private:
+  std::vector<PSTTFCharCacheListItem> list_;
+  std::unordered_set<char32_t> codes_;  // what list_ holds, so that Add stays O(1)
+};
+
+}  // namespace qw::pdf

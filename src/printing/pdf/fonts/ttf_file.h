@@ -1,0 +1,139 @@
+// TrueType font programs for PDF embedding: reading the tables a subset needs, looking up glyphs
+// and widths, reducing the outlines to the glyphs a document used, and writing the result.
+//
+// Contract of the reader: the font program is outside data. Every offset, length, count and glyph
+// reference is checked against the bytes that hold it before it is used; a program that fails a
+// check is refused with PSTTFFileException and nothing of it is kept. Once LoadFromStream has
+// returned, every lookup below is safe for any argument. Composite glyphs are checked at load
+// time: a component that is out of range or that leads back to its own glyph refuses the font.
+//
+// Only these tables are read, in this order (so that each is read after the tables it needs):
+// head, cmap, hhea, maxp, hmtx, loca, glyf, prep, cvt, fpgm, OS/2. A written program holds the
+// same tables less cmap and OS/2 after Rebuild; its table directory is sorted by tag and every
+// table carries its real checksum, with head's checkSumAdjustment set for the whole file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "printing/pdf/fonts/ttf_char_cache.h"
+
+namespace qw {
+class FontFace;
+}
+
+namespace qw::pdf {
+
+class PSTTFFileException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The tag of a four-character table name with the first character in the lowest byte.
+int32_t MakeTableTag(std::string_view name);
+
+struct PSTTFTableEntryData {
+  uint32_t check_sum = 0;
+  uint32_t length = 0;
+  uint32_t offset = 0;
+  int32_t tag = 0;
+};
+
+// A big-endian cursor over font bytes. Reading past the end throws PSTTFFileException; writing
+// appends (or overwrites at the position).
+class PSTTFStream {
+ public:
+  explicit PSTTFStream(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+  uint8_t ReadByte();
+  uint16_t ReadWord();
+  uint32_t ReadLong();
+  uint64_t ReadDate();
+  std::vector<uint8_t> ReadRaw(size_t count);
+  void WriteByte(uint8_t v);
+  void WriteWord(uint16_t v);
+  void WriteLong(uint32_t v);
+  void WriteDate(uint64_t v);
+  void WriteRaw(std::span<const uint8_t> data);
+  // Zero bytes up to the next multiple of 4, and 4 when the position is one already.
+  void WritePadding();
+  void Seek(size_t position);
+  size_t Position() const { return position_; }
+  size_t Size() const { return bytes_.size(); }
+
+ private:
+  void Need(size_t count) const;
+  std::vector<uint8_t>& bytes_;
+  size_t position_ = 0;
+};
+
+struct PSTTFHmtxEntry {
+  uint16_t advance_width = 0;
+  int16_t left_side_bearing = 0;
+};
+
+struct PSTTFMapEntryInfo {
+  uint16_t delta = 0;
+  uint16_t entry_end = 0;
+  uint16_t entry_start = 0;
+  uint16_t range_offset = 0;
+};
+
+// One glyph of the glyph table: where its bytes are and which glyphs it is built from.
+struct PSTTFGlyphInfo {
+  uint32_t index = 0;
+  uint32_t offset = 0;  // into the glyph table's bytes
+  uint32_t size = 0;
+  std::vector<uint16_t> component_glyphs;  // only for composite glyphs
+};
+
+class PSTTFFile {
+ public:
+  PSTTFFile();
+  ~PSTTFFile();
+  PSTTFFile(const PSTTFFile&) = delete;
+  PSTTFFile& operator=(const PSTTFFile&) = delete;
+
+  // The whole font program; when it does not read as one, each table is asked of the face on
+  // its own. Throws PSTTFFileException when neither way gives a usable font.
+  void LoadFromFont(const FontFace& face);
+  void LoadFromStream(std::span<const uint8_t> program);
+  std::vector<uint8_t> SaveToStream() const;
+
+  // Reduces the outlines to glyph 0, the cached glyphs and their components; cmap and OS/2 are
+  // left out of the program written afterwards. Sorts the cache by glyph index.
+  void Rebuild(PSTTFCharCacheList& cache);
+
+  // The glyph of a character (any code point; beyond the BMP through a format 12 map); 0 when
+  // the font has none. Symbol maps are looked up with the top four bits of the code set.
+  uint16_t GetGlyphIndex(char32_t char_code) const;
+  // The smallest BMP code with this glyph; 0 when none.
+  char16_t GetCharCodeByGlyphIndex(uint16_t glyph_index) const;
+  // Advance width in thousandths of the em, halves rounded to even.
+  int32_t GetCharWidthByGlyphIndex(uint32_t glyph_index) const;
+  int32_t GetCharWidthByCode(char32_t char_code) const;
+  float ScaleFactor() const;
+
+  bool IsTableWritten(std::string_view name) const;
+  bool IsSymbolMap() const;
+  int32_t NumGlyphs() const;
+  int32_t UnitsPerEm() const;
+  int32_t IndexToLocFormat() const;
+  // The class number of the OS/2 family class (its high byte); 0 without OS/2.
+  uint8_t FamilyClass() const;
+  std::span<const uint32_t> LocaOffsets() const;
+  std::span<const PSTTFHmtxEntry> HorizontalMetrics() const;
+  const PSTTFGlyphInfo* FindGlyphInfo(uint32_t glyph_index) const;
+  int32_t GlyphInfoCount() const;
+
+ private:
+  struct Tables;
+  std::unique_ptr<Tables> tables_;
+};
+
+}  // namespace qw::pdf
