@@ -1,0 +1,56 @@
+// A dictionary over a fixed set of words, with hooks that make its load fail, refuse or wait.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "spelling/dictionaries/custom_dictionary.h"
+
+namespace qw::testing {
+
+class SetDictionary final : public CustomSpellCheckerDictionary {
+ public:
+  explicit SetDictionary(ISpellCheckerDictionaryHost* host, std::vector<std::u16string> words = {})
+      : CustomSpellCheckerDictionary(host), source_(std::move(words)) {}
+  ~SetDictionary() override { ShutDown(); }
+
+  std::string ClassName() const override { return "SetDictionary"; }
+
+  std::function<bool()> on_do_load;  // runs inside DoLoad; its answer is DoLoad's
+  int loads = 0;
+  int clears = 0;
+
+  using CustomSpellCheckerDictionary::SetTimeOut;
+
+  bool DoHasWord(std::u16string_view word) override {
+    return words_ != nullptr && words_->count(std::u16string(word)) != 0;
+  }
+
+ protected:
+  bool DoLoad() override {
+    ++loads;
+    if (on_do_load && !on_do_load()) return false;
+    words_ = std::make_unique<std::set<std::u16string>>(source_.begin(), source_.end());
+    return true;
+  }
+  bool DoUnload() override {
+    words_.reset();
+    return true;
+  }
+  void ClearContent() override {
+    ++clears;
+    words_.reset();
+  }
+
+ private:
+  std::vector<std::u16string> source_;
+  // On the heap, so that a read after unloading is caught by the address sanitizer.
+  std::unique_ptr<std::set<std::u16string>> words_;
+};
+
+}  // namespace qw::testing
