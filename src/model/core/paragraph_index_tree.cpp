@@ -23,14 +23,16 @@ std::u16string ToU16(int32_t v) {
 int32_t CustomParagraph::FirstRunIndex() const {
   if (!tree_) ThrowInternalException();
   int32_t sum = relative_first_run_index_;
-  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) sum += tree_->N(n).relative_first_run_index;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent)
+    sum += tree_->N(n).relative_first_run_index;
   return sum;
 }
 
 int32_t CustomParagraph::LastRunIndex() const {
   if (!tree_) ThrowInternalException();
   int32_t sum = relative_last_run_index_;
-  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) sum += tree_->N(n).relative_last_run_index;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent)
+    sum += tree_->N(n).relative_last_run_index;
   return sum;
 }
 
@@ -51,7 +53,8 @@ int32_t CustomParagraph::Index() const {
 void CustomParagraph::SetRelativeFirstRunIndex(int32_t value) {
   if (!tree_ || value < 0) ThrowInternalException();
   int32_t base = 0;
-  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) base += tree_->N(n).relative_first_run_index;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent)
+    base += tree_->N(n).relative_first_run_index;
   relative_first_run_index_ = value - base;
   tree_->EnsureValidRelativeFirstRunIndex(this);
 }
@@ -65,7 +68,8 @@ void CustomParagraph::SetRelativeLastRunIndex(int32_t value) {
 void CustomParagraph::SetRelativeLastRunIndexWithoutCheck(int32_t value) {
   if (!tree_) ThrowInternalException();
   int32_t base = 0;
-  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) base += tree_->N(n).relative_last_run_index;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent)
+    base += tree_->N(n).relative_last_run_index;
   relative_last_run_index_ = value - base;
 }
 
@@ -73,7 +77,8 @@ void CustomParagraph::SetRelativeLogPosition(int32_t value) {
   if (!tree_) ThrowInternalException();
   if (value < 0) ThrowArgumentExceptionForIntegerValue(u"logPosition", value);
   int32_t base = 0;
-  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) base += tree_->N(n).relative_log_position;
+  for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent)
+    base += tree_->N(n).relative_log_position;
   relative_log_position_ = value - base;
   tree_->EnsureValidRelativeLogPosition(this);
 }
@@ -157,7 +162,8 @@ void IndexedTree::Clear() {
 void IndexedTree::ShiftNodeFirstRunIndex(int32_t node, int32_t delta) {
   N(node).relative_first_run_index += delta;
   if (N(node).leaf) {
-    for (int32_t i = 0; i < N(node).count; ++i) N(node).items[i]->ShiftRelativePosition(0, -delta, 0);
+    for (int32_t i = 0; i < N(node).count; ++i)
+      N(node).items[i]->ShiftRelativePosition(0, -delta, 0);
   } else {
     for (int32_t i = 0; i < N(node).count; ++i)
       N(N(node).children[i]).relative_first_run_index -= delta;
@@ -171,7 +177,8 @@ void IndexedTree::ShiftNodeFirstRunIndex(int32_t node, int32_t delta) {
 void IndexedTree::ShiftNodeLogPosition(int32_t node, int32_t delta) {
   N(node).relative_log_position += delta;
   if (N(node).leaf) {
-    for (int32_t i = 0; i < N(node).count; ++i) N(node).items[i]->ShiftRelativePosition(-delta, 0, 0);
+    for (int32_t i = 0; i < N(node).count; ++i)
+      N(node).items[i]->ShiftRelativePosition(-delta, 0, 0);
   } else {
     for (int32_t i = 0; i < N(node).count; ++i)
       N(N(node).children[i]).relative_log_position -= delta;
@@ -184,12 +191,14 @@ void IndexedTree::ShiftNodeLogPosition(int32_t node, int32_t delta) {
 
 void IndexedTree::EnsureValidRelativeFirstRunIndex(CustomParagraph* paragraph) {
   int32_t v = paragraph->relative_first_run_index_;
-  if (v < 0 || (paragraph->relative_index_ == 0 && v > 0)) ShiftNodeFirstRunIndex(paragraph->leaf_, v);
+  if (v < 0 || (paragraph->relative_index_ == 0 && v > 0))
+    ShiftNodeFirstRunIndex(paragraph->leaf_, v);
 }
 
 void IndexedTree::EnsureValidRelativeLogPosition(CustomParagraph* paragraph) {
   int32_t v = paragraph->relative_log_position_;
-  if (v < 0 || (paragraph->relative_index_ == 0 && v > 0)) ShiftNodeLogPosition(paragraph->leaf_, v);
+  if (v < 0 || (paragraph->relative_index_ == 0 && v > 0))
+    ShiftNodeLogPosition(paragraph->leaf_, v);
 }
 
 void IndexedTree::NormalizeAfterMultipleRunSplit(int32_t node) {
@@ -390,8 +399,10 @@ int32_t IndexedTree::InsertInto(int32_t node, int32_t r,
   if (i + 1 > m / 2) {
     Node& s = N(sibling);
     s.first_relative_index -= d;
-    s.relative_first_run_index += N(node).relative_first_run_index - N(newNode).relative_first_run_index;
-    s.relative_last_run_index += N(node).relative_last_run_index - N(newNode).relative_last_run_index;
+    s.relative_first_run_index +=
+        N(node).relative_first_run_index - N(newNode).relative_first_run_index;
+    s.relative_last_run_index +=
+        N(node).relative_last_run_index - N(newNode).relative_last_run_index;
     s.relative_log_position += N(node).relative_log_position - N(newNode).relative_log_position;
     InsertChild(newNode, i - m / 2 + 1, sibling);
   } else {
@@ -508,8 +519,8 @@ void IndexedTree::CheckNode(int32_t node, int32_t& expectedIndex, bool allowRunI
     const Node& c = N(n.children[i]);
     if (c.parent != node) ThrowInternalException();
     if (c.first_relative_index != expectedIndex - start) ThrowInternalException();
-    if (i == 0 && (c.relative_log_position != 0 ||
-                   (!allowRunIndexWindow && c.relative_first_run_index != 0)))
+    if (i == 0 &&
+        (c.relative_log_position != 0 || (!allowRunIndexWindow && c.relative_first_run_index != 0)))
       ThrowInternalException();
     if (c.leaf != N(n.children[0]).leaf) ThrowInternalException();
     CheckNode(n.children[i], expectedIndex, allowRunIndexWindow);

@@ -84,7 +84,8 @@ class IndexedTree : public ParagraphBaseCollection {
  public:
   static constexpr int32_t kMaxChildrenCapacity = 16;
 
-  // `maxChildrenCount` is 16 for piece tables; smaller values (at least 4) make deep trees in tests.
+  // `maxChildrenCount` is 16 for piece tables; smaller values (at least 4) make deep trees in
+  // tests.
   explicit IndexedTree(int32_t maxChildrenCount);
   ~IndexedTree() override;
   IndexedTree(const IndexedTree&) = delete;
@@ -133,7 +134,7 @@ class IndexedTree : public ParagraphBaseCollection {
     int32_t relative_log_position = 0;
     int32_t count = 0;
     bool leaf = true;
-    std::array<int32_t, kMaxChildrenCapacity> children{};  // middle nodes
+    std::array<int32_t, kMaxChildrenCapacity> children{};                      // middle nodes
     std::array<std::unique_ptr<CustomParagraph>, kMaxChildrenCapacity> items;  // leaves
   };
 

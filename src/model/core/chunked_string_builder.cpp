@@ -1,0 +1,174 @@
+#include "model/core/chunked_string_builder.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+
+#include "base/code_page.h"
+#include "base/float_text.h"
+#include "base/format.h"
+#include "base/utf.h"
+#include "model/core/exceptions.h"
+
+namespace qw {
+namespace {
+
+constexpr int32_t kUtf16LittleEndian = 1200;
+constexpr int32_t kUtf16BigEndian = 1201;
+constexpr int32_t kUtf8 = 65001;
+
+}  // namespace
+
+ChunkedStringBuilder::ChunkedStringBuilder() { chunks_.push_back(NewChunk()); }
+
+ChunkedStringBuilder::ChunkedStringBuilder(std::u16string_view value) : ChunkedStringBuilder() {
+  Append(value);
+}
+
+ChunkedStringBuilder::Chunk ChunkedStringBuilder::NewChunk() {
+  // Not zeroed: only the used part of a chunk is ever read.
+  return Chunk{std::make_unique_for_overwrite<char16_t[]>(kMaxChunkSize), 0};
+}
+
+void ChunkedStringBuilder::CheckRoom(int64_t count) const {
+  if (count > std::numeric_limits<int32_t>::max() - static_cast<int64_t>(total_length_))
+    throw std::length_error("text longer than 2^31 - 1 characters");
+}
+
+void ChunkedStringBuilder::AppendCore(const char16_t* data, int64_t count) {
+  if (count <= 0) return;
+  CheckRoom(count);
+  total_length_ += static_cast<int32_t>(count);
+  for (;;) {
+    Chunk& last = chunks_.back();
+    const int64_t take = std::min<int64_t>(count, kMaxChunkSize - last.length);
+    std::copy_n(data, take, last.buffer.get() + last.length);
+    last.length += static_cast<int32_t>(take);
+    data += take;
+    count -= take;
+    if (count == 0) return;
+    chunks_.push_back(NewChunk());
+  }
+}
+
+ChunkedStringBuilder& ChunkedStringBuilder::Append(std::u16string_view value, int32_t startIndex,
+                                                   int32_t count) {
+  if (count <= 0) return *this;
+  assert(startIndex >= 0 && static_cast<size_t>(startIndex) + count <= value.size());
+  AppendCore(value.data() + startIndex, count);
+  return *this;
+}
+
+void ChunkedStringBuilder::AppendAscii(std::string_view text) {
+  char16_t wide[64];  // numbers only: at most 24 characters
+  assert(text.size() <= std::size(wide));
+  for (size_t i = 0; i < text.size(); ++i) wide[i] = static_cast<unsigned char>(text[i]);
+  AppendCore(wide, static_cast<int64_t>(text.size()));
+}
+
+ChunkedStringBuilder& ChunkedStringBuilder::Append(uint8_t value) {
+  return Append(static_cast<int32_t>(value));
+}
+
+ChunkedStringBuilder& ChunkedStringBuilder::Append(int32_t value) {
+  return Append(static_cast<int64_t>(value));
+}
+
+ChunkedStringBuilder& ChunkedStringBuilder::Append(int64_t value) {
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  AppendAscii(std::string_view(buffer, result.ptr - buffer));
+  return *this;
+}
+
+ChunkedStringBuilder& ChunkedStringBuilder::Append(double value) {
+  AppendAscii(FloatToAscii(value));
+  return *this;
+}
+
+std::u16string ChunkedStringBuilder::ToString() const {
+  std::u16string result;
+  result.reserve(static_cast<size_t>(total_length_));
+  for (const Chunk& chunk : chunks_) result.append(chunk.buffer.get(), chunk.length);
+  return result;
+}
+
+std::u16string ChunkedStringBuilder::ToString(int32_t startIndex, int32_t length) const {
+  // An empty range is empty wherever it starts, also on a chunk boundary, where the first and
+  // last chunk of the range would otherwise be computed in the wrong order.
+  if (length <= 0) return {};
+  assert(startIndex >= 0 && static_cast<int64_t>(startIndex) + length <= total_length_);
+  std::u16string result;
+  result.reserve(static_cast<size_t>(length));
+  auto chunk = static_cast<size_t>(startIndex / kMaxChunkSize);
+  int32_t offset = startIndex % kMaxChunkSize;
+  while (length > 0) {
+    const Chunk& c = chunks_[chunk++];
+    const int32_t take = std::min(length, c.length - offset);
+    result.append(c.buffer.get() + offset, static_cast<size_t>(take));
+    length -= take;
+    offset = 0;
+  }
+  return result;
+}
+
+std::vector<uint8_t> ChunkedStringBuilder::GetBytes(int32_t codePage) const {
+  const std::u16string text = ToString();
+  if (codePage == kUtf16LittleEndian || codePage == kUtf16BigEndian) {
+    const int high = codePage == kUtf16BigEndian ? 0 : 1;
+    std::vector<uint8_t> bytes(text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i) {
+      bytes[2 * i + high] = static_cast<uint8_t>(text[i] >> 8);
+      bytes[2 * i + 1 - high] = static_cast<uint8_t>(text[i] & 0xFF);
+    }
+    return bytes;
+  }
+  if (codePage == kUtf8) {
+    const std::string utf8 = Utf16ToUtf8(text);
+    return std::vector<uint8_t>(utf8.begin(), utf8.end());
+  }
+  EncodedBytes encoded = EncodeCodePage(codePage, text);
+  if (!encoded.supported)
+    throw ArgumentException(Format(u"Code page %d is not supported", codePage));
+  return std::move(encoded.bytes);
+}
+
+void ChunkedStringBuilder::Clear() {
+  chunks_.resize(1);
+  chunks_[0].length = 0;
+  total_length_ = 0;
+}
+
+void ChunkedStringBuilder::AppendExistingBuffersUnsafe(ChunkedStringBuilder* other) {
+  if (!other || other == this || other->total_length_ == 0) return;
+  CheckRoom(other->total_length_);
+  if (total_length_ == 0) {
+    std::swap(chunks_, other->chunks_);
+    total_length_ = other->total_length_;
+  } else if (chunks_.back().length == kMaxChunkSize) {
+    for (Chunk& chunk : other->chunks_) chunks_.push_back(std::move(chunk));
+    other->chunks_.clear();
+    other->chunks_.push_back(NewChunk());
+    total_length_ += other->total_length_;
+  } else {
+    // Taking the chunks over would leave a partly used chunk inside the text.
+    for (const Chunk& chunk : other->chunks_) AppendCore(chunk.buffer.get(), chunk.length);
+  }
+  other->Clear();
+}
+
+void ChunkedStringBuilder::CheckInvariant() const {
+  if (chunks_.empty()) throw std::logic_error("no chunk");
+  int64_t total = 0;
+  for (size_t i = 0; i < chunks_.size(); ++i) {
+    const int32_t length = chunks_[i].length;
+    if (length < 0 || length > kMaxChunkSize) throw std::logic_error("chunk length out of range");
+    if (i + 1 < chunks_.size() && length != kMaxChunkSize)
+      throw std::logic_error("inner chunk not full");
+    total += length;
+  }
+  if (total != total_length_) throw std::logic_error("total length differs from the chunks");
+}
+
+}  // namespace qw
