@@ -1,0 +1,189 @@
+#include "model/core/custom_document_model.h"
+
+#include <algorithm>
+
+#include "model/core/custom_piece_table.h"
+#include "model/core/custom_section.h"
+#include "model/core/paragraph_base.h"
+
+namespace qw {
+
+CustomDocumentModel::CustomDocumentModel() : service_manager_(std::make_unique<ServiceManager>()) {}
+
+CustomDocumentModel::~CustomDocumentModel() {
+  // The most derived destructor has disposed and destroyed everything in its own order; these
+  // resets only catch what a tier left behind.
+  UnsubscribeHistoryEvents();
+  history_.reset();
+  deferred_changes_.reset();
+  sections_.reset();
+  content_types_.clear();
+  cache_.reset();
+}
+
+void CustomDocumentModel::Initialize() {
+  CreateOptions();
+  CreateDocumentObjects();
+}
+
+void CustomDocumentModel::CreateOptions() {
+  document_capabilities_ = CreateDocumentCapabilitiesOptions();
+}
+
+void CustomDocumentModel::CreateDocumentObjects() {
+  content_types_.clear();
+  sections_ = CreateSectionCollection();
+}
+
+void CustomDocumentModel::DestroyDocumentObjects() {
+  sections_.reset();
+  // A content type frees its piece table; stories go before the list that holds them.
+  while (!content_types_.empty()) content_types_.pop_back();
+}
+
+void CustomDocumentModel::DisposeCore() {
+  DisposeHistory();
+  cache_.reset();
+  if (document_capabilities_) {
+    document_capabilities_->Changed().Remove(capabilities_changed_token_);
+    capabilities_changed_token_ = kNoEventToken;
+    document_capabilities_.reset();
+  }
+}
+
+std::unique_ptr<ServiceManager> CustomDocumentModel::CreateServiceManager() {
+  return std::make_unique<ServiceManager>();
+}
+
+std::unique_ptr<DocumentHistory> CustomDocumentModel::CreateDocumentHistory() {
+  return std::make_unique<DocumentHistory>(this);
+}
+
+void CustomDocumentModel::SubscribeOptionsEvents() {
+  if (!document_capabilities_ || capabilities_changed_token_ != kNoEventToken) return;
+  capabilities_changed_token_ = document_capabilities_->Changed().Add(
+      [this](DocumentCapabilityOption option) { OnDocumentCapabilitiesChanged(option); });
+}
+
+void CustomDocumentModel::OnDocumentCapabilitiesChanged(DocumentCapabilityOption option) {
+  // The history kind follows the undo capability at once.
+  if (option == DocumentCapabilityOption::Undo) SwitchToNormalHistory(false);
+}
+
+ContentTypeBase* CustomDocumentModel::RegisterContentType(
+    std::unique_ptr<ContentTypeBase> contentType) {
+  ContentTypeBase* raw = contentType.get();
+  content_types_.push_back(std::move(contentType));
+  raw->CreateOwnPieceTable();
+  return raw;
+}
+
+std::unique_ptr<ContentTypeBase> CustomDocumentModel::UnregisterContentType(
+    ContentTypeBase* contentType) {
+  auto it = std::find_if(content_types_.begin(), content_types_.end(),
+                         [contentType](const auto& c) { return c.get() == contentType; });
+  if (it == content_types_.end()) return nullptr;
+  std::unique_ptr<ContentTypeBase> result = std::move(*it);
+  content_types_.erase(it);
+  return result;
+}
+
+std::vector<CustomPieceTable*> CustomDocumentModel::GetPieceTables(bool) { return {}; }
+
+int32_t CustomDocumentModel::FindSectionIndex(int32_t logPosition, bool) const {
+  const CustomSectionCollection& sections = *sections_;
+  CustomPieceTable* main = MainPart();
+  if (sections.Count() == 0 || !main) return -1;
+  const ParagraphBaseCollection& paragraphs = main->Paragraphs();
+  // -1: the section lies before the position, 0: holds it, 1: lies after it.
+  auto compare = [&](const CustomSection& s) {
+    int32_t first = paragraphs.GetItemBase(s.FirstParagraphIndex())->LogPosition();
+    if (first > logPosition) return 1;
+    if (first == logPosition) return 0;
+    const ParagraphBase* last = paragraphs.GetItemBase(s.LastParagraphIndex());
+    // Compared in 64 bits: a position near the largest value must not wrap.
+    if (int64_t{logPosition} < int64_t{last->LogPosition()} + last->Length()) return 0;
+    return -1;
+  };
+  int32_t lo = 0;
+  int32_t hi = sections.Count() - 1;
+  while (lo <= hi) {
+    int32_t mid = lo + (hi - lo) / 2;
+    int c = compare(*sections.GetItem(mid));
+    if (c == 0) return mid;
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  return lo == sections.Count() ? sections.Count() - 1 : -1;
+}
+
+void CustomDocumentModel::ClearDocument() {
+  UnsubscribeDefaultPropertiesEvents();
+  ClearDocumentCore();
+  SubscribeDefaultPropertiesEvents();
+}
+
+void CustomDocumentModel::ClearDocumentCore() { ClearDocumentContent(); }
+
+void CustomDocumentModel::ClearDocumentContent() {
+  // History items may refer to the formatting records and styles that the clear frees: drop them
+  // first, so that no undo can reach into a freed cache.
+  if (history_) history_->Clear();
+  cache_ = CreateDocumentCache();
+  cache_->Initialize(*this);
+  sections_->Clear();
+}
+
+void CustomDocumentModel::DisposeHistory() {
+  if (!history_) return;
+  UnsubscribeHistoryEvents();
+  history_.reset();
+}
+
+void CustomDocumentModel::SubscribeHistoryEvents() {
+  operation_completed_token_ = history_->OperationCompleted().Add(
+      [this](void*, const EventArgs&) { OnHistoryOperationCompleted(); });
+  modified_changed_token_ = history_->ModifiedChanged().Add(
+      [this](void*, const EventArgs&) { OnHistoryModifiedChanged(); });
+}
+
+void CustomDocumentModel::UnsubscribeHistoryEvents() {
+  if (!history_) return;
+  history_->OperationCompleted().Remove(operation_completed_token_);
+  history_->ModifiedChanged().Remove(modified_changed_token_);
+  operation_completed_token_ = modified_changed_token_ = kNoEventToken;
+}
+
+void CustomDocumentModel::SwitchToEmptyHistory(bool disposeHistory) {
+  if (disposeHistory) DisposeHistory();
+  UnsubscribeHistoryEvents();
+  history_ = std::make_unique<EmptyHistory>(this);
+  SubscribeHistoryEvents();
+}
+
+void CustomDocumentModel::SwitchToNormalHistory(bool disposeHistory) {
+  if (disposeHistory) DisposeHistory();
+  UnsubscribeHistoryEvents();
+  history_ = CreateDocumentHistory();
+  ResetMerging();
+  SubscribeHistoryEvents();
+}
+
+void CustomDocumentModel::OnFirstBeginUpdate() {
+  deferred_changes_ = CreateDeferredChanges();
+  history_->BeginTransaction();
+}
+
+void CustomDocumentModel::OnBeginUpdate() { history_->BeginTransaction(); }
+void CustomDocumentModel::OnEndUpdate() { history_->EndTransaction(); }
+void CustomDocumentModel::OnCancelUpdate() { history_->EndTransaction(); }
+
+void CustomDocumentModel::OnLastEndUpdateCore() {
+  history_->EndTransaction();
+  FreeDeferredChanges();
+}
+
+}  // namespace qw

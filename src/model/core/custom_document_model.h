@@ -1,0 +1,234 @@
+// The lowest tier of the document model.
+//
+// Layering (dependencies point down):
+//   qw_model_core       (src/model/core)       this tier, CustomPieceTable, positions, the paragraph
+//                                               tree, intervals, history and batch updates;
+//   qw_model_formatting (src/model/formatting) the property framework, formatting caches, styles;
+//   qw_model_document   (src/model/document)   the tiers that own formatting: SimpleDocumentModel,
+//                                               SimplePieceTable, text runs, paragraphs, sections,
+//                                               and the full DocumentModel and PieceTable.
+// The formatting tier needs the document's history, its update bracket, its caches, styles,
+// default properties and unit converter. This tier therefore declares those accessors with
+// forward-declared types and never includes a formatting header; the tier that owns the objects
+// (model/document) implements them. The formatting caches derive from CustomDocumentCache, which
+// this tier owns and recreates at every clear.
+//
+// The update bracket: the first BeginUpdate creates the deferred changes (what the running batch
+// changed) and opens a history transaction; every BeginUpdate opens one more, so the history's
+// transaction level is one above the update depth and the outermost EndUpdate (or CancelUpdate)
+// closes both, committing the batch as one undo item. DeferredChanges() exists exactly from the
+// first BeginUpdate to the end of the last EndUpdate.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/core/batch_update_helper.h"
+#include "model/core/document_capabilities_options.h"
+#include "model/core/document_model_change_actions.h"
+#include "model/core/events.h"
+#include "model/core/history.h"
+#include "model/core/service_manager.h"
+
+namespace qw {
+
+// Owned and defined by the tiers above.
+class CharacterProperties;
+class CharacterStyleCollection;
+class DocumentCache;
+class DocumentModelUnitConverter;
+class ParagraphProperties;
+class ParagraphStyleCollection;
+class StyleLinkManager;
+
+class ContentTypeBase;
+class CustomDocumentModel;
+class CustomPieceTable;
+class CustomSection;
+class CustomSectionCollection;
+class RunBase;
+
+// The base of the document's formatting caches (model/formatting derives DocumentCache from it).
+class CustomDocumentCache {
+ public:
+  virtual ~CustomDocumentCache() = default;
+  virtual void Initialize(CustomDocumentModel& documentModel) = 0;
+};
+
+// What the running batch changed; the tiers above add the change range and the runs to split.
+class CustomDocumentModelDeferredChanges {
+ public:
+  explicit CustomDocumentModelDeferredChanges(CustomDocumentModel& documentModel)
+      : document_model_(&documentModel) {}
+  virtual ~CustomDocumentModelDeferredChanges() = default;
+  CustomDocumentModelDeferredChanges(const CustomDocumentModelDeferredChanges&) = delete;
+  CustomDocumentModelDeferredChanges& operator=(const CustomDocumentModelDeferredChanges&) = delete;
+
+  CustomDocumentModel& DocumentModel() const { return *document_model_; }
+  // Content is being loaded in bulk: structure notifications reach no listener.
+  bool IsSetContentMode() const { return is_set_content_mode_; }
+  void SetIsSetContentMode(bool value) { is_set_content_mode_ = value; }
+  bool SuppressSyntaxHighlight() const { return suppress_syntax_highlight_; }
+  void SetSuppressSyntaxHighlight(bool value) { suppress_syntax_highlight_ = value; }
+
+ private:
+  CustomDocumentModel* document_model_;
+  bool is_set_content_mode_ = false;
+  bool suppress_syntax_highlight_ = false;
+};
+
+class SectionPropertyModifierBase {
+ public:
+  virtual ~SectionPropertyModifierBase() = default;
+  virtual void ModifySection(CustomSection& section, int32_t sectionIndex) = 0;
+};
+
+class RunPropertyModifierBase {
+ public:
+  virtual ~RunPropertyModifierBase() = default;
+  virtual void ModifyTextRun(RunBase& run, int32_t runIndex) = 0;
+};
+
+class CustomDocumentModel : public IBatchUpdateHandler,
+                            public IBatchUpdatable,
+                            public IHistoryDocumentModel {
+ public:
+  virtual ~CustomDocumentModel();
+  CustomDocumentModel(const CustomDocumentModel&) = delete;
+  CustomDocumentModel& operator=(const CustomDocumentModel&) = delete;
+
+  // The update bracket.
+  void BeginUpdate() override { batch_update_helper_.BeginUpdate(); }
+  void EndUpdate() override { batch_update_helper_.EndUpdate(); }
+  void CancelUpdate() override { batch_update_helper_.CancelUpdate(); }
+  bool IsUpdateLocked() const override { return batch_update_helper_.IsUpdateLocked(); }
+  BatchUpdateHelper& GetBatchUpdateHelper() override { return batch_update_helper_; }
+  bool IsUpdateLockedOrOverlapped() const {
+    return IsUpdateLocked() || batch_update_helper_.OverlappedTransaction();
+  }
+  CustomDocumentModelDeferredChanges* DeferredChanges() const { return deferred_changes_.get(); }
+
+  DocumentHistory& History() const { return *history_; }
+  void Undo() { history_->Undo(); }
+  void Redo() { history_->Redo(); }
+  virtual HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem> item) = 0;
+
+  ServiceManager* Services() const { return service_manager_.get(); }
+  CustomDocumentCapabilitiesOptions& DocumentCapabilities() const { return *document_capabilities_; }
+
+  // Stories. The model owns every registered content type; registering creates its piece table.
+  virtual CustomPieceTable* MainPart() const = 0;
+  CustomPieceTable* MainPieceTable() override { return MainPart(); }
+  CustomPieceTable* ActivePieceTable() { return GetActivePieceTableCore(); }
+  virtual void SetActivePieceTable(CustomPieceTable*) {}
+  ContentTypeBase* RegisterContentType(std::unique_ptr<ContentTypeBase> contentType);
+  std::unique_ptr<ContentTypeBase> UnregisterContentType(ContentTypeBase* contentType);
+  const std::vector<std::unique_ptr<ContentTypeBase>>& ContentTypes() const {
+    return content_types_;
+  }
+  virtual std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& contentType) = 0;
+  // A new list: the main story first, then the stories the tiers above add.
+  virtual std::vector<CustomPieceTable*> GetPieceTables(bool includeUnreferenced);
+
+  CustomSectionCollection& Sections() const { return *sections_; }
+  virtual std::unique_ptr<CustomSection> CreateSection() = 0;
+  // The section that holds the position; past the last section, the last one; -1 without
+  // sections.
+  int32_t FindSectionIndex(int32_t logPosition, bool strictSearch = false) const;
+  virtual int32_t LookupSectionIndexByParagraphIndex(int32_t paragraphIndex) = 0;
+
+  // Change recording (inside an update); the run range -1..-1 affects no particular run, and
+  // 0..kWholeStoryEndRunIndex the whole story.
+  virtual void ApplyChanges(CustomPieceTable& pieceTable, DocumentModelChangeType changeType,
+                            int32_t startRunIndex, int32_t endRunIndex) = 0;
+  virtual void ApplyChangesCore(CustomPieceTable& pieceTable, DocumentModelChangeActions actions,
+                                int32_t startRunIndex, int32_t endRunIndex) = 0;
+  virtual void ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+                                      SectionPropertyModifierBase& modifier) = 0;
+
+  void BeginSuppressPerformLayout() { ++suppress_perform_layout_count_; }
+  void EndSuppressPerformLayout() { --suppress_perform_layout_count_; }
+  bool SuppressPerformLayout() const { return suppress_perform_layout_count_ != 0; }
+
+  bool IsDestroying() const { return is_destroying_; }
+  bool EnableFieldNames() const { return false; }
+  int32_t MaxFieldSwitchLength() const { return 2; }
+
+  void ClearDocument();
+  void SwitchToEmptyHistory(bool disposeHistory);
+  void SwitchToNormalHistory(bool disposeHistory);
+  virtual void ResetMerging() {}
+
+  // Formatting owned by the tiers above.
+  CustomDocumentCache* CustomCache() const { return cache_.get(); }
+  virtual DocumentCache& Cache() = 0;
+  virtual const DocumentModelUnitConverter& UnitConverter() const = 0;
+  virtual CharacterStyleCollection& CharacterStyles() = 0;
+  virtual ParagraphStyleCollection& ParagraphStyles() = 0;
+  virtual StyleLinkManager& StyleLinks() = 0;
+  virtual CharacterProperties& DefaultCharacterProperties() = 0;
+  virtual ParagraphProperties& DefaultParagraphProperties() = 0;
+  virtual void ResetDocumentFormattingCaches(ResetFormattingCacheType type) = 0;
+
+ protected:
+  CustomDocumentModel();
+
+  // Creation, clearing and destruction, overridden tier by tier. The most derived constructor
+  // calls Initialize; the most derived destructor calls BeforeDestruction, Dispose and
+  // DestroyDocumentObjects. Freeing is idempotent, so a step that finds its object gone skips it.
+  virtual void Initialize();
+  virtual void CreateOptions();
+  virtual void CreateDocumentObjects();
+  virtual void DestroyDocumentObjects();
+  void BeforeDestruction() { is_destroying_ = true; }
+  void Dispose() { DisposeCore(); }
+  virtual void DisposeCore();
+  virtual void SubscribeOptionsEvents();
+  virtual void SubscribeDocumentObjectsEvents() {}
+  virtual void UnsubscribeDefaultPropertiesEvents() {}
+  virtual void SubscribeDefaultPropertiesEvents() {}
+  virtual void ClearDocumentCore();
+  virtual void ClearDocumentContent();
+
+  virtual std::unique_ptr<CustomDocumentCapabilitiesOptions> CreateDocumentCapabilitiesOptions() = 0;
+  virtual std::unique_ptr<CustomDocumentCache> CreateDocumentCache() = 0;
+  virtual std::unique_ptr<CustomDocumentModelDeferredChanges> CreateDeferredChanges() = 0;
+  virtual std::unique_ptr<CustomSectionCollection> CreateSectionCollection() = 0;
+  virtual std::unique_ptr<ServiceManager> CreateServiceManager();
+  virtual std::unique_ptr<DocumentHistory> CreateDocumentHistory();
+  virtual CustomPieceTable* GetActivePieceTableCore() { return MainPart(); }
+
+  void DisposeHistory();
+  void SubscribeHistoryEvents();
+  void UnsubscribeHistoryEvents();
+  virtual void OnHistoryOperationCompleted() = 0;
+  virtual void OnHistoryModifiedChanged() = 0;
+  virtual void OnDocumentCapabilitiesChanged(DocumentCapabilityOption option);
+
+  void OnFirstBeginUpdate() override;
+  void OnBeginUpdate() override;
+  void OnEndUpdate() override;
+  void OnLastEndUpdate() override { OnLastEndUpdateCore(); }
+  void OnCancelUpdate() override;
+  void OnLastCancelUpdate() override { OnLastEndUpdateCore(); }
+  virtual void OnLastEndUpdateCore();
+  void FreeDeferredChanges() { deferred_changes_.reset(); }
+
+ private:
+  BatchUpdateHelper batch_update_helper_{this};
+  std::unique_ptr<CustomDocumentCache> cache_;
+  std::vector<std::unique_ptr<ContentTypeBase>> content_types_;
+  std::unique_ptr<CustomDocumentModelDeferredChanges> deferred_changes_;
+  std::unique_ptr<CustomDocumentCapabilitiesOptions> document_capabilities_;
+  EventToken capabilities_changed_token_ = kNoEventToken;
+  std::unique_ptr<ServiceManager> service_manager_;
+  std::unique_ptr<DocumentHistory> history_;
+  EventToken operation_completed_token_ = kNoEventToken;
+  EventToken modified_changed_token_ = kNoEventToken;
+  bool is_destroying_ = false;
+  std::unique_ptr<CustomSectionCollection> sections_;
+  int32_t suppress_perform_layout_count_ = 0;
+};
+
+}  // namespace qw

@@ -1,0 +1,143 @@
+// The lowest tier of a story and of the story kinds (content types).
+//
+// A piece table holds one story: the list of runs that cut it into pieces of uniform formatting
+// and the list of paragraphs that group the runs (paragraph_index_tree.h). Log positions count
+// characters from the story's start; every paragraph ends with a paragraph mark that occupies one
+// position. The tiers above add the text buffer, fields and formatting (model/document).
+//
+// Two-phase creation: a piece table is constructed and then Initialize()d by the model's
+// CreatePieceTable, so that the virtual collection factories of the tier above take effect.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/core/document_model_change_actions.h"
+#include "model/core/document_model_position.h"
+
+namespace qw {
+
+class ContentTypeBase;
+class CustomDocumentModel;
+class ParagraphBase;
+class ParagraphBaseCollection;
+class RunBase;
+class RunCollection;
+class SectionPropertyModifierBase;
+
+class CustomPieceTable {
+ public:
+  CustomPieceTable(CustomDocumentModel* documentModel, ContentTypeBase* contentType);
+  virtual ~CustomPieceTable();
+  CustomPieceTable(const CustomPieceTable&) = delete;
+  CustomPieceTable& operator=(const CustomPieceTable&) = delete;
+
+  // Creates the run list, then the paragraph list, through the factories.
+  virtual void Initialize();
+
+  ContentTypeBase* ContentType() const { return content_type_; }
+  CustomDocumentModel* DocumentModel() const { return document_model_; }
+  ParagraphBaseCollection& Paragraphs() const { return *paragraphs_; }
+  RunCollection& Runs() const { return *runs_; }
+  bool IsMain() const;
+
+  virtual int32_t DocumentStartLogPosition() const = 0;
+  virtual int32_t DocumentEndLogPosition() const = 0;
+  virtual bool IsEmpty() const = 0;
+  // Adds this story and the stories anchored in it.
+  virtual void AddPieceTables(std::vector<CustomPieceTable*>& result,
+                              bool includeUnreferenced) = 0;
+  virtual bool CanEditRange(int32_t start, int32_t end) = 0;
+  virtual void ResetParagraphs(int32_t from, int32_t to) = 0;
+  void ResetParagraphs();
+  // Leaves no paragraph and no run.
+  virtual void Clear();
+
+  // The paragraph holding the position; after the last paragraph, the last one. Any other
+  // position raises the argument error naming "logPosition".
+  int32_t FindParagraphIndex(int32_t logPosition, bool strictSearch = false) const;
+  int32_t FindParagraphIndexCore(int32_t logPosition) const;
+  // The start of the run of `paragraph` that holds the position, and that run's index; the
+  // paragraph mark position gives itself and the mark's run; -1 (both) when no run holds it.
+  int32_t FindRunStartLogPosition(const ParagraphBase& paragraph, int32_t logPosition,
+                                  int32_t& runIndex) const;
+  int32_t GetRunLogPosition(int32_t runIndex) const;
+  int32_t GetRunLogPosition(const RunBase* run) const;
+  // Searched by identity among the run's paragraph's runs.
+  int32_t CalculateRunIndex(const RunBase* run, int32_t defaultResultWhenNotFound) const;
+  // Fill one end of a run info; the lookups use the position clamped to the story's end.
+  void CalculateRunInfoStart(int32_t logPosition, RunInfo& result) const;
+  void CalculateRunInfoEnd(int32_t logPosition, RunInfo& result) const;
+  // The end addresses the range's last character.
+  RunInfo FindRunInfo(int32_t logPositionStart, int32_t length) const;
+
+  // Forwarded through the content type to the model (which translates run indexes of stories
+  // other than the main one).
+  void ApplyChanges(DocumentModelChangeType changeType, int32_t startRunIndex,
+                    int32_t endRunIndex);
+  void ApplyChangesCore(DocumentModelChangeActions actions, int32_t startRunIndex,
+                        int32_t endRunIndex);
+  void ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+                              SectionPropertyModifierBase& modifier);
+  int32_t LookupSectionIndexByParagraphIndex(int32_t paragraphIndex);
+
+ protected:
+  virtual std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() = 0;
+  virtual std::unique_ptr<RunCollection> CreateRunCollection() = 0;
+
+ private:
+  void FillRunInfoPosition(int32_t logPosition, DocumentModelPosition& pos) const;
+
+  ContentTypeBase* content_type_;          // not owned
+  CustomDocumentModel* document_model_;    // not owned
+  std::unique_ptr<ParagraphBaseCollection> paragraphs_;
+  std::unique_ptr<RunCollection> runs_;
+};
+
+// The kind of a story. The model owns every content type it registers; a registered content type
+// owns its piece table. A content type made around an existing piece table owns nothing.
+class ContentTypeBase {
+ public:
+  explicit ContentTypeBase(CustomDocumentModel& documentModel);
+  explicit ContentTypeBase(CustomPieceTable* pieceTable);
+  virtual ~ContentTypeBase();
+  ContentTypeBase(const ContentTypeBase&) = delete;
+  ContentTypeBase& operator=(const ContentTypeBase&) = delete;
+
+  CustomPieceTable* PieceTable() const { return piece_table_; }
+  CustomDocumentModel* DocumentModel() const { return document_model_; }
+
+  virtual bool IsMain() const { return true; }
+  virtual bool IsHeaderFooter() const { return false; }
+  virtual bool IsFooter() const { return false; }
+  virtual bool IsHeader() const { return false; }
+  virtual bool IsNote() const { return false; }
+  virtual bool IsFootNote() const { return false; }
+  virtual bool IsEndNote() const { return false; }
+  virtual bool IsTextBox() const { return false; }
+  virtual bool IsComment() const { return false; }
+  virtual bool IsReferenced() const { return true; }
+
+  virtual void ApplyChanges(DocumentModelChangeType changeType, int32_t startRunIndex,
+                            int32_t endRunIndex);
+  virtual void ApplyChangesCore(DocumentModelChangeActions actions, int32_t startRunIndex,
+                                int32_t endRunIndex);
+  virtual void ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+                                      SectionPropertyModifierBase& modifier);
+  // Given the paragraph count before the change.
+  virtual void FixLastParagraphOfLastSection(int32_t originalParagraphCount) = 0;
+  virtual int32_t LookupSectionIndexByParagraphIndex(int32_t paragraphIndex);
+  virtual void SetPageCount(int32_t) {}
+
+ private:
+  friend class CustomDocumentModel;
+  // Called once the model holds the content type.
+  void CreateOwnPieceTable();
+
+  CustomDocumentModel* document_model_;
+  std::unique_ptr<CustomPieceTable> owned_piece_table_;
+  CustomPieceTable* piece_table_ = nullptr;
+};
+
+}  // namespace qw

@@ -1,0 +1,148 @@
+#include "model/core/document_model_position.h"
+
+#include "model/core/custom_piece_table.h"
+#include "model/core/paragraph_base.h"
+#include "model/core/run_base.h"
+
+namespace qw {
+
+namespace {
+
+int32_t RunLength(const CustomPieceTable* pieceTable, int32_t runIndex) {
+  return pieceTable->Runs().GetItem(runIndex)->Length();
+}
+
+}  // namespace
+
+DocumentModelPosition DocumentModelPosition::FromLogPosition(CustomPieceTable* pieceTable,
+                                                             int32_t logPosition) {
+  DocumentModelPosition p(pieceTable);
+  p.log_position_ = logPosition;
+  p.Update();
+  return p;
+}
+
+DocumentModelPosition DocumentModelPosition::FromParagraphStart(CustomPieceTable* pieceTable,
+                                                                int32_t paragraphIndex) {
+  DocumentModelPosition p(pieceTable);
+  p.SetParagraphStart(paragraphIndex);
+  return p;
+}
+
+DocumentModelPosition DocumentModelPosition::FromParagraphEnd(CustomPieceTable* pieceTable,
+                                                              int32_t paragraphIndex) {
+  DocumentModelPosition p(pieceTable);
+  p.SetParagraphEnd(paragraphIndex);
+  return p;
+}
+
+DocumentModelPosition DocumentModelPosition::FromRunStart(CustomPieceTable* pieceTable,
+                                                          int32_t runIndex) {
+  DocumentModelPosition p(pieceTable);
+  p.SetRunStart(runIndex);
+  return p;
+}
+
+DocumentModelPosition DocumentModelPosition::FromRunEnd(CustomPieceTable* pieceTable,
+                                                        int32_t runIndex) {
+  DocumentModelPosition p(pieceTable);
+  p.SetRunEnd(runIndex);
+  return p;
+}
+
+DocumentModelPosition DocumentModelPosition::FromDocumentEnd(CustomPieceTable* pieceTable) {
+  DocumentModelPosition p(pieceTable);
+  p.log_position_ = pieceTable->DocumentEndLogPosition();
+  p.paragraph_index_ = pieceTable->Paragraphs().Count() - 1;
+  p.run_index_ = pieceTable->Runs().Count() - 1;
+  p.run_start_log_position_ = p.log_position_;
+  return p;
+}
+
+void DocumentModelPosition::CopyFrom(const DocumentModelPosition& other) {
+  log_position_ = other.log_position_;
+  paragraph_index_ = other.paragraph_index_;
+  run_index_ = other.run_index_;
+  run_start_log_position_ = other.run_start_log_position_;
+}
+
+void DocumentModelPosition::Update() {
+  paragraph_index_ = piece_table_->FindParagraphIndex(log_position_);
+  run_start_log_position_ = piece_table_->FindRunStartLogPosition(
+      *piece_table_->Paragraphs().GetItemBase(paragraph_index_), log_position_, run_index_);
+}
+
+int32_t DocumentModelPosition::GetRunEndLogPosition() const {
+  if (log_position_ == kMaxLogPosition) return kMaxLogPosition;
+  return run_start_log_position_ + RunLength(piece_table_, run_index_) - 1;
+}
+
+void DocumentModelPosition::SetParagraphStart(int32_t paragraphIndex) {
+  const ParagraphBase* p = piece_table_->Paragraphs().GetItemBase(paragraphIndex);
+  log_position_ = p->LogPosition();
+  paragraph_index_ = paragraphIndex;
+  run_index_ = p->FirstRunIndex();
+  run_start_log_position_ = log_position_;
+}
+
+void DocumentModelPosition::SetParagraphEnd(int32_t paragraphIndex) {
+  const ParagraphBase* p = piece_table_->Paragraphs().GetItemBase(paragraphIndex);
+  log_position_ = p->LogPosition() + p->Length();
+  paragraph_index_ = paragraphIndex;
+  run_index_ = p->LastRunIndex();
+  run_start_log_position_ = log_position_ - RunLength(piece_table_, run_index_);
+}
+
+void DocumentModelPosition::SetRunStart(int32_t runIndex) {
+  const ParagraphBase* p = piece_table_->Runs().GetItem(runIndex)->Paragraph();
+  int32_t log = p->LogPosition();
+  for (int32_t i = p->FirstRunIndex(); i < runIndex; ++i) log += RunLength(piece_table_, i);
+  log_position_ = log;
+  paragraph_index_ = p->Index();
+  run_index_ = runIndex;
+  run_start_log_position_ = log;
+}
+
+void DocumentModelPosition::SetRunEnd(int32_t runIndex) {
+  const ParagraphBase* p = piece_table_->Runs().GetItem(runIndex)->Paragraph();
+  int32_t log = p->LogPosition();
+  for (int32_t i = p->FirstRunIndex(); i <= runIndex; ++i) log += RunLength(piece_table_, i);
+  log_position_ = log;
+  paragraph_index_ = p->Index() + (runIndex == p->LastRunIndex() ? 1 : 0);
+  run_index_ = runIndex + 1;
+  run_start_log_position_ = log;
+}
+
+void DocumentModelPosition::MoveForwardCore() {
+  ++log_position_;
+  if (log_position_ <= GetRunEndLogPosition()) return;
+  ++run_index_;
+  paragraph_index_ = piece_table_->Runs().GetItem(run_index_)->Paragraph()->Index();
+  run_start_log_position_ = log_position_;
+}
+
+void DocumentModelPosition::MoveBackwardCore() {
+  --log_position_;
+  if (log_position_ >= run_start_log_position_) return;
+  if (run_index_ <= 0) {
+    log_position_ = run_start_log_position_;
+    return;
+  }
+  --run_index_;
+  paragraph_index_ = piece_table_->Runs().GetItem(run_index_)->Paragraph()->Index();
+  run_start_log_position_ = log_position_ - RunLength(piece_table_, run_index_) + 1;
+}
+
+DocumentModelPosition DocumentModelPosition::MoveForward(const DocumentModelPosition& pos) {
+  DocumentModelPosition result = pos;
+  result.MoveForwardCore();
+  return result;
+}
+
+DocumentModelPosition DocumentModelPosition::MoveBackward(const DocumentModelPosition& pos) {
+  DocumentModelPosition result = pos;
+  result.MoveBackwardCore();
+  return result;
+}
+
+}  // namespace qw

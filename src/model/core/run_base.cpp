@@ -1,0 +1,139 @@
+#include "model/core/run_base.h"
+
+#include <algorithm>
+
+#include "model/core/exceptions.h"
+#include "model/core/paragraph_base.h"
+
+namespace qw {
+
+void RunBase::SetParagraph(ParagraphBase* paragraph) {
+  if (paragraph_ == paragraph) return;
+  paragraph_ = paragraph;
+  ResetCachedFormatting();
+}
+
+CustomPieceTable* RunBase::PieceTable() const {
+  return paragraph_ ? paragraph_->PieceTable() : nullptr;
+}
+
+int32_t RunBase::FontCacheIndex() {
+  if (font_cache_index_ < 0) font_cache_index_ = CalculateFontIndex();
+  return font_cache_index_;
+}
+
+RunCollection::~RunCollection() = default;
+
+void RunCollection::CheckIndex(int32_t index, int32_t count) const {
+  if (index < 0 || index >= count) ThrowArgumentExceptionForIntegerValue(u"index", index);
+}
+
+RunBase* RunCollection::GetItem(int32_t index) const {
+  CheckIndex(index, Count());
+  return runs_[static_cast<size_t>(index)].get();
+}
+
+RunBase* RunCollection::Add(std::unique_ptr<RunBase> run) {
+  runs_.push_back(std::move(run));
+  return runs_.back().get();
+}
+
+RunBase* RunCollection::Insert(int32_t index, std::unique_ptr<RunBase> run) {
+  CheckIndex(index, Count() + 1);
+  return runs_.insert(runs_.begin() + index, std::move(run))->get();
+}
+
+void RunCollection::Delete(int32_t index) {
+  CheckIndex(index, Count());
+  runs_.erase(runs_.begin() + index);
+}
+
+std::unique_ptr<RunBase> RunCollection::Extract(int32_t index) {
+  CheckIndex(index, Count());
+  std::unique_ptr<RunBase> run = std::move(runs_[static_cast<size_t>(index)]);
+  runs_.erase(runs_.begin() + index);
+  return run;
+}
+
+void RunCollection::SetItem(int32_t index, std::unique_ptr<RunBase> run) {
+  CheckIndex(index, Count());
+  auto& slot = runs_[static_cast<size_t>(index)];
+  if (slot.get() == run.get()) {
+    (void)run.release();  // the same object: the slot keeps owning it
+    return;
+  }
+  slot = std::move(run);
+}
+
+void RunCollection::Clear() {
+  runs_.clear();
+  runs_.shrink_to_fit();
+}
+
+int32_t RunCollection::IndexOf(const RunBase* run) const {
+  for (int32_t i = Count() - 1; i >= 0; --i)
+    if (runs_[static_cast<size_t>(i)].get() == run) return i;
+  return -1;
+}
+
+size_t SortedRunIndexCollection::Find(int32_t runIndex, bool& found) const {
+  auto it = std::lower_bound(indices_.begin(), indices_.end(), runIndex);
+  found = it != indices_.end() && *it == runIndex;
+  return static_cast<size_t>(it - indices_.begin());
+}
+
+void SortedRunIndexCollection::ShiftFrom(size_t position, int32_t delta) {
+  for (size_t i = position; i < indices_.size(); ++i) indices_[i] += delta;
+}
+
+void SortedRunIndexCollection::Add(int32_t runIndex) {
+  bool found;
+  size_t at = Find(runIndex, found);
+  if (!found) indices_.insert(indices_.begin() + static_cast<ptrdiff_t>(at), runIndex);
+}
+
+void SortedRunIndexCollection::OnRunInserted(CustomPieceTable* pieceTable, int32_t,
+                                             int32_t newRunIndex, int32_t, int32_t) {
+  if (pieceTable != piece_table_) return;
+  bool found;
+  ShiftFrom(Find(newRunIndex, found), 1);
+}
+
+void SortedRunIndexCollection::OnRunRemoved(CustomPieceTable* pieceTable, int32_t,
+                                            int32_t runIndex, int32_t, int32_t) {
+  if (pieceTable != piece_table_) return;
+  bool found;
+  size_t at = Find(runIndex, found);
+  if (found) indices_.erase(indices_.begin() + static_cast<ptrdiff_t>(at));
+  ShiftFrom(at, -1);
+}
+
+void SortedRunIndexCollection::OnRunSplit(CustomPieceTable* pieceTable, int32_t,
+                                          int32_t runIndex, int32_t) {
+  if (pieceTable != piece_table_) return;
+  bool found;
+  size_t at = Find(runIndex, found);
+  if (found) {
+    // Both halves still need splitting.
+    indices_.insert(indices_.begin() + static_cast<ptrdiff_t>(at) + 1, runIndex + 1);
+    ShiftFrom(at + 2, 1);
+  } else {
+    ShiftFrom(at, 1);
+  }
+}
+
+void SortedRunIndexCollection::OnRunJoined(CustomPieceTable* pieceTable, int32_t,
+                                           int32_t joinedRunIndex, int32_t, int32_t) {
+  if (pieceTable != piece_table_) return;
+  bool found;
+  size_t at = Find(joinedRunIndex, found);
+  if (found) {
+    if (at + 1 < indices_.size() && indices_[at + 1] == joinedRunIndex + 1)
+      indices_.erase(indices_.begin() + static_cast<ptrdiff_t>(at) + 1);
+    ShiftFrom(at + 1, -1);
+  } else {
+    ShiftFrom(at, -1);
+  }
+}
+
+}  // namespace qw

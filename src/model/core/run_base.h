@@ -1,0 +1,126 @@
+// The bare run and the run list of a story.
+//
+// A run is a piece of a story whose characters share one formatting: its paragraph and its span
+// [StartIndex, StartIndex + Length) in the story's append-only text buffer. The story's character
+// order is the order of its runs, not the order of the buffer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/core/structure_changed_listener.h"
+
+namespace qw {
+
+class ParagraphBase;
+
+class RunBase {
+ public:
+  RunBase(ParagraphBase* paragraph, int32_t startIndex, int32_t length)
+      : paragraph_(paragraph), start_index_(startIndex), length_(length) {}
+  virtual ~RunBase() = default;
+  RunBase(const RunBase&) = delete;
+  RunBase& operator=(const RunBase&) = delete;
+
+  ParagraphBase* Paragraph() const { return paragraph_; }
+  // A different paragraph forgets the cached formatting, which depends on it.
+  void SetParagraph(ParagraphBase* paragraph);
+  CustomPieceTable* PieceTable() const;
+
+  int32_t StartIndex() const { return start_index_; }
+  void SetStartIndex(int32_t value) { start_index_ = value; }
+  virtual int32_t Length() const { return length_; }
+  virtual void SetLength(int32_t value) { length_ = value; }
+  virtual bool IsValidLength(int32_t value) const { return value >= 0; }
+  int32_t EndIndex() const { return start_index_ + Length() - 1; }
+
+  // Computed on first read, kept until reset.
+  int32_t FontCacheIndex();
+  void ResetFontCacheIndex() { font_cache_index_ = -1; }
+  virtual void ResetCachedFormatting() { ResetFontCacheIndex(); }
+
+ protected:
+  virtual int32_t CalculateFontIndex() = 0;
+
+ private:
+  int32_t font_cache_index_ = -1;
+  ParagraphBase* paragraph_;  // not owned
+  int32_t start_index_;
+  int32_t length_;
+};
+
+// The runs of a story in story order; owns them. An index outside 0 .. Count() - 1 raises the
+// argument error naming "index": a caller's bug, never a defined answer.
+class RunCollection {
+ public:
+  RunCollection() = default;
+  virtual ~RunCollection();
+  RunCollection(const RunCollection&) = delete;
+  RunCollection& operator=(const RunCollection&) = delete;
+
+  int32_t Count() const { return static_cast<int32_t>(runs_.size()); }
+  RunBase* GetItem(int32_t index) const;
+  RunBase* operator[](int32_t index) const { return GetItem(index); }
+  RunBase* First() const { return runs_.empty() ? nullptr : runs_.front().get(); }
+  RunBase* Last() const { return runs_.empty() ? nullptr : runs_.back().get(); }
+
+  RunBase* Add(std::unique_ptr<RunBase> run);
+  RunBase* Insert(int32_t index, std::unique_ptr<RunBase> run);
+  void Delete(int32_t index);
+  std::unique_ptr<RunBase> Extract(int32_t index);
+  // Frees the replaced run unless it is the same object.
+  void SetItem(int32_t index, std::unique_ptr<RunBase> run);
+  void Clear();
+  // Searches from the end, where edits usually happen; -1 when absent.
+  int32_t IndexOf(const RunBase* run) const;
+
+ private:
+  void CheckIndex(int32_t index, int32_t count) const;
+
+  // Grows on demand: a story that holds no text costs a few bytes, not a preallocated array.
+  std::vector<std::unique_ptr<RunBase>> runs_;
+};
+
+// An ascending set of distinct run indexes (the runs waiting to be split by font coverage) that
+// follows every structure change of its story.
+class SortedRunIndexCollection : public IDocumentModelStructureChangedListener {
+ public:
+  explicit SortedRunIndexCollection(CustomPieceTable* pieceTable) : piece_table_(pieceTable) {}
+  virtual ~SortedRunIndexCollection() = default;
+
+  CustomPieceTable* PieceTable() const { return piece_table_; }
+  int32_t Count() const { return static_cast<int32_t>(indices_.size()); }
+  int32_t GetItem(int32_t index) const { return indices_.at(static_cast<size_t>(index)); }
+  const std::vector<int32_t>& Items() const { return indices_; }
+  void Add(int32_t runIndex);
+
+  void OnParagraphInserted(CustomPieceTable*, int32_t, int32_t, int32_t, CustomTableCell*, bool,
+                           int32_t, int32_t) override {}
+  void OnParagraphRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
+  void OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
+  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
+                     int32_t length, int32_t historyNotificationId) override;
+  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                    int32_t length, int32_t historyNotificationId) override;
+  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                  int32_t splitOffset) override;
+  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
+                   int32_t splitOffset, int32_t tailRunLength) override;
+  void OnRunMerged(CustomPieceTable*, int32_t, int32_t, int32_t) override {}
+  void OnRunUnmerged(CustomPieceTable*, int32_t, int32_t, int32_t) override {}
+  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
+  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
+  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
+  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+
+ private:
+  // Position of the index when present (found = true), else its insertion position.
+  size_t Find(int32_t runIndex, bool& found) const;
+  void ShiftFrom(size_t position, int32_t delta);
+
+  CustomPieceTable* piece_table_;
+  std::vector<int32_t> indices_;
+};
+
+}  // namespace qw
