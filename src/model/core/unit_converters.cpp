@@ -1,0 +1,256 @@
+#include "model/core/unit_converters.h"
+
+#include <numbers>
+#include <string>
+
+#include "base/rounding.h"
+#include "model/core/measurement_units.h"
+#include "model/core/number_parser.h"
+
+namespace qw {
+namespace {
+
+float F(double v) { return static_cast<float>(v); }
+
+template <typename Convert>
+Size PerAxis(Size v, Convert convert) {
+  return {convert(v.cx), convert(v.cy)};
+}
+
+}  // namespace
+
+int32_t DocumentModelUnitConverter::DegreeToModelUnits(float v) const {
+  return RoundHalfEvenToInt32(v * 60000.0);
+}
+float DocumentModelUnitConverter::ModelUnitsToDegreeF(int32_t v) const { return F(v / 60000.0); }
+float DocumentModelUnitConverter::ModelUnitsToRadians(int32_t v) const {
+  return F(v / 60000.0 * std::numbers::pi / 180.0);
+}
+
+std::unique_ptr<DocumentModelUnitToLayoutUnitConverter>
+DocumentModelUnitTwipsConverter::CreateConverterToLayoutUnits(DocumentLayoutUnit unit,
+                                                              float dpi) const {
+  switch (unit) {
+    case DocumentLayoutUnit::Document:
+      return std::make_unique<DocumentModelTwipsToLayoutDocumentsConverter>();
+    case DocumentLayoutUnit::Pixel:
+      return std::make_unique<DocumentModelTwipsToLayoutPixelsConverter>(dpi);
+    default:
+      return std::make_unique<DocumentModelTwipsToLayoutTwipsConverter>();
+  }
+}
+
+float DocumentModelUnitTwipsConverter::MillimetersToModelUnitsF(float v) const {
+  return MillimetersToTwipsF(v);
+}
+int32_t DocumentModelUnitTwipsConverter::PointsToModelUnits(int32_t v) const {
+  return PointsToTwips(v);
+}
+float DocumentModelUnitTwipsConverter::PointsToModelUnitsF(float v) const {
+  return PointsToTwipsF(v);
+}
+int32_t DocumentModelUnitTwipsConverter::PixelsToModelUnits(int32_t v, float dpi) const {
+  return PixelsToTwipsByDpi(v, dpi);
+}
+Size DocumentModelUnitTwipsConverter::PixelsToModelUnits(Size v, float dpi_x, float dpi_y) const {
+  return PixelsToTwipsSizeByDpi(v, dpi_x, dpi_y);
+}
+int32_t DocumentModelUnitTwipsConverter::EmuToModelUnits(int32_t v) const { return EmuToTwips(v); }
+int64_t DocumentModelUnitTwipsConverter::EmuToModelUnitsL(int64_t v) const {
+  return EmuToTwipsL(v);
+}
+float DocumentModelUnitTwipsConverter::EmuToModelUnitsF(int32_t v) const { return EmuToTwipsF(v); }
+int32_t DocumentModelUnitTwipsConverter::ModelUnitsToEmu(int32_t v) const { return TwipsToEmu(v); }
+int64_t DocumentModelUnitTwipsConverter::ModelUnitsToEmuL(int64_t v) const {
+  return TwipsToEmuL(v);
+}
+int32_t DocumentModelUnitTwipsConverter::ModelUnitsToEmuF(float v) const { return TwipsToEmuF(v); }
+int32_t DocumentModelUnitTwipsConverter::HundredthsOfInchToModelUnits(int32_t v) const {
+  return HundredthsOfInchToTwips(v);
+}
+Size DocumentModelUnitTwipsConverter::HundredthsOfInchToModelUnits(Size v) const {
+  return HundredthsOfInchToTwipsSize(v);
+}
+int32_t DocumentModelUnitTwipsConverter::HundredthsOfMillimeterToModelUnits(int32_t v) const {
+  return HundredthsOfMillimeterToTwips(v);
+}
+Size DocumentModelUnitTwipsConverter::HundredthsOfMillimeterToModelUnits(Size v) const {
+  return HundredthsOfMillimeterToTwipsSize(v);
+}
+int32_t DocumentModelUnitTwipsConverter::HundredthsOfMillimeterToModelUnitsRound(int32_t v) const {
+  return RoundHalfEvenToInt32(v / 2540.0 * 1440.0);
+}
+float DocumentModelUnitTwipsConverter::CentimetersToModelUnitsF(float v) const {
+  return CentimetersToTwipsF(v);
+}
+float DocumentModelUnitTwipsConverter::InchesToModelUnitsF(float v) const {
+  return InchesToTwipsF(v);
+}
+float DocumentModelUnitTwipsConverter::PicasToModelUnitsF(float v) const {
+  return PicasToTwipsF(v);
+}
+int32_t DocumentModelUnitTwipsConverter::DocumentsToModelUnits(int32_t v) const {
+  return DocumentsToTwips(v);
+}
+Size DocumentModelUnitTwipsConverter::DocumentsToModelUnits(Size v) const {
+  return DocumentsToTwipsSize(v);
+}
+float DocumentModelUnitTwipsConverter::DocumentsToModelUnitsF(float v) const {
+  return DocumentsToTwipsF(v);
+}
+// 16.16 fixed-point degrees to 1/60000 degree and back.
+int32_t DocumentModelUnitTwipsConverter::FDToModelUnits(int32_t v) const {
+  return TruncToInt32(v * 0.91552734375);
+}
+int32_t DocumentModelUnitTwipsConverter::ModelUnitsToFD(int32_t v) const {
+  return TruncToInt32(v * 1.0922666666666667);
+}
+Size DocumentModelUnitTwipsConverter::ModelUnitsToHundredthsOfMillimeter(Size v) const {
+  return TwipsToHundredthsOfMillimeterSize(v);
+}
+float DocumentModelUnitTwipsConverter::ModelUnitsToPointsF(float v) const {
+  return TwipsToPointsF(v);
+}
+float DocumentModelUnitTwipsConverter::ModelUnitsToPointsFRound(float v) const {
+  return TwipsToPointsFRound(v);
+}
+int32_t DocumentModelUnitTwipsConverter::ModelUnitsToPixels(int32_t v, float dpi) const {
+  return TwipsToPixels(v, dpi);
+}
+float DocumentModelUnitTwipsConverter::ModelUnitsToPixelsF(float v, float dpi) const {
+  return TwipsToPixelsF(v, dpi);
+}
+float DocumentModelUnitTwipsConverter::ModelUnitsToCentimetersF(float v) const {
+  return TwipsToCentimetersF(v);
+}
+float DocumentModelUnitTwipsConverter::ModelUnitsToInchesF(float v) const {
+  return TwipsToInchesF(v);
+}
+float DocumentModelUnitTwipsConverter::ModelUnitsToMillimetersF(float v) const {
+  return TwipsToMillimetersF(v);
+}
+float DocumentModelUnitTwipsConverter::ModelUnitsToDocumentsF(float v) const {
+  return TwipsToDocumentsF(v);
+}
+int32_t DocumentModelUnitTwipsConverter::ModelUnitsToHundredthsOfInch(int32_t v) const {
+  return TwipsToHundredthsOfInch(v);
+}
+Size DocumentModelUnitTwipsConverter::ModelUnitsToHundredthsOfInch(Size v) const {
+  return TwipsToHundredthsOfInchSize(v);
+}
+
+int32_t DocumentModelTwipsToLayoutDocumentsConverter::ToLayoutUnits(int32_t value) const {
+  return TwipsToDocuments(value);
+}
+float DocumentModelTwipsToLayoutDocumentsConverter::ToLayoutUnits(float value) const {
+  return TwipsToDocumentsF(value);
+}
+int32_t DocumentModelTwipsToLayoutDocumentsConverter::ToModelUnits(int32_t value) const {
+  return DocumentsToTwips(value);
+}
+float DocumentModelTwipsToLayoutDocumentsConverter::ToModelUnits(float value) const {
+  return DocumentsToTwipsF(value);
+}
+
+int32_t DocumentModelTwipsToLayoutPixelsConverter::ToLayoutUnits(int32_t value) const {
+  return TwipsToPixels(value, dpi_);
+}
+float DocumentModelTwipsToLayoutPixelsConverter::ToLayoutUnits(float value) const {
+  return TwipsToPixelsF(value, dpi_);
+}
+int32_t DocumentModelTwipsToLayoutPixelsConverter::ToModelUnits(int32_t value) const {
+  return PixelsToTwipsByDpi(value, dpi_);
+}
+float DocumentModelTwipsToLayoutPixelsConverter::ToModelUnits(float value) const {
+  return PixelsToTwipsFByDpi(value, dpi_);
+}
+
+float ConvertMeasurementValue(float value, RichEditDocumentUnit from, RichEditDocumentUnit to) {
+  if (from == to) return value;
+  using U = RichEditDocumentUnit;
+  const double v = value;
+  constexpr double mm_s = kMillimetersPerInchF, cm_s = kCentimetersPerInchF;
+  // Rows: from; columns: to (Document, Inch, Millimeter, Centimeter, Point).
+  auto convert = [&]() -> double {
+    switch (from) {
+      case U::Document:
+        switch (to) {
+          case U::Inch:
+            return v / 300;
+          case U::Millimeter:
+            return v * 127 / 1500;
+          case U::Centimeter:
+            return v * 127 / 15000;
+          default:
+            return v * 6 / 25;
+        }
+      case U::Inch:
+        switch (to) {
+          case U::Document:
+            return v * 300;
+          case U::Millimeter:
+            return v * 25.4;
+          case U::Centimeter:
+            return v * 2.54;
+          default:
+            return v * 72;
+        }
+      case U::Millimeter:
+        switch (to) {
+          case U::Document:
+            return v * 1500 / 127;
+          case U::Inch:
+            return v / 25.4;
+          case U::Centimeter:
+            return v / 10;
+          default:
+            return v * 72 / mm_s;
+        }
+      case U::Centimeter:
+        switch (to) {
+          case U::Document:
+            return v * 15000 / 127;
+          case U::Inch:
+            return v / 2.54;
+          case U::Millimeter:
+            return v * 10;
+          default:
+            return v * 72 / cm_s;
+        }
+      default:  // Point
+        switch (to) {
+          case U::Document:
+            return v * 25 / 6;
+          case U::Inch:
+            return v / 72;
+          case U::Millimeter:
+            return v * mm_s / 72;
+          default:
+            return v * cm_s / 72;
+        }
+    }
+  };
+  return F(convert());
+}
+
+float UnitAbbreviationConverter::ConvertValueInfoToModelUnits(const ValueInfo& info) const {
+  std::u16string unit = info.unit;
+  for (char16_t& c : unit)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  const float v = info.value;
+  const DocumentModelUnitConverter& c = *unit_converter_;
+  if (unit == u"km") return c.CentimetersToModelUnitsF(F(v * 100000.0));
+  if (unit == u"m") return c.CentimetersToModelUnitsF(F(v * 100.0));
+  if (unit == u"cm") return c.CentimetersToModelUnitsF(v);
+  if (unit == u"mm") return c.MillimetersToModelUnitsF(v);
+  if (unit == u"in" || unit == u"inch") return c.InchesToModelUnitsF(v);
+  if (unit == u"ft") return c.InchesToModelUnitsF(F(v * 12.0));
+  // A mile is 63360 inches; reading it as a percentage would shrink a length a millionfold.
+  if (unit == u"mi") return c.InchesToModelUnitsF(F(v * 63360.0));
+  if (unit == u"pt") return c.PointsToModelUnitsF(v);
+  if (unit == u"pc") return c.PicasToModelUnitsF(v);
+  if (unit == u"%") return F(v / 100.0);
+  return v;
+}
+
+}  // namespace qw
