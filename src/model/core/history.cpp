@@ -153,40 +153,23 @@ bool DocumentHistory::HasChangesInCurrentTransaction() const {
 }
 
 void DocumentHistory::Undo() {
-  if (!CanUndo()) return;
-  DisableHistory();
-  try {
-    document_model_->BeginUpdate();
-    try {
-      BeginModifiedTracking();
-      try {
-        UndoCore();
-      } catch (...) {
-        EndModifiedTracking();
-        throw;
-      }
-      EndModifiedTracking();
-    } catch (...) {
-      document_model_->EndUpdate();
-      throw;
-    }
-    document_model_->EndUpdate();
-  } catch (...) {
-    EnableHistory();
-    throw;
-  }
-  EnableHistory();
+  if (CanUndo()) RunDisabledInUpdate(&DocumentHistory::UndoCore);
 }
 
 void DocumentHistory::Redo() {
-  if (!CanRedo()) return;
+  if (CanRedo()) RunDisabledInUpdate(&DocumentHistory::RedoCore);
+}
+
+void DocumentHistory::RunDisabledInUpdate(void (DocumentHistory::*core)()) {
+  // Every step that was started is finished in reverse order, also when `core` fails; what the
+  // update bracket records meanwhile is dropped because the history is disabled.
   DisableHistory();
   try {
     document_model_->BeginUpdate();
     try {
       BeginModifiedTracking();
       try {
-        RedoCore();
+        (this->*core)();
       } catch (...) {
         EndModifiedTracking();
         throw;
@@ -288,6 +271,11 @@ void DocumentHistory::ClearCore(bool cutOffRedoTail) {
 
 std::unique_ptr<NotificationIdGenerator> EmptyHistory::CreateIdGenerator() {
   return std::make_unique<EmptyNotificationIdGenerator>();
+}
+
+void EmptyHistory::ClearCore(bool cutOffRedoTail) {
+  DocumentHistory::ClearCore(cutOffRedoTail);
+  ReleaseKeptItems();
 }
 
 HistoryItem* EmptyHistory::Keep(std::unique_ptr<HistoryItem> item) {

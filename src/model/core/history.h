@@ -199,10 +199,11 @@ class DocumentHistory {
   // Records an item outside any transaction.
   HistoryItem* AddCore(std::unique_ptr<HistoryItem> item);
   void CutOffHistory();
+  virtual void ClearCore(bool cutOffRedoTail);
 
  private:
   HistoryItem* CommitTransaction();
-  void ClearCore(bool cutOffRedoTail);
+  void RunDisabledInUpdate(void (DocumentHistory::*core)());
 
   IHistoryDocumentModel* document_model_;  // the owner, not owned
   int32_t unmodified_index_ = -1;
@@ -236,6 +237,8 @@ class EmptyHistory : public DocumentHistory {
 
  protected:
   std::unique_ptr<NotificationIdGenerator> CreateIdGenerator() override;
+  // Clearing happens when the document drops its content: the kept items may refer to it.
+  void ClearCore(bool cutOffRedoTail) override;
   HistoryItem* Keep(std::unique_ptr<HistoryItem> item);
   void ReleaseKeptItems() { kept_items_.clear(); }
 

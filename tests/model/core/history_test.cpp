@@ -342,6 +342,8 @@ TEST_F(EmptyHistoryTest, RecordsNothingAndFreesItemsWhenTheBatchEnds) {
   EXPECT_FALSE(history.CanUndo());
   EXPECT_EQ(completed, 0);
   EXPECT_EQ(history.GetNotificationId(), 0);
+  history.Clear();
+  EXPECT_EQ(journal.alive, 0);  // nothing outlives the content it may refer to
 }
 
 using DisabledHistoryTest = HistoryFixture<DisabledHistory>;
