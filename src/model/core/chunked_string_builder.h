@@ -27,10 +27,10 @@ class ChunkedStringBuilder {
   ChunkedStringBuilder();
   explicit ChunkedStringBuilder(std::u16string_view value);
 
+  // Not copyable and not movable: a moved-from builder would have no chunk. Text moves between
+  // builders with AppendExistingBuffersUnsafe.
   ChunkedStringBuilder(const ChunkedStringBuilder&) = delete;
   ChunkedStringBuilder& operator=(const ChunkedStringBuilder&) = delete;
-  ChunkedStringBuilder(ChunkedStringBuilder&&) noexcept = default;
-  ChunkedStringBuilder& operator=(ChunkedStringBuilder&&) noexcept = default;
 
   int32_t Length() const { return total_length_; }
   int32_t MaxChunkSize() const { return kMaxChunkSize; }
