@@ -1,0 +1,288 @@
+// Stretches of a story that follow its edits: position anchors, intervals and their collection.
+//
+// An anchor applies one structure notification to one position in place. An interval keeps a
+// start and an end position and moves each with its own anchor. At an exact insertion point a
+// position moves after the inserted run, unless the notification id of the insertion was
+// recorded for that end: a removal exactly at an end records its id, and the undo of that removal
+// (an insertion with the same id) then leaves the end before the restored run. This is what gives
+// an interval its content back when a deletion that emptied it is undone.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "model/core/document_model_position.h"
+#include "model/core/events.h"
+#include "model/core/structure_changed_listener.h"
+
+namespace qw {
+
+// Sorted ascending, without duplicates; absent until an id is first recorded.
+using NotificationIdList = std::optional<std::vector<int32_t>>;
+
+class DocumentModelPositionAnchor : public IDocumentModelStructureChangedListener {
+ public:
+  // Anchors `position` (updated in place, not owned). With `notChangeIds` the anchor records into
+  // that list; without, into a list of its own.
+  explicit DocumentModelPositionAnchor(DocumentModelPosition& position,
+                                       NotificationIdList* notChangeIds = nullptr)
+      : pos_(&position), ids_(notChangeIds ? notChangeIds : &own_ids_) {}
+  virtual ~DocumentModelPositionAnchor() = default;
+
+  bool PositionChanged() const { return position_changed_; }
+  DocumentModelPosition Position() const { return *pos_; }
+  const NotificationIdList& NotChangeNotificationIds() const { return *ids_; }
+
+  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
+                           bool isParagraphMerged, int32_t actualParagraphIndex,
+                           int32_t historyNotificationId) override;
+  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                          int32_t paragraphIndex, int32_t runIndex,
+                          int32_t historyNotificationId) override;
+  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                         int32_t paragraphIndex, int32_t runIndex,
+                         int32_t historyNotificationId) override;
+  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
+                     int32_t length, int32_t historyNotificationId) override;
+  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                    int32_t length, int32_t historyNotificationId) override;
+  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                  int32_t splitOffset) override;
+  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
+                   int32_t splitOffset, int32_t tailRunLength) override;
+  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                   int32_t deltaRunLength) override;
+  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                     int32_t deltaRunLength) override;
+  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
+  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
+  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
+  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+
+ private:
+  bool Mine(const CustomPieceTable* pieceTable) const { return pieceTable == pos_->PieceTable(); }
+  bool ShouldChangeForId(int32_t id) const;
+  void RecordId(int32_t id);
+
+  bool position_changed_ = false;
+  DocumentModelPosition* pos_;
+  NotificationIdList own_ids_;
+  NotificationIdList* ids_;
+};
+
+class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
+ public:
+  // Both ends at log position 0 until the owner sets them.
+  explicit CustomDocumentInterval(CustomPieceTable* pieceTable)
+      : piece_table_(pieceTable), interval_(pieceTable) {}
+  virtual ~CustomDocumentInterval() = default;
+  CustomDocumentInterval(const CustomDocumentInterval&) = delete;
+  CustomDocumentInterval& operator=(const CustomDocumentInterval&) = delete;
+
+  CustomPieceTable* PieceTable() const { return piece_table_; }
+  const RunInfo& Interval() const { return interval_; }
+  virtual int32_t Start() const { return interval_.Start().LogPosition(); }
+  virtual int32_t End() const { return interval_.End().LogPosition(); }
+  // Computed in 64 bits: the ends may lie anywhere in the 32-bit range.
+  int64_t Length() const {
+    int64_t d = int64_t{End()} - Start();
+    return d < 0 ? -d : d;
+  }
+  int32_t NormalizedStart() const { return interval_.NormalizedStart().LogPosition(); }
+  int32_t NormalizedEnd() const { return interval_.NormalizedEnd().LogPosition(); }
+
+  // Log positions; the rest of the end is looked up in the story.
+  void SetStart(int32_t value);
+  void SetEnd(int32_t value);
+  void SetStartCore(const DocumentModelPosition& pos);
+  void SetEndCore(const DocumentModelPosition& pos);
+
+  bool Contains(int32_t start, int32_t end) const {
+    return NormalizedStart() <= start && end <= NormalizedEnd();
+  }
+  bool Contains(const CustomDocumentInterval* other) const;
+  // Touching counts.
+  bool IntersectsWith(const CustomDocumentInterval* other) const;
+  bool IntersectsWith(int32_t start, int32_t end) const {
+    return !(end < NormalizedStart() || NormalizedEnd() < start);
+  }
+  bool IntersectsWithExcludingBounds(const CustomDocumentInterval* other) const;
+
+  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
+                           bool isParagraphMerged, int32_t actualParagraphIndex,
+                           int32_t historyNotificationId) override;
+  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                          int32_t paragraphIndex, int32_t runIndex,
+                          int32_t historyNotificationId) override;
+  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                         int32_t paragraphIndex, int32_t runIndex,
+                         int32_t historyNotificationId) override;
+  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
+                     int32_t length, int32_t historyNotificationId) override;
+  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                    int32_t length, int32_t historyNotificationId) override;
+  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                  int32_t splitOffset) override;
+  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
+                   int32_t splitOffset, int32_t tailRunLength) override;
+  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                   int32_t deltaRunLength) override;
+  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                     int32_t deltaRunLength) override;
+  // Field changes move no interval.
+  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
+  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
+  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
+  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+
+ protected:
+  void OnChanged(bool startChanged, bool endChanged) {
+    if (startChanged || endChanged) OnChangedCore();
+  }
+  virtual void OnChangedCore() = 0;
+  virtual void UpdateStartPosition();
+  virtual void UpdateEndPosition();
+
+  // The change handlers, called only for the interval's own story; empty here.
+  virtual void OnParagraphInsertedCore(int32_t, int32_t, int32_t, CustomTableCell*, bool, int32_t,
+                                       int32_t) {}
+  virtual void OnParagraphRemovedCore(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void OnParagraphMergedCore(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void OnRunInsertedCore(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void OnRunRemovedCore(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void OnRunSplitCore(int32_t, int32_t, int32_t) {}
+  virtual void OnRunJoinedCore(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void OnRunMergedCore(int32_t, int32_t, int32_t) {}
+  virtual void OnRunUnmergedCore(int32_t, int32_t, int32_t) {}
+
+  RunInfo& MutableInterval() { return interval_; }
+  NotificationIdList& NotChangedStartIds() { return not_changed_start_ids_; }
+  NotificationIdList& NotChangedEndIds() { return not_changed_end_ids_; }
+
+ private:
+  CustomPieceTable* piece_table_;
+  RunInfo interval_;
+  NotificationIdList not_changed_start_ids_;
+  NotificationIdList not_changed_end_ids_;
+};
+
+// Moves both ends with position anchors on every text notification.
+class DocumentInterval : public CustomDocumentInterval {
+ public:
+  using CustomDocumentInterval::CustomDocumentInterval;
+
+ protected:
+  void OnParagraphInsertedCore(int32_t sectionIndex, int32_t paragraphIndex, int32_t runIndex,
+                               CustomTableCell* cell, bool isParagraphMerged,
+                               int32_t actualParagraphIndex,
+                               int32_t historyNotificationId) override;
+  void OnParagraphRemovedCore(int32_t sectionIndex, int32_t paragraphIndex, int32_t runIndex,
+                              int32_t historyNotificationId) override;
+  void OnParagraphMergedCore(int32_t sectionIndex, int32_t paragraphIndex, int32_t runIndex,
+                             int32_t historyNotificationId) override;
+  void OnRunInsertedCore(int32_t paragraphIndex, int32_t newRunIndex, int32_t length,
+                         int32_t historyNotificationId) override;
+  void OnRunRemovedCore(int32_t paragraphIndex, int32_t runIndex, int32_t length,
+                        int32_t historyNotificationId) override;
+  void OnRunSplitCore(int32_t paragraphIndex, int32_t runIndex, int32_t splitOffset) override;
+  void OnRunJoinedCore(int32_t paragraphIndex, int32_t joinedRunIndex, int32_t splitOffset,
+                       int32_t tailRunLength) override;
+  void OnRunMergedCore(int32_t paragraphIndex, int32_t runIndex, int32_t deltaRunLength) override;
+  void OnRunUnmergedCore(int32_t paragraphIndex, int32_t runIndex,
+                         int32_t deltaRunLength) override;
+
+ private:
+  // Runs `apply` on a start anchor and then an end anchor; `withIds` gives them the ends' lists.
+  void MoveEnds(bool withIds, const std::function<void(DocumentModelPositionAnchor&)>& apply);
+};
+
+// Orders by start, then by end; three-way, so extreme positions cannot overflow.
+int CompareDocumentIntervals(const CustomDocumentInterval& a, const CustomDocumentInterval& b);
+
+class DocumentIntervalEventArgs : public EventArgs {
+ public:
+  explicit DocumentIntervalEventArgs(int32_t index) : index_(index) {}
+  int32_t Index() const { return index_; }
+
+ private:
+  int32_t index_;
+};
+
+// Owns its intervals, sorted by start and then end; forwards its story's notifications to them.
+class DocumentIntervalCollection : public IDocumentModelStructureChangedListener {
+ public:
+  using IntervalEvent = MulticastEvent<void* /*sender*/, const DocumentIntervalEventArgs&>;
+
+  explicit DocumentIntervalCollection(CustomPieceTable* pieceTable) : piece_table_(pieceTable) {}
+  virtual ~DocumentIntervalCollection() = default;
+
+  CustomPieceTable* PieceTable() const { return piece_table_; }
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  CustomDocumentInterval* GetItem(int32_t index) const {
+    return items_.at(static_cast<size_t>(index)).get();
+  }
+  // Inserted after every interval that compares equal; returns the index.
+  int32_t Add(std::unique_ptr<CustomDocumentInterval> value);
+  void Insert(int32_t index, std::unique_ptr<CustomDocumentInterval> value);
+  // Hands the interval back unless `free`.
+  std::unique_ptr<CustomDocumentInterval> Delete(int32_t index, bool free = true);
+  int32_t IndexOf(const CustomDocumentInterval* item) const;
+  void ForEach(const std::function<void(CustomDocumentInterval&)>& action) const;
+  // `predicate` answers <0 when the wanted interval lies after the item, >0 before it, 0 at it;
+  // the found index, or the bitwise complement of the insertion index.
+  int32_t BinarySearch(const std::function<int(const CustomDocumentInterval&)>& predicate) const;
+
+  IntervalEvent& Inserted() { return inserted_; }
+  IntervalEvent& Removed() { return removed_; }
+
+  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
+                           bool isParagraphMerged, int32_t actualParagraphIndex,
+                           int32_t historyNotificationId) override;
+  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                          int32_t paragraphIndex, int32_t runIndex,
+                          int32_t historyNotificationId) override;
+  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                         int32_t paragraphIndex, int32_t runIndex,
+                         int32_t historyNotificationId) override;
+  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
+                     int32_t length, int32_t historyNotificationId) override;
+  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                    int32_t length, int32_t historyNotificationId) override;
+  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                  int32_t splitOffset) override;
+  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
+                   int32_t splitOffset, int32_t tailRunLength) override;
+  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                   int32_t deltaRunLength) override;
+  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                     int32_t deltaRunLength) override;
+  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
+  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
+  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
+  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+
+ protected:
+  // Range permissions override these two.
+  virtual void OnRunInsertedCore(CustomPieceTable* pieceTable, int32_t paragraphIndex,
+                                 int32_t newRunIndex, int32_t length,
+                                 int32_t historyNotificationId);
+  virtual void OnRunMergedCore(CustomPieceTable* pieceTable, int32_t paragraphIndex,
+                               int32_t runIndex, int32_t deltaRunLength);
+  void ForEachListener(const std::function<void(CustomDocumentInterval&)>& action) {
+    for (auto& item : items_) action(*item);
+  }
+
+ private:
+  CustomPieceTable* piece_table_;
+  std::vector<std::unique_ptr<CustomDocumentInterval>> items_;
+  IntervalEvent inserted_;
+  IntervalEvent removed_;
+};
+
+}  // namespace qw
