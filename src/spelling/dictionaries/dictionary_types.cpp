@@ -1,11 +1,18 @@
 #include <map>
 #include <string>
 
-#include "spelling/dictionaries/custom_dictionary.h"
+#include "spelling/dictionaries/word_list_dictionary.h"
 
 namespace qw {
 
 void RegisterBuiltInSpellCheckerDictionaryTypes(
-    std::map<std::string, SpellCheckerDictionaryType>&) {}
+    std::map<std::string, SpellCheckerDictionaryType>& types) {
+  types.emplace("userspellcheckerdictionary",
+                SpellCheckerDictionaryType{
+                    "UserSpellCheckerDictionary", SpellCheckerStringId::SpellCheckerUserDictionary,
+                    [](ISpellCheckerDictionaryHost* host) {
+                      return std::make_unique<UserSpellCheckerDictionary>(host);
+                    }});
+}
 
 }  // namespace qw
