@@ -39,13 +39,14 @@ const Regex& NumberPattern(char16_t separator) {
   thread_local char16_t cached_separator = 0;
   thread_local std::unique_ptr<Regex> cached;
   if (!cached || cached_separator != separator) {
-    std::u16string escaped;
+    std::u16string pattern = u"^(?<sign>\\+|-)?(?<value>\\d*";
     if (separator < 0x80 &&
         !((separator >= u'0' && separator <= u'9') || (separator >= u'a' && separator <= u'z') ||
           (separator >= u'A' && separator <= u'Z')))
-      escaped.push_back(u'\\');
-    escaped.push_back(separator);
-    cached = std::make_unique<Regex>(u"^(?<sign>\\+|-)?(?<value>\\d*" + escaped + u"?(\\d+)?)$");
+      pattern.push_back(u'\\');
+    pattern.push_back(separator);
+    pattern.append(u"?(\\d+)?)$");
+    cached = std::make_unique<Regex>(pattern);
     cached_separator = separator;
   }
   return *cached;
@@ -151,7 +152,7 @@ UIUnit UIUnit::Create(std::u16string_view text, RichEditDocumentUnit default_typ
     if (unit.string_value.empty() || unit.string_value == std::u16string(1, DecimalSeparator()))
       unit.is_negative = false;
   } else {
-    unit.string_value = u"0";
+    unit.string_value = std::u16string(1, u'0');
   }
   unit.string_value = TrimInsignificantZeros(
       GetValidValueString(unit.string_value, precisions.Of(unit.unit_type) + 1));
