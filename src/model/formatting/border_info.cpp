@@ -1,6 +1,6 @@
 #include "model/formatting/border_info.h"
 
-#include "model/formatting/formatting_errors.h"
+#include "model/core/exceptions.h"
 
 namespace qw {
 
@@ -121,7 +121,8 @@ const BorderInfo& BorderInfoRepository::CurrentItem() const {
 
 void BorderInfoRepository::SetCurrentItemIndex(int32_t value) {
   if (value == current_item_index_) return;
-  if (value < 0 || value >= Count()) ThrowInvalidIntegerValue(value, u"CurrentItemIndex");
+  if (value < 0 || value >= Count())
+    ThrowArgumentExceptionForIntegerValue(u"CurrentItemIndex", value);
   current_item_index_ = value;
   on_update_ui_.Invoke(*this);
 }

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/utf.h"
-#include "model/formatting/formatting_errors.h"
+#include "model/core/exceptions.h"
 
 namespace qw {
 
@@ -39,19 +39,19 @@ uint32_t CharacterFormattingInfo::GetHashCode() const {
 
 void CharacterFormattingInfo::SetFontUnderlineType(UnderlineType value) {
   if (static_cast<int>(value) >= kUnderlineTypeCount)
-    ThrowInvalidIntegerValue(static_cast<int>(value), u"FontUnderlineType");
+    ThrowArgumentExceptionForIntegerValue(u"FontUnderlineType", static_cast<int>(value));
   SetBits(0, 5, static_cast<uint32_t>(value));
 }
 
 void CharacterFormattingInfo::SetFontStrikeoutType(StrikeoutType value) {
   if (static_cast<int>(value) >= kStrikeoutTypeCount)
-    ThrowInvalidIntegerValue(static_cast<int>(value), u"FontStrikeoutType");
+    ThrowArgumentExceptionForIntegerValue(u"FontStrikeoutType", static_cast<int>(value));
   SetBits(5, 2, static_cast<uint32_t>(value));
 }
 
 void CharacterFormattingInfo::SetScript(CharacterFormattingScript value) {
   if (static_cast<int>(value) >= kCharacterFormattingScriptCount)
-    ThrowInvalidIntegerValue(static_cast<int>(value), u"Script");
+    ThrowArgumentExceptionForIntegerValue(u"Script", static_cast<int>(value));
   SetBits(7, 2, static_cast<uint32_t>(value));
 }
 

@@ -2,18 +2,19 @@
 
 #include <cmath>
 
+#include "base/format.h"
 #include "base/rounding.h"
-#include "model/formatting/formatting_errors.h"
+#include "model/core/exceptions.h"
 
 namespace qw {
 
 void InlineObjectInfo::SetScaleX(float value) {
-  if (!std::isfinite(value)) ThrowInvalidFloatValue(value, u"ScaleX");
+  if (!std::isfinite(value)) ThrowArgumentException(u"ScaleX", Format(u"%g", value));
   scale_x_ = value;
 }
 
 void InlineObjectInfo::SetScaleY(float value) {
-  if (!std::isfinite(value)) ThrowInvalidFloatValue(value, u"ScaleY");
+  if (!std::isfinite(value)) ThrowArgumentException(u"ScaleY", Format(u"%g", value));
   scale_y_ = value;
 }
 

@@ -1,6 +1,6 @@
 #include "model/formatting/list_level_info.h"
 
-#include "model/formatting/formatting_errors.h"
+#include "model/core/exceptions.h"
 
 namespace qw {
 
@@ -50,12 +50,12 @@ uint32_t ListLevelInfo::GetHashCode() const {
 }
 
 void ListLevelInfo::SetStart(int32_t v) {
-  if (v < 0) ThrowInvalidIntegerValue(v, u"Start");
+  if (v < 0) ThrowArgumentExceptionForIntegerValue(u"Start", v);
   start_ = v;
 }
 
 void ListLevelInfo::SetRelativeRestartLevel(int32_t v) {
-  if (v < 0) ThrowInvalidIntegerValue(v, u"RestartLevel");
+  if (v < 0) ThrowArgumentExceptionForIntegerValue(u"RestartLevel", v);
   relative_restart_level_ = v;
 }
 

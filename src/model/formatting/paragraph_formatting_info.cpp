@@ -4,7 +4,8 @@
 #include <bit>
 #include <cmath>
 
-#include "model/formatting/formatting_errors.h"
+#include "base/format.h"
+#include "model/core/exceptions.h"
 
 namespace qw {
 namespace {
@@ -75,33 +76,34 @@ uint32_t ParagraphFormattingInfo::GetHashCode() const {
 
 void ParagraphFormattingInfo::SetLineSpacingType(ParagraphLineSpacing value) {
   if (static_cast<int>(value) >= kParagraphLineSpacingCount)
-    ThrowInvalidIntegerValue(static_cast<int>(value), u"LineSpacingType");
+    ThrowArgumentExceptionForIntegerValue(u"LineSpacingType", static_cast<int>(value));
   SetBits(0, 3, static_cast<uint32_t>(value));
 }
 
 void ParagraphFormattingInfo::SetFirstLineIndentType(ParagraphFirstLineIndent value) {
   if (static_cast<int>(value) >= kParagraphFirstLineIndentCount)
-    ThrowInvalidIntegerValue(static_cast<int>(value), u"FirstLineIndentType");
+    ThrowArgumentExceptionForIntegerValue(u"FirstLineIndentType", static_cast<int>(value));
   SetBits(3, 2, static_cast<uint32_t>(value));
 }
 
 void ParagraphFormattingInfo::SetSpacingBefore(int32_t value) {
-  if (value < 0) ThrowInvalidIntegerValue(value, u"SpacingBefore");
+  if (value < 0) ThrowArgumentExceptionForIntegerValue(u"SpacingBefore", value);
   spacing_before_ = value;
 }
 
 void ParagraphFormattingInfo::SetSpacingAfter(int32_t value) {
-  if (value < 0) ThrowInvalidIntegerValue(value, u"SpacingAfter");
+  if (value < 0) ThrowArgumentExceptionForIntegerValue(u"SpacingAfter", value);
   spacing_after_ = value;
 }
 
 void ParagraphFormattingInfo::SetFirstLineIndent(int32_t value) {
-  if (value < 0) ThrowInvalidIntegerValue(value, u"FirstLineIndent");
+  if (value < 0) ThrowArgumentExceptionForIntegerValue(u"FirstLineIndent", value);
   first_line_indent_ = value;
 }
 
 void ParagraphFormattingInfo::SetLineSpacing(float value) {
-  if (!std::isfinite(value) || value < 0) ThrowInvalidFloatValue(value, u"LineSpacing");
+  if (!std::isfinite(value) || value < 0)
+    ThrowArgumentException(u"LineSpacing", Format(u"%g", value));
   line_spacing_ = value;
 }
 

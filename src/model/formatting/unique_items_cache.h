@@ -30,6 +30,9 @@ class UniqueItemsCacheBase {
 
   int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
   bool IsIndexValid(int32_t index) const noexcept { return index >= 0 && index < Count(); }
+  // Untyped faces of GetItem and GetItemIndex, for the property framework.
+  const Cloneable& ItemAt(int32_t index) const { return GetItemCore(index); }
+  int32_t IndexOf(const Cloneable& item) { return GetItemIndexCore(item); }
 
  protected:
   // Throws std::out_of_range with "List index out of bounds (%d)" outside 0..Count-1.

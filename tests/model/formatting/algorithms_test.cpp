@@ -2,8 +2,8 @@
 
 #include <climits>
 
+#include "model/core/exceptions.h"
 #include "model/formatting/border_info.h"
-#include "model/formatting/formatting_errors.h"
 #include "model/formatting/list_level_info.h"
 #include "model/formatting/number_converters.h"
 #include "model/formatting/pattern_lines.h"
@@ -159,8 +159,8 @@ TEST(BorderRepositories, PresetsAndStyleLookups) {
   EXPECT_EQ(events, 0);
   presets.SetCurrentItemIndex(2);
   EXPECT_EQ(events, 1);
-  EXPECT_THROW(presets.SetCurrentItemIndex(26), FormattingValueError);
-  EXPECT_THROW(presets.SetCurrentItemIndex(-1), FormattingValueError);
+  EXPECT_THROW(presets.SetCurrentItemIndex(26), RichEditException);
+  EXPECT_THROW(presets.SetCurrentItemIndex(-1), RichEditException);
   EXPECT_EQ(presets.CurrentItemIndex(), 2);
 
   EXPECT_EQ(BorderInfoRepository::GetUnderlineByBorderLineStyle(BorderLineStyle::Thick).LineClass(),
@@ -274,8 +274,8 @@ TEST(ListLevelInfo, DefaultsAndRefusals) {
   EXPECT_EQ(info.Start(), 1);
   EXPECT_EQ(info.Separator(), u'\t');
   EXPECT_EQ(info.DisplayFormatString(), u"%0:s.");
-  EXPECT_THROW(info.SetStart(-1), FormattingValueError);
-  EXPECT_THROW(info.SetRelativeRestartLevel(-1), FormattingValueError);
+  EXPECT_THROW(info.SetStart(-1), RichEditException);
+  EXPECT_THROW(info.SetRelativeRestartLevel(-1), RichEditException);
   ListLevelInfo upper;
   upper.CopyFrom(info);
   upper.SetDisplayFormatString(u"%0:S.");

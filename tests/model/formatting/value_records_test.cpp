@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "model/core/exceptions.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/document_info.h"
-#include "model/formatting/formatting_errors.h"
 #include "model/formatting/frame_formatting_info.h"
 #include "model/formatting/inline_object_info.h"
 #include "model/formatting/paragraph_formatting_info.h"
@@ -18,7 +18,7 @@ namespace {
 std::u16string MessageOf(const std::function<void()>& f) {
   try {
     f();
-  } catch (const FormattingValueError& e) {
+  } catch (const RichEditException& e) {
     return e.Message();
   }
   return u"(nothing raised)";
@@ -63,7 +63,7 @@ TEST(CharacterFormattingInfo, OutOfRangeKindsAreRefusedInTheSetter) {
   CharacterFormattingInfo info;
   EXPECT_EQ(MessageOf([&] { info.SetFontUnderlineType(static_cast<UnderlineType>(18)); }),
             u"'18' is not a valid value for 'FontUnderlineType'");
-  EXPECT_THROW(info.SetFontStrikeoutType(static_cast<StrikeoutType>(3)), FormattingValueError);
+  EXPECT_THROW(info.SetFontStrikeoutType(static_cast<StrikeoutType>(3)), RichEditException);
   EXPECT_EQ(info.PackedValues(), 0u);
 }
 
@@ -218,7 +218,7 @@ TEST(InlineObjectInfo, ScalesRefuseNaNAndInfinity) {
   InlinePictureInfo info;
   EXPECT_EQ(MessageOf([&] { info.SetScaleX(std::nanf("")); }),
             u"'nan' is not a valid value for 'ScaleX'");
-  EXPECT_THROW(info.SetScaleY(-std::numeric_limits<float>::infinity()), FormattingValueError);
+  EXPECT_THROW(info.SetScaleY(-std::numeric_limits<float>::infinity()), RichEditException);
   EXPECT_EQ(info.ScaleX(), 0.0f);
   auto defaults = InlinePictureInfo::CreateDefaultItem();
   InlinePictureInfo same;

@@ -1,0 +1,170 @@
+// Undoable character formatting of a run or a style, its cached records and the merge that
+// resolves a run's look over its styles and the document defaults.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/formatting_record.h"
+#include "model/formatting/index_based_object.h"
+#include "model/formatting/unique_items_cache.h"
+
+namespace qw {
+
+class DocumentModelUnitConverter;
+
+// The sixteen values: name, value type, parameter type, use flag, change kind.
+#define QW_CHARACTER_VALUES(X)                                                                \
+  X(AllCaps, bool, bool, UseAllCaps, AllCaps)                                                 \
+  X(BackColor, AlphaColor, AlphaColor, UseBackColor, BackColor)                               \
+  X(DoubleFontSize, int32_t, int32_t, UseDoubleFontSize, DoubleFontSize)                      \
+  X(FontBold, bool, bool, UseFontBold, FontBold)                                              \
+  X(ForeColor, AlphaColor, AlphaColor, UseForeColor, ForeColor)                               \
+  X(FontItalic, bool, bool, UseFontItalic, FontItalic)                                        \
+  X(FontName, std::u16string, const std::u16string&, UseFontName, FontName)                   \
+  X(FontUnderlineType, UnderlineType, UnderlineType, UseFontUnderlineType, FontUnderlineType) \
+  X(FontStrikeoutType, StrikeoutType, StrikeoutType, UseFontStrikeoutType, FontStrikeoutType) \
+  X(Hidden, bool, bool, UseHidden, Hidden)                                                    \
+  X(NoProof, bool, bool, UseNoProof, NoProof)                                                 \
+  X(Script, CharacterFormattingScript, CharacterFormattingScript, UseScript, Script)          \
+  X(StrikeoutColor, AlphaColor, AlphaColor, UseStrikeoutColor, StrikeoutColor)                \
+  X(StrikeoutWordsOnly, bool, bool, UseStrikeoutWordsOnly, StrikeoutWordsOnly)                \
+  X(UnderlineColor, AlphaColor, AlphaColor, UseUnderlineColor, UnderlineColor)                \
+  X(UnderlineWordsOnly, bool, bool, UseUnderlineWordsOnly, UnderlineWordsOnly)
+
+enum class CharacterChangeKind : uint8_t {
+  None,
+  FontName,
+  DoubleFontSize,
+  FontBold,
+  FontItalic,
+  FontUnderlineType,
+  FontStrikeoutType,
+  AllCaps,
+  ForeColor,
+  BackColor,
+  UnderlineColor,
+  StrikeoutColor,
+  UnderlineWordsOnly,
+  StrikeoutWordsOnly,
+  Script,
+  CharacterStyle,
+  Hidden,
+  NoProof,
+  BatchUpdate
+};
+DocumentModelChangeActions CharacterChangeActions(CharacterChangeKind kind);
+
+// The character record of the cache: a value with its use flags.
+class CharacterFormattingBase
+    : public FormattingRecord<CharacterFormattingInfo, CharacterFormattingOptions> {
+ public:
+  using FormattingRecord::CopyFrom;
+  using FormattingRecord::FormattingRecord;
+
+#define QW_DECLARE(Name, Type, Param, Use, Kind) \
+  Type Name() const { return Info().Name(); }    \
+  void Set##Name(Param value);
+  QW_CHARACTER_VALUES(QW_DECLARE)
+#undef QW_DECLARE
+
+  // Clears the given flags and keeps the values.
+  void ResetUse(uint16_t mask) { MutableOptions().ResetUse(mask); }
+  bool IsChangeAllowed() const override;
+
+ protected:
+  std::unique_ptr<Cloneable> CreateEmpty() const override;
+};
+
+// Runs and the character and paragraph styles own character properties.
+class ICharacterPropertiesContainer {
+ public:
+  virtual CustomPieceTable* GetPieceTable() = 0;
+  virtual std::unique_ptr<IndexChangedHistoryItemCore>
+  CreateCharacterPropertiesChangedHistoryItem() = 0;
+  virtual void OnCharacterPropertiesChanged() = 0;
+
+ protected:
+  ~ICharacterPropertiesContainer() = default;
+};
+
+class MergedCharacterProperties;
+
+class CharacterProperties : public RichEditIndexBasedObject<CharacterFormattingBase> {
+ public:
+  explicit CharacterProperties(ICharacterPropertiesContainer* owner);
+
+#define QW_DECLARE(Name, Type, Param, Use, Kind)     \
+  Type Name() const { return Info().Info().Name(); } \
+  void Set##Name(Param value);                       \
+  bool Use##Name() const { return Info().Options().GetValue(UsedCharacterFormattingOption::Use); }
+  QW_CHARACTER_VALUES(QW_DECLARE)
+#undef QW_DECLARE
+
+  bool UseVal(UsedCharacterFormattingOption option) const {
+    return Info().Options().GetValue(option);
+  }
+  // Each is one undoable index change (inside a batch it writes the deferred record).
+  void Reset();
+  void ResetAllUse();
+  void ResetUse(uint16_t mask);
+  void CopyFrom(const MergedCharacterProperties& merged);
+  using RichEditIndexBasedObject::CopyFrom;
+  // Keeps every value this object sets and takes the others from `properties`.
+  void Merge(const CharacterProperties& properties);
+  // Sets on `target` each value in which the two merged results differ, to the source's value.
+  static void ApplyPropertiesDiff(CharacterProperties& target,
+                                  const CharacterFormattingInfo& target_merged,
+                                  const CharacterFormattingInfo& source_merged);
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
+  void OnIndexChanged() override;
+  IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override;
+
+ private:
+  ICharacterPropertiesContainer* owner_;  // not owned
+};
+
+// The accumulator of a merge: merge from the most specific level to the most general.
+class MergedCharacterProperties {
+ public:
+  MergedCharacterProperties() = default;
+  explicit MergedCharacterProperties(const CharacterProperties& properties);
+  MergedCharacterProperties(const CharacterFormattingInfo& info,
+                            CharacterFormattingOptions options);
+  MergedCharacterProperties(const MergedCharacterProperties& other);
+
+  const CharacterFormattingInfo& Info() const { return info_; }
+  CharacterFormattingOptions Options() const { return options_; }
+  void SetOptions(CharacterFormattingOptions options) { options_ = options; }
+
+  // Fills each value whose flag is clear here and set in the source; a value set earlier wins.
+  void Merge(const CharacterFormattingInfo& info, CharacterFormattingOptions options);
+  void Merge(const CharacterProperties& properties) {
+    Merge(properties.Info().Info(), properties.Info().Options());
+  }
+  void Merge(const MergedCharacterProperties& other) { Merge(other.info_, other.options_); }
+
+ private:
+  CharacterFormattingInfo info_;
+  CharacterFormattingOptions options_;
+};
+
+class CharacterFormattingInfoCache : public UniqueItemsCache<CharacterFormattingInfo> {
+ public:
+  CharacterFormattingInfoCache();
+};
+
+// Index 0: the default value without flags (new properties start here); index 1: the same with
+// every flag set.
+class CharacterFormattingCache : public UniqueItemsCache<CharacterFormattingBase> {
+ public:
+  CharacterFormattingCache(CustomDocumentModel* document_model, CustomPieceTable* main_piece_table,
+                           const CharacterFormattingInfo& default_info);
+};
+
+}  // namespace qw

@@ -1,0 +1,74 @@
+// Every formatting cache of one document. The model makes it when it is created or cleared and
+// frees it with itself; items are never removed, so an index stays valid for the cache's life.
+// Creation order matters: the formatting caches build their default records from the value
+// caches made before them.
+#pragma once
+#include <memory>
+
+#include "model/core/custom_document_model.h"
+
+#include "model/formatting/character_properties.h"
+#include "model/formatting/frame_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/value_caches.h"
+
+namespace qw {
+
+class DocumentCache : public CustomDocumentCache {
+ public:
+  DocumentCache();
+  ~DocumentCache() override;
+  // Needs the model's main story and unit converter.
+  void Initialize(CustomDocumentModel& document_model) override;
+  DocumentCache(const DocumentCache&) = delete;
+  DocumentCache& operator=(const DocumentCache&) = delete;
+
+  qw::DocumentInfoCache& DocumentInfoCache() { return *document_info_; }
+  qw::CharacterFormattingInfoCache& MergedCharacterFormattingInfoCache() {
+    return *merged_character_info_;
+  }
+  qw::CharacterFormattingInfoCache& CharacterFormattingInfoCache() { return *character_info_; }
+  qw::CharacterFormattingCache& CharacterFormattingCache() { return *character_formatting_; }
+  qw::ParagraphFormattingInfoCache& ParagraphFormattingInfoCache() { return *paragraph_info_; }
+  qw::ParagraphFrameFormattingCache& ParagraphFrameFormattingCache() { return *frame_formatting_; }
+  qw::ParagraphFormattingInfoCache& MergedParagraphFormattingInfoCache() {
+    return *merged_paragraph_info_;
+  }
+  qw::ParagraphFormattingCache& ParagraphFormattingCache() { return *paragraph_formatting_; }
+  qw::InlinePictureInfoCache& InlinePictureInfoCache() { return *inline_picture_info_; }
+  qw::InlineCustomObjectInfoCache& InlineCustomObjectInfoCache() {
+    return *inline_custom_object_info_;
+  }
+  WidthUnitInfoCache& UnitInfoCache() { return *unit_info_; }
+  qw::BorderInfoCache& BorderInfoCache() { return *border_info_; }
+  qw::HeightUnitInfoCache& HeightUnitInfoCache() { return *height_unit_info_; }
+  qw::TabFormattingInfoCache& TabFormattingInfoCache() { return *tab_info_; }
+  qw::ParagraphFrameFormattingInfoCache& ParagraphFrameFormattingInfoCache() {
+    return *frame_info_;
+  }
+  qw::ParagraphFrameFormattingInfoCache& MergedParagraphFrameFormattingInfoCache() {
+    return *merged_frame_info_;
+  }
+  qw::ListLevelInfoCache& ListLevelInfoCache() { return *list_level_info_; }
+
+ private:
+  std::unique_ptr<qw::DocumentInfoCache> document_info_;
+  std::unique_ptr<qw::CharacterFormattingInfoCache> merged_character_info_;
+  std::unique_ptr<qw::CharacterFormattingInfoCache> character_info_;
+  std::unique_ptr<qw::CharacterFormattingCache> character_formatting_;
+  std::unique_ptr<qw::ParagraphFormattingInfoCache> paragraph_info_;
+  std::unique_ptr<qw::ParagraphFrameFormattingCache> frame_formatting_;
+  std::unique_ptr<qw::ParagraphFormattingInfoCache> merged_paragraph_info_;
+  std::unique_ptr<qw::ParagraphFormattingCache> paragraph_formatting_;
+  std::unique_ptr<qw::InlinePictureInfoCache> inline_picture_info_;
+  std::unique_ptr<qw::InlineCustomObjectInfoCache> inline_custom_object_info_;
+  std::unique_ptr<WidthUnitInfoCache> unit_info_;
+  std::unique_ptr<qw::BorderInfoCache> border_info_;
+  std::unique_ptr<qw::HeightUnitInfoCache> height_unit_info_;
+  std::unique_ptr<qw::TabFormattingInfoCache> tab_info_;
+  std::unique_ptr<qw::ParagraphFrameFormattingInfoCache> frame_info_;
+  std::unique_ptr<qw::ParagraphFrameFormattingInfoCache> merged_frame_info_;
+  std::unique_ptr<qw::ListLevelInfoCache> list_level_info_;
+};
+
+}  // namespace qw

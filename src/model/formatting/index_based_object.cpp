@@ -1,0 +1,237 @@
+#include "model/formatting/index_based_object.h"
+
+#include "model/core/custom_document_model.h"
+#include "model/core/custom_piece_table.h"
+#include "model/core/exceptions.h"
+
+namespace qw {
+
+void IndexChangedHistoryItemCore::UndoCore() {
+  if (IndexBasedObject* object = GetObject()) object->SetIndex(old_index_, change_actions_);
+}
+
+void IndexChangedHistoryItemCore::RedoCore() {
+  if (IndexBasedObject* object = GetObject()) object->SetIndex(new_index_, change_actions_);
+}
+
+// The state of an open batch. The helper is freed by the last end or cancel notification, so
+// those notifications take the batch out of the object before they return (FreeAfterTransaction).
+struct UndoableIndexBasedObject::Batch {
+  Batch(IBatchUpdateHandler* handler, bool init)
+      : helper(handler, BatchUpdateHelper::LifetimeStrategy::FreeAfterTransaction), is_init(init) {}
+  BatchUpdateHelper helper;
+  bool is_init;
+  std::unique_ptr<Cloneable> deferred;
+  bool fake_assign_detected = false;
+  int32_t suppress_direct_notifications = 0;
+  int32_t suppress_index_recalculation = 0;
+};
+
+UndoableIndexBasedObject::UndoableIndexBasedObject(CustomPieceTable* document_model_part)
+    : document_model_part_(document_model_part),
+      handle_(std::make_shared<IndexBasedObject*>(this)) {
+  if (!document_model_part_) throw ArgumentException(u"DocumentModelPart");
+}
+
+UndoableIndexBasedObject::~UndoableIndexBasedObject() { *handle_ = nullptr; }
+
+CustomDocumentModel* UndoableIndexBasedObject::DocumentModel() const {
+  return document_model_part_->DocumentModel();
+}
+
+bool UndoableIndexBasedObject::IsUpdateLocked() const {
+  return batch_ && batch_->helper.IsUpdateLocked();
+}
+
+const Cloneable& UndoableIndexBasedObject::InfoCoreBase() const {
+  return GetCacheBase().ItemAt(index_);
+}
+
+const Cloneable& UndoableIndexBasedObject::InfoBase() const {
+  if (IsUpdateLocked() && batch_->deferred) return *batch_->deferred;
+  return InfoCoreBase();
+}
+
+void UndoableIndexBasedObject::SetIndex(int32_t index, DocumentModelChangeActions actions) {
+  if (index == index_) return;
+  OnIndexChanging();
+  index_ = index;
+  ApplyChangeActions(actions);
+  OnIndexChanged();
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+UndoableIndexBasedObject::CreateIndexChangedHistoryItem() {
+  return std::make_unique<IndexChangedHistoryItem>(document_model_part_, handle_);
+}
+
+void UndoableIndexBasedObject::ApplyChangeActions(DocumentModelChangeActions actions) {
+  ObtainAffectedRangeEventArgs args;
+  IObtainAffectedRangeListener* listener = GetObtainAffectedRangeListener();
+  if (listener && IsDirectNotificationsAllowed())
+    listener->NotifyObtainAffectedRange(args);
+  else
+    RaiseObtainAffectedRange(args);
+  if (args.start >= 0) document_model_part_->ApplyChangesCore(actions, args.start, args.end);
+}
+
+void UndoableIndexBasedObject::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  on_obtain_affected_range_.Invoke(*this, args);
+}
+
+bool UndoableIndexBasedObject::IsDirectNotificationsAllowed() const {
+  return !(IsUpdateLocked() && batch_->suppress_direct_notifications > 0);
+}
+
+void UndoableIndexBasedObject::SetPropertyValueCore(
+    const std::function<DocumentModelChangeActions(Cloneable&)>& modifier) {
+  if (!CanSetPropertyValue()) return;
+  if (IsUpdateLocked()) {
+    modifier(*batch_->deferred);  // the batch applies its own actions at its end
+    return;
+  }
+  std::unique_ptr<Cloneable> clone = InfoCoreBase().Clone();
+  const DocumentModelChangeActions actions = modifier(*clone);
+  ReplaceInfoCore(*clone, actions);
+}
+
+void UndoableIndexBasedObject::NotifyFakeAssign() {
+  if (IsUpdateLocked()) {
+    batch_->fake_assign_detected = true;
+    return;
+  }
+  CustomDocumentModel* model = DocumentModel();
+  model->BeginUpdate();
+  try {
+    OnBeginChangeIndex();
+    OnEndChangeIndex();
+  } catch (...) {
+    model->EndUpdate();
+    throw;
+  }
+  model->EndUpdate();
+}
+
+bool UndoableIndexBasedObject::ChangeIndex(int32_t new_index, DocumentModelChangeActions actions) {
+  if (new_index == index_) return false;
+  ChangeIndexCore(new_index, actions);
+  return true;
+}
+
+void UndoableIndexBasedObject::ChangeIndexCore(int32_t new_index,
+                                               DocumentModelChangeActions actions) {
+  CustomDocumentModel* model = DocumentModel();
+  model->BeginUpdate();
+  try {
+    OnBeginChangeIndex();
+    try {
+      std::unique_ptr<IndexChangedHistoryItemCore> item = CreateIndexChangedHistoryItem();
+      item->SetOldIndex(index_);
+      item->SetNewIndex(new_index);
+      item->SetChangeActions(actions);
+      HistoryItem* recorded = model->AddHistoryItem(std::move(item));
+      recorded->Execute();
+    } catch (...) {
+      OnEndChangeIndex();
+      throw;
+    }
+    OnEndChangeIndex();
+  } catch (...) {
+    model->EndUpdate();
+    throw;
+  }
+  model->EndUpdate();
+}
+
+bool UndoableIndexBasedObject::ReplaceInfoCore(const Cloneable& value,
+                                               DocumentModelChangeActions actions) {
+  return ChangeIndex(GetInfoIndex(value), actions);
+}
+
+bool UndoableIndexBasedObject::ReplaceInfoBase(const Cloneable& new_value,
+                                               DocumentModelChangeActions actions) {
+  if (IsUpdateLocked()) return false;
+  return ReplaceInfoCore(new_value, actions);
+}
+
+Cloneable& UndoableIndexBasedObject::GetInfoForModificationBase(
+    std::unique_ptr<Cloneable>& holder) {
+  if (IsUpdateLocked()) return *batch_->deferred;
+  holder = InfoCoreBase().Clone();
+  return *holder;
+}
+
+void UndoableIndexBasedObject::CopyFromValue(const Cloneable& source) {
+  std::unique_ptr<Cloneable> holder;
+  Cloneable& record = GetInfoForModificationBase(holder);
+  record.CopyFrom(source);
+  if (!ReplaceInfoBase(record, GetBatchUpdateChangeActions())) NotifyFakeAssign();
+}
+
+void UndoableIndexBasedObject::CopyFromObject(const UndoableIndexBasedObject& source) {
+  if (source.index_ == index_)
+    NotifyFakeAssign();
+  else
+    ChangeIndex(source.index_, GetBatchUpdateChangeActions());
+}
+
+void UndoableIndexBasedObject::CopyFromCore(const UndoableIndexBasedObject& source) {
+  if (source.index_ != index_) SetIndex(source.index_, GetBatchUpdateChangeActions());
+}
+
+// ---- batches ----
+
+void UndoableIndexBasedObject::StartBatch(bool init) {
+  if (!batch_) batch_ = std::make_unique<Batch>(static_cast<IBatchUpdateHandler*>(this), init);
+  batch_->helper.BeginUpdate();
+}
+
+void UndoableIndexBasedObject::BeginUpdate() { StartBatch(false); }
+void UndoableIndexBasedObject::BeginInit() { StartBatch(true); }
+
+void UndoableIndexBasedObject::EndUpdate() {
+  if (batch_) batch_->helper.EndUpdate();
+}
+void UndoableIndexBasedObject::CancelUpdate() {
+  if (batch_) batch_->helper.CancelUpdate();
+}
+void UndoableIndexBasedObject::EndInit() { EndUpdate(); }
+void UndoableIndexBasedObject::CancelInit() { CancelUpdate(); }
+
+void UndoableIndexBasedObject::SuppressDirectNotifications() {
+  if (batch_) ++batch_->suppress_direct_notifications;
+}
+void UndoableIndexBasedObject::ResumeDirectNotifications() {
+  if (batch_ && batch_->suppress_direct_notifications > 0) --batch_->suppress_direct_notifications;
+}
+void UndoableIndexBasedObject::SuppressIndexRecalculationOnEndInit() {
+  if (batch_) ++batch_->suppress_index_recalculation;
+}
+void UndoableIndexBasedObject::ResumeIndexRecalculationOnEndInit() {
+  if (batch_ && batch_->suppress_index_recalculation > 0) --batch_->suppress_index_recalculation;
+}
+
+void UndoableIndexBasedObject::OnFirstBeginUpdate() {
+  // The helper counts the begin after this notification, so InfoCore is read unlocked.
+  batch_->deferred = InfoCoreBase().Clone();
+}
+
+void UndoableIndexBasedObject::OnLastEndUpdate() {
+  std::unique_ptr<Batch> batch = std::move(batch_);
+  if (batch->is_init) {
+    if (batch->suppress_index_recalculation == 0) index_ = GetInfoIndex(*batch->deferred);
+    return;
+  }
+  if (!ReplaceInfoBase(*batch->deferred, GetBatchUpdateChangeActions()) &&
+      batch->fake_assign_detected)
+    NotifyFakeAssign();
+}
+
+void UndoableIndexBasedObject::OnLastCancelUpdate() {
+  std::unique_ptr<Batch> batch = std::move(batch_);
+  // A cancelled init batch applies its values like an ended one; a cancelled update drops them.
+  if (batch->is_init && batch->suppress_index_recalculation == 0)
+    index_ = GetInfoIndex(*batch->deferred);
+}
+
+}  // namespace qw

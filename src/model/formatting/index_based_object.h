@@ -1,0 +1,213 @@
+// The undoable index-based property framework.
+//
+// A formatting object (the character properties of a run, the paragraph properties of a
+// paragraph, a border of a cell) holds only an index into a document-wide cache of unique value
+// records (unique_items_cache.h). A record in a cache is never changed: to change a property the
+// object clones its current record, changes the clone, finds an equal record in the cache (or adds
+// a copy) and moves its index there through an undo item. After the index moved, the object asks
+// its owner which runs are affected and applies the change's actions to that run range.
+//
+// States: idle (every change is its own undoable index change); update batch (setters write a
+// deferred record; the last EndUpdate makes at most one index change, a cancel drops it); init
+// batch (as an update batch, but the last end or cancel stores the index directly, without undo
+// item or notification: loaders use it). The outermost begin fixes the kind of a batch.
+//
+// Everything runs on the thread that edits the document; nothing here is locked.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "base/multicast_event.h"
+#include "model/core/batch_update_helper.h"
+#include "model/core/document_model_change_actions.h"
+#include "model/core/history.h"
+#include "model/formatting/cloneable.h"
+#include "model/formatting/unique_items_cache.h"
+
+namespace qw {
+
+class CustomDocumentModel;
+class CustomPieceTable;
+class DocumentCache;
+
+// The run range of a story that a change touches, both ends inclusive; start -1 touches nothing.
+struct ObtainAffectedRangeEventArgs {
+  int32_t start = -1;
+  int32_t end = -1;
+};
+
+// Paragraphs and runs implement it; properties find it on their owner.
+class IObtainAffectedRangeListener {
+ public:
+  virtual void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) = 0;
+
+ protected:
+  ~IObtainAffectedRangeListener() = default;
+};
+
+// What an undo item can address: an object with an index.
+class IndexBasedObject {
+ public:
+  virtual ~IndexBasedObject() = default;
+  virtual CustomPieceTable* DocumentModelPart() const = 0;
+  virtual int32_t Index() const = 0;
+  // Moves the index without an undo item (undo and redo use it).
+  virtual void SetIndex(int32_t index, DocumentModelChangeActions actions) = 0;
+};
+
+// Lets an undo item outlive the object it addresses: the object clears the shared slot when it is
+// destroyed, and the item then does nothing instead of touching freed memory.
+using IndexBasedObjectHandle = std::shared_ptr<IndexBasedObject*>;
+
+class IndexChangedHistoryItemCore : public HistoryItem {
+ public:
+  explicit IndexChangedHistoryItemCore(CustomPieceTable* piece_table) : HistoryItem(piece_table) {}
+  int32_t OldIndex() const { return old_index_; }
+  void SetOldIndex(int32_t v) { old_index_ = v; }
+  int32_t NewIndex() const { return new_index_; }
+  void SetNewIndex(int32_t v) { new_index_ = v; }
+  DocumentModelChangeActions ChangeActions() const { return change_actions_; }
+  void SetChangeActions(DocumentModelChangeActions v) { change_actions_ = v; }
+  bool NeedStoreSelection() const override { return false; }
+  // The object at the moment of undo or redo; null when it no longer exists.
+  virtual IndexBasedObject* GetObject() = 0;
+
+ protected:
+  void UndoCore() override;
+  void RedoCore() override;
+
+ private:
+  int32_t old_index_ = 0;
+  int32_t new_index_ = 0;
+  DocumentModelChangeActions change_actions_;
+};
+
+class IndexChangedHistoryItem : public IndexChangedHistoryItemCore {
+ public:
+  IndexChangedHistoryItem(CustomPieceTable* piece_table, IndexBasedObjectHandle object)
+      : IndexChangedHistoryItemCore(piece_table), object_(std::move(object)) {}
+  IndexBasedObject* GetObject() override { return object_ ? *object_ : nullptr; }
+
+ private:
+  IndexBasedObjectHandle object_;
+};
+
+// The logic of every undoable index-based object, over untyped records; the typed face is
+// RichEditIndexBasedObject<T> below.
+class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHandler {
+ public:
+  // Throws ArgumentException("DocumentModelPart") without a piece table.
+  explicit UndoableIndexBasedObject(CustomPieceTable* document_model_part);
+  ~UndoableIndexBasedObject() override;
+  UndoableIndexBasedObject(const UndoableIndexBasedObject&) = delete;
+  UndoableIndexBasedObject& operator=(const UndoableIndexBasedObject&) = delete;
+
+  CustomPieceTable* DocumentModelPart() const override { return document_model_part_; }
+  CustomDocumentModel* DocumentModel() const;
+  int32_t Index() const override { return index_; }
+  void SetIndex(int32_t index, DocumentModelChangeActions actions) override;
+  // Stores the index and nothing else (loaders, object set-up).
+  void SetIndexInitial(int32_t index) { index_ = index; }
+
+  bool IsUpdateLocked() const;
+  void BeginUpdate();
+  void EndUpdate();
+  void CancelUpdate();
+  void BeginInit();
+  void EndInit();
+  void CancelInit();
+  // Calls without an open batch are ignored.
+  void SuppressDirectNotifications();
+  void ResumeDirectNotifications();
+  void SuppressIndexRecalculationOnEndInit();
+  void ResumeIndexRecalculationOnEndInit();
+
+  MulticastEvent<UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs&>&
+  OnObtainAffectedRange() {
+    return on_obtain_affected_range_;
+  }
+  const IndexBasedObjectHandle& Handle() const { return handle_; }
+  DocumentModelChangeActions BatchUpdateChangeActions() const {
+    return GetBatchUpdateChangeActions();
+  }
+
+ protected:
+  // The record to read: the batch's deferred record while update-locked, else the cache item.
+  const Cloneable& InfoBase() const;
+  const Cloneable& InfoCoreBase() const;
+  virtual UniqueItemsCacheBase& GetCacheBase() const = 0;
+  virtual DocumentModelChangeActions GetBatchUpdateChangeActions() const = 0;
+  virtual std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem();
+  virtual void ApplyChangeActions(DocumentModelChangeActions actions);
+  virtual bool CanSetPropertyValue() const { return true; }
+  virtual IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const { return nullptr; }
+  virtual void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args);
+  virtual void OnIndexChanging() {}
+  virtual void OnIndexChanged() {}
+  virtual void OnBeginChangeIndex() {}
+  virtual void OnEndChangeIndex() {}
+
+  // The one-property change: `modifier` writes the value into the record it gets (its setter may
+  // refuse it) and answers the change actions of that property.
+  void SetPropertyValueCore(const std::function<DocumentModelChangeActions(Cloneable&)>& modifier);
+  // Same-value assignment: no undo item and no change actions, but the begin/end hooks run.
+  void NotifyFakeAssign();
+  bool ChangeIndex(int32_t new_index, DocumentModelChangeActions actions);
+  // The undoable index change itself; records an item even when the index stays.
+  void ChangeIndexCore(int32_t new_index, DocumentModelChangeActions actions);
+  bool ReplaceInfoBase(const Cloneable& new_value, DocumentModelChangeActions actions);
+  bool ReplaceInfoCore(const Cloneable& value, DocumentModelChangeActions actions);
+  int32_t GetInfoIndex(const Cloneable& value) const { return GetCacheBase().IndexOf(value); }
+  // The deferred record while update-locked (holder stays empty), else a clone held by `holder`.
+  Cloneable& GetInfoForModificationBase(std::unique_ptr<Cloneable>& holder);
+  // Writes `source` as this object's whole value (a same-value copy notifies as an assignment).
+  void CopyFromValue(const Cloneable& source);
+  // Takes over another object's index: both must use the same cache.
+  void CopyFromObject(const UndoableIndexBasedObject& source);
+  void CopyFromCore(const UndoableIndexBasedObject& source);
+  bool IsDirectNotificationsAllowed() const;
+
+ private:
+  struct Batch;
+  void OnFirstBeginUpdate() override;
+  void OnBeginUpdate() override {}
+  void OnEndUpdate() override {}
+  void OnLastEndUpdate() override;
+  void OnCancelUpdate() override {}
+  void OnLastCancelUpdate() override;
+
+  void StartBatch(bool init);
+
+  CustomPieceTable* document_model_part_;  // not owned
+  int32_t index_ = 0;
+  std::unique_ptr<Batch> batch_;
+  IndexBasedObjectHandle handle_;
+  MulticastEvent<UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs&>
+      on_obtain_affected_range_;
+};
+
+template <typename T>
+class RichEditIndexBasedObject : public UndoableIndexBasedObject {
+ public:
+  using UndoableIndexBasedObject::UndoableIndexBasedObject;
+
+  const T& Info() const { return static_cast<const T&>(InfoBase()); }
+  const T& InfoCore() const { return static_cast<const T&>(InfoCoreBase()); }
+  // False while update-locked.
+  bool ReplaceInfo(const T& new_value, DocumentModelChangeActions actions) {
+    return ReplaceInfoBase(new_value, actions);
+  }
+  void CopyFrom(const T& source) { CopyFromValue(source); }
+  void CopyFrom(const RichEditIndexBasedObject<T>& source) { CopyFromObject(source); }
+
+ protected:
+  void SetPropertyValue(const std::function<DocumentModelChangeActions(T&)>& modifier) {
+    SetPropertyValueCore([&](Cloneable& record) { return modifier(static_cast<T&>(record)); });
+  }
+  T& GetInfoForModification(std::unique_ptr<Cloneable>& holder) {
+    return static_cast<T&>(GetInfoForModificationBase(holder));
+  }
+};
+
+}  // namespace qw

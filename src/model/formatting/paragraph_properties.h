@@ -1,0 +1,180 @@
+// Undoable paragraph formatting of a paragraph or a style, its cached records and the merge that
+// resolves a paragraph's look over its styles and the document defaults.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "model/formatting/formatting_record.h"
+#include "model/formatting/index_based_object.h"
+#include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/unique_items_cache.h"
+
+namespace qw {
+
+// The values: name, value type, parameter type, use flag, change kind.
+#define QW_PARAGRAPH_VALUES(X)                                                                    \
+  X(AfterAutoSpacing, bool, bool, UseAfterAutoSpacing, AfterAutoSpacing)                          \
+  X(Alignment, ParagraphAlignment, ParagraphAlignment, UseAlignment, Alignment)                   \
+  X(BackColor, AlphaColor, AlphaColor, UseBackColor, BackColor)                                   \
+  X(BeforeAutoSpacing, bool, bool, UseBeforeAutoSpacing, BeforeAutoSpacing)                       \
+  X(ContextualSpacing, bool, bool, UseContextualSpacing, ContextualSpacing)                       \
+  X(FirstLineIndent, int32_t, int32_t, UseFirstLineIndent, FirstLineIndent)                       \
+  X(FirstLineIndentType, ParagraphFirstLineIndent, ParagraphFirstLineIndent, UseFirstLineIndent,  \
+    FirstLineIndentType)                                                                          \
+  X(KeepLinesTogether, bool, bool, UseKeepLinesTogether, KeepLinesTogether)                       \
+  X(KeepWithNext, bool, bool, UseKeepWithNext, KeepWithNext)                                      \
+  X(LeftIndent, int32_t, int32_t, UseLeftIndent, LeftIndent)                                      \
+  X(LineSpacing, float, float, UseLineSpacing, LineSpacing)                                       \
+  X(LineSpacingType, ParagraphLineSpacing, ParagraphLineSpacing, UseLineSpacing, LineSpacingType) \
+  X(OutlineLevel, int32_t, int32_t, UseOutlineLevel, OutlineLevel)                                \
+  X(PageBreakBefore, bool, bool, UsePageBreakBefore, PageBreakBefore)                             \
+  X(RightIndent, int32_t, int32_t, UseRightIndent, RightIndent)                                   \
+  X(SpacingAfter, int32_t, int32_t, UseSpacingAfter, SpacingAfter)                                \
+  X(SpacingBefore, int32_t, int32_t, UseSpacingBefore, SpacingBefore)                             \
+  X(SuppressHyphenation, bool, bool, UseSuppressHyphenation, SuppressHyphenation)                 \
+  X(SuppressLineNumbers, bool, bool, UseSuppressLineNumbers, SuppressLineNumbers)                 \
+  X(WidowOrphanControl, bool, bool, UseWidowOrphanControl, WidowOrphanControl)                    \
+  X(LeftBorder, const BorderInfo&, const BorderInfo&, UseLeftBorder, LeftBorder)                  \
+  X(RightBorder, const BorderInfo&, const BorderInfo&, UseRightBorder, RightBorder)               \
+  X(TopBorder, const BorderInfo&, const BorderInfo&, UseTopBorder, TopBorder)                     \
+  X(BottomBorder, const BorderInfo&, const BorderInfo&, UseBottomBorder, BottomBorder)
+
+enum class ParagraphChangeKind : uint8_t {
+  None,
+  Alignment,
+  LeftIndent,
+  RightIndent,
+  SpacingBefore,
+  SpacingAfter,
+  LineSpacingType,
+  LineSpacing,
+  FirstLineIndentType,
+  FirstLineIndent,
+  SuppressHyphenation,
+  SuppressLineNumbers,
+  ContextualSpacing,
+  PageBreakBefore,
+  BeforeAutoSpacing,
+  AfterAutoSpacing,
+  KeepWithNext,
+  KeepLinesTogether,
+  WidowOrphanControl,
+  OutlineLevel,
+  BackColor,
+  ParagraphStyle,
+  BatchUpdate,
+  NumberingList,
+  LeftBorder,
+  RightBorder,
+  TopBorder,
+  BottomBorder
+};
+DocumentModelChangeActions ParagraphChangeActions(ParagraphChangeKind kind);
+
+class ParagraphFormattingBase
+    : public FormattingRecord<ParagraphFormattingInfo, ParagraphFormattingOptions> {
+ public:
+  using FormattingRecord::CopyFrom;
+  using FormattingRecord::FormattingRecord;
+
+#define QW_DECLARE(Name, Type, Param, Use, Kind) \
+  Type Name() const { return Info().Name(); }    \
+  void Set##Name(Param value);
+  QW_PARAGRAPH_VALUES(QW_DECLARE)
+#undef QW_DECLARE
+
+  bool IsChangeAllowed() const override;
+  void ResetUse(uint32_t mask) { MutableOptions().ResetUse(mask); }
+  // Turns a line-height factor (from an importer) into the line-spacing type it names.
+  void SetMultipleLineSpacing(float line_spacing);
+
+ protected:
+  std::unique_ptr<Cloneable> CreateEmpty() const override;
+};
+
+// Paragraphs and paragraph styles own paragraph properties; tab and frame properties use the
+// same container.
+class IParagraphPropertiesContainer {
+ public:
+  virtual CustomPieceTable* GetPieceTable() = 0;
+  // Paragraph objects may be rebuilt: the item should address the paragraph by its index.
+  virtual std::unique_ptr<IndexChangedHistoryItemCore>
+  CreateParagraphPropertiesChangedHistoryItem() = 0;
+  virtual void OnParagraphPropertiesChanged() = 0;
+
+ protected:
+  ~IParagraphPropertiesContainer() = default;
+};
+
+class MergedParagraphProperties;
+
+class ParagraphProperties : public RichEditIndexBasedObject<ParagraphFormattingBase> {
+ public:
+  explicit ParagraphProperties(IParagraphPropertiesContainer* owner);
+
+#define QW_DECLARE(Name, Type, Param, Use, Kind)     \
+  Type Name() const { return Info().Info().Name(); } \
+  void Set##Name(Param value);                       \
+  bool Use##Name() const { return Info().Options().GetValue(UsedParagraphFormattingOption::Use); }
+  QW_PARAGRAPH_VALUES(QW_DECLARE)
+#undef QW_DECLARE
+
+  bool UseVal(UsedParagraphFormattingOption option) const {
+    return Info().Options().GetValue(option);
+  }
+  void Reset();
+  void ResetAllUse();
+  void ResetUse(uint32_t mask);
+  void CopyFrom(const MergedParagraphProperties& merged);
+  using RichEditIndexBasedObject::CopyFrom;
+  void Merge(const ParagraphProperties& properties);
+  static void ApplyPropertiesDiff(ParagraphProperties& target,
+                                  const ParagraphFormattingInfo& target_merged,
+                                  const ParagraphFormattingInfo& source_merged);
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
+  void OnIndexChanged() override;
+  IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override;
+
+ private:
+  IParagraphPropertiesContainer* owner_;  // not owned
+};
+
+class MergedParagraphProperties {
+ public:
+  MergedParagraphProperties() = default;
+  explicit MergedParagraphProperties(const ParagraphProperties& properties);
+  MergedParagraphProperties(const ParagraphFormattingInfo& info,
+                            ParagraphFormattingOptions options);
+  MergedParagraphProperties(const MergedParagraphProperties& other);
+
+  const ParagraphFormattingInfo& Info() const { return info_; }
+  ParagraphFormattingOptions Options() const { return options_; }
+
+  void Merge(const ParagraphFormattingInfo& info, ParagraphFormattingOptions options);
+  void Merge(const ParagraphProperties& properties) {
+    Merge(properties.Info().Info(), properties.Info().Options());
+  }
+  void Merge(const MergedParagraphProperties& other) { Merge(other.info_, other.options_); }
+
+ private:
+  ParagraphFormattingInfo info_;
+  ParagraphFormattingOptions options_;
+};
+
+class ParagraphFormattingInfoCache : public UniqueItemsCache<ParagraphFormattingInfo> {
+ public:
+  explicit ParagraphFormattingInfoCache(int32_t ten_points_in_model_units);
+};
+
+class ParagraphFormattingCache : public UniqueItemsCache<ParagraphFormattingBase> {
+ public:
+  ParagraphFormattingCache(CustomDocumentModel* document_model, CustomPieceTable* main_piece_table,
+                           const ParagraphFormattingInfo& default_info);
+  const ParagraphFormattingInfo& DefaultInfo() const { return GetItem(0).Info(); }
+};
+
+}  // namespace qw
