@@ -31,12 +31,10 @@ class DocumentModelUnitToLayoutUnitConverter {
   virtual float ToModelUnits(float value) const = 0;
 };
 
-class DocumentModelUnitConverter : public DpiSupport {
+// The conversions that formatting caches and other users of the model's converter need.
+class IDocumentModelUnitConverter {
  public:
-  using DpiSupport::DpiSupport;
-
-  virtual std::unique_ptr<DocumentModelUnitToLayoutUnitConverter> CreateConverterToLayoutUnits(
-      DocumentLayoutUnit unit, float dpi) const = 0;
+  virtual ~IDocumentModelUnitConverter() = default;
   virtual int32_t TwipsToModelUnits(int32_t v) const = 0;
   virtual Size TwipsToModelUnits(Size v) const = 0;
   virtual float MillimetersToModelUnitsF(float v) const = 0;
@@ -44,12 +42,6 @@ class DocumentModelUnitConverter : public DpiSupport {
   virtual float PointsToModelUnitsF(float v) const = 0;
   virtual int32_t PixelsToModelUnits(int32_t v, float dpi) const = 0;
   virtual Size PixelsToModelUnits(Size v, float dpi_x, float dpi_y) const = 0;
-  virtual int32_t EmuToModelUnits(int32_t v) const = 0;
-  virtual int64_t EmuToModelUnitsL(int64_t v) const = 0;
-  virtual float EmuToModelUnitsF(int32_t v) const = 0;
-  virtual int32_t ModelUnitsToEmu(int32_t v) const = 0;
-  virtual int64_t ModelUnitsToEmuL(int64_t v) const = 0;
-  virtual int32_t ModelUnitsToEmuF(float v) const = 0;
   virtual int32_t HundredthsOfInchToModelUnits(int32_t v) const = 0;
   virtual Size HundredthsOfInchToModelUnits(Size v) const = 0;
   virtual int32_t HundredthsOfMillimeterToModelUnits(int32_t v) const = 0;
@@ -61,6 +53,7 @@ class DocumentModelUnitConverter : public DpiSupport {
   virtual int32_t DocumentsToModelUnits(int32_t v) const = 0;
   virtual Size DocumentsToModelUnits(Size v) const = 0;
   virtual float DocumentsToModelUnitsF(float v) const = 0;
+  virtual int32_t DegreeToModelUnits(float v) const = 0;
   virtual int32_t FDToModelUnits(int32_t v) const = 0;
   virtual int32_t ModelUnitsToTwips(int32_t v) const = 0;
   virtual float ModelUnitsToTwipsF(float v) const = 0;
@@ -76,7 +69,23 @@ class DocumentModelUnitConverter : public DpiSupport {
   virtual float ModelUnitsToDocumentsF(float v) const = 0;
   virtual int32_t ModelUnitsToHundredthsOfInch(int32_t v) const = 0;
   virtual Size ModelUnitsToHundredthsOfInch(Size v) const = 0;
+  virtual int32_t ModelUnitsToDegree(int32_t v) const = 0;
   virtual int32_t ModelUnitsToFD(int32_t v) const = 0;
+};
+
+class DocumentModelUnitConverter : public DpiSupport, public IDocumentModelUnitConverter {
+ public:
+  using DpiSupport::DpiSupport;
+  using IDocumentModelUnitConverter::PixelsToModelUnits;
+
+  virtual std::unique_ptr<DocumentModelUnitToLayoutUnitConverter> CreateConverterToLayoutUnits(
+      DocumentLayoutUnit unit, float dpi) const = 0;
+  virtual int32_t EmuToModelUnits(int32_t v) const = 0;
+  virtual int64_t EmuToModelUnitsL(int64_t v) const = 0;
+  virtual float EmuToModelUnitsF(int32_t v) const = 0;
+  virtual int32_t ModelUnitsToEmu(int32_t v) const = 0;
+  virtual int64_t ModelUnitsToEmuL(int64_t v) const = 0;
+  virtual int32_t ModelUnitsToEmuF(float v) const = 0;
 
   // At the default screen resolution.
   std::unique_ptr<DocumentModelUnitToLayoutUnitConverter> CreateConverterToLayoutUnits(
@@ -92,8 +101,8 @@ class DocumentModelUnitConverter : public DpiSupport {
   // Angles in the model are 1/60000 degree; adjustment angles are stored as they come.
   int32_t AdjAngleToModelUnits(int32_t v) const { return v; }
   int32_t ModelUnitsToAdjAngle(int32_t v) const { return v; }
-  int32_t DegreeToModelUnits(float v) const;
-  int32_t ModelUnitsToDegree(int32_t v) const { return v / 60000; }
+  int32_t DegreeToModelUnits(float v) const final;
+  int32_t ModelUnitsToDegree(int32_t v) const final { return v / 60000; }
   float ModelUnitsToDegreeF(int32_t v) const;
   float ModelUnitsToRadians(int32_t v) const;
 

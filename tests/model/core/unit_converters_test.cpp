@@ -47,6 +47,12 @@ TEST(ModelUnitConverter, IntegerConversions) {
   EXPECT_EQ(c.ModelUnitsToEmuL(INT64_MAX / 2), INT64_MAX);
   EXPECT_EQ(c.EmuToModelUnitsL(int64_t{2540000000}), 4000000);
   EXPECT_EQ(c.ModelUnitsToHundredthsOfMillimeter(Size{72, -72}), (Size{127, -127}));
+
+  // Formatting caches see the converter through its interface.
+  const IDocumentModelUnitConverter& as_interface = c;
+  EXPECT_EQ(as_interface.HundredthsOfMillimeterToModelUnits(Size{127, 254}), (Size{72, 144}));
+  EXPECT_EQ(as_interface.PixelsToModelUnits(Size{96, 0}, 96, 96), (Size{1440, 0}));
+  EXPECT_EQ(as_interface.DegreeToModelUnits(1.5f), 90000);
 }
 
 TEST(ModelUnitConverter, PixelsRoundUpAndNeverDivideByZero) {
