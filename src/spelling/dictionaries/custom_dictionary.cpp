@@ -278,6 +278,8 @@ bool CustomSpellCheckerDictionary::LoadCanceled() const {
 
 bool CustomSpellCheckerDictionary::HasWord(std::u16string_view word) {
   std::shared_lock lock(content_mutex_);
+  // Content that is still being loaded (on a load thread) is never read.
+  if (!Loaded()) return false;
   return DoHasWord(word);
 }
 

@@ -141,6 +141,31 @@ TEST(CustomSpellCheckerDictionary, ChecksOnAnotherThreadSurviveUnloadAndReload) 
   EXPECT_TRUE(d.HasWord(u"dog"));
 }
 
+// A checker that sees the dictionary loaded finds all of its words: Loaded is published only
+// after the load thread has finished the content, and content being built is never read.
+TEST(CustomSpellCheckerDictionary, LoadedIsPublishedOnlyWithCompleteContent) {
+  TestHost host;
+  std::vector<std::u16string> words;
+  for (int i = 0; i < 200; ++i) words.push_back(u"w" + std::u16string(1, char16_t(0x100 + i)));
+  SetDictionary d(&host, words);
+  d.fill_slowly = true;
+  std::atomic<bool> stop{false};
+  std::atomic<int> incomplete{0};
+  std::thread checker([&] {
+    while (!stop) {
+      bool loaded = d.Loaded();
+      bool has_last = d.HasWord(words.back());
+      if (loaded && !has_last) ++incomplete;
+    }
+  });
+  d.Load(Mode::ThreadedLoad);
+  EXPECT_TRUE(host.PumpUntil([&] { return host.threaded_finished == 1; }));
+  stop = true;
+  checker.join();
+  EXPECT_EQ(incomplete, 0);
+  EXPECT_TRUE(d.HasWord(words.front()));
+}
+
 TEST(CustomSpellCheckerDictionary, PropertySettersReloadOrNotifyOnlyWhenNeeded) {
   TestHost host;
   SetDictionary d(&host);

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "spelling/dictionaries/custom_dictionary.h"
@@ -22,6 +23,7 @@ class SetDictionary final : public CustomSpellCheckerDictionary {
   std::string ClassName() const override { return "SetDictionary"; }
 
   std::function<bool()> on_do_load;  // runs inside DoLoad; its answer is DoLoad's
+  bool fill_slowly = false;          // DoLoad adds the words one by one, pausing between them
   int loads = 0;
   int clears = 0;
 
@@ -35,7 +37,15 @@ class SetDictionary final : public CustomSpellCheckerDictionary {
   bool DoLoad() override {
     ++loads;
     if (on_do_load && !on_do_load()) return false;
-    words_ = std::make_unique<std::set<std::u16string>>(source_.begin(), source_.end());
+    if (!fill_slowly) {
+      words_ = std::make_unique<std::set<std::u16string>>(source_.begin(), source_.end());
+      return true;
+    }
+    words_ = std::make_unique<std::set<std::u16string>>();
+    for (const std::u16string& word : source_) {
+      words_->insert(word);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     return true;
   }
   bool DoUnload() override {
