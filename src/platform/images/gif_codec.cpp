@@ -1,0 +1,122 @@
+#include <gif_lib.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/images/picture.h"
+
+namespace qw {
+
+namespace {
+
+struct MemoryReader {
+  std::span<const uint8_t> bytes;
+  size_t position = 0;
+};
+
+int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int count) {
+  auto* reader = static_cast<MemoryReader*>(gif->UserData);
+  const size_t n =
+      std::min(static_cast<size_t>(std::max(count, 0)), reader->bytes.size() - reader->position);
+  std::memcpy(buffer, reader->bytes.data() + reader->position, n);
+  reader->position += n;
+  return static_cast<int>(n);
+}
+
+struct GifCloser {
+  GifFileType* gif;
+  ~GifCloser() {
+    int error = 0;
+    if (gif != nullptr) DGifCloseFile(gif, &error);
+  }
+};
+
+[[noreturn]] void Fail(int error) {
+  const char* text = GifErrorString(error);
+  throw ImageError(std::string("Invalid GIF file: ") + (text != nullptr ? text : "unknown error"));
+}
+
+}  // namespace
+
+// The first frame, placed on the logical screen; pixels the frame does not cover take the
+// transparent index when there is one, else the background index.
+Bitmap DecodeGif(std::span<const uint8_t> bytes) {
+  MemoryReader reader{bytes};
+  int error = 0;
+  GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
+  if (gif == nullptr) Fail(error);
+  GifCloser closer{gif};
+  int transparent = -1;
+  for (;;) {
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR) Fail(gif->Error);
+    if (type == TERMINATE_RECORD_TYPE) throw ImageError("Invalid GIF file: no image");
+    if (type == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* ext = nullptr;
+      if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) Fail(gif->Error);
+      if (code == GRAPHICS_EXT_FUNC_CODE && ext != nullptr && ext[0] >= 4 && (ext[1] & 1) != 0) {
+        transparent = ext[4];
+      }
+      while (ext != nullptr) {
+        if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) Fail(gif->Error);
+      }
+      continue;
+    }
+    if (type != IMAGE_DESC_RECORD_TYPE) continue;
+    if (DGifGetImageDesc(gif) == GIF_ERROR) Fail(gif->Error);
+    const GifImageDesc& desc = gif->Image;
+    const ColorMapObject* map = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
+    if (map == nullptr || map->ColorCount <= 0 || map->ColorCount > 256) {
+      throw ImageError("Invalid GIF file: no colour table");
+    }
+    const int32_t screen_w = gif->SWidth > 0 ? gif->SWidth : desc.Width;
+    const int32_t screen_h = gif->SHeight > 0 ? gif->SHeight : desc.Height;
+    Bitmap bitmap = Bitmap::Create(screen_w, screen_h, PixelFormat::Indexed8);
+    if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > DecodeLimits::kMaxDimension ||
+        desc.Height > DecodeLimits::kMaxDimension) {
+      throw ImageError("Invalid GIF file: frame size out of range");
+    }
+    for (int i = 0; i < map->ColorCount; ++i) {
+      const GifColorType& c = map->Colors[i];
+      const uint32_t alpha = i == transparent ? 0 : 255;
+      bitmap.palette.push_back(alpha << 24 | uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 |
+                               c.Blue);
+    }
+    const int fill = transparent >= 0 && transparent < map->ColorCount ? transparent
+                     : gif->SBackGroundColor < map->ColorCount         ? gif->SBackGroundColor
+                                                                       : 0;
+    std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), static_cast<uint8_t>(fill));
+    std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
+    auto place = [&](int32_t frame_row) {
+      const int32_t y = desc.Top + frame_row;
+      if (y < 0 || y >= bitmap.height) return;
+      auto row = bitmap.Row(y);
+      for (int32_t x = 0; x < desc.Width; ++x) {
+        const int32_t sx = desc.Left + x;
+        if (sx < 0 || sx >= bitmap.width) continue;
+        // Indexes beyond the colour table fall back to the first entry.
+        const GifPixelType v = line[static_cast<size_t>(x)];
+        row[static_cast<size_t>(sx)] = v < map->ColorCount ? v : 0;
+      }
+    };
+    if (desc.Interlace) {
+      static constexpr int kStart[] = {0, 4, 2, 1};
+      static constexpr int kStep[] = {8, 8, 4, 2};
+      for (int pass = 0; pass < 4; ++pass) {
+        for (int32_t r = kStart[pass]; r < desc.Height; r += kStep[pass]) {
+          if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) Fail(gif->Error);
+          place(r);
+        }
+      }
+    } else {
+      for (int32_t r = 0; r < desc.Height; ++r) {
+        if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) Fail(gif->Error);
+        place(r);
+      }
+    }
+    return bitmap;
+  }
+}
+
+}  // namespace qw

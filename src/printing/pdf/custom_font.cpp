@@ -1,0 +1,125 @@
+#include "printing/pdf/custom_font.h"
+
+#include <algorithm>
+
+#include "printing/pdf/pdf_text.h"
+
+namespace qw::pdf {
+
+namespace {
+
+struct CharsetCodePage {
+  int32_t charset;
+  int32_t code_page;
+};
+
+constexpr CharsetCodePage kCharsets[] = {
+    {0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},
+    {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+    {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {255, 437},
+};
+
+char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? c - 32 : c; }
+
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i];
+    char16_t y = b[i];
+    if (x == y) continue;
+    // Family names are compared as Windows compares them: case-insensitively; ASCII and the
+    // Latin-1 letters cover the names fonts use.
+    x = FoldAscii(x);
+    y = FoldAscii(y);
+    if (x >= 0xE0 && x <= 0xFE && x != 0xF7) x -= 32;
+    if (y >= 0xE0 && y <= 0xFE && y != 0xF7) y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+int32_t ResolveCharset(int32_t charset, int32_t default_charset) {
+  return charset == kDefaultCharset ? default_charset : charset;
+}
+
+}  // namespace
+
+int32_t CharsetToCodePage(int32_t charset) {
+  for (const CharsetCodePage& c : kCharsets) {
+    if (c.charset == charset) return c.code_page;
+  }
+  return 0;
+}
+
+int32_t CodePageToCharset(int32_t code_page) {
+  for (const CharsetCodePage& c : kCharsets) {
+    if (c.code_page == code_page) return c.charset;
+  }
+  return kAnsiCharset;
+}
+
+PSPDFCustomFont::PSPDFCustomFont(PSPDFFontList& owner, bool embed, const FontSpec& font,
+                                 int32_t default_charset)
+    : charset_(ResolveCharset(font.charset, default_charset)),
+      embed_(embed),
+      family_name_(font.name),
+      name_("F" + std::to_string(owner.Count())),
+      owner_(owner),
+      style_(font.style) {}
+
+PSPDFCustomFont::~PSPDFCustomFont() = default;
+
+bool PSPDFCustomFont::CanEncodeText(std::u16string_view text) const {
+  return std::all_of(text.begin(), text.end(), [this](char16_t c) { return CanEncodeText(c); });
+}
+
+bool PSPDFCustomFont::Compare(const FontSpec& font) const {
+  return ResolveCharset(font.charset, owner_.DefaultCharset()) == charset_ &&
+         font.style == style_ && EqualIgnoringCase(font.name, family_name_);
+}
+
+std::string PSPDFCustomFont::EncodeFontName() const {
+  std::string name = PDFEscapeName(family_name_);
+  const bool bold = style_.Contains(FontStyle::Bold);
+  const bool italic = style_.Contains(FontStyle::Italic);
+  if (bold || italic) {
+    name += ',';
+    if (bold) name += "Bold";
+    if (italic) name += "Italic";
+  }
+  return name;
+}
+
+void PSPDFCustomFont::WriteParams(PSPDFWriter& writer) {
+  PSPDFObject::WriteParams(writer);
+  writer.WriteString("/Name /" + name_);
+  writer.WriteString("/BaseFont /" + EncodeFontName());
+}
+
+PSPDFCustomFont* PSPDFFontList::Add(const FontSpec& font, bool can_use_cid, bool embed) {
+  if (PSPDFCustomFont* found = FindFont(font)) return found;
+  if (!factory_) throw PSPDFException("No font classes are registered with the PDF file");
+  std::unique_ptr<PSPDFCustomFont> created = factory_(*this, font, can_use_cid, embed);
+  if (created == nullptr) throw PSPDFException("The font could not be created");
+  items_.push_back(std::move(created));
+  return items_.back().get();
+}
+
+PSPDFCustomFont* PSPDFFontList::FindFont(const FontSpec& font) const {
+  for (const auto& item : items_) {
+    if (item->Compare(font)) return item.get();
+  }
+  return nullptr;
+}
+
+void PSPDFFontList::RemoveUnusedFonts() {
+  for (size_t i = items_.size(); i-- > 0;) {
+    if (!items_[i]->Used()) items_.erase(items_.begin() + static_cast<ptrdiff_t>(i));
+  }
+}
+
+void PSPDFFontList::PopulateExportList(PSPDFObjectList& list) const {
+  for (const auto& item : items_) item->PopulateExportList(list);
+}
+
+}  // namespace qw::pdf

@@ -1,0 +1,119 @@
+// The font base class of PDF files and the list of fonts the shared resources hold.
+//
+// The concrete fonts (simple TrueType fonts and Type0/CID fonts) live with the font code; the file
+// creates them through a FontFactory so that this layer does not depend on them. A font is written
+// only when page content selected it (Used); names (F0, F1, ...) are never renumbered, so a file
+// can hold /F0 and /F2 without /F1.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/enum_set.h"
+#include "printing/pdf/writer.h"
+
+namespace qw::pdf {
+
+enum class FontStyle : uint8_t { Bold, Italic, Underline, StrikeOut };
+using FontStyles = EnumSet<FontStyle, 8>;
+
+// Windows character sets (the values fonts and code pages are keyed by).
+inline constexpr int32_t kAnsiCharset = 0;
+inline constexpr int32_t kDefaultCharset = 1;
+inline constexpr int32_t kSymbolCharset = 2;
+
+// The Windows code page of a character set (0 -> 1252, 238 -> 1250, 204 -> 1251, ...); 0 for a
+// character set without one (symbol).
+int32_t CharsetToCodePage(int32_t charset);
+// The character set whose code page this is; ANSI for an unknown code page.
+int32_t CodePageToCharset(int32_t code_page);
+
+// What page content asks for: a platform font by family name, character set and style.
+struct FontSpec {
+  std::u16string name;
+  int32_t charset = kDefaultCharset;
+  FontStyles style;
+};
+
+class PSPDFFontList;
+
+class PSPDFCustomFont : public PSPDFObject {
+ public:
+  // `default_charset` replaces kDefaultCharset (the system's default character set).
+  PSPDFCustomFont(PSPDFFontList& owner, bool embed, const FontSpec& font, int32_t default_charset);
+  ~PSPDFCustomFont() override;
+
+  int32_t Charset() const { return charset_; }
+  int32_t CodePage() const { return CharsetToCodePage(charset_); }
+  bool Embed() const { return embed_; }
+  const std::u16string& FamilyName() const { return family_name_; }
+  // The resource name: "F" and the font list's count when the font was made.
+  const std::string& Name() const { return name_; }
+  PSPDFFontList& Owner() const { return owner_; }
+  FontStyles Style() const { return style_; }
+  bool Used() const { return used_; }
+  void SetUsed(bool used) { used_ = used; }
+
+  virtual bool CanEncodeText(char16_t c) const = 0;
+  bool CanEncodeText(std::u16string_view text) const;
+  // Same character set, same style and family names equal ignoring case.
+  virtual bool Compare(const FontSpec& font) const;
+  // The /BaseFont name: the family name as a valid PDF name, then ",Bold", ",Italic" or
+  // ",BoldItalic" for those styles.
+  virtual std::string EncodeFontName() const;
+  // The complete PDF string operand that shows the text.
+  virtual std::string EncodeText(std::u16string_view text) = 0;
+  // Sum of the glyph widths in 1/1000 of the font size.
+  virtual int32_t TextWidth(std::u16string_view text) = 0;
+
+  std::string GetType() const override { return "/Font"; }
+  // "/Type /Font", the subclass's /Subtype, "/Name /Fn", "/BaseFont /...".
+  void WriteParams(PSPDFWriter& writer) override;
+
+ protected:
+  void SetEmbed(bool embed) { embed_ = embed; }
+
+ private:
+  int32_t charset_;
+  bool embed_;
+  std::u16string family_name_;
+  std::string name_;
+  PSPDFFontList& owner_;
+  FontStyles style_;
+  bool used_ = false;
+};
+
+// Makes the concrete font for a request that no listed font matches. `can_use_cid` is the file's
+// UseCIDFonts setting and `embed` its EmbedFonts setting; the factory decides between the font
+// classes.
+using FontFactory = std::function<std::unique_ptr<PSPDFCustomFont>(
+    PSPDFFontList& owner, const FontSpec& font, bool can_use_cid, bool embed)>;
+
+class PSPDFFontList {
+ public:
+  explicit PSPDFFontList(int32_t default_charset) : default_charset_(default_charset) {}
+
+  // An equal font already listed, or a new one from the factory appended at the end.
+  PSPDFCustomFont* Add(const FontSpec& font, bool can_use_cid, bool embed);
+  PSPDFCustomFont* FindFont(const FontSpec& font) const;
+  // Deletes, from the last to the first, every font that page content never selected.
+  void RemoveUnusedFonts();
+  void Clear() { items_.clear(); }
+
+  size_t Count() const { return items_.size(); }
+  PSPDFCustomFont* GetItem(size_t index) const { return items_.at(index).get(); }
+  void PopulateExportList(PSPDFObjectList& list) const;
+  int32_t DefaultCharset() const { return default_charset_; }
+  void SetDefaultCharset(int32_t charset) { default_charset_ = charset; }
+  void SetFactory(FontFactory factory) { factory_ = std::move(factory); }
+
+ private:
+  int32_t default_charset_;
+  FontFactory factory_;
+  std::vector<std::unique_ptr<PSPDFCustomFont>> items_;
+};
+
+}  // namespace qw::pdf

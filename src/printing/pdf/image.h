@@ -1,0 +1,105 @@
+// Pictures placed on pages become image XObjects shared by all pages. Equal pictures (same CRC-32
+// and byte-identical data) are listed once; a picture with alpha adds a soft-mask image right after
+// its main image. Image indexes (the "/Im<n>" names) are positions in the image list.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/images/picture.h"
+#include "printing/pdf/pdf_text.h"
+#include "printing/pdf/writer.h"
+
+namespace qw::pdf {
+
+class ImageToBitmapDataConverter;
+class PSPDFImageList;
+
+// A picture to place and where it goes (page units).
+class PSPDFGraphicInfo {
+ public:
+  PSPDFGraphicInfo(std::shared_ptr<const Picture> graphic, const RectF& bounds);
+  // Bounds are the picture's own size.
+  explicit PSPDFGraphicInfo(std::shared_ptr<const Picture> graphic);
+  virtual ~PSPDFGraphicInfo();
+
+  const RectF& Bounds() const { return bounds_; }
+  void SetBounds(const RectF& bounds) { bounds_ = bounds; }
+  const std::shared_ptr<const Picture>& Graphic() const { return graphic_; }
+  void SetGraphic(std::shared_ptr<const Picture> graphic);
+  bool IsEmpty() const { return graphic_ == nullptr || graphic_->IsEmpty(); }
+  std::optional<uint32_t> Crc32() const { return crc32_; }
+
+  // Equal CRCs and the same picture, or pictures of equal size with byte-identical data.
+  virtual bool Equals(const PSPDFGraphicInfo& info) const;
+
+ protected:
+  virtual void MakeCRC();
+
+ private:
+  std::shared_ptr<const Picture> graphic_;
+  RectF bounds_;
+  std::optional<uint32_t> crc32_;
+};
+
+class PSPDFImage final : public PSPDFObject {
+ public:
+  // A main image for the info.
+  PSPDFImage(PSPDFImageList& owner, std::unique_ptr<PSPDFGraphicInfo> info);
+  // The soft mask of `parent`, sharing its converter.
+  PSPDFImage(PSPDFImageList& owner, PSPDFImage& parent);
+  ~PSPDFImage() override;
+
+  const PSPDFGraphicInfo* GraphicInfo() const { return graphic_info_.get(); }
+  int32_t ImageIndex() const;
+  std::string Name() const { return "Im" + std::to_string(ImageIndex()); }
+  PSPDFImageList& Owner() const { return owner_; }
+  PSPDFImage* SoftMask() const { return soft_mask_; }
+  void SetSoftMask(PSPDFImage* mask) { soft_mask_ = mask; }
+  bool IsSoftMask() const { return parent_ != nullptr; }
+  ImageToBitmapDataConverter* Converter() const;
+
+  void CreateConverter(bool deflate_image_data, bool convert_to_jpeg, int32_t jpeg_quality);
+  bool Compare(const PSPDFGraphicInfo& info) const;
+
+  PSPDFStreamType GetStreamType() const override;
+  void BeginStream(PSPDFWriter& writer) override;
+  void WriteStreamContent(PSPDFWriter& writer) override;
+  void WriteStreamParams(PSPDFWriter& writer) override;
+  void WriteParams(PSPDFWriter& writer) override;
+  std::string GetSubType() const override { return "/Image"; }
+  std::string GetType() const override { return "/XObject"; }
+
+ private:
+  bool IsJpeg() const;
+  bool IsIndexed() const;
+
+  std::unique_ptr<PSPDFGraphicInfo> graphic_info_;
+  PSPDFImageList& owner_;
+  PSPDFImage* parent_ = nullptr;
+  PSPDFImage* soft_mask_ = nullptr;
+  std::unique_ptr<ImageToBitmapDataConverter> converter_;
+};
+
+class PSPDFImageList {
+ public:
+  PSPDFImageList();
+  ~PSPDFImageList();
+
+  // The index of a main image whose picture equals the info's; -1 when none.
+  int32_t FindImage(const PSPDFGraphicInfo& info) const;
+  PSPDFImage& Add(std::unique_ptr<PSPDFImage> image);
+  int32_t IndexOf(const PSPDFImage& image) const;
+  size_t Count() const { return items_.size(); }
+  PSPDFImage& GetItem(size_t index) const { return *items_.at(index); }
+  void PopulateExportList(PSPDFObjectList& list) const;
+  void Clear() { items_.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<PSPDFImage>> items_;
+};
+
+}  // namespace qw::pdf

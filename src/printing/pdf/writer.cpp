@@ -1,0 +1,293 @@
+#include "printing/pdf/writer.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "printing/pdf/document.h"
+#include "printing/pdf/encryption.h"
+#include "printing/pdf/pdf_text.h"
+
+namespace qw::pdf {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr size_t kCopyBlock = 1 << 20;
+
+std::span<const uint8_t> AsBytes(std::string_view s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+std::vector<uint8_t> Deflate(std::span<const uint8_t> data) {
+  z_stream z{};
+  if (deflateInit2(&z, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw PSPDFException("Cannot start stream compression");
+  }
+  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(data.size())));
+  z.next_in = const_cast<Bytef*>(data.data());
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  if (rc != Z_STREAM_END) throw PSPDFException("Stream compression failed");
+  return out;
+}
+
+}  // namespace
+
+std::string_view StreamEncodingFilterName(PSPDFStreamEncoding encoding) {
+  return encoding == PSPDFStreamEncoding::DCT ? "/DCTDecode" : "/FlateDecode";
+}
+
+PSPDFWriter::PSPDFWriter(ByteStream& stream, PSPDFEncryptCustomHelper& encrypt_helper,
+                         const CodePageEncoder& encoder, bool compress_streams,
+                         bool use_jpeg_compression, int32_t jpeg_quality)
+    : compress_streams_(compress_streams),
+      encrypt_helper_(encrypt_helper),
+      encoder_(encoder),
+      jpeg_quality_(jpeg_quality),
+      stream_(stream),
+      use_jpeg_compression_(use_jpeg_compression) {
+  objects_offsets_.reserve(1024);
+  WriteHeader();
+}
+
+PSPDFWriter::~PSPDFWriter() = default;
+
+void PSPDFWriter::Put(std::span<const uint8_t> bytes) {
+  if (in_stream_) {
+    stream_buffer_.insert(stream_buffer_.end(), bytes.begin(), bytes.end());
+  } else {
+    stream_.Write(bytes);
+  }
+}
+
+void PSPDFWriter::WriteString(std::string_view bytes, bool write_crlf) {
+  Put(AsBytes(bytes));
+  if (write_crlf) Put(AsBytes(kCrLf));
+}
+
+void PSPDFWriter::WriteText(std::u16string_view text, bool write_crlf) {
+  WriteString(encoder_.Encode(text), write_crlf);
+}
+
+void PSPDFWriter::WriteBytes(std::span<const uint8_t> bytes) { Put(bytes); }
+
+void PSPDFWriter::BeginParamsSet(bool write_crlf) { WriteString("<<", write_crlf); }
+
+void PSPDFWriter::EndParamsSet() { WriteString(">>"); }
+
+std::string PSPDFWriter::MakeLinkToObject(const PSPDFCustomObject& object) {
+  return std::to_string(object.Index()) + " 0 R";
+}
+
+std::string PSPDFWriter::EncodeString(std::u16string_view text, bool hex_array) {
+  if (text.empty()) return "()";
+  const bool encrypt = encrypt_helper_.Enabled();
+  const int32_t object_index = current_object_ != nullptr ? current_object_->Index() : 0;
+  if (hex_array) {
+    std::u16string with_bom = u"\uFEFF";
+    with_bom += text;
+    if (!encrypt) return "<" + PDFTextToHex(with_bom) + ">";
+    std::vector<uint8_t> bytes;
+    bytes.reserve(with_bom.size() * 2);
+    for (char16_t c : with_bom) {
+      bytes.push_back(static_cast<uint8_t>(c >> 8));
+      bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+    }
+    encrypt_helper_.EncryptBuffer(bytes, object_index);
+    return "<" + PDFBytesToHex(bytes) + ">";
+  }
+  std::string bytes = encoder_.Encode(text);
+  if (encrypt) {
+    encrypt_helper_.EncryptBuffer(std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()),
+                                  object_index);
+  }
+  return "(" + PDFEscapeText(bytes) + ")";
+}
+
+PSPDFStreamEncoding PSPDFWriter::GetStreamEncoding(PSPDFStreamType type) const {
+  if (type == PSPDFStreamType::JPEG || (type == PSPDFStreamType::Image && use_jpeg_compression_)) {
+    return PSPDFStreamEncoding::DCT;
+  }
+  return PSPDFStreamEncoding::Flate;
+}
+
+void PSPDFWriter::WriteHeader() {
+  WriteString("%PDF-1.4");
+  // Four bytes above 127 tell transfer programs that the file is binary. They are fixed bytes:
+  // passed through a code page they would change with the user's language.
+  static constexpr uint8_t kBinaryComment[] = {'%', 0xE2, 0xE3, 0xCF, 0xD3, '\r', '\n'};
+  Put(kBinaryComment);
+}
+
+void PSPDFWriter::BeginObject(PSPDFCustomObject& object) {
+  if (catalog_ == nullptr) catalog_ = dynamic_cast<PSPDFCatalog*>(&object);
+  if (document_info_ == nullptr && dynamic_cast<PSPDFDocumentInfo*>(&object) != nullptr) {
+    document_info_ = &object;
+  }
+  if (encrypt_info_ == nullptr && dynamic_cast<PSPDFEncryptCustomInfo*>(&object) != nullptr) {
+    encrypt_info_ = &object;
+  }
+  current_object_ = &object;
+  objects_offsets_.push_back(stream_.Position());
+  WriteString(std::to_string(object.Index()) + " 0 obj");
+}
+
+void PSPDFWriter::EndObject() {
+  current_object_ = nullptr;
+  WriteString("endobj");
+  WriteString("");
+}
+
+void PSPDFWriter::BeginStream(PSPDFStreamType type, bool raw) {
+  WriteString("stream");
+  stream_buffer_.clear();
+  in_stream_ = true;
+  compress_current_stream_ =
+      compress_streams_ && GetStreamEncoding(type) == PSPDFStreamEncoding::Flate && !raw;
+}
+
+void PSPDFWriter::EndStream() {
+  in_stream_ = false;
+  std::vector<uint8_t> data =
+      compress_current_stream_ ? Deflate(stream_buffer_) : std::move(stream_buffer_);
+  stream_buffer_ = {};
+  if (current_object_ != nullptr) {
+    encrypt_helper_.EncryptStream(data, current_object_->Index());
+    if (PSPDFLength* length = current_object_->ContentStreamLength()) {
+      length->SetLength(static_cast<int64_t>(data.size()));
+    }
+  }
+  for (size_t done = 0; done < data.size(); done += kCopyBlock) {
+    const size_t n = std::min(kCopyBlock, data.size() - done);
+    stream_.Write(std::span<const uint8_t>(data.data() + done, n));
+  }
+  WriteString("");
+  WriteString("endstream");
+}
+
+void PSPDFWriter::WriteStreamFilter(PSPDFStreamType type) {
+  const PSPDFStreamEncoding e = GetStreamEncoding(type);
+  if (compress_streams_ || e == PSPDFStreamEncoding::DCT) {
+    WriteString("/Filter " + std::string(StreamEncodingFilterName(e)));
+  }
+}
+
+void PSPDFWriter::WriteXRef() {
+  WriteString("xref");
+  WriteString("0 " + std::to_string(objects_offsets_.size() + 1));
+  WriteString("0000000000 65535 f");
+  char entry[32];
+  for (int64_t offset : objects_offsets_) {
+    std::snprintf(entry, sizeof(entry), "%010lld 00000 n", static_cast<long long>(offset));
+    WriteString(entry);
+  }
+}
+
+void PSPDFWriter::WriteTrailer() {
+  WriteString("trailer");
+  WriteString("<<");
+  WriteString("/Size " + std::to_string(objects_offsets_.size() + 1));
+  if (catalog_ != nullptr) WriteString("/Root " + MakeLinkToObject(*catalog_));
+  if (document_info_ != nullptr) WriteString("/Info " + MakeLinkToObject(*document_info_));
+  if (encrypt_info_ != nullptr) {
+    WriteString("/Encrypt " + MakeLinkToObject(*encrypt_info_));
+    const std::string& id = encrypt_helper_.FileID();
+    WriteString("/ID [<" + id + "><" + id + ">]");
+  }
+  WriteString(">>");
+}
+
+void PSPDFWriter::Close() {
+  if (closed_) return;
+  closed_ = true;
+  const int64_t xref_position = stream_.Position();
+  WriteXRef();
+  WriteTrailer();
+  WriteString("startxref");
+  WriteString(std::to_string(xref_position));
+  WriteString("%%EOF", false);
+  if (catalog_ != nullptr) catalog_->CompleteSignature(*this);
+}
+
+PSPDFCustomObject::PSPDFCustomObject() = default;
+PSPDFCustomObject::~PSPDFCustomObject() = default;
+
+void PSPDFCustomObject::BeginStream(PSPDFWriter& writer) {
+  writer.BeginStream(GetStreamType(), false);
+}
+
+void PSPDFCustomObject::BeginObject(PSPDFWriter& writer) { writer.BeginObject(*this); }
+
+void PSPDFCustomObject::EndObject(PSPDFWriter& writer) { writer.EndObject(); }
+
+void PSPDFCustomObject::WriteStreamContent(PSPDFWriter&) {}
+
+void PSPDFCustomObject::WriteStreamParams(PSPDFWriter& writer) {
+  writer.WriteStreamFilter(GetStreamType());
+}
+
+void PSPDFCustomObject::WriteParams(PSPDFWriter&) {}
+
+void PSPDFCustomObject::PopulateExportList(PSPDFObjectList& list) {
+  list.Add(this);
+  if (GetStreamType() != PSPDFStreamType::None) {
+    content_stream_length_ = std::make_unique<PSPDFLength>();
+    list.Add(content_stream_length_.get());
+  }
+}
+
+void PSPDFCustomObject::SaveTo(PSPDFWriter& writer) {
+  BeginObject(writer);
+  try {
+    writer.BeginParamsSet(true);
+    WriteParams(writer);
+    if (GetStreamType() != PSPDFStreamType::None) {
+      if (content_stream_length_ == nullptr) {
+        throw PSPDFException("A stream object was written without its length object");
+      }
+      writer.WriteString("/Length " + PSPDFWriter::MakeLinkToObject(*content_stream_length_));
+      WriteStreamParams(writer);
+      writer.EndParamsSet();
+      BeginStream(writer);
+      WriteStreamContent(writer);
+      writer.EndStream();
+    } else {
+      writer.EndParamsSet();
+    }
+  } catch (...) {
+    EndObject(writer);
+    throw;
+  }
+  EndObject(writer);
+}
+
+void PSPDFObject::WriteParams(PSPDFWriter& writer) {
+  if (const std::string type = GetType(); !type.empty()) writer.WriteString("/Type " + type);
+  if (const std::string sub = GetSubType(); !sub.empty()) writer.WriteString("/Subtype " + sub);
+}
+
+void PSPDFLength::SaveTo(PSPDFWriter& writer) {
+  BeginObject(writer);
+  writer.WriteString(std::to_string(length_));
+  EndObject(writer);
+}
+
+bool PSPDFObjectList::Contains(const PSPDFCustomObject* object) const {
+  return std::find(items_.begin(), items_.end(), object) != items_.end();
+}
+
+void PSPDFObjectList::PopulateExportList(PSPDFObjectList& list) const {
+  for (PSPDFCustomObject* item : items_) item->PopulateExportList(list);
+}
+
+void PSPDFObjectList::SaveTo(PSPDFWriter& writer) const {
+  for (PSPDFCustomObject* item : items_) item->SaveTo(writer);
+}
+
+}  // namespace qw::pdf

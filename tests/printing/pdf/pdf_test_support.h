@@ -1,0 +1,52 @@
+// Shared helpers of the PDF writer tests: running the black-box PDF tools (qpdf, poppler-utils)
+// with an argument vector, temporary folders, and small fixtures.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "printing/pdf/custom_font.h"
+
+namespace qw::pdf::testing {
+
+struct ToolResult {
+  int exit_code = -1;
+  std::string output;  // standard output and standard error together
+};
+
+// Runs the program found on PATH with these arguments (no shell). A tool that is missing fails the
+// calling test loudly through the exit code 127 and the message in `output`.
+ToolResult RunTool(const std::vector<std::string>& args);
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path File(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+// A font that encodes ASCII as a literal string, for structure tests that need a selected font.
+class AsciiTestFont final : public PSPDFCustomFont {
+ public:
+  AsciiTestFont(PSPDFFontList& owner, const FontSpec& spec)
+      : PSPDFCustomFont(owner, false, spec, owner.DefaultCharset()) {}
+  bool CanEncodeText(char16_t c) const override { return c < 0x80; }
+  std::string EncodeText(std::u16string_view text) override;
+  int32_t TextWidth(std::u16string_view text) override {
+    return static_cast<int32_t>(text.size() * 500);
+  }
+  std::string GetSubType() const override { return "/Type1"; }
+  void WriteParams(PSPDFWriter& writer) override;
+};
+
+FontFactory AsciiTestFontFactory();
+
+}  // namespace qw::pdf::testing

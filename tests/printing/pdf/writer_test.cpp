@@ -1,0 +1,223 @@
+#include "printing/pdf/writer.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "pdf_test_support.h"
+#include "printing/pdf/document.h"
+#include "printing/pdf/page_content.h"
+#include "printing/pdf/pdf_text.h"
+
+namespace qw::pdf {
+namespace {
+
+std::string Save(PSPDFFile& file) {
+  MemoryStream stream;
+  file.SaveToStream(stream);
+  return {stream.Data().begin(), stream.Data().end()};
+}
+
+TEST(PDFText, FormatsNumbersColoursAndRectangles) {
+  EXPECT_EQ(PDFFloatToStr(12), "12.0000");
+  EXPECT_EQ(PDFFloatToStr(0.5), "0.5000");
+  EXPECT_EQ(PDFFloatToStr(-1.23456), "-1.2346");
+  EXPECT_EQ(PDFFloatToStr(-0.00001), "0.0000");
+  EXPECT_EQ(PDFColorToStr(0x0000FF), "1.0000 0.0000 0.0000");  // red is the low byte
+  EXPECT_EQ(PDFRectToStr({10, 20, 110, 70}, 792), "10.0000 722.0000 100.0000 50.0000 re ");
+  EXPECT_EQ(PDFEscapeText("a\\b(c)\r\n\xE9"), "a\\\\b\\(c\\)\\r\\n\xE9");
+  EXPECT_EQ(PDFTextToHex(u"A\u010D"), "0041010D");
+}
+
+TEST(PDFText, EscapesEveryDelimiterAndNonAsciiByteInNames) {
+  EXPECT_EQ(PDFEscapeName(std::string_view("Times New Roman")), "Times#20New#20Roman");
+  EXPECT_EQ(PDFEscapeName(std::string_view("a(b)c<d>[e]{f}/g%h#i")),
+            "a#28b#29c#3Cd#3E#5Be#5D#7Bf#7D#2Fg#25h#23i");
+  EXPECT_EQ(PDFEscapeName(u"Písmo"), "P#C3#ADsmo");
+  EXPECT_EQ(PDFEscapeName(std::string_view("\t\x7F")), "#09#7F");
+}
+
+TEST(PDFText, WritesDatesWithTheZoneOfTheBias) {
+  const DateTime dt{2024, 3, 5, 7, 8, 9};
+  EXPECT_EQ(PDFDateTimeToStr(dt, true), "D:20240305070809Z");
+  EXPECT_EQ(PDFDateTimeToStr(dt, false, 0), "D:20240305070809Z");
+  EXPECT_EQ(PDFDateTimeToStr(dt, false, -60), "D:20240305070809+01'00'");
+  EXPECT_EQ(PDFDateTimeToStr(dt, false, -120), "D:20240305070809+02'00'");
+  EXPECT_EQ(PDFDateTimeToStr(dt, false, 300), "D:20240305070809-05'00'");
+  EXPECT_EQ(PDFDateTimeToStr(dt, false, -330), "D:20240305070809+05'30'");
+}
+
+TEST(PDFText, CodePageEncoderRefusesWhatItCannotHoldOnlyWhenExact) {
+  CodePageEncoder cp1250(1250);
+  EXPECT_EQ(cp1250.Encode(u"\u00E2\u0103\u010E\u00D3"), "\xE2\xE3\xCF\xD3");
+  EXPECT_EQ(cp1250.EncodeExact(u"\u0416"), std::nullopt);  // Cyrillic is not in 1250
+  EXPECT_EQ(cp1250.Encode(u"\u0416"), "?");
+  EXPECT_TRUE(cp1250.CanEncode(u'\u010D'));
+}
+
+TEST(PSPDFWriter, WritesOneEmptyPageWithExactStructure) {
+  PSPDFFile file;
+  file.AddPage();
+  const std::string pdf = Save(file);
+
+  // The binary comment is four fixed bytes, whatever the code page.
+  EXPECT_EQ(pdf.substr(0, 17), std::string("%PDF-1.4\r\n%\xE2\xE3\xCF\xD3\r\n"));
+  EXPECT_EQ(pdf.substr(pdf.size() - 7), "\r\n%%EOF");
+
+  // Objects: 1 info, 2 catalog, 3 resources, 4 pages, 5 page, 6 content, 7 its length.
+  size_t previous = 0;
+  for (int n = 1; n <= 7; ++n) {
+    const size_t at = pdf.find("\r\n" + std::to_string(n) + " 0 obj\r\n");
+    ASSERT_NE(at, std::string::npos) << n;
+    EXPECT_GT(at, previous) << n;
+    previous = at;
+  }
+  EXPECT_NE(pdf.find("2 0 obj\r\n<<\r\n/Type /Catalog\r\n/Pages 4 0 R\r\n>>"), std::string::npos);
+  EXPECT_NE(pdf.find("3 0 obj\r\n<<\r\n/Font <<>>\r\n/ProcSet [/PDF /Text /ImageC]\r\n"
+                     "/XObject <<>>\r\n>>"),
+            std::string::npos);
+  EXPECT_NE(pdf.find("/Kids [5 0 R ] /Count 1"), std::string::npos);
+  EXPECT_NE(pdf.find("/Annots []"), std::string::npos);
+  EXPECT_NE(pdf.find("/MediaBox [0 0 612 792]"), std::string::npos);
+  // An empty page content is an empty stream, never a bare dictionary.
+  EXPECT_NE(pdf.find("6 0 obj\r\n<<\r\n/Length 7 0 R\r\n>>\r\nstream\r\n\r\nendstream"),
+            std::string::npos);
+  EXPECT_NE(pdf.find("7 0 obj\r\n0\r\nendobj"), std::string::npos);
+  EXPECT_NE(pdf.find("/Title ()\r\n"), std::string::npos);
+  EXPECT_EQ(pdf.find("/ID"), std::string::npos);
+  EXPECT_EQ(pdf.find("/Encrypt"), std::string::npos);
+}
+
+TEST(PSPDFWriter, CrossReferenceEntriesPointAtTheirObjects) {
+  PSPDFFile file;
+  file.AddPage();
+  file.AddPage().Content().FillRect({0, 0, 10, 10}, 0x00FF00);
+  const std::string pdf = Save(file);
+
+  const size_t startxref = pdf.rfind("startxref\r\n");
+  ASSERT_NE(startxref, std::string::npos);
+  const size_t xref = std::stoul(pdf.substr(startxref + 11));
+  ASSERT_EQ(pdf.compare(xref, 6, "xref\r\n"), 0);
+  const size_t count_line = xref + 6;
+  const size_t count_end = pdf.find("\r\n", count_line);
+  const std::string header = pdf.substr(count_line, count_end - count_line);
+  ASSERT_EQ(header.substr(0, 2), "0 ");
+  const int size = std::stoi(header.substr(2));
+  size_t entry = count_end + 2;
+  EXPECT_EQ(pdf.substr(entry, 20), "0000000000 65535 f\r\n");
+  for (int n = 1; n < size; ++n) {
+    entry += 20;
+    const std::string line = pdf.substr(entry, 20);
+    ASSERT_TRUE(std::regex_match(line, std::regex("\\d{10} 00000 n\r\n"))) << line;
+    const size_t offset = std::stoul(line.substr(0, 10));
+    EXPECT_EQ(pdf.compare(offset, std::to_string(n).size() + 6, std::to_string(n) + " 0 obj"), 0)
+        << "object " << n;
+  }
+  EXPECT_NE(pdf.find("/Size " + std::to_string(size) + "\r\n"), std::string::npos);
+  EXPECT_EQ(pdf.compare(entry + 20, 9, "trailer\r\n"), 0);
+}
+
+TEST(PSPDFWriter, LengthCountsTheStoredStreamBytes) {
+  for (bool compress : {false, true}) {
+    PSPDFFile file;
+    file.SetCompressStreams(compress);
+    file.AddPage().Content().FillRect({10, 20, 110, 70}, 0x0000FF);
+    const std::string pdf = Save(file);
+    const size_t stream = pdf.find("stream\r\n");
+    const size_t end = pdf.find("\r\nendstream");
+    ASSERT_NE(stream, std::string::npos);
+    const size_t length_ref = pdf.rfind("/Length ", stream);
+    const int length_object = std::stoi(pdf.substr(length_ref + 8));
+    const size_t length_obj = pdf.find(std::to_string(length_object) + " 0 obj\r\n");
+    const size_t value_at = pdf.find("\r\n", length_obj) + 2;
+    EXPECT_EQ(std::stoul(pdf.substr(value_at)), end - (stream + 8)) << compress;
+    EXPECT_EQ(pdf.find("/Filter /FlateDecode") != std::string::npos, compress);
+  }
+}
+
+TEST(PSPDFWriter, EncodesTextStrings) {
+  MemoryStream target;
+  CodePageEncoder encoder(1252);
+  PSPDFSecurityOptions off;
+  auto helper = CreateEncryptHelper(off, encoder);
+  PSPDFWriter writer(target, *helper, encoder, false, false, 90);
+  EXPECT_EQ(writer.EncodeString(u"", true), "()");
+  EXPECT_EQ(writer.EncodeString(u"", false), "()");
+  EXPECT_EQ(writer.EncodeString(u"A\u010D", true), "<FEFF0041010D>");
+  EXPECT_EQ(writer.EncodeString(u"(a)\u00E9", false), "(\\(a\\)\xE9)");
+}
+
+TEST(PSPDFFile, KeepsOnlyUsedFontsWithTheirNames) {
+  PSPDFFile file;
+  file.SetFontFactory(testing::AsciiTestFontFactory());
+  PSPDFPage& page = file.AddPage();
+  PSPDFCustomFont* arial = file.AddFont({u"Arial", kDefaultCharset, {}});
+  EXPECT_EQ(file.AddFont({u"ARIAL", kDefaultCharset, {}}), arial);
+  PSPDFCustomFont* bold = file.AddFont({u"Arial", kDefaultCharset, {FontStyle::Bold}});
+  PSPDFCustomFont* italic =
+      file.AddFont({u"Times New Roman", kDefaultCharset, {FontStyle::Italic}});
+  EXPECT_EQ(bold->Name(), "F1");
+  EXPECT_EQ(bold->EncodeFontName(), "Arial,Bold");
+  EXPECT_EQ(italic->EncodeFontName(), "Times#20New#20Roman,Italic");
+  page.Content().SelectFont(*arial);
+  page.Content().SelectFont(*italic);
+  const std::string pdf = Save(file);
+  EXPECT_NE(pdf.find("/Font <</F0 4 0 R /F2 5 0 R>>"), std::string::npos);
+  EXPECT_EQ(pdf.find("/F1 "), std::string::npos);
+}
+
+TEST(PSPDFFile, DocumentInformationAndCreationDate) {
+  PSPDFFile file;
+  file.AddPage();
+  file.DocumentInfo().title = u"Zpráva";
+  file.DocumentInfo().created = {2025, 1, 2, 3, 4, 5};
+  const std::string pdf = Save(file);
+  EXPECT_NE(pdf.find("/Title <FEFF005A0070007200E100760061>\r\n/Author ()"), std::string::npos);
+  EXPECT_NE(pdf.find("/CreationDate (D:20250102030405"), std::string::npos);
+  EXPECT_EQ(pdf.find("/ModDate"), std::string::npos);
+}
+
+TEST(PSPDFFile, PassesQpdfCheckWithShapesPatternsAndText) {
+  testing::TempDir dir;
+  for (bool compress : {false, true}) {
+    PSPDFFile file;
+    file.SetCompressStreams(compress);
+    file.SetFontFactory(testing::AsciiTestFontFactory());
+    PSPDFPage& page = file.AddPage();
+    PSPDFPageContent& c = page.Content();
+    c.FillRectByBrush({10, 10, 100, 100}, 0x0000FF, BrushStyle::Cross);
+    c.FillRectByBrush({110, 10, 200, 100}, 0x0000FF, BrushStyle::Cross);
+    c.FillRectByBrush({210, 10, 300, 100}, 0xFF0000, BrushStyle::DiagCross);
+    c.SaveState();
+    c.WriteEllipse({20, 200, 120, 260});
+    c.Stroke(0, 1, true);
+    c.RestoreState();
+    c.Pie({200, 200, 300, 300}, {300, 250}, {250, 200}, 0x00FF00);
+    const Point poly[] = {{10, 400}, {60, 450}, {110, 400}};
+    c.Polygon(poly, 1, 0, 0xFFFF00, 1);
+    c.DrawFrame({300, 400, 400, 500}, 0xFF, 0xFF00, 2, kFrameAll);
+    c.SetFont(file.AddFont({u"Helvetica", kDefaultCharset, {}}));
+    c.SelectFont(*c.Font());
+    c.WriteCommand("BT");
+    c.WriteTextOffset(50, 700);
+    c.WriteText(u"Hello (world)");
+    c.WriteCommand("ET");
+    file.AddPage();
+    const auto path = dir.File(compress ? "c.pdf" : "u.pdf");
+    file.SaveToFile(path);
+    const auto check = testing::RunTool({"qpdf", "--check", path.string()});
+    EXPECT_EQ(check.exit_code, 0) << check.output;
+    EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
+        << check.output;
+    const std::string pdf = testing::ReadFileBytes(path);
+    // Two equal hatches share one pattern; the second colour adds Pattern1.
+    EXPECT_NE(pdf.find("/Pattern0 "), std::string::npos);
+    EXPECT_NE(pdf.find("/Pattern1 "), std::string::npos);
+    EXPECT_EQ(pdf.find("/Pattern2 "), std::string::npos);
+    const auto text = testing::RunTool({"pdftotext", path.string(), "-"});
+    EXPECT_NE(text.output.find("Hello (world)"), std::string::npos) << text.output;
+  }
+}
+
+}  // namespace
+}  // namespace qw::pdf
