@@ -11,11 +11,12 @@
 #include <functional>
 
 #include "base/enum_set.h"
+#include "model/core/document_capabilities_options.h"
+#include "model/core/document_model_change_actions.h"
 #include "model/core/size.h"
 
 namespace qw {
 
-enum class DocumentCapability : uint8_t { Default, Disabled, Enabled, Hidden };
 enum class RichEditFormattingMarkVisibility : uint8_t { Auto, Visible, Hidden };
 enum class PageGenerationStrategyType : uint8_t { RunningHeight, FirstPageOffset };
 enum class DocumentLayoutResetType : uint8_t {
@@ -26,24 +27,6 @@ enum class DocumentLayoutResetType : uint8_t {
 };
 enum class CompleteFormattingResult : uint8_t { Success, OrphanedFloatingObjects };
 enum class ParagraphNumerationCopyOptions : uint8_t { CopyAlways, CopyIfWholeSelected };
-enum class DocumentModelChangeType : uint8_t {
-  None,
-  InsertParagraph,
-  InsertText,
-  InsertInlinePicture,
-  InsertInlineCustomObject,
-  InsertFloatingObjectAnchor,
-  InsertSection,
-  ModifySection,
-  CreateEmptyDocument,
-  LoadNewDocument,
-  DeleteContent,
-  JoinRun,
-  SplitRun,
-  ToggleFieldCodes,
-  ToggleFieldLocked,
-  Fields
-};
 enum class TableAutoFitBehaviorType : uint8_t {
   FixedColumnWidth,
   AutoFitToContents,
