@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "test_dictionary.h"
 #include "test_host.h"
@@ -104,6 +106,28 @@ TEST(SpellCheckerSuggestionBuilder, NothingForAnEmptyWordOrAnUnloadedDictionary)
   d.Load();
   EXPECT_TRUE(Suggest(d, u"").empty());
   d.CreateSuggestionBuilder()->AddSuggestions(u"b", nullptr);  // no list: nothing happens
+}
+
+// Suggestions asked on the interface thread while another thread unloads and reloads: a search
+// holds the content until it ends, so it never reads freed words (the address sanitizer checks).
+TEST(SpellCheckerSuggestionBuilder, SearchesSurviveUnloadOnAnotherThread) {
+  TestHost host;
+  SetDictionary d(&host, {u"the", u"cat", u"hello"});
+  d.Load();
+  std::atomic<bool> stop{false};
+  std::thread unloader([&] {
+    while (!stop) {
+      d.Unload();
+      d.Load();
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    // Either the dictionary was loaded for the whole search, or the search found it unloaded.
+    EXPECT_LE(CountOf(Suggest(d, u"teh"), u"the"), 1);
+  }
+  stop = true;
+  unloader.join();
+  EXPECT_EQ(CountOf(Suggest(d, u"teh"), u"the"), 1);
 }
 
 TEST(SpellCheckerSuggestionList, RemoveDuplicatesComparesExactlyAfterSortingIgnoringCase) {
