@@ -1,0 +1,573 @@
+#include "model/formatting/styles.h"
+
+#include <climits>
+
+#include "base/format.h"
+#include "model/core/custom_document_model.h"
+#include "model/core/custom_piece_table.h"
+#include "model/core/exceptions.h"
+#include "model/core/messages.h"
+#include "model/core/unit_converters.h"
+
+namespace qw {
+namespace {
+
+void AddAndExecute(CustomDocumentModel* model, std::unique_ptr<HistoryItem> item) {
+  model->AddHistoryItem(std::move(item))->Execute();
+}
+
+[[noreturn]] void ThrowUsingDeletedStyle() {
+  ThrowInvalidOperationException(Str(StringId::RichEditExceptionUseDeletedStyleError));
+}
+
+class ParagraphStyleChangeAutoUpdateHistoryItem : public HistoryItem {
+ public:
+  explicit ParagraphStyleChangeAutoUpdateHistoryItem(ParagraphStyle* style)
+      : HistoryItem(style->PieceTable()), style_(style) {}
+
+ protected:
+  void UndoCore() override { style_->ToggleAutoUpdateCore(); }
+  void RedoCore() override { style_->ToggleAutoUpdateCore(); }
+
+ private:
+  ParagraphStyle* style_;
+};
+
+class ParagraphStyleChangeNextParagraphStyleHistoryItem : public HistoryItem {
+ public:
+  ParagraphStyleChangeNextParagraphStyleHistoryItem(ParagraphStyle* style,
+                                                    ParagraphStyle* old_value,
+                                                    ParagraphStyle* new_value)
+      : HistoryItem(style->PieceTable()), style_(style), old_(old_value), new_(new_value) {}
+
+ protected:
+  void UndoCore() override { style_->SetNextParagraphStyleCore(old_); }
+  void RedoCore() override { style_->SetNextParagraphStyleCore(new_); }
+
+ private:
+  ParagraphStyle* style_;
+  ParagraphStyle* old_;
+  ParagraphStyle* new_;
+};
+
+class CreateStyleLinkHistoryItem : public HistoryItem {
+ public:
+  CreateStyleLinkHistoryItem(StyleLinkManager* links, ParagraphStyle* paragraph_style,
+                             CharacterStyle* character_style)
+      : HistoryItem(paragraph_style->PieceTable()),
+        links_(links),
+        paragraph_style_(paragraph_style),
+        character_style_(character_style) {}
+
+ protected:
+  void UndoCore() override { links_->DeleteLinkCore(paragraph_style_, character_style_); }
+  void RedoCore() override { links_->CreateLinkCore(paragraph_style_, character_style_); }
+
+ private:
+  StyleLinkManager* links_;
+  ParagraphStyle* paragraph_style_;
+  CharacterStyle* character_style_;
+};
+
+// One announcement for a change of a style's own property objects.
+void AnnounceStyleChange(StyleBase& style, const std::function<void()>& inside = {}) {
+  style.BeginUpdate();
+  try {
+    style.NotifyStyleChanged();
+    if (inside) inside();
+  } catch (...) {
+    style.EndUpdate();
+    throw;
+  }
+  style.EndUpdate();
+}
+
+}  // namespace
+
+DocumentModelChangeActions StyleChangeActions() {
+  using A = DocumentModelChangeAction;
+  return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+          A::ResetRuler};
+}
+
+// ---- ParagraphStyle ----
+
+ParagraphStyle::ParagraphStyle(CustomDocumentModel* document_model, ParagraphStyle* parent,
+                               std::u16string style_name)
+    : StyleBase(document_model, parent, std::move(style_name)),
+      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)),
+      character_properties_(std::make_unique<qw::CharacterProperties>(this)),
+      tabs_(std::make_unique<TabProperties>(this)) {}
+
+ParagraphStyle::~ParagraphStyle() = default;
+
+qw::FrameProperties& ParagraphStyle::CreateFrameProperties() {
+  if (!frame_properties_) frame_properties_ = std::make_unique<qw::FrameProperties>(this);
+  return *frame_properties_;
+}
+
+void ParagraphStyle::SetAutoUpdate(bool value) {
+  if (value == auto_update_) return;
+  AddAndExecute(DocumentModel(), std::make_unique<ParagraphStyleChangeAutoUpdateHistoryItem>(this));
+}
+
+void ParagraphStyle::SetNextParagraphStyle(ParagraphStyle* style) {
+  if (style == next_paragraph_style_) return;
+  AddAndExecute(DocumentModel(),
+                std::make_unique<ParagraphStyleChangeNextParagraphStyleHistoryItem>(
+                    this, next_paragraph_style_, style));
+}
+
+int32_t ParagraphStyle::GetNumberingListIndex() const {
+  const ParagraphStyle* style = this;
+  for (StyleBase* ancestor : Ancestors()) {
+    const int32_t own = style->numbering_list_index_;
+    if (own >= 0 || own == -2) return own;
+    style = static_cast<const ParagraphStyle*>(ancestor);
+  }
+  return style->numbering_list_index_;
+}
+
+int32_t ParagraphStyle::GetListLevelIndex() const {
+  const ParagraphStyle* style = this;
+  const std::vector<StyleBase*> ancestors = Ancestors();
+  for (size_t i = 0;; ++i) {
+    if (style->numbering_list_index_ >= 0) return style->list_level_index_;
+    if (style->numbering_list_index_ == -2 || i >= ancestors.size()) return 0;
+    auto* parent = static_cast<const ParagraphStyle*>(ancestors[i]);
+    if (style->list_level_index_ > 0 && parent->GetNumberingListIndex() >= 0)
+      return style->list_level_index_;
+    style = parent;
+  }
+}
+
+CharacterStyle* ParagraphStyle::LinkedStyle() const {
+  return DocumentModel()->StyleLinks().GetLinkedCharacterStyle(this);
+}
+
+const qw::ParagraphProperties* ParagraphStyle::GetParagraphProperties(
+    UsedParagraphFormattingOption option) const {
+  if (Deleted()) ThrowUsingDeletedStyle();
+  if (paragraph_properties_->UseVal(option)) return paragraph_properties_.get();
+  for (StyleBase* ancestor : Ancestors()) {
+    auto* style = static_cast<const ParagraphStyle*>(ancestor);
+    if (style->paragraph_properties_->UseVal(option)) return style->paragraph_properties_.get();
+  }
+  return nullptr;
+}
+
+MergedParagraphProperties ParagraphStyle::GetMergedParagraphProperties() const {
+  MergedParagraphProperties merged(*paragraph_properties_);
+  for (StyleBase* ancestor : Ancestors())
+    merged.Merge(*static_cast<const ParagraphStyle*>(ancestor)->paragraph_properties_);
+  return merged;
+}
+
+MergedParagraphProperties ParagraphStyle::GetMergedWithDefaultParagraphProperties() const {
+  MergedParagraphProperties merged = GetMergedParagraphProperties();
+  merged.Merge(DocumentModel()->DefaultParagraphProperties());
+  return merged;
+}
+
+std::unique_ptr<MergedFrameProperties> ParagraphStyle::GetMergedFrameProperties() const {
+  if (Deleted()) ThrowUsingDeletedStyle();
+  if (!frame_properties_) return nullptr;
+  auto merged = std::make_unique<MergedFrameProperties>(*frame_properties_);
+  for (StyleBase* ancestor : Ancestors()) {
+    const auto* frame = static_cast<const ParagraphStyle*>(ancestor)->frame_properties_.get();
+    if (!frame) break;  // a parent without its own frame yields none, whatever is above it
+    merged->Merge(frame);
+  }
+  return merged;
+}
+
+MergedCharacterProperties ParagraphStyle::GetMergedCharacterProperties() const {
+  MergedCharacterProperties merged(*character_properties_);
+  for (StyleBase* ancestor : Ancestors())
+    merged.Merge(*static_cast<const ParagraphStyle*>(ancestor)->character_properties_);
+  return merged;
+}
+
+MergedCharacterProperties ParagraphStyle::GetMergedWithDefaultCharacterProperties() const {
+  MergedCharacterProperties merged = GetMergedCharacterProperties();
+  merged.Merge(DocumentModel()->DefaultCharacterProperties());
+  return merged;
+}
+
+std::unique_ptr<TabFormattingInfo> ParagraphStyle::GetTabs() const {
+  const std::vector<StyleBase*> ancestors = Ancestors();
+  std::unique_ptr<TabFormattingInfo> tabs;
+  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+    const TabFormattingInfo& own = static_cast<const ParagraphStyle*>(*it)->tabs_->Info();
+    if (!tabs) {
+      tabs = CloneOf(own);
+    } else {
+      tabs = own.Merge(*tabs);
+    }
+  }
+  if (!tabs) return tabs_->GetTabs();
+  return tabs_->Info().Merge(*tabs);
+}
+
+void ParagraphStyle::MergePropertiesWithParent() {
+  if (ParagraphStyle* parent = Parent())
+    paragraph_properties_->Merge(parent->ParagraphProperties());
+}
+
+void ParagraphStyle::CopyProperties(const StyleBase& source) {
+  auto& style = static_cast<const ParagraphStyle&>(source);
+  paragraph_properties_->CopyFrom(style.paragraph_properties_->Info());
+  if (frame_properties_ && style.frame_properties_)
+    frame_properties_->CopyFrom(style.frame_properties_->Info());
+  character_properties_->CopyFrom(style.character_properties_->Info());
+}
+
+std::unique_ptr<ParagraphStyle> ParagraphStyle::CreateCopy(CustomDocumentModel& target) const {
+  auto copy = std::make_unique<ParagraphStyle>(&target, nullptr, u"");
+  CopyTo(*copy);
+  return copy;
+}
+
+void ParagraphStyle::CopyTo(ParagraphStyle& target) const {
+  target.paragraph_properties_->CopyFrom(paragraph_properties_->Info());
+  if (frame_properties_) target.CreateFrameProperties().CopyFrom(frame_properties_->Info());
+  target.character_properties_->CopyFrom(character_properties_->Info());
+  target.SetAutoUpdate(auto_update_);
+  target.tabs_->CopyFrom(tabs_->Info());
+  target.SetStyleName(StyleName());
+  if (list_level_index_ >= 0) target.list_level_index_ = list_level_index_;
+  if (ParagraphStyle* parent = Parent()) {
+    ParagraphStyleCollection& styles = target.DocumentModel()->ParagraphStyles();
+    target.SetParent(styles.GetItem(parent->Copy(*target.DocumentModel())));
+  }
+  // The copy must look the same under the target's defaults.
+  qw::ParagraphProperties::ApplyPropertiesDiff(
+      *target.paragraph_properties_, target.GetMergedWithDefaultParagraphProperties().Info(),
+      GetMergedWithDefaultParagraphProperties().Info());
+  qw::CharacterProperties::ApplyPropertiesDiff(
+      *target.character_properties_, target.GetMergedWithDefaultCharacterProperties().Info(),
+      GetMergedWithDefaultCharacterProperties().Info());
+}
+
+int32_t ParagraphStyle::Copy(CustomDocumentModel& target) {
+  ParagraphStyleCollection& styles = target.ParagraphStyles();
+  // A deleted style of that name is not an answer: paragraphs would point at a dead style.
+  for (int32_t i = 0; i < styles.Count(); ++i)
+    if (!styles.GetItem(i)->Deleted() && styles.GetItem(i)->StyleName() == StyleName()) return i;
+  std::unique_ptr<ParagraphStyle> copy = CreateCopy(target);
+  copy->CopyProperties(*this);
+  ParagraphStyle* added = copy.get();
+  const int32_t index = styles.AddNewStyle(std::move(copy));
+  if (next_paragraph_style_)
+    added->SetNextParagraphStyle(styles.GetItem(next_paragraph_style_->Copy(target)));
+  return index;
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+ParagraphStyle::CreateParagraphPropertiesChangedHistoryItem() {
+  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), paragraph_properties_->Handle());
+}
+
+void ParagraphStyle::OnParagraphPropertiesChanged() { AnnounceStyleChange(*this); }
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+ParagraphStyle::CreateCharacterPropertiesChangedHistoryItem() {
+  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle());
+}
+
+void ParagraphStyle::OnCharacterPropertiesChanged() {
+  AnnounceStyleChange(*this, [this] {
+    // A linked character style follows; its echo back finds an equal index and stops.
+    if (CharacterStyle* linked = LinkedStyle())
+      linked->CharacterProperties().CopyFrom(*character_properties_);
+  });
+}
+
+void ParagraphStyle::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  args.start = 0;
+  args.end = INT32_MAX;
+}
+
+// ---- CharacterStyle ----
+
+CharacterStyle::CharacterStyle(CustomDocumentModel* document_model, CharacterStyle* parent,
+                               std::u16string style_name)
+    : StyleBase(document_model, parent, std::move(style_name)),
+      character_properties_(std::make_unique<qw::CharacterProperties>(this)) {}
+
+CharacterStyle::~CharacterStyle() = default;
+
+ParagraphStyle* CharacterStyle::LinkedStyle() const {
+  return DocumentModel()->StyleLinks().GetLinkedParagraphStyle(this);
+}
+
+MergedCharacterProperties CharacterStyle::GetMergedCharacterProperties() const {
+  MergedCharacterProperties merged(*character_properties_);
+  for (StyleBase* ancestor : Ancestors())
+    merged.Merge(*static_cast<const CharacterStyle*>(ancestor)->character_properties_);
+  return merged;
+}
+
+MergedCharacterProperties CharacterStyle::GetMergedWithDefaultCharacterProperties() const {
+  MergedCharacterProperties merged = GetMergedCharacterProperties();
+  merged.Merge(DocumentModel()->DefaultCharacterProperties());
+  return merged;
+}
+
+void CharacterStyle::MergePropertiesWithParent() {
+  if (CharacterStyle* parent = Parent())
+    character_properties_->Merge(parent->CharacterProperties());
+}
+
+void CharacterStyle::CopyProperties(const StyleBase& source) {
+  character_properties_->CopyFrom(
+      static_cast<const CharacterStyle&>(source).character_properties_->Info());
+}
+
+std::unique_ptr<CharacterStyle> CharacterStyle::CreateCopy(CustomDocumentModel& target) const {
+  auto copy = std::make_unique<CharacterStyle>(&target, nullptr, u"");
+  CopyTo(*copy);
+  return copy;
+}
+
+void CharacterStyle::CopyTo(CharacterStyle& target) const {
+  target.character_properties_->CopyFrom(character_properties_->Info());
+  target.SetStyleName(StyleName());
+  if (CharacterStyle* parent = Parent()) {
+    CharacterStyleCollection& styles = target.DocumentModel()->CharacterStyles();
+    target.SetParent(styles.GetItem(parent->Copy(*target.DocumentModel())));
+  }
+  qw::CharacterProperties::ApplyPropertiesDiff(
+      *target.character_properties_, target.GetMergedWithDefaultCharacterProperties().Info(),
+      GetMergedWithDefaultCharacterProperties().Info());
+}
+
+int32_t CharacterStyle::Copy(CustomDocumentModel& target) {
+  CharacterStyleCollection& styles = target.CharacterStyles();
+  for (int32_t i = 0; i < styles.Count(); ++i)
+    if (!styles.GetItem(i)->Deleted() && styles.GetItem(i)->StyleName() == StyleName()) return i;
+  return styles.AddNewStyle(CreateCopy(target));
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+CharacterStyle::CreateCharacterPropertiesChangedHistoryItem() {
+  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle());
+}
+
+void CharacterStyle::OnCharacterPropertiesChanged() {
+  AnnounceStyleChange(*this, [this] {
+    if (ParagraphStyle* linked = LinkedStyle())
+      linked->CharacterProperties().CopyFrom(*character_properties_);
+  });
+}
+
+void CharacterStyle::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  args.start = 0;
+  args.end = INT32_MAX;
+}
+
+// ---- collections ----
+
+ParagraphStyleCollection::ParagraphStyleCollection(CustomDocumentModel* document_model)
+    : StyleCollectionBase(document_model) {
+  InitializeDefaultItem();
+}
+
+std::unique_ptr<StyleBase> ParagraphStyleCollection::CreateDefaultItem() {
+  return std::make_unique<ParagraphStyle>(DocumentModel(), nullptr, kDefaultStyleName);
+}
+
+namespace {
+
+struct HeadingLook {
+  int32_t double_font_size;  // 0: not set
+  bool bold, italic;
+  AlphaColor fore_color;  // 0: not set
+};
+
+constexpr AlphaColor Rgb(uint32_t r, uint32_t g, uint32_t b) {
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+HeadingLook HeadingLookOf(int32_t level) {
+  switch (level) {
+    case 1:
+      return {28, true, false, Rgb(54, 95, 145)};
+    case 2:
+      return {26, true, false, Rgb(79, 129, 189)};
+    case 3:
+      return {0, true, false, Rgb(79, 129, 189)};
+    case 4:
+      return {0, true, true, Rgb(79, 129, 189)};
+    case 5:
+      return {0, false, false, Rgb(36, 63, 96)};
+    case 6:
+      return {0, false, true, Rgb(36, 63, 96)};
+    case 7:
+      return {0, false, true, Rgb(64, 64, 64)};
+    case 8:
+      return {20, false, false, Rgb(64, 64, 64)};
+    case 9:
+      return {20, false, true, Rgb(64, 64, 64)};
+    default:
+      return {0, false, false, 0};
+  }
+}
+
+}  // namespace
+
+int32_t ParagraphStyleCollection::GetHeadingParagraphStyle(int32_t level) {
+  CustomDocumentModel* model = DocumentModel();
+  ParagraphStyle* heading = GetStyleByName(Format(u"Heading %d", level));
+  if (heading && heading->Deleted()) Add(*heading);
+  if (!heading) {
+    auto style =
+        std::make_unique<ParagraphStyle>(model, DefaultItem(), Format(u"Heading %d", level));
+    qw::ParagraphProperties& paragraph = style->ParagraphProperties();
+    paragraph.SetOutlineLevel(level);
+    paragraph.SetSpacingAfter(0);
+    paragraph.SetSpacingBefore(model->UnitConverter().PointsToModelUnits(level == 1 ? 24 : 10));
+    const HeadingLook look = HeadingLookOf(level);
+    qw::CharacterProperties& character = style->CharacterProperties();
+    if (look.double_font_size) character.SetDoubleFontSize(look.double_font_size);
+    if (look.bold) character.SetFontBold(true);
+    if (look.italic) character.SetFontItalic(true);
+    if (look.fore_color) character.SetForeColor(look.fore_color);
+    style->SetNextParagraphStyle(DefaultItem());
+    heading = style.get();
+    Add(std::move(style));
+  }
+  CharacterStyleCollection& characters = model->CharacterStyles();
+  CharacterStyle* heading_char = characters.GetStyleByName(Format(u"Heading %d Char", level));
+  if (heading_char && heading_char->Deleted()) characters.Add(*heading_char);
+  if (!heading_char) {
+    auto style = std::make_unique<CharacterStyle>(model, characters.DefaultItem(),
+                                                  Format(u"Heading %d Char", level));
+    style->SetHidden(true);
+    heading_char = style.get();
+    characters.Add(std::move(style));
+  }
+  StyleLinkManager& links = model->StyleLinks();
+  if (!links.HasLinkedCharacterStyle(heading) && !links.HasLinkedParagraphStyle(heading_char))
+    links.CreateLink(heading, heading_char);
+  return IndexOf(heading);
+}
+
+int32_t ParagraphStyleCollection::CreateTocStyle(int32_t level) {
+  CustomDocumentModel* model = DocumentModel();
+  auto style = std::make_unique<ParagraphStyle>(model, DefaultItem(), Format(u"TOC %d", level));
+  ParagraphStyle* toc = style.get();
+  const int32_t index = Add(std::move(style));
+  toc->ParagraphProperties().SetOutlineLevel(0);
+  toc->ParagraphProperties().SetSpacingAfter(model->UnitConverter().PointsToModelUnits(5));
+  // A raw number of model units, as documents made by other programs expect it.
+  toc->ParagraphProperties().SetLeftIndent((level - 1) * 221);
+  return index;
+}
+
+int32_t ParagraphStyleCollection::GetTocStyle(int32_t level) const {
+  return GetStyleIndexByName(Format(u"TOC %d", level), true);
+}
+
+void ParagraphStyleCollection::RemoveStyleReferences(StyleBase* deleted) {
+  StyleCollectionBase::RemoveStyleReferences(deleted);
+  for (int32_t i = 0; i < Count(); ++i)
+    if (GetItem(i)->NextParagraphStyle() == deleted) GetItem(i)->SetNextParagraphStyle(nullptr);
+}
+
+void ParagraphStyleCollection::RemoveStyleReferencesInPieceTable(CustomPieceTable& piece_table,
+                                                                 StyleBase* deleted) {
+  if (auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table))
+    owner->ResetParagraphStyleReferences(*static_cast<ParagraphStyle*>(deleted));
+}
+
+CharacterStyleCollection::CharacterStyleCollection(CustomDocumentModel* document_model)
+    : StyleCollectionBase(document_model) {
+  InitializeDefaultItem();
+  auto line_number =
+      std::make_unique<CharacterStyle>(document_model, DefaultItem(), kLineNumberStyleName);
+  line_number->SetSemihidden(true);
+  AppendStyle(std::move(line_number));
+  auto hyperlink = std::make_unique<CharacterStyle>(document_model, nullptr, kHyperlinkStyleName);
+  qw::CharacterProperties& properties = hyperlink->CharacterProperties();
+  properties.BeginInit();
+  properties.SetForeColor(0xFF0000FFu);
+  properties.SetFontUnderlineType(UnderlineType::Single);
+  properties.EndInit();
+  AppendStyle(std::move(hyperlink));
+}
+
+std::unique_ptr<StyleBase> CharacterStyleCollection::CreateDefaultItem() {
+  auto style = std::make_unique<CharacterStyle>(DocumentModel(), nullptr, kDefaultStyleName);
+  style->SetSemihidden(true);
+  return style;
+}
+
+void CharacterStyleCollection::RemoveStyleReferencesInPieceTable(CustomPieceTable& piece_table,
+                                                                 StyleBase* deleted) {
+  if (auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table))
+    owner->ResetCharacterStyleReferences(*static_cast<CharacterStyle*>(deleted));
+}
+
+// ---- links ----
+
+void StyleLinkManager::CreateLink(ParagraphStyle* paragraph_style,
+                                  CharacterStyle* character_style) {
+  if (HasLinkedCharacterStyle(paragraph_style) || HasLinkedParagraphStyle(character_style)) return;
+  if (paragraph_style->Deleted() || character_style->Deleted())
+    ThrowInvalidOperationException(Str(StringId::RichEditExceptionErrorLinkDeletedStyle));
+  CustomDocumentModel* model = document_model_;
+  model->BeginUpdate();
+  try {
+    model->History().BeginTransaction();
+    try {
+      character_style->CharacterProperties().CopyFrom(paragraph_style->CharacterProperties());
+      AddAndExecute(model, std::make_unique<CreateStyleLinkHistoryItem>(this, paragraph_style,
+                                                                        character_style));
+    } catch (...) {
+      model->History().EndTransaction();
+      throw;
+    }
+    model->History().EndTransaction();
+  } catch (...) {
+    model->EndUpdate();
+    throw;
+  }
+  model->EndUpdate();
+}
+
+void StyleLinkManager::CreateLinkCore(ParagraphStyle* paragraph_style,
+                                      CharacterStyle* character_style) {
+  paragraph_to_character_[paragraph_style] = character_style;
+  character_to_paragraph_[character_style] = paragraph_style;
+}
+
+void StyleLinkManager::DeleteLinkCore(ParagraphStyle* paragraph_style,
+                                      CharacterStyle* character_style) {
+  paragraph_to_character_.erase(paragraph_style);
+  character_to_paragraph_.erase(character_style);
+}
+
+void StyleLinkManager::DeleteLink(CharacterStyle* character_style) {
+  ParagraphStyle* linked = GetLinkedParagraphStyle(character_style);
+  if (!linked) ThrowArgumentException(u"CharacterStyle", u"CharacterStyle");
+  DeleteLinkCore(linked, character_style);
+}
+
+void StyleLinkManager::DeleteLink(ParagraphStyle* paragraph_style) {
+  CharacterStyle* linked = GetLinkedCharacterStyle(paragraph_style);
+  if (!linked) ThrowArgumentException(u"ParagraphStyle", u"ParagraphStyle");
+  DeleteLinkCore(paragraph_style, linked);
+}
+
+ParagraphStyle* StyleLinkManager::GetLinkedParagraphStyle(const CharacterStyle* style) const {
+  auto it = character_to_paragraph_.find(style);
+  return it == character_to_paragraph_.end() ? nullptr : it->second;
+}
+
+CharacterStyle* StyleLinkManager::GetLinkedCharacterStyle(const ParagraphStyle* style) const {
+  auto it = paragraph_to_character_.find(style);
+  return it == paragraph_to_character_.end() ? nullptr : it->second;
+}
+
+}  // namespace qw
