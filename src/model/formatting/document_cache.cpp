@@ -31,6 +31,7 @@ void DocumentCache::Initialize(CustomDocumentModel& model) {
   frame_info_ = std::make_unique<qw::ParagraphFrameFormattingInfoCache>();
   merged_frame_info_ = std::make_unique<qw::ParagraphFrameFormattingInfoCache>();
   list_level_info_ = std::make_unique<qw::ListLevelInfoCache>();
+  section_info_ = std::make_unique<SectionInfoCaches>(unit_converter);
 }
 
 DocumentCache::~DocumentCache() = default;

@@ -10,6 +10,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/section_info_caches.h"
 #include "model/formatting/value_caches.h"
 
 namespace qw {
@@ -50,6 +51,8 @@ class DocumentCache : public CustomDocumentCache {
     return *merged_frame_info_;
   }
   qw::ListLevelInfoCache& ListLevelInfoCache() { return *list_level_info_; }
+  // Margins, page, general settings, page numbering, columns, line numbering and notes.
+  SectionInfoCaches& SectionCaches() { return *section_info_; }
 
  private:
   std::unique_ptr<qw::DocumentInfoCache> document_info_;
@@ -69,6 +72,7 @@ class DocumentCache : public CustomDocumentCache {
   std::unique_ptr<qw::ParagraphFrameFormattingInfoCache> frame_info_;
   std::unique_ptr<qw::ParagraphFrameFormattingInfoCache> merged_frame_info_;
   std::unique_ptr<qw::ListLevelInfoCache> list_level_info_;
+  std::unique_ptr<SectionInfoCaches> section_info_;
 };
 
 }  // namespace qw

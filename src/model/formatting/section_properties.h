@@ -1,0 +1,208 @@
+// The property objects of a section's formatting. Each holds the index of its record in one of
+// the document's section caches (section_info_caches.h) and changes it undoably: a setter checks
+// its argument, does nothing for the current value, and otherwise moves the index to the record
+// with the new value, reporting its change actions for the runs the owning section names through
+// OnObtainAffectedRange. Inside BeginUpdate ... EndUpdate the changes make one undo item.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/formatting/index_based_object.h"
+#include "model/formatting/section_infos.h"
+
+namespace qw {
+
+class CustomDocumentModel;
+class SectionInfoCaches;
+
+// What every section property object shares: binding to the main story and the setter step.
+template <typename T>
+class SectionPropertiesBase : public RichEditIndexBasedObject<T> {
+ public:
+  // Bound to the model's main story, at the default record (index 0).
+  explicit SectionPropertiesBase(CustomDocumentModel& documentModel);
+
+ protected:
+  SectionInfoCaches& Caches() const;
+  // Assigns `value` through `set` unless `get` already reads it, reporting `actions`.
+  template <typename V, typename Getter, typename Setter>
+  void Assign(const V& value, Getter get, Setter set, DocumentModelChangeActions actions) {
+    if (std::invoke(get, this->Info()) == value) return;
+    this->SetPropertyValue([&](T& record) {
+      std::invoke(set, record, value);
+      return actions;
+    });
+  }
+};
+
+class SectionMargins : public SectionPropertiesBase<MarginsInfo> {
+ public:
+  using SectionPropertiesBase::SectionPropertiesBase;
+
+  int32_t Left() const { return Info().Left(); }
+  void SetLeft(int32_t value);  // >= 0
+  int32_t Right() const { return Info().Right(); }
+  void SetRight(int32_t value);  // >= 0
+  int32_t Top() const { return Info().Top(); }
+  void SetTop(int32_t value);  // negative values are stored
+  int32_t Bottom() const { return Info().Bottom(); }
+  void SetBottom(int32_t value);  // negative values are stored
+  int32_t Gutter() const { return Info().Gutter(); }
+  void SetGutter(int32_t value);  // >= 0
+  SectionGutterAlignment GutterAlignment() const { return Info().GutterAlignment(); }
+  void SetGutterAlignment(SectionGutterAlignment value);
+  int32_t HeaderOffset() const { return Info().HeaderOffset(); }
+  void SetHeaderOffset(int32_t value);  // >= 0
+  int32_t FooterOffset() const { return Info().FooterOffset(); }
+  void SetFooterOffset(int32_t value);  // >= 0
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+};
+
+class SectionPage : public SectionPropertiesBase<PageInfo> {
+ public:
+  using SectionPropertiesBase::SectionPropertiesBase;
+
+  int32_t Width() const { return Info().Width(); }
+  void SetWidth(int32_t value);  // > 0
+  int32_t Height() const { return Info().Height(); }
+  void SetHeight(int32_t value);  // > 0
+  // Size and paper kind stay as they are: the caller keeps them in step.
+  bool Landscape() const { return Info().Landscape(); }
+  void SetLandscape(bool value);
+  RichEditPaperKind PaperKind() const { return Info().PaperKind(); }
+  void SetPaperKind(RichEditPaperKind value);
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+};
+
+class SectionGeneralSettings : public SectionPropertiesBase<GeneralSectionInfo> {
+ public:
+  using SectionPropertiesBase::SectionPropertiesBase;
+
+  // The paper sources and the form-fields flag change no layout: they report no actions but
+  // are still undoable.
+  bool OnlyAllowEditingOfFormFields() const { return Info().OnlyAllowEditingOfFormFields(); }
+  void SetOnlyAllowEditingOfFormFields(bool value);
+  bool DifferentFirstPage() const { return Info().DifferentFirstPage(); }
+  void SetDifferentFirstPage(bool value);
+  int32_t FirstPagePaperSource() const { return Info().FirstPagePaperSource(); }
+  void SetFirstPagePaperSource(int32_t value);
+  int32_t OtherPagePaperSource() const { return Info().OtherPagePaperSource(); }
+  void SetOtherPagePaperSource(int32_t value);
+  qw::TextDirection TextDirection() const { return Info().TextDirection(); }
+  void SetTextDirection(qw::TextDirection value);
+  VerticalAlignment VerticalTextAlignment() const { return Info().VerticalTextAlignment(); }
+  void SetVerticalTextAlignment(VerticalAlignment value);
+  RichEditSectionStartType StartType() const { return Info().StartType(); }
+  void SetStartType(RichEditSectionStartType value);
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+};
+
+class SectionPageNumbering : public SectionPropertiesBase<PageNumberingInfo> {
+ public:
+  using SectionPropertiesBase::SectionPropertiesBase;
+
+  int32_t ChapterHeaderStyle() const { return Info().ChapterHeaderStyle(); }
+  void SetChapterHeaderStyle(int32_t value);  // >= 0
+  qw::NumberingFormat NumberingFormat() const { return Info().NumberingFormat(); }
+  void SetNumberingFormat(qw::NumberingFormat value);
+  char16_t ChapterSeparator() const { return Info().ChapterSeparator(); }
+  void SetChapterSeparator(char16_t value);
+  int32_t FirstPageNumber() const { return Info().FirstPageNumber(); }
+  void SetFirstPageNumber(int32_t value);
+  // Switching continuation off without a first page number also sets it to 1, in one change.
+  bool ContinueNumbering() const { return Info().ContinueNumbering(); }
+  void SetContinueNumbering(bool value);
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+};
+
+class SectionColumns : public SectionPropertiesBase<ColumnsInfo> {
+ public:
+  using SectionPropertiesBase::SectionPropertiesBase;
+
+  bool EqualWidthColumns() const { return Info().EqualWidthColumns(); }
+  void SetEqualWidthColumns(bool value);
+  bool DrawVerticalSeparator() const { return Info().DrawVerticalSeparator(); }
+  void SetDrawVerticalSeparator(bool value);
+  int32_t Space() const { return Info().Space(); }
+  void SetSpace(int32_t value);  // >= 0
+  // Any value is stored (files round-trip it); GetActualColumnsCount is at least 1.
+  int32_t ColumnCount() const { return Info().ColumnCount(); }
+  void SetColumnCount(int32_t value);
+  int32_t GetActualColumnsCount() const { return Info().GetActualColumnsCount(); }
+
+  // A view of the current record's columns. The items belong to a cached record that other
+  // sections may share, so the view cannot change them.
+  ColumnInfoView GetColumns() const { return Info().ColumnsView(); }
+  // Replaces the explicit column list as a whole (one undo item; the other values stay).
+  void SetColumns(std::vector<std::unique_ptr<ColumnInfo>> columns);
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+};
+
+class SectionLineNumbering : public SectionPropertiesBase<LineNumberingInfo> {
+ public:
+  using SectionPropertiesBase::SectionPropertiesBase;
+
+  int32_t Distance() const { return Info().Distance(); }
+  void SetDistance(int32_t value);  // >= 0
+  int32_t StartingLineNumber() const { return Info().StartingLineNumber(); }
+  void SetStartingLineNumber(int32_t value);  // >= 0
+  // 0 turns line numbering off.
+  int32_t Step() const { return Info().Step(); }
+  void SetStep(int32_t value);  // >= 0
+  RichEditLineNumberingRestart NumberingRestartType() const {
+    return Info().NumberingRestartType();
+  }
+  void SetNumberingRestartType(RichEditLineNumberingRestart value);
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+};
+
+// Footnote or endnote settings; a section has one of each.
+class SectionFootNote : public SectionPropertiesBase<FootNoteInfo> {
+ public:
+  using SectionPropertiesBase::SectionPropertiesBase;
+
+  FootNotePosition Position() const { return Info().Position(); }
+  void SetPosition(FootNotePosition value);
+  qw::NumberingFormat NumberingFormat() const { return Info().NumberingFormat(); }
+  void SetNumberingFormat(qw::NumberingFormat value);
+  RichEditLineNumberingRestart NumberingRestartType() const {
+    return Info().NumberingRestartType();
+  }
+  void SetNumberingRestartType(RichEditLineNumberingRestart value);
+  int32_t StartingNumber() const { return Info().StartingNumber(); }
+  void SetStartingNumber(int32_t value);  // >= 0
+  const std::u16string& CustomMark() const { return Info().CustomMark(); }
+  void SetCustomMark(const std::u16string& value);
+
+  // The mark text of note number `value` in the current numbering format (English numbering);
+  // empty when the format cannot show the number. `value` already counts StartingNumber and the
+  // restart rule.
+  std::u16string FormatCounterValue(int32_t value) const;
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+};
+
+}  // namespace qw
