@@ -37,12 +37,13 @@ void RegisterBuiltInSpellCheckerDictionaryTypes(
 namespace {
 
 TypeRegistry& Registry() {
-  static TypeRegistry* registry = [] {
-    auto* r = new TypeRegistry;  // lives until the process ends: dictionaries may outlive statics
-    RegisterBuiltInSpellCheckerDictionaryTypes(r->types);
-    return r;
+  static TypeRegistry registry;
+  static const bool built_in = [] {
+    RegisterBuiltInSpellCheckerDictionaryTypes(registry.types);
+    return true;
   }();
-  return *registry;
+  (void)built_in;
+  return registry;
 }
 
 }  // namespace
@@ -52,8 +53,9 @@ void SetSystemDefaultLanguageId(uint32_t language) { g_system_default_language.s
 
 // --- load thread -------------------------------------------------------------------------------
 
-DictionaryLoadThread::DictionaryLoadThread(CustomSpellCheckerDictionary& dictionary)
-    : dictionary_(dictionary), alive_(dictionary.self_) {
+DictionaryLoadThread::DictionaryLoadThread(CustomSpellCheckerDictionary& dictionary,
+                                           uint64_t generation)
+    : dictionary_(dictionary), alive_(dictionary.self_), generation_(generation) {
   thread_ = std::thread([this] { Execute(); });
 }
 
@@ -102,10 +104,12 @@ void DictionaryLoadThread::Execute() {
   }
   std::weak_ptr<CustomSpellCheckerDictionary*> alive = alive_;
   ISpellCheckerDictionaryHost* host = d.SpellChecker();
+  uint64_t generation = generation_;
   finished_.store(true, std::memory_order_release);
-  // From here on the dictionary may be gone; the queued handler checks first.
-  auto terminated = [alive] {
-    if (auto self = alive.lock()) (*self)->LoadThreadTerminated();
+  // From here on the dictionary may be gone, or may have started another load by the time the
+  // handler runs; the handler checks both.
+  auto terminated = [alive, generation] {
+    if (auto self = alive.lock()) (*self)->LoadThreadTerminated(generation);
   };
   if (host != nullptr) host->Queue(terminated);
 }
@@ -195,11 +199,13 @@ void CustomSpellCheckerDictionary::LoadThreaded() {
   if (!CanLoad()) return;
   FreeLoadThread();
   stop_.store(false, std::memory_order_release);
-  load_thread_ = std::make_unique<DictionaryLoadThread>(*this);
+  load_thread_ = std::make_unique<DictionaryLoadThread>(*this, ++load_generation_);
 }
 
-void CustomSpellCheckerDictionary::LoadThreadTerminated() {
-  if (load_thread_ && load_thread_->IsLoadComplete()) {
+void CustomSpellCheckerDictionary::LoadThreadTerminated(uint64_t generation) {
+  // The end of an earlier load, reported after a newer one started, concerns nothing now.
+  if (!load_thread_ || load_thread_->Generation() != generation) return;
+  if (load_thread_->IsLoadComplete()) {
     if (SpellChecker() != nullptr) SpellChecker()->ThreadedLoadFinished(*this);
     return;
   }

@@ -96,7 +96,7 @@ enum class SpellCheckerDictionaryLoadMode : uint8_t { Default, DirectLoad, Threa
 // The worker of a threaded load. Its owner, the dictionary, joins it before freeing it.
 class DictionaryLoadThread {
  public:
-  explicit DictionaryLoadThread(CustomSpellCheckerDictionary& dictionary);
+  DictionaryLoadThread(CustomSpellCheckerDictionary& dictionary, uint64_t generation);
   ~DictionaryLoadThread();
   DictionaryLoadThread(const DictionaryLoadThread&) = delete;
   DictionaryLoadThread& operator=(const DictionaryLoadThread&) = delete;
@@ -104,6 +104,8 @@ class DictionaryLoadThread {
   bool Finished() const { return finished_.load(std::memory_order_acquire); }
   void Terminate() { terminated_.store(true, std::memory_order_release); }
   bool Terminated() const { return terminated_.load(std::memory_order_acquire); }
+  // Which of the dictionary's loads this thread runs.
+  uint64_t Generation() const { return generation_; }
   // Not told to terminate, and the dictionary is loaded.
   bool IsLoadComplete() const;
   // Tells the thread to stop and waits for it, running interface-thread calls it waits for.
@@ -115,6 +117,7 @@ class DictionaryLoadThread {
   CustomSpellCheckerDictionary& dictionary_;
   // Taken on the interface thread at creation; the dictionary clears its end when it goes.
   std::weak_ptr<CustomSpellCheckerDictionary*> alive_;
+  uint64_t generation_;
   std::atomic<bool> finished_{false};
   std::atomic<bool> terminated_{false};
   std::thread thread_;
@@ -207,7 +210,8 @@ class CustomSpellCheckerDictionary : public SpellCheckerPersistent {
   virtual void LanguageChanged() {}
   virtual void LoadingComplete();
   virtual void LoadThreaded();
-  virtual void LoadThreadTerminated();
+  // Runs on the interface thread after the load thread of `generation` has ended.
+  virtual void LoadThreadTerminated(uint64_t generation);
 
   void SetTimeOut(std::chrono::milliseconds time_out) { time_out_ = time_out; }
   // Waits for a load thread, unloads and frees the content; every concrete class's destructor
@@ -226,6 +230,7 @@ class CustomSpellCheckerDictionary : public SpellCheckerPersistent {
   std::atomic<bool> enabled_{true};
   std::atomic<uint32_t> language_{0};
   std::unique_ptr<DictionaryLoadThread> load_thread_;
+  uint64_t load_generation_ = 0;
   std::atomic<bool> stop_{false};
   std::chrono::milliseconds time_out_ = kDefaultTimeOut;
   LoadingHandler on_loading_;

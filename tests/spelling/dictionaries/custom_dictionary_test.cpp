@@ -104,6 +104,25 @@ TEST(CustomSpellCheckerDictionary, UnloadDuringThreadedLoadEndsNotLoadedAndEmpty
   EXPECT_EQ(host.threaded_finished, 0);
 }
 
+// The end of a finished load is reported later, on the interface thread; by then a new load may
+// have started, whose result that report must leave alone.
+TEST(CustomSpellCheckerDictionary, LateEndOfAnEarlierLoadLeavesTheNextLoadAlone) {
+  TestHost host;
+  std::vector<std::u16string> words;
+  for (int i = 0; i < 200; ++i) words.push_back(u"w" + std::u16string(1, char16_t(0x100 + i)));
+  SetDictionary d(&host, words);
+  d.Load(Mode::ThreadedLoad);
+  // Run the loaded notice (the thread waits for it), but not yet the thread's end handler.
+  ASSERT_TRUE(host.PumpUntil([&] { return d.Loaded(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  d.Unload();
+  d.fill_slowly = true;
+  d.Load(Mode::ThreadedLoad);
+  ASSERT_TRUE(host.PumpUntil([&] { return host.threaded_finished == 1; }));
+  EXPECT_TRUE(d.Loaded());
+  EXPECT_TRUE(d.HasWord(words.back()));
+}
+
 TEST(CustomSpellCheckerDictionary, DestroyingDuringThreadedLoadWaitsForTheThread) {
   TestHost host;
   auto d = std::make_unique<SetDictionary>(&host, std::vector<std::u16string>{u"cat"});
