@@ -48,6 +48,17 @@ TEST(NearMissStrategy, ProposesSingleEditsInTheGivenCapitalization) {
   }
 }
 
+TEST(NearMissStrategy, OneLetterWordTriesOnlyInsertionsAndReplacements) {
+  TestHost host;
+  SetDictionary d(&host, {u"ax"});
+  d.SetAlphabet(u"aBb");  // lower-cased, each letter once: "ab"
+  d.Load();
+  d.lookups = 0;
+  std::vector<std::u16string> words = Suggest(d, u"x");
+  EXPECT_EQ(d.lookups, 6);  // "ax" "xa" "bx" "xb", then "a" "b"
+  EXPECT_EQ(words, (std::vector<std::u16string>{u"ax"}));
+}
+
 TEST(NearMissStrategy, MovesLettersTwoOrMorePlaces) {
   TestHost host;
   SetDictionary d(&host, {u"abcdef", u"fabcde"});

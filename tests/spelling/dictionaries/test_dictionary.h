@@ -29,7 +29,10 @@ class SetDictionary final : public CustomSpellCheckerDictionary {
 
   using CustomSpellCheckerDictionary::SetTimeOut;
 
+  std::atomic<int> lookups{0};
+
   bool DoHasWord(std::u16string_view word) override {
+    ++lookups;
     return words_ != nullptr && words_->count(std::u16string(word)) != 0;
   }
 
