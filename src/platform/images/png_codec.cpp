@@ -71,7 +71,10 @@ std::vector<uint8_t> EncodePng(const Bitmap& source) {
   const Bitmap* bitmap = &source;
   Bitmap converted;
   std::vector<uint8_t> colormap;
-  if (source.format == PixelFormat::Indexed8) {
+  if (source.format == PixelFormat::Indexed8 && source.grayscale_palette) {
+    // The grey ramp: the indexes are the grey levels.
+    png.image.format = PNG_FORMAT_GRAY;
+  } else if (source.format == PixelFormat::Indexed8) {
     png.image.format = PNG_FORMAT_RGBA_COLORMAP;
     png.image.colormap_entries = static_cast<png_uint_32>(source.palette.size());
     for (uint32_t c : source.palette) {

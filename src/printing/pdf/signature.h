@@ -24,7 +24,7 @@ class PSPDFPage;
 // A signing certificate with its private key (GnuTLS underneath).
 class X509Certificate {
  public:
-  ~X509Certificate();
+  virtual ~X509Certificate();
   X509Certificate(const X509Certificate&) = delete;
   X509Certificate& operator=(const X509Certificate&) = delete;
 
@@ -35,13 +35,15 @@ class X509Certificate {
                                                            const std::filesystem::path& key);
 
   // The certificate's signature algorithm ("RSA-SHA256", ...); empty when unknown.
-  std::string SignatureAlgorithmName() const;
-  std::string SubjectName() const;
+  virtual std::string SignatureAlgorithmName() const;
+  virtual std::string SubjectName() const;
   // A detached PKCS#7 signedData over `data` with the certificate included; throws on failure.
-  std::vector<uint8_t> SignDetached(std::span<const uint8_t> data) const;
+  virtual std::vector<uint8_t> SignDetached(std::span<const uint8_t> data) const;
+
+ protected:
+  X509Certificate();
 
  private:
-  X509Certificate();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
