@@ -108,8 +108,8 @@ bool GeneralSectionInfo::Equals(const Cloneable& other) const {
   return o && different_first_page_ == o->different_first_page_ &&
          first_page_paper_source_ == o->first_page_paper_source_ &&
          only_allow_editing_of_form_fields_ == o->only_allow_editing_of_form_fields_ &&
-         other_page_paper_source_ == o->other_page_paper_source_ &&
-         start_type_ == o->start_type_ && text_direction_ == o->text_direction_ &&
+         other_page_paper_source_ == o->other_page_paper_source_ && start_type_ == o->start_type_ &&
+         text_direction_ == o->text_direction_ &&
          vertical_text_alignment_ == o->vertical_text_alignment_;
 }
 
@@ -137,8 +137,7 @@ bool PageNumberingInfo::Equals(const Cloneable& other) const {
   auto* o = dynamic_cast<const PageNumberingInfo*>(&other);
   return o && chapter_separator_ == o->chapter_separator_ &&
          chapter_header_style_ == o->chapter_header_style_ &&
-         numbering_format_ == o->numbering_format_ &&
-         first_page_number_ == o->first_page_number_ &&
+         numbering_format_ == o->numbering_format_ && first_page_number_ == o->first_page_number_ &&
          continue_numbering_ == o->continue_numbering_;
 }
 

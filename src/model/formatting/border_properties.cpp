@@ -1,0 +1,88 @@
+#include "model/formatting/border_properties.h"
+
+#include "model/core/custom_document_model.h"
+#include "model/core/exceptions.h"
+#include "model/formatting/document_cache.h"
+
+namespace qw {
+
+DocumentModelChangeActions BorderChangeActions(BorderChangeKind kind) {
+  using A = DocumentModelChangeAction;
+  switch (kind) {
+    case BorderChangeKind::None:
+      return {};
+    case BorderChangeKind::Color:
+      return {A::Redraw, A::ResetSecondaryLayout};
+    default:
+      return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout};
+  }
+}
+
+BorderBase::BorderBase(CustomPieceTable* piece_table, IPropertiesContainer* owner)
+    : RichEditIndexBasedObject(piece_table), owner_(owner) {}
+
+template <typename T>
+void BorderBase::SetValue(const T& current, const T& value, BorderChangeKind kind,
+                          void (BorderInfo::*setter)(T)) {
+  // An unchanged value still marks the property as used in the owner.
+  if (current == value) {
+    NotifyFakeAssign();
+    return;
+  }
+  SetPropertyValue([&](BorderInfo& info) {
+    (info.*setter)(value);
+    return BorderChangeActions(kind);
+  });
+}
+
+void BorderBase::SetStyle(BorderLineStyle value) {
+  SetValue(Style(), value, BorderChangeKind::Style, &BorderInfo::SetStyle);
+}
+void BorderBase::SetColor(AlphaColor value) {
+  SetValue(Color(), value, BorderChangeKind::Color, &BorderInfo::SetColor);
+}
+void BorderBase::SetWidth(int32_t value) {
+  if (value < 0) ThrowArgumentExceptionForIntegerValue(u"Width", value);
+  SetValue(Width(), value, BorderChangeKind::Width, &BorderInfo::SetWidth);
+}
+void BorderBase::SetOffset(int32_t value) {
+  if (value < 0) ThrowArgumentExceptionForIntegerValue(u"Offset", value);
+  SetValue(Offset(), value, BorderChangeKind::Offset, &BorderInfo::SetOffset);
+}
+void BorderBase::SetFrame(bool value) {
+  SetValue(Frame(), value, BorderChangeKind::Frame, &BorderInfo::SetFrame);
+}
+void BorderBase::SetShadow(bool value) {
+  SetValue(Shadow(), value, BorderChangeKind::Shadow, &BorderInfo::SetShadow);
+}
+
+void BorderBase::ResetBorder() {
+  if (owner_) owner_->ClearPropertyUse(Property());
+}
+
+UniqueItemsCacheBase& BorderBase::GetCacheBase() const {
+  return DocumentModel()->Cache().BorderInfoCache();
+}
+
+void BorderBase::ApplyChangeActions(DocumentModelChangeActions actions) {
+  if (owner_)
+    owner_->ApplyContainerChanges(actions);
+  else
+    RichEditIndexBasedObject::ApplyChangeActions(actions);
+}
+
+void BorderBase::OnBeginChangeIndex() {
+  RichEditIndexBasedObject::OnBeginChangeIndex();
+  if (owner_) owner_->BeginPropertyChange(Property());
+}
+
+void BorderBase::OnEndChangeIndex() {
+  if (owner_) owner_->EndPropertyChange();
+  RichEditIndexBasedObject::OnEndChangeIndex();
+}
+
+void BorderBase::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  if (owner_) owner_->CollectAffectedRange(args);
+}
+
+}  // namespace qw

@@ -1,0 +1,78 @@
+// One undoable border of a table or cell border set.
+#pragma once
+#include <cstdint>
+
+#include "model/formatting/border_info.h"
+#include "model/formatting/index_based_object.h"
+#include "model/formatting/properties_container.h"
+
+namespace qw {
+
+enum class BorderChangeKind : uint8_t {
+  None,
+  Style,
+  Color,
+  Width,
+  Offset,
+  Frame,
+  Shadow,
+  BatchUpdate
+};
+DocumentModelChangeActions BorderChangeActions(BorderChangeKind kind);
+
+class BorderBase : public RichEditIndexBasedObject<BorderInfo> {
+ public:
+  // `owner` may be null; ResetBorder needs one.
+  BorderBase(CustomPieceTable* piece_table, IPropertiesContainer* owner);
+
+  BorderLineStyle Style() const { return Info().Style(); }
+  void SetStyle(BorderLineStyle value);
+  AlphaColor Color() const { return Info().Color(); }
+  void SetColor(AlphaColor value);
+  int32_t Width() const { return Info().Width(); }
+  void SetWidth(int32_t value);  // refuses negative values
+  int32_t Offset() const { return Info().Offset(); }
+  void SetOffset(int32_t value);  // refuses negative values
+  bool Frame() const { return Info().Frame(); }
+  void SetFrame(bool value);
+  bool Shadow() const { return Info().Shadow(); }
+  void SetShadow(bool value);
+
+  virtual Properties Property() const = 0;
+  void ResetBorder();
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override {
+    return BorderChangeActions(BorderChangeKind::BatchUpdate);
+  }
+  void ApplyChangeActions(DocumentModelChangeActions actions) override;
+  void OnBeginChangeIndex() override;
+  void OnEndChangeIndex() override;
+  void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
+
+ private:
+  template <typename T>
+  void SetValue(const T& current, const T& value, BorderChangeKind kind,
+                void (BorderInfo::*setter)(T));
+
+  IPropertiesContainer* owner_;  // not owned
+};
+
+#define QW_BORDER_SIDE(Class, Id)                                   \
+  class Class : public BorderBase {                                 \
+   public:                                                          \
+    using BorderBase::BorderBase;                                   \
+    Properties Property() const override { return Properties::Id; } \
+  };
+QW_BORDER_SIDE(LeftBorder, LeftBorder)
+QW_BORDER_SIDE(RightBorder, RightBorder)
+QW_BORDER_SIDE(TopBorder, TopBorder)
+QW_BORDER_SIDE(BottomBorder, BottomBorder)
+QW_BORDER_SIDE(InsideHorizontalBorder, InsideHorizontalBorder)
+QW_BORDER_SIDE(InsideVerticalBorder, InsideVerticalBorder)
+QW_BORDER_SIDE(TopLeftDiagonalBorder, TopLeftDiagonalBorder)
+QW_BORDER_SIDE(TopRightDiagonalBorder, TopRightDiagonalBorder)
+#undef QW_BORDER_SIDE
+
+}  // namespace qw

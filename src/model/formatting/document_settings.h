@@ -1,0 +1,54 @@
+// Undoable document-wide settings.
+#pragma once
+#include <cstdint>
+
+#include "base/multicast_event.h"
+#include "model/formatting/document_info.h"
+#include "model/formatting/index_based_object.h"
+
+namespace qw {
+
+class DocumentSettings : public RichEditIndexBasedObject<DocumentInfo> {
+ public:
+  // On the model's main story.
+  explicit DocumentSettings(CustomDocumentModel& document_model);
+
+  int32_t DefaultTabWidth() const { return Info().DefaultTabWidth(); }
+  void SetDefaultTabWidth(int32_t value);
+  bool HyphenateDocument() const { return Info().HyphenateDocument(); }
+  void SetHyphenateDocument(bool value);
+  bool DifferentOddAndEvenPages() const { return Info().DifferentOddAndEvenPages(); }
+  void SetDifferentOddAndEvenPages(bool value);
+  AlphaColor PageBackColor() const { return Info().PageBackColor(); }
+  void SetPageBackColor(AlphaColor value);
+  bool DisplayBackgroundShape() const { return Info().DisplayBackgroundShape(); }
+  void SetDisplayBackgroundShape(bool value);
+  qw::UpdateDocVariablesBeforePrint UpdateDocVariablesBeforePrint() const {
+    return Info().UpdateDocVariablesBeforePrint();
+  }
+  void SetUpdateDocVariablesBeforePrint(qw::UpdateDocVariablesBeforePrint value);
+
+  // The document variable that carries UpdateDocVariablesBeforePrint in RTF and DOC files.
+  static constexpr const char16_t* kUpdateDocVariableName = u"__dx_updateDocVarBeforePrint";
+  std::u16string GetUpdateFieldsBeforePrintDocVarValue() const {
+    return DocumentInfo::UpdateDocVariablesBeforePrintText(UpdateDocVariablesBeforePrint());
+  }
+  void SetUpdateFieldsBeforePrintFromDocVar(std::u16string_view value) {
+    SetUpdateDocVariablesBeforePrint(DocumentInfo::ParseUpdateDocVariablesBeforePrint(value));
+  }
+
+  // Raised after every change of the settings, whatever field changed.
+  MulticastEvent<DocumentSettings&>& OnPageBackgroundChanged() {
+    return on_page_background_changed_;
+  }
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+  void OnIndexChanged() override { on_page_background_changed_.Invoke(*this); }
+
+ private:
+  MulticastEvent<DocumentSettings&> on_page_background_changed_;
+};
+
+}  // namespace qw

@@ -1,0 +1,51 @@
+#include "model/formatting/inline_object_properties.h"
+
+#include "model/core/custom_document_model.h"
+#include "model/formatting/document_cache.h"
+
+namespace qw {
+
+DocumentModelChangeActions InlineObjectLayoutChangeActions() {
+  using A = DocumentModelChangeAction;
+  return {A::Redraw,
+          A::ResetPrimaryLayout,
+          A::ResetSecondaryLayout,
+          A::ResetSelectionLayout,
+          A::ResetCaretInputPositionFormatting,
+          A::ResetRuler};
+}
+
+InlinePictureProperties::InlinePictureProperties(IInlinePicturePropertiesContainer* owner)
+    : InlineObjectProperties(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
+
+#define QW_DEFINE(Name, Type, Layout)                                                     \
+  void InlinePictureProperties::Set##Name(Type value) {                                   \
+    if (Info().Name() == value) return;                                                   \
+    SetPropertyValue([&](InlinePictureInfo& info) {                                       \
+      info.Set##Name(value);                                                              \
+      return (Layout) ? InlineObjectLayoutChangeActions() : DocumentModelChangeActions{}; \
+    });                                                                                   \
+  }
+QW_DEFINE(FillColor, AlphaColor, true)
+QW_DEFINE(Sizing, ImageSizeMode, true)
+QW_DEFINE(LockAspectRatio, bool, false)
+QW_DEFINE(PseudoInline, bool, false)
+QW_DEFINE(ResizingShadowDisplayMode, qw::ResizingShadowDisplayMode, false)
+#undef QW_DEFINE
+
+UniqueItemsCacheBase& InlinePictureProperties::GetCacheBase() const {
+  return DocumentModel()->Cache().InlinePictureInfoCache();
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+InlinePictureProperties::CreateIndexChangedHistoryItem() {
+  return owner_->CreateInlinePicturePropertiesChangedHistoryItem();
+}
+
+void InlinePictureProperties::OnIndexChanged() { owner_->OnInlinePicturePropertiesChanged(); }
+
+UniqueItemsCacheBase& InlineCustomObjectProperties::GetCacheBase() const {
+  return DocumentModel()->Cache().InlineCustomObjectInfoCache();
+}
+
+}  // namespace qw

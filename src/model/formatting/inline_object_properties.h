@@ -1,0 +1,88 @@
+// Undoable formatting of inline pictures and inline custom objects.
+#pragma once
+#include <memory>
+
+#include "model/formatting/index_based_object.h"
+#include "model/formatting/inline_object_info.h"
+
+namespace qw {
+
+// Scale, fill colour and sizing changes re-lay-out the object's run.
+DocumentModelChangeActions InlineObjectLayoutChangeActions();
+
+template <typename T>
+class InlineObjectProperties : public RichEditIndexBasedObject<T> {
+ public:
+  using RichEditIndexBasedObject<T>::RichEditIndexBasedObject;
+  float ScaleX() const { return this->Info().ScaleX(); }
+  float ScaleY() const { return this->Info().ScaleY(); }
+  // Refuse NaN and infinities.
+  void SetScaleX(float value) {
+    if (ScaleX() == value) return;
+    this->SetPropertyValue([&](T& info) {
+      info.SetScaleX(value);
+      return InlineObjectLayoutChangeActions();
+    });
+  }
+  void SetScaleY(float value) {
+    if (ScaleY() == value) return;
+    this->SetPropertyValue([&](T& info) {
+      info.SetScaleY(value);
+      return InlineObjectLayoutChangeActions();
+    });
+  }
+
+ protected:
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override {
+    return InlineObjectLayoutChangeActions();
+  }
+};
+
+// The inline picture run implements it.
+class IInlinePicturePropertiesContainer {
+ public:
+  virtual CustomPieceTable* GetPieceTable() = 0;
+  virtual std::unique_ptr<IndexChangedHistoryItemCore>
+  CreateInlinePicturePropertiesChangedHistoryItem() = 0;
+  virtual void OnInlinePicturePropertiesChanged() = 0;
+
+ protected:
+  ~IInlinePicturePropertiesContainer() = default;
+};
+
+class InlinePictureProperties : public InlineObjectProperties<InlinePictureInfo> {
+ public:
+  explicit InlinePictureProperties(IInlinePicturePropertiesContainer* owner);
+
+  AlphaColor FillColor() const { return Info().FillColor(); }
+  void SetFillColor(AlphaColor value);
+  bool LockAspectRatio() const { return Info().LockAspectRatio(); }
+  void SetLockAspectRatio(bool value);
+  bool PseudoInline() const { return Info().PseudoInline(); }
+  void SetPseudoInline(bool value);
+  qw::ResizingShadowDisplayMode ResizingShadowDisplayMode() const {
+    return Info().ResizingShadowDisplayMode();
+  }
+  void SetResizingShadowDisplayMode(qw::ResizingShadowDisplayMode value);
+  ImageSizeMode Sizing() const { return Info().Sizing(); }
+  void SetSizing(ImageSizeMode value);
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
+  void OnIndexChanged() override;
+
+ private:
+  IInlinePicturePropertiesContainer* owner_;  // not owned
+};
+
+class InlineCustomObjectProperties : public InlineObjectProperties<InlineCustomObjectInfo> {
+ public:
+  explicit InlineCustomObjectProperties(CustomPieceTable* piece_table)
+      : InlineObjectProperties(piece_table) {}
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+};
+
+}  // namespace qw

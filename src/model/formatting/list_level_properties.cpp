@@ -1,0 +1,37 @@
+#include "model/formatting/list_level_properties.h"
+
+#include "model/core/custom_document_model.h"
+#include "model/formatting/document_cache.h"
+
+namespace qw {
+
+ListLevelProperties::ListLevelProperties(CustomDocumentModel& document_model)
+    : RichEditIndexBasedObject(document_model.MainPart()) {}
+
+DocumentModelChangeActions ListLevelProperties::GetBatchUpdateChangeActions() const {
+  using A = DocumentModelChangeAction;
+  return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout};
+}
+
+#define QW_DEFINE(Name, Type, Param, Layout)                                          \
+  void ListLevelProperties::Set##Name(Param value) {                                  \
+    if (Info().Name() == value) return;                                               \
+    SetPropertyValue([&](ListLevelInfo& info) {                                       \
+      info.Set##Name(value);                                                          \
+      return (Layout) ? GetBatchUpdateChangeActions() : DocumentModelChangeActions{}; \
+    });                                                                               \
+  }
+QW_LIST_LEVEL_VALUES(QW_DEFINE)
+#undef QW_DEFINE
+
+std::unique_ptr<ListLevelProperties> ListLevelProperties::Clone() const {
+  auto copy = std::make_unique<ListLevelProperties>(*DocumentModel());
+  copy->SetIndexInitial(Index());
+  return copy;
+}
+
+UniqueItemsCacheBase& ListLevelProperties::GetCacheBase() const {
+  return DocumentModel()->Cache().ListLevelInfoCache();
+}
+
+}  // namespace qw

@@ -1,0 +1,237 @@
+#include "model/formatting/unit_properties.h"
+
+#include "model/core/custom_document_model.h"
+#include "model/core/exceptions.h"
+#include "model/formatting/document_cache.h"
+
+namespace qw {
+
+DocumentModelChangeActions TableUnitChangeActions() {
+  using A = DocumentModelChangeAction;
+  return {A::Redraw,
+          A::ResetPrimaryLayout,
+          A::ResetSecondaryLayout,
+          A::ResetSelectionLayout,
+          A::RaiseContentChanged,
+          A::ResetRuler};
+}
+
+// ---- WidthUnit ----
+
+WidthUnit::WidthUnit(CustomPieceTable* piece_table, IPropertiesContainer* owner)
+    : RichEditIndexBasedObject(piece_table), owner_(owner) {}
+
+void WidthUnit::SetType(WidthUnitType value) {
+  if (Type() == value) {
+    NotifyFakeAssign();
+    return;
+  }
+  SetPropertyValue([&](WidthUnitInfo& info) { return SetTypeCore(info, value); });
+}
+
+void WidthUnit::SetValue(int32_t value) {
+  if (Value() == value) {
+    NotifyFakeAssign();
+    return;
+  }
+  SetPropertyValue([&](WidthUnitInfo& info) { return SetValueCore(info, value); });
+}
+
+DocumentModelChangeActions WidthUnit::SetTypeCore(WidthUnitInfo& info, WidthUnitType value) {
+  info.SetType(value);
+  return {};
+}
+
+DocumentModelChangeActions WidthUnit::SetValueCore(WidthUnitInfo& info, int32_t value) {
+  info.SetValue(value);
+  return {};
+}
+
+UniqueItemsCacheBase& WidthUnit::GetCacheBase() const {
+  return DocumentModel()->Cache().UnitInfoCache();
+}
+
+void WidthUnit::ApplyChangeActions(DocumentModelChangeActions actions) {
+  if (owner_)
+    owner_->ApplyContainerChanges(actions);
+  else
+    RichEditIndexBasedObject::ApplyChangeActions(actions);
+}
+
+void WidthUnit::OnEndChangeIndex() {
+  if (owner_) owner_->EndPropertyChange();
+  RichEditIndexBasedObject::OnEndChangeIndex();
+}
+
+void WidthUnit::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  if (owner_) owner_->CollectAffectedRange(args);
+}
+
+DocumentModelChangeActions ReportingWidthUnit::SetTypeCore(WidthUnitInfo& info,
+                                                           WidthUnitType value) {
+  info.SetType(value);
+  return TableUnitChangeActions();
+}
+
+DocumentModelChangeActions ReportingWidthUnit::SetValueCore(WidthUnitInfo& info, int32_t value) {
+  info.SetValue(value);
+  return TableUnitChangeActions();
+}
+
+void ReportingWidthUnit::OnBeginChangeIndex() {
+  WidthUnit::OnBeginChangeIndex();
+  if (Owner()) Owner()->BeginPropertyChange(Property());
+}
+
+// ---- HeightUnit ----
+
+HeightUnit::HeightUnit(CustomPieceTable* piece_table, IPropertiesContainer* owner)
+    : RichEditIndexBasedObject(piece_table), owner_(owner) {}
+
+void HeightUnit::SetType(HeightUnitType value) {
+  if (Type() == value) {
+    NotifyFakeAssign();
+    return;
+  }
+  SetPropertyValue([&](HeightUnitInfo& info) {
+    info.SetType(value);
+    return BatchUpdateChangeActions();
+  });
+}
+
+void HeightUnit::SetValue(int32_t value) {
+  if (value < 0) ThrowArgumentExceptionForIntegerValue(u"Value", value);
+  if (Value() == value) {
+    NotifyFakeAssign();
+    return;
+  }
+  SetPropertyValue([&](HeightUnitInfo& info) {
+    info.SetValue(value);
+    return BatchUpdateChangeActions();
+  });
+}
+
+UniqueItemsCacheBase& HeightUnit::GetCacheBase() const {
+  return DocumentModel()->Cache().HeightUnitInfoCache();
+}
+
+void HeightUnit::ApplyChangeActions(DocumentModelChangeActions actions) {
+  if (owner_)
+    owner_->ApplyContainerChanges(actions);
+  else
+    RichEditIndexBasedObject::ApplyChangeActions(actions);
+}
+
+void HeightUnit::OnEndChangeIndex() {
+  if (owner_) owner_->EndPropertyChange();
+  RichEditIndexBasedObject::OnEndChangeIndex();
+}
+
+void HeightUnit::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  if (owner_) owner_->CollectAffectedRange(args);
+}
+
+// ---- margin accessors ----
+
+namespace {
+
+template <uint32_t kCellMask, uint32_t kTableMask, typename Unit, Unit& (CellMargins::*kSide)()>
+class MarginAccessor final : public MarginUnitBase::MarginPropertyAccessorBase {
+ public:
+  uint32_t CellPropertiesMask() const override { return kCellMask; }
+  uint32_t TablePropertiesMask() const override { return kTableMask; }
+  MarginUnitBase& GetValue(CellMargins& margins) const override { return (margins.*kSide)(); }
+};
+
+}  // namespace
+
+const MarginUnitBase::MarginPropertyAccessorBase& LeftMarginUnit::SharedAccessor() {
+  static const MarginAccessor<16, 1, LeftMarginUnit, &CellMargins::Left> accessor;
+  return accessor;
+}
+const MarginUnitBase::MarginPropertyAccessorBase& RightMarginUnit::SharedAccessor() {
+  static const MarginAccessor<32, 2, RightMarginUnit, &CellMargins::Right> accessor;
+  return accessor;
+}
+const MarginUnitBase::MarginPropertyAccessorBase& TopMarginUnit::SharedAccessor() {
+  static const MarginAccessor<64, 4, TopMarginUnit, &CellMargins::Top> accessor;
+  return accessor;
+}
+const MarginUnitBase::MarginPropertyAccessorBase& BottomMarginUnit::SharedAccessor() {
+  static const MarginAccessor<128, 8, BottomMarginUnit, &CellMargins::Bottom> accessor;
+  return accessor;
+}
+
+// ---- CellMargins ----
+
+CellMargins::CellMargins(CustomPieceTable* piece_table, ICellMarginsContainer* owner)
+    : owner_(owner),
+      top_(std::make_unique<TopMarginUnit>(piece_table, owner)),
+      left_(std::make_unique<LeftMarginUnit>(piece_table, owner)),
+      right_(std::make_unique<RightMarginUnit>(piece_table, owner)),
+      bottom_(std::make_unique<BottomMarginUnit>(piece_table, owner)) {}
+
+bool CellMargins::AreSame(const CellMargins& other) const {
+  return top_->Index() == other.top_->Index() && left_->Index() == other.left_->Index() &&
+         right_->Index() == other.right_->Index() && bottom_->Index() == other.bottom_->Index();
+}
+
+namespace {
+
+// Runs `body` inside one properties batch of the owner, ending it also on failure.
+template <typename F>
+void InPropertiesBatch(IPropertiesContainer* owner, F&& body) {
+  owner->BeginPropertiesBatch();
+  try {
+    body();
+  } catch (...) {
+    owner->EndPropertiesBatch();
+    throw;
+  }
+  owner->EndPropertiesBatch();
+}
+
+}  // namespace
+
+void CellMargins::CopyFrom(const CellMargins& other) {
+  InPropertiesBatch(owner_, [&] {
+    if (top_->DocumentModel() == other.top_->DocumentModel()) {
+      top_->CopyFrom(*other.top_);
+      left_->CopyFrom(*other.left_);
+      right_->CopyFrom(*other.right_);
+      bottom_->CopyFrom(*other.bottom_);
+    } else {
+      top_->CopyFrom(other.top_->Info());
+      left_->CopyFrom(other.left_->Info());
+      right_->CopyFrom(other.right_->Info());
+      bottom_->CopyFrom(other.bottom_->Info());
+    }
+  });
+}
+
+void CellMargins::CopyFrom(const CombinedCellMarginsInfo& info) {
+  InPropertiesBatch(owner_, [&] {
+    top_->CopyFrom(info.Top());
+    left_->CopyFrom(info.Left());
+    right_->CopyFrom(info.Right());
+    bottom_->CopyFrom(info.Bottom());
+  });
+}
+
+void CellMargins::Merge(const CellMargins& other) {
+  if (!UseLeftMargin() && other.UseLeftMargin()) left_->CopyFrom(*other.left_);
+  if (!UseRightMargin() && other.UseRightMargin()) right_->CopyFrom(*other.right_);
+  if (!UseTopMargin() && other.UseTopMargin()) top_->CopyFrom(*other.top_);
+  if (!UseBottomMargin() && other.UseBottomMargin()) bottom_->CopyFrom(*other.bottom_);
+}
+
+std::unique_ptr<CombinedCellMarginsInfo> CellMargins::ToCombinedInfo() const {
+  auto info = std::make_unique<CombinedCellMarginsInfo>();
+  info->Top().CopyFrom(top_->Info());
+  info->Left().CopyFrom(left_->Info());
+  info->Right().CopyFrom(right_->Info());
+  info->Bottom().CopyFrom(bottom_->Info());
+  return info;
+}
+
+}  // namespace qw

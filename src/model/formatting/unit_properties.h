@@ -1,0 +1,143 @@
+// Undoable widths and heights of table parts, and the four margins of a cell or table.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "model/formatting/index_based_object.h"
+#include "model/formatting/properties_container.h"
+#include "model/formatting/unit_infos.h"
+
+namespace qw {
+
+// What every margin and preferred-width change asks of layout.
+DocumentModelChangeActions TableUnitChangeActions();
+
+class WidthUnit : public RichEditIndexBasedObject<WidthUnitInfo> {
+ public:
+  WidthUnit(CustomPieceTable* piece_table, IPropertiesContainer* owner);
+
+  WidthUnitType Type() const { return Info().Type(); }
+  void SetType(WidthUnitType value);
+  int32_t Value() const { return Info().Value(); }
+  void SetValue(int32_t value);  // any value, negative included
+
+ protected:
+  virtual DocumentModelChangeActions SetTypeCore(WidthUnitInfo& info, WidthUnitType value);
+  virtual DocumentModelChangeActions SetValueCore(WidthUnitInfo& info, int32_t value);
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override { return {}; }
+  void ApplyChangeActions(DocumentModelChangeActions actions) override;
+  void OnEndChangeIndex() override;
+  void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
+  IPropertiesContainer* Owner() const { return owner_; }
+
+ private:
+  IPropertiesContainer* owner_;  // not owned
+};
+
+class HeightUnit : public RichEditIndexBasedObject<HeightUnitInfo> {
+ public:
+  HeightUnit(CustomPieceTable* piece_table, IPropertiesContainer* owner);
+
+  HeightUnitType Type() const { return Info().Type(); }
+  void SetType(HeightUnitType value);
+  int32_t Value() const { return Info().Value(); }
+  void SetValue(int32_t value);  // refuses negative values
+
+ protected:
+  UniqueItemsCacheBase& GetCacheBase() const override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override { return {}; }
+  void ApplyChangeActions(DocumentModelChangeActions actions) override;
+  void OnEndChangeIndex() override;
+  void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
+  IPropertiesContainer* Owner() const { return owner_; }
+
+ private:
+  IPropertiesContainer* owner_;  // not owned
+};
+
+// A width unit that reports itself to its owner by a property id.
+class ReportingWidthUnit : public WidthUnit {
+ public:
+  using WidthUnit::WidthUnit;
+  virtual Properties Property() const = 0;
+
+ protected:
+  DocumentModelChangeActions SetTypeCore(WidthUnitInfo& info, WidthUnitType value) override;
+  DocumentModelChangeActions SetValueCore(WidthUnitInfo& info, int32_t value) override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override {
+    return TableUnitChangeActions();
+  }
+  void OnBeginChangeIndex() override;
+};
+
+class PreferredWidth : public ReportingWidthUnit {
+ public:
+  using ReportingWidthUnit::ReportingWidthUnit;
+  Properties Property() const override { return Properties::PreferredWidth; }
+};
+
+class CellMargins;
+
+class MarginUnitBase : public ReportingWidthUnit {
+ public:
+  using ReportingWidthUnit::ReportingWidthUnit;
+  // Addresses one side of margins generically: its use-flag bits in the cell and table options.
+  class MarginPropertyAccessorBase {
+   public:
+    virtual ~MarginPropertyAccessorBase() = default;
+    virtual uint32_t CellPropertiesMask() const = 0;
+    virtual uint32_t TablePropertiesMask() const = 0;
+    virtual MarginUnitBase& GetValue(CellMargins& margins) const = 0;
+  };
+};
+
+#define QW_MARGIN_UNIT(Class, Id)                                   \
+  class Class : public MarginUnitBase {                             \
+   public:                                                          \
+    using MarginUnitBase::MarginUnitBase;                           \
+    Properties Property() const override { return Properties::Id; } \
+    static const MarginPropertyAccessorBase& SharedAccessor();      \
+  };
+QW_MARGIN_UNIT(TopMarginUnit, TopMargin)
+QW_MARGIN_UNIT(LeftMarginUnit, LeftMargin)
+QW_MARGIN_UNIT(RightMarginUnit, RightMargin)
+QW_MARGIN_UNIT(BottomMarginUnit, BottomMargin)
+#undef QW_MARGIN_UNIT
+
+class CellMargins {
+ public:
+  CellMargins(CustomPieceTable* piece_table, ICellMarginsContainer* owner);
+  CellMargins(const CellMargins&) = delete;
+  CellMargins& operator=(const CellMargins&) = delete;
+
+  TopMarginUnit& Top() { return *top_; }
+  LeftMarginUnit& Left() { return *left_; }
+  RightMarginUnit& Right() { return *right_; }
+  BottomMarginUnit& Bottom() { return *bottom_; }
+  const TopMarginUnit& Top() const { return *top_; }
+  const LeftMarginUnit& Left() const { return *left_; }
+  const RightMarginUnit& Right() const { return *right_; }
+  const BottomMarginUnit& Bottom() const { return *bottom_; }
+  bool UseLeftMargin() const { return owner_->UseLeftMargin(); }
+  bool UseRightMargin() const { return owner_->UseRightMargin(); }
+  bool UseTopMargin() const { return owner_->UseTopMargin(); }
+  bool UseBottomMargin() const { return owner_->UseBottomMargin(); }
+
+  bool AreSame(const CellMargins& other) const;
+  // One batch of the owner; indexes within one document, values across documents.
+  void CopyFrom(const CellMargins& other);
+  void CopyFrom(const CombinedCellMarginsInfo& info);
+  // Takes each side the other's owner marks used and this owner does not.
+  void Merge(const CellMargins& other);
+  std::unique_ptr<CombinedCellMarginsInfo> ToCombinedInfo() const;
+
+ private:
+  ICellMarginsContainer* owner_;  // not owned
+  std::unique_ptr<TopMarginUnit> top_;
+  std::unique_ptr<LeftMarginUnit> left_;
+  std::unique_ptr<RightMarginUnit> right_;
+  std::unique_ptr<BottomMarginUnit> bottom_;
+};
+
+}  // namespace qw
