@@ -177,6 +177,54 @@ struct TestFont {
   }
 };
 
+// An OpenType font with PostScript (CFF) outlines: one empty glyph, an empty character map.
+inline std::vector<uint8_t> CffTestFont() {
+  auto int5 = [](std::vector<uint8_t>& out, uint32_t v) {  // a CFF DICT integer, fixed size
+    out.push_back(29);
+    Put32(out, v);
+  };
+  std::vector<uint8_t> cff = {1, 0, 4, 1};                // header
+  cff.insert(cff.end(), {0, 1, 1, 1, 5, 'T', 'e', 's', 't'});  // Name INDEX
+  // Top DICT INDEX with CharStrings (op 17) and Private (op 18): offsets fixed below.
+  const uint32_t charstrings = 4 + 9 + 22 + 2 + 2;
+  const uint32_t private_dict = charstrings + 6;
+  std::vector<uint8_t> top;
+  int5(top, charstrings);
+  top.push_back(17);
+  int5(top, 2);
+  int5(top, private_dict);
+  top.push_back(18);
+  cff.insert(cff.end(), {0, 1, 1, 1, static_cast<uint8_t>(1 + top.size())});
+  cff.insert(cff.end(), top.begin(), top.end());
+  cff.insert(cff.end(), {0, 0});                // String INDEX
+  cff.insert(cff.end(), {0, 0});                // Global Subr INDEX
+  cff.insert(cff.end(), {0, 1, 1, 1, 2, 14});   // CharStrings: one glyph, endchar
+  cff.insert(cff.end(), {139, 20});             // Private: defaultWidthX 0
+
+  std::map<std::string, std::vector<uint8_t>> t = TestFont{}.Tables();
+  t.erase("glyf");
+  t.erase("loca");
+  t.erase("prep");
+  t["CFF "] = cff;
+  auto& maxp = t["maxp"];
+  maxp.clear();
+  Put32(maxp, 0x00005000);
+  Put16(maxp, 1);
+  auto& hhea = t["hhea"];
+  hhea[hhea.size() - 1] = 1;  // one horizontal metric
+  t["hmtx"] = {0x01, 0xF4, 0, 0};
+  t["cmap"] = {0, 0, 0, 1, 0, 3, 0, 1, 0, 0, 0, 12};
+  const auto f4 = Format4({});
+  t["cmap"].insert(t["cmap"].end(), f4.begin(), f4.end());
+  auto& name = t["name"];
+  Put16(name, 0);
+  Put16(name, 0);
+  Put16(name, 6);
+  std::vector<uint8_t> font = TestFont::Assemble(t);
+  font[0] = 'O', font[1] = 'T', font[2] = 'T', font[3] = 'O';
+  return font;
+}
+
 // Three glyphs (0 notdef, 1 and 2 simple), "A" -> 1, "B" -> 2, widths 500/600/700.
 inline TestFont SmallFont() {
   TestFont f;
