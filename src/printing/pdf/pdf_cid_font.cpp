@@ -1,0 +1,266 @@
+#include "printing/pdf/pdf_cid_font.h"
+
+#include <cstdio>
+
+#include "base/utf.h"
+#include "platform/fonts/font_face.h"
+
+namespace qw::pdf {
+namespace {
+
+// A ToUnicode block may hold at most 100 entries.
+constexpr int32_t kMaxBfCharEntries = 100;
+
+std::string Hex4(uint32_t v) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%04X", v & 0xFFFF);
+  return buffer;
+}
+
+// The UTF-16 code units of a character as hex digits (a pair for characters beyond the BMP).
+std::string Utf16Hex(char32_t c) {
+  std::u16string units;
+  AppendCodePoint(units, c);
+  std::string out;
+  for (char16_t u : units) out += Hex4(u);
+  return out;
+}
+
+uint64_t Fnv1a(uint64_t hash, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) {
+    hash ^= (value >> (8 * i)) & 0xFF;
+    hash *= 0x100000001B3ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+void PSPDFCIDSystemInfo::Write(PSPDFWriter& writer) const {
+  writer.WriteString("/CIDSystemInfo");
+  writer.WriteString("<<");
+  writer.WriteString("/Registry (" + registry + ")");
+  writer.WriteString("/Ordering (" + ordering + ")");
+  writer.WriteString("/Supplement " + std::to_string(supplement));
+  writer.WriteString(">>");
+}
+
+// --- Descriptor and program ----------------------------------------------------------------------
+
+std::unique_ptr<PSPDFFontFile> PSPDFCIDFontDescriptor::CreateFontFile() {
+  auto& owner = static_cast<PSPDFCIDFont&>(Owner());
+  return std::make_unique<PSPDFCIDFontFile>(owner, SharedFace());
+}
+
+PSPDFCIDFontFile::PSPDFCIDFontFile(PSPDFCIDFont& owner, std::shared_ptr<const FontFace> face)
+    : PSPDFFontFile(owner, std::move(face)), cid_owner_(owner) {}
+
+std::vector<uint8_t> PSPDFCIDFontFile::LoadFontData() {
+  PSTTFFile& ttf = cid_owner_.TTFFile();
+  // Fonts of family class 5 (the "clarendon serif" class) are embedded whole, subset otherwise.
+  if (ttf.FamilyClass() == 5) {
+    if (const FontFace* face = Face()) {
+      const auto program = face->FontProgram();
+      return std::vector<uint8_t>(program.begin(), program.end());
+    }
+  }
+  ttf.Rebuild(cid_owner_.CharCache());
+  return ttf.SaveToStream();
+}
+
+// --- Descendant font -----------------------------------------------------------------------------
+
+PSPDFCIDFontInfo::PSPDFCIDFontInfo(PSPDFCIDFont& owner, std::shared_ptr<const FontFace> face)
+    : PSPDFFontInfo(owner),
+      cid_owner_(owner),
+      descriptor_(std::make_unique<PSPDFCIDFontDescriptor>(owner, std::move(face))) {}
+
+PSPDFCIDFontInfo::~PSPDFCIDFontInfo() = default;
+
+int32_t PSPDFCIDFontInfo::GetGlyphIndexWidth(uint32_t index) const {
+  return cid_owner_.TTFFile().GetCharWidthByGlyphIndex(index);
+}
+
+void PSPDFCIDFontInfo::PopulateExportList(PSPDFObjectList& list) {
+  PSPDFFontInfo::PopulateExportList(list);
+  descriptor_->PopulateExportList(list);
+}
+
+void PSPDFCIDFontInfo::WriteParams(PSPDFWriter& writer) {
+  PSPDFFontInfo::WriteParams(writer);
+  writer.WriteString("/WinCharSet " + std::to_string(Owner().Charset()));
+  writer.WriteString("/BaseFont /" + Owner().EncodeFontName());
+  writer.WriteString("/FontDescriptor " + PSPDFWriter::MakeLinkToObject(*descriptor_));
+  system_info_.Write(writer);
+  WriteWidths(writer);
+}
+
+void PSPDFCIDFontInfo::WriteWidths(PSPDFWriter& writer) {
+  writer.WriteString("/W [");
+  try {
+    WriteWidthRuns(writer);
+  } catch (...) {
+    writer.WriteString("]");
+    throw;
+  }
+  writer.WriteString("]");
+}
+
+void PSPDFCIDFontInfo::WriteWidthRuns(PSPDFWriter& writer) {
+  auto write_run = [&](uint32_t first, int32_t count) {
+    if (count <= 0) return;
+    std::string line = std::to_string(first) + " [";
+    for (int32_t i = 0; i < count; ++i) {
+      if (i > 0) line += ' ';
+      line += std::to_string(GetGlyphIndexWidth(first + static_cast<uint32_t>(i)));
+    }
+    writer.WriteString(line + "]");
+  };
+  PSTTFCharCacheList& cache = cid_owner_.CharCache();
+  cache.SortByGlyphIndex();
+  // Glyph 0 always has a width; consecutive glyphs share one run.
+  uint32_t run_start = 0;
+  int32_t run_count = 1;
+  uint32_t previous = 0;
+  for (int32_t i = 0; i < cache.Count(); ++i) {
+    const uint32_t glyph = cache.GetCacheItem(i).glyph_index;
+    if (glyph != previous + 1) {
+      write_run(run_start, run_count);
+      run_start = glyph;
+      run_count = 0;
+    }
+    previous = glyph;
+    ++run_count;
+  }
+  write_run(run_start, run_count);
+}
+
+// --- ToUnicode -----------------------------------------------------------------------------------
+
+PSPDFCIDFontConversionTable::PSPDFCIDFontConversionTable(PSPDFCIDFont& owner)
+    : PSPDFFontInfo(owner), cid_owner_(owner) {}
+
+std::string PSPDFCIDFontConversionTable::CMapName() const {
+  return cid_owner_.SubsetFontTag() + cid_owner_.Name();
+}
+
+void PSPDFCIDFontConversionTable::WriteStreamContent(PSPDFWriter& writer) {
+  const std::string name = CMapName();
+  writer.WriteString("/CIDInit /ProcSet findresource begin");
+  writer.WriteString("12 dict begin");
+  writer.WriteString("begincmap");
+  PSPDFCIDSystemInfo{name}.Write(writer);
+  writer.WriteString("def");
+  writer.WriteString("/CMapName /" + name + " def");
+  writer.WriteString("/CMapType 2 def");
+  writer.WriteString("1 begincodespacerange");
+  writer.WriteString("<0000> <FFFF>");
+  writer.WriteString("endcodespacerange");
+  const PSTTFCharCacheList& cache = cid_owner_.CharCache();
+  int32_t i = 0;
+  do {
+    const int32_t count = std::min(kMaxBfCharEntries, cache.Count() - i);
+    writer.WriteString(std::to_string(count) + " beginbfchar");
+    for (int32_t k = 0; k < count; ++k, ++i) {
+      const PSTTFCharCacheListItem& item = cache.GetCacheItem(i);
+      writer.WriteString("<" + Hex4(item.glyph_index) + "> <" + Utf16Hex(item.char_code) + ">");
+    }
+    writer.WriteString("endbfchar");
+  } while (i < cache.Count());
+  writer.WriteString("endcmap");
+  writer.WriteString("CMapName currentdict /CMap defineresource pop");
+  writer.WriteString("end");
+  writer.WriteString("end", false);
+}
+
+// --- Type0 font ----------------------------------------------------------------------------------
+
+PSPDFCIDFont::PSPDFCIDFont(PSPDFFontList& owner, const FontSpec& font,
+                           std::shared_ptr<const FontFace> face,
+                           std::unique_ptr<PSTTFFile> ttf_file)
+    : PSPDFCustomFont(owner, true, font, owner.DefaultCharset()),
+      ttf_file_(std::move(ttf_file)),
+      font_info_(std::make_unique<PSPDFCIDFontInfo>(*this, std::move(face))),
+      conversion_table_(std::make_unique<PSPDFCIDFontConversionTable>(*this)) {
+  SetEmbed(true);
+}
+
+PSPDFCIDFont::~PSPDFCIDFont() = default;
+
+bool PSPDFCIDFont::CanEncodeText(char16_t c) const {
+  return !IsSurrogate(c) && ttf_file_->GetGlyphIndex(c) != 0;
+}
+
+bool PSPDFCIDFont::CanEncodeCodePoint(char32_t c) const { return ttf_file_->GetGlyphIndex(c) != 0; }
+
+const std::string& PSPDFCIDFont::SubsetFontTag() const {
+  if (!subset_tag_.empty()) return subset_tag_;
+  // A digest of what makes this subset: the family, the style and the glyphs used.
+  uint64_t hash = 0xCBF29CE484222325ull;
+  for (char16_t c : FamilyName()) hash = Fnv1a(hash, c, 2);
+  for (FontStyle s : {FontStyle::Bold, FontStyle::Italic}) hash = Fnv1a(hash, Style().Contains(s), 1);
+  for (int32_t i = 0; i < char_cache_.Count(); ++i) {
+    hash = Fnv1a(hash, char_cache_.GetCacheItem(i).glyph_index, 2);
+  }
+  // Two subsets in one file never share a tag: on a clash, the digest moves on.
+  for (uint64_t salt = 0;; ++salt) {
+    uint64_t v = Fnv1a(hash, salt, 8);
+    std::string tag;
+    for (int k = 0; k < 6; ++k, v /= 26) tag += static_cast<char>('A' + v % 26);
+    tag += '+';
+    bool taken = false;
+    for (size_t i = 0; i < Owner().Count() && !taken; ++i) {
+      const auto* other = dynamic_cast<const PSPDFCIDFont*>(Owner().GetItem(i));
+      taken = other && other != this && other->subset_tag_ == tag;
+    }
+    if (!taken) {
+      subset_tag_ = tag;
+      return subset_tag_;
+    }
+  }
+}
+
+std::string PSPDFCIDFont::EncodeFontName() const {
+  return SubsetFontTag() + PSPDFCustomFont::EncodeFontName();
+}
+
+std::string PSPDFCIDFont::EncodeText(std::u16string_view text) {
+  std::string out = "<";
+  for (size_t i = 0; i < text.size();) {
+    int length = 1;
+    const char32_t c = CodePointAt(text, i, &length);
+    i += static_cast<size_t>(length);
+    const uint16_t glyph = IsSurrogate(static_cast<char16_t>(c)) && c <= 0xFFFF
+                               ? uint16_t{0}
+                               : ttf_file_->GetGlyphIndex(c);
+    char_cache_.Add(c, glyph);
+    out += Hex4(glyph);
+  }
+  return out + ">";
+}
+
+int32_t PSPDFCIDFont::TextWidth(std::u16string_view text) {
+  int32_t width = 0;
+  for (size_t i = 0; i < text.size();) {
+    int length = 1;
+    const char32_t c = CodePointAt(text, i, &length);
+    i += static_cast<size_t>(length);
+    width += ttf_file_->GetCharWidthByCode(c);
+  }
+  return width;
+}
+
+void PSPDFCIDFont::WriteParams(PSPDFWriter& writer) {
+  PSPDFCustomFont::WriteParams(writer);
+  writer.WriteString("/Encoding /Identity-H");
+  writer.WriteString("/DescendantFonts [" + PSPDFWriter::MakeLinkToObject(*font_info_) + "]");
+  writer.WriteString("/ToUnicode " + PSPDFWriter::MakeLinkToObject(*conversion_table_));
+}
+
+void PSPDFCIDFont::PopulateExportList(PSPDFObjectList& list) {
+  PSPDFCustomFont::PopulateExportList(list);
+  font_info_->PopulateExportList(list);
+  conversion_table_->PopulateExportList(list);
+}
+
+}  // namespace qw::pdf

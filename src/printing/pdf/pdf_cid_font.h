@@ -1,0 +1,122 @@
+// Composite (Type0) fonts: text as two-byte glyph indexes of an embedded TrueType subset, with a
+// CIDFontType2 descendant, per-glyph widths and a ToUnicode map.
+//
+// One font adds five objects, in this order: the Type0 font, the CIDFontType2 font, its
+// descriptor, the font program and the ToUnicode map. Everything that depends on the characters
+// used (widths, subset, map, subset tag) is written after all pages, so it covers the whole
+// document. Characters are code points: a surrogate pair is one character, looked up in the
+// font's format 12 map and written to ToUnicode as its UTF-16 pair.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "printing/pdf/fonts/ttf_char_cache.h"
+#include "printing/pdf/fonts/ttf_file.h"
+#include "printing/pdf/pdf_true_type_font.h"
+
+namespace qw::pdf {
+
+class PSPDFCIDFont;
+
+struct PSPDFCIDSystemInfo {
+  std::string ordering;
+  std::string registry = "Adobe";
+  int32_t supplement = 0;
+
+  // "/CIDSystemInfo", "<<", "/Registry (...)", "/Ordering (...)", "/Supplement n", ">>".
+  void Write(PSPDFWriter& writer) const;
+};
+
+class PSPDFCIDFontDescriptor : public PSPDFFontDescriptor {
+ public:
+  using PSPDFFontDescriptor::PSPDFFontDescriptor;
+
+ protected:
+  std::unique_ptr<PSPDFFontFile> CreateFontFile() override;
+};
+
+// The subset program (or the whole program for fonts of family class 5).
+class PSPDFCIDFontFile : public PSPDFFontFile {
+ public:
+  PSPDFCIDFontFile(PSPDFCIDFont& owner, std::shared_ptr<const FontFace> face);
+
+ protected:
+  std::vector<uint8_t> LoadFontData() override;
+
+ private:
+  PSPDFCIDFont& cid_owner_;
+};
+
+class PSPDFCIDFontInfo : public PSPDFFontInfo {
+ public:
+  PSPDFCIDFontInfo(PSPDFCIDFont& owner, std::shared_ptr<const FontFace> face);
+  ~PSPDFCIDFontInfo() override;
+
+  std::string GetType() const override { return "/Font"; }
+  std::string GetSubType() const override { return "/CIDFontType2"; }
+  void WriteParams(PSPDFWriter& writer) override;
+  void PopulateExportList(PSPDFObjectList& list) override;
+  int32_t GetGlyphIndexWidth(uint32_t index) const;
+  PSPDFCIDFontDescriptor& Descriptor() const { return *descriptor_; }
+
+ private:
+  void WriteWidths(PSPDFWriter& writer);
+  void WriteWidthRuns(PSPDFWriter& writer);
+
+  PSPDFCIDFont& cid_owner_;
+  std::unique_ptr<PSPDFCIDFontDescriptor> descriptor_;
+  PSPDFCIDSystemInfo system_info_{"Identity"};
+};
+
+// The ToUnicode map.
+class PSPDFCIDFontConversionTable : public PSPDFFontInfo {
+ public:
+  explicit PSPDFCIDFontConversionTable(PSPDFCIDFont& owner);
+
+  PSPDFStreamType GetStreamType() const override { return PSPDFStreamType::Text; }
+  // Only the length and filter entries, which the writer adds.
+  void WriteParams(PSPDFWriter&) override {}
+  void WriteStreamContent(PSPDFWriter& writer) override;
+  std::string CMapName() const;
+
+ private:
+  PSPDFCIDFont& cid_owner_;
+};
+
+class PSPDFCIDFont : public PSPDFCustomFont {
+ public:
+  // The program must have been loaded (PSTTFFile::LoadFromFont) from the face.
+  PSPDFCIDFont(PSPDFFontList& owner, const FontSpec& font, std::shared_ptr<const FontFace> face,
+               std::unique_ptr<PSTTFFile> ttf_file);
+  ~PSPDFCIDFont() override;
+
+  std::string GetSubType() const override { return "/Type0"; }
+  bool CanEncodeText(char16_t c) const override;
+  using PSPDFCustomFont::CanEncodeText;
+  // True when the font has a glyph for the character (any code point).
+  bool CanEncodeCodePoint(char32_t c) const;
+  std::string EncodeFontName() const override;
+  std::string EncodeText(std::u16string_view text) override;
+  int32_t TextWidth(std::u16string_view text) override;
+  void WriteParams(PSPDFWriter& writer) override;
+  void PopulateExportList(PSPDFObjectList& list) override;
+
+  // Six upper-case letters and "+": a digest of the font and the glyphs it uses, fixed when first
+  // asked (after the pages are written) and distinct from the tags of the file's other fonts.
+  const std::string& SubsetFontTag() const;
+
+  PSTTFCharCacheList& CharCache() { return char_cache_; }
+  PSTTFFile& TTFFile() const { return *ttf_file_; }
+  PSPDFCIDFontInfo& FontInfo() const { return *font_info_; }
+  PSPDFCIDFontConversionTable& ConversionTable() const { return *conversion_table_; }
+
+ private:
+  PSTTFCharCacheList char_cache_;
+  std::unique_ptr<PSTTFFile> ttf_file_;
+  std::unique_ptr<PSPDFCIDFontInfo> font_info_;
+  std::unique_ptr<PSPDFCIDFontConversionTable> conversion_table_;
+  mutable std::string subset_tag_;
+};
+
+}  // namespace qw::pdf

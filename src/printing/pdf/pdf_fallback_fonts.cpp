@@ -1,0 +1,94 @@
+#include "printing/pdf/pdf_fallback_fonts.h"
+
+#include "platform/fonts/font_catalog.h"
+#include "printing/pdf/custom_font.h"
+
+namespace qw::pdf {
+namespace {
+
+std::u16string FoldCase(std::u16string_view s) {
+  std::u16string out(s);
+  for (char16_t& c : out) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return out;
+}
+
+}  // namespace
+
+PSPDFFontGlyphsInfo::PSPDFFontGlyphsInfo(const FontCatalog& catalog, std::u16string font_name)
+    : font_name_(std::move(font_name)) {
+  try {
+    const auto face = catalog.OpenFamily(font_name_, false, false);
+    if (!face) return;
+    symbol_ = face->Metrics().symbol_encoding;
+    for (const auto& [first, last] : face->Coverage()) glyphs_bands_.push_back({first, last});
+  } catch (const FontError&) {
+    // A family whose font cannot be read covers nothing; the search goes on with the next.
+    glyphs_bands_.clear();
+  }
+}
+
+bool PSPDFFontGlyphsInfo::HasGlyph(char32_t c) const {
+  auto covered = [this](char32_t code) {
+    for (const PSPDFFontGlyphsBand& band : glyphs_bands_) {
+      if (band.start_index <= code && code <= band.finish_index) return true;
+    }
+    return false;
+  };
+  return covered(c) || (symbol_ && c <= 0xFFFF && covered(c | 0xF000));
+}
+
+PSPDFFontsManager::PSPDFFontsManager(const FontCatalog& catalog) : catalog_(catalog) {}
+
+bool PSPDFFontsManager::Exists(std::u16string_view font_name) const {
+  const std::u16string folded = FoldCase(font_name);
+  for (const auto& info : cached_info_) {
+    if (FoldCase(info->FontName()) == folded) return true;
+  }
+  return false;
+}
+
+const PSPDFFontGlyphsInfo* PSPDFFontsManager::FindRemembered(char32_t symbol) const {
+  for (const auto& info : cached_info_) {
+    if (info->HasGlyph(symbol)) return info.get();
+  }
+  return nullptr;
+}
+
+bool PSPDFFontsManager::CheckFontFamily(const std::u16string& font_name, char32_t symbol) {
+  if (Exists(font_name)) return false;
+  cached_info_.push_back(std::make_unique<PSPDFFontGlyphsInfo>(catalog_, font_name));
+  return cached_info_.back()->HasGlyph(symbol);
+}
+
+const PSPDFFontGlyphsInfo* PSPDFFontsManager::GetFontInfoForSymbol(char32_t symbol) {
+  std::lock_guard lock(mutex_);
+  if (const PSPDFFontGlyphsInfo* found = FindRemembered(symbol)) return found;
+  if (all_fonts_processed_) return nullptr;
+  bool stopped = false;
+  for (const std::u16string& family : catalog_.Families()) {
+    if (CheckFontFamily(family, symbol)) {
+      stopped = true;
+      break;
+    }
+  }
+  all_fonts_processed_ = !stopped;
+  return FindRemembered(symbol);
+}
+
+PSPDFCustomFont* PSPDFFontsManager::GetFontForSymbol(char32_t symbol, PSPDFCustomFont& current) {
+  const PSPDFFontGlyphsInfo* info = GetFontInfoForSymbol(symbol);
+  if (!info) return &current;
+  FontSpec spec;
+  spec.name = info->FontName();
+  spec.charset = kDefaultCharset;
+  return current.Owner().Add(spec, true, true);
+}
+
+PSPDFFontsManager& PDFFontsManager() {
+  static PSPDFFontsManager manager(FontCatalog::System());
+  return manager;
+}
+
+}  // namespace qw::pdf

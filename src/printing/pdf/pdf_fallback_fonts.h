@@ -1,0 +1,71 @@
+// Fallback fonts: for a character the current PDF font has no glyph for, another installed family
+// that has one.
+//
+// The manager remembers, for every family it has examined, the character ranges it covers, and
+// examines further families (in the catalog's stable order) only when no remembered one covers a
+// character. Once every family has been examined, no further enumeration happens for the life of
+// the process. A family whose character map cannot be read covers nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qw {
+class FontCatalog;
+}
+
+namespace qw::pdf {
+
+class PSPDFCustomFont;
+
+struct PSPDFFontGlyphsBand {
+  char32_t start_index = 0;
+  char32_t finish_index = 0;
+};
+
+class PSPDFFontGlyphsInfo {
+ public:
+  // The bands of the installed family (regular style).
+  PSPDFFontGlyphsInfo(const FontCatalog& catalog, std::u16string font_name);
+
+  const std::u16string& FontName() const { return font_name_; }
+  bool HasGlyph(char32_t c) const;
+  const std::vector<PSPDFFontGlyphsBand>& GlyphsBands() const { return glyphs_bands_; }
+
+ private:
+  std::u16string font_name_;
+  std::vector<PSPDFFontGlyphsBand> glyphs_bands_;
+  bool symbol_ = false;  // symbol maps answer a code at code | 0xF000 too
+};
+
+class PSPDFFontsManager {
+ public:
+  explicit PSPDFFontsManager(const FontCatalog& catalog);
+
+  // The font for a character that `current` cannot show: the first family that covers it, in
+  // regular style, from the current font's list; `current` itself when no family covers it.
+  PSPDFCustomFont* GetFontForSymbol(char32_t symbol, PSPDFCustomFont& current);
+  const PSPDFFontGlyphsInfo* GetFontInfoForSymbol(char32_t symbol);
+  bool Exists(std::u16string_view font_name) const;
+  int32_t CachedInfoCount() const { return static_cast<int32_t>(cached_info_.size()); }
+  const PSPDFFontGlyphsInfo& GetCachedInfo(int32_t index) const { return *cached_info_.at(index); }
+  bool AllFontsProcessed() const { return all_fonts_processed_; }
+
+ private:
+  const PSPDFFontGlyphsInfo* FindRemembered(char32_t symbol) const;
+  bool CheckFontFamily(const std::u16string& font_name, char32_t symbol);
+
+  const FontCatalog& catalog_;
+  bool all_fonts_processed_ = false;
+  std::vector<std::unique_ptr<PSPDFFontGlyphsInfo>> cached_info_;
+  std::mutex mutex_;
+};
+
+// The process-wide manager over the system's fonts.
+PSPDFFontsManager& PDFFontsManager();
+
+}  // namespace qw::pdf

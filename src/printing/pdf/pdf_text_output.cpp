@@ -1,0 +1,299 @@
+#include "printing/pdf/pdf_text_output.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "base/utf.h"
+#include "printing/pdf/custom_font.h"
+#include "printing/pdf/pdf_cid_font.h"
+#include "printing/pdf/pdf_fallback_fonts.h"
+#include "printing/pdf/pdf_text.h"
+
+namespace qw::pdf {
+namespace {
+
+// Inclusive ranges of right-to-left UTF-16 code units (Hebrew, Arabic, Syriac, Thaana and their
+// presentation forms).
+constexpr std::pair<char16_t, char16_t> kBiDiRanges[] = {
+    {0x05BE, 0x05BE}, {0x05C0, 0x05C0}, {0x05C3, 0x05C3}, {0x05D0, 0x05EA}, {0x05F0, 0x05F4},
+    {0x061B, 0x061B}, {0x061F, 0x061F}, {0x0621, 0x063A}, {0x0640, 0x064A}, {0x066D, 0x066F},
+    {0x0671, 0x06D5}, {0x06DD, 0x06DD}, {0x06E5, 0x06E6}, {0x06FA, 0x06FE}, {0x0700, 0x070D},
+    {0x0710, 0x0710}, {0x0712, 0x072C}, {0x0780, 0x07A5}, {0x07B1, 0x07B1}, {0x200F, 0x200F},
+    {0xFB1D, 0xFB1D}, {0xFB1F, 0xFB28}, {0xFB2A, 0xFB36}, {0xFB38, 0xFB3C}, {0xFB3E, 0xFB3E},
+    {0xFB40, 0xFB41}, {0xFB43, 0xFB44}, {0xFB46, 0xFBB1}, {0xFBD3, 0xFD3D}, {0xFD50, 0xFD8F},
+    {0xFD92, 0xFDC7}, {0xFDF0, 0xFDFC}, {0xFE70, 0xFE74}, {0xFE76, 0xFEFC},
+};
+
+// Closing punctuation that must not begin a line.
+constexpr std::u16string_view kNoLineStart =
+    u"!%),.:;?]}\u00A2\u00B0\u2019\u201D\u2030\u2032\u2033\u2103\u3001\u3002\u3005\u3009\u300B"
+    u"\u300D\u300F\u3011\u3015\u309B\u309C\u309D\u309E\u30FC\u30FD\u30FE\uFF01\uFF05\uFF09"
+    u"\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF3D\uFF5D\uFF61\uFF63\uFF64";
+
+constexpr double kSpacingEpsilon = 1e-12;
+
+bool IsCjk(char16_t c) {
+  return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3040 && c <= 0x309F) ||
+         (c >= 0x30A0 && c <= 0x30FF) || (c >= 0xAC00 && c <= 0xD7A3);
+}
+
+bool IsNoLineStart(char16_t c) { return kNoLineStart.find(c) != std::u16string_view::npos; }
+
+bool IsSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsWordEnd(char16_t c) { return IsSpaceOrTab(c) || c == u'\r' || c == u'\n'; }
+
+bool IsBreakCharacter(std::u16string_view s) {
+  if (s.size() != 1) return false;
+  const char16_t c = s[0];
+  return IsWordEnd(c) || IsCjk(c) || IsNoLineStart(c);
+}
+
+// The code points of a text, each as its UTF-16 units.
+std::vector<std::u16string_view> Characters(std::u16string_view text) {
+  std::vector<std::u16string_view> out;
+  for (size_t i = 0; i < text.size();) {
+    int length = 1;
+    CodePointAt(text, i, &length);
+    out.push_back(text.substr(i, static_cast<size_t>(length)));
+    i += static_cast<size_t>(length);
+  }
+  return out;
+}
+
+char32_t FirstCodePoint(std::u16string_view s) { return s.empty() ? 0 : CodePointAt(s, 0); }
+
+bool FontCanEncodeAll(const PSPDFCustomFont& font, std::u16string_view text) {
+  for (std::u16string_view c : Characters(text)) {
+    if (!FontCanEncode(font, FirstCodePoint(c))) return false;
+  }
+  return true;
+}
+
+PSPDFCustomFont& CurrentFont(const PSPDFPageContent& content) {
+  if (content.Font() == nullptr) throw PSPDFException("Font not selected");
+  return *content.Font();
+}
+
+XForm Translation(double dx, double dy) {
+  XForm t;
+  t.eDx = static_cast<float>(dx);
+  t.eDy = static_cast<float>(dy);
+  return t;
+}
+
+}  // namespace
+
+bool FontCanEncode(const PSPDFCustomFont& font, char32_t c) {
+  if (const auto* cid = dynamic_cast<const PSPDFCIDFont*>(&font)) return cid->CanEncodeCodePoint(c);
+  if (c <= 0xFFFF) return font.CanEncodeText(static_cast<char16_t>(c));
+  std::u16string units;
+  AppendCodePoint(units, c);
+  return font.CanEncodeText(std::u16string_view(units));
+}
+
+double AbsoluteTextWidth(PSPDFPageContent& content, std::u16string_view text) {
+  PSPDFCustomFont& font = CurrentFont(content);
+  double width = 0;
+  if (FontCanEncodeAll(font, text)) {
+    width = font.TextWidth(text);
+  } else {
+    for (std::u16string_view c : Characters(text)) {
+      const char32_t cp = FirstCodePoint(c);
+      PSPDFCustomFont& measured =
+          FontCanEncode(font, cp) ? font : *PDFFontsManager().GetFontForSymbol(cp, font);
+      width += measured.TextWidth(c);
+    }
+  }
+  return width * 0.75;
+}
+
+double TextWidth(PSPDFPageContent& content, std::u16string_view text) {
+  return AbsoluteTextWidth(content, text) * content.FontSize() / 750;
+}
+
+void AdjustFontSize(PSPDFPageContent& content, std::u16string_view text, double text_width) {
+  const double width = AbsoluteTextWidth(content, text);
+  if (width > 0) content.SetFontSize(text_width * 750 / width);
+}
+
+void TextOut(PSPDFPageContent& content, std::u16string_view text, double x, double y,
+             double chars_spacing, double word_spacing) {
+  PSPDFPageContentTextOutHelper helper(content, chars_spacing, word_spacing);
+  helper.SetText(text);
+  PSPDFCustomFont& font = CurrentFont(content);
+  content.SaveState();
+  try {
+    const double size = content.FontSize();
+    content.SelectFont(font);
+    content.SelectTextColor(content.FontColor());
+    content.WriteCommand("BT");
+    // The baseline lies 0.92 of the font size below the top of the text.
+    content.WriteTextOffset(x, content.PageHeight() - y - 0.92 * size);
+    const double width = helper.Output();
+    content.WriteCommand("ET");
+    const bool underline = font.Style().Contains(FontStyle::Underline);
+    const bool strike_out = font.Style().Contains(FontStyle::StrikeOut);
+    if (underline || strike_out) {
+      const double line_width = size * 0.5 / 8;
+      content.SelectStrokeColor(content.FontColor());
+      content.SelectLineWidth(line_width);
+      auto line = [&](double line_y) {
+        content.MoveTo(x, line_y);
+        content.LineTo(x + width, line_y);
+        content.WriteCommand("s");
+      };
+      if (underline) line(y + size + 1 + line_width / 2);
+      if (strike_out) line(y + size / 2 + 1 + line_width / 2);
+    }
+  } catch (...) {
+    content.RestoreState();
+    throw;
+  }
+  content.RestoreState();
+}
+
+void DrawText(PSPDFPageContent& content, std::u16string_view text, PointF offset, double angle,
+              double chars_spacing, double word_spacing) {
+  content.SaveState();
+  try {
+    if (angle == 0) {
+      content.ModifyWorldTransform(Translation(offset.x, -offset.y));
+    } else {
+      const double page_height = content.PageHeight();
+      const double radians = angle * std::numbers::pi / 180;
+      XForm rotation;
+      rotation.eM11 = static_cast<float>(std::cos(radians));
+      rotation.eM12 = static_cast<float>(std::sin(radians));
+      rotation.eM21 = static_cast<float>(-std::sin(radians));
+      rotation.eM22 = static_cast<float>(std::cos(radians));
+      content.ModifyWorldTransform(Translation(offset.x, page_height - offset.y));
+      content.ModifyWorldTransform(rotation);
+      content.ModifyWorldTransform(Translation(0, -page_height));
+    }
+    TextOut(content, text, 0, 0, chars_spacing, word_spacing);
+  } catch (...) {
+    content.RestoreState();
+    throw;
+  }
+  content.RestoreState();
+}
+
+// --- Right-to-left runs --------------------------------------------------------------------------
+
+bool PDFBiDiHelper::IsBiDiCharacter(char16_t c) {
+  return std::any_of(std::begin(kBiDiRanges), std::end(kBiDiRanges),
+                     [c](const auto& r) { return r.first <= c && c <= r.second; });
+}
+
+void PDFBiDiHelper::ReverseString(std::u16string& s, int32_t start_pos, int32_t finish_pos) {
+  if (start_pos < 1 || finish_pos > static_cast<int32_t>(s.size()) || start_pos >= finish_pos) {
+    return;
+  }
+  std::reverse(s.begin() + (start_pos - 1), s.begin() + finish_pos);
+}
+
+void PDFBiDiHelper::CheckString(std::u16string& s) {
+  const auto n = static_cast<int32_t>(s.size());
+  for (int32_t i = 0; i < n;) {
+    if (!IsBiDiCharacter(s[i])) {
+      ++i;
+      continue;
+    }
+    int32_t end = i + 1;
+    while (end < n && (IsBiDiCharacter(s[end]) || u_isspace(s[end]) || u_ispunct(s[end]))) ++end;
+    if (end - i >= 2) ReverseString(s, i + 1, end);
+    i = end;
+  }
+}
+
+// --- Text runs -----------------------------------------------------------------------------------
+
+PSPDFPageContentTextOutHelper::PSPDFPageContentTextOutHelper(PSPDFPageContent& content,
+                                                             double chars_spacing,
+                                                             double word_spacing)
+    : chars_spacing_(chars_spacing), content_(content), word_spacing_(word_spacing) {}
+
+void PSPDFPageContentTextOutHelper::SetText(std::u16string_view text) {
+  text_ = text;
+  PDFBiDiHelper::CheckString(text_);
+}
+
+std::vector<std::u16string> PSPDFPageContentTextOutHelper::Segments(std::u16string_view text) {
+  std::vector<std::u16string> segments;
+  for (size_t i = 0; i < text.size();) {
+    const char16_t c = text[i];
+    size_t end = i + 1;
+    if (IsCjk(c)) {
+      if (end < text.size() && IsNoLineStart(text[end])) ++end;
+    } else if (!IsWordEnd(c)) {
+      while (end < text.size() && !IsWordEnd(text[end]) && !IsCjk(text[end])) ++end;
+    }
+    // A line break is a segment of its own, so the walk always moves on.
+    segments.emplace_back(text.substr(i, end - i));
+    i = end;
+  }
+  return segments;
+}
+
+double PSPDFPageContentTextOutHelper::Output() {
+  if (std::abs(chars_spacing_) > kSpacingEpsilon) {
+    content_.WriteCommand(PDFFloatToStr(chars_spacing_) + " Tc");
+  }
+  if (std::abs(word_spacing_) <= kSpacingEpsilon) return OutputText(text_);
+  double result = 0;
+  for (const std::u16string& segment : Segments(text_)) {
+    const double x = OutputText(segment);
+    content_.WriteTextOffset(x, 0);
+    result += x;
+  }
+  return result;
+}
+
+double PSPDFPageContentTextOutHelper::OutputText(std::u16string_view s) {
+  double width = FontCanEncodeAll(CurrentFont(content_), s) ? OutputRun(s) : OutputWithFallback(s);
+  if (IsBreakCharacter(s)) width += chars_spacing_ + word_spacing_;
+  return width;
+}
+
+double PSPDFPageContentTextOutHelper::OutputRun(std::u16string_view s) {
+  const double width = TextWidth(content_, s);
+  content_.WriteText(s);
+  const auto count = static_cast<double>(Characters(s).size());
+  return width + chars_spacing_ * (count - 1);
+}
+
+void PSPDFPageContentTextOutHelper::SwitchFont(PSPDFCustomFont& font) {
+  if (content_.Font() == &font) return;
+  content_.SetFont(&font);
+  content_.SelectFont(font);
+}
+
+double PSPDFPageContentTextOutHelper::OutputWithFallback(std::u16string_view s) {
+  PSPDFCustomFont& own = CurrentFont(content_);
+  double result = 0;
+  try {
+    for (std::u16string_view c : Characters(s)) {
+      const char32_t cp = FirstCodePoint(c);
+      // Every character the run's own font has is written in it; only the others go to a
+      // fallback font (so the text looks, and measures, as AbsoluteTextWidth says).
+      if (FontCanEncode(own, cp)) {
+        SwitchFont(own);
+      } else if (!FontCanEncode(CurrentFont(content_), cp)) {
+        SwitchFont(*PDFFontsManager().GetFontForSymbol(cp, own));
+      }
+      const double width = TextWidth(content_, c);
+      content_.WriteText(c);
+      result += width + chars_spacing_;
+    }
+  } catch (...) {
+    SwitchFont(own);
+    throw;
+  }
+  SwitchFont(own);
+  return result;
+}
+
+}  // namespace qw::pdf

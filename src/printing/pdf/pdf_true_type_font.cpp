@@ -1,0 +1,335 @@
+#include "printing/pdf/pdf_true_type_font.h"
+
+#include <cmath>
+
+#include "base/code_page.h"
+#include "base/rounding.h"
+#include "platform/fonts/font_catalog.h"
+#include "printing/pdf/fonts/glyph_names.h"
+#include "printing/pdf/pdf_cid_font.h"
+#include "printing/pdf/pdf_text.h"
+
+namespace qw::pdf {
+namespace {
+
+constexpr int32_t kWinAnsiCodePage = 1252;
+
+// Design units to thousandths of the em, halves to even.
+int32_t ToThousandths(int32_t units, int32_t units_per_em) {
+  return units_per_em > 0 ? RoundHalfEvenToInt32(units * 1000.0 / units_per_em) : 0;
+}
+
+// The character a byte stands for in a code page; 0 when the code page leaves it undefined.
+char32_t DecodeByte(int32_t code_page, uint8_t byte) {
+  const DecodedText decoded = DecodeCodePage(code_page, std::span<const uint8_t>(&byte, 1));
+  if (!decoded.supported || !decoded.complete || decoded.text.size() != 1) return 0;
+  return decoded.text[0];
+}
+
+int32_t ResolveCharset(const FontSpec& font, const PSPDFFontList& owner) {
+  return font.charset == kDefaultCharset ? owner.DefaultCharset() : font.charset;
+}
+
+}  // namespace
+
+std::shared_ptr<const FontFace> ResolveFontFace(const FontSpec& font) {
+  try {
+    return FontCatalog::System().OpenFamily(font.name, font.style.Contains(FontStyle::Bold),
+                                            font.style.Contains(FontStyle::Italic));
+  } catch (const FontError&) {
+    return nullptr;
+  }
+}
+
+bool CanEmbedFont(int32_t charset, const FontFace* face) {
+  return charset != kSymbolCharset && face != nullptr && !face->FontProgram().empty();
+}
+
+bool CanUseCIDFont(int32_t charset, const FontFace* face) {
+  return CanEmbedFont(charset, face) && !face->HasPostScriptOutlines();
+}
+
+std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
+                                               bool can_use_cid, bool embed) {
+  return CreatePDFFont(owner, font, can_use_cid, embed, ResolveFontFace(font));
+}
+
+FontFactory PDFFontFactory() {
+  return [](PSPDFFontList& owner, const FontSpec& font, bool can_use_cid, bool embed) {
+    return CreatePDFFont(owner, font, can_use_cid, embed);
+  };
+}
+
+std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
+                                               bool can_use_cid, bool embed,
+                                               std::shared_ptr<const FontFace> face) {
+  if (can_use_cid && CanUseCIDFont(ResolveCharset(font, owner), face.get())) {
+    auto ttf = std::make_unique<PSTTFFile>();
+    try {
+      ttf->LoadFromFont(*face);
+      return std::make_unique<PSPDFCIDFont>(owner, font, face, std::move(ttf));
+    } catch (const PSTTFFileException&) {
+      // A program this reader refuses (no Unicode map it knows, broken composites) still shows
+      // its text: as a simple font, one byte per character.
+    }
+  }
+  return std::make_unique<PSPDFTrueTypeFont>(owner, embed, font, face);
+}
+
+std::string EncodeLiteralBytes(std::string_view bytes) {
+  std::string out = "(";
+  for (char c : bytes) {
+    switch (c) {
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      case '(': case ')': case '\\': out += '\\'; out += c; break;
+      default: out += c; break;
+    }
+  }
+  out += ')';
+  return out;
+}
+
+// --- Metrics -----------------------------------------------------------------------------------
+
+uint32_t CalculateFlags(std::span<const uint8_t> panose) {
+  uint32_t flags = 32;  // Nonsymbolic
+  if (panose.size() < 10) return flags;
+  if (panose[3] == 9) flags |= 1;                                      // monospaced proportion
+  if (panose[1] != 11 && panose[1] != 12 && panose[1] != 13) flags |= 2;  // not sans serif
+  if (panose[0] == 3) flags |= 8;                                      // script family
+  return flags;
+}
+
+PSPDFFontMetrics MetricsOf(const FontFace* face) {
+  PSPDFFontMetrics m;
+  if (!face) return m;
+  const FontMetrics& f = face->Metrics();
+  const int32_t em = f.units_per_em;
+  m.ascent = ToThousandths(f.ascent, em);
+  m.descent = ToThousandths(f.descent, em);
+  m.cap_height = ToThousandths(f.cap_height, em);
+  m.ave_char_width = ToThousandths(f.average_char_width, em);
+  m.max_char_width = ToThousandths(f.max_advance_width, em);
+  m.italic_angle = f.italic_angle;
+  m.leading = ToThousandths(f.cell_ascent + f.cell_descent - em, em);
+  const double stem = f.weight / 65.0;
+  m.stem_vertical = RoundHalfEvenToInt32(stem * stem) + 50;
+  m.font_box = {ToThousandths(f.bbox_left, em), ToThousandths(f.bbox_top, em),
+                ToThousandths(f.bbox_right, em), ToThousandths(f.bbox_bottom, em)};
+  m.font_flags = CalculateFlags(f.panose);
+  if (f.fixed_pitch) m.font_flags |= 1;
+  return m;
+}
+
+// --- Descriptor ------------------------------------------------------------------------------------
+
+PSPDFFontDescriptor::PSPDFFontDescriptor(PSPDFCustomFont& owner,
+                                         std::shared_ptr<const FontFace> face)
+    : PSPDFFontInfo(owner), face_(std::move(face)) {}
+
+PSPDFFontDescriptor::~PSPDFFontDescriptor() = default;
+
+void PSPDFFontDescriptor::CheckMetrics() {
+  if (metric_valid_) return;
+  metric_valid_ = true;
+  InitializeMetrics();
+}
+
+void PSPDFFontDescriptor::InitializeMetrics() {
+  metrics_ = MetricsOf(face_.get());
+  char_widths_.fill(0);
+  if (!face_) return;
+  first_char_ = 32;
+  last_char_ = 255;
+  const int32_t em = face_->Metrics().units_per_em;
+  const int32_t code_page = Owner().CodePage();
+  const bool symbol = Owner().Charset() == kSymbolCharset || code_page == 0;
+  for (int code = first_char_; code <= last_char_; ++code) {
+    // The symbol character set addresses glyphs by the byte itself (the face maps it to U+F0xx).
+    const char32_t c = symbol ? static_cast<char32_t>(code)
+                              : DecodeByte(code_page, static_cast<uint8_t>(code));
+    const uint32_t glyph = c != 0 ? face_->GlyphIndex(c) : 0;
+    char_widths_[code] = static_cast<uint16_t>(
+        std::max(0, ToThousandths(face_->GlyphAdvance(glyph), em)));
+  }
+  if (face_->Metrics().fixed_pitch) {
+    for (int code = first_char_; code <= last_char_; ++code) {
+      char_widths_[code] = char_widths_[first_char_];
+    }
+  }
+}
+
+const PSPDFFontMetrics& PSPDFFontDescriptor::Metrics() {
+  CheckMetrics();
+  return metrics_;
+}
+
+uint16_t PSPDFFontDescriptor::GetCharWidth(uint8_t code) {
+  CheckMetrics();
+  return char_widths_[code];
+}
+
+uint8_t PSPDFFontDescriptor::FirstChar() {
+  CheckMetrics();
+  return first_char_;
+}
+
+uint8_t PSPDFFontDescriptor::LastChar() {
+  CheckMetrics();
+  return last_char_;
+}
+
+std::unique_ptr<PSPDFFontFile> PSPDFFontDescriptor::CreateFontFile() {
+  return std::make_unique<PSPDFFontFile>(Owner(), face_);
+}
+
+void PSPDFFontDescriptor::PopulateExportList(PSPDFObjectList& list) {
+  PSPDFFontInfo::PopulateExportList(list);
+  if (!font_file_ && Owner().Embed()) font_file_ = CreateFontFile();
+  if (font_file_) font_file_->PopulateExportList(list);
+}
+
+void PSPDFFontDescriptor::WriteParams(PSPDFWriter& writer) {
+  PSPDFFontInfo::WriteParams(writer);
+  const PSPDFFontMetrics& m = Metrics();
+  writer.WriteString("/FontName/" + Owner().EncodeFontName());
+  writer.WriteString("/Flags " + std::to_string(m.font_flags));
+  // The angle in degrees, as fonts give it (a 12 degree slant to the right is -12).
+  const double angle = m.italic_angle;
+  writer.WriteString("/ItalicAngle " + (angle == std::trunc(angle)
+                                            ? std::to_string(static_cast<int32_t>(angle))
+                                            : PDFFloatToStr(angle)));
+  writer.WriteString("/Ascent " + std::to_string(m.ascent));
+  writer.WriteString("/Descent " + std::to_string(m.descent));
+  writer.WriteString("/CapHeight " + std::to_string(m.cap_height));
+  writer.WriteString("/StemV " + std::to_string(m.stem_vertical));
+  writer.WriteString("/AvgWidth " + std::to_string(m.ave_char_width));
+  writer.WriteString("/MaxWidth " + std::to_string(m.max_char_width));
+  writer.WriteString("/MissingWidth " + std::to_string(m.ave_char_width));
+  writer.WriteString("/Leading " + std::to_string(m.leading));
+  writer.WriteString("/FontBBox [" + std::to_string(m.font_box[0]) + " " +
+                     std::to_string(m.font_box[3]) + " " + std::to_string(m.font_box[2]) + " " +
+                     std::to_string(m.font_box[1]) + "]");
+  if (font_file_) {
+    writer.WriteString(font_file_->DescriptorKey() + " " + PSPDFWriter::MakeLinkToObject(*font_file_));
+  }
+}
+
+// --- Font file -----------------------------------------------------------------------------------
+
+PSPDFFontFile::PSPDFFontFile(PSPDFCustomFont& owner, std::shared_ptr<const FontFace> face)
+    : PSPDFFontInfo(owner), face_(std::move(face)) {}
+
+std::string PSPDFFontFile::DescriptorKey() const {
+  return face_ && face_->HasPostScriptOutlines() ? "/FontFile3" : "/FontFile2";
+}
+
+const std::vector<uint8_t>& PSPDFFontFile::FontData() {
+  if (!loaded_) {
+    data_ = LoadFontData();
+    loaded_ = true;
+  }
+  return data_;
+}
+
+std::vector<uint8_t> PSPDFFontFile::LoadFontData() {
+  if (!face_) return {};
+  const auto program = face_->FontProgram();
+  return std::vector<uint8_t>(program.begin(), program.end());
+}
+
+void PSPDFFontFile::WriteParams(PSPDFWriter& writer) {
+  if (DescriptorKey() == "/FontFile3") {
+    // An OpenType program with CFF outlines is read by its own subtype, never as FontFile2.
+    writer.WriteString("/Subtype /OpenType");
+    return;
+  }
+  writer.WriteString("/Length1 " + std::to_string(FontData().size()));
+}
+
+void PSPDFFontFile::WriteStreamContent(PSPDFWriter& writer) { writer.WriteBytes(FontData()); }
+
+// --- Encoding ------------------------------------------------------------------------------------
+
+void PSPDFTrueTypeFontEncoding::WriteParams(PSPDFWriter& writer) {
+  PSPDFFontInfo::WriteParams(writer);
+  const bool symbol = Owner().Charset() == kSymbolCharset;
+  writer.WriteString(symbol ? "/BaseEncoding/MacRomanEncoding" : "/BaseEncoding/WinAnsiEncoding");
+  const int32_t code_page = Owner().CodePage();
+  if (symbol || code_page == kWinAnsiCodePage || code_page == 0) return;
+  // Every byte whose character in the font's code page is not WinAnsi's is named, so that the
+  // encoding says what the bytes written really are (also for character sets 0 and 163).
+  std::string runs;
+  int previous = -2;
+  for (int code = 128; code <= 255; ++code) {
+    const char32_t c = DecodeByte(code_page, static_cast<uint8_t>(code));
+    if (c == 0 || c == DecodeByte(kWinAnsiCodePage, static_cast<uint8_t>(code))) continue;
+    if (code != previous + 1) runs += (runs.empty() ? "" : " ") + std::to_string(code);
+    runs += "/" + GlyphName(c);
+    previous = code;
+  }
+  if (!runs.empty()) writer.WriteString("/Differences [" + runs + "]", false);
+}
+
+// --- Simple font ---------------------------------------------------------------------------------
+
+PSPDFTrueTypeFont::PSPDFTrueTypeFont(PSPDFFontList& owner, bool embed, const FontSpec& font,
+                                     std::shared_ptr<const FontFace> face)
+    : PSPDFCustomFont(owner, embed, font, owner.DefaultCharset()),
+      encoding_(std::make_unique<PSPDFTrueTypeFontEncoding>(*this)),
+      descriptor_(std::make_unique<PSPDFFontDescriptor>(*this, face)) {
+  SetEmbed(embed && CanEmbedFont(Charset(), face.get()));
+  if (Charset() != kSymbolCharset && CodePage() != 0) {
+    encoder_ = std::make_unique<CodePageEncoder>(CodePage());
+  }
+}
+
+PSPDFTrueTypeFont::~PSPDFTrueTypeFont() = default;
+
+bool PSPDFTrueTypeFont::CanEncodeText(char16_t) const { return true; }
+
+std::string PSPDFTrueTypeFont::TextToBytes(std::u16string_view text) const {
+  if (!encoder_) {
+    std::string bytes;
+    for (char16_t c : text) bytes += static_cast<char>(c & 0xFF);
+    return bytes;
+  }
+  return encoder_->Encode(text);
+}
+
+std::string PSPDFTrueTypeFont::EncodeText(std::u16string_view text) {
+  return EncodeLiteralBytes(TextToBytes(text));
+}
+
+int32_t PSPDFTrueTypeFont::TextWidth(std::u16string_view text) {
+  int32_t width = 0;
+  for (char byte : TextToBytes(text)) width += descriptor_->GetCharWidth(static_cast<uint8_t>(byte));
+  return width;
+}
+
+void PSPDFTrueTypeFont::WriteParams(PSPDFWriter& writer) {
+  PSPDFCustomFont::WriteParams(writer);
+  writer.WriteString("/Encoding " + PSPDFWriter::MakeLinkToObject(*encoding_));
+  writer.WriteString("/FontDescriptor " + PSPDFWriter::MakeLinkToObject(*descriptor_));
+  const int first = descriptor_->FirstChar();
+  const int last = descriptor_->LastChar();
+  writer.WriteString("/FirstChar " + std::to_string(first));
+  writer.WriteString("/LastChar " + std::to_string(last));
+  std::string widths = "/Widths[";
+  for (int code = first; code <= last; ++code) {
+    widths += std::to_string(descriptor_->GetCharWidth(static_cast<uint8_t>(code))) + " ";
+  }
+  writer.WriteString(widths + "]");
+}
+
+void PSPDFTrueTypeFont::PopulateExportList(PSPDFObjectList& list) {
+  PSPDFCustomFont::PopulateExportList(list);
+  encoding_->PopulateExportList(list);
+  descriptor_->PopulateExportList(list);
+}
+
+}  // namespace qw::pdf

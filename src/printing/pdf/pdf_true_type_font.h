@@ -1,0 +1,174 @@
+// Simple TrueType fonts, font descriptors and embedded font programs of PDF files, and the factory
+// that decides which font class a request gets.
+//
+// A simple font writes one byte per character in its code page (the character set's); its
+// encoding object names what those bytes are (WinAnsiEncoding plus /Differences for every byte
+// the code page gives another character), so text copied out of the file is the text written.
+// Metrics come from the installed face the request resolves to (fontconfig, FreeType) and are in
+// thousandths of the em. A program with PostScript outlines ("OTTO") is embedded as FontFile3
+// /OpenType, a TrueType program as FontFile2.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "printing/pdf/custom_font.h"
+
+namespace qw {
+class FontFace;
+}
+
+namespace qw::pdf {
+
+class CodePageEncoder;
+class PSPDFFontDescriptor;
+class PSPDFFontFile;
+
+// The installed face a request resolves to (aliases and substitutes included); nullptr when no
+// font is installed at all.
+std::shared_ptr<const FontFace> ResolveFontFace(const FontSpec& font);
+
+// The font program may be embedded: not the symbol character set, and the face gives its bytes.
+bool CanEmbedFont(int32_t charset, const FontFace* face);
+// The font can be written as a Type0/CID font: embeddable and with TrueType outlines.
+bool CanUseCIDFont(int32_t charset, const FontFace* face);
+
+// Creates the concrete font for a request: a CID font when CID fonts are allowed and the face's
+// TrueType program reads (character map, composites), else a simple TrueType font. A program
+// that the reader refuses is never fatal: the text is then written with a simple font.
+std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
+                                               bool can_use_cid, bool embed);
+// The same for a face already resolved (or made in memory).
+std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
+                                               bool can_use_cid, bool embed,
+                                               std::shared_ptr<const FontFace> face);
+// The factory PSPDFFile::SetFontFactory takes: CreatePDFFont over the installed fonts.
+FontFactory PDFFontFactory();
+
+// An object that belongs to a font (its encoding, descriptor, program, ...).
+class PSPDFFontInfo : public PSPDFObject {
+ public:
+  explicit PSPDFFontInfo(PSPDFCustomFont& owner) : owner_(owner) {}
+  PSPDFCustomFont& Owner() const { return owner_; }
+
+ private:
+  PSPDFCustomFont& owner_;
+};
+
+// The descriptor's numbers, in thousandths of the em.
+struct PSPDFFontMetrics {
+  int32_t ascent = 0;
+  int32_t ave_char_width = 0;
+  int32_t cap_height = 0;
+  int32_t descent = 0;
+  std::array<int32_t, 4> font_box{};  // left, top, right, bottom
+  uint32_t font_flags = 0;
+  double italic_angle = 0;  // degrees, counter-clockwise
+  int32_t leading = 0;
+  int32_t max_char_width = 0;
+  int32_t stem_vertical = 0;
+};
+
+// Flags from the ten PANOSE bytes: Nonsymbolic, plus FixedPitch, Serif and Script.
+uint32_t CalculateFlags(std::span<const uint8_t> panose);
+// The descriptor's metrics of a face; all 0 without a face.
+PSPDFFontMetrics MetricsOf(const FontFace* face);
+
+class PSPDFFontDescriptor : public PSPDFFontInfo {
+ public:
+  PSPDFFontDescriptor(PSPDFCustomFont& owner, std::shared_ptr<const FontFace> face);
+  ~PSPDFFontDescriptor() override;
+
+  std::string GetType() const override { return "/FontDescriptor"; }
+  void WriteParams(PSPDFWriter& writer) override;
+  void PopulateExportList(PSPDFObjectList& list) override;
+
+  const PSPDFFontMetrics& Metrics();
+  // Width of a byte code of the owner's code page (simple fonts).
+  uint16_t GetCharWidth(uint8_t code);
+  uint8_t FirstChar();
+  uint8_t LastChar();
+  PSPDFFontFile* FontFile() const { return font_file_.get(); }
+  const FontFace* Face() const { return face_.get(); }
+  const std::shared_ptr<const FontFace>& SharedFace() const { return face_; }
+
+ protected:
+  virtual std::unique_ptr<PSPDFFontFile> CreateFontFile();
+
+ private:
+  void CheckMetrics();
+  void InitializeMetrics();
+
+  std::shared_ptr<const FontFace> face_;
+  PSPDFFontMetrics metrics_;
+  std::array<uint16_t, 256> char_widths_{};
+  uint8_t first_char_ = 0;
+  uint8_t last_char_ = 0;
+  bool metric_valid_ = false;
+  std::unique_ptr<PSPDFFontFile> font_file_;
+};
+
+// The font program as a stream.
+class PSPDFFontFile : public PSPDFFontInfo {
+ public:
+  PSPDFFontFile(PSPDFCustomFont& owner, std::shared_ptr<const FontFace> face);
+
+  PSPDFStreamType GetStreamType() const override { return PSPDFStreamType::Text; }
+  void WriteParams(PSPDFWriter& writer) override;
+  void WriteStreamContent(PSPDFWriter& writer) override;
+  // "/FontFile2" for TrueType outlines, "/FontFile3" for an OpenType program with CFF outlines.
+  std::string DescriptorKey() const;
+  bool FontDataValid() const { return loaded_; }
+  const std::vector<uint8_t>& FontData();
+
+ protected:
+  virtual std::vector<uint8_t> LoadFontData();
+  const FontFace* Face() const { return face_.get(); }
+
+ private:
+  std::shared_ptr<const FontFace> face_;
+  std::vector<uint8_t> data_;
+  bool loaded_ = false;
+};
+
+class PSPDFTrueTypeFontEncoding : public PSPDFFontInfo {
+ public:
+  using PSPDFFontInfo::PSPDFFontInfo;
+  std::string GetType() const override { return "/Encoding"; }
+  void WriteParams(PSPDFWriter& writer) override;
+};
+
+class PSPDFTrueTypeFont : public PSPDFCustomFont {
+ public:
+  PSPDFTrueTypeFont(PSPDFFontList& owner, bool embed, const FontSpec& font,
+                    std::shared_ptr<const FontFace> face);
+  ~PSPDFTrueTypeFont() override;
+
+  std::string GetSubType() const override { return "/TrueType"; }
+  bool CanEncodeText(char16_t c) const override;
+  using PSPDFCustomFont::CanEncodeText;
+  std::string EncodeText(std::u16string_view text) override;
+  int32_t TextWidth(std::u16string_view text) override;
+  void WriteParams(PSPDFWriter& writer) override;
+  void PopulateExportList(PSPDFObjectList& list) override;
+
+  // The bytes of the text in the font's code page (the low byte for the symbol character set).
+  std::string TextToBytes(std::u16string_view text) const;
+  PSPDFFontDescriptor& Descriptor() const { return *descriptor_; }
+  PSPDFTrueTypeFontEncoding& Encoding() const { return *encoding_; }
+
+ private:
+  std::unique_ptr<PSPDFTrueTypeFontEncoding> encoding_;
+  std::unique_ptr<PSPDFFontDescriptor> descriptor_;
+  std::unique_ptr<CodePageEncoder> encoder_;  // null for the symbol character set
+};
+
+// Bytes as a literal string operand: "(", the bytes with \b \t \n \f \r and a backslash before
+// "(", ")" and "\", then ")".
+std::string EncodeLiteralBytes(std::string_view bytes);
+
+}  // namespace qw::pdf

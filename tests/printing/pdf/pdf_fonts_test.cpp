@@ -1,0 +1,370 @@
+// The font classes of PDF files, checked through the files they write: qpdf for the structure,
+// pdffonts for what is embedded and subset, pdftotext for the text that comes back out.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+#include <set>
+
+#include "base/utf.h"
+#include "platform/fonts/font_catalog.h"
+#include "printing/pdf/fonts/test_font.h"
+#include "printing/pdf/pdf_cid_font.h"
+#include "printing/pdf/pdf_fallback_fonts.h"
+#include "printing/pdf/pdf_font_test_support.h"
+
+namespace qw::pdf {
+namespace {
+
+using testing::FontTestFile;
+using testing::RunTool;
+
+constexpr std::u16string_view kLatin = u"The quick brown fox (jumps) over the lazy dog.";
+constexpr std::u16string_view kCzech = u"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148 \u00FAp\u011Bl \u010F\u00E1belsk\u00E9 \u00F3dy";
+constexpr std::u16string_view kCyrillic = u"\u0421\u044A\u0435\u0448\u044C \u0436\u0435 \u0435\u0449\u0451 \u044D\u0442\u0438\u0445 \u0411\u0443\u043B\u043E\u043A";
+constexpr std::u16string_view kGreek = u"\u039E\u03B5\u03C3\u03BA\u03B5\u03C0\u03AC\u03B6\u03C9 \u03C4\u03B7\u03BD \u03C8\u03C5\u03C7\u03BF\u03C6\u03B8\u03CC\u03C1\u03B1";
+// Neither character is in Liberation Sans: the chess king is in DejaVu Sans, the mathematical
+// italic capital A (beyond the BMP) in the DejaVu math and serif faces.
+constexpr std::u16string_view kFallback = u"King \u2654 and \U0001D434";
+
+void ExpectValidPdf(const std::filesystem::path& path) {
+  const auto check = RunTool({"qpdf", "--check", path.string()});
+  EXPECT_EQ(check.exit_code, 0) << check.output;
+  EXPECT_NE(check.output.find("No syntax or stream encoding errors"), std::string::npos)
+      << check.output;
+}
+
+std::string TextOf(const std::filesystem::path& path) {
+  const auto text = RunTool({"pdftotext", path.string(), "-"});
+  EXPECT_EQ(text.exit_code, 0) << text.output;
+  return text.output;
+}
+
+// pdffonts rows: name, type, encoding, emb, sub, uni.
+struct FontRow {
+  std::string name, type, emb, sub, uni;
+};
+
+std::vector<FontRow> FontsOf(const std::filesystem::path& path) {
+  const auto fonts = RunTool({"pdffonts", path.string()});
+  EXPECT_EQ(fonts.exit_code, 0) << fonts.output;
+  std::vector<FontRow> rows;
+  static const std::regex row(
+      R"(^(\S+(?: \S+)*?)\s+(CID TrueType|TrueType|Type 1|Type 3|CID Type 0C|Type 1C)\s+(\S+(?: \S+)?)\s+(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)");
+  std::istringstream in(fonts.output);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, row)) rows.push_back({m[1], m[2], m[4], m[5], m[6]});
+  }
+  return rows;
+}
+
+std::string Utf8(std::u16string_view s) { return Utf16ToUtf8(s); }
+
+TEST(PDFFonts, CidFontsEmbedSubsetsAndGiveTheTextBack) {
+  for (bool compress : {false, true}) {
+    FontTestFile f(/*use_cid_fonts=*/true, /*embed_fonts=*/false, compress);
+    f.Lines(f.Font(u"Arial"), {kLatin, kCzech, kCyrillic, kGreek, kFallback});
+    f.Lines(f.Font(u"Times New Roman", {FontStyle::Bold, FontStyle::Italic}), {kCzech});
+    const auto path = f.Save();
+    ExpectValidPdf(path);
+    const std::string text = TextOf(path);
+    for (auto line : {kLatin, kCzech, kCyrillic, kGreek, kFallback}) {
+      EXPECT_NE(text.find(Utf8(line)), std::string::npos) << Utf8(line) << "\n" << text;
+    }
+    const auto fonts = FontsOf(path);
+    std::set<std::string> families;
+    for (const FontRow& row : fonts) {
+      EXPECT_EQ(row.type, "CID TrueType") << row.name;
+      EXPECT_EQ(row.emb, "yes") << row.name;
+      EXPECT_EQ(row.sub, "yes") << row.name;
+      EXPECT_EQ(row.uni, "yes") << row.name;
+      ASSERT_GT(row.name.size(), 7u);
+      EXPECT_EQ(row.name[6], '+') << row.name;
+      families.insert(row.name.substr(7));
+    }
+    EXPECT_TRUE(families.count("Arial")) << fonts.size();
+    EXPECT_TRUE(families.count("Times New Roman,BoldItalic"));
+    EXPECT_TRUE(families.count("DejaVu Sans")) << "the fallback font for the chess king";
+    EXPECT_GE(fonts.size(), 4u);
+  }
+}
+
+TEST(PDFFonts, SimpleFontsDeclareTheEncodingOfTheirBytes) {
+  FontTestFile f(/*use_cid_fonts=*/false, /*embed_fonts=*/true);
+  f.Lines(f.Font(u"Arial", {}, 0), {kLatin});
+  f.Lines(f.Font(u"Arial", {}, 238), {kCzech});
+  f.Lines(f.Font(u"Arial", {}, 204), {kCyrillic});
+  f.Lines(f.Font(u"Arial", {}, 161), {kGreek});
+  const auto path = f.Save();
+  ExpectValidPdf(path);
+  const std::string text = TextOf(path);
+  for (auto line : {kLatin, kCzech, kCyrillic, kGreek}) {
+    EXPECT_NE(text.find(Utf8(line)), std::string::npos) << Utf8(line) << "\n" << text;
+  }
+  for (const FontRow& row : FontsOf(path)) {
+    EXPECT_EQ(row.type, "TrueType") << row.name;
+    EXPECT_EQ(row.emb, "yes") << row.name;
+    EXPECT_EQ(row.sub, "no") << row.name;
+  }
+  const std::string pdf = testing::ReadFileBytes(path);
+  // Code 193 is the capital Be in code page 1251; 192 (capital A) comes just before it.
+  EXPECT_NE(pdf.find("/afii10017/afii10018"), std::string::npos);
+  EXPECT_NE(pdf.find("/ccaron"), std::string::npos);  // 0xE8 is e grave in WinAnsi
+  const auto face = FontCatalog::System().OpenFamily(u"Arial", false, false);
+  ASSERT_TRUE(face);
+  EXPECT_NE(pdf.find("/Length1 " + std::to_string(face->FontProgram().size())), std::string::npos)
+      << "the whole program is embedded";
+}
+
+TEST(PDFFonts, SimpleFontsEncodeBytesOfTheirCodePage) {
+  struct Case {
+    int32_t charset;
+    std::u16string text;
+    std::string operand;
+  };
+  const Case cases[] = {
+      {0, u"a(b)\\c\t\u0007", std::string("(a\\(b\\)\\\\c\\t\x07)")},
+      {0, std::u16string(1, u'\0'), std::string("(\0)", 3)},
+      {0, u"\b\n\f\r", "(\\b\\n\\f\\r)"},
+      {238, u"\u010D", "(\xE8)"},
+      {204, u"\u0411", "(\xC1)"},
+      {2, u"\uF041\u0142", "(AB)"},  // symbol: the low byte of each unit
+  };
+  for (const Case& c : cases) {
+    FontTestFile f(false, false);
+    PSPDFCustomFont* font = f.Font(u"Arial", {}, c.charset);
+    EXPECT_EQ(font->EncodeText(c.text), c.operand) << c.charset;
+  }
+}
+
+TEST(PDFFonts, SymbolFontsAreNeverEmbedded) {
+  FontTestFile f(true, true);
+  PSPDFCustomFont* font = f.Font(u"Arial", {}, kSymbolCharset);
+  ASSERT_NE(dynamic_cast<PSPDFTrueTypeFont*>(font), nullptr);
+  f.Lines(font, {u"abc"});
+  const auto path = f.Save();
+  ExpectValidPdf(path);
+  const std::string pdf = testing::ReadFileBytes(path);
+  EXPECT_NE(pdf.find("/BaseEncoding/MacRomanEncoding"), std::string::npos);
+  EXPECT_EQ(pdf.find("/Differences"), std::string::npos);
+  EXPECT_EQ(pdf.find("/FontFile"), std::string::npos);
+}
+
+TEST(PDFFonts, DescriptorsCarryTheRealMetrics) {
+  struct Case {
+    std::u16string family;
+    FontStyles style;
+    uint32_t flags;
+    double italic_angle;
+    int32_t cap_height;
+    int32_t stem_v;
+  };
+  const Case cases[] = {
+      {u"Arial", {}, 32, 0, 688, 88},
+      {u"Arial", {FontStyle::Italic}, 32, -12, 688, 88},
+      {u"Arial", {FontStyle::Bold}, 32, 0, 688, 166},
+      {u"Times New Roman", {}, 34, 0, 655, 88},
+      {u"Courier New", {}, 35, 0, 0, 88},  // monospaced serif; cap height checked below
+  };
+  for (const Case& c : cases) {
+    const auto face = FontCatalog::System().OpenFamily(c.family, c.style.Contains(FontStyle::Bold),
+                                                       c.style.Contains(FontStyle::Italic));
+    ASSERT_TRUE(face);
+    const PSPDFFontMetrics m = MetricsOf(face.get());
+    EXPECT_EQ(m.font_flags, c.flags) << Utf8(c.family);
+    EXPECT_EQ(m.italic_angle, c.italic_angle) << Utf8(c.family);
+    if (c.cap_height != 0) {
+      EXPECT_EQ(m.cap_height, c.cap_height) << Utf8(c.family);
+    }
+    // The height of capitals, not of the whole cell.
+    EXPECT_GT(m.cap_height, 500) << Utf8(c.family);
+    EXPECT_LT(m.cap_height, 800) << Utf8(c.family);
+    EXPECT_EQ(m.stem_vertical, c.stem_v) << Utf8(c.family);
+  }
+  FontTestFile f(true, true);
+  f.Lines(f.Font(u"Arial", {FontStyle::Italic}), {u"Slanted"});
+  const std::string pdf = testing::ReadFileBytes(f.Save());
+  EXPECT_NE(pdf.find("/ItalicAngle -12\r\n"), std::string::npos);
+  EXPECT_NE(pdf.find("/CapHeight 688\r\n"), std::string::npos);
+}
+
+// A program with PostScript outlines is never written as FontFile2.
+TEST(PDFFonts, OpenTypeWithCffOutlinesIsEmbeddedAsOpenType) {
+  const auto otto = FontFace::FromBytes(testing::CffTestFont(), 0);
+  ASSERT_TRUE(otto->HasPostScriptOutlines());
+  FontTestFile f(true, true);
+  f.file.SetFontFactory([&](PSPDFFontList& owner, const FontSpec& spec, bool cid, bool embed) {
+    return CreatePDFFont(owner, spec, cid, embed, otto);
+  });
+  PSPDFCustomFont* font = f.Font(u"Otto Test");
+  ASSERT_NE(dynamic_cast<PSPDFTrueTypeFont*>(font), nullptr) << "not a CID font";
+  f.Lines(font, {u"Otto"});
+  const std::string pdf = testing::ReadFileBytes(f.Save());
+  EXPECT_NE(pdf.find("/FontFile3 "), std::string::npos);
+  EXPECT_NE(pdf.find("/Subtype /OpenType"), std::string::npos);
+  EXPECT_EQ(pdf.find("/FontFile2"), std::string::npos);
+}
+
+// A program the reader refuses still gets its text written, with a simple font.
+TEST(PDFFonts, UnreadableProgramsFallBackToSimpleFonts) {
+  using testing::CompositeGlyph;
+  testing::TestFont no_unicode = testing::SmallFont();
+  no_unicode.cmaps = {{1, 0, testing::Format4({{'A', 1}})}};
+  testing::TestFont cycle = testing::SmallFont();
+  cycle.glyphs[1] = CompositeGlyph({2});
+  cycle.glyphs[2] = CompositeGlyph({1});
+  for (const testing::TestFont* test_font : {&no_unicode, &cycle}) {
+    const auto face = FontFace::FromBytes(test_font->Build(), 0);
+    FontTestFile f(true, true);
+    f.file.SetFontFactory([&](PSPDFFontList& owner, const FontSpec& spec, bool cid, bool embed) {
+      return CreatePDFFont(owner, spec, cid, embed, face);
+    });
+    PSPDFCustomFont* font = f.Font(u"Broken");
+    EXPECT_NE(dynamic_cast<PSPDFTrueTypeFont*>(font), nullptr);
+    f.Lines(font, {u"AB"});
+    ExpectValidPdf(f.Save());
+  }
+}
+
+// A font whose glyphs are known: 'a'..'j' map to glyphs 1..10, every advance 500 of 1000.
+std::shared_ptr<const FontFace> LetterFont() {
+  testing::TestFont font;
+  std::map<uint16_t, uint16_t> map;
+  for (uint16_t g = 0; g <= 10; ++g) {
+    font.glyphs.push_back(testing::SimpleGlyph());
+    font.advances.push_back(500);
+    if (g > 0) map[static_cast<uint16_t>('a' + g - 1)] = g;
+  }
+  font.cmaps = {{3, 1, testing::Format4(map)}};
+  return FontFace::FromBytes(font.Build(), 0);
+}
+
+TEST(PDFFonts, CidWidthsComeInRunsOfConsecutiveGlyphs) {
+  struct Case {
+    std::u16string text;
+    std::string widths;
+  };
+  const Case cases[] = {
+      {u"cdei", "/W [\r\n0 [500]\r\n3 [500 500 500]\r\n9 [500]\r\n]\r\n"},
+      {u"ab", "/W [\r\n0 [500 500 500]\r\n]\r\n"},
+      {u"", "/W [\r\n0 [500]\r\n]\r\n"},
+  };
+  const auto face = LetterFont();
+  for (const Case& c : cases) {
+    FontTestFile f(true, true);
+    f.file.SetFontFactory([&](PSPDFFontList& owner, const FontSpec& spec, bool cid, bool embed) {
+      return CreatePDFFont(owner, spec, cid, embed, face);
+    });
+    auto* font = dynamic_cast<PSPDFCIDFont*>(f.Font(u"Letters"));
+    ASSERT_NE(font, nullptr);
+    PSPDFPageContent& content = f.file.AddPage().Content();
+    content.SetFont(font);
+    content.SelectFont(*font);
+    if (!c.text.empty()) content.WriteText(c.text);
+    const auto path = f.Save();
+    ExpectValidPdf(path);
+    const std::string pdf = testing::ReadFileBytes(path);
+    EXPECT_NE(pdf.find(c.widths), std::string::npos) << Utf8(c.text);
+    const std::string count = std::to_string(c.text.size()) + " beginbfchar";
+    EXPECT_NE(pdf.find(count), std::string::npos) << Utf8(c.text);
+  }
+}
+
+TEST(PDFFonts, CidTextIsGlyphIndexesAndEveryCharacterReachesToUnicode) {
+  FontTestFile f(true, true);
+  auto* font = dynamic_cast<PSPDFCIDFont*>(f.Font(u"DejaVu Sans"));
+  ASSERT_NE(font, nullptr);
+  const uint16_t a = font->TTFFile().GetGlyphIndex(U'A');
+  const uint16_t tetragram = font->TTFFile().GetGlyphIndex(U'\U0001D306');
+  ASSERT_NE(tetragram, 0);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "<%04X%04X%04X>", a, a, tetragram);
+  EXPECT_EQ(font->EncodeText(u"AA\U0001D306"), expected);
+  EXPECT_EQ(font->CharCache().Count(), 2);
+  EXPECT_EQ(font->TextWidth(u"\U0001D306"), font->TTFFile().GetCharWidthByGlyphIndex(tetragram));
+  EXPECT_EQ(font->EncodeText(u"\xD800"), "<0000>") << "a lone surrogate has no glyph";
+
+  // 250 different characters: the map comes in blocks of at most 100 entries.
+  std::u16string many;
+  for (char16_t c = 0x0410; c < 0x0410 + 64; ++c) many += c;
+  for (char16_t c = 0x0021; c < 0x0021 + 94; ++c) many += c;
+  for (char16_t c = 0x00A1; c < 0x00A1 + 89; ++c) many += c;
+  PSPDFPageContent& content = f.Lines(font, {many, u"\U0001D306"});
+  (void)content;
+  const auto path = f.Save();
+  ExpectValidPdf(path);
+  const std::string pdf = testing::ReadFileBytes(path);
+  EXPECT_NE(pdf.find("<D834DF06>"), std::string::npos) << "the character as its UTF-16 pair";
+  static const std::regex block(R"((\d+) beginbfchar)");
+  int32_t total = 0;
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), block); it != std::sregex_iterator();
+       ++it) {
+    const int32_t count = std::stoi((*it)[1]);
+    EXPECT_LE(count, 100);
+    total += count;
+  }
+  EXPECT_EQ(total, font->CharCache().Count());
+  EXPECT_NE(TextOf(path).find(Utf8(u"\U0001D306")), std::string::npos);
+}
+
+TEST(PDFFonts, SubsetTagsDifferBetweenSubsets) {
+  FontTestFile f(true, true);
+  // The same family in two character sets is two fonts with the same glyphs: a digest alone
+  // would give them one tag.
+  std::vector<PSPDFCustomFont*> fonts = {f.Font(u"Arial", {}, 0), f.Font(u"Arial", {}, 238),
+                                         f.Font(u"Times New Roman"), f.Font(u"Carlito")};
+  for (PSPDFCustomFont* font : fonts) f.Lines(font, {u"Same text"});
+  const auto path = f.Save();
+  ExpectValidPdf(path);
+  std::set<std::string> tags;
+  for (PSPDFCustomFont* font : fonts) {
+    auto* cid = dynamic_cast<PSPDFCIDFont*>(font);
+    ASSERT_NE(cid, nullptr);
+    EXPECT_TRUE(std::regex_match(cid->SubsetFontTag(), std::regex("[A-Z]{6}\\+")));
+    tags.insert(cid->SubsetFontTag());
+  }
+  EXPECT_EQ(tags.size(), fonts.size());
+}
+
+TEST(PDFFonts, FontNamesAreValidPdfNames) {
+  FontTestFile f(true, true);
+  PSPDFCustomFont* font = f.Font(u"Arial (Test)#1/\u00C9", {FontStyle::Bold});
+  f.Lines(font, {u"Name"});
+  const auto path = f.Save();
+  ExpectValidPdf(path);
+  const std::string pdf = testing::ReadFileBytes(path);
+  EXPECT_NE(pdf.find("Arial#20#28Test#29#231#2F#C3#89,Bold"), std::string::npos);
+}
+
+TEST(PDFFontsManager, RemembersFamiliesAndEnumeratesOnce) {
+  PSPDFFontsManager manager(FontCatalog::System());
+  const PSPDFFontGlyphsInfo* king = manager.GetFontInfoForSymbol(U'\u2654');
+  ASSERT_NE(king, nullptr);
+  EXPECT_TRUE(king->HasGlyph(U'\u2654'));
+  const int32_t examined = manager.CachedInfoCount();
+  EXPECT_FALSE(manager.AllFontsProcessed());
+  EXPECT_EQ(manager.GetFontInfoForSymbol(U'\u2655'), king) << "answered from memory";
+  EXPECT_EQ(manager.CachedInfoCount(), examined);
+  // A private-use character no installed font has: every family is examined once, then never again.
+  EXPECT_EQ(manager.GetFontInfoForSymbol(U'\U0010FFFD'), nullptr);
+  EXPECT_TRUE(manager.AllFontsProcessed());
+  const int32_t all = manager.CachedInfoCount();
+  EXPECT_EQ(all, static_cast<int32_t>(FontCatalog::System().Families().size()));
+  EXPECT_EQ(manager.GetFontInfoForSymbol(U'\U0010FFFC'), nullptr);
+  EXPECT_EQ(manager.CachedInfoCount(), all);
+  EXPECT_TRUE(manager.Exists(u"dejavu sans"));
+}
+
+TEST(PDFFontsManager, FallbackFontsAreRegularStyle) {
+  FontTestFile f(true, true);
+  PSPDFCustomFont* bold = f.Font(u"Arial", {FontStyle::Bold});
+  PSPDFCustomFont* fallback = PDFFontsManager().GetFontForSymbol(U'\u2654', *bold);
+  ASSERT_NE(fallback, bold);
+  EXPECT_TRUE(fallback->Style().Empty());
+  EXPECT_TRUE(FontCanEncode(*fallback, U'\u2654'));
+}
+
+}  // namespace
+}  // namespace qw::pdf
