@@ -5,10 +5,32 @@
 #include "model/core/custom_piece_table.h"
 #include "model/core/custom_section.h"
 #include "model/core/paragraph_base.h"
+#include "model/core/unit_converters.h"
 
 namespace qw {
 
-CustomDocumentModel::CustomDocumentModel() : service_manager_(std::make_unique<ServiceManager>()) {}
+CustomDocumentModel::CustomDocumentModel()
+    : CustomDocumentModel(DefaultScreenDpiX(), DefaultScreenDpiY()) {}
+
+CustomDocumentModel::CustomDocumentModel(float dpiX, float dpiY)
+    : DpiSupport(dpiX, dpiY),
+      service_manager_(CreateServiceManager()),
+      unit_converter_(std::make_unique<DocumentModelUnitTwipsConverter>(ScreenDpiX(), ScreenDpiY())) {
+  OnLayoutUnitChanged();
+}
+
+void CustomDocumentModel::OnLayoutUnitChanged() {
+  to_document_layout_unit_converter_ =
+      unit_converter_->CreateConverterToLayoutUnits(layout_unit_, ScreenDpi());
+  layout_unit_converter_ = DocumentLayoutUnitConverter::CreateConverter(layout_unit_, ScreenDpi());
+}
+
+void CustomDocumentModel::SetLayoutUnit(DocumentLayoutUnit value) {
+  if (value == layout_unit_) return;
+  layout_unit_ = value;
+  OnLayoutUnitChanged();
+  layout_unit_changed_.Invoke(this, EventArgs::Empty());
+}
 
 CustomDocumentModel::~CustomDocumentModel() {
   // The most derived destructor has disposed and destroyed everything in its own order; these
@@ -161,6 +183,8 @@ void CustomDocumentModel::SwitchToEmptyHistory(bool disposeHistory) {
   if (disposeHistory) DisposeHistory();
   UnsubscribeHistoryEvents();
   history_ = std::make_unique<EmptyHistory>(this);
+  // The run that typing would extend was recorded by an item of the history just freed.
+  ResetMerging();
   SubscribeHistoryEvents();
 }
 

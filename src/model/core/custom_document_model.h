@@ -29,6 +29,7 @@
 #include "model/core/document_model_change_actions.h"
 #include "model/core/events.h"
 #include "model/core/history.h"
+#include "model/core/layout_unit_converters.h"
 #include "model/core/service_manager.h"
 
 namespace qw {
@@ -37,7 +38,6 @@ namespace qw {
 class CharacterProperties;
 class CharacterStyleCollection;
 class DocumentCache;
-class DocumentModelUnitConverter;
 class ParagraphProperties;
 class ParagraphStyleCollection;
 class StyleLinkManager;
@@ -47,6 +47,8 @@ class CustomDocumentModel;
 class CustomPieceTable;
 class CustomSection;
 class CustomSectionCollection;
+class DocumentModelUnitConverter;
+class DocumentModelUnitToLayoutUnitConverter;
 class RunBase;
 
 // The base of the document's formatting caches (model/formatting derives DocumentCache from it).
@@ -90,11 +92,12 @@ class RunPropertyModifierBase {
   virtual void ModifyTextRun(RunBase& run, int32_t runIndex) = 0;
 };
 
-class CustomDocumentModel : public IBatchUpdateHandler,
+class CustomDocumentModel : public DpiSupport,
+                            public IBatchUpdateHandler,
                             public IBatchUpdatable,
                             public IHistoryDocumentModel {
  public:
-  virtual ~CustomDocumentModel();
+  ~CustomDocumentModel() override;
   CustomDocumentModel(const CustomDocumentModel&) = delete;
   CustomDocumentModel& operator=(const CustomDocumentModel&) = delete;
 
@@ -115,6 +118,17 @@ class CustomDocumentModel : public IBatchUpdateHandler,
   virtual HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem> item) = 0;
 
   ServiceManager* Services() const { return service_manager_.get(); }
+
+  // Model units are twips; the layout works in LayoutUnit().
+  const DocumentModelUnitConverter& UnitConverter() const { return *unit_converter_; }
+  const DocumentModelUnitToLayoutUnitConverter& ToDocumentLayoutUnitConverter() const {
+    return *to_document_layout_unit_converter_;
+  }
+  const DocumentLayoutUnitConverter& LayoutUnitConverter() const { return *layout_unit_converter_; }
+  DocumentLayoutUnit LayoutUnit() const { return layout_unit_; }
+  // A new unit recreates both layout converters, then raises LayoutUnitChanged.
+  void SetLayoutUnit(DocumentLayoutUnit value);
+  Event& LayoutUnitChanged() { return layout_unit_changed_; }
   CustomDocumentCapabilitiesOptions& DocumentCapabilities() const { return *document_capabilities_; }
 
   // Stories. The model owns every registered content type; registering creates its piece table.
@@ -163,7 +177,6 @@ class CustomDocumentModel : public IBatchUpdateHandler,
   // Formatting owned by the tiers above.
   CustomDocumentCache* CustomCache() const { return cache_.get(); }
   virtual DocumentCache& Cache() = 0;
-  virtual const DocumentModelUnitConverter& UnitConverter() const = 0;
   virtual CharacterStyleCollection& CharacterStyles() = 0;
   virtual ParagraphStyleCollection& ParagraphStyles() = 0;
   virtual StyleLinkManager& StyleLinks() = 0;
@@ -173,6 +186,7 @@ class CustomDocumentModel : public IBatchUpdateHandler,
 
  protected:
   CustomDocumentModel();
+  CustomDocumentModel(float dpiX, float dpiY);
 
   // Creation, clearing and destruction, overridden tier by tier. The most derived constructor
   // calls Initialize; the most derived destructor calls BeforeDestruction, Dispose and
@@ -198,6 +212,7 @@ class CustomDocumentModel : public IBatchUpdateHandler,
   virtual std::unique_ptr<ServiceManager> CreateServiceManager();
   virtual std::unique_ptr<DocumentHistory> CreateDocumentHistory();
   virtual CustomPieceTable* GetActivePieceTableCore() { return MainPart(); }
+  virtual void OnLayoutUnitChanged();
 
   void DisposeHistory();
   void SubscribeHistoryEvents();
@@ -223,6 +238,11 @@ class CustomDocumentModel : public IBatchUpdateHandler,
   std::unique_ptr<CustomDocumentCapabilitiesOptions> document_capabilities_;
   EventToken capabilities_changed_token_ = kNoEventToken;
   std::unique_ptr<ServiceManager> service_manager_;
+  std::unique_ptr<DocumentModelUnitConverter> unit_converter_;
+  std::unique_ptr<DocumentModelUnitToLayoutUnitConverter> to_document_layout_unit_converter_;
+  std::unique_ptr<DocumentLayoutUnitConverter> layout_unit_converter_;
+  DocumentLayoutUnit layout_unit_ = DocumentLayoutUnit::Document;
+  Event layout_unit_changed_;
   std::unique_ptr<DocumentHistory> history_;
   EventToken operation_completed_token_ = kNoEventToken;
   EventToken modified_changed_token_ = kNoEventToken;

@@ -1,0 +1,560 @@
+#include "model/document/document_model.h"
+
+#include <algorithm>
+
+#include "model/core/exceptions.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+// ---------------------------------------------------------------------------------------------
+// Sections
+
+CustomSection* SectionCollection::Insert(int32_t index, std::unique_ptr<CustomSection> section) {
+  CustomSection* result = CustomSectionCollection::Insert(index, std::move(section));
+  document_model_->OnSectionInserted(index);
+  return result;
+}
+
+std::unique_ptr<CustomSection> SectionCollection::Extract(int32_t index) {
+  std::unique_ptr<CustomSection> result = CustomSectionCollection::Extract(index);
+  document_model_->OnSectionRemoved(index);
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PieceTable
+
+PieceTable::PieceTable(qw::DocumentModel* documentModel, ContentTypeBase* contentType)
+    : SimplePieceTable(documentModel, contentType) {}
+
+qw::DocumentModel* PieceTable::GetDocumentModel() const {
+  return static_cast<qw::DocumentModel*>(SimplePieceTable::DocumentModel());
+}
+
+std::unique_ptr<ParagraphBaseCollection> PieceTable::CreateParagraphCollection() {
+  return std::make_unique<ParagraphCollection>();
+}
+
+std::unique_ptr<SimpleParagraph> PieceTable::CreateParagraph() {
+  return std::make_unique<Paragraph>(this);
+}
+
+void PieceTable::AddStructureListener(IDocumentModelStructureChangedListener* listener) {
+  listeners_.push_back(listener);
+}
+
+void PieceTable::RemoveStructureListener(IDocumentModelStructureChangedListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void PieceTable::NotifyListenersParagraphInserted(int32_t s, int32_t p, int32_t r,
+                                                  CustomTableCell* c, bool m, int32_t a,
+                                                  int32_t id) {
+  for (auto* l : listeners_) l->OnParagraphInserted(this, s, p, r, c, m, a, id);
+}
+void PieceTable::NotifyListenersParagraphRemoved(int32_t s, int32_t p, int32_t r, int32_t id) {
+  for (auto* l : listeners_) l->OnParagraphRemoved(this, s, p, r, id);
+}
+void PieceTable::NotifyListenersParagraphMerged(int32_t s, int32_t p, int32_t r, int32_t id) {
+  for (auto* l : listeners_) l->OnParagraphMerged(this, s, p, r, id);
+}
+void PieceTable::NotifyListenersRunInserted(int32_t p, int32_t r, int32_t length, int32_t id) {
+  for (auto* l : listeners_) l->OnRunInserted(this, p, r, length, id);
+}
+void PieceTable::NotifyListenersRunRemoved(int32_t p, int32_t r, int32_t length, int32_t id) {
+  for (auto* l : listeners_) l->OnRunRemoved(this, p, r, length, id);
+}
+void PieceTable::NotifyListenersRunMerged(int32_t p, int32_t r, int32_t delta) {
+  for (auto* l : listeners_) l->OnRunMerged(this, p, r, delta);
+}
+void PieceTable::NotifyListenersRunUnmerged(int32_t p, int32_t r, int32_t delta) {
+  for (auto* l : listeners_) l->OnRunUnmerged(this, p, r, delta);
+}
+void PieceTable::NotifyListenersRunSplit(int32_t p, int32_t r, int32_t offset) {
+  for (auto* l : listeners_) l->OnRunSplit(this, p, r, offset);
+}
+void PieceTable::NotifyListenersRunJoined(int32_t p, int32_t r, int32_t offset, int32_t tail) {
+  for (auto* l : listeners_) l->OnRunJoined(this, p, r, offset, tail);
+}
+
+void FootNoteBaseCollection::GetPieceTables(std::vector<CustomPieceTable*>& result,
+                                            bool includeUnreferenced) const {
+  for (FootNoteBase* note : notes_)
+    if (includeUnreferenced || note->IsReferenced())
+      note->PieceTable()->AddPieceTables(result, includeUnreferenced);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deferred changes
+
+DocumentModelDeferredChanges::DocumentModelDeferredChanges(qw::DocumentModel& documentModel)
+    : SimpleDocumentModelDeferredChanges(documentModel) {
+  PieceTable* main = documentModel.GetMainPieceTable();
+  int32_t count = main->Paragraphs().Count();
+  // An inverted range: nothing has changed yet, so any change moves the start back and the end
+  // forward.
+  change_start_ = count ? DocumentModelPosition::FromParagraphEnd(main, count - 1)
+                        : DocumentModelPosition(main);
+  change_end_ = count ? DocumentModelPosition::FromParagraphStart(main, 0)
+                      : DocumentModelPosition(main);
+  start_anchor_ = std::make_unique<DocumentModelPositionAnchor>(change_start_);
+  end_anchor_ = std::make_unique<DocumentModelPositionAnchor>(change_end_);
+  StoreOriginalSelectionLength();
+}
+
+void DocumentModelDeferredChanges::StoreOriginalSelectionLength() {
+  SimpleDocumentModelDeferredChanges::StoreOriginalSelectionLength();
+  selection_changed_ = false;
+}
+
+bool DocumentModelDeferredChanges::ShouldUpdatePositions(DocumentModelChangeActions actions) {
+  using A = DocumentModelChangeAction;
+  return actions.ContainsAny(
+      {A::ResetPrimaryLayout, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout});
+}
+
+void DocumentModelDeferredChanges::ApplyChanges(CustomPieceTable& pieceTable,
+                                                DocumentModelChangeActions actions,
+                                                int32_t startRunIndex, int32_t endRunIndex) {
+  using A = DocumentModelChangeAction;
+  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  if (model.SuppressPerformLayout())
+    actions -= {A::ResetPrimaryLayout, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout};
+  change_actions_ |= actions;
+  if (actions.Contains(A::SplitRunByCharset) && !IsSetContentMode())
+    GetRunIndicesForSplit(&pieceTable).Add(startRunIndex);
+  if (ShouldUpdatePositions(actions) && startRunIndex >= 0) {
+    PieceTable* main = model.GetMainPieceTable();
+    const int32_t lastRun = main->Runs().Count() - 1;
+    const int32_t start = std::min(startRunIndex, lastRun);
+    if (start < change_start_.RunIndex() ||
+        (start == change_start_.RunIndex() &&
+         change_start_.LogPosition() != change_start_.RunStartLogPosition()))
+      change_start_.CopyFrom(DocumentModelPosition::FromRunStart(main, start));
+    if (endRunIndex >= change_end_.RunIndex())
+      change_end_.CopyFrom(DocumentModelPosition::FromRunEnd(main, std::min(endRunIndex, lastRun)));
+  }
+  if (&pieceTable != model.MainPart()) AddAdditionalChangedPieceTable(&pieceTable);
+}
+
+void DocumentModelDeferredChanges::AddAdditionalChangedPieceTable(CustomPieceTable* pieceTable) {
+  if (std::find(additional_changed_piece_tables_.begin(), additional_changed_piece_tables_.end(),
+                pieceTable) == additional_changed_piece_tables_.end())
+    additional_changed_piece_tables_.push_back(pieceTable);
+}
+
+void DocumentModelDeferredChanges::SetChangeParagraphStart(int32_t paragraphIndex) {
+  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  change_start_.CopyFrom(
+      DocumentModelPosition::FromParagraphStart(model.GetMainPieceTable(), paragraphIndex));
+}
+
+void DocumentModelDeferredChanges::SetChangeParagraphEnd(int32_t paragraphIndex) {
+  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  change_end_.CopyFrom(
+      DocumentModelPosition::FromParagraphEnd(model.GetMainPieceTable(), paragraphIndex));
+}
+
+template <typename F>
+void DocumentModelDeferredChanges::Forward(CustomPieceTable* pieceTable, F&& notify) {
+  for (auto& [table, indices] : RunIndicesForSplit())
+    if (table == pieceTable) notify(*indices);
+  if (pieceTable == DocumentModel().MainPart()) {
+    notify(*start_anchor_);
+    notify(*end_anchor_);
+  }
+}
+
+void DocumentModelDeferredChanges::OnParagraphInserted(CustomPieceTable* pt, int32_t s, int32_t p,
+                                                       int32_t r, CustomTableCell* c, bool m,
+                                                       int32_t a, int32_t id) {
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) {
+    l.OnParagraphInserted(pt, s, p, r, c, m, a, id);
+  });
+}
+void DocumentModelDeferredChanges::OnParagraphRemoved(CustomPieceTable* pt, int32_t s, int32_t p,
+                                                      int32_t r, int32_t id) {
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnParagraphRemoved(pt, s, p, r, id); });
+}
+void DocumentModelDeferredChanges::OnParagraphMerged(CustomPieceTable* pt, int32_t s, int32_t p,
+                                                     int32_t r, int32_t id) {
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnParagraphMerged(pt, s, p, r, id); });
+}
+void DocumentModelDeferredChanges::OnRunInserted(CustomPieceTable* pt, int32_t p, int32_t r,
+                                                 int32_t length, int32_t id) {
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunInserted(pt, p, r, length, id); });
+}
+void DocumentModelDeferredChanges::OnRunRemoved(CustomPieceTable* pt, int32_t p, int32_t r,
+                                                int32_t length, int32_t id) {
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunRemoved(pt, p, r, length, id); });
+}
+void DocumentModelDeferredChanges::OnRunSplit(CustomPieceTable* pt, int32_t p, int32_t r,
+                                              int32_t offset) {
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunSplit(pt, p, r, offset); });
+}
+void DocumentModelDeferredChanges::OnRunJoined(CustomPieceTable* pt, int32_t p, int32_t r,
+                                               int32_t offset, int32_t tail) {
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunJoined(pt, p, r, offset, tail); });
+}
+void DocumentModelDeferredChanges::OnRunMerged(CustomPieceTable* pt, int32_t p, int32_t r,
+                                               int32_t delta) {
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunMerged(pt, p, r, delta); });
+}
+void DocumentModelDeferredChanges::OnRunUnmerged(CustomPieceTable* pt, int32_t p, int32_t r,
+                                                 int32_t delta) {
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunUnmerged(pt, p, r, delta); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// DocumentModel: life cycle
+
+DocumentModel::DocumentModel() : SimpleDocumentModel() { Create(); }
+
+DocumentModel::DocumentModel(float dpiX, float dpiY) : SimpleDocumentModel(dpiX, dpiY) {
+  Create();
+}
+
+void DocumentModel::Create() {
+  Initialize();
+  ClearDocument();
+  SubscribeDocumentObjectsEvents();
+  SubscribeOptionsEvents();
+  SwitchToNormalHistory(true);
+}
+
+DocumentModel::~DocumentModel() {
+  BeforeDestruction();
+  Dispose();
+  DestroyDocumentObjects();
+}
+
+std::unique_ptr<ContentTypeBase> DocumentModel::CreateMainContentType() {
+  return std::make_unique<MainContentType>(*this);
+}
+
+std::unique_ptr<CustomSectionCollection> DocumentModel::CreateSectionCollection() {
+  return std::make_unique<SectionCollection>(*this);
+}
+
+std::unique_ptr<CustomDocumentModelDeferredChanges> DocumentModel::CreateDeferredChanges() {
+  return std::make_unique<DocumentModelDeferredChanges>(*this);
+}
+
+std::unique_ptr<DocumentHistory> DocumentModel::CreateDocumentHistory() {
+  if (DocumentCapabilities().UndoAllowed()) return std::make_unique<DocumentHistory>(this);
+  return std::make_unique<DisabledHistory>(this);
+}
+
+std::unique_ptr<CustomPieceTable> DocumentModel::CreatePieceTable(ContentTypeBase& contentType) {
+  auto pieceTable = std::make_unique<PieceTable>(this, &contentType);
+  pieceTable->Initialize();
+  return pieceTable;
+}
+
+std::unique_ptr<CustomSection> DocumentModel::CreateSection() {
+  return std::make_unique<Section>(this);
+}
+
+void DocumentModel::CreateDocumentObjects() {
+  SimpleDocumentModel::CreateDocumentObjects();
+  active_piece_table_ = MainPart();
+  active_section_index_ = -1;
+}
+
+void DocumentModel::DestroyDocumentObjects() {
+  foot_notes_.Clear();
+  end_notes_.Clear();
+  active_piece_table_ = nullptr;
+  SimpleDocumentModel::DestroyDocumentObjects();
+}
+
+void DocumentModel::ClearDocumentContent() {
+  SimpleDocumentModel::ClearDocumentContent();
+  auto dropNotes = [this](FootNoteBaseCollection& notes) {
+    for (int32_t i = 0; i < notes.Count(); ++i) UnregisterContentType(notes.GetItem(i));
+    notes.Clear();
+  };
+  dropNotes(foot_notes_);
+  dropNotes(end_notes_);
+  active_piece_table_ = MainPart();
+  active_section_index_ = -1;
+}
+
+void DocumentModel::SubscribeDefaultPropertiesEvents() {
+  UnsafeEditor().InsertFirstParagraph(*GetMainPieceTable());
+  UnsafeEditor().InsertFirstSection();
+  SimpleDocumentModel::SubscribeDefaultPropertiesEvents();
+}
+
+FootNote* DocumentModel::CreateFootNote() {
+  auto* note = static_cast<FootNote*>(RegisterContentType(std::make_unique<FootNote>(*this)));
+  UnsafeEditor().InsertFirstParagraph(*static_cast<SimplePieceTable*>(note->PieceTable()));
+  foot_notes_.Add(note);
+  return note;
+}
+
+EndNote* DocumentModel::CreateEndNote() {
+  auto* note = static_cast<EndNote*>(RegisterContentType(std::make_unique<EndNote>(*this)));
+  UnsafeEditor().InsertFirstParagraph(*static_cast<SimplePieceTable*>(note->PieceTable()));
+  end_notes_.Add(note);
+  return note;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+bool DocumentModel::IsEmpty() const { return GetMainPieceTable()->IsEmpty(); }
+
+void DocumentModel::SetActivePieceTable(CustomPieceTable* pieceTable) {
+  active_piece_table_ = pieceTable ? pieceTable : MainPart();
+}
+
+std::vector<CustomPieceTable*> DocumentModel::GetPieceTables(bool includeUnreferenced) {
+  std::vector<CustomPieceTable*> result;
+  GetMainPieceTable()->AddPieceTables(result, includeUnreferenced);
+  const SectionCollection& sections = GetSections();
+  for (int32_t i = 0; i < sections.Count(); ++i)
+    sections.GetItem(i)->AddPieceTables(result, includeUnreferenced);
+  foot_notes_.GetPieceTables(result, includeUnreferenced);
+  end_notes_.GetPieceTables(result, includeUnreferenced);
+  return result;
+}
+
+int32_t DocumentModel::LookupSectionIndexByParagraphIndex(int32_t paragraphIndex) {
+  const SectionCollection& sections = GetSections();
+  int32_t lo = 0;
+  int32_t hi = sections.Count() - 1;
+  while (lo <= hi) {
+    int32_t mid = lo + (hi - lo) / 2;
+    const CustomSection* s = sections.GetItem(mid);
+    if (paragraphIndex < s->FirstParagraphIndex()) {
+      hi = mid - 1;
+    } else if (paragraphIndex > s->LastParagraphIndex()) {
+      lo = mid + 1;
+    } else {
+      return mid;
+    }
+  }
+  return -1;
+}
+
+CharacterStyleCollection& DocumentModel::CharacterStyles() {
+  ThrowNotImplementedException(u"CharacterStyles");
+}
+ParagraphStyleCollection& DocumentModel::ParagraphStyles() {
+  ThrowNotImplementedException(u"ParagraphStyles");
+}
+StyleLinkManager& DocumentModel::StyleLinks() { ThrowNotImplementedException(u"StyleLinks"); }
+
+HistoryItem* DocumentModel::AddHistoryItem(std::unique_ptr<HistoryItem> item) {
+  return History().Add(std::move(item));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Change recording
+
+void DocumentModel::ApplyChanges(CustomPieceTable& pieceTable, DocumentModelChangeType changeType,
+                                 int32_t startRunIndex, int32_t endRunIndex) {
+  ApplyChangesCore(pieceTable, ChangeActionsOf(changeType), startRunIndex, endRunIndex);
+}
+
+void DocumentModel::ApplyChangesCore(CustomPieceTable& pieceTable,
+                                     DocumentModelChangeActions actions, int32_t startRunIndex,
+                                     int32_t endRunIndex) {
+  if (actions.Empty()) return;
+  if (DocumentModelDeferredChanges* deferred = GetDeferredChanges()) {
+    deferred->ApplyChanges(pieceTable, actions, startRunIndex, endRunIndex);
+    return;
+  }
+  // Recorded outside an update: open one, so the change still reaches the views once.
+  BeginUpdate();
+  if (DocumentModelDeferredChanges* deferred = GetDeferredChanges())
+    deferred->ApplyChanges(pieceTable, actions, startRunIndex, endRunIndex);
+  EndUpdate();
+}
+
+void DocumentModel::InvalidateDocumentLayout() {
+  using A = DocumentModelChangeAction;
+  ApplyChangesCore(*ActivePieceTable(),
+                   {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout,
+                    A::ResetSelectionLayout, A::ResetCaretInputPositionFormatting,
+                    A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
+                   0, kWholeStoryEndRunIndex);
+}
+
+void DocumentModel::InvalidateDocumentLayoutFrom(int32_t runIndex) {
+  using A = DocumentModelChangeAction;
+  ApplyChangesCore(*ActivePieceTable(),
+                   {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout,
+                    A::ResetSelectionLayout, A::ResetCaretInputPositionFormatting,
+                    A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
+                   runIndex, kWholeStoryEndRunIndex);
+}
+
+void DocumentModel::ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+                                           SectionPropertyModifierBase& modifier) {
+  int32_t first = FindSectionIndex(logPositionStart);
+  int32_t last = FindSectionIndex(logPositionStart + std::max(length, 1) - 1);
+  if (first < 0) return;
+  for (int32_t i = first; i <= last; ++i) modifier.ModifySection(*GetSections().GetItem(i), i);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Update cycle
+
+void DocumentModel::OnFirstBeginUpdate() {
+  if (!begin_document_update_.IsEmpty()) begin_document_update_.Invoke(this, EventArgs::Empty());
+  SimpleDocumentModel::OnFirstBeginUpdate();
+}
+
+void DocumentModel::OnBeginUpdate() {
+  SimpleDocumentModel::OnBeginUpdate();
+  Selection().BeginUpdate();
+}
+
+void DocumentModel::OnEndUpdate() {
+  SimpleDocumentModel::OnEndUpdate();
+  Selection().EndUpdate();
+}
+
+void DocumentModel::OnCancelUpdate() {
+  Selection().CancelUpdate();
+  SimpleDocumentModel::OnCancelUpdate();
+}
+
+void DocumentModel::OnLastEndUpdateCore() {
+  using A = DocumentModelChangeAction;
+  DocumentModelDeferredChanges& deferred = *GetDeferredChanges();
+  // Splitting runs by font coverage needs the layout's font cache, asked for only when the
+  // document substitutes fonts.
+  if (History().HasChangesInCurrentTransaction() &&
+      !deferred.ChangeActions().Contains(
+          A::SuppressRaiseContentChangedCalculationByCurrentTransactionChanges)) {
+    deferred.SetChangeActions(deferred.ChangeActions() | DocumentModelChangeActions{A::RaiseContentChanged});
+  }
+  if (!before_end_document_update_.IsEmpty())
+    before_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));
+  History().EndTransaction();
+  if (dynamic_cast<EmptyHistory*>(&History())) ResetMerging();
+  ResetParagraphsOnLastEndUpdate();
+  if (!end_document_update_.IsEmpty())
+    end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));
+  if (!after_end_document_update_.IsEmpty())
+    after_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));
+  FreeDeferredChanges();
+}
+
+void DocumentModel::ResetParagraphsOnLastEndUpdate() {
+  using A = DocumentModelChangeAction;
+  DocumentModelDeferredChanges& deferred = *GetDeferredChanges();
+  DocumentModelChangeActions actions = deferred.ChangeActions();
+  if (actions.Contains(A::ResetAllPrimaryLayout)) {
+    for (CustomPieceTable* pt : GetPieceTables(true)) pt->ResetParagraphs();
+    return;
+  }
+  if (!actions.ContainsAny({A::ResetPrimaryLayout, A::ResetSecondaryLayout})) return;
+  GetMainPieceTable()->ResetParagraphs(deferred.ChangeStart().ParagraphIndex(),
+                                       deferred.ChangeEnd().ParagraphIndex());
+  for (CustomPieceTable* pt : deferred.AdditionalChangedPieceTables())
+    pt->ResetParagraphs(0, kWholeStoryEndRunIndex);
+}
+
+void DocumentModel::OnHistoryOperationCompleted() {
+  if (!inner_content_changed_.IsEmpty()) inner_content_changed_.Invoke(this, EventArgs::Empty());
+  if (IsUpdateLockedOrOverlapped()) {
+    if (GetDeferredChanges())
+      ApplyChangesCore(*ActivePieceTable(), {DocumentModelChangeAction::RaiseContentChanged}, -1,
+                       -1);
+    return;
+  }
+  if (!content_changed_.IsEmpty()) content_changed_.Invoke(this, EventArgs::Empty());
+}
+
+void DocumentModel::OnHistoryModifiedChanged() {
+  if (IsUpdateLockedOrOverlapped()) {
+    if (GetDeferredChanges())
+      ApplyChangesCore(*ActivePieceTable(), {DocumentModelChangeAction::RaiseModifiedChanged}, -1,
+                       -1);
+    return;
+  }
+  if (!modified_changed_.IsEmpty()) modified_changed_.Invoke(this, EventArgs::Empty());
+}
+
+void DocumentModel::OnSectionInserted(int32_t sectionIndex) {
+  if (!section_inserted_.IsEmpty()) section_inserted_.Invoke(this, SectionEventArgs(sectionIndex));
+}
+
+void DocumentModel::OnSectionRemoved(int32_t sectionIndex) {
+  if (!section_removed_.IsEmpty()) section_removed_.Invoke(this, SectionEventArgs(sectionIndex));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Structure notifications
+
+template <typename F>
+void DocumentModel::NotifyStructureListeners(F&& notify) {
+  DocumentModelDeferredChanges* deferred = GetDeferredChanges();
+  if (deferred && !deferred->IsSetContentMode()) notify(*deferred);
+}
+
+void DocumentModel::RecalcSectionIndices(int32_t from, int32_t delta) {
+  SectionCollection& sections = GetSections();
+  if (from < 0 || from >= sections.Count()) return;
+  CustomSection* s = sections.GetItem(from);
+  s->SetLastParagraphIndex(s->LastParagraphIndex() + delta);
+  for (int32_t i = from + 1; i < sections.Count(); ++i) {
+    CustomSection* next = sections.GetItem(i);
+    next->SetFirstParagraphIndex(next->FirstParagraphIndex() + delta);
+    next->SetLastParagraphIndex(next->LastParagraphIndex() + delta);
+  }
+}
+
+void DocumentModel::OnParagraphInserted(CustomPieceTable* pt, int32_t s, int32_t p, int32_t r,
+                                        CustomTableCell* c, bool m, int32_t a, int32_t id) {
+  NotifyStructureListeners([&](IDocumentModelStructureChangedListener& l) {
+    l.OnParagraphInserted(pt, s, p, r, c, m, a, id);
+  });
+  if (pt == MainPart()) RecalcSectionIndices(s, 1);
+}
+void DocumentModel::OnParagraphRemoved(CustomPieceTable* pt, int32_t s, int32_t p, int32_t r,
+                                       int32_t id) {
+  NotifyStructureListeners(
+      [&](IDocumentModelStructureChangedListener& l) { l.OnParagraphRemoved(pt, s, p, r, id); });
+  if (pt == MainPart()) RecalcSectionIndices(s, -1);
+}
+void DocumentModel::OnParagraphMerged(CustomPieceTable* pt, int32_t s, int32_t p, int32_t r,
+                                      int32_t id) {
+  NotifyStructureListeners(
+      [&](IDocumentModelStructureChangedListener& l) { l.OnParagraphMerged(pt, s, p, r, id); });
+  if (pt == MainPart()) RecalcSectionIndices(s, -1);
+}
+void DocumentModel::OnRunInserted(CustomPieceTable* pt, int32_t p, int32_t r, int32_t length,
+                                  int32_t id) {
+  NotifyStructureListeners(
+      [&](IDocumentModelStructureChangedListener& l) { l.OnRunInserted(pt, p, r, length, id); });
+}
+void DocumentModel::OnRunRemoved(CustomPieceTable* pt, int32_t p, int32_t r, int32_t length,
+                                 int32_t id) {
+  NotifyStructureListeners(
+      [&](IDocumentModelStructureChangedListener& l) { l.OnRunRemoved(pt, p, r, length, id); });
+}
+void DocumentModel::OnRunSplit(CustomPieceTable* pt, int32_t p, int32_t r, int32_t offset) {
+  NotifyStructureListeners(
+      [&](IDocumentModelStructureChangedListener& l) { l.OnRunSplit(pt, p, r, offset); });
+}
+void DocumentModel::OnRunJoined(CustomPieceTable* pt, int32_t p, int32_t r, int32_t offset,
+                                int32_t tail) {
+  NotifyStructureListeners(
+      [&](IDocumentModelStructureChangedListener& l) { l.OnRunJoined(pt, p, r, offset, tail); });
+}
+void DocumentModel::OnRunMerged(CustomPieceTable* pt, int32_t p, int32_t r, int32_t delta) {
+  NotifyStructureListeners(
+      [&](IDocumentModelStructureChangedListener& l) { l.OnRunMerged(pt, p, r, delta); });
+}
+void DocumentModel::OnRunUnmerged(CustomPieceTable* pt, int32_t p, int32_t r, int32_t delta) {
+  NotifyStructureListeners(
+      [&](IDocumentModelStructureChangedListener& l) { l.OnRunUnmerged(pt, p, r, delta); });
+}
+
+}  // namespace qw

@@ -1,0 +1,360 @@
+// The document: the full tier of the model and of its stories.
+//
+// A new or cleared document has one main story holding one empty paragraph and one section, the
+// main story active, and an unmodified history. Every change runs between BeginUpdate and
+// EndUpdate: while locked, edits only record change actions and the changed run range in the
+// deferred changes; the last EndUpdate then, once and in this order, splits the runs collected
+// for splitting, decides whether content changed, raises BeforeEndDocumentUpdate, commits the
+// undo transaction, resets paragraph layout over the changed range and raises EndDocumentUpdate
+// and AfterEndDocumentUpdate.
+//
+// Structure notifications of a story reach, in this order, its listeners (intervals), its own
+// bookkeeping hooks and this model, which passes them to the deferred changes (run indexes to
+// split, change anchors) and the selection; for merged and unmerged runs the model comes first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/core/custom_section.h"
+#include "model/core/document_intervals.h"
+#include "model/document/simple_document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/simple_piece_table.h"
+
+namespace qw {
+
+class DocumentModel;
+
+// A section of the main story; its formatting, headers and footers come with their subsystem.
+class SimpleSection : public CustomSection {
+ public:
+  using CustomSection::CustomSection;
+  void SubscribeInnerObjectsEvents() override {}
+  void UnsubscribeInnerObjectsEvents() override {}
+  void SubscribeHeadersFootersEvents() override {}
+  void UnsubscribeHeadersFootersEvents() override {}
+};
+
+class Section : public SimpleSection {
+ public:
+  using SimpleSection::SimpleSection;
+  // Adds the stories of this section's headers and footers.
+  virtual void AddPieceTables(std::vector<CustomPieceTable*>&, bool) {}
+};
+
+// Tells the model when a section is inserted or removed.
+class SectionCollection : public CustomSectionCollection {
+ public:
+  explicit SectionCollection(DocumentModel& documentModel) : document_model_(&documentModel) {}
+  Section* GetItem(int32_t index) const {
+    return static_cast<Section*>(CustomSectionCollection::GetItem(index));
+  }
+  CustomSection* Insert(int32_t index, std::unique_ptr<CustomSection> section) override;
+  std::unique_ptr<CustomSection> Extract(int32_t index) override;
+
+ private:
+  DocumentModel* document_model_;
+};
+
+class PieceTable : public SimplePieceTable {
+ public:
+  PieceTable(qw::DocumentModel* documentModel, ContentTypeBase* contentType);
+  qw::DocumentModel* GetDocumentModel() const;
+  ParagraphCollection& Paragraphs() const {
+    return static_cast<ParagraphCollection&>(SimplePieceTable::Paragraphs());
+  }
+  std::unique_ptr<SimpleParagraph> CreateParagraph() override;
+  // The story's listeners (bookmarks, range permissions, spell-check state) as interval
+  // collections: they hear every structure notification unless content is set in bulk.
+  void AddStructureListener(IDocumentModelStructureChangedListener* listener);
+  void RemoveStructureListener(IDocumentModelStructureChangedListener* listener);
+
+ protected:
+  std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
+  void NotifyListenersParagraphInserted(int32_t, int32_t, int32_t, CustomTableCell*, bool,
+                                        int32_t, int32_t) override;
+  void NotifyListenersParagraphRemoved(int32_t, int32_t, int32_t, int32_t) override;
+  void NotifyListenersParagraphMerged(int32_t, int32_t, int32_t, int32_t) override;
+  void NotifyListenersRunInserted(int32_t, int32_t, int32_t, int32_t) override;
+  void NotifyListenersRunRemoved(int32_t, int32_t, int32_t, int32_t) override;
+  void NotifyListenersRunMerged(int32_t, int32_t, int32_t) override;
+  void NotifyListenersRunUnmerged(int32_t, int32_t, int32_t) override;
+  void NotifyListenersRunSplit(int32_t, int32_t, int32_t) override;
+  void NotifyListenersRunJoined(int32_t, int32_t, int32_t, int32_t) override;
+
+ private:
+  std::vector<IDocumentModelStructureChangedListener*> listeners_;  // not owned
+};
+
+class MainContentType : public SimpleMainContentType {
+ public:
+  using SimpleMainContentType::SimpleMainContentType;
+};
+
+// Footnote and endnote stories; referenced while a note run points at them.
+class FootNoteBase : public ContentTypeBase {
+ public:
+  using ContentTypeBase::ContentTypeBase;
+  bool IsMain() const override { return false; }
+  bool IsNote() const override { return true; }
+  bool IsReferenced() const override { return reference_run_ != nullptr; }
+  int32_t LookupSectionIndexByParagraphIndex(int32_t) override { return -1; }
+  void FixLastParagraphOfLastSection(int32_t) override {}
+  RunBase* ReferenceRun() const { return reference_run_; }
+  void SetReferenceRun(RunBase* run) { reference_run_ = run; }
+
+ private:
+  RunBase* reference_run_ = nullptr;  // not owned
+};
+
+class FootNote : public FootNoteBase {
+ public:
+  using FootNoteBase::FootNoteBase;
+  bool IsFootNote() const override { return true; }
+};
+
+class EndNote : public FootNoteBase {
+ public:
+  using FootNoteBase::FootNoteBase;
+  bool IsEndNote() const override { return true; }
+};
+
+// Non-owning: the model's content type list owns the notes.
+class FootNoteBaseCollection {
+ public:
+  int32_t Count() const { return static_cast<int32_t>(notes_.size()); }
+  FootNoteBase* GetItem(int32_t index) const { return notes_.at(static_cast<size_t>(index)); }
+  void Add(FootNoteBase* note) { notes_.push_back(note); }
+  void Clear() { notes_.clear(); }
+  void GetPieceTables(std::vector<CustomPieceTable*>& result, bool includeUnreferenced) const;
+
+ private:
+  std::vector<FootNoteBase*> notes_;
+};
+
+class DocumentUpdateCompleteEventArgs : public EventArgs {
+ public:
+  explicit DocumentUpdateCompleteEventArgs(CustomDocumentModelDeferredChanges* deferredChanges)
+      : deferred_changes_(deferredChanges) {}
+  CustomDocumentModelDeferredChanges* DeferredChanges() const { return deferred_changes_; }
+
+ private:
+  CustomDocumentModelDeferredChanges* deferred_changes_;
+};
+
+class SectionEventArgs : public EventArgs {
+ public:
+  explicit SectionEventArgs(int32_t sectionIndex) : section_index_(sectionIndex) {}
+  int32_t SectionIndex() const { return section_index_; }
+
+ private:
+  int32_t section_index_;
+};
+
+class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
+                                     public IDocumentModelStructureChangedListener {
+ public:
+  explicit DocumentModelDeferredChanges(qw::DocumentModel& documentModel);
+
+  DocumentModelChangeActions ChangeActions() const { return change_actions_; }
+  void SetChangeActions(DocumentModelChangeActions value) { change_actions_ = value; }
+  const DocumentModelPosition& ChangeStart() const { return change_start_; }
+  const DocumentModelPosition& ChangeEnd() const { return change_end_; }
+  const std::vector<CustomPieceTable*>& AdditionalChangedPieceTables() const {
+    return additional_changed_piece_tables_;
+  }
+  bool SuppressClearOutdatedSelectionItems() const { return suppress_clear_outdated_selection_items_; }
+  void SetSuppressClearOutdatedSelectionItems(bool value) {
+    suppress_clear_outdated_selection_items_ = value;
+  }
+  bool EnsureCaretVisible() const { return ensure_caret_visible_; }
+  void SetEnsureCaretVisible(bool value) { ensure_caret_visible_ = value; }
+  bool SelectionChanged() const { return selection_changed_; }
+  void RegisterSelectionChanged() { selection_changed_ = true; }
+
+  void ApplyChanges(CustomPieceTable& pieceTable, DocumentModelChangeActions actions,
+                    int32_t startRunIndex, int32_t endRunIndex);
+  void AddAdditionalChangedPieceTable(CustomPieceTable* pieceTable);
+  void SetChangeParagraphStart(int32_t paragraphIndex);
+  void SetChangeParagraphEnd(int32_t paragraphIndex);
+  void StoreOriginalSelectionLength() override;
+  static bool ShouldUpdatePositions(DocumentModelChangeActions actions);
+
+  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
+                           bool isParagraphMerged, int32_t actualParagraphIndex,
+                           int32_t historyNotificationId) override;
+  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                          int32_t paragraphIndex, int32_t runIndex,
+                          int32_t historyNotificationId) override;
+  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                         int32_t paragraphIndex, int32_t runIndex,
+                         int32_t historyNotificationId) override;
+  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
+                     int32_t length, int32_t historyNotificationId) override;
+  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                    int32_t length, int32_t historyNotificationId) override;
+  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                  int32_t splitOffset) override;
+  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
+                   int32_t splitOffset, int32_t tailRunLength) override;
+  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                   int32_t deltaRunLength) override;
+  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                     int32_t deltaRunLength) override;
+  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
+  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
+  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
+  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+
+ private:
+  // The run-index collection of the story and, for the main story, both change anchors.
+  template <typename F>
+  void Forward(CustomPieceTable* pieceTable, F&& notify);
+
+  DocumentModelChangeActions change_actions_;
+  DocumentModelPosition change_start_;
+  DocumentModelPosition change_end_;
+  std::unique_ptr<DocumentModelPositionAnchor> start_anchor_;
+  std::unique_ptr<DocumentModelPositionAnchor> end_anchor_;
+  std::vector<CustomPieceTable*> additional_changed_piece_tables_;
+  bool selection_changed_ = false;
+  bool suppress_clear_outdated_selection_items_ = false;
+  bool ensure_caret_visible_ = false;
+};
+
+class DocumentModel : public SimpleDocumentModel {
+ public:
+  DocumentModel();
+  DocumentModel(float dpiX, float dpiY);
+  ~DocumentModel() override;
+
+  PieceTable* GetMainPieceTable() const {
+    return static_cast<PieceTable*>(SimpleDocumentModel::GetMainPieceTable());
+  }
+  SectionCollection& GetSections() const { return static_cast<SectionCollection&>(Sections()); }
+  DocumentModelDeferredChanges* GetDeferredChanges() const {
+    return static_cast<DocumentModelDeferredChanges*>(DeferredChanges());
+  }
+  void SetActivePieceTable(CustomPieceTable* pieceTable) override;
+  int32_t ActiveSectionIndex() const { return active_section_index_; }
+  bool Modified() const { return History().Modified(); }
+  void SetModified(bool value) { History().SetModified(value); }
+  bool IsEmpty() const;
+
+  // A new note story, registered with the model.
+  FootNote* CreateFootNote();
+  EndNote* CreateEndNote();
+  const FootNoteBaseCollection& FootNotes() const { return foot_notes_; }
+  const FootNoteBaseCollection& EndNotes() const { return end_notes_; }
+
+  std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& contentType) override;
+  std::unique_ptr<CustomSection> CreateSection() override;
+  HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem> item) override;
+  void ApplyChanges(CustomPieceTable& pieceTable, DocumentModelChangeType changeType,
+                    int32_t startRunIndex, int32_t endRunIndex) override;
+  void ApplyChangesCore(CustomPieceTable& pieceTable, DocumentModelChangeActions actions,
+                        int32_t startRunIndex, int32_t endRunIndex) override;
+  void ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+                              SectionPropertyModifierBase& modifier) override;
+  int32_t LookupSectionIndexByParagraphIndex(int32_t paragraphIndex) override;
+  std::vector<CustomPieceTable*> GetPieceTables(bool includeUnreferenced) override;
+  void InvalidateDocumentLayout();
+  void InvalidateDocumentLayoutFrom(int32_t runIndex);
+
+  // Styles arrive with the style collections of the formatting library.
+  CharacterStyleCollection& CharacterStyles() override;
+  ParagraphStyleCollection& ParagraphStyles() override;
+  StyleLinkManager& StyleLinks() override;
+
+  // Events: raising one without handlers creates no arguments.
+  Event& BeginDocumentUpdate() { return begin_document_update_; }
+  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&>& BeforeEndDocumentUpdate() {
+    return before_end_document_update_;
+  }
+  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&>& EndDocumentUpdate() {
+    return end_document_update_;
+  }
+  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&>& AfterEndDocumentUpdate() {
+    return after_end_document_update_;
+  }
+  Event& InnerContentChanged() { return inner_content_changed_; }
+  Event& ContentChanged() { return content_changed_; }
+  Event& ModifiedChanged() { return modified_changed_; }
+  MulticastEvent<void*, const SectionEventArgs&>& SectionInserted() { return section_inserted_; }
+  MulticastEvent<void*, const SectionEventArgs&>& SectionRemoved() { return section_removed_; }
+
+  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
+                           bool isParagraphMerged, int32_t actualParagraphIndex,
+                           int32_t historyNotificationId) override;
+  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                          int32_t paragraphIndex, int32_t runIndex,
+                          int32_t historyNotificationId) override;
+  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                         int32_t paragraphIndex, int32_t runIndex,
+                         int32_t historyNotificationId) override;
+  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
+                     int32_t length, int32_t historyNotificationId) override;
+  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                    int32_t length, int32_t historyNotificationId) override;
+  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                  int32_t splitOffset) override;
+  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
+                   int32_t splitOffset, int32_t tailRunLength) override;
+  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                   int32_t deltaRunLength) override;
+  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                     int32_t deltaRunLength) override;
+  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
+  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
+  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
+  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+
+  // Called by the section collection.
+  void OnSectionInserted(int32_t sectionIndex) override;
+  void OnSectionRemoved(int32_t sectionIndex) override;
+
+ protected:
+  std::unique_ptr<ContentTypeBase> CreateMainContentType() override;
+  std::unique_ptr<CustomSectionCollection> CreateSectionCollection() override;
+  std::unique_ptr<CustomDocumentModelDeferredChanges> CreateDeferredChanges() override;
+  std::unique_ptr<DocumentHistory> CreateDocumentHistory() override;
+  void CreateDocumentObjects() override;
+  void DestroyDocumentObjects() override;
+  void ClearDocumentContent() override;
+  void SubscribeDefaultPropertiesEvents() override;
+  void OnHistoryOperationCompleted() override;
+  void OnHistoryModifiedChanged() override;
+  void OnFirstBeginUpdate() override;
+  void OnBeginUpdate() override;
+  void OnEndUpdate() override;
+  void OnCancelUpdate() override;
+  void OnLastEndUpdateCore() override;
+  CustomPieceTable* GetActivePieceTableCore() override { return active_piece_table_; }
+
+ private:
+  void Create();
+  template <typename F>
+  void NotifyStructureListeners(F&& notify);
+  void RecalcSectionIndices(int32_t from, int32_t delta);
+  void ResetParagraphsOnLastEndUpdate();
+
+  CustomPieceTable* active_piece_table_ = nullptr;  // not owned
+  int32_t active_section_index_ = -1;
+  FootNoteBaseCollection foot_notes_;
+  FootNoteBaseCollection end_notes_;
+  Event begin_document_update_;
+  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> before_end_document_update_;
+  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> end_document_update_;
+  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> after_end_document_update_;
+  Event inner_content_changed_;
+  Event content_changed_;
+  Event modified_changed_;
+  MulticastEvent<void*, const SectionEventArgs&> section_inserted_;
+  MulticastEvent<void*, const SectionEventArgs&> section_removed_;
+};
+
+}  // namespace qw

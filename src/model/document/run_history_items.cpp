@@ -1,0 +1,337 @@
+#include "model/document/run_history_items.h"
+
+#include "model/core/chunked_string_builder.h"
+#include "model/core/exceptions.h"
+#include "model/document/last_inserted_run_info.h"
+#include "model/document/simple_document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/simple_piece_table.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+RichEditHistoryItem::RichEditHistoryItem(SimplePieceTable* pieceTable) : HistoryItem(pieceTable) {}
+
+SimplePieceTable* RichEditHistoryItem::PieceTable() const {
+  return static_cast<SimplePieceTable*>(HistoryItem::PieceTable());
+}
+
+SimpleDocumentModel* RichEditHistoryItem::DocumentModel() const {
+  return PieceTable()->DocumentModel();
+}
+
+int32_t RichEditHistoryItem::NextNotificationId() const {
+  return DocumentModel()->History().GetNotificationId();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Run insertion
+
+void TextRunInsertedBaseHistoryItem::ApplyNeighbourFormatting(TextRunBase& run) const {
+  const RunCollection& runs = PieceTable()->Runs();
+  int32_t source = RunIndex() - 1;
+  while (source >= 0 && dynamic_cast<const SeparatorTextRun*>(runs.GetItem(source))) --source;
+  if (source < 0 || dynamic_cast<const ParagraphRun*>(runs.GetItem(source))) {
+    source = RunIndex() + 1;
+    while (source < runs.Count() && dynamic_cast<const SeparatorTextRun*>(runs.GetItem(source)))
+      ++source;
+  }
+  if (source >= runs.Count()) return;
+  run.InheritStyleAndFormattingFromCore(*static_cast<const TextRunBase*>(runs.GetItem(source)),
+                                        ForceVisible());
+}
+
+void TextRunInsertedHistoryItem::RedoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  SimpleParagraph* paragraph = pt.Paragraphs().GetItem(ParagraphIndex());
+  auto* run = static_cast<TextRunBase*>(
+      pt.Runs().Insert(RunIndex(), std::make_unique<TextRun>(paragraph, StartIndex(), new_length_)));
+  ApplyNeighbourFormatting(*run);
+  if (notification_id_ == 0) notification_id_ = NextNotificationId();
+  pt.OnRunInserted(&pt, ParagraphIndex(), RunIndex(), new_length_, notification_id_);
+  LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
+  info.SetRun(run);
+  info.SetHistoryItem(this);
+  info.SetRunIndex(RunIndex());
+  run->AfterRunInserted();
+  pt.ApplyChangesCore({DocumentModelChangeAction::RaiseContentChanged}, -1, -1);
+}
+
+void TextRunInsertedHistoryItem::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  pt.Run(RunIndex())->BeforeRunRemoved();
+  pt.Runs().Delete(RunIndex());
+  DocumentModel()->ResetMerging();
+  pt.OnRunRemoved(&pt, ParagraphIndex(), RunIndex(), new_length_, notification_id_);
+  pt.ApplyChangesCore({DocumentModelChangeAction::RaiseContentChanged}, -1, -1);
+}
+
+void TextRunAppendTextHistoryItem::RedoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
+  extended_item_ = static_cast<TextRunInsertedHistoryItem*>(info.GetHistoryItem());
+  info.SetLogPosition(log_position_ + text_length_);
+  info.Run()->SetLength(info.Run()->Length() + text_length_);
+  extended_item_->SetNewLength(extended_item_->NewLength() + text_length_);
+  DocumentModel()->History().RaiseOperationCompleted();
+  pt.OnRunMerged(&pt, ParagraphIndex(), RunIndex(), text_length_);
+}
+
+void TextRunAppendTextHistoryItem::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
+  TextRunBase* run = pt.Run(RunIndex());
+  info.SetRunIndex(RunIndex());
+  info.SetRun(run);
+  info.SetHistoryItem(extended_item_);
+  info.SetLogPosition(log_position_);
+  run->SetLength(run->Length() - text_length_);
+  extended_item_->SetNewLength(extended_item_->NewLength() - text_length_);
+  DocumentModel()->History().RaiseOperationCompleted();
+  pt.OnRunUnmerged(&pt, ParagraphIndex(), RunIndex(), -text_length_);
+}
+
+void MarkRunInsertedHistoryItemBase::RedoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  SimpleParagraph* paragraph = RunIndex() < pt.Runs().Count()
+                                   ? pt.Run(RunIndex())->Paragraph()
+                                   : pt.Paragraphs().GetItem(ParagraphIndex());
+  auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(RunIndex(), CreateRun(paragraph)));
+  ApplyNeighbourFormatting(*run);
+  DocumentModel()->ResetMerging();
+  if (notification_id_ == 0) notification_id_ = NextNotificationId();
+  pt.OnRunInserted(&pt, ParagraphIndex(), RunIndex(), 1, notification_id_);
+  AfterInsert(*run);
+  run->AfterRunInserted();
+}
+
+void MarkRunInsertedHistoryItemBase::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  pt.Run(RunIndex())->BeforeRunRemoved();
+  pt.Runs().Delete(RunIndex());
+  DocumentModel()->ResetMerging();
+  pt.OnRunRemoved(&pt, ParagraphIndex(), RunIndex(), 1, notification_id_);
+}
+
+std::unique_ptr<TextRunBase> SeparatorRunInsertedHistoryItem::CreateRun(
+    SimpleParagraph* paragraph) const {
+  return std::make_unique<SeparatorTextRun>(paragraph, StartIndex());
+}
+
+void SeparatorRunInsertedHistoryItem::AfterInsert(TextRunBase& run) {
+  LastInsertedSeparatorRunInfo& info = PieceTable()->GetLastInsertedSeparatorRunInfo();
+  info.SetRun(&run);
+  info.SetHistoryItem(this);
+  info.SetRunIndex(RunIndex());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Split, join and deletion
+
+void TextRunSplitHistoryItem::RedoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  auto* run = dynamic_cast<TextRun*>(pt.Run(RunIndex()));
+  if (!run || split_offset_ <= 0 || split_offset_ >= run->Length()) ThrowInternalException();
+  auto tail = run->CreateRun(run->Paragraph(), run->StartIndex() + split_offset_,
+                             run->Length() - split_offset_);
+  TextRunBase& second = *tail;
+  pt.Runs().Insert(RunIndex() + 1, std::move(tail));
+  run->SetLength(split_offset_);
+  second.InheritStyleAndFormattingFromCore(*run, false);
+  pt.OnRunSplit(&pt, ParagraphIndex(), RunIndex(), split_offset_);
+  pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex(), RunIndex() + 1);
+  DocumentModel()->ResetMerging();
+}
+
+void TextRunSplitHistoryItem::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  TextRunBase* run = pt.Run(RunIndex());
+  std::unique_ptr<RunBase> removed = pt.Runs().Extract(RunIndex() + 1);
+  run->SetLength(run->Length() + removed->Length());
+  pt.OnRunJoined(&pt, ParagraphIndex(), RunIndex(), split_offset_, removed->Length());
+  removed.reset();
+  pt.ApplyChanges(DocumentModelChangeType::JoinRun, RunIndex(), RunIndex());
+  DocumentModel()->ResetMerging();
+}
+
+void TextRunsJoinedHistoryItem::RedoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  TextRunBase* run = pt.Run(RunIndex());
+  split_offset_ = run->Length();
+  std::unique_ptr<RunBase> second = pt.Runs().Extract(RunIndex() + 1);
+  int32_t tail = second->Length();
+  joined_run_.reset(static_cast<TextRunBase*>(second.release()));
+  run->SetLength(split_offset_ + tail);
+  pt.OnRunJoined(&pt, ParagraphIndex(), RunIndex(), split_offset_, tail);
+  pt.ApplyChanges(DocumentModelChangeType::JoinRun, RunIndex(), RunIndex());
+  DocumentModel()->ResetMerging();
+}
+
+void TextRunsJoinedHistoryItem::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  TextRunBase* run = pt.Run(RunIndex());
+  run->SetLength(split_offset_);
+  pt.Runs().Insert(RunIndex() + 1, std::move(joined_run_));
+  pt.OnRunSplit(&pt, ParagraphIndex(), RunIndex(), split_offset_);
+  pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex(), RunIndex() + 1);
+  DocumentModel()->ResetMerging();
+}
+
+SimpleTextRunsDeletedHistoryItem::~SimpleTextRunsDeletedHistoryItem() = default;
+
+void SimpleTextRunsDeletedHistoryItem::RedoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  DocumentModel()->ResetMerging();
+  BeforeRunsDeleted();
+  deleted_runs_.clear();
+  deleted_length_ = 0;
+  if (notification_ids_.empty())
+    for (int32_t i = 0; i < deleted_run_count_; ++i) notification_ids_.push_back(NextNotificationId());
+  for (int32_t i = RunIndex() + deleted_run_count_ - 1; i >= RunIndex(); --i) {
+    int32_t length = pt.Run(i)->Length();
+    pt.Run(i)->BeforeRunRemoved();
+    std::unique_ptr<RunBase> run = pt.Runs().Extract(i);
+    deleted_runs_.emplace_back(static_cast<TextRunBase*>(run.release()));
+    deleted_length_ += length;
+    pt.OnRunRemoved(&pt, ParagraphIndex(), i, length,
+                    notification_ids_[static_cast<size_t>(i - RunIndex())]);
+  }
+}
+
+void SimpleTextRunsDeletedHistoryItem::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  int32_t index = RunIndex();
+  while (!deleted_runs_.empty()) {
+    std::unique_ptr<TextRunBase> run = std::move(deleted_runs_.back());
+    deleted_runs_.pop_back();
+    TextRunBase* raw = run.get();
+    int32_t length = raw->Length();
+    pt.Runs().Insert(index, std::move(run));
+    pt.OnRunInserted(&pt, ParagraphIndex(), index, length,
+                     notification_ids_[static_cast<size_t>(index - RunIndex())]);
+    raw->AfterRunInserted();
+    ++index;
+  }
+  AfterRunsRestored();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paragraph insertion
+
+ParagraphInsertedHistoryItem::~ParagraphInsertedHistoryItem() = default;
+
+void ParagraphInsertedHistoryItem::Execute() {
+  new_paragraph_ = PieceTable()->CreateParagraph();
+  RedoCore();
+}
+
+void ParagraphInsertedHistoryItem::RedoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  SimpleParagraphCollection& paragraphs = pt.Paragraphs();
+  SimpleParagraph* p = paragraphs.GetItem(ParagraphIndex());
+  int32_t section = pt.LookupSectionIndexByParagraphIndex(ParagraphIndex());
+  SimpleParagraph* fresh = new_paragraph_.get();
+  const int32_t f = p->FirstRunIndex();
+  const int32_t g = p->LogPosition();
+  const int32_t length = log_position_ - g + 1;
+  fresh->SetLength(length);
+  p->SetRelativeFirstRunIndex(paragraph_mark_run_index_ + 1);
+  p->SetLength(p->Length() - length);
+  p->ShiftLogPosition(length);
+  paragraphs.Insert(ParagraphIndex(), std::move(new_paragraph_));
+  fresh->SetRelativeFirstRunIndex(f);
+  fresh->SetRelativeLastRunIndex(paragraph_mark_run_index_);
+  fresh->SetRelativeLogPosition(g);
+  for (int32_t i = paragraph_mark_run_index_; i >= 0 && pt.Run(i)->Paragraph() == p; --i)
+    pt.Run(i)->SetParagraph(fresh);
+  if (notification_id_ == 0) notification_id_ = NextNotificationId();
+  inserted_ = fresh;
+  pt.OnParagraphInserted(&pt, section, ParagraphIndex(), paragraph_mark_run_index_ + 1, nullptr,
+                         false, ParagraphIndex(), notification_id_);
+  fresh->InheritStyleAndFormattingFromCore(*p);
+}
+
+void ParagraphInsertedHistoryItem::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  SimpleParagraphCollection& paragraphs = pt.Paragraphs();
+  SimpleParagraph* p = paragraphs.GetItem(ParagraphIndex() + 1);
+  SimpleParagraph* n = paragraphs.GetItem(ParagraphIndex());
+  int32_t section = pt.LookupSectionIndexByParagraphIndex(ParagraphIndex());
+  int32_t firstRun = p->FirstRunIndex();
+  p->SetRelativeFirstRunIndex(n->FirstRunIndex());
+  p->SetLength(p->Length() + n->Length());
+  p->SetRelativeLogPosition(n->LogPosition());
+  for (int32_t i = n->LastRunIndex(); i >= 0 && pt.Run(i)->Paragraph() == n; --i)
+    pt.Run(i)->SetParagraph(p);
+  pt.OnParagraphRemoved(&pt, section, ParagraphIndex(), firstRun, notification_id_);
+  std::unique_ptr<CustomParagraph> removed = paragraphs.RemoveAt(ParagraphIndex());
+  new_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inserters
+
+bool TextInserter::CanMerge(int32_t logPosition) {
+  LastInsertedRunInfo& info = PieceTable().GetLastInsertedRunInfo();
+  return info.Run() && info.GetHistoryItem() && info.LogPosition() == logPosition;
+}
+
+void TextInserter::Merge(int32_t logPosition, int32_t paragraphIndex) {
+  SimplePieceTable& pt = PieceTable();
+  auto item = std::make_unique<TextRunAppendTextHistoryItem>(&pt);
+  item->SetParagraphIndex(paragraphIndex);
+  item->SetRunIndex(pt.GetLastInsertedRunInfo().RunIndex());
+  item->SetTextLength(TextLength());
+  item->SetLogPosition(logPosition);
+  pt.DocumentModel()->History().Add(std::move(item))->Execute();
+}
+
+void TextInserter::PerformInsert(SimpleParagraph& paragraph, int32_t runIndex, int32_t logPosition,
+                                 bool forceVisible) {
+  SimplePieceTable& pt = PieceTable();
+  auto item = std::make_unique<TextRunInsertedHistoryItem>(&pt);
+  item->SetParagraphIndex(paragraph.Index());
+  item->SetRunIndex(runIndex);
+  item->SetStartIndex(pt.TextBuffer().Length() - TextLength());
+  item->SetNewLength(TextLength());
+  item->SetForceVisible(forceVisible);
+  pt.DocumentModel()->History().Add(std::move(item))->Execute();
+  pt.GetLastInsertedRunInfo().SetLogPosition(logPosition + TextLength());
+}
+
+void ParagraphInserter::PerformInsert(SimpleParagraph& paragraph, int32_t runIndex,
+                                      int32_t logPosition, bool forceVisible) {
+  SimplePieceTable& pt = PieceTable();
+  DocumentHistory& history = pt.DocumentModel()->History();
+  const int32_t paragraphIndex = paragraph.Index();
+  auto mark = std::make_unique<MarkRunInsertedHistoryItem<ParagraphRun>>(&pt);
+  mark->SetParagraphIndex(paragraphIndex);
+  mark->SetRunIndex(runIndex);
+  mark->SetStartIndex(pt.TextBuffer().Length() - 1);
+  mark->SetForceVisible(forceVisible);
+  history.Add(std::move(mark))->Execute();
+  auto split = std::make_unique<ParagraphInsertedHistoryItem>(&pt);
+  split->SetParagraphIndex(paragraphIndex);
+  split->SetLogPosition(logPosition);
+  split->SetParagraphMarkRunIndex(runIndex);
+  history.Add(std::move(split))->Execute();
+}
+
+template <typename Item>
+void MarkRunInserter<Item>::PerformInsert(SimpleParagraph& paragraph, int32_t runIndex,
+                                          int32_t, bool forceVisible) {
+  SimplePieceTable& pt = PieceTable();
+  auto item = std::make_unique<Item>(&pt);
+  item->SetParagraphIndex(paragraph.Index());
+  item->SetRunIndex(runIndex);
+  item->SetStartIndex(pt.TextBuffer().Length() - 1);
+  item->SetForceVisible(forceVisible);
+  pt.DocumentModel()->History().Add(std::move(item))->Execute();
+}
+
+template class MarkRunInserter<MarkRunInsertedHistoryItem<FieldCodeStartRun>>;
+template class MarkRunInserter<MarkRunInsertedHistoryItem<FieldCodeEndRun>>;
+template class MarkRunInserter<MarkRunInsertedHistoryItem<FieldResultEndRun>>;
+template class MarkRunInserter<SeparatorRunInsertedHistoryItem>;
+
+}  // namespace qw

@@ -1,0 +1,264 @@
+#include "model/document/simple_document_model.h"
+
+#include "model/core/chunked_string_builder.h"
+#include "model/core/custom_section.h"
+#include "model/core/exceptions.h"
+#include "model/formatting/document_cache.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/simple_piece_table.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+// ---------------------------------------------------------------------------------------------
+// Deferred changes
+
+SimpleDocumentModelDeferredChanges::SimpleDocumentModelDeferredChanges(
+    SimpleDocumentModel& documentModel)
+    : CustomDocumentModelDeferredChanges(documentModel) {}
+
+void SimpleDocumentModelDeferredChanges::StoreOriginalSelectionLength() {
+  original_selection_length_ =
+      static_cast<SimpleDocumentModel&>(DocumentModel()).Selection().Length();
+}
+
+bool SimpleDocumentModelDeferredChanges::SelectionLengthChanged() const {
+  return static_cast<SimpleDocumentModel&>(DocumentModel()).Selection().Length() !=
+         original_selection_length_;
+}
+
+SortedRunIndexCollection& SimpleDocumentModelDeferredChanges::GetRunIndicesForSplit(
+    CustomPieceTable* pieceTable) {
+  for (auto& [table, indices] : run_indices_for_split_)
+    if (table == pieceTable) return *indices;
+  run_indices_for_split_.emplace_back(pieceTable,
+                                      std::make_unique<SortedRunIndexCollection>(pieceTable));
+  return *run_indices_for_split_.back().second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Unsafe editor
+
+void UnsafeDocumentModelEditor::InsertFirstParagraph(SimplePieceTable& pieceTable) {
+  ChunkedStringBuilder& buffer = pieceTable.TextBuffer();
+  int32_t start = buffer.Length();
+  buffer.Append(u'\r');
+  SimpleParagraph* paragraph = static_cast<SimpleParagraph*>(
+      pieceTable.Paragraphs().Add(pieceTable.CreateParagraph()));
+  paragraph->SetLength(1);
+  paragraph->SetRelativeFirstRunIndex(0);
+  paragraph->SetRelativeLastRunIndex(0);
+  paragraph->SetRelativeLogPosition(0);
+  pieceTable.Runs().Add(std::make_unique<ParagraphRun>(paragraph, start));
+}
+
+void UnsafeDocumentModelEditor::InsertFirstSection() {
+  std::unique_ptr<CustomSection> section = document_model_->CreateSection();
+  section->SetFirstParagraphIndex(0);
+  section->SetLastParagraphIndex(document_model_->GetMainPieceTable()->Paragraphs().Count() - 1);
+  document_model_->Sections().Add(std::move(section));
+}
+
+// ---------------------------------------------------------------------------------------------
+// SimpleDocumentModel
+
+SimpleDocumentModel::~SimpleDocumentModel() {
+  if (selection_) selection_->Changed().Remove(selection_changed_token_);
+}
+
+CustomPieceTable* SimpleDocumentModel::MainPart() const {
+  return content_type_ ? content_type_->PieceTable() : nullptr;
+}
+
+SimplePieceTable* SimpleDocumentModel::MainPieceTable() { return GetMainPieceTable(); }
+
+SimplePieceTable* SimpleDocumentModel::GetMainPieceTable() const {
+  return static_cast<SimplePieceTable*>(MainPart());
+}
+
+DocumentCache& SimpleDocumentModel::Cache() { return static_cast<DocumentCache&>(*CustomCache()); }
+
+std::unique_ptr<CustomDocumentCache> SimpleDocumentModel::CreateDocumentCache() {
+  return std::make_unique<DocumentCache>();
+}
+
+std::unique_ptr<CustomDocumentCapabilitiesOptions>
+SimpleDocumentModel::CreateDocumentCapabilitiesOptions() {
+  return std::make_unique<DocumentCapabilitiesOptions>();
+}
+
+std::unique_ptr<CustomDocumentModelDeferredChanges> SimpleDocumentModel::CreateDeferredChanges() {
+  return std::make_unique<SimpleDocumentModelDeferredChanges>(*this);
+}
+
+std::unique_ptr<ContentTypeBase> SimpleDocumentModel::CreateMainContentType() {
+  return std::make_unique<SimpleMainContentType>(*this);
+}
+
+void SimpleDocumentModel::CreateOptions() { CustomDocumentModel::CreateOptions(); }
+
+void SimpleDocumentModel::CreateDocumentObjects() {
+  CustomDocumentModel::CreateDocumentObjects();
+  content_type_ = RegisterContentType(CreateMainContentType());
+  unsafe_editor_ = std::make_unique<UnsafeDocumentModelEditor>(*this);
+  last_inserted_run_info_ = std::make_unique<LastInsertedRunInfo>();
+  last_inserted_inline_picture_run_info_ = std::make_unique<LastInsertedInlinePictureRunInfo>();
+  last_inserted_separator_run_info_ = std::make_unique<LastInsertedSeparatorRunInfo>();
+  last_inserted_run_info_->Reset(GetMainPieceTable());
+  last_inserted_inline_picture_run_info_->Reset(GetMainPieceTable());
+  last_inserted_separator_run_info_->Reset(GetMainPieceTable());
+  SwitchToSelectionCore(std::make_unique<SimpleSelection>(MainPart()));
+}
+
+void SimpleDocumentModel::DestroyDocumentObjects() {
+  unsafe_editor_.reset();
+  last_inserted_run_info_.reset();
+  last_inserted_inline_picture_run_info_.reset();
+  last_inserted_separator_run_info_.reset();
+  CustomDocumentModel::DestroyDocumentObjects();
+  content_type_ = nullptr;
+}
+
+void SimpleDocumentModel::DisposeCore() {
+  CustomDocumentModel::DisposeCore();
+  default_character_properties_.reset();
+  default_paragraph_properties_.reset();
+  if (selection_) {
+    selection_->Changed().Remove(selection_changed_token_);
+    selection_.reset();
+  }
+}
+
+void SimpleDocumentModel::ClearDocumentContent() {
+  GetMainPieceTable()->Clear();
+  CustomDocumentModel::ClearDocumentContent();
+  ResetMerging();
+}
+
+void SimpleDocumentModel::ClearDocumentCore() {
+  CustomDocumentModel::ClearDocumentCore();
+  CreateDefaultProperties();
+  InitializeDefaultProperties();
+  CreateDocumentProperties();
+  CreateStyles();
+}
+
+void SimpleDocumentModel::CreateDefaultProperties() {
+  default_paragraph_properties_ = std::make_unique<ParagraphProperties>(this);
+  default_character_properties_ = std::make_unique<CharacterProperties>(this);
+}
+
+void SimpleDocumentModel::InitializeDefaultProperties() {
+  default_paragraph_properties_->SetIndexInitial(1);
+  default_character_properties_->SetIndexInitial(1);
+}
+
+void SimpleDocumentModel::OnLastEndUpdateCore() {
+  CustomDocumentModel::OnLastEndUpdateCore();
+  // A history that does not keep its items frees them with the batch; the run that typing would
+  // extend must not be reached through such an item any more.
+  if (dynamic_cast<EmptyHistory*>(&History())) ResetMerging();
+}
+
+void SimpleDocumentModel::ResetMerging() {
+  if (last_inserted_run_info_) last_inserted_run_info_->Reset(nullptr);
+}
+
+std::vector<CustomPieceTable*> SimpleDocumentModel::GetPieceTables(bool includeUnreferenced) {
+  std::vector<CustomPieceTable*> result;
+  GetMainPieceTable()->AddPieceTables(result, includeUnreferenced);
+  return result;
+}
+
+void SimpleDocumentModel::ResetDocumentFormattingCaches(ResetFormattingCacheType type) {
+  for (CustomPieceTable* pt : GetPieceTables(true))
+    static_cast<SimplePieceTable*>(pt)->ResetFormattingCaches(type);
+}
+
+void SimpleDocumentModel::SwitchToSelectionCore(std::unique_ptr<SimpleSelection> selection) {
+  if (selection_) selection_->Changed().Remove(selection_changed_token_);
+  selection_ = std::move(selection);
+  selection_changed_token_ =
+      selection_->Changed().Add([this](void*, const EventArgs&) { OnSelectionChanged(); });
+}
+
+void SimpleDocumentModel::OnSelectionChanged() {
+  inner_selection_changed_.Invoke(this, EventArgs::Empty());
+  if (!IsUpdateLocked()) {
+    selection_changed_.Invoke(this, EventArgs::Empty());
+    return;
+  }
+  using A = DocumentModelChangeAction;
+  DocumentModelChangeActions actions{A::ResetSelectionLayout, A::ResetCaretInputPositionFormatting,
+                                     A::RaiseSelectionChanged, A::ForceResetHorizontalRuler,
+                                     A::ForceResetVerticalRuler};
+  auto* deferred = static_cast<SimpleDocumentModelDeferredChanges*>(DeferredChanges());
+  if ((deferred && deferred->SelectionLengthChanged()) || selection_->Length() > 0)
+    actions.Include(A::Redraw);
+  ApplyChangesCore(*ActivePieceTable(), actions, -1, -1);
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+SimpleDocumentModel::CreateCharacterPropertiesChangedHistoryItem() {
+  return std::make_unique<IndexChangedHistoryItem>(MainPart(),
+                                                   default_character_properties_->Handle());
+}
+
+void SimpleDocumentModel::OnCharacterPropertiesChanged() {
+  ResetDocumentFormattingCaches(ResetFormattingCacheType::Character);
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+SimpleDocumentModel::CreateParagraphPropertiesChangedHistoryItem() {
+  return std::make_unique<IndexChangedHistoryItem>(MainPart(),
+                                                   default_paragraph_properties_->Handle());
+}
+
+void SimpleDocumentModel::OnParagraphPropertiesChanged() {
+  ResetDocumentFormattingCaches(ResetFormattingCacheType::Paragraph);
+}
+
+void SimpleDocumentModel::OnParagraphInserted(CustomPieceTable*, int32_t, int32_t, int32_t,
+                                              CustomTableCell*, bool, int32_t, int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnParagraphRemoved(CustomPieceTable*, int32_t, int32_t, int32_t,
+                                             int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t,
+                                            int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnRunInserted(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnRunRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnRunSplit(CustomPieceTable*, int32_t, int32_t, int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnRunJoined(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnRunMerged(CustomPieceTable*, int32_t, int32_t, int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnRunUnmerged(CustomPieceTable*, int32_t, int32_t, int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnFieldRemoved(CustomPieceTable*, int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnFieldInserted(CustomPieceTable*, int32_t) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnBeginMultipleRunSplit(CustomPieceTable*) {
+  ThrowNotImplementedException();
+}
+void SimpleDocumentModel::OnEndMultipleRunSplit(CustomPieceTable*) {
+  ThrowNotImplementedException();
+}
+
+}  // namespace qw

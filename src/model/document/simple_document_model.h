@@ -1,0 +1,166 @@
+// The simple tier of the document model: the main story, the default character and paragraph
+// properties, the selection, the last-inserted-run bookkeeping and the unsafe editor that builds
+// the first paragraph and section without history. The full model (document_model.h) derives
+// from it and overrides most hooks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "model/core/custom_document_model.h"
+#include "model/core/run_base.h"
+#include "model/core/selection_ranges.h"
+#include "model/core/structure_changed_listener.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/document/last_inserted_run_info.h"
+#include "model/document/simple_piece_table.h"
+
+namespace qw {
+
+class SimpleDocumentModel;
+class SimplePieceTable;
+
+class SimpleMainContentType : public ContentTypeBase {
+ public:
+  using ContentTypeBase::ContentTypeBase;
+  void FixLastParagraphOfLastSection(int32_t) override {}
+};
+
+class SimpleDocumentModelDeferredChanges : public CustomDocumentModelDeferredChanges {
+ public:
+  explicit SimpleDocumentModelDeferredChanges(SimpleDocumentModel& documentModel);
+
+  virtual void StoreOriginalSelectionLength();
+  bool SelectionLengthChanged() const;
+  // The runs of `pieceTable` waiting to be split by font coverage; created on first use.
+  SortedRunIndexCollection& GetRunIndicesForSplit(CustomPieceTable* pieceTable);
+  const std::vector<std::pair<CustomPieceTable*, std::unique_ptr<SortedRunIndexCollection>>>&
+  RunIndicesForSplit() const {
+    return run_indices_for_split_;
+  }
+
+ private:
+  int32_t original_selection_length_ = 0;
+  std::vector<std::pair<CustomPieceTable*, std::unique_ptr<SortedRunIndexCollection>>>
+      run_indices_for_split_;
+};
+
+// Builds the first paragraph of an empty story and the first section, without history.
+class UnsafeDocumentModelEditor {
+ public:
+  explicit UnsafeDocumentModelEditor(SimpleDocumentModel& documentModel)
+      : document_model_(&documentModel) {}
+  void InsertFirstParagraph(SimplePieceTable& pieceTable);
+  void InsertFirstSection();
+
+ private:
+  SimpleDocumentModel* document_model_;
+};
+
+class SimpleDocumentModel : public CustomDocumentModel,
+                            public IDocumentModelStructureChangedListener,
+                            public ICharacterPropertiesContainer,
+                            public IParagraphPropertiesContainer {
+ public:
+  ~SimpleDocumentModel() override;
+
+  CustomPieceTable* MainPart() const override;
+  SimplePieceTable* MainPieceTable() override;
+  SimplePieceTable* GetMainPieceTable() const;
+
+  bool ForceNotifyStructureChanged() const { return force_notify_structure_changed_; }
+  void SetForceNotifyStructureChanged(bool value) { force_notify_structure_changed_ = value; }
+  bool ModelForExport() const { return model_for_export_; }
+  void SetModelForExport(bool value) { model_for_export_ = value; }
+  SimpleSelection& Selection() const { return *selection_; }
+  UnsafeDocumentModelEditor& UnsafeEditor() const { return *unsafe_editor_; }
+  Event& InnerSelectionChanged() { return inner_selection_changed_; }
+  Event& SelectionChanged() { return selection_changed_; }
+
+  virtual bool IsDocumentProtectionEnabled() const { return false; }
+  virtual bool GetUseFontSubstitution() const { return false; }
+
+  CharacterProperties& DefaultCharacterProperties() override { return *default_character_properties_; }
+  ParagraphProperties& DefaultParagraphProperties() override { return *default_paragraph_properties_; }
+  DocumentCache& Cache() override;
+
+  void ResetMerging() override;
+  std::vector<CustomPieceTable*> GetPieceTables(bool includeUnreferenced) override;
+  void ResetDocumentFormattingCaches(ResetFormattingCacheType type) override;
+
+  // The infos themselves; stories hand them out through their Get... accessors.
+  LastInsertedRunInfo& LastInsertedRunInfoStore() { return *last_inserted_run_info_; }
+  LastInsertedInlinePictureRunInfo& LastInsertedInlinePictureRunInfoStore() {
+    return *last_inserted_inline_picture_run_info_;
+  }
+  LastInsertedSeparatorRunInfo& LastInsertedSeparatorRunInfoStore() {
+    return *last_inserted_separator_run_info_;
+  }
+
+  // This tier cannot answer structure notifications; the full model overrides all thirteen.
+  void OnParagraphInserted(CustomPieceTable*, int32_t, int32_t, int32_t, CustomTableCell*, bool,
+                           int32_t, int32_t) override;
+  void OnParagraphRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override;
+  void OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override;
+  void OnRunInserted(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override;
+  void OnRunRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override;
+  void OnRunSplit(CustomPieceTable*, int32_t, int32_t, int32_t) override;
+  void OnRunJoined(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override;
+  void OnRunMerged(CustomPieceTable*, int32_t, int32_t, int32_t) override;
+  void OnRunUnmerged(CustomPieceTable*, int32_t, int32_t, int32_t) override;
+  void OnFieldRemoved(CustomPieceTable*, int32_t) override;
+  void OnFieldInserted(CustomPieceTable*, int32_t) override;
+  void OnBeginMultipleRunSplit(CustomPieceTable*) override;
+  void OnEndMultipleRunSplit(CustomPieceTable*) override;
+
+  // The default properties' container.
+  CustomPieceTable* GetPieceTable() override { return MainPart(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem() override;
+  void OnCharacterPropertiesChanged() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem() override;
+  void OnParagraphPropertiesChanged() override;
+
+ protected:
+  using CustomDocumentModel::CustomDocumentModel;
+
+  void CreateOptions() override;
+  void CreateDocumentObjects() override;
+  void DestroyDocumentObjects() override;
+  void DisposeCore() override;
+  void ClearDocumentContent() override;
+  void ClearDocumentCore() override;
+  std::unique_ptr<CustomDocumentModelDeferredChanges> CreateDeferredChanges() override;
+  std::unique_ptr<CustomDocumentCapabilitiesOptions> CreateDocumentCapabilitiesOptions() override;
+  std::unique_ptr<CustomDocumentCache> CreateDocumentCache() override;
+  void OnLastEndUpdateCore() override;
+
+  virtual std::unique_ptr<ContentTypeBase> CreateMainContentType();
+  virtual void CreateDefaultProperties();
+  virtual void InitializeDefaultProperties();
+  virtual void CreateDocumentProperties() {}
+  virtual void CreateStyles() {}
+  virtual void SwitchToSelectionCore(std::unique_ptr<SimpleSelection> selection);
+  virtual void OnSelectionChanged();
+  virtual void OnSectionInserted(int32_t) {}
+  virtual void OnSectionRemoved(int32_t) {}
+
+ private:
+  ContentTypeBase* content_type_ = nullptr;  // the main story's; owned by the content type list
+  bool force_notify_structure_changed_ = false;
+  bool model_for_export_ = false;
+  std::unique_ptr<UnsafeDocumentModelEditor> unsafe_editor_;
+  std::unique_ptr<CharacterProperties> default_character_properties_;
+  std::unique_ptr<ParagraphProperties> default_paragraph_properties_;
+  std::unique_ptr<SimpleSelection> selection_;
+  EventToken selection_changed_token_ = kNoEventToken;
+  std::unique_ptr<LastInsertedRunInfo> last_inserted_run_info_;
+  std::unique_ptr<LastInsertedInlinePictureRunInfo> last_inserted_inline_picture_run_info_;
+  std::unique_ptr<LastInsertedSeparatorRunInfo> last_inserted_separator_run_info_;
+  Event inner_selection_changed_;
+  Event selection_changed_;
+};
+
+}  // namespace qw

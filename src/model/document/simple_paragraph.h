@@ -1,0 +1,70 @@
+// Paragraphs of a story: the simple tier (style, numbering reference, cached merged formatting)
+// and the full tier, with the index trees that hold them (16 children per node).
+#pragma once
+
+#include <cstdint>
+
+#include "model/core/document_model_change_actions.h"
+#include "model/core/paragraph_index_tree.h"
+
+namespace qw {
+
+class SimplePieceTable;
+
+class SimpleParagraph : public CustomParagraph {
+ public:
+  explicit SimpleParagraph(SimplePieceTable* pieceTable);
+
+  SimplePieceTable* PieceTable() const;
+
+  int32_t ParagraphStyleIndex() const { return paragraph_style_index_; }
+  // Used by the history item that changes the style: no equality test, forgets the cached
+  // formatting and asks for relayout of the paragraph's runs.
+  void SetParagraphStyleIndexCore(int32_t value);
+  int32_t GetListLevelIndex() const override { return list_level_index_; }
+  virtual int32_t GetNumberingListIndex() const { return numbering_list_index_; }
+  int32_t GetOwnNumberingListIndex() const { return numbering_list_index_; }
+  int32_t GetOwnListLevelIndex() const { return list_level_index_; }
+  bool IsInNonStyleList() const { return numbering_list_index_ >= 0; }
+
+  int32_t MergedParagraphFormattingCacheIndex() const {
+    return merged_paragraph_formatting_cache_index_;
+  }
+  // Paragraph and All forget the merged paragraph formatting; Character and All reset the runs'.
+  void ResetCachedIndices(ResetFormattingCacheType type);
+  // Without history: the style and the cached merged formatting of `paragraph`.
+  void InheritStyleAndFormattingFromCore(const SimpleParagraph& paragraph);
+
+ private:
+  int32_t paragraph_style_index_ = 0;
+  int32_t list_level_index_ = 0;
+  int32_t merged_paragraph_formatting_cache_index_ = -1;
+  int32_t numbering_list_index_ = -1;
+};
+
+class SimpleParagraphCollection : public CustomParagraphCollection {
+ public:
+  SimpleParagraphCollection() : CustomParagraphCollection(16) {}
+  SimpleParagraph* GetItem(int32_t index) const {
+    return static_cast<SimpleParagraph*>(CustomParagraphCollection::GetItem(index));
+  }
+  SimpleParagraph* operator[](int32_t index) const { return GetItem(index); }
+  SimpleParagraph* First() const { return static_cast<SimpleParagraph*>(CustomParagraphCollection::First()); }
+  SimpleParagraph* Last() const { return static_cast<SimpleParagraph*>(CustomParagraphCollection::Last()); }
+};
+
+// The full paragraph; table cells and style-based formatting come with their subsystems.
+class Paragraph : public SimpleParagraph {
+ public:
+  using SimpleParagraph::SimpleParagraph;
+};
+
+class ParagraphCollection : public SimpleParagraphCollection {
+ public:
+  Paragraph* GetItem(int32_t index) const {
+    return static_cast<Paragraph*>(SimpleParagraphCollection::GetItem(index));
+  }
+  Paragraph* operator[](int32_t index) const { return GetItem(index); }
+};
+
+}  // namespace qw

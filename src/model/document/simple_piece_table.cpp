@@ -1,0 +1,427 @@
+#include "model/document/simple_piece_table.h"
+
+#include <algorithm>
+
+#include "model/core/chunked_string_builder.h"
+#include "model/core/exceptions.h"
+#include "model/document/last_inserted_run_info.h"
+#include "model/document/run_history_items.h"
+#include "model/document/simple_document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+SimplePieceTable::SimplePieceTable(SimpleDocumentModel* documentModel, ContentTypeBase* contentType)
+    : CustomPieceTable(documentModel, contentType) {}
+
+SimplePieceTable::~SimplePieceTable() = default;
+
+void SimplePieceTable::Initialize() { CustomPieceTable::Initialize(); }
+
+SimpleDocumentModel* SimplePieceTable::DocumentModel() const {
+  return static_cast<SimpleDocumentModel*>(CustomPieceTable::DocumentModel());
+}
+
+SimpleParagraphCollection& SimplePieceTable::Paragraphs() const {
+  return static_cast<SimpleParagraphCollection&>(CustomPieceTable::Paragraphs());
+}
+
+TextRunBase* SimplePieceTable::Run(int32_t index) const {
+  return static_cast<TextRunBase*>(Runs().GetItem(index));
+}
+
+ChunkedStringBuilder& SimplePieceTable::TextBuffer() {
+  if (!text_buffer_) text_buffer_ = std::make_unique<ChunkedStringBuilder>();
+  return *text_buffer_;
+}
+
+const ChunkedStringBuilder& SimplePieceTable::TextBuffer() const {
+  return const_cast<SimplePieceTable*>(this)->TextBuffer();
+}
+
+std::unique_ptr<ParagraphBaseCollection> SimplePieceTable::CreateParagraphCollection() {
+  return std::make_unique<SimpleParagraphCollection>();
+}
+
+std::unique_ptr<RunCollection> SimplePieceTable::CreateRunCollection() {
+  return std::make_unique<RunCollection>();
+}
+
+std::unique_ptr<SimpleParagraph> SimplePieceTable::CreateParagraph() {
+  return std::make_unique<SimpleParagraph>(this);
+}
+
+int32_t SimplePieceTable::DocumentEndLogPosition() const {
+  const SimpleParagraph* last = Paragraphs().Last();
+  return last ? last->EndLogPosition() : 0;
+}
+
+bool SimplePieceTable::IsEmpty() const {
+  return Paragraphs().Count() == 1 && Paragraphs().First()->IsEmpty();
+}
+
+void SimplePieceTable::AddPieceTables(std::vector<CustomPieceTable*>& result, bool) {
+  result.push_back(this);
+}
+
+void SimplePieceTable::ResetParagraphs(int32_t, int32_t) {}
+
+void SimplePieceTable::Clear() {
+  CustomPieceTable::Clear();
+  // The buffer goes too: a cleared story costs what a new one does.
+  text_buffer_.reset();
+}
+
+std::u16string SimplePieceTable::GetRunText(int32_t runIndex) const {
+  return Run(runIndex)->GetTextFast(TextBuffer());
+}
+
+std::u16string SimplePieceTable::GetRunPlainText(int32_t runIndex) const {
+  return Run(runIndex)->GetPlainText(TextBuffer());
+}
+
+std::u16string SimplePieceTable::GetRunNonEmptyText(int32_t runIndex) const {
+  return Run(runIndex)->GetNonEmptyText(TextBuffer());
+}
+
+std::u16string SimplePieceTable::GetPlainText(int32_t start, int32_t length) const {
+  std::u16string result;
+  if (length <= 0) return result;
+  RunInfo info = FindRunInfo(start, length);
+  for (int32_t i = info.Start().RunIndex(); i <= info.End().RunIndex(); ++i) {
+    const TextRunBase* run = Run(i);
+    int32_t from = i == info.Start().RunIndex() ? info.Start().RunOffset() : 0;
+    int32_t to = i == info.End().RunIndex() ? info.End().RunOffset() : run->Length() - 1;
+    result += run->GetPlainText(TextBuffer(), from, to);
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Insertion
+
+int32_t SimplePieceTable::InsertObjectCore(ObjectInserter& inserter, int32_t paragraphIndex,
+                                           int32_t logPosition, bool forceVisible) {
+  if (inserter.CanMerge(logPosition)) {
+    inserter.Merge(logPosition, paragraphIndex);
+    return GetLastInsertedRunInfo().RunIndex();
+  }
+  SimpleParagraph* paragraph = Paragraphs().GetItem(paragraphIndex);
+  int32_t runIndex = -1;
+  int32_t runStart = FindRunStartLogPosition(*paragraph, logPosition, runIndex);
+  if (runIndex < 0) ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
+  int32_t insertIndex = runIndex;
+  if (runStart != logPosition) {
+    SplitTextRun(paragraphIndex, runIndex, logPosition - runStart);
+    insertIndex = runIndex + 1;
+  }
+  inserter.PerformInsert(*paragraph, insertIndex, logPosition, forceVisible);
+  return insertIndex;
+}
+
+int32_t SimplePieceTable::InsertTextCoreWithoutSplit(int32_t paragraphIndex, int32_t logPosition,
+                                                     std::u16string_view text, bool forceVisible) {
+  TextBuffer().Append(text);
+  TextInserter inserter(*this);
+  inserter.SetTextLength(static_cast<int32_t>(text.size()));
+  return InsertObjectCore(inserter, paragraphIndex, logPosition, forceVisible);
+}
+
+int32_t SimplePieceTable::InsertTextCore(int32_t paragraphIndex, int32_t logPosition,
+                                         std::u16string_view text, bool forceVisible) {
+  int32_t runIndex = InsertTextCoreWithoutSplit(paragraphIndex, logPosition, text, forceVisible);
+  CustomDocumentModelDeferredChanges* deferred = DocumentModel()->DeferredChanges();
+  if (deferred && deferred->IsSetContentMode()) return runIndex;
+  if (DocumentModel()->IsUpdateLocked() && deferred) {
+    static_cast<SimpleDocumentModelDeferredChanges*>(deferred)->GetRunIndicesForSplit(this).Add(
+        runIndex);
+  }
+  return runIndex;
+}
+
+int32_t SimplePieceTable::InsertMarkRun(ObjectInserter& inserter, char16_t mark,
+                                        int32_t paragraphIndex, int32_t logPosition,
+                                        bool forceVisible) {
+  TextBuffer().Append(mark);
+  inserter.SetTextLength(1);
+  return InsertObjectCore(inserter, paragraphIndex, logPosition, forceVisible);
+}
+
+int32_t SimplePieceTable::InsertParagraphCore(int32_t paragraphIndex, int32_t logPosition,
+                                              bool forceVisible) {
+  ParagraphInserter inserter(*this);
+  return InsertMarkRun(inserter, u'\r', paragraphIndex, logPosition, forceVisible);
+}
+
+int32_t SimplePieceTable::InsertFieldCodeStartRunCore(int32_t paragraphIndex, int32_t logPosition,
+                                                      bool forceVisible) {
+  MarkRunInserter<MarkRunInsertedHistoryItem<FieldCodeStartRun>> inserter(*this);
+  return InsertMarkRun(inserter, u'{', paragraphIndex, logPosition, forceVisible);
+}
+
+int32_t SimplePieceTable::InsertFieldCodeEndRunCore(int32_t paragraphIndex, int32_t logPosition,
+                                                    bool forceVisible) {
+  MarkRunInserter<MarkRunInsertedHistoryItem<FieldCodeEndRun>> inserter(*this);
+  return InsertMarkRun(inserter, u'}', paragraphIndex, logPosition, forceVisible);
+}
+
+int32_t SimplePieceTable::InsertFieldResultEndRunCore(int32_t paragraphIndex, int32_t logPosition,
+                                                      bool forceVisible) {
+  MarkRunInserter<MarkRunInsertedHistoryItem<FieldResultEndRun>> inserter(*this);
+  return InsertMarkRun(inserter, u'\u203A', paragraphIndex, logPosition, forceVisible);
+}
+
+int32_t SimplePieceTable::InsertSeparatorTextRunCore(int32_t paragraphIndex, int32_t logPosition) {
+  MarkRunInserter<SeparatorRunInsertedHistoryItem> inserter(*this);
+  return InsertMarkRun(inserter, u'|', paragraphIndex, logPosition, false);
+}
+
+void SimplePieceTable::InsertText(int32_t logPosition, std::u16string_view text,
+                                  bool forceVisible) {
+  if (logPosition < 0) ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
+  if (text.empty()) return;
+  SimpleDocumentModel& model = *DocumentModel();
+  model.BeginUpdate();
+  try {
+    int32_t paragraphIndex = FindParagraphIndex(logPosition);
+    int32_t runIndex = InsertTextCore(paragraphIndex, logPosition, text, forceVisible);
+    ApplyChanges(DocumentModelChangeType::InsertText, runIndex, runIndex);
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+}
+
+SimpleParagraph* SimplePieceTable::InsertParagraph(int32_t logPosition, bool forceVisible) {
+  if (logPosition < 0) ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
+  SimpleDocumentModel& model = *DocumentModel();
+  SimpleParagraph* result = nullptr;
+  model.BeginUpdate();
+  try {
+    int32_t paragraphIndex = FindParagraphIndex(logPosition);
+    int32_t runIndex = InsertParagraphCore(paragraphIndex, logPosition, forceVisible);
+    ApplyChanges(DocumentModelChangeType::InsertParagraph, runIndex, kWholeStoryEndRunIndex);
+    result = Paragraphs().GetItem(paragraphIndex);
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Split and join
+
+void SimplePieceTable::SplitTextRun(int32_t paragraphIndex, int32_t runIndex, int32_t offset) {
+  DocumentHistory& history = DocumentModel()->History();
+  history.BeginTransaction();
+  try {
+    auto item = std::make_unique<TextRunSplitHistoryItem>(this);
+    item->SetParagraphIndex(paragraphIndex);
+    item->SetRunIndex(runIndex);
+    item->SetSplitOffset(offset);
+    history.Add(std::move(item))->Execute();
+  } catch (...) {
+    history.EndTransaction();
+    throw;
+  }
+  history.EndTransaction();
+}
+
+void SimplePieceTable::JoinTextRuns(int32_t paragraphIndex, int32_t firstRunIndex) {
+  DocumentHistory& history = DocumentModel()->History();
+  history.BeginTransaction();
+  try {
+    auto item = std::make_unique<TextRunsJoinedHistoryItem>(this);
+    item->SetParagraphIndex(paragraphIndex);
+    item->SetRunIndex(firstRunIndex);
+    history.Add(std::move(item))->Execute();
+  } catch (...) {
+    history.EndTransaction();
+    throw;
+  }
+  history.EndTransaction();
+}
+
+RunInfo SimplePieceTable::ObtainAffectedRunInfo(int32_t logPositionStart, int32_t length) {
+  RunInfo info = FindRunInfo(logPositionStart, length);
+  DocumentModelPosition& end = info.End();
+  if (end.RunOffset() + 1 < Run(end.RunIndex())->Length())
+    SplitTextRun(end.ParagraphIndex(), end.RunIndex(), end.RunOffset() + 1);
+  DocumentModelPosition& start = info.Start();
+  if (start.RunOffset() != 0) {
+    // The end was split first, so the start's run index is still valid here.
+    SplitTextRun(start.ParagraphIndex(), start.RunIndex(), start.RunOffset());
+    start.SetRunStartLogPosition(start.LogPosition());
+    start.SetRunIndex(start.RunIndex() + 1);
+    end.SetRunIndex(end.RunIndex() + 1);
+  }
+  return info;
+}
+
+void SimplePieceTable::JoinRunsInParagraphs(const RunInfo& runInfo) {
+  for (int32_t p = runInfo.Start().ParagraphIndex(); p <= runInfo.End().ParagraphIndex(); ++p) {
+    SimpleParagraph* paragraph = Paragraphs().GetItem(p);
+    int32_t upper = std::min(runInfo.End().RunIndex(), paragraph->LastRunIndex() - 1);
+    int32_t lower = std::max(runInfo.Start().RunIndex(), paragraph->FirstRunIndex());
+    for (int32_t i = upper; i > lower; --i)
+      if (Run(i - 1)->CanJoinWith(Run(i))) JoinTextRuns(p, i - 1);
+  }
+}
+
+void SimplePieceTable::ResetFormattingCaches(ResetFormattingCacheType type) {
+  Paragraphs().ForEach([type](CustomParagraph* p) {
+    static_cast<SimpleParagraph*>(p)->ResetCachedIndices(type);
+  });
+}
+
+LastInsertedRunInfo& SimplePieceTable::GetLastInsertedRunInfo() {
+  LastInsertedRunInfo& info = DocumentModel()->LastInsertedRunInfoStore();
+  if (info.PieceTable() != this) info.Reset(this);
+  return info;
+}
+
+LastInsertedInlinePictureRunInfo& SimplePieceTable::GetLastInsertedInlinePictureRunInfo() {
+  LastInsertedInlinePictureRunInfo& info = DocumentModel()->LastInsertedInlinePictureRunInfoStore();
+  if (info.PieceTable() != this) info.Reset(this);
+  return info;
+}
+
+LastInsertedSeparatorRunInfo& SimplePieceTable::GetLastInsertedSeparatorRunInfo() {
+  LastInsertedSeparatorRunInfo& info = DocumentModel()->LastInsertedSeparatorRunInfoStore();
+  if (info.PieceTable() != this) info.Reset(this);
+  return info;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Structure notifications
+
+bool SimplePieceTable::ShouldNotifyListeners() const {
+  const CustomDocumentModelDeferredChanges* deferred = DocumentModel()->DeferredChanges();
+  return !(deferred && deferred->IsSetContentMode()) || DocumentModel()->ForceNotifyStructureChanged();
+}
+
+IDocumentModelStructureChangedListener& SimplePieceTable::ModelListener() const {
+  return *DocumentModel();
+}
+
+void SimplePieceTable::ParagraphDelta(int32_t paragraphIndex, int32_t deltaLength,
+                                      int32_t deltaRuns) {
+  SimpleParagraphCollection& paragraphs = Paragraphs();
+  if (multiple_run_split_count_ > 0) {
+    paragraphs.RecalcParagraphsPositionsCore(last_shifted_paragraph_index_ + 1, paragraphIndex,
+                                             last_delta_length_, last_delta_run_index_);
+  }
+  SimpleParagraph* p = paragraphs.GetItem(paragraphIndex);
+  p->SetLength(p->Length() + deltaLength);
+  p->SetRelativeLastRunIndexWithoutCheck(p->LastRunIndex() + deltaRuns);
+  if (multiple_run_split_count_ > 0) {
+    last_shifted_paragraph_index_ = paragraphIndex;
+    last_delta_length_ += deltaLength;
+    last_delta_run_index_ += deltaRuns;
+  } else {
+    paragraphs.RecalcParagraphsPositionsCore(paragraphIndex + 1, paragraphs.Count() - 1,
+                                             deltaLength, deltaRuns);
+  }
+}
+
+void SimplePieceTable::OnParagraphInserted(CustomPieceTable*, int32_t s, int32_t p, int32_t r,
+                                           CustomTableCell* c, bool m, int32_t a, int32_t id) {
+  if (ShouldNotifyListeners()) NotifyListenersParagraphInserted(s, p, r, c, m, a, id);
+  OnParagraphInsertedCore(s, p, r, c, m, a, id);
+  ModelListener().OnParagraphInserted(this, s, p, r, c, m, a, id);
+}
+
+void SimplePieceTable::OnParagraphRemoved(CustomPieceTable*, int32_t s, int32_t p, int32_t r,
+                                          int32_t id) {
+  if (ShouldNotifyListeners()) NotifyListenersParagraphRemoved(s, p, r, id);
+  OnParagraphRemovedCore(s, p, r, id);
+  ModelListener().OnParagraphRemoved(this, s, p, r, id);
+}
+
+void SimplePieceTable::OnParagraphMerged(CustomPieceTable*, int32_t s, int32_t p, int32_t r,
+                                         int32_t id) {
+  if (ShouldNotifyListeners()) NotifyListenersParagraphMerged(s, p, r, id);
+  OnParagraphMergedCore(s, p, r, id);
+  ModelListener().OnParagraphMerged(this, s, p, r, id);
+}
+
+void SimplePieceTable::OnRunInserted(CustomPieceTable*, int32_t p, int32_t r, int32_t length,
+                                     int32_t id) {
+  ParagraphDelta(p, length, 1);
+  if (ShouldNotifyListeners()) NotifyListenersRunInserted(p, r, length, id);
+  OnRunInsertedCore(p, r, length, id);
+  ModelListener().OnRunInserted(this, p, r, length, id);
+}
+
+void SimplePieceTable::OnRunRemoved(CustomPieceTable*, int32_t p, int32_t r, int32_t length,
+                                    int32_t id) {
+  ParagraphDelta(p, -length, -1);
+  if (ShouldNotifyListeners()) NotifyListenersRunRemoved(p, r, length, id);
+  OnRunRemovedCore(p, r, length, id);
+  ModelListener().OnRunRemoved(this, p, r, length, id);
+}
+
+void SimplePieceTable::OnRunSplit(CustomPieceTable*, int32_t p, int32_t r, int32_t offset) {
+  ParagraphDelta(p, 0, 1);
+  if (ShouldNotifyListeners()) NotifyListenersRunSplit(p, r, offset);
+  OnRunSplitCore(p, r, offset);
+  ModelListener().OnRunSplit(this, p, r, offset);
+}
+
+void SimplePieceTable::OnRunJoined(CustomPieceTable*, int32_t p, int32_t r, int32_t offset,
+                                   int32_t tail) {
+  ParagraphDelta(p, 0, -1);
+  if (ShouldNotifyListeners()) NotifyListenersRunJoined(p, r, offset, tail);
+  OnRunJoinedCore(p, r, offset, tail);
+  ModelListener().OnRunJoined(this, p, r, offset, tail);
+}
+
+void SimplePieceTable::OnRunMerged(CustomPieceTable*, int32_t p, int32_t r, int32_t delta) {
+  ParagraphDelta(p, delta, 0);
+  ModelListener().OnRunMerged(this, p, r, delta);
+  if (ShouldNotifyListeners()) NotifyListenersRunMerged(p, r, delta);
+  OnRunMergedCore(p, r, delta);
+}
+
+void SimplePieceTable::OnRunUnmerged(CustomPieceTable*, int32_t p, int32_t r, int32_t delta) {
+  ParagraphDelta(p, delta, 0);
+  ModelListener().OnRunUnmerged(this, p, r, delta);
+  if (ShouldNotifyListeners()) NotifyListenersRunUnmerged(p, r, delta);
+  OnRunUnmergedCore(p, r, delta);
+}
+
+void SimplePieceTable::OnFieldInserted(CustomPieceTable*, int32_t fieldIndex) {
+  OnFieldInsertedCore(fieldIndex);
+  ModelListener().OnFieldInserted(this, fieldIndex);
+}
+
+void SimplePieceTable::OnFieldRemoved(CustomPieceTable*, int32_t fieldIndex) {
+  OnFieldRemovedCore(fieldIndex);
+  ModelListener().OnFieldRemoved(this, fieldIndex);
+}
+
+void SimplePieceTable::OnBeginMultipleRunSplit(CustomPieceTable*) {
+  if (multiple_run_split_count_++ == 0) {
+    last_shifted_paragraph_index_ = -1;
+    last_delta_length_ = 0;
+    last_delta_run_index_ = 0;
+  }
+  Paragraphs().OnBeginMultipleRunSplit();
+  ModelListener().OnBeginMultipleRunSplit(this);
+}
+
+void SimplePieceTable::OnEndMultipleRunSplit(CustomPieceTable*) {
+  if (--multiple_run_split_count_ == 0) {
+    Paragraphs().RecalcParagraphsPositionsCore(last_shifted_paragraph_index_ + 1,
+                                               Paragraphs().Count() - 1, last_delta_length_,
+                                               last_delta_run_index_);
+  }
+  Paragraphs().OnEndMultipleRunSplit();
+  ModelListener().OnEndMultipleRunSplit(this);
+}
+
+}  // namespace qw

@@ -1,0 +1,173 @@
+// The simple tier of a story: the text buffer, the low-level insertion, split and join of runs,
+// and the dispatch of the structure notifications that keep paragraphs, anchors and the model in
+// step.
+//
+// The text buffer is append-only while the story lives: insertion never moves text, deletion
+// leaves characters behind, and a run refers to its characters by StartIndex and Length. It is
+// created on the first append, so a story that never holds text costs no buffer at all.
+//
+// Structural edits run inside the model's update bracket: they read its deferred changes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/core/custom_piece_table.h"
+#include "model/core/structure_changed_listener.h"
+
+namespace qw {
+
+class ChunkedStringBuilder;
+class LastInsertedInlinePictureRunInfo;
+class LastInsertedRunInfo;
+class LastInsertedSeparatorRunInfo;
+class ObjectInserter;
+class SimpleDocumentModel;
+class SimpleParagraph;
+class SimpleParagraphCollection;
+class TextRunBase;
+
+class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructureChangedListener {
+ public:
+  SimplePieceTable(SimpleDocumentModel* documentModel, ContentTypeBase* contentType);
+  ~SimplePieceTable() override;
+
+  void Initialize() override;
+
+  SimpleDocumentModel* DocumentModel() const;
+  SimpleParagraphCollection& Paragraphs() const;
+  TextRunBase* Run(int32_t index) const;
+  ChunkedStringBuilder& TextBuffer();
+  const ChunkedStringBuilder& TextBuffer() const;
+
+  int32_t DocumentStartLogPosition() const override { return 0; }
+  // The position of the last paragraph mark.
+  int32_t DocumentEndLogPosition() const override;
+  // One paragraph holding only its mark.
+  bool IsEmpty() const override;
+  void AddPieceTables(std::vector<CustomPieceTable*>& result, bool includeUnreferenced) override;
+  bool CanEditRange(int32_t, int32_t) override { return true; }
+  void ResetParagraphs(int32_t from, int32_t to) override;
+  void Clear() override;
+
+  virtual std::unique_ptr<SimpleParagraph> CreateParagraph();
+
+  // Texts of runs.
+  std::u16string GetRunText(int32_t runIndex) const;
+  std::u16string GetRunPlainText(int32_t runIndex) const;
+  std::u16string GetRunNonEmptyText(int32_t runIndex) const;
+  // The story's plain text from `start`, `length` characters (run texts, marks as their text).
+  std::u16string GetPlainText(int32_t start, int32_t length) const;
+
+  // Low-level insertion: the characters are appended to the buffer, then an inserter either
+  // lengthens the last inserted run (typing) or inserts a run. Returns the run index.
+  int32_t InsertObjectCore(ObjectInserter& inserter, int32_t paragraphIndex, int32_t logPosition,
+                           bool forceVisible);
+  int32_t InsertTextCoreWithoutSplit(int32_t paragraphIndex, int32_t logPosition,
+                                     std::u16string_view text, bool forceVisible);
+  int32_t InsertTextCore(int32_t paragraphIndex, int32_t logPosition, std::u16string_view text,
+                         bool forceVisible);
+  int32_t InsertParagraphCore(int32_t paragraphIndex, int32_t logPosition, bool forceVisible);
+  int32_t InsertFieldCodeStartRunCore(int32_t paragraphIndex, int32_t logPosition,
+                                      bool forceVisible);
+  int32_t InsertFieldCodeEndRunCore(int32_t paragraphIndex, int32_t logPosition,
+                                    bool forceVisible);
+  int32_t InsertFieldResultEndRunCore(int32_t paragraphIndex, int32_t logPosition,
+                                      bool forceVisible);
+  int32_t InsertSeparatorTextRunCore(int32_t paragraphIndex, int32_t logPosition);
+
+  // Each inside the model's update: one undo step, with the change reported for its runs.
+  void InsertText(int32_t logPosition, std::u16string_view text, bool forceVisible = false);
+  SimpleParagraph* InsertParagraph(int32_t logPosition, bool forceVisible = false);
+
+  void SplitTextRun(int32_t paragraphIndex, int32_t runIndex, int32_t offset);
+  void JoinTextRuns(int32_t paragraphIndex, int32_t firstRunIndex);
+  // Splits the runs at both ends of the range so that whole runs cover it exactly.
+  RunInfo ObtainAffectedRunInfo(int32_t logPositionStart, int32_t length);
+  // Joins every pair of neighbouring runs in the range that can join.
+  void JoinRunsInParagraphs(const RunInfo& runInfo);
+
+  void ResetFormattingCaches(ResetFormattingCacheType type);
+
+  // The model's infos, first rebound to this story when another one inserted last.
+  LastInsertedRunInfo& GetLastInsertedRunInfo();
+  LastInsertedInlinePictureRunInfo& GetLastInsertedInlinePictureRunInfo();
+  LastInsertedSeparatorRunInfo& GetLastInsertedSeparatorRunInfo();
+
+  // Structure notifications: bookkeeping here, then the hooks, then the model.
+  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
+                           bool isParagraphMerged, int32_t actualParagraphIndex,
+                           int32_t historyNotificationId) override;
+  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                          int32_t paragraphIndex, int32_t runIndex,
+                          int32_t historyNotificationId) override;
+  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                         int32_t paragraphIndex, int32_t runIndex,
+                         int32_t historyNotificationId) override;
+  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
+                     int32_t length, int32_t historyNotificationId) override;
+  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                    int32_t length, int32_t historyNotificationId) override;
+  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                  int32_t splitOffset) override;
+  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
+                   int32_t splitOffset, int32_t tailRunLength) override;
+  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                   int32_t deltaRunLength) override;
+  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                     int32_t deltaRunLength) override;
+  void OnFieldRemoved(CustomPieceTable* pieceTable, int32_t fieldIndex) override;
+  void OnFieldInserted(CustomPieceTable* pieceTable, int32_t fieldIndex) override;
+  void OnBeginMultipleRunSplit(CustomPieceTable* pieceTable) override;
+  void OnEndMultipleRunSplit(CustomPieceTable* pieceTable) override;
+
+ protected:
+  std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
+  std::unique_ptr<RunCollection> CreateRunCollection() override;
+
+  // Hook pairs: the first of each pair always runs, the second only when listeners are told
+  // (not while content is set in bulk, unless the model forces it).
+  virtual void OnParagraphInsertedCore(int32_t, int32_t, int32_t, CustomTableCell*, bool, int32_t,
+                                       int32_t) {}
+  virtual void NotifyListenersParagraphInserted(int32_t, int32_t, int32_t, CustomTableCell*, bool,
+                                                int32_t, int32_t) {}
+  virtual void OnParagraphRemovedCore(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void NotifyListenersParagraphRemoved(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void OnParagraphMergedCore(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void NotifyListenersParagraphMerged(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void OnRunInsertedCore(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void NotifyListenersRunInserted(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void OnRunRemovedCore(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void NotifyListenersRunRemoved(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void OnRunMergedCore(int32_t, int32_t, int32_t) {}
+  virtual void NotifyListenersRunMerged(int32_t, int32_t, int32_t) {}
+  virtual void OnRunUnmergedCore(int32_t, int32_t, int32_t) {}
+  virtual void NotifyListenersRunUnmerged(int32_t, int32_t, int32_t) {}
+  virtual void OnRunSplitCore(int32_t, int32_t, int32_t) {}
+  virtual void NotifyListenersRunSplit(int32_t, int32_t, int32_t) {}
+  virtual void OnRunJoinedCore(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void NotifyListenersRunJoined(int32_t, int32_t, int32_t, int32_t) {}
+  virtual void OnFieldInsertedCore(int32_t) {}
+  virtual void OnFieldRemovedCore(int32_t) {}
+
+ private:
+  bool ShouldNotifyListeners() const;
+  IDocumentModelStructureChangedListener& ModelListener() const;
+  // Paragraph P grows by `deltaLength` characters and `deltaRuns` runs; the later paragraphs
+  // move (at once, or at the end of a multiple run split).
+  void ParagraphDelta(int32_t paragraphIndex, int32_t deltaLength, int32_t deltaRuns);
+  int32_t InsertMarkRun(ObjectInserter& inserter, char16_t mark, int32_t paragraphIndex,
+                        int32_t logPosition, bool forceVisible);
+
+  std::unique_ptr<ChunkedStringBuilder> text_buffer_;
+  int32_t last_delta_length_ = 0;
+  int32_t last_delta_run_index_ = 0;
+  int32_t last_shifted_paragraph_index_ = -1;
+  int32_t multiple_run_split_count_ = 0;
+};
+
+}  // namespace qw

@@ -1,0 +1,209 @@
+// The runs of a story's text and the kinds of run.
+//
+// Grammar of a story: runs in story order; every paragraph is a range of runs that ends with one
+// ParagraphRun (U+000D in the buffer), or a SectionRun (U+001D) for the last paragraph of a
+// section. A field is FieldCodeStartRun "{", code runs, FieldCodeEndRun "}", result runs and
+// FieldResultEndRun U+203A; fields nest by these marks. A mark run is one character long and never
+// joins a neighbour; text runs join when they are adjacent in both the story and the buffer and
+// carry the same formatting.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/enum_set.h"
+#include "model/core/document_model_change_actions.h"
+#include "model/core/run_base.h"
+
+namespace qw {
+
+class ChunkedStringBuilder;
+class SimpleParagraph;
+class SimplePieceTable;
+
+enum class RowProcessingFlag : uint8_t {
+  ProcessCharacterLines,
+  ProcessHiddenText,
+  ProcessTextHighlight,
+  ProcessSpecialTextBoxes,
+  ProcessLayoutDependentText,
+  FirstParagraphRow,
+  LastParagraphRow,
+  ContainsFootNotes,
+  ContainsEndNotes,
+  LastInvisibleEmptyCellRowAfterNestedTable,
+};
+using RowProcessingFlags = EnumSet<RowProcessingFlag, 16>;
+
+class TextRunBase : public RunBase {
+ public:
+  TextRunBase(SimpleParagraph* paragraph, int32_t startIndex, int32_t length);
+
+  SimpleParagraph* Paragraph() const;
+  SimplePieceTable* PieceTable() const;
+
+  int32_t CharacterStyleIndex() const { return character_style_index_; }
+  // Used by the history item that changes the style: stores it, forgets the cached formatting and
+  // asks for relayout of this run alone.
+  void SetCharacterStyleIndexCore(int32_t value);
+
+  virtual RowProcessingFlags GetRowProcessingFlags() const { return row_processing_flags_; }
+  virtual void SetRowProcessingFlags(RowProcessingFlags value) { row_processing_flags_ = value; }
+  // The other run's flags without ProcessLayoutDependentText.
+  void CopyRowProcessingFlags(const TextRunBase& run);
+
+  int32_t MergedCharacterFormattingCacheIndex() const {
+    return merged_character_formatting_cache_index_;
+  }
+  void ResetMergedCharacterFormattingIndex();
+  void ResetCachedFormatting() override;
+  void ResetCachedIndices(ResetFormattingCacheType type);
+
+  // The run's characters in the buffer: [StartIndex, StartIndex + Length).
+  virtual std::u16string GetTextFast(const ChunkedStringBuilder& buffer) const;
+  // Buffer characters StartIndex + from .. StartIndex + to, both included.
+  virtual std::u16string GetText(const ChunkedStringBuilder& buffer, int32_t from, int32_t to) const;
+  // What a field-code scanner reads for the run.
+  virtual std::u16string GetRawText(const ChunkedStringBuilder& buffer) const {
+    return GetTextFast(buffer);
+  }
+  virtual std::u16string GetPlainText(const ChunkedStringBuilder& buffer) const {
+    return GetTextFast(buffer);
+  }
+  virtual std::u16string GetPlainText(const ChunkedStringBuilder& buffer, int32_t from,
+                                      int32_t to) const {
+    return GetText(buffer, from, to);
+  }
+  std::u16string GetNonEmptyText(const ChunkedStringBuilder& buffer) const;
+  std::u16string Text() const;
+
+  virtual void AfterRunInserted() {}
+  virtual void BeforeRunRemoved() {}
+  virtual bool CanJoinWith(const TextRunBase* nextRun) const = 0;
+  virtual bool CanPlaceCaretBefore() const = 0;
+
+  // Takes the other run's style, cached indexes and flags (the formatting copy without history).
+  void InheritStyleAndFormattingFromCore(const TextRunBase& run, bool forceVisible);
+  // Among the paragraph's runs, then the whole list; the internal error when in neither.
+  int32_t GetRunIndex() const;
+
+ protected:
+  // The font cache belongs to the layout, which does not exist in this library.
+  int32_t CalculateFontIndex() override;
+
+ private:
+  int32_t merged_character_formatting_cache_index_ = -1;
+  int32_t character_style_index_ = 0;
+  RowProcessingFlags row_processing_flags_;
+};
+
+class TextRun : public TextRunBase {
+ public:
+  using TextRunBase::TextRunBase;
+
+  virtual bool IsFieldMarkRun() const { return false; }
+  virtual bool IsFieldSymbolRun() const { return false; }
+  bool CanJoinWith(const TextRunBase* nextRun) const override;
+  bool CanPlaceCaretBefore() const override { return true; }
+  // The run that a split creates for the second half.
+  virtual std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph, int32_t startIndex,
+                                                 int32_t length) const;
+};
+
+class SpecialTextRun : public TextRun {
+ public:
+  using TextRun::TextRun;
+  RowProcessingFlags GetRowProcessingFlags() const override {
+    return TextRun::GetRowProcessingFlags() | RowProcessingFlags{RowProcessingFlag::ProcessSpecialTextBoxes};
+  }
+};
+
+class SeparatorTextRun : public TextRun {
+ public:
+  SeparatorTextRun(SimpleParagraph* paragraph, int32_t startIndex)
+      : TextRun(paragraph, startIndex, 1) {}
+  std::u16string GetTextFast(const ChunkedStringBuilder&) const override { return {}; }
+  std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"|"; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return {}; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
+    return {};
+  }
+  bool CanJoinWith(const TextRunBase*) const override { return false; }
+};
+
+// One character whose length never changes.
+template <typename Base>
+class FixedLengthRun : public Base {
+ public:
+  FixedLengthRun(SimpleParagraph* paragraph, int32_t startIndex) : Base(paragraph, startIndex, 1) {}
+  void SetLength(int32_t) override {}
+  bool IsFieldMarkRun() const override { return true; }
+  bool CanJoinWith(const TextRunBase*) const override { return false; }
+  std::u16string GetTextFast(const ChunkedStringBuilder&) const override { return {}; }
+};
+
+class FieldResultEndRun : public FixedLengthRun<TextRun> {
+ public:
+  using FixedLengthRun::FixedLengthRun;
+  std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u" "; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return {}; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
+    return {};
+  }
+};
+
+class FieldSymbolRun : public TextRun {
+ public:
+  using TextRun::TextRun;
+  bool IsFieldSymbolRun() const override { return true; }
+};
+
+class FieldCodeRunBase : public FixedLengthRun<SpecialTextRun> {
+ public:
+  using FixedLengthRun::FixedLengthRun;
+};
+
+class FieldCodeStartRun : public FieldCodeRunBase {
+ public:
+  using FieldCodeRunBase::FieldCodeRunBase;
+  std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"{"; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0013"; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
+    return u"\u0013";
+  }
+};
+
+class FieldCodeEndRun : public FieldCodeRunBase {
+ public:
+  using FieldCodeRunBase::FieldCodeRunBase;
+  std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"}"; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0015"; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
+    return u"\u0015";
+  }
+};
+
+class ParagraphRun : public TextRunBase {
+ public:
+  ParagraphRun(SimpleParagraph* paragraph, int32_t startIndex)
+      : TextRunBase(paragraph, startIndex, 1) {}
+  bool IsValidLength(int32_t value) const override { return value == 1; }
+  std::u16string GetTextFast(const ChunkedStringBuilder&) const override { return {}; }
+  std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"\r"; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\r\n"; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
+    return u"\r\n";
+  }
+  bool CanJoinWith(const TextRunBase*) const override { return false; }
+  bool CanPlaceCaretBefore() const override { return true; }
+};
+
+class SectionRun : public ParagraphRun {
+ public:
+  using ParagraphRun::ParagraphRun;
+  // A paragraph mark over the same character with the same style and formatting.
+  std::unique_ptr<ParagraphRun> CreateParagraphRun() const;
+};
+
+}  // namespace qw

@@ -1,0 +1,376 @@
+#include "model/document/document_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/core/chunked_string_builder.h"
+#include "model/core/document_intervals.h"
+#include "model/core/exceptions.h"
+#include "model/document/run_history_items.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+namespace {
+
+// The story as its runs read it: marks as their raw characters, runs separated by "|".
+std::u16string Runs(const SimplePieceTable& pt) {
+  std::u16string out;
+  for (int32_t i = 0; i < pt.Runs().Count(); ++i) {
+    if (i) out += u"|";
+    out += pt.Run(i)->GetRawText(pt.TextBuffer());
+  }
+  return out;
+}
+
+std::u16string Text(const SimplePieceTable& pt) {
+  std::u16string out;
+  for (int32_t i = 0; i < pt.Runs().Count(); ++i) out += pt.Run(i)->GetRawText(pt.TextBuffer());
+  return out;
+}
+
+// Every paragraph's position, length and run range agree with its runs.
+void ExpectConsistent(const SimplePieceTable& pt) {
+  const SimpleParagraphCollection& paragraphs = pt.Paragraphs();
+  ASSERT_NO_THROW(paragraphs.Check());
+  int32_t log = 0;
+  int32_t run = 0;
+  for (int32_t p = 0; p < paragraphs.Count(); ++p) {
+    SimpleParagraph* paragraph = paragraphs.GetItem(p);
+    ASSERT_EQ(paragraph->LogPosition(), log) << "paragraph " << p;
+    ASSERT_EQ(paragraph->FirstRunIndex(), run) << "paragraph " << p;
+    int32_t length = 0;
+    for (; run <= paragraph->LastRunIndex(); ++run) {
+      ASSERT_EQ(pt.Run(run)->Paragraph(), paragraph) << "run " << run;
+      length += pt.Run(run)->Length();
+    }
+    ASSERT_EQ(paragraph->Length(), length) << "paragraph " << p;
+    ASSERT_NE(dynamic_cast<const ParagraphRun*>(pt.Run(run - 1)), nullptr);
+    log += length;
+  }
+  ASSERT_EQ(run, pt.Runs().Count());
+}
+
+TEST(DocumentModel, NewDocumentHasOneEmptyParagraphAndOneSection) {
+  DocumentModel model;
+  PieceTable* main = model.GetMainPieceTable();
+  EXPECT_TRUE(model.IsEmpty());
+  EXPECT_FALSE(model.Modified());
+  EXPECT_EQ(main->Paragraphs().Count(), 1);
+  EXPECT_EQ(main->Runs().Count(), 1);
+  EXPECT_EQ(model.Sections().Count(), 1);
+  EXPECT_EQ(model.Sections().First()->FirstParagraphIndex(), 0);
+  EXPECT_EQ(model.Sections().First()->LastParagraphIndex(), 0);
+  EXPECT_EQ(model.ActivePieceTable(), main);
+  EXPECT_EQ(model.ActiveSectionIndex(), -1);
+  EXPECT_EQ(model.DeferredChanges(), nullptr);
+  EXPECT_EQ(Text(*main), u"\r");
+  EXPECT_EQ(main->DocumentEndLogPosition(), 0);
+}
+
+TEST(DocumentModel, PieceTablesListMainThenNotes) {
+  DocumentModel model;
+  FootNote* foot = model.CreateFootNote();
+  EndNote* end = model.CreateEndNote();
+  EXPECT_EQ(model.GetPieceTables(true),
+            (std::vector<CustomPieceTable*>{model.MainPart(), foot->PieceTable(), end->PieceTable()}));
+  // Notes that no run references are listed only on request.
+  EXPECT_EQ(model.GetPieceTables(false), (std::vector<CustomPieceTable*>{model.MainPart()}));
+  model.ClearDocument();
+  EXPECT_EQ(model.GetPieceTables(true), (std::vector<CustomPieceTable*>{model.MainPart()}));
+  EXPECT_EQ(model.ContentTypes().size(), 1u);
+}
+
+TEST(DocumentModel, TypingAtTheEndMergesIntoOneRun) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"a");
+  pt->InsertText(1, u"b");
+  pt->InsertText(2, u"c");
+  EXPECT_EQ(Runs(*pt), u"abc|\r");
+  EXPECT_EQ(pt->TextBuffer().Length(), 4);  // the mark and three characters, nothing copied
+  EXPECT_TRUE(model.Modified());
+  EXPECT_FALSE(model.IsEmpty());
+  ExpectConsistent(*pt);
+
+  // Typing elsewhere starts a new run; inside a run it splits it, at a run start it does not.
+  pt->InsertText(1, u"X");
+  EXPECT_EQ(Runs(*pt), u"a|X|bc|\r");
+  pt->InsertText(0, u"Y");
+  EXPECT_EQ(Runs(*pt), u"Y|a|X|bc|\r");
+  ExpectConsistent(*pt);
+
+  model.Undo();
+  model.Undo();
+  EXPECT_EQ(Runs(*pt), u"abc|\r");  // the split belonged to the insertion's batch
+  ExpectConsistent(*pt);
+  while (model.History().CanUndo()) model.Undo();
+  EXPECT_EQ(Text(*pt), u"\r");
+  EXPECT_FALSE(model.Modified());
+  while (model.History().CanRedo()) model.Redo();
+  EXPECT_EQ(Text(*pt), u"YaXbc\r");
+  ExpectConsistent(*pt);
+}
+
+TEST(DocumentModel, ParagraphsSplitAndAreFoundByPosition) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"hello world");
+  pt->InsertParagraph(5);
+  EXPECT_EQ(Runs(*pt), u"hello|\r| world|\r");
+  EXPECT_EQ(pt->Paragraphs().Count(), 2);
+  EXPECT_EQ(model.Sections().First()->LastParagraphIndex(), 1);
+  ExpectConsistent(*pt);
+  EXPECT_EQ(pt->FindParagraphIndex(5), 0);   // the new mark ends the first paragraph
+  EXPECT_EQ(pt->FindParagraphIndex(6), 1);
+  EXPECT_EQ(pt->FindParagraphIndex(100), 1);  // past the end: the last paragraph
+  try {
+    pt->FindParagraphIndex(-1);
+    ADD_FAILURE() << "no exception";
+  } catch (const RichEditException& e) {
+    EXPECT_EQ(e.Message(), u"'-1' is not a valid value for 'logPosition'");
+  }
+  int32_t runIndex = -1;
+  EXPECT_EQ(pt->FindRunStartLogPosition(*pt->Paragraphs().GetItem(1), 12, runIndex), 12);
+  EXPECT_EQ(runIndex, 3);  // the mark position gives itself and the mark's run
+
+  model.Undo();  // the paragraph insertion, with the split it needed
+  EXPECT_EQ(Runs(*pt), u"hello world|\r");
+  EXPECT_EQ(pt->Paragraphs().Count(), 1);
+  EXPECT_EQ(model.Sections().First()->LastParagraphIndex(), 0);
+  ExpectConsistent(*pt);
+  model.Redo();
+  EXPECT_EQ(Text(*pt), u"hello\r world\r");
+  ExpectConsistent(*pt);
+}
+
+TEST(DocumentModel, ManyParagraphsStayConsistentThroughUndoAndRedo) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  std::u16string expected;
+  for (int i = 0; i < 60; ++i) {
+    int32_t end = pt->DocumentEndLogPosition();
+    pt->InsertText(end, u"line");
+    pt->InsertParagraph(end + 4);
+    expected += u"line\r";
+  }
+  expected += u"\r";
+  EXPECT_EQ(Text(*pt), expected);
+  EXPECT_EQ(pt->Paragraphs().Count(), 61);
+  ExpectConsistent(*pt);
+  for (int32_t p = 0; p < 60; ++p) EXPECT_EQ(pt->FindParagraphIndex(p * 5 + 2), p);
+  while (model.History().CanUndo()) model.Undo();
+  EXPECT_EQ(Text(*pt), u"\r");
+  ExpectConsistent(*pt);
+  while (model.History().CanRedo()) model.Redo();
+  EXPECT_EQ(Text(*pt), expected);
+  ExpectConsistent(*pt);
+}
+
+TEST(DocumentModel, SplitAndJoinRoundTrip) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"abcdef");
+  model.BeginUpdate();
+  RunInfo info = pt->ObtainAffectedRunInfo(2, 2);  // "cd" becomes its own run
+  model.EndUpdate();
+  EXPECT_EQ(Runs(*pt), u"ab|cd|ef|\r");
+  EXPECT_EQ(info.Start().RunIndex(), 1);
+  EXPECT_EQ(info.End().RunIndex(), 1);
+  model.BeginUpdate();
+  pt->JoinRunsInParagraphs(pt->FindRunInfo(0, 6));
+  model.EndUpdate();
+  EXPECT_EQ(Runs(*pt), u"abcdef|\r");
+  ExpectConsistent(*pt);
+  model.Undo();
+  EXPECT_EQ(Runs(*pt), u"ab|cd|ef|\r");
+  model.Undo();
+  EXPECT_EQ(Runs(*pt), u"abcdef|\r");
+  ExpectConsistent(*pt);
+}
+
+// An interval that counts its changes and moves with the story.
+class TestInterval : public DocumentInterval {
+ public:
+  using DocumentInterval::DocumentInterval;
+  int changes = 0;
+
+ protected:
+  void OnChangedCore() override { ++changes; }
+};
+
+TEST(DocumentInterval, FollowsInsertionsSplitsJoinsAndDeletions) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"0123456789");
+  DocumentIntervalCollection intervals(pt);
+  pt->AddStructureListener(&intervals);
+  auto owned = std::make_unique<TestInterval>(pt);
+  TestInterval* interval = owned.get();
+  intervals.Add(std::move(owned));
+  interval->SetStart(3);
+  interval->SetEnd(7);
+
+  pt->InsertText(5, u"ab");  // inside: the end moves
+  EXPECT_EQ(interval->Start(), 3);
+  EXPECT_EQ(interval->End(), 9);
+  pt->InsertText(0, u"xyz");  // before: both move
+  EXPECT_EQ(interval->Start(), 6);
+  EXPECT_EQ(interval->End(), 12);
+  pt->InsertText(6, u"S");  // exactly at the start: the start goes after the insertion
+  EXPECT_EQ(interval->Start(), 7);
+  EXPECT_EQ(interval->End(), 13);
+  EXPECT_GT(interval->changes, 0);
+  EXPECT_EQ(Text(*pt), u"xyz012S34ab56789\r");
+
+  // Deleting the runs that cover the interval exactly empties it; undo gives its content back.
+  model.BeginUpdate();
+  RunInfo info = pt->ObtainAffectedRunInfo(7, 6);
+  auto item = std::make_unique<SimpleTextRunsDeletedHistoryItem>(pt);
+  item->SetParagraphIndex(0);
+  item->SetRunIndex(info.Start().RunIndex());
+  item->SetDeletedRunCount(info.End().RunIndex() - info.Start().RunIndex() + 1);
+  model.History().Add(std::move(item))->Execute();
+  model.EndUpdate();
+  EXPECT_EQ(Text(*pt), u"xyz012S789\r");
+  EXPECT_EQ(interval->Start(), 7);
+  EXPECT_EQ(interval->End(), 7);
+  ExpectConsistent(*pt);
+  model.Undo();
+  EXPECT_EQ(Text(*pt), u"xyz012S34ab56789\r");
+  EXPECT_EQ(interval->Start(), 7);
+  EXPECT_EQ(interval->End(), 13);
+  pt->RemoveStructureListener(&intervals);
+}
+
+TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"abcdefghij");
+  pt->InsertParagraph(4);  // "abcd\r" "efghij\r"
+  pt->InsertText(2, u"Z");  // "abZcd\r"
+  auto end = DocumentModelPosition::FromParagraphEnd(pt, 0);
+  EXPECT_EQ(end.LogPosition(), 6);
+  EXPECT_EQ(end.RunIndex(), pt->Paragraphs().GetItem(0)->LastRunIndex());
+  EXPECT_EQ(end.RunOffset(), 1);
+  auto afterRun = DocumentModelPosition::FromRunEnd(pt, pt->Paragraphs().GetItem(0)->LastRunIndex());
+  EXPECT_EQ(afterRun.ParagraphIndex(), 1);  // the end of a paragraph's last run is the next one
+  auto p = DocumentModelPosition::FromLogPosition(pt, 0);
+  EXPECT_EQ(DocumentModelPosition::MoveBackward(p).LogPosition(), 0);
+  for (int i = 0; i < 6; ++i) p.MoveForwardCore();
+  EXPECT_EQ(p.LogPosition(), 6);
+  EXPECT_EQ(p.ParagraphIndex(), 1);
+  EXPECT_EQ(p.RunStartLogPosition(), 6);
+  p.MoveBackwardCore();
+  EXPECT_EQ(p.ParagraphIndex(), 0);
+  EXPECT_EQ(p.RunOffset(), 0);  // the paragraph mark's run
+  // Positions of other stories compare by log position alone; extremes do not overflow.
+  FootNote* note = model.CreateFootNote();
+  EXPECT_EQ(DocumentModelPosition::FromLogPosition(note->PieceTable(), 0),
+            DocumentModelPosition::FromLogPosition(pt, 0));
+  EXPECT_LT(DocumentModelPosition::Null(), DocumentModelPosition::MaxValue());
+  EXPECT_LT(FormatterPosition(INT32_MIN, 0, 0), FormatterPosition(INT32_MAX, 0, 0));
+  EXPECT_EQ(FormatterPosition(3, 2, 0), FormatterPosition(3, 2, 7));
+  EXPECT_LT(FormatterPosition(2, 9, 0), FormatterPosition(3, 0, 0));
+  EXPECT_EQ(FormatterPosition::MaxValue().box_index, 0);
+}
+
+TEST(DocumentModel, UpdateEventsFireOnceForNestedUpdates) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  std::vector<std::string> log;
+  model.BeginDocumentUpdate().Add([&](void*, const EventArgs&) { log.push_back("begin"); });
+  model.BeforeEndDocumentUpdate().Add(
+      [&](void*, const DocumentUpdateCompleteEventArgs&) { log.push_back("before-end"); });
+  model.EndDocumentUpdate().Add([&](void*, const DocumentUpdateCompleteEventArgs& e) {
+    log.push_back("end");
+    auto* d = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
+    EXPECT_TRUE(d->ChangeActions().Contains(DocumentModelChangeAction::RaiseContentChanged));
+    model.BeginUpdate();  // ignored while the last end runs
+    model.EndUpdate();
+  });
+  model.AfterEndDocumentUpdate().Add(
+      [&](void*, const DocumentUpdateCompleteEventArgs&) { log.push_back("after-end"); });
+  model.BeginUpdate();
+  model.BeginUpdate();
+  pt->InsertText(0, u"abc");
+  pt->InsertText(3, u"def");
+  model.EndUpdate();
+  EXPECT_NE(model.DeferredChanges(), nullptr);
+  model.EndUpdate();
+  EXPECT_EQ(model.DeferredChanges(), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"begin", "before-end", "end", "after-end"}));
+  EXPECT_EQ(model.History().Count(), 1);  // the whole batch is one undo item
+  model.Undo();
+  EXPECT_EQ(Text(*pt), u"\r");
+}
+
+TEST(DocumentModel, ChangeRangeWidensOverRecordedRuns) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  for (int i = 0; i < 8; ++i) {
+    pt->InsertText(i, u"x");
+    model.ResetMerging();  // a run per character
+  }
+  ASSERT_EQ(pt->Runs().Count(), 9);
+  model.BeginUpdate();
+  auto* d = model.GetDeferredChanges();
+  EXPECT_GT(d->ChangeStart(), d->ChangeEnd());  // nothing changed yet
+  model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 5, 7);
+  model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 2, 3);
+  EXPECT_EQ(d->ChangeStart().LogPosition(), 2);
+  EXPECT_EQ(d->ChangeEnd().LogPosition(), 8);  // just after run 7
+  model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 8, kWholeStoryEndRunIndex);
+  EXPECT_EQ(d->ChangeEnd().RunIndex(), 9);  // cut to the last run, then one past it
+  // A join reports its own run and moves the anchored end by exactly one run.
+  pt->JoinTextRuns(0, 0);
+  EXPECT_EQ(d->ChangeStart().LogPosition(), 0);
+  EXPECT_EQ(d->ChangeEnd().RunIndex(), 8);
+  EXPECT_EQ(d->ChangeEnd().LogPosition(), 9);  // just after the paragraph mark
+  model.EndUpdate();
+
+  model.BeginSuppressPerformLayout();
+  model.BeginUpdate();
+  model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 0, 0);
+  EXPECT_FALSE(model.GetDeferredChanges()->ChangeActions().Contains(
+      DocumentModelChangeAction::ResetPrimaryLayout));
+  EXPECT_GT(model.GetDeferredChanges()->ChangeStart(), model.GetDeferredChanges()->ChangeEnd());
+  model.EndUpdate();
+  model.EndSuppressPerformLayout();
+}
+
+TEST(DocumentModel, ClearingDropsTheHistory) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"abc");
+  pt->InsertParagraph(1);
+  ASSERT_TRUE(model.History().CanUndo());
+  model.ClearDocument();
+  // No undo item may reach into the freed caches and runs.
+  EXPECT_FALSE(model.History().CanUndo());
+  EXPECT_TRUE(model.IsEmpty());
+  EXPECT_EQ(model.Sections().Count(), 1);
+  EXPECT_EQ(Text(*pt), u"\r");
+  pt->InsertText(0, u"d");  // typing starts afresh, not merging into a freed run
+  EXPECT_EQ(Runs(*pt), u"d|\r");
+}
+
+TEST(DocumentModel, WithoutUndoNothingIsRecordedAndTypingStillMerges) {
+  DocumentModel model;
+  auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities());
+  capabilities.Set(DocumentCapabilityOption::Undo, DocumentCapability::Disabled);
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"ab");
+  pt->InsertText(2, u"c");
+  EXPECT_FALSE(model.History().CanUndo());
+  EXPECT_EQ(Text(*pt), u"abc\r");
+  model.SwitchToEmptyHistory(true);
+  pt->InsertText(3, u"d");
+  pt->InsertText(4, u"e");
+  EXPECT_EQ(Text(*pt), u"abcde\r");
+  ExpectConsistent(*pt);
+}
+
+}  // namespace
+}  // namespace qw
