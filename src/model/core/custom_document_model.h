@@ -120,7 +120,7 @@ class CustomDocumentModel : public DpiSupport,
   ServiceManager* Services() const { return service_manager_.get(); }
 
   // Model units are twips; the layout works in LayoutUnit().
-  const DocumentModelUnitConverter& UnitConverter() const { return *unit_converter_; }
+  virtual const DocumentModelUnitConverter& UnitConverter() const { return *unit_converter_; }
   const DocumentModelUnitToLayoutUnitConverter& ToDocumentLayoutUnitConverter() const {
     return *to_document_layout_unit_converter_;
   }

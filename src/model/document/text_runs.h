@@ -15,6 +15,7 @@
 #include "base/enum_set.h"
 #include "model/core/document_model_change_actions.h"
 #include "model/core/run_base.h"
+#include "model/core/utils_types.h"
 
 namespace qw {
 
@@ -22,19 +23,6 @@ class ChunkedStringBuilder;
 class SimpleParagraph;
 class SimplePieceTable;
 
-enum class RowProcessingFlag : uint8_t {
-  ProcessCharacterLines,
-  ProcessHiddenText,
-  ProcessTextHighlight,
-  ProcessSpecialTextBoxes,
-  ProcessLayoutDependentText,
-  FirstParagraphRow,
-  LastParagraphRow,
-  ContainsFootNotes,
-  ContainsEndNotes,
-  LastInvisibleEmptyCellRowAfterNestedTable,
-};
-using RowProcessingFlags = EnumSet<RowProcessingFlag, 16>;
 
 class TextRunBase : public RunBase {
  public:
