@@ -1,0 +1,89 @@
+#include "printing/pdf/export_options.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "pdf_test_support.h"
+#include "printing/pdf/ini_file.h"
+
+namespace qw::pdf {
+namespace {
+
+TEST(PSPDFReportExportOptions, FreshOptionsHaveTheDefaults) {
+  PSPDFReportExportOptions o;
+  EXPECT_TRUE(o.EmbedFonts());
+  EXPECT_TRUE(o.UseCIDFonts());
+  EXPECT_TRUE(o.UseJPEGCompression());
+  EXPECT_FALSE(o.CompressStreams());
+  EXPECT_EQ(o.JPEGQuality(), 90);
+  EXPECT_EQ(o.SecurityOptions().KeyLength(), PSPDFEncryptKeyLength::Bits128);
+  EXPECT_EQ(o.SecurityOptions().AllowActions(), kAllDocumentActions);
+  EXPECT_EQ(o.Title(), u"NewReport");
+  EXPECT_EQ(o.DefaultFileName(), u"NewReport");
+}
+
+TEST(PSPDFReportExportOptions, AssignedFlagsFollowTheDefaults) {
+  PSPDFReportExportOptions o;
+  o.SetCreator(PSPDFReportExportOptions::DefaultCreator());
+  EXPECT_FALSE(o.IsCreatorAssigned());
+  o.SetTitle(u"Výkaz");
+  EXPECT_TRUE(o.IsTitleAssigned());
+  EXPECT_EQ(o.DefaultFileName(), u"Výkaz");
+  o.SetDefaultFileName(u"out");
+  o.SetTitle(u"Other");
+  EXPECT_EQ(o.DefaultFileName(), u"out");
+
+  PSPDFReportExportOptions copy;
+  copy.Assign(o);
+  EXPECT_EQ(copy.Title(), u"Other");
+  EXPECT_TRUE(copy.DefaultFileNameAssigned());
+}
+
+TEST(PSPDFReportExportOptions, LoadsMissingKeysWithDefaultsAndRoundTrips) {
+  IniFile ini;
+  ini.Parse("[pdfsettings]\nAllowPrint=0\nKeyLength=0\nJPEGQuality=abc\n");
+  PSPDFReportExportOptions o;
+  o.LoadFromIniFile(ini, kPDFSettingsSection);
+  PSPDFDocumentActions expected = kAllDocumentActions;
+  expected.Exclude(PSPDFDocumentAction::Print);
+  EXPECT_EQ(o.SecurityOptions().AllowActions(), expected);
+  EXPECT_EQ(o.SecurityOptions().KeyLength(), PSPDFEncryptKeyLength::Bits40);
+  EXPECT_EQ(o.JPEGQuality(), 90);
+
+  testing::TempDir dir;
+  const auto path = dir.File("settings.ini");
+  o.SetCompressStreams(true);
+  o.SecurityOptions().SetUserPassword(SecretText(u"never stored"));
+  o.SaveToIniFile(path);
+  const std::string text = testing::ReadFileBytes(path);
+  EXPECT_NE(text.find("[PDFSettings]\nCompressStreams=1\nEmbedFonts=1\n"), std::string::npos);
+  EXPECT_EQ(text.find("never stored"), std::string::npos);
+  PSPDFReportExportOptions back({PSPDFOptionsStore::Kind::IniFile, path, {}});
+  EXPECT_TRUE(back.CompressStreams());
+  EXPECT_EQ(back.SecurityOptions().AllowActions(), expected);
+}
+
+TEST(PSPDFReportExportOptions, RegistryViewIsAnIniFileInTheConfigFolder) {
+  testing::TempDir dir;
+  const char* old = getenv("XDG_CONFIG_HOME");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+  {
+    PSPDFReportExportOptions o;
+    o.SetJPEGQuality(55);
+    o.SaveToRegistry("Software\\Quobrant\\Export");
+    o.SaveToRegistry("");  // nothing for an empty key
+    PSPDFReportExportOptions back;
+    back.LoadFromRegistry("Software\\Quobrant\\Export");
+    EXPECT_EQ(back.JPEGQuality(), 55);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "Quobrant Writer" / "registry.ini"));
+  if (old != nullptr) {
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+}  // namespace
+}  // namespace qw::pdf
