@@ -101,3 +101,30 @@ TEST(PSPDFPageContent, HatchPatternsAreSharedByStyleAndColour) {
 
 }  // namespace
 }  // namespace qw::pdf
+
+namespace qw::pdf {
+namespace {
+
+// A pattern whose cell draws nothing (as an edge pattern can be).
+class EmptyPattern final : public PSPDFCustomPattern {
+ public:
+  using PSPDFCustomPattern::PSPDFCustomPattern;
+};
+
+TEST(PSPDFCustomPattern, EmptyCellIsStillAStream) {
+  PSPDFFile file;
+  PSPDFPageContent& content = file.AddPage().Content();
+  content.FillRectByPattern({0, 0, 10, 10},
+                            content.PatternList().AddPattern(
+                                std::make_unique<EmptyPattern>(content.PatternList(), 4, 4)));
+  MemoryStream stream;
+  file.SaveToStream(stream);
+  const std::string pdf(stream.Data().begin(), stream.Data().end());
+  const size_t pattern = pdf.find("/Type /Pattern");
+  ASSERT_NE(pattern, std::string::npos);
+  EXPECT_NE(pdf.find(">>\r\nstream\r\n\r\nendstream", pattern), std::string::npos);
+  EXPECT_NE(pdf.find("/Length ", pattern), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qw::pdf
