@@ -63,12 +63,17 @@ Bitmap DecodeTiff(std::span<const uint8_t> bytes) {
   Bitmap bitmap =
       Bitmap::Create(static_cast<int32_t>(std::min<uint32_t>(w, 1u << 30)),
                      static_cast<int32_t>(std::min<uint32_t>(h, 1u << 30)), PixelFormat::Rgba32);
-  std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
-  if (!TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) {
+  // libtiff packs each pixel as A<<24 | B<<16 | G<<8 | R into 32-bit words. The words are read
+  // into the bitmap's own buffer (new storage is suitably aligned) and turned into R, G, B, A
+  // bytes in place, so no second picture-sized buffer is needed.
+  auto* words = reinterpret_cast<uint32_t*>(bitmap.pixels.data());
+  if (!TIFFReadRGBAImageOriented(tif, w, h, words, ORIENTATION_TOPLEFT, 0)) {
     throw ImageError("Invalid TIFF file");
   }
-  for (size_t i = 0; i < raster.size(); ++i) {
-    const uint32_t p = raster[i];
+  const size_t count = static_cast<size_t>(w) * h;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t p = 0;
+    std::memcpy(&p, bitmap.pixels.data() + 4 * i, 4);
     uint8_t* out = bitmap.pixels.data() + 4 * i;
     const uint8_t a = static_cast<uint8_t>(TIFFGetA(p));
     // libtiff gives premultiplied colours for associated alpha; straight alpha is what we keep.
