@@ -83,8 +83,8 @@ Bitmap DecodeBmp(std::span<const uint8_t> bytes) {
   Bitmap bitmap = Bitmap::Create(static_cast<int32_t>(width), static_cast<int32_t>(height), format);
   uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
   if (compression == 3) {
-    const size_t at = header_size == 40 ? 54 : 54;
-    for (int i = 0; i < 3; ++i) masks[i] = r.U32(at + 4 * static_cast<size_t>(i));
+    // The three masks follow a 40-byte header and sit at the same place inside longer ones.
+    for (int i = 0; i < 3; ++i) masks[i] = r.U32(54 + 4 * static_cast<size_t>(i));
   }
   if (IsIndexed(format)) {
     const uint32_t max_colors = 1u << bits;

@@ -28,13 +28,27 @@ void InstallErrorHandler(jpeg_error_mgr& err) {
   err.output_message = IgnoreOutput;
 }
 
+// A progressive file of a few kilobytes can hold thousands of scans, each of which costs a pass
+// over the whole picture; real files have a few dozen at most.
+constexpr int kMaxScans = 500;
+
+void LimitScans(j_common_ptr cinfo) {
+  const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (cinfo->is_decompressor && d->input_scan_number > kMaxScans) {
+    throw ImageError("Invalid JPEG data: too many scans");
+  }
+}
+
 struct Decompressor {
   jpeg_decompress_struct cinfo{};
   jpeg_error_mgr err{};
+  jpeg_progress_mgr progress{};
   Decompressor() {
     InstallErrorHandler(err);
     cinfo.err = &err;
     jpeg_create_decompress(&cinfo);
+    progress.progress_monitor = LimitScans;
+    cinfo.progress = &progress;
   }
   ~Decompressor() { jpeg_destroy_decompress(&cinfo); }
 };

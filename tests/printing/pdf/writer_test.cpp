@@ -221,3 +221,26 @@ TEST(PSPDFFile, PassesQpdfCheckWithShapesPatternsAndText) {
 
 }  // namespace
 }  // namespace qw::pdf
+
+namespace qw::pdf {
+namespace {
+
+// The bias is the one in force on the given date, daylight saving time included.
+TEST(PDFText, LocalBiasFollowsDaylightSavingTime) {
+  const char* old = getenv("TZ");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);  // no time zone database needed
+  tzset();
+  EXPECT_EQ(LocalTimeZoneBias({2024, 1, 15, 12, 0, 0}), -60);
+  EXPECT_EQ(LocalTimeZoneBias({2024, 7, 15, 12, 0, 0}), -120);
+  EXPECT_EQ(PDFDateTimeToStr({2024, 7, 15, 12, 0, 0}, false), "D:20240715120000+02'00'");
+  if (old != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+}
+
+}  // namespace
+}  // namespace qw::pdf
