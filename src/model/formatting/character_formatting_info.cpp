@@ -76,10 +76,19 @@ void ForEachFolded(std::u16string_view text, F&& f) {
 }  // namespace
 
 bool FontNamesEqual(std::u16string_view a, std::u16string_view b) {
-  std::u32string fa, fb;
-  ForEachFolded(a, [&](char32_t c) { fa.push_back(c); });
-  ForEachFolded(b, [&](char32_t c) { fb.push_back(c); });
-  return fa == fb;
+  // Folds code point by code point without building folded copies: the cache compares names on
+  // every look-up.
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    int la = 1, lb = 1;
+    const auto ca = static_cast<UChar32>(CodePointAt(a, i, &la));
+    const auto cb = static_cast<UChar32>(CodePointAt(b, j, &lb));
+    if (ca != cb && u_foldCase(ca, U_FOLD_CASE_DEFAULT) != u_foldCase(cb, U_FOLD_CASE_DEFAULT))
+      return false;
+    i += static_cast<size_t>(la);
+    j += static_cast<size_t>(lb);
+  }
+  return i == a.size() && j == b.size();
 }
 
 uint32_t FontNameHash(std::u16string_view name) {

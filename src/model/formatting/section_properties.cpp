@@ -13,11 +13,10 @@ using A = DocumentModelChangeAction;
 using Actions = DocumentModelChangeActions;
 
 // What a change of the page geometry asks of the layout and the rulers.
-constexpr Actions kMarginActions{A::Redraw,           A::ResetPrimaryLayout,
-                                 A::ResetSecondaryLayout, A::ResetSelectionLayout,
-                                 A::ForceResize,      A::ForceResetHorizontalRuler};
-constexpr Actions kMarginVerticalActions =
-    kMarginActions | Actions{A::ForceResetVerticalRuler};
+constexpr Actions kMarginActions{
+    A::Redraw,      A::ResetPrimaryLayout,       A::ResetSecondaryLayout, A::ResetSelectionLayout,
+    A::ForceResize, A::ForceResetHorizontalRuler};
+constexpr Actions kMarginVerticalActions = kMarginActions | Actions{A::ForceResetVerticalRuler};
 constexpr Actions kGeneralActions{A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout};
 constexpr Actions kVerticalAlignmentActions{A::Redraw, A::ResetSecondaryLayout};
 constexpr Actions kColumnActions{A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout,
@@ -87,13 +86,11 @@ void SectionMargins::SetGutterAlignment(SectionGutterAlignment value) {
 }
 void SectionMargins::SetHeaderOffset(int32_t value) {
   CheckNotNegative(value, u"HeaderOffset");
-  Assign(value, &MarginsInfo::HeaderOffset, &MarginsInfo::SetHeaderOffset,
-         kMarginVerticalActions);
+  Assign(value, &MarginsInfo::HeaderOffset, &MarginsInfo::SetHeaderOffset, kMarginVerticalActions);
 }
 void SectionMargins::SetFooterOffset(int32_t value) {
   CheckNotNegative(value, u"FooterOffset");
-  Assign(value, &MarginsInfo::FooterOffset, &MarginsInfo::SetFooterOffset,
-         kMarginVerticalActions);
+  Assign(value, &MarginsInfo::FooterOffset, &MarginsInfo::SetFooterOffset, kMarginVerticalActions);
 }
 
 // ---- page ----
@@ -132,8 +129,8 @@ void SectionGeneralSettings::SetOnlyAllowEditingOfFormFields(bool value) {
          &GeneralSectionInfo::SetOnlyAllowEditingOfFormFields, Actions{});
 }
 void SectionGeneralSettings::SetDifferentFirstPage(bool value) {
-  Assign(value, &GeneralSectionInfo::DifferentFirstPage,
-         &GeneralSectionInfo::SetDifferentFirstPage, kGeneralActions);
+  Assign(value, &GeneralSectionInfo::DifferentFirstPage, &GeneralSectionInfo::SetDifferentFirstPage,
+         kGeneralActions);
 }
 void SectionGeneralSettings::SetFirstPagePaperSource(int32_t value) {
   Assign(value, &GeneralSectionInfo::FirstPagePaperSource,
@@ -152,8 +149,7 @@ void SectionGeneralSettings::SetVerticalTextAlignment(VerticalAlignment value) {
          &GeneralSectionInfo::SetVerticalTextAlignment, kVerticalAlignmentActions);
 }
 void SectionGeneralSettings::SetStartType(RichEditSectionStartType value) {
-  Assign(value, &GeneralSectionInfo::StartType, &GeneralSectionInfo::SetStartType,
-         kGeneralActions);
+  Assign(value, &GeneralSectionInfo::StartType, &GeneralSectionInfo::SetStartType, kGeneralActions);
 }
 
 // ---- page numbering ----
@@ -232,8 +228,7 @@ DocumentModelChangeActions SectionLineNumbering::GetBatchUpdateChangeActions() c
 
 void SectionLineNumbering::SetDistance(int32_t value) {
   CheckNotNegative(value, u"Distance");
-  Assign(value, &LineNumberingInfo::Distance, &LineNumberingInfo::SetDistance,
-         kLineAndNoteActions);
+  Assign(value, &LineNumberingInfo::Distance, &LineNumberingInfo::SetDistance, kLineAndNoteActions);
 }
 void SectionLineNumbering::SetStartingLineNumber(int32_t value) {
   CheckNotNegative(value, u"StartingLineNumber");
@@ -251,9 +246,7 @@ void SectionLineNumbering::SetNumberingRestartType(RichEditLineNumberingRestart 
 
 // ---- footnotes and endnotes ----
 
-UniqueItemsCacheBase& SectionFootNote::GetCacheBase() const {
-  return Caches().FootNoteInfoCache();
-}
+UniqueItemsCacheBase& SectionFootNote::GetCacheBase() const { return Caches().FootNoteInfoCache(); }
 DocumentModelChangeActions SectionFootNote::GetBatchUpdateChangeActions() const {
   return kLineAndNoteActions;
 }
