@@ -63,8 +63,8 @@ class CharacterFormattingBase
   using FormattingRecord::CopyFrom;
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type, Param, Use, Kind) \
-  Type Name() const { return Info().Name(); }    \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind) \
+  Type Name() const { return Info().Name(); }     \
   void Set##Name(Param value);
   QW_CHARACTER_VALUES(QW_DECLARE)
 #undef QW_DECLARE
@@ -95,10 +95,10 @@ class CharacterProperties : public RichEditIndexBasedObject<CharacterFormattingB
  public:
   explicit CharacterProperties(ICharacterPropertiesContainer* owner);
 
-#define QW_DECLARE(Name, Type, Param, Use, Kind)     \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind)    \
   Type Name() const { return Info().Info().Name(); } \
   void Set##Name(Param value);                       \
-  bool Use##Name() const { return Info().Options().GetValue(UsedCharacterFormattingOption::Use); }
+  bool Use##Name() const { return Info().Options().GetValue(UsedCharacterFormattingOption::Flag); }
   QW_CHARACTER_VALUES(QW_DECLARE)
 #undef QW_DECLARE
 

@@ -77,8 +77,8 @@ class ParagraphFormattingBase
   using FormattingRecord::CopyFrom;
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type, Param, Use, Kind) \
-  Type Name() const { return Info().Name(); }    \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind) \
+  Type Name() const { return Info().Name(); }     \
   void Set##Name(Param value);
   QW_PARAGRAPH_VALUES(QW_DECLARE)
 #undef QW_DECLARE
@@ -112,10 +112,10 @@ class ParagraphProperties : public RichEditIndexBasedObject<ParagraphFormattingB
  public:
   explicit ParagraphProperties(IParagraphPropertiesContainer* owner);
 
-#define QW_DECLARE(Name, Type, Param, Use, Kind)     \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind)    \
   Type Name() const { return Info().Info().Name(); } \
   void Set##Name(Param value);                       \
-  bool Use##Name() const { return Info().Options().GetValue(UsedParagraphFormattingOption::Use); }
+  bool Use##Name() const { return Info().Options().GetValue(UsedParagraphFormattingOption::Flag); }
   QW_PARAGRAPH_VALUES(QW_DECLARE)
 #undef QW_DECLARE
 

@@ -73,8 +73,9 @@ TEST(DocumentModel, PieceTablesListMainThenNotes) {
   DocumentModel model;
   FootNote* foot = model.CreateFootNote();
   EndNote* end = model.CreateEndNote();
-  EXPECT_EQ(model.GetPieceTables(true),
-            (std::vector<CustomPieceTable*>{model.MainPart(), foot->PieceTable(), end->PieceTable()}));
+  EXPECT_EQ(
+      model.GetPieceTables(true),
+      (std::vector<CustomPieceTable*>{model.MainPart(), foot->PieceTable(), end->PieceTable()}));
   // Notes that no run references are listed only on request.
   EXPECT_EQ(model.GetPieceTables(false), (std::vector<CustomPieceTable*>{model.MainPart()}));
   model.ClearDocument();
@@ -122,7 +123,7 @@ TEST(DocumentModel, ParagraphsSplitAndAreFoundByPosition) {
   EXPECT_EQ(pt->Paragraphs().Count(), 2);
   EXPECT_EQ(model.Sections().First()->LastParagraphIndex(), 1);
   ExpectConsistent(*pt);
-  EXPECT_EQ(pt->FindParagraphIndex(5), 0);   // the new mark ends the first paragraph
+  EXPECT_EQ(pt->FindParagraphIndex(5), 0);  // the new mark ends the first paragraph
   EXPECT_EQ(pt->FindParagraphIndex(6), 1);
   EXPECT_EQ(pt->FindParagraphIndex(100), 1);  // past the end: the last paragraph
   try {
@@ -248,13 +249,14 @@ TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
   DocumentModel model;
   PieceTable* pt = model.GetMainPieceTable();
   pt->InsertText(0, u"abcdefghij");
-  pt->InsertParagraph(4);  // "abcd\r" "efghij\r"
+  pt->InsertParagraph(4);   // "abcd\r" "efghij\r"
   pt->InsertText(2, u"Z");  // "abZcd\r"
   auto end = DocumentModelPosition::FromParagraphEnd(pt, 0);
   EXPECT_EQ(end.LogPosition(), 6);
   EXPECT_EQ(end.RunIndex(), pt->Paragraphs().GetItem(0)->LastRunIndex());
   EXPECT_EQ(end.RunOffset(), 1);
-  auto afterRun = DocumentModelPosition::FromRunEnd(pt, pt->Paragraphs().GetItem(0)->LastRunIndex());
+  auto afterRun =
+      DocumentModelPosition::FromRunEnd(pt, pt->Paragraphs().GetItem(0)->LastRunIndex());
   EXPECT_EQ(afterRun.ParagraphIndex(), 1);  // the end of a paragraph's last run is the next one
   auto p = DocumentModelPosition::FromLogPosition(pt, 0);
   EXPECT_EQ(DocumentModelPosition::MoveBackward(p).LogPosition(), 0);
