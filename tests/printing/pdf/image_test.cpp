@@ -99,6 +99,32 @@ TEST(PSPDFImage, PicturesGetTheirColourSpacesAndSoftMasks) {
   }
 }
 
+TEST(PSPDFImage, JpegConversionKeepsSoftMasksReadable) {
+  testing::TempDir dir;
+  for (bool compress : {false, true}) {
+    PSPDFFile file;
+    file.SetCompressStreams(compress);
+    file.SetUseJPEGCompression(true);
+    file.SetJPEGQuality(100);
+    PSPDFPageContent& c = file.AddPage().Content();
+    c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(AlphaPng(), RectF{10, 10, 110, 85}));
+    c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(PalettePng(), RectF{10, 120, 60, 170}));
+    const auto path = dir.File("jpeg.pdf");
+    file.SaveToFile(path);
+    const auto check = testing::RunTool({"qpdf", "--check", path.string()});
+    EXPECT_EQ(check.exit_code, 0) << compress << check.output;
+    const std::map<int, std::string> rows = ListImages(path);
+    ASSERT_EQ(rows.size(), 4u) << compress;
+    EXPECT_EQ(rows.at(0), "image rgb 8");
+    EXPECT_EQ(rows.at(1), "smask gray 8");
+    EXPECT_EQ(rows.at(3), "smask gray 8");
+    const auto render =
+        testing::RunTool({"pdftoppm", "-r", "10", path.string(), dir.File("r").string()});
+    EXPECT_EQ(render.exit_code, 0) << render.output;
+    EXPECT_EQ(render.output.find("Error"), std::string::npos) << compress << render.output;
+  }
+}
+
 TEST(PSPDFImage, BitmapAlphaIsDropped) {
   PSPDFFile file;
   Bitmap b = Bitmap::Create(2, 2, PixelFormat::Rgba32);

@@ -4,8 +4,8 @@
 
 #include <map>
 #include <regex>
-#include <sstream>
 #include <set>
+#include <sstream>
 
 #include "base/utf.h"
 #include "platform/fonts/font_catalog.h"
@@ -21,9 +21,15 @@ using testing::FontTestFile;
 using testing::RunTool;
 
 constexpr std::u16string_view kLatin = u"The quick brown fox (jumps) over the lazy dog.";
-constexpr std::u16string_view kCzech = u"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148 \u00FAp\u011Bl \u010F\u00E1belsk\u00E9 \u00F3dy";
-constexpr std::u16string_view kCyrillic = u"\u0421\u044A\u0435\u0448\u044C \u0436\u0435 \u0435\u0449\u0451 \u044D\u0442\u0438\u0445 \u0411\u0443\u043B\u043E\u043A";
-constexpr std::u16string_view kGreek = u"\u039E\u03B5\u03C3\u03BA\u03B5\u03C0\u03AC\u03B6\u03C9 \u03C4\u03B7\u03BD \u03C8\u03C5\u03C7\u03BF\u03C6\u03B8\u03CC\u03C1\u03B1";
+constexpr std::u16string_view kCzech =
+    u"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148 \u00FAp\u011Bl "
+    u"\u010F\u00E1belsk\u00E9 \u00F3dy";
+constexpr std::u16string_view kCyrillic =
+    u"\u0421\u044A\u0435\u0448\u044C \u0436\u0435 \u0435\u0449\u0451 \u044D\u0442\u0438\u0445 "
+    u"\u0411\u0443\u043B\u043E\u043A";
+constexpr std::u16string_view kGreek =
+    u"\u039E\u03B5\u03C3\u03BA\u03B5\u03C0\u03AC\u03B6\u03C9 \u03C4\u03B7\u03BD "
+    u"\u03C8\u03C5\u03C7\u03BF\u03C6\u03B8\u03CC\u03C1\u03B1";
 // Neither character is in Liberation Sans: the chess king is in DejaVu Sans, the mathematical
 // italic capital A (beyond the BMP) in the DejaVu math and serif faces.
 constexpr std::u16string_view kFallback = u"King \u2654 and \U0001D434";

@@ -138,8 +138,7 @@ TEST(PDFTextOutput, RotatedTextTransformsBeforeWriting) {
   TextFixture t;
   DrawText(t.content, u"Up", {100, 200}, 90);
   const std::string ops = t.content.Operators();
-  EXPECT_NE(ops.find("1.0000 0.0000 0.0000 1.0000 100.0000 592.0000 cm"), std::string::npos)
-      << ops;
+  EXPECT_NE(ops.find("1.0000 0.0000 0.0000 1.0000 100.0000 592.0000 cm"), std::string::npos) << ops;
   EXPECT_NE(ops.find("0.0000 1.0000 -1.0000 0.0000 0.0000 0.0000 cm"), std::string::npos) << ops;
   EXPECT_NE(ops.find(" Tj"), std::string::npos);
 }

@@ -304,11 +304,16 @@ std::unique_ptr<ImageToDCTImageConverter> ImageToDCTImageConverter::ConvertToJPE
     }
   }
   const ImageSize size{bitmap.width, bitmap.height};
+  std::unique_ptr<ImageToDCTImageConverter> result;
   if (bitmap.format == PixelFormat::Cmyk32 && picture.Format() == ImageFormat::Jpeg) {
-    return CreateFromYCCKJPEG(size, std::move(jpeg), std::move(soft_mask));
+    result = CreateFromYCCKJPEG(size, std::move(jpeg), std::move(soft_mask));
+  } else {
+    result = std::make_unique<ImageToDCTImageConverter>(size, std::move(jpeg), std::move(soft_mask),
+                                                        predictor);
   }
-  return std::make_unique<ImageToDCTImageConverter>(size, std::move(jpeg), std::move(soft_mask),
-                                                    predictor);
+  // The soft mask was deflated (or not) as asked; the image object names its filter from this.
+  result->deflate_image_data_ = deflate_image_data;
+  return result;
 }
 
 std::vector<uint8_t> ImageToBitmapDataConverter::GetJPEGImageData(const Picture& picture,
