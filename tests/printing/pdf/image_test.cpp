@@ -9,6 +9,7 @@
 #include "pdf_test_support.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/page_content.h"
+#include "printing/pdf/pattern.h"
 
 namespace qw::pdf {
 namespace {
@@ -123,6 +124,24 @@ TEST(PSPDFImage, JpegConversionKeepsSoftMasksReadable) {
     EXPECT_EQ(render.exit_code, 0) << render.output;
     EXPECT_EQ(render.output.find("Error"), std::string::npos) << compress << render.output;
   }
+}
+
+TEST(PSPDFImage, TiledPictureIsAnImagePattern) {
+  testing::TempDir dir;
+  PSPDFFile file;
+  file.SetCompressStreams(true);
+  PSPDFPageContent& c = file.AddPage().Content();
+  c.FillRectByGraphic({10, 10, 200, 200}, 16, 16, std::make_unique<PSPDFGraphicInfo>(PalettePng()));
+  c.FillRectByGraphic({210, 10, 400, 200}, 16, 16,
+                      std::make_unique<PSPDFGraphicInfo>(PalettePng()));
+  EXPECT_EQ(c.PatternList().Count(), 1u);
+  EXPECT_NE(c.Operators().find("/Pattern cs\r\n/Pattern0 scn\r\n"), std::string::npos);
+  const auto path = dir.File("tiles.pdf");
+  file.SaveToFile(path);
+  const auto check = testing::RunTool({"qpdf", "--check", path.string()});
+  EXPECT_EQ(check.exit_code, 0) << check.output;
+  const std::string pdf = testing::ReadFileBytes(path);
+  EXPECT_NE(pdf.find("/Resources\r\n<<\r\n/XObject <</Im0 "), std::string::npos);
 }
 
 TEST(PSPDFImage, BitmapAlphaIsDropped) {
