@@ -96,8 +96,8 @@ DocumentModelDeferredChanges::DocumentModelDeferredChanges(qw::DocumentModel& do
   // forward.
   change_start_ = count ? DocumentModelPosition::FromParagraphEnd(main, count - 1)
                         : DocumentModelPosition(main);
-  change_end_ = count ? DocumentModelPosition::FromParagraphStart(main, 0)
-                      : DocumentModelPosition(main);
+  change_end_ =
+      count ? DocumentModelPosition::FromParagraphStart(main, 0) : DocumentModelPosition(main);
   start_anchor_ = std::make_unique<DocumentModelPositionAnchor>(change_start_);
   end_anchor_ = std::make_unique<DocumentModelPositionAnchor>(change_end_);
   StoreOriginalSelectionLength();
@@ -175,19 +175,25 @@ void DocumentModelDeferredChanges::OnParagraphInserted(CustomPieceTable* pt, int
 }
 void DocumentModelDeferredChanges::OnParagraphRemoved(CustomPieceTable* pt, int32_t s, int32_t p,
                                                       int32_t r, int32_t id) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnParagraphRemoved(pt, s, p, r, id); });
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) {
+    l.OnParagraphRemoved(pt, s, p, r, id);
+  });
 }
 void DocumentModelDeferredChanges::OnParagraphMerged(CustomPieceTable* pt, int32_t s, int32_t p,
                                                      int32_t r, int32_t id) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnParagraphMerged(pt, s, p, r, id); });
+  Forward(pt,
+          [&](IDocumentModelStructureChangedListener& l) { l.OnParagraphMerged(pt, s, p, r, id); });
 }
 void DocumentModelDeferredChanges::OnRunInserted(CustomPieceTable* pt, int32_t p, int32_t r,
                                                  int32_t length, int32_t id) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunInserted(pt, p, r, length, id); });
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) {
+    l.OnRunInserted(pt, p, r, length, id);
+  });
 }
 void DocumentModelDeferredChanges::OnRunRemoved(CustomPieceTable* pt, int32_t p, int32_t r,
                                                 int32_t length, int32_t id) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunRemoved(pt, p, r, length, id); });
+  Forward(pt,
+          [&](IDocumentModelStructureChangedListener& l) { l.OnRunRemoved(pt, p, r, length, id); });
 }
 void DocumentModelDeferredChanges::OnRunSplit(CustomPieceTable* pt, int32_t p, int32_t r,
                                               int32_t offset) {
@@ -195,7 +201,9 @@ void DocumentModelDeferredChanges::OnRunSplit(CustomPieceTable* pt, int32_t p, i
 }
 void DocumentModelDeferredChanges::OnRunJoined(CustomPieceTable* pt, int32_t p, int32_t r,
                                                int32_t offset, int32_t tail) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunJoined(pt, p, r, offset, tail); });
+  Forward(pt, [&](IDocumentModelStructureChangedListener& l) {
+    l.OnRunJoined(pt, p, r, offset, tail);
+  });
 }
 void DocumentModelDeferredChanges::OnRunMerged(CustomPieceTable* pt, int32_t p, int32_t r,
                                                int32_t delta) {
@@ -211,9 +219,7 @@ void DocumentModelDeferredChanges::OnRunUnmerged(CustomPieceTable* pt, int32_t p
 
 DocumentModel::DocumentModel() : SimpleDocumentModel() { Create(); }
 
-DocumentModel::DocumentModel(float dpiX, float dpiY) : SimpleDocumentModel(dpiX, dpiY) {
-  Create();
-}
+DocumentModel::DocumentModel(float dpiX, float dpiY) : SimpleDocumentModel(dpiX, dpiY) { Create(); }
 
 void DocumentModel::Create() {
   Initialize();
@@ -339,13 +345,41 @@ int32_t DocumentModel::LookupSectionIndexByParagraphIndex(int32_t paragraphIndex
   return -1;
 }
 
-CharacterStyleCollection& DocumentModel::CharacterStyles() {
-  ThrowNotImplementedException(u"CharacterStyles");
+CharacterStyleCollection& DocumentModel::CharacterStyles() { return *character_styles_; }
+ParagraphStyleCollection& DocumentModel::ParagraphStyles() { return *paragraph_styles_; }
+StyleLinkManager& DocumentModel::StyleLinks() { return *style_links_; }
+
+void DocumentModel::CreateStyles() {
+  // Links first: the character styles' construction reads no link, but everything after may.
+  style_links_ = std::make_unique<StyleLinkManager>(this);
+  character_styles_ = std::make_unique<CharacterStyleCollection>(this);
+  paragraph_styles_ = std::make_unique<ParagraphStyleCollection>(this);
 }
-ParagraphStyleCollection& DocumentModel::ParagraphStyles() {
-  ThrowNotImplementedException(u"ParagraphStyles");
+
+void DocumentModel::DisposeCore() {
+  SimpleDocumentModel::DisposeCore();
+  style_links_.reset();
+  paragraph_styles_.reset();
+  character_styles_.reset();
 }
-StyleLinkManager& DocumentModel::StyleLinks() { ThrowNotImplementedException(u"StyleLinks"); }
+
+int32_t PieceTable::GetParagraphStyleIndex(int32_t paragraphIndex) const {
+  return Paragraphs().GetItem(paragraphIndex)->ParagraphStyleIndex();
+}
+
+void PieceTable::SetParagraphStyleIndexCore(int32_t paragraphIndex, int32_t styleIndex) {
+  Paragraphs().GetItem(paragraphIndex)->SetParagraphStyleIndexCore(styleIndex);
+}
+
+int32_t PieceTable::GetCharacterStyleIndex(int32_t runIndex) const {
+  auto* run = dynamic_cast<TextRunBase*>(Runs().GetItem(runIndex));
+  return run ? run->CharacterStyleIndex() : -1;
+}
+
+void PieceTable::SetCharacterStyleIndexCore(int32_t runIndex, int32_t styleIndex) {
+  if (auto* run = dynamic_cast<TextRunBase*>(Runs().GetItem(runIndex)))
+    run->SetCharacterStyleIndexCore(styleIndex);
+}
 
 HistoryItem* DocumentModel::AddHistoryItem(std::unique_ptr<HistoryItem> item) {
   return History().Add(std::move(item));
@@ -431,7 +465,8 @@ void DocumentModel::OnLastEndUpdateCore() {
   if (History().HasChangesInCurrentTransaction() &&
       !deferred.ChangeActions().Contains(
           A::SuppressRaiseContentChangedCalculationByCurrentTransactionChanges)) {
-    deferred.SetChangeActions(deferred.ChangeActions() | DocumentModelChangeActions{A::RaiseContentChanged});
+    deferred.SetChangeActions(deferred.ChangeActions() |
+                              DocumentModelChangeActions{A::RaiseContentChanged});
   }
   if (!before_end_document_update_.IsEmpty())
     before_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));

@@ -22,6 +22,7 @@
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
+#include "model/formatting/styles.h"
 
 namespace qw {
 
@@ -58,7 +59,7 @@ class SectionCollection : public CustomSectionCollection {
   DocumentModel* document_model_;
 };
 
-class PieceTable : public SimplePieceTable {
+class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
  public:
   PieceTable(qw::DocumentModel* documentModel, ContentTypeBase* contentType);
   qw::DocumentModel* GetDocumentModel() const;
@@ -71,10 +72,18 @@ class PieceTable : public SimplePieceTable {
   void AddStructureListener(IDocumentModelStructureChangedListener* listener);
   void RemoveStructureListener(IDocumentModelStructureChangedListener* listener);
 
+  // Style indexes of paragraphs and runs, for style deletion and its undo items.
+  int32_t StyleParagraphCount() const override { return Paragraphs().Count(); }
+  int32_t GetParagraphStyleIndex(int32_t paragraphIndex) const override;
+  void SetParagraphStyleIndexCore(int32_t paragraphIndex, int32_t styleIndex) override;
+  int32_t StyleRunCount() const override { return Runs().Count(); }
+  int32_t GetCharacterStyleIndex(int32_t runIndex) const override;
+  void SetCharacterStyleIndexCore(int32_t runIndex, int32_t styleIndex) override;
+
  protected:
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
-  void NotifyListenersParagraphInserted(int32_t, int32_t, int32_t, CustomTableCell*, bool,
-                                        int32_t, int32_t) override;
+  void NotifyListenersParagraphInserted(int32_t, int32_t, int32_t, CustomTableCell*, bool, int32_t,
+                                        int32_t) override;
   void NotifyListenersParagraphRemoved(int32_t, int32_t, int32_t, int32_t) override;
   void NotifyListenersParagraphMerged(int32_t, int32_t, int32_t, int32_t) override;
   void NotifyListenersRunInserted(int32_t, int32_t, int32_t, int32_t) override;
@@ -165,7 +174,9 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   const std::vector<CustomPieceTable*>& AdditionalChangedPieceTables() const {
     return additional_changed_piece_tables_;
   }
-  bool SuppressClearOutdatedSelectionItems() const { return suppress_clear_outdated_selection_items_; }
+  bool SuppressClearOutdatedSelectionItems() const {
+    return suppress_clear_outdated_selection_items_;
+  }
   void SetSuppressClearOutdatedSelectionItems(bool value) {
     suppress_clear_outdated_selection_items_ = value;
   }
@@ -189,9 +200,8 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
                           int32_t paragraphIndex, int32_t runIndex,
                           int32_t historyNotificationId) override;
-  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                         int32_t paragraphIndex, int32_t runIndex,
-                         int32_t historyNotificationId) override;
+  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex, int32_t paragraphIndex,
+                         int32_t runIndex, int32_t historyNotificationId) override;
   void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
                      int32_t length, int32_t historyNotificationId) override;
   void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
@@ -293,9 +303,8 @@ class DocumentModel : public SimpleDocumentModel {
   void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
                           int32_t paragraphIndex, int32_t runIndex,
                           int32_t historyNotificationId) override;
-  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                         int32_t paragraphIndex, int32_t runIndex,
-                         int32_t historyNotificationId) override;
+  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex, int32_t paragraphIndex,
+                         int32_t runIndex, int32_t historyNotificationId) override;
   void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
                      int32_t length, int32_t historyNotificationId) override;
   void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
@@ -326,6 +335,8 @@ class DocumentModel : public SimpleDocumentModel {
   void DestroyDocumentObjects() override;
   void ClearDocumentContent() override;
   void SubscribeDefaultPropertiesEvents() override;
+  void CreateStyles() override;
+  void DisposeCore() override;
   void OnHistoryOperationCompleted() override;
   void OnHistoryModifiedChanged() override;
   void OnFirstBeginUpdate() override;
@@ -343,6 +354,9 @@ class DocumentModel : public SimpleDocumentModel {
   void ResetParagraphsOnLastEndUpdate();
 
   CustomPieceTable* active_piece_table_ = nullptr;  // not owned
+  std::unique_ptr<CharacterStyleCollection> character_styles_;
+  std::unique_ptr<ParagraphStyleCollection> paragraph_styles_;
+  std::unique_ptr<StyleLinkManager> style_links_;
   int32_t active_section_index_ = -1;
   FootNoteBaseCollection foot_notes_;
   FootNoteBaseCollection end_notes_;

@@ -69,6 +69,37 @@ class CreateStyleLinkHistoryItem : public HistoryItem {
   CharacterStyle* character_style_;
 };
 
+// Paragraph (kind true) or run style index of one element of a story.
+class ChangeStyleIndexHistoryItem : public HistoryItem {
+ public:
+  ChangeStyleIndexHistoryItem(CustomPieceTable& piece_table, bool paragraph, int32_t element,
+                              int32_t old_index, int32_t new_index)
+      : HistoryItem(&piece_table),
+        paragraph_(paragraph),
+        element_(element),
+        old_index_(old_index),
+        new_index_(new_index) {}
+
+ protected:
+  void UndoCore() override { Set(old_index_); }
+  void RedoCore() override { Set(new_index_); }
+
+ private:
+  void Set(int32_t style_index) {
+    auto* owner = dynamic_cast<IStyleReferenceOwner*>(PieceTable());
+    if (!owner) return;
+    if (paragraph_)
+      owner->SetParagraphStyleIndexCore(element_, style_index);
+    else
+      owner->SetCharacterStyleIndexCore(element_, style_index);
+  }
+
+  bool paragraph_;
+  int32_t element_;
+  int32_t old_index_;
+  int32_t new_index_;
+};
+
 // One announcement for a change of a style's own property objects.
 void AnnounceStyleChange(StyleBase& style, const std::function<void()>& inside = {}) {
   style.BeginUpdate();
@@ -83,6 +114,28 @@ void AnnounceStyleChange(StyleBase& style, const std::function<void()>& inside =
 }
 
 }  // namespace
+
+void ChangeParagraphStyleIndex(CustomPieceTable& piece_table, int32_t paragraph_index,
+                               int32_t style_index) {
+  auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table);
+  if (!owner) return;
+  const int32_t old_index = owner->GetParagraphStyleIndex(paragraph_index);
+  if (old_index == style_index) return;
+  AddAndExecute(piece_table.DocumentModel(),
+                std::make_unique<ChangeStyleIndexHistoryItem>(piece_table, true, paragraph_index,
+                                                              old_index, style_index));
+}
+
+void ChangeCharacterStyleIndex(CustomPieceTable& piece_table, int32_t run_index,
+                               int32_t style_index) {
+  auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table);
+  if (!owner) return;
+  const int32_t old_index = owner->GetCharacterStyleIndex(run_index);
+  if (old_index < 0 || old_index == style_index) return;
+  AddAndExecute(piece_table.DocumentModel(),
+                std::make_unique<ChangeStyleIndexHistoryItem>(piece_table, false, run_index,
+                                                              old_index, style_index));
+}
 
 DocumentModelChangeActions StyleChangeActions() {
   using A = DocumentModelChangeAction;
@@ -477,8 +530,12 @@ void ParagraphStyleCollection::RemoveStyleReferences(StyleBase* deleted) {
 
 void ParagraphStyleCollection::RemoveStyleReferencesInPieceTable(CustomPieceTable& piece_table,
                                                                  StyleBase* deleted) {
-  if (auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table))
-    owner->ResetParagraphStyleReferences(*static_cast<ParagraphStyle*>(deleted));
+  auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table);
+  const int32_t deleted_index = IndexOf(deleted);
+  if (!owner || deleted_index < 0) return;
+  for (int32_t i = 0; i < owner->StyleParagraphCount(); ++i)
+    if (owner->GetParagraphStyleIndex(i) == deleted_index)
+      ChangeParagraphStyleIndex(piece_table, i, kDefaultItemIndex);
 }
 
 CharacterStyleCollection::CharacterStyleCollection(CustomDocumentModel* document_model)
@@ -505,8 +562,12 @@ std::unique_ptr<StyleBase> CharacterStyleCollection::CreateDefaultItem() {
 
 void CharacterStyleCollection::RemoveStyleReferencesInPieceTable(CustomPieceTable& piece_table,
                                                                  StyleBase* deleted) {
-  if (auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table))
-    owner->ResetCharacterStyleReferences(*static_cast<CharacterStyle*>(deleted));
+  auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table);
+  const int32_t deleted_index = IndexOf(deleted);
+  if (!owner || deleted_index < 0) return;
+  for (int32_t i = 0; i < owner->StyleRunCount(); ++i)
+    if (owner->GetCharacterStyleIndex(i) == deleted_index)
+      ChangeCharacterStyleIndex(piece_table, i, kDefaultItemIndex);
 }
 
 // ---- links ----

@@ -17,17 +17,28 @@ class CharacterStyle;
 class ParagraphStyle;
 class StyleLinkManager;
 
-// What deleting a style asks of a story: the tier that owns paragraphs and runs implements it on
-// its piece table. Each paragraph (run) that uses `style` falls back to the default style,
-// index 0, through its undoable setter.
+// What style changes ask of a story: the tier that owns paragraphs and runs implements it on its
+// piece table. The setters change the index only (no undo item): the undo items below call them.
 class IStyleReferenceOwner {
  public:
-  virtual void ResetParagraphStyleReferences(const ParagraphStyle& style) = 0;
-  virtual void ResetCharacterStyleReferences(const CharacterStyle& style) = 0;
+  virtual int32_t StyleParagraphCount() const = 0;
+  virtual int32_t GetParagraphStyleIndex(int32_t paragraph_index) const = 0;
+  virtual void SetParagraphStyleIndexCore(int32_t paragraph_index, int32_t style_index) = 0;
+  virtual int32_t StyleRunCount() const = 0;
+  // -1 for a run that carries no character style.
+  virtual int32_t GetCharacterStyleIndex(int32_t run_index) const = 0;
+  virtual void SetCharacterStyleIndexCore(int32_t run_index, int32_t style_index) = 0;
 
  protected:
   ~IStyleReferenceOwner() = default;
 };
+
+// The undoable style change of one paragraph (run) of a story, addressed by its index so that the
+// item stays valid when paragraph and run objects are rebuilt.
+void ChangeParagraphStyleIndex(CustomPieceTable& piece_table, int32_t paragraph_index,
+                               int32_t style_index);
+void ChangeCharacterStyleIndex(CustomPieceTable& piece_table, int32_t run_index,
+                               int32_t style_index);
 
 // A change to a style's own properties re-lays-out the whole document.
 DocumentModelChangeActions StyleChangeActions();
