@@ -1,0 +1,117 @@
+// Builds a 500-page document (about 1 M characters in 20 k paragraphs of 5 runs each) and looks
+// paragraphs and runs up by position; also measures what empty note stories cost. Figures go to
+// standard error as key=value lines, then Google Benchmark times the lookups.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/core/paragraph_base.h"
+#include "model/document/document_model.h"
+
+namespace {
+
+constexpr int32_t kParagraphs = 20000;
+constexpr int32_t kRunsPerParagraph = 5;
+constexpr int32_t kRunLength = 10;
+
+long PeakRssKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+std::unique_ptr<qw::DocumentModel> BuildDocument() {
+  auto model = std::make_unique<qw::DocumentModel>();
+  model->SwitchToEmptyHistory(true);
+  qw::PieceTable* pt = model->GetMainPieceTable();
+  const std::u16string text(kRunLength - 1, u'x');
+  model->BeginUpdate();
+  for (int32_t p = 0; p < kParagraphs; ++p) {
+    for (int32_t r = 0; r < kRunsPerParagraph; ++r) {
+      int32_t end = pt->DocumentEndLogPosition();
+      int32_t paragraphIndex = pt->Paragraphs().Count() - 1;
+      model->ResetMerging();  // each run its own formatting: a run per insertion
+      pt->InsertTextCore(paragraphIndex, end, r + 1 < kRunsPerParagraph ? text + u" " : text, false);
+    }
+    pt->InsertParagraphCore(pt->Paragraphs().Count() - 1, pt->DocumentEndLogPosition(), false);
+  }
+  model->EndUpdate();
+  return model;
+}
+
+qw::DocumentModel& Document() {
+  static std::unique_ptr<qw::DocumentModel> model = [] {
+    long before = PeakRssKilobytes();
+    auto start = std::chrono::steady_clock::now();
+    auto built = BuildDocument();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    qw::PieceTable* pt = built->GetMainPieceTable();
+    std::fprintf(stderr, "characters=%d\nparagraphs=%d\nruns=%d\nbuild_seconds=%.3f\n",
+                 pt->DocumentEndLogPosition() + 1, pt->Paragraphs().Count(), pt->Runs().Count(),
+                 seconds);
+    std::fprintf(stderr, "peak_rss_kb=%ld\nbuild_rss_growth_kb=%ld\n", PeakRssKilobytes(),
+                 PeakRssKilobytes() - before);
+    return built;
+  }();
+  return *model;
+}
+
+void BM_FindParagraphByPosition(benchmark::State& state) {
+  qw::PieceTable* pt = Document().GetMainPieceTable();
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int32_t> pos(0, pt->DocumentEndLogPosition());
+  for (auto _ : state) benchmark::DoNotOptimize(pt->FindParagraphIndex(pos(rng)));
+}
+BENCHMARK(BM_FindParagraphByPosition);
+
+void BM_FindRunByPosition(benchmark::State& state) {
+  qw::PieceTable* pt = Document().GetMainPieceTable();
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int32_t> pos(0, pt->DocumentEndLogPosition());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(qw::DocumentModelPosition::FromLogPosition(pt, pos(rng)));
+}
+BENCHMARK(BM_FindRunByPosition);
+
+void BM_ParagraphByIndex(benchmark::State& state) {
+  qw::PieceTable* pt = Document().GetMainPieceTable();
+  std::mt19937 rng(42);
+  std::uniform_int_distribution<int32_t> index(0, pt->Paragraphs().Count() - 1);
+  for (auto _ : state) benchmark::DoNotOptimize(pt->Paragraphs().GetItem(index(rng))->LogPosition());
+}
+BENCHMARK(BM_ParagraphByIndex);
+
+// Typing one character in the middle of the document: the paragraph shift touches one path.
+void BM_TypeInTheMiddle(benchmark::State& state) {
+  qw::DocumentModel& model = Document();
+  qw::PieceTable* pt = model.GetMainPieceTable();
+  int32_t middle = pt->DocumentEndLogPosition() / 2;
+  for (auto _ : state) pt->InsertText(middle, u"a");
+}
+BENCHMARK(BM_TypeInTheMiddle);
+
+void EmptyNoteStoriesCost() {
+  long before = PeakRssKilobytes();
+  qw::DocumentModel model;
+  for (int i = 0; i < 1000; ++i) model.CreateFootNote();
+  std::fprintf(stderr, "note_stories=1000\nnote_stories_rss_growth_kb=%ld\n",
+               PeakRssKilobytes() - before);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  EmptyNoteStoriesCost();
+  Document();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
