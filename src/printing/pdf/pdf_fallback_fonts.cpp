@@ -19,8 +19,11 @@ std::u16string FoldCase(std::u16string_view s) {
 PSPDFFontGlyphsInfo::PSPDFFontGlyphsInfo(const FontCatalog& catalog, std::u16string font_name)
     : font_name_(std::move(font_name)) {
   try {
-    const auto face = catalog.OpenFamily(font_name_, false, false);
-    if (!face) return;
+    // Opened on its own, not through the catalog's cache: the search may walk every installed
+    // family, and only the bands are kept.
+    const auto found = catalog.Find(font_name_, false, false);
+    if (!found) return;
+    const auto face = FontFace::Load(*found);
     symbol_ = face->Metrics().symbol_encoding;
     for (const auto& [first, last] : face->Coverage()) glyphs_bands_.push_back({first, last});
   } catch (const FontError&) {

@@ -95,17 +95,8 @@ std::vector<uint8_t> PSTTFStream::ReadRaw(size_t count) {
 }
 
 void PSTTFStream::WriteByte(uint8_t v) {
-  if (position_ == bytes_.size()) {
-    bytes_.push_back(v);
-  } else {
-    if (position_ > bytes_.size()) bytes_.resize(position_, 0);
-    if (position_ == bytes_.size()) {
-      bytes_.push_back(v);
-    } else {
-      bytes_[position_] = v;
-    }
-  }
-  ++position_;
+  if (position_ >= bytes_.size()) bytes_.resize(position_ + 1, 0);
+  bytes_[position_++] = v;
 }
 
 void PSTTFStream::WriteWord(uint16_t v) {
