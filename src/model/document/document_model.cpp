@@ -271,8 +271,16 @@ void DocumentModel::CreateDocumentObjects() {
 void DocumentModel::DestroyDocumentObjects() {
   foot_notes_.Clear();
   end_notes_.Clear();
+  // The stories go with the content types, after the sections that listen to them.
+  headers_.Clear();
+  footers_.Clear();
   active_piece_table_ = nullptr;
   SimpleDocumentModel::DestroyDocumentObjects();
+}
+
+void DocumentModel::CreateDocumentProperties() {
+  SimpleDocumentModel::CreateDocumentProperties();
+  document_settings_ = std::make_unique<qw::DocumentSettings>(*this);
 }
 
 void DocumentModel::ClearDocumentContent() {
@@ -283,6 +291,15 @@ void DocumentModel::ClearDocumentContent() {
   };
   dropNotes(foot_notes_);
   dropNotes(end_notes_);
+  // The sections went with the content above, so no holder listens to these stories any more.
+  auto dropHeadersFooters = [this](HeaderFooterCollectionBase& collection) {
+    std::vector<ContentTypeBase*> stories;
+    for (int32_t i = 0; i < collection.Count(); ++i) stories.push_back(collection.GetItemBase(i));
+    collection.Clear();
+    for (ContentTypeBase* story : stories) UnregisterContentType(story);
+  };
+  dropHeadersFooters(headers_);
+  dropHeadersFooters(footers_);
   active_piece_table_ = MainPart();
   active_section_index_ = -1;
 }

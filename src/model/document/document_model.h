@@ -23,27 +23,12 @@
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 #include "model/formatting/styles.h"
+#include "model/document/section.h"
+#include "model/formatting/document_settings.h"
 
 namespace qw {
 
 class DocumentModel;
-
-// A section of the main story; its formatting, headers and footers come with their subsystem.
-class SimpleSection : public CustomSection {
- public:
-  using CustomSection::CustomSection;
-  void SubscribeInnerObjectsEvents() override {}
-  void UnsubscribeInnerObjectsEvents() override {}
-  void SubscribeHeadersFootersEvents() override {}
-  void UnsubscribeHeadersFootersEvents() override {}
-};
-
-class Section : public SimpleSection {
- public:
-  using SimpleSection::SimpleSection;
-  // Adds the stories of this section's headers and footers.
-  virtual void AddPieceTables(std::vector<CustomPieceTable*>&, bool) {}
-};
 
 // Tells the model when a section is inserted or removed.
 class SectionCollection : public CustomSectionCollection {
@@ -153,15 +138,6 @@ class DocumentUpdateCompleteEventArgs : public EventArgs {
   CustomDocumentModelDeferredChanges* deferred_changes_;
 };
 
-class SectionEventArgs : public EventArgs {
- public:
-  explicit SectionEventArgs(int32_t sectionIndex) : section_index_(sectionIndex) {}
-  int32_t SectionIndex() const { return section_index_; }
-
- private:
-  int32_t section_index_;
-};
-
 class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
                                      public IDocumentModelStructureChangedListener {
  public:
@@ -259,6 +235,9 @@ class DocumentModel : public SimpleDocumentModel {
   EndNote* CreateEndNote();
   const FootNoteBaseCollection& FootNotes() const { return foot_notes_; }
   const FootNoteBaseCollection& EndNotes() const { return end_notes_; }
+  HeaderCollection& Headers() { return headers_; }
+  FooterCollection& Footers() { return footers_; }
+  qw::DocumentSettings& DocumentSettings() const { return *document_settings_; }
 
   std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& contentType) override;
   std::unique_ptr<CustomSection> CreateSection() override;
@@ -334,6 +313,7 @@ class DocumentModel : public SimpleDocumentModel {
   void CreateDocumentObjects() override;
   void DestroyDocumentObjects() override;
   void ClearDocumentContent() override;
+  void CreateDocumentProperties() override;
   void SubscribeDefaultPropertiesEvents() override;
   void CreateStyles() override;
   void DisposeCore() override;
@@ -360,6 +340,9 @@ class DocumentModel : public SimpleDocumentModel {
   int32_t active_section_index_ = -1;
   FootNoteBaseCollection foot_notes_;
   FootNoteBaseCollection end_notes_;
+  HeaderCollection headers_;
+  FooterCollection footers_;
+  std::unique_ptr<qw::DocumentSettings> document_settings_;
   Event begin_document_update_;
   MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> before_end_document_update_;
   MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> end_document_update_;

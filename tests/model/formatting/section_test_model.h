@@ -95,7 +95,6 @@ class SectionTestModel : public CustomDocumentModel {
   }
   void ApplySectionFormatting(int32_t, int32_t, SectionPropertyModifierBase&) override {}
   DocumentCache& Cache() override { return static_cast<DocumentCache&>(*CustomCache()); }
-  const DocumentModelUnitConverter& UnitConverter() const override { return converter_; }
   CharacterStyleCollection& CharacterStyles() override { throw std::logic_error("unused"); }
   ParagraphStyleCollection& ParagraphStyles() override { throw std::logic_error("unused"); }
   StyleLinkManager& StyleLinks() override { throw std::logic_error("unused"); }
@@ -120,7 +119,6 @@ class SectionTestModel : public CustomDocumentModel {
   void OnHistoryModifiedChanged() override {}
 
  private:
-  DocumentModelUnitTwipsConverter converter_;
   CustomPieceTable* main_ = nullptr;
   std::vector<ReportedChange> changes_;
 };

@@ -1,0 +1,416 @@
+#include "model/document/section_headers_footers.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "model/core/exceptions.h"
+#include "model/core/messages.h"
+#include "model/core/paragraph_base.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+
+namespace qw {
+namespace {
+
+using Type = RichEditHeaderFooterType;
+using A = DocumentModelChangeAction;
+
+constexpr Type kTypes[] = {Type::First, Type::Odd, Type::Even};
+
+size_t Slot(Type type) { return static_cast<size_t>(type); }
+
+// What a new layout of a section's pages needs: the set a whole change of its margins reports.
+constexpr DocumentModelChangeActions kSectionChangedActions{
+    A::Redraw,      A::ResetPrimaryLayout,        A::ResetSecondaryLayout, A::ResetSelectionLayout,
+    A::ForceResize, A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler};
+
+// The caption of an odd or even story: one text for both unless the document tells them apart.
+std::u16string Caption(Type type, bool differentOddAndEven, StringId first, StringId plain,
+                       StringId odd, StringId even) {
+  if (type == Type::First) return Str(first);
+  if (!differentOddAndEven) return Str(plain);
+  return Str(type == Type::Odd ? odd : even);
+}
+
+}  // namespace
+
+// ---- the stories ----
+
+SectionHeaderFooterBase::SectionHeaderFooterBase(qw::DocumentModel& documentModel,
+                                                 RichEditHeaderFooterType type)
+    : ContentTypeBase(documentModel), type_(type) {}
+
+DocumentModel& SectionHeaderFooterBase::GetDocumentModel() const {
+  return *static_cast<qw::DocumentModel*>(DocumentModel());
+}
+
+int32_t SectionHeaderFooterBase::GetSectionIndex() const {
+  const qw::DocumentModel& model = GetDocumentModel();
+  const CustomDocumentModelDeferredChanges* changes = model.DeferredChanges();
+  // While a document loads, sections and headers are not yet tied together.
+  if (model.IsUpdateLocked() && changes && changes->IsSetContentMode()) return 0;
+  if (request_section_index_.IsEmpty()) return 0;
+  RequestSectionIndexEventArgs args;
+  request_section_index_.Invoke(args);
+  return args.section_index == INT32_MAX ? 0 : args.section_index;
+}
+
+Section* SectionHeaderFooterBase::GetSection() const {
+  return GetDocumentModel().GetSections().GetItem(GetSectionIndex());
+}
+
+void SectionHeaderFooterBase::MapRunRange(int32_t& startRunIndex, int32_t& endRunIndex) const {
+  if (startRunIndex == -1 && endRunIndex == -1) return;
+  Section* first = GetSection();
+  Section* last = first;
+  while (GetContainer(*first).IsLinkedToPrevious(type_)) first = first->Previous();
+  for (Section* next = last->Next(); next && GetContainer(*next).IsLinkedToPrevious(type_);
+       next = next->Next()) {
+    last = next;
+  }
+  int32_t ignored = -1;
+  startRunIndex = endRunIndex = -1;
+  first->GetAffectedRange(startRunIndex, ignored);
+  last->GetAffectedRange(ignored, endRunIndex);
+  if (startRunIndex < 0 || endRunIndex < 0) startRunIndex = endRunIndex = -1;
+}
+
+void SectionHeaderFooterBase::ApplyChanges(DocumentModelChangeType changeType,
+                                           int32_t startRunIndex, int32_t endRunIndex) {
+  MapRunRange(startRunIndex, endRunIndex);
+  ContentTypeBase::ApplyChanges(changeType, startRunIndex, endRunIndex);
+}
+
+void SectionHeaderFooterBase::ApplyChangesCore(DocumentModelChangeActions actions,
+                                               int32_t startRunIndex, int32_t endRunIndex) {
+  // Splitting runs by character set works on the story's own runs.
+  if (actions.Contains(A::SplitRunByCharset)) {
+    ContentTypeBase::ApplyChangesCore({A::SplitRunByCharset}, startRunIndex, endRunIndex);
+    actions.Exclude(A::SplitRunByCharset);
+  }
+  MapRunRange(startRunIndex, endRunIndex);
+  ContentTypeBase::ApplyChangesCore(actions, startRunIndex, endRunIndex);
+}
+
+void SectionHeaderFooterBase::ApplySectionFormatting(int32_t, int32_t,
+                                                     SectionPropertyModifierBase& modifier) {
+  qw::DocumentModel& model = GetDocumentModel();
+  const Section* section = GetSection();
+  const int32_t position =
+      model.MainPart()->Paragraphs().GetItemBase(section->FirstParagraphIndex())->LogPosition();
+  model.ApplySectionFormatting(position, 1, modifier);
+}
+
+int32_t SectionHeaderFooterBase::LookupSectionIndexByParagraphIndex(int32_t) {
+  return GetDocumentModel().LookupSectionIndexByParagraphIndex(
+      GetSection()->FirstParagraphIndex());
+}
+
+std::u16string SectionHeader::Caption() const {
+  return qw::Caption(Type(), GetSection()->DifferentOddAndEvenPages(),
+                     StringId::RichEditCaption_FirstPageHeader, StringId::RichEditCaption_PageHeader,
+                     StringId::RichEditCaption_OddPageHeader,
+                     StringId::RichEditCaption_EvenPageHeader);
+}
+
+SectionHeadersFootersBase& SectionHeader::GetContainer(Section& section) const {
+  return section.Headers();
+}
+
+std::u16string SectionFooter::Caption() const {
+  return qw::Caption(Type(), GetSection()->DifferentOddAndEvenPages(),
+                     StringId::RichEditCaption_FirstPageFooter, StringId::RichEditCaption_PageFooter,
+                     StringId::RichEditCaption_OddPageFooter,
+                     StringId::RichEditCaption_EvenPageFooter);
+}
+
+SectionHeadersFootersBase& SectionFooter::GetContainer(Section& section) const {
+  return section.Footers();
+}
+
+// ---- the collections ----
+
+int32_t HeaderFooterCollectionBase::Add(SectionHeaderFooterBase* item) {
+  items_.push_back(item);
+  return Count() - 1;
+}
+
+void HeaderFooterCollectionBase::Clear() {
+  for (SectionHeaderFooterBase* item : items_) item->PieceTable()->Clear();
+  items_.clear();
+}
+
+// ---- the undo items ----
+
+SectionHeaderFooterIndexChangedHistoryItem::SectionHeaderFooterIndexChangedHistoryItem(
+    DocumentModel& documentModel, int32_t sectionIndex)
+    : HistoryItem(documentModel.MainPart()),
+      document_model_(&documentModel),
+      section_index_(sectionIndex) {}
+
+void SectionHeaderFooterIndexChangedHistoryItem::ApplyIndex(int32_t index) {
+  Section& section = *document_model_->GetSections().GetItem(section_index_);
+  SetSectionObjectIndex(section, index);
+  NotifySectionChanged(section);
+}
+
+void SectionHeaderFooterIndexChangedHistoryItem::NotifySectionChanged(Section& section) {
+  int32_t start = -1;
+  int32_t end = -1;
+  section.GetAffectedRange(start, end);
+  if (start >= 0) document_model_->MainPart()->ApplyChangesCore(kSectionChangedActions, start, end);
+}
+
+void SectionPageHeaderIndexChangedHistoryItem::SetSectionObjectIndex(Section& section,
+                                                                     int32_t index) {
+  section.Headers().SetObjectIndexCore(Type(), index);
+}
+
+void SectionPageFooterIndexChangedHistoryItem::SetSectionObjectIndex(Section& section,
+                                                                     int32_t index) {
+  section.Footers().SetObjectIndexCore(Type(), index);
+}
+
+// ---- the holders ----
+
+SectionHeadersFootersBase::SectionHeadersFootersBase(qw::Section& section) : section_(&section) {}
+
+SectionHeadersFootersBase::~SectionHeadersFootersBase() { UnsubscribeEvents(); }
+
+int32_t SectionHeadersFootersBase::GetObjectIndex(RichEditHeaderFooterType type) const {
+  return indices_[Slot(type)];
+}
+
+SectionHeaderFooterBase* SectionHeadersFootersBase::GetObjectCore(
+    RichEditHeaderFooterType type) const {
+  const int32_t index = GetObjectIndex(type);
+  return index == InvalidIndex() ? nullptr : GetCollection().GetItemBase(index);
+}
+
+void SectionHeadersFootersBase::SetObjectIndexCore(RichEditHeaderFooterType type, int32_t index) {
+  // Indexes come from files too: one that names no object would be dereferenced by every page.
+  if (index != InvalidIndex() && !GetCollection().IsIndexValid(index)) {
+    ThrowArgumentExceptionForIntegerValue(u"index", index);
+  }
+  UnsubscribeEvents();
+  indices_[Slot(type)] = index;
+  SubscribeEvents();
+}
+
+void SectionHeadersFootersBase::ChangeObjectIndex(RichEditHeaderFooterType type, int32_t index) {
+  qw::DocumentModel& model = section_->GetDocumentModel();
+  model.BeginUpdate();
+  try {
+    std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> item = CreateHistoryItem();
+    item->SetType(type);
+    item->SetPreviousIndex(GetObjectIndex(type));
+    item->SetNextIndex(index);
+    model.AddHistoryItem(std::move(item))->Execute();
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+}
+
+int32_t SectionHeadersFootersBase::AddNewObject(RichEditHeaderFooterType type) {
+  qw::DocumentModel& model = section_->GetDocumentModel();
+  auto* object = static_cast<SectionHeaderFooterBase*>(model.RegisterContentType(CreateObject(type)));
+  model.UnsafeEditor().InsertFirstParagraph(*static_cast<SimplePieceTable*>(object->PieceTable()));
+  return GetCollection().Add(object);
+}
+
+void SectionHeadersFootersBase::Add(RichEditHeaderFooterType type) {
+  ChangeObjectIndex(type, AddNewObject(type));
+}
+
+void SectionHeadersFootersBase::Remove(RichEditHeaderFooterType type) {
+  ChangeObjectIndex(type, InvalidIndex());
+}
+
+int32_t SectionHeadersFootersBase::CreateObjectCopy(const SectionHeaderFooterBase& source) {
+  const int32_t index = AddNewObject(source.Type());
+  // The text goes over paragraph by paragraph; run formatting, fields and objects need the
+  // copy manager, which the document does not have yet.
+  const auto& from = *static_cast<const SimplePieceTable*>(source.PieceTable());
+  auto& to = *static_cast<SimplePieceTable*>(GetCollection().GetItemBase(index)->PieceTable());
+  const SimpleParagraphCollection& paragraphs = from.Paragraphs();
+  int32_t position = 0;
+  for (int32_t i = 0; i < paragraphs.Count(); ++i) {
+    const SimpleParagraph* paragraph = paragraphs.GetItem(i);
+    const std::u16string text = from.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1);
+    if (!text.empty()) {
+      to.InsertText(position, text);
+      position += static_cast<int32_t>(text.size());
+    }
+    if (i + 1 < paragraphs.Count()) {
+      to.InsertParagraph(position);
+      ++position;
+    }
+  }
+  return index;
+}
+
+qw::Section* SectionHeadersFootersBase::Neighbour(LinkDirection direction) const {
+  return direction == LinkDirection::ToPrevious ? section_->Previous() : section_->Next();
+}
+
+bool SectionHeadersFootersBase::CanLinkToPrevious(RichEditHeaderFooterType) const {
+  return section_->Previous() != nullptr;
+}
+
+bool SectionHeadersFootersBase::IsLinkedToPrevious(RichEditHeaderFooterType type) const {
+  qw::Section* previous = section_->Previous();
+  return previous && GetContainer(*previous).GetObjectIndex(type) == GetObjectIndex(type);
+}
+
+bool SectionHeadersFootersBase::IsLinkedToNext(RichEditHeaderFooterType type) const {
+  qw::Section* next = section_->Next();
+  return next && GetContainer(*next).GetObjectIndex(type) == GetObjectIndex(type);
+}
+
+void SectionHeadersFootersBase::LinkToPrevious(RichEditHeaderFooterType type) {
+  PerformLink(type, true, LinkDirection::ToPrevious);
+}
+void SectionHeadersFootersBase::UnlinkFromPrevious(RichEditHeaderFooterType type) {
+  PerformLink(type, false, LinkDirection::ToPrevious);
+}
+void SectionHeadersFootersBase::LinkToNext(RichEditHeaderFooterType type) {
+  PerformLink(type, true, LinkDirection::ToNext);
+}
+void SectionHeadersFootersBase::UnlinkFromNext(RichEditHeaderFooterType type) {
+  PerformLink(type, false, LinkDirection::ToNext);
+}
+
+void SectionHeadersFootersBase::PerformLink(RichEditHeaderFooterType type, bool link,
+                                            LinkDirection direction) {
+  qw::Section* neighbour = Neighbour(direction);
+  if (!neighbour) return;
+  // The copy of a story, the index change and the relinking down the chain are one undo step.
+  qw::DocumentModel& model = section_->GetDocumentModel();
+  model.BeginUpdate();
+  try {
+    PerformLinkCore(type, link, direction, *neighbour);
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+}
+
+void SectionHeadersFootersBase::PerformLinkCore(RichEditHeaderFooterType type, bool link,
+                                                LinkDirection direction,
+                                                qw::Section& neighbourSection) {
+  qw::Section* neighbour = &neighbourSection;
+  const int32_t neighbourIndex = GetContainer(*neighbour).GetObjectIndex(type);
+  if ((neighbourIndex == GetObjectIndex(type)) == link) return;
+  const bool relinkFar = direction == LinkDirection::ToPrevious ? ShouldRelinkNextSection(type)
+                                                                : ShouldRelinkPreviousSection(type);
+  if (link) {
+    ChangeObjectIndex(type, neighbourIndex);
+  } else if (neighbourIndex == InvalidIndex()) {
+    Add(type);
+  } else {
+    ChangeObjectIndex(type, CreateObjectCopy(*GetCollection().GetItemBase(neighbourIndex)));
+  }
+  // A section that shared this one's object follows it, and so on down the chain.
+  if (relinkFar) {
+    qw::Section* far =
+        direction == LinkDirection::ToPrevious ? section_->Next() : section_->Previous();
+    GetContainer(*far).PerformLink(type, true, direction);
+  }
+}
+
+void SectionHeadersFootersBase::CopyFrom(const SectionHeadersFootersBase& source) {
+  UnsubscribeEvents();
+  indices_ = source.indices_;
+  SubscribeEvents();
+}
+
+RichEditHeaderFooterType SectionHeadersFootersBase::CalculateActualObjectType(
+    bool firstPageOfSection, bool isEvenPage) const {
+  if (firstPageOfSection && section_->GeneralSettings().DifferentFirstPage()) return Type::First;
+  if (isEvenPage && section_->DifferentOddAndEvenPages()) return Type::Even;
+  return Type::Odd;
+}
+
+SectionHeaderFooterBase* SectionHeadersFootersBase::CalculateActualObjectCore(
+    bool firstPageOfSection, bool isEvenPage) const {
+  return GetObjectCore(CalculateActualObjectType(firstPageOfSection, isEvenPage));
+}
+
+void SectionHeadersFootersBase::SubscribeEvents() {
+  if (!subscriptions_.empty()) return;
+  HeaderFooterCollectionBase& collection = GetCollection();
+  for (Type type : kTypes) {
+    const int32_t index = GetObjectIndex(type);
+    if (index == InvalidIndex() || !collection.IsIndexValid(index)) continue;
+    const bool seen = std::any_of(subscriptions_.begin(), subscriptions_.end(),
+                                  [index](const auto& s) { return s.first == index; });
+    if (seen) continue;
+    const EventToken token = collection.GetItemBase(index)->RequestSectionIndex().Add(
+        [this](RequestSectionIndexEventArgs& args) { OnRequestSectionIndex(args); });
+    subscriptions_.emplace_back(index, token);
+  }
+  collection_ = &collection;
+}
+
+void SectionHeadersFootersBase::UnsubscribeEvents() {
+  // The collection may have been cleared with the document: its objects are gone then.
+  for (const auto& [index, token] : subscriptions_) {
+    if (collection_->IsIndexValid(index)) {
+      collection_->GetItemBase(index)->RequestSectionIndex().Remove(token);
+    }
+  }
+  subscriptions_.clear();
+}
+
+void SectionHeadersFootersBase::OnRequestSectionIndex(RequestSectionIndexEventArgs& args) const {
+  const int32_t index = IndexOfSection(section_->GetDocumentModel().Sections(), section_);
+  if (index < 0) ThrowInternalException();
+  args.section_index = std::min(args.section_index, index);
+}
+
+// ---- typed holders ----
+
+HeaderFooterCollectionBase& SectionHeaders::GetCollection() const {
+  return GetSection().GetDocumentModel().Headers();
+}
+
+SectionHeadersFootersBase& SectionHeaders::GetContainer(qw::Section& section) const {
+  return section.Headers();
+}
+
+std::unique_ptr<SectionHeaderFooterBase> SectionHeaders::CreateObject(
+    RichEditHeaderFooterType type) const {
+  return std::make_unique<SectionHeader>(GetSection().GetDocumentModel(), type);
+}
+
+std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> SectionHeaders::CreateHistoryItem()
+    const {
+  qw::DocumentModel& model = GetSection().GetDocumentModel();
+  return std::make_unique<SectionPageHeaderIndexChangedHistoryItem>(
+      model, IndexOfSection(model.Sections(), &GetSection()));
+}
+
+HeaderFooterCollectionBase& SectionFooters::GetCollection() const {
+  return GetSection().GetDocumentModel().Footers();
+}
+
+SectionHeadersFootersBase& SectionFooters::GetContainer(qw::Section& section) const {
+  return section.Footers();
+}
+
+std::unique_ptr<SectionHeaderFooterBase> SectionFooters::CreateObject(
+    RichEditHeaderFooterType type) const {
+  return std::make_unique<SectionFooter>(GetSection().GetDocumentModel(), type);
+}
+
+std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> SectionFooters::CreateHistoryItem()
+    const {
+  qw::DocumentModel& model = GetSection().GetDocumentModel();
+  return std::make_unique<SectionPageFooterIndexChangedHistoryItem>(
+      model, IndexOfSection(model.Sections(), &GetSection()));
+}
+
+}  // namespace qw
