@@ -37,6 +37,8 @@ class SectionCollection : public CustomSectionCollection {
   Section* GetItem(int32_t index) const {
     return static_cast<Section*>(CustomSectionCollection::GetItem(index));
   }
+  Section* First() const { return static_cast<Section*>(CustomSectionCollection::First()); }
+  Section* Last() const { return static_cast<Section*>(CustomSectionCollection::Last()); }
   CustomSection* Insert(int32_t index, std::unique_ptr<CustomSection> section) override;
   std::unique_ptr<CustomSection> Extract(int32_t index) override;
 

@@ -95,9 +95,9 @@ void SectionHeaderFooterBase::ApplyChangesCore(DocumentModelChangeActions action
 void SectionHeaderFooterBase::ApplySectionFormatting(int32_t, int32_t,
                                                      SectionPropertyModifierBase& modifier) {
   qw::DocumentModel& model = GetDocumentModel();
-  const Section* section = GetSection();
-  const int32_t position =
-      model.MainPart()->Paragraphs().GetItemBase(section->FirstParagraphIndex())->LogPosition();
+  const int32_t paragraphIndex = GetSection()->FirstParagraphIndex();
+  if (paragraphIndex < 0) return;  // a section not yet placed in the text has nothing to format
+  const int32_t position = model.MainPart()->Paragraphs().GetItemBase(paragraphIndex)->LogPosition();
   model.ApplySectionFormatting(position, 1, modifier);
 }
 

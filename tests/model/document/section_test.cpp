@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -327,6 +329,19 @@ TEST_F(SectionTest, HeadersAndFootersAddTheirStoriesInOrder) {
   EXPECT_EQ(section.GetCorrespondingFooter(*section.InnerEvenPageHeader()), nullptr);
   EXPECT_EQ(section.GetCorrespondingHeader(*section.InnerOddPageFooter()), nullptr);
 }
+
+TEST_F(SectionTest, DocumentListsMainThenHeadersAndFootersThenNotes) {
+  S(0).Headers().Add(T::Odd);
+  FootNote* note = model_.CreateFootNote();
+  EXPECT_EQ(model_.GetPieceTables(true),
+            (std::vector<CustomPieceTable*>{model_.MainPart(), S(0).InnerOddPageHeader()->PieceTable(),
+                                            note->PieceTable()}));
+}
+
+// Cached column records are shared by every section that uses them: views cannot write them.
+static_assert(std::is_same_v<ColumnInfoView::value_type, const ColumnInfo*>);
+static_assert(std::is_same_v<decltype(std::declval<SectionProperties&>().ColumnInfoCollection()),
+                             const ColumnInfoView&>);
 
 TEST_F(SectionTest, SectionPropertiesWriteBackThroughTheSetters) {
   Section& section = S(0);
