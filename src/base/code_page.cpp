@@ -55,11 +55,29 @@ using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 // ICU knows the Windows code pages under "windows-N" (most), "cpN" or "ibm-N" (the DOS ones).
 // Opening an alias reports a *warning* status (U_AMBIGUOUS_ALIAS_WARNING), so only U_FAILURE
 // counts.
+// Code pages that ICU knows only under their standard names (or whose "windows-N" alias ICU maps
+// to a converter that keeps a byte-order mark).
+struct NamedCodePage {
+  int32_t code_page;
+  const char* name;
+};
+constexpr NamedCodePage kNamedCodePages[] = {
+    {65001, "UTF-8"},       {1200, "UTF-16LE"},     {1201, "UTF-16BE"},
+    {12000, "UTF-32LE"},    {12001, "UTF-32BE"},    {28591, "ISO-8859-1"},
+    {20127, "US-ASCII"},    {20932, "EUC-JP"},      {50220, "ISO-2022-JP"},
+    {50225, "ISO-2022-KR"}, {50227, "ISO-2022-CN"}, {38598, "ISO-8859-8-I"},
+};
+
+std::string PreferredName(int32_t code_page) {
+  for (const NamedCodePage& entry : kNamedCodePages)
+    if (entry.code_page == code_page) return entry.name;
+  return "windows-" + std::to_string(code_page);
+}
+
 ConverterPtr OpenConverter(int32_t code_page) {
   if (code_page <= 0) return nullptr;
   const std::string number = std::to_string(code_page);
-  const std::string names[] = {code_page == 65001 ? "UTF-8" : "windows-" + number, "cp" + number,
-                               "ibm-" + number};
+  const std::string names[] = {PreferredName(code_page), "cp" + number, "ibm-" + number};
   for (const std::string& name : names) {
     UErrorCode status = U_ZERO_ERROR;
     ConverterPtr converter(ucnv_open(name.c_str(), &status));

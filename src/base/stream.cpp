@@ -1,0 +1,154 @@
+#include "base/stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace qw {
+
+std::vector<uint8_t> Stream::ReadToEnd() {
+  std::vector<uint8_t> bytes;
+  const int64_t remaining = Size() - Position();
+  if (remaining > 0) bytes.reserve(static_cast<size_t>(remaining));
+  uint8_t buffer[64 * 1024];
+  for (;;) {
+    const size_t read = Read(buffer);
+    if (read == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + read);
+  }
+  return bytes;
+}
+
+size_t MemoryStream::Read(std::span<uint8_t> buffer) {
+  if (position_ >= Size()) return 0;
+  const size_t count = std::min(buffer.size(), static_cast<size_t>(Size() - position_));
+  std::memcpy(buffer.data(), data_.data() + position_, count);
+  position_ += static_cast<int64_t>(count);
+  return count;
+}
+
+void MemoryStream::Write(std::span<const uint8_t> data) {
+  if (data.empty()) return;
+  const size_t end = static_cast<size_t>(position_) + data.size();
+  if (end > data_.size()) data_.resize(end);
+  std::memcpy(data_.data() + position_, data.data(), data.size());
+  position_ = static_cast<int64_t>(end);
+}
+
+void MemoryStream::SetPosition(int64_t position) {
+  if (position < 0) throw StreamException("Stream position cannot be negative");
+  position_ = position;
+}
+
+FileStream::FileStream(std::filesystem::path fileName, Mode mode)
+    : file_name_(std::move(fileName)) {
+  const int flags = mode == Mode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+  do {
+    fd_ = ::open(file_name_.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) Fail("Cannot open file");
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail("Cannot open file");
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    errno = EISDIR;
+    Fail("Cannot open file");
+  }
+}
+
+FileStream::~FileStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void FileStream::Fail(const char* what) const {
+  throw StreamException(std::string(what) + " \"" + file_name_.string() + "\". " +
+                        std::strerror(errno));
+}
+
+size_t FileStream::Read(std::span<uint8_t> buffer) {
+  size_t total = 0;
+  while (total < buffer.size()) {
+    const ssize_t read = ::pread(fd_, buffer.data() + total, buffer.size() - total,
+                                 static_cast<off_t>(position_ + static_cast<int64_t>(total)));
+    if (read < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read file");
+    }
+    if (read == 0) break;
+    total += static_cast<size_t>(read);
+  }
+  position_ += static_cast<int64_t>(total);
+  return total;
+}
+
+void FileStream::Write(std::span<const uint8_t> data) {
+  size_t total = 0;
+  while (total < data.size()) {
+    const ssize_t written = ::pwrite(fd_, data.data() + total, data.size() - total,
+                                     static_cast<off_t>(position_ + static_cast<int64_t>(total)));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot write file");
+    }
+    total += static_cast<size_t>(written);
+  }
+  position_ += static_cast<int64_t>(total);
+}
+
+void FileStream::SetPosition(int64_t position) {
+  if (position < 0) throw StreamException("Stream position cannot be negative");
+  position_ = position;
+}
+
+int64_t FileStream::Size() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail("Cannot read file");
+  return static_cast<int64_t>(info.st_size);
+}
+
+void FileStream::Sync() {
+  if (::fsync(fd_) != 0) Fail("Cannot write file");
+}
+
+void SaveFileAtomically(const std::filesystem::path& fileName,
+                        const std::function<void(Stream&)>& write) {
+  const std::filesystem::path folder =
+      fileName.has_parent_path() ? fileName.parent_path() : std::filesystem::path(".");
+  // A hidden name beside the target, so that the rename stays inside one file system.
+  std::string pattern = (folder / ("." + fileName.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0)
+    throw StreamException("Cannot create file \"" + pattern + "\". " + std::strerror(errno));
+  ::close(fd);
+  const std::filesystem::path temporary(pattern);
+  try {
+    {
+      FileStream stream(temporary, FileStream::Mode::Create);
+      write(stream);
+      stream.Sync();
+    }
+    struct stat existing {};
+    if (::stat(fileName.c_str(), &existing) == 0) {
+      ::chmod(temporary.c_str(), existing.st_mode & 07777);
+    } else {
+      // mkstemp creates the file for its owner only; a new document gets the usual permissions.
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      ::chmod(temporary.c_str(), 0666 & ~mask);
+    }
+    if (::rename(temporary.c_str(), fileName.c_str()) != 0)
+      throw StreamException("Cannot write file \"" + fileName.string() + "\". " +
+                            std::strerror(errno));
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    throw;
+  }
+}
+
+}  // namespace qw

@@ -1,0 +1,42 @@
+// Which encoding a text file is in: byte-order marks, charset detection (ICU) and the code page
+// numbers of the Unicode encodings. Decoding and encoding themselves are in code_page.h.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace qw {
+
+inline constexpr int32_t kCodePageUtf8 = 65001;
+inline constexpr int32_t kCodePageUtf16LE = 1200;
+inline constexpr int32_t kCodePageUtf16BE = 1201;
+inline constexpr int32_t kCodePageUtf32LE = 12000;
+inline constexpr int32_t kCodePageUtf32BE = 12001;
+
+// The byte-order mark written before text in the encoding; empty for encodings without one.
+std::vector<uint8_t> EncodingPreamble(int32_t codePage);
+
+// The length of the encoding's byte-order mark at the start of `bytes`; 0 when it is not there.
+size_t PreambleLength(int32_t codePage, std::span<const uint8_t> bytes);
+
+// The encoding whose byte-order mark starts `bytes`: UTF-8, UTF-16 little- or big-endian; 0 when
+// there is none.
+int32_t CodePageFromPreamble(std::span<const uint8_t> bytes);
+
+// The Windows code page of an IANA or ICU charset name ("UTF-8", "ISO-8859-2", "Shift_JIS",
+// "windows-1250"), case ignored; 0 when the name is unknown.
+int32_t CodePageFromCharsetName(std::string_view name);
+
+// The encoding of a text file: its byte-order mark; else UTF-8 when the bytes are valid UTF-8
+// with at least one multi-byte sequence; else the best of ICU's charset guesses that this program
+// can decode. 0 when the bytes decide nothing (pure ASCII, an empty input) or nothing fits: the
+// caller keeps its default encoding then. Only the first bytes are examined for the guess.
+int32_t DetectTextEncoding(std::span<const uint8_t> bytes);
+
+// True when `bytes` are well-formed UTF-8 (no overlong forms, surrogates or values above
+// U+10FFFF).
+bool IsValidUtf8(std::span<const uint8_t> bytes);
+
+}  // namespace qw

@@ -1,0 +1,100 @@
+// The bases of every document reader and writer object: a reader fills one document model from one
+// stream, a writer writes one model; both live for that one load or save.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/core/importer_options.h"
+
+namespace qw {
+
+class ChunkedStringBuilder;
+class CustomDocumentModel;
+class DocumentModelUnitConverter;
+class IProgressIndicationService;
+class Stream;
+
+// Reports progress to the service registered with a document model, when there is one.
+class ProgressIndication {
+ public:
+  explicit ProgressIndication(CustomDocumentModel& documentModel);
+  void Begin(const std::u16string& displayName, int32_t minProgress, int32_t maxProgress,
+             int32_t currentProgress);
+  void End();
+
+ private:
+  CustomDocumentModel* document_model_;
+  std::shared_ptr<IProgressIndicationService> service_;
+};
+
+class DocumentModelImporter {
+ public:
+  DocumentModelImporter(CustomDocumentModel& documentModel,
+                        std::shared_ptr<IImporterOptions> options);
+  virtual ~DocumentModelImporter();
+  DocumentModelImporter(const DocumentModelImporter&) = delete;
+  DocumentModelImporter& operator=(const DocumentModelImporter&) = delete;
+
+  CustomDocumentModel& DocumentModel() const { return *document_model_; }
+  IImporterOptions* Options() const { return options_.get(); }
+  bool UpdateFields() const { return update_fields_; }
+  void SetUpdateFields(bool value) { update_fields_ = value; }
+  const DocumentModelUnitConverter& UnitConverter() const;
+
+  // The reading frame: progress from the stream's position over the rest of it, then ImportCore.
+  // A null stream is refused before anything is read.
+  virtual void Import(Stream* stream);
+  // Reads the whole file first, so that the reader never sees a half-written file change.
+  virtual void Import(const std::filesystem::path& fileName);
+  // Raises the format's own invalid-file error.
+  [[noreturn]] virtual void ThrowInvalidFile() = 0;
+
+ protected:
+  virtual void ImportCore(Stream& stream) = 0;
+  ProgressIndication& Progress() { return progress_indication_; }
+
+ private:
+  CustomDocumentModel* document_model_;
+  std::shared_ptr<IImporterOptions> options_;
+  bool update_fields_ = false;
+  ProgressIndication progress_indication_;
+};
+
+class CustomDocumentModelExporter {
+ public:
+  // Throws ArgumentException "ADocumentModel" when there is no model.
+  CustomDocumentModelExporter(CustomDocumentModel* documentModel,
+                              std::shared_ptr<IExporterOptions> options);
+  virtual ~CustomDocumentModelExporter();
+  CustomDocumentModelExporter(const CustomDocumentModelExporter&) = delete;
+  CustomDocumentModelExporter& operator=(const CustomDocumentModelExporter&) = delete;
+
+  CustomDocumentModel& DocumentModel() const { return *document_model_; }
+  IExporterOptions* Options() const { return options_.get(); }
+  bool LastParagraphRunNotSelected() const { return last_paragraph_run_not_selected_; }
+  void SetLastParagraphRunNotSelected(bool value) { last_paragraph_run_not_selected_ = value; }
+  bool KeepFieldCodeViewState() const { return keep_field_code_view_state_; }
+  void SetKeepFieldCodeViewState(bool value) { keep_field_code_view_state_ = value; }
+  const DocumentModelUnitConverter& UnitConverter() const;
+
+  // The document as text; writers that produce text override it, the others refuse.
+  virtual std::unique_ptr<ChunkedStringBuilder> ExportSaveMemory();
+  virtual void Export(Stream& stream) = 0;
+
+ protected:
+  // The writer's class name, for the message of writers that cannot export to text.
+  virtual std::u16string ClassName() const = 0;
+  ProgressIndication& Progress() { return progress_indication_; }
+
+ private:
+  CustomDocumentModel* document_model_;
+  bool last_paragraph_run_not_selected_ = false;
+  bool keep_field_code_view_state_ = false;
+  std::shared_ptr<IExporterOptions> options_;
+  ProgressIndication progress_indication_;
+};
+
+}  // namespace qw

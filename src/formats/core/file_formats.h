@@ -1,0 +1,97 @@
+// The process-wide registries of the formats that can be read and written.
+//
+// Each format adds one import and one export descriptor through its registration function, called
+// from one place at start-up (and removes them again at shut-down). The model's load and save
+// entry points ask the registries for a format's reader or writer object; the manager services of
+// a document are filled from them. Lookups and registration run on the main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "model/core/document_format.h"
+#include "model/core/import_export_services.h"
+
+namespace qw {
+
+class CustomDocumentModel;
+class CustomDocumentModelExporter;
+class DocumentModelImporter;
+
+class ImportFileFormat {
+ public:
+  virtual ~ImportFileFormat() = default;
+  virtual RichEditDocumentFormat GetDocumentFormat() const = 0;
+  // A new reader object owned by the caller; nullptr when the format has none.
+  virtual std::unique_ptr<DocumentModelImporter> GetImporter(
+      CustomDocumentModel& documentModel, std::shared_ptr<IImporterOptions> options) const = 0;
+  virtual std::shared_ptr<IDocumentImporter> GetDocumentImporter() const = 0;
+};
+
+class ExportFileFormat {
+ public:
+  virtual ~ExportFileFormat() = default;
+  virtual RichEditDocumentFormat GetDocumentFormat() const = 0;
+  virtual std::unique_ptr<CustomDocumentModelExporter> GetExporter(
+      CustomDocumentModel& documentModel, std::shared_ptr<IExporterOptions> options) const = 0;
+  virtual std::shared_ptr<IExporter> GetDocumentExporter() const = 0;
+};
+
+// A descriptor class: its format, known before an instance exists, and how to make one.
+template <typename T>
+concept FileFormatDescriptor = requires {
+  { T::kDocumentFormat } -> std::convertible_to<RichEditDocumentFormat>;
+};
+
+class ImportFileFormats {
+ public:
+  using Factory = std::function<std::unique_ptr<ImportFileFormat>()>;
+
+  // The first registration of a format wins; later ones are ignored.
+  static void RegisterFileFormat(RichEditDocumentFormat format, const Factory& create);
+  // Removes the descriptor registered for the format, whichever class registered it.
+  static void UnRegisterFileFormat(RichEditDocumentFormat format);
+  template <FileFormatDescriptor T>
+  static void RegisterFileFormat() {
+    RegisterFileFormat(T::kDocumentFormat, [] { return std::make_unique<T>(); });
+  }
+  template <FileFormatDescriptor T>
+  static void UnRegisterFileFormat() {
+    UnRegisterFileFormat(T::kDocumentFormat);
+  }
+
+  static std::unique_ptr<DocumentModelImporter> GetImporter(
+      RichEditDocumentFormat format, CustomDocumentModel& documentModel,
+      std::shared_ptr<IImporterOptions> options);
+  static bool IsFormatSupported(RichEditDocumentFormat format);
+  // Registers every descriptor's document importer with the manager, in registration order.
+  static void RegisterDocumentImportFormats(IDocumentImportManagerService& service);
+};
+
+class ExportFileFormats {
+ public:
+  using Factory = std::function<std::unique_ptr<ExportFileFormat>()>;
+
+  static void RegisterFileFormat(RichEditDocumentFormat format, const Factory& create);
+  static void UnRegisterFileFormat(RichEditDocumentFormat format);
+  template <FileFormatDescriptor T>
+  static void RegisterFileFormat() {
+    RegisterFileFormat(T::kDocumentFormat, [] { return std::make_unique<T>(); });
+  }
+  template <FileFormatDescriptor T>
+  static void UnRegisterFileFormat() {
+    UnRegisterFileFormat(T::kDocumentFormat);
+  }
+
+  static std::unique_ptr<CustomDocumentModelExporter> GetExporter(
+      RichEditDocumentFormat format, CustomDocumentModel& documentModel,
+      std::shared_ptr<IExporterOptions> options);
+  static bool IsFormatSupported(RichEditDocumentFormat format);
+  // The first extension of the format's dialog filter, without a dot; empty when the format is
+  // not registered.
+  static std::u16string GetFileExtension(RichEditDocumentFormat format);
+  static void RegisterDocumentExportFormats(IDocumentExportManagerService& service);
+};
+
+}  // namespace qw

@@ -1,0 +1,77 @@
+#include "formats/core/plain_text_format.h"
+
+#include "base/stream.h"
+#include "formats/core/format_ratings.h"
+#include "model/core/custom_document_model.h"
+#include "model/core/exceptions.h"
+#include "model/core/messages.h"
+
+namespace qw {
+namespace {
+
+std::shared_ptr<IDocumentContentStreams> ContentStreams(CustomDocumentModel& documentModel) {
+  ServiceManager* services = documentModel.Services();
+  auto content = services ? services->GetService<IDocumentContentStreams>() : nullptr;
+  if (!content) ThrowFileFormatNotSupportedException();
+  return content;
+}
+
+// Options of another class (a caller's own) are carried over into the format's options.
+template <typename Options, typename Interface>
+Options& AsFormatOptions(Interface& options, std::unique_ptr<Options>& converted) {
+  if (auto* own = dynamic_cast<Options*>(&options)) return *own;
+  converted = std::make_unique<Options>();
+  converted->CopyFrom(options);
+  return *converted;
+}
+
+}  // namespace
+
+const FileDialogFilter& PlainTextFileFilter() {
+  static const FileDialogFilter filter(Str(StringId::RichEditFileFilterDescription_TextFiles),
+                                       {u"txt"});
+  return filter;
+}
+
+std::unique_ptr<IImporterOptions> PlainTextDocumentImporter::SetupLoading() const {
+  return std::make_unique<PlainTextDocumentImporterOptions>();
+}
+
+bool PlainTextDocumentImporter::LoadDocument(CustomDocumentModel& documentModel, Stream& stream,
+                                             IImporterOptions& options) {
+  std::unique_ptr<PlainTextDocumentImporterOptions> converted;
+  ContentStreams(documentModel)
+      ->LoadDocumentPlainTextContent(stream, AsFormatOptions(options, converted));
+  return true;
+}
+
+int32_t PlainTextDocumentImporter::Calculate(Stream& stream) {
+  const auto* file = dynamic_cast<const FileStream*>(&stream);
+  return file && file->FileName().extension() == ".txt" ? kFormatRatingCertain : 0;
+}
+
+std::unique_ptr<IExporterOptions> PlainTextDocumentExporter::SetupSaving() const {
+  return std::make_unique<PlainTextDocumentExporterOptions>();
+}
+
+bool PlainTextDocumentExporter::SaveDocument(CustomDocumentModel& documentModel, Stream& stream,
+                                             IExporterOptions& options) {
+  std::unique_ptr<PlainTextDocumentExporterOptions> converted;
+  PlainTextDocumentExporterOptions& own = AsFormatOptions(options, converted);
+  ContentStreams(documentModel)->SaveDocumentPlainTextContent(stream, own);
+  // The saver may have switched to an encoding that holds every character; the caller learns it.
+  if (converted) options.SetActualEncoding(own.ActualEncoding());
+  return true;
+}
+
+void RegisterPlainTextFileFormats() {
+  ImportFileFormats::RegisterFileFormat<ImportPlainTextFormat>();
+  ExportFileFormats::RegisterFileFormat<ExportPlainTextFormat>();
+}
+
+void UnregisterPlainTextFileFormats() {
+  ImportFileFormats::UnRegisterFileFormat<ImportPlainTextFormat>();
+  ExportFileFormats::UnRegisterFileFormat<ExportPlainTextFormat>();
+}
+
+}  // namespace qw

@@ -1,0 +1,10 @@
+// The document formats that the engine reads and writes; a format is identified by this value.
+#pragma once
+
+#include <cstdint>
+
+namespace qw {
+
+enum class RichEditDocumentFormat : uint8_t { Undefined, PlainText, Rtf, Html, OpenXml, Doc };
+
+}  // namespace qw

@@ -1,0 +1,133 @@
+// The interfaces through which the model loads and saves documents: document importers and
+// exporters (one small object per format), the manager services that hold them per document
+// model, format detection by rating, and the content loaders and savers of the model that the
+// importers and exporters hand their streams to.
+//
+// The model declares them; the import/export framework (src/formats/core) implements them, so the
+// model never links upward.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/core/document_format.h"
+#include "model/core/importer_options.h"
+
+namespace qw {
+
+class CustomDocumentModel;
+class Stream;
+
+// An entry of the open and save dialogs: a description and the extensions, without dots.
+class FileDialogFilter {
+ public:
+  FileDialogFilter(std::u16string description, std::vector<std::u16string> extensions)
+      : description_(std::move(description)), extensions_(std::move(extensions)) {}
+  const std::u16string& Description() const { return description_; }
+  const std::vector<std::u16string>& Extensions() const { return extensions_; }
+
+ private:
+  std::u16string description_;
+  std::vector<std::u16string> extensions_;
+};
+
+class ICustomImporter {
+ public:
+  virtual ~ICustomImporter() = default;
+  // A shared filter, alive as long as the format is registered.
+  virtual const FileDialogFilter& Filter() const = 0;
+  // A new options object of the format's importer options class.
+  virtual std::unique_ptr<IImporterOptions> SetupLoading() const = 0;
+};
+
+template <typename TFormat, typename TResult>
+class IImporter : public ICustomImporter {
+ public:
+  virtual TFormat Format() const = 0;
+  virtual TResult LoadDocument(CustomDocumentModel& documentModel, Stream& stream,
+                               IImporterOptions& options) = 0;
+};
+
+using IDocumentImporter = IImporter<RichEditDocumentFormat, bool>;
+
+class IExporter {
+ public:
+  virtual ~IExporter() = default;
+  virtual const FileDialogFilter& Filter() const = 0;
+  virtual RichEditDocumentFormat Format() const = 0;
+  virtual bool FormatEquals(RichEditDocumentFormat format) const { return format == Format(); }
+  // True when the format can keep the document's password protection.
+  virtual bool SupportsEncryption() const = 0;
+  virtual std::unique_ptr<IExporterOptions> SetupSaving() const = 0;
+  virtual bool SaveDocument(CustomDocumentModel& documentModel, Stream& stream,
+                            IExporterOptions& options) = 0;
+};
+
+// How strongly a document importer claims a stream; 0 is no claim. The stream position may move.
+class IFormatRatingCalculator {
+ public:
+  virtual ~IFormatRatingCalculator() = default;
+  virtual int32_t Calculate(Stream& stream) = 0;
+};
+
+struct RichEditDocumentFormatRating {
+  RichEditDocumentFormat document_format = RichEditDocumentFormat::Undefined;
+  int32_t rate = 0;
+  friend bool operator==(const RichEditDocumentFormatRating&,
+                         const RichEditDocumentFormatRating&) = default;
+};
+
+class IFormatDetector {
+ public:
+  virtual ~IFormatDetector() = default;
+  // The best-rated format; PlainText when nothing claims the stream, Undefined when it is absent
+  // or empty. The stream position is kept.
+  virtual RichEditDocumentFormat DetectFormat(Stream* stream) = 0;
+};
+
+class IDocumentFormatRating : public IFormatDetector {
+ public:
+  // Every positive rating, best first, leaving out `exclude`.
+  virtual std::vector<RichEditDocumentFormatRating> GetFormatRatings(
+      Stream* stream, RichEditDocumentFormat exclude) = 0;
+};
+
+template <typename TFormat, typename TResult>
+class IImportManagerService {
+ public:
+  using Importer = IImporter<TFormat, TResult>;
+  virtual ~IImportManagerService() = default;
+  virtual std::shared_ptr<Importer> GetImporter(TFormat format) const = 0;
+  virtual std::vector<std::shared_ptr<Importer>> GetImporters() const = 0;
+  // Throws "Duplicates not allowed" when the format has an importer already.
+  virtual void RegisterImporter(std::shared_ptr<Importer> importer) = 0;
+  virtual void UnregisterAllImporters() = 0;
+  virtual void UnregisterImporter(const Importer* importer) = 0;
+};
+
+using IDocumentImportManagerService = IImportManagerService<RichEditDocumentFormat, bool>;
+
+class IDocumentExportManagerService {
+ public:
+  virtual ~IDocumentExportManagerService() = default;
+  virtual void RegisterExporter(std::shared_ptr<IExporter> exporter) = 0;
+  virtual void UnregisterExporter(const IExporter* exporter) = 0;
+  virtual void UnregisterAllExporters() = 0;
+  virtual std::shared_ptr<IExporter> GetExporter(RichEditDocumentFormat format) const = 0;
+  virtual std::vector<std::shared_ptr<IExporter>> GetExporters() const = 0;
+};
+
+// The stream loaders and savers of the model's content interface, to which the document importers
+// and exporters hand the stream and their options. The model offers it as a service.
+class IDocumentContentStreams {
+ public:
+  virtual ~IDocumentContentStreams() = default;
+  virtual void LoadDocumentPlainTextContent(Stream& stream,
+                                            PlainTextDocumentImporterOptions& options) = 0;
+  virtual void SaveDocumentPlainTextContent(Stream& stream,
+                                            PlainTextDocumentExporterOptions& options) = 0;
+};
+
+}  // namespace qw

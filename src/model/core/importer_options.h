@@ -1,0 +1,177 @@
+// Options that travel with a load or a save, as the importers, exporters and the model's loaders
+// and savers see them, and the before-import and before-export events whose handlers may change
+// them.
+//
+// Encodings are Windows code page numbers; 0 stands for the system's ANSI code page.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "model/core/document_format.h"
+#include "model/core/events.h"
+
+namespace qw {
+
+class IImporterOptions {
+ public:
+  virtual ~IImporterOptions() = default;
+  // Copies the settings of another options object; settings the source does not have stay.
+  virtual void CopyFrom(const IImporterOptions& source) = 0;
+  // The file name or address the document came from.
+  virtual const std::u16string& SourceUri() const = 0;
+  virtual void SetSourceUri(std::u16string value) = 0;
+};
+
+class IExporterOptions {
+ public:
+  virtual ~IExporterOptions() = default;
+  virtual void CopyFrom(const IExporterOptions& source) = 0;
+  // The code page a text writer encodes with.
+  virtual int32_t ActualEncoding() const = 0;
+  // The file name the document goes to.
+  virtual const std::u16string& TargetUri() const = 0;
+  virtual void SetActualEncoding(int32_t codePage) = 0;
+  virtual void SetTargetUri(std::u16string value) = 0;
+};
+
+class DocumentImporterOptions : public IImporterOptions {
+ public:
+  virtual RichEditDocumentFormat Format() const = 0;
+  void CopyFrom(const IImporterOptions& source) override;
+  const std::u16string& SourceUri() const override { return source_uri_; }
+  void SetSourceUri(std::u16string value) override { source_uri_ = std::move(value); }
+  // The encoding set for this load, else the system's ANSI code page.
+  int32_t ActualEncoding() const;
+  void SetActualEncoding(int32_t codePage) { actual_encoding_ = codePage; }
+  // True while no encoding was set for this load: the system default stands.
+  bool IsDefaultActualEncoding() const { return actual_encoding_ == 0; }
+
+ private:
+  std::u16string source_uri_;
+  int32_t actual_encoding_ = 0;
+};
+
+class DocumentExporterOptions : public IExporterOptions {
+ public:
+  virtual RichEditDocumentFormat Format() const = 0;
+  void CopyFrom(const IExporterOptions& source) override;
+  int32_t ActualEncoding() const override;
+  const std::u16string& TargetUri() const override { return target_uri_; }
+  void SetActualEncoding(int32_t codePage) override { actual_encoding_ = codePage; }
+  void SetTargetUri(std::u16string value) override { target_uri_ = std::move(value); }
+  bool IsDefaultActualEncoding() const { return actual_encoding_ == 0; }
+
+ private:
+  std::u16string target_uri_;
+  int32_t actual_encoding_ = 0;
+};
+
+class PlainTextDocumentImporterOptions final : public DocumentImporterOptions {
+ public:
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }
+  void CopyFrom(const IImporterOptions& source) override;
+  bool AutoDetectEncoding() const { return auto_detect_encoding_; }
+  void SetAutoDetectEncoding(bool value) { auto_detect_encoding_ = value; }
+  // The code page the user chose; 0 leaves the choice to detection and the system default.
+  int32_t Encoding() const { return encoding_; }
+  void SetEncoding(int32_t codePage) {
+    encoding_ = codePage;
+    SetActualEncoding(codePage);
+  }
+
+ private:
+  bool auto_detect_encoding_ = true;
+  int32_t encoding_ = 0;
+};
+
+class PlainTextDocumentExporterOptions final : public DocumentExporterOptions {
+ public:
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }
+  void CopyFrom(const IExporterOptions& source) override;
+
+  bool ExportBulletsAndNumbering() const { return export_bullets_and_numbering_; }
+  void SetExportBulletsAndNumbering(bool value) { export_bullets_and_numbering_ = value; }
+  bool ExportFinalParagraphMark() const { return export_final_paragraph_mark_; }
+  void SetExportFinalParagraphMark(bool value) { export_final_paragraph_mark_ = value; }
+  bool ExportHiddenText() const { return export_hidden_text_; }
+  void SetExportHiddenText(bool value) { export_hidden_text_ = value; }
+  const std::u16string& FieldCodeStartMarker() const { return field_code_start_marker_; }
+  void SetFieldCodeStartMarker(std::u16string value) { field_code_start_marker_ = std::move(value); }
+  const std::u16string& FieldCodeEndMarker() const { return field_code_end_marker_; }
+  void SetFieldCodeEndMarker(std::u16string value) { field_code_end_marker_ = std::move(value); }
+  const std::u16string& FieldResultEndMarker() const { return field_result_end_marker_; }
+  void SetFieldResultEndMarker(std::u16string value) {
+    field_result_end_marker_ = std::move(value);
+  }
+  const std::u16string& FootNoteNumberStringFormat() const { return foot_note_number_format_; }
+  void SetFootNoteNumberStringFormat(std::u16string value) {
+    foot_note_number_format_ = std::move(value);
+  }
+  const std::u16string& EndNoteNumberStringFormat() const { return end_note_number_format_; }
+  void SetEndNoteNumberStringFormat(std::u16string value) {
+    end_note_number_format_ = std::move(value);
+  }
+  const std::u16string& FootNoteSeparator() const { return foot_note_separator_; }
+  void SetFootNoteSeparator(std::u16string value) { foot_note_separator_ = std::move(value); }
+  const std::u16string& EndNoteSeparator() const { return end_note_separator_; }
+  void SetEndNoteSeparator(std::u16string value) { end_note_separator_ = std::move(value); }
+  // "[%0:s]" unless a format is set.
+  std::u16string ActualFootNoteNumberStringFormat() const;
+  std::u16string ActualEndNoteNumberStringFormat() const;
+  // A line of 60 hyphen-minus characters unless a separator is set.
+  std::u16string ActualFootNoteSeparator() const;
+  std::u16string ActualEndNoteSeparator() const;
+  bool WriteEncodingPreamble() const { return write_encoding_preamble_; }
+  void SetWriteEncodingPreamble(bool value) { write_encoding_preamble_ = value; }
+  // The code page the user chose; 0 stands for the system's ANSI code page.
+  int32_t Encoding() const { return encoding_; }
+  void SetEncoding(int32_t codePage) {
+    encoding_ = codePage;
+    SetActualEncoding(codePage);
+  }
+
+ private:
+  bool export_bullets_and_numbering_ = true;
+  bool export_final_paragraph_mark_ = true;
+  bool export_hidden_text_ = false;
+  std::u16string field_code_start_marker_;
+  std::u16string field_code_end_marker_;
+  std::u16string field_result_end_marker_;
+  std::u16string foot_note_number_format_;
+  std::u16string end_note_number_format_;
+  std::u16string foot_note_separator_;
+  std::u16string end_note_separator_;
+  bool write_encoding_preamble_ = true;
+  int32_t encoding_ = 0;
+};
+
+class BeforeImportEventArgs : public EventArgs {
+ public:
+  BeforeImportEventArgs(RichEditDocumentFormat documentFormat, IImporterOptions& options)
+      : document_format_(documentFormat), options_(&options) {}
+  RichEditDocumentFormat DocumentFormat() const { return document_format_; }
+  IImporterOptions& Options() const { return *options_; }
+
+ private:
+  RichEditDocumentFormat document_format_;
+  IImporterOptions* options_;  // not owned
+};
+
+class BeforeExportEventArgs : public EventArgs {
+ public:
+  BeforeExportEventArgs(RichEditDocumentFormat format, IExporterOptions& options)
+      : format_(format), options_(&options) {}
+  RichEditDocumentFormat Format() const { return format_; }
+  IExporterOptions& Options() const { return *options_; }
+
+ private:
+  RichEditDocumentFormat format_;
+  IExporterOptions* options_;  // not owned
+};
+
+using BeforeImportEvent = MulticastEvent<void* /*sender*/, const BeforeImportEventArgs&>;
+using BeforeExportEvent = MulticastEvent<void* /*sender*/, const BeforeExportEventArgs&>;
+
+}  // namespace qw
