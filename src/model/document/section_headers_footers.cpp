@@ -230,10 +230,16 @@ void SectionHeadersFootersBase::Remove(RichEditHeaderFooterType type) {
 
 int32_t SectionHeadersFootersBase::CreateObjectCopy(const SectionHeaderFooterBase& source) {
   const int32_t index = AddNewObject(source.Type());
+  CopyObjectContent(source, *GetCollection().GetItemBase(index));
+  return index;
+}
+
+void SectionHeadersFootersBase::CopyObjectContent(const SectionHeaderFooterBase& source,
+                                                  SectionHeaderFooterBase& target) {
   // The text goes over paragraph by paragraph; run formatting, fields and objects need the
   // copy manager, which the document does not have yet.
   const auto& from = *static_cast<const SimplePieceTable*>(source.PieceTable());
-  auto& to = *static_cast<SimplePieceTable*>(GetCollection().GetItemBase(index)->PieceTable());
+  auto& to = *static_cast<SimplePieceTable*>(target.PieceTable());
   const SimpleParagraphCollection& paragraphs = from.Paragraphs();
   int32_t position = 0;
   for (int32_t i = 0; i < paragraphs.Count(); ++i) {
@@ -248,7 +254,18 @@ int32_t SectionHeadersFootersBase::CreateObjectCopy(const SectionHeaderFooterBas
       ++position;
     }
   }
-  return index;
+}
+
+void SectionHeadersFootersBase::CopyFrom(const qw::Section& sourceSection) {
+  const SectionHeadersFootersBase& source = GetContainer(sourceSection);
+  for (Type type : kTypes) {
+    if (source.IsLinkedToPrevious(type)) {
+      LinkToPrevious(type);
+    } else if (const SectionHeaderFooterBase* object = source.GetObjectCore(type)) {
+      Add(type);
+      CopyObjectContent(*object, *GetObjectCore(type));
+    }
+  }
 }
 
 qw::Section* SectionHeadersFootersBase::Neighbour(LinkDirection direction) const {
@@ -377,7 +394,7 @@ HeaderFooterCollectionBase& SectionHeaders::GetCollection() const {
   return GetSection().GetDocumentModel().Headers();
 }
 
-SectionHeadersFootersBase& SectionHeaders::GetContainer(qw::Section& section) const {
+SectionHeadersFootersBase& SectionHeaders::GetContainer(const qw::Section& section) const {
   return section.Headers();
 }
 
@@ -397,7 +414,7 @@ HeaderFooterCollectionBase& SectionFooters::GetCollection() const {
   return GetSection().GetDocumentModel().Footers();
 }
 
-SectionHeadersFootersBase& SectionFooters::GetContainer(qw::Section& section) const {
+SectionHeadersFootersBase& SectionFooters::GetContainer(const qw::Section& section) const {
   return section.Footers();
 }
 

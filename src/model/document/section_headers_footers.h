@@ -217,6 +217,12 @@ class SectionHeadersFootersBase {
 
   // Takes the three indexes of another holder of the same document.
   void CopyFrom(const SectionHeadersFootersBase& source);
+  // From a section of another document: links where the source is linked, else new objects
+  // with a copy of the source objects' text.
+  void CopyFrom(const qw::Section& sourceSection);
+  // Copies the text of `source` (of any document) to the end of the empty story `target`.
+  static void CopyObjectContent(const SectionHeaderFooterBase& source,
+                                SectionHeaderFooterBase& target);
 
   // The type a page shows: First on a section's first page when it has a different first page;
   // Even on even pages when the document has different odd and even pages; else Odd.
@@ -230,7 +236,7 @@ class SectionHeadersFootersBase {
   void UnsubscribeEvents();
 
   virtual HeaderFooterCollectionBase& GetCollection() const = 0;
-  virtual SectionHeadersFootersBase& GetContainer(qw::Section& section) const = 0;
+  virtual SectionHeadersFootersBase& GetContainer(const qw::Section& section) const = 0;
 
  protected:
   virtual std::unique_ptr<SectionHeaderFooterBase> CreateObject(
@@ -263,7 +269,7 @@ class SectionHeaders : public SectionHeadersFootersBase {
     return static_cast<SectionHeader*>(CalculateActualObjectCore(firstPageOfSection, isEvenPage));
   }
   HeaderFooterCollectionBase& GetCollection() const override;
-  SectionHeadersFootersBase& GetContainer(qw::Section& section) const override;
+  SectionHeadersFootersBase& GetContainer(const qw::Section& section) const override;
 
  protected:
   std::unique_ptr<SectionHeaderFooterBase> CreateObject(
@@ -281,7 +287,7 @@ class SectionFooters : public SectionHeadersFootersBase {
     return static_cast<SectionFooter*>(CalculateActualObjectCore(firstPageOfSection, isEvenPage));
   }
   HeaderFooterCollectionBase& GetCollection() const override;
-  SectionHeadersFootersBase& GetContainer(qw::Section& section) const override;
+  SectionHeadersFootersBase& GetContainer(const qw::Section& section) const override;
 
  protected:
   std::unique_ptr<SectionHeaderFooterBase> CreateObject(

@@ -330,6 +330,33 @@ TEST_F(SectionTest, HeadersAndFootersAddTheirStoriesInOrder) {
   EXPECT_EQ(section.GetCorrespondingHeader(*section.InnerOddPageFooter()), nullptr);
 }
 
+TEST_F(SectionTest, HeadersCopiedFromAnotherDocumentKeepLinksAndText) {
+  Build(2, {0, 1});
+  S(0).Headers().Add(T::Odd);
+  static_cast<SimplePieceTable*>(S(0).InnerOddPageHeader()->PieceTable())->InsertText(0, u"Top");
+  S(1).Headers().LinkToPrevious(T::Odd);
+
+  DocumentModel target;
+  PieceTable& main = *target.GetMainPieceTable();
+  main.InsertParagraph(0);
+  target.GetSections().GetItem(0)->SetLastParagraphIndex(0);
+  auto second = std::make_unique<Section>(&target);
+  second->SetFirstParagraphIndex(1);
+  second->SetLastParagraphIndex(1);
+  target.GetSections().Insert(1, std::move(second));
+
+  Section& first = *target.GetSections().GetItem(0);
+  Section& last = *target.GetSections().GetItem(1);
+  first.Headers().CopyFrom(S(0));
+  last.Headers().CopyFrom(S(1));
+  ASSERT_NE(first.InnerOddPageHeader(), nullptr);
+  EXPECT_EQ(static_cast<SimplePieceTable*>(first.InnerOddPageHeader()->PieceTable())->GetPlainText(0, 3),
+            u"Top");
+  EXPECT_EQ(last.InnerOddPageHeader(), first.InnerOddPageHeader());
+  EXPECT_EQ(target.Headers().Count(), 1);
+  EXPECT_EQ(first.InnerEvenPageHeaderIndex(), -1);
+}
+
 TEST_F(SectionTest, DocumentListsMainThenHeadersAndFootersThenNotes) {
   S(0).Headers().Add(T::Odd);
   FootNote* note = model_.CreateFootNote();
