@@ -1,12 +1,63 @@
 #include "model/document/simple_paragraph.h"
 
 #include "model/core/run_base.h"
+#include "model/formatting/document_cache.h"
+#include "model/document/simple_document_model.h"
 #include "model/document/simple_piece_table.h"
 #include "model/document/text_runs.h"
 
 namespace qw {
 
-SimpleParagraph::SimpleParagraph(SimplePieceTable* pieceTable) : CustomParagraph(pieceTable) {}
+SimpleParagraph::SimpleParagraph(SimplePieceTable* pieceTable)
+    : CustomParagraph(pieceTable),
+      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)) {}
+
+SimpleParagraph::~SimpleParagraph() = default;
+
+CustomPieceTable* SimpleParagraph::GetPieceTable() { return PieceTable(); }
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+SimpleParagraph::CreateParagraphPropertiesChangedHistoryItem() {
+  return std::make_unique<ParagraphPropertiesChangedHistoryItem>(PieceTable(), Index());
+}
+
+void SimpleParagraph::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  args.start = FirstRunIndex();
+  args.end = LastRunIndex();
+}
+
+MergedParagraphProperties SimpleParagraph::GetParentMergedParagraphProperties() const {
+  return MergedParagraphProperties(PieceTable()->DocumentModel()->DefaultParagraphProperties());
+}
+
+MergedParagraphProperties SimpleParagraph::GetMergedParagraphProperties() const {
+  MergedParagraphProperties merged(*paragraph_properties_);
+  merged.Merge(GetParentMergedParagraphProperties());
+  return merged;
+}
+
+MergedCharacterProperties SimpleParagraph::GetMergedCharacterProperties() const {
+  return MergedCharacterProperties(PieceTable()->DocumentModel()->DefaultCharacterProperties());
+}
+
+const ParagraphFormattingInfo& SimpleParagraph::MergedParagraphFormatting() const {
+  ParagraphFormattingInfoCache& cache =
+      PieceTable()->DocumentModel()->Cache().MergedParagraphFormattingInfoCache();
+  if (merged_paragraph_formatting_cache_index_ < 0)
+    merged_paragraph_formatting_cache_index_ =
+        cache.GetItemIndex(GetMergedParagraphProperties().Info());
+  return cache.GetItem(merged_paragraph_formatting_cache_index_);
+}
+
+ParagraphPropertiesChangedHistoryItem::ParagraphPropertiesChangedHistoryItem(
+    SimplePieceTable* pieceTable, int32_t paragraphIndex)
+    : IndexChangedHistoryItemCore(pieceTable), paragraph_index_(paragraphIndex) {}
+
+IndexBasedObject* ParagraphPropertiesChangedHistoryItem::GetObject() {
+  auto* pt = static_cast<SimplePieceTable*>(PieceTable());
+  if (paragraph_index_ < 0 || paragraph_index_ >= pt->Paragraphs().Count()) return nullptr;
+  return &pt->Paragraphs().GetItem(paragraph_index_)->ParagraphProperties();
+}
 
 SimplePieceTable* SimpleParagraph::PieceTable() const {
   return static_cast<SimplePieceTable*>(CustomParagraph::PieceTable());
@@ -32,6 +83,7 @@ void SimpleParagraph::ResetCachedIndices(ResetFormattingCacheType type) {
 
 void SimpleParagraph::InheritStyleAndFormattingFromCore(const SimpleParagraph& paragraph) {
   paragraph_style_index_ = paragraph.paragraph_style_index_;
+  paragraph_properties_->SetIndexInitial(paragraph.paragraph_properties_->Index());
   merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
 }
 

@@ -6,16 +6,40 @@
 
 #include "model/core/document_model_change_actions.h"
 #include "model/core/paragraph_index_tree.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
 
 namespace qw {
 
 class SimplePieceTable;
 
-class SimpleParagraph : public CustomParagraph {
+class SimpleParagraph : public CustomParagraph,
+                        public IParagraphPropertiesContainer,
+                        public IObtainAffectedRangeListener {
  public:
   explicit SimpleParagraph(SimplePieceTable* pieceTable);
+  ~SimpleParagraph() override;
 
   SimplePieceTable* PieceTable() const;
+  qw::ParagraphProperties& ParagraphProperties() const { return *paragraph_properties_; }
+
+  // The resolved paragraph formatting, kept as an index into the merged-formatting cache.
+  const ParagraphFormattingInfo& MergedParagraphFormatting() const;
+  MergedParagraphProperties GetMergedParagraphProperties() const;
+  virtual MergedParagraphProperties GetParentMergedParagraphProperties() const;
+  // What the paragraph's runs complete their own formatting with: the document defaults.
+  virtual MergedCharacterProperties GetMergedCharacterProperties() const;
+
+#define QW_DECLARE_PARAGRAPH_VALUE(Name, Type, Param, Flag, Kind) \
+  Type Name() const { return MergedParagraphFormatting().Name(); }
+  QW_PARAGRAPH_VALUES(QW_DECLARE_PARAGRAPH_VALUE)
+#undef QW_DECLARE_PARAGRAPH_VALUE
+
+  CustomPieceTable* GetPieceTable() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem() override;
+  void OnParagraphPropertiesChanged() override { merged_paragraph_formatting_cache_index_ = -1; }
+  // A change of the paragraph's properties affects its runs.
+  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 
   int32_t ParagraphStyleIndex() const { return paragraph_style_index_; }
   // Used by the history item that changes the style: no equality test, forgets the cached
@@ -36,10 +60,21 @@ class SimpleParagraph : public CustomParagraph {
   void InheritStyleAndFormattingFromCore(const SimpleParagraph& paragraph);
 
  private:
+  std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
   int32_t paragraph_style_index_ = 0;
   int32_t list_level_index_ = 0;
-  int32_t merged_paragraph_formatting_cache_index_ = -1;
+  mutable int32_t merged_paragraph_formatting_cache_index_ = -1;
   int32_t numbering_list_index_ = -1;
+};
+
+// The undo item of a change to a paragraph's properties, which finds the paragraph by index.
+class ParagraphPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
+ public:
+  ParagraphPropertiesChangedHistoryItem(SimplePieceTable* pieceTable, int32_t paragraphIndex);
+  IndexBasedObject* GetObject() override;
+
+ private:
+  int32_t paragraph_index_;
 };
 
 class SimpleParagraphCollection : public CustomParagraphCollection {

@@ -2,13 +2,75 @@
 
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
+#include "model/formatting/document_cache.h"
+#include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 
 namespace qw {
 
 TextRunBase::TextRunBase(SimpleParagraph* paragraph, int32_t startIndex, int32_t length)
-    : RunBase(paragraph, startIndex, length) {}
+    : RunBase(paragraph, startIndex, length),
+      character_properties_(std::make_unique<qw::CharacterProperties>(this)) {}
+
+TextRunBase::~TextRunBase() = default;
+
+CustomPieceTable* TextRunBase::GetPieceTable() { return PieceTable(); }
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+TextRunBase::CreateCharacterPropertiesChangedHistoryItem() {
+  return std::make_unique<RunCharacterPropertiesChangedHistoryItem>(PieceTable(), GetRunIndex());
+}
+
+void TextRunBase::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  int32_t index = PieceTable()->CalculateRunIndex(this, 0);
+  args.start = index;
+  args.end = index;
+}
+
+MergedCharacterProperties TextRunBase::GetParentMergedCharacterProperties() const {
+  return Paragraph()->GetMergedCharacterProperties();
+}
+
+MergedCharacterProperties TextRunBase::GetMergedCharacterProperties() const {
+  MergedCharacterProperties merged(*character_properties_);
+  merged.Merge(GetParentMergedCharacterProperties());
+  return merged;
+}
+
+const CharacterFormattingInfo& TextRunBase::MergedCharacterFormatting() const {
+  CharacterFormattingInfoCache& cache =
+      PieceTable()->DocumentModel()->Cache().MergedCharacterFormattingInfoCache();
+  if (merged_character_formatting_cache_index_ < 0) {
+    MergedCharacterProperties merged = GetMergedCharacterProperties();
+    merged_character_formatting_cache_index_ = cache.GetItemIndex(merged.Info());
+    const CharacterFormattingInfo& info = cache.GetItem(merged_character_formatting_cache_index_);
+    RowProcessingFlags flags;
+    if (info.FontUnderlineType() != UnderlineType::None ||
+        info.FontStrikeoutType() != StrikeoutType::None)
+      flags.Include(RowProcessingFlag::ProcessCharacterLines);
+    if (info.Hidden()) flags.Include(RowProcessingFlag::ProcessHiddenText);
+    if (info.BackColor() != 0 && info.BackColor() != 0x00FFFFFF)
+      flags.Include(RowProcessingFlag::ProcessTextHighlight);
+    row_processing_flags_ = flags;
+  }
+  return cache.GetItem(merged_character_formatting_cache_index_);
+}
+
+bool TextRunBase::MatchFormatting(const CharacterFormattingInfo&, CharacterFormattingOptions,
+                                  int32_t) const {
+  return false;
+}
+
+RunCharacterPropertiesChangedHistoryItem::RunCharacterPropertiesChangedHistoryItem(
+    SimplePieceTable* pieceTable, int32_t runIndex)
+    : IndexChangedHistoryItemCore(pieceTable), run_index_(runIndex) {}
+
+IndexBasedObject* RunCharacterPropertiesChangedHistoryItem::GetObject() {
+  auto* pt = static_cast<SimplePieceTable*>(PieceTable());
+  if (run_index_ < 0 || run_index_ >= pt->Runs().Count()) return nullptr;
+  return &pt->Run(run_index_)->CharacterProperties();
+}
 
 SimpleParagraph* TextRunBase::Paragraph() const {
   return static_cast<SimpleParagraph*>(RunBase::Paragraph());
@@ -68,10 +130,17 @@ std::u16string TextRunBase::GetNonEmptyText(const ChunkedStringBuilder& buffer) 
 
 std::u16string TextRunBase::Text() const { return GetTextFast(PieceTable()->TextBuffer()); }
 
-void TextRunBase::InheritStyleAndFormattingFromCore(const TextRunBase& run, bool) {
+void TextRunBase::InheritStyleAndFormattingFromCore(const TextRunBase& run, bool forceVisible) {
   character_style_index_ = run.character_style_index_;
+  character_properties_->SetIndexInitial(run.character_properties_->Index());
+  ResetFontCacheIndex();
   merged_character_formatting_cache_index_ = run.merged_character_formatting_cache_index_;
   CopyRowProcessingFlags(run);
+  if (forceVisible && character_properties_->UseHidden() && character_properties_->Hidden()) {
+    character_properties_->ResetUse(
+        CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseHidden));
+    ResetMergedCharacterFormattingIndex();
+  }
 }
 
 int32_t TextRunBase::GetRunIndex() const {
@@ -90,7 +159,21 @@ bool TextRun::CanJoinWith(const TextRunBase* nextRun) const {
   const auto* next = dynamic_cast<const TextRun*>(nextRun);
   if (!next || next->IsFieldMarkRun()) return false;
   return next->Paragraph() == Paragraph() && StartIndex() + Length() == next->StartIndex() &&
-         next->CharacterStyleIndex() == CharacterStyleIndex();
+         next->CharacterStyleIndex() == CharacterStyleIndex() &&
+         next->CharacterProperties().Index() == CharacterProperties().Index();
+}
+
+bool TextRun::MatchFormatting(const CharacterFormattingInfo& info,
+                              CharacterFormattingOptions options, int32_t styleIndex) const {
+  if (CharacterStyleIndex() != styleIndex) return false;
+  const CharacterFormattingBase& own = CharacterProperties().Info();
+  if (own.Options() != options) return false;
+  const CharacterFormattingInfo& mine = own.Info();
+#define QW_MATCH(Name, Type, Param, Use, Kind) \
+  if (options.GetValue(UsedCharacterFormattingOption::Use) && !(mine.Name() == info.Name())) return false;
+  QW_CHARACTER_VALUES(QW_MATCH)
+#undef QW_MATCH
+  return true;
 }
 
 std::unique_ptr<TextRunBase> TextRun::CreateRun(SimpleParagraph* paragraph, int32_t startIndex,

@@ -16,6 +16,7 @@
 #include "model/core/document_model_change_actions.h"
 #include "model/core/run_base.h"
 #include "model/core/utils_types.h"
+#include "model/formatting/character_properties.h"
 
 namespace qw {
 
@@ -24,9 +25,35 @@ class SimpleParagraph;
 class SimplePieceTable;
 
 
-class TextRunBase : public RunBase {
+class TextRunBase : public RunBase,
+                    public ICharacterPropertiesContainer,
+                    public IObtainAffectedRangeListener {
  public:
   TextRunBase(SimpleParagraph* paragraph, int32_t startIndex, int32_t length);
+  ~TextRunBase() override;
+
+  // The run's own formatting; values it leaves unset come from its style, then its paragraph.
+  qw::CharacterProperties& CharacterProperties() const { return *character_properties_; }
+  // The resolved formatting, kept as an index into the document's merged-formatting cache and
+  // recomputed after anything that can change it resets the index.
+  const CharacterFormattingInfo& MergedCharacterFormatting() const;
+  MergedCharacterProperties GetMergedCharacterProperties() const;
+  virtual MergedCharacterProperties GetParentMergedCharacterProperties() const;
+  // False here; text runs compare style, options and every used value.
+  virtual bool MatchFormatting(const CharacterFormattingInfo& info,
+                               CharacterFormattingOptions options, int32_t styleIndex) const;
+
+#define QW_DECLARE_RUN_VALUE(Name, Type, Param, Use, Kind) \
+  Type Name() const { return MergedCharacterFormatting().Name(); }
+  QW_CHARACTER_VALUES(QW_DECLARE_RUN_VALUE)
+#undef QW_DECLARE_RUN_VALUE
+
+  // The run's properties container: a change is undone through the run's index.
+  CustomPieceTable* GetPieceTable() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem() override;
+  void OnCharacterPropertiesChanged() override { ResetCachedFormatting(); }
+  // A change of this run's properties affects this run alone.
+  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 
   SimpleParagraph* Paragraph() const;
   SimplePieceTable* PieceTable() const;
@@ -81,9 +108,21 @@ class TextRunBase : public RunBase {
   int32_t CalculateFontIndex() override;
 
  private:
-  int32_t merged_character_formatting_cache_index_ = -1;
+  std::unique_ptr<qw::CharacterProperties> character_properties_;
+  mutable int32_t merged_character_formatting_cache_index_ = -1;
   int32_t character_style_index_ = 0;
-  RowProcessingFlags row_processing_flags_;
+  mutable RowProcessingFlags row_processing_flags_;
+};
+
+// The undo item of a change to a run's character properties; it finds the run by index, so it
+// never holds a run that may have been freed.
+class RunCharacterPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
+ public:
+  RunCharacterPropertiesChangedHistoryItem(SimplePieceTable* pieceTable, int32_t runIndex);
+  IndexBasedObject* GetObject() override;
+
+ private:
+  int32_t run_index_;
 };
 
 class TextRun : public TextRunBase {
@@ -94,6 +133,8 @@ class TextRun : public TextRunBase {
   virtual bool IsFieldSymbolRun() const { return false; }
   bool CanJoinWith(const TextRunBase* nextRun) const override;
   bool CanPlaceCaretBefore() const override { return true; }
+  bool MatchFormatting(const CharacterFormattingInfo& info, CharacterFormattingOptions options,
+                       int32_t styleIndex) const override;
   // The run that a split creates for the second half.
   virtual std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph, int32_t startIndex,
                                                  int32_t length) const;

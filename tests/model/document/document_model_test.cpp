@@ -376,3 +376,53 @@ TEST(DocumentModel, WithoutUndoNothingIsRecordedAndTypingStillMerges) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(TextRun, FormattingResolvesOverTheDocumentDefaults) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"abc");
+  TextRunBase* run = pt->Run(0);
+  EXPECT_EQ(run->FontName(), u"Calibri");
+  EXPECT_EQ(run->DoubleFontSize(), 22);
+  // The strikeout colour is the merged one, so a value set above the run counts.
+  model.DefaultCharacterProperties().SetStrikeoutColor(0xFF0000FFu);
+  EXPECT_EQ(pt->Run(0)->StrikeoutColor(), 0xFF0000FFu);
+  pt->Run(0)->CharacterProperties().SetFontBold(true);
+  EXPECT_TRUE(pt->Run(0)->FontBold());
+  EXPECT_TRUE(pt->Run(0)->MatchFormatting(pt->Run(0)->CharacterProperties().Info().Info(),
+                                          pt->Run(0)->CharacterProperties().Info().Options(), 0));
+  model.Undo();
+  EXPECT_FALSE(pt->Run(0)->FontBold());
+}
+
+TEST(TextRun, JoinsOnlyWithEquallyFormattedAdjacentText) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"abcdef");
+  model.BeginUpdate();
+  pt->SplitTextRun(0, 0, 3);
+  model.EndUpdate();
+  TextRunBase* first = pt->Run(0);
+  EXPECT_TRUE(first->CanJoinWith(pt->Run(1)));
+  EXPECT_FALSE(first->CanJoinWith(pt->Run(2)));  // the paragraph mark
+  pt->Run(1)->CharacterProperties().SetFontItalic(true);
+  EXPECT_FALSE(first->CanJoinWith(pt->Run(1)));
+  try {
+    first->CanJoinWith(nullptr);
+    ADD_FAILURE() << "no exception";
+  } catch (const RichEditException& e) {
+    EXPECT_EQ(e.Message(), u"'nil' is not a valid value for 'nextRun'");
+  }
+  model.Undo();  // the italic
+  EXPECT_TRUE(first->CanJoinWith(pt->Run(1)));
+  // Equally formatted neighbours with a gap between their characters in the buffer stay apart.
+  pt->InsertText(3, u"X");
+  EXPECT_EQ(Runs(*pt), u"abc|X|def|\r");
+  EXPECT_FALSE(pt->Run(1)->CanJoinWith(pt->Run(2)));
+}
+
+}  // namespace
+}  // namespace qw
