@@ -122,7 +122,6 @@ class HeaderCollection : public HeaderFooterCollectionBase {
 
 class FooterCollection : public HeaderFooterCollectionBase {
  public:
-  FooterCollection() = default;
   SectionFooter* GetItem(int32_t index) const {
     return static_cast<SectionFooter*>(GetItemBase(index));
   }
