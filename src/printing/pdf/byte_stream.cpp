@@ -66,10 +66,16 @@ void SaveBytesToFile(const std::filesystem::path& path, std::span<const uint8_t>
     }
     done += static_cast<size_t>(n);
   }
-  // mkstemp makes the file private; a saved document gets the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  // mkstemp makes the file private: a replaced file keeps its permissions, a new one gets the
+  // usual ones.
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0) {
+    ::fchmod(fd, existing.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     ::unlink(pattern.c_str());
     ThrowErrno("Cannot write", temp);
