@@ -1,7 +1,10 @@
 #include "model/document/section.h"
 
+#include <algorithm>
+
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/text_runs.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/section_info_caches.h"
 
@@ -142,6 +145,17 @@ int32_t IndexOfSection(const CustomSectionCollection& sections, const CustomSect
     if (sections.GetItem(i) == section) return i;
   }
   return -1;
+}
+
+bool Section::IsHidden() const {
+  const auto& main = *static_cast<const SimplePieceTable*>(DocumentModel()->MainPart());
+  const SimpleParagraphCollection& paragraphs = main.Paragraphs();
+  // A section not yet placed in the text holds no paragraph either.
+  const int32_t last = std::min(LastParagraphIndex(), paragraphs.Count() - 1);
+  for (int32_t i = std::max(FirstParagraphIndex(), 0); i <= last; ++i) {
+    if (!main.Run(paragraphs.GetItem(i)->LastRunIndex())->Hidden()) return false;
+  }
+  return true;
 }
 
 Section* Section::Previous() const {

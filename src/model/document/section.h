@@ -64,6 +64,9 @@ class Section : public SimpleSection {
   // the stories anchored in them.
   virtual void AddPieceTables(std::vector<CustomPieceTable*>& result, bool includeUnreferenced);
   bool HasNonEmptyHeadersOrFooters() const;
+  // Every paragraph of the section is hidden text (its paragraph mark is hidden), or the section
+  // holds no paragraph.
+  bool IsHidden() const;
   // At least 1, whatever ColumnCount a file gave.
   int32_t GetActualColumnsCount() const { return columns_->GetActualColumnsCount(); }
   Section* Previous() const;

@@ -11,6 +11,7 @@
 #include "model/core/exceptions.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
+#include "model/document/text_runs.h"
 
 namespace qw {
 namespace {
@@ -355,6 +356,22 @@ TEST_F(SectionTest, HeadersCopiedFromAnotherDocumentKeepLinksAndText) {
   EXPECT_EQ(last.InnerOddPageHeader(), first.InnerOddPageHeader());
   EXPECT_EQ(target.Headers().Count(), 1);
   EXPECT_EQ(first.InnerEvenPageHeaderIndex(), -1);
+}
+
+TEST_F(SectionTest, SectionIsHiddenWhenEveryParagraphIs) {
+  Build(3, {0, 2});
+  PieceTable& main = *model_.GetMainPieceTable();
+  auto hideMark = [&](int32_t paragraph) {
+    main.Run(main.Paragraphs().GetItem(paragraph)->LastRunIndex())->CharacterProperties().SetHidden(true);
+  };
+  EXPECT_FALSE(S(0).IsHidden());
+  hideMark(0);
+  EXPECT_FALSE(S(0).IsHidden());
+  hideMark(1);
+  EXPECT_TRUE(S(0).IsHidden());
+  EXPECT_FALSE(S(1).IsHidden());
+  Section empty(&model_);
+  EXPECT_TRUE(empty.IsHidden()) << "no paragraphs: last before first";
 }
 
 TEST_F(SectionTest, DocumentListsMainThenHeadersAndFootersThenNotes) {
