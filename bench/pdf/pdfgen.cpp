@@ -22,9 +22,11 @@ struct Output {
 
 // Add an output here: a file name and the function that writes it.
 constexpr Output kOutputs[] = {
+    {"text.pdf", qw::pdf::pdfgen::WriteTextPdf},
     {"images.pdf", qw::pdf::pdfgen::WriteImagesPdf},
     {"encrypted.pdf", qw::pdf::pdfgen::WriteEncryptedPdf},
     {"signed.pdf", qw::pdf::pdfgen::WriteSignedPdf},
+    {"big.pdf", qw::pdf::pdfgen::WriteBigPdf},
 };
 
 long PeakRssKb() {

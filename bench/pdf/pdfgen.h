@@ -10,6 +10,8 @@ struct Context {
   std::filesystem::path out_dir;
 };
 
+void WriteTextPdf(const Context& context, const std::filesystem::path& path);
+void WriteBigPdf(const Context& context, const std::filesystem::path& path);
 void WriteImagesPdf(const Context& context, const std::filesystem::path& path);
 void WriteEncryptedPdf(const Context& context, const std::filesystem::path& path);
 void WriteSignedPdf(const Context& context, const std::filesystem::path& path);
