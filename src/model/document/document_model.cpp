@@ -477,8 +477,8 @@ void DocumentModel::OnCancelUpdate() {
 void DocumentModel::OnLastEndUpdateCore() {
   using A = DocumentModelChangeAction;
   DocumentModelDeferredChanges& deferred = *GetDeferredChanges();
-  // Splitting runs by font coverage needs the layout's font cache, asked for only when the
-  // document substitutes fonts.
+  for (auto& [pieceTable, runIndices] : deferred.RunIndicesForSplit())
+    static_cast<SimplePieceTable*>(pieceTable)->PerformTextRunSplit(*runIndices);
   if (History().HasChangesInCurrentTransaction() &&
       !deferred.ChangeActions().Contains(
           A::SuppressRaiseContentChangedCalculationByCurrentTransactionChanges)) {

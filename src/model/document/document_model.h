@@ -231,6 +231,9 @@ class DocumentModel : public SimpleDocumentModel {
   bool Modified() const { return History().Modified(); }
   void SetModified(bool value) { History().SetModified(value); }
   bool IsEmpty() const;
+  // The behaviour option that lets typed text take a font that covers it.
+  bool GetUseFontSubstitution() const override { return use_font_substitution_; }
+  void SetUseFontSubstitution(bool value) { use_font_substitution_ = value; }
 
   // A new note story, registered with the model.
   FootNote* CreateFootNote();
@@ -335,6 +338,7 @@ class DocumentModel : public SimpleDocumentModel {
   void RecalcSectionIndices(int32_t from, int32_t delta);
   void ResetParagraphsOnLastEndUpdate();
 
+  bool use_font_substitution_ = false;
   CustomPieceTable* active_piece_table_ = nullptr;  // not owned
   std::unique_ptr<CharacterStyleCollection> character_styles_;
   std::unique_ptr<ParagraphStyleCollection> paragraph_styles_;

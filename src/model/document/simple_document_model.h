@@ -20,6 +20,7 @@
 
 namespace qw {
 
+class IFontCache;
 class SimpleDocumentModel;
 class SimplePieceTable;
 
@@ -82,6 +83,9 @@ class SimpleDocumentModel : public CustomDocumentModel,
 
   virtual bool IsDocumentProtectionEnabled() const { return false; }
   virtual bool GetUseFontSubstitution() const { return false; }
+  // The layout's font cache for the current layout unit; none until the layout provides one.
+  IFontCache* FontCache() const { return font_cache_; }
+  void SetFontCache(IFontCache* fontCache) { font_cache_ = fontCache; }
 
   CharacterProperties& DefaultCharacterProperties() override { return *default_character_properties_; }
   ParagraphProperties& DefaultParagraphProperties() override { return *default_paragraph_properties_; }
@@ -149,6 +153,7 @@ class SimpleDocumentModel : public CustomDocumentModel,
 
  private:
   ContentTypeBase* content_type_ = nullptr;  // the main story's; owned by the content type list
+  IFontCache* font_cache_ = nullptr;          // not owned
   bool force_notify_structure_changed_ = false;
   bool model_for_export_ = false;
   std::unique_ptr<UnsafeDocumentModelEditor> unsafe_editor_;

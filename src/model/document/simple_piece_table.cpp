@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/utf.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/document/font_coverage.h"
 #include "model/core/exceptions.h"
 #include "model/document/last_inserted_run_info.h"
 #include "model/document/run_history_items.h"
@@ -276,6 +278,75 @@ void SimplePieceTable::ResetFormattingCaches(ResetFormattingCacheType type) {
   Paragraphs().ForEach([type](CustomParagraph* p) {
     static_cast<SimpleParagraph*>(p)->ResetCachedIndices(type);
   });
+}
+
+void SimplePieceTable::SplitTextRunByCharset(int32_t runIndex) {
+  if (DocumentModel()->GetUseFontSubstitution()) SplitTextRunByCharsetCore(runIndex);
+}
+
+void SimplePieceTable::PerformTextRunSplit(const SortedRunIndexCollection& runIndices) {
+  // A snapshot: the collection follows the splits made here. From the last run back, a split
+  // moves only runs already handled.
+  const std::vector<int32_t> items = runIndices.Items();
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (*it >= 0 && *it < Runs().Count()) SplitTextRunByCharset(*it);
+}
+
+void SimplePieceTable::SplitTextRunByCharsetCore(int32_t runIndex) {
+  IFontCache* fontCache = DocumentModel()->FontCache();
+  if (!fontCache || !dynamic_cast<TextRun*>(Run(runIndex))) return;
+  const std::u16string runFont = Run(runIndex)->FontName();
+  const FontCharacterSet* characterSet = fontCache->GetFontCharacterSet(runFont);
+  if (!characterSet) return;
+  const std::u16string text = GetRunText(runIndex);
+  const int32_t paragraphIndex = Run(runIndex)->Paragraph()->Index();
+  // Walk code points: a surrogate pair is one character and is never cut.
+  size_t first = 0;
+  while (first < text.size()) {
+    int length = 1;
+    char32_t cp = CodePointAt(text, first, &length);
+    if (!characterSet->ContainsChar(cp)) break;
+    first += static_cast<size_t>(length);
+  }
+  if (first >= text.size()) return;
+  auto offset = static_cast<int32_t>(first);
+  int32_t runStart = 0;  // offset of the current run in `text`
+  if (offset > 0) {
+    SplitTextRun(paragraphIndex, runIndex, offset);
+    ++runIndex;
+    runStart = offset;
+  }
+  auto& capabilities = DocumentModel()->DocumentCapabilities();
+  auto* options = dynamic_cast<DocumentCapabilitiesOptions*>(&capabilities);
+  const DocumentCapability saved =
+      options ? options->Get(DocumentCapabilityOption::CharacterFormatting) : DocumentCapability::Default;
+  if (options) options->Set(DocumentCapabilityOption::CharacterFormatting, DocumentCapability::Default);
+  try {
+    std::u16string currentFont = runFont;
+    for (size_t i = first; i < text.size();) {
+      int length = 1;
+      char32_t cp = CodePointAt(text, i, &length);
+      std::u16string font = characterSet->ContainsChar(cp)
+                                ? runFont
+                                : fontCache->FindSubstituteFont(runFont, cp, characterSet);
+      if (font != currentFont) {
+        auto at = static_cast<int32_t>(i);
+        if (at > runStart) {
+          SplitTextRun(paragraphIndex, runIndex, at - runStart);
+          if (currentFont != runFont) Run(runIndex)->CharacterProperties().SetFontName(currentFont);
+          ++runIndex;
+          runStart = at;
+        }
+        currentFont = font;
+      }
+      i += static_cast<size_t>(length);
+    }
+    if (currentFont != runFont) Run(runIndex)->CharacterProperties().SetFontName(currentFont);
+  } catch (...) {
+    if (options) options->Set(DocumentCapabilityOption::CharacterFormatting, saved);
+    throw;
+  }
+  if (options) options->Set(DocumentCapabilityOption::CharacterFormatting, saved);
 }
 
 LastInsertedRunInfo& SimplePieceTable::GetLastInsertedRunInfo() {

@@ -28,6 +28,7 @@ class ObjectInserter;
 class SimpleDocumentModel;
 class SimpleParagraph;
 class SimpleParagraphCollection;
+class SortedRunIndexCollection;
 class TextRunBase;
 
 class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructureChangedListener {
@@ -91,6 +92,14 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   void JoinRunsInParagraphs(const RunInfo& runInfo);
 
   void ResetFormattingCaches(ResetFormattingCacheType type);
+
+  // Cuts a run where its characters need a font other than its own, giving each part a font
+  // that covers it; only when the document substitutes fonts. Cuts fall between code points,
+  // never inside a surrogate pair.
+  void SplitTextRunByCharset(int32_t runIndex);
+  void SplitTextRunByCharsetCore(int32_t runIndex);
+  // Splits every run of the collection, the last first so that earlier indexes stay valid.
+  void PerformTextRunSplit(const SortedRunIndexCollection& runIndices);
 
   // The model's infos, first rebound to this story when another one inserted last.
   LastInsertedRunInfo& GetLastInsertedRunInfo();

@@ -426,3 +426,69 @@ TEST(TextRun, JoinsOnlyWithEquallyFormattedAdjacentText) {
 
 }  // namespace
 }  // namespace qw
+
+#include "model/document/font_coverage.h"
+
+namespace qw {
+namespace {
+
+// A font cache that knows one font covering ASCII, and picks a substitute per character.
+class AsciiFontCache : public IFontCache {
+ public:
+  class Ascii : public FontCharacterSet {
+   public:
+    bool ContainsChar(char32_t c) const override { return c < 0x80; }
+  };
+  const FontCharacterSet* GetFontCharacterSet(const std::u16string& name) override {
+    return name == u"Calibri" ? &ascii_ : nullptr;
+  }
+  std::u16string FindSubstituteFont(const std::u16string& source, char32_t c,
+                                    const FontCharacterSet*&) override {
+    if (c == U'\U0001F600') return u"Emoji";
+    if (c >= 0x10000) return u"Symbols";
+    return source;
+  }
+
+ private:
+  Ascii ascii_;
+};
+
+std::u16string Fonts(const SimplePieceTable& pt) {
+  std::u16string out;
+  for (int32_t i = 0; i + 1 < pt.Runs().Count(); ++i) {
+    if (i) out += u"|";
+    out += pt.Run(i)->FontName();
+  }
+  return out;
+}
+
+TEST(SplitByFontCoverage, CutsBetweenCodePointsAndGivesEachPartAFont) {
+  struct Case {
+    std::u16string text;
+    std::u16string runs;
+    std::u16string fonts;
+  };
+  const Case cases[] = {
+      {u"abc", u"abc|\r", u"Calibri"},  // all covered: left alone
+      {u"ab\U0001F600c", u"ab|\U0001F600|c|\r", u"Calibri|Emoji|Calibri"},
+      // Two different substitutes side by side: the cut falls between the pairs.
+      {u"\U0001F600\U0001F680", u"\U0001F600|\U0001F680|\r", u"Emoji|Symbols"},
+      {u"\U0001F600\U0001F600x", u"\U0001F600\U0001F600|x|\r", u"Emoji|Calibri"},
+  };
+  for (const Case& c : cases) {
+    DocumentModel model;
+    AsciiFontCache cache;
+    model.SetFontCache(&cache);
+    model.SetUseFontSubstitution(true);
+    PieceTable* pt = model.GetMainPieceTable();
+    pt->InsertText(0, c.text);
+    EXPECT_EQ(Runs(*pt), c.runs);
+    EXPECT_EQ(Fonts(*pt), c.fonts);
+    ExpectConsistent(*pt);
+    model.Undo();  // the split belongs to the insertion's undo step
+    EXPECT_EQ(Text(*pt), u"\r");
+  }
+}
+
+}  // namespace
+}  // namespace qw
