@@ -286,5 +286,23 @@ TEST(PSTTFFile, SubsetOfTheSmallFontReadsBack) {
   EXPECT_LT(loca[2], loca[3]) << "glyph 2 is a component of the used glyph 3";
 }
 
+// One face of a collection: the face's program is rebuilt as a file of its own and reads back.
+TEST(PSTTFFile, ReadsOneFaceOfACollection) {
+  const std::vector<uint8_t> single = SmallFont().Build();
+  std::vector<uint8_t> collection = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 16};
+  collection.insert(collection.end(), single.begin(), single.end());
+  for (uint16_t i = 0; i < Read16(single, 4); ++i) {
+    const size_t at = 16 + 12 + 16 * size_t{i} + 8;  // the table's offset, now 16 bytes later
+    const uint32_t offset = Read32(collection, at) + 16;
+    for (int k = 0; k < 4; ++k) collection[at + k] = static_cast<uint8_t>(offset >> (24 - 8 * k));
+  }
+  const auto face = FontFace::FromBytes(collection, 0);
+  ASSERT_EQ(face->GlyphCount(), 3);
+  PSTTFFile file;
+  file.LoadFromFont(*face);
+  EXPECT_EQ(file.GetGlyphIndex(U'B'), 2);
+  EXPECT_EQ(file.GetCharWidthByGlyphIndex(2), 700);
+}
+
 }  // namespace
 }  // namespace qw::pdf
