@@ -56,16 +56,30 @@ enum class CharacterChangeKind : uint8_t {
 };
 DocumentModelChangeActions CharacterChangeActions(CharacterChangeKind kind);
 
+// Importers and commands write a record or an undoable properties object through one face.
+class ICharacterProperties {
+ public:
+#define QW_DECLARE(Name, Type, Param, Flag, Kind) \
+  virtual Type Name() const = 0;                  \
+  virtual void Set##Name(Param value) = 0;
+  QW_CHARACTER_VALUES(QW_DECLARE)
+#undef QW_DECLARE
+
+ protected:
+  ~ICharacterProperties() = default;
+};
+
 // The character record of the cache: a value with its use flags.
 class CharacterFormattingBase
-    : public FormattingRecord<CharacterFormattingInfo, CharacterFormattingOptions> {
+    : public FormattingRecord<CharacterFormattingInfo, CharacterFormattingOptions>,
+      public ICharacterProperties {
  public:
   using FormattingRecord::CopyFrom;
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type, Param, Flag, Kind) \
-  Type Name() const { return Info().Name(); }     \
-  void Set##Name(Param value);
+#define QW_DECLARE(Name, Type, Param, Flag, Kind)      \
+  Type Name() const override { return Info().Name(); } \
+  void Set##Name(Param value) override;
   QW_CHARACTER_VALUES(QW_DECLARE)
 #undef QW_DECLARE
 
@@ -91,13 +105,14 @@ class ICharacterPropertiesContainer {
 
 class MergedCharacterProperties;
 
-class CharacterProperties : public RichEditIndexBasedObject<CharacterFormattingBase> {
+class CharacterProperties : public RichEditIndexBasedObject<CharacterFormattingBase>,
+                            public ICharacterProperties {
  public:
   explicit CharacterProperties(ICharacterPropertiesContainer* owner);
 
-#define QW_DECLARE(Name, Type, Param, Flag, Kind)    \
-  Type Name() const { return Info().Info().Name(); } \
-  void Set##Name(Param value);                       \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind)             \
+  Type Name() const override { return Info().Info().Name(); } \
+  void Set##Name(Param value) override;                       \
   bool Use##Name() const { return Info().Options().GetValue(UsedCharacterFormattingOption::Flag); }
   QW_CHARACTER_VALUES(QW_DECLARE)
 #undef QW_DECLARE

@@ -257,6 +257,35 @@ std::unique_ptr<OrdinalBasedNumberConverter> OrdinalBasedNumberConverter::Create
   }
 }
 
+std::unique_ptr<OrdinalBasedNumberConverter>
+OrdinalBasedNumberConverter::GetUpperLatinLetterNumberConverter() {
+  return CreateConverter(qw::NumberingFormat::UpperLetter);
+}
+std::unique_ptr<OrdinalBasedNumberConverter>
+OrdinalBasedNumberConverter::GetLowerLatinLetterNumberConverter() {
+  return CreateConverter(qw::NumberingFormat::LowerLetter);
+}
+std::unique_ptr<OrdinalBasedNumberConverter>
+OrdinalBasedNumberConverter::GetUpperRomanNumberConverterClassic() {
+  return CreateConverter(qw::NumberingFormat::UpperRoman);
+}
+std::unique_ptr<OrdinalBasedNumberConverter>
+OrdinalBasedNumberConverter::GetLowerRomanNumberConverterClassic() {
+  return CreateConverter(qw::NumberingFormat::LowerRoman);
+}
+std::unique_ptr<OrdinalBasedNumberConverter>
+OrdinalBasedNumberConverter::GetDescriptiveCardinalNumberConverterByLanguage(int32_t) {
+  return std::make_unique<DecimalNumberConverter>();
+}
+std::unique_ptr<OrdinalBasedNumberConverter>
+OrdinalBasedNumberConverter::GetOrdinalNumberConverterByLanguage(int32_t) {
+  return std::make_unique<DecimalNumberConverter>();
+}
+std::unique_ptr<OrdinalBasedNumberConverter>
+OrdinalBasedNumberConverter::GetDescriptiveOrdinalNumberConverterByLanguage(int32_t) {
+  return std::make_unique<DecimalNumberConverter>();
+}
+
 const std::vector<NumberingFormat>& OrdinalBasedNumberConverter::GetSupportNumberingFormat() {
   using F = qw::NumberingFormat;
   static const std::vector<F> formats{

@@ -23,6 +23,17 @@ class OrdinalBasedNumberConverter {
   // changes nothing yet.
   static std::unique_ptr<OrdinalBasedNumberConverter> CreateConverter(qw::NumberingFormat format,
                                                                       int32_t language_id = 0);
+  static std::unique_ptr<OrdinalBasedNumberConverter> GetUpperLatinLetterNumberConverter();
+  static std::unique_ptr<OrdinalBasedNumberConverter> GetLowerLatinLetterNumberConverter();
+  static std::unique_ptr<OrdinalBasedNumberConverter> GetUpperRomanNumberConverterClassic();
+  static std::unique_ptr<OrdinalBasedNumberConverter> GetLowerRomanNumberConverterClassic();
+  // Decimal for every language until the language-specific words exist.
+  static std::unique_ptr<OrdinalBasedNumberConverter>
+  GetDescriptiveCardinalNumberConverterByLanguage(int32_t language_id);
+  static std::unique_ptr<OrdinalBasedNumberConverter> GetOrdinalNumberConverterByLanguage(
+      int32_t language_id);
+  static std::unique_ptr<OrdinalBasedNumberConverter>
+  GetDescriptiveOrdinalNumberConverterByLanguage(int32_t language_id);
   // The formats offered for list numbering, in menu order.
   static const std::vector<qw::NumberingFormat>& GetSupportNumberingFormat();
 

@@ -71,15 +71,29 @@ enum class ParagraphChangeKind : uint8_t {
 };
 DocumentModelChangeActions ParagraphChangeActions(ParagraphChangeKind kind);
 
+// Importers and commands write a record or an undoable properties object through one face.
+class IParagraphProperties {
+ public:
+#define QW_DECLARE(Name, Type, Param, Flag, Kind) \
+  virtual Type Name() const = 0;                  \
+  virtual void Set##Name(Param value) = 0;
+  QW_PARAGRAPH_VALUES(QW_DECLARE)
+#undef QW_DECLARE
+
+ protected:
+  ~IParagraphProperties() = default;
+};
+
 class ParagraphFormattingBase
-    : public FormattingRecord<ParagraphFormattingInfo, ParagraphFormattingOptions> {
+    : public FormattingRecord<ParagraphFormattingInfo, ParagraphFormattingOptions>,
+      public IParagraphProperties {
  public:
   using FormattingRecord::CopyFrom;
   using FormattingRecord::FormattingRecord;
 
-#define QW_DECLARE(Name, Type, Param, Flag, Kind) \
-  Type Name() const { return Info().Name(); }     \
-  void Set##Name(Param value);
+#define QW_DECLARE(Name, Type, Param, Flag, Kind)      \
+  Type Name() const override { return Info().Name(); } \
+  void Set##Name(Param value) override;
   QW_PARAGRAPH_VALUES(QW_DECLARE)
 #undef QW_DECLARE
 
@@ -108,13 +122,14 @@ class IParagraphPropertiesContainer {
 
 class MergedParagraphProperties;
 
-class ParagraphProperties : public RichEditIndexBasedObject<ParagraphFormattingBase> {
+class ParagraphProperties : public RichEditIndexBasedObject<ParagraphFormattingBase>,
+                            public IParagraphProperties {
  public:
   explicit ParagraphProperties(IParagraphPropertiesContainer* owner);
 
-#define QW_DECLARE(Name, Type, Param, Flag, Kind)    \
-  Type Name() const { return Info().Info().Name(); } \
-  void Set##Name(Param value);                       \
+#define QW_DECLARE(Name, Type, Param, Flag, Kind)             \
+  Type Name() const override { return Info().Info().Name(); } \
+  void Set##Name(Param value) override;                       \
   bool Use##Name() const { return Info().Options().GetValue(UsedParagraphFormattingOption::Flag); }
   QW_PARAGRAPH_VALUES(QW_DECLARE)
 #undef QW_DECLARE

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "model/core/unit_converters.h"
+
 namespace qw {
+
+int32_t TabInfo::GetLayoutPosition(const DocumentModelUnitToLayoutUnitConverter& converter) const {
+  return converter.ToLayoutUnits(position);
+}
 
 int CompareTabInfos(const TabInfo& a, const TabInfo& b) {
   return (a.position > b.position) - (a.position < b.position);

@@ -11,6 +11,8 @@
 
 namespace qw {
 
+class DocumentModelUnitToLayoutUnitConverter;
+
 enum class TabAlignmentType : uint8_t { Left, Center, Right, Decimal };
 enum class TabLeaderType : uint8_t {
   None,
@@ -38,6 +40,8 @@ struct TabInfo {
   static TabInfo CreateDefault(int32_t pos) {
     return TabInfo(pos, TabAlignmentType::Left, TabLeaderType::None, false, true);
   }
+
+  int32_t GetLayoutPosition(const DocumentModelUnitToLayoutUnitConverter& converter) const;
 
   // Record equality: the default flag is not compared.
   friend bool operator==(const TabInfo& a, const TabInfo& b) {

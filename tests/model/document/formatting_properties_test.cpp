@@ -158,6 +158,18 @@ TEST_F(FormattingPropertiesTest, EqualValuesShareOneIndex) {
   EXPECT_EQ(character_->Index(), other.Index());
 }
 
+TEST_F(FormattingPropertiesTest, OneFaceWritesRecordsAndProperties) {
+  CharacterFormattingBase record(model_.MainPart(), &model_, nullptr, {});
+  for (ICharacterProperties* target : {static_cast<ICharacterProperties*>(&record),
+                                       static_cast<ICharacterProperties*>(character_.get())}) {
+    target->SetFontItalic(true);
+    target->SetFontName(u"Caladea");
+    EXPECT_TRUE(target->FontItalic());
+    EXPECT_EQ(target->FontName(), u"Caladea");
+  }
+  EXPECT_TRUE(record.Options().GetValue(UsedCharacterFormattingOption::UseFontItalic));
+}
+
 TEST_F(FormattingPropertiesTest, MergedFormattingFillsUnsetValuesFirstLevelWins) {
   character_->SetFontBold(true);
   character_->SetDoubleFontSize(30);

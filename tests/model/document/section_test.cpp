@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "model/core/exceptions.h"
@@ -92,10 +92,9 @@ TEST_F(SectionTest, NewSectionHasDefaultsAndNoHeadersOrFooters) {
   EXPECT_EQ(section.FootNote().Index(), 0);
   EXPECT_EQ(section.EndNote().Index(), 1);
   EXPECT_EQ(section.EndNote().FormatCounterValue(3), u"iii");
-  for (int32_t index :
-       {section.InnerFirstPageHeaderIndex(), section.InnerOddPageHeaderIndex(),
-        section.InnerEvenPageHeaderIndex(), section.InnerFirstPageFooterIndex(),
-        section.InnerOddPageFooterIndex(), section.InnerEvenPageFooterIndex()}) {
+  for (int32_t index : {section.InnerFirstPageHeaderIndex(), section.InnerOddPageHeaderIndex(),
+                        section.InnerEvenPageHeaderIndex(), section.InnerFirstPageFooterIndex(),
+                        section.InnerOddPageFooterIndex(), section.InnerEvenPageFooterIndex()}) {
     EXPECT_EQ(index, -1);
   }
   EXPECT_FALSE(section.HasNonEmptyHeadersOrFooters());
@@ -166,9 +165,9 @@ TEST_F(SectionTest, FirstAndEvenPagesChooseTheirHeaders) {
     bool different_first, different_odd_even, first_page, even_page;
     SectionHeader* shown;
   } cases[] = {
-      {false, false, true, false, odd},  {true, false, true, false, first},
-      {true, false, false, true, odd},   {true, true, false, true, even},
-      {false, true, false, false, odd},  {false, true, true, true, even},
+      {false, false, true, false, odd}, {true, false, true, false, first},
+      {true, false, false, true, odd},  {true, true, false, true, even},
+      {false, true, false, false, odd}, {false, true, true, true, even},
   };
   for (const auto& c : cases) {
     section.GeneralSettings().SetDifferentFirstPage(c.different_first);
@@ -322,8 +321,8 @@ TEST_F(SectionTest, HeadersAndFootersAddTheirStoriesInOrder) {
   std::vector<CustomPieceTable*> stories;
   section.AddPieceTables(stories, true);
   EXPECT_EQ(stories, (std::vector<CustomPieceTable*>{section.InnerFirstPageHeader()->PieceTable(),
-                                                      section.InnerEvenPageHeader()->PieceTable(),
-                                                      section.InnerOddPageFooter()->PieceTable()}));
+                                                     section.InnerEvenPageHeader()->PieceTable(),
+                                                     section.InnerOddPageFooter()->PieceTable()}));
   EXPECT_FALSE(section.HasNonEmptyHeadersOrFooters());
   static_cast<SimplePieceTable*>(section.InnerOddPageFooter()->PieceTable())->InsertText(0, u"1");
   EXPECT_TRUE(section.HasNonEmptyHeadersOrFooters());
@@ -378,8 +377,8 @@ TEST_F(SectionTest, DocumentListsMainThenHeadersAndFootersThenNotes) {
   S(0).Headers().Add(T::Odd);
   FootNote* note = model_.CreateFootNote();
   EXPECT_EQ(model_.GetPieceTables(true),
-            (std::vector<CustomPieceTable*>{model_.MainPart(), S(0).InnerOddPageHeader()->PieceTable(),
-                                            note->PieceTable()}));
+            (std::vector<CustomPieceTable*>{
+                model_.MainPart(), S(0).InnerOddPageHeader()->PieceTable(), note->PieceTable()}));
 }
 
 // Cached column records are shared by every section that uses them: views cannot write them.
