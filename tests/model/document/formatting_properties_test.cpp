@@ -11,7 +11,10 @@
 #include "model/formatting/document_cache.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/frame_properties.h"
+#include "model/formatting/inline_object_properties.h"
+#include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_properties.h"
 #include "model/formatting/unit_properties.h"
 
 namespace qw {
@@ -337,6 +340,79 @@ TEST_F(FormattingPropertiesTest, UnitsAndMargins) {
   EXPECT_TRUE(margins.AreSame(other));
   EXPECT_EQ(&LeftMarginUnit::SharedAccessor().GetValue(margins), &margins.Left());
   EXPECT_EQ(TopMarginUnit::SharedAccessor().CellPropertiesMask(), 64u);
+}
+
+TEST_F(FormattingPropertiesTest, ABatchThatChangesNothingNotifiesASameValueCopyOnce) {
+  RecordingContainer owner;
+  LeftBorder border(model_.MainPart(), &owner);
+  const int32_t before = HistoryCount();
+  border.BeginUpdate();
+  border.SetWidth(30);
+  border.SetWidth(0);                        // back where it started
+  border.CopyFrom(*CloneOf(border.Info()));  // a same-value whole-record copy
+  border.EndUpdate();
+  EXPECT_EQ(HistoryCount(), before);
+  EXPECT_EQ(owner.began, std::vector<Properties>{Properties::LeftBorder});
+  EXPECT_EQ(owner.ended, 1);
+}
+
+TEST_F(FormattingPropertiesTest, EmptyTabListsRecordNothing) {
+  TabProperties tabs(&owner_);
+  const int32_t before = HistoryCount();
+  tabs.SetTabs(TabFormattingInfo());
+  EXPECT_EQ(HistoryCount(), before);
+  TabFormattingInfo list;
+  list.Add(TabInfo(720, TabAlignmentType::Center));
+  tabs.SetTabs(list);
+  EXPECT_EQ(HistoryCount(), before + 1);
+  tabs.SetItem(0, TabInfo(720, TabAlignmentType::Right));
+  EXPECT_EQ(tabs.GetItem(0).alignment, TabAlignmentType::Right);
+  model_.Undo();
+  EXPECT_EQ(tabs.GetItem(0).alignment, TabAlignmentType::Center);
+}
+
+class PictureOwner : public IInlinePicturePropertiesContainer {
+ public:
+  explicit PictureOwner(DocumentModel& model) : model_(model) {}
+  CustomPieceTable* GetPieceTable() override { return model_.MainPart(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem()
+      override {
+    return std::make_unique<IndexChangedHistoryItem>(model_.MainPart(), properties->Handle());
+  }
+  void OnInlinePicturePropertiesChanged() override { ++changes; }
+  InlinePictureProperties* properties = nullptr;
+  int changes = 0;
+
+ private:
+  DocumentModel& model_;
+};
+
+TEST_F(FormattingPropertiesTest, InlinePicturesShareRecordsAndRefuseBadScales) {
+  PictureOwner owner(model_);
+  InlinePictureProperties picture(&owner);
+  owner.properties = &picture;
+  EXPECT_EQ(picture.Index(), 0);
+  EXPECT_EQ(picture.ScaleX(), 100.0f);
+  const int32_t before = HistoryCount();
+  picture.SetLockAspectRatio(false);
+  EXPECT_EQ(HistoryCount(), before + 1);
+  EXPECT_EQ(owner.changes, 1);
+  model_.Undo();
+  EXPECT_TRUE(picture.LockAspectRatio());
+  EXPECT_THROW(picture.SetScaleY(std::nanf("")), RichEditException);
+  EXPECT_EQ(picture.Index(), 0);
+}
+
+TEST_F(FormattingPropertiesTest, ListLevelsStartFromTheDefaultLevel) {
+  ListLevelProperties level(model_);
+  EXPECT_EQ(level.Start(), 1);
+  EXPECT_EQ(level.DisplayFormatString(), u"%0:s.");
+  EXPECT_EQ(level.Separator(), u'\t');
+  EXPECT_THROW(level.SetStart(-1), RichEditException);
+  level.SetFormat(NumberingFormat::UpperRoman);
+  auto copy = level.Clone();
+  EXPECT_EQ(copy->Index(), level.Index());
+  EXPECT_EQ(copy->Format(), NumberingFormat::UpperRoman);
 }
 
 TEST_F(FormattingPropertiesTest, DocumentSettingsRaiseTheirEventOnEveryChange) {
