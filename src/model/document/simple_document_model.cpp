@@ -160,6 +160,12 @@ void SimpleDocumentModel::OnLastEndUpdateCore() {
   if (dynamic_cast<EmptyHistory*>(&History())) ResetMerging();
 }
 
+std::unique_ptr<CharacterFormattingBase> SimpleDocumentModel::CreateEmptyCharacterFormatting() {
+  return std::make_unique<CharacterFormattingBase>(
+      MainPart(), this, &Cache().CharacterFormattingInfoCache().DefaultItem(),
+      CharacterFormattingOptions());
+}
+
 void SimpleDocumentModel::ResetMerging() {
   if (last_inserted_run_info_) last_inserted_run_info_->Reset(nullptr);
 }

@@ -92,6 +92,8 @@ class SimpleDocumentModel : public CustomDocumentModel,
   DocumentCache& Cache() override;
 
   void ResetMerging() override;
+  // The default record of the character formatting cache with no value set.
+  std::unique_ptr<CharacterFormattingBase> CreateEmptyCharacterFormatting();
   std::vector<CustomPieceTable*> GetPieceTables(bool includeUnreferenced) override;
   void ResetDocumentFormattingCaches(ResetFormattingCacheType type) override;
 

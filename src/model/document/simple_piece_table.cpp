@@ -6,6 +6,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/document/font_coverage.h"
 #include "model/core/exceptions.h"
+#include "model/document/input_position.h"
 #include "model/document/last_inserted_run_info.h"
 #include "model/document/run_history_items.h"
 #include "model/document/simple_document_model.h"
@@ -139,6 +140,28 @@ int32_t SimplePieceTable::InsertTextCore(int32_t paragraphIndex, int32_t logPosi
     static_cast<SimpleDocumentModelDeferredChanges*>(deferred)->GetRunIndicesForSplit(this).Add(
         runIndex);
   }
+  return runIndex;
+}
+
+int32_t SimplePieceTable::InsertTextCore(InputPosition& position, std::u16string_view text,
+                                         bool forceVisible) {
+  TextInserter probe(*this);
+  if (probe.CanMerge(position.LogPosition())) {
+    const TextRunBase* last = GetLastInsertedRunInfo().Run();
+    const CharacterFormattingBase& formatting = position.CharacterFormatting();
+    if (!last->MatchFormatting(formatting.Info(), formatting.Options(),
+                               position.CharacterStyleIndex()) ||
+        (forceVisible && position.IsHidden()))
+      DocumentModel()->ResetMerging();
+  }
+  InsertTextCoreWithoutSplit(position.ParagraphIndex(), position.LogPosition(), text, forceVisible);
+  LastInsertedRunInfo& info = GetLastInsertedRunInfo();
+  TextRunBase* run = info.Run();
+  int32_t runIndex = info.RunIndex();
+  run->ApplyFormatting(position, forceVisible);
+  CustomDocumentModelDeferredChanges* deferred = DocumentModel()->DeferredChanges();
+  if (!(deferred && deferred->IsSetContentMode())) SplitTextRunByCharset(runIndex);
+  position.SetLogPosition(position.LogPosition() + static_cast<int32_t>(text.size()));
   return runIndex;
 }
 

@@ -21,6 +21,7 @@
 namespace qw {
 
 class ChunkedStringBuilder;
+class InputPosition;
 class LastInsertedInlinePictureRunInfo;
 class LastInsertedRunInfo;
 class LastInsertedSeparatorRunInfo;
@@ -71,6 +72,9 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
                                      std::u16string_view text, bool forceVisible);
   int32_t InsertTextCore(int32_t paragraphIndex, int32_t logPosition, std::u16string_view text,
                          bool forceVisible);
+  // Typing at an input position: merges into the last inserted run only when that run carries
+  // the position's formatting; the run gets the position's formatting; the position advances.
+  int32_t InsertTextCore(InputPosition& position, std::u16string_view text, bool forceVisible);
   int32_t InsertParagraphCore(int32_t paragraphIndex, int32_t logPosition, bool forceVisible);
   int32_t InsertFieldCodeStartRunCore(int32_t paragraphIndex, int32_t logPosition,
                                       bool forceVisible);

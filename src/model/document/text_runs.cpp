@@ -3,6 +3,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
 #include "model/formatting/document_cache.h"
+#include "model/document/input_position.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
@@ -60,6 +61,49 @@ const CharacterFormattingInfo& TextRunBase::MergedCharacterFormatting() const {
 bool TextRunBase::MatchFormatting(const CharacterFormattingInfo&, CharacterFormattingOptions,
                                   int32_t) const {
   return false;
+}
+
+void TextRunBase::SetCharacterStyleIndex(int32_t value) {
+  if (value == character_style_index_) return;
+  SimpleDocumentModel& model = *PieceTable()->DocumentModel();
+  model.BeginUpdate();
+  try {
+    model.History()
+        .Add(std::make_unique<ChangeCharacterStyleIndexHistoryItem>(
+            PieceTable(), GetRunIndex(), character_style_index_, value))
+        ->Execute();
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+}
+
+void TextRunBase::ApplyFormatting(const InputPosition& position, bool forceVisible) {
+  const bool forced = forceVisible && position.IsHidden();
+  if (forced) {
+    character_properties_->BeginUpdate();
+    character_properties_->CopyFrom(position.CharacterFormatting());
+    character_properties_->ResetUse(
+        CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseHidden));
+    character_properties_->EndUpdate();
+  } else {
+    character_properties_->ReplaceInfo(position.CharacterFormatting(),
+                                       character_properties_->BatchUpdateChangeActions());
+  }
+  SetCharacterStyleIndex(position.CharacterStyleIndex());
+}
+
+ChangeCharacterStyleIndexHistoryItem::ChangeCharacterStyleIndexHistoryItem(
+    SimplePieceTable* pieceTable, int32_t runIndex, int32_t oldIndex, int32_t newIndex)
+    : HistoryItem(pieceTable), run_index_(runIndex), old_index_(oldIndex), new_index_(newIndex) {}
+
+void ChangeCharacterStyleIndexHistoryItem::UndoCore() {
+  static_cast<SimplePieceTable*>(PieceTable())->Run(run_index_)->SetCharacterStyleIndexCore(old_index_);
+}
+
+void ChangeCharacterStyleIndexHistoryItem::RedoCore() {
+  static_cast<SimplePieceTable*>(PieceTable())->Run(run_index_)->SetCharacterStyleIndexCore(new_index_);
 }
 
 RunCharacterPropertiesChangedHistoryItem::RunCharacterPropertiesChangedHistoryItem(

@@ -21,6 +21,7 @@
 namespace qw {
 
 class ChunkedStringBuilder;
+class InputPosition;
 class SimpleParagraph;
 class SimplePieceTable;
 
@@ -59,6 +60,10 @@ class TextRunBase : public RunBase,
   SimplePieceTable* PieceTable() const;
 
   int32_t CharacterStyleIndex() const { return character_style_index_; }
+  // Through the history: one undo item, nothing when unchanged.
+  void SetCharacterStyleIndex(int32_t value);
+  // The input position's formatting and style become the run's (one undoable change each).
+  void ApplyFormatting(const InputPosition& position, bool forceVisible);
   // Used by the history item that changes the style: stores it, forgets the cached formatting and
   // asks for relayout of this run alone.
   void SetCharacterStyleIndexCore(int32_t value);
@@ -112,6 +117,21 @@ class TextRunBase : public RunBase,
   mutable int32_t merged_character_formatting_cache_index_ = -1;
   int32_t character_style_index_ = 0;
   mutable RowProcessingFlags row_processing_flags_;
+};
+
+class ChangeCharacterStyleIndexHistoryItem : public HistoryItem {
+ public:
+  ChangeCharacterStyleIndexHistoryItem(SimplePieceTable* pieceTable, int32_t runIndex,
+                                       int32_t oldIndex, int32_t newIndex);
+
+ protected:
+  void UndoCore() override;
+  void RedoCore() override;
+
+ private:
+  int32_t run_index_;
+  int32_t old_index_;
+  int32_t new_index_;
 };
 
 // The undo item of a change to a run's character properties; it finds the run by index, so it

@@ -492,3 +492,59 @@ TEST(SplitByFontCoverage, CutsBetweenCodePointsAndGivesEachPartAFont) {
 
 }  // namespace
 }  // namespace qw
+
+#include "model/document/input_position.h"
+
+namespace qw {
+namespace {
+
+TEST(InputPosition, TypingMergesOnlyWithTheSameFormatting) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  InputPosition position(pt);
+  auto type = [&](std::u16string_view text) {
+    model.BeginUpdate();
+    pt->InsertTextCore(position, text, false);
+    model.EndUpdate();
+  };
+  type(u"a");
+  type(u"b");
+  type(u"c");
+  EXPECT_EQ(Runs(*pt), u"abc|\r");
+  EXPECT_EQ(position.LogPosition(), 3);
+  position.CharacterFormatting().SetFontBold(true);
+  position.CharacterFormatting().SetOptions(CharacterFormattingOptions(
+      CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseFontBold)));
+  type(u"d");
+  type(u"e");
+  EXPECT_EQ(Runs(*pt), u"abc|de|\r");
+  EXPECT_FALSE(pt->Run(0)->FontBold());
+  EXPECT_TRUE(pt->Run(1)->FontBold());
+  ExpectConsistent(*pt);
+  // One past the last paragraph mark is outside the story.
+  try {
+    position.SetLogPosition(pt->DocumentEndLogPosition() + 1);
+    ADD_FAILURE() << "no exception";
+  } catch (const RichEditException& e) {
+    EXPECT_EQ(e.Message(), u"Bad LogPosition");
+  }
+  EXPECT_EQ(position.LogPosition(), 5);
+  EXPECT_THROW(position.SetParagraphIndex(1), RichEditException);
+}
+
+TEST(TextRun, StyleIndexChangesThroughTheHistory) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"abc");
+  int32_t items = model.History().Count();
+  pt->Run(0)->SetCharacterStyleIndex(0);  // unchanged: nothing recorded
+  EXPECT_EQ(model.History().Count(), items);
+  pt->Run(0)->SetCharacterStyleIndex(2);
+  EXPECT_EQ(model.History().Count(), items + 1);
+  EXPECT_EQ(pt->Run(0)->CharacterStyleIndex(), 2);
+  model.Undo();
+  EXPECT_EQ(pt->Run(0)->CharacterStyleIndex(), 0);
+}
+
+}  // namespace
+}  // namespace qw
