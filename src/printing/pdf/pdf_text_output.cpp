@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/code_page.h"
 #include "base/utf.h"
 #include "printing/pdf/custom_font.h"
 #include "printing/pdf/pdf_cid_font.h"
@@ -42,13 +43,25 @@ bool IsCjk(char16_t c) {
 
 bool IsNoLineStart(char16_t c) { return kNoLineStart.find(c) != std::u16string_view::npos; }
 
+// A character of two bytes in an East Asian code page: a word of its own, like CJK ideographs.
+bool IsDoubleByte(char16_t c, int32_t code_page) {
+  if (c < 0x80 || (code_page != 932 && code_page != 936 && code_page != 949 && code_page != 950 &&
+                   code_page != 1361)) {
+    return false;
+  }
+  const EncodedBytes bytes = EncodeCodePage(code_page, std::u16string_view(&c, 1));
+  return bytes.supported && bytes.complete && bytes.bytes.size() == 2;
+}
+
+bool IsWide(char16_t c, int32_t code_page) { return IsCjk(c) || IsDoubleByte(c, code_page); }
+
 bool IsSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsWordEnd(char16_t c) { return IsSpaceOrTab(c) || c == u'\r' || c == u'\n'; }
 
-bool IsBreakCharacter(std::u16string_view s) {
+bool IsBreakCharacter(std::u16string_view s, int32_t code_page) {
   if (s.size() != 1) return false;
   const char16_t c = s[0];
-  return IsWordEnd(c) || IsCjk(c) || IsNoLineStart(c);
+  return IsWordEnd(c) || IsWide(c, code_page) || IsNoLineStart(c);
 }
 
 // The code points of a text, each as its UTF-16 units.
@@ -221,15 +234,16 @@ void PSPDFPageContentTextOutHelper::SetText(std::u16string_view text) {
   PDFBiDiHelper::CheckString(text_);
 }
 
-std::vector<std::u16string> PSPDFPageContentTextOutHelper::Segments(std::u16string_view text) {
+std::vector<std::u16string> PSPDFPageContentTextOutHelper::Segments(std::u16string_view text,
+                                                                    int32_t code_page) {
   std::vector<std::u16string> segments;
   for (size_t i = 0; i < text.size();) {
     const char16_t c = text[i];
     size_t end = i + 1;
-    if (IsCjk(c)) {
+    if (IsWide(c, code_page)) {
       if (end < text.size() && IsNoLineStart(text[end])) ++end;
     } else if (!IsWordEnd(c)) {
-      while (end < text.size() && !IsWordEnd(text[end]) && !IsCjk(text[end])) ++end;
+      while (end < text.size() && !IsWordEnd(text[end]) && !IsWide(text[end], code_page)) ++end;
     }
     // A line break is a segment of its own, so the walk always moves on.
     segments.emplace_back(text.substr(i, end - i));
@@ -244,7 +258,7 @@ double PSPDFPageContentTextOutHelper::Output() {
   }
   if (std::abs(word_spacing_) <= kSpacingEpsilon) return OutputText(text_);
   double result = 0;
-  for (const std::u16string& segment : Segments(text_)) {
+  for (const std::u16string& segment : Segments(text_, CurrentFont(content_).CodePage())) {
     const double x = OutputText(segment);
     content_.WriteTextOffset(x, 0);
     result += x;
@@ -254,7 +268,9 @@ double PSPDFPageContentTextOutHelper::Output() {
 
 double PSPDFPageContentTextOutHelper::OutputText(std::u16string_view s) {
   double width = FontCanEncodeAll(CurrentFont(content_), s) ? OutputRun(s) : OutputWithFallback(s);
-  if (IsBreakCharacter(s)) width += chars_spacing_ + word_spacing_;
+  if (IsBreakCharacter(s, CurrentFont(content_).CodePage())) {
+    width += chars_spacing_ + word_spacing_;
+  }
   return width;
 }
 

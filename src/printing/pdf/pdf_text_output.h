@@ -61,9 +61,9 @@ class PSPDFPageContentTextOutHelper {
   double WordSpacing() const { return word_spacing_; }
 
   // The run cut where the word spacing applies: spaces and tabs on their own, words up to the
-  // next space, tab or line break, and CJK characters one by one (with a closing punctuation
-  // mark that must not begin a line).
-  static std::vector<std::u16string> Segments(std::u16string_view text);
+  // next space, tab or line break, and CJK characters (and those of two bytes in the font's
+  // East Asian code page) one by one, with a closing punctuation mark that must not begin a line.
+  static std::vector<std::u16string> Segments(std::u16string_view text, int32_t code_page = 0);
 
  private:
   double OutputText(std::u16string_view s);

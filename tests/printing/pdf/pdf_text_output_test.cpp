@@ -70,17 +70,21 @@ TEST(PDFTextOutput, WordSpacingMovesEachSegment) {
 TEST(PDFTextOutput, SegmentsForWordSpacing) {
   struct Case {
     std::u16string text;
+    int32_t code_page;
     std::vector<std::u16string> segments;
   };
   const Case cases[] = {
-      {u"ab  cd", {u"ab", u" ", u" ", u"cd"}},
-      {u"a\tb", {u"a", u"\t", u"b"}},
-      {u"a\r\nb", {u"a", u"\r", u"\n", u"b"}},
-      {u"x\u65E5\u672C\u3002y", {u"x", u"\u65E5", u"\u672C\u3002", u"y"}},
-      {u"", {}},
+      {u"ab  cd", 1252, {u"ab", u" ", u" ", u"cd"}},
+      {u"a\tb", 1252, {u"a", u"\t", u"b"}},
+      {u"a\r\nb", 1252, {u"a", u"\r", u"\n", u"b"}},
+      {u"x\u65E5\u672C\u3002y", 1252, {u"x", u"\u65E5", u"\u672C\u3002", u"y"}},
+      // The fullwidth A is two bytes in Shift-JIS, one word in a Western code page.
+      {u"ab\uFF21cd", 932, {u"ab", u"\uFF21", u"cd"}},
+      {u"ab\uFF21cd", 1252, {u"ab\uFF21cd"}},
+      {u"", 1252, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PSPDFPageContentTextOutHelper::Segments(c.text), c.segments);
+    EXPECT_EQ(PSPDFPageContentTextOutHelper::Segments(c.text, c.code_page), c.segments);
   }
 }
 
