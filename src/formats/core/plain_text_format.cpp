@@ -2,6 +2,7 @@
 
 #include "base/stream.h"
 #include "formats/core/format_ratings.h"
+#include "formats/core/plain_text_exporter.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/exceptions.h"
 #include "model/core/messages.h"
@@ -62,6 +63,11 @@ bool PlainTextDocumentExporter::SaveDocument(CustomDocumentModel& documentModel,
   // The saver may have switched to an encoding that holds every character; the caller learns it.
   if (converted) options.SetActualEncoding(own.ActualEncoding());
   return true;
+}
+
+std::unique_ptr<CustomDocumentModelExporter> ExportPlainTextFormat::GetExporter(
+    CustomDocumentModel& documentModel, std::shared_ptr<IExporterOptions> options) const {
+  return std::make_unique<PlainTextExporter>(&documentModel, std::move(options));
 }
 
 void RegisterPlainTextFileFormats() {

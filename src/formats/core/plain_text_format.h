@@ -54,11 +54,8 @@ class ExportPlainTextFormat final : public ExportFileFormat {
  public:
   static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::PlainText;
   RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
-  // The text writer walks the model's stories; it comes with the model's export walk.
   std::unique_ptr<CustomDocumentModelExporter> GetExporter(
-      CustomDocumentModel&, std::shared_ptr<IExporterOptions>) const override {
-    return nullptr;
-  }
+      CustomDocumentModel& documentModel, std::shared_ptr<IExporterOptions> options) const override;
   std::shared_ptr<IExporter> GetDocumentExporter() const override {
     return std::make_shared<PlainTextDocumentExporter>();
   }

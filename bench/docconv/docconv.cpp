@@ -1,0 +1,71 @@
+// docconv IN [OUT]: loads IN through the model's load entry point (format detected), saves OUT
+// when given (format from its extension), and prints load_ms, save_ms, paragraphs, characters and
+// peak_rss_kb as key=value lines on standard error.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/core/plain_text_format.h"
+#include "model/core/exceptions.h"
+#include "model/document/document_model.h"
+
+namespace {
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;  // kilobytes on Linux
+}
+
+void RegisterFormats() { qw::RegisterPlainTextFileFormats(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: docconv IN [OUT]\n");
+    return 2;
+  }
+  RegisterFormats();
+  try {
+    qw::DocumentModel model;
+    qw::AddDocumentFormatServices(model);
+    auto start = std::chrono::steady_clock::now();
+    qw::LoadDocument(model, std::filesystem::path(argv[1]), qw::RichEditDocumentFormat::Undefined);
+    const double loadMs = MillisecondsSince(start);
+
+    double saveMs = 0;
+    if (argc == 3) {
+      const std::filesystem::path out(argv[2]);
+      const qw::RichEditDocumentFormat format = qw::ExportFormatFromFileName(model, out);
+      start = std::chrono::steady_clock::now();
+      if (format == qw::RichEditDocumentFormat::Undefined) qw::ThrowFileFormatNotSupportedException();
+      qw::SaveDocument(model, out, format);
+      saveMs = MillisecondsSince(start);
+    }
+
+    const qw::PieceTable& main = *model.GetMainPieceTable();
+    const int32_t paragraphs = main.Paragraphs().Count();
+    // Characters without the paragraph marks.
+    const int32_t characters = main.DocumentEndLogPosition() + 1 - paragraphs;
+    std::fprintf(stderr, "load_ms=%.3f\nsave_ms=%.3f\nparagraphs=%d\ncharacters=%d\npeak_rss_kb=%ld\n",
+                 loadMs, saveMs, paragraphs, characters, PeakRssKb());
+  } catch (const qw::Exception& e) {
+    std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error=%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,89 @@
+// Editing and plain-text loading on documents of realistic size. A page is about 2,000 characters
+// in 40 paragraphs; typing must cost the same per keystroke whatever the document's length.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "base/stream.h"
+#include "formats/core/document_content.h"
+#include "formats/core/plain_text_format.h"
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+
+namespace qw {
+namespace {
+
+constexpr int kParagraphsPerPage = 40;
+
+std::u16string PagesOfText(int pages) {
+  const std::u16string paragraph =
+      u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs.\r\n";
+  std::u16string text;
+  text.reserve(paragraph.size() * kParagraphsPerPage * static_cast<size_t>(pages));
+  for (int i = 0; i < kParagraphsPerPage * pages; ++i) text += paragraph;
+  return text;
+}
+
+// Typing: one character per keystroke, each its own update and undo step.
+void TypeAt(benchmark::State& state, bool middle) {
+  DocumentModel model;
+  SetDocumentPlainText(model, PagesOfText(static_cast<int>(state.range(0))),
+                       DocumentModelChangeType::LoadNewDocument);
+  PieceTable& main = *model.GetMainPieceTable();
+  int32_t position =
+      middle ? main.Paragraphs().GetItem(main.Paragraphs().Count() / 2)->LogPosition()
+             : main.DocumentEndLogPosition();
+  for (auto _ : state) {
+    main.InsertText(position, u"x");
+    ++position;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_TypeAtEnd(benchmark::State& state) { TypeAt(state, false); }
+void BM_TypeInMiddle(benchmark::State& state) { TypeAt(state, true); }
+BENCHMARK(BM_TypeAtEnd)->Arg(1)->Arg(500)->Iterations(10000);
+BENCHMARK(BM_TypeInMiddle)->Arg(1)->Arg(500)->Iterations(10000);
+
+// About 10 MB of plain text (5,000 pages).
+std::string TenMegabytesOfText() {
+  std::string text;
+  const std::string line = "Plain text line with some words in it, for loading and saving.\r\n";
+  while (text.size() < 10 * 1024 * 1024) text += line;
+  return text;
+}
+
+void BM_LoadPlainText10MB(benchmark::State& state) {
+  RegisterPlainTextFileFormats();
+  const std::string bytes = TenMegabytesOfText();
+  for (auto _ : state) {
+    DocumentModel model;
+    AddDocumentFormatServices(model);
+    MemoryStream stream(bytes);
+    LoadDocument(model, stream, RichEditDocumentFormat::PlainText, u"");
+    benchmark::DoNotOptimize(model.GetMainPieceTable()->Paragraphs().Count());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_LoadPlainText10MB)->Unit(benchmark::kMillisecond);
+
+void BM_SavePlainText10MB(benchmark::State& state) {
+  RegisterPlainTextFileFormats();
+  const std::string bytes = TenMegabytesOfText();
+  DocumentModel model;
+  AddDocumentFormatServices(model);
+  MemoryStream in(bytes);
+  LoadDocument(model, in, RichEditDocumentFormat::PlainText, u"");
+  for (auto _ : state) {
+    MemoryStream out;
+    SaveDocument(model, out, RichEditDocumentFormat::PlainText, u"");
+    benchmark::DoNotOptimize(out.Size());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_SavePlainText10MB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qw
+
+BENCHMARK_MAIN();

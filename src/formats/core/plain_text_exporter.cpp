@@ -1,0 +1,69 @@
+#include "formats/core/plain_text_exporter.h"
+
+#include "model/core/chunked_string_builder.h"
+#include "model/core/exceptions.h"
+#include "model/document/document_model.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+namespace {
+
+constexpr std::u16string_view kLineBreak = u"\r\n";
+
+void AppendTextRun(ChunkedStringBuilder& out, std::u16string_view text) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\v') continue;
+    out.Append(text.substr(start, i - start));
+    out.Append(kLineBreak);
+    start = i + 1;
+  }
+  out.Append(text.substr(start));
+}
+
+// Cuts one final line break: CR LF or LF CR, else a single CR or LF.
+std::u16string CutFinalLineBreak(std::u16string text) {
+  const size_t n = text.size();
+  auto isBreak = [](char16_t c) { return c == u'\r' || c == u'\n'; };
+  if (n >= 2 && isBreak(text[n - 1]) && isBreak(text[n - 2]) && text[n - 1] != text[n - 2])
+    text.resize(n - 2);
+  else if (n >= 1 && isBreak(text[n - 1]))
+    text.resize(n - 1);
+  return text;
+}
+
+}  // namespace
+
+PlainTextExporter::PlainTextExporter(CustomDocumentModel* documentModel,
+                                     std::shared_ptr<IExporterOptions> options)
+    : CustomDocumentModelExporter(documentModel, std::move(options)),
+      plain_text_options_(dynamic_cast<PlainTextDocumentExporterOptions*>(Options())) {}
+
+std::unique_ptr<ChunkedStringBuilder> PlainTextExporter::ExportSaveMemory() {
+  auto* model = dynamic_cast<qw::DocumentModel*>(&DocumentModel());
+  if (!model) ThrowInternalException();
+  const bool exportHidden = plain_text_options_ && plain_text_options_->ExportHiddenText();
+  const PieceTable& main = *model->GetMainPieceTable();
+  const ChunkedStringBuilder& buffer = main.TextBuffer();
+  ChunkedStringBuilder out;
+  int32_t fieldCodeDepth = 0;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    const TextRunBase* run = main.Run(i);
+    if (dynamic_cast<const ParagraphRun*>(run)) {
+      out.Append(kLineBreak);
+    } else if (dynamic_cast<const FieldCodeStartRun*>(run)) {
+      ++fieldCodeDepth;
+      if (exportHidden) out.Append(plain_text_options_->FieldCodeStartMarker());
+    } else if (dynamic_cast<const FieldCodeEndRun*>(run)) {
+      if (fieldCodeDepth > 0) --fieldCodeDepth;
+      if (exportHidden) out.Append(plain_text_options_->FieldCodeEndMarker());
+    } else if (dynamic_cast<const FieldResultEndRun*>(run)) {
+      if (exportHidden) out.Append(plain_text_options_->FieldResultEndMarker());
+    } else if (fieldCodeDepth == 0 || exportHidden) {
+      AppendTextRun(out, run->GetPlainText(buffer));
+    }
+  }
+  return std::make_unique<ChunkedStringBuilder>(CutFinalLineBreak(out.ToString()));
+}
+
+}  // namespace qw
