@@ -1,0 +1,99 @@
+// Bases of deleting content and of the operations that walk a range paragraph by paragraph.
+// The full-model operations with their per-paragraph steps derive from these.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/core/document_model_position.h"
+
+namespace qw {
+
+class SimpleDocumentModel;
+class SimplePieceTable;
+
+// Walks the run range of a selection: a range inside one paragraph is handled as a whole (a
+// paragraph mark alone, or part of a paragraph), a longer one as its first, middle and last
+// paragraphs.
+class SelectionBasedOperation {
+ public:
+  explicit SelectionBasedOperation(SimplePieceTable* pieceTable) : piece_table_(pieceTable) {}
+  virtual ~SelectionBasedOperation() = default;
+
+  SimplePieceTable* PieceTable() const { return piece_table_; }
+  SimpleDocumentModel* DocumentModel() const;
+  // Inside the model's update and one history transaction; leaves the selection's changed mark as
+  // it found it when it was clear. A length of 0 or less does nothing and answers false.
+  bool Execute(int32_t start, int32_t length, bool documentLastParagraphSelected);
+
+ protected:
+  virtual void AfterExecute() {}
+  virtual void BeforeExecute() {}
+  virtual bool IsParagraphMarkOnlyRange(const RunInfo& runInfo, bool allowMerge,
+                                        bool documentLastParagraphSelected) = 0;
+  virtual bool IsSingleParagraphRange(const RunInfo& runInfo,
+                                      bool documentLastParagraphSelected) = 0;
+  virtual void ProcessParagraphMarkOnly(const RunInfo& runInfo,
+                                        bool documentLastParagraphSelected) = 0;
+  virtual void ProcessPartialParagraph(const RunInfo& runInfo, bool allowMerge,
+                                       bool documentLastParagraphSelected) = 0;
+  virtual bool ProcessSingleParagraphRange(const RunInfo& runInfo, bool allowMerge,
+                                           bool documentLastParagraphSelected);
+  virtual void ProcessMultipleParagraphRange(const RunInfo& runInfo,
+                                             bool documentLastParagraphSelected);
+  virtual bool ProcessFirstParagraph(const RunInfo& runInfo, bool documentLastParagraphSelected) = 0;
+  virtual bool ProcessMiddleParagraphs(const RunInfo& runInfo, bool firstResult,
+                                       bool documentLastParagraphSelected) = 0;
+  virtual void ProcessLastParagraph(const RunInfo& runInfo, bool documentLastParagraphSelected) = 0;
+  virtual bool ExecuteCore(const RunInfo& runInfo, bool documentLastParagraphSelected);
+
+ private:
+  SimplePieceTable* piece_table_;
+};
+
+class CustomDeleteContentOperation {
+ public:
+  explicit CustomDeleteContentOperation(SimplePieceTable* pieceTable) : piece_table_(pieceTable) {}
+  virtual ~CustomDeleteContentOperation() = default;
+
+  SimplePieceTable* PieceTable() const { return piece_table_; }
+  SimpleDocumentModel* DocumentModel() const;
+  bool AllowPartiallyDeletingField() const { return allow_partially_deleting_field_; }
+  void SetAllowPartiallyDeletingField(bool value) { allow_partially_deleting_field_ = value; }
+  bool BackspacePressed() const { return backspace_pressed_; }
+  void SetBackspacePressed(bool value) { backspace_pressed_ = value; }
+  bool ForceRemoveInnerFields() const { return force_remove_inner_fields_; }
+  void SetForceRemoveInnerFields(bool value) { force_remove_inner_fields_ = value; }
+  bool LeaveFieldIfResultIsRemoved() const { return leave_field_if_result_is_removed_; }
+  void SetLeaveFieldIfResultIsRemoved(bool value) { leave_field_if_result_is_removed_ = value; }
+
+  // True when a section break was deleted.
+  virtual bool Execute(int32_t start, int32_t length, bool documentLastParagraphSelected) = 0;
+
+ private:
+  SimplePieceTable* piece_table_;
+  bool allow_partially_deleting_field_ = false;
+  bool backspace_pressed_ = false;
+  bool force_remove_inner_fields_ = false;
+  bool leave_field_if_result_is_removed_ = false;
+};
+
+class DeleteContentOperationBase : public CustomDeleteContentOperation {
+ public:
+  using CustomDeleteContentOperation::CustomDeleteContentOperation;
+  bool Execute(int32_t start, int32_t length, bool documentLastParagraphSelected) override;
+
+ protected:
+  virtual void AfterDeleteContent() {}
+  virtual void PrepareDeleteContent(const RunInfo&) {}
+  virtual std::unique_ptr<SelectionBasedOperation> CreateDeleteOperation(
+      int32_t start, int32_t length, bool documentLastParagraphSelected) = 0;
+  void DeleteRange(const RunInfo& runInfo, bool documentLastParagraphSelected);
+  void DeleteContentCore(int32_t start, int32_t length, bool documentLastParagraphSelected);
+  virtual void DeleteContent(const RunInfo& runInfo, bool documentLastParagraphSelected) = 0;
+
+ private:
+  bool deleting_result_ = false;  // stays true once a section break went
+};
+
+}  // namespace qw

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/document/copy_manager.h"
+#include "model/document/delete_content_operation.h"
+#include "model/document/document_model.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+namespace {
+
+TEST(CopyManager, KeepsSourceFormattingOnceForEachDistinctFormatting) {
+  DocumentModel source;
+  DocumentModel target;
+  PieceTable* from = source.GetMainPieceTable();
+  PieceTable* to = target.GetMainPieceTable();
+  from->InsertText(0, u"abcd");
+  source.BeginUpdate();
+  from->SplitTextRun(0, 0, 2);
+  source.EndUpdate();
+  for (int32_t i = 0; i < 2; ++i) {
+    from->Run(i)->CharacterProperties().SetFontBold(true);
+    from->Run(i)->CharacterProperties().SetNoProof(true);
+  }
+  to->InsertText(0, u"ab");
+  target.ResetMerging();
+  to->InsertText(2, u"cd");
+  ASSERT_EQ(to->Runs().Count(), 3);
+
+  SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
+                                         FormattingCopyOptions::KeepSourceFormatting);
+  target.BeginUpdate();
+  manager.OnTargetRunInserted(*from->Run(0), *to->Run(0));
+  manager.OnTargetRunInserted(*from->Run(1), *to->Run(1));
+  target.EndUpdate();
+  EXPECT_TRUE(to->Run(0)->FontBold());
+  EXPECT_TRUE(to->Run(1)->FontBold());
+  // Language settings stay the target's.
+  EXPECT_FALSE(to->Run(0)->NoProof());
+  // Both source runs share one formatting: it was resolved once.
+  EXPECT_EQ(manager.CachedCharacterFormattingCount(), 1);
+  EXPECT_EQ(to->Run(0)->CharacterProperties().Index(), to->Run(1)->CharacterProperties().Index());
+  EXPECT_EQ(manager.TargetPosition().LogPosition(), 4);
+  EXPECT_EQ(manager.TargetPosition().RunIndex(), 2);
+}
+
+TEST(CopyManager, DestinationStylesCopyNoFormattingButTheTargetPositionMoves) {
+  DocumentModel source;
+  DocumentModel target;
+  PieceTable* from = source.GetMainPieceTable();
+  PieceTable* to = target.GetMainPieceTable();
+  from->InsertText(0, u"ab");
+  from->Run(0)->CharacterProperties().SetFontBold(true);
+  to->InsertText(0, u"ab");
+  SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
+                                         FormattingCopyOptions::UseDestinationStyles);
+  manager.OnTargetRunInserted(*from->Run(0), *to->Run(0));
+  EXPECT_FALSE(to->Run(0)->FontBold());
+  EXPECT_EQ(manager.TargetPosition().LogPosition(), 2);
+}
+
+// Records which steps of the walk ran.
+class RecordingOperation : public SelectionBasedOperation {
+ public:
+  using SelectionBasedOperation::SelectionBasedOperation;
+  std::vector<std::string> steps;
+
+ protected:
+  bool IsParagraphMarkOnlyRange(const RunInfo& r, bool, bool) override {
+    return r.Start().LogPosition() == r.End().LogPosition() &&
+           PieceTable()->Paragraphs().GetItem(r.Start().ParagraphIndex())->EndLogPosition() ==
+               r.Start().LogPosition();
+  }
+  bool IsSingleParagraphRange(const RunInfo& r, bool) override {
+    return r.Start().ParagraphIndex() == r.End().ParagraphIndex();
+  }
+  void ProcessParagraphMarkOnly(const RunInfo&, bool) override { steps.push_back("mark"); }
+  void ProcessPartialParagraph(const RunInfo&, bool, bool) override { steps.push_back("part"); }
+  bool ProcessFirstParagraph(const RunInfo&, bool) override {
+    steps.push_back("first");
+    return true;
+  }
+  bool ProcessMiddleParagraphs(const RunInfo&, bool first, bool) override {
+    steps.push_back("middle");
+    return first;
+  }
+  void ProcessLastParagraph(const RunInfo&, bool) override { steps.push_back("last"); }
+};
+
+TEST(SelectionBasedOperation, WalksSingleAndMultipleParagraphRanges) {
+  struct Case {
+    int32_t start;
+    int32_t length;
+    bool result;
+    std::vector<std::string> steps;
+  };
+  const Case cases[] = {
+      {0, 0, false, {}},                             // nothing to do
+      {1, 2, false, {"part"}},                       // inside "abcd"
+      {4, 1, true, {"mark"}},                        // the first paragraph's mark alone
+      {2, 5, true, {"first", "middle", "last"}},     // across the paragraph break
+  };
+  for (const Case& c : cases) {
+    DocumentModel model;
+    PieceTable* pt = model.GetMainPieceTable();
+    pt->InsertText(0, u"abcdefgh");
+    pt->InsertParagraph(4);  // "abcd\r" "efgh\r"
+    RecordingOperation operation(pt);
+    EXPECT_EQ(operation.Execute(c.start, c.length, false), c.result) << c.start;
+    EXPECT_EQ(operation.steps, c.steps) << c.start;
+    EXPECT_EQ(model.DeferredChanges(), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace qw
