@@ -176,7 +176,7 @@ MergedCharacterProperties::MergedCharacterProperties(const MergedCharacterProper
     : MergedCharacterProperties(other.info_, other.options_) {}
 
 void MergedCharacterProperties::Merge(const CharacterFormattingInfo& info,
-                                      CharacterFormattingOptions options){
+                                      CharacterFormattingOptions options) {
 #define QW_MERGE(Name)                                                \
   {                                                                   \
     constexpr auto option = UsedCharacterFormattingOption::Use##Name; \
@@ -185,12 +185,22 @@ void MergedCharacterProperties::Merge(const CharacterFormattingInfo& info,
       options_.SetValue(option, true);                                \
     }                                                                 \
   }
-    QW_MERGE(AllCaps) QW_MERGE(BackColor) QW_MERGE(FontBold) QW_MERGE(FontItalic) QW_MERGE(FontName)
-        QW_MERGE(DoubleFontSize) QW_MERGE(FontStrikeoutType) QW_MERGE(FontUnderlineType)
-            QW_MERGE(ForeColor) QW_MERGE(Script) QW_MERGE(StrikeoutColor)
-                QW_MERGE(StrikeoutWordsOnly) QW_MERGE(UnderlineColor) QW_MERGE(UnderlineWordsOnly)
-                    QW_MERGE(Hidden) QW_MERGE(NoProof)
+  QW_MERGE(AllCaps)
+  QW_MERGE(BackColor) QW_MERGE(FontBold) QW_MERGE(FontItalic) QW_MERGE(FontName)
+      QW_MERGE(DoubleFontSize) QW_MERGE(FontStrikeoutType) QW_MERGE(FontUnderlineType)
+          QW_MERGE(ForeColor) QW_MERGE(Script) QW_MERGE(StrikeoutColor) QW_MERGE(StrikeoutWordsOnly)
+              QW_MERGE(UnderlineColor) QW_MERGE(UnderlineWordsOnly) QW_MERGE(Hidden)
+                  QW_MERGE(NoProof)
 #undef QW_MERGE
+}
+
+void ApplyFontToCharacterProperties(ICharacterProperties& properties, const FontDescription& font) {
+  properties.SetFontName(font.name);
+  properties.SetDoubleFontSize(font.size_in_points * 2);
+  properties.SetFontBold(font.bold);
+  properties.SetFontItalic(font.italic);
+  properties.SetFontUnderlineType(font.underline ? UnderlineType::Single : UnderlineType::None);
+  properties.SetFontStrikeoutType(font.strikeout ? StrikeoutType::Single : StrikeoutType::None);
 }
 
 // ---- caches ----

@@ -169,6 +169,18 @@ class MergedCharacterProperties {
   CharacterFormattingOptions options_;
 };
 
+// A font as the editing control and the run-font modifier hand it over.
+struct FontDescription {
+  std::u16string name;
+  int32_t size_in_points = 0;  // whole points
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeout = false;
+};
+// Name, size (twice the whole points), bold, italic, and single or no underline and strikeout.
+void ApplyFontToCharacterProperties(ICharacterProperties& properties, const FontDescription& font);
+
 class CharacterFormattingInfoCache : public UniqueItemsCache<CharacterFormattingInfo> {
  public:
   CharacterFormattingInfoCache();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/multicast_event.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/cloneable.h"
 
@@ -73,6 +74,19 @@ class DocumentEncryptionProperties {
  private:
   std::u16string password_;
   int32_t try_count_ = 1;
+};
+
+// How the model asks the application for a password: the handler fills the string, and whoever
+// raised the event wipes it (SecureWipe) once the document is decrypted.
+using EncryptionPasswordQueryEvent = MulticastEvent<void* /*sender*/, std::u16string& /*password*/>;
+
+// What a model offers to reach its encryption properties.
+class IDocumentEncryptionPropertiesContainer {
+ public:
+  virtual DocumentEncryptionProperties& EncryptionProperties() = 0;
+
+ protected:
+  ~IDocumentEncryptionPropertiesContainer() = default;
 };
 
 // Overwrites a string's characters (and its spare capacity) so that a secret does not linger in

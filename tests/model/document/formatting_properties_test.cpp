@@ -171,6 +171,13 @@ TEST_F(FormattingPropertiesTest, OneFaceWritesRecordsAndProperties) {
     EXPECT_EQ(target->FontName(), u"Caladea");
   }
   EXPECT_TRUE(record.Options().GetValue(UsedCharacterFormattingOption::UseFontItalic));
+  ApplyFontToCharacterProperties(record, {u"Carlito", 13, true, false, true, false});
+  EXPECT_EQ(record.FontName(), u"Carlito");
+  EXPECT_EQ(record.DoubleFontSize(), 26);
+  EXPECT_TRUE(record.FontBold());
+  EXPECT_FALSE(record.FontItalic());
+  EXPECT_EQ(record.FontUnderlineType(), UnderlineType::Single);
+  EXPECT_EQ(record.FontStrikeoutType(), StrikeoutType::None);
 }
 
 TEST_F(FormattingPropertiesTest, MergedFormattingFillsUnsetValuesFirstLevelWins) {

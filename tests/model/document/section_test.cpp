@@ -350,8 +350,9 @@ TEST_F(SectionTest, HeadersCopiedFromAnotherDocumentKeepLinksAndText) {
   first.Headers().CopyFrom(S(0));
   last.Headers().CopyFrom(S(1));
   ASSERT_NE(first.InnerOddPageHeader(), nullptr);
-  EXPECT_EQ(static_cast<SimplePieceTable*>(first.InnerOddPageHeader()->PieceTable())->GetPlainText(0, 3),
-            u"Top");
+  EXPECT_EQ(
+      static_cast<SimplePieceTable*>(first.InnerOddPageHeader()->PieceTable())->GetPlainText(0, 3),
+      u"Top");
   EXPECT_EQ(last.InnerOddPageHeader(), first.InnerOddPageHeader());
   EXPECT_EQ(target.Headers().Count(), 1);
   EXPECT_EQ(first.InnerEvenPageHeaderIndex(), -1);
@@ -361,7 +362,9 @@ TEST_F(SectionTest, SectionIsHiddenWhenEveryParagraphIs) {
   Build(3, {0, 2});
   PieceTable& main = *model_.GetMainPieceTable();
   auto hideMark = [&](int32_t paragraph) {
-    main.Run(main.Paragraphs().GetItem(paragraph)->LastRunIndex())->CharacterProperties().SetHidden(true);
+    main.Run(main.Paragraphs().GetItem(paragraph)->LastRunIndex())
+        ->CharacterProperties()
+        .SetHidden(true);
   };
   EXPECT_FALSE(S(0).IsHidden());
   hideMark(0);
