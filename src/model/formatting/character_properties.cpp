@@ -186,11 +186,11 @@ void MergedCharacterProperties::Merge(const CharacterFormattingInfo& info,
     }                                                                 \
   }
   QW_MERGE(AllCaps)
-  QW_MERGE(BackColor) QW_MERGE(FontBold) QW_MERGE(FontItalic) QW_MERGE(FontName)
-      QW_MERGE(DoubleFontSize) QW_MERGE(FontStrikeoutType) QW_MERGE(FontUnderlineType)
-          QW_MERGE(ForeColor) QW_MERGE(Script) QW_MERGE(StrikeoutColor) QW_MERGE(StrikeoutWordsOnly)
-              QW_MERGE(UnderlineColor) QW_MERGE(UnderlineWordsOnly) QW_MERGE(Hidden)
-                  QW_MERGE(NoProof)
+  QW_MERGE(BackColor)
+  QW_MERGE(FontBold) QW_MERGE(FontItalic) QW_MERGE(FontName) QW_MERGE(DoubleFontSize)
+      QW_MERGE(FontStrikeoutType) QW_MERGE(FontUnderlineType) QW_MERGE(ForeColor) QW_MERGE(Script)
+          QW_MERGE(StrikeoutColor) QW_MERGE(StrikeoutWordsOnly) QW_MERGE(UnderlineColor)
+              QW_MERGE(UnderlineWordsOnly) QW_MERGE(Hidden) QW_MERGE(NoProof)
 #undef QW_MERGE
 }
 

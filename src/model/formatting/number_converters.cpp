@@ -339,8 +339,10 @@ bool NumberToSingleCharConverter::TryConvert(int64_t number, std::u16string& res
 
 std::u16string NumberToDollarTextConverter::Convert(double value) const {
   if (!std::isfinite(value)) value = 0;
+  // The fraction comes from the value itself, so an amount beyond the 32-bit whole part still
+  // gives cents between 0 and 100.
   int32_t whole = TruncToInt32(value);
-  const double fraction = value - whole;
+  const double fraction = value - std::trunc(value);
   const double rounded_fraction = static_cast<double>(RoundHalfEven(fraction * 100)) / 100;
   auto cents = static_cast<int32_t>(RoundHalfEven(rounded_fraction * 100));
   if (cents >= 100 && whole < INT32_MAX) {

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "base/format.h"
+#include "base/rounding.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/exceptions.h"
@@ -514,7 +515,8 @@ int32_t ParagraphStyleCollection::CreateTocStyle(int32_t level) {
   toc->ParagraphProperties().SetOutlineLevel(0);
   toc->ParagraphProperties().SetSpacingAfter(model->UnitConverter().PointsToModelUnits(5));
   // A raw number of model units, as documents made by other programs expect it.
-  toc->ParagraphProperties().SetLeftIndent((level - 1) * 221);
+  // Computed in 64 bits: the level can come from a field switch in a document.
+  toc->ParagraphProperties().SetLeftIndent(SaturateToInt32((int64_t{level} - 1) * 221));
   return index;
 }
 

@@ -97,10 +97,10 @@ TEST(SelectionBasedOperation, WalksSingleAndMultipleParagraphRanges) {
     std::vector<std::string> steps;
   };
   const Case cases[] = {
-      {0, 0, false, {}},                             // nothing to do
-      {1, 2, false, {"part"}},                       // inside "abcd"
-      {4, 1, true, {"mark"}},                        // the first paragraph's mark alone
-      {2, 5, true, {"first", "middle", "last"}},     // across the paragraph break
+      {0, 0, false, {}},                          // nothing to do
+      {1, 2, false, {"part"}},                    // inside "abcd"
+      {4, 1, true, {"mark"}},                     // the first paragraph's mark alone
+      {2, 5, true, {"first", "middle", "last"}},  // across the paragraph break
   };
   for (const Case& c : cases) {
     DocumentModel model;

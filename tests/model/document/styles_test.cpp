@@ -2,6 +2,8 @@
 // parent chain, deletion with undo, and copying between documents.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "model/core/exceptions.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -204,6 +206,9 @@ TEST_F(StylesTest, TableOfContentsStyles) {
   EXPECT_EQ(Paragraphs().GetItem(toc1)->ParagraphProperties().LeftIndent(), 0);
   EXPECT_EQ(Paragraphs().GetItem(toc3)->ParagraphProperties().LeftIndent(), 442);
   EXPECT_EQ(Paragraphs().GetTocStyle(3), toc3);
+  // A level from a field switch must not overflow the indent.
+  const int32_t extreme = Paragraphs().CreateTocStyle(INT32_MIN);
+  EXPECT_EQ(Paragraphs().GetItem(extreme)->ParagraphProperties().LeftIndent(), INT32_MIN);
 }
 
 TEST_F(StylesTest, NumberingSwitchedOffHidesTheParentsList) {

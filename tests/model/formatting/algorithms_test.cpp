@@ -256,6 +256,11 @@ TEST(NumberConverters, DollarTextCarriesRoundedCents) {
   EXPECT_EQ(dollars.Convert(3.07), u"Three and 7/100");
   // 12.999 rounds to 13.00: the whole part carries instead of reading "Twelve and 00/100".
   EXPECT_EQ(dollars.Convert(12.999), u"Thirteen and 00/100");
+  // Beyond the 32-bit whole part the cents still come from the amount's own fraction.
+  EXPECT_EQ(dollars.Convert(5e12 + 0.25),
+            u"Two billion one hundred forty-seven million four "
+            u"hundred eighty-three thousand six hundred "
+            u"forty-seven and 25/100");
 }
 
 TEST(NumberConverters, SingleCharacterTable) {

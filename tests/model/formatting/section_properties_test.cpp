@@ -19,10 +19,11 @@ class SectionPropertiesTest : public ::testing::Test {
   // Every object reports the same run range, as a section would.
   template <typename T>
   T& Track(T& object) {
-    object.OnObtainAffectedRange().Add([](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& e) {
-      e.start = 3;
-      e.end = 7;
-    });
+    object.OnObtainAffectedRange().Add(
+        [](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& e) {
+          e.start = 3;
+          e.end = 7;
+        });
     return object;
   }
   int32_t HistoryItems() { return model_.History().Count(); }
@@ -192,7 +193,7 @@ TEST_F(SectionPropertiesTest, GeneralSettingsReportTheirOwnActions) {
   EXPECT_EQ(LastActions(), (DocumentModelChangeActions{A::Redraw, A::ResetSecondaryLayout}));
   general.SetStartType(RichEditSectionStartType::Continuous);
   EXPECT_EQ(LastActions(), (DocumentModelChangeActions{A::Redraw, A::ResetPrimaryLayout,
-                                                        A::ResetSecondaryLayout}));
+                                                       A::ResetSecondaryLayout}));
 }
 
 TEST_F(SectionPropertiesTest, ColumnListIsReplacedAsAWholeAndSharedOnlyInOrder) {
