@@ -278,6 +278,13 @@ TEST_F(FormattingPropertiesTest, UndoOfFreedFramePropertiesTouchesNothing) {
 
 TEST_F(FormattingPropertiesTest, MakeDefaultMeansNoFrame) {
   FrameProperties frame(&owner_);
+  // The full default value resolves to the newest of its two equal records, index 2, which is
+  // the index that stands for "no frame".
+  const auto& all_used = model_.Cache().ParagraphFrameFormattingCache().GetItem(1);
+  frame.CopyFrom(all_used);
+  EXPECT_EQ(frame.Index(), FrameProperties::kDefaultIndex);
+  frame.Reset();
+  EXPECT_EQ(frame.Index(), FrameProperties::kResetIndex);
   frame.MakeDefault();
   EXPECT_EQ(frame.Index(), FrameProperties::kDefaultIndex);
   EXPECT_FALSE(MergedFrameProperties(frame).IsParagraphFrame());
