@@ -1,3 +1,4 @@
+#include "model/document/rich_edit_history.h"
 #include "model/document/document_model.h"
 
 #include <algorithm>
@@ -248,7 +249,7 @@ std::unique_ptr<CustomDocumentModelDeferredChanges> DocumentModel::CreateDeferre
 }
 
 std::unique_ptr<DocumentHistory> DocumentModel::CreateDocumentHistory() {
-  if (DocumentCapabilities().UndoAllowed()) return std::make_unique<DocumentHistory>(this);
+  if (DocumentCapabilities().UndoAllowed()) return std::make_unique<RichEditDocumentHistory>(this);
   return std::make_unique<DisabledHistory>(this);
 }
 

@@ -1,0 +1,45 @@
+#include "model/document/rich_edit_history.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/document/document_model.h"
+#include "model/document/run_history_items.h"
+
+namespace qw {
+
+RichEditDocumentHistory::RichEditDocumentHistory(qw::DocumentModel* documentModel)
+    : DocumentHistory(documentModel), rich_edit_model_(documentModel) {}
+
+void RichEditDocumentHistory::SuppressSyntaxHighlight() {
+  if (CustomDocumentModelDeferredChanges* changes = rich_edit_model_->DeferredChanges())
+    changes->SetSuppressSyntaxHighlight(true);
+}
+
+void RichEditDocumentHistory::UndoCore() {
+  SuppressSyntaxHighlight();
+  DocumentHistory::UndoCore();
+}
+
+void RichEditDocumentHistory::RedoCore() {
+  SuppressSyntaxHighlight();
+  DocumentHistory::RedoCore();
+}
+
+void RichEditDocumentHistory::AfterUndoCore() {
+  CustomPieceTable* active = rich_edit_model_->ActivePieceTable();
+  const std::vector<CustomPieceTable*> pieceTables = rich_edit_model_->GetPieceTables(true);
+  if (std::find(pieceTables.begin(), pieceTables.end(), active) == pieceTables.end())
+    rich_edit_model_->SetActivePieceTable(rich_edit_model_->GetMainPieceTable());
+}
+
+HistoryItem* RichEditDocumentHistory::CommitSingleItem(std::unique_ptr<HistoryItem> item) {
+  if (dynamic_cast<TextRunAppendTextHistoryItem*>(item.get())) {
+    item.reset();
+    MarkCurrentItemChanged(false);
+    return nullptr;
+  }
+  return DocumentHistory::CommitSingleItem(std::move(item));
+}
+
+}  // namespace qw

@@ -1,0 +1,31 @@
+// The history of the rich-text document models: typing folds into the run it extends, so that a
+// typed word is one undo step, and undo never leaves a story active that no longer exists.
+#pragma once
+
+#include <memory>
+
+#include "model/core/history.h"
+
+namespace qw {
+
+class DocumentModel;
+
+class RichEditDocumentHistory : public DocumentHistory {
+ public:
+  explicit RichEditDocumentHistory(qw::DocumentModel* documentModel);
+
+ protected:
+  void UndoCore() override;
+  void RedoCore() override;
+  void AfterUndoCore() override;
+  // A transaction that only appended typed text to the last inserted run records nothing: the
+  // run-inserted item it extended already covers the text, and the document becomes modified.
+  HistoryItem* CommitSingleItem(std::unique_ptr<HistoryItem> item) override;
+
+ private:
+  void SuppressSyntaxHighlight();
+
+  qw::DocumentModel* rich_edit_model_;
+};
+
+}  // namespace qw

@@ -1,0 +1,71 @@
+#include "model/document/rich_edit_history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/core/chunked_string_builder.h"
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+namespace {
+
+// The main story as its runs and paragraphs hold it: runs separated by "|", marks as "¶".
+std::u16string Dump(const DocumentModel& model) {
+  const PieceTable& main = *model.GetMainPieceTable();
+  std::u16string out;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    const TextRunBase* run = main.Run(i);
+    if (i) out += u"|";
+    out += dynamic_cast<const ParagraphRun*>(run) ? u"\u00B6"
+                                                   : run->GetRawText(main.TextBuffer());
+  }
+  out += u" paragraphs=" + std::u16string(1, static_cast<char16_t>(u'0' + main.Paragraphs().Count()));
+  return out;
+}
+
+class RichEditHistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDocumentPlainText(model_, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
+  }
+  void Type(int32_t logPosition, std::u16string_view text) {
+    for (char16_t c : text) model_.GetMainPieceTable()->InsertText(logPosition++, {&c, 1});
+  }
+  // Undo and redo restore exactly the dumps from before and after the edit.
+  void ExpectUndoRedoRestores(const std::u16string& before, int32_t steps) {
+    const std::u16string after = Dump(model_);
+    for (int32_t i = 0; i < steps; ++i) model_.Undo();
+    EXPECT_EQ(Dump(model_), before);
+    EXPECT_FALSE(model_.History().CanUndo());
+    for (int32_t i = 0; i < steps; ++i) model_.Redo();
+    EXPECT_EQ(Dump(model_), after);
+  }
+
+  DocumentModel model_;
+};
+
+TEST_F(RichEditHistoryTest, ATypedWordIsOneUndoItem) {
+  ASSERT_TRUE(dynamic_cast<RichEditDocumentHistory*>(&model_.History()));
+  const std::u16string before = Dump(model_);
+  ASSERT_FALSE(model_.Modified());
+  Type(3, u" word");
+  EXPECT_EQ(Dump(model_), u"one| word|\u00B6|two|\u00B6 paragraphs=2");
+  EXPECT_EQ(model_.History().Count(), 1);
+  EXPECT_TRUE(model_.Modified());
+  ExpectUndoRedoRestores(before, 1);
+}
+
+TEST_F(RichEditHistoryTest, EnterAndTypingUndoAndRedoExactly) {
+  const std::u16string before = Dump(model_);
+  model_.GetMainPieceTable()->InsertParagraph(2);  // "on" | "e"
+  Type(3, u"xy");
+  EXPECT_EQ(Dump(model_), u"on|\u00B6|xy|e|\u00B6|two|\u00B6 paragraphs=3");
+  EXPECT_EQ(model_.History().Count(), 2);
+  ExpectUndoRedoRestores(before, 2);
+}
+
+}  // namespace
+}  // namespace qw
