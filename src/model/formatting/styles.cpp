@@ -144,21 +144,119 @@ DocumentModelChangeActions StyleChangeActions() {
           A::ResetRuler};
 }
 
+// ---- ParagraphPropertiesBasedStyle ----
+
+ParagraphPropertiesBasedStyle::ParagraphPropertiesBasedStyle(CustomDocumentModel* document_model,
+                                                             ParagraphPropertiesBasedStyle* parent,
+                                                             std::u16string style_name)
+    : StyleBase(document_model, parent, std::move(style_name)),
+      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)),
+      tabs_(std::make_unique<TabProperties>(this)) {}
+
+ParagraphPropertiesBasedStyle::~ParagraphPropertiesBasedStyle() = default;
+
+qw::FrameProperties& ParagraphPropertiesBasedStyle::CreateFrameProperties() {
+  if (!frame_properties_) frame_properties_ = std::make_unique<qw::FrameProperties>(this);
+  return *frame_properties_;
+}
+
+namespace {
+
+const ParagraphPropertiesBasedStyle& AsParagraphBased(const StyleBase* style) {
+  return *static_cast<const ParagraphPropertiesBasedStyle*>(style);
+}
+
+}  // namespace
+
+const qw::ParagraphProperties* ParagraphPropertiesBasedStyle::GetParagraphProperties(
+    UsedParagraphFormattingOption option) const {
+  if (Deleted()) ThrowUsingDeletedStyle();
+  if (paragraph_properties_->UseVal(option)) return paragraph_properties_.get();
+  for (StyleBase* ancestor : Ancestors()) {
+    const qw::ParagraphProperties& own = AsParagraphBased(ancestor).ParagraphProperties();
+    if (own.UseVal(option)) return &own;
+  }
+  return nullptr;
+}
+
+MergedParagraphProperties ParagraphPropertiesBasedStyle::GetMergedParagraphProperties() const {
+  MergedParagraphProperties merged(*paragraph_properties_);
+  for (StyleBase* ancestor : Ancestors())
+    merged.Merge(AsParagraphBased(ancestor).ParagraphProperties());
+  return merged;
+}
+
+MergedParagraphProperties ParagraphPropertiesBasedStyle::GetMergedWithDefaultParagraphProperties()
+    const {
+  MergedParagraphProperties merged = GetMergedParagraphProperties();
+  merged.Merge(DocumentModel()->DefaultParagraphProperties());
+  return merged;
+}
+
+std::unique_ptr<MergedFrameProperties> ParagraphPropertiesBasedStyle::GetMergedFrameProperties()
+    const {
+  if (Deleted()) ThrowUsingDeletedStyle();
+  if (!frame_properties_) return nullptr;
+  auto merged = std::make_unique<MergedFrameProperties>(*frame_properties_);
+  for (StyleBase* ancestor : Ancestors()) {
+    const qw::FrameProperties* frame = AsParagraphBased(ancestor).FrameProperties();
+    if (!frame) break;  // a parent without its own frame yields none, whatever is above it
+    merged->Merge(frame);
+  }
+  return merged;
+}
+
+std::unique_ptr<TabFormattingInfo> ParagraphPropertiesBasedStyle::GetTabs() const {
+  // Nearest first: each level merges over what the levels above it give.
+  const std::vector<StyleBase*> ancestors = Ancestors();
+  std::unique_ptr<TabFormattingInfo> tabs;
+  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+    const TabFormattingInfo& own = AsParagraphBased(*it).Tabs().Info();
+    if (!tabs)
+      tabs = CloneOf(own);
+    else if (own.Count() > 0)
+      tabs = own.Merge(*tabs);
+  }
+  if (!tabs) return tabs_->GetTabs();
+  if (tabs_->Info().Count() == 0) return tabs;
+  return tabs_->Info().Merge(*tabs);
+}
+
+void ParagraphPropertiesBasedStyle::MergePropertiesWithParent() {
+  ParagraphPropertiesBasedStyle* parent = Parent();
+  if (!parent) return;
+  paragraph_properties_->Merge(parent->ParagraphProperties());
+  if (frame_properties_ && parent->FrameProperties())
+    frame_properties_->Merge(*parent->FrameProperties());
+}
+
+void ParagraphPropertiesBasedStyle::CopyProperties(const StyleBase& source) {
+  auto& style = static_cast<const ParagraphPropertiesBasedStyle&>(source);
+  paragraph_properties_->CopyFrom(style.paragraph_properties_->Info());
+  if (frame_properties_ && style.frame_properties_)
+    frame_properties_->CopyFrom(style.frame_properties_->Info());
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+ParagraphPropertiesBasedStyle::CreateParagraphPropertiesChangedHistoryItem() {
+  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), paragraph_properties_->Handle());
+}
+
+void ParagraphPropertiesBasedStyle::OnParagraphPropertiesChanged() { AnnounceStyleChange(*this); }
+
+void ParagraphPropertiesBasedStyle::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  args.start = 0;
+  args.end = INT32_MAX;
+}
+
 // ---- ParagraphStyle ----
 
 ParagraphStyle::ParagraphStyle(CustomDocumentModel* document_model, ParagraphStyle* parent,
                                std::u16string style_name)
-    : StyleBase(document_model, parent, std::move(style_name)),
-      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)),
-      character_properties_(std::make_unique<qw::CharacterProperties>(this)),
-      tabs_(std::make_unique<TabProperties>(this)) {}
+    : ParagraphPropertiesBasedStyle(document_model, parent, std::move(style_name)),
+      character_properties_(std::make_unique<qw::CharacterProperties>(this)) {}
 
 ParagraphStyle::~ParagraphStyle() = default;
-
-qw::FrameProperties& ParagraphStyle::CreateFrameProperties() {
-  if (!frame_properties_) frame_properties_ = std::make_unique<qw::FrameProperties>(this);
-  return *frame_properties_;
-}
 
 void ParagraphStyle::SetAutoUpdate(bool value) {
   if (value == auto_update_) return;
@@ -199,42 +297,6 @@ CharacterStyle* ParagraphStyle::LinkedStyle() const {
   return DocumentModel()->StyleLinks().GetLinkedCharacterStyle(this);
 }
 
-const qw::ParagraphProperties* ParagraphStyle::GetParagraphProperties(
-    UsedParagraphFormattingOption option) const {
-  if (Deleted()) ThrowUsingDeletedStyle();
-  if (paragraph_properties_->UseVal(option)) return paragraph_properties_.get();
-  for (StyleBase* ancestor : Ancestors()) {
-    auto* style = static_cast<const ParagraphStyle*>(ancestor);
-    if (style->paragraph_properties_->UseVal(option)) return style->paragraph_properties_.get();
-  }
-  return nullptr;
-}
-
-MergedParagraphProperties ParagraphStyle::GetMergedParagraphProperties() const {
-  MergedParagraphProperties merged(*paragraph_properties_);
-  for (StyleBase* ancestor : Ancestors())
-    merged.Merge(*static_cast<const ParagraphStyle*>(ancestor)->paragraph_properties_);
-  return merged;
-}
-
-MergedParagraphProperties ParagraphStyle::GetMergedWithDefaultParagraphProperties() const {
-  MergedParagraphProperties merged = GetMergedParagraphProperties();
-  merged.Merge(DocumentModel()->DefaultParagraphProperties());
-  return merged;
-}
-
-std::unique_ptr<MergedFrameProperties> ParagraphStyle::GetMergedFrameProperties() const {
-  if (Deleted()) ThrowUsingDeletedStyle();
-  if (!frame_properties_) return nullptr;
-  auto merged = std::make_unique<MergedFrameProperties>(*frame_properties_);
-  for (StyleBase* ancestor : Ancestors()) {
-    const auto* frame = static_cast<const ParagraphStyle*>(ancestor)->frame_properties_.get();
-    if (!frame) break;  // a parent without its own frame yields none, whatever is above it
-    merged->Merge(frame);
-  }
-  return merged;
-}
-
 MergedCharacterProperties ParagraphStyle::GetMergedCharacterProperties() const {
   MergedCharacterProperties merged(*character_properties_);
   for (StyleBase* ancestor : Ancestors())
@@ -252,28 +314,24 @@ std::unique_ptr<TabFormattingInfo> ParagraphStyle::GetTabs() const {
   const std::vector<StyleBase*> ancestors = Ancestors();
   std::unique_ptr<TabFormattingInfo> tabs;
   for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
-    const TabFormattingInfo& own = static_cast<const ParagraphStyle*>(*it)->tabs_->Info();
-    if (!tabs) {
+    const TabFormattingInfo& own = AsParagraphBased(*it).Tabs().Info();
+    if (!tabs)
       tabs = CloneOf(own);
-    } else {
+    else
       tabs = own.Merge(*tabs);
-    }
   }
-  if (!tabs) return tabs_->GetTabs();
-  return tabs_->Info().Merge(*tabs);
+  if (!tabs) return Tabs().GetTabs();
+  return Tabs().Info().Merge(*tabs);
 }
 
 void ParagraphStyle::MergePropertiesWithParent() {
-  if (ParagraphStyle* parent = Parent())
-    paragraph_properties_->Merge(parent->ParagraphProperties());
+  if (ParagraphStyle* parent = Parent()) ParagraphProperties().Merge(parent->ParagraphProperties());
 }
 
 void ParagraphStyle::CopyProperties(const StyleBase& source) {
-  auto& style = static_cast<const ParagraphStyle&>(source);
-  paragraph_properties_->CopyFrom(style.paragraph_properties_->Info());
-  if (frame_properties_ && style.frame_properties_)
-    frame_properties_->CopyFrom(style.frame_properties_->Info());
-  character_properties_->CopyFrom(style.character_properties_->Info());
+  ParagraphPropertiesBasedStyle::CopyProperties(source);
+  character_properties_->CopyFrom(
+      static_cast<const ParagraphStyle&>(source).character_properties_->Info());
 }
 
 std::unique_ptr<ParagraphStyle> ParagraphStyle::CreateCopy(CustomDocumentModel& target) const {
@@ -283,11 +341,11 @@ std::unique_ptr<ParagraphStyle> ParagraphStyle::CreateCopy(CustomDocumentModel& 
 }
 
 void ParagraphStyle::CopyTo(ParagraphStyle& target) const {
-  target.paragraph_properties_->CopyFrom(paragraph_properties_->Info());
-  if (frame_properties_) target.CreateFrameProperties().CopyFrom(frame_properties_->Info());
+  target.ParagraphProperties().CopyFrom(ParagraphProperties().Info());
+  if (FrameProperties()) target.CreateFrameProperties().CopyFrom(FrameProperties()->Info());
   target.character_properties_->CopyFrom(character_properties_->Info());
   target.SetAutoUpdate(auto_update_);
-  target.tabs_->CopyFrom(tabs_->Info());
+  target.Tabs().CopyFrom(Tabs().Info());
   target.SetStyleName(StyleName());
   if (list_level_index_ >= 0) target.list_level_index_ = list_level_index_;
   if (ParagraphStyle* parent = Parent()) {
@@ -296,7 +354,7 @@ void ParagraphStyle::CopyTo(ParagraphStyle& target) const {
   }
   // The copy must look the same under the target's defaults.
   qw::ParagraphProperties::ApplyPropertiesDiff(
-      *target.paragraph_properties_, target.GetMergedWithDefaultParagraphProperties().Info(),
+      target.ParagraphProperties(), target.GetMergedWithDefaultParagraphProperties().Info(),
       GetMergedWithDefaultParagraphProperties().Info());
   qw::CharacterProperties::ApplyPropertiesDiff(
       *target.character_properties_, target.GetMergedWithDefaultCharacterProperties().Info(),
@@ -318,13 +376,6 @@ int32_t ParagraphStyle::Copy(CustomDocumentModel& target) {
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
-ParagraphStyle::CreateParagraphPropertiesChangedHistoryItem() {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), paragraph_properties_->Handle());
-}
-
-void ParagraphStyle::OnParagraphPropertiesChanged() { AnnounceStyleChange(*this); }
-
-std::unique_ptr<IndexChangedHistoryItemCore>
 ParagraphStyle::CreateCharacterPropertiesChangedHistoryItem() {
   return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle());
 }
@@ -335,11 +386,6 @@ void ParagraphStyle::OnCharacterPropertiesChanged() {
     if (CharacterStyle* linked = LinkedStyle())
       linked->CharacterProperties().CopyFrom(*character_properties_);
   });
-}
-
-void ParagraphStyle::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
-  args.start = 0;
-  args.end = INT32_MAX;
 }
 
 // ---- CharacterStyle ----

@@ -43,30 +43,68 @@ void ChangeCharacterStyleIndex(CustomPieceTable& piece_table, int32_t run_index,
 // A change to a style's own properties re-lays-out the whole document.
 DocumentModelChangeActions StyleChangeActions();
 
-class ParagraphStyle : public StyleBase,
-                       public IParagraphPropertiesContainer,
-                       public ICharacterPropertiesContainer,
-                       public IObtainAffectedRangeListener {
+// The base of every style that carries paragraph properties: paragraph styles here, table and
+// table-cell styles elsewhere.
+class ParagraphPropertiesBasedStyle : public StyleBase,
+                                      public IParagraphPropertiesContainer,
+                                      public IObtainAffectedRangeListener {
+ public:
+  ParagraphPropertiesBasedStyle(CustomDocumentModel* document_model,
+                                ParagraphPropertiesBasedStyle* parent, std::u16string style_name);
+  ~ParagraphPropertiesBasedStyle() override;
+
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override {
+    return StyleChangeActions();
+  }
+  ParagraphPropertiesBasedStyle* Parent() const {
+    return static_cast<ParagraphPropertiesBasedStyle*>(StyleBase::Parent());
+  }
+
+  qw::ParagraphProperties& ParagraphProperties() { return *paragraph_properties_; }
+  const qw::ParagraphProperties& ParagraphProperties() const { return *paragraph_properties_; }
+  TabProperties& Tabs() { return *tabs_; }
+  const TabProperties& Tabs() const { return *tabs_; }
+  // Null until CreateFrameProperties.
+  qw::FrameProperties* FrameProperties() const { return frame_properties_.get(); }
+  qw::FrameProperties& CreateFrameProperties();
+
+  // Raise "Error: using deleted style" for a deleted style. Not a copy; null when no level of the
+  // chain uses the option.
+  const qw::ParagraphProperties* GetParagraphProperties(UsedParagraphFormattingOption option) const;
+  MergedParagraphProperties GetMergedParagraphProperties() const;
+  MergedParagraphProperties GetMergedWithDefaultParagraphProperties() const;
+  // Null when the style has no frame properties of its own.
+  std::unique_ptr<MergedFrameProperties> GetMergedFrameProperties() const;
+  // Own stops merged over the parent's when there are any, else the parent's.
+  virtual std::unique_ptr<TabFormattingInfo> GetTabs() const;
+
+  void MergePropertiesWithParent() override;
+  void CopyProperties(const StyleBase& source) override;
+
+  CustomPieceTable* GetPieceTable() override { return PieceTable(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem()
+      override;
+  void OnParagraphPropertiesChanged() override;
+  // A style change affects the whole document.
+  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
+
+ private:
+  std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
+  std::unique_ptr<TabProperties> tabs_;
+  std::unique_ptr<qw::FrameProperties> frame_properties_;
+};
+
+class ParagraphStyle : public ParagraphPropertiesBasedStyle, public ICharacterPropertiesContainer {
  public:
   ParagraphStyle(CustomDocumentModel* document_model, ParagraphStyle* parent,
                  std::u16string style_name);
   ~ParagraphStyle() override;
 
   StyleType GetStyleType() const override { return StyleType::ParagraphStyle; }
-  DocumentModelChangeActions GetBatchUpdateChangeActions() const override {
-    return StyleChangeActions();
-  }
   ParagraphStyle* Parent() const { return static_cast<ParagraphStyle*>(StyleBase::Parent()); }
 
-  qw::ParagraphProperties& ParagraphProperties() { return *paragraph_properties_; }
-  const qw::ParagraphProperties& ParagraphProperties() const { return *paragraph_properties_; }
   qw::CharacterProperties& CharacterProperties() { return *character_properties_; }
   const qw::CharacterProperties& CharacterProperties() const { return *character_properties_; }
-  TabProperties& Tabs() { return *tabs_; }
-  const TabProperties& Tabs() const { return *tabs_; }
-  // Null until CreateFrameProperties.
-  qw::FrameProperties* FrameProperties() const { return frame_properties_.get(); }
-  qw::FrameProperties& CreateFrameProperties();
 
   bool AutoUpdate() const { return auto_update_; }
   void SetAutoUpdate(bool value);  // undoable
@@ -86,39 +124,25 @@ class ParagraphStyle : public StyleBase,
   CharacterStyle* LinkedStyle() const;
   bool HasLinkedStyle() const { return LinkedStyle() != nullptr; }
 
-  // Raise "Error: using deleted style" for a deleted style. Not a copy; null when no level of the
-  // chain uses the option.
-  const qw::ParagraphProperties* GetParagraphProperties(UsedParagraphFormattingOption option) const;
-  MergedParagraphProperties GetMergedParagraphProperties() const;
-  MergedParagraphProperties GetMergedWithDefaultParagraphProperties() const;
-  // Null when the style has no frame properties of its own.
-  std::unique_ptr<MergedFrameProperties> GetMergedFrameProperties() const;
   MergedCharacterProperties GetMergedCharacterProperties() const;
   MergedCharacterProperties GetMergedWithDefaultCharacterProperties() const;
   // Own stops over the parent chain's.
-  std::unique_ptr<TabFormattingInfo> GetTabs() const;
+  std::unique_ptr<TabFormattingInfo> GetTabs() const override;
 
+  // Only the paragraph properties: character properties, tabs and frame stay as they are.
   void MergePropertiesWithParent() override;
   int32_t Copy(CustomDocumentModel& target) override;
   void CopyProperties(const StyleBase& source) override;
   std::unique_ptr<ParagraphStyle> CreateCopy(CustomDocumentModel& target) const;
   void CopyTo(ParagraphStyle& target) const;
 
-  // Containers of the style's own property objects.
   CustomPieceTable* GetPieceTable() override { return PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem()
-      override;
-  void OnParagraphPropertiesChanged() override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
       override;
   void OnCharacterPropertiesChanged() override;
-  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 
  private:
-  std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
   std::unique_ptr<qw::CharacterProperties> character_properties_;
-  std::unique_ptr<TabProperties> tabs_;
-  std::unique_ptr<qw::FrameProperties> frame_properties_;
   bool auto_update_ = false;
   ParagraphStyle* next_paragraph_style_ = nullptr;  // not owned
   int32_t numbering_list_index_ = -1;
