@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <tuple>
 
 #include "model/core/exceptions.h"
 #include "model/core/unit_converters.h"
@@ -159,6 +161,63 @@ TEST_F(FormattingPropertiesTest, EqualValuesShareOneIndex) {
   character_->SetFontItalic(true);
   other.SetFontItalic(true);
   EXPECT_EQ(character_->Index(), other.Index());
+}
+
+// Random sets, batches, cancels, undos and redos against a plain list of states: the properties'
+// value must always be the reference's current state, and each committed change one undo step.
+TEST_F(FormattingPropertiesTest, RandomEditsMatchAReferenceHistory) {
+  using State = std::tuple<bool, bool, int32_t, uint16_t>;  // bold, italic, size, flags
+  auto state_of = [&] {
+    return State(character_->FontBold(), character_->FontItalic(), character_->DoubleFontSize(),
+                 character_->Info().Options().Value());
+  };
+  const uint32_t seed = 20261216;
+  std::mt19937 random(seed);
+  std::vector<State> states{state_of()};
+  size_t current = 0;
+  for (int step = 0; step < 3000; ++step) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step);
+    const int op = static_cast<int>(random() % 6);
+    if (op == 4) {
+      if (current > 0) {
+        model_.Undo();
+        --current;
+      }
+    } else if (op == 5) {
+      if (current + 1 < states.size()) {
+        model_.Redo();
+        ++current;
+      }
+    } else {
+      const bool batch = op == 3;
+      if (batch) character_->BeginUpdate();
+      const int sets = batch ? 1 + static_cast<int>(random() % 3) : 1;
+      for (int i = 0; i < sets; ++i) {
+        switch (random() % 3) {
+          case 0:
+            character_->SetFontBold(random() % 2 == 0);
+            break;
+          case 1:
+            character_->SetFontItalic(random() % 2 == 0);
+            break;
+          default:
+            character_->SetDoubleFontSize(20 + static_cast<int32_t>(random() % 3));
+            break;
+        }
+      }
+      const bool cancel = batch && random() % 4 == 0;
+      if (batch) cancel ? character_->CancelUpdate() : character_->EndUpdate();
+      const State now = state_of();
+      if (cancel) {
+        ASSERT_EQ(now, states[current]);
+      } else if (now != states[current]) {
+        states.resize(current + 1);  // a new change cuts off the redo tail
+        states.push_back(now);
+        ++current;
+      }
+    }
+    ASSERT_EQ(state_of(), states[current]);
+  }
 }
 
 TEST_F(FormattingPropertiesTest, OneFaceWritesRecordsAndProperties) {
