@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "model/core/exceptions.h"
 #include "model/formatting/border_info.h"
@@ -84,6 +85,31 @@ TEST(TabFormattingInfo, NormalizeGivesTheDifferenceThatMergesBack) {
   auto difference = absolute.NormalizeTabs(parent);
   EXPECT_EQ(Positions(*difference), (std::vector<int32_t>{500, 720, 1440, 2000}));
   EXPECT_TRUE(absolute.Equals(*difference->Merge(parent)));
+}
+
+TEST(TabFormattingInfo, RandomListsNormaliseAndMergeBack) {
+  const uint32_t seed = 4242;
+  std::mt19937 random(seed);
+  auto random_list = [&] {
+    auto tabs = std::make_unique<TabFormattingInfo>();
+    const int count = static_cast<int>(random() % 6);
+    for (int i = 0; i < count; ++i)
+      tabs->Add(TabInfo(static_cast<int32_t>(random() % 8) * 360,
+                        static_cast<TabAlignmentType>(random() % 4)));
+    return tabs;
+  };
+  for (int round = 0; round < 500; ++round) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " round " << round);
+    const auto absolute = random_list();
+    const auto parent = random_list();
+    auto difference = absolute->NormalizeTabs(*parent);
+    if (parent->Count() == 0) {
+      EXPECT_EQ(difference, nullptr);
+      continue;
+    }
+    ASSERT_NE(difference, nullptr);
+    EXPECT_TRUE(absolute->Equals(*difference->Merge(*parent)));
+  }
 }
 
 TEST(PatternLines, EveryUnderlineKindResolvesToItsOwnLine) {
