@@ -230,6 +230,13 @@ void DocumentModel::Create() {
   SwitchToNormalHistory(true);
 }
 
+void DocumentModel::Reinitialize() {
+  // Everything Initialize builds is freed first, so that building it again leaks nothing.
+  DisposeCore();
+  DestroyDocumentObjects();
+  Create();
+}
+
 DocumentModel::~DocumentModel() {
   BeforeDestruction();
   Dispose();

@@ -231,6 +231,9 @@ class DocumentModel : public SimpleDocumentModel {
   bool Modified() const { return History().Modified(); }
   void SetModified(bool value) { History().SetModified(value); }
   bool IsEmpty() const;
+  // Frees the document's objects and builds them again, as for a new document; the services
+  // stay registered.
+  virtual void Reinitialize();
   // The behaviour option that lets typed text take a font that covers it.
   bool GetUseFontSubstitution() const override { return use_font_substitution_; }
   void SetUseFontSubstitution(bool value) { use_font_substitution_ = value; }

@@ -49,6 +49,43 @@ const ParagraphFormattingInfo& SimpleParagraph::MergedParagraphFormatting() cons
   return cache.GetItem(merged_paragraph_formatting_cache_index_);
 }
 
+void SimpleParagraph::SetParagraphStyleIndex(int32_t value) {
+  if (value == paragraph_style_index_) return;
+  SimpleDocumentModel& model = *PieceTable()->DocumentModel();
+  model.BeginUpdate();
+  try {
+    model.History()
+        .Add(std::make_unique<ChangeParagraphStyleIndexHistoryItem>(PieceTable(), Index(),
+                                                                    paragraph_style_index_, value))
+        ->Execute();
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+}
+
+ChangeParagraphStyleIndexHistoryItem::ChangeParagraphStyleIndexHistoryItem(
+    SimplePieceTable* pieceTable, int32_t paragraphIndex, int32_t oldIndex, int32_t newIndex)
+    : HistoryItem(pieceTable),
+      paragraph_index_(paragraphIndex),
+      old_index_(oldIndex),
+      new_index_(newIndex) {}
+
+void ChangeParagraphStyleIndexHistoryItem::UndoCore() {
+  static_cast<SimplePieceTable*>(PieceTable())
+      ->Paragraphs()
+      .GetItem(paragraph_index_)
+      ->SetParagraphStyleIndexCore(old_index_);
+}
+
+void ChangeParagraphStyleIndexHistoryItem::RedoCore() {
+  static_cast<SimplePieceTable*>(PieceTable())
+      ->Paragraphs()
+      .GetItem(paragraph_index_)
+      ->SetParagraphStyleIndexCore(new_index_);
+}
+
 ParagraphPropertiesChangedHistoryItem::ParagraphPropertiesChangedHistoryItem(
     SimplePieceTable* pieceTable, int32_t paragraphIndex)
     : IndexChangedHistoryItemCore(pieceTable), paragraph_index_(paragraphIndex) {}

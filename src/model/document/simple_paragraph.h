@@ -42,6 +42,8 @@ class SimpleParagraph : public CustomParagraph,
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 
   int32_t ParagraphStyleIndex() const { return paragraph_style_index_; }
+  // Through the history: one undo item, nothing when unchanged.
+  void SetParagraphStyleIndex(int32_t value);
   // Used by the history item that changes the style: no equality test, forgets the cached
   // formatting and asks for relayout of the paragraph's runs.
   void SetParagraphStyleIndexCore(int32_t value);
@@ -65,6 +67,21 @@ class SimpleParagraph : public CustomParagraph,
   int32_t list_level_index_ = 0;
   mutable int32_t merged_paragraph_formatting_cache_index_ = -1;
   int32_t numbering_list_index_ = -1;
+};
+
+class ChangeParagraphStyleIndexHistoryItem : public HistoryItem {
+ public:
+  ChangeParagraphStyleIndexHistoryItem(SimplePieceTable* pieceTable, int32_t paragraphIndex,
+                                       int32_t oldIndex, int32_t newIndex);
+
+ protected:
+  void UndoCore() override;
+  void RedoCore() override;
+
+ private:
+  int32_t paragraph_index_;
+  int32_t old_index_;
+  int32_t new_index_;
 };
 
 // The undo item of a change to a paragraph's properties, which finds the paragraph by index.

@@ -225,6 +225,10 @@ std::unique_ptr<TextRunBase> TextRun::CreateRun(SimpleParagraph* paragraph, int3
   return std::make_unique<TextRun>(paragraph, startIndex, length);
 }
 
+MergedCharacterProperties LineNumberCommonRun::GetParentMergedCharacterProperties() const {
+  return MergedCharacterProperties(PieceTable()->DocumentModel()->DefaultCharacterProperties());
+}
+
 std::unique_ptr<ParagraphRun> SectionRun::CreateParagraphRun() const {
   auto run = std::make_unique<ParagraphRun>(Paragraph(), StartIndex());
   run->InheritStyleAndFormattingFromCore(*this, false);

@@ -248,6 +248,15 @@ class ParagraphRun : public TextRunBase {
   bool CanPlaceCaretBefore() const override { return true; }
 };
 
+// The run whose formatting line numbers are drawn with; its paragraph's formatting plays no part.
+class LineNumberCommonRun : public TextRunBase {
+ public:
+  using TextRunBase::TextRunBase;
+  bool CanJoinWith(const TextRunBase*) const override { return false; }
+  bool CanPlaceCaretBefore() const override { return false; }
+  MergedCharacterProperties GetParentMergedCharacterProperties() const override;
+};
+
 class SectionRun : public ParagraphRun {
  public:
   using ParagraphRun::ParagraphRun;

@@ -548,3 +548,29 @@ TEST(TextRun, StyleIndexChangesThroughTheHistory) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(DocumentModel, ReinitializeGivesAFreshDocument) {
+  DocumentModel model;
+  PieceTable* pt = model.GetMainPieceTable();
+  pt->InsertText(0, u"abc");
+  pt->Paragraphs().GetItem(0)->SetParagraphStyleIndex(3);
+  EXPECT_EQ(pt->Paragraphs().GetItem(0)->ParagraphStyleIndex(), 3);
+  model.Undo();
+  EXPECT_EQ(pt->Paragraphs().GetItem(0)->ParagraphStyleIndex(), 0);
+  model.CreateFootNote();
+  model.Reinitialize();
+  PieceTable* fresh = model.GetMainPieceTable();
+  EXPECT_TRUE(model.IsEmpty());
+  EXPECT_FALSE(model.History().CanUndo());
+  EXPECT_EQ(model.GetPieceTables(true).size(), 1u);
+  fresh->InsertText(0, u"x");
+  EXPECT_EQ(Text(*fresh), u"x\r");
+  model.Undo();
+  EXPECT_EQ(Text(*fresh), u"\r");
+}
+
+}  // namespace
+}  // namespace qw
