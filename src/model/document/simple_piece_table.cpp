@@ -204,7 +204,10 @@ int32_t SimplePieceTable::InsertSeparatorTextRunCore(int32_t paragraphIndex, int
 
 void SimplePieceTable::InsertText(int32_t logPosition, std::u16string_view text,
                                   bool forceVisible) {
-  if (logPosition < 0) ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
+  // Past the final paragraph mark there is no paragraph to insert into: refuse before the text
+  // buffer is touched.
+  if (logPosition < 0 || logPosition > DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
   if (text.empty()) return;
   SimpleDocumentModel& model = *DocumentModel();
   model.BeginUpdate();
@@ -220,7 +223,8 @@ void SimplePieceTable::InsertText(int32_t logPosition, std::u16string_view text,
 }
 
 SimpleParagraph* SimplePieceTable::InsertParagraph(int32_t logPosition, bool forceVisible) {
-  if (logPosition < 0) ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
+  if (logPosition < 0 || logPosition > DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
   SimpleDocumentModel& model = *DocumentModel();
   SimpleParagraph* result = nullptr;
   model.BeginUpdate();

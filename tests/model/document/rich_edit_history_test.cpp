@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/core/chunked_string_builder.h"
+#include "model/core/exceptions.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/document/text_runs.h"
@@ -65,6 +66,22 @@ TEST_F(RichEditHistoryTest, EnterAndTypingUndoAndRedoExactly) {
   EXPECT_EQ(Dump(model_), u"on|\u00B6|xy|e|\u00B6|two|\u00B6 paragraphs=3");
   EXPECT_EQ(model_.History().Count(), 2);
   ExpectUndoRedoRestores(before, 2);
+}
+
+TEST_F(RichEditHistoryTest, PositionsOutsideTheStoryAreRefusedBeforeAnythingChanges) {
+  const std::u16string before = Dump(model_);
+  PieceTable& main = *model_.GetMainPieceTable();
+  const int32_t bufferLength = main.TextBuffer().Length();
+  const int32_t end = main.DocumentEndLogPosition();
+  for (int32_t position : {-1, end + 1, end + 1000}) {
+    EXPECT_THROW(main.InsertText(position, u"x"), RichEditException) << position;
+    EXPECT_THROW(main.InsertParagraph(position), RichEditException) << position;
+  }
+  EXPECT_EQ(Dump(model_), before);
+  EXPECT_EQ(main.TextBuffer().Length(), bufferLength);
+  EXPECT_FALSE(model_.History().CanUndo());
+  main.InsertText(end, u"!");  // before the final mark is still fine
+  EXPECT_EQ(Dump(model_), u"one|\u00B6|two|!|\u00B6 paragraphs=2");
 }
 
 }  // namespace
