@@ -3,6 +3,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
 #include "model/formatting/document_cache.h"
+#include "model/document/copy_manager.h"
 #include "model/document/input_position.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
@@ -233,6 +234,88 @@ std::unique_ptr<ParagraphRun> SectionRun::CreateParagraphRun() const {
   auto run = std::make_unique<ParagraphRun>(Paragraph(), StartIndex());
   run->InheritStyleAndFormattingFromCore(*this, false);
   return run;
+}
+
+}  // namespace qw
+
+namespace qw {
+
+namespace {
+
+// Inserts through `insert` at the copy manager's target position inside one update of the target
+// model, and answers the new run.
+template <typename Insert>
+TextRunBase* InsertAtTarget(SimpleDocumentModelCopyManager& manager, Insert&& insert) {
+  SimplePieceTable* target = manager.TargetPieceTable();
+  SimpleDocumentModel& model = *target->DocumentModel();
+  const DocumentModelPosition& pos = manager.TargetPosition();
+  model.BeginUpdate();
+  int32_t runIndex = -1;
+  try {
+    model.ResetMerging();  // a copied run never extends what was typed before
+    runIndex = insert(*target, pos.ParagraphIndex(), pos.LogPosition());
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+  return target->Run(runIndex);
+}
+
+}  // namespace
+
+void TextRun::CopyFormattingCore(TextRunBase& targetRun) const {
+  SimpleDocumentModel& targetModel = *targetRun.PieceTable()->DocumentModel();
+  if (targetModel.DocumentCapabilities().CharacterFormattingAllowed())
+    targetRun.CharacterProperties().CopyFrom(CharacterProperties().Info());
+}
+
+TextRunBase* TextRun::Copy(SimpleDocumentModelCopyManager& manager) const {
+  std::u16string text = GetTextFast(PieceTable()->TextBuffer());
+  SimplePieceTable* target = manager.TargetPieceTable();
+  // Outside the main story a page break cannot stand: it becomes a line break.
+  if (target != target->DocumentModel()->MainPart())
+    for (char16_t& c : text)
+      if (c == u'\f') c = u'\v';
+  TextRunBase* run = InsertAtTarget(manager, [&](SimplePieceTable& t, int32_t p, int32_t log) {
+    return t.InsertTextCore(p, log, text, false);
+  });
+  CopyFormattingCore(*run);
+  return run;
+}
+
+TextRunBase* SeparatorTextRun::Copy(SimpleDocumentModelCopyManager&) const {
+  ThrowNotImplementedException();
+}
+
+TextRunBase* FieldResultEndRun::Copy(SimpleDocumentModelCopyManager& manager) const {
+  TextRunBase* run = InsertAtTarget(manager, [](SimplePieceTable& t, int32_t p, int32_t log) {
+    return t.InsertFieldResultEndRunCore(p, log, false);
+  });
+  CopyFormattingCore(*run);
+  return run;
+}
+
+TextRunBase* FieldCodeStartRun::Copy(SimpleDocumentModelCopyManager& manager) const {
+  TextRunBase* run = InsertAtTarget(manager, [](SimplePieceTable& t, int32_t p, int32_t log) {
+    return t.InsertFieldCodeStartRunCore(p, log, false);
+  });
+  run->CharacterProperties().CopyFrom(CharacterProperties().Info());
+  return run;
+}
+
+TextRunBase* FieldCodeEndRun::Copy(SimpleDocumentModelCopyManager& manager) const {
+  TextRunBase* run = InsertAtTarget(manager, [](SimplePieceTable& t, int32_t p, int32_t log) {
+    return t.InsertFieldCodeEndRunCore(p, log, false);
+  });
+  run->CharacterProperties().CopyFrom(CharacterProperties().Info());
+  return run;
+}
+
+TextRunBase* ParagraphRun::Copy(SimpleDocumentModelCopyManager&) const { ThrowInternalException(); }
+
+TextRunBase* LineNumberCommonRun::Copy(SimpleDocumentModelCopyManager&) const {
+  throw NotImplementedException();
 }
 
 }  // namespace qw

@@ -22,6 +22,7 @@ namespace qw {
 
 class ChunkedStringBuilder;
 class InputPosition;
+class SimpleDocumentModelCopyManager;
 class SimpleParagraph;
 class SimplePieceTable;
 
@@ -102,6 +103,8 @@ class TextRunBase : public RunBase,
   virtual void BeforeRunRemoved() {}
   virtual bool CanJoinWith(const TextRunBase* nextRun) const = 0;
   virtual bool CanPlaceCaretBefore() const = 0;
+  // Inserts an equivalent run at the copy manager's target position and returns it.
+  virtual TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const = 0;
 
   // Takes the other run's style, cached indexes and flags (the formatting copy without history).
   void InheritStyleAndFormattingFromCore(const TextRunBase& run, bool forceVisible);
@@ -155,6 +158,9 @@ class TextRun : public TextRunBase {
   bool CanPlaceCaretBefore() const override { return true; }
   bool MatchFormatting(const CharacterFormattingInfo& info, CharacterFormattingOptions options,
                        int32_t styleIndex) const override;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
+  // The target run takes this run's character formatting, as far as the target allows it.
+  void CopyFormattingCore(TextRunBase& targetRun) const;
   // The run that a split creates for the second half.
   virtual std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph, int32_t startIndex,
                                                  int32_t length) const;
@@ -179,6 +185,8 @@ class SeparatorTextRun : public TextRun {
     return {};
   }
   bool CanJoinWith(const TextRunBase*) const override { return false; }
+  // Refused before anything is inserted, so a failed copy leaves the target as it was.
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
 };
 
 // One character whose length never changes.
@@ -195,6 +203,7 @@ class FixedLengthRun : public Base {
 class FieldResultEndRun : public FixedLengthRun<TextRun> {
  public:
   using FixedLengthRun::FixedLengthRun;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u" "; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return {}; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -216,6 +225,7 @@ class FieldCodeRunBase : public FixedLengthRun<SpecialTextRun> {
 class FieldCodeStartRun : public FieldCodeRunBase {
  public:
   using FieldCodeRunBase::FieldCodeRunBase;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"{"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0013"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -226,6 +236,7 @@ class FieldCodeStartRun : public FieldCodeRunBase {
 class FieldCodeEndRun : public FieldCodeRunBase {
  public:
   using FieldCodeRunBase::FieldCodeRunBase;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"}"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0015"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -246,6 +257,8 @@ class ParagraphRun : public TextRunBase {
   }
   bool CanJoinWith(const TextRunBase*) const override { return false; }
   bool CanPlaceCaretBefore() const override { return true; }
+  // Paragraph marks are copied by the copy manager's paragraph path: an internal error here.
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
 };
 
 // The run whose formatting line numbers are drawn with; its paragraph's formatting plays no part.
@@ -254,6 +267,7 @@ class LineNumberCommonRun : public TextRunBase {
   using TextRunBase::TextRunBase;
   bool CanJoinWith(const TextRunBase*) const override { return false; }
   bool CanPlaceCaretBefore() const override { return false; }
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
   MergedCharacterProperties GetParentMergedCharacterProperties() const override;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/exceptions.h"
 #include "model/document/copy_manager.h"
 #include "model/document/delete_content_operation.h"
 #include "model/document/document_model.h"
@@ -112,6 +113,56 @@ TEST(SelectionBasedOperation, WalksSingleAndMultipleParagraphRanges) {
     EXPECT_EQ(operation.steps, c.steps) << c.start;
     EXPECT_EQ(model.DeferredChanges(), nullptr);
   }
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+std::u16string StoryText(const SimplePieceTable& pt) {
+  std::u16string out;
+  for (int32_t i = 0; i < pt.Runs().Count(); ++i) out += pt.Run(i)->GetRawText(pt.TextBuffer());
+  return out;
+}
+
+TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
+  DocumentModel source;
+  PieceTable* from = source.GetMainPieceTable();
+  from->InsertText(0, u"a\fb");
+  from->Run(0)->CharacterProperties().SetFontBold(true);
+  struct Case {
+    bool toNote;
+    std::u16string expected;
+  };
+  for (const Case& c : {Case{false, u"a\fb\r"}, Case{true, u"a\vb\r"}}) {
+    DocumentModel target;
+    auto* to = static_cast<SimplePieceTable*>(
+        c.toNote ? target.CreateFootNote()->PieceTable() : target.MainPart());
+    SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
+                                           FormattingCopyOptions::KeepSourceFormatting);
+    TextRunBase* run = from->Run(0)->Copy(manager);
+    EXPECT_EQ(StoryText(*to), c.expected);
+    EXPECT_EQ(run, to->Run(0));
+    EXPECT_TRUE(run->FontBold());
+  }
+}
+
+TEST(RunCopy, ASeparatorIsRefusedBeforeAnythingIsInserted) {
+  DocumentModel source;
+  PieceTable* from = source.GetMainPieceTable();
+  source.BeginUpdate();
+  from->InsertSeparatorTextRunCore(0, 0);
+  source.EndUpdate();
+  DocumentModel target;
+  PieceTable* to = target.GetMainPieceTable();
+  SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
+                                         FormattingCopyOptions::KeepSourceFormatting);
+  EXPECT_THROW(from->Run(0)->Copy(manager), NotImplemented);
+  EXPECT_EQ(StoryText(*to), u"\r");  // the target is as it was
+  EXPECT_FALSE(target.History().CanUndo());
+  EXPECT_THROW(from->Run(1)->Copy(manager), RichEditException);  // a paragraph mark
 }
 
 }  // namespace
