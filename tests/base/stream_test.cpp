@@ -92,6 +92,8 @@ TEST(Stream, AtomicSaveReplacesOnlyWhenComplete) {
   EXPECT_EQ(ReadFile(name), "new");
   EXPECT_EQ(fs::status(name).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
+      << "a temporary file stayed beside the saved one";
 
   EXPECT_THROW(SaveFileAtomically(folder.Path() / "no" / "such" / "folder.txt", [](Stream&) {}),
                StreamException);

@@ -266,7 +266,7 @@ PSPDFObjectList PSPDFFile::CreateExportList() {
   return list;
 }
 
-std::unique_ptr<PSPDFWriter> PSPDFFile::CreateWriter(ByteStream& stream,
+std::unique_ptr<PSPDFWriter> PSPDFFile::CreateWriter(Stream& stream,
                                                      PSPDFEncryptCustomHelper& helper) {
   return std::make_unique<PSPDFWriter>(stream, helper, *encoder_, compress_streams_,
                                        use_jpeg_compression_, jpeg_quality_);
@@ -276,7 +276,7 @@ void PSPDFFile::EnumerateObjects(PSPDFObjectList& list) {
   for (size_t i = 0; i < list.Count(); ++i) list.GetItem(i)->SetIndex(static_cast<int32_t>(i + 1));
 }
 
-void PSPDFFile::SaveToStream(ByteStream& stream) {
+void PSPDFFile::SaveToStream(Stream& stream) {
   FontList().RemoveUnusedFonts();
   if (signature_options_->Enabled() && signature_options_->Certificate() == nullptr) {
     throw PSPDFException("Signing is on, but no certificate was chosen");
@@ -294,7 +294,7 @@ void PSPDFFile::SaveToStream(ByteStream& stream) {
 void PSPDFFile::SaveToFile(const std::filesystem::path& path) {
   MemoryStream stream;
   SaveToStream(stream);
-  SaveBytesToFile(path, stream.Data());
+  SaveFileAtomically(path, [&stream](Stream& file) { file.Write(stream.Data()); });
 }
 
 }  // namespace qw::pdf

@@ -190,12 +190,12 @@ class PSPDFFile {
   // Writes the whole file in memory, then replaces the target only when that succeeded.
   void SaveToFile(const std::filesystem::path& path);
   // `stream` must be empty at position 0; the signature step reads the file back from it.
-  void SaveToStream(ByteStream& stream);
+  void SaveToStream(Stream& stream);
 
  protected:
   virtual std::unique_ptr<PSPDFEncryptCustomHelper> CreateEncryptHelper();
   virtual PSPDFObjectList CreateExportList();
-  virtual std::unique_ptr<PSPDFWriter> CreateWriter(ByteStream& stream,
+  virtual std::unique_ptr<PSPDFWriter> CreateWriter(Stream& stream,
                                                     PSPDFEncryptCustomHelper& helper);
   virtual void EnumerateObjects(PSPDFObjectList& list);
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "printing/pdf/byte_stream.h"
+#include "base/stream.h"
 
 namespace qw::pdf {
 
@@ -75,7 +75,7 @@ std::string IniFile::ToText() const {
 void IniFile::Save() const {
   const std::string text = ToText();
   std::filesystem::create_directories(path_.parent_path().empty() ? "." : path_.parent_path());
-  SaveBytesToFile(path_, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  SaveFileAtomically(path_, [&text](Stream& stream) { stream.Write(text); });
 }
 
 const IniFile::Section* IniFile::Find(std::string_view section) const {

@@ -173,7 +173,7 @@ void PSPDFSignature::Write(PSPDFWriter& writer) {
   if (!content_.IsValid() || !byte_range_.IsValid()) {
     throw PSPDFException("The signature placeholders were not written");
   }
-  ByteStream& target = writer.Target();
+  Stream& target = writer.Target();
   const int64_t saved = target.Position();
   const int64_t size = target.Size();
   const int64_t c = content_.offset;
@@ -183,30 +183,30 @@ void PSPDFSignature::Write(PSPDFWriter& writer) {
   if (static_cast<int64_t>(range.size()) > byte_range_.length) {
     throw PSPDFException("The file is too large for its signature byte range");
   }
-  target.Seek(byte_range_.offset);
+  target.SetPosition(byte_range_.offset);
   target.Write(range);
 
   std::vector<uint8_t> signed_bytes(static_cast<size_t>(size - l));
-  target.Seek(0);
+  target.SetPosition(0);
   const size_t first = target.Read(std::span(signed_bytes.data(), static_cast<size_t>(c)));
-  target.Seek(c + l);
+  target.SetPosition(c + l);
   const size_t second =
       target.Read(std::span(signed_bytes.data() + c, static_cast<size_t>(size - c - l)));
   if (first + second != signed_bytes.size()) {
-    target.Seek(saved);
+    target.SetPosition(saved);
     throw PSPDFException("The written file could not be read back for signing");
   }
   const std::vector<uint8_t> message = options_.Certificate()->SignDetached(signed_bytes);
   const std::string hex = PDFBytesToHex(message);
   if (static_cast<int64_t>(hex.size()) > l - 2) {
-    target.Seek(saved);
+    target.SetPosition(saved);
     throw PSPDFException("The signature is larger than the room reserved for it");
   }
   // Trailing zero digits after the DER message are ignored by readers.
   std::string buffer = "<" + hex + std::string(static_cast<size_t>(l - 2) - hex.size(), '0') + ">";
-  target.Seek(c);
+  target.SetPosition(c);
   target.Write(buffer);
-  target.Seek(saved);
+  target.SetPosition(saved);
 }
 
 PSPDFSignatureField::PSPDFSignatureField(const PSPDFSignatureOptions& options)

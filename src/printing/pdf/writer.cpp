@@ -43,7 +43,7 @@ std::string_view StreamEncodingFilterName(PSPDFStreamEncoding encoding) {
   return encoding == PSPDFStreamEncoding::DCT ? "/DCTDecode" : "/FlateDecode";
 }
 
-PSPDFWriter::PSPDFWriter(ByteStream& stream, PSPDFEncryptCustomHelper& encrypt_helper,
+PSPDFWriter::PSPDFWriter(Stream& stream, PSPDFEncryptCustomHelper& encrypt_helper,
                          const CodePageEncoder& encoder, bool compress_streams,
                          bool use_jpeg_compression, int32_t jpeg_quality)
     : compress_streams_(compress_streams),

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printing/pdf/byte_stream.h"
+#include "base/stream.h"
 
 namespace qw::pdf {
 
@@ -51,7 +51,7 @@ std::string_view StreamEncodingFilterName(PSPDFStreamEncoding encoding);
 class PSPDFWriter {
  public:
   // Writes the header at once. The file is complete only after Close().
-  PSPDFWriter(ByteStream& stream, PSPDFEncryptCustomHelper& encrypt_helper,
+  PSPDFWriter(Stream& stream, PSPDFEncryptCustomHelper& encrypt_helper,
               const CodePageEncoder& encoder, bool compress_streams, bool use_jpeg_compression,
               int32_t jpeg_quality);
   PSPDFWriter(const PSPDFWriter&) = delete;
@@ -84,7 +84,7 @@ class PSPDFWriter {
 
   PSPDFCustomObject* CurrentObject() const { return current_object_; }
   bool InStream() const { return in_stream_; }
-  ByteStream& Target() { return stream_; }
+  Stream& Target() { return stream_; }
   PSPDFEncryptCustomHelper& EncryptHelper() { return encrypt_helper_; }
   const CodePageEncoder& Encoder() const { return encoder_; }
   bool CompressStreams() const { return compress_streams_; }
@@ -104,7 +104,7 @@ class PSPDFWriter {
   const CodePageEncoder& encoder_;
   int32_t jpeg_quality_;
   std::vector<int64_t> objects_offsets_;
-  ByteStream& stream_;
+  Stream& stream_;
   std::vector<uint8_t> stream_buffer_;  // the current object's stream data
   bool in_stream_ = false;
   bool compress_current_stream_ = false;
