@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <array>
 #include <cerrno>
 #include <system_error>
 
@@ -93,6 +94,23 @@ void SetCurrentRandom(std::shared_ptr<RandomSource> random) {
 SecureRandomSource& CurrentSecureRandom() { return *SecureSlot(); }
 void SetCurrentSecureRandom(std::shared_ptr<SecureRandomSource> random) {
   SecureSlot() = random ? std::move(random) : std::make_shared<SystemSecureRandom>();
+}
+
+std::string NewGuidText(bool braces) {
+  std::array<uint8_t, 16> g{};
+  CurrentSecureRandom().Fill(g);
+  g[6] = static_cast<uint8_t>((g[6] & 0x0F) | 0x40);  // version 4
+  g[8] = static_cast<uint8_t>((g[8] & 0x3F) | 0x80);  // RFC 4122 variant
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string s;
+  if (braces) s += '{';
+  for (size_t i = 0; i < g.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
+    s += kHex[g[i] >> 4];
+    s += kHex[g[i] & 15];
+  }
+  if (braces) s += '}';
+  return s;
 }
 
 }  // namespace qw

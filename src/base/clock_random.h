@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace qw {
 
@@ -83,5 +84,9 @@ RandomSource& CurrentRandom();
 void SetCurrentRandom(std::shared_ptr<RandomSource> random);
 SecureRandomSource& CurrentSecureRandom();
 void SetCurrentSecureRandom(std::shared_ptr<SecureRandomSource> random);
+
+// A random (version 4) GUID from the secure source, as "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in
+// upper case, in braces when asked. Files use it as an id that must not repeat across documents.
+std::string NewGuidText(bool braces);
 
 }  // namespace qw

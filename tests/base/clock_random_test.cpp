@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -43,6 +44,33 @@ TEST(ClockRandom, SecureBytesDiffer) {
     seen.insert(salt);
   }
   EXPECT_EQ(seen.size(), 4u);
+}
+
+class FilledSecureRandom final : public SecureRandomSource {
+ public:
+  explicit FilledSecureRandom(uint8_t value) : value_(value) {}
+  void Fill(std::span<uint8_t> bytes) override { std::fill(bytes.begin(), bytes.end(), value_); }
+
+ private:
+  uint8_t value_;
+};
+
+TEST(ClockRandom, GuidTextCarriesVersionAndVariantOverTheSecureBytes) {
+  struct Case {
+    uint8_t fill;
+    bool braces;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {0x00, false, "00000000-0000-4000-8000-000000000000"},
+      {0xFF, true, "{FFFFFFFF-FFFF-4FFF-BFFF-FFFFFFFFFFFF}"},
+  };
+  for (const Case& c : cases) {
+    SetCurrentSecureRandom(std::make_shared<FilledSecureRandom>(c.fill));
+    EXPECT_EQ(NewGuidText(c.braces), c.expected);
+  }
+  SetCurrentSecureRandom(nullptr);
+  EXPECT_NE(NewGuidText(false), NewGuidText(false));
 }
 
 }  // namespace

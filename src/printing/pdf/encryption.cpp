@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "base/clock_random.h"
 #include "printing/pdf/pdf_text.h"
-#include "printing/pdf/secure_random.h"
 
 namespace qw::pdf {
 
@@ -208,7 +208,7 @@ std::array<uint8_t, 32> PSPDFEncrypt128Helper::CalculateUserKey() const {
   std::copy(d.begin(), d.end(), result.begin());
   // The second half is arbitrary; readers compare only the first 16 bytes.
   std::array<uint8_t, 16> filler{};
-  FillSecureRandom(filler);
+  CurrentSecureRandom().Fill(filler);
   for (size_t i = 0; i < filler.size(); ++i)
     result[16 + i] = static_cast<uint8_t>(filler[i] % 200 + 32);
   return result;

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/clock_random.h"
 #include "base/utf.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/pdf_text.h"
-#include "printing/pdf/secure_random.h"
 
 namespace qw::pdf {
 
