@@ -1,7 +1,6 @@
 #include "spelling/text/text_utils.h"
 
 #include <unicode/uchar.h>
-#include <unicode/ucnv.h>
 
 #include <algorithm>
 #include <array>
@@ -9,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
+#include "base/code_page.h"
 #include "base/utf.h"
 
 namespace qw {
@@ -42,35 +41,6 @@ constexpr std::array<CharsetRow, 18> kCharsets = {{
     {"ISCII-DEVANAGARI", 57002},
 }};
 
-// ICU converter name of a Windows code page number.
-std::string ConverterName(uint32_t code_page) {
-  if (code_page == 0) code_page = kDefaultAnsiCodePage;
-  if (code_page == 65001) return "UTF-8";
-  if (code_page == 1200) return "UTF-16LE";
-  if (code_page == 1201) return "UTF-16BE";
-  if (code_page >= 28591 && code_page <= 28605) return "ISO-8859-" + std::to_string(code_page - 28590);
-  if (code_page == 20866) return "KOI8-R";
-  if (code_page == 21866) return "KOI8-U";
-  if (code_page == 57002) return "x-iscii-de";
-  if (code_page >= 1250 && code_page <= 1258) return "windows-" + std::to_string(code_page);
-  return "ibm-" + std::to_string(code_page);
-}
-
-struct ConverterCloser {
-  void operator()(UConverter* c) const { ucnv_close(c); }
-};
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
-
-ConverterPtr OpenConverter(uint32_t code_page) {
-  UErrorCode status = U_ZERO_ERROR;
-  ConverterPtr converter(ucnv_open(ConverterName(code_page).c_str(), &status));
-  if (U_FAILURE(status) || !converter) {
-    status = U_ZERO_ERROR;
-    converter.reset(ucnv_open(ConverterName(kDefaultAnsiCodePage).c_str(), &status));
-  }
-  return converter;
-}
-
 // Languages whose linguistic casing maps i to dotted capital I and dotless i to I.
 bool IsTurkic(int32_t language) { return language == 1055 || language == 1068; }
 
@@ -91,49 +61,29 @@ uint32_t CodePageOfCharsetName(std::u16string_view name) {
   return 0;
 }
 
-std::u16string DecodeCodePage(std::span<const uint8_t> bytes, uint32_t code_page) {
+std::u16string DecodeText(std::span<const uint8_t> bytes, uint32_t code_page) {
   if (bytes.empty()) return {};
-  if (code_page == 65001) {
-    return Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  }
-  if (code_page == 28591) {  // the first pass of every affix file: worth a fast path
+  if (code_page == kCodePageLatin1) {  // the first pass of every affix file: worth a fast path
     return std::u16string(bytes.begin(), bytes.end());
   }
-  ConverterPtr converter = OpenConverter(code_page);
-  if (!converter) return std::u16string(bytes.begin(), bytes.end());
-  std::u16string out(bytes.size() * 2 + 2, u'\0');
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = ucnv_toUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()),
-                                 reinterpret_cast<const char*>(bytes.data()),
-                                 static_cast<int32_t>(bytes.size()), &status);
-  if (U_FAILURE(status)) return {};
-  out.resize(static_cast<size_t>(length));
-  return out;
+  const int32_t page = code_page == 0 ? SystemAnsiCodePage() : static_cast<int32_t>(code_page);
+  DecodedText decoded = DecodeCodePage(page, bytes);
+  if (decoded.supported) return std::move(decoded.text);
+  return DecodeCodePage(SystemAnsiCodePage(), bytes).text;
 }
 
-std::vector<uint8_t> EncodeCodePage(std::u16string_view text, uint32_t code_page) {
-  if (text.empty()) return {};
-  if (code_page == 65001) {
-    std::string utf8 = Utf16ToUtf8(text);
-    return std::vector<uint8_t>(utf8.begin(), utf8.end());
-  }
-  ConverterPtr converter = OpenConverter(code_page);
-  if (!converter) return {};
-  std::vector<uint8_t> out(text.size() * 4 + 4);
-  UErrorCode status = U_ZERO_ERROR;
-  int32_t length = ucnv_fromUChars(converter.get(), reinterpret_cast<char*>(out.data()),
-                                   static_cast<int32_t>(out.size()), text.data(),
-                                   static_cast<int32_t>(text.size()), &status);
-  if (U_FAILURE(status)) return {};
-  out.resize(static_cast<size_t>(length));
-  return out;
+std::vector<uint8_t> EncodeText(std::u16string_view text, uint32_t code_page) {
+  const int32_t page = code_page == 0 ? SystemAnsiCodePage() : static_cast<int32_t>(code_page);
+  EncodedBytes encoded = EncodeCodePage(page, text);
+  if (encoded.supported) return std::move(encoded.bytes);
+  return EncodeCodePage(SystemAnsiCodePage(), text).bytes;
 }
 
 std::u16string ReadText(std::span<const uint8_t> bytes, uint32_t code_page) {
   if (bytes.size() > 2 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
     bytes = bytes.subspan(3);
   }
-  return DecodeCodePage(bytes, code_page);
+  return DecodeText(bytes, code_page);
 }
 
 std::u16string GetAlphabet(uint32_t code_page, bool keep_case) {
@@ -146,7 +96,7 @@ std::u16string GetAlphabet(uint32_t code_page, bool keep_case) {
     source.push_back(c);
   for (int c = 0xC0; c <= 0xFF; ++c) source.push_back(static_cast<uint8_t>(c));
   // UTF-8 cannot decode the high bytes one by one; its alphabet is that of the ANSI code page.
-  std::u16string decoded = DecodeCodePage(source, code_page == 65001 ? 0 : code_page);
+  std::u16string decoded = DecodeText(source, code_page == kCodePageUtf8 ? 0 : code_page);
   if (!keep_case) ToUpperInPlace(decoded);
   std::u16string alphabet;
   for (char16_t c : decoded) {
@@ -325,7 +275,7 @@ void SpellCheckerStrings::LoadFromBytes(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> SpellCheckerStrings::SaveToBytes() const {
-  return EncodeCodePage(Text(), code_page_);
+  return EncodeText(Text(), code_page_);
 }
 
 bool SpellCheckerStrings::LoadFromFile(const std::string& path) {

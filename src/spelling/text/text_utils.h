@@ -28,14 +28,11 @@ inline constexpr uint32_t kCodePageLatin1 = 28591;
 uint32_t CodePageOfCharsetName(std::string_view name);
 uint32_t CodePageOfCharsetName(std::u16string_view name);
 
-// The code page the "system ANSI code page" (0) stands for when bytes are converted.
-inline constexpr uint32_t kDefaultAnsiCodePage = 1252;
-
-// Decodes bytes of a code page; malformed bytes become U+FFFD. Unknown code pages decode as the
-// default ANSI code page.
-std::u16string DecodeCodePage(std::span<const uint8_t> bytes, uint32_t code_page);
+// Decodes bytes of a code page (0: the system ANSI code page); malformed bytes become U+FFFD.
+// A code page without a converter decodes as the system ANSI code page.
+std::u16string DecodeText(std::span<const uint8_t> bytes, uint32_t code_page);
 // Encodes text in a code page; characters the code page lacks become its substitution byte.
-std::vector<uint8_t> EncodeCodePage(std::u16string_view text, uint32_t code_page);
+std::vector<uint8_t> EncodeText(std::u16string_view text, uint32_t code_page);
 
 // Text of a stream's bytes: a leading UTF-8 byte-order mark is dropped (when more than two bytes
 // are given), the rest is decoded with the code page.

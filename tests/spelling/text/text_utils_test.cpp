@@ -45,11 +45,11 @@ TEST(TextUtils, CharsetNamesAreExact) {
 
 TEST(TextUtils, DecodesCodePages) {
   const uint8_t latin2[] = {0xE8, 0x61};  // "ča" in ISO 8859-2
-  EXPECT_EQ(DecodeCodePage(latin2, 28592), u"\u010Da");
-  EXPECT_EQ(DecodeCodePage(latin2, 28591), u"\u00E8a");
+  EXPECT_EQ(DecodeText(latin2, 28592), u"\u010Da");
+  EXPECT_EQ(DecodeText(latin2, 28591), u"\u00E8a");
   const uint8_t bom_only[] = {0xEF, 0xBB, 0xBF};
   EXPECT_EQ(ReadText(bom_only, 65001), u"");
-  std::vector<uint8_t> encoded = EncodeCodePage(u"\u010Da", 1250);
+  std::vector<uint8_t> encoded = EncodeText(u"\u010Da", 1250);
   EXPECT_EQ(encoded, (std::vector<uint8_t>{0xE8, 0x61}));
 }
 

@@ -1,0 +1,415 @@
+#include "spelling/hunspell/affix_manager.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace qw::hunspell {
+namespace {
+
+// Stems are built in fixed buffers of this many units; an affix whose strip text would not fit
+// (only a hostile file has such strips) is not applied.
+constexpr size_t kStemBufferSize = 512;
+
+// Every character of `subset` equals the one at the same place in `set`, or is ".".
+bool IsLeadingSubset(std::u16string_view subset, std::u16string_view set) {
+  if (subset.size() > set.size()) return false;
+  for (size_t i = 0; i < subset.size(); ++i) {
+    if (subset[i] != set[i] && subset[i] != u'.') return false;
+  }
+  return true;
+}
+
+// The reversed key compared with the word from its last character backwards.
+bool IsTrailingReversedSubset(std::u16string_view reversed_key, std::u16string_view word) {
+  if (reversed_key.size() > word.size()) return false;
+  for (size_t i = 0; i < reversed_key.size(); ++i) {
+    char16_t c = reversed_key[i];
+    if (c != word[word.size() - 1 - i] && c != u'.') return false;
+  }
+  return true;
+}
+
+// A stem built in a fixed buffer.
+class StemBuffer {
+ public:
+  bool Assign(std::u16string_view first, std::u16string_view second) {
+    if (first.size() + second.size() > kStemBufferSize) return false;
+    std::copy(first.begin(), first.end(), data_);
+    std::copy(second.begin(), second.end(), data_ + first.size());
+    length_ = first.size() + second.size();
+    return true;
+  }
+  std::u16string_view View() const { return {data_, length_}; }
+
+ private:
+  char16_t data_[kStemBufferSize];
+  size_t length_ = 0;
+};
+
+}  // namespace
+
+AffixManager::AffixManager(WordStemManager& words)
+    : words_(words),
+      break_table_{u"-", u"^-", u"-$"},
+      compatible_flags_(65536, false),
+      prefix_by_flag_(65536, -1),
+      suffix_by_flag_(65536, -1),
+      prefix_by_key_(65536, -1),
+      suffix_by_key_(65536, -1) {}
+
+AffixManager::~AffixManager() = default;
+
+void AffixManager::SetLanguage(int32_t language) {
+  words_.SetLanguage(language);
+  is_hungarian_ = language == 1038;
+}
+
+void AffixManager::AddAffix(Affix affix) {
+  const bool prefix = affix.is_prefix;
+  if (!prefix) affix.key.assign(affix.append.rbegin(), affix.append.rend());
+  else affix.key = affix.append;
+  std::vector<Affix>& list = prefix ? prefixes_ : suffixes_;
+  std::vector<int32_t>& by_flag = prefix ? prefix_by_flag_ : suffix_by_flag_;
+  int32_t index = static_cast<int32_t>(list.size());
+  affix.next_by_flag = by_flag[affix.flag];
+  by_flag[affix.flag] = index;
+  list.push_back(std::move(affix));
+}
+
+void AffixManager::BuildLookupList(std::vector<Affix>& affixes, std::vector<int32_t>& heads) {
+  // Entries grouped by their key's first character (0 for an empty key), each group sorted by
+  // key; equal keys keep the entry read last first, as the lists always have.
+  std::vector<int32_t> order(affixes.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::reverse(order.begin(), order.end());
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    const std::u16string& ka = affixes[static_cast<size_t>(a)].key;
+    const std::u16string& kb = affixes[static_cast<size_t>(b)].key;
+    char16_t fa = ka.empty() ? 0 : ka[0];
+    char16_t fb = kb.empty() ? 0 : kb[0];
+    if (fa != fb) return fa < fb;
+    if (fa == 0) return false;
+    return ka < kb;
+  });
+  std::fill(heads.begin(), heads.end(), -1);
+  for (size_t i = 0; i < order.size();) {
+    const std::u16string& first_key = affixes[static_cast<size_t>(order[i])].key;
+    char16_t c = first_key.empty() ? 0 : first_key[0];
+    size_t end = i;
+    while (end < order.size()) {
+      const std::u16string& key = affixes[static_cast<size_t>(order[end])].key;
+      if ((key.empty() ? 0 : key[0]) != c) break;
+      ++end;
+    }
+    heads[c] = order[i];
+    for (size_t j = i; j < end; ++j) {
+      Affix& entry = affixes[static_cast<size_t>(order[j])];
+      entry.next = j + 1 < end ? order[j + 1] : -1;
+      entry.next_similar = -1;
+      entry.next_different = -1;
+    }
+    if (c != 0) {
+      // next_different: the first later entry the key is not a leading subset of; next_similar:
+      // the next entry when the key is a leading subset of its key.
+      for (size_t j = i; j < end; ++j) {
+        Affix& entry = affixes[static_cast<size_t>(order[j])];
+        size_t k = j + 1;
+        while (k < end && IsLeadingSubset(entry.key, affixes[static_cast<size_t>(order[k])].key)) ++k;
+        entry.next_different = k < end ? order[k] : -1;
+        if (j + 1 < end && IsLeadingSubset(entry.key, affixes[static_cast<size_t>(order[j + 1])].key))
+          entry.next_similar = order[j + 1];
+      }
+      for (size_t j = i; j < end; ++j) {
+        const Affix& entry = affixes[static_cast<size_t>(order[j])];
+        size_t k = j + 1;
+        int32_t last = -1;
+        while (k < end && IsLeadingSubset(entry.key, affixes[static_cast<size_t>(order[k])].key)) {
+          last = order[k];
+          ++k;
+        }
+        if (last >= 0) affixes[static_cast<size_t>(last)].next_different = -1;
+      }
+    }
+    i = end;
+  }
+}
+
+void AffixManager::BuildLookup() {
+  auto mark = [this](Affix& affix) {
+    auto has = [&](Flag flag) { return affix.HasContinuation(flag); };
+    if (has(compound_middle_)) affix.options |= kAoCompoundMiddle;
+    if (has(compound_end_)) affix.options |= kAoCompoundEnd;
+    if (has(in_compound_only_)) affix.options |= kAoInCompoundOnly;
+    if (has(need_affix_)) affix.options |= kAoNeedAffix;
+    if (has(compound_forbid_)) affix.options |= kAoCompoundForbid;
+    if (has(compound_permit_)) affix.options |= kAoCompoundPermit;
+    if (has(circumfix_)) affix.options |= kAoCircumfix;
+  };
+  for (Affix& affix : prefixes_) mark(affix);
+  for (Affix& affix : suffixes_) mark(affix);
+  BuildLookupList(prefixes_, prefix_by_key_);
+  BuildLookupList(suffixes_, suffix_by_key_);
+}
+
+void AffixManager::UpdateWordStemOptions() {
+  struct Mark {
+    Flag flag;
+    uint16_t option;
+  };
+  const Mark marks[] = {{need_affix_, kWsoNeedAffix},         {no_suggest_, kWsoNoSuggest},
+                        {compound_flag_, kWsoCompound},       {compound_begin_, kWsoCompoundBegin},
+                        {compound_middle_, kWsoCompoundMiddle}, {compound_end_, kWsoCompoundEnd},
+                        {compound_root_, kWsoCompoundRoot},   {in_compound_only_, kWsoInCompoundOnly},
+                        {keep_case_, kWsoKeepCase}};
+  for (WordStem& stem : words_.MutableStems()) {
+    FlagSpan flags = words_.Flags(stem);
+    if (flags.empty()) continue;
+    for (const Mark& mark : marks) {
+      if (mark.flag != 0 && ContainsFlag(flags, mark.flag)) stem.options |= mark.option;
+    }
+  }
+}
+
+bool AffixManager::MatchCondition(const Affix& affix, std::u16string_view stem) const {
+  const std::u16string& condition = affix.condition;
+  size_t consumed = 0;
+  for (size_t pos = 0; pos < condition.size(); ++consumed) {
+    if (consumed >= stem.size()) return false;
+    char16_t c = affix.is_prefix ? stem[consumed] : stem[stem.size() - 1 - consumed];
+    char16_t element = condition[pos];
+    if (element == u'[') {
+      size_t close = condition.find(u']', pos + 1);
+      if (close == std::u16string::npos) close = condition.size();
+      size_t start = pos + 1;
+      bool negated = start < close && condition[start] == u'^';
+      if (negated) ++start;
+      bool found = std::u16string_view(condition).substr(start, close - start).find(c) !=
+                   std::u16string_view::npos;
+      if (found == negated) return false;
+      pos = close + 1;
+    } else {
+      if (element != u'.' && element != c) return false;
+      ++pos;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// The word length test of an entry: the stem keeps at least one character of the word (none
+// with FULLSTRIP) and is long enough for the condition.
+bool LengthFits(const Affix& affix, size_t word_length, bool full_strip) {
+  if (word_length < affix.append.size()) return false;
+  size_t rest = word_length - affix.append.size();
+  if (rest == 0 && !full_strip) return false;
+  return rest + affix.strip.size() >= static_cast<size_t>(affix.condition_length);
+}
+
+}  // namespace
+
+const WordStem* AffixManager::PrefixCheckWord(const Affix& prefix, std::u16string_view word,
+                                              CheckState& state, CompoundWordPart part,
+                                              Flag compound_flag) const {
+  if (!LengthFits(prefix, word.size(), full_strip_)) return nullptr;
+  StemBuffer buffer;
+  if (!buffer.Assign(prefix.strip, word.substr(prefix.append.size()))) return nullptr;
+  std::u16string_view stem = buffer.View();
+  if (!MatchCondition(prefix, stem)) return nullptr;
+  for (const WordStem* he = words_.Lookup(stem); he; he = words_.Homonym(*he)) {
+    if (words_.HasFlag(*he, prefix.flag) && !prefix.NeedAffix() &&
+        (compound_flag == 0 || words_.HasFlag(*he, compound_flag) || prefix.HasContinuation(compound_flag)))
+      return he;
+  }
+  if (prefix.PrefixSuffixUnion()) {
+    return ProcessSuffixCheck(stem, kAoPrefixSuffixUnion, &prefix, state, 0, compound_flag, part);
+  }
+  return nullptr;
+}
+
+const WordStem* AffixManager::ProcessPrefixCheck(std::u16string_view word, CheckState& state,
+                                                 CompoundWordPart part, Flag compound_flag) const {
+  state.prefix = nullptr;
+  state.saved_suffix_append = {};
+  auto attempt = [&](const Affix& prefix) -> const WordStem* {
+    if (!prefix.CanUseInSimpleWordsOrIsFogemorpheme(part) || !prefix.CanUseInTheMiddleOfCompoundWords(part))
+      return nullptr;
+    const WordStem* found = PrefixCheckWord(prefix, word, state, part, compound_flag);
+    if (found) state.prefix = &prefix;
+    return found;
+  };
+  for (int32_t i = prefix_by_key_[0]; i >= 0; i = prefixes_[static_cast<size_t>(i)].next) {
+    if (const WordStem* found = attempt(prefixes_[static_cast<size_t>(i)])) return found;
+  }
+  if (word.empty()) return nullptr;
+  for (int32_t i = prefix_by_key_[word[0]]; i >= 0;) {
+    const Affix& prefix = prefixes_[static_cast<size_t>(i)];
+    if (IsLeadingSubset(prefix.key, word)) {
+      if (const WordStem* found = attempt(prefix)) return found;
+      i = prefix.next_similar;
+    } else {
+      i = prefix.next_different;
+    }
+  }
+  return nullptr;
+}
+
+const WordStem* AffixManager::SuffixCheckWord(const Affix& suffix, std::u16string_view word,
+                                              uint16_t options, const Affix* prefix,
+                                              Flag compatible_flag, Flag compound_flag,
+                                              Flag incompatible_flag) const {
+  const bool cross = (options & kAoPrefixSuffixUnion) != 0;
+  if (cross && (!suffix.PrefixSuffixUnion() || prefix == nullptr)) return nullptr;
+  if (!LengthFits(suffix, word.size(), full_strip_)) return nullptr;
+  StemBuffer buffer;
+  if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip)) return nullptr;
+  std::u16string_view stem = buffer.View();
+  if (!MatchCondition(suffix, stem)) return nullptr;
+  for (const WordStem* he = words_.Lookup(stem); he; he = words_.Homonym(*he)) {
+    if (!(words_.HasFlag(*he, suffix.flag) || (prefix && prefix->HasContinuation(suffix.flag)))) continue;
+    if (cross && !(words_.HasFlag(*he, prefix->flag) || suffix.HasContinuation(prefix->flag))) continue;
+    if (compatible_flag != 0 && !suffix.HasContinuation(compatible_flag)) continue;
+    if (incompatible_flag != 0 && words_.HasFlag(*he, incompatible_flag)) continue;
+    if (compound_flag != 0 && !words_.HasFlag(*he, compound_flag) && !suffix.HasContinuation(compound_flag))
+      continue;
+    return he;
+  }
+  return nullptr;
+}
+
+const WordStem* AffixManager::ProcessSuffixCheck(std::u16string_view word, uint16_t options,
+                                                 const Affix* prefix, CheckState& state,
+                                                 Flag compatible_flag, Flag compound_flag,
+                                                 CompoundWordPart part) const {
+  const Flag excluded = part == CompoundWordPart::None ? in_compound_only_ : 0;
+  auto attempt = [&](const Affix& suffix, bool from_tree) -> const WordStem* {
+    if (compatible_flag != 0 && suffix.continuation.empty()) return nullptr;
+    if (!suffix.CanUseInTheMiddleOfCompoundWords(part)) return nullptr;
+    if (circumfix_ != 0 && suffix.Circumfix() != (prefix != nullptr && prefix->Circumfix())) return nullptr;
+    if (!suffix.CanUseInSimpleWordsOrIsFogemorpheme(part)) return nullptr;
+    if (!(compatible_flag != 0 || !suffix.NeedAffix() || (prefix != nullptr && !prefix->NeedAffix())))
+      return nullptr;
+    const WordStem* found =
+        SuffixCheckWord(suffix, word, options, prefix, compatible_flag, compound_flag, excluded);
+    if (!found) return nullptr;
+    state.suffix = &suffix;
+    if (from_tree) {
+      state.saved_suffix_flag = suffix.flag;
+      if (suffix.continuation.empty()) state.saved_suffix_append = suffix.key;
+    }
+    return found;
+  };
+  for (int32_t i = suffix_by_key_[0]; i >= 0; i = suffixes_[static_cast<size_t>(i)].next) {
+    if (const WordStem* found = attempt(suffixes_[static_cast<size_t>(i)], false)) return found;
+  }
+  if (word.empty()) return nullptr;
+  for (int32_t i = suffix_by_key_[word.back()]; i >= 0;) {
+    const Affix& suffix = suffixes_[static_cast<size_t>(i)];
+    if (IsTrailingReversedSubset(suffix.key, word)) {
+      if (const WordStem* found = attempt(suffix, true)) return found;
+      i = suffix.next_similar;
+    } else {
+      i = suffix.next_different;
+    }
+  }
+  return nullptr;
+}
+
+const WordStem* AffixManager::SuffixTwoCheck(const Affix& suffix, std::u16string_view word,
+                                             uint16_t options, const Affix* prefix,
+                                             CheckState& state, Flag compound_flag) const {
+  if ((options & kAoPrefixSuffixUnion) != 0 && !suffix.PrefixSuffixUnion()) return nullptr;
+  if (!LengthFits(suffix, word.size(), full_strip_)) return nullptr;
+  StemBuffer buffer;
+  if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip)) return nullptr;
+  std::u16string_view stem = buffer.View();
+  if (!MatchCondition(suffix, stem)) return nullptr;
+  if (prefix != nullptr && suffix.HasContinuation(prefix->flag)) {
+    return ProcessSuffixCheck(stem, 0, nullptr, state, suffix.flag, compound_flag, CompoundWordPart::None);
+  }
+  if (prefix != nullptr) {
+    return ProcessSuffixCheck(stem, options, prefix, state, suffix.flag, compound_flag, CompoundWordPart::None);
+  }
+  return ProcessSuffixCheck(stem, 0, nullptr, state, suffix.flag, compound_flag, CompoundWordPart::None);
+}
+
+const WordStem* AffixManager::ProcessTwoSuffixCheck(std::u16string_view word, uint16_t options,
+                                                    const Affix* prefix, CheckState& state,
+                                                    Flag compound_flag) const {
+  for (int32_t i = suffix_by_key_[0]; i >= 0; i = suffixes_[static_cast<size_t>(i)].next) {
+    const Affix& suffix = suffixes_[static_cast<size_t>(i)];
+    if (!compatible_flags_[suffix.flag]) continue;
+    if (const WordStem* found = SuffixTwoCheck(suffix, word, options, prefix, state, compound_flag))
+      return found;
+  }
+  if (word.empty()) return nullptr;
+  for (int32_t i = suffix_by_key_[word.back()]; i >= 0;) {
+    const Affix& suffix = suffixes_[static_cast<size_t>(i)];
+    if (IsTrailingReversedSubset(suffix.key, word)) {
+      if (compatible_flags_[suffix.flag]) {
+        if (const WordStem* found = SuffixTwoCheck(suffix, word, options, prefix, state, compound_flag)) {
+          state.saved_suffix_flag = suffix.flag;
+          if (suffix.continuation.empty()) state.saved_suffix_append = suffix.key;
+          return found;
+        }
+      }
+      i = suffix.next_similar;
+    } else {
+      i = suffix.next_different;
+    }
+  }
+  return nullptr;
+}
+
+const WordStem* AffixManager::PrefixTwoSuffixCheck(const Affix& prefix, std::u16string_view word,
+                                                   CheckState& state, CompoundWordPart part,
+                                                   Flag compound_flag) const {
+  if (!LengthFits(prefix, word.size(), full_strip_)) return nullptr;
+  StemBuffer buffer;
+  if (!buffer.Assign(prefix.strip, word.substr(prefix.append.size()))) return nullptr;
+  std::u16string_view stem = buffer.View();
+  if (!MatchCondition(prefix, stem)) return nullptr;
+  if (!prefix.PrefixSuffixUnion() || part == CompoundWordPart::First) return nullptr;
+  return ProcessTwoSuffixCheck(stem, kAoPrefixSuffixUnion, &prefix, state, compound_flag);
+}
+
+const WordStem* AffixManager::ProcessPrefixWithSuffixesCheck(std::u16string_view word,
+                                                             CheckState& state,
+                                                             CompoundWordPart part,
+                                                             Flag compound_flag) const {
+  state.prefix = nullptr;
+  state.saved_suffix_append = {};
+  for (int32_t i = prefix_by_key_[0]; i >= 0; i = prefixes_[static_cast<size_t>(i)].next) {
+    if (const WordStem* found =
+            PrefixTwoSuffixCheck(prefixes_[static_cast<size_t>(i)], word, state, part, compound_flag))
+      return found;
+  }
+  if (word.empty()) return nullptr;
+  for (int32_t i = prefix_by_key_[word[0]]; i >= 0;) {
+    const Affix& prefix = prefixes_[static_cast<size_t>(i)];
+    if (IsLeadingSubset(prefix.key, word)) {
+      if (const WordStem* found = PrefixTwoSuffixCheck(prefix, word, state, part, compound_flag)) {
+        state.prefix = &prefix;
+        return found;
+      }
+      i = prefix.next_similar;
+    } else {
+      i = prefix.next_different;
+    }
+  }
+  return nullptr;
+}
+
+const WordStem* AffixManager::AffixCheck(std::u16string_view word, CheckState& state,
+                                         Flag compound_flag, CompoundWordPart part) const {
+  if (const WordStem* found = ProcessPrefixCheck(word, state, part, compound_flag)) return found;
+  const WordStem* found = ProcessSuffixCheck(word, 0, nullptr, state, 0, compound_flag, part);
+  if (!compatible_flags_exist_) return found;
+  state.suffix = nullptr;
+  state.prefix = nullptr;
+  if (found) return found;
+  if ((found = ProcessTwoSuffixCheck(word, 0, nullptr, state, compound_flag))) return found;
+  return ProcessPrefixWithSuffixesCheck(word, state, CompoundWordPart::None, compound_flag);
+}
+
+}  // namespace qw::hunspell

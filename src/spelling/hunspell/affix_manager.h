@@ -1,0 +1,286 @@
+// The rules of a Hunspell affix file (.aff): the reader of its keywords and blocks, the affix
+// entries with their lookup structures, and the affix and compound checks.
+//
+// After Load the manager is only read. Everything a check writes (the affixes it took, the last
+// suffix for the Hungarian syllable rules) lives in a CheckState that the caller owns, so one
+// manager serves checks on several threads at once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "spelling/hunspell/affix_tables.h"
+#include "spelling/hunspell/hunspell_words.h"
+
+namespace qw::hunspell {
+
+enum class CompoundWordPart : uint8_t { None, First, Last, Other };
+
+enum AffixOption : uint16_t {
+  kAoPrefixSuffixUnion = 1 << 0,
+  kAoAffixFlagAliasTable = 1 << 1,
+  kAoAffixMorphologyTable = 1 << 2,
+  kAoCompoundMiddle = 1 << 3,
+  kAoCompoundEnd = 1 << 4,
+  kAoInCompoundOnly = 1 << 5,
+  kAoNeedAffix = 1 << 6,
+  kAoCompoundForbid = 1 << 7,
+  kAoCompoundPermit = 1 << 8,
+  kAoCircumfix = 1 << 9,
+};
+
+// One prefix or suffix entry.
+struct Affix {
+  bool is_prefix = true;
+  Flag flag = 0;
+  uint16_t options = 0;
+  std::u16string append;  // text added to the stem
+  std::u16string key;     // the lookup key: the append text, reversed for a suffix
+  std::u16string strip;   // text removed from the stem
+  std::u16string condition;  // as stored: reversed (groups in reading order) for a suffix
+  int32_t condition_length = 0;  // number of condition elements
+  std::vector<Flag> continuation;  // sorted continuation flags
+  std::u16string morphology;
+  int32_t next = -1;
+  int32_t next_similar = -1;
+  int32_t next_different = -1;
+  int32_t next_by_flag = -1;
+
+  bool Has(uint16_t option) const { return (options & option) != 0; }
+  bool PrefixSuffixUnion() const { return Has(kAoPrefixSuffixUnion); }
+  bool NeedAffix() const { return Has(kAoNeedAffix); }
+  bool InCompoundOnly() const { return Has(kAoInCompoundOnly); }
+  bool Circumfix() const { return Has(kAoCircumfix); }
+  bool CompoundForbid() const { return Has(kAoCompoundForbid); }
+  bool CompoundEnd() const { return Has(kAoCompoundEnd); }
+  bool CompoundMiddle() const { return Has(kAoCompoundMiddle); }
+  bool CompoundPermit() const { return Has(kAoCompoundPermit); }
+  // Whether the continuation flags contain `flag` (false for flag 0).
+  bool HasContinuation(Flag flag) const { return flag != 0 && ContainsFlag(continuation, flag); }
+  bool CanUseInCompoundPart(CompoundWordPart part) const {
+    return is_prefix ? part != CompoundWordPart::Last : part != CompoundWordPart::First;
+  }
+  bool CanUseInSimpleWordsOrIsFogemorpheme(CompoundWordPart part) const {
+    return !(part == CompoundWordPart::None && InCompoundOnly());
+  }
+  bool CanUseInTheMiddleOfCompoundWords(CompoundWordPart part) const {
+    return CanUseInCompoundPart(part) || CompoundPermit();
+  }
+};
+
+// What one check writes: the affixes it took and the suffix that completed the last successful
+// suffix-side check.
+struct CheckState {
+  const Affix* prefix = nullptr;
+  const Affix* suffix = nullptr;
+  Flag saved_suffix_flag = 0;
+  std::u16string_view saved_suffix_append;
+};
+
+// One form made by ExpandWordStem.
+struct GuessWord {
+  std::u16string word;
+  std::u16string orig;  // for a form made from the "ph:" text: the form it stands for
+  bool has_orig = false;
+  bool allow = false;   // made by an affix that allows cross products
+};
+
+class AffixManager {
+ public:
+  explicit AffixManager(WordStemManager& words);
+  ~AffixManager();
+  AffixManager(const AffixManager&) = delete;
+  AffixManager& operator=(const AffixManager&) = delete;
+
+  // Reads the affix file; false when any keyword or block had wrong data (Error() tells which).
+  bool Load(std::span<const uint8_t> bytes);
+  const std::optional<ReadError>& Error() const { return error_; }
+  // Marks every word stem with the options its flags give (after the word file is loaded).
+  void UpdateWordStemOptions();
+
+  // Affix checks: the dictionary entry found, or none.
+  const WordStem* AffixCheck(std::u16string_view word, CheckState& state, Flag compound_flag,
+                             CompoundWordPart part) const;
+  const WordStem* ProcessPrefixCheck(std::u16string_view word, CheckState& state,
+                                     CompoundWordPart part, Flag compound_flag) const;
+  const WordStem* ProcessSuffixCheck(std::u16string_view word, uint16_t options,
+                                     const Affix* prefix, CheckState& state, Flag compatible_flag,
+                                     Flag compound_flag, CompoundWordPart part) const;
+  const WordStem* ProcessTwoSuffixCheck(std::u16string_view word, uint16_t options,
+                                        const Affix* prefix, CheckState& state,
+                                        Flag compound_flag) const;
+  const WordStem* ProcessPrefixWithSuffixesCheck(std::u16string_view word, CheckState& state,
+                                                 CompoundWordPart part, Flag compound_flag) const;
+  const WordStem* Lookup(std::u16string_view word) const { return words_.Lookup(word); }
+  bool IsForbiddenOrNoSuggestWord(const WordStem* stem, bool suggest) const {
+    return stem != nullptr && (stem->Forbidden() || (suggest && stem->NoSuggest()));
+  }
+
+  // A compound list of word parts for compound rules.
+  struct CompoundWords;
+  bool IsCompoundWordsAvailable() const {
+    return compound_flag_ != 0 || compound_begin_ != 0 || !compound_rules_.empty();
+  }
+  const WordStem* CompoundCheck(std::u16string_view word, int32_t word_part_index,
+                                int32_t syllable_count, int32_t word_part_max_count,
+                                int32_t word_index, CompoundWords* words, bool hungarian_move_rule,
+                                bool suggest) const;
+
+  // Forms of a dictionary entry made with its affixes, for n-gram suggestions; at most max_count.
+  void ExpandWordStem(std::vector<GuessWord>& out, size_t max_count, std::u16string_view root,
+                      FlagSpan flags, std::u16string_view bad, std::u16string_view phonetic) const;
+  // The word with an affix applied, or nothing.
+  std::optional<std::u16string> GetWordWithAffix(const Affix& affix, std::u16string_view word) const;
+
+  const WordStemManager& Words() const { return words_; }
+  AffixFlagMode FlagMode() const { return words_.FlagMode(); }
+  uint32_t CodePage() const { return words_.CodePage(); }
+  bool ComplexPrefixes() const { return words_.ComplexPrefixes(); }
+  Flag ForbiddenWordFlag() const { return words_.ForbiddenWordFlag(); }
+  const std::u16string& IgnoredChars() const { return words_.IgnoredChars(); }
+  int32_t Language() const { return words_.Language(); }
+  void SetLanguage(int32_t language);
+  bool IsHungarian() const { return is_hungarian_; }
+
+  const ConvertTable& InputConvertTable() const { return input_convert_; }
+  const ConvertTable& OutputConvertTable() const { return output_convert_; }
+  const std::vector<ReplaceEntry>& ReplaceTable() const { return replace_table_; }
+  const std::vector<std::u16string>& MapTable() const { return map_table_; }
+  const std::vector<std::u16string>& BreakTable() const { return break_table_; }
+  const PhoneTable& Phone() const { return phone_table_; }
+  const std::u16string& TryChars() const { return try_chars_; }
+  const std::u16string& KeyboardString() const { return keyboard_string_; }
+  const std::u16string& WordChars() const { return word_chars_; }
+  bool HasWordChars() const { return has_word_chars_; }
+  const std::u16string& Version() const { return version_; }
+  int32_t MaxNgramSuggestionCount() const { return max_ngram_suggestions_; }
+  bool NoSplitSuggestions() const { return no_split_suggestions_; }
+  bool SuggestionsWithDots() const { return suggestions_with_dots_; }
+  bool CheckSharps() const { return check_sharps_; }
+  bool FullStrip() const { return full_strip_; }
+  bool CompatibleFlagsExist() const { return compatible_flags_exist_; }
+  Flag KeepCaseFlag() const { return keep_case_; }
+  Flag NoSuggestFlag() const { return no_suggest_; }
+  Flag NeedAffixFlag() const { return need_affix_; }
+  Flag InCompoundOnlyFlag() const { return in_compound_only_; }
+  Flag CompoundFlag() const { return compound_flag_; }
+  Flag CompoundBeginFlag() const { return compound_begin_; }
+  Flag CompoundMiddleFlag() const { return compound_middle_; }
+  Flag CompoundEndFlag() const { return compound_end_; }
+  Flag CircumfixFlag() const { return circumfix_; }
+  int32_t CompoundPartMin() const { return compound_part_min_; }
+  int32_t CompoundWordMax() const { return compound_word_max_; }
+  const std::vector<CompoundRule>& CompoundRules() const { return compound_rules_; }
+  const std::vector<CompoundPattern>& CompoundPatterns() const { return compound_patterns_; }
+  const std::vector<Affix>& Prefixes() const { return prefixes_; }
+  const std::vector<Affix>& Suffixes() const { return suffixes_; }
+
+ private:
+  class Reader;
+  friend class Reader;
+
+  void AddAffix(Affix affix);
+  void BuildLookup();
+  void BuildLookupList(std::vector<Affix>& affixes, std::vector<int32_t>& heads);
+
+  bool MatchCondition(const Affix& affix, std::u16string_view stem) const;
+  const WordStem* PrefixCheckWord(const Affix& prefix, std::u16string_view word, CheckState& state,
+                                  CompoundWordPart part, Flag compound_flag) const;
+  const WordStem* SuffixCheckWord(const Affix& suffix, std::u16string_view word, uint16_t options,
+                                  const Affix* prefix, Flag compatible_flag, Flag compound_flag,
+                                  Flag incompatible_flag) const;
+  const WordStem* SuffixTwoCheck(const Affix& suffix, std::u16string_view word, uint16_t options,
+                                 const Affix* prefix, CheckState& state, Flag compound_flag) const;
+  const WordStem* PrefixTwoSuffixCheck(const Affix& prefix, std::u16string_view word,
+                                       CheckState& state, CompoundWordPart part,
+                                       Flag compound_flag) const;
+
+  // Compound helpers.
+  int32_t GetSyllableCount(std::u16string_view word) const;
+  bool IsWordCountAllowed(int32_t parts, int32_t syllables) const;
+  bool IsTripleAt(std::u16string_view word, size_t i) const;
+  bool IsJointUpperCaseExistAndForbid(std::u16string_view word, size_t i) const;
+  bool IsForbiddenByCheckCompoundPattern(std::u16string_view word, size_t i, const WordStem* first,
+                                         const WordStem* second) const;
+  bool IsSimpleWordWithReplacedCharacters(std::u16string_view word) const;
+  bool IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t word_count,
+                                   const WordStem* stem, CompoundWords* default_words,
+                                   bool is_first_part) const;
+  const WordStem* CompoundCheckImpl(std::u16string_view word, int32_t word_part_index,
+                                    int32_t syllable_count, int32_t word_part_max_count,
+                                    int32_t word_index, CompoundWords* words,
+                                    bool hungarian_move_rule, bool suggest, int32_t depth) const;
+
+  WordStemManager& words_;
+  std::optional<ReadError> error_;
+
+  std::vector<std::u16string> break_table_;
+  bool check_compound_case_ = false;
+  bool check_compound_dup_ = false;
+  std::vector<CompoundPattern> compound_patterns_;
+  bool compound_patterns_simplified_ = false;
+  bool check_compound_rep_ = false;
+  bool check_compound_triple_ = false;
+  bool check_sharps_ = false;
+  Flag circumfix_ = 0;
+  std::vector<bool> compatible_flags_;
+  bool compatible_flags_exist_ = false;
+  Flag compound_begin_ = 0;
+  Flag compound_end_ = 0;
+  Flag compound_flag_ = 0;
+  Flag compound_forbid_ = 0;
+  Flag compound_middle_ = 0;
+  int32_t compound_part_min_ = -1;
+  Flag compound_permit_ = 0;
+  Flag compound_root_ = 0;
+  std::vector<CompoundRule> compound_rules_;
+  std::u16string compound_vowels_;
+  int32_t compound_word_max_ = -1;
+  std::vector<uint8_t> existent_affix_flags_;
+  bool full_strip_ = false;
+  ConvertTable input_convert_;
+  bool is_hungarian_ = false;
+  Flag keep_case_ = 0;
+  std::u16string keyboard_string_;
+  bool has_keyboard_string_ = false;
+  Flag lemma_present_ = 0;
+  std::vector<std::u16string> map_table_;
+  int32_t max_compound_syllable_ = 0;
+  int32_t max_ngram_suggestions_ = -1;
+  Flag need_affix_ = 0;
+  bool no_split_suggestions_ = false;
+  Flag no_suggest_ = 0;
+  Flag in_compound_only_ = 0;
+  ConvertTable output_convert_;
+  PhoneTable phone_table_;
+  std::vector<ReplaceEntry> replace_table_;
+  bool simplified_triple_ = false;
+  Flag substandard_ = 0;
+  bool suggestions_with_dots_ = false;
+  std::u16string syllable_num_;
+  bool has_syllable_num_ = false;
+  std::u16string try_chars_;
+  bool has_try_chars_ = false;
+  std::u16string version_;
+  std::u16string word_chars_;
+  bool has_word_chars_ = false;
+  bool has_compound_vowels_ = false;
+
+  std::vector<Affix> prefixes_;
+  std::vector<Affix> suffixes_;
+  // Heads indexed by flag (chains through next_by_flag) and by the key's first character (sorted
+  // lists through next, searched through next_similar / next_different); index 0 of the key
+  // heads lists the entries with an empty append text.
+  std::vector<int32_t> prefix_by_flag_;
+  std::vector<int32_t> suffix_by_flag_;
+  std::vector<int32_t> prefix_by_key_;
+  std::vector<int32_t> suffix_by_key_;
+};
+
+}  // namespace qw::hunspell

@@ -1,0 +1,148 @@
+#include "spelling/hunspell/hunspell_dictionary.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+
+#include "base/format.h"
+#include "base/utf.h"
+#include "spelling/dictionaries/suggestions.h"
+
+namespace qw::hunspell {
+namespace {
+
+std::vector<uint8_t> ReadFileBytes(const std::u16string& path) {
+  const std::string utf8 = Utf16ToUtf8(path);
+  std::ifstream in(std::filesystem::path(utf8), std::ios::binary);
+  if (!in) {
+    throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
+                            "Cannot open file \"" + utf8 + "\"");
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    throw std::system_error(std::make_error_code(std::errc::io_error), "Cannot read file \"" + utf8 + "\"");
+  }
+  return bytes;
+}
+
+}  // namespace
+
+HunspellDictionary::HunspellDictionary(ISpellCheckerDictionaryHost* spell_checker)
+    : CustomSpellCheckerDictionary(spell_checker) {}
+
+HunspellDictionary::~HunspellDictionary() { ShutDown(); }
+
+void HunspellDictionary::Assign(const CustomSpellCheckerDictionary& source) {
+  CustomSpellCheckerDictionary::Assign(source);
+  if (const auto* hunspell = dynamic_cast<const HunspellDictionary*>(&source)) {
+    SetDictionaryPath(hunspell->DictionaryPath());
+    SetGrammarPath(hunspell->GrammarPath());
+    ngram_distance_ = hunspell->ngram_distance_;
+    suggestions_lite_mode_ = hunspell->suggestions_lite_mode_;
+  }
+}
+
+void HunspellDictionary::SetDictionaryPath(std::u16string path) {
+  if (path == dictionary_path_) return;
+  Unload();
+  dictionary_path_ = std::move(path);
+}
+
+void HunspellDictionary::SetGrammarPath(std::u16string path) {
+  if (path == grammar_path_) return;
+  Unload();
+  grammar_path_ = std::move(path);
+}
+
+void HunspellDictionary::LoadFromStreams(std::optional<std::vector<uint8_t>> grammar,
+                                         std::optional<std::vector<uint8_t>> dictionary,
+                                         SpellCheckerDictionaryLoadMode mode) {
+  if (!grammar || !dictionary) return;
+  grammar_stream_ = std::move(grammar);
+  dictionary_stream_ = std::move(dictionary);
+  Load(mode);
+  // A stream pair serves one load, even when the dictionary could not start one.
+  grammar_stream_.reset();
+  dictionary_stream_.reset();
+}
+
+void HunspellDictionary::BeginLoad() { loading_from_streams_ = grammar_stream_ && dictionary_stream_; }
+
+void HunspellDictionary::EndLoad() {
+  if (loading_from_streams_) {
+    grammar_stream_.reset();
+    dictionary_stream_.reset();
+  }
+  loading_from_streams_ = false;
+}
+
+std::vector<uint8_t> HunspellDictionary::OpenGrammarStream() const {
+  return grammar_stream_ ? *grammar_stream_ : ReadFileBytes(grammar_path_);
+}
+
+std::vector<uint8_t> HunspellDictionary::OpenDictionaryStream() const {
+  return dictionary_stream_ ? *dictionary_stream_ : ReadFileBytes(dictionary_path_);
+}
+
+bool HunspellDictionary::DoLoad() {
+  last_error_.reset();
+  auto content = std::make_unique<HunspellContent>(static_cast<int32_t>(Language()));
+  const std::vector<uint8_t> grammar = OpenGrammarStream();
+  const std::vector<uint8_t> dictionary = OpenDictionaryStream();
+  if (!content->Load(grammar, dictionary)) {
+    last_error_ = content->Error();
+    return false;
+  }
+  SetCodePage(content->Words().CodePage());
+  SetLanguage(static_cast<uint32_t>(content->Words().Language()));
+  grammar_alphabet_ = content->Affixes().TryChars();
+  complex_prefixes_ = content->Affixes().ComplexPrefixes();
+  // Readers look at the content only once Loaded() is set; the lock keeps the hand-over clean
+  // even for a reader that does not.
+  std::unique_lock lock(ContentMutex());
+  content_ = std::move(content);
+  return true;
+}
+
+bool HunspellDictionary::DoUnload() {
+  FreeContent();
+  return true;
+}
+
+void HunspellDictionary::FreeContent() { content_.reset(); }
+
+bool HunspellDictionary::DoHasWord(std::u16string_view word) {
+  if (!Loaded() || !content_) return false;
+  return content_->HasWord(word);
+}
+
+std::unique_ptr<SpellCheckerSuggestionBuilder> HunspellDictionary::CreateSuggestionBuilder() {
+  return std::make_unique<NearMissStrategy>(*this);
+}
+
+std::u16string HunspellDictionary::GetDisplayName() const {
+  std::u16string name = CustomSpellCheckerDictionary::GetDisplayName();
+  const std::u16string file = Utf8ToUtf16(std::filesystem::path(Utf16ToUtf8(dictionary_path_)).filename().string());
+  if (file.empty()) return name;
+  return name + u" (" + file + u")";
+}
+
+void HunspellDictionary::AppendMeaningfulCharacters(std::u16string& chars) const {
+  if (!Loaded() || !content_ || !content_->Affixes().HasWordChars()) return;
+  for (char16_t c : content_->Affixes().WordChars()) {
+    if (chars.find(c) == std::u16string::npos) chars.push_back(c);
+  }
+}
+
+void RegisterHunspellDictionaryType() {
+  RegisterSpellCheckerDictionaryType(SpellCheckerDictionaryType{
+      HunspellDictionary::kClassName, SpellCheckerStringId::SpellCheckerHunspellDictionary,
+      [](ISpellCheckerDictionaryHost* host) -> std::unique_ptr<CustomSpellCheckerDictionary> {
+        return std::make_unique<HunspellDictionary>(host);
+      }});
+}
+
+}  // namespace qw::hunspell

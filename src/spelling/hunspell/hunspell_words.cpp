@@ -1,0 +1,336 @@
+#include "spelling/hunspell/hunspell_words.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "spelling/text/text_utils.h"
+
+namespace qw::hunspell {
+namespace {
+
+// Word file lines longer than this read as empty lines.
+constexpr size_t kDictionaryLineLimit = 16384;
+
+void SortFlags(std::vector<Flag>& flags) { std::sort(flags.begin(), flags.end()); }
+
+}  // namespace
+
+bool IsBlankChar(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
+bool IsDigitChar(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int32_t ParseCardinal(std::u16string_view text) {
+  int64_t value = 0;
+  for (char16_t c : text) {
+    if (!IsDigitChar(c)) break;
+    value = value * 10 + (c - u'0');
+    if (value > INT32_MAX) return INT32_MAX;
+  }
+  return static_cast<int32_t>(value);
+}
+
+void SplitFields(std::u16string_view line, std::vector<std::u16string_view>& fields) {
+  fields.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != u' ' && line[i] != u'\t') ++i;
+    if (i > start) fields.push_back(line.substr(start, i - start));
+  }
+}
+
+std::u16string_view RemoveLineBreak(std::u16string_view line) {
+  if (!line.empty() && (line.back() == u'\n' || line.back() == u'\r')) line.remove_suffix(1);
+  if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+  return line;
+}
+
+void RemoveChars(std::u16string& text, std::u16string_view chars) {
+  if (chars.empty()) return;
+  std::erase_if(text, [chars](char16_t c) { return chars.find(c) != std::u16string_view::npos; });
+}
+
+bool ContainsFlag(FlagSpan flags, Flag flag) {
+  return !flags.empty() && std::binary_search(flags.begin(), flags.end(), flag);
+}
+
+Flag DecodeFlag(std::u16string_view text, AffixFlagMode mode) {
+  if (text.empty()) return 0;
+  switch (mode) {
+    case AffixFlagMode::TwoCharacters:
+      return static_cast<Flag>((text[0] << 8) + (text.size() > 1 ? text[1] : 0));
+    case AffixFlagMode::Number:
+      return static_cast<Flag>(std::min(ParseCardinal(text), 65535));
+    case AffixFlagMode::Character:
+    case AffixFlagMode::Unicode:
+      break;
+  }
+  return text[0];
+}
+
+void DecodeFlags(std::u16string_view text, AffixFlagMode mode, std::vector<Flag>& out) {
+  switch (mode) {
+    case AffixFlagMode::TwoCharacters:
+      for (size_t i = 0; i + 1 < text.size(); i += 2) {
+        out.push_back(static_cast<Flag>((text[i] << 8) + text[i + 1]));
+      }
+      return;
+    case AffixFlagMode::Number: {
+      size_t start = 0;
+      while (start <= text.size()) {
+        size_t comma = text.find(u',', start);
+        if (comma == std::u16string_view::npos) comma = text.size();
+        out.push_back(static_cast<Flag>(std::min(ParseCardinal(text.substr(start, comma - start)), 65535)));
+        start = comma + 1;
+      }
+      return;
+    }
+    case AffixFlagMode::Character:
+    case AffixFlagMode::Unicode:
+      out.insert(out.end(), text.begin(), text.end());
+      return;
+  }
+}
+
+LineReader::LineReader(std::u16string text, size_t max_length)
+    : text_(std::move(text)), max_length_(max_length) {
+  line_count_ = 1 + static_cast<size_t>(std::count_if(
+                        text_.begin(), text_.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; }));
+}
+
+bool LineReader::NextLine(std::u16string_view& line) {
+  if (position_ >= text_.size()) return false;
+  size_t end = position_;
+  while (end < text_.size() && text_[end] != u'\n' && text_[end] != u'\r') ++end;
+  size_t length = end - position_;
+  line = length >= max_length_ ? std::u16string_view() : std::u16string_view(text_).substr(position_, length);
+  position_ = end;
+  if (position_ < text_.size()) {
+    if (text_[position_] == u'\r' && position_ + 1 < text_.size() && text_[position_ + 1] == u'\n') ++position_;
+    ++position_;
+  }
+  ++line_index_;
+  return true;
+}
+
+size_t LineReader::RemainingLineBound() const {
+  return line_count_ > static_cast<size_t>(line_index_) ? line_count_ - static_cast<size_t>(line_index_) : 0;
+}
+
+WordStemManager::WordStemManager(int32_t language) : language_(language) {}
+
+void WordStemManager::AddFlagAlias(std::vector<Flag> flags) {
+  SortFlags(flags);
+  uint32_t offset = StoreFlags(flags);
+  flag_aliases_.emplace_back(offset, static_cast<uint16_t>(std::min<size_t>(flags.size(), 65535)));
+}
+
+std::optional<FlagSpan> WordStemManager::FlagAlias(int32_t alias) const {
+  if (alias < 1 || static_cast<size_t>(alias) > flag_aliases_.size()) return std::nullopt;
+  auto [offset, length] = flag_aliases_[static_cast<size_t>(alias - 1)];
+  return FlagSpan(flag_pool_).subspan(offset, length);
+}
+
+void WordStemManager::SetMorphologyAlias(size_t index, std::u16string text) {
+  if (index >= morphology_aliases_.size()) return;
+  morphology_aliases_[index] = StoreMorphology(std::move(text));
+}
+
+int32_t WordStemManager::MorphologyAlias(int32_t alias) const {
+  if (alias < 1 || static_cast<size_t>(alias) > morphology_aliases_.size()) return -1;
+  return morphology_aliases_[static_cast<size_t>(alias - 1)];
+}
+
+std::u16string_view WordStemManager::MorphologyText(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= morphologies_.size()) return {};
+  return morphologies_[static_cast<size_t>(index)];
+}
+
+bool WordStemManager::DecodeFlagText(std::u16string_view text, std::vector<Flag>& out) const {
+  out.clear();
+  if (HasFlagAliases()) {
+    std::optional<FlagSpan> alias = FlagAlias(ParseCardinal(text));
+    if (!alias) return false;
+    out.assign(alias->begin(), alias->end());
+    return true;
+  }
+  DecodeFlags(text, flag_mode_, out);
+  SortFlags(out);
+  return true;
+}
+
+uint32_t WordStemManager::StoreFlags(FlagSpan flags) {
+  uint32_t offset = static_cast<uint32_t>(flag_pool_.size());
+  flag_pool_.insert(flag_pool_.end(), flags.begin(), flags.begin() + std::min<size_t>(flags.size(), 65535));
+  return offset;
+}
+
+int32_t WordStemManager::StoreMorphology(std::u16string text) {
+  morphologies_.push_back(std::move(text));
+  return static_cast<int32_t>(morphologies_.size() - 1);
+}
+
+uint32_t WordStemManager::Bucket(std::u16string_view word) const {
+  // ELF hash of the UTF-16 units.
+  uint32_t h = 0;
+  for (char16_t c : word) {
+    h = (h << 4) + c;
+    uint32_t high = h & 0xF0000000u;
+    if (high != 0) {
+      h ^= high >> 24;
+      h &= ~high;
+    }
+  }
+  return h % static_cast<uint32_t>(buckets_.size());
+}
+
+const WordStem* WordStemManager::Lookup(std::u16string_view word) const {
+  if (buckets_.empty()) return nullptr;
+  for (int32_t i = buckets_[Bucket(word)]; i >= 0; i = stems_[static_cast<size_t>(i)].next) {
+    const WordStem& stem = stems_[static_cast<size_t>(i)];
+    if (Word(stem) == word) return &stem;
+  }
+  return nullptr;
+}
+
+void WordStemManager::ProcessFlags(WordStem& stem) const {
+  FlagSpan flags = Flags(stem);
+  stem.options &= static_cast<uint16_t>(~(kWsoUpcaseOnly | kWsoForbidden));
+  if (ContainsFlag(flags, kHiddenCapitalizedFlag)) stem.options |= kWsoUpcaseOnly;
+  if (forbidden_word_flag_ != 0 && ContainsFlag(flags, forbidden_word_flag_)) stem.options |= kWsoForbidden;
+}
+
+bool WordStemManager::Load(std::span<const uint8_t> bytes) {
+  stems_.clear();
+  buckets_.clear();
+  LineReader reader(ReadText(bytes, code_page_), kDictionaryLineLimit);
+  std::u16string_view line;
+  if (!reader.NextLine(line)) return false;
+  int32_t count = ParseCardinal(RemoveLineBreak(line));
+  if (count <= 0) return false;
+  // The table never needs more buckets than the file has lines, whatever its count line claims.
+  size_t size = std::min(static_cast<size_t>(count), reader.RemainingLineBound()) + 1005;
+  buckets_.assign(size | 1, -1);
+  stems_.reserve(std::min(static_cast<size_t>(count), reader.RemainingLineBound()) + 16);
+  std::vector<Flag> scratch;
+  while (reader.NextLine(line)) AddLine(line, scratch);
+  return true;
+}
+
+void WordStemManager::AddLine(std::u16string_view line, std::vector<Flag>& flags) {
+  line = RemoveLineBreak(line);
+  if (line.empty()) return;
+  size_t word_end = line.size();
+  size_t description_start = std::u16string_view::npos;
+  size_t tab = line.find(u'\t');
+  if (tab != std::u16string_view::npos) {
+    word_end = tab;
+    description_start = tab + 1;
+  } else {
+    for (size_t p = 3; p < line.size(); ++p) {
+      if (line[p] == u':' && (line[p - 3] == u' ' || line[p - 3] == u'\t')) {
+        size_t q = p - 3;
+        while (q > 0 && (line[q - 1] == u' ' || line[q - 1] == u'\t')) --q;
+        word_end = q;
+        description_start = q + 1;
+        break;
+      }
+    }
+  }
+  std::u16string part(line.substr(0, word_end));
+  size_t slash = std::u16string::npos;
+  for (size_t i = 1; i < part.size(); ++i) {
+    if (part[i] != u'/') continue;
+    if (part[i - 1] == u'\\') {
+      part.erase(i - 1, 1);
+      --i;
+      continue;
+    }
+    slash = i;
+    break;
+  }
+  flags.clear();
+  std::u16string_view word(part);
+  if (slash != std::u16string::npos) {
+    word = word.substr(0, slash);
+    if (!DecodeFlagText(std::u16string_view(part).substr(slash + 1), flags)) return;
+  }
+  if (word.empty()) return;
+  int32_t morphology = -1;
+  uint16_t morphology_options = 0;
+  if (description_start != std::u16string_view::npos && description_start < line.size()) {
+    std::u16string_view description = line.substr(description_start);
+    if (HasMorphologyAliases()) {
+      morphology = MorphologyAlias(ParseCardinal(description));
+      if (morphology >= 0) morphology_options = kWsoMorphologyAliases;
+    } else {
+      std::u16string text(description);
+      if (complex_prefixes_) std::reverse(text.begin(), text.end());
+      morphology = StoreMorphology(std::move(text));
+      morphology_options = kWsoMorphologyDescription;
+    }
+    if (morphology >= 0 && morphologies_[static_cast<size_t>(morphology)].find(u"ph:") != std::u16string::npos)
+      morphology_options |= kWsoMorphologyPhone;
+  }
+  uint16_t read_length = static_cast<uint16_t>(std::min<size_t>(word.size(), 65535));
+  AddWord(word, read_length, flags, morphology, morphology_options, false);
+
+  CapitalizationType type = GetCapitalizationType(word, language_);
+  bool forbidden = forbidden_word_flag_ != 0 && ContainsFlag(flags, forbidden_word_flag_);
+  if ((type == CapitalizationType::Upper || type == CapitalizationType::MixedCapitalized ||
+       type == CapitalizationType::Mixed) &&
+      !forbidden) {
+    std::u16string hidden = ToLower(word, language_);
+    hidden[0] = ToUpperChar(hidden[0], language_);
+    flags.push_back(kHiddenCapitalizedFlag);
+    SortFlags(flags);
+    AddWord(hidden, read_length, flags, morphology, morphology_options, true);
+  }
+}
+
+void WordStemManager::AddWord(std::u16string_view word, uint16_t read_length, FlagSpan flags,
+                              int32_t morphology, uint16_t morphology_options, bool hidden) {
+  std::u16string stored(word);
+  RemoveChars(stored, ignored_chars_);
+  if (complex_prefixes_) std::reverse(stored.begin(), stored.end());
+  if (stored.empty() || stored.size() > 65535) return;
+  uint32_t bucket = Bucket(stored);
+  // A hidden capitalized form never shadows a real entry; a real entry replaces a hidden one.
+  for (int32_t i = buckets_[bucket]; i >= 0; i = stems_[static_cast<size_t>(i)].next) {
+    WordStem& stem = stems_[static_cast<size_t>(i)];
+    if (Word(stem) != stored) continue;
+    if (hidden) return;
+    if (stem.UpcaseOnly()) {
+      stem.flags_offset = StoreFlags(flags);
+      stem.flags_length = static_cast<uint16_t>(std::min<size_t>(flags.size(), 65535));
+      ProcessFlags(stem);
+      return;
+    }
+  }
+  WordStem stem;
+  stem.word_offset = static_cast<uint32_t>(words_.size());
+  stem.word_length = static_cast<uint16_t>(stored.size());
+  stem.read_length = read_length;
+  words_ += stored;
+  stem.flags_offset = StoreFlags(flags);
+  stem.flags_length = static_cast<uint16_t>(std::min<size_t>(flags.size(), 65535));
+  stem.morphology = morphology;
+  stem.options = morphology_options;
+  if (complex_prefixes_) stem.options |= kWsoReverse;
+  ProcessFlags(stem);
+  int32_t index = static_cast<int32_t>(stems_.size());
+  int32_t previous = -1;
+  for (int32_t i = buckets_[bucket]; i >= 0; i = stems_[static_cast<size_t>(i)].next) {
+    WordStem& other = stems_[static_cast<size_t>(i)];
+    if (other.next_homonym < 0 && Word(other) == stored) other.next_homonym = index;
+    previous = i;
+  }
+  if (previous < 0) {
+    buckets_[bucket] = index;
+  } else {
+    stems_[static_cast<size_t>(previous)].next = index;
+  }
+  stems_.push_back(stem);
+}
+
+}  // namespace qw::hunspell

@@ -1,0 +1,201 @@
+// The word side of a Hunspell dictionary: flags, word stems, the line reader of both files and the
+// word stem manager, which reads the word file (.dic) into a hash table and answers exact lookups.
+//
+// Entries keep their words and flags in pools owned by the manager, so that a large word file
+// loads with a handful of allocations and a lookup compares string views without allocating.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qw::hunspell {
+
+using Flag = uint16_t;
+using FlagSpan = std::span<const Flag>;
+
+inline constexpr Flag kHiddenCapitalizedFlag = 65511;
+inline constexpr Flag kDefaultForbiddenWordFlag = 65510;
+
+// Longest word (in UTF-16 units) the checks accept; longer words are misspelt without a lookup.
+inline constexpr size_t kMaxWordLength = 99;
+
+enum class AffixFlagMode : uint8_t { Character, TwoCharacters, Number, Unicode };
+
+// A reader error: the message and the 1-based number of the last line the reader consumed.
+struct ReadError {
+  std::u16string message;
+  int32_t line = 0;
+};
+
+// Small helpers shared by the readers.
+bool IsBlankChar(char16_t c);  // tab to carriage return, or space
+bool IsDigitChar(char16_t c);
+// Value of the leading decimal digits (0 when none), saturating at INT32_MAX.
+int32_t ParseCardinal(std::u16string_view text);
+// Blank-separated fields (space or tab), empty fields skipped.
+void SplitFields(std::u16string_view line, std::vector<std::u16string_view>& fields);
+// Removes a trailing LF or CR, then a CR left as the last character.
+std::u16string_view RemoveLineBreak(std::u16string_view line);
+void RemoveChars(std::u16string& text, std::u16string_view chars);
+// Binary search in a sorted flag array.
+bool ContainsFlag(FlagSpan flags, Flag flag);
+// One flag as written in a flag value (the first flag of the text in the mode).
+Flag DecodeFlag(std::u16string_view text, AffixFlagMode mode);
+// Every flag of the text in the mode, appended in written order.
+void DecodeFlags(std::u16string_view text, AffixFlagMode mode, std::vector<Flag>& out);
+
+// Option bits of a word stem.
+enum WordStemOption : uint16_t {
+  kWsoMorphologyDescription = 1 << 0,
+  kWsoMorphologyAliases = 1 << 1,
+  kWsoMorphologyPhone = 1 << 2,
+  kWsoReverse = 1 << 3,
+  kWsoUpcaseOnly = 1 << 4,
+  kWsoForbidden = 1 << 5,
+  kWsoNoSuggest = 1 << 6,
+  kWsoCompound = 1 << 7,
+  kWsoCompoundBegin = 1 << 8,
+  kWsoCompoundMiddle = 1 << 9,
+  kWsoCompoundEnd = 1 << 10,
+  kWsoCompoundRoot = 1 << 11,
+  kWsoInCompoundOnly = 1 << 12,
+  kWsoNeedAffix = 1 << 13,
+  kWsoKeepCase = 1 << 14,
+};
+
+// One dictionary entry. Its word and flags live in the manager's pools.
+struct WordStem {
+  uint32_t word_offset = 0;
+  uint16_t word_length = 0;       // stored length, after ignored characters were removed
+  uint16_t read_length = 0;       // length as read from the file
+  uint32_t flags_offset = 0;
+  uint16_t flags_length = 0;
+  uint16_t options = 0;
+  int32_t next = -1;              // next entry of the same hash bucket
+  int32_t next_homonym = -1;      // next entry with the same word
+  int32_t morphology = -1;        // index in the manager's morphology texts
+
+  bool Has(uint16_t option) const { return (options & option) != 0; }
+  bool Forbidden() const { return Has(kWsoForbidden); }
+  bool NoSuggest() const { return Has(kWsoNoSuggest); }
+  bool UpcaseOnly() const { return Has(kWsoUpcaseOnly); }
+  bool NeedAffix() const { return Has(kWsoNeedAffix); }
+  bool InCompoundOnly() const { return Has(kWsoInCompoundOnly); }
+  bool Compound() const { return Has(kWsoCompound); }
+  bool CompoundBegin() const { return Has(kWsoCompoundBegin); }
+  bool CompoundMiddle() const { return Has(kWsoCompoundMiddle); }
+  bool CompoundEnd() const { return Has(kWsoCompoundEnd); }
+  bool CompoundRoot() const { return Has(kWsoCompoundRoot); }
+  bool KeepCase() const { return Has(kWsoKeepCase); }
+};
+
+// Splits decoded file text into lines, one at a time.
+class LineReader {
+ public:
+  // Lines of `max_length` UTF-16 units or more read as empty lines.
+  LineReader(std::u16string text, size_t max_length);
+
+  // False when all lines were handed out; the line counter advances on every call.
+  bool NextLine(std::u16string_view& line);
+  int32_t LineIndex() const { return line_index_; }
+  // Lines not yet handed out (an upper bound: the rest of the text has at most this many).
+  size_t RemainingLineBound() const;
+
+ private:
+  std::u16string text_;
+  size_t position_ = 0;
+  size_t max_length_;
+  int32_t line_index_ = 0;
+  size_t line_count_ = 0;
+};
+
+class WordStemManager {
+ public:
+  explicit WordStemManager(int32_t language);
+
+  // Reads the word file in the manager's code page. False when the count line is missing or not
+  // positive; the table is then empty.
+  bool Load(std::span<const uint8_t> bytes);
+
+  // The first entry whose word equals `word` exactly; its homonyms follow through next_homonym.
+  const WordStem* Lookup(std::u16string_view word) const;
+  const WordStem* Homonym(const WordStem& stem) const {
+    return stem.next_homonym < 0 ? nullptr : &stems_[static_cast<size_t>(stem.next_homonym)];
+  }
+  std::u16string_view Word(const WordStem& stem) const {
+    return std::u16string_view(words_).substr(stem.word_offset, stem.word_length);
+  }
+  FlagSpan Flags(const WordStem& stem) const {
+    return FlagSpan(flag_pool_).subspan(stem.flags_offset, stem.flags_length);
+  }
+  bool HasFlag(const WordStem& stem, Flag flag) const {
+    return flag != 0 && ContainsFlag(Flags(stem), flag);
+  }
+  std::u16string_view Morphology(const WordStem& stem) const { return MorphologyText(stem.morphology); }
+  std::u16string_view MorphologyText(int32_t index) const;
+  const std::vector<WordStem>& Stems() const { return stems_; }
+  std::vector<WordStem>& MutableStems() { return stems_; }
+
+  // Settings the affix file stores here.
+  AffixFlagMode FlagMode() const { return flag_mode_; }
+  void SetFlagMode(AffixFlagMode mode) { flag_mode_ = mode; }
+  uint32_t CodePage() const { return code_page_; }
+  void SetCodePage(uint32_t code_page) { code_page_ = code_page; }
+  bool ComplexPrefixes() const { return complex_prefixes_; }
+  void SetComplexPrefixes(bool on) { complex_prefixes_ = on; }
+  Flag ForbiddenWordFlag() const { return forbidden_word_flag_; }
+  void SetForbiddenWordFlag(Flag flag) { forbidden_word_flag_ = flag; }
+  const std::u16string& IgnoredChars() const { return ignored_chars_; }
+  void SetIgnoredChars(std::u16string chars) { ignored_chars_ = std::move(chars); }
+  int32_t Language() const { return language_; }
+  void SetLanguage(int32_t language) { language_ = language; }
+
+  // Flag aliases (AF), numbered from 1; their flags are sorted.
+  bool HasFlagAliases() const { return !flag_aliases_.empty(); }
+  size_t FlagAliasCount() const { return flag_aliases_.size(); }
+  void AddFlagAlias(std::vector<Flag> flags);
+  // The flags of alias n, or nothing when n is out of range.
+  std::optional<FlagSpan> FlagAlias(int32_t alias) const;
+  // Morphological aliases (AM), numbered from 1.
+  bool HasMorphologyAliases() const { return !morphology_aliases_.empty(); }
+  void AllocateMorphologyAliases(size_t count) { morphology_aliases_.assign(count, -1); }
+  void SetMorphologyAlias(size_t index, std::u16string text);
+  // Morphology text index of alias n, or -1.
+  int32_t MorphologyAlias(int32_t alias) const;
+
+  // Decodes flag text as written in the file: an alias number when aliases exist. False for an
+  // alias number out of range. `out` receives the flags, sorted.
+  bool DecodeFlagText(std::u16string_view text, std::vector<Flag>& out) const;
+  // Stores flags in the pool; returns their offset.
+  uint32_t StoreFlags(FlagSpan flags);
+  int32_t StoreMorphology(std::u16string text);
+
+ private:
+  uint32_t Bucket(std::u16string_view word) const;
+  void AddLine(std::u16string_view line, std::vector<Flag>& scratch);
+  void AddWord(std::u16string_view word, uint16_t read_length, FlagSpan flags, int32_t morphology,
+               uint16_t morphology_options, bool hidden);
+  void ProcessFlags(WordStem& stem) const;
+
+  int32_t language_;
+  AffixFlagMode flag_mode_ = AffixFlagMode::Character;
+  uint32_t code_page_ = 0;
+  bool complex_prefixes_ = false;
+  Flag forbidden_word_flag_ = kDefaultForbiddenWordFlag;
+  std::u16string ignored_chars_;
+
+  std::vector<std::pair<uint32_t, uint16_t>> flag_aliases_;  // offset and length in the pool
+  std::vector<int32_t> morphology_aliases_;                  // indexes in morphologies_
+
+  std::u16string words_;
+  std::vector<Flag> flag_pool_;
+  std::vector<std::u16string> morphologies_;
+  std::vector<WordStem> stems_;
+  std::vector<int32_t> buckets_;
+};
+
+}  // namespace qw::hunspell

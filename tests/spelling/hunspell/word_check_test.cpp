@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "hunspell_test_support.h"
+
+namespace qw::hunspell {
+namespace {
+
+using testing::MakeContent;
+
+struct CheckCase {
+  const char* name;
+  const char* aff;
+  const char* dic;
+  std::vector<const char*> accepted;
+  std::vector<const char*> rejected;
+};
+
+// Each case is a small dictionary and the words it must accept and reject.
+const CheckCase kCases[] = {
+    {"Suffix", "SFX S Y 1\nSFX S 0 s .\n", "1\ncat/S\n", {"cat", "cats"}, {"catss", "cas", "ca"}},
+    {"PrefixWithSuffixCrossProduct", "PFX U Y 1\nPFX U 0 un .\nSFX S Y 1\nSFX S 0 s .\n", "1\ndo/US\n",
+     {"undo", "dos", "undos"}, {"unun", "undoss"}},
+    {"NoCrossProduct", "PFX U N 1\nPFX U 0 un .\nSFX S Y 1\nSFX S 0 s .\n", "1\ndo/US\n",
+     {"undo", "dos"}, {"undos"}},
+    {"TwoSuffixes", "SFX T Y 1\nSFX T 0 ing/S .\nSFX S Y 1\nSFX S 0 s .\n", "1\nwalk/T\n",
+     {"walk", "walking", "walkings"}, {"walks"}},
+    {"NeedAffix", "NEEDAFFIX X\nSFX S Y 1\nSFX S 0 s .\n", "1\nfoo/XS\n", {"foos"}, {"foo"}},
+    {"FullStripOn", "FULLSTRIP\nSFX A Y 1\nSFX A foo bar foo\n", "1\nfoo/A\n", {"bar"}, {}},
+    {"FullStripOff", "SFX A Y 1\nSFX A foo bar foo\n", "1\nfoo/A\n", {"foo"}, {"bar"}},
+    {"Condition", "SFX Y Y 1\nSFX Y y ies [^aeiou]y\n", "2\ntry/Y\nplay/Y\n", {"tries"}, {"plaies"}},
+    {"Circumfix", "CIRCUMFIX X\nPFX A Y 1\nPFX A 0 leg/X .\nSFX B Y 1\nSFX B 0 obb/X .\n",
+     "1\nnagy/AB\n", {"legnagyobb"}, {"nagyobb"}},
+    {"Abbreviation", "", "1\nHello.\n", {"Hello.", "Hello"}, {"hello"}},
+    {"UpperCaseOfLowerWord", "", "1\nhello\n", {"hello", "Hello", "HELLO", "hello."}, {"hELLo"}},
+    {"KeepCase", "KEEPCASE K\n", "1\nhello/K\n", {"hello"}, {"Hello", "HELLO"}},
+    {"ForbiddenBeatsAffix", "FORBIDDENWORD !\nSFX S Y 1\nSFX S 0 s .\n", "2\ncat/S\ncats/!\n",
+     {"cat"}, {"cats", "Cats"}},
+    {"Numbers", "BREAK 0\n", "1\nx\n", {"12.5", "1,000", "3-4", "5."}, {"-5", "1..2", "5-"}},
+    {"BreakOnlyDash", "BREAK 1\nBREAK -\n", "2\nfoo\nbar\n", {"foo-bar"}, {"-foo", "foo-", "foo-baz"}},
+    {"DefaultBreakPatterns", "", "2\nfoo\nbar\n", {"foo-bar", "-foo", "foo-", "foo--"}, {"fo-bar"}},
+    {"NoBreakPatterns", "BREAK 0\n", "2\nfoo\nbar\n", {"foo"}, {"foo-bar"}},
+    {"HiddenCapitalizedForm", "", "1\nNASA\n", {"NASA"}, {"Nasa", "nasa"}},
+    {"HiddenFormReplacedByWord", "", "2\nNASA\nNasa\n", {"NASA", "Nasa"}, {"nasa"}},
+    {"IgnoredCharacters", "IGNORE -\n", "1\nco-op\n", {"coop", "co-op"}, {"cop"}},
+    {"InputConversion", "SET UTF-8\nICONV 1\nICONV \xE2\x80\x99 '\n", "1\ndon't\n", {"don't", "don\xE2\x80\x99t"}, {}},
+    {"CompoundFlag", "COMPOUNDFLAG X\nCOMPOUNDMIN 3\n", "2\nfoo/X\nbar/X\n", {"foobar", "foobarfoo"},
+     {"fobar", "foob"}},
+    {"CompoundWordMax", "COMPOUNDFLAG X\nCOMPOUNDWORDMAX 2\n", "2\nfoo/X\nbar/X\n", {"foobar"}, {"foobarfoo"}},
+    {"CompoundSyllable", "COMPOUNDFLAG X\nCOMPOUNDWORDMAX 2\nCOMPOUNDSYLLABLE 6 aeiou\n",
+     "2\nfoo/X\nbar/X\n", {"foobarfoo"}, {}},
+    {"CompoundDup", "COMPOUNDFLAG X\nCHECKCOMPOUNDDUP\n", "2\nfoo/X\nbar/X\n", {"foobar"}, {"foofoo"}},
+    {"CompoundTriple", "COMPOUNDFLAG X\nCHECKCOMPOUNDTRIPLE\n", "2\nbass/X\nsaw/X\n", {"sawbass"},
+     {"basssaw", "bassaw"}},
+    {"SimplifiedTriple", "COMPOUNDFLAG X\nCOMPOUNDMIN 2\nCHECKCOMPOUNDTRIPLE\nSIMPLIFIEDTRIPLE\n", "2\nbass/X\nsaw/X\n",
+     {"bassaw"}, {"basssaw"}},
+    {"CompoundCase", "COMPOUNDFLAG X\nCHECKCOMPOUNDCASE\n", "3\nfoo/X\nfoo-/X\nBar/X\n", {"foo-Bar"},
+     {"fooBar"}},
+    {"CompoundPattern", "COMPOUNDFLAG X\nCOMPOUNDMIN 2\nCHECKCOMPOUNDPATTERN 1\nCHECKCOMPOUNDPATTERN o b\n",
+     "2\nfoo/X\nbar/X\n", {"barfoo"}, {"foobar"}},
+    {"CompoundPatternReplacement",
+     "COMPOUNDFLAG X\nCOMPOUNDMIN 2\nCHECKCOMPOUNDPATTERN 1\nCHECKCOMPOUNDPATTERN o b z\n",
+     "2\nfoo/X\nbar/X\n", {"fozar"}, {}},
+    {"CompoundRep", "COMPOUNDFLAG X\nCHECKCOMPOUNDREP\nREP 1\nREP tt t\n", "3\nbat/X\ntail/X\nbatail\n",
+     {"batail", "tailbat"}, {"battail"}},
+    {"CompoundRule", "COMPOUNDMIN 1\nCOMPOUNDRULE 1\nCOMPOUNDRULE AB*C\n", "3\na/A\nb/B\nc/C\n",
+     {"abc", "abbc", "ac"}, {"ab", "bc", "acb"}},
+    {"CompoundBeginMiddleEnd", "COMPOUNDBEGIN B\nCOMPOUNDMIDDLE M\nCOMPOUNDEND E\n",
+     "3\nfoo/B\nbar/M\nbaz/E\n", {"foobaz", "foobarbaz", "foobarbarbaz"}, {"bazfoo", "foobar", "barbaz"}},
+    {"ForbiddenCompoundPart", "COMPOUNDFLAG X\nFORBIDDENWORD !\n", "3\nfoo/X\nbar/X\nfoobar/!\n",
+     {"barfoo"}, {"foobar"}},
+    {"OnlyInCompound", "COMPOUNDFLAG X\nONLYINCOMPOUND O\n", "2\nfoo/XO\nbar/X\n", {"foobar"}, {"foo"}},
+    {"LongFlags", "FLAG long\nSFX Aa Y 1\nSFX Aa 0 s .\n", "1\ncat/AaBb\n", {"cats"}, {}},
+    {"NumericFlags", "FLAG num\nSFX 1000 Y 1\nSFX 1000 0 s .\n", "1\ncat/7,1000\n", {"cats"}, {}},
+    {"FlagAliases", "AF 1\nAF S\nSFX S Y 1\nSFX S 0 s .\n", "1\ncat/1\n", {"cats"}, {}},
+    {"EscapedSlash", "", "1\na\\/b/X\n", {"a/b"}, {"a"}},
+    {"Latin2Encoding", "SET ISO8859-2\n", "1\n\xE8\x61j\n", {"\xC4\x8D" "aj"}, {"caj"}},
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+
+std::string CaseName(const ::testing::TestParamInfo<CheckCase>& info) { return info.param.name; }
+
+class WordCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(WordCheck, AcceptsAndRejects) {
+  const CheckCase& c = GetParam();
+  bool ok = false;
+  auto content = MakeContent(c.aff, c.dic, &ok);
+  ASSERT_TRUE(ok) << c.name;
+  for (const char* word : c.accepted) EXPECT_TRUE(content->HasWord(Utf8ToUtf16(word))) << word;
+  for (const char* word : c.rejected) EXPECT_FALSE(content->HasWord(Utf8ToUtf16(word))) << word;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordCheck, ::testing::ValuesIn(kCases), CaseName);
+
+TEST(WordCheckLimits, LongWordsAreMisspeltWithoutLookup) {
+  std::string word99(99, 'a');
+  auto content = MakeContent("", "2\n" + word99 + "\n" + word99 + "a\n");
+  EXPECT_TRUE(content->HasWord(Utf8ToUtf16(word99)));
+  EXPECT_FALSE(content->HasWord(Utf8ToUtf16(word99 + "a")));
+}
+
+TEST(WordCheckLimits, EmptyAndBlankWordsAreCorrect) {
+  auto content = MakeContent("", "1\nx\n");
+  EXPECT_TRUE(content->HasWord(u""));
+  EXPECT_TRUE(content->HasWord(u"  x  "));
+  EXPECT_TRUE(content->HasWord(u"..."));
+}
+
+}  // namespace
+}  // namespace qw::hunspell
