@@ -9,7 +9,7 @@
 
 #include "base/format.h"
 #include "base/utf.h"
-#include "spelling/dictionaries/suggestions.h"
+#include "spelling/hunspell/suggestion_builder.h"
 
 namespace qw::hunspell {
 namespace {
@@ -120,7 +120,7 @@ bool HunspellDictionary::DoHasWord(std::u16string_view word) {
 }
 
 std::unique_ptr<SpellCheckerSuggestionBuilder> HunspellDictionary::CreateSuggestionBuilder() {
-  return std::make_unique<NearMissStrategy>(*this);
+  return std::make_unique<HunspellSuggestionBuilder>(*this);
 }
 
 std::u16string HunspellDictionary::GetDisplayName() const {
