@@ -444,6 +444,13 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
   const size_t n = word.size();
 
   BestSlots<const WordStem*> roots(kRootSlots);
+  // Phonetic codes, with a PHONE table: the word's, and the roots' in their own slots.
+  const PhoneTable& phone = affixes.Phone();
+  std::u16string word_code;
+  std::u16string entry_code;
+  std::u16string upper;
+  if (!phone.Empty()) phone.Phonetic(ToUpper(word, language_), word_code);
+  BestSlots<const WordStem*> phonetic_roots(kRootSlots);
   for (const WordStem& stem : words.Stems()) {
     if (stem.Forbidden() || stem.NoSuggest() || stem.UpcaseOnly() || stem.InCompoundOnly()) continue;
     const std::u16string_view entry = words.Word(stem);
@@ -458,6 +465,14 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
       }
     }
     roots.Offer(score, 0, &stem);
+    if (!phone.Empty() && score > 2 &&
+        std::abs(static_cast<int32_t>(entry.size()) - static_cast<int32_t>(n)) <= 3) {
+      upper.assign(entry);
+      ToUpperInPlace(upper, language_);
+      phone.Phonetic(upper, entry_code);
+      const int32_t phonetic_score = 2 * Ngram(3, word_code, entry_code, false, true, false);
+      phonetic_roots.Offer(phonetic_score, 0, &stem);
+    }
   }
 
   int32_t threshold = 0;
@@ -541,6 +556,33 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
       continue;
     Suggestions().Add(inner, &Dictionary(), 2);
     ++added;
+  }
+
+  if (phone.Empty()) return;
+  struct Scored {
+    std::u16string word;
+    int32_t score;
+  };
+  std::vector<Scored> phonetic;
+  for (size_t i = 0; i < phonetic_roots.Count(); ++i) {
+    if (phonetic_roots.Present(i))
+      phonetic.push_back({std::u16string(words.Word(*phonetic_roots.Get(i))), phonetic_roots.Score(i)});
+  }
+  auto by_phonetic_score = [](const Scored& a, const Scored& b) { return a.score > b.score; };
+  std::stable_sort(phonetic.begin(), phonetic.end(), by_phonetic_score);
+  for (Scored& entry : phonetic) {
+    const std::u16string lower = ToLower(entry.word, language_);
+    entry.score += 2 * similarity.GetLongestCommonSubsequenceLength(word, lower) -
+                   std::abs(static_cast<int32_t>(n) - static_cast<int32_t>(entry.word.size())) +
+                   LeftCommon(word, lower);
+  }
+  std::stable_sort(phonetic.begin(), phonetic.end(), by_phonetic_score);
+  int32_t offered = 0;
+  for (const Scored& entry : phonetic) {
+    if (offered == 2) break;
+    if (Contains(entry.word) || CheckSuggestionWord(entry.word, false) == 0) continue;
+    Offer(entry.word);
+    ++offered;
   }
 }
 

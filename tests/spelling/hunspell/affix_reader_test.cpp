@@ -117,6 +117,31 @@ TEST(AffixReader, ConversionUsesTheLongestMatchingEntry) {
   EXPECT_EQ(out, u"unchanged");
 }
 
+TEST(PhoneTable, PhoneticCodes) {
+  struct Case {
+    const char* rules;
+    std::u16string_view word;
+    std::u16string_view code;
+  };
+  const Case cases[] = {
+      {"PHONE 1\nPHONE A X\n", u"AB", u"X"},
+      {"PHONE 1\nPHONE AH- A\n", u"AHA", u"A"},
+      {"PHONE 2\nPHONE SCH^ S\nPHONE U U\n", u"SCHULE", u"SU"},
+      {"PHONE 2\nPHONE SCH^ S\nPHONE U U\n", u"BUSCH", u"U"},
+      {"PHONE 3\nPHONE AE< E\nPHONE E I\nPHONE B B\n", u"BAEB", u"BIB"},
+  };
+  for (const Case& c : cases) {
+    auto content = MakeContent(c.rules, "1\nx\n");
+    std::u16string code;
+    content->Affixes().Phone().Phonetic(c.word, code);
+    EXPECT_EQ(code, c.code) << c.rules;
+  }
+  auto content = MakeContent("PHONE 1\nPHONE A X\n", "1\nx\n");
+  std::u16string code = u"untouched";
+  EXPECT_EQ(content->Affixes().Phone().Phonetic(std::u16string(257, u'A'), code), 0);
+  EXPECT_EQ(code, u"untouched");
+}
+
 TEST(AffixReader, SuffixConditionsAreStoredReversed) {
   auto content = MakeContent("SFX A Y 2\nSFX A y ies [^aeiou]y\nSFX A 0 s .\nPFX B Y 1\nPFX B 0 re [^r]\n", "1\nx\n");
   const auto& suffixes = content->Affixes().Suffixes();

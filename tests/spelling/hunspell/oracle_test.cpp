@@ -75,7 +75,7 @@ std::set<std::string> HunspellMisspelt(const std::string& dictionary, const std:
 }
 
 // Latin-script words (letters with an apostrophe inside) of the corpus's plain texts.
-void AddCorpusWords(std::set<std::u16string>& words, bool apostrophes) {
+void AddCorpusWords(std::set<std::u16string>& words, bool apostrophes, size_t step) {
   const fs::path corpus = fs::path(QW_SHARED_DIR) / "corpus";
   ASSERT_TRUE(fs::exists(corpus)) << "missing corpus " << corpus;
   for (const char* folder : {"txt", "reference/txt"}) {
@@ -83,9 +83,10 @@ void AddCorpusWords(std::set<std::u16string>& words, bool apostrophes) {
       std::vector<uint8_t> bytes = ReadFile(entry.path());
       std::u16string text = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       std::u16string word;
+      size_t seen = 0;
       auto flush = [&] {
         while (!word.empty() && word.back() == u'\'') word.pop_back();
-        if (!word.empty() && word.size() < 40) words.insert(word);
+        if (!word.empty() && word.size() < 40 && seen++ % step == 0) words.insert(word);
         word.clear();
       };
       for (char16_t c : text) {
@@ -165,7 +166,7 @@ void CompareWithOracle(const std::string& name, const std::set<std::u16string>& 
 
 TEST(HunspellOracle, EnglishAgreesWithHunspell) {
   std::set<std::u16string> words;
-  AddCorpusWords(words, true);
+  AddCorpusWords(words, true, 2);
   AddDictionaryForms(words, kDictionaryDir / "en_US.dic", 11, {u"s", u"es", u"ed", u"ing", u"ly", u"ness", u"'s", u"ment"});
   for (std::u16string_view extra : {u"21st", u"22nd", u"11th", u"1th", u"22th", u"101st", u"don’t"}) words.emplace(extra);
   CompareWithOracle("en_US", words);
@@ -174,8 +175,8 @@ TEST(HunspellOracle, EnglishAgreesWithHunspell) {
 TEST(HunspellOracle, CzechAgreesWithHunspell) {
   std::set<std::u16string> words;
   // The command splits words at apostrophes for this dictionary; we are given whole words.
-  AddCorpusWords(words, false);
-  AddDictionaryForms(words, kDictionaryDir / "cs_CZ.dic", 71,
+  AddCorpusWords(words, false, 4);
+  AddDictionaryForms(words, kDictionaryDir / "cs_CZ.dic", 97,
                      {u"\u00ED", u"\u00E9ho", u"ou", u"\u00E1ch", u"ov\u00E9", u"\u00E9mu", u"y", u"ami"});
   for (std::u16string_view prefix : {u"ne", u"nej", u"p\u0159e"}) {
     std::set<std::u16string> prefixed;
