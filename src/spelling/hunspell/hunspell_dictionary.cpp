@@ -60,13 +60,12 @@ void HunspellDictionary::SetGrammarPath(std::u16string path) {
 void HunspellDictionary::LoadFromStreams(std::optional<std::vector<uint8_t>> grammar,
                                          std::optional<std::vector<uint8_t>> dictionary,
                                          SpellCheckerDictionaryLoadMode mode) {
-  if (!grammar || !dictionary) return;
+  // A stream pair serves one load: kept only when a load starts, and dropped by its EndLoad
+  // (on the load thread for a threaded load).
+  if (!grammar || !dictionary || !CanLoad()) return;
   grammar_stream_ = std::move(grammar);
   dictionary_stream_ = std::move(dictionary);
   Load(mode);
-  // A stream pair serves one load, even when the dictionary could not start one.
-  grammar_stream_.reset();
-  dictionary_stream_.reset();
 }
 
 void HunspellDictionary::BeginLoad() { loading_from_streams_ = grammar_stream_ && dictionary_stream_; }

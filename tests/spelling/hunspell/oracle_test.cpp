@@ -166,8 +166,8 @@ void CompareWithOracle(const std::string& name, const std::set<std::u16string>& 
 
 TEST(HunspellOracle, EnglishAgreesWithHunspell) {
   std::set<std::u16string> words;
-  AddCorpusWords(words, true, 2);
-  AddDictionaryForms(words, kDictionaryDir / "en_US.dic", 11, {u"s", u"es", u"ed", u"ing", u"ly", u"ness", u"'s", u"ment"});
+  AddCorpusWords(words, true, 3);
+  AddDictionaryForms(words, kDictionaryDir / "en_US.dic", 17, {u"s", u"es", u"ed", u"ing", u"ly", u"ness", u"'s", u"ment"});
   for (std::u16string_view extra : {u"21st", u"22nd", u"11th", u"1th", u"22th", u"101st", u"don’t"}) words.emplace(extra);
   CompareWithOracle("en_US", words);
 }
@@ -175,8 +175,8 @@ TEST(HunspellOracle, EnglishAgreesWithHunspell) {
 TEST(HunspellOracle, CzechAgreesWithHunspell) {
   std::set<std::u16string> words;
   // The command splits words at apostrophes for this dictionary; we are given whole words.
-  AddCorpusWords(words, false, 4);
-  AddDictionaryForms(words, kDictionaryDir / "cs_CZ.dic", 97,
+  AddCorpusWords(words, false, 8);
+  AddDictionaryForms(words, kDictionaryDir / "cs_CZ.dic", 131,
                      {u"\u00ED", u"\u00E9ho", u"ou", u"\u00E1ch", u"ov\u00E9", u"\u00E9mu", u"y", u"ami"});
   for (std::u16string_view prefix : {u"ne", u"nej", u"p\u0159e"}) {
     std::set<std::u16string> prefixed;
