@@ -176,7 +176,8 @@ DecodedText DecodeCodePage(int32_t code_page, std::string_view bytes) {
   return result;
 }
 
-EncodedBytes EncodeCodePage(int32_t code_page, std::u16string_view text) {
+EncodedBytes EncodeCodePage(int32_t code_page, std::u16string_view text,
+                            CodePageMapping mapping) {
   EncodedBytes result;
   ConverterPtr converter = OpenConverter(code_page);
   if (!converter) {
@@ -184,6 +185,7 @@ EncodedBytes EncodeCodePage(int32_t code_page, std::u16string_view text) {
     result.complete = false;
     return result;
   }
+  if (mapping == CodePageMapping::BestFit) ucnv_setFallback(converter.get(), true);
   UErrorCode status = U_ZERO_ERROR;
   ucnv_setFromUCallBack(converter.get(), MarkAndSubstituteFromUnicode, &result.complete, nullptr,
                         nullptr, &status);

@@ -46,7 +46,13 @@ struct EncodedBytes {
 
 DecodedText DecodeCodePage(int32_t code_page, std::span<const uint8_t> bytes);
 DecodedText DecodeCodePage(int32_t code_page, std::string_view bytes);
-EncodedBytes EncodeCodePage(int32_t code_page, std::u16string_view text);
+// Exact: a character the code page lacks is a hole (complete = false). BestFit: it first takes the
+// code page's look-alike where the code page has one (fullwidth "Ａ" -> "A"), for output that only
+// has to look right, such as the bytes of a simple font; only characters with neither are holes.
+enum class CodePageMapping : uint8_t { Exact, BestFit };
+
+EncodedBytes EncodeCodePage(int32_t code_page, std::u16string_view text,
+                            CodePageMapping mapping = CodePageMapping::Exact);
 
 // True when every character of `text` has bytes in the code page.
 bool CanEncodeInCodePage(int32_t code_page, std::u16string_view text);

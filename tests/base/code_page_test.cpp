@@ -47,6 +47,13 @@ TEST(CodePage, RoundTripsAndReportsWhatDoesNotFit) {
   EXPECT_FALSE(CanEncodeInCodePage(1252, u"ť"));
   EXPECT_TRUE(CanEncodeInCodePage(1252, u"é€"));
 
+  // Asked for, a best-fit look-alike stands in; a character with none is still a hole.
+  EncodedBytes fitted = EncodeCodePage(1252, u"\uFF21\u0416", CodePageMapping::BestFit);
+  EXPECT_FALSE(fitted.complete);
+  ASSERT_EQ(fitted.bytes.size(), 2u);
+  EXPECT_EQ(fitted.bytes[0], 'A');
+  EXPECT_FALSE(EncodeCodePage(1252, u"\uFF21").complete);
+
   // A byte that starts no character, and a lead byte cut off at the end.
   for (int32_t cp : {65001, 932}) {
     DecodedText hole = DecodeCodePage(cp, std::string_view(cp == 932 ? "a\x82" : "a\xFF", 2));

@@ -1,14 +1,13 @@
 #include "printing/pdf/pdf_text.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_err.h>
-
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 
+#include "base/code_page.h"
 #include "base/utf.h"
 
 namespace qw::pdf {
@@ -221,62 +220,51 @@ std::string PDFDateTimeToStr(const DateTime& dt, bool is_utc, int32_t bias_minut
   return s;
 }
 
+namespace {
+
+bool IsAscii(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
+}
+
+std::string AsString(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+}  // namespace
+
 CodePageEncoder::CodePageEncoder(int32_t code_page) : code_page_(code_page) {
-  for (const char* prefix : {"windows-", "cp", "ibm-"}) {
-    UErrorCode status = U_ZERO_ERROR;
-    const std::string name = prefix + std::to_string(code_page);
-    UConverter* c = ucnv_open(name.c_str(), &status);
-    if (U_SUCCESS(status) && c != nullptr) {
-      converter_ = c;
-      break;
-    }
-    if (c != nullptr) ucnv_close(c);
-  }
-  if (converter_ == nullptr) {
+  if (!IsCodePageSupported(code_page)) {
     throw std::invalid_argument("Unsupported code page " + std::to_string(code_page));
   }
 }
 
-CodePageEncoder::~CodePageEncoder() { ucnv_close(converter_); }
-
-std::optional<std::string> CodePageEncoder::Convert(std::u16string_view text, bool exact) const {
+std::string CodePageEncoder::Encode(std::u16string_view text) const {
+  // Operators, names and most strings are ASCII, which every code page writes as it is.
+  if (IsAscii(text)) return std::string(text.begin(), text.end());
+  const EncodedBytes whole = EncodeCodePage(code_page_, text, CodePageMapping::BestFit);
+  if (whole.complete) return AsString(whole.bytes);
+  // The code page's own substitute byte is often a control character; a reader shows "?" as what
+  // it is, so each character without bytes becomes one "?".
   std::string out;
-  if (text.empty()) return out;
-  bool ascii = true;
-  for (char16_t c : text) ascii = ascii && c < 0x80;
-  if (ascii) return std::string(text.begin(), text.end());
-  ucnv_reset(converter_);
-  UErrorCode status = U_ZERO_ERROR;
-  ucnv_setFallback(converter_, exact ? false : true);
-  if (exact) {
-    ucnv_setFromUCallBack(converter_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
-  } else {
-    ucnv_setFromUCallBack(converter_, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr,
-                          &status);
-    ucnv_setSubstChars(converter_, "?", 1, &status);
+  for (size_t i = 0; i < text.size();) {
+    const size_t n = IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])
+                         ? 2
+                         : 1;
+    const EncodedBytes one =
+        EncodeCodePage(code_page_, text.substr(i, n), CodePageMapping::BestFit);
+    out += one.complete ? AsString(one.bytes) : std::string("?");
+    i += n;
   }
-  if (U_FAILURE(status)) return std::nullopt;
-  out.resize(text.size() * static_cast<size_t>(ucnv_getMaxCharSize(converter_)) + 8);
-  const int32_t n = ucnv_fromUChars(converter_, out.data(), static_cast<int32_t>(out.size()),
-                                    reinterpret_cast<const UChar*>(text.data()),
-                                    static_cast<int32_t>(text.size()), &status);
-  if (U_FAILURE(status)) return std::nullopt;
-  out.resize(static_cast<size_t>(n));
   return out;
 }
 
-std::string CodePageEncoder::Encode(std::u16string_view text) const {
-  return Convert(text, false).value_or(std::string(text.size(), '?'));
-}
-
 std::optional<std::string> CodePageEncoder::EncodeExact(std::u16string_view text) const {
-  return Convert(text, true);
+  if (IsAscii(text)) return std::string(text.begin(), text.end());
+  const EncodedBytes encoded = EncodeCodePage(code_page_, text);
+  if (!encoded.complete) return std::nullopt;
+  return AsString(encoded.bytes);
 }
 
 bool CodePageEncoder::CanEncode(char16_t c) const {
-  if (c < 0x80) return true;
-  return Convert(std::u16string_view(&c, 1), true).has_value();
+  return c < 0x80 || CanEncodeInCodePage(code_page_, std::u16string_view(&c, 1));
 }
 
 }  // namespace qw::pdf

@@ -6,13 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-
-struct UConverter;
 
 namespace qw::pdf {
 
@@ -85,13 +82,12 @@ std::string PDFDateTimeToStr(const DateTime& dt, bool is_utc);
 // The same with an explicit bias (UTC minus local, minutes).
 std::string PDFDateTimeToStr(const DateTime& dt, bool is_utc, int32_t bias_minutes);
 
-// Converts text to the bytes of a Windows code page (1250, 1252, 932, ...).
+// The PDF writer's rules for text in a Windows code page (1250, 1252, 932, ...), over the base
+// conversion: shown text may take a look-alike or "?", a password must fit exactly.
 class CodePageEncoder {
  public:
+  // Throws std::invalid_argument when the code page is not supported.
   explicit CodePageEncoder(int32_t code_page);
-  ~CodePageEncoder();
-  CodePageEncoder(const CodePageEncoder&) = delete;
-  CodePageEncoder& operator=(const CodePageEncoder&) = delete;
 
   int32_t CodePage() const { return code_page_; }
   // Characters the code page lacks take its best-fit replacement, else "?".
@@ -101,10 +97,7 @@ class CodePageEncoder {
   bool CanEncode(char16_t c) const;
 
  private:
-  std::optional<std::string> Convert(std::u16string_view text, bool exact) const;
-
   int32_t code_page_;
-  UConverter* converter_ = nullptr;
 };
 
 }  // namespace qw::pdf

@@ -53,6 +53,10 @@ TEST(PDFText, CodePageEncoderRefusesWhatItCannotHoldOnlyWhenExact) {
   EXPECT_EQ(cp1250.EncodeExact(u"\u0416"), std::nullopt);  // Cyrillic is not in 1250
   EXPECT_EQ(cp1250.Encode(u"\u0416"), "?");
   EXPECT_TRUE(cp1250.CanEncode(u'\u010D'));
+  // Shown text keeps a look-alike where the code page has one; only the rest becomes "?".
+  EXPECT_EQ(CodePageEncoder(1252).Encode(u"\uFF21\u0416b\U0001F600"), "A?b?");
+  EXPECT_EQ(CodePageEncoder(1252).EncodeExact(u"\uFF21"), std::nullopt);
+  EXPECT_THROW(CodePageEncoder(-5), std::invalid_argument);
 }
 
 TEST(PSPDFWriter, WritesOneEmptyPageWithExactStructure) {
