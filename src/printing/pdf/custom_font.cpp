@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/utf.h"
 #include "printing/pdf/pdf_text.h"
 
 namespace qw::pdf {
@@ -70,7 +71,12 @@ PSPDFCustomFont::PSPDFCustomFont(PSPDFFontList& owner, bool embed, const FontSpe
 PSPDFCustomFont::~PSPDFCustomFont() = default;
 
 bool PSPDFCustomFont::CanEncodeText(std::u16string_view text) const {
-  return std::all_of(text.begin(), text.end(), [this](char16_t c) { return CanEncodeText(c); });
+  for (size_t i = 0; i < text.size();) {
+    int length = 1;
+    if (!CanEncodeText(CodePointAt(text, i, &length))) return false;
+    i += static_cast<size_t>(length);
+  }
+  return true;
 }
 
 bool PSPDFCustomFont::Compare(const FontSpec& font) const {

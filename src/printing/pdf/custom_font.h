@@ -57,7 +57,8 @@ class PSPDFCustomFont : public PSPDFObject {
   bool Used() const { return used_; }
   void SetUsed(bool used) { used_ = used; }
 
-  virtual bool CanEncodeText(char16_t c) const = 0;
+  // True when the font can write the character (any code point; simple fonts take every one).
+  virtual bool CanEncodeText(char32_t c) const = 0;
   bool CanEncodeText(std::u16string_view text) const;
   // Same character set, same style and family names equal ignoring case.
   virtual bool Compare(const FontSpec& font) const;

@@ -187,11 +187,9 @@ PSPDFCIDFont::PSPDFCIDFont(PSPDFFontList& owner, const FontSpec& font,
 
 PSPDFCIDFont::~PSPDFCIDFont() = default;
 
-bool PSPDFCIDFont::CanEncodeText(char16_t c) const {
-  return !IsSurrogate(c) && ttf_file_->GetGlyphIndex(c) != 0;
+bool PSPDFCIDFont::CanEncodeText(char32_t c) const {
+  return !(c >= 0xD800 && c <= 0xDFFF) && ttf_file_->GetGlyphIndex(c) != 0;
 }
-
-bool PSPDFCIDFont::CanEncodeCodePoint(char32_t c) const { return ttf_file_->GetGlyphIndex(c) != 0; }
 
 const std::string& PSPDFCIDFont::SubsetFontTag() const {
   if (!subset_tag_.empty()) return subset_tag_;

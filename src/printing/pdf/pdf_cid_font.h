@@ -92,10 +92,9 @@ class PSPDFCIDFont : public PSPDFCustomFont {
   ~PSPDFCIDFont() override;
 
   std::string GetSubType() const override { return "/Type0"; }
-  bool CanEncodeText(char16_t c) const override;
+  // True when the font has a glyph for the character.
+  bool CanEncodeText(char32_t c) const override;
   using PSPDFCustomFont::CanEncodeText;
-  // True when the font has a glyph for the character (any code point).
-  bool CanEncodeCodePoint(char32_t c) const;
   std::string EncodeFontName() const override;
   std::string EncodeText(std::u16string_view text) override;
   int32_t TextWidth(std::u16string_view text) override;

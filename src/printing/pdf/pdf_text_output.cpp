@@ -9,7 +9,6 @@
 #include "base/code_page.h"
 #include "base/utf.h"
 #include "printing/pdf/custom_font.h"
-#include "printing/pdf/pdf_cid_font.h"
 #include "printing/pdf/pdf_fallback_fonts.h"
 #include "printing/pdf/pdf_text.h"
 
@@ -80,7 +79,7 @@ char32_t FirstCodePoint(std::u16string_view s) { return s.empty() ? 0 : CodePoin
 
 bool FontCanEncodeAll(const PSPDFCustomFont& font, std::u16string_view text) {
   for (std::u16string_view c : Characters(text)) {
-    if (!FontCanEncode(font, FirstCodePoint(c))) return false;
+    if (!font.CanEncodeText(FirstCodePoint(c))) return false;
   }
   return true;
 }
@@ -99,14 +98,6 @@ XForm Translation(double dx, double dy) {
 
 }  // namespace
 
-bool FontCanEncode(const PSPDFCustomFont& font, char32_t c) {
-  if (const auto* cid = dynamic_cast<const PSPDFCIDFont*>(&font)) return cid->CanEncodeCodePoint(c);
-  if (c <= 0xFFFF) return font.CanEncodeText(static_cast<char16_t>(c));
-  std::u16string units;
-  AppendCodePoint(units, c);
-  return font.CanEncodeText(std::u16string_view(units));
-}
-
 double AbsoluteTextWidth(PSPDFPageContent& content, std::u16string_view text) {
   PSPDFCustomFont& font = CurrentFont(content);
   double width = 0;
@@ -116,7 +107,7 @@ double AbsoluteTextWidth(PSPDFPageContent& content, std::u16string_view text) {
     for (std::u16string_view c : Characters(text)) {
       const char32_t cp = FirstCodePoint(c);
       PSPDFCustomFont& measured =
-          FontCanEncode(font, cp) ? font : *PDFFontsManager().GetFontForSymbol(cp, font);
+          font.CanEncodeText(cp) ? font : *PDFFontsManager().GetFontForSymbol(cp, font);
       width += measured.TextWidth(c);
     }
   }
@@ -295,9 +286,9 @@ double PSPDFPageContentTextOutHelper::OutputWithFallback(std::u16string_view s) 
       const char32_t cp = FirstCodePoint(c);
       // Every character the run's own font has is written in it; only the others go to a
       // fallback font (so the text looks, and measures, as AbsoluteTextWidth says).
-      if (FontCanEncode(own, cp)) {
+      if (own.CanEncodeText(cp)) {
         SwitchFont(own);
-      } else if (!FontCanEncode(CurrentFont(content_), cp)) {
+      } else if (!CurrentFont(content_).CanEncodeText(cp)) {
         SwitchFont(*PDFFontsManager().GetFontForSymbol(cp, own));
       }
       const double width = TextWidth(content_, c);

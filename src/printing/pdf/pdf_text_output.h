@@ -17,11 +17,6 @@
 
 namespace qw::pdf {
 
-class PSPDFCustomFont;
-
-// True when the font has a glyph for the character (simple fonts take every character).
-bool FontCanEncode(const PSPDFCustomFont& font, char32_t c);
-
 double AbsoluteTextWidth(PSPDFPageContent& content, std::u16string_view text);
 // In points at the content's font size.
 double TextWidth(PSPDFPageContent& content, std::u16string_view text);

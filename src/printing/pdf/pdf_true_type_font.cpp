@@ -290,7 +290,7 @@ PSPDFTrueTypeFont::PSPDFTrueTypeFont(PSPDFFontList& owner, bool embed, const Fon
 
 PSPDFTrueTypeFont::~PSPDFTrueTypeFont() = default;
 
-bool PSPDFTrueTypeFont::CanEncodeText(char16_t) const { return true; }
+bool PSPDFTrueTypeFont::CanEncodeText(char32_t) const { return true; }
 
 std::string PSPDFTrueTypeFont::TextToBytes(std::u16string_view text) const {
   if (!encoder_) {

@@ -149,7 +149,7 @@ class PSPDFTrueTypeFont : public PSPDFCustomFont {
   ~PSPDFTrueTypeFont() override;
 
   std::string GetSubType() const override { return "/TrueType"; }
-  bool CanEncodeText(char16_t c) const override;
+  bool CanEncodeText(char32_t c) const override;
   using PSPDFCustomFont::CanEncodeText;
   std::string EncodeText(std::u16string_view text) override;
   int32_t TextWidth(std::u16string_view text) override;

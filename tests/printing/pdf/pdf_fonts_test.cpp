@@ -369,7 +369,7 @@ TEST(PDFFontsManager, FallbackFontsAreRegularStyle) {
   PSPDFCustomFont* fallback = PDFFontsManager().GetFontForSymbol(U'\u2654', *bold);
   ASSERT_NE(fallback, bold);
   EXPECT_TRUE(fallback->Style().Empty());
-  EXPECT_TRUE(FontCanEncode(*fallback, U'\u2654'));
+  EXPECT_TRUE(fallback->CanEncodeText(U'\u2654'));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class AsciiTestFont final : public PSPDFCustomFont {
  public:
   AsciiTestFont(PSPDFFontList& owner, const FontSpec& spec)
       : PSPDFCustomFont(owner, false, spec, owner.DefaultCharset()) {}
-  bool CanEncodeText(char16_t c) const override { return c < 0x80; }
+  bool CanEncodeText(char32_t c) const override { return c < 0x80; }
   std::string EncodeText(std::u16string_view text) override;
   int32_t TextWidth(std::u16string_view text) override {
     return static_cast<int32_t>(text.size() * 500);
