@@ -47,19 +47,22 @@ void MemoryStream::SetPosition(int64_t position) {
 
 FileStream::FileStream(std::filesystem::path fileName, Mode mode)
     : file_name_(std::move(fileName)) {
-  const int flags = mode == Mode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+  // Non-blocking, so that opening a pipe without a writer cannot hang; only regular files are
+  // documents (a device such as /dev/zero would never end).
+  const int flags = mode == Mode::Read ? O_RDONLY | O_NONBLOCK : O_WRONLY | O_CREAT | O_TRUNC;
   do {
     fd_ = ::open(file_name_.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) Fail("Cannot open file");
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail("Cannot open file");
-  if (S_ISDIR(info.st_mode)) {
+  if (!S_ISREG(info.st_mode)) {
     ::close(fd_);
     fd_ = -1;
-    errno = EISDIR;
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     Fail("Cannot open file");
   }
+  if (mode == Mode::Read) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 FileStream::~FileStream() {

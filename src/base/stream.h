@@ -70,7 +70,8 @@ class FileStream final : public Stream {
  public:
   enum class Mode : uint8_t { Read, Create };
 
-  // Opens the file; throws StreamException naming the file when it cannot. Create truncates.
+  // Opens a regular file; throws StreamException naming the file when it cannot, and for
+  // folders, devices and pipes, which are no documents. Create truncates.
   FileStream(std::filesystem::path fileName, Mode mode);
   ~FileStream() override;
   FileStream(const FileStream&) = delete;

@@ -68,6 +68,11 @@ TEST(Stream, FileStreamReadsWhatWasWrittenAndNamesMissingFiles) {
     EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos) << e.what();
   }
   EXPECT_THROW(FileStream(folder.Path(), FileStream::Mode::Read), StreamException);
+  // Devices and pipes are no documents: reading /dev/zero would never end.
+  EXPECT_THROW(FileStream("/dev/zero", FileStream::Mode::Read), StreamException);
+  const fs::path fifo = folder.Path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(FileStream(fifo, FileStream::Mode::Read), StreamException);
 }
 
 TEST(Stream, AtomicSaveReplacesOnlyWhenComplete) {
