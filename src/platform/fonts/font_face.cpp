@@ -32,7 +32,12 @@ void AppendBigEndian16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v));
 }
 
-uint32_t TableChecksum(std::span<const uint8_t> data) {
+constexpr uint32_t kCollectionTag = 0x74746366;  // "ttcf"
+constexpr uint32_t kOpenTypeCffTag = 0x4F54544F;  // "OTTO"
+
+}  // namespace
+
+uint32_t TrueTypeChecksum(std::span<const uint8_t> data) {
   uint32_t sum = 0;
   for (size_t i = 0; i < data.size(); i += 4) {
     uint32_t word = 0;
@@ -41,11 +46,6 @@ uint32_t TableChecksum(std::span<const uint8_t> data) {
   }
   return sum;
 }
-
-constexpr uint32_t kCollectionTag = 0x74746366;  // "ttcf"
-constexpr uint32_t kOpenTypeCffTag = 0x4F54544F;  // "OTTO"
-
-}  // namespace
 
 struct FontFace::Impl {
   std::vector<uint8_t> bytes;   // what FreeType reads; must outlive the face
@@ -98,7 +98,7 @@ struct FontFace::Impl {
     uint32_t offset = 12 + 16 * n;
     for (const auto& [tag, data] : tables) {
       AppendBigEndian32(program, tag);
-      AppendBigEndian32(program, TableChecksum(data));
+      AppendBigEndian32(program, TrueTypeChecksum(data));
       AppendBigEndian32(program, offset);
       AppendBigEndian32(program, static_cast<uint32_t>(data.size()));
       offset += (static_cast<uint32_t>(data.size()) + 3) & ~3u;

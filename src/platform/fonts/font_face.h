@@ -97,4 +97,8 @@ class FontFace {
   std::unique_ptr<Impl> impl_;
 };
 
+// The checksum of a font table or a whole font file: the sum, wrapping, of its big-endian 32-bit
+// words, the last one padded with zeros.
+uint32_t TrueTypeChecksum(std::span<const uint8_t> data);
+
 }  // namespace qw

@@ -1,12 +1,11 @@
 #include "printing/pdf/writer.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "printing/pdf/document.h"
 #include "printing/pdf/encryption.h"
+#include "printing/pdf/images/bitmap_data_converter.h"
 #include "printing/pdf/pdf_text.h"
 
 namespace qw::pdf {
@@ -18,23 +17,6 @@ constexpr size_t kCopyBlock = 1 << 20;
 
 std::span<const uint8_t> AsBytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
-
-std::vector<uint8_t> Deflate(std::span<const uint8_t> data) {
-  z_stream z{};
-  if (deflateInit2(&z, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw PSPDFException("Cannot start stream compression");
-  }
-  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(data.size())));
-  z.next_in = const_cast<Bytef*>(data.data());
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  if (rc != Z_STREAM_END) throw PSPDFException("Stream compression failed");
-  return out;
 }
 
 }  // namespace
@@ -155,7 +137,7 @@ void PSPDFWriter::BeginStream(PSPDFStreamType type, bool raw) {
 void PSPDFWriter::EndStream() {
   in_stream_ = false;
   std::vector<uint8_t> data =
-      compress_current_stream_ ? Deflate(stream_buffer_) : std::move(stream_buffer_);
+      compress_current_stream_ ? DeflateData(stream_buffer_) : std::move(stream_buffer_);
   stream_buffer_ = {};
   if (current_object_ != nullptr) {
     encrypt_helper_.EncryptStream(data, current_object_->Index());

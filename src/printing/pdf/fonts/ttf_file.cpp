@@ -28,16 +28,6 @@ uint32_t BigEndianTag(std::string_view name) {
   return tag;
 }
 
-uint32_t Checksum(std::span<const uint8_t> data) {
-  uint32_t sum = 0;
-  for (size_t i = 0; i < data.size(); i += 4) {
-    uint32_t word = 0;
-    for (size_t k = 0; k < 4; ++k) word = (word << 8) | (i + k < data.size() ? data[i + k] : 0);
-    sum += word;
-  }
-  return sum;
-}
-
 [[noreturn]] void Fail(const char* message) { throw PSTTFFileException(message); }
 
 struct Group {
@@ -574,7 +564,7 @@ std::vector<uint8_t> PSTTFFile::SaveToStream() const {
     const std::vector<uint8_t> data = tables_->WriteTable(id);
     s.WritePadding();
     if (id == kHead) head_offset = s.Position();
-    records.push_back({BigEndianTag(kTableNames[id]), Checksum(data),
+    records.push_back({BigEndianTag(kTableNames[id]), TrueTypeChecksum(data),
                        static_cast<uint32_t>(s.Position()), static_cast<uint32_t>(data.size())});
     s.WriteRaw(data);
   }
@@ -591,7 +581,7 @@ std::vector<uint8_t> PSTTFFile::SaveToStream() const {
   }
   if (tables_->present[kHead]) {
     s.Seek(head_offset + 8);
-    s.WriteLong(0xB1B0AFBA - Checksum(out));
+    s.WriteLong(0xB1B0AFBA - TrueTypeChecksum(out));
   }
   return out;
 }

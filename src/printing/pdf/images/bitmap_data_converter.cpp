@@ -77,7 +77,7 @@ std::string DecodeColorRanges::ConvertToString(const DecodeRanges& ranges) {
 std::vector<uint8_t> DeflateData(std::span<const uint8_t> data) {
   z_stream z{};
   if (deflateInit2(&z, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("Cannot start image compression");
+    throw std::runtime_error("Cannot start compression");
   }
   std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(data.size())));
   z.next_in = const_cast<Bytef*>(data.data());
@@ -87,7 +87,7 @@ std::vector<uint8_t> DeflateData(std::span<const uint8_t> data) {
   const int rc = deflate(&z, Z_FINISH);
   out.resize(z.total_out);
   deflateEnd(&z);
-  if (rc != Z_STREAM_END) throw std::runtime_error("Image compression failed");
+  if (rc != Z_STREAM_END) throw std::runtime_error("Compression failed");
   return out;
 }
 

@@ -59,7 +59,7 @@ class BitmapDataEncoder {
   bool use_png_up_prediction_;
 };
 
-// zlib format at the best compression, what /FlateDecode reads.
+// zlib format at the best compression, what /FlateDecode reads: image data and content streams.
 std::vector<uint8_t> DeflateData(std::span<const uint8_t> data);
 
 class ImageToBitmapDataConverter {
