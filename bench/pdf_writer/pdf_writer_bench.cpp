@@ -66,4 +66,16 @@ BENCHMARK(BM_ConvertRgbaPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Text strings and simple-font runs in a code page: one that fits, and one with characters the
+// code page lacks (each of those is encoded again on its own to become "?").
+void BM_EncodeCodePageText(benchmark::State& state) {
+  const CodePageEncoder encoder(1250);
+  const std::u16string text =
+      state.range(0) == 0 ? u"Příliš žluťoučký kůň úpěl ďábelské ódy, 1234567890."
+                          : u"Příliš žluťoučký kůň úpěl ďábelské ódy \u0416\u0416 \U0001F600.";
+  for (auto _ : state) benchmark::DoNotOptimize(encoder.Encode(text));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EncodeCodePageText)->Arg(0)->Arg(1);
+
 BENCHMARK_MAIN();

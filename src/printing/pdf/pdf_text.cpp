@@ -245,6 +245,10 @@ std::string CodePageEncoder::Encode(std::u16string_view text) const {
   // it is, so each character without bytes becomes one "?".
   std::string out;
   for (size_t i = 0; i < text.size();) {
+    if (text[i] < 0x80) {
+      out += static_cast<char>(text[i++]);
+      continue;
+    }
     const size_t n = IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])
                          ? 2
                          : 1;
