@@ -90,6 +90,9 @@ TEST(Stream, AtomicSaveReplacesOnlyWhenComplete) {
                                   }),
                StreamException);
   EXPECT_EQ(ReadFile(name), "old");
+  EXPECT_THROW(SaveFileAtomically(folder.Path() / "new.txt",
+                                  [](Stream&) { throw StreamException("disk full"); }),
+               StreamException);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
       << "the temporary file was left behind";
 
