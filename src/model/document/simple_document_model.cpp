@@ -107,6 +107,7 @@ void SimpleDocumentModel::CreateDocumentObjects() {
   last_inserted_run_info_->Reset(GetMainPieceTable());
   last_inserted_inline_picture_run_info_->Reset(GetMainPieceTable());
   last_inserted_separator_run_info_->Reset(GetMainPieceTable());
+  image_cache_ = std::make_unique<qw::ImageCache>();
   SwitchToSelectionCore(std::make_unique<SimpleSelection>(MainPart()));
 }
 
@@ -115,6 +116,8 @@ void SimpleDocumentModel::DestroyDocumentObjects() {
   last_inserted_run_info_.reset();
   last_inserted_inline_picture_run_info_.reset();
   last_inserted_separator_run_info_.reset();
+  // Picture runs and undo items share the images they use, so none dangles once this is gone.
+  image_cache_.reset();
   CustomDocumentModel::DestroyDocumentObjects();
   content_type_ = nullptr;
 }
@@ -133,6 +136,27 @@ void SimpleDocumentModel::ClearDocumentContent() {
   GetMainPieceTable()->Clear();
   CustomDocumentModel::ClearDocumentContent();
   ResetMerging();
+  if (image_cache_) image_cache_->Clear();
+}
+
+std::unique_ptr<OfficeImageReference> SimpleDocumentModel::CreateImage(
+    std::shared_ptr<OfficeImage> nativeImage) {
+  if (!nativeImage) nativeImage = std::make_shared<OfficeImage>(nullptr);
+  // A loading image has no bytes yet to compare: it is shared with nothing.
+  if (!nativeImage->IsLoaded())
+    return std::make_unique<OfficeImageReference>(image_cache_.get(), std::move(nativeImage));
+  uint32_t crc = nativeImage->CalculateCrc32();
+  std::shared_ptr<OfficeImage> cached = image_cache_->GetImage(crc, *nativeImage);
+  if (!cached) {
+    image_cache_->AddImage(nativeImage, crc);
+    cached = std::move(nativeImage);
+  }
+  return std::make_unique<OfficeImageReference>(image_cache_.get(), std::move(cached));
+}
+
+std::unique_ptr<OfficeImageReference> SimpleDocumentModel::CreateImage(
+    std::span<const uint8_t> bytes) {
+  return CreateImage(OfficeImage::CreateImage(bytes));
 }
 
 void SimpleDocumentModel::ClearDocumentCore() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/document/last_inserted_run_info.h"
+#include "model/document/office_image.h"
 #include "model/document/simple_piece_table.h"
 
 namespace qw {
@@ -92,6 +94,11 @@ class SimpleDocumentModel : public CustomDocumentModel,
   DocumentCache& Cache() override;
 
   void ResetMerging() override;
+  qw::ImageCache& ImageCache() const { return *image_cache_; }
+  // A reference to the cached image with the same bytes, caching this one when there is none.
+  std::unique_ptr<OfficeImageReference> CreateImage(std::shared_ptr<OfficeImage> nativeImage);
+  // Decodes the bytes first; "The specified image is not valid." when they are no picture.
+  std::unique_ptr<OfficeImageReference> CreateImage(std::span<const uint8_t> bytes);
   // The default record of the character formatting cache with no value set.
   std::unique_ptr<CharacterFormattingBase> CreateEmptyCharacterFormatting();
   std::vector<CustomPieceTable*> GetPieceTables(bool includeUnreferenced) override;
@@ -166,6 +173,7 @@ class SimpleDocumentModel : public CustomDocumentModel,
   std::unique_ptr<LastInsertedRunInfo> last_inserted_run_info_;
   std::unique_ptr<LastInsertedInlinePictureRunInfo> last_inserted_inline_picture_run_info_;
   std::unique_ptr<LastInsertedSeparatorRunInfo> last_inserted_separator_run_info_;
+  std::unique_ptr<qw::ImageCache> image_cache_;
   Event inner_selection_changed_;
   Event selection_changed_;
 };

@@ -1,0 +1,362 @@
+#include "model/document/inline_picture_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "base/rounding.h"
+#include "model/core/chunked_string_builder.h"
+#include "model/core/exceptions.h"
+#include "model/core/unit_converters.h"
+#include "model/document/copy_manager.h"
+#include "model/formatting/document_cache.h"
+#include "model/document/last_inserted_run_info.h"
+#include "model/document/simple_document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/simple_piece_table.h"
+
+namespace qw {
+
+namespace {
+
+float ScaleFor(int32_t actual, int32_t original) {
+  if (actual <= 0) return 100.0f;
+  return static_cast<float>(std::max(1.0, actual * 100.0 / std::max(1, original)));
+}
+
+int32_t Scaled(int32_t value, float scale) {
+  return RoundHalfEvenToInt32(static_cast<double>(value) * scale / 100.0);
+}
+
+// An image's size can be (0, 0): an empty picture, or one that is still loading. A run's
+// original size has no side below 1.
+Size AtLeastOne(Size size) { return {std::max(1, size.cx), std::max(1, size.cy)}; }
+
+}  // namespace
+
+// --- InlineObjectRun -------------------------------------------------------------------------
+
+Size InlineObjectRun::ActualSize() const {
+  Size original = OriginalSize();
+  return {Scaled(original.cx, ScaleX()), Scaled(original.cy, ScaleY())};
+}
+
+void InlineObjectRun::SetActualSizeInternal(Size value) {
+  SimpleDocumentModel& model = *PieceTable()->DocumentModel();
+  Size original = OriginalSize();
+  model.BeginUpdate();
+  try {
+    SetScaleX(ScaleFor(value.cx, original.cx));
+    SetScaleY(ScaleFor(value.cy, original.cy));
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+}
+
+// --- PictureFloatingObjectContent ------------------------------------------------------------
+
+PictureFloatingObjectContent::PictureFloatingObjectContent(InlinePictureRun& run,
+                                                           const OfficeImageReference& image)
+    : run_(&run), image_(image.Clone(DocumentModel().ImageCache())) {
+  original_size_ = AtLeastOne(ImageSizeInModelUnits());
+  SubscribeImageEvents();
+}
+
+PictureFloatingObjectContent::~PictureFloatingObjectContent() { UnsubscribeImageEvents(); }
+
+SimpleDocumentModel& PictureFloatingObjectContent::DocumentModel() const {
+  return *run_->PieceTable()->DocumentModel();
+}
+
+void PictureFloatingObjectContent::SetOriginalSize(Size value) {
+  if (value.cx < 1 || value.cy < 1) ThrowArgumentExceptionForSizeValue(u"OriginalSize", value);
+  original_size_ = value;
+}
+
+void PictureFloatingObjectContent::SubscribeImageEvents() {
+  UnsubscribeImageEvents();
+  changing_token_ = image_->Changing().Add([this] { OnImageChanging(); });
+  changed_token_ =
+      image_->NativeImageChanged().Add([this](Size desired) { OnNativeImageChanged(desired); });
+}
+
+void PictureFloatingObjectContent::UnsubscribeImageEvents() {
+  image_->Changing().Remove(changing_token_);
+  image_->NativeImageChanged().Remove(changed_token_);
+  changing_token_ = changed_token_ = kNoEventToken;
+}
+
+std::unique_ptr<PictureFloatingObjectContent> PictureFloatingObjectContent::Clone(
+    InlinePictureRun& run) const {
+  return std::make_unique<PictureFloatingObjectContent>(run, *image_);
+}
+
+Size PictureFloatingObjectContent::ImageSizeInModelUnits() const {
+  return image_->CalculateImageSizeInModelUnits(DocumentModel().UnitConverter());
+}
+
+void PictureFloatingObjectContent::OnImageChanging() {
+  if (DocumentModel().IsDestroying()) return;
+  DocumentModel().BeginUpdate();
+  update_open_ = true;
+}
+
+void PictureFloatingObjectContent::OnNativeImageChanged(Size desiredSizeInTwips) {
+  SimpleDocumentModel& model = DocumentModel();
+  if (model.IsDestroying()) return;
+  // Resizing to the arrived picture is not the user's edit: it must neither become an undo step
+  // nor touch the undo history or the modified state. Recording is off until the update that the
+  // Changing notification began has ended, as that end is where the steps would be recorded.
+  DocumentHistory& history = model.History();
+  history.DisableHistory();
+  try {
+    if (image_->NativeImage()) ApplyImageChange(desiredSizeInTwips);
+  } catch (...) {
+    if (std::exchange(update_open_, false)) model.EndUpdate();
+    history.EnableHistory();
+    throw;
+  }
+  if (std::exchange(update_open_, false)) model.EndUpdate();
+  history.EnableHistory();
+}
+
+Size PictureFloatingObjectContent::CalculateNewActualSize(Size desired) const {
+  const DocumentModelUnitConverter& converter = DocumentModel().UnitConverter();
+  if (desired.cx <= 0 && desired.cy <= 0) {
+    Size base;
+    if (use_screen_dpi_) {
+      Size pixels = image_->SizeInPixels();
+      float dpiX = converter.ScreenDpiX();
+      float dpiY = converter.ScreenDpiY();
+      base.cx = dpiX == 0 ? 0 : static_cast<int32_t>(pixels.cx * 1440.0 / dpiX);
+      base.cy = dpiY == 0 ? 0 : static_cast<int32_t>(pixels.cy * 1440.0 / dpiY);
+    } else {
+      base = ImageSizeInModelUnits();
+    }
+    if (run_->ScaleX() > 0) base.cx = std::max(1, Scaled(base.cx, run_->ScaleX()));
+    if (run_->ScaleY() > 0) base.cy = std::max(1, Scaled(base.cy, run_->ScaleY()));
+    return base;
+  }
+  Size size = converter.TwipsToModelUnits(desired);
+  Size original = image_->SizeInOriginalUnits();
+  // An empty picture has no aspect ratio to fill a missing side from.
+  if (original.cx <= 0 || original.cy <= 0) return size;
+  double ratio = static_cast<double>(original.cx) / original.cy;
+  if (size.cx < 1) size.cx = RoundHalfEvenToInt32(ratio * size.cy);
+  if (size.cy < 1) size.cy = RoundHalfEvenToInt32(size.cx / ratio);
+  return size;
+}
+
+void PictureFloatingObjectContent::ApplyImageChange(Size desiredSizeInTwips) {
+  SimplePieceTable& pieceTable = *run_->PieceTable();
+  int32_t runIndex = pieceTable.CalculateRunIndex(run_, -1);
+  if (runIndex < 0) return;
+  original_size_ = AtLeastOne(ImageSizeInModelUnits());
+  Size actual = CalculateNewActualSize(desiredSizeInTwips);
+  if (actual != run_->ActualSize()) run_->SetActualSizeInternal(actual);
+  if (image_->IsLoaded() && image_->ShouldSetDesiredSizeAfterLoad())
+    run_->SetActualSize(image_->DesiredSizeAfterLoad());
+  pieceTable.ApplyChangesCore(run_->GetBatchUpdateChangeActions(), runIndex, runIndex);
+}
+
+// --- InlinePictureRun ------------------------------------------------------------------------
+
+InlinePictureRun::InlinePictureRun(SimpleParagraph* paragraph, int32_t startIndex,
+                                   const OfficeImageReference& image)
+    : InlineObjectRun(paragraph, startIndex),
+      properties_(std::make_unique<InlinePictureProperties>(this)) {
+  content_ = std::make_unique<PictureFloatingObjectContent>(*this, image);
+  affected_range_token_ = properties_->OnObtainAffectedRange().Add(
+      [this](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& args) {
+        NotifyObtainAffectedRange(args);
+      });
+}
+
+InlinePictureRun::~InlinePictureRun() {
+  properties_->OnObtainAffectedRange().Remove(affected_range_token_);
+  content_.reset();
+  properties_.reset();
+}
+
+void InlinePictureRun::SetScaleX(float value) {
+  if (ScaleX() != value) properties_->SetScaleX(value);
+  if (!Image().IsLoaded()) Image().SetShouldSetDesiredSizeAfterLoad(false);
+}
+
+void InlinePictureRun::SetScaleY(float value) {
+  if (ScaleY() != value) properties_->SetScaleY(value);
+  if (!Image().IsLoaded()) Image().SetShouldSetDesiredSizeAfterLoad(false);
+}
+
+void InlinePictureRun::SetActualSize(Size value) {
+  InlineObjectRun::SetActualSize(value);
+  if (Image().IsLoaded()) return;
+  Image().SetDesiredSizeAfterLoad(value);
+  Image().SetShouldSetDesiredSizeAfterLoad(true);
+}
+
+void InlinePictureRun::AfterRunInserted() {
+  InlineObjectRun::AfterRunInserted();
+  content_->SubscribeImageEvents();
+}
+
+void InlinePictureRun::BeforeRunRemoved() {
+  InlineObjectRun::BeforeRunRemoved();
+  content_->UnsubscribeImageEvents();
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+InlinePictureRun::CreateInlinePicturePropertiesChangedHistoryItem() {
+  return std::make_unique<RunInlinePicturePropertiesChangedHistoryItem>(PieceTable(),
+                                                                        GetRunIndex());
+}
+
+TextRunBase* InlinePictureRun::Copy(SimpleDocumentModelCopyManager& manager) const {
+  SimplePieceTable* target = manager.TargetPieceTable();
+  SimpleDocumentModel& model = *target->DocumentModel();
+  const DocumentModelPosition& pos = manager.TargetPosition();
+  model.BeginUpdate();
+  TextRunBase* result = nullptr;
+  try {
+    model.ResetMerging();
+    if (!model.DocumentCapabilities().InlinePicturesAllowed()) {
+      int32_t runIndex = target->InsertTextCore(pos.ParagraphIndex(), pos.LogPosition(), u" ", false);
+      result = target->Run(runIndex);
+    } else {
+      int32_t runIndex = InsertInlineImageCore(*target, pos.ParagraphIndex(), pos.LogPosition(),
+                                               Image(), 100, 100, false);
+      auto* run = static_cast<InlinePictureRun*>(target->Run(runIndex));
+      run->PictureProperties().CopyFrom(PictureProperties().Info());
+      if (model.DocumentCapabilities().CharacterFormattingAllowed())
+        run->CharacterProperties().CopyFrom(CharacterProperties().Info());
+      run->SetOriginalSize(OriginalSize());
+      result = run;
+    }
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+  return result;
+}
+
+// --- History items ---------------------------------------------------------------------------
+
+RunInlinePicturePropertiesChangedHistoryItem::RunInlinePicturePropertiesChangedHistoryItem(
+    SimplePieceTable* pieceTable, int32_t runIndex)
+    : IndexChangedHistoryItemCore(pieceTable), run_index_(runIndex) {}
+
+IndexBasedObject* RunInlinePicturePropertiesChangedHistoryItem::GetObject() {
+  auto* pt = static_cast<SimplePieceTable*>(PieceTable());
+  if (run_index_ < 0 || run_index_ >= pt->Runs().Count()) return nullptr;
+  auto* run = dynamic_cast<InlinePictureRun*>(pt->Run(run_index_));
+  return run ? &run->PictureProperties() : nullptr;
+}
+
+InlinePictureRunInsertedHistoryItem::InlinePictureRunInsertedHistoryItem(
+    SimplePieceTable* pieceTable, std::unique_ptr<OfficeImageReference> image, float scaleX,
+    float scaleY)
+    : MarkRunInsertedHistoryItemBase(pieceTable),
+      image_(std::move(image)),
+      scale_x_(scaleX),
+      scale_y_(scaleY) {}
+
+InlinePictureRunInsertedHistoryItem::~InlinePictureRunInsertedHistoryItem() = default;
+
+std::unique_ptr<TextRunBase> InlinePictureRunInsertedHistoryItem::CreateRun(
+    SimpleParagraph* paragraph) const {
+  auto run = std::make_unique<InlinePictureRun>(paragraph, StartIndex(), *image_);
+  // The scales are part of the insertion, not an edit of their own: set without history.
+  InlinePictureProperties& properties = run->PictureProperties();
+  InlinePictureInfo info;
+  info.CopyFrom(properties.Info());
+  info.SetScaleX(scale_x_);
+  info.SetScaleY(scale_y_);
+  auto& cache = PieceTable()->DocumentModel()->Cache().InlinePictureInfoCache();
+  properties.SetIndexInitial(cache.GetItemIndex(info));
+  return run;
+}
+
+void InlinePictureRunInsertedHistoryItem::AfterInsert(TextRunBase& run) {
+  LastInsertedInlinePictureRunInfo& info = PieceTable()->GetLastInsertedInlinePictureRunInfo();
+  info.SetRun(&run);
+  info.SetHistoryItem(this);
+  info.SetRunIndex(RunIndex());
+}
+
+// --- Story operations ------------------------------------------------------------------------
+
+namespace {
+
+class InlinePictureInserter : public ObjectInserter {
+ public:
+  InlinePictureInserter(SimplePieceTable& pieceTable, const OfficeImageReference& image,
+                        float scaleX, float scaleY)
+      : ObjectInserter(pieceTable), image_(&image), scale_x_(scaleX), scale_y_(scaleY) {}
+
+  void PerformInsert(SimpleParagraph& paragraph, int32_t runIndex, int32_t,
+                     bool forceVisible) override {
+    SimplePieceTable& pt = PieceTable();
+    auto item = std::make_unique<InlinePictureRunInsertedHistoryItem>(
+        &pt, image_->Clone(pt.DocumentModel()->ImageCache()), scale_x_, scale_y_);
+    item->SetParagraphIndex(paragraph.Index());
+    item->SetRunIndex(runIndex);
+    item->SetStartIndex(pt.TextBuffer().Length() - 1);
+    item->SetForceVisible(forceVisible);
+    pt.DocumentModel()->History().Add(std::move(item))->Execute();
+  }
+
+ private:
+  const OfficeImageReference* image_;
+  float scale_x_;
+  float scale_y_;
+};
+
+}  // namespace
+
+int32_t InsertInlineImageCore(SimplePieceTable& pieceTable, int32_t paragraphIndex,
+                              int32_t logPosition, const OfficeImageReference& image,
+                              float scaleX, float scaleY, bool forceVisible) {
+  InlinePictureInserter inserter(pieceTable, image, scaleX, scaleY);
+  pieceTable.TextBuffer().Append(InlineObjectRun::kObjectCharacter);
+  inserter.SetTextLength(1);
+  return pieceTable.InsertObjectCore(inserter, paragraphIndex, logPosition, forceVisible);
+}
+
+InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logPosition,
+                                      const OfficeImageReference& image, float scaleX,
+                                      float scaleY, bool forceVisible) {
+  if (logPosition < 0 || logPosition > pieceTable.DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
+  SimpleDocumentModel& model = *pieceTable.DocumentModel();
+  model.BeginUpdate();
+  InlinePictureRun* run = nullptr;
+  try {
+    int32_t paragraphIndex = pieceTable.FindParagraphIndex(logPosition);
+    int32_t runIndex = InsertInlineImageCore(pieceTable, paragraphIndex, logPosition, image,
+                                             scaleX, scaleY, forceVisible);
+    pieceTable.ApplyChanges(DocumentModelChangeType::InsertInlinePicture, runIndex, runIndex);
+    run = static_cast<InlinePictureRun*>(pieceTable.Run(runIndex));
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+  return run;
+}
+
+bool EnsureImageLoadComplete(SimplePieceTable& pieceTable, int32_t runIndex) {
+  auto* run = dynamic_cast<InlinePictureRun*>(pieceTable.Run(runIndex));
+  return !run || run->Image().EnsureLoadComplete(-1);
+}
+
+bool EnsureImagesLoadComplete(SimplePieceTable& pieceTable) {
+  bool allLoaded = true;
+  for (int32_t i = 0; i < pieceTable.Runs().Count(); ++i)
+    allLoaded = EnsureImageLoadComplete(pieceTable, i) && allLoaded;
+  return allLoaded;
+}
+
+}  // namespace qw

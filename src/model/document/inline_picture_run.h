@@ -1,0 +1,174 @@
+// Pictures in the text: the inline object run, the inline picture run and the picture content that
+// holds the run's image reference and follows its image when a loading picture arrives.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/core/size.h"
+#include "model/document/office_image.h"
+#include "model/document/run_history_items.h"
+#include "model/document/text_runs.h"
+#include "model/formatting/inline_object_properties.h"
+
+namespace qw {
+
+class InlinePictureRun;
+class SimpleDocumentModel;
+
+// One U+FFFC character standing for an object of the given original size, drawn at its scales.
+class InlineObjectRun : public TextRunBase {
+ public:
+  static constexpr char16_t kObjectCharacter = u'\uFFFC';
+
+  explicit InlineObjectRun(SimpleParagraph* paragraph) : TextRunBase(paragraph, 0, 1) {}
+  InlineObjectRun(SimpleParagraph* paragraph, int32_t startIndex)
+      : TextRunBase(paragraph, startIndex, 1) {}
+
+  std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return {}; }
+  std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
+    return {};
+  }
+  bool CanJoinWith(const TextRunBase*) const override { return false; }
+  bool CanPlaceCaretBefore() const override { return true; }
+
+  virtual Size OriginalSize() const = 0;
+  virtual void SetOriginalSize(Size value) = 0;
+  virtual float ScaleX() const = 0;
+  virtual float ScaleY() const = 0;
+  virtual void SetScaleX(float value) = 0;
+  virtual void SetScaleY(float value) = 0;
+  // The original size at the scales, halves rounded to even.
+  Size ActualSize() const;
+  virtual void SetActualSize(Size value) { SetActualSizeInternal(value); }
+  // The scales that give `value`, in one update of the model.
+  void SetActualSizeInternal(Size value);
+};
+
+// The picture of an inline picture run: its image reference and original size.
+class PictureFloatingObjectContent {
+ public:
+  PictureFloatingObjectContent(InlinePictureRun& run, const OfficeImageReference& image);
+  ~PictureFloatingObjectContent();
+  PictureFloatingObjectContent(const PictureFloatingObjectContent&) = delete;
+  PictureFloatingObjectContent& operator=(const PictureFloatingObjectContent&) = delete;
+
+  InlinePictureRun& Run() const { return *run_; }
+  SimpleDocumentModel& DocumentModel() const;
+  OfficeImageReference& Image() const { return *image_; }
+  Size OriginalSize() const { return original_size_; }
+  // A side below 1 is refused.
+  void SetOriginalSize(Size value);
+  bool InvalidActualSize() const { return invalid_actual_size_; }
+  void SetInvalidActualSize(bool value) { invalid_actual_size_ = value; }
+  void EnsureActualSize(bool useScreenDpi) { use_screen_dpi_ = useScreenDpi; }
+
+  // The image notifications; the run turns them on while it is in a story.
+  void SubscribeImageEvents();
+  void UnsubscribeImageEvents();
+
+  std::unique_ptr<PictureFloatingObjectContent> Clone(InlinePictureRun& run) const;
+
+ private:
+  void OnImageChanging();
+  void OnNativeImageChanged(Size desiredSizeInTwips);
+  void ApplyImageChange(Size desiredSizeInTwips);
+  Size ImageSizeInModelUnits() const;
+  Size CalculateNewActualSize(Size desiredSizeInTwips) const;
+
+  InlinePictureRun* run_;  // the owner
+  std::unique_ptr<OfficeImageReference> image_;
+  Size original_size_{1, 1};
+  bool invalid_actual_size_ = false;
+  bool use_screen_dpi_ = false;
+  bool update_open_ = false;  // a Changing notification began an update not yet ended
+  EventToken changing_token_ = kNoEventToken;
+  EventToken changed_token_ = kNoEventToken;
+};
+
+class InlinePictureRun : public InlineObjectRun, public IInlinePicturePropertiesContainer {
+ public:
+  InlinePictureRun(SimpleParagraph* paragraph, int32_t startIndex,
+                   const OfficeImageReference& image);
+  ~InlinePictureRun() override;
+
+  OfficeImageReference& Image() const { return content_->Image(); }
+  PictureFloatingObjectContent& GetPictureContent() const { return *content_; }
+  InlinePictureProperties& PictureProperties() const { return *properties_; }
+  InlinePictureProperties& Properties() const { return *properties_; }
+  bool LockAspectRatio() const { return properties_->LockAspectRatio(); }
+  void SetLockAspectRatio(bool value) { properties_->SetLockAspectRatio(value); }
+  ImageSizeMode Sizing() const { return properties_->Sizing(); }
+  void SetSizing(ImageSizeMode value) { properties_->SetSizing(value); }
+
+  Size OriginalSize() const override { return content_->OriginalSize(); }
+  void SetOriginalSize(Size value) override { content_->SetOriginalSize(value); }
+  float ScaleX() const override { return properties_->ScaleX(); }
+  float ScaleY() const override { return properties_->ScaleY(); }
+  void SetScaleX(float value) override;
+  void SetScaleY(float value) override;
+  // While the image is loading, the size is also kept as the one to take when it arrives.
+  void SetActualSize(Size value) override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const {
+    return properties_->BatchUpdateChangeActions();
+  }
+
+  void AfterRunInserted() override;
+  void BeforeRunRemoved() override;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
+
+  // The properties' container.
+  CustomPieceTable* GetPieceTable() override { return TextRunBase::GetPieceTable(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem()
+      override;
+  void OnInlinePicturePropertiesChanged() override {}
+
+ private:
+  std::unique_ptr<InlinePictureProperties> properties_;
+  std::unique_ptr<PictureFloatingObjectContent> content_;
+  EventToken affected_range_token_ = kNoEventToken;
+};
+
+// The undo item of a change to a picture's properties; it finds the run by index.
+class RunInlinePicturePropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
+ public:
+  RunInlinePicturePropertiesChangedHistoryItem(SimplePieceTable* pieceTable, int32_t runIndex);
+  IndexBasedObject* GetObject() override;
+
+ private:
+  int32_t run_index_;
+};
+
+// Inserts a picture run; while it is undone the run (and so its image) is owned here.
+class InlinePictureRunInsertedHistoryItem : public MarkRunInsertedHistoryItemBase {
+ public:
+  InlinePictureRunInsertedHistoryItem(SimplePieceTable* pieceTable,
+                                      std::unique_ptr<OfficeImageReference> image, float scaleX,
+                                      float scaleY);
+  ~InlinePictureRunInsertedHistoryItem() override;
+
+ protected:
+  std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph) const override;
+  void AfterInsert(TextRunBase& run) override;
+
+ private:
+  std::unique_ptr<OfficeImageReference> image_;
+  float scale_x_;
+  float scale_y_;
+};
+
+// Story operations on pictures.
+// Inserts a picture at the position, as one undo step; returns the new run.
+InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logPosition,
+                                      const OfficeImageReference& image, float scaleX = 100,
+                                      float scaleY = 100, bool forceVisible = false);
+// Without the update bracket; returns the run index.
+int32_t InsertInlineImageCore(SimplePieceTable& pieceTable, int32_t paragraphIndex,
+                              int32_t logPosition, const OfficeImageReference& image,
+                              float scaleX, float scaleY, bool forceVisible);
+// Waits for the picture of one run (other runs are ignored) or of every picture run; each wait is
+// bounded (OfficeImage::MaxLoadWaitMilliseconds). True when every picture waited for is loaded.
+bool EnsureImageLoadComplete(SimplePieceTable& pieceTable, int32_t runIndex);
+bool EnsureImagesLoadComplete(SimplePieceTable& pieceTable);
+
+}  // namespace qw
