@@ -197,6 +197,21 @@ void InlinePictureRun::SetActualSize(Size value) {
   Image().SetShouldSetDesiredSizeAfterLoad(true);
 }
 
+bool InlinePictureRun::ShouldExportInlinePictureRunCharacterProperties(
+    const CharacterFormattingInfo& info, CharacterFormattingOptions options) {
+  using Option = UsedCharacterFormattingOption;
+  constexpr AlphaColor kTransparent = 0x00FFFFFF;
+  if (options.GetValue(Option::UseHidden) && info.Hidden()) return true;
+  if (options.GetValue(Option::UseFontUnderlineType) &&
+      info.FontUnderlineType() != UnderlineType::None)
+    return true;
+  if (options.GetValue(Option::UseFontStrikeoutType) &&
+      info.FontStrikeoutType() != StrikeoutType::None)
+    return true;
+  return options.GetValue(Option::UseBackColor) && info.BackColor() != 0 &&
+         info.BackColor() != kTransparent;
+}
+
 void InlinePictureRun::AfterRunInserted() {
   InlineObjectRun::AfterRunInserted();
   content_->SubscribeImageEvents();

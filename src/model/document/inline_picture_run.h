@@ -100,6 +100,16 @@ class InlinePictureRun : public InlineObjectRun, public IInlinePictureProperties
   void SetLockAspectRatio(bool value) { properties_->SetLockAspectRatio(value); }
   ImageSizeMode Sizing() const { return properties_->Sizing(); }
   void SetSizing(ImageSizeMode value) { properties_->SetSizing(value); }
+  qw::ResizingShadowDisplayMode ResizingShadowDisplayMode() const {
+    return properties_->ResizingShadowDisplayMode();
+  }
+  void SetResizingShadowDisplayMode(qw::ResizingShadowDisplayMode value) {
+    properties_->SetResizingShadowDisplayMode(value);
+  }
+  // Writers keep a picture's character formatting only when it shows on the picture: hidden,
+  // an underline, a strikeout, or a background colour that is neither empty nor transparent.
+  static bool ShouldExportInlinePictureRunCharacterProperties(const CharacterFormattingInfo& info,
+                                                              CharacterFormattingOptions options);
 
   Size OriginalSize() const override { return content_->OriginalSize(); }
   void SetOriginalSize(Size value) override { content_->SetOriginalSize(value); }

@@ -135,6 +135,38 @@ TEST(DocumentModelImages, CopyingAPictureHonoursTheTargetCapabilities) {
   }
 }
 
+TEST(InlinePictureRun, ExportsCharacterFormattingOnlyWhenItShowsOnThePicture) {
+  using Option = UsedCharacterFormattingOption;
+  struct Case {
+    Option option;
+    void (*set)(CharacterFormattingInfo&);
+    bool expected;
+  };
+  const Case cases[] = {
+      {Option::UseHidden, [](CharacterFormattingInfo& i) { i.SetHidden(true); }, true},
+      {Option::UseHidden, [](CharacterFormattingInfo& i) { i.SetHidden(false); }, false},
+      {Option::UseFontUnderlineType,
+       [](CharacterFormattingInfo& i) { i.SetFontUnderlineType(UnderlineType::Single); }, true},
+      {Option::UseFontStrikeoutType,
+       [](CharacterFormattingInfo& i) { i.SetFontStrikeoutType(StrikeoutType::Double); }, true},
+      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.SetBackColor(0xFF00FF00); }, true},
+      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.SetBackColor(0); }, false},
+      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.SetBackColor(0x00FFFFFF); },
+       false},
+      // A value that is set but not used does not count.
+      {Option::UseFontBold, [](CharacterFormattingInfo& i) { i.SetHidden(true); }, false},
+  };
+  for (const Case& c : cases) {
+    CharacterFormattingInfo info;
+    c.set(info);
+    CharacterFormattingOptions options;
+    options.SetValue(c.option, true);
+    SCOPED_TRACE(static_cast<int>(c.option));
+    EXPECT_EQ(InlinePictureRun::ShouldExportInlinePictureRunCharacterProperties(info, options),
+              c.expected);
+  }
+}
+
 class LoadingPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
