@@ -9,11 +9,11 @@
 #include "model/core/exceptions.h"
 #include "model/core/unit_converters.h"
 #include "model/document/copy_manager.h"
-#include "model/formatting/document_cache.h"
 #include "model/document/last_inserted_run_info.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
+#include "model/formatting/document_cache.h"
 
 namespace qw {
 
@@ -237,7 +237,8 @@ TextRunBase* InlinePictureRun::Copy(SimpleDocumentModelCopyManager& manager) con
   try {
     model.ResetMerging();
     if (!model.DocumentCapabilities().InlinePicturesAllowed()) {
-      int32_t runIndex = target->InsertTextCore(pos.ParagraphIndex(), pos.LogPosition(), u" ", false);
+      int32_t runIndex =
+          target->InsertTextCore(pos.ParagraphIndex(), pos.LogPosition(), u" ", false);
       result = target->Run(runIndex);
     } else {
       int32_t runIndex = InsertInlineImageCore(*target, pos.ParagraphIndex(), pos.LogPosition(),
@@ -332,8 +333,8 @@ class InlinePictureInserter : public ObjectInserter {
 }  // namespace
 
 int32_t InsertInlineImageCore(SimplePieceTable& pieceTable, int32_t paragraphIndex,
-                              int32_t logPosition, const OfficeImageReference& image,
-                              float scaleX, float scaleY, bool forceVisible) {
+                              int32_t logPosition, const OfficeImageReference& image, float scaleX,
+                              float scaleY, bool forceVisible) {
   InlinePictureInserter inserter(pieceTable, image, scaleX, scaleY);
   pieceTable.TextBuffer().Append(InlineObjectRun::kObjectCharacter);
   inserter.SetTextLength(1);
@@ -341,8 +342,8 @@ int32_t InsertInlineImageCore(SimplePieceTable& pieceTable, int32_t paragraphInd
 }
 
 InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logPosition,
-                                      const OfficeImageReference& image, float scaleX,
-                                      float scaleY, bool forceVisible) {
+                                      const OfficeImageReference& image, float scaleX, float scaleY,
+                                      bool forceVisible) {
   if (logPosition < 0 || logPosition > pieceTable.DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
   SimpleDocumentModel& model = *pieceTable.DocumentModel();
@@ -350,8 +351,8 @@ InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logP
   InlinePictureRun* run = nullptr;
   try {
     int32_t paragraphIndex = pieceTable.FindParagraphIndex(logPosition);
-    int32_t runIndex = InsertInlineImageCore(pieceTable, paragraphIndex, logPosition, image,
-                                             scaleX, scaleY, forceVisible);
+    int32_t runIndex = InsertInlineImageCore(pieceTable, paragraphIndex, logPosition, image, scaleX,
+                                             scaleY, forceVisible);
     pieceTable.ApplyChanges(DocumentModelChangeType::InsertInlinePicture, runIndex, runIndex);
     run = static_cast<InlinePictureRun*>(pieceTable.Run(runIndex));
   } catch (...) {
@@ -360,6 +361,14 @@ InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logP
   }
   model.EndUpdate();
   return run;
+}
+
+InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logPosition,
+                                      std::shared_ptr<OfficeImage> image, float scaleX,
+                                      float scaleY, bool forceVisible) {
+  std::unique_ptr<OfficeImageReference> reference =
+      pieceTable.DocumentModel()->CreateImage(std::move(image));
+  return InsertInlinePicture(pieceTable, logPosition, *reference, scaleX, scaleY, forceVisible);
 }
 
 bool EnsureImageLoadComplete(SimplePieceTable& pieceTable, int32_t runIndex) {

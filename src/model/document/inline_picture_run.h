@@ -172,10 +172,14 @@ class InlinePictureRunInsertedHistoryItem : public MarkRunInsertedHistoryItemBas
 InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logPosition,
                                       const OfficeImageReference& image, float scaleX = 100,
                                       float scaleY = 100, bool forceVisible = false);
+// The same for an image not yet in the document: it is shared with an equal cached one.
+InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logPosition,
+                                      std::shared_ptr<OfficeImage> image, float scaleX = 100,
+                                      float scaleY = 100, bool forceVisible = false);
 // Without the update bracket; returns the run index.
 int32_t InsertInlineImageCore(SimplePieceTable& pieceTable, int32_t paragraphIndex,
-                              int32_t logPosition, const OfficeImageReference& image,
-                              float scaleX, float scaleY, bool forceVisible);
+                              int32_t logPosition, const OfficeImageReference& image, float scaleX,
+                              float scaleY, bool forceVisible);
 // Waits for the picture of one run (other runs are ignored) or of every picture run; each wait is
 // bounded (OfficeImage::MaxLoadWaitMilliseconds). True when every picture waited for is loaded.
 bool EnsureImageLoadComplete(SimplePieceTable& pieceTable, int32_t runIndex);

@@ -119,7 +119,8 @@ void OfficeImage::CompleteLoad(std::shared_ptr<const Picture> picture, Size desi
 
 // --- ImageCache ------------------------------------------------------------------------------
 
-std::shared_ptr<OfficeImage> ImageCache::GetImage(uint32_t crc32, const OfficeImage& equalTo) const {
+std::shared_ptr<OfficeImage> ImageCache::GetImage(uint32_t crc32,
+                                                  const OfficeImage& equalTo) const {
   auto it = images_.find(crc32);
   if (it == images_.end()) return nullptr;
   for (const std::shared_ptr<OfficeImage>& image : it->second)
@@ -148,12 +149,13 @@ size_t ImageCache::Count() const {
 
 // --- OfficeImageReference --------------------------------------------------------------------
 
-OfficeImageReference::OfficeImageReference(ImageCache* owner, std::shared_ptr<OfficeImage> baseImage)
+OfficeImageReference::OfficeImageReference(ImageCache* owner,
+                                           std::shared_ptr<OfficeImage> baseImage)
     : owner_(owner), image_(std::move(baseImage)) {
   if (!image_) image_ = std::make_shared<OfficeImage>(nullptr);
   changing_token_ = image_->Changing().Add([this] { changing_.Invoke(); });
-  changed_token_ =
-      image_->NativeImageChanged().Add([this](Size desired) { native_image_changed_.Invoke(desired); });
+  changed_token_ = image_->NativeImageChanged().Add(
+      [this](Size desired) { native_image_changed_.Invoke(desired); });
 }
 
 OfficeImageReference::~OfficeImageReference() {

@@ -94,6 +94,12 @@ TEST(DocumentModelImages, InsertedPictureIsOneUndoStepAndSharesItsImage) {
   EXPECT_EQ(original, image->CalculateImageSizeInModelUnits(model.UnitConverter()));
   EXPECT_EQ(run->ActualSize(), (Size{original.cx / 2, original.cy * 2}));
   EXPECT_EQ(pt.GetPlainText(0, 3), u"ab");
+  // Inserting the decoded image itself finds the cached equal one.
+  InlinePictureRun* second =
+      InsertInlinePicture(pt, 0, OfficeImage::CreateImage(SolidPng(4, 4, 200)));
+  EXPECT_EQ(&second->Image().Image(), &image->Image());
+  EXPECT_EQ(model.ImageCache().Count(), 1u);
+  model.History().Undo();
 
   model.History().Undo();
   EXPECT_EQ(pt.Runs().Count(), 2);
@@ -151,8 +157,7 @@ TEST(InlinePictureRun, ExportsCharacterFormattingOnlyWhenItShowsOnThePicture) {
        [](CharacterFormattingInfo& i) { i.SetFontStrikeoutType(StrikeoutType::Double); }, true},
       {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.SetBackColor(0xFF00FF00); }, true},
       {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.SetBackColor(0); }, false},
-      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.SetBackColor(0x00FFFFFF); },
-       false},
+      {Option::UseBackColor, [](CharacterFormattingInfo& i) { i.SetBackColor(0x00FFFFFF); }, false},
       // A value that is set but not used does not count.
       {Option::UseFontBold, [](CharacterFormattingInfo& i) { i.SetHidden(true); }, false},
   };
