@@ -45,6 +45,25 @@ void BM_TypeInMiddle(benchmark::State& state) { TypeAt(state, true); }
 BENCHMARK(BM_TypeAtEnd)->Arg(1)->Arg(500)->Iterations(10000);
 BENCHMARK(BM_TypeInMiddle)->Arg(1)->Arg(500)->Iterations(10000);
 
+// Deleting a 100-page range from the middle of a 500-page document, then undoing it; a fresh
+// document for every round, set up outside the measured time.
+void BM_DeleteAndUndo100Pages(benchmark::State& state) {
+  const std::u16string text = PagesOfText(500);
+  for (auto _ : state) {
+    state.PauseTiming();
+    DocumentModel model;
+    SetDocumentPlainText(model, text, DocumentModelChangeType::LoadNewDocument);
+    PieceTable& main = *model.GetMainPieceTable();
+    const int32_t first = main.Paragraphs().GetItem(200 * kParagraphsPerPage)->LogPosition();
+    const int32_t last = main.Paragraphs().GetItem(300 * kParagraphsPerPage)->LogPosition();
+    state.ResumeTiming();
+    main.DeleteContent(first, last - first, false);
+    model.Undo();
+    benchmark::DoNotOptimize(main.Paragraphs().Count());
+  }
+}
+BENCHMARK(BM_DeleteAndUndo100Pages)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // About 10 MB of plain text (5,000 pages).
 std::string TenMegabytesOfText() {
   std::string text;

@@ -19,6 +19,7 @@
 
 #include "model/core/custom_section.h"
 #include "model/core/document_intervals.h"
+#include "model/document/delete_content_operation.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
@@ -67,6 +68,20 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   int32_t GetCharacterStyleIndex(int32_t runIndex) const override;
   void SetCharacterStyleIndexCore(int32_t runIndex, int32_t styleIndex) override;
 
+  // Deleting content and the last-paragraph fix (delete_content.cpp). Each runs inside the
+  // model's update as one undo step; a position outside the story raises the "logPosition" error.
+  void DeleteContent(int32_t logPosition, int32_t length, bool documentLastParagraphSelected,
+                     bool allowPartiallyDeletingField = false, bool forceRemoveInnerFields = false,
+                     bool leaveFieldIfResultIsRemoved = false, bool backspacePressed = false);
+  void DeleteBackContent(int32_t logPosition, int32_t length, bool documentLastParagraphSelected);
+  virtual std::unique_ptr<CustomDeleteContentOperation> CreateDeleteContentOperation();
+  void FixLastParagraph();
+  bool ShouldFixLastParagraph() const;
+  void FixLastParagraphCore();
+  void RemoveLastParagraph(int32_t originalParagraphCount);
+  void FixLastParagraphOfLastSection(int32_t originalParagraphCount);
+  void UnsafeRemoveLastSpaceSymbolRun();
+
  protected:
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
   void NotifyListenersParagraphInserted(int32_t, int32_t, int32_t, CustomTableCell*, bool, int32_t,
@@ -87,6 +102,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
 class MainContentType : public SimpleMainContentType {
  public:
   using SimpleMainContentType::SimpleMainContentType;
+  void FixLastParagraphOfLastSection(int32_t originalParagraphCount) override;
 };
 
 // Footnote and endnote stories; referenced while a note run points at them.

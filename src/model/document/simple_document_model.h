@@ -23,7 +23,9 @@
 namespace qw {
 
 class IFontCache;
+class SectionRun;
 class SimpleDocumentModel;
+class SimpleParagraph;
 class SimplePieceTable;
 
 class SimpleMainContentType : public ContentTypeBase {
@@ -51,13 +53,27 @@ class SimpleDocumentModelDeferredChanges : public CustomDocumentModelDeferredCha
       run_indices_for_split_;
 };
 
-// Builds the first paragraph of an empty story and the first section, without history.
+// Structural edits without the checks of the ordinary commands: the first paragraph and section
+// of an empty story (without history), and the deletions the delete operation is made of (as
+// history items). Callers keep the story consistent.
 class UnsafeDocumentModelEditor {
  public:
   explicit UnsafeDocumentModelEditor(SimpleDocumentModel& documentModel)
       : document_model_(&documentModel) {}
   void InsertFirstParagraph(SimplePieceTable& pieceTable);
   void InsertFirstSection();
+  // Defined with the deletion (unsafe_editor_deletion.cpp). The runs of DeleteRuns belong to one
+  // paragraph; DeleteSections and MergeParagraphs work on the full model's main story.
+  void DeleteRuns(SimplePieceTable& pieceTable, int32_t startRunIndex, int32_t count);
+  void DeleteAllRunsInParagraph(SimplePieceTable& pieceTable, int32_t paragraphIndex);
+  void DeleteSections(int32_t startSectionIndex, int32_t count);
+  // The merged paragraph keeps the first paragraph's style and formatting.
+  void MergeParagraphs(SimplePieceTable& pieceTable, SimpleParagraph* firstParagraph,
+                       SimpleParagraph* secondParagraph);
+  void ReplaceParagraphRunWithSectionRun(SimplePieceTable& pieceTable,
+                                         std::unique_ptr<SectionRun> sectionRun, int32_t runIndex);
+  void ReplaceSectionRunWithParagraphRun(SimplePieceTable& pieceTable, const SectionRun& sectionRun,
+                                         int32_t runIndex);
 
  private:
   SimpleDocumentModel* document_model_;

@@ -9,23 +9,12 @@
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/document/text_runs.h"
+#include "model_dump.h"
 
 namespace qw {
 namespace {
 
-// The main story as its runs and paragraphs hold it: runs separated by "|", marks as "¶".
-std::u16string Dump(const DocumentModel& model) {
-  const PieceTable& main = *model.GetMainPieceTable();
-  std::u16string out;
-  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
-    const TextRunBase* run = main.Run(i);
-    if (i) out += u"|";
-    out += dynamic_cast<const ParagraphRun*>(run) ? u"\u00B6"
-                                                   : run->GetRawText(main.TextBuffer());
-  }
-  out += u" paragraphs=" + std::u16string(1, static_cast<char16_t>(u'0' + main.Paragraphs().Count()));
-  return out;
-}
+using testing_dump::Dump;
 
 class RichEditHistoryTest : public ::testing::Test {
  protected:

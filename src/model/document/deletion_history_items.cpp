@@ -1,0 +1,183 @@
+#include "model/document/deletion_history_items.h"
+
+#include <utility>
+
+#include "model/core/chunked_string_builder.h"
+#include "model/core/exceptions.h"
+#include "model/document/document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+// ---------------------------------------------------------------------------------------------
+// Merging paragraphs
+
+MergeParagraphsHistoryItem::~MergeParagraphsHistoryItem() = default;
+
+void MergeParagraphsHistoryItem::RedoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  SimpleParagraph& start = *start_paragraph_;
+  SimpleParagraph& end = *end_paragraph_;
+  const int32_t endIndex = end.Index();
+  if (start.Index() + 1 != endIndex) ThrowInternalException();
+  const int32_t first = end.FirstRunIndex();
+  const int32_t last = end.LastRunIndex();
+  const int32_t logPosition = end.LogPosition();
+  moved_run_count_ = last - first + 1;
+  for (int32_t i = first; i <= last; ++i) pt.Run(i)->SetParagraph(&start);
+  start.SetLength(start.Length() + end.Length());
+  start.SetRelativeLastRunIndexWithoutCheck(last);
+  const int32_t section = pt.LookupSectionIndexByParagraphIndex(endIndex);
+  if (notification_id_ == 0) notification_id_ = NextNotificationId();
+  pt.OnParagraphMerged(&pt, section, endIndex, first, notification_id_);
+  end_paragraph_index_ = endIndex;
+  std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(endIndex);
+  owned_end_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
+  owned_end_paragraph_->AfterRemove(first, last, logPosition);
+}
+
+void MergeParagraphsHistoryItem::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  SimpleParagraph& start = *start_paragraph_;
+  SimpleParagraph& end = *owned_end_paragraph_;
+  pt.Paragraphs().Insert(end_paragraph_index_, std::move(owned_end_paragraph_));
+  end.AfterUndoRemove();
+  const int32_t first = end.FirstRunIndex();
+  for (int32_t i = first; i <= end.LastRunIndex(); ++i) pt.Run(i)->SetParagraph(&end);
+  start.SetLength(start.Length() - end.Length());
+  start.SetRelativeLastRunIndexWithoutCheck(start.LastRunIndex() - moved_run_count_);
+  const int32_t section = pt.LookupSectionIndexByParagraphIndex(end_paragraph_index_ - 1);
+  pt.OnParagraphInserted(&pt, section, end_paragraph_index_, first, nullptr, true,
+                         end_paragraph_index_, notification_id_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleting sections
+
+SectionsDeletedHistoryItem::~SectionsDeletedHistoryItem() = default;
+
+qw::DocumentModel& SectionsDeletedHistoryItem::Model() const {
+  return static_cast<qw::DocumentModel&>(*DocumentModel());
+}
+
+void SectionsDeletedHistoryItem::RedoCore() {
+  SectionCollection& sections = Model().GetSections();
+  // The section after the deleted ones takes over their paragraphs, so one must exist.
+  if (section_index_ < 0 || deleted_sections_count_ < 1 ||
+      section_index_ + deleted_sections_count_ >= sections.Count())
+    ThrowInternalException();
+  deleted_sections_.clear();
+  for (int32_t i = section_index_ + deleted_sections_count_ - 1; i >= section_index_; --i) {
+    const int32_t firstParagraph = sections.GetItem(i)->FirstParagraphIndex();
+    sections.GetItem(i)->UnsubscribeHeadersFootersEvents();
+    deleted_sections_.push_back(sections.Extract(i));
+    sections.GetItem(i)->SetFirstParagraphIndex(firstParagraph);
+  }
+}
+
+void SectionsDeletedHistoryItem::UndoCore() {
+  SectionCollection& sections = Model().GetSections();
+  for (auto& section : deleted_sections_) {
+    sections.GetItem(section_index_)->SetFirstParagraphIndex(section->LastParagraphIndex() + 1);
+    CustomSection* back = sections.Insert(section_index_, std::move(section));
+    back->SubscribeHeadersFootersEvents();
+  }
+  deleted_sections_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The last paragraph
+
+RemoveLastParagraphHistoryItem::RemoveLastParagraphHistoryItem(SimplePieceTable* pieceTable,
+                                                               int32_t originalParagraphCount)
+    : ParagraphBaseHistoryItem(pieceTable), original_paragraph_count_(originalParagraphCount) {}
+
+RemoveLastParagraphHistoryItem::~RemoveLastParagraphHistoryItem() = default;
+
+void RemoveLastParagraphHistoryItem::RedoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  const int32_t index = original_paragraph_count_ - 1;
+  // Only a paragraph that holds nothing but its mark may go, and never the story's only one.
+  if (index < 1 || index != pt.Paragraphs().Count() - 1) ThrowInternalException();
+  SimpleParagraph* paragraph = pt.Paragraphs().GetItem(index);
+  const int32_t runIndex = pt.Runs().Count() - 1;
+  if (paragraph->FirstRunIndex() != runIndex || paragraph->Length() != 1)
+    ThrowInternalException();
+  if (notification_id_ == 0) notification_id_ = NextNotificationId();
+  DocumentModel()->ResetMerging();
+  pt.Run(runIndex)->BeforeRunRemoved();
+  run_.reset(static_cast<TextRunBase*>(pt.Runs().Extract(runIndex).release()));
+  // Through the story's chain while the paragraph is still in the tree: the paragraph shrinks
+  // to nothing and every listener hears of the removed mark.
+  pt.OnRunRemoved(&pt, index, runIndex, 1, notification_id_);
+  const int32_t first = paragraph->FirstRunIndex();
+  const int32_t last = paragraph->LastRunIndex();
+  const int32_t logPosition = paragraph->LogPosition();
+  std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(index);
+  paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
+  paragraph_->AfterRemove(first, last, logPosition);
+}
+
+void RemoveLastParagraphHistoryItem::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  const int32_t index = original_paragraph_count_ - 1;
+  SimpleParagraph* paragraph = paragraph_.get();
+  pt.Paragraphs().Insert(index, std::move(paragraph_));
+  paragraph->AfterUndoRemove();
+  DocumentModel()->ResetMerging();
+  TextRunBase* run = run_.get();
+  pt.Runs().Add(std::move(run_));
+  pt.OnRunInserted(&pt, index, pt.Runs().Count() - 1, 1, notification_id_);
+  run->AfterRunInserted();
+}
+
+FixLastParagraphOfLastSectionHistoryItem::FixLastParagraphOfLastSectionHistoryItem(
+    SimplePieceTable* pieceTable, int32_t originalParagraphCount)
+    : ParagraphBaseHistoryItem(pieceTable), original_paragraph_count_(originalParagraphCount) {}
+
+FixLastParagraphOfLastSectionHistoryItem::~FixLastParagraphOfLastSectionHistoryItem() = default;
+
+qw::DocumentModel& FixLastParagraphOfLastSectionHistoryItem::Model() const {
+  return static_cast<qw::DocumentModel&>(*DocumentModel());
+}
+
+void FixLastParagraphOfLastSectionHistoryItem::RedoCore() {
+  SectionCollection& sections = Model().GetSections();
+  Section* last = sections.Last();
+  if (!last) ThrowInternalException();
+  if (original_paragraph_count_ == last->FirstParagraphIndex() + 1) {
+    last->UnsubscribeHeadersFootersEvents();
+    section_ = sections.Extract(sections.Count() - 1);
+  } else {
+    last->SetLastParagraphIndex(last->LastParagraphIndex() - 1);
+  }
+  SimplePieceTable& pt = *PieceTable();
+  const int32_t runIndex = pt.Runs().Count() - 1;
+  if (auto* sectionRun = dynamic_cast<SectionRun*>(pt.Run(runIndex))) {
+    std::unique_ptr<ParagraphRun> mark = sectionRun->CreateParagraphRun();
+    std::unique_ptr<RunBase> old = pt.Runs().Extract(runIndex);
+    last_run_.reset(static_cast<SectionRun*>(old.release()));
+    pt.TextBuffer().SetChar(mark->StartIndex(), u'\r');
+    pt.Runs().Insert(runIndex, std::move(mark));
+  }
+}
+
+void FixLastParagraphOfLastSectionHistoryItem::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  if (last_run_) {
+    const int32_t runIndex = pt.Runs().Count() - 1;
+    pt.TextBuffer().SetChar(last_run_->StartIndex(), u'\x1D');
+    pt.Runs().SetItem(runIndex, std::move(last_run_));
+  }
+  SectionCollection& sections = Model().GetSections();
+  if (section_) {
+    CustomSection* back = sections.Add(std::move(section_));
+    back->SubscribeHeadersFootersEvents();
+  } else {
+    Section* last = sections.Last();
+    last->SetLastParagraphIndex(last->LastParagraphIndex() + 1);
+  }
+}
+
+}  // namespace qw

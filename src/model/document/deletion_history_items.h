@@ -1,0 +1,101 @@
+// The history items that take paragraphs and sections out of a story: merging two paragraphs
+// after the first one's mark was deleted, deleting whole sections, and dropping a superfluous
+// empty last paragraph together with the repair of the last section.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/document/run_history_items.h"
+
+namespace qw {
+
+class CustomSection;
+class DocumentModel;
+class SectionRun;
+class TextRunBase;
+
+// The runs of the end paragraph (the one right after the start paragraph) join the start
+// paragraph; the end paragraph leaves the tree and is kept for undo.
+class MergeParagraphsHistoryItem : public ParagraphBaseHistoryItem {
+ public:
+  using ParagraphBaseHistoryItem::ParagraphBaseHistoryItem;
+  ~MergeParagraphsHistoryItem() override;
+  void SetStartParagraph(SimpleParagraph* value) { start_paragraph_ = value; }
+  void SetEndParagraph(SimpleParagraph* value) { end_paragraph_ = value; }
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  SimpleParagraph* start_paragraph_ = nullptr;
+  SimpleParagraph* end_paragraph_ = nullptr;
+  std::unique_ptr<SimpleParagraph> owned_end_paragraph_;  // while it is out of the tree
+  int32_t moved_run_count_ = 0;
+  int32_t end_paragraph_index_ = -1;
+  int32_t notification_id_ = 0;
+};
+
+// Sections SectionIndex ... SectionIndex + count - 1 leave the model; the section after them
+// takes over their first paragraph, so every paragraph still belongs to one section.
+class SectionsDeletedHistoryItem : public RichEditHistoryItem {
+ public:
+  using RichEditHistoryItem::RichEditHistoryItem;
+  ~SectionsDeletedHistoryItem() override;
+  void SetSectionIndex(int32_t value) { section_index_ = value; }
+  void SetDeletedSectionsCount(int32_t value) { deleted_sections_count_ = value; }
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  qw::DocumentModel& Model() const;
+
+  int32_t section_index_ = -1;
+  int32_t deleted_sections_count_ = -1;
+  std::vector<std::unique_ptr<CustomSection>> deleted_sections_;  // last deleted first
+};
+
+// Takes the story's last paragraph and its only run (the mark) out. Both notifications go
+// through the story's own chain, so intervals, anchors and the selection follow the removal.
+class RemoveLastParagraphHistoryItem : public ParagraphBaseHistoryItem {
+ public:
+  RemoveLastParagraphHistoryItem(SimplePieceTable* pieceTable, int32_t originalParagraphCount);
+  ~RemoveLastParagraphHistoryItem() override;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  int32_t original_paragraph_count_;
+  std::unique_ptr<SimpleParagraph> paragraph_;  // held while removed
+  std::unique_ptr<TextRunBase> run_;            // held while removed
+  int32_t notification_id_ = 0;
+};
+
+// Keeps the section table consistent once the last paragraph is gone: the last section shrinks
+// by one paragraph, or leaves the model when that paragraph was all of it; a section mark left
+// at the story's end becomes a paragraph mark.
+class FixLastParagraphOfLastSectionHistoryItem : public ParagraphBaseHistoryItem {
+ public:
+  FixLastParagraphOfLastSectionHistoryItem(SimplePieceTable* pieceTable,
+                                           int32_t originalParagraphCount);
+  ~FixLastParagraphOfLastSectionHistoryItem() override;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  qw::DocumentModel& Model() const;
+
+  int32_t original_paragraph_count_;
+  std::unique_ptr<CustomSection> section_;  // held while it is out of the model
+  std::unique_ptr<SectionRun> last_run_;    // the replaced section mark, while replaced
+};
+
+}  // namespace qw
