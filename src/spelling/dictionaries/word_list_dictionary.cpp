@@ -1,8 +1,5 @@
 #include "spelling/dictionaries/word_list_dictionary.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
@@ -14,6 +11,7 @@
 
 #include "base/code_page.h"
 #include "base/format.h"
+#include "base/stream.h"
 #include "base/utf.h"
 #include "spelling/dictionaries/data_folder.h"
 #include "spelling/dictionaries/suggestions.h"
@@ -165,44 +163,6 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
   return bytes;
 }
 
-// Writes `bytes` to a temporary file in the target's folder and renames it over the target only
-// when everything is on disk, so a failure never damages the existing file.
-void WriteFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-  std::filesystem::path folder = path.parent_path();
-  std::string pattern = (folder / (path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw DictionaryFileError(Describe(path, "Cannot write the user word file", errno));
-  auto fail = [&](int error) {
-    ::close(fd);
-    ::unlink(pattern.c_str());
-    throw DictionaryFileError(Describe(path, "Cannot write the user word file", error));
-  };
-  size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
-    written += static_cast<size_t>(n);
-  }
-  // Keep the permissions of the file it replaces; a new file gets the usual ones.
-  struct stat existing {};
-  mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-  if (::fchmod(fd, mode) != 0) fail(errno);
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    int error = errno;
-    ::unlink(pattern.c_str());
-    throw DictionaryFileError(Describe(path, "Cannot write the user word file", error));
-  }
-  if (::rename(pattern.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    ::unlink(pattern.c_str());
-    throw DictionaryFileError(Describe(path, "Cannot replace the user word file", error));
-  }
-}
-
 }  // namespace
 
 std::vector<std::u16string> ReadUserWordFile(std::span<const uint8_t> bytes) {
@@ -308,7 +268,11 @@ void UserSpellCheckerDictionary::WordsChanged() {
 void UserSpellCheckerDictionary::SaveToFile() const {
   if (dictionary_path_.empty()) return;  // no file configured
   std::vector<uint8_t> bytes = WriteUserWordFile(WordList().SaveToStrings());
-  WriteFileAtomically(FilePath(), bytes);
+  try {
+    SaveFileAtomically(FilePath(), [&](Stream& stream) { stream.Write(bytes); });
+  } catch (const StreamException& error) {
+    throw DictionaryFileError(error.what());
+  }
 }
 
 bool UserSpellCheckerDictionary::DoLoad() {

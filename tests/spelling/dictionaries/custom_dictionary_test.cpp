@@ -114,7 +114,7 @@ TEST(CustomSpellCheckerDictionary, LateEndOfAnEarlierLoadLeavesTheNextLoadAlone)
   d.Load(Mode::ThreadedLoad);
   // Run the loaded notice (the thread waits for it), but not yet the thread's end handler.
   ASSERT_TRUE(host.PumpUntil([&] { return d.Loaded(); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(host.WaitForQueuedCall());  // the first thread has ended and queued its end handler
   d.Unload();
   d.fill_slowly = true;
   d.Load(Mode::ThreadedLoad);

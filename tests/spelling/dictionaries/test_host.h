@@ -2,6 +2,7 @@
 // load threads hand to the interface thread when the test pumps it.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -57,6 +58,18 @@ class TestHost final : public ISpellCheckerDictionaryHost {
   void Queue(std::function<void()> call) override {
     std::lock_guard lock(mutex_);
     pending_.push_back(std::move(call));
+  }
+
+  // Waits, without running anything, until a call is queued (or a generous limit passes).
+  bool WaitForQueuedCall() {
+    for (int i = 0; i < 20000; ++i) {
+      {
+        std::lock_guard lock(mutex_);
+        if (!pending_.empty()) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
   }
 
   // Runs what is waiting; called on the interface (test) thread.

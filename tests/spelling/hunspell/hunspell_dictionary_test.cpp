@@ -92,7 +92,10 @@ TEST(HunspellDictionary, ChecksRunWhileTheInterfaceThreadSuggestsAndUnloads) {
   std::thread first(worker);
   std::thread second(worker);
   for (int round = 0; round < 2; ++round) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Let the workers check against the loaded content before it goes (bounded, not timed).
+    const int seen = right.load();
+    for (int i = 0; i < 10000 && right.load() == seen; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     SpellCheckerSuggestionList list;
     dictionary.CreateSuggestionBuilder()->AddSuggestions(u"walkking", &list);
     dictionary.Unload();
