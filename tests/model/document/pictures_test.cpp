@@ -223,6 +223,18 @@ TEST_F(LoadingPictureTest, SizeChosenWhileLoadingIsAppliedOnArrival) {
   EXPECT_EQ(Run().ActualSize(), (Size{300, 150}));
 }
 
+TEST_F(LoadingPictureTest, PictureUndoneWhileLoadingTakesTheArrivedSizeOnRedo) {
+  model_.History().Undo();
+  ASSERT_EQ(pt_->Runs().Count(), 2);
+  int32_t count = model_.History().Count();
+  reference_->Image().CompleteLoad(Picture::Decode(SolidPng(30, 10, 1)));
+  EXPECT_EQ(model_.History().Count(), count);
+  EXPECT_TRUE(model_.History().CanRedo());
+  model_.History().Redo();
+  EXPECT_EQ(Run().OriginalSize(),
+            reference_->CalculateImageSizeInModelUnits(model_.UnitConverter()));
+}
+
 TEST_F(LoadingPictureTest, EmptyPictureWithOneDesiredSideDoesNotDivideByZero) {
   Bitmap empty;
   reference_->Image().CompleteLoad(Picture::FromBitmap(empty), Size{0, 600});
