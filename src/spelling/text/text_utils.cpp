@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "base/code_page.h"
+#include "base/stream.h"
 #include "base/utf.h"
 
 namespace qw {
@@ -289,22 +288,9 @@ bool SpellCheckerStrings::LoadFromFile(const std::string& path) {
 
 bool SpellCheckerStrings::SaveToFile(const std::string& path) const {
   std::vector<uint8_t> bytes = SaveToBytes();
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temp, path, error);
-  if (error) {
-    std::remove(temp.c_str());
+  try {
+    SaveFileAtomically(path, [&](Stream& stream) { stream.Write(bytes); });
+  } catch (const StreamException&) {
     return false;
   }
   return true;
