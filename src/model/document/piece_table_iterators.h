@@ -1,0 +1,103 @@
+// Stepping a model position through a story one character, one word or one paragraph at a
+// time, for caret movement, word selection and autocorrection.
+//
+// Every step changes the position's log position and then repairs its paragraph and run from the
+// old indexes, walking locally rather than searching the story, so walking a long story costs the
+// same per step anywhere in it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/core/document_model_position.h"
+
+namespace qw {
+
+class SimplePieceTable;
+
+class PieceTableIterator {
+ public:
+  explicit PieceTableIterator(SimplePieceTable* pieceTable) : piece_table_(pieceTable) {}
+  virtual ~PieceTableIterator() = default;
+
+  SimplePieceTable* PieceTable() const { return piece_table_; }
+  bool IsStartOfDocument(const DocumentModelPosition& position) const;
+  bool IsEndOfDocument(const DocumentModelPosition& position) const;
+  // A moved copy; the position itself at the story's end (forward) or start (back).
+  DocumentModelPosition MoveForward(const DocumentModelPosition& position);
+  DocumentModelPosition MoveBack(const DocumentModelPosition& position);
+  // Whether the position starts an element (character, word, paragraph) of this iterator.
+  bool IsNewElement(const DocumentModelPosition& position);
+  // Brings paragraph, run and run start in line with a changed log position.
+  void UpdateModelPositionByLogPosition(DocumentModelPosition& position) const;
+
+ protected:
+  virtual void MoveBackCore(DocumentModelPosition& position) = 0;
+  virtual void MoveForwardCore(DocumentModelPosition& position) = 0;
+
+ private:
+  SimplePieceTable* piece_table_;  // not owned
+};
+
+class CharactersDocumentModelIterator : public PieceTableIterator {
+ public:
+  using PieceTableIterator::PieceTableIterator;
+
+ protected:
+  void MoveBackCore(DocumentModelPosition& position) override;
+  void MoveForwardCore(DocumentModelPosition& position) override;
+  virtual void IncrementLogPosition(DocumentModelPosition& position);
+  virtual void DecrementLogPosition(DocumentModelPosition& position);
+};
+
+class ParagraphsDocumentModelIterator : public PieceTableIterator {
+ public:
+  using PieceTableIterator::PieceTableIterator;
+
+ protected:
+  // To the start of the current paragraph, or of the previous one from a paragraph's start.
+  void MoveBackCore(DocumentModelPosition& position) override;
+  // To the start of the next paragraph; past the last one, just beyond the story's end.
+  void MoveForwardCore(DocumentModelPosition& position) override;
+};
+
+// Character access with a one-run text cache, and the skip loops the word moves are made of.
+class WordsDocumentModelIteratorBase : public PieceTableIterator {
+ public:
+  using PieceTableIterator::PieceTableIterator;
+  using Predicate = std::function<bool(char16_t)>;
+
+  // The character at the position; at a run's end (or the story's end) the run's last one.
+  char16_t GetCharacter(const DocumentModelPosition& position);
+
+ protected:
+  virtual void SkipForward(CharactersDocumentModelIterator& iterator,
+                           DocumentModelPosition& position, const Predicate& predicate);
+  virtual void SkipBackward(CharactersDocumentModelIterator& iterator,
+                            DocumentModelPosition& position, const Predicate& predicate);
+
+ private:
+  int32_t cached_run_index_ = -1;
+  std::u16string cached_run_text_;
+};
+
+// Words as editing sees them: a run of word characters or of delimiters, with its trailing
+// spaces; a tab, break or mark is a word of its own.
+class WordsDocumentModelIterator : public WordsDocumentModelIteratorBase {
+ public:
+  using WordsDocumentModelIteratorBase::WordsDocumentModelIteratorBase;
+
+  static bool IsSpace(char16_t c);
+  static bool IsSpecialMark(char16_t c);
+  static bool IsWordsDelimiter(char16_t c);
+  static bool IsNotNonWordsSymbols(char16_t c);
+  bool IsAtWord(const DocumentModelPosition& position);
+  bool IsInsideWord(const DocumentModelPosition& position);
+
+ protected:
+  void MoveForwardCore(DocumentModelPosition& position) override;
+  void MoveBackCore(DocumentModelPosition& position) override;
+};
+
+}  // namespace qw

@@ -1,0 +1,83 @@
+#include "model/document/piece_table_iterators.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+
+namespace qw {
+namespace {
+
+class PieceTableIteratorsTest : public ::testing::Test {
+ protected:
+  void Load(std::u16string_view text) {
+    SetDocumentPlainText(model_, text, DocumentModelChangeType::LoadNewDocument);
+  }
+  PieceTable* Main() { return model_.GetMainPieceTable(); }
+  DocumentModelPosition At(int32_t logPosition) {
+    return DocumentModelPosition::FromLogPosition(Main(), logPosition);
+  }
+  // The log positions reached by stepping from `from` until the position stops moving.
+  std::vector<int32_t> Walk(PieceTableIterator& iterator, int32_t from, bool forward) {
+    std::vector<int32_t> stops;
+    DocumentModelPosition position = At(from);
+    for (int i = 0; i < 100; ++i) {
+      DocumentModelPosition next =
+          forward ? iterator.MoveForward(position) : iterator.MoveBack(position);
+      if (next.LogPosition() == position.LogPosition()) break;
+      position = next;
+      // The repaired paragraph and run agree with a fresh lookup.
+      if (position.LogPosition() <= Main()->DocumentEndLogPosition()) {
+        DocumentModelPosition fresh = At(position.LogPosition());
+        EXPECT_EQ(position.ParagraphIndex(), fresh.ParagraphIndex()) << position.LogPosition();
+        EXPECT_EQ(position.RunIndex(), fresh.RunIndex()) << position.LogPosition();
+        EXPECT_EQ(position.RunStartLogPosition(), fresh.RunStartLogPosition());
+      }
+      stops.push_back(position.LogPosition());
+    }
+    return stops;
+  }
+
+  DocumentModel model_;
+};
+
+TEST_F(PieceTableIteratorsTest, EditingWordsStopAtWordsDelimitersAndMarks) {
+  // o n e ,   t w o \t x ! ! y ¶
+  // 0 1 2 3 4 5 6 7 8  9 ...
+  Load(u"one, two\tx!! y");
+  WordsDocumentModelIterator words(Main());
+  EXPECT_EQ(Walk(words, 0, true), (std::vector<int32_t>{3, 5, 8, 9, 10, 13, 14}));
+  EXPECT_EQ(Walk(words, 14, false), (std::vector<int32_t>{13, 10, 9, 8, 5, 3, 0}));
+  EXPECT_TRUE(words.IsAtWord(At(6)));
+  EXPECT_TRUE(words.IsInsideWord(At(6)));
+  EXPECT_FALSE(words.IsInsideWord(At(5)));
+  EXPECT_FALSE(words.IsAtWord(At(3)));
+  // At the story's end the final mark is the character.
+  EXPECT_EQ(words.GetCharacter(At(14)), u'\r');
+}
+
+TEST_F(PieceTableIteratorsTest, CharactersAndParagraphsStepAcrossRunsAndParagraphs) {
+  Load(u"ab\r\nc\r\n\r\nde");
+  Main()->InsertText(1, u"X");  // a run of its own inside the first paragraph
+  // a X b ¶ c ¶ ¶ d e ¶ : positions 0 to 9
+  CharactersDocumentModelIterator characters(Main());
+  EXPECT_EQ(Walk(characters, 0, true), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(Walk(characters, 9, false), (std::vector<int32_t>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+
+  ParagraphsDocumentModelIterator paragraphs(Main());
+  EXPECT_EQ(Walk(paragraphs, 1, true), (std::vector<int32_t>{4, 6, 7, 10}));
+  EXPECT_EQ(Walk(paragraphs, 8, false), (std::vector<int32_t>{7, 6, 4, 0}));
+  EXPECT_TRUE(paragraphs.IsNewElement(At(4)));
+  EXPECT_FALSE(paragraphs.IsNewElement(At(5)));
+  // From the last paragraph forward: one beyond the story's end.
+  DocumentModelPosition last = paragraphs.MoveForward(At(7));
+  EXPECT_EQ(last.LogPosition(), 10);
+  EXPECT_EQ(last.ParagraphIndex(), 4);
+  EXPECT_EQ(last.RunIndex(), Main()->Runs().Count());
+}
+
+}  // namespace
+}  // namespace qw
