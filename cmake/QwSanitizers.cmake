@@ -4,3 +4,10 @@ if(QW_SANITIZE)
   add_compile_options(${_qw_san})
   add_link_options(${_qw_san})
 endif()
+
+# A fuzzing build instruments every library, so that the fuzzer sees coverage of the readers and
+# not only of the small target that calls them.
+if(QW_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
+endif()
