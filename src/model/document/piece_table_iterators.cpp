@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <unicode/uchar.h>
+
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 #include "model/document/text_runs.h"
+#include "model/document/visible_text_filter.h"
 
 namespace qw {
 
@@ -210,6 +213,217 @@ void WordsDocumentModelIterator::MoveBackCore(DocumentModelPosition& position) {
   c = GetCharacter(position);
   if (!IsStartOfDocument(position) || IsSpace(c) || IsSpecialMark(c) || IsWordsDelimiter(c))
     position = characters.MoveForward(position);
+}
+
+}  // namespace qw
+
+namespace qw {
+
+bool VisibleTextFilter::IsRunVisible(int32_t runIndex) const {
+  return !piece_table_->Run(runIndex)->Hidden();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Visible words
+
+void VisibleWordsIterator::SkipForward(CharactersDocumentModelIterator& iterator,
+                                       DocumentModelPosition& position,
+                                       const Predicate& predicate) {
+  while (!IsEndOfDocument(position) &&
+         (predicate(GetCharacter(position)) || !filter_->IsRunVisible(position.RunIndex())))
+    position = iterator.MoveForward(position);
+}
+
+void VisibleWordsIterator::SkipBackward(CharactersDocumentModelIterator& iterator,
+                                        DocumentModelPosition& position,
+                                        const Predicate& predicate) {
+  while (!IsStartOfDocument(position) &&
+         (predicate(GetCharacter(position)) || !filter_->IsRunVisible(position.RunIndex())))
+    position = iterator.MoveBack(position);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spell-check words
+
+bool SpellCheckerWordIterator::IsWordsSeparators(char16_t c) {
+  return (c >= 9 && c <= 14) || c == 29 || c == 32 || c == 40 || c == 41 || c == 47 ||
+         c == 60 || c == 62 || (c >= 91 && c <= 93) || c == 123 || c == 125 || c == 160 ||
+         c == 8194 || c == 8195 || c == 8197 || c == 65532;
+}
+
+bool SpellCheckerWordIterator::IsLetterOrDigit(char16_t c) {
+  return u_isalpha(c) || u_isdigit(c);
+}
+
+bool SpellCheckerWordIterator::IsAtEnd(const DocumentModelPosition& position) const {
+  return position.LogPosition() >= PieceTable()->DocumentEndLogPosition();
+}
+
+bool SpellCheckerWordIterator::IsAtStart(const DocumentModelPosition& position) const {
+  return position.LogPosition() <= PieceTable()->DocumentStartLogPosition();
+}
+
+char16_t SpellCheckerWordIterator::GetCharacter(const DocumentModelPosition& position) {
+  const SimplePieceTable& pt = *PieceTable();
+  if (position.RunIndex() != cached_run_index_) {
+    cached_run_text_ = pt.GetRunNonEmptyText(position.RunIndex());
+    cached_run_index_ = position.RunIndex();
+  }
+  const int32_t log = std::min(position.LogPosition(), pt.DocumentEndLogPosition());
+  auto index = static_cast<size_t>(std::max(0, log - position.RunStartLogPosition()));
+  if (index >= cached_run_text_.size()) index = cached_run_text_.size() - 1;
+  return cached_run_text_[index];
+}
+
+void SpellCheckerWordIterator::MoveToNextRun(DocumentModelPosition& position) {
+  const int32_t run = position.RunIndex() + 1;
+  position.SetRunIndex(run);
+  position.SetParagraphIndex(PieceTable()->Run(run)->Paragraph()->Index());
+  position.SetRunStartLogPosition(position.LogPosition());
+}
+
+void SpellCheckerWordIterator::MoveToPrevRun(DocumentModelPosition& position) {
+  const int32_t run = position.RunIndex() - 1;
+  position.SetRunIndex(run);
+  position.SetParagraphIndex(PieceTable()->Run(run)->Paragraph()->Index());
+  position.SetRunStartLogPosition(position.LogPosition() - PieceTable()->Run(run)->Length() + 1);
+}
+
+void SpellCheckerWordIterator::MoveToNextChar(DocumentModelPosition& position) {
+  const SimplePieceTable& pt = *PieceTable();
+  if (IsAtEnd(position)) return;
+  position.SetLogPosition(position.LogPosition() + 1);
+  if (position.LogPosition() < position.RunStartLogPosition() + pt.Run(position.RunIndex())->Length())
+    return;
+  const int32_t lastRun = pt.Runs().Count() - 1;
+  while (position.RunIndex() < lastRun) {
+    MoveToNextRun(position);
+    if (filter_->IsRunVisible(position.RunIndex())) break;
+    position.SetLogPosition(position.LogPosition() + pt.Run(position.RunIndex())->Length());
+  }
+}
+
+void SpellCheckerWordIterator::MoveToPrevChar(DocumentModelPosition& position) {
+  if (IsAtStart(position)) return;
+  position.SetLogPosition(position.LogPosition() - 1);
+  if (position.LogPosition() >= position.RunStartLogPosition()) return;
+  MoveToPrevRun(position);
+  while (position.RunIndex() > 0 && !filter_->IsRunVisible(position.RunIndex())) {
+    position.SetLogPosition(position.RunStartLogPosition() - 1);
+    MoveToPrevRun(position);
+  }
+}
+
+void SpellCheckerWordIterator::SkipForward(DocumentModelPosition& position,
+                                           const Predicate& predicate) {
+  while (!IsAtEnd(position) && predicate(GetCharacter(position))) MoveToNextChar(position);
+}
+
+void SpellCheckerWordIterator::SkipBackward(DocumentModelPosition& position,
+                                            const Predicate& predicate) {
+  while (!IsAtStart(position) && predicate(GetCharacter(position))) MoveToPrevChar(position);
+}
+
+void SpellCheckerWordIterator::EnsureVisibleForward(DocumentModelPosition& position) {
+  if (!filter_->IsRunVisible(position.RunIndex())) MoveToNextChar(position);
+}
+
+void SpellCheckerWordIterator::EnsureVisibleBackward(DocumentModelPosition& position) {
+  if (!filter_->IsRunVisible(position.RunIndex())) MoveToPrevChar(position);
+}
+
+void SpellCheckerWordIterator::MoveToWordEndCore(DocumentModelPosition& position, bool hasDot) {
+  for (;;) {
+    SkipForward(position, IsLetterOrDigit);
+    if (IsAtEnd(position)) return;
+    const char16_t c = GetCharacter(position);
+    if (IsWordsSeparators(c)) return;
+    DocumentModelPosition next = position;
+    MoveToNextChar(next);
+    if (!IsAtEnd(next) && IsLetterOrDigit(GetCharacter(next))) {
+      if (c == u'.') hasDot = true;
+      position = next;
+      continue;
+    }
+    // A dotted short form keeps its final dot.
+    if (c == u'.' && hasDot && next.LogPosition() <= PieceTable()->DocumentEndLogPosition())
+      position = next;
+    return;
+  }
+}
+
+void SpellCheckerWordIterator::MoveToWordStartCore(DocumentModelPosition& position) {
+  for (;;) {
+    SkipBackward(position, IsLetterOrDigit);
+    if (IsWordsSeparators(GetCharacter(position))) {
+      MoveToNextChar(position);
+      return;
+    }
+    if (IsAtStart(position)) return;
+    DocumentModelPosition previous = position;
+    MoveToPrevChar(previous);
+    if (IsLetterOrDigit(GetCharacter(previous))) {
+      position = previous;
+      continue;
+    }
+    MoveToNextChar(position);
+    return;
+  }
+}
+
+DocumentModelPosition SpellCheckerWordIterator::MoveToWordStart(
+    const DocumentModelPosition& position, bool skipNotLetterOrDigitChars) {
+  DocumentModelPosition result = position;
+  EnsureVisibleBackward(result);
+  if (!IsLetterOrDigit(GetCharacter(result))) {
+    if (!skipNotLetterOrDigitChars) return result;
+    SkipBackward(result, IsNotLetterOrDigit);
+  }
+  MoveToWordStartCore(result);
+  return result;
+}
+
+DocumentModelPosition SpellCheckerWordIterator::MoveToWordEnd(
+    const DocumentModelPosition& position) {
+  DocumentModelPosition result = position;
+  EnsureVisibleForward(result);
+  if (!IsAtEnd(result)) MoveToWordEndCore(result, false);
+  return result;
+}
+
+void SpellCheckerWordIterator::MoveForwardCore(DocumentModelPosition& position) {
+  EnsureVisibleForward(position);
+  if (!IsLetterOrDigit(GetCharacter(position))) SkipForward(position, IsNotLetterOrDigit);
+  if (!IsAtEnd(position)) MoveToWordEndCore(position, false);
+}
+
+void SpellCheckerWordIterator::MoveBackCore(DocumentModelPosition& position) {
+  EnsureVisibleBackward(position);
+  if (!IsLetterOrDigit(GetCharacter(position))) SkipBackward(position, IsNotLetterOrDigit);
+  SkipBackward(position, IsNotWordsSeparators);
+  SkipBackward(position, IsNotLetterOrDigit);
+  if (!IsAtStart(position)) {
+    MoveToWordStartCore(position);
+    MoveToWordEndCore(position, false);
+  }
+}
+
+void SpellCheckerWordIterator::MoveToNextWordEnd(DocumentModelPosition& position) {
+  EnsureVisibleForward(position);
+  if (IsAtEnd(position)) return;
+  if (!IsLetterOrDigit(GetCharacter(position))) SkipForward(position, IsNotLetterOrDigit);
+  SkipForward(position, IsNotWordsSeparators);
+  SkipForward(position, IsNotLetterOrDigit);
+  MoveToWordEndCore(position, false);
+}
+
+void SpellCheckerWordIterator::MoveToPrevWordStart(DocumentModelPosition& position) {
+  EnsureVisibleBackward(position);
+  if (IsAtStart(position)) return;
+  if (!IsLetterOrDigit(GetCharacter(position))) SkipBackward(position, IsNotLetterOrDigit);
+  SkipBackward(position, IsNotWordsSeparators);
+  SkipBackward(position, IsNotLetterOrDigit);
+  MoveToWordStartCore(position);
 }
 
 }  // namespace qw

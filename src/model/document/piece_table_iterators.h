@@ -14,6 +14,7 @@
 
 namespace qw {
 
+class IVisibleTextFilter;
 class SimplePieceTable;
 
 class PieceTableIterator {
@@ -98,6 +99,70 @@ class WordsDocumentModelIterator : public WordsDocumentModelIteratorBase {
  protected:
   void MoveForwardCore(DocumentModelPosition& position) override;
   void MoveBackCore(DocumentModelPosition& position) override;
+};
+
+// Editing words that never end at hidden text: a skip goes on over a hidden run whatever its
+// characters are.
+class VisibleWordsIterator : public WordsDocumentModelIterator {
+ public:
+  VisibleWordsIterator(SimplePieceTable* pieceTable, const IVisibleTextFilter& filter)
+      : WordsDocumentModelIterator(pieceTable), filter_(&filter) {}
+
+ protected:
+  void SkipForward(CharactersDocumentModelIterator& iterator, DocumentModelPosition& position,
+                   const Predicate& predicate) override;
+  void SkipBackward(CharactersDocumentModelIterator& iterator, DocumentModelPosition& position,
+                    const Predicate& predicate) override;
+
+ private:
+  const IVisibleTextFilter* filter_;  // not owned
+};
+
+// Words as the spell checker sees them: letters and digits, joined across an inner apostrophe,
+// hyphen or dot ("don't", "e.g."), never across a separator; hidden runs are stepped over.
+class SpellCheckerWordIterator : public PieceTableIterator {
+ public:
+  using Predicate = std::function<bool(char16_t)>;
+  SpellCheckerWordIterator(SimplePieceTable* pieceTable, const IVisibleTextFilter& filter)
+      : PieceTableIterator(pieceTable), filter_(&filter) {}
+
+  static bool IsWordsSeparators(char16_t c);
+  static bool IsNotWordsSeparators(char16_t c) { return !IsWordsSeparators(c); }
+  static bool IsLetterOrDigit(char16_t c);
+  static bool IsNotLetterOrDigit(char16_t c) { return !IsLetterOrDigit(c); }
+
+  const IVisibleTextFilter& GetVisibleTextFilter() const { return *filter_; }
+  char16_t GetCharacter(const DocumentModelPosition& position);
+  void MoveToNextChar(DocumentModelPosition& position);
+  void MoveToPrevChar(DocumentModelPosition& position);
+  void SkipForward(DocumentModelPosition& position, const Predicate& predicate);
+  void SkipBackward(DocumentModelPosition& position, const Predicate& predicate);
+  void EnsureVisibleForward(DocumentModelPosition& position);
+  void EnsureVisibleBackward(DocumentModelPosition& position);
+
+  DocumentModelPosition MoveToWordStart(const DocumentModelPosition& position,
+                                        bool skipNotLetterOrDigitChars);
+  DocumentModelPosition MoveToWordEnd(const DocumentModelPosition& position);
+  void MoveToWordStartCore(DocumentModelPosition& position);
+  void MoveToWordEndCore(DocumentModelPosition& position, bool hasDot);
+  void MoveToNextWordEnd(DocumentModelPosition& position);
+  void MoveToPrevWordStart(DocumentModelPosition& position);
+
+ protected:
+  // To the end of the current or next word.
+  void MoveForwardCore(DocumentModelPosition& position) override;
+  // To the end of the previous word.
+  void MoveBackCore(DocumentModelPosition& position) override;
+
+ private:
+  void MoveToNextRun(DocumentModelPosition& position);
+  void MoveToPrevRun(DocumentModelPosition& position);
+  bool IsAtEnd(const DocumentModelPosition& position) const;
+  bool IsAtStart(const DocumentModelPosition& position) const;
+
+  const IVisibleTextFilter* filter_;  // not owned
+  int32_t cached_run_index_ = -1;
+  std::u16string cached_run_text_;
 };
 
 }  // namespace qw

@@ -7,6 +7,8 @@
 
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/document/text_runs.h"
+#include "model/document/visible_text_filter.h"
 
 namespace qw {
 namespace {
@@ -77,6 +79,45 @@ TEST_F(PieceTableIteratorsTest, CharactersAndParagraphsStepAcrossRunsAndParagrap
   EXPECT_EQ(last.LogPosition(), 10);
   EXPECT_EQ(last.ParagraphIndex(), 4);
   EXPECT_EQ(last.RunIndex(), Main()->Runs().Count());
+}
+
+TEST_F(PieceTableIteratorsTest, SpellCheckWordsJoinInnerMarksButNotSeparators) {
+  // 0         1         2
+  // 0123456789012345678901234
+  // Say don't e.g. eg. (word)
+  Load(u"Say don't e.g. eg. (word)");
+  EmptyTextFilter filter;
+  SpellCheckerWordIterator words(Main(), filter);
+  struct Case {
+    int32_t inside, start, end;
+  } const cases[] = {
+      {1, 0, 3}, {6, 4, 9}, {10, 10, 14}, {16, 15, 17}, {22, 20, 24},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(words.MoveToWordStart(At(c.inside), false).LogPosition(), c.start) << c.inside;
+    EXPECT_EQ(words.MoveToWordEnd(At(c.inside)).LogPosition(), c.end) << c.inside;
+  }
+  // Forward: to the end of the current or next word; back: to the end of the previous word.
+  EXPECT_EQ(Walk(words, 0, true), (std::vector<int32_t>{3, 9, 14, 17, 24, 25}));
+  EXPECT_EQ(words.MoveBack(At(12)).LogPosition(), 9);
+}
+
+TEST_F(PieceTableIteratorsTest, HiddenTextNeverEndsAWord) {
+  Load(u"wo");
+  Main()->InsertText(2, u" ");
+  model_.ResetMerging();
+  Main()->InsertText(3, u"rd");
+  Main()->Run(1)->CharacterProperties().SetHidden(true);  // "wo| |rd|¶"
+  VisibleTextFilter filter(*Main());
+  VisibleWordsIterator visible(Main(), filter);
+  EXPECT_EQ(visible.MoveForward(At(0)).LogPosition(), 5);
+  WordsDocumentModelIterator plain(Main());
+  EXPECT_EQ(plain.MoveForward(At(0)).LogPosition(), 3);
+  SpellCheckerWordIterator spelling(Main(), filter);
+  EXPECT_EQ(spelling.MoveToWordEnd(At(0)).LogPosition(), 5);
+  EmptyTextFilter all;
+  SpellCheckerWordIterator shown(Main(), all);
+  EXPECT_EQ(shown.MoveToWordEnd(At(0)).LogPosition(), 2);
 }
 
 }  // namespace
