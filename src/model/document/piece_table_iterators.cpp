@@ -84,6 +84,40 @@ void CharactersDocumentModelIterator::MoveBackCore(DocumentModelPosition& positi
   UpdateModelPositionByLogPosition(position);
 }
 
+bool VisibleCharactersStopAtFieldsDocumentModelIterator::IsFieldMarkRun(
+    const DocumentModelPosition& position) const {
+  const TextRunBase* run = PieceTable()->Run(position.RunIndex());
+  return dynamic_cast<const FieldCodeRunBase*>(run) || dynamic_cast<const FieldResultEndRun*>(run);
+}
+
+void VisibleCharactersStopAtFieldsDocumentModelIterator::IncrementLogPosition(
+    DocumentModelPosition& position) {
+  if (IsFieldMarkRun(position)) return;
+  for (;;) {
+    position.SetLogPosition(position.LogPosition() + 1);
+    UpdateModelPositionByLogPosition(position);
+    if (IsFieldMarkRun(position)) {
+      position.SetLogPosition(position.LogPosition() - 1);
+      return;
+    }
+    if (IsEndOfDocument(position) || filter_->IsRunVisible(position.RunIndex())) return;
+  }
+}
+
+void VisibleCharactersStopAtFieldsDocumentModelIterator::DecrementLogPosition(
+    DocumentModelPosition& position) {
+  if (IsFieldMarkRun(position)) return;
+  for (;;) {
+    position.SetLogPosition(position.LogPosition() - 1);
+    UpdateModelPositionByLogPosition(position);
+    if (IsFieldMarkRun(position)) {
+      position.SetLogPosition(position.LogPosition() + 1);
+      return;
+    }
+    if (IsStartOfDocument(position) || filter_->IsRunVisible(position.RunIndex())) return;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Paragraphs
 

@@ -52,6 +52,23 @@ class CharactersDocumentModelIterator : public PieceTableIterator {
   virtual void DecrementLogPosition(DocumentModelPosition& position);
 };
 
+// One visible character per step, never onto or across a field's code marks or result end: a
+// position on such a mark stays, and a step that reaches one goes back to just before it.
+class VisibleCharactersStopAtFieldsDocumentModelIterator : public CharactersDocumentModelIterator {
+ public:
+  VisibleCharactersStopAtFieldsDocumentModelIterator(SimplePieceTable* pieceTable,
+                                                     const IVisibleTextFilter& filter)
+      : CharactersDocumentModelIterator(pieceTable), filter_(&filter) {}
+  virtual bool IsFieldMarkRun(const DocumentModelPosition& position) const;
+
+ protected:
+  void IncrementLogPosition(DocumentModelPosition& position) override;
+  void DecrementLogPosition(DocumentModelPosition& position) override;
+
+ private:
+  const IVisibleTextFilter* filter_;  // not owned
+};
+
 class ParagraphsDocumentModelIterator : public PieceTableIterator {
  public:
   using PieceTableIterator::PieceTableIterator;

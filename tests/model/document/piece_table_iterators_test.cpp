@@ -120,5 +120,24 @@ TEST_F(PieceTableIteratorsTest, HiddenTextNeverEndsAWord) {
   EXPECT_EQ(shown.MoveToWordEnd(At(0)).LogPosition(), 2);
 }
 
+TEST_F(PieceTableIteratorsTest, VisibleCharactersSkipHiddenTextAndStopAtFieldMarks) {
+  Load(u"ab");
+  Main()->InsertText(1, u"XY");  // a|XY|b|¶, the middle run hidden
+  ASSERT_EQ(Main()->GetRunText(1), u"XY");
+  Main()->Run(1)->CharacterProperties().SetHidden(true);
+  VisibleTextFilter filter(*Main());
+  VisibleCharactersStopAtFieldsDocumentModelIterator characters(Main(), filter);
+  EXPECT_EQ(characters.MoveForward(At(0)).LogPosition(), 3);
+  EXPECT_EQ(characters.MoveBack(At(3)).LogPosition(), 0);
+
+  Load(u"ab");
+  model_.BeginUpdate();
+  Main()->InsertFieldCodeStartRunCore(0, 1, false);  // a { b
+  model_.EndUpdate();
+  EXPECT_EQ(characters.MoveForward(At(0)).LogPosition(), 0);  // never onto the mark
+  EXPECT_EQ(characters.MoveForward(At(1)).LogPosition(), 1);  // standing on it: no move
+  EXPECT_EQ(characters.MoveForward(At(2)).LogPosition(), 3);
+}
+
 }  // namespace
 }  // namespace qw
