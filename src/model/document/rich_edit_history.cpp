@@ -5,6 +5,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/run_history_items.h"
+#include "model/document/selection_history_items.h"
 
 namespace qw {
 
@@ -31,6 +32,10 @@ void RichEditDocumentHistory::AfterUndoCore() {
   const std::vector<CustomPieceTable*> pieceTables = rich_edit_model_->GetPieceTables(true);
   if (std::find(pieceTables.begin(), pieceTables.end(), active) == pieceTables.end())
     rich_edit_model_->SetActivePieceTable(rich_edit_model_->GetMainPieceTable());
+}
+
+std::unique_ptr<CompositeHistoryItem> RichEditDocumentHistory::CreateTransaction() {
+  return std::make_unique<RichEditCompositeHistoryItem>(*rich_edit_model_);
 }
 
 HistoryItem* RichEditDocumentHistory::CommitSingleItem(std::unique_ptr<HistoryItem> item) {

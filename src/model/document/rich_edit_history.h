@@ -18,6 +18,8 @@ class RichEditDocumentHistory : public DocumentHistory {
   void UndoCore() override;
   void RedoCore() override;
   void AfterUndoCore() override;
+  // Transactions that restore the selection around their undo and redo.
+  std::unique_ptr<CompositeHistoryItem> CreateTransaction() override;
   // A transaction that only appended typed text to the last inserted run records nothing: the
   // run-inserted item it extended already covers the text, and the document becomes modified.
   HistoryItem* CommitSingleItem(std::unique_ptr<HistoryItem> item) override;
