@@ -2,6 +2,7 @@
 
 #include "model/core/run_base.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/styles.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_piece_table.h"
 #include "model/document/text_runs.h"
@@ -122,6 +123,21 @@ void SimpleParagraph::InheritStyleAndFormattingFromCore(const SimpleParagraph& p
   paragraph_style_index_ = paragraph.paragraph_style_index_;
   paragraph_properties_->SetIndexInitial(paragraph.paragraph_properties_->Index());
   merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
+}
+
+// A style index from a damaged file that names no style falls back to the document defaults.
+MergedParagraphProperties Paragraph::GetParentMergedParagraphProperties() const {
+  const ParagraphStyleCollection& styles = PieceTable()->DocumentModel()->ParagraphStyles();
+  const int32_t index = ParagraphStyleIndex();
+  if (index < 0 || index >= styles.Count()) return SimpleParagraph::GetParentMergedParagraphProperties();
+  return styles.GetItem(index)->GetMergedWithDefaultParagraphProperties();
+}
+
+MergedCharacterProperties Paragraph::GetMergedCharacterProperties() const {
+  const ParagraphStyleCollection& styles = PieceTable()->DocumentModel()->ParagraphStyles();
+  const int32_t index = ParagraphStyleIndex();
+  if (index < 0 || index >= styles.Count()) return SimpleParagraph::GetMergedCharacterProperties();
+  return styles.GetItem(index)->GetMergedWithDefaultCharacterProperties();
 }
 
 }  // namespace qw

@@ -105,10 +105,13 @@ class SimpleParagraphCollection : public CustomParagraphCollection {
   SimpleParagraph* Last() const { return static_cast<SimpleParagraph*>(CustomParagraphCollection::Last()); }
 };
 
-// The full paragraph; table cells and style-based formatting come with their subsystems.
+// The full paragraph: its formatting is completed by its paragraph style chain, then the document
+// defaults. Table cells come with their subsystem.
 class Paragraph : public SimpleParagraph {
  public:
   using SimpleParagraph::SimpleParagraph;
+  MergedParagraphProperties GetParentMergedParagraphProperties() const override;
+  MergedCharacterProperties GetMergedCharacterProperties() const override;
 };
 
 class ParagraphCollection : public SimpleParagraphCollection {

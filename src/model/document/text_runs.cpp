@@ -3,6 +3,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/styles.h"
 #include "model/document/copy_manager.h"
 #include "model/document/input_position.h"
 #include "model/document/simple_document_model.h"
@@ -31,7 +32,15 @@ void TextRunBase::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) 
 }
 
 MergedCharacterProperties TextRunBase::GetParentMergedCharacterProperties() const {
-  return Paragraph()->GetMergedCharacterProperties();
+  // The character style chain comes before the paragraph (its style chain, then the defaults).
+  // A style index from a damaged file that names no style adds nothing instead of crashing.
+  const CharacterStyleCollection& styles = PieceTable()->DocumentModel()->CharacterStyles();
+  if (character_style_index_ < 0 || character_style_index_ >= styles.Count())
+    return Paragraph()->GetMergedCharacterProperties();
+  MergedCharacterProperties merged =
+      styles.GetItem(character_style_index_)->GetMergedCharacterProperties();
+  merged.Merge(Paragraph()->GetMergedCharacterProperties());
+  return merged;
 }
 
 MergedCharacterProperties TextRunBase::GetMergedCharacterProperties() const {

@@ -1,0 +1,122 @@
+// What a run and a paragraph show: the first level that sets a value wins, from the run or
+// paragraph itself through the character style chain and the paragraph style chain to the
+// document defaults.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "model/document/document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/text_runs.h"
+#include "model/formatting/styles.h"
+
+namespace qw {
+namespace {
+
+// Which levels set the value; the expected answer names the most specific of them.
+struct Levels {
+  bool own;
+  bool style;
+  bool styleParent;
+  bool paragraphStyle;
+  bool paragraphStyleParent;
+  const char16_t* expected;
+  const char* name;
+};
+
+void PrintTo(const Levels& c, std::ostream* out) { *out << c.name; }
+
+class MergedFormattingTest : public ::testing::TestWithParam<Levels> {};
+
+TEST_P(MergedFormattingTest, FirstLevelThatSetsAValueWins) {
+  const Levels& c = GetParam();
+  DocumentModel model;
+  PieceTable& main = *model.GetMainPieceTable();
+  main.InsertText(0, u"abc");
+
+  CharacterStyleCollection& characters = model.CharacterStyles();
+  auto* charParent = characters.GetItem(
+      characters.Add(std::make_unique<CharacterStyle>(&model, nullptr, u"Char parent")));
+  auto* charStyle = characters.GetItem(
+      characters.Add(std::make_unique<CharacterStyle>(&model, charParent, u"Char")));
+  ParagraphStyleCollection& paragraphs = model.ParagraphStyles();
+  auto* paraParent = paragraphs.GetItem(
+      paragraphs.Add(std::make_unique<ParagraphStyle>(&model, nullptr, u"Para parent")));
+  auto* paraStyle = paragraphs.GetItem(
+      paragraphs.Add(std::make_unique<ParagraphStyle>(&model, paraParent, u"Para")));
+
+  // The font name follows the character levels, the left indent the paragraph levels; each level
+  // writes its own value so that the answer tells which level won.
+  model.DefaultCharacterProperties().SetFontName(u"defaults");
+  model.DefaultParagraphProperties().SetLeftIndent(1);
+  if (c.paragraphStyleParent) {
+    paraParent->CharacterProperties().SetFontName(u"paragraph style parent");
+    paraParent->ParagraphProperties().SetLeftIndent(2);
+  }
+  if (c.paragraphStyle) {
+    paraStyle->CharacterProperties().SetFontName(u"paragraph style");
+    paraStyle->ParagraphProperties().SetLeftIndent(3);
+  }
+  if (c.styleParent) charParent->CharacterProperties().SetFontName(u"style parent");
+  if (c.style) charStyle->CharacterProperties().SetFontName(u"style");
+
+  SimpleParagraph* paragraph = main.Paragraphs()[0];
+  TextRunBase* run = main.Run(0);
+  paragraph->SetParagraphStyleIndex(paragraphs.IndexOf(paraStyle));
+  run->SetCharacterStyleIndex(characters.IndexOf(charStyle));
+  if (c.own) {
+    run->CharacterProperties().SetFontName(u"own");
+    paragraph->ParagraphProperties().SetLeftIndent(4);
+  }
+
+  EXPECT_EQ(run->FontName(), c.expected);
+  const int32_t indent = c.own                   ? 4
+                         : c.paragraphStyle       ? 3
+                         : c.paragraphStyleParent ? 2
+                                                  : 1;
+  EXPECT_EQ(paragraph->LeftIndent(), indent);
+  // The paragraph mark has no character style of its own but follows the paragraph's chain.
+  const std::u16string markFont = c.paragraphStyle         ? u"paragraph style"
+                                  : c.paragraphStyleParent ? u"paragraph style parent"
+                                                           : u"defaults";
+  EXPECT_EQ(main.Run(1)->FontName(), markFont);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MergedFormattingTest,
+    ::testing::Values(Levels{true, true, true, true, true, u"own", "Own"},
+                      Levels{false, true, true, true, true, u"style", "Style"},
+                      Levels{false, false, true, true, true, u"style parent", "StyleParent"},
+                      Levels{false, false, false, true, true, u"paragraph style", "ParagraphStyle"},
+                      Levels{false, false, false, false, true, u"paragraph style parent",
+                             "ParagraphStyleParent"},
+                      Levels{false, false, false, false, false, u"defaults", "Defaults"}),
+    [](const ::testing::TestParamInfo<Levels>& info) { return std::string(info.param.name); });
+
+TEST(MergedFormatting, AStyleChangeReachesRunsAlreadyResolved) {
+  DocumentModel model;
+  PieceTable& main = *model.GetMainPieceTable();
+  main.InsertText(0, u"abc");
+  CharacterStyleCollection& characters = model.CharacterStyles();
+  auto* style = characters.GetItem(
+      characters.Add(std::make_unique<CharacterStyle>(&model, nullptr, u"Char")));
+  main.Run(0)->SetCharacterStyleIndex(characters.IndexOf(style));
+  EXPECT_FALSE(main.Run(0)->FontBold());
+  style->CharacterProperties().SetFontBold(true);
+  EXPECT_TRUE(main.Run(0)->FontBold());
+}
+
+TEST(MergedFormatting, AStyleIndexThatNamesNoStyleFallsBackToTheNextLevel) {
+  DocumentModel model;
+  PieceTable& main = *model.GetMainPieceTable();
+  main.InsertText(0, u"abc");
+  model.DefaultCharacterProperties().SetFontName(u"defaults");
+  main.Run(0)->SetCharacterStyleIndexCore(1000);  // as a damaged file may leave it
+  main.Paragraphs()[0]->SetParagraphStyleIndexCore(-5);
+  EXPECT_EQ(main.Run(0)->FontName(), u"defaults");
+}
+
+}  // namespace
+}  // namespace qw
