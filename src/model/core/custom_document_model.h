@@ -251,4 +251,18 @@ class CustomDocumentModel : public DpiSupport,
   int32_t suppress_perform_layout_count_ = 0;
 };
 
+// Holds the model's update bracket open for a scope and closes it on every path out of it.
+class DocumentModelUpdateScope {
+ public:
+  explicit DocumentModelUpdateScope(CustomDocumentModel& model) : model_(model) {
+    model_.BeginUpdate();
+  }
+  ~DocumentModelUpdateScope() { model_.EndUpdate(); }
+  DocumentModelUpdateScope(const DocumentModelUpdateScope&) = delete;
+  DocumentModelUpdateScope& operator=(const DocumentModelUpdateScope&) = delete;
+
+ private:
+  CustomDocumentModel& model_;
+};
+
 }  // namespace qw

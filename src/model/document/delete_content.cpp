@@ -126,18 +126,6 @@ void CheckLogPosition(const SimplePieceTable& pieceTable, int32_t logPosition) {
     ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
 }
 
-// Ends the model's update on every path out of a command.
-class UpdateScope {
- public:
-  explicit UpdateScope(SimpleDocumentModel& model) : model_(model) { model_.BeginUpdate(); }
-  ~UpdateScope() { model_.EndUpdate(); }
-  UpdateScope(const UpdateScope&) = delete;
-  UpdateScope& operator=(const UpdateScope&) = delete;
-
- private:
-  SimpleDocumentModel& model_;
-};
-
 }  // namespace
 
 std::unique_ptr<CustomDeleteContentOperation> PieceTable::CreateDeleteContentOperation() {
@@ -149,7 +137,7 @@ void PieceTable::DeleteContent(int32_t logPosition, int32_t length,
                                bool allowPartiallyDeletingField, bool forceRemoveInnerFields,
                                bool leaveFieldIfResultIsRemoved, bool backspacePressed) {
   CheckLogPosition(*this, logPosition);
-  UpdateScope update(*DocumentModel());
+  DocumentModelUpdateScope update(*DocumentModel());
   HistoryTransaction transaction(&DocumentModel()->History());
   std::unique_ptr<CustomDeleteContentOperation> operation = CreateDeleteContentOperation();
   operation->SetAllowPartiallyDeletingField(allowPartiallyDeletingField);
@@ -177,7 +165,7 @@ void PieceTable::FixLastParagraph() {
 }
 
 void PieceTable::FixLastParagraphCore() {
-  UpdateScope update(*DocumentModel());
+  DocumentModelUpdateScope update(*DocumentModel());
   HistoryTransaction transaction(&DocumentModel()->History());
   const int32_t count = Paragraphs().Count();
   RemoveLastParagraph(count);

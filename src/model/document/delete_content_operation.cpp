@@ -6,22 +6,6 @@
 
 namespace qw {
 
-namespace {
-
-// Ends the model's update on every path out of a scope.
-class UpdateScope {
- public:
-  explicit UpdateScope(SimpleDocumentModel& model) : model_(model) { model_.BeginUpdate(); }
-  ~UpdateScope() { model_.EndUpdate(); }
-  UpdateScope(const UpdateScope&) = delete;
-  UpdateScope& operator=(const UpdateScope&) = delete;
-
- private:
-  SimpleDocumentModel& model_;
-};
-
-}  // namespace
-
 SimpleDocumentModel* SelectionBasedOperation::DocumentModel() const {
   return piece_table_->DocumentModel();
 }
@@ -30,7 +14,7 @@ bool SelectionBasedOperation::Execute(int32_t start, int32_t length,
                                       bool documentLastParagraphSelected) {
   if (length <= 0) return false;
   SimpleDocumentModel& model = *DocumentModel();
-  UpdateScope update(model);
+  DocumentModelUpdateScope update(model);
   const bool selectionWasChanged = model.Selection().IsSelectionChanged();
   bool result = false;
   try {
@@ -80,7 +64,7 @@ SimpleDocumentModel* CustomDeleteContentOperation::DocumentModel() const {
 bool DeleteContentOperationBase::Execute(int32_t start, int32_t length,
                                          bool documentLastParagraphSelected) {
   if (length <= 0) return false;
-  UpdateScope update(*DocumentModel());
+  DocumentModelUpdateScope update(*DocumentModel());
   RunInfo runInfo = PieceTable()->ObtainAffectedRunInfo(start, length);
   deleting_result_ = false;
   HistoryTransaction transaction(&DocumentModel()->History());
