@@ -114,6 +114,9 @@ class SimpleSelection : public CustomSelection {
   virtual void SetStart(int32_t) {}
   virtual void SetEnd(int32_t) {}
   virtual void ClearMultiSelection(int32_t) {}
+  // Drops the empty extra ranges of a multi-range selection once an edit is done; a single range
+  // has none.
+  virtual void ClearOutdatedItems() {}
 
   bool IsSelectionChanged() const override { return false; }
   void SetIsSelectionChanged(bool) override {}

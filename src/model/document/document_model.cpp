@@ -502,6 +502,7 @@ void DocumentModel::OnLastEndUpdateCore() {
     end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));
   if (!after_end_document_update_.IsEmpty())
     after_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));
+  if (!deferred.SuppressClearOutdatedSelectionItems()) Selection().ClearOutdatedItems();
   FreeDeferredChanges();
 }
 

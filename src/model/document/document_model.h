@@ -74,6 +74,9 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
                      bool allowPartiallyDeletingField = false, bool forceRemoveInnerFields = false,
                      bool leaveFieldIfResultIsRemoved = false, bool backspacePressed = false);
   void DeleteBackContent(int32_t logPosition, int32_t length, bool documentLastParagraphSelected);
+  // Replaces `length` characters at `position` with `text` (line breaks become paragraphs) as one
+  // undo step (replace_text.cpp). A range outside the story raises before anything changes.
+  void ReplaceText(int32_t position, int32_t length, std::u16string_view text);
   virtual std::unique_ptr<CustomDeleteContentOperation> CreateDeleteContentOperation();
   void FixLastParagraph();
   bool ShouldFixLastParagraph() const;

@@ -16,11 +16,20 @@
 namespace qw {
 
 SimplePieceTable::SimplePieceTable(SimpleDocumentModel* documentModel, ContentTypeBase* contentType)
-    : CustomPieceTable(documentModel, contentType) {}
+    : CustomPieceTable(documentModel, contentType) {
+  SetShowHiddenText(false);
+}
 
 SimplePieceTable::~SimplePieceTable() = default;
 
 void SimplePieceTable::Initialize() { CustomPieceTable::Initialize(); }
+
+void SimplePieceTable::SetShowHiddenText(bool value) {
+  if (value)
+    visible_text_filter_ = std::make_unique<EmptyTextFilter>();
+  else
+    visible_text_filter_ = std::make_unique<VisibleTextFilter>(*this);
+}
 
 SimpleDocumentModel* SimplePieceTable::DocumentModel() const {
   return static_cast<SimpleDocumentModel*>(CustomPieceTable::DocumentModel());

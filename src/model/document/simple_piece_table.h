@@ -17,6 +17,7 @@
 
 #include "model/core/custom_piece_table.h"
 #include "model/core/structure_changed_listener.h"
+#include "model/document/visible_text_filter.h"
 
 namespace qw {
 
@@ -56,6 +57,10 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   void Clear() override;
 
   virtual std::unique_ptr<SimpleParagraph> CreateParagraph();
+
+  // Which runs count as visible: every run when hidden text is shown, else the unhidden ones.
+  virtual void SetShowHiddenText(bool value);
+  const IVisibleTextFilter& GetVisibleTextFilter() const { return *visible_text_filter_; }
 
   // Texts of runs.
   std::u16string GetRunText(int32_t runIndex) const;
@@ -181,6 +186,7 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   int32_t last_delta_run_index_ = 0;
   int32_t last_shifted_paragraph_index_ = -1;
   int32_t multiple_run_split_count_ = 0;
+  std::unique_ptr<IVisibleTextFilter> visible_text_filter_;
 };
 
 }  // namespace qw
