@@ -27,17 +27,6 @@ void InsertPlainText(PieceTable& pieceTable, int32_t logPosition, std::u16string
   }
 }
 
-class UpdateScope {
- public:
-  explicit UpdateScope(SimpleDocumentModel& model) : model_(model) { model_.BeginUpdate(); }
-  ~UpdateScope() { model_.EndUpdate(); }
-  UpdateScope(const UpdateScope&) = delete;
-  UpdateScope& operator=(const UpdateScope&) = delete;
-
- private:
-  SimpleDocumentModel& model_;
-};
-
 }  // namespace
 
 void PieceTable::ReplaceText(int32_t position, int32_t length, std::u16string_view text) {
@@ -48,7 +37,7 @@ void PieceTable::ReplaceText(int32_t position, int32_t length, std::u16string_vi
   if (length < 0 || end > int64_t{lastMark} + 1)
     ThrowArgumentExceptionForIntegerValue(u"length", length);
   const bool documentLastParagraphSelected = end > lastMark;
-  UpdateScope update(*DocumentModel());
+  DocumentModelUpdateScope update(*DocumentModel());
   HistoryTransaction transaction(&DocumentModel()->History());
   if (!documentLastParagraphSelected) {
     // The new text goes in after the range first, so that it never lands inside what is deleted.

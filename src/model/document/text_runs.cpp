@@ -1,9 +1,11 @@
 #include "model/document/text_runs.h"
 
+#include "base/culture.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/styles.h"
+#include "model/document/all_caps_text.h"
 #include "model/document/copy_manager.h"
 #include "model/document/input_position.h"
 #include "model/document/simple_document_model.h"
@@ -215,6 +217,13 @@ bool TextRun::CanJoinWith(const TextRunBase* nextRun) const {
   return next->Paragraph() == Paragraph() && StartIndex() + Length() == next->StartIndex() &&
          next->CharacterStyleIndex() == CharacterStyleIndex() &&
          next->CharacterProperties().Index() == CharacterProperties().Index();
+}
+
+std::u16string TextRun::GetText(const ChunkedStringBuilder& buffer, int32_t from,
+                                int32_t to) const {
+  std::u16string text = TextRunBase::GetText(buffer, from, to);
+  if (!AllCaps()) return text;
+  return ToAllCapsText(text, *CurrentCulture());
 }
 
 bool TextRun::MatchFormatting(const CharacterFormattingInfo& info,

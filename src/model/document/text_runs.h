@@ -158,6 +158,8 @@ class TextRun : public TextRunBase {
   bool CanPlaceCaretBefore() const override { return true; }
   bool MatchFormatting(const CharacterFormattingInfo& info, CharacterFormattingOptions options,
                        int32_t styleIndex) const override;
+  // Upper-cased in the current culture when the run is all caps (the buffer keeps the typed case).
+  std::u16string GetText(const ChunkedStringBuilder& buffer, int32_t from, int32_t to) const override;
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
   // The target run takes this run's character formatting, as far as the target allows it.
   void CopyFormattingCore(TextRunBase& targetRun) const;
