@@ -205,6 +205,18 @@ void SimpleDocumentModel::ResetDocumentFormattingCaches(ResetFormattingCacheType
     static_cast<SimplePieceTable*>(pt)->ResetFormattingCaches(type);
 }
 
+void SimpleDocumentModel::UpdateHiddenTextVisibility(bool showHiddenText) {
+  using A = DocumentModelChangeAction;
+  DocumentModelUpdateScope update(*this);
+  for (CustomPieceTable* pt : GetPieceTables(true))
+    static_cast<SimplePieceTable*>(pt)->SetShowHiddenText(showHiddenText);
+  GetMainPieceTable()->ApplyChangesCore(
+      {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout,
+       A::ResetCaretInputPositionFormatting, A::ForceResetHorizontalRuler,
+       A::ForceResetVerticalRuler},
+      0, kWholeStoryEndRunIndex);
+}
+
 void SimpleDocumentModel::SwitchToSelectionCore(std::unique_ptr<SimpleSelection> selection) {
   if (selection_) selection_->Changed().Remove(selection_changed_token_);
   selection_ = std::move(selection);

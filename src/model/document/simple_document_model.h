@@ -119,6 +119,8 @@ class SimpleDocumentModel : public CustomDocumentModel,
   std::unique_ptr<CharacterFormattingBase> CreateEmptyCharacterFormatting();
   std::vector<CustomPieceTable*> GetPieceTables(bool includeUnreferenced) override;
   void ResetDocumentFormattingCaches(ResetFormattingCacheType type) override;
+  // Every story shows or hides hidden text; the whole document is laid out again.
+  void UpdateHiddenTextVisibility(bool showHiddenText);
 
   // The infos themselves; stories hand them out through their Get... accessors.
   LastInsertedRunInfo& LastInsertedRunInfoStore() { return *last_inserted_run_info_; }

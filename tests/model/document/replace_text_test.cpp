@@ -90,6 +90,22 @@ TEST(ShowHiddenText, HiddenRunsAreInvisibleUntilHiddenTextIsShown) {
   EXPECT_FALSE(pt.GetVisibleTextFilter().IsRunVisible(0));
 }
 
+TEST(ShowHiddenText, TheModelSwitchesEveryStory) {
+  DocumentModel model;
+  PieceTable& main = *model.GetMainPieceTable();
+  auto& note = static_cast<PieceTable&>(*model.CreateFootNote()->PieceTable());
+  main.InsertText(0, u"abc");
+  note.InsertText(0, u"abc");
+  main.Run(0)->CharacterProperties().SetHidden(true);
+  note.Run(0)->CharacterProperties().SetHidden(true);
+  model.UpdateHiddenTextVisibility(true);
+  EXPECT_TRUE(main.GetVisibleTextFilter().IsRunVisible(0));
+  EXPECT_TRUE(note.GetVisibleTextFilter().IsRunVisible(0));
+  model.UpdateHiddenTextVisibility(false);
+  EXPECT_FALSE(main.GetVisibleTextFilter().IsRunVisible(0));
+  EXPECT_FALSE(note.GetVisibleTextFilter().IsRunVisible(0));
+}
+
 class CountingSelection : public SimpleSelection {
  public:
   CountingSelection(CustomPieceTable* pieceTable, int* cleared)
