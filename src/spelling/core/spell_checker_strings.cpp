@@ -11,7 +11,7 @@ namespace {
 using Id = SpellCheckerStringId;
 
 constexpr std::array<SpellCheckerStringEntry, 72> kEntries{{
-    {Id::SpellCheckerMoreThanOne, "sqwSpellCheckerMoreThanOne", u"An application should contain only a single TqwSpellChecker"},
+    {Id::SpellCheckerMoreThanOne, "sqwSpellCheckerMoreThanOne", u"An application should contain only a single SpellChecker"},
     {Id::SpellCheckerFileFormatMismatch, "sqwSpellCheckerFileFormatMismatch", u"File format mismatch"},
     {Id::SpellCheckerISpellDictionary, "sqwSpellCheckerISpellDictionary", u"ISpell"},
     {Id::SpellCheckerOpenOfficeDictionary, "sqwSpellCheckerOpenOfficeDictionary", u"OpenOffice"},
