@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/core/exceptions.h"
+#include "model/document/selection.h"
 #include "model/document/text_runs.h"
 
 namespace qw {
@@ -274,6 +275,15 @@ void DocumentModel::CreateDocumentObjects() {
   SimpleDocumentModel::CreateDocumentObjects();
   active_piece_table_ = MainPart();
   active_section_index_ = -1;
+  SwitchToNormalSelection();
+}
+
+void DocumentModel::SwitchToNormalSelection() {
+  SwitchToSelectionCore(MakeSelection<qw::Selection>(GetActivePieceTableCore()));
+}
+
+void DocumentModel::SwitchToEmptySelection() {
+  SwitchToSelectionCore(MakeSelection<EmptySelection>(MainPart()));
 }
 
 void DocumentModel::DestroyDocumentObjects() {
@@ -339,6 +349,7 @@ bool DocumentModel::IsEmpty() const { return GetMainPieceTable()->IsEmpty(); }
 
 void DocumentModel::SetActivePieceTable(CustomPieceTable* pieceTable) {
   active_piece_table_ = pieceTable ? pieceTable : MainPart();
+  SwitchToNormalSelection();
 }
 
 std::vector<CustomPieceTable*> DocumentModel::GetPieceTables(bool includeUnreferenced) {
@@ -556,7 +567,9 @@ void DocumentModel::OnSectionRemoved(int32_t sectionIndex) {
 template <typename F>
 void DocumentModel::NotifyStructureListeners(F&& notify) {
   DocumentModelDeferredChanges* deferred = GetDeferredChanges();
-  if (deferred && !deferred->IsSetContentMode()) notify(*deferred);
+  if (!deferred || deferred->IsSetContentMode()) return;
+  notify(*deferred);
+  if (auto* selection = dynamic_cast<qw::Selection*>(&Selection())) notify(*selection);
 }
 
 void DocumentModel::RecalcSectionIndices(int32_t from, int32_t delta) {

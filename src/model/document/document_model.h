@@ -246,6 +246,9 @@ class DocumentModel : public SimpleDocumentModel {
     return static_cast<DocumentModelDeferredChanges*>(DeferredChanges());
   }
   void SetActivePieceTable(CustomPieceTable* pieceTable) override;
+  // A selection over the active story, or the fixed empty one over the main story.
+  void SwitchToNormalSelection();
+  void SwitchToEmptySelection();
   int32_t ActiveSectionIndex() const { return active_section_index_; }
   bool Modified() const { return History().Modified(); }
   void SetModified(bool value) { History().SetModified(value); }

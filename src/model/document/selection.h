@@ -1,0 +1,242 @@
+// The document's selection: an ordered list of selected intervals of one story, the last of which
+// is the active one. The intervals follow edits through the story's structure notifications, and
+// every change of an interval is raised as one Changed event of the whole selection.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/core/batch_update_helper.h"
+#include "model/core/document_intervals.h"
+#include "model/core/selection_ranges.h"
+
+namespace qw {
+
+class ParagraphBase;
+
+// An interval whose ends anyone may move.
+class ChangeableDocumentInterval : public DocumentInterval {
+ public:
+  using DocumentInterval::DocumentInterval;
+  virtual void SetEnd(int32_t value) { DocumentInterval::SetEnd(value); }
+  virtual void SetStart(int32_t value) { DocumentInterval::SetStart(value); }
+};
+
+class SelectionItem : public ChangeableDocumentInterval, public IBatchUpdateHandler {
+ public:
+  explicit SelectionItem(CustomPieceTable* pieceTable) : ChangeableDocumentInterval(pieceTable) {}
+
+  void BeginUpdate() { helper_.BeginUpdate(); }
+  void EndUpdate() { helper_.EndUpdate(); }
+  void CancelUpdate() { helper_.CancelUpdate(); }
+  bool IsUpdateLocked() const { return helper_.IsUpdateLocked(); }
+
+  // Moving an end drops the validator's corrections.
+  void SetEnd(int32_t value) override;
+  void SetStart(int32_t value) override;
+
+  int32_t RightOffset() const { return right_offset_; }
+  void SetRightOffset(int32_t value) { right_offset_ = value; }
+  int32_t LeftOffset() const { return left_offset_; }
+  void SetLeftOffset(int32_t value) { left_offset_ = value; }
+  bool IsCovered() const { return is_covered_; }
+  void SetIsCovered(bool value) { is_covered_ = value; }
+  bool IsSelectionInTable() const { return is_selection_in_table_; }
+  void SetIsSelectionInTable(bool value) { is_selection_in_table_ = value; }
+  int32_t Generation() const { return generation_; }
+  void SetGeneration(int32_t value) { generation_ = value; }
+  bool IsChanged() const { return changed_; }
+  void SetIsChanged(bool value) { changed_ = value; }
+  bool UsePreviousBoxBounds() const { return use_previous_box_bounds_; }
+  void SetUsePreviousBoxBounds(bool value) { use_previous_box_bounds_ = value; }
+  Event& Changed() { return changed_event_; }
+
+  int32_t GetStartParagraphIndex() const;
+  int32_t GetEndParagraphIndex() const;
+  // The ends in document order; an empty item grows to the word around it when expanding is
+  // allowed and it lies inside a word.
+  DocumentModelPosition CalculateStartPosition(bool allowSelectionExpanding) const;
+  DocumentModelPosition CalculateEndPosition(bool allowSelectionExpanding) const;
+
+  // Raises Changed now, or marks the item changed while its updates are locked.
+  void NotifyChanged();
+
+  // Recalculate the model positions of the ends from their log positions.
+  void RecalculateStartPosition() { UpdateStartPosition(); }
+  void RecalculateEndPosition() { UpdateEndPosition(); }
+
+ protected:
+  // An end moved: the caret no longer hangs at the end of the previous line.
+  void OnChangedCore() override;
+  virtual void RaiseChanged();
+
+  void OnFirstBeginUpdate() override { changed_ = false; }
+  void OnBeginUpdate() override {}
+  void OnEndUpdate() override {}
+  void OnLastEndUpdate() override {
+    if (changed_) NotifyChanged();
+  }
+  void OnCancelUpdate() override {}
+  void OnLastCancelUpdate() override {
+    if (changed_) NotifyChanged();
+  }
+
+ private:
+  bool IsExpandedToWord(bool allow, DocumentModelPosition& start, DocumentModelPosition& end) const;
+
+  BatchUpdateHelper helper_{this};
+  int32_t right_offset_ = 0;
+  bool is_covered_ = false;
+  bool is_selection_in_table_ = false;
+  int32_t left_offset_ = 0;
+  int32_t generation_ = 0;
+  bool changed_ = false;
+  bool use_previous_box_bounds_ = false;
+  Event changed_event_;
+};
+
+// Always the empty interval at 0, deaf to text changes, never notifying.
+class EmptySelectionItem : public SelectionItem {
+ public:
+  using SelectionItem::SelectionItem;
+  int32_t Start() const override { return 0; }
+  int32_t End() const override { return 0; }
+
+ protected:
+  void UpdateStartPosition() override {}
+  void UpdateEndPosition() override {}
+  void RaiseChanged() override {}
+  void OnParagraphInsertedCore(int32_t, int32_t, int32_t, CustomTableCell*, bool, int32_t,
+                               int32_t) override {}
+  void OnParagraphRemovedCore(int32_t, int32_t, int32_t, int32_t) override {}
+  void OnParagraphMergedCore(int32_t, int32_t, int32_t, int32_t) override {}
+  void OnRunInsertedCore(int32_t, int32_t, int32_t, int32_t) override {}
+  void OnRunRemovedCore(int32_t, int32_t, int32_t, int32_t) override {}
+  void OnRunSplitCore(int32_t, int32_t, int32_t) override {}
+  void OnRunJoinedCore(int32_t, int32_t, int32_t, int32_t) override {}
+  void OnRunMergedCore(int32_t, int32_t, int32_t) override {}
+};
+
+class Selection : public SimpleSelection, public IDocumentModelStructureChangedListener {
+ public:
+  explicit Selection(CustomPieceTable* pieceTable);
+  ~Selection() override;
+
+  // Must be called right after construction: the first item comes from the virtual factory.
+  void Initialize();
+
+  int32_t Start() const override { return ActiveSelection()->Start(); }
+  int32_t End() const override { return ActiveSelection()->End(); }
+  int32_t NormalizedStart() const override { return ActiveSelection()->NormalizedStart(); }
+  int32_t NormalizedEnd() const override { return ActiveSelection()->NormalizedEnd(); }
+  int32_t Length() const override { return static_cast<int32_t>(ActiveSelection()->Length()); }
+  void SetStart(int32_t value) override;
+  void SetEnd(int32_t value) override;
+  void ClearMultiSelection(int32_t clearFrom = 0) override;
+  const RunInfo& Interval() const { return ActiveSelection()->Interval(); }
+  int32_t VirtualEnd() const;
+  int32_t NormalizedVirtualEnd() const;
+  bool UsePreviousBoxBounds() const { return ActiveSelection()->UsePreviousBoxBounds(); }
+  void SetUsePreviousBoxBounds(bool value);
+
+  SelectionItem* ActiveSelection() const { return items_.back().get(); }
+  SelectionItem* First() const { return items_.front().get(); }
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  SelectionItem* GetItem(int32_t index) const { return items_.at(static_cast<size_t>(index)).get(); }
+  bool IsMultiSelection() const { return items_.size() > 1; }
+  bool IsSelectionChanged() const override;
+  void SetIsSelectionChanged(bool value) override;
+  int32_t SelectionGeneration() const { return selection_generation_; }
+  void SetSelectionGeneration(int32_t value) { selection_generation_ = value; }
+
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  void CancelUpdate();
+
+  void SetInterval(int32_t start, int32_t end);
+  void AddSelection(std::unique_ptr<SelectionItem> item);
+  void BeginMultiSelection(CustomPieceTable* pieceTable);
+  void BeginMultiSelection(std::unique_ptr<SelectionItem> item);
+  void ClearOutdatedItems() override;
+  void ClearSelectionInTable();
+  void Delete(int32_t index);
+  // Takes [start, end) out of every item, splitting an item that holds it strictly inside.
+  void Unselect(int32_t start, int32_t end);
+  void TryMergeByActiveSelection();
+
+  bool IsInlinePictureSelected() const;
+  // One range per item (From = normalized start), sorted by From.
+  SelectionRangeCollection GetSortedSelectionCollection() const;
+  // The paragraphs of every item in list order; a paragraph selected twice is listed twice.
+  std::vector<ParagraphBase*> GetSelectedParagraphs() const;
+
+  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
+                           bool isParagraphMerged, int32_t actualParagraphIndex,
+                           int32_t historyNotificationId) override;
+  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                          int32_t paragraphIndex, int32_t runIndex,
+                          int32_t historyNotificationId) override;
+  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
+                         int32_t paragraphIndex, int32_t runIndex,
+                         int32_t historyNotificationId) override;
+  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
+                     int32_t length, int32_t historyNotificationId) override;
+  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                    int32_t length, int32_t historyNotificationId) override;
+  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                  int32_t splitOffset) override;
+  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
+                   int32_t splitOffset, int32_t tailRunLength) override;
+  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                   int32_t deltaRunLength) override;
+  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
+                     int32_t deltaRunLength) override;
+  void OnFieldRemoved(CustomPieceTable* pieceTable, int32_t fieldIndex) override;
+  void OnFieldInserted(CustomPieceTable* pieceTable, int32_t fieldIndex) override;
+  void OnBeginMultipleRunSplit(CustomPieceTable* pieceTable) override;
+  void OnEndMultipleRunSplit(CustomPieceTable* pieceTable) override;
+
+ protected:
+  virtual std::unique_ptr<SelectionItem> CreateSelectionItem(CustomPieceTable* pieceTable);
+  void OnLastEndUpdateCore() override;
+  void OnLastCancelUpdateCore() override;
+
+ private:
+  template <typename F>
+  void ForEachItem(CustomPieceTable* pieceTable, F&& notify);
+  void Subscribe(SelectionItem& item);
+  void RemoveAt(size_t index);
+  void RemoveCoveredByActive();
+  void RemoveHoldingEnd(int32_t value);
+
+  std::vector<std::unique_ptr<SelectionItem>> items_;  // never empty; the last is active
+  std::vector<EventToken> tokens_;                     // parallel to items_
+  // The item each open BeginUpdate locked, so its EndUpdate unlocks that same item even when the
+  // active item changed meanwhile; null once the item is deleted.
+  std::vector<SelectionItem*> locked_items_;
+  int32_t selection_generation_ = 0;
+  int32_t multiple_run_split_count_ = 0;
+};
+
+// A selection of type T over the story, with its first item made.
+template <typename T>
+std::unique_ptr<T> MakeSelection(CustomPieceTable* pieceTable) {
+  auto selection = std::make_unique<T>(pieceTable);
+  selection->Initialize();
+  return selection;
+}
+
+// The selection of a model that shows no selection: one item fixed at 0.
+class EmptySelection : public Selection {
+ public:
+  using Selection::Selection;
+
+ protected:
+  std::unique_ptr<SelectionItem> CreateSelectionItem(CustomPieceTable* pieceTable) override {
+    return std::make_unique<EmptySelectionItem>(pieceTable);
+  }
+};
+
+}  // namespace qw
