@@ -253,10 +253,6 @@ void WordsDocumentModelIterator::MoveBackCore(DocumentModelPosition& position) {
 
 namespace qw {
 
-bool VisibleTextFilter::IsRunVisible(int32_t runIndex) const {
-  return !piece_table_->Run(runIndex)->Hidden();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Visible words
 

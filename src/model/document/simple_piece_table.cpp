@@ -26,7 +26,7 @@ void SimplePieceTable::Initialize() { CustomPieceTable::Initialize(); }
 
 void SimplePieceTable::SetShowHiddenText(bool value) {
   if (value)
-    visible_text_filter_ = std::make_unique<EmptyTextFilter>();
+    visible_text_filter_ = std::make_unique<EmptyTextFilter>(this);
   else
     visible_text_filter_ = std::make_unique<VisibleTextFilter>(*this);
 }

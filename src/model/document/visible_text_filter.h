@@ -1,7 +1,15 @@
-// Which runs of a story count as visible to the caret, the selection and the text iterators.
+// Which runs of a story count as visible to the caret, the selection and the text iterators, and
+// how log positions move forward and backward over what is hidden.
+//
+// Hidden text and field-mark runs are handled here; what a field shows (code or result) and the
+// paragraph marks of merged table cells need fields and tables in the model, and until those
+// exist every run counts as outside any field and any table.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "model/core/document_model_position.h"
 
 namespace qw {
 
@@ -13,20 +21,94 @@ class IVisibleTextFilter {
   virtual bool IsRunVisible(int32_t runIndex) const = 0;
 };
 
-// Hidden text shown: every run is visible.
-class EmptyTextFilter : public IVisibleTextFilter {
- public:
-  bool IsRunVisible(int32_t) const override { return true; }
-};
+enum class RunVisibility : uint8_t { Hidden = 0, Visible = 1, ForceVisible = 2 };
 
-// Hidden text not shown: a run formatted as hidden is not visible.
-class VisibleTextFilter : public IVisibleTextFilter {
+class VisibleTextFilterBase : public IVisibleTextFilter {
  public:
-  explicit VisibleTextFilter(const SimplePieceTable& pieceTable) : piece_table_(&pieceTable) {}
+  explicit VisibleTextFilterBase(const SimplePieceTable* pieceTable) : piece_table_(pieceTable) {}
+  const SimplePieceTable* PieceTable() const { return piece_table_; }
+
+  // A new filter of the same kind over another story.
+  virtual std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* pieceTable) const = 0;
+
   bool IsRunVisible(int32_t runIndex) const override;
+  virtual RunVisibility IsRunVisibleCore(int32_t runIndex) const;
+  RunVisibility GetRunVisibilityInField(int32_t runIndex) const;
+  bool HasVisibleRunInParagraph(int32_t runIndex) const;
+
+  // Run searches; each stops at the story's last run (or run 0 backwards).
+  int32_t FindVisibleRunForward(int32_t runIndex) const;
+  int32_t FindVisibleParagraphRunForward(int32_t runIndex) const;
+  int32_t GetNextVisibleRunIndex(int32_t runIndex) const;
+  int32_t GetPrevVisibleRunIndex(int32_t runIndex) const;
+
+  bool IsPositionAfterFieldCodeEndRun(const DocumentModelPosition& position) const;
+  bool IsPositionBeforeFieldResultEndRun(const DocumentModelPosition& position) const;
+  bool IsPositionBeforeInvisibleFieldCodeStartRun(const DocumentModelPosition& position) const;
+  // Tests for a code start mark too, exactly like the start-run test.
+  bool IsPositionBeforeInvisibleFieldCodeEndRun(const DocumentModelPosition& position) const;
+  bool IsPositionVisible(int32_t fieldCodeStartRunIndex) const;
+  bool IsPositionOnInvisibleCellParagraph(const DocumentModelPosition& position) const;
+
+  DocumentModelPosition GetModelPosition(int32_t logPosition) const;
+  // The next position after at least one visible character. Never past the story's end: at the
+  // end it stays there.
+  int32_t GetNextVisibleLogPosition(int32_t logPosition, bool skipFieldResultEnd,
+                                    bool insureVisible = false) const;
+  int32_t GetNextVisibleLogPosition(const DocumentModelPosition& position, bool skipFieldResultEnd,
+                                    bool insureVisible = false) const;
+  int32_t GetPrevVisibleLogPosition(int32_t logPosition, bool skipFieldBoundaries) const;
+  int32_t GetPrevVisibleLogPosition(const DocumentModelPosition& position,
+                                    bool skipFieldBoundaries) const;
+  int32_t GetVisibleLogPosition(const DocumentModelPosition& position,
+                                bool skipFieldBoundaryRanges) const;
+  int32_t GetVisibleLogPosition(const DocumentModelPosition& position) const;
+
+ protected:
+  // One step; true when a visible character was passed.
+  bool GetNextVisibleLogPositionCore(DocumentModelPosition& position, bool breakAfterResultEnd) const;
+  bool GetPrevVisiblePositionCore(DocumentModelPosition& position, bool breakOnCodeStart) const;
+  int32_t LastRunIndex() const;
+  int32_t RunLength(int32_t runIndex) const;
+  bool IsHiddenRun(int32_t runIndex) const;
 
  private:
   const SimplePieceTable* piece_table_;  // not owned
+};
+
+// Hidden text shown: every run counts as formatted, hidden or not.
+class EmptyTextFilter : public VisibleTextFilterBase {
+ public:
+  explicit EmptyTextFilter(const SimplePieceTable* pieceTable = nullptr)
+      : VisibleTextFilterBase(pieceTable) {}
+  // Without a story every run is visible.
+  bool IsRunVisible(int32_t runIndex) const override {
+    return !PieceTable() || VisibleTextFilterBase::IsRunVisible(runIndex);
+  }
+  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* pieceTable) const override {
+    return std::make_unique<EmptyTextFilter>(pieceTable);
+  }
+};
+
+// Hidden text not shown: a run formatted as hidden is not visible, except the story's last run.
+class VisibleTextFilter : public VisibleTextFilterBase {
+ public:
+  explicit VisibleTextFilter(const SimplePieceTable& pieceTable) : VisibleTextFilterBase(&pieceTable) {}
+  bool IsRunVisible(int32_t runIndex) const override;
+  RunVisibility IsRunVisibleCore(int32_t runIndex) const override;
+  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* pieceTable) const override {
+    return std::make_unique<VisibleTextFilter>(*pieceTable);
+  }
+};
+
+// Hidden text invisible whatever the display options, for callers that must ignore it.
+class VisibleOnlyTextFilter : public VisibleTextFilter {
+ public:
+  using VisibleTextFilter::VisibleTextFilter;
+  RunVisibility IsRunVisibleCore(int32_t runIndex) const override;
+  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* pieceTable) const override {
+    return std::make_unique<VisibleOnlyTextFilter>(*pieceTable);
+  }
 };
 
 }  // namespace qw
