@@ -189,6 +189,43 @@ TEST_F(SelectionTest, SelectedParagraphs) {
   }
 }
 
+// An update that adds an item must still unlock the item it locked, or that item would never
+// raise Changed again.
+TEST_F(SelectionTest, AnUpdateUnlocksTheItemItLockedEvenAfterAnItemWasAdded) {
+  SelectionItem* first = Sel().ActiveSelection();
+  Sel().BeginUpdate();
+  Sel().BeginMultiSelection(&Main());
+  Sel().SetInterval(5, 6);
+  Sel().EndUpdate();
+  EXPECT_FALSE(first->IsUpdateLocked());
+  EXPECT_FALSE(Sel().ActiveSelection()->IsUpdateLocked());
+  int changed = 0;
+  Sel().Changed().Add([&](void*, const EventArgs&) { ++changed; });
+  first->SetEnd(2);
+  EXPECT_EQ(changed, 1);
+}
+
+TEST_F(SelectionTest, AnEmptyItemExpandsToTheWordAroundItWhenAllowed) {
+  Main().InsertText(0, u"hello ");  // "hello one¶two¶"
+  Select({{2, 2}});
+  SelectionItem& item = *Sel().ActiveSelection();
+  EXPECT_EQ(item.CalculateStartPosition(false).LogPosition(), 2);
+  EXPECT_EQ(item.CalculateEndPosition(false).LogPosition(), 2);
+  EXPECT_EQ(item.CalculateStartPosition(true).LogPosition(), 0);
+  EXPECT_EQ(item.CalculateEndPosition(true).LogPosition(), 6);  // a word keeps its trailing space
+  Select({{4, 1}});
+  EXPECT_EQ(item.CalculateStartPosition(true).LogPosition(), 1);
+  EXPECT_EQ(item.CalculateEndPosition(true).LogPosition(), 4);
+}
+
+TEST_F(SelectionTest, FollowsTheActiveStory) {
+  auto* note = static_cast<PieceTable*>(model_.CreateFootNote()->PieceTable());
+  model_.SetActivePieceTable(note);
+  EXPECT_EQ(Sel().PieceTable(), note);
+  model_.SetActivePieceTable(nullptr);
+  EXPECT_EQ(Sel().PieceTable(), &Main());
+}
+
 TEST_F(SelectionTest, EmptySelectionStaysAtZeroAndIsSilent) {
   model_.SwitchToEmptySelection();
   auto& empty = dynamic_cast<qw::Selection&>(model_.Selection());
