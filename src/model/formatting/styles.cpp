@@ -114,6 +114,18 @@ void AnnounceStyleChange(StyleBase& style, const std::function<void()>& inside =
   style.EndUpdate();
 }
 
+// A style's character properties merged with its ancestors' (nearest first), optionally over the
+// document defaults; paragraph and character styles both resolve their character formatting so.
+template <typename Style>
+MergedCharacterProperties MergeCharacterPropertiesOverAncestors(const Style& style,
+                                                                bool withDefaults) {
+  MergedCharacterProperties merged(style.CharacterProperties());
+  for (StyleBase* ancestor : style.Ancestors())
+    merged.Merge(static_cast<const Style*>(ancestor)->CharacterProperties());
+  if (withDefaults) merged.Merge(style.DocumentModel()->DefaultCharacterProperties());
+  return merged;
+}
+
 }  // namespace
 
 void ChangeParagraphStyleIndex(CustomPieceTable& piece_table, int32_t paragraph_index,
@@ -298,16 +310,11 @@ CharacterStyle* ParagraphStyle::LinkedStyle() const {
 }
 
 MergedCharacterProperties ParagraphStyle::GetMergedCharacterProperties() const {
-  MergedCharacterProperties merged(*character_properties_);
-  for (StyleBase* ancestor : Ancestors())
-    merged.Merge(*static_cast<const ParagraphStyle*>(ancestor)->character_properties_);
-  return merged;
+  return MergeCharacterPropertiesOverAncestors(*this, false);
 }
 
 MergedCharacterProperties ParagraphStyle::GetMergedWithDefaultCharacterProperties() const {
-  MergedCharacterProperties merged = GetMergedCharacterProperties();
-  merged.Merge(DocumentModel()->DefaultCharacterProperties());
-  return merged;
+  return MergeCharacterPropertiesOverAncestors(*this, true);
 }
 
 std::unique_ptr<TabFormattingInfo> ParagraphStyle::GetTabs() const {
@@ -402,16 +409,11 @@ ParagraphStyle* CharacterStyle::LinkedStyle() const {
 }
 
 MergedCharacterProperties CharacterStyle::GetMergedCharacterProperties() const {
-  MergedCharacterProperties merged(*character_properties_);
-  for (StyleBase* ancestor : Ancestors())
-    merged.Merge(*static_cast<const CharacterStyle*>(ancestor)->character_properties_);
-  return merged;
+  return MergeCharacterPropertiesOverAncestors(*this, false);
 }
 
 MergedCharacterProperties CharacterStyle::GetMergedWithDefaultCharacterProperties() const {
-  MergedCharacterProperties merged = GetMergedCharacterProperties();
-  merged.Merge(DocumentModel()->DefaultCharacterProperties());
-  return merged;
+  return MergeCharacterPropertiesOverAncestors(*this, true);
 }
 
 void CharacterStyle::MergePropertiesWithParent() {
