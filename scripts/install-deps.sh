@@ -9,7 +9,7 @@ packages=(
   libpcre2-dev libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev nettle-dev libgnutls28-dev
   libcurl4-openssl-dev qt6-base-dev libgl-dev xvfb xauth fonts-liberation2 fonts-dejavu-core
   fonts-crosextra-carlito fonts-crosextra-caladea hunspell-en-us hunspell-cs qpdf poppler-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   # black-box oracles for tests
   hunspell python3-olefile gnutls-bin
 )

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The project's test command: installs dependencies, builds the Debug configuration with
-# sanitizers and runs every test. Exits non-zero on any failure.
+# sanitizers, checks formatting and naming, and runs every test. Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 dir=${QW_BUILD_DIR:-$root/build/debug}
 "$root/scripts/build.sh" Debug "$dir"
+"$root/scripts/check-style.sh" "$dir"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$dir"

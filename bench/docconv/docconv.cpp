@@ -42,24 +42,26 @@ int main(int argc, char** argv) {
     qw::AddDocumentFormatServices(model);
     auto start = std::chrono::steady_clock::now();
     qw::LoadDocument(model, std::filesystem::path(argv[1]), qw::RichEditDocumentFormat::Undefined);
-    const double loadMs = MillisecondsSince(start);
+    const double load_ms = MillisecondsSince(start);
 
-    double saveMs = 0;
+    double save_ms = 0;
     if (argc == 3) {
       const std::filesystem::path out(argv[2]);
       const qw::RichEditDocumentFormat format = qw::ExportFormatFromFileName(model, out);
       start = std::chrono::steady_clock::now();
-      if (format == qw::RichEditDocumentFormat::Undefined) qw::ThrowFileFormatNotSupportedException();
+      if (format == qw::RichEditDocumentFormat::Undefined)
+        qw::ThrowFileFormatNotSupportedException();
       qw::SaveDocument(model, out, format);
-      saveMs = MillisecondsSince(start);
+      save_ms = MillisecondsSince(start);
     }
 
     const qw::PieceTable& main = *model.GetMainPieceTable();
     const int32_t paragraphs = main.Paragraphs().Count();
     // Characters without the paragraph marks.
     const int32_t characters = main.DocumentEndLogPosition() + 1 - paragraphs;
-    std::fprintf(stderr, "load_ms=%.3f\nsave_ms=%.3f\nparagraphs=%d\ncharacters=%d\npeak_rss_kb=%ld\n",
-                 loadMs, saveMs, paragraphs, characters, PeakRssKb());
+    std::fprintf(stderr,
+                 "load_ms=%.3f\nsave_ms=%.3f\nparagraphs=%d\ncharacters=%d\npeak_rss_kb=%ld\n",
+                 load_ms, save_ms, paragraphs, characters, PeakRssKb());
   } catch (const qw::Exception& e) {
     std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
     return 1;

@@ -36,9 +36,10 @@ std::unique_ptr<qw::DocumentModel> BuildDocument() {
   for (int32_t p = 0; p < kParagraphs; ++p) {
     for (int32_t r = 0; r < kRunsPerParagraph; ++r) {
       int32_t end = pt->DocumentEndLogPosition();
-      int32_t paragraphIndex = pt->Paragraphs().Count() - 1;
+      int32_t paragraph_index = pt->Paragraphs().Count() - 1;
       model->ResetMerging();  // each run its own formatting: a run per insertion
-      pt->InsertTextCore(paragraphIndex, end, r + 1 < kRunsPerParagraph ? text + u" " : text, false);
+      pt->InsertTextCore(paragraph_index, end, r + 1 < kRunsPerParagraph ? text + u" " : text,
+                         false);
     }
     pt->InsertParagraphCore(pt->Paragraphs().Count() - 1, pt->DocumentEndLogPosition(), false);
   }
@@ -51,7 +52,8 @@ qw::DocumentModel& Document() {
     long before = PeakRssKilobytes();
     auto start = std::chrono::steady_clock::now();
     auto built = BuildDocument();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     qw::PieceTable* pt = built->GetMainPieceTable();
     std::fprintf(stderr, "characters=%d\nparagraphs=%d\nruns=%d\nbuild_seconds=%.3f\n",
                  pt->DocumentEndLogPosition() + 1, pt->Paragraphs().Count(), pt->Runs().Count(),
@@ -84,7 +86,8 @@ void BM_ParagraphByIndex(benchmark::State& state) {
   qw::PieceTable* pt = Document().GetMainPieceTable();
   std::mt19937 rng(42);
   std::uniform_int_distribution<int32_t> index(0, pt->Paragraphs().Count() - 1);
-  for (auto _ : state) benchmark::DoNotOptimize(pt->Paragraphs().GetItem(index(rng))->LogPosition());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(pt->Paragraphs().GetItem(index(rng))->LogPosition());
 }
 BENCHMARK(BM_ParagraphByIndex);
 

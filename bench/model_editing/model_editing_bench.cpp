@@ -30,9 +30,9 @@ void TypeAt(benchmark::State& state, bool middle) {
   SetDocumentPlainText(model, PagesOfText(static_cast<int>(state.range(0))),
                        DocumentModelChangeType::LoadNewDocument);
   PieceTable& main = *model.GetMainPieceTable();
-  int32_t position =
-      middle ? main.Paragraphs().GetItem(main.Paragraphs().Count() / 2)->LogPosition()
-             : main.DocumentEndLogPosition();
+  int32_t position = middle
+                         ? main.Paragraphs().GetItem(main.Paragraphs().Count() / 2)->LogPosition()
+                         : main.DocumentEndLogPosition();
   for (auto _ : state) {
     main.InsertText(position, u"x");
     ++position;

@@ -108,8 +108,8 @@ void WriteTextPdf(const Context&, const std::filesystem::path& path) {
   for (const Sample& sample : kSamples) {
     PSPDFPageContent& content = NewPage(file, sample.font);
     PSPDFCustomFont* body = content.Font();
-    content.SetFont(file.AddFont({std::u16string(sample.font), kDefaultCharset,
-                                  {FontStyle::Bold, FontStyle::Underline}}));
+    content.SetFont(file.AddFont(
+        {std::u16string(sample.font), kDefaultCharset, {FontStyle::Bold, FontStyle::Underline}}));
     content.SetFontSize(18);
     TextOut(content, sample.heading, kMargin, kMargin);
     content.SetFont(body);

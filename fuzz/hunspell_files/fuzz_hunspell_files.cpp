@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t split = 0;
   while (split < size && data[split] != 0) ++split;
   std::span<const uint8_t> affix = input.subspan(0, split);
-  std::span<const uint8_t> words = split < size ? input.subspan(split + 1) : std::span<const uint8_t>();
+  std::span<const uint8_t> words =
+      split < size ? input.subspan(split + 1) : std::span<const uint8_t>();
   qw::hunspell::HunspellContent content(1033);
   if (!content.Load(affix, words)) return 0;
   int checked = 0;

@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qw::CalculateRtfFormatRating(stream);
   qw::CalculateDocFormatRating(stream);
   try {
-    qw::PlainTextDocumentImporterOptions importOptions;
-    const std::u16string text = qw::ReadPlainTextContent(stream, importOptions);
+    qw::PlainTextDocumentImporterOptions import_options;
+    const std::u16string text = qw::ReadPlainTextContent(stream, import_options);
     qw::GetPlainTextLines(text);
     qw::ReplaceLineBreaksWithSpaces(text);
-    qw::PlainTextDocumentExporterOptions exportOptions;
+    qw::PlainTextDocumentExporterOptions export_options;
     qw::MemoryStream out;
-    qw::WritePlainTextContent(out, text, exportOptions);
+    qw::WritePlainTextContent(out, text, export_options);
   } catch (const qw::RichEditException&) {
     // Bytes that are no text in their encoding are refused; that is the expected outcome.
   }

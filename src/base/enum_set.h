@@ -13,7 +13,7 @@
 namespace qw {
 
 template <typename E, size_t Capacity = 64>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 class EnumSet {
   static constexpr size_t kWords = (Capacity + 63) / 64;
 

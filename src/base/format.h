@@ -26,11 +26,12 @@ class FormatError : public std::invalid_argument {
 class FormatArg {
  public:
   template <typename T>
-    requires std::is_integral_v<T> && (!std::is_same_v<T, bool>) && (!std::is_same_v<T, char16_t>)
-  FormatArg(T v) : value_(static_cast<int64_t>(v)) {}  // NOLINT(google-explicit-constructor)
-  FormatArg(double v) : value_(v) {}                   // NOLINT(google-explicit-constructor)
+  requires std::is_integral_v<T> &&
+      (!std::is_same_v<T, bool>)&&(!std::is_same_v<T, char16_t>)FormatArg(T v)
+      : value_(static_cast<int64_t>(v)) {}                // NOLINT(google-explicit-constructor)
+  FormatArg(double v) : value_(v) {}                      // NOLINT(google-explicit-constructor)
   FormatArg(float v) : value_(static_cast<double>(v)) {}  // NOLINT(google-explicit-constructor)
-  FormatArg(std::u16string_view v) : value_(v) {}      // NOLINT(google-explicit-constructor)
+  FormatArg(std::u16string_view v) : value_(v) {}         // NOLINT(google-explicit-constructor)
   FormatArg(const std::u16string& v) : value_(std::u16string_view(v)) {}  // NOLINT
   FormatArg(const char16_t* v) : value_(std::u16string_view(v)) {}        // NOLINT
 

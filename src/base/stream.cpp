@@ -45,8 +45,8 @@ void MemoryStream::SetPosition(int64_t position) {
   position_ = position;
 }
 
-FileStream::FileStream(std::filesystem::path fileName, Mode mode)
-    : file_name_(std::move(fileName)) {
+FileStream::FileStream(std::filesystem::path file_name, Mode mode)
+    : file_name_(std::move(file_name)) {
   // Non-blocking, so that opening a pipe without a writer cannot hang; only regular files are
   // documents (a device such as /dev/zero would never end).
   const int flags = mode == Mode::Read ? O_RDONLY | O_NONBLOCK : O_WRONLY | O_CREAT | O_TRUNC;
@@ -119,12 +119,12 @@ void FileStream::Sync() {
   if (::fsync(fd_) != 0) Fail("Cannot write file");
 }
 
-void SaveFileAtomically(const std::filesystem::path& fileName,
+void SaveFileAtomically(const std::filesystem::path& file_name,
                         const std::function<void(Stream&)>& write) {
   const std::filesystem::path folder =
-      fileName.has_parent_path() ? fileName.parent_path() : std::filesystem::path(".");
+      file_name.has_parent_path() ? file_name.parent_path() : std::filesystem::path(".");
   // A hidden name beside the target, so that the rename stays inside one file system.
-  std::string pattern = (folder / ("." + fileName.filename().string() + ".XXXXXX")).string();
+  std::string pattern = (folder / ("." + file_name.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0)
     throw StreamException("Cannot create file \"" + pattern + "\". " + std::strerror(errno));
@@ -137,7 +137,7 @@ void SaveFileAtomically(const std::filesystem::path& fileName,
       stream.Sync();
     }
     struct stat existing {};
-    if (::stat(fileName.c_str(), &existing) == 0) {
+    if (::stat(file_name.c_str(), &existing) == 0) {
       ::chmod(temporary.c_str(), existing.st_mode & 07777);
     } else {
       // mkstemp creates the file for its owner only; a new document gets the usual permissions.
@@ -145,8 +145,8 @@ void SaveFileAtomically(const std::filesystem::path& fileName,
       ::umask(mask);
       ::chmod(temporary.c_str(), 0666 & ~mask);
     }
-    if (::rename(temporary.c_str(), fileName.c_str()) != 0)
-      throw StreamException("Cannot write file \"" + fileName.string() + "\". " +
+    if (::rename(temporary.c_str(), file_name.c_str()) != 0)
+      throw StreamException("Cannot write file \"" + file_name.string() + "\". " +
                             std::strerror(errno));
   } catch (...) {
     ::unlink(temporary.c_str());

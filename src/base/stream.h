@@ -72,7 +72,7 @@ class FileStream final : public Stream {
 
   // Opens a regular file; throws StreamException naming the file when it cannot, and for
   // folders, devices and pipes, which are no documents. Create truncates.
-  FileStream(std::filesystem::path fileName, Mode mode);
+  FileStream(std::filesystem::path file_name, Mode mode);
   ~FileStream() override;
   FileStream(const FileStream&) = delete;
   FileStream& operator=(const FileStream&) = delete;
@@ -100,7 +100,7 @@ class FileStream final : public Stream {
 // same folder, which then replaces `fileName` in one rename. When `write` throws or the file
 // cannot be completed, the temporary file is removed, `fileName` is left as it was and the error
 // passes to the caller. An existing file's permissions are kept.
-void SaveFileAtomically(const std::filesystem::path& fileName,
+void SaveFileAtomically(const std::filesystem::path& file_name,
                         const std::function<void(Stream&)>& write);
 
 }  // namespace qw

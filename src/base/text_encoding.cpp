@@ -17,17 +17,38 @@ struct CharsetCodePage {
 
 // The names ICU's detector reports, and the common aliases of the same encodings.
 constexpr CharsetCodePage kCharsets[] = {
-    {"utf-8", kCodePageUtf8},  {"utf-16le", kCodePageUtf16LE}, {"utf-16be", kCodePageUtf16BE},
-    {"utf-32le", kCodePageUtf32LE}, {"utf-32be", kCodePageUtf32BE}, {"iso-8859-1", 28591},
-    {"iso-8859-2", 28592},     {"iso-8859-5", 28595},          {"iso-8859-6", 28596},
-    {"iso-8859-7", 28597},     {"iso-8859-8", 28598},          {"iso-8859-8-i", 38598},
-    {"iso-8859-9", 28599},     {"windows-1250", 1250},         {"windows-1251", 1251},
-    {"windows-1252", 1252},    {"windows-1253", 1253},         {"windows-1254", 1254},
-    {"windows-1255", 1255},    {"windows-1256", 1256},         {"windows-1257", 1257},
-    {"windows-1258", 1258},    {"koi8-r", 20866},              {"shift_jis", 932},
-    {"gb18030", 54936},        {"euc-jp", 20932},              {"euc-kr", 51949},
-    {"big5", 950},             {"iso-2022-jp", 50220},         {"iso-2022-kr", 50225},
-    {"iso-2022-cn", 50227},    {"us-ascii", 20127},
+    {"utf-8", kCodePageUtf8},
+    {"utf-16le", kCodePageUtf16LE},
+    {"utf-16be", kCodePageUtf16BE},
+    {"utf-32le", kCodePageUtf32LE},
+    {"utf-32be", kCodePageUtf32BE},
+    {"iso-8859-1", 28591},
+    {"iso-8859-2", 28592},
+    {"iso-8859-5", 28595},
+    {"iso-8859-6", 28596},
+    {"iso-8859-7", 28597},
+    {"iso-8859-8", 28598},
+    {"iso-8859-8-i", 38598},
+    {"iso-8859-9", 28599},
+    {"windows-1250", 1250},
+    {"windows-1251", 1251},
+    {"windows-1252", 1252},
+    {"windows-1253", 1253},
+    {"windows-1254", 1254},
+    {"windows-1255", 1255},
+    {"windows-1256", 1256},
+    {"windows-1257", 1257},
+    {"windows-1258", 1258},
+    {"koi8-r", 20866},
+    {"shift_jis", 932},
+    {"gb18030", 54936},
+    {"euc-jp", 20932},
+    {"euc-kr", 51949},
+    {"big5", 950},
+    {"iso-2022-jp", 50220},
+    {"iso-2022-kr", 50225},
+    {"iso-2022-cn", 50227},
+    {"us-ascii", 20127},
 };
 
 // Enough text for a confident guess; detecting on a whole large file costs time for nothing.
@@ -38,9 +59,9 @@ bool StartsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> prefix)
          std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-bool DecodesCompletely(int32_t codePage, std::span<const uint8_t> bytes) {
-  const size_t skip = PreambleLength(codePage, bytes);
-  const DecodedText decoded = DecodeCodePage(codePage, bytes.subspan(skip));
+bool DecodesCompletely(int32_t code_page, std::span<const uint8_t> bytes) {
+  const size_t skip = PreambleLength(code_page, bytes);
+  const DecodedText decoded = DecodeCodePage(code_page, bytes.subspan(skip));
   return decoded.supported && decoded.complete;
 }
 
@@ -48,7 +69,7 @@ struct DetectorCloser {
   void operator()(UCharsetDetector* d) const { ucsdet_close(d); }
 };
 
-int32_t GuessWithIcu(std::span<const uint8_t> bytes, bool utf8Possible) {
+int32_t GuessWithIcu(std::span<const uint8_t> bytes, bool utf8_possible) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UCharsetDetector, DetectorCloser> detector(ucsdet_open(&status));
   if (U_FAILURE(status)) return 0;
@@ -59,24 +80,24 @@ int32_t GuessWithIcu(std::span<const uint8_t> bytes, bool utf8Possible) {
   const UCharsetMatch** matches = ucsdet_detectAll(detector.get(), &count, &status);
   if (U_FAILURE(status) || !matches) return 0;
   for (int32_t i = 0; i < count; ++i) {
-    UErrorCode nameStatus = U_ZERO_ERROR;
-    const char* name = ucsdet_getName(matches[i], &nameStatus);
-    if (U_FAILURE(nameStatus) || !name) continue;
-    const int32_t codePage = CodePageFromCharsetName(name);
-    if (codePage == 0 || (codePage == kCodePageUtf8 && !utf8Possible)) continue;
+    UErrorCode name_status = U_ZERO_ERROR;
+    const char* name = ucsdet_getName(matches[i], &name_status);
+    if (U_FAILURE(name_status) || !name) continue;
+    const int32_t code_page = CodePageFromCharsetName(name);
+    if (code_page == 0 || (code_page == kCodePageUtf8 && !utf8_possible)) continue;
     // The guess saw only the sample: the whole file must decode, or the next guess is tried.
     // ISO-8859-1 is what the detector reports for Western text whose sample happens to lack the
     // typographic quotes of windows-1252; files labelled so are windows-1252 in practice.
-    if (codePage == 28591 && DecodesCompletely(1252, bytes)) return 1252;
-    if (DecodesCompletely(codePage, bytes)) return codePage;
+    if (code_page == 28591 && DecodesCompletely(1252, bytes)) return 1252;
+    if (DecodesCompletely(code_page, bytes)) return code_page;
   }
   return 0;
 }
 
 }  // namespace
 
-std::vector<uint8_t> EncodingPreamble(int32_t codePage) {
-  switch (codePage) {
+std::vector<uint8_t> EncodingPreamble(int32_t code_page) {
+  switch (code_page) {
     case kCodePageUtf8:
       return {0xEF, 0xBB, 0xBF};
     case kCodePageUtf16LE:
@@ -92,14 +113,14 @@ std::vector<uint8_t> EncodingPreamble(int32_t codePage) {
   }
 }
 
-size_t PreambleLength(int32_t codePage, std::span<const uint8_t> bytes) {
-  const std::vector<uint8_t> preamble = EncodingPreamble(codePage);
+size_t PreambleLength(int32_t code_page, std::span<const uint8_t> bytes) {
+  const std::vector<uint8_t> preamble = EncodingPreamble(code_page);
   return StartsWith(bytes, preamble) ? preamble.size() : 0;
 }
 
 int32_t CodePageFromPreamble(std::span<const uint8_t> bytes) {
-  for (int32_t codePage : {kCodePageUtf8, kCodePageUtf16LE, kCodePageUtf16BE})
-    if (PreambleLength(codePage, bytes) != 0) return codePage;
+  for (int32_t code_page : {kCodePageUtf8, kCodePageUtf16LE, kCodePageUtf16BE})
+    if (PreambleLength(code_page, bytes) != 0) return code_page;
   return 0;
 }
 
@@ -150,11 +171,11 @@ bool IsValidUtf8(std::span<const uint8_t> bytes) {
 }
 
 int32_t DetectTextEncoding(std::span<const uint8_t> bytes) {
-  if (const int32_t codePage = CodePageFromPreamble(bytes); codePage != 0) return codePage;
+  if (const int32_t code_page = CodePageFromPreamble(bytes); code_page != 0) return code_page;
   const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; });
   // NUL bytes in otherwise ASCII text point to UTF-16 or UTF-32 without a mark.
-  const bool hasNul = std::find(bytes.begin(), bytes.end(), 0) != bytes.end();
-  if (ascii && !hasNul) return 0;
+  const bool has_nul = std::find(bytes.begin(), bytes.end(), 0) != bytes.end();
+  if (ascii && !has_nul) return 0;
   const bool utf8 = IsValidUtf8(bytes);
   if (utf8 && !ascii) return kCodePageUtf8;
   return GuessWithIcu(bytes, utf8);

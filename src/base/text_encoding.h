@@ -16,10 +16,10 @@ inline constexpr int32_t kCodePageUtf32LE = 12000;
 inline constexpr int32_t kCodePageUtf32BE = 12001;
 
 // The byte-order mark written before text in the encoding; empty for encodings without one.
-std::vector<uint8_t> EncodingPreamble(int32_t codePage);
+std::vector<uint8_t> EncodingPreamble(int32_t code_page);
 
 // The length of the encoding's byte-order mark at the start of `bytes`; 0 when it is not there.
-size_t PreambleLength(int32_t codePage, std::span<const uint8_t> bytes);
+size_t PreambleLength(int32_t code_page, std::span<const uint8_t> bytes);
 
 // The encoding whose byte-order mark starts `bytes`: UTF-8, UTF-16 little- or big-endian; 0 when
 // there is none.

@@ -52,7 +52,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
       continue;
     }
     size_t j = i + 1;
-    for (int k = 0; k < extra && j < n && (s[j] & 0xC0) == 0x80; ++k, ++j) cp = (cp << 6) | (s[j] & 0x3F);
+    for (int k = 0; k < extra && j < n && (s[j] & 0xC0) == 0x80; ++k, ++j)
+      cp = (cp << 6) | (s[j] & 0x3F);
     // A truncated sequence, an overlong form, a surrogate or a value past U+10FFFF is replaced;
     // the bytes consumed so far count as one bad sequence, as the Unicode standard recommends.
     if (j - i != static_cast<size_t>(extra) + 1 || cp < min || cp > 0x10FFFF ||

@@ -27,9 +27,7 @@ TEST(Format, MismatchesThrow) {
   EXPECT_THROW(Format(u"%5:s", u"a"), FormatError);
 }
 
-TEST(Format, ArgumentTextIsNeverInterpreted) {
-  EXPECT_EQ(Format(u"<%s>", u"%s%d%n"), u"<%s%d%n>");
-}
+TEST(Format, ArgumentTextIsNeverInterpreted) { EXPECT_EQ(Format(u"<%s>", u"%s%d%n"), u"<%s%d%n>"); }
 
 }  // namespace
 }  // namespace qw

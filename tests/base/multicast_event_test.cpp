@@ -25,8 +25,8 @@ TEST(MulticastEvent, HandlersMayChangeTheListWhileRunning) {
   EventToken second = 0;
   event.Add([&] {
     calls.push_back(1);
-    event.Remove(second);                        // not yet run: skipped
-    event.Add([&] { calls.push_back(3); });      // runs from the next invocation on
+    event.Remove(second);                    // not yet run: skipped
+    event.Add([&] { calls.push_back(3); });  // runs from the next invocation on
   });
   second = event.Add([&] { calls.push_back(2); });
   event.Invoke();

@@ -13,8 +13,9 @@ TEST(Rounding, HalfEvenAndTrunc) {
     double v;
     int64_t round, trunc;
   };
-  const Case cases[] = {{2.5, 2, 2},   {3.5, 4, 3},   {-2.5, -2, -2}, {-3.7, -4, -3},
-                        {0.49, 0, 0},  {1e30, INT64_MAX, INT64_MAX},   {NAN, 0, 0}};
+  const Case cases[] = {{2.5, 2, 2},    {3.5, 4, 3},  {-2.5, -2, -2},
+                        {-3.7, -4, -3}, {0.49, 0, 0}, {1e30, INT64_MAX, INT64_MAX},
+                        {NAN, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(RoundHalfEven(c.v), c.round) << c.v;
     EXPECT_EQ(Trunc(c.v), c.trunc) << c.v;
@@ -25,7 +26,7 @@ TEST(Rounding, HalfEvenAndTrunc) {
 
 TEST(Rounding, MulDiv) {
   EXPECT_EQ(MulDiv(15, 96, 1440), 1);
-  EXPECT_EQ(MulDiv(3, 1, 2), 2);      // half away from zero
+  EXPECT_EQ(MulDiv(3, 1, 2), 2);  // half away from zero
   EXPECT_EQ(MulDiv(-3, 1, 2), -2);
   EXPECT_EQ(MulDiv(3, -1, -2), 2);
   EXPECT_EQ(MulDiv(1, 1, 0), -1);

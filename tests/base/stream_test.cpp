@@ -78,9 +78,7 @@ TEST(Stream, FileStreamReadsWhatWasWrittenAndNamesMissingFiles) {
 TEST(Stream, AtomicSaveReplacesOnlyWhenComplete) {
   TempFolder folder;
   const fs::path name = folder.Path() / "doc.txt";
-  {
-    std::ofstream(name, std::ios::binary) << "old";
-  }
+  { std::ofstream(name, std::ios::binary) << "old"; }
   ::chmod(name.c_str(), 0640);
 
   EXPECT_THROW(SaveFileAtomically(name,

@@ -40,8 +40,8 @@ TEST(TextEncoding, Utf8ValidationRefusesMalformedSequences) {
     bool valid;
   };
   const Case cases[] = {
-      {"abc", true},         {"\xC3\xA9", true},         {"\xF0\x9F\x98\x80", true},
-      {"\xC3", false},       {"\xC0\xAF", false},         {"\xE0\x80\xAF", false},
+      {"abc", true},           {"\xC3\xA9", true},          {"\xF0\x9F\x98\x80", true},
+      {"\xC3", false},         {"\xC0\xAF", false},         {"\xE0\x80\xAF", false},
       {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false}, {"\x80", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidUtf8(Bytes(c.bytes)), c.valid) << c.bytes;
@@ -61,21 +61,20 @@ TEST(TextEncoding, PreamblesAndCharsetNames) {
 }
 
 TEST(TextEncoding, EveryCorpusTextFileGetsAnEncodingThatDecodesIt) {
-  for (const char* file :
-       {"pandoc-MANUAL.txt", "pandoc-tables-plain.txt", "pandoc-writer-plain.txt",
-        "poi-Bug47742-text.txt", "poi-SampleDoc.txt", "tika-english.cp500.txt",
-        "tika-multi-language.txt", "tika-testTXT.txt", "tika-testTXTNonASCIIUTF8.txt",
-        "tika-testTXT_win-1252.txt"}) {
+  for (const char* file : {"pandoc-MANUAL.txt", "pandoc-tables-plain.txt",
+                           "pandoc-writer-plain.txt", "poi-Bug47742-text.txt", "poi-SampleDoc.txt",
+                           "tika-english.cp500.txt", "tika-multi-language.txt", "tika-testTXT.txt",
+                           "tika-testTXTNonASCIIUTF8.txt", "tika-testTXT_win-1252.txt"}) {
     const std::string path = std::string(QW_SHARED_DIR) + "/corpus/txt/" + file;
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << "missing fixture " << path;
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};
-    int32_t codePage = DetectTextEncoding(bytes);
-    if (codePage == 0) codePage = 1252;
-    const size_t skip = PreambleLength(codePage, bytes);
-    EXPECT_TRUE(DecodeCodePage(codePage, std::span(bytes).subspan(skip)).complete)
-        << file << " as " << codePage;
+    int32_t code_page = DetectTextEncoding(bytes);
+    if (code_page == 0) code_page = 1252;
+    const size_t skip = PreambleLength(code_page, bytes);
+    EXPECT_TRUE(DecodeCodePage(code_page, std::span(bytes).subspan(skip)).complete)
+        << file << " as " << code_page;
   }
 }
 

@@ -16,12 +16,12 @@ TEST(Utf, ReplacesMalformedUtf8) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {"a\x80z", u"a\uFFFDz"},              // stray continuation byte
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},        // overlong lead bytes are never valid
-      {"\xE2\x82", u"\uFFFD"},              // truncated at the end
-      {"\xED\xA0\x80", u"\uFFFD"},          // encoded surrogate
-      {"\xF4\x90\x80\x80", u"\uFFFD"},      // beyond U+10FFFF
-      {"\xE2\x82\xAC", u"\u20AC"},          // the euro sign itself is fine
+      {"a\x80z", u"a\uFFFDz"},          // stray continuation byte
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},    // overlong lead bytes are never valid
+      {"\xE2\x82", u"\uFFFD"},          // truncated at the end
+      {"\xED\xA0\x80", u"\uFFFD"},      // encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD"},  // beyond U+10FFFF
+      {"\xE2\x82\xAC", u"\u20AC"},      // the euro sign itself is fine
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.bytes), c.expected) << c.bytes;
 }
@@ -31,7 +31,9 @@ TEST(Utf, ReplacesUnpairedSurrogates) {
   text.push_back(0xD800);
   text += u"b";
   text.push_back(0xDC00);
-  EXPECT_EQ(Utf16ToUtf8(text), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToUtf8(text),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
 }
 
 TEST(Utf, CodePointAtReportsLength) {

@@ -2,13 +2,13 @@
 
 #include "base/stream.h"
 #include "base/utf.h"
+#include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
 #include "formats/core/import_manager_service.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/plain_text_content.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
-#include "formats/core/document_model_importer.h"
 
 namespace qw {
 namespace {
@@ -20,8 +20,8 @@ std::u16string LowerAscii(std::u16string text) {
 }
 
 template <typename T>
-std::shared_ptr<T> RequireService(DocumentModel& documentModel) {
-  ServiceManager* services = documentModel.Services();
+std::shared_ptr<T> RequireService(DocumentModel& document_model) {
+  ServiceManager* services = document_model.Services();
   std::shared_ptr<T> service = services ? services->GetService<T>() : nullptr;
   if (!service) ThrowFileFormatNotSupportedException();
   return service;
@@ -56,60 +56,59 @@ void DocumentContent::SaveDocumentPlainTextContent(Stream& stream,
   after_export_.Invoke(document_model_, EventArgs::Empty());
 }
 
-void AddDocumentFormatServices(DocumentModel& documentModel) {
-  ServiceManager* services = documentModel.Services();
+void AddDocumentFormatServices(DocumentModel& document_model) {
+  ServiceManager* services = document_model.Services();
   if (!services) ThrowInternalException();
-  services->AddService<IDocumentContentStreams>(
-      std::make_shared<DocumentContent>(documentModel));
+  services->AddService<IDocumentContentStreams>(std::make_shared<DocumentContent>(document_model));
   std::shared_ptr<DocumentImportManagerService> importers = DocumentImportManagerService::Create();
   services->AddService<IDocumentImportManagerService>(importers);
   services->AddService<IDocumentFormatRating>(importers);
   services->AddService<IDocumentExportManagerService>(DocumentExportManagerService::Create());
 }
 
-void LoadDocument(DocumentModel& documentModel, Stream& stream, RichEditDocumentFormat format,
-                  const std::u16string& sourceUri) {
-  auto importers = RequireService<IDocumentImportManagerService>(documentModel);
+void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,
+                  const std::u16string& source_uri) {
+  auto importers = RequireService<IDocumentImportManagerService>(document_model);
   if (format == RichEditDocumentFormat::Undefined) {
-    if (auto detector = documentModel.Services()->GetService<IDocumentFormatRating>())
+    if (auto detector = document_model.Services()->GetService<IDocumentFormatRating>())
       format = detector->DetectFormat(&stream);
   }
   const std::shared_ptr<IDocumentImporter> importer = importers->GetImporter(format);
   if (!importer) ThrowFileFormatNotSupportedException();
   const std::unique_ptr<IImporterOptions> options = importer->SetupLoading();
-  options->SetSourceUri(sourceUri);
-  importer->LoadDocument(documentModel, stream, *options);
+  options->SetSourceUri(source_uri);
+  importer->LoadDocument(document_model, stream, *options);
 }
 
-void LoadDocument(DocumentModel& documentModel, const std::filesystem::path& fileName,
+void LoadDocument(DocumentModel& document_model, const std::filesystem::path& file_name,
                   RichEditDocumentFormat format) {
-  FileStream stream(fileName, FileStream::Mode::Read);
-  LoadDocument(documentModel, stream, format, Utf8ToUtf16(fileName.string()));
+  FileStream stream(file_name, FileStream::Mode::Read);
+  LoadDocument(document_model, stream, format, Utf8ToUtf16(file_name.string()));
 }
 
-void SaveDocument(DocumentModel& documentModel, Stream& stream, RichEditDocumentFormat format,
-                  const std::u16string& targetUri) {
-  auto exporters = RequireService<IDocumentExportManagerService>(documentModel);
+void SaveDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,
+                  const std::u16string& target_uri) {
+  auto exporters = RequireService<IDocumentExportManagerService>(document_model);
   const std::shared_ptr<IExporter> exporter = exporters->GetExporter(format);
   if (!exporter) ThrowFileFormatNotSupportedException();
   const std::unique_ptr<IExporterOptions> options = exporter->SetupSaving();
-  options->SetTargetUri(targetUri);
-  exporter->SaveDocument(documentModel, stream, *options);
+  options->SetTargetUri(target_uri);
+  exporter->SaveDocument(document_model, stream, *options);
 }
 
-void SaveDocument(DocumentModel& documentModel, const std::filesystem::path& fileName,
+void SaveDocument(DocumentModel& document_model, const std::filesystem::path& file_name,
                   RichEditDocumentFormat format) {
-  SaveFileAtomically(fileName, [&](Stream& stream) {
-    SaveDocument(documentModel, stream, format, Utf8ToUtf16(fileName.string()));
+  SaveFileAtomically(file_name, [&](Stream& stream) {
+    SaveDocument(document_model, stream, format, Utf8ToUtf16(file_name.string()));
   });
 }
 
-RichEditDocumentFormat ExportFormatFromFileName(DocumentModel& documentModel,
-                                                const std::filesystem::path& fileName) {
-  std::u16string extension = Utf8ToUtf16(fileName.extension().string());
+RichEditDocumentFormat ExportFormatFromFileName(DocumentModel& document_model,
+                                                const std::filesystem::path& file_name) {
+  std::u16string extension = Utf8ToUtf16(file_name.extension().string());
   if (extension.empty()) return RichEditDocumentFormat::Undefined;
   extension = LowerAscii(extension.substr(1));
-  auto exporters = RequireService<IDocumentExportManagerService>(documentModel);
+  auto exporters = RequireService<IDocumentExportManagerService>(document_model);
   for (const std::shared_ptr<IExporter>& exporter : exporters->GetExporters())
     for (const std::u16string& candidate : exporter->Filter().Extensions())
       if (LowerAscii(candidate) == extension) return exporter->Format();

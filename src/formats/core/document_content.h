@@ -16,7 +16,7 @@ class DocumentModel;
 
 class DocumentContent final : public IDocumentContentStreams {
  public:
-  explicit DocumentContent(DocumentModel& documentModel) : document_model_(&documentModel) {}
+  explicit DocumentContent(DocumentModel& document_model) : document_model_(&document_model) {}
 
   // Reads the stream as plain text and replaces the document with it. Bytes that are no text in
   // their encoding leave the document as it was; the failure goes to the invalid-format handlers,
@@ -43,22 +43,22 @@ class DocumentContent final : public IDocumentContentStreams {
 
 // Registers the content interface and the document import and export managers (filled from the
 // format registries) with the model's services.
-void AddDocumentFormatServices(DocumentModel& documentModel);
+void AddDocumentFormatServices(DocumentModel& document_model);
 
 // Loads the stream in the format; Undefined detects the format from the stream. Throws "File
 // format is not supported" when no importer is found.
-void LoadDocument(DocumentModel& documentModel, Stream& stream, RichEditDocumentFormat format,
-                  const std::u16string& sourceUri);
-void LoadDocument(DocumentModel& documentModel, const std::filesystem::path& fileName,
+void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,
+                  const std::u16string& source_uri);
+void LoadDocument(DocumentModel& document_model, const std::filesystem::path& file_name,
                   RichEditDocumentFormat format);
-void SaveDocument(DocumentModel& documentModel, Stream& stream, RichEditDocumentFormat format,
-                  const std::u16string& targetUri);
+void SaveDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,
+                  const std::u16string& target_uri);
 // Writes a new file and renames it over the old one only when complete.
-void SaveDocument(DocumentModel& documentModel, const std::filesystem::path& fileName,
+void SaveDocument(DocumentModel& document_model, const std::filesystem::path& file_name,
                   RichEditDocumentFormat format);
 
 // The format whose dialog filter lists the file's extension (case ignored); Undefined when none.
-RichEditDocumentFormat ExportFormatFromFileName(DocumentModel& documentModel,
-                                                const std::filesystem::path& fileName);
+RichEditDocumentFormat ExportFormatFromFileName(DocumentModel& document_model,
+                                                const std::filesystem::path& file_name);
 
 }  // namespace qw

@@ -32,21 +32,21 @@ class ProgressScope {
   ProgressIndication& progress_;
 };
 
-CustomDocumentModel& RequireModel(CustomDocumentModel* documentModel) {
-  if (!documentModel) throw ArgumentException(u"ADocumentModel");
-  return *documentModel;
+CustomDocumentModel& RequireModel(CustomDocumentModel* document_model) {
+  if (!document_model) throw ArgumentException(u"ADocumentModel");
+  return *document_model;
 }
 
 }  // namespace
 
-ProgressIndication::ProgressIndication(CustomDocumentModel& documentModel)
-    : document_model_(&documentModel) {}
+ProgressIndication::ProgressIndication(CustomDocumentModel& document_model)
+    : document_model_(&document_model) {}
 
-void ProgressIndication::Begin(const std::u16string& displayName, int32_t minProgress,
-                               int32_t maxProgress, int32_t currentProgress) {
+void ProgressIndication::Begin(const std::u16string& display_name, int32_t min_progress,
+                               int32_t max_progress, int32_t current_progress) {
   ServiceManager* services = document_model_->Services();
   service_ = services ? services->GetService<IProgressIndicationService>() : nullptr;
-  if (service_) service_->Begin(displayName, minProgress, maxProgress, currentProgress);
+  if (service_) service_->Begin(display_name, min_progress, max_progress, current_progress);
 }
 
 void ProgressIndication::End() {
@@ -54,11 +54,11 @@ void ProgressIndication::End() {
   service_.reset();
 }
 
-DocumentModelImporter::DocumentModelImporter(CustomDocumentModel& documentModel,
+DocumentModelImporter::DocumentModelImporter(CustomDocumentModel& document_model,
                                              std::shared_ptr<IImporterOptions> options)
-    : document_model_(&documentModel),
+    : document_model_(&document_model),
       options_(std::move(options)),
-      progress_indication_(documentModel) {}
+      progress_indication_(document_model) {}
 
 DocumentModelImporter::~DocumentModelImporter() = default;
 
@@ -75,18 +75,18 @@ void DocumentModelImporter::Import(Stream* stream) {
   ImportCore(*stream);
 }
 
-void DocumentModelImporter::Import(const std::filesystem::path& fileName) {
+void DocumentModelImporter::Import(const std::filesystem::path& file_name) {
   MemoryStream memory;
   {
-    FileStream file(fileName, FileStream::Mode::Read);
+    FileStream file(file_name, FileStream::Mode::Read);
     memory = MemoryStream(file.ReadToEnd());
   }
   Import(&memory);
 }
 
-CustomDocumentModelExporter::CustomDocumentModelExporter(CustomDocumentModel* documentModel,
+CustomDocumentModelExporter::CustomDocumentModelExporter(CustomDocumentModel* document_model,
                                                          std::shared_ptr<IExporterOptions> options)
-    : document_model_(&RequireModel(documentModel)),
+    : document_model_(&RequireModel(document_model)),
       options_(std::move(options)),
       progress_indication_(*document_model_) {}
 

@@ -20,9 +20,9 @@ class Stream;
 // Reports progress to the service registered with a document model, when there is one.
 class ProgressIndication {
  public:
-  explicit ProgressIndication(CustomDocumentModel& documentModel);
-  void Begin(const std::u16string& displayName, int32_t minProgress, int32_t maxProgress,
-             int32_t currentProgress);
+  explicit ProgressIndication(CustomDocumentModel& document_model);
+  void Begin(const std::u16string& display_name, int32_t min_progress, int32_t max_progress,
+             int32_t current_progress);
   void End();
 
  private:
@@ -32,7 +32,7 @@ class ProgressIndication {
 
 class DocumentModelImporter {
  public:
-  DocumentModelImporter(CustomDocumentModel& documentModel,
+  DocumentModelImporter(CustomDocumentModel& document_model,
                         std::shared_ptr<IImporterOptions> options);
   virtual ~DocumentModelImporter();
   DocumentModelImporter(const DocumentModelImporter&) = delete;
@@ -48,7 +48,7 @@ class DocumentModelImporter {
   // A null stream is refused before anything is read.
   virtual void Import(Stream* stream);
   // Reads the whole file first, so that the reader never sees a half-written file change.
-  virtual void Import(const std::filesystem::path& fileName);
+  virtual void Import(const std::filesystem::path& file_name);
   // Raises the format's own invalid-file error.
   [[noreturn]] virtual void ThrowInvalidFile() = 0;
 
@@ -66,7 +66,7 @@ class DocumentModelImporter {
 class CustomDocumentModelExporter {
  public:
   // Throws ArgumentException "ADocumentModel" when there is no model.
-  CustomDocumentModelExporter(CustomDocumentModel* documentModel,
+  CustomDocumentModelExporter(CustomDocumentModel* document_model,
                               std::shared_ptr<IExporterOptions> options);
   virtual ~CustomDocumentModelExporter();
   CustomDocumentModelExporter(const CustomDocumentModelExporter&) = delete;

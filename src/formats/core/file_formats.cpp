@@ -55,10 +55,10 @@ void ImportFileFormats::UnRegisterFileFormat(RichEditDocumentFormat format) {
 }
 
 std::unique_ptr<DocumentModelImporter> ImportFileFormats::GetImporter(
-    RichEditDocumentFormat format, CustomDocumentModel& documentModel,
+    RichEditDocumentFormat format, CustomDocumentModel& document_model,
     std::shared_ptr<IImporterOptions> options) {
   const ImportFileFormat* descriptor = Find(ImportRegistry(), format);
-  return descriptor ? descriptor->GetImporter(documentModel, std::move(options)) : nullptr;
+  return descriptor ? descriptor->GetImporter(document_model, std::move(options)) : nullptr;
 }
 
 bool ImportFileFormats::IsFormatSupported(RichEditDocumentFormat format) {
@@ -79,10 +79,10 @@ void ExportFileFormats::UnRegisterFileFormat(RichEditDocumentFormat format) {
 }
 
 std::unique_ptr<CustomDocumentModelExporter> ExportFileFormats::GetExporter(
-    RichEditDocumentFormat format, CustomDocumentModel& documentModel,
+    RichEditDocumentFormat format, CustomDocumentModel& document_model,
     std::shared_ptr<IExporterOptions> options) {
   const ExportFileFormat* descriptor = Find(ExportRegistry(), format);
-  return descriptor ? descriptor->GetExporter(documentModel, std::move(options)) : nullptr;
+  return descriptor ? descriptor->GetExporter(document_model, std::move(options)) : nullptr;
 }
 
 bool ExportFileFormats::IsFormatSupported(RichEditDocumentFormat format) {

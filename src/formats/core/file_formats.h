@@ -25,7 +25,7 @@ class ImportFileFormat {
   virtual RichEditDocumentFormat GetDocumentFormat() const = 0;
   // A new reader object owned by the caller; nullptr when the format has none.
   virtual std::unique_ptr<DocumentModelImporter> GetImporter(
-      CustomDocumentModel& documentModel, std::shared_ptr<IImporterOptions> options) const = 0;
+      CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const = 0;
   virtual std::shared_ptr<IDocumentImporter> GetDocumentImporter() const = 0;
 };
 
@@ -34,7 +34,7 @@ class ExportFileFormat {
   virtual ~ExportFileFormat() = default;
   virtual RichEditDocumentFormat GetDocumentFormat() const = 0;
   virtual std::unique_ptr<CustomDocumentModelExporter> GetExporter(
-      CustomDocumentModel& documentModel, std::shared_ptr<IExporterOptions> options) const = 0;
+      CustomDocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const = 0;
   virtual std::shared_ptr<IExporter> GetDocumentExporter() const = 0;
 };
 
@@ -62,7 +62,7 @@ class ImportFileFormats {
   }
 
   static std::unique_ptr<DocumentModelImporter> GetImporter(
-      RichEditDocumentFormat format, CustomDocumentModel& documentModel,
+      RichEditDocumentFormat format, CustomDocumentModel& document_model,
       std::shared_ptr<IImporterOptions> options);
   static bool IsFormatSupported(RichEditDocumentFormat format);
   // Registers every descriptor's document importer with the manager, in registration order.
@@ -85,7 +85,7 @@ class ExportFileFormats {
   }
 
   static std::unique_ptr<CustomDocumentModelExporter> GetExporter(
-      RichEditDocumentFormat format, CustomDocumentModel& documentModel,
+      RichEditDocumentFormat format, CustomDocumentModel& document_model,
       std::shared_ptr<IExporterOptions> options);
   static bool IsFormatSupported(RichEditDocumentFormat format);
   // The first extension of the format's dialog filter, without a dot; empty when the format is

@@ -47,8 +47,7 @@ int32_t CountPackageEntries(std::vector<uint8_t>& bytes) {
     zip_source_free(source);
     return 0;
   }
-  const zip_int64_t entries = std::min(zip_get_num_entries(archive.get(), 0),
-                                       kMaxInspectedEntries);
+  const zip_int64_t entries = std::min(zip_get_num_entries(archive.get(), 0), kMaxInspectedEntries);
   int32_t count = 0;
   for (zip_int64_t i = 0; i < entries; ++i) {
     const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);

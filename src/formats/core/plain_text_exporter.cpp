@@ -24,42 +24,42 @@ void AppendTextRun(ChunkedStringBuilder& out, std::u16string_view text) {
 // Cuts one final line break: CR LF or LF CR, else a single CR or LF.
 std::u16string CutFinalLineBreak(std::u16string text) {
   const size_t n = text.size();
-  auto isBreak = [](char16_t c) { return c == u'\r' || c == u'\n'; };
-  if (n >= 2 && isBreak(text[n - 1]) && isBreak(text[n - 2]) && text[n - 1] != text[n - 2])
+  auto is_break = [](char16_t c) { return c == u'\r' || c == u'\n'; };
+  if (n >= 2 && is_break(text[n - 1]) && is_break(text[n - 2]) && text[n - 1] != text[n - 2])
     text.resize(n - 2);
-  else if (n >= 1 && isBreak(text[n - 1]))
+  else if (n >= 1 && is_break(text[n - 1]))
     text.resize(n - 1);
   return text;
 }
 
 }  // namespace
 
-PlainTextExporter::PlainTextExporter(CustomDocumentModel* documentModel,
+PlainTextExporter::PlainTextExporter(CustomDocumentModel* document_model,
                                      std::shared_ptr<IExporterOptions> options)
-    : CustomDocumentModelExporter(documentModel, std::move(options)),
+    : CustomDocumentModelExporter(document_model, std::move(options)),
       plain_text_options_(dynamic_cast<PlainTextDocumentExporterOptions*>(Options())) {}
 
 std::unique_ptr<ChunkedStringBuilder> PlainTextExporter::ExportSaveMemory() {
   auto* model = dynamic_cast<qw::DocumentModel*>(&DocumentModel());
   if (!model) ThrowInternalException();
-  const bool exportHidden = plain_text_options_ && plain_text_options_->ExportHiddenText();
+  const bool export_hidden = plain_text_options_ && plain_text_options_->ExportHiddenText();
   const PieceTable& main = *model->GetMainPieceTable();
   const ChunkedStringBuilder& buffer = main.TextBuffer();
   ChunkedStringBuilder out;
-  int32_t fieldCodeDepth = 0;
+  int32_t field_code_depth = 0;
   for (int32_t i = 0; i < main.Runs().Count(); ++i) {
     const TextRunBase* run = main.Run(i);
     if (dynamic_cast<const ParagraphRun*>(run)) {
       out.Append(kLineBreak);
     } else if (dynamic_cast<const FieldCodeStartRun*>(run)) {
-      ++fieldCodeDepth;
-      if (exportHidden) out.Append(plain_text_options_->FieldCodeStartMarker());
+      ++field_code_depth;
+      if (export_hidden) out.Append(plain_text_options_->FieldCodeStartMarker());
     } else if (dynamic_cast<const FieldCodeEndRun*>(run)) {
-      if (fieldCodeDepth > 0) --fieldCodeDepth;
-      if (exportHidden) out.Append(plain_text_options_->FieldCodeEndMarker());
+      if (field_code_depth > 0) --field_code_depth;
+      if (export_hidden) out.Append(plain_text_options_->FieldCodeEndMarker());
     } else if (dynamic_cast<const FieldResultEndRun*>(run)) {
-      if (exportHidden) out.Append(plain_text_options_->FieldResultEndMarker());
-    } else if (fieldCodeDepth == 0 || exportHidden) {
+      if (export_hidden) out.Append(plain_text_options_->FieldResultEndMarker());
+    } else if (field_code_depth == 0 || export_hidden) {
       AppendTextRun(out, run->GetPlainText(buffer));
     }
   }

@@ -12,7 +12,7 @@ class PlainTextDocumentExporterOptions;
 
 class PlainTextExporter final : public CustomDocumentModelExporter {
  public:
-  PlainTextExporter(CustomDocumentModel* documentModel, std::shared_ptr<IExporterOptions> options);
+  PlainTextExporter(CustomDocumentModel* document_model, std::shared_ptr<IExporterOptions> options);
 
   std::unique_ptr<ChunkedStringBuilder> ExportSaveMemory() override;
   // Plain text is written only through ExportSaveMemory and the model's saver.

@@ -10,8 +10,8 @@
 namespace qw {
 namespace {
 
-std::shared_ptr<IDocumentContentStreams> ContentStreams(CustomDocumentModel& documentModel) {
-  ServiceManager* services = documentModel.Services();
+std::shared_ptr<IDocumentContentStreams> ContentStreams(CustomDocumentModel& document_model) {
+  ServiceManager* services = document_model.Services();
   auto content = services ? services->GetService<IDocumentContentStreams>() : nullptr;
   if (!content) ThrowFileFormatNotSupportedException();
   return content;
@@ -38,10 +38,10 @@ std::unique_ptr<IImporterOptions> PlainTextDocumentImporter::SetupLoading() cons
   return std::make_unique<PlainTextDocumentImporterOptions>();
 }
 
-bool PlainTextDocumentImporter::LoadDocument(CustomDocumentModel& documentModel, Stream& stream,
+bool PlainTextDocumentImporter::LoadDocument(CustomDocumentModel& document_model, Stream& stream,
                                              IImporterOptions& options) {
   std::unique_ptr<PlainTextDocumentImporterOptions> converted;
-  ContentStreams(documentModel)
+  ContentStreams(document_model)
       ->LoadDocumentPlainTextContent(stream, AsFormatOptions(options, converted));
   return true;
 }
@@ -55,19 +55,19 @@ std::unique_ptr<IExporterOptions> PlainTextDocumentExporter::SetupSaving() const
   return std::make_unique<PlainTextDocumentExporterOptions>();
 }
 
-bool PlainTextDocumentExporter::SaveDocument(CustomDocumentModel& documentModel, Stream& stream,
+bool PlainTextDocumentExporter::SaveDocument(CustomDocumentModel& document_model, Stream& stream,
                                              IExporterOptions& options) {
   std::unique_ptr<PlainTextDocumentExporterOptions> converted;
   PlainTextDocumentExporterOptions& own = AsFormatOptions(options, converted);
-  ContentStreams(documentModel)->SaveDocumentPlainTextContent(stream, own);
+  ContentStreams(document_model)->SaveDocumentPlainTextContent(stream, own);
   // The saver may have switched to an encoding that holds every character; the caller learns it.
   if (converted) options.SetActualEncoding(own.ActualEncoding());
   return true;
 }
 
 std::unique_ptr<CustomDocumentModelExporter> ExportPlainTextFormat::GetExporter(
-    CustomDocumentModel& documentModel, std::shared_ptr<IExporterOptions> options) const {
-  return std::make_unique<PlainTextExporter>(&documentModel, std::move(options));
+    CustomDocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {
+  return std::make_unique<PlainTextExporter>(&document_model, std::move(options));
 }
 
 void RegisterPlainTextFileFormats() {

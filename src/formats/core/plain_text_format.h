@@ -19,7 +19,7 @@ class PlainTextDocumentImporter final : public IDocumentImporter, public IFormat
   const FileDialogFilter& Filter() const override { return PlainTextFileFilter(); }
   std::unique_ptr<IImporterOptions> SetupLoading() const override;
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }
-  bool LoadDocument(CustomDocumentModel& documentModel, Stream& stream,
+  bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
                     IImporterOptions& options) override;
   // Certain for a file stream whose name ends in ".txt" exactly as written; 0 for anything else,
   // memory streams included.
@@ -32,7 +32,7 @@ class PlainTextDocumentExporter final : public IExporter {
   RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }
   bool SupportsEncryption() const override { return false; }
   std::unique_ptr<IExporterOptions> SetupSaving() const override;
-  bool SaveDocument(CustomDocumentModel& documentModel, Stream& stream,
+  bool SaveDocument(CustomDocumentModel& document_model, Stream& stream,
                     IExporterOptions& options) override;
 };
 
@@ -55,7 +55,8 @@ class ExportPlainTextFormat final : public ExportFileFormat {
   static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::PlainText;
   RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
   std::unique_ptr<CustomDocumentModelExporter> GetExporter(
-      CustomDocumentModel& documentModel, std::shared_ptr<IExporterOptions> options) const override;
+      CustomDocumentModel& document_model,
+      std::shared_ptr<IExporterOptions> options) const override;
   std::shared_ptr<IExporter> GetDocumentExporter() const override {
     return std::make_shared<PlainTextDocumentExporter>();
   }

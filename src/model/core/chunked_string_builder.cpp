@@ -52,11 +52,11 @@ void ChunkedStringBuilder::AppendCore(const char16_t* data, int64_t count) {
   }
 }
 
-ChunkedStringBuilder& ChunkedStringBuilder::Append(std::u16string_view value, int32_t startIndex,
+ChunkedStringBuilder& ChunkedStringBuilder::Append(std::u16string_view value, int32_t start_index,
                                                    int32_t count) {
   if (count <= 0) return *this;
-  assert(startIndex >= 0 && static_cast<size_t>(startIndex) + count <= value.size());
-  AppendCore(value.data() + startIndex, count);
+  assert(start_index >= 0 && static_cast<size_t>(start_index) + count <= value.size());
+  AppendCore(value.data() + start_index, count);
   return *this;
 }
 
@@ -94,15 +94,15 @@ std::u16string ChunkedStringBuilder::ToString() const {
   return result;
 }
 
-std::u16string ChunkedStringBuilder::ToString(int32_t startIndex, int32_t length) const {
+std::u16string ChunkedStringBuilder::ToString(int32_t start_index, int32_t length) const {
   // An empty range is empty wherever it starts, also on a chunk boundary, where the first and
   // last chunk of the range would otherwise be computed in the wrong order.
   if (length <= 0) return {};
-  assert(startIndex >= 0 && static_cast<int64_t>(startIndex) + length <= total_length_);
+  assert(start_index >= 0 && static_cast<int64_t>(start_index) + length <= total_length_);
   std::u16string result;
   result.reserve(static_cast<size_t>(length));
-  auto chunk = static_cast<size_t>(startIndex / kMaxChunkSize);
-  int32_t offset = startIndex % kMaxChunkSize;
+  auto chunk = static_cast<size_t>(start_index / kMaxChunkSize);
+  int32_t offset = start_index % kMaxChunkSize;
   while (length > 0) {
     const Chunk& c = chunks_[chunk++];
     const int32_t take = std::min(length, c.length - offset);
@@ -113,10 +113,10 @@ std::u16string ChunkedStringBuilder::ToString(int32_t startIndex, int32_t length
   return result;
 }
 
-std::vector<uint8_t> ChunkedStringBuilder::GetBytes(int32_t codePage) const {
+std::vector<uint8_t> ChunkedStringBuilder::GetBytes(int32_t code_page) const {
   const std::u16string text = ToString();
-  if (codePage == kUtf16LittleEndian || codePage == kUtf16BigEndian) {
-    const int high = codePage == kUtf16BigEndian ? 0 : 1;
+  if (code_page == kUtf16LittleEndian || code_page == kUtf16BigEndian) {
+    const int high = code_page == kUtf16BigEndian ? 0 : 1;
     std::vector<uint8_t> bytes(text.size() * 2);
     for (size_t i = 0; i < text.size(); ++i) {
       bytes[2 * i + high] = static_cast<uint8_t>(text[i] >> 8);
@@ -124,13 +124,13 @@ std::vector<uint8_t> ChunkedStringBuilder::GetBytes(int32_t codePage) const {
     }
     return bytes;
   }
-  if (codePage == kUtf8) {
+  if (code_page == kUtf8) {
     const std::string utf8 = Utf16ToUtf8(text);
     return std::vector<uint8_t>(utf8.begin(), utf8.end());
   }
-  EncodedBytes encoded = EncodeCodePage(codePage, text);
+  EncodedBytes encoded = EncodeCodePage(code_page, text);
   if (!encoded.supported)
-    throw ArgumentException(Format(u"Code page %d is not supported", codePage));
+    throw ArgumentException(Format(u"Code page %d is not supported", code_page));
   return std::move(encoded.bytes);
 }
 

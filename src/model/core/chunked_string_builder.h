@@ -42,7 +42,7 @@ class ChunkedStringBuilder {
     return *this;
   }
   // The slice of `count` characters from `startIndex`; nothing for a count of 0 or less.
-  ChunkedStringBuilder& Append(std::u16string_view value, int32_t startIndex, int32_t count);
+  ChunkedStringBuilder& Append(std::u16string_view value, int32_t start_index, int32_t count);
   ChunkedStringBuilder& Append(char16_t c) {
     Chunk& last = chunks_.back();
     if (last.length == kMaxChunkSize) {
@@ -81,12 +81,12 @@ class ChunkedStringBuilder {
 
   std::u16string ToString() const;
   // `length` characters from `startIndex`; empty for a length of 0 or less.
-  std::u16string ToString(int32_t startIndex, int32_t length) const;
+  std::u16string ToString(int32_t start_index, int32_t length) const;
 
   // The whole text in a Windows code page (1200 and 1201 for UTF-16 little and big endian,
   // 65001 for UTF-8). Characters without bytes in the code page become its substitute.
   // Raises ArgumentException for a code page that is not supported.
-  std::vector<uint8_t> GetBytes(int32_t codePage) const;
+  std::vector<uint8_t> GetBytes(int32_t code_page) const;
 
   // Back to one empty chunk (the first one is kept).
   void Clear();

@@ -40,7 +40,7 @@ class ChunkedStringBuilderWriter : public TextWriter {
 
   // The code page the text is reported in; UTF-16 little endian (1200) unless set.
   int32_t Encoding() const { return encoding_; }
-  void SetEncoding(int32_t codePage) { encoding_ = codePage; }
+  void SetEncoding(int32_t code_page) { encoding_ = code_page; }
 
   ChunkedStringBuilder* GetStringBuilder() const { return builder_; }
   std::u16string ToString() const { return builder_->ToString(); }

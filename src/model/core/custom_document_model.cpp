@@ -12,10 +12,11 @@ namespace qw {
 CustomDocumentModel::CustomDocumentModel()
     : CustomDocumentModel(DefaultScreenDpiX(), DefaultScreenDpiY()) {}
 
-CustomDocumentModel::CustomDocumentModel(float dpiX, float dpiY)
-    : DpiSupport(dpiX, dpiY),
+CustomDocumentModel::CustomDocumentModel(float dpi_x, float dpi_y)
+    : DpiSupport(dpi_x, dpi_y),
       service_manager_(CreateServiceManager()),
-      unit_converter_(std::make_unique<DocumentModelUnitTwipsConverter>(ScreenDpiX(), ScreenDpiY())) {
+      unit_converter_(
+          std::make_unique<DocumentModelUnitTwipsConverter>(ScreenDpiX(), ScreenDpiY())) {
   OnLayoutUnitChanged();
 }
 
@@ -93,17 +94,17 @@ void CustomDocumentModel::OnDocumentCapabilitiesChanged(DocumentCapabilityOption
 }
 
 ContentTypeBase* CustomDocumentModel::RegisterContentType(
-    std::unique_ptr<ContentTypeBase> contentType) {
-  ContentTypeBase* raw = contentType.get();
-  content_types_.push_back(std::move(contentType));
+    std::unique_ptr<ContentTypeBase> content_type) {
+  ContentTypeBase* raw = content_type.get();
+  content_types_.push_back(std::move(content_type));
   raw->CreateOwnPieceTable();
   return raw;
 }
 
 std::unique_ptr<ContentTypeBase> CustomDocumentModel::UnregisterContentType(
-    ContentTypeBase* contentType) {
+    ContentTypeBase* content_type) {
   auto it = std::find_if(content_types_.begin(), content_types_.end(),
-                         [contentType](const auto& c) { return c.get() == contentType; });
+                         [content_type](const auto& c) { return c.get() == content_type; });
   if (it == content_types_.end()) return nullptr;
   std::unique_ptr<ContentTypeBase> result = std::move(*it);
   content_types_.erase(it);
@@ -112,7 +113,7 @@ std::unique_ptr<ContentTypeBase> CustomDocumentModel::UnregisterContentType(
 
 std::vector<CustomPieceTable*> CustomDocumentModel::GetPieceTables(bool) { return {}; }
 
-int32_t CustomDocumentModel::FindSectionIndex(int32_t logPosition, bool) const {
+int32_t CustomDocumentModel::FindSectionIndex(int32_t log_position, bool) const {
   const CustomSectionCollection& sections = *sections_;
   CustomPieceTable* main = MainPart();
   if (sections.Count() == 0 || !main) return -1;
@@ -120,11 +121,11 @@ int32_t CustomDocumentModel::FindSectionIndex(int32_t logPosition, bool) const {
   // -1: the section lies before the position, 0: holds it, 1: lies after it.
   auto compare = [&](const CustomSection& s) {
     int32_t first = paragraphs.GetItemBase(s.FirstParagraphIndex())->LogPosition();
-    if (first > logPosition) return 1;
-    if (first == logPosition) return 0;
+    if (first > log_position) return 1;
+    if (first == log_position) return 0;
     const ParagraphBase* last = paragraphs.GetItemBase(s.LastParagraphIndex());
     // Compared in 64 bits: a position near the largest value must not wrap.
-    if (int64_t{logPosition} < int64_t{last->LogPosition()} + last->Length()) return 0;
+    if (int64_t{log_position} < int64_t{last->LogPosition()} + last->Length()) return 0;
     return -1;
   };
   int32_t lo = 0;
@@ -179,8 +180,8 @@ void CustomDocumentModel::UnsubscribeHistoryEvents() {
   operation_completed_token_ = modified_changed_token_ = kNoEventToken;
 }
 
-void CustomDocumentModel::SwitchToEmptyHistory(bool disposeHistory) {
-  if (disposeHistory) DisposeHistory();
+void CustomDocumentModel::SwitchToEmptyHistory(bool dispose_history) {
+  if (dispose_history) DisposeHistory();
   UnsubscribeHistoryEvents();
   history_ = std::make_unique<EmptyHistory>(this);
   // The run that typing would extend was recorded by an item of the history just freed.
@@ -188,8 +189,8 @@ void CustomDocumentModel::SwitchToEmptyHistory(bool disposeHistory) {
   SubscribeHistoryEvents();
 }
 
-void CustomDocumentModel::SwitchToNormalHistory(bool disposeHistory) {
-  if (disposeHistory) DisposeHistory();
+void CustomDocumentModel::SwitchToNormalHistory(bool dispose_history) {
+  if (dispose_history) DisposeHistory();
   UnsubscribeHistoryEvents();
   history_ = CreateDocumentHistory();
   ResetMerging();

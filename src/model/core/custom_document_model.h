@@ -1,7 +1,8 @@
 // The lowest tier of the document model.
 //
 // Layering (dependencies point down):
-//   qw_model_core       (src/model/core)       this tier, CustomPieceTable, positions, the paragraph
+//   qw_model_core       (src/model/core)       this tier, CustomPieceTable, positions, the
+//   paragraph
 //                                               tree, intervals, history and batch updates;
 //   qw_model_formatting (src/model/formatting) the property framework, formatting caches, styles;
 //   qw_model_document   (src/model/document)   the tiers that own formatting: SimpleDocumentModel,
@@ -55,14 +56,14 @@ class RunBase;
 class CustomDocumentCache {
  public:
   virtual ~CustomDocumentCache() = default;
-  virtual void Initialize(CustomDocumentModel& documentModel) = 0;
+  virtual void Initialize(CustomDocumentModel& document_model) = 0;
 };
 
 // What the running batch changed; the tiers above add the change range and the runs to split.
 class CustomDocumentModelDeferredChanges {
  public:
-  explicit CustomDocumentModelDeferredChanges(CustomDocumentModel& documentModel)
-      : document_model_(&documentModel) {}
+  explicit CustomDocumentModelDeferredChanges(CustomDocumentModel& document_model)
+      : document_model_(&document_model) {}
   virtual ~CustomDocumentModelDeferredChanges() = default;
   CustomDocumentModelDeferredChanges(const CustomDocumentModelDeferredChanges&) = delete;
   CustomDocumentModelDeferredChanges& operator=(const CustomDocumentModelDeferredChanges&) = delete;
@@ -83,13 +84,13 @@ class CustomDocumentModelDeferredChanges {
 class SectionPropertyModifierBase {
  public:
   virtual ~SectionPropertyModifierBase() = default;
-  virtual void ModifySection(CustomSection& section, int32_t sectionIndex) = 0;
+  virtual void ModifySection(CustomSection& section, int32_t section_index) = 0;
 };
 
 class RunPropertyModifierBase {
  public:
   virtual ~RunPropertyModifierBase() = default;
-  virtual void ModifyTextRun(RunBase& run, int32_t runIndex) = 0;
+  virtual void ModifyTextRun(RunBase& run, int32_t run_index) = 0;
 };
 
 class CustomDocumentModel : public DpiSupport,
@@ -129,36 +130,38 @@ class CustomDocumentModel : public DpiSupport,
   // A new unit recreates both layout converters, then raises LayoutUnitChanged.
   void SetLayoutUnit(DocumentLayoutUnit value);
   Event& LayoutUnitChanged() { return layout_unit_changed_; }
-  CustomDocumentCapabilitiesOptions& DocumentCapabilities() const { return *document_capabilities_; }
+  CustomDocumentCapabilitiesOptions& DocumentCapabilities() const {
+    return *document_capabilities_;
+  }
 
   // Stories. The model owns every registered content type; registering creates its piece table.
   virtual CustomPieceTable* MainPart() const = 0;
   CustomPieceTable* MainPieceTable() override { return MainPart(); }
   CustomPieceTable* ActivePieceTable() { return GetActivePieceTableCore(); }
   virtual void SetActivePieceTable(CustomPieceTable*) {}
-  ContentTypeBase* RegisterContentType(std::unique_ptr<ContentTypeBase> contentType);
-  std::unique_ptr<ContentTypeBase> UnregisterContentType(ContentTypeBase* contentType);
+  ContentTypeBase* RegisterContentType(std::unique_ptr<ContentTypeBase> content_type);
+  std::unique_ptr<ContentTypeBase> UnregisterContentType(ContentTypeBase* content_type);
   const std::vector<std::unique_ptr<ContentTypeBase>>& ContentTypes() const {
     return content_types_;
   }
-  virtual std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& contentType) = 0;
+  virtual std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) = 0;
   // A new list: the main story first, then the stories the tiers above add.
-  virtual std::vector<CustomPieceTable*> GetPieceTables(bool includeUnreferenced);
+  virtual std::vector<CustomPieceTable*> GetPieceTables(bool include_unreferenced);
 
   CustomSectionCollection& Sections() const { return *sections_; }
   virtual std::unique_ptr<CustomSection> CreateSection() = 0;
   // The section that holds the position; past the last section, the last one; -1 without
   // sections.
-  int32_t FindSectionIndex(int32_t logPosition, bool strictSearch = false) const;
-  virtual int32_t LookupSectionIndexByParagraphIndex(int32_t paragraphIndex) = 0;
+  int32_t FindSectionIndex(int32_t log_position, bool strict_search = false) const;
+  virtual int32_t LookupSectionIndexByParagraphIndex(int32_t paragraph_index) = 0;
 
   // Change recording (inside an update); the run range -1..-1 affects no particular run, and
   // 0..kWholeStoryEndRunIndex the whole story.
-  virtual void ApplyChanges(CustomPieceTable& pieceTable, DocumentModelChangeType changeType,
-                            int32_t startRunIndex, int32_t endRunIndex) = 0;
-  virtual void ApplyChangesCore(CustomPieceTable& pieceTable, DocumentModelChangeActions actions,
-                                int32_t startRunIndex, int32_t endRunIndex) = 0;
-  virtual void ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+  virtual void ApplyChanges(CustomPieceTable& piece_table, DocumentModelChangeType change_type,
+                            int32_t start_run_index, int32_t end_run_index) = 0;
+  virtual void ApplyChangesCore(CustomPieceTable& piece_table, DocumentModelChangeActions actions,
+                                int32_t start_run_index, int32_t end_run_index) = 0;
+  virtual void ApplySectionFormatting(int32_t log_position_start, int32_t length,
                                       SectionPropertyModifierBase& modifier) = 0;
 
   void BeginSuppressPerformLayout() { ++suppress_perform_layout_count_; }
@@ -170,8 +173,8 @@ class CustomDocumentModel : public DpiSupport,
   int32_t MaxFieldSwitchLength() const { return 2; }
 
   void ClearDocument();
-  void SwitchToEmptyHistory(bool disposeHistory);
-  void SwitchToNormalHistory(bool disposeHistory);
+  void SwitchToEmptyHistory(bool dispose_history);
+  void SwitchToNormalHistory(bool dispose_history);
   virtual void ResetMerging() {}
 
   // Formatting owned by the tiers above.
@@ -186,7 +189,7 @@ class CustomDocumentModel : public DpiSupport,
 
  protected:
   CustomDocumentModel();
-  CustomDocumentModel(float dpiX, float dpiY);
+  CustomDocumentModel(float dpi_x, float dpi_y);
 
   // Creation, clearing and destruction, overridden tier by tier. The most derived constructor
   // calls Initialize; the most derived destructor calls BeforeDestruction, Dispose and
@@ -205,7 +208,8 @@ class CustomDocumentModel : public DpiSupport,
   virtual void ClearDocumentCore();
   virtual void ClearDocumentContent();
 
-  virtual std::unique_ptr<CustomDocumentCapabilitiesOptions> CreateDocumentCapabilitiesOptions() = 0;
+  virtual std::unique_ptr<CustomDocumentCapabilitiesOptions>
+  CreateDocumentCapabilitiesOptions() = 0;
   virtual std::unique_ptr<CustomDocumentCache> CreateDocumentCache() = 0;
   virtual std::unique_ptr<CustomDocumentModelDeferredChanges> CreateDeferredChanges() = 0;
   virtual std::unique_ptr<CustomSectionCollection> CreateSectionCollection() = 0;

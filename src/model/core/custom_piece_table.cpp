@@ -9,8 +9,9 @@
 
 namespace qw {
 
-CustomPieceTable::CustomPieceTable(CustomDocumentModel* documentModel, ContentTypeBase* contentType)
-    : content_type_(contentType), document_model_(documentModel) {}
+CustomPieceTable::CustomPieceTable(CustomDocumentModel* document_model,
+                                   ContentTypeBase* content_type)
+    : content_type_(content_type), document_model_(document_model) {}
 
 CustomPieceTable::~CustomPieceTable() {
   // Paragraphs first: runs point at them, and nothing may read a freed paragraph.
@@ -32,41 +33,42 @@ void CustomPieceTable::Clear() {
   runs_->Clear();
 }
 
-int32_t CustomPieceTable::FindParagraphIndexCore(int32_t logPosition) const {
-  return paragraphs_->SearchByLogPosition(logPosition);
+int32_t CustomPieceTable::FindParagraphIndexCore(int32_t log_position) const {
+  return paragraphs_->SearchByLogPosition(log_position);
 }
 
-int32_t CustomPieceTable::FindParagraphIndex(int32_t logPosition, bool) const {
-  int32_t result = FindParagraphIndexCore(logPosition);
+int32_t CustomPieceTable::FindParagraphIndex(int32_t log_position, bool) const {
+  int32_t result = FindParagraphIndexCore(log_position);
   if (result >= 0) return result;
   if (result == ~paragraphs_->Count()) return paragraphs_->Count() - 1;
-  ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
+  ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
 }
 
 int32_t CustomPieceTable::FindRunStartLogPosition(const ParagraphBase& paragraph,
-                                                  int32_t logPosition, int32_t& runIndex) const {
-  if (logPosition == paragraph.EndLogPosition()) {
-    runIndex = paragraph.LastRunIndex();
-    return logPosition;
+                                                  int32_t log_position, int32_t& run_index) const {
+  if (log_position == paragraph.EndLogPosition()) {
+    run_index = paragraph.LastRunIndex();
+    return log_position;
   }
   int32_t start = paragraph.LogPosition();
   int32_t last = paragraph.LastRunIndex();
   for (int32_t i = paragraph.FirstRunIndex(); i <= last; ++i) {
     int32_t length = runs_->GetItem(i)->Length();
-    if (logPosition >= start && logPosition < start + length) {
-      runIndex = i;
+    if (log_position >= start && log_position < start + length) {
+      run_index = i;
       return start;
     }
     start += length;
   }
-  runIndex = -1;
+  run_index = -1;
   return -1;
 }
 
-int32_t CustomPieceTable::GetRunLogPosition(int32_t runIndex) const {
-  const ParagraphBase* paragraph = runs_->GetItem(runIndex)->Paragraph();
+int32_t CustomPieceTable::GetRunLogPosition(int32_t run_index) const {
+  const ParagraphBase* paragraph = runs_->GetItem(run_index)->Paragraph();
   int32_t result = paragraph->LogPosition();
-  for (int32_t i = paragraph->FirstRunIndex(); i < runIndex; ++i) result += runs_->GetItem(i)->Length();
+  for (int32_t i = paragraph->FirstRunIndex(); i < run_index; ++i)
+    result += runs_->GetItem(i)->Length();
   return result;
 }
 
@@ -83,68 +85,68 @@ int32_t CustomPieceTable::GetRunLogPosition(const RunBase* run) const {
 }
 
 int32_t CustomPieceTable::CalculateRunIndex(const RunBase* run,
-                                            int32_t defaultResultWhenNotFound) const {
+                                            int32_t default_result_when_not_found) const {
   const ParagraphBase* paragraph = run->Paragraph();
-  if (!paragraph || paragraph->FirstRunIndex() == -1) return defaultResultWhenNotFound;
+  if (!paragraph || paragraph->FirstRunIndex() == -1) return default_result_when_not_found;
   int32_t last = std::min(paragraph->LastRunIndex(), runs_->Count() - 1);
   for (int32_t i = paragraph->FirstRunIndex(); i <= last; ++i)
     if (runs_->GetItem(i) == run) return i;
-  return defaultResultWhenNotFound;
+  return default_result_when_not_found;
 }
 
-void CustomPieceTable::FillRunInfoPosition(int32_t logPosition, DocumentModelPosition& pos) const {
-  pos.SetLogPosition(logPosition);
-  int32_t clamped = std::min(logPosition, DocumentEndLogPosition());
-  int32_t paragraphIndex = FindParagraphIndex(clamped);
-  pos.SetParagraphIndex(paragraphIndex);
-  int32_t runIndex = -1;
-  int32_t runStart =
-      FindRunStartLogPosition(*paragraphs_->GetItemBase(paragraphIndex), clamped, runIndex);
-  pos.SetRunIndex(runIndex);
-  pos.SetRunStartLogPosition(runStart);
+void CustomPieceTable::FillRunInfoPosition(int32_t log_position, DocumentModelPosition& pos) const {
+  pos.SetLogPosition(log_position);
+  int32_t clamped = std::min(log_position, DocumentEndLogPosition());
+  int32_t paragraph_index = FindParagraphIndex(clamped);
+  pos.SetParagraphIndex(paragraph_index);
+  int32_t run_index = -1;
+  int32_t run_start =
+      FindRunStartLogPosition(*paragraphs_->GetItemBase(paragraph_index), clamped, run_index);
+  pos.SetRunIndex(run_index);
+  pos.SetRunStartLogPosition(run_start);
 }
 
-void CustomPieceTable::CalculateRunInfoStart(int32_t logPosition, RunInfo& result) const {
-  FillRunInfoPosition(logPosition, result.Start());
+void CustomPieceTable::CalculateRunInfoStart(int32_t log_position, RunInfo& result) const {
+  FillRunInfoPosition(log_position, result.Start());
 }
 
-void CustomPieceTable::CalculateRunInfoEnd(int32_t logPosition, RunInfo& result) const {
-  FillRunInfoPosition(logPosition, result.End());
+void CustomPieceTable::CalculateRunInfoEnd(int32_t log_position, RunInfo& result) const {
+  FillRunInfoPosition(log_position, result.End());
 }
 
-RunInfo CustomPieceTable::FindRunInfo(int32_t logPositionStart, int32_t length) const {
+RunInfo CustomPieceTable::FindRunInfo(int32_t log_position_start, int32_t length) const {
   RunInfo result(const_cast<CustomPieceTable*>(this));
-  CalculateRunInfoStart(logPositionStart, result);
-  CalculateRunInfoEnd(logPositionStart + length - 1, result);
+  CalculateRunInfoStart(log_position_start, result);
+  CalculateRunInfoEnd(log_position_start + length - 1, result);
   return result;
 }
 
-void CustomPieceTable::ApplyChanges(DocumentModelChangeType changeType, int32_t startRunIndex,
-                                    int32_t endRunIndex) {
-  content_type_->ApplyChanges(changeType, startRunIndex, endRunIndex);
+void CustomPieceTable::ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
+                                    int32_t end_run_index) {
+  content_type_->ApplyChanges(change_type, start_run_index, end_run_index);
 }
 
-void CustomPieceTable::ApplyChangesCore(DocumentModelChangeActions actions, int32_t startRunIndex,
-                                        int32_t endRunIndex) {
-  content_type_->ApplyChangesCore(actions, startRunIndex, endRunIndex);
+void CustomPieceTable::ApplyChangesCore(DocumentModelChangeActions actions, int32_t start_run_index,
+                                        int32_t end_run_index) {
+  content_type_->ApplyChangesCore(actions, start_run_index, end_run_index);
 }
 
-void CustomPieceTable::ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+void CustomPieceTable::ApplySectionFormatting(int32_t log_position_start, int32_t length,
                                               SectionPropertyModifierBase& modifier) {
-  content_type_->ApplySectionFormatting(logPositionStart, length, modifier);
+  content_type_->ApplySectionFormatting(log_position_start, length, modifier);
 }
 
-int32_t CustomPieceTable::LookupSectionIndexByParagraphIndex(int32_t paragraphIndex) {
-  return content_type_->LookupSectionIndexByParagraphIndex(paragraphIndex);
+int32_t CustomPieceTable::LookupSectionIndexByParagraphIndex(int32_t paragraph_index) {
+  return content_type_->LookupSectionIndexByParagraphIndex(paragraph_index);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-ContentTypeBase::ContentTypeBase(CustomDocumentModel& documentModel)
-    : document_model_(&documentModel) {}
+ContentTypeBase::ContentTypeBase(CustomDocumentModel& document_model)
+    : document_model_(&document_model) {}
 
-ContentTypeBase::ContentTypeBase(CustomPieceTable* pieceTable)
-    : document_model_(pieceTable->DocumentModel()), piece_table_(pieceTable) {}
+ContentTypeBase::ContentTypeBase(CustomPieceTable* piece_table)
+    : document_model_(piece_table->DocumentModel()), piece_table_(piece_table) {}
 
 ContentTypeBase::~ContentTypeBase() = default;
 
@@ -153,23 +155,23 @@ void ContentTypeBase::CreateOwnPieceTable() {
   piece_table_ = owned_piece_table_.get();
 }
 
-void ContentTypeBase::ApplyChanges(DocumentModelChangeType changeType, int32_t startRunIndex,
-                                   int32_t endRunIndex) {
-  document_model_->ApplyChanges(*piece_table_, changeType, startRunIndex, endRunIndex);
+void ContentTypeBase::ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
+                                   int32_t end_run_index) {
+  document_model_->ApplyChanges(*piece_table_, change_type, start_run_index, end_run_index);
 }
 
-void ContentTypeBase::ApplyChangesCore(DocumentModelChangeActions actions, int32_t startRunIndex,
-                                       int32_t endRunIndex) {
-  document_model_->ApplyChangesCore(*piece_table_, actions, startRunIndex, endRunIndex);
+void ContentTypeBase::ApplyChangesCore(DocumentModelChangeActions actions, int32_t start_run_index,
+                                       int32_t end_run_index) {
+  document_model_->ApplyChangesCore(*piece_table_, actions, start_run_index, end_run_index);
 }
 
-void ContentTypeBase::ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+void ContentTypeBase::ApplySectionFormatting(int32_t log_position_start, int32_t length,
                                              SectionPropertyModifierBase& modifier) {
-  document_model_->ApplySectionFormatting(logPositionStart, length, modifier);
+  document_model_->ApplySectionFormatting(log_position_start, length, modifier);
 }
 
-int32_t ContentTypeBase::LookupSectionIndexByParagraphIndex(int32_t paragraphIndex) {
-  return document_model_->LookupSectionIndexByParagraphIndex(paragraphIndex);
+int32_t ContentTypeBase::LookupSectionIndexByParagraphIndex(int32_t paragraph_index) {
+  return document_model_->LookupSectionIndexByParagraphIndex(paragraph_index);
 }
 
 }  // namespace qw

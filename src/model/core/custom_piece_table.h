@@ -28,7 +28,7 @@ class SectionPropertyModifierBase;
 
 class CustomPieceTable {
  public:
-  CustomPieceTable(CustomDocumentModel* documentModel, ContentTypeBase* contentType);
+  CustomPieceTable(CustomDocumentModel* document_model, ContentTypeBase* content_type);
   virtual ~CustomPieceTable();
   CustomPieceTable(const CustomPieceTable&) = delete;
   CustomPieceTable& operator=(const CustomPieceTable&) = delete;
@@ -47,7 +47,7 @@ class CustomPieceTable {
   virtual bool IsEmpty() const = 0;
   // Adds this story and the stories anchored in it.
   virtual void AddPieceTables(std::vector<CustomPieceTable*>& result,
-                              bool includeUnreferenced) = 0;
+                              bool include_unreferenced) = 0;
   virtual bool CanEditRange(int32_t start, int32_t end) = 0;
   virtual void ResetParagraphs(int32_t from, int32_t to) = 0;
   void ResetParagraphs();
@@ -56,41 +56,41 @@ class CustomPieceTable {
 
   // The paragraph holding the position; after the last paragraph, the last one. Any other
   // position raises the argument error naming "logPosition".
-  int32_t FindParagraphIndex(int32_t logPosition, bool strictSearch = false) const;
-  int32_t FindParagraphIndexCore(int32_t logPosition) const;
+  int32_t FindParagraphIndex(int32_t log_position, bool strict_search = false) const;
+  int32_t FindParagraphIndexCore(int32_t log_position) const;
   // The start of the run of `paragraph` that holds the position, and that run's index; the
   // paragraph mark position gives itself and the mark's run; -1 (both) when no run holds it.
-  int32_t FindRunStartLogPosition(const ParagraphBase& paragraph, int32_t logPosition,
-                                  int32_t& runIndex) const;
-  int32_t GetRunLogPosition(int32_t runIndex) const;
+  int32_t FindRunStartLogPosition(const ParagraphBase& paragraph, int32_t log_position,
+                                  int32_t& run_index) const;
+  int32_t GetRunLogPosition(int32_t run_index) const;
   int32_t GetRunLogPosition(const RunBase* run) const;
   // Searched by identity among the run's paragraph's runs.
-  int32_t CalculateRunIndex(const RunBase* run, int32_t defaultResultWhenNotFound) const;
+  int32_t CalculateRunIndex(const RunBase* run, int32_t default_result_when_not_found) const;
   // Fill one end of a run info; the lookups use the position clamped to the story's end.
-  void CalculateRunInfoStart(int32_t logPosition, RunInfo& result) const;
-  void CalculateRunInfoEnd(int32_t logPosition, RunInfo& result) const;
+  void CalculateRunInfoStart(int32_t log_position, RunInfo& result) const;
+  void CalculateRunInfoEnd(int32_t log_position, RunInfo& result) const;
   // The end addresses the range's last character.
-  RunInfo FindRunInfo(int32_t logPositionStart, int32_t length) const;
+  RunInfo FindRunInfo(int32_t log_position_start, int32_t length) const;
 
   // Forwarded through the content type to the model (which translates run indexes of stories
   // other than the main one).
-  void ApplyChanges(DocumentModelChangeType changeType, int32_t startRunIndex,
-                    int32_t endRunIndex);
-  void ApplyChangesCore(DocumentModelChangeActions actions, int32_t startRunIndex,
-                        int32_t endRunIndex);
-  void ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+  void ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
+                    int32_t end_run_index);
+  void ApplyChangesCore(DocumentModelChangeActions actions, int32_t start_run_index,
+                        int32_t end_run_index);
+  void ApplySectionFormatting(int32_t log_position_start, int32_t length,
                               SectionPropertyModifierBase& modifier);
-  int32_t LookupSectionIndexByParagraphIndex(int32_t paragraphIndex);
+  int32_t LookupSectionIndexByParagraphIndex(int32_t paragraph_index);
 
  protected:
   virtual std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() = 0;
   virtual std::unique_ptr<RunCollection> CreateRunCollection() = 0;
 
  private:
-  void FillRunInfoPosition(int32_t logPosition, DocumentModelPosition& pos) const;
+  void FillRunInfoPosition(int32_t log_position, DocumentModelPosition& pos) const;
 
-  ContentTypeBase* content_type_;          // not owned
-  CustomDocumentModel* document_model_;    // not owned
+  ContentTypeBase* content_type_;        // not owned
+  CustomDocumentModel* document_model_;  // not owned
   std::unique_ptr<ParagraphBaseCollection> paragraphs_;
   std::unique_ptr<RunCollection> runs_;
 };
@@ -99,8 +99,8 @@ class CustomPieceTable {
 // owns its piece table. A content type made around an existing piece table owns nothing.
 class ContentTypeBase {
  public:
-  explicit ContentTypeBase(CustomDocumentModel& documentModel);
-  explicit ContentTypeBase(CustomPieceTable* pieceTable);
+  explicit ContentTypeBase(CustomDocumentModel& document_model);
+  explicit ContentTypeBase(CustomPieceTable* piece_table);
   virtual ~ContentTypeBase();
   ContentTypeBase(const ContentTypeBase&) = delete;
   ContentTypeBase& operator=(const ContentTypeBase&) = delete;
@@ -119,15 +119,15 @@ class ContentTypeBase {
   virtual bool IsComment() const { return false; }
   virtual bool IsReferenced() const { return true; }
 
-  virtual void ApplyChanges(DocumentModelChangeType changeType, int32_t startRunIndex,
-                            int32_t endRunIndex);
-  virtual void ApplyChangesCore(DocumentModelChangeActions actions, int32_t startRunIndex,
-                                int32_t endRunIndex);
-  virtual void ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+  virtual void ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
+                            int32_t end_run_index);
+  virtual void ApplyChangesCore(DocumentModelChangeActions actions, int32_t start_run_index,
+                                int32_t end_run_index);
+  virtual void ApplySectionFormatting(int32_t log_position_start, int32_t length,
                                       SectionPropertyModifierBase& modifier);
   // Given the paragraph count before the change.
-  virtual void FixLastParagraphOfLastSection(int32_t originalParagraphCount) = 0;
-  virtual int32_t LookupSectionIndexByParagraphIndex(int32_t paragraphIndex);
+  virtual void FixLastParagraphOfLastSection(int32_t original_paragraph_count) = 0;
+  virtual int32_t LookupSectionIndexByParagraphIndex(int32_t paragraph_index);
   virtual void SetPageCount(int32_t) {}
 
  private:

@@ -12,7 +12,7 @@ class CustomDocumentModel;
 
 class CustomSection {
  public:
-  explicit CustomSection(CustomDocumentModel* documentModel) : document_model_(documentModel) {}
+  explicit CustomSection(CustomDocumentModel* document_model) : document_model_(document_model) {}
   virtual ~CustomSection() = default;
   CustomSection(const CustomSection&) = delete;
   CustomSection& operator=(const CustomSection&) = delete;
@@ -44,7 +44,9 @@ class CustomSectionCollection {
   virtual ~CustomSectionCollection() = default;
 
   int32_t Count() const { return static_cast<int32_t>(sections_.size()); }
-  CustomSection* GetItem(int32_t index) const { return sections_.at(static_cast<size_t>(index)).get(); }
+  CustomSection* GetItem(int32_t index) const {
+    return sections_.at(static_cast<size_t>(index)).get();
+  }
   CustomSection* First() const { return sections_.empty() ? nullptr : sections_.front().get(); }
   CustomSection* Last() const { return sections_.empty() ? nullptr : sections_.back().get(); }
   virtual CustomSection* Insert(int32_t index, std::unique_ptr<CustomSection> section) {

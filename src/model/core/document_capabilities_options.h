@@ -74,7 +74,9 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
   bool InlinePicturesAllowed() const override {
     return IsAllowed(DocumentCapabilityOption::InlinePictures);
   }
-  bool ParagraphsAllowed() const override { return IsAllowed(DocumentCapabilityOption::Paragraphs); }
+  bool ParagraphsAllowed() const override {
+    return IsAllowed(DocumentCapabilityOption::Paragraphs);
+  }
   bool FieldsAllowed() const override { return IsAllowed(DocumentCapabilityOption::Fields); }
 
  private:

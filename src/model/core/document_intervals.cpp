@@ -23,35 +23,35 @@ void DocumentModelPositionAnchor::RecordId(int32_t id) {
   if (it == ids.end() || *it != id) ids.insert(it, id);
 }
 
-void DocumentModelPositionAnchor::OnRunInserted(CustomPieceTable* pieceTable, int32_t,
-                                                int32_t newRunIndex, int32_t length,
-                                                int32_t historyNotificationId) {
-  if (!Mine(pieceTable)) return;
+void DocumentModelPositionAnchor::OnRunInserted(CustomPieceTable* piece_table, int32_t,
+                                                int32_t new_run_index, int32_t length,
+                                                int32_t history_notification_id) {
+  if (!Mine(piece_table)) return;
   DocumentModelPosition& p = *pos_;
-  position_changed_ = newRunIndex < p.RunIndex() ||
-                      (newRunIndex == p.RunIndex() && ShouldChangeForId(historyNotificationId));
+  position_changed_ = new_run_index < p.RunIndex() ||
+                      (new_run_index == p.RunIndex() && ShouldChangeForId(history_notification_id));
   if (!position_changed_) return;
   p.SetRunIndex(p.RunIndex() + 1);
   p.SetRunStartLogPosition(p.RunStartLogPosition() + length);
   p.SetLogPosition(p.LogPosition() + length);
 }
 
-void DocumentModelPositionAnchor::OnRunRemoved(CustomPieceTable* pieceTable, int32_t,
-                                               int32_t runIndex, int32_t length,
-                                               int32_t historyNotificationId) {
-  if (!Mine(pieceTable)) return;
+void DocumentModelPositionAnchor::OnRunRemoved(CustomPieceTable* piece_table, int32_t,
+                                               int32_t run_index, int32_t length,
+                                               int32_t history_notification_id) {
+  if (!Mine(piece_table)) return;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
-  if (runIndex == p.RunIndex()) {
+  if (run_index == p.RunIndex()) {
     int32_t offset = p.RunOffset();
     if (offset == 0) {
-      RecordId(historyNotificationId);
+      RecordId(history_notification_id);
     } else {
       // To the start of the removed run, which is now the start of the following one.
       p.SetLogPosition(p.LogPosition() - offset);
     }
     position_changed_ = true;
-  } else if (runIndex < p.RunIndex()) {
+  } else if (run_index < p.RunIndex()) {
     p.SetRunIndex(p.RunIndex() - 1);
     p.SetRunStartLogPosition(p.RunStartLogPosition() - length);
     p.SetLogPosition(p.LogPosition() - length);
@@ -59,95 +59,95 @@ void DocumentModelPositionAnchor::OnRunRemoved(CustomPieceTable* pieceTable, int
   }
 }
 
-void DocumentModelPositionAnchor::OnRunSplit(CustomPieceTable* pieceTable, int32_t,
-                                             int32_t runIndex, int32_t splitOffset) {
-  if (!Mine(pieceTable)) return;
+void DocumentModelPositionAnchor::OnRunSplit(CustomPieceTable* piece_table, int32_t,
+                                             int32_t run_index, int32_t split_offset) {
+  if (!Mine(piece_table)) return;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
-  if (runIndex < p.RunIndex()) {
+  if (run_index < p.RunIndex()) {
     p.SetRunIndex(p.RunIndex() + 1);
     position_changed_ = true;
-  } else if (runIndex == p.RunIndex() && p.RunOffset() >= splitOffset) {
+  } else if (run_index == p.RunIndex() && p.RunOffset() >= split_offset) {
     // A position exactly at the split point goes to the second part.
     p.SetRunStartLogPosition(p.RunStartLogPosition() +
-                             pieceTable->Runs().GetItem(runIndex)->Length());
+                             piece_table->Runs().GetItem(run_index)->Length());
     p.SetRunIndex(p.RunIndex() + 1);
     position_changed_ = true;
   }
 }
 
-void DocumentModelPositionAnchor::OnRunJoined(CustomPieceTable* pieceTable, int32_t,
-                                              int32_t joinedRunIndex, int32_t,
-                                              int32_t tailRunLength) {
-  if (!Mine(pieceTable)) return;
+void DocumentModelPositionAnchor::OnRunJoined(CustomPieceTable* piece_table, int32_t,
+                                              int32_t joined_run_index, int32_t,
+                                              int32_t tail_run_length) {
+  if (!Mine(piece_table)) return;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
-  if (joinedRunIndex + 1 == p.RunIndex()) {
+  if (joined_run_index + 1 == p.RunIndex()) {
     p.SetRunIndex(p.RunIndex() - 1);
-    p.SetRunStartLogPosition(p.RunStartLogPosition() + tailRunLength -
-                             pieceTable->Runs().GetItem(joinedRunIndex)->Length());
+    p.SetRunStartLogPosition(p.RunStartLogPosition() + tail_run_length -
+                             piece_table->Runs().GetItem(joined_run_index)->Length());
     position_changed_ = true;
-  } else if (joinedRunIndex + 1 < p.RunIndex()) {
+  } else if (joined_run_index + 1 < p.RunIndex()) {
     p.SetRunIndex(p.RunIndex() - 1);
     position_changed_ = true;
   }
 }
 
-void DocumentModelPositionAnchor::OnRunMerged(CustomPieceTable* pieceTable, int32_t,
-                                              int32_t runIndex, int32_t deltaRunLength) {
-  if (!Mine(pieceTable)) return;
+void DocumentModelPositionAnchor::OnRunMerged(CustomPieceTable* piece_table, int32_t,
+                                              int32_t run_index, int32_t delta_run_length) {
+  if (!Mine(piece_table)) return;
   DocumentModelPosition& p = *pos_;
-  position_changed_ = runIndex < p.RunIndex();
+  position_changed_ = run_index < p.RunIndex();
   if (!position_changed_) return;
-  p.SetLogPosition(p.LogPosition() + deltaRunLength);
-  p.SetRunStartLogPosition(p.RunStartLogPosition() + deltaRunLength);
+  p.SetLogPosition(p.LogPosition() + delta_run_length);
+  p.SetRunStartLogPosition(p.RunStartLogPosition() + delta_run_length);
 }
 
-void DocumentModelPositionAnchor::OnRunUnmerged(CustomPieceTable* pieceTable,
-                                                int32_t paragraphIndex, int32_t runIndex,
-                                                int32_t deltaRunLength) {
-  OnRunMerged(pieceTable, paragraphIndex, runIndex, deltaRunLength);
+void DocumentModelPositionAnchor::OnRunUnmerged(CustomPieceTable* piece_table,
+                                                int32_t paragraph_index, int32_t run_index,
+                                                int32_t delta_run_length) {
+  OnRunMerged(piece_table, paragraph_index, run_index, delta_run_length);
 }
 
-void DocumentModelPositionAnchor::OnParagraphInserted(CustomPieceTable* pieceTable, int32_t,
-                                                      int32_t paragraphIndex, int32_t runIndex,
+void DocumentModelPositionAnchor::OnParagraphInserted(CustomPieceTable* piece_table, int32_t,
+                                                      int32_t paragraph_index, int32_t run_index,
                                                       CustomTableCell*, bool, int32_t,
-                                                      int32_t historyNotificationId) {
-  if (!Mine(pieceTable)) return;
+                                                      int32_t history_notification_id) {
+  if (!Mine(piece_table)) return;
   DocumentModelPosition& p = *pos_;
-  position_changed_ = paragraphIndex < p.ParagraphIndex() || runIndex < p.RunIndex() ||
-                      (runIndex == p.RunIndex() && ShouldChangeForId(historyNotificationId));
+  position_changed_ = paragraph_index < p.ParagraphIndex() || run_index < p.RunIndex() ||
+                      (run_index == p.RunIndex() && ShouldChangeForId(history_notification_id));
   if (position_changed_) p.SetParagraphIndex(p.ParagraphIndex() + 1);
 }
 
-void DocumentModelPositionAnchor::OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t,
-                                                     int32_t paragraphIndex, int32_t,
-                                                     int32_t historyNotificationId) {
-  if (!Mine(pieceTable)) return;
+void DocumentModelPositionAnchor::OnParagraphRemoved(CustomPieceTable* piece_table, int32_t,
+                                                     int32_t paragraph_index, int32_t,
+                                                     int32_t history_notification_id) {
+  if (!Mine(piece_table)) return;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
-  if (paragraphIndex < p.ParagraphIndex() && p.ParagraphIndex() > 0) {
+  if (paragraph_index < p.ParagraphIndex() && p.ParagraphIndex() > 0) {
     p.SetParagraphIndex(p.ParagraphIndex() - 1);
     position_changed_ = true;
-  } else if (paragraphIndex == p.ParagraphIndex()) {
-    RecordId(historyNotificationId);
+  } else if (paragraph_index == p.ParagraphIndex()) {
+    RecordId(history_notification_id);
   }
 }
 
-void DocumentModelPositionAnchor::OnParagraphMerged(CustomPieceTable* pieceTable, int32_t,
-                                                    int32_t paragraphIndex, int32_t runIndex,
-                                                    int32_t historyNotificationId) {
-  if (!Mine(pieceTable)) return;
+void DocumentModelPositionAnchor::OnParagraphMerged(CustomPieceTable* piece_table, int32_t,
+                                                    int32_t paragraph_index, int32_t run_index,
+                                                    int32_t history_notification_id) {
+  if (!Mine(piece_table)) return;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
-  if ((paragraphIndex == p.ParagraphIndex() && runIndex <= p.RunIndex()) ||
-      paragraphIndex < p.ParagraphIndex()) {
+  if ((paragraph_index == p.ParagraphIndex() && run_index <= p.RunIndex()) ||
+      paragraph_index < p.ParagraphIndex()) {
     if (p.ParagraphIndex() > 0) {
       p.SetParagraphIndex(p.ParagraphIndex() - 1);
       position_changed_ = true;
     }
-  } else if (paragraphIndex == p.ParagraphIndex() + 1 && runIndex == p.RunIndex()) {
-    RecordId(historyNotificationId);
+  } else if (paragraph_index == p.ParagraphIndex() + 1 && run_index == p.RunIndex()) {
+    RecordId(history_notification_id);
   }
 }
 
@@ -205,78 +205,81 @@ bool CustomDocumentInterval::IntersectsWithExcludingBounds(
   return NormalizedStart() < other->NormalizedEnd() && other->NormalizedStart() < NormalizedEnd();
 }
 
-void CustomDocumentInterval::OnParagraphInserted(CustomPieceTable* pieceTable, int32_t s,
+void CustomDocumentInterval::OnParagraphInserted(CustomPieceTable* piece_table, int32_t s,
                                                  int32_t p, int32_t r, CustomTableCell* c, bool m,
                                                  int32_t a, int32_t id) {
-  if (pieceTable == piece_table_) OnParagraphInsertedCore(s, p, r, c, m, a, id);
+  if (piece_table == piece_table_) OnParagraphInsertedCore(s, p, r, c, m, a, id);
 }
-void CustomDocumentInterval::OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t s,
-                                                int32_t p, int32_t r, int32_t id) {
-  if (pieceTable == piece_table_) OnParagraphRemovedCore(s, p, r, id);
+void CustomDocumentInterval::OnParagraphRemoved(CustomPieceTable* piece_table, int32_t s, int32_t p,
+                                                int32_t r, int32_t id) {
+  if (piece_table == piece_table_) OnParagraphRemovedCore(s, p, r, id);
 }
-void CustomDocumentInterval::OnParagraphMerged(CustomPieceTable* pieceTable, int32_t s,
-                                               int32_t p, int32_t r, int32_t id) {
-  if (pieceTable == piece_table_) OnParagraphMergedCore(s, p, r, id);
+void CustomDocumentInterval::OnParagraphMerged(CustomPieceTable* piece_table, int32_t s, int32_t p,
+                                               int32_t r, int32_t id) {
+  if (piece_table == piece_table_) OnParagraphMergedCore(s, p, r, id);
 }
-void CustomDocumentInterval::OnRunInserted(CustomPieceTable* pieceTable, int32_t p, int32_t r,
+void CustomDocumentInterval::OnRunInserted(CustomPieceTable* piece_table, int32_t p, int32_t r,
                                            int32_t l, int32_t id) {
-  if (pieceTable == piece_table_) OnRunInsertedCore(p, r, l, id);
+  if (piece_table == piece_table_) OnRunInsertedCore(p, r, l, id);
 }
-void CustomDocumentInterval::OnRunRemoved(CustomPieceTable* pieceTable, int32_t p, int32_t r,
+void CustomDocumentInterval::OnRunRemoved(CustomPieceTable* piece_table, int32_t p, int32_t r,
                                           int32_t l, int32_t id) {
-  if (pieceTable == piece_table_) OnRunRemovedCore(p, r, l, id);
+  if (piece_table == piece_table_) OnRunRemovedCore(p, r, l, id);
 }
-void CustomDocumentInterval::OnRunSplit(CustomPieceTable* pieceTable, int32_t p, int32_t r,
+void CustomDocumentInterval::OnRunSplit(CustomPieceTable* piece_table, int32_t p, int32_t r,
                                         int32_t o) {
-  if (pieceTable == piece_table_) OnRunSplitCore(p, r, o);
+  if (piece_table == piece_table_) OnRunSplitCore(p, r, o);
 }
-void CustomDocumentInterval::OnRunJoined(CustomPieceTable* pieceTable, int32_t p, int32_t r,
+void CustomDocumentInterval::OnRunJoined(CustomPieceTable* piece_table, int32_t p, int32_t r,
                                          int32_t o, int32_t t) {
-  if (pieceTable == piece_table_) OnRunJoinedCore(p, r, o, t);
+  if (piece_table == piece_table_) OnRunJoinedCore(p, r, o, t);
 }
-void CustomDocumentInterval::OnRunMerged(CustomPieceTable* pieceTable, int32_t p, int32_t r,
+void CustomDocumentInterval::OnRunMerged(CustomPieceTable* piece_table, int32_t p, int32_t r,
                                          int32_t d) {
-  if (pieceTable == piece_table_) OnRunMergedCore(p, r, d);
+  if (piece_table == piece_table_) OnRunMergedCore(p, r, d);
 }
-void CustomDocumentInterval::OnRunUnmerged(CustomPieceTable* pieceTable, int32_t p, int32_t r,
+void CustomDocumentInterval::OnRunUnmerged(CustomPieceTable* piece_table, int32_t p, int32_t r,
                                            int32_t d) {
-  if (pieceTable == piece_table_) OnRunUnmergedCore(p, r, d);
+  if (piece_table == piece_table_) OnRunUnmergedCore(p, r, d);
 }
 
 // ---------------------------------------------------------------------------------------------
 // DocumentInterval
 
-void DocumentInterval::MoveEnds(bool withIds,
+void DocumentInterval::MoveEnds(bool with_ids,
                                 const std::function<void(DocumentModelPositionAnchor&)>& apply) {
   // Each end has its own anchor and its own id list, so the two ends move independently.
   DocumentModelPositionAnchor start(MutableInterval().Start(),
-                                    withIds ? &NotChangedStartIds() : nullptr);
-  DocumentModelPositionAnchor end(MutableInterval().End(), withIds ? &NotChangedEndIds() : nullptr);
+                                    with_ids ? &NotChangedStartIds() : nullptr);
+  DocumentModelPositionAnchor end(MutableInterval().End(),
+                                  with_ids ? &NotChangedEndIds() : nullptr);
   apply(start);
   apply(end);
   OnChanged(start.PositionChanged(), end.PositionChanged());
 }
 
-void DocumentInterval::OnParagraphInsertedCore(int32_t s, int32_t p, int32_t r,
-                                               CustomTableCell* c, bool m, int32_t a,
-                                               int32_t id) {
+void DocumentInterval::OnParagraphInsertedCore(int32_t s, int32_t p, int32_t r, CustomTableCell* c,
+                                               bool m, int32_t a, int32_t id) {
   MoveEnds(true, [&](DocumentModelPositionAnchor& x) {
     x.OnParagraphInserted(PieceTable(), s, p, r, c, m, a, id);
   });
 }
 void DocumentInterval::OnParagraphRemovedCore(int32_t s, int32_t p, int32_t r, int32_t id) {
-  MoveEnds(true,
-           [&](DocumentModelPositionAnchor& x) { x.OnParagraphRemoved(PieceTable(), s, p, r, id); });
+  MoveEnds(true, [&](DocumentModelPositionAnchor& x) {
+    x.OnParagraphRemoved(PieceTable(), s, p, r, id);
+  });
 }
 void DocumentInterval::OnParagraphMergedCore(int32_t s, int32_t p, int32_t r, int32_t id) {
   MoveEnds(true,
            [&](DocumentModelPositionAnchor& x) { x.OnParagraphMerged(PieceTable(), s, p, r, id); });
 }
 void DocumentInterval::OnRunInsertedCore(int32_t p, int32_t r, int32_t l, int32_t id) {
-  MoveEnds(true, [&](DocumentModelPositionAnchor& x) { x.OnRunInserted(PieceTable(), p, r, l, id); });
+  MoveEnds(true,
+           [&](DocumentModelPositionAnchor& x) { x.OnRunInserted(PieceTable(), p, r, l, id); });
 }
 void DocumentInterval::OnRunRemovedCore(int32_t p, int32_t r, int32_t l, int32_t id) {
-  MoveEnds(true, [&](DocumentModelPositionAnchor& x) { x.OnRunRemoved(PieceTable(), p, r, l, id); });
+  MoveEnds(true,
+           [&](DocumentModelPositionAnchor& x) { x.OnRunRemoved(PieceTable(), p, r, l, id); });
 }
 void DocumentInterval::OnRunSplitCore(int32_t p, int32_t r, int32_t o) {
   MoveEnds(false, [&](DocumentModelPositionAnchor& x) { x.OnRunSplit(PieceTable(), p, r, o); });
@@ -319,8 +322,8 @@ int32_t DocumentIntervalCollection::BinarySearch(
 
 int32_t DocumentIntervalCollection::Add(std::unique_ptr<CustomDocumentInterval> value) {
   const CustomDocumentInterval& v = *value;
-  int32_t index =
-      BinarySearch([&](const CustomDocumentInterval& item) { return CompareDocumentIntervals(item, v); });
+  int32_t index = BinarySearch(
+      [&](const CustomDocumentInterval& item) { return CompareDocumentIntervals(item, v); });
   if (index < 0) {
     index = ~index;
   } else {
@@ -331,7 +334,8 @@ int32_t DocumentIntervalCollection::Add(std::unique_ptr<CustomDocumentInterval> 
   return index;
 }
 
-void DocumentIntervalCollection::Insert(int32_t index, std::unique_ptr<CustomDocumentInterval> value) {
+void DocumentIntervalCollection::Insert(int32_t index,
+                                        std::unique_ptr<CustomDocumentInterval> value) {
   items_.insert(items_.begin() + index, std::move(value));
   if (!inserted_.IsEmpty()) inserted_.Invoke(this, DocumentIntervalEventArgs(index));
 }
@@ -360,7 +364,8 @@ void DocumentIntervalCollection::OnParagraphInserted(CustomPieceTable* pt, int32
                                                      int32_t r, CustomTableCell* c, bool m,
                                                      int32_t a, int32_t id) {
   if (pt != piece_table_) return;
-  ForEachListener([&](CustomDocumentInterval& i) { i.OnParagraphInserted(pt, s, p, r, c, m, a, id); });
+  ForEachListener(
+      [&](CustomDocumentInterval& i) { i.OnParagraphInserted(pt, s, p, r, c, m, a, id); });
 }
 void DocumentIntervalCollection::OnParagraphRemoved(CustomPieceTable* pt, int32_t s, int32_t p,
                                                     int32_t r, int32_t id) {
@@ -380,18 +385,17 @@ void DocumentIntervalCollection::OnRunInsertedCore(CustomPieceTable* pt, int32_t
                                                    int32_t l, int32_t id) {
   ForEachListener([&](CustomDocumentInterval& i) { i.OnRunInserted(pt, p, r, l, id); });
 }
-void DocumentIntervalCollection::OnRunRemoved(CustomPieceTable* pt, int32_t p, int32_t r,
-                                              int32_t l, int32_t id) {
+void DocumentIntervalCollection::OnRunRemoved(CustomPieceTable* pt, int32_t p, int32_t r, int32_t l,
+                                              int32_t id) {
   if (pt != piece_table_) return;
   ForEachListener([&](CustomDocumentInterval& i) { i.OnRunRemoved(pt, p, r, l, id); });
 }
-void DocumentIntervalCollection::OnRunSplit(CustomPieceTable* pt, int32_t p, int32_t r,
-                                            int32_t o) {
+void DocumentIntervalCollection::OnRunSplit(CustomPieceTable* pt, int32_t p, int32_t r, int32_t o) {
   if (pt != piece_table_) return;
   ForEachListener([&](CustomDocumentInterval& i) { i.OnRunSplit(pt, p, r, o); });
 }
-void DocumentIntervalCollection::OnRunJoined(CustomPieceTable* pt, int32_t p, int32_t r,
-                                             int32_t o, int32_t t) {
+void DocumentIntervalCollection::OnRunJoined(CustomPieceTable* pt, int32_t p, int32_t r, int32_t o,
+                                             int32_t t) {
   if (pt != piece_table_) return;
   ForEachListener([&](CustomDocumentInterval& i) { i.OnRunJoined(pt, p, r, o, t); });
 }

@@ -28,43 +28,43 @@ class DocumentModelPositionAnchor : public IDocumentModelStructureChangedListene
   // Anchors `position` (updated in place, not owned). With `notChangeIds` the anchor records into
   // that list; without, into a list of its own.
   explicit DocumentModelPositionAnchor(DocumentModelPosition& position,
-                                       NotificationIdList* notChangeIds = nullptr)
-      : pos_(&position), ids_(notChangeIds ? notChangeIds : &own_ids_) {}
+                                       NotificationIdList* not_change_ids = nullptr)
+      : pos_(&position), ids_(not_change_ids ? not_change_ids : &own_ids_) {}
   virtual ~DocumentModelPositionAnchor() = default;
 
   bool PositionChanged() const { return position_changed_; }
   DocumentModelPosition Position() const { return *pos_; }
   const NotificationIdList& NotChangeNotificationIds() const { return *ids_; }
 
-  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
-                           bool isParagraphMerged, int32_t actualParagraphIndex,
-                           int32_t historyNotificationId) override;
-  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                          int32_t paragraphIndex, int32_t runIndex,
-                          int32_t historyNotificationId) override;
-  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                         int32_t paragraphIndex, int32_t runIndex,
-                         int32_t historyNotificationId) override;
-  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
-                     int32_t length, int32_t historyNotificationId) override;
-  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                    int32_t length, int32_t historyNotificationId) override;
-  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                  int32_t splitOffset) override;
-  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
-                   int32_t splitOffset, int32_t tailRunLength) override;
-  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                   int32_t deltaRunLength) override;
-  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                     int32_t deltaRunLength) override;
+  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
+                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
+                           bool is_paragraph_merged, int32_t actual_paragraph_index,
+                           int32_t history_notification_id) override;
+  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
+                          int32_t paragraph_index, int32_t run_index,
+                          int32_t history_notification_id) override;
+  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
+                         int32_t paragraph_index, int32_t run_index,
+                         int32_t history_notification_id) override;
+  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
+                     int32_t length, int32_t history_notification_id) override;
+  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                    int32_t length, int32_t history_notification_id) override;
+  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                  int32_t split_offset) override;
+  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
+                   int32_t split_offset, int32_t tail_run_length) override;
+  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                   int32_t delta_run_length) override;
+  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                     int32_t delta_run_length) override;
   void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
   void OnFieldInserted(CustomPieceTable*, int32_t) override {}
   void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
   void OnEndMultipleRunSplit(CustomPieceTable*) override {}
 
  private:
-  bool Mine(const CustomPieceTable* pieceTable) const { return pieceTable == pos_->PieceTable(); }
+  bool Mine(const CustomPieceTable* piece_table) const { return piece_table == pos_->PieceTable(); }
   bool ShouldChangeForId(int32_t id) const;
   void RecordId(int32_t id);
 
@@ -77,8 +77,8 @@ class DocumentModelPositionAnchor : public IDocumentModelStructureChangedListene
 class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
  public:
   // Both ends at log position 0 until the owner sets them.
-  explicit CustomDocumentInterval(CustomPieceTable* pieceTable)
-      : piece_table_(pieceTable), interval_(pieceTable) {}
+  explicit CustomDocumentInterval(CustomPieceTable* piece_table)
+      : piece_table_(piece_table), interval_(piece_table) {}
   virtual ~CustomDocumentInterval() = default;
   CustomDocumentInterval(const CustomDocumentInterval&) = delete;
   CustomDocumentInterval& operator=(const CustomDocumentInterval&) = delete;
@@ -112,28 +112,28 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   }
   bool IntersectsWithExcludingBounds(const CustomDocumentInterval* other) const;
 
-  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
-                           bool isParagraphMerged, int32_t actualParagraphIndex,
-                           int32_t historyNotificationId) override;
-  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                          int32_t paragraphIndex, int32_t runIndex,
-                          int32_t historyNotificationId) override;
-  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                         int32_t paragraphIndex, int32_t runIndex,
-                         int32_t historyNotificationId) override;
-  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
-                     int32_t length, int32_t historyNotificationId) override;
-  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                    int32_t length, int32_t historyNotificationId) override;
-  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                  int32_t splitOffset) override;
-  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
-                   int32_t splitOffset, int32_t tailRunLength) override;
-  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                   int32_t deltaRunLength) override;
-  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                     int32_t deltaRunLength) override;
+  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
+                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
+                           bool is_paragraph_merged, int32_t actual_paragraph_index,
+                           int32_t history_notification_id) override;
+  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
+                          int32_t paragraph_index, int32_t run_index,
+                          int32_t history_notification_id) override;
+  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
+                         int32_t paragraph_index, int32_t run_index,
+                         int32_t history_notification_id) override;
+  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
+                     int32_t length, int32_t history_notification_id) override;
+  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                    int32_t length, int32_t history_notification_id) override;
+  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                  int32_t split_offset) override;
+  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
+                   int32_t split_offset, int32_t tail_run_length) override;
+  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                   int32_t delta_run_length) override;
+  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                     int32_t delta_run_length) override;
   // Field changes move no interval.
   void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
   void OnFieldInserted(CustomPieceTable*, int32_t) override {}
@@ -141,8 +141,8 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   void OnEndMultipleRunSplit(CustomPieceTable*) override {}
 
  protected:
-  void OnChanged(bool startChanged, bool endChanged) {
-    if (startChanged || endChanged) OnChangedCore();
+  void OnChanged(bool start_changed, bool end_changed) {
+    if (start_changed || end_changed) OnChangedCore();
   }
   virtual void OnChangedCore() = 0;
   virtual void UpdateStartPosition();
@@ -177,28 +177,29 @@ class DocumentInterval : public CustomDocumentInterval {
   using CustomDocumentInterval::CustomDocumentInterval;
 
  protected:
-  void OnParagraphInsertedCore(int32_t sectionIndex, int32_t paragraphIndex, int32_t runIndex,
-                               CustomTableCell* cell, bool isParagraphMerged,
-                               int32_t actualParagraphIndex,
-                               int32_t historyNotificationId) override;
-  void OnParagraphRemovedCore(int32_t sectionIndex, int32_t paragraphIndex, int32_t runIndex,
-                              int32_t historyNotificationId) override;
-  void OnParagraphMergedCore(int32_t sectionIndex, int32_t paragraphIndex, int32_t runIndex,
-                             int32_t historyNotificationId) override;
-  void OnRunInsertedCore(int32_t paragraphIndex, int32_t newRunIndex, int32_t length,
-                         int32_t historyNotificationId) override;
-  void OnRunRemovedCore(int32_t paragraphIndex, int32_t runIndex, int32_t length,
-                        int32_t historyNotificationId) override;
-  void OnRunSplitCore(int32_t paragraphIndex, int32_t runIndex, int32_t splitOffset) override;
-  void OnRunJoinedCore(int32_t paragraphIndex, int32_t joinedRunIndex, int32_t splitOffset,
-                       int32_t tailRunLength) override;
-  void OnRunMergedCore(int32_t paragraphIndex, int32_t runIndex, int32_t deltaRunLength) override;
-  void OnRunUnmergedCore(int32_t paragraphIndex, int32_t runIndex,
-                         int32_t deltaRunLength) override;
+  void OnParagraphInsertedCore(int32_t section_index, int32_t paragraph_index, int32_t run_index,
+                               CustomTableCell* cell, bool is_paragraph_merged,
+                               int32_t actual_paragraph_index,
+                               int32_t history_notification_id) override;
+  void OnParagraphRemovedCore(int32_t section_index, int32_t paragraph_index, int32_t run_index,
+                              int32_t history_notification_id) override;
+  void OnParagraphMergedCore(int32_t section_index, int32_t paragraph_index, int32_t run_index,
+                             int32_t history_notification_id) override;
+  void OnRunInsertedCore(int32_t paragraph_index, int32_t new_run_index, int32_t length,
+                         int32_t history_notification_id) override;
+  void OnRunRemovedCore(int32_t paragraph_index, int32_t run_index, int32_t length,
+                        int32_t history_notification_id) override;
+  void OnRunSplitCore(int32_t paragraph_index, int32_t run_index, int32_t split_offset) override;
+  void OnRunJoinedCore(int32_t paragraph_index, int32_t joined_run_index, int32_t split_offset,
+                       int32_t tail_run_length) override;
+  void OnRunMergedCore(int32_t paragraph_index, int32_t run_index,
+                       int32_t delta_run_length) override;
+  void OnRunUnmergedCore(int32_t paragraph_index, int32_t run_index,
+                         int32_t delta_run_length) override;
 
  private:
   // Runs `apply` on a start anchor and then an end anchor; `withIds` gives them the ends' lists.
-  void MoveEnds(bool withIds, const std::function<void(DocumentModelPositionAnchor&)>& apply);
+  void MoveEnds(bool with_ids, const std::function<void(DocumentModelPositionAnchor&)>& apply);
 };
 
 // Orders by start, then by end; three-way, so extreme positions cannot overflow.
@@ -218,7 +219,7 @@ class DocumentIntervalCollection : public IDocumentModelStructureChangedListener
  public:
   using IntervalEvent = MulticastEvent<void* /*sender*/, const DocumentIntervalEventArgs&>;
 
-  explicit DocumentIntervalCollection(CustomPieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit DocumentIntervalCollection(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
   virtual ~DocumentIntervalCollection() = default;
 
   CustomPieceTable* PieceTable() const { return piece_table_; }
@@ -240,28 +241,28 @@ class DocumentIntervalCollection : public IDocumentModelStructureChangedListener
   IntervalEvent& Inserted() { return inserted_; }
   IntervalEvent& Removed() { return removed_; }
 
-  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
-                           bool isParagraphMerged, int32_t actualParagraphIndex,
-                           int32_t historyNotificationId) override;
-  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                          int32_t paragraphIndex, int32_t runIndex,
-                          int32_t historyNotificationId) override;
-  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                         int32_t paragraphIndex, int32_t runIndex,
-                         int32_t historyNotificationId) override;
-  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
-                     int32_t length, int32_t historyNotificationId) override;
-  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                    int32_t length, int32_t historyNotificationId) override;
-  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                  int32_t splitOffset) override;
-  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
-                   int32_t splitOffset, int32_t tailRunLength) override;
-  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                   int32_t deltaRunLength) override;
-  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                     int32_t deltaRunLength) override;
+  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
+                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
+                           bool is_paragraph_merged, int32_t actual_paragraph_index,
+                           int32_t history_notification_id) override;
+  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
+                          int32_t paragraph_index, int32_t run_index,
+                          int32_t history_notification_id) override;
+  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
+                         int32_t paragraph_index, int32_t run_index,
+                         int32_t history_notification_id) override;
+  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
+                     int32_t length, int32_t history_notification_id) override;
+  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                    int32_t length, int32_t history_notification_id) override;
+  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                  int32_t split_offset) override;
+  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
+                   int32_t split_offset, int32_t tail_run_length) override;
+  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                   int32_t delta_run_length) override;
+  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                     int32_t delta_run_length) override;
   void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
   void OnFieldInserted(CustomPieceTable*, int32_t) override {}
   void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
@@ -269,11 +270,11 @@ class DocumentIntervalCollection : public IDocumentModelStructureChangedListener
 
  protected:
   // Range permissions override these two.
-  virtual void OnRunInsertedCore(CustomPieceTable* pieceTable, int32_t paragraphIndex,
-                                 int32_t newRunIndex, int32_t length,
-                                 int32_t historyNotificationId);
-  virtual void OnRunMergedCore(CustomPieceTable* pieceTable, int32_t paragraphIndex,
-                               int32_t runIndex, int32_t deltaRunLength);
+  virtual void OnRunInsertedCore(CustomPieceTable* piece_table, int32_t paragraph_index,
+                                 int32_t new_run_index, int32_t length,
+                                 int32_t history_notification_id);
+  virtual void OnRunMergedCore(CustomPieceTable* piece_table, int32_t paragraph_index,
+                               int32_t run_index, int32_t delta_run_length);
   void ForEachListener(const std::function<void(CustomDocumentInterval&)>& action) {
     for (auto& item : items_) action(*item);
   }

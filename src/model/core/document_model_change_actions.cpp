@@ -13,11 +13,21 @@ DocumentModelChangeActions ChangeActionsOf(DocumentModelChangeType type) {
     case DocumentModelChangeType::InsertInlineCustomObject:
     case DocumentModelChangeType::InsertFloatingObjectAnchor:
     case DocumentModelChangeType::InsertSection:
-      return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
-              A::ResetCaretInputPositionFormatting, A::ResetIgnoredList, A::ResetRuler};
+      return {A::Redraw,
+              A::ResetPrimaryLayout,
+              A::ResetSecondaryLayout,
+              A::ResetSelectionLayout,
+              A::ResetCaretInputPositionFormatting,
+              A::ResetIgnoredList,
+              A::ResetRuler};
     case DocumentModelChangeType::ModifySection:
-      return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
-              A::RaiseContentChanged, A::ResetIgnoredList, A::ForceResetHorizontalRuler,
+      return {A::Redraw,
+              A::ResetPrimaryLayout,
+              A::ResetSecondaryLayout,
+              A::ResetSelectionLayout,
+              A::RaiseContentChanged,
+              A::ResetIgnoredList,
+              A::ForceResetHorizontalRuler,
               A::ForceResetVerticalRuler};
     case DocumentModelChangeType::CreateEmptyDocument:
     case DocumentModelChangeType::LoadNewDocument:
@@ -29,7 +39,7 @@ DocumentModelChangeActions ChangeActionsOf(DocumentModelChangeType type) {
               A::RaiseContentChanged,
               A::ScrollToBeginOfDocument,
               type == DocumentModelChangeType::LoadNewDocument ? A::RaiseDocumentLoaded
-                                                              : A::RaiseEmptyDocumentCreated,
+                                                               : A::RaiseEmptyDocumentCreated,
               A::ResetIgnoredList,
               A::ForceResetHorizontalRuler,
               A::ForceResetVerticalRuler,

@@ -8,53 +8,53 @@ namespace qw {
 
 namespace {
 
-int32_t RunLength(const CustomPieceTable* pieceTable, int32_t runIndex) {
-  return pieceTable->Runs().GetItem(runIndex)->Length();
+int32_t RunLength(const CustomPieceTable* piece_table, int32_t run_index) {
+  return piece_table->Runs().GetItem(run_index)->Length();
 }
 
 }  // namespace
 
-DocumentModelPosition DocumentModelPosition::FromLogPosition(CustomPieceTable* pieceTable,
-                                                             int32_t logPosition) {
-  DocumentModelPosition p(pieceTable);
-  p.log_position_ = logPosition;
+DocumentModelPosition DocumentModelPosition::FromLogPosition(CustomPieceTable* piece_table,
+                                                             int32_t log_position) {
+  DocumentModelPosition p(piece_table);
+  p.log_position_ = log_position;
   p.Update();
   return p;
 }
 
-DocumentModelPosition DocumentModelPosition::FromParagraphStart(CustomPieceTable* pieceTable,
-                                                                int32_t paragraphIndex) {
-  DocumentModelPosition p(pieceTable);
-  p.SetParagraphStart(paragraphIndex);
+DocumentModelPosition DocumentModelPosition::FromParagraphStart(CustomPieceTable* piece_table,
+                                                                int32_t paragraph_index) {
+  DocumentModelPosition p(piece_table);
+  p.SetParagraphStart(paragraph_index);
   return p;
 }
 
-DocumentModelPosition DocumentModelPosition::FromParagraphEnd(CustomPieceTable* pieceTable,
-                                                              int32_t paragraphIndex) {
-  DocumentModelPosition p(pieceTable);
-  p.SetParagraphEnd(paragraphIndex);
+DocumentModelPosition DocumentModelPosition::FromParagraphEnd(CustomPieceTable* piece_table,
+                                                              int32_t paragraph_index) {
+  DocumentModelPosition p(piece_table);
+  p.SetParagraphEnd(paragraph_index);
   return p;
 }
 
-DocumentModelPosition DocumentModelPosition::FromRunStart(CustomPieceTable* pieceTable,
-                                                          int32_t runIndex) {
-  DocumentModelPosition p(pieceTable);
-  p.SetRunStart(runIndex);
+DocumentModelPosition DocumentModelPosition::FromRunStart(CustomPieceTable* piece_table,
+                                                          int32_t run_index) {
+  DocumentModelPosition p(piece_table);
+  p.SetRunStart(run_index);
   return p;
 }
 
-DocumentModelPosition DocumentModelPosition::FromRunEnd(CustomPieceTable* pieceTable,
-                                                        int32_t runIndex) {
-  DocumentModelPosition p(pieceTable);
-  p.SetRunEnd(runIndex);
+DocumentModelPosition DocumentModelPosition::FromRunEnd(CustomPieceTable* piece_table,
+                                                        int32_t run_index) {
+  DocumentModelPosition p(piece_table);
+  p.SetRunEnd(run_index);
   return p;
 }
 
-DocumentModelPosition DocumentModelPosition::FromDocumentEnd(CustomPieceTable* pieceTable) {
-  DocumentModelPosition p(pieceTable);
-  p.log_position_ = pieceTable->DocumentEndLogPosition();
-  p.paragraph_index_ = pieceTable->Paragraphs().Count() - 1;
-  p.run_index_ = pieceTable->Runs().Count() - 1;
+DocumentModelPosition DocumentModelPosition::FromDocumentEnd(CustomPieceTable* piece_table) {
+  DocumentModelPosition p(piece_table);
+  p.log_position_ = piece_table->DocumentEndLogPosition();
+  p.paragraph_index_ = piece_table->Paragraphs().Count() - 1;
+  p.run_index_ = piece_table->Runs().Count() - 1;
   p.run_start_log_position_ = p.log_position_;
   return p;
 }
@@ -77,39 +77,39 @@ int32_t DocumentModelPosition::GetRunEndLogPosition() const {
   return run_start_log_position_ + RunLength(piece_table_, run_index_) - 1;
 }
 
-void DocumentModelPosition::SetParagraphStart(int32_t paragraphIndex) {
-  const ParagraphBase* p = piece_table_->Paragraphs().GetItemBase(paragraphIndex);
+void DocumentModelPosition::SetParagraphStart(int32_t paragraph_index) {
+  const ParagraphBase* p = piece_table_->Paragraphs().GetItemBase(paragraph_index);
   log_position_ = p->LogPosition();
-  paragraph_index_ = paragraphIndex;
+  paragraph_index_ = paragraph_index;
   run_index_ = p->FirstRunIndex();
   run_start_log_position_ = log_position_;
 }
 
-void DocumentModelPosition::SetParagraphEnd(int32_t paragraphIndex) {
-  const ParagraphBase* p = piece_table_->Paragraphs().GetItemBase(paragraphIndex);
+void DocumentModelPosition::SetParagraphEnd(int32_t paragraph_index) {
+  const ParagraphBase* p = piece_table_->Paragraphs().GetItemBase(paragraph_index);
   log_position_ = p->LogPosition() + p->Length();
-  paragraph_index_ = paragraphIndex;
+  paragraph_index_ = paragraph_index;
   run_index_ = p->LastRunIndex();
   run_start_log_position_ = log_position_ - RunLength(piece_table_, run_index_);
 }
 
-void DocumentModelPosition::SetRunStart(int32_t runIndex) {
-  const ParagraphBase* p = piece_table_->Runs().GetItem(runIndex)->Paragraph();
+void DocumentModelPosition::SetRunStart(int32_t run_index) {
+  const ParagraphBase* p = piece_table_->Runs().GetItem(run_index)->Paragraph();
   int32_t log = p->LogPosition();
-  for (int32_t i = p->FirstRunIndex(); i < runIndex; ++i) log += RunLength(piece_table_, i);
+  for (int32_t i = p->FirstRunIndex(); i < run_index; ++i) log += RunLength(piece_table_, i);
   log_position_ = log;
   paragraph_index_ = p->Index();
-  run_index_ = runIndex;
+  run_index_ = run_index;
   run_start_log_position_ = log;
 }
 
-void DocumentModelPosition::SetRunEnd(int32_t runIndex) {
-  const ParagraphBase* p = piece_table_->Runs().GetItem(runIndex)->Paragraph();
+void DocumentModelPosition::SetRunEnd(int32_t run_index) {
+  const ParagraphBase* p = piece_table_->Runs().GetItem(run_index)->Paragraph();
   int32_t log = p->LogPosition();
-  for (int32_t i = p->FirstRunIndex(); i <= runIndex; ++i) log += RunLength(piece_table_, i);
+  for (int32_t i = p->FirstRunIndex(); i <= run_index; ++i) log += RunLength(piece_table_, i);
   log_position_ = log;
-  paragraph_index_ = p->Index() + (runIndex == p->LastRunIndex() ? 1 : 0);
-  run_index_ = runIndex + 1;
+  paragraph_index_ = p->Index() + (run_index == p->LastRunIndex() ? 1 : 0);
+  run_index_ = run_index + 1;
   run_start_log_position_ = log;
 }
 

@@ -21,7 +21,7 @@ class DocumentModelPosition {
   static constexpr int32_t kMaxLogPosition = std::numeric_limits<int32_t>::max();
 
   DocumentModelPosition() = default;
-  explicit DocumentModelPosition(CustomPieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit DocumentModelPosition(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
 
   static DocumentModelPosition Null() {
     DocumentModelPosition p;
@@ -33,14 +33,14 @@ class DocumentModelPosition {
     p.log_position_ = kMaxLogPosition;
     return p;
   }
-  static DocumentModelPosition FromLogPosition(CustomPieceTable* pieceTable, int32_t logPosition);
-  static DocumentModelPosition FromParagraphStart(CustomPieceTable* pieceTable,
-                                                  int32_t paragraphIndex);
-  static DocumentModelPosition FromParagraphEnd(CustomPieceTable* pieceTable,
-                                                int32_t paragraphIndex);
-  static DocumentModelPosition FromRunStart(CustomPieceTable* pieceTable, int32_t runIndex);
-  static DocumentModelPosition FromRunEnd(CustomPieceTable* pieceTable, int32_t runIndex);
-  static DocumentModelPosition FromDocumentEnd(CustomPieceTable* pieceTable);
+  static DocumentModelPosition FromLogPosition(CustomPieceTable* piece_table, int32_t log_position);
+  static DocumentModelPosition FromParagraphStart(CustomPieceTable* piece_table,
+                                                  int32_t paragraph_index);
+  static DocumentModelPosition FromParagraphEnd(CustomPieceTable* piece_table,
+                                                int32_t paragraph_index);
+  static DocumentModelPosition FromRunStart(CustomPieceTable* piece_table, int32_t run_index);
+  static DocumentModelPosition FromRunEnd(CustomPieceTable* piece_table, int32_t run_index);
+  static DocumentModelPosition FromDocumentEnd(CustomPieceTable* piece_table);
 
   CustomPieceTable* PieceTable() const { return piece_table_; }
   int32_t LogPosition() const { return log_position_; }
@@ -64,12 +64,12 @@ class DocumentModelPosition {
   // Log position of the run's last character; the maximum for the maximum position.
   int32_t GetRunEndLogPosition() const;
 
-  void SetParagraphStart(int32_t paragraphIndex);
+  void SetParagraphStart(int32_t paragraph_index);
   // Just after the paragraph mark, in the mark's run.
-  void SetParagraphEnd(int32_t paragraphIndex);
-  void SetRunStart(int32_t runIndex);
+  void SetParagraphEnd(int32_t paragraph_index);
+  void SetRunStart(int32_t run_index);
   // Just after the run: at the next run, in the next paragraph when the run ends its paragraph.
-  void SetRunEnd(int32_t runIndex);
+  void SetRunEnd(int32_t run_index);
   void MoveForwardCore();
   // Stops at the first run's start.
   void MoveBackwardCore();
@@ -99,8 +99,8 @@ struct FormatterPosition {
   int32_t run_index = 0;
 
   FormatterPosition() = default;
-  FormatterPosition(int32_t runIndex, int32_t offsetInRun, int32_t boxIndex)
-      : box_index(boxIndex), offset(offsetInRun), run_index(runIndex) {}
+  FormatterPosition(int32_t run_index, int32_t offset_in_run, int32_t box_index)
+      : box_index(box_index), offset(offset_in_run), run_index(run_index) {}
   static FormatterPosition FromModelPosition(const DocumentModelPosition& pos) {
     return FormatterPosition(pos.RunIndex(), pos.RunOffset(), 0);
   }
@@ -108,8 +108,8 @@ struct FormatterPosition {
     return FormatterPosition(std::numeric_limits<int32_t>::max(),
                              std::numeric_limits<int32_t>::max(), 0);
   }
-  void Init(int32_t runIndex, int32_t offsetInRun, int32_t boxIndex) {
-    *this = FormatterPosition(runIndex, offsetInRun, boxIndex);
+  void Init(int32_t run_index, int32_t offset_in_run, int32_t box_index) {
+    *this = FormatterPosition(run_index, offset_in_run, box_index);
   }
   void OffsetRunIndex(int32_t delta) { run_index += delta; }
 
@@ -127,7 +127,7 @@ struct FormatterPosition {
 // A range given by two model positions; the end addresses the range's last character.
 class RunInfo {
  public:
-  explicit RunInfo(CustomPieceTable* pieceTable) : start_(pieceTable), end_(pieceTable) {}
+  explicit RunInfo(CustomPieceTable* piece_table) : start_(piece_table), end_(piece_table) {}
 
   DocumentModelPosition& Start() { return start_; }
   DocumentModelPosition& End() { return end_; }

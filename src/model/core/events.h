@@ -27,8 +27,8 @@ class CancelEventArgs : public EventArgs {
 
 class BeginNextSectionFormattingEventArgs : public EventArgs {
  public:
-  explicit BeginNextSectionFormattingEventArgs(int32_t sectionIndex)
-      : section_index_(sectionIndex) {}
+  explicit BeginNextSectionFormattingEventArgs(int32_t section_index)
+      : section_index_(section_index) {}
   int32_t SectionIndex() const { return section_index_; }
 
  private:

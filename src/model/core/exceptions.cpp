@@ -27,22 +27,22 @@ NotImplementedException::NotImplementedException() : NotImplemented(u"Not implem
 
 InternalException::InternalException() : Exception(u"Internal error!") {}
 
-void ThrowArgumentException(std::u16string_view argumentName, std::u16string_view valueText) {
+void ThrowArgumentException(std::u16string_view argument_name, std::u16string_view value_text) {
   throw RichEditException(
-      FormatMessage(StringId::RichEditExceptionIsNotValid, valueText, argumentName));
+      FormatMessage(StringId::RichEditExceptionIsNotValid, value_text, argument_name));
 }
 
-void ThrowArgumentExceptionForIntegerValue(std::u16string_view argumentName, int64_t value) {
-  ThrowArgumentException(argumentName, Format(u"%d", value));
+void ThrowArgumentExceptionForIntegerValue(std::u16string_view argument_name, int64_t value) {
+  ThrowArgumentException(argument_name, Format(u"%d", value));
 }
 
-void ThrowArgumentExceptionForObjectValue(std::u16string_view argumentName,
-                                          const std::optional<std::u16string>& objectText) {
-  ThrowArgumentException(argumentName, objectText ? std::u16string_view(*objectText) : u"nil");
+void ThrowArgumentExceptionForObjectValue(std::u16string_view argument_name,
+                                          const std::optional<std::u16string>& object_text) {
+  ThrowArgumentException(argument_name, object_text ? std::u16string_view(*object_text) : u"nil");
 }
 
-void ThrowArgumentExceptionForSizeValue(std::u16string_view argumentName, Size value) {
-  ThrowArgumentException(argumentName, Format(u"(cx: %d, cy: %d)", value.cx, value.cy));
+void ThrowArgumentExceptionForSizeValue(std::u16string_view argument_name, Size value) {
+  ThrowArgumentException(argument_name, Format(u"(cx: %d, cy: %d)", value.cx, value.cy));
 }
 
 void ThrowInternalException() {
@@ -57,9 +57,9 @@ void ThrowInvalidOperationException(std::u16string_view message) {
   throw InvalidOperation(std::u16string(message));
 }
 
-void ThrowNotImplementedException(std::u16string_view methodName) {
-  if (methodName.empty()) throw NotImplemented(u"Not implemented");
-  throw NotImplemented(u"Method " + std::u16string(methodName) + u" is not implemented");
+void ThrowNotImplementedException(std::u16string_view method_name) {
+  if (method_name.empty()) throw NotImplemented(u"Not implemented");
+  throw NotImplemented(u"Method " + std::u16string(method_name) + u" is not implemented");
 }
 
 }  // namespace qw

@@ -62,25 +62,25 @@ class InternalException : public Exception {
 };
 
 // "'<value>' is not a valid value for '<name>'", as RichEditException.
-[[noreturn]] void ThrowArgumentException(std::u16string_view argumentName,
-                                         std::u16string_view valueText);
-[[noreturn]] void ThrowArgumentExceptionForIntegerValue(std::u16string_view argumentName,
+[[noreturn]] void ThrowArgumentException(std::u16string_view argument_name,
+                                         std::u16string_view value_text);
+[[noreturn]] void ThrowArgumentExceptionForIntegerValue(std::u16string_view argument_name,
                                                         int64_t value);
 // `objectText` is the object's text; no object reads "nil".
 [[noreturn]] void ThrowArgumentExceptionForObjectValue(
-    std::u16string_view argumentName, const std::optional<std::u16string>& objectText);
-[[noreturn]] inline void ThrowArgumentExceptionForObjectValue(std::u16string_view argumentName,
+    std::u16string_view argument_name, const std::optional<std::u16string>& object_text);
+[[noreturn]] inline void ThrowArgumentExceptionForObjectValue(std::u16string_view argument_name,
                                                               std::nullptr_t) {
-  ThrowArgumentExceptionForObjectValue(argumentName, std::optional<std::u16string>());
+  ThrowArgumentExceptionForObjectValue(argument_name, std::optional<std::u16string>());
 }
 template <typename T>
-[[noreturn]] void ThrowArgumentExceptionForObjectValue(std::u16string_view argumentName,
+[[noreturn]] void ThrowArgumentExceptionForObjectValue(std::u16string_view argument_name,
                                                        const T* object) {
   ThrowArgumentExceptionForObjectValue(
-      argumentName, object ? std::optional<std::u16string>(object->ToString()) : std::nullopt);
+      argument_name, object ? std::optional<std::u16string>(object->ToString()) : std::nullopt);
 }
 // The value text is "(cx: <cx>, cy: <cy>)".
-[[noreturn]] void ThrowArgumentExceptionForSizeValue(std::u16string_view argumentName, Size value);
+[[noreturn]] void ThrowArgumentExceptionForSizeValue(std::u16string_view argument_name, Size value);
 
 // The engine's consistency check failed: "An internal error occurred", as RichEditException.
 [[noreturn]] void ThrowInternalException();
@@ -88,7 +88,7 @@ template <typename T>
 [[noreturn]] void ThrowFileFormatNotSupportedException();
 [[noreturn]] void ThrowInvalidOperationException(std::u16string_view message);
 // "Method <name> is not implemented", or "Not implemented" without a name, as NotImplemented.
-[[noreturn]] void ThrowNotImplementedException(std::u16string_view methodName = {});
+[[noreturn]] void ThrowNotImplementedException(std::u16string_view method_name = {});
 
 // Carries an exception caught while reading a document to the model's invalid-format event.
 class RichEditInvalidFormatExceptionEventArgs : public EventArgs {

@@ -59,8 +59,8 @@ int32_t NotificationIdGenerator::GenerateId() {
 
 // --- DocumentHistory -------------------------------------------------------------------------
 
-DocumentHistory::DocumentHistory(IHistoryDocumentModel* documentModel)
-    : document_model_(documentModel) {}
+DocumentHistory::DocumentHistory(IHistoryDocumentModel* document_model)
+    : document_model_(document_model) {}
 
 DocumentHistory::~DocumentHistory() {
   // Lets live HistoryTransaction scopes detach before anything is freed.
@@ -215,11 +215,11 @@ void DocumentHistory::EnableHistory() {
   if (!IsHistoryDisabled()) last_disabled_history_item_.reset();
 }
 
-bool DocumentHistory::IsModified(int32_t unmodifiedIndex) const {
-  if (unmodifiedIndex == current_index_) return false;
-  if (unmodifiedIndex < -1) return true;
-  const int32_t from = std::min(unmodifiedIndex, current_index_) + 1;
-  const int32_t to = std::min(std::max(unmodifiedIndex, current_index_), Count() - 1);
+bool DocumentHistory::IsModified(int32_t unmodified_index) const {
+  if (unmodified_index == current_index_) return false;
+  if (unmodified_index < -1) return true;
+  const int32_t from = std::min(unmodified_index, current_index_) + 1;
+  const int32_t to = std::min(std::max(unmodified_index, current_index_), Count() - 1);
   for (int32_t i = from; i <= to; ++i)
     if (Item(i)->ChangeModified()) return true;
   return false;
@@ -253,11 +253,11 @@ void DocumentHistory::Clear() { ClearCore(false); }
 
 void DocumentHistory::SmartClear() { ClearCore(true); }
 
-void DocumentHistory::ClearCore(bool cutOffRedoTail) {
+void DocumentHistory::ClearCore(bool cut_off_redo_tail) {
   // An open transaction stays open, empty: the items added before its end must land in a live
   // composite, and the level still has to be matched by its ends.
   if (transaction_) transaction_->Clear();
-  if (cutOffRedoTail) CutOffHistory();
+  if (cut_off_redo_tail) CutOffHistory();
   // Tracked from before the items go: once they are gone nothing counts as a change any more,
   // and a document that was modified would turn unmodified without telling anyone.
   BeginModifiedTracking();
@@ -273,8 +273,8 @@ std::unique_ptr<NotificationIdGenerator> EmptyHistory::CreateIdGenerator() {
   return std::make_unique<EmptyNotificationIdGenerator>();
 }
 
-void EmptyHistory::ClearCore(bool cutOffRedoTail) {
-  DocumentHistory::ClearCore(cutOffRedoTail);
+void EmptyHistory::ClearCore(bool cut_off_redo_tail) {
+  DocumentHistory::ClearCore(cut_off_redo_tail);
   ReleaseKeptItems();
 }
 

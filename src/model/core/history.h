@@ -41,7 +41,7 @@ class IHistoryDocumentModel {
 
 class HistoryItem {
  public:
-  explicit HistoryItem(CustomPieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit HistoryItem(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
   virtual ~HistoryItem() = default;
 
   HistoryItem(const HistoryItem&) = delete;
@@ -101,8 +101,8 @@ class CompositeHistoryItem : public HistoryItem {
 // largest to the smallest value.
 class NotificationIdGenerator {
  public:
-  explicit NotificationIdGenerator(int32_t lastId = std::numeric_limits<int32_t>::min())
-      : last_id_(lastId) {}
+  explicit NotificationIdGenerator(int32_t last_id = std::numeric_limits<int32_t>::min())
+      : last_id_(last_id) {}
   virtual ~NotificationIdGenerator() = default;
 
   virtual int32_t GenerateId();
@@ -118,7 +118,7 @@ class EmptyNotificationIdGenerator : public NotificationIdGenerator {
 
 class DocumentHistory {
  public:
-  explicit DocumentHistory(IHistoryDocumentModel* documentModel);
+  explicit DocumentHistory(IHistoryDocumentModel* document_model);
   virtual ~DocumentHistory();  // raises Destroying first
 
   DocumentHistory(const DocumentHistory&) = delete;
@@ -153,7 +153,7 @@ class DocumentHistory {
   bool Modified() const { return IsModified(unmodified_index_); }
   void SetModified(bool value);
   // Whether the document differs from its state at save-point index `unmodifiedIndex`.
-  bool IsModified(int32_t unmodifiedIndex) const;
+  bool IsModified(int32_t unmodified_index) const;
   // The history extended its current item in place: move the save point one step back so that
   // the extension counts. The argument is for histories that track more than this one does.
   virtual void MarkCurrentItemChanged(bool changed);
@@ -199,7 +199,7 @@ class DocumentHistory {
   // Records an item outside any transaction.
   HistoryItem* AddCore(std::unique_ptr<HistoryItem> item);
   void CutOffHistory();
-  virtual void ClearCore(bool cutOffRedoTail);
+  virtual void ClearCore(bool cut_off_redo_tail);
 
  private:
   HistoryItem* CommitTransaction();
@@ -238,7 +238,7 @@ class EmptyHistory : public DocumentHistory {
  protected:
   std::unique_ptr<NotificationIdGenerator> CreateIdGenerator() override;
   // Clearing happens when the document drops its content: the kept items may refer to it.
-  void ClearCore(bool cutOffRedoTail) override;
+  void ClearCore(bool cut_off_redo_tail) override;
   HistoryItem* Keep(std::unique_ptr<HistoryItem> item);
   void ReleaseKeptItems() { kept_items_.clear(); }
 

@@ -46,7 +46,7 @@ template <typename TFormat, typename TResult>
 class IImporter : public ICustomImporter {
  public:
   virtual TFormat Format() const = 0;
-  virtual TResult LoadDocument(CustomDocumentModel& documentModel, Stream& stream,
+  virtual TResult LoadDocument(CustomDocumentModel& document_model, Stream& stream,
                                IImporterOptions& options) = 0;
 };
 
@@ -61,7 +61,7 @@ class IExporter {
   // True when the format can keep the document's password protection.
   virtual bool SupportsEncryption() const = 0;
   virtual std::unique_ptr<IExporterOptions> SetupSaving() const = 0;
-  virtual bool SaveDocument(CustomDocumentModel& documentModel, Stream& stream,
+  virtual bool SaveDocument(CustomDocumentModel& document_model, Stream& stream,
                             IExporterOptions& options) = 0;
 };
 

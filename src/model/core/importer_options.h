@@ -32,7 +32,7 @@ class IExporterOptions {
   virtual int32_t ActualEncoding() const = 0;
   // The file name the document goes to.
   virtual const std::u16string& TargetUri() const = 0;
-  virtual void SetActualEncoding(int32_t codePage) = 0;
+  virtual void SetActualEncoding(int32_t code_page) = 0;
   virtual void SetTargetUri(std::u16string value) = 0;
 };
 
@@ -44,7 +44,7 @@ class DocumentImporterOptions : public IImporterOptions {
   void SetSourceUri(std::u16string value) override { source_uri_ = std::move(value); }
   // The encoding set for this load, else the system's ANSI code page.
   int32_t ActualEncoding() const;
-  void SetActualEncoding(int32_t codePage) { actual_encoding_ = codePage; }
+  void SetActualEncoding(int32_t code_page) { actual_encoding_ = code_page; }
   // True while no encoding was set for this load: the system default stands.
   bool IsDefaultActualEncoding() const { return actual_encoding_ == 0; }
 
@@ -59,7 +59,7 @@ class DocumentExporterOptions : public IExporterOptions {
   void CopyFrom(const IExporterOptions& source) override;
   int32_t ActualEncoding() const override;
   const std::u16string& TargetUri() const override { return target_uri_; }
-  void SetActualEncoding(int32_t codePage) override { actual_encoding_ = codePage; }
+  void SetActualEncoding(int32_t code_page) override { actual_encoding_ = code_page; }
   void SetTargetUri(std::u16string value) override { target_uri_ = std::move(value); }
   bool IsDefaultActualEncoding() const { return actual_encoding_ == 0; }
 
@@ -76,9 +76,9 @@ class PlainTextDocumentImporterOptions final : public DocumentImporterOptions {
   void SetAutoDetectEncoding(bool value) { auto_detect_encoding_ = value; }
   // The code page the user chose; 0 leaves the choice to detection and the system default.
   int32_t Encoding() const { return encoding_; }
-  void SetEncoding(int32_t codePage) {
-    encoding_ = codePage;
-    SetActualEncoding(codePage);
+  void SetEncoding(int32_t code_page) {
+    encoding_ = code_page;
+    SetActualEncoding(code_page);
   }
 
  private:
@@ -98,7 +98,9 @@ class PlainTextDocumentExporterOptions final : public DocumentExporterOptions {
   bool ExportHiddenText() const { return export_hidden_text_; }
   void SetExportHiddenText(bool value) { export_hidden_text_ = value; }
   const std::u16string& FieldCodeStartMarker() const { return field_code_start_marker_; }
-  void SetFieldCodeStartMarker(std::u16string value) { field_code_start_marker_ = std::move(value); }
+  void SetFieldCodeStartMarker(std::u16string value) {
+    field_code_start_marker_ = std::move(value);
+  }
   const std::u16string& FieldCodeEndMarker() const { return field_code_end_marker_; }
   void SetFieldCodeEndMarker(std::u16string value) { field_code_end_marker_ = std::move(value); }
   const std::u16string& FieldResultEndMarker() const { return field_result_end_marker_; }
@@ -127,9 +129,9 @@ class PlainTextDocumentExporterOptions final : public DocumentExporterOptions {
   void SetWriteEncodingPreamble(bool value) { write_encoding_preamble_ = value; }
   // The code page the user chose; 0 stands for the system's ANSI code page.
   int32_t Encoding() const { return encoding_; }
-  void SetEncoding(int32_t codePage) {
-    encoding_ = codePage;
-    SetActualEncoding(codePage);
+  void SetEncoding(int32_t code_page) {
+    encoding_ = code_page;
+    SetActualEncoding(code_page);
   }
 
  private:
@@ -149,8 +151,8 @@ class PlainTextDocumentExporterOptions final : public DocumentExporterOptions {
 
 class BeforeImportEventArgs : public EventArgs {
  public:
-  BeforeImportEventArgs(RichEditDocumentFormat documentFormat, IImporterOptions& options)
-      : document_format_(documentFormat), options_(&options) {}
+  BeforeImportEventArgs(RichEditDocumentFormat document_format, IImporterOptions& options)
+      : document_format_(document_format), options_(&options) {}
   RichEditDocumentFormat DocumentFormat() const { return document_format_; }
   IImporterOptions& Options() const { return *options_; }
 

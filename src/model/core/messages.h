@@ -111,13 +111,13 @@ namespace qw {
     u"Index was out of range. Must be non-negative and less than the size of the selection "       \
     u"collection.")                                                                                \
   X(RichEditExceptionCannotRemoveCaret, u"Cannot remove caret.")                                   \
-  X(RichEditExceptionEncodingCannotRepresentText,                                                 \
-    u"The text holds characters that the encoding %s cannot represent.")                          \
-  X(RichEditExceptionDuplicatesNotAllowed, u"Duplicates not allowed")                            \
-  X(RichEditExceptionTextNotInEncoding,                                                           \
-    u"The file holds bytes that are not text in the encoding %s.")                                \
-  X(RichEditExceptionEncodingNotSupported, u"The encoding %s is not supported.")                 \
-  X(RichEditExceptionExportSaveMemoryNotImplemented, u"%s doesn't implement ExportSaveMemory")    \
+  X(RichEditExceptionEncodingCannotRepresentText,                                                  \
+    u"The text holds characters that the encoding %s cannot represent.")                           \
+  X(RichEditExceptionDuplicatesNotAllowed, u"Duplicates not allowed")                              \
+  X(RichEditExceptionTextNotInEncoding,                                                            \
+    u"The file holds bytes that are not text in the encoding %s.")                                 \
+  X(RichEditExceptionEncodingNotSupported, u"The encoding %s is not supported.")                   \
+  X(RichEditExceptionExportSaveMemoryNotImplemented, u"%s doesn't implement ExportSaveMemory")     \
   /* Package texts: file filters, header and footer captions, progress, units, prompts. */         \
   X(RichEditFileFilterDescription_AllFiles, u"All Files")                                          \
   X(RichEditFileFilterDescription_RtfFiles, u"Rich Text Format")                                   \

@@ -14,7 +14,7 @@ class RunBase;
 
 class ParagraphBase {
  public:
-  explicit ParagraphBase(CustomPieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit ParagraphBase(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
   virtual ~ParagraphBase() = default;
   ParagraphBase(const ParagraphBase&) = delete;
   ParagraphBase& operator=(const ParagraphBase&) = delete;
@@ -55,7 +55,7 @@ class ParagraphBaseCollection {
   virtual void Clear() = 0;
   // The index of the paragraph holding the position, or the bitwise complement of the insertion
   // point (-Count() - 1 past the last paragraph, -1 for a negative position).
-  virtual int32_t SearchByLogPosition(int32_t logPosition) const = 0;
+  virtual int32_t SearchByLogPosition(int32_t log_position) const = 0;
   ParagraphBase* FirstBase() const { return GetFirstCore(); }
   ParagraphBase* LastBase() const { return GetLastCore(); }
 

@@ -83,25 +83,25 @@ void CustomParagraph::SetRelativeLogPosition(int32_t value) {
   tree_->EnsureValidRelativeLogPosition(this);
 }
 
-void CustomParagraph::ShiftRelativePosition(int32_t deltaLength, int32_t deltaFirstRunIndex,
-                                            int32_t deltaLastRunIndex) {
-  relative_log_position_ += deltaLength;
-  relative_first_run_index_ += deltaFirstRunIndex;
-  relative_last_run_index_ += deltaLastRunIndex;
+void CustomParagraph::ShiftRelativePosition(int32_t delta_length, int32_t delta_first_run_index,
+                                            int32_t delta_last_run_index) {
+  relative_log_position_ += delta_length;
+  relative_first_run_index_ += delta_first_run_index;
+  relative_last_run_index_ += delta_last_run_index;
   if (relative_first_run_index_ < 0 && tree_)
     tree_->ShiftNodeFirstRunIndex(leaf_, relative_first_run_index_);
 }
 
-void CustomParagraph::ShiftLogPosition(int32_t deltaLength) {
-  ShiftRelativePosition(deltaLength, 0, 0);
+void CustomParagraph::ShiftLogPosition(int32_t delta_length) {
+  ShiftRelativePosition(delta_length, 0, 0);
   if (tree_) tree_->EnsureValidRelativeLogPosition(this);
 }
 
-void CustomParagraph::AfterRemove(int32_t firstRunIndex, int32_t lastRunIndex,
-                                  int32_t logPosition) {
-  relative_first_run_index_ = firstRunIndex;
-  relative_last_run_index_ = lastRunIndex;
-  relative_log_position_ = logPosition;
+void CustomParagraph::AfterRemove(int32_t first_run_index, int32_t last_run_index,
+                                  int32_t log_position) {
+  relative_first_run_index_ = first_run_index;
+  relative_last_run_index_ = last_run_index;
+  relative_log_position_ = log_position;
 }
 
 void CustomParagraph::AfterUndoRemove() {
@@ -116,9 +116,9 @@ void CustomParagraph::AfterUndoRemove() {
 // ---------------------------------------------------------------------------------------------
 // IndexedTree: storage
 
-IndexedTree::IndexedTree(int32_t maxChildrenCount) : max_children_(maxChildrenCount) {
-  if (maxChildrenCount < 4 || maxChildrenCount > kMaxChildrenCapacity)
-    ThrowArgumentExceptionForIntegerValue(u"maxChildrenCount", maxChildrenCount);
+IndexedTree::IndexedTree(int32_t max_children_count) : max_children_(max_children_count) {
+  if (max_children_count < 4 || max_children_count > kMaxChildrenCapacity)
+    ThrowArgumentExceptionForIntegerValue(u"maxChildrenCount", max_children_count);
   root_ = NewNode(true);
 }
 
@@ -203,18 +203,18 @@ void IndexedTree::EnsureValidRelativeLogPosition(CustomParagraph* paragraph) {
 
 void IndexedTree::NormalizeAfterMultipleRunSplit(int32_t node) {
   if (N(node).count == 0) return;
-  int32_t firstRun;
-  int32_t firstLog;
+  int32_t first_run;
+  int32_t first_log;
   if (N(node).leaf) {
-    firstRun = N(node).items[0]->relative_first_run_index_;
-    firstLog = N(node).items[0]->relative_log_position_;
+    first_run = N(node).items[0]->relative_first_run_index_;
+    first_log = N(node).items[0]->relative_log_position_;
   } else {
     for (int32_t i = 0; i < N(node).count; ++i) NormalizeAfterMultipleRunSplit(N(node).children[i]);
-    firstRun = N(N(node).children[0]).relative_first_run_index;
-    firstLog = N(N(node).children[0]).relative_log_position;
+    first_run = N(N(node).children[0]).relative_first_run_index;
+    first_log = N(N(node).children[0]).relative_log_position;
   }
-  if (firstRun != 0) ShiftNodeFirstRunIndex(node, firstRun);
-  if (firstLog != 0) ShiftNodeLogPosition(node, firstLog);
+  if (first_run != 0) ShiftNodeFirstRunIndex(node, first_run);
+  if (first_log != 0) ShiftNodeLogPosition(node, first_log);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -299,9 +299,9 @@ void IndexedTree::InsertWithShiftIndex(int32_t leaf, int32_t r,
 
 int32_t IndexedTree::SplitLeaf(int32_t leaf) {
   const int32_t k = max_children_ / 2;
-  int32_t newLeaf = NewNode(true);
+  int32_t new_leaf = NewNode(true);
   Node& own = N(leaf);
-  Node& fresh = N(newLeaf);
+  Node& fresh = N(new_leaf);
   const CustomParagraph& pivot = *own.items[k];
   const int32_t f = pivot.relative_first_run_index_;
   const int32_t l = pivot.relative_last_run_index_;
@@ -313,21 +313,21 @@ int32_t IndexedTree::SplitLeaf(int32_t leaf) {
   for (int32_t i = k; i < own.count; ++i) {
     fresh.items[i - k] = std::move(own.items[i]);
     fresh.items[i - k]->relative_index_ = i - k;
-    fresh.items[i - k]->leaf_ = newLeaf;
+    fresh.items[i - k]->leaf_ = new_leaf;
   }
   fresh.count = own.count - k;
   own.count = k;
   // Shift after every paragraph sits in the new leaf, so that a normalising shift sees all of them.
-  for (int32_t i = 0; i < N(newLeaf).count; ++i)
-    N(newLeaf).items[i]->ShiftRelativePosition(-g, -f, -l);
-  return newLeaf;
+  for (int32_t i = 0; i < N(new_leaf).count; ++i)
+    N(new_leaf).items[i]->ShiftRelativePosition(-g, -f, -l);
+  return new_leaf;
 }
 
 int32_t IndexedTree::SplitMiddle(int32_t node, int32_t d) {
   const int32_t k = max_children_ / 2;
-  int32_t newNode = NewNode(false);
+  int32_t new_node = NewNode(false);
   Node& own = N(node);
-  Node& fresh = N(newNode);
+  Node& fresh = N(new_node);
   const Node& pivot = N(own.children[k]);
   const int32_t f = pivot.relative_first_run_index;
   const int32_t l = pivot.relative_last_run_index;
@@ -340,7 +340,7 @@ int32_t IndexedTree::SplitMiddle(int32_t node, int32_t d) {
     int32_t child = own.children[i];
     Node& c = N(child);
     c.first_relative_index -= d;
-    c.parent = newNode;
+    c.parent = new_node;
     c.relative_first_run_index -= f;
     c.relative_last_run_index -= l;
     c.relative_log_position -= g;
@@ -348,7 +348,7 @@ int32_t IndexedTree::SplitMiddle(int32_t node, int32_t d) {
   }
   fresh.count = own.count - k;
   own.count = k;
-  return newNode;
+  return new_node;
 }
 
 void IndexedTree::InsertChild(int32_t node, int32_t position, int32_t child) {
@@ -368,14 +368,14 @@ int32_t IndexedTree::InsertInto(int32_t node, int32_t r,
       InsertWithShiftIndex(node, r, std::move(paragraph));
       return -1;
     }
-    int32_t newLeaf = SplitLeaf(node);
+    int32_t new_leaf = SplitLeaf(node);
     if (r > m / 2) {
-      InsertWithShiftIndex(newLeaf, r - m / 2, std::move(paragraph));
+      InsertWithShiftIndex(new_leaf, r - m / 2, std::move(paragraph));
     } else {
       InsertWithShiftIndex(node, r, std::move(paragraph));
-      N(newLeaf).first_relative_index += 1;
+      N(new_leaf).first_relative_index += 1;
     }
-    return newLeaf;
+    return new_leaf;
   }
   int32_t i = 0;
   for (int32_t pos = N(node).count - 1; pos >= 0; --pos) {
@@ -395,20 +395,20 @@ int32_t IndexedTree::InsertInto(int32_t node, int32_t r,
     return -1;
   }
   int32_t d = N(N(node).children[m / 2]).first_relative_index;
-  int32_t newNode = SplitMiddle(node, d);
+  int32_t new_node = SplitMiddle(node, d);
   if (i + 1 > m / 2) {
     Node& s = N(sibling);
     s.first_relative_index -= d;
     s.relative_first_run_index +=
-        N(node).relative_first_run_index - N(newNode).relative_first_run_index;
+        N(node).relative_first_run_index - N(new_node).relative_first_run_index;
     s.relative_last_run_index +=
-        N(node).relative_last_run_index - N(newNode).relative_last_run_index;
-    s.relative_log_position += N(node).relative_log_position - N(newNode).relative_log_position;
-    InsertChild(newNode, i - m / 2 + 1, sibling);
+        N(node).relative_last_run_index - N(new_node).relative_last_run_index;
+    s.relative_log_position += N(node).relative_log_position - N(new_node).relative_log_position;
+    InsertChild(new_node, i - m / 2 + 1, sibling);
   } else {
     InsertChild(node, i + 1, sibling);
   }
-  return newNode;
+  return new_node;
 }
 
 CustomParagraph* IndexedTree::Insert(int32_t index, std::unique_ptr<CustomParagraph> paragraph) {
@@ -418,10 +418,10 @@ CustomParagraph* IndexedTree::Insert(int32_t index, std::unique_ptr<CustomParagr
   count_ += 1;
   int32_t sibling = InsertInto(root_, index, paragraph);
   if (sibling != -1) {
-    int32_t newRoot = NewNode(false);
-    InsertChild(newRoot, 0, root_);
-    InsertChild(newRoot, 1, sibling);
-    root_ = newRoot;
+    int32_t new_root = NewNode(false);
+    InsertChild(new_root, 0, root_);
+    InsertChild(new_root, 1, sibling);
+    root_ = new_root;
   }
   return result;
 }
@@ -449,10 +449,10 @@ bool IndexedTree::RemoveFrom(int32_t node, int32_t r, std::unique_ptr<CustomPara
     n.count -= 1;
     if (n.count == 0) return true;
     if (r == 0) {
-      int32_t firstRun = n.items[0]->relative_first_run_index_;
-      if (firstRun > 0) ShiftNodeFirstRunIndex(node, firstRun);
-      int32_t firstLog = N(node).items[0]->relative_log_position_;
-      if (firstLog > 0) ShiftNodeLogPosition(node, firstLog);
+      int32_t first_run = n.items[0]->relative_first_run_index_;
+      if (first_run > 0) ShiftNodeFirstRunIndex(node, first_run);
+      int32_t first_log = N(node).items[0]->relative_log_position_;
+      if (first_log > 0) ShiftNodeLogPosition(node, first_log);
     }
     return false;
   }
@@ -471,10 +471,10 @@ bool IndexedTree::RemoveFrom(int32_t node, int32_t r, std::unique_ptr<CustomPara
     DeleteChildAt(node, i);
     if (i == 0 && N(node).count > 0) {
       int32_t first = N(node).children[0];
-      int32_t firstRun = N(first).relative_first_run_index;
-      if (firstRun > 0) ShiftNodeFirstRunIndex(node, firstRun);
-      int32_t firstLog = N(first).relative_log_position;
-      if (firstLog > 0) ShiftNodeLogPosition(node, firstLog);
+      int32_t first_run = N(first).relative_first_run_index;
+      if (first_run > 0) ShiftNodeFirstRunIndex(node, first_run);
+      int32_t first_log = N(first).relative_log_position;
+      if (first_log > 0) ShiftNodeLogPosition(node, first_log);
     }
   }
   return N(node).count == 0;
@@ -498,39 +498,40 @@ std::unique_ptr<CustomParagraph> IndexedTree::RemoveAt(int32_t index) {
 // ---------------------------------------------------------------------------------------------
 // Self-check and debug text
 
-void IndexedTree::CheckNode(int32_t node, int32_t& expectedIndex, bool allowRunIndexWindow) const {
+void IndexedTree::CheckNode(int32_t node, int32_t& expected_index,
+                            bool allow_run_index_window) const {
   const Node& n = N(node);
   if (n.count < 0 || n.count > max_children_) ThrowInternalException();
   if (n.count == 0 && node != root_) ThrowInternalException();
-  int32_t start = expectedIndex;
+  int32_t start = expected_index;
   if (n.leaf) {
     for (int32_t i = 0; i < n.count; ++i) {
       const CustomParagraph* p = n.items[i].get();
       if (!p || p->tree_ != this || p->leaf_ != node || p->relative_index_ != i)
         ThrowInternalException();
       if (i == 0 && (p->relative_log_position_ != 0 ||
-                     (!allowRunIndexWindow && p->relative_first_run_index_ != 0)))
+                     (!allow_run_index_window && p->relative_first_run_index_ != 0)))
         ThrowInternalException();
     }
-    expectedIndex += n.count;
+    expected_index += n.count;
     return;
   }
   for (int32_t i = 0; i < n.count; ++i) {
     const Node& c = N(n.children[i]);
     if (c.parent != node) ThrowInternalException();
-    if (c.first_relative_index != expectedIndex - start) ThrowInternalException();
-    if (i == 0 &&
-        (c.relative_log_position != 0 || (!allowRunIndexWindow && c.relative_first_run_index != 0)))
+    if (c.first_relative_index != expected_index - start) ThrowInternalException();
+    if (i == 0 && (c.relative_log_position != 0 ||
+                   (!allow_run_index_window && c.relative_first_run_index != 0)))
       ThrowInternalException();
     if (c.leaf != N(n.children[0]).leaf) ThrowInternalException();
-    CheckNode(n.children[i], expectedIndex, allowRunIndexWindow);
+    CheckNode(n.children[i], expected_index, allow_run_index_window);
   }
 }
 
-void IndexedTree::Check(bool allowRunIndexWindow) const {
+void IndexedTree::Check(bool allow_run_index_window) const {
   if (N(root_).parent != -1 || N(root_).first_relative_index != 0) ThrowInternalException();
   int32_t index = 0;
-  CheckNode(root_, index, allowRunIndexWindow);
+  CheckNode(root_, index, allow_run_index_window);
   if (index != count_) ThrowInternalException();
 }
 
@@ -560,20 +561,20 @@ std::u16string IndexedTree::ToString() const {
 // ParagraphIndexedTree
 
 void ParagraphIndexedTree::RecalcParagraphsPositionsCore(int32_t from, int32_t to,
-                                                         int32_t deltaLength,
-                                                         int32_t deltaRunIndex) {
+                                                         int32_t delta_length,
+                                                         int32_t delta_run_index) {
   if (to < from) return;
-  RecalcNode(root(), from, to, Count(), deltaLength, deltaRunIndex);
+  RecalcNode(root(), from, to, Count(), delta_length, delta_run_index);
 }
 
 void ParagraphIndexedTree::RecalcNode(int32_t node, int32_t from, int32_t to, int32_t total,
-                                      int32_t deltaLength, int32_t deltaRunIndex) {
+                                      int32_t delta_length, int32_t delta_run_index) {
   Node& n = N(node);
   if (!n.leaf) {
     if (from <= 0 && to >= total - 1) {
-      n.relative_first_run_index += deltaRunIndex;
-      n.relative_last_run_index += deltaRunIndex;
-      n.relative_log_position += deltaLength;
+      n.relative_first_run_index += delta_run_index;
+      n.relative_last_run_index += delta_run_index;
+      n.relative_log_position += delta_length;
       return;
     }
     from = std::max(from, 0);
@@ -584,7 +585,7 @@ void ParagraphIndexedTree::RecalcNode(int32_t node, int32_t from, int32_t to, in
       int32_t b = N(child).first_relative_index;
       if (b > to) continue;
       if (e <= from) break;
-      RecalcNode(child, from - b, to - b, e - b, deltaLength, deltaRunIndex);
+      RecalcNode(child, from - b, to - b, e - b, delta_length, delta_run_index);
       e = b;
     }
     return;
@@ -593,24 +594,24 @@ void ParagraphIndexedTree::RecalcNode(int32_t node, int32_t from, int32_t to, in
       (n.count == 0 || n.items[0]->RelativeFirstRunIndexValue() == 0)) {
     // The whole leaf moves. A value that turns negative is handed up at once (a zero shift only
     // runs the parent rule), so the parent again starts at or before its children.
-    n.relative_first_run_index += deltaRunIndex;
+    n.relative_first_run_index += delta_run_index;
     if (N(node).relative_first_run_index < 0) ShiftNodeFirstRunIndex(node, 0);
-    N(node).relative_log_position += deltaLength;
+    N(node).relative_log_position += delta_length;
     if (N(node).relative_log_position < 0) ShiftNodeLogPosition(node, 0);
-    N(node).relative_last_run_index += deltaRunIndex;
+    N(node).relative_last_run_index += delta_run_index;
     return;
   }
   int32_t last = std::min(to, n.count - 1);
   for (int32_t i = std::max(from, 0); i <= last; ++i)
-    N(node).items[i]->ShiftRelativePosition(deltaLength, deltaRunIndex, deltaRunIndex);
+    N(node).items[i]->ShiftRelativePosition(delta_length, delta_run_index, delta_run_index);
 }
 
-int32_t ParagraphIndexedTree::SearchByLogPosition(int32_t logPosition) const {
-  if (logPosition < 0 || Count() == 0) return -1;
+int32_t ParagraphIndexedTree::SearchByLogPosition(int32_t log_position) const {
+  if (log_position < 0 || Count() == 0) return -1;
   int32_t node = root();
-  int32_t q = logPosition - N(node).relative_log_position;
+  int32_t q = log_position - N(node).relative_log_position;
   int32_t index = 0;
-  bool lastPath = true;
+  bool last_path = true;
   while (!N(node).leaf) {
     const Node& n = N(node);
     int32_t pick = 0;
@@ -619,7 +620,7 @@ int32_t ParagraphIndexedTree::SearchByLogPosition(int32_t logPosition) const {
         pick = pos;
         break;
       }
-      lastPath = false;
+      last_path = false;
     }
     int32_t child = n.children[pick];
     q -= N(child).relative_log_position;
@@ -633,10 +634,10 @@ int32_t ParagraphIndexedTree::SearchByLogPosition(int32_t logPosition) const {
       pick = pos;
       break;
     }
-    lastPath = false;
+    last_path = false;
   }
   const CustomParagraph& found = *leaf.items[pick];
-  if (lastPath) {
+  if (last_path) {
     // q is the offset from the found paragraph's start.
     int32_t offset = q - found.RelativeLogPositionValue();
     if (offset > found.Length() - 1) return -Count() - 1;

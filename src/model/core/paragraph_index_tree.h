@@ -38,7 +38,7 @@ class IndexedTree;
 // The tree-facing half of a paragraph. The tree owns it while it is in the tree.
 class CustomParagraph : public ParagraphBase {
  public:
-  explicit CustomParagraph(CustomPieceTable* pieceTable) : ParagraphBase(pieceTable) {}
+  explicit CustomParagraph(CustomPieceTable* piece_table) : ParagraphBase(piece_table) {}
 
   int32_t FirstRunIndex() const override;
   int32_t EndLogPosition() const override { return LogPosition() + Length() - 1; }
@@ -59,13 +59,13 @@ class CustomParagraph : public ParagraphBase {
   void SetRelativeLastRunIndexWithoutCheck(int32_t value);
   void SetRelativeLogPosition(int32_t value);
 
-  void ShiftRelativePosition(int32_t deltaLength, int32_t deltaFirstRunIndex,
-                             int32_t deltaLastRunIndex);
-  void ShiftLogPosition(int32_t deltaLength);
+  void ShiftRelativePosition(int32_t delta_length, int32_t delta_first_run_index,
+                             int32_t delta_last_run_index);
+  void ShiftLogPosition(int32_t delta_length);
   void ShiftRelativeIndex(int32_t delta) { relative_index_ += delta; }
 
   // Called when the paragraph leaves the tree: keep the absolute values.
-  void AfterRemove(int32_t firstRunIndex, int32_t lastRunIndex, int32_t logPosition);
+  void AfterRemove(int32_t first_run_index, int32_t last_run_index, int32_t log_position);
   // Called when the paragraph is back in a tree: write the kept values through the writers.
   void AfterUndoRemove();
 
@@ -86,7 +86,7 @@ class IndexedTree : public ParagraphBaseCollection {
 
   // `maxChildrenCount` is 16 for piece tables; smaller values (at least 4) make deep trees in
   // tests.
-  explicit IndexedTree(int32_t maxChildrenCount);
+  explicit IndexedTree(int32_t max_children_count);
   ~IndexedTree() override;
   IndexedTree(const IndexedTree&) = delete;
   IndexedTree& operator=(const IndexedTree&) = delete;
@@ -119,7 +119,7 @@ class IndexedTree : public ParagraphBaseCollection {
 
   // Throws the internal error on the first broken invariant. `allowRunIndexWindow` accepts
   // non-zero first-child run indexes, as inside a multiple run split.
-  void Check(bool allowRunIndexWindow = false) const;
+  void Check(bool allow_run_index_window = false) const;
   std::u16string ToString() const;
 
  protected:
@@ -163,7 +163,7 @@ class IndexedTree : public ParagraphBaseCollection {
   void DeleteChildAt(int32_t node, int32_t position);
   CustomParagraph* FindIn(int32_t node, int32_t r) const;
   void FreeSubtree(int32_t node);
-  void CheckNode(int32_t node, int32_t& expectedIndex, bool allowRunIndexWindow) const;
+  void CheckNode(int32_t node, int32_t& expected_index, bool allow_run_index_window) const;
   void NodeToString(int32_t node, std::u16string& out) const;
 
   std::vector<Node> nodes_;
@@ -179,13 +179,13 @@ class ParagraphIndexedTree : public IndexedTree {
 
   // Paragraphs from `from` to `to`, both included, move by the deltas (log position by
   // `deltaLength`, both run indexes by `deltaRunIndex`).
-  void RecalcParagraphsPositionsCore(int32_t from, int32_t to, int32_t deltaLength,
-                                     int32_t deltaRunIndex);
-  int32_t SearchByLogPosition(int32_t logPosition) const override;
+  void RecalcParagraphsPositionsCore(int32_t from, int32_t to, int32_t delta_length,
+                                     int32_t delta_run_index);
+  int32_t SearchByLogPosition(int32_t log_position) const override;
 
  private:
-  void RecalcNode(int32_t node, int32_t from, int32_t to, int32_t total, int32_t deltaLength,
-                  int32_t deltaRunIndex);
+  void RecalcNode(int32_t node, int32_t from, int32_t to, int32_t total, int32_t delta_length,
+                  int32_t delta_run_index);
 };
 
 class CustomParagraphCollection : public ParagraphIndexedTree {

@@ -22,9 +22,7 @@ size_t BreakLength(std::u16string_view text, size_t i) {
   return 1;
 }
 
-std::u16string EncodingName(int32_t codePage) {
-  return Format(u"%d", codePage);
-}
+std::u16string EncodingName(int32_t code_page) { return Format(u"%d", code_page); }
 
 }  // namespace
 
@@ -36,38 +34,37 @@ std::u16string ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpt
     if (const int32_t detected = DetectTextEncoding(bytes); detected != 0)
       options.SetActualEncoding(detected);
   }
-  const int32_t codePage = options.ActualEncoding();
-  size_t skip = PreambleLength(codePage, bytes);
+  const int32_t code_page = options.ActualEncoding();
+  size_t skip = PreambleLength(code_page, bytes);
   if (skip == 0) skip = PreambleLength(CodePageFromPreamble(bytes), bytes);
-  DecodedText decoded =
-      DecodeCodePage(codePage, std::span<const uint8_t>(bytes).subspan(skip));
+  DecodedText decoded = DecodeCodePage(code_page, std::span<const uint8_t>(bytes).subspan(skip));
   if (!decoded.supported)
     throw RichEditException(
-        Format(Str(StringId::RichEditExceptionEncodingNotSupported), EncodingName(codePage)));
+        Format(Str(StringId::RichEditExceptionEncodingNotSupported), EncodingName(code_page)));
   if (!decoded.complete)
     throw RichEditException(
-        Format(Str(StringId::RichEditExceptionTextNotInEncoding), EncodingName(codePage)));
+        Format(Str(StringId::RichEditExceptionTextNotInEncoding), EncodingName(code_page)));
   return std::move(decoded.text);
 }
 
 void WritePlainTextContent(Stream& stream, std::u16string_view text,
                            PlainTextDocumentExporterOptions& options) {
-  int32_t codePage = options.ActualEncoding();
-  EncodedBytes encoded = EncodeCodePage(codePage, text);
+  int32_t code_page = options.ActualEncoding();
+  EncodedBytes encoded = EncodeCodePage(code_page, text);
   if (!encoded.supported)
     throw RichEditException(
-        Format(Str(StringId::RichEditExceptionEncodingNotSupported), EncodingName(codePage)));
+        Format(Str(StringId::RichEditExceptionEncodingNotSupported), EncodingName(code_page)));
   if (!encoded.complete && options.IsDefaultActualEncoding()) {
     // The system's code page was never the user's choice: keep every character instead.
-    codePage = kCodePageUtf8;
-    options.SetActualEncoding(codePage);
-    encoded = EncodeCodePage(codePage, text);
+    code_page = kCodePageUtf8;
+    options.SetActualEncoding(code_page);
+    encoded = EncodeCodePage(code_page, text);
   }
   if (!encoded.complete)
     throw RichEditException(Format(Str(StringId::RichEditExceptionEncodingCannotRepresentText),
-                                   EncodingName(codePage)));
+                                   EncodingName(code_page)));
   if (options.WriteEncodingPreamble()) {
-    const std::vector<uint8_t> preamble = EncodingPreamble(codePage);
+    const std::vector<uint8_t> preamble = EncodingPreamble(code_page);
     stream.Write(preamble);
   }
   stream.Write(encoded.bytes);

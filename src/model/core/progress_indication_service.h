@@ -10,10 +10,10 @@ namespace qw {
 class IProgressIndicationService {
  public:
   virtual ~IProgressIndicationService() = default;
-  virtual void Begin(const std::u16string& displayName, int32_t minProgress, int32_t maxProgress,
-                     int32_t currentProgress) = 0;
+  virtual void Begin(const std::u16string& display_name, int32_t min_progress, int32_t max_progress,
+                     int32_t current_progress) = 0;
   virtual void End() = 0;
-  virtual void SetProgress(int32_t currentProgress) = 0;
+  virtual void SetProgress(int32_t current_progress) = 0;
 };
 
 }  // namespace qw

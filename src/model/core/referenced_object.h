@@ -59,7 +59,7 @@ class ReferencedObject {
 template <typename T>
 class ReferencedObjectList {
  public:
-  explicit ReferencedObjectList(bool ownsObjects = true) : owns_objects_(ownsObjects) {}
+  explicit ReferencedObjectList(bool owns_objects = true) : owns_objects_(owns_objects) {}
   ~ReferencedObjectList() { Clear(); }
 
   ReferencedObjectList(const ReferencedObjectList&) = delete;
@@ -95,10 +95,10 @@ class ReferencedObjectList {
   }
 
  private:
-  T* Take(size_t index, int32_t& newCount) {
+  T* Take(size_t index, int32_t& new_count) {
     T* item = items_[index];
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-    if (item) newCount = item->DecrementReference();
+    if (item) new_count = item->DecrementReference();
     return item;
   }
 

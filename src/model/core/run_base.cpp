@@ -76,9 +76,9 @@ int32_t RunCollection::IndexOf(const RunBase* run) const {
   return -1;
 }
 
-size_t SortedRunIndexCollection::Find(int32_t runIndex, bool& found) const {
-  auto it = std::lower_bound(indices_.begin(), indices_.end(), runIndex);
-  found = it != indices_.end() && *it == runIndex;
+size_t SortedRunIndexCollection::Find(int32_t run_index, bool& found) const {
+  auto it = std::lower_bound(indices_.begin(), indices_.end(), run_index);
+  found = it != indices_.end() && *it == run_index;
   return static_cast<size_t>(it - indices_.begin());
 }
 
@@ -86,49 +86,49 @@ void SortedRunIndexCollection::ShiftFrom(size_t position, int32_t delta) {
   for (size_t i = position; i < indices_.size(); ++i) indices_[i] += delta;
 }
 
-void SortedRunIndexCollection::Add(int32_t runIndex) {
+void SortedRunIndexCollection::Add(int32_t run_index) {
   bool found;
-  size_t at = Find(runIndex, found);
-  if (!found) indices_.insert(indices_.begin() + static_cast<ptrdiff_t>(at), runIndex);
+  size_t at = Find(run_index, found);
+  if (!found) indices_.insert(indices_.begin() + static_cast<ptrdiff_t>(at), run_index);
 }
 
-void SortedRunIndexCollection::OnRunInserted(CustomPieceTable* pieceTable, int32_t,
-                                             int32_t newRunIndex, int32_t, int32_t) {
-  if (pieceTable != piece_table_) return;
+void SortedRunIndexCollection::OnRunInserted(CustomPieceTable* piece_table, int32_t,
+                                             int32_t new_run_index, int32_t, int32_t) {
+  if (piece_table != piece_table_) return;
   bool found;
-  ShiftFrom(Find(newRunIndex, found), 1);
+  ShiftFrom(Find(new_run_index, found), 1);
 }
 
-void SortedRunIndexCollection::OnRunRemoved(CustomPieceTable* pieceTable, int32_t,
-                                            int32_t runIndex, int32_t, int32_t) {
-  if (pieceTable != piece_table_) return;
+void SortedRunIndexCollection::OnRunRemoved(CustomPieceTable* piece_table, int32_t,
+                                            int32_t run_index, int32_t, int32_t) {
+  if (piece_table != piece_table_) return;
   bool found;
-  size_t at = Find(runIndex, found);
+  size_t at = Find(run_index, found);
   if (found) indices_.erase(indices_.begin() + static_cast<ptrdiff_t>(at));
   ShiftFrom(at, -1);
 }
 
-void SortedRunIndexCollection::OnRunSplit(CustomPieceTable* pieceTable, int32_t,
-                                          int32_t runIndex, int32_t) {
-  if (pieceTable != piece_table_) return;
+void SortedRunIndexCollection::OnRunSplit(CustomPieceTable* piece_table, int32_t, int32_t run_index,
+                                          int32_t) {
+  if (piece_table != piece_table_) return;
   bool found;
-  size_t at = Find(runIndex, found);
+  size_t at = Find(run_index, found);
   if (found) {
     // Both halves still need splitting.
-    indices_.insert(indices_.begin() + static_cast<ptrdiff_t>(at) + 1, runIndex + 1);
+    indices_.insert(indices_.begin() + static_cast<ptrdiff_t>(at) + 1, run_index + 1);
     ShiftFrom(at + 2, 1);
   } else {
     ShiftFrom(at, 1);
   }
 }
 
-void SortedRunIndexCollection::OnRunJoined(CustomPieceTable* pieceTable, int32_t,
-                                           int32_t joinedRunIndex, int32_t, int32_t) {
-  if (pieceTable != piece_table_) return;
+void SortedRunIndexCollection::OnRunJoined(CustomPieceTable* piece_table, int32_t,
+                                           int32_t joined_run_index, int32_t, int32_t) {
+  if (piece_table != piece_table_) return;
   bool found;
-  size_t at = Find(joinedRunIndex, found);
+  size_t at = Find(joined_run_index, found);
   if (found) {
-    if (at + 1 < indices_.size() && indices_[at + 1] == joinedRunIndex + 1)
+    if (at + 1 < indices_.size() && indices_[at + 1] == joined_run_index + 1)
       indices_.erase(indices_.begin() + static_cast<ptrdiff_t>(at) + 1);
     ShiftFrom(at + 1, -1);
   } else {

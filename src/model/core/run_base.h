@@ -17,8 +17,8 @@ class ParagraphBase;
 
 class RunBase {
  public:
-  RunBase(ParagraphBase* paragraph, int32_t startIndex, int32_t length)
-      : paragraph_(paragraph), start_index_(startIndex), length_(length) {}
+  RunBase(ParagraphBase* paragraph, int32_t start_index, int32_t length)
+      : paragraph_(paragraph), start_index_(start_index), length_(length) {}
   virtual ~RunBase() = default;
   RunBase(const RunBase&) = delete;
   RunBase& operator=(const RunBase&) = delete;
@@ -86,27 +86,27 @@ class RunCollection {
 // follows every structure change of its story.
 class SortedRunIndexCollection : public IDocumentModelStructureChangedListener {
  public:
-  explicit SortedRunIndexCollection(CustomPieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit SortedRunIndexCollection(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
   virtual ~SortedRunIndexCollection() = default;
 
   CustomPieceTable* PieceTable() const { return piece_table_; }
   int32_t Count() const { return static_cast<int32_t>(indices_.size()); }
   int32_t GetItem(int32_t index) const { return indices_.at(static_cast<size_t>(index)); }
   const std::vector<int32_t>& Items() const { return indices_; }
-  void Add(int32_t runIndex);
+  void Add(int32_t run_index);
 
   void OnParagraphInserted(CustomPieceTable*, int32_t, int32_t, int32_t, CustomTableCell*, bool,
                            int32_t, int32_t) override {}
   void OnParagraphRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
   void OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
-  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
-                     int32_t length, int32_t historyNotificationId) override;
-  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                    int32_t length, int32_t historyNotificationId) override;
-  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                  int32_t splitOffset) override;
-  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
-                   int32_t splitOffset, int32_t tailRunLength) override;
+  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
+                     int32_t length, int32_t history_notification_id) override;
+  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                    int32_t length, int32_t history_notification_id) override;
+  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                  int32_t split_offset) override;
+  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
+                   int32_t split_offset, int32_t tail_run_length) override;
   void OnRunMerged(CustomPieceTable*, int32_t, int32_t, int32_t) override {}
   void OnRunUnmerged(CustomPieceTable*, int32_t, int32_t, int32_t) override {}
   void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
@@ -116,7 +116,7 @@ class SortedRunIndexCollection : public IDocumentModelStructureChangedListener {
 
  private:
   // Position of the index when present (found = true), else its insertion position.
-  size_t Find(int32_t runIndex, bool& found) const;
+  size_t Find(int32_t run_index, bool& found) const;
   void ShiftFrom(size_t position, int32_t delta);
 
   CustomPieceTable* piece_table_;

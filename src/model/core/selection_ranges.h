@@ -35,7 +35,9 @@ class SelectionRangeCollection {
 
   void Add(SelectionRange range) { ranges_.push_back(range); }
   int32_t Count() const { return static_cast<int32_t>(ranges_.size()); }
-  const SelectionRange& GetItem(int32_t index) const { return ranges_.at(static_cast<size_t>(index)); }
+  const SelectionRange& GetItem(int32_t index) const {
+    return ranges_.at(static_cast<size_t>(index));
+  }
   // nullptr when empty.
   const SelectionRange* First() const { return ranges_.empty() ? nullptr : &ranges_.front(); }
   const SelectionRange* Last() const { return ranges_.empty() ? nullptr : &ranges_.back(); }
@@ -47,7 +49,7 @@ class SelectionRangeCollection {
 // A selection's extent saved across an operation and restored after it.
 class SelectionPersistentInfo {
  public:
-  explicit SelectionPersistentInfo(CustomPieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit SelectionPersistentInfo(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
   CustomPieceTable* PieceTable() const { return piece_table_; }
   int32_t Start() const { return start_; }
   int32_t End() const { return end_; }
@@ -64,7 +66,7 @@ class SelectionPersistentInfo {
 // ActiveSelectionChanged inside an update and raises its notification at the last end.
 class CustomSelection : public IBatchUpdateHandler {
  public:
-  explicit CustomSelection(CustomPieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit CustomSelection(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
   virtual ~CustomSelection() = default;
   CustomSelection(const CustomSelection&) = delete;
   CustomSelection& operator=(const CustomSelection&) = delete;

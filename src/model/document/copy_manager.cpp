@@ -2,23 +2,23 @@
 
 #include <cmath>
 
-#include "model/formatting/document_cache.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 #include "model/document/text_runs.h"
+#include "model/formatting/document_cache.h"
 
 namespace qw {
 
 CustomDocumentModelCopyManager::CustomDocumentModelCopyManager(
-    SimplePieceTable* sourcePieceTable, SimplePieceTable* targetPieceTable,
-    ParagraphNumerationCopyOptions paragraphNumerationCopyOptions,
-    FormattingCopyOptions formattingCopyOptions)
-    : source_piece_table_(sourcePieceTable),
-      target_piece_table_(targetPieceTable),
-      paragraph_numeration_copy_options_(paragraphNumerationCopyOptions),
-      formatting_copy_options_(formattingCopyOptions),
-      target_position_(DocumentModelPosition::FromParagraphStart(targetPieceTable, 0)) {}
+    SimplePieceTable* source_piece_table, SimplePieceTable* target_piece_table,
+    ParagraphNumerationCopyOptions paragraph_numeration_copy_options,
+    FormattingCopyOptions formatting_copy_options)
+    : source_piece_table_(source_piece_table),
+      target_piece_table_(target_piece_table),
+      paragraph_numeration_copy_options_(paragraph_numeration_copy_options),
+      formatting_copy_options_(formatting_copy_options),
+      target_position_(DocumentModelPosition::FromParagraphStart(target_piece_table, 0)) {}
 
 SimpleDocumentModel* CustomDocumentModelCopyManager::SourceModel() const {
   return source_piece_table_->DocumentModel();
@@ -28,44 +28,44 @@ SimpleDocumentModel* CustomDocumentModelCopyManager::TargetModel() const {
   return target_piece_table_->DocumentModel();
 }
 
-void SimpleDocumentModelCopyManager::OnTargetRunInserted(const TextRunBase& sourceRun,
-                                                         TextRunBase& targetRun) {
+void SimpleDocumentModelCopyManager::OnTargetRunInserted(const TextRunBase& source_run,
+                                                         TextRunBase& target_run) {
   DocumentModelPosition& pos = TargetPosition();
-  const int32_t length = sourceRun.Length();
+  const int32_t length = source_run.Length();
   pos.SetRunStartLogPosition(pos.RunStartLogPosition() + length);
   pos.SetLogPosition(pos.LogPosition() + length);
   pos.SetRunIndex(pos.RunIndex() + 1);
   if (FormattingCopyOptionsValue() == FormattingCopyOptions::KeepSourceFormatting)
-    CopyCharacterFormatting(sourceRun, targetRun);
+    CopyCharacterFormatting(source_run, target_run);
 }
 
 void SimpleDocumentModelCopyManager::OnTargetParagraphInserted(const SimpleParagraph& source,
                                                                SimpleParagraph& target,
-                                                               const TextRunBase& sourceRun,
-                                                               TextRunBase& targetRun) {
+                                                               const TextRunBase& source_run,
+                                                               TextRunBase& target_run) {
   DocumentModelPosition& pos = TargetPosition();
   pos.SetParagraphIndex(pos.ParagraphIndex() + 1);
-  OnTargetRunInserted(sourceRun, targetRun);
+  OnTargetRunInserted(source_run, target_run);
   if (FormattingCopyOptionsValue() == FormattingCopyOptions::KeepSourceFormatting)
     CopyParagraphFormatting(source, target);
 }
 
-void SimpleDocumentModelCopyManager::CopyCharacterFormatting(const TextRunBase& sourceRun,
-                                                             TextRunBase& targetRun) {
-  const RunCharacterFormatting key{sourceRun.CharacterStyleIndex(),
-                                   sourceRun.CharacterProperties().Index()};
-  CharacterProperties& target = targetRun.CharacterProperties();
+void SimpleDocumentModelCopyManager::CopyCharacterFormatting(const TextRunBase& source_run,
+                                                             TextRunBase& target_run) {
+  const RunCharacterFormatting key{source_run.CharacterStyleIndex(),
+                                   source_run.CharacterProperties().Index()};
+  CharacterProperties& target = target_run.CharacterProperties();
   auto hit = character_formatting_cache_.find(key);
   if (hit != character_formatting_cache_.end()) {
-    targetRun.SetCharacterStyleIndex(hit->second.character_style_index);
-    target.CopyFrom(
-        TargetModel()->Cache().CharacterFormattingCache().GetItem(hit->second.character_properties_index));
+    target_run.SetCharacterStyleIndex(hit->second.character_style_index);
+    target.CopyFrom(TargetModel()->Cache().CharacterFormattingCache().GetItem(
+        hit->second.character_properties_index));
     return;
   }
   // The effective values, so the target shows the source's look over its own style. NoProof is
   // a property of the text's language, not of its look, and is not carried.
-  const CharacterFormattingInfo& from = sourceRun.MergedCharacterFormatting();
-  const CharacterFormattingInfo& to = targetRun.MergedCharacterFormatting();
+  const CharacterFormattingInfo& from = source_run.MergedCharacterFormatting();
+  const CharacterFormattingInfo& to = target_run.MergedCharacterFormatting();
   target.BeginUpdate();
   if (from.FontName() != to.FontName()) target.SetFontName(from.FontName());
   if (from.DoubleFontSize() != to.DoubleFontSize()) target.SetDoubleFontSize(from.DoubleFontSize());
@@ -87,15 +87,14 @@ void SimpleDocumentModelCopyManager::CopyCharacterFormatting(const TextRunBase& 
   if (from.Script() != to.Script()) target.SetScript(from.Script());
   if (from.Hidden() != to.Hidden()) target.SetHidden(from.Hidden());
   target.EndUpdate();
-  character_formatting_cache_[key] = {targetRun.CharacterStyleIndex(), target.Index()};
+  character_formatting_cache_[key] = {target_run.CharacterStyleIndex(), target.Index()};
 }
 
 void SimpleDocumentModelCopyManager::CopyParagraphFormatting(const SimpleParagraph& source,
                                                              SimpleParagraph& target) {
-  const RunParagraphFormattingKey key{source.ParagraphStyleIndex(),
-                                      source.ParagraphProperties().Index(),
-                                      source.GetOwnNumberingListIndex(),
-                                      source.GetOwnListLevelIndex()};
+  const RunParagraphFormattingKey key{
+      source.ParagraphStyleIndex(), source.ParagraphProperties().Index(),
+      source.GetOwnNumberingListIndex(), source.GetOwnListLevelIndex()};
   ParagraphProperties& properties = target.ParagraphProperties();
   auto hit = paragraph_formatting_cache_.find(key);
   if (hit != paragraph_formatting_cache_.end()) {

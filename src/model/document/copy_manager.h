@@ -20,7 +20,6 @@ class SimpleParagraph;
 class SimplePieceTable;
 class TextRunBase;
 
-
 struct RunCharacterFormatting {
   int32_t character_style_index = 0;
   int32_t character_properties_index = 0;
@@ -57,10 +56,10 @@ struct RunFormattingHash {
 
 class CustomDocumentModelCopyManager {
  public:
-  CustomDocumentModelCopyManager(SimplePieceTable* sourcePieceTable,
-                                 SimplePieceTable* targetPieceTable,
-                                 ParagraphNumerationCopyOptions paragraphNumerationCopyOptions,
-                                 FormattingCopyOptions formattingCopyOptions);
+  CustomDocumentModelCopyManager(SimplePieceTable* source_piece_table,
+                                 SimplePieceTable* target_piece_table,
+                                 ParagraphNumerationCopyOptions paragraph_numeration_copy_options,
+                                 FormattingCopyOptions formatting_copy_options);
   virtual ~CustomDocumentModelCopyManager() = default;
   CustomDocumentModelCopyManager(const CustomDocumentModelCopyManager&) = delete;
   CustomDocumentModelCopyManager& operator=(const CustomDocumentModelCopyManager&) = delete;
@@ -74,7 +73,9 @@ class CustomDocumentModelCopyManager {
   }
   FormattingCopyOptions FormattingCopyOptionsValue() const { return formatting_copy_options_; }
   bool ParagraphWasInsertedBeforeTable() const { return paragraph_was_inserted_before_table_; }
-  void SetParagraphWasInsertedBeforeTable(bool value) { paragraph_was_inserted_before_table_ = value; }
+  void SetParagraphWasInsertedBeforeTable(bool value) {
+    paragraph_was_inserted_before_table_ = value;
+  }
   bool IsInserted() const { return is_inserted_; }
   void SetIsInserted(bool value) { is_inserted_ = value; }
   // Where the next copied object goes in the target story.
@@ -103,17 +104,17 @@ class SimpleDocumentModelCopyManager : public CustomDocumentModelCopyManager {
   using CustomDocumentModelCopyManager::CustomDocumentModelCopyManager;
 
   // After each copied run is in the target: the target position moves past it.
-  void OnTargetRunInserted(const TextRunBase& sourceRun, TextRunBase& targetRun);
+  void OnTargetRunInserted(const TextRunBase& source_run, TextRunBase& target_run);
   // After a copied paragraph mark.
-  void OnTargetParagraphInserted(const SimpleParagraph& sourceParagraph,
-                                 SimpleParagraph& targetParagraph, const TextRunBase& sourceRun,
-                                 TextRunBase& targetRun);
+  void OnTargetParagraphInserted(const SimpleParagraph& source_paragraph,
+                                 SimpleParagraph& target_paragraph, const TextRunBase& source_run,
+                                 TextRunBase& target_run);
   int32_t CachedCharacterFormattingCount() const {
     return static_cast<int32_t>(character_formatting_cache_.size());
   }
 
  private:
-  void CopyCharacterFormatting(const TextRunBase& sourceRun, TextRunBase& targetRun);
+  void CopyCharacterFormatting(const TextRunBase& source_run, TextRunBase& target_run);
   void CopyParagraphFormatting(const SimpleParagraph& source, SimpleParagraph& target);
 };
 

@@ -11,109 +11,113 @@
 
 namespace qw {
 
-DeleteContentOperation::DeleteContentOperation(qw::PieceTable* pieceTable)
-    : DeleteContentOperationBase(pieceTable) {}
+DeleteContentOperation::DeleteContentOperation(qw::PieceTable* piece_table)
+    : DeleteContentOperationBase(piece_table) {}
 
-std::unique_ptr<SelectionBasedOperation> DeleteContentOperation::CreateDeleteOperation(
-    int32_t, int32_t, bool) {
+std::unique_ptr<SelectionBasedOperation> DeleteContentOperation::CreateDeleteOperation(int32_t,
+                                                                                       int32_t,
+                                                                                       bool) {
   return std::make_unique<DeleteSelectionOperation>(static_cast<qw::PieceTable*>(PieceTable()));
 }
 
-void DeleteContentOperation::DeleteContent(const RunInfo& runInfo,
-                                           bool documentLastParagraphSelected) {
-  DeleteRange(runInfo, documentLastParagraphSelected);
+void DeleteContentOperation::DeleteContent(const RunInfo& run_info,
+                                           bool document_last_paragraph_selected) {
+  DeleteRange(run_info, document_last_paragraph_selected);
 }
 
 // ---------------------------------------------------------------------------------------------
 
-DeleteSelectionOperation::DeleteSelectionOperation(qw::PieceTable* pieceTable)
-    : SelectionBasedOperation(pieceTable) {}
+DeleteSelectionOperation::DeleteSelectionOperation(qw::PieceTable* piece_table)
+    : SelectionBasedOperation(piece_table) {}
 
 qw::PieceTable& DeleteSelectionOperation::Table() const {
   return static_cast<qw::PieceTable&>(*PieceTable());
 }
 
-int32_t DeleteSelectionOperation::LastDeletableRun(const RunInfo& runInfo) const {
-  return std::min(runInfo.End().RunIndex(), Table().Runs().Count() - 2);
+int32_t DeleteSelectionOperation::LastDeletableRun(const RunInfo& run_info) const {
+  return std::min(run_info.End().RunIndex(), Table().Runs().Count() - 2);
 }
 
-bool DeleteSelectionOperation::ExecuteCore(const RunInfo& runInfo,
-                                           bool documentLastParagraphSelected) {
+bool DeleteSelectionOperation::ExecuteCore(const RunInfo& run_info,
+                                           bool document_last_paragraph_selected) {
   section_deleted_ = false;
-  if (IsSingleParagraphRange(runInfo, documentLastParagraphSelected)) {
-    ProcessSingleParagraphRange(runInfo, true, documentLastParagraphSelected);
+  if (IsSingleParagraphRange(run_info, document_last_paragraph_selected)) {
+    ProcessSingleParagraphRange(run_info, true, document_last_paragraph_selected);
   } else {
-    ProcessMultipleParagraphRange(runInfo, documentLastParagraphSelected);
+    ProcessMultipleParagraphRange(run_info, document_last_paragraph_selected);
   }
   return section_deleted_;
 }
 
-bool DeleteSelectionOperation::IsSingleParagraphRange(const RunInfo& runInfo, bool) {
-  return runInfo.Start().ParagraphIndex() == runInfo.End().ParagraphIndex();
+bool DeleteSelectionOperation::IsSingleParagraphRange(const RunInfo& run_info, bool) {
+  return run_info.Start().ParagraphIndex() == run_info.End().ParagraphIndex();
 }
 
-bool DeleteSelectionOperation::IsParagraphMarkOnlyRange(const RunInfo& runInfo, bool, bool) {
-  const int32_t run = runInfo.Start().RunIndex();
-  return run == runInfo.End().RunIndex() &&
-         run == Table().Paragraphs()[runInfo.Start().ParagraphIndex()]->LastRunIndex();
+bool DeleteSelectionOperation::IsParagraphMarkOnlyRange(const RunInfo& run_info, bool, bool) {
+  const int32_t run = run_info.Start().RunIndex();
+  return run == run_info.End().RunIndex() &&
+         run == Table().Paragraphs()[run_info.Start().ParagraphIndex()]->LastRunIndex();
 }
 
-void DeleteSelectionOperation::ProcessParagraphMarkOnly(const RunInfo& runInfo, bool) {
-  DeleteInParagraph(runInfo.Start().ParagraphIndex(), runInfo.Start().RunIndex(),
-                    LastDeletableRun(runInfo));
+void DeleteSelectionOperation::ProcessParagraphMarkOnly(const RunInfo& run_info, bool) {
+  DeleteInParagraph(run_info.Start().ParagraphIndex(), run_info.Start().RunIndex(),
+                    LastDeletableRun(run_info));
 }
 
-void DeleteSelectionOperation::ProcessPartialParagraph(const RunInfo& runInfo, bool, bool) {
-  DeleteInParagraph(runInfo.Start().ParagraphIndex(), runInfo.Start().RunIndex(),
-                    LastDeletableRun(runInfo));
+void DeleteSelectionOperation::ProcessPartialParagraph(const RunInfo& run_info, bool, bool) {
+  DeleteInParagraph(run_info.Start().ParagraphIndex(), run_info.Start().RunIndex(),
+                    LastDeletableRun(run_info));
 }
 
 // Backwards: the last paragraph first, so that the earlier indexes stay valid; the first
 // paragraph's step therefore runs last, from ProcessLastParagraph.
-bool DeleteSelectionOperation::ProcessFirstParagraph(const RunInfo& runInfo, bool) {
-  const int32_t last = runInfo.End().ParagraphIndex();
-  DeleteInParagraph(last, Table().Paragraphs()[last]->FirstRunIndex(), LastDeletableRun(runInfo));
+bool DeleteSelectionOperation::ProcessFirstParagraph(const RunInfo& run_info, bool) {
+  const int32_t last = run_info.End().ParagraphIndex();
+  DeleteInParagraph(last, Table().Paragraphs()[last]->FirstRunIndex(), LastDeletableRun(run_info));
   return true;
 }
 
-bool DeleteSelectionOperation::ProcessMiddleParagraphs(const RunInfo& runInfo, bool, bool) {
-  for (int32_t p = runInfo.End().ParagraphIndex() - 1; p > runInfo.Start().ParagraphIndex(); --p) {
+bool DeleteSelectionOperation::ProcessMiddleParagraphs(const RunInfo& run_info, bool, bool) {
+  for (int32_t p = run_info.End().ParagraphIndex() - 1; p > run_info.Start().ParagraphIndex();
+       --p) {
     SimpleParagraph* paragraph = Table().Paragraphs()[p];
     DeleteInParagraph(p, paragraph->FirstRunIndex(), paragraph->LastRunIndex());
   }
   return true;
 }
 
-void DeleteSelectionOperation::ProcessLastParagraph(const RunInfo& runInfo, bool) {
-  const int32_t first = runInfo.Start().ParagraphIndex();
-  DeleteInParagraph(first, runInfo.Start().RunIndex(), Table().Paragraphs()[first]->LastRunIndex());
+void DeleteSelectionOperation::ProcessLastParagraph(const RunInfo& run_info, bool) {
+  const int32_t first = run_info.Start().ParagraphIndex();
+  DeleteInParagraph(first, run_info.Start().RunIndex(),
+                    Table().Paragraphs()[first]->LastRunIndex());
 }
 
-void DeleteSelectionOperation::DeleteInParagraph(int32_t paragraphIndex, int32_t first,
+void DeleteSelectionOperation::DeleteInParagraph(int32_t paragraph_index, int32_t first,
                                                  int32_t last) {
   qw::PieceTable& pt = Table();
-  SimpleParagraph* paragraph = pt.Paragraphs()[paragraphIndex];
+  SimpleParagraph* paragraph = pt.Paragraphs()[paragraph_index];
   first = std::max(first, paragraph->FirstRunIndex());
-  const int32_t markRun = paragraph->LastRunIndex();
-  last = std::min({last, markRun, pt.Runs().Count() - 2});
+  const int32_t mark_run = paragraph->LastRunIndex();
+  last = std::min({last, mark_run, pt.Runs().Count() - 2});
   if (last < first) return;
   DocumentModel()->UnsafeEditor().DeleteRuns(pt, first, last - first + 1);
-  if (last == markRun) MergeWithNext(paragraphIndex);
+  if (last == mark_run) MergeWithNext(paragraph_index);
 }
 
-void DeleteSelectionOperation::MergeWithNext(int32_t paragraphIndex) {
+void DeleteSelectionOperation::MergeWithNext(int32_t paragraph_index) {
   qw::PieceTable& pt = Table();
   UnsafeDocumentModelEditor& editor = DocumentModel()->UnsafeEditor();
   if (pt.IsMain()) {
     SectionCollection& sections = pt.GetDocumentModel()->GetSections();
-    const int32_t s = pt.LookupSectionIndexByParagraphIndex(paragraphIndex);
+    const int32_t s = pt.LookupSectionIndexByParagraphIndex(paragraph_index);
     if (s >= 0 && s + 1 < sections.Count() &&
-        sections.GetItem(s)->LastParagraphIndex() == paragraphIndex) {
+        sections.GetItem(s)->LastParagraphIndex() == paragraph_index) {
       editor.DeleteSections(s, 1);
       section_deleted_ = true;
     }
   }
-  editor.MergeParagraphs(pt, pt.Paragraphs()[paragraphIndex], pt.Paragraphs()[paragraphIndex + 1]);
+  editor.MergeParagraphs(pt, pt.Paragraphs()[paragraph_index],
+                         pt.Paragraphs()[paragraph_index + 1]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -121,9 +125,9 @@ void DeleteSelectionOperation::MergeWithNext(int32_t paragraphIndex) {
 
 namespace {
 
-void CheckLogPosition(const SimplePieceTable& pieceTable, int32_t logPosition) {
-  if (logPosition < 0 || logPosition > pieceTable.DocumentEndLogPosition())
-    ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
+void CheckLogPosition(const SimplePieceTable& piece_table, int32_t log_position) {
+  if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
 }
 
 }  // namespace
@@ -132,24 +136,24 @@ std::unique_ptr<CustomDeleteContentOperation> PieceTable::CreateDeleteContentOpe
   return std::make_unique<DeleteContentOperation>(this);
 }
 
-void PieceTable::DeleteContent(int32_t logPosition, int32_t length,
-                               bool documentLastParagraphSelected,
-                               bool allowPartiallyDeletingField, bool forceRemoveInnerFields,
-                               bool leaveFieldIfResultIsRemoved, bool backspacePressed) {
-  CheckLogPosition(*this, logPosition);
+void PieceTable::DeleteContent(int32_t log_position, int32_t length,
+                               bool document_last_paragraph_selected,
+                               bool allow_partially_deleting_field, bool force_remove_inner_fields,
+                               bool leave_field_if_result_is_removed, bool backspace_pressed) {
+  CheckLogPosition(*this, log_position);
   DocumentModelUpdateScope update(*DocumentModel());
   HistoryTransaction transaction(&DocumentModel()->History());
   std::unique_ptr<CustomDeleteContentOperation> operation = CreateDeleteContentOperation();
-  operation->SetAllowPartiallyDeletingField(allowPartiallyDeletingField);
-  operation->SetForceRemoveInnerFields(forceRemoveInnerFields);
-  operation->SetLeaveFieldIfResultIsRemoved(leaveFieldIfResultIsRemoved);
-  operation->SetBackspacePressed(backspacePressed);
-  operation->Execute(logPosition, length, documentLastParagraphSelected);
+  operation->SetAllowPartiallyDeletingField(allow_partially_deleting_field);
+  operation->SetForceRemoveInnerFields(force_remove_inner_fields);
+  operation->SetLeaveFieldIfResultIsRemoved(leave_field_if_result_is_removed);
+  operation->SetBackspacePressed(backspace_pressed);
+  operation->Execute(log_position, length, document_last_paragraph_selected);
 }
 
-void PieceTable::DeleteBackContent(int32_t logPosition, int32_t length,
-                                   bool documentLastParagraphSelected) {
-  DeleteContent(logPosition, length, documentLastParagraphSelected, false, false, false, true);
+void PieceTable::DeleteBackContent(int32_t log_position, int32_t length,
+                                   bool document_last_paragraph_selected) {
+  DeleteContent(log_position, length, document_last_paragraph_selected, false, false, false, true);
 }
 
 bool PieceTable::ShouldFixLastParagraph() const {
@@ -161,7 +165,8 @@ bool PieceTable::ShouldFixLastParagraph() const {
 
 void PieceTable::FixLastParagraph() {
   if (ShouldFixLastParagraph()) FixLastParagraphCore();
-  if (!DocumentModel()->DocumentCapabilities().ParagraphsAllowed()) UnsafeRemoveLastSpaceSymbolRun();
+  if (!DocumentModel()->DocumentCapabilities().ParagraphsAllowed())
+    UnsafeRemoveLastSpaceSymbolRun();
 }
 
 void PieceTable::FixLastParagraphCore() {
@@ -172,32 +177,32 @@ void PieceTable::FixLastParagraphCore() {
   FixLastParagraphOfLastSection(count);
 }
 
-void PieceTable::RemoveLastParagraph(int32_t originalParagraphCount) {
-  auto item = std::make_unique<RemoveLastParagraphHistoryItem>(this, originalParagraphCount);
+void PieceTable::RemoveLastParagraph(int32_t original_paragraph_count) {
+  auto item = std::make_unique<RemoveLastParagraphHistoryItem>(this, original_paragraph_count);
   DocumentModel()->History().Add(std::move(item))->Execute();
 }
 
-void PieceTable::FixLastParagraphOfLastSection(int32_t originalParagraphCount) {
-  ContentType()->FixLastParagraphOfLastSection(originalParagraphCount);
+void PieceTable::FixLastParagraphOfLastSection(int32_t original_paragraph_count) {
+  ContentType()->FixLastParagraphOfLastSection(original_paragraph_count);
 }
 
 // Used where paragraphs are forbidden and a loader left a trailing space before the final mark.
 // Only a space goes, and always through the undoable deletion: any other character is content.
 void PieceTable::UnsafeRemoveLastSpaceSymbolRun() {
-  const int32_t runCount = Runs().Count();
-  if (runCount < 2) return;
-  TextRunBase* run = Run(runCount - 2);
+  const int32_t run_count = Runs().Count();
+  if (run_count < 2) return;
+  TextRunBase* run = Run(run_count - 2);
   if (!dynamic_cast<TextRun*>(run)) return;
   const int32_t position = DocumentEndLogPosition() - 1;
   if (GetPlainText(position, 1) != u" ") return;
   DeleteContent(position, 1, false);
 }
 
-void MainContentType::FixLastParagraphOfLastSection(int32_t originalParagraphCount) {
-  auto* pieceTable = static_cast<SimplePieceTable*>(PieceTable());
-  auto item =
-      std::make_unique<FixLastParagraphOfLastSectionHistoryItem>(pieceTable, originalParagraphCount);
-  pieceTable->DocumentModel()->History().Add(std::move(item))->Execute();
+void MainContentType::FixLastParagraphOfLastSection(int32_t original_paragraph_count) {
+  auto* piece_table = static_cast<SimplePieceTable*>(PieceTable());
+  auto item = std::make_unique<FixLastParagraphOfLastSectionHistoryItem>(piece_table,
+                                                                         original_paragraph_count);
+  piece_table->DocumentModel()->History().Add(std::move(item))->Execute();
 }
 
 }  // namespace qw

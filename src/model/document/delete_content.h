@@ -18,41 +18,45 @@ class PieceTable;
 
 class DeleteContentOperation : public DeleteContentOperationBase {
  public:
-  explicit DeleteContentOperation(qw::PieceTable* pieceTable);
+  explicit DeleteContentOperation(qw::PieceTable* piece_table);
 
  protected:
   std::unique_ptr<SelectionBasedOperation> CreateDeleteOperation(
-      int32_t start, int32_t length, bool documentLastParagraphSelected) override;
-  void DeleteContent(const RunInfo& runInfo, bool documentLastParagraphSelected) override;
+      int32_t start, int32_t length, bool document_last_paragraph_selected) override;
+  void DeleteContent(const RunInfo& run_info, bool document_last_paragraph_selected) override;
 };
 
 // Walks a range paragraph by paragraph, deleting its runs and merging paragraphs whose mark
 // went. Answers true when a section mark was deleted.
 class DeleteSelectionOperation : public SelectionBasedOperation {
  public:
-  explicit DeleteSelectionOperation(qw::PieceTable* pieceTable);
+  explicit DeleteSelectionOperation(qw::PieceTable* piece_table);
 
  protected:
-  bool ExecuteCore(const RunInfo& runInfo, bool documentLastParagraphSelected) override;
-  bool IsParagraphMarkOnlyRange(const RunInfo& runInfo, bool allowMerge,
-                                bool documentLastParagraphSelected) override;
-  bool IsSingleParagraphRange(const RunInfo& runInfo, bool documentLastParagraphSelected) override;
-  void ProcessParagraphMarkOnly(const RunInfo& runInfo, bool documentLastParagraphSelected) override;
-  void ProcessPartialParagraph(const RunInfo& runInfo, bool allowMerge,
-                               bool documentLastParagraphSelected) override;
-  bool ProcessFirstParagraph(const RunInfo& runInfo, bool documentLastParagraphSelected) override;
-  bool ProcessMiddleParagraphs(const RunInfo& runInfo, bool firstResult,
-                               bool documentLastParagraphSelected) override;
-  void ProcessLastParagraph(const RunInfo& runInfo, bool documentLastParagraphSelected) override;
+  bool ExecuteCore(const RunInfo& run_info, bool document_last_paragraph_selected) override;
+  bool IsParagraphMarkOnlyRange(const RunInfo& run_info, bool allow_merge,
+                                bool document_last_paragraph_selected) override;
+  bool IsSingleParagraphRange(const RunInfo& run_info,
+                              bool document_last_paragraph_selected) override;
+  void ProcessParagraphMarkOnly(const RunInfo& run_info,
+                                bool document_last_paragraph_selected) override;
+  void ProcessPartialParagraph(const RunInfo& run_info, bool allow_merge,
+                               bool document_last_paragraph_selected) override;
+  bool ProcessFirstParagraph(const RunInfo& run_info,
+                             bool document_last_paragraph_selected) override;
+  bool ProcessMiddleParagraphs(const RunInfo& run_info, bool first_result,
+                               bool document_last_paragraph_selected) override;
+  void ProcessLastParagraph(const RunInfo& run_info,
+                            bool document_last_paragraph_selected) override;
 
  private:
   qw::PieceTable& Table() const;
   // The last run the range may delete: never the story's final mark.
-  int32_t LastDeletableRun(const RunInfo& runInfo) const;
+  int32_t LastDeletableRun(const RunInfo& run_info) const;
   // Deletes runs first..last of paragraph `paragraphIndex` (clamped to it); when its mark goes,
   // joins it with the next paragraph.
-  void DeleteInParagraph(int32_t paragraphIndex, int32_t first, int32_t last);
-  void MergeWithNext(int32_t paragraphIndex);
+  void DeleteInParagraph(int32_t paragraph_index, int32_t first, int32_t last);
+  void MergeWithNext(int32_t paragraph_index);
 
   bool section_deleted_ = false;
 };

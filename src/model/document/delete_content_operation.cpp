@@ -11,50 +11,51 @@ SimpleDocumentModel* SelectionBasedOperation::DocumentModel() const {
 }
 
 bool SelectionBasedOperation::Execute(int32_t start, int32_t length,
-                                      bool documentLastParagraphSelected) {
+                                      bool document_last_paragraph_selected) {
   if (length <= 0) return false;
   SimpleDocumentModel& model = *DocumentModel();
   DocumentModelUpdateScope update(model);
-  const bool selectionWasChanged = model.Selection().IsSelectionChanged();
+  const bool selection_was_changed = model.Selection().IsSelectionChanged();
   bool result = false;
   try {
     HistoryTransaction transaction(&model.History());
     BeforeExecute();
-    RunInfo runInfo = piece_table_->ObtainAffectedRunInfo(start, length);
-    result = ExecuteCore(runInfo, documentLastParagraphSelected);
+    RunInfo run_info = piece_table_->ObtainAffectedRunInfo(start, length);
+    result = ExecuteCore(run_info, document_last_paragraph_selected);
     AfterExecute();
   } catch (...) {
-    if (!selectionWasChanged) model.Selection().SetIsSelectionChanged(false);
+    if (!selection_was_changed) model.Selection().SetIsSelectionChanged(false);
     throw;
   }
-  if (!selectionWasChanged) model.Selection().SetIsSelectionChanged(false);
+  if (!selection_was_changed) model.Selection().SetIsSelectionChanged(false);
   return result;
 }
 
-bool SelectionBasedOperation::ExecuteCore(const RunInfo& runInfo,
-                                          bool documentLastParagraphSelected) {
-  if (IsSingleParagraphRange(runInfo, documentLastParagraphSelected))
-    return ProcessSingleParagraphRange(runInfo, true, documentLastParagraphSelected);
-  ProcessMultipleParagraphRange(runInfo, documentLastParagraphSelected);
+bool SelectionBasedOperation::ExecuteCore(const RunInfo& run_info,
+                                          bool document_last_paragraph_selected) {
+  if (IsSingleParagraphRange(run_info, document_last_paragraph_selected))
+    return ProcessSingleParagraphRange(run_info, true, document_last_paragraph_selected);
+  ProcessMultipleParagraphRange(run_info, document_last_paragraph_selected);
   return true;
 }
 
-bool SelectionBasedOperation::ProcessSingleParagraphRange(const RunInfo& runInfo, bool allowMerge,
-                                                          bool documentLastParagraphSelected) {
-  bool markOnly = IsParagraphMarkOnlyRange(runInfo, allowMerge, documentLastParagraphSelected);
-  if (markOnly) {
-    ProcessParagraphMarkOnly(runInfo, documentLastParagraphSelected);
+bool SelectionBasedOperation::ProcessSingleParagraphRange(const RunInfo& run_info, bool allow_merge,
+                                                          bool document_last_paragraph_selected) {
+  bool mark_only =
+      IsParagraphMarkOnlyRange(run_info, allow_merge, document_last_paragraph_selected);
+  if (mark_only) {
+    ProcessParagraphMarkOnly(run_info, document_last_paragraph_selected);
   } else {
-    ProcessPartialParagraph(runInfo, allowMerge, documentLastParagraphSelected);
+    ProcessPartialParagraph(run_info, allow_merge, document_last_paragraph_selected);
   }
-  return markOnly;
+  return mark_only;
 }
 
-void SelectionBasedOperation::ProcessMultipleParagraphRange(const RunInfo& runInfo,
-                                                            bool documentLastParagraphSelected) {
-  bool first = ProcessFirstParagraph(runInfo, documentLastParagraphSelected);
-  if (ProcessMiddleParagraphs(runInfo, first, documentLastParagraphSelected))
-    ProcessLastParagraph(runInfo, documentLastParagraphSelected);
+void SelectionBasedOperation::ProcessMultipleParagraphRange(const RunInfo& run_info,
+                                                            bool document_last_paragraph_selected) {
+  bool first = ProcessFirstParagraph(run_info, document_last_paragraph_selected);
+  if (ProcessMiddleParagraphs(run_info, first, document_last_paragraph_selected))
+    ProcessLastParagraph(run_info, document_last_paragraph_selected);
 }
 
 SimpleDocumentModel* CustomDeleteContentOperation::DocumentModel() const {
@@ -62,29 +63,30 @@ SimpleDocumentModel* CustomDeleteContentOperation::DocumentModel() const {
 }
 
 bool DeleteContentOperationBase::Execute(int32_t start, int32_t length,
-                                         bool documentLastParagraphSelected) {
+                                         bool document_last_paragraph_selected) {
   if (length <= 0) return false;
   DocumentModelUpdateScope update(*DocumentModel());
-  RunInfo runInfo = PieceTable()->ObtainAffectedRunInfo(start, length);
+  RunInfo run_info = PieceTable()->ObtainAffectedRunInfo(start, length);
   deleting_result_ = false;
   HistoryTransaction transaction(&DocumentModel()->History());
-  PrepareDeleteContent(runInfo);
-  DeleteContent(runInfo, documentLastParagraphSelected);
+  PrepareDeleteContent(run_info);
+  DeleteContent(run_info, document_last_paragraph_selected);
   AfterDeleteContent();
   return deleting_result_;
 }
 
-void DeleteContentOperationBase::DeleteRange(const RunInfo& runInfo,
-                                             bool documentLastParagraphSelected) {
-  const int32_t start = runInfo.Start().LogPosition();
-  DeleteContentCore(start, runInfo.End().LogPosition() - start + 1, documentLastParagraphSelected);
+void DeleteContentOperationBase::DeleteRange(const RunInfo& run_info,
+                                             bool document_last_paragraph_selected) {
+  const int32_t start = run_info.Start().LogPosition();
+  DeleteContentCore(start, run_info.End().LogPosition() - start + 1,
+                    document_last_paragraph_selected);
 }
 
 void DeleteContentOperationBase::DeleteContentCore(int32_t start, int32_t length,
-                                                   bool documentLastParagraphSelected) {
+                                                   bool document_last_paragraph_selected) {
   std::unique_ptr<SelectionBasedOperation> operation =
-      CreateDeleteOperation(start, length, documentLastParagraphSelected);
-  if (operation->Execute(start, length, documentLastParagraphSelected)) deleting_result_ = true;
+      CreateDeleteOperation(start, length, document_last_paragraph_selected);
+  if (operation->Execute(start, length, document_last_paragraph_selected)) deleting_result_ = true;
 }
 
 }  // namespace qw

@@ -17,35 +17,37 @@ class SimplePieceTable;
 // paragraphs.
 class SelectionBasedOperation {
  public:
-  explicit SelectionBasedOperation(SimplePieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit SelectionBasedOperation(SimplePieceTable* piece_table) : piece_table_(piece_table) {}
   virtual ~SelectionBasedOperation() = default;
 
   SimplePieceTable* PieceTable() const { return piece_table_; }
   SimpleDocumentModel* DocumentModel() const;
   // Inside the model's update and one history transaction; leaves the selection's changed mark as
   // it found it when it was clear. A length of 0 or less does nothing and answers false.
-  bool Execute(int32_t start, int32_t length, bool documentLastParagraphSelected);
+  bool Execute(int32_t start, int32_t length, bool document_last_paragraph_selected);
 
  protected:
   virtual void AfterExecute() {}
   virtual void BeforeExecute() {}
-  virtual bool IsParagraphMarkOnlyRange(const RunInfo& runInfo, bool allowMerge,
-                                        bool documentLastParagraphSelected) = 0;
-  virtual bool IsSingleParagraphRange(const RunInfo& runInfo,
-                                      bool documentLastParagraphSelected) = 0;
-  virtual void ProcessParagraphMarkOnly(const RunInfo& runInfo,
-                                        bool documentLastParagraphSelected) = 0;
-  virtual void ProcessPartialParagraph(const RunInfo& runInfo, bool allowMerge,
-                                       bool documentLastParagraphSelected) = 0;
-  virtual bool ProcessSingleParagraphRange(const RunInfo& runInfo, bool allowMerge,
-                                           bool documentLastParagraphSelected);
-  virtual void ProcessMultipleParagraphRange(const RunInfo& runInfo,
-                                             bool documentLastParagraphSelected);
-  virtual bool ProcessFirstParagraph(const RunInfo& runInfo, bool documentLastParagraphSelected) = 0;
-  virtual bool ProcessMiddleParagraphs(const RunInfo& runInfo, bool firstResult,
-                                       bool documentLastParagraphSelected) = 0;
-  virtual void ProcessLastParagraph(const RunInfo& runInfo, bool documentLastParagraphSelected) = 0;
-  virtual bool ExecuteCore(const RunInfo& runInfo, bool documentLastParagraphSelected);
+  virtual bool IsParagraphMarkOnlyRange(const RunInfo& run_info, bool allow_merge,
+                                        bool document_last_paragraph_selected) = 0;
+  virtual bool IsSingleParagraphRange(const RunInfo& run_info,
+                                      bool document_last_paragraph_selected) = 0;
+  virtual void ProcessParagraphMarkOnly(const RunInfo& run_info,
+                                        bool document_last_paragraph_selected) = 0;
+  virtual void ProcessPartialParagraph(const RunInfo& run_info, bool allow_merge,
+                                       bool document_last_paragraph_selected) = 0;
+  virtual bool ProcessSingleParagraphRange(const RunInfo& run_info, bool allow_merge,
+                                           bool document_last_paragraph_selected);
+  virtual void ProcessMultipleParagraphRange(const RunInfo& run_info,
+                                             bool document_last_paragraph_selected);
+  virtual bool ProcessFirstParagraph(const RunInfo& run_info,
+                                     bool document_last_paragraph_selected) = 0;
+  virtual bool ProcessMiddleParagraphs(const RunInfo& run_info, bool first_result,
+                                       bool document_last_paragraph_selected) = 0;
+  virtual void ProcessLastParagraph(const RunInfo& run_info,
+                                    bool document_last_paragraph_selected) = 0;
+  virtual bool ExecuteCore(const RunInfo& run_info, bool document_last_paragraph_selected);
 
  private:
   SimplePieceTable* piece_table_;
@@ -53,7 +55,8 @@ class SelectionBasedOperation {
 
 class CustomDeleteContentOperation {
  public:
-  explicit CustomDeleteContentOperation(SimplePieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit CustomDeleteContentOperation(SimplePieceTable* piece_table)
+      : piece_table_(piece_table) {}
   virtual ~CustomDeleteContentOperation() = default;
 
   SimplePieceTable* PieceTable() const { return piece_table_; }
@@ -68,7 +71,7 @@ class CustomDeleteContentOperation {
   void SetLeaveFieldIfResultIsRemoved(bool value) { leave_field_if_result_is_removed_ = value; }
 
   // True when a section break was deleted.
-  virtual bool Execute(int32_t start, int32_t length, bool documentLastParagraphSelected) = 0;
+  virtual bool Execute(int32_t start, int32_t length, bool document_last_paragraph_selected) = 0;
 
  private:
   SimplePieceTable* piece_table_;
@@ -81,16 +84,16 @@ class CustomDeleteContentOperation {
 class DeleteContentOperationBase : public CustomDeleteContentOperation {
  public:
   using CustomDeleteContentOperation::CustomDeleteContentOperation;
-  bool Execute(int32_t start, int32_t length, bool documentLastParagraphSelected) override;
+  bool Execute(int32_t start, int32_t length, bool document_last_paragraph_selected) override;
 
  protected:
   virtual void AfterDeleteContent() {}
   virtual void PrepareDeleteContent(const RunInfo&) {}
   virtual std::unique_ptr<SelectionBasedOperation> CreateDeleteOperation(
-      int32_t start, int32_t length, bool documentLastParagraphSelected) = 0;
-  void DeleteRange(const RunInfo& runInfo, bool documentLastParagraphSelected);
-  void DeleteContentCore(int32_t start, int32_t length, bool documentLastParagraphSelected);
-  virtual void DeleteContent(const RunInfo& runInfo, bool documentLastParagraphSelected) = 0;
+      int32_t start, int32_t length, bool document_last_paragraph_selected) = 0;
+  void DeleteRange(const RunInfo& run_info, bool document_last_paragraph_selected);
+  void DeleteContentCore(int32_t start, int32_t length, bool document_last_paragraph_selected);
+  virtual void DeleteContent(const RunInfo& run_info, bool document_last_paragraph_selected) = 0;
 
  private:
   bool deleting_result_ = false;  // stays true once a section break went

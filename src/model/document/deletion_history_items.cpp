@@ -19,22 +19,22 @@ void MergeParagraphsHistoryItem::RedoCore() {
   SimplePieceTable& pt = *PieceTable();
   SimpleParagraph& start = *start_paragraph_;
   SimpleParagraph& end = *end_paragraph_;
-  const int32_t endIndex = end.Index();
-  if (start.Index() + 1 != endIndex) ThrowInternalException();
+  const int32_t end_index = end.Index();
+  if (start.Index() + 1 != end_index) ThrowInternalException();
   const int32_t first = end.FirstRunIndex();
   const int32_t last = end.LastRunIndex();
-  const int32_t logPosition = end.LogPosition();
+  const int32_t log_position = end.LogPosition();
   moved_run_count_ = last - first + 1;
   for (int32_t i = first; i <= last; ++i) pt.Run(i)->SetParagraph(&start);
   start.SetLength(start.Length() + end.Length());
   start.SetRelativeLastRunIndexWithoutCheck(last);
-  const int32_t section = pt.LookupSectionIndexByParagraphIndex(endIndex);
+  const int32_t section = pt.LookupSectionIndexByParagraphIndex(end_index);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  pt.OnParagraphMerged(&pt, section, endIndex, first, notification_id_);
-  end_paragraph_index_ = endIndex;
-  std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(endIndex);
+  pt.OnParagraphMerged(&pt, section, end_index, first, notification_id_);
+  end_paragraph_index_ = end_index;
+  std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(end_index);
   owned_end_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
-  owned_end_paragraph_->AfterRemove(first, last, logPosition);
+  owned_end_paragraph_->AfterRemove(first, last, log_position);
 }
 
 void MergeParagraphsHistoryItem::UndoCore() {
@@ -69,10 +69,10 @@ void SectionsDeletedHistoryItem::RedoCore() {
     ThrowInternalException();
   deleted_sections_.clear();
   for (int32_t i = section_index_ + deleted_sections_count_ - 1; i >= section_index_; --i) {
-    const int32_t firstParagraph = sections.GetItem(i)->FirstParagraphIndex();
+    const int32_t first_paragraph = sections.GetItem(i)->FirstParagraphIndex();
     sections.GetItem(i)->UnsubscribeHeadersFootersEvents();
     deleted_sections_.push_back(sections.Extract(i));
-    sections.GetItem(i)->SetFirstParagraphIndex(firstParagraph);
+    sections.GetItem(i)->SetFirstParagraphIndex(first_paragraph);
   }
 }
 
@@ -89,9 +89,9 @@ void SectionsDeletedHistoryItem::UndoCore() {
 // ---------------------------------------------------------------------------------------------
 // The last paragraph
 
-RemoveLastParagraphHistoryItem::RemoveLastParagraphHistoryItem(SimplePieceTable* pieceTable,
-                                                               int32_t originalParagraphCount)
-    : ParagraphBaseHistoryItem(pieceTable), original_paragraph_count_(originalParagraphCount) {}
+RemoveLastParagraphHistoryItem::RemoveLastParagraphHistoryItem(SimplePieceTable* piece_table,
+                                                               int32_t original_paragraph_count)
+    : ParagraphBaseHistoryItem(piece_table), original_paragraph_count_(original_paragraph_count) {}
 
 RemoveLastParagraphHistoryItem::~RemoveLastParagraphHistoryItem() = default;
 
@@ -101,22 +101,21 @@ void RemoveLastParagraphHistoryItem::RedoCore() {
   // Only a paragraph that holds nothing but its mark may go, and never the story's only one.
   if (index < 1 || index != pt.Paragraphs().Count() - 1) ThrowInternalException();
   SimpleParagraph* paragraph = pt.Paragraphs().GetItem(index);
-  const int32_t runIndex = pt.Runs().Count() - 1;
-  if (paragraph->FirstRunIndex() != runIndex || paragraph->Length() != 1)
-    ThrowInternalException();
+  const int32_t run_index = pt.Runs().Count() - 1;
+  if (paragraph->FirstRunIndex() != run_index || paragraph->Length() != 1) ThrowInternalException();
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
   DocumentModel()->ResetMerging();
-  pt.Run(runIndex)->BeforeRunRemoved();
-  run_.reset(static_cast<TextRunBase*>(pt.Runs().Extract(runIndex).release()));
+  pt.Run(run_index)->BeforeRunRemoved();
+  run_.reset(static_cast<TextRunBase*>(pt.Runs().Extract(run_index).release()));
   // Through the story's chain while the paragraph is still in the tree: the paragraph shrinks
   // to nothing and every listener hears of the removed mark.
-  pt.OnRunRemoved(&pt, index, runIndex, 1, notification_id_);
+  pt.OnRunRemoved(&pt, index, run_index, 1, notification_id_);
   const int32_t first = paragraph->FirstRunIndex();
   const int32_t last = paragraph->LastRunIndex();
-  const int32_t logPosition = paragraph->LogPosition();
+  const int32_t log_position = paragraph->LogPosition();
   std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(index);
   paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
-  paragraph_->AfterRemove(first, last, logPosition);
+  paragraph_->AfterRemove(first, last, log_position);
 }
 
 void RemoveLastParagraphHistoryItem::UndoCore() {
@@ -133,8 +132,8 @@ void RemoveLastParagraphHistoryItem::UndoCore() {
 }
 
 FixLastParagraphOfLastSectionHistoryItem::FixLastParagraphOfLastSectionHistoryItem(
-    SimplePieceTable* pieceTable, int32_t originalParagraphCount)
-    : ParagraphBaseHistoryItem(pieceTable), original_paragraph_count_(originalParagraphCount) {}
+    SimplePieceTable* piece_table, int32_t original_paragraph_count)
+    : ParagraphBaseHistoryItem(piece_table), original_paragraph_count_(original_paragraph_count) {}
 
 FixLastParagraphOfLastSectionHistoryItem::~FixLastParagraphOfLastSectionHistoryItem() = default;
 
@@ -153,22 +152,22 @@ void FixLastParagraphOfLastSectionHistoryItem::RedoCore() {
     last->SetLastParagraphIndex(last->LastParagraphIndex() - 1);
   }
   SimplePieceTable& pt = *PieceTable();
-  const int32_t runIndex = pt.Runs().Count() - 1;
-  if (auto* sectionRun = dynamic_cast<SectionRun*>(pt.Run(runIndex))) {
-    std::unique_ptr<ParagraphRun> mark = sectionRun->CreateParagraphRun();
-    std::unique_ptr<RunBase> old = pt.Runs().Extract(runIndex);
+  const int32_t run_index = pt.Runs().Count() - 1;
+  if (auto* section_run = dynamic_cast<SectionRun*>(pt.Run(run_index))) {
+    std::unique_ptr<ParagraphRun> mark = section_run->CreateParagraphRun();
+    std::unique_ptr<RunBase> old = pt.Runs().Extract(run_index);
     last_run_.reset(static_cast<SectionRun*>(old.release()));
     pt.TextBuffer().SetChar(mark->StartIndex(), u'\r');
-    pt.Runs().Insert(runIndex, std::move(mark));
+    pt.Runs().Insert(run_index, std::move(mark));
   }
 }
 
 void FixLastParagraphOfLastSectionHistoryItem::UndoCore() {
   SimplePieceTable& pt = *PieceTable();
   if (last_run_) {
-    const int32_t runIndex = pt.Runs().Count() - 1;
+    const int32_t run_index = pt.Runs().Count() - 1;
     pt.TextBuffer().SetChar(last_run_->StartIndex(), u'\x1D');
-    pt.Runs().SetItem(runIndex, std::move(last_run_));
+    pt.Runs().SetItem(run_index, std::move(last_run_));
   }
   SectionCollection& sections = Model().GetSections();
   if (section_) {

@@ -63,7 +63,7 @@ class SectionsDeletedHistoryItem : public RichEditHistoryItem {
 // through the story's own chain, so intervals, anchors and the selection follow the removal.
 class RemoveLastParagraphHistoryItem : public ParagraphBaseHistoryItem {
  public:
-  RemoveLastParagraphHistoryItem(SimplePieceTable* pieceTable, int32_t originalParagraphCount);
+  RemoveLastParagraphHistoryItem(SimplePieceTable* piece_table, int32_t original_paragraph_count);
   ~RemoveLastParagraphHistoryItem() override;
 
  protected:
@@ -82,8 +82,8 @@ class RemoveLastParagraphHistoryItem : public ParagraphBaseHistoryItem {
 // at the story's end becomes a paragraph mark.
 class FixLastParagraphOfLastSectionHistoryItem : public ParagraphBaseHistoryItem {
  public:
-  FixLastParagraphOfLastSectionHistoryItem(SimplePieceTable* pieceTable,
-                                           int32_t originalParagraphCount);
+  FixLastParagraphOfLastSectionHistoryItem(SimplePieceTable* piece_table,
+                                           int32_t original_paragraph_count);
   ~FixLastParagraphOfLastSectionHistoryItem() override;
 
  protected:

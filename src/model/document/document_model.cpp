@@ -1,5 +1,5 @@
-#include "model/document/rich_edit_history.h"
 #include "model/document/document_model.h"
+#include "model/document/rich_edit_history.h"
 
 #include <algorithm>
 
@@ -27,8 +27,8 @@ std::unique_ptr<CustomSection> SectionCollection::Extract(int32_t index) {
 // ---------------------------------------------------------------------------------------------
 // PieceTable
 
-PieceTable::PieceTable(qw::DocumentModel* documentModel, ContentTypeBase* contentType)
-    : SimplePieceTable(documentModel, contentType) {}
+PieceTable::PieceTable(qw::DocumentModel* document_model, ContentTypeBase* content_type)
+    : SimplePieceTable(document_model, content_type) {}
 
 qw::DocumentModel* PieceTable::GetDocumentModel() const {
   return static_cast<qw::DocumentModel*>(SimplePieceTable::DocumentModel());
@@ -81,18 +81,18 @@ void PieceTable::NotifyListenersRunJoined(int32_t p, int32_t r, int32_t offset, 
 }
 
 void FootNoteBaseCollection::GetPieceTables(std::vector<CustomPieceTable*>& result,
-                                            bool includeUnreferenced) const {
+                                            bool include_unreferenced) const {
   for (FootNoteBase* note : notes_)
-    if (includeUnreferenced || note->IsReferenced())
-      note->PieceTable()->AddPieceTables(result, includeUnreferenced);
+    if (include_unreferenced || note->IsReferenced())
+      note->PieceTable()->AddPieceTables(result, include_unreferenced);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Deferred changes
 
-DocumentModelDeferredChanges::DocumentModelDeferredChanges(qw::DocumentModel& documentModel)
-    : SimpleDocumentModelDeferredChanges(documentModel) {
-  PieceTable* main = documentModel.GetMainPieceTable();
+DocumentModelDeferredChanges::DocumentModelDeferredChanges(qw::DocumentModel& document_model)
+    : SimpleDocumentModelDeferredChanges(document_model) {
+  PieceTable* main = document_model.GetMainPieceTable();
   int32_t count = main->Paragraphs().Count();
   // An inverted range: nothing has changed yet, so any change moves the start back and the end
   // forward.
@@ -116,53 +116,54 @@ bool DocumentModelDeferredChanges::ShouldUpdatePositions(DocumentModelChangeActi
       {A::ResetPrimaryLayout, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout});
 }
 
-void DocumentModelDeferredChanges::ApplyChanges(CustomPieceTable& pieceTable,
+void DocumentModelDeferredChanges::ApplyChanges(CustomPieceTable& piece_table,
                                                 DocumentModelChangeActions actions,
-                                                int32_t startRunIndex, int32_t endRunIndex) {
+                                                int32_t start_run_index, int32_t end_run_index) {
   using A = DocumentModelChangeAction;
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   if (model.SuppressPerformLayout())
     actions -= {A::ResetPrimaryLayout, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout};
   change_actions_ |= actions;
   if (actions.Contains(A::SplitRunByCharset) && !IsSetContentMode())
-    GetRunIndicesForSplit(&pieceTable).Add(startRunIndex);
-  if (ShouldUpdatePositions(actions) && startRunIndex >= 0) {
+    GetRunIndicesForSplit(&piece_table).Add(start_run_index);
+  if (ShouldUpdatePositions(actions) && start_run_index >= 0) {
     PieceTable* main = model.GetMainPieceTable();
-    const int32_t lastRun = main->Runs().Count() - 1;
-    const int32_t start = std::min(startRunIndex, lastRun);
+    const int32_t last_run = main->Runs().Count() - 1;
+    const int32_t start = std::min(start_run_index, last_run);
     if (start < change_start_.RunIndex() ||
         (start == change_start_.RunIndex() &&
          change_start_.LogPosition() != change_start_.RunStartLogPosition()))
       change_start_.CopyFrom(DocumentModelPosition::FromRunStart(main, start));
-    if (endRunIndex >= change_end_.RunIndex())
-      change_end_.CopyFrom(DocumentModelPosition::FromRunEnd(main, std::min(endRunIndex, lastRun)));
+    if (end_run_index >= change_end_.RunIndex())
+      change_end_.CopyFrom(
+          DocumentModelPosition::FromRunEnd(main, std::min(end_run_index, last_run)));
   }
-  if (&pieceTable != model.MainPart()) AddAdditionalChangedPieceTable(&pieceTable);
+  if (&piece_table != model.MainPart()) AddAdditionalChangedPieceTable(&piece_table);
 }
 
-void DocumentModelDeferredChanges::AddAdditionalChangedPieceTable(CustomPieceTable* pieceTable) {
+void DocumentModelDeferredChanges::AddAdditionalChangedPieceTable(CustomPieceTable* piece_table) {
   if (std::find(additional_changed_piece_tables_.begin(), additional_changed_piece_tables_.end(),
-                pieceTable) == additional_changed_piece_tables_.end())
-    additional_changed_piece_tables_.push_back(pieceTable);
+                piece_table) == additional_changed_piece_tables_.end())
+    additional_changed_piece_tables_.push_back(piece_table);
 }
 
-void DocumentModelDeferredChanges::SetChangeParagraphStart(int32_t paragraphIndex) {
+void DocumentModelDeferredChanges::SetChangeParagraphStart(int32_t paragraph_index) {
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   change_start_.CopyFrom(
-      DocumentModelPosition::FromParagraphStart(model.GetMainPieceTable(), paragraphIndex));
+      DocumentModelPosition::FromParagraphStart(model.GetMainPieceTable(), paragraph_index));
 }
 
-void DocumentModelDeferredChanges::SetChangeParagraphEnd(int32_t paragraphIndex) {
+void DocumentModelDeferredChanges::SetChangeParagraphEnd(int32_t paragraph_index) {
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   change_end_.CopyFrom(
-      DocumentModelPosition::FromParagraphEnd(model.GetMainPieceTable(), paragraphIndex));
+      DocumentModelPosition::FromParagraphEnd(model.GetMainPieceTable(), paragraph_index));
 }
 
 template <typename F>
-void DocumentModelDeferredChanges::Forward(CustomPieceTable* pieceTable, F&& notify) {
+void DocumentModelDeferredChanges::Forward(CustomPieceTable* piece_table, F&& notify) {
   for (auto& [table, indices] : RunIndicesForSplit())
-    if (table == pieceTable) notify(*indices);
-  if (pieceTable == DocumentModel().MainPart()) {
+    if (table == piece_table) notify(*indices);
+  if (piece_table == DocumentModel().MainPart()) {
     notify(*start_anchor_);
     notify(*end_anchor_);
   }
@@ -221,7 +222,9 @@ void DocumentModelDeferredChanges::OnRunUnmerged(CustomPieceTable* pt, int32_t p
 
 DocumentModel::DocumentModel() : SimpleDocumentModel() { Create(); }
 
-DocumentModel::DocumentModel(float dpiX, float dpiY) : SimpleDocumentModel(dpiX, dpiY) { Create(); }
+DocumentModel::DocumentModel(float dpi_x, float dpi_y) : SimpleDocumentModel(dpi_x, dpi_y) {
+  Create();
+}
 
 void DocumentModel::Create() {
   Initialize();
@@ -261,10 +264,10 @@ std::unique_ptr<DocumentHistory> DocumentModel::CreateDocumentHistory() {
   return std::make_unique<DisabledHistory>(this);
 }
 
-std::unique_ptr<CustomPieceTable> DocumentModel::CreatePieceTable(ContentTypeBase& contentType) {
-  auto pieceTable = std::make_unique<PieceTable>(this, &contentType);
-  pieceTable->Initialize();
-  return pieceTable;
+std::unique_ptr<CustomPieceTable> DocumentModel::CreatePieceTable(ContentTypeBase& content_type) {
+  auto piece_table = std::make_unique<PieceTable>(this, &content_type);
+  piece_table->Initialize();
+  return piece_table;
 }
 
 std::unique_ptr<CustomSection> DocumentModel::CreateSection() {
@@ -303,21 +306,21 @@ void DocumentModel::CreateDocumentProperties() {
 
 void DocumentModel::ClearDocumentContent() {
   SimpleDocumentModel::ClearDocumentContent();
-  auto dropNotes = [this](FootNoteBaseCollection& notes) {
+  auto drop_notes = [this](FootNoteBaseCollection& notes) {
     for (int32_t i = 0; i < notes.Count(); ++i) UnregisterContentType(notes.GetItem(i));
     notes.Clear();
   };
-  dropNotes(foot_notes_);
-  dropNotes(end_notes_);
+  drop_notes(foot_notes_);
+  drop_notes(end_notes_);
   // The sections went with the content above, so no holder listens to these stories any more.
-  auto dropHeadersFooters = [this](HeaderFooterCollectionBase& collection) {
+  auto drop_headers_footers = [this](HeaderFooterCollectionBase& collection) {
     std::vector<ContentTypeBase*> stories;
     for (int32_t i = 0; i < collection.Count(); ++i) stories.push_back(collection.GetItemBase(i));
     collection.Clear();
     for (ContentTypeBase* story : stories) UnregisterContentType(story);
   };
-  dropHeadersFooters(headers_);
-  dropHeadersFooters(footers_);
+  drop_headers_footers(headers_);
+  drop_headers_footers(footers_);
   active_piece_table_ = MainPart();
   active_section_index_ = -1;
 }
@@ -347,32 +350,32 @@ EndNote* DocumentModel::CreateEndNote() {
 
 bool DocumentModel::IsEmpty() const { return GetMainPieceTable()->IsEmpty(); }
 
-void DocumentModel::SetActivePieceTable(CustomPieceTable* pieceTable) {
-  active_piece_table_ = pieceTable ? pieceTable : MainPart();
+void DocumentModel::SetActivePieceTable(CustomPieceTable* piece_table) {
+  active_piece_table_ = piece_table ? piece_table : MainPart();
   SwitchToNormalSelection();
 }
 
-std::vector<CustomPieceTable*> DocumentModel::GetPieceTables(bool includeUnreferenced) {
+std::vector<CustomPieceTable*> DocumentModel::GetPieceTables(bool include_unreferenced) {
   std::vector<CustomPieceTable*> result;
-  GetMainPieceTable()->AddPieceTables(result, includeUnreferenced);
+  GetMainPieceTable()->AddPieceTables(result, include_unreferenced);
   const SectionCollection& sections = GetSections();
   for (int32_t i = 0; i < sections.Count(); ++i)
-    sections.GetItem(i)->AddPieceTables(result, includeUnreferenced);
-  foot_notes_.GetPieceTables(result, includeUnreferenced);
-  end_notes_.GetPieceTables(result, includeUnreferenced);
+    sections.GetItem(i)->AddPieceTables(result, include_unreferenced);
+  foot_notes_.GetPieceTables(result, include_unreferenced);
+  end_notes_.GetPieceTables(result, include_unreferenced);
   return result;
 }
 
-int32_t DocumentModel::LookupSectionIndexByParagraphIndex(int32_t paragraphIndex) {
+int32_t DocumentModel::LookupSectionIndexByParagraphIndex(int32_t paragraph_index) {
   const SectionCollection& sections = GetSections();
   int32_t lo = 0;
   int32_t hi = sections.Count() - 1;
   while (lo <= hi) {
     int32_t mid = lo + (hi - lo) / 2;
     const CustomSection* s = sections.GetItem(mid);
-    if (paragraphIndex < s->FirstParagraphIndex()) {
+    if (paragraph_index < s->FirstParagraphIndex()) {
       hi = mid - 1;
-    } else if (paragraphIndex > s->LastParagraphIndex()) {
+    } else if (paragraph_index > s->LastParagraphIndex()) {
       lo = mid + 1;
     } else {
       return mid;
@@ -399,22 +402,22 @@ void DocumentModel::DisposeCore() {
   character_styles_.reset();
 }
 
-int32_t PieceTable::GetParagraphStyleIndex(int32_t paragraphIndex) const {
-  return Paragraphs().GetItem(paragraphIndex)->ParagraphStyleIndex();
+int32_t PieceTable::GetParagraphStyleIndex(int32_t paragraph_index) const {
+  return Paragraphs().GetItem(paragraph_index)->ParagraphStyleIndex();
 }
 
-void PieceTable::SetParagraphStyleIndexCore(int32_t paragraphIndex, int32_t styleIndex) {
-  Paragraphs().GetItem(paragraphIndex)->SetParagraphStyleIndexCore(styleIndex);
+void PieceTable::SetParagraphStyleIndexCore(int32_t paragraph_index, int32_t style_index) {
+  Paragraphs().GetItem(paragraph_index)->SetParagraphStyleIndexCore(style_index);
 }
 
-int32_t PieceTable::GetCharacterStyleIndex(int32_t runIndex) const {
-  auto* run = dynamic_cast<TextRunBase*>(Runs().GetItem(runIndex));
+int32_t PieceTable::GetCharacterStyleIndex(int32_t run_index) const {
+  auto* run = dynamic_cast<TextRunBase*>(Runs().GetItem(run_index));
   return run ? run->CharacterStyleIndex() : -1;
 }
 
-void PieceTable::SetCharacterStyleIndexCore(int32_t runIndex, int32_t styleIndex) {
-  if (auto* run = dynamic_cast<TextRunBase*>(Runs().GetItem(runIndex)))
-    run->SetCharacterStyleIndexCore(styleIndex);
+void PieceTable::SetCharacterStyleIndexCore(int32_t run_index, int32_t style_index) {
+  if (auto* run = dynamic_cast<TextRunBase*>(Runs().GetItem(run_index)))
+    run->SetCharacterStyleIndexCore(style_index);
 }
 
 HistoryItem* DocumentModel::AddHistoryItem(std::unique_ptr<HistoryItem> item) {
@@ -424,23 +427,23 @@ HistoryItem* DocumentModel::AddHistoryItem(std::unique_ptr<HistoryItem> item) {
 // ---------------------------------------------------------------------------------------------
 // Change recording
 
-void DocumentModel::ApplyChanges(CustomPieceTable& pieceTable, DocumentModelChangeType changeType,
-                                 int32_t startRunIndex, int32_t endRunIndex) {
-  ApplyChangesCore(pieceTable, ChangeActionsOf(changeType), startRunIndex, endRunIndex);
+void DocumentModel::ApplyChanges(CustomPieceTable& piece_table, DocumentModelChangeType change_type,
+                                 int32_t start_run_index, int32_t end_run_index) {
+  ApplyChangesCore(piece_table, ChangeActionsOf(change_type), start_run_index, end_run_index);
 }
 
-void DocumentModel::ApplyChangesCore(CustomPieceTable& pieceTable,
-                                     DocumentModelChangeActions actions, int32_t startRunIndex,
-                                     int32_t endRunIndex) {
+void DocumentModel::ApplyChangesCore(CustomPieceTable& piece_table,
+                                     DocumentModelChangeActions actions, int32_t start_run_index,
+                                     int32_t end_run_index) {
   if (actions.Empty()) return;
   if (DocumentModelDeferredChanges* deferred = GetDeferredChanges()) {
-    deferred->ApplyChanges(pieceTable, actions, startRunIndex, endRunIndex);
+    deferred->ApplyChanges(piece_table, actions, start_run_index, end_run_index);
     return;
   }
   // Recorded outside an update: open one, so the change still reaches the views once.
   BeginUpdate();
   if (DocumentModelDeferredChanges* deferred = GetDeferredChanges())
-    deferred->ApplyChanges(pieceTable, actions, startRunIndex, endRunIndex);
+    deferred->ApplyChanges(piece_table, actions, start_run_index, end_run_index);
   EndUpdate();
 }
 
@@ -453,19 +456,19 @@ void DocumentModel::InvalidateDocumentLayout() {
                    0, kWholeStoryEndRunIndex);
 }
 
-void DocumentModel::InvalidateDocumentLayoutFrom(int32_t runIndex) {
+void DocumentModel::InvalidateDocumentLayoutFrom(int32_t run_index) {
   using A = DocumentModelChangeAction;
   ApplyChangesCore(*ActivePieceTable(),
                    {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout,
                     A::ResetSelectionLayout, A::ResetCaretInputPositionFormatting,
                     A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
-                   runIndex, kWholeStoryEndRunIndex);
+                   run_index, kWholeStoryEndRunIndex);
 }
 
-void DocumentModel::ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+void DocumentModel::ApplySectionFormatting(int32_t log_position_start, int32_t length,
                                            SectionPropertyModifierBase& modifier) {
-  int32_t first = FindSectionIndex(logPositionStart);
-  int32_t last = FindSectionIndex(logPositionStart + std::max(length, 1) - 1);
+  int32_t first = FindSectionIndex(log_position_start);
+  int32_t last = FindSectionIndex(log_position_start + std::max(length, 1) - 1);
   if (first < 0) return;
   for (int32_t i = first; i <= last; ++i) modifier.ModifySection(*GetSections().GetItem(i), i);
 }
@@ -553,12 +556,12 @@ void DocumentModel::OnHistoryModifiedChanged() {
   if (!modified_changed_.IsEmpty()) modified_changed_.Invoke(this, EventArgs::Empty());
 }
 
-void DocumentModel::OnSectionInserted(int32_t sectionIndex) {
-  if (!section_inserted_.IsEmpty()) section_inserted_.Invoke(this, SectionEventArgs(sectionIndex));
+void DocumentModel::OnSectionInserted(int32_t section_index) {
+  if (!section_inserted_.IsEmpty()) section_inserted_.Invoke(this, SectionEventArgs(section_index));
 }
 
-void DocumentModel::OnSectionRemoved(int32_t sectionIndex) {
-  if (!section_removed_.IsEmpty()) section_removed_.Invoke(this, SectionEventArgs(sectionIndex));
+void DocumentModel::OnSectionRemoved(int32_t section_index) {
+  if (!section_removed_.IsEmpty()) section_removed_.Invoke(this, SectionEventArgs(section_index));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -20,12 +20,12 @@
 #include "model/core/custom_section.h"
 #include "model/core/document_intervals.h"
 #include "model/document/delete_content_operation.h"
+#include "model/document/section.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
-#include "model/formatting/styles.h"
-#include "model/document/section.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/styles.h"
 
 namespace qw {
 
@@ -34,7 +34,7 @@ class DocumentModel;
 // Tells the model when a section is inserted or removed.
 class SectionCollection : public CustomSectionCollection {
  public:
-  explicit SectionCollection(DocumentModel& documentModel) : document_model_(&documentModel) {}
+  explicit SectionCollection(DocumentModel& document_model) : document_model_(&document_model) {}
   Section* GetItem(int32_t index) const {
     return static_cast<Section*>(CustomSectionCollection::GetItem(index));
   }
@@ -49,7 +49,7 @@ class SectionCollection : public CustomSectionCollection {
 
 class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
  public:
-  PieceTable(qw::DocumentModel* documentModel, ContentTypeBase* contentType);
+  PieceTable(qw::DocumentModel* document_model, ContentTypeBase* content_type);
   qw::DocumentModel* GetDocumentModel() const;
   ParagraphCollection& Paragraphs() const {
     return static_cast<ParagraphCollection&>(SimplePieceTable::Paragraphs());
@@ -62,18 +62,20 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
 
   // Style indexes of paragraphs and runs, for style deletion and its undo items.
   int32_t StyleParagraphCount() const override { return Paragraphs().Count(); }
-  int32_t GetParagraphStyleIndex(int32_t paragraphIndex) const override;
-  void SetParagraphStyleIndexCore(int32_t paragraphIndex, int32_t styleIndex) override;
+  int32_t GetParagraphStyleIndex(int32_t paragraph_index) const override;
+  void SetParagraphStyleIndexCore(int32_t paragraph_index, int32_t style_index) override;
   int32_t StyleRunCount() const override { return Runs().Count(); }
-  int32_t GetCharacterStyleIndex(int32_t runIndex) const override;
-  void SetCharacterStyleIndexCore(int32_t runIndex, int32_t styleIndex) override;
+  int32_t GetCharacterStyleIndex(int32_t run_index) const override;
+  void SetCharacterStyleIndexCore(int32_t run_index, int32_t style_index) override;
 
   // Deleting content and the last-paragraph fix (delete_content.cpp). Each runs inside the
   // model's update as one undo step; a position outside the story raises the "logPosition" error.
-  void DeleteContent(int32_t logPosition, int32_t length, bool documentLastParagraphSelected,
-                     bool allowPartiallyDeletingField = false, bool forceRemoveInnerFields = false,
-                     bool leaveFieldIfResultIsRemoved = false, bool backspacePressed = false);
-  void DeleteBackContent(int32_t logPosition, int32_t length, bool documentLastParagraphSelected);
+  void DeleteContent(int32_t log_position, int32_t length, bool document_last_paragraph_selected,
+                     bool allow_partially_deleting_field = false,
+                     bool force_remove_inner_fields = false,
+                     bool leave_field_if_result_is_removed = false, bool backspace_pressed = false);
+  void DeleteBackContent(int32_t log_position, int32_t length,
+                         bool document_last_paragraph_selected);
   // Replaces `length` characters at `position` with `text` (line breaks become paragraphs) as one
   // undo step (replace_text.cpp). A range outside the story raises before anything changes.
   void ReplaceText(int32_t position, int32_t length, std::u16string_view text);
@@ -81,8 +83,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void FixLastParagraph();
   bool ShouldFixLastParagraph() const;
   void FixLastParagraphCore();
-  void RemoveLastParagraph(int32_t originalParagraphCount);
-  void FixLastParagraphOfLastSection(int32_t originalParagraphCount);
+  void RemoveLastParagraph(int32_t original_paragraph_count);
+  void FixLastParagraphOfLastSection(int32_t original_paragraph_count);
   void UnsafeRemoveLastSpaceSymbolRun();
 
  protected:
@@ -105,7 +107,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
 class MainContentType : public SimpleMainContentType {
  public:
   using SimpleMainContentType::SimpleMainContentType;
-  void FixLastParagraphOfLastSection(int32_t originalParagraphCount) override;
+  void FixLastParagraphOfLastSection(int32_t original_paragraph_count) override;
 };
 
 // Footnote and endnote stories; referenced while a note run points at them.
@@ -143,7 +145,7 @@ class FootNoteBaseCollection {
   FootNoteBase* GetItem(int32_t index) const { return notes_.at(static_cast<size_t>(index)); }
   void Add(FootNoteBase* note) { notes_.push_back(note); }
   void Clear() { notes_.clear(); }
-  void GetPieceTables(std::vector<CustomPieceTable*>& result, bool includeUnreferenced) const;
+  void GetPieceTables(std::vector<CustomPieceTable*>& result, bool include_unreferenced) const;
 
  private:
   std::vector<FootNoteBase*> notes_;
@@ -151,8 +153,8 @@ class FootNoteBaseCollection {
 
 class DocumentUpdateCompleteEventArgs : public EventArgs {
  public:
-  explicit DocumentUpdateCompleteEventArgs(CustomDocumentModelDeferredChanges* deferredChanges)
-      : deferred_changes_(deferredChanges) {}
+  explicit DocumentUpdateCompleteEventArgs(CustomDocumentModelDeferredChanges* deferred_changes)
+      : deferred_changes_(deferred_changes) {}
   CustomDocumentModelDeferredChanges* DeferredChanges() const { return deferred_changes_; }
 
  private:
@@ -162,7 +164,7 @@ class DocumentUpdateCompleteEventArgs : public EventArgs {
 class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
                                      public IDocumentModelStructureChangedListener {
  public:
-  explicit DocumentModelDeferredChanges(qw::DocumentModel& documentModel);
+  explicit DocumentModelDeferredChanges(qw::DocumentModel& document_model);
 
   DocumentModelChangeActions ChangeActions() const { return change_actions_; }
   void SetChangeActions(DocumentModelChangeActions value) { change_actions_ = value; }
@@ -182,35 +184,36 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   bool SelectionChanged() const { return selection_changed_; }
   void RegisterSelectionChanged() { selection_changed_ = true; }
 
-  void ApplyChanges(CustomPieceTable& pieceTable, DocumentModelChangeActions actions,
-                    int32_t startRunIndex, int32_t endRunIndex);
-  void AddAdditionalChangedPieceTable(CustomPieceTable* pieceTable);
-  void SetChangeParagraphStart(int32_t paragraphIndex);
-  void SetChangeParagraphEnd(int32_t paragraphIndex);
+  void ApplyChanges(CustomPieceTable& piece_table, DocumentModelChangeActions actions,
+                    int32_t start_run_index, int32_t end_run_index);
+  void AddAdditionalChangedPieceTable(CustomPieceTable* piece_table);
+  void SetChangeParagraphStart(int32_t paragraph_index);
+  void SetChangeParagraphEnd(int32_t paragraph_index);
   void StoreOriginalSelectionLength() override;
   static bool ShouldUpdatePositions(DocumentModelChangeActions actions);
 
-  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
-                           bool isParagraphMerged, int32_t actualParagraphIndex,
-                           int32_t historyNotificationId) override;
-  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                          int32_t paragraphIndex, int32_t runIndex,
-                          int32_t historyNotificationId) override;
-  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex, int32_t paragraphIndex,
-                         int32_t runIndex, int32_t historyNotificationId) override;
-  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
-                     int32_t length, int32_t historyNotificationId) override;
-  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                    int32_t length, int32_t historyNotificationId) override;
-  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                  int32_t splitOffset) override;
-  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
-                   int32_t splitOffset, int32_t tailRunLength) override;
-  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                   int32_t deltaRunLength) override;
-  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                     int32_t deltaRunLength) override;
+  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
+                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
+                           bool is_paragraph_merged, int32_t actual_paragraph_index,
+                           int32_t history_notification_id) override;
+  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
+                          int32_t paragraph_index, int32_t run_index,
+                          int32_t history_notification_id) override;
+  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
+                         int32_t paragraph_index, int32_t run_index,
+                         int32_t history_notification_id) override;
+  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
+                     int32_t length, int32_t history_notification_id) override;
+  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                    int32_t length, int32_t history_notification_id) override;
+  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                  int32_t split_offset) override;
+  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
+                   int32_t split_offset, int32_t tail_run_length) override;
+  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                   int32_t delta_run_length) override;
+  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                     int32_t delta_run_length) override;
   void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
   void OnFieldInserted(CustomPieceTable*, int32_t) override {}
   void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
@@ -219,7 +222,7 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
  private:
   // The run-index collection of the story and, for the main story, both change anchors.
   template <typename F>
-  void Forward(CustomPieceTable* pieceTable, F&& notify);
+  void Forward(CustomPieceTable* piece_table, F&& notify);
 
   DocumentModelChangeActions change_actions_;
   DocumentModelPosition change_start_;
@@ -235,7 +238,7 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
 class DocumentModel : public SimpleDocumentModel {
  public:
   DocumentModel();
-  DocumentModel(float dpiX, float dpiY);
+  DocumentModel(float dpi_x, float dpi_y);
   ~DocumentModel() override;
 
   PieceTable* GetMainPieceTable() const {
@@ -245,7 +248,7 @@ class DocumentModel : public SimpleDocumentModel {
   DocumentModelDeferredChanges* GetDeferredChanges() const {
     return static_cast<DocumentModelDeferredChanges*>(DeferredChanges());
   }
-  void SetActivePieceTable(CustomPieceTable* pieceTable) override;
+  void SetActivePieceTable(CustomPieceTable* piece_table) override;
   // A selection over the active story, or the fixed empty one over the main story.
   void SwitchToNormalSelection();
   void SwitchToEmptySelection();
@@ -269,19 +272,19 @@ class DocumentModel : public SimpleDocumentModel {
   FooterCollection& Footers() { return footers_; }
   qw::DocumentSettings& DocumentSettings() const { return *document_settings_; }
 
-  std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& contentType) override;
+  std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) override;
   std::unique_ptr<CustomSection> CreateSection() override;
   HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem> item) override;
-  void ApplyChanges(CustomPieceTable& pieceTable, DocumentModelChangeType changeType,
-                    int32_t startRunIndex, int32_t endRunIndex) override;
-  void ApplyChangesCore(CustomPieceTable& pieceTable, DocumentModelChangeActions actions,
-                        int32_t startRunIndex, int32_t endRunIndex) override;
-  void ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+  void ApplyChanges(CustomPieceTable& piece_table, DocumentModelChangeType change_type,
+                    int32_t start_run_index, int32_t end_run_index) override;
+  void ApplyChangesCore(CustomPieceTable& piece_table, DocumentModelChangeActions actions,
+                        int32_t start_run_index, int32_t end_run_index) override;
+  void ApplySectionFormatting(int32_t log_position_start, int32_t length,
                               SectionPropertyModifierBase& modifier) override;
-  int32_t LookupSectionIndexByParagraphIndex(int32_t paragraphIndex) override;
-  std::vector<CustomPieceTable*> GetPieceTables(bool includeUnreferenced) override;
+  int32_t LookupSectionIndexByParagraphIndex(int32_t paragraph_index) override;
+  std::vector<CustomPieceTable*> GetPieceTables(bool include_unreferenced) override;
   void InvalidateDocumentLayout();
-  void InvalidateDocumentLayoutFrom(int32_t runIndex);
+  void InvalidateDocumentLayoutFrom(int32_t run_index);
 
   // Styles arrive with the style collections of the formatting library.
   CharacterStyleCollection& CharacterStyles() override;
@@ -305,35 +308,36 @@ class DocumentModel : public SimpleDocumentModel {
   MulticastEvent<void*, const SectionEventArgs&>& SectionInserted() { return section_inserted_; }
   MulticastEvent<void*, const SectionEventArgs&>& SectionRemoved() { return section_removed_; }
 
-  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
-                           bool isParagraphMerged, int32_t actualParagraphIndex,
-                           int32_t historyNotificationId) override;
-  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                          int32_t paragraphIndex, int32_t runIndex,
-                          int32_t historyNotificationId) override;
-  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex, int32_t paragraphIndex,
-                         int32_t runIndex, int32_t historyNotificationId) override;
-  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
-                     int32_t length, int32_t historyNotificationId) override;
-  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                    int32_t length, int32_t historyNotificationId) override;
-  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                  int32_t splitOffset) override;
-  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
-                   int32_t splitOffset, int32_t tailRunLength) override;
-  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                   int32_t deltaRunLength) override;
-  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                     int32_t deltaRunLength) override;
+  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
+                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
+                           bool is_paragraph_merged, int32_t actual_paragraph_index,
+                           int32_t history_notification_id) override;
+  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
+                          int32_t paragraph_index, int32_t run_index,
+                          int32_t history_notification_id) override;
+  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
+                         int32_t paragraph_index, int32_t run_index,
+                         int32_t history_notification_id) override;
+  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
+                     int32_t length, int32_t history_notification_id) override;
+  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                    int32_t length, int32_t history_notification_id) override;
+  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                  int32_t split_offset) override;
+  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
+                   int32_t split_offset, int32_t tail_run_length) override;
+  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                   int32_t delta_run_length) override;
+  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                     int32_t delta_run_length) override;
   void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
   void OnFieldInserted(CustomPieceTable*, int32_t) override {}
   void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
   void OnEndMultipleRunSplit(CustomPieceTable*) override {}
 
   // Called by the section collection.
-  void OnSectionInserted(int32_t sectionIndex) override;
-  void OnSectionRemoved(int32_t sectionIndex) override;
+  void OnSectionInserted(int32_t section_index) override;
+  void OnSectionRemoved(int32_t section_index) override;
 
  protected:
   std::unique_ptr<ContentTypeBase> CreateMainContentType() override;

@@ -15,12 +15,12 @@ class FontCharacterSet {
 class IFontCache {
  public:
   // nullptr when the cache knows no character set for the name.
-  virtual const FontCharacterSet* GetFontCharacterSet(const std::u16string& fontName) = 0;
+  virtual const FontCharacterSet* GetFontCharacterSet(const std::u16string& font_name) = 0;
   // A font that can show the character (the source font when none is better). When it picks a
   // font by the character's code page it replaces `characterSet` with that font's set.
-  virtual std::u16string FindSubstituteFont(const std::u16string& sourceFontName,
+  virtual std::u16string FindSubstituteFont(const std::u16string& source_font_name,
                                             char32_t character,
-                                            const FontCharacterSet*& characterSet) = 0;
+                                            const FontCharacterSet*& character_set) = 0;
 
  protected:
   ~IFontCache() = default;

@@ -103,7 +103,7 @@ void PictureFloatingObjectContent::OnImageChanging() {
   update_open_ = true;
 }
 
-void PictureFloatingObjectContent::OnNativeImageChanged(Size desiredSizeInTwips) {
+void PictureFloatingObjectContent::OnNativeImageChanged(Size desired_size_in_twips) {
   SimpleDocumentModel& model = DocumentModel();
   if (model.IsDestroying()) return;
   // Resizing to the arrived picture is not the user's edit: it must neither become an undo step
@@ -112,7 +112,7 @@ void PictureFloatingObjectContent::OnNativeImageChanged(Size desiredSizeInTwips)
   DocumentHistory& history = model.History();
   history.DisableHistory();
   try {
-    if (image_->NativeImage()) ApplyImageChange(desiredSizeInTwips);
+    if (image_->NativeImage()) ApplyImageChange(desired_size_in_twips);
   } catch (...) {
     if (std::exchange(update_open_, false)) model.EndUpdate();
     history.EnableHistory();
@@ -128,10 +128,10 @@ Size PictureFloatingObjectContent::CalculateNewActualSize(Size desired) const {
     Size base;
     if (use_screen_dpi_) {
       Size pixels = image_->SizeInPixels();
-      float dpiX = converter.ScreenDpiX();
-      float dpiY = converter.ScreenDpiY();
-      base.cx = dpiX == 0 ? 0 : static_cast<int32_t>(pixels.cx * 1440.0 / dpiX);
-      base.cy = dpiY == 0 ? 0 : static_cast<int32_t>(pixels.cy * 1440.0 / dpiY);
+      float dpi_x = converter.ScreenDpiX();
+      float dpi_y = converter.ScreenDpiY();
+      base.cx = dpi_x == 0 ? 0 : static_cast<int32_t>(pixels.cx * 1440.0 / dpi_x);
+      base.cy = dpi_y == 0 ? 0 : static_cast<int32_t>(pixels.cy * 1440.0 / dpi_y);
     } else {
       base = ImageSizeInModelUnits();
     }
@@ -149,23 +149,23 @@ Size PictureFloatingObjectContent::CalculateNewActualSize(Size desired) const {
   return size;
 }
 
-void PictureFloatingObjectContent::ApplyImageChange(Size desiredSizeInTwips) {
-  SimplePieceTable& pieceTable = *run_->PieceTable();
-  int32_t runIndex = pieceTable.CalculateRunIndex(run_, -1);
-  if (runIndex < 0) return;
+void PictureFloatingObjectContent::ApplyImageChange(Size desired_size_in_twips) {
+  SimplePieceTable& piece_table = *run_->PieceTable();
+  int32_t run_index = piece_table.CalculateRunIndex(run_, -1);
+  if (run_index < 0) return;
   original_size_ = AtLeastOne(ImageSizeInModelUnits());
-  Size actual = CalculateNewActualSize(desiredSizeInTwips);
+  Size actual = CalculateNewActualSize(desired_size_in_twips);
   if (actual != run_->ActualSize()) run_->SetActualSizeInternal(actual);
   if (image_->IsLoaded() && image_->ShouldSetDesiredSizeAfterLoad())
     run_->SetActualSize(image_->DesiredSizeAfterLoad());
-  pieceTable.ApplyChangesCore(run_->GetBatchUpdateChangeActions(), runIndex, runIndex);
+  piece_table.ApplyChangesCore(run_->GetBatchUpdateChangeActions(), run_index, run_index);
 }
 
 // --- InlinePictureRun ------------------------------------------------------------------------
 
-InlinePictureRun::InlinePictureRun(SimpleParagraph* paragraph, int32_t startIndex,
+InlinePictureRun::InlinePictureRun(SimpleParagraph* paragraph, int32_t start_index,
                                    const OfficeImageReference& image)
-    : InlineObjectRun(paragraph, startIndex),
+    : InlineObjectRun(paragraph, start_index),
       properties_(std::make_unique<InlinePictureProperties>(this)) {
   content_ = std::make_unique<PictureFloatingObjectContent>(*this, image);
   affected_range_token_ = properties_->OnObtainAffectedRange().Add(
@@ -237,13 +237,13 @@ TextRunBase* InlinePictureRun::Copy(SimpleDocumentModelCopyManager& manager) con
   try {
     model.ResetMerging();
     if (!model.DocumentCapabilities().InlinePicturesAllowed()) {
-      int32_t runIndex =
+      int32_t run_index =
           target->InsertTextCore(pos.ParagraphIndex(), pos.LogPosition(), u" ", false);
-      result = target->Run(runIndex);
+      result = target->Run(run_index);
     } else {
-      int32_t runIndex = InsertInlineImageCore(*target, pos.ParagraphIndex(), pos.LogPosition(),
-                                               Image(), 100, 100, false);
-      auto* run = static_cast<InlinePictureRun*>(target->Run(runIndex));
+      int32_t run_index = InsertInlineImageCore(*target, pos.ParagraphIndex(), pos.LogPosition(),
+                                                Image(), 100, 100, false);
+      auto* run = static_cast<InlinePictureRun*>(target->Run(run_index));
       run->PictureProperties().CopyFrom(PictureProperties().Info());
       if (model.DocumentCapabilities().CharacterFormattingAllowed())
         run->CharacterProperties().CopyFrom(CharacterProperties().Info());
@@ -261,8 +261,8 @@ TextRunBase* InlinePictureRun::Copy(SimpleDocumentModelCopyManager& manager) con
 // --- History items ---------------------------------------------------------------------------
 
 RunInlinePicturePropertiesChangedHistoryItem::RunInlinePicturePropertiesChangedHistoryItem(
-    SimplePieceTable* pieceTable, int32_t runIndex)
-    : IndexChangedHistoryItemCore(pieceTable), run_index_(runIndex) {}
+    SimplePieceTable* piece_table, int32_t run_index)
+    : IndexChangedHistoryItemCore(piece_table), run_index_(run_index) {}
 
 IndexBasedObject* RunInlinePicturePropertiesChangedHistoryItem::GetObject() {
   auto* pt = static_cast<SimplePieceTable*>(PieceTable());
@@ -272,12 +272,12 @@ IndexBasedObject* RunInlinePicturePropertiesChangedHistoryItem::GetObject() {
 }
 
 InlinePictureRunInsertedHistoryItem::InlinePictureRunInsertedHistoryItem(
-    SimplePieceTable* pieceTable, std::unique_ptr<OfficeImageReference> image, float scaleX,
-    float scaleY)
-    : MarkRunInsertedHistoryItemBase(pieceTable),
+    SimplePieceTable* piece_table, std::unique_ptr<OfficeImageReference> image, float scale_x,
+    float scale_y)
+    : MarkRunInsertedHistoryItemBase(piece_table),
       image_(std::move(image)),
-      scale_x_(scaleX),
-      scale_y_(scaleY) {}
+      scale_x_(scale_x),
+      scale_y_(scale_y) {}
 
 InlinePictureRunInsertedHistoryItem::~InlinePictureRunInsertedHistoryItem() = default;
 
@@ -308,19 +308,19 @@ namespace {
 
 class InlinePictureInserter : public ObjectInserter {
  public:
-  InlinePictureInserter(SimplePieceTable& pieceTable, const OfficeImageReference& image,
-                        float scaleX, float scaleY)
-      : ObjectInserter(pieceTable), image_(&image), scale_x_(scaleX), scale_y_(scaleY) {}
+  InlinePictureInserter(SimplePieceTable& piece_table, const OfficeImageReference& image,
+                        float scale_x, float scale_y)
+      : ObjectInserter(piece_table), image_(&image), scale_x_(scale_x), scale_y_(scale_y) {}
 
-  void PerformInsert(SimpleParagraph& paragraph, int32_t runIndex, int32_t,
-                     bool forceVisible) override {
+  void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t,
+                     bool force_visible) override {
     SimplePieceTable& pt = PieceTable();
     auto item = std::make_unique<InlinePictureRunInsertedHistoryItem>(
         &pt, image_->Clone(pt.DocumentModel()->ImageCache()), scale_x_, scale_y_);
     item->SetParagraphIndex(paragraph.Index());
-    item->SetRunIndex(runIndex);
+    item->SetRunIndex(run_index);
     item->SetStartIndex(pt.TextBuffer().Length() - 1);
-    item->SetForceVisible(forceVisible);
+    item->SetForceVisible(force_visible);
     pt.DocumentModel()->History().Add(std::move(item))->Execute();
   }
 
@@ -332,29 +332,29 @@ class InlinePictureInserter : public ObjectInserter {
 
 }  // namespace
 
-int32_t InsertInlineImageCore(SimplePieceTable& pieceTable, int32_t paragraphIndex,
-                              int32_t logPosition, const OfficeImageReference& image, float scaleX,
-                              float scaleY, bool forceVisible) {
-  InlinePictureInserter inserter(pieceTable, image, scaleX, scaleY);
-  pieceTable.TextBuffer().Append(InlineObjectRun::kObjectCharacter);
+int32_t InsertInlineImageCore(SimplePieceTable& piece_table, int32_t paragraph_index,
+                              int32_t log_position, const OfficeImageReference& image,
+                              float scale_x, float scale_y, bool force_visible) {
+  InlinePictureInserter inserter(piece_table, image, scale_x, scale_y);
+  piece_table.TextBuffer().Append(InlineObjectRun::kObjectCharacter);
   inserter.SetTextLength(1);
-  return pieceTable.InsertObjectCore(inserter, paragraphIndex, logPosition, forceVisible);
+  return piece_table.InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
 }
 
-InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logPosition,
-                                      const OfficeImageReference& image, float scaleX, float scaleY,
-                                      bool forceVisible) {
-  if (logPosition < 0 || logPosition > pieceTable.DocumentEndLogPosition())
-    ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
-  SimpleDocumentModel& model = *pieceTable.DocumentModel();
+InlinePictureRun* InsertInlinePicture(SimplePieceTable& piece_table, int32_t log_position,
+                                      const OfficeImageReference& image, float scale_x,
+                                      float scale_y, bool force_visible) {
+  if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
+  SimpleDocumentModel& model = *piece_table.DocumentModel();
   model.BeginUpdate();
   InlinePictureRun* run = nullptr;
   try {
-    int32_t paragraphIndex = pieceTable.FindParagraphIndex(logPosition);
-    int32_t runIndex = InsertInlineImageCore(pieceTable, paragraphIndex, logPosition, image, scaleX,
-                                             scaleY, forceVisible);
-    pieceTable.ApplyChanges(DocumentModelChangeType::InsertInlinePicture, runIndex, runIndex);
-    run = static_cast<InlinePictureRun*>(pieceTable.Run(runIndex));
+    int32_t paragraph_index = piece_table.FindParagraphIndex(log_position);
+    int32_t run_index = InsertInlineImageCore(piece_table, paragraph_index, log_position, image,
+                                              scale_x, scale_y, force_visible);
+    piece_table.ApplyChanges(DocumentModelChangeType::InsertInlinePicture, run_index, run_index);
+    run = static_cast<InlinePictureRun*>(piece_table.Run(run_index));
   } catch (...) {
     model.EndUpdate();
     throw;
@@ -363,24 +363,25 @@ InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logP
   return run;
 }
 
-InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logPosition,
-                                      std::shared_ptr<OfficeImage> image, float scaleX,
-                                      float scaleY, bool forceVisible) {
+InlinePictureRun* InsertInlinePicture(SimplePieceTable& piece_table, int32_t log_position,
+                                      std::shared_ptr<OfficeImage> image, float scale_x,
+                                      float scale_y, bool force_visible) {
   std::unique_ptr<OfficeImageReference> reference =
-      pieceTable.DocumentModel()->CreateImage(std::move(image));
-  return InsertInlinePicture(pieceTable, logPosition, *reference, scaleX, scaleY, forceVisible);
+      piece_table.DocumentModel()->CreateImage(std::move(image));
+  return InsertInlinePicture(piece_table, log_position, *reference, scale_x, scale_y,
+                             force_visible);
 }
 
-bool EnsureImageLoadComplete(SimplePieceTable& pieceTable, int32_t runIndex) {
-  auto* run = dynamic_cast<InlinePictureRun*>(pieceTable.Run(runIndex));
+bool EnsureImageLoadComplete(SimplePieceTable& piece_table, int32_t run_index) {
+  auto* run = dynamic_cast<InlinePictureRun*>(piece_table.Run(run_index));
   return !run || run->Image().EnsureLoadComplete(-1);
 }
 
-bool EnsureImagesLoadComplete(SimplePieceTable& pieceTable) {
-  bool allLoaded = true;
-  for (int32_t i = 0; i < pieceTable.Runs().Count(); ++i)
-    allLoaded = EnsureImageLoadComplete(pieceTable, i) && allLoaded;
-  return allLoaded;
+bool EnsureImagesLoadComplete(SimplePieceTable& piece_table) {
+  bool all_loaded = true;
+  for (int32_t i = 0; i < piece_table.Runs().Count(); ++i)
+    all_loaded = EnsureImageLoadComplete(piece_table, i) && all_loaded;
+  return all_loaded;
 }
 
 }  // namespace qw

@@ -22,8 +22,8 @@ class InlineObjectRun : public TextRunBase {
   static constexpr char16_t kObjectCharacter = u'\uFFFC';
 
   explicit InlineObjectRun(SimpleParagraph* paragraph) : TextRunBase(paragraph, 0, 1) {}
-  InlineObjectRun(SimpleParagraph* paragraph, int32_t startIndex)
-      : TextRunBase(paragraph, startIndex, 1) {}
+  InlineObjectRun(SimpleParagraph* paragraph, int32_t start_index)
+      : TextRunBase(paragraph, start_index, 1) {}
 
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return {}; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -61,7 +61,7 @@ class PictureFloatingObjectContent {
   void SetOriginalSize(Size value);
   bool InvalidActualSize() const { return invalid_actual_size_; }
   void SetInvalidActualSize(bool value) { invalid_actual_size_ = value; }
-  void EnsureActualSize(bool useScreenDpi) { use_screen_dpi_ = useScreenDpi; }
+  void EnsureActualSize(bool use_screen_dpi) { use_screen_dpi_ = use_screen_dpi; }
 
   // The image notifications; the run turns them on while it is in a story.
   void SubscribeImageEvents();
@@ -71,10 +71,10 @@ class PictureFloatingObjectContent {
 
  private:
   void OnImageChanging();
-  void OnNativeImageChanged(Size desiredSizeInTwips);
-  void ApplyImageChange(Size desiredSizeInTwips);
+  void OnNativeImageChanged(Size desired_size_in_twips);
+  void ApplyImageChange(Size desired_size_in_twips);
   Size ImageSizeInModelUnits() const;
-  Size CalculateNewActualSize(Size desiredSizeInTwips) const;
+  Size CalculateNewActualSize(Size desired_size_in_twips) const;
 
   InlinePictureRun* run_;  // the owner
   std::unique_ptr<OfficeImageReference> image_;
@@ -88,7 +88,7 @@ class PictureFloatingObjectContent {
 
 class InlinePictureRun : public InlineObjectRun, public IInlinePicturePropertiesContainer {
  public:
-  InlinePictureRun(SimpleParagraph* paragraph, int32_t startIndex,
+  InlinePictureRun(SimpleParagraph* paragraph, int32_t start_index,
                    const OfficeImageReference& image);
   ~InlinePictureRun() override;
 
@@ -125,7 +125,7 @@ class InlinePictureRun : public InlineObjectRun, public IInlinePictureProperties
 
   void AfterRunInserted() override;
   void BeforeRunRemoved() override;
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
 
   // The properties' container.
   CustomPieceTable* GetPieceTable() override { return TextRunBase::GetPieceTable(); }
@@ -142,7 +142,7 @@ class InlinePictureRun : public InlineObjectRun, public IInlinePictureProperties
 // The undo item of a change to a picture's properties; it finds the run by index.
 class RunInlinePicturePropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
  public:
-  RunInlinePicturePropertiesChangedHistoryItem(SimplePieceTable* pieceTable, int32_t runIndex);
+  RunInlinePicturePropertiesChangedHistoryItem(SimplePieceTable* piece_table, int32_t run_index);
   IndexBasedObject* GetObject() override;
 
  private:
@@ -152,9 +152,9 @@ class RunInlinePicturePropertiesChangedHistoryItem : public IndexChangedHistoryI
 // Inserts a picture run; while it is undone the run (and so its image) is owned here.
 class InlinePictureRunInsertedHistoryItem : public MarkRunInsertedHistoryItemBase {
  public:
-  InlinePictureRunInsertedHistoryItem(SimplePieceTable* pieceTable,
-                                      std::unique_ptr<OfficeImageReference> image, float scaleX,
-                                      float scaleY);
+  InlinePictureRunInsertedHistoryItem(SimplePieceTable* piece_table,
+                                      std::unique_ptr<OfficeImageReference> image, float scale_x,
+                                      float scale_y);
   ~InlinePictureRunInsertedHistoryItem() override;
 
  protected:
@@ -169,20 +169,20 @@ class InlinePictureRunInsertedHistoryItem : public MarkRunInsertedHistoryItemBas
 
 // Story operations on pictures.
 // Inserts a picture at the position, as one undo step; returns the new run.
-InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logPosition,
-                                      const OfficeImageReference& image, float scaleX = 100,
-                                      float scaleY = 100, bool forceVisible = false);
+InlinePictureRun* InsertInlinePicture(SimplePieceTable& piece_table, int32_t log_position,
+                                      const OfficeImageReference& image, float scale_x = 100,
+                                      float scale_y = 100, bool force_visible = false);
 // The same for an image not yet in the document: it is shared with an equal cached one.
-InlinePictureRun* InsertInlinePicture(SimplePieceTable& pieceTable, int32_t logPosition,
-                                      std::shared_ptr<OfficeImage> image, float scaleX = 100,
-                                      float scaleY = 100, bool forceVisible = false);
+InlinePictureRun* InsertInlinePicture(SimplePieceTable& piece_table, int32_t log_position,
+                                      std::shared_ptr<OfficeImage> image, float scale_x = 100,
+                                      float scale_y = 100, bool force_visible = false);
 // Without the update bracket; returns the run index.
-int32_t InsertInlineImageCore(SimplePieceTable& pieceTable, int32_t paragraphIndex,
-                              int32_t logPosition, const OfficeImageReference& image, float scaleX,
-                              float scaleY, bool forceVisible);
+int32_t InsertInlineImageCore(SimplePieceTable& piece_table, int32_t paragraph_index,
+                              int32_t log_position, const OfficeImageReference& image,
+                              float scale_x, float scale_y, bool force_visible);
 // Waits for the picture of one run (other runs are ignored) or of every picture run; each wait is
 // bounded (OfficeImage::MaxLoadWaitMilliseconds). True when every picture waited for is loaded.
-bool EnsureImageLoadComplete(SimplePieceTable& pieceTable, int32_t runIndex);
-bool EnsureImagesLoadComplete(SimplePieceTable& pieceTable);
+bool EnsureImageLoadComplete(SimplePieceTable& piece_table, int32_t run_index);
+bool EnsureImagesLoadComplete(SimplePieceTable& piece_table);
 
 }  // namespace qw

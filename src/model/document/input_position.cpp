@@ -1,16 +1,16 @@
 #include "model/document/input_position.h"
 
 #include "model/core/exceptions.h"
-#include "model/formatting/document_cache.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
+#include "model/formatting/document_cache.h"
 
 namespace qw {
 
-InputPosition::InputPosition(SimplePieceTable* pieceTable)
-    : piece_table_(pieceTable),
-      character_formatting_(pieceTable->DocumentModel()->CreateEmptyCharacterFormatting()),
+InputPosition::InputPosition(SimplePieceTable* piece_table)
+    : piece_table_(piece_table),
+      character_formatting_(piece_table->DocumentModel()->CreateEmptyCharacterFormatting()),
       merged_character_formatting_(std::make_unique<CharacterFormattingInfo>()) {}
 
 bool InputPosition::IsValidLogPosition(int32_t value) const {

@@ -12,7 +12,7 @@ class SimplePieceTable;
 
 class InputPosition {
  public:
-  explicit InputPosition(SimplePieceTable* pieceTable);
+  explicit InputPosition(SimplePieceTable* piece_table);
   InputPosition(const InputPosition&) = delete;
   InputPosition& operator=(const InputPosition&) = delete;
 
@@ -25,7 +25,9 @@ class InputPosition {
   // As SetLogPosition, with "Bad ParagraphIndex".
   void SetParagraphIndex(int32_t value);
   CharacterFormattingBase& CharacterFormatting() const { return *character_formatting_; }
-  CharacterFormattingInfo& MergedCharacterFormatting() const { return *merged_character_formatting_; }
+  CharacterFormattingInfo& MergedCharacterFormatting() const {
+    return *merged_character_formatting_;
+  }
   int32_t CharacterStyleIndex() const { return character_style_index_; }
   void SetCharacterStyleIndex(int32_t value) { character_style_index_ = value; }
 

@@ -15,8 +15,8 @@ class LastInsertedRunInfoBase {
  public:
   virtual ~LastInsertedRunInfoBase() = default;
 
-  virtual void Reset(SimplePieceTable* pieceTable) {
-    piece_table_ = pieceTable;
+  virtual void Reset(SimplePieceTable* piece_table) {
+    piece_table_ = piece_table;
     run_ = nullptr;
     run_index_ = -1;
     history_item_ = nullptr;
@@ -40,8 +40,8 @@ class LastInsertedRunInfoBase {
 
 class LastInsertedRunInfo : public LastInsertedRunInfoBase {
  public:
-  void Reset(SimplePieceTable* pieceTable) override {
-    LastInsertedRunInfoBase::Reset(pieceTable);
+  void Reset(SimplePieceTable* piece_table) override {
+    LastInsertedRunInfoBase::Reset(piece_table);
     log_position_ = -1;
   }
   // Right after the last inserted text; text merges only at exactly this position.

@@ -89,13 +89,13 @@ Size OfficeImage::SizeInOriginalUnits() const {
 }
 
 Size OfficeImage::CalculateImageSizeInModelUnits(
-    const IDocumentModelUnitConverter& unitConverter) const {
-  return unitConverter.PixelsToModelUnits(SizeInPixels(), kDefaultResolution, kDefaultResolution);
+    const IDocumentModelUnitConverter& unit_converter) const {
+  return unit_converter.PixelsToModelUnits(SizeInPixels(), kDefaultResolution, kDefaultResolution);
 }
 
-bool OfficeImage::EnsureLoadComplete(int32_t timeoutMilliseconds) const {
+bool OfficeImage::EnsureLoadComplete(int32_t timeout_milliseconds) const {
   int32_t limit = MaxLoadWaitMilliseconds();
-  int32_t wait = timeoutMilliseconds < 0 ? limit : std::min(timeoutMilliseconds, limit);
+  int32_t wait = timeout_milliseconds < 0 ? limit : std::min(timeout_milliseconds, limit);
   std::unique_lock lock(mutex_);
   return loaded_.wait_for(lock, std::chrono::milliseconds(wait), [this] { return is_loaded_; });
 }
@@ -106,7 +106,7 @@ void OfficeImage::SetMaxLoadWaitMilliseconds(int32_t value) {
   g_max_load_wait_ms.store(std::max(0, value));
 }
 
-void OfficeImage::CompleteLoad(std::shared_ptr<const Picture> picture, Size desiredSizeInTwips) {
+void OfficeImage::CompleteLoad(std::shared_ptr<const Picture> picture, Size desired_size_in_twips) {
   changing_.Invoke();
   {
     std::lock_guard lock(mutex_);
@@ -114,17 +114,17 @@ void OfficeImage::CompleteLoad(std::shared_ptr<const Picture> picture, Size desi
     is_loaded_ = true;
   }
   loaded_.notify_all();
-  native_image_changed_.Invoke(desiredSizeInTwips);
+  native_image_changed_.Invoke(desired_size_in_twips);
 }
 
 // --- ImageCache ------------------------------------------------------------------------------
 
 std::shared_ptr<OfficeImage> ImageCache::GetImage(uint32_t crc32,
-                                                  const OfficeImage& equalTo) const {
+                                                  const OfficeImage& equal_to) const {
   auto it = images_.find(crc32);
   if (it == images_.end()) return nullptr;
   for (const std::shared_ptr<OfficeImage>& image : it->second)
-    if (image.get() == &equalTo || image->HasEqualData(equalTo)) return image;
+    if (image.get() == &equal_to || image->HasEqualData(equal_to)) return image;
   return nullptr;
 }
 
@@ -150,8 +150,8 @@ size_t ImageCache::Count() const {
 // --- OfficeImageReference --------------------------------------------------------------------
 
 OfficeImageReference::OfficeImageReference(ImageCache* owner,
-                                           std::shared_ptr<OfficeImage> baseImage)
-    : owner_(owner), image_(std::move(baseImage)) {
+                                           std::shared_ptr<OfficeImage> base_image)
+    : owner_(owner), image_(std::move(base_image)) {
   if (!image_) image_ = std::make_shared<OfficeImage>(nullptr);
   changing_token_ = image_->Changing().Add([this] { changing_.Invoke(); });
   changed_token_ = image_->NativeImageChanged().Add(

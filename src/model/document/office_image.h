@@ -49,18 +49,18 @@ class OfficeImage {
   Size SizeInPixels() const;
   // Hundredths of a millimetre at the picture's resolution.
   Size SizeInOriginalUnits() const;
-  Size CalculateImageSizeInModelUnits(const IDocumentModelUnitConverter& unitConverter) const;
+  Size CalculateImageSizeInModelUnits(const IDocumentModelUnitConverter& unit_converter) const;
 
   // Waits until the picture has arrived; true when it has. A negative time-out means the longest
   // wait (MaxLoadWaitMilliseconds): a picture whose loader never finishes must not hang the caller.
-  bool EnsureLoadComplete(int32_t timeoutMilliseconds) const;
+  bool EnsureLoadComplete(int32_t timeout_milliseconds) const;
   static int32_t MaxLoadWaitMilliseconds();
   static void SetMaxLoadWaitMilliseconds(int32_t value);
 
   // Called by the loader, on the UI thread, when the picture has arrived: raises Changing, stores
   // the picture, wakes the waiters and raises NativeImageChanged with the size (in twips) the
   // loader asks for, (0, 0) for none.
-  void CompleteLoad(std::shared_ptr<const Picture> picture, Size desiredSizeInTwips = {});
+  void CompleteLoad(std::shared_ptr<const Picture> picture, Size desired_size_in_twips = {});
 
   MulticastEvent<>& Changing() { return changing_; }
   MulticastEvent<Size>& NativeImageChanged() { return native_image_changed_; }
@@ -79,7 +79,7 @@ class OfficeImage {
 class ImageCache {
  public:
   // The cached image with these bytes and CRC, or null.
-  std::shared_ptr<OfficeImage> GetImage(uint32_t crc32, const OfficeImage& equalTo) const;
+  std::shared_ptr<OfficeImage> GetImage(uint32_t crc32, const OfficeImage& equal_to) const;
   // The cached image with this CRC, or null; with several, the first cached.
   std::shared_ptr<OfficeImage> GetImage(uint32_t crc32) const;
   void AddImage(std::shared_ptr<OfficeImage> image, uint32_t crc32);
@@ -94,7 +94,7 @@ class ImageCache {
 // document, and keeps its own wish for the size to take once a loading image arrives.
 class OfficeImageReference {
  public:
-  OfficeImageReference(ImageCache* owner, std::shared_ptr<OfficeImage> baseImage);
+  OfficeImageReference(ImageCache* owner, std::shared_ptr<OfficeImage> base_image);
   ~OfficeImageReference();
   OfficeImageReference(const OfficeImageReference&) = delete;
   OfficeImageReference& operator=(const OfficeImageReference&) = delete;
@@ -109,11 +109,11 @@ class OfficeImageReference {
   std::shared_ptr<const Picture> NativeImage() const { return image_->NativeImage(); }
   Size SizeInPixels() const { return image_->SizeInPixels(); }
   Size SizeInOriginalUnits() const { return image_->SizeInOriginalUnits(); }
-  Size CalculateImageSizeInModelUnits(const IDocumentModelUnitConverter& unitConverter) const {
-    return image_->CalculateImageSizeInModelUnits(unitConverter);
+  Size CalculateImageSizeInModelUnits(const IDocumentModelUnitConverter& unit_converter) const {
+    return image_->CalculateImageSizeInModelUnits(unit_converter);
   }
-  bool EnsureLoadComplete(int32_t timeoutMilliseconds) const {
-    return image_->EnsureLoadComplete(timeoutMilliseconds);
+  bool EnsureLoadComplete(int32_t timeout_milliseconds) const {
+    return image_->EnsureLoadComplete(timeout_milliseconds);
   }
 
   Size DesiredSizeAfterLoad() const { return desired_size_after_load_; }

@@ -41,8 +41,8 @@ bool PieceTableIterator::IsNewElement(const DocumentModelPosition& position) {
 void PieceTableIterator::UpdateModelPositionByLogPosition(DocumentModelPosition& position) const {
   const SimplePieceTable& pt = *piece_table_;
   const int32_t log = position.LogPosition();
-  const int32_t runCount = pt.Runs().Count();
-  if (position.RunIndex() >= 0 && position.RunIndex() < runCount &&
+  const int32_t run_count = pt.Runs().Count();
+  if (position.RunIndex() >= 0 && position.RunIndex() < run_count &&
       log >= position.RunStartLogPosition() &&
       log < position.RunStartLogPosition() + pt.Run(position.RunIndex())->Length() - 1)
     return;
@@ -124,9 +124,9 @@ void VisibleCharactersStopAtFieldsDocumentModelIterator::DecrementLogPosition(
 namespace {
 
 void SetToParagraphStart(const SimplePieceTable& pt, DocumentModelPosition& position,
-                         int32_t paragraphIndex) {
-  const SimpleParagraph* paragraph = pt.Paragraphs()[paragraphIndex];
-  position.SetParagraphIndex(paragraphIndex);
+                         int32_t paragraph_index) {
+  const SimpleParagraph* paragraph = pt.Paragraphs()[paragraph_index];
+  position.SetParagraphIndex(paragraph_index);
   position.SetLogPosition(paragraph->LogPosition());
   position.SetRunStartLogPosition(paragraph->LogPosition());
   position.SetRunIndex(paragraph->FirstRunIndex());
@@ -196,8 +196,8 @@ bool WordsDocumentModelIterator::IsSpecialMark(char16_t c) {
 
 bool WordsDocumentModelIterator::IsWordsDelimiter(char16_t c) {
   return c == 31 || (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
-         (c >= 123 && c <= 126) || c == 169 || c == 174 || c == 8211 || c == 8212 ||
-         c == 8216 || c == 8220 || c == 8221 || c == 8230 || c == 8482;
+         (c >= 123 && c <= 126) || c == 169 || c == 174 || c == 8211 || c == 8212 || c == 8216 ||
+         c == 8220 || c == 8221 || c == 8230 || c == 8482;
 }
 
 bool WordsDocumentModelIterator::IsNotNonWordsSymbols(char16_t c) {
@@ -276,14 +276,12 @@ void VisibleWordsIterator::SkipBackward(CharactersDocumentModelIterator& iterato
 // Spell-check words
 
 bool SpellCheckerWordIterator::IsWordsSeparators(char16_t c) {
-  return (c >= 9 && c <= 14) || c == 29 || c == 32 || c == 40 || c == 41 || c == 47 ||
-         c == 60 || c == 62 || (c >= 91 && c <= 93) || c == 123 || c == 125 || c == 160 ||
-         c == 8194 || c == 8195 || c == 8197 || c == 65532;
+  return (c >= 9 && c <= 14) || c == 29 || c == 32 || c == 40 || c == 41 || c == 47 || c == 60 ||
+         c == 62 || (c >= 91 && c <= 93) || c == 123 || c == 125 || c == 160 || c == 8194 ||
+         c == 8195 || c == 8197 || c == 65532;
 }
 
-bool SpellCheckerWordIterator::IsLetterOrDigit(char16_t c) {
-  return u_isalpha(c) || u_isdigit(c);
-}
+bool SpellCheckerWordIterator::IsLetterOrDigit(char16_t c) { return u_isalpha(c) || u_isdigit(c); }
 
 bool SpellCheckerWordIterator::IsAtEnd(const DocumentModelPosition& position) const {
   return position.LogPosition() >= PieceTable()->DocumentEndLogPosition();
@@ -323,10 +321,11 @@ void SpellCheckerWordIterator::MoveToNextChar(DocumentModelPosition& position) {
   const SimplePieceTable& pt = *PieceTable();
   if (IsAtEnd(position)) return;
   position.SetLogPosition(position.LogPosition() + 1);
-  if (position.LogPosition() < position.RunStartLogPosition() + pt.Run(position.RunIndex())->Length())
+  if (position.LogPosition() <
+      position.RunStartLogPosition() + pt.Run(position.RunIndex())->Length())
     return;
-  const int32_t lastRun = pt.Runs().Count() - 1;
-  while (position.RunIndex() < lastRun) {
+  const int32_t last_run = pt.Runs().Count() - 1;
+  while (position.RunIndex() < last_run) {
     MoveToNextRun(position);
     if (filter_->IsRunVisible(position.RunIndex())) break;
     position.SetLogPosition(position.LogPosition() + pt.Run(position.RunIndex())->Length());
@@ -362,7 +361,7 @@ void SpellCheckerWordIterator::EnsureVisibleBackward(DocumentModelPosition& posi
   if (!filter_->IsRunVisible(position.RunIndex())) MoveToPrevChar(position);
 }
 
-void SpellCheckerWordIterator::MoveToWordEndCore(DocumentModelPosition& position, bool hasDot) {
+void SpellCheckerWordIterator::MoveToWordEndCore(DocumentModelPosition& position, bool has_dot) {
   for (;;) {
     SkipForward(position, IsLetterOrDigit);
     if (IsAtEnd(position)) return;
@@ -371,12 +370,12 @@ void SpellCheckerWordIterator::MoveToWordEndCore(DocumentModelPosition& position
     DocumentModelPosition next = position;
     MoveToNextChar(next);
     if (!IsAtEnd(next) && IsLetterOrDigit(GetCharacter(next))) {
-      if (c == u'.') hasDot = true;
+      if (c == u'.') has_dot = true;
       position = next;
       continue;
     }
     // A dotted short form keeps its final dot.
-    if (c == u'.' && hasDot && next.LogPosition() <= PieceTable()->DocumentEndLogPosition())
+    if (c == u'.' && has_dot && next.LogPosition() <= PieceTable()->DocumentEndLogPosition())
       position = next;
     return;
   }
@@ -402,11 +401,11 @@ void SpellCheckerWordIterator::MoveToWordStartCore(DocumentModelPosition& positi
 }
 
 DocumentModelPosition SpellCheckerWordIterator::MoveToWordStart(
-    const DocumentModelPosition& position, bool skipNotLetterOrDigitChars) {
+    const DocumentModelPosition& position, bool skip_not_letter_or_digit_chars) {
   DocumentModelPosition result = position;
   EnsureVisibleBackward(result);
   if (!IsLetterOrDigit(GetCharacter(result))) {
-    if (!skipNotLetterOrDigitChars) return result;
+    if (!skip_not_letter_or_digit_chars) return result;
     SkipBackward(result, IsNotLetterOrDigit);
   }
   MoveToWordStartCore(result);

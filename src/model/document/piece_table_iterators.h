@@ -19,7 +19,7 @@ class SimplePieceTable;
 
 class PieceTableIterator {
  public:
-  explicit PieceTableIterator(SimplePieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit PieceTableIterator(SimplePieceTable* piece_table) : piece_table_(piece_table) {}
   virtual ~PieceTableIterator() = default;
 
   SimplePieceTable* PieceTable() const { return piece_table_; }
@@ -56,9 +56,9 @@ class CharactersDocumentModelIterator : public PieceTableIterator {
 // position on such a mark stays, and a step that reaches one goes back to just before it.
 class VisibleCharactersStopAtFieldsDocumentModelIterator : public CharactersDocumentModelIterator {
  public:
-  VisibleCharactersStopAtFieldsDocumentModelIterator(SimplePieceTable* pieceTable,
+  VisibleCharactersStopAtFieldsDocumentModelIterator(SimplePieceTable* piece_table,
                                                      const IVisibleTextFilter& filter)
-      : CharactersDocumentModelIterator(pieceTable), filter_(&filter) {}
+      : CharactersDocumentModelIterator(piece_table), filter_(&filter) {}
   virtual bool IsFieldMarkRun(const DocumentModelPosition& position) const;
 
  protected:
@@ -122,8 +122,8 @@ class WordsDocumentModelIterator : public WordsDocumentModelIteratorBase {
 // characters are.
 class VisibleWordsIterator : public WordsDocumentModelIterator {
  public:
-  VisibleWordsIterator(SimplePieceTable* pieceTable, const IVisibleTextFilter& filter)
-      : WordsDocumentModelIterator(pieceTable), filter_(&filter) {}
+  VisibleWordsIterator(SimplePieceTable* piece_table, const IVisibleTextFilter& filter)
+      : WordsDocumentModelIterator(piece_table), filter_(&filter) {}
 
  protected:
   void SkipForward(CharactersDocumentModelIterator& iterator, DocumentModelPosition& position,
@@ -140,8 +140,8 @@ class VisibleWordsIterator : public WordsDocumentModelIterator {
 class SpellCheckerWordIterator : public PieceTableIterator {
  public:
   using Predicate = std::function<bool(char16_t)>;
-  SpellCheckerWordIterator(SimplePieceTable* pieceTable, const IVisibleTextFilter& filter)
-      : PieceTableIterator(pieceTable), filter_(&filter) {}
+  SpellCheckerWordIterator(SimplePieceTable* piece_table, const IVisibleTextFilter& filter)
+      : PieceTableIterator(piece_table), filter_(&filter) {}
 
   static bool IsWordsSeparators(char16_t c);
   static bool IsNotWordsSeparators(char16_t c) { return !IsWordsSeparators(c); }
@@ -158,10 +158,10 @@ class SpellCheckerWordIterator : public PieceTableIterator {
   void EnsureVisibleBackward(DocumentModelPosition& position);
 
   DocumentModelPosition MoveToWordStart(const DocumentModelPosition& position,
-                                        bool skipNotLetterOrDigitChars);
+                                        bool skip_not_letter_or_digit_chars);
   DocumentModelPosition MoveToWordEnd(const DocumentModelPosition& position);
   void MoveToWordStartCore(DocumentModelPosition& position);
-  void MoveToWordEndCore(DocumentModelPosition& position, bool hasDot);
+  void MoveToWordEndCore(DocumentModelPosition& position, bool has_dot);
   void MoveToNextWordEnd(DocumentModelPosition& position);
   void MoveToPrevWordStart(DocumentModelPosition& position);
 

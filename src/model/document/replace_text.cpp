@@ -11,17 +11,17 @@ namespace qw {
 namespace {
 
 // Inserts `text` at `logPosition`; "\r\n", "\r" and "\n" each start a new paragraph.
-void InsertPlainText(PieceTable& pieceTable, int32_t logPosition, std::u16string_view text) {
+void InsertPlainText(PieceTable& piece_table, int32_t log_position, std::u16string_view text) {
   size_t start = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
     const bool end = i == text.size();
     if (!end && text[i] != u'\r' && text[i] != u'\n') continue;
     const std::u16string_view piece = text.substr(start, i - start);
-    pieceTable.InsertText(logPosition, piece);
-    logPosition += static_cast<int32_t>(piece.size());
+    piece_table.InsertText(log_position, piece);
+    log_position += static_cast<int32_t>(piece.size());
     if (end) break;
-    pieceTable.InsertParagraph(logPosition);
-    ++logPosition;
+    piece_table.InsertParagraph(log_position);
+    ++log_position;
     if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
     start = i + 1;
   }
@@ -32,14 +32,14 @@ void InsertPlainText(PieceTable& pieceTable, int32_t logPosition, std::u16string
 void PieceTable::ReplaceText(int32_t position, int32_t length, std::u16string_view text) {
   if (position < 0) throw Exception(Format(u"position %d", position));
   const int64_t end = int64_t{position} + length;
-  const int32_t lastMark = DocumentEndLogPosition();
+  const int32_t last_mark = DocumentEndLogPosition();
   // The range may take in the final paragraph mark but nothing beyond the story.
-  if (length < 0 || end > int64_t{lastMark} + 1)
+  if (length < 0 || end > int64_t{last_mark} + 1)
     ThrowArgumentExceptionForIntegerValue(u"length", length);
-  const bool documentLastParagraphSelected = end > lastMark;
+  const bool document_last_paragraph_selected = end > last_mark;
   DocumentModelUpdateScope update(*DocumentModel());
   HistoryTransaction transaction(&DocumentModel()->History());
-  if (!documentLastParagraphSelected) {
+  if (!document_last_paragraph_selected) {
     // The new text goes in after the range first, so that it never lands inside what is deleted.
     if (!text.empty()) InsertPlainText(*this, static_cast<int32_t>(end), text);
     DeleteContent(position, length, false, false, false, true);

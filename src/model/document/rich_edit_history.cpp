@@ -9,8 +9,8 @@
 
 namespace qw {
 
-RichEditDocumentHistory::RichEditDocumentHistory(qw::DocumentModel* documentModel)
-    : DocumentHistory(documentModel), rich_edit_model_(documentModel) {}
+RichEditDocumentHistory::RichEditDocumentHistory(qw::DocumentModel* document_model)
+    : DocumentHistory(document_model), rich_edit_model_(document_model) {}
 
 void RichEditDocumentHistory::SuppressSyntaxHighlight() {
   if (CustomDocumentModelDeferredChanges* changes = rich_edit_model_->DeferredChanges())
@@ -29,8 +29,8 @@ void RichEditDocumentHistory::RedoCore() {
 
 void RichEditDocumentHistory::AfterUndoCore() {
   CustomPieceTable* active = rich_edit_model_->ActivePieceTable();
-  const std::vector<CustomPieceTable*> pieceTables = rich_edit_model_->GetPieceTables(true);
-  if (std::find(pieceTables.begin(), pieceTables.end(), active) == pieceTables.end())
+  const std::vector<CustomPieceTable*> piece_tables = rich_edit_model_->GetPieceTables(true);
+  if (std::find(piece_tables.begin(), piece_tables.end(), active) == piece_tables.end())
     rich_edit_model_->SetActivePieceTable(rich_edit_model_->GetMainPieceTable());
 }
 

@@ -12,7 +12,7 @@ class DocumentModel;
 
 class RichEditDocumentHistory : public DocumentHistory {
  public:
-  explicit RichEditDocumentHistory(qw::DocumentModel* documentModel);
+  explicit RichEditDocumentHistory(qw::DocumentModel* document_model);
 
  protected:
   void UndoCore() override;

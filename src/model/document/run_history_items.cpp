@@ -10,7 +10,8 @@
 
 namespace qw {
 
-RichEditHistoryItem::RichEditHistoryItem(SimplePieceTable* pieceTable) : HistoryItem(pieceTable) {}
+RichEditHistoryItem::RichEditHistoryItem(SimplePieceTable* piece_table)
+    : HistoryItem(piece_table) {}
 
 SimplePieceTable* RichEditHistoryItem::PieceTable() const {
   return static_cast<SimplePieceTable*>(HistoryItem::PieceTable());
@@ -44,8 +45,8 @@ void TextRunInsertedBaseHistoryItem::ApplyNeighbourFormatting(TextRunBase& run) 
 void TextRunInsertedHistoryItem::RedoCore() {
   SimplePieceTable& pt = *PieceTable();
   SimpleParagraph* paragraph = pt.Paragraphs().GetItem(ParagraphIndex());
-  auto* run = static_cast<TextRunBase*>(
-      pt.Runs().Insert(RunIndex(), std::make_unique<TextRun>(paragraph, StartIndex(), new_length_)));
+  auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(
+      RunIndex(), std::make_unique<TextRun>(paragraph, StartIndex(), new_length_)));
   ApplyNeighbourFormatting(*run);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
   pt.OnRunInserted(&pt, ParagraphIndex(), RunIndex(), new_length_, notification_id_);
@@ -186,7 +187,8 @@ void SimpleTextRunsDeletedHistoryItem::RedoCore() {
   deleted_runs_.clear();
   deleted_length_ = 0;
   if (notification_ids_.empty())
-    for (int32_t i = 0; i < deleted_run_count_; ++i) notification_ids_.push_back(NextNotificationId());
+    for (int32_t i = 0; i < deleted_run_count_; ++i)
+      notification_ids_.push_back(NextNotificationId());
   for (int32_t i = RunIndex() + deleted_run_count_ - 1; i >= RunIndex(); --i) {
     int32_t length = pt.Run(i)->Length();
     pt.Run(i)->BeforeRunRemoved();
@@ -257,13 +259,13 @@ void ParagraphInsertedHistoryItem::UndoCore() {
   SimpleParagraph* p = paragraphs.GetItem(ParagraphIndex() + 1);
   SimpleParagraph* n = paragraphs.GetItem(ParagraphIndex());
   int32_t section = pt.LookupSectionIndexByParagraphIndex(ParagraphIndex());
-  int32_t firstRun = p->FirstRunIndex();
+  int32_t first_run = p->FirstRunIndex();
   p->SetRelativeFirstRunIndex(n->FirstRunIndex());
   p->SetLength(p->Length() + n->Length());
   p->SetRelativeLogPosition(n->LogPosition());
   for (int32_t i = n->LastRunIndex(); i >= 0 && pt.Run(i)->Paragraph() == n; --i)
     pt.Run(i)->SetParagraph(p);
-  pt.OnParagraphRemoved(&pt, section, ParagraphIndex(), firstRun, notification_id_);
+  pt.OnParagraphRemoved(&pt, section, ParagraphIndex(), first_run, notification_id_);
   std::unique_ptr<CustomParagraph> removed = paragraphs.RemoveAt(ParagraphIndex());
   new_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
 }
@@ -271,61 +273,61 @@ void ParagraphInsertedHistoryItem::UndoCore() {
 // ---------------------------------------------------------------------------------------------
 // Inserters
 
-bool TextInserter::CanMerge(int32_t logPosition) {
+bool TextInserter::CanMerge(int32_t log_position) {
   LastInsertedRunInfo& info = PieceTable().GetLastInsertedRunInfo();
-  return info.Run() && info.GetHistoryItem() && info.LogPosition() == logPosition;
+  return info.Run() && info.GetHistoryItem() && info.LogPosition() == log_position;
 }
 
-void TextInserter::Merge(int32_t logPosition, int32_t paragraphIndex) {
+void TextInserter::Merge(int32_t log_position, int32_t paragraph_index) {
   SimplePieceTable& pt = PieceTable();
   auto item = std::make_unique<TextRunAppendTextHistoryItem>(&pt);
-  item->SetParagraphIndex(paragraphIndex);
+  item->SetParagraphIndex(paragraph_index);
   item->SetRunIndex(pt.GetLastInsertedRunInfo().RunIndex());
   item->SetTextLength(TextLength());
-  item->SetLogPosition(logPosition);
+  item->SetLogPosition(log_position);
   pt.DocumentModel()->History().Add(std::move(item))->Execute();
 }
 
-void TextInserter::PerformInsert(SimpleParagraph& paragraph, int32_t runIndex, int32_t logPosition,
-                                 bool forceVisible) {
+void TextInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
+                                 int32_t log_position, bool force_visible) {
   SimplePieceTable& pt = PieceTable();
   auto item = std::make_unique<TextRunInsertedHistoryItem>(&pt);
   item->SetParagraphIndex(paragraph.Index());
-  item->SetRunIndex(runIndex);
+  item->SetRunIndex(run_index);
   item->SetStartIndex(pt.TextBuffer().Length() - TextLength());
   item->SetNewLength(TextLength());
-  item->SetForceVisible(forceVisible);
+  item->SetForceVisible(force_visible);
   pt.DocumentModel()->History().Add(std::move(item))->Execute();
-  pt.GetLastInsertedRunInfo().SetLogPosition(logPosition + TextLength());
+  pt.GetLastInsertedRunInfo().SetLogPosition(log_position + TextLength());
 }
 
-void ParagraphInserter::PerformInsert(SimpleParagraph& paragraph, int32_t runIndex,
-                                      int32_t logPosition, bool forceVisible) {
+void ParagraphInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
+                                      int32_t log_position, bool force_visible) {
   SimplePieceTable& pt = PieceTable();
   DocumentHistory& history = pt.DocumentModel()->History();
-  const int32_t paragraphIndex = paragraph.Index();
+  const int32_t paragraph_index = paragraph.Index();
   auto mark = std::make_unique<MarkRunInsertedHistoryItem<ParagraphRun>>(&pt);
-  mark->SetParagraphIndex(paragraphIndex);
-  mark->SetRunIndex(runIndex);
+  mark->SetParagraphIndex(paragraph_index);
+  mark->SetRunIndex(run_index);
   mark->SetStartIndex(pt.TextBuffer().Length() - 1);
-  mark->SetForceVisible(forceVisible);
+  mark->SetForceVisible(force_visible);
   history.Add(std::move(mark))->Execute();
   auto split = std::make_unique<ParagraphInsertedHistoryItem>(&pt);
-  split->SetParagraphIndex(paragraphIndex);
-  split->SetLogPosition(logPosition);
-  split->SetParagraphMarkRunIndex(runIndex);
+  split->SetParagraphIndex(paragraph_index);
+  split->SetLogPosition(log_position);
+  split->SetParagraphMarkRunIndex(run_index);
   history.Add(std::move(split))->Execute();
 }
 
 template <typename Item>
-void MarkRunInserter<Item>::PerformInsert(SimpleParagraph& paragraph, int32_t runIndex,
-                                          int32_t, bool forceVisible) {
+void MarkRunInserter<Item>::PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t,
+                                          bool force_visible) {
   SimplePieceTable& pt = PieceTable();
   auto item = std::make_unique<Item>(&pt);
   item->SetParagraphIndex(paragraph.Index());
-  item->SetRunIndex(runIndex);
+  item->SetRunIndex(run_index);
   item->SetStartIndex(pt.TextBuffer().Length() - 1);
-  item->SetForceVisible(forceVisible);
+  item->SetForceVisible(force_visible);
   pt.DocumentModel()->History().Add(std::move(item))->Execute();
 }
 

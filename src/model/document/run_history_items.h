@@ -22,7 +22,7 @@ class TextRunBase;
 
 class RichEditHistoryItem : public HistoryItem {
  public:
-  explicit RichEditHistoryItem(SimplePieceTable* pieceTable);
+  explicit RichEditHistoryItem(SimplePieceTable* piece_table);
   SimplePieceTable* PieceTable() const;
   SimpleDocumentModel* DocumentModel() const;
 
@@ -211,7 +211,7 @@ class ParagraphInsertedHistoryItem : public ParagraphBaseHistoryItem {
 // Inserters: how one kind of object enters a story at a position.
 class ObjectInserter {
  public:
-  explicit ObjectInserter(SimplePieceTable& pieceTable) : piece_table_(&pieceTable) {}
+  explicit ObjectInserter(SimplePieceTable& piece_table) : piece_table_(&piece_table) {}
   virtual ~ObjectInserter() = default;
 
   SimplePieceTable& PieceTable() const { return *piece_table_; }
@@ -220,8 +220,8 @@ class ObjectInserter {
 
   virtual bool CanMerge(int32_t) { return false; }
   virtual void Merge(int32_t, int32_t) {}
-  virtual void PerformInsert(SimpleParagraph& paragraph, int32_t runIndex, int32_t logPosition,
-                             bool forceVisible) = 0;
+  virtual void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
+                             bool force_visible) = 0;
 
  private:
   SimplePieceTable* piece_table_;
@@ -232,25 +232,25 @@ class TextInserter : public ObjectInserter {
  public:
   using ObjectInserter::ObjectInserter;
   // Exactly at the end of the text the same story inserted last.
-  bool CanMerge(int32_t logPosition) override;
-  void Merge(int32_t logPosition, int32_t paragraphIndex) override;
-  void PerformInsert(SimpleParagraph& paragraph, int32_t runIndex, int32_t logPosition,
-                     bool forceVisible) override;
+  bool CanMerge(int32_t log_position) override;
+  void Merge(int32_t log_position, int32_t paragraph_index) override;
+  void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
+                     bool force_visible) override;
 };
 
 class ParagraphInserter : public ObjectInserter {
  public:
   using ObjectInserter::ObjectInserter;
-  void PerformInsert(SimpleParagraph& paragraph, int32_t runIndex, int32_t logPosition,
-                     bool forceVisible) override;
+  void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
+                     bool force_visible) override;
 };
 
 template <typename Item>
 class MarkRunInserter : public ObjectInserter {
  public:
   using ObjectInserter::ObjectInserter;
-  void PerformInsert(SimpleParagraph& paragraph, int32_t runIndex, int32_t logPosition,
-                     bool forceVisible) override;
+  void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
+                     bool force_visible) override;
 };
 
 }  // namespace qw

@@ -10,16 +10,16 @@
 
 namespace qw {
 
-Section::Section(qw::DocumentModel* documentModel)
-    : SimpleSection(documentModel),
-      margins_(std::make_unique<SectionMargins>(*documentModel)),
-      columns_(std::make_unique<SectionColumns>(*documentModel)),
-      page_(std::make_unique<SectionPage>(*documentModel)),
-      general_settings_(std::make_unique<SectionGeneralSettings>(*documentModel)),
-      page_numbering_(std::make_unique<SectionPageNumbering>(*documentModel)),
-      line_numbering_(std::make_unique<SectionLineNumbering>(*documentModel)),
-      foot_note_(std::make_unique<SectionFootNote>(*documentModel)),
-      end_note_(std::make_unique<SectionFootNote>(*documentModel)),
+Section::Section(qw::DocumentModel* document_model)
+    : SimpleSection(document_model),
+      margins_(std::make_unique<SectionMargins>(*document_model)),
+      columns_(std::make_unique<SectionColumns>(*document_model)),
+      page_(std::make_unique<SectionPage>(*document_model)),
+      general_settings_(std::make_unique<SectionGeneralSettings>(*document_model)),
+      page_numbering_(std::make_unique<SectionPageNumbering>(*document_model)),
+      line_numbering_(std::make_unique<SectionLineNumbering>(*document_model)),
+      foot_note_(std::make_unique<SectionFootNote>(*document_model)),
+      end_note_(std::make_unique<SectionFootNote>(*document_model)),
       headers_(std::make_unique<SectionHeaders>(*this)),
       footers_(std::make_unique<SectionFooters>(*this)) {
   end_note_->SetIndexInitial(FootNoteInfoCache::DefaultEndNoteItemIndex());
@@ -81,11 +81,11 @@ void Section::Reset() {
   end_note_->CopyFrom(notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex()));
 }
 
-void Section::GetAffectedRange(int32_t& startRunIndex, int32_t& endRunIndex) const {
+void Section::GetAffectedRange(int32_t& start_run_index, int32_t& end_run_index) const {
   if (FirstParagraphIndex() < 0) return;
   const ParagraphBaseCollection& paragraphs = DocumentModel()->MainPart()->Paragraphs();
-  startRunIndex = paragraphs.GetItemBase(FirstParagraphIndex())->FirstRunIndex();
-  endRunIndex = paragraphs.GetItemBase(LastParagraphIndex())->LastRunIndex();
+  start_run_index = paragraphs.GetItemBase(FirstParagraphIndex())->FirstRunIndex();
+  end_run_index = paragraphs.GetItemBase(LastParagraphIndex())->LastRunIndex();
 }
 
 void Section::SubscribeInnerObjectsEvents() {
@@ -100,7 +100,8 @@ void Section::SubscribeInnerObjectsEvents() {
 }
 
 void Section::UnsubscribeInnerObjectsEvents() {
-  for (auto& [object, token] : affected_range_handlers_) object->OnObtainAffectedRange().Remove(token);
+  for (auto& [object, token] : affected_range_handlers_)
+    object->OnObtainAffectedRange().Remove(token);
   affected_range_handlers_.clear();
 }
 
@@ -114,14 +115,14 @@ void Section::UnsubscribeHeadersFootersEvents() {
   footers_->UnsubscribeEvents();
 }
 
-void Section::AddPieceTables(std::vector<CustomPieceTable*>& result, bool includeUnreferenced) {
+void Section::AddPieceTables(std::vector<CustomPieceTable*>& result, bool include_unreferenced) {
   for (SectionHeadersFootersBase* holder :
        {static_cast<SectionHeadersFootersBase*>(headers_.get()),
         static_cast<SectionHeadersFootersBase*>(footers_.get())}) {
     for (auto type : {RichEditHeaderFooterType::First, RichEditHeaderFooterType::Odd,
                       RichEditHeaderFooterType::Even}) {
       if (SectionHeaderFooterBase* object = holder->GetObjectCore(type)) {
-        object->PieceTable()->AddPieceTables(result, includeUnreferenced);
+        object->PieceTable()->AddPieceTables(result, include_unreferenced);
       }
     }
   }

@@ -9,8 +9,8 @@
 
 #include "base/multicast_event.h"
 #include "model/core/custom_section.h"
-#include "model/formatting/section_properties.h"
 #include "model/document/section_headers_footers.h"
+#include "model/formatting/section_properties.h"
 
 namespace qw {
 
@@ -31,7 +31,7 @@ class Section : public SimpleSection {
  public:
   // Every property object starts at its family's default record (notes at the default footnote
   // and endnote records); no headers or footers; paragraph indexes -1.
-  explicit Section(qw::DocumentModel* documentModel);
+  explicit Section(qw::DocumentModel* document_model);
   ~Section() override;
 
   qw::DocumentModel& GetDocumentModel() const;
@@ -62,7 +62,7 @@ class Section : public SimpleSection {
 
   // The stories of the stored headers and footers (first, odd, even headers, then footers) and
   // the stories anchored in them.
-  virtual void AddPieceTables(std::vector<CustomPieceTable*>& result, bool includeUnreferenced);
+  virtual void AddPieceTables(std::vector<CustomPieceTable*>& result, bool include_unreferenced);
   bool HasNonEmptyHeadersOrFooters() const;
   // Every paragraph of the section is hidden text (its paragraph mark is hidden), or the section
   // holds no paragraph.
@@ -73,7 +73,7 @@ class Section : public SimpleSection {
   Section* Next() const;
   // The run range of this section's paragraphs in the main story (start -1 before the section
   // has paragraphs): what a change of its formatting affects.
-  void GetAffectedRange(int32_t& startRunIndex, int32_t& endRunIndex) const;
+  void GetAffectedRange(int32_t& start_run_index, int32_t& end_run_index) const;
 
   SectionHeader* InnerFirstPageHeader() const { return HeaderOf(RichEditHeaderFooterType::First); }
   SectionHeader* InnerOddPageHeader() const { return HeaderOf(RichEditHeaderFooterType::Odd); }
@@ -136,7 +136,7 @@ int32_t IndexOfSection(const CustomSectionCollection& sections, const CustomSect
 // Raised by the document when a section is inserted or removed.
 class SectionEventArgs : public EventArgs {
  public:
-  explicit SectionEventArgs(int32_t sectionIndex) : section_index_(sectionIndex) {}
+  explicit SectionEventArgs(int32_t section_index) : section_index_(section_index) {}
   int32_t SectionIndex() const { return section_index_; }
 
  private:

@@ -20,15 +20,19 @@ constexpr Type kTypes[] = {Type::First, Type::Odd, Type::Even};
 size_t Slot(Type type) { return static_cast<size_t>(type); }
 
 // What a new layout of a section's pages needs: the set a whole change of its margins reports.
-constexpr DocumentModelChangeActions kSectionChangedActions{
-    A::Redraw,      A::ResetPrimaryLayout,        A::ResetSecondaryLayout, A::ResetSelectionLayout,
-    A::ForceResize, A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler};
+constexpr DocumentModelChangeActions kSectionChangedActions{A::Redraw,
+                                                            A::ResetPrimaryLayout,
+                                                            A::ResetSecondaryLayout,
+                                                            A::ResetSelectionLayout,
+                                                            A::ForceResize,
+                                                            A::ForceResetHorizontalRuler,
+                                                            A::ForceResetVerticalRuler};
 
 // The caption of an odd or even story: one text for both unless the document tells them apart.
-std::u16string Caption(Type type, bool differentOddAndEven, StringId first, StringId plain,
+std::u16string Caption(Type type, bool different_odd_and_even, StringId first, StringId plain,
                        StringId odd, StringId even) {
   if (type == Type::First) return Str(first);
-  if (!differentOddAndEven) return Str(plain);
+  if (!different_odd_and_even) return Str(plain);
   return Str(type == Type::Odd ? odd : even);
 }
 
@@ -36,9 +40,9 @@ std::u16string Caption(Type type, bool differentOddAndEven, StringId first, Stri
 
 // ---- the stories ----
 
-SectionHeaderFooterBase::SectionHeaderFooterBase(qw::DocumentModel& documentModel,
+SectionHeaderFooterBase::SectionHeaderFooterBase(qw::DocumentModel& document_model,
                                                  RichEditHeaderFooterType type)
-    : ContentTypeBase(documentModel), type_(type) {}
+    : ContentTypeBase(document_model), type_(type) {}
 
 DocumentModel& SectionHeaderFooterBase::GetDocumentModel() const {
   return *static_cast<qw::DocumentModel*>(DocumentModel());
@@ -59,8 +63,8 @@ Section* SectionHeaderFooterBase::GetSection() const {
   return GetDocumentModel().GetSections().GetItem(GetSectionIndex());
 }
 
-void SectionHeaderFooterBase::MapRunRange(int32_t& startRunIndex, int32_t& endRunIndex) const {
-  if (startRunIndex == -1 && endRunIndex == -1) return;
+void SectionHeaderFooterBase::MapRunRange(int32_t& start_run_index, int32_t& end_run_index) const {
+  if (start_run_index == -1 && end_run_index == -1) return;
   Section* first = GetSection();
   Section* last = first;
   while (GetContainer(*first).IsLinkedToPrevious(type_)) first = first->Previous();
@@ -69,47 +73,47 @@ void SectionHeaderFooterBase::MapRunRange(int32_t& startRunIndex, int32_t& endRu
     last = next;
   }
   int32_t ignored = -1;
-  startRunIndex = endRunIndex = -1;
-  first->GetAffectedRange(startRunIndex, ignored);
-  last->GetAffectedRange(ignored, endRunIndex);
-  if (startRunIndex < 0 || endRunIndex < 0) startRunIndex = endRunIndex = -1;
+  start_run_index = end_run_index = -1;
+  first->GetAffectedRange(start_run_index, ignored);
+  last->GetAffectedRange(ignored, end_run_index);
+  if (start_run_index < 0 || end_run_index < 0) start_run_index = end_run_index = -1;
 }
 
-void SectionHeaderFooterBase::ApplyChanges(DocumentModelChangeType changeType,
-                                           int32_t startRunIndex, int32_t endRunIndex) {
-  MapRunRange(startRunIndex, endRunIndex);
-  ContentTypeBase::ApplyChanges(changeType, startRunIndex, endRunIndex);
+void SectionHeaderFooterBase::ApplyChanges(DocumentModelChangeType change_type,
+                                           int32_t start_run_index, int32_t end_run_index) {
+  MapRunRange(start_run_index, end_run_index);
+  ContentTypeBase::ApplyChanges(change_type, start_run_index, end_run_index);
 }
 
 void SectionHeaderFooterBase::ApplyChangesCore(DocumentModelChangeActions actions,
-                                               int32_t startRunIndex, int32_t endRunIndex) {
+                                               int32_t start_run_index, int32_t end_run_index) {
   // Splitting runs by character set works on the story's own runs.
   if (actions.Contains(A::SplitRunByCharset)) {
-    ContentTypeBase::ApplyChangesCore({A::SplitRunByCharset}, startRunIndex, endRunIndex);
+    ContentTypeBase::ApplyChangesCore({A::SplitRunByCharset}, start_run_index, end_run_index);
     actions.Exclude(A::SplitRunByCharset);
   }
-  MapRunRange(startRunIndex, endRunIndex);
-  ContentTypeBase::ApplyChangesCore(actions, startRunIndex, endRunIndex);
+  MapRunRange(start_run_index, end_run_index);
+  ContentTypeBase::ApplyChangesCore(actions, start_run_index, end_run_index);
 }
 
 void SectionHeaderFooterBase::ApplySectionFormatting(int32_t, int32_t,
                                                      SectionPropertyModifierBase& modifier) {
   qw::DocumentModel& model = GetDocumentModel();
-  const int32_t paragraphIndex = GetSection()->FirstParagraphIndex();
-  if (paragraphIndex < 0) return;  // a section not yet placed in the text has nothing to format
-  const int32_t position = model.MainPart()->Paragraphs().GetItemBase(paragraphIndex)->LogPosition();
+  const int32_t paragraph_index = GetSection()->FirstParagraphIndex();
+  if (paragraph_index < 0) return;  // a section not yet placed in the text has nothing to format
+  const int32_t position =
+      model.MainPart()->Paragraphs().GetItemBase(paragraph_index)->LogPosition();
   model.ApplySectionFormatting(position, 1, modifier);
 }
 
 int32_t SectionHeaderFooterBase::LookupSectionIndexByParagraphIndex(int32_t) {
-  return GetDocumentModel().LookupSectionIndexByParagraphIndex(
-      GetSection()->FirstParagraphIndex());
+  return GetDocumentModel().LookupSectionIndexByParagraphIndex(GetSection()->FirstParagraphIndex());
 }
 
 std::u16string SectionHeader::Caption() const {
   return qw::Caption(Type(), GetSection()->DifferentOddAndEvenPages(),
-                     StringId::RichEditCaption_FirstPageHeader, StringId::RichEditCaption_PageHeader,
-                     StringId::RichEditCaption_OddPageHeader,
+                     StringId::RichEditCaption_FirstPageHeader,
+                     StringId::RichEditCaption_PageHeader, StringId::RichEditCaption_OddPageHeader,
                      StringId::RichEditCaption_EvenPageHeader);
 }
 
@@ -119,8 +123,8 @@ SectionHeadersFootersBase& SectionHeader::GetContainer(Section& section) const {
 
 std::u16string SectionFooter::Caption() const {
   return qw::Caption(Type(), GetSection()->DifferentOddAndEvenPages(),
-                     StringId::RichEditCaption_FirstPageFooter, StringId::RichEditCaption_PageFooter,
-                     StringId::RichEditCaption_OddPageFooter,
+                     StringId::RichEditCaption_FirstPageFooter,
+                     StringId::RichEditCaption_PageFooter, StringId::RichEditCaption_OddPageFooter,
                      StringId::RichEditCaption_EvenPageFooter);
 }
 
@@ -143,10 +147,10 @@ void HeaderFooterCollectionBase::Clear() {
 // ---- the undo items ----
 
 SectionHeaderFooterIndexChangedHistoryItem::SectionHeaderFooterIndexChangedHistoryItem(
-    DocumentModel& documentModel, int32_t sectionIndex)
-    : HistoryItem(documentModel.MainPart()),
-      document_model_(&documentModel),
-      section_index_(sectionIndex) {}
+    DocumentModel& document_model, int32_t section_index)
+    : HistoryItem(document_model.MainPart()),
+      document_model_(&document_model),
+      section_index_(section_index) {}
 
 void SectionHeaderFooterIndexChangedHistoryItem::ApplyIndex(int32_t index) {
   Section& section = *document_model_->GetSections().GetItem(section_index_);
@@ -215,7 +219,8 @@ void SectionHeadersFootersBase::ChangeObjectIndex(RichEditHeaderFooterType type,
 
 int32_t SectionHeadersFootersBase::AddNewObject(RichEditHeaderFooterType type) {
   qw::DocumentModel& model = section_->GetDocumentModel();
-  auto* object = static_cast<SectionHeaderFooterBase*>(model.RegisterContentType(CreateObject(type)));
+  auto* object =
+      static_cast<SectionHeaderFooterBase*>(model.RegisterContentType(CreateObject(type)));
   model.UnsafeEditor().InsertFirstParagraph(*static_cast<SimplePieceTable*>(object->PieceTable()));
   return GetCollection().Add(object);
 }
@@ -244,7 +249,8 @@ void SectionHeadersFootersBase::CopyObjectContent(const SectionHeaderFooterBase&
   int32_t position = 0;
   for (int32_t i = 0; i < paragraphs.Count(); ++i) {
     const SimpleParagraph* paragraph = paragraphs.GetItem(i);
-    const std::u16string text = from.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1);
+    const std::u16string text =
+        from.GetPlainText(paragraph->LogPosition(), paragraph->Length() - 1);
     if (!text.empty()) {
       to.InsertText(position, text);
       position += static_cast<int32_t>(text.size());
@@ -256,8 +262,8 @@ void SectionHeadersFootersBase::CopyObjectContent(const SectionHeaderFooterBase&
   }
 }
 
-void SectionHeadersFootersBase::CopyFrom(const qw::Section& sourceSection) {
-  const SectionHeadersFootersBase& source = GetContainer(sourceSection);
+void SectionHeadersFootersBase::CopyFrom(const qw::Section& source_section) {
+  const SectionHeadersFootersBase& source = GetContainer(source_section);
   for (Type type : kTypes) {
     if (source.IsLinkedToPrevious(type)) {
       LinkToPrevious(type);
@@ -317,21 +323,22 @@ void SectionHeadersFootersBase::PerformLink(RichEditHeaderFooterType type, bool 
 
 void SectionHeadersFootersBase::PerformLinkCore(RichEditHeaderFooterType type, bool link,
                                                 LinkDirection direction,
-                                                qw::Section& neighbourSection) {
-  qw::Section* neighbour = &neighbourSection;
-  const int32_t neighbourIndex = GetContainer(*neighbour).GetObjectIndex(type);
-  if ((neighbourIndex == GetObjectIndex(type)) == link) return;
-  const bool relinkFar = direction == LinkDirection::ToPrevious ? ShouldRelinkNextSection(type)
-                                                                : ShouldRelinkPreviousSection(type);
+                                                qw::Section& neighbour_section) {
+  qw::Section* neighbour = &neighbour_section;
+  const int32_t neighbour_index = GetContainer(*neighbour).GetObjectIndex(type);
+  if ((neighbour_index == GetObjectIndex(type)) == link) return;
+  const bool relink_far = direction == LinkDirection::ToPrevious
+                              ? ShouldRelinkNextSection(type)
+                              : ShouldRelinkPreviousSection(type);
   if (link) {
-    ChangeObjectIndex(type, neighbourIndex);
-  } else if (neighbourIndex == InvalidIndex()) {
+    ChangeObjectIndex(type, neighbour_index);
+  } else if (neighbour_index == InvalidIndex()) {
     Add(type);
   } else {
-    ChangeObjectIndex(type, CreateObjectCopy(*GetCollection().GetItemBase(neighbourIndex)));
+    ChangeObjectIndex(type, CreateObjectCopy(*GetCollection().GetItemBase(neighbour_index)));
   }
   // A section that shared this one's object follows it, and so on down the chain.
-  if (relinkFar) {
+  if (relink_far) {
     qw::Section* far =
         direction == LinkDirection::ToPrevious ? section_->Next() : section_->Previous();
     GetContainer(*far).PerformLink(type, true, direction);
@@ -345,15 +352,15 @@ void SectionHeadersFootersBase::CopyFrom(const SectionHeadersFootersBase& source
 }
 
 RichEditHeaderFooterType SectionHeadersFootersBase::CalculateActualObjectType(
-    bool firstPageOfSection, bool isEvenPage) const {
-  if (firstPageOfSection && section_->GeneralSettings().DifferentFirstPage()) return Type::First;
-  if (isEvenPage && section_->DifferentOddAndEvenPages()) return Type::Even;
+    bool first_page_of_section, bool is_even_page) const {
+  if (first_page_of_section && section_->GeneralSettings().DifferentFirstPage()) return Type::First;
+  if (is_even_page && section_->DifferentOddAndEvenPages()) return Type::Even;
   return Type::Odd;
 }
 
 SectionHeaderFooterBase* SectionHeadersFootersBase::CalculateActualObjectCore(
-    bool firstPageOfSection, bool isEvenPage) const {
-  return GetObjectCore(CalculateActualObjectType(firstPageOfSection, isEvenPage));
+    bool first_page_of_section, bool is_even_page) const {
+  return GetObjectCore(CalculateActualObjectType(first_page_of_section, is_even_page));
 }
 
 void SectionHeadersFootersBase::SubscribeEvents() {

@@ -37,7 +37,7 @@ using RequestSectionIndexEvent = MulticastEvent<RequestSectionIndexEventArgs&>;
 // The story of one header or footer.
 class SectionHeaderFooterBase : public ContentTypeBase {
  public:
-  SectionHeaderFooterBase(qw::DocumentModel& documentModel, RichEditHeaderFooterType type);
+  SectionHeaderFooterBase(qw::DocumentModel& document_model, RichEditHeaderFooterType type);
 
   RichEditHeaderFooterType Type() const { return type_; }
   RequestSectionIndexEvent& RequestSectionIndex() { return request_section_index_; }
@@ -47,15 +47,15 @@ class SectionHeaderFooterBase : public ContentTypeBase {
   bool IsHeaderFooter() const override { return true; }
   // A change inside the story is reported with the main-text runs of every section that shows
   // it, so that all their pages are laid out again.
-  void ApplyChanges(DocumentModelChangeType changeType, int32_t startRunIndex,
-                    int32_t endRunIndex) override;
-  void ApplyChangesCore(DocumentModelChangeActions actions, int32_t startRunIndex,
-                        int32_t endRunIndex) override;
+  void ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
+                    int32_t end_run_index) override;
+  void ApplyChangesCore(DocumentModelChangeActions actions, int32_t start_run_index,
+                        int32_t end_run_index) override;
   // A section command given inside a header changes the header's section.
-  void ApplySectionFormatting(int32_t logPositionStart, int32_t length,
+  void ApplySectionFormatting(int32_t log_position_start, int32_t length,
                               SectionPropertyModifierBase& modifier) override;
   void FixLastParagraphOfLastSection(int32_t) override {}
-  int32_t LookupSectionIndexByParagraphIndex(int32_t paragraphIndex) override;
+  int32_t LookupSectionIndexByParagraphIndex(int32_t paragraph_index) override;
 
   // "Header", "Odd Page Header", ... as the document distinguishes odd and even pages.
   virtual std::u16string Caption() const = 0;
@@ -68,7 +68,7 @@ class SectionHeaderFooterBase : public ContentTypeBase {
  private:
   // The section range whose main-text runs show this story: from its section back and forward
   // over the sections linked to it.
-  void MapRunRange(int32_t& startRunIndex, int32_t& endRunIndex) const;
+  void MapRunRange(int32_t& start_run_index, int32_t& end_run_index) const;
 
   RichEditHeaderFooterType type_;
   RequestSectionIndexEvent request_section_index_;
@@ -131,7 +131,8 @@ class FooterCollection : public HeaderFooterCollectionBase {
 // and ask for a new layout of the section's text.
 class SectionHeaderFooterIndexChangedHistoryItem : public HistoryItem {
  public:
-  SectionHeaderFooterIndexChangedHistoryItem(qw::DocumentModel& documentModel, int32_t sectionIndex);
+  SectionHeaderFooterIndexChangedHistoryItem(qw::DocumentModel& document_model,
+                                             int32_t section_index);
 
   RichEditHeaderFooterType Type() const { return type_; }
   void SetType(RichEditHeaderFooterType value) { type_ = value; }
@@ -203,9 +204,7 @@ class SectionHeadersFootersBase {
   bool CanLinkToPrevious(RichEditHeaderFooterType type) const;
   bool IsLinkedToPrevious(RichEditHeaderFooterType type) const;
   bool IsLinkedToNext(RichEditHeaderFooterType type) const;
-  bool ShouldRelinkNextSection(RichEditHeaderFooterType type) const {
-    return IsLinkedToNext(type);
-  }
+  bool ShouldRelinkNextSection(RichEditHeaderFooterType type) const { return IsLinkedToNext(type); }
   bool ShouldRelinkPreviousSection(RichEditHeaderFooterType type) const {
     return IsLinkedToPrevious(type);
   }
@@ -218,18 +217,18 @@ class SectionHeadersFootersBase {
   void CopyFrom(const SectionHeadersFootersBase& source);
   // From a section of another document: links where the source is linked, else new objects
   // with a copy of the source objects' text.
-  void CopyFrom(const qw::Section& sourceSection);
+  void CopyFrom(const qw::Section& source_section);
   // Copies the text of `source` (of any document) to the end of the empty story `target`.
   static void CopyObjectContent(const SectionHeaderFooterBase& source,
                                 SectionHeaderFooterBase& target);
 
   // The type a page shows: First on a section's first page when it has a different first page;
   // Even on even pages when the document has different odd and even pages; else Odd.
-  RichEditHeaderFooterType CalculateActualObjectType(bool firstPageOfSection,
-                                                     bool isEvenPage) const;
+  RichEditHeaderFooterType CalculateActualObjectType(bool first_page_of_section,
+                                                     bool is_even_page) const;
   // The stored object of that type; nullptr (a blank area) when there is none.
-  SectionHeaderFooterBase* CalculateActualObjectCore(bool firstPageOfSection,
-                                                     bool isEvenPage) const;
+  SectionHeaderFooterBase* CalculateActualObjectCore(bool first_page_of_section,
+                                                     bool is_even_page) const;
 
   void SubscribeEvents();
   void UnsubscribeEvents();
@@ -264,8 +263,9 @@ class SectionHeaders : public SectionHeadersFootersBase {
   SectionHeader* GetObject(RichEditHeaderFooterType type) const {
     return static_cast<SectionHeader*>(GetObjectCore(type));
   }
-  SectionHeader* CalculateActualObject(bool firstPageOfSection, bool isEvenPage) const {
-    return static_cast<SectionHeader*>(CalculateActualObjectCore(firstPageOfSection, isEvenPage));
+  SectionHeader* CalculateActualObject(bool first_page_of_section, bool is_even_page) const {
+    return static_cast<SectionHeader*>(
+        CalculateActualObjectCore(first_page_of_section, is_even_page));
   }
   HeaderFooterCollectionBase& GetCollection() const override;
   SectionHeadersFootersBase& GetContainer(const qw::Section& section) const override;
@@ -282,8 +282,9 @@ class SectionFooters : public SectionHeadersFootersBase {
   SectionFooter* GetObject(RichEditHeaderFooterType type) const {
     return static_cast<SectionFooter*>(GetObjectCore(type));
   }
-  SectionFooter* CalculateActualObject(bool firstPageOfSection, bool isEvenPage) const {
-    return static_cast<SectionFooter*>(CalculateActualObjectCore(firstPageOfSection, isEvenPage));
+  SectionFooter* CalculateActualObject(bool first_page_of_section, bool is_even_page) const {
+    return static_cast<SectionFooter*>(
+        CalculateActualObjectCore(first_page_of_section, is_even_page));
   }
   HeaderFooterCollectionBase& GetCollection() const override;
   SectionHeadersFootersBase& GetContainer(const qw::Section& section) const override;

@@ -74,24 +74,24 @@ bool SelectionItem::IsExpandedToWord(bool allow, DocumentModelPosition& start,
   return true;
 }
 
-DocumentModelPosition SelectionItem::CalculateStartPosition(bool allowSelectionExpanding) const {
+DocumentModelPosition SelectionItem::CalculateStartPosition(bool allow_selection_expanding) const {
   DocumentModelPosition start = Interval().Start();
   DocumentModelPosition end = start;
-  IsExpandedToWord(allowSelectionExpanding, start, end);
+  IsExpandedToWord(allow_selection_expanding, start, end);
   return start;
 }
 
-DocumentModelPosition SelectionItem::CalculateEndPosition(bool allowSelectionExpanding) const {
+DocumentModelPosition SelectionItem::CalculateEndPosition(bool allow_selection_expanding) const {
   DocumentModelPosition start = Interval().Start();
   DocumentModelPosition end = start;
-  IsExpandedToWord(allowSelectionExpanding, start, end);
+  IsExpandedToWord(allow_selection_expanding, start, end);
   return end;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Selection
 
-Selection::Selection(CustomPieceTable* pieceTable) : SimpleSelection(pieceTable) {}
+Selection::Selection(CustomPieceTable* piece_table) : SimpleSelection(piece_table) {}
 
 Selection::~Selection() {
   for (size_t i = 0; i < items_.size(); ++i) items_[i]->Changed().Remove(tokens_[i]);
@@ -106,8 +106,8 @@ void Selection::Initialize() {
   items_.push_back(std::move(item));
 }
 
-std::unique_ptr<SelectionItem> Selection::CreateSelectionItem(CustomPieceTable* pieceTable) {
-  return std::make_unique<SelectionItem>(pieceTable);
+std::unique_ptr<SelectionItem> Selection::CreateSelectionItem(CustomPieceTable* piece_table) {
+  return std::make_unique<SelectionItem>(piece_table);
 }
 
 void Selection::Subscribe(SelectionItem& item) {
@@ -222,8 +222,8 @@ void Selection::AddSelection(std::unique_ptr<SelectionItem> item) {
   SetActiveSelectionChanged(true);
 }
 
-void Selection::BeginMultiSelection(CustomPieceTable* pieceTable) {
-  BeginMultiSelection(std::make_unique<SelectionItem>(pieceTable));
+void Selection::BeginMultiSelection(CustomPieceTable* piece_table) {
+  BeginMultiSelection(std::make_unique<SelectionItem>(piece_table));
 }
 
 void Selection::BeginMultiSelection(std::unique_ptr<SelectionItem> item) {
@@ -233,12 +233,12 @@ void Selection::BeginMultiSelection(std::unique_ptr<SelectionItem> item) {
   added->SetGeneration(selection_generation_);
 }
 
-void Selection::ClearMultiSelection(int32_t clearFrom) {
+void Selection::ClearMultiSelection(int32_t clear_from) {
   // Items before clearFrom and the active item stay; a bad clearFrom removes nothing.
-  const int32_t n = Count() - clearFrom - 1;
-  const bool removed = clearFrom >= 0 && n > 0;
+  const int32_t n = Count() - clear_from - 1;
+  const bool removed = clear_from >= 0 && n > 0;
   if (removed) {
-    for (int32_t i = 0; i < n; ++i) RemoveAt(static_cast<size_t>(clearFrom));
+    for (int32_t i = 0; i < n; ++i) RemoveAt(static_cast<size_t>(clear_from));
   }
   SelectionItem* last = ActiveSelection();
   last->SetIsSelectionInTable(false);
@@ -287,7 +287,8 @@ void Selection::Unselect(int32_t rs, int32_t re) {
     const int32_t is = item->NormalizedStart();
     const int32_t ie = item->NormalizedEnd();
     if (rs <= is && ie <= re) {
-      if (items_.size() > 1) Delete(static_cast<int32_t>(i));
+      if (items_.size() > 1)
+        Delete(static_cast<int32_t>(i));
       else {
         item->SetStart(rs);
         item->SetEnd(rs);
@@ -322,8 +323,9 @@ SelectionRangeCollection Selection::GetSortedSelectionCollection() const {
   ranges.reserve(items_.size());
   for (const auto& item : items_)
     ranges.push_back({item->NormalizedStart(), static_cast<int32_t>(item->Length())});
-  std::stable_sort(ranges.begin(), ranges.end(),
-                   [](const SelectionRange& a, const SelectionRange& b) { return a.CompareTo(b) < 0; });
+  std::stable_sort(
+      ranges.begin(), ranges.end(),
+      [](const SelectionRange& a, const SelectionRange& b) { return a.CompareTo(b) < 0; });
   SelectionRangeCollection result;
   for (const SelectionRange& r : ranges) result.Add(r);
   return result;
@@ -344,8 +346,8 @@ std::vector<ParagraphBase*> Selection::GetSelectedParagraphs() const {
 // Structure notifications: forwarded to every item, first to last, for this selection's story.
 
 template <typename F>
-void Selection::ForEachItem(CustomPieceTable* pieceTable, F&& notify) {
-  if (pieceTable != PieceTable()) return;
+void Selection::ForEachItem(CustomPieceTable* piece_table, F&& notify) {
+  if (piece_table != PieceTable()) return;
   // An item's Changed handler may not change the list, so a plain loop over a snapshot is safe.
   std::vector<SelectionItem*> snapshot;
   snapshot.reserve(items_.size());

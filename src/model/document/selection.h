@@ -25,7 +25,7 @@ class ChangeableDocumentInterval : public DocumentInterval {
 
 class SelectionItem : public ChangeableDocumentInterval, public IBatchUpdateHandler {
  public:
-  explicit SelectionItem(CustomPieceTable* pieceTable) : ChangeableDocumentInterval(pieceTable) {}
+  explicit SelectionItem(CustomPieceTable* piece_table) : ChangeableDocumentInterval(piece_table) {}
 
   void BeginUpdate() { helper_.BeginUpdate(); }
   void EndUpdate() { helper_.EndUpdate(); }
@@ -56,8 +56,8 @@ class SelectionItem : public ChangeableDocumentInterval, public IBatchUpdateHand
   int32_t GetEndParagraphIndex() const;
   // The ends in document order; an empty item grows to the word around it when expanding is
   // allowed and it lies inside a word.
-  DocumentModelPosition CalculateStartPosition(bool allowSelectionExpanding) const;
-  DocumentModelPosition CalculateEndPosition(bool allowSelectionExpanding) const;
+  DocumentModelPosition CalculateStartPosition(bool allow_selection_expanding) const;
+  DocumentModelPosition CalculateEndPosition(bool allow_selection_expanding) const;
 
   // Raises Changed now, or marks the item changed while its updates are locked.
   void NotifyChanged();
@@ -120,7 +120,7 @@ class EmptySelectionItem : public SelectionItem {
 
 class Selection : public SimpleSelection, public IDocumentModelStructureChangedListener {
  public:
-  explicit Selection(CustomPieceTable* pieceTable);
+  explicit Selection(CustomPieceTable* piece_table);
   ~Selection() override;
 
   // Must be called right after construction: the first item comes from the virtual factory.
@@ -133,7 +133,7 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
   int32_t Length() const override { return static_cast<int32_t>(ActiveSelection()->Length()); }
   void SetStart(int32_t value) override;
   void SetEnd(int32_t value) override;
-  void ClearMultiSelection(int32_t clearFrom = 0) override;
+  void ClearMultiSelection(int32_t clear_from = 0) override;
   const RunInfo& Interval() const { return ActiveSelection()->Interval(); }
   int32_t VirtualEnd() const;
   int32_t NormalizedVirtualEnd() const;
@@ -143,7 +143,9 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
   SelectionItem* ActiveSelection() const { return items_.back().get(); }
   SelectionItem* First() const { return items_.front().get(); }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  SelectionItem* GetItem(int32_t index) const { return items_.at(static_cast<size_t>(index)).get(); }
+  SelectionItem* GetItem(int32_t index) const {
+    return items_.at(static_cast<size_t>(index)).get();
+  }
   bool IsMultiSelection() const { return items_.size() > 1; }
   bool IsSelectionChanged() const override;
   void SetIsSelectionChanged(bool value) override;
@@ -156,7 +158,7 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
 
   void SetInterval(int32_t start, int32_t end);
   void AddSelection(std::unique_ptr<SelectionItem> item);
-  void BeginMultiSelection(CustomPieceTable* pieceTable);
+  void BeginMultiSelection(CustomPieceTable* piece_table);
   void BeginMultiSelection(std::unique_ptr<SelectionItem> item);
   void ClearOutdatedItems() override;
   void ClearSelectionInTable();
@@ -171,41 +173,41 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
   // The paragraphs of every item in list order; a paragraph selected twice is listed twice.
   std::vector<ParagraphBase*> GetSelectedParagraphs() const;
 
-  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
-                           bool isParagraphMerged, int32_t actualParagraphIndex,
-                           int32_t historyNotificationId) override;
-  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                          int32_t paragraphIndex, int32_t runIndex,
-                          int32_t historyNotificationId) override;
-  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                         int32_t paragraphIndex, int32_t runIndex,
-                         int32_t historyNotificationId) override;
-  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
-                     int32_t length, int32_t historyNotificationId) override;
-  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                    int32_t length, int32_t historyNotificationId) override;
-  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                  int32_t splitOffset) override;
-  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
-                   int32_t splitOffset, int32_t tailRunLength) override;
-  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                   int32_t deltaRunLength) override;
-  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                     int32_t deltaRunLength) override;
-  void OnFieldRemoved(CustomPieceTable* pieceTable, int32_t fieldIndex) override;
-  void OnFieldInserted(CustomPieceTable* pieceTable, int32_t fieldIndex) override;
-  void OnBeginMultipleRunSplit(CustomPieceTable* pieceTable) override;
-  void OnEndMultipleRunSplit(CustomPieceTable* pieceTable) override;
+  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
+                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
+                           bool is_paragraph_merged, int32_t actual_paragraph_index,
+                           int32_t history_notification_id) override;
+  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
+                          int32_t paragraph_index, int32_t run_index,
+                          int32_t history_notification_id) override;
+  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
+                         int32_t paragraph_index, int32_t run_index,
+                         int32_t history_notification_id) override;
+  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
+                     int32_t length, int32_t history_notification_id) override;
+  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                    int32_t length, int32_t history_notification_id) override;
+  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                  int32_t split_offset) override;
+  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
+                   int32_t split_offset, int32_t tail_run_length) override;
+  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                   int32_t delta_run_length) override;
+  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                     int32_t delta_run_length) override;
+  void OnFieldRemoved(CustomPieceTable* piece_table, int32_t field_index) override;
+  void OnFieldInserted(CustomPieceTable* piece_table, int32_t field_index) override;
+  void OnBeginMultipleRunSplit(CustomPieceTable* piece_table) override;
+  void OnEndMultipleRunSplit(CustomPieceTable* piece_table) override;
 
  protected:
-  virtual std::unique_ptr<SelectionItem> CreateSelectionItem(CustomPieceTable* pieceTable);
+  virtual std::unique_ptr<SelectionItem> CreateSelectionItem(CustomPieceTable* piece_table);
   void OnLastEndUpdateCore() override;
   void OnLastCancelUpdateCore() override;
 
  private:
   template <typename F>
-  void ForEachItem(CustomPieceTable* pieceTable, F&& notify);
+  void ForEachItem(CustomPieceTable* piece_table, F&& notify);
   void Subscribe(SelectionItem& item);
   void RemoveAt(size_t index);
   void RemoveCoveredByActive();
@@ -222,8 +224,8 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
 
 // A selection of type T over the story, with its first item made.
 template <typename T>
-std::unique_ptr<T> MakeSelection(CustomPieceTable* pieceTable) {
-  auto selection = std::make_unique<T>(pieceTable);
+std::unique_ptr<T> MakeSelection(CustomPieceTable* piece_table) {
+  auto selection = std::make_unique<T>(piece_table);
   selection->Initialize();
   return selection;
 }
@@ -234,8 +236,8 @@ class EmptySelection : public Selection {
   using Selection::Selection;
 
  protected:
-  std::unique_ptr<SelectionItem> CreateSelectionItem(CustomPieceTable* pieceTable) override {
-    return std::make_unique<EmptySelectionItem>(pieceTable);
+  std::unique_ptr<SelectionItem> CreateSelectionItem(CustomPieceTable* piece_table) override {
+    return std::make_unique<EmptySelectionItem>(piece_table);
   }
 };
 

@@ -25,8 +25,8 @@ void RichEditSelectionHistoryItem::Restore() {
   model.Selection().RestoreSelection(*info_);
 }
 
-RichEditCompositeHistoryItem::RichEditCompositeHistoryItem(SimpleDocumentModel& documentModel)
-    : CompositeHistoryItem(documentModel.MainPart()), document_model_(&documentModel) {
+RichEditCompositeHistoryItem::RichEditCompositeHistoryItem(SimpleDocumentModel& document_model)
+    : CompositeHistoryItem(document_model.MainPart()), document_model_(&document_model) {
   first_selection_item_ = CreateSelectionItem();
   first_selection_item_->Execute();
 }
@@ -46,20 +46,20 @@ bool RichEditCompositeHistoryItem::NeedStoreSelection() const {
 }
 
 void RichEditCompositeHistoryItem::UndoCore() {
-  const bool storeSelection = NeedStoreSelection();
-  if (storeSelection) {
+  const bool store_selection = NeedStoreSelection();
+  if (store_selection) {
     if (!last_selection_item_) last_selection_item_ = CreateSelectionItem();
     last_selection_item_->Undo();
   }
   CompositeHistoryItem::UndoCore();
-  if (storeSelection) first_selection_item_->Undo();
+  if (store_selection) first_selection_item_->Undo();
 }
 
 void RichEditCompositeHistoryItem::RedoCore() {
-  const bool storeSelection = NeedStoreSelection();
-  if (storeSelection) first_selection_item_->Redo();
+  const bool store_selection = NeedStoreSelection();
+  if (store_selection) first_selection_item_->Redo();
   CompositeHistoryItem::RedoCore();
-  if (storeSelection && last_selection_item_) last_selection_item_->Redo();
+  if (store_selection && last_selection_item_) last_selection_item_->Redo();
 }
 
 }  // namespace qw

@@ -33,7 +33,7 @@ class RichEditSelectionHistoryItem : public RichEditHistoryItem {
 // around the children, unless no child cares about the selection.
 class RichEditCompositeHistoryItem : public CompositeHistoryItem {
  public:
-  explicit RichEditCompositeHistoryItem(SimpleDocumentModel& documentModel);
+  explicit RichEditCompositeHistoryItem(SimpleDocumentModel& document_model);
   ~RichEditCompositeHistoryItem() override;
   bool NeedStoreSelection() const override;
 

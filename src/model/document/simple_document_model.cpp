@@ -3,10 +3,10 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/custom_section.h"
 #include "model/core/exceptions.h"
-#include "model/formatting/document_cache.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 #include "model/document/text_runs.h"
+#include "model/formatting/document_cache.h"
 
 namespace qw {
 
@@ -14,8 +14,8 @@ namespace qw {
 // Deferred changes
 
 SimpleDocumentModelDeferredChanges::SimpleDocumentModelDeferredChanges(
-    SimpleDocumentModel& documentModel)
-    : CustomDocumentModelDeferredChanges(documentModel) {}
+    SimpleDocumentModel& document_model)
+    : CustomDocumentModelDeferredChanges(document_model) {}
 
 void SimpleDocumentModelDeferredChanges::StoreOriginalSelectionLength() {
   original_selection_length_ =
@@ -28,28 +28,28 @@ bool SimpleDocumentModelDeferredChanges::SelectionLengthChanged() const {
 }
 
 SortedRunIndexCollection& SimpleDocumentModelDeferredChanges::GetRunIndicesForSplit(
-    CustomPieceTable* pieceTable) {
+    CustomPieceTable* piece_table) {
   for (auto& [table, indices] : run_indices_for_split_)
-    if (table == pieceTable) return *indices;
-  run_indices_for_split_.emplace_back(pieceTable,
-                                      std::make_unique<SortedRunIndexCollection>(pieceTable));
+    if (table == piece_table) return *indices;
+  run_indices_for_split_.emplace_back(piece_table,
+                                      std::make_unique<SortedRunIndexCollection>(piece_table));
   return *run_indices_for_split_.back().second;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Unsafe editor
 
-void UnsafeDocumentModelEditor::InsertFirstParagraph(SimplePieceTable& pieceTable) {
-  ChunkedStringBuilder& buffer = pieceTable.TextBuffer();
+void UnsafeDocumentModelEditor::InsertFirstParagraph(SimplePieceTable& piece_table) {
+  ChunkedStringBuilder& buffer = piece_table.TextBuffer();
   int32_t start = buffer.Length();
   buffer.Append(u'\r');
-  SimpleParagraph* paragraph = static_cast<SimpleParagraph*>(
-      pieceTable.Paragraphs().Add(pieceTable.CreateParagraph()));
+  SimpleParagraph* paragraph =
+      static_cast<SimpleParagraph*>(piece_table.Paragraphs().Add(piece_table.CreateParagraph()));
   paragraph->SetLength(1);
   paragraph->SetRelativeFirstRunIndex(0);
   paragraph->SetRelativeLastRunIndex(0);
   paragraph->SetRelativeLogPosition(0);
-  pieceTable.Runs().Add(std::make_unique<ParagraphRun>(paragraph, start));
+  piece_table.Runs().Add(std::make_unique<ParagraphRun>(paragraph, start));
 }
 
 void UnsafeDocumentModelEditor::InsertFirstSection() {
@@ -140,16 +140,16 @@ void SimpleDocumentModel::ClearDocumentContent() {
 }
 
 std::unique_ptr<OfficeImageReference> SimpleDocumentModel::CreateImage(
-    std::shared_ptr<OfficeImage> nativeImage) {
-  if (!nativeImage) nativeImage = std::make_shared<OfficeImage>(nullptr);
+    std::shared_ptr<OfficeImage> native_image) {
+  if (!native_image) native_image = std::make_shared<OfficeImage>(nullptr);
   // A loading image has no bytes yet to compare: it is shared with nothing.
-  if (!nativeImage->IsLoaded())
-    return std::make_unique<OfficeImageReference>(image_cache_.get(), std::move(nativeImage));
-  uint32_t crc = nativeImage->CalculateCrc32();
-  std::shared_ptr<OfficeImage> cached = image_cache_->GetImage(crc, *nativeImage);
+  if (!native_image->IsLoaded())
+    return std::make_unique<OfficeImageReference>(image_cache_.get(), std::move(native_image));
+  uint32_t crc = native_image->CalculateCrc32();
+  std::shared_ptr<OfficeImage> cached = image_cache_->GetImage(crc, *native_image);
   if (!cached) {
-    image_cache_->AddImage(nativeImage, crc);
-    cached = std::move(nativeImage);
+    image_cache_->AddImage(native_image, crc);
+    cached = std::move(native_image);
   }
   return std::make_unique<OfficeImageReference>(image_cache_.get(), std::move(cached));
 }
@@ -194,9 +194,9 @@ void SimpleDocumentModel::ResetMerging() {
   if (last_inserted_run_info_) last_inserted_run_info_->Reset(nullptr);
 }
 
-std::vector<CustomPieceTable*> SimpleDocumentModel::GetPieceTables(bool includeUnreferenced) {
+std::vector<CustomPieceTable*> SimpleDocumentModel::GetPieceTables(bool include_unreferenced) {
   std::vector<CustomPieceTable*> result;
-  GetMainPieceTable()->AddPieceTables(result, includeUnreferenced);
+  GetMainPieceTable()->AddPieceTables(result, include_unreferenced);
   return result;
 }
 
@@ -205,11 +205,11 @@ void SimpleDocumentModel::ResetDocumentFormattingCaches(ResetFormattingCacheType
     static_cast<SimplePieceTable*>(pt)->ResetFormattingCaches(type);
 }
 
-void SimpleDocumentModel::UpdateHiddenTextVisibility(bool showHiddenText) {
+void SimpleDocumentModel::UpdateHiddenTextVisibility(bool show_hidden_text) {
   using A = DocumentModelChangeAction;
   DocumentModelUpdateScope update(*this);
   for (CustomPieceTable* pt : GetPieceTables(true))
-    static_cast<SimplePieceTable*>(pt)->SetShowHiddenText(showHiddenText);
+    static_cast<SimplePieceTable*>(pt)->SetShowHiddenText(show_hidden_text);
   GetMainPieceTable()->ApplyChangesCore(
       {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout,
        A::ResetCaretInputPositionFormatting, A::ForceResetHorizontalRuler,
@@ -268,8 +268,7 @@ void SimpleDocumentModel::OnParagraphRemoved(CustomPieceTable*, int32_t, int32_t
                                              int32_t) {
   ThrowNotImplementedException();
 }
-void SimpleDocumentModel::OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t,
-                                            int32_t) {
+void SimpleDocumentModel::OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) {
   ThrowNotImplementedException();
 }
 void SimpleDocumentModel::OnRunInserted(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) {

@@ -14,11 +14,11 @@
 #include "model/core/run_base.h"
 #include "model/core/selection_ranges.h"
 #include "model/core/structure_changed_listener.h"
-#include "model/formatting/character_properties.h"
-#include "model/formatting/paragraph_properties.h"
 #include "model/document/last_inserted_run_info.h"
 #include "model/document/office_image.h"
 #include "model/document/simple_piece_table.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
 
 namespace qw {
 
@@ -36,12 +36,12 @@ class SimpleMainContentType : public ContentTypeBase {
 
 class SimpleDocumentModelDeferredChanges : public CustomDocumentModelDeferredChanges {
  public:
-  explicit SimpleDocumentModelDeferredChanges(SimpleDocumentModel& documentModel);
+  explicit SimpleDocumentModelDeferredChanges(SimpleDocumentModel& document_model);
 
   virtual void StoreOriginalSelectionLength();
   bool SelectionLengthChanged() const;
   // The runs of `pieceTable` waiting to be split by font coverage; created on first use.
-  SortedRunIndexCollection& GetRunIndicesForSplit(CustomPieceTable* pieceTable);
+  SortedRunIndexCollection& GetRunIndicesForSplit(CustomPieceTable* piece_table);
   const std::vector<std::pair<CustomPieceTable*, std::unique_ptr<SortedRunIndexCollection>>>&
   RunIndicesForSplit() const {
     return run_indices_for_split_;
@@ -58,22 +58,23 @@ class SimpleDocumentModelDeferredChanges : public CustomDocumentModelDeferredCha
 // history items). Callers keep the story consistent.
 class UnsafeDocumentModelEditor {
  public:
-  explicit UnsafeDocumentModelEditor(SimpleDocumentModel& documentModel)
-      : document_model_(&documentModel) {}
-  void InsertFirstParagraph(SimplePieceTable& pieceTable);
+  explicit UnsafeDocumentModelEditor(SimpleDocumentModel& document_model)
+      : document_model_(&document_model) {}
+  void InsertFirstParagraph(SimplePieceTable& piece_table);
   void InsertFirstSection();
   // Defined with the deletion (unsafe_editor_deletion.cpp). The runs of DeleteRuns belong to one
   // paragraph; DeleteSections and MergeParagraphs work on the full model's main story.
-  void DeleteRuns(SimplePieceTable& pieceTable, int32_t startRunIndex, int32_t count);
-  void DeleteAllRunsInParagraph(SimplePieceTable& pieceTable, int32_t paragraphIndex);
-  void DeleteSections(int32_t startSectionIndex, int32_t count);
+  void DeleteRuns(SimplePieceTable& piece_table, int32_t start_run_index, int32_t count);
+  void DeleteAllRunsInParagraph(SimplePieceTable& piece_table, int32_t paragraph_index);
+  void DeleteSections(int32_t start_section_index, int32_t count);
   // The merged paragraph keeps the first paragraph's style and formatting.
-  void MergeParagraphs(SimplePieceTable& pieceTable, SimpleParagraph* firstParagraph,
-                       SimpleParagraph* secondParagraph);
-  void ReplaceParagraphRunWithSectionRun(SimplePieceTable& pieceTable,
-                                         std::unique_ptr<SectionRun> sectionRun, int32_t runIndex);
-  void ReplaceSectionRunWithParagraphRun(SimplePieceTable& pieceTable, const SectionRun& sectionRun,
-                                         int32_t runIndex);
+  void MergeParagraphs(SimplePieceTable& piece_table, SimpleParagraph* first_paragraph,
+                       SimpleParagraph* second_paragraph);
+  void ReplaceParagraphRunWithSectionRun(SimplePieceTable& piece_table,
+                                         std::unique_ptr<SectionRun> section_run,
+                                         int32_t run_index);
+  void ReplaceSectionRunWithParagraphRun(SimplePieceTable& piece_table,
+                                         const SectionRun& section_run, int32_t run_index);
 
  private:
   SimpleDocumentModel* document_model_;
@@ -103,24 +104,28 @@ class SimpleDocumentModel : public CustomDocumentModel,
   virtual bool GetUseFontSubstitution() const { return false; }
   // The layout's font cache for the current layout unit; none until the layout provides one.
   IFontCache* FontCache() const { return font_cache_; }
-  void SetFontCache(IFontCache* fontCache) { font_cache_ = fontCache; }
+  void SetFontCache(IFontCache* font_cache) { font_cache_ = font_cache; }
 
-  CharacterProperties& DefaultCharacterProperties() override { return *default_character_properties_; }
-  ParagraphProperties& DefaultParagraphProperties() override { return *default_paragraph_properties_; }
+  CharacterProperties& DefaultCharacterProperties() override {
+    return *default_character_properties_;
+  }
+  ParagraphProperties& DefaultParagraphProperties() override {
+    return *default_paragraph_properties_;
+  }
   DocumentCache& Cache() override;
 
   void ResetMerging() override;
   qw::ImageCache& ImageCache() const { return *image_cache_; }
   // A reference to the cached image with the same bytes, caching this one when there is none.
-  std::unique_ptr<OfficeImageReference> CreateImage(std::shared_ptr<OfficeImage> nativeImage);
+  std::unique_ptr<OfficeImageReference> CreateImage(std::shared_ptr<OfficeImage> native_image);
   // Decodes the bytes first; "The specified image is not valid." when they are no picture.
   std::unique_ptr<OfficeImageReference> CreateImage(std::span<const uint8_t> bytes);
   // The default record of the character formatting cache with no value set.
   std::unique_ptr<CharacterFormattingBase> CreateEmptyCharacterFormatting();
-  std::vector<CustomPieceTable*> GetPieceTables(bool includeUnreferenced) override;
+  std::vector<CustomPieceTable*> GetPieceTables(bool include_unreferenced) override;
   void ResetDocumentFormattingCaches(ResetFormattingCacheType type) override;
   // Every story shows or hides hidden text; the whole document is laid out again.
-  void UpdateHiddenTextVisibility(bool showHiddenText);
+  void UpdateHiddenTextVisibility(bool show_hidden_text);
 
   // The infos themselves; stories hand them out through their Get... accessors.
   LastInsertedRunInfo& LastInsertedRunInfoStore() { return *last_inserted_run_info_; }
@@ -149,9 +154,11 @@ class SimpleDocumentModel : public CustomDocumentModel,
 
   // The default properties' container.
   CustomPieceTable* GetPieceTable() override { return MainPart(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
+      override;
   void OnCharacterPropertiesChanged() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem()
+      override;
   void OnParagraphPropertiesChanged() override;
 
  protected:
@@ -180,7 +187,7 @@ class SimpleDocumentModel : public CustomDocumentModel,
 
  private:
   ContentTypeBase* content_type_ = nullptr;  // the main story's; owned by the content type list
-  IFontCache* font_cache_ = nullptr;          // not owned
+  IFontCache* font_cache_ = nullptr;         // not owned
   bool force_notify_structure_changed_ = false;
   bool model_for_export_ = false;
   std::unique_ptr<UnsafeDocumentModelEditor> unsafe_editor_;

@@ -1,16 +1,16 @@
 #include "model/document/simple_paragraph.h"
 
 #include "model/core/run_base.h"
-#include "model/formatting/document_cache.h"
-#include "model/formatting/styles.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_piece_table.h"
 #include "model/document/text_runs.h"
+#include "model/formatting/document_cache.h"
+#include "model/formatting/styles.h"
 
 namespace qw {
 
-SimpleParagraph::SimpleParagraph(SimplePieceTable* pieceTable)
-    : CustomParagraph(pieceTable),
+SimpleParagraph::SimpleParagraph(SimplePieceTable* piece_table)
+    : CustomParagraph(piece_table),
       paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)) {}
 
 SimpleParagraph::~SimpleParagraph() = default;
@@ -67,11 +67,11 @@ void SimpleParagraph::SetParagraphStyleIndex(int32_t value) {
 }
 
 ChangeParagraphStyleIndexHistoryItem::ChangeParagraphStyleIndexHistoryItem(
-    SimplePieceTable* pieceTable, int32_t paragraphIndex, int32_t oldIndex, int32_t newIndex)
-    : HistoryItem(pieceTable),
-      paragraph_index_(paragraphIndex),
-      old_index_(oldIndex),
-      new_index_(newIndex) {}
+    SimplePieceTable* piece_table, int32_t paragraph_index, int32_t old_index, int32_t new_index)
+    : HistoryItem(piece_table),
+      paragraph_index_(paragraph_index),
+      old_index_(old_index),
+      new_index_(new_index) {}
 
 void ChangeParagraphStyleIndexHistoryItem::UndoCore() {
   static_cast<SimplePieceTable*>(PieceTable())
@@ -88,8 +88,8 @@ void ChangeParagraphStyleIndexHistoryItem::RedoCore() {
 }
 
 ParagraphPropertiesChangedHistoryItem::ParagraphPropertiesChangedHistoryItem(
-    SimplePieceTable* pieceTable, int32_t paragraphIndex)
-    : IndexChangedHistoryItemCore(pieceTable), paragraph_index_(paragraphIndex) {}
+    SimplePieceTable* piece_table, int32_t paragraph_index)
+    : IndexChangedHistoryItemCore(piece_table), paragraph_index_(paragraph_index) {}
 
 IndexBasedObject* ParagraphPropertiesChangedHistoryItem::GetObject() {
   auto* pt = static_cast<SimplePieceTable*>(PieceTable());
@@ -129,7 +129,8 @@ void SimpleParagraph::InheritStyleAndFormattingFromCore(const SimpleParagraph& p
 MergedParagraphProperties Paragraph::GetParentMergedParagraphProperties() const {
   const ParagraphStyleCollection& styles = PieceTable()->DocumentModel()->ParagraphStyles();
   const int32_t index = ParagraphStyleIndex();
-  if (index < 0 || index >= styles.Count()) return SimpleParagraph::GetParentMergedParagraphProperties();
+  if (index < 0 || index >= styles.Count())
+    return SimpleParagraph::GetParentMergedParagraphProperties();
   return styles.GetItem(index)->GetMergedWithDefaultParagraphProperties();
 }
 

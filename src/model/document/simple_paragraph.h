@@ -17,7 +17,7 @@ class SimpleParagraph : public CustomParagraph,
                         public IParagraphPropertiesContainer,
                         public IObtainAffectedRangeListener {
  public:
-  explicit SimpleParagraph(SimplePieceTable* pieceTable);
+  explicit SimpleParagraph(SimplePieceTable* piece_table);
   ~SimpleParagraph() override;
 
   SimplePieceTable* PieceTable() const;
@@ -36,7 +36,8 @@ class SimpleParagraph : public CustomParagraph,
 #undef QW_DECLARE_PARAGRAPH_VALUE
 
   CustomPieceTable* GetPieceTable() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem()
+      override;
   void OnParagraphPropertiesChanged() override { merged_paragraph_formatting_cache_index_ = -1; }
   // A change of the paragraph's properties affects its runs.
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
@@ -71,8 +72,8 @@ class SimpleParagraph : public CustomParagraph,
 
 class ChangeParagraphStyleIndexHistoryItem : public HistoryItem {
  public:
-  ChangeParagraphStyleIndexHistoryItem(SimplePieceTable* pieceTable, int32_t paragraphIndex,
-                                       int32_t oldIndex, int32_t newIndex);
+  ChangeParagraphStyleIndexHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
+                                       int32_t old_index, int32_t new_index);
 
  protected:
   void UndoCore() override;
@@ -87,7 +88,7 @@ class ChangeParagraphStyleIndexHistoryItem : public HistoryItem {
 // The undo item of a change to a paragraph's properties, which finds the paragraph by index.
 class ParagraphPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
  public:
-  ParagraphPropertiesChangedHistoryItem(SimplePieceTable* pieceTable, int32_t paragraphIndex);
+  ParagraphPropertiesChangedHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index);
   IndexBasedObject* GetObject() override;
 
  private:
@@ -101,8 +102,12 @@ class SimpleParagraphCollection : public CustomParagraphCollection {
     return static_cast<SimpleParagraph*>(CustomParagraphCollection::GetItem(index));
   }
   SimpleParagraph* operator[](int32_t index) const { return GetItem(index); }
-  SimpleParagraph* First() const { return static_cast<SimpleParagraph*>(CustomParagraphCollection::First()); }
-  SimpleParagraph* Last() const { return static_cast<SimpleParagraph*>(CustomParagraphCollection::Last()); }
+  SimpleParagraph* First() const {
+    return static_cast<SimpleParagraph*>(CustomParagraphCollection::First());
+  }
+  SimpleParagraph* Last() const {
+    return static_cast<SimpleParagraph*>(CustomParagraphCollection::Last());
+  }
 };
 
 // The full paragraph: its formatting is completed by its paragraph style chain, then the document

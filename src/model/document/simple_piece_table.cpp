@@ -4,8 +4,8 @@
 
 #include "base/utf.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/document/font_coverage.h"
 #include "model/core/exceptions.h"
+#include "model/document/font_coverage.h"
 #include "model/document/input_position.h"
 #include "model/document/last_inserted_run_info.h"
 #include "model/document/run_history_items.h"
@@ -15,8 +15,9 @@
 
 namespace qw {
 
-SimplePieceTable::SimplePieceTable(SimpleDocumentModel* documentModel, ContentTypeBase* contentType)
-    : CustomPieceTable(documentModel, contentType) {
+SimplePieceTable::SimplePieceTable(SimpleDocumentModel* document_model,
+                                   ContentTypeBase* content_type)
+    : CustomPieceTable(document_model, content_type) {
   SetShowHiddenText(false);
 }
 
@@ -85,16 +86,16 @@ void SimplePieceTable::Clear() {
   text_buffer_.reset();
 }
 
-std::u16string SimplePieceTable::GetRunText(int32_t runIndex) const {
-  return Run(runIndex)->GetTextFast(TextBuffer());
+std::u16string SimplePieceTable::GetRunText(int32_t run_index) const {
+  return Run(run_index)->GetTextFast(TextBuffer());
 }
 
-std::u16string SimplePieceTable::GetRunPlainText(int32_t runIndex) const {
-  return Run(runIndex)->GetPlainText(TextBuffer());
+std::u16string SimplePieceTable::GetRunPlainText(int32_t run_index) const {
+  return Run(run_index)->GetPlainText(TextBuffer());
 }
 
-std::u16string SimplePieceTable::GetRunNonEmptyText(int32_t runIndex) const {
-  return Run(runIndex)->GetNonEmptyText(TextBuffer());
+std::u16string SimplePieceTable::GetRunNonEmptyText(int32_t run_index) const {
+  return Run(run_index)->GetNonEmptyText(TextBuffer());
 }
 
 std::u16string SimplePieceTable::GetPlainText(int32_t start, int32_t length) const {
@@ -113,117 +114,120 @@ std::u16string SimplePieceTable::GetPlainText(int32_t start, int32_t length) con
 // ---------------------------------------------------------------------------------------------
 // Insertion
 
-int32_t SimplePieceTable::InsertObjectCore(ObjectInserter& inserter, int32_t paragraphIndex,
-                                           int32_t logPosition, bool forceVisible) {
-  if (inserter.CanMerge(logPosition)) {
-    inserter.Merge(logPosition, paragraphIndex);
+int32_t SimplePieceTable::InsertObjectCore(ObjectInserter& inserter, int32_t paragraph_index,
+                                           int32_t log_position, bool force_visible) {
+  if (inserter.CanMerge(log_position)) {
+    inserter.Merge(log_position, paragraph_index);
     return GetLastInsertedRunInfo().RunIndex();
   }
-  SimpleParagraph* paragraph = Paragraphs().GetItem(paragraphIndex);
-  int32_t runIndex = -1;
-  int32_t runStart = FindRunStartLogPosition(*paragraph, logPosition, runIndex);
-  if (runIndex < 0) ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
-  int32_t insertIndex = runIndex;
-  if (runStart != logPosition) {
-    SplitTextRun(paragraphIndex, runIndex, logPosition - runStart);
-    insertIndex = runIndex + 1;
+  SimpleParagraph* paragraph = Paragraphs().GetItem(paragraph_index);
+  int32_t run_index = -1;
+  int32_t run_start = FindRunStartLogPosition(*paragraph, log_position, run_index);
+  if (run_index < 0) ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
+  int32_t insert_index = run_index;
+  if (run_start != log_position) {
+    SplitTextRun(paragraph_index, run_index, log_position - run_start);
+    insert_index = run_index + 1;
   }
-  inserter.PerformInsert(*paragraph, insertIndex, logPosition, forceVisible);
-  return insertIndex;
+  inserter.PerformInsert(*paragraph, insert_index, log_position, force_visible);
+  return insert_index;
 }
 
-int32_t SimplePieceTable::InsertTextCoreWithoutSplit(int32_t paragraphIndex, int32_t logPosition,
-                                                     std::u16string_view text, bool forceVisible) {
+int32_t SimplePieceTable::InsertTextCoreWithoutSplit(int32_t paragraph_index, int32_t log_position,
+                                                     std::u16string_view text, bool force_visible) {
   TextBuffer().Append(text);
   TextInserter inserter(*this);
   inserter.SetTextLength(static_cast<int32_t>(text.size()));
-  return InsertObjectCore(inserter, paragraphIndex, logPosition, forceVisible);
+  return InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
 }
 
-int32_t SimplePieceTable::InsertTextCore(int32_t paragraphIndex, int32_t logPosition,
-                                         std::u16string_view text, bool forceVisible) {
-  int32_t runIndex = InsertTextCoreWithoutSplit(paragraphIndex, logPosition, text, forceVisible);
+int32_t SimplePieceTable::InsertTextCore(int32_t paragraph_index, int32_t log_position,
+                                         std::u16string_view text, bool force_visible) {
+  int32_t run_index =
+      InsertTextCoreWithoutSplit(paragraph_index, log_position, text, force_visible);
   CustomDocumentModelDeferredChanges* deferred = DocumentModel()->DeferredChanges();
-  if (deferred && deferred->IsSetContentMode()) return runIndex;
+  if (deferred && deferred->IsSetContentMode()) return run_index;
   if (DocumentModel()->IsUpdateLocked() && deferred) {
     static_cast<SimpleDocumentModelDeferredChanges*>(deferred)->GetRunIndicesForSplit(this).Add(
-        runIndex);
+        run_index);
   }
-  return runIndex;
+  return run_index;
 }
 
 int32_t SimplePieceTable::InsertTextCore(InputPosition& position, std::u16string_view text,
-                                         bool forceVisible) {
+                                         bool force_visible) {
   TextInserter probe(*this);
   if (probe.CanMerge(position.LogPosition())) {
     const TextRunBase* last = GetLastInsertedRunInfo().Run();
     const CharacterFormattingBase& formatting = position.CharacterFormatting();
     if (!last->MatchFormatting(formatting.Info(), formatting.Options(),
                                position.CharacterStyleIndex()) ||
-        (forceVisible && position.IsHidden()))
+        (force_visible && position.IsHidden()))
       DocumentModel()->ResetMerging();
   }
-  InsertTextCoreWithoutSplit(position.ParagraphIndex(), position.LogPosition(), text, forceVisible);
+  InsertTextCoreWithoutSplit(position.ParagraphIndex(), position.LogPosition(), text,
+                             force_visible);
   LastInsertedRunInfo& info = GetLastInsertedRunInfo();
   TextRunBase* run = info.Run();
-  int32_t runIndex = info.RunIndex();
-  run->ApplyFormatting(position, forceVisible);
+  int32_t run_index = info.RunIndex();
+  run->ApplyFormatting(position, force_visible);
   CustomDocumentModelDeferredChanges* deferred = DocumentModel()->DeferredChanges();
-  if (!(deferred && deferred->IsSetContentMode())) SplitTextRunByCharset(runIndex);
+  if (!(deferred && deferred->IsSetContentMode())) SplitTextRunByCharset(run_index);
   position.SetLogPosition(position.LogPosition() + static_cast<int32_t>(text.size()));
-  return runIndex;
+  return run_index;
 }
 
 int32_t SimplePieceTable::InsertMarkRun(ObjectInserter& inserter, char16_t mark,
-                                        int32_t paragraphIndex, int32_t logPosition,
-                                        bool forceVisible) {
+                                        int32_t paragraph_index, int32_t log_position,
+                                        bool force_visible) {
   TextBuffer().Append(mark);
   inserter.SetTextLength(1);
-  return InsertObjectCore(inserter, paragraphIndex, logPosition, forceVisible);
+  return InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
 }
 
-int32_t SimplePieceTable::InsertParagraphCore(int32_t paragraphIndex, int32_t logPosition,
-                                              bool forceVisible) {
+int32_t SimplePieceTable::InsertParagraphCore(int32_t paragraph_index, int32_t log_position,
+                                              bool force_visible) {
   ParagraphInserter inserter(*this);
-  return InsertMarkRun(inserter, u'\r', paragraphIndex, logPosition, forceVisible);
+  return InsertMarkRun(inserter, u'\r', paragraph_index, log_position, force_visible);
 }
 
-int32_t SimplePieceTable::InsertFieldCodeStartRunCore(int32_t paragraphIndex, int32_t logPosition,
-                                                      bool forceVisible) {
+int32_t SimplePieceTable::InsertFieldCodeStartRunCore(int32_t paragraph_index, int32_t log_position,
+                                                      bool force_visible) {
   MarkRunInserter<MarkRunInsertedHistoryItem<FieldCodeStartRun>> inserter(*this);
-  return InsertMarkRun(inserter, u'{', paragraphIndex, logPosition, forceVisible);
+  return InsertMarkRun(inserter, u'{', paragraph_index, log_position, force_visible);
 }
 
-int32_t SimplePieceTable::InsertFieldCodeEndRunCore(int32_t paragraphIndex, int32_t logPosition,
-                                                    bool forceVisible) {
+int32_t SimplePieceTable::InsertFieldCodeEndRunCore(int32_t paragraph_index, int32_t log_position,
+                                                    bool force_visible) {
   MarkRunInserter<MarkRunInsertedHistoryItem<FieldCodeEndRun>> inserter(*this);
-  return InsertMarkRun(inserter, u'}', paragraphIndex, logPosition, forceVisible);
+  return InsertMarkRun(inserter, u'}', paragraph_index, log_position, force_visible);
 }
 
-int32_t SimplePieceTable::InsertFieldResultEndRunCore(int32_t paragraphIndex, int32_t logPosition,
-                                                      bool forceVisible) {
+int32_t SimplePieceTable::InsertFieldResultEndRunCore(int32_t paragraph_index, int32_t log_position,
+                                                      bool force_visible) {
   MarkRunInserter<MarkRunInsertedHistoryItem<FieldResultEndRun>> inserter(*this);
-  return InsertMarkRun(inserter, u'\u203A', paragraphIndex, logPosition, forceVisible);
+  return InsertMarkRun(inserter, u'\u203A', paragraph_index, log_position, force_visible);
 }
 
-int32_t SimplePieceTable::InsertSeparatorTextRunCore(int32_t paragraphIndex, int32_t logPosition) {
+int32_t SimplePieceTable::InsertSeparatorTextRunCore(int32_t paragraph_index,
+                                                     int32_t log_position) {
   MarkRunInserter<SeparatorRunInsertedHistoryItem> inserter(*this);
-  return InsertMarkRun(inserter, u'|', paragraphIndex, logPosition, false);
+  return InsertMarkRun(inserter, u'|', paragraph_index, log_position, false);
 }
 
-void SimplePieceTable::InsertText(int32_t logPosition, std::u16string_view text,
-                                  bool forceVisible) {
+void SimplePieceTable::InsertText(int32_t log_position, std::u16string_view text,
+                                  bool force_visible) {
   // Past the final paragraph mark there is no paragraph to insert into: refuse before the text
   // buffer is touched.
-  if (logPosition < 0 || logPosition > DocumentEndLogPosition())
-    ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
+  if (log_position < 0 || log_position > DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
   if (text.empty()) return;
   SimpleDocumentModel& model = *DocumentModel();
   model.BeginUpdate();
   try {
-    int32_t paragraphIndex = FindParagraphIndex(logPosition);
-    int32_t runIndex = InsertTextCore(paragraphIndex, logPosition, text, forceVisible);
-    ApplyChanges(DocumentModelChangeType::InsertText, runIndex, runIndex);
+    int32_t paragraph_index = FindParagraphIndex(log_position);
+    int32_t run_index = InsertTextCore(paragraph_index, log_position, text, force_visible);
+    ApplyChanges(DocumentModelChangeType::InsertText, run_index, run_index);
   } catch (...) {
     model.EndUpdate();
     throw;
@@ -231,17 +235,17 @@ void SimplePieceTable::InsertText(int32_t logPosition, std::u16string_view text,
   model.EndUpdate();
 }
 
-SimpleParagraph* SimplePieceTable::InsertParagraph(int32_t logPosition, bool forceVisible) {
-  if (logPosition < 0 || logPosition > DocumentEndLogPosition())
-    ThrowArgumentExceptionForIntegerValue(u"logPosition", logPosition);
+SimpleParagraph* SimplePieceTable::InsertParagraph(int32_t log_position, bool force_visible) {
+  if (log_position < 0 || log_position > DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
   SimpleDocumentModel& model = *DocumentModel();
   SimpleParagraph* result = nullptr;
   model.BeginUpdate();
   try {
-    int32_t paragraphIndex = FindParagraphIndex(logPosition);
-    int32_t runIndex = InsertParagraphCore(paragraphIndex, logPosition, forceVisible);
-    ApplyChanges(DocumentModelChangeType::InsertParagraph, runIndex, kWholeStoryEndRunIndex);
-    result = Paragraphs().GetItem(paragraphIndex);
+    int32_t paragraph_index = FindParagraphIndex(log_position);
+    int32_t run_index = InsertParagraphCore(paragraph_index, log_position, force_visible);
+    ApplyChanges(DocumentModelChangeType::InsertParagraph, run_index, kWholeStoryEndRunIndex);
+    result = Paragraphs().GetItem(paragraph_index);
   } catch (...) {
     model.EndUpdate();
     throw;
@@ -253,13 +257,13 @@ SimpleParagraph* SimplePieceTable::InsertParagraph(int32_t logPosition, bool for
 // ---------------------------------------------------------------------------------------------
 // Split and join
 
-void SimplePieceTable::SplitTextRun(int32_t paragraphIndex, int32_t runIndex, int32_t offset) {
+void SimplePieceTable::SplitTextRun(int32_t paragraph_index, int32_t run_index, int32_t offset) {
   DocumentHistory& history = DocumentModel()->History();
   history.BeginTransaction();
   try {
     auto item = std::make_unique<TextRunSplitHistoryItem>(this);
-    item->SetParagraphIndex(paragraphIndex);
-    item->SetRunIndex(runIndex);
+    item->SetParagraphIndex(paragraph_index);
+    item->SetRunIndex(run_index);
     item->SetSplitOffset(offset);
     history.Add(std::move(item))->Execute();
   } catch (...) {
@@ -269,13 +273,13 @@ void SimplePieceTable::SplitTextRun(int32_t paragraphIndex, int32_t runIndex, in
   history.EndTransaction();
 }
 
-void SimplePieceTable::JoinTextRuns(int32_t paragraphIndex, int32_t firstRunIndex) {
+void SimplePieceTable::JoinTextRuns(int32_t paragraph_index, int32_t first_run_index) {
   DocumentHistory& history = DocumentModel()->History();
   history.BeginTransaction();
   try {
     auto item = std::make_unique<TextRunsJoinedHistoryItem>(this);
-    item->SetParagraphIndex(paragraphIndex);
-    item->SetRunIndex(firstRunIndex);
+    item->SetParagraphIndex(paragraph_index);
+    item->SetRunIndex(first_run_index);
     history.Add(std::move(item))->Execute();
   } catch (...) {
     history.EndTransaction();
@@ -284,8 +288,8 @@ void SimplePieceTable::JoinTextRuns(int32_t paragraphIndex, int32_t firstRunInde
   history.EndTransaction();
 }
 
-RunInfo SimplePieceTable::ObtainAffectedRunInfo(int32_t logPositionStart, int32_t length) {
-  RunInfo info = FindRunInfo(logPositionStart, length);
+RunInfo SimplePieceTable::ObtainAffectedRunInfo(int32_t log_position_start, int32_t length) {
+  RunInfo info = FindRunInfo(log_position_start, length);
   DocumentModelPosition& end = info.End();
   if (end.RunOffset() + 1 < Run(end.RunIndex())->Length())
     SplitTextRun(end.ParagraphIndex(), end.RunIndex(), end.RunOffset() + 1);
@@ -300,84 +304,86 @@ RunInfo SimplePieceTable::ObtainAffectedRunInfo(int32_t logPositionStart, int32_
   return info;
 }
 
-void SimplePieceTable::JoinRunsInParagraphs(const RunInfo& runInfo) {
-  for (int32_t p = runInfo.Start().ParagraphIndex(); p <= runInfo.End().ParagraphIndex(); ++p) {
+void SimplePieceTable::JoinRunsInParagraphs(const RunInfo& run_info) {
+  for (int32_t p = run_info.Start().ParagraphIndex(); p <= run_info.End().ParagraphIndex(); ++p) {
     SimpleParagraph* paragraph = Paragraphs().GetItem(p);
-    int32_t upper = std::min(runInfo.End().RunIndex(), paragraph->LastRunIndex() - 1);
-    int32_t lower = std::max(runInfo.Start().RunIndex(), paragraph->FirstRunIndex());
+    int32_t upper = std::min(run_info.End().RunIndex(), paragraph->LastRunIndex() - 1);
+    int32_t lower = std::max(run_info.Start().RunIndex(), paragraph->FirstRunIndex());
     for (int32_t i = upper; i > lower; --i)
       if (Run(i - 1)->CanJoinWith(Run(i))) JoinTextRuns(p, i - 1);
   }
 }
 
 void SimplePieceTable::ResetFormattingCaches(ResetFormattingCacheType type) {
-  Paragraphs().ForEach([type](CustomParagraph* p) {
-    static_cast<SimpleParagraph*>(p)->ResetCachedIndices(type);
-  });
+  Paragraphs().ForEach(
+      [type](CustomParagraph* p) { static_cast<SimpleParagraph*>(p)->ResetCachedIndices(type); });
 }
 
-void SimplePieceTable::SplitTextRunByCharset(int32_t runIndex) {
-  if (DocumentModel()->GetUseFontSubstitution()) SplitTextRunByCharsetCore(runIndex);
+void SimplePieceTable::SplitTextRunByCharset(int32_t run_index) {
+  if (DocumentModel()->GetUseFontSubstitution()) SplitTextRunByCharsetCore(run_index);
 }
 
-void SimplePieceTable::PerformTextRunSplit(const SortedRunIndexCollection& runIndices) {
+void SimplePieceTable::PerformTextRunSplit(const SortedRunIndexCollection& run_indices) {
   // A snapshot: the collection follows the splits made here. From the last run back, a split
   // moves only runs already handled.
-  const std::vector<int32_t> items = runIndices.Items();
+  const std::vector<int32_t> items = run_indices.Items();
   for (auto it = items.rbegin(); it != items.rend(); ++it)
     if (*it >= 0 && *it < Runs().Count()) SplitTextRunByCharset(*it);
 }
 
-void SimplePieceTable::SplitTextRunByCharsetCore(int32_t runIndex) {
-  IFontCache* fontCache = DocumentModel()->FontCache();
-  if (!fontCache || !dynamic_cast<TextRun*>(Run(runIndex))) return;
-  const std::u16string runFont = Run(runIndex)->FontName();
-  const FontCharacterSet* characterSet = fontCache->GetFontCharacterSet(runFont);
-  if (!characterSet) return;
-  const std::u16string text = GetRunText(runIndex);
-  const int32_t paragraphIndex = Run(runIndex)->Paragraph()->Index();
+void SimplePieceTable::SplitTextRunByCharsetCore(int32_t run_index) {
+  IFontCache* font_cache = DocumentModel()->FontCache();
+  if (!font_cache || !dynamic_cast<TextRun*>(Run(run_index))) return;
+  const std::u16string run_font = Run(run_index)->FontName();
+  const FontCharacterSet* character_set = font_cache->GetFontCharacterSet(run_font);
+  if (!character_set) return;
+  const std::u16string text = GetRunText(run_index);
+  const int32_t paragraph_index = Run(run_index)->Paragraph()->Index();
   // Walk code points: a surrogate pair is one character and is never cut.
   size_t first = 0;
   while (first < text.size()) {
     int length = 1;
     char32_t cp = CodePointAt(text, first, &length);
-    if (!characterSet->ContainsChar(cp)) break;
+    if (!character_set->ContainsChar(cp)) break;
     first += static_cast<size_t>(length);
   }
   if (first >= text.size()) return;
   auto offset = static_cast<int32_t>(first);
-  int32_t runStart = 0;  // offset of the current run in `text`
+  int32_t run_start = 0;  // offset of the current run in `text`
   if (offset > 0) {
-    SplitTextRun(paragraphIndex, runIndex, offset);
-    ++runIndex;
-    runStart = offset;
+    SplitTextRun(paragraph_index, run_index, offset);
+    ++run_index;
+    run_start = offset;
   }
   auto& capabilities = DocumentModel()->DocumentCapabilities();
   auto* options = dynamic_cast<DocumentCapabilitiesOptions*>(&capabilities);
-  const DocumentCapability saved =
-      options ? options->Get(DocumentCapabilityOption::CharacterFormatting) : DocumentCapability::Default;
-  if (options) options->Set(DocumentCapabilityOption::CharacterFormatting, DocumentCapability::Default);
+  const DocumentCapability saved = options
+                                       ? options->Get(DocumentCapabilityOption::CharacterFormatting)
+                                       : DocumentCapability::Default;
+  if (options)
+    options->Set(DocumentCapabilityOption::CharacterFormatting, DocumentCapability::Default);
   try {
-    std::u16string currentFont = runFont;
+    std::u16string current_font = run_font;
     for (size_t i = first; i < text.size();) {
       int length = 1;
       char32_t cp = CodePointAt(text, i, &length);
-      std::u16string font = characterSet->ContainsChar(cp)
-                                ? runFont
-                                : fontCache->FindSubstituteFont(runFont, cp, characterSet);
-      if (font != currentFont) {
+      std::u16string font = character_set->ContainsChar(cp)
+                                ? run_font
+                                : font_cache->FindSubstituteFont(run_font, cp, character_set);
+      if (font != current_font) {
         auto at = static_cast<int32_t>(i);
-        if (at > runStart) {
-          SplitTextRun(paragraphIndex, runIndex, at - runStart);
-          if (currentFont != runFont) Run(runIndex)->CharacterProperties().SetFontName(currentFont);
-          ++runIndex;
-          runStart = at;
+        if (at > run_start) {
+          SplitTextRun(paragraph_index, run_index, at - run_start);
+          if (current_font != run_font)
+            Run(run_index)->CharacterProperties().SetFontName(current_font);
+          ++run_index;
+          run_start = at;
         }
-        currentFont = font;
+        current_font = font;
       }
       i += static_cast<size_t>(length);
     }
-    if (currentFont != runFont) Run(runIndex)->CharacterProperties().SetFontName(currentFont);
+    if (current_font != run_font) Run(run_index)->CharacterProperties().SetFontName(current_font);
   } catch (...) {
     if (options) options->Set(DocumentCapabilityOption::CharacterFormatting, saved);
     throw;
@@ -408,30 +414,31 @@ LastInsertedSeparatorRunInfo& SimplePieceTable::GetLastInsertedSeparatorRunInfo(
 
 bool SimplePieceTable::ShouldNotifyListeners() const {
   const CustomDocumentModelDeferredChanges* deferred = DocumentModel()->DeferredChanges();
-  return !(deferred && deferred->IsSetContentMode()) || DocumentModel()->ForceNotifyStructureChanged();
+  return !(deferred && deferred->IsSetContentMode()) ||
+         DocumentModel()->ForceNotifyStructureChanged();
 }
 
 IDocumentModelStructureChangedListener& SimplePieceTable::ModelListener() const {
   return *DocumentModel();
 }
 
-void SimplePieceTable::ParagraphDelta(int32_t paragraphIndex, int32_t deltaLength,
-                                      int32_t deltaRuns) {
+void SimplePieceTable::ParagraphDelta(int32_t paragraph_index, int32_t delta_length,
+                                      int32_t delta_runs) {
   SimpleParagraphCollection& paragraphs = Paragraphs();
   if (multiple_run_split_count_ > 0) {
-    paragraphs.RecalcParagraphsPositionsCore(last_shifted_paragraph_index_ + 1, paragraphIndex,
+    paragraphs.RecalcParagraphsPositionsCore(last_shifted_paragraph_index_ + 1, paragraph_index,
                                              last_delta_length_, last_delta_run_index_);
   }
-  SimpleParagraph* p = paragraphs.GetItem(paragraphIndex);
-  p->SetLength(p->Length() + deltaLength);
-  p->SetRelativeLastRunIndexWithoutCheck(p->LastRunIndex() + deltaRuns);
+  SimpleParagraph* p = paragraphs.GetItem(paragraph_index);
+  p->SetLength(p->Length() + delta_length);
+  p->SetRelativeLastRunIndexWithoutCheck(p->LastRunIndex() + delta_runs);
   if (multiple_run_split_count_ > 0) {
-    last_shifted_paragraph_index_ = paragraphIndex;
-    last_delta_length_ += deltaLength;
-    last_delta_run_index_ += deltaRuns;
+    last_shifted_paragraph_index_ = paragraph_index;
+    last_delta_length_ += delta_length;
+    last_delta_run_index_ += delta_runs;
   } else {
-    paragraphs.RecalcParagraphsPositionsCore(paragraphIndex + 1, paragraphs.Count() - 1,
-                                             deltaLength, deltaRuns);
+    paragraphs.RecalcParagraphsPositionsCore(paragraph_index + 1, paragraphs.Count() - 1,
+                                             delta_length, delta_runs);
   }
 }
 
@@ -501,14 +508,14 @@ void SimplePieceTable::OnRunUnmerged(CustomPieceTable*, int32_t p, int32_t r, in
   OnRunUnmergedCore(p, r, delta);
 }
 
-void SimplePieceTable::OnFieldInserted(CustomPieceTable*, int32_t fieldIndex) {
-  OnFieldInsertedCore(fieldIndex);
-  ModelListener().OnFieldInserted(this, fieldIndex);
+void SimplePieceTable::OnFieldInserted(CustomPieceTable*, int32_t field_index) {
+  OnFieldInsertedCore(field_index);
+  ModelListener().OnFieldInserted(this, field_index);
 }
 
-void SimplePieceTable::OnFieldRemoved(CustomPieceTable*, int32_t fieldIndex) {
-  OnFieldRemovedCore(fieldIndex);
-  ModelListener().OnFieldRemoved(this, fieldIndex);
+void SimplePieceTable::OnFieldRemoved(CustomPieceTable*, int32_t field_index) {
+  OnFieldRemovedCore(field_index);
+  ModelListener().OnFieldRemoved(this, field_index);
 }
 
 void SimplePieceTable::OnBeginMultipleRunSplit(CustomPieceTable*) {

@@ -35,7 +35,7 @@ class TextRunBase;
 
 class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructureChangedListener {
  public:
-  SimplePieceTable(SimpleDocumentModel* documentModel, ContentTypeBase* contentType);
+  SimplePieceTable(SimpleDocumentModel* document_model, ContentTypeBase* content_type);
   ~SimplePieceTable() override;
 
   void Initialize() override;
@@ -51,7 +51,7 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   int32_t DocumentEndLogPosition() const override;
   // One paragraph holding only its mark.
   bool IsEmpty() const override;
-  void AddPieceTables(std::vector<CustomPieceTable*>& result, bool includeUnreferenced) override;
+  void AddPieceTables(std::vector<CustomPieceTable*>& result, bool include_unreferenced) override;
   bool CanEditRange(int32_t, int32_t) override { return true; }
   void ResetParagraphs(int32_t from, int32_t to) override;
   void Clear() override;
@@ -63,52 +63,52 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   const IVisibleTextFilter& GetVisibleTextFilter() const { return *visible_text_filter_; }
 
   // Texts of runs.
-  std::u16string GetRunText(int32_t runIndex) const;
-  std::u16string GetRunPlainText(int32_t runIndex) const;
-  std::u16string GetRunNonEmptyText(int32_t runIndex) const;
+  std::u16string GetRunText(int32_t run_index) const;
+  std::u16string GetRunPlainText(int32_t run_index) const;
+  std::u16string GetRunNonEmptyText(int32_t run_index) const;
   // The story's plain text from `start`, `length` characters (run texts, marks as their text).
   std::u16string GetPlainText(int32_t start, int32_t length) const;
 
   // Low-level insertion: the characters are appended to the buffer, then an inserter either
   // lengthens the last inserted run (typing) or inserts a run. Returns the run index.
-  int32_t InsertObjectCore(ObjectInserter& inserter, int32_t paragraphIndex, int32_t logPosition,
-                           bool forceVisible);
-  int32_t InsertTextCoreWithoutSplit(int32_t paragraphIndex, int32_t logPosition,
-                                     std::u16string_view text, bool forceVisible);
-  int32_t InsertTextCore(int32_t paragraphIndex, int32_t logPosition, std::u16string_view text,
-                         bool forceVisible);
+  int32_t InsertObjectCore(ObjectInserter& inserter, int32_t paragraph_index, int32_t log_position,
+                           bool force_visible);
+  int32_t InsertTextCoreWithoutSplit(int32_t paragraph_index, int32_t log_position,
+                                     std::u16string_view text, bool force_visible);
+  int32_t InsertTextCore(int32_t paragraph_index, int32_t log_position, std::u16string_view text,
+                         bool force_visible);
   // Typing at an input position: merges into the last inserted run only when that run carries
   // the position's formatting; the run gets the position's formatting; the position advances.
-  int32_t InsertTextCore(InputPosition& position, std::u16string_view text, bool forceVisible);
-  int32_t InsertParagraphCore(int32_t paragraphIndex, int32_t logPosition, bool forceVisible);
-  int32_t InsertFieldCodeStartRunCore(int32_t paragraphIndex, int32_t logPosition,
-                                      bool forceVisible);
-  int32_t InsertFieldCodeEndRunCore(int32_t paragraphIndex, int32_t logPosition,
-                                    bool forceVisible);
-  int32_t InsertFieldResultEndRunCore(int32_t paragraphIndex, int32_t logPosition,
-                                      bool forceVisible);
-  int32_t InsertSeparatorTextRunCore(int32_t paragraphIndex, int32_t logPosition);
+  int32_t InsertTextCore(InputPosition& position, std::u16string_view text, bool force_visible);
+  int32_t InsertParagraphCore(int32_t paragraph_index, int32_t log_position, bool force_visible);
+  int32_t InsertFieldCodeStartRunCore(int32_t paragraph_index, int32_t log_position,
+                                      bool force_visible);
+  int32_t InsertFieldCodeEndRunCore(int32_t paragraph_index, int32_t log_position,
+                                    bool force_visible);
+  int32_t InsertFieldResultEndRunCore(int32_t paragraph_index, int32_t log_position,
+                                      bool force_visible);
+  int32_t InsertSeparatorTextRunCore(int32_t paragraph_index, int32_t log_position);
 
   // Each inside the model's update: one undo step, with the change reported for its runs.
-  void InsertText(int32_t logPosition, std::u16string_view text, bool forceVisible = false);
-  SimpleParagraph* InsertParagraph(int32_t logPosition, bool forceVisible = false);
+  void InsertText(int32_t log_position, std::u16string_view text, bool force_visible = false);
+  SimpleParagraph* InsertParagraph(int32_t log_position, bool force_visible = false);
 
-  void SplitTextRun(int32_t paragraphIndex, int32_t runIndex, int32_t offset);
-  void JoinTextRuns(int32_t paragraphIndex, int32_t firstRunIndex);
+  void SplitTextRun(int32_t paragraph_index, int32_t run_index, int32_t offset);
+  void JoinTextRuns(int32_t paragraph_index, int32_t first_run_index);
   // Splits the runs at both ends of the range so that whole runs cover it exactly.
-  RunInfo ObtainAffectedRunInfo(int32_t logPositionStart, int32_t length);
+  RunInfo ObtainAffectedRunInfo(int32_t log_position_start, int32_t length);
   // Joins every pair of neighbouring runs in the range that can join.
-  void JoinRunsInParagraphs(const RunInfo& runInfo);
+  void JoinRunsInParagraphs(const RunInfo& run_info);
 
   void ResetFormattingCaches(ResetFormattingCacheType type);
 
   // Cuts a run where its characters need a font other than its own, giving each part a font
   // that covers it; only when the document substitutes fonts. Cuts fall between code points,
   // never inside a surrogate pair.
-  void SplitTextRunByCharset(int32_t runIndex);
-  void SplitTextRunByCharsetCore(int32_t runIndex);
+  void SplitTextRunByCharset(int32_t run_index);
+  void SplitTextRunByCharsetCore(int32_t run_index);
   // Splits every run of the collection, the last first so that earlier indexes stay valid.
-  void PerformTextRunSplit(const SortedRunIndexCollection& runIndices);
+  void PerformTextRunSplit(const SortedRunIndexCollection& run_indices);
 
   // The model's infos, first rebound to this story when another one inserted last.
   LastInsertedRunInfo& GetLastInsertedRunInfo();
@@ -116,32 +116,32 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   LastInsertedSeparatorRunInfo& GetLastInsertedSeparatorRunInfo();
 
   // Structure notifications: bookkeeping here, then the hooks, then the model.
-  void OnParagraphInserted(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                           int32_t paragraphIndex, int32_t runIndex, CustomTableCell* cell,
-                           bool isParagraphMerged, int32_t actualParagraphIndex,
-                           int32_t historyNotificationId) override;
-  void OnParagraphRemoved(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                          int32_t paragraphIndex, int32_t runIndex,
-                          int32_t historyNotificationId) override;
-  void OnParagraphMerged(CustomPieceTable* pieceTable, int32_t sectionIndex,
-                         int32_t paragraphIndex, int32_t runIndex,
-                         int32_t historyNotificationId) override;
-  void OnRunInserted(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t newRunIndex,
-                     int32_t length, int32_t historyNotificationId) override;
-  void OnRunRemoved(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                    int32_t length, int32_t historyNotificationId) override;
-  void OnRunSplit(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                  int32_t splitOffset) override;
-  void OnRunJoined(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t joinedRunIndex,
-                   int32_t splitOffset, int32_t tailRunLength) override;
-  void OnRunMerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                   int32_t deltaRunLength) override;
-  void OnRunUnmerged(CustomPieceTable* pieceTable, int32_t paragraphIndex, int32_t runIndex,
-                     int32_t deltaRunLength) override;
-  void OnFieldRemoved(CustomPieceTable* pieceTable, int32_t fieldIndex) override;
-  void OnFieldInserted(CustomPieceTable* pieceTable, int32_t fieldIndex) override;
-  void OnBeginMultipleRunSplit(CustomPieceTable* pieceTable) override;
-  void OnEndMultipleRunSplit(CustomPieceTable* pieceTable) override;
+  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
+                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
+                           bool is_paragraph_merged, int32_t actual_paragraph_index,
+                           int32_t history_notification_id) override;
+  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
+                          int32_t paragraph_index, int32_t run_index,
+                          int32_t history_notification_id) override;
+  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
+                         int32_t paragraph_index, int32_t run_index,
+                         int32_t history_notification_id) override;
+  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
+                     int32_t length, int32_t history_notification_id) override;
+  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                    int32_t length, int32_t history_notification_id) override;
+  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                  int32_t split_offset) override;
+  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
+                   int32_t split_offset, int32_t tail_run_length) override;
+  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                   int32_t delta_run_length) override;
+  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                     int32_t delta_run_length) override;
+  void OnFieldRemoved(CustomPieceTable* piece_table, int32_t field_index) override;
+  void OnFieldInserted(CustomPieceTable* piece_table, int32_t field_index) override;
+  void OnBeginMultipleRunSplit(CustomPieceTable* piece_table) override;
+  void OnEndMultipleRunSplit(CustomPieceTable* piece_table) override;
 
  protected:
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
@@ -177,9 +177,9 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   IDocumentModelStructureChangedListener& ModelListener() const;
   // Paragraph P grows by `deltaLength` characters and `deltaRuns` runs; the later paragraphs
   // move (at once, or at the end of a multiple run split).
-  void ParagraphDelta(int32_t paragraphIndex, int32_t deltaLength, int32_t deltaRuns);
-  int32_t InsertMarkRun(ObjectInserter& inserter, char16_t mark, int32_t paragraphIndex,
-                        int32_t logPosition, bool forceVisible);
+  void ParagraphDelta(int32_t paragraph_index, int32_t delta_length, int32_t delta_runs);
+  int32_t InsertMarkRun(ObjectInserter& inserter, char16_t mark, int32_t paragraph_index,
+                        int32_t log_position, bool force_visible);
 
   std::unique_ptr<ChunkedStringBuilder> text_buffer_;
   int32_t last_delta_length_ = 0;

@@ -10,63 +10,63 @@
 
 namespace qw {
 
-void BeginSetContent(DocumentModel& documentModel) {
-  if (documentModel.IsUpdateLocked() && documentModel.DeferredChanges() &&
-      documentModel.DeferredChanges()->IsSetContentMode())
+void BeginSetContent(DocumentModel& document_model) {
+  if (document_model.IsUpdateLocked() && document_model.DeferredChanges() &&
+      document_model.DeferredChanges()->IsSetContentMode())
     ThrowInternalException();
-  documentModel.BeginUpdate();
-  documentModel.DeferredChanges()->SetIsSetContentMode(true);
-  documentModel.SwitchToEmptyHistory(true);
-  documentModel.ClearDocument();
-  documentModel.SetActivePieceTable(documentModel.GetMainPieceTable());
+  document_model.BeginUpdate();
+  document_model.DeferredChanges()->SetIsSetContentMode(true);
+  document_model.SwitchToEmptyHistory(true);
+  document_model.ClearDocument();
+  document_model.SetActivePieceTable(document_model.GetMainPieceTable());
 }
 
-void EndSetContent(DocumentModel& documentModel, DocumentModelChangeType changeType) {
-  documentModel.SwitchToNormalHistory(true);
-  PieceTable& main = *documentModel.GetMainPieceTable();
-  documentModel.ApplyChanges(main, changeType, 0, main.Runs().Count() - 1);
-  documentModel.DeferredChanges()->SetIsSetContentMode(false);
-  documentModel.EndUpdate();
+void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type) {
+  document_model.SwitchToNormalHistory(true);
+  PieceTable& main = *document_model.GetMainPieceTable();
+  document_model.ApplyChanges(main, change_type, 0, main.Runs().Count() - 1);
+  document_model.DeferredChanges()->SetIsSetContentMode(false);
+  document_model.EndUpdate();
 }
 
-void TextManipulatorHelper::SetTextLinesCore(SimplePieceTable& pieceTable,
+void TextManipulatorHelper::SetTextLinesCore(SimplePieceTable& piece_table,
                                              const std::vector<std::u16string>& lines) {
   if (lines.empty()) return;
-  int32_t paragraphIndex = 0;
-  int32_t logPosition = pieceTable.DocumentStartLogPosition();
+  int32_t paragraph_index = 0;
+  int32_t log_position = piece_table.DocumentStartLogPosition();
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
     if (!lines[i].empty()) {
-      pieceTable.InsertTextCore(paragraphIndex, logPosition, lines[i], false);
-      logPosition += static_cast<int32_t>(lines[i].size());
+      piece_table.InsertTextCore(paragraph_index, log_position, lines[i], false);
+      log_position += static_cast<int32_t>(lines[i].size());
     }
-    pieceTable.InsertParagraphCore(paragraphIndex, logPosition, false);
-    ++paragraphIndex;
-    ++logPosition;
+    piece_table.InsertParagraphCore(paragraph_index, log_position, false);
+    ++paragraph_index;
+    ++log_position;
   }
   if (!lines.back().empty())
-    pieceTable.InsertTextCore(paragraphIndex, logPosition, lines.back(), false);
+    piece_table.InsertTextCore(paragraph_index, log_position, lines.back(), false);
 }
 
-void TextManipulatorHelper::SetTextCore(SimplePieceTable& pieceTable, std::u16string_view text) {
-  std::u16string withBreaks(text);
-  std::replace(withBreaks.begin(), withBreaks.end(), u'\u001D', u'\r');
-  SetTextLinesCore(pieceTable, GetPlainTextLines(withBreaks));
+void TextManipulatorHelper::SetTextCore(SimplePieceTable& piece_table, std::u16string_view text) {
+  std::u16string with_breaks(text);
+  std::replace(with_breaks.begin(), with_breaks.end(), u'\u001D', u'\r');
+  SetTextLinesCore(piece_table, GetPlainTextLines(with_breaks));
 }
 
-void SetDocumentPlainText(DocumentModel& documentModel, std::u16string_view text,
-                          DocumentModelChangeType changeType) {
-  BeginSetContent(documentModel);
+void SetDocumentPlainText(DocumentModel& document_model, std::u16string_view text,
+                          DocumentModelChangeType change_type) {
+  BeginSetContent(document_model);
   try {
-    PieceTable& main = *documentModel.GetMainPieceTable();
-    if (!documentModel.DocumentCapabilities().ParagraphsAllowed())
+    PieceTable& main = *document_model.GetMainPieceTable();
+    if (!document_model.DocumentCapabilities().ParagraphsAllowed())
       TextManipulatorHelper::SetTextCore(main, ReplaceLineBreaksWithSpaces(text));
     else
       TextManipulatorHelper::SetTextCore(main, text);
   } catch (...) {
-    EndSetContent(documentModel, changeType);
+    EndSetContent(document_model, change_type);
     throw;
   }
-  EndSetContent(documentModel, changeType);
+  EndSetContent(document_model, change_type);
 }
 
 }  // namespace qw

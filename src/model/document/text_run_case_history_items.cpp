@@ -25,11 +25,11 @@ DocumentModelChangeActions CaseChangeActions() {
 
 }  // namespace
 
-TextRunChangeCaseHistoryItem::TextRunChangeCaseHistoryItem(SimplePieceTable* pieceTable,
-                                                           int32_t runIndex)
-    : RichEditHistoryItem(pieceTable), run_index_(runIndex) {
-  if (runIndex < 0 || runIndex >= pieceTable->Runs().Count())
-    ThrowArgumentExceptionForIntegerValue(u"runIndex", runIndex);
+TextRunChangeCaseHistoryItem::TextRunChangeCaseHistoryItem(SimplePieceTable* piece_table,
+                                                           int32_t run_index)
+    : RichEditHistoryItem(piece_table), run_index_(run_index) {
+  if (run_index < 0 || run_index >= piece_table->Runs().Count())
+    ThrowArgumentExceptionForIntegerValue(u"runIndex", run_index);
 }
 
 void TextRunChangeCaseHistoryItem::Execute() {
@@ -41,13 +41,13 @@ void TextRunChangeCaseHistoryItem::Execute() {
 void TextRunChangeCaseHistoryItem::RedoCore() {
   if (original_text_.empty()) return;
   SimplePieceTable& pt = *PieceTable();
-  const bool allCaps = pt.Run(run_index_)->MergedCharacterFormatting().AllCaps();
+  const bool all_caps = pt.Run(run_index_)->MergedCharacterFormatting().AllCaps();
   std::u16string converted;
   converted.reserve(original_text_.size());
   for (size_t i = 0; i < original_text_.size();) {
     int length = 1;
     const char32_t c = CodePointAt(original_text_, i, &length);
-    const char32_t mapped = ConvertCase(c, allCaps);
+    const char32_t mapped = ConvertCase(c, all_caps);
     // The run's length is fixed: a mapping that would change it leaves the character as it is.
     AppendCodePoint(converted, Utf16Length(mapped) == static_cast<size_t>(length) ? mapped : c);
     i += static_cast<size_t>(length);
@@ -77,9 +77,9 @@ char32_t TextRunMakeUpperCaseHistoryItem::ConvertCase(char32_t c, bool) const {
   return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
 }
 
-char32_t TextRunToggleCaseHistoryItem::ConvertCase(char32_t c, bool allCaps) const {
+char32_t TextRunToggleCaseHistoryItem::ConvertCase(char32_t c, bool all_caps) const {
   const auto code = static_cast<UChar32>(c);
-  if (u_islower(code)) return allCaps ? c : static_cast<char32_t>(u_toupper(code));
+  if (u_islower(code)) return all_caps ? c : static_cast<char32_t>(u_toupper(code));
   if (u_isupper(code)) return static_cast<char32_t>(u_tolower(code));
   return c;
 }

@@ -13,7 +13,7 @@ namespace qw {
 class TextRunChangeCaseHistoryItem : public RichEditHistoryItem {
  public:
   // Throws the "runIndex" argument error unless the index names a run of the piece table.
-  TextRunChangeCaseHistoryItem(SimplePieceTable* pieceTable, int32_t runIndex);
+  TextRunChangeCaseHistoryItem(SimplePieceTable* piece_table, int32_t run_index);
   int32_t RunIndex() const { return run_index_; }
   // Keeps the run's current text for undo, then changes it.
   void Execute() override;
@@ -21,7 +21,7 @@ class TextRunChangeCaseHistoryItem : public RichEditHistoryItem {
  protected:
   void RedoCore() override;
   void UndoCore() override;
-  virtual char32_t ConvertCase(char32_t c, bool allCaps) const = 0;
+  virtual char32_t ConvertCase(char32_t c, bool all_caps) const = 0;
 
  private:
   void WriteText(const std::u16string& text);
@@ -35,7 +35,7 @@ class TextRunMakeLowerCaseHistoryItem final : public TextRunChangeCaseHistoryIte
   using TextRunChangeCaseHistoryItem::TextRunChangeCaseHistoryItem;
 
  protected:
-  char32_t ConvertCase(char32_t c, bool allCaps) const override;
+  char32_t ConvertCase(char32_t c, bool all_caps) const override;
 };
 
 class TextRunMakeUpperCaseHistoryItem final : public TextRunChangeCaseHistoryItem {
@@ -43,7 +43,7 @@ class TextRunMakeUpperCaseHistoryItem final : public TextRunChangeCaseHistoryIte
   using TextRunChangeCaseHistoryItem::TextRunChangeCaseHistoryItem;
 
  protected:
-  char32_t ConvertCase(char32_t c, bool allCaps) const override;
+  char32_t ConvertCase(char32_t c, bool all_caps) const override;
 };
 
 // A lower-case letter becomes upper case unless the run is formatted all caps; an upper-case
@@ -53,7 +53,7 @@ class TextRunToggleCaseHistoryItem final : public TextRunChangeCaseHistoryItem {
   using TextRunChangeCaseHistoryItem::TextRunChangeCaseHistoryItem;
 
  protected:
-  char32_t ConvertCase(char32_t c, bool allCaps) const override;
+  char32_t ConvertCase(char32_t c, bool all_caps) const override;
 };
 
 }  // namespace qw

@@ -3,19 +3,19 @@
 #include "base/culture.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
-#include "model/formatting/document_cache.h"
-#include "model/formatting/styles.h"
 #include "model/document/all_caps_text.h"
 #include "model/document/copy_manager.h"
 #include "model/document/input_position.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
+#include "model/formatting/document_cache.h"
+#include "model/formatting/styles.h"
 
 namespace qw {
 
-TextRunBase::TextRunBase(SimpleParagraph* paragraph, int32_t startIndex, int32_t length)
-    : RunBase(paragraph, startIndex, length),
+TextRunBase::TextRunBase(SimpleParagraph* paragraph, int32_t start_index, int32_t length)
+    : RunBase(paragraph, start_index, length),
       character_properties_(std::make_unique<qw::CharacterProperties>(this)) {}
 
 TextRunBase::~TextRunBase() = default;
@@ -81,8 +81,8 @@ void TextRunBase::SetCharacterStyleIndex(int32_t value) {
   model.BeginUpdate();
   try {
     model.History()
-        .Add(std::make_unique<ChangeCharacterStyleIndexHistoryItem>(
-            PieceTable(), GetRunIndex(), character_style_index_, value))
+        .Add(std::make_unique<ChangeCharacterStyleIndexHistoryItem>(PieceTable(), GetRunIndex(),
+                                                                    character_style_index_, value))
         ->Execute();
   } catch (...) {
     model.EndUpdate();
@@ -91,8 +91,8 @@ void TextRunBase::SetCharacterStyleIndex(int32_t value) {
   model.EndUpdate();
 }
 
-void TextRunBase::ApplyFormatting(const InputPosition& position, bool forceVisible) {
-  const bool forced = forceVisible && position.IsHidden();
+void TextRunBase::ApplyFormatting(const InputPosition& position, bool force_visible) {
+  const bool forced = force_visible && position.IsHidden();
   if (forced) {
     character_properties_->BeginUpdate();
     character_properties_->CopyFrom(position.CharacterFormatting());
@@ -107,20 +107,27 @@ void TextRunBase::ApplyFormatting(const InputPosition& position, bool forceVisib
 }
 
 ChangeCharacterStyleIndexHistoryItem::ChangeCharacterStyleIndexHistoryItem(
-    SimplePieceTable* pieceTable, int32_t runIndex, int32_t oldIndex, int32_t newIndex)
-    : HistoryItem(pieceTable), run_index_(runIndex), old_index_(oldIndex), new_index_(newIndex) {}
+    SimplePieceTable* piece_table, int32_t run_index, int32_t old_index, int32_t new_index)
+    : HistoryItem(piece_table),
+      run_index_(run_index),
+      old_index_(old_index),
+      new_index_(new_index) {}
 
 void ChangeCharacterStyleIndexHistoryItem::UndoCore() {
-  static_cast<SimplePieceTable*>(PieceTable())->Run(run_index_)->SetCharacterStyleIndexCore(old_index_);
+  static_cast<SimplePieceTable*>(PieceTable())
+      ->Run(run_index_)
+      ->SetCharacterStyleIndexCore(old_index_);
 }
 
 void ChangeCharacterStyleIndexHistoryItem::RedoCore() {
-  static_cast<SimplePieceTable*>(PieceTable())->Run(run_index_)->SetCharacterStyleIndexCore(new_index_);
+  static_cast<SimplePieceTable*>(PieceTable())
+      ->Run(run_index_)
+      ->SetCharacterStyleIndexCore(new_index_);
 }
 
 RunCharacterPropertiesChangedHistoryItem::RunCharacterPropertiesChangedHistoryItem(
-    SimplePieceTable* pieceTable, int32_t runIndex)
-    : IndexChangedHistoryItemCore(pieceTable), run_index_(runIndex) {}
+    SimplePieceTable* piece_table, int32_t run_index)
+    : IndexChangedHistoryItemCore(piece_table), run_index_(run_index) {}
 
 IndexBasedObject* RunCharacterPropertiesChangedHistoryItem::GetObject() {
   auto* pt = static_cast<SimplePieceTable*>(PieceTable());
@@ -186,13 +193,13 @@ std::u16string TextRunBase::GetNonEmptyText(const ChunkedStringBuilder& buffer) 
 
 std::u16string TextRunBase::Text() const { return GetTextFast(PieceTable()->TextBuffer()); }
 
-void TextRunBase::InheritStyleAndFormattingFromCore(const TextRunBase& run, bool forceVisible) {
+void TextRunBase::InheritStyleAndFormattingFromCore(const TextRunBase& run, bool force_visible) {
   character_style_index_ = run.character_style_index_;
   character_properties_->SetIndexInitial(run.character_properties_->Index());
   ResetFontCacheIndex();
   merged_character_formatting_cache_index_ = run.merged_character_formatting_cache_index_;
   CopyRowProcessingFlags(run);
-  if (forceVisible && character_properties_->UseHidden() && character_properties_->Hidden()) {
+  if (force_visible && character_properties_->UseHidden() && character_properties_->Hidden()) {
     character_properties_->ResetUse(
         CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseHidden));
     ResetMergedCharacterFormattingIndex();
@@ -210,9 +217,9 @@ int32_t TextRunBase::GetRunIndex() const {
 
 int32_t TextRunBase::CalculateFontIndex() { ThrowNotImplementedException(u"CalculateFontIndex"); }
 
-bool TextRun::CanJoinWith(const TextRunBase* nextRun) const {
-  if (!nextRun) ThrowArgumentExceptionForObjectValue(u"nextRun", nullptr);
-  const auto* next = dynamic_cast<const TextRun*>(nextRun);
+bool TextRun::CanJoinWith(const TextRunBase* next_run) const {
+  if (!next_run) ThrowArgumentExceptionForObjectValue(u"nextRun", nullptr);
+  const auto* next = dynamic_cast<const TextRun*>(next_run);
   if (!next || next->IsFieldMarkRun()) return false;
   return next->Paragraph() == Paragraph() && StartIndex() + Length() == next->StartIndex() &&
          next->CharacterStyleIndex() == CharacterStyleIndex() &&
@@ -227,21 +234,22 @@ std::u16string TextRun::GetText(const ChunkedStringBuilder& buffer, int32_t from
 }
 
 bool TextRun::MatchFormatting(const CharacterFormattingInfo& info,
-                              CharacterFormattingOptions options, int32_t styleIndex) const {
-  if (CharacterStyleIndex() != styleIndex) return false;
+                              CharacterFormattingOptions options, int32_t style_index) const {
+  if (CharacterStyleIndex() != style_index) return false;
   const CharacterFormattingBase& own = CharacterProperties().Info();
   if (own.Options() != options) return false;
   const CharacterFormattingInfo& mine = own.Info();
-#define QW_MATCH(Name, Type, Param, Use, Kind) \
-  if (options.GetValue(UsedCharacterFormattingOption::Use) && !(mine.Name() == info.Name())) return false;
+#define QW_MATCH(Name, Type, Param, Use, Kind)                                               \
+  if (options.GetValue(UsedCharacterFormattingOption::Use) && !(mine.Name() == info.Name())) \
+    return false;
   QW_CHARACTER_VALUES(QW_MATCH)
 #undef QW_MATCH
   return true;
 }
 
-std::unique_ptr<TextRunBase> TextRun::CreateRun(SimpleParagraph* paragraph, int32_t startIndex,
+std::unique_ptr<TextRunBase> TextRun::CreateRun(SimpleParagraph* paragraph, int32_t start_index,
                                                 int32_t length) const {
-  return std::make_unique<TextRun>(paragraph, startIndex, length);
+  return std::make_unique<TextRun>(paragraph, start_index, length);
 }
 
 MergedCharacterProperties LineNumberCommonRun::GetParentMergedCharacterProperties() const {
@@ -268,24 +276,24 @@ TextRunBase* InsertAtTarget(SimpleDocumentModelCopyManager& manager, Insert&& in
   SimpleDocumentModel& model = *target->DocumentModel();
   const DocumentModelPosition& pos = manager.TargetPosition();
   model.BeginUpdate();
-  int32_t runIndex = -1;
+  int32_t run_index = -1;
   try {
     model.ResetMerging();  // a copied run never extends what was typed before
-    runIndex = insert(*target, pos.ParagraphIndex(), pos.LogPosition());
+    run_index = insert(*target, pos.ParagraphIndex(), pos.LogPosition());
   } catch (...) {
     model.EndUpdate();
     throw;
   }
   model.EndUpdate();
-  return target->Run(runIndex);
+  return target->Run(run_index);
 }
 
 }  // namespace
 
-void TextRun::CopyFormattingCore(TextRunBase& targetRun) const {
-  SimpleDocumentModel& targetModel = *targetRun.PieceTable()->DocumentModel();
-  if (targetModel.DocumentCapabilities().CharacterFormattingAllowed())
-    targetRun.CharacterProperties().CopyFrom(CharacterProperties().Info());
+void TextRun::CopyFormattingCore(TextRunBase& target_run) const {
+  SimpleDocumentModel& target_model = *target_run.PieceTable()->DocumentModel();
+  if (target_model.DocumentCapabilities().CharacterFormattingAllowed())
+    target_run.CharacterProperties().CopyFrom(CharacterProperties().Info());
 }
 
 TextRunBase* TextRun::Copy(SimpleDocumentModelCopyManager& manager) const {

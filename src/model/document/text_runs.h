@@ -26,12 +26,11 @@ class SimpleDocumentModelCopyManager;
 class SimpleParagraph;
 class SimplePieceTable;
 
-
 class TextRunBase : public RunBase,
                     public ICharacterPropertiesContainer,
                     public IObtainAffectedRangeListener {
  public:
-  TextRunBase(SimpleParagraph* paragraph, int32_t startIndex, int32_t length);
+  TextRunBase(SimpleParagraph* paragraph, int32_t start_index, int32_t length);
   ~TextRunBase() override;
 
   // The run's own formatting; values it leaves unset come from its style, then its paragraph.
@@ -43,7 +42,7 @@ class TextRunBase : public RunBase,
   virtual MergedCharacterProperties GetParentMergedCharacterProperties() const;
   // False here; text runs compare style, options and every used value.
   virtual bool MatchFormatting(const CharacterFormattingInfo& info,
-                               CharacterFormattingOptions options, int32_t styleIndex) const;
+                               CharacterFormattingOptions options, int32_t style_index) const;
 
 #define QW_DECLARE_RUN_VALUE(Name, Type, Param, Use, Kind) \
   Type Name() const { return MergedCharacterFormatting().Name(); }
@@ -52,7 +51,8 @@ class TextRunBase : public RunBase,
 
   // The run's properties container: a change is undone through the run's index.
   CustomPieceTable* GetPieceTable() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
+      override;
   void OnCharacterPropertiesChanged() override { ResetCachedFormatting(); }
   // A change of this run's properties affects this run alone.
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
@@ -64,7 +64,7 @@ class TextRunBase : public RunBase,
   // Through the history: one undo item, nothing when unchanged.
   void SetCharacterStyleIndex(int32_t value);
   // The input position's formatting and style become the run's (one undoable change each).
-  void ApplyFormatting(const InputPosition& position, bool forceVisible);
+  void ApplyFormatting(const InputPosition& position, bool force_visible);
   // Used by the history item that changes the style: stores it, forgets the cached formatting and
   // asks for relayout of this run alone.
   void SetCharacterStyleIndexCore(int32_t value);
@@ -84,7 +84,8 @@ class TextRunBase : public RunBase,
   // The run's characters in the buffer: [StartIndex, StartIndex + Length).
   virtual std::u16string GetTextFast(const ChunkedStringBuilder& buffer) const;
   // Buffer characters StartIndex + from .. StartIndex + to, both included.
-  virtual std::u16string GetText(const ChunkedStringBuilder& buffer, int32_t from, int32_t to) const;
+  virtual std::u16string GetText(const ChunkedStringBuilder& buffer, int32_t from,
+                                 int32_t to) const;
   // What a field-code scanner reads for the run.
   virtual std::u16string GetRawText(const ChunkedStringBuilder& buffer) const {
     return GetTextFast(buffer);
@@ -101,13 +102,13 @@ class TextRunBase : public RunBase,
 
   virtual void AfterRunInserted() {}
   virtual void BeforeRunRemoved() {}
-  virtual bool CanJoinWith(const TextRunBase* nextRun) const = 0;
+  virtual bool CanJoinWith(const TextRunBase* next_run) const = 0;
   virtual bool CanPlaceCaretBefore() const = 0;
   // Inserts an equivalent run at the copy manager's target position and returns it.
-  virtual TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const = 0;
+  virtual TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const = 0;
 
   // Takes the other run's style, cached indexes and flags (the formatting copy without history).
-  void InheritStyleAndFormattingFromCore(const TextRunBase& run, bool forceVisible);
+  void InheritStyleAndFormattingFromCore(const TextRunBase& run, bool force_visible);
   // Among the paragraph's runs, then the whole list; the internal error when in neither.
   int32_t GetRunIndex() const;
 
@@ -124,8 +125,8 @@ class TextRunBase : public RunBase,
 
 class ChangeCharacterStyleIndexHistoryItem : public HistoryItem {
  public:
-  ChangeCharacterStyleIndexHistoryItem(SimplePieceTable* pieceTable, int32_t runIndex,
-                                       int32_t oldIndex, int32_t newIndex);
+  ChangeCharacterStyleIndexHistoryItem(SimplePieceTable* piece_table, int32_t run_index,
+                                       int32_t old_index, int32_t new_index);
 
  protected:
   void UndoCore() override;
@@ -141,7 +142,7 @@ class ChangeCharacterStyleIndexHistoryItem : public HistoryItem {
 // never holds a run that may have been freed.
 class RunCharacterPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
  public:
-  RunCharacterPropertiesChangedHistoryItem(SimplePieceTable* pieceTable, int32_t runIndex);
+  RunCharacterPropertiesChangedHistoryItem(SimplePieceTable* piece_table, int32_t run_index);
   IndexBasedObject* GetObject() override;
 
  private:
@@ -154,17 +155,18 @@ class TextRun : public TextRunBase {
 
   virtual bool IsFieldMarkRun() const { return false; }
   virtual bool IsFieldSymbolRun() const { return false; }
-  bool CanJoinWith(const TextRunBase* nextRun) const override;
+  bool CanJoinWith(const TextRunBase* next_run) const override;
   bool CanPlaceCaretBefore() const override { return true; }
   bool MatchFormatting(const CharacterFormattingInfo& info, CharacterFormattingOptions options,
-                       int32_t styleIndex) const override;
+                       int32_t style_index) const override;
   // Upper-cased in the current culture when the run is all caps (the buffer keeps the typed case).
-  std::u16string GetText(const ChunkedStringBuilder& buffer, int32_t from, int32_t to) const override;
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
+  std::u16string GetText(const ChunkedStringBuilder& buffer, int32_t from,
+                         int32_t to) const override;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   // The target run takes this run's character formatting, as far as the target allows it.
-  void CopyFormattingCore(TextRunBase& targetRun) const;
+  void CopyFormattingCore(TextRunBase& target_run) const;
   // The run that a split creates for the second half.
-  virtual std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph, int32_t startIndex,
+  virtual std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph, int32_t start_index,
                                                  int32_t length) const;
 };
 
@@ -172,14 +174,15 @@ class SpecialTextRun : public TextRun {
  public:
   using TextRun::TextRun;
   RowProcessingFlags GetRowProcessingFlags() const override {
-    return TextRun::GetRowProcessingFlags() | RowProcessingFlags{RowProcessingFlag::ProcessSpecialTextBoxes};
+    return TextRun::GetRowProcessingFlags() |
+           RowProcessingFlags{RowProcessingFlag::ProcessSpecialTextBoxes};
   }
 };
 
 class SeparatorTextRun : public TextRun {
  public:
-  SeparatorTextRun(SimpleParagraph* paragraph, int32_t startIndex)
-      : TextRun(paragraph, startIndex, 1) {}
+  SeparatorTextRun(SimpleParagraph* paragraph, int32_t start_index)
+      : TextRun(paragraph, start_index, 1) {}
   std::u16string GetTextFast(const ChunkedStringBuilder&) const override { return {}; }
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"|"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return {}; }
@@ -188,14 +191,15 @@ class SeparatorTextRun : public TextRun {
   }
   bool CanJoinWith(const TextRunBase*) const override { return false; }
   // Refused before anything is inserted, so a failed copy leaves the target as it was.
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
 };
 
 // One character whose length never changes.
 template <typename Base>
 class FixedLengthRun : public Base {
  public:
-  FixedLengthRun(SimpleParagraph* paragraph, int32_t startIndex) : Base(paragraph, startIndex, 1) {}
+  FixedLengthRun(SimpleParagraph* paragraph, int32_t start_index)
+      : Base(paragraph, start_index, 1) {}
   void SetLength(int32_t) override {}
   bool IsFieldMarkRun() const override { return true; }
   bool CanJoinWith(const TextRunBase*) const override { return false; }
@@ -205,7 +209,7 @@ class FixedLengthRun : public Base {
 class FieldResultEndRun : public FixedLengthRun<TextRun> {
  public:
   using FixedLengthRun::FixedLengthRun;
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u" "; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return {}; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -227,7 +231,7 @@ class FieldCodeRunBase : public FixedLengthRun<SpecialTextRun> {
 class FieldCodeStartRun : public FieldCodeRunBase {
  public:
   using FieldCodeRunBase::FieldCodeRunBase;
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"{"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0013"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -238,7 +242,7 @@ class FieldCodeStartRun : public FieldCodeRunBase {
 class FieldCodeEndRun : public FieldCodeRunBase {
  public:
   using FieldCodeRunBase::FieldCodeRunBase;
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"}"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0015"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -248,8 +252,8 @@ class FieldCodeEndRun : public FieldCodeRunBase {
 
 class ParagraphRun : public TextRunBase {
  public:
-  ParagraphRun(SimpleParagraph* paragraph, int32_t startIndex)
-      : TextRunBase(paragraph, startIndex, 1) {}
+  ParagraphRun(SimpleParagraph* paragraph, int32_t start_index)
+      : TextRunBase(paragraph, start_index, 1) {}
   bool IsValidLength(int32_t value) const override { return value == 1; }
   std::u16string GetTextFast(const ChunkedStringBuilder&) const override { return {}; }
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"\r"; }
@@ -260,7 +264,7 @@ class ParagraphRun : public TextRunBase {
   bool CanJoinWith(const TextRunBase*) const override { return false; }
   bool CanPlaceCaretBefore() const override { return true; }
   // Paragraph marks are copied by the copy manager's paragraph path: an internal error here.
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
 };
 
 // The run whose formatting line numbers are drawn with; its paragraph's formatting plays no part.
@@ -269,7 +273,7 @@ class LineNumberCommonRun : public TextRunBase {
   using TextRunBase::TextRunBase;
   bool CanJoinWith(const TextRunBase*) const override { return false; }
   bool CanPlaceCaretBefore() const override { return false; }
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copyManager) const override;
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   MergedCharacterProperties GetParentMergedCharacterProperties() const override;
 };
 

@@ -12,64 +12,64 @@
 
 namespace qw {
 
-void UnsafeDocumentModelEditor::DeleteRuns(SimplePieceTable& pieceTable, int32_t startRunIndex,
+void UnsafeDocumentModelEditor::DeleteRuns(SimplePieceTable& piece_table, int32_t start_run_index,
                                            int32_t count) {
   // The item removes runs by index: a range outside the story or across a paragraph boundary
   // would take the wrong runs, so it is refused before anything changes.
-  if (startRunIndex < 0 || count < 1 || startRunIndex + count > pieceTable.Runs().Count())
+  if (start_run_index < 0 || count < 1 || start_run_index + count > piece_table.Runs().Count())
     ThrowInternalException();
-  SimpleParagraph* paragraph = pieceTable.Run(startRunIndex)->Paragraph();
-  if (startRunIndex + count - 1 > paragraph->LastRunIndex()) ThrowInternalException();
-  auto item = std::make_unique<SimpleTextRunsDeletedHistoryItem>(&pieceTable);
+  SimpleParagraph* paragraph = piece_table.Run(start_run_index)->Paragraph();
+  if (start_run_index + count - 1 > paragraph->LastRunIndex()) ThrowInternalException();
+  auto item = std::make_unique<SimpleTextRunsDeletedHistoryItem>(&piece_table);
   item->SetParagraphIndex(paragraph->Index());
-  item->SetRunIndex(startRunIndex);
+  item->SetRunIndex(start_run_index);
   item->SetDeletedRunCount(count);
   document_model_->History().Add(std::move(item))->Execute();
 }
 
-void UnsafeDocumentModelEditor::DeleteAllRunsInParagraph(SimplePieceTable& pieceTable,
-                                                         int32_t paragraphIndex) {
-  if (paragraphIndex < 0 || paragraphIndex >= pieceTable.Paragraphs().Count())
+void UnsafeDocumentModelEditor::DeleteAllRunsInParagraph(SimplePieceTable& piece_table,
+                                                         int32_t paragraph_index) {
+  if (paragraph_index < 0 || paragraph_index >= piece_table.Paragraphs().Count())
     ThrowInternalException();
-  SimpleParagraph* paragraph = pieceTable.Paragraphs()[paragraphIndex];
-  DeleteRuns(pieceTable, paragraph->FirstRunIndex(),
+  SimpleParagraph* paragraph = piece_table.Paragraphs()[paragraph_index];
+  DeleteRuns(piece_table, paragraph->FirstRunIndex(),
              paragraph->LastRunIndex() - paragraph->FirstRunIndex() + 1);
 }
 
-void UnsafeDocumentModelEditor::DeleteSections(int32_t startSectionIndex, int32_t count) {
+void UnsafeDocumentModelEditor::DeleteSections(int32_t start_section_index, int32_t count) {
   auto item = std::make_unique<SectionsDeletedHistoryItem>(document_model_->GetMainPieceTable());
-  item->SetSectionIndex(startSectionIndex);
+  item->SetSectionIndex(start_section_index);
   item->SetDeletedSectionsCount(count);
   item->Execute();
   document_model_->History().Add(std::move(item));
 }
 
-void UnsafeDocumentModelEditor::MergeParagraphs(SimplePieceTable& pieceTable,
-                                                SimpleParagraph* firstParagraph,
-                                                SimpleParagraph* secondParagraph) {
-  auto item = std::make_unique<MergeParagraphsHistoryItem>(&pieceTable);
-  item->SetStartParagraph(firstParagraph);
-  item->SetEndParagraph(secondParagraph);
+void UnsafeDocumentModelEditor::MergeParagraphs(SimplePieceTable& piece_table,
+                                                SimpleParagraph* first_paragraph,
+                                                SimpleParagraph* second_paragraph) {
+  auto item = std::make_unique<MergeParagraphsHistoryItem>(&piece_table);
+  item->SetStartParagraph(first_paragraph);
+  item->SetEndParagraph(second_paragraph);
   document_model_->History().Add(std::move(item))->Execute();
 }
 
 void UnsafeDocumentModelEditor::ReplaceParagraphRunWithSectionRun(
-    SimplePieceTable& pieceTable, std::unique_ptr<SectionRun> sectionRun, int32_t runIndex) {
-  TextRunBase* run = pieceTable.Run(runIndex);
+    SimplePieceTable& piece_table, std::unique_ptr<SectionRun> section_run, int32_t run_index) {
+  TextRunBase* run = piece_table.Run(run_index);
   if (!dynamic_cast<ParagraphRun*>(run) || dynamic_cast<SectionRun*>(run)) return;
-  const int32_t startIndex = run->StartIndex();
-  sectionRun->SetStartIndex(startIndex);
-  pieceTable.Runs().SetItem(runIndex, std::move(sectionRun));
-  pieceTable.TextBuffer().SetChar(startIndex, u'\x1D');
+  const int32_t start_index = run->StartIndex();
+  section_run->SetStartIndex(start_index);
+  piece_table.Runs().SetItem(run_index, std::move(section_run));
+  piece_table.TextBuffer().SetChar(start_index, u'\x1D');
 }
 
-void UnsafeDocumentModelEditor::ReplaceSectionRunWithParagraphRun(SimplePieceTable& pieceTable,
-                                                                  const SectionRun& sectionRun,
-                                                                  int32_t runIndex) {
-  std::unique_ptr<ParagraphRun> mark = sectionRun.CreateParagraphRun();
-  const int32_t startIndex = mark->StartIndex();
-  pieceTable.Runs().SetItem(runIndex, std::move(mark));
-  pieceTable.TextBuffer().SetChar(startIndex, u'\r');
+void UnsafeDocumentModelEditor::ReplaceSectionRunWithParagraphRun(SimplePieceTable& piece_table,
+                                                                  const SectionRun& section_run,
+                                                                  int32_t run_index) {
+  std::unique_ptr<ParagraphRun> mark = section_run.CreateParagraphRun();
+  const int32_t start_index = mark->StartIndex();
+  piece_table.Runs().SetItem(run_index, std::move(mark));
+  piece_table.TextBuffer().SetChar(start_index, u'\r');
 }
 
 }  // namespace qw

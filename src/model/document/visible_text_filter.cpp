@@ -9,8 +9,8 @@ namespace qw {
 namespace {
 
 template <typename T>
-bool Is(const SimplePieceTable* pieceTable, int32_t runIndex) {
-  return dynamic_cast<const T*>(pieceTable->Run(runIndex)) != nullptr;
+bool Is(const SimplePieceTable* piece_table, int32_t run_index) {
+  return dynamic_cast<const T*>(piece_table->Run(run_index)) != nullptr;
 }
 
 // A step that leaves both the log position and the run unchanged made no progress.
@@ -22,16 +22,16 @@ bool SamePlace(const DocumentModelPosition& a, const DocumentModelPosition& b) {
 
 int32_t VisibleTextFilterBase::LastRunIndex() const { return piece_table_->Runs().Count() - 1; }
 
-int32_t VisibleTextFilterBase::RunLength(int32_t runIndex) const {
-  return piece_table_->Run(runIndex)->Length();
+int32_t VisibleTextFilterBase::RunLength(int32_t run_index) const {
+  return piece_table_->Run(run_index)->Length();
 }
 
-bool VisibleTextFilterBase::IsHiddenRun(int32_t runIndex) const {
-  return piece_table_->Run(runIndex)->Hidden();
+bool VisibleTextFilterBase::IsHiddenRun(int32_t run_index) const {
+  return piece_table_->Run(run_index)->Hidden();
 }
 
-bool VisibleTextFilterBase::IsRunVisible(int32_t runIndex) const {
-  return IsRunVisibleCore(runIndex) != RunVisibility::Hidden;
+bool VisibleTextFilterBase::IsRunVisible(int32_t run_index) const {
+  return IsRunVisibleCore(run_index) != RunVisibility::Hidden;
 }
 
 RunVisibility VisibleTextFilterBase::GetRunVisibilityInField(int32_t) const {
@@ -44,46 +44,47 @@ bool VisibleTextFilterBase::IsPositionVisible(int32_t) const {
   return true;
 }
 
-RunVisibility VisibleTextFilterBase::IsRunVisibleCore(int32_t runIndex) const {
-  if (Is<FieldResultEndRun>(piece_table_, runIndex)) return RunVisibility::Hidden;
-  if (Is<SeparatorTextRun>(piece_table_, runIndex) && IsHiddenRun(runIndex))
+RunVisibility VisibleTextFilterBase::IsRunVisibleCore(int32_t run_index) const {
+  if (Is<FieldResultEndRun>(piece_table_, run_index)) return RunVisibility::Hidden;
+  if (Is<SeparatorTextRun>(piece_table_, run_index) && IsHiddenRun(run_index))
     return RunVisibility::Hidden;
-  const RunVisibility inField = GetRunVisibilityInField(runIndex);
-  if (inField != RunVisibility::Visible) return inField;
+  const RunVisibility in_field = GetRunVisibilityInField(run_index);
+  if (in_field != RunVisibility::Visible) return in_field;
   // A paragraph mark is forced visible only at the end of a table cell, and tables do not exist
   // yet, so every mark is plainly visible.
   return RunVisibility::Visible;
 }
 
-bool VisibleTextFilterBase::HasVisibleRunInParagraph(int32_t runIndex) const {
-  for (int32_t i = runIndex - 1; i >= 0; --i) {
+bool VisibleTextFilterBase::HasVisibleRunInParagraph(int32_t run_index) const {
+  for (int32_t i = run_index - 1; i >= 0; --i) {
     if (IsRunVisible(i)) return !Is<ParagraphRun>(piece_table_, i);
   }
   return false;
 }
 
-int32_t VisibleTextFilterBase::FindVisibleRunForward(int32_t runIndex) const {
+int32_t VisibleTextFilterBase::FindVisibleRunForward(int32_t run_index) const {
   const int32_t last = LastRunIndex();
-  while (runIndex < last && !IsRunVisible(runIndex)) ++runIndex;
-  return runIndex;
+  while (run_index < last && !IsRunVisible(run_index)) ++run_index;
+  return run_index;
 }
 
-int32_t VisibleTextFilterBase::FindVisibleParagraphRunForward(int32_t runIndex) const {
+int32_t VisibleTextFilterBase::FindVisibleParagraphRunForward(int32_t run_index) const {
   const int32_t last = LastRunIndex();
-  while (runIndex < last && !(Is<ParagraphRun>(piece_table_, runIndex) && IsRunVisible(runIndex)))
-    ++runIndex;
-  return runIndex;
+  while (run_index < last &&
+         !(Is<ParagraphRun>(piece_table_, run_index) && IsRunVisible(run_index)))
+    ++run_index;
+  return run_index;
 }
 
-int32_t VisibleTextFilterBase::GetNextVisibleRunIndex(int32_t runIndex) const {
+int32_t VisibleTextFilterBase::GetNextVisibleRunIndex(int32_t run_index) const {
   const int32_t last = LastRunIndex();
-  for (int32_t i = runIndex + 1; i <= last; ++i)
+  for (int32_t i = run_index + 1; i <= last; ++i)
     if (IsRunVisible(i)) return i;
   return last;
 }
 
-int32_t VisibleTextFilterBase::GetPrevVisibleRunIndex(int32_t runIndex) const {
-  for (int32_t i = runIndex - 1; i >= 0; --i)
+int32_t VisibleTextFilterBase::GetPrevVisibleRunIndex(int32_t run_index) const {
+  for (int32_t i = run_index - 1; i >= 0; --i)
     if (IsRunVisible(i)) return i;
   return 0;
 }
@@ -95,7 +96,8 @@ bool VisibleTextFilterBase::IsPositionAfterFieldCodeEndRun(const DocumentModelPo
          Is<FieldCodeEndRun>(piece_table_, r - 1);
 }
 
-bool VisibleTextFilterBase::IsPositionBeforeFieldResultEndRun(const DocumentModelPosition& p) const {
+bool VisibleTextFilterBase::IsPositionBeforeFieldResultEndRun(
+    const DocumentModelPosition& p) const {
   const int32_t r = p.RunIndex();
   if (p.RunOffset() == 0 && Is<FieldResultEndRun>(piece_table_, r)) return true;
   return r < LastRunIndex() && p.LogPosition() == p.RunStartLogPosition() + RunLength(r) &&
@@ -121,112 +123,112 @@ bool VisibleTextFilterBase::IsPositionOnInvisibleCellParagraph(const DocumentMod
   return false;
 }
 
-DocumentModelPosition VisibleTextFilterBase::GetModelPosition(int32_t logPosition) const {
+DocumentModelPosition VisibleTextFilterBase::GetModelPosition(int32_t log_position) const {
   DocumentModelPosition result(const_cast<SimplePieceTable*>(piece_table_));
-  const int32_t paragraphIndex = piece_table_->FindParagraphIndex(logPosition, true);
-  int32_t runIndex = 0;
-  const int32_t runStart = piece_table_->FindRunStartLogPosition(
-      *piece_table_->Paragraphs().GetItemBase(paragraphIndex), logPosition, runIndex);
-  result.SetParagraphIndex(paragraphIndex);
-  result.SetRunIndex(runIndex);
-  result.SetRunStartLogPosition(runStart);
-  result.SetLogPosition(logPosition);
+  const int32_t paragraph_index = piece_table_->FindParagraphIndex(log_position, true);
+  int32_t run_index = 0;
+  const int32_t run_start = piece_table_->FindRunStartLogPosition(
+      *piece_table_->Paragraphs().GetItemBase(paragraph_index), log_position, run_index);
+  result.SetParagraphIndex(paragraph_index);
+  result.SetRunIndex(run_index);
+  result.SetRunStartLogPosition(run_start);
+  result.SetLogPosition(log_position);
   return result;
 }
 
 bool VisibleTextFilterBase::GetNextVisibleLogPositionCore(DocumentModelPosition& p,
-                                                          bool breakAfterResultEnd) const {
+                                                          bool break_after_result_end) const {
   const int32_t last = LastRunIndex();
-  int32_t runIndex = p.RunIndex();
-  int32_t runStart = p.RunStartLogPosition();
+  int32_t run_index = p.RunIndex();
+  int32_t run_start = p.RunStartLogPosition();
   int32_t log = p.LogPosition();
-  const int32_t length = RunLength(runIndex);
+  const int32_t length = RunLength(run_index);
   if (p.RunOffset() < length) {
-    if (IsRunVisible(runIndex)) {
+    if (IsRunVisible(run_index)) {
       ++log;
-      if (log > runStart + length - 1 && runIndex < last) {
-        ++runIndex;
-        runStart = log;
+      if (log > run_start + length - 1 && run_index < last) {
+        ++run_index;
+        run_start = log;
       }
       p.SetLogPosition(log);
-      p.SetRunIndex(runIndex);
-      p.SetRunStartLogPosition(runStart);
+      p.SetRunIndex(run_index);
+      p.SetRunStartLogPosition(run_start);
       return true;
     }
-    log = runStart + length;
+    log = run_start + length;
   }
-  while (runIndex < last) {
-    const bool resultEnd = Is<FieldResultEndRun>(piece_table_, runIndex);
-    runStart += RunLength(runIndex);
-    ++runIndex;
-    log = runStart;
-    if (IsRunVisible(runIndex) || (breakAfterResultEnd && resultEnd)) break;
+  while (run_index < last) {
+    const bool result_end = Is<FieldResultEndRun>(piece_table_, run_index);
+    run_start += RunLength(run_index);
+    ++run_index;
+    log = run_start;
+    if (IsRunVisible(run_index) || (break_after_result_end && result_end)) break;
   }
   p.SetLogPosition(log);
-  p.SetRunIndex(runIndex);
-  p.SetRunStartLogPosition(runStart);
+  p.SetRunIndex(run_index);
+  p.SetRunStartLogPosition(run_start);
   return false;
 }
 
 int32_t VisibleTextFilterBase::GetNextVisibleLogPosition(const DocumentModelPosition& position,
-                                                         bool skip, bool insureVisible) const {
+                                                         bool skip, bool insure_visible) const {
   DocumentModelPosition p = position;
-  bool passedVisible = false;
+  bool passed_visible = false;
   for (;;) {
     const DocumentModelPosition before = p;
-    passedVisible |= GetNextVisibleLogPositionCore(p, skip);
+    passed_visible |= GetNextVisibleLogPositionCore(p, skip);
     // At the story's end no step moves: stop there rather than step forever.
     if (SamePlace(p, before)) break;
-    const bool again = (skip && (IsPositionBeforeFieldResultEndRun(p) || !passedVisible ||
+    const bool again = (skip && (IsPositionBeforeFieldResultEndRun(p) || !passed_visible ||
                                  IsPositionAfterFieldCodeEndRun(p))) ||
                        IsPositionOnInvisibleCellParagraph(p);
     if (!again) break;
   }
-  return insureVisible ? GetVisibleLogPosition(p) : p.LogPosition();
+  return insure_visible ? GetVisibleLogPosition(p) : p.LogPosition();
 }
 
-int32_t VisibleTextFilterBase::GetNextVisibleLogPosition(int32_t logPosition, bool skip,
-                                                         bool insureVisible) const {
-  return GetNextVisibleLogPosition(GetModelPosition(logPosition), skip, insureVisible);
+int32_t VisibleTextFilterBase::GetNextVisibleLogPosition(int32_t log_position, bool skip,
+                                                         bool insure_visible) const {
+  return GetNextVisibleLogPosition(GetModelPosition(log_position), skip, insure_visible);
 }
 
 bool VisibleTextFilterBase::GetPrevVisiblePositionCore(DocumentModelPosition& p,
-                                                       bool breakOnCodeStart) const {
-  int32_t runIndex = p.RunIndex();
-  int32_t runStart = p.RunStartLogPosition();
+                                                       bool break_on_code_start) const {
+  int32_t run_index = p.RunIndex();
+  int32_t run_start = p.RunStartLogPosition();
   int32_t log = p.LogPosition();
   if (p.RunOffset() > 0) {
-    if (IsRunVisible(runIndex)) {
+    if (IsRunVisible(run_index)) {
       p.SetLogPosition(log - 1);
       return true;
     }
-    log = runStart;
+    log = run_start;
   }
-  while (runIndex > 0) {
-    --runIndex;
-    runStart -= RunLength(runIndex);
-    if (IsRunVisible(runIndex)) {
-      log = runStart + RunLength(runIndex);
+  while (run_index > 0) {
+    --run_index;
+    run_start -= RunLength(run_index);
+    if (IsRunVisible(run_index)) {
+      log = run_start + RunLength(run_index);
       break;
     }
-    log = runStart;
-    if (breakOnCodeStart && Is<FieldCodeStartRun>(piece_table_, runIndex)) break;
+    log = run_start;
+    if (break_on_code_start && Is<FieldCodeStartRun>(piece_table_, run_index)) break;
   }
   p.SetLogPosition(log);
-  p.SetRunIndex(runIndex);
-  p.SetRunStartLogPosition(runStart);
+  p.SetRunIndex(run_index);
+  p.SetRunStartLogPosition(run_start);
   return false;
 }
 
 int32_t VisibleTextFilterBase::GetPrevVisibleLogPosition(const DocumentModelPosition& position,
                                                          bool skip) const {
   DocumentModelPosition p = position;
-  bool passedVisible = false;
+  bool passed_visible = false;
   while (p.LogPosition() > 0) {
     const DocumentModelPosition before = p;
-    passedVisible |= GetPrevVisiblePositionCore(p, skip);
+    passed_visible |= GetPrevVisiblePositionCore(p, skip);
     if (SamePlace(p, before) || p.LogPosition() == 0) break;
-    const bool again = (skip && (IsPositionBeforeFieldResultEndRun(p) || !passedVisible ||
+    const bool again = (skip && (IsPositionBeforeFieldResultEndRun(p) || !passed_visible ||
                                  IsPositionAfterFieldCodeEndRun(p) ||
                                  IsPositionBeforeInvisibleFieldCodeEndRun(p))) ||
                        IsPositionOnInvisibleCellParagraph(p);
@@ -235,8 +237,8 @@ int32_t VisibleTextFilterBase::GetPrevVisibleLogPosition(const DocumentModelPosi
   return p.LogPosition();
 }
 
-int32_t VisibleTextFilterBase::GetPrevVisibleLogPosition(int32_t logPosition, bool skip) const {
-  return GetPrevVisibleLogPosition(GetModelPosition(logPosition), skip);
+int32_t VisibleTextFilterBase::GetPrevVisibleLogPosition(int32_t log_position, bool skip) const {
+  return GetPrevVisibleLogPosition(GetModelPosition(log_position), skip);
 }
 
 int32_t VisibleTextFilterBase::GetVisibleLogPosition(const DocumentModelPosition& position,
@@ -254,32 +256,32 @@ int32_t VisibleTextFilterBase::GetVisibleLogPosition(const DocumentModelPosition
 }
 
 int32_t VisibleTextFilterBase::GetVisibleLogPosition(const DocumentModelPosition& p) const {
-  int32_t runIndex = p.RunIndex();
-  if (IsRunVisible(runIndex)) return p.LogPosition();
-  int32_t log = p.LogPosition() + RunLength(runIndex) - p.RunOffset();
+  int32_t run_index = p.RunIndex();
+  if (IsRunVisible(run_index)) return p.LogPosition();
+  int32_t log = p.LogPosition() + RunLength(run_index) - p.RunOffset();
   const int32_t last = LastRunIndex();
-  while (++runIndex < last && !IsRunVisible(runIndex)) log += RunLength(runIndex);
+  while (++run_index < last && !IsRunVisible(run_index)) log += RunLength(run_index);
   return log;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-bool VisibleTextFilter::IsRunVisible(int32_t runIndex) const {
-  return VisibleTextFilterBase::IsRunVisible(runIndex) || runIndex == LastRunIndex();
+bool VisibleTextFilter::IsRunVisible(int32_t run_index) const {
+  return VisibleTextFilterBase::IsRunVisible(run_index) || run_index == LastRunIndex();
 }
 
-RunVisibility VisibleTextFilter::IsRunVisibleCore(int32_t runIndex) const {
-  const RunVisibility base = VisibleTextFilterBase::IsRunVisibleCore(runIndex);
+RunVisibility VisibleTextFilter::IsRunVisibleCore(int32_t run_index) const {
+  const RunVisibility base = VisibleTextFilterBase::IsRunVisibleCore(run_index);
   if (base != RunVisibility::Visible) return base;
   // The display option that would show hidden text belongs to the formatting-mark options, which
   // the model does not have yet: hidden text is not shown.
-  return IsHiddenRun(runIndex) ? RunVisibility::Hidden : RunVisibility::Visible;
+  return IsHiddenRun(run_index) ? RunVisibility::Hidden : RunVisibility::Visible;
 }
 
-RunVisibility VisibleOnlyTextFilter::IsRunVisibleCore(int32_t runIndex) const {
-  const RunVisibility base = VisibleTextFilterBase::IsRunVisibleCore(runIndex);
+RunVisibility VisibleOnlyTextFilter::IsRunVisibleCore(int32_t run_index) const {
+  const RunVisibility base = VisibleTextFilterBase::IsRunVisibleCore(run_index);
   if (base != RunVisibility::Visible) return base;
-  return IsHiddenRun(runIndex) ? RunVisibility::Hidden : RunVisibility::Visible;
+  return IsHiddenRun(run_index) ? RunVisibility::Hidden : RunVisibility::Visible;
 }
 
 }  // namespace qw

@@ -18,59 +18,61 @@ class SimplePieceTable;
 class IVisibleTextFilter {
  public:
   virtual ~IVisibleTextFilter() = default;
-  virtual bool IsRunVisible(int32_t runIndex) const = 0;
+  virtual bool IsRunVisible(int32_t run_index) const = 0;
 };
 
 enum class RunVisibility : uint8_t { Hidden = 0, Visible = 1, ForceVisible = 2 };
 
 class VisibleTextFilterBase : public IVisibleTextFilter {
  public:
-  explicit VisibleTextFilterBase(const SimplePieceTable* pieceTable) : piece_table_(pieceTable) {}
+  explicit VisibleTextFilterBase(const SimplePieceTable* piece_table) : piece_table_(piece_table) {}
   const SimplePieceTable* PieceTable() const { return piece_table_; }
 
   // A new filter of the same kind over another story.
-  virtual std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* pieceTable) const = 0;
+  virtual std::unique_ptr<VisibleTextFilterBase> Clone(
+      const SimplePieceTable* piece_table) const = 0;
 
-  bool IsRunVisible(int32_t runIndex) const override;
-  virtual RunVisibility IsRunVisibleCore(int32_t runIndex) const;
-  RunVisibility GetRunVisibilityInField(int32_t runIndex) const;
-  bool HasVisibleRunInParagraph(int32_t runIndex) const;
+  bool IsRunVisible(int32_t run_index) const override;
+  virtual RunVisibility IsRunVisibleCore(int32_t run_index) const;
+  RunVisibility GetRunVisibilityInField(int32_t run_index) const;
+  bool HasVisibleRunInParagraph(int32_t run_index) const;
 
   // Run searches; each stops at the story's last run (or run 0 backwards).
-  int32_t FindVisibleRunForward(int32_t runIndex) const;
-  int32_t FindVisibleParagraphRunForward(int32_t runIndex) const;
-  int32_t GetNextVisibleRunIndex(int32_t runIndex) const;
-  int32_t GetPrevVisibleRunIndex(int32_t runIndex) const;
+  int32_t FindVisibleRunForward(int32_t run_index) const;
+  int32_t FindVisibleParagraphRunForward(int32_t run_index) const;
+  int32_t GetNextVisibleRunIndex(int32_t run_index) const;
+  int32_t GetPrevVisibleRunIndex(int32_t run_index) const;
 
   bool IsPositionAfterFieldCodeEndRun(const DocumentModelPosition& position) const;
   bool IsPositionBeforeFieldResultEndRun(const DocumentModelPosition& position) const;
   bool IsPositionBeforeInvisibleFieldCodeStartRun(const DocumentModelPosition& position) const;
   // Tests for a code start mark too, exactly like the start-run test.
   bool IsPositionBeforeInvisibleFieldCodeEndRun(const DocumentModelPosition& position) const;
-  bool IsPositionVisible(int32_t fieldCodeStartRunIndex) const;
+  bool IsPositionVisible(int32_t field_code_start_run_index) const;
   bool IsPositionOnInvisibleCellParagraph(const DocumentModelPosition& position) const;
 
-  DocumentModelPosition GetModelPosition(int32_t logPosition) const;
+  DocumentModelPosition GetModelPosition(int32_t log_position) const;
   // The next position after at least one visible character. Never past the story's end: at the
   // end it stays there.
-  int32_t GetNextVisibleLogPosition(int32_t logPosition, bool skipFieldResultEnd,
-                                    bool insureVisible = false) const;
-  int32_t GetNextVisibleLogPosition(const DocumentModelPosition& position, bool skipFieldResultEnd,
-                                    bool insureVisible = false) const;
-  int32_t GetPrevVisibleLogPosition(int32_t logPosition, bool skipFieldBoundaries) const;
+  int32_t GetNextVisibleLogPosition(int32_t log_position, bool skip_field_result_end,
+                                    bool insure_visible = false) const;
+  int32_t GetNextVisibleLogPosition(const DocumentModelPosition& position,
+                                    bool skip_field_result_end, bool insure_visible = false) const;
+  int32_t GetPrevVisibleLogPosition(int32_t log_position, bool skip_field_boundaries) const;
   int32_t GetPrevVisibleLogPosition(const DocumentModelPosition& position,
-                                    bool skipFieldBoundaries) const;
+                                    bool skip_field_boundaries) const;
   int32_t GetVisibleLogPosition(const DocumentModelPosition& position,
-                                bool skipFieldBoundaryRanges) const;
+                                bool skip_field_boundary_ranges) const;
   int32_t GetVisibleLogPosition(const DocumentModelPosition& position) const;
 
  protected:
   // One step; true when a visible character was passed.
-  bool GetNextVisibleLogPositionCore(DocumentModelPosition& position, bool breakAfterResultEnd) const;
-  bool GetPrevVisiblePositionCore(DocumentModelPosition& position, bool breakOnCodeStart) const;
+  bool GetNextVisibleLogPositionCore(DocumentModelPosition& position,
+                                     bool break_after_result_end) const;
+  bool GetPrevVisiblePositionCore(DocumentModelPosition& position, bool break_on_code_start) const;
   int32_t LastRunIndex() const;
-  int32_t RunLength(int32_t runIndex) const;
-  bool IsHiddenRun(int32_t runIndex) const;
+  int32_t RunLength(int32_t run_index) const;
+  bool IsHiddenRun(int32_t run_index) const;
 
  private:
   const SimplePieceTable* piece_table_;  // not owned
@@ -79,25 +81,26 @@ class VisibleTextFilterBase : public IVisibleTextFilter {
 // Hidden text shown: every run counts as formatted, hidden or not.
 class EmptyTextFilter : public VisibleTextFilterBase {
  public:
-  explicit EmptyTextFilter(const SimplePieceTable* pieceTable = nullptr)
-      : VisibleTextFilterBase(pieceTable) {}
+  explicit EmptyTextFilter(const SimplePieceTable* piece_table = nullptr)
+      : VisibleTextFilterBase(piece_table) {}
   // Without a story every run is visible.
-  bool IsRunVisible(int32_t runIndex) const override {
-    return !PieceTable() || VisibleTextFilterBase::IsRunVisible(runIndex);
+  bool IsRunVisible(int32_t run_index) const override {
+    return !PieceTable() || VisibleTextFilterBase::IsRunVisible(run_index);
   }
-  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* pieceTable) const override {
-    return std::make_unique<EmptyTextFilter>(pieceTable);
+  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* piece_table) const override {
+    return std::make_unique<EmptyTextFilter>(piece_table);
   }
 };
 
 // Hidden text not shown: a run formatted as hidden is not visible, except the story's last run.
 class VisibleTextFilter : public VisibleTextFilterBase {
  public:
-  explicit VisibleTextFilter(const SimplePieceTable& pieceTable) : VisibleTextFilterBase(&pieceTable) {}
-  bool IsRunVisible(int32_t runIndex) const override;
-  RunVisibility IsRunVisibleCore(int32_t runIndex) const override;
-  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* pieceTable) const override {
-    return std::make_unique<VisibleTextFilter>(*pieceTable);
+  explicit VisibleTextFilter(const SimplePieceTable& piece_table)
+      : VisibleTextFilterBase(&piece_table) {}
+  bool IsRunVisible(int32_t run_index) const override;
+  RunVisibility IsRunVisibleCore(int32_t run_index) const override;
+  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* piece_table) const override {
+    return std::make_unique<VisibleTextFilter>(*piece_table);
   }
 };
 
@@ -105,9 +108,9 @@ class VisibleTextFilter : public VisibleTextFilterBase {
 class VisibleOnlyTextFilter : public VisibleTextFilter {
  public:
   using VisibleTextFilter::VisibleTextFilter;
-  RunVisibility IsRunVisibleCore(int32_t runIndex) const override;
-  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* pieceTable) const override {
-    return std::make_unique<VisibleOnlyTextFilter>(*pieceTable);
+  RunVisibility IsRunVisibleCore(int32_t run_index) const override;
+  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* piece_table) const override {
+    return std::make_unique<VisibleOnlyTextFilter>(*piece_table);
   }
 };
 

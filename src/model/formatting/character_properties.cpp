@@ -178,19 +178,29 @@ MergedCharacterProperties::MergedCharacterProperties(const MergedCharacterProper
 void MergedCharacterProperties::Merge(const CharacterFormattingInfo& info,
                                       CharacterFormattingOptions options) {
 #define QW_MERGE(Name)                                                \
-  {                                                                   \
+  do {                                                                \
     constexpr auto option = UsedCharacterFormattingOption::Use##Name; \
     if (!options_.GetValue(option) && options.GetValue(option)) {     \
       info_.Set##Name(info.Name());                                   \
       options_.SetValue(option, true);                                \
     }                                                                 \
-  }
-  QW_MERGE(AllCaps)
-  QW_MERGE(BackColor)
-  QW_MERGE(FontBold) QW_MERGE(FontItalic) QW_MERGE(FontName) QW_MERGE(DoubleFontSize)
-      QW_MERGE(FontStrikeoutType) QW_MERGE(FontUnderlineType) QW_MERGE(ForeColor) QW_MERGE(Script)
-          QW_MERGE(StrikeoutColor) QW_MERGE(StrikeoutWordsOnly) QW_MERGE(UnderlineColor)
-              QW_MERGE(UnderlineWordsOnly) QW_MERGE(Hidden) QW_MERGE(NoProof)
+  } while (false)
+  QW_MERGE(AllCaps);
+  QW_MERGE(BackColor);
+  QW_MERGE(FontBold);
+  QW_MERGE(FontItalic);
+  QW_MERGE(FontName);
+  QW_MERGE(DoubleFontSize);
+  QW_MERGE(FontStrikeoutType);
+  QW_MERGE(FontUnderlineType);
+  QW_MERGE(ForeColor);
+  QW_MERGE(Script);
+  QW_MERGE(StrikeoutColor);
+  QW_MERGE(StrikeoutWordsOnly);
+  QW_MERGE(UnderlineColor);
+  QW_MERGE(UnderlineWordsOnly);
+  QW_MERGE(Hidden);
+  QW_MERGE(NoProof);
 #undef QW_MERGE
 }
 

@@ -143,21 +143,21 @@ bool IsWithin(int32_t a, int32_t b, int32_t tolerance) {
 
 }  // namespace
 
-Size PaperSizeCalculator::CalculatePaperSize(RichEditPaperKind paperKind) {
-  const auto ordinal = static_cast<size_t>(paperKind);
-  if (!HasSize(paperKind) || ordinal >= kPaperSizes.size()) return kLetterSize;
+Size PaperSizeCalculator::CalculatePaperSize(RichEditPaperKind paper_kind) {
+  const auto ordinal = static_cast<size_t>(paper_kind);
+  if (!HasSize(paper_kind) || ordinal >= kPaperSizes.size()) return kLetterSize;
   return kPaperSizes[ordinal];
 }
 
 RichEditPaperKind PaperSizeCalculator::CalculatePaperKind(Size size,
-                                                          RichEditPaperKind defaultKind) {
-  return CalculatePaperKind(size, defaultKind, 0, defaultKind);
+                                                          RichEditPaperKind default_kind) {
+  return CalculatePaperKind(size, default_kind, 0, default_kind);
 }
 
-RichEditPaperKind PaperSizeCalculator::CalculatePaperKind(Size size, RichEditPaperKind defaultKind,
+RichEditPaperKind PaperSizeCalculator::CalculatePaperKind(Size size, RichEditPaperKind default_kind,
                                                           int32_t tolerance,
-                                                          RichEditPaperKind badSizeDefaultKind) {
-  if (size.cx == 0 || size.cy == 0) return badSizeDefaultKind;
+                                                          RichEditPaperKind bad_size_default_kind) {
+  if (size.cx == 0 || size.cy == 0) return bad_size_default_kind;
   for (int ordinal = 1; ordinal < kRichEditPaperKindCount; ++ordinal) {
     const auto kind = static_cast<RichEditPaperKind>(ordinal);
     if (!HasSize(kind)) continue;
@@ -166,7 +166,7 @@ RichEditPaperKind PaperSizeCalculator::CalculatePaperKind(Size size, RichEditPap
       return kind;
     }
   }
-  return defaultKind;
+  return default_kind;
 }
 
 }  // namespace qw

@@ -17,15 +17,15 @@ class PaperSizeCalculator {
   PaperSizeCalculator() = delete;
 
   // Kinds without a size (Custom and the two reserved kinds) give the Letter size.
-  static Size CalculatePaperSize(RichEditPaperKind paperKind);
+  static Size CalculatePaperSize(RichEditPaperKind paper_kind);
   // The first kind, in ordinal order, whose size equals `size`; `defaultKind` when none does or
   // when a dimension is 0.
-  static RichEditPaperKind CalculatePaperKind(Size size, RichEditPaperKind defaultKind);
+  static RichEditPaperKind CalculatePaperKind(Size size, RichEditPaperKind default_kind);
   // The first kind whose width and height both lie within `tolerance` of `size`: a later kind is
   // never preferred, even when closer. Width is compared with width only; nothing is turned.
-  static RichEditPaperKind CalculatePaperKind(Size size, RichEditPaperKind defaultKind,
+  static RichEditPaperKind CalculatePaperKind(Size size, RichEditPaperKind default_kind,
                                               int32_t tolerance,
-                                              RichEditPaperKind badSizeDefaultKind);
+                                              RichEditPaperKind bad_size_default_kind);
 };
 
 }  // namespace qw

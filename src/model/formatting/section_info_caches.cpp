@@ -19,23 +19,23 @@ constexpr int32_t kLetterHeight = 15840;
 
 }  // namespace
 
-MarginsInfoCache::MarginsInfoCache(const DocumentModelUnitConverter& unitConverter) {
+MarginsInfoCache::MarginsInfoCache(const DocumentModelUnitConverter& unit_converter) {
   auto item = std::make_unique<MarginsInfo>();
-  item->SetLeft(unitConverter.HundredthsOfMillimeterToModelUnits(kDefaultLeftMargin));
-  item->SetRight(unitConverter.HundredthsOfMillimeterToModelUnits(kDefaultRightMargin));
-  item->SetTop(unitConverter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin));
-  item->SetBottom(unitConverter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin));
+  item->SetLeft(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultLeftMargin));
+  item->SetRight(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultRightMargin));
+  item->SetTop(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin));
+  item->SetBottom(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin));
   item->SetHeaderOffset(
-      unitConverter.HundredthsOfMillimeterToModelUnits(kDefaultHeaderFooterOffset));
+      unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultHeaderFooterOffset));
   item->SetFooterOffset(
-      unitConverter.HundredthsOfMillimeterToModelUnits(kDefaultHeaderFooterOffset));
+      unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultHeaderFooterOffset));
   AppendDefaultItem(std::move(item));
 }
 
-PageInfoCache::PageInfoCache(const DocumentModelUnitConverter& unitConverter) {
+PageInfoCache::PageInfoCache(const DocumentModelUnitConverter& unit_converter) {
   auto item = std::make_unique<PageInfo>();
-  item->SetWidth(unitConverter.TwipsToModelUnits(kLetterWidth));
-  item->SetHeight(unitConverter.TwipsToModelUnits(kLetterHeight));
+  item->SetWidth(unit_converter.TwipsToModelUnits(kLetterWidth));
+  item->SetHeight(unit_converter.TwipsToModelUnits(kLetterHeight));
   item->SetPaperKind(RichEditPaperKind::Letter);
   AppendDefaultItem(std::move(item));
 }
@@ -51,11 +51,11 @@ PageNumberingInfoCache::PageNumberingInfoCache(const DocumentModelUnitConverter&
   AppendDefaultItem(std::move(item));
 }
 
-ColumnsInfoCache::ColumnsInfoCache(const DocumentModelUnitConverter& unitConverter) {
+ColumnsInfoCache::ColumnsInfoCache(const DocumentModelUnitConverter& unit_converter) {
   auto item = std::make_unique<ColumnsInfo>();
   item->SetColumnCount(1);
   item->SetEqualWidthColumns(true);
-  item->SetSpace(unitConverter.HundredthsOfMillimeterToModelUnits(kDefaultColumnSpace));
+  item->SetSpace(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultColumnSpace));
   AppendDefaultItem(std::move(item));
 }
 
@@ -64,20 +64,20 @@ LineNumberingInfoCache::LineNumberingInfoCache(const DocumentModelUnitConverter&
 }
 
 FootNoteInfoCache::FootNoteInfoCache(const DocumentModelUnitConverter&) {
-  auto footNote = std::make_unique<FootNoteInfo>();
-  footNote->SetPosition(FootNotePosition::BottomOfPage);
-  footNote->SetNumberingFormat(NumberingFormat::Decimal);
-  footNote->SetNumberingRestartType(RichEditLineNumberingRestart::Continuous);
-  footNote->SetStartingNumber(1);
-  AppendDefaultItem(std::move(footNote));
+  auto foot_note = std::make_unique<FootNoteInfo>();
+  foot_note->SetPosition(FootNotePosition::BottomOfPage);
+  foot_note->SetNumberingFormat(NumberingFormat::Decimal);
+  foot_note->SetNumberingRestartType(RichEditLineNumberingRestart::Continuous);
+  foot_note->SetStartingNumber(1);
+  AppendDefaultItem(std::move(foot_note));
 
-  auto endNote = std::make_unique<FootNoteInfo>();
-  endNote->SetPosition(FootNotePosition::EndOfDocument);
-  endNote->SetNumberingFormat(NumberingFormat::LowerRoman);
-  endNote->SetNumberingRestartType(RichEditLineNumberingRestart::Continuous);
-  endNote->SetStartingNumber(1);
+  auto end_note = std::make_unique<FootNoteInfo>();
+  end_note->SetPosition(FootNotePosition::EndOfDocument);
+  end_note->SetNumberingFormat(NumberingFormat::LowerRoman);
+  end_note->SetNumberingRestartType(RichEditLineNumberingRestart::Continuous);
+  end_note->SetStartingNumber(1);
   // Taken as it is, without a look-up: the two defaults must keep indexes 0 and 1.
-  AppendDefaultItem(std::move(endNote));
+  AppendDefaultItem(std::move(end_note));
 }
 
 }  // namespace qw

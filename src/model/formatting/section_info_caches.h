@@ -14,37 +14,37 @@ class DocumentModelUnitConverter;
 // Left 30 mm, right 15 mm, top and bottom 20 mm, header and footer 12.5 mm from the edges.
 class MarginsInfoCache : public UniqueItemsCache<MarginsInfo> {
  public:
-  explicit MarginsInfoCache(const DocumentModelUnitConverter& unitConverter);
+  explicit MarginsInfoCache(const DocumentModelUnitConverter& unit_converter);
 };
 
 // A portrait Letter page.
 class PageInfoCache : public UniqueItemsCache<PageInfo> {
  public:
-  explicit PageInfoCache(const DocumentModelUnitConverter& unitConverter);
+  explicit PageInfoCache(const DocumentModelUnitConverter& unit_converter);
 };
 
 // Starts on the next page.
 class GeneralSectionInfoCache : public UniqueItemsCache<GeneralSectionInfo> {
  public:
-  explicit GeneralSectionInfoCache(const DocumentModelUnitConverter& unitConverter);
+  explicit GeneralSectionInfoCache(const DocumentModelUnitConverter& unit_converter);
 };
 
 // Continues numbering in decimal, no first page number (-1).
 class PageNumberingInfoCache : public UniqueItemsCache<PageNumberingInfo> {
  public:
-  explicit PageNumberingInfoCache(const DocumentModelUnitConverter& unitConverter);
+  explicit PageNumberingInfoCache(const DocumentModelUnitConverter& unit_converter);
 };
 
 // One equal-width column, 12.5 mm between columns.
 class ColumnsInfoCache : public UniqueItemsCache<ColumnsInfo> {
  public:
-  explicit ColumnsInfoCache(const DocumentModelUnitConverter& unitConverter);
+  explicit ColumnsInfoCache(const DocumentModelUnitConverter& unit_converter);
 };
 
 // No line numbers (step 0), restarting at 1 on every page.
 class LineNumberingInfoCache : public UniqueItemsCache<LineNumberingInfo> {
  public:
-  explicit LineNumberingInfoCache(const DocumentModelUnitConverter& unitConverter);
+  explicit LineNumberingInfoCache(const DocumentModelUnitConverter& unit_converter);
 };
 
 // Footnotes 1, 2, 3 at the bottom of the page; endnotes i, ii, iii at the end of the document.
@@ -53,20 +53,20 @@ class FootNoteInfoCache : public UniqueItemsCache<FootNoteInfo> {
   static constexpr int32_t DefaultFootNoteItemIndex() { return 0; }
   static constexpr int32_t DefaultEndNoteItemIndex() { return 1; }
 
-  explicit FootNoteInfoCache(const DocumentModelUnitConverter& unitConverter);
+  explicit FootNoteInfoCache(const DocumentModelUnitConverter& unit_converter);
 };
 
 // The seven caches, made together with one unit converter.
 class SectionInfoCaches {
  public:
-  explicit SectionInfoCaches(const DocumentModelUnitConverter& unitConverter)
-      : margins_(unitConverter),
-        page_(unitConverter),
-        general_(unitConverter),
-        page_numbering_(unitConverter),
-        columns_(unitConverter),
-        line_numbering_(unitConverter),
-        foot_note_(unitConverter) {}
+  explicit SectionInfoCaches(const DocumentModelUnitConverter& unit_converter)
+      : margins_(unit_converter),
+        page_(unit_converter),
+        general_(unit_converter),
+        page_numbering_(unit_converter),
+        columns_(unit_converter),
+        line_numbering_(unit_converter),
+        foot_note_(unit_converter) {}
   SectionInfoCaches(const SectionInfoCaches&) = delete;
   SectionInfoCaches& operator=(const SectionInfoCaches&) = delete;
 

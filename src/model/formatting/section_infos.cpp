@@ -83,13 +83,13 @@ uint32_t PageInfo::GetHashCode() const {
   return HashBuilder().Add(height_).Add(landscape_).Add(paper_kind_).Add(width_).Value();
 }
 
-void PageInfo::ValidatePaperKind(const DocumentModelUnitConverter& unitConverter) {
+void PageInfo::ValidatePaperKind(const DocumentModelUnitConverter& unit_converter) {
   const Size paper = PaperSizeCalculator::CalculatePaperSize(paper_kind_);
-  if (width_ <= 0) width_ = unitConverter.TwipsToModelUnits(landscape_ ? paper.cy : paper.cx);
-  if (height_ <= 0) height_ = unitConverter.TwipsToModelUnits(landscape_ ? paper.cx : paper.cy);
+  if (width_ <= 0) width_ = unit_converter.TwipsToModelUnits(landscape_ ? paper.cy : paper.cx);
+  if (height_ <= 0) height_ = unit_converter.TwipsToModelUnits(landscape_ ? paper.cx : paper.cy);
   const Size portrait = landscape_ ? Size{height_, width_} : Size{width_, height_};
   paper_kind_ = PaperSizeCalculator::CalculatePaperKind(
-      unitConverter.ModelUnitsToTwips(portrait), RichEditPaperKind::Custom, kPaperKindTolerance,
+      unit_converter.ModelUnitsToTwips(portrait), RichEditPaperKind::Custom, kPaperKindTolerance,
       RichEditPaperKind::Letter);
 }
 

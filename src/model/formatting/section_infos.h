@@ -93,7 +93,7 @@ class PageInfo : public Cloneable {
   // Readers call it after setting the page size and orientation: a missing (<= 0) width or
   // height comes from the paper kind, then the paper kind becomes the first kind within 240
   // twips of the page's portrait size, or Custom.
-  void ValidatePaperKind(const DocumentModelUnitConverter& unitConverter);
+  void ValidatePaperKind(const DocumentModelUnitConverter& unit_converter);
 
  private:
   int32_t height_ = 0;

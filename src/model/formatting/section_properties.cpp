@@ -40,8 +40,8 @@ constexpr int32_t kNoteNumberLanguageId = 1033;
 }  // namespace
 
 template <typename T>
-SectionPropertiesBase<T>::SectionPropertiesBase(CustomDocumentModel& documentModel)
-    : RichEditIndexBasedObject<T>(documentModel.MainPart()) {}
+SectionPropertiesBase<T>::SectionPropertiesBase(CustomDocumentModel& document_model)
+    : RichEditIndexBasedObject<T>(document_model.MainPart()) {}
 
 template <typename T>
 SectionInfoCaches& SectionPropertiesBase<T>::Caches() const {

@@ -23,7 +23,7 @@ template <typename T>
 class SectionPropertiesBase : public RichEditIndexBasedObject<T> {
  public:
   // Bound to the model's main story, at the default record (index 0).
-  explicit SectionPropertiesBase(CustomDocumentModel& documentModel);
+  explicit SectionPropertiesBase(CustomDocumentModel& document_model);
 
  protected:
   SectionInfoCaches& Caches() const;

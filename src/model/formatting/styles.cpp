@@ -118,11 +118,11 @@ void AnnounceStyleChange(StyleBase& style, const std::function<void()>& inside =
 // document defaults; paragraph and character styles both resolve their character formatting so.
 template <typename Style>
 MergedCharacterProperties MergeCharacterPropertiesOverAncestors(const Style& style,
-                                                                bool withDefaults) {
+                                                                bool with_defaults) {
   MergedCharacterProperties merged(style.CharacterProperties());
   for (StyleBase* ancestor : style.Ancestors())
     merged.Merge(static_cast<const Style*>(ancestor)->CharacterProperties());
-  if (withDefaults) merged.Merge(style.DocumentModel()->DefaultCharacterProperties());
+  if (with_defaults) merged.Merge(style.DocumentModel()->DefaultCharacterProperties());
   return merged;
 }
 

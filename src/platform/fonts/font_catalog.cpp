@@ -132,8 +132,8 @@ bool FontCatalog::IsInstalled(std::u16string_view family) const {
   PatternPtr request = impl_->Request(family, false, false);
   FcValue value;
   FcValueBinding binding;
-  for (int i = 0; FcPatternGetWithBinding(request.get(), FC_FAMILY, i, &value, &binding) ==
-                  FcResultMatch;
+  for (int i = 0;
+       FcPatternGetWithBinding(request.get(), FC_FAMILY, i, &value, &binding) == FcResultMatch;
        ++i) {
     if (binding != FcValueBindingStrong || value.type != FcTypeString) continue;
     const auto name = Utf8ToUtf16(reinterpret_cast<const char*>(value.u.s));

@@ -32,7 +32,7 @@ void AppendBigEndian16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v));
 }
 
-constexpr uint32_t kCollectionTag = 0x74746366;  // "ttcf"
+constexpr uint32_t kCollectionTag = 0x74746366;   // "ttcf"
 constexpr uint32_t kOpenTypeCffTag = 0x4F54544F;  // "OTTO"
 
 }  // namespace
@@ -48,11 +48,11 @@ uint32_t TrueTypeChecksum(std::span<const uint8_t> data) {
 }
 
 struct FontFace::Impl {
-  std::vector<uint8_t> bytes;   // what FreeType reads; must outlive the face
-  std::vector<uint8_t> program; // standalone program of a collection member; empty otherwise
+  std::vector<uint8_t> bytes;    // what FreeType reads; must outlive the face
+  std::vector<uint8_t> program;  // standalone program of a collection member; empty otherwise
   FT_Library library = nullptr;
   FT_Face face = nullptr;
-  mutable std::mutex mutex;     // FreeType objects are not safe to share between threads
+  mutable std::mutex mutex;  // FreeType objects are not safe to share between threads
   std::u16string family;
   FontMetrics metrics;
   bool symbol_map = false;
@@ -130,7 +130,8 @@ struct FontFace::Impl {
     m.max_advance_width = face->max_advance_width;
     m.fixed_pitch = FT_IS_FIXED_WIDTH(face);
     m.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
-    if (const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST))) {
+    if (const auto* post =
+            static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST))) {
       m.italic_angle = static_cast<double>(post->italicAngle) / 65536.0;
       m.fixed_pitch = m.fixed_pitch || post->isFixedPitch != 0;
     }
@@ -168,7 +169,8 @@ FontFace::~FontFace() = default;
 std::shared_ptr<const FontFace> FontFace::Load(const InstalledFont& font) {
   std::ifstream in(font.path, std::ios::binary);
   if (!in) throw FontError("Cannot open the font file " + font.path);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   auto face = FromBytes(std::move(bytes), font.face_index);
   if (!font.family.empty()) face->impl_->family = font.family;
   return face;

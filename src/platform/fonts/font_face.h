@@ -27,22 +27,22 @@ class FontError : public std::runtime_error {
 // carry are derived the way text engines usually do (cap height from the outline of "H", ...).
 struct FontMetrics {
   int32_t units_per_em = 0;
-  int32_t ascent = 0;          // typographic ascender (OS/2 sTypoAscender, else hhea)
-  int32_t descent = 0;         // typographic descender, negative below the baseline
+  int32_t ascent = 0;   // typographic ascender (OS/2 sTypoAscender, else hhea)
+  int32_t descent = 0;  // typographic descender, negative below the baseline
   int32_t line_gap = 0;
-  int32_t cell_ascent = 0;     // OS/2 usWinAscent (else hhea): the top of the line cell
-  int32_t cell_descent = 0;    // OS/2 usWinDescent (else -hhea descender), positive
+  int32_t cell_ascent = 0;   // OS/2 usWinAscent (else hhea): the top of the line cell
+  int32_t cell_descent = 0;  // OS/2 usWinDescent (else -hhea descender), positive
   int32_t cap_height = 0;
   int32_t x_height = 0;
   int32_t average_char_width = 0;
   int32_t max_advance_width = 0;
-  double italic_angle = 0;     // degrees counter-clockwise from vertical: right slant is negative
-  int32_t weight = 400;        // 100..900
+  double italic_angle = 0;  // degrees counter-clockwise from vertical: right slant is negative
+  int32_t weight = 400;     // 100..900
   int32_t bbox_left = 0, bbox_bottom = 0, bbox_right = 0, bbox_top = 0;
   std::array<uint8_t, 10> panose{};
-  uint8_t family_class = 0;    // the class number of OS/2 sFamilyClass (its high byte)
+  uint8_t family_class = 0;  // the class number of OS/2 sFamilyClass (its high byte)
   bool fixed_pitch = false;
-  char32_t first_char = 0;     // OS/2 usFirstCharIndex / usLastCharIndex
+  char32_t first_char = 0;  // OS/2 usFirstCharIndex / usLastCharIndex
   char32_t last_char = 0;
   bool symbol_encoding = false;  // the face's character map is a Windows symbol map
 };

@@ -196,7 +196,8 @@ const std::string& PSPDFCIDFont::SubsetFontTag() const {
   // A digest of what makes this subset: the family, the style and the glyphs used.
   uint64_t hash = 0xCBF29CE484222325ull;
   for (char16_t c : FamilyName()) hash = Fnv1a(hash, c, 2);
-  for (FontStyle s : {FontStyle::Bold, FontStyle::Italic}) hash = Fnv1a(hash, Style().Contains(s), 1);
+  for (FontStyle s : {FontStyle::Bold, FontStyle::Italic})
+    hash = Fnv1a(hash, Style().Contains(s), 1);
   for (int32_t i = 0; i < char_cache_.Count(); ++i) {
     hash = Fnv1a(hash, char_cache_.GetCacheItem(i).glyph_index, 2);
   }

@@ -249,9 +249,8 @@ std::string CodePageEncoder::Encode(std::u16string_view text) const {
       out += static_cast<char>(text[i++]);
       continue;
     }
-    const size_t n = IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])
-                         ? 2
-                         : 1;
+    const size_t n =
+        IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
     const EncodedBytes one =
         EncodeCodePage(code_page_, text.substr(i, n), CodePageMapping::BestFit);
     out += one.complete ? AsString(one.bytes) : std::string("?");

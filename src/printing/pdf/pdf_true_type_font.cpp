@@ -80,13 +80,30 @@ std::string EncodeLiteralBytes(std::string_view bytes) {
   std::string out = "(";
   for (char c : bytes) {
     switch (c) {
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      case '(': case ')': case '\\': out += '\\'; out += c; break;
-      default: out += c; break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '(':
+      case ')':
+      case '\\':
+        out += '\\';
+        out += c;
+        break;
+      default:
+        out += c;
+        break;
     }
   }
   out += ')';
@@ -98,9 +115,9 @@ std::string EncodeLiteralBytes(std::string_view bytes) {
 uint32_t CalculateFlags(std::span<const uint8_t> panose) {
   uint32_t flags = 32;  // Nonsymbolic
   if (panose.size() < 10) return flags;
-  if (panose[3] == 9) flags |= 1;                                      // monospaced proportion
+  if (panose[3] == 9) flags |= 1;                                         // monospaced proportion
   if (panose[1] != 11 && panose[1] != 12 && panose[1] != 13) flags |= 2;  // not sans serif
-  if (panose[0] == 3) flags |= 8;                                      // script family
+  if (panose[0] == 3) flags |= 8;                                         // script family
   return flags;
 }
 
@@ -125,7 +142,8 @@ PSPDFFontMetrics MetricsOf(const FontFace* face) {
   return m;
 }
 
-// --- Descriptor ------------------------------------------------------------------------------------
+// --- Descriptor
+// ------------------------------------------------------------------------------------
 
 PSPDFFontDescriptor::PSPDFFontDescriptor(PSPDFCustomFont& owner,
                                          std::shared_ptr<const FontFace> face)
@@ -150,11 +168,11 @@ void PSPDFFontDescriptor::InitializeMetrics() {
   const bool symbol = Owner().Charset() == kSymbolCharset || code_page == 0;
   for (int code = first_char_; code <= last_char_; ++code) {
     // The symbol character set addresses glyphs by the byte itself (the face maps it to U+F0xx).
-    const char32_t c = symbol ? static_cast<char32_t>(code)
-                              : DecodeByte(code_page, static_cast<uint8_t>(code));
+    const char32_t c =
+        symbol ? static_cast<char32_t>(code) : DecodeByte(code_page, static_cast<uint8_t>(code));
     const uint32_t glyph = c != 0 ? face_->GlyphIndex(c) : 0;
-    char_widths_[code] = static_cast<uint16_t>(
-        std::max(0, ToThousandths(face_->GlyphAdvance(glyph), em)));
+    char_widths_[code] =
+        static_cast<uint16_t>(std::max(0, ToThousandths(face_->GlyphAdvance(glyph), em)));
   }
   if (face_->Metrics().fixed_pitch) {
     for (int code = first_char_; code <= last_char_; ++code) {
@@ -215,7 +233,8 @@ void PSPDFFontDescriptor::WriteParams(PSPDFWriter& writer) {
                      std::to_string(m.font_box[3]) + " " + std::to_string(m.font_box[2]) + " " +
                      std::to_string(m.font_box[1]) + "]");
   if (font_file_) {
-    writer.WriteString(font_file_->DescriptorKey() + " " + PSPDFWriter::MakeLinkToObject(*font_file_));
+    writer.WriteString(font_file_->DescriptorKey() + " " +
+                       PSPDFWriter::MakeLinkToObject(*font_file_));
   }
 }
 
@@ -307,7 +326,8 @@ std::string PSPDFTrueTypeFont::EncodeText(std::u16string_view text) {
 
 int32_t PSPDFTrueTypeFont::TextWidth(std::u16string_view text) {
   int32_t width = 0;
-  for (char byte : TextToBytes(text)) width += descriptor_->GetCharWidth(static_cast<uint8_t>(byte));
+  for (char byte : TextToBytes(text))
+    width += descriptor_->GetCharWidth(static_cast<uint8_t>(byte));
   return width;
 }
 

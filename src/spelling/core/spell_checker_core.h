@@ -171,7 +171,8 @@ class ISpellCheckerAdapter : public virtual ISpellCheckerObject {
 };
 
 // The editor value an edit control is given without posting.
-using SpellCheckerControlValue = std::variant<std::monostate, bool, int64_t, double, std::u16string>;
+using SpellCheckerControlValue =
+    std::variant<std::monostate, bool, int64_t, double, std::u16string>;
 
 // Offered by the toolkit's edit controls that can be checked.
 class ISpellCheckerControl : public virtual ISpellCheckerObject {

@@ -102,8 +102,7 @@ int32_t SpellCheckCustomSimpleTextController::PositionToStringIndex(
   return WrapToInt32(int64_t{position->ToInteger()} + 1);
 }
 
-SpellCheckerPositionPtr SpellCheckCustomSimpleTextController::StringIndexToPosition(
-    int32_t index) {
+SpellCheckerPositionPtr SpellCheckCustomSimpleTextController::StringIndexToPosition(int32_t index) {
   return SpellCheckerIntegerPosition::Make(WrapToInt32(int64_t{index} - 1));
 }
 

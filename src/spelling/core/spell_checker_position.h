@@ -81,7 +81,9 @@ class SpellingErrorInfo final : public ISpellingErrorInfo {
  public:
   SpellingErrorInfo(std::u16string word, SpellCheckerPositionPtr start, SpellCheckerPositionPtr end,
                     SpellingError error)
-      : error_(error), word_(std::move(word)), word_end_position_(std::move(end)),
+      : error_(error),
+        word_(std::move(word)),
+        word_end_position_(std::move(end)),
         word_start_position_(std::move(start)) {}
 
   SpellingError GetError() const override { return error_; }

@@ -61,9 +61,7 @@ DictionaryLoadThread::DictionaryLoadThread(CustomSpellCheckerDictionary& diction
 
 DictionaryLoadThread::~DictionaryLoadThread() { TerminateAndWait(); }
 
-bool DictionaryLoadThread::IsLoadComplete() const {
-  return !Terminated() && dictionary_.Loaded();
-}
+bool DictionaryLoadThread::IsLoadComplete() const { return !Terminated() && dictionary_.Loaded(); }
 
 void DictionaryLoadThread::TerminateAndWait() {
   Terminate();

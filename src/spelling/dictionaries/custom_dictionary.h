@@ -58,7 +58,8 @@ class ISpellCheckerDictionaryHost {
   // A threaded load ended with the content complete.
   virtual void ThreadedLoadFinished(CustomSpellCheckerDictionary& dictionary) = 0;
   // An error that has no caller to reach (a threaded load, a save at shutdown): show or log it.
-  virtual void ReportError(CustomSpellCheckerDictionary& dictionary, const std::exception& error) = 0;
+  virtual void ReportError(CustomSpellCheckerDictionary& dictionary,
+                           const std::exception& error) = 0;
   // Runs `call` on the interface thread and waits until it has run (called from load threads).
   virtual void Synchronize(const std::function<void()>& call) = 0;
   // Runs the calls that load threads wait for; the interface thread calls it while it waits for
@@ -248,8 +249,7 @@ class CustomSpellCheckerDictionary : public SpellCheckerPersistent {
 struct SpellCheckerDictionaryType {
   std::string class_name;
   SpellCheckerStringId description;
-  std::function<std::unique_ptr<CustomSpellCheckerDictionary>(ISpellCheckerDictionaryHost*)>
-      create;
+  std::function<std::unique_ptr<CustomSpellCheckerDictionary>(ISpellCheckerDictionaryHost*)> create;
 };
 
 // Registers (or replaces) a dictionary class. The user dictionary is registered from the start;

@@ -20,10 +20,10 @@ struct SearchTimedOut {};
 
 int CompareIgnoringCase(std::u16string_view a, std::u16string_view b) {
   UErrorCode status = U_ZERO_ERROR;
-  int result = u_strCaseCompare(reinterpret_cast<const UChar*>(a.data()),
-                                static_cast<int32_t>(a.size()),
-                                reinterpret_cast<const UChar*>(b.data()),
-                                static_cast<int32_t>(b.size()), U_FOLD_CASE_DEFAULT, &status);
+  int result =
+      u_strCaseCompare(reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                       reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()),
+                       U_FOLD_CASE_DEFAULT, &status);
   if (U_FAILURE(status)) return a.compare(b);
   return result;
 }
@@ -251,8 +251,8 @@ std::u16string SpellCheckerSuggestionBuilder::PrepareWord(std::u16string_view wo
 
 void SpellCheckerSuggestionBuilder::AddIfValid(std::u16string_view candidate) {
   if (!IsValidCandidate(candidate)) return;
-  std::u16string text = KeepCandidateCase() ? std::u16string(candidate)
-                                            : CopyCase(given_word_, candidate);
+  std::u16string text =
+      KeepCandidateCase() ? std::u16string(candidate) : CopyCase(given_word_, candidate);
   suggestions_->Add(std::move(text), &dictionary_, 2);
 }
 

@@ -119,9 +119,9 @@ void SpellCheckerWordList::Add(std::u16string_view word) {
       if (stored != CapitalizationType::Lower) {
         CapitalizationType given = GetCapitalizationType(word, language);
         // An all-lower-case form replaces any other; an initial capital replaces all capitals.
-        if (given != stored && (given == CapitalizationType::Lower ||
-                                (given == CapitalizationType::Capitalized &&
-                                 stored == CapitalizationType::Upper))) {
+        if (given != stored &&
+            (given == CapitalizationType::Lower ||
+             (given == CapitalizationType::Capitalized && stored == CapitalizationType::Upper))) {
           e.word.assign(word);
         }
       }

@@ -86,8 +86,8 @@ void SpellCheckerDictionary::SuggestByMetaphone(SpellCheckerSuggestionBuilder& b
 }
 
 void SpellCheckerDictionary::UpdateUseDoubleMetaphone() {
-  int32_t distance = SpellChecker() != nullptr ? SpellChecker()->MetaphoneDistance()
-                                               : kDefaultMetaphoneDistance;
+  int32_t distance =
+      SpellChecker() != nullptr ? SpellChecker()->MetaphoneDistance() : kDefaultMetaphoneDistance;
   word_list_->SetUseDoubleMetaphone(IsEnglish() && distance > 1);
 }
 
@@ -141,10 +141,10 @@ bool HasUnpairedSurrogate(std::u16string_view text) {
 
 int CompareIgnoringCase(const std::u16string& a, const std::u16string& b) {
   UErrorCode status = U_ZERO_ERROR;
-  int result = u_strCaseCompare(reinterpret_cast<const UChar*>(a.data()),
-                                static_cast<int32_t>(a.size()),
-                                reinterpret_cast<const UChar*>(b.data()),
-                                static_cast<int32_t>(b.size()), U_FOLD_CASE_DEFAULT, &status);
+  int result =
+      u_strCaseCompare(reinterpret_cast<const UChar*>(a.data()), static_cast<int32_t>(a.size()),
+                       reinterpret_cast<const UChar*>(b.data()), static_cast<int32_t>(b.size()),
+                       U_FOLD_CASE_DEFAULT, &status);
   return U_FAILURE(status) ? a.compare(b) : result;
 }
 
@@ -252,9 +252,8 @@ void UserSpellCheckerDictionary::LoadFromStrings(const std::vector<std::u16strin
 
 std::vector<std::u16string> UserSpellCheckerDictionary::SaveToStrings() const {
   std::vector<std::u16string> words = WordList().SaveToStrings();
-  std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
-    return CompareIgnoringCase(a, b) < 0;
-  });
+  std::stable_sort(words.begin(), words.end(),
+                   [](const auto& a, const auto& b) { return CompareIgnoringCase(a, b) < 0; });
   return words;
 }
 

@@ -66,8 +66,10 @@ void AffixManager::SetLanguage(int32_t language) {
 
 void AffixManager::AddAffix(Affix affix) {
   const bool prefix = affix.is_prefix;
-  if (!prefix) affix.key.assign(affix.append.rbegin(), affix.append.rend());
-  else affix.key = affix.append;
+  if (!prefix)
+    affix.key.assign(affix.append.rbegin(), affix.append.rend());
+  else
+    affix.key = affix.append;
   std::vector<Affix>& list = prefix ? prefixes_ : suffixes_;
   std::vector<int32_t>& by_flag = prefix ? prefix_by_flag_ : suffix_by_flag_;
   int32_t index = static_cast<int32_t>(list.size());
@@ -114,9 +116,11 @@ void AffixManager::BuildLookupList(std::vector<Affix>& affixes, std::vector<int3
       for (size_t j = i; j < end; ++j) {
         Affix& entry = affixes[static_cast<size_t>(order[j])];
         size_t k = j + 1;
-        while (k < end && IsLeadingSubset(entry.key, affixes[static_cast<size_t>(order[k])].key)) ++k;
+        while (k < end && IsLeadingSubset(entry.key, affixes[static_cast<size_t>(order[k])].key))
+          ++k;
         entry.next_different = k < end ? order[k] : -1;
-        if (j + 1 < end && IsLeadingSubset(entry.key, affixes[static_cast<size_t>(order[j + 1])].key))
+        if (j + 1 < end &&
+            IsLeadingSubset(entry.key, affixes[static_cast<size_t>(order[j + 1])].key))
           entry.next_similar = order[j + 1];
       }
       for (size_t j = i; j < end; ++j) {
@@ -156,10 +160,14 @@ void AffixManager::UpdateWordStemOptions() {
     Flag flag;
     uint16_t option;
   };
-  const Mark marks[] = {{need_affix_, kWsoNeedAffix},         {no_suggest_, kWsoNoSuggest},
-                        {compound_flag_, kWsoCompound},       {compound_begin_, kWsoCompoundBegin},
-                        {compound_middle_, kWsoCompoundMiddle}, {compound_end_, kWsoCompoundEnd},
-                        {compound_root_, kWsoCompoundRoot},   {in_compound_only_, kWsoInCompoundOnly},
+  const Mark marks[] = {{need_affix_, kWsoNeedAffix},
+                        {no_suggest_, kWsoNoSuggest},
+                        {compound_flag_, kWsoCompound},
+                        {compound_begin_, kWsoCompoundBegin},
+                        {compound_middle_, kWsoCompoundMiddle},
+                        {compound_end_, kWsoCompoundEnd},
+                        {compound_root_, kWsoCompoundRoot},
+                        {in_compound_only_, kWsoInCompoundOnly},
                         {keep_case_, kWsoKeepCase}};
   for (WordStem& stem : words_.MutableStems()) {
     FlagSpan flags = words_.Flags(stem);
@@ -218,7 +226,8 @@ const WordStem* AffixManager::PrefixCheckWord(const Affix& prefix, std::u16strin
   if (!MatchCondition(prefix, stem)) return nullptr;
   for (const WordStem* he = words_.Lookup(stem); he; he = words_.Homonym(*he)) {
     if (words_.HasFlag(*he, prefix.flag) && !prefix.NeedAffix() &&
-        (compound_flag == 0 || words_.HasFlag(*he, compound_flag) || prefix.HasContinuation(compound_flag)))
+        (compound_flag == 0 || words_.HasFlag(*he, compound_flag) ||
+         prefix.HasContinuation(compound_flag)))
       return he;
   }
   if (prefix.PrefixSuffixUnion()) {
@@ -232,7 +241,8 @@ const WordStem* AffixManager::ProcessPrefixCheck(std::u16string_view word, Check
   state.prefix = nullptr;
   state.saved_suffix_append = {};
   auto attempt = [&](const Affix& prefix) -> const WordStem* {
-    if (!prefix.CanUseInSimpleWordsOrIsFogemorpheme(part) || !prefix.CanUseInTheMiddleOfCompoundWords(part))
+    if (!prefix.CanUseInSimpleWordsOrIsFogemorpheme(part) ||
+        !prefix.CanUseInTheMiddleOfCompoundWords(part))
       return nullptr;
     const WordStem* found = PrefixCheckWord(prefix, word, state, part, compound_flag);
     if (found) state.prefix = &prefix;
@@ -262,15 +272,19 @@ const WordStem* AffixManager::SuffixCheckWord(const Affix& suffix, std::u16strin
   if (cross && (!suffix.PrefixSuffixUnion() || prefix == nullptr)) return nullptr;
   if (!LengthFits(suffix, word.size(), full_strip_)) return nullptr;
   StemBuffer buffer;
-  if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip)) return nullptr;
+  if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip))
+    return nullptr;
   std::u16string_view stem = buffer.View();
   if (!MatchCondition(suffix, stem)) return nullptr;
   for (const WordStem* he = words_.Lookup(stem); he; he = words_.Homonym(*he)) {
-    if (!(words_.HasFlag(*he, suffix.flag) || (prefix && prefix->HasContinuation(suffix.flag)))) continue;
-    if (cross && !(words_.HasFlag(*he, prefix->flag) || suffix.HasContinuation(prefix->flag))) continue;
+    if (!(words_.HasFlag(*he, suffix.flag) || (prefix && prefix->HasContinuation(suffix.flag))))
+      continue;
+    if (cross && !(words_.HasFlag(*he, prefix->flag) || suffix.HasContinuation(prefix->flag)))
+      continue;
     if (compatible_flag != 0 && !suffix.HasContinuation(compatible_flag)) continue;
     if (incompatible_flag != 0 && words_.HasFlag(*he, incompatible_flag)) continue;
-    if (compound_flag != 0 && !words_.HasFlag(*he, compound_flag) && !suffix.HasContinuation(compound_flag))
+    if (compound_flag != 0 && !words_.HasFlag(*he, compound_flag) &&
+        !suffix.HasContinuation(compound_flag))
       continue;
     return he;
   }
@@ -285,9 +299,11 @@ const WordStem* AffixManager::ProcessSuffixCheck(std::u16string_view word, uint1
   auto attempt = [&](const Affix& suffix, bool from_tree) -> const WordStem* {
     if (compatible_flag != 0 && suffix.continuation.empty()) return nullptr;
     if (!suffix.CanUseInTheMiddleOfCompoundWords(part)) return nullptr;
-    if (circumfix_ != 0 && suffix.Circumfix() != (prefix != nullptr && prefix->Circumfix())) return nullptr;
+    if (circumfix_ != 0 && suffix.Circumfix() != (prefix != nullptr && prefix->Circumfix()))
+      return nullptr;
     if (!suffix.CanUseInSimpleWordsOrIsFogemorpheme(part)) return nullptr;
-    if (!(compatible_flag != 0 || !suffix.NeedAffix() || (prefix != nullptr && !prefix->NeedAffix())))
+    if (!(compatible_flag != 0 || !suffix.NeedAffix() ||
+          (prefix != nullptr && !prefix->NeedAffix())))
       return nullptr;
     const WordStem* found =
         SuffixCheckWord(suffix, word, options, prefix, compatible_flag, compound_flag, excluded);
@@ -321,16 +337,20 @@ const WordStem* AffixManager::SuffixTwoCheck(const Affix& suffix, std::u16string
   if ((options & kAoPrefixSuffixUnion) != 0 && !suffix.PrefixSuffixUnion()) return nullptr;
   if (!LengthFits(suffix, word.size(), full_strip_)) return nullptr;
   StemBuffer buffer;
-  if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip)) return nullptr;
+  if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip))
+    return nullptr;
   std::u16string_view stem = buffer.View();
   if (!MatchCondition(suffix, stem)) return nullptr;
   if (prefix != nullptr && suffix.HasContinuation(prefix->flag)) {
-    return ProcessSuffixCheck(stem, 0, nullptr, state, suffix.flag, compound_flag, CompoundWordPart::None);
+    return ProcessSuffixCheck(stem, 0, nullptr, state, suffix.flag, compound_flag,
+                              CompoundWordPart::None);
   }
   if (prefix != nullptr) {
-    return ProcessSuffixCheck(stem, options, prefix, state, suffix.flag, compound_flag, CompoundWordPart::None);
+    return ProcessSuffixCheck(stem, options, prefix, state, suffix.flag, compound_flag,
+                              CompoundWordPart::None);
   }
-  return ProcessSuffixCheck(stem, 0, nullptr, state, suffix.flag, compound_flag, CompoundWordPart::None);
+  return ProcessSuffixCheck(stem, 0, nullptr, state, suffix.flag, compound_flag,
+                            CompoundWordPart::None);
 }
 
 const WordStem* AffixManager::ProcessTwoSuffixCheck(std::u16string_view word, uint16_t options,
@@ -347,7 +367,8 @@ const WordStem* AffixManager::ProcessTwoSuffixCheck(std::u16string_view word, ui
     const Affix& suffix = suffixes_[static_cast<size_t>(i)];
     if (IsTrailingReversedSubset(suffix.key, word)) {
       if (compatible_flags_[suffix.flag]) {
-        if (const WordStem* found = SuffixTwoCheck(suffix, word, options, prefix, state, compound_flag)) {
+        if (const WordStem* found =
+                SuffixTwoCheck(suffix, word, options, prefix, state, compound_flag)) {
           state.saved_suffix_flag = suffix.flag;
           if (suffix.continuation.empty()) state.saved_suffix_append = suffix.key;
           return found;
@@ -380,8 +401,8 @@ const WordStem* AffixManager::ProcessPrefixWithSuffixesCheck(std::u16string_view
   state.prefix = nullptr;
   state.saved_suffix_append = {};
   for (int32_t i = prefix_by_key_[0]; i >= 0; i = prefixes_[static_cast<size_t>(i)].next) {
-    if (const WordStem* found =
-            PrefixTwoSuffixCheck(prefixes_[static_cast<size_t>(i)], word, state, part, compound_flag))
+    if (const WordStem* found = PrefixTwoSuffixCheck(prefixes_[static_cast<size_t>(i)], word, state,
+                                                     part, compound_flag))
       return found;
   }
   if (word.empty()) return nullptr;

@@ -40,11 +40,11 @@ struct Affix {
   bool is_prefix = true;
   Flag flag = 0;
   uint16_t options = 0;
-  std::u16string append;  // text added to the stem
-  std::u16string key;     // the lookup key: the append text, reversed for a suffix
-  std::u16string strip;   // text removed from the stem
-  std::u16string condition;  // as stored: reversed (groups in reading order) for a suffix
-  int32_t condition_length = 0;  // number of condition elements
+  std::u16string append;           // text added to the stem
+  std::u16string key;              // the lookup key: the append text, reversed for a suffix
+  std::u16string strip;            // text removed from the stem
+  std::u16string condition;        // as stored: reversed (groups in reading order) for a suffix
+  int32_t condition_length = 0;    // number of condition elements
   std::vector<Flag> continuation;  // sorted continuation flags
   std::u16string morphology;
   int32_t next = -1;
@@ -88,7 +88,7 @@ struct GuessWord {
   std::u16string word;
   std::u16string orig;  // for a form made from the "ph:" text: the form it stands for
   bool has_orig = false;
-  bool allow = false;   // made by an affix that allows cross products
+  bool allow = false;  // made by an affix that allows cross products
 };
 
 class AffixManager {
@@ -136,7 +136,8 @@ class AffixManager {
   void ExpandWordStem(std::vector<GuessWord>& out, size_t max_count, std::u16string_view root,
                       FlagSpan flags, std::u16string_view bad, std::u16string_view phonetic) const;
   // The word with an affix applied, or nothing.
-  std::optional<std::u16string> GetWordWithAffix(const Affix& affix, std::u16string_view word) const;
+  std::optional<std::u16string> GetWordWithAffix(const Affix& affix,
+                                                 std::u16string_view word) const;
 
   const WordStemManager& Words() const { return words_; }
   AffixFlagMode FlagMode() const { return words_.FlagMode(); }
@@ -209,9 +210,8 @@ class AffixManager {
   bool IsForbiddenByCheckCompoundPattern(std::u16string_view word, size_t i, const WordStem* first,
                                          const WordStem* second) const;
   bool IsSimpleWordWithReplacedCharacters(std::u16string_view word) const;
-  bool IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t word_count,
-                                   const WordStem* stem, CompoundWords* default_words,
-                                   bool is_first_part) const;
+  bool IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t word_count, const WordStem* stem,
+                                   CompoundWords* default_words, bool is_first_part) const;
   const WordStem* CompoundCheckImpl(std::u16string_view word, int32_t word_part_index,
                                     int32_t syllable_count, int32_t word_part_max_count,
                                     int32_t word_index, CompoundWords* words,

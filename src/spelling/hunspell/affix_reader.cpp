@@ -152,9 +152,9 @@ class AffixManager::Reader {
         if (!keyword.active || !line.starts_with(keyword.keyword)) continue;
         if (!keyword.handler(line, reader)) {
           // The record belongs to this load: the last error wins, reading goes on.
-          m_.error_ = ReadError{u"Error: attribute " + std::u16string(keyword.keyword) +
-                                    u" has wrong data",
-                                reader.LineIndex()};
+          m_.error_ =
+              ReadError{u"Error: attribute " + std::u16string(keyword.keyword) + u" has wrong data",
+                        reader.LineIndex()};
         }
         if (!keyword.repeatable) keyword.active = false;
       }
@@ -190,7 +190,9 @@ class AffixManager::Reader {
     return true;
   }
   Handler Flagged(Flag AffixManager::*member) {
-    return [this, member](std::u16string_view line, LineReader&) { return FlagValue(line, m_.*member); };
+    return [this, member](std::u16string_view line, LineReader&) {
+      return FlagValue(line, m_.*member);
+    };
   }
   Handler Switch(bool AffixManager::*member) {
     return [this, member](std::u16string_view, LineReader&) {
@@ -206,7 +208,8 @@ class AffixManager::Reader {
 
   void AddEncodingReaders() {
     Add(u"FLAG", false, [this](std::u16string_view line, LineReader&) {
-      if (line.find(u"long") != std::u16string_view::npos) words_.SetFlagMode(AffixFlagMode::TwoCharacters);
+      if (line.find(u"long") != std::u16string_view::npos)
+        words_.SetFlagMode(AffixFlagMode::TwoCharacters);
       if (line.find(u"num") != std::u16string_view::npos) words_.SetFlagMode(AffixFlagMode::Number);
       if (line.find(u"UTF-8") != std::u16string_view::npos) {
         words_.SetFlagMode(AffixFlagMode::Unicode);
@@ -223,11 +226,14 @@ class AffixManager::Reader {
   }
 
   void AddReaders() {
-    Add(u"PFX", true, [this](std::u16string_view line, LineReader& r) { return ReadAffixBlock(line, r, true); });
-    Add(u"SFX", true, [this](std::u16string_view line, LineReader& r) { return ReadAffixBlock(line, r, false); });
+    Add(u"PFX", true,
+        [this](std::u16string_view line, LineReader& r) { return ReadAffixBlock(line, r, true); });
+    Add(u"SFX", true,
+        [this](std::u16string_view line, LineReader& r) { return ReadAffixBlock(line, r, false); });
     Add(u"REP", true, [this](std::u16string_view line, LineReader& r) {
-      return ReadReplaceBlock(line, r, u"REP", [this](ReplaceEntry e) { m_.replace_table_.push_back(std::move(e)); },
-                              [this] { m_.replace_table_.clear(); });
+      return ReadReplaceBlock(
+          line, r, u"REP", [this](ReplaceEntry e) { m_.replace_table_.push_back(std::move(e)); },
+          [this] { m_.replace_table_.clear(); });
     });
     Add(u"TRY", false, Text(&AffixManager::try_chars_, &AffixManager::has_try_chars_));
     Add(u"KEY", false, Text(&AffixManager::keyboard_string_, &AffixManager::has_keyboard_string_));
@@ -279,7 +285,8 @@ class AffixManager::Reader {
       m_.has_compound_vowels_ = true;
       return true;
     });
-    Add(u"SYLLABLENUM", false, Text(&AffixManager::syllable_num_, &AffixManager::has_syllable_num_));
+    Add(u"SYLLABLENUM", false,
+        Text(&AffixManager::syllable_num_, &AffixManager::has_syllable_num_));
     Add(u"WORDCHARS", false, Text(&AffixManager::word_chars_, &AffixManager::has_word_chars_));
     Add(u"IGNORE", false, [this](std::u16string_view line, LineReader&) {
       SplitFields(line, fields_);
@@ -288,17 +295,20 @@ class AffixManager::Reader {
       return true;
     });
     Add(u"ICONV", false, [this](std::u16string_view line, LineReader& r) {
-      return ReadReplaceBlock(line, r, u"ICONV", [this](ReplaceEntry e) { m_.input_convert_.Add(std::move(e)); },
-                              [this] { m_.input_convert_.Clear(); });
+      return ReadReplaceBlock(
+          line, r, u"ICONV", [this](ReplaceEntry e) { m_.input_convert_.Add(std::move(e)); },
+          [this] { m_.input_convert_.Clear(); });
     });
     Add(u"OCONV", false, [this](std::u16string_view line, LineReader& r) {
-      return ReadReplaceBlock(line, r, u"OCONV", [this](ReplaceEntry e) { m_.output_convert_.Add(std::move(e)); },
-                              [this] { m_.output_convert_.Clear(); });
+      return ReadReplaceBlock(
+          line, r, u"OCONV", [this](ReplaceEntry e) { m_.output_convert_.Add(std::move(e)); },
+          [this] { m_.output_convert_.Clear(); });
     });
     Add(u"CHECKCOMPOUNDPATTERN", true, [this](std::u16string_view line, LineReader& r) {
       return ReadCompoundPatternBlock(line, r);
     });
-    Add(u"COMPOUNDRULE", true, [this](std::u16string_view line, LineReader& r) { return ReadCompoundRuleBlock(line, r); });
+    Add(u"COMPOUNDRULE", true,
+        [this](std::u16string_view line, LineReader& r) { return ReadCompoundRuleBlock(line, r); });
     Add(u"MAP", true, [this](std::u16string_view line, LineReader& r) {
       return ReadSimpleBlock(line, r, u"MAP", 2, m_.map_table_);
     });
@@ -314,7 +324,8 @@ class AffixManager::Reader {
     });
     Add(u"VERSION", false, [this](std::u16string_view line, LineReader&) {
       std::u16string_view rest = line.size() > 7 ? line.substr(7) : std::u16string_view();
-      while (!rest.empty() && (rest.front() == u' ' || rest.front() == u'\t')) rest.remove_prefix(1);
+      while (!rest.empty() && (rest.front() == u' ' || rest.front() == u'\t'))
+        rest.remove_prefix(1);
       m_.version_.assign(rest);
       return true;
     });
@@ -327,9 +338,13 @@ class AffixManager::Reader {
     Add(u"KEEPCASE", false, Flagged(&AffixManager::keep_case_));
     Add(u"SUBSTANDARD", false, Flagged(&AffixManager::substandard_));
     Add(u"CHECKSHARPS", false, Switch(&AffixManager::check_sharps_));
-    Add(u"PHONE", false, [this](std::u16string_view line, LineReader& r) { return ReadPhoneBlock(line, r); });
-    Add(u"AF", true, [this](std::u16string_view line, LineReader& r) { return ReadFlagAliasBlock(line, r); });
-    Add(u"AM", true, [this](std::u16string_view line, LineReader& r) { return ReadMorphologyAliasBlock(line, r); });
+    Add(u"PHONE", false,
+        [this](std::u16string_view line, LineReader& r) { return ReadPhoneBlock(line, r); });
+    Add(u"AF", true,
+        [this](std::u16string_view line, LineReader& r) { return ReadFlagAliasBlock(line, r); });
+    Add(u"AM", true, [this](std::u16string_view line, LineReader& r) {
+      return ReadMorphologyAliasBlock(line, r);
+    });
   }
 
   static int32_t LanguageCodeToId(std::u16string_view code) {
@@ -378,22 +393,23 @@ class AffixManager::Reader {
     std::optional<int32_t> count = HeaderCount(line);
     if (!count) return false;
     clear();
-    bool ok = RunBlock(reader, *count, 3, [&](const std::vector<std::u16string_view>& fields, int32_t) {
-      ReplaceEntry entry;
-      LineResult result = ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
-        if (k == 0) return field.starts_with(keyword);
-        if (k == 1) {
-          entry.text.assign(field);
-          ReplaceFirstUnderscore(entry.text, u" ");
-        } else if (k == 2) {
-          entry.replacement.assign(field);
-          ReplaceFirstUnderscore(entry.replacement, u" ");
-        }
-        return true;
-      });
-      if (result.processed >= 3 && result.ok) add(std::move(entry));
-      return result;
-    });
+    bool ok =
+        RunBlock(reader, *count, 3, [&](const std::vector<std::u16string_view>& fields, int32_t) {
+          ReplaceEntry entry;
+          LineResult result = ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
+            if (k == 0) return field.starts_with(keyword);
+            if (k == 1) {
+              entry.text.assign(field);
+              ReplaceFirstUnderscore(entry.text, u" ");
+            } else if (k == 2) {
+              entry.replacement.assign(field);
+              ReplaceFirstUnderscore(entry.replacement, u" ");
+            }
+            return true;
+          });
+          if (result.processed >= 3 && result.ok) add(std::move(entry));
+          return result;
+        });
     if (!ok) clear();
     return ok;
   }
@@ -403,13 +419,14 @@ class AffixManager::Reader {
     std::optional<int32_t> count = HeaderCount(line);
     if (!count) return false;
     table.clear();
-    bool ok = RunBlock(reader, *count, min_fields, [&](const std::vector<std::u16string_view>& fields, int32_t) {
-      return ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
-        if (k == 0) return field.starts_with(keyword);
-        if (k == 1) table.emplace_back(field);
-        return true;
-      });
-    });
+    bool ok = RunBlock(reader, *count, min_fields,
+                       [&](const std::vector<std::u16string_view>& fields, int32_t) {
+                         return ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
+                           if (k == 0) return field.starts_with(keyword);
+                           if (k == 1) table.emplace_back(field);
+                           return true;
+                         });
+                       });
     if (!ok) table.clear();
     return ok;
   }
@@ -418,23 +435,25 @@ class AffixManager::Reader {
     std::optional<int32_t> count = HeaderCount(line);
     if (!count) return false;
     m_.phone_table_.Clear();
-    bool ok = RunBlock(reader, *count, 2, [&](const std::vector<std::u16string_view>& fields, int32_t) {
-      std::u16string rule;
-      std::u16string replacement;
-      LineResult result = ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
-        if (k == 0) return field.starts_with(u"PHONE");
-        if (k == 1) {
-          rule.assign(field);
-          ReplaceFirstUnderscore(rule, u"");
-        } else if (k == 2) {
-          replacement.assign(field);
-          ReplaceFirstUnderscore(replacement, u"");
-        }
-        return true;
-      });
-      if (result.ok && result.processed >= 2) m_.phone_table_.Add(std::move(rule), std::move(replacement));
-      return result;
-    });
+    bool ok =
+        RunBlock(reader, *count, 2, [&](const std::vector<std::u16string_view>& fields, int32_t) {
+          std::u16string rule;
+          std::u16string replacement;
+          LineResult result = ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
+            if (k == 0) return field.starts_with(u"PHONE");
+            if (k == 1) {
+              rule.assign(field);
+              ReplaceFirstUnderscore(rule, u"");
+            } else if (k == 2) {
+              replacement.assign(field);
+              ReplaceFirstUnderscore(replacement, u"");
+            }
+            return true;
+          });
+          if (result.ok && result.processed >= 2)
+            m_.phone_table_.Add(std::move(rule), std::move(replacement));
+          return result;
+        });
     if (!ok) m_.phone_table_.Clear();
     m_.phone_table_.Finish();
     return ok;
@@ -452,23 +471,25 @@ class AffixManager::Reader {
     if (!count) return false;
     m_.compound_patterns_.clear();
     m_.compound_patterns_simplified_ = false;
-    bool ok = RunBlock(reader, *count, 3, [&](const std::vector<std::u16string_view>& fields, int32_t) {
-      CompoundPattern pattern;
-      LineResult result = ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
-        if (k == 0) return field.starts_with(u"CHECKCOMPOUNDPATTERN");
-        if (k == 1) {
-          std::tie(pattern.pattern, pattern.condition) = SplitPatternFlag(field);
-        } else if (k == 2) {
-          std::tie(pattern.pattern2, pattern.condition2) = SplitPatternFlag(field);
-        } else if (k == 3) {
-          pattern.pattern3.assign(field);
-          m_.compound_patterns_simplified_ = true;
-        }
-        return true;
-      });
-      if (result.ok && result.processed >= 3) m_.compound_patterns_.push_back(std::move(pattern));
-      return result;
-    });
+    bool ok =
+        RunBlock(reader, *count, 3, [&](const std::vector<std::u16string_view>& fields, int32_t) {
+          CompoundPattern pattern;
+          LineResult result = ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
+            if (k == 0) return field.starts_with(u"CHECKCOMPOUNDPATTERN");
+            if (k == 1) {
+              std::tie(pattern.pattern, pattern.condition) = SplitPatternFlag(field);
+            } else if (k == 2) {
+              std::tie(pattern.pattern2, pattern.condition2) = SplitPatternFlag(field);
+            } else if (k == 3) {
+              pattern.pattern3.assign(field);
+              m_.compound_patterns_simplified_ = true;
+            }
+            return true;
+          });
+          if (result.ok && result.processed >= 3)
+            m_.compound_patterns_.push_back(std::move(pattern));
+          return result;
+        });
     if (!ok) m_.compound_patterns_.clear();
     return ok;
   }
@@ -477,31 +498,32 @@ class AffixManager::Reader {
     std::optional<int32_t> count = HeaderCount(line);
     if (!count) return false;
     m_.compound_rules_.clear();
-    bool ok = RunBlock(reader, *count, 2, [&](const std::vector<std::u16string_view>& fields, int32_t) {
-      return ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
-        if (k == 0) return field.starts_with(u"COMPOUNDRULE");
-        if (k != 1) return true;
-        CompoundRule rule;
-        if (field.find(u'(') == std::u16string_view::npos) {
-          DecodeFlags(field, Mode(), rule.pattern);
-        } else {
-          for (size_t i = 0; i < field.size();) {
-            if (field[i] == u'(') {
-              size_t close = field.find(u')', i + 1);
-              if (close == std::u16string_view::npos) close = field.size();
-              DecodeFlags(field.substr(i + 1, close - i - 1), Mode(), rule.pattern);
-              i = close + 1;
+    bool ok =
+        RunBlock(reader, *count, 2, [&](const std::vector<std::u16string_view>& fields, int32_t) {
+          return ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
+            if (k == 0) return field.starts_with(u"COMPOUNDRULE");
+            if (k != 1) return true;
+            CompoundRule rule;
+            if (field.find(u'(') == std::u16string_view::npos) {
+              DecodeFlags(field, Mode(), rule.pattern);
             } else {
-              if (field[i] == u'*' || field[i] == u'?') rule.pattern.push_back(field[i]);
-              ++i;
+              for (size_t i = 0; i < field.size();) {
+                if (field[i] == u'(') {
+                  size_t close = field.find(u')', i + 1);
+                  if (close == std::u16string_view::npos) close = field.size();
+                  DecodeFlags(field.substr(i + 1, close - i - 1), Mode(), rule.pattern);
+                  i = close + 1;
+                } else {
+                  if (field[i] == u'*' || field[i] == u'?') rule.pattern.push_back(field[i]);
+                  ++i;
+                }
+              }
             }
-          }
-        }
-        if (rule.pattern.empty()) return false;
-        m_.compound_rules_.push_back(std::move(rule));
-        return true;
-      });
-    });
+            if (rule.pattern.empty()) return false;
+            m_.compound_rules_.push_back(std::move(rule));
+            return true;
+          });
+        });
     if (!ok) m_.compound_rules_.clear();
     return ok;
   }
@@ -511,17 +533,18 @@ class AffixManager::Reader {
     std::optional<int32_t> count = HeaderCount(line);
     if (!count) return false;
     std::vector<Flag> flags;
-    return RunBlock(reader, *count, 2, [&](const std::vector<std::u16string_view>& fields, int32_t) {
-      return ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
-        if (k == 0) return field.starts_with(u"AF");
-        if (k == 1) {
-          flags.clear();
-          DecodeFlags(field, Mode(), flags);
-          words_.AddFlagAlias(flags);
-        }
-        return true;
-      });
-    });
+    return RunBlock(reader, *count, 2,
+                    [&](const std::vector<std::u16string_view>& fields, int32_t) {
+                      return ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
+                        if (k == 0) return field.starts_with(u"AF");
+                        if (k == 1) {
+                          flags.clear();
+                          DecodeFlags(field, Mode(), flags);
+                          words_.AddFlagAlias(flags);
+                        }
+                        return true;
+                      });
+                    });
   }
 
   bool ReadMorphologyAliasBlock(std::u16string_view line, LineReader& reader) {
@@ -529,23 +552,26 @@ class AffixManager::Reader {
     std::optional<int32_t> count = HeaderCount(line);
     if (!count) return false;
     // The slots are bounded by the lines that can fill them.
-    words_.AllocateMorphologyAliases(std::min(static_cast<size_t>(*count), reader.RemainingLineBound()));
-    return RunBlock(reader, *count, 2, [&](const std::vector<std::u16string_view>& fields, int32_t index) {
-      return ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
-        if (k == 0) return field.starts_with(u"AM");
-        if (k == 1) {
-          std::u16string text(field);
-          if (words_.ComplexPrefixes()) std::reverse(text.begin(), text.end());
-          words_.SetMorphologyAlias(static_cast<size_t>(index), std::move(text));
-        }
-        return true;
-      });
-    });
+    words_.AllocateMorphologyAliases(
+        std::min(static_cast<size_t>(*count), reader.RemainingLineBound()));
+    return RunBlock(reader, *count, 2,
+                    [&](const std::vector<std::u16string_view>& fields, int32_t index) {
+                      return ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
+                        if (k == 0) return field.starts_with(u"AM");
+                        if (k == 1) {
+                          std::u16string text(field);
+                          if (words_.ComplexPrefixes()) std::reverse(text.begin(), text.end());
+                          words_.SetMorphologyAlias(static_cast<size_t>(index), std::move(text));
+                        }
+                        return true;
+                      });
+                    });
   }
 
   // Compares a strip text with a condition: -1 when they disagree (or a group is not closed),
   // 1 when the condition says nothing the strip does not, 0 otherwise.
-  int CheckStripCondition(std::u16string_view strip, std::u16string_view condition, bool prefix_kind) {
+  int CheckStripCondition(std::u16string_view strip, std::u16string_view condition,
+                          bool prefix_kind) {
     if (!ParseCondition(condition, elements_)) return -1;
     if (prefix_kind ? strip == condition : strip.ends_with(condition)) return 1;
     size_t matched = 0;
@@ -573,51 +599,52 @@ class AffixManager::Reader {
     if (count == 0 && block_flag != 0) return false;
 
     std::vector<Affix> entries;
-    bool ok = RunBlock(reader, count, 0, [&](const std::vector<std::u16string_view>& fields, int32_t) {
-      Affix entry;
-      entry.is_prefix = prefix_kind;
-      bool created = false;
-      LineResult result = ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
-        switch (k) {
-          case 0:
-            created = field.starts_with(keyword);
-            return created;
-          case 1: {
-            Flag flag = DecodeFlag(field, Mode());
-            if (block_flag != 0 && flag != block_flag) return false;
-            entry.flag = flag;
-            return true;
-          }
-          case 2:
-            entry.strip = field == u"0" ? std::u16string() : std::u16string(field);
-            if (complex) std::reverse(entry.strip.begin(), entry.strip.end());
-            return true;
-          case 3:
-            return ReadAppend(entry, field);
-          case 4:
-            return ReadCondition(entry, field, prefix_kind, complex);
-          case 5:
-            if (words_.HasMorphologyAliases()) {
-              int32_t alias = words_.MorphologyAlias(ParseCardinal(field));
-              if (alias >= 0) entry.morphology.assign(words_.MorphologyText(alias));
-            } else {
-              entry.morphology.assign(field);
-              if (complex) std::reverse(entry.morphology.begin(), entry.morphology.end());
+    bool ok =
+        RunBlock(reader, count, 0, [&](const std::vector<std::u16string_view>& fields, int32_t) {
+          Affix entry;
+          entry.is_prefix = prefix_kind;
+          bool created = false;
+          LineResult result = ProcessTokens(fields, [&](std::u16string_view field, size_t k) {
+            switch (k) {
+              case 0:
+                created = field.starts_with(keyword);
+                return created;
+              case 1: {
+                Flag flag = DecodeFlag(field, Mode());
+                if (block_flag != 0 && flag != block_flag) return false;
+                entry.flag = flag;
+                return true;
+              }
+              case 2:
+                entry.strip = field == u"0" ? std::u16string() : std::u16string(field);
+                if (complex) std::reverse(entry.strip.begin(), entry.strip.end());
+                return true;
+              case 3:
+                return ReadAppend(entry, field);
+              case 4:
+                return ReadCondition(entry, field, prefix_kind, complex);
+              case 5:
+                if (words_.HasMorphologyAliases()) {
+                  int32_t alias = words_.MorphologyAlias(ParseCardinal(field));
+                  if (alias >= 0) entry.morphology.assign(words_.MorphologyText(alias));
+                } else {
+                  entry.morphology.assign(field);
+                  if (complex) std::reverse(entry.morphology.begin(), entry.morphology.end());
+                }
+                return true;
+              case 6:
+                if (!words_.HasMorphologyAliases()) {
+                  entry.morphology += u' ';
+                  entry.morphology += field;
+                }
+                return true;
+              default:
+                return true;
             }
-            return true;
-          case 6:
-            if (!words_.HasMorphologyAliases()) {
-              entry.morphology += u' ';
-              entry.morphology += field;
-            }
-            return true;
-          default:
-            return true;
-        }
-      });
-      if (created) entries.push_back(std::move(entry));
-      return result;
-    });
+          });
+          if (created) entries.push_back(std::move(entry));
+          return result;
+        });
     if (!ok) return false;
     for (Affix& entry : entries) {
       if (cross) entry.options |= kAoPrefixSuffixUnion;

@@ -9,8 +9,9 @@ namespace qw::hunspell {
 
 void ConvertTable::Add(ReplaceEntry entry) {
   // Sorted insertion that keeps equal texts in file order.
-  auto at = std::upper_bound(entries_.begin(), entries_.end(), entry.text,
-                             [](const std::u16string& text, const ReplaceEntry& e) { return text < e.text; });
+  auto at = std::upper_bound(
+      entries_.begin(), entries_.end(), entry.text,
+      [](const std::u16string& text, const ReplaceEntry& e) { return text < e.text; });
   entries_.insert(at, std::move(entry));
 }
 
@@ -23,12 +24,15 @@ bool ConvertTable::Convert(std::u16string_view word, std::u16string& out) const 
     // Every entry whose text begins `rest` sorts at or before `rest` and shares its first
     // character, so walking back from the last entry <= rest finds them all; the longest wins.
     auto it = std::upper_bound(entries_.begin(), entries_.end(), rest,
-                               [](std::u16string_view r, const ReplaceEntry& e) { return r < std::u16string_view(e.text); });
+                               [](std::u16string_view r, const ReplaceEntry& e) {
+                                 return r < std::u16string_view(e.text);
+                               });
     const ReplaceEntry* best = nullptr;
     while (it != entries_.begin()) {
       --it;
       if (it->text.empty() || it->text[0] != rest[0]) break;
-      if (rest.starts_with(it->text) && (best == nullptr || it->text.size() > best->text.size())) best = &*it;
+      if (rest.starts_with(it->text) && (best == nullptr || it->text.size() > best->text.size()))
+        best = &*it;
     }
     if (best != nullptr) {
       result += best->replacement;
@@ -57,15 +61,18 @@ void PhoneTable::Finish() {
   for (size_t i = 0; i < rules_.size(); ++i) {
     if (rules_[i].first.empty()) continue;
     char16_t c = rules_[i].first[0];
-    auto it = std::lower_bound(first_rule_.begin(), first_rule_.end(), c,
-                               [](const std::pair<char16_t, int32_t>& p, char16_t v) { return p.first < v; });
-    if (it == first_rule_.end() || it->first != c) first_rule_.insert(it, {c, static_cast<int32_t>(i)});
+    auto it = std::lower_bound(
+        first_rule_.begin(), first_rule_.end(), c,
+        [](const std::pair<char16_t, int32_t>& p, char16_t v) { return p.first < v; });
+    if (it == first_rule_.end() || it->first != c)
+      first_rule_.insert(it, {c, static_cast<int32_t>(i)});
   }
 }
 
 int32_t PhoneTable::FirstRule(char16_t c) const {
-  auto it = std::lower_bound(first_rule_.begin(), first_rule_.end(), c,
-                             [](const std::pair<char16_t, int32_t>& p, char16_t v) { return p.first < v; });
+  auto it = std::lower_bound(
+      first_rule_.begin(), first_rule_.end(), c,
+      [](const std::pair<char16_t, int32_t>& p, char16_t v) { return p.first < v; });
   return it != first_rule_.end() && it->first == c ? it->second : -1;
 }
 
@@ -90,7 +97,8 @@ int32_t PhoneTable::Phonetic(std::u16string_view given, std::u16string& out) con
     char16_t ch = at(i);
     bool z0 = false;
     int32_t n = FirstRule(ch);
-    while (n >= 0 && static_cast<size_t>(n) < rules_.size() && !rules_[static_cast<size_t>(n)].first.empty() &&
+    while (n >= 0 && static_cast<size_t>(n) < rules_.size() &&
+           !rules_[static_cast<size_t>(n)].first.empty() &&
            rules_[static_cast<size_t>(n)].first[0] == ch) {
       const std::u16string& rule = rules_[static_cast<size_t>(n)].first;
       auto rc = [&](size_t pos) -> char16_t { return pos < rule.size() ? rule[pos] : 0; };
@@ -101,7 +109,8 @@ int32_t PhoneTable::Phonetic(std::u16string_view given, std::u16string& out) con
         ++k;
         ++pos;
       }
-      if (rc(pos) == u'(' && is_letter(at(i + k)) && rule.find(at(i + k), pos + 1) != std::u16string::npos) {
+      if (rc(pos) == u'(' && is_letter(at(i + k)) &&
+          rule.find(at(i + k), pos + 1) != std::u16string::npos) {
         ++k;
         size_t close = rule.find(u')', pos + 1);
         pos = close == std::u16string::npos ? rule.size() : close + 1;
@@ -142,7 +151,8 @@ int32_t PhoneTable::Phonetic(std::u16string_view given, std::u16string& out) con
             ++k2;
             ++q;
           }
-          if (fc(q) == u'(' && is_letter(at(i + k2)) && follow.find(at(i + k2), q + 1) != std::u16string::npos) {
+          if (fc(q) == u'(' && is_letter(at(i + k2)) &&
+              follow.find(at(i + k2), q + 1) != std::u16string::npos) {
             ++k2;
             size_t close = follow.find(u')', q + 1);
             q = close == std::u16string::npos ? follow.size() : close + 1;
@@ -168,10 +178,12 @@ int32_t PhoneTable::Phonetic(std::u16string_view given, std::u16string& out) con
       const std::u16string& replacement = rules_[static_cast<size_t>(n)].second;
       m = rule.find(u'<', 1) != std::u16string::npos ? 1 : 0;
       if (m == 1 && !z) {
-        if (!target.empty() && !replacement.empty() && (target.back() == ch || target.back() == replacement[0]))
+        if (!target.empty() && !replacement.empty() &&
+            (target.back() == ch || target.back() == replacement[0]))
           target.pop_back();
         size_t written = 0;
-        for (; written < replacement.size() && at(i + written) != 0; ++written) word[i + written] = replacement[written];
+        for (; written < replacement.size() && at(i + written) != 0; ++written)
+          word[i + written] = replacement[written];
         if (k > written) {
           // Close the gap: the rest of the word moves back to just after what was written.
           size_t from = i + k;

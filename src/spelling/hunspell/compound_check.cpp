@@ -69,12 +69,14 @@ bool AffixManager::IsWordCountAllowed(int32_t parts, int32_t syllables) const {
 
 bool AffixManager::IsTripleAt(std::u16string_view word, size_t i) const {
   if (i == 0 || i >= word.size() || word[i - 1] != word[i]) return false;
-  return (i > 1 && word[i - 2] == word[i - 1]) || (i + 1 < word.size() && word[i + 1] == word[i - 1]);
+  return (i > 1 && word[i - 2] == word[i - 1]) ||
+         (i + 1 < word.size() && word[i + 1] == word[i - 1]);
 }
 
 bool AffixManager::IsJointUpperCaseExistAndForbid(std::u16string_view word, size_t i) const {
   if (i == 0 || i >= word.size()) return false;
-  return (IsUpperChar(word[i - 1]) || IsUpperChar(word[i])) && word[i - 1] != u'-' && word[i] != u'-';
+  return (IsUpperChar(word[i - 1]) || IsUpperChar(word[i])) && word[i - 1] != u'-' &&
+         word[i] != u'-';
 }
 
 bool AffixManager::IsForbiddenByCheckCompoundPattern(std::u16string_view word, size_t i,
@@ -86,7 +88,8 @@ bool AffixManager::IsForbiddenByCheckCompoundPattern(std::u16string_view word, s
     if (first && pattern.condition != 0 && !words_.HasFlag(*first, pattern.condition)) continue;
     if (second && pattern.condition2 != 0 && !words_.HasFlag(*second, pattern.condition2)) continue;
     if (pattern.pattern.empty() || pattern.pattern.size() >= i) continue;
-    if (word.substr(i - pattern.pattern.size(), pattern.pattern.size()) == pattern.pattern) return true;
+    if (word.substr(i - pattern.pattern.size(), pattern.pattern.size()) == pattern.pattern)
+      return true;
   }
   return false;
 }
@@ -114,7 +117,8 @@ bool AffixManager::IsSimpleWordWithReplacedCharacters(std::u16string_view word) 
 bool AffixManager::IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t word_count,
                                                const WordStem* stem, CompoundWords* default_words,
                                                bool is_first_part) const {
-  if (stem == nullptr || word_count < 0 || static_cast<size_t>(word_count) >= CompoundWords::kCapacity)
+  if (stem == nullptr || word_count < 0 ||
+      static_cast<size_t>(word_count) >= CompoundWords::kCapacity)
     return false;
   FlagSpan flags = words_.Flags(*stem);
   if (flags.empty() || (words == nullptr && default_words == nullptr)) return false;
@@ -141,7 +145,8 @@ bool AffixManager::IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t wo
     // rules with several repeated groups linear in size instead of exponential.
     failed.assign((n + 1) * (part_count + 1), 0);
     auto quantifier = [&](size_t pos) -> Flag {
-      return pos + 1 < n && (p[pos + 1] == kRuleStar || p[pos + 1] == kRuleQuestion) ? p[pos + 1] : 0;
+      return pos + 1 < n && (p[pos + 1] == kRuleStar || p[pos + 1] == kRuleQuestion) ? p[pos + 1]
+                                                                                     : 0;
     };
     auto rest_optional = [&](size_t pos) {
       for (; pos < n; pos += 2) {
@@ -183,17 +188,20 @@ const WordStem* AffixManager::CompoundCheck(std::u16string_view word, int32_t wo
 
 const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_t word_part_index,
                                                 int32_t syllable_count, int32_t word_part_max_count,
-                                                int32_t word_index, CompoundWords* words,
-                                                bool move, bool suggest, int32_t depth) const {
+                                                int32_t word_index, CompoundWords* words, bool move,
+                                                bool suggest, int32_t depth) const {
   if (depth > kMaxCompoundDepth || word.size() > kWorkingBufferSize) return nullptr;
-  if (word_index < 0 || static_cast<size_t>(word_index) + 1 >= CompoundWords::kCapacity) return nullptr;
+  if (word_index < 0 || static_cast<size_t>(word_index) + 1 >= CompoundWords::kCapacity)
+    return nullptr;
   if (IsSimpleWordWithReplacedCharacters(word)) return nullptr;
   const size_t min_part = static_cast<size_t>(std::max(compound_part_min_, 1));
   if (word.size() < 2 * min_part) return nullptr;
   CompoundWords local;
   WorkingText working;
   const int32_t wnum = word_index;
-  auto has_flag = [this](const WordStem* stem, Flag flag) { return stem && flag != 0 && words_.HasFlag(*stem, flag); };
+  auto has_flag = [this](const WordStem* stem, Flag flag) {
+    return stem && flag != 0 && words_.HasFlag(*stem, flag);
+  };
 
   for (size_t i = min_part; i + min_part <= word.size(); ++i) {
     const int32_t old_wordnum = word_part_index;
@@ -229,7 +237,8 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
       const WordStem* he = Lookup(first);
       if (!move) {
         while (he) {
-          bool allowed = (he->Compound() && words == nullptr) || (wordnum == 0 && he->CompoundBegin()) ||
+          bool allowed = (he->Compound() && words == nullptr) ||
+                         (wordnum == 0 && he->CompoundBegin()) ||
                          (wordnum > 0 && words == nullptr && he->CompoundMiddle()) ||
                          (!(words == nullptr && wordnum != 0) &&
                           IsWordPartsSuitCompoundRule(words, wnum, he, &local, true));
@@ -262,7 +271,8 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
 
       if (!move && he) {
         auto taken = [&](uint16_t option) {
-          return (state.prefix && state.prefix->Has(option)) || (state.suffix && state.suffix->Has(option));
+          return (state.prefix && state.prefix->Has(option)) ||
+                 (state.suffix && state.suffix->Has(option));
         };
         if (taken(kAoCompoundForbid)) {
           he = nullptr;
@@ -278,7 +288,8 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
       if (he &&
           (found || (words && words->parts[static_cast<size_t>(wnum)]) || he->Compound() ||
            (old_wordnum == 0 && he->CompoundBegin()) || (old_wordnum > 0 && he->CompoundMiddle()) ||
-           (is_hungarian_ && move && (has_flag(he, u'F') || has_flag(he, u'G') || has_flag(he, u'H')))) &&
+           (is_hungarian_ && move &&
+            (has_flag(he, u'F') || has_flag(he, u'G') || has_flag(he, u'H')))) &&
           (condition == 0 || has_flag(he, condition)) &&
           (k > 0 || words ||
            !((check_compound_triple_ && IsTripleAt(text, s)) ||
@@ -286,9 +297,11 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
         accepted = true;
       } else if (is_hungarian_ && move && !he) {
         CheckState hungarian_state;
-        const WordStem* affixed = AffixCheck(text.substr(0, i), hungarian_state, 0, CompoundWordPart::None);
+        const WordStem* affixed =
+            AffixCheck(text.substr(0, i), hungarian_state, 0, CompoundWordPart::None);
         if (affixed && hungarian_state.suffix &&
-            (hungarian_state.suffix->HasContinuation(u'x') || hungarian_state.suffix->HasContinuation(u'%'))) {
+            (hungarian_state.suffix->HasContinuation(u'x') ||
+             hungarian_state.suffix->HasContinuation(u'%'))) {
           he = affixed;
           state = hungarian_state;
           accepted = true;
@@ -311,9 +324,11 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
         const std::u16string_view rest = text.substr(s2);
         const WordStem* he2 = Lookup(rest);
         while (he2) {
-          bool allowed = (he2->Compound() && words == nullptr) || (he2->CompoundEnd() && words == nullptr) ||
-                         (words && IsWordPartsSuitCompoundRule(words, wnum + 1, he2, nullptr, false));
-          if (!he2->NeedAffix() && allowed && !(condition2 != 0 && !has_flag(he2, condition2))) break;
+          bool allowed =
+              (he2->Compound() && words == nullptr) || (he2->CompoundEnd() && words == nullptr) ||
+              (words && IsWordPartsSuitCompoundRule(words, wnum + 1, he2, nullptr, false));
+          if (!he2->NeedAffix() && allowed && !(condition2 != 0 && !has_flag(he2, condition2)))
+            break;
           he2 = words_.Homonym(*he2);
         }
         if (he2 && words && words->parts[static_cast<size_t>(wnum) + 1]) return candidate;
@@ -326,7 +341,8 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
           if ((he2->Compound() || he2->CompoundEnd()) &&
               IsWordCountAllowed(wordnum + 1, syl + GetSyllableCount(rest)) &&
               (k > 0 || !IsForbiddenByCheckCompoundPattern(text, i, candidate, he2)) &&
-              (!check_compound_dup_ || he2 != candidate) && (condition2 == 0 || has_flag(he2, condition2)))
+              (!check_compound_dup_ || he2 != candidate) &&
+              (condition2 == 0 || has_flag(he2, condition2)))
             return candidate;
         }
         wordnum = saved_wordnum;
@@ -336,14 +352,16 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
         const std::u16string_view rest_of_word = word.substr(std::min(s2, word.size()));
         CheckState state2;
         const WordStem* he3 = nullptr;
-        if (compound_flag_ != 0) he3 = AffixCheck(rest_of_word, state2, compound_flag_, CompoundWordPart::Last);
+        if (compound_flag_ != 0)
+          he3 = AffixCheck(rest_of_word, state2, compound_flag_, CompoundWordPart::Last);
         if (!he3 && compound_end_ != 0) {
           state2 = CheckState();
           he3 = AffixCheck(rest_of_word, state2, compound_end_, CompoundWordPart::Last);
         }
         if (!he3 && !compound_rules_.empty() && words) {
           he3 = AffixCheck(rest_of_word, state2, 0, CompoundWordPart::Last);
-          if (he3 && IsWordPartsSuitCompoundRule(words, wnum + 1, he3, nullptr, false)) return candidate;
+          if (he3 && IsWordPartsSuitCompoundRule(words, wnum + 1, he3, nullptr, false))
+            return candidate;
           he3 = nullptr;
         }
         if (he3 && k > 0 && condition2 != 0 && !has_flag(he3, condition2)) {
@@ -359,20 +377,24 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
           syl += GetSyllableCount(rest_of_word) - GetSyllableCount(state2.saved_suffix_append);
           if (state2.prefix && GetSyllableCount(state2.prefix->append) > 1) ++wordnum;
           if (has_syllable_num_) {
-            if (state2.saved_suffix_flag == u'c') syl += 2;
-            else if (state2.saved_suffix_flag == u'J') syl += 1;
-            else if (state2.saved_suffix_flag == u'I' && has_flag(he3, u'J')) syl += 1;
+            if (state2.saved_suffix_flag == u'c')
+              syl += 2;
+            else if (state2.saved_suffix_flag == u'J')
+              syl += 1;
+            else if (state2.saved_suffix_flag == u'I' && has_flag(he3, u'J'))
+              syl += 1;
           }
         }
         if (he3 && he3->CompoundRoot()) ++wordnum;
-        if (he3 && IsWordCountAllowed(wordnum + 1, syl) && (!check_compound_dup_ || he3 != candidate))
+        if (he3 && IsWordCountAllowed(wordnum + 1, syl) &&
+            (!check_compound_dup_ || he3 != candidate))
           return candidate;
 
         wordnum = saved_wordnum;
         syl = saved_syl;
         if (wordnum < word_part_max_count) {
-          const WordStem* result = CompoundCheckImpl(rest, wordnum + 1, syl, word_part_max_count, wnum + 1,
-                                                     words, false, suggest, depth + 1);
+          const WordStem* result = CompoundCheckImpl(rest, wordnum + 1, syl, word_part_max_count,
+                                                     wnum + 1, words, false, suggest, depth + 1);
           if (result) {
             bool forbidden = IsForbiddenByCheckCompoundPattern(text, s2, candidate, result);
             if ((k == 0 && !forbidden) || (k > 0 && forbidden)) return candidate;

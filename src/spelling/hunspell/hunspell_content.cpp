@@ -21,7 +21,8 @@ bool IsCheckBlank(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
 
 HunspellContent::HunspellContent(int32_t language) : words_(language), affixes_(words_) {}
 
-bool HunspellContent::Load(std::span<const uint8_t> affix_file, std::span<const uint8_t> dictionary_file) {
+bool HunspellContent::Load(std::span<const uint8_t> affix_file,
+                           std::span<const uint8_t> dictionary_file) {
   const bool affixes_ok = affixes_.Load(affix_file);
   if (!affixes_ok) return false;
   if (!words_.Load(dictionary_file)) return false;
@@ -77,7 +78,8 @@ const WordStem* HunspellContent::CheckEntry(std::u16string_view word, uint8_t& i
 
   CheckState state;
   he = affixes_.AffixCheck(word, state, 0, CompoundWordPart::None);
-  if (he && (he->InCompoundOnly() || (he->UpcaseOnly() && (info & kInfoInitialCapital) != 0))) he = nullptr;
+  if (he && (he->InCompoundOnly() || (he->UpcaseOnly() && (info & kInfoInitialCapital) != 0)))
+    he = nullptr;
   if (he && he->Forbidden()) {
     info |= kInfoForbidden;
     return nullptr;
@@ -87,7 +89,8 @@ const WordStem* HunspellContent::CheckEntry(std::u16string_view word, uint8_t& i
   if (affixes_.IsCompoundWordsAvailable()) {
     he = affixes_.CompoundCheck(word, 0, 0, 100, 0, nullptr, false, false);
     if (!he && affixes_.IsHungarian() && word.size() > 1 && word.back() == u'-') {
-      he = affixes_.CompoundCheck(word.substr(0, word.size() - 1), -5, 0, 100, 0, nullptr, true, false);
+      he = affixes_.CompoundCheck(word.substr(0, word.size() - 1), -5, 0, 100, 0, nullptr, true,
+                                  false);
     }
     if (he) info |= kInfoCompound;
   }
@@ -110,7 +113,7 @@ bool HunspellContent::CheckSharpS(std::u16string& buffer, size_t from, int32_t r
 }
 
 bool HunspellContent::CheckWordAtDepth(std::u16string_view given, uint8_t& info, int32_t depth,
-                                        int32_t& budget) const {
+                                       int32_t& budget) const {
   if (given.size() > kMaxWordLength) return false;
   std::u16string converted;
   if (affixes_.InputConvertTable().Convert(given, converted)) given = converted;
@@ -142,7 +145,8 @@ bool HunspellContent::CheckWordAtDepth(std::u16string_view given, uint8_t& info,
         size_t apostrophe = word.find(u'\'');
         if (apostrophe != std::u16string::npos) {
           ToLowerInPlace(word, language);
-          if (apostrophe + 1 < word.size()) word[apostrophe + 1] = ToUpperChar(word[apostrophe + 1], language);
+          if (apostrophe + 1 < word.size())
+            word[apostrophe + 1] = ToUpperChar(word[apostrophe + 1], language);
           if (CheckEntry(word, info)) return true;
           word[0] = ToUpperChar(word[0], language);
           if (CheckEntry(word, info)) return true;

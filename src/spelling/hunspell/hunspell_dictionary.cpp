@@ -21,9 +21,11 @@ std::vector<uint8_t> ReadFileBytes(const std::u16string& path) {
     throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
                             "Cannot open file \"" + utf8 + "\"");
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (in.bad()) {
-    throw std::system_error(std::make_error_code(std::errc::io_error), "Cannot read file \"" + utf8 + "\"");
+    throw std::system_error(std::make_error_code(std::errc::io_error),
+                            "Cannot read file \"" + utf8 + "\"");
   }
   return bytes;
 }
@@ -68,7 +70,9 @@ void HunspellDictionary::LoadFromStreams(std::optional<std::vector<uint8_t>> gra
   Load(mode);
 }
 
-void HunspellDictionary::BeginLoad() { loading_from_streams_ = grammar_stream_ && dictionary_stream_; }
+void HunspellDictionary::BeginLoad() {
+  loading_from_streams_ = grammar_stream_ && dictionary_stream_;
+}
 
 void HunspellDictionary::EndLoad() {
   if (loading_from_streams_) {
@@ -124,7 +128,8 @@ std::unique_ptr<SpellCheckerSuggestionBuilder> HunspellDictionary::CreateSuggest
 
 std::u16string HunspellDictionary::GetDisplayName() const {
   std::u16string name = CustomSpellCheckerDictionary::GetDisplayName();
-  const std::u16string file = Utf8ToUtf16(std::filesystem::path(Utf16ToUtf8(dictionary_path_)).filename().string());
+  const std::u16string file =
+      Utf8ToUtf16(std::filesystem::path(Utf16ToUtf8(dictionary_path_)).filename().string());
   if (file.empty()) return name;
   return name + u" (" + file + u")";
 }

@@ -36,9 +36,9 @@ class HunspellDictionary : public CustomSpellCheckerDictionary {
 
   // Loads once from the given file contents instead of the paths; a later Load reads the paths.
   // Nothing happens when either is missing.
-  void LoadFromStreams(std::optional<std::vector<uint8_t>> grammar,
-                       std::optional<std::vector<uint8_t>> dictionary,
-                       SpellCheckerDictionaryLoadMode mode = SpellCheckerDictionaryLoadMode::Default);
+  void LoadFromStreams(
+      std::optional<std::vector<uint8_t>> grammar, std::optional<std::vector<uint8_t>> dictionary,
+      SpellCheckerDictionaryLoadMode mode = SpellCheckerDictionaryLoadMode::Default);
 
   std::unique_ptr<SpellCheckerSuggestionBuilder> CreateSuggestionBuilder() override;
   std::u16string GetActiveAlphabet() const override { return grammar_alphabet_; }

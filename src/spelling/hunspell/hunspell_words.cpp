@@ -80,7 +80,8 @@ void DecodeFlags(std::u16string_view text, AffixFlagMode mode, std::vector<Flag>
       while (start <= text.size()) {
         size_t comma = text.find(u',', start);
         if (comma == std::u16string_view::npos) comma = text.size();
-        out.push_back(static_cast<Flag>(std::min(ParseCardinal(text.substr(start, comma - start)), 65535)));
+        out.push_back(
+            static_cast<Flag>(std::min(ParseCardinal(text.substr(start, comma - start)), 65535)));
         start = comma + 1;
       }
       return;
@@ -94,8 +95,9 @@ void DecodeFlags(std::u16string_view text, AffixFlagMode mode, std::vector<Flag>
 
 LineReader::LineReader(std::u16string text, size_t max_length)
     : text_(std::move(text)), max_length_(max_length) {
-  line_count_ = 1 + static_cast<size_t>(std::count_if(
-                        text_.begin(), text_.end(), [](char16_t c) { return c == u'\n' || c == u'\r'; }));
+  line_count_ = 1 + static_cast<size_t>(std::count_if(text_.begin(), text_.end(), [](char16_t c) {
+                  return c == u'\n' || c == u'\r';
+                }));
 }
 
 bool LineReader::NextLine(std::u16string_view& line) {
@@ -103,10 +105,12 @@ bool LineReader::NextLine(std::u16string_view& line) {
   size_t end = position_;
   while (end < text_.size() && text_[end] != u'\n' && text_[end] != u'\r') ++end;
   size_t length = end - position_;
-  line = length >= max_length_ ? std::u16string_view() : std::u16string_view(text_).substr(position_, length);
+  line = length >= max_length_ ? std::u16string_view()
+                               : std::u16string_view(text_).substr(position_, length);
   position_ = end;
   if (position_ < text_.size()) {
-    if (text_[position_] == u'\r' && position_ + 1 < text_.size() && text_[position_ + 1] == u'\n') ++position_;
+    if (text_[position_] == u'\r' && position_ + 1 < text_.size() && text_[position_ + 1] == u'\n')
+      ++position_;
     ++position_;
   }
   ++line_index_;
@@ -114,7 +118,9 @@ bool LineReader::NextLine(std::u16string_view& line) {
 }
 
 size_t LineReader::RemainingLineBound() const {
-  return line_count_ > static_cast<size_t>(line_index_) ? line_count_ - static_cast<size_t>(line_index_) : 0;
+  return line_count_ > static_cast<size_t>(line_index_)
+             ? line_count_ - static_cast<size_t>(line_index_)
+             : 0;
 }
 
 WordStemManager::WordStemManager(int32_t language) : language_(language) {}
@@ -161,7 +167,8 @@ bool WordStemManager::DecodeFlagText(std::u16string_view text, std::vector<Flag>
 
 uint32_t WordStemManager::StoreFlags(FlagSpan flags) {
   uint32_t offset = static_cast<uint32_t>(flag_pool_.size());
-  flag_pool_.insert(flag_pool_.end(), flags.begin(), flags.begin() + std::min<size_t>(flags.size(), 65535));
+  flag_pool_.insert(flag_pool_.end(), flags.begin(),
+                    flags.begin() + std::min<size_t>(flags.size(), 65535));
   return offset;
 }
 
@@ -197,7 +204,8 @@ void WordStemManager::ProcessFlags(WordStem& stem) const {
   FlagSpan flags = Flags(stem);
   stem.options &= static_cast<uint16_t>(~(kWsoUpcaseOnly | kWsoForbidden));
   if (ContainsFlag(flags, kHiddenCapitalizedFlag)) stem.options |= kWsoUpcaseOnly;
-  if (forbidden_word_flag_ != 0 && ContainsFlag(flags, forbidden_word_flag_)) stem.options |= kWsoForbidden;
+  if (forbidden_word_flag_ != 0 && ContainsFlag(flags, forbidden_word_flag_))
+    stem.options |= kWsoForbidden;
 }
 
 bool WordStemManager::Load(std::span<const uint8_t> bytes) {
@@ -269,7 +277,8 @@ void WordStemManager::AddLine(std::u16string_view line, std::vector<Flag>& flags
       morphology = StoreMorphology(std::move(text));
       morphology_options = kWsoMorphologyDescription;
     }
-    if (morphology >= 0 && morphologies_[static_cast<size_t>(morphology)].find(u"ph:") != std::u16string::npos)
+    if (morphology >= 0 &&
+        morphologies_[static_cast<size_t>(morphology)].find(u"ph:") != std::u16string::npos)
       morphology_options |= kWsoMorphologyPhone;
   }
   uint16_t read_length = static_cast<uint16_t>(std::min<size_t>(word.size(), 65535));

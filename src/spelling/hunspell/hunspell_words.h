@@ -70,14 +70,14 @@ enum WordStemOption : uint16_t {
 // One dictionary entry. Its word and flags live in the manager's pools.
 struct WordStem {
   uint32_t word_offset = 0;
-  uint16_t word_length = 0;       // stored length, after ignored characters were removed
-  uint16_t read_length = 0;       // length as read from the file
+  uint16_t word_length = 0;  // stored length, after ignored characters were removed
+  uint16_t read_length = 0;  // length as read from the file
   uint32_t flags_offset = 0;
   uint16_t flags_length = 0;
   uint16_t options = 0;
-  int32_t next = -1;              // next entry of the same hash bucket
-  int32_t next_homonym = -1;      // next entry with the same word
-  int32_t morphology = -1;        // index in the manager's morphology texts
+  int32_t next = -1;          // next entry of the same hash bucket
+  int32_t next_homonym = -1;  // next entry with the same word
+  int32_t morphology = -1;    // index in the manager's morphology texts
 
   bool Has(uint16_t option) const { return (options & option) != 0; }
   bool Forbidden() const { return Has(kWsoForbidden); }
@@ -135,7 +135,9 @@ class WordStemManager {
   bool HasFlag(const WordStem& stem, Flag flag) const {
     return flag != 0 && ContainsFlag(Flags(stem), flag);
   }
-  std::u16string_view Morphology(const WordStem& stem) const { return MorphologyText(stem.morphology); }
+  std::u16string_view Morphology(const WordStem& stem) const {
+    return MorphologyText(stem.morphology);
+  }
   std::u16string_view MorphologyText(int32_t index) const;
   const std::vector<WordStem>& Stems() const { return stems_; }
   std::vector<WordStem>& MutableStems() { return stems_; }

@@ -90,7 +90,8 @@ bool HunspellSuggestionBuilder::FullCheck(std::u16string_view word) const {
   return content_ != nullptr && content_->HasWord(word);
 }
 
-int32_t HunspellSuggestionBuilder::CheckSuggestionWord(std::u16string_view word, bool compound) const {
+int32_t HunspellSuggestionBuilder::CheckSuggestionWord(std::u16string_view word,
+                                                       bool compound) const {
   if (content_ == nullptr) return 0;
   const AffixManager& affixes = content_->Affixes();
   if (compound) {
@@ -113,11 +114,13 @@ int32_t HunspellSuggestionBuilder::CheckSuggestionWord(std::u16string_view word,
       rv = affixes.ProcessSuffixCheck(word, 0, nullptr, state, 0, 0, CompoundWordPart::None);
       if (!rv && affixes.CompatibleFlagsExist()) {
         rv = affixes.ProcessTwoSuffixCheck(word, 0, nullptr, state, 0);
-        if (!rv) rv = affixes.ProcessPrefixWithSuffixesCheck(word, state, CompoundWordPart::First, 0);
+        if (!rv)
+          rv = affixes.ProcessPrefixWithSuffixesCheck(word, state, CompoundWordPart::First, 0);
       }
     }
   }
-  if (!rv || rv->UpcaseOnly() || affixes.IsForbiddenOrNoSuggestWord(rv, true) || rv->InCompoundOnly())
+  if (!rv || rv->UpcaseOnly() || affixes.IsForbiddenOrNoSuggestWord(rv, true) ||
+      rv->InCompoundOnly())
     return 0;
   if (rv->Compound()) return from_lookup_or_prefix ? 3 : 2;
   return 1;
@@ -188,7 +191,8 @@ void HunspellSuggestionBuilder::SuggestByCapitalization(std::u16string_view word
         std::u16string& text = list[i].word;
         ToUpperInPlace(text, language_);
         if (content_->Affixes().CheckSharps()) {
-          for (size_t at = text.find(u'\u00DF'); at != std::u16string::npos; at = text.find(u'\u00DF', at))
+          for (size_t at = text.find(u'\u00DF'); at != std::u16string::npos;
+               at = text.find(u'\u00DF', at))
             text.replace(at, 1, u"SS");
         }
       }
@@ -201,7 +205,8 @@ void HunspellSuggestionBuilder::SuggestByCapitalization(std::u16string_view word
       SuggestEdits(word, flags);
       size_t dot = word.find(u'.', 1);
       if (dot != std::u16string_view::npos && dot + 1 < word.size() &&
-          GetCapitalizationType(word.substr(dot + 1), language_) == CapitalizationType::Capitalized) {
+          GetCapitalizationType(word.substr(dot + 1), language_) ==
+              CapitalizationType::Capitalized) {
         std::u16string spaced(word.substr(0, dot + 1));
         spaced += u' ';
         spaced += word.substr(dot + 1);
@@ -267,7 +272,8 @@ void HunspellSuggestionBuilder::TryReplacementTable(std::u16string_view word) {
   std::u16string candidate;
   for (const ReplaceEntry& entry : content_->Affixes().ReplaceTable()) {
     if (entry.text.empty()) continue;
-    for (size_t at = word.find(entry.text); at != std::u16string_view::npos; at = word.find(entry.text, at + 1)) {
+    for (size_t at = word.find(entry.text); at != std::u16string_view::npos;
+         at = word.find(entry.text, at + 1)) {
       if (word.size() - entry.text.size() + entry.replacement.size() > kMaxWordLength) break;
       candidate.assign(word.substr(0, at));
       candidate += entry.replacement;
@@ -277,7 +283,8 @@ void HunspellSuggestionBuilder::TryReplacementTable(std::u16string_view word) {
         Offer(candidate);
         continue;
       }
-      if (CheckSuggestionWord(std::u16string_view(candidate).substr(0, space), false) == 0) continue;
+      if (CheckSuggestionWord(std::u16string_view(candidate).substr(0, space), false) == 0)
+        continue;
       const int32_t before = Suggestions().Count();
       Offer(std::u16string_view(candidate).substr(space + 1));
       if (Suggestions().Count() > before) Suggestions()[before].word = candidate;
@@ -347,7 +354,8 @@ void HunspellSuggestionBuilder::TryKeyboardNeighbours(std::u16string_view word) 
 void HunspellSuggestionBuilder::TryTwoWords(std::u16string_view word) {
   if (word.size() < 3) return;
   const std::u16string& try_chars = content_->Affixes().TryChars();
-  const bool dash = try_chars.find(u'a') != std::u16string::npos || try_chars.find(u'-') != std::u16string::npos;
+  const bool dash =
+      try_chars.find(u'a') != std::u16string::npos || try_chars.find(u'-') != std::u16string::npos;
   std::u16string candidate;
   for (size_t split = 1; split < word.size(); ++split) {
     const std::u16string_view first = word.substr(0, split);
@@ -358,8 +366,10 @@ void HunspellSuggestionBuilder::TryTwoWords(std::u16string_view word) {
     if (rest_check == 0) continue;
     char16_t joint = u' ';
     if (content_->Affixes().IsHungarian()) {
-      const bool triple = split >= 2 && word[split - 2] == word[split - 1] && word[split - 1] == word[split];
-      const bool triple2 = split + 1 < word.size() && word[split - 1] == word[split] && word[split] == word[split + 1];
+      const bool triple =
+          split >= 2 && word[split - 2] == word[split - 1] && word[split - 1] == word[split];
+      const bool triple2 = split + 1 < word.size() && word[split - 1] == word[split] &&
+                           word[split] == word[split + 1];
       if (triple || triple2 || (first_check == 3 && rest_check >= 2)) joint = u'-';
     }
     candidate.assign(first);
@@ -375,8 +385,9 @@ void HunspellSuggestionBuilder::TryTwoWords(std::u16string_view word) {
   }
 }
 
-int32_t HunspellSuggestionBuilder::Ngram(size_t size, std::u16string_view s1, std::u16string_view s2,
-                                         bool lowering, bool longer_worse, bool any_mismatch) {
+int32_t HunspellSuggestionBuilder::Ngram(size_t size, std::u16string_view s1,
+                                         std::u16string_view s2, bool lowering, bool longer_worse,
+                                         bool any_mismatch) {
   if (lowering) {
     lowered_.assign(s2);
     ToLowerInPlace(lowered_, language_);
@@ -402,7 +413,8 @@ int32_t HunspellSuggestionBuilder::Ngram(size_t size, std::u16string_view s1, st
   return score - std::max(penalty, 0);
 }
 
-int32_t HunspellSuggestionBuilder::LeftCommon(std::u16string_view s1, std::u16string_view s2) const {
+int32_t HunspellSuggestionBuilder::LeftCommon(std::u16string_view s1,
+                                              std::u16string_view s2) const {
   if (s1.empty() || s2.empty()) return 0;
   if (content_->Affixes().ComplexPrefixes()) return s1.back() == s2.back() ? 1 : 0;
   if (s1[0] != s2[0] && ToLowerChar(s1[0], language_) != s2[0]) return 0;
@@ -452,7 +464,8 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
   if (!phone.Empty()) phone.Phonetic(ToUpper(word, language_), word_code);
   BestSlots<const WordStem*> phonetic_roots(kRootSlots);
   for (const WordStem& stem : words.Stems()) {
-    if (stem.Forbidden() || stem.NoSuggest() || stem.UpcaseOnly() || stem.InCompoundOnly()) continue;
+    if (stem.Forbidden() || stem.NoSuggest() || stem.UpcaseOnly() || stem.InCompoundOnly())
+      continue;
     const std::u16string_view entry = words.Word(stem);
     int32_t score = Ngram(3, word, entry, true, true, false) + LeftCommon(word, entry);
     if (stem.Has(kWsoMorphologyPhone)) {
@@ -461,7 +474,8 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
       if (at != std::u16string_view::npos) {
         std::u16string_view phonetic = morphology.substr(at + 3);
         phonetic = phonetic.substr(0, phonetic.find_first_of(u" \t\n"));
-        score = std::max(score, Ngram(3, word, phonetic, true, true, false) + LeftCommon(word, phonetic));
+        score = std::max(score,
+                         Ngram(3, word, phonetic, true, true, false) + LeftCommon(word, phonetic));
       }
     }
     roots.Offer(score, 0, &stem);
@@ -497,10 +511,12 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
         phonetic = phonetic.substr(0, phonetic.find_first_of(u" \t\n"));
       }
     }
-    affixes.ExpandWordStem(forms, kFormsPerRoot, words.Word(root), words.Flags(root), word, phonetic);
+    affixes.ExpandWordStem(forms, kFormsPerRoot, words.Word(root), words.Flags(root), word,
+                           phonetic);
     for (GuessWord& form : forms) {
       int32_t score = Ngram(n, word, form.word, true, false, true) + LeftCommon(word, form.word);
-      guesses.Offer(score, threshold, Guess{std::move(form.word), std::move(form.orig), form.has_orig, score});
+      guesses.Offer(score, threshold,
+                    Guess{std::move(form.word), std::move(form.orig), form.has_orig, score});
     }
     if (TimedOut()) break;
   }
@@ -526,10 +542,13 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
     int32_t same_positions = 0;
     std::vector<size_t> differing;
     for (size_t i = 0; i < std::min(n, lower.size()); ++i) {
-      if (word[i] == lower[i]) ++same_positions;
-      else differing.push_back(i);
+      if (word[i] == lower[i])
+        ++same_positions;
+      else
+        differing.push_back(i);
     }
-    int32_t bonus = 2 * lcs - std::abs(static_cast<int32_t>(n) - static_cast<int32_t>(guess.word.size())) +
+    int32_t bonus = 2 * lcs -
+                    std::abs(static_cast<int32_t>(n) - static_cast<int32_t>(guess.word.size())) +
                     LeftCommon(word, lower);
     if (same_positions == lcs) bonus += 1;
     if (lower.size() == n && differing.size() == 2 && word[differing[0]] == lower[differing[1]] &&
@@ -543,8 +562,10 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
   bool above_thousand = false;
   for (const Guess& guess : sorted) {
     if (added >= max_ngram_suggestion_count_) break;
-    if (guess.score > 1000) above_thousand = true;
-    else if (above_thousand) continue;
+    if (guess.score > 1000)
+      above_thousand = true;
+    else if (above_thousand)
+      continue;
     const std::u16string& inner = guess.has_orig ? guess.orig : guess.word;
     bool covered = false;
     for (int32_t i = 0; i < Suggestions().Count() && !covered; ++i) {
@@ -552,7 +573,8 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
     }
     if (covered) continue;
     if (!Suggestions().Empty() && CheckSuggestionWord(guess.word, false) == 0) continue;
-    if (hunspell_.NgramDistance() != 0 && similarity.GetDistance(word, guess.word) > hunspell_.NgramDistance())
+    if (hunspell_.NgramDistance() != 0 &&
+        similarity.GetDistance(word, guess.word) > hunspell_.NgramDistance())
       continue;
     Suggestions().Add(inner, &Dictionary(), 2);
     ++added;
@@ -566,7 +588,8 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
   std::vector<Scored> phonetic;
   for (size_t i = 0; i < phonetic_roots.Count(); ++i) {
     if (phonetic_roots.Present(i))
-      phonetic.push_back({std::u16string(words.Word(*phonetic_roots.Get(i))), phonetic_roots.Score(i)});
+      phonetic.push_back(
+          {std::u16string(words.Word(*phonetic_roots.Get(i))), phonetic_roots.Score(i)});
   }
   auto by_phonetic_score = [](const Scored& a, const Scored& b) { return a.score > b.score; };
   std::stable_sort(phonetic.begin(), phonetic.end(), by_phonetic_score);
@@ -626,11 +649,14 @@ void HunspellSuggestionBuilder::FixForbiddenCapitalization() {
   list.RemoveDuplicates();
   const AffixManager& affixes = content_->Affixes();
   if (affixes.KeepCaseFlag() == 0 && affixes.ForbiddenWordFlag() == 0) return;
-  if (capitalization_type_ != CapitalizationType::Capitalized && capitalization_type_ != CapitalizationType::Upper)
+  if (capitalization_type_ != CapitalizationType::Capitalized &&
+      capitalization_type_ != CapitalizationType::Upper)
     return;
   for (int32_t i = list.Count() - 1; i >= 0; --i) {
     std::u16string& text = list[i].word;
-    if (list[i].dictionary != &Dictionary() || text.find(u' ') != std::u16string::npos || FullCheck(text)) continue;
+    if (list[i].dictionary != &Dictionary() || text.find(u' ') != std::u16string::npos ||
+        FullCheck(text))
+      continue;
     std::u16string lower = ToLower(text, language_);
     if (FullCheck(lower)) {
       text = std::move(lower);

@@ -12,7 +12,8 @@ std::optional<std::u16string> AffixManager::GetWordWithAffix(const Affix& affix,
   if (n <= strip && !(n == 0 && full_strip_)) return std::nullopt;
   if (n < static_cast<size_t>(affix.condition_length)) return std::nullopt;
   if (!MatchCondition(affix, word)) return std::nullopt;
-  if (affix.is_prefix ? !word.starts_with(affix.strip) : !word.ends_with(affix.strip)) return std::nullopt;
+  if (affix.is_prefix ? !word.starts_with(affix.strip) : !word.ends_with(affix.strip))
+    return std::nullopt;
   if (n + affix.append.size() - strip >= 100) return std::nullopt;
   std::u16string form;
   if (affix.is_prefix) {
@@ -43,9 +44,11 @@ void AffixManager::ExpandWordStem(std::vector<GuessWord>& out, size_t max_count,
     if (!phonetic.empty()) add(std::u16string(phonetic), false, std::u16string(root), true);
   }
   for (Flag flag : flags) {
-    for (int32_t i = suffix_by_flag_[flag]; i >= 0; i = suffixes_[static_cast<size_t>(i)].next_by_flag) {
+    for (int32_t i = suffix_by_flag_[flag]; i >= 0;
+         i = suffixes_[static_cast<size_t>(i)].next_by_flag) {
       const Affix& suffix = suffixes_[static_cast<size_t>(i)];
-      if (!suffix.append.empty() && (bad.size() <= suffix.append.size() || !bad.ends_with(suffix.append)))
+      if (!suffix.append.empty() &&
+          (bad.size() <= suffix.append.size() || !bad.ends_with(suffix.append)))
         continue;
       if (!usable(suffix)) continue;
       std::optional<std::u16string> form = GetWordWithAffix(suffix, root);
@@ -63,10 +66,12 @@ void AffixManager::ExpandWordStem(std::vector<GuessWord>& out, size_t max_count,
   for (size_t j = 1; j < existing; ++j) {
     if (!out[j].allow) continue;
     for (Flag flag : flags) {
-      for (int32_t i = prefix_by_flag_[flag]; i >= 0; i = prefixes_[static_cast<size_t>(i)].next_by_flag) {
+      for (int32_t i = prefix_by_flag_[flag]; i >= 0;
+           i = prefixes_[static_cast<size_t>(i)].next_by_flag) {
         const Affix& prefix = prefixes_[static_cast<size_t>(i)];
         if (!prefix.PrefixSuffixUnion()) continue;
-        if (!prefix.append.empty() && (bad.size() <= prefix.append.size() || !bad.starts_with(prefix.append)))
+        if (!prefix.append.empty() &&
+            (bad.size() <= prefix.append.size() || !bad.starts_with(prefix.append)))
           continue;
         std::optional<std::u16string> form = GetWordWithAffix(prefix, out[j].word);
         if (form) add(std::move(*form), prefix.PrefixSuffixUnion());
@@ -74,9 +79,11 @@ void AffixManager::ExpandWordStem(std::vector<GuessWord>& out, size_t max_count,
     }
   }
   for (Flag flag : flags) {
-    for (int32_t i = prefix_by_flag_[flag]; i >= 0; i = prefixes_[static_cast<size_t>(i)].next_by_flag) {
+    for (int32_t i = prefix_by_flag_[flag]; i >= 0;
+         i = prefixes_[static_cast<size_t>(i)].next_by_flag) {
       const Affix& prefix = prefixes_[static_cast<size_t>(i)];
-      if (!prefix.append.empty() && (bad.size() <= prefix.append.size() || !bad.starts_with(prefix.append)))
+      if (!prefix.append.empty() &&
+          (bad.size() <= prefix.append.size() || !bad.starts_with(prefix.append)))
         continue;
       if (!usable(prefix)) continue;
       std::optional<std::u16string> form = GetWordWithAffix(prefix, root);

@@ -16,22 +16,53 @@ uint16_t DoubleMetaphone::KeyNumber(std::u16string_view key) {
   for (char16_t c : key) {
     uint32_t code = 0;
     switch (c) {
-      case u' ': code = 12; break;
-      case u'0': code = 15; break;
-      case u'A': code = 2; break;
-      case u'F': code = 8; break;
-      case u'H': code = 11; break;
-      case u'J': code = 6; break;
-      case u'K': code = 4; break;
-      case u'L': code = 10; break;
-      case u'M': code = 13; break;
-      case u'N': code = 9; break;
-      case u'P': code = 3; break;
-      case u'R': code = 14; break;
-      case u'S': code = 1; break;
-      case u'T': code = 7; break;
-      case u'X': code = 5; break;
-      default: return 0;
+      case u' ':
+        code = 12;
+        break;
+      case u'0':
+        code = 15;
+        break;
+      case u'A':
+        code = 2;
+        break;
+      case u'F':
+        code = 8;
+        break;
+      case u'H':
+        code = 11;
+        break;
+      case u'J':
+        code = 6;
+        break;
+      case u'K':
+        code = 4;
+        break;
+      case u'L':
+        code = 10;
+        break;
+      case u'M':
+        code = 13;
+        break;
+      case u'N':
+        code = 9;
+        break;
+      case u'P':
+        code = 3;
+        break;
+      case u'R':
+        code = 14;
+        break;
+      case u'S':
+        code = 1;
+        break;
+      case u'T':
+        code = 7;
+        break;
+      case u'X':
+        code = 5;
+        break;
+      default:
+        return 0;
     }
     number |= code << shift;
     shift += 4;
@@ -53,8 +84,8 @@ bool DoubleMetaphone::IsVowelAt(std::ptrdiff_t pos) const {
 bool DoubleMetaphone::StringAt(std::ptrdiff_t start,
                                std::initializer_list<std::u16string_view> options) const {
   if (start < 0) return false;
-  std::u16string_view rest = std::u16string_view(value_).substr(
-      std::min(static_cast<size_t>(start), value_.size()));
+  std::u16string_view rest =
+      std::u16string_view(value_).substr(std::min(static_cast<size_t>(start), value_.size()));
   for (std::u16string_view option : options) {
     if (rest.starts_with(option)) return true;
   }
@@ -112,10 +143,18 @@ void DoubleMetaphone::Compute(std::u16string_view word) {
     char16_t c = At(current);
     size_t consumed;
     switch (c) {
-      case u'C': consumed = HandleC(current); break;
-      case u'G': consumed = HandleG(current); break;
-      case u'S': consumed = HandleS(current); break;
-      default: consumed = HandleOther(c, current); break;
+      case u'C':
+        consumed = HandleC(current);
+        break;
+      case u'G':
+        consumed = HandleG(current);
+        break;
+      case u'S':
+        consumed = HandleS(current);
+        break;
+      default:
+        consumed = HandleOther(c, current);
+        break;
     }
     current += static_cast<std::ptrdiff_t>(consumed);
   }
@@ -124,7 +163,8 @@ void DoubleMetaphone::Compute(std::u16string_view word) {
 size_t DoubleMetaphone::HandleC(std::ptrdiff_t current) {
   // Germanic "ACH" as in "bacher", "macher"
   if (current > 1 && !IsVowelAt(current - 2) && StringAt(current - 1, {u"ACH"}) &&
-      At(current + 2) != u'I' && (At(current + 2) != u'E' || StringAt(current - 2, {u"BACHER", u"MACHER"}))) {
+      At(current + 2) != u'I' &&
+      (At(current + 2) != u'E' || StringAt(current - 2, {u"BACHER", u"MACHER"}))) {
     Add(u"K");
     return 2;
   }
@@ -176,7 +216,8 @@ size_t DoubleMetaphone::HandleC(std::ptrdiff_t current) {
   }
   if (StringAt(current, {u"CC"}) && !(current == 1 && At(0) == u'M')) {
     if (StringAt(current + 2, {u"I", u"E", u"H"}) && !StringAt(current + 2, {u"HU"})) {
-      if ((current == 1 && At(current - 1) == u'A') || StringAt(current - 1, {u"UCCEE", u"UCCES"})) {
+      if ((current == 1 && At(current - 1) == u'A') ||
+          StringAt(current - 1, {u"UCCEE", u"UCCES"})) {
         Add(u"KS");
       } else {
         Add(u"X");
@@ -220,7 +261,8 @@ size_t DoubleMetaphone::HandleG(std::ptrdiff_t current) {
         (current > 3 && StringAt(current - 4, {u"B", u"H"}))) {
       return 2;
     }
-    if (current > 2 && At(current - 1) == u'U' && StringAt(current - 3, {u"C", u"G", u"L", u"R", u"T"})) {
+    if (current > 2 && At(current - 1) == u'U' &&
+        StringAt(current - 3, {u"C", u"G", u"L", u"R", u"T"})) {
       Add(u"F");
     } else if (current > 0 && At(current - 1) != u'I') {
       Add(u"K");
@@ -241,9 +283,9 @@ size_t DoubleMetaphone::HandleG(std::ptrdiff_t current) {
     Add(u"KL", u"L");
     return 2;
   }
-  if (current == 0 && (At(current + 1) == u'Y' ||
-                       StringAt(current + 1, {u"ES", u"EP", u"EB", u"EL", u"EY", u"IB", u"IL",
-                                              u"IN", u"IE", u"EI", u"ER"}))) {
+  if (current == 0 &&
+      (At(current + 1) == u'Y' || StringAt(current + 1, {u"ES", u"EP", u"EB", u"EL", u"EY", u"IB",
+                                                         u"IL", u"IN", u"IE", u"EI", u"ER"}))) {
     Add(u"K", u"J");
     return 2;
   }

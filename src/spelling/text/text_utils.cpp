@@ -54,7 +54,8 @@ uint32_t CodePageOfCharsetName(std::string_view name) {
 
 uint32_t CodePageOfCharsetName(std::u16string_view name) {
   for (const CharsetRow& row : kCharsets) {
-    if (row.name.size() == name.size() && std::equal(row.name.begin(), row.name.end(), name.begin()))
+    if (row.name.size() == name.size() &&
+        std::equal(row.name.begin(), row.name.end(), name.begin()))
       return row.code_page;
   }
   return 0;
@@ -89,9 +90,9 @@ std::u16string GetAlphabet(uint32_t code_page, bool keep_case) {
   std::vector<uint8_t> source = {'&', '\'', '-'};
   for (uint8_t c = 'A'; c <= 'Z'; ++c) source.push_back(c);
   for (uint8_t c = 'a'; c <= 'z'; ++c) source.push_back(c);
-  for (uint8_t c : {0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x92, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F, 0xA1, 0xA2,
-                    0xA3, 0xA5, 0xA6, 0xA8, 0xA9, 0xAB, 0xAC, 0xAE, 0xAF, 0xB1, 0xB2, 0xB3, 0xB6,
-                    0xB8, 0xB9, 0xBB, 0xBC, 0xBE, 0xBF})
+  for (uint8_t c : {0x8A, 0x8C, 0x8D, 0x8E, 0x8F, 0x92, 0x9A, 0x9C, 0x9D, 0x9E, 0x9F,
+                    0xA1, 0xA2, 0xA3, 0xA5, 0xA6, 0xA8, 0xA9, 0xAB, 0xAC, 0xAE, 0xAF,
+                    0xB1, 0xB2, 0xB3, 0xB6, 0xB8, 0xB9, 0xBB, 0xBC, 0xBE, 0xBF})
     source.push_back(c);
   for (int c = 0xC0; c <= 0xFF; ++c) source.push_back(static_cast<uint8_t>(c));
   // UTF-8 cannot decode the high bytes one by one; its alphabet is that of the ANSI code page.
@@ -210,9 +211,9 @@ bool EndsWithText(std::u16string_view suffix, std::u16string_view text) {
 
 bool IsWebAddress(std::u16string_view text) {
   if (text.size() <= 2) return false;
-  static constexpr std::u16string_view kPrefixes[] = {
-      u"http://", u"https://", u"ftp://", u"www.", u"file://", u"\\\\", u"gopher://",
-      u"nntp://", u"news://"};
+  static constexpr std::u16string_view kPrefixes[] = {u"http://",   u"https://", u"ftp://",
+                                                      u"www.",      u"file://",  u"\\\\",
+                                                      u"gopher://", u"nntp://",  u"news://"};
   std::u16string lower = ToLower(text);
   for (std::u16string_view prefix : kPrefixes) {
     if (std::u16string_view(lower).starts_with(prefix)) return true;
@@ -280,7 +281,8 @@ std::vector<uint8_t> SpellCheckerStrings::SaveToBytes() const {
 bool SpellCheckerStrings::LoadFromFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (in.bad()) return false;
   LoadFromBytes(bytes);
   return true;

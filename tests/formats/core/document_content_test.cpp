@@ -88,11 +88,10 @@ TEST_F(DocumentContentTest, EveryBreakEndsAParagraph) {
 }
 
 TEST_F(DocumentContentTest, CorpusFilesOpenAndSaveBack) {
-  for (const char* file :
-       {"pandoc-MANUAL.txt", "pandoc-tables-plain.txt", "pandoc-writer-plain.txt",
-        "poi-Bug47742-text.txt", "poi-SampleDoc.txt", "tika-english.cp500.txt",
-        "tika-multi-language.txt", "tika-testTXT.txt", "tika-testTXTNonASCIIUTF8.txt",
-        "tika-testTXT_win-1252.txt"}) {
+  for (const char* file : {"pandoc-MANUAL.txt", "pandoc-tables-plain.txt",
+                           "pandoc-writer-plain.txt", "poi-Bug47742-text.txt", "poi-SampleDoc.txt",
+                           "tika-english.cp500.txt", "tika-multi-language.txt", "tika-testTXT.txt",
+                           "tika-testTXTNonASCIIUTF8.txt", "tika-testTXT_win-1252.txt"}) {
     const fs::path path = fs::path(QW_SHARED_DIR) / "corpus" / "txt" / file;
     ASSERT_TRUE(fs::exists(path)) << "missing fixture " << path;
     LoadDocument(model_, path, RichEditDocumentFormat::Undefined);
@@ -119,8 +118,11 @@ TEST_F(DocumentContentTest, TextWithoutSpecialCharactersRoundTripsByteForByte) {
 
 TEST_F(DocumentContentTest, UndecodableFileLeavesTheDocumentAndReportsTheError) {
   LoadBytes("kept\r\ntext");
-  const std::string oddUtf16("\xFF\xFE" "a\0b", 5);  // a byte-order mark, then half a character
-  EXPECT_THROW(LoadBytes(oddUtf16), RichEditException);
+  const std::string odd_utf16(
+      "\xFF\xFE"
+      "a\0b",
+      5);  // a byte-order mark, then half a character
+  EXPECT_THROW(LoadBytes(odd_utf16), RichEditException);
   EXPECT_EQ(Paragraphs(model_), (std::vector<std::u16string>{u"kept", u"text"}));
 
   auto content = std::static_pointer_cast<DocumentContent>(
@@ -128,7 +130,7 @@ TEST_F(DocumentContentTest, UndecodableFileLeavesTheDocumentAndReportsTheError) 
   int reported = 0;
   content->InvalidFormatException().Add(
       [&](void*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
-  EXPECT_NO_THROW(LoadBytes(oddUtf16));
+  EXPECT_NO_THROW(LoadBytes(odd_utf16));
   EXPECT_EQ(reported, 1);
   EXPECT_EQ(Paragraphs(model_), (std::vector<std::u16string>{u"kept", u"text"}));
 
@@ -151,11 +153,15 @@ TEST_F(DocumentContentTest, FailedSaveLeavesTheExistingFile) {
 }
 
 TEST_F(DocumentContentTest, SavingTextTheDefaultCodePageCannotHoldSwitchesToUtf8) {
-  LoadBytes("\xC4\x8C" "apek\r\nR.U.R.");  // UTF-8 without a mark
+  LoadBytes(
+      "\xC4\x8C"
+      "apek\r\nR.U.R.");  // UTF-8 without a mark
   MemoryStream out;
   SaveDocument(model_, out, RichEditDocumentFormat::PlainText, u"");
   const std::vector<uint8_t>& bytes = out.Data();
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "\xEF\xBB\xBF\xC4\x8C" "apek\r\nR.U.R.");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            "\xEF\xBB\xBF\xC4\x8C"
+            "apek\r\nR.U.R.");
 }
 
 }  // namespace

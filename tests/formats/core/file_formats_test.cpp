@@ -99,8 +99,7 @@ TEST_F(FileFormats, RegistrationKeepsTheFirstDescriptorOfAFormat) {
   });
   auto manager = DocumentImportManagerService::Create();
   EXPECT_EQ(manager->GetImporters().size(), 5u);
-  EXPECT_NE(dynamic_cast<PlainTextDocumentImporter*>(
-                manager->GetImporter(DF::PlainText).get()),
+  EXPECT_NE(dynamic_cast<PlainTextDocumentImporter*>(manager->GetImporter(DF::PlainText).get()),
             nullptr);
 
   EXPECT_TRUE(ImportFileFormats::IsFormatSupported(DF::PlainText));
@@ -120,8 +119,7 @@ TEST_F(FileFormats, ManagersListFormatsInDialogOrderAndRefuseDuplicates) {
   auto manager = DocumentImportManagerService::Create();
   std::vector<DF> order;
   for (const auto& importer : manager->GetImporters()) order.push_back(importer->Format());
-  EXPECT_EQ(order, (std::vector{DF::Doc, DF::Html, DF::OpenXml, DF::PlainText,
-                                DF::Rtf}));
+  EXPECT_EQ(order, (std::vector{DF::Doc, DF::Html, DF::OpenXml, DF::PlainText, DF::Rtf}));
   EXPECT_THROW(manager->RegisterImporter(std::make_shared<PlainTextDocumentImporter>()),
                InvalidOperation);
 

@@ -45,9 +45,12 @@ TEST(BatchUpdateHelper, TurnsNestedCallsIntoOneFirstAndOneLastNotification) {
   const SequenceCase cases[] = {
       {"bbee", "FBbeeL", 0},  // the inner calls notify with the helper already locked
       {"e", "", 0},           // an unmatched end notifies nothing
-      {"c", "", 0},          {"bbce", "FBbceL", 0},  // the last call decides which last
-                                                     // notification fires
-      {"bbec", "FBbecX", 0}, {"bbe", "FBbe", 1},    {"beee", "FBeL", 0},
+      {"c", "", 0},
+      {"bbce", "FBbceL", 0},  // the last call decides which last
+                              // notification fires
+      {"bbec", "FBbecX", 0},
+      {"bbe", "FBbe", 1},
+      {"beee", "FBeL", 0},
   };
   for (const SequenceCase& c : cases) {
     SCOPED_TRACE(c.calls);

@@ -19,8 +19,8 @@ struct Journal {
 
 class TestItem : public HistoryItem {
  public:
-  TestItem(Journal& journal, char name, bool changeModified = true)
-      : HistoryItem(nullptr), journal_(journal), name_(name), change_modified_(changeModified) {
+  TestItem(Journal& journal, char name, bool change_modified = true)
+      : HistoryItem(nullptr), journal_(journal), name_(name), change_modified_(change_modified) {
     ++journal_.alive;
   }
   ~TestItem() override { --journal_.alive; }
@@ -60,126 +60,126 @@ template <typename History>
 class HistoryFixture : public ::testing::Test {
  protected:
   HistoryFixture() {
-    document.history = &history;
-    history.OperationCompleted().Add([this](void*, const EventArgs&) { ++completed; });
-    history.ModifiedChanged().Add([this](void*, const EventArgs&) { ++modified_changed; });
+    document_.history = &history_;
+    history_.OperationCompleted().Add([this](void*, const EventArgs&) { ++completed_; });
+    history_.ModifiedChanged().Add([this](void*, const EventArgs&) { ++modified_changed_; });
   }
 
-  HistoryItem* Add(char name, bool changeModified = true) {
-    return history.Add(std::make_unique<TestItem>(journal, name, changeModified));
+  HistoryItem* Add(char name, bool change_modified = true) {
+    return history_.Add(std::make_unique<TestItem>(journal_, name, change_modified));
   }
 
-  Journal journal;
-  TestDocument document;
-  History history{&document};
-  int completed = 0;
-  int modified_changed = 0;
+  Journal journal_;
+  TestDocument document_;
+  History history_{&document_};
+  int completed_ = 0;
+  int modified_changed_ = 0;
 };
 
 using History = HistoryFixture<DocumentHistory>;
 
 TEST_F(History, StartsEmptyAndUnmodified) {
-  EXPECT_EQ(history.Count(), 0);
-  EXPECT_EQ(history.CurrentIndex(), -1);
-  EXPECT_FALSE(history.Modified());
-  EXPECT_FALSE(history.CanUndo());
-  EXPECT_FALSE(history.CanRedo());
+  EXPECT_EQ(history_.Count(), 0);
+  EXPECT_EQ(history_.CurrentIndex(), -1);
+  EXPECT_FALSE(history_.Modified());
+  EXPECT_FALSE(history_.CanUndo());
+  EXPECT_FALSE(history_.CanRedo());
 }
 
 TEST_F(History, UndoAndRedoMoveModifiedAroundTheSavePoint) {
   Add('a');
-  EXPECT_TRUE(history.Modified());
-  EXPECT_EQ(modified_changed, 1);
-  EXPECT_EQ(completed, 1);
-  history.Undo();
-  EXPECT_FALSE(history.Modified());
-  EXPECT_EQ(modified_changed, 2);
-  history.Redo();
-  EXPECT_TRUE(history.Modified());
-  EXPECT_EQ(modified_changed, 3);
-  EXPECT_EQ(journal.log, "-a+a");
-  EXPECT_EQ(completed, 3);
+  EXPECT_TRUE(history_.Modified());
+  EXPECT_EQ(modified_changed_, 1);
+  EXPECT_EQ(completed_, 1);
+  history_.Undo();
+  EXPECT_FALSE(history_.Modified());
+  EXPECT_EQ(modified_changed_, 2);
+  history_.Redo();
+  EXPECT_TRUE(history_.Modified());
+  EXPECT_EQ(modified_changed_, 3);
+  EXPECT_EQ(journal_.log, "-a+a");
+  EXPECT_EQ(completed_, 3);
 }
 
 TEST_F(History, ItemsThatDoNotChangeModifiedLeaveItAlone) {
   Add('v', false);
-  EXPECT_FALSE(history.Modified());
-  EXPECT_EQ(modified_changed, 0);
-  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(history_.Modified());
+  EXPECT_EQ(modified_changed_, 0);
+  EXPECT_EQ(completed_, 1);
 }
 
 TEST_F(History, SavePointInsideTheHistory) {
   Add('a');
   Add('b');
   Add('c');
-  history.SetModified(false);
-  EXPECT_EQ(history.UnmodifiedIndex(), 2);
-  history.Undo();
-  EXPECT_TRUE(history.Modified());  // the undone item counts
-  history.Redo();
-  EXPECT_FALSE(history.Modified());
+  history_.SetModified(false);
+  EXPECT_EQ(history_.UnmodifiedIndex(), 2);
+  history_.Undo();
+  EXPECT_TRUE(history_.Modified());  // the undone item counts
+  history_.Redo();
+  EXPECT_FALSE(history_.Modified());
 }
 
 TEST_F(History, CuttingTheRedoTailLosesTheSavePoint) {
   Add('a');
   Add('b');
   Add('c');
-  history.SetModified(false);
-  history.Undo();
+  history_.SetModified(false);
+  history_.Undo();
   Add('d');
-  EXPECT_EQ(history.UnmodifiedIndex(), -2);
-  EXPECT_EQ(history.Count(), 3);
-  EXPECT_FALSE(history.CanRedo());
-  history.Undo();
-  EXPECT_EQ(history.CurrentIndex(), 1);
-  EXPECT_TRUE(history.Modified());
-  EXPECT_EQ(journal.alive, 3);  // c was freed with the tail
+  EXPECT_EQ(history_.UnmodifiedIndex(), -2);
+  EXPECT_EQ(history_.Count(), 3);
+  EXPECT_FALSE(history_.CanRedo());
+  history_.Undo();
+  EXPECT_EQ(history_.CurrentIndex(), 1);
+  EXPECT_TRUE(history_.Modified());
+  EXPECT_EQ(journal_.alive, 3);  // c was freed with the tail
 }
 
 TEST_F(History, MarkCurrentItemChangedMakesTheExtendedItemCount) {
   Add('a');
-  history.SetModified(false);
-  modified_changed = 0;
-  history.MarkCurrentItemChanged(true);
-  EXPECT_TRUE(history.Modified());
-  EXPECT_EQ(modified_changed, 1);
+  history_.SetModified(false);
+  modified_changed_ = 0;
+  history_.MarkCurrentItemChanged(true);
+  EXPECT_TRUE(history_.Modified());
+  EXPECT_EQ(modified_changed_, 1);
 }
 
 TEST_F(History, NestedTransactionsCommitOneCompositeAtTheOuterEnd) {
-  HistoryItem* outer = history.BeginTransaction();
+  HistoryItem* outer = history_.BeginTransaction();
   Add('a');
-  EXPECT_EQ(history.BeginTransaction(), outer);
+  EXPECT_EQ(history_.BeginTransaction(), outer);
   Add('b');
-  EXPECT_EQ(history.EndTransaction(), outer);  // the inner end answers the open composite
-  EXPECT_EQ(completed, 0);
-  EXPECT_TRUE(history.HasChangesInCurrentTransaction());
-  HistoryItem* committed = history.EndTransaction();
+  EXPECT_EQ(history_.EndTransaction(), outer);  // the inner end answers the open composite
+  EXPECT_EQ(completed_, 0);
+  EXPECT_TRUE(history_.HasChangesInCurrentTransaction());
+  HistoryItem* committed = history_.EndTransaction();
   EXPECT_EQ(committed, outer);
-  EXPECT_EQ(completed, 1);
-  ASSERT_EQ(history.Count(), 1);
-  auto* composite = dynamic_cast<CompositeHistoryItem*>(history.Item(0));
+  EXPECT_EQ(completed_, 1);
+  ASSERT_EQ(history_.Count(), 1);
+  auto* composite = dynamic_cast<CompositeHistoryItem*>(history_.Item(0));
   ASSERT_NE(composite, nullptr);
   EXPECT_EQ(composite->Count(), 2);
 
-  history.Undo();
-  history.Redo();
-  EXPECT_EQ(journal.log, "-b-a+a+b");
+  history_.Undo();
+  history_.Redo();
+  EXPECT_EQ(journal_.log, "-b-a+a+b");
 }
 
 TEST_F(History, TransactionWithOneItemRecordsTheItemAndWithNoneNothing) {
-  history.BeginTransaction();
+  history_.BeginTransaction();
   HistoryItem* a = Add('a');
-  EXPECT_EQ(history.EndTransaction(), a);
-  ASSERT_EQ(history.Count(), 1);
-  EXPECT_EQ(history.Item(0), a);
+  EXPECT_EQ(history_.EndTransaction(), a);
+  ASSERT_EQ(history_.Count(), 1);
+  EXPECT_EQ(history_.Item(0), a);
 
-  history.BeginTransaction();
-  EXPECT_FALSE(history.HasChangesInCurrentTransaction());
-  EXPECT_EQ(history.EndTransaction(), nullptr);
-  EXPECT_EQ(history.Count(), 1);
-  EXPECT_EQ(completed, 1);
-  EXPECT_EQ(history.EndTransaction(), nullptr);  // unmatched: nothing happens
-  EXPECT_EQ(history.TransactionLevel(), 0);
+  history_.BeginTransaction();
+  EXPECT_FALSE(history_.HasChangesInCurrentTransaction());
+  EXPECT_EQ(history_.EndTransaction(), nullptr);
+  EXPECT_EQ(history_.Count(), 1);
+  EXPECT_EQ(completed_, 1);
+  EXPECT_EQ(history_.EndTransaction(), nullptr);  // unmatched: nothing happens
+  EXPECT_EQ(history_.TransactionLevel(), 0);
 }
 
 TEST_F(History, ItemsRecordedDuringUndoAreDropped) {
@@ -200,120 +200,120 @@ TEST_F(History, ItemsRecordedDuringUndoAreDropped) {
     Journal& journal_;
     DocumentHistory& history_;
   };
-  auto item = std::make_unique<RecordingItem>(journal, history);
-  history.Add(std::move(item));
-  history.Undo();
-  EXPECT_EQ(history.Count(), 1);
-  EXPECT_EQ(journal.alive, 1);
-  EXPECT_FALSE(history.IsHistoryDisabled());
+  auto item = std::make_unique<RecordingItem>(journal_, history_);
+  history_.Add(std::move(item));
+  history_.Undo();
+  EXPECT_EQ(history_.Count(), 1);
+  EXPECT_EQ(journal_.alive, 1);
+  EXPECT_FALSE(history_.IsHistoryDisabled());
 }
 
 TEST_F(History, DisabledAddKeepsOnlyTheLastItemUntilEnabled) {
-  history.DisableHistory();
+  history_.DisableHistory();
   Add('a');
-  EXPECT_EQ(journal.alive, 1);
+  EXPECT_EQ(journal_.alive, 1);
   Add('b');
-  EXPECT_EQ(journal.alive, 1);  // a was freed
-  EXPECT_EQ(completed, 2);
-  EXPECT_EQ(history.Count(), 0);
-  history.EnableHistory();
-  EXPECT_EQ(journal.alive, 0);
+  EXPECT_EQ(journal_.alive, 1);  // a was freed
+  EXPECT_EQ(completed_, 2);
+  EXPECT_EQ(history_.Count(), 0);
+  history_.EnableHistory();
+  EXPECT_EQ(journal_.alive, 0);
 }
 
 TEST_F(History, ClearInsideATransactionKeepsItOpenAndEmpty) {
-  history.BeginTransaction();
+  history_.BeginTransaction();
   Add('a');
-  history.Clear();
-  EXPECT_EQ(journal.alive, 0);
-  EXPECT_EQ(history.TransactionLevel(), 1);
+  history_.Clear();
+  EXPECT_EQ(journal_.alive, 0);
+  EXPECT_EQ(history_.TransactionLevel(), 1);
   Add('b');  // must not write into a freed composite
   Add('c');
-  history.EndTransaction();
-  ASSERT_EQ(history.Count(), 1);
-  EXPECT_EQ(static_cast<CompositeHistoryItem*>(history.Item(0))->Count(), 2);
+  history_.EndTransaction();
+  ASSERT_EQ(history_.Count(), 1);
+  EXPECT_EQ(static_cast<CompositeHistoryItem*>(history_.Item(0))->Count(), 2);
 }
 
 TEST_F(History, ClearMakesTheDocumentUnmodified) {
   Add('a');
   Add('b');
-  history.Clear();
-  EXPECT_EQ(journal.alive, 0);
-  EXPECT_EQ(history.CurrentIndex(), -1);
-  EXPECT_FALSE(history.Modified());
-  EXPECT_EQ(modified_changed, 2);
+  history_.Clear();
+  EXPECT_EQ(journal_.alive, 0);
+  EXPECT_EQ(history_.CurrentIndex(), -1);
+  EXPECT_FALSE(history_.Modified());
+  EXPECT_EQ(modified_changed_, 2);
 }
 
 TEST_F(History, FailedUndoOfACompositeLeavesItWhollyDone) {
-  history.BeginTransaction();
+  history_.BeginTransaction();
   Add('a');
   auto* b = static_cast<TestItem*>(Add('b'));
   Add('c');
-  history.EndTransaction();
+  history_.EndTransaction();
 
   b->fail_undo = true;
-  EXPECT_THROW(history.Undo(), std::runtime_error);
-  EXPECT_EQ(journal.log, "-c+c");  // c was undone, then redone when b failed
-  EXPECT_EQ(history.CurrentIndex(), 0);
-  EXPECT_FALSE(history.IsHistoryDisabled());
-  EXPECT_EQ(history.TransactionLevel(), 0);
+  EXPECT_THROW(history_.Undo(), std::runtime_error);
+  EXPECT_EQ(journal_.log, "-c+c");  // c was undone, then redone when b failed
+  EXPECT_EQ(history_.CurrentIndex(), 0);
+  EXPECT_FALSE(history_.IsHistoryDisabled());
+  EXPECT_EQ(history_.TransactionLevel(), 0);
 
   b->fail_undo = false;
-  journal.log.clear();
-  history.Undo();
-  EXPECT_EQ(journal.log, "-c-b-a");  // nothing undone twice
+  journal_.log.clear();
+  history_.Undo();
+  EXPECT_EQ(journal_.log, "-c-b-a");  // nothing undone twice
 }
 
 TEST_F(History, FailedRedoLeavesTheItemInTheRedoTail) {
   auto* a = static_cast<TestItem*>(Add('a'));
-  history.Undo();
+  history_.Undo();
   a->fail_redo = true;
-  EXPECT_THROW(history.Redo(), std::runtime_error);
-  EXPECT_EQ(history.CurrentIndex(), -1);
-  EXPECT_TRUE(history.CanRedo());
-  EXPECT_FALSE(history.CanUndo());
+  EXPECT_THROW(history_.Redo(), std::runtime_error);
+  EXPECT_EQ(history_.CurrentIndex(), -1);
+  EXPECT_TRUE(history_.CanRedo());
+  EXPECT_FALSE(history_.CanUndo());
 }
 
 TEST(NotificationIdGenerator, SkipsZeroAndWraps) {
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   EXPECT_EQ(NotificationIdGenerator().GenerateId(), kMin + 1);
-  NotificationIdGenerator aroundZero(-2);
-  EXPECT_EQ(aroundZero.GenerateId(), -1);
-  EXPECT_EQ(aroundZero.GenerateId(), 1);
-  NotificationIdGenerator atTheTop(kMax - 1);
-  EXPECT_EQ(atTheTop.GenerateId(), kMax);
-  EXPECT_EQ(atTheTop.GenerateId(), kMin);
+  NotificationIdGenerator around_zero(-2);
+  EXPECT_EQ(around_zero.GenerateId(), -1);
+  EXPECT_EQ(around_zero.GenerateId(), 1);
+  NotificationIdGenerator at_the_top(kMax - 1);
+  EXPECT_EQ(at_the_top.GenerateId(), kMax);
+  EXPECT_EQ(at_the_top.GenerateId(), kMin);
   EXPECT_EQ(EmptyNotificationIdGenerator().GenerateId(), 0);
 }
 
 TEST_F(History, NotificationIdsComeFromTheHistorysGenerator) {
-  EXPECT_EQ(history.GetNotificationId(), std::numeric_limits<int32_t>::min() + 1);
-  EXPECT_EQ(history.GetNotificationId(), std::numeric_limits<int32_t>::min() + 2);
+  EXPECT_EQ(history_.GetNotificationId(), std::numeric_limits<int32_t>::min() + 1);
+  EXPECT_EQ(history_.GetNotificationId(), std::numeric_limits<int32_t>::min() + 2);
 }
 
 TEST_F(History, TransactionScopeCommitsAtTheOutermostEnd) {
   {
-    HistoryTransaction outer(&history);
+    HistoryTransaction outer(&history_);
     Add('a');
     {
-      HistoryTransaction inner(&history);
+      HistoryTransaction inner(&history_);
       Add('b');
     }
-    EXPECT_EQ(history.Count(), 0);
+    EXPECT_EQ(history_.Count(), 0);
   }
-  EXPECT_EQ(history.Count(), 1);
-  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(history_.Count(), 1);
+  EXPECT_EQ(completed_, 1);
 }
 
 TEST_F(History, TransactionScopeCanSuppressTheCompletionEvent) {
   {
-    HistoryTransaction scope(&history);
+    HistoryTransaction scope(&history_);
     scope.SetSuppressRaiseOperationComplete(true);
     Add('a');
   }
-  EXPECT_EQ(history.Count(), 1);
-  EXPECT_EQ(completed, 0);
-  EXPECT_FALSE(history.SuppressRaiseOperationComplete());
+  EXPECT_EQ(history_.Count(), 1);
+  EXPECT_EQ(completed_, 0);
+  EXPECT_FALSE(history_.SuppressRaiseOperationComplete());
 }
 
 TEST(HistoryTransaction, OutlivingItsHistoryDoesNothing) {
@@ -328,40 +328,40 @@ TEST(HistoryTransaction, OutlivingItsHistoryDoesNothing) {
 using EmptyHistoryTest = HistoryFixture<EmptyHistory>;
 
 TEST_F(EmptyHistoryTest, RecordsNothingAndFreesItemsWhenTheBatchEnds) {
-  history.BeginTransaction();
+  history_.BeginTransaction();
   Add('a')->Execute();
   Add('b')->Execute();
-  EXPECT_TRUE(history.HasChangesInCurrentTransaction());
-  EXPECT_EQ(journal.alive, 2);  // alive until the batch ends
-  EXPECT_EQ(history.EndTransaction(), nullptr);
-  EXPECT_EQ(journal.alive, 0);
+  EXPECT_TRUE(history_.HasChangesInCurrentTransaction());
+  EXPECT_EQ(journal_.alive, 2);  // alive until the batch ends
+  EXPECT_EQ(history_.EndTransaction(), nullptr);
+  EXPECT_EQ(journal_.alive, 0);
   Add('c');
   Add('d');
-  EXPECT_EQ(journal.alive, 1);  // outside a batch only the last item is kept
-  EXPECT_EQ(history.Count(), 0);
-  EXPECT_FALSE(history.CanUndo());
-  EXPECT_EQ(completed, 0);
-  EXPECT_EQ(history.GetNotificationId(), 0);
-  history.Clear();
-  EXPECT_EQ(journal.alive, 0);  // nothing outlives the content it may refer to
+  EXPECT_EQ(journal_.alive, 1);  // outside a batch only the last item is kept
+  EXPECT_EQ(history_.Count(), 0);
+  EXPECT_FALSE(history_.CanUndo());
+  EXPECT_EQ(completed_, 0);
+  EXPECT_EQ(history_.GetNotificationId(), 0);
+  history_.Clear();
+  EXPECT_EQ(journal_.alive, 0);  // nothing outlives the content it may refer to
 }
 
 using DisabledHistoryTest = HistoryFixture<DisabledHistory>;
 
 TEST_F(DisabledHistoryTest, OffersNeitherUndoNorRedo) {
-  history.BeginTransaction();
-  EXPECT_FALSE(history.HasChangesInCurrentTransaction());
+  history_.BeginTransaction();
+  EXPECT_FALSE(history_.HasChangesInCurrentTransaction());
   Add('a')->Execute();
-  EXPECT_TRUE(history.HasChangesInCurrentTransaction());
-  EXPECT_EQ(history.EndTransaction(), nullptr);
+  EXPECT_TRUE(history_.HasChangesInCurrentTransaction());
+  EXPECT_EQ(history_.EndTransaction(), nullptr);
   Add('b')->Execute();
-  EXPECT_FALSE(history.CanUndo());
-  EXPECT_FALSE(history.CanRedo());
-  history.Redo();
-  history.Undo();
-  EXPECT_EQ(journal.log, "+a+b");  // nothing applied twice
-  EXPECT_EQ(journal.alive, 1);
-  EXPECT_EQ(completed, 0);
+  EXPECT_FALSE(history_.CanUndo());
+  EXPECT_FALSE(history_.CanRedo());
+  history_.Redo();
+  history_.Undo();
+  EXPECT_EQ(journal_.log, "+a+b");  // nothing applied twice
+  EXPECT_EQ(journal_.alive, 1);
+  EXPECT_EQ(completed_, 0);
 }
 
 }  // namespace

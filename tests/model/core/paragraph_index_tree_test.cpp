@@ -23,7 +23,7 @@ struct FlatParagraph {
 
 class TreeModel {
  public:
-  explicit TreeModel(int32_t maxChildren) : tree(maxChildren) {}
+  explicit TreeModel(int32_t max_children) : tree(max_children) {}
 
   void InsertParagraph(int32_t index, int32_t length, int32_t runs) {
     int32_t log = 0;
@@ -65,30 +65,30 @@ class TreeModel {
   }
 
   // Text or runs added to (or taken from) one paragraph, as the piece table's paragraph delta.
-  void ChangeParagraph(int32_t index, int32_t deltaLength, int32_t deltaRuns) {
+  void ChangeParagraph(int32_t index, int32_t delta_length, int32_t delta_runs) {
     CustomParagraph* p = flat[index].paragraph;
-    p->SetLength(p->Length() + deltaLength);
-    p->SetRelativeLastRunIndexWithoutCheck(p->LastRunIndex() + deltaRuns);
-    tree.RecalcParagraphsPositionsCore(index + 1, tree.Count() - 1, deltaLength, deltaRuns);
-    flat[index].length += deltaLength;
-    flat[index].runs += deltaRuns;
+    p->SetLength(p->Length() + delta_length);
+    p->SetRelativeLastRunIndexWithoutCheck(p->LastRunIndex() + delta_runs);
+    tree.RecalcParagraphsPositionsCore(index + 1, tree.Count() - 1, delta_length, delta_runs);
+    flat[index].length += delta_length;
+    flat[index].runs += delta_runs;
   }
 
   // Several run splits in ascending paragraphs with the paragraph shifts deferred, as the piece
   // table does while it splits runs by font coverage.
   void MultipleRunSplit(std::vector<int32_t> paragraphs) {
     tree.OnBeginMultipleRunSplit();
-    int32_t lastShifted = -1;
-    int32_t pendingRuns = 0;
+    int32_t last_shifted = -1;
+    int32_t pending_runs = 0;
     for (int32_t index : paragraphs) {
-      tree.RecalcParagraphsPositionsCore(lastShifted + 1, index, 0, pendingRuns);
+      tree.RecalcParagraphsPositionsCore(last_shifted + 1, index, 0, pending_runs);
       CustomParagraph* p = flat[index].paragraph;
       p->SetRelativeLastRunIndexWithoutCheck(p->LastRunIndex() + 1);
       flat[index].runs += 1;
-      lastShifted = index;
-      pendingRuns += 1;
+      last_shifted = index;
+      pending_runs += 1;
     }
-    tree.RecalcParagraphsPositionsCore(lastShifted + 1, tree.Count() - 1, 0, pendingRuns);
+    tree.RecalcParagraphsPositionsCore(last_shifted + 1, tree.Count() - 1, 0, pending_runs);
     tree.OnEndMultipleRunSplit();
   }
 
@@ -120,14 +120,14 @@ class TreeModel {
 };
 
 TEST(ParagraphIndexTree, RandomEditsMatchAFlatList) {
-  for (int32_t maxChildren : {4, 16}) {
+  for (int32_t max_children : {4, 16}) {
     std::random_device device;
     const uint32_t seed = device();
     std::mt19937 rng(seed);
     auto pick = [&](int32_t lo, int32_t hi) {
       return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
     };
-    TreeModel m(maxChildren);
+    TreeModel m(max_children);
     std::vector<std::pair<int32_t, std::unique_ptr<CustomParagraph>>> removed;
     for (int step = 0; step < 4000; ++step) {
       int32_t count = m.tree.Count();

@@ -58,7 +58,10 @@ TEST_F(PlainTextContent, ReadingDetectsTheEncodingAndSkipsTheMark) {
     int32_t actual;
   };
   const Case cases[] = {
-      {"utf-8 mark", "\xEF\xBB\xBF\xC4\x8D" "a", true, 0, u"\u010Da", kCodePageUtf8},
+      {"utf-8 mark",
+       "\xEF\xBB\xBF\xC4\x8D"
+       "a",
+       true, 0, u"\u010Da", kCodePageUtf8},
       {"utf-16le mark", std::string("\xFF\xFE\x0D\x01", 4), true, 0, u"\u010D", kCodePageUtf16LE},
       {"ascii stays in the default", "abc", true, 0, u"abc", 1252},
       {"the chosen encoding wins", "\xE8", true, 1250, u"\u010D", 1250},
@@ -91,11 +94,13 @@ TEST_F(PlainTextContent, BytesThatAreNoTextInTheEncodingAreRefused) {
 
 TEST_F(PlainTextContent, WritingNeverReplacesACharacterSilently) {
   // The default encoding cannot hold the text: UTF-8 with its mark, and the options say so.
-  PlainTextDocumentExporterOptions byDefault;
+  PlainTextDocumentExporterOptions by_default;
   MemoryStream upgraded;
-  WritePlainTextContent(upgraded, u"\u010Capek", byDefault);
-  EXPECT_EQ(AsString(upgraded.Data()), "\xEF\xBB\xBF\xC4\x8C" "apek");
-  EXPECT_EQ(byDefault.ActualEncoding(), kCodePageUtf8);
+  WritePlainTextContent(upgraded, u"\u010Capek", by_default);
+  EXPECT_EQ(AsString(upgraded.Data()),
+            "\xEF\xBB\xBF\xC4\x8C"
+            "apek");
+  EXPECT_EQ(by_default.ActualEncoding(), kCodePageUtf8);
 
   // An encoding the user chose is kept, and the save fails before writing anything.
   PlainTextDocumentExporterOptions chosen;
@@ -114,7 +119,9 @@ TEST_F(PlainTextContent, WritingNeverReplacesACharacterSilently) {
   utf16.SetEncoding(kCodePageUtf16LE);
   MemoryStream wide;
   WritePlainTextContent(wide, u"a", utf16);
-  EXPECT_EQ(AsString(wide.Data()), std::string("\xFF\xFE" "a\0", 4));
+  EXPECT_EQ(AsString(wide.Data()), std::string("\xFF\xFE"
+                                               "a\0",
+                                               4));
   utf16.SetWriteEncodingPreamble(false);
   MemoryStream bare;
   WritePlainTextContent(bare, u"a", utf16);
@@ -122,34 +129,33 @@ TEST_F(PlainTextContent, WritingNeverReplacesACharacterSilently) {
 }
 
 TEST_F(PlainTextContent, CorpusFilesReadAndWriteBack) {
-  for (const char* file :
-       {"pandoc-MANUAL.txt", "pandoc-tables-plain.txt", "pandoc-writer-plain.txt",
-        "poi-Bug47742-text.txt", "poi-SampleDoc.txt", "tika-english.cp500.txt",
-        "tika-multi-language.txt", "tika-testTXT.txt", "tika-testTXTNonASCIIUTF8.txt",
-        "tika-testTXT_win-1252.txt"}) {
+  for (const char* file : {"pandoc-MANUAL.txt", "pandoc-tables-plain.txt",
+                           "pandoc-writer-plain.txt", "poi-Bug47742-text.txt", "poi-SampleDoc.txt",
+                           "tika-english.cp500.txt", "tika-multi-language.txt", "tika-testTXT.txt",
+                           "tika-testTXTNonASCIIUTF8.txt", "tika-testTXT_win-1252.txt"}) {
     const std::string path = std::string(QW_SHARED_DIR) + "/corpus/txt/" + file;
     ASSERT_TRUE(std::ifstream(path)) << "missing fixture " << path;
     FileStream in(path, FileStream::Mode::Read);
-    PlainTextDocumentImporterOptions importOptions;
-    const std::u16string text = ReadPlainTextContent(in, importOptions);
+    PlainTextDocumentImporterOptions import_options;
+    const std::u16string text = ReadPlainTextContent(in, import_options);
     EXPECT_FALSE(text.empty()) << file;
 
-    PlainTextDocumentExporterOptions exportOptions;
+    PlainTextDocumentExporterOptions export_options;
     MemoryStream out;
-    WritePlainTextContent(out, text, exportOptions);
-    PlainTextDocumentImporterOptions againOptions;
-    EXPECT_EQ(ReadPlainTextContent(out, againOptions), text) << file;
+    WritePlainTextContent(out, text, export_options);
+    PlainTextDocumentImporterOptions again_options;
+    EXPECT_EQ(ReadPlainTextContent(out, again_options), text) << file;
   }
 }
 
 TEST_F(PlainTextContent, TextWithoutSpecialCharactersRoundTripsByteForByte) {
   const std::string bytes = "First line\r\nSecond line\r\n\r\nLast line";
   MemoryStream in(bytes);
-  PlainTextDocumentImporterOptions importOptions;
-  const std::u16string text = ReadPlainTextContent(in, importOptions);
-  PlainTextDocumentExporterOptions exportOptions;
+  PlainTextDocumentImporterOptions import_options;
+  const std::u16string text = ReadPlainTextContent(in, import_options);
+  PlainTextDocumentExporterOptions export_options;
   MemoryStream out;
-  WritePlainTextContent(out, text, exportOptions);
+  WritePlainTextContent(out, text, export_options);
   EXPECT_EQ(AsString(out.Data()), bytes);
 }
 

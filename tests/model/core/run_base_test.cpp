@@ -36,9 +36,10 @@ TEST(DocumentModelChangeType, MapsToItsActions) {
   DocumentModelChangeActions locked = ChangeActionsOf(DocumentModelChangeType::ToggleFieldLocked);
   EXPECT_EQ(locked, (DocumentModelChangeActions{A::Redraw, A::ResetSelectionLayout,
                                                 A::ResetCaretInputPositionFormatting}));
-  EXPECT_TRUE(ChangeActionsOf(DocumentModelChangeType::LoadNewDocument).Contains(A::RaiseDocumentLoaded));
-  EXPECT_FALSE(
-      ChangeActionsOf(DocumentModelChangeType::LoadNewDocument).Contains(A::RaiseEmptyDocumentCreated));
+  EXPECT_TRUE(
+      ChangeActionsOf(DocumentModelChangeType::LoadNewDocument).Contains(A::RaiseDocumentLoaded));
+  EXPECT_FALSE(ChangeActionsOf(DocumentModelChangeType::LoadNewDocument)
+                   .Contains(A::RaiseEmptyDocumentCreated));
   EXPECT_EQ(ChangeActionsOf(DocumentModelChangeType::InsertText).Count(), 7u);
 }
 

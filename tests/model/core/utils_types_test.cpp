@@ -116,21 +116,21 @@ TEST(Value, KindsAndNumbers) {
   EXPECT_TRUE(ValueIsInterface(Value(InterfaceValue(std::make_shared<int>(0)))));
   EXPECT_FALSE(ValueIsString(Value(int32_t{1})));
 
-  auto enUs = Culture::Create("en-US");
-  EXPECT_EQ(ValueToDouble(Value(int32_t{-7}), *enUs), -7.0);
-  EXPECT_EQ(ValueToDouble(Value(int64_t{1} << 40), *enUs), 1099511627776.0);
-  EXPECT_EQ(ValueToDouble(Value(DateTimeValue{45000.25}), *enUs), 45000.25);
-  EXPECT_THROW(ValueToDouble(Value(true), *enUs), InvalidCast);
-  EXPECT_THROW(ValueToDouble(Value(), *enUs), InvalidCast);
+  auto en_us = Culture::Create("en-US");
+  EXPECT_EQ(ValueToDouble(Value(int32_t{-7}), *en_us), -7.0);
+  EXPECT_EQ(ValueToDouble(Value(int64_t{1} << 40), *en_us), 1099511627776.0);
+  EXPECT_EQ(ValueToDouble(Value(DateTimeValue{45000.25}), *en_us), 45000.25);
+  EXPECT_THROW(ValueToDouble(Value(true), *en_us), InvalidCast);
+  EXPECT_THROW(ValueToDouble(Value(), *en_us), InvalidCast);
 }
 
 TEST(Value, TextReadsWithTheCulturesDecimalSeparator) {
-  auto enUs = Culture::Create("en-US");
-  auto csCz = Culture::Create("cs-CZ");
-  EXPECT_EQ(ValueToDouble(Value(std::u16string(u"1.5")), *enUs), 1.5);
-  EXPECT_THROW(ValueToDouble(Value(std::u16string(u"1.5")), *csCz), ConvertError);
-  EXPECT_EQ(ValueToDouble(Value(std::u16string(u"1,5")), *csCz), 1.5);
-  EXPECT_THROW(ValueToDouble(Value(std::u16string(u"abc")), *enUs), ConvertError);
+  auto en_us = Culture::Create("en-US");
+  auto cs_cz = Culture::Create("cs-CZ");
+  EXPECT_EQ(ValueToDouble(Value(std::u16string(u"1.5")), *en_us), 1.5);
+  EXPECT_THROW(ValueToDouble(Value(std::u16string(u"1.5")), *cs_cz), ConvertError);
+  EXPECT_EQ(ValueToDouble(Value(std::u16string(u"1,5")), *cs_cz), 1.5);
+  EXPECT_THROW(ValueToDouble(Value(std::u16string(u"abc")), *en_us), ConvertError);
 }
 
 }  // namespace

@@ -20,10 +20,14 @@ TEST(AllCapsText, UpperCasesPerCodePointKeepingEveryOffset) {
   };
   const Case cases[] = {
       {"en-US", u"abc xyz", u"ABC XYZ"},
-      {"tr-TR", u"istanbul", u"\u0130STANBUL"},  // the culture's dotted capital I
-      {"en-US", u"Stra\u00dfe", u"STRA\u00dfE"},  // "SS" would move the following characters
+      {"tr-TR", u"istanbul", u"\u0130STANBUL"},     // the culture's dotted capital I
+      {"en-US", u"Stra\u00dfe", u"STRA\u00dfE"},    // "SS" would move the following characters
       {"en-US", u"a\U00010428b", u"A\U00010400B"},  // a letter outside the BMP, as a pair
-      {"en-US", u"\xDC28" u"a\xD801", u"\xDC28" u"A\xD801"},  // a cut range: lone halves stay
+      {"en-US",
+       u"\xDC28"
+       u"a\xD801",
+       u"\xDC28"
+       u"A\xD801"},  // a cut range: lone halves stay
   };
   for (const Case& c : cases) {
     ScopedCulture culture(c.culture);

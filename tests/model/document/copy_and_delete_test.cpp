@@ -138,8 +138,8 @@ TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
   };
   for (const Case& c : {Case{false, u"a\fb\r"}, Case{true, u"a\vb\r"}}) {
     DocumentModel target;
-    auto* to = static_cast<SimplePieceTable*>(
-        c.toNote ? target.CreateFootNote()->PieceTable() : target.MainPart());
+    auto* to = static_cast<SimplePieceTable*>(c.toNote ? target.CreateFootNote()->PieceTable()
+                                                       : target.MainPart());
     SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
                                            FormattingCopyOptions::KeepSourceFormatting);
     TextRunBase* run = from->Run(0)->Copy(manager);

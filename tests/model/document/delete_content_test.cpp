@@ -27,10 +27,12 @@ class RunListener : public IDocumentModelStructureChangedListener {
   void OnParagraphRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
   void OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
   void OnRunInserted(CustomPieceTable*, int32_t p, int32_t r, int32_t length, int32_t) override {
-    events.push_back("+" + std::to_string(p) + "," + std::to_string(r) + "," + std::to_string(length));
+    events.push_back("+" + std::to_string(p) + "," + std::to_string(r) + "," +
+                     std::to_string(length));
   }
   void OnRunRemoved(CustomPieceTable*, int32_t p, int32_t r, int32_t length, int32_t) override {
-    events.push_back("-" + std::to_string(p) + "," + std::to_string(r) + "," + std::to_string(length));
+    events.push_back("-" + std::to_string(p) + "," + std::to_string(r) + "," +
+                     std::to_string(length));
   }
   void OnRunSplit(CustomPieceTable*, int32_t, int32_t, int32_t) override {}
   void OnRunJoined(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
@@ -50,7 +52,8 @@ class DeleteContentTest : public ::testing::Test {
 
   // Paragraphs of the given texts; a section ends after each paragraph index in `sectionEnds`
   // (its mark becomes a section mark); the last section runs to the end.
-  void Build(const std::vector<std::u16string>& paragraphs, const std::vector<int32_t>& sectionEnds) {
+  void Build(const std::vector<std::u16string>& paragraphs,
+             const std::vector<int32_t>& section_ends) {
     int32_t position = 0;
     for (size_t i = 0; i < paragraphs.size(); ++i) {
       Main().InsertText(position, paragraphs[i]);
@@ -59,7 +62,7 @@ class DeleteContentTest : public ::testing::Test {
     }
     int32_t first = 0;
     SectionCollection& sections = model_->GetSections();
-    for (int32_t end : sectionEnds) {
+    for (int32_t end : section_ends) {
       Section* section = sections.Last();
       section->SetFirstParagraphIndex(first);
       section->SetLastParagraphIndex(end);
@@ -111,13 +114,14 @@ TEST_F(DeleteContentTest, DeletingAcrossParagraphsAndSectionsUndoesAndRedoesExac
       {0, 50, u"\u00B6 paragraphs=1", u"0-0"},
       {11, 1, u"ab|\u00B6|cd|\u00A7|ef|\u00B6|gh|\u00B6 paragraphs=4", u"0-1 2-3"},
   };
-  for (bool lastParagraphSelected : {false, true}) {
+  for (bool last_paragraph_selected : {false, true}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.start << "+" << c.length << " " << lastParagraphSelected);
+      SCOPED_TRACE(testing::Message()
+                   << c.start << "+" << c.length << " " << last_paragraph_selected);
       model_ = std::make_unique<DocumentModel>();
       Build({u"ab", u"cd", u"ef", u"gh"}, {1});
       const std::u16string before = DumpWithStructure(*model_);
-      Main().DeleteContent(c.start, c.length, lastParagraphSelected);
+      Main().DeleteContent(c.start, c.length, last_paragraph_selected);
       const std::u16string after = DumpWithStructure(*model_);
       EXPECT_EQ(Dump(*model_), c.runs);
       EXPECT_EQ(after.substr(after.find(u" sections ") + 10), c.sections);
@@ -163,7 +167,7 @@ TEST_F(DeleteContentTest, FixLastParagraphRemovesOnlyAnEmptyLastParagraph) {
 
   for (const std::vector<std::u16string>& kept :
        {std::vector<std::u16string>{u""}, {u"ab"}, {u"ab", u"c"}}) {
-      model_ = std::make_unique<DocumentModel>();
+    model_ = std::make_unique<DocumentModel>();
     Build(kept, {});
     const std::u16string unchanged = DumpWithStructure(*model_);
     Main().FixLastParagraph();
@@ -175,18 +179,17 @@ TEST_F(DeleteContentTest, FixingTheLastParagraphRepairsTheLastSection) {
   // The removed paragraph was a whole section: the section goes, and the section mark that now
   // ends the story becomes a paragraph mark.
   Build({u"ab", u""}, {0});
-  Section* lastSection = model_->GetSections().Last();
+  Section* last_section = model_->GetSections().Last();
   std::u16string before = DumpWithStructure(*model_);
   Main().FixLastParagraph();
-  EXPECT_EQ(DumpWithStructure(*model_),
-            u"ab|\u00B6 paragraphs=1 [0-1@0+3] sections 0-0");
+  EXPECT_EQ(DumpWithStructure(*model_), u"ab|\u00B6 paragraphs=1 [0-1@0+3] sections 0-0");
   EXPECT_EQ(Main().TextBuffer().Chars(Main().Run(1)->StartIndex()), u'\r');
   ExpectOneUndoStepRestores(before);
-  EXPECT_EQ(model_->GetSections().Last(), lastSection);
+  EXPECT_EQ(model_->GetSections().Last(), last_section);
   EXPECT_EQ(Main().TextBuffer().Chars(Main().Run(1)->StartIndex()), u'\x1D');
 
   // Otherwise the last section shrinks by one paragraph.
-      model_ = std::make_unique<DocumentModel>();
+  model_ = std::make_unique<DocumentModel>();
   Build({u"ab", u"c", u""}, {0});
   before = DumpWithStructure(*model_);
   Main().FixLastParagraph();
@@ -211,14 +214,12 @@ TEST_F(DeleteContentTest, UnsafeRemoveLastSpaceSymbolRunRemovesOnlyASpace) {
     std::vector<std::u16string> pieces;  // typed separately: one run each
     const char16_t* after;
   } const cases[] = {
-      {{u"ab "}, u"ab|\u00B6 paragraphs=1"},
-      {{u"ab", u" "}, u"ab|\u00B6 paragraphs=1"},
-      {{u"abc"}, u"abc|\u00B6 paragraphs=1"},
-      {{u"ab", u"c"}, u"ab|c|\u00B6 paragraphs=1"},
+      {{u"ab "}, u"ab|\u00B6 paragraphs=1"},  {{u"ab", u" "}, u"ab|\u00B6 paragraphs=1"},
+      {{u"abc"}, u"abc|\u00B6 paragraphs=1"}, {{u"ab", u"c"}, u"ab|c|\u00B6 paragraphs=1"},
       {{}, u"\u00B6 paragraphs=1"},
   };
   for (const Case& c : cases) {
-      model_ = std::make_unique<DocumentModel>();
+    model_ = std::make_unique<DocumentModel>();
     int32_t position = 0;
     for (const std::u16string& piece : c.pieces) {
       Main().InsertText(position, piece);

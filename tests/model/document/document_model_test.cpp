@@ -132,9 +132,9 @@ TEST(DocumentModel, ParagraphsSplitAndAreFoundByPosition) {
   } catch (const RichEditException& e) {
     EXPECT_EQ(e.Message(), u"'-1' is not a valid value for 'logPosition'");
   }
-  int32_t runIndex = -1;
-  EXPECT_EQ(pt->FindRunStartLogPosition(*pt->Paragraphs().GetItem(1), 12, runIndex), 12);
-  EXPECT_EQ(runIndex, 3);  // the mark position gives itself and the mark's run
+  int32_t run_index = -1;
+  EXPECT_EQ(pt->FindRunStartLogPosition(*pt->Paragraphs().GetItem(1), 12, run_index), 12);
+  EXPECT_EQ(run_index, 3);  // the mark position gives itself and the mark's run
 
   model.Undo();  // the paragraph insertion, with the split it needed
   EXPECT_EQ(Runs(*pt), u"hello world|\r");
@@ -255,9 +255,9 @@ TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
   EXPECT_EQ(end.LogPosition(), 6);
   EXPECT_EQ(end.RunIndex(), pt->Paragraphs().GetItem(0)->LastRunIndex());
   EXPECT_EQ(end.RunOffset(), 1);
-  auto afterRun =
+  auto after_run =
       DocumentModelPosition::FromRunEnd(pt, pt->Paragraphs().GetItem(0)->LastRunIndex());
-  EXPECT_EQ(afterRun.ParagraphIndex(), 1);  // the end of a paragraph's last run is the next one
+  EXPECT_EQ(after_run.ParagraphIndex(), 1);  // the end of a paragraph's last run is the next one
   auto p = DocumentModelPosition::FromLogPosition(pt, 0);
   EXPECT_EQ(DocumentModelPosition::MoveBackward(p).LogPosition(), 0);
   for (int i = 0; i < 6; ++i) p.MoveForwardCore();

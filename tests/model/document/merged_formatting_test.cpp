@@ -37,51 +37,48 @@ TEST_P(MergedFormattingTest, FirstLevelThatSetsAValueWins) {
   main.InsertText(0, u"abc");
 
   CharacterStyleCollection& characters = model.CharacterStyles();
-  auto* charParent = characters.GetItem(
+  auto* char_parent = characters.GetItem(
       characters.Add(std::make_unique<CharacterStyle>(&model, nullptr, u"Char parent")));
-  auto* charStyle = characters.GetItem(
-      characters.Add(std::make_unique<CharacterStyle>(&model, charParent, u"Char")));
+  auto* char_style = characters.GetItem(
+      characters.Add(std::make_unique<CharacterStyle>(&model, char_parent, u"Char")));
   ParagraphStyleCollection& paragraphs = model.ParagraphStyles();
-  auto* paraParent = paragraphs.GetItem(
+  auto* para_parent = paragraphs.GetItem(
       paragraphs.Add(std::make_unique<ParagraphStyle>(&model, nullptr, u"Para parent")));
-  auto* paraStyle = paragraphs.GetItem(
-      paragraphs.Add(std::make_unique<ParagraphStyle>(&model, paraParent, u"Para")));
+  auto* para_style = paragraphs.GetItem(
+      paragraphs.Add(std::make_unique<ParagraphStyle>(&model, para_parent, u"Para")));
 
   // The font name follows the character levels, the left indent the paragraph levels; each level
   // writes its own value so that the answer tells which level won.
   model.DefaultCharacterProperties().SetFontName(u"defaults");
   model.DefaultParagraphProperties().SetLeftIndent(1);
   if (c.paragraphStyleParent) {
-    paraParent->CharacterProperties().SetFontName(u"paragraph style parent");
-    paraParent->ParagraphProperties().SetLeftIndent(2);
+    para_parent->CharacterProperties().SetFontName(u"paragraph style parent");
+    para_parent->ParagraphProperties().SetLeftIndent(2);
   }
   if (c.paragraphStyle) {
-    paraStyle->CharacterProperties().SetFontName(u"paragraph style");
-    paraStyle->ParagraphProperties().SetLeftIndent(3);
+    para_style->CharacterProperties().SetFontName(u"paragraph style");
+    para_style->ParagraphProperties().SetLeftIndent(3);
   }
-  if (c.styleParent) charParent->CharacterProperties().SetFontName(u"style parent");
-  if (c.style) charStyle->CharacterProperties().SetFontName(u"style");
+  if (c.styleParent) char_parent->CharacterProperties().SetFontName(u"style parent");
+  if (c.style) char_style->CharacterProperties().SetFontName(u"style");
 
   SimpleParagraph* paragraph = main.Paragraphs()[0];
   TextRunBase* run = main.Run(0);
-  paragraph->SetParagraphStyleIndex(paragraphs.IndexOf(paraStyle));
-  run->SetCharacterStyleIndex(characters.IndexOf(charStyle));
+  paragraph->SetParagraphStyleIndex(paragraphs.IndexOf(para_style));
+  run->SetCharacterStyleIndex(characters.IndexOf(char_style));
   if (c.own) {
     run->CharacterProperties().SetFontName(u"own");
     paragraph->ParagraphProperties().SetLeftIndent(4);
   }
 
   EXPECT_EQ(run->FontName(), c.expected);
-  const int32_t indent = c.own                   ? 4
-                         : c.paragraphStyle       ? 3
-                         : c.paragraphStyleParent ? 2
-                                                  : 1;
+  const int32_t indent = c.own ? 4 : c.paragraphStyle ? 3 : c.paragraphStyleParent ? 2 : 1;
   EXPECT_EQ(paragraph->LeftIndent(), indent);
   // The paragraph mark has no character style of its own but follows the paragraph's chain.
-  const std::u16string markFont = c.paragraphStyle         ? u"paragraph style"
-                                  : c.paragraphStyleParent ? u"paragraph style parent"
-                                                           : u"defaults";
-  EXPECT_EQ(main.Run(1)->FontName(), markFont);
+  const std::u16string mark_font = c.paragraphStyle         ? u"paragraph style"
+                                   : c.paragraphStyleParent ? u"paragraph style parent"
+                                                            : u"defaults";
+  EXPECT_EQ(main.Run(1)->FontName(), mark_font);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -49,8 +49,8 @@ void ForceCrc(std::vector<uint8_t>& bytes, uint32_t target) {
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(fill >> (8 * i)));
 }
 
-InlinePictureRun* PictureAt(PieceTable& pt, int32_t runIndex) {
-  return dynamic_cast<InlinePictureRun*>(pt.Run(runIndex));
+InlinePictureRun* PictureAt(PieceTable& pt, int32_t run_index) {
+  return dynamic_cast<InlinePictureRun*>(pt.Run(run_index));
 }
 
 TEST(DocumentModelImages, EqualPicturesShareOneImageButACrcCollisionDoesNot) {

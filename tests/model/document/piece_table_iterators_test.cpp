@@ -19,8 +19,8 @@ class PieceTableIteratorsTest : public ::testing::Test {
     SetDocumentPlainText(model_, text, DocumentModelChangeType::LoadNewDocument);
   }
   PieceTable* Main() { return model_.GetMainPieceTable(); }
-  DocumentModelPosition At(int32_t logPosition) {
-    return DocumentModelPosition::FromLogPosition(Main(), logPosition);
+  DocumentModelPosition At(int32_t log_position) {
+    return DocumentModelPosition::FromLogPosition(Main(), log_position);
   }
   // The log positions reached by stepping from `from` until the position stops moving.
   std::vector<int32_t> Walk(PieceTableIterator& iterator, int32_t from, bool forward) {

@@ -57,13 +57,13 @@ TEST_P(ReplaceTextTest, ReplacesAsOneUndoStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceTextTest,
-    ::testing::Values(
-        ReplaceCase{"InsideARun", 1, 1, u"XY", u"aXYc\rdef\r"},
-        ReplaceCase{"EmptyTextOnlyDeletes", 1, 1, u"", u"ac\rdef\r"},
-        ReplaceCase{"EmptyRangeOnlyInserts", 0, 0, u"Z", u"Zabc\rdef\r"},
-        ReplaceCase{"LineBreaksBecomeParagraphs", 2, 3, u"1\r\n2\n3", u"ab1\r2\r3ef\r"},
-        ReplaceCase{"AcrossTheFinalMark", 4, 4, u"Q", u"abc\rQ\r"},
-        ReplaceCase{"TheWholeStory", 0, 8, u"new", u"new\r"}),
+    ::testing::Values(ReplaceCase{"InsideARun", 1, 1, u"XY", u"aXYc\rdef\r"},
+                      ReplaceCase{"EmptyTextOnlyDeletes", 1, 1, u"", u"ac\rdef\r"},
+                      ReplaceCase{"EmptyRangeOnlyInserts", 0, 0, u"Z", u"Zabc\rdef\r"},
+                      ReplaceCase{"LineBreaksBecomeParagraphs", 2, 3, u"1\r\n2\n3",
+                                  u"ab1\r2\r3ef\r"},
+                      ReplaceCase{"AcrossTheFinalMark", 4, 4, u"Q", u"abc\rQ\r"},
+                      ReplaceCase{"TheWholeStory", 0, 8, u"new", u"new\r"}),
     [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
 
 TEST(ReplaceText, ARangeOutsideTheStoryRaisesBeforeAnyChange) {
@@ -108,8 +108,8 @@ TEST(ShowHiddenText, TheModelSwitchesEveryStory) {
 
 class CountingSelection : public SimpleSelection {
  public:
-  CountingSelection(CustomPieceTable* pieceTable, int* cleared)
-      : SimpleSelection(pieceTable), cleared_(cleared) {}
+  CountingSelection(CustomPieceTable* piece_table, int* cleared)
+      : SimpleSelection(piece_table), cleared_(cleared) {}
   void ClearOutdatedItems() override { ++*cleared_; }
 
  private:

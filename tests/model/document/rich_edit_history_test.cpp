@@ -21,8 +21,8 @@ class RichEditHistoryTest : public ::testing::Test {
   void SetUp() override {
     SetDocumentPlainText(model_, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
   }
-  void Type(int32_t logPosition, std::u16string_view text) {
-    for (char16_t c : text) model_.GetMainPieceTable()->InsertText(logPosition++, {&c, 1});
+  void Type(int32_t log_position, std::u16string_view text) {
+    for (char16_t c : text) model_.GetMainPieceTable()->InsertText(log_position++, {&c, 1});
   }
   // Undo and redo restore exactly the dumps from before and after the edit.
   void ExpectUndoRedoRestores(const std::u16string& before, int32_t steps) {
@@ -60,14 +60,14 @@ TEST_F(RichEditHistoryTest, EnterAndTypingUndoAndRedoExactly) {
 TEST_F(RichEditHistoryTest, PositionsOutsideTheStoryAreRefusedBeforeAnythingChanges) {
   const std::u16string before = Dump(model_);
   PieceTable& main = *model_.GetMainPieceTable();
-  const int32_t bufferLength = main.TextBuffer().Length();
+  const int32_t buffer_length = main.TextBuffer().Length();
   const int32_t end = main.DocumentEndLogPosition();
   for (int32_t position : {-1, end + 1, end + 1000}) {
     EXPECT_THROW(main.InsertText(position, u"x"), RichEditException) << position;
     EXPECT_THROW(main.InsertParagraph(position), RichEditException) << position;
   }
   EXPECT_EQ(Dump(model_), before);
-  EXPECT_EQ(main.TextBuffer().Length(), bufferLength);
+  EXPECT_EQ(main.TextBuffer().Length(), buffer_length);
   EXPECT_FALSE(model_.History().CanUndo());
   main.InsertText(end, u"!");  // before the final mark is still fine
   EXPECT_EQ(Dump(model_), u"one|\u00B6|two|!|\u00B6 paragraphs=2");

@@ -29,10 +29,10 @@ struct Reported {
 // Records what reaches the model, as the layout would see it.
 class SpyDocumentModel : public DocumentModel {
  public:
-  void ApplyChangesCore(CustomPieceTable& pieceTable, DocumentModelChangeActions actions,
-                        int32_t startRunIndex, int32_t endRunIndex) override {
-    reported.push_back({&pieceTable, actions, startRunIndex, endRunIndex});
-    DocumentModel::ApplyChangesCore(pieceTable, actions, startRunIndex, endRunIndex);
+  void ApplyChangesCore(CustomPieceTable& piece_table, DocumentModelChangeActions actions,
+                        int32_t start_run_index, int32_t end_run_index) override {
+    reported.push_back({&piece_table, actions, start_run_index, end_run_index});
+    DocumentModel::ApplyChangesCore(piece_table, actions, start_run_index, end_run_index);
   }
   std::vector<Reported> reported;
 };
@@ -361,15 +361,15 @@ TEST_F(SectionTest, HeadersCopiedFromAnotherDocumentKeepLinksAndText) {
 TEST_F(SectionTest, SectionIsHiddenWhenEveryParagraphIs) {
   Build(3, {0, 2});
   PieceTable& main = *model_.GetMainPieceTable();
-  auto hideMark = [&](int32_t paragraph) {
+  auto hide_mark = [&](int32_t paragraph) {
     main.Run(main.Paragraphs().GetItem(paragraph)->LastRunIndex())
         ->CharacterProperties()
         .SetHidden(true);
   };
   EXPECT_FALSE(S(0).IsHidden());
-  hideMark(0);
+  hide_mark(0);
   EXPECT_FALSE(S(0).IsHidden());
-  hideMark(1);
+  hide_mark(1);
   EXPECT_TRUE(S(0).IsHidden());
   EXPECT_FALSE(S(1).IsHidden());
   Section empty(&model_);

@@ -50,8 +50,11 @@ TEST_F(SelectionTest, FollowsTypingEnterAndDeletionAndUndoRedoRestoreIt) {
   const std::vector<Step> steps = {
       {"type before both", [](PieceTable& m) { m.InsertText(0, u"xy"); }, {{3, 4}, {6, 9}}},
       {"type at the caret end", [](PieceTable& m) { m.InsertText(9, u"!"); }, {{3, 4}, {6, 10}}},
-      {"Enter inside the first word", [](PieceTable& m) { m.InsertParagraph(3); }, {{4, 5}, {7, 11}}},
-      {"delete across a paragraph mark", [](PieceTable& m) { m.DeleteContent(2, 3, false); },
+      {"Enter inside the first word",
+       [](PieceTable& m) { m.InsertParagraph(3); },
+       {{4, 5}, {7, 11}}},
+      {"delete across a paragraph mark",
+       [](PieceTable& m) { m.DeleteContent(2, 3, false); },
        {{4, 8}}},  // the first item, emptied, is cleared when the edit ends
   };
   std::vector<Ranges> history = {Items()};
@@ -173,8 +176,8 @@ TEST_F(SelectionTest, SelectedParagraphs) {
     std::vector<int32_t> expected;
   };
   const Case cases[] = {
-      {{{4, 4}}, {1}},           // a caret at a paragraph start: that paragraph
-      {{{0, 4}}, {0}},           // ends right after the mark: not the next one
+      {{{4, 4}}, {1}},  // a caret at a paragraph start: that paragraph
+      {{{0, 4}}, {0}},  // ends right after the mark: not the next one
       {{{2, 5}}, {0, 1}},
       {{{0, 1}, {1, 2}}, {0, 0}},  // selected twice, listed twice
   };

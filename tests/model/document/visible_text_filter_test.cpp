@@ -33,18 +33,18 @@ class VisibleTextFilterTest : public ::testing::Test {
 TEST_F(VisibleTextFilterTest, HiddenRunsAndTheLastRun) {
   const EmptyTextFilter all(&main_);
   const VisibleTextFilter visible(main_);
-  const VisibleOnlyTextFilter visibleOnly(main_);
+  const VisibleOnlyTextFilter visible_only(main_);
   EXPECT_TRUE(all.IsRunVisible(1));
   EXPECT_FALSE(visible.IsRunVisible(1));
-  EXPECT_FALSE(visibleOnly.IsRunVisible(1));
+  EXPECT_FALSE(visible_only.IsRunVisible(1));
   main_.Run(3)->CharacterProperties().SetHidden(true);
   EXPECT_TRUE(visible.IsRunVisible(3));  // the last run is always visible
-  EXPECT_TRUE(visibleOnly.IsRunVisible(3));
+  EXPECT_TRUE(visible_only.IsRunVisible(3));
   EXPECT_EQ(visible.GetNextVisibleRunIndex(0), 2);
   EXPECT_EQ(visible.GetPrevVisibleRunIndex(2), 0);
   EXPECT_EQ(visible.FindVisibleRunForward(1), 2);
   EXPECT_EQ(visible.FindVisibleParagraphRunForward(0), 3);
-  EXPECT_NE(dynamic_cast<VisibleOnlyTextFilter*>(visibleOnly.Clone(&main_).get()), nullptr);
+  EXPECT_NE(dynamic_cast<VisibleOnlyTextFilter*>(visible_only.Clone(&main_).get()), nullptr);
   EXPECT_NE(dynamic_cast<EmptyTextFilter*>(all.Clone(&main_).get()), nullptr);
 }
 
@@ -56,7 +56,7 @@ TEST_F(VisibleTextFilterTest, StepsOverHiddenText) {
     int32_t next;
   };
   const Case forward[] = {
-      {1, false, false, 2}, {1, false, true, 4}, {2, false, false, 4},
+      {1, false, false, 2}, {1, false, true, 4},  {2, false, false, 4},
       {3, true, false, 5},  {4, false, false, 5}, {6, true, false, 7},
   };
   for (const Case& c : forward)
@@ -67,7 +67,8 @@ TEST_F(VisibleTextFilterTest, StepsOverHiddenText) {
     int32_t prev;
   };
   // Without skipping, a step from a run's start only moves to the previous visible run's end.
-  const Back backward[] = {{4, false, 2}, {4, true, 1}, {2, false, 2}, {2, true, 1}, {1, true, 0}, {0, true, 0}};
+  const Back backward[] = {{4, false, 2}, {4, true, 1}, {2, false, 2},
+                           {2, true, 1},  {1, true, 0}, {0, true, 0}};
   for (const Back& c : backward)
     EXPECT_EQ(filter.GetPrevVisibleLogPosition(c.from, c.skip), c.prev) << c.from;
   EXPECT_EQ(filter.GetVisibleLogPosition(filter.GetModelPosition(3)), 4);
@@ -78,16 +79,17 @@ TEST_F(VisibleTextFilterTest, StepsOverHiddenText) {
 TEST_F(VisibleTextFilterTest, NextVisiblePositionStopsAtTheStoryEnd) {
   const EmptyTextFilter all(&main_);
   const VisibleTextFilter visible(main_);
-  for (const VisibleTextFilterBase* filter : {static_cast<const VisibleTextFilterBase*>(&all),
-                                              static_cast<const VisibleTextFilterBase*>(&visible)}) {
+  for (const VisibleTextFilterBase* filter :
+       {static_cast<const VisibleTextFilterBase*>(&all),
+        static_cast<const VisibleTextFilterBase*>(&visible)}) {
     EXPECT_EQ(filter->GetNextVisibleLogPosition(AtStoryEnd(), true), 7);
     EXPECT_EQ(filter->GetNextVisibleLogPosition(AtStoryEnd(), false, true), 7);
   }
   // Everything after the caret hidden, the final mark included: the end is still reached.
   main_.Run(2)->CharacterProperties().SetHidden(true);
   main_.Run(3)->CharacterProperties().SetHidden(true);
-  const VisibleOnlyTextFilter visibleOnly(main_);
-  EXPECT_EQ(visibleOnly.GetNextVisibleLogPosition(2, true), 7);
+  const VisibleOnlyTextFilter visible_only(main_);
+  EXPECT_EQ(visible_only.GetNextVisibleLogPosition(2, true), 7);
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ class SectionTestModel : public CustomDocumentModel {
     return History().Add(std::move(item));
   }
   CustomPieceTable* MainPart() const override { return main_; }
-  std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& contentType) override {
-    auto table = std::make_unique<TestPieceTable>(this, &contentType);
+  std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) override {
+    auto table = std::make_unique<TestPieceTable>(this, &content_type);
     table->Initialize();
     return table;
   }

@@ -23,9 +23,12 @@ TEST(FontCatalog, WindowsNamesResolveToMetricAliases) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {u"Arial", u"Liberation Sans"},          {u"Times New Roman", u"Liberation Serif"},
-      {u"Courier New", u"Liberation Mono"},    {u"Calibri", u"Carlito"},
-      {u"Cambria", u"Caladea"},                {u"dejavu sans", u"DejaVu Sans"},
+      {u"Arial", u"Liberation Sans"},
+      {u"Times New Roman", u"Liberation Serif"},
+      {u"Courier New", u"Liberation Mono"},
+      {u"Calibri", u"Carlito"},
+      {u"Cambria", u"Caladea"},
+      {u"dejavu sans", u"DejaVu Sans"},
   };
   for (const Case& c : cases) {
     const auto found = FontCatalog::System().Find(c.requested, false, false);

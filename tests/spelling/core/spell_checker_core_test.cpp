@@ -70,8 +70,8 @@ TEST(SpellCheckerPopupMenuItems, StoredAsOneByteWithBitPerMember) {
   EXPECT_EQ(PopupMenuItemsToByte({SpellCheckerPopupMenuItem::Suggestions}), 32);
   EXPECT_EQ(PopupMenuItemsToByte({SpellCheckerPopupMenuItem::Ignore}), 64);
   EXPECT_EQ(PopupMenuItemsToByte(all), 127);
-  EXPECT_EQ(PopupMenuItemsFromByte(0x80 | 1), SpellCheckerPopupMenuItems{
-                                                  SpellCheckerPopupMenuItem::AddToDictionary});
+  EXPECT_EQ(PopupMenuItemsFromByte(0x80 | 1),
+            SpellCheckerPopupMenuItems{SpellCheckerPopupMenuItem::AddToDictionary});
 }
 
 }  // namespace

@@ -85,13 +85,11 @@ TEST(SpellCheckCustomSimpleTextController, GetWordTakesAHalfOpenRange) {
     std::u16string word;
   };
   const Case cases[] = {
-      {P(4), P(7), u"def"},
-      {P(4), P(3), u""},       // inverted
-      {P(0), P(3), u"abc"},
-      {nullptr, P(3), u"abc"},  // none starts at the text's start
-      {P(-2), P(3), u""},       // before the text
-      {P(5), P(50), u"ef"},     // clipped at the end
-      {P(50), P(60), u""},      // past the end
+      {P(4), P(7), u"def"}, {P(4), P(3), u""},        // inverted
+      {P(0), P(3), u"abc"}, {nullptr, P(3), u"abc"},  // none starts at the text's start
+      {P(-2), P(3), u""},                             // before the text
+      {P(5), P(50), u"ef"},                           // clipped at the end
+      {P(50), P(60), u""},                            // past the end
   };
   for (const Case& c : cases) {
     EXPECT_EQ(controller.GetWord(c.start, c.finish), c.word)

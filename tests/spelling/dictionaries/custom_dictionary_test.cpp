@@ -134,7 +134,7 @@ TEST(CustomSpellCheckerDictionary, DestroyingDuringThreadedLoadWaitsForTheThread
   };
   d->Load(Mode::ThreadedLoad);
   ASSERT_TRUE(host.PumpUntil([&] { return started.load(); }));
-  d.reset();   // joins the thread
+  d.reset();    // joins the thread
   host.Pump();  // its queued end handler must not reach the freed dictionary
 }
 

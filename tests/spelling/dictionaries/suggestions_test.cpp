@@ -35,12 +35,12 @@ TEST(NearMissStrategy, ProposesSingleEditsInTheGivenCapitalization) {
     std::u16string expected;
   };
   const Case cases[] = {
-      {u"teh", u"the"},  {u"Teh", u"The"},     // adjacent swap
-      {u"TEH", u"THE"},  {u"helo", u"hello"},  // insertion
-      {u"helllo", u"hello"},                   // deletion, a run of letters tried once
-      {u"abab", u"ab"},                        // repeated pair
-      {u"thecat", u"the cat"},                 // split in two
-      {u"tca", u"act"},                        // swap of distant letters
+      {u"teh", u"the"},        {u"Teh", u"The"},     // adjacent swap
+      {u"TEH", u"THE"},        {u"helo", u"hello"},  // insertion
+      {u"helllo", u"hello"},                         // deletion, a run of letters tried once
+      {u"abab", u"ab"},                              // repeated pair
+      {u"thecat", u"the cat"},                       // split in two
+      {u"tca", u"act"},                              // swap of distant letters
   };
   for (const Case& c : cases) {
     std::vector<std::u16string> words = Suggest(d, c.word);

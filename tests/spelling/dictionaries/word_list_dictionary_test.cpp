@@ -35,10 +35,10 @@ TEST(SpellCheckerDictionary, CapitalizationCheckFollowsTheStoredSpelling) {
     bool without_check;
   };
   const Case cases[] = {
-      {u"Paris", true, true},    {u"PARIS", true, true},     {u"paris", false, true},
-      {u"iPhone", true, true},   {u"IPHONE", true, true},    {u"Iphone", false, true},
-      {u"table", true, true},    {u"Table", true, true},     {u"TABLE", true, true},
-      {u"NASA", true, true},     {u"Nasa", false, true},     {u"mcdonald", true, true},
+      {u"Paris", true, true},    {u"PARIS", true, true},  {u"paris", false, true},
+      {u"iPhone", true, true},   {u"IPHONE", true, true}, {u"Iphone", false, true},
+      {u"table", true, true},    {u"Table", true, true},  {u"TABLE", true, true},
+      {u"NASA", true, true},     {u"Nasa", false, true},  {u"mcdonald", true, true},
       {u"absent", false, false},
   };
   for (const Case& c : cases) {
@@ -97,7 +97,8 @@ TEST(SpellCheckerDictionary, SoundAlikesAreSuggestedWhenNothingElseIs) {
   EXPECT_TRUE(list.Empty());
 }
 
-// --- the user word file ---------------------------------------------------------------------------
+// --- the user word file
+// ---------------------------------------------------------------------------
 
 class UserDictionaryFile : public ::testing::Test {
  protected:
@@ -119,7 +120,8 @@ class UserDictionaryFile : public ::testing::Test {
   std::filesystem::path FilePath() const { return folder_ / "Dictionaries" / "Custom.txt"; }
   void WriteBytes(const std::vector<uint8_t>& bytes) const {
     std::ofstream out(FilePath(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   std::vector<uint8_t> ReadBytes() const {
     std::ifstream in(FilePath(), std::ios::binary);
@@ -141,8 +143,8 @@ class UserDictionaryFile : public ::testing::Test {
 };
 
 std::vector<uint8_t> Utf16Bytes(std::u16string_view text, bool big_endian) {
-  std::vector<uint8_t> bytes = big_endian ? std::vector<uint8_t>{0xFE, 0xFF}
-                                          : std::vector<uint8_t>{0xFF, 0xFE};
+  std::vector<uint8_t> bytes =
+      big_endian ? std::vector<uint8_t>{0xFE, 0xFF} : std::vector<uint8_t>{0xFF, 0xFE};
   for (char16_t c : text) {
     uint8_t hi = static_cast<uint8_t>(c >> 8);
     uint8_t lo = static_cast<uint8_t>(c & 0xFF);
@@ -222,8 +224,8 @@ TEST_F(UserDictionaryFile, RelativePathIsInTheDataFolderNotTheCurrentDirectory) 
   d->Load();
   d->AddWord(u"here");
   EXPECT_TRUE(std::filesystem::exists(FilePath()));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "Dictionaries" /
-                                       "Custom.txt"));
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::current_path() / "Dictionaries" / "Custom.txt"));
 }
 
 TEST_F(UserDictionaryFile, SavingLeavesNoTemporaryFilesBehind) {

@@ -15,14 +15,22 @@ std::vector<Flag> FlagsOf(const HunspellContent& content, std::u16string_view wo
 }
 
 TEST(AffixReader, FlagModesDecodeWordFlags) {
-  EXPECT_EQ(FlagsOf(*MakeContent("FLAG long\n", "1\nfoo/AB\n"), u"foo"), (std::vector<Flag>{'A' * 256 + 'B'}));
-  EXPECT_EQ(FlagsOf(*MakeContent("FLAG num\n", "1\nfoo/20,1\n"), u"foo"), (std::vector<Flag>{1, 20}));
-  EXPECT_EQ(FlagsOf(*MakeContent("FLAG UTF-8\n", "1\nfoo/\xC4\x8D" "A\n"), u"foo"), (std::vector<Flag>{'A', 0x10D}));
-  EXPECT_EQ(FlagsOf(*MakeContent("FLAG something\n", "1\nfoo/BA\n"), u"foo"), (std::vector<Flag>{'A', 'B'}));
+  EXPECT_EQ(FlagsOf(*MakeContent("FLAG long\n", "1\nfoo/AB\n"), u"foo"),
+            (std::vector<Flag>{'A' * 256 + 'B'}));
+  EXPECT_EQ(FlagsOf(*MakeContent("FLAG num\n", "1\nfoo/20,1\n"), u"foo"),
+            (std::vector<Flag>{1, 20}));
+  EXPECT_EQ(FlagsOf(*MakeContent("FLAG UTF-8\n",
+                                 "1\nfoo/\xC4\x8D"
+                                 "A\n"),
+                    u"foo"),
+            (std::vector<Flag>{'A', 0x10D}));
+  EXPECT_EQ(FlagsOf(*MakeContent("FLAG something\n", "1\nfoo/BA\n"), u"foo"),
+            (std::vector<Flag>{'A', 'B'}));
 }
 
 TEST(AffixReader, SingleKeywordsKeepTheirFirstValue) {
-  auto content = MakeContent("COMPOUNDFLAG X\nCOMPOUNDFLAG Y\nFORBIDDENWORD !\nKEY abc\n", "1\nx\n");
+  auto content =
+      MakeContent("COMPOUNDFLAG X\nCOMPOUNDFLAG Y\nFORBIDDENWORD !\nKEY abc\n", "1\nx\n");
   EXPECT_EQ(content->Affixes().CompoundFlag(), 'X');
   EXPECT_EQ(content->Affixes().ForbiddenWordFlag(), '!');
   EXPECT_EQ(content->Affixes().KeyboardString(), u"abc");
@@ -52,7 +60,8 @@ TEST(AffixReader, ErrorsFailTheLoadWithKeywordAndLine) {
       {"REP 2\nREP a b\nTRY x\n", u"Error: attribute REP has wrong data", 3},
       {"SFX A Y 0\n", u"Error: attribute SFX has wrong data", 1},
       // Reading goes on after an error: the stray entry line fails too and its error is the last.
-      {"SFX A Y 1\nSFX A 0 s .\nSFX A Y 1\nSFX A 0 x .\n", u"Error: attribute SFX has wrong data", 4},
+      {"SFX A Y 1\nSFX A 0 s .\nSFX A Y 1\nSFX A 0 x .\n", u"Error: attribute SFX has wrong data",
+       4},
       {"SFX A Y 1\nSFX B 0 s .\n", u"Error: attribute SFX has wrong data", 2},
       {"SFX A Y 1\nSFX A y ies [^y\n", u"Error: attribute SFX has wrong data", 2},
       {"COMPOUNDRULE 1\nCOMPOUNDRULE ()\n", u"Error: attribute COMPOUNDRULE has wrong data", 2},
@@ -95,7 +104,8 @@ TEST(AffixReader, BlockTables) {
   EXPECT_EQ(m.CompoundRules()[1].pattern, (std::vector<Flag>{'A', 'B', '*'}));
   EXPECT_EQ(m.Phone().Count(), 1u);
   EXPECT_EQ(FlagsOf(*content, u"x"), (std::vector<Flag>{'C'}));
-  EXPECT_EQ(std::vector<Flag>(content->Words().FlagAlias(1)->begin(), content->Words().FlagAlias(1)->end()),
+  EXPECT_EQ(std::vector<Flag>(content->Words().FlagAlias(1)->begin(),
+                              content->Words().FlagAlias(1)->end()),
             (std::vector<Flag>{'A', 'B'}));
 }
 
@@ -143,7 +153,8 @@ TEST(PhoneTable, PhoneticCodes) {
 }
 
 TEST(AffixReader, SuffixConditionsAreStoredReversed) {
-  auto content = MakeContent("SFX A Y 2\nSFX A y ies [^aeiou]y\nSFX A 0 s .\nPFX B Y 1\nPFX B 0 re [^r]\n", "1\nx\n");
+  auto content = MakeContent(
+      "SFX A Y 2\nSFX A y ies [^aeiou]y\nSFX A 0 s .\nPFX B Y 1\nPFX B 0 re [^r]\n", "1\nx\n");
   const auto& suffixes = content->Affixes().Suffixes();
   ASSERT_EQ(suffixes.size(), 2u);
   EXPECT_EQ(suffixes[0].condition, u"y[^aeiou]");
@@ -156,7 +167,8 @@ TEST(AffixReader, SecondPrefixBlockOfAFlagIsAccepted) {
   bool ok = false;
   MakeContent("PFX A Y 1\nPFX A 0 a .\nPFX A Y 1\nPFX A 0 b .\n", "1\nx\n", &ok);
   EXPECT_TRUE(ok);
-  MakeContent("SFX A Y 1\nSFX A 0 a .\nPFX A Y 1\nPFX A 0 b .\nPFX A Y 1\nPFX A 0 c .\n", "1\nx\n", &ok);
+  MakeContent("SFX A Y 1\nSFX A 0 a .\nPFX A Y 1\nPFX A 0 b .\nPFX A Y 1\nPFX A 0 c .\n", "1\nx\n",
+              &ok);
   EXPECT_FALSE(ok);
 }
 
@@ -195,8 +207,9 @@ TEST(WordFile, LongStripTextsAreBoundsChecked) {
   // past its buffer.
   std::string strip(3000, 'q');
   bool ok = false;
-  auto content = MakeContent("SFX A Y 1\nSFX A " + strip + " s .\nPFX B Y 1\nPFX B " + strip + " un .\n",
-                             "1\nfoo/AB\n", &ok);
+  auto content =
+      MakeContent("SFX A Y 1\nSFX A " + strip + " s .\nPFX B Y 1\nPFX B " + strip + " un .\n",
+                  "1\nfoo/AB\n", &ok);
   ASSERT_TRUE(ok);
   EXPECT_FALSE(content->HasWord(u"foos"));
   EXPECT_FALSE(content->HasWord(u"unfoo"));

@@ -3,8 +3,8 @@
 // box: it runs with an argument vector and only its output is read.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <unicode/uchar.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,7 +17,6 @@
 #include "hunspell_test_support.h"
 #include "spelling/text/text_utils.h"
 
-
 namespace qw::hunspell {
 namespace {
 
@@ -28,12 +27,15 @@ const fs::path kDictionaryDir = "/usr/share/hunspell";
 std::vector<uint8_t> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) ADD_FAILURE() << "missing file " << path;
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 
 // Runs `hunspell -d <dictionary> -i utf-8 -l` on the words and returns the lines it prints.
-std::set<std::string> HunspellMisspelt(const std::string& dictionary, const std::vector<std::string>& words) {
-  const fs::path input = fs::path(QW_BINARY_DIR) / ("hunspell_oracle_" + fs::path(dictionary).filename().string() + ".txt");
+std::set<std::string> HunspellMisspelt(const std::string& dictionary,
+                                       const std::vector<std::string>& words) {
+  const fs::path input = fs::path(QW_BINARY_DIR) /
+                         ("hunspell_oracle_" + fs::path(dictionary).filename().string() + ".txt");
   {
     std::ofstream out(input, std::ios::binary | std::ios::trunc);
     for (const std::string& word : words) out << word << '\n';
@@ -47,9 +49,13 @@ std::set<std::string> HunspellMisspelt(const std::string& dictionary, const std:
     dup2(pipe_fds[1], STDOUT_FILENO);
     close(pipe_fds[0]);
     close(pipe_fds[1]);
-    char* const argv[] = {const_cast<char*>("hunspell"), const_cast<char*>("-d"),
-                          const_cast<char*>(dictionary.c_str()), const_cast<char*>("-i"),
-                          const_cast<char*>("utf-8"), const_cast<char*>("-l"), nullptr};
+    char* const argv[] = {const_cast<char*>("hunspell"),
+                          const_cast<char*>("-d"),
+                          const_cast<char*>(dictionary.c_str()),
+                          const_cast<char*>("-i"),
+                          const_cast<char*>("utf-8"),
+                          const_cast<char*>("-l"),
+                          nullptr};
     char* const envp[] = {const_cast<char*>("LC_ALL=C.UTF-8"), nullptr};
     execve("/usr/bin/hunspell", argv, envp);
     _exit(127);
@@ -58,7 +64,8 @@ std::set<std::string> HunspellMisspelt(const std::string& dictionary, const std:
   std::string output;
   char buffer[65536];
   ssize_t n;
-  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
+  while ((n = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
+    output.append(buffer, static_cast<size_t>(n));
   close(pipe_fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -81,7 +88,8 @@ void AddCorpusWords(std::set<std::u16string>& words, bool apostrophes, size_t st
   for (const char* folder : {"txt", "reference/txt"}) {
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus / folder)) {
       std::vector<uint8_t> bytes = ReadFile(entry.path());
-      std::u16string text = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      std::u16string text =
+          Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
       std::u16string word;
       size_t seen = 0;
       auto flush = [&] {
@@ -106,7 +114,8 @@ void AddCorpusWords(std::set<std::u16string>& words, bool apostrophes, size_t st
 void AddDictionaryForms(std::set<std::u16string>& words, const fs::path& dic, size_t step,
                         std::initializer_list<std::u16string_view> endings) {
   std::vector<uint8_t> bytes = ReadFile(dic);
-  std::u16string text = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  std::u16string text =
+      Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   size_t line_number = 0;
   size_t start = 0;
   while (start < text.size()) {
@@ -116,7 +125,8 @@ void AddDictionaryForms(std::set<std::u16string>& words, const fs::path& dic, si
     start = end + 1;
     if (line_number++ == 0 || line_number % step != 0) continue;
     std::u16string stem(line.substr(0, line.find_first_of(u"/\t ")));
-    if (stem.empty() || !std::all_of(stem.begin(), stem.end(), [](char16_t c) { return c <= 0x24F && u_isalpha(c); }))
+    if (stem.empty() || !std::all_of(stem.begin(), stem.end(),
+                                     [](char16_t c) { return c <= 0x24F && u_isalpha(c); }))
       continue;
     words.insert(stem);
     words.insert(ToUpper(stem));
@@ -145,7 +155,8 @@ void CompareWithOracle(const std::string& name, const std::set<std::u16string>& 
   ASSERT_TRUE(fs::exists("/usr/bin/hunspell")) << "the hunspell command is missing";
   bool ok = false;
   HunspellContent content(1033);
-  ok = content.Load(ReadFile(kDictionaryDir / (name + ".aff")), ReadFile(kDictionaryDir / (name + ".dic")));
+  ok = content.Load(ReadFile(kDictionaryDir / (name + ".aff")),
+                    ReadFile(kDictionaryDir / (name + ".dic")));
   ASSERT_TRUE(ok) << name << " does not load";
   std::vector<std::string> utf8;
   for (const std::u16string& word : words) utf8.push_back(Utf16ToUtf8(word));
@@ -167,8 +178,10 @@ void CompareWithOracle(const std::string& name, const std::set<std::u16string>& 
 TEST(HunspellOracle, EnglishAgreesWithHunspell) {
   std::set<std::u16string> words;
   AddCorpusWords(words, true, 3);
-  AddDictionaryForms(words, kDictionaryDir / "en_US.dic", 17, {u"s", u"es", u"ed", u"ing", u"ly", u"ness", u"'s", u"ment"});
-  for (std::u16string_view extra : {u"21st", u"22nd", u"11th", u"1th", u"22th", u"101st", u"don’t"}) words.emplace(extra);
+  AddDictionaryForms(words, kDictionaryDir / "en_US.dic", 17,
+                     {u"s", u"es", u"ed", u"ing", u"ly", u"ness", u"'s", u"ment"});
+  for (std::u16string_view extra : {u"21st", u"22nd", u"11th", u"1th", u"22th", u"101st", u"don’t"})
+    words.emplace(extra);
   CompareWithOracle("en_US", words);
 }
 
@@ -176,8 +189,9 @@ TEST(HunspellOracle, CzechAgreesWithHunspell) {
   std::set<std::u16string> words;
   // The command splits words at apostrophes for this dictionary; we are given whole words.
   AddCorpusWords(words, false, 8);
-  AddDictionaryForms(words, kDictionaryDir / "cs_CZ.dic", 131,
-                     {u"\u00ED", u"\u00E9ho", u"ou", u"\u00E1ch", u"ov\u00E9", u"\u00E9mu", u"y", u"ami"});
+  AddDictionaryForms(
+      words, kDictionaryDir / "cs_CZ.dic", 131,
+      {u"\u00ED", u"\u00E9ho", u"ou", u"\u00E1ch", u"ov\u00E9", u"\u00E9mu", u"y", u"ami"});
   for (std::u16string_view prefix : {u"ne", u"nej", u"p\u0159e"}) {
     std::set<std::u16string> prefixed;
     size_t i = 0;

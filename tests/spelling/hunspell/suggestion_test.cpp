@@ -57,8 +57,10 @@ TEST(HunspellSuggestions, WithoutTryCharactersNothingIsInserted) {
 }
 
 TEST(HunspellSuggestions, ReplacementMapAndOutputConversion) {
-  auto dictionary = FromText("SET UTF-8\nREP 1\nREP f ph\nMAP 1\nMAP c\xC4\x8D\nOCONV 1\nOCONV ph PH\n",
-                             "2\nphone\n\xC4\x8D" "aj\n");
+  auto dictionary =
+      FromText("SET UTF-8\nREP 1\nREP f ph\nMAP 1\nMAP c\xC4\x8D\nOCONV 1\nOCONV ph PH\n",
+               "2\nphone\n\xC4\x8D"
+               "aj\n");
   EXPECT_TRUE(Has(Suggest(*dictionary, u"fone"), u"PHone"));
   EXPECT_TRUE(Has(Suggest(*dictionary, u"caj"), u"\u010Daj"));
 }
@@ -83,7 +85,8 @@ TEST(HunspellSuggestions, NgramSuggestionsWhenEditsFindNothing) {
 // Runs `hunspell -d <dictionary> -i utf-8 -a` and returns each "&" line's suggestions.
 std::vector<std::vector<std::string>> HunspellSuggestions(const std::string& dictionary,
                                                           const std::vector<std::string>& words) {
-  const std::filesystem::path input = std::filesystem::path(QW_BINARY_DIR) / "hunspell_suggest_input.txt";
+  const std::filesystem::path input =
+      std::filesystem::path(QW_BINARY_DIR) / "hunspell_suggest_input.txt";
   {
     std::ofstream out(input, std::ios::binary | std::ios::trunc);
     for (const std::string& word : words) out << word << '\n';
@@ -96,8 +99,13 @@ std::vector<std::vector<std::string>> HunspellSuggestions(const std::string& dic
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
-    char* const argv[] = {const_cast<char*>("hunspell"), const_cast<char*>("-d"), const_cast<char*>(dictionary.c_str()),
-                          const_cast<char*>("-i"), const_cast<char*>("utf-8"), const_cast<char*>("-a"), nullptr};
+    char* const argv[] = {const_cast<char*>("hunspell"),
+                          const_cast<char*>("-d"),
+                          const_cast<char*>(dictionary.c_str()),
+                          const_cast<char*>("-i"),
+                          const_cast<char*>("utf-8"),
+                          const_cast<char*>("-a"),
+                          nullptr};
     char* const envp[] = {const_cast<char*>("LC_ALL=C.UTF-8"), nullptr};
     execve("/usr/bin/hunspell", argv, envp);
     _exit(127);
@@ -106,7 +114,8 @@ std::vector<std::vector<std::string>> HunspellSuggestions(const std::string& dic
   std::string output;
   char buffer[4096];
   ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+    output.append(buffer, static_cast<size_t>(n));
   close(fds[0]);
   waitpid(pid, nullptr, 0);
   std::vector<std::vector<std::string>> result;

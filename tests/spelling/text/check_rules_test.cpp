@@ -34,15 +34,20 @@ TEST(SpellCheckerRules, EachRuleAcceptsItsKindOfWord) {
   };
   Case cases[] = {
       {std::make_unique<SpellCheckerIgnoreUrlRule>(&helper),
-       {u"http://x.org", u"WWW.X", u"\\\\server"}, {u"www", u"ab"}},
+       {u"http://x.org", u"WWW.X", u"\\\\server"},
+       {u"www", u"ab"}},
       {std::make_unique<SpellCheckerIgnoreEmailRule>(&helper),
-       {u"jan.novak@example.cz"}, {u"a@b@c", u"a@b.", u"plain"}},
+       {u"jan.novak@example.cz"},
+       {u"a@b@c", u"a@b.", u"plain"}},
       {std::make_unique<SpellCheckerIgnoreUpperCaseWordsRule>(&helper),
-       {u"ABC", u"1A", u"B2B"}, {u"A", u"Abc", u"abc"}},
+       {u"ABC", u"1A", u"B2B"},
+       {u"A", u"Abc", u"abc"}},
       {std::make_unique<SpellCheckerIgnoreMixedCaseWordsRule>(&helper),
-       {u"iPhone", u"McDonald"}, {u"Paris", u"PARIS", u"paris"}},
+       {u"iPhone", u"McDonald"},
+       {u"Paris", u"PARIS", u"paris"}},
       {std::make_unique<SpellCheckerIgnoreWordsWithNumbersRule>(&helper),
-       {u"B2B", u"x1"}, {u"word"}},
+       {u"B2B", u"x1"},
+       {u"word"}},
       {std::make_unique<SpellCheckerWordExistsRule>(&helper), {u"table"}, {u"tabel"}},
   };
   for (Case& c : cases) {

@@ -13,11 +13,14 @@ TEST(DoubleMetaphone, KnownKeys) {
     std::string_view primary, alternate;
   };
   const Case cases[] = {
-      {u"SMITH", "SM0", "XMT"},     {u"SCHMIDT", "XMT", "SMT"},  {u"THOMAS", "TMS", "TMS"},
-      {u"PSYCHE", "SX", "SK"},      {u"KNIGHT", "NT", "NT"},     {u"CAESAR", "SSR", "SSR"},
-      {u"MCHUGH", "MK", "MK"},      {u"SCHNEIDER", "XNTR", "SNTR"}, {u"CABRILLO", "KPRL", "KPR "},
-      {u"WASSERMAN", "ASRM", "FSRM"}, {u"XAVIER", "SF", "SFR"},   {u"JOSE", "HS", "HS"},
-      {u"BOB", "PP", "PP"},         {u"ZHAO", "J", "J"},          {u"ARNOW", "ARN", "ARNF"},
+      {u"SMITH", "SM0", "XMT"},      {u"SCHMIDT", "XMT", "SMT"},
+      {u"THOMAS", "TMS", "TMS"},     {u"PSYCHE", "SX", "SK"},
+      {u"KNIGHT", "NT", "NT"},       {u"CAESAR", "SSR", "SSR"},
+      {u"MCHUGH", "MK", "MK"},       {u"SCHNEIDER", "XNTR", "SNTR"},
+      {u"CABRILLO", "KPRL", "KPR "}, {u"WASSERMAN", "ASRM", "FSRM"},
+      {u"XAVIER", "SF", "SFR"},      {u"JOSE", "HS", "HS"},
+      {u"BOB", "PP", "PP"},          {u"ZHAO", "J", "J"},
+      {u"ARNOW", "ARN", "ARNF"},
   };
   DoubleMetaphone metaphone;
   for (const Case& c : cases) {

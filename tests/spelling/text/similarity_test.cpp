@@ -11,7 +11,7 @@ TEST(StringSimilarity, DistanceWeighsEndsHigher) {
     int32_t distance;
   };
   const Case cases[] = {
-      {u"cat", u"cat", 0}, {u"cat", u"cut", 2},   {u"cat", u"bat", 3}, {u"cat", u"cats", 3},
+      {u"cat", u"cat", 0},   {u"cat", u"cut", 2}, {u"cat", u"bat", 3}, {u"cat", u"cats", 3},
       {u"abcd", u"acbd", 4}, {u"", u"cat", 0},    {u"cat", u"", 0},    {u"abc", u"xyz", 8},
   };
   StringSimilarityCalculator calculator;

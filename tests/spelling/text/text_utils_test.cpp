@@ -14,11 +14,16 @@ TEST(TextUtils, CapitalizationTypes) {
     CapitalizationType type;
   };
   const Case cases[] = {
-      {u"ABC", CapitalizationType::Upper},      {u"A", CapitalizationType::Capitalized},
-      {u"1A", CapitalizationType::Upper},       {u"aBC", CapitalizationType::Mixed},
-      {u"AbC", CapitalizationType::MixedCapitalized}, {u"123", CapitalizationType::Lower},
-      {u"Abc", CapitalizationType::Capitalized}, {u"abc", CapitalizationType::Lower},
-      {u"STRA\u00DFE", CapitalizationType::Upper}, {u"\u010Cesko", CapitalizationType::Capitalized},
+      {u"ABC", CapitalizationType::Upper},
+      {u"A", CapitalizationType::Capitalized},
+      {u"1A", CapitalizationType::Upper},
+      {u"aBC", CapitalizationType::Mixed},
+      {u"AbC", CapitalizationType::MixedCapitalized},
+      {u"123", CapitalizationType::Lower},
+      {u"Abc", CapitalizationType::Capitalized},
+      {u"abc", CapitalizationType::Lower},
+      {u"STRA\u00DFE", CapitalizationType::Upper},
+      {u"\u010Cesko", CapitalizationType::Capitalized},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GetCapitalizationType(c.text), c.type) << std::string(c.text.begin(), c.text.end());

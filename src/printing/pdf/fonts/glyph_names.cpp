@@ -451,8 +451,7 @@ std::string GlyphName(char32_t c) {
                                    [](const Entry& e, char32_t v) { return e.code < v; });
   if (it != std::end(kNames) && it->code == c) return it->name;
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, c > 0xFFFF ? "u%06X" : "uni%04X",
-                static_cast<unsigned>(c));
+  std::snprintf(buffer, sizeof buffer, c > 0xFFFF ? "u%06X" : "uni%04X", static_cast<unsigned>(c));
   return buffer;
 }
 

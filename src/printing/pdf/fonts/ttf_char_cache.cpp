@@ -17,9 +17,8 @@ int32_t PSTTFCharCacheList::IndexOf(char32_t char_code) const {
 }
 
 void PSTTFCharCacheList::SortByGlyphIndex() {
-  std::stable_sort(list_.begin(), list_.end(), [](const auto& a, const auto& b) {
-    return a.glyph_index < b.glyph_index;
-  });
+  std::stable_sort(list_.begin(), list_.end(),
+                   [](const auto& a, const auto& b) { return a.glyph_index < b.glyph_index; });
 }
 
 }  // namespace qw::pdf

@@ -115,7 +115,8 @@ void PSTTFStream::WritePadding() {
 
 void PSTTFStream::Seek(size_t position) { position_ = position; }
 
-// --- Tables ----------------------------------------------------------------------------------------
+// --- Tables
+// ----------------------------------------------------------------------------------------
 
 struct PSTTFFile::Tables {
   bool present[kCount] = {};
@@ -229,7 +230,8 @@ void PSTTFFile::Tables::ReadHmtx(PSTTFStream& s, size_t length) {
 
 void PSTTFFile::Tables::ReadLoca(PSTTFStream& s) {
   loca.resize(size_t{NumGlyphs()} + 1);
-  for (auto& offset : loca) offset = head.index_to_loc_format == 1 ? s.ReadLong() : s.ReadWord() * 2u;
+  for (auto& offset : loca)
+    offset = head.index_to_loc_format == 1 ? s.ReadLong() : s.ReadWord() * 2u;
   for (size_t i = 0; i + 1 < loca.size(); ++i) {
     if (loca[i + 1] < loca[i]) Fail("The glyph locations are not in order");
   }
@@ -380,7 +382,8 @@ void PSTTFFile::Tables::ReadFormat12(std::vector<uint8_t>& data, size_t at) {
   PSTTFStream s(data);
   s.Seek(at + 12);  // format, reserved, length, language
   const uint32_t count = s.ReadLong();
-  if (count > (data.size() - s.Position()) / 12) Fail("Invalid table format in the CMap font section");
+  if (count > (data.size() - s.Position()) / 12)
+    Fail("Invalid table format in the CMap font section");
   groups.clear();
   groups.reserve(count);
   for (uint32_t k = 0; k < count; ++k) {
@@ -394,14 +397,31 @@ void PSTTFFile::Tables::ReadFormat12(std::vector<uint8_t>& data, size_t at) {
 void PSTTFFile::Tables::ReadTable(TableId id, std::vector<uint8_t>& data) {
   PSTTFStream s(data);
   switch (id) {
-    case kHead: ReadHead(s); break;
-    case kCmap: raw[id] = data; ReadCMap(data); break;
-    case kHhea: ReadHhea(s); break;
-    case kMaxp: ReadMaxp(s); break;
-    case kHmtx: ReadHmtx(s, data.size()); break;
-    case kLoca: ReadLoca(s); break;
-    case kGlyf: ReadGlyf(data); break;
-    default: raw[id] = data; break;
+    case kHead:
+      ReadHead(s);
+      break;
+    case kCmap:
+      raw[id] = data;
+      ReadCMap(data);
+      break;
+    case kHhea:
+      ReadHhea(s);
+      break;
+    case kMaxp:
+      ReadMaxp(s);
+      break;
+    case kHmtx:
+      ReadHmtx(s, data.size());
+      break;
+    case kLoca:
+      ReadLoca(s);
+      break;
+    case kGlyf:
+      ReadGlyf(data);
+      break;
+    default:
+      raw[id] = data;
+      break;
   }
 }
 
@@ -438,9 +458,9 @@ std::vector<uint8_t> PSTTFFile::Tables::WriteTable(TableId id) const {
       s.WriteWord(head.units_per_em);
       s.WriteDate(head.created);
       s.WriteDate(head.modified);
-      for (uint16_t v : {head.x_min, head.y_min, head.x_max, head.y_max, head.mac_style,
-                         head.lowest_rec_ppem, head.font_direction_hint, head.index_to_loc_format,
-                         head.glyph_data_format}) {
+      for (uint16_t v :
+           {head.x_min, head.y_min, head.x_max, head.y_max, head.mac_style, head.lowest_rec_ppem,
+            head.font_direction_hint, head.index_to_loc_format, head.glyph_data_format}) {
         s.WriteWord(v);
       }
       break;
@@ -483,7 +503,8 @@ std::vector<uint8_t> PSTTFFile::Tables::WriteTable(TableId id) const {
   return out;
 }
 
-// --- PSTTFFile -------------------------------------------------------------------------------------
+// --- PSTTFFile
+// -------------------------------------------------------------------------------------
 
 PSTTFFile::PSTTFFile() : tables_(std::make_unique<Tables>()) {}
 PSTTFFile::~PSTTFFile() = default;

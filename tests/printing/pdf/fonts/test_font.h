@@ -183,7 +183,7 @@ inline std::vector<uint8_t> CffTestFont() {
     out.push_back(29);
     Put32(out, v);
   };
-  std::vector<uint8_t> cff = {1, 0, 4, 1};                // header
+  std::vector<uint8_t> cff = {1, 0, 4, 1};                     // header
   cff.insert(cff.end(), {0, 1, 1, 1, 5, 'T', 'e', 's', 't'});  // Name INDEX
   // Top DICT INDEX with CharStrings (op 17) and Private (op 18): offsets fixed below.
   const uint32_t charstrings = 4 + 9 + 22 + 2 + 2;
@@ -196,10 +196,10 @@ inline std::vector<uint8_t> CffTestFont() {
   top.push_back(18);
   cff.insert(cff.end(), {0, 1, 1, 1, static_cast<uint8_t>(1 + top.size())});
   cff.insert(cff.end(), top.begin(), top.end());
-  cff.insert(cff.end(), {0, 0});                // String INDEX
-  cff.insert(cff.end(), {0, 0});                // Global Subr INDEX
-  cff.insert(cff.end(), {0, 1, 1, 1, 2, 14});   // CharStrings: one glyph, endchar
-  cff.insert(cff.end(), {139, 20});             // Private: defaultWidthX 0
+  cff.insert(cff.end(), {0, 0});               // String INDEX
+  cff.insert(cff.end(), {0, 0});               // Global Subr INDEX
+  cff.insert(cff.end(), {0, 1, 1, 1, 2, 14});  // CharStrings: one glyph, endchar
+  cff.insert(cff.end(), {139, 20});            // Private: defaultWidthX 0
 
   std::map<std::string, std::vector<uint8_t>> t = TestFont{}.Tables();
   t.erase("glyf");

@@ -229,8 +229,8 @@ TEST(PSTTFFile, SubsetKeepsUsedGlyphsAndAValidProgram) {
   const auto dir = Directory(subset);
   std::vector<std::string> tags;
   for (const auto& e : dir) tags.push_back(e.tag);
-  EXPECT_EQ(tags, (std::vector<std::string>{"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx",
-                                            "loca", "maxp", "prep"}));
+  EXPECT_EQ(tags, (std::vector<std::string>{"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca",
+                                            "maxp", "prep"}));
   EXPECT_EQ(Read16(subset, 6), 128);  // searchRange
   EXPECT_EQ(Read16(subset, 8), 3);    // entrySelector
   EXPECT_EQ(Read16(subset, 10), 16);  // rangeShift
@@ -273,10 +273,10 @@ TEST(PSTTFFile, SubsetOfTheSmallFontReadsBack) {
   const std::vector<uint8_t> bytes = file.SaveToStream();
   // The first table follows the directory after four zero bytes.
   const auto dir = Directory(bytes);
-  EXPECT_EQ(std::min_element(dir.begin(), dir.end(),
-                             [](auto& a, auto& b) { return a.offset < b.offset; })
-                ->offset,
-            12u + 16 * dir.size() + 4);
+  EXPECT_EQ(
+      std::min_element(dir.begin(), dir.end(), [](auto& a, auto& b) { return a.offset < b.offset; })
+          ->offset,
+      12u + 16 * dir.size() + 4);
   // Without a character map the subset is not a font this reader takes back; FreeType is.
   const auto face = FontFace::FromBytes(bytes, 0);
   EXPECT_EQ(face->GlyphCount(), 4);

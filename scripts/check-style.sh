@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Fails when a C++ file is not formatted by the repository's .clang-format, or when clang-tidy's
+# naming check (the repository's .clang-tidy) finds a name in the wrong case.
+# Usage: scripts/check-style.sh BUILD_DIR   (a configured build with compile_commands.json)
+#        scripts/check-style.sh --fix BUILD_DIR   formats every file and applies the naming fixes
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+fix=0
+if [ "${1:-}" = --fix ]; then fix=1; shift; fi
+dir=${1:?usage: check-style.sh [--fix] BUILD_DIR}
+cd "$root"
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- 'src' 'tests' 'bench' 'fuzz' |
+  grep -E '\.(h|cpp)$')
+jobs=${QW_JOBS:-$(nproc)}
+tidy_files="$root/($(IFS='|'; echo "src|tests|bench|fuzz"))/"
+if [ $fix = 1 ]; then
+  run-clang-tidy -p "$dir" -quiet -fix -j "$jobs" "$tidy_files" >/dev/null 2>&1 || true
+  printf '%s\0' "${files[@]}" | xargs -0 clang-format -i
+  exit 0
+fi
+if ! printf '%s\0' "${files[@]}" | xargs -0 clang-format --dry-run --Werror 2>/tmp/qw-format.$$; then
+  head -40 /tmp/qw-format.$$ >&2
+  rm -f /tmp/qw-format.$$
+  echo "check-style: files are not formatted; run scripts/check-style.sh --fix $dir" >&2
+  exit 1
+fi
+rm -f /tmp/qw-format.$$
+log=$(mktemp)
+if ! run-clang-tidy -p "$dir" -quiet -j "$jobs" "$tidy_files" >"$log" 2>&1 ||
+  grep -q 'readability-identifier-naming' "$log"; then
+  grep -E 'error:|warning:' "$log" | grep -v 'clang-diagnostic' | sort -u | head -40 >&2
+  rm -f "$log"
+  echo "check-style: names in the wrong case (see .clang-tidy)" >&2
+  exit 1
+fi
+rm -f "$log"
+echo "check-style: formatting and naming clean"
