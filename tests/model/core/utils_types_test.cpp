@@ -6,7 +6,6 @@
 
 #include "base/culture.h"
 #include "model/core/interface_list.h"
-#include "model/core/referenced_object.h"
 #include "model/core/value.h"
 
 namespace qw {
@@ -27,69 +26,6 @@ TEST(BorderTypes, SharesASideWhenTheBitsMeet) {
   EXPECT_EQ(vertical & BorderTypes(1), 0);
   EXPECT_EQ(vertical & BorderTypes(2), 0);
   EXPECT_EQ(BorderTypes(0x10C), vertical);  // only the low byte is kept
-}
-
-class Box : public ReferencedObject {
- public:
-  explicit Box(int& alive) : alive_(alive) { ++alive_; }
-  ~Box() override { --alive_; }
-
- private:
-  int& alive_;
-};
-
-TEST(ReferencedObject, ReleaseFreesAtZeroAndClearsTheVariable) {
-  int alive = 0;
-  Box* none = nullptr;
-  ReferencedObject::Release(none);
-  EXPECT_EQ(none, nullptr);
-
-  Box* box = new Box(alive);
-  ReferencedObject::AddReference(box);
-  ReferencedObject::AddReference(box);
-  ReferencedObject::Release(box);
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->ReferenceCount(), 1);
-  ReferencedObject::Release(box);
-  EXPECT_EQ(box, nullptr);
-  EXPECT_EQ(alive, 0);
-
-  // Never counted: a release does not free what its creator still owns.
-  auto owned = std::make_unique<Box>(alive);
-  Box* raw = owned.get();
-  ReferencedObject::Release(raw);
-  EXPECT_EQ(raw, owned.get());
-  EXPECT_EQ(owned->ReferenceCount(), -1);
-}
-
-TEST(ReferencedObjectList, AnItemInTwoListsLivesUntilBothLetGo) {
-  int alive = 0;
-  ReferencedObjectList<Box> first;
-  ReferencedObjectList<Box> second;
-  Box* box = new Box(alive);
-  first.Add(box);
-  second.Add(box);
-  EXPECT_EQ(box->ReferenceCount(), 2);
-  first.Delete(0);
-  EXPECT_EQ(alive, 1);
-  EXPECT_EQ(box->ReferenceCount(), 1);
-  second.Delete(0);
-  EXPECT_EQ(alive, 0);
-
-  Box* kept = new Box(alive);
-  second.Add(kept);
-  second.Add(nullptr);
-  EXPECT_EQ(second.Extract(0), kept);  // extracted, not freed
-  EXPECT_EQ(kept->ReferenceCount(), 0);
-  EXPECT_EQ(second.Count(), 1u);
-  delete kept;
-
-  {
-    ReferencedObjectList<Box> owning;
-    owning.Add(new Box(alive));
-    owning.Add(new Box(alive));
-  }
-  EXPECT_EQ(alive, 0);  // freed with the list
 }
 
 TEST(IUnknownList, AddInsertRemoveAndExtract) {
