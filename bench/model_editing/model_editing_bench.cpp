@@ -57,7 +57,7 @@ void BM_DeleteAndUndo100Pages(benchmark::State& state) {
     const int32_t first = main.Paragraphs().GetItem(200 * kParagraphsPerPage)->LogPosition();
     const int32_t last = main.Paragraphs().GetItem(300 * kParagraphsPerPage)->LogPosition();
     state.ResumeTiming();
-    main.DeleteContent(first, last - first, false);
+    main.DeleteContent(first, last - first);
     model.Undo();
     benchmark::DoNotOptimize(main.Paragraphs().Count());
   }

@@ -166,26 +166,26 @@ void CustomDocumentInterval::SetStart(int32_t value) {
   if (value == Start()) return;
   interval_.Start().SetLogPosition(value);
   UpdateStartPosition();
-  OnChanged(true, false);
+  OnChanged({.start_changed = true});
 }
 
 void CustomDocumentInterval::SetEnd(int32_t value) {
   if (value == End()) return;
   interval_.End().SetLogPosition(value);
   UpdateEndPosition();
-  OnChanged(false, true);
+  OnChanged({.end_changed = true});
 }
 
 void CustomDocumentInterval::SetStartCore(const DocumentModelPosition& pos) {
   if (pos == interval_.Start()) return;
   interval_.Start().CopyFrom(pos);
-  OnChanged(true, false);
+  OnChanged({.start_changed = true});
 }
 
 void CustomDocumentInterval::SetEndCore(const DocumentModelPosition& pos) {
   if (pos == interval_.End()) return;
   interval_.End().CopyFrom(pos);
-  OnChanged(false, true);
+  OnChanged({.end_changed = true});
 }
 
 bool CustomDocumentInterval::Contains(const CustomDocumentInterval* other) const {
@@ -255,7 +255,7 @@ void DocumentInterval::MoveEnds(bool with_ids,
                                   with_ids ? &NotChangedEndIds() : nullptr);
   apply(start);
   apply(end);
-  OnChanged(start.PositionChanged(), end.PositionChanged());
+  OnChanged({.start_changed = start.PositionChanged(), .end_changed = end.PositionChanged()});
 }
 
 void DocumentInterval::OnParagraphInsertedCore(int32_t s, int32_t p, int32_t r, CustomTableCell* c,

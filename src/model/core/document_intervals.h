@@ -141,8 +141,12 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   void OnEndMultipleRunSplit(CustomPieceTable*) override {}
 
  protected:
-  void OnChanged(bool start_changed, bool end_changed) {
-    if (start_changed || end_changed) OnChangedCore();
+  struct ChangedEnds {
+    bool start_changed = false;
+    bool end_changed = false;
+  };
+  void OnChanged(ChangedEnds changed) {
+    if (changed.start_changed || changed.end_changed) OnChangedCore();
   }
   virtual void OnChangedCore() = 0;
   virtual void UpdateStartPosition();

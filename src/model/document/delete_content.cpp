@@ -137,23 +137,23 @@ std::unique_ptr<CustomDeleteContentOperation> PieceTable::CreateDeleteContentOpe
 }
 
 void PieceTable::DeleteContent(int32_t log_position, int32_t length,
-                               bool document_last_paragraph_selected,
-                               bool allow_partially_deleting_field, bool force_remove_inner_fields,
-                               bool leave_field_if_result_is_removed, bool backspace_pressed) {
+                               const DeleteContentOptions& options) {
   CheckLogPosition(*this, log_position);
   DocumentModelUpdateScope update(*DocumentModel());
   HistoryTransaction transaction(&DocumentModel()->History());
   std::unique_ptr<CustomDeleteContentOperation> operation = CreateDeleteContentOperation();
-  operation->SetAllowPartiallyDeletingField(allow_partially_deleting_field);
-  operation->SetForceRemoveInnerFields(force_remove_inner_fields);
-  operation->SetLeaveFieldIfResultIsRemoved(leave_field_if_result_is_removed);
-  operation->SetBackspacePressed(backspace_pressed);
-  operation->Execute(log_position, length, document_last_paragraph_selected);
+  operation->SetAllowPartiallyDeletingField(options.allow_partially_deleting_field);
+  operation->SetForceRemoveInnerFields(options.force_remove_inner_fields);
+  operation->SetLeaveFieldIfResultIsRemoved(options.leave_field_if_result_is_removed);
+  operation->SetBackspacePressed(options.backspace_pressed);
+  operation->Execute(log_position, length, options.document_last_paragraph_selected);
 }
 
 void PieceTable::DeleteBackContent(int32_t log_position, int32_t length,
                                    bool document_last_paragraph_selected) {
-  DeleteContent(log_position, length, document_last_paragraph_selected, false, false, false, true);
+  DeleteContent(log_position, length,
+                {.document_last_paragraph_selected = document_last_paragraph_selected,
+                 .backspace_pressed = true});
 }
 
 bool PieceTable::ShouldFixLastParagraph() const {
@@ -195,7 +195,7 @@ void PieceTable::UnsafeRemoveLastSpaceSymbolRun() {
   if (!dynamic_cast<TextRun*>(run)) return;
   const int32_t position = DocumentEndLogPosition() - 1;
   if (GetPlainText(position, 1) != u" ") return;
-  DeleteContent(position, 1, false);
+  DeleteContent(position, 1);
 }
 
 void MainContentType::FixLastParagraphOfLastSection(int32_t original_paragraph_count) {

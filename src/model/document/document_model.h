@@ -31,6 +31,15 @@ namespace qw {
 
 class DocumentModel;
 
+// How a deletion treats the story's last paragraph and the fields the range cuts.
+struct DeleteContentOptions {
+  bool document_last_paragraph_selected = false;
+  bool allow_partially_deleting_field = false;
+  bool force_remove_inner_fields = false;
+  bool leave_field_if_result_is_removed = false;
+  bool backspace_pressed = false;
+};
+
 // Tells the model when a section is inserted or removed.
 class SectionCollection : public CustomSectionCollection {
  public:
@@ -70,10 +79,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
 
   // Deleting content and the last-paragraph fix (delete_content.cpp). Each runs inside the
   // model's update as one undo step; a position outside the story raises the "logPosition" error.
-  void DeleteContent(int32_t log_position, int32_t length, bool document_last_paragraph_selected,
-                     bool allow_partially_deleting_field = false,
-                     bool force_remove_inner_fields = false,
-                     bool leave_field_if_result_is_removed = false, bool backspace_pressed = false);
+  void DeleteContent(int32_t log_position, int32_t length,
+                     const DeleteContentOptions& options = {});
   void DeleteBackContent(int32_t log_position, int32_t length,
                          bool document_last_paragraph_selected);
   // Replaces `length` characters at `position` with `text` (line breaks become paragraphs) as one

@@ -42,12 +42,13 @@ void PieceTable::ReplaceText(int32_t position, int32_t length, std::u16string_vi
   if (!document_last_paragraph_selected) {
     // The new text goes in after the range first, so that it never lands inside what is deleted.
     if (!text.empty()) InsertPlainText(*this, static_cast<int32_t>(end), text);
-    DeleteContent(position, length, false, false, false, true);
+    DeleteContent(position, length, {.backspace_pressed = true});
     return;
   }
   // Nothing can be inserted after the final mark: delete first (the story keeps a final
   // paragraph), then put the text where the range began.
-  DeleteContent(position, length, true, false, false, true);
+  DeleteContent(position, length,
+                {.document_last_paragraph_selected = true, .backspace_pressed = true});
   if (!text.empty()) InsertPlainText(*this, position, text);
 }
 

@@ -352,15 +352,16 @@ void SectionHeadersFootersBase::CopyFrom(const SectionHeadersFootersBase& source
 }
 
 RichEditHeaderFooterType SectionHeadersFootersBase::CalculateActualObjectType(
-    bool first_page_of_section, bool is_even_page) const {
-  if (first_page_of_section && section_->GeneralSettings().DifferentFirstPage()) return Type::First;
-  if (is_even_page && section_->DifferentOddAndEvenPages()) return Type::Even;
+    HeaderFooterPage page) const {
+  if (page.first_page_of_section && section_->GeneralSettings().DifferentFirstPage())
+    return Type::First;
+  if (page.is_even_page && section_->DifferentOddAndEvenPages()) return Type::Even;
   return Type::Odd;
 }
 
 SectionHeaderFooterBase* SectionHeadersFootersBase::CalculateActualObjectCore(
-    bool first_page_of_section, bool is_even_page) const {
-  return GetObjectCore(CalculateActualObjectType(first_page_of_section, is_even_page));
+    HeaderFooterPage page) const {
+  return GetObjectCore(CalculateActualObjectType(page));
 }
 
 void SectionHeadersFootersBase::SubscribeEvents() {

@@ -175,6 +175,12 @@ class SectionPageFooterIndexChangedHistoryItem : public SectionHeaderFooterIndex
 
 // A section's header (or footer) indexes for First, Odd and Even, with linking to the
 // neighbouring sections. Every change of an index goes through an undo item.
+// Which page of its section a header or footer is shown on.
+struct HeaderFooterPage {
+  bool first_page_of_section = false;
+  bool is_even_page = false;
+};
+
 class SectionHeadersFootersBase {
  public:
   static constexpr int32_t InvalidIndex() { return -1; }
@@ -224,11 +230,9 @@ class SectionHeadersFootersBase {
 
   // The type a page shows: First on a section's first page when it has a different first page;
   // Even on even pages when the document has different odd and even pages; else Odd.
-  RichEditHeaderFooterType CalculateActualObjectType(bool first_page_of_section,
-                                                     bool is_even_page) const;
+  RichEditHeaderFooterType CalculateActualObjectType(HeaderFooterPage page) const;
   // The stored object of that type; nullptr (a blank area) when there is none.
-  SectionHeaderFooterBase* CalculateActualObjectCore(bool first_page_of_section,
-                                                     bool is_even_page) const;
+  SectionHeaderFooterBase* CalculateActualObjectCore(HeaderFooterPage page) const;
 
   void SubscribeEvents();
   void UnsubscribeEvents();
@@ -263,9 +267,8 @@ class SectionHeaders : public SectionHeadersFootersBase {
   SectionHeader* GetObject(RichEditHeaderFooterType type) const {
     return static_cast<SectionHeader*>(GetObjectCore(type));
   }
-  SectionHeader* CalculateActualObject(bool first_page_of_section, bool is_even_page) const {
-    return static_cast<SectionHeader*>(
-        CalculateActualObjectCore(first_page_of_section, is_even_page));
+  SectionHeader* CalculateActualObject(HeaderFooterPage page) const {
+    return static_cast<SectionHeader*>(CalculateActualObjectCore(page));
   }
   HeaderFooterCollectionBase& GetCollection() const override;
   SectionHeadersFootersBase& GetContainer(const qw::Section& section) const override;
@@ -282,9 +285,8 @@ class SectionFooters : public SectionHeadersFootersBase {
   SectionFooter* GetObject(RichEditHeaderFooterType type) const {
     return static_cast<SectionFooter*>(GetObjectCore(type));
   }
-  SectionFooter* CalculateActualObject(bool first_page_of_section, bool is_even_page) const {
-    return static_cast<SectionFooter*>(
-        CalculateActualObjectCore(first_page_of_section, is_even_page));
+  SectionFooter* CalculateActualObject(HeaderFooterPage page) const {
+    return static_cast<SectionFooter*>(CalculateActualObjectCore(page));
   }
   HeaderFooterCollectionBase& GetCollection() const override;
   SectionHeadersFootersBase& GetContainer(const qw::Section& section) const override;

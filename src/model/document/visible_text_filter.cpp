@@ -171,7 +171,8 @@ bool VisibleTextFilterBase::GetNextVisibleLogPositionCore(DocumentModelPosition&
 }
 
 int32_t VisibleTextFilterBase::GetNextVisibleLogPosition(const DocumentModelPosition& position,
-                                                         bool skip, bool insure_visible) const {
+                                                         NextVisibleOptions options) const {
+  const bool skip = options.skip_field_result_end;
   DocumentModelPosition p = position;
   bool passed_visible = false;
   for (;;) {
@@ -184,12 +185,12 @@ int32_t VisibleTextFilterBase::GetNextVisibleLogPosition(const DocumentModelPosi
                        IsPositionOnInvisibleCellParagraph(p);
     if (!again) break;
   }
-  return insure_visible ? GetVisibleLogPosition(p) : p.LogPosition();
+  return options.insure_visible ? GetVisibleLogPosition(p) : p.LogPosition();
 }
 
-int32_t VisibleTextFilterBase::GetNextVisibleLogPosition(int32_t log_position, bool skip,
-                                                         bool insure_visible) const {
-  return GetNextVisibleLogPosition(GetModelPosition(log_position), skip, insure_visible);
+int32_t VisibleTextFilterBase::GetNextVisibleLogPosition(int32_t log_position,
+                                                         NextVisibleOptions options) const {
+  return GetNextVisibleLogPosition(GetModelPosition(log_position), options);
 }
 
 bool VisibleTextFilterBase::GetPrevVisiblePositionCore(DocumentModelPosition& p,

@@ -54,10 +54,14 @@ class VisibleTextFilterBase : public IVisibleTextFilter {
   DocumentModelPosition GetModelPosition(int32_t log_position) const;
   // The next position after at least one visible character. Never past the story's end: at the
   // end it stays there.
-  int32_t GetNextVisibleLogPosition(int32_t log_position, bool skip_field_result_end,
-                                    bool insure_visible = false) const;
+  struct NextVisibleOptions {
+    bool skip_field_result_end = false;
+    // Moves the answer on to a visible position (GetVisibleLogPosition).
+    bool insure_visible = false;
+  };
+  int32_t GetNextVisibleLogPosition(int32_t log_position, NextVisibleOptions options) const;
   int32_t GetNextVisibleLogPosition(const DocumentModelPosition& position,
-                                    bool skip_field_result_end, bool insure_visible = false) const;
+                                    NextVisibleOptions options) const;
   int32_t GetPrevVisibleLogPosition(int32_t log_position, bool skip_field_boundaries) const;
   int32_t GetPrevVisibleLogPosition(const DocumentModelPosition& position,
                                     bool skip_field_boundaries) const;

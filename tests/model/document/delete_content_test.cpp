@@ -121,7 +121,8 @@ TEST_F(DeleteContentTest, DeletingAcrossParagraphsAndSectionsUndoesAndRedoesExac
       model_ = std::make_unique<DocumentModel>();
       Build({u"ab", u"cd", u"ef", u"gh"}, {1});
       const std::u16string before = DumpWithStructure(*model_);
-      Main().DeleteContent(c.start, c.length, last_paragraph_selected);
+      Main().DeleteContent(c.start, c.length,
+                           {.document_last_paragraph_selected = last_paragraph_selected});
       const std::u16string after = DumpWithStructure(*model_);
       EXPECT_EQ(Dump(*model_), c.runs);
       EXPECT_EQ(after.substr(after.find(u" sections ") + 10), c.sections);
@@ -143,7 +144,7 @@ TEST_F(DeleteContentTest, PositionsOutsideTheStoryAreRefusedBeforeAnythingChange
   const std::u16string before = DumpWithStructure(*model_);
   for (int32_t position : {-1, 6, 1000}) {
     try {
-      Main().DeleteContent(position, 1, false);
+      Main().DeleteContent(position, 1);
       ADD_FAILURE() << position;
     } catch (const RichEditException& e) {
       EXPECT_NE(e.Message().find(u"logPosition"), std::u16string::npos);

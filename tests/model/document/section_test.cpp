@@ -98,8 +98,8 @@ TEST_F(SectionTest, NewSectionHasDefaultsAndNoHeadersOrFooters) {
     EXPECT_EQ(index, -1);
   }
   EXPECT_FALSE(section.HasNonEmptyHeadersOrFooters());
-  EXPECT_EQ(section.Headers().CalculateActualObject(true, false), nullptr);
-  EXPECT_EQ(section.Footers().CalculateActualObject(false, true), nullptr);
+  EXPECT_EQ(section.Headers().CalculateActualObject({.first_page_of_section = true}), nullptr);
+  EXPECT_EQ(section.Footers().CalculateActualObject({.is_even_page = true}), nullptr);
 }
 
 TEST_F(SectionTest, FormattingChangeReportsExactlyTheSectionsRuns) {
@@ -172,7 +172,9 @@ TEST_F(SectionTest, FirstAndEvenPagesChooseTheirHeaders) {
   for (const auto& c : cases) {
     section.GeneralSettings().SetDifferentFirstPage(c.different_first);
     model_.DocumentSettings().SetDifferentOddAndEvenPages(c.different_odd_even);
-    EXPECT_EQ(section.Headers().CalculateActualObject(c.first_page, c.even_page), c.shown)
+    EXPECT_EQ(section.Headers().CalculateActualObject(
+                  {.first_page_of_section = c.first_page, .is_even_page = c.even_page}),
+              c.shown)
         << c.different_first << c.different_odd_even << c.first_page << c.even_page;
     EXPECT_EQ(section.FirstPageHeader(), c.different_first ? first : nullptr);
     EXPECT_EQ(section.EvenPageHeader(), c.different_odd_even ? even : odd);

@@ -23,7 +23,7 @@ TEST(RichEditCompositeHistoryItem, UndoAndRedoRestoreTheSelectionAroundTheChange
   SetDocumentPlainText(model, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
   PieceTable& main = *model.GetMainPieceTable();
   model.Select(1, 6);
-  main.DeleteContent(1, 5, false);  // several items in one transaction
+  main.DeleteContent(1, 5);  // several items in one transaction
   model.Select(1, 1);
   model.Undo();
   EXPECT_EQ(model.Selection().Start(), 1);

@@ -54,7 +54,7 @@ TEST_F(SelectionTest, FollowsTypingEnterAndDeletionAndUndoRedoRestoreIt) {
        [](PieceTable& m) { m.InsertParagraph(3); },
        {{4, 5}, {7, 11}}},
       {"delete across a paragraph mark",
-       [](PieceTable& m) { m.DeleteContent(2, 3, false); },
+       [](PieceTable& m) { m.DeleteContent(2, 3); },
        {{4, 8}}},  // the first item, emptied, is cleared when the edit ends
   };
   std::vector<Ranges> history = {Items()};

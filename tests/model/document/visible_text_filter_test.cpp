@@ -52,7 +52,7 @@ TEST_F(VisibleTextFilterTest, StepsOverHiddenText) {
   const VisibleTextFilter filter(main_);
   struct Case {
     int32_t from;
-    bool skip, insureVisible;
+    bool skip, insure_visible;
     int32_t next;
   };
   const Case forward[] = {
@@ -60,7 +60,10 @@ TEST_F(VisibleTextFilterTest, StepsOverHiddenText) {
       {3, true, false, 5},  {4, false, false, 5}, {6, true, false, 7},
   };
   for (const Case& c : forward)
-    EXPECT_EQ(filter.GetNextVisibleLogPosition(c.from, c.skip, c.insureVisible), c.next) << c.from;
+    EXPECT_EQ(filter.GetNextVisibleLogPosition(
+                  c.from, {.skip_field_result_end = c.skip, .insure_visible = c.insure_visible}),
+              c.next)
+        << c.from;
   struct Back {
     int32_t from;
     bool skip;
@@ -82,14 +85,14 @@ TEST_F(VisibleTextFilterTest, NextVisiblePositionStopsAtTheStoryEnd) {
   for (const VisibleTextFilterBase* filter :
        {static_cast<const VisibleTextFilterBase*>(&all),
         static_cast<const VisibleTextFilterBase*>(&visible)}) {
-    EXPECT_EQ(filter->GetNextVisibleLogPosition(AtStoryEnd(), true), 7);
-    EXPECT_EQ(filter->GetNextVisibleLogPosition(AtStoryEnd(), false, true), 7);
+    EXPECT_EQ(filter->GetNextVisibleLogPosition(AtStoryEnd(), {.skip_field_result_end = true}), 7);
+    EXPECT_EQ(filter->GetNextVisibleLogPosition(AtStoryEnd(), {.insure_visible = true}), 7);
   }
   // Everything after the caret hidden, the final mark included: the end is still reached.
   main_.Run(2)->CharacterProperties().SetHidden(true);
   main_.Run(3)->CharacterProperties().SetHidden(true);
   const VisibleOnlyTextFilter visible_only(main_);
-  EXPECT_EQ(visible_only.GetNextVisibleLogPosition(2, true), 7);
+  EXPECT_EQ(visible_only.GetNextVisibleLogPosition(2, {.skip_field_result_end = true}), 7);
 }
 
 }  // namespace
