@@ -8,10 +8,10 @@
 #include <exception>
 #include <filesystem>
 
+#include "base/exception.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
-#include "model/core/exceptions.h"
 #include "model/document/document_model.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/core/number_parser.h"
 #include "model/core/ui_length.h"
 

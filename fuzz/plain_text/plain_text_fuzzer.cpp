@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/exception.h"
 #include "base/stream.h"
 #include "formats/core/format_ratings.h"
-#include "model/core/exceptions.h"
 #include "model/core/plain_text_content.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

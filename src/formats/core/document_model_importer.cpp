@@ -2,12 +2,12 @@
 
 #include <limits>
 
+#include "base/exception.h"
 #include "base/format.h"
+#include "base/messages.h"
 #include "base/stream.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/custom_document_model.h"
-#include "model/core/exceptions.h"
-#include "model/core/messages.h"
 #include "model/core/progress_indication_service.h"
 
 namespace qw {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
+#include "base/messages.h"
 #include "base/stream.h"
 #include "formats/core/file_formats.h"
 #include "formats/core/format_ratings.h"
-#include "model/core/exceptions.h"
-#include "model/core/messages.h"
 
 namespace qw {
 

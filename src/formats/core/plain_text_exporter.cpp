@@ -1,7 +1,7 @@
 #include "formats/core/plain_text_exporter.h"
 
+#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/document/document_model.h"
 #include "model/document/text_runs.h"
 

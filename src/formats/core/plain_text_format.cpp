@@ -1,11 +1,11 @@
 #include "formats/core/plain_text_format.h"
 
+#include "base/exception.h"
+#include "base/messages.h"
 #include "base/stream.h"
 #include "formats/core/format_ratings.h"
 #include "formats/core/plain_text_exporter.h"
 #include "model/core/custom_document_model.h"
-#include "model/core/exceptions.h"
-#include "model/core/messages.h"
 
 namespace qw {
 namespace {

@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "base/code_page.h"
+#include "base/exception.h"
 #include "base/float_text.h"
 #include "base/format.h"
 #include "base/utf.h"
-#include "model/core/exceptions.h"
 
 namespace qw {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 
 namespace qw {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
 #include "model/core/custom_document_model.h"
-#include "model/core/exceptions.h"
 #include "model/core/paragraph_base.h"
 #include "model/core/run_base.h"
 

@@ -1,94 +1,17 @@
-// The engine's exceptions and the routines that raise them with the engine's messages.
-//
-// Messages are built when raised, through Str(), so a registered translation applies. Every class
-// derives from qw::Exception, which keeps the UTF-16 message and gives what() as UTF-8.
+// The model's additions to the engine's exceptions: sizes in argument errors, and the event
+// arguments that carry a caught exception to the model's handlers.
 #pragma once
 
-#include <cstdint>
 #include <exception>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <string_view>
 
+#include "base/exception.h"
 #include "model/core/events.h"
 #include "model/core/size.h"
 
 namespace qw {
 
-class Exception : public std::runtime_error {
- public:
-  explicit Exception(std::u16string message);
-  const std::u16string& Message() const noexcept { return message_; }
-
- private:
-  std::u16string message_;
-};
-
-// Failures of the engine on its data: bad arguments, impossible states, unsupported files.
-class RichEditException : public Exception {
- public:
-  using Exception::Exception;
-};
-
-// Raised by readers for files they cannot read ("Invalid RTF file", ...).
-class RichEditArgumentException : public RichEditException {
- public:
-  using RichEditException::RichEditException;
-};
-
-// General errors of the kind a runtime library raises; the engine raises and catches them by kind.
-class InvalidOperation : public Exception {
- public:
-  using Exception::Exception;
-};
-class NotImplemented : public Exception {
- public:
-  using Exception::Exception;
-};
-class ArgumentException : public Exception {
- public:
-  using Exception::Exception;
-};
-
-class NotImplementedException : public NotImplemented {
- public:
-  NotImplementedException();  // "Not implemented!"
-};
-
-class InternalException : public Exception {
- public:
-  InternalException();  // "Internal error!"
-};
-
-// "'<value>' is not a valid value for '<name>'", as RichEditException.
-[[noreturn]] void ThrowArgumentException(std::u16string_view argument_name,
-                                         std::u16string_view value_text);
-[[noreturn]] void ThrowArgumentExceptionForIntegerValue(std::u16string_view argument_name,
-                                                        int64_t value);
-// `objectText` is the object's text; no object reads "nil".
-[[noreturn]] void ThrowArgumentExceptionForObjectValue(
-    std::u16string_view argument_name, const std::optional<std::u16string>& object_text);
-[[noreturn]] inline void ThrowArgumentExceptionForObjectValue(std::u16string_view argument_name,
-                                                              std::nullptr_t) {
-  ThrowArgumentExceptionForObjectValue(argument_name, std::optional<std::u16string>());
-}
-template <typename T>
-[[noreturn]] void ThrowArgumentExceptionForObjectValue(std::u16string_view argument_name,
-                                                       const T* object) {
-  ThrowArgumentExceptionForObjectValue(
-      argument_name, object ? std::optional<std::u16string>(object->ToString()) : std::nullopt);
-}
 // The value text is "(cx: <cx>, cy: <cy>)".
 [[noreturn]] void ThrowArgumentExceptionForSizeValue(std::u16string_view argument_name, Size value);
-
-// The engine's consistency check failed: "An internal error occurred", as RichEditException.
-[[noreturn]] void ThrowInternalException();
-// "File format is not supported", as RichEditException.
-[[noreturn]] void ThrowFileFormatNotSupportedException();
-[[noreturn]] void ThrowInvalidOperationException(std::u16string_view message);
-// "Method <name> is not implemented", or "Not implemented" without a name, as NotImplemented.
-[[noreturn]] void ThrowNotImplementedException(std::u16string_view method_name = {});
 
 // Carries an exception caught while reading a document to the model's invalid-format event.
 class RichEditInvalidFormatExceptionEventArgs : public EventArgs {

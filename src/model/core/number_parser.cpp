@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "base/exception.h"
 #include "base/float_text.h"
 #include "base/rounding.h"
 #include "base/utf.h"
-#include "model/core/exceptions.h"
 
 namespace qw {
 namespace {

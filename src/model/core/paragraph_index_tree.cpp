@@ -4,7 +4,7 @@
 #include <cassert>
 #include <string>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 
 namespace qw {
 

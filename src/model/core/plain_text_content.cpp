@@ -1,11 +1,11 @@
 #include "model/core/plain_text_content.h"
 
 #include "base/code_page.h"
+#include "base/exception.h"
 #include "base/format.h"
+#include "base/messages.h"
 #include "base/stream.h"
 #include "base/text_encoding.h"
-#include "model/core/exceptions.h"
-#include "model/core/messages.h"
 
 namespace qw {
 namespace {

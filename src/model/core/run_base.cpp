@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/core/paragraph_base.h"
 
 namespace qw {

@@ -4,10 +4,10 @@
 
 #include "base/culture.h"
 #include "base/float_text.h"
+#include "base/messages.h"
 #include "base/regex.h"
 #include "base/rounding.h"
 #include "model/core/measurement_units.h"
-#include "model/core/messages.h"
 #include "model/core/unit_converters.h"
 
 namespace qw {

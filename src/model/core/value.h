@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 
 namespace qw {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
 #include "model/core/document_capabilities_options.h"
-#include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/deletion_history_items.h"
 #include "model/document/document_model.h"

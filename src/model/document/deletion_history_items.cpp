@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/document/document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/text_runs.h"

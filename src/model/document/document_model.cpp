@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/document/selection.h"
 #include "model/document/text_runs.h"
 

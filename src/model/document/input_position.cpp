@@ -1,6 +1,6 @@
 #include "model/document/input_position.h"
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"

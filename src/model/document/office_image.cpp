@@ -8,8 +8,8 @@
 #include <cstring>
 #include <utility>
 
-#include "model/core/exceptions.h"
-#include "model/core/messages.h"
+#include "base/exception.h"
+#include "base/messages.h"
 #include "model/core/unit_converters.h"
 
 namespace qw {

@@ -1,8 +1,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/exception.h"
 #include "base/format.h"
-#include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 

@@ -1,7 +1,7 @@
 #include "model/document/run_history_items.h"
 
+#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/document/last_inserted_run_info.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "model/core/exceptions.h"
-#include "model/core/messages.h"
+#include "base/exception.h"
+#include "base/messages.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"

@@ -1,8 +1,8 @@
 #include "model/document/simple_document_model.h"
 
+#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/custom_section.h"
-#include "model/core/exceptions.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 #include "model/document/text_runs.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
 #include "base/utf.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/document/font_coverage.h"
 #include "model/document/input_position.h"
 #include "model/document/last_inserted_run_info.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/core/plain_text_content.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"

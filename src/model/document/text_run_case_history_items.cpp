@@ -2,9 +2,9 @@
 
 #include <unicode/uchar.h>
 
+#include "base/exception.h"
 #include "base/utf.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/document/simple_piece_table.h"
 #include "model/document/text_runs.h"
 

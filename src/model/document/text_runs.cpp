@@ -1,8 +1,8 @@
 #include "model/document/text_runs.h"
 
 #include "base/culture.h"
+#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/document/all_caps_text.h"
 #include "model/document/copy_manager.h"
 #include "model/document/input_position.h"

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/custom_section.h"
-#include "model/core/exceptions.h"
 #include "model/document/deletion_history_items.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"

@@ -1,6 +1,6 @@
 #include "model/formatting/border_info.h"
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 
 namespace qw {
 

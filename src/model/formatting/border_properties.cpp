@@ -1,7 +1,7 @@
 #include "model/formatting/border_properties.h"
 
+#include "base/exception.h"
 #include "model/core/custom_document_model.h"
-#include "model/core/exceptions.h"
 #include "model/formatting/document_cache.h"
 
 namespace qw {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
 #include "base/utf.h"
-#include "model/core/exceptions.h"
 
 namespace qw {
 

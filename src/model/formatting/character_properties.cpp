@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "base/exception.h"
 #include "model/core/custom_document_model.h"
-#include "model/core/exceptions.h"
 #include "model/formatting/document_cache.h"
 
 namespace qw {

@@ -1,8 +1,8 @@
 #include "model/formatting/index_based_object.h"
 
+#include "base/exception.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/custom_piece_table.h"
-#include "model/core/exceptions.h"
 
 namespace qw {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/exception.h"
 #include "base/format.h"
 #include "base/rounding.h"
-#include "model/core/exceptions.h"
 
 namespace qw {
 

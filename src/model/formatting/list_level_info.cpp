@@ -1,6 +1,6 @@
 #include "model/formatting/list_level_info.h"
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 
 namespace qw {
 

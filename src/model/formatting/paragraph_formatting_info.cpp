@@ -4,8 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "base/exception.h"
 #include "base/format.h"
-#include "model/core/exceptions.h"
 
 namespace qw {
 namespace {

@@ -1,7 +1,7 @@
 #include "model/formatting/section_properties.h"
 
+#include "base/exception.h"
 #include "model/core/custom_document_model.h"
-#include "model/core/exceptions.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/number_converters.h"
 #include "model/formatting/section_info_caches.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/clock_random.h"
+#include "base/exception.h"
+#include "base/messages.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/custom_piece_table.h"
-#include "model/core/exceptions.h"
-#include "model/core/messages.h"
 #include "model/core/run_base.h"
 
 namespace qw {

@@ -2,12 +2,12 @@
 
 #include <climits>
 
+#include "base/exception.h"
 #include "base/format.h"
+#include "base/messages.h"
 #include "base/rounding.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/custom_piece_table.h"
-#include "model/core/exceptions.h"
-#include "model/core/messages.h"
 #include "model/core/unit_converters.h"
 
 namespace qw {

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/exception.h"
 #include "base/stream.h"
 #include "formats/core/format_ratings.h"
 #include "formats/core/import_manager_service.h"
 #include "formats/core/plain_text_format.h"
-#include "model/core/exceptions.h"
 
 namespace qw {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/culture.h"
+#include "base/exception.h"
 #include "model/core/chunked_string_builder_writer.h"
-#include "model/core/exceptions.h"
 
 namespace qw {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "base/culture.h"
+#include "base/exception.h"
 #include "base/utf.h"
-#include "model/core/exceptions.h"
 
 namespace qw {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 
 namespace qw {
 namespace {

@@ -6,10 +6,10 @@
 #include <iterator>
 
 #include "base/code_page.h"
+#include "base/exception.h"
 #include "base/stream.h"
 #include "base/text_encoding.h"
 #include "base/utf.h"
-#include "model/core/exceptions.h"
 
 namespace qw {
 namespace {

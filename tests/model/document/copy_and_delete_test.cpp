@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/document/copy_manager.h"
 #include "model/document/delete_content_operation.h"
 #include "model/document/document_model.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/document/document_model.h"
 #include "model/document/text_runs.h"
 #include "model_dump.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/document_intervals.h"
-#include "model/core/exceptions.h"
 #include "model/document/run_history_items.h"
 #include "model/document/text_runs.h"
 

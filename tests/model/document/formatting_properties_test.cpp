@@ -5,7 +5,7 @@
 #include <random>
 #include <tuple>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/formatting/border_properties.h"

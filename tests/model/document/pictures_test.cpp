@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/exception.h"
 #include "model/core/document_capabilities_options.h"
-#include "model/core/exceptions.h"
 #include "model/core/unit_converters.h"
 #include "model/document/copy_manager.h"
 #include "model/document/document_model.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
 #include "model/document/text_runs.h"

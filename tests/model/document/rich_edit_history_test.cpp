@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/exceptions.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/document/text_runs.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
 #include "model/document/text_runs.h"

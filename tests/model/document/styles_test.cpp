@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/formatting/styles.h"

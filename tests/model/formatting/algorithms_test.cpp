@@ -3,7 +3,7 @@
 #include <climits>
 #include <random>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/list_level_info.h"
 #include "model/formatting/number_converters.h"

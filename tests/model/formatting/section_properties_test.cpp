@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/formatting/section_info_caches.h"
 #include "section_test_model.h"
 

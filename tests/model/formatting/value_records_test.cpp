@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/core/exceptions.h"
+#include "base/exception.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/document_info.h"
