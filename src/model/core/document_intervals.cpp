@@ -23,29 +23,30 @@ void DocumentModelPositionAnchor::RecordId(int32_t id) {
   if (it == ids.end() || *it != id) ids.insert(it, id);
 }
 
-void DocumentModelPositionAnchor::OnRunInserted(CustomPieceTable* piece_table, int32_t,
-                                                int32_t new_run_index, int32_t length,
-                                                int32_t history_notification_id) {
-  if (!Mine(piece_table)) return;
+void DocumentModelPositionAnchor::OnRunInserted(const RunInserted& n) {
+  if (!Mine(n.piece_table)) return;
+  const int32_t new_run_index = n.new_run_index;
+  const int32_t length = n.length;
   DocumentModelPosition& p = *pos_;
-  position_changed_ = new_run_index < p.RunIndex() ||
-                      (new_run_index == p.RunIndex() && ShouldChangeForId(history_notification_id));
+  position_changed_ =
+      new_run_index < p.RunIndex() ||
+      (new_run_index == p.RunIndex() && ShouldChangeForId(n.history_notification_id));
   if (!position_changed_) return;
   p.SetRunIndex(p.RunIndex() + 1);
   p.SetRunStartLogPosition(p.RunStartLogPosition() + length);
   p.SetLogPosition(p.LogPosition() + length);
 }
 
-void DocumentModelPositionAnchor::OnRunRemoved(CustomPieceTable* piece_table, int32_t,
-                                               int32_t run_index, int32_t length,
-                                               int32_t history_notification_id) {
-  if (!Mine(piece_table)) return;
+void DocumentModelPositionAnchor::OnRunRemoved(const RunRemoved& n) {
+  if (!Mine(n.piece_table)) return;
+  const int32_t run_index = n.run_index;
+  const int32_t length = n.length;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
   if (run_index == p.RunIndex()) {
     int32_t offset = p.RunOffset();
     if (offset == 0) {
-      RecordId(history_notification_id);
+      RecordId(n.history_notification_id);
     } else {
       // To the start of the removed run, which is now the start of the following one.
       p.SetLogPosition(p.LogPosition() - offset);
@@ -59,33 +60,32 @@ void DocumentModelPositionAnchor::OnRunRemoved(CustomPieceTable* piece_table, in
   }
 }
 
-void DocumentModelPositionAnchor::OnRunSplit(CustomPieceTable* piece_table, int32_t,
-                                             int32_t run_index, int32_t split_offset) {
-  if (!Mine(piece_table)) return;
+void DocumentModelPositionAnchor::OnRunSplit(const RunSplit& n) {
+  if (!Mine(n.piece_table)) return;
+  const int32_t run_index = n.run_index;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
   if (run_index < p.RunIndex()) {
     p.SetRunIndex(p.RunIndex() + 1);
     position_changed_ = true;
-  } else if (run_index == p.RunIndex() && p.RunOffset() >= split_offset) {
+  } else if (run_index == p.RunIndex() && p.RunOffset() >= n.split_offset) {
     // A position exactly at the split point goes to the second part.
     p.SetRunStartLogPosition(p.RunStartLogPosition() +
-                             piece_table->Runs().GetItem(run_index)->Length());
+                             n.piece_table->Runs().GetItem(run_index)->Length());
     p.SetRunIndex(p.RunIndex() + 1);
     position_changed_ = true;
   }
 }
 
-void DocumentModelPositionAnchor::OnRunJoined(CustomPieceTable* piece_table, int32_t,
-                                              int32_t joined_run_index, int32_t,
-                                              int32_t tail_run_length) {
-  if (!Mine(piece_table)) return;
+void DocumentModelPositionAnchor::OnRunJoined(const RunJoined& n) {
+  if (!Mine(n.piece_table)) return;
+  const int32_t joined_run_index = n.joined_run_index;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
   if (joined_run_index + 1 == p.RunIndex()) {
     p.SetRunIndex(p.RunIndex() - 1);
-    p.SetRunStartLogPosition(p.RunStartLogPosition() + tail_run_length -
-                             piece_table->Runs().GetItem(joined_run_index)->Length());
+    p.SetRunStartLogPosition(p.RunStartLogPosition() + n.tail_run_length -
+                             n.piece_table->Runs().GetItem(joined_run_index)->Length());
     position_changed_ = true;
   } else if (joined_run_index + 1 < p.RunIndex()) {
     p.SetRunIndex(p.RunIndex() - 1);
@@ -93,8 +93,8 @@ void DocumentModelPositionAnchor::OnRunJoined(CustomPieceTable* piece_table, int
   }
 }
 
-void DocumentModelPositionAnchor::OnRunMerged(CustomPieceTable* piece_table, int32_t,
-                                              int32_t run_index, int32_t delta_run_length) {
+void DocumentModelPositionAnchor::ShiftAfterRun(const CustomPieceTable* piece_table,
+                                                int32_t run_index, int32_t delta_run_length) {
   if (!Mine(piece_table)) return;
   DocumentModelPosition& p = *pos_;
   position_changed_ = run_index < p.RunIndex();
@@ -103,41 +103,39 @@ void DocumentModelPositionAnchor::OnRunMerged(CustomPieceTable* piece_table, int
   p.SetRunStartLogPosition(p.RunStartLogPosition() + delta_run_length);
 }
 
-void DocumentModelPositionAnchor::OnRunUnmerged(CustomPieceTable* piece_table,
-                                                int32_t paragraph_index, int32_t run_index,
-                                                int32_t delta_run_length) {
-  OnRunMerged(piece_table, paragraph_index, run_index, delta_run_length);
+void DocumentModelPositionAnchor::OnRunMerged(const RunMerged& n) {
+  ShiftAfterRun(n.piece_table, n.run_index, n.delta_run_length);
 }
 
-void DocumentModelPositionAnchor::OnParagraphInserted(CustomPieceTable* piece_table, int32_t,
-                                                      int32_t paragraph_index, int32_t run_index,
-                                                      CustomTableCell*, bool, int32_t,
-                                                      int32_t history_notification_id) {
-  if (!Mine(piece_table)) return;
+void DocumentModelPositionAnchor::OnRunUnmerged(const RunUnmerged& n) {
+  ShiftAfterRun(n.piece_table, n.run_index, n.delta_run_length);
+}
+
+void DocumentModelPositionAnchor::OnParagraphInserted(const ParagraphInserted& n) {
+  if (!Mine(n.piece_table)) return;
   DocumentModelPosition& p = *pos_;
-  position_changed_ = paragraph_index < p.ParagraphIndex() || run_index < p.RunIndex() ||
-                      (run_index == p.RunIndex() && ShouldChangeForId(history_notification_id));
+  position_changed_ = n.paragraph_index < p.ParagraphIndex() || n.run_index < p.RunIndex() ||
+                      (n.run_index == p.RunIndex() && ShouldChangeForId(n.history_notification_id));
   if (position_changed_) p.SetParagraphIndex(p.ParagraphIndex() + 1);
 }
 
-void DocumentModelPositionAnchor::OnParagraphRemoved(CustomPieceTable* piece_table, int32_t,
-                                                     int32_t paragraph_index, int32_t,
-                                                     int32_t history_notification_id) {
-  if (!Mine(piece_table)) return;
+void DocumentModelPositionAnchor::OnParagraphRemoved(const ParagraphRemoved& n) {
+  if (!Mine(n.piece_table)) return;
+  const int32_t paragraph_index = n.paragraph_index;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
   if (paragraph_index < p.ParagraphIndex() && p.ParagraphIndex() > 0) {
     p.SetParagraphIndex(p.ParagraphIndex() - 1);
     position_changed_ = true;
   } else if (paragraph_index == p.ParagraphIndex()) {
-    RecordId(history_notification_id);
+    RecordId(n.history_notification_id);
   }
 }
 
-void DocumentModelPositionAnchor::OnParagraphMerged(CustomPieceTable* piece_table, int32_t,
-                                                    int32_t paragraph_index, int32_t run_index,
-                                                    int32_t history_notification_id) {
-  if (!Mine(piece_table)) return;
+void DocumentModelPositionAnchor::OnParagraphMerged(const ParagraphMerged& n) {
+  if (!Mine(n.piece_table)) return;
+  const int32_t paragraph_index = n.paragraph_index;
+  const int32_t run_index = n.run_index;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
   if ((paragraph_index == p.ParagraphIndex() && run_index <= p.RunIndex()) ||
@@ -147,7 +145,7 @@ void DocumentModelPositionAnchor::OnParagraphMerged(CustomPieceTable* piece_tabl
       position_changed_ = true;
     }
   } else if (paragraph_index == p.ParagraphIndex() + 1 && run_index == p.RunIndex()) {
-    RecordId(history_notification_id);
+    RecordId(n.history_notification_id);
   }
 }
 
@@ -205,94 +203,58 @@ bool CustomDocumentInterval::IntersectsWithExcludingBounds(
   return NormalizedStart() < other->NormalizedEnd() && other->NormalizedStart() < NormalizedEnd();
 }
 
-void CustomDocumentInterval::OnParagraphInserted(CustomPieceTable* piece_table, int32_t s,
-                                                 int32_t p, int32_t r, CustomTableCell* c, bool m,
-                                                 int32_t a, int32_t id) {
-  if (piece_table == piece_table_) OnParagraphInsertedCore(s, p, r, c, m, a, id);
+void CustomDocumentInterval::OnParagraphInserted(const ParagraphInserted& n) {
+  if (n.piece_table == piece_table_) OnParagraphInsertedCore(n);
 }
-void CustomDocumentInterval::OnParagraphRemoved(CustomPieceTable* piece_table, int32_t s, int32_t p,
-                                                int32_t r, int32_t id) {
-  if (piece_table == piece_table_) OnParagraphRemovedCore(s, p, r, id);
+void CustomDocumentInterval::OnParagraphRemoved(const ParagraphRemoved& n) {
+  if (n.piece_table == piece_table_) OnParagraphRemovedCore(n);
 }
-void CustomDocumentInterval::OnParagraphMerged(CustomPieceTable* piece_table, int32_t s, int32_t p,
-                                               int32_t r, int32_t id) {
-  if (piece_table == piece_table_) OnParagraphMergedCore(s, p, r, id);
+void CustomDocumentInterval::OnParagraphMerged(const ParagraphMerged& n) {
+  if (n.piece_table == piece_table_) OnParagraphMergedCore(n);
 }
-void CustomDocumentInterval::OnRunInserted(CustomPieceTable* piece_table, int32_t p, int32_t r,
-                                           int32_t l, int32_t id) {
-  if (piece_table == piece_table_) OnRunInsertedCore(p, r, l, id);
+void CustomDocumentInterval::OnRunInserted(const RunInserted& n) {
+  if (n.piece_table == piece_table_) OnRunInsertedCore(n);
 }
-void CustomDocumentInterval::OnRunRemoved(CustomPieceTable* piece_table, int32_t p, int32_t r,
-                                          int32_t l, int32_t id) {
-  if (piece_table == piece_table_) OnRunRemovedCore(p, r, l, id);
+void CustomDocumentInterval::OnRunRemoved(const RunRemoved& n) {
+  if (n.piece_table == piece_table_) OnRunRemovedCore(n);
 }
-void CustomDocumentInterval::OnRunSplit(CustomPieceTable* piece_table, int32_t p, int32_t r,
-                                        int32_t o) {
-  if (piece_table == piece_table_) OnRunSplitCore(p, r, o);
+void CustomDocumentInterval::OnRunSplit(const RunSplit& n) {
+  if (n.piece_table == piece_table_) OnRunSplitCore(n);
 }
-void CustomDocumentInterval::OnRunJoined(CustomPieceTable* piece_table, int32_t p, int32_t r,
-                                         int32_t o, int32_t t) {
-  if (piece_table == piece_table_) OnRunJoinedCore(p, r, o, t);
+void CustomDocumentInterval::OnRunJoined(const RunJoined& n) {
+  if (n.piece_table == piece_table_) OnRunJoinedCore(n);
 }
-void CustomDocumentInterval::OnRunMerged(CustomPieceTable* piece_table, int32_t p, int32_t r,
-                                         int32_t d) {
-  if (piece_table == piece_table_) OnRunMergedCore(p, r, d);
+void CustomDocumentInterval::OnRunMerged(const RunMerged& n) {
+  if (n.piece_table == piece_table_) OnRunMergedCore(n);
 }
-void CustomDocumentInterval::OnRunUnmerged(CustomPieceTable* piece_table, int32_t p, int32_t r,
-                                           int32_t d) {
-  if (piece_table == piece_table_) OnRunUnmergedCore(p, r, d);
+void CustomDocumentInterval::OnRunUnmerged(const RunUnmerged& n) {
+  if (n.piece_table == piece_table_) OnRunUnmergedCore(n);
 }
 
 // ---------------------------------------------------------------------------------------------
 // DocumentInterval
 
-void DocumentInterval::MoveEnds(bool with_ids,
-                                const std::function<void(DocumentModelPositionAnchor&)>& apply) {
+template <typename N>
+void DocumentInterval::MoveEnds(bool with_ids, const N& notification) {
   // Each end has its own anchor and its own id list, so the two ends move independently.
   DocumentModelPositionAnchor start(MutableInterval().Start(),
                                     with_ids ? &NotChangedStartIds() : nullptr);
   DocumentModelPositionAnchor end(MutableInterval().End(),
                                   with_ids ? &NotChangedEndIds() : nullptr);
-  apply(start);
-  apply(end);
+  Notify(start, notification);
+  Notify(end, notification);
   OnChanged({.start_changed = start.PositionChanged(), .end_changed = end.PositionChanged()});
 }
 
-void DocumentInterval::OnParagraphInsertedCore(int32_t s, int32_t p, int32_t r, CustomTableCell* c,
-                                               bool m, int32_t a, int32_t id) {
-  MoveEnds(true, [&](DocumentModelPositionAnchor& x) {
-    x.OnParagraphInserted(PieceTable(), s, p, r, c, m, a, id);
-  });
-}
-void DocumentInterval::OnParagraphRemovedCore(int32_t s, int32_t p, int32_t r, int32_t id) {
-  MoveEnds(true, [&](DocumentModelPositionAnchor& x) {
-    x.OnParagraphRemoved(PieceTable(), s, p, r, id);
-  });
-}
-void DocumentInterval::OnParagraphMergedCore(int32_t s, int32_t p, int32_t r, int32_t id) {
-  MoveEnds(true,
-           [&](DocumentModelPositionAnchor& x) { x.OnParagraphMerged(PieceTable(), s, p, r, id); });
-}
-void DocumentInterval::OnRunInsertedCore(int32_t p, int32_t r, int32_t l, int32_t id) {
-  MoveEnds(true,
-           [&](DocumentModelPositionAnchor& x) { x.OnRunInserted(PieceTable(), p, r, l, id); });
-}
-void DocumentInterval::OnRunRemovedCore(int32_t p, int32_t r, int32_t l, int32_t id) {
-  MoveEnds(true,
-           [&](DocumentModelPositionAnchor& x) { x.OnRunRemoved(PieceTable(), p, r, l, id); });
-}
-void DocumentInterval::OnRunSplitCore(int32_t p, int32_t r, int32_t o) {
-  MoveEnds(false, [&](DocumentModelPositionAnchor& x) { x.OnRunSplit(PieceTable(), p, r, o); });
-}
-void DocumentInterval::OnRunJoinedCore(int32_t p, int32_t r, int32_t o, int32_t t) {
-  MoveEnds(false, [&](DocumentModelPositionAnchor& x) { x.OnRunJoined(PieceTable(), p, r, o, t); });
-}
-void DocumentInterval::OnRunMergedCore(int32_t p, int32_t r, int32_t d) {
-  MoveEnds(false, [&](DocumentModelPositionAnchor& x) { x.OnRunMerged(PieceTable(), p, r, d); });
-}
-void DocumentInterval::OnRunUnmergedCore(int32_t p, int32_t r, int32_t d) {
-  MoveEnds(false, [&](DocumentModelPositionAnchor& x) { x.OnRunUnmerged(PieceTable(), p, r, d); });
-}
+void DocumentInterval::OnParagraphInsertedCore(const ParagraphInserted& n) { MoveEnds(true, n); }
+void DocumentInterval::OnParagraphRemovedCore(const ParagraphRemoved& n) { MoveEnds(true, n); }
+void DocumentInterval::OnParagraphMergedCore(const ParagraphMerged& n) { MoveEnds(true, n); }
+void DocumentInterval::OnRunInsertedCore(const RunInserted& n) { MoveEnds(true, n); }
+void DocumentInterval::OnRunRemovedCore(const RunRemoved& n) { MoveEnds(true, n); }
+void DocumentInterval::OnRunSplitCore(const RunSplit& n) { MoveEnds(false, n); }
+void DocumentInterval::OnRunJoinedCore(const RunJoined& n) { MoveEnds(false, n); }
+void DocumentInterval::OnRunMergedCore(const RunMerged& n) { MoveEnds(false, n); }
+void DocumentInterval::OnRunUnmergedCore(const RunUnmerged& n) { MoveEnds(false, n); }
 
 int CompareDocumentIntervals(const CustomDocumentInterval& a, const CustomDocumentInterval& b) {
   if (a.Start() != b.Start()) return a.Start() < b.Start() ? -1 : 1;
@@ -360,57 +322,34 @@ void DocumentIntervalCollection::ForEach(
   for (const auto& item : items_) action(*item);
 }
 
-void DocumentIntervalCollection::OnParagraphInserted(CustomPieceTable* pt, int32_t s, int32_t p,
-                                                     int32_t r, CustomTableCell* c, bool m,
-                                                     int32_t a, int32_t id) {
-  if (pt != piece_table_) return;
-  ForEachListener(
-      [&](CustomDocumentInterval& i) { i.OnParagraphInserted(pt, s, p, r, c, m, a, id); });
+void DocumentIntervalCollection::OnParagraphInserted(const ParagraphInserted& n) {
+  if (n.piece_table == piece_table_) NotifyIntervals(n);
 }
-void DocumentIntervalCollection::OnParagraphRemoved(CustomPieceTable* pt, int32_t s, int32_t p,
-                                                    int32_t r, int32_t id) {
-  if (pt != piece_table_) return;
-  ForEachListener([&](CustomDocumentInterval& i) { i.OnParagraphRemoved(pt, s, p, r, id); });
+void DocumentIntervalCollection::OnParagraphRemoved(const ParagraphRemoved& n) {
+  if (n.piece_table == piece_table_) NotifyIntervals(n);
 }
-void DocumentIntervalCollection::OnParagraphMerged(CustomPieceTable* pt, int32_t s, int32_t p,
-                                                   int32_t r, int32_t id) {
-  if (pt != piece_table_) return;
-  ForEachListener([&](CustomDocumentInterval& i) { i.OnParagraphMerged(pt, s, p, r, id); });
+void DocumentIntervalCollection::OnParagraphMerged(const ParagraphMerged& n) {
+  if (n.piece_table == piece_table_) NotifyIntervals(n);
 }
-void DocumentIntervalCollection::OnRunInserted(CustomPieceTable* pt, int32_t p, int32_t r,
-                                               int32_t l, int32_t id) {
-  if (pt == piece_table_) OnRunInsertedCore(pt, p, r, l, id);
+void DocumentIntervalCollection::OnRunInserted(const RunInserted& n) {
+  if (n.piece_table == piece_table_) OnRunInsertedCore(n);
 }
-void DocumentIntervalCollection::OnRunInsertedCore(CustomPieceTable* pt, int32_t p, int32_t r,
-                                                   int32_t l, int32_t id) {
-  ForEachListener([&](CustomDocumentInterval& i) { i.OnRunInserted(pt, p, r, l, id); });
+void DocumentIntervalCollection::OnRunInsertedCore(const RunInserted& n) { NotifyIntervals(n); }
+void DocumentIntervalCollection::OnRunRemoved(const RunRemoved& n) {
+  if (n.piece_table == piece_table_) NotifyIntervals(n);
 }
-void DocumentIntervalCollection::OnRunRemoved(CustomPieceTable* pt, int32_t p, int32_t r, int32_t l,
-                                              int32_t id) {
-  if (pt != piece_table_) return;
-  ForEachListener([&](CustomDocumentInterval& i) { i.OnRunRemoved(pt, p, r, l, id); });
+void DocumentIntervalCollection::OnRunSplit(const RunSplit& n) {
+  if (n.piece_table == piece_table_) NotifyIntervals(n);
 }
-void DocumentIntervalCollection::OnRunSplit(CustomPieceTable* pt, int32_t p, int32_t r, int32_t o) {
-  if (pt != piece_table_) return;
-  ForEachListener([&](CustomDocumentInterval& i) { i.OnRunSplit(pt, p, r, o); });
+void DocumentIntervalCollection::OnRunJoined(const RunJoined& n) {
+  if (n.piece_table == piece_table_) NotifyIntervals(n);
 }
-void DocumentIntervalCollection::OnRunJoined(CustomPieceTable* pt, int32_t p, int32_t r, int32_t o,
-                                             int32_t t) {
-  if (pt != piece_table_) return;
-  ForEachListener([&](CustomDocumentInterval& i) { i.OnRunJoined(pt, p, r, o, t); });
+void DocumentIntervalCollection::OnRunMerged(const RunMerged& n) {
+  if (n.piece_table == piece_table_) OnRunMergedCore(n);
 }
-void DocumentIntervalCollection::OnRunMerged(CustomPieceTable* pt, int32_t p, int32_t r,
-                                             int32_t d) {
-  if (pt == piece_table_) OnRunMergedCore(pt, p, r, d);
-}
-void DocumentIntervalCollection::OnRunMergedCore(CustomPieceTable* pt, int32_t p, int32_t r,
-                                                 int32_t d) {
-  ForEachListener([&](CustomDocumentInterval& i) { i.OnRunMerged(pt, p, r, d); });
-}
-void DocumentIntervalCollection::OnRunUnmerged(CustomPieceTable* pt, int32_t p, int32_t r,
-                                               int32_t d) {
-  if (pt != piece_table_) return;
-  ForEachListener([&](CustomDocumentInterval& i) { i.OnRunUnmerged(pt, p, r, d); });
+void DocumentIntervalCollection::OnRunMergedCore(const RunMerged& n) { NotifyIntervals(n); }
+void DocumentIntervalCollection::OnRunUnmerged(const RunUnmerged& n) {
+  if (n.piece_table == piece_table_) NotifyIntervals(n);
 }
 
 }  // namespace qw

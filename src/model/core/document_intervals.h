@@ -36,35 +36,22 @@ class DocumentModelPositionAnchor : public IDocumentModelStructureChangedListene
   DocumentModelPosition Position() const { return *pos_; }
   const NotificationIdList& NotChangeNotificationIds() const { return *ids_; }
 
-  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
-                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
-                           bool is_paragraph_merged, int32_t actual_paragraph_index,
-                           int32_t history_notification_id) override;
-  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
-                          int32_t paragraph_index, int32_t run_index,
-                          int32_t history_notification_id) override;
-  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
-                         int32_t paragraph_index, int32_t run_index,
-                         int32_t history_notification_id) override;
-  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
-                     int32_t length, int32_t history_notification_id) override;
-  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                    int32_t length, int32_t history_notification_id) override;
-  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                  int32_t split_offset) override;
-  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
-                   int32_t split_offset, int32_t tail_run_length) override;
-  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                   int32_t delta_run_length) override;
-  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                     int32_t delta_run_length) override;
-  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
-  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
-  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
-  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+  // The nine text notifications; fields and multiple splits move no position.
+  void OnParagraphInserted(const ParagraphInserted& n) override;
+  void OnParagraphRemoved(const ParagraphRemoved& n) override;
+  void OnParagraphMerged(const ParagraphMerged& n) override;
+  void OnRunInserted(const RunInserted& n) override;
+  void OnRunRemoved(const RunRemoved& n) override;
+  void OnRunSplit(const RunSplit& n) override;
+  void OnRunJoined(const RunJoined& n) override;
+  void OnRunMerged(const RunMerged& n) override;
+  void OnRunUnmerged(const RunUnmerged& n) override;
 
  private:
   bool Mine(const CustomPieceTable* piece_table) const { return piece_table == pos_->PieceTable(); }
+  // A merge or unmerge: text grew or shrank inside `run_index`.
+  void ShiftAfterRun(const CustomPieceTable* piece_table, int32_t run_index,
+                     int32_t delta_run_length);
   bool ShouldChangeForId(int32_t id) const;
   void RecordId(int32_t id);
 
@@ -112,33 +99,16 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   }
   bool IntersectsWithExcludingBounds(const CustomDocumentInterval* other) const;
 
-  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
-                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
-                           bool is_paragraph_merged, int32_t actual_paragraph_index,
-                           int32_t history_notification_id) override;
-  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
-                          int32_t paragraph_index, int32_t run_index,
-                          int32_t history_notification_id) override;
-  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
-                         int32_t paragraph_index, int32_t run_index,
-                         int32_t history_notification_id) override;
-  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
-                     int32_t length, int32_t history_notification_id) override;
-  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                    int32_t length, int32_t history_notification_id) override;
-  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                  int32_t split_offset) override;
-  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
-                   int32_t split_offset, int32_t tail_run_length) override;
-  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                   int32_t delta_run_length) override;
-  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                     int32_t delta_run_length) override;
-  // Field changes move no interval.
-  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
-  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
-  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
-  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+  // Field changes and multiple splits move no interval.
+  void OnParagraphInserted(const ParagraphInserted& n) override;
+  void OnParagraphRemoved(const ParagraphRemoved& n) override;
+  void OnParagraphMerged(const ParagraphMerged& n) override;
+  void OnRunInserted(const RunInserted& n) override;
+  void OnRunRemoved(const RunRemoved& n) override;
+  void OnRunSplit(const RunSplit& n) override;
+  void OnRunJoined(const RunJoined& n) override;
+  void OnRunMerged(const RunMerged& n) override;
+  void OnRunUnmerged(const RunUnmerged& n) override;
 
  protected:
   struct ChangedEnds {
@@ -153,16 +123,15 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   virtual void UpdateEndPosition();
 
   // The change handlers, called only for the interval's own story; empty here.
-  virtual void OnParagraphInsertedCore(int32_t, int32_t, int32_t, CustomTableCell*, bool, int32_t,
-                                       int32_t) {}
-  virtual void OnParagraphRemovedCore(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void OnParagraphMergedCore(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void OnRunInsertedCore(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void OnRunRemovedCore(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void OnRunSplitCore(int32_t, int32_t, int32_t) {}
-  virtual void OnRunJoinedCore(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void OnRunMergedCore(int32_t, int32_t, int32_t) {}
-  virtual void OnRunUnmergedCore(int32_t, int32_t, int32_t) {}
+  virtual void OnParagraphInsertedCore(const ParagraphInserted&) {}
+  virtual void OnParagraphRemovedCore(const ParagraphRemoved&) {}
+  virtual void OnParagraphMergedCore(const ParagraphMerged&) {}
+  virtual void OnRunInsertedCore(const RunInserted&) {}
+  virtual void OnRunRemovedCore(const RunRemoved&) {}
+  virtual void OnRunSplitCore(const RunSplit&) {}
+  virtual void OnRunJoinedCore(const RunJoined&) {}
+  virtual void OnRunMergedCore(const RunMerged&) {}
+  virtual void OnRunUnmergedCore(const RunUnmerged&) {}
 
   RunInfo& MutableInterval() { return interval_; }
   NotificationIdList& NotChangedStartIds() { return not_changed_start_ids_; }
@@ -181,29 +150,20 @@ class DocumentInterval : public CustomDocumentInterval {
   using CustomDocumentInterval::CustomDocumentInterval;
 
  protected:
-  void OnParagraphInsertedCore(int32_t section_index, int32_t paragraph_index, int32_t run_index,
-                               CustomTableCell* cell, bool is_paragraph_merged,
-                               int32_t actual_paragraph_index,
-                               int32_t history_notification_id) override;
-  void OnParagraphRemovedCore(int32_t section_index, int32_t paragraph_index, int32_t run_index,
-                              int32_t history_notification_id) override;
-  void OnParagraphMergedCore(int32_t section_index, int32_t paragraph_index, int32_t run_index,
-                             int32_t history_notification_id) override;
-  void OnRunInsertedCore(int32_t paragraph_index, int32_t new_run_index, int32_t length,
-                         int32_t history_notification_id) override;
-  void OnRunRemovedCore(int32_t paragraph_index, int32_t run_index, int32_t length,
-                        int32_t history_notification_id) override;
-  void OnRunSplitCore(int32_t paragraph_index, int32_t run_index, int32_t split_offset) override;
-  void OnRunJoinedCore(int32_t paragraph_index, int32_t joined_run_index, int32_t split_offset,
-                       int32_t tail_run_length) override;
-  void OnRunMergedCore(int32_t paragraph_index, int32_t run_index,
-                       int32_t delta_run_length) override;
-  void OnRunUnmergedCore(int32_t paragraph_index, int32_t run_index,
-                         int32_t delta_run_length) override;
+  void OnParagraphInsertedCore(const ParagraphInserted& n) override;
+  void OnParagraphRemovedCore(const ParagraphRemoved& n) override;
+  void OnParagraphMergedCore(const ParagraphMerged& n) override;
+  void OnRunInsertedCore(const RunInserted& n) override;
+  void OnRunRemovedCore(const RunRemoved& n) override;
+  void OnRunSplitCore(const RunSplit& n) override;
+  void OnRunJoinedCore(const RunJoined& n) override;
+  void OnRunMergedCore(const RunMerged& n) override;
+  void OnRunUnmergedCore(const RunUnmerged& n) override;
 
  private:
-  // Runs `apply` on a start anchor and then an end anchor; `withIds` gives them the ends' lists.
-  void MoveEnds(bool with_ids, const std::function<void(DocumentModelPositionAnchor&)>& apply);
+  // Tells a start anchor and then an end anchor; `with_ids` gives them the ends' lists.
+  template <typename N>
+  void MoveEnds(bool with_ids, const N& notification);
 };
 
 // Orders by start, then by end; three-way, so extreme positions cannot overflow.
@@ -245,42 +205,24 @@ class DocumentIntervalCollection : public IDocumentModelStructureChangedListener
   IntervalEvent& Inserted() { return inserted_; }
   IntervalEvent& Removed() { return removed_; }
 
-  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
-                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
-                           bool is_paragraph_merged, int32_t actual_paragraph_index,
-                           int32_t history_notification_id) override;
-  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
-                          int32_t paragraph_index, int32_t run_index,
-                          int32_t history_notification_id) override;
-  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
-                         int32_t paragraph_index, int32_t run_index,
-                         int32_t history_notification_id) override;
-  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
-                     int32_t length, int32_t history_notification_id) override;
-  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                    int32_t length, int32_t history_notification_id) override;
-  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                  int32_t split_offset) override;
-  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
-                   int32_t split_offset, int32_t tail_run_length) override;
-  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                   int32_t delta_run_length) override;
-  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                     int32_t delta_run_length) override;
-  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
-  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
-  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
-  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+  // The nine text notifications of its own story go to every interval in index order.
+  void OnParagraphInserted(const ParagraphInserted& n) override;
+  void OnParagraphRemoved(const ParagraphRemoved& n) override;
+  void OnParagraphMerged(const ParagraphMerged& n) override;
+  void OnRunInserted(const RunInserted& n) override;
+  void OnRunRemoved(const RunRemoved& n) override;
+  void OnRunSplit(const RunSplit& n) override;
+  void OnRunJoined(const RunJoined& n) override;
+  void OnRunMerged(const RunMerged& n) override;
+  void OnRunUnmerged(const RunUnmerged& n) override;
 
  protected:
   // Range permissions override these two.
-  virtual void OnRunInsertedCore(CustomPieceTable* piece_table, int32_t paragraph_index,
-                                 int32_t new_run_index, int32_t length,
-                                 int32_t history_notification_id);
-  virtual void OnRunMergedCore(CustomPieceTable* piece_table, int32_t paragraph_index,
-                               int32_t run_index, int32_t delta_run_length);
-  void ForEachListener(const std::function<void(CustomDocumentInterval&)>& action) {
-    for (auto& item : items_) action(*item);
+  virtual void OnRunInsertedCore(const RunInserted& n);
+  virtual void OnRunMergedCore(const RunMerged& n);
+  template <typename N>
+  void NotifyIntervals(const N& notification) {
+    for (auto& item : items_) Notify(*item, notification);
   }
 
  private:

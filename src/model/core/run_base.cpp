@@ -92,25 +92,23 @@ void SortedRunIndexCollection::Add(int32_t run_index) {
   if (!found) indices_.insert(indices_.begin() + static_cast<ptrdiff_t>(at), run_index);
 }
 
-void SortedRunIndexCollection::OnRunInserted(CustomPieceTable* piece_table, int32_t,
-                                             int32_t new_run_index, int32_t, int32_t) {
-  if (piece_table != piece_table_) return;
+void SortedRunIndexCollection::OnRunInserted(const RunInserted& n) {
+  if (n.piece_table != piece_table_) return;
   bool found;
-  ShiftFrom(Find(new_run_index, found), 1);
+  ShiftFrom(Find(n.new_run_index, found), 1);
 }
 
-void SortedRunIndexCollection::OnRunRemoved(CustomPieceTable* piece_table, int32_t,
-                                            int32_t run_index, int32_t, int32_t) {
-  if (piece_table != piece_table_) return;
+void SortedRunIndexCollection::OnRunRemoved(const RunRemoved& n) {
+  if (n.piece_table != piece_table_) return;
   bool found;
-  size_t at = Find(run_index, found);
+  size_t at = Find(n.run_index, found);
   if (found) indices_.erase(indices_.begin() + static_cast<ptrdiff_t>(at));
   ShiftFrom(at, -1);
 }
 
-void SortedRunIndexCollection::OnRunSplit(CustomPieceTable* piece_table, int32_t, int32_t run_index,
-                                          int32_t) {
-  if (piece_table != piece_table_) return;
+void SortedRunIndexCollection::OnRunSplit(const RunSplit& n) {
+  if (n.piece_table != piece_table_) return;
+  const int32_t run_index = n.run_index;
   bool found;
   size_t at = Find(run_index, found);
   if (found) {
@@ -122,9 +120,9 @@ void SortedRunIndexCollection::OnRunSplit(CustomPieceTable* piece_table, int32_t
   }
 }
 
-void SortedRunIndexCollection::OnRunJoined(CustomPieceTable* piece_table, int32_t,
-                                           int32_t joined_run_index, int32_t, int32_t) {
-  if (piece_table != piece_table_) return;
+void SortedRunIndexCollection::OnRunJoined(const RunJoined& n) {
+  if (n.piece_table != piece_table_) return;
+  const int32_t joined_run_index = n.joined_run_index;
   bool found;
   size_t at = Find(joined_run_index, found);
   if (found) {

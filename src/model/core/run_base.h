@@ -95,24 +95,11 @@ class SortedRunIndexCollection : public IDocumentModelStructureChangedListener {
   const std::vector<int32_t>& Items() const { return indices_; }
   void Add(int32_t run_index);
 
-  void OnParagraphInserted(CustomPieceTable*, int32_t, int32_t, int32_t, CustomTableCell*, bool,
-                           int32_t, int32_t) override {}
-  void OnParagraphRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
-  void OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
-  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
-                     int32_t length, int32_t history_notification_id) override;
-  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                    int32_t length, int32_t history_notification_id) override;
-  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                  int32_t split_offset) override;
-  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
-                   int32_t split_offset, int32_t tail_run_length) override;
-  void OnRunMerged(CustomPieceTable*, int32_t, int32_t, int32_t) override {}
-  void OnRunUnmerged(CustomPieceTable*, int32_t, int32_t, int32_t) override {}
-  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
-  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
-  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
-  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+  // Runs coming and going shift the indexes; a split index stays listed for both halves.
+  void OnRunInserted(const RunInserted& n) override;
+  void OnRunRemoved(const RunRemoved& n) override;
+  void OnRunSplit(const RunSplit& n) override;
+  void OnRunJoined(const RunJoined& n) override;
 
  private:
   // Position of the index when present (found = true), else its insertion position.

@@ -1,54 +1,265 @@
-// The thirteen structure notifications of a story, in their fixed order.
+// The thirteen structure notifications of a story, in their fixed order, and the list of
+// listeners that a story tells.
 //
-// A story sends them after it changed its run and paragraph lists; the first argument is always
-// the story that changed, and receivers ignore stories other than their own.
-// `historyNotificationId` is the id of the history item that made the change (0: none); the same
-// item passes the same id when it is undone and redone, so that positions at an insertion point
-// return to the same side. A run merge is text appended to an existing run (typing); its undo, the
-// unmerge, passes the same run with the negative delta.
+// A story sends them after it changed its run and paragraph lists; `piece_table` is always the
+// story that changed, and receivers ignore stories other than their own.
+// `history_notification_id` is the id of the history item that made the change (0: none); the
+// same item passes the same id when it is undone and redone, so that positions at an insertion
+// point return to the same side. A run merge is text appended to an existing run (typing); its
+// undo, the unmerge, passes the same run with the negative delta.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace qw {
 
 class CustomPieceTable;
 class CustomTableCell;
 
+struct ParagraphInserted {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t section_index = 0;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  CustomTableCell* cell = nullptr;
+  bool is_paragraph_merged = false;
+  int32_t actual_paragraph_index = 0;
+  int32_t history_notification_id = 0;
+};
+
+struct ParagraphRemoved {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t section_index = 0;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t history_notification_id = 0;
+};
+
+// The paragraph at `paragraph_index` joined the one before it.
+struct ParagraphMerged {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t section_index = 0;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t history_notification_id = 0;
+};
+
+struct RunInserted {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t new_run_index = 0;
+  int32_t length = 0;
+  int32_t history_notification_id = 0;
+};
+
+struct RunRemoved {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t length = 0;
+  int32_t history_notification_id = 0;
+};
+
+struct RunSplit {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t split_offset = 0;
+};
+
+// The run after `joined_run_index` was joined onto it; it had `tail_run_length` characters.
+struct RunJoined {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t joined_run_index = 0;
+  int32_t split_offset = 0;
+  int32_t tail_run_length = 0;
+};
+
+struct RunMerged {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t delta_run_length = 0;
+};
+
+struct RunUnmerged {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t paragraph_index = 0;
+  int32_t run_index = 0;
+  int32_t delta_run_length = 0;
+};
+
+struct FieldRemoved {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t field_index = 0;
+};
+
+struct FieldInserted {
+  CustomPieceTable* piece_table = nullptr;
+  int32_t field_index = 0;
+};
+
+struct BeginMultipleRunSplit {
+  CustomPieceTable* piece_table = nullptr;
+};
+
+struct EndMultipleRunSplit {
+  CustomPieceTable* piece_table = nullptr;
+};
+
+// A receiver overrides the notifications it cares about; the others do nothing.
 class IDocumentModelStructureChangedListener {
  public:
-  virtual void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
-                                   int32_t paragraph_index, int32_t run_index,
-                                   CustomTableCell* cell, bool is_paragraph_merged,
-                                   int32_t actual_paragraph_index,
-                                   int32_t history_notification_id) = 0;
-  virtual void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
-                                  int32_t paragraph_index, int32_t run_index,
-                                  int32_t history_notification_id) = 0;
-  virtual void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
-                                 int32_t paragraph_index, int32_t run_index,
-                                 int32_t history_notification_id) = 0;
-  virtual void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index,
-                             int32_t new_run_index, int32_t length,
-                             int32_t history_notification_id) = 0;
-  virtual void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index,
-                            int32_t run_index, int32_t length, int32_t history_notification_id) = 0;
-  virtual void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                          int32_t split_offset) = 0;
-  virtual void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index,
-                           int32_t joined_run_index, int32_t split_offset,
-                           int32_t tail_run_length) = 0;
-  virtual void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index,
-                           int32_t run_index, int32_t delta_run_length) = 0;
-  virtual void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index,
-                             int32_t run_index, int32_t delta_run_length) = 0;
-  virtual void OnFieldRemoved(CustomPieceTable* piece_table, int32_t field_index) = 0;
-  virtual void OnFieldInserted(CustomPieceTable* piece_table, int32_t field_index) = 0;
-  virtual void OnBeginMultipleRunSplit(CustomPieceTable* piece_table) = 0;
-  virtual void OnEndMultipleRunSplit(CustomPieceTable* piece_table) = 0;
+  virtual void OnParagraphInserted(const ParagraphInserted&) {}
+  virtual void OnParagraphRemoved(const ParagraphRemoved&) {}
+  virtual void OnParagraphMerged(const ParagraphMerged&) {}
+  virtual void OnRunInserted(const RunInserted&) {}
+  virtual void OnRunRemoved(const RunRemoved&) {}
+  virtual void OnRunSplit(const RunSplit&) {}
+  virtual void OnRunJoined(const RunJoined&) {}
+  virtual void OnRunMerged(const RunMerged&) {}
+  virtual void OnRunUnmerged(const RunUnmerged&) {}
+  virtual void OnFieldRemoved(const FieldRemoved&) {}
+  virtual void OnFieldInserted(const FieldInserted&) {}
+  virtual void OnBeginMultipleRunSplit(const BeginMultipleRunSplit&) {}
+  virtual void OnEndMultipleRunSplit(const EndMultipleRunSplit&) {}
 
  protected:
+  IDocumentModelStructureChangedListener() = default;
+  IDocumentModelStructureChangedListener(const IDocumentModelStructureChangedListener&) = default;
+  IDocumentModelStructureChangedListener& operator=(const IDocumentModelStructureChangedListener&) =
+      default;
   ~IDocumentModelStructureChangedListener() = default;
+};
+
+// Calls the listener's handler for the notification: one overload per notification, so that
+// forwarding code is written once for all thirteen.
+inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphInserted& n) {
+  l.OnParagraphInserted(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphRemoved& n) {
+  l.OnParagraphRemoved(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const ParagraphMerged& n) {
+  l.OnParagraphMerged(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunInserted& n) {
+  l.OnRunInserted(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunRemoved& n) {
+  l.OnRunRemoved(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunSplit& n) {
+  l.OnRunSplit(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunJoined& n) {
+  l.OnRunJoined(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunMerged& n) {
+  l.OnRunMerged(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const RunUnmerged& n) {
+  l.OnRunUnmerged(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const FieldRemoved& n) {
+  l.OnFieldRemoved(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const FieldInserted& n) {
+  l.OnFieldInserted(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const BeginMultipleRunSplit& n) {
+  l.OnBeginMultipleRunSplit(n);
+}
+inline void Notify(IDocumentModelStructureChangedListener& l, const EndMultipleRunSplit& n) {
+  l.OnEndMultipleRunSplit(n);
+}
+
+namespace detail {
+// Shared between a listener list and its subscriptions, so that either may go first.
+struct StructureListenerRegistry {
+  struct Entry {
+    uint64_t id;
+    IDocumentModelStructureChangedListener* listener;  // null once removed during delivery
+  };
+  std::vector<Entry> entries;
+  uint64_t next_id = 1;
+  int32_t delivery_depth = 0;
+
+  void Remove(uint64_t id);
+  // Drops the entries removed while a delivery was running.
+  void Compact();
+};
+}  // namespace detail
+
+// Keeps a listener on a list until destroyed (or Reset). Outliving the list is safe: it then
+// does nothing.
+class [[nodiscard]] StructureChangedSubscription {
+ public:
+  StructureChangedSubscription() = default;
+  StructureChangedSubscription(std::weak_ptr<detail::StructureListenerRegistry> registry,
+                               uint64_t id)
+      : registry_(std::move(registry)), id_(id) {}
+  ~StructureChangedSubscription() { Reset(); }
+  StructureChangedSubscription(StructureChangedSubscription&& other) noexcept;
+  StructureChangedSubscription& operator=(StructureChangedSubscription&& other) noexcept;
+  StructureChangedSubscription(const StructureChangedSubscription&) = delete;
+  StructureChangedSubscription& operator=(const StructureChangedSubscription&) = delete;
+
+  // Takes the listener off the list now. A listener removed while a notification is being
+  // delivered is not called for it any more.
+  void Reset();
+  bool IsActive() const { return id_ != 0 && !registry_.expired(); }
+
+ private:
+  std::weak_ptr<detail::StructureListenerRegistry> registry_;
+  uint64_t id_ = 0;
+};
+
+// Listeners told in the order they subscribed. A listener added during a delivery hears the
+// next notification, not the current one; one removed during a delivery is not called again.
+class StructureChangedListenerList {
+ public:
+  StructureChangedListenerList()
+      : registry_(std::make_shared<detail::StructureListenerRegistry>()) {}
+
+  [[nodiscard]] StructureChangedSubscription Subscribe(
+      IDocumentModelStructureChangedListener& listener);
+  int32_t Count() const;
+
+  template <typename N>
+  void Notify(const N& notification) {
+    // The registry stays alive even if a listener destroys this list's owner.
+    std::shared_ptr<detail::StructureListenerRegistry> registry = registry_;
+    DeliveryScope scope(*registry);
+    const size_t count = registry->entries.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (IDocumentModelStructureChangedListener* listener = registry->entries[i].listener)
+        qw::Notify(*listener, notification);
+    }
+  }
+
+ private:
+  class DeliveryScope {
+   public:
+    explicit DeliveryScope(detail::StructureListenerRegistry& registry) : registry_(registry) {
+      ++registry_.delivery_depth;
+    }
+    ~DeliveryScope() {
+      if (--registry_.delivery_depth == 0) registry_.Compact();
+    }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+   private:
+    detail::StructureListenerRegistry& registry_;
+  };
+
+  std::shared_ptr<detail::StructureListenerRegistry> registry_;
 };
 
 }  // namespace qw

@@ -42,43 +42,19 @@ std::unique_ptr<SimpleParagraph> PieceTable::CreateParagraph() {
   return std::make_unique<Paragraph>(this);
 }
 
-void PieceTable::AddStructureListener(IDocumentModelStructureChangedListener* listener) {
-  listeners_.push_back(listener);
+void PieceTable::NotifyListenersParagraphInserted(const ParagraphInserted& n) {
+  listeners_.Notify(n);
 }
-
-void PieceTable::RemoveStructureListener(IDocumentModelStructureChangedListener* listener) {
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+void PieceTable::NotifyListenersParagraphRemoved(const ParagraphRemoved& n) {
+  listeners_.Notify(n);
 }
-
-void PieceTable::NotifyListenersParagraphInserted(int32_t s, int32_t p, int32_t r,
-                                                  CustomTableCell* c, bool m, int32_t a,
-                                                  int32_t id) {
-  for (auto* l : listeners_) l->OnParagraphInserted(this, s, p, r, c, m, a, id);
-}
-void PieceTable::NotifyListenersParagraphRemoved(int32_t s, int32_t p, int32_t r, int32_t id) {
-  for (auto* l : listeners_) l->OnParagraphRemoved(this, s, p, r, id);
-}
-void PieceTable::NotifyListenersParagraphMerged(int32_t s, int32_t p, int32_t r, int32_t id) {
-  for (auto* l : listeners_) l->OnParagraphMerged(this, s, p, r, id);
-}
-void PieceTable::NotifyListenersRunInserted(int32_t p, int32_t r, int32_t length, int32_t id) {
-  for (auto* l : listeners_) l->OnRunInserted(this, p, r, length, id);
-}
-void PieceTable::NotifyListenersRunRemoved(int32_t p, int32_t r, int32_t length, int32_t id) {
-  for (auto* l : listeners_) l->OnRunRemoved(this, p, r, length, id);
-}
-void PieceTable::NotifyListenersRunMerged(int32_t p, int32_t r, int32_t delta) {
-  for (auto* l : listeners_) l->OnRunMerged(this, p, r, delta);
-}
-void PieceTable::NotifyListenersRunUnmerged(int32_t p, int32_t r, int32_t delta) {
-  for (auto* l : listeners_) l->OnRunUnmerged(this, p, r, delta);
-}
-void PieceTable::NotifyListenersRunSplit(int32_t p, int32_t r, int32_t offset) {
-  for (auto* l : listeners_) l->OnRunSplit(this, p, r, offset);
-}
-void PieceTable::NotifyListenersRunJoined(int32_t p, int32_t r, int32_t offset, int32_t tail) {
-  for (auto* l : listeners_) l->OnRunJoined(this, p, r, offset, tail);
-}
+void PieceTable::NotifyListenersParagraphMerged(const ParagraphMerged& n) { listeners_.Notify(n); }
+void PieceTable::NotifyListenersRunInserted(const RunInserted& n) { listeners_.Notify(n); }
+void PieceTable::NotifyListenersRunRemoved(const RunRemoved& n) { listeners_.Notify(n); }
+void PieceTable::NotifyListenersRunMerged(const RunMerged& n) { listeners_.Notify(n); }
+void PieceTable::NotifyListenersRunUnmerged(const RunUnmerged& n) { listeners_.Notify(n); }
+void PieceTable::NotifyListenersRunSplit(const RunSplit& n) { listeners_.Notify(n); }
+void PieceTable::NotifyListenersRunJoined(const RunJoined& n) { listeners_.Notify(n); }
 
 void FootNoteBaseCollection::GetPieceTables(std::vector<CustomPieceTable*>& result,
                                             bool include_unreferenced) const {
@@ -159,64 +135,24 @@ void DocumentModelDeferredChanges::SetChangeParagraphEnd(int32_t paragraph_index
       DocumentModelPosition::FromParagraphEnd(model.GetMainPieceTable(), paragraph_index));
 }
 
-template <typename F>
-void DocumentModelDeferredChanges::Forward(CustomPieceTable* piece_table, F&& notify) {
+template <typename N>
+void DocumentModelDeferredChanges::Forward(const N& notification) {
   for (auto& [table, indices] : RunIndicesForSplit())
-    if (table == piece_table) notify(*indices);
-  if (piece_table == DocumentModel().MainPart()) {
-    notify(*start_anchor_);
-    notify(*end_anchor_);
-  }
+    if (table == notification.piece_table) Notify(*indices, notification);
+  if (notification.piece_table != DocumentModel().MainPart()) return;
+  Notify(*start_anchor_, notification);
+  Notify(*end_anchor_, notification);
 }
 
-void DocumentModelDeferredChanges::OnParagraphInserted(CustomPieceTable* pt, int32_t s, int32_t p,
-                                                       int32_t r, CustomTableCell* c, bool m,
-                                                       int32_t a, int32_t id) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) {
-    l.OnParagraphInserted(pt, s, p, r, c, m, a, id);
-  });
-}
-void DocumentModelDeferredChanges::OnParagraphRemoved(CustomPieceTable* pt, int32_t s, int32_t p,
-                                                      int32_t r, int32_t id) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) {
-    l.OnParagraphRemoved(pt, s, p, r, id);
-  });
-}
-void DocumentModelDeferredChanges::OnParagraphMerged(CustomPieceTable* pt, int32_t s, int32_t p,
-                                                     int32_t r, int32_t id) {
-  Forward(pt,
-          [&](IDocumentModelStructureChangedListener& l) { l.OnParagraphMerged(pt, s, p, r, id); });
-}
-void DocumentModelDeferredChanges::OnRunInserted(CustomPieceTable* pt, int32_t p, int32_t r,
-                                                 int32_t length, int32_t id) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) {
-    l.OnRunInserted(pt, p, r, length, id);
-  });
-}
-void DocumentModelDeferredChanges::OnRunRemoved(CustomPieceTable* pt, int32_t p, int32_t r,
-                                                int32_t length, int32_t id) {
-  Forward(pt,
-          [&](IDocumentModelStructureChangedListener& l) { l.OnRunRemoved(pt, p, r, length, id); });
-}
-void DocumentModelDeferredChanges::OnRunSplit(CustomPieceTable* pt, int32_t p, int32_t r,
-                                              int32_t offset) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunSplit(pt, p, r, offset); });
-}
-void DocumentModelDeferredChanges::OnRunJoined(CustomPieceTable* pt, int32_t p, int32_t r,
-                                               int32_t offset, int32_t tail) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) {
-    l.OnRunJoined(pt, p, r, offset, tail);
-  });
-}
-void DocumentModelDeferredChanges::OnRunMerged(CustomPieceTable* pt, int32_t p, int32_t r,
-                                               int32_t delta) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunMerged(pt, p, r, delta); });
-}
-void DocumentModelDeferredChanges::OnRunUnmerged(CustomPieceTable* pt, int32_t p, int32_t r,
-                                                 int32_t delta) {
-  Forward(pt, [&](IDocumentModelStructureChangedListener& l) { l.OnRunUnmerged(pt, p, r, delta); });
-}
-
+void DocumentModelDeferredChanges::OnParagraphInserted(const ParagraphInserted& n) { Forward(n); }
+void DocumentModelDeferredChanges::OnParagraphRemoved(const ParagraphRemoved& n) { Forward(n); }
+void DocumentModelDeferredChanges::OnParagraphMerged(const ParagraphMerged& n) { Forward(n); }
+void DocumentModelDeferredChanges::OnRunInserted(const RunInserted& n) { Forward(n); }
+void DocumentModelDeferredChanges::OnRunRemoved(const RunRemoved& n) { Forward(n); }
+void DocumentModelDeferredChanges::OnRunSplit(const RunSplit& n) { Forward(n); }
+void DocumentModelDeferredChanges::OnRunJoined(const RunJoined& n) { Forward(n); }
+void DocumentModelDeferredChanges::OnRunMerged(const RunMerged& n) { Forward(n); }
+void DocumentModelDeferredChanges::OnRunUnmerged(const RunUnmerged& n) { Forward(n); }
 // ---------------------------------------------------------------------------------------------
 // DocumentModel: life cycle
 
@@ -567,12 +503,13 @@ void DocumentModel::OnSectionRemoved(int32_t section_index) {
 // ---------------------------------------------------------------------------------------------
 // Structure notifications
 
-template <typename F>
-void DocumentModel::NotifyStructureListeners(F&& notify) {
+template <typename N>
+void DocumentModel::NotifyStructureListeners(const N& notification) {
   DocumentModelDeferredChanges* deferred = GetDeferredChanges();
   if (!deferred || deferred->IsSetContentMode()) return;
-  notify(*deferred);
-  if (auto* selection = dynamic_cast<qw::Selection*>(&Selection())) notify(*selection);
+  Notify(*deferred, notification);
+  if (auto* selection = dynamic_cast<qw::Selection*>(&Selection()))
+    Notify(*selection, notification);
 }
 
 void DocumentModel::RecalcSectionIndices(int32_t from, int32_t delta) {
@@ -587,51 +524,23 @@ void DocumentModel::RecalcSectionIndices(int32_t from, int32_t delta) {
   }
 }
 
-void DocumentModel::OnParagraphInserted(CustomPieceTable* pt, int32_t s, int32_t p, int32_t r,
-                                        CustomTableCell* c, bool m, int32_t a, int32_t id) {
-  NotifyStructureListeners([&](IDocumentModelStructureChangedListener& l) {
-    l.OnParagraphInserted(pt, s, p, r, c, m, a, id);
-  });
-  if (pt == MainPart()) RecalcSectionIndices(s, 1);
+void DocumentModel::OnParagraphInserted(const ParagraphInserted& n) {
+  NotifyStructureListeners(n);
+  if (n.piece_table == MainPart()) RecalcSectionIndices(n.section_index, 1);
 }
-void DocumentModel::OnParagraphRemoved(CustomPieceTable* pt, int32_t s, int32_t p, int32_t r,
-                                       int32_t id) {
-  NotifyStructureListeners(
-      [&](IDocumentModelStructureChangedListener& l) { l.OnParagraphRemoved(pt, s, p, r, id); });
-  if (pt == MainPart()) RecalcSectionIndices(s, -1);
+void DocumentModel::OnParagraphRemoved(const ParagraphRemoved& n) {
+  NotifyStructureListeners(n);
+  if (n.piece_table == MainPart()) RecalcSectionIndices(n.section_index, -1);
 }
-void DocumentModel::OnParagraphMerged(CustomPieceTable* pt, int32_t s, int32_t p, int32_t r,
-                                      int32_t id) {
-  NotifyStructureListeners(
-      [&](IDocumentModelStructureChangedListener& l) { l.OnParagraphMerged(pt, s, p, r, id); });
-  if (pt == MainPart()) RecalcSectionIndices(s, -1);
+void DocumentModel::OnParagraphMerged(const ParagraphMerged& n) {
+  NotifyStructureListeners(n);
+  if (n.piece_table == MainPart()) RecalcSectionIndices(n.section_index, -1);
 }
-void DocumentModel::OnRunInserted(CustomPieceTable* pt, int32_t p, int32_t r, int32_t length,
-                                  int32_t id) {
-  NotifyStructureListeners(
-      [&](IDocumentModelStructureChangedListener& l) { l.OnRunInserted(pt, p, r, length, id); });
-}
-void DocumentModel::OnRunRemoved(CustomPieceTable* pt, int32_t p, int32_t r, int32_t length,
-                                 int32_t id) {
-  NotifyStructureListeners(
-      [&](IDocumentModelStructureChangedListener& l) { l.OnRunRemoved(pt, p, r, length, id); });
-}
-void DocumentModel::OnRunSplit(CustomPieceTable* pt, int32_t p, int32_t r, int32_t offset) {
-  NotifyStructureListeners(
-      [&](IDocumentModelStructureChangedListener& l) { l.OnRunSplit(pt, p, r, offset); });
-}
-void DocumentModel::OnRunJoined(CustomPieceTable* pt, int32_t p, int32_t r, int32_t offset,
-                                int32_t tail) {
-  NotifyStructureListeners(
-      [&](IDocumentModelStructureChangedListener& l) { l.OnRunJoined(pt, p, r, offset, tail); });
-}
-void DocumentModel::OnRunMerged(CustomPieceTable* pt, int32_t p, int32_t r, int32_t delta) {
-  NotifyStructureListeners(
-      [&](IDocumentModelStructureChangedListener& l) { l.OnRunMerged(pt, p, r, delta); });
-}
-void DocumentModel::OnRunUnmerged(CustomPieceTable* pt, int32_t p, int32_t r, int32_t delta) {
-  NotifyStructureListeners(
-      [&](IDocumentModelStructureChangedListener& l) { l.OnRunUnmerged(pt, p, r, delta); });
-}
+void DocumentModel::OnRunInserted(const RunInserted& n) { NotifyStructureListeners(n); }
+void DocumentModel::OnRunRemoved(const RunRemoved& n) { NotifyStructureListeners(n); }
+void DocumentModel::OnRunSplit(const RunSplit& n) { NotifyStructureListeners(n); }
+void DocumentModel::OnRunJoined(const RunJoined& n) { NotifyStructureListeners(n); }
+void DocumentModel::OnRunMerged(const RunMerged& n) { NotifyStructureListeners(n); }
+void DocumentModel::OnRunUnmerged(const RunUnmerged& n) { NotifyStructureListeners(n); }
 
 }  // namespace qw

@@ -65,9 +65,12 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   }
   std::unique_ptr<SimpleParagraph> CreateParagraph() override;
   // The story's listeners (bookmarks, range permissions, spell-check state) as interval
-  // collections: they hear every structure notification unless content is set in bulk.
-  void AddStructureListener(IDocumentModelStructureChangedListener* listener);
-  void RemoveStructureListener(IDocumentModelStructureChangedListener* listener);
+  // collections: they hear the text notifications unless content is set in bulk, until their
+  // subscription is destroyed.
+  [[nodiscard]] StructureChangedSubscription AddStructureListener(
+      IDocumentModelStructureChangedListener& listener) {
+    return listeners_.Subscribe(listener);
+  }
 
   // Style indexes of paragraphs and runs, for style deletion and its undo items.
   int32_t StyleParagraphCount() const override { return Paragraphs().Count(); }
@@ -96,19 +99,18 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
 
  protected:
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
-  void NotifyListenersParagraphInserted(int32_t, int32_t, int32_t, CustomTableCell*, bool, int32_t,
-                                        int32_t) override;
-  void NotifyListenersParagraphRemoved(int32_t, int32_t, int32_t, int32_t) override;
-  void NotifyListenersParagraphMerged(int32_t, int32_t, int32_t, int32_t) override;
-  void NotifyListenersRunInserted(int32_t, int32_t, int32_t, int32_t) override;
-  void NotifyListenersRunRemoved(int32_t, int32_t, int32_t, int32_t) override;
-  void NotifyListenersRunMerged(int32_t, int32_t, int32_t) override;
-  void NotifyListenersRunUnmerged(int32_t, int32_t, int32_t) override;
-  void NotifyListenersRunSplit(int32_t, int32_t, int32_t) override;
-  void NotifyListenersRunJoined(int32_t, int32_t, int32_t, int32_t) override;
+  void NotifyListenersParagraphInserted(const ParagraphInserted& n) override;
+  void NotifyListenersParagraphRemoved(const ParagraphRemoved& n) override;
+  void NotifyListenersParagraphMerged(const ParagraphMerged& n) override;
+  void NotifyListenersRunInserted(const RunInserted& n) override;
+  void NotifyListenersRunRemoved(const RunRemoved& n) override;
+  void NotifyListenersRunMerged(const RunMerged& n) override;
+  void NotifyListenersRunUnmerged(const RunUnmerged& n) override;
+  void NotifyListenersRunSplit(const RunSplit& n) override;
+  void NotifyListenersRunJoined(const RunJoined& n) override;
 
  private:
-  std::vector<IDocumentModelStructureChangedListener*> listeners_;  // not owned
+  StructureChangedListenerList listeners_;
 };
 
 class MainContentType : public SimpleMainContentType {
@@ -199,37 +201,21 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   void StoreOriginalSelectionLength() override;
   static bool ShouldUpdatePositions(DocumentModelChangeActions actions);
 
-  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
-                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
-                           bool is_paragraph_merged, int32_t actual_paragraph_index,
-                           int32_t history_notification_id) override;
-  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
-                          int32_t paragraph_index, int32_t run_index,
-                          int32_t history_notification_id) override;
-  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
-                         int32_t paragraph_index, int32_t run_index,
-                         int32_t history_notification_id) override;
-  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
-                     int32_t length, int32_t history_notification_id) override;
-  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                    int32_t length, int32_t history_notification_id) override;
-  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                  int32_t split_offset) override;
-  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
-                   int32_t split_offset, int32_t tail_run_length) override;
-  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                   int32_t delta_run_length) override;
-  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                     int32_t delta_run_length) override;
-  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
-  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
-  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
-  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+  // The nine text notifications go to the run-index collection of the story and, for the main
+  // story, to both change anchors.
+  void OnParagraphInserted(const ParagraphInserted& n) override;
+  void OnParagraphRemoved(const ParagraphRemoved& n) override;
+  void OnParagraphMerged(const ParagraphMerged& n) override;
+  void OnRunInserted(const RunInserted& n) override;
+  void OnRunRemoved(const RunRemoved& n) override;
+  void OnRunSplit(const RunSplit& n) override;
+  void OnRunJoined(const RunJoined& n) override;
+  void OnRunMerged(const RunMerged& n) override;
+  void OnRunUnmerged(const RunUnmerged& n) override;
 
  private:
-  // The run-index collection of the story and, for the main story, both change anchors.
-  template <typename F>
-  void Forward(CustomPieceTable* piece_table, F&& notify);
+  template <typename N>
+  void Forward(const N& notification);
 
   DocumentModelChangeActions change_actions_;
   DocumentModelPosition change_start_;
@@ -315,32 +301,17 @@ class DocumentModel : public SimpleDocumentModel {
   MulticastEvent<void*, const SectionEventArgs&>& SectionInserted() { return section_inserted_; }
   MulticastEvent<void*, const SectionEventArgs&>& SectionRemoved() { return section_removed_; }
 
-  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
-                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
-                           bool is_paragraph_merged, int32_t actual_paragraph_index,
-                           int32_t history_notification_id) override;
-  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
-                          int32_t paragraph_index, int32_t run_index,
-                          int32_t history_notification_id) override;
-  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
-                         int32_t paragraph_index, int32_t run_index,
-                         int32_t history_notification_id) override;
-  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
-                     int32_t length, int32_t history_notification_id) override;
-  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                    int32_t length, int32_t history_notification_id) override;
-  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                  int32_t split_offset) override;
-  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
-                   int32_t split_offset, int32_t tail_run_length) override;
-  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                   int32_t delta_run_length) override;
-  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                     int32_t delta_run_length) override;
-  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
-  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
-  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
-  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
+  // The text notifications of a story go to the deferred changes and then the selection
+  // (not while content is set in bulk); paragraphs of the main story also move the sections.
+  void OnParagraphInserted(const ParagraphInserted& n) override;
+  void OnParagraphRemoved(const ParagraphRemoved& n) override;
+  void OnParagraphMerged(const ParagraphMerged& n) override;
+  void OnRunInserted(const RunInserted& n) override;
+  void OnRunRemoved(const RunRemoved& n) override;
+  void OnRunSplit(const RunSplit& n) override;
+  void OnRunJoined(const RunJoined& n) override;
+  void OnRunMerged(const RunMerged& n) override;
+  void OnRunUnmerged(const RunUnmerged& n) override;
 
   // Called by the section collection.
   void OnSectionInserted(int32_t section_index) override;
@@ -369,8 +340,8 @@ class DocumentModel : public SimpleDocumentModel {
 
  private:
   void Create();
-  template <typename F>
-  void NotifyStructureListeners(F&& notify);
+  template <typename N>
+  void NotifyStructureListeners(const N& notification);
   void RecalcSectionIndices(int32_t from, int32_t delta);
   void ResetParagraphsOnLastEndUpdate();
 

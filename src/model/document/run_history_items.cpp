@@ -49,7 +49,11 @@ void TextRunInsertedHistoryItem::RedoCore() {
       RunIndex(), std::make_unique<TextRun>(paragraph, StartIndex(), new_length_)));
   ApplyNeighbourFormatting(*run);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  pt.OnRunInserted(&pt, ParagraphIndex(), RunIndex(), new_length_, notification_id_);
+  pt.OnRunInserted({.piece_table = &pt,
+                    .paragraph_index = ParagraphIndex(),
+                    .new_run_index = RunIndex(),
+                    .length = new_length_,
+                    .history_notification_id = notification_id_});
   LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
   info.SetRun(run);
   info.SetHistoryItem(this);
@@ -63,7 +67,11 @@ void TextRunInsertedHistoryItem::UndoCore() {
   pt.Run(RunIndex())->BeforeRunRemoved();
   pt.Runs().Delete(RunIndex());
   DocumentModel()->ResetMerging();
-  pt.OnRunRemoved(&pt, ParagraphIndex(), RunIndex(), new_length_, notification_id_);
+  pt.OnRunRemoved({.piece_table = &pt,
+                   .paragraph_index = ParagraphIndex(),
+                   .run_index = RunIndex(),
+                   .length = new_length_,
+                   .history_notification_id = notification_id_});
   pt.ApplyChangesCore({DocumentModelChangeAction::RaiseContentChanged}, -1, -1);
 }
 
@@ -75,7 +83,10 @@ void TextRunAppendTextHistoryItem::RedoCore() {
   info.Run()->SetLength(info.Run()->Length() + text_length_);
   extended_item_->SetNewLength(extended_item_->NewLength() + text_length_);
   DocumentModel()->History().RaiseOperationCompleted();
-  pt.OnRunMerged(&pt, ParagraphIndex(), RunIndex(), text_length_);
+  pt.OnRunMerged({.piece_table = &pt,
+                  .paragraph_index = ParagraphIndex(),
+                  .run_index = RunIndex(),
+                  .delta_run_length = text_length_});
 }
 
 void TextRunAppendTextHistoryItem::UndoCore() {
@@ -89,7 +100,10 @@ void TextRunAppendTextHistoryItem::UndoCore() {
   run->SetLength(run->Length() - text_length_);
   extended_item_->SetNewLength(extended_item_->NewLength() - text_length_);
   DocumentModel()->History().RaiseOperationCompleted();
-  pt.OnRunUnmerged(&pt, ParagraphIndex(), RunIndex(), -text_length_);
+  pt.OnRunUnmerged({.piece_table = &pt,
+                    .paragraph_index = ParagraphIndex(),
+                    .run_index = RunIndex(),
+                    .delta_run_length = -text_length_});
 }
 
 void MarkRunInsertedHistoryItemBase::RedoCore() {
@@ -101,7 +115,11 @@ void MarkRunInsertedHistoryItemBase::RedoCore() {
   ApplyNeighbourFormatting(*run);
   DocumentModel()->ResetMerging();
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  pt.OnRunInserted(&pt, ParagraphIndex(), RunIndex(), 1, notification_id_);
+  pt.OnRunInserted({.piece_table = &pt,
+                    .paragraph_index = ParagraphIndex(),
+                    .new_run_index = RunIndex(),
+                    .length = 1,
+                    .history_notification_id = notification_id_});
   AfterInsert(*run);
   run->AfterRunInserted();
 }
@@ -111,7 +129,11 @@ void MarkRunInsertedHistoryItemBase::UndoCore() {
   pt.Run(RunIndex())->BeforeRunRemoved();
   pt.Runs().Delete(RunIndex());
   DocumentModel()->ResetMerging();
-  pt.OnRunRemoved(&pt, ParagraphIndex(), RunIndex(), 1, notification_id_);
+  pt.OnRunRemoved({.piece_table = &pt,
+                   .paragraph_index = ParagraphIndex(),
+                   .run_index = RunIndex(),
+                   .length = 1,
+                   .history_notification_id = notification_id_});
 }
 
 std::unique_ptr<TextRunBase> SeparatorRunInsertedHistoryItem::CreateRun(
@@ -139,7 +161,10 @@ void TextRunSplitHistoryItem::RedoCore() {
   pt.Runs().Insert(RunIndex() + 1, std::move(tail));
   run->SetLength(split_offset_);
   second.InheritStyleAndFormattingFromCore(*run, false);
-  pt.OnRunSplit(&pt, ParagraphIndex(), RunIndex(), split_offset_);
+  pt.OnRunSplit({.piece_table = &pt,
+                 .paragraph_index = ParagraphIndex(),
+                 .run_index = RunIndex(),
+                 .split_offset = split_offset_});
   pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex(), RunIndex() + 1);
   DocumentModel()->ResetMerging();
 }
@@ -149,7 +174,11 @@ void TextRunSplitHistoryItem::UndoCore() {
   TextRunBase* run = pt.Run(RunIndex());
   std::unique_ptr<RunBase> removed = pt.Runs().Extract(RunIndex() + 1);
   run->SetLength(run->Length() + removed->Length());
-  pt.OnRunJoined(&pt, ParagraphIndex(), RunIndex(), split_offset_, removed->Length());
+  pt.OnRunJoined({.piece_table = &pt,
+                  .paragraph_index = ParagraphIndex(),
+                  .joined_run_index = RunIndex(),
+                  .split_offset = split_offset_,
+                  .tail_run_length = removed->Length()});
   removed.reset();
   pt.ApplyChanges(DocumentModelChangeType::JoinRun, RunIndex(), RunIndex());
   DocumentModel()->ResetMerging();
@@ -163,7 +192,11 @@ void TextRunsJoinedHistoryItem::RedoCore() {
   int32_t tail = second->Length();
   joined_run_.reset(static_cast<TextRunBase*>(second.release()));
   run->SetLength(split_offset_ + tail);
-  pt.OnRunJoined(&pt, ParagraphIndex(), RunIndex(), split_offset_, tail);
+  pt.OnRunJoined({.piece_table = &pt,
+                  .paragraph_index = ParagraphIndex(),
+                  .joined_run_index = RunIndex(),
+                  .split_offset = split_offset_,
+                  .tail_run_length = tail});
   pt.ApplyChanges(DocumentModelChangeType::JoinRun, RunIndex(), RunIndex());
   DocumentModel()->ResetMerging();
 }
@@ -173,7 +206,10 @@ void TextRunsJoinedHistoryItem::UndoCore() {
   TextRunBase* run = pt.Run(RunIndex());
   run->SetLength(split_offset_);
   pt.Runs().Insert(RunIndex() + 1, std::move(joined_run_));
-  pt.OnRunSplit(&pt, ParagraphIndex(), RunIndex(), split_offset_);
+  pt.OnRunSplit({.piece_table = &pt,
+                 .paragraph_index = ParagraphIndex(),
+                 .run_index = RunIndex(),
+                 .split_offset = split_offset_});
   pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex(), RunIndex() + 1);
   DocumentModel()->ResetMerging();
 }
@@ -195,8 +231,12 @@ void SimpleTextRunsDeletedHistoryItem::RedoCore() {
     std::unique_ptr<RunBase> run = pt.Runs().Extract(i);
     deleted_runs_.emplace_back(static_cast<TextRunBase*>(run.release()));
     deleted_length_ += length;
-    pt.OnRunRemoved(&pt, ParagraphIndex(), i, length,
-                    notification_ids_[static_cast<size_t>(i - RunIndex())]);
+    pt.OnRunRemoved(
+        {.piece_table = &pt,
+         .paragraph_index = ParagraphIndex(),
+         .run_index = i,
+         .length = length,
+         .history_notification_id = notification_ids_[static_cast<size_t>(i - RunIndex())]});
   }
 }
 
@@ -209,8 +249,12 @@ void SimpleTextRunsDeletedHistoryItem::UndoCore() {
     TextRunBase* raw = run.get();
     int32_t length = raw->Length();
     pt.Runs().Insert(index, std::move(run));
-    pt.OnRunInserted(&pt, ParagraphIndex(), index, length,
-                     notification_ids_[static_cast<size_t>(index - RunIndex())]);
+    pt.OnRunInserted(
+        {.piece_table = &pt,
+         .paragraph_index = ParagraphIndex(),
+         .new_run_index = index,
+         .length = length,
+         .history_notification_id = notification_ids_[static_cast<size_t>(index - RunIndex())]});
     raw->AfterRunInserted();
     ++index;
   }
@@ -248,8 +292,12 @@ void ParagraphInsertedHistoryItem::RedoCore() {
     pt.Run(i)->SetParagraph(fresh);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
   inserted_ = fresh;
-  pt.OnParagraphInserted(&pt, section, ParagraphIndex(), paragraph_mark_run_index_ + 1, nullptr,
-                         false, ParagraphIndex(), notification_id_);
+  pt.OnParagraphInserted({.piece_table = &pt,
+                          .section_index = section,
+                          .paragraph_index = ParagraphIndex(),
+                          .run_index = paragraph_mark_run_index_ + 1,
+                          .actual_paragraph_index = ParagraphIndex(),
+                          .history_notification_id = notification_id_});
   fresh->InheritStyleAndFormattingFromCore(*p);
 }
 
@@ -265,7 +313,11 @@ void ParagraphInsertedHistoryItem::UndoCore() {
   p->SetRelativeLogPosition(n->LogPosition());
   for (int32_t i = n->LastRunIndex(); i >= 0 && pt.Run(i)->Paragraph() == n; --i)
     pt.Run(i)->SetParagraph(p);
-  pt.OnParagraphRemoved(&pt, section, ParagraphIndex(), first_run, notification_id_);
+  pt.OnParagraphRemoved({.piece_table = &pt,
+                         .section_index = section,
+                         .paragraph_index = ParagraphIndex(),
+                         .run_index = first_run,
+                         .history_notification_id = notification_id_});
   std::unique_ptr<CustomParagraph> removed = paragraphs.RemoveAt(ParagraphIndex());
   new_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
 }

@@ -343,63 +343,37 @@ std::vector<ParagraphBase*> Selection::GetSelectedParagraphs() const {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Structure notifications: forwarded to every item, first to last, for this selection's story.
+// Structure notifications
 
-template <typename F>
-void Selection::ForEachItem(CustomPieceTable* piece_table, F&& notify) {
-  if (piece_table != PieceTable()) return;
+template <typename N>
+void Selection::ForEachItem(const N& notification) {
+  if (notification.piece_table != PieceTable()) return;
   // An item's Changed handler may not change the list, so a plain loop over a snapshot is safe.
   std::vector<SelectionItem*> snapshot;
   snapshot.reserve(items_.size());
   for (auto& item : items_) snapshot.push_back(item.get());
-  for (SelectionItem* item : snapshot) notify(*item);
+  for (SelectionItem* item : snapshot) Notify(*item, notification);
 }
 
-void Selection::OnParagraphInserted(CustomPieceTable* pt, int32_t s, int32_t p, int32_t r,
-                                    CustomTableCell* c, bool m, int32_t a, int32_t id) {
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnParagraphInserted(pt, s, p, r, c, m, a, id); });
-}
-void Selection::OnParagraphRemoved(CustomPieceTable* pt, int32_t s, int32_t p, int32_t r,
-                                   int32_t id) {
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnParagraphRemoved(pt, s, p, r, id); });
-}
-void Selection::OnParagraphMerged(CustomPieceTable* pt, int32_t s, int32_t p, int32_t r,
-                                  int32_t id) {
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnParagraphMerged(pt, s, p, r, id); });
-}
-void Selection::OnRunInserted(CustomPieceTable* pt, int32_t p, int32_t r, int32_t length,
-                              int32_t id) {
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnRunInserted(pt, p, r, length, id); });
-}
-void Selection::OnRunRemoved(CustomPieceTable* pt, int32_t p, int32_t r, int32_t length,
-                             int32_t id) {
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnRunRemoved(pt, p, r, length, id); });
-}
-void Selection::OnRunSplit(CustomPieceTable* pt, int32_t p, int32_t r, int32_t offset) {
+void Selection::OnParagraphInserted(const ParagraphInserted& n) { ForEachItem(n); }
+void Selection::OnParagraphRemoved(const ParagraphRemoved& n) { ForEachItem(n); }
+void Selection::OnParagraphMerged(const ParagraphMerged& n) { ForEachItem(n); }
+void Selection::OnRunInserted(const RunInserted& n) { ForEachItem(n); }
+void Selection::OnRunRemoved(const RunRemoved& n) { ForEachItem(n); }
+void Selection::OnRunJoined(const RunJoined& n) { ForEachItem(n); }
+void Selection::OnRunMerged(const RunMerged& n) { ForEachItem(n); }
+void Selection::OnRunUnmerged(const RunUnmerged& n) { ForEachItem(n); }
+void Selection::OnFieldRemoved(const FieldRemoved& n) { ForEachItem(n); }
+void Selection::OnFieldInserted(const FieldInserted& n) { ForEachItem(n); }
+void Selection::OnRunSplit(const RunSplit& n) {
   if (multiple_run_split_count_ > 0) return;
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnRunSplit(pt, p, r, offset); });
+  ForEachItem(n);
 }
-void Selection::OnRunJoined(CustomPieceTable* pt, int32_t p, int32_t r, int32_t offset,
-                            int32_t tail) {
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnRunJoined(pt, p, r, offset, tail); });
+void Selection::OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) {
+  if (n.piece_table == PieceTable()) ++multiple_run_split_count_;
 }
-void Selection::OnRunMerged(CustomPieceTable* pt, int32_t p, int32_t r, int32_t delta) {
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnRunMerged(pt, p, r, delta); });
-}
-void Selection::OnRunUnmerged(CustomPieceTable* pt, int32_t p, int32_t r, int32_t delta) {
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnRunUnmerged(pt, p, r, delta); });
-}
-void Selection::OnFieldRemoved(CustomPieceTable* pt, int32_t f) {
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnFieldRemoved(pt, f); });
-}
-void Selection::OnFieldInserted(CustomPieceTable* pt, int32_t f) {
-  ForEachItem(pt, [&](SelectionItem& i) { i.OnFieldInserted(pt, f); });
-}
-void Selection::OnBeginMultipleRunSplit(CustomPieceTable* pt) {
-  if (pt == PieceTable()) ++multiple_run_split_count_;
-}
-void Selection::OnEndMultipleRunSplit(CustomPieceTable* pt) {
-  if (pt != PieceTable() || multiple_run_split_count_ == 0) return;
+void Selection::OnEndMultipleRunSplit(const EndMultipleRunSplit& n) {
+  if (n.piece_table != PieceTable() || multiple_run_split_count_ == 0) return;
   if (--multiple_run_split_count_ > 0) return;
   for (auto& item : items_) {
     item->RecalculateStartPosition();

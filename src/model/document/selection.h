@@ -107,15 +107,14 @@ class EmptySelectionItem : public SelectionItem {
   void UpdateStartPosition() override {}
   void UpdateEndPosition() override {}
   void RaiseChanged() override {}
-  void OnParagraphInsertedCore(int32_t, int32_t, int32_t, CustomTableCell*, bool, int32_t,
-                               int32_t) override {}
-  void OnParagraphRemovedCore(int32_t, int32_t, int32_t, int32_t) override {}
-  void OnParagraphMergedCore(int32_t, int32_t, int32_t, int32_t) override {}
-  void OnRunInsertedCore(int32_t, int32_t, int32_t, int32_t) override {}
-  void OnRunRemovedCore(int32_t, int32_t, int32_t, int32_t) override {}
-  void OnRunSplitCore(int32_t, int32_t, int32_t) override {}
-  void OnRunJoinedCore(int32_t, int32_t, int32_t, int32_t) override {}
-  void OnRunMergedCore(int32_t, int32_t, int32_t) override {}
+  void OnParagraphInsertedCore(const ParagraphInserted&) override {}
+  void OnParagraphRemovedCore(const ParagraphRemoved&) override {}
+  void OnParagraphMergedCore(const ParagraphMerged&) override {}
+  void OnRunInsertedCore(const RunInserted&) override {}
+  void OnRunRemovedCore(const RunRemoved&) override {}
+  void OnRunSplitCore(const RunSplit&) override {}
+  void OnRunJoinedCore(const RunJoined&) override {}
+  void OnRunMergedCore(const RunMerged&) override {}
 };
 
 class Selection : public SimpleSelection, public IDocumentModelStructureChangedListener {
@@ -173,32 +172,21 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
   // The paragraphs of every item in list order; a paragraph selected twice is listed twice.
   std::vector<ParagraphBase*> GetSelectedParagraphs() const;
 
-  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
-                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
-                           bool is_paragraph_merged, int32_t actual_paragraph_index,
-                           int32_t history_notification_id) override;
-  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
-                          int32_t paragraph_index, int32_t run_index,
-                          int32_t history_notification_id) override;
-  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
-                         int32_t paragraph_index, int32_t run_index,
-                         int32_t history_notification_id) override;
-  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
-                     int32_t length, int32_t history_notification_id) override;
-  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                    int32_t length, int32_t history_notification_id) override;
-  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                  int32_t split_offset) override;
-  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
-                   int32_t split_offset, int32_t tail_run_length) override;
-  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                   int32_t delta_run_length) override;
-  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                     int32_t delta_run_length) override;
-  void OnFieldRemoved(CustomPieceTable* piece_table, int32_t field_index) override;
-  void OnFieldInserted(CustomPieceTable* piece_table, int32_t field_index) override;
-  void OnBeginMultipleRunSplit(CustomPieceTable* piece_table) override;
-  void OnEndMultipleRunSplit(CustomPieceTable* piece_table) override;
+  // Forwarded to every item, first to last, for this selection's story. Run splits inside a
+  // multiple run split are not: the items recalculate their ends when it is over.
+  void OnParagraphInserted(const ParagraphInserted& n) override;
+  void OnParagraphRemoved(const ParagraphRemoved& n) override;
+  void OnParagraphMerged(const ParagraphMerged& n) override;
+  void OnRunInserted(const RunInserted& n) override;
+  void OnRunRemoved(const RunRemoved& n) override;
+  void OnRunSplit(const RunSplit& n) override;
+  void OnRunJoined(const RunJoined& n) override;
+  void OnRunMerged(const RunMerged& n) override;
+  void OnRunUnmerged(const RunUnmerged& n) override;
+  void OnFieldRemoved(const FieldRemoved& n) override;
+  void OnFieldInserted(const FieldInserted& n) override;
+  void OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) override;
+  void OnEndMultipleRunSplit(const EndMultipleRunSplit& n) override;
 
  protected:
   virtual std::unique_ptr<SelectionItem> CreateSelectionItem(CustomPieceTable* piece_table);
@@ -206,8 +194,8 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
   void OnLastCancelUpdateCore() override;
 
  private:
-  template <typename F>
-  void ForEachItem(CustomPieceTable* piece_table, F&& notify);
+  template <typename N>
+  void ForEachItem(const N& notification);
   void Subscribe(SelectionItem& item);
   void RemoveAt(size_t index);
   void RemoveCoveredByActive();

@@ -260,46 +260,4 @@ void SimpleDocumentModel::OnParagraphPropertiesChanged() {
   ResetDocumentFormattingCaches(ResetFormattingCacheType::Paragraph);
 }
 
-void SimpleDocumentModel::OnParagraphInserted(CustomPieceTable*, int32_t, int32_t, int32_t,
-                                              CustomTableCell*, bool, int32_t, int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnParagraphRemoved(CustomPieceTable*, int32_t, int32_t, int32_t,
-                                             int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnRunInserted(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnRunRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnRunSplit(CustomPieceTable*, int32_t, int32_t, int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnRunJoined(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnRunMerged(CustomPieceTable*, int32_t, int32_t, int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnRunUnmerged(CustomPieceTable*, int32_t, int32_t, int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnFieldRemoved(CustomPieceTable*, int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnFieldInserted(CustomPieceTable*, int32_t) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnBeginMultipleRunSplit(CustomPieceTable*) {
-  ThrowNotImplementedException();
-}
-void SimpleDocumentModel::OnEndMultipleRunSplit(CustomPieceTable*) {
-  ThrowNotImplementedException();
-}
-
 }  // namespace qw

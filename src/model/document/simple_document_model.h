@@ -136,22 +136,6 @@ class SimpleDocumentModel : public CustomDocumentModel,
     return *last_inserted_separator_run_info_;
   }
 
-  // This tier cannot answer structure notifications; the full model overrides all thirteen.
-  void OnParagraphInserted(CustomPieceTable*, int32_t, int32_t, int32_t, CustomTableCell*, bool,
-                           int32_t, int32_t) override;
-  void OnParagraphRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override;
-  void OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override;
-  void OnRunInserted(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override;
-  void OnRunRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override;
-  void OnRunSplit(CustomPieceTable*, int32_t, int32_t, int32_t) override;
-  void OnRunJoined(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override;
-  void OnRunMerged(CustomPieceTable*, int32_t, int32_t, int32_t) override;
-  void OnRunUnmerged(CustomPieceTable*, int32_t, int32_t, int32_t) override;
-  void OnFieldRemoved(CustomPieceTable*, int32_t) override;
-  void OnFieldInserted(CustomPieceTable*, int32_t) override;
-  void OnBeginMultipleRunSplit(CustomPieceTable*) override;
-  void OnEndMultipleRunSplit(CustomPieceTable*) override;
-
   // The default properties' container.
   CustomPieceTable* GetPieceTable() override { return MainPart(); }
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()

@@ -442,100 +442,94 @@ void SimplePieceTable::ParagraphDelta(int32_t paragraph_index, int32_t delta_len
   }
 }
 
-void SimplePieceTable::OnParagraphInserted(CustomPieceTable*, int32_t s, int32_t p, int32_t r,
-                                           CustomTableCell* c, bool m, int32_t a, int32_t id) {
-  if (ShouldNotifyListeners()) NotifyListenersParagraphInserted(s, p, r, c, m, a, id);
-  OnParagraphInsertedCore(s, p, r, c, m, a, id);
-  ModelListener().OnParagraphInserted(this, s, p, r, c, m, a, id);
+void SimplePieceTable::OnParagraphInserted(const ParagraphInserted& n) {
+  if (ShouldNotifyListeners()) NotifyListenersParagraphInserted(n);
+  OnParagraphInsertedCore(n);
+  ModelListener().OnParagraphInserted(n);
 }
 
-void SimplePieceTable::OnParagraphRemoved(CustomPieceTable*, int32_t s, int32_t p, int32_t r,
-                                          int32_t id) {
-  if (ShouldNotifyListeners()) NotifyListenersParagraphRemoved(s, p, r, id);
-  OnParagraphRemovedCore(s, p, r, id);
-  ModelListener().OnParagraphRemoved(this, s, p, r, id);
+void SimplePieceTable::OnParagraphRemoved(const ParagraphRemoved& n) {
+  if (ShouldNotifyListeners()) NotifyListenersParagraphRemoved(n);
+  OnParagraphRemovedCore(n);
+  ModelListener().OnParagraphRemoved(n);
 }
 
-void SimplePieceTable::OnParagraphMerged(CustomPieceTable*, int32_t s, int32_t p, int32_t r,
-                                         int32_t id) {
-  if (ShouldNotifyListeners()) NotifyListenersParagraphMerged(s, p, r, id);
-  OnParagraphMergedCore(s, p, r, id);
-  ModelListener().OnParagraphMerged(this, s, p, r, id);
+void SimplePieceTable::OnParagraphMerged(const ParagraphMerged& n) {
+  if (ShouldNotifyListeners()) NotifyListenersParagraphMerged(n);
+  OnParagraphMergedCore(n);
+  ModelListener().OnParagraphMerged(n);
 }
 
-void SimplePieceTable::OnRunInserted(CustomPieceTable*, int32_t p, int32_t r, int32_t length,
-                                     int32_t id) {
-  ParagraphDelta(p, length, 1);
-  if (ShouldNotifyListeners()) NotifyListenersRunInserted(p, r, length, id);
-  OnRunInsertedCore(p, r, length, id);
-  ModelListener().OnRunInserted(this, p, r, length, id);
+void SimplePieceTable::OnRunInserted(const RunInserted& n) {
+  ParagraphDelta(n.paragraph_index, n.length, 1);
+  if (ShouldNotifyListeners()) NotifyListenersRunInserted(n);
+  OnRunInsertedCore(n);
+  ModelListener().OnRunInserted(n);
 }
 
-void SimplePieceTable::OnRunRemoved(CustomPieceTable*, int32_t p, int32_t r, int32_t length,
-                                    int32_t id) {
-  ParagraphDelta(p, -length, -1);
-  if (ShouldNotifyListeners()) NotifyListenersRunRemoved(p, r, length, id);
-  OnRunRemovedCore(p, r, length, id);
-  ModelListener().OnRunRemoved(this, p, r, length, id);
+void SimplePieceTable::OnRunRemoved(const RunRemoved& n) {
+  ParagraphDelta(n.paragraph_index, -n.length, -1);
+  if (ShouldNotifyListeners()) NotifyListenersRunRemoved(n);
+  OnRunRemovedCore(n);
+  ModelListener().OnRunRemoved(n);
 }
 
-void SimplePieceTable::OnRunSplit(CustomPieceTable*, int32_t p, int32_t r, int32_t offset) {
-  ParagraphDelta(p, 0, 1);
-  if (ShouldNotifyListeners()) NotifyListenersRunSplit(p, r, offset);
-  OnRunSplitCore(p, r, offset);
-  ModelListener().OnRunSplit(this, p, r, offset);
+void SimplePieceTable::OnRunSplit(const RunSplit& n) {
+  ParagraphDelta(n.paragraph_index, 0, 1);
+  if (ShouldNotifyListeners()) NotifyListenersRunSplit(n);
+  OnRunSplitCore(n);
+  ModelListener().OnRunSplit(n);
 }
 
-void SimplePieceTable::OnRunJoined(CustomPieceTable*, int32_t p, int32_t r, int32_t offset,
-                                   int32_t tail) {
-  ParagraphDelta(p, 0, -1);
-  if (ShouldNotifyListeners()) NotifyListenersRunJoined(p, r, offset, tail);
-  OnRunJoinedCore(p, r, offset, tail);
-  ModelListener().OnRunJoined(this, p, r, offset, tail);
+void SimplePieceTable::OnRunJoined(const RunJoined& n) {
+  ParagraphDelta(n.paragraph_index, 0, -1);
+  if (ShouldNotifyListeners()) NotifyListenersRunJoined(n);
+  OnRunJoinedCore(n);
+  ModelListener().OnRunJoined(n);
 }
 
-void SimplePieceTable::OnRunMerged(CustomPieceTable*, int32_t p, int32_t r, int32_t delta) {
-  ParagraphDelta(p, delta, 0);
-  ModelListener().OnRunMerged(this, p, r, delta);
-  if (ShouldNotifyListeners()) NotifyListenersRunMerged(p, r, delta);
-  OnRunMergedCore(p, r, delta);
+void SimplePieceTable::OnRunMerged(const RunMerged& n) {
+  ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
+  ModelListener().OnRunMerged(n);
+  if (ShouldNotifyListeners()) NotifyListenersRunMerged(n);
+  OnRunMergedCore(n);
 }
 
-void SimplePieceTable::OnRunUnmerged(CustomPieceTable*, int32_t p, int32_t r, int32_t delta) {
-  ParagraphDelta(p, delta, 0);
-  ModelListener().OnRunUnmerged(this, p, r, delta);
-  if (ShouldNotifyListeners()) NotifyListenersRunUnmerged(p, r, delta);
-  OnRunUnmergedCore(p, r, delta);
+void SimplePieceTable::OnRunUnmerged(const RunUnmerged& n) {
+  ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
+  ModelListener().OnRunUnmerged(n);
+  if (ShouldNotifyListeners()) NotifyListenersRunUnmerged(n);
+  OnRunUnmergedCore(n);
 }
 
-void SimplePieceTable::OnFieldInserted(CustomPieceTable*, int32_t field_index) {
-  OnFieldInsertedCore(field_index);
-  ModelListener().OnFieldInserted(this, field_index);
+void SimplePieceTable::OnFieldInserted(const FieldInserted& n) {
+  OnFieldInsertedCore(n);
+  ModelListener().OnFieldInserted(n);
 }
 
-void SimplePieceTable::OnFieldRemoved(CustomPieceTable*, int32_t field_index) {
-  OnFieldRemovedCore(field_index);
-  ModelListener().OnFieldRemoved(this, field_index);
+void SimplePieceTable::OnFieldRemoved(const FieldRemoved& n) {
+  OnFieldRemovedCore(n);
+  ModelListener().OnFieldRemoved(n);
 }
 
-void SimplePieceTable::OnBeginMultipleRunSplit(CustomPieceTable*) {
+void SimplePieceTable::OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) {
   if (multiple_run_split_count_++ == 0) {
     last_shifted_paragraph_index_ = -1;
     last_delta_length_ = 0;
     last_delta_run_index_ = 0;
   }
   Paragraphs().OnBeginMultipleRunSplit();
-  ModelListener().OnBeginMultipleRunSplit(this);
+  ModelListener().OnBeginMultipleRunSplit(n);
 }
 
-void SimplePieceTable::OnEndMultipleRunSplit(CustomPieceTable*) {
+void SimplePieceTable::OnEndMultipleRunSplit(const EndMultipleRunSplit& n) {
   if (--multiple_run_split_count_ == 0) {
     Paragraphs().RecalcParagraphsPositionsCore(last_shifted_paragraph_index_ + 1,
                                                Paragraphs().Count() - 1, last_delta_length_,
                                                last_delta_run_index_);
   }
   Paragraphs().OnEndMultipleRunSplit();
-  ModelListener().OnEndMultipleRunSplit(this);
+  ModelListener().OnEndMultipleRunSplit(n);
 }
 
 }  // namespace qw

@@ -115,33 +115,23 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   LastInsertedInlinePictureRunInfo& GetLastInsertedInlinePictureRunInfo();
   LastInsertedSeparatorRunInfo& GetLastInsertedSeparatorRunInfo();
 
-  // Structure notifications: bookkeeping here, then the hooks, then the model.
-  void OnParagraphInserted(CustomPieceTable* piece_table, int32_t section_index,
-                           int32_t paragraph_index, int32_t run_index, CustomTableCell* cell,
-                           bool is_paragraph_merged, int32_t actual_paragraph_index,
-                           int32_t history_notification_id) override;
-  void OnParagraphRemoved(CustomPieceTable* piece_table, int32_t section_index,
-                          int32_t paragraph_index, int32_t run_index,
-                          int32_t history_notification_id) override;
-  void OnParagraphMerged(CustomPieceTable* piece_table, int32_t section_index,
-                         int32_t paragraph_index, int32_t run_index,
-                         int32_t history_notification_id) override;
-  void OnRunInserted(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t new_run_index,
-                     int32_t length, int32_t history_notification_id) override;
-  void OnRunRemoved(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                    int32_t length, int32_t history_notification_id) override;
-  void OnRunSplit(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                  int32_t split_offset) override;
-  void OnRunJoined(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t joined_run_index,
-                   int32_t split_offset, int32_t tail_run_length) override;
-  void OnRunMerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                   int32_t delta_run_length) override;
-  void OnRunUnmerged(CustomPieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
-                     int32_t delta_run_length) override;
-  void OnFieldRemoved(CustomPieceTable* piece_table, int32_t field_index) override;
-  void OnFieldInserted(CustomPieceTable* piece_table, int32_t field_index) override;
-  void OnBeginMultipleRunSplit(CustomPieceTable* piece_table) override;
-  void OnEndMultipleRunSplit(CustomPieceTable* piece_table) override;
+  // Structure notifications, sent by the history items and editors that changed the lists:
+  // bookkeeping here, then the listeners (when told), the core hook and the model; merges and
+  // unmerges tell the model first. Fields and multiple splits reach only the core hook and the
+  // model.
+  void OnParagraphInserted(const ParagraphInserted& n) override;
+  void OnParagraphRemoved(const ParagraphRemoved& n) override;
+  void OnParagraphMerged(const ParagraphMerged& n) override;
+  void OnRunInserted(const RunInserted& n) override;
+  void OnRunRemoved(const RunRemoved& n) override;
+  void OnRunSplit(const RunSplit& n) override;
+  void OnRunJoined(const RunJoined& n) override;
+  void OnRunMerged(const RunMerged& n) override;
+  void OnRunUnmerged(const RunUnmerged& n) override;
+  void OnFieldRemoved(const FieldRemoved& n) override;
+  void OnFieldInserted(const FieldInserted& n) override;
+  void OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) override;
+  void OnEndMultipleRunSplit(const EndMultipleRunSplit& n) override;
 
  protected:
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
@@ -149,28 +139,26 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
 
   // Hook pairs: the first of each pair always runs, the second only when listeners are told
   // (not while content is set in bulk, unless the model forces it).
-  virtual void OnParagraphInsertedCore(int32_t, int32_t, int32_t, CustomTableCell*, bool, int32_t,
-                                       int32_t) {}
-  virtual void NotifyListenersParagraphInserted(int32_t, int32_t, int32_t, CustomTableCell*, bool,
-                                                int32_t, int32_t) {}
-  virtual void OnParagraphRemovedCore(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void NotifyListenersParagraphRemoved(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void OnParagraphMergedCore(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void NotifyListenersParagraphMerged(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void OnRunInsertedCore(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void NotifyListenersRunInserted(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void OnRunRemovedCore(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void NotifyListenersRunRemoved(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void OnRunMergedCore(int32_t, int32_t, int32_t) {}
-  virtual void NotifyListenersRunMerged(int32_t, int32_t, int32_t) {}
-  virtual void OnRunUnmergedCore(int32_t, int32_t, int32_t) {}
-  virtual void NotifyListenersRunUnmerged(int32_t, int32_t, int32_t) {}
-  virtual void OnRunSplitCore(int32_t, int32_t, int32_t) {}
-  virtual void NotifyListenersRunSplit(int32_t, int32_t, int32_t) {}
-  virtual void OnRunJoinedCore(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void NotifyListenersRunJoined(int32_t, int32_t, int32_t, int32_t) {}
-  virtual void OnFieldInsertedCore(int32_t) {}
-  virtual void OnFieldRemovedCore(int32_t) {}
+  virtual void OnParagraphInsertedCore(const ParagraphInserted&) {}
+  virtual void NotifyListenersParagraphInserted(const ParagraphInserted&) {}
+  virtual void OnParagraphRemovedCore(const ParagraphRemoved&) {}
+  virtual void NotifyListenersParagraphRemoved(const ParagraphRemoved&) {}
+  virtual void OnParagraphMergedCore(const ParagraphMerged&) {}
+  virtual void NotifyListenersParagraphMerged(const ParagraphMerged&) {}
+  virtual void OnRunInsertedCore(const RunInserted&) {}
+  virtual void NotifyListenersRunInserted(const RunInserted&) {}
+  virtual void OnRunRemovedCore(const RunRemoved&) {}
+  virtual void NotifyListenersRunRemoved(const RunRemoved&) {}
+  virtual void OnRunMergedCore(const RunMerged&) {}
+  virtual void NotifyListenersRunMerged(const RunMerged&) {}
+  virtual void OnRunUnmergedCore(const RunUnmerged&) {}
+  virtual void NotifyListenersRunUnmerged(const RunUnmerged&) {}
+  virtual void OnRunSplitCore(const RunSplit&) {}
+  virtual void NotifyListenersRunSplit(const RunSplit&) {}
+  virtual void OnRunJoinedCore(const RunJoined&) {}
+  virtual void NotifyListenersRunJoined(const RunJoined&) {}
+  virtual void OnFieldInsertedCore(const FieldInserted&) {}
+  virtual void OnFieldRemovedCore(const FieldRemoved&) {}
 
  private:
   bool ShouldNotifyListeners() const;

@@ -18,15 +18,19 @@ TEST(SortedRunIndexCollection, FollowsSplitsJoinsInsertionsAndRemovals) {
   c.Add(3);
   c.Add(3);  // no duplicates
   EXPECT_EQ(c.Items(), (std::vector<int32_t>{3, 7}));
-  c.OnRunSplit(kStory, 0, 3, 1);  // both halves wait for splitting
+  c.OnRunSplit({.piece_table = kStory,
+                .run_index = 3,
+                .split_offset = 1});  // both halves wait for splitting
   EXPECT_EQ(c.Items(), (std::vector<int32_t>{3, 4, 8}));
-  c.OnRunJoined(kStory, 0, 3, 1, 1);
+  c.OnRunJoined(
+      {.piece_table = kStory, .joined_run_index = 3, .split_offset = 1, .tail_run_length = 1});
   EXPECT_EQ(c.Items(), (std::vector<int32_t>{3, 7}));
-  c.OnRunInserted(kStory, 0, 5, 2, 0);
+  c.OnRunInserted({.piece_table = kStory, .new_run_index = 5, .length = 2});
   EXPECT_EQ(c.Items(), (std::vector<int32_t>{3, 8}));
-  c.OnRunRemoved(kStory, 0, 3, 1, 0);
+  c.OnRunRemoved({.piece_table = kStory, .run_index = 3, .length = 1});
   EXPECT_EQ(c.Items(), (std::vector<int32_t>{7}));
-  c.OnRunInserted(kOtherStory, 0, 0, 2, 0);  // another story's change moves nothing
+  // Another story's change moves nothing.
+  c.OnRunInserted({.piece_table = kOtherStory, .new_run_index = 0, .length = 2});
   EXPECT_EQ(c.Items(), (std::vector<int32_t>{7}));
 }
 

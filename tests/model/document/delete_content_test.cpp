@@ -22,26 +22,14 @@ using testing_dump::DumpWithStructure;
 // listen the same way): the removed and re-inserted runs.
 class RunListener : public IDocumentModelStructureChangedListener {
  public:
-  void OnParagraphInserted(CustomPieceTable*, int32_t, int32_t, int32_t, CustomTableCell*, bool,
-                           int32_t, int32_t) override {}
-  void OnParagraphRemoved(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
-  void OnParagraphMerged(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
-  void OnRunInserted(CustomPieceTable*, int32_t p, int32_t r, int32_t length, int32_t) override {
-    events.push_back("+" + std::to_string(p) + "," + std::to_string(r) + "," +
-                     std::to_string(length));
+  void OnRunInserted(const RunInserted& n) override {
+    events.push_back("+" + std::to_string(n.paragraph_index) + "," +
+                     std::to_string(n.new_run_index) + "," + std::to_string(n.length));
   }
-  void OnRunRemoved(CustomPieceTable*, int32_t p, int32_t r, int32_t length, int32_t) override {
-    events.push_back("-" + std::to_string(p) + "," + std::to_string(r) + "," +
-                     std::to_string(length));
+  void OnRunRemoved(const RunRemoved& n) override {
+    events.push_back("-" + std::to_string(n.paragraph_index) + "," + std::to_string(n.run_index) +
+                     "," + std::to_string(n.length));
   }
-  void OnRunSplit(CustomPieceTable*, int32_t, int32_t, int32_t) override {}
-  void OnRunJoined(CustomPieceTable*, int32_t, int32_t, int32_t, int32_t) override {}
-  void OnRunMerged(CustomPieceTable*, int32_t, int32_t, int32_t) override {}
-  void OnRunUnmerged(CustomPieceTable*, int32_t, int32_t, int32_t) override {}
-  void OnFieldRemoved(CustomPieceTable*, int32_t) override {}
-  void OnFieldInserted(CustomPieceTable*, int32_t) override {}
-  void OnBeginMultipleRunSplit(CustomPieceTable*) override {}
-  void OnEndMultipleRunSplit(CustomPieceTable*) override {}
 
   std::vector<std::string> events;
 };
@@ -202,10 +190,11 @@ TEST_F(DeleteContentTest, FixingTheLastParagraphRepairsTheLastSection) {
 TEST_F(DeleteContentTest, RemovingTheLastParagraphTellsTheStorysListeners) {
   Build({u"ab", u""}, {});
   RunListener listener;
-  Main().AddStructureListener(&listener);
-  Main().FixLastParagraph();
-  model_->Undo();
-  Main().RemoveStructureListener(&listener);
+  {
+    StructureChangedSubscription subscription = Main().AddStructureListener(listener);
+    Main().FixLastParagraph();
+    model_->Undo();
+  }
   EXPECT_EQ(listener.events, (std::vector<std::string>{"-1,2,1", "+1,2,1"}));
 }
 

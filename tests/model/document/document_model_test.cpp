@@ -206,7 +206,7 @@ TEST(DocumentInterval, FollowsInsertionsSplitsJoinsAndDeletions) {
   PieceTable* pt = model.GetMainPieceTable();
   pt->InsertText(0, u"0123456789");
   DocumentIntervalCollection intervals(pt);
-  pt->AddStructureListener(&intervals);
+  StructureChangedSubscription subscription = pt->AddStructureListener(intervals);
   auto owned = std::make_unique<TestInterval>(pt);
   TestInterval* interval = owned.get();
   intervals.Add(std::move(owned));
@@ -242,7 +242,6 @@ TEST(DocumentInterval, FollowsInsertionsSplitsJoinsAndDeletions) {
   EXPECT_EQ(Text(*pt), u"xyz012S34ab56789\r");
   EXPECT_EQ(interval->Start(), 7);
   EXPECT_EQ(interval->End(), 13);
-  pt->RemoveStructureListener(&intervals);
 }
 
 TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {

@@ -87,7 +87,7 @@ TEST_F(SelectionTest, RaisesOneChangedPerUpdateAndNoneForAnotherStory) {
   Sel().SetEnd(5);
   EXPECT_EQ(changed, 2);
   // A notification for another story moves nothing.
-  Sel().OnRunInserted(nullptr, 0, 0, 10, 0);
+  Sel().OnRunInserted({.piece_table = nullptr, .new_run_index = 0, .length = 10});
   EXPECT_EQ(Sel().End(), 5);
 }
 

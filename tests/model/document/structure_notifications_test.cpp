@@ -1,0 +1,229 @@
+// The order in which a story's structure notifications reach its listeners and the model.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/core/structure_changed_listener.h"
+#include "model/document/document_model.h"
+#include "model/document/selection.h"
+
+namespace qw {
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Names each notification it hears, prefixed with who heard it.
+class Recorder : public IDocumentModelStructureChangedListener {
+ public:
+  Recorder(const char* who, Log& log) : who_(who), log_(log) {}
+  void OnParagraphInserted(const ParagraphInserted&) override { Note("ParagraphInserted"); }
+  void OnParagraphRemoved(const ParagraphRemoved&) override { Note("ParagraphRemoved"); }
+  void OnParagraphMerged(const ParagraphMerged&) override { Note("ParagraphMerged"); }
+  void OnRunInserted(const RunInserted&) override { Note("RunInserted"); }
+  void OnRunRemoved(const RunRemoved&) override { Note("RunRemoved"); }
+  void OnRunSplit(const RunSplit&) override { Note("RunSplit"); }
+  void OnRunJoined(const RunJoined&) override { Note("RunJoined"); }
+  void OnRunMerged(const RunMerged&) override { Note("RunMerged"); }
+  void OnRunUnmerged(const RunUnmerged&) override { Note("RunUnmerged"); }
+  void OnFieldRemoved(const FieldRemoved&) override { Note("FieldRemoved"); }
+  void OnFieldInserted(const FieldInserted&) override { Note("FieldInserted"); }
+  void OnBeginMultipleRunSplit(const BeginMultipleRunSplit&) override {
+    Note("BeginMultipleRunSplit");
+  }
+  void OnEndMultipleRunSplit(const EndMultipleRunSplit&) override { Note("EndMultipleRunSplit"); }
+
+ private:
+  void Note(const char* what) { log_.push_back(std::string(who_) + " " + what); }
+
+  const char* who_;
+  Log& log_;
+};
+
+// The model notes what it hears, then handles it as usual.
+class RecordingModel : public DocumentModel {
+ public:
+  Log log;
+
+  void OnParagraphInserted(const ParagraphInserted& n) override {
+    Note(n);
+    DocumentModel::OnParagraphInserted(n);
+  }
+  void OnParagraphRemoved(const ParagraphRemoved& n) override {
+    Note(n);
+    DocumentModel::OnParagraphRemoved(n);
+  }
+  void OnParagraphMerged(const ParagraphMerged& n) override {
+    Note(n);
+    DocumentModel::OnParagraphMerged(n);
+  }
+  void OnRunInserted(const RunInserted& n) override {
+    Note(n);
+    DocumentModel::OnRunInserted(n);
+  }
+  void OnRunRemoved(const RunRemoved& n) override {
+    Note(n);
+    DocumentModel::OnRunRemoved(n);
+  }
+  void OnRunSplit(const RunSplit& n) override {
+    Note(n);
+    DocumentModel::OnRunSplit(n);
+  }
+  void OnRunJoined(const RunJoined& n) override {
+    Note(n);
+    DocumentModel::OnRunJoined(n);
+  }
+  void OnRunMerged(const RunMerged& n) override {
+    Note(n);
+    DocumentModel::OnRunMerged(n);
+  }
+  void OnRunUnmerged(const RunUnmerged& n) override {
+    Note(n);
+    DocumentModel::OnRunUnmerged(n);
+  }
+  void OnFieldRemoved(const FieldRemoved& n) override {
+    Note(n);
+    DocumentModel::OnFieldRemoved(n);
+  }
+  void OnFieldInserted(const FieldInserted& n) override {
+    Note(n);
+    DocumentModel::OnFieldInserted(n);
+  }
+  void OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) override {
+    Note(n);
+    DocumentModel::OnBeginMultipleRunSplit(n);
+  }
+  void OnEndMultipleRunSplit(const EndMultipleRunSplit& n) override {
+    Note(n);
+    DocumentModel::OnEndMultipleRunSplit(n);
+  }
+
+ private:
+  // The model's own entry is made by a recorder sharing the log, so both spell alike.
+  template <typename N>
+  void Note(const N& n) {
+    Recorder recorder("model", log);
+    Notify(recorder, n);
+  }
+};
+
+// Each notification is sent as a history item or editor sends it, in pairs that leave the story as
+// it was. A note story is used: its paragraphs move no section and no selection.
+struct Case {
+  const char* name;
+  std::function<void(PieceTable&)> send;
+  Log expected;
+};
+
+TEST(StructureNotifications, ReachListenersAndTheModelInTheirOrder) {
+  const std::vector<Case> cases = {
+      {"paragraph inserted and removed",
+       [](PieceTable& pt) {
+         pt.OnParagraphInserted({.piece_table = &pt, .paragraph_index = 1, .run_index = 1});
+         pt.OnParagraphRemoved({.piece_table = &pt, .paragraph_index = 1, .run_index = 1});
+       },
+       {"listener ParagraphInserted", "model ParagraphInserted", "listener ParagraphRemoved",
+        "model ParagraphRemoved"}},
+      {"paragraph merged",
+       [](PieceTable& pt) {
+         pt.OnParagraphMerged({.piece_table = &pt, .paragraph_index = 1, .run_index = 1});
+       },
+       {"listener ParagraphMerged", "model ParagraphMerged"}},
+      {"run inserted and removed",
+       [](PieceTable& pt) {
+         pt.OnRunInserted({.piece_table = &pt, .new_run_index = 0, .length = 0});
+         pt.OnRunRemoved({.piece_table = &pt, .run_index = 0, .length = 0});
+       },
+       {"listener RunInserted", "model RunInserted", "listener RunRemoved", "model RunRemoved"}},
+      {"run split and joined",
+       [](PieceTable& pt) {
+         pt.OnRunSplit({.piece_table = &pt, .run_index = 0, .split_offset = 0});
+         pt.OnRunJoined({.piece_table = &pt, .joined_run_index = 0, .split_offset = 0});
+       },
+       {"listener RunSplit", "model RunSplit", "listener RunJoined", "model RunJoined"}},
+      // Typing: the model (and through it the selection) hears first.
+      {"run merged and unmerged",
+       [](PieceTable& pt) {
+         pt.OnRunMerged({.piece_table = &pt, .run_index = 0, .delta_run_length = 1});
+         pt.OnRunUnmerged({.piece_table = &pt, .run_index = 0, .delta_run_length = -1});
+       },
+       {"model RunMerged", "listener RunMerged", "model RunUnmerged", "listener RunUnmerged"}},
+      // Fields and multiple splits are the story's and the model's business only.
+      {"field inserted and removed",
+       [](PieceTable& pt) {
+         pt.OnFieldInserted({.piece_table = &pt, .field_index = 0});
+         pt.OnFieldRemoved({.piece_table = &pt, .field_index = 0});
+       },
+       {"model FieldInserted", "model FieldRemoved"}},
+      {"multiple run split",
+       [](PieceTable& pt) {
+         pt.OnBeginMultipleRunSplit({.piece_table = &pt});
+         pt.OnEndMultipleRunSplit({.piece_table = &pt});
+       },
+       {"model BeginMultipleRunSplit", "model EndMultipleRunSplit"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingModel model;
+    auto& pt = static_cast<PieceTable&>(*model.CreateFootNote()->PieceTable());
+    Recorder listener("listener", model.log);
+    StructureChangedSubscription subscription = pt.AddStructureListener(listener);
+    model.log.clear();  // what making the note story told
+    model.BeginUpdate();
+    c.send(pt);
+    model.EndUpdate();
+    EXPECT_EQ(model.log, c.expected);
+  }
+}
+
+// The story has done its own bookkeeping before anyone hears, and a listener that typing tells
+// after the model finds the selection already moved.
+TEST(StructureNotifications, ListenersSeeTheStoryAndTheModelUpdated) {
+  DocumentModel model;
+  PieceTable& pt = *model.GetMainPieceTable();
+  struct Seen : IDocumentModelStructureChangedListener {
+    PieceTable* pt = nullptr;
+    DocumentModel* model = nullptr;
+    std::vector<int32_t> lengths;
+    std::vector<int32_t> carets;
+    void OnRunInserted(const RunInserted&) override { Note(); }
+    void OnRunMerged(const RunMerged&) override { Note(); }
+    void Note() {
+      lengths.push_back(pt->Paragraphs().GetItem(0)->Length());
+      carets.push_back(model->Selection().End());
+    }
+  } seen;
+  seen.pt = &pt;
+  seen.model = &model;
+  StructureChangedSubscription subscription = pt.AddStructureListener(seen);
+  model.Selection().SetStart(0);
+  model.Selection().SetEnd(0);
+  pt.InsertText(0, u"ab");  // a new run: the caret moves after the listener heard
+  pt.InsertText(2, u"c");   // typing merges: the model moved the caret first
+  EXPECT_EQ(seen.lengths, (std::vector<int32_t>{3, 4}));
+  EXPECT_EQ(seen.carets, (std::vector<int32_t>{0, 3}));
+}
+
+// While content is set in bulk the listeners hear nothing, unless the model forces it.
+TEST(StructureNotifications, SettingContentInBulkSilencesListeners) {
+  for (bool force : {false, true}) {
+    SCOPED_TRACE(force);
+    RecordingModel model;
+    PieceTable& pt = *model.GetMainPieceTable();
+    Recorder listener("listener", model.log);
+    StructureChangedSubscription subscription = pt.AddStructureListener(listener);
+    model.SetForceNotifyStructureChanged(force);
+    model.log.clear();
+    model.BeginUpdate();
+    model.DeferredChanges()->SetIsSetContentMode(true);
+    pt.InsertText(0, u"ab");
+    model.EndUpdate();
+    const Log expected =
+        force ? Log{"listener RunInserted", "model RunInserted"} : Log{"model RunInserted"};
+    EXPECT_EQ(model.log, expected);
+  }
+}
+
+}  // namespace
+}  // namespace qw
