@@ -7,7 +7,8 @@
 #include "base/exception.h"
 #include "base/stream.h"
 #include "formats/core/format_ratings.h"
-#include "model/core/plain_text_content.h"
+#include "formats/core/plain_text_content.h"
+#include "model/core/plain_text_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

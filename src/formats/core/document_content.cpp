@@ -5,8 +5,8 @@
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
 #include "formats/core/import_manager_service.h"
+#include "formats/core/plain_text_content.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/core/plain_text_content.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 

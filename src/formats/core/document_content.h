@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "formats/core/import_export_services.h"
 #include "model/core/exceptions.h"
-#include "model/core/import_export_services.h"
 
 namespace qw {
 

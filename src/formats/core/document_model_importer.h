@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "model/core/importer_options.h"
+#include "formats/core/importer_options.h"
 
 namespace qw {
 

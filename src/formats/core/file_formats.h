@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "formats/core/import_export_services.h"
 #include "model/core/document_format.h"
-#include "model/core/import_export_services.h"
 
 namespace qw {
 

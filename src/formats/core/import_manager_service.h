@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "formats/core/format_table.h"
-#include "model/core/import_export_services.h"
+#include "formats/core/import_export_services.h"
 
 namespace qw {
 

@@ -7,7 +7,7 @@
 
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
-#include "model/core/import_export_services.h"
+#include "formats/core/import_export_services.h"
 
 namespace qw {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/exception.h"
-#include "model/core/plain_text_content.h"
+#include "model/core/plain_text_lines.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
 #include "model/document/simple_piece_table.h"

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "base/enum_set.h"
-#include "printing/pdf/secret_text.h"
+#include "base/secret_text.h"
 #include "printing/pdf/writer.h"
 
 namespace qw::pdf {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "base/utf.h"
-#include "printing/pdf/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 namespace qw::pdf {
 

@@ -10,9 +10,11 @@
 #include "printing/pdf/encryption.h"
 #include "printing/pdf/signature.h"
 
-namespace qw::pdf {
-
+namespace qw {
 class IniFile;
+}  // namespace qw
+
+namespace qw::pdf {
 
 inline constexpr std::string_view kPDFSettingsSection = "PDFSettings";
 

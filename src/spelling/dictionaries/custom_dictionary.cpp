@@ -70,7 +70,7 @@ void DictionaryLoadThread::TerminateAndWait() {
   // waiting, or neither side would ever go on.
   ISpellCheckerDictionaryHost* host = dictionary_.SpellChecker();
   while (!Finished()) {
-    if (host != nullptr) host->CheckSynchronize();
+    if (host != nullptr) host->UiDispatcher().RunPending();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   thread_.join();
@@ -109,7 +109,7 @@ void DictionaryLoadThread::Execute() {
   auto terminated = [alive, generation] {
     if (auto self = alive.lock()) (*self)->LoadThreadTerminated(generation);
   };
-  if (host != nullptr) host->Queue(terminated);
+  if (host != nullptr) host->UiDispatcher().Post(terminated);
 }
 
 // --- dictionary ----------------------------------------------------------------------------------
@@ -145,7 +145,7 @@ void CustomSpellCheckerDictionary::FreeLoadThread() {
 
 void CustomSpellCheckerDictionary::RunOnInterfaceThread(const std::function<void()>& call) {
   if (SpellChecker() != nullptr) {
-    SpellChecker()->Synchronize(call);
+    SpellChecker()->UiDispatcher().Send(call);
   } else {
     call();
   }

@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/ui_dispatcher.h"
 #include "spelling/core/spell_checker_strings.h"
 
 namespace qw {
@@ -60,13 +61,8 @@ class ISpellCheckerDictionaryHost {
   // An error that has no caller to reach (a threaded load, a save at shutdown): show or log it.
   virtual void ReportError(CustomSpellCheckerDictionary& dictionary,
                            const std::exception& error) = 0;
-  // Runs `call` on the interface thread and waits until it has run (called from load threads).
-  virtual void Synchronize(const std::function<void()>& call) = 0;
-  // Runs the calls that load threads wait for; the interface thread calls it while it waits for
-  // a load thread, so that the two never wait for each other.
-  virtual void CheckSynchronize() = 0;
-  // Runs `call` on the interface thread later.
-  virtual void Queue(std::function<void()> call) = 0;
+  // Where load threads hand work to the interface thread.
+  virtual IUiDispatcher& UiDispatcher() = 0;
   // A counted busy cursor around direct loads.
   virtual void ShowBusyCursor() {}
   virtual void HideBusyCursor() {}

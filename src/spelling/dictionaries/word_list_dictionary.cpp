@@ -10,10 +10,10 @@
 #include <iterator>
 
 #include "base/code_page.h"
+#include "base/data_folder.h"
 #include "base/format.h"
 #include "base/stream.h"
 #include "base/utf.h"
-#include "spelling/dictionaries/data_folder.h"
 #include "spelling/dictionaries/suggestions.h"
 #include "spelling/text/text_utils.h"
 

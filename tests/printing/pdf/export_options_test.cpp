@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "pdf_test_support.h"
-#include "printing/pdf/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 namespace qw::pdf {
 namespace {

@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "base/code_page.h"
+#include "base/data_folder.h"
 #include "base/utf.h"
-#include "spelling/dictionaries/data_folder.h"
 #include "spelling/dictionaries/suggestions.h"
 #include "test_host.h"
 

@@ -10,9 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "model/core/importer_options.h"
+#include "formats/core/importer_options.h"
 
 namespace qw {
 
@@ -27,12 +26,5 @@ std::u16string ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpt
 // text in the options' actual encoding.
 void WritePlainTextContent(Stream& stream, std::u16string_view text,
                            PlainTextDocumentExporterOptions& options);
-
-// The lines of a text: CR, LF, CR LF and LF CR each end one; a no-break space becomes a space; an
-// empty text is one empty line and a final break adds no empty line.
-std::vector<std::u16string> GetPlainTextLines(std::u16string_view text);
-
-// CR, LF and the pairs CR LF and LF CR become one space each; U+001D becomes CR.
-std::u16string ReplaceLineBreaksWithSpaces(std::u16string_view text);
 
 }  // namespace qw

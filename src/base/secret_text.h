@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-namespace qw::pdf {
+namespace qw {
 
 // Overwrites memory so that the compiler cannot drop the stores.
 void WipeMemory(void* data, size_t size) noexcept;
@@ -45,4 +45,4 @@ class SecretBytes {
   std::string bytes_;
 };
 
-}  // namespace qw::pdf
+}  // namespace qw

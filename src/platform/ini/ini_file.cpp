@@ -1,4 +1,4 @@
-#include "printing/pdf/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include "base/stream.h"
 
-namespace qw::pdf {
+namespace qw {
 
 namespace {
 
@@ -156,4 +156,4 @@ std::filesystem::path UserRegistryIniPath() {
   return base / "Quobrant Writer" / "registry.ini";
 }
 
-}  // namespace qw::pdf
+}  // namespace qw

@@ -1,4 +1,4 @@
-#include "spelling/dictionaries/data_folder.h"
+#include "base/data_folder.h"
 
 #include <mutex>
 #include <string>

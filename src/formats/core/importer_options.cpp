@@ -1,4 +1,4 @@
-#include "model/core/importer_options.h"
+#include "formats/core/importer_options.h"
 
 #include "base/code_page.h"
 

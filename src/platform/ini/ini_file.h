@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace qw::pdf {
+namespace qw {
 
 class IniFile {
  public:
@@ -52,4 +52,4 @@ class IniFile {
 // Writer/registry.ini".
 std::filesystem::path UserRegistryIniPath();
 
-}  // namespace qw::pdf
+}  // namespace qw

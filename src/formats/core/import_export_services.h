@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/core/importer_options.h"
 #include "model/core/document_format.h"
-#include "model/core/importer_options.h"
 
 namespace qw {
 

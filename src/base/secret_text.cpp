@@ -1,8 +1,8 @@
-#include "printing/pdf/secret_text.h"
+#include "base/secret_text.h"
 
 #include <string.h>
 
-namespace qw::pdf {
+namespace qw {
 
 void WipeMemory(void* data, size_t size) noexcept {
   if (data != nullptr && size > 0) explicit_bzero(data, size);
@@ -21,4 +21,4 @@ void SecretText::Wipe() noexcept {
   text_.clear();
 }
 
-}  // namespace qw::pdf
+}  // namespace qw

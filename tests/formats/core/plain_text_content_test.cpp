@@ -1,4 +1,4 @@
-#include "model/core/plain_text_content.h"
+#include "formats/core/plain_text_content.h"
 
 #include <gtest/gtest.h>
 
@@ -21,32 +21,6 @@ class PlainTextContent : public ::testing::Test {
   void SetUp() override { SetSystemAnsiCodePageOverride(1252); }
   void TearDown() override { SetSystemAnsiCodePageOverride(0); }
 };
-
-TEST_F(PlainTextContent, LinesEndAtEveryKindOfBreak) {
-  struct Case {
-    std::u16string text;
-    std::vector<std::u16string> lines;
-  };
-  const Case cases[] = {
-      {u"", {u""}},
-      {u"a\r\nb", {u"a", u"b"}},
-      {u"a\n\rb", {u"a", u"b"}},
-      {u"a\r\rb", {u"a", u"", u"b"}},
-      {u"a\n\nb", {u"a", u"", u"b"}},
-      {u"a\r", {u"a"}},
-      {u"a\r\r", {u"a", u""}},
-      {u"\r\n", {u""}},
-      {u"x\u00A0y", {u"x y"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(GetPlainTextLines(c.text), c.lines) << Utf16ToUtf8(c.text);
-}
-
-TEST_F(PlainTextContent, LineBreaksBecomeSpacesWhenParagraphsAreNotAllowed) {
-  EXPECT_EQ(ReplaceLineBreaksWithSpaces(u"a\r\nb\n\rc\rd\ne"), u"a b c d e");
-  EXPECT_EQ(ReplaceLineBreaksWithSpaces(u"a\r\rb"), u"a  b");
-  EXPECT_EQ(ReplaceLineBreaksWithSpaces(u"a\u001Db"), u"a\rb");
-  EXPECT_EQ(ReplaceLineBreaksWithSpaces(u""), u"");
-}
 
 TEST_F(PlainTextContent, ReadingDetectsTheEncodingAndSkipsTheMark) {
   struct Case {

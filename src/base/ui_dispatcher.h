@@ -1,0 +1,55 @@
+// Work handed to the user-interface thread, which alone edits the model and the controls.
+//
+// Worker threads (dictionary loads, the background formatter) never touch what the interface
+// thread owns: they post work to it, or send work and wait until it has run. The application
+// dispatches through its event loop; tests and headless tools use QueueUiDispatcher and run the
+// work when they choose.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace qw {
+
+class IUiDispatcher {
+ public:
+  virtual ~IUiDispatcher() = default;
+  // Runs `work` on the interface thread later; returns at once.
+  virtual void Post(std::function<void()> work) = 0;
+  // Runs `work` on the interface thread and returns when it has run, passing on what it threw.
+  // On the interface thread itself the work runs at once.
+  virtual void Send(const std::function<void()>& work) = 0;
+  // Runs the work that other threads wait for. The interface thread calls it while it waits for
+  // a worker, so that the two never wait for each other.
+  virtual void RunPending() = 0;
+};
+
+// A dispatcher whose interface thread is the one that made it, and which runs work only when
+// that thread calls RunPending (or PumpUntil).
+class QueueUiDispatcher final : public IUiDispatcher {
+ public:
+  void Post(std::function<void()> work) override;
+  void Send(const std::function<void()>& work) override;
+  void RunPending() override;
+
+  // Waits, without running anything, until work is pending; false when nothing came within the
+  // limit.
+  [[nodiscard]] bool WaitForPending(std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // Runs pending work until `done` holds; false when it did not hold within the limit.
+  [[nodiscard]] bool PumpUntil(const std::function<bool()>& done,
+                               std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+  bool OnInterfaceThread() const { return std::this_thread::get_id() == interface_thread_; }
+
+ private:
+  const std::thread::id interface_thread_ = std::this_thread::get_id();
+  std::mutex mutex_;
+  std::condition_variable changed_;  // work was posted, or sent work has run
+  std::deque<std::function<void()>> pending_;
+};
+
+}  // namespace qw

@@ -1,0 +1,18 @@
+// Paragraphs of plain text: where its lines break, and the text on one line when paragraphs are
+// not allowed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qw {
+
+// The lines of a text: CR, LF, CR LF and LF CR each end one; a no-break space becomes a space; an
+// empty text is one empty line and a final break adds no empty line.
+std::vector<std::u16string> GetPlainTextLines(std::u16string_view text);
+
+// CR, LF and the pairs CR LF and LF CR become one space each; U+001D becomes CR.
+std::u16string ReplaceLineBreaksWithSpaces(std::u16string_view text);
+
+}  // namespace qw
