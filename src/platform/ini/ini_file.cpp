@@ -112,7 +112,8 @@ int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
   int32_t value = 0;
   const char* begin = text.data();
   const char* end = text.data() + text.size();
-  if (begin != end && *begin == '+') ++begin;
+  // One sign at most: "+-1" is no number.
+  if (begin != end && *begin == '+' && ++begin != end && *begin == '-') return default_value;
   const auto [ptr, ec] = std::from_chars(begin, end, value);
   return ec == std::errc() && ptr == end && begin != end ? value : default_value;
 }
