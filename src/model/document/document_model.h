@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,29 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   // undo step (replace_text.cpp). A range outside the story raises before anything changes.
   void ReplaceText(int32_t position, int32_t length, std::u16string_view text);
   virtual std::unique_ptr<CustomDeleteContentOperation> CreateDeleteContentOperation();
+  // Insertion beyond text and pictures, and the filtered plain text (piece_table_insertion.cpp).
+  using SimplePieceTable::InsertParagraphCore;
+  int32_t InsertParagraphCore(InputPosition& position) override;
+  // The mark takes the position's character formatting; the position moves into the paragraph.
+  void InheritParagraphRunStyle(InputPosition& position, TextRunBase& paragraph_run);
+  // A section mark ends the paragraph and, in the main story, the section; returns its run index.
+  int32_t InsertSectionParagraphCore(int32_t paragraph_index, int32_t log_position,
+                                     bool force_visible);
+  int32_t InsertSectionParagraphCore(InputPosition& position);
+  // Each of these is one undo step; a position outside the story raises "logPosition".
+  void InsertSectionParagraph(int32_t log_position, bool force_visible = false);
+  void InsertParagraphs(int32_t log_position, int32_t count, bool force_visible = false);
+  void InsertSeparator(int32_t log_position, bool force_visible = false);
+  void ReplaceTextWithMultilineText(int32_t log_position, int32_t length, std::u16string_view text);
+  void ReplaceTextWithPicture(int32_t log_position, int32_t length,
+                              const OfficeImageReference& image);
+  // The text of the runs the predicate accepts, marks as their plain text.
+  std::u16string GetFilteredPlainText(const DocumentModelPosition& start,
+                                      const DocumentModelPosition& end,
+                                      const std::function<bool(int32_t)>& accepts_run) const;
+  bool HasInlinePicture(const RunInfo& run_info) const;
+  // False only when every run from the start's to the one before the end's is marked no-proof.
+  bool ShouldCheckWord(const DocumentModelPosition& start, const DocumentModelPosition& end) const;
   void FixLastParagraph();
   bool ShouldFixLastParagraph() const;
   void FixLastParagraphCore();
@@ -98,6 +122,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void UnsafeRemoveLastSpaceSymbolRun();
 
  protected:
+  virtual void InheritParagraphRunStyleCore(const InputPosition& position,
+                                            TextRunBase& paragraph_run);
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
   void NotifyListenersParagraphInserted(const ParagraphInserted& n) override;
   void NotifyListenersParagraphRemoved(const ParagraphRemoved& n) override;

@@ -81,6 +81,8 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   // the position's formatting; the run gets the position's formatting; the position advances.
   int32_t InsertTextCore(InputPosition& position, std::u16string_view text, bool force_visible);
   int32_t InsertParagraphCore(int32_t paragraph_index, int32_t log_position, bool force_visible);
+  // At the input position, not forced visible; the position moves into the new paragraph.
+  virtual int32_t InsertParagraphCore(InputPosition& position);
   int32_t InsertFieldCodeStartRunCore(int32_t paragraph_index, int32_t log_position,
                                       bool force_visible);
   int32_t InsertFieldCodeEndRunCore(int32_t paragraph_index, int32_t log_position,
@@ -92,6 +94,8 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   // Each inside the model's update: one undo step, with the change reported for its runs.
   void InsertText(int32_t log_position, std::u16string_view text, bool force_visible = false);
   SimpleParagraph* InsertParagraph(int32_t log_position, bool force_visible = false);
+  // Line breaks (CR, LF, CR LF) become paragraphs; an empty text inserts nothing.
+  void InsertPlainText(int32_t log_position, std::u16string_view text, bool force_visible = false);
 
   void SplitTextRun(int32_t paragraph_index, int32_t run_index, int32_t offset);
   void JoinTextRuns(int32_t paragraph_index, int32_t first_run_index);

@@ -1,0 +1,181 @@
+// Insertion of paragraphs, section marks, separators and pictures through the command objects,
+// and the plain text of chosen runs.
+#include <string>
+#include <string_view>
+
+#include "model/core/chunked_string_builder.h"
+#include "model/core/exceptions.h"
+#include "model/core/history.h"
+#include "model/document/document_model.h"
+#include "model/document/inline_picture_run.h"
+#include "model/document/input_position.h"
+#include "model/document/piece_table_commands.h"
+#include "model/document/section_inserter.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+namespace {
+
+class InsertSectionParagraphCommand : public PieceTableInsertObjectAtLogPositionCommand {
+ public:
+  InsertSectionParagraphCommand(qw::PieceTable& piece_table, int32_t log_position,
+                                bool force_visible)
+      : PieceTableInsertObjectAtLogPositionCommand(piece_table, log_position, force_visible),
+        story_(&piece_table) {}
+  DocumentModelChangeType ChangeType() const override {
+    return DocumentModelChangeType::InsertSection;
+  }
+
+ protected:
+  void ExecuteCore() override {
+    story_->InsertSectionParagraphCore(ParagraphIndex(), LogPosition(), ForceVisible());
+  }
+
+ private:
+  qw::PieceTable* story_;
+};
+
+void AdvancePastParagraphMark(InputPosition& position) {
+  position.SetLogPosition(position.LogPosition() + 1);
+  position.SetParagraphIndex(position.ParagraphIndex() + 1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The simple tier
+
+int32_t SimplePieceTable::InsertParagraphCore(InputPosition& position) {
+  const int32_t run_index =
+      InsertParagraphCore(position.ParagraphIndex(), position.LogPosition(), false);
+  AdvancePastParagraphMark(position);
+  return run_index;
+}
+
+void SimplePieceTable::InsertPlainText(int32_t log_position, std::u16string_view text,
+                                       bool force_visible) {
+  if (text.empty()) return;
+  PieceTableInsertPlainTextAtLogPositionCommand(*this, log_position, text, force_visible).Execute();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paragraph and section marks
+
+int32_t PieceTable::InsertParagraphCore(InputPosition& position) {
+  const int32_t run_index = SimplePieceTable::InsertParagraphCore(position.ParagraphIndex(),
+                                                                  position.LogPosition(), false);
+  InheritParagraphRunStyle(position, *Run(run_index));
+  return run_index;
+}
+
+void PieceTable::InheritParagraphRunStyle(InputPosition& position, TextRunBase& paragraph_run) {
+  InheritParagraphRunStyleCore(position, paragraph_run);
+  AdvancePastParagraphMark(position);
+}
+
+void PieceTable::InheritParagraphRunStyleCore(const InputPosition& position,
+                                              TextRunBase& paragraph_run) {
+  paragraph_run.CharacterProperties().CopyFrom(position.CharacterFormatting());
+  paragraph_run.SetCharacterStyleIndex(position.CharacterStyleIndex());
+}
+
+int32_t PieceTable::InsertSectionParagraphCore(int32_t paragraph_index, int32_t log_position,
+                                               bool force_visible) {
+  TextBuffer().Append(u'\u001D');
+  SectionInserter inserter(*this);
+  inserter.SetTextLength(1);
+  return InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
+}
+
+int32_t PieceTable::InsertSectionParagraphCore(InputPosition& position) {
+  const int32_t run_index =
+      InsertSectionParagraphCore(position.ParagraphIndex(), position.LogPosition(), false);
+  InheritParagraphRunStyle(position, *Run(run_index));
+  return run_index;
+}
+
+void PieceTable::InsertSectionParagraph(int32_t log_position, bool force_visible) {
+  InsertSectionParagraphCommand(*this, log_position, force_visible).Execute();
+}
+
+void PieceTable::InsertParagraphs(int32_t log_position, int32_t count, bool force_visible) {
+  if (count <= 0) return;
+  DocumentModelUpdateScope update(*DocumentModel());
+  InsertParagraph(log_position, force_visible);
+  for (int32_t i = 0; i < count - 1; ++i) InsertParagraph(log_position + i, force_visible);
+}
+
+void PieceTable::InsertSeparator(int32_t log_position, bool force_visible) {
+  PieceTableInsertSeparatorAtLogPositionCommand(*this, log_position, force_visible).Execute();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Replacement
+
+void PieceTable::ReplaceTextWithMultilineText(int32_t log_position, int32_t length,
+                                              std::u16string_view text) {
+  // The final paragraph mark stays: a replacement never takes the story's last paragraph.
+  if (log_position < 0 || log_position > DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
+  if (length < 0 || int64_t{log_position} + length > DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"length", length);
+  DocumentModelUpdateScope update(*DocumentModel());
+  if (length > 0) DeleteContent(log_position, length);
+  InsertPlainText(log_position, text);
+}
+
+void PieceTable::ReplaceTextWithPicture(int32_t log_position, int32_t length,
+                                        const OfficeImageReference& image) {
+  if (log_position < 0 || log_position > DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
+  if (length < 0 || int64_t{log_position} + length > DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"length", length);
+  DocumentModelUpdateScope update(*DocumentModel());
+  if (length > 0) DeleteContent(log_position, length);
+  PieceTableInsertInlinePictureAtLogPositionCommand(*this, log_position, image, 100, 100, false)
+      .Execute();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+std::u16string PieceTable::GetFilteredPlainText(
+    const DocumentModelPosition& start, const DocumentModelPosition& end,
+    const std::function<bool(int32_t)>& accepts_run) const {
+  std::u16string result;
+  if (end.LogPosition() <= start.LogPosition()) return result;
+  const ChunkedStringBuilder& buffer = TextBuffer();
+  const int32_t first = start.RunIndex();
+  const int32_t last = end.RunIndex();
+  if (first == last) {
+    if (accepts_run(first))
+      result = Run(first)->GetPlainText(buffer, start.RunOffset(), end.RunOffset() - 1);
+    return result;
+  }
+  if (accepts_run(first))
+    result += Run(first)->GetPlainText(buffer, start.RunOffset(), Run(first)->Length() - 1);
+  for (int32_t i = first + 1; i < last; ++i)
+    if (accepts_run(i)) result += Run(i)->GetPlainText(buffer);
+  if (end.RunOffset() > 0 && accepts_run(last))
+    result += Run(last)->GetPlainText(buffer, 0, end.RunOffset() - 1);
+  return result;
+}
+
+bool PieceTable::HasInlinePicture(const RunInfo& run_info) const {
+  // The end run is where the range stops, not part of it.
+  for (int32_t i = run_info.NormalizedStart().RunIndex(); i < run_info.NormalizedEnd().RunIndex();
+       ++i)
+    if (dynamic_cast<const InlinePictureRun*>(Run(i))) return true;
+  return false;
+}
+
+bool PieceTable::ShouldCheckWord(const DocumentModelPosition& start,
+                                 const DocumentModelPosition& end) const {
+  if (!Run(start.RunIndex())->NoProof()) return true;
+  for (int32_t i = start.RunIndex() + 1; i < end.RunIndex(); ++i)
+    if (!Run(i)->NoProof()) return true;
+  return false;
+}
+
+}  // namespace qw

@@ -1,0 +1,103 @@
+#include "model/document/section_inserter.h"
+
+#include "model/core/chunked_string_builder.h"
+#include "model/core/exceptions.h"
+#include "model/document/document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/simple_piece_table.h"
+
+namespace qw {
+
+ParagraphRunInsertedHistoryItem::ParagraphRunInsertedHistoryItem(SimplePieceTable* piece_table,
+                                                                 int32_t paragraph_index,
+                                                                 int32_t run_index,
+                                                                 int32_t start_index,
+                                                                 bool force_visible)
+    : MarkRunInsertedHistoryItem<ParagraphRun>(piece_table) {
+  SetParagraphIndex(paragraph_index);
+  SetRunIndex(run_index);
+  SetStartIndex(start_index);
+  SetForceVisible(force_visible);
+}
+
+std::unique_ptr<TextRunBase> SectionRunInsertedHistoryItem::CreateRun(
+    SimpleParagraph* paragraph) const {
+  return std::make_unique<SectionRun>(paragraph, StartIndex());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sections
+
+SectionHistoryItem::SectionHistoryItem(qw::DocumentModel& document_model)
+    : ParagraphBaseHistoryItem(document_model.GetMainPieceTable()) {}
+
+qw::DocumentModel& SectionHistoryItem::Model() const {
+  return static_cast<qw::DocumentModel&>(*DocumentModel());
+}
+
+SectionInsertedHistoryItem::SectionInsertedHistoryItem(qw::DocumentModel& document_model,
+                                                       int32_t paragraph_index)
+    : SectionHistoryItem(document_model) {
+  SetParagraphIndex(paragraph_index);
+}
+
+SectionInsertedHistoryItem::~SectionInsertedHistoryItem() = default;
+
+void SectionInsertedHistoryItem::Execute() {
+  qw::DocumentModel& model = Model();
+  const int32_t section_index = model.LookupSectionIndexByParagraphIndex(ParagraphIndex());
+  if (section_index < 0) ThrowInternalException();
+  new_section_ = model.CreateSection();
+  new_section_->CopyFrom(*model.GetSections().GetItem(section_index));
+  RedoCore();
+}
+
+void SectionInsertedHistoryItem::RedoCore() {
+  SectionCollection& sections = Model().GetSections();
+  const int32_t section_index = Model().LookupSectionIndexByParagraphIndex(ParagraphIndex());
+  CustomSection* section = sections.GetItem(section_index);
+  // The last paragraph of a section cannot end it once more: the new section would be empty.
+  if (!new_section_ || section->LastParagraphIndex() <= ParagraphIndex()) ThrowInternalException();
+  new_section_->SetFirstParagraphIndex(ParagraphIndex() + 1);
+  new_section_->SetLastParagraphIndex(section->LastParagraphIndex());
+  // Shortened first, so that the model hears of the new section with every paragraph in one.
+  section->SetLastParagraphIndex(ParagraphIndex());
+  CustomSection* inserted = sections.Insert(section_index + 1, std::move(new_section_));
+  inserted->SubscribeInnerObjectsEvents();
+  inserted->SubscribeHeadersFootersEvents();
+}
+
+void SectionInsertedHistoryItem::UndoCore() {
+  SectionCollection& sections = Model().GetSections();
+  const int32_t section_index = Model().LookupSectionIndexByParagraphIndex(ParagraphIndex());
+  CustomSection* next = sections.GetItem(section_index + 1);
+  sections.GetItem(section_index)->SetLastParagraphIndex(next->LastParagraphIndex());
+  new_section_ = sections.Extract(section_index + 1);
+  new_section_->UnsubscribeHeadersFootersEvents();
+  new_section_->UnsubscribeInnerObjectsEvents();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inserter
+
+void SectionInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
+                                    int32_t log_position, bool force_visible) {
+  SimplePieceTable& piece_table = PieceTable();
+  DocumentHistory& history = piece_table.DocumentModel()->History();
+  const int32_t paragraph_index = paragraph.Index();
+  history
+      .Add(std::make_unique<SectionRunInsertedHistoryItem>(&piece_table, paragraph_index, run_index,
+                                                           piece_table.TextBuffer().Length() - 1,
+                                                           force_visible))
+      ->Execute();
+  auto split = std::make_unique<ParagraphInsertedHistoryItem>(&piece_table);
+  split->SetParagraphIndex(paragraph_index);
+  split->SetLogPosition(log_position);
+  split->SetParagraphMarkRunIndex(run_index);
+  history.Add(std::move(split))->Execute();
+  auto* model = dynamic_cast<qw::DocumentModel*>(piece_table.DocumentModel());
+  if (!model || !piece_table.IsMain()) return;
+  history.Add(std::make_unique<SectionInsertedHistoryItem>(*model, paragraph_index))->Execute();
+}
+
+}  // namespace qw

@@ -1,0 +1,66 @@
+// Section marks: a section mark ends its paragraph as a paragraph mark does, and in the main story
+// it also ends the section that holds the paragraph, so that the paragraphs after it form a new
+// section with the same settings.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/document/run_history_items.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+class CustomSection;
+class DocumentModel;
+
+// The mark run of a new paragraph.
+class ParagraphRunInsertedHistoryItem : public MarkRunInsertedHistoryItem<ParagraphRun> {
+ public:
+  ParagraphRunInsertedHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
+                                  int32_t run_index, int32_t start_index, bool force_visible);
+};
+
+class SectionRunInsertedHistoryItem : public ParagraphRunInsertedHistoryItem {
+ public:
+  using ParagraphRunInsertedHistoryItem::ParagraphRunInsertedHistoryItem;
+
+ protected:
+  std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph) const override;
+};
+
+// A change of the sections of a model; it works on the model's main story.
+class SectionHistoryItem : public ParagraphBaseHistoryItem {
+ public:
+  explicit SectionHistoryItem(qw::DocumentModel& document_model);
+
+ protected:
+  qw::DocumentModel& Model() const;
+};
+
+// The section that holds ParagraphIndex ends there; a copy of it takes the paragraphs after it.
+// The new section is owned here while it is out of the model.
+class SectionInsertedHistoryItem : public SectionHistoryItem {
+ public:
+  SectionInsertedHistoryItem(qw::DocumentModel& document_model, int32_t paragraph_index);
+  ~SectionInsertedHistoryItem() override;
+  void Execute() override;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  std::unique_ptr<CustomSection> new_section_;
+};
+
+// Inserts a section mark: its run, the paragraph it ends and, in the main story, the section it
+// ends. Never lengthens an earlier insertion.
+class SectionInserter : public ObjectInserter {
+ public:
+  using ObjectInserter::ObjectInserter;
+  void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
+                     bool force_visible) override;
+};
+
+}  // namespace qw
