@@ -13,10 +13,23 @@ CustomDocumentModel::CustomDocumentModel()
     : CustomDocumentModel(DefaultScreenDpiX(), DefaultScreenDpiY()) {}
 
 CustomDocumentModel::CustomDocumentModel(float dpi_x, float dpi_y)
-    : DpiSupport(dpi_x, dpi_y),
-      service_manager_(CreateServiceManager()),
-      unit_converter_(
-          std::make_unique<DocumentModelUnitTwipsConverter>(ScreenDpiX(), ScreenDpiY())) {
+    : DpiSupport(dpi_x, dpi_y), service_manager_(CreateServiceManager()) {}
+
+DocumentLayoutUnit CustomDocumentModel::GetDefaultLayoutUnit() const {
+  return DocumentLayoutUnit::Document;
+}
+
+std::unique_ptr<DocumentModelUnitConverter> CustomDocumentModel::CreateDocumentModelUnitConverter()
+    const {
+  return std::make_unique<DocumentModelUnitTwipsConverter>(ScreenDpiX(), ScreenDpiY());
+}
+
+void CustomDocumentModel::CreateUnitConverters() {
+  // Built once the tiers' overrides can answer, and kept when the document is built again, so
+  // that the layout's unit survives a reinitialisation.
+  if (unit_converter_) return;
+  layout_unit_ = GetDefaultLayoutUnit();
+  unit_converter_ = CreateDocumentModelUnitConverter();
   OnLayoutUnitChanged();
 }
 
@@ -45,6 +58,7 @@ CustomDocumentModel::~CustomDocumentModel() {
 }
 
 void CustomDocumentModel::Initialize() {
+  CreateUnitConverters();
   CreateOptions();
   CreateDocumentObjects();
 }

@@ -120,6 +120,11 @@ class CustomDocumentModel : public DpiSupport,
 
   ServiceManager* Services() const { return service_manager_.get(); }
 
+  // The screen resolution the font cache is fetched for.
+  static float DefaultDpi() { return DefaultScreenDpi(); }
+  static float DefaultDpiX() { return DefaultScreenDpiX(); }
+  static float DefaultDpiY() { return DefaultScreenDpiY(); }
+
   // Model units are twips; the layout works in LayoutUnit().
   virtual const DocumentModelUnitConverter& UnitConverter() const { return *unit_converter_; }
   const DocumentModelUnitToLayoutUnitConverter& ToDocumentLayoutUnitConverter() const {
@@ -214,6 +219,8 @@ class CustomDocumentModel : public DpiSupport,
   virtual std::unique_ptr<CustomDocumentModelDeferredChanges> CreateDeferredChanges() = 0;
   virtual std::unique_ptr<CustomSectionCollection> CreateSectionCollection() = 0;
   virtual std::unique_ptr<ServiceManager> CreateServiceManager();
+  virtual DocumentLayoutUnit GetDefaultLayoutUnit() const;
+  virtual std::unique_ptr<DocumentModelUnitConverter> CreateDocumentModelUnitConverter() const;
   virtual std::unique_ptr<DocumentHistory> CreateDocumentHistory();
   virtual CustomPieceTable* GetActivePieceTableCore() { return MainPart(); }
   virtual void OnLayoutUnitChanged();
@@ -235,6 +242,8 @@ class CustomDocumentModel : public DpiSupport,
   void FreeDeferredChanges() { deferred_changes_.reset(); }
 
  private:
+  void CreateUnitConverters();
+
   BatchUpdateHelper batch_update_helper_{this};
   std::unique_ptr<CustomDocumentCache> cache_;
   std::vector<std::unique_ptr<ContentTypeBase>> content_types_;

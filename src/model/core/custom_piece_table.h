@@ -42,9 +42,9 @@ class CustomPieceTable {
   RunCollection& Runs() const { return *runs_; }
   bool IsMain() const;
 
-  virtual int32_t DocumentStartLogPosition() const = 0;
-  virtual int32_t DocumentEndLogPosition() const = 0;
-  virtual bool IsEmpty() const = 0;
+  int32_t DocumentStartLogPosition() const { return GetDocumentStartLogPosition(); }
+  int32_t DocumentEndLogPosition() const { return GetDocumentEndLogPosition(); }
+  bool IsEmpty() const { return GetIsEmpty(); }
   // Adds this story and the stories anchored in it.
   virtual void AddPieceTables(std::vector<CustomPieceTable*>& result,
                               bool include_unreferenced) = 0;
@@ -83,6 +83,9 @@ class CustomPieceTable {
   int32_t LookupSectionIndexByParagraphIndex(int32_t paragraph_index);
 
  protected:
+  virtual int32_t GetDocumentStartLogPosition() const = 0;
+  virtual int32_t GetDocumentEndLogPosition() const = 0;
+  virtual bool GetIsEmpty() const = 0;
   virtual std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() = 0;
   virtual std::unique_ptr<RunCollection> CreateRunCollection() = 0;
 
@@ -108,16 +111,17 @@ class ContentTypeBase {
   CustomPieceTable* PieceTable() const { return piece_table_; }
   CustomDocumentModel* DocumentModel() const { return document_model_; }
 
-  virtual bool IsMain() const { return true; }
-  virtual bool IsHeaderFooter() const { return false; }
-  virtual bool IsFooter() const { return false; }
-  virtual bool IsHeader() const { return false; }
-  virtual bool IsNote() const { return false; }
-  virtual bool IsFootNote() const { return false; }
-  virtual bool IsEndNote() const { return false; }
-  virtual bool IsTextBox() const { return false; }
-  virtual bool IsComment() const { return false; }
-  virtual bool IsReferenced() const { return true; }
+  // The story's kind, answered by the kind's own hooks below.
+  bool IsMain() const { return GetIsMain(); }
+  bool IsHeaderFooter() const { return GetIsHeaderFooter(); }
+  bool IsFooter() const { return GetIsFooter(); }
+  bool IsHeader() const { return GetIsHeader(); }
+  bool IsNote() const { return GetIsNote(); }
+  bool IsFootNote() const { return GetIsFootNote(); }
+  bool IsEndNote() const { return GetIsEndNote(); }
+  bool IsTextBox() const { return GetIsTextBox(); }
+  bool IsComment() const { return GetIsComment(); }
+  bool IsReferenced() const { return GetIsReferenced(); }
 
   virtual void ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
                             int32_t end_run_index);
@@ -129,6 +133,18 @@ class ContentTypeBase {
   virtual void FixLastParagraphOfLastSection(int32_t original_paragraph_count) = 0;
   virtual int32_t LookupSectionIndexByParagraphIndex(int32_t paragraph_index);
   virtual void SetPageCount(int32_t) {}
+
+ protected:
+  virtual bool GetIsMain() const { return true; }
+  virtual bool GetIsHeaderFooter() const { return false; }
+  virtual bool GetIsFooter() const { return false; }
+  virtual bool GetIsHeader() const { return false; }
+  virtual bool GetIsNote() const { return false; }
+  virtual bool GetIsFootNote() const { return false; }
+  virtual bool GetIsEndNote() const { return false; }
+  virtual bool GetIsTextBox() const { return false; }
+  virtual bool GetIsComment() const { return false; }
+  virtual bool GetIsReferenced() const { return true; }
 
  private:
   friend class CustomDocumentModel;

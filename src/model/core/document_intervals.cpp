@@ -44,7 +44,7 @@ void DocumentModelPositionAnchor::OnRunRemoved(const RunRemoved& n) {
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
   if (run_index == p.RunIndex()) {
-    int32_t offset = p.RunOffset();
+    int32_t offset = p.GetRunOffset();
     if (offset == 0) {
       RecordId(n.history_notification_id);
     } else {
@@ -68,7 +68,7 @@ void DocumentModelPositionAnchor::OnRunSplit(const RunSplit& n) {
   if (run_index < p.RunIndex()) {
     p.SetRunIndex(p.RunIndex() + 1);
     position_changed_ = true;
-  } else if (run_index == p.RunIndex() && p.RunOffset() >= n.split_offset) {
+  } else if (run_index == p.RunIndex() && p.GetRunOffset() >= n.split_offset) {
     // A position exactly at the split point goes to the second part.
     p.SetRunStartLogPosition(p.RunStartLogPosition() +
                              n.piece_table->Runs().GetItem(run_index)->Length());

@@ -10,6 +10,7 @@
 #include <compare>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace qw {
 
@@ -60,7 +61,7 @@ class DocumentModelPosition {
   bool IsValid() const { return log_position_ != kNullLogPosition; }
   int32_t GetHashCode() const { return log_position_; }
 
-  int32_t RunOffset() const { return log_position_ - run_start_log_position_; }
+  int32_t GetRunOffset() const { return log_position_ - run_start_log_position_; }
   // Log position of the run's last character; the maximum for the maximum position.
   int32_t GetRunEndLogPosition() const;
 
@@ -93,6 +94,10 @@ class DocumentModelPosition {
   int32_t run_start_log_position_ = 0;
 };
 
+// Positions gathered in order; searching and sorting use the positions' own comparison (by log
+// position).
+using DocumentModelPositionList = std::vector<DocumentModelPosition>;
+
 struct FormatterPosition {
   int32_t box_index = 0;
   int32_t offset = 0;
@@ -102,7 +107,7 @@ struct FormatterPosition {
   FormatterPosition(int32_t run_index, int32_t offset_in_run, int32_t box_index)
       : box_index(box_index), offset(offset_in_run), run_index(run_index) {}
   static FormatterPosition FromModelPosition(const DocumentModelPosition& pos) {
-    return FormatterPosition(pos.RunIndex(), pos.RunOffset(), 0);
+    return FormatterPosition(pos.RunIndex(), pos.GetRunOffset(), 0);
   }
   static FormatterPosition MaxValue() {
     return FormatterPosition(std::numeric_limits<int32_t>::max(),

@@ -191,6 +191,11 @@ std::unique_ptr<CustomSectionCollection> DocumentModel::CreateSectionCollection(
   return std::make_unique<SectionCollection>(*this);
 }
 
+std::unique_ptr<SimpleFormattingMarkVisibilityOptions>
+DocumentModel::CreateFormattingMarkVisibilityOptions() {
+  return std::make_unique<qw::FormattingMarkVisibilityOptions>();
+}
+
 std::unique_ptr<CustomDocumentModelDeferredChanges> DocumentModel::CreateDeferredChanges() {
   return std::make_unique<DocumentModelDeferredChanges>(*this);
 }
@@ -284,7 +289,10 @@ EndNote* DocumentModel::CreateEndNote() {
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-bool DocumentModel::IsEmpty() const { return GetMainPieceTable()->IsEmpty(); }
+bool DocumentModel::IsEmpty() const {
+  if (!GetMainPieceTable()->IsEmpty() || GetSections().Count() != 1) return false;
+  return !GetSections().First()->HasNonEmptyHeadersOrFooters();
+}
 
 void DocumentModel::SetActivePieceTable(CustomPieceTable* piece_table) {
   active_piece_table_ = piece_table ? piece_table : MainPart();

@@ -20,6 +20,7 @@
 
 #include "model/core/custom_section.h"
 #include "model/core/document_intervals.h"
+#include "model/core/web_settings.h"
 #include "model/document/delete_content_operation.h"
 #include "model/document/section.h"
 #include "model/document/simple_document_model.h"
@@ -149,9 +150,9 @@ class MainContentType : public SimpleMainContentType {
 class FootNoteBase : public ContentTypeBase {
  public:
   using ContentTypeBase::ContentTypeBase;
-  bool IsMain() const override { return false; }
-  bool IsNote() const override { return true; }
-  bool IsReferenced() const override { return reference_run_ != nullptr; }
+  bool GetIsMain() const override { return false; }
+  bool GetIsNote() const override { return true; }
+  bool GetIsReferenced() const override { return reference_run_ != nullptr; }
   int32_t LookupSectionIndexByParagraphIndex(int32_t) override { return -1; }
   void FixLastParagraphOfLastSection(int32_t) override {}
   RunBase* ReferenceRun() const { return reference_run_; }
@@ -164,13 +165,13 @@ class FootNoteBase : public ContentTypeBase {
 class FootNote : public FootNoteBase {
  public:
   using FootNoteBase::FootNoteBase;
-  bool IsFootNote() const override { return true; }
+  bool GetIsFootNote() const override { return true; }
 };
 
 class EndNote : public FootNoteBase {
  public:
   using FootNoteBase::FootNoteBase;
-  bool IsEndNote() const override { return true; }
+  bool GetIsEndNote() const override { return true; }
 };
 
 // Non-owning: the model's content type list owns the notes.
@@ -274,7 +275,13 @@ class DocumentModel : public SimpleDocumentModel {
   int32_t ActiveSectionIndex() const { return active_section_index_; }
   bool Modified() const { return History().Modified(); }
   void SetModified(bool value) { History().SetModified(value); }
+  // The main story is empty and its one section shows no header or footer with text.
   bool IsEmpty() const;
+  qw::FormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const override {
+    return static_cast<qw::FormattingMarkVisibilityOptions&>(
+        SimpleDocumentModel::FormattingMarkVisibilityOptions());
+  }
+  qw::WebSettings& WebSettings() const { return *web_settings_; }
   // Frees the document's objects and builds them again, as for a new document; the services
   // stay registered.
   virtual void Reinitialize();
@@ -346,6 +353,8 @@ class DocumentModel : public SimpleDocumentModel {
  protected:
   std::unique_ptr<ContentTypeBase> CreateMainContentType() override;
   std::unique_ptr<CustomSectionCollection> CreateSectionCollection() override;
+  std::unique_ptr<SimpleFormattingMarkVisibilityOptions> CreateFormattingMarkVisibilityOptions()
+      override;
   std::unique_ptr<CustomDocumentModelDeferredChanges> CreateDeferredChanges() override;
   std::unique_ptr<DocumentHistory> CreateDocumentHistory() override;
   void CreateDocumentObjects() override;
@@ -382,6 +391,7 @@ class DocumentModel : public SimpleDocumentModel {
   HeaderCollection headers_;
   FooterCollection footers_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;
+  std::unique_ptr<qw::WebSettings> web_settings_ = std::make_unique<qw::WebSettings>();
   Event begin_document_update_;
   MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> before_end_document_update_;
   MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> end_document_update_;

@@ -43,8 +43,8 @@ class SectionHeaderFooterBase : public ContentTypeBase {
   RequestSectionIndexEvent& RequestSectionIndex() { return request_section_index_; }
   qw::DocumentModel& GetDocumentModel() const;
 
-  bool IsMain() const override { return false; }
-  bool IsHeaderFooter() const override { return true; }
+  bool GetIsMain() const override { return false; }
+  bool GetIsHeaderFooter() const override { return true; }
   // A change inside the story is reported with the main-text runs of every section that shows
   // it, so that all their pages are laid out again.
   void ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
@@ -77,7 +77,7 @@ class SectionHeaderFooterBase : public ContentTypeBase {
 class SectionHeader : public SectionHeaderFooterBase {
  public:
   using SectionHeaderFooterBase::SectionHeaderFooterBase;
-  bool IsHeader() const override { return true; }
+  bool GetIsHeader() const override { return true; }
   std::u16string Caption() const override;
   SectionHeadersFootersBase& GetContainer(Section& section) const override;
 };
@@ -85,7 +85,7 @@ class SectionHeader : public SectionHeaderFooterBase {
 class SectionFooter : public SectionHeaderFooterBase {
  public:
   using SectionHeaderFooterBase::SectionHeaderFooterBase;
-  bool IsFooter() const override { return true; }
+  bool GetIsFooter() const override { return true; }
   std::u16string Caption() const override;
   SectionHeadersFootersBase& GetContainer(Section& section) const override;
 };

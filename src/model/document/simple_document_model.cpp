@@ -1,5 +1,7 @@
 #include "model/document/simple_document_model.h"
 
+#include <algorithm>
+
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/custom_section.h"
@@ -95,7 +97,26 @@ std::unique_ptr<ContentTypeBase> SimpleDocumentModel::CreateMainContentType() {
   return std::make_unique<SimpleMainContentType>(*this);
 }
 
-void SimpleDocumentModel::CreateOptions() { CustomDocumentModel::CreateOptions(); }
+void SimpleDocumentModel::CreateOptions() {
+  CustomDocumentModel::CreateOptions();
+  formatting_mark_visibility_options_ = CreateFormattingMarkVisibilityOptions();
+}
+
+std::unique_ptr<SimpleFormattingMarkVisibilityOptions>
+SimpleDocumentModel::CreateFormattingMarkVisibilityOptions() {
+  return std::make_unique<SimpleFormattingMarkVisibilityOptions>();
+}
+
+void SimpleDocumentModel::SubscribeOptionsEvents() {
+  CustomDocumentModel::SubscribeOptionsEvents();
+  if (formatting_mark_visibility_changed_token_ != kNoEventToken) return;
+  formatting_mark_visibility_changed_token_ = formatting_mark_visibility_options_->Changed().Add(
+      [this](FormattingMarkVisibilityOption option) {
+        if (option == FormattingMarkVisibilityOption::HiddenText ||
+            option == FormattingMarkVisibilityOption::ShowHiddenText)
+          UpdateHiddenTextVisibility();
+      });
+}
 
 void SimpleDocumentModel::CreateDocumentObjects() {
   CustomDocumentModel::CreateDocumentObjects();
@@ -113,6 +134,9 @@ void SimpleDocumentModel::CreateDocumentObjects() {
 
 void SimpleDocumentModel::DestroyDocumentObjects() {
   unsafe_editor_.reset();
+  // A new options object gets a new subscription when the document is built again.
+  formatting_mark_visibility_options_.reset();
+  formatting_mark_visibility_changed_token_ = kNoEventToken;
   last_inserted_run_info_.reset();
   last_inserted_inline_picture_run_info_.reset();
   last_inserted_separator_run_info_.reset();
@@ -190,6 +214,28 @@ std::unique_ptr<CharacterFormattingBase> SimpleDocumentModel::CreateEmptyCharact
       CharacterFormattingOptions());
 }
 
+std::unique_ptr<ParagraphFormattingBase> SimpleDocumentModel::CreateEmptyParagraphFormatting() {
+  return std::make_unique<ParagraphFormattingBase>(
+      MainPart(), this, &Cache().ParagraphFormattingInfoCache().DefaultItem(),
+      ParagraphFormattingOptions());
+}
+
+void SimpleDocumentModel::ResetCharacterFormatting(CharacterFormattingBase& character_formatting) {
+  character_formatting.ReplaceInfo(Cache().CharacterFormattingInfoCache().DefaultItem(),
+                                   CharacterFormattingOptions());
+}
+
+void SimpleDocumentModel::ResetParagraphFormatting(ParagraphFormattingBase& paragraph_formatting) {
+  paragraph_formatting.ReplaceInfo(Cache().ParagraphFormattingInfoCache().DefaultItem(),
+                                   ParagraphFormattingOptions());
+}
+
+bool SimpleDocumentModel::ValidateActivePieceTable() {
+  const std::vector<CustomPieceTable*> piece_tables = GetPieceTables(false);
+  return std::find(piece_tables.begin(), piece_tables.end(), ActivePieceTable()) !=
+         piece_tables.end();
+}
+
 void SimpleDocumentModel::ResetMerging() {
   if (last_inserted_run_info_) last_inserted_run_info_->Reset(nullptr);
 }
@@ -205,9 +251,10 @@ void SimpleDocumentModel::ResetDocumentFormattingCaches(ResetFormattingCacheType
     static_cast<SimplePieceTable*>(pt)->ResetFormattingCaches(type);
 }
 
-void SimpleDocumentModel::UpdateHiddenTextVisibility(bool show_hidden_text) {
+void SimpleDocumentModel::UpdateHiddenTextVisibility() {
   using A = DocumentModelChangeAction;
   DocumentModelUpdateScope update(*this);
+  const bool show_hidden_text = formatting_mark_visibility_options_->ShowHiddenText();
   for (CustomPieceTable* pt : GetPieceTables(true))
     static_cast<SimplePieceTable*>(pt)->SetShowHiddenText(show_hidden_text);
   GetMainPieceTable()->ApplyChangesCore(

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/core/custom_document_model.h"
+#include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/run_base.h"
 #include "model/core/selection_ranges.h"
 #include "model/core/structure_changed_listener.h"
@@ -122,10 +123,20 @@ class SimpleDocumentModel : public CustomDocumentModel,
   std::unique_ptr<OfficeImageReference> CreateImage(std::span<const uint8_t> bytes);
   // The default record of the character formatting cache with no value set.
   std::unique_ptr<CharacterFormattingBase> CreateEmptyCharacterFormatting();
+  std::unique_ptr<ParagraphFormattingBase> CreateEmptyParagraphFormatting();
+  // Back to the cache's default record, with no value set.
+  void ResetCharacterFormatting(CharacterFormattingBase& character_formatting);
+  void ResetParagraphFormatting(ParagraphFormattingBase& paragraph_formatting);
+  // The active story is one of the document's referenced stories.
+  bool ValidateActivePieceTable();
+  virtual SimpleFormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const {
+    return *formatting_mark_visibility_options_;
+  }
   std::vector<CustomPieceTable*> GetPieceTables(bool include_unreferenced) override;
   void ResetDocumentFormattingCaches(ResetFormattingCacheType type) override;
-  // Every story shows or hides hidden text; the whole document is laid out again.
-  void UpdateHiddenTextVisibility(bool show_hidden_text);
+  // Every story shows or hides hidden text as the formatting-mark options say; the whole
+  // document is laid out again.
+  void UpdateHiddenTextVisibility();
 
   // The infos themselves; stories hand them out through their Get... accessors.
   LastInsertedRunInfo& LastInsertedRunInfoStore() { return *last_inserted_run_info_; }
@@ -149,6 +160,9 @@ class SimpleDocumentModel : public CustomDocumentModel,
   using CustomDocumentModel::CustomDocumentModel;
 
   void CreateOptions() override;
+  void SubscribeOptionsEvents() override;
+  virtual std::unique_ptr<SimpleFormattingMarkVisibilityOptions>
+  CreateFormattingMarkVisibilityOptions();
   void CreateDocumentObjects() override;
   void DestroyDocumentObjects() override;
   void DisposeCore() override;
@@ -175,6 +189,8 @@ class SimpleDocumentModel : public CustomDocumentModel,
   bool force_notify_structure_changed_ = false;
   bool model_for_export_ = false;
   std::unique_ptr<UnsafeDocumentModelEditor> unsafe_editor_;
+  std::unique_ptr<SimpleFormattingMarkVisibilityOptions> formatting_mark_visibility_options_;
+  EventToken formatting_mark_visibility_changed_token_ = kNoEventToken;
   std::unique_ptr<CharacterProperties> default_character_properties_;
   std::unique_ptr<ParagraphProperties> default_paragraph_properties_;
   std::unique_ptr<SimpleSelection> selection_;

@@ -65,12 +65,12 @@ std::unique_ptr<SimpleParagraph> SimplePieceTable::CreateParagraph() {
   return std::make_unique<SimpleParagraph>(this);
 }
 
-int32_t SimplePieceTable::DocumentEndLogPosition() const {
+int32_t SimplePieceTable::GetDocumentEndLogPosition() const {
   const SimpleParagraph* last = Paragraphs().Last();
   return last ? last->EndLogPosition() : 0;
 }
 
-bool SimplePieceTable::IsEmpty() const {
+bool SimplePieceTable::GetIsEmpty() const {
   return Paragraphs().Count() == 1 && Paragraphs().First()->IsEmpty();
 }
 
@@ -104,8 +104,8 @@ std::u16string SimplePieceTable::GetPlainText(int32_t start, int32_t length) con
   RunInfo info = FindRunInfo(start, length);
   for (int32_t i = info.Start().RunIndex(); i <= info.End().RunIndex(); ++i) {
     const TextRunBase* run = Run(i);
-    int32_t from = i == info.Start().RunIndex() ? info.Start().RunOffset() : 0;
-    int32_t to = i == info.End().RunIndex() ? info.End().RunOffset() : run->Length() - 1;
+    int32_t from = i == info.Start().RunIndex() ? info.Start().GetRunOffset() : 0;
+    int32_t to = i == info.End().RunIndex() ? info.End().GetRunOffset() : run->Length() - 1;
     result += run->GetPlainText(TextBuffer(), from, to);
   }
   return result;
@@ -291,12 +291,12 @@ void SimplePieceTable::JoinTextRuns(int32_t paragraph_index, int32_t first_run_i
 RunInfo SimplePieceTable::ObtainAffectedRunInfo(int32_t log_position_start, int32_t length) {
   RunInfo info = FindRunInfo(log_position_start, length);
   DocumentModelPosition& end = info.End();
-  if (end.RunOffset() + 1 < Run(end.RunIndex())->Length())
-    SplitTextRun(end.ParagraphIndex(), end.RunIndex(), end.RunOffset() + 1);
+  if (end.GetRunOffset() + 1 < Run(end.RunIndex())->Length())
+    SplitTextRun(end.ParagraphIndex(), end.RunIndex(), end.GetRunOffset() + 1);
   DocumentModelPosition& start = info.Start();
-  if (start.RunOffset() != 0) {
+  if (start.GetRunOffset() != 0) {
     // The end was split first, so the start's run index is still valid here.
-    SplitTextRun(start.ParagraphIndex(), start.RunIndex(), start.RunOffset());
+    SplitTextRun(start.ParagraphIndex(), start.RunIndex(), start.GetRunOffset());
     start.SetRunStartLogPosition(start.LogPosition());
     start.SetRunIndex(start.RunIndex() + 1);
     end.SetRunIndex(end.RunIndex() + 1);
@@ -312,6 +312,21 @@ void SimplePieceTable::JoinRunsInParagraphs(const RunInfo& run_info) {
     for (int32_t i = upper; i > lower; --i)
       if (Run(i - 1)->CanJoinWith(Run(i))) JoinTextRuns(p, i - 1);
   }
+}
+
+void SimplePieceTable::ModifyRunsInParagraphs(const RunInfo& run_info,
+                                              RunPropertyModifierBase& modifier) {
+  for (int32_t p = run_info.Start().ParagraphIndex(); p <= run_info.End().ParagraphIndex(); ++p) {
+    SimpleParagraph* paragraph = Paragraphs().GetItem(p);
+    const int32_t first = std::max(run_info.Start().RunIndex(), paragraph->FirstRunIndex());
+    const int32_t last = std::min(run_info.End().RunIndex(), paragraph->LastRunIndex());
+    for (int32_t i = first; i <= last; ++i) modifier.ModifyTextRun(*Run(i), i);
+  }
+}
+
+std::u16string SimplePieceTable::GetTextFromSingleRun(const FormatterPosition& start_pos,
+                                                      const FormatterPosition& end_pos) const {
+  return Run(start_pos.run_index)->GetText(TextBuffer(), start_pos.offset, end_pos.offset);
 }
 
 void SimplePieceTable::ResetFormattingCaches(ResetFormattingCacheType type) {

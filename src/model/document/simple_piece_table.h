@@ -27,6 +27,7 @@ class LastInsertedInlinePictureRunInfo;
 class LastInsertedRunInfo;
 class LastInsertedSeparatorRunInfo;
 class ObjectInserter;
+class RunPropertyModifierBase;
 class SimpleDocumentModel;
 class SimpleParagraph;
 class SimpleParagraphCollection;
@@ -46,11 +47,6 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   ChunkedStringBuilder& TextBuffer();
   const ChunkedStringBuilder& TextBuffer() const;
 
-  int32_t DocumentStartLogPosition() const override { return 0; }
-  // The position of the last paragraph mark.
-  int32_t DocumentEndLogPosition() const override;
-  // One paragraph holding only its mark.
-  bool IsEmpty() const override;
   void AddPieceTables(std::vector<CustomPieceTable*>& result, bool include_unreferenced) override;
   bool CanEditRange(int32_t, int32_t) override { return true; }
   void ResetParagraphs(int32_t from, int32_t to) override;
@@ -103,6 +99,12 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   RunInfo ObtainAffectedRunInfo(int32_t log_position_start, int32_t length);
   // Joins every pair of neighbouring runs in the range that can join.
   void JoinRunsInParagraphs(const RunInfo& run_info);
+  // Hands every run of the range to the modifier, paragraph by paragraph, in story order.
+  void ModifyRunsInParagraphs(const RunInfo& run_info, RunPropertyModifierBase& modifier);
+  // The characters of one run between two offsets in it, both included; what a layout box of
+  // that run shows.
+  std::u16string GetTextFromSingleRun(const FormatterPosition& start_pos,
+                                      const FormatterPosition& end_pos) const;
 
   void ResetFormattingCaches(ResetFormattingCacheType type);
 
@@ -138,6 +140,11 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   void OnEndMultipleRunSplit(const EndMultipleRunSplit& n) override;
 
  protected:
+  int32_t GetDocumentStartLogPosition() const override { return 0; }
+  // The position of the last paragraph mark.
+  int32_t GetDocumentEndLogPosition() const override;
+  // One paragraph holding only its mark.
+  bool GetIsEmpty() const override;
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
   std::unique_ptr<RunCollection> CreateRunCollection() override;
 

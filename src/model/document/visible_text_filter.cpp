@@ -1,5 +1,6 @@
 #include "model/document/visible_text_filter.h"
 
+#include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 #include "model/document/text_runs.h"
@@ -91,7 +92,7 @@ int32_t VisibleTextFilterBase::GetPrevVisibleRunIndex(int32_t run_index) const {
 
 bool VisibleTextFilterBase::IsPositionAfterFieldCodeEndRun(const DocumentModelPosition& p) const {
   const int32_t r = p.RunIndex();
-  if (Is<FieldCodeEndRun>(piece_table_, r) && p.RunOffset() == RunLength(r)) return true;
+  if (Is<FieldCodeEndRun>(piece_table_, r) && p.GetRunOffset() == RunLength(r)) return true;
   return p.LogPosition() == p.RunStartLogPosition() && r > 0 &&
          Is<FieldCodeEndRun>(piece_table_, r - 1);
 }
@@ -99,7 +100,7 @@ bool VisibleTextFilterBase::IsPositionAfterFieldCodeEndRun(const DocumentModelPo
 bool VisibleTextFilterBase::IsPositionBeforeFieldResultEndRun(
     const DocumentModelPosition& p) const {
   const int32_t r = p.RunIndex();
-  if (p.RunOffset() == 0 && Is<FieldResultEndRun>(piece_table_, r)) return true;
+  if (p.GetRunOffset() == 0 && Is<FieldResultEndRun>(piece_table_, r)) return true;
   return r < LastRunIndex() && p.LogPosition() == p.RunStartLogPosition() + RunLength(r) &&
          Is<FieldResultEndRun>(piece_table_, r + 1);
 }
@@ -107,7 +108,7 @@ bool VisibleTextFilterBase::IsPositionBeforeFieldResultEndRun(
 bool VisibleTextFilterBase::IsPositionBeforeInvisibleFieldCodeStartRun(
     const DocumentModelPosition& p) const {
   const int32_t r = p.RunIndex();
-  if (p.RunOffset() == 0 && Is<FieldCodeStartRun>(piece_table_, r) && !IsPositionVisible(r))
+  if (p.GetRunOffset() == 0 && Is<FieldCodeStartRun>(piece_table_, r) && !IsPositionVisible(r))
     return true;
   return r < LastRunIndex() && p.LogPosition() == p.RunStartLogPosition() + RunLength(r) &&
          Is<FieldCodeStartRun>(piece_table_, r + 1) && !IsPositionVisible(r + 1);
@@ -143,7 +144,7 @@ bool VisibleTextFilterBase::GetNextVisibleLogPositionCore(DocumentModelPosition&
   int32_t run_start = p.RunStartLogPosition();
   int32_t log = p.LogPosition();
   const int32_t length = RunLength(run_index);
-  if (p.RunOffset() < length) {
+  if (p.GetRunOffset() < length) {
     if (IsRunVisible(run_index)) {
       ++log;
       if (log > run_start + length - 1 && run_index < last) {
@@ -198,7 +199,7 @@ bool VisibleTextFilterBase::GetPrevVisiblePositionCore(DocumentModelPosition& p,
   int32_t run_index = p.RunIndex();
   int32_t run_start = p.RunStartLogPosition();
   int32_t log = p.LogPosition();
-  if (p.RunOffset() > 0) {
+  if (p.GetRunOffset() > 0) {
     if (IsRunVisible(run_index)) {
       p.SetLogPosition(log - 1);
       return true;
@@ -259,7 +260,7 @@ int32_t VisibleTextFilterBase::GetVisibleLogPosition(const DocumentModelPosition
 int32_t VisibleTextFilterBase::GetVisibleLogPosition(const DocumentModelPosition& p) const {
   int32_t run_index = p.RunIndex();
   if (IsRunVisible(run_index)) return p.LogPosition();
-  int32_t log = p.LogPosition() + RunLength(run_index) - p.RunOffset();
+  int32_t log = p.LogPosition() + RunLength(run_index) - p.GetRunOffset();
   const int32_t last = LastRunIndex();
   while (++run_index < last && !IsRunVisible(run_index)) log += RunLength(run_index);
   return log;
@@ -274,9 +275,11 @@ bool VisibleTextFilter::IsRunVisible(int32_t run_index) const {
 RunVisibility VisibleTextFilter::IsRunVisibleCore(int32_t run_index) const {
   const RunVisibility base = VisibleTextFilterBase::IsRunVisibleCore(run_index);
   if (base != RunVisibility::Visible) return base;
-  // The display option that would show hidden text belongs to the formatting-mark options, which
-  // the model does not have yet: hidden text is not shown.
-  return IsHiddenRun(run_index) ? RunVisibility::Hidden : RunVisibility::Visible;
+  if (!IsHiddenRun(run_index)) return RunVisibility::Visible;
+  const auto hidden_text =
+      PieceTable()->DocumentModel()->FormattingMarkVisibilityOptions().HiddenText();
+  return hidden_text == RichEditFormattingMarkVisibility::Visible ? RunVisibility::Visible
+                                                                  : RunVisibility::Hidden;
 }
 
 RunVisibility VisibleOnlyTextFilter::IsRunVisibleCore(int32_t run_index) const {

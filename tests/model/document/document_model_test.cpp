@@ -253,7 +253,7 @@ TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
   auto end = DocumentModelPosition::FromParagraphEnd(pt, 0);
   EXPECT_EQ(end.LogPosition(), 6);
   EXPECT_EQ(end.RunIndex(), pt->Paragraphs().GetItem(0)->LastRunIndex());
-  EXPECT_EQ(end.RunOffset(), 1);
+  EXPECT_EQ(end.GetRunOffset(), 1);
   auto after_run =
       DocumentModelPosition::FromRunEnd(pt, pt->Paragraphs().GetItem(0)->LastRunIndex());
   EXPECT_EQ(after_run.ParagraphIndex(), 1);  // the end of a paragraph's last run is the next one
@@ -265,7 +265,7 @@ TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
   EXPECT_EQ(p.RunStartLogPosition(), 6);
   p.MoveBackwardCore();
   EXPECT_EQ(p.ParagraphIndex(), 0);
-  EXPECT_EQ(p.RunOffset(), 0);  // the paragraph mark's run
+  EXPECT_EQ(p.GetRunOffset(), 0);  // the paragraph mark's run
   // Positions of other stories compare by log position alone; extremes do not overflow.
   FootNote* note = model.CreateFootNote();
   EXPECT_EQ(DocumentModelPosition::FromLogPosition(note->PieceTable(), 0),

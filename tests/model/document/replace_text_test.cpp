@@ -98,10 +98,10 @@ TEST(ShowHiddenText, TheModelSwitchesEveryStory) {
   note.InsertText(0, u"abc");
   main.Run(0)->CharacterProperties().SetHidden(true);
   note.Run(0)->CharacterProperties().SetHidden(true);
-  model.UpdateHiddenTextVisibility(true);
+  model.FormattingMarkVisibilityOptions().SetShowHiddenText(true);
   EXPECT_TRUE(main.GetVisibleTextFilter().IsRunVisible(0));
   EXPECT_TRUE(note.GetVisibleTextFilter().IsRunVisible(0));
-  model.UpdateHiddenTextVisibility(false);
+  model.FormattingMarkVisibilityOptions().SetShowHiddenText(false);
   EXPECT_FALSE(main.GetVisibleTextFilter().IsRunVisible(0));
   EXPECT_FALSE(note.GetVisibleTextFilter().IsRunVisible(0));
 }

@@ -37,9 +37,6 @@ class NoParagraphs : public ParagraphBaseCollection {
 class TestPieceTable : public CustomPieceTable {
  public:
   using CustomPieceTable::CustomPieceTable;
-  int32_t DocumentStartLogPosition() const override { return 0; }
-  int32_t DocumentEndLogPosition() const override { return 0; }
-  bool IsEmpty() const override { return true; }
   void AddPieceTables(std::vector<CustomPieceTable*>& result, bool) override {
     result.push_back(this);
   }
@@ -47,6 +44,9 @@ class TestPieceTable : public CustomPieceTable {
   void ResetParagraphs(int32_t, int32_t) override {}
 
  protected:
+  int32_t GetDocumentStartLogPosition() const override { return 0; }
+  int32_t GetDocumentEndLogPosition() const override { return 0; }
+  bool GetIsEmpty() const override { return true; }
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override {
     return std::make_unique<NoParagraphs>();
   }
