@@ -1,5 +1,6 @@
 #include "model/document/simple_paragraph.h"
 
+#include "model/core/exceptions.h"
 #include "model/core/run_base.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_piece_table.h"
@@ -11,7 +12,8 @@ namespace qw {
 
 SimpleParagraph::SimpleParagraph(SimplePieceTable* piece_table)
     : CustomParagraph(piece_table),
-      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)) {}
+      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)),
+      tabs_(std::make_unique<TabProperties>(this)) {}
 
 SimpleParagraph::~SimpleParagraph() = default;
 
@@ -19,7 +21,7 @@ CustomPieceTable* SimpleParagraph::GetPieceTable() { return PieceTable(); }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
 SimpleParagraph::CreateParagraphPropertiesChangedHistoryItem() {
-  return std::make_unique<ParagraphPropertiesChangedHistoryItem>(PieceTable(), Index());
+  return std::make_unique<ParagraphParagraphPropertiesChangedHistoryItem>(PieceTable(), Index());
 }
 
 void SimpleParagraph::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
@@ -87,11 +89,11 @@ void ChangeParagraphStyleIndexHistoryItem::RedoCore() {
       ->SetParagraphStyleIndexCore(new_index_);
 }
 
-ParagraphPropertiesChangedHistoryItem::ParagraphPropertiesChangedHistoryItem(
+ParagraphParagraphPropertiesChangedHistoryItem::ParagraphParagraphPropertiesChangedHistoryItem(
     SimplePieceTable* piece_table, int32_t paragraph_index)
     : IndexChangedHistoryItemCore(piece_table), paragraph_index_(paragraph_index) {}
 
-IndexBasedObject* ParagraphPropertiesChangedHistoryItem::GetObject() {
+IndexBasedObject* ParagraphParagraphPropertiesChangedHistoryItem::GetObject() {
   auto* pt = static_cast<SimplePieceTable*>(PieceTable());
   if (paragraph_index_ < 0 || paragraph_index_ >= pt->Paragraphs().Count()) return nullptr;
   return &pt->Paragraphs().GetItem(paragraph_index_)->ParagraphProperties();
@@ -122,7 +124,158 @@ void SimpleParagraph::ResetCachedIndices(ResetFormattingCacheType type) {
 void SimpleParagraph::InheritStyleAndFormattingFromCore(const SimpleParagraph& paragraph) {
   paragraph_style_index_ = paragraph.paragraph_style_index_;
   paragraph_properties_->SetIndexInitial(paragraph.paragraph_properties_->Index());
+  tabs_->SetIndexInitial(paragraph.tabs_->Index());
   merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
+}
+
+void SimpleParagraph::InheritStyleAndFormattingFrom(const SimpleParagraph& paragraph) {
+  DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
+  SetParagraphStyleIndex(paragraph.paragraph_style_index_);
+  paragraph_properties_->CopyFrom(*paragraph.paragraph_properties_);
+  merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
+  SetOwnTabs(*paragraph.GetOwnTabs());
+}
+
+void SimpleParagraph::ResetRunsCharacterFormatting() {
+  using O = UsedCharacterFormattingOption;
+  static constexpr O kCleared[] = {O::UseAllCaps,
+                                   O::UseHidden,
+                                   O::UseFontBold,
+                                   O::UseFontItalic,
+                                   O::UseFontName,
+                                   O::UseDoubleFontSize,
+                                   O::UseFontUnderlineType,
+                                   O::UseForeColor,
+                                   O::UseBackColor,
+                                   O::UseScript,
+                                   O::UseStrikeoutColor,
+                                   O::UseFontStrikeoutType,
+                                   O::UseStrikeoutWordsOnly,
+                                   O::UseUnderlineColor,
+                                   O::UseUnderlineWordsOnly};
+  const ParagraphStyle* style = Style();
+  if (!style) return;
+  const CharacterFormattingOptions style_options = style->GetMergedCharacterProperties().Options();
+  DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
+  for (int32_t i = FirstRunIndex(), last = LastRunIndex(); i <= last; ++i) {
+    qw::CharacterProperties& properties = PieceTable()->Run(i)->CharacterProperties();
+    uint16_t mask = 0;
+    for (O option : kCleared)
+      if (style_options.GetValue(option) && properties.UseVal(option))
+        mask |= CharacterFormattingOptions::Mask(option);
+    if (mask) properties.ResetUse(mask);
+  }
+}
+
+bool SimpleParagraph::IsHidden() const {
+  for (int32_t i = FirstRunIndex(), last = LastRunIndex(); i <= last; ++i)
+    if (!PieceTable()->Run(i)->Hidden()) return false;
+  return true;
+}
+
+bool SimpleParagraph::IsMergedCharacterCachedResultValid(
+    const ParagraphMergedCharacterPropertiesCachedResult& cached_result) const {
+  return MatchesSavedStyleState(cached_result) && cached_result.TableCell() == GetCellCore();
+}
+
+void SimpleParagraph::StoreMergedCharacterCachedResult(
+    ParagraphMergedCharacterPropertiesCachedResult& cached_result) const {
+  SaveStyleState(cached_result);
+  cached_result.SetTableCell(GetCellCore());
+}
+
+bool SimpleParagraph::TryUseMergedCharacterCachedResult(
+    ParagraphMergedCharacterPropertiesCachedResult& cached_result) const {
+  if (IsMergedCharacterCachedResultValid(cached_result)) return true;
+  StoreMergedCharacterCachedResult(cached_result);
+  return false;
+}
+
+// A style index from a damaged file that names no style counts as no style.
+const ParagraphStyle* SimpleParagraph::Style() const {
+  const ParagraphStyleCollection& styles = PieceTable()->DocumentModel()->ParagraphStyles();
+  if (paragraph_style_index_ < 0 || paragraph_style_index_ >= styles.Count()) return nullptr;
+  return styles.GetItem(paragraph_style_index_);
+}
+
+std::unique_ptr<TabFormattingInfo> SimpleParagraph::GetParentTabs() const {
+  const ParagraphStyle* style = Style();
+  return style ? style->GetTabs() : std::make_unique<TabFormattingInfo>();
+}
+
+std::unique_ptr<TabFormattingInfo> SimpleParagraph::GetTabs() const {
+  return tabs_->Info().Merge(*GetParentTabs());
+}
+
+void SimpleParagraph::RecordFramePropertiesSwap(std::unique_ptr<qw::FrameProperties> value) {
+  PieceTable()
+      ->DocumentModel()
+      ->History()
+      .Add(std::make_unique<ParagraphFramePropertiesSwapHistoryItem>(PieceTable(), Index(),
+                                                                     std::move(value)))
+      ->Execute();
+}
+
+qw::FrameProperties& SimpleParagraph::CreateFrameProperties() {
+  DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
+  RecordFramePropertiesSwap(std::make_unique<qw::FrameProperties>(this));
+  return *frame_properties_;
+}
+
+void SimpleParagraph::SetDefaultFrameProperties() {
+  DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
+  if (!frame_properties_) CreateFrameProperties();
+  frame_properties_->MakeDefault();
+}
+
+void SimpleParagraph::SetFrameProperties(const qw::FrameProperties* value) {
+  DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
+  if (!value) {
+    if (frame_properties_) RecordFramePropertiesSwap(nullptr);
+    return;
+  }
+  if (!frame_properties_) CreateFrameProperties();
+  frame_properties_->CopyFrom(*value);
+}
+
+std::unique_ptr<MergedFrameProperties> SimpleParagraph::GetMergedFrameProperties() const {
+  const ParagraphStyle* style = Style();
+  std::unique_ptr<MergedFrameProperties> from_style =
+      style ? style->GetMergedFrameProperties() : nullptr;
+  if (!frame_properties_) return from_style;
+  if (frame_properties_->Index() == qw::FrameProperties::kDefaultIndex) return nullptr;
+  auto merged = std::make_unique<MergedFrameProperties>(*frame_properties_);
+  merged->Merge(from_style.get());
+  return merged;
+}
+
+std::unique_ptr<MergedFrameProperties> SimpleParagraph::GetActualFrameProperties(bool) const {
+  // Tables, whose floating position could also rule a frame out, come with their subsystem.
+  if (PieceTable()->ContentType()->IsTextBox()) return nullptr;
+  return GetMergedFrameProperties();
+}
+
+bool SimpleParagraph::HasParagraphFrame() const {
+  std::unique_ptr<MergedFrameProperties> merged = GetMergedFrameProperties();
+  return merged && merged->IsParagraphFrame();
+}
+
+ParagraphFramePropertiesSwapHistoryItem::ParagraphFramePropertiesSwapHistoryItem(
+    SimplePieceTable* piece_table, int32_t paragraph_index,
+    std::unique_ptr<FrameProperties> frame_properties)
+    : HistoryItem(piece_table),
+      paragraph_index_(paragraph_index),
+      frame_properties_(std::move(frame_properties)) {}
+
+void ParagraphFramePropertiesSwapHistoryItem::Swap() {
+  auto* pt = static_cast<SimplePieceTable*>(PieceTable());
+  if (paragraph_index_ < 0 || paragraph_index_ >= pt->Paragraphs().Count())
+    ThrowInternalException();
+  SimpleParagraph& paragraph = *pt->Paragraphs().GetItem(paragraph_index_);
+  paragraph.SwapFrameProperties(frame_properties_);
+  paragraph.ResetCachedIndices(ResetFormattingCacheType::Paragraph);
+  if (paragraph.IsInTree())
+    pt->ApplyChangesCore(FrameChangeActions(), paragraph.FirstRunIndex(), paragraph.LastRunIndex());
 }
 
 // A style index from a damaged file that names no style falls back to the document defaults.
@@ -132,6 +285,51 @@ MergedParagraphProperties Paragraph::GetParentMergedParagraphProperties() const 
   if (index < 0 || index >= styles.Count())
     return SimpleParagraph::GetParentMergedParagraphProperties();
   return styles.GetItem(index)->GetMergedWithDefaultParagraphProperties();
+}
+
+const Paragraph* Paragraph::Neighbour(int32_t delta) const {
+  const int32_t index = Index() + delta;
+  const SimpleParagraphCollection& paragraphs = PieceTable()->Paragraphs();
+  if (index < 0 || index >= paragraphs.Count()) return nullptr;
+  return static_cast<const Paragraph*>(paragraphs.GetItem(index));
+}
+
+int32_t Paragraph::ContextualSpacingBefore() const {
+  const Paragraph* previous = Neighbour(-1);
+  if (previous && ContextualSpacing() && previous->ParagraphStyleIndex() == ParagraphStyleIndex())
+    return 0;
+  return SpacingBefore();
+}
+
+int32_t Paragraph::ContextualSpacingAfter() const {
+  const Paragraph* next = Neighbour(1);
+  if (next && ContextualSpacing() && next->ParagraphStyleIndex() == ParagraphStyleIndex()) return 0;
+  return SpacingAfter();
+}
+
+bool Paragraph::TryUseParentMergedCachedResult(
+    ParagraphMergedParagraphPropertiesCachedResult& cached_result,
+    int32_t table_style_paragraph_properties_index) const {
+  // No list level carries paragraph properties of its own before numbering lists exist.
+  return TryUseParentMergedCachedResultCore(cached_result, -1,
+                                            table_style_paragraph_properties_index);
+}
+
+bool Paragraph::TryUseParentMergedCachedResultCore(
+    ParagraphMergedParagraphPropertiesCachedResult& cached_result,
+    int32_t own_list_level_paragraph_properties_index,
+    int32_t table_style_paragraph_properties_index) const {
+  if (cached_result.ParagraphPropertiesIndex() < 0 &&
+      cached_result.ParagraphStyleIndex() == ParagraphStyleIndex() &&
+      cached_result.OwnListLevelParagraphPropertiesIndex() ==
+          own_list_level_paragraph_properties_index &&
+      cached_result.TableStyleParagraphPropertiesIndex() == table_style_paragraph_properties_index)
+    return true;
+  cached_result.SetParagraphPropertiesIndex(-1);
+  cached_result.SetParagraphStyleIndex(ParagraphStyleIndex());
+  cached_result.SetOwnListLevelParagraphPropertiesIndex(own_list_level_paragraph_properties_index);
+  cached_result.SetTableStyleParagraphPropertiesIndex(table_style_paragraph_properties_index);
+  return false;
 }
 
 MergedCharacterProperties Paragraph::GetMergedCharacterProperties() const {

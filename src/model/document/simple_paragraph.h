@@ -3,15 +3,91 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "model/core/document_model_change_actions.h"
 #include "model/core/paragraph_index_tree.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_properties.h"
 
 namespace qw {
 
+class CustomTableCell;
+class ParagraphStyle;
 class SimplePieceTable;
+
+// What the runs of a paragraph keep of their last character merge, so that runs with the same
+// style and properties in one paragraph merge once. The merge result is a value of its own.
+class ParagraphMergedCharacterPropertiesCachedResult {
+ public:
+  int32_t ParagraphStyleIndex() const { return paragraph_style_index_; }
+  void SetParagraphStyleIndex(int32_t value) { paragraph_style_index_ = value; }
+  const CustomTableCell* TableCell() const { return table_cell_; }
+  void SetTableCell(const CustomTableCell* value) { table_cell_ = value; }
+  const qw::MergedCharacterProperties* MergedCharacterProperties() const {
+    return merged_character_properties_ ? &*merged_character_properties_ : nullptr;
+  }
+  void SetMergedCharacterProperties(qw::MergedCharacterProperties value) {
+    merged_character_properties_.emplace(std::move(value));
+  }
+
+ private:
+  int32_t paragraph_style_index_ = -1;
+  const CustomTableCell* table_cell_ = nullptr;  // not owned
+  std::optional<qw::MergedCharacterProperties> merged_character_properties_;
+};
+
+class RunMergedCharacterPropertiesCachedResult
+    : public ParagraphMergedCharacterPropertiesCachedResult {
+ public:
+  int32_t CharacterStyleIndex() const { return character_style_index_; }
+  void SetCharacterStyleIndex(int32_t value) { character_style_index_ = value; }
+  int32_t CharacterPropertiesIndex() const { return character_properties_index_; }
+  void SetCharacterPropertiesIndex(int32_t value) { character_properties_index_ = value; }
+
+ private:
+  int32_t character_style_index_ = -1;
+  int32_t character_properties_index_ = -1;
+};
+
+// What a paragraph keeps of its last merge of the paragraph formatting of its parents.
+class ParagraphMergedParagraphPropertiesCachedResult {
+ public:
+  int32_t TableStyleParagraphPropertiesIndex() const {
+    return table_style_paragraph_properties_index_;
+  }
+  void SetTableStyleParagraphPropertiesIndex(int32_t value) {
+    table_style_paragraph_properties_index_ = value;
+  }
+  int32_t OwnListLevelParagraphPropertiesIndex() const {
+    return own_list_level_paragraph_properties_index_;
+  }
+  void SetOwnListLevelParagraphPropertiesIndex(int32_t value) {
+    own_list_level_paragraph_properties_index_ = value;
+  }
+  int32_t ParagraphPropertiesIndex() const { return paragraph_properties_index_; }
+  void SetParagraphPropertiesIndex(int32_t value) { paragraph_properties_index_ = value; }
+  int32_t ParagraphStyleIndex() const { return paragraph_style_index_; }
+  void SetParagraphStyleIndex(int32_t value) { paragraph_style_index_ = value; }
+  const qw::MergedParagraphProperties* MergedParagraphProperties() const {
+    return merged_paragraph_properties_ ? &*merged_paragraph_properties_ : nullptr;
+  }
+  void SetMergedParagraphProperties(qw::MergedParagraphProperties value) {
+    merged_paragraph_properties_.emplace(std::move(value));
+  }
+
+ private:
+  int32_t table_style_paragraph_properties_index_ = -1;
+  int32_t own_list_level_paragraph_properties_index_ = -1;
+  int32_t paragraph_properties_index_ = -1;
+  int32_t paragraph_style_index_ = -1;
+  std::optional<qw::MergedParagraphProperties> merged_paragraph_properties_;
+};
 
 class SimpleParagraph : public CustomParagraph,
                         public IParagraphPropertiesContainer,
@@ -59,11 +135,69 @@ class SimpleParagraph : public CustomParagraph,
   }
   // Paragraph and All forget the merged paragraph formatting; Character and All reset the runs'.
   void ResetCachedIndices(ResetFormattingCacheType type);
-  // Without history: the style and the cached merged formatting of `paragraph`.
+  // Without history: the style, the properties, the own tab stops and the cached merged
+  // formatting of `paragraph`.
   void InheritStyleAndFormattingFromCore(const SimpleParagraph& paragraph);
+  // The same, each change recorded for undo.
+  void InheritStyleAndFormattingFrom(const SimpleParagraph& paragraph);
+
+  // Direct run formatting that the paragraph style also defines is removed (no-proof stays).
+  void ResetRunsCharacterFormatting();
+  // Every run is hidden (also when the paragraph has none).
+  bool IsHidden() const;
+
+  // Cached character merges of the paragraph's runs: valid while made for this paragraph's
+  // style and table cell; an invalid one is claimed for them.
+  bool MatchesSavedStyleState(const ParagraphMergedCharacterPropertiesCachedResult& state) const {
+    return state.ParagraphStyleIndex() == paragraph_style_index_;
+  }
+  void SaveStyleState(ParagraphMergedCharacterPropertiesCachedResult& state) const {
+    state.SetParagraphStyleIndex(paragraph_style_index_);
+  }
+  virtual bool IsMergedCharacterCachedResultValid(
+      const ParagraphMergedCharacterPropertiesCachedResult& cached_result) const;
+  virtual void StoreMergedCharacterCachedResult(
+      ParagraphMergedCharacterPropertiesCachedResult& cached_result) const;
+  bool TryUseMergedCharacterCachedResult(
+      ParagraphMergedCharacterPropertiesCachedResult& cached_result) const;
+
+  // Table cells come with their subsystem: no paragraph lies in one yet.
+  virtual const CustomTableCell* GetCellCore() const { return nullptr; }
+  virtual bool IsInCell() const { return false; }
+
+  // Tab stops: the own ones (undoable), and those in effect over the parents'.
+  TabProperties& Tabs() const { return *tabs_; }
+  std::unique_ptr<TabFormattingInfo> GetOwnTabs() const { return tabs_->GetTabs(); }
+  void SetOwnTabs(const TabFormattingInfo& tabs) { tabs_->SetTabs(tabs); }
+  virtual std::unique_ptr<TabFormattingInfo> GetParentTabs() const;
+  std::unique_ptr<TabFormattingInfo> GetTabs() const;
+
+  // Frame properties. Creating, replacing and removing them are undoable, as are their changes.
+  qw::FrameProperties* FrameProperties() const { return frame_properties_.get(); }
+  // Null removes them; otherwise they are created when absent and take the value's formatting.
+  void SetFrameProperties(const qw::FrameProperties* value);
+  qw::FrameProperties& CreateFrameProperties();
+  void SetDefaultFrameProperties();
+  // Null for no frame: the own properties made default say "no frame" over the style's.
+  std::unique_ptr<MergedFrameProperties> GetMergedFrameProperties() const;
+  // Null in a text box, which cannot hold a frame.
+  std::unique_ptr<MergedFrameProperties> GetActualFrameProperties(
+      bool ignore_table_floating_position) const;
+  bool HasFrameProperties() const { return frame_properties_ != nullptr; }
+  bool HasMergedFrameProperties() const { return GetMergedFrameProperties() != nullptr; }
+  bool HasParagraphFrame() const;
+  // Used by the undo item that puts frame properties in and out: swaps them with `value`.
+  void SwapFrameProperties(std::unique_ptr<qw::FrameProperties>& value) {
+    frame_properties_.swap(value);
+  }
 
  private:
+  const ParagraphStyle* Style() const;
+  void RecordFramePropertiesSwap(std::unique_ptr<qw::FrameProperties> value);
+
   std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
+  std::unique_ptr<TabProperties> tabs_;
+  std::unique_ptr<qw::FrameProperties> frame_properties_;
   int32_t paragraph_style_index_ = 0;
   int32_t list_level_index_ = 0;
   mutable int32_t merged_paragraph_formatting_cache_index_ = -1;
@@ -85,15 +219,36 @@ class ChangeParagraphStyleIndexHistoryItem : public HistoryItem {
   int32_t new_index_;
 };
 
-// The undo item of a change to a paragraph's properties, which finds the paragraph by index.
-class ParagraphPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
+// Puts frame properties into a paragraph, or takes them out; it owns them while they are out.
+class ParagraphFramePropertiesSwapHistoryItem : public HistoryItem {
  public:
-  ParagraphPropertiesChangedHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index);
+  ParagraphFramePropertiesSwapHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
+                                          std::unique_ptr<FrameProperties> frame_properties);
+
+ protected:
+  void UndoCore() override { Swap(); }
+  void RedoCore() override { Swap(); }
+
+ private:
+  void Swap();
+
+  int32_t paragraph_index_;
+  std::unique_ptr<FrameProperties> frame_properties_;
+};
+
+// The undo item of a change to a paragraph's properties, which finds the paragraph by index.
+class ParagraphParagraphPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
+ public:
+  ParagraphParagraphPropertiesChangedHistoryItem(SimplePieceTable* piece_table,
+                                                 int32_t paragraph_index);
   IndexBasedObject* GetObject() override;
 
  private:
   int32_t paragraph_index_;
 };
+
+// Paragraphs gathered in story order, not owned.
+using SimpleParagraphList = std::vector<SimpleParagraph*>;
 
 class SimpleParagraphCollection : public CustomParagraphCollection {
  public:
@@ -117,7 +272,25 @@ class Paragraph : public SimpleParagraph {
   using SimpleParagraph::SimpleParagraph;
   MergedParagraphProperties GetParentMergedParagraphProperties() const override;
   MergedCharacterProperties GetMergedCharacterProperties() const override;
+
+  // Spacing that gives way between neighbours of one style when the paragraph asks for it.
+  int32_t ContextualSpacingBefore() const;
+  int32_t ContextualSpacingAfter() const;
+
+  // A cached merge of the parents' paragraph formatting stays valid while it was made for the
+  // same style, list-level properties and table style properties; an invalid one is claimed.
+  bool TryUseParentMergedCachedResult(ParagraphMergedParagraphPropertiesCachedResult& cached_result,
+                                      int32_t table_style_paragraph_properties_index) const;
+  bool TryUseParentMergedCachedResultCore(
+      ParagraphMergedParagraphPropertiesCachedResult& cached_result,
+      int32_t own_list_level_paragraph_properties_index,
+      int32_t table_style_paragraph_properties_index) const;
+
+ private:
+  const Paragraph* Neighbour(int32_t delta) const;
 };
+
+using ParagraphList = std::vector<Paragraph*>;
 
 class ParagraphCollection : public SimpleParagraphCollection {
  public:
