@@ -8,7 +8,7 @@
 namespace {
 
 std::shared_ptr<const qw::FontFace> Face(const char16_t* family) {
-  auto face = qw::FontCatalog::System().OpenFamily(family, false, false);
+  auto face = qw::FontCatalog::System().OpenFamily(family);
   if (!face) throw std::runtime_error("font missing");
   return face;
 }

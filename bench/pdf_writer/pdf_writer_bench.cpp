@@ -58,7 +58,10 @@ void BM_ConvertRgbaPicture(benchmark::State& state) {
   const auto picture = Picture::FromBitmap(std::move(b));
   const bool jpeg = state.range(0) != 0;
   for (auto _ : state) {
-    auto c = ImageToBitmapDataConverter::CreateConverter(*picture, true, jpeg, 80, true);
+    auto c = ImageToBitmapDataConverter::CreateConverter(*picture, {.deflate_image_data = true,
+                                                                    .convert_to_jpeg = jpeg,
+                                                                    .jpeg_quality = 80,
+                                                                    .extract_soft_mask = true});
     benchmark::DoNotOptimize(c->ImageData().size());
   }
 }

@@ -13,7 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto picture = qw::Picture::Decode(std::span(data, size));
     // Keep the work per input small: convert only modest pictures.
     if (static_cast<int64_t>(picture->Width()) * picture->Height() <= 1 << 20) {
-      qw::pdf::ImageToBitmapDataConverter::CreateConverter(*picture, true, true, 75, true);
+      qw::pdf::ImageToBitmapDataConverter::CreateConverter(*picture, {.deflate_image_data = true,
+                                                                      .convert_to_jpeg = true,
+                                                                      .jpeg_quality = 75,
+                                                                      .extract_soft_mask = true});
     }
   } catch (const qw::ImageError&) {
   }

@@ -68,12 +68,12 @@ struct FontCatalog::Impl {
   ~Impl() { FcConfigDestroy(config); }
 
   // A pattern for the request after fontconfig's substitutions (aliases, defaults).
-  PatternPtr Request(std::u16string_view family, bool bold, bool italic) const {
+  PatternPtr Request(std::u16string_view family, FaceStyle style) const {
     PatternPtr pattern(FcPatternCreate());
     const std::string name = Utf16ToUtf8(family);
     if (!name.empty()) FcPatternAddString(pattern.get(), FC_FAMILY, AsFc(name));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, style.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
@@ -111,10 +111,9 @@ std::vector<std::u16string> FontCatalog::Families() const {
   return families;
 }
 
-std::optional<InstalledFont> FontCatalog::Find(std::u16string_view family, bool bold,
-                                               bool italic) const {
+std::optional<InstalledFont> FontCatalog::Find(std::u16string_view family, FaceStyle style) const {
   std::lock_guard lock(impl_->mutex);
-  PatternPtr request = impl_->Request(family, bold, italic);
+  PatternPtr request = impl_->Request(family, style);
   FcResult result = FcResultNoMatch;
   PatternPtr match(FcFontMatch(impl_->config, request.get(), &result));
   if (!match) return std::nullopt;
@@ -122,14 +121,14 @@ std::optional<InstalledFont> FontCatalog::Find(std::u16string_view family, bool 
 }
 
 bool FontCatalog::IsInstalled(std::u16string_view family) const {
-  const auto found = Find(family, false, false);
+  const auto found = Find(family);
   if (!found) return false;
   const std::u16string wanted = FoldCase(family);
   if (FoldCase(found->family) == wanted) return true;
   // Metric aliases (Arial -> Liberation Sans) bind as strongly as the request itself; the
   // generic defaults fontconfig appends (DejaVu Sans for anything) bind weakly.
   std::lock_guard lock(impl_->mutex);
-  PatternPtr request = impl_->Request(family, false, false);
+  PatternPtr request = impl_->Request(family, {});
   FcValue value;
   FcValueBinding binding;
   for (int i = 0;
@@ -143,10 +142,10 @@ bool FontCatalog::IsInstalled(std::u16string_view family) const {
 }
 
 std::optional<InstalledFont> FontCatalog::FindForCharacter(char32_t code_point,
-                                                           std::u16string_view family, bool bold,
-                                                           bool italic) const {
+                                                           std::u16string_view family,
+                                                           FaceStyle style) const {
   std::lock_guard lock(impl_->mutex);
-  PatternPtr request = impl_->Request(family, bold, italic);
+  PatternPtr request = impl_->Request(family, style);
   FcResult result = FcResultNoMatch;
   FontSetPtr sorted(FcFontSort(impl_->config, request.get(), FcTrue, nullptr, &result));
   for (int i = 0; sorted && i < sorted->nfont; ++i) {
@@ -166,9 +165,9 @@ std::shared_ptr<const FontFace> FontCatalog::Open(const InstalledFont& font) con
   return slot;
 }
 
-std::shared_ptr<const FontFace> FontCatalog::OpenFamily(std::u16string_view family, bool bold,
-                                                        bool italic) const {
-  const auto found = Find(family, bold, italic);
+std::shared_ptr<const FontFace> FontCatalog::OpenFamily(std::u16string_view family,
+                                                        FaceStyle style) const {
+  const auto found = Find(family, style);
   return found ? Open(*found) : nullptr;
 }
 

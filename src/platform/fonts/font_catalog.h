@@ -35,7 +35,7 @@ class FontCatalog {
   // The installed face that best matches the family and style, after fontconfig's aliases and
   // substitutions; nullopt only when no font is installed at all. Compare the result's family
   // with the request to know whether a substitute was chosen.
-  std::optional<InstalledFont> Find(std::u16string_view family, bool bold, bool italic) const;
+  std::optional<InstalledFont> Find(std::u16string_view family, FaceStyle style = {}) const;
 
   // True when the family, or a family it is a metric alias of, is installed.
   bool IsInstalled(std::u16string_view family) const;
@@ -43,14 +43,14 @@ class FontCatalog {
   // A face that has a glyph for the character, preferring the given family and style; nullopt
   // when no installed font covers it.
   std::optional<InstalledFont> FindForCharacter(char32_t code_point, std::u16string_view family,
-                                                bool bold, bool italic) const;
+                                                FaceStyle style = {}) const;
 
   // Opens (once) and returns the face; throws FontError when the file cannot be read.
   std::shared_ptr<const FontFace> Open(const InstalledFont& font) const;
 
   // Find and Open together; nullptr when nothing is installed.
-  std::shared_ptr<const FontFace> OpenFamily(std::u16string_view family, bool bold,
-                                             bool italic) const;
+  std::shared_ptr<const FontFace> OpenFamily(std::u16string_view family,
+                                             FaceStyle style = {}) const;
 
  private:
   struct Impl;

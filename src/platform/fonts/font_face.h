@@ -48,6 +48,12 @@ struct FontMetrics {
 };
 
 // Where an installed face lives; what the font catalog finds and what FontFace::Load opens.
+// The style a font is asked for in.
+struct FaceStyle {
+  bool bold = false;
+  bool italic = false;
+};
+
 struct InstalledFont {
   std::string path;  // UTF-8 file path
   int32_t face_index = 0;

@@ -102,10 +102,10 @@ void PSPDFCustomFont::WriteParams(PSPDFWriter& writer) {
   writer.WriteString("/BaseFont /" + EncodeFontName());
 }
 
-PSPDFCustomFont* PSPDFFontList::Add(const FontSpec& font, bool can_use_cid, bool embed) {
+PSPDFCustomFont* PSPDFFontList::Add(const FontSpec& font, FontCreationOptions options) {
   if (PSPDFCustomFont* found = FindFont(font)) return found;
   if (!factory_) throw PSPDFException("No font classes are registered with the PDF file");
-  std::unique_ptr<PSPDFCustomFont> created = factory_(*this, font, can_use_cid, embed);
+  std::unique_ptr<PSPDFCustomFont> created = factory_(*this, font, options);
   if (created == nullptr) throw PSPDFException("The font could not be created");
   items_.push_back(std::move(created));
   return items_.back().get();

@@ -87,18 +87,24 @@ class PSPDFCustomFont : public PSPDFObject {
   bool used_ = false;
 };
 
-// Makes the concrete font for a request that no listed font matches. `can_use_cid` is the file's
-// UseCIDFonts setting and `embed` its EmbedFonts setting; the factory decides between the font
-// classes.
+// How a new font may be written: `can_use_cid` is the file's UseCIDFonts setting and `embed` its
+// EmbedFonts setting.
+struct FontCreationOptions {
+  bool can_use_cid = false;
+  bool embed = false;
+};
+
+// Makes the concrete font for a request that no listed font matches; the factory decides between
+// the font classes.
 using FontFactory = std::function<std::unique_ptr<PSPDFCustomFont>(
-    PSPDFFontList& owner, const FontSpec& font, bool can_use_cid, bool embed)>;
+    PSPDFFontList& owner, const FontSpec& font, FontCreationOptions options)>;
 
 class PSPDFFontList {
  public:
   explicit PSPDFFontList(int32_t default_charset) : default_charset_(default_charset) {}
 
   // An equal font already listed, or a new one from the factory appended at the end.
-  PSPDFCustomFont* Add(const FontSpec& font, bool can_use_cid, bool embed);
+  PSPDFCustomFont* Add(const FontSpec& font, FontCreationOptions options);
   PSPDFCustomFont* FindFont(const FontSpec& font) const;
   // Deletes, from the last to the first, every font that page content never selected.
   void RemoveUnusedFonts();

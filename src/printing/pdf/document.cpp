@@ -44,7 +44,10 @@ int32_t PSPDFResources::AddImage(std::unique_ptr<PSPDFGraphicInfo> info) {
   if (const int32_t found = image_list_->FindImage(*info); found >= 0) return found;
   const PSPDFFile& file = catalog_.Parent();
   auto image = std::make_unique<PSPDFImage>(*image_list_, std::move(info));
-  image->CreateConverter(file.CompressStreams(), file.UseJPEGCompression(), file.JPEGQuality());
+  image->CreateConverter({.deflate_image_data = file.CompressStreams(),
+                          .convert_to_jpeg = file.UseJPEGCompression(),
+                          .jpeg_quality = file.JPEGQuality(),
+                          .extract_soft_mask = true});
   // An image object without data would be an XObject without a stream.
   if (image->Converter() == nullptr) return -1;
   PSPDFImage& main = image_list_->Add(std::move(image));
@@ -250,7 +253,7 @@ void PSPDFFile::SetFontFactory(FontFactory factory) { FontList().SetFactory(std:
 PSPDFPage& PSPDFFile::AddPage() { return catalog_->PageList().AddPage(); }
 
 PSPDFCustomFont* PSPDFFile::AddFont(const FontSpec& font) {
-  return FontList().Add(font, use_cid_fonts_, embed_fonts_);
+  return FontList().Add(font, {.can_use_cid = use_cid_fonts_, .embed = embed_fonts_});
 }
 
 void PSPDFFile::Reset() { catalog_->Clear(); }
@@ -268,8 +271,11 @@ PSPDFObjectList PSPDFFile::CreateExportList() {
 
 std::unique_ptr<PSPDFWriter> PSPDFFile::CreateWriter(Stream& stream,
                                                      PSPDFEncryptCustomHelper& helper) {
-  return std::make_unique<PSPDFWriter>(stream, helper, *encoder_, compress_streams_,
-                                       use_jpeg_compression_, jpeg_quality_);
+  return std::make_unique<PSPDFWriter>(
+      stream, helper, *encoder_,
+      PSPDFWriterOptions{.compress_streams = compress_streams_,
+                         .use_jpeg_compression = use_jpeg_compression_,
+                         .jpeg_quality = jpeg_quality_});
 }
 
 void PSPDFFile::EnumerateObjects(PSPDFObjectList& list) {

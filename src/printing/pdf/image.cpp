@@ -61,11 +61,9 @@ ImageToBitmapDataConverter* PSPDFImage::Converter() const {
   return parent_ != nullptr ? parent_->Converter() : converter_.get();
 }
 
-void PSPDFImage::CreateConverter(bool deflate_image_data, bool convert_to_jpeg,
-                                 int32_t jpeg_quality) {
+void PSPDFImage::CreateConverter(const ImageConversionOptions& options) {
   if (parent_ != nullptr || graphic_info_ == nullptr || graphic_info_->IsEmpty()) return;
-  converter_ = ImageToBitmapDataConverter::CreateConverter(
-      *graphic_info_->Graphic(), deflate_image_data, convert_to_jpeg, jpeg_quality, true);
+  converter_ = ImageToBitmapDataConverter::CreateConverter(*graphic_info_->Graphic(), options);
 }
 
 bool PSPDFImage::Compare(const PSPDFGraphicInfo& info) const {

@@ -16,6 +16,7 @@
 namespace qw::pdf {
 
 class ImageToBitmapDataConverter;
+struct ImageConversionOptions;
 class PSPDFImageList;
 
 // A picture to place and where it goes (page units).
@@ -62,7 +63,7 @@ class PSPDFImage final : public PSPDFObject {
   bool IsSoftMask() const { return parent_ != nullptr; }
   ImageToBitmapDataConverter* Converter() const;
 
-  void CreateConverter(bool deflate_image_data, bool convert_to_jpeg, int32_t jpeg_quality);
+  void CreateConverter(const ImageConversionOptions& options);
   bool Compare(const PSPDFGraphicInfo& info) const;
 
   PSPDFStreamType GetStreamType() const override;

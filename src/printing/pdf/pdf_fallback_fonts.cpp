@@ -21,7 +21,7 @@ PSPDFFontGlyphsInfo::PSPDFFontGlyphsInfo(const FontCatalog& catalog, std::u16str
   try {
     // Opened on its own, not through the catalog's cache: the search may walk every installed
     // family, and only the bands are kept.
-    const auto found = catalog.Find(font_name_, false, false);
+    const auto found = catalog.Find(font_name_);
     if (!found) return;
     const auto face = FontFace::Load(*found);
     symbol_ = face->Metrics().symbol_encoding;
@@ -86,7 +86,7 @@ PSPDFCustomFont* PSPDFFontsManager::GetFontForSymbol(char32_t symbol, PSPDFCusto
   FontSpec spec;
   spec.name = info->FontName();
   spec.charset = kDefaultCharset;
-  return current.Owner().Add(spec, true, true);
+  return current.Owner().Add(spec, {.can_use_cid = true, .embed = true});
 }
 
 PSPDFFontsManager& PDFFontsManager() {

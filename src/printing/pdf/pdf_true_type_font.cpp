@@ -34,8 +34,9 @@ int32_t ResolveCharset(const FontSpec& font, const PSPDFFontList& owner) {
 
 std::shared_ptr<const FontFace> ResolveFontFace(const FontSpec& font) {
   try {
-    return FontCatalog::System().OpenFamily(font.name, font.style.Contains(FontStyle::Bold),
-                                            font.style.Contains(FontStyle::Italic));
+    return FontCatalog::System().OpenFamily(font.name,
+                                            {.bold = font.style.Contains(FontStyle::Bold),
+                                             .italic = font.style.Contains(FontStyle::Italic)});
   } catch (const FontError&) {
     return nullptr;
   }
@@ -50,20 +51,20 @@ bool CanUseCIDFont(int32_t charset, const FontFace* face) {
 }
 
 std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
-                                               bool can_use_cid, bool embed) {
-  return CreatePDFFont(owner, font, can_use_cid, embed, ResolveFontFace(font));
+                                               FontCreationOptions options) {
+  return CreatePDFFont(owner, font, options, ResolveFontFace(font));
 }
 
 FontFactory PDFFontFactory() {
-  return [](PSPDFFontList& owner, const FontSpec& font, bool can_use_cid, bool embed) {
-    return CreatePDFFont(owner, font, can_use_cid, embed);
+  return [](PSPDFFontList& owner, const FontSpec& font, FontCreationOptions options) {
+    return CreatePDFFont(owner, font, options);
   };
 }
 
 std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
-                                               bool can_use_cid, bool embed,
+                                               FontCreationOptions options,
                                                std::shared_ptr<const FontFace> face) {
-  if (can_use_cid && CanUseCIDFont(ResolveCharset(font, owner), face.get())) {
+  if (options.can_use_cid && CanUseCIDFont(ResolveCharset(font, owner), face.get())) {
     auto ttf = std::make_unique<PSTTFFile>();
     try {
       ttf->LoadFromFont(*face);
@@ -73,7 +74,7 @@ std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontS
       // its text: as a simple font, one byte per character.
     }
   }
-  return std::make_unique<PSPDFTrueTypeFont>(owner, embed, font, face);
+  return std::make_unique<PSPDFTrueTypeFont>(owner, options.embed, font, face);
 }
 
 std::string EncodeLiteralBytes(std::string_view bytes) {

@@ -41,10 +41,10 @@ bool CanUseCIDFont(int32_t charset, const FontFace* face);
 // TrueType program reads (character map, composites), else a simple TrueType font. A program
 // that the reader refuses is never fatal: the text is then written with a simple font.
 std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
-                                               bool can_use_cid, bool embed);
+                                               FontCreationOptions options);
 // The same for a face already resolved (or made in memory).
 std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
-                                               bool can_use_cid, bool embed,
+                                               FontCreationOptions options,
                                                std::shared_ptr<const FontFace> face);
 // The factory PSPDFFile::SetFontFactory takes: CreatePDFFont over the installed fonts.
 FontFactory PDFFontFactory();

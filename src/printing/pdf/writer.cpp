@@ -26,14 +26,13 @@ std::string_view StreamEncodingFilterName(PSPDFStreamEncoding encoding) {
 }
 
 PSPDFWriter::PSPDFWriter(Stream& stream, PSPDFEncryptCustomHelper& encrypt_helper,
-                         const CodePageEncoder& encoder, bool compress_streams,
-                         bool use_jpeg_compression, int32_t jpeg_quality)
-    : compress_streams_(compress_streams),
+                         const CodePageEncoder& encoder, PSPDFWriterOptions options)
+    : compress_streams_(options.compress_streams),
       encrypt_helper_(encrypt_helper),
       encoder_(encoder),
-      jpeg_quality_(jpeg_quality),
+      jpeg_quality_(options.jpeg_quality),
       stream_(stream),
-      use_jpeg_compression_(use_jpeg_compression) {
+      use_jpeg_compression_(options.use_jpeg_compression) {
   objects_offsets_.reserve(1024);
   WriteHeader();
 }

@@ -48,12 +48,18 @@ enum class PSPDFStreamEncoding : uint8_t { Flate, DCT };
 // "/FlateDecode" or "/DCTDecode".
 std::string_view StreamEncodingFilterName(PSPDFStreamEncoding encoding);
 
+// How the writer encodes streams.
+struct PSPDFWriterOptions {
+  bool compress_streams = false;
+  bool use_jpeg_compression = false;
+  int32_t jpeg_quality = 100;
+};
+
 class PSPDFWriter {
  public:
   // Writes the header at once. The file is complete only after Close().
   PSPDFWriter(Stream& stream, PSPDFEncryptCustomHelper& encrypt_helper,
-              const CodePageEncoder& encoder, bool compress_streams, bool use_jpeg_compression,
-              int32_t jpeg_quality);
+              const CodePageEncoder& encoder, PSPDFWriterOptions options);
   PSPDFWriter(const PSPDFWriter&) = delete;
   PSPDFWriter& operator=(const PSPDFWriter&) = delete;
   ~PSPDFWriter();

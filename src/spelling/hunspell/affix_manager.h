@@ -124,13 +124,19 @@ class AffixManager {
 
   // A compound list of word parts for compound rules.
   struct CompoundWords;
+  struct CompoundCheckOptions {
+    // Hungarian: a word ending in a hyphen may move the hyphen's rule onto its last part.
+    bool hungarian_move_rule = false;
+    // Checking a suggestion: parts marked as not to be suggested fail.
+    bool suggest = false;
+  };
   bool IsCompoundWordsAvailable() const {
     return compound_flag_ != 0 || compound_begin_ != 0 || !compound_rules_.empty();
   }
   const WordStem* CompoundCheck(std::u16string_view word, int32_t word_part_index,
                                 int32_t syllable_count, int32_t word_part_max_count,
-                                int32_t word_index, CompoundWords* words, bool hungarian_move_rule,
-                                bool suggest) const;
+                                int32_t word_index, CompoundWords* words,
+                                CompoundCheckOptions options) const;
 
   // Forms of a dictionary entry made with its affixes, for n-gram suggestions; at most max_count.
   void ExpandWordStem(std::vector<GuessWord>& out, size_t max_count, std::u16string_view root,
@@ -215,7 +221,7 @@ class AffixManager {
   const WordStem* CompoundCheckImpl(std::u16string_view word, int32_t word_part_index,
                                     int32_t syllable_count, int32_t word_part_max_count,
                                     int32_t word_index, CompoundWords* words,
-                                    bool hungarian_move_rule, bool suggest, int32_t depth) const;
+                                    CompoundCheckOptions options, int32_t depth) const;
 
   WordStemManager& words_;
   std::optional<ReadError> error_;

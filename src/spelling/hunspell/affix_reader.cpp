@@ -622,7 +622,7 @@ class AffixManager::Reader {
               case 3:
                 return ReadAppend(entry, field);
               case 4:
-                return ReadCondition(entry, field, prefix_kind, complex);
+                return ReadCondition(entry, field, complex);
               case 5:
                 if (words_.HasMorphologyAliases()) {
                   int32_t alias = words_.MorphologyAlias(ParseCardinal(field));
@@ -671,7 +671,9 @@ class AffixManager::Reader {
     return true;
   }
 
-  bool ReadCondition(Affix& entry, std::u16string_view field, bool prefix_kind, bool complex) {
+  // `entry.is_prefix` tells which end of the word the condition reads from.
+  bool ReadCondition(Affix& entry, std::u16string_view field, bool complex) {
+    const bool prefix_kind = entry.is_prefix;
     std::u16string condition = complex ? ReverseCondition(field) : std::u16string(field);
     if (!entry.strip.empty() && condition != u".") {
       int check = CheckStripCondition(entry.strip, condition, prefix_kind);

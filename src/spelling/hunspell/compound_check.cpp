@@ -181,15 +181,17 @@ bool AffixManager::IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t wo
 const WordStem* AffixManager::CompoundCheck(std::u16string_view word, int32_t word_part_index,
                                             int32_t syllable_count, int32_t word_part_max_count,
                                             int32_t word_index, CompoundWords* words,
-                                            bool hungarian_move_rule, bool suggest) const {
+                                            CompoundCheckOptions options) const {
   return CompoundCheckImpl(word, word_part_index, syllable_count, word_part_max_count, word_index,
-                           words, hungarian_move_rule, suggest, 0);
+                           words, options, 0);
 }
 
 const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_t word_part_index,
                                                 int32_t syllable_count, int32_t word_part_max_count,
-                                                int32_t word_index, CompoundWords* words, bool move,
-                                                bool suggest, int32_t depth) const {
+                                                int32_t word_index, CompoundWords* words,
+                                                CompoundCheckOptions options, int32_t depth) const {
+  const bool move = options.hungarian_move_rule;
+  const bool suggest = options.suggest;
   if (depth > kMaxCompoundDepth || word.size() > kWorkingBufferSize) return nullptr;
   if (word_index < 0 || static_cast<size_t>(word_index) + 1 >= CompoundWords::kCapacity)
     return nullptr;
@@ -393,8 +395,9 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
         wordnum = saved_wordnum;
         syl = saved_syl;
         if (wordnum < word_part_max_count) {
-          const WordStem* result = CompoundCheckImpl(rest, wordnum + 1, syl, word_part_max_count,
-                                                     wnum + 1, words, false, suggest, depth + 1);
+          const WordStem* result =
+              CompoundCheckImpl(rest, wordnum + 1, syl, word_part_max_count, wnum + 1, words,
+                                {.suggest = suggest}, depth + 1);
           if (result) {
             bool forbidden = IsForbiddenByCheckCompoundPattern(text, s2, candidate, result);
             if ((k == 0 && !forbidden) || (k > 0 && forbidden)) return candidate;

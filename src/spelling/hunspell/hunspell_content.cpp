@@ -87,10 +87,10 @@ const WordStem* HunspellContent::CheckEntry(std::u16string_view word, uint8_t& i
   if (he) return he;
 
   if (affixes_.IsCompoundWordsAvailable()) {
-    he = affixes_.CompoundCheck(word, 0, 0, 100, 0, nullptr, false, false);
+    he = affixes_.CompoundCheck(word, 0, 0, 100, 0, nullptr, {});
     if (!he && affixes_.IsHungarian() && word.size() > 1 && word.back() == u'-') {
-      he = affixes_.CompoundCheck(word.substr(0, word.size() - 1), -5, 0, 100, 0, nullptr, true,
-                                  false);
+      he = affixes_.CompoundCheck(word.substr(0, word.size() - 1), -5, 0, 100, 0, nullptr,
+                                  {.hungarian_move_rule = true});
     }
     if (he) info |= kInfoCompound;
   }

@@ -96,7 +96,7 @@ int32_t HunspellSuggestionBuilder::CheckSuggestionWord(std::u16string_view word,
   const AffixManager& affixes = content_->Affixes();
   if (compound) {
     return affixes.IsCompoundWordsAvailable() &&
-                   affixes.CompoundCheck(word, 0, 0, 100, 0, nullptr, false, true) != nullptr
+                   affixes.CompoundCheck(word, 0, 0, 100, 0, nullptr, {.suggest = true}) != nullptr
                ? 3
                : 0;
   }
@@ -386,9 +386,10 @@ void HunspellSuggestionBuilder::TryTwoWords(std::u16string_view word) {
 }
 
 int32_t HunspellSuggestionBuilder::Ngram(size_t size, std::u16string_view s1,
-                                         std::u16string_view s2, bool lowering, bool longer_worse,
-                                         bool any_mismatch) {
-  if (lowering) {
+                                         std::u16string_view s2, NgramOptions options) {
+  const bool longer_worse = options.longer_worse;
+  const bool any_mismatch = options.any_mismatch;
+  if (options.lowering) {
     lowered_.assign(s2);
     ToLowerInPlace(lowered_, language_);
     s2 = lowered_;
@@ -467,15 +468,16 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
     if (stem.Forbidden() || stem.NoSuggest() || stem.UpcaseOnly() || stem.InCompoundOnly())
       continue;
     const std::u16string_view entry = words.Word(stem);
-    int32_t score = Ngram(3, word, entry, true, true, false) + LeftCommon(word, entry);
+    int32_t score =
+        Ngram(3, word, entry, {.lowering = true, .longer_worse = true}) + LeftCommon(word, entry);
     if (stem.Has(kWsoMorphologyPhone)) {
       std::u16string_view morphology = words.Morphology(stem);
       size_t at = morphology.find(u"ph:");
       if (at != std::u16string_view::npos) {
         std::u16string_view phonetic = morphology.substr(at + 3);
         phonetic = phonetic.substr(0, phonetic.find_first_of(u" \t\n"));
-        score = std::max(score,
-                         Ngram(3, word, phonetic, true, true, false) + LeftCommon(word, phonetic));
+        score = std::max(score, Ngram(3, word, phonetic, {.lowering = true, .longer_worse = true}) +
+                                    LeftCommon(word, phonetic));
       }
     }
     roots.Offer(score, 0, &stem);
@@ -484,7 +486,7 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
       upper.assign(entry);
       ToUpperInPlace(upper, language_);
       phone.Phonetic(upper, entry_code);
-      const int32_t phonetic_score = 2 * Ngram(3, word_code, entry_code, false, true, false);
+      const int32_t phonetic_score = 2 * Ngram(3, word_code, entry_code, {.longer_worse = true});
       phonetic_roots.Offer(phonetic_score, 0, &stem);
     }
   }
@@ -493,7 +495,7 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
   std::u16string masked = word;
   for (size_t start = 1; start < 4; ++start) {
     for (size_t k = start; k < n; k += 4) masked[k] = u'*';
-    threshold += Ngram(n, word, masked, true, false, true);
+    threshold += Ngram(n, word, masked, {.lowering = true, .any_mismatch = true});
   }
   threshold = threshold / 3 - 1;
 
@@ -514,7 +516,8 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
     affixes.ExpandWordStem(forms, kFormsPerRoot, words.Word(root), words.Flags(root), word,
                            phonetic);
     for (GuessWord& form : forms) {
-      int32_t score = Ngram(n, word, form.word, true, false, true) + LeftCommon(word, form.word);
+      int32_t score = Ngram(n, word, form.word, {.lowering = true, .any_mismatch = true}) +
+                      LeftCommon(word, form.word);
       guesses.Offer(score, threshold,
                     Guess{std::move(form.word), std::move(form.orig), form.has_orig, score});
     }

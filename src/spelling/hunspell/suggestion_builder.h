@@ -57,8 +57,12 @@ class HunspellSuggestionBuilder : public NearMissStrategy {
   void InsertFront(std::u16string word);
   bool Contains(std::u16string_view word) const;
 
-  int32_t Ngram(size_t size, std::u16string_view s1, std::u16string_view s2, bool lowering,
-                bool longer_worse, bool any_mismatch);
+  struct NgramOptions {
+    bool lowering = false;      // compare with s2 in lower case
+    bool longer_worse = false;  // a longer s2 scores less
+    bool any_mismatch = false;  // a length difference scores less either way
+  };
+  int32_t Ngram(size_t size, std::u16string_view s1, std::u16string_view s2, NgramOptions options);
   int32_t LeftCommon(std::u16string_view s1, std::u16string_view s2) const;
 
   HunspellDictionary& hunspell_;

@@ -10,9 +10,8 @@ namespace qw {
 namespace {
 
 // The fonts come from install-deps.sh (Liberation, Carlito, Caladea, DejaVu); a missing one fails.
-std::shared_ptr<const FontFace> OpenOrFail(std::u16string_view family, bool bold = false,
-                                           bool italic = false) {
-  auto face = FontCatalog::System().OpenFamily(family, bold, italic);
+std::shared_ptr<const FontFace> OpenOrFail(std::u16string_view family, FaceStyle style = {}) {
+  auto face = FontCatalog::System().OpenFamily(family, style);
   if (!face) ADD_FAILURE() << "no font installed";
   return face;
 }
@@ -31,7 +30,7 @@ TEST(FontCatalog, WindowsNamesResolveToMetricAliases) {
       {u"dejavu sans", u"DejaVu Sans"},
   };
   for (const Case& c : cases) {
-    const auto found = FontCatalog::System().Find(c.requested, false, false);
+    const auto found = FontCatalog::System().Find(c.requested);
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->family, c.expected);
     EXPECT_TRUE(FontCatalog::System().IsInstalled(c.requested));
@@ -40,7 +39,7 @@ TEST(FontCatalog, WindowsNamesResolveToMetricAliases) {
 }
 
 TEST(FontCatalog, FindsStyles) {
-  const auto bold_italic = FontCatalog::System().Find(u"Arial", true, true);
+  const auto bold_italic = FontCatalog::System().Find(u"Arial", {.bold = true, .italic = true});
   ASSERT_TRUE(bold_italic.has_value());
   EXPECT_TRUE(bold_italic->bold);
   EXPECT_TRUE(bold_italic->italic);
@@ -60,19 +59,19 @@ TEST(FontCatalog, SubstitutesByCoverage) {
   const auto face = OpenOrFail(u"Arial");
   ASSERT_TRUE(face);
   EXPECT_FALSE(face->HasGlyph(U'\u2654'));
-  const auto found = FontCatalog::System().FindForCharacter(U'\u2654', u"Arial", false, false);
+  const auto found = FontCatalog::System().FindForCharacter(U'\u2654', u"Arial");
   ASSERT_TRUE(found.has_value());
   EXPECT_TRUE(FontCatalog::System().Open(*found)->HasGlyph(U'\u2654'));
   // Outside the Basic Multilingual Plane too (mathematical bold capital A).
-  const auto math = FontCatalog::System().FindForCharacter(U'\U0001D400', u"Arial", false, false);
+  const auto math = FontCatalog::System().FindForCharacter(U'\U0001D400', u"Arial");
   ASSERT_TRUE(math.has_value());
   EXPECT_TRUE(FontCatalog::System().Open(*math)->HasGlyph(U'\U0001D400'));
 }
 
 TEST(FontFace, ReadsMetricsAndGlyphs) {
   const auto regular = OpenOrFail(u"Liberation Sans");
-  const auto italic = OpenOrFail(u"Liberation Sans", false, true);
-  const auto bold = OpenOrFail(u"Liberation Sans", true, false);
+  const auto italic = OpenOrFail(u"Liberation Sans", {.italic = true});
+  const auto bold = OpenOrFail(u"Liberation Sans", {.bold = true});
   ASSERT_TRUE(regular && italic && bold);
   const FontMetrics& m = regular->Metrics();
   EXPECT_EQ(m.units_per_em, 2048);

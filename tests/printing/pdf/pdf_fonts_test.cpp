@@ -118,7 +118,7 @@ TEST(PDFFonts, SimpleFontsDeclareTheEncodingOfTheirBytes) {
   // Code 193 is the capital Be in code page 1251; 192 (capital A) comes just before it.
   EXPECT_NE(pdf.find("/afii10017/afii10018"), std::string::npos);
   EXPECT_NE(pdf.find("/ccaron"), std::string::npos);  // 0xE8 is e grave in WinAnsi
-  const auto face = FontCatalog::System().OpenFamily(u"Arial", false, false);
+  const auto face = FontCatalog::System().OpenFamily(u"Arial");
   ASSERT_TRUE(face);
   EXPECT_NE(pdf.find("/Length1 " + std::to_string(face->FontProgram().size())), std::string::npos)
       << "the whole program is embedded";
@@ -175,8 +175,9 @@ TEST(PDFFonts, DescriptorsCarryTheRealMetrics) {
       {u"Courier New", {}, 35, 0, 0, 88},  // monospaced serif; cap height checked below
   };
   for (const Case& c : cases) {
-    const auto face = FontCatalog::System().OpenFamily(c.family, c.style.Contains(FontStyle::Bold),
-                                                       c.style.Contains(FontStyle::Italic));
+    const auto face = FontCatalog::System().OpenFamily(
+        c.family,
+        {.bold = c.style.Contains(FontStyle::Bold), .italic = c.style.Contains(FontStyle::Italic)});
     ASSERT_TRUE(face);
     const PSPDFFontMetrics m = MetricsOf(face.get());
     EXPECT_EQ(m.font_flags, c.flags) << Utf8(c.family);
@@ -201,9 +202,10 @@ TEST(PDFFonts, OpenTypeWithCffOutlinesIsEmbeddedAsOpenType) {
   const auto otto = FontFace::FromBytes(testing::CffTestFont(), 0);
   ASSERT_TRUE(otto->HasPostScriptOutlines());
   FontTestFile f(true, true);
-  f.file.SetFontFactory([&](PSPDFFontList& owner, const FontSpec& spec, bool cid, bool embed) {
-    return CreatePDFFont(owner, spec, cid, embed, otto);
-  });
+  f.file.SetFontFactory(
+      [&](PSPDFFontList& owner, const FontSpec& spec, FontCreationOptions options) {
+        return CreatePDFFont(owner, spec, options, otto);
+      });
   PSPDFCustomFont* font = f.Font(u"Otto Test");
   ASSERT_NE(dynamic_cast<PSPDFTrueTypeFont*>(font), nullptr) << "not a CID font";
   f.Lines(font, {u"Otto"});
@@ -224,9 +226,10 @@ TEST(PDFFonts, UnreadableProgramsFallBackToSimpleFonts) {
   for (const testing::TestFont* test_font : {&no_unicode, &cycle}) {
     const auto face = FontFace::FromBytes(test_font->Build(), 0);
     FontTestFile f(true, true);
-    f.file.SetFontFactory([&](PSPDFFontList& owner, const FontSpec& spec, bool cid, bool embed) {
-      return CreatePDFFont(owner, spec, cid, embed, face);
-    });
+    f.file.SetFontFactory(
+        [&](PSPDFFontList& owner, const FontSpec& spec, FontCreationOptions options) {
+          return CreatePDFFont(owner, spec, options, face);
+        });
     PSPDFCustomFont* font = f.Font(u"Broken");
     EXPECT_NE(dynamic_cast<PSPDFTrueTypeFont*>(font), nullptr);
     f.Lines(font, {u"AB"});
@@ -260,9 +263,10 @@ TEST(PDFFonts, CidWidthsComeInRunsOfConsecutiveGlyphs) {
   const auto face = LetterFont();
   for (const Case& c : cases) {
     FontTestFile f(true, true);
-    f.file.SetFontFactory([&](PSPDFFontList& owner, const FontSpec& spec, bool cid, bool embed) {
-      return CreatePDFFont(owner, spec, cid, embed, face);
-    });
+    f.file.SetFontFactory(
+        [&](PSPDFFontList& owner, const FontSpec& spec, FontCreationOptions options) {
+          return CreatePDFFont(owner, spec, options, face);
+        });
     auto* font = dynamic_cast<PSPDFCIDFont*>(f.Font(u"Letters"));
     ASSERT_NE(font, nullptr);
     PSPDFPageContent& content = f.file.AddPage().Content();

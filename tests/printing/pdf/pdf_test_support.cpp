@@ -73,7 +73,7 @@ void AsciiTestFont::WriteParams(PSPDFWriter& writer) {
 }
 
 FontFactory AsciiTestFontFactory() {
-  return [](PSPDFFontList& owner, const FontSpec& spec, bool, bool) {
+  return [](PSPDFFontList& owner, const FontSpec& spec, FontCreationOptions) {
     return std::make_unique<AsciiTestFont>(owner, spec);
   };
 }

@@ -144,7 +144,7 @@ TEST(PSPDFWriter, EncodesTextStrings) {
   CodePageEncoder encoder(1252);
   PSPDFSecurityOptions off;
   auto helper = CreateEncryptHelper(off, encoder);
-  PSPDFWriter writer(target, *helper, encoder, false, false, 90);
+  PSPDFWriter writer(target, *helper, encoder, {.jpeg_quality = 90});
   EXPECT_EQ(writer.EncodeString(u"", true), "()");
   EXPECT_EQ(writer.EncodeString(u"", false), "()");
   EXPECT_EQ(writer.EncodeString(u"A\u010D", true), "<FEFF0041010D>");

@@ -165,12 +165,12 @@ void Image24bppBitmapConverter::ConvertRow(std::span<const uint8_t> row,
   for (size_t i = 0; i < n; ++i) encoder.PutByte(row[i]);
 }
 
-Image32bppBitmapConverter::Image32bppBitmapConverter(const Bitmap& bitmap, bool deflate_image_data,
-                                                     bool extract_soft_mask)
-    : ImageBitmapConverter(bitmap, deflate_image_data) {
+Image32bppBitmapConverter::Image32bppBitmapConverter(const Bitmap& bitmap, ImageDataOptions options)
+    : ImageBitmapConverter(bitmap, options.deflate_image_data) {
   alpha_state_ = AlphaState::Opaque;
   ReadImageData(bitmap);
-  if (extract_soft_mask && alpha_state_ == AlphaState::Semitransparent && soft_mask_encoder_) {
+  if (options.extract_soft_mask && alpha_state_ == AlphaState::Semitransparent &&
+      soft_mask_encoder_) {
     soft_mask_data_ = soft_mask_encoder_->GetData(deflate_image_data_);
   }
   soft_mask_encoder_.reset();
@@ -273,12 +273,13 @@ std::unique_ptr<ImageToDCTImageConverter> ImageToDCTImageConverter::CreateFromYC
 }
 
 std::unique_ptr<ImageToDCTImageConverter> ImageToDCTImageConverter::ConvertToJPEG(
-    const Picture& picture, bool deflate_image_data, int32_t quality, bool extract_soft_mask) {
+    const Picture& picture, int32_t quality, ImageDataOptions options) {
+  const bool deflate_image_data = options.deflate_image_data;
   const Bitmap& bitmap = picture.Pixels();
   std::vector<uint8_t> jpeg = GetJPEGImageData(picture, quality);
   bool predictor = true;
   std::vector<uint8_t> soft_mask;
-  if (extract_soft_mask) {
+  if (options.extract_soft_mask) {
     if (IsIndexed(bitmap.format)) {
       for (uint32_t argb : bitmap.palette) {
         if ((argb >> 24) != 255) {
@@ -324,7 +325,8 @@ std::vector<uint8_t> ImageToBitmapDataConverter::GetJPEGImageData(const Picture&
 }
 
 std::unique_ptr<ImageToBitmapDataConverter> ImageToBitmapDataConverter::CreateBitmapConverter(
-    const Picture& picture, bool deflate_image_data, bool extract_soft_mask) {
+    const Picture& picture, ImageDataOptions options) {
+  const bool deflate_image_data = options.deflate_image_data;
   const Bitmap& bitmap = picture.Pixels();
   if (IsIndexed(bitmap.format)) {
     return std::make_unique<IndexedImageBitmapConverter>(bitmap, deflate_image_data);
@@ -333,16 +335,18 @@ std::unique_ptr<ImageToBitmapDataConverter> ImageToBitmapDataConverter::CreateBi
     return std::make_unique<Image24bppBitmapConverter>(bitmap, deflate_image_data);
   }
   if (bitmap.format == PixelFormat::Rgba32) {
-    return std::make_unique<Image32bppBitmapConverter>(bitmap, deflate_image_data,
-                                                       extract_soft_mask);
+    return std::make_unique<Image32bppBitmapConverter>(bitmap, options);
   }
   return std::make_unique<Image24bppBitmapConverter>(ConvertBitmap(bitmap, PixelFormat::Rgb24),
                                                      deflate_image_data);
 }
 
 std::unique_ptr<ImageToBitmapDataConverter> ImageToBitmapDataConverter::CreateConverter(
-    const Picture& picture, bool deflate_image_data, bool convert_to_jpeg, int32_t jpeg_quality,
-    bool extract_soft_mask) {
+    const Picture& picture, const ImageConversionOptions& options) {
+  const ImageDataOptions data{.deflate_image_data = options.deflate_image_data,
+                              .extract_soft_mask = options.extract_soft_mask};
+  const bool convert_to_jpeg = options.convert_to_jpeg;
+  const int32_t jpeg_quality = options.jpeg_quality;
   if (picture.IsEmpty() || picture.Format() == ImageFormat::Tiff) return nullptr;
   const Bitmap& bitmap = picture.Pixels();
   const ImageSize size{bitmap.width, bitmap.height};
@@ -353,19 +357,19 @@ std::unique_ptr<ImageToBitmapDataConverter> ImageToBitmapDataConverter::CreateCo
     if (bitmap.format == PixelFormat::Cmyk32) {
       result = ImageToDCTImageConverter::CreateFromYCCKJPEG(size, GetJPEGImageData(picture, -1));
     } else if ((picture.Flags() & kOtherSpaces) != 0) {
-      result = ImageToDCTImageConverter::ConvertToJPEG(picture, deflate_image_data, 100, false);
+      result = ImageToDCTImageConverter::ConvertToJPEG(
+          picture, 100, {.deflate_image_data = options.deflate_image_data});
     } else {
       result = std::make_unique<ImageToDCTImageConverter>(size, GetJPEGImageData(picture, -1));
     }
   } else if (convert_to_jpeg && jpeg_quality == 100) {
-    result = ImageToDCTImageConverter::ConvertToJPEG(picture, deflate_image_data, 100,
-                                                     extract_soft_mask);
+    result = ImageToDCTImageConverter::ConvertToJPEG(picture, 100, data);
   } else {
-    result = CreateBitmapConverter(picture, deflate_image_data, extract_soft_mask);
+    result = CreateBitmapConverter(picture, data);
   }
   if (convert_to_jpeg && jpeg_quality != 100) {
-    std::unique_ptr<ImageToBitmapDataConverter> jpeg = ImageToDCTImageConverter::ConvertToJPEG(
-        picture, deflate_image_data, jpeg_quality, extract_soft_mask);
+    std::unique_ptr<ImageToBitmapDataConverter> jpeg =
+        ImageToDCTImageConverter::ConvertToJPEG(picture, jpeg_quality, data);
     if (result == nullptr || jpeg->ImageData().size() < result->ImageData().size()) {
       result = std::move(jpeg);
     }

@@ -62,6 +62,22 @@ class BitmapDataEncoder {
 // zlib format at the best compression, what /FlateDecode reads: image data and content streams.
 std::vector<uint8_t> DeflateData(std::span<const uint8_t> data);
 
+// How pixels become image data: deflated or not, and with the alpha channel as a soft mask or
+// dropped.
+struct ImageDataOptions {
+  bool deflate_image_data = false;
+  bool extract_soft_mask = false;
+};
+
+// A picture's way into the file: image data as above, possibly re-encoded as JPEG at
+// `jpeg_quality` (100 keeps the smaller of lossless and JPEG only when it is JPEG already).
+struct ImageConversionOptions {
+  bool deflate_image_data = false;
+  bool convert_to_jpeg = false;
+  int32_t jpeg_quality = 100;
+  bool extract_soft_mask = false;
+};
+
 class ImageToBitmapDataConverter {
  public:
   virtual ~ImageToBitmapDataConverter();
@@ -76,14 +92,10 @@ class ImageToBitmapDataConverter {
   virtual const std::vector<uint8_t>& SoftMaskData() const;
 
   // Chooses the converter for a picture; null for a picture that has none (TIFF, empty).
-  static std::unique_ptr<ImageToBitmapDataConverter> CreateConverter(const Picture& picture,
-                                                                     bool deflate_image_data,
-                                                                     bool convert_to_jpeg,
-                                                                     int32_t jpeg_quality,
-                                                                     bool extract_soft_mask);
-  static std::unique_ptr<ImageToBitmapDataConverter> CreateBitmapConverter(const Picture& picture,
-                                                                           bool deflate_image_data,
-                                                                           bool extract_soft_mask);
+  static std::unique_ptr<ImageToBitmapDataConverter> CreateConverter(
+      const Picture& picture, const ImageConversionOptions& options);
+  static std::unique_ptr<ImageToBitmapDataConverter> CreateBitmapConverter(
+      const Picture& picture, ImageDataOptions options);
   // The picture as JPEG bytes: a JPEG file's own bytes when no quality is asked (negative),
   // else the pixels encoded at that quality.
   static std::vector<uint8_t> GetJPEGImageData(const Picture& picture, int32_t quality);
@@ -135,7 +147,7 @@ enum class AlphaState : uint8_t { NoAlpha, Semitransparent, Opaque };
 class Image32bppBitmapConverter final : public ImageBitmapConverter {
  public:
   // `bitmap` must be Rgba32.
-  Image32bppBitmapConverter(const Bitmap& bitmap, bool deflate_image_data, bool extract_soft_mask);
+  Image32bppBitmapConverter(const Bitmap& bitmap, ImageDataOptions options);
   const std::vector<uint8_t>& SoftMaskData() const override { return soft_mask_data_; }
 
  protected:
@@ -184,9 +196,8 @@ class ImageToDCTImageConverter final : public DeviceImageBitmapConverter {
   static std::unique_ptr<ImageToDCTImageConverter> CreateFromYCCKJPEG(
       ImageSize size, std::vector<uint8_t> image_data, std::vector<uint8_t> soft_mask_data = {});
   static std::unique_ptr<ImageToDCTImageConverter> ConvertToJPEG(const Picture& picture,
-                                                                 bool deflate_image_data,
                                                                  int32_t quality,
-                                                                 bool extract_soft_mask);
+                                                                 ImageDataOptions options);
 
   const std::vector<uint8_t>& SoftMaskData() const override { return soft_mask_data_; }
   bool UseDecodePredictorForSoftMask() const { return use_decode_predictor_for_soft_mask_; }

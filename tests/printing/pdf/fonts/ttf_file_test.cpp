@@ -18,7 +18,7 @@ using testing::SmallFont;
 using testing::TestFont;
 
 std::shared_ptr<const FontFace> Installed(std::u16string_view family) {
-  auto face = FontCatalog::System().OpenFamily(family, false, false);
+  auto face = FontCatalog::System().OpenFamily(family);
   if (!face) ADD_FAILURE() << "font missing";
   return face;
 }

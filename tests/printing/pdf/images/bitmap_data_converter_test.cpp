@@ -34,12 +34,13 @@ TEST(BitmapDataConverter, RgbSamplesWithAndWithoutUpPrediction) {
 TEST(BitmapDataConverter, SoftMaskOnlyForTranslucentPixels) {
   Bitmap b = Bitmap::Create(3, 2, PixelFormat::Rgba32);
   for (size_t i = 3; i < b.pixels.size(); i += 4) b.pixels[i] = 255;
-  EXPECT_TRUE(Image32bppBitmapConverter(b, false, true).SoftMaskData().empty());
+  EXPECT_TRUE(Image32bppBitmapConverter(b, {.extract_soft_mask = true}).SoftMaskData().empty());
   b.pixels[7] = 254;
-  const Image32bppBitmapConverter c(b, false, true);
+  const Image32bppBitmapConverter c(b, {.extract_soft_mask = true});
   EXPECT_EQ(c.SoftMaskData(), (std::vector<uint8_t>{255, 254, 255, 255, 255, 255}));
   EXPECT_EQ(c.ImageData().size(), 18u);  // alpha is not part of the colour samples
-  const Image32bppBitmapConverter predicted(b, true, true);
+  const Image32bppBitmapConverter predicted(
+      b, {.deflate_image_data = true, .extract_soft_mask = true});
   EXPECT_EQ(Inflate(predicted.SoftMaskData(), 8),
             (std::vector<uint8_t>{2, 255, 254, 255, 2, 0, 1, 0}));
 }
@@ -83,21 +84,33 @@ TEST(BitmapDataConverter, FactoryChoosesByFormatAndSize) {
   std::mt19937 rng(42);
   for (uint8_t& v : photo.pixels) v = static_cast<uint8_t>(rng());
   auto jpeg = Picture::Decode(EncodeJpeg(photo, 80));
-  auto c = ImageToBitmapDataConverter::CreateConverter(*jpeg, true, false, 90, true);
+  auto c = ImageToBitmapDataConverter::CreateConverter(*jpeg, {.deflate_image_data = true,
+                                                               .convert_to_jpeg = false,
+                                                               .jpeg_quality = 90,
+                                                               .extract_soft_mask = true});
   ASSERT_NE(dynamic_cast<ImageToDCTImageConverter*>(c.get()), nullptr);
   EXPECT_EQ(c->ImageData(), jpeg->Data());
 
   // With JPEG conversion at 80, noise keeps the shorter JPEG data, a flat drawing its samples.
-  c = ImageToBitmapDataConverter::CreateConverter(*FromBitmap(photo), true, true, 80, true);
+  c = ImageToBitmapDataConverter::CreateConverter(*FromBitmap(photo), {.deflate_image_data = true,
+                                                                       .convert_to_jpeg = true,
+                                                                       .jpeg_quality = 80,
+                                                                       .extract_soft_mask = true});
   EXPECT_NE(dynamic_cast<ImageToDCTImageConverter*>(c.get()), nullptr);
   Bitmap flat = Bitmap::Create(64, 64, PixelFormat::Rgb24);
-  c = ImageToBitmapDataConverter::CreateConverter(*FromBitmap(flat), true, true, 80, true);
+  c = ImageToBitmapDataConverter::CreateConverter(*FromBitmap(flat), {.deflate_image_data = true,
+                                                                      .convert_to_jpeg = true,
+                                                                      .jpeg_quality = 80,
+                                                                      .extract_soft_mask = true});
   EXPECT_NE(dynamic_cast<Image24bppBitmapConverter*>(c.get()), nullptr);
 
   // A CMYK JPEG keeps its bytes as DeviceCMYK with the inverted decode.
   Bitmap cmyk = Bitmap::Create(8, 8, PixelFormat::Cmyk32);
   auto cmyk_jpeg = Picture::Decode(EncodeJpeg(cmyk, 90));
-  c = ImageToBitmapDataConverter::CreateConverter(*cmyk_jpeg, true, false, 90, true);
+  c = ImageToBitmapDataConverter::CreateConverter(*cmyk_jpeg, {.deflate_image_data = true,
+                                                               .convert_to_jpeg = false,
+                                                               .jpeg_quality = 90,
+                                                               .extract_soft_mask = true});
   EXPECT_EQ(c->ColorSpaceName(), "DeviceCMYK");
   EXPECT_EQ(DecodeColorRanges::ConvertToString(c->GetDecodeRanges()), "1 0 1 0 1 0 1 0");
 }
@@ -105,19 +118,22 @@ TEST(BitmapDataConverter, FactoryChoosesByFormatAndSize) {
 TEST(BitmapDataConverter, JpegSoftMasksFromAlphaAndFromPalettes) {
   Bitmap rgba = Bitmap::Create(4, 2, PixelFormat::Rgba32);
   rgba.pixels[3] = 128;
-  auto c = ImageToDCTImageConverter::ConvertToJPEG(*FromBitmap(rgba), false, 80, true);
+  auto c = ImageToDCTImageConverter::ConvertToJPEG(
+      *FromBitmap(rgba), 80, {.deflate_image_data = false, .extract_soft_mask = true});
   EXPECT_EQ(c->SoftMaskData().size(), 8u);
   EXPECT_FALSE(c->UseDecodePredictorForSoftMask());
 
   Bitmap gif = Bitmap::Create(4, 2, PixelFormat::Indexed8);
   gif.palette = {0x00FFFFFF, 0xFF000000};
-  c = ImageToDCTImageConverter::ConvertToJPEG(*FromBitmap(gif), true, 80, true);
+  c = ImageToDCTImageConverter::ConvertToJPEG(
+      *FromBitmap(gif), 80, {.deflate_image_data = true, .extract_soft_mask = true});
   EXPECT_EQ(Inflate(c->SoftMaskData(), 8), std::vector<uint8_t>(8, 0));
   EXPECT_FALSE(c->UseDecodePredictorForSoftMask());
 
   Bitmap opaque = Bitmap::Create(4, 2, PixelFormat::Rgba32);
   for (size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
-  EXPECT_TRUE(ImageToDCTImageConverter::ConvertToJPEG(*FromBitmap(opaque), true, 80, true)
+  EXPECT_TRUE(ImageToDCTImageConverter::ConvertToJPEG(
+                  *FromBitmap(opaque), 80, {.deflate_image_data = true, .extract_soft_mask = true})
                   ->SoftMaskData()
                   .empty());
 }
