@@ -13,6 +13,13 @@ namespace qw {
 // ---------------------------------------------------------------------------------------------
 // Merging paragraphs
 
+MergeParagraphsHistoryItem::MergeParagraphsHistoryItem(SimplePieceTable* piece_table,
+                                                       SimpleParagraph* start_paragraph,
+                                                       SimpleParagraph* end_paragraph)
+    : ParagraphBaseHistoryItem(piece_table, -1),
+      start_paragraph_(start_paragraph),
+      end_paragraph_(end_paragraph) {}
+
 MergeParagraphsHistoryItem::~MergeParagraphsHistoryItem() = default;
 
 void MergeParagraphsHistoryItem::RedoCore() {
@@ -64,6 +71,13 @@ void MergeParagraphsHistoryItem::UndoCore() {
 // ---------------------------------------------------------------------------------------------
 // Deleting sections
 
+SectionsDeletedHistoryItem::SectionsDeletedHistoryItem(SimplePieceTable* piece_table,
+                                                       int32_t section_index,
+                                                       int32_t deleted_sections_count)
+    : RichEditHistoryItem(piece_table),
+      section_index_(section_index),
+      deleted_sections_count_(deleted_sections_count) {}
+
 SectionsDeletedHistoryItem::~SectionsDeletedHistoryItem() = default;
 
 qw::DocumentModel& SectionsDeletedHistoryItem::Model() const {
@@ -100,7 +114,8 @@ void SectionsDeletedHistoryItem::UndoCore() {
 
 RemoveLastParagraphHistoryItem::RemoveLastParagraphHistoryItem(SimplePieceTable* piece_table,
                                                                int32_t original_paragraph_count)
-    : ParagraphBaseHistoryItem(piece_table), original_paragraph_count_(original_paragraph_count) {}
+    : ParagraphBaseHistoryItem(piece_table, -1),
+      original_paragraph_count_(original_paragraph_count) {}
 
 RemoveLastParagraphHistoryItem::~RemoveLastParagraphHistoryItem() = default;
 
@@ -150,7 +165,8 @@ void RemoveLastParagraphHistoryItem::UndoCore() {
 
 FixLastParagraphOfLastSectionHistoryItem::FixLastParagraphOfLastSectionHistoryItem(
     SimplePieceTable* piece_table, int32_t original_paragraph_count)
-    : ParagraphBaseHistoryItem(piece_table), original_paragraph_count_(original_paragraph_count) {}
+    : ParagraphBaseHistoryItem(piece_table, -1),
+      original_paragraph_count_(original_paragraph_count) {}
 
 FixLastParagraphOfLastSectionHistoryItem::~FixLastParagraphOfLastSectionHistoryItem() = default;
 

@@ -20,18 +20,17 @@ class TextRunBase;
 // paragraph; the end paragraph leaves the tree and is kept for undo.
 class MergeParagraphsHistoryItem : public ParagraphBaseHistoryItem {
  public:
-  using ParagraphBaseHistoryItem::ParagraphBaseHistoryItem;
+  MergeParagraphsHistoryItem(SimplePieceTable* piece_table, SimpleParagraph* start_paragraph,
+                             SimpleParagraph* end_paragraph);
   ~MergeParagraphsHistoryItem() override;
-  void SetStartParagraph(SimpleParagraph* value) { start_paragraph_ = value; }
-  void SetEndParagraph(SimpleParagraph* value) { end_paragraph_ = value; }
 
  protected:
   void RedoCore() override;
   void UndoCore() override;
 
  private:
-  SimpleParagraph* start_paragraph_ = nullptr;
-  SimpleParagraph* end_paragraph_ = nullptr;
+  SimpleParagraph* const start_paragraph_;
+  SimpleParagraph* const end_paragraph_;
   std::unique_ptr<SimpleParagraph> owned_end_paragraph_;  // while it is out of the tree
   int32_t moved_run_count_ = 0;
   int32_t end_paragraph_index_ = -1;
@@ -42,10 +41,9 @@ class MergeParagraphsHistoryItem : public ParagraphBaseHistoryItem {
 // takes over their first paragraph, so every paragraph still belongs to one section.
 class SectionsDeletedHistoryItem : public RichEditHistoryItem {
  public:
-  using RichEditHistoryItem::RichEditHistoryItem;
+  SectionsDeletedHistoryItem(SimplePieceTable* piece_table, int32_t section_index,
+                             int32_t deleted_sections_count);
   ~SectionsDeletedHistoryItem() override;
-  void SetSectionIndex(int32_t value) { section_index_ = value; }
-  void SetDeletedSectionsCount(int32_t value) { deleted_sections_count_ = value; }
 
  protected:
   void RedoCore() override;
@@ -54,8 +52,8 @@ class SectionsDeletedHistoryItem : public RichEditHistoryItem {
  private:
   qw::DocumentModel& Model() const;
 
-  int32_t section_index_ = -1;
-  int32_t deleted_sections_count_ = -1;
+  const int32_t section_index_;
+  const int32_t deleted_sections_count_;
   std::vector<std::unique_ptr<CustomSection>> deleted_sections_;  // last deleted first
 };
 

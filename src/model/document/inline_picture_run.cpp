@@ -272,9 +272,9 @@ IndexBasedObject* RunInlinePicturePropertiesChangedHistoryItem::GetObject() {
 }
 
 InlinePictureRunInsertedHistoryItem::InlinePictureRunInsertedHistoryItem(
-    SimplePieceTable* piece_table, std::unique_ptr<OfficeImageReference> image, float scale_x,
-    float scale_y)
-    : MarkRunInsertedHistoryItemBase(piece_table),
+    SimplePieceTable* piece_table, const InsertedRunPlace& place,
+    std::unique_ptr<OfficeImageReference> image, float scale_x, float scale_y)
+    : MarkRunInsertedHistoryItemBase(piece_table, place),
       image_(std::move(image)),
       scale_x_(scale_x),
       scale_y_(scale_y) {}
@@ -316,11 +316,12 @@ class InlinePictureInserter : public ObjectInserter {
                      bool force_visible) override {
     SimplePieceTable& pt = PieceTable();
     auto item = std::make_unique<InlinePictureRunInsertedHistoryItem>(
-        &pt, image_->Clone(pt.DocumentModel()->ImageCache()), scale_x_, scale_y_);
-    item->SetParagraphIndex(paragraph.Index());
-    item->SetRunIndex(run_index);
-    item->SetStartIndex(pt.TextBuffer().Length() - 1);
-    item->SetForceVisible(force_visible);
+        &pt,
+        InsertedRunPlace{.paragraph_index = paragraph.Index(),
+                         .run_index = run_index,
+                         .start_index = pt.TextBuffer().Length() - 1,
+                         .force_visible = force_visible},
+        image_->Clone(pt.DocumentModel()->ImageCache()), scale_x_, scale_y_);
     pt.DocumentModel()->History().Add(std::move(item))->Execute();
   }
 

@@ -152,7 +152,7 @@ class RunInlinePicturePropertiesChangedHistoryItem : public IndexChangedHistoryI
 // Inserts a picture run; while it is undone the run (and so its image) is owned here.
 class InlinePictureRunInsertedHistoryItem : public MarkRunInsertedHistoryItemBase {
  public:
-  InlinePictureRunInsertedHistoryItem(SimplePieceTable* piece_table,
+  InlinePictureRunInsertedHistoryItem(SimplePieceTable* piece_table, const InsertedRunPlace& place,
                                       std::unique_ptr<OfficeImageReference> image, float scale_x,
                                       float scale_y);
   ~InlinePictureRunInsertedHistoryItem() override;

@@ -214,6 +214,13 @@ void TextRunsJoinedHistoryItem::UndoCore() {
   DocumentModel()->ResetMerging();
 }
 
+SimpleTextRunsDeletedHistoryItem::SimpleTextRunsDeletedHistoryItem(SimplePieceTable* piece_table,
+                                                                   int32_t paragraph_index,
+                                                                   int32_t run_index,
+                                                                   int32_t deleted_run_count)
+    : TextRunBaseHistoryItem(piece_table, paragraph_index, run_index),
+      deleted_run_count_(deleted_run_count) {}
+
 SimpleTextRunsDeletedHistoryItem::~SimpleTextRunsDeletedHistoryItem() = default;
 
 void SimpleTextRunsDeletedHistoryItem::RedoCore() {
@@ -263,6 +270,14 @@ void SimpleTextRunsDeletedHistoryItem::UndoCore() {
 
 // ---------------------------------------------------------------------------------------------
 // Paragraph insertion
+
+ParagraphInsertedHistoryItem::ParagraphInsertedHistoryItem(SimplePieceTable* piece_table,
+                                                           int32_t paragraph_index,
+                                                           int32_t log_position,
+                                                           int32_t paragraph_mark_run_index)
+    : ParagraphBaseHistoryItem(piece_table, paragraph_index),
+      log_position_(log_position),
+      paragraph_mark_run_index_(paragraph_mark_run_index) {}
 
 ParagraphInsertedHistoryItem::~ParagraphInsertedHistoryItem() = default;
 
@@ -332,23 +347,21 @@ bool TextInserter::CanMerge(int32_t log_position) {
 
 void TextInserter::Merge(int32_t log_position, int32_t paragraph_index) {
   SimplePieceTable& pt = PieceTable();
-  auto item = std::make_unique<TextRunAppendTextHistoryItem>(&pt);
-  item->SetParagraphIndex(paragraph_index);
-  item->SetRunIndex(pt.GetLastInsertedRunInfo().RunIndex());
-  item->SetTextLength(TextLength());
-  item->SetLogPosition(log_position);
+  auto item = std::make_unique<TextRunAppendTextHistoryItem>(
+      &pt, paragraph_index, pt.GetLastInsertedRunInfo().RunIndex(), TextLength(), log_position);
   pt.DocumentModel()->History().Add(std::move(item))->Execute();
 }
 
 void TextInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
                                  int32_t log_position, bool force_visible) {
   SimplePieceTable& pt = PieceTable();
-  auto item = std::make_unique<TextRunInsertedHistoryItem>(&pt);
-  item->SetParagraphIndex(paragraph.Index());
-  item->SetRunIndex(run_index);
-  item->SetStartIndex(pt.TextBuffer().Length() - TextLength());
-  item->SetNewLength(TextLength());
-  item->SetForceVisible(force_visible);
+  auto item = std::make_unique<TextRunInsertedHistoryItem>(
+      &pt,
+      InsertedRunPlace{.paragraph_index = paragraph.Index(),
+                       .run_index = run_index,
+                       .start_index = pt.TextBuffer().Length() - TextLength(),
+                       .force_visible = force_visible},
+      TextLength());
   pt.DocumentModel()->History().Add(std::move(item))->Execute();
   pt.GetLastInsertedRunInfo().SetLogPosition(log_position + TextLength());
 }
@@ -358,28 +371,27 @@ void ParagraphInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_in
   SimplePieceTable& pt = PieceTable();
   DocumentHistory& history = pt.DocumentModel()->History();
   const int32_t paragraph_index = paragraph.Index();
-  auto mark = std::make_unique<MarkRunInsertedHistoryItem<ParagraphRun>>(&pt);
-  mark->SetParagraphIndex(paragraph_index);
-  mark->SetRunIndex(run_index);
-  mark->SetStartIndex(pt.TextBuffer().Length() - 1);
-  mark->SetForceVisible(force_visible);
+  auto mark = std::make_unique<MarkRunInsertedHistoryItem<ParagraphRun>>(
+      &pt, InsertedRunPlace{.paragraph_index = paragraph_index,
+                            .run_index = run_index,
+                            .start_index = pt.TextBuffer().Length() - 1,
+                            .force_visible = force_visible});
   history.Add(std::move(mark))->Execute();
-  auto split = std::make_unique<ParagraphInsertedHistoryItem>(&pt);
-  split->SetParagraphIndex(paragraph_index);
-  split->SetLogPosition(log_position);
-  split->SetParagraphMarkRunIndex(run_index);
-  history.Add(std::move(split))->Execute();
+  history
+      .Add(std::make_unique<ParagraphInsertedHistoryItem>(&pt, paragraph_index, log_position,
+                                                          run_index))
+      ->Execute();
 }
 
 template <typename Item>
 void MarkRunInserter<Item>::PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t,
                                           bool force_visible) {
   SimplePieceTable& pt = PieceTable();
-  auto item = std::make_unique<Item>(&pt);
-  item->SetParagraphIndex(paragraph.Index());
-  item->SetRunIndex(run_index);
-  item->SetStartIndex(pt.TextBuffer().Length() - 1);
-  item->SetForceVisible(force_visible);
+  auto item =
+      std::make_unique<Item>(&pt, InsertedRunPlace{.paragraph_index = paragraph.Index(),
+                                                   .run_index = run_index,
+                                                   .start_index = pt.TextBuffer().Length() - 1,
+                                                   .force_visible = force_visible});
   pt.DocumentModel()->History().Add(std::move(item))->Execute();
 }
 

@@ -30,36 +30,44 @@ class RichEditHistoryItem : public HistoryItem {
   int32_t NextNotificationId() const;
 };
 
+// Items that find their paragraph again by index; -1 for items that work on the story's end.
 class ParagraphBaseHistoryItem : public RichEditHistoryItem {
  public:
-  using RichEditHistoryItem::RichEditHistoryItem;
+  ParagraphBaseHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index)
+      : RichEditHistoryItem(piece_table), paragraph_index_(paragraph_index) {}
   int32_t ParagraphIndex() const { return paragraph_index_; }
-  void SetParagraphIndex(int32_t value) { paragraph_index_ = value; }
-  int32_t SectionIndex() const { return section_index_; }
-  void SetSectionIndex(int32_t value) { section_index_ = value; }
 
  private:
-  int32_t paragraph_index_ = -1;
-  int32_t section_index_ = -1;
+  const int32_t paragraph_index_;
 };
 
 class TextRunBaseHistoryItem : public ParagraphBaseHistoryItem {
  public:
-  using ParagraphBaseHistoryItem::ParagraphBaseHistoryItem;
+  TextRunBaseHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index, int32_t run_index)
+      : ParagraphBaseHistoryItem(piece_table, paragraph_index), run_index_(run_index) {}
   int32_t RunIndex() const { return run_index_; }
-  void SetRunIndex(int32_t value) { run_index_ = value; }
 
  private:
-  int32_t run_index_ = -1;
+  const int32_t run_index_;
+};
+
+// Where a new run goes: its paragraph, its index among the story's runs, and where its text
+// starts in the text buffer. A forced-visible run shows even where its kind is usually hidden.
+struct InsertedRunPlace {
+  int32_t paragraph_index = -1;
+  int32_t run_index = -1;
+  int32_t start_index = -1;
+  bool force_visible = false;
 };
 
 class TextRunInsertedBaseHistoryItem : public TextRunBaseHistoryItem {
  public:
-  using TextRunBaseHistoryItem::TextRunBaseHistoryItem;
+  TextRunInsertedBaseHistoryItem(SimplePieceTable* piece_table, const InsertedRunPlace& place)
+      : TextRunBaseHistoryItem(piece_table, place.paragraph_index, place.run_index),
+        start_index_(place.start_index),
+        force_visible_(place.force_visible) {}
   int32_t StartIndex() const { return start_index_; }
-  void SetStartIndex(int32_t value) { start_index_ = value; }
   bool ForceVisible() const { return force_visible_; }
-  void SetForceVisible(bool value) { force_visible_ = value; }
 
  protected:
   // The new run takes the formatting of the nearest text run before it in its paragraph, or
@@ -68,14 +76,17 @@ class TextRunInsertedBaseHistoryItem : public TextRunBaseHistoryItem {
   int32_t notification_id_ = 0;
 
  private:
-  int32_t start_index_ = -1;
-  bool force_visible_ = false;
+  const int32_t start_index_;
+  const bool force_visible_;
 };
 
 class TextRunInsertedHistoryItem : public TextRunInsertedBaseHistoryItem {
  public:
-  using TextRunInsertedBaseHistoryItem::TextRunInsertedBaseHistoryItem;
+  TextRunInsertedHistoryItem(SimplePieceTable* piece_table, const InsertedRunPlace& place,
+                             int32_t new_length)
+      : TextRunInsertedBaseHistoryItem(piece_table, place), new_length_(new_length) {}
   int32_t NewLength() const { return new_length_; }
+  // Typing appended to the run this item inserted grows it (and shrinks it on undo).
   void SetNewLength(int32_t value) { new_length_ = value; }
 
  protected:
@@ -83,23 +94,25 @@ class TextRunInsertedHistoryItem : public TextRunInsertedBaseHistoryItem {
   void UndoCore() override;
 
  private:
-  int32_t new_length_ = -1;
+  int32_t new_length_;
 };
 
 // Typing: text appended to the run that the previous insertion created.
 class TextRunAppendTextHistoryItem : public TextRunBaseHistoryItem {
  public:
-  using TextRunBaseHistoryItem::TextRunBaseHistoryItem;
-  void SetTextLength(int32_t value) { text_length_ = value; }
-  void SetLogPosition(int32_t value) { log_position_ = value; }
+  TextRunAppendTextHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
+                               int32_t run_index, int32_t text_length, int32_t log_position)
+      : TextRunBaseHistoryItem(piece_table, paragraph_index, run_index),
+        text_length_(text_length),
+        log_position_(log_position) {}
 
  protected:
   void RedoCore() override;
   void UndoCore() override;
 
  private:
-  int32_t text_length_ = 0;
-  int32_t log_position_ = 0;
+  const int32_t text_length_;
+  const int32_t log_position_;
   // The insertion this item extends; the history owns it and keeps it at least as long as this.
   TextRunInsertedHistoryItem* extended_item_ = nullptr;
 };
@@ -141,15 +154,17 @@ class SeparatorRunInsertedHistoryItem : public MarkRunInsertedHistoryItemBase {
 
 class TextRunSplitHistoryItem : public TextRunBaseHistoryItem {
  public:
-  using TextRunBaseHistoryItem::TextRunBaseHistoryItem;
-  void SetSplitOffset(int32_t value) { split_offset_ = value; }
+  TextRunSplitHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index, int32_t run_index,
+                          int32_t split_offset)
+      : TextRunBaseHistoryItem(piece_table, paragraph_index, run_index),
+        split_offset_(split_offset) {}
 
  protected:
   void RedoCore() override;
   void UndoCore() override;
 
  private:
-  int32_t split_offset_ = -1;
+  const int32_t split_offset_;
 };
 
 class TextRunsJoinedHistoryItem : public TextRunBaseHistoryItem {
@@ -168,9 +183,9 @@ class TextRunsJoinedHistoryItem : public TextRunBaseHistoryItem {
 
 class SimpleTextRunsDeletedHistoryItem : public TextRunBaseHistoryItem {
  public:
-  using TextRunBaseHistoryItem::TextRunBaseHistoryItem;
+  SimpleTextRunsDeletedHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
+                                   int32_t run_index, int32_t deleted_run_count);
   ~SimpleTextRunsDeletedHistoryItem() override;
-  void SetDeletedRunCount(int32_t value) { deleted_run_count_ = value; }
   int32_t DeletedLength() const { return deleted_length_; }
 
  protected:
@@ -180,7 +195,7 @@ class SimpleTextRunsDeletedHistoryItem : public TextRunBaseHistoryItem {
   void UndoCore() override;
 
  private:
-  int32_t deleted_run_count_ = -1;
+  const int32_t deleted_run_count_;
   int32_t deleted_length_ = 0;
   std::vector<std::unique_ptr<TextRunBase>> deleted_runs_;  // last deleted first
   std::vector<int32_t> notification_ids_;
@@ -190,10 +205,9 @@ class SimpleTextRunsDeletedHistoryItem : public TextRunBaseHistoryItem {
 // paragraph at ParagraphIndex in two: the new paragraph before it takes the runs up to the mark.
 class ParagraphInsertedHistoryItem : public ParagraphBaseHistoryItem {
  public:
-  using ParagraphBaseHistoryItem::ParagraphBaseHistoryItem;
+  ParagraphInsertedHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
+                               int32_t log_position, int32_t paragraph_mark_run_index);
   ~ParagraphInsertedHistoryItem() override;
-  void SetLogPosition(int32_t value) { log_position_ = value; }
-  void SetParagraphMarkRunIndex(int32_t value) { paragraph_mark_run_index_ = value; }
   void Execute() override;
 
  protected:
@@ -201,8 +215,8 @@ class ParagraphInsertedHistoryItem : public ParagraphBaseHistoryItem {
   void UndoCore() override;
 
  private:
-  int32_t log_position_ = -1;
-  int32_t paragraph_mark_run_index_ = -1;
+  const int32_t log_position_;
+  const int32_t paragraph_mark_run_index_;
   int32_t notification_id_ = 0;
   std::unique_ptr<SimpleParagraph> new_paragraph_;  // owned while outside the tree
   SimpleParagraph* inserted_ = nullptr;

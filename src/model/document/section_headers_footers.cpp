@@ -147,10 +147,13 @@ void HeaderFooterCollectionBase::Clear() {
 // ---- the undo items ----
 
 SectionHeaderFooterIndexChangedHistoryItem::SectionHeaderFooterIndexChangedHistoryItem(
-    DocumentModel& document_model, int32_t section_index)
+    DocumentModel& document_model, int32_t section_index, const HeaderFooterIndexChange& change)
     : HistoryItem(document_model.MainPart()),
       document_model_(&document_model),
-      section_index_(section_index) {}
+      section_index_(section_index),
+      type_(change.type),
+      previous_index_(change.previous_index),
+      next_index_(change.next_index) {}
 
 void SectionHeaderFooterIndexChangedHistoryItem::ApplyIndex(int32_t index) {
   Section& section = *document_model_->GetSections().GetItem(section_index_);
@@ -205,11 +208,10 @@ void SectionHeadersFootersBase::ChangeObjectIndex(RichEditHeaderFooterType type,
   qw::DocumentModel& model = section_->GetDocumentModel();
   model.BeginUpdate();
   try {
-    std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> item = CreateHistoryItem();
-    item->SetType(type);
-    item->SetPreviousIndex(GetObjectIndex(type));
-    item->SetNextIndex(index);
-    model.AddHistoryItem(std::move(item))->Execute();
+    model
+        .AddHistoryItem(CreateHistoryItem(
+            {.type = type, .previous_index = GetObjectIndex(type), .next_index = index}))
+        ->Execute();
   } catch (...) {
     model.EndUpdate();
     throw;
@@ -411,11 +413,11 @@ std::unique_ptr<SectionHeaderFooterBase> SectionHeaders::CreateObject(
   return std::make_unique<SectionHeader>(GetSection().GetDocumentModel(), type);
 }
 
-std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> SectionHeaders::CreateHistoryItem()
-    const {
+std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> SectionHeaders::CreateHistoryItem(
+    const HeaderFooterIndexChange& change) const {
   qw::DocumentModel& model = GetSection().GetDocumentModel();
   return std::make_unique<SectionPageHeaderIndexChangedHistoryItem>(
-      model, IndexOfSection(model.Sections(), &GetSection()));
+      model, IndexOfSection(model.Sections(), &GetSection()), change);
 }
 
 HeaderFooterCollectionBase& SectionFooters::GetCollection() const {
@@ -431,11 +433,11 @@ std::unique_ptr<SectionHeaderFooterBase> SectionFooters::CreateObject(
   return std::make_unique<SectionFooter>(GetSection().GetDocumentModel(), type);
 }
 
-std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> SectionFooters::CreateHistoryItem()
-    const {
+std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> SectionFooters::CreateHistoryItem(
+    const HeaderFooterIndexChange& change) const {
   qw::DocumentModel& model = GetSection().GetDocumentModel();
   return std::make_unique<SectionPageFooterIndexChangedHistoryItem>(
-      model, IndexOfSection(model.Sections(), &GetSection()));
+      model, IndexOfSection(model.Sections(), &GetSection()), change);
 }
 
 }  // namespace qw

@@ -127,19 +127,24 @@ class FooterCollection : public HeaderFooterCollectionBase {
   }
 };
 
+// One header or footer index of a section moving from `previous_index` to `next_index`.
+struct HeaderFooterIndexChange {
+  RichEditHeaderFooterType type = RichEditHeaderFooterType::First;
+  int32_t previous_index = -1;
+  int32_t next_index = -1;
+};
+
 // Records a change of one header or footer index of a section; undo and redo move the index
 // and ask for a new layout of the section's text.
 class SectionHeaderFooterIndexChangedHistoryItem : public HistoryItem {
  public:
   SectionHeaderFooterIndexChangedHistoryItem(qw::DocumentModel& document_model,
-                                             int32_t section_index);
+                                             int32_t section_index,
+                                             const HeaderFooterIndexChange& change);
 
   RichEditHeaderFooterType Type() const { return type_; }
-  void SetType(RichEditHeaderFooterType value) { type_ = value; }
   int32_t PreviousIndex() const { return previous_index_; }
-  void SetPreviousIndex(int32_t value) { previous_index_ = value; }
   int32_t NextIndex() const { return next_index_; }
-  void SetNextIndex(int32_t value) { next_index_ = value; }
 
  protected:
   void UndoCore() override { ApplyIndex(previous_index_); }
@@ -150,11 +155,11 @@ class SectionHeaderFooterIndexChangedHistoryItem : public HistoryItem {
   void ApplyIndex(int32_t index);
   void NotifySectionChanged(Section& section);
 
-  DocumentModel* document_model_;  // not owned
-  int32_t section_index_;
-  RichEditHeaderFooterType type_ = RichEditHeaderFooterType::First;
-  int32_t previous_index_ = -1;
-  int32_t next_index_ = -1;
+  DocumentModel* const document_model_;  // not owned
+  const int32_t section_index_;
+  const RichEditHeaderFooterType type_;
+  const int32_t previous_index_;
+  const int32_t next_index_;
 };
 
 class SectionPageHeaderIndexChangedHistoryItem : public SectionHeaderFooterIndexChangedHistoryItem {
@@ -173,13 +178,14 @@ class SectionPageFooterIndexChangedHistoryItem : public SectionHeaderFooterIndex
   void SetSectionObjectIndex(Section& section, int32_t index) override;
 };
 
-// A section's header (or footer) indexes for First, Odd and Even, with linking to the
-// neighbouring sections. Every change of an index goes through an undo item.
 // Which page of its section a header or footer is shown on.
 struct HeaderFooterPage {
   bool first_page_of_section = false;
   bool is_even_page = false;
 };
+
+// A section's header (or footer) indexes for First, Odd and Even, with linking to the
+// neighbouring sections. Every change of an index goes through an undo item.
 
 class SectionHeadersFootersBase {
  public:
@@ -243,7 +249,8 @@ class SectionHeadersFootersBase {
  protected:
   virtual std::unique_ptr<SectionHeaderFooterBase> CreateObject(
       RichEditHeaderFooterType type) const = 0;
-  virtual std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> CreateHistoryItem() const = 0;
+  virtual std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> CreateHistoryItem(
+      const HeaderFooterIndexChange& change) const = 0;
 
  private:
   enum class LinkDirection : uint8_t { ToPrevious, ToNext };
@@ -276,7 +283,8 @@ class SectionHeaders : public SectionHeadersFootersBase {
  protected:
   std::unique_ptr<SectionHeaderFooterBase> CreateObject(
       RichEditHeaderFooterType type) const override;
-  std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> CreateHistoryItem() const override;
+  std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> CreateHistoryItem(
+      const HeaderFooterIndexChange& change) const override;
 };
 
 class SectionFooters : public SectionHeadersFootersBase {
@@ -294,7 +302,8 @@ class SectionFooters : public SectionHeadersFootersBase {
  protected:
   std::unique_ptr<SectionHeaderFooterBase> CreateObject(
       RichEditHeaderFooterType type) const override;
-  std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> CreateHistoryItem() const override;
+  std::unique_ptr<SectionHeaderFooterIndexChangedHistoryItem> CreateHistoryItem(
+      const HeaderFooterIndexChange& change) const override;
 };
 
 }  // namespace qw

@@ -261,11 +261,9 @@ void SimplePieceTable::SplitTextRun(int32_t paragraph_index, int32_t run_index, 
   DocumentHistory& history = DocumentModel()->History();
   history.BeginTransaction();
   try {
-    auto item = std::make_unique<TextRunSplitHistoryItem>(this);
-    item->SetParagraphIndex(paragraph_index);
-    item->SetRunIndex(run_index);
-    item->SetSplitOffset(offset);
-    history.Add(std::move(item))->Execute();
+    history
+        .Add(std::make_unique<TextRunSplitHistoryItem>(this, paragraph_index, run_index, offset))
+        ->Execute();
   } catch (...) {
     history.EndTransaction();
     throw;
@@ -277,10 +275,9 @@ void SimplePieceTable::JoinTextRuns(int32_t paragraph_index, int32_t first_run_i
   DocumentHistory& history = DocumentModel()->History();
   history.BeginTransaction();
   try {
-    auto item = std::make_unique<TextRunsJoinedHistoryItem>(this);
-    item->SetParagraphIndex(paragraph_index);
-    item->SetRunIndex(first_run_index);
-    history.Add(std::move(item))->Execute();
+    history
+        .Add(std::make_unique<TextRunsJoinedHistoryItem>(this, paragraph_index, first_run_index))
+        ->Execute();
   } catch (...) {
     history.EndTransaction();
     throw;

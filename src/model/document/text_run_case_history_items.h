@@ -26,7 +26,7 @@ class TextRunChangeCaseHistoryItem : public RichEditHistoryItem {
  private:
   void WriteText(const std::u16string& text);
 
-  int32_t run_index_;
+  const int32_t run_index_;
   std::u16string original_text_;
 };
 

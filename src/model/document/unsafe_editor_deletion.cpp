@@ -20,11 +20,10 @@ void UnsafeDocumentModelEditor::DeleteRuns(SimplePieceTable& piece_table, int32_
     ThrowInternalException();
   SimpleParagraph* paragraph = piece_table.Run(start_run_index)->Paragraph();
   if (start_run_index + count - 1 > paragraph->LastRunIndex()) ThrowInternalException();
-  auto item = std::make_unique<SimpleTextRunsDeletedHistoryItem>(&piece_table);
-  item->SetParagraphIndex(paragraph->Index());
-  item->SetRunIndex(start_run_index);
-  item->SetDeletedRunCount(count);
-  document_model_->History().Add(std::move(item))->Execute();
+  document_model_->History()
+      .Add(std::make_unique<SimpleTextRunsDeletedHistoryItem>(&piece_table, paragraph->Index(),
+                                                              start_run_index, count))
+      ->Execute();
 }
 
 void UnsafeDocumentModelEditor::DeleteAllRunsInParagraph(SimplePieceTable& piece_table,
@@ -37,9 +36,8 @@ void UnsafeDocumentModelEditor::DeleteAllRunsInParagraph(SimplePieceTable& piece
 }
 
 void UnsafeDocumentModelEditor::DeleteSections(int32_t start_section_index, int32_t count) {
-  auto item = std::make_unique<SectionsDeletedHistoryItem>(document_model_->GetMainPieceTable());
-  item->SetSectionIndex(start_section_index);
-  item->SetDeletedSectionsCount(count);
+  auto item = std::make_unique<SectionsDeletedHistoryItem>(document_model_->GetMainPieceTable(),
+                                                           start_section_index, count);
   item->Execute();
   document_model_->History().Add(std::move(item));
 }
@@ -47,10 +45,10 @@ void UnsafeDocumentModelEditor::DeleteSections(int32_t start_section_index, int3
 void UnsafeDocumentModelEditor::MergeParagraphs(SimplePieceTable& piece_table,
                                                 SimpleParagraph* first_paragraph,
                                                 SimpleParagraph* second_paragraph) {
-  auto item = std::make_unique<MergeParagraphsHistoryItem>(&piece_table);
-  item->SetStartParagraph(first_paragraph);
-  item->SetEndParagraph(second_paragraph);
-  document_model_->History().Add(std::move(item))->Execute();
+  document_model_->History()
+      .Add(std::make_unique<MergeParagraphsHistoryItem>(&piece_table, first_paragraph,
+                                                        second_paragraph))
+      ->Execute();
 }
 
 void UnsafeDocumentModelEditor::ReplaceParagraphRunWithSectionRun(

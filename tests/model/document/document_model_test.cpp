@@ -228,10 +228,8 @@ TEST(DocumentInterval, FollowsInsertionsSplitsJoinsAndDeletions) {
   // Deleting the runs that cover the interval exactly empties it; undo gives its content back.
   model.BeginUpdate();
   RunInfo info = pt->ObtainAffectedRunInfo(7, 6);
-  auto item = std::make_unique<SimpleTextRunsDeletedHistoryItem>(pt);
-  item->SetParagraphIndex(0);
-  item->SetRunIndex(info.Start().RunIndex());
-  item->SetDeletedRunCount(info.End().RunIndex() - info.Start().RunIndex() + 1);
+  auto item = std::make_unique<SimpleTextRunsDeletedHistoryItem>(
+      pt, 0, info.Start().RunIndex(), info.End().RunIndex() - info.Start().RunIndex() + 1);
   model.History().Add(std::move(item))->Execute();
   model.EndUpdate();
   EXPECT_EQ(Text(*pt), u"xyz012S789\r");
