@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
       save_ms = MillisecondsSince(start);
     }
 
-    const qw::PieceTable& main = *model.GetMainPieceTable();
+    const qw::PieceTable& main = *model.MainPieceTable();
     const int32_t paragraphs = main.Paragraphs().Count();
     // Characters without the paragraph marks.
     const int32_t characters = main.DocumentEndLogPosition() + 1 - paragraphs;

@@ -30,7 +30,7 @@ long PeakRssKilobytes() {
 std::unique_ptr<qw::DocumentModel> BuildDocument() {
   auto model = std::make_unique<qw::DocumentModel>();
   model->SwitchToEmptyHistory(true);
-  qw::PieceTable* pt = model->GetMainPieceTable();
+  qw::PieceTable* pt = model->MainPieceTable();
   const std::u16string text(kRunLength - 1, u'x');
   model->BeginUpdate();
   for (int32_t p = 0; p < kParagraphs; ++p) {
@@ -54,7 +54,7 @@ qw::DocumentModel& Document() {
     auto built = BuildDocument();
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    qw::PieceTable* pt = built->GetMainPieceTable();
+    qw::PieceTable* pt = built->MainPieceTable();
     std::fprintf(stderr, "characters=%d\nparagraphs=%d\nruns=%d\nbuild_seconds=%.3f\n",
                  pt->DocumentEndLogPosition() + 1, pt->Paragraphs().Count(), pt->Runs().Count(),
                  seconds);
@@ -66,7 +66,7 @@ qw::DocumentModel& Document() {
 }
 
 void BM_FindParagraphByPosition(benchmark::State& state) {
-  qw::PieceTable* pt = Document().GetMainPieceTable();
+  qw::PieceTable* pt = Document().MainPieceTable();
   std::mt19937 rng(42);
   std::uniform_int_distribution<int32_t> pos(0, pt->DocumentEndLogPosition());
   for (auto _ : state) benchmark::DoNotOptimize(pt->FindParagraphIndex(pos(rng)));
@@ -74,7 +74,7 @@ void BM_FindParagraphByPosition(benchmark::State& state) {
 BENCHMARK(BM_FindParagraphByPosition);
 
 void BM_FindRunByPosition(benchmark::State& state) {
-  qw::PieceTable* pt = Document().GetMainPieceTable();
+  qw::PieceTable* pt = Document().MainPieceTable();
   std::mt19937 rng(42);
   std::uniform_int_distribution<int32_t> pos(0, pt->DocumentEndLogPosition());
   for (auto _ : state)
@@ -83,7 +83,7 @@ void BM_FindRunByPosition(benchmark::State& state) {
 BENCHMARK(BM_FindRunByPosition);
 
 void BM_ParagraphByIndex(benchmark::State& state) {
-  qw::PieceTable* pt = Document().GetMainPieceTable();
+  qw::PieceTable* pt = Document().MainPieceTable();
   std::mt19937 rng(42);
   std::uniform_int_distribution<int32_t> index(0, pt->Paragraphs().Count() - 1);
   for (auto _ : state)
@@ -94,7 +94,7 @@ BENCHMARK(BM_ParagraphByIndex);
 // Typing one character in the middle of the document: the paragraph shift touches one path.
 void BM_TypeInTheMiddle(benchmark::State& state) {
   qw::DocumentModel& model = Document();
-  qw::PieceTable* pt = model.GetMainPieceTable();
+  qw::PieceTable* pt = model.MainPieceTable();
   int32_t middle = pt->DocumentEndLogPosition() / 2;
   for (auto _ : state) pt->InsertText(middle, u"a");
 }

@@ -29,7 +29,7 @@ void TypeAt(benchmark::State& state, bool middle) {
   DocumentModel model;
   SetDocumentPlainText(model, PagesOfText(static_cast<int>(state.range(0))),
                        DocumentModelChangeType::LoadNewDocument);
-  PieceTable& main = *model.GetMainPieceTable();
+  PieceTable& main = *model.MainPieceTable();
   int32_t position = middle
                          ? main.Paragraphs().GetItem(main.Paragraphs().Count() / 2)->LogPosition()
                          : main.DocumentEndLogPosition();
@@ -53,7 +53,7 @@ void BM_DeleteAndUndo100Pages(benchmark::State& state) {
     state.PauseTiming();
     DocumentModel model;
     SetDocumentPlainText(model, text, DocumentModelChangeType::LoadNewDocument);
-    PieceTable& main = *model.GetMainPieceTable();
+    PieceTable& main = *model.MainPieceTable();
     const int32_t first = main.Paragraphs().GetItem(200 * kParagraphsPerPage)->LogPosition();
     const int32_t last = main.Paragraphs().GetItem(300 * kParagraphsPerPage)->LogPosition();
     state.ResumeTiming();
@@ -80,7 +80,7 @@ void BM_LoadPlainText10MB(benchmark::State& state) {
     AddDocumentFormatServices(model);
     MemoryStream stream(bytes);
     LoadDocument(model, stream, RichEditDocumentFormat::PlainText, u"");
-    benchmark::DoNotOptimize(model.GetMainPieceTable()->Paragraphs().Count());
+    benchmark::DoNotOptimize(model.MainPieceTable()->Paragraphs().Count());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }

@@ -14,10 +14,10 @@ namespace {
 class RunLikeOwner : public ICharacterPropertiesContainer {
  public:
   explicit RunLikeOwner(DocumentModel& model) : model_(model) {}
-  CustomPieceTable* GetPieceTable() override { return model_.MainPart(); }
+  CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
       override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPart(), properties->Handle());
+    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), properties->Handle());
   }
   void OnCharacterPropertiesChanged() override {}
   CharacterProperties* properties = nullptr;

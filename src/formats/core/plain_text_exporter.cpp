@@ -43,7 +43,7 @@ std::unique_ptr<ChunkedStringBuilder> PlainTextExporter::ExportSaveMemory() {
   auto* model = dynamic_cast<qw::DocumentModel*>(&DocumentModel());
   if (!model) ThrowInternalException();
   const bool export_hidden = plain_text_options_ && plain_text_options_->ExportHiddenText();
-  const PieceTable& main = *model->GetMainPieceTable();
+  const PieceTable& main = *model->MainPieceTable();
   const ChunkedStringBuilder& buffer = main.TextBuffer();
   ChunkedStringBuilder out;
   int32_t field_code_depth = 0;

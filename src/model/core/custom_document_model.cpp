@@ -129,7 +129,7 @@ std::vector<CustomPieceTable*> CustomDocumentModel::GetPieceTables(bool) { retur
 
 int32_t CustomDocumentModel::FindSectionIndex(int32_t log_position, bool) const {
   const CustomSectionCollection& sections = *sections_;
-  CustomPieceTable* main = MainPart();
+  CustomPieceTable* main = MainPieceTable();
   if (sections.Count() == 0 || !main) return -1;
   const ParagraphBaseCollection& paragraphs = main->Paragraphs();
   // -1: the section lies before the position, 0: holds it, 1: lies after it.

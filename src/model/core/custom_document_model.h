@@ -140,8 +140,6 @@ class CustomDocumentModel : public DpiSupport,
   }
 
   // Stories. The model owns every registered content type; registering creates its piece table.
-  virtual CustomPieceTable* MainPart() const = 0;
-  CustomPieceTable* MainPieceTable() override { return MainPart(); }
   CustomPieceTable* ActivePieceTable() { return GetActivePieceTableCore(); }
   virtual void SetActivePieceTable(CustomPieceTable*) {}
   ContentTypeBase* RegisterContentType(std::unique_ptr<ContentTypeBase> content_type);
@@ -222,7 +220,7 @@ class CustomDocumentModel : public DpiSupport,
   virtual DocumentLayoutUnit GetDefaultLayoutUnit() const;
   virtual std::unique_ptr<DocumentModelUnitConverter> CreateDocumentModelUnitConverter() const;
   virtual std::unique_ptr<DocumentHistory> CreateDocumentHistory();
-  virtual CustomPieceTable* GetActivePieceTableCore() { return MainPart(); }
+  virtual CustomPieceTable* GetActivePieceTableCore() { return MainPieceTable(); }
   virtual void OnLayoutUnitChanged();
 
   void DisposeHistory();

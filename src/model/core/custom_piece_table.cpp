@@ -9,7 +9,7 @@
 
 namespace qw {
 
-CustomPieceTable::CustomPieceTable(CustomDocumentModel* document_model,
+CustomPieceTable::CustomPieceTable(CreationKey, CustomDocumentModel* document_model,
                                    ContentTypeBase* content_type)
     : content_type_(content_type), document_model_(document_model) {}
 
@@ -19,7 +19,7 @@ CustomPieceTable::~CustomPieceTable() {
   runs_.reset();
 }
 
-void CustomPieceTable::Initialize() {
+void CustomPieceTable::CreateCollections() {
   runs_ = CreateRunCollection();
   paragraphs_ = CreateParagraphCollection();
 }

@@ -5,12 +5,13 @@
 // characters from the story's start; every paragraph ends with a paragraph mark that occupies one
 // position. The tiers above add the text buffer, fields and formatting (model/document).
 //
-// Two-phase creation: a piece table is constructed and then Initialize()d by the model's
-// CreatePieceTable, so that the virtual collection factories of the tier above take effect.
+// Stories are made only by Create, which builds the run and paragraph lists through the
+// factories of the story's own kind once the object is complete.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/core/document_model_change_actions.h"
@@ -27,14 +28,28 @@ class RunCollection;
 class SectionPropertyModifierBase;
 
 class CustomPieceTable {
+ protected:
+  // Only Create can make one, so that no story is used before its lists exist.
+  class CreationKey {
+    friend class CustomPieceTable;
+    CreationKey() = default;
+  };
+
  public:
-  CustomPieceTable(CustomDocumentModel* document_model, ContentTypeBase* content_type);
+  CustomPieceTable(CreationKey key, CustomDocumentModel* document_model,
+                   ContentTypeBase* content_type);
   virtual ~CustomPieceTable();
   CustomPieceTable(const CustomPieceTable&) = delete;
   CustomPieceTable& operator=(const CustomPieceTable&) = delete;
 
-  // Creates the run list, then the paragraph list, through the factories.
-  virtual void Initialize();
+  // A story of kind T (constructed from the key and `args`) with its run list and then its
+  // paragraph list made by T's factories.
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> Create(Args&&... args) {
+    auto piece_table = std::make_unique<T>(CreationKey(), std::forward<Args>(args)...);
+    piece_table->CreateCollections();
+    return piece_table;
+  }
 
   ContentTypeBase* ContentType() const { return content_type_; }
   CustomDocumentModel* DocumentModel() const { return document_model_; }
@@ -90,6 +105,7 @@ class CustomPieceTable {
   virtual std::unique_ptr<RunCollection> CreateRunCollection() = 0;
 
  private:
+  void CreateCollections();
   void FillRunInfoPosition(int32_t log_position, DocumentModelPosition& pos) const;
 
   ContentTypeBase* content_type_;        // not owned

@@ -33,7 +33,7 @@ class IHistoryDocumentModel {
  public:
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  virtual CustomPieceTable* MainPieceTable() = 0;
+  virtual CustomPieceTable* MainPieceTable() const = 0;
 
  protected:
   ~IHistoryDocumentModel() = default;

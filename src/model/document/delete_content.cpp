@@ -108,7 +108,7 @@ void DeleteSelectionOperation::MergeWithNext(int32_t paragraph_index) {
   qw::PieceTable& pt = Table();
   UnsafeDocumentModelEditor& editor = DocumentModel()->UnsafeEditor();
   if (pt.IsMain()) {
-    SectionCollection& sections = pt.GetDocumentModel()->GetSections();
+    SectionCollection& sections = pt.DocumentModel()->Sections();
     const int32_t s = pt.LookupSectionIndexByParagraphIndex(paragraph_index);
     if (s >= 0 && s + 1 < sections.Count() &&
         sections.GetItem(s)->LastParagraphIndex() == paragraph_index) {

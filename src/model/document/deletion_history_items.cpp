@@ -85,7 +85,7 @@ qw::DocumentModel& SectionsDeletedHistoryItem::Model() const {
 }
 
 void SectionsDeletedHistoryItem::RedoCore() {
-  SectionCollection& sections = Model().GetSections();
+  SectionCollection& sections = Model().Sections();
   // The section after the deleted ones takes over their paragraphs, so one must exist.
   if (section_index_ < 0 || deleted_sections_count_ < 1 ||
       section_index_ + deleted_sections_count_ >= sections.Count())
@@ -100,7 +100,7 @@ void SectionsDeletedHistoryItem::RedoCore() {
 }
 
 void SectionsDeletedHistoryItem::UndoCore() {
-  SectionCollection& sections = Model().GetSections();
+  SectionCollection& sections = Model().Sections();
   for (auto& section : deleted_sections_) {
     sections.GetItem(section_index_)->SetFirstParagraphIndex(section->LastParagraphIndex() + 1);
     CustomSection* back = sections.Insert(section_index_, std::move(section));
@@ -175,7 +175,7 @@ qw::DocumentModel& FixLastParagraphOfLastSectionHistoryItem::Model() const {
 }
 
 void FixLastParagraphOfLastSectionHistoryItem::RedoCore() {
-  SectionCollection& sections = Model().GetSections();
+  SectionCollection& sections = Model().Sections();
   Section* last = sections.Last();
   if (!last) ThrowInternalException();
   if (original_paragraph_count_ == last->FirstParagraphIndex() + 1) {
@@ -202,7 +202,7 @@ void FixLastParagraphOfLastSectionHistoryItem::UndoCore() {
     pt.TextBuffer().SetChar(last_run_->StartIndex(), u'\x1D');
     pt.Runs().SetItem(run_index, std::move(last_run_));
   }
-  SectionCollection& sections = Model().GetSections();
+  SectionCollection& sections = Model().Sections();
   if (section_) {
     CustomSection* back = sections.Add(std::move(section_));
     back->SubscribeHeadersFootersEvents();

@@ -27,10 +27,12 @@ std::unique_ptr<CustomSection> SectionCollection::Extract(int32_t index) {
 // ---------------------------------------------------------------------------------------------
 // PieceTable
 
-PieceTable::PieceTable(qw::DocumentModel* document_model, ContentTypeBase* content_type)
-    : SimplePieceTable(document_model, content_type) {}
+PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
+                       ContentTypeBase* content_type)
+    : SimplePieceTable(key, document_model, content_type) {}
 
-qw::DocumentModel* PieceTable::GetDocumentModel() const {
+// The full model makes its stories with itself as their model.
+qw::DocumentModel* PieceTable::DocumentModel() const {
   return static_cast<qw::DocumentModel*>(SimplePieceTable::DocumentModel());
 }
 
@@ -68,7 +70,7 @@ void FootNoteBaseCollection::GetPieceTables(std::vector<CustomPieceTable*>& resu
 
 DocumentModelDeferredChanges::DocumentModelDeferredChanges(qw::DocumentModel& document_model)
     : SimpleDocumentModelDeferredChanges(document_model) {
-  PieceTable* main = document_model.GetMainPieceTable();
+  PieceTable* main = document_model.MainPieceTable();
   int32_t count = main->Paragraphs().Count();
   // An inverted range: nothing has changed yet, so any change moves the start back and the end
   // forward.
@@ -103,7 +105,7 @@ void DocumentModelDeferredChanges::ApplyChanges(CustomPieceTable& piece_table,
   if (actions.Contains(A::SplitRunByCharset) && !IsSetContentMode())
     GetRunIndicesForSplit(&piece_table).Add(start_run_index);
   if (ShouldUpdatePositions(actions) && start_run_index >= 0) {
-    PieceTable* main = model.GetMainPieceTable();
+    PieceTable* main = model.MainPieceTable();
     const int32_t last_run = main->Runs().Count() - 1;
     const int32_t start = std::min(start_run_index, last_run);
     if (start < change_start_.RunIndex() ||
@@ -114,7 +116,7 @@ void DocumentModelDeferredChanges::ApplyChanges(CustomPieceTable& piece_table,
       change_end_.CopyFrom(
           DocumentModelPosition::FromRunEnd(main, std::min(end_run_index, last_run)));
   }
-  if (&piece_table != model.MainPart()) AddAdditionalChangedPieceTable(&piece_table);
+  if (&piece_table != model.MainPieceTable()) AddAdditionalChangedPieceTable(&piece_table);
 }
 
 void DocumentModelDeferredChanges::AddAdditionalChangedPieceTable(CustomPieceTable* piece_table) {
@@ -126,20 +128,20 @@ void DocumentModelDeferredChanges::AddAdditionalChangedPieceTable(CustomPieceTab
 void DocumentModelDeferredChanges::SetChangeParagraphStart(int32_t paragraph_index) {
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   change_start_.CopyFrom(
-      DocumentModelPosition::FromParagraphStart(model.GetMainPieceTable(), paragraph_index));
+      DocumentModelPosition::FromParagraphStart(model.MainPieceTable(), paragraph_index));
 }
 
 void DocumentModelDeferredChanges::SetChangeParagraphEnd(int32_t paragraph_index) {
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   change_end_.CopyFrom(
-      DocumentModelPosition::FromParagraphEnd(model.GetMainPieceTable(), paragraph_index));
+      DocumentModelPosition::FromParagraphEnd(model.MainPieceTable(), paragraph_index));
 }
 
 template <typename N>
 void DocumentModelDeferredChanges::Forward(const N& notification) {
   for (auto& [table, indices] : RunIndicesForSplit())
     if (table == notification.piece_table) Notify(*indices, notification);
-  if (notification.piece_table != DocumentModel().MainPart()) return;
+  if (notification.piece_table != DocumentModel().MainPieceTable()) return;
   Notify(*start_anchor_, notification);
   Notify(*end_anchor_, notification);
 }
@@ -206,9 +208,7 @@ std::unique_ptr<DocumentHistory> DocumentModel::CreateDocumentHistory() {
 }
 
 std::unique_ptr<CustomPieceTable> DocumentModel::CreatePieceTable(ContentTypeBase& content_type) {
-  auto piece_table = std::make_unique<PieceTable>(this, &content_type);
-  piece_table->Initialize();
-  return piece_table;
+  return CustomPieceTable::Create<PieceTable>(this, &content_type);
 }
 
 std::unique_ptr<CustomSection> DocumentModel::CreateSection() {
@@ -217,7 +217,7 @@ std::unique_ptr<CustomSection> DocumentModel::CreateSection() {
 
 void DocumentModel::CreateDocumentObjects() {
   SimpleDocumentModel::CreateDocumentObjects();
-  active_piece_table_ = MainPart();
+  active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
   SwitchToNormalSelection();
 }
@@ -227,7 +227,7 @@ void DocumentModel::SwitchToNormalSelection() {
 }
 
 void DocumentModel::SwitchToEmptySelection() {
-  SwitchToSelectionCore(MakeSelection<EmptySelection>(MainPart()));
+  SwitchToSelectionCore(MakeSelection<EmptySelection>(MainPieceTable()));
 }
 
 void DocumentModel::DestroyDocumentObjects() {
@@ -262,12 +262,12 @@ void DocumentModel::ClearDocumentContent() {
   };
   drop_headers_footers(headers_);
   drop_headers_footers(footers_);
-  active_piece_table_ = MainPart();
+  active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
 }
 
 void DocumentModel::SubscribeDefaultPropertiesEvents() {
-  UnsafeEditor().InsertFirstParagraph(*GetMainPieceTable());
+  UnsafeEditor().InsertFirstParagraph(*MainPieceTable());
   UnsafeEditor().InsertFirstSection();
   SimpleDocumentModel::SubscribeDefaultPropertiesEvents();
 }
@@ -290,19 +290,19 @@ EndNote* DocumentModel::CreateEndNote() {
 // Queries
 
 bool DocumentModel::IsEmpty() const {
-  if (!GetMainPieceTable()->IsEmpty() || GetSections().Count() != 1) return false;
-  return !GetSections().First()->HasNonEmptyHeadersOrFooters();
+  if (!MainPieceTable()->IsEmpty() || Sections().Count() != 1) return false;
+  return !Sections().First()->HasNonEmptyHeadersOrFooters();
 }
 
 void DocumentModel::SetActivePieceTable(CustomPieceTable* piece_table) {
-  active_piece_table_ = piece_table ? piece_table : MainPart();
+  active_piece_table_ = piece_table ? piece_table : MainPieceTable();
   SwitchToNormalSelection();
 }
 
 std::vector<CustomPieceTable*> DocumentModel::GetPieceTables(bool include_unreferenced) {
   std::vector<CustomPieceTable*> result;
-  GetMainPieceTable()->AddPieceTables(result, include_unreferenced);
-  const SectionCollection& sections = GetSections();
+  MainPieceTable()->AddPieceTables(result, include_unreferenced);
+  const SectionCollection& sections = Sections();
   for (int32_t i = 0; i < sections.Count(); ++i)
     sections.GetItem(i)->AddPieceTables(result, include_unreferenced);
   foot_notes_.GetPieceTables(result, include_unreferenced);
@@ -311,7 +311,7 @@ std::vector<CustomPieceTable*> DocumentModel::GetPieceTables(bool include_unrefe
 }
 
 int32_t DocumentModel::LookupSectionIndexByParagraphIndex(int32_t paragraph_index) {
-  const SectionCollection& sections = GetSections();
+  const SectionCollection& sections = Sections();
   int32_t lo = 0;
   int32_t hi = sections.Count() - 1;
   while (lo <= hi) {
@@ -380,13 +380,13 @@ void DocumentModel::ApplyChangesCore(CustomPieceTable& piece_table,
                                      DocumentModelChangeActions actions, int32_t start_run_index,
                                      int32_t end_run_index) {
   if (actions.Empty()) return;
-  if (DocumentModelDeferredChanges* deferred = GetDeferredChanges()) {
+  if (DocumentModelDeferredChanges* deferred = DeferredChanges()) {
     deferred->ApplyChanges(piece_table, actions, start_run_index, end_run_index);
     return;
   }
   // Recorded outside an update: open one, so the change still reaches the views once.
   BeginUpdate();
-  if (DocumentModelDeferredChanges* deferred = GetDeferredChanges())
+  if (DocumentModelDeferredChanges* deferred = DeferredChanges())
     deferred->ApplyChanges(piece_table, actions, start_run_index, end_run_index);
   EndUpdate();
 }
@@ -414,7 +414,7 @@ void DocumentModel::ApplySectionFormatting(int32_t log_position_start, int32_t l
   int32_t first = FindSectionIndex(log_position_start);
   int32_t last = FindSectionIndex(log_position_start + std::max(length, 1) - 1);
   if (first < 0) return;
-  for (int32_t i = first; i <= last; ++i) modifier.ModifySection(*GetSections().GetItem(i), i);
+  for (int32_t i = first; i <= last; ++i) modifier.ModifySection(*Sections().GetItem(i), i);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -442,7 +442,7 @@ void DocumentModel::OnCancelUpdate() {
 
 void DocumentModel::OnLastEndUpdateCore() {
   using A = DocumentModelChangeAction;
-  DocumentModelDeferredChanges& deferred = *GetDeferredChanges();
+  DocumentModelDeferredChanges& deferred = *DeferredChanges();
   for (auto& [pieceTable, runIndices] : deferred.RunIndicesForSplit())
     static_cast<SimplePieceTable*>(pieceTable)->PerformTextRunSplit(*runIndices);
   if (History().HasChangesInCurrentTransaction() &&
@@ -466,15 +466,15 @@ void DocumentModel::OnLastEndUpdateCore() {
 
 void DocumentModel::ResetParagraphsOnLastEndUpdate() {
   using A = DocumentModelChangeAction;
-  DocumentModelDeferredChanges& deferred = *GetDeferredChanges();
+  DocumentModelDeferredChanges& deferred = *DeferredChanges();
   DocumentModelChangeActions actions = deferred.ChangeActions();
   if (actions.Contains(A::ResetAllPrimaryLayout)) {
     for (CustomPieceTable* pt : GetPieceTables(true)) pt->ResetParagraphs();
     return;
   }
   if (!actions.ContainsAny({A::ResetPrimaryLayout, A::ResetSecondaryLayout})) return;
-  GetMainPieceTable()->ResetParagraphs(deferred.ChangeStart().ParagraphIndex(),
-                                       deferred.ChangeEnd().ParagraphIndex());
+  MainPieceTable()->ResetParagraphs(deferred.ChangeStart().ParagraphIndex(),
+                                    deferred.ChangeEnd().ParagraphIndex());
   for (CustomPieceTable* pt : deferred.AdditionalChangedPieceTables())
     pt->ResetParagraphs(0, kWholeStoryEndRunIndex);
 }
@@ -482,7 +482,7 @@ void DocumentModel::ResetParagraphsOnLastEndUpdate() {
 void DocumentModel::OnHistoryOperationCompleted() {
   if (!inner_content_changed_.IsEmpty()) inner_content_changed_.Invoke(this, EventArgs::Empty());
   if (IsUpdateLockedOrOverlapped()) {
-    if (GetDeferredChanges())
+    if (DeferredChanges())
       ApplyChangesCore(*ActivePieceTable(), {DocumentModelChangeAction::RaiseContentChanged}, -1,
                        -1);
     return;
@@ -492,7 +492,7 @@ void DocumentModel::OnHistoryOperationCompleted() {
 
 void DocumentModel::OnHistoryModifiedChanged() {
   if (IsUpdateLockedOrOverlapped()) {
-    if (GetDeferredChanges())
+    if (DeferredChanges())
       ApplyChangesCore(*ActivePieceTable(), {DocumentModelChangeAction::RaiseModifiedChanged}, -1,
                        -1);
     return;
@@ -513,7 +513,7 @@ void DocumentModel::OnSectionRemoved(int32_t section_index) {
 
 template <typename N>
 void DocumentModel::NotifyStructureListeners(const N& notification) {
-  DocumentModelDeferredChanges* deferred = GetDeferredChanges();
+  DocumentModelDeferredChanges* deferred = DeferredChanges();
   if (!deferred || deferred->IsSetContentMode()) return;
   Notify(*deferred, notification);
   if (auto* selection = dynamic_cast<qw::Selection*>(&Selection()))
@@ -521,7 +521,7 @@ void DocumentModel::NotifyStructureListeners(const N& notification) {
 }
 
 void DocumentModel::RecalcSectionIndices(int32_t from, int32_t delta) {
-  SectionCollection& sections = GetSections();
+  SectionCollection& sections = Sections();
   if (from < 0 || from >= sections.Count()) return;
   CustomSection* s = sections.GetItem(from);
   s->SetLastParagraphIndex(s->LastParagraphIndex() + delta);
@@ -534,15 +534,15 @@ void DocumentModel::RecalcSectionIndices(int32_t from, int32_t delta) {
 
 void DocumentModel::OnParagraphInserted(const ParagraphInserted& n) {
   NotifyStructureListeners(n);
-  if (n.piece_table == MainPart()) RecalcSectionIndices(n.section_index, 1);
+  if (n.piece_table == MainPieceTable()) RecalcSectionIndices(n.section_index, 1);
 }
 void DocumentModel::OnParagraphRemoved(const ParagraphRemoved& n) {
   NotifyStructureListeners(n);
-  if (n.piece_table == MainPart()) RecalcSectionIndices(n.section_index, -1);
+  if (n.piece_table == MainPieceTable()) RecalcSectionIndices(n.section_index, -1);
 }
 void DocumentModel::OnParagraphMerged(const ParagraphMerged& n) {
   NotifyStructureListeners(n);
-  if (n.piece_table == MainPart()) RecalcSectionIndices(n.section_index, -1);
+  if (n.piece_table == MainPieceTable()) RecalcSectionIndices(n.section_index, -1);
 }
 void DocumentModel::OnRunInserted(const RunInserted& n) { NotifyStructureListeners(n); }
 void DocumentModel::OnRunRemoved(const RunRemoved& n) { NotifyStructureListeners(n); }

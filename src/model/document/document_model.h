@@ -60,8 +60,8 @@ class SectionCollection : public CustomSectionCollection {
 
 class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
  public:
-  PieceTable(qw::DocumentModel* document_model, ContentTypeBase* content_type);
-  qw::DocumentModel* GetDocumentModel() const;
+  PieceTable(CreationKey key, qw::DocumentModel* document_model, ContentTypeBase* content_type);
+  qw::DocumentModel* DocumentModel() const;
   ParagraphCollection& Paragraphs() const {
     return static_cast<ParagraphCollection&>(SimplePieceTable::Paragraphs());
   }
@@ -261,12 +261,15 @@ class DocumentModel : public SimpleDocumentModel {
   DocumentModel(float dpi_x, float dpi_y);
   ~DocumentModel() override;
 
-  PieceTable* GetMainPieceTable() const {
-    return static_cast<PieceTable*>(SimpleDocumentModel::GetMainPieceTable());
+  // The full tier's factories made these, so each is of the full kind.
+  PieceTable* MainPieceTable() const override {
+    return static_cast<PieceTable*>(SimpleDocumentModel::MainPieceTable());
   }
-  SectionCollection& GetSections() const { return static_cast<SectionCollection&>(Sections()); }
-  DocumentModelDeferredChanges* GetDeferredChanges() const {
-    return static_cast<DocumentModelDeferredChanges*>(DeferredChanges());
+  SectionCollection& Sections() const {
+    return static_cast<SectionCollection&>(SimpleDocumentModel::Sections());
+  }
+  DocumentModelDeferredChanges* DeferredChanges() const {
+    return static_cast<DocumentModelDeferredChanges*>(SimpleDocumentModel::DeferredChanges());
   }
   void SetActivePieceTable(CustomPieceTable* piece_table) override;
   // A selection over the active story, or the fixed empty one over the main story.

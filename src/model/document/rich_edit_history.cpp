@@ -31,7 +31,7 @@ void RichEditDocumentHistory::AfterUndoCore() {
   CustomPieceTable* active = rich_edit_model_->ActivePieceTable();
   const std::vector<CustomPieceTable*> piece_tables = rich_edit_model_->GetPieceTables(true);
   if (std::find(piece_tables.begin(), piece_tables.end(), active) == piece_tables.end())
-    rich_edit_model_->SetActivePieceTable(rich_edit_model_->GetMainPieceTable());
+    rich_edit_model_->SetActivePieceTable(rich_edit_model_->MainPieceTable());
 }
 
 std::unique_ptr<CompositeHistoryItem> RichEditDocumentHistory::CreateTransaction() {

@@ -83,7 +83,7 @@ void Section::Reset() {
 
 void Section::GetAffectedRange(int32_t& start_run_index, int32_t& end_run_index) const {
   if (FirstParagraphIndex() < 0) return;
-  const ParagraphBaseCollection& paragraphs = DocumentModel()->MainPart()->Paragraphs();
+  const ParagraphBaseCollection& paragraphs = DocumentModel()->MainPieceTable()->Paragraphs();
   start_run_index = paragraphs.GetItemBase(FirstParagraphIndex())->FirstRunIndex();
   end_run_index = paragraphs.GetItemBase(LastParagraphIndex())->LastRunIndex();
 }
@@ -149,7 +149,7 @@ int32_t IndexOfSection(const CustomSectionCollection& sections, const CustomSect
 }
 
 bool Section::IsHidden() const {
-  const auto& main = *static_cast<const SimplePieceTable*>(DocumentModel()->MainPart());
+  const auto& main = *static_cast<const SimplePieceTable*>(DocumentModel()->MainPieceTable());
   const SimpleParagraphCollection& paragraphs = main.Paragraphs();
   // A section not yet placed in the text holds no paragraph either.
   const int32_t last = std::min(LastParagraphIndex(), paragraphs.Count() - 1);
@@ -160,13 +160,13 @@ bool Section::IsHidden() const {
 }
 
 Section* Section::Previous() const {
-  const SectionCollection& sections = GetDocumentModel().GetSections();
+  const SectionCollection& sections = GetDocumentModel().Sections();
   const int32_t index = IndexOfSection(sections, this);
   return index > 0 ? sections.GetItem(index - 1) : nullptr;
 }
 
 Section* Section::Next() const {
-  const SectionCollection& sections = GetDocumentModel().GetSections();
+  const SectionCollection& sections = GetDocumentModel().Sections();
   const int32_t index = IndexOfSection(sections, this);
   return index >= 0 && index + 1 < sections.Count() ? sections.GetItem(index + 1) : nullptr;
 }

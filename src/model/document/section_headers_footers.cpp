@@ -60,7 +60,7 @@ int32_t SectionHeaderFooterBase::GetSectionIndex() const {
 }
 
 Section* SectionHeaderFooterBase::GetSection() const {
-  return GetDocumentModel().GetSections().GetItem(GetSectionIndex());
+  return GetDocumentModel().Sections().GetItem(GetSectionIndex());
 }
 
 void SectionHeaderFooterBase::MapRunRange(int32_t& start_run_index, int32_t& end_run_index) const {
@@ -102,7 +102,7 @@ void SectionHeaderFooterBase::ApplySectionFormatting(int32_t, int32_t,
   const int32_t paragraph_index = GetSection()->FirstParagraphIndex();
   if (paragraph_index < 0) return;  // a section not yet placed in the text has nothing to format
   const int32_t position =
-      model.MainPart()->Paragraphs().GetItemBase(paragraph_index)->LogPosition();
+      model.MainPieceTable()->Paragraphs().GetItemBase(paragraph_index)->LogPosition();
   model.ApplySectionFormatting(position, 1, modifier);
 }
 
@@ -148,7 +148,7 @@ void HeaderFooterCollectionBase::Clear() {
 
 SectionHeaderFooterIndexChangedHistoryItem::SectionHeaderFooterIndexChangedHistoryItem(
     DocumentModel& document_model, int32_t section_index, const HeaderFooterIndexChange& change)
-    : HistoryItem(document_model.MainPart()),
+    : HistoryItem(document_model.MainPieceTable()),
       document_model_(&document_model),
       section_index_(section_index),
       type_(change.type),
@@ -156,7 +156,7 @@ SectionHeaderFooterIndexChangedHistoryItem::SectionHeaderFooterIndexChangedHisto
       next_index_(change.next_index) {}
 
 void SectionHeaderFooterIndexChangedHistoryItem::ApplyIndex(int32_t index) {
-  Section& section = *document_model_->GetSections().GetItem(section_index_);
+  Section& section = *document_model_->Sections().GetItem(section_index_);
   SetSectionObjectIndex(section, index);
   NotifySectionChanged(section);
 }
@@ -165,7 +165,8 @@ void SectionHeaderFooterIndexChangedHistoryItem::NotifySectionChanged(Section& s
   int32_t start = -1;
   int32_t end = -1;
   section.GetAffectedRange(start, end);
-  if (start >= 0) document_model_->MainPart()->ApplyChangesCore(kSectionChangedActions, start, end);
+  if (start >= 0)
+    document_model_->MainPieceTable()->ApplyChangesCore(kSectionChangedActions, start, end);
 }
 
 void SectionPageHeaderIndexChangedHistoryItem::SetSectionObjectIndex(Section& section,

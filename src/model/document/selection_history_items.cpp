@@ -26,7 +26,7 @@ void RichEditSelectionHistoryItem::Restore() {
 }
 
 RichEditCompositeHistoryItem::RichEditCompositeHistoryItem(SimpleDocumentModel& document_model)
-    : CompositeHistoryItem(document_model.MainPart()), document_model_(&document_model) {
+    : CompositeHistoryItem(document_model.MainPieceTable()), document_model_(&document_model) {
   first_selection_item_ = CreateSelectionItem();
   first_selection_item_->Execute();
 }

@@ -57,7 +57,7 @@ void UnsafeDocumentModelEditor::InsertFirstParagraph(SimplePieceTable& piece_tab
 void UnsafeDocumentModelEditor::InsertFirstSection() {
   std::unique_ptr<CustomSection> section = document_model_->CreateSection();
   section->SetFirstParagraphIndex(0);
-  section->SetLastParagraphIndex(document_model_->GetMainPieceTable()->Paragraphs().Count() - 1);
+  section->SetLastParagraphIndex(document_model_->MainPieceTable()->Paragraphs().Count() - 1);
   document_model_->Sections().Add(std::move(section));
 }
 
@@ -68,14 +68,9 @@ SimpleDocumentModel::~SimpleDocumentModel() {
   if (selection_) selection_->Changed().Remove(selection_changed_token_);
 }
 
-CustomPieceTable* SimpleDocumentModel::MainPart() const {
-  return content_type_ ? content_type_->PieceTable() : nullptr;
-}
-
-SimplePieceTable* SimpleDocumentModel::MainPieceTable() { return GetMainPieceTable(); }
-
-SimplePieceTable* SimpleDocumentModel::GetMainPieceTable() const {
-  return static_cast<SimplePieceTable*>(MainPart());
+SimplePieceTable* SimpleDocumentModel::MainPieceTable() const {
+  // This tier's CreatePieceTable makes every story, and it makes simple piece tables.
+  return content_type_ ? static_cast<SimplePieceTable*>(content_type_->PieceTable()) : nullptr;
 }
 
 DocumentCache& SimpleDocumentModel::Cache() { return static_cast<DocumentCache&>(*CustomCache()); }
@@ -125,11 +120,11 @@ void SimpleDocumentModel::CreateDocumentObjects() {
   last_inserted_run_info_ = std::make_unique<LastInsertedRunInfo>();
   last_inserted_inline_picture_run_info_ = std::make_unique<LastInsertedInlinePictureRunInfo>();
   last_inserted_separator_run_info_ = std::make_unique<LastInsertedSeparatorRunInfo>();
-  last_inserted_run_info_->Reset(GetMainPieceTable());
-  last_inserted_inline_picture_run_info_->Reset(GetMainPieceTable());
-  last_inserted_separator_run_info_->Reset(GetMainPieceTable());
+  last_inserted_run_info_->Reset(MainPieceTable());
+  last_inserted_inline_picture_run_info_->Reset(MainPieceTable());
+  last_inserted_separator_run_info_->Reset(MainPieceTable());
   image_cache_ = std::make_unique<qw::ImageCache>();
-  SwitchToSelectionCore(std::make_unique<SimpleSelection>(MainPart()));
+  SwitchToSelectionCore(std::make_unique<SimpleSelection>(MainPieceTable()));
 }
 
 void SimpleDocumentModel::DestroyDocumentObjects() {
@@ -157,7 +152,7 @@ void SimpleDocumentModel::DisposeCore() {
 }
 
 void SimpleDocumentModel::ClearDocumentContent() {
-  GetMainPieceTable()->Clear();
+  MainPieceTable()->Clear();
   CustomDocumentModel::ClearDocumentContent();
   ResetMerging();
   if (image_cache_) image_cache_->Clear();
@@ -210,7 +205,7 @@ void SimpleDocumentModel::OnLastEndUpdateCore() {
 
 std::unique_ptr<CharacterFormattingBase> SimpleDocumentModel::CreateEmptyCharacterFormatting() {
   return std::make_unique<CharacterFormattingBase>(
-      MainPart(), this, &Cache().CharacterFormattingInfoCache().DefaultItem(),
+      MainPieceTable(), this, &Cache().CharacterFormattingInfoCache().DefaultItem(),
       CharacterFormattingOptions());
 }
 
@@ -242,7 +237,7 @@ void SimpleDocumentModel::ResetMerging() {
 
 std::vector<CustomPieceTable*> SimpleDocumentModel::GetPieceTables(bool include_unreferenced) {
   std::vector<CustomPieceTable*> result;
-  GetMainPieceTable()->AddPieceTables(result, include_unreferenced);
+  MainPieceTable()->AddPieceTables(result, include_unreferenced);
   return result;
 }
 
@@ -257,11 +252,10 @@ void SimpleDocumentModel::UpdateHiddenTextVisibility() {
   const bool show_hidden_text = formatting_mark_visibility_options_->ShowHiddenText();
   for (CustomPieceTable* pt : GetPieceTables(true))
     static_cast<SimplePieceTable*>(pt)->SetShowHiddenText(show_hidden_text);
-  GetMainPieceTable()->ApplyChangesCore(
-      {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout,
-       A::ResetCaretInputPositionFormatting, A::ForceResetHorizontalRuler,
-       A::ForceResetVerticalRuler},
-      0, kWholeStoryEndRunIndex);
+  MainPieceTable()->ApplyChangesCore({A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout,
+                                      A::ResetCaretInputPositionFormatting,
+                                      A::ForceResetHorizontalRuler, A::ForceResetVerticalRuler},
+                                     0, kWholeStoryEndRunIndex);
 }
 
 void SimpleDocumentModel::SwitchToSelectionCore(std::unique_ptr<SimpleSelection> selection) {
@@ -289,7 +283,7 @@ void SimpleDocumentModel::OnSelectionChanged() {
 
 std::unique_ptr<IndexChangedHistoryItemCore>
 SimpleDocumentModel::CreateCharacterPropertiesChangedHistoryItem() {
-  return std::make_unique<IndexChangedHistoryItem>(MainPart(),
+  return std::make_unique<IndexChangedHistoryItem>(MainPieceTable(),
                                                    default_character_properties_->Handle());
 }
 
@@ -299,7 +293,7 @@ void SimpleDocumentModel::OnCharacterPropertiesChanged() {
 
 std::unique_ptr<IndexChangedHistoryItemCore>
 SimpleDocumentModel::CreateParagraphPropertiesChangedHistoryItem() {
-  return std::make_unique<IndexChangedHistoryItem>(MainPart(),
+  return std::make_unique<IndexChangedHistoryItem>(MainPieceTable(),
                                                    default_paragraph_properties_->Handle());
 }
 

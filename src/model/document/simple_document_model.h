@@ -88,9 +88,7 @@ class SimpleDocumentModel : public CustomDocumentModel,
  public:
   ~SimpleDocumentModel() override;
 
-  CustomPieceTable* MainPart() const override;
-  SimplePieceTable* MainPieceTable() override;
-  SimplePieceTable* GetMainPieceTable() const;
+  SimplePieceTable* MainPieceTable() const override;
 
   bool ForceNotifyStructureChanged() const { return force_notify_structure_changed_; }
   void SetForceNotifyStructureChanged(bool value) { force_notify_structure_changed_ = value; }
@@ -148,7 +146,7 @@ class SimpleDocumentModel : public CustomDocumentModel,
   }
 
   // The default properties' container.
-  CustomPieceTable* GetPieceTable() override { return MainPart(); }
+  CustomPieceTable* GetPieceTable() override { return MainPieceTable(); }
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
       override;
   void OnCharacterPropertiesChanged() override;

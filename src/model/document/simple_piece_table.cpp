@@ -15,15 +15,13 @@
 
 namespace qw {
 
-SimplePieceTable::SimplePieceTable(SimpleDocumentModel* document_model,
+SimplePieceTable::SimplePieceTable(CreationKey key, SimpleDocumentModel* document_model,
                                    ContentTypeBase* content_type)
-    : CustomPieceTable(document_model, content_type) {
+    : CustomPieceTable(key, document_model, content_type) {
   SetShowHiddenText(false);
 }
 
 SimplePieceTable::~SimplePieceTable() = default;
-
-void SimplePieceTable::Initialize() { CustomPieceTable::Initialize(); }
 
 void SimplePieceTable::SetShowHiddenText(bool value) {
   if (value)
@@ -63,6 +61,28 @@ std::unique_ptr<RunCollection> SimplePieceTable::CreateRunCollection() {
 
 std::unique_ptr<SimpleParagraph> SimplePieceTable::CreateParagraph() {
   return std::make_unique<SimpleParagraph>(this);
+}
+
+void SimplePieceTable::CheckInvariants() const {
+  const SimpleParagraphCollection& paragraphs = Paragraphs();
+  paragraphs.Check();
+  int32_t log_position = 0;
+  int32_t run_index = 0;
+  for (int32_t p = 0; p < paragraphs.Count(); ++p) {
+    const SimpleParagraph* paragraph = paragraphs.GetItem(p);
+    if (paragraph->LogPosition() != log_position || paragraph->FirstRunIndex() != run_index ||
+        paragraph->LastRunIndex() < run_index || paragraph->LastRunIndex() >= Runs().Count())
+      ThrowInternalException();
+    int32_t length = 0;
+    for (; run_index <= paragraph->LastRunIndex(); ++run_index) {
+      if (Run(run_index)->Paragraph() != paragraph) ThrowInternalException();
+      length += Run(run_index)->Length();
+    }
+    if (paragraph->Length() != length || !dynamic_cast<const ParagraphRun*>(Run(run_index - 1)))
+      ThrowInternalException();
+    log_position += length;
+  }
+  if (run_index != Runs().Count()) ThrowInternalException();
 }
 
 int32_t SimplePieceTable::GetDocumentEndLogPosition() const {

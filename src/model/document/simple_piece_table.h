@@ -36,10 +36,9 @@ class TextRunBase;
 
 class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructureChangedListener {
  public:
-  SimplePieceTable(SimpleDocumentModel* document_model, ContentTypeBase* content_type);
+  SimplePieceTable(CreationKey key, SimpleDocumentModel* document_model,
+                   ContentTypeBase* content_type);
   ~SimplePieceTable() override;
-
-  void Initialize() override;
 
   SimpleDocumentModel* DocumentModel() const;
   SimpleParagraphCollection& Paragraphs() const;
@@ -53,6 +52,12 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   void Clear() override;
 
   virtual std::unique_ptr<SimpleParagraph> CreateParagraph();
+
+  // Raises the internal error unless the story is sound: the paragraph tree keeps its own rules,
+  // paragraphs follow each other without gap or overlap, each paragraph's runs point back at it
+  // and add up to its length, and each ends with its paragraph mark. Tests and fuzz targets call
+  // it after every edit, undo and redo.
+  void CheckInvariants() const;
 
   // Which runs count as visible: every run when hidden text is shown, else the unhidden ones.
   virtual void SetShowHiddenText(bool value);

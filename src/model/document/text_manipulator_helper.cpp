@@ -18,12 +18,12 @@ void BeginSetContent(DocumentModel& document_model) {
   document_model.DeferredChanges()->SetIsSetContentMode(true);
   document_model.SwitchToEmptyHistory(true);
   document_model.ClearDocument();
-  document_model.SetActivePieceTable(document_model.GetMainPieceTable());
+  document_model.SetActivePieceTable(document_model.MainPieceTable());
 }
 
 void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type) {
   document_model.SwitchToNormalHistory(true);
-  PieceTable& main = *document_model.GetMainPieceTable();
+  PieceTable& main = *document_model.MainPieceTable();
   document_model.ApplyChanges(main, change_type, 0, main.Runs().Count() - 1);
   document_model.DeferredChanges()->SetIsSetContentMode(false);
   document_model.EndUpdate();
@@ -57,7 +57,7 @@ void SetDocumentPlainText(DocumentModel& document_model, std::u16string_view tex
                           DocumentModelChangeType change_type) {
   BeginSetContent(document_model);
   try {
-    PieceTable& main = *document_model.GetMainPieceTable();
+    PieceTable& main = *document_model.MainPieceTable();
     if (!document_model.DocumentCapabilities().ParagraphsAllowed())
       TextManipulatorHelper::SetTextCore(main, ReplaceLineBreaksWithSpaces(text));
     else

@@ -300,7 +300,7 @@ TextRunBase* TextRun::Copy(SimpleDocumentModelCopyManager& manager) const {
   std::u16string text = GetTextFast(PieceTable()->TextBuffer());
   SimplePieceTable* target = manager.TargetPieceTable();
   // Outside the main story a page break cannot stand: it becomes a line break.
-  if (target != target->DocumentModel()->MainPart())
+  if (target != target->DocumentModel()->MainPieceTable())
     for (char16_t& c : text)
       if (c == u'\f') c = u'\v';
   TextRunBase* run = InsertAtTarget(manager, [&](SimplePieceTable& t, int32_t p, int32_t log) {

@@ -36,7 +36,7 @@ void UnsafeDocumentModelEditor::DeleteAllRunsInParagraph(SimplePieceTable& piece
 }
 
 void UnsafeDocumentModelEditor::DeleteSections(int32_t start_section_index, int32_t count) {
-  auto item = std::make_unique<SectionsDeletedHistoryItem>(document_model_->GetMainPieceTable(),
+  auto item = std::make_unique<SectionsDeletedHistoryItem>(document_model_->MainPieceTable(),
                                                            start_section_index, count);
   item->Execute();
   document_model_->History().Add(std::move(item));

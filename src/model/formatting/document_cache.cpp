@@ -8,7 +8,7 @@ DocumentCache::DocumentCache() = default;
 
 void DocumentCache::Initialize(CustomDocumentModel& model) {
   CustomDocumentModel* document_model = &model;
-  CustomPieceTable* main_piece_table = model.MainPart();
+  CustomPieceTable* main_piece_table = model.MainPieceTable();
   const DocumentModelUnitConverter& unit_converter = model.UnitConverter();
   const int32_t ten_points = unit_converter.PointsToModelUnits(10);
   document_info_ = std::make_unique<qw::DocumentInfoCache>(unit_converter.TwipsToModelUnits(720));

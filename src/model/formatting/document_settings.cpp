@@ -6,7 +6,7 @@
 namespace qw {
 
 DocumentSettings::DocumentSettings(CustomDocumentModel& document_model)
-    : RichEditIndexBasedObject(document_model.MainPart()) {}
+    : RichEditIndexBasedObject(document_model.MainPieceTable()) {}
 
 DocumentModelChangeActions DocumentSettings::GetBatchUpdateChangeActions() const {
   using A = DocumentModelChangeAction;

@@ -6,7 +6,7 @@
 namespace qw {
 
 ListLevelProperties::ListLevelProperties(CustomDocumentModel& document_model)
-    : RichEditIndexBasedObject(document_model.MainPart()) {}
+    : RichEditIndexBasedObject(document_model.MainPieceTable()) {}
 
 DocumentModelChangeActions ListLevelProperties::GetBatchUpdateChangeActions() const {
   using A = DocumentModelChangeAction;

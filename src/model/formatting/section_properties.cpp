@@ -41,7 +41,7 @@ constexpr int32_t kNoteNumberLanguageId = 1033;
 
 template <typename T>
 SectionPropertiesBase<T>::SectionPropertiesBase(CustomDocumentModel& document_model)
-    : RichEditIndexBasedObject<T>(document_model.MainPart()) {}
+    : RichEditIndexBasedObject<T>(document_model.MainPieceTable()) {}
 
 template <typename T>
 SectionInfoCaches& SectionPropertiesBase<T>::Caches() const {

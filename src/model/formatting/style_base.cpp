@@ -63,7 +63,7 @@ StyleBase::StyleBase(CustomDocumentModel* document_model, StyleBase* parent,
 
 StyleBase::~StyleBase() = default;
 
-CustomPieceTable* StyleBase::PieceTable() const { return document_model_->MainPart(); }
+CustomPieceTable* StyleBase::PieceTable() const { return document_model_->MainPieceTable(); }
 
 void StyleBase::SetStyleName(const std::u16string& name) {
   if (name == style_name_) return;
@@ -138,7 +138,7 @@ void StyleBase::NotifyStyleChanged() {
 
 void StyleBase::NotifyStyleChangedCore() {
   document_model_->ResetDocumentFormattingCaches(ResetFormattingCacheType::All);
-  CustomPieceTable* main = document_model_->MainPart();
+  CustomPieceTable* main = document_model_->MainPieceTable();
   document_model_->ApplyChangesCore(*main, GetBatchUpdateChangeActions(), 0,
                                     main->Runs().Count() - 1);
 }

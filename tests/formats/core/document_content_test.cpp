@@ -26,7 +26,7 @@ std::string ReadBytes(const fs::path& path) {
 
 // The main story's paragraphs, without their marks.
 std::vector<std::u16string> Paragraphs(const DocumentModel& model) {
-  const PieceTable& main = *model.GetMainPieceTable();
+  const PieceTable& main = *model.MainPieceTable();
   std::vector<std::u16string> paragraphs(1);
   for (int32_t i = 0; i < main.Runs().Count(); ++i) {
     const TextRunBase* run = main.Run(i);

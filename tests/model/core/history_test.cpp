@@ -52,7 +52,7 @@ class TestDocument : public IHistoryDocumentModel {
  public:
   void BeginUpdate() override { history->BeginTransaction(); }
   void EndUpdate() override { history->EndTransaction(); }
-  CustomPieceTable* MainPieceTable() override { return nullptr; }
+  CustomPieceTable* MainPieceTable() const override { return nullptr; }
   DocumentHistory* history = nullptr;
 };
 

@@ -40,7 +40,7 @@ TEST(AllCapsText, UpperCasesPerCodePointKeepingEveryOffset) {
 TEST(AllCapsText, AnAllCapsRunShowsUpperCaseButStoresWhatWasTyped) {
   ScopedCulture culture("en-US");
   DocumentModel model;
-  PieceTable& pt = *model.GetMainPieceTable();
+  PieceTable& pt = *model.MainPieceTable();
   pt.InsertText(0, u"ab\U00010428c");
   TextRunBase* run = pt.Run(0);
   ASSERT_EQ(run->Length(), 5);

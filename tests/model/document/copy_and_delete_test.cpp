@@ -15,8 +15,8 @@ namespace {
 TEST(CopyManager, KeepsSourceFormattingOnceForEachDistinctFormatting) {
   DocumentModel source;
   DocumentModel target;
-  PieceTable* from = source.GetMainPieceTable();
-  PieceTable* to = target.GetMainPieceTable();
+  PieceTable* from = source.MainPieceTable();
+  PieceTable* to = target.MainPieceTable();
   from->InsertText(0, u"abcd");
   source.BeginUpdate();
   from->SplitTextRun(0, 0, 2);
@@ -50,8 +50,8 @@ TEST(CopyManager, KeepsSourceFormattingOnceForEachDistinctFormatting) {
 TEST(CopyManager, DestinationStylesCopyNoFormattingButTheTargetPositionMoves) {
   DocumentModel source;
   DocumentModel target;
-  PieceTable* from = source.GetMainPieceTable();
-  PieceTable* to = target.GetMainPieceTable();
+  PieceTable* from = source.MainPieceTable();
+  PieceTable* to = target.MainPieceTable();
   from->InsertText(0, u"ab");
   from->Run(0)->CharacterProperties().SetFontBold(true);
   to->InsertText(0, u"ab");
@@ -105,7 +105,7 @@ TEST(SelectionBasedOperation, WalksSingleAndMultipleParagraphRanges) {
   };
   for (const Case& c : cases) {
     DocumentModel model;
-    PieceTable* pt = model.GetMainPieceTable();
+    PieceTable* pt = model.MainPieceTable();
     pt->InsertText(0, u"abcdefgh");
     pt->InsertParagraph(4);  // "abcd\r" "efgh\r"
     RecordingOperation operation(pt);
@@ -129,7 +129,7 @@ std::u16string StoryText(const SimplePieceTable& pt) {
 
 TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
   DocumentModel source;
-  PieceTable* from = source.GetMainPieceTable();
+  PieceTable* from = source.MainPieceTable();
   from->InsertText(0, u"a\fb");
   from->Run(0)->CharacterProperties().SetFontBold(true);
   struct Case {
@@ -139,7 +139,7 @@ TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
   for (const Case& c : {Case{false, u"a\fb\r"}, Case{true, u"a\vb\r"}}) {
     DocumentModel target;
     auto* to = static_cast<SimplePieceTable*>(c.toNote ? target.CreateFootNote()->PieceTable()
-                                                       : target.MainPart());
+                                                       : target.MainPieceTable());
     SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
                                            FormattingCopyOptions::KeepSourceFormatting);
     TextRunBase* run = from->Run(0)->Copy(manager);
@@ -151,12 +151,12 @@ TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
 
 TEST(RunCopy, ASeparatorIsRefusedBeforeAnythingIsInserted) {
   DocumentModel source;
-  PieceTable* from = source.GetMainPieceTable();
+  PieceTable* from = source.MainPieceTable();
   source.BeginUpdate();
   from->InsertSeparatorTextRunCore(0, 0);
   source.EndUpdate();
   DocumentModel target;
-  PieceTable* to = target.GetMainPieceTable();
+  PieceTable* to = target.MainPieceTable();
   SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
                                          FormattingCopyOptions::KeepSourceFormatting);
   EXPECT_THROW(from->Run(0)->Copy(manager), NotImplemented);

@@ -36,7 +36,7 @@ class RunListener : public IDocumentModelStructureChangedListener {
 
 class DeleteContentTest : public ::testing::Test {
  protected:
-  PieceTable& Main() { return *model_->GetMainPieceTable(); }
+  PieceTable& Main() { return *model_->MainPieceTable(); }
 
   // Paragraphs of the given texts; a section ends after each paragraph index in `sectionEnds`
   // (its mark becomes a section mark); the last section runs to the end.
@@ -49,7 +49,7 @@ class DeleteContentTest : public ::testing::Test {
       if (i + 1 < paragraphs.size()) Main().InsertParagraph(position++);
     }
     int32_t first = 0;
-    SectionCollection& sections = model_->GetSections();
+    SectionCollection& sections = model_->Sections();
     for (int32_t end : section_ends) {
       Section* section = sections.Last();
       section->SetFirstParagraphIndex(first);
@@ -168,13 +168,13 @@ TEST_F(DeleteContentTest, FixingTheLastParagraphRepairsTheLastSection) {
   // The removed paragraph was a whole section: the section goes, and the section mark that now
   // ends the story becomes a paragraph mark.
   Build({u"ab", u""}, {0});
-  Section* last_section = model_->GetSections().Last();
+  Section* last_section = model_->Sections().Last();
   std::u16string before = DumpWithStructure(*model_);
   Main().FixLastParagraph();
   EXPECT_EQ(DumpWithStructure(*model_), u"ab|\u00B6 paragraphs=1 [0-1@0+3] sections 0-0");
   EXPECT_EQ(Main().TextBuffer().Chars(Main().Run(1)->StartIndex()), u'\r');
   ExpectOneUndoStepRestores(before);
-  EXPECT_EQ(model_->GetSections().Last(), last_section);
+  EXPECT_EQ(model_->Sections().Last(), last_section);
   EXPECT_EQ(Main().TextBuffer().Chars(Main().Run(1)->StartIndex()), u'\x1D');
 
   // Otherwise the last section shrinks by one paragraph.

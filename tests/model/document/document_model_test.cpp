@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,30 +32,45 @@ std::u16string Text(const SimplePieceTable& pt) {
 }
 
 // Every paragraph's position, length and run range agree with its runs.
-void ExpectConsistent(const SimplePieceTable& pt) {
-  const SimpleParagraphCollection& paragraphs = pt.Paragraphs();
-  ASSERT_NO_THROW(paragraphs.Check());
-  int32_t log = 0;
-  int32_t run = 0;
-  for (int32_t p = 0; p < paragraphs.Count(); ++p) {
-    SimpleParagraph* paragraph = paragraphs.GetItem(p);
-    ASSERT_EQ(paragraph->LogPosition(), log) << "paragraph " << p;
-    ASSERT_EQ(paragraph->FirstRunIndex(), run) << "paragraph " << p;
-    int32_t length = 0;
-    for (; run <= paragraph->LastRunIndex(); ++run) {
-      ASSERT_EQ(pt.Run(run)->Paragraph(), paragraph) << "run " << run;
-      length += pt.Run(run)->Length();
-    }
-    ASSERT_EQ(paragraph->Length(), length) << "paragraph " << p;
-    ASSERT_NE(dynamic_cast<const ParagraphRun*>(pt.Run(run - 1)), nullptr);
-    log += length;
+void ExpectConsistent(const SimplePieceTable& pt) { ASSERT_NO_THROW(pt.CheckInvariants()); }
+
+// Each corruption breaks one rule; putting it back makes the story sound again.
+TEST(PieceTable, CheckInvariantsFindsAStoryThatDisagreesWithItself) {
+  struct Case {
+    const char* what;
+    std::function<void(PieceTable&, int32_t delta)> corrupt;
+  };
+  const Case cases[] = {
+      {"a paragraph longer than its runs",
+       [](PieceTable& pt, int32_t d) {
+         SimpleParagraph* p = pt.Paragraphs().GetItem(0);
+         p->SetLength(p->Length() + d);
+       }},
+      {"a run longer than its paragraph",
+       [](PieceTable& pt, int32_t d) { pt.Run(0)->SetLength(pt.Run(0)->Length() + d); }},
+      {"a paragraph without its last run",
+       [](PieceTable& pt, int32_t d) {
+         SimpleParagraph* p = pt.Paragraphs().GetItem(1);
+         p->SetRelativeLastRunIndexWithoutCheck(p->LastRunIndex() - d);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DocumentModel model;
+    PieceTable& pt = *model.MainPieceTable();
+    pt.InsertText(0, u"abc");
+    pt.InsertParagraph(1);
+    EXPECT_NO_THROW(pt.CheckInvariants());
+    c.corrupt(pt, 1);
+    EXPECT_THROW(pt.CheckInvariants(), InternalException);
+    c.corrupt(pt, -1);
+    EXPECT_NO_THROW(pt.CheckInvariants());
   }
-  ASSERT_EQ(run, pt.Runs().Count());
 }
 
 TEST(DocumentModel, NewDocumentHasOneEmptyParagraphAndOneSection) {
   DocumentModel model;
-  PieceTable* main = model.GetMainPieceTable();
+  PieceTable* main = model.MainPieceTable();
   EXPECT_TRUE(model.IsEmpty());
   EXPECT_FALSE(model.Modified());
   EXPECT_EQ(main->Paragraphs().Count(), 1);
@@ -73,19 +89,19 @@ TEST(DocumentModel, PieceTablesListMainThenNotes) {
   DocumentModel model;
   FootNote* foot = model.CreateFootNote();
   EndNote* end = model.CreateEndNote();
-  EXPECT_EQ(
-      model.GetPieceTables(true),
-      (std::vector<CustomPieceTable*>{model.MainPart(), foot->PieceTable(), end->PieceTable()}));
+  EXPECT_EQ(model.GetPieceTables(true),
+            (std::vector<CustomPieceTable*>{model.MainPieceTable(), foot->PieceTable(),
+                                            end->PieceTable()}));
   // Notes that no run references are listed only on request.
-  EXPECT_EQ(model.GetPieceTables(false), (std::vector<CustomPieceTable*>{model.MainPart()}));
+  EXPECT_EQ(model.GetPieceTables(false), (std::vector<CustomPieceTable*>{model.MainPieceTable()}));
   model.ClearDocument();
-  EXPECT_EQ(model.GetPieceTables(true), (std::vector<CustomPieceTable*>{model.MainPart()}));
+  EXPECT_EQ(model.GetPieceTables(true), (std::vector<CustomPieceTable*>{model.MainPieceTable()}));
   EXPECT_EQ(model.ContentTypes().size(), 1u);
 }
 
 TEST(DocumentModel, TypingAtTheEndMergesIntoOneRun) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"a");
   pt->InsertText(1, u"b");
   pt->InsertText(2, u"c");
@@ -116,7 +132,7 @@ TEST(DocumentModel, TypingAtTheEndMergesIntoOneRun) {
 
 TEST(DocumentModel, ParagraphsSplitAndAreFoundByPosition) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"hello world");
   pt->InsertParagraph(5);
   EXPECT_EQ(Runs(*pt), u"hello|\r| world|\r");
@@ -148,7 +164,7 @@ TEST(DocumentModel, ParagraphsSplitAndAreFoundByPosition) {
 
 TEST(DocumentModel, ManyParagraphsStayConsistentThroughUndoAndRedo) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   std::u16string expected;
   for (int i = 0; i < 60; ++i) {
     int32_t end = pt->DocumentEndLogPosition();
@@ -171,7 +187,7 @@ TEST(DocumentModel, ManyParagraphsStayConsistentThroughUndoAndRedo) {
 
 TEST(DocumentModel, SplitAndJoinRoundTrip) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"abcdef");
   model.BeginUpdate();
   RunInfo info = pt->ObtainAffectedRunInfo(2, 2);  // "cd" becomes its own run
@@ -203,7 +219,7 @@ class TestInterval : public DocumentInterval {
 
 TEST(DocumentInterval, FollowsInsertionsSplitsJoinsAndDeletions) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"0123456789");
   DocumentIntervalCollection intervals(pt);
   StructureChangedSubscription subscription = pt->AddStructureListener(intervals);
@@ -244,7 +260,7 @@ TEST(DocumentInterval, FollowsInsertionsSplitsJoinsAndDeletions) {
 
 TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"abcdefghij");
   pt->InsertParagraph(4);   // "abcd\r" "efghij\r"
   pt->InsertText(2, u"Z");  // "abZcd\r"
@@ -277,7 +293,7 @@ TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
 
 TEST(DocumentModel, UpdateEventsFireOnceForNestedUpdates) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   std::vector<std::string> log;
   model.BeginDocumentUpdate().Add([&](void*, const EventArgs&) { log.push_back("begin"); });
   model.BeforeEndDocumentUpdate().Add(
@@ -307,14 +323,14 @@ TEST(DocumentModel, UpdateEventsFireOnceForNestedUpdates) {
 
 TEST(DocumentModel, ChangeRangeWidensOverRecordedRuns) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   for (int i = 0; i < 8; ++i) {
     pt->InsertText(i, u"x");
     model.ResetMerging();  // a run per character
   }
   ASSERT_EQ(pt->Runs().Count(), 9);
   model.BeginUpdate();
-  auto* d = model.GetDeferredChanges();
+  auto* d = model.DeferredChanges();
   EXPECT_GT(d->ChangeStart(), d->ChangeEnd());  // nothing changed yet
   model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 5, 7);
   model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 2, 3);
@@ -332,16 +348,16 @@ TEST(DocumentModel, ChangeRangeWidensOverRecordedRuns) {
   model.BeginSuppressPerformLayout();
   model.BeginUpdate();
   model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 0, 0);
-  EXPECT_FALSE(model.GetDeferredChanges()->ChangeActions().Contains(
+  EXPECT_FALSE(model.DeferredChanges()->ChangeActions().Contains(
       DocumentModelChangeAction::ResetPrimaryLayout));
-  EXPECT_GT(model.GetDeferredChanges()->ChangeStart(), model.GetDeferredChanges()->ChangeEnd());
+  EXPECT_GT(model.DeferredChanges()->ChangeStart(), model.DeferredChanges()->ChangeEnd());
   model.EndUpdate();
   model.EndSuppressPerformLayout();
 }
 
 TEST(DocumentModel, ClearingDropsTheHistory) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"abc");
   pt->InsertParagraph(1);
   ASSERT_TRUE(model.History().CanUndo());
@@ -359,7 +375,7 @@ TEST(DocumentModel, WithoutUndoNothingIsRecordedAndTypingStillMerges) {
   DocumentModel model;
   auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities());
   capabilities.Set(DocumentCapabilityOption::Undo, DocumentCapability::Disabled);
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"ab");
   pt->InsertText(2, u"c");
   EXPECT_FALSE(model.History().CanUndo());
@@ -379,7 +395,7 @@ namespace {
 
 TEST(TextRun, FormattingResolvesOverTheDocumentDefaults) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"abc");
   TextRunBase* run = pt->Run(0);
   EXPECT_EQ(run->FontName(), u"Calibri");
@@ -397,7 +413,7 @@ TEST(TextRun, FormattingResolvesOverTheDocumentDefaults) {
 
 TEST(TextRun, JoinsOnlyWithEquallyFormattedAdjacentText) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"abcdef");
   model.BeginUpdate();
   pt->SplitTextRun(0, 0, 3);
@@ -477,7 +493,7 @@ TEST(SplitByFontCoverage, CutsBetweenCodePointsAndGivesEachPartAFont) {
     AsciiFontCache cache;
     model.SetFontCache(&cache);
     model.SetUseFontSubstitution(true);
-    PieceTable* pt = model.GetMainPieceTable();
+    PieceTable* pt = model.MainPieceTable();
     pt->InsertText(0, c.text);
     EXPECT_EQ(Runs(*pt), c.runs);
     EXPECT_EQ(Fonts(*pt), c.fonts);
@@ -497,7 +513,7 @@ namespace {
 
 TEST(InputPosition, TypingMergesOnlyWithTheSameFormatting) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   InputPosition position(pt);
   auto type = [&](std::u16string_view text) {
     model.BeginUpdate();
@@ -531,7 +547,7 @@ TEST(InputPosition, TypingMergesOnlyWithTheSameFormatting) {
 
 TEST(TextRun, StyleIndexChangesThroughTheHistory) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"abc");
   int32_t items = model.History().Count();
   pt->Run(0)->SetCharacterStyleIndex(0);  // unchanged: nothing recorded
@@ -551,7 +567,7 @@ namespace {
 
 TEST(DocumentModel, ReinitializeGivesAFreshDocument) {
   DocumentModel model;
-  PieceTable* pt = model.GetMainPieceTable();
+  PieceTable* pt = model.MainPieceTable();
   pt->InsertText(0, u"abc");
   pt->Paragraphs().GetItem(0)->SetParagraphStyleIndex(3);
   EXPECT_EQ(pt->Paragraphs().GetItem(0)->ParagraphStyleIndex(), 3);
@@ -559,7 +575,7 @@ TEST(DocumentModel, ReinitializeGivesAFreshDocument) {
   EXPECT_EQ(pt->Paragraphs().GetItem(0)->ParagraphStyleIndex(), 0);
   model.CreateFootNote();
   model.Reinitialize();
-  PieceTable* fresh = model.GetMainPieceTable();
+  PieceTable* fresh = model.MainPieceTable();
   EXPECT_TRUE(model.IsEmpty());
   EXPECT_FALSE(model.History().CanUndo());
   EXPECT_EQ(model.GetPieceTables(true).size(), 1u);

@@ -29,15 +29,15 @@ class Owner : public ICharacterPropertiesContainer,
               public IObtainAffectedRangeListener {
  public:
   explicit Owner(DocumentModel& model) : model_(model) {}
-  CustomPieceTable* GetPieceTable() override { return model_.MainPart(); }
+  CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
       override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPart(), character->Handle());
+    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), character->Handle());
   }
   void OnCharacterPropertiesChanged() override { ++character_changes; }
   std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem()
       override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPart(), paragraph->Handle());
+    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), paragraph->Handle());
   }
   void OnParagraphPropertiesChanged() override { ++paragraph_changes; }
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
@@ -221,7 +221,7 @@ TEST_F(FormattingPropertiesTest, RandomEditsMatchAReferenceHistory) {
 }
 
 TEST_F(FormattingPropertiesTest, OneFaceWritesRecordsAndProperties) {
-  CharacterFormattingBase record(model_.MainPart(), &model_, nullptr, {});
+  CharacterFormattingBase record(model_.MainPieceTable(), &model_, nullptr, {});
   for (ICharacterProperties* target : {static_cast<ICharacterProperties*>(&record),
                                        static_cast<ICharacterProperties*>(character_.get())}) {
     target->SetFontItalic(true);
@@ -308,7 +308,7 @@ TEST_F(FormattingPropertiesTest, MultipleLineSpacingFromAFactor) {
       {0.0f, ParagraphLineSpacing::Single, 0.0f},
   };
   for (const auto& c : cases) {
-    ParagraphFormattingBase record(model_.MainPart(), &model_, nullptr, {});
+    ParagraphFormattingBase record(model_.MainPieceTable(), &model_, nullptr, {});
     record.SetMultipleLineSpacing(c.factor);
     EXPECT_EQ(record.LineSpacingType(), c.type) << c.factor;
     EXPECT_FLOAT_EQ(record.LineSpacing(), c.value) << c.factor;
@@ -374,7 +374,7 @@ class RecordingContainer : public ICellMarginsContainer {
 
 TEST_F(FormattingPropertiesTest, BordersReportToTheirOwner) {
   RecordingContainer owner;
-  TopBorder border(model_.MainPart(), &owner);
+  TopBorder border(model_.MainPieceTable(), &owner);
   EXPECT_EQ(border.Style(), BorderLineStyle::Nil);
   const int32_t before = HistoryCount();
   border.SetColor(border.Color());  // unchanged: still marks the property used
@@ -397,16 +397,16 @@ TEST_F(FormattingPropertiesTest, BordersReportToTheirOwner) {
 
 TEST_F(FormattingPropertiesTest, UnitsAndMargins) {
   RecordingContainer owner;
-  PreferredWidth width(model_.MainPart(), &owner);
+  PreferredWidth width(model_.MainPieceTable(), &owner);
   width.SetValue(0);  // unchanged
   EXPECT_EQ(owner.began, std::vector<Properties>{Properties::PreferredWidth});
   width.SetValue(-5);  // widths take any value
   EXPECT_EQ(width.Value(), -5);
-  HeightUnit height(model_.MainPart(), &owner);
+  HeightUnit height(model_.MainPieceTable(), &owner);
   EXPECT_EQ(height.Type(), HeightUnitType::Auto);
   EXPECT_THROW(height.SetValue(-1), RichEditException);
 
-  CellMargins margins(model_.MainPart(), &owner), other(model_.MainPart(), &owner);
+  CellMargins margins(model_.MainPieceTable(), &owner), other(model_.MainPieceTable(), &owner);
   other.Left().SetValue(100);
   EXPECT_FALSE(margins.AreSame(other));
   margins.CopyFrom(other);
@@ -417,7 +417,7 @@ TEST_F(FormattingPropertiesTest, UnitsAndMargins) {
 
 TEST_F(FormattingPropertiesTest, ABatchThatChangesNothingNotifiesASameValueCopyOnce) {
   RecordingContainer owner;
-  LeftBorder border(model_.MainPart(), &owner);
+  LeftBorder border(model_.MainPieceTable(), &owner);
   const int32_t before = HistoryCount();
   border.BeginUpdate();
   border.SetWidth(30);
@@ -447,10 +447,10 @@ TEST_F(FormattingPropertiesTest, EmptyTabListsRecordNothing) {
 class PictureOwner : public IInlinePicturePropertiesContainer {
  public:
   explicit PictureOwner(DocumentModel& model) : model_(model) {}
-  CustomPieceTable* GetPieceTable() override { return model_.MainPart(); }
+  CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
   std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem()
       override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPart(), properties->Handle());
+    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), properties->Handle());
   }
   void OnInlinePicturePropertiesChanged() override { ++changes; }
   InlinePictureProperties* properties = nullptr;

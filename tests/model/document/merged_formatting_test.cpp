@@ -33,7 +33,7 @@ class MergedFormattingTest : public ::testing::TestWithParam<Levels> {};
 TEST_P(MergedFormattingTest, FirstLevelThatSetsAValueWins) {
   const Levels& c = GetParam();
   DocumentModel model;
-  PieceTable& main = *model.GetMainPieceTable();
+  PieceTable& main = *model.MainPieceTable();
   main.InsertText(0, u"abc");
 
   CharacterStyleCollection& characters = model.CharacterStyles();
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MergedFormatting, AStyleChangeReachesRunsAlreadyResolved) {
   DocumentModel model;
-  PieceTable& main = *model.GetMainPieceTable();
+  PieceTable& main = *model.MainPieceTable();
   main.InsertText(0, u"abc");
   CharacterStyleCollection& characters = model.CharacterStyles();
   auto* style = characters.GetItem(
@@ -107,7 +107,7 @@ TEST(MergedFormatting, AStyleChangeReachesRunsAlreadyResolved) {
 
 TEST(MergedFormatting, AStyleIndexThatNamesNoStyleFallsBackToTheNextLevel) {
   DocumentModel model;
-  PieceTable& main = *model.GetMainPieceTable();
+  PieceTable& main = *model.MainPieceTable();
   main.InsertText(0, u"abc");
   model.DefaultCharacterProperties().SetFontName(u"defaults");
   main.Run(0)->SetCharacterStyleIndexCore(1000);  // as a damaged file may leave it

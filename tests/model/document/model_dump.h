@@ -17,7 +17,7 @@ inline std::u16string Number(int32_t value) {
 // The main story as its runs and paragraphs hold it: runs separated by "|", paragraph marks as
 // "¶", section marks as "§".
 inline std::u16string Dump(const DocumentModel& model) {
-  const PieceTable& main = *model.GetMainPieceTable();
+  const PieceTable& main = *model.MainPieceTable();
   std::u16string out;
   for (int32_t i = 0; i < main.Runs().Count(); ++i) {
     const TextRunBase* run = main.Run(i);
@@ -37,7 +37,7 @@ inline std::u16string Dump(const DocumentModel& model) {
 // Dump plus every paragraph's first run, last run, position and length, and the sections'
 // paragraph ranges: what an undo must restore besides the text.
 inline std::u16string DumpWithStructure(const DocumentModel& model) {
-  const PieceTable& main = *model.GetMainPieceTable();
+  const PieceTable& main = *model.MainPieceTable();
   std::u16string out = Dump(model);
   for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
     const SimpleParagraph* paragraph = main.Paragraphs()[p];
@@ -45,7 +45,7 @@ inline std::u16string DumpWithStructure(const DocumentModel& model) {
            u"@" + Number(paragraph->LogPosition()) + u"+" + Number(paragraph->Length()) + u"]";
   }
   out += u" sections";
-  const SectionCollection& sections = model.GetSections();
+  const SectionCollection& sections = model.Sections();
   for (int32_t s = 0; s < sections.Count(); ++s)
     out += u" " + Number(sections.GetItem(s)->FirstParagraphIndex()) + u"-" +
            Number(sections.GetItem(s)->LastParagraphIndex());

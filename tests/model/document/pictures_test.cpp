@@ -80,7 +80,7 @@ TEST(DocumentModelImages, EqualPicturesShareOneImageButACrcCollisionDoesNot) {
 
 TEST(DocumentModelImages, InsertedPictureIsOneUndoStepAndSharesItsImage) {
   DocumentModel model;
-  PieceTable& pt = *model.GetMainPieceTable();
+  PieceTable& pt = *model.MainPieceTable();
   pt.InsertText(0, u"ab");
   auto image = model.CreateImage(SolidPng(4, 4, 200));
   int32_t count = model.History().Count();
@@ -117,7 +117,7 @@ TEST(DocumentModelImages, InsertedPictureIsOneUndoStepAndSharesItsImage) {
 
 TEST(DocumentModelImages, CopyingAPictureHonoursTheTargetCapabilities) {
   DocumentModel source;
-  PieceTable& from = *source.GetMainPieceTable();
+  PieceTable& from = *source.MainPieceTable();
   auto image = source.CreateImage(SolidPng(2, 2, 1));
   InsertInlinePicture(from, 0, *image, 70, 70);
   for (bool allowed : {true, false}) {
@@ -125,7 +125,7 @@ TEST(DocumentModelImages, CopyingAPictureHonoursTheTargetCapabilities) {
     if (!allowed)
       dynamic_cast<DocumentCapabilitiesOptions&>(target.DocumentCapabilities())
           .Set(DocumentCapabilityOption::InlinePictures, DocumentCapability::Disabled);
-    PieceTable& to = *target.GetMainPieceTable();
+    PieceTable& to = *target.MainPieceTable();
     SimpleDocumentModelCopyManager manager(&from, &to, ParagraphNumerationCopyOptions::CopyAlways,
                                            FormattingCopyOptions::KeepSourceFormatting);
     TextRunBase* run = from.Run(0)->Copy(manager);
@@ -182,7 +182,7 @@ class LoadingPictureTest : public ::testing::Test {
   InlinePictureRun& Run() { return *PictureAt(*pt_, 1); }
 
   DocumentModel model_;
-  PieceTable* pt_ = model_.GetMainPieceTable();
+  PieceTable* pt_ = model_.MainPieceTable();
   std::unique_ptr<OfficeImageReference> reference_;
 };
 
@@ -190,7 +190,7 @@ TEST(DocumentModelImages, ArrivingPictureResizesWithoutTouchingUndoOrModified) {
   for (bool saved : {false, true}) {
     SCOPED_TRACE(saved);
     DocumentModel model;
-    PieceTable& pt = *model.GetMainPieceTable();
+    PieceTable& pt = *model.MainPieceTable();
     pt.InsertText(0, u"x");
     auto reference = model.CreateImage(std::make_shared<OfficeImage>());
     EXPECT_EQ(model.ImageCache().Count(), 0u);  // nothing to compare yet

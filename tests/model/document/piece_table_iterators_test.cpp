@@ -18,7 +18,7 @@ class PieceTableIteratorsTest : public ::testing::Test {
   void Load(std::u16string_view text) {
     SetDocumentPlainText(model_, text, DocumentModelChangeType::LoadNewDocument);
   }
-  PieceTable* Main() { return model_.GetMainPieceTable(); }
+  PieceTable* Main() { return model_.MainPieceTable(); }
   DocumentModelPosition At(int32_t log_position) {
     return DocumentModelPosition::FromLogPosition(Main(), log_position);
   }

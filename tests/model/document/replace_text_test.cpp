@@ -39,7 +39,7 @@ class ReplaceTextTest : public ::testing::TestWithParam<ReplaceCase> {};
 TEST_P(ReplaceTextTest, ReplacesAsOneUndoStep) {
   const ReplaceCase& c = GetParam();
   DocumentModel model;
-  PieceTable& pt = *model.GetMainPieceTable();
+  PieceTable& pt = *model.MainPieceTable();
   TwoParagraphs(pt);
   const std::u16string before = Text(pt);
   const int paragraphs = pt.Paragraphs().Count();
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReplaceText, ARangeOutsideTheStoryRaisesBeforeAnyChange) {
   DocumentModel model;
-  PieceTable& pt = *model.GetMainPieceTable();
+  PieceTable& pt = *model.MainPieceTable();
   TwoParagraphs(pt);
   const std::u16string before = Text(pt);
   EXPECT_THROW(pt.ReplaceText(-1, 1, u"x"), Exception);
@@ -79,7 +79,7 @@ TEST(ReplaceText, ARangeOutsideTheStoryRaisesBeforeAnyChange) {
 
 TEST(ShowHiddenText, HiddenRunsAreInvisibleUntilHiddenTextIsShown) {
   DocumentModel model;
-  PieceTable& pt = *model.GetMainPieceTable();
+  PieceTable& pt = *model.MainPieceTable();
   pt.InsertText(0, u"abc");
   pt.Run(0)->CharacterProperties().SetHidden(true);
   EXPECT_FALSE(pt.GetVisibleTextFilter().IsRunVisible(0));
@@ -92,7 +92,7 @@ TEST(ShowHiddenText, HiddenRunsAreInvisibleUntilHiddenTextIsShown) {
 
 TEST(ShowHiddenText, TheModelSwitchesEveryStory) {
   DocumentModel model;
-  PieceTable& main = *model.GetMainPieceTable();
+  PieceTable& main = *model.MainPieceTable();
   auto& note = static_cast<PieceTable&>(*model.CreateFootNote()->PieceTable());
   main.InsertText(0, u"abc");
   note.InsertText(0, u"abc");
@@ -125,7 +125,7 @@ TEST(OutdatedSelectionItems, AreClearedAtTheLastEndUpdateUnlessSuppressed) {
   SelectionModel model;
   int cleared = 0;
   model.SwitchToSelectionCore(
-      std::make_unique<CountingSelection>(model.GetMainPieceTable(), &cleared));
+      std::make_unique<CountingSelection>(model.MainPieceTable(), &cleared));
   model.BeginUpdate();
   model.BeginUpdate();
   model.EndUpdate();
@@ -134,7 +134,7 @@ TEST(OutdatedSelectionItems, AreClearedAtTheLastEndUpdateUnlessSuppressed) {
   EXPECT_EQ(cleared, 1);
 
   model.BeginUpdate();
-  model.GetDeferredChanges()->SetSuppressClearOutdatedSelectionItems(true);
+  model.DeferredChanges()->SetSuppressClearOutdatedSelectionItems(true);
   model.EndUpdate();
   EXPECT_EQ(cleared, 1);
 }

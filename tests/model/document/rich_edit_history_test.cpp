@@ -22,7 +22,7 @@ class RichEditHistoryTest : public ::testing::Test {
     SetDocumentPlainText(model_, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
   }
   void Type(int32_t log_position, std::u16string_view text) {
-    for (char16_t c : text) model_.GetMainPieceTable()->InsertText(log_position++, {&c, 1});
+    for (char16_t c : text) model_.MainPieceTable()->InsertText(log_position++, {&c, 1});
   }
   // Undo and redo restore exactly the dumps from before and after the edit.
   void ExpectUndoRedoRestores(const std::u16string& before, int32_t steps) {
@@ -50,7 +50,7 @@ TEST_F(RichEditHistoryTest, ATypedWordIsOneUndoItem) {
 
 TEST_F(RichEditHistoryTest, EnterAndTypingUndoAndRedoExactly) {
   const std::u16string before = Dump(model_);
-  model_.GetMainPieceTable()->InsertParagraph(2);  // "on" | "e"
+  model_.MainPieceTable()->InsertParagraph(2);  // "on" | "e"
   Type(3, u"xy");
   EXPECT_EQ(Dump(model_), u"on|\u00B6|xy|e|\u00B6|two|\u00B6 paragraphs=3");
   EXPECT_EQ(model_.History().Count(), 2);
@@ -59,7 +59,7 @@ TEST_F(RichEditHistoryTest, EnterAndTypingUndoAndRedoExactly) {
 
 TEST_F(RichEditHistoryTest, PositionsOutsideTheStoryAreRefusedBeforeAnythingChanges) {
   const std::u16string before = Dump(model_);
-  PieceTable& main = *model_.GetMainPieceTable();
+  PieceTable& main = *model_.MainPieceTable();
   const int32_t buffer_length = main.TextBuffer().Length();
   const int32_t end = main.DocumentEndLogPosition();
   for (int32_t position : {-1, end + 1, end + 1000}) {

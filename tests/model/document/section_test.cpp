@@ -42,7 +42,7 @@ class SpyDocumentModel : public DocumentModel {
 class SectionTest : public ::testing::Test {
  protected:
   void Build(int32_t paragraphs, std::vector<int32_t> starts) {
-    PieceTable& main = *model_.GetMainPieceTable();
+    PieceTable& main = *model_.MainPieceTable();
     int32_t position = 0;
     for (int32_t i = 0; i < paragraphs; ++i) {
       main.InsertText(position, u"ab");
@@ -53,17 +53,17 @@ class SectionTest : public ::testing::Test {
       }
     }
     starts.push_back(paragraphs);
-    model_.GetSections().GetItem(0)->SetLastParagraphIndex(starts[1] - 1);
+    model_.Sections().GetItem(0)->SetLastParagraphIndex(starts[1] - 1);
     for (size_t i = 1; i + 1 < starts.size(); ++i) {
       auto section = std::make_unique<Section>(&model_);
       section->SetFirstParagraphIndex(starts[i]);
       section->SetLastParagraphIndex(starts[i + 1] - 1);
-      model_.GetSections().Insert(static_cast<int32_t>(i), std::move(section));
+      model_.Sections().Insert(static_cast<int32_t>(i), std::move(section));
     }
     model_.History().Clear();
     model_.reported.clear();
   }
-  Section& S(int32_t index) { return *model_.GetSections().GetItem(index); }
+  Section& S(int32_t index) { return *model_.Sections().GetItem(index); }
   // The reports that name runs (the model's own end-of-update reports name none).
   std::vector<Reported> RangeReports() const {
     std::vector<Reported> result;
@@ -72,10 +72,10 @@ class SectionTest : public ::testing::Test {
     return result;
   }
   int32_t FirstRun(int32_t paragraph) {
-    return model_.MainPart()->Paragraphs().GetItemBase(paragraph)->FirstRunIndex();
+    return model_.MainPieceTable()->Paragraphs().GetItemBase(paragraph)->FirstRunIndex();
   }
   int32_t LastRun(int32_t paragraph) {
-    return model_.MainPart()->Paragraphs().GetItemBase(paragraph)->LastRunIndex();
+    return model_.MainPieceTable()->Paragraphs().GetItemBase(paragraph)->LastRunIndex();
   }
 
   SpyDocumentModel model_;
@@ -107,7 +107,7 @@ TEST_F(SectionTest, FormattingChangeReportsExactlyTheSectionsRuns) {
   S(1).Margins().SetTop(2000);
   std::vector<Reported> reports = RangeReports();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].piece_table, model_.MainPart());
+  EXPECT_EQ(reports[0].piece_table, model_.MainPieceTable());
   EXPECT_EQ(reports[0].start, FirstRun(2));
   EXPECT_EQ(reports[0].end, LastRun(3));
   EXPECT_TRUE(reports[0].actions.Contains(A::ForceResetVerticalRuler));
@@ -339,16 +339,16 @@ TEST_F(SectionTest, HeadersCopiedFromAnotherDocumentKeepLinksAndText) {
   S(1).Headers().LinkToPrevious(T::Odd);
 
   DocumentModel target;
-  PieceTable& main = *target.GetMainPieceTable();
+  PieceTable& main = *target.MainPieceTable();
   main.InsertParagraph(0);
-  target.GetSections().GetItem(0)->SetLastParagraphIndex(0);
+  target.Sections().GetItem(0)->SetLastParagraphIndex(0);
   auto second = std::make_unique<Section>(&target);
   second->SetFirstParagraphIndex(1);
   second->SetLastParagraphIndex(1);
-  target.GetSections().Insert(1, std::move(second));
+  target.Sections().Insert(1, std::move(second));
 
-  Section& first = *target.GetSections().GetItem(0);
-  Section& last = *target.GetSections().GetItem(1);
+  Section& first = *target.Sections().GetItem(0);
+  Section& last = *target.Sections().GetItem(1);
   first.Headers().CopyFrom(S(0));
   last.Headers().CopyFrom(S(1));
   ASSERT_NE(first.InnerOddPageHeader(), nullptr);
@@ -362,7 +362,7 @@ TEST_F(SectionTest, HeadersCopiedFromAnotherDocumentKeepLinksAndText) {
 
 TEST_F(SectionTest, SectionIsHiddenWhenEveryParagraphIs) {
   Build(3, {0, 2});
-  PieceTable& main = *model_.GetMainPieceTable();
+  PieceTable& main = *model_.MainPieceTable();
   auto hide_mark = [&](int32_t paragraph) {
     main.Run(main.Paragraphs().GetItem(paragraph)->LastRunIndex())
         ->CharacterProperties()
@@ -381,9 +381,10 @@ TEST_F(SectionTest, SectionIsHiddenWhenEveryParagraphIs) {
 TEST_F(SectionTest, DocumentListsMainThenHeadersAndFootersThenNotes) {
   S(0).Headers().Add(T::Odd);
   FootNote* note = model_.CreateFootNote();
-  EXPECT_EQ(model_.GetPieceTables(true),
-            (std::vector<CustomPieceTable*>{
-                model_.MainPart(), S(0).InnerOddPageHeader()->PieceTable(), note->PieceTable()}));
+  EXPECT_EQ(
+      model_.GetPieceTables(true),
+      (std::vector<CustomPieceTable*>{
+          model_.MainPieceTable(), S(0).InnerOddPageHeader()->PieceTable(), note->PieceTable()}));
 }
 
 // Cached column records are shared by every section that uses them: views cannot write them.

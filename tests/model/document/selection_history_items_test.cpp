@@ -21,7 +21,7 @@ class SelectingModel : public DocumentModel {
 TEST(RichEditCompositeHistoryItem, UndoAndRedoRestoreTheSelectionAroundTheChange) {
   SelectingModel model;
   SetDocumentPlainText(model, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
-  PieceTable& main = *model.GetMainPieceTable();
+  PieceTable& main = *model.MainPieceTable();
   model.Select(1, 6);
   main.DeleteContent(1, 5);  // several items in one transaction
   model.Select(1, 1);

@@ -22,7 +22,7 @@ class SelectionTest : public ::testing::Test {
     SetDocumentPlainText(model_, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
   }
   qw::Selection& Sel() { return dynamic_cast<qw::Selection&>(model_.Selection()); }
-  PieceTable& Main() { return *model_.GetMainPieceTable(); }
+  PieceTable& Main() { return *model_.MainPieceTable(); }
   Ranges Items() {
     Ranges out;
     for (int32_t i = 0; i < Sel().Count(); ++i)

@@ -181,7 +181,7 @@ TEST(StructureNotifications, ReachListenersAndTheModelInTheirOrder) {
 // after the model finds the selection already moved.
 TEST(StructureNotifications, ListenersSeeTheStoryAndTheModelUpdated) {
   DocumentModel model;
-  PieceTable& pt = *model.GetMainPieceTable();
+  PieceTable& pt = *model.MainPieceTable();
   struct Seen : IDocumentModelStructureChangedListener {
     PieceTable* pt = nullptr;
     DocumentModel* model = nullptr;
@@ -210,7 +210,7 @@ TEST(StructureNotifications, SettingContentInBulkSilencesListeners) {
   for (bool force : {false, true}) {
     SCOPED_TRACE(force);
     RecordingModel model;
-    PieceTable& pt = *model.GetMainPieceTable();
+    PieceTable& pt = *model.MainPieceTable();
     Recorder listener("listener", model.log);
     StructureChangedSubscription subscription = pt.AddStructureListener(listener);
     model.SetForceNotifyStructureChanged(force);

@@ -20,7 +20,7 @@ class StylesTest : public ::testing::Test {
     return Paragraphs().GetItem(
         Paragraphs().Add(std::make_unique<ParagraphStyle>(&model_, parent, name)));
   }
-  PieceTable& Main() { return *model_.GetMainPieceTable(); }
+  PieceTable& Main() { return *model_.MainPieceTable(); }
 
   DocumentModel model_;
 };

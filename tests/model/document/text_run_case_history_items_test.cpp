@@ -20,13 +20,13 @@ class TextRunCaseTest : public ::testing::Test {
     SetDocumentPlainText(model_, u"aB1\U00010428z", DocumentModelChangeType::LoadNewDocument);
   }
   std::u16string RunText() {
-    const PieceTable& main = *model_.GetMainPieceTable();
+    const PieceTable& main = *model_.MainPieceTable();
     return main.Run(0)->GetRawText(main.TextBuffer());
   }
   template <typename Item>
   void Change() {
     model_.BeginUpdate();
-    model_.AddHistoryItem(std::make_unique<Item>(model_.GetMainPieceTable(), 0))->Execute();
+    model_.AddHistoryItem(std::make_unique<Item>(model_.MainPieceTable(), 0))->Execute();
     model_.EndUpdate();
   }
 
@@ -53,7 +53,7 @@ TEST_F(TextRunCaseTest, CaseChangesMapWholeCodePointsAndUndo) {
 }
 
 TEST_F(TextRunCaseTest, RunIndexOutsideTheStoryIsRefused) {
-  PieceTable* main = model_.GetMainPieceTable();
+  PieceTable* main = model_.MainPieceTable();
   for (int32_t index : {-1, main->Runs().Count()})
     EXPECT_THROW(TextRunMakeUpperCaseHistoryItem(main, index), RichEditException) << index;
 }

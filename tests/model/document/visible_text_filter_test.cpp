@@ -27,7 +27,7 @@ class VisibleTextFilterTest : public ::testing::Test {
     return p;
   }
   DocumentModel model_;
-  PieceTable& main_ = *model_.GetMainPieceTable();
+  PieceTable& main_ = *model_.MainPieceTable();
 };
 
 TEST_F(VisibleTextFilterTest, HiddenRunsAndTheLastRun) {

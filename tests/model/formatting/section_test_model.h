@@ -80,11 +80,9 @@ class SectionTestModel : public CustomDocumentModel {
   HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem> item) override {
     return History().Add(std::move(item));
   }
-  CustomPieceTable* MainPart() const override { return main_; }
+  CustomPieceTable* MainPieceTable() const override { return main_; }
   std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) override {
-    auto table = std::make_unique<TestPieceTable>(this, &content_type);
-    table->Initialize();
-    return table;
+    return CustomPieceTable::Create<TestPieceTable>(this, &content_type);
   }
   std::unique_ptr<CustomSection> CreateSection() override { throw std::logic_error("unused"); }
   int32_t LookupSectionIndexByParagraphIndex(int32_t) override { return 0; }
