@@ -62,7 +62,7 @@ TEST(PieceTable, CheckInvariantsFindsAStoryThatDisagreesWithItself) {
     pt.InsertParagraph(1);
     EXPECT_NO_THROW(pt.CheckInvariants());
     c.corrupt(pt, 1);
-    EXPECT_THROW(pt.CheckInvariants(), InternalException);
+    EXPECT_THROW(pt.CheckInvariants(), RichEditException);
     c.corrupt(pt, -1);
     EXPECT_NO_THROW(pt.CheckInvariants());
   }
