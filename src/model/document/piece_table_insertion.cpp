@@ -150,15 +150,15 @@ std::u16string PieceTable::GetFilteredPlainText(
   const int32_t last = end.RunIndex();
   if (first == last) {
     if (accepts_run(first))
-      result = Run(first)->GetPlainText(buffer, start.RunOffset(), end.RunOffset() - 1);
+      result = Run(first)->GetPlainText(buffer, start.GetRunOffset(), end.GetRunOffset() - 1);
     return result;
   }
   if (accepts_run(first))
-    result += Run(first)->GetPlainText(buffer, start.RunOffset(), Run(first)->Length() - 1);
+    result += Run(first)->GetPlainText(buffer, start.GetRunOffset(), Run(first)->Length() - 1);
   for (int32_t i = first + 1; i < last; ++i)
     if (accepts_run(i)) result += Run(i)->GetPlainText(buffer);
-  if (end.RunOffset() > 0 && accepts_run(last))
-    result += Run(last)->GetPlainText(buffer, 0, end.RunOffset() - 1);
+  if (end.GetRunOffset() > 0 && accepts_run(last))
+    result += Run(last)->GetPlainText(buffer, 0, end.GetRunOffset() - 1);
   return result;
 }
 

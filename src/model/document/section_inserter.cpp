@@ -8,18 +8,6 @@
 
 namespace qw {
 
-ParagraphRunInsertedHistoryItem::ParagraphRunInsertedHistoryItem(SimplePieceTable* piece_table,
-                                                                 int32_t paragraph_index,
-                                                                 int32_t run_index,
-                                                                 int32_t start_index,
-                                                                 bool force_visible)
-    : MarkRunInsertedHistoryItem<ParagraphRun>(piece_table) {
-  SetParagraphIndex(paragraph_index);
-  SetRunIndex(run_index);
-  SetStartIndex(start_index);
-  SetForceVisible(force_visible);
-}
-
 std::unique_ptr<TextRunBase> SectionRunInsertedHistoryItem::CreateRun(
     SimpleParagraph* paragraph) const {
   return std::make_unique<SectionRun>(paragraph, StartIndex());
@@ -28,8 +16,8 @@ std::unique_ptr<TextRunBase> SectionRunInsertedHistoryItem::CreateRun(
 // ---------------------------------------------------------------------------------------------
 // Sections
 
-SectionHistoryItem::SectionHistoryItem(qw::DocumentModel& document_model)
-    : ParagraphBaseHistoryItem(document_model.GetMainPieceTable()) {}
+SectionHistoryItem::SectionHistoryItem(qw::DocumentModel& document_model, int32_t paragraph_index)
+    : ParagraphBaseHistoryItem(document_model.MainPieceTable(), paragraph_index) {}
 
 qw::DocumentModel& SectionHistoryItem::Model() const {
   return static_cast<qw::DocumentModel&>(*DocumentModel());
@@ -37,9 +25,7 @@ qw::DocumentModel& SectionHistoryItem::Model() const {
 
 SectionInsertedHistoryItem::SectionInsertedHistoryItem(qw::DocumentModel& document_model,
                                                        int32_t paragraph_index)
-    : SectionHistoryItem(document_model) {
-  SetParagraphIndex(paragraph_index);
-}
+    : SectionHistoryItem(document_model, paragraph_index) {}
 
 SectionInsertedHistoryItem::~SectionInsertedHistoryItem() = default;
 
@@ -48,12 +34,12 @@ void SectionInsertedHistoryItem::Execute() {
   const int32_t section_index = model.LookupSectionIndexByParagraphIndex(ParagraphIndex());
   if (section_index < 0) ThrowInternalException();
   new_section_ = model.CreateSection();
-  new_section_->CopyFrom(*model.GetSections().GetItem(section_index));
+  new_section_->CopyFrom(*model.Sections().GetItem(section_index));
   RedoCore();
 }
 
 void SectionInsertedHistoryItem::RedoCore() {
-  SectionCollection& sections = Model().GetSections();
+  SectionCollection& sections = Model().Sections();
   const int32_t section_index = Model().LookupSectionIndexByParagraphIndex(ParagraphIndex());
   CustomSection* section = sections.GetItem(section_index);
   // The last paragraph of a section cannot end it once more: the new section would be empty.
@@ -68,7 +54,7 @@ void SectionInsertedHistoryItem::RedoCore() {
 }
 
 void SectionInsertedHistoryItem::UndoCore() {
-  SectionCollection& sections = Model().GetSections();
+  SectionCollection& sections = Model().Sections();
   const int32_t section_index = Model().LookupSectionIndexByParagraphIndex(ParagraphIndex());
   CustomSection* next = sections.GetItem(section_index + 1);
   sections.GetItem(section_index)->SetLastParagraphIndex(next->LastParagraphIndex());
@@ -86,15 +72,16 @@ void SectionInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_inde
   DocumentHistory& history = piece_table.DocumentModel()->History();
   const int32_t paragraph_index = paragraph.Index();
   history
-      .Add(std::make_unique<SectionRunInsertedHistoryItem>(&piece_table, paragraph_index, run_index,
-                                                           piece_table.TextBuffer().Length() - 1,
-                                                           force_visible))
+      .Add(std::make_unique<SectionRunInsertedHistoryItem>(
+          &piece_table, InsertedRunPlace{.paragraph_index = paragraph_index,
+                                         .run_index = run_index,
+                                         .start_index = piece_table.TextBuffer().Length() - 1,
+                                         .force_visible = force_visible}))
       ->Execute();
-  auto split = std::make_unique<ParagraphInsertedHistoryItem>(&piece_table);
-  split->SetParagraphIndex(paragraph_index);
-  split->SetLogPosition(log_position);
-  split->SetParagraphMarkRunIndex(run_index);
-  history.Add(std::move(split))->Execute();
+  history
+      .Add(std::make_unique<ParagraphInsertedHistoryItem>(&piece_table, paragraph_index,
+                                                          log_position, run_index))
+      ->Execute();
   auto* model = dynamic_cast<qw::DocumentModel*>(piece_table.DocumentModel());
   if (!model || !piece_table.IsMain()) return;
   history.Add(std::make_unique<SectionInsertedHistoryItem>(*model, paragraph_index))->Execute();

@@ -17,8 +17,7 @@ class DocumentModel;
 // The mark run of a new paragraph.
 class ParagraphRunInsertedHistoryItem : public MarkRunInsertedHistoryItem<ParagraphRun> {
  public:
-  ParagraphRunInsertedHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
-                                  int32_t run_index, int32_t start_index, bool force_visible);
+  using MarkRunInsertedHistoryItem<ParagraphRun>::MarkRunInsertedHistoryItem;
 };
 
 class SectionRunInsertedHistoryItem : public ParagraphRunInsertedHistoryItem {
@@ -32,7 +31,7 @@ class SectionRunInsertedHistoryItem : public ParagraphRunInsertedHistoryItem {
 // A change of the sections of a model; it works on the model's main story.
 class SectionHistoryItem : public ParagraphBaseHistoryItem {
  public:
-  explicit SectionHistoryItem(qw::DocumentModel& document_model);
+  SectionHistoryItem(qw::DocumentModel& document_model, int32_t paragraph_index);
 
  protected:
   qw::DocumentModel& Model() const;

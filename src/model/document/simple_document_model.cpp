@@ -211,7 +211,7 @@ std::unique_ptr<CharacterFormattingBase> SimpleDocumentModel::CreateEmptyCharact
 
 std::unique_ptr<ParagraphFormattingBase> SimpleDocumentModel::CreateEmptyParagraphFormatting() {
   return std::make_unique<ParagraphFormattingBase>(
-      MainPart(), this, &Cache().ParagraphFormattingInfoCache().DefaultItem(),
+      MainPieceTable(), this, &Cache().ParagraphFormattingInfoCache().DefaultItem(),
       ParagraphFormattingOptions());
 }
 

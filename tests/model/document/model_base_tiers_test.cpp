@@ -20,7 +20,7 @@ PieceTable& AsPieceTable(CustomPieceTable* piece_table) {
 
 TEST(DocumentModelEmptiness, AHeaderOrFooterWithTextMakesTheDocumentNonEmpty) {
   DocumentModel model;
-  Section& section = *model.GetSections().First();
+  Section& section = *model.Sections().First();
   section.Headers().Add(RichEditHeaderFooterType::Odd);
   section.Footers().Add(RichEditHeaderFooterType::First);
   EXPECT_TRUE(model.IsEmpty());  // headers and footers that hold nothing do not count
@@ -35,7 +35,7 @@ TEST(DocumentModelEmptiness, AHeaderOrFooterWithTextMakesTheDocumentNonEmpty) {
 
 TEST(DocumentModelStories, EveryStoryAnswersItsKind) {
   DocumentModel model;
-  Section& section = *model.GetSections().First();
+  Section& section = *model.Sections().First();
   section.Headers().Add(RichEditHeaderFooterType::Odd);
   section.Footers().Add(RichEditHeaderFooterType::Odd);
   struct Case {
@@ -44,7 +44,7 @@ TEST(DocumentModelStories, EveryStoryAnswersItsKind) {
     std::vector<bool> kind;  // main, header/footer, header, footer, note, foot, end, referenced
   };
   const std::vector<Case> cases = {
-      {"main", model.MainPart(), {true, false, false, false, false, false, false, true}},
+      {"main", model.MainPieceTable(), {true, false, false, false, false, false, false, true}},
       {"header",
        section.Headers().GetObject(RichEditHeaderFooterType::Odd)->PieceTable(),
        {false, true, true, false, false, false, false, true}},
@@ -77,13 +77,13 @@ TEST(DocumentModelStories, TheActiveStoryIsValidOnlyWhileTheDocumentReferencesIt
   FootNote* note = model.CreateFootNote();
   model.SetActivePieceTable(note->PieceTable());
   EXPECT_FALSE(model.ValidateActivePieceTable());  // no reference run points at the note yet
-  note->SetReferenceRun(model.GetMainPieceTable()->Run(0));
+  note->SetReferenceRun(model.MainPieceTable()->Run(0));
   EXPECT_TRUE(model.ValidateActivePieceTable());
 }
 
 TEST(HiddenTextVisibility, TheOptionsSwitchEveryStoryAndOnlyOnChange) {
   DocumentModel model;
-  PieceTable& main = *model.GetMainPieceTable();
+  PieceTable& main = *model.MainPieceTable();
   PieceTable& note = AsPieceTable(model.CreateFootNote()->PieceTable());
   for (PieceTable* story : {&main, &note}) {
     story->InsertText(0, u"abc");
@@ -121,7 +121,7 @@ TEST(HiddenTextVisibility, TheOptionsSwitchEveryStoryAndOnlyOnChange) {
 TEST(HiddenTextVisibility, ARebuiltDocumentFollowsItsNewOptions) {
   DocumentModel model;
   model.Reinitialize();
-  PieceTable& main = *model.GetMainPieceTable();
+  PieceTable& main = *model.MainPieceTable();
   main.InsertText(0, u"abc");
   main.Run(0)->CharacterProperties().SetHidden(true);
   model.FormattingMarkVisibilityOptions().SetShowHiddenText(true);
@@ -185,7 +185,7 @@ class RecordingModifier : public RunPropertyModifierBase {
 
 TEST(ModifyRunsInParagraphs, EveryRunOfTheRangeIsVisitedOnceInStoryOrder) {
   DocumentModel model;
-  PieceTable& pt = *model.GetMainPieceTable();
+  PieceTable& pt = *model.MainPieceTable();
   pt.InsertText(0, u"abcd");
   pt.InsertParagraph(4);
   pt.InsertText(5, u"ef");
@@ -198,7 +198,7 @@ TEST(ModifyRunsInParagraphs, EveryRunOfTheRangeIsVisitedOnceInStoryOrder) {
 
 TEST(GetTextFromSingleRun, GivesTheRunCharactersBetweenTwoOffsetsBothIncluded) {
   DocumentModel model;
-  PieceTable& pt = *model.GetMainPieceTable();
+  PieceTable& pt = *model.MainPieceTable();
   pt.InsertText(0, u"hello");
   pt.InsertText(0, u"X");  // a second run, so that the run's buffer start is not 0
   EXPECT_EQ(pt.GetTextFromSingleRun(FormatterPosition(1, 1, 0), FormatterPosition(1, 3, 4)),

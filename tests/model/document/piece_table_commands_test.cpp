@@ -33,7 +33,7 @@ class PieceTableCommandsTest : public ::testing::Test {
     Main().Run(0)->CharacterProperties().SetFontBold(true);
     model_.History().Clear();
   }
-  PieceTable& Main() { return *model_.GetMainPieceTable(); }
+  PieceTable& Main() { return *model_.MainPieceTable(); }
   // One undo restores `before`, one redo what the command left.
   void ExpectOneUndoStep(const std::u16string& before) {
     const std::u16string after = DumpWithStructure(model_);

@@ -25,7 +25,7 @@ class PieceTableInsertionTest : public ::testing::Test {
     SetDocumentPlainText(model_, u"abc\r\ndef", DocumentModelChangeType::LoadNewDocument);
     model_.History().Clear();
   }
-  PieceTable& Main() { return *model_.GetMainPieceTable(); }
+  PieceTable& Main() { return *model_.MainPieceTable(); }
   std::unique_ptr<OfficeImageReference> Image() {
     return model_.CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24)));
   }

@@ -20,11 +20,11 @@ class SectionInsertionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetDocumentPlainText(model_, u"ab\r\ncd\r\nef", DocumentModelChangeType::LoadNewDocument);
-    model_.GetSections().First()->Margins().SetLeft(1000);
+    model_.Sections().First()->Margins().SetLeft(1000);
     model_.History().Clear();
   }
-  PieceTable& Main() { return *model_.GetMainPieceTable(); }
-  int32_t SectionCount() { return model_.GetSections().Count(); }
+  PieceTable& Main() { return *model_.MainPieceTable(); }
+  int32_t SectionCount() { return model_.Sections().Count(); }
 
   DocumentModel model_;
 };
@@ -51,7 +51,7 @@ TEST_P(SectionInsertionCases, SplitsTheSectionAndUndoRestoresItExactly) {
   EXPECT_EQ(after, GetParam().after);
   ASSERT_EQ(SectionCount(), 2);
   // The new section goes on with the settings of the one it was cut from.
-  EXPECT_EQ(model_.GetSections().GetItem(1)->Margins().Left(), 1000);
+  EXPECT_EQ(model_.Sections().GetItem(1)->Margins().Left(), 1000);
   EXPECT_EQ(model_.History().Count(), 1);
   for (int round = 0; round < 2; ++round) {
     model_.Undo();
@@ -90,16 +90,16 @@ TEST_F(SectionInsertionTest, ALaterSectionSplitsAndUndoGivesBackEachStep) {
   const std::u16string original = DumpWithStructure(model_);
   Main().InsertSectionParagraph(1);
   const std::u16string two_sections = DumpWithStructure(model_);
-  model_.GetSections().GetItem(1)->Margins().SetLeft(2000);
+  model_.Sections().GetItem(1)->Margins().SetLeft(2000);
   Main().InsertSectionParagraph(5);
   EXPECT_EQ(DumpWithStructure(model_),
             u"a|\u00A7|b|\u00B6|c|\u00A7|d|\u00B6|ef|\u00B6 paragraphs=5 [0-1@0+2] [2-3@2+2] "
             u"[4-5@4+2] [6-7@6+2] [8-9@8+3] sections 0-0 1-2 3-4");
-  EXPECT_EQ(model_.GetSections().GetItem(2)->Margins().Left(), 2000);
+  EXPECT_EQ(model_.Sections().GetItem(2)->Margins().Left(), 2000);
   model_.Undo();
   model_.Undo();
   EXPECT_EQ(DumpWithStructure(model_), two_sections);
-  EXPECT_EQ(model_.GetSections().GetItem(1)->Margins().Left(), 1000);
+  EXPECT_EQ(model_.Sections().GetItem(1)->Margins().Left(), 1000);
   model_.Undo();
   EXPECT_EQ(DumpWithStructure(model_), original);
 }
@@ -109,7 +109,7 @@ TEST_F(SectionInsertionTest, UndoOfADeletionAcrossTheSectionMarkRestoresBothSect
   const std::u16string two_sections = DumpWithStructure(model_);
   Main().DeleteContent(4, 3);
   // Every paragraph still belongs to exactly one section.
-  const SectionCollection& sections = model_.GetSections();
+  const SectionCollection& sections = model_.Sections();
   int32_t next = 0;
   for (int32_t s = 0; s < sections.Count(); ++s) {
     EXPECT_EQ(sections.GetItem(s)->FirstParagraphIndex(), next) << s;

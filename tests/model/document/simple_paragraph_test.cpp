@@ -41,7 +41,7 @@ class SimpleParagraphTest : public ::testing::Test {
     style_index_ = styles.Add(
         std::make_unique<ParagraphStyle>(&model_, styles.DefaultItem(), std::u16string(u"Body")));
   }
-  PieceTable& Main() { return *model_.GetMainPieceTable(); }
+  PieceTable& Main() { return *model_.MainPieceTable(); }
   Paragraph& P(int32_t index) { return *Main().Paragraphs()[index]; }
   ParagraphStyle& Body() { return *model_.ParagraphStyles().GetItem(style_index_); }
 
