@@ -268,7 +268,8 @@ void SectionProperties::CopyToSection(qw::Section& section) const {
   section.Margins().SetBottom(bottom_margin_);
   std::vector<std::unique_ptr<ColumnInfo>> columns;
   columns.reserve(column_info_collection_.size());
-  for (const ColumnInfo* column : column_info_collection_) columns.push_back(CloneOf(*column));
+  for (const ColumnInfo* column : column_info_collection_)
+    columns.push_back(std::make_unique<ColumnInfo>(*column));
   SectionColumns& target = section.Columns();
   target.BeginUpdate();
   try {

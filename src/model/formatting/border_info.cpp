@@ -4,26 +4,6 @@
 
 namespace qw {
 
-void BorderInfo::CopyFrom(const BorderInfo& source) {
-  style_ = source.style_;
-  color_ = source.color_;
-  width_ = source.width_;
-  offset_ = source.offset_;
-  frame_ = source.frame_;
-  shadow_ = source.shadow_;
-}
-
-bool BorderInfo::IsEqual(const BorderInfo* other) const {
-  if (other == this) return true;
-  if (!other) return false;
-  return style_ == other->style_ && color_ == other->color_ && width_ == other->width_ &&
-         frame_ == other->frame_ && shadow_ == other->shadow_ && offset_ == other->offset_;
-}
-
-bool BorderInfo::Equals(const Cloneable& other) const {
-  return IsEqual(dynamic_cast<const BorderInfo*>(&other));
-}
-
 uint32_t BorderInfo::GetHashCode() const {
   // 32-bit shifts with the overflow discarded: computed unsigned.
   const uint32_t mixed =
@@ -38,9 +18,7 @@ const BorderInfo& BorderInfo::NoneBorderInfo() {
   return none;
 }
 
-std::unique_ptr<BorderInfo> BorderInfo::CreateDefaultItem() {
-  return std::make_unique<BorderInfo>(BorderLineStyle::Nil, 0xFF000000u, 0);
-}
+BorderInfo BorderInfo::CreateDefaultItem() { return {BorderLineStyle::Nil, 0xFF000000u, 0}; }
 
 namespace {
 

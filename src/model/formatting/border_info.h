@@ -7,26 +7,28 @@
 #include <memory>
 #include <vector>
 
+#include "base/hash.h"
 #include "base/multicast_event.h"
 #include "model/formatting/border_line_style.h"
 #include "model/formatting/character_formatting_info.h"
-#include "model/formatting/cloneable.h"
 #include "model/formatting/pattern_lines.h"
 
 namespace qw {
 
-class BorderInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(BorderInfo)
-
+class BorderInfo {
  public:
   BorderInfo() = default;
   BorderInfo(BorderLineStyle style, AlphaColor color, int32_t width)
       : style_(style), color_(color), width_(width) {}
 
-  void CopyFrom(const BorderInfo& source);
-  bool IsEqual(const BorderInfo* other) const;
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const BorderInfo& source) { *this = source; }
+  bool operator==(const BorderInfo&) const = default;
+  // False for null.
+  bool IsEqual(const BorderInfo* other) const { return other && *this == *other; }
+  size_t Hash() const { return HashFields(style_, color_, width_, offset_, frame_, shadow_); }
+  // A compact 32-bit code of the value that keeps its historic bit layout, where fields overlap;
+  // the caches use Hash().
+  uint32_t GetHashCode() const;
 
   BorderLineStyle Style() const { return style_; }
   void SetStyle(BorderLineStyle value) { style_ = value; }
@@ -44,7 +46,7 @@ class BorderInfo : public Cloneable {
   // "No border" as readers, writers and the toggle-border commands use it. Never changed.
   static const BorderInfo& NoneBorderInfo();
   // Index 0 of the border cache: style Nil, opaque black.
-  static std::unique_ptr<BorderInfo> CreateDefaultItem();
+  static BorderInfo CreateDefaultItem();
 
  private:
   BorderLineStyle style_ = BorderLineStyle::None;

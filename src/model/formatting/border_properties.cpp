@@ -60,7 +60,7 @@ void BorderBase::ResetBorder() {
   if (owner_) owner_->ClearPropertyUse(Property());
 }
 
-UniqueItemsCacheBase& BorderBase::GetCacheBase() const {
+BorderBase::Cache& BorderBase::GetCache() const {
   return DocumentModel()->Cache().BorderInfoCache();
 }
 

@@ -42,7 +42,7 @@ class BorderBase : public RichEditIndexBasedObject<BorderInfo> {
   void ResetBorder();
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override {
     return BorderChangeActions(BorderChangeKind::BatchUpdate);
   }

@@ -5,36 +5,27 @@
 #include <algorithm>
 
 #include "base/exception.h"
+#include "base/hash.h"
 #include "base/utf.h"
 
 namespace qw {
 
-std::unique_ptr<CharacterFormattingInfo> CharacterFormattingInfo::CreateDefaultItem() {
-  auto info = std::make_unique<CharacterFormattingInfo>();
-  info->SetFontName(kDefaultFontName);
-  info->SetDoubleFontSize(kDefaultDoubleFontSize);
+CharacterFormattingInfo CharacterFormattingInfo::CreateDefaultItem() {
+  CharacterFormattingInfo info;
+  info.SetFontName(kDefaultFontName);
+  info.SetDoubleFontSize(kDefaultDoubleFontSize);
   return info;
 }
 
-void CharacterFormattingInfo::CopyFrom(const CharacterFormattingInfo& source) {
-  packed_values_ = source.packed_values_;
-  back_color_ = source.back_color_;
-  font_name_ = source.font_name_;
-  fore_color_ = source.fore_color_;
-  strikeout_color_ = source.strikeout_color_;
-  underline_color_ = source.underline_color_;
+bool CharacterFormattingInfo::operator==(const CharacterFormattingInfo& other) const {
+  return packed_values_ == other.packed_values_ && fore_color_ == other.fore_color_ &&
+         back_color_ == other.back_color_ && underline_color_ == other.underline_color_ &&
+         strikeout_color_ == other.strikeout_color_ && FontNamesEqual(font_name_, other.font_name_);
 }
 
-bool CharacterFormattingInfo::Equals(const Cloneable& other) const {
-  auto* o = dynamic_cast<const CharacterFormattingInfo*>(&other);
-  if (!o) return false;
-  return packed_values_ == o->packed_values_ && fore_color_ == o->fore_color_ &&
-         back_color_ == o->back_color_ && underline_color_ == o->underline_color_ &&
-         strikeout_color_ == o->strikeout_color_ && FontNamesEqual(font_name_, o->font_name_);
-}
-
-uint32_t CharacterFormattingInfo::GetHashCode() const {
-  return (fore_color_ << 8) ^ packed_values_ ^ (back_color_ << 8) ^ FontNameHash(font_name_);
+size_t CharacterFormattingInfo::Hash() const {
+  return HashFields(packed_values_, back_color_, fore_color_, strikeout_color_, underline_color_,
+                    FontNameHash(font_name_));
 }
 
 void CharacterFormattingInfo::SetFontUnderlineType(UnderlineType value) {
@@ -91,13 +82,9 @@ bool FontNamesEqual(std::u16string_view a, std::u16string_view b) {
   return i == a.size() && j == b.size();
 }
 
-uint32_t FontNameHash(std::u16string_view name) {
-  // FNV-1a over the folded code points.
-  uint32_t hash = 2166136261u;
-  ForEachFolded(name, [&](char32_t c) {
-    hash ^= static_cast<uint32_t>(c);
-    hash *= 16777619u;
-  });
+size_t FontNameHash(std::u16string_view name) {
+  size_t hash = 0;
+  ForEachFolded(name, [&](char32_t c) { hash = HashCombine(hash, c); });
   return hash;
 }
 

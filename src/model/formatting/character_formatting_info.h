@@ -1,9 +1,9 @@
 // The sixteen character values of a run as one immutable record, plus their use flags.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "model/formatting/cloneable.h"
+#include <string_view>
 
 namespace qw {
 
@@ -84,9 +84,7 @@ class CharacterFormattingOptions {
   uint16_t value_ = 0;
 };
 
-class CharacterFormattingInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(CharacterFormattingInfo)
-
+class CharacterFormattingInfo {
  public:
   static constexpr int32_t kMaxDoubleFontSize = 0xFFFF;
   static constexpr const char16_t* kDefaultFontName = u"Calibri";
@@ -94,12 +92,12 @@ class CharacterFormattingInfo : public Cloneable {
 
   CharacterFormattingInfo() = default;
   // Calibri, 22 half points, everything else as constructed: index 0 of the value cache.
-  static std::unique_ptr<CharacterFormattingInfo> CreateDefaultItem();
+  static CharacterFormattingInfo CreateDefaultItem();
 
-  void CopyFrom(const CharacterFormattingInfo& source);
+  void CopyFrom(const CharacterFormattingInfo& source) { *this = source; }
   // Font names compare ignoring letter case (full Unicode case folding); the hash folds alike.
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  bool operator==(const CharacterFormattingInfo& other) const;
+  size_t Hash() const;
 
   uint32_t PackedValues() const { return packed_values_; }
 
@@ -160,6 +158,6 @@ class CharacterFormattingInfo : public Cloneable {
 
 // Case-insensitive font-name comparison and hash shared by the character records.
 bool FontNamesEqual(std::u16string_view a, std::u16string_view b);
-uint32_t FontNameHash(std::u16string_view name);
+size_t FontNameHash(std::u16string_view name);
 
 }  // namespace qw

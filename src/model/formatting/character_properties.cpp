@@ -67,11 +67,6 @@ bool CharacterFormattingBase::IsChangeAllowed() const {
   return DocumentModel()->DocumentCapabilities().CharacterFormattingAllowed();
 }
 
-std::unique_ptr<Cloneable> CharacterFormattingBase::CreateEmpty() const {
-  return std::make_unique<CharacterFormattingBase>(PieceTable(), DocumentModel(), nullptr,
-                                                   CharacterFormattingOptions());
-}
-
 // ---- the undoable properties ----
 
 CharacterProperties::CharacterProperties(ICharacterPropertiesContainer* owner)
@@ -88,7 +83,7 @@ CharacterProperties::CharacterProperties(ICharacterPropertiesContainer* owner)
 QW_CHARACTER_VALUES(QW_DEFINE)
 #undef QW_DEFINE
 
-UniqueItemsCacheBase& CharacterProperties::GetCacheBase() const {
+CharacterProperties::Cache& CharacterProperties::GetCache() const {
   return DocumentModel()->Cache().CharacterFormattingCache();
 }
 
@@ -107,9 +102,9 @@ IObtainAffectedRangeListener* CharacterProperties::GetObtainAffectedRangeListene
 }
 
 void CharacterProperties::Reset() {
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   CharacterFormattingBase& record = GetInfoForModification(holder);
-  const auto& defaults = static_cast<const CharacterFormattingBase&>(GetCacheBase().ItemAt(0));
+  const auto& defaults = GetCache().GetItem(0);
   record.ReplaceInfo(defaults.Info(), defaults.Options());
   ReplaceInfo(record, BatchUpdateChangeActions());
 }
@@ -117,14 +112,14 @@ void CharacterProperties::Reset() {
 void CharacterProperties::ResetAllUse() { ResetUse(CharacterFormattingOptions::kAll); }
 
 void CharacterProperties::ResetUse(uint16_t mask) {
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   CharacterFormattingBase& record = GetInfoForModification(holder);
   record.ResetUse(mask);
   ReplaceInfo(record, BatchUpdateChangeActions());
 }
 
 void CharacterProperties::CopyFrom(const MergedCharacterProperties& merged) {
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   CharacterFormattingBase& record = GetInfoForModification(holder);
   record.ReplaceInfo(merged.Info(), merged.Options());
   ReplaceInfo(record, BatchUpdateChangeActions());
@@ -222,11 +217,11 @@ CharacterFormattingInfoCache::CharacterFormattingInfoCache() {
 CharacterFormattingCache::CharacterFormattingCache(CustomDocumentModel* document_model,
                                                    CustomPieceTable* main_piece_table,
                                                    const CharacterFormattingInfo& default_info) {
-  AppendDefaultItem(std::make_unique<CharacterFormattingBase>(
-      main_piece_table, document_model, &default_info, CharacterFormattingOptions()));
-  AppendDefaultItem(std::make_unique<CharacterFormattingBase>(
-      main_piece_table, document_model, &default_info,
-      CharacterFormattingOptions(CharacterFormattingOptions::kAll)));
+  AppendDefaultItem(CharacterFormattingBase(main_piece_table, document_model, &default_info,
+                                            CharacterFormattingOptions()));
+  AppendDefaultItem(
+      CharacterFormattingBase(main_piece_table, document_model, &default_info,
+                              CharacterFormattingOptions(CharacterFormattingOptions::kAll)));
 }
 
 }  // namespace qw

@@ -86,9 +86,6 @@ class CharacterFormattingBase
   // Clears the given flags and keeps the values.
   void ResetUse(uint16_t mask) { MutableOptions().ResetUse(mask); }
   bool IsChangeAllowed() const override;
-
- protected:
-  std::unique_ptr<Cloneable> CreateEmpty() const override;
 };
 
 // Runs and the character and paragraph styles own character properties.
@@ -134,7 +131,7 @@ class CharacterProperties : public RichEditIndexBasedObject<CharacterFormattingB
                                   const CharacterFormattingInfo& source_merged);
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
   void OnIndexChanged() override;

@@ -5,25 +5,26 @@
 #include <string>
 #include <string_view>
 
+#include "base/hash.h"
 #include "base/multicast_event.h"
 #include "model/formatting/character_formatting_info.h"
-#include "model/formatting/cloneable.h"
 
 namespace qw {
 
 enum class UpdateDocVariablesBeforePrint : uint8_t { Auto, Always, Never };
 
-class DocumentInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(DocumentInfo)
-
+class DocumentInfo {
  public:
   DocumentInfo() = default;
   // The cache's default item: a 720-twip default tab width, given in model units.
-  static std::unique_ptr<DocumentInfo> CreateDefault(int32_t default_tab_width_model_units);
+  static DocumentInfo CreateDefault(int32_t default_tab_width_model_units);
 
-  void CopyFrom(const DocumentInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const DocumentInfo& source) { *this = source; }
+  bool operator==(const DocumentInfo&) const = default;
+  size_t Hash() const {
+    return HashFields(default_tab_width_, hyphenate_document_, different_odd_and_even_pages_,
+                      page_back_color_, display_background_shape_, update_);
+  }
 
   int32_t DefaultTabWidth() const { return default_tab_width_; }
   void SetDefaultTabWidth(int32_t v) { default_tab_width_ = v; }

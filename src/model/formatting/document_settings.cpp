@@ -13,7 +13,7 @@ DocumentModelChangeActions DocumentSettings::GetBatchUpdateChangeActions() const
   return {A::Redraw, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout};
 }
 
-UniqueItemsCacheBase& DocumentSettings::GetCacheBase() const {
+DocumentSettings::Cache& DocumentSettings::GetCache() const {
   return DocumentModel()->Cache().DocumentInfoCache();
 }
 

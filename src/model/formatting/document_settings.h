@@ -43,7 +43,7 @@ class DocumentSettings : public RichEditIndexBasedObject<DocumentInfo> {
   }
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
   void OnIndexChanged() override { on_page_background_changed_.Invoke(*this); }
 

@@ -7,44 +7,12 @@ ParagraphFrameFormattingInfo::ParagraphFrameFormattingInfo() {
   SetVerticalPositionType(ParagraphFrameVerticalPositionType::Margin);
 }
 
-std::unique_ptr<ParagraphFrameFormattingInfo> ParagraphFrameFormattingInfo::CreateDefaultInfo() {
-  auto info = std::make_unique<ParagraphFrameFormattingInfo>();
-  info->SetTextWrapType(ParagraphFrameTextWrapType::Auto);
-  info->SetHorizontalPositionAlignment(ParagraphFrameHorizontalPositionAlignment::Left);
-  info->SetVerticalPositionAlignment(ParagraphFrameVerticalPositionAlignment::Inline);
+ParagraphFrameFormattingInfo ParagraphFrameFormattingInfo::CreateDefaultInfo() {
+  ParagraphFrameFormattingInfo info;
+  info.SetTextWrapType(ParagraphFrameTextWrapType::Auto);
+  info.SetHorizontalPositionAlignment(ParagraphFrameHorizontalPositionAlignment::Left);
+  info.SetVerticalPositionAlignment(ParagraphFrameVerticalPositionAlignment::Inline);
   return info;
-}
-
-void ParagraphFrameFormattingInfo::CopyFrom(const ParagraphFrameFormattingInfo& s) {
-  packed_values_ = s.packed_values_;
-  vertical_position_ = s.vertical_position_;
-  horizontal_position_ = s.horizontal_position_;
-  horizontal_padding_ = s.horizontal_padding_;
-  vertical_padding_ = s.vertical_padding_;
-  height_ = s.height_;
-  width_ = s.width_;
-  x_ = s.x_;
-  y_ = s.y_;
-  drop_cap_lines_ = s.drop_cap_lines_;
-}
-
-bool ParagraphFrameFormattingInfo::Equals(const Cloneable& other) const {
-  auto* o = dynamic_cast<const ParagraphFrameFormattingInfo*>(&other);
-  if (!o) return false;
-  if (o == this) return true;
-  return packed_values_ == o->packed_values_ && vertical_position_ == o->vertical_position_ &&
-         horizontal_position_ == o->horizontal_position_ &&
-         horizontal_padding_ == o->horizontal_padding_ &&
-         vertical_padding_ == o->vertical_padding_ && height_ == o->height_ &&
-         width_ == o->width_ && x_ == o->x_ && y_ == o->y_ && drop_cap_lines_ == o->drop_cap_lines_;
-}
-
-uint32_t ParagraphFrameFormattingInfo::GetHashCode() const {
-  uint32_t h = packed_values_;
-  for (int32_t v : {vertical_position_, horizontal_position_, horizontal_padding_,
-                    vertical_padding_, height_, width_, x_, y_, drop_cap_lines_})
-    h ^= static_cast<uint32_t>(v);
-  return h;
 }
 
 void ParagraphFrameFormattingInfo::CopyValue(ParagraphFrameOption option,

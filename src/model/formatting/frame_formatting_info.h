@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "model/formatting/cloneable.h"
+#include "base/hash.h"
 
 namespace qw {
 
@@ -78,18 +78,19 @@ class ParagraphFrameFormattingOptions {
   uint32_t value_ = 0;
 };
 
-class ParagraphFrameFormattingInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(ParagraphFrameFormattingInfo)
-
+class ParagraphFrameFormattingInfo {
  public:
   // Zeroes, then Column and Margin anchors.
   ParagraphFrameFormattingInfo();
   // What importers start a frame from: also Left and Inline alignment.
-  static std::unique_ptr<ParagraphFrameFormattingInfo> CreateDefaultInfo();
+  static ParagraphFrameFormattingInfo CreateDefaultInfo();
 
-  void CopyFrom(const ParagraphFrameFormattingInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const ParagraphFrameFormattingInfo& source) { *this = source; }
+  bool operator==(const ParagraphFrameFormattingInfo&) const = default;
+  size_t Hash() const {
+    return HashFields(packed_values_, vertical_position_, horizontal_position_, horizontal_padding_,
+                      vertical_padding_, height_, width_, x_, y_, drop_cap_lines_);
+  }
 
   uint32_t PackedValues() const { return packed_values_; }
 

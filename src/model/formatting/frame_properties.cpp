@@ -26,11 +26,6 @@ bool ParagraphFrameFormattingBase::IsChangeAllowed() const {
   return DocumentModel()->DocumentCapabilities().ParagraphFormattingAllowed();
 }
 
-std::unique_ptr<Cloneable> ParagraphFrameFormattingBase::CreateEmpty() const {
-  return std::make_unique<ParagraphFrameFormattingBase>(PieceTable(), DocumentModel(), nullptr,
-                                                        ParagraphFrameFormattingOptions());
-}
-
 FrameProperties::FrameProperties(IParagraphPropertiesContainer* owner)
     : RichEditIndexBasedObject(owner ? owner->GetPieceTable() : nullptr), owner_(owner) {}
 
@@ -45,7 +40,7 @@ FrameProperties::FrameProperties(IParagraphPropertiesContainer* owner)
 QW_FRAME_VALUES(QW_DEFINE)
 #undef QW_DEFINE
 
-UniqueItemsCacheBase& FrameProperties::GetCacheBase() const {
+FrameProperties::Cache& FrameProperties::GetCache() const {
   return DocumentModel()->Cache().ParagraphFrameFormattingCache();
 }
 
@@ -66,23 +61,22 @@ IObtainAffectedRangeListener* FrameProperties::GetObtainAffectedRangeListener() 
 }
 
 void FrameProperties::Reset() {
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   ParagraphFrameFormattingBase& record = GetInfoForModification(holder);
-  const auto& reset =
-      static_cast<const ParagraphFrameFormattingBase&>(GetCacheBase().ItemAt(kResetIndex));
+  const auto& reset = GetCache().GetItem(kResetIndex);
   record.ReplaceInfo(reset.Info(), reset.Options());
   ReplaceInfo(record, BatchUpdateChangeActions());
 }
 
 void FrameProperties::ResetUse(uint32_t mask) {
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   ParagraphFrameFormattingBase& record = GetInfoForModification(holder);
   record.ResetUse(mask);
   ReplaceInfo(record, BatchUpdateChangeActions());
 }
 
 void FrameProperties::ResetAllUse() {
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   ParagraphFrameFormattingBase& record = GetInfoForModification(holder);
   record.SetOptions(ParagraphFrameFormattingOptions());
   ReplaceInfo(record, BatchUpdateChangeActions());
@@ -91,7 +85,7 @@ void FrameProperties::ResetAllUse() {
 void FrameProperties::MakeDefault() { ChangeIndexCore(kDefaultIndex, BatchUpdateChangeActions()); }
 
 void FrameProperties::CopyFrom(const MergedFrameProperties& merged) {
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   ParagraphFrameFormattingBase& record = GetInfoForModification(holder);
   record.ReplaceInfo(merged.Info(), merged.Options());
   ReplaceInfo(record, BatchUpdateChangeActions());
@@ -147,8 +141,8 @@ ParagraphFrameFormattingCache::ParagraphFrameFormattingCache(CustomDocumentModel
   for (auto options : {ParagraphFrameFormattingOptions::CreateEmpty(),
                        ParagraphFrameFormattingOptions::CreateAllUsed(),
                        ParagraphFrameFormattingOptions::CreateAllUsed()})
-    AppendDefaultItem(std::make_unique<ParagraphFrameFormattingBase>(
-        main_piece_table, document_model, defaults.get(), options));
+    AppendDefaultItem(
+        ParagraphFrameFormattingBase(main_piece_table, document_model, &defaults, options));
 }
 
 }  // namespace qw

@@ -48,9 +48,6 @@ class ParagraphFrameFormattingBase
   void ResetUse(uint32_t mask) {
     SetOptions(ParagraphFrameFormattingOptions(Options().Value() & ~mask));
   }
-
- protected:
-  std::unique_ptr<Cloneable> CreateEmpty() const override;
 };
 
 class MergedFrameProperties;
@@ -85,7 +82,7 @@ class FrameProperties : public RichEditIndexBasedObject<ParagraphFrameFormatting
                                   const ParagraphFrameFormattingInfo& source_merged);
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
   void OnIndexChanged() override;
@@ -109,7 +106,7 @@ class MergedFrameProperties {
   }
   bool IsParagraphFrame() const { return qw::IsParagraphFrame(info_, options_); }
   // The options are not compared.
-  bool Equals(const MergedFrameProperties& other) const { return info_.Equals(other.info_); }
+  bool Equals(const MergedFrameProperties& other) const { return info_ == other.info_; }
 
  private:
   ParagraphFrameFormattingInfo info_;

@@ -21,7 +21,6 @@ struct UndoableIndexBasedObject::Batch {
       : helper(handler, BatchUpdateHelper::LifetimeStrategy::FreeAfterTransaction), is_init(init) {}
   BatchUpdateHelper helper;
   bool is_init;
-  std::unique_ptr<Cloneable> deferred;
   bool fake_assign_detected = false;
   int32_t suppress_direct_notifications = 0;
   int32_t suppress_index_recalculation = 0;
@@ -41,15 +40,6 @@ CustomDocumentModel* UndoableIndexBasedObject::DocumentModel() const {
 
 bool UndoableIndexBasedObject::IsUpdateLocked() const {
   return batch_ && batch_->helper.IsUpdateLocked();
-}
-
-const Cloneable& UndoableIndexBasedObject::InfoCoreBase() const {
-  return GetCacheBase().ItemAt(index_);
-}
-
-const Cloneable& UndoableIndexBasedObject::InfoBase() const {
-  if (IsUpdateLocked() && batch_->deferred) return *batch_->deferred;
-  return InfoCoreBase();
 }
 
 void UndoableIndexBasedObject::SetIndex(int32_t index, DocumentModelChangeActions actions) {
@@ -81,18 +71,6 @@ void UndoableIndexBasedObject::RaiseObtainAffectedRange(ObtainAffectedRangeEvent
 
 bool UndoableIndexBasedObject::IsDirectNotificationsAllowed() const {
   return !(IsUpdateLocked() && batch_->suppress_direct_notifications > 0);
-}
-
-void UndoableIndexBasedObject::SetPropertyValueCore(
-    const std::function<DocumentModelChangeActions(Cloneable&)>& modifier) {
-  if (!CanSetPropertyValue()) return;
-  if (IsUpdateLocked()) {
-    modifier(*batch_->deferred);  // the batch applies its own actions at its end
-    return;
-  }
-  std::unique_ptr<Cloneable> clone = InfoCoreBase().Clone();
-  const DocumentModelChangeActions actions = modifier(*clone);
-  ReplaceInfoCore(*clone, actions);
 }
 
 void UndoableIndexBasedObject::NotifyFakeAssign() {
@@ -143,31 +121,6 @@ void UndoableIndexBasedObject::ChangeIndexCore(int32_t new_index,
   model->EndUpdate();
 }
 
-bool UndoableIndexBasedObject::ReplaceInfoCore(const Cloneable& value,
-                                               DocumentModelChangeActions actions) {
-  return ChangeIndex(GetInfoIndex(value), actions);
-}
-
-bool UndoableIndexBasedObject::ReplaceInfoBase(const Cloneable& new_value,
-                                               DocumentModelChangeActions actions) {
-  if (IsUpdateLocked()) return false;
-  return ReplaceInfoCore(new_value, actions);
-}
-
-Cloneable& UndoableIndexBasedObject::GetInfoForModificationBase(
-    std::unique_ptr<Cloneable>& holder) {
-  if (IsUpdateLocked()) return *batch_->deferred;
-  holder = InfoCoreBase().Clone();
-  return *holder;
-}
-
-void UndoableIndexBasedObject::CopyFromValue(const Cloneable& source) {
-  std::unique_ptr<Cloneable> holder;
-  Cloneable& record = GetInfoForModificationBase(holder);
-  record.CopyFrom(source);
-  if (!ReplaceInfoBase(record, GetBatchUpdateChangeActions())) NotifyFakeAssign();
-}
-
 void UndoableIndexBasedObject::CopyFromObject(const UndoableIndexBasedObject& source) {
   if (source.index_ == index_)
     NotifyFakeAssign();
@@ -211,18 +164,18 @@ void UndoableIndexBasedObject::ResumeIndexRecalculationOnEndInit() {
   if (batch_ && batch_->suppress_index_recalculation > 0) --batch_->suppress_index_recalculation;
 }
 
-void UndoableIndexBasedObject::OnFirstBeginUpdate() {
-  // The helper counts the begin after this notification, so InfoCore is read unlocked.
-  batch_->deferred = InfoCoreBase().Clone();
-}
+void UndoableIndexBasedObject::OnFirstBeginUpdate() { OnBatchStarted(); }
 
 void UndoableIndexBasedObject::OnLastEndUpdate() {
   std::unique_ptr<Batch> batch = std::move(batch_);
   if (batch->is_init) {
-    if (batch->suppress_index_recalculation == 0) index_ = GetInfoIndex(*batch->deferred);
+    if (batch->suppress_index_recalculation == 0)
+      index_ = TakeDeferredItemIndex();
+    else
+      DropDeferredItem();
     return;
   }
-  if (!ReplaceInfoBase(*batch->deferred, GetBatchUpdateChangeActions()) &&
+  if (!ChangeIndex(TakeDeferredItemIndex(), GetBatchUpdateChangeActions()) &&
       batch->fake_assign_detected)
     NotifyFakeAssign();
 }
@@ -231,7 +184,9 @@ void UndoableIndexBasedObject::OnLastCancelUpdate() {
   std::unique_ptr<Batch> batch = std::move(batch_);
   // A cancelled init batch applies its values like an ended one; a cancelled update drops them.
   if (batch->is_init && batch->suppress_index_recalculation == 0)
-    index_ = GetInfoIndex(*batch->deferred);
+    index_ = TakeDeferredItemIndex();
+  else
+    DropDeferredItem();
 }
 
 }  // namespace qw

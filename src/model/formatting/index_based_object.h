@@ -3,8 +3,8 @@
 // A formatting object (the character properties of a run, the paragraph properties of a
 // paragraph, a border of a cell) holds only an index into a document-wide cache of unique value
 // records (unique_items_cache.h). A record in a cache is never changed: to change a property the
-// object clones its current record, changes the clone, finds an equal record in the cache (or adds
-// a copy) and moves its index there through an undo item. After the index moved, the object asks
+// object copies its current record, changes the copy, finds an equal record in the cache (or adds
+// it) and moves its index there through an undo item. After the index moved, the object asks
 // its owner which runs are affected and applies the change's actions to that run range.
 //
 // States: idle (every change is its own undoable index change); update batch (setters write a
@@ -15,14 +15,13 @@
 // Everything runs on the thread that edits the document; nothing here is locked.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/multicast_event.h"
 #include "model/core/batch_update_helper.h"
 #include "model/core/document_model_change_actions.h"
 #include "model/core/history.h"
-#include "model/formatting/cloneable.h"
 #include "model/formatting/unique_items_cache.h"
 
 namespace qw {
@@ -93,8 +92,9 @@ class IndexChangedHistoryItem : public IndexChangedHistoryItemCore {
   IndexBasedObjectHandle object_;
 };
 
-// The logic of every undoable index-based object, over untyped records; the typed face is
-// RichEditIndexBasedObject<T> below.
+// The logic of every undoable index-based object that does not depend on the record type: the
+// index, its undoable changes and the batches. The record itself, and the batch's deferred copy
+// of it, live in RichEditIndexBasedObject<T> below.
 class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHandler {
  public:
   // Throws ArgumentException("DocumentModelPart") without a piece table.
@@ -133,10 +133,6 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
   }
 
  protected:
-  // The record to read: the batch's deferred record while update-locked, else the cache item.
-  const Cloneable& InfoBase() const;
-  const Cloneable& InfoCoreBase() const;
-  virtual UniqueItemsCacheBase& GetCacheBase() const = 0;
   virtual DocumentModelChangeActions GetBatchUpdateChangeActions() const = 0;
   virtual std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem();
   virtual void ApplyChangeActions(DocumentModelChangeActions actions);
@@ -148,21 +144,11 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
   virtual void OnBeginChangeIndex() {}
   virtual void OnEndChangeIndex() {}
 
-  // The one-property change: `modifier` writes the value into the record it gets (its setter may
-  // refuse it) and answers the change actions of that property.
-  void SetPropertyValueCore(const std::function<DocumentModelChangeActions(Cloneable&)>& modifier);
   // Same-value assignment: no undo item and no change actions, but the begin/end hooks run.
   void NotifyFakeAssign();
   bool ChangeIndex(int32_t new_index, DocumentModelChangeActions actions);
   // The undoable index change itself; records an item even when the index stays.
   void ChangeIndexCore(int32_t new_index, DocumentModelChangeActions actions);
-  bool ReplaceInfoBase(const Cloneable& new_value, DocumentModelChangeActions actions);
-  bool ReplaceInfoCore(const Cloneable& value, DocumentModelChangeActions actions);
-  int32_t GetInfoIndex(const Cloneable& value) const { return GetCacheBase().IndexOf(value); }
-  // The deferred record while update-locked (holder stays empty), else a clone held by `holder`.
-  Cloneable& GetInfoForModificationBase(std::unique_ptr<Cloneable>& holder);
-  // Writes `source` as this object's whole value (a same-value copy notifies as an assignment).
-  void CopyFromValue(const Cloneable& source);
   // Takes over another object's index: both must use the same cache.
   void CopyFromObject(const UndoableIndexBasedObject& source);
   void CopyFromCore(const UndoableIndexBasedObject& source);
@@ -177,6 +163,12 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
   void OnCancelUpdate() override {}
   void OnLastCancelUpdate() override;
 
+  // The typed half keeps the batch's deferred record: a copy of the current record when the
+  // batch opens, its index in the cache when the batch applies it, nothing after.
+  virtual void OnBatchStarted() = 0;
+  virtual int32_t TakeDeferredItemIndex() = 0;
+  virtual void DropDeferredItem() = 0;
+
   void StartBatch(bool init);
 
   CustomPieceTable* document_model_part_;  // not owned
@@ -190,24 +182,66 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
 template <typename T>
 class RichEditIndexBasedObject : public UndoableIndexBasedObject {
  public:
+  using Cache = UniqueItemsCache<T>;
+  // Keeps the copy GetInfoForModification hands out outside a batch.
+  using Holder = std::optional<T>;
   using UndoableIndexBasedObject::UndoableIndexBasedObject;
 
-  const T& Info() const { return static_cast<const T&>(InfoBase()); }
-  const T& InfoCore() const { return static_cast<const T&>(InfoCoreBase()); }
+  // The record to read: the batch's deferred record while update-locked, else the cache item.
+  const T& Info() const { return IsUpdateLocked() && deferred_ ? *deferred_ : InfoCore(); }
+  const T& InfoCore() const { return GetCache().GetItem(Index()); }
   // False while update-locked.
   bool ReplaceInfo(const T& new_value, DocumentModelChangeActions actions) {
-    return ReplaceInfoBase(new_value, actions);
+    if (IsUpdateLocked()) return false;
+    return ReplaceInfoCore(new_value, actions);
   }
-  void CopyFrom(const T& source) { CopyFromValue(source); }
+  // Writes `source` as this object's whole value (a same-value copy notifies as an assignment).
+  void CopyFrom(const T& source) {
+    Holder holder;
+    T& record = GetInfoForModification(holder);
+    record.CopyFrom(source);
+    if (!ReplaceInfo(record, GetBatchUpdateChangeActions())) NotifyFakeAssign();
+  }
   void CopyFrom(const RichEditIndexBasedObject<T>& source) { CopyFromObject(source); }
 
  protected:
-  void SetPropertyValue(const std::function<DocumentModelChangeActions(T&)>& modifier) {
-    SetPropertyValueCore([&](Cloneable& record) { return modifier(static_cast<T&>(record)); });
+  virtual Cache& GetCache() const = 0;
+
+  // The one-property change: `modifier` writes the value into the record it gets (its setter may
+  // refuse it) and answers the change actions of that property.
+  template <typename Modifier>
+  void SetPropertyValue(Modifier&& modifier) {
+    if (!CanSetPropertyValue()) return;
+    if (IsUpdateLocked()) {
+      modifier(*deferred_);  // the batch applies its own actions at its end
+      return;
+    }
+    T record = InfoCore();
+    const DocumentModelChangeActions actions = modifier(record);
+    ReplaceInfoCore(record, actions);
   }
-  T& GetInfoForModification(std::unique_ptr<Cloneable>& holder) {
-    return static_cast<T&>(GetInfoForModificationBase(holder));
+  // The deferred record while update-locked (holder stays empty), else a copy held by `holder`.
+  T& GetInfoForModification(Holder& holder) {
+    if (IsUpdateLocked()) return *deferred_;
+    holder = InfoCore();
+    return *holder;
   }
+  bool ReplaceInfoCore(const T& value, DocumentModelChangeActions actions) {
+    return ChangeIndex(GetInfoIndex(value), actions);
+  }
+  int32_t GetInfoIndex(const T& value) const { return GetCache().GetItemIndex(value); }
+
+ private:
+  // The batch helper counts the begin after this notification, so InfoCore is read unlocked.
+  void OnBatchStarted() final { deferred_ = InfoCore(); }
+  int32_t TakeDeferredItemIndex() final {
+    const int32_t index = GetInfoIndex(*deferred_);
+    deferred_.reset();
+    return index;
+  }
+  void DropDeferredItem() final { deferred_.reset(); }
+
+  std::optional<T> deferred_;
 };
 
 }  // namespace qw

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/hash.h"
 #include "model/formatting/character_formatting_info.h"
-#include "model/formatting/cloneable.h"
 
 namespace qw {
 
@@ -20,7 +20,7 @@ enum class ImageSizeMode : uint8_t {
   Tile
 };
 
-class InlineObjectInfo : public Cloneable {
+class InlineObjectInfo {
  public:
   // Percent of the original size on each axis. Refuse NaN and infinities: layout multiplies the
   // original size by them and rounds to integers.
@@ -28,15 +28,10 @@ class InlineObjectInfo : public Cloneable {
   void SetScaleX(float value);
   float ScaleY() const { return scale_y_; }
   void SetScaleY(float value);
+  bool operator==(const InlineObjectInfo&) const = default;
 
  protected:
-  void CopyScales(const InlineObjectInfo& source) {
-    scale_x_ = source.scale_x_;
-    scale_y_ = source.scale_y_;
-  }
-  bool ScalesEqual(const InlineObjectInfo& o) const {
-    return scale_x_ == o.scale_x_ && scale_y_ == o.scale_y_;
-  }
+  size_t ScalesHash() const { return HashFields(scale_x_, scale_y_); }
 
  private:
   float scale_x_ = 0;
@@ -44,16 +39,14 @@ class InlineObjectInfo : public Cloneable {
 };
 
 class InlinePictureInfo : public InlineObjectInfo {
-  QW_CLONEABLE_RECORD(InlinePictureInfo)
-
  public:
   InlinePictureInfo() = default;
   // Index 0 of the cache: both scales 100.
-  static std::unique_ptr<InlinePictureInfo> CreateDefaultItem();
+  static InlinePictureInfo CreateDefaultItem();
 
-  void CopyFrom(const InlinePictureInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const InlinePictureInfo& source) { *this = source; }
+  bool operator==(const InlinePictureInfo&) const = default;
+  size_t Hash() const;
 
   AlphaColor FillColor() const { return fill_color_; }
   void SetFillColor(AlphaColor v) { fill_color_ = v; }
@@ -75,15 +68,14 @@ class InlinePictureInfo : public InlineObjectInfo {
 };
 
 class InlineCustomObjectInfo : public InlineObjectInfo {
-  QW_CLONEABLE_RECORD(InlineCustomObjectInfo)
-
  public:
   InlineCustomObjectInfo() = default;
-  static std::unique_ptr<InlineCustomObjectInfo> CreateDefaultItem();
+  static InlineCustomObjectInfo CreateDefaultItem();
 
-  void CopyFrom(const InlineCustomObjectInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const InlineCustomObjectInfo& source) { *this = source; }
+  // States compare by their bytes; a missing state equals an empty one.
+  bool operator==(const InlineCustomObjectInfo& other) const;
+  size_t Hash() const;
 
   // Opaque state bytes, shared between copies and never changed in place.
   const std::shared_ptr<const std::vector<uint8_t>>& State() const { return state_; }

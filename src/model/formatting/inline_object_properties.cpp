@@ -33,7 +33,7 @@ QW_DEFINE(PseudoInline, bool, false)
 QW_DEFINE(ResizingShadowDisplayMode, qw::ResizingShadowDisplayMode, false)
 #undef QW_DEFINE
 
-UniqueItemsCacheBase& InlinePictureProperties::GetCacheBase() const {
+InlinePictureProperties::Cache& InlinePictureProperties::GetCache() const {
   return DocumentModel()->Cache().InlinePictureInfoCache();
 }
 
@@ -44,7 +44,7 @@ InlinePictureProperties::CreateIndexChangedHistoryItem() {
 
 void InlinePictureProperties::OnIndexChanged() { owner_->OnInlinePicturePropertiesChanged(); }
 
-UniqueItemsCacheBase& InlineCustomObjectProperties::GetCacheBase() const {
+InlineCustomObjectProperties::Cache& InlineCustomObjectProperties::GetCache() const {
   return DocumentModel()->Cache().InlineCustomObjectInfoCache();
 }
 

@@ -68,7 +68,7 @@ class InlinePictureProperties : public InlineObjectProperties<InlinePictureInfo>
   void SetSizing(ImageSizeMode value);
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
   void OnIndexChanged() override;
 
@@ -82,7 +82,7 @@ class InlineCustomObjectProperties : public InlineObjectProperties<InlineCustomO
       : InlineObjectProperties(piece_table) {}
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
 };
 
 }  // namespace qw

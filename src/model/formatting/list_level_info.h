@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/formatting/cloneable.h"
+#include "base/hash.h"
 
 namespace qw {
 
@@ -77,17 +77,15 @@ enum class NumberingFormat : uint8_t {
 };
 inline constexpr int kNumberingFormatCount = 60;
 
-class ListLevelInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(ListLevelInfo)
-
+class ListLevelInfo {
  public:
   ListLevelInfo() = default;
   // Start 1, a tab after the number, pattern "%0:s.".
   void InitializeAsDefault();
 
-  void CopyFrom(const ListLevelInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const ListLevelInfo& source) { *this = source; }
+  bool operator==(const ListLevelInfo&) const = default;
+  size_t Hash() const;
 
   int32_t Start() const { return start_; }
   void SetStart(int32_t v);  // refuses negative values

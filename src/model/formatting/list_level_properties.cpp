@@ -30,7 +30,7 @@ std::unique_ptr<ListLevelProperties> ListLevelProperties::Clone() const {
   return copy;
 }
 
-UniqueItemsCacheBase& ListLevelProperties::GetCacheBase() const {
+ListLevelProperties::Cache& ListLevelProperties::GetCache() const {
   return DocumentModel()->Cache().ListLevelInfoCache();
 }
 

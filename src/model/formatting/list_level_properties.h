@@ -41,7 +41,7 @@ class ListLevelProperties : public RichEditIndexBasedObject<ListLevelInfo> {
   std::unique_ptr<ListLevelProperties> Clone() const;
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
 };
 

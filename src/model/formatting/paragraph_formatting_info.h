@@ -1,10 +1,10 @@
 // The values of a paragraph as one immutable record, plus their use flags.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
+#include "base/hash.h"
 #include "model/formatting/border_info.h"
-#include "model/formatting/cloneable.h"
 
 namespace qw {
 
@@ -73,23 +73,22 @@ class ParagraphFormattingOptions {
   uint32_t value_ = 0;
 };
 
-class ParagraphFormattingInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(ParagraphFormattingInfo)
-
+class ParagraphFormattingInfo {
  public:
   ParagraphFormattingInfo() = default;
 
   // The default record of a document: 10 points after (given in model units), Multiple 1.15,
   // widow and orphan control; with plain-text paragraph settings only widow and orphan control.
-  static std::unique_ptr<ParagraphFormattingInfo> CreateDefault(int32_t ten_points_in_model_units);
+  static ParagraphFormattingInfo CreateDefault(int32_t ten_points_in_model_units);
   // A process-wide switch read whenever a default record is made.
   static void SetPlainTextParagraphSettings();
   static void RestoreDefaultParagraphSettings();
   static bool PlainTextParagraphSettings();
 
-  void CopyFrom(const ParagraphFormattingInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const ParagraphFormattingInfo& source) { *this = source; }
+  // Zero line spacing of either sign is one value (float comparison), and hashes alike.
+  bool operator==(const ParagraphFormattingInfo&) const = default;
+  size_t Hash() const;
 
   uint32_t PackedValues() const { return packed_values_; }
 
@@ -143,13 +142,13 @@ class ParagraphFormattingInfo : public Cloneable {
   void SetBackColor(AlphaColor value) { back_color_ = value; }
 
   const BorderInfo& LeftBorder() const { return left_border_; }
-  void SetLeftBorder(const BorderInfo& value) { left_border_.CopyFrom(value); }
+  void SetLeftBorder(const BorderInfo& value) { left_border_ = value; }
   const BorderInfo& RightBorder() const { return right_border_; }
-  void SetRightBorder(const BorderInfo& value) { right_border_.CopyFrom(value); }
+  void SetRightBorder(const BorderInfo& value) { right_border_ = value; }
   const BorderInfo& TopBorder() const { return top_border_; }
-  void SetTopBorder(const BorderInfo& value) { top_border_.CopyFrom(value); }
+  void SetTopBorder(const BorderInfo& value) { top_border_ = value; }
   const BorderInfo& BottomBorder() const { return bottom_border_; }
-  void SetBottomBorder(const BorderInfo& value) { bottom_border_.CopyFrom(value); }
+  void SetBottomBorder(const BorderInfo& value) { bottom_border_ = value; }
 
  private:
   uint32_t Bits(unsigned shift, unsigned width) const {

@@ -93,11 +93,6 @@ bool ParagraphFormattingBase::IsChangeAllowed() const {
   return DocumentModel()->DocumentCapabilities().ParagraphFormattingAllowed();
 }
 
-std::unique_ptr<Cloneable> ParagraphFormattingBase::CreateEmpty() const {
-  return std::make_unique<ParagraphFormattingBase>(PieceTable(), DocumentModel(), nullptr,
-                                                   ParagraphFormattingOptions());
-}
-
 void ParagraphFormattingBase::SetMultipleLineSpacing(float line_spacing) {
   if (!(line_spacing > 0)) {
     SetLineSpacingType(ParagraphLineSpacing::Single);
@@ -128,7 +123,7 @@ ParagraphProperties::ParagraphProperties(IParagraphPropertiesContainer* owner)
 QW_PARAGRAPH_VALUES(QW_DEFINE)
 #undef QW_DEFINE
 
-UniqueItemsCacheBase& ParagraphProperties::GetCacheBase() const {
+ParagraphProperties::Cache& ParagraphProperties::GetCache() const {
   return DocumentModel()->Cache().ParagraphFormattingCache();
 }
 
@@ -147,9 +142,9 @@ IObtainAffectedRangeListener* ParagraphProperties::GetObtainAffectedRangeListene
 }
 
 void ParagraphProperties::Reset() {
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   ParagraphFormattingBase& record = GetInfoForModification(holder);
-  const auto& defaults = static_cast<const ParagraphFormattingBase&>(GetCacheBase().ItemAt(0));
+  const auto& defaults = GetCache().GetItem(0);
   record.ReplaceInfo(defaults.Info(), defaults.Options());
   ReplaceInfo(record, BatchUpdateChangeActions());
 }
@@ -157,14 +152,14 @@ void ParagraphProperties::Reset() {
 void ParagraphProperties::ResetAllUse() { ResetUse(ParagraphFormattingOptions::kAll); }
 
 void ParagraphProperties::ResetUse(uint32_t mask) {
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   ParagraphFormattingBase& record = GetInfoForModification(holder);
   record.ResetUse(mask);
   ReplaceInfo(record, BatchUpdateChangeActions());
 }
 
 void ParagraphProperties::CopyFrom(const MergedParagraphProperties& merged) {
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   ParagraphFormattingBase& record = GetInfoForModification(holder);
   record.ReplaceInfo(merged.Info(), merged.Options());
   ReplaceInfo(record, BatchUpdateChangeActions());
@@ -261,11 +256,11 @@ ParagraphFormattingInfoCache::ParagraphFormattingInfoCache(int32_t ten_points_in
 ParagraphFormattingCache::ParagraphFormattingCache(CustomDocumentModel* document_model,
                                                    CustomPieceTable* main_piece_table,
                                                    const ParagraphFormattingInfo& default_info) {
-  AppendDefaultItem(std::make_unique<ParagraphFormattingBase>(
-      main_piece_table, document_model, &default_info, ParagraphFormattingOptions()));
-  AppendDefaultItem(std::make_unique<ParagraphFormattingBase>(
-      main_piece_table, document_model, &default_info,
-      ParagraphFormattingOptions(ParagraphFormattingOptions::kAll)));
+  AppendDefaultItem(ParagraphFormattingBase(main_piece_table, document_model, &default_info,
+                                            ParagraphFormattingOptions()));
+  AppendDefaultItem(
+      ParagraphFormattingBase(main_piece_table, document_model, &default_info,
+                              ParagraphFormattingOptions(ParagraphFormattingOptions::kAll)));
 }
 
 }  // namespace qw

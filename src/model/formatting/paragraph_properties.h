@@ -101,9 +101,6 @@ class ParagraphFormattingBase
   void ResetUse(uint32_t mask) { MutableOptions().ResetUse(mask); }
   // Turns a line-height factor (from an importer) into the line-spacing type it names.
   void SetMultipleLineSpacing(float line_spacing);
-
- protected:
-  std::unique_ptr<Cloneable> CreateEmpty() const override;
 };
 
 // Paragraphs and paragraph styles own paragraph properties; tab and frame properties use the
@@ -148,7 +145,7 @@ class ParagraphProperties : public RichEditIndexBasedObject<ParagraphFormattingB
                                   const ParagraphFormattingInfo& source_merged);
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
   void OnIndexChanged() override;

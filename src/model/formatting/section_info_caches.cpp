@@ -20,62 +20,62 @@ constexpr int32_t kLetterHeight = 15840;
 }  // namespace
 
 MarginsInfoCache::MarginsInfoCache(const DocumentModelUnitConverter& unit_converter) {
-  auto item = std::make_unique<MarginsInfo>();
-  item->SetLeft(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultLeftMargin));
-  item->SetRight(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultRightMargin));
-  item->SetTop(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin));
-  item->SetBottom(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin));
-  item->SetHeaderOffset(
+  MarginsInfo item;
+  item.SetLeft(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultLeftMargin));
+  item.SetRight(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultRightMargin));
+  item.SetTop(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin));
+  item.SetBottom(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultTopAndBottomMargin));
+  item.SetHeaderOffset(
       unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultHeaderFooterOffset));
-  item->SetFooterOffset(
+  item.SetFooterOffset(
       unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultHeaderFooterOffset));
   AppendDefaultItem(std::move(item));
 }
 
 PageInfoCache::PageInfoCache(const DocumentModelUnitConverter& unit_converter) {
-  auto item = std::make_unique<PageInfo>();
-  item->SetWidth(unit_converter.TwipsToModelUnits(kLetterWidth));
-  item->SetHeight(unit_converter.TwipsToModelUnits(kLetterHeight));
-  item->SetPaperKind(RichEditPaperKind::Letter);
+  PageInfo item;
+  item.SetWidth(unit_converter.TwipsToModelUnits(kLetterWidth));
+  item.SetHeight(unit_converter.TwipsToModelUnits(kLetterHeight));
+  item.SetPaperKind(RichEditPaperKind::Letter);
   AppendDefaultItem(std::move(item));
 }
 
 GeneralSectionInfoCache::GeneralSectionInfoCache(const DocumentModelUnitConverter&) {
-  AppendDefaultItem(std::make_unique<GeneralSectionInfo>());
+  AppendDefaultItem(GeneralSectionInfo());
 }
 
 PageNumberingInfoCache::PageNumberingInfoCache(const DocumentModelUnitConverter&) {
-  auto item = std::make_unique<PageNumberingInfo>();
-  item->SetFirstPageNumber(-1);
-  item->SetContinueNumbering(true);
+  PageNumberingInfo item;
+  item.SetFirstPageNumber(-1);
+  item.SetContinueNumbering(true);
   AppendDefaultItem(std::move(item));
 }
 
 ColumnsInfoCache::ColumnsInfoCache(const DocumentModelUnitConverter& unit_converter) {
-  auto item = std::make_unique<ColumnsInfo>();
-  item->SetColumnCount(1);
-  item->SetEqualWidthColumns(true);
-  item->SetSpace(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultColumnSpace));
+  ColumnsInfo item;
+  item.SetColumnCount(1);
+  item.SetEqualWidthColumns(true);
+  item.SetSpace(unit_converter.HundredthsOfMillimeterToModelUnits(kDefaultColumnSpace));
   AppendDefaultItem(std::move(item));
 }
 
 LineNumberingInfoCache::LineNumberingInfoCache(const DocumentModelUnitConverter&) {
-  AppendDefaultItem(std::make_unique<LineNumberingInfo>());
+  AppendDefaultItem(LineNumberingInfo());
 }
 
 FootNoteInfoCache::FootNoteInfoCache(const DocumentModelUnitConverter&) {
-  auto foot_note = std::make_unique<FootNoteInfo>();
-  foot_note->SetPosition(FootNotePosition::BottomOfPage);
-  foot_note->SetNumberingFormat(NumberingFormat::Decimal);
-  foot_note->SetNumberingRestartType(RichEditLineNumberingRestart::Continuous);
-  foot_note->SetStartingNumber(1);
+  FootNoteInfo foot_note;
+  foot_note.SetPosition(FootNotePosition::BottomOfPage);
+  foot_note.SetNumberingFormat(NumberingFormat::Decimal);
+  foot_note.SetNumberingRestartType(RichEditLineNumberingRestart::Continuous);
+  foot_note.SetStartingNumber(1);
   AppendDefaultItem(std::move(foot_note));
 
-  auto end_note = std::make_unique<FootNoteInfo>();
-  end_note->SetPosition(FootNotePosition::EndOfDocument);
-  end_note->SetNumberingFormat(NumberingFormat::LowerRoman);
-  end_note->SetNumberingRestartType(RichEditLineNumberingRestart::Continuous);
-  end_note->SetStartingNumber(1);
+  FootNoteInfo end_note;
+  end_note.SetPosition(FootNotePosition::EndOfDocument);
+  end_note.SetNumberingFormat(NumberingFormat::LowerRoman);
+  end_note.SetNumberingRestartType(RichEditLineNumberingRestart::Continuous);
+  end_note.SetStartingNumber(1);
   // Taken as it is, without a look-up: the two defaults must keep indexes 0 and 1.
   AppendDefaultItem(std::move(end_note));
 }

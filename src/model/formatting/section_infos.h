@@ -3,14 +3,14 @@
 // distinct record once (section_info_caches.h); a section's property objects hold indexes into
 // those caches. Lengths are model units (twips).
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/hash.h"
 #include "model/core/api_enums.h"
 #include "model/core/utils_types.h"
-#include "model/formatting/cloneable.h"
 #include "model/formatting/list_level_info.h"
 
 namespace qw {
@@ -33,14 +33,12 @@ enum class TextDirection : uint8_t {
 // Where the layout puts a section's text on the page, top to bottom.
 enum class VerticalAlignment : uint8_t { Top, Both, Center, Bottom };
 
-class MarginsInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(MarginsInfo)
-
+class MarginsInfo {
  public:
   MarginsInfo() = default;
-  void CopyFrom(const MarginsInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const MarginsInfo& source) { *this = source; }
+  bool operator==(const MarginsInfo&) const = default;
+  size_t Hash() const;
 
   int32_t Bottom() const { return bottom_; }
   void SetBottom(int32_t v) { bottom_ = v; }
@@ -72,14 +70,12 @@ class MarginsInfo : public Cloneable {
 
 // Width and Height are the page as laid out: a landscape page's Width is its long side. Size,
 // orientation and paper kind are independent here; ValidatePaperKind brings them in step.
-class PageInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(PageInfo)
-
+class PageInfo {
  public:
   PageInfo() = default;
-  void CopyFrom(const PageInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const PageInfo& source) { *this = source; }
+  bool operator==(const PageInfo&) const = default;
+  size_t Hash() const;
 
   int32_t Height() const { return height_; }
   void SetHeight(int32_t v) { height_ = v; }
@@ -102,14 +98,12 @@ class PageInfo : public Cloneable {
   int32_t width_ = 0;
 };
 
-class GeneralSectionInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(GeneralSectionInfo)
-
+class GeneralSectionInfo {
  public:
   GeneralSectionInfo() = default;
-  void CopyFrom(const GeneralSectionInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const GeneralSectionInfo& source) { *this = source; }
+  bool operator==(const GeneralSectionInfo&) const = default;
+  size_t Hash() const;
 
   bool DifferentFirstPage() const { return different_first_page_; }
   void SetDifferentFirstPage(bool v) { different_first_page_ = v; }
@@ -136,15 +130,13 @@ class GeneralSectionInfo : public Cloneable {
   VerticalAlignment vertical_text_alignment_ = VerticalAlignment::Top;
 };
 
-class PageNumberingInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(PageNumberingInfo)
-
+class PageNumberingInfo {
  public:
   PageNumberingInfo() = default;
   // Copies the fields as they are, without the ContinueNumbering rule.
-  void CopyFrom(const PageNumberingInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const PageNumberingInfo& source) { *this = source; }
+  bool operator==(const PageNumberingInfo&) const = default;
+  size_t Hash() const;
 
   char16_t ChapterSeparator() const { return chapter_separator_; }
   void SetChapterSeparator(char16_t v) { chapter_separator_ = v; }
@@ -169,18 +161,13 @@ class PageNumberingInfo : public Cloneable {
 };
 
 // One column of an explicit column list.
-class ColumnInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(ColumnInfo)
-
+class ColumnInfo {
  public:
   ColumnInfo() = default;
   ColumnInfo(int32_t width, int32_t space) : width_(width), space_(space) {}
-  void CopyFrom(const ColumnInfo& source) {
-    width_ = source.width_;
-    space_ = source.space_;
-  }
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const ColumnInfo& source) { *this = source; }
+  bool operator==(const ColumnInfo&) const = default;
+  size_t Hash() const;
 
   int32_t Width() const { return width_; }
   void SetWidth(int32_t v) { width_ = v; }
@@ -196,18 +183,16 @@ class ColumnInfo : public Cloneable {
 // A record's own column list. A view of a cached record's columns is a list of const items
 // (ColumnInfoView): those items are shared by every section that uses the record, so nobody
 // may change them.
-using ColumnInfoCollection = std::vector<std::unique_ptr<ColumnInfo>>;
+using ColumnInfoCollection = std::vector<ColumnInfo>;
 using ColumnInfoView = std::vector<const ColumnInfo*>;
 
-class ColumnsInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(ColumnsInfo)
-
+class ColumnsInfo {
  public:
   ColumnsInfo() = default;
-  // Copies the values and clones of the source's columns, in order.
-  void CopyFrom(const ColumnsInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  // Copies the values and the source's columns, in order.
+  void CopyFrom(const ColumnsInfo& source) { *this = source; }
+  bool operator==(const ColumnsInfo&) const = default;
+  size_t Hash() const;
 
   // Kept as set, also 0 or negative: files store it as they found it. Layout asks
   // GetActualColumnsCount.
@@ -236,14 +221,12 @@ class ColumnsInfo : public Cloneable {
   int32_t space_ = 0;
 };
 
-class LineNumberingInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(LineNumberingInfo)
-
+class LineNumberingInfo {
  public:
   LineNumberingInfo() = default;
-  void CopyFrom(const LineNumberingInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const LineNumberingInfo& source) { *this = source; }
+  bool operator==(const LineNumberingInfo&) const = default;
+  size_t Hash() const;
 
   int32_t Distance() const { return distance_; }
   void SetDistance(int32_t v) { distance_ = v; }
@@ -263,14 +246,12 @@ class LineNumberingInfo : public Cloneable {
 };
 
 // Footnote or endnote settings; one record class serves both.
-class FootNoteInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(FootNoteInfo)
-
+class FootNoteInfo {
  public:
   FootNoteInfo() = default;
-  void CopyFrom(const FootNoteInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const FootNoteInfo& source) { *this = source; }
+  bool operator==(const FootNoteInfo&) const = default;
+  size_t Hash() const;
 
   FootNotePosition Position() const { return position_; }
   void SetPosition(FootNotePosition v) { position_ = v; }

@@ -58,7 +58,7 @@ template class SectionPropertiesBase<FootNoteInfo>;
 
 // ---- margins ----
 
-UniqueItemsCacheBase& SectionMargins::GetCacheBase() const { return Caches().MarginsInfoCache(); }
+SectionMargins::Cache& SectionMargins::GetCache() const { return Caches().MarginsInfoCache(); }
 DocumentModelChangeActions SectionMargins::GetBatchUpdateChangeActions() const {
   return kMarginVerticalActions;
 }
@@ -95,7 +95,7 @@ void SectionMargins::SetFooterOffset(int32_t value) {
 
 // ---- page ----
 
-UniqueItemsCacheBase& SectionPage::GetCacheBase() const { return Caches().PageInfoCache(); }
+SectionPage::Cache& SectionPage::GetCache() const { return Caches().PageInfoCache(); }
 DocumentModelChangeActions SectionPage::GetBatchUpdateChangeActions() const {
   return kMarginVerticalActions;
 }
@@ -117,7 +117,7 @@ void SectionPage::SetPaperKind(RichEditPaperKind value) {
 
 // ---- general settings ----
 
-UniqueItemsCacheBase& SectionGeneralSettings::GetCacheBase() const {
+SectionGeneralSettings::Cache& SectionGeneralSettings::GetCache() const {
   return Caches().GeneralSectionInfoCache();
 }
 DocumentModelChangeActions SectionGeneralSettings::GetBatchUpdateChangeActions() const {
@@ -154,7 +154,7 @@ void SectionGeneralSettings::SetStartType(RichEditSectionStartType value) {
 
 // ---- page numbering ----
 
-UniqueItemsCacheBase& SectionPageNumbering::GetCacheBase() const {
+SectionPageNumbering::Cache& SectionPageNumbering::GetCache() const {
   return Caches().PageNumberingInfoCache();
 }
 DocumentModelChangeActions SectionPageNumbering::GetBatchUpdateChangeActions() const {
@@ -185,7 +185,7 @@ void SectionPageNumbering::SetContinueNumbering(bool value) {
 
 // ---- columns ----
 
-UniqueItemsCacheBase& SectionColumns::GetCacheBase() const { return Caches().ColumnsInfoCache(); }
+SectionColumns::Cache& SectionColumns::GetCache() const { return Caches().ColumnsInfoCache(); }
 DocumentModelChangeActions SectionColumns::GetBatchUpdateChangeActions() const {
   return kColumnActions;
 }
@@ -210,16 +210,19 @@ void SectionColumns::SetColumns(std::vector<std::unique_ptr<ColumnInfo>> columns
   for (const auto& column : columns) {
     if (!column) ThrowArgumentExceptionForObjectValue(u"columns", nullptr);
   }
-  std::unique_ptr<Cloneable> holder;
+  ColumnInfoCollection values;
+  values.reserve(columns.size());
+  for (const auto& column : columns) values.push_back(*column);
+  Holder holder;
   ColumnsInfo& record = GetInfoForModification(holder);
-  record.Columns() = std::move(columns);
+  record.Columns() = std::move(values);
   // Inside a batch the batch's record took the list; its end makes the one change.
   if (!IsUpdateLocked()) ReplaceInfo(record, GetBatchUpdateChangeActions());
 }
 
 // ---- line numbering ----
 
-UniqueItemsCacheBase& SectionLineNumbering::GetCacheBase() const {
+SectionLineNumbering::Cache& SectionLineNumbering::GetCache() const {
   return Caches().LineNumberingInfoCache();
 }
 DocumentModelChangeActions SectionLineNumbering::GetBatchUpdateChangeActions() const {
@@ -246,7 +249,7 @@ void SectionLineNumbering::SetNumberingRestartType(RichEditLineNumberingRestart 
 
 // ---- footnotes and endnotes ----
 
-UniqueItemsCacheBase& SectionFootNote::GetCacheBase() const { return Caches().FootNoteInfoCache(); }
+SectionFootNote::Cache& SectionFootNote::GetCache() const { return Caches().FootNoteInfoCache(); }
 DocumentModelChangeActions SectionFootNote::GetBatchUpdateChangeActions() const {
   return kLineAndNoteActions;
 }

@@ -60,7 +60,7 @@ class SectionMargins : public SectionPropertiesBase<MarginsInfo> {
   void SetFooterOffset(int32_t value);  // >= 0
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
 };
 
@@ -79,7 +79,7 @@ class SectionPage : public SectionPropertiesBase<PageInfo> {
   void SetPaperKind(RichEditPaperKind value);
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
 };
 
@@ -105,7 +105,7 @@ class SectionGeneralSettings : public SectionPropertiesBase<GeneralSectionInfo> 
   void SetStartType(RichEditSectionStartType value);
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
 };
 
@@ -126,7 +126,7 @@ class SectionPageNumbering : public SectionPropertiesBase<PageNumberingInfo> {
   void SetContinueNumbering(bool value);
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
 };
 
@@ -152,7 +152,7 @@ class SectionColumns : public SectionPropertiesBase<ColumnsInfo> {
   void SetColumns(std::vector<std::unique_ptr<ColumnInfo>> columns);
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
 };
 
@@ -173,7 +173,7 @@ class SectionLineNumbering : public SectionPropertiesBase<LineNumberingInfo> {
   void SetNumberingRestartType(RichEditLineNumberingRestart value);
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
 };
 
@@ -201,7 +201,7 @@ class SectionFootNote : public SectionPropertiesBase<FootNoteInfo> {
   std::u16string FormatCounterValue(int32_t value) const;
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
 };
 

@@ -225,7 +225,7 @@ std::unique_ptr<TabFormattingInfo> ParagraphPropertiesBasedStyle::GetTabs() cons
   for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
     const TabFormattingInfo& own = AsParagraphBased(*it).Tabs().Info();
     if (!tabs)
-      tabs = CloneOf(own);
+      tabs = std::make_unique<TabFormattingInfo>(own);
     else if (own.Count() > 0)
       tabs = own.Merge(*tabs);
   }
@@ -323,7 +323,7 @@ std::unique_ptr<TabFormattingInfo> ParagraphStyle::GetTabs() const {
   for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
     const TabFormattingInfo& own = AsParagraphBased(*it).Tabs().Info();
     if (!tabs)
-      tabs = CloneOf(own);
+      tabs = std::make_unique<TabFormattingInfo>(own);
     else
       tabs = own.Merge(*tabs);
   }

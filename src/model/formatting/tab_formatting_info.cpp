@@ -19,18 +19,9 @@ void TabFormattingInfo::CopyFrom(const TabFormattingInfo& source) {
   tabs_ = source.tabs_;
 }
 
-bool TabFormattingInfo::Equals(const Cloneable& other) const {
-  auto* o = dynamic_cast<const TabFormattingInfo*>(&other);
-  return o && tabs_ == o->tabs_;
-}
-
-uint32_t TabFormattingInfo::GetHashCode() const {
-  uint32_t hash = static_cast<uint32_t>(tabs_.size());
-  for (const TabInfo& tab : tabs_) {
-    hash = hash * 31u + static_cast<uint32_t>(tab.position);
-    hash ^= static_cast<uint32_t>(tab.alignment) << 8 | static_cast<uint32_t>(tab.leader) << 12 |
-            static_cast<uint32_t>(tab.deleted) << 16;
-  }
+size_t TabFormattingInfo::Hash() const {
+  size_t hash = HashValue(tabs_.size());
+  for (const TabInfo& tab : tabs_) hash = HashCombine(hash, tab.Hash());
   return hash;
 }
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/hash.h"
 #include "base/nullable.h"
-#include "model/formatting/cloneable.h"
 
 namespace qw {
 
@@ -48,6 +48,8 @@ struct TabInfo {
     return a.position == b.position && a.alignment == b.alignment && a.leader == b.leader &&
            a.deleted == b.deleted;
   }
+  // Consistent with operator==: the default flag takes no part.
+  size_t Hash() const { return HashFields(position, alignment, leader, deleted); }
   // All five fields: what IndexOf, Contains and Remove compare.
   bool SameAs(const TabInfo& o) const { return *this == o && is_default == o.is_default; }
 };
@@ -57,17 +59,19 @@ int CompareTabInfos(const TabInfo& a, const TabInfo& b);
 
 class TabFormattingInfoWithoutSort;
 
-class TabFormattingInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(TabFormattingInfo)
-
+class TabFormattingInfo {
  public:
   TabFormattingInfo() = default;
+  virtual ~TabFormattingInfo() = default;
+  TabFormattingInfo(const TabFormattingInfo&) = default;
+  TabFormattingInfo& operator=(const TabFormattingInfo&) = default;
   // Takes the records as they are, without sorting.
   explicit TabFormattingInfo(std::vector<TabInfo> tabs) : tabs_(std::move(tabs)) {}
 
   void CopyFrom(const TabFormattingInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  // Stops compare without their default flag, in order.
+  bool operator==(const TabFormattingInfo& other) const { return tabs_ == other.tabs_; }
+  size_t Hash() const;
 
   const std::vector<TabInfo>& List() const { return tabs_; }
   int32_t Count() const { return static_cast<int32_t>(tabs_.size()); }
@@ -99,8 +103,6 @@ class TabFormattingInfo : public Cloneable {
 
 // A working list that sorts once at the end of a batch of additions.
 class TabFormattingInfoWithoutSort : public TabFormattingInfo {
-  QW_CLONEABLE_RECORD(TabFormattingInfoWithoutSort)
-
  public:
   using TabFormattingInfo::CopyFrom;
   void BeginUpdate() { ++update_depth_; }

@@ -15,13 +15,13 @@ void TabProperties::SetTabs(const TabFormattingInfo& tabs) {
 
 void TabProperties::SetItem(int32_t index, const TabInfo& tab) {
   if (Info().GetItem(index) == tab) return;
-  std::unique_ptr<Cloneable> holder;
+  Holder holder;
   TabFormattingInfo& tabs = GetInfoForModification(holder);
   tabs.SetItem(index, tab);
   ReplaceInfo(tabs, BatchUpdateChangeActions());
 }
 
-UniqueItemsCacheBase& TabProperties::GetCacheBase() const {
+TabProperties::Cache& TabProperties::GetCache() const {
   return DocumentModel()->Cache().TabFormattingInfoCache();
 }
 

@@ -13,14 +13,16 @@ class TabProperties : public RichEditIndexBasedObject<TabFormattingInfo> {
   explicit TabProperties(IParagraphPropertiesContainer* owner);
 
   // A copy of the current list; the caller owns it.
-  std::unique_ptr<TabFormattingInfo> GetTabs() const { return CloneOf(Info()); }
+  std::unique_ptr<TabFormattingInfo> GetTabs() const {
+    return std::make_unique<TabFormattingInfo>(Info());
+  }
   // Does nothing when both the current and the new list are empty.
   void SetTabs(const TabFormattingInfo& tabs);
   const TabInfo& GetItem(int32_t index) const { return Info().GetItem(index); }
   void SetItem(int32_t index, const TabInfo& tab);
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
   IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override;
 

@@ -1,27 +1,24 @@
 // Widths and heights of table parts as small typed values, and the value form of cell margins.
 #pragma once
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 
-#include "model/formatting/cloneable.h"
+#include "base/hash.h"
 
 namespace qw {
 
 enum class WidthUnitType : uint8_t { Nil, Auto, FiftiethsOfPercent, ModelUnits };
 enum class HeightUnitType : uint8_t { Minimum, Auto, Exact };
 
-class WidthUnitInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(WidthUnitInfo)
-
+class WidthUnitInfo {
  public:
   WidthUnitInfo() = default;
   WidthUnitInfo(WidthUnitType type, int32_t value) : type_(type), value_(value) {}
-  void CopyFrom(const WidthUnitInfo& source) {
-    type_ = source.type_;
-    value_ = source.value_;
-  }
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override {
+  void CopyFrom(const WidthUnitInfo& source) { *this = source; }
+  bool operator==(const WidthUnitInfo&) const = default;
+  size_t Hash() const { return HashFields(type_, value_); }
+  // A compact 32-bit code of the value that keeps its historic bit layout; the caches use Hash().
+  uint32_t GetHashCode() const {
     return (static_cast<uint32_t>(type_) << 3) | static_cast<uint32_t>(value_);
   }
   WidthUnitType Type() const { return type_; }
@@ -34,19 +31,16 @@ class WidthUnitInfo : public Cloneable {
   int32_t value_ = 0;
 };
 
-class HeightUnitInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(HeightUnitInfo)
-
+class HeightUnitInfo {
  public:
   HeightUnitInfo() = default;
   // Value first: the reverse of the width record's constructor.
   HeightUnitInfo(int32_t value, HeightUnitType type) : type_(type), value_(value) {}
-  void CopyFrom(const HeightUnitInfo& source) {
-    type_ = source.type_;
-    value_ = source.value_;
-  }
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override {
+  void CopyFrom(const HeightUnitInfo& source) { *this = source; }
+  bool operator==(const HeightUnitInfo&) const = default;
+  size_t Hash() const { return HashFields(type_, value_); }
+  // A compact 32-bit code of the value that keeps its historic bit layout; the caches use Hash().
+  uint32_t GetHashCode() const {
     return (static_cast<uint32_t>(type_) << 3) | static_cast<uint32_t>(value_);
   }
   HeightUnitType Type() const { return type_; }
@@ -60,14 +54,12 @@ class HeightUnitInfo : public Cloneable {
 };
 
 // Four margins as values; the combined table and cell property records embed it.
-class CombinedCellMarginsInfo : public Cloneable {
-  QW_CLONEABLE_RECORD(CombinedCellMarginsInfo)
-
+class CombinedCellMarginsInfo {
  public:
   CombinedCellMarginsInfo() = default;
-  void CopyFrom(const CombinedCellMarginsInfo& source);
-  bool Equals(const Cloneable& other) const override;
-  uint32_t GetHashCode() const override;
+  void CopyFrom(const CombinedCellMarginsInfo& source) { *this = source; }
+  bool operator==(const CombinedCellMarginsInfo&) const = default;
+  size_t Hash() const { return HashFields(top_, left_, right_, bottom_); }
 
   WidthUnitInfo& Top() { return top_; }
   WidthUnitInfo& Left() { return left_; }

@@ -47,9 +47,7 @@ DocumentModelChangeActions WidthUnit::SetValueCore(WidthUnitInfo& info, int32_t 
   return {};
 }
 
-UniqueItemsCacheBase& WidthUnit::GetCacheBase() const {
-  return DocumentModel()->Cache().UnitInfoCache();
-}
+WidthUnit::Cache& WidthUnit::GetCache() const { return DocumentModel()->Cache().UnitInfoCache(); }
 
 void WidthUnit::ApplyChangeActions(DocumentModelChangeActions actions) {
   if (owner_)
@@ -111,7 +109,7 @@ void HeightUnit::SetValue(int32_t value) {
   });
 }
 
-UniqueItemsCacheBase& HeightUnit::GetCacheBase() const {
+HeightUnit::Cache& HeightUnit::GetCache() const {
   return DocumentModel()->Cache().HeightUnitInfoCache();
 }
 

@@ -24,7 +24,7 @@ class WidthUnit : public RichEditIndexBasedObject<WidthUnitInfo> {
  protected:
   virtual DocumentModelChangeActions SetTypeCore(WidthUnitInfo& info, WidthUnitType value);
   virtual DocumentModelChangeActions SetValueCore(WidthUnitInfo& info, int32_t value);
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override { return {}; }
   void ApplyChangeActions(DocumentModelChangeActions actions) override;
   void OnEndChangeIndex() override;
@@ -45,7 +45,7 @@ class HeightUnit : public RichEditIndexBasedObject<HeightUnitInfo> {
   void SetValue(int32_t value);  // refuses negative values
 
  protected:
-  UniqueItemsCacheBase& GetCacheBase() const override;
+  Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override { return {}; }
   void ApplyChangeActions(DocumentModelChangeActions actions) override;
   void OnEndChangeIndex() override;

@@ -22,21 +22,19 @@ class BorderInfoCache : public UniqueItemsCache<BorderInfo> {
 // Index 0: Nil 0.
 class WidthUnitInfoCache : public UniqueItemsCache<WidthUnitInfo> {
  public:
-  WidthUnitInfoCache() { AppendDefaultItem(std::make_unique<WidthUnitInfo>()); }
+  WidthUnitInfoCache() { AppendDefaultItem(WidthUnitInfo()); }
 };
 
 // Index 0: Auto 0.
 class HeightUnitInfoCache : public UniqueItemsCache<HeightUnitInfo> {
  public:
-  HeightUnitInfoCache() {
-    AppendDefaultItem(std::make_unique<HeightUnitInfo>(0, HeightUnitType::Auto));
-  }
+  HeightUnitInfoCache() { AppendDefaultItem(HeightUnitInfo(0, HeightUnitType::Auto)); }
 };
 
 // Index 0: no tab stop.
 class TabFormattingInfoCache : public UniqueItemsCache<TabFormattingInfo> {
  public:
-  TabFormattingInfoCache() { AppendDefaultItem(std::make_unique<TabFormattingInfo>()); }
+  TabFormattingInfoCache() { AppendDefaultItem(TabFormattingInfo()); }
 };
 
 // Index 0: a 720-twip default tab width.
@@ -61,8 +59,8 @@ class InlineCustomObjectInfoCache : public UniqueItemsCache<InlineCustomObjectIn
 class ListLevelInfoCache : public UniqueItemsCache<ListLevelInfo> {
  public:
   ListLevelInfoCache() {
-    auto info = std::make_unique<ListLevelInfo>();
-    info->InitializeAsDefault();
+    ListLevelInfo info;
+    info.InitializeAsDefault();
     AppendDefaultItem(std::move(info));
   }
 };
@@ -71,7 +69,7 @@ class ListLevelInfoCache : public UniqueItemsCache<ListLevelInfo> {
 class ParagraphFrameFormattingInfoCache : public UniqueItemsCache<ParagraphFrameFormattingInfo> {
  public:
   ParagraphFrameFormattingInfoCache() {
-    AppendDefaultItem(std::make_unique<ParagraphFrameFormattingInfo>());
+    AppendDefaultItem(ParagraphFrameFormattingInfo());
     AppendDefaultItem(ParagraphFrameFormattingInfo::CreateDefaultInfo());
   }
   const ParagraphFrameFormattingInfo& DefaultFrameInfo() const { return GetItem(1); }

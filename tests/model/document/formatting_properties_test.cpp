@@ -421,8 +421,8 @@ TEST_F(FormattingPropertiesTest, ABatchThatChangesNothingNotifiesASameValueCopyO
   const int32_t before = HistoryCount();
   border.BeginUpdate();
   border.SetWidth(30);
-  border.SetWidth(0);                        // back where it started
-  border.CopyFrom(*CloneOf(border.Info()));  // a same-value whole-record copy
+  border.SetWidth(0);                          // back where it started
+  border.CopyFrom(BorderInfo(border.Info()));  // a same-value whole-record copy
   border.EndUpdate();
   EXPECT_EQ(HistoryCount(), before);
   EXPECT_EQ(owner.began, std::vector<Properties>{Properties::LeftBorder});

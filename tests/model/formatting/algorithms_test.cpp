@@ -50,8 +50,8 @@ TEST(TabFormattingInfo, DefaultFlagIsIgnoredByEqualityButNotByIndexOf) {
   TabFormattingInfo a, b;
   a.Add(TabInfo(720));
   b.Add(TabInfo::CreateDefault(720));
-  EXPECT_TRUE(a.Equals(b));
-  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(a.Hash(), b.Hash());
   EXPECT_EQ(a.IndexOf(TabInfo::CreateDefault(720)), -1);
 }
 
@@ -84,7 +84,7 @@ TEST(TabFormattingInfo, NormalizeGivesTheDifferenceThatMergesBack) {
   absolute.Add(TabInfo(2000));
   auto difference = absolute.NormalizeTabs(parent);
   EXPECT_EQ(Positions(*difference), (std::vector<int32_t>{500, 720, 1440, 2000}));
-  EXPECT_TRUE(absolute.Equals(*difference->Merge(parent)));
+  EXPECT_TRUE(absolute == *difference->Merge(parent));
 }
 
 TEST(TabFormattingInfo, RandomListsNormaliseAndMergeBack) {
@@ -108,7 +108,7 @@ TEST(TabFormattingInfo, RandomListsNormaliseAndMergeBack) {
       continue;
     }
     ASSERT_NE(difference, nullptr);
-    EXPECT_TRUE(absolute->Equals(*difference->Merge(*parent)));
+    EXPECT_TRUE(*absolute == *difference->Merge(*parent));
   }
 }
 
@@ -310,7 +310,7 @@ TEST(ListLevelInfo, DefaultsAndRefusals) {
   ListLevelInfo upper;
   upper.CopyFrom(info);
   upper.SetDisplayFormatString(u"%0:S.");
-  EXPECT_FALSE(upper.Equals(info));
+  EXPECT_FALSE(upper == info);
 }
 
 TEST(ListLevelInfo, DisplayPatternsFromDocumentsAreNeverPrintfPatterns) {

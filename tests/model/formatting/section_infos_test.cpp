@@ -130,18 +130,18 @@ TEST(PageInfo, ValidatePaperKindFillsMissingSizeAndReclassifies) {
 
 TEST(ColumnsInfo, CloneIsDeepAndEqualityFollowsColumnOrder) {
   ColumnsInfo a;
-  a.Columns().push_back(std::make_unique<ColumnInfo>(3000, 720));
-  a.Columns().push_back(std::make_unique<ColumnInfo>(4000, 0));
-  auto b = CloneOf(a);
-  EXPECT_TRUE(a.Equals(*b));
-  EXPECT_EQ(a.GetHashCode(), b->GetHashCode());
-  ASSERT_EQ(b->Columns().size(), 2u);
-  EXPECT_NE(b->Columns()[0].get(), a.Columns()[0].get());
+  a.Columns().emplace_back(3000, 720);
+  a.Columns().emplace_back(4000, 0);
+  ColumnsInfo b = a;
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(a.Hash(), b.Hash());
+  ASSERT_EQ(b.Columns().size(), 2u);
+  EXPECT_NE(&b.Columns()[0], &a.Columns()[0]);
 
-  std::swap(b->Columns()[0], b->Columns()[1]);
-  EXPECT_FALSE(a.Equals(*b));
-  b->Columns().pop_back();
-  EXPECT_FALSE(a.Equals(*b));
+  std::swap(b.Columns()[0], b.Columns()[1]);
+  EXPECT_FALSE(a == b);
+  b.Columns().pop_back();
+  EXPECT_FALSE(a == b);
 }
 
 TEST(ColumnsInfo, ActualColumnCountIsAtLeastOne) {
@@ -155,7 +155,7 @@ TEST(ColumnsInfo, ActualColumnCountIsAtLeastOne) {
   EXPECT_EQ(info.GetActualColumnsCount(), 2);
   info.SetEqualWidthColumns(false);
   EXPECT_EQ(info.GetActualColumnsCount(), 1);  // empty explicit list
-  for (int i = 0; i < 3; ++i) info.Columns().push_back(std::make_unique<ColumnInfo>(1000, 100));
+  for (int i = 0; i < 3; ++i) info.Columns().emplace_back(1000, 100);
   EXPECT_EQ(info.GetActualColumnsCount(), 3);
 }
 
@@ -163,20 +163,20 @@ TEST(FootNoteInfo, CustomMarkComparesCaseSensitively) {
   FootNoteInfo a, b;
   a.SetCustomMark(u"a");
   b.SetCustomMark(u"A");
-  EXPECT_FALSE(a.Equals(b));
+  EXPECT_FALSE(a == b);
   b.SetCustomMark(u"a");
-  EXPECT_TRUE(a.Equals(b));
-  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(a.Hash(), b.Hash());
 }
 
 TEST_F(SectionInfosTest, EqualRecordsShareOneCacheEntry) {
-  auto page = CloneOf(caches_.PageInfoCache().DefaultItem());
-  page->SetLandscape(true);
-  const int32_t index = caches_.PageInfoCache().GetItemIndex(*page);
+  PageInfo page = caches_.PageInfoCache().DefaultItem();
+  page.SetLandscape(true);
+  const int32_t index = caches_.PageInfoCache().GetItemIndex(page);
   EXPECT_EQ(index, 1);
-  EXPECT_EQ(caches_.PageInfoCache().GetItemIndex(*CloneOf(*page)), 1);
-  page->SetLandscape(false);
-  EXPECT_EQ(caches_.PageInfoCache().GetItemIndex(*page), 0);
+  EXPECT_EQ(caches_.PageInfoCache().GetItemIndex(PageInfo(page)), 1);
+  page.SetLandscape(false);
+  EXPECT_EQ(caches_.PageInfoCache().GetItemIndex(page), 0);
   EXPECT_EQ(caches_.PageInfoCache().Count(), 2);
 }
 

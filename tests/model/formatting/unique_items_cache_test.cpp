@@ -10,13 +10,13 @@ namespace {
 class BorderCacheForTest : public UniqueItemsCache<BorderInfo> {
  public:
   BorderCacheForTest() { AppendDefaultItem(BorderInfo::CreateDefaultItem()); }
-  int32_t AppendWithoutLookup(const BorderInfo& item) { return AppendItem(CloneOf(item)); }
+  int32_t AppendWithoutLookup(const BorderInfo& item) { return AppendItem(item); }
 };
 
 TEST(UniqueItemsCache, EqualRecordsShareOneIndex) {
   BorderCacheForTest cache;
   EXPECT_EQ(cache.Count(), 1);
-  EXPECT_EQ(cache.GetItemIndex(*BorderInfo::CreateDefaultItem()), 0);
+  EXPECT_EQ(cache.GetItemIndex(BorderInfo::CreateDefaultItem()), 0);
   BorderInfo single(BorderLineStyle::Single, 0xFF000000u, 10);
   EXPECT_EQ(cache.AddItem(single), 1);
   EXPECT_EQ(cache.AddItem(single), 1);

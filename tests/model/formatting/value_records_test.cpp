@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <concepts>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "base/exception.h"
 #include "model/formatting/border_info.h"
@@ -26,13 +29,13 @@ std::u16string MessageOf(const std::function<void()>& f) {
 
 TEST(CharacterFormattingInfo, DefaultItemIsCalibri11WithConstructorDefaults) {
   auto info = CharacterFormattingInfo::CreateDefaultItem();
-  EXPECT_EQ(info->FontName(), u"Calibri");
-  EXPECT_EQ(info->DoubleFontSize(), 22);
-  EXPECT_FALSE(info->FontBold());
-  EXPECT_EQ(info->FontUnderlineType(), UnderlineType::None);
-  EXPECT_EQ(info->Script(), CharacterFormattingScript::Normal);
-  EXPECT_EQ(info->ForeColor(), 0u);
-  EXPECT_EQ(info->BackColor(), 0x00FFFFFFu);
+  EXPECT_EQ(info.FontName(), u"Calibri");
+  EXPECT_EQ(info.DoubleFontSize(), 22);
+  EXPECT_FALSE(info.FontBold());
+  EXPECT_EQ(info.FontUnderlineType(), UnderlineType::None);
+  EXPECT_EQ(info.Script(), CharacterFormattingScript::Normal);
+  EXPECT_EQ(info.ForeColor(), 0u);
+  EXPECT_EQ(info.BackColor(), 0x00FFFFFFu);
 }
 
 TEST(CharacterFormattingInfo, PackedFieldsDoNotDisturbEachOther) {
@@ -71,13 +74,90 @@ TEST(CharacterFormattingInfo, FontNamesCompareAndHashIgnoringCase) {
   CharacterFormattingInfo a, b;
   a.SetFontName(u"Times New Roman");
   b.SetFontName(u"TIMES new roman");
-  EXPECT_TRUE(a.Equals(b));
-  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(a.Hash(), b.Hash());
   b.SetFontName(u"Times New Roma");
-  EXPECT_FALSE(a.Equals(b));
-  auto clone = CloneOf(a);
-  EXPECT_TRUE(clone->Equals(a));
-  EXPECT_EQ(clone->FontName(), u"Times New Roman");
+  EXPECT_FALSE(a == b);
+  const CharacterFormattingInfo clone = a;
+  EXPECT_TRUE(clone == a);
+  EXPECT_EQ(clone.FontName(), u"Times New Roman");
+}
+
+// Each case changes one field of a default record. A field missing from equality or from the hash
+// would let the caches merge different formats or pile them into one bucket.
+template <typename Record>
+struct FieldChange {
+  const char* name;
+  std::function<void(Record&)> change;
+};
+
+template <typename Record>
+void ExpectEveryFieldTellsRecordsApart(const std::vector<FieldChange<Record>>& cases) {
+  const Record base;
+  for (const auto& c : cases) {
+    Record changed;
+    c.change(changed);
+    EXPECT_FALSE(changed == base) << c.name;
+    EXPECT_NE(changed.Hash(), base.Hash()) << c.name;
+  }
+}
+
+TEST(RecordHash, EveryCharacterFieldTakesPartInEqualityAndHash) {
+  using R = CharacterFormattingInfo;
+  ExpectEveryFieldTellsRecordsApart<R>({
+      {"FontName", [](R& r) { r.SetFontName(u"Arial"); }},
+      {"DoubleFontSize", [](R& r) { r.SetDoubleFontSize(1); }},
+      {"FontBold", [](R& r) { r.SetFontBold(true); }},
+      {"FontItalic", [](R& r) { r.SetFontItalic(true); }},
+      {"FontUnderlineType", [](R& r) { r.SetFontUnderlineType(UnderlineType::Wave); }},
+      {"FontStrikeoutType", [](R& r) { r.SetFontStrikeoutType(StrikeoutType::Double); }},
+      {"Script", [](R& r) { r.SetScript(CharacterFormattingScript::Superscript); }},
+      {"AllCaps", [](R& r) { r.SetAllCaps(true); }},
+      {"UnderlineWordsOnly", [](R& r) { r.SetUnderlineWordsOnly(true); }},
+      {"StrikeoutWordsOnly", [](R& r) { r.SetStrikeoutWordsOnly(true); }},
+      {"Hidden", [](R& r) { r.SetHidden(true); }},
+      {"NoProof", [](R& r) { r.SetNoProof(true); }},
+      {"ForeColor", [](R& r) { r.SetForeColor(1); }},
+      {"BackColor", [](R& r) { r.SetBackColor(1); }},
+      {"UnderlineColor", [](R& r) { r.SetUnderlineColor(1); }},
+      {"StrikeoutColor", [](R& r) { r.SetStrikeoutColor(1); }},
+  });
+}
+
+TEST(RecordHash, EveryParagraphFieldTakesPartInEqualityAndHash) {
+  using R = ParagraphFormattingInfo;
+  const BorderInfo thin(BorderLineStyle::Single, 0xFF000000u, 1);
+  ExpectEveryFieldTellsRecordsApart<R>({
+      {"LineSpacingType", [](R& r) { r.SetLineSpacingType(ParagraphLineSpacing::Double); }},
+      {"FirstLineIndentType",
+       [](R& r) { r.SetFirstLineIndentType(ParagraphFirstLineIndent::Hanging); }},
+      {"Alignment", [](R& r) { r.SetAlignment(ParagraphAlignment::Right); }},
+      {"OutlineLevel", [](R& r) { r.SetOutlineLevel(1); }},
+      {"WidowOrphanControl", [](R& r) { r.SetWidowOrphanControl(true); }},
+      {"LeftIndent", [](R& r) { r.SetLeftIndent(1); }},
+      {"RightIndent", [](R& r) { r.SetRightIndent(1); }},
+      {"SpacingBefore", [](R& r) { r.SetSpacingBefore(1); }},
+      {"SpacingAfter", [](R& r) { r.SetSpacingAfter(1); }},
+      {"FirstLineIndent", [](R& r) { r.SetFirstLineIndent(1); }},
+      {"LineSpacing", [](R& r) { r.SetLineSpacing(1.5f); }},
+      {"BackColor", [](R& r) { r.SetBackColor(1); }},
+      {"LeftBorder", [&](R& r) { r.SetLeftBorder(thin); }},
+      {"RightBorder", [&](R& r) { r.SetRightBorder(thin); }},
+      {"TopBorder", [&](R& r) { r.SetTopBorder(thin); }},
+      {"BottomBorder", [&](R& r) { r.SetBottomBorder(thin); }},
+  });
+}
+
+TEST(RecordHash, EveryBorderFieldTakesPartInEqualityAndHash) {
+  using R = BorderInfo;
+  ExpectEveryFieldTellsRecordsApart<R>({
+      {"Style", [](R& r) { r.SetStyle(BorderLineStyle::Double); }},
+      {"Color", [](R& r) { r.SetColor(1); }},
+      {"Width", [](R& r) { r.SetWidth(1); }},
+      {"Offset", [](R& r) { r.SetOffset(1); }},
+      {"Frame", [](R& r) { r.SetFrame(true); }},
+      {"Shadow", [](R& r) { r.SetShadow(true); }},
+  });
 }
 
 TEST(CharacterFormattingOptions, FlagsBeyondTheSixteenthAreIgnored) {
@@ -91,16 +171,16 @@ TEST(CharacterFormattingOptions, FlagsBeyondTheSixteenthAreIgnored) {
 
 TEST(ParagraphFormattingInfo, DefaultRecordFollowsThePlainTextSwitch) {
   auto normal = ParagraphFormattingInfo::CreateDefault(200);
-  EXPECT_EQ(normal->SpacingAfter(), 200);
-  EXPECT_EQ(normal->LineSpacingType(), ParagraphLineSpacing::Multiple);
-  EXPECT_EQ(std::bit_cast<uint32_t>(normal->LineSpacing()), 0x3F933333u);
-  EXPECT_TRUE(normal->WidowOrphanControl());
+  EXPECT_EQ(normal.SpacingAfter(), 200);
+  EXPECT_EQ(normal.LineSpacingType(), ParagraphLineSpacing::Multiple);
+  EXPECT_EQ(std::bit_cast<uint32_t>(normal.LineSpacing()), 0x3F933333u);
+  EXPECT_TRUE(normal.WidowOrphanControl());
   ParagraphFormattingInfo::SetPlainTextParagraphSettings();
   auto plain = ParagraphFormattingInfo::CreateDefault(200);
   ParagraphFormattingInfo::RestoreDefaultParagraphSettings();
-  EXPECT_EQ(plain->SpacingAfter(), 0);
-  EXPECT_EQ(plain->LineSpacingType(), ParagraphLineSpacing::Single);
-  EXPECT_TRUE(plain->WidowOrphanControl());
+  EXPECT_EQ(plain.SpacingAfter(), 0);
+  EXPECT_EQ(plain.LineSpacingType(), ParagraphLineSpacing::Single);
+  EXPECT_TRUE(plain.WidowOrphanControl());
 }
 
 TEST(ParagraphFormattingInfo, RefusedValuesNameTheProperty) {
@@ -119,7 +199,7 @@ TEST(ParagraphFormattingInfo, RefusedValuesNameTheProperty) {
       {[&] { info.SetLineSpacing(inf); }, u"'inf' is not a valid value for 'LineSpacing'"},
   };
   for (const auto& c : cases) EXPECT_EQ(MessageOf(c.set), c.message);
-  EXPECT_TRUE(info.Equals(ParagraphFormattingInfo()));
+  EXPECT_TRUE(info == ParagraphFormattingInfo());
 }
 
 TEST(ParagraphFormattingInfo, OutlineLevelKeepsLowFourBits) {
@@ -132,26 +212,27 @@ TEST(ParagraphFormattingInfo, OutlineLevelKeepsLowFourBits) {
 TEST(ParagraphFormattingInfo, BordersTakePartInEqualityAndHash) {
   ParagraphFormattingInfo a, b;
   b.SetTopBorder(BorderInfo(BorderLineStyle::Single, 0xFF000000u, 10));
-  EXPECT_FALSE(a.Equals(b));
+  EXPECT_FALSE(a == b);
   a.SetTopBorder(b.TopBorder());
-  EXPECT_TRUE(a.Equals(b));
-  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(a.Hash(), b.Hash());
   // Zero of either sign is one line spacing value.
   a.SetLineSpacing(-0.0f);
-  EXPECT_TRUE(a.Equals(b));
-  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(a.Hash(), b.Hash());
 }
 
 TEST(BorderInfo, EqualityHashAndDefaults) {
   BorderInfo a(BorderLineStyle::Double, 0xFF112233u, 15),
       b(BorderLineStyle::Double, 0xFF112233u, 15);
   EXPECT_TRUE(a.IsEqual(&b));
+  EXPECT_EQ(a.Hash(), b.Hash());
   EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
   EXPECT_FALSE(a.IsEqual(nullptr));
-  EXPECT_FALSE(a.Equals(WidthUnitInfo()));
+  static_assert(!std::equality_comparable_with<BorderInfo, WidthUnitInfo>);
   EXPECT_EQ(BorderInfo().Style(), BorderLineStyle::None);
-  EXPECT_EQ(BorderInfo::CreateDefaultItem()->Style(), BorderLineStyle::Nil);
-  EXPECT_EQ(BorderInfo::CreateDefaultItem()->Color(), 0xFF000000u);
+  EXPECT_EQ(BorderInfo::CreateDefaultItem().Style(), BorderLineStyle::Nil);
+  EXPECT_EQ(BorderInfo::CreateDefaultItem().Color(), 0xFF000000u);
   // ((4 << 20) | (15 << 15)) xor colour
   EXPECT_EQ(a.GetHashCode(), ((4u << 20) | (15u << 15)) ^ 0xFF112233u);
 }
@@ -163,7 +244,7 @@ TEST(WidthAndHeightUnitInfo, ConstructorOrderEqualityAndHash) {
   WidthUnitInfo w(WidthUnitType::ModelUnits, 240);
   EXPECT_EQ(w.Value(), 240);
   WidthUnitInfo nil, automatic(WidthUnitType::Auto, 0);
-  EXPECT_FALSE(nil.Equals(automatic));
+  EXPECT_FALSE(nil == automatic);
   EXPECT_EQ(nil.GetHashCode(), 0u);
   EXPECT_EQ(automatic.GetHashCode(), 8u);
 }
@@ -224,18 +305,18 @@ TEST(InlineObjectInfo, ScalesRefuseNaNAndInfinity) {
   InlinePictureInfo same;
   same.SetScaleX(100);
   same.SetScaleY(100);
-  EXPECT_TRUE(same.Equals(*defaults));
-  EXPECT_EQ(same.GetHashCode(), defaults->GetHashCode());
+  EXPECT_TRUE(same == defaults);
+  EXPECT_EQ(same.Hash(), defaults.Hash());
 }
 
 TEST(InlineObjectInfo, CustomObjectStatesCompareByBytes) {
   InlineCustomObjectInfo a, b, empty;
   a.SetState(std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3}));
   b.SetState(std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_TRUE(a.Equals(b));
-  EXPECT_FALSE(a.Equals(empty));
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a == empty);
   empty.SetState(std::make_shared<const std::vector<uint8_t>>());
-  EXPECT_TRUE(empty.Equals(InlineCustomObjectInfo()));
+  EXPECT_TRUE(empty == InlineCustomObjectInfo());
 }
 
 TEST(DocumentInfo, DocVariableTextRoundTripsExactly) {
@@ -244,7 +325,7 @@ TEST(DocumentInfo, DocVariableTextRoundTripsExactly) {
   EXPECT_EQ(DocumentInfo::UpdateDocVariablesBeforePrintText(U::Auto), u"");
   EXPECT_EQ(DocumentInfo::ParseUpdateDocVariablesBeforePrint(u"never"), U::Never);
   EXPECT_EQ(DocumentInfo::ParseUpdateDocVariablesBeforePrint(u"Always"), U::Auto);
-  EXPECT_EQ(DocumentInfo::CreateDefault(720)->DefaultTabWidth(), 720);
+  EXPECT_EQ(DocumentInfo::CreateDefault(720).DefaultTabWidth(), 720);
 }
 
 TEST(DocumentEncryptionProperties, PasswordIsWipedWhenCleared) {
