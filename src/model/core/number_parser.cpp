@@ -1,6 +1,5 @@
 #include "model/core/number_parser.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -426,10 +425,9 @@ std::u16string VmlUnit::ToString() const {
   if (KeepsIntegerPart(Type())) {
     text = AsciiToUtf16(std::to_string(Trunc(Value())));
   } else {
-    // The shortest text that reads back as the same float, always with ".".
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, Value(), std::chars_format::fixed);
-    text = ec == std::errc() ? AsciiToUtf16(std::string_view(buf, end - buf)) : u"0";
+    // The general form with 15 significant digits of the value widened to double, as other
+    // writers of these files print it, so 0.1 reads "0.100000001490116".
+    text = FloatToText(static_cast<double>(Value()));
   }
   text += GetSuffix();
   return text;

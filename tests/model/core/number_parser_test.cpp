@@ -139,8 +139,13 @@ TEST(NumberParser, VmlUnitsPrintForFiles) {
     const char16_t* text;
     const char16_t* printed;
   };
-  const Case cases[] = {{u"2.5in", u"2.5in"}, {u"100", u"100"},     {u"100.9px", u"100px"},
-                        {u"0.1cm", u"0.1cm"}, {u"-12pt", u"-12pt"}, {u"3PC", u"3pc"}};
+  const Case cases[] = {{u"2.5in", u"2.5in"},
+                        {u"100", u"100"},
+                        {u"100.9px", u"100px"},
+                        {u"0.1cm", u"0.100000001490116cm"},
+                        {u"-12pt", u"-12pt"},
+                        {u"3PC", u"3pc"},
+                        {u"2000000000pt", u"2000000000pt"}};
   for (const Case& c : cases) EXPECT_EQ(VmlUnit(c.text).ToString(), c.printed) << Narrow(c.text);
   EXPECT_EQ(VmlUnit().ToString(), u"0");
 }
