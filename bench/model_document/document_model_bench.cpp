@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/chunked_string_builder.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
 
@@ -100,12 +101,19 @@ void BM_TypeInTheMiddle(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeInTheMiddle);
 
+// Resident memory hides untouched storage, so the text buffers' reserved capacity is reported
+// as well: it is the address space the stories hold.
 void EmptyNoteStoriesCost() {
   long before = PeakRssKilobytes();
   qw::DocumentModel model;
   for (int i = 0; i < 1000; ++i) model.CreateFootNote();
-  std::fprintf(stderr, "note_stories=1000\nnote_stories_rss_growth_kb=%ld\n",
-               PeakRssKilobytes() - before);
+  int64_t reserved_bytes = 0;
+  for (qw::CustomPieceTable* story : model.GetPieceTables(true))
+    reserved_bytes += static_cast<qw::SimplePieceTable*>(story)->TextBuffer().Capacity() * 2;
+  std::fprintf(stderr,
+               "note_stories=1000\nnote_stories_rss_growth_kb=%ld\n"
+               "note_stories_text_reserved_kb=%lld\n",
+               PeakRssKilobytes() - before, static_cast<long long>(reserved_bytes / 1024));
 }
 
 }  // namespace

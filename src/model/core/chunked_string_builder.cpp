@@ -17,18 +17,34 @@ namespace {
 constexpr int32_t kUtf16LittleEndian = 1200;
 constexpr int32_t kUtf16BigEndian = 1201;
 constexpr int32_t kUtf8 = 65001;
+// The first storage a chunk gets: a line of typing without growing.
+constexpr int32_t kMinChunkCapacity = 64;
 
 }  // namespace
 
-ChunkedStringBuilder::ChunkedStringBuilder() { chunks_.push_back(NewChunk()); }
+ChunkedStringBuilder::ChunkedStringBuilder() { chunks_.emplace_back(); }
 
 ChunkedStringBuilder::ChunkedStringBuilder(std::u16string_view value) : ChunkedStringBuilder() {
   Append(value);
 }
 
-ChunkedStringBuilder::Chunk ChunkedStringBuilder::NewChunk() {
+int64_t ChunkedStringBuilder::Capacity() const {
+  int64_t capacity = 0;
+  for (const Chunk& chunk : chunks_) capacity += chunk.capacity;
+  return capacity;
+}
+
+void ChunkedStringBuilder::Reserve(Chunk& chunk, int32_t count) {
+  const int32_t needed = chunk.length + count;
+  if (needed <= chunk.capacity) return;
+  int32_t capacity = std::max(chunk.capacity, kMinChunkCapacity);
+  while (capacity < needed) capacity *= 2;
+  capacity = std::min(capacity, kMaxChunkSize);
   // Not zeroed: only the used part of a chunk is ever read.
-  return Chunk{std::make_unique_for_overwrite<char16_t[]>(kMaxChunkSize), 0};
+  auto buffer = std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(capacity));
+  std::copy_n(chunk.buffer.get(), chunk.length, buffer.get());
+  chunk.buffer = std::move(buffer);
+  chunk.capacity = capacity;
 }
 
 void ChunkedStringBuilder::CheckRoom(int64_t count) const {
@@ -42,13 +58,14 @@ void ChunkedStringBuilder::AppendCore(const char16_t* data, int64_t count) {
   total_length_ += static_cast<int32_t>(count);
   for (;;) {
     Chunk& last = chunks_.back();
-    const int64_t take = std::min<int64_t>(count, kMaxChunkSize - last.length);
+    const auto take = static_cast<int32_t>(std::min<int64_t>(count, kMaxChunkSize - last.length));
+    Reserve(last, take);
     std::copy_n(data, take, last.buffer.get() + last.length);
-    last.length += static_cast<int32_t>(take);
+    last.length += take;
     data += take;
     count -= take;
     if (count == 0) return;
-    chunks_.push_back(NewChunk());
+    chunks_.emplace_back();
   }
 }
 
@@ -149,7 +166,7 @@ void ChunkedStringBuilder::AppendExistingBuffersUnsafe(ChunkedStringBuilder* oth
   } else if (chunks_.back().length == kMaxChunkSize) {
     for (Chunk& chunk : other->chunks_) chunks_.push_back(std::move(chunk));
     other->chunks_.clear();
-    other->chunks_.push_back(NewChunk());
+    other->chunks_.emplace_back();
     total_length_ += other->total_length_;
   } else {
     // Taking the chunks over would leave a partly used chunk inside the text.
@@ -163,7 +180,8 @@ void ChunkedStringBuilder::CheckInvariant() const {
   int64_t total = 0;
   for (size_t i = 0; i < chunks_.size(); ++i) {
     const int32_t length = chunks_[i].length;
-    if (length < 0 || length > kMaxChunkSize) throw std::logic_error("chunk length out of range");
+    if (length < 0 || length > chunks_[i].capacity || chunks_[i].capacity > kMaxChunkSize)
+      throw std::logic_error("chunk length out of range");
     if (i + 1 < chunks_.size() && length != kMaxChunkSize)
       throw std::logic_error("inner chunk not full");
     total += length;

@@ -1,8 +1,10 @@
 // The text buffer of every story, and a collector of large texts for readers and writers.
 //
-// Characters are stored in chunks of kMaxChunkSize UTF-16 code units, each allocated whole when
-// created and never moved, so appending never copies text already stored and position p lies in
-// chunk p / kMaxChunkSize at offset p % kMaxChunkSize.
+// Characters are stored in chunks of at most kMaxChunkSize UTF-16 code units, so position p lies
+// in chunk p / kMaxChunkSize at offset p % kMaxChunkSize. Only the last chunk grows: it starts
+// without storage and doubles its capacity on demand up to kMaxChunkSize, so an empty story (and
+// a document has many: every note, header and text box) costs no text storage, while a long text
+// is copied at most once more than it is appended.
 //
 // Invariant (checked by CheckInvariant): there is always at least one chunk, and every chunk but
 // the last is full. Every operation keeps it, including AppendExistingBuffersUnsafe.
@@ -36,6 +38,8 @@ class ChunkedStringBuilder {
   int32_t MaxChunkSize() const { return kMaxChunkSize; }
   int32_t ChunkCount() const { return static_cast<int32_t>(chunks_.size()); }
   int32_t ChunkLength(int32_t index) const { return chunks_[static_cast<size_t>(index)].length; }
+  // The characters the chunks have room for, used or not.
+  int64_t Capacity() const;
 
   ChunkedStringBuilder& Append(std::u16string_view value) {
     AppendCore(value.data(), static_cast<int64_t>(value.size()));
@@ -45,7 +49,7 @@ class ChunkedStringBuilder {
   ChunkedStringBuilder& Append(std::u16string_view value, int32_t start_index, int32_t count);
   ChunkedStringBuilder& Append(char16_t c) {
     Chunk& last = chunks_.back();
-    if (last.length == kMaxChunkSize) {
+    if (last.length == last.capacity) {
       AppendCore(&c, 1);
     } else {
       CheckRoom(1);
@@ -102,10 +106,12 @@ class ChunkedStringBuilder {
  private:
   struct Chunk {
     std::unique_ptr<char16_t[]> buffer;
+    int32_t capacity = 0;
     int32_t length = 0;
   };
 
-  static Chunk NewChunk();
+  // Room for at least `count` more characters in the last chunk, which must not be full.
+  void Reserve(Chunk& chunk, int32_t count);
   void AppendCore(const char16_t* data, int64_t count);
   void AppendAscii(std::string_view text);
   // Positions are 32-bit: refuse text that would not fit.

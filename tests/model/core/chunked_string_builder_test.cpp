@@ -117,6 +117,23 @@ TEST(ChunkedStringBuilder, TakesOverTheChunksOfAnotherBuilderAtABoundary) {
   EXPECT_EQ(b.Length(), 2 * kChunk + 10);
 }
 
+// A document holds many stories that stay empty or short (notes, headers, text boxes): their
+// buffers must not reserve whole chunks up front.
+TEST(ChunkedStringBuilder, ReservesStorageAsTextArrives) {
+  EXPECT_EQ(ChunkedStringBuilder().Capacity(), 0);
+  for (const int32_t length : {1, 100, 5000, 70000}) {
+    SCOPED_TRACE(length);
+    ChunkedStringBuilder typed;
+    for (const char16_t c : Numbered(length)) typed.Append(c);
+    ChunkedStringBuilder pasted(Numbered(length));
+    for (const ChunkedStringBuilder* b : {&typed, &pasted}) {
+      EXPECT_GE(b->Capacity(), length);
+      EXPECT_LT(b->Capacity(), length + kChunk / 4);
+      EXPECT_EQ(b->ToString(), Numbered(length));
+    }
+  }
+}
+
 TEST(ChunkedStringBuilder, ClearKeepsOneEmptyChunk) {
   ChunkedStringBuilder b(Numbered(70000));
   b.Clear();
