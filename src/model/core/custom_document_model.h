@@ -178,7 +178,7 @@ class CustomDocumentModel : public DpiSupport,
   void ClearDocument();
   void SwitchToEmptyHistory(bool dispose_history);
   void SwitchToNormalHistory(bool dispose_history);
-  virtual void ResetMerging() {}
+  void ResetMerging() override {}
 
   // Formatting owned by the tiers above.
   CustomDocumentCache* CustomCache() const { return cache_.get(); }

@@ -14,6 +14,11 @@ std::unique_ptr<HistoryItem> CompositeHistoryItem::ExtractItem(int32_t index) {
   return item;
 }
 
+bool CompositeHistoryItem::Contains(const HistoryItem* item) const {
+  return std::any_of(items_.begin(), items_.end(),
+                     [item](const auto& child) { return child.get() == item; });
+}
+
 bool CompositeHistoryItem::ChangeModified() const {
   for (const auto& item : items_)
     if (item->ChangeModified()) return true;
@@ -95,6 +100,7 @@ HistoryItem* DocumentHistory::Add(std::unique_ptr<HistoryItem> item) {
 HistoryItem* DocumentHistory::AddCore(std::unique_ptr<HistoryItem> item) {
   HistoryItem* result = item.get();
   if (IsHistoryDisabled()) {
+    if (last_disabled_history_item_) ReleasingItems();
     last_disabled_history_item_ = std::move(item);
   } else {
     CutOffHistory();
@@ -212,7 +218,27 @@ void DocumentHistory::RedoCore() {
 
 void DocumentHistory::EnableHistory() {
   if (disable_count_ > 0) --disable_count_;
-  if (!IsHistoryDisabled()) last_disabled_history_item_.reset();
+  if (IsHistoryDisabled() || !last_disabled_history_item_) return;
+  ReleasingItems();
+  last_disabled_history_item_.reset();
+}
+
+void DocumentHistory::ReleasingItems() {
+  if (document_model_) document_model_->ResetMerging();
+}
+
+bool DocumentHistory::IsInNewestStep(const HistoryItem* item) const {
+  if (!item) return false;
+  if (HasChangesInCurrentTransaction()) return transaction_->Contains(item);
+  // Recorded while disabled means not recorded at all; after an undo the newest step is in the
+  // redo tail; at the save point the step is what was saved.
+  if (IsHistoryDisabled() || current_index_ < 0 || current_index_ != Count() - 1 ||
+      current_index_ == unmodified_index_)
+    return false;
+  const HistoryItem* current = Item(current_index_);
+  if (current == item) return true;
+  const auto* composite = dynamic_cast<const CompositeHistoryItem*>(current);
+  return composite && composite->Contains(item);
 }
 
 bool DocumentHistory::IsModified(int32_t unmodified_index) const {
@@ -226,6 +252,8 @@ bool DocumentHistory::IsModified(int32_t unmodified_index) const {
 }
 
 void DocumentHistory::SetModified(bool value) {
+  // Typing after a save point is a step of its own, so that undo can return to what was saved.
+  if (!value) ReleasingItems();
   if (Modified() == value) return;
   unmodified_index_ = value ? -2 : current_index_;
   RaiseModifiedChanged();
@@ -233,7 +261,9 @@ void DocumentHistory::SetModified(bool value) {
 
 void DocumentHistory::MarkCurrentItemChanged(bool /*changed*/) {
   if (Modified()) return;
-  --unmodified_index_;
+  // The saved state had the current item as it was before the change: no undo or redo returns
+  // to it any more.
+  unmodified_index_ = -2;
   RaiseModifiedChanged();
 }
 
@@ -254,6 +284,7 @@ void DocumentHistory::Clear() { ClearCore(false); }
 void DocumentHistory::SmartClear() { ClearCore(true); }
 
 void DocumentHistory::ClearCore(bool cut_off_redo_tail) {
+  ReleasingItems();
   // An open transaction stays open, empty: the items added before its end must land in a live
   // composite, and the level still has to be matched by its ends.
   if (transaction_) transaction_->Clear();
@@ -276,6 +307,17 @@ std::unique_ptr<NotificationIdGenerator> EmptyHistory::CreateIdGenerator() {
 void EmptyHistory::ClearCore(bool cut_off_redo_tail) {
   DocumentHistory::ClearCore(cut_off_redo_tail);
   ReleaseKeptItems();
+}
+
+void EmptyHistory::ReleaseKeptItems() {
+  if (kept_items_.empty()) return;
+  ReleasingItems();
+  kept_items_.clear();
+}
+
+bool EmptyHistory::IsInNewestStep(const HistoryItem* item) const {
+  return item && std::any_of(kept_items_.begin(), kept_items_.end(),
+                             [item](const auto& kept) { return kept.get() == item; });
 }
 
 HistoryItem* EmptyHistory::Keep(std::unique_ptr<HistoryItem> item) {

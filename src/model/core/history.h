@@ -34,6 +34,9 @@ class IHistoryDocumentModel {
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
   virtual CustomPieceTable* MainPieceTable() const = 0;
+  // Forgets the run that typing would extend: the step that recorded it is being freed, or a save
+  // point or another change now lies after it.
+  virtual void ResetMerging() {}
 
  protected:
   ~IHistoryDocumentModel() = default;
@@ -84,6 +87,7 @@ class CompositeHistoryItem : public HistoryItem {
 
   // Frees all children.
   virtual void Clear() { items_.clear(); }
+  bool Contains(const HistoryItem* item) const;
 
   // True when any child changes the modified state (false without children).
   bool ChangeModified() const override;
@@ -160,6 +164,11 @@ class DocumentHistory {
 
   int32_t GetNotificationId();
 
+  // Whether `item` belongs to the newest step, the one that a following edit may still extend:
+  // the open transaction while it holds anything, otherwise the current item while nothing was
+  // undone after it and no save point was set on it. False while nothing is recorded.
+  virtual bool IsInNewestStep(const HistoryItem* item) const;
+
   virtual HistoryItem* BeginSyntaxHighlight() { return transaction_.get(); }
   virtual void EndSyntaxHighlight() {}
 
@@ -200,6 +209,8 @@ class DocumentHistory {
   HistoryItem* AddCore(std::unique_ptr<HistoryItem> item);
   void CutOffHistory();
   virtual void ClearCore(bool cut_off_redo_tail);
+  // Tells the document before items that it may still refer to are freed.
+  void ReleasingItems();
 
  private:
   HistoryItem* CommitTransaction();
@@ -234,13 +245,15 @@ class EmptyHistory : public DocumentHistory {
   HistoryItem* BeginTransaction() override;
   HistoryItem* EndTransaction() override;
   bool HasChangesInCurrentTransaction() const override;
+  // The kept items of the running batch are its newest step.
+  bool IsInNewestStep(const HistoryItem* item) const override;
 
  protected:
   std::unique_ptr<NotificationIdGenerator> CreateIdGenerator() override;
   // Clearing happens when the document drops its content: the kept items may refer to it.
   void ClearCore(bool cut_off_redo_tail) override;
   HistoryItem* Keep(std::unique_ptr<HistoryItem> item);
-  void ReleaseKeptItems() { kept_items_.clear(); }
+  void ReleaseKeptItems();
 
  private:
   int32_t transaction_item_count_ = 0;

@@ -341,8 +341,14 @@ void ParagraphInsertedHistoryItem::UndoCore() {
 // Inserters
 
 bool TextInserter::CanMerge(int32_t log_position) {
-  LastInsertedRunInfo& info = PieceTable().GetLastInsertedRunInfo();
-  return info.Run() && info.GetHistoryItem() && info.LogPosition() == log_position;
+  SimplePieceTable& pt = PieceTable();
+  LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
+  if (!info.Run() || info.LogPosition() != log_position) return false;
+  // Folding into an older step would let undo revert what came after it first.
+  if (!pt.DocumentModel()->History().IsInNewestStep(info.GetHistoryItem())) return false;
+  // The run grows over the characters appended to the buffer, so they must follow its own.
+  const TextRunBase& run = *info.Run();
+  return int64_t{run.StartIndex()} + run.Length() == pt.TextBuffer().Length() - TextLength();
 }
 
 void TextInserter::Merge(int32_t log_position, int32_t paragraph_index) {

@@ -268,6 +268,10 @@ void SimpleDocumentModel::SwitchToSelectionCore(std::unique_ptr<SimpleSelection>
 void SimpleDocumentModel::OnSelectionChanged() {
   inner_selection_changed_.Invoke(this, EventArgs::Empty());
   if (!IsUpdateLocked()) {
+    // The caret was moved, not carried along by an edit: typing somewhere else starts a new step,
+    // also once the caret comes back.
+    if (last_inserted_run_info_ && selection_->End() != last_inserted_run_info_->LogPosition())
+      ResetMerging();
     selection_changed_.Invoke(this, EventArgs::Empty());
     return;
   }
