@@ -117,7 +117,10 @@ void CustomPieceTable::CalculateRunInfoEnd(int32_t log_position, RunInfo& result
 RunInfo CustomPieceTable::FindRunInfo(int32_t log_position_start, int32_t length) const {
   RunInfo result(const_cast<CustomPieceTable*>(this));
   CalculateRunInfoStart(log_position_start, result);
-  CalculateRunInfoEnd(log_position_start + length - 1, result);
+  // Summed in 64 bits and cut at the story's end: a length may reach past the largest position.
+  const int64_t last = std::min(int64_t{log_position_start} + length - 1,
+                                int64_t{std::max(log_position_start, DocumentEndLogPosition())});
+  CalculateRunInfoEnd(static_cast<int32_t>(last), result);
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +223,22 @@ TEST_F(DeleteContentTest, UnsafeRemoveLastSpaceSymbolRunRemovesOnlyASpace) {
     EXPECT_EQ(Dump(*model_), c.after);
     if (DumpWithStructure(*model_) != before) ExpectOneUndoStepRestores(before);
   }
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(StoryRanges, LengthsReachingPastTheLargestPositionStopAtTheStoryEnd) {
+  DocumentModel model;
+  PieceTable& main = *model.GetMainPieceTable();
+  main.InsertText(0, u"abcd");
+  const int32_t huge = std::numeric_limits<int32_t>::max();
+  EXPECT_EQ(main.GetPlainText(2, huge), u"cd\r\n");
+  main.DeleteContent(2, huge, false);
+  EXPECT_EQ(testing_dump::Dump(model), u"ab|\u00B6 paragraphs=1");
 }
 
 }  // namespace
