@@ -173,6 +173,9 @@ void DocumentModel::Create() {
 }
 
 void DocumentModel::Reinitialize() {
+  // The running batch holds the stories, history and selection that this would free under it.
+  if (IsUpdateLocked())
+    ThrowInvalidOperationException(u"The document cannot be reset while it is being changed.");
   // Everything Initialize builds is freed first, so that building it again leaks nothing.
   DisposeCore();
   DestroyDocumentObjects();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/selection.h"
@@ -137,6 +138,25 @@ TEST_F(TypingMergeTest, ModifiedIsTrueExactlyAwayFromTheSavePoint) {
   model_.Redo();
   EXPECT_EQ(Text(), u"abc");
   EXPECT_TRUE(model_.Modified());
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(Reinitialize, IsRefusedInsideAnUpdateAndChangesNothing) {
+  DocumentModel model;
+  model.BeginUpdate();
+  model.GetMainPieceTable()->InsertText(0, u"ab");
+  EXPECT_THROW(model.Reinitialize(), Exception);
+  model.EndUpdate();
+  EXPECT_EQ(testing_dump::Dump(model), u"ab|\u00B6 paragraphs=1");
+  model.Undo();
+  EXPECT_EQ(testing_dump::Dump(model), u"\u00B6 paragraphs=1");
+  model.Reinitialize();
+  EXPECT_FALSE(model.History().CanRedo());
 }
 
 }  // namespace
