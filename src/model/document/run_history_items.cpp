@@ -25,6 +25,17 @@ int32_t RichEditHistoryItem::NextNotificationId() const {
   return DocumentModel()->History().GetNotificationId();
 }
 
+SimpleParagraph& TextRunBaseHistoryItem::CheckedParagraph(int32_t first_run,
+                                                          int32_t last_run) const {
+  const SimpleParagraphCollection& paragraphs = PieceTable()->Paragraphs();
+  if (ParagraphIndex() < 0 || ParagraphIndex() >= paragraphs.Count()) ThrowInternalException();
+  SimpleParagraph& paragraph = *paragraphs.GetItem(ParagraphIndex());
+  if (first_run < paragraph.FirstRunIndex() || last_run > paragraph.LastRunIndex() ||
+      first_run > last_run)
+    ThrowInternalException();
+  return paragraph;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Run insertion
 
@@ -44,7 +55,11 @@ void TextRunInsertedBaseHistoryItem::ApplyNeighbourFormatting(TextRunBase& run) 
 
 void TextRunInsertedHistoryItem::RedoCore() {
   SimplePieceTable& pt = *PieceTable();
-  SimpleParagraph* paragraph = pt.Paragraphs().GetItem(ParagraphIndex());
+  // Before the paragraph mark at most, over characters that the buffer holds.
+  SimpleParagraph* paragraph = &CheckedParagraph(RunIndex(), RunIndex());
+  if (StartIndex() < 0 || new_length_ <= 0 ||
+      int64_t{StartIndex()} + new_length_ > pt.TextBuffer().Length())
+    ThrowInternalException();
   auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(
       RunIndex(), std::make_unique<TextRun>(paragraph, StartIndex(), new_length_)));
   ApplyNeighbourFormatting(*run);
@@ -186,6 +201,9 @@ void TextRunSplitHistoryItem::UndoCore() {
 
 void TextRunsJoinedHistoryItem::RedoCore() {
   SimplePieceTable& pt = *PieceTable();
+  // Two runs of one paragraph, neither of them its mark.
+  const SimpleParagraph& paragraph = CheckedParagraph(RunIndex(), RunIndex() + 1);
+  if (RunIndex() + 1 >= paragraph.LastRunIndex()) ThrowInternalException();
   TextRunBase* run = pt.Run(RunIndex());
   split_offset_ = run->Length();
   std::unique_ptr<RunBase> second = pt.Runs().Extract(RunIndex() + 1);

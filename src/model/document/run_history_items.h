@@ -47,6 +47,11 @@ class TextRunBaseHistoryItem : public ParagraphBaseHistoryItem {
       : ParagraphBaseHistoryItem(piece_table, paragraph_index), run_index_(run_index) {}
   int32_t RunIndex() const { return run_index_; }
 
+ protected:
+  // The item's paragraph, when it exists and the runs `firstRun` .. `lastRun` lie in it; throws
+  // otherwise. Items may be built from outside data, so their indexes are not taken on trust.
+  SimpleParagraph& CheckedParagraph(int32_t first_run, int32_t last_run) const;
+
  private:
   const int32_t run_index_;
 };
