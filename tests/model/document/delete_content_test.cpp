@@ -237,7 +237,7 @@ TEST(StoryRanges, LengthsReachingPastTheLargestPositionStopAtTheStoryEnd) {
   main.InsertText(0, u"abcd");
   const int32_t huge = std::numeric_limits<int32_t>::max();
   EXPECT_EQ(main.GetPlainText(2, huge), u"cd\r\n");
-  main.DeleteContent(2, huge, false);
+  main.DeleteContent(2, huge);
   EXPECT_EQ(testing_dump::Dump(model), u"ab|\u00B6 paragraphs=1");
 }
 
