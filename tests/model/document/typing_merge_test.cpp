@@ -53,7 +53,8 @@ TEST_F(TypingMergeTest, AnyOtherChangeEndsTheMerge) {
        }},
       {"bold elsewhere",
        [](DocumentModel& m) {
-         m.GetMainPieceTable()->Run(m.GetMainPieceTable()->Runs().Count() - 2)
+         m.GetMainPieceTable()
+             ->Run(m.GetMainPieceTable()->Runs().Count() - 2)
              ->CharacterProperties()
              .SetFontBold(true);
        }},
