@@ -233,7 +233,7 @@ namespace {
 
 TEST(StoryRanges, LengthsReachingPastTheLargestPositionStopAtTheStoryEnd) {
   DocumentModel model;
-  PieceTable& main = *model.GetMainPieceTable();
+  PieceTable& main = *model.MainPieceTable();
   main.InsertText(0, u"abcd");
   const int32_t huge = std::numeric_limits<int32_t>::max();
   EXPECT_EQ(main.GetPlainText(2, huge), u"cd\r\n");

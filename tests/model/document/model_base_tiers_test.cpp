@@ -152,16 +152,16 @@ TEST(EmptyFormatting, NewAndResetFormattingHoldTheCacheDefaultsWithNothingSet) {
   character->SetFontName(u"Arial");
   model.ResetCharacterFormatting(*character);
   EXPECT_EQ(character->Options().Value(), 0);
-  EXPECT_TRUE(character->Info().Equals(model.Cache().CharacterFormattingInfoCache().DefaultItem()));
+  EXPECT_TRUE(character->Info() == model.Cache().CharacterFormattingInfoCache().DefaultItem());
 
   auto paragraph = model.CreateEmptyParagraphFormatting();
   EXPECT_EQ(paragraph->Options().Value(), 0u);
-  EXPECT_TRUE(paragraph->Info().Equals(model.Cache().ParagraphFormattingInfoCache().DefaultItem()));
+  EXPECT_TRUE(paragraph->Info() == model.Cache().ParagraphFormattingInfoCache().DefaultItem());
   paragraph->SetLeftIndent(720);
   EXPECT_NE(paragraph->Options().Value(), 0u);
   model.ResetParagraphFormatting(*paragraph);
   EXPECT_EQ(paragraph->Options().Value(), 0u);
-  EXPECT_TRUE(paragraph->Info().Equals(model.Cache().ParagraphFormattingInfoCache().DefaultItem()));
+  EXPECT_TRUE(paragraph->Info() == model.Cache().ParagraphFormattingInfoCache().DefaultItem());
 }
 
 struct VisitedRun {

@@ -19,17 +19,15 @@ using testing_dump::DumpWithStructure;
 
 class RunHistoryItemChecksTest : public ::testing::Test {
  protected:
-  void SetUp() override { model_.GetMainPieceTable()->InsertText(0, u"ab"); }
-  PieceTable* Main() { return model_.GetMainPieceTable(); }
+  void SetUp() override { model_.MainPieceTable()->InsertText(0, u"ab"); }
+  PieceTable* Main() { return model_.MainPieceTable(); }
 
   DocumentModel model_;
 };
 
 TEST_F(RunHistoryItemChecksTest, JoinRefusesARunAndItsParagraphMark) {
   const std::u16string before = DumpWithStructure(model_);
-  TextRunsJoinedHistoryItem item(Main());
-  item.SetParagraphIndex(0);
-  item.SetRunIndex(0);
+  TextRunsJoinedHistoryItem item(Main(), /*paragraph_index=*/0, /*run_index=*/0);
   EXPECT_THROW(item.Execute(), Exception);
   EXPECT_EQ(DumpWithStructure(model_), before);
 }
@@ -56,22 +54,18 @@ TEST_F(RunHistoryItemChecksTest, InsertionRefusesIndexesOutsideTheStory) {
   const std::u16string before = DumpWithStructure(model_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TextRunInsertedHistoryItem item(Main());
-    item.SetParagraphIndex(c.paragraph);
-    item.SetRunIndex(c.run);
-    item.SetStartIndex(c.start);
-    item.SetNewLength(c.length);
+    TextRunInsertedHistoryItem item(
+        Main(), {.paragraph_index = c.paragraph, .run_index = c.run, .start_index = c.start},
+        c.length);
     EXPECT_THROW(item.Execute(), Exception);
     EXPECT_EQ(DumpWithStructure(model_), before);
   }
 }
 
 TEST_F(RunHistoryItemChecksTest, ValidIndexesStillWork) {
-  TextRunInsertedHistoryItem item(Main());
-  item.SetParagraphIndex(0);
-  item.SetRunIndex(1);
-  item.SetStartIndex(Main()->Run(0)->StartIndex());
-  item.SetNewLength(1);
+  TextRunInsertedHistoryItem item(
+      Main(), {.paragraph_index = 0, .run_index = 1, .start_index = Main()->Run(0)->StartIndex()},
+      1);
   item.Execute();
   EXPECT_EQ(testing_dump::Dump(model_), u"ab|a|\u00B6 paragraphs=1");
   item.Undo();

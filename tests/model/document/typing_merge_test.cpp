@@ -19,7 +19,7 @@ using testing_dump::Dump;
 
 class TypingMergeTest : public ::testing::Test {
  protected:
-  PieceTable& Main() { return *model_.GetMainPieceTable(); }
+  PieceTable& Main() { return *model_.MainPieceTable(); }
   std::u16string Text() { return Main().GetPlainText(0, Main().DocumentEndLogPosition()); }
 
   DocumentModel model_;
@@ -49,12 +49,12 @@ TEST_F(TypingMergeTest, AnyOtherChangeEndsTheMerge) {
   const Case cases[] = {
       {"paragraph indent",
        [](DocumentModel& m) {
-         m.GetMainPieceTable()->Paragraphs()[0]->ParagraphProperties().SetLeftIndent(720);
+         m.MainPieceTable()->Paragraphs()[0]->ParagraphProperties().SetLeftIndent(720);
        }},
       {"bold elsewhere",
        [](DocumentModel& m) {
-         m.GetMainPieceTable()
-             ->Run(m.GetMainPieceTable()->Runs().Count() - 2)
+         m.MainPieceTable()
+             ->Run(m.MainPieceTable()->Runs().Count() - 2)
              ->CharacterProperties()
              .SetFontBold(true);
        }},
@@ -62,7 +62,7 @@ TEST_F(TypingMergeTest, AnyOtherChangeEndsTheMerge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DocumentModel model;
-    PieceTable& main = *model.GetMainPieceTable();
+    PieceTable& main = *model.MainPieceTable();
     SetDocumentPlainText(model, u"abc\r\ndef", DocumentModelChangeType::LoadNewDocument);
     main.InsertText(3, u"x");
     const std::u16string typed = Dump(model);
@@ -110,7 +110,7 @@ TEST_F(TypingMergeTest, ClearedOrSwitchedOffHistoryEndsTheMerge) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DocumentModel model;
-    PieceTable& main = *model.GetMainPieceTable();
+    PieceTable& main = *model.MainPieceTable();
     c.before(model.History());
     main.InsertText(0, u"ab");
     c.after(model.History());
@@ -150,7 +150,7 @@ namespace {
 TEST(Reinitialize, IsRefusedInsideAnUpdateAndChangesNothing) {
   DocumentModel model;
   model.BeginUpdate();
-  model.GetMainPieceTable()->InsertText(0, u"ab");
+  model.MainPieceTable()->InsertText(0, u"ab");
   EXPECT_THROW(model.Reinitialize(), Exception);
   model.EndUpdate();
   EXPECT_EQ(testing_dump::Dump(model), u"ab|\u00B6 paragraphs=1");
