@@ -39,7 +39,7 @@ rm -f /tmp/qw-format.$$
 log=$(mktemp)
 if ! run-clang-tidy -p "$dir" -quiet -j "$jobs" "$tidy_files" >"$log" 2>&1 ||
   grep -q 'readability-identifier-naming' "$log"; then
-  grep -E 'error:|warning:' "$log" | grep -v 'clang-diagnostic' | sort -u | head -40 >&2
+  sed "s/\x1b\[[0-9;]*m//g" "$log" | grep -E "error:|warning:" | grep -v "unknown-warning" | sort -u | head -40 >&2
   rm -f "$log"
   echo "check-style: names in the wrong case (see .clang-tidy)" >&2
   exit 1

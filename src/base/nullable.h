@@ -27,7 +27,8 @@ class Nullable {
     has_value_ = false;
   }
 
-  friend constexpr bool operator==(const Nullable&, const Nullable&) = default;
+  // Not constexpr: clang refuses a constexpr default over a value type whose == is not.
+  friend bool operator==(const Nullable&, const Nullable&) = default;
 
  private:
   T value_{};
