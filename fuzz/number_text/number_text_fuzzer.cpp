@@ -30,12 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   using S = qw::NumberStyle;
   const qw::NumberStyles all{S::AllowLeadingWhite, S::AllowTrailingWhite, S::AllowHexSpecifier};
-  int32_t i32 = 0;
-  int64_t i64 = 0;
-  double d = 0;
-  qw::TryParseIntegerWithStyles(text, all, i32);
-  qw::TryParseInt64WithStyles(text, {}, i64);
-  qw::TryParseDouble(text, {}, d);
+  (void)qw::TryParseIntegerWithStyles(text, all);
+  (void)qw::TryParseInt64WithStyles(text, {});
+  (void)qw::TryParseDouble(text, {});
   qw::ParseColorValue(text);
   qw::StringValueParser::ParseValueInfo(text);
 
@@ -53,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   qw::UIUnit unit = qw::UIUnit::Create(text, qw::RichEditDocumentUnit::Point);
   unit.ToString();
-  qw::UIUnit::TryParse(text, qw::RichEditDocumentUnit::Inch, unit, true);
+  (void)qw::UIUnit::TryParse(text, qw::RichEditDocumentUnit::Inch, true);
   return 0;
 }

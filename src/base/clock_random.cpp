@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cerrno>
-#include <system_error>
+#include <cstring>
+#include <string>
+
+#include "base/exception.h"
 
 namespace qw {
 namespace {
@@ -75,7 +78,8 @@ void SystemSecureRandom::Fill(std::span<uint8_t> bytes) {
     const ssize_t n = getrandom(bytes.data() + done, bytes.size() - done, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "getrandom");
+      throw Exception(std::string("The system's secure random source failed: ") +
+                      std::strerror(errno));
     }
     done += static_cast<size_t>(n);
   }

@@ -65,7 +65,7 @@ class SeededRandom final : public RandomSource {
 class SecureRandomSource {
  public:
   virtual ~SecureRandomSource() = default;
-  // Fills the buffer; throws std::system_error when the system cannot supply the bytes.
+  // Fills the buffer; throws qw::Exception when the system cannot supply the bytes.
   virtual void Fill(std::span<uint8_t> bytes) = 0;
 };
 

@@ -23,6 +23,9 @@ std::u16string FormatMessage(StringId id, const Args&... args) {
 Exception::Exception(std::u16string message)
     : std::runtime_error(Utf16ToUtf8(message)), message_(std::move(message)) {}
 
+Exception::Exception(std::string_view utf8_message)
+    : std::runtime_error(std::string(utf8_message)), message_(Utf8ToUtf16(utf8_message)) {}
+
 NotImplementedException::NotImplementedException() : NotImplemented(u"Not implemented!") {}
 
 InternalException::InternalException() : Exception(u"Internal error!") {}
@@ -39,6 +42,10 @@ void ThrowArgumentExceptionForIntegerValue(std::u16string_view argument_name, in
 void ThrowArgumentExceptionForObjectValue(std::u16string_view argument_name,
                                           const std::optional<std::u16string>& object_text) {
   ThrowArgumentException(argument_name, object_text ? std::u16string_view(*object_text) : u"nil");
+}
+
+void ThrowListIndexError(int64_t index) {
+  throw ListIndexError(Format(u"List index out of bounds (%d)", index));
 }
 
 void ThrowInternalException() {

@@ -17,6 +17,8 @@ namespace qw {
 class Exception : public std::runtime_error {
  public:
   explicit Exception(std::u16string message);
+  // From UTF-8 text, for errors that arise where text is bytes (files, libraries).
+  explicit Exception(std::string_view utf8_message);
   const std::u16string& Message() const noexcept { return message_; }
 
  private:
@@ -49,6 +51,12 @@ class ArgumentException : public Exception {
   using Exception::Exception;
 };
 
+// An index outside a list.
+class ListIndexError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 class NotImplementedException : public NotImplemented {
  public:
   NotImplementedException();  // "Not implemented!"
@@ -77,6 +85,8 @@ template <typename T>
   ThrowArgumentExceptionForObjectValue(
       argument_name, object ? std::optional<std::u16string>(object->ToString()) : std::nullopt);
 }
+// "List index out of bounds (<index>)", as ListIndexError.
+[[noreturn]] void ThrowListIndexError(int64_t index);
 // The engine's consistency check failed: "An internal error occurred", as RichEditException.
 [[noreturn]] void ThrowInternalException();
 // "File format is not supported", as RichEditException.

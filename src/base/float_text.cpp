@@ -18,42 +18,40 @@ std::string FloatToAscii(double value) {
 
 std::u16string FloatToText(double value) { return AsciiToUtf16(FloatToAscii(value)); }
 
-bool TryParseFloat(std::string_view text, double& value) {
+std::optional<double> TryParseFloat(std::string_view text) {
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) return false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) return std::nullopt;
   }
-  if (text.empty()) return false;
+  if (text.empty()) return std::nullopt;
   // from_chars accepts "inf", "nan" and "infinity"; file numbers never take that form.
   for (char c : text) {
     const bool allowed =
         (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
-    if (!allowed) return false;
+    if (!allowed) return std::nullopt;
   }
   double parsed = 0;
   auto [end, ec] =
       std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed)) return false;
-  value = parsed;
-  return true;
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed))
+    return std::nullopt;
+  return parsed;
 }
 
-bool TryParseFloat(std::u16string_view text, double& value) {
+std::optional<double> TryParseFloat(std::u16string_view text) {
   std::string ascii;
   ascii.reserve(text.size());
   for (char16_t c : text) {
-    if (c > 0x7F) return false;
+    if (c > 0x7F) return std::nullopt;
     ascii.push_back(static_cast<char>(c));
   }
-  return TryParseFloat(std::string_view(ascii), value);
+  return TryParseFloat(std::string_view(ascii));
 }
 
-bool TryParseFloat(std::u16string_view text, float& value) {
-  double parsed = 0;
-  if (!TryParseFloat(text, parsed)) return false;
-  if (std::fabs(parsed) > std::numeric_limits<float>::max()) return false;
-  value = static_cast<float>(parsed);
-  return true;
+std::optional<float> TryParseSingleFloat(std::u16string_view text) {
+  const std::optional<double> parsed = TryParseFloat(text);
+  if (!parsed || std::fabs(*parsed) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*parsed);
 }
 
 }  // namespace qw

@@ -5,6 +5,7 @@
 // shown to the user go through qw::Culture instead.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,10 +18,10 @@ std::string FloatToAscii(double value);
 
 // Parses a whole text as a decimal or exponent number ("12", "-0.5", "+3.5e2", ".5").
 // Leading or trailing blanks, a decimal comma, hexadecimal floats, "inf" and "nan" are refused,
-// as are numbers outside the double range. The value is left unchanged on failure.
-bool TryParseFloat(std::u16string_view text, double& value);
-bool TryParseFloat(std::string_view text, double& value);
+// as are numbers outside the double range: those give nothing.
+[[nodiscard]] std::optional<double> TryParseFloat(std::u16string_view text);
+[[nodiscard]] std::optional<double> TryParseFloat(std::string_view text);
 // The same, rounded once to single precision; values outside the float range are refused.
-bool TryParseFloat(std::u16string_view text, float& value);
+[[nodiscard]] std::optional<float> TryParseSingleFloat(std::u16string_view text);
 
 }  // namespace qw

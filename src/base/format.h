@@ -15,12 +15,13 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include "base/exception.h"
 
 namespace qw {
 
-class FormatError : public std::invalid_argument {
+class FormatError : public Exception {
  public:
-  using std::invalid_argument::invalid_argument;
+  using Exception::Exception;
 };
 
 class FormatArg {

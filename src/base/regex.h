@@ -12,12 +12,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "base/exception.h"
 
 namespace qw {
 
-class RegexError : public std::runtime_error {
+class RegexError : public Exception {
  public:
-  using std::runtime_error::runtime_error;
+  using Exception::Exception;
 };
 
 struct RegexOptions {

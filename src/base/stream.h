@@ -12,13 +12,14 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include "base/exception.h"
 
 namespace qw {
 
 // A stream operation failed: a file could not be opened, read or written. The message is UTF-8.
-class StreamException : public std::runtime_error {
+class StreamException : public Exception {
  public:
-  using std::runtime_error::runtime_error;
+  using Exception::Exception;
 };
 
 class Stream {

@@ -37,17 +37,17 @@ TEST(FloatText, ParsesWholeTextsOnly) {
                         {u"0x10", false, 0}, {u"1\u00A0", false, 0}};
   ScopedCulture czech("cs-CZ");
   for (const Case& c : cases) {
-    double value = -7;
-    EXPECT_EQ(TryParseFloat(std::u16string_view(c.text), value), c.ok) << Utf16ToUtf8(c.text);
-    EXPECT_EQ(value, c.ok ? c.value : -7);
+    const std::optional<double> value = TryParseFloat(std::u16string_view(c.text));
+    EXPECT_EQ(value.has_value(), c.ok) << Utf16ToUtf8(c.text);
+    EXPECT_EQ(value.value_or(-7), c.ok ? c.value : -7);
   }
 }
 
 TEST(FloatText, SingleParseRefusesValuesBeyondFloat) {
-  float f = 0;
-  EXPECT_TRUE(TryParseFloat(std::u16string_view(u"2.54"), f));
-  EXPECT_EQ(f, 2.54f);
-  EXPECT_FALSE(TryParseFloat(std::u16string_view(u"1e39"), f));
+  const std::optional<float> f = TryParseSingleFloat(u"2.54");
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(*f, 2.54f);
+  EXPECT_FALSE(TryParseSingleFloat(u"1e39").has_value());
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class ProgressScope {
 };
 
 CustomDocumentModel& RequireModel(CustomDocumentModel* document_model) {
-  if (!document_model) throw ArgumentException(u"ADocumentModel");
+  if (!document_model) throw ArgumentException(u"There is no document to import into");
   return *document_model;
 }
 

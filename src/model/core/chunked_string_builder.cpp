@@ -14,6 +14,11 @@
 namespace qw {
 namespace {
 
+// The storage broke its own rules: a fault of this code, reported to tests and fuzzers.
+[[noreturn]] void Inconsistent(const char* what) {
+  throw Exception(std::string("Text storage is inconsistent: ") + what);
+}
+
 constexpr int32_t kUtf16LittleEndian = 1200;
 constexpr int32_t kUtf16BigEndian = 1201;
 constexpr int32_t kUtf8 = 65001;
@@ -49,7 +54,7 @@ void ChunkedStringBuilder::Reserve(Chunk& chunk, int32_t count) {
 
 void ChunkedStringBuilder::CheckRoom(int64_t count) const {
   if (count > std::numeric_limits<int32_t>::max() - static_cast<int64_t>(total_length_))
-    throw std::length_error("text longer than 2^31 - 1 characters");
+    throw Exception(u"The text is too long: it can hold at most 2,147,483,647 characters");
 }
 
 void ChunkedStringBuilder::AppendCore(const char16_t* data, int64_t count) {
@@ -176,17 +181,16 @@ void ChunkedStringBuilder::AppendExistingBuffersUnsafe(ChunkedStringBuilder* oth
 }
 
 void ChunkedStringBuilder::CheckInvariant() const {
-  if (chunks_.empty()) throw std::logic_error("no chunk");
+  if (chunks_.empty()) Inconsistent("no chunk");
   int64_t total = 0;
   for (size_t i = 0; i < chunks_.size(); ++i) {
     const int32_t length = chunks_[i].length;
     if (length < 0 || length > chunks_[i].capacity || chunks_[i].capacity > kMaxChunkSize)
-      throw std::logic_error("chunk length out of range");
-    if (i + 1 < chunks_.size() && length != kMaxChunkSize)
-      throw std::logic_error("inner chunk not full");
+      Inconsistent("chunk length out of range");
+    if (i + 1 < chunks_.size() && length != kMaxChunkSize) Inconsistent("inner chunk not full");
     total += length;
   }
-  if (total != total_length_) throw std::logic_error("total length differs from the chunks");
+  if (total != total_length_) Inconsistent("total length differs from the chunks");
 }
 
 }  // namespace qw

@@ -100,7 +100,7 @@ class ChunkedStringBuilder {
   // the text is copied, so that the chunk invariant still holds.
   void AppendExistingBuffersUnsafe(ChunkedStringBuilder* other);
 
-  // Throws std::logic_error when the chunk invariant does not hold (for tests and fuzzers).
+  // Throws qw::Exception when the chunk invariant does not hold (for tests and fuzzers).
   void CheckInvariant() const;
 
  private:

@@ -35,7 +35,7 @@ int HexDigit(char16_t c) {
 // "0x" and hexadecimal digits. Decimal values must fit the signed type; hexadecimal ones may use
 // the full unsigned range (their bit pattern is the value).
 template <typename T>
-bool ParseIntegerText(std::u16string_view text, T& value) {
+std::optional<T> ParseIntegerText(std::u16string_view text) {
   using U = std::make_unsigned_t<T>;
   size_t i = 0;
   bool negative = false;
@@ -49,7 +49,7 @@ bool ParseIntegerText(std::u16string_view text, T& value) {
     hex = true;
     i += 2;
   }
-  if (i == text.size()) return false;
+  if (i == text.size()) return std::nullopt;
   const U base = hex ? 16 : 10;
   const U limit = hex ? std::numeric_limits<U>::max()
                       : static_cast<U>(std::numeric_limits<T>::max()) + (negative ? 1 : 0);
@@ -57,47 +57,44 @@ bool ParseIntegerText(std::u16string_view text, T& value) {
   for (; i < text.size(); ++i) {
     const int digit =
         hex ? HexDigit(text[i]) : (text[i] >= u'0' && text[i] <= u'9' ? text[i] - u'0' : -1);
-    if (digit < 0) return false;
-    if (magnitude > (limit - static_cast<U>(digit)) / base) return false;
+    if (digit < 0) return std::nullopt;
+    if (magnitude > (limit - static_cast<U>(digit)) / base) return std::nullopt;
     magnitude = magnitude * base + static_cast<U>(digit);
   }
   // Two's complement through the unsigned type: well defined for every value, including the
   // most negative one.
-  value = static_cast<T>(negative ? U{0} - magnitude : magnitude);
-  return true;
+  return static_cast<T>(negative ? U{0} - magnitude : magnitude);
 }
 
 template <typename T>
-bool ParseWithStyles(std::u16string_view text, NumberStyles styles, T& value) {
+std::optional<T> ParseWithStyles(std::u16string_view text, NumberStyles styles) {
   if (styles.Contains(NumberStyle::AllowLeadingWhite))
     while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
   if (styles.Contains(NumberStyle::AllowTrailingWhite))
     while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
-  if (!styles.Contains(NumberStyle::AllowHexSpecifier)) return ParseIntegerText(text, value);
+  if (!styles.Contains(NumberStyle::AllowHexSpecifier)) return ParseIntegerText<T>(text);
   std::u16string prefixed = u"$";
   prefixed += text;
-  return ParseIntegerText(std::u16string_view(prefixed), value);
+  return ParseIntegerText<T>(std::u16string_view(prefixed));
 }
 
 // One hex pair of a colour. " 0" converts to 0 but is not "00", and the colour then fails: that
 // is how stored documents have always been read.
-bool ReadHexPair(std::u16string_view pair, uint32_t& out) {
-  int32_t v = 0;
+std::optional<uint32_t> ReadHexPair(std::u16string_view pair) {
   const NumberStyles styles{NumberStyle::AllowLeadingWhite, NumberStyle::AllowTrailingWhite,
                             NumberStyle::AllowHexSpecifier};
-  if (!TryParseIntegerWithStyles(pair, styles, v)) return false;
-  if (v == 0 && pair != u"00") return false;
-  out = static_cast<uint32_t>(v) & 0xFF;
-  return true;
+  const std::optional<int32_t> v = TryParseIntegerWithStyles(pair, styles);
+  if (!v || (*v == 0 && pair != u"00")) return std::nullopt;
+  return static_cast<uint32_t>(*v) & 0xFF;
 }
 
 // Reads the pairs in order (most significant first); 0 when any pair fails.
 AlphaColor ReadHexColor(std::u16string_view digits, bool opaque) {
   uint32_t color = opaque ? 0xFF : 0;
   for (size_t i = 0; i + 1 < digits.size(); i += 2) {
-    uint32_t component = 0;
-    if (!ReadHexPair(digits.substr(i, 2), component)) return 0;
-    color = (color << 8) | component;
+    const std::optional<uint32_t> component = ReadHexPair(digits.substr(i, 2));
+    if (!component) return 0;
+    color = (color << 8) | *component;
   }
   return color;
 }
@@ -271,9 +268,8 @@ AlphaColor ParseRgbFunction(std::u16string_view args) {
   std::u16string number;
   for (char16_t c : args) {
     if (c == u',' || c == u')') {
-      int32_t v = 0;
-      if (TryParseInteger(number, v)) {
-        if (count < 3) components[count] = v;
+      if (const std::optional<int32_t> v = TryParseInteger(number)) {
+        if (count < 3) components[count] = *v;
         ++count;
       }
       number.clear();
@@ -289,24 +285,24 @@ AlphaColor ParseRgbFunction(std::u16string_view args) {
 
 }  // namespace
 
-bool TryParseInteger(std::u16string_view text, int32_t& value) {
-  return ParseIntegerText(text, value);
+std::optional<int32_t> TryParseInteger(std::u16string_view text) {
+  return ParseIntegerText<int32_t>(text);
 }
-bool TryParseInt64(std::u16string_view text, int64_t& value) {
-  return ParseIntegerText(text, value);
+std::optional<int64_t> TryParseInt64(std::u16string_view text) {
+  return ParseIntegerText<int64_t>(text);
 }
-bool TryParseIntegerWithStyles(std::u16string_view text, NumberStyles styles, int32_t& value) {
-  return ParseWithStyles(text, styles, value);
+std::optional<int32_t> TryParseIntegerWithStyles(std::u16string_view text, NumberStyles styles) {
+  return ParseWithStyles<int32_t>(text, styles);
 }
-bool TryParseInt64WithStyles(std::u16string_view text, NumberStyles styles, int64_t& value) {
-  return ParseWithStyles(text, styles, value);
+std::optional<int64_t> TryParseInt64WithStyles(std::u16string_view text, NumberStyles styles) {
+  return ParseWithStyles<int64_t>(text, styles);
 }
-bool TryParseDouble(std::u16string_view text, NumberStyles, double& value) {
-  return TryParseFloat(text, value);
+std::optional<double> TryParseDouble(std::u16string_view text, NumberStyles) {
+  return TryParseFloat(text);
 }
 // File text: the culture's decimal separator must not change what a document reads as.
-bool TryParseSingle(std::u16string_view text, NumberStyles, float& value) {
-  return TryParseFloat(text, value);
+std::optional<float> TryParseSingle(std::u16string_view text, NumberStyles) {
+  return TryParseSingleFloat(text);
 }
 
 AlphaColor ParseColorValue(std::u16string_view text) {
@@ -347,9 +343,9 @@ StringValueParser::SplitResult StringValueParser::SplitUnit(std::u16string_view 
 ValueInfo StringValueParser::ParseValueInfo(std::u16string_view text) {
   if (text.empty()) return {};
   SplitResult split = SplitUnit(text);
-  double value = 0;
-  if (!TryParseDouble(split.value, {}, value)) return ValueInfo(std::move(split.unit));
-  return ValueInfo(static_cast<float>(value), std::move(split.unit));
+  const std::optional<double> value = TryParseDouble(split.value, {});
+  if (!value) return ValueInfo(std::move(split.unit));
+  return ValueInfo(static_cast<float>(*value), std::move(split.unit));
 }
 
 namespace {

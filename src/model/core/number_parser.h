@@ -1,13 +1,14 @@
 // Numbers, colours and lengths as readers of RTF, HTML/CSS and DOCX/VML find them in text.
 //
 // Everything here reads file text, so the decimal separator is always "." whatever the user's
-// culture. The parsers never throw: they report failure by their result (false, or colour 0).
+// culture. The parsers never throw: they report failure by their result (nothing, or colour 0).
 // Building a unit object from a value out of range or with an unknown unit throws
 // RichEditException.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,15 +36,17 @@ using NumberStyles = EnumSet<NumberStyle>;
 
 // Optional sign, then decimal digits, or "$" / "0x" and hexadecimal digits (whose bit pattern
 // may fill the whole type, "$FFFFFFFF" is -1). Nothing else, not even blanks.
-bool TryParseInteger(std::u16string_view text, int32_t& value);
-bool TryParseInt64(std::u16string_view text, int64_t& value);
+[[nodiscard]] std::optional<int32_t> TryParseInteger(std::u16string_view text);
+[[nodiscard]] std::optional<int64_t> TryParseInt64(std::u16string_view text);
 // As TryParseInteger after removing the white space (characters 9-13 and 32) the styles allow;
 // with AllowHexSpecifier the rest must be hexadecimal digits only.
-bool TryParseIntegerWithStyles(std::u16string_view text, NumberStyles styles, int32_t& value);
-bool TryParseInt64WithStyles(std::u16string_view text, NumberStyles styles, int64_t& value);
+[[nodiscard]] std::optional<int32_t> TryParseIntegerWithStyles(std::u16string_view text,
+                                                               NumberStyles styles);
+[[nodiscard]] std::optional<int64_t> TryParseInt64WithStyles(std::u16string_view text,
+                                                             NumberStyles styles);
 // The whole text as a number with "." as the decimal separator.
-bool TryParseDouble(std::u16string_view text, NumberStyles styles, double& value);
-bool TryParseSingle(std::u16string_view text, NumberStyles styles, float& value);
+[[nodiscard]] std::optional<double> TryParseDouble(std::u16string_view text, NumberStyles styles);
+[[nodiscard]] std::optional<float> TryParseSingle(std::u16string_view text, NumberStyles styles);
 
 // "#rgb", "#argb", "#rrggbb", "#aarrggbb", "rrggbb", "rgb(r, g, b)" or a web colour name (any
 // case); 0 when the text is none of these.

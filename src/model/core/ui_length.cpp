@@ -103,8 +103,7 @@ float CultureTextToFloat(std::u16string_view text) {
   const char16_t separator = DecimalSeparator();
   for (char16_t& c : file_text)
     if (c == separator) c = u'.';
-  float value = 0;
-  return TryParseFloat(std::u16string_view(file_text), value) ? value : 0;
+  return TryParseSingleFloat(file_text).value_or(0);
 }
 
 UIUnit ToUIUnitWith(float twips, RichEditDocumentUnit type, bool is_value_in_percent,
@@ -162,18 +161,18 @@ UIUnit UIUnit::Create(std::u16string_view text, RichEditDocumentUnit default_typ
   return unit;
 }
 
-bool UIUnit::TryParse(std::u16string_view text, RichEditDocumentUnit default_type, UIUnit& result,
-                      bool is_value_in_percent) {
+std::optional<UIUnit> UIUnit::TryParse(std::u16string_view text, RichEditDocumentUnit default_type,
+                                       bool is_value_in_percent) {
   const SplitText split = SplitUnitSuffix(text, default_type, is_value_in_percent);
   NumberParts parts = MatchNumber(split.number);
-  if (!parts.matched) return false;
-  result = UIUnit();
+  if (!parts.matched) return std::nullopt;
+  UIUnit result;
   result.unit_type = StoredUnit(split.unit);
   result.unit_precisions = UnitPrecisions::Defaults();
   result.string_value = std::move(parts.value);
   result.is_negative = parts.negative;
   result.is_value_in_percent = is_value_in_percent;
-  return true;
+  return result;
 }
 
 std::u16string UIUnit::ToString() const {

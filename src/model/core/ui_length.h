@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,10 @@ struct UIUnit {
   static UIUnit Create(std::u16string_view text, RichEditDocumentUnit default_type,
                        UnitPrecisions precisions = UnitPrecisions::Defaults(),
                        bool is_value_in_percent = false);
-  // Only checks the text: on success the result has the unit, the sign, the digits as typed and
-  // the value 0.
-  static bool TryParse(std::u16string_view text, RichEditDocumentUnit default_type, UIUnit& result,
-                       bool is_value_in_percent = false);
+  // Only checks the text: a number gives the unit, the sign, the digits as typed and the value 0.
+  [[nodiscard]] static std::optional<UIUnit> TryParse(std::u16string_view text,
+                                                      RichEditDocumentUnit default_type,
+                                                      bool is_value_in_percent = false);
 
   // "-1.5 cm", "2\"", "50%".
   std::u16string ToString() const;

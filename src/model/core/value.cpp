@@ -19,10 +19,10 @@ double ParseUserNumber(const std::u16string& text, const Culture& culture) {
       valid = false;
     }
   }
-  double result = 0;
-  if (!valid || !TryParseFloat(normalized, result))
-    throw ConvertError(u"'" + text + u"' is not a valid floating point value");
-  return result;
+  const std::optional<double> result =
+      valid ? TryParseFloat(std::u16string_view(normalized)) : std::nullopt;
+  if (!result) throw ConvertError(u"'" + text + u"' is not a valid floating point value");
+  return *result;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/exception.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/paragraph_base.h"
 #include "model/document/inline_picture_run.h"
@@ -267,7 +268,7 @@ void Selection::ClearSelectionInTable() {
 
 void Selection::Delete(int32_t index) {
   // The list is never left empty: deleting the only item is refused like an index outside it.
-  if (index < 0 || index >= Count() || Count() == 1) throw std::out_of_range("selection item");
+  if (index < 0 || index >= Count() || Count() == 1) ThrowListIndexError(index);
   BeginUpdate();
   SetActiveSelectionChanged(index == Count() - 1);
   RemoveAt(static_cast<size_t>(index));

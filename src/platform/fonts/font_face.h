@@ -15,12 +15,13 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "base/exception.h"
 
 namespace qw {
 
-class FontError : public std::runtime_error {
+class FontError : public Exception {
  public:
-  using std::runtime_error::runtime_error;
+  using Exception::Exception;
 };
 
 // The metrics of a face in its own design units (see UnitsPerEm). Values the font does not

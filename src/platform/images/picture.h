@@ -10,12 +10,13 @@
 #include <span>
 #include <stdexcept>
 #include <vector>
+#include "base/exception.h"
 
 namespace qw {
 
-class ImageError : public std::runtime_error {
+class ImageError : public Exception {
  public:
-  using std::runtime_error::runtime_error;
+  using Exception::Exception;
 };
 
 // Sample layouts of a Bitmap row (top row first):

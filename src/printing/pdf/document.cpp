@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
 #include "printing/pdf/image.h"
 #include "printing/pdf/images/bitmap_data_converter.h"
 #include "printing/pdf/page_content.h"
@@ -143,7 +144,7 @@ PSPDFPage& PSPDFPageList::AddPage() {
 }
 
 PSPDFPage& PSPDFPageList::GetPage(size_t index) const {
-  if (index >= pages_.size()) throw std::out_of_range("Page index out of range");
+  if (index >= pages_.size()) ThrowListIndexError(static_cast<int64_t>(index));
   return *pages_[index];
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/code_page.h"
 #include "base/utf.h"
+#include "printing/pdf/writer.h"
 
 namespace qw::pdf {
 
@@ -232,7 +233,7 @@ std::string AsString(const std::vector<uint8_t>& bytes) { return {bytes.begin(),
 
 CodePageEncoder::CodePageEncoder(int32_t code_page) : code_page_(code_page) {
   if (!IsCodePageSupported(code_page)) {
-    throw std::invalid_argument("Unsupported code page " + std::to_string(code_page));
+    throw PSPDFException("The code page " + std::to_string(code_page) + " is not supported");
   }
 }
 

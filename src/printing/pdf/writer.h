@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/exception.h"
 #include "base/stream.h"
 
 namespace qw::pdf {
@@ -31,9 +32,9 @@ class PSPDFLength;
 class PSPDFObjectList;
 
 // The exception of the PDF writer classes.
-class PSPDFException : public std::runtime_error {
+class PSPDFException : public Exception {
  public:
-  using std::runtime_error::runtime_error;
+  using Exception::Exception;
 };
 
 enum class PSPDFStreamType : uint8_t {

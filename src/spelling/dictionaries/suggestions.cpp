@@ -7,6 +7,7 @@
 #include <shared_mutex>
 #include <stdexcept>
 
+#include "base/exception.h"
 #include "spelling/dictionaries/custom_dictionary.h"
 #include "spelling/text/similarity.h"
 #include "spelling/text/text_utils.h"
@@ -41,7 +42,7 @@ void SpellCheckerSuggestionList::Add(std::u16string word, CustomSpellCheckerDict
 void SpellCheckerSuggestionList::Insert(int32_t index, std::u16string word,
                                         CustomSpellCheckerDictionary* dictionary,
                                         int32_t distance) {
-  if (index < 0 || index > Count()) throw std::out_of_range("suggestion index");
+  if (index < 0 || index > Count()) ThrowListIndexError(index);
   auto order = static_cast<uint32_t>(items_.size());
   items_.insert(items_.begin() + index, {dictionary, distance, order, std::move(word)});
 }

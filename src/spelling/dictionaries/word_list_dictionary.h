@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/enum_set.h"
+#include "base/exception.h"
 #include "spelling/dictionaries/custom_dictionary.h"
 #include "spelling/dictionaries/word_list.h"
 
@@ -57,9 +58,9 @@ enum class UserSpellCheckerDictionaryOption : uint8_t { FileMustExist, SaveOnUnl
 using UserSpellCheckerDictionaryOptions = EnumSet<UserSpellCheckerDictionaryOption>;
 
 // The user word file could not be read or written.
-class DictionaryFileError : public std::runtime_error {
+class DictionaryFileError : public Exception {
  public:
-  using std::runtime_error::runtime_error;
+  using Exception::Exception;
 };
 
 // The words of a user word file: a byte-order mark selects UTF-8, UTF-16 LE or BE, else the

@@ -9,6 +9,7 @@
 
 #include "base/format.h"
 #include "base/utf.h"
+#include "spelling/dictionaries/word_list_dictionary.h"
 #include "spelling/hunspell/suggestion_builder.h"
 
 namespace qw::hunspell {
@@ -18,14 +19,12 @@ std::vector<uint8_t> ReadFileBytes(const std::u16string& path) {
   const std::string utf8 = Utf16ToUtf8(path);
   std::ifstream in(std::filesystem::path(utf8), std::ios::binary);
   if (!in) {
-    throw std::system_error(std::make_error_code(std::errc::no_such_file_or_directory),
-                            "Cannot open file \"" + utf8 + "\"");
+    throw DictionaryFileError("Cannot open file \"" + utf8 + "\"");
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
   if (in.bad()) {
-    throw std::system_error(std::make_error_code(std::errc::io_error),
-                            "Cannot read file \"" + utf8 + "\"");
+    throw DictionaryFileError("Cannot read file \"" + utf8 + "\"");
   }
   return bytes;
 }

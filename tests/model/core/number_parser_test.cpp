@@ -38,28 +38,28 @@ TEST(NumberParser, IntegersWithStyles) {
       {u"", {}, false, 0},
   };
   for (const Case& c : cases) {
-    int32_t value = 0;
-    EXPECT_EQ(TryParseIntegerWithStyles(c.text, c.styles, value), c.ok) << Narrow(c.text);
+    const std::optional<int32_t> value = TryParseIntegerWithStyles(c.text, c.styles);
+    EXPECT_EQ(value.has_value(), c.ok) << Narrow(c.text);
     if (c.ok) {
       EXPECT_EQ(value, c.value) << Narrow(c.text);
     }
   }
-  int64_t big = 0;
-  EXPECT_TRUE(TryParseInt64WithStyles(u"9223372036854775807", {}, big));
+  const std::optional<int64_t> big = TryParseInt64WithStyles(u"9223372036854775807", {});
+  EXPECT_TRUE(big.has_value());
   EXPECT_EQ(big, INT64_MAX);
-  EXPECT_FALSE(TryParseInt64(u"9223372036854775808", big));
+  EXPECT_FALSE(TryParseInt64(u"9223372036854775808").has_value());
 }
 
 TEST(NumberParser, FloatsIgnoreTheCulture) {
   ScopedCulture czech("cs-CZ");
-  double d = 0;
-  EXPECT_TRUE(TryParseDouble(u"3.5e2", {}, d));
+  const std::optional<double> d = TryParseDouble(u"3.5e2", {});
+  EXPECT_TRUE(d.has_value());
   EXPECT_EQ(d, 350);
-  EXPECT_FALSE(TryParseDouble(u"3,5", {}, d));
-  float f = 0;
-  EXPECT_TRUE(TryParseSingle(u"12.25", {}, f));
+  EXPECT_FALSE(TryParseDouble(u"3,5", {}).has_value());
+  const std::optional<float> f = TryParseSingle(u"12.25", {});
+  EXPECT_TRUE(f.has_value());
   EXPECT_EQ(f, 12.25f);
-  EXPECT_FALSE(TryParseSingle(u"12,25", {}, f));
+  EXPECT_FALSE(TryParseSingle(u"12,25", {}).has_value());
 }
 
 TEST(NumberParser, Colors) {

@@ -44,10 +44,11 @@ TEST(UILength, TypedTextUnderADecimalComma) {
 TEST(UILength, SeparatorIsMatchedLiterally) {
   ScopedCulture us("en-US");
   // An unescaped "." in the pattern would match the "x".
-  UIUnit parsed;
-  EXPECT_FALSE(UIUnit::TryParse(u"12x5", U::Inch, parsed));
+  EXPECT_FALSE(UIUnit::TryParse(u"12x5", U::Inch).has_value());
   EXPECT_EQ(UIUnit::Create(u"12x5", U::Inch).string_value, u"0");
-  ASSERT_TRUE(UIUnit::TryParse(u"-1.25 cm", U::Inch, parsed));
+  const std::optional<UIUnit> maybe = UIUnit::TryParse(u"-1.25 cm", U::Inch);
+  ASSERT_TRUE(maybe.has_value());
+  const UIUnit& parsed = *maybe;
   EXPECT_EQ(parsed.unit_type, U::Centimeter);
   EXPECT_EQ(parsed.string_value, u"1.25");
   EXPECT_TRUE(parsed.is_negative);

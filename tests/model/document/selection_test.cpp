@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/exception.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 
@@ -166,7 +167,7 @@ TEST_F(SelectionTest, MultiSelectionHousekeeping) {
   EXPECT_EQ(sorted.GetItem(1).length, 2);
   Sel().Delete(0);
   EXPECT_EQ(Items(), (Ranges{{0, 1}}));
-  EXPECT_THROW(Sel().Delete(0), std::out_of_range);  // the list is never left empty
+  EXPECT_THROW(Sel().Delete(0), ListIndexError);  // the list is never left empty
 }
 
 TEST_F(SelectionTest, SelectedParagraphs) {

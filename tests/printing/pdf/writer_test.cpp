@@ -56,7 +56,7 @@ TEST(PDFText, CodePageEncoderRefusesWhatItCannotHoldOnlyWhenExact) {
   // Shown text keeps a look-alike where the code page has one; only the rest becomes "?".
   EXPECT_EQ(CodePageEncoder(1252).Encode(u"\uFF21\u0416b\U0001F600"), "A?b?");
   EXPECT_EQ(CodePageEncoder(1252).EncodeExact(u"\uFF21"), std::nullopt);
-  EXPECT_THROW(CodePageEncoder(-5), std::invalid_argument);
+  EXPECT_THROW(CodePageEncoder(-5), PSPDFException);
 }
 
 TEST(PSPDFWriter, WritesOneEmptyPageWithExactStructure) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <thread>
 
+#include "base/exception.h"
 #include "test_dictionary.h"
 #include "test_host.h"
 
@@ -166,8 +167,8 @@ TEST(SpellCheckerSuggestionList, SortsByDistanceThenOrder) {
   EXPECT_EQ(list.Words(), (std::vector<std::u16string>{u"a", u"b", u"c"}));
   list.SortByWord();
   EXPECT_EQ(list.Words(), (std::vector<std::u16string>{u"a", u"b", u"c"}));
-  EXPECT_THROW(list.Insert(9, u"x", nullptr, 0), std::out_of_range);
-  EXPECT_THROW(list.Delete(3), std::out_of_range);
+  EXPECT_THROW(list.Insert(9, u"x", nullptr, 0), ListIndexError);
+  EXPECT_THROW(list.Delete(3), ListIndexError);
 
   SpellCheckerSuggestionList cased;
   cased.Add(u"paris", nullptr, 2);

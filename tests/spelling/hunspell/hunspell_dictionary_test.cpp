@@ -9,6 +9,7 @@
 
 #include "hunspell_test_support.h"
 #include "spelling/dictionaries/suggestions.h"
+#include "spelling/dictionaries/word_list_dictionary.h"
 
 namespace qw::hunspell {
 namespace {
@@ -51,7 +52,7 @@ TEST(HunspellDictionary, MissingFileRaisesAndLeavesItUnloaded) {
   HunspellDictionary dictionary(nullptr);
   dictionary.SetGrammarPath(u"/nonexistent/xx.aff");
   dictionary.SetDictionaryPath(kEnglishDic);
-  EXPECT_THROW(dictionary.Load(SpellCheckerDictionaryLoadMode::DirectLoad), std::system_error);
+  EXPECT_THROW(dictionary.Load(SpellCheckerDictionaryLoadMode::DirectLoad), DictionaryFileError);
   EXPECT_FALSE(dictionary.Loaded());
   EXPECT_EQ(dictionary.Content(), nullptr);
 }
@@ -70,7 +71,7 @@ TEST(HunspellDictionary, StreamsServeOneLoad) {
   EXPECT_EQ(dictionary.GetActiveAlphabet(), u"abc");
   dictionary.Unload();
   // A later load reads the paths, which are not set.
-  EXPECT_THROW(dictionary.Load(SpellCheckerDictionaryLoadMode::DirectLoad), std::system_error);
+  EXPECT_THROW(dictionary.Load(SpellCheckerDictionaryLoadMode::DirectLoad), DictionaryFileError);
 }
 
 TEST(HunspellDictionary, ChecksRunWhileTheInterfaceThreadSuggestsAndUnloads) {

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/exception.h"
 #include "printing/pdf/fonts/ttf_char_cache.h"
 
 namespace qw {
@@ -29,9 +30,9 @@ class FontFace;
 
 namespace qw::pdf {
 
-class PSTTFFileException : public std::runtime_error {
+class PSTTFFileException : public Exception {
  public:
-  using std::runtime_error::runtime_error;
+  using Exception::Exception;
 };
 
 // The tag of a four-character table name with the first character in the lowest byte.

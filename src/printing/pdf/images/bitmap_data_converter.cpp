@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include "platform/images/picture.h"
 
 namespace qw::pdf {
 
@@ -77,7 +78,7 @@ std::string DecodeColorRanges::ConvertToString(const DecodeRanges& ranges) {
 std::vector<uint8_t> DeflateData(std::span<const uint8_t> data) {
   z_stream z{};
   if (deflateInit2(&z, 9, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("Cannot start compression");
+    throw ImageError("Cannot start compressing the image data");
   }
   std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(data.size())));
   z.next_in = const_cast<Bytef*>(data.data());
@@ -87,7 +88,7 @@ std::vector<uint8_t> DeflateData(std::span<const uint8_t> data) {
   const int rc = deflate(&z, Z_FINISH);
   out.resize(z.total_out);
   deflateEnd(&z);
-  if (rc != Z_STREAM_END) throw std::runtime_error("Compression failed");
+  if (rc != Z_STREAM_END) throw ImageError("Compressing the image data failed");
   return out;
 }
 
