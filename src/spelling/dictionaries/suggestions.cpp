@@ -48,7 +48,7 @@ void SpellCheckerSuggestionList::Insert(int32_t index, std::u16string word,
 }
 
 void SpellCheckerSuggestionList::Delete(int32_t index) {
-  (void)items_.at(index);  // range check
+  if (index < 0 || index >= Count()) ThrowListIndexError(index);
   items_.erase(items_.begin() + index);
 }
 
