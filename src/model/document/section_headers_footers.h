@@ -186,7 +186,6 @@ struct HeaderFooterPage {
 
 // A section's header (or footer) indexes for First, Odd and Even, with linking to the
 // neighbouring sections. Every change of an index goes through an undo item.
-
 class SectionHeadersFootersBase {
  public:
   static constexpr int32_t InvalidIndex() { return -1; }
