@@ -124,7 +124,10 @@ void StyleBase::OnParentDeleted() {
   BeginUpdate();
   try {
     MergePropertiesWithParent();
-    SetParent(parent_ ? parent_->parent_ : nullptr);
+    // In a chain that loops (files can make one) the grandparent may lead back here: the style
+    // then keeps no parent rather than closing the loop again.
+    StyleBase* grandparent = parent_ ? parent_->parent_ : nullptr;
+    SetParent(IsParentValid(grandparent) ? grandparent : nullptr);
   } catch (...) {
     EndUpdate();
     throw;

@@ -11,7 +11,20 @@
 #include "model/core/unit_converters.h"
 
 namespace qw {
+
 namespace {
+// Marks a style as being copied while its copy is made, so that a loop in its parent chain
+// stops at the second visit.
+class CopyingScope {
+ public:
+  explicit CopyingScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~CopyingScope() { flag_ = false; }
+  CopyingScope(const CopyingScope&) = delete;
+  CopyingScope& operator=(const CopyingScope&) = delete;
+
+ private:
+  bool& flag_;
+};
 
 void AddAndExecute(CustomDocumentModel* model, std::unique_ptr<HistoryItem> item) {
   model->AddHistoryItem(std::move(item))->Execute();
@@ -355,7 +368,8 @@ void ParagraphStyle::CopyTo(ParagraphStyle& target) const {
   target.Tabs().CopyFrom(Tabs().Info());
   target.SetStyleName(StyleName());
   if (list_level_index_ >= 0) target.list_level_index_ = list_level_index_;
-  if (ParagraphStyle* parent = Parent()) {
+  // A parent already being copied closes a loop in the source's chain: the copy ends it there.
+  if (ParagraphStyle* parent = Parent(); parent && !parent->copying_) {
     ParagraphStyleCollection& styles = target.DocumentModel()->ParagraphStyles();
     target.SetParent(styles.GetItem(parent->Copy(*target.DocumentModel())));
   }
@@ -373,7 +387,11 @@ int32_t ParagraphStyle::Copy(CustomDocumentModel& target) {
   // A deleted style of that name is not an answer: paragraphs would point at a dead style.
   for (int32_t i = 0; i < styles.Count(); ++i)
     if (!styles.GetItem(i)->Deleted() && styles.GetItem(i)->StyleName() == StyleName()) return i;
-  std::unique_ptr<ParagraphStyle> copy = CreateCopy(target);
+  std::unique_ptr<ParagraphStyle> copy;
+  {
+    const CopyingScope copying(copying_);
+    copy = CreateCopy(target);
+  }
   copy->CopyProperties(*this);
   ParagraphStyle* added = copy.get();
   const int32_t index = styles.AddNewStyle(std::move(copy));
@@ -435,7 +453,8 @@ std::unique_ptr<CharacterStyle> CharacterStyle::CreateCopy(CustomDocumentModel& 
 void CharacterStyle::CopyTo(CharacterStyle& target) const {
   target.character_properties_->CopyFrom(character_properties_->Info());
   target.SetStyleName(StyleName());
-  if (CharacterStyle* parent = Parent()) {
+  // A parent already being copied closes a loop in the source's chain: the copy ends it there.
+  if (CharacterStyle* parent = Parent(); parent && !parent->copying_) {
     CharacterStyleCollection& styles = target.DocumentModel()->CharacterStyles();
     target.SetParent(styles.GetItem(parent->Copy(*target.DocumentModel())));
   }
@@ -448,7 +467,12 @@ int32_t CharacterStyle::Copy(CustomDocumentModel& target) {
   CharacterStyleCollection& styles = target.CharacterStyles();
   for (int32_t i = 0; i < styles.Count(); ++i)
     if (!styles.GetItem(i)->Deleted() && styles.GetItem(i)->StyleName() == StyleName()) return i;
-  return styles.AddNewStyle(CreateCopy(target));
+  std::unique_ptr<CharacterStyle> copy;
+  {
+    const CopyingScope copying(copying_);
+    copy = CreateCopy(target);
+  }
+  return styles.AddNewStyle(std::move(copy));
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore>

@@ -147,6 +147,7 @@ class ParagraphStyle : public ParagraphPropertiesBasedStyle, public ICharacterPr
   ParagraphStyle* next_paragraph_style_ = nullptr;  // not owned
   int32_t numbering_list_index_ = -1;
   int32_t list_level_index_ = 0;
+  bool copying_ = false;  // while Copy makes this style's copy
 };
 
 class CharacterStyle : public StyleBase,
@@ -184,6 +185,7 @@ class CharacterStyle : public StyleBase,
 
  private:
   std::unique_ptr<qw::CharacterProperties> character_properties_;
+  bool copying_ = false;  // while Copy makes this style's copy
 };
 
 class ParagraphStyleCollection : public StyleCollectionBase {

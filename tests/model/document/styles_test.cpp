@@ -114,6 +114,39 @@ TEST_F(StylesTest, AParentCycleFromAFileCannotLoopForever) {
   EXPECT_FALSE(Paragraphs().DefaultItem()->IsParentValid(Paragraphs().DefaultItem()));
 }
 
+// Styles whose parents loop, as a file can store them, copy and delete completely, once.
+TEST_F(StylesTest, StylesInAParentCycleCopyAndDelete) {
+  ParagraphStyle* a = AddParagraphStyle(u"A", nullptr);
+  ParagraphStyle* b = AddParagraphStyle(u"B", a);
+  a->SetParentStyleCore(b);
+  CharacterStyle* c = Characters().GetItem(
+      Characters().Add(std::make_unique<CharacterStyle>(&model_, nullptr, u"C")));
+  CharacterStyle* d =
+      Characters().GetItem(Characters().Add(std::make_unique<CharacterStyle>(&model_, c, u"D")));
+  c->SetParentStyleCore(d);
+
+  DocumentModel target;
+  ParagraphStyle* a_copy = target.ParagraphStyles().GetItem(a->Copy(target));
+  ASSERT_NE(a_copy->Parent(), nullptr);
+  EXPECT_EQ(a_copy->Parent()->StyleName(), u"B");
+  EXPECT_EQ(a_copy->Parent()->Parent(), nullptr);  // the loop ends at the second visit
+  CharacterStyle* c_copy = target.CharacterStyles().GetItem(c->Copy(target));
+  ASSERT_NE(c_copy->Parent(), nullptr);
+  EXPECT_EQ(c_copy->Parent()->StyleName(), u"D");
+  EXPECT_EQ(c_copy->Parent()->Parent(), nullptr);
+
+  EXPECT_TRUE(Paragraphs().Delete(a));
+  EXPECT_TRUE(a->Deleted());
+  EXPECT_EQ(b->Parent(), nullptr);
+  model_.Undo();
+  EXPECT_FALSE(a->Deleted());
+  EXPECT_EQ(b->Parent(), a);
+  EXPECT_EQ(a->Parent(), b);
+  model_.Redo();
+  EXPECT_TRUE(a->Deleted());
+  EXPECT_EQ(b->Parent(), nullptr);
+}
+
 TEST_F(StylesTest, DeletingAStyleRepointsItsUsersAndUndoesCleanly) {
   ParagraphStyle* custom = AddParagraphStyle(u"Custom", Paragraphs().DefaultItem());
   custom->ParagraphProperties().SetLeftIndent(720);
