@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/messages.h"
+#include "support/message_of.h"
 
 namespace qw {
 namespace {
@@ -14,16 +15,7 @@ struct Named {
   std::u16string ToString() const { return u"named object"; }
 };
 
-template <typename E>
-std::u16string MessageOf(const std::function<void()>& raise) {
-  try {
-    raise();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  ADD_FAILURE() << "nothing of the expected type was raised";
-  return {};
-}
+using testing_support::MessageOf;
 
 struct RaiserCase {
   const char* name;

@@ -1,4 +1,5 @@
 #include "model/core/exceptions.h"
+#include "support/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,7 @@
 namespace qw {
 namespace {
 
-template <typename E>
-std::u16string MessageOf(const std::function<void()>& raise) {
-  try {
-    raise();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  ADD_FAILURE() << "nothing of the expected type was raised";
-  return {};
-}
+using testing_support::MessageOf;
 
 TEST(Raisers, RaiseSizesAsTheirTwoExtents) {
   EXPECT_EQ(MessageOf<RichEditException>([] {

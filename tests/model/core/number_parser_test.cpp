@@ -5,6 +5,7 @@
 #include "base/culture.h"
 #include "base/exception.h"
 #include "base/utf.h"
+#include "support/message_of.h"
 
 namespace qw {
 namespace {
@@ -102,14 +103,7 @@ TEST(NumberParser, ValueInfos) {
   EXPECT_TRUE(ValueInfo().IsEmpty());
 }
 
-std::u16string MessageOf(void (*make)()) {
-  try {
-    make();
-  } catch (const RichEditException& e) {
-    return e.Message();
-  }
-  return u"nothing raised";
-}
+using testing_support::MessageOf;
 
 TEST(NumberParser, UnitsFromText) {
   auto unit = StringUnitValueParser::GetUnit(u"10.7");

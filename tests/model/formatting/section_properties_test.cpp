@@ -7,6 +7,7 @@
 #include "base/exception.h"
 #include "model/formatting/section_info_caches.h"
 #include "section_test_model.h"
+#include "support/message_of.h"
 
 namespace qw {
 namespace {
@@ -36,14 +37,7 @@ class SectionPropertiesTest : public ::testing::Test {
   SectionInfoCaches& caches_ = model_.Cache().SectionCaches();
 };
 
-std::u16string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RichEditException& e) {
-    return e.Message();
-  }
-  return u"(nothing raised)";
-}
+using testing_support::MessageOf;
 
 TEST_F(SectionPropertiesTest, RefusedValuesRaiseBeforeAnythingChanges) {
   SectionMargins margins(model_);

@@ -14,18 +14,12 @@
 #include "model/formatting/inline_object_info.h"
 #include "model/formatting/paragraph_formatting_info.h"
 #include "model/formatting/unit_infos.h"
+#include "support/message_of.h"
 
 namespace qw {
 namespace {
 
-std::u16string MessageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RichEditException& e) {
-    return e.Message();
-  }
-  return u"(nothing raised)";
-}
+using testing_support::MessageOf;
 
 TEST(CharacterFormattingInfo, DefaultItemIsCalibri11WithConstructorDefaults) {
   auto info = CharacterFormattingInfo::CreateDefaultItem();
