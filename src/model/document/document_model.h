@@ -137,6 +137,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void NotifyListenersRunJoined(const RunJoined& n) override;
 
  private:
+  void DeleteReplacedRange(int32_t log_position, int32_t length);
   StructureChangedListenerList listeners_;
 };
 

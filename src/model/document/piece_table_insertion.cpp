@@ -113,26 +113,27 @@ void PieceTable::InsertSeparator(int32_t log_position, bool force_visible) {
 // ---------------------------------------------------------------------------------------------
 // Replacement
 
-void PieceTable::ReplaceTextWithMultilineText(int32_t log_position, int32_t length,
-                                              std::u16string_view text) {
-  // The final paragraph mark stays: a replacement never takes the story's last paragraph.
+// Refuses a range outside the story before anything changes, then deletes it. The final paragraph
+// mark stays: a replacement never takes the story's last paragraph.
+void PieceTable::DeleteReplacedRange(int32_t log_position, int32_t length) {
   if (log_position < 0 || log_position > DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
   if (length < 0 || int64_t{log_position} + length > DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"length", length);
-  DocumentModelUpdateScope update(*DocumentModel());
   if (length > 0) DeleteContent(log_position, length);
+}
+
+void PieceTable::ReplaceTextWithMultilineText(int32_t log_position, int32_t length,
+                                              std::u16string_view text) {
+  DocumentModelUpdateScope update(*DocumentModel());
+  DeleteReplacedRange(log_position, length);
   InsertPlainText(log_position, text);
 }
 
 void PieceTable::ReplaceTextWithPicture(int32_t log_position, int32_t length,
                                         const OfficeImageReference& image) {
-  if (log_position < 0 || log_position > DocumentEndLogPosition())
-    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
-  if (length < 0 || int64_t{log_position} + length > DocumentEndLogPosition())
-    ThrowArgumentExceptionForIntegerValue(u"length", length);
   DocumentModelUpdateScope update(*DocumentModel());
-  if (length > 0) DeleteContent(log_position, length);
+  DeleteReplacedRange(log_position, length);
   PieceTableInsertInlinePictureAtLogPositionCommand(*this, log_position, image, 100, 100, false)
       .Execute();
 }

@@ -2,6 +2,8 @@
 // its redo.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "model/document/document_model.h"
@@ -50,6 +52,16 @@ inline std::u16string DumpWithStructure(const DocumentModel& model) {
     out += u" " + Number(sections.GetItem(s)->FirstParagraphIndex()) + u"-" +
            Number(sections.GetItem(s)->LastParagraphIndex());
   return out;
+}
+
+// The change made since `before` is one undo step: undo gives `before` back, redo the change.
+inline void ExpectOneUndoStep(DocumentModel& model, const std::u16string& before) {
+  const std::u16string after = DumpWithStructure(model);
+  ASSERT_EQ(model.History().Count(), 1);
+  model.Undo();
+  EXPECT_EQ(DumpWithStructure(model), before);
+  model.Redo();
+  EXPECT_EQ(DumpWithStructure(model), after);
 }
 
 }  // namespace qw::testing_dump

@@ -34,14 +34,8 @@ class PieceTableCommandsTest : public ::testing::Test {
     model_.History().Clear();
   }
   PieceTable& Main() { return *model_.MainPieceTable(); }
-  // One undo restores `before`, one redo what the command left.
   void ExpectOneUndoStep(const std::u16string& before) {
-    const std::u16string after = DumpWithStructure(model_);
-    ASSERT_EQ(model_.History().Count(), 1);
-    model_.Undo();
-    EXPECT_EQ(DumpWithStructure(model_), before);
-    model_.Redo();
-    EXPECT_EQ(DumpWithStructure(model_), after);
+    testing_dump::ExpectOneUndoStep(model_, before);
   }
 
   DocumentModel model_;

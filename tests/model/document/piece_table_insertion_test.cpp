@@ -33,12 +33,7 @@ class PieceTableInsertionTest : public ::testing::Test {
     return DocumentModelPosition::FromLogPosition(&Main(), log_position);
   }
   void ExpectOneUndoStep(const std::u16string& before) {
-    const std::u16string after = DumpWithStructure(model_);
-    ASSERT_EQ(model_.History().Count(), 1);
-    model_.Undo();
-    EXPECT_EQ(DumpWithStructure(model_), before);
-    model_.Redo();
-    EXPECT_EQ(DumpWithStructure(model_), after);
+    testing_dump::ExpectOneUndoStep(model_, before);
   }
 
   DocumentModel model_;
