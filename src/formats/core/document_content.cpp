@@ -5,10 +5,8 @@
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
 #include "formats/core/import_manager_service.h"
-#include "formats/core/plain_text_content.h"
-#include "model/core/chunked_string_builder.h"
+#include "formats/core/internal_api.h"
 #include "model/document/document_model.h"
-#include "model/document/text_manipulator_helper.h"
 
 namespace qw {
 namespace {
@@ -29,37 +27,10 @@ std::shared_ptr<T> RequireService(DocumentModel& document_model) {
 
 }  // namespace
 
-void DocumentContent::LoadDocumentPlainTextContent(Stream& stream,
-                                                   PlainTextDocumentImporterOptions& options) {
-  before_import_.Invoke(document_model_,
-                        BeforeImportEventArgs(RichEditDocumentFormat::PlainText, options));
-  try {
-    const std::u16string text = ReadPlainTextContent(stream, options);
-    SetDocumentPlainText(*document_model_, text, DocumentModelChangeType::LoadNewDocument);
-  } catch (const std::exception& e) {
-    if (invalid_format_exception_.IsEmpty()) throw;
-    invalid_format_exception_.Invoke(document_model_, RichEditInvalidFormatExceptionEventArgs(e));
-  }
-}
-
-void DocumentContent::SaveDocumentPlainTextContent(Stream& stream,
-                                                   PlainTextDocumentExporterOptions& options) {
-  before_export_.Invoke(document_model_,
-                        BeforeExportEventArgs(RichEditDocumentFormat::PlainText, options));
-  // The exporter only borrows the options for this save.
-  std::shared_ptr<IExporterOptions> borrowed(&options, [](IExporterOptions*) {});
-  std::unique_ptr<CustomDocumentModelExporter> exporter =
-      ExportFileFormats::GetExporter(RichEditDocumentFormat::PlainText, *document_model_, borrowed);
-  if (!exporter) ThrowFileFormatNotSupportedException();
-  const std::unique_ptr<ChunkedStringBuilder> text = exporter->ExportSaveMemory();
-  WritePlainTextContent(stream, text->ToString(), options);
-  after_export_.Invoke(document_model_, EventArgs::Empty());
-}
-
 void AddDocumentFormatServices(DocumentModel& document_model) {
   ServiceManager* services = document_model.Services();
   if (!services) ThrowInternalException();
-  services->AddService<IDocumentContentStreams>(std::make_shared<DocumentContent>(document_model));
+  document_model.SetInternalAPI(std::make_unique<InternalAPI>(document_model));
   std::shared_ptr<DocumentImportManagerService> importers = DocumentImportManagerService::Create();
   services->AddService<IDocumentImportManagerService>(importers);
   services->AddService<IDocumentFormatRating>(importers);
@@ -77,7 +48,10 @@ void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumen
   if (!importer) ThrowFileFormatNotSupportedException();
   const std::unique_ptr<IImporterOptions> options = importer->SetupLoading();
   options->SetSourceUri(source_uri);
+  const bool modified = document_model.Modified();
   importer->LoadDocument(document_model, stream, *options);
+  if (document_model.Modified() != modified)
+    document_model.ModifiedChanged().Invoke(&document_model, EventArgs::Empty());
 }
 
 void LoadDocument(DocumentModel& document_model, const std::filesystem::path& file_name,
@@ -101,6 +75,22 @@ void SaveDocument(DocumentModel& document_model, const std::filesystem::path& fi
   SaveFileAtomically(file_name, [&](Stream& stream) {
     SaveDocument(document_model, stream, format, Utf8ToUtf16(file_name.string()));
   });
+}
+
+RichEditDocumentFormat AutodetectDocumentFormat(DocumentModel& document_model,
+                                                const std::filesystem::path& file_name,
+                                                bool use_default_format) {
+  ServiceManager* services = document_model.Services();
+  auto importers = services ? services->GetService<IDocumentImportManagerService>() : nullptr;
+  if (!importers) return RichEditDocumentFormat::Undefined;
+  const std::u16string extension = LowerAscii(Utf8ToUtf16(file_name.extension().string()));
+  for (const std::shared_ptr<IDocumentImporter>& importer : importers->GetImporters())
+    for (const std::u16string& candidate : importer->Filter().Extensions())
+      if (!extension.empty() && u"." + LowerAscii(candidate) == extension)
+        return importer->Format();
+  if (use_default_format && importers->GetImporter(RichEditDocumentFormat::PlainText))
+    return RichEditDocumentFormat::PlainText;
+  return RichEditDocumentFormat::Undefined;
 }
 
 RichEditDocumentFormat ExportFormatFromFileName(DocumentModel& document_model,

@@ -119,15 +119,4 @@ class IDocumentExportManagerService {
   virtual std::vector<std::shared_ptr<IExporter>> GetExporters() const = 0;
 };
 
-// The stream loaders and savers of the model's content interface, to which the document importers
-// and exporters hand the stream and their options. The model offers it as a service.
-class IDocumentContentStreams {
- public:
-  virtual ~IDocumentContentStreams() = default;
-  virtual void LoadDocumentPlainTextContent(Stream& stream,
-                                            PlainTextDocumentImporterOptions& options) = 0;
-  virtual void SaveDocumentPlainTextContent(Stream& stream,
-                                            PlainTextDocumentExporterOptions& options) = 0;
-};
-
 }  // namespace qw

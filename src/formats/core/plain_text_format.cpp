@@ -6,15 +6,15 @@
 #include "formats/core/format_ratings.h"
 #include "formats/core/plain_text_exporter.h"
 #include "model/core/custom_document_model.h"
+#include "model/core/custom_internal_api.h"
 
 namespace qw {
 namespace {
 
-std::shared_ptr<IDocumentContentStreams> ContentStreams(CustomDocumentModel& document_model) {
-  ServiceManager* services = document_model.Services();
-  auto content = services ? services->GetService<IDocumentContentStreams>() : nullptr;
+CustomInternalAPI& ContentStreams(CustomDocumentModel& document_model) {
+  CustomInternalAPI* content = document_model.InternalAPI();
   if (!content) ThrowFileFormatNotSupportedException();
-  return content;
+  return *content;
 }
 
 // Options of another class (a caller's own) are carried over into the format's options.
@@ -42,7 +42,7 @@ bool PlainTextDocumentImporter::LoadDocument(CustomDocumentModel& document_model
                                              IImporterOptions& options) {
   std::unique_ptr<PlainTextDocumentImporterOptions> converted;
   ContentStreams(document_model)
-      ->LoadDocumentPlainTextContent(stream, AsFormatOptions(options, converted));
+      .LoadDocumentPlainTextContent(stream, AsFormatOptions(options, converted));
   return true;
 }
 
@@ -59,7 +59,7 @@ bool PlainTextDocumentExporter::SaveDocument(CustomDocumentModel& document_model
                                              IExporterOptions& options) {
   std::unique_ptr<PlainTextDocumentExporterOptions> converted;
   PlainTextDocumentExporterOptions& own = AsFormatOptions(options, converted);
-  ContentStreams(document_model)->SaveDocumentPlainTextContent(stream, own);
+  ContentStreams(document_model).SaveDocumentPlainTextContent(stream, own);
   // The saver may have switched to an encoding that holds every character; the caller learns it.
   if (converted) options.SetActualEncoding(own.ActualEncoding());
   return true;

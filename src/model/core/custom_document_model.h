@@ -44,6 +44,7 @@ class ParagraphStyleCollection;
 class StyleLinkManager;
 
 class ContentTypeBase;
+class CustomInternalAPI;
 class CustomDocumentModel;
 class CustomPieceTable;
 class CustomSection;
@@ -119,6 +120,8 @@ class CustomDocumentModel : public DpiSupport,
   virtual HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem> item) = 0;
 
   ServiceManager* Services() const { return service_manager_.get(); }
+  // The content interface that the format layer gave the model; null without one.
+  virtual CustomInternalAPI* InternalAPI() const { return nullptr; }
 
   // The screen resolution the font cache is fetched for.
   static float DefaultDpi() { return DefaultScreenDpi(); }

@@ -1,9 +1,11 @@
 #include "model/document/document_model.h"
+
 #include "model/document/rich_edit_history.h"
 
 #include <algorithm>
 
 #include "base/exception.h"
+#include "model/core/custom_internal_api.h"
 #include "model/document/selection.h"
 #include "model/document/text_runs.h"
 
@@ -183,6 +185,8 @@ void DocumentModel::Reinitialize() {
 }
 
 DocumentModel::~DocumentModel() {
+  // The content interface listens to this model's events and stories: it goes while both exist.
+  internal_api_.reset();
   BeforeDestruction();
   Dispose();
   DestroyDocumentObjects();
@@ -519,6 +523,7 @@ void DocumentModel::NotifyStructureListeners(const N& notification) {
   DocumentModelDeferredChanges* deferred = DeferredChanges();
   if (!deferred || deferred->IsSetContentMode()) return;
   Notify(*deferred, notification);
+  if (internal_api_) Notify(*internal_api_, notification);
   if (auto* selection = dynamic_cast<qw::Selection*>(&Selection()))
     Notify(*selection, notification);
 }
@@ -553,5 +558,19 @@ void DocumentModel::OnRunSplit(const RunSplit& n) { NotifyStructureListeners(n);
 void DocumentModel::OnRunJoined(const RunJoined& n) { NotifyStructureListeners(n); }
 void DocumentModel::OnRunMerged(const RunMerged& n) { NotifyStructureListeners(n); }
 void DocumentModel::OnRunUnmerged(const RunUnmerged& n) { NotifyStructureListeners(n); }
+void DocumentModel::OnFieldRemoved(const FieldRemoved& n) { NotifyStructureListeners(n); }
+void DocumentModel::OnFieldInserted(const FieldInserted& n) { NotifyStructureListeners(n); }
+
+// ---------------------------------------------------------------------------------------------
+// Content interface and encryption
+
+void DocumentModel::SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api) {
+  internal_api_ = std::move(internal_api);
+}
+
+bool DocumentModel::QueryEncryptionPassword(std::u16string& password) {
+  password = encryption_properties_.Password();
+  return encryption_password_query_ ? encryption_password_query_(*this, password) : true;
+}
 
 }  // namespace qw

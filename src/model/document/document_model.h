@@ -26,6 +26,7 @@
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
+#include "model/formatting/document_info.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/styles.h"
 
@@ -256,7 +257,12 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   bool ensure_caret_visible_ = false;
 };
 
-class DocumentModel : public SimpleDocumentModel {
+class DocumentModel;
+// Asked for the password of an encrypted document; may change it; false gives up the load.
+using EncryptionPasswordQueryHandler =
+    std::function<bool(DocumentModel& document_model, std::u16string& password)>;
+
+class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionPropertiesContainer {
  public:
   DocumentModel();
   DocumentModel(float dpi_x, float dpi_y);
@@ -349,10 +355,25 @@ class DocumentModel : public SimpleDocumentModel {
   void OnRunJoined(const RunJoined& n) override;
   void OnRunMerged(const RunMerged& n) override;
   void OnRunUnmerged(const RunUnmerged& n) override;
+  void OnFieldRemoved(const FieldRemoved& n) override;
+  void OnFieldInserted(const FieldInserted& n) override;
 
   // Called by the section collection.
   void OnSectionInserted(int32_t section_index) override;
   void OnSectionRemoved(int32_t section_index) override;
+
+  // The content interface that the format layer made for this model (AddDocumentFormatServices);
+  // it hears the stories' structure notifications after the deferred changes.
+  CustomInternalAPI* InternalAPI() const override { return internal_api_.get(); }
+  void SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api);
+
+  DocumentEncryptionProperties& EncryptionProperties() override { return encryption_properties_; }
+  void SetOnEncryptionPasswordQuery(EncryptionPasswordQueryHandler handler) {
+    encryption_password_query_ = std::move(handler);
+  }
+  // The password to open an encrypted package with: the stored one, unless a handler supplies
+  // another; false when the handler gives up.
+  virtual bool QueryEncryptionPassword(std::u16string& password);
 
  protected:
   std::unique_ptr<ContentTypeBase> CreateMainContentType() override;
@@ -405,6 +426,10 @@ class DocumentModel : public SimpleDocumentModel {
   Event modified_changed_;
   MulticastEvent<void*, const SectionEventArgs&> section_inserted_;
   MulticastEvent<void*, const SectionEventArgs&> section_removed_;
+  DocumentEncryptionProperties encryption_properties_;
+  EncryptionPasswordQueryHandler encryption_password_query_;
+  // Last, so that it goes first: it listens to the events above.
+  std::unique_ptr<CustomInternalAPI> internal_api_;
 };
 
 }  // namespace qw

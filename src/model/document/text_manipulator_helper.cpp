@@ -3,12 +3,61 @@
 #include <algorithm>
 
 #include "base/exception.h"
+#include "model/core/custom_internal_api.h"
 #include "model/core/plain_text_lines.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
+#include "model/document/input_position.h"
 #include "model/document/simple_piece_table.h"
+#include "model/document/text_runs.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_formatting_info.h"
 
 namespace qw {
+namespace {
+
+// Fills the document between BeginSetContent and EndSetContent; setting content ends also when
+// filling fails.
+template <typename Fill>
+void SetContent(DocumentModel& document_model, DocumentModelChangeType change_type, Fill&& fill) {
+  BeginSetContent(document_model);
+  try {
+    fill();
+  } catch (...) {
+    EndSetContent(document_model, change_type);
+    throw;
+  }
+  EndSetContent(document_model, change_type);
+}
+
+// Plain text gets the plain paragraph defaults while it is inserted; the usual ones come back on
+// every way out.
+class PlainTextParagraphSettingsScope {
+ public:
+  PlainTextParagraphSettingsScope() { TextManipulatorHelper::SetPlainTextParagraphSettings(); }
+  ~PlainTextParagraphSettingsScope() { TextManipulatorHelper::RestoreDefaultParagraphSettings(); }
+  PlainTextParagraphSettingsScope(const PlainTextParagraphSettingsScope&) = delete;
+  PlainTextParagraphSettingsScope& operator=(const PlainTextParagraphSettingsScope&) = delete;
+};
+
+void ApplyFont(DocumentModel& document_model, const PlainTextFontOptions& font) {
+  CharacterProperties& defaults = document_model.DefaultCharacterProperties();
+  if (!font.font_name.empty()) defaults.SetFontName(font.font_name);
+  if (font.double_font_size > 0) defaults.SetDoubleFontSize(font.double_font_size);
+}
+
+void SetPlainTextCore(DocumentModel& document_model, std::u16string_view text,
+                      DocumentModelChangeType change_type) {
+  SetContent(document_model, change_type, [&] {
+    PieceTable& main = *document_model.MainPieceTable();
+    if (!document_model.DocumentCapabilities().ParagraphsAllowed())
+      TextManipulatorHelper::SetTextCore(main, ReplaceLineBreaksWithSpaces(text));
+    else
+      TextManipulatorHelper::SetTextCore(main, text);
+  });
+}
+
+}  // namespace
 
 void BeginSetContent(DocumentModel& document_model) {
   if (document_model.IsUpdateLocked() && document_model.DeferredChanges() &&
@@ -16,6 +65,7 @@ void BeginSetContent(DocumentModel& document_model) {
     ThrowInternalException();
   document_model.BeginUpdate();
   document_model.DeferredChanges()->SetIsSetContentMode(true);
+  if (CustomInternalAPI* internal_api = document_model.InternalAPI()) internal_api->ClearAnchors();
   document_model.SwitchToEmptyHistory(true);
   document_model.ClearDocument();
   document_model.SetActivePieceTable(document_model.MainPieceTable());
@@ -27,6 +77,49 @@ void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change
   document_model.ApplyChanges(main, change_type, 0, main.Runs().Count() - 1);
   document_model.DeferredChanges()->SetIsSetContentMode(false);
   document_model.EndUpdate();
+}
+
+void TextManipulatorHelper::SetText(PieceTable& piece_table, std::u16string_view text,
+                                    const PlainTextFontOptions& font) {
+  DocumentModel& document_model = *piece_table.DocumentModel();
+  SetContent(document_model, DocumentModelChangeType::LoadNewDocument, [&] {
+    ApplyFont(document_model, font);
+    SetTextCore(piece_table, text);
+  });
+}
+
+void TextManipulatorHelper::SetTextLines(PieceTable& piece_table,
+                                         const std::vector<std::u16string>& lines,
+                                         const PlainTextFontOptions& font) {
+  DocumentModel& document_model = *piece_table.DocumentModel();
+  SetContent(document_model, DocumentModelChangeType::LoadNewDocument, [&] {
+    ApplyFont(document_model, font);
+    SetTextLinesCore(piece_table, lines);
+  });
+}
+
+void TextManipulatorHelper::SetTextForeColor(SimplePieceTable& piece_table, AlphaColor color) {
+  DocumentModelUpdateScope update(*piece_table.DocumentModel());
+  for (int32_t i = 0; i < piece_table.Runs().Count(); ++i)
+    piece_table.Run(i)->CharacterProperties().SetForeColor(color);
+}
+
+std::vector<std::u16string> TextManipulatorHelper::GetPlainTextLines(std::u16string_view text) {
+  return qw::GetPlainTextLines(text);
+}
+
+void TextManipulatorHelper::InsertTextLine(SimplePieceTable& piece_table, InputPosition& position,
+                                           std::u16string_view text) {
+  if (text.empty()) return;
+  piece_table.InsertTextCore(position, text, false);
+}
+
+void TextManipulatorHelper::SetPlainTextParagraphSettings() {
+  ParagraphFormattingInfo::SetPlainTextParagraphSettings();
+}
+
+void TextManipulatorHelper::RestoreDefaultParagraphSettings() {
+  ParagraphFormattingInfo::RestoreDefaultParagraphSettings();
 }
 
 void TextManipulatorHelper::SetTextLinesCore(SimplePieceTable& piece_table,
@@ -55,18 +148,12 @@ void TextManipulatorHelper::SetTextCore(SimplePieceTable& piece_table, std::u16s
 
 void SetDocumentPlainText(DocumentModel& document_model, std::u16string_view text,
                           DocumentModelChangeType change_type) {
-  BeginSetContent(document_model);
-  try {
-    PieceTable& main = *document_model.MainPieceTable();
-    if (!document_model.DocumentCapabilities().ParagraphsAllowed())
-      TextManipulatorHelper::SetTextCore(main, ReplaceLineBreaksWithSpaces(text));
-    else
-      TextManipulatorHelper::SetTextCore(main, text);
-  } catch (...) {
-    EndSetContent(document_model, change_type);
-    throw;
+  if (change_type != DocumentModelChangeType::LoadNewDocument) {
+    SetPlainTextCore(document_model, text, change_type);
+    return;
   }
-  EndSetContent(document_model, change_type);
+  PlainTextParagraphSettingsScope plain_paragraphs;
+  SetPlainTextCore(document_model, text, change_type);
 }
 
 }  // namespace qw

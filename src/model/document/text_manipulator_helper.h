@@ -8,20 +8,49 @@
 #include <vector>
 
 #include "model/core/document_model_change_actions.h"
+#include "model/formatting/character_formatting_info.h"
 
 namespace qw {
 
 class DocumentModel;
+class InputPosition;
+class PieceTable;
 class SimplePieceTable;
 
 // Starts replacing the whole content: the model is cleared inside an update, with an empty history
-// so that nothing of the new content is undoable. Setting content does not nest.
+// so that nothing of the new content is undoable, and the content interface forgets its anchors.
+// Setting content does not nest.
 void BeginSetContent(DocumentModel& document_model);
 // Ends it: the loaded content becomes the undo baseline and the change is reported once.
 void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type);
 
+// The default character formatting a plain text gets; an empty name or a size of 0 keeps the
+// document's.
+struct PlainTextFontOptions {
+  std::u16string font_name;
+  int32_t double_font_size = 0;
+};
+
 class TextManipulatorHelper {
  public:
+  // Replaces the document with the text (U+001D and line breaks start paragraphs) as newly
+  // loaded content: nothing of it is undoable.
+  static void SetText(PieceTable& piece_table, std::u16string_view text,
+                      const PlainTextFontOptions& font = {});
+  static void SetTextLines(PieceTable& piece_table, const std::vector<std::u16string>& lines,
+                           const PlainTextFontOptions& font = {});
+  // Colours every run of the story as one undoable step. Clearing the history instead, as a
+  // bulk change could, would throw away the user's earlier steps.
+  static void SetTextForeColor(SimplePieceTable& piece_table, AlphaColor color);
+  // CR, LF, CR LF and LF CR each end a line; a no-break space becomes a space.
+  static std::vector<std::u16string> GetPlainTextLines(std::u16string_view text);
+  // Types the line at the position, which moves past it; an empty line inserts nothing.
+  static void InsertTextLine(SimplePieceTable& piece_table, InputPosition& position,
+                             std::u16string_view text);
+  // Plain text is loaded with the plain paragraph defaults; these switch them and back.
+  static void SetPlainTextParagraphSettings();
+  static void RestoreDefaultParagraphSettings();
+
   // Inserts the lines at the start of the story, each but the last followed by a paragraph.
   static void SetTextLinesCore(SimplePieceTable& piece_table,
                                const std::vector<std::u16string>& lines);
@@ -30,7 +59,8 @@ class TextManipulatorHelper {
 };
 
 // Replaces the document with the text (inside BeginSetContent and EndSetContent with the change
-// type); line breaks become paragraph breaks, or spaces when paragraphs are not allowed.
+// type); line breaks become paragraph breaks, or spaces when paragraphs are not allowed. Loading
+// a new document uses the plain-text paragraph defaults while the text is inserted.
 void SetDocumentPlainText(DocumentModel& document_model, std::u16string_view text,
                           DocumentModelChangeType change_type);
 

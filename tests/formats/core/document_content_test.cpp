@@ -1,4 +1,5 @@
 #include "formats/core/document_content.h"
+#include "formats/core/internal_api.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -125,10 +126,8 @@ TEST_F(DocumentContentTest, UndecodableFileLeavesTheDocumentAndReportsTheError) 
   EXPECT_THROW(LoadBytes(odd_utf16), RichEditException);
   EXPECT_EQ(Paragraphs(model_), (std::vector<std::u16string>{u"kept", u"text"}));
 
-  auto content = std::static_pointer_cast<DocumentContent>(
-      model_.Services()->GetService<IDocumentContentStreams>());
   int reported = 0;
-  content->InvalidFormatException().Add(
+  InternalAPIOf(model_).InvalidFormatException().Add(
       [&](void*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
   EXPECT_NO_THROW(LoadBytes(odd_utf16));
   EXPECT_EQ(reported, 1);
@@ -141,9 +140,8 @@ TEST_F(DocumentContentTest, UndecodableFileLeavesTheDocumentAndReportsTheError) 
 TEST_F(DocumentContentTest, FailedSaveLeavesTheExistingFile) {
   const fs::path target = Write("doc.txt", "old content");
   LoadBytes("new content");
-  auto content = std::static_pointer_cast<DocumentContent>(
-      model_.Services()->GetService<IDocumentContentStreams>());
-  content->AfterExport().Add([](void*, const EventArgs&) { throw StreamException("disk full"); });
+  InternalAPIOf(model_).AfterExport().Add(
+      [](void*, const EventArgs&) { throw StreamException("disk full"); });
   EXPECT_THROW(SaveDocument(model_, target, RichEditDocumentFormat::PlainText), StreamException);
   EXPECT_EQ(ReadBytes(target), "old content");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);

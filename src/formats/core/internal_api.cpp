@@ -1,0 +1,531 @@
+#include "formats/core/internal_api.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "base/code_page.h"
+#include "base/stream.h"
+#include "formats/core/document_model_importer.h"
+#include "formats/core/file_formats.h"
+#include "formats/core/plain_text_content.h"
+#include "model/core/chunked_string_builder.h"
+#include "model/core/document_intervals.h"
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+
+namespace qw {
+namespace {
+
+// Options for a format whose reader brings none of its own.
+class FormatImporterOptions final : public DocumentImporterOptions {
+ public:
+  explicit FormatImporterOptions(RichEditDocumentFormat format) : format_(format) {}
+  RichEditDocumentFormat Format() const override { return format_; }
+
+ private:
+  RichEditDocumentFormat format_;
+};
+
+class FormatExporterOptions final : public DocumentExporterOptions {
+ public:
+  explicit FormatExporterOptions(RichEditDocumentFormat format) : format_(format) {}
+  RichEditDocumentFormat Format() const override { return format_; }
+
+ private:
+  RichEditDocumentFormat format_;
+};
+
+// Readers and writers take shared options; these only lend the caller's for one call.
+template <typename T>
+std::shared_ptr<T> Lend(T& options) {
+  return std::shared_ptr<T>(std::shared_ptr<void>(), &options);
+}
+
+std::unique_ptr<IImporterOptions> NewImporterOptions(DocumentModel& document_model,
+                                                     RichEditDocumentFormat format) {
+  ServiceManager* services = document_model.Services();
+  auto importers = services ? services->GetService<IDocumentImportManagerService>() : nullptr;
+  if (auto importer = importers ? importers->GetImporter(format) : nullptr)
+    return importer->SetupLoading();
+  return std::make_unique<FormatImporterOptions>(format);
+}
+
+std::unique_ptr<IExporterOptions> NewExporterOptions(DocumentModel& document_model,
+                                                     RichEditDocumentFormat format) {
+  ServiceManager* services = document_model.Services();
+  auto exporters = services ? services->GetService<IDocumentExportManagerService>() : nullptr;
+  if (auto exporter = exporters ? exporters->GetExporter(format) : nullptr)
+    return exporter->SetupSaving();
+  return std::make_unique<FormatExporterOptions>(format);
+}
+
+int32_t ActualEncodingOf(const IImporterOptions& options) {
+  const auto* document_options = dynamic_cast<const DocumentImporterOptions*>(&options);
+  return document_options ? document_options->ActualEncoding() : SystemAnsiCodePage();
+}
+
+std::vector<uint8_t> Encode(int32_t code_page, std::u16string_view text) {
+  EncodedBytes encoded = EncodeCodePage(code_page, text);
+  if (!encoded.supported) ThrowFileFormatNotSupportedException();
+  return std::move(encoded.bytes);
+}
+
+}  // namespace
+
+InternalAPI::InternalAPI(DocumentModel& document_model) : document_model_(&document_model) {
+  SubscribeDocumentModelEvents();
+}
+
+InternalAPI::~InternalAPI() { UnsubscribeDocumentModelEvents(); }
+
+void InternalAPI::SubscribeDocumentModelEvents() {
+  DocumentModel& model = *document_model_;
+  inner_content_changed_token_ = model.InnerContentChanged().Add([this](void*, const EventArgs&) {
+    if (!setting_content_) ResetCachedContent();
+  });
+  before_end_update_token_ = model.BeforeEndDocumentUpdate().Add(
+      [this](void*, const DocumentUpdateCompleteEventArgs& args) {
+        OnEndDocumentUpdate(args, false);
+      });
+  after_end_update_token_ = model.AfterEndDocumentUpdate().Add(
+      [this](void*, const DocumentUpdateCompleteEventArgs& args) {
+        OnEndDocumentUpdate(args, true);
+      });
+  section_inserted_token_ = model.SectionInserted().Add(
+      [this](void*, const SectionEventArgs& args) { section_inserted_.Invoke(this, args); });
+  section_removed_token_ = model.SectionRemoved().Add(
+      [this](void*, const SectionEventArgs& args) { section_removed_.Invoke(this, args); });
+}
+
+void InternalAPI::UnsubscribeDocumentModelEvents() {
+  DocumentModel& model = *document_model_;
+  model.InnerContentChanged().Remove(inner_content_changed_token_);
+  model.BeforeEndDocumentUpdate().Remove(before_end_update_token_);
+  model.AfterEndDocumentUpdate().Remove(after_end_update_token_);
+  model.SectionInserted().Remove(section_inserted_token_);
+  model.SectionRemoved().Remove(section_removed_token_);
+}
+
+void InternalAPI::OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args, bool after_end) {
+  const auto* deferred = static_cast<DocumentModelDeferredChanges*>(args.DeferredChanges());
+  if (!deferred) return;
+  const DocumentModelChangeActions actions = deferred->ChangeActions();
+  const bool replaced = actions.Contains(DocumentModelChangeAction::RaiseEmptyDocumentCreated) ||
+                        actions.Contains(DocumentModelChangeAction::RaiseDocumentLoaded);
+  if (!setting_content_ &&
+      (replaced || actions.Contains(DocumentModelChangeAction::RaiseContentChanged)))
+    ResetCachedContent();
+  // Both ends of the update reset the caches, but a replacement is announced once.
+  if (replaced && after_end) OnDocumentReplaced();
+}
+
+void InternalAPI::RaiseBeforeImport(RichEditDocumentFormat format, IImporterOptions& options) {
+  if (!before_import_.IsEmpty())
+    before_import_.Invoke(this, BeforeImportEventArgs(format, options));
+}
+
+void InternalAPI::RaiseBeforeExport(RichEditDocumentFormat format, IExporterOptions& options) {
+  if (!before_export_.IsEmpty())
+    before_export_.Invoke(this, BeforeExportEventArgs(format, options));
+}
+
+void InternalAPI::RaiseAfterExport() { after_export_.Invoke(this, EventArgs::Empty()); }
+
+bool InternalAPI::RaiseInvalidFormatException(const std::exception& exception) {
+  if (invalid_format_exception_.IsEmpty()) return false;
+  invalid_format_exception_.Invoke(this, RichEditInvalidFormatExceptionEventArgs(exception));
+  return true;
+}
+
+void InternalAPI::OnDocumentReplaced() {
+  ClearAnchors();
+  document_replaced_.Invoke(this, EventArgs::Empty());
+}
+
+void InternalAPI::ResetCachedContent() {
+  cached_plain_text_content_.reset();
+  cached_rtf_content_.reset();
+  cached_html_content_.reset();
+  cached_open_xml_content_.reset();
+  cached_doc_content_.reset();
+}
+
+template <typename Set>
+void InternalAPI::SetContentThroughProperty(Set&& set) {
+  ResetCachedContent();
+  setting_content_ = true;
+  try {
+    set();
+  } catch (...) {
+    setting_content_ = false;
+    throw;
+  }
+  setting_content_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cached content
+
+const std::u16string& InternalAPI::Text() {
+  if (!cached_plain_text_content_) cached_plain_text_content_ = GetDocumentPlainTextContent();
+  return *cached_plain_text_content_;
+}
+
+void InternalAPI::SetText(std::u16string_view value) {
+  if (cached_plain_text_content_ && *cached_plain_text_content_ == value &&
+      (!value.empty() || document_model_->IsEmpty()))
+    return;
+  SetContentThroughProperty([&] { SetDocumentPlainTextContent(value); });
+}
+
+const std::u16string& InternalAPI::RtfText() {
+  if (!cached_rtf_content_) cached_rtf_content_ = GetDocumentRtfContent();
+  return *cached_rtf_content_;
+}
+
+void InternalAPI::SetRtfText(std::u16string_view value) {
+  if (cached_rtf_content_ && *cached_rtf_content_ == value) return;
+  SetContentThroughProperty([&] {
+    if (value.empty())
+      SetDocumentPlainTextContent(value);
+    else
+      SetDocumentRtfContent(value);
+  });
+}
+
+const std::u16string& InternalAPI::HtmlText() {
+  if (!cached_html_content_) cached_html_content_ = GetDocumentHtmlContent();
+  return *cached_html_content_;
+}
+
+void InternalAPI::SetHtmlText(std::u16string_view value) {
+  if (cached_html_content_ && *cached_html_content_ == value) return;
+  SetContentThroughProperty([&] {
+    if (value.empty())
+      SetDocumentPlainTextContent(value);
+    else
+      SetDocumentHtmlContent(value);
+  });
+}
+
+const std::vector<uint8_t>& InternalAPI::OpenXmlBytes() {
+  if (!cached_open_xml_content_) cached_open_xml_content_ = GetDocumentOpenXmlContent();
+  return *cached_open_xml_content_;
+}
+
+void InternalAPI::SetOpenXmlBytes(const std::vector<uint8_t>& value) {
+  if (cached_open_xml_content_ && *cached_open_xml_content_ == value) return;
+  SetContentThroughProperty([&] {
+    if (value.empty())
+      SetDocumentPlainTextContent(u"");
+    else
+      SetDocumentOpenXmlContent(value);
+  });
+}
+
+const std::vector<uint8_t>& InternalAPI::DocBytes() {
+  if (!cached_doc_content_) cached_doc_content_ = GetDocumentDocContent();
+  return *cached_doc_content_;
+}
+
+void InternalAPI::SetDocBytes(const std::vector<uint8_t>& value) {
+  if (cached_doc_content_ && *cached_doc_content_ == value) return;
+  SetContentThroughProperty([&] {
+    if (value.empty())
+      SetDocumentPlainTextContent(u"");
+    else
+      SetDocumentDocContent(value);
+  });
+}
+
+bool InternalAPI::Modified() const { return document_model_->Modified(); }
+
+void InternalAPI::SetModified(bool value) { document_model_->SetModified(value); }
+
+// ---------------------------------------------------------------------------------------------
+// Anchors and structure notifications
+
+void InternalAPI::RegisterAnchor(DocumentModelPositionAnchor* anchor) {
+  if (anchor) anchors_.push_back(anchor);
+}
+
+void InternalAPI::UnregisterAnchor(DocumentModelPositionAnchor* anchor) {
+  auto found = std::find(anchors_.rbegin(), anchors_.rend(), anchor);
+  if (found != anchors_.rend()) anchors_.erase(std::next(found).base());
+}
+
+void InternalAPI::ClearAnchors() { anchors_.clear(); }
+
+template <typename N>
+void InternalAPI::NotifyAnchors(const N& notification) {
+  // A copy: an anchor's owner may unregister anchors while it hears the notification.
+  const std::vector<DocumentModelPositionAnchor*> anchors = anchors_;
+  for (auto it = anchors.rbegin(); it != anchors.rend(); ++it) Notify(**it, notification);
+}
+
+void InternalAPI::OnParagraphInserted(const qw::ParagraphInserted& n) {
+  NotifyAnchors(n);
+  if (!paragraph_inserted_.IsEmpty())
+    paragraph_inserted_.Invoke(
+        this, ParagraphEventArgs(n.piece_table, n.section_index, n.paragraph_index));
+}
+
+void InternalAPI::OnParagraphRemoved(const qw::ParagraphRemoved& n) {
+  NotifyAnchors(n);
+  if (!paragraph_removed_.IsEmpty())
+    paragraph_removed_.Invoke(
+        this, ParagraphEventArgs(n.piece_table, n.section_index, n.paragraph_index));
+}
+
+void InternalAPI::OnParagraphMerged(const qw::ParagraphMerged& n) {
+  NotifyAnchors(n);
+  if (!paragraph_merged_.IsEmpty())
+    paragraph_merged_.Invoke(this,
+                             ParagraphEventArgs(n.piece_table, n.section_index, n.paragraph_index));
+}
+
+void InternalAPI::OnRunInserted(const RunInserted& n) { NotifyAnchors(n); }
+void InternalAPI::OnRunRemoved(const RunRemoved& n) { NotifyAnchors(n); }
+void InternalAPI::OnRunSplit(const RunSplit& n) { NotifyAnchors(n); }
+void InternalAPI::OnRunJoined(const RunJoined& n) { NotifyAnchors(n); }
+void InternalAPI::OnRunMerged(const RunMerged& n) { NotifyAnchors(n); }
+void InternalAPI::OnRunUnmerged(const RunUnmerged& n) { NotifyAnchors(n); }
+
+void InternalAPI::OnFieldInserted(const qw::FieldInserted& n) {
+  if (!field_inserted_.IsEmpty())
+    field_inserted_.Invoke(this, FieldEventArgs(n.piece_table, n.field_index));
+}
+
+void InternalAPI::OnFieldRemoved(const qw::FieldRemoved& n) {
+  if (!field_removed_.IsEmpty())
+    field_removed_.Invoke(this, FieldEventArgs(n.piece_table, n.field_index));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A new document
+
+void InternalAPI::CreateNewDocument() {
+  DocumentModelUpdateScope update(*document_model_);
+  SetDocumentPlainText(*document_model_, u"", DocumentModelChangeType::CreateEmptyDocument);
+  document_model_->SetActivePieceTable(document_model_->MainPieceTable());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Getters
+
+bool InternalAPI::ExportToStream(RichEditDocumentFormat format, IExporterOptions& options,
+                                 Stream& stream) {
+  auto exporter = ExportFileFormats::GetExporter(format, *document_model_, Lend(options));
+  if (!exporter) return false;
+  exporter->Export(stream);
+  return true;
+}
+
+std::u16string InternalAPI::ExportToText(RichEditDocumentFormat format, IExporterOptions& options,
+                                         const RtfContentOptions& rtf) {
+  auto exporter = ExportFileFormats::GetExporter(format, *document_model_, Lend(options));
+  if (!exporter) ThrowFileFormatNotSupportedException();
+  exporter->SetLastParagraphRunNotSelected(rtf.last_paragraph_run_not_selected);
+  exporter->SetKeepFieldCodeViewState(rtf.keep_field_code_view_state);
+  return exporter->ExportSaveMemory()->ToString();
+}
+
+std::u16string InternalAPI::GetDocumentPlainTextContent(PlainTextDocumentExporterOptions* options) {
+  if (options) return ExportToText(RichEditDocumentFormat::PlainText, *options);
+  PlainTextDocumentExporterOptions own;
+  RaiseBeforeExport(RichEditDocumentFormat::PlainText, own);
+  std::u16string text = ExportToText(RichEditDocumentFormat::PlainText, own);
+  RaiseAfterExport();
+  return text;
+}
+
+std::u16string InternalAPI::GetDocumentRtfContent(IExporterOptions* options,
+                                                  const RtfContentOptions& rtf) {
+  std::unique_ptr<IExporterOptions> own;
+  if (!options) {
+    own = NewExporterOptions(*document_model_, RichEditDocumentFormat::Rtf);
+    options = own.get();
+  }
+  if (own || rtf.force_raise_before_export)
+    RaiseBeforeExport(RichEditDocumentFormat::Rtf, *options);
+  std::u16string text = ExportToText(RichEditDocumentFormat::Rtf, *options, rtf);
+  if (own || rtf.force_raise_after_export) RaiseAfterExport();
+  return text;
+}
+
+std::vector<uint8_t> InternalAPI::GetBinaryContent(RichEditDocumentFormat format,
+                                                   IExporterOptions* options) {
+  std::unique_ptr<IExporterOptions> own;
+  if (!options) {
+    own = NewExporterOptions(*document_model_, format);
+    options = own.get();
+    RaiseBeforeExport(format, *options);
+  }
+  MemoryStream stream;
+  ExportToStream(format, *options, stream);
+  if (own) RaiseAfterExport();
+  return stream.TakeData();
+}
+
+std::u16string InternalAPI::GetDocumentHtmlContent(IExporterOptions* options) {
+  const std::vector<uint8_t> bytes = GetBinaryContent(RichEditDocumentFormat::Html, options);
+  return DecodeCodePage(SystemAnsiCodePage(), bytes).text;
+}
+
+std::vector<uint8_t> InternalAPI::GetDocumentOpenXmlContent(IExporterOptions* options) {
+  return GetBinaryContent(RichEditDocumentFormat::OpenXml, options);
+}
+
+std::vector<uint8_t> InternalAPI::GetDocumentDocContent(IExporterOptions* options) {
+  return GetBinaryContent(RichEditDocumentFormat::Doc, options);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Setters
+
+void InternalAPI::SetDocumentPlainTextContent(std::u16string_view text) {
+  PlainTextDocumentImporterOptions options;
+  RaiseBeforeImport(RichEditDocumentFormat::PlainText, options);
+  SetDocumentPlainText(*document_model_, text, DocumentModelChangeType::LoadNewDocument);
+}
+
+void InternalAPI::SetDocumentRtfContent(std::u16string_view text, IImporterOptions* options) {
+  std::unique_ptr<IImporterOptions> own;
+  if (!options) {
+    own = NewImporterOptions(*document_model_, RichEditDocumentFormat::Rtf);
+    options = own.get();
+  }
+  RaiseBeforeImport(RichEditDocumentFormat::Rtf, *options);
+  MemoryStream stream(Encode(SystemAnsiCodePage(), text));
+  LoadDocumentRtfContent(stream, *options);
+}
+
+void InternalAPI::SetDocumentHtmlContent(std::u16string_view text, IImporterOptions* options) {
+  std::unique_ptr<IImporterOptions> own;
+  if (!options) {
+    own = NewImporterOptions(*document_model_, RichEditDocumentFormat::Html);
+    options = own.get();
+  }
+  RaiseBeforeImport(RichEditDocumentFormat::Html, *options);
+  MemoryStream stream(Encode(ActualEncodingOf(*options), text));
+  LoadDocumentHtmlContent(stream, *options);
+}
+
+void InternalAPI::SetDocumentOpenXmlContent(const std::vector<uint8_t>& bytes,
+                                            IImporterOptions* options) {
+  std::unique_ptr<IImporterOptions> own;
+  if (!options) {
+    own = NewImporterOptions(*document_model_, RichEditDocumentFormat::OpenXml);
+    options = own.get();
+  }
+  RaiseBeforeImport(RichEditDocumentFormat::OpenXml, *options);
+  MemoryStream stream(bytes);
+  LoadDocumentOpenXmlContent(stream, *options);
+}
+
+void InternalAPI::SetDocumentDocContent(const std::vector<uint8_t>& bytes,
+                                        IImporterOptions* options) {
+  std::unique_ptr<IImporterOptions> own;
+  if (!options) {
+    own = NewImporterOptions(*document_model_, RichEditDocumentFormat::Doc);
+    options = own.get();
+  }
+  RaiseBeforeImport(RichEditDocumentFormat::Doc, *options);
+  MemoryStream stream(bytes);
+  LoadDocumentDocContent(stream, *options);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loaders
+
+void InternalAPI::ImportRecovering(RichEditDocumentFormat format, Stream& stream,
+                                   IImporterOptions& options) {
+  try {
+    auto importer = ImportFileFormats::GetImporter(format, *document_model_, Lend(options));
+    if (!importer) ThrowFileFormatNotSupportedException();
+    importer->Import(&stream);
+  } catch (const std::exception& e) {
+    const bool reported = RaiseInvalidFormatException(e);
+    CreateNewDocument();
+    if (!reported) throw;
+  }
+}
+
+void InternalAPI::LoadDocumentPlainTextContent(Stream& stream,
+                                               PlainTextDocumentImporterOptions& options) {
+  RaiseBeforeImport(RichEditDocumentFormat::PlainText, options);
+  try {
+    const std::u16string text = ReadPlainTextContent(stream, options);
+    SetDocumentPlainText(*document_model_, text, DocumentModelChangeType::LoadNewDocument);
+  } catch (const std::exception& e) {
+    if (!RaiseInvalidFormatException(e)) throw;
+  }
+}
+
+void InternalAPI::LoadDocumentRtfContent(Stream& stream, IImporterOptions& options) {
+  RaiseBeforeImport(RichEditDocumentFormat::Rtf, options);
+  DocumentModelUpdateScope update(*document_model_);
+  ImportRecovering(RichEditDocumentFormat::Rtf, stream, options);
+}
+
+void InternalAPI::LoadDocumentHtmlContent(Stream& stream, IImporterOptions& options) {
+  RaiseBeforeImport(RichEditDocumentFormat::Html, options);
+  ImportRecovering(RichEditDocumentFormat::Html, stream, options);
+}
+
+void InternalAPI::LoadDocumentOpenXmlContent(Stream& stream, IImporterOptions& options) {
+  RaiseBeforeImport(RichEditDocumentFormat::OpenXml, options);
+  ImportRecovering(RichEditDocumentFormat::OpenXml, stream, options);
+}
+
+void InternalAPI::LoadDocumentDocContent(Stream& stream, IImporterOptions& options) {
+  RaiseBeforeImport(RichEditDocumentFormat::Doc, options);
+  ImportRecovering(RichEditDocumentFormat::Doc, stream, options);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Savers
+
+void InternalAPI::SaveDocumentPlainTextContent(Stream& stream,
+                                               PlainTextDocumentExporterOptions& options) {
+  RaiseBeforeExport(RichEditDocumentFormat::PlainText, options);
+  WritePlainTextContent(stream, ExportToText(RichEditDocumentFormat::PlainText, options), options);
+  RaiseAfterExport();
+}
+
+void InternalAPI::SaveDocumentRtfContent(Stream& stream, IExporterOptions& options) {
+  RaiseBeforeExport(RichEditDocumentFormat::Rtf, options);
+  const std::u16string text = ExportToText(RichEditDocumentFormat::Rtf, options);
+  stream.Write(Encode(options.ActualEncoding(), text));
+  RaiseAfterExport();
+}
+
+// Saving without a writer would leave an empty file where the user expects the document.
+void InternalAPI::SaveDocumentHtmlContent(Stream& stream, IExporterOptions& options) {
+  RaiseBeforeExport(RichEditDocumentFormat::Html, options);
+  if (!ExportToStream(RichEditDocumentFormat::Html, options, stream))
+    ThrowFileFormatNotSupportedException();
+  RaiseAfterExport();
+}
+
+void InternalAPI::SaveDocumentOpenXmlContent(Stream& stream, IExporterOptions& options) {
+  RaiseBeforeExport(RichEditDocumentFormat::OpenXml, options);
+  if (!ExportToStream(RichEditDocumentFormat::OpenXml, options, stream))
+    ThrowFileFormatNotSupportedException();
+  RaiseAfterExport();
+}
+
+void InternalAPI::SaveDocumentDocContent(Stream& stream, IExporterOptions& options) {
+  RaiseBeforeExport(RichEditDocumentFormat::Doc, options);
+  if (!ExportToStream(RichEditDocumentFormat::Doc, options, stream))
+    ThrowFileFormatNotSupportedException();
+  RaiseAfterExport();
+}
+
+InternalAPI& InternalAPIOf(DocumentModel& document_model) {
+  auto* internal_api = dynamic_cast<InternalAPI*>(document_model.InternalAPI());
+  if (!internal_api) ThrowInternalException();
+  return *internal_api;
+}
+
+}  // namespace qw

@@ -1,0 +1,200 @@
+// The model's content interface: the whole document as plain text, RTF, HTML, DOCX or DOC, each
+// produced once and cached until the document changes; the loaders and savers of every format,
+// which take the reader or writer from the format registries; the position anchors that outside
+// code registers; and the model's structure events in the shape the document API uses.
+//
+// A load that fails in a reader reports the failure through InvalidFormatException and leaves a
+// new empty document; when nobody listens to that event the failure reaches the caller as well. A
+// format whose reader or writer is not registered fails in the same way, with "File format is not
+// supported".
+//
+// The import and export events live here rather than on the model: their arguments carry the
+// formats' options, which the model's layer does not know.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/multicast_event.h"
+#include "formats/core/import_export_services.h"
+#include "model/core/custom_internal_api.h"
+#include "model/core/events.h"
+#include "model/core/exceptions.h"
+#include "model/document/section.h"
+#include "model/document/structure_event_args.h"
+
+namespace qw {
+
+class DocumentModel;
+class DocumentModelPositionAnchor;
+class DocumentUpdateCompleteEventArgs;
+
+// How the RTF of the document is written and which export events are raised for it.
+struct RtfContentOptions {
+  bool last_paragraph_run_not_selected = false;
+  bool keep_field_code_view_state = false;
+  // Raise the export events even when the caller passed its own exporter options.
+  bool force_raise_before_export = false;
+  bool force_raise_after_export = false;
+};
+
+class InternalAPI final : public CustomInternalAPI {
+ public:
+  explicit InternalAPI(DocumentModel& document_model);
+  ~InternalAPI() override;
+  InternalAPI(const InternalAPI&) = delete;
+  InternalAPI& operator=(const InternalAPI&) = delete;
+
+  DocumentModel& GetDocumentModel() const { return *document_model_; }
+
+  // The content, produced on first read after a change. Writing a value that equals the cached
+  // one does nothing; an empty RTF, HTML or byte value leaves one empty paragraph.
+  const std::u16string& Text();
+  void SetText(std::u16string_view value);
+  const std::u16string& RtfText();
+  void SetRtfText(std::u16string_view value);
+  const std::u16string& HtmlText();
+  void SetHtmlText(std::u16string_view value);
+  const std::vector<uint8_t>& OpenXmlBytes();
+  void SetOpenXmlBytes(const std::vector<uint8_t>& value);
+  const std::vector<uint8_t>& DocBytes();
+  void SetDocBytes(const std::vector<uint8_t>& value);
+  bool Modified() const;
+  void SetModified(bool value);
+
+  // Anchors are not owned; each hears the story's structure notifications until unregistered,
+  // cleared, or the document is replaced.
+  void RegisterAnchor(DocumentModelPositionAnchor* anchor);
+  void UnregisterAnchor(DocumentModelPositionAnchor* anchor);
+  void ClearAnchors() override;
+
+  // An empty document in place of the current one.
+  void CreateNewDocument();
+  void ResetCachedContent();
+
+  // Without options the getters make the format's options and raise BeforeExport and
+  // AfterExport themselves; with options the caller raises them. A format without a registered
+  // writer gives an empty result (HTML, DOCX, DOC) or fails (plain text, RTF).
+  std::u16string GetDocumentPlainTextContent(PlainTextDocumentExporterOptions* options = nullptr);
+  std::u16string GetDocumentRtfContent(IExporterOptions* options = nullptr,
+                                       const RtfContentOptions& rtf = {});
+  std::u16string GetDocumentHtmlContent(IExporterOptions* options = nullptr);
+  std::vector<uint8_t> GetDocumentOpenXmlContent(IExporterOptions* options = nullptr);
+  std::vector<uint8_t> GetDocumentDocContent(IExporterOptions* options = nullptr);
+
+  // Replace the document; without options the format's default options are used.
+  void SetDocumentPlainTextContent(std::u16string_view text);
+  void SetDocumentRtfContent(std::u16string_view text, IImporterOptions* options = nullptr);
+  void SetDocumentHtmlContent(std::u16string_view text, IImporterOptions* options = nullptr);
+  void SetDocumentOpenXmlContent(const std::vector<uint8_t>& bytes,
+                                 IImporterOptions* options = nullptr);
+  void SetDocumentDocContent(const std::vector<uint8_t>& bytes,
+                             IImporterOptions* options = nullptr);
+
+  // Bytes that are no text in their encoding leave the document as it was.
+  void LoadDocumentPlainTextContent(Stream& stream,
+                                    PlainTextDocumentImporterOptions& options) override;
+  void LoadDocumentRtfContent(Stream& stream, IImporterOptions& options) override;
+  void LoadDocumentHtmlContent(Stream& stream, IImporterOptions& options) override;
+  void LoadDocumentOpenXmlContent(Stream& stream, IImporterOptions& options) override;
+  void LoadDocumentDocContent(Stream& stream, IImporterOptions& options) override;
+  // A format without a registered writer fails before anything is written.
+  void SaveDocumentPlainTextContent(Stream& stream,
+                                    PlainTextDocumentExporterOptions& options) override;
+  void SaveDocumentRtfContent(Stream& stream, IExporterOptions& options) override;
+  void SaveDocumentHtmlContent(Stream& stream, IExporterOptions& options) override;
+  void SaveDocumentOpenXmlContent(Stream& stream, IExporterOptions& options) override;
+  void SaveDocumentDocContent(Stream& stream, IExporterOptions& options) override;
+
+  BeforeImportEvent& BeforeImport() { return before_import_; }
+  BeforeExportEvent& BeforeExport() { return before_export_; }
+  Event& AfterExport() { return after_export_; }
+  RichEditInvalidFormatExceptionEvent& InvalidFormatException() {
+    return invalid_format_exception_;
+  }
+  // Each raise makes its arguments only when somebody listens.
+  void RaiseBeforeImport(RichEditDocumentFormat format, IImporterOptions& options);
+  void RaiseBeforeExport(RichEditDocumentFormat format, IExporterOptions& options);
+  void RaiseAfterExport();
+  // False when nobody listens: the caller then passes the failure on itself.
+  [[nodiscard]] bool RaiseInvalidFormatException(const std::exception& exception);
+
+  Event& DocumentReplaced() { return document_replaced_; }
+  ParagraphEvent& ParagraphInserted() { return paragraph_inserted_; }
+  ParagraphEvent& ParagraphRemoved() { return paragraph_removed_; }
+  ParagraphEvent& ParagraphMerged() { return paragraph_merged_; }
+  MulticastEvent<void*, const SectionEventArgs&>& SectionInserted() { return section_inserted_; }
+  MulticastEvent<void*, const SectionEventArgs&>& SectionRemoved() { return section_removed_; }
+  FieldEvent& FieldInserted() { return field_inserted_; }
+  FieldEvent& FieldRemoved() { return field_removed_; }
+
+  // Structure notifications: the anchors hear them, the last registered first; paragraphs and
+  // fields are then raised as events.
+  void OnParagraphInserted(const qw::ParagraphInserted& n) override;
+  void OnParagraphRemoved(const qw::ParagraphRemoved& n) override;
+  void OnParagraphMerged(const qw::ParagraphMerged& n) override;
+  void OnRunInserted(const RunInserted& n) override;
+  void OnRunRemoved(const RunRemoved& n) override;
+  void OnRunSplit(const RunSplit& n) override;
+  void OnRunJoined(const RunJoined& n) override;
+  void OnRunMerged(const RunMerged& n) override;
+  void OnRunUnmerged(const RunUnmerged& n) override;
+  void OnFieldInserted(const qw::FieldInserted& n) override;
+  void OnFieldRemoved(const qw::FieldRemoved& n) override;
+
+ private:
+  void SubscribeDocumentModelEvents();
+  void UnsubscribeDocumentModelEvents();
+  void OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args, bool after_end);
+  void OnDocumentReplaced();
+  // Sets content through a property: the caches are dropped first and the content-changed
+  // notifications of the load itself do not drop them again.
+  template <typename Set>
+  void SetContentThroughProperty(Set&& set);
+  template <typename N>
+  void NotifyAnchors(const N& notification);
+  // Exports with the format's registered writer; false when there is none.
+  bool ExportToStream(RichEditDocumentFormat format, IExporterOptions& options, Stream& stream);
+  std::u16string ExportToText(RichEditDocumentFormat format, IExporterOptions& options,
+                              const RtfContentOptions& rtf = {});
+  std::vector<uint8_t> GetBinaryContent(RichEditDocumentFormat format, IExporterOptions* options);
+  // Reads with the format's registered reader; a failure leaves a new empty document.
+  void ImportRecovering(RichEditDocumentFormat format, Stream& stream, IImporterOptions& options);
+
+  DocumentModel* document_model_;
+  std::vector<DocumentModelPositionAnchor*> anchors_;  // not owned
+  std::optional<std::u16string> cached_plain_text_content_;
+  std::optional<std::u16string> cached_rtf_content_;
+  std::optional<std::u16string> cached_html_content_;
+  std::optional<std::vector<uint8_t>> cached_open_xml_content_;
+  std::optional<std::vector<uint8_t>> cached_doc_content_;
+  bool setting_content_ = false;
+
+  BeforeImportEvent before_import_;
+  BeforeExportEvent before_export_;
+  Event after_export_;
+  RichEditInvalidFormatExceptionEvent invalid_format_exception_;
+  Event document_replaced_;
+  ParagraphEvent paragraph_inserted_;
+  ParagraphEvent paragraph_removed_;
+  ParagraphEvent paragraph_merged_;
+  MulticastEvent<void*, const SectionEventArgs&> section_inserted_;
+  MulticastEvent<void*, const SectionEventArgs&> section_removed_;
+  FieldEvent field_inserted_;
+  FieldEvent field_removed_;
+
+  EventToken inner_content_changed_token_ = kNoEventToken;
+  EventToken before_end_update_token_ = kNoEventToken;
+  EventToken after_end_update_token_ = kNoEventToken;
+  EventToken section_inserted_token_ = kNoEventToken;
+  EventToken section_removed_token_ = kNoEventToken;
+};
+
+// The content interface that AddDocumentFormatServices gave the model; throws "An internal error
+// occurred" when the model has none.
+InternalAPI& InternalAPIOf(DocumentModel& document_model);
+
+}  // namespace qw

@@ -1,0 +1,224 @@
+#include "formats/core/internal_api.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/code_page.h"
+#include "base/stream.h"
+#include "formats/core/document_content.h"
+#include "formats/core/plain_text_format.h"
+#include "model/core/document_intervals.h"
+#include "model/document/document_model.h"
+#include "model/document/input_position.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/document/text_runs.h"
+#include "model/formatting/character_properties.h"
+
+namespace qw {
+namespace {
+
+class InternalAPITest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSystemAnsiCodePageOverride(1252);
+    RegisterPlainTextFileFormats();
+    AddDocumentFormatServices(model_);
+    api_ = &InternalAPIOf(model_);
+    api_->BeforeExport().Add([this](void*, const BeforeExportEventArgs&) { log_ += "export;"; });
+    api_->AfterExport().Add([this](void*, const EventArgs&) { log_ += "after-export;"; });
+    api_->BeforeImport().Add([this](void*, const BeforeImportEventArgs&) { log_ += "import;"; });
+  }
+  void TearDown() override {
+    UnregisterPlainTextFileFormats();
+    SetSystemAnsiCodePageOverride(0);
+  }
+
+  DocumentModel model_;
+  InternalAPI* api_ = nullptr;
+  std::string log_;
+};
+
+TEST_F(InternalAPITest, TextIsExportedOnceUntilTheDocumentChanges) {
+  api_->SetText(u"one\r\ntwo");
+  log_.clear();
+  EXPECT_EQ(api_->Text(), u"one\r\ntwo");
+  EXPECT_EQ(api_->Text(), u"one\r\ntwo");
+  EXPECT_EQ(log_, "export;after-export;") << "the second read comes from the cache";
+
+  model_.MainPieceTable()->InsertText(3, u"!");
+  EXPECT_EQ(api_->Text(), u"one!\r\ntwo");
+  model_.Undo();
+  EXPECT_EQ(api_->Text(), u"one\r\ntwo");
+  EXPECT_EQ(log_, "export;after-export;export;after-export;export;after-export;");
+}
+
+TEST_F(InternalAPITest, SettingTheSameTextDoesNothingUnlessItEmptiesTheDocument) {
+  api_->SetText(u"same");
+  EXPECT_EQ(api_->Text(), u"same");
+  int replaced = 0;
+  api_->DocumentReplaced().Add([&](void*, const EventArgs&) { ++replaced; });
+  log_.clear();
+  api_->SetText(u"same");
+  EXPECT_EQ(replaced, 0);
+  EXPECT_EQ(log_, "");
+
+  api_->SetText(u"");
+  EXPECT_EQ(api_->Text(), u"");
+  EXPECT_EQ(replaced, 1);
+  api_->SetText(u"");
+  EXPECT_EQ(replaced, 1) << "an empty document set to empty text stays as it is";
+  EXPECT_FALSE(model_.History().CanUndo());
+}
+
+TEST_F(InternalAPITest, AnchorsFollowEditsUntilTheDocumentIsReplaced) {
+  api_->SetText(u"abc");
+  PieceTable* main = model_.MainPieceTable();
+  DocumentModelPosition position = DocumentModelPosition::FromLogPosition(main, 2);
+  DocumentModelPositionAnchor anchor(position);
+  api_->RegisterAnchor(&anchor);
+  main->InsertText(0, u"xy");
+  EXPECT_EQ(position.LogPosition(), 4);
+
+  api_->UnregisterAnchor(&anchor);
+  main->InsertText(0, u"z");
+  EXPECT_EQ(position.LogPosition(), 4) << "an unregistered anchor hears nothing";
+
+  api_->RegisterAnchor(&anchor);
+  api_->SetText(u"new");
+  main = model_.MainPieceTable();
+  main->InsertText(0, u"q");
+  EXPECT_EQ(position.LogPosition(), 4) << "a replaced document forgets its anchors";
+}
+
+TEST_F(InternalAPITest, ParagraphAndSectionEventsFollowTheModelInOrder) {
+  api_->SetText(u"ab");
+  std::vector<std::string> events;
+  api_->ParagraphInserted().Add([&](void*, const ParagraphEventArgs& args) {
+    events.push_back("inserted " + std::to_string(args.ParagraphIndex()));
+  });
+  api_->ParagraphMerged().Add([&](void*, const ParagraphEventArgs& args) {
+    events.push_back("merged " + std::to_string(args.ParagraphIndex()));
+  });
+  PieceTable* main = model_.MainPieceTable();
+  main->InsertParagraph(1);
+  main->DeleteContent(1, 1, {});
+  EXPECT_EQ(events, (std::vector<std::string>{"inserted 0", "merged 1"}));
+
+  events.clear();
+  api_->SetText(u"x\ry\rz");
+  EXPECT_TRUE(events.empty()) << "loading reports the replacement, not each paragraph";
+}
+
+TEST_F(InternalAPITest, FormatsWithoutAReaderFailAndLeaveAnEmptyDocument) {
+  api_->SetText(u"kept");
+  EXPECT_THROW(api_->SetRtfText(u"{\\rtf1 x}"), RichEditException);
+  EXPECT_TRUE(model_.IsEmpty());
+
+  int reported = 0;
+  api_->InvalidFormatException().Add(
+      [&](void*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
+  api_->SetText(u"kept");
+  log_.clear();
+  EXPECT_NO_THROW(api_->SetOpenXmlBytes({'P', 'K', 3, 4}));
+  EXPECT_EQ(reported, 1);
+  EXPECT_TRUE(model_.IsEmpty());
+  EXPECT_EQ(log_, "import;import;") << "the setter and the loader each announce the import";
+
+  api_->SetText(u"kept");
+  api_->SetHtmlText(u"");
+  EXPECT_TRUE(model_.IsEmpty()) << "an empty value empties the document";
+  EXPECT_EQ(reported, 1);
+}
+
+TEST_F(InternalAPITest, FormatsWithoutAWriterGiveNothingOrFail) {
+  api_->SetText(u"text");
+  log_.clear();
+  EXPECT_TRUE(api_->OpenXmlBytes().empty());
+  EXPECT_EQ(api_->HtmlText(), u"");
+  EXPECT_EQ(log_, "export;after-export;export;after-export;");
+  EXPECT_THROW(api_->RtfText(), RichEditException);
+
+  MemoryStream stream;
+  EXPECT_THROW(SaveDocument(model_, stream, RichEditDocumentFormat::Doc, u""), RichEditException);
+  EXPECT_EQ(stream.Size(), 0);
+}
+
+TEST_F(InternalAPITest, ModifiedChangedIsRaisedWhenALoadChangesIt) {
+  api_->SetText(u"a");
+  model_.MainPieceTable()->InsertText(0, u"b");
+  ASSERT_TRUE(model_.Modified());
+  int changed = 0;
+  model_.ModifiedChanged().Add([&](void*, const EventArgs&) { ++changed; });
+  MemoryStream text(std::string("loaded"));
+  LoadDocument(model_, text, RichEditDocumentFormat::PlainText, u"");
+  EXPECT_FALSE(model_.Modified());
+  EXPECT_GE(changed, 1);
+  changed = 0;
+  MemoryStream again(std::string("again"));
+  LoadDocument(model_, again, RichEditDocumentFormat::PlainText, u"");
+  EXPECT_EQ(changed, 0);
+}
+
+TEST_F(InternalAPITest, AutodetectsTheFormatByExtension) {
+  struct Case {
+    const char* file_name;
+    bool use_default_format;
+    RichEditDocumentFormat format;
+  };
+  const Case cases[] = {
+      {"notes.TXT", false, RichEditDocumentFormat::PlainText},
+      {"letter.docx", false, RichEditDocumentFormat::Undefined},
+      {"letter.docx", true, RichEditDocumentFormat::PlainText},
+      {"README", true, RichEditDocumentFormat::PlainText},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AutodetectDocumentFormat(model_, c.file_name, c.use_default_format), c.format)
+        << c.file_name;
+}
+
+TEST_F(InternalAPITest, ForeColorKeepsTheUndoHistory) {
+  api_->SetText(u"ab\r\ncd");
+  PieceTable* main = model_.MainPieceTable();
+  main->InsertText(0, u"x");
+  TextManipulatorHelper::SetTextForeColor(*main, 0xFFFF0000u);
+  for (int32_t i = 0; i < main->Runs().Count(); ++i)
+    EXPECT_EQ(main->Run(i)->MergedCharacterFormatting().ForeColor(), 0xFFFF0000u) << i;
+  model_.Undo();
+  EXPECT_NE(main->Run(0)->MergedCharacterFormatting().ForeColor(), 0xFFFF0000u);
+  EXPECT_EQ(api_->Text(), u"xab\r\ncd");
+  model_.Undo();
+  EXPECT_EQ(api_->Text(), u"ab\r\ncd") << "the typing before the colour is still undoable";
+}
+
+TEST_F(InternalAPITest, SetTextTakesTheDefaultFontAndIsNotUndoable) {
+  PieceTable* main = model_.MainPieceTable();
+  TextManipulatorHelper::SetText(*main, u"a\u001Db\r\n\r\nc",
+                                 {.font_name = u"Courier New", .double_font_size = 20});
+  EXPECT_EQ(api_->Text(), u"a\r\nb\r\n\r\nc");
+  EXPECT_EQ(main->Run(0)->MergedCharacterFormatting().FontName(), u"Courier New");
+  EXPECT_EQ(main->Run(0)->MergedCharacterFormatting().DoubleFontSize(), 20);
+  EXPECT_FALSE(model_.History().CanUndo());
+
+  TextManipulatorHelper::SetTextLines(*main, {u"x", u"", u"y"});
+  EXPECT_EQ(api_->Text(), u"x\r\n\r\ny");
+}
+
+TEST_F(InternalAPITest, TextLinesAreTypedAtThePositionAndSplitAtEveryBreak) {
+  EXPECT_EQ(TextManipulatorHelper::GetPlainTextLines(u"a\r\nb\n\rc\r\rd\u00A0"),
+            (std::vector<std::u16string>{u"a", u"b", u"c", u"", u"d "}));
+  EXPECT_EQ(TextManipulatorHelper::GetPlainTextLines(u""), (std::vector<std::u16string>{u""}));
+
+  api_->SetText(u"ad");
+  PieceTable* main = model_.MainPieceTable();
+  InputPosition position(main);
+  position.SetLogPosition(1);
+  position.SetParagraphIndex(0);
+  TextManipulatorHelper::InsertTextLine(*main, position, u"bc");
+  TextManipulatorHelper::InsertTextLine(*main, position, u"");
+  EXPECT_EQ(api_->Text(), u"abcd");
+}
+
+}  // namespace
+}  // namespace qw
