@@ -80,21 +80,25 @@ InternalAPI::~InternalAPI() { UnsubscribeDocumentModelEvents(); }
 
 void InternalAPI::SubscribeDocumentModelEvents() {
   DocumentModel& model = *document_model_;
+  // While content is set through a property, the set-content-mode handler takes the place of the
+  // normal one.
   inner_content_changed_token_ = model.InnerContentChanged().Add([this](void*, const EventArgs&) {
-    if (!setting_content_) ResetCachedContent();
+    if (!setting_content_) OnDocumentModelContentChanged();
   });
-  before_end_update_token_ = model.BeforeEndDocumentUpdate().Add(
-      [this](void*, const DocumentUpdateCompleteEventArgs& args) {
-        OnEndDocumentUpdate(args, false);
-      });
-  after_end_update_token_ = model.AfterEndDocumentUpdate().Add(
-      [this](void*, const DocumentUpdateCompleteEventArgs& args) {
-        OnEndDocumentUpdate(args, true);
-      });
+  auto on_end = [this](bool after_end) {
+    return [this, after_end](void*, const DocumentUpdateCompleteEventArgs& args) {
+      if (setting_content_)
+        OnEndDocumentUpdateSetContentMode(args, after_end);
+      else
+        OnEndDocumentUpdate(args, after_end);
+    };
+  };
+  before_end_update_token_ = model.BeforeEndDocumentUpdate().Add(on_end(false));
+  after_end_update_token_ = model.AfterEndDocumentUpdate().Add(on_end(true));
   section_inserted_token_ = model.SectionInserted().Add(
-      [this](void*, const SectionEventArgs& args) { section_inserted_.Invoke(this, args); });
+      [this](void*, const SectionEventArgs& args) { OnSectionInserted(args); });
   section_removed_token_ = model.SectionRemoved().Add(
-      [this](void*, const SectionEventArgs& args) { section_removed_.Invoke(this, args); });
+      [this](void*, const SectionEventArgs& args) { OnSectionRemoved(args); });
 }
 
 void InternalAPI::UnsubscribeDocumentModelEvents() {
@@ -106,17 +110,47 @@ void InternalAPI::UnsubscribeDocumentModelEvents() {
   model.SectionRemoved().Remove(section_removed_token_);
 }
 
-void InternalAPI::OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args, bool after_end) {
+namespace {
+
+struct ReplacementActions {
+  bool replaced = false;
+  bool content_changed = false;
+};
+
+ReplacementActions ActionsOf(const DocumentUpdateCompleteEventArgs& args) {
+  // The full model's updates carry its deferred changes; a null one reports nothing.
   const auto* deferred = static_cast<DocumentModelDeferredChanges*>(args.DeferredChanges());
-  if (!deferred) return;
+  if (!deferred) return {};
   const DocumentModelChangeActions actions = deferred->ChangeActions();
   const bool replaced = actions.Contains(DocumentModelChangeAction::RaiseEmptyDocumentCreated) ||
                         actions.Contains(DocumentModelChangeAction::RaiseDocumentLoaded);
-  if (!setting_content_ &&
-      (replaced || actions.Contains(DocumentModelChangeAction::RaiseContentChanged)))
-    ResetCachedContent();
+  return {replaced, replaced || actions.Contains(DocumentModelChangeAction::RaiseContentChanged)};
+}
+
+}  // namespace
+
+void InternalAPI::OnDocumentModelContentChanged() { ResetCachedContent(); }
+
+void InternalAPI::OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args, bool after_end) {
+  const ReplacementActions actions = ActionsOf(args);
+  if (actions.content_changed) ResetCachedContent();
   // Both ends of the update reset the caches, but a replacement is announced once.
-  if (replaced && after_end) OnDocumentReplaced();
+  if (actions.replaced && after_end) OnDocumentReplaced();
+}
+
+void InternalAPI::OnEndDocumentUpdateSetContentMode(const DocumentUpdateCompleteEventArgs& args,
+                                                    bool after_end) {
+  if (ActionsOf(args).replaced && after_end) OnDocumentReplaced();
+}
+
+void InternalAPI::OnSectionInserted(const SectionEventArgs& args) {
+  section_inserted_.Invoke(this, args);
+}
+
+void InternalAPI::OnSectionRemoved(const SectionEventArgs& args) { RaiseSectionRemoved(args); }
+
+void InternalAPI::RaiseSectionRemoved(const SectionEventArgs& args) {
+  section_removed_.Invoke(this, args);
 }
 
 void InternalAPI::RaiseBeforeImport(RichEditDocumentFormat format, IImporterOptions& options) {
@@ -139,7 +173,60 @@ bool InternalAPI::RaiseInvalidFormatException(const std::exception& exception) {
 
 void InternalAPI::OnDocumentReplaced() {
   ClearAnchors();
-  document_replaced_.Invoke(this, EventArgs::Empty());
+  RaiseDocumentReplaced();
+}
+
+void InternalAPI::RaiseDocumentReplaced() { document_replaced_.Invoke(this, EventArgs::Empty()); }
+
+// ---------------------------------------------------------------------------------------------
+// Factories and unit converters
+
+IDocumentImporterFactory& InternalAPI::ImporterFactory() {
+  if (importer_factory_) return *importer_factory_;
+  return *this;
+}
+
+IDocumentExporterFactory& InternalAPI::ExporterFactory() {
+  if (exporter_factory_) return *exporter_factory_;
+  return *this;
+}
+
+void InternalAPI::SetImporterFactory(std::shared_ptr<IDocumentImporterFactory> factory) {
+  importer_factory_ = std::move(factory);
+}
+
+void InternalAPI::SetExporterFactory(std::shared_ptr<IDocumentExporterFactory> factory) {
+  exporter_factory_ = std::move(factory);
+}
+
+std::unique_ptr<DocumentModelImporter> InternalAPI::CreateImporter(
+    RichEditDocumentFormat format, CustomDocumentModel& document_model,
+    std::shared_ptr<IImporterOptions> options) {
+  return ImportFileFormats::GetImporter(format, document_model, std::move(options));
+}
+
+std::unique_ptr<CustomDocumentModelExporter> InternalAPI::CreateExporter(
+    RichEditDocumentFormat format, CustomDocumentModel& document_model,
+    std::shared_ptr<IExporterOptions> options) {
+  return ExportFileFormats::GetExporter(format, document_model, std::move(options));
+}
+
+const UnitConverter& InternalAPI::GetConverter(RichEditDocumentUnit unit) {
+  const DocumentModelUnitConverter& model_converter = document_model_->UnitConverter();
+  if (unit_converters_owner_ != &model_converter) {
+    unit_converters_[static_cast<size_t>(RichEditDocumentUnit::Document)] =
+        std::make_unique<DocumentsToModelUnitsConverter>(model_converter);
+    unit_converters_[static_cast<size_t>(RichEditDocumentUnit::Inch)] =
+        std::make_unique<InchesToModelUnitsConverter>(model_converter);
+    unit_converters_[static_cast<size_t>(RichEditDocumentUnit::Millimeter)] =
+        std::make_unique<MillimetersToModelUnitsConverter>(model_converter);
+    unit_converters_[static_cast<size_t>(RichEditDocumentUnit::Centimeter)] =
+        std::make_unique<CentimetersToModelUnitsConverter>(model_converter);
+    unit_converters_[static_cast<size_t>(RichEditDocumentUnit::Point)] =
+        std::make_unique<PointsToModelUnitsConverter>(model_converter);
+    unit_converters_owner_ = &model_converter;
+  }
+  return *unit_converters_.at(static_cast<size_t>(unit));
 }
 
 void InternalAPI::ResetCachedContent() {
@@ -306,6 +393,8 @@ void InternalAPI::OnFieldRemoved(const qw::FieldRemoved& n) {
 
 void InternalAPI::CreateNewDocument() {
   DocumentModelUpdateScope update(*document_model_);
+  document_model_->SetDocumentFileName(u"");
+  document_model_->SetDocumentFormat(RichEditDocumentFormat::Rtf);
   SetDocumentPlainText(*document_model_, u"", DocumentModelChangeType::CreateEmptyDocument);
   document_model_->SetActivePieceTable(document_model_->MainPieceTable());
 }
@@ -315,7 +404,7 @@ void InternalAPI::CreateNewDocument() {
 
 bool InternalAPI::ExportToStream(RichEditDocumentFormat format, IExporterOptions& options,
                                  Stream& stream) {
-  auto exporter = ExportFileFormats::GetExporter(format, *document_model_, Lend(options));
+  auto exporter = ExporterFactory().CreateExporter(format, *document_model_, Lend(options));
   if (!exporter) return false;
   exporter->Export(stream);
   return true;
@@ -323,7 +412,7 @@ bool InternalAPI::ExportToStream(RichEditDocumentFormat format, IExporterOptions
 
 std::u16string InternalAPI::ExportToText(RichEditDocumentFormat format, IExporterOptions& options,
                                          const RtfContentOptions& rtf) {
-  auto exporter = ExportFileFormats::GetExporter(format, *document_model_, Lend(options));
+  auto exporter = ExporterFactory().CreateExporter(format, *document_model_, Lend(options));
   if (!exporter) ThrowFileFormatNotSupportedException();
   exporter->SetLastParagraphRunNotSelected(rtf.last_paragraph_run_not_selected);
   exporter->SetKeepFieldCodeViewState(rtf.keep_field_code_view_state);
@@ -440,11 +529,16 @@ void InternalAPI::SetDocumentDocContent(const std::vector<uint8_t>& bytes,
 
 void InternalAPI::ImportRecovering(RichEditDocumentFormat format, Stream& stream,
                                    IImporterOptions& options) {
+  const bool is_package =
+      format == RichEditDocumentFormat::OpenXml || format == RichEditDocumentFormat::Doc;
   try {
-    auto importer = ImportFileFormats::GetImporter(format, *document_model_, Lend(options));
+    auto importer = ImporterFactory().CreateImporter(format, *document_model_, Lend(options));
     if (!importer) ThrowFileFormatNotSupportedException();
     importer->Import(&stream);
   } catch (const std::exception& e) {
+    if (is_package && dynamic_cast<const OLECryptoContainerError*>(&e)) throw;
+    if (format == RichEditDocumentFormat::OpenXml && dynamic_cast<const OperationAborted*>(&e))
+      return;
     const bool reported = RaiseInvalidFormatException(e);
     CreateNewDocument();
     if (!reported) throw;
@@ -454,6 +548,11 @@ void InternalAPI::ImportRecovering(RichEditDocumentFormat format, Stream& stream
 void InternalAPI::LoadDocumentPlainTextContent(Stream& stream,
                                                PlainTextDocumentImporterOptions& options) {
   RaiseBeforeImport(RichEditDocumentFormat::PlainText, options);
+  LoadDocumentPlainTextContentCore(stream, options);
+}
+
+void InternalAPI::LoadDocumentPlainTextContentCore(Stream& stream,
+                                                   PlainTextDocumentImporterOptions& options) {
   try {
     const std::u16string text = ReadPlainTextContent(stream, options);
     SetDocumentPlainText(*document_model_, text, DocumentModelChangeType::LoadNewDocument);

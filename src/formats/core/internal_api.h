@@ -12,7 +12,9 @@
 // formats' options, which the model's layer does not know.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,12 +25,16 @@
 #include "model/core/custom_internal_api.h"
 #include "model/core/events.h"
 #include "model/core/exceptions.h"
+#include "model/core/unit_converters.h"
 #include "model/document/section.h"
 #include "model/document/structure_event_args.h"
 
 namespace qw {
 
+class CustomDocumentModel;
+class CustomDocumentModelExporter;
 class DocumentModel;
+class DocumentModelImporter;
 class DocumentModelPositionAnchor;
 class DocumentUpdateCompleteEventArgs;
 
@@ -41,7 +47,42 @@ struct RtfContentOptions {
   bool force_raise_after_export = false;
 };
 
-class InternalAPI final : public CustomInternalAPI {
+// Raised by the reader of an encrypted package when it cannot decrypt it (no password, a wrong
+// one): a load passes it on to its caller, which may ask for the password again, instead of
+// replacing the document with an empty one.
+class OLECryptoContainerError : public RichEditException {
+ public:
+  using RichEditException::RichEditException;
+};
+
+// Raised to end a load on purpose (the user cancelled it): an OpenXML load then ends quietly.
+class OperationAborted : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Where the content interface takes the reader and the writer of a format from. The interface
+// itself answers from the format registries; a caller may put another factory in its place.
+class IDocumentImporterFactory {
+ public:
+  virtual ~IDocumentImporterFactory() = default;
+  // A new reader of the format for the model; null when there is none.
+  virtual std::unique_ptr<DocumentModelImporter> CreateImporter(
+      RichEditDocumentFormat format, CustomDocumentModel& document_model,
+      std::shared_ptr<IImporterOptions> options) = 0;
+};
+
+class IDocumentExporterFactory {
+ public:
+  virtual ~IDocumentExporterFactory() = default;
+  virtual std::unique_ptr<CustomDocumentModelExporter> CreateExporter(
+      RichEditDocumentFormat format, CustomDocumentModel& document_model,
+      std::shared_ptr<IExporterOptions> options) = 0;
+};
+
+class InternalAPI final : public CustomInternalAPI,
+                          public IDocumentImporterFactory,
+                          public IDocumentExporterFactory {
  public:
   explicit InternalAPI(DocumentModel& document_model);
   ~InternalAPI() override;
@@ -64,6 +105,21 @@ class InternalAPI final : public CustomInternalAPI {
   void SetDocBytes(const std::vector<uint8_t>& value);
   bool Modified() const;
   void SetModified(bool value);
+
+  // The factory set from outside, or this interface itself (the format registries).
+  IDocumentImporterFactory& ImporterFactory();
+  IDocumentExporterFactory& ExporterFactory();
+  void SetImporterFactory(std::shared_ptr<IDocumentImporterFactory> factory);
+  void SetExporterFactory(std::shared_ptr<IDocumentExporterFactory> factory);
+  std::unique_ptr<DocumentModelImporter> CreateImporter(
+      RichEditDocumentFormat format, CustomDocumentModel& document_model,
+      std::shared_ptr<IImporterOptions> options) override;
+  std::unique_ptr<CustomDocumentModelExporter> CreateExporter(
+      RichEditDocumentFormat format, CustomDocumentModel& document_model,
+      std::shared_ptr<IExporterOptions> options) override;
+
+  // Converts lengths in the unit to the model's units and back.
+  const UnitConverter& GetConverter(RichEditDocumentUnit unit);
 
   // Anchors are not owned; each hears the story's structure notifications until unregistered,
   // cleared, or the document is replaced.
@@ -148,8 +204,20 @@ class InternalAPI final : public CustomInternalAPI {
  private:
   void SubscribeDocumentModelEvents();
   void UnsubscribeDocumentModelEvents();
+  void OnDocumentModelContentChanged();
+  // The end of an update, heard twice (before and after its last end): content changes drop the
+  // caches, a new document forgets the anchors and is announced once.
   void OnEndDocumentUpdate(const DocumentUpdateCompleteEventArgs& args, bool after_end);
+  // The same while content is set through a property: the caches stay as the setter left them.
+  void OnEndDocumentUpdateSetContentMode(const DocumentUpdateCompleteEventArgs& args,
+                                         bool after_end);
   void OnDocumentReplaced();
+  void RaiseDocumentReplaced();
+  void OnSectionInserted(const SectionEventArgs& args);
+  void OnSectionRemoved(const SectionEventArgs& args);
+  void RaiseSectionRemoved(const SectionEventArgs& args);
+  // Reads the stream as text in the options' encoding and replaces the document with it.
+  void LoadDocumentPlainTextContentCore(Stream& stream, PlainTextDocumentImporterOptions& options);
   // Sets content through a property: the caches are dropped first and the content-changed
   // notifications of the load itself do not drop them again.
   template <typename Set>
@@ -162,6 +230,8 @@ class InternalAPI final : public CustomInternalAPI {
                               const RtfContentOptions& rtf = {});
   std::vector<uint8_t> GetBinaryContent(RichEditDocumentFormat format, IExporterOptions* options);
   // Reads with the format's registered reader; a failure leaves a new empty document.
+  // An encryption error of a package (OpenXML, DOC) reaches the caller instead; an abort ends an
+  // OpenXML load quietly.
   void ImportRecovering(RichEditDocumentFormat format, Stream& stream, IImporterOptions& options);
 
   DocumentModel* document_model_;
@@ -172,6 +242,12 @@ class InternalAPI final : public CustomInternalAPI {
   std::optional<std::vector<uint8_t>> cached_open_xml_content_;
   std::optional<std::vector<uint8_t>> cached_doc_content_;
   bool setting_content_ = false;
+  std::shared_ptr<IDocumentImporterFactory> importer_factory_;
+  std::shared_ptr<IDocumentExporterFactory> exporter_factory_;
+  // Made for the model's unit converter that `unit_converters_owner_` was; made again when the
+  // model replaced it.
+  std::array<std::unique_ptr<UnitConverter>, kRichEditDocumentUnitCount> unit_converters_;
+  const DocumentModelUnitConverter* unit_converters_owner_ = nullptr;
 
   BeforeImportEvent before_import_;
   BeforeExportEvent before_export_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/culture.h"
 #include "base/exception.h"
 #include "model/core/custom_internal_api.h"
 #include "model/document/selection.h"
@@ -271,6 +272,10 @@ void DocumentModel::ClearDocumentContent() {
   drop_headers_footers(footers_);
   active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
+  extended_document_properties_ = {};
+  const std::shared_ptr<const Culture> culture = CurrentCulture();
+  number_decimal_separator_ = std::u16string(1, culture->DecimalSeparator());
+  number_group_separator_ = std::u16string(1, culture->GroupSeparator());
 }
 
 void DocumentModel::SubscribeDefaultPropertiesEvents() {

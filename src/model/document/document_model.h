@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "model/core/custom_section.h"
+#include "model/core/document_format.h"
 #include "model/core/document_intervals.h"
 #include "model/core/web_settings.h"
 #include "model/document/delete_content_operation.h"
@@ -257,6 +258,11 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   bool ensure_caret_visible_ = false;
 };
 
+// The page count that the last layout reported; 0 after every clear.
+struct ExtendedDocumentProperties {
+  int32_t pages = 0;
+};
+
 class DocumentModel;
 // Asked for the password of an encrypted document; may change it; false gives up the load.
 using EncryptionPasswordQueryHandler =
@@ -362,6 +368,40 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   void OnSectionInserted(int32_t section_index) override;
   void OnSectionRemoved(int32_t section_index) override;
 
+  // The file the document was loaded from or saved to, and its format.
+  const std::u16string& DocumentFileName() const { return document_file_name_; }
+  void SetDocumentFileName(std::u16string value) { document_file_name_ = std::move(value); }
+  RichEditDocumentFormat DocumentFormat() const { return document_format_; }
+  void SetDocumentFormat(RichEditDocumentFormat value) { document_format_ = value; }
+  // The user's number separators, read again at every clear.
+  const std::u16string& NumberDecimalSeparator() const { return number_decimal_separator_; }
+  void SetNumberDecimalSeparator(std::u16string value) {
+    number_decimal_separator_ = std::move(value);
+  }
+  const std::u16string& NumberGroupSeparator() const { return number_group_separator_; }
+  void SetNumberGroupSeparator(std::u16string value) { number_group_separator_ = std::move(value); }
+  // Flags of the short-lived models: one holding a field result, one built by a command.
+  bool FieldResultModel() const { return field_result_model_; }
+  void SetFieldResultModel(bool value) { field_result_model_ = value; }
+  bool IntermediateModel() const { return intermediate_model_; }
+  void SetIntermediateModel(bool value) { intermediate_model_ = value; }
+  bool ShouldApplyAppearanceProperties() const { return should_apply_appearance_properties_; }
+  void SetShouldApplyAppearanceProperties(bool value) {
+    should_apply_appearance_properties_ = value;
+  }
+  bool DisableCheckDocumentModelIntegrity() const { return disable_check_integrity_; }
+  void SetDisableCheckDocumentModelIntegrity(bool value) { disable_check_integrity_ = value; }
+  // Content is exported from the model itself, never from a copy made for the document API.
+  bool SeparateModelForApiExport() const { return false; }
+  qw::ExtendedDocumentProperties& ExtendedDocumentProperties() {
+    return extended_document_properties_;
+  }
+  void SuspendSyntaxHighlight() { ++syntax_highlight_suspend_count_; }
+  void ResumeSyntaxHighlight() {
+    if (syntax_highlight_suspend_count_ > 0) --syntax_highlight_suspend_count_;
+  }
+  bool SyntaxHighlightSuspended() const { return syntax_highlight_suspend_count_ > 0; }
+
   // The content interface that the format layer made for this model (AddDocumentFormatServices);
   // it hears the stories' structure notifications after the deferred changes.
   CustomInternalAPI* InternalAPI() const override { return internal_api_.get(); }
@@ -428,6 +468,16 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   MulticastEvent<void*, const SectionEventArgs&> section_removed_;
   DocumentEncryptionProperties encryption_properties_;
   EncryptionPasswordQueryHandler encryption_password_query_;
+  std::u16string document_file_name_;
+  RichEditDocumentFormat document_format_ = RichEditDocumentFormat::Undefined;
+  std::u16string number_decimal_separator_;
+  std::u16string number_group_separator_;
+  bool field_result_model_ = false;
+  bool intermediate_model_ = false;
+  bool should_apply_appearance_properties_ = false;
+  bool disable_check_integrity_ = false;
+  qw::ExtendedDocumentProperties extended_document_properties_;
+  int32_t syntax_highlight_suspend_count_ = 0;
   // Last, so that it goes first: it listens to the events above.
   std::unique_ptr<CustomInternalAPI> internal_api_;
 };

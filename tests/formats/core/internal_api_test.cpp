@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/code_page.h"
 #include "base/stream.h"
 #include "formats/core/document_content.h"
+#include "formats/core/document_model_importer.h"
 #include "formats/core/plain_text_format.h"
 #include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
@@ -218,6 +221,95 @@ TEST_F(InternalAPITest, TextLinesAreTypedAtThePositionAndSplitAtEveryBreak) {
   TextManipulatorHelper::InsertTextLine(*main, position, u"bc");
   TextManipulatorHelper::InsertTextLine(*main, position, u"");
   EXPECT_EQ(api_->Text(), u"abcd");
+}
+
+// A reader that fails with the given error before reading anything.
+class FailingImporter final : public DocumentModelImporter {
+ public:
+  FailingImporter(CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options,
+                  std::function<void()> fail)
+      : DocumentModelImporter(document_model, std::move(options)), fail_(std::move(fail)) {}
+  [[noreturn]] void ThrowInvalidFile() override { throw RichEditArgumentException("Invalid file"); }
+
+ protected:
+  void ImportCore(Stream&) override {
+    fail_();
+    ThrowInvalidFile();
+  }
+
+ private:
+  std::function<void()> fail_;
+};
+
+class FailingImporterFactory final : public IDocumentImporterFactory {
+ public:
+  explicit FailingImporterFactory(std::function<void()> fail) : fail_(std::move(fail)) {}
+  std::unique_ptr<DocumentModelImporter> CreateImporter(
+      RichEditDocumentFormat, CustomDocumentModel& document_model,
+      std::shared_ptr<IImporterOptions> options) override {
+    return std::make_unique<FailingImporter>(document_model, std::move(options), fail_);
+  }
+
+ private:
+  std::function<void()> fail_;
+};
+
+TEST_F(InternalAPITest, ReaderFailuresLeaveAnEmptyDocumentExceptPasswordsAndAborts) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    RichEditDocumentFormat format;
+    bool reaches_caller;
+    bool reported;
+    bool document_kept;
+  };
+  const auto crypto = [] { throw OLECryptoContainerError("wrong password"); };
+  const auto abort = [] { throw OperationAborted("cancelled"); };
+  const auto damaged = [] { throw RichEditArgumentException("damaged"); };
+  const Case cases[] = {
+      {"damaged RTF", damaged, RichEditDocumentFormat::Rtf, false, true, false},
+      {"damaged DOCX", damaged, RichEditDocumentFormat::OpenXml, false, true, false},
+      {"encrypted DOCX", crypto, RichEditDocumentFormat::OpenXml, true, false, true},
+      {"encrypted DOC", crypto, RichEditDocumentFormat::Doc, true, false, true},
+      {"cancelled DOCX", abort, RichEditDocumentFormat::OpenXml, false, false, true},
+      {"cancelled DOC", abort, RichEditDocumentFormat::Doc, false, true, false},
+  };
+  int reported = 0;
+  api_->InvalidFormatException().Add(
+      [&](void*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    api_->SetText(u"kept");
+    model_.SetDocumentFormat(RichEditDocumentFormat::PlainText);
+    reported = 0;
+    api_->SetImporterFactory(std::make_shared<FailingImporterFactory>(c.fail));
+    MemoryStream stream(std::string("data"));
+    auto options = std::make_unique<PlainTextDocumentImporterOptions>();
+    const auto load = [&] {
+      if (c.format == RichEditDocumentFormat::Rtf) api_->LoadDocumentRtfContent(stream, *options);
+      if (c.format == RichEditDocumentFormat::OpenXml)
+        api_->LoadDocumentOpenXmlContent(stream, *options);
+      if (c.format == RichEditDocumentFormat::Doc) api_->LoadDocumentDocContent(stream, *options);
+    };
+    if (c.reaches_caller)
+      EXPECT_THROW(load(), OLECryptoContainerError);
+    else
+      EXPECT_NO_THROW(load());
+    EXPECT_EQ(reported, c.reported ? 1 : 0);
+    EXPECT_EQ(api_->Text(), c.document_kept ? u"kept" : u"");
+    EXPECT_EQ(model_.DocumentFormat(),
+              c.document_kept ? RichEditDocumentFormat::PlainText : RichEditDocumentFormat::Rtf);
+  }
+  api_->SetImporterFactory(nullptr);
+  EXPECT_EQ(&api_->ImporterFactory(), api_) << "without a factory of its own it answers itself";
+}
+
+TEST_F(InternalAPITest, ConvertersTakeEachUnitToTwips) {
+  EXPECT_FLOAT_EQ(api_->GetConverter(RichEditDocumentUnit::Inch).ToUnits(1), 1440);
+  EXPECT_FLOAT_EQ(api_->GetConverter(RichEditDocumentUnit::Point).ToUnits(12), 240);
+  EXPECT_FLOAT_EQ(api_->GetConverter(RichEditDocumentUnit::Document).ToUnits(300), 1440);
+  EXPECT_FLOAT_EQ(api_->GetConverter(RichEditDocumentUnit::Centimeter).FromUnits(1440), 2.54f);
+  EXPECT_FLOAT_EQ(api_->GetConverter(RichEditDocumentUnit::Millimeter).FromUnits(1440), 25.4f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/culture.h"
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/document_intervals.h"
@@ -608,6 +609,27 @@ TEST(DocumentModel, EncryptionPasswordComesFromTheStoreUnlessAHandlerAnswers) {
   EXPECT_TRUE(model.QueryEncryptionPassword(password));
   EXPECT_EQ(password, u"typed");
   EXPECT_FALSE(model.QueryEncryptionPassword(password)) << "the handler gave up";
+}
+
+TEST(DocumentModel, ClearingResetsThePageCountAndReadsTheUsersSeparators) {
+  const std::shared_ptr<const Culture> before = CurrentCulture();
+  SetCurrentCulture(Culture::Create("cs-CZ"));
+  DocumentModel model;
+  EXPECT_EQ(model.NumberDecimalSeparator(), u",");
+  model.ExtendedDocumentProperties().pages = 12;
+  model.SetNumberDecimalSeparator(u".");
+  model.ClearDocument();
+  EXPECT_EQ(model.ExtendedDocumentProperties().pages, 0);
+  EXPECT_EQ(model.NumberDecimalSeparator(), u",");
+  SetCurrentCulture(before);
+
+  model.SuspendSyntaxHighlight();
+  model.SuspendSyntaxHighlight();
+  model.ResumeSyntaxHighlight();
+  EXPECT_TRUE(model.SyntaxHighlightSuspended());
+  model.ResumeSyntaxHighlight();
+  model.ResumeSyntaxHighlight();
+  EXPECT_FALSE(model.SyntaxHighlightSuspended()) << "resuming stops at zero";
 }
 
 }  // namespace
