@@ -7,6 +7,7 @@
 #include "base/culture.h"
 #include "base/exception.h"
 #include "model/core/custom_internal_api.h"
+#include "model/document/inline_picture_run.h"
 #include "model/document/selection.h"
 #include "model/document/text_runs.h"
 
@@ -571,6 +572,18 @@ void DocumentModel::OnFieldInserted(const FieldInserted& n) { NotifyStructureLis
 
 void DocumentModel::SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api) {
   internal_api_ = std::move(internal_api);
+}
+
+bool DocumentModel::EnsureImagesLoadComplete() {
+  bool complete = true;
+  for (CustomPieceTable* story : GetPieceTables(false))
+    // Every story of this tier is made by CreatePieceTable, a full piece table.
+    complete = EnsurePieceTableImagesLoadComplete(*static_cast<PieceTable*>(story)) && complete;
+  return complete;
+}
+
+bool DocumentModel::EnsurePieceTableImagesLoadComplete(PieceTable& piece_table) {
+  return qw::EnsureImagesLoadComplete(piece_table);
 }
 
 bool DocumentModel::QueryEncryptionPassword(std::u16string& password) {

@@ -396,6 +396,14 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   qw::ExtendedDocumentProperties& ExtendedDocumentProperties() {
     return extended_document_properties_;
   }
+  // True while fields are updated at the end of setting content (BeginFieldsUpdate).
+  bool SuppressFieldsChangeNotification() const { return suppress_fields_change_notification_; }
+  void SetSuppressFieldsChangeNotification(bool value) {
+    suppress_fields_change_notification_ = value;
+  }
+  // Waits for the pictures of every referenced story; true when all of them are loaded.
+  bool EnsureImagesLoadComplete();
+  bool EnsurePieceTableImagesLoadComplete(PieceTable& piece_table);
   void SuspendSyntaxHighlight() { ++syntax_highlight_suspend_count_; }
   void ResumeSyntaxHighlight() {
     if (syntax_highlight_suspend_count_ > 0) --syntax_highlight_suspend_count_;
@@ -478,6 +486,7 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   bool disable_check_integrity_ = false;
   qw::ExtendedDocumentProperties extended_document_properties_;
   int32_t syntax_highlight_suspend_count_ = 0;
+  bool suppress_fields_change_notification_ = false;
   // Last, so that it goes first: it listens to the events above.
   std::unique_ptr<CustomInternalAPI> internal_api_;
 };

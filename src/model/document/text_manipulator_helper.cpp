@@ -79,6 +79,25 @@ void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change
   document_model.EndUpdate();
 }
 
+void BeginSetContentForExport(DocumentModel& document_model) {
+  document_model.SetModelForExport(true);
+  BeginSetContent(document_model);
+}
+
+void EndSetContentForExport(DocumentModel& document_model, DocumentModelChangeType change_type) {
+  EndSetContent(document_model, change_type);
+}
+
+void BeginFieldsUpdate(DocumentModel& document_model) {
+  document_model.DeferredChanges()->SetIsSetContentMode(false);
+  document_model.SetSuppressFieldsChangeNotification(true);
+}
+
+void EndFieldsUpdate(DocumentModel& document_model) {
+  document_model.SetSuppressFieldsChangeNotification(false);
+  document_model.DeferredChanges()->SetIsSetContentMode(true);
+}
+
 void TextManipulatorHelper::SetText(PieceTable& piece_table, std::u16string_view text,
                                     const PlainTextFontOptions& font) {
   DocumentModel& document_model = *piece_table.DocumentModel();

@@ -23,6 +23,13 @@ class SimplePieceTable;
 void BeginSetContent(DocumentModel& document_model);
 // Ends it: the loaded content becomes the undo baseline and the change is reported once.
 void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type);
+// The same for the copy of a document made for printing and export, which is marked as such.
+void BeginSetContentForExport(DocumentModel& document_model);
+void EndSetContentForExport(DocumentModel& document_model, DocumentModelChangeType change_type);
+// Fields updated at the end of setting content change the document outside set-content mode, but
+// their changes are not reported to the content interface.
+void BeginFieldsUpdate(DocumentModel& document_model);
+void EndFieldsUpdate(DocumentModel& document_model);
 
 // The default character formatting a plain text gets; an empty name or a size of 0 keeps the
 // document's.

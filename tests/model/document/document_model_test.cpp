@@ -11,6 +11,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/document_intervals.h"
 #include "model/document/run_history_items.h"
+#include "model/document/text_manipulator_helper.h"
 #include "model/document/text_runs.h"
 
 namespace qw {
@@ -630,6 +631,22 @@ TEST(DocumentModel, ClearingResetsThePageCountAndReadsTheUsersSeparators) {
   model.ResumeSyntaxHighlight();
   model.ResumeSyntaxHighlight();
   EXPECT_FALSE(model.SyntaxHighlightSuspended()) << "resuming stops at zero";
+}
+
+TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsSuppressed) {
+  DocumentModel model;
+  BeginSetContentForExport(model);
+  EXPECT_TRUE(model.ModelForExport());
+  EXPECT_TRUE(model.DeferredChanges()->IsSetContentMode());
+  BeginFieldsUpdate(model);
+  EXPECT_FALSE(model.DeferredChanges()->IsSetContentMode());
+  EXPECT_TRUE(model.SuppressFieldsChangeNotification());
+  EndFieldsUpdate(model);
+  EXPECT_TRUE(model.DeferredChanges()->IsSetContentMode());
+  EXPECT_FALSE(model.SuppressFieldsChangeNotification());
+  EndSetContentForExport(model, DocumentModelChangeType::LoadNewDocument);
+  EXPECT_FALSE(model.IsUpdateLocked());
+  EXPECT_TRUE(model.EnsureImagesLoadComplete()) << "a document without pictures has them all";
 }
 
 }  // namespace
