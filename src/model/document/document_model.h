@@ -103,6 +103,13 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   int32_t InsertSectionParagraphCore(int32_t paragraph_index, int32_t log_position,
                                      bool force_visible);
   int32_t InsertSectionParagraphCore(InputPosition& position);
+  // Plain text is inserted through these: the paragraph mark keeps the formatting the insertion
+  // gave it, and the text neither ends typing merge nor takes the position's formatting.
+  int32_t InsertParagraphCoreNoInheritParagraphRunStyle(InputPosition& position) {
+    return SimplePieceTable::InsertParagraphCore(position);
+  }
+  int32_t InsertTextCoreNoResetMergeNoApplyFormatting(InputPosition& position,
+                                                      std::u16string_view text, bool force_visible);
   // Each of these is one undo step; a position outside the story raises "logPosition".
   void InsertSectionParagraph(int32_t log_position, bool force_visible = false);
   void InsertParagraphs(int32_t log_position, int32_t count, bool force_visible = false);

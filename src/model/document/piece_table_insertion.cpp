@@ -69,6 +69,19 @@ int32_t PieceTable::InsertParagraphCore(InputPosition& position) {
   return run_index;
 }
 
+int32_t PieceTable::InsertTextCoreNoResetMergeNoApplyFormatting(InputPosition& position,
+                                                                std::u16string_view text,
+                                                                bool force_visible) {
+  InsertTextCoreWithoutSplit(position.ParagraphIndex(), position.LogPosition(), text,
+                             force_visible);
+  const int32_t run_index = GetLastInsertedRunInfo().RunIndex();
+  if (!DocumentModel()->DeferredChanges() ||
+      !DocumentModel()->DeferredChanges()->IsSetContentMode())
+    SplitTextRunByCharset(run_index);
+  position.SetLogPosition(position.LogPosition() + static_cast<int32_t>(text.size()));
+  return run_index;
+}
+
 void PieceTable::InheritParagraphRunStyle(InputPosition& position, TextRunBase& paragraph_run) {
   InheritParagraphRunStyleCore(position, paragraph_run);
   AdvancePastParagraphMark(position);

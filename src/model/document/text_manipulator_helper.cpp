@@ -127,10 +127,10 @@ std::vector<std::u16string> TextManipulatorHelper::GetPlainTextLines(std::u16str
   return qw::GetPlainTextLines(text);
 }
 
-void TextManipulatorHelper::InsertTextLine(SimplePieceTable& piece_table, InputPosition& position,
+void TextManipulatorHelper::InsertTextLine(PieceTable& piece_table, InputPosition& position,
                                            std::u16string_view text) {
   if (text.empty()) return;
-  piece_table.InsertTextCore(position, text, false);
+  piece_table.InsertTextCoreNoResetMergeNoApplyFormatting(position, text, false);
 }
 
 void TextManipulatorHelper::SetPlainTextParagraphSettings() {
@@ -141,25 +141,22 @@ void TextManipulatorHelper::RestoreDefaultParagraphSettings() {
   ParagraphFormattingInfo::RestoreDefaultParagraphSettings();
 }
 
-void TextManipulatorHelper::SetTextLinesCore(SimplePieceTable& piece_table,
+void TextManipulatorHelper::SetTextLinesCore(PieceTable& piece_table,
                                              const std::vector<std::u16string>& lines) {
   if (lines.empty()) return;
-  int32_t paragraph_index = 0;
-  int32_t log_position = piece_table.DocumentStartLogPosition();
+  InputPosition position(&piece_table);
+  const TextRunBase& first_run = *piece_table.Run(0);
+  position.CharacterFormatting().CopyFrom(first_run.CharacterProperties().Info());
+  position.SetCharacterStyleIndex(first_run.CharacterStyleIndex());
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (!lines[i].empty()) {
-      piece_table.InsertTextCore(paragraph_index, log_position, lines[i], false);
-      log_position += static_cast<int32_t>(lines[i].size());
-    }
-    piece_table.InsertParagraphCore(paragraph_index, log_position, false);
-    ++paragraph_index;
-    ++log_position;
+    InsertTextLine(piece_table, position, lines[i]);
+    piece_table.InsertParagraphCoreNoInheritParagraphRunStyle(position);
   }
   if (!lines.back().empty())
-    piece_table.InsertTextCore(paragraph_index, log_position, lines.back(), false);
+    piece_table.InsertTextCoreNoResetMergeNoApplyFormatting(position, lines.back(), false);
 }
 
-void TextManipulatorHelper::SetTextCore(SimplePieceTable& piece_table, std::u16string_view text) {
+void TextManipulatorHelper::SetTextCore(PieceTable& piece_table, std::u16string_view text) {
   std::u16string with_breaks(text);
   std::replace(with_breaks.begin(), with_breaks.end(), u'\u001D', u'\r');
   SetTextLinesCore(piece_table, GetPlainTextLines(with_breaks));

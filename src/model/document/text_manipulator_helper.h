@@ -52,17 +52,17 @@ class TextManipulatorHelper {
   // CR, LF, CR LF and LF CR each end a line; a no-break space becomes a space.
   static std::vector<std::u16string> GetPlainTextLines(std::u16string_view text);
   // Types the line at the position, which moves past it; an empty line inserts nothing.
-  static void InsertTextLine(SimplePieceTable& piece_table, InputPosition& position,
+  static void InsertTextLine(PieceTable& piece_table, InputPosition& position,
                              std::u16string_view text);
   // Plain text is loaded with the plain paragraph defaults; these switch them and back.
   static void SetPlainTextParagraphSettings();
   static void RestoreDefaultParagraphSettings();
 
-  // Inserts the lines at the start of the story, each but the last followed by a paragraph.
-  static void SetTextLinesCore(SimplePieceTable& piece_table,
-                               const std::vector<std::u16string>& lines);
+  // Inserts the lines at the start of the story, each but the last followed by a paragraph; the
+  // text takes the formatting of the story's first run.
+  static void SetTextLinesCore(PieceTable& piece_table, const std::vector<std::u16string>& lines);
   // U+001D becomes a paragraph break, then the text is split into lines and inserted.
-  static void SetTextCore(SimplePieceTable& piece_table, std::u16string_view text);
+  static void SetTextCore(PieceTable& piece_table, std::u16string_view text);
 };
 
 // Replaces the document with the text (inside BeginSetContent and EndSetContent with the change
