@@ -60,7 +60,13 @@ int main(int argc, char** argv) {
   }
   double load_ms = Milliseconds(Clock::now() - load_start);
   if (!dictionary.Loaded()) {
-    std::fprintf(stderr, "spellcheck: the dictionary files are damaged\n");
+    const std::optional<qw::hunspell::ReadError>& error = dictionary.LastError();
+    if (error) {
+      std::fprintf(stderr, "spellcheck: %s: line %d: %s\n", aff.c_str(), error->line,
+                   qw::Utf16ToUtf8(error->message).c_str());
+    } else {
+      std::fprintf(stderr, "spellcheck: the dictionary files are damaged\n");
+    }
     return 1;
   }
 

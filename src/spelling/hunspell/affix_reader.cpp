@@ -123,7 +123,7 @@ class AffixManager::Reader {
       AddEncodingReaders();
       Dispatch(reader);
     }
-    LineReader reader(ReadText(bytes, words_.CodePage()), kAffixLineLimit);
+    LineReader reader(ReadFileText(bytes, words_.CodePage()), kAffixLineLimit);
     m_.existent_affix_flags_.assign(65536, 0);
     keywords_.clear();
     AddReaders();

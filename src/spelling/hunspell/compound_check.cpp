@@ -278,8 +278,11 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
         };
         if (taken(kAoCompoundForbid)) {
           he = nullptr;
-        } else if ((!found && compound_end_ != 0 && taken(kAoCompoundEnd)) ||
-                   (wordnum == 0 && compound_middle_ != 0 && taken(kAoCompoundMiddle))) {
+        } else if (!found &&
+                   ((compound_end_ != 0 && taken(kAoCompoundEnd)) ||
+                    (wordnum == 0 && compound_middle_ != 0 && taken(kAoCompoundMiddle)))) {
+          // An affix that was itself asked for the begin flag (found) may carry the middle flag
+          // too, as Dutch linking suffixes do ("tijd" + "s" begins "tijdslimiet").
           he = nullptr;
         }
       }

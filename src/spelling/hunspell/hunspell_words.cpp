@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/utf.h"
 #include "spelling/text/text_utils.h"
 
 namespace qw::hunspell {
@@ -52,6 +53,69 @@ void RemoveChars(std::u16string& text, std::u16string_view chars) {
 
 bool ContainsFlag(FlagSpan flags, Flag flag) {
   return !flags.empty() && std::binary_search(flags.begin(), flags.end(), flag);
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at `i`, or 0 when the byte there starts none.
+size_t Utf8SequenceLength(std::span<const uint8_t> bytes, size_t i) {
+  const uint8_t b = bytes[i];
+  if (b < 0x80) return 1;
+  size_t extra = 0;
+  uint8_t low = 0x80;
+  uint8_t high = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    extra = 1;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    extra = 2;
+    if (b == 0xE0) low = 0xA0;   // overlong
+    if (b == 0xED) high = 0x9F;  // surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    extra = 3;
+    if (b == 0xF0) low = 0x90;   // overlong
+    if (b == 0xF4) high = 0x8F;  // past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + extra >= bytes.size()) return 0;
+  if (bytes[i + 1] < low || bytes[i + 1] > high) return 0;
+  for (size_t k = 2; k <= extra; ++k) {
+    if ((bytes[i + k] & 0xC0) != 0x80) return 0;
+  }
+  return extra + 1;
+}
+
+std::u16string DecodeUtf8KeepingBytes(std::span<const uint8_t> bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  size_t run_start = 0;
+  size_t i = 0;
+  auto flush_run = [&] {
+    out += Utf8ToUtf16(
+        std::string_view(reinterpret_cast<const char*>(bytes.data() + run_start), i - run_start));
+  };
+  while (i < bytes.size()) {
+    const size_t length = Utf8SequenceLength(bytes, i);
+    if (length != 0) {
+      i += length;
+      continue;
+    }
+    flush_run();
+    out.push_back(static_cast<char16_t>(0xDC00 | bytes[i]));
+    run_start = ++i;
+  }
+  flush_run();
+  return out;
+}
+
+}  // namespace
+
+std::u16string ReadFileText(std::span<const uint8_t> bytes, uint32_t code_page) {
+  if (code_page != kCodePageUtf8) return ReadText(bytes, code_page);
+  if (bytes.size() > 2 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    bytes = bytes.subspan(3);
+  }
+  return DecodeUtf8KeepingBytes(bytes);
 }
 
 Flag DecodeFlag(std::u16string_view text, AffixFlagMode mode) {
@@ -211,7 +275,7 @@ void WordStemManager::ProcessFlags(WordStem& stem) const {
 bool WordStemManager::Load(std::span<const uint8_t> bytes) {
   stems_.clear();
   buckets_.clear();
-  LineReader reader(ReadText(bytes, code_page_), kDictionaryLineLimit);
+  LineReader reader(ReadFileText(bytes, code_page_), kDictionaryLineLimit);
   std::u16string_view line;
   if (!reader.NextLine(line)) return false;
   int32_t count = ParseCardinal(RemoveLineBreak(line));

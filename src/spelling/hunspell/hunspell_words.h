@@ -48,6 +48,12 @@ Flag DecodeFlag(std::u16string_view text, AffixFlagMode mode);
 // Every flag of the text in the mode, appended in written order.
 void DecodeFlags(std::u16string_view text, AffixFlagMode mode, std::vector<Flag>& out);
 
+// Text of a dictionary or affix file in its code page, a leading UTF-8 byte-order mark dropped.
+// A UTF-8 file keeps each byte that starts no valid sequence as U+DC80..U+DCFF (0xDC00 plus the
+// byte), so that flags written as such bytes stay distinct flags, as the hunspell command reads
+// them, instead of all becoming U+FFFD. Such units never match a checked word.
+std::u16string ReadFileText(std::span<const uint8_t> bytes, uint32_t code_page);
+
 // Option bits of a word stem.
 enum WordStemOption : uint16_t {
   kWsoMorphologyDescription = 1 << 0,

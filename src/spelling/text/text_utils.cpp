@@ -111,8 +111,11 @@ bool IsDigitCharacter(char16_t c) { return u_isdigit(c); }
 bool IsLetterOrDigit(char16_t c) { return u_isalpha(c) || u_isdigit(c); }
 
 char16_t ToLowerChar(char16_t c, int32_t language) {
+  if (IsTurkic(language)) {
+    if (c == 0x0130) return u'i';
+    if (c == u'I') return 0x0131;
+  }
   if (c < 0x80) return (c >= 'A' && c <= 'Z') ? static_cast<char16_t>(c + 32) : c;
-  if (IsTurkic(language) && c == 0x0130) return u'i';
   if (IsSurrogate(c)) return c;
   UChar32 mapped = u_tolower(c);
   return mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : c;

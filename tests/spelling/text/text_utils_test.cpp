@@ -41,6 +41,28 @@ TEST(TextUtils, CaseMappingKeepsLengthAndHonoursTurkish) {
   EXPECT_EQ(CopyCase(u"aBc", u"XyZ"), u"xyz");
 }
 
+TEST(TextUtils, TurkicCaseMapsBothIs) {
+  // Turkish (1055) and Azeri (1068) pair dotted i with İ and dotless ı with I, in both
+  // directions; other languages keep the ASCII pair.
+  struct Case {
+    char16_t c;
+    int32_t language;
+    char16_t lower;
+    char16_t upper;
+  };
+  const Case cases[] = {
+      {u'I', 1055, u'\u0131', u'I'},      {u'i', 1055, u'i', u'\u0130'},
+      {u'\u0130', 1055, u'i', u'\u0130'}, {u'\u0131', 1055, u'\u0131', u'I'},
+      {u'I', 1068, u'\u0131', u'I'},      {u'I', 1033, u'i', u'I'},
+      {u'\u0130', 1033, u'i', u'\u0130'}, {u'A', 1055, u'a', u'A'},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToLowerChar(c.c, c.language), c.lower) << int(c.c) << " " << c.language;
+    EXPECT_EQ(ToUpperChar(c.c, c.language), c.upper) << int(c.c) << " " << c.language;
+  }
+  EXPECT_EQ(ToLower(u"ALKI\u015E", 1055), u"alk\u0131\u015F");
+}
+
 TEST(TextUtils, CharsetNamesAreExact) {
   EXPECT_EQ(CodePageOfCharsetName(std::string_view("UTF-8")), 65001u);
   EXPECT_EQ(CodePageOfCharsetName(std::string_view("utf-8")), 0u);
