@@ -2,8 +2,11 @@
 //
 // Reads words from standard input, one per line (UTF-8), and prints each misspelt word on its own
 // line; with --suggest as "word: s1, s2, ...". Figures go to standard error as key=value lines:
-// load_ms (loading both files), words (words read), words_per_s (checking only) and
-// suggest_ms_p50 (median time of one word's suggestions; 0 without --suggest).
+// load_ms (loading both files), words (words read), words_per_s (checking only), suggest_ms_p50 and
+// suggest_ms_p99 (median and 99th percentile time of one word's suggestions; 0 without --suggest)
+// and peak_rss_kb (the process's peak resident memory).
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +24,19 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The value at fraction `q` of sorted samples; 0 without samples.
+double Percentile(const std::vector<double>& sorted, double q) {
+  if (sorted.empty()) return 0;
+  size_t index = static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(index, sorted.size() - 1)];
+}
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
 }
 
 int Usage() {
@@ -105,13 +121,12 @@ int main(int argc, char** argv) {
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
 
-  double p50 = 0;
-  if (!suggest_ms.empty()) {
-    std::sort(suggest_ms.begin(), suggest_ms.end());
-    p50 = suggest_ms[suggest_ms.size() / 2];
-  }
+  std::sort(suggest_ms.begin(), suggest_ms.end());
   double words_per_s = check_s > 0 ? static_cast<double>(words.size()) / check_s : 0;
-  std::fprintf(stderr, "load_ms=%.1f\nwords=%zu\nwords_per_s=%.0f\nsuggest_ms_p50=%.2f\n", load_ms,
-               words.size(), words_per_s, p50);
+  std::fprintf(stderr,
+               "load_ms=%.1f\nwords=%zu\nwords_per_s=%.0f\nsuggest_ms_p50=%.2f\n"
+               "suggest_ms_p99=%.2f\npeak_rss_kb=%ld\n",
+               load_ms, words.size(), words_per_s, Percentile(suggest_ms, 0.5),
+               Percentile(suggest_ms, 0.99), PeakRssKb());
   return 0;
 }
