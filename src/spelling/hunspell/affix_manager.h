@@ -216,12 +216,24 @@ class AffixManager {
   bool IsForbiddenByCheckCompoundPattern(std::u16string_view word, size_t i, const WordStem* first,
                                          const WordStem* second) const;
   bool IsSimpleWordWithReplacedCharacters(std::u16string_view word) const;
+  // The text up to the end of `second` (the first part of the rest after `joint`) is a simple
+  // word with a REP replacement.
+  bool IsFirstPairWithReplacedCharacters(std::u16string_view word, size_t joint,
+                                         const WordStem& second) const;
   bool IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t word_count, const WordStem* stem,
                                    CompoundWords* default_words, bool is_first_part) const;
+  // What one compound check has tried, shared by its recursive calls.
+  struct CompoundSearch;
   const WordStem* CompoundCheckImpl(std::u16string_view word, int32_t word_part_index,
                                     int32_t syllable_count, int32_t word_part_max_count,
                                     int32_t word_index, CompoundWords* words,
-                                    CompoundCheckOptions options, int32_t depth) const;
+                                    CompoundCheckOptions options, int32_t depth,
+                                    CompoundSearch& search) const;
+  const WordStem* CompoundCheckSplits(std::u16string_view word, int32_t word_part_index,
+                                      int32_t syllable_count, int32_t word_part_max_count,
+                                      int32_t word_index, CompoundWords* words,
+                                      CompoundCheckOptions options, int32_t depth,
+                                      CompoundSearch& search) const;
 
   WordStemManager& words_;
   std::optional<ReadError> error_;

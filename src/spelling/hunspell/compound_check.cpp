@@ -2,6 +2,8 @@
 // affix file. Word parts live in fixed local buffers; the recursion is bounded by the part limit
 // the caller passes and by a hard depth limit.
 #include <array>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "spelling/hunspell/affix_manager.h"
@@ -19,6 +21,9 @@ namespace {
 
 // Hard bound on nested compound checks, whatever the caller's part limit is.
 constexpr int32_t kMaxCompoundDepth = 100;
+// Calls one compound check may make before it gives up (and reads the word as no compound). The
+// remembered failures keep real words far below it; it bounds what compound rules can cost.
+constexpr int32_t kMaxCompoundSteps = 20000;
 // The working text of a check (the word, or the word with a pattern's replacement) must fit.
 constexpr size_t kWorkingBufferSize = 256;
 
@@ -114,6 +119,16 @@ bool AffixManager::IsSimpleWordWithReplacedCharacters(std::u16string_view word) 
   return false;
 }
 
+bool AffixManager::IsFirstPairWithReplacedCharacters(std::u16string_view word, size_t joint,
+                                                     const WordStem& second) const {
+  // A compound of three or more parts is also refused when its first two parts together are a
+  // typical misspelling of one simple word, as the hunspell command refuses it.
+  if (!check_compound_rep_) return false;
+  const std::u16string_view second_word = words_.Word(second);
+  if (!word.substr(joint).starts_with(second_word)) return false;
+  return IsSimpleWordWithReplacedCharacters(word.substr(0, joint + second_word.size()));
+}
+
 bool AffixManager::IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t word_count,
                                                const WordStem* stem, CompoundWords* default_words,
                                                bool is_first_part) const {
@@ -178,18 +193,59 @@ bool AffixManager::IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t wo
   return false;
 }
 
+// The rest of a word that cannot be split is tried again and again through different first parts
+// ("a"+"aa"+rest, "aa"+"a"+rest, "aaa"+rest ...), which makes the plain search exponential in the
+// word's length. Without a compound-rule word list the outcome of a call depends only on its text
+// and counters, so failures are remembered under those.
+struct AffixManager::CompoundSearch {
+  int32_t steps = 0;
+  std::unordered_set<std::u16string> failed;
+
+  static std::u16string Key(std::u16string_view word, int32_t word_part_index,
+                            int32_t syllable_count, int32_t word_index, int32_t depth) {
+    std::u16string key(word);
+    for (int32_t value : {word_part_index, syllable_count, word_index, depth}) {
+      key.push_back(static_cast<char16_t>(value & 0xFFFF));
+    }
+    return key;
+  }
+};
+
 const WordStem* AffixManager::CompoundCheck(std::u16string_view word, int32_t word_part_index,
                                             int32_t syllable_count, int32_t word_part_max_count,
                                             int32_t word_index, CompoundWords* words,
                                             CompoundCheckOptions options) const {
+  CompoundSearch search;
   return CompoundCheckImpl(word, word_part_index, syllable_count, word_part_max_count, word_index,
-                           words, options, 0);
+                           words, options, 0, search);
 }
 
 const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_t word_part_index,
                                                 int32_t syllable_count, int32_t word_part_max_count,
                                                 int32_t word_index, CompoundWords* words,
-                                                CompoundCheckOptions options, int32_t depth) const {
+                                                CompoundCheckOptions options, int32_t depth,
+                                                CompoundSearch& search) const {
+  if (++search.steps > kMaxCompoundSteps) return nullptr;
+  if (words != nullptr) {
+    return CompoundCheckSplits(word, word_part_index, syllable_count, word_part_max_count,
+                               word_index, words, options, depth, search);
+  }
+  std::u16string key =
+      CompoundSearch::Key(word, word_part_index, syllable_count, word_index, depth);
+  if (search.failed.contains(key)) return nullptr;
+  const WordStem* result =
+      CompoundCheckSplits(word, word_part_index, syllable_count, word_part_max_count, word_index,
+                          words, options, depth, search);
+  if (result == nullptr) search.failed.insert(std::move(key));
+  return result;
+}
+
+const WordStem* AffixManager::CompoundCheckSplits(std::u16string_view word, int32_t word_part_index,
+                                                  int32_t syllable_count,
+                                                  int32_t word_part_max_count, int32_t word_index,
+                                                  CompoundWords* words,
+                                                  CompoundCheckOptions options, int32_t depth,
+                                                  CompoundSearch& search) const {
   const bool move = options.hungarian_move_rule;
   const bool suggest = options.suggest;
   if (depth > kMaxCompoundDepth || word.size() > kWorkingBufferSize) return nullptr;
@@ -400,8 +456,8 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
         if (wordnum < word_part_max_count) {
           const WordStem* result =
               CompoundCheckImpl(rest, wordnum + 1, syl, word_part_max_count, wnum + 1, words,
-                                {.suggest = suggest}, depth + 1);
-          if (result) {
+                                {.suggest = suggest}, depth + 1, search);
+          if (result && !IsFirstPairWithReplacedCharacters(text, s2, *result)) {
             bool forbidden = IsForbiddenByCheckCompoundPattern(text, s2, candidate, result);
             if ((k == 0 && !forbidden) || (k > 0 && forbidden)) return candidate;
           }

@@ -14,6 +14,11 @@ namespace {
 constexpr size_t kRootSlots = 100;
 constexpr size_t kGuessSlots = 200;
 constexpr size_t kFormsPerRoot = 100;
+// The share of the time budget (one in ten) kept for what follows the search: checking the best
+// n-gram guesses, case fixes and output conversion.
+constexpr int kFinishShare = 10;
+// Entries of the word file scored between two looks at the clock.
+constexpr size_t kStemsPerTimeCheck = 4096;
 
 // A fixed set of best-scored items: slots start at 0, -100, -200, ...; an item enters when its
 // score is above `floor` and above the lowest slot's score, which it replaces.
@@ -77,8 +82,17 @@ bool HunspellSuggestionBuilder::Contains(std::u16string_view word) const {
   return Suggestions().IndexOf(word) >= 0;
 }
 
+bool HunspellSuggestionBuilder::SearchTimedOut() const {
+  const std::chrono::milliseconds time_out = Dictionary().TimeOut();
+  if (time_out.count() == 0) return false;
+  return Dictionary().SteadyNow() - StartTime() >= time_out - time_out / kFinishShare;
+}
+
 bool HunspellSuggestionBuilder::IsValidCandidate(std::u16string_view word) {
-  // Unlike the base, the candidate test never ends the search; the strategies check the time.
+  // Unlike the base, the candidate test never ends the search: the steps after the edits (case
+  // fixes, output conversion) must still run. Once the time budget is spent it refuses every
+  // candidate unchecked instead, so that no strategy can run far past the budget.
+  if (SearchTimedOut()) return false;
   return !Contains(word) && CheckSuggestionWord(word, check_compound_) != 0;
 }
 
@@ -107,7 +121,10 @@ int32_t HunspellSuggestionBuilder::CheckSuggestionWord(std::u16string_view word,
     if (affixes.IsForbiddenOrNoSuggestWord(rv, true)) return 0;
     while (rv && (rv->NeedAffix() || rv->UpcaseOnly() || rv->InCompoundOnly()))
       rv = content_->Words().Homonym(*rv);
-  } else {
+  }
+  // Entries that all need an affix do not end the test: the word may still be one of their
+  // forms through an empty affix (the French infinitives).
+  if (!rv) {
     rv = affixes.ProcessPrefixCheck(word, state, CompoundWordPart::None, 0);
     if (!rv) {
       from_lookup_or_prefix = false;
@@ -245,10 +262,7 @@ void HunspellSuggestionBuilder::SuggestEdits(std::u16string_view word, Flags& fl
     check_compound_ = pass == 1;
     Offer(ToUpper(word, language_));
     TryReplacementTable(word);
-    if (word.size() >= 2 && !content_->Affixes().MapTable().empty()) {
-      std::u16string candidate(word);
-      TryMap(candidate, 0);
-    }
+    if (word.size() >= 2 && !content_->Affixes().MapTable().empty()) TryMapCombinations(word);
     TrySwapAdjacentLetters();
     TryShortWordSwaps(word);
     TrySwapDistantLetters();
@@ -292,25 +306,42 @@ void HunspellSuggestionBuilder::TryReplacementTable(std::u16string_view word) {
   }
 }
 
-void HunspellSuggestionBuilder::TryMap(std::u16string& word, size_t position) {
-  if (TimedOut()) return;
-  if (position >= word.size()) {
+void HunspellSuggestionBuilder::TryMapCombinations(std::u16string_view word) {
+  // Every combination of related characters, those with fewest changes first: a map table of
+  // many entries makes the full set far larger than the time budget, and a misspelling rarely
+  // needs more than one or two of them.
+  const std::vector<std::u16string>& table = content_->Affixes().MapTable();
+  const size_t mappable =
+      static_cast<size_t>(std::count_if(word.begin(), word.end(), [&](char16_t c) {
+        return std::any_of(table.begin(), table.end(), [c](const std::u16string& entry) {
+          return entry.find(c) != std::u16string::npos;
+        });
+      }));
+  std::u16string candidate(word);
+  for (size_t changes = 1; changes <= mappable && !SearchTimedOut(); ++changes) {
+    TryMap(candidate, 0, changes);
+  }
+}
+
+void HunspellSuggestionBuilder::TryMap(std::u16string& word, size_t position, size_t changes) {
+  if (SearchTimedOut()) return;
+  if (changes == 0) {
     Offer(word);
     return;
   }
+  if (position >= word.size()) return;
+  TryMap(word, position + 1, changes);
   const char16_t original = word[position];
-  bool mapped = false;
   for (const std::u16string& entry : content_->Affixes().MapTable()) {
     if (entry.find(original) == std::u16string::npos) continue;
-    mapped = true;
     for (char16_t c : entry) {
+      if (c == original) continue;
       word[position] = c;
-      TryMap(word, position + 1);
-      if (TimedOut()) break;
+      TryMap(word, position + 1, changes - 1);
+      if (SearchTimedOut()) break;
     }
     word[position] = original;
   }
-  if (!mapped) TryMap(word, position + 1);
 }
 
 void HunspellSuggestionBuilder::TryShortWordSwaps(std::u16string_view word) {
@@ -449,6 +480,9 @@ void HunspellSuggestionBuilder::SuggestNgrams(std::u16string_view word, Flags& f
 }
 
 void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
+  // The scan scores every entry of the word file: with the budget spent by the edits there is no
+  // time left for it.
+  if (SearchTimedOut()) return;
   check_compound_ = false;
   const AffixManager& affixes = content_->Affixes();
   const WordStemManager& words = content_->Words();
@@ -464,7 +498,9 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
   std::u16string upper;
   if (!phone.Empty()) phone.Phonetic(ToUpper(word, language_), word_code);
   BestSlots<const WordStem*> phonetic_roots(kRootSlots);
+  size_t scanned = 0;
   for (const WordStem& stem : words.Stems()) {
+    if (++scanned % kStemsPerTimeCheck == 0 && SearchTimedOut()) break;
     if (stem.Forbidden() || stem.NoSuggest() || stem.UpcaseOnly() || stem.InCompoundOnly())
       continue;
     const std::u16string_view entry = words.Word(stem);
@@ -521,7 +557,7 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
       guesses.Offer(score, threshold,
                     Guess{std::move(form.word), std::move(form.orig), form.has_orig, score});
     }
-    if (TimedOut()) break;
+    if (SearchTimedOut()) break;
   }
 
   std::vector<Guess> sorted;

@@ -43,7 +43,9 @@ class HunspellSuggestionBuilder : public NearMissStrategy {
   void SuggestByCapitalization(std::u16string_view word, Flags& flags);
   void SuggestEdits(std::u16string_view word, Flags& flags);
   void TryReplacementTable(std::u16string_view word);
-  void TryMap(std::u16string& word, size_t position);
+  void TryMapCombinations(std::u16string_view word);
+  // Offers the combinations with exactly `changes` more related characters from `position` on.
+  void TryMap(std::u16string& word, size_t position, size_t changes);
   void TryShortWordSwaps(std::u16string_view word);
   void TryKeyboardNeighbours(std::u16string_view word);
   void TryTwoWords(std::u16string_view word);
@@ -53,6 +55,8 @@ class HunspellSuggestionBuilder : public NearMissStrategy {
   void FixForbiddenCapitalization();
   void FixHungarianDashes();
   bool FullCheck(std::u16string_view word) const;
+  // The search part of the time budget is spent.
+  bool SearchTimedOut() const;
   void Offer(std::u16string_view candidate) { AddIfValid(candidate); }
   void InsertFront(std::u16string word);
   bool Contains(std::u16string_view word) const;

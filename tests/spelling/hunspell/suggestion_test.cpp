@@ -1,11 +1,6 @@
 #include "spelling/hunspell/suggestion_builder.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "hunspell_test_support.h"
@@ -82,64 +77,23 @@ TEST(HunspellSuggestions, NgramSuggestionsWhenEditsFindNothing) {
   EXPECT_TRUE(Has(list, u"accommodates"));
 }
 
-// Runs `hunspell -d <dictionary> -i utf-8 -a` and returns each "&" line's suggestions.
-std::vector<std::vector<std::string>> HunspellSuggestions(const std::string& dictionary,
-                                                          const std::vector<std::string>& words) {
-  const std::filesystem::path input =
-      std::filesystem::path(QW_BINARY_DIR) / "hunspell_suggest_input.txt";
-  {
-    std::ofstream out(input, std::ios::binary | std::ios::trunc);
-    for (const std::string& word : words) out << word << '\n';
-  }
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (std::freopen(input.c_str(), "rb", stdin) == nullptr) _exit(126);
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    char* const argv[] = {const_cast<char*>("hunspell"),
-                          const_cast<char*>("-d"),
-                          const_cast<char*>(dictionary.c_str()),
-                          const_cast<char*>("-i"),
-                          const_cast<char*>("utf-8"),
-                          const_cast<char*>("-a"),
-                          nullptr};
-    char* const envp[] = {const_cast<char*>("LC_ALL=C.UTF-8"), nullptr};
-    execve("/usr/bin/hunspell", argv, envp);
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string output;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
-    output.append(buffer, static_cast<size_t>(n));
-  close(fds[0]);
-  waitpid(pid, nullptr, 0);
-  std::vector<std::vector<std::string>> result;
-  size_t start = 0;
-  while (start < output.size()) {
-    size_t end = output.find('\n', start);
-    if (end == std::string::npos) end = output.size();
-    std::string line = output.substr(start, end - start);
-    start = end + 1;
-    if (line.empty() || (line[0] != '&' && line[0] != '#' && line[0] != '*')) continue;
-    std::vector<std::string> suggestions;
-    size_t colon = line.find(": ");
-    if (line[0] == '&' && colon != std::string::npos) {
-      size_t at = colon + 2;
-      while (at < line.size()) {
-        size_t comma = line.find(", ", at);
-        if (comma == std::string::npos) comma = line.size();
-        suggestions.push_back(line.substr(at, comma - at));
-        at = comma + 2;
-      }
-    }
-    result.push_back(std::move(suggestions));
-  }
-  return result;
+TEST(HunspellSuggestions, WordsValidOnlyThroughAnEmptyAffixAreSuggested) {
+  // Every entry of "normaliser" needs an affix; the empty suffix A makes the word itself valid.
+  auto dictionary = FromText("MAXNGRAMSUGS 0\nTRY s\nNEEDAFFIX X\nSFX A Y 1\nSFX A 0 0 .\n",
+                             "1\nnormaliser/XA\n");
+  EXPECT_TRUE(dictionary->HasWord(u"normaliser"));
+  EXPECT_TRUE(Has(Suggest(*dictionary, u"normalizer"), u"normaliser"));
+}
+
+TEST(HunspellSuggestions, MapTriesFewestChangesFirstWithinTheBudget) {
+  // A clock that advances 0.1 ms whenever it is read: the 250 ms budget allows 2,500 reads,
+  // far fewer than the five-fold combinations of the word's ten vowels.
+  auto dictionary = FromText("MAXNGRAMSUGS 0\nMAP 1\nMAP aeiou\n", "1\nrotationalisation\n");
+  auto ticks = std::make_shared<int64_t>(0);
+  dictionary->SetSteadyClock([ticks] {
+    return std::chrono::steady_clock::time_point(std::chrono::microseconds(100 * ++*ticks));
+  });
+  EXPECT_TRUE(Has(Suggest(*dictionary, u"rutationalisation"), u"rotationalisation"));
 }
 
 // Sanitizer builds are slow: the comparison must not depend on how much fits in the time budget.
@@ -148,33 +102,81 @@ class UnhurriedDictionary : public HunspellDictionary {
   UnhurriedDictionary() : HunspellDictionary(nullptr) { SetTimeOut(std::chrono::milliseconds(0)); }
 };
 
-void ExpectOverlap(const std::string& name, const std::vector<std::string>& misspellings) {
-  ASSERT_TRUE(std::filesystem::exists("/usr/bin/hunspell")) << "the hunspell command is missing";
+TEST(HunspellSuggestions, RepeatedCompoundPartsFinish) {
+  // Every split of a run of "a"s is a compound of these parts: the search must remember the
+  // rests it has already refused instead of trying them again through every first part.
+  UnhurriedDictionary dictionary;
+  dictionary.LoadFromStreams(Bytes("COMPOUNDFLAG X\nCOMPOUNDMIN 1\nTRY ab\n"),
+                             Bytes("4\na/X\naa/X\naaa/X\naaaa/X\n"));
+  ASSERT_TRUE(dictionary.Loaded());
+  const std::u16string run(60, u'a');
+  EXPECT_TRUE(dictionary.HasWord(run));
+  EXPECT_FALSE(dictionary.HasWord(run + u"b"));
+  EXPECT_FALSE(dictionary.HasWord(u"b" + run));
+  const std::u16string short_run(23, u'a');
+  EXPECT_TRUE(Has(Suggest(dictionary, short_run + u"b"), short_run));
+}
+
+// What `hunspell -d <dictionary> -i utf-8 -a` answers for a misspelling, recorded once: the
+// command's own search stops at a clock, so its live answers vary with the machine's load.
+struct RecordedSuggestions {
+  const char* misspelling;
+  std::vector<const char*> theirs;
+};
+
+void ExpectOverlap(const std::string& name, const std::vector<RecordedSuggestions>& cases) {
   UnhurriedDictionary dictionary;
   dictionary.SetGrammarPath(Utf8ToUtf16("/usr/share/hunspell/" + name + ".aff"));
   dictionary.SetDictionaryPath(Utf8ToUtf16("/usr/share/hunspell/" + name + ".dic"));
   dictionary.Load(SpellCheckerDictionaryLoadMode::DirectLoad);
   ASSERT_TRUE(dictionary.Loaded());
-  const auto theirs = HunspellSuggestions("/usr/share/hunspell/" + name, misspellings);
-  ASSERT_EQ(theirs.size(), misspellings.size());
-  for (size_t i = 0; i < misspellings.size(); ++i) {
-    const std::vector<std::u16string> ours = Suggest(dictionary, Utf8ToUtf16(misspellings[i]));
-    ASSERT_FALSE(theirs[i].empty()) << misspellings[i];
+  for (const RecordedSuggestions& c : cases) {
+    const std::vector<std::u16string> ours = Suggest(dictionary, Utf8ToUtf16(c.misspelling));
+    ASSERT_FALSE(c.theirs.empty()) << c.misspelling;
     // The command's first choice is among ours, and most of its list too.
-    EXPECT_TRUE(Has(ours, Utf8ToUtf16(theirs[i][0]))) << misspellings[i] << " -> " << theirs[i][0];
+    EXPECT_TRUE(Has(ours, Utf8ToUtf16(c.theirs[0]))) << c.misspelling << " -> " << c.theirs[0];
     size_t common = 0;
-    for (const std::string& word : theirs[i]) common += Has(ours, Utf8ToUtf16(word)) ? 1 : 0;
-    EXPECT_GE(common * 2, std::min<size_t>(theirs[i].size(), ours.size())) << misspellings[i];
+    for (const char* word : c.theirs) common += Has(ours, Utf8ToUtf16(word)) ? 1 : 0;
+    EXPECT_GE(common * 2, std::min<size_t>(c.theirs.size(), ours.size())) << c.misspelling;
   }
 }
 
 TEST(HunspellSuggestions, EnglishOverlapsHunspell) {
-  ExpectOverlap("en_US", {"recieve", "teh", "beleive", "acommodate", "thier", "definately",
-                          "seperate", "occured", "untill", "becuase", "tommorow", "Febuary"});
+  ExpectOverlap(
+      "en_US",
+      {
+          {"recieve", {"receive", "relieve", "reverie"}},
+          {"teh",
+           {"the", "eh", "teth", "tech", "tee", "tea", "ten", "ter", "tel", "ted", "meh", "Neh",
+            "t eh"}},
+          {"beleive", {"believe", "bevel"}},
+          {"acommodate", {"accommodate", "commemorate"}},
+          {"thier", {"their", "tier", "shier", "trier", "thief", "thither", "hither"}},
+          {"definately",
+           {"definitely", "determinately", "effeminately", "definably", "definitively"}},
+          {"seperate", {"separate", "perseverate", "desperate", "temperate", "exasperate"}},
+          {"occured", {"occurred", "occur ed", "occur-ed", "occur", "recurred", "cured"}},
+          {"untill", {"until", "until l", "untimely"}},
+          {"becuase", {"because", "barbecue"}},
+          {"tommorow", {"tomorrow", "morrow"}},
+          {"Febuary", {"February", "Feuar"}},
+      });
 }
 
 TEST(HunspellSuggestions, CzechOverlapsHunspell) {
-  ExpectOverlap("cs_CZ", {"kocka", "prilis", "zlutoucky", "skola", "pocitac"});
+  ExpectOverlap(
+      "cs_CZ",
+      {
+          {"kocka",
+           {"ko\u010Dka", "Kocka", "koka", "kecka", "kopka", "kozka", "kobka", "ko\u017Eka",
+            "Pocka", "Mocka", "Bocka", "Hocka", "Rocka", "Locka", "ko\u0148ka"}},
+          {"prilis", {"p\u0159\u00EDli\u0161", "prolis"}},
+          {"zlutoucky", {"\u017Elu\u0165ou\u010Dk\u00FD"}},
+          {"skola",
+           {"\u0161kola", "sloka", "skalo", "smola", "skol", "skla", "kola", "sokola", "skopla",
+            "skala", "skol\u00ED", "sk\u00E1la", "skoba", "\u0160kola", "s kola"}},
+          {"pocitac", {"po\u010D\u00EDta\u010D"}},
+      });
 }
 
 }  // namespace

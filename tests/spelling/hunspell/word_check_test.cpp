@@ -120,6 +120,12 @@ const CheckCase kCases[] = {
      "3\nbat/X\ntail/X\nbatail\n",
      {"batail", "tailbat"},
      {"battail"}},
+    {"CompoundRepOnFirstTwoParts",
+     // "tailbat" with a for e is the word "tailbet": no compound may begin with those two parts.
+     "COMPOUNDFLAG X\nCOMPOUNDMIN 1\nCHECKCOMPOUNDREP\nREP 1\nREP a e\n",
+     "5\nbat/X\ntail/X\nball/X\nbet\ntailbet\n",
+     {"battail", "ballbattail", "tailball"},
+     {"tailbat", "tailbatball"}},
     {"CompoundRule",
      "COMPOUNDMIN 1\nCOMPOUNDRULE 1\nCOMPOUNDRULE AB*C\n",
      "3\na/A\nb/B\nc/C\n",
