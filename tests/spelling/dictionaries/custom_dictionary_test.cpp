@@ -113,7 +113,8 @@ TEST(CustomSpellCheckerDictionary, LateEndOfAnEarlierLoadLeavesTheNextLoadAlone)
   SetDictionary d(&host, words);
   d.Load(Mode::ThreadedLoad);
   // Run the loaded notice (the thread waits for it), but not yet the thread's end handler.
-  ASSERT_TRUE(host.PumpUntil([&] { return d.Loaded(); }));
+  ASSERT_TRUE(host.StepUntil([&] { return host.changed == 1; }));
+  ASSERT_TRUE(d.Loaded());
   ASSERT_TRUE(host.WaitForQueuedCall());  // the first thread has ended and queued its end handler
   d.Unload();
   d.fill_slowly = true;

@@ -24,8 +24,9 @@ class SetDictionary final : public CustomSpellCheckerDictionary {
 
   std::function<bool()> on_do_load;  // runs inside DoLoad; its answer is DoLoad's
   bool fill_slowly = false;          // DoLoad adds the words one by one, pausing between them
-  int loads = 0;
-  int clears = 0;
+  // Counted on the load thread, read by the test: atomics.
+  std::atomic<int> loads{0};
+  std::atomic<int> clears{0};
 
   using CustomSpellCheckerDictionary::SetTimeOut;
 
