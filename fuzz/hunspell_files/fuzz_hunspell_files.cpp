@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> words =
       split < size ? input.subspan(split + 1) : std::span<const uint8_t>();
   qw::hunspell::HunspellContent content(1033);
-  if (!content.Load(affix, words)) return 0;
+  if (!content.Load(affix, words).Ok()) return 0;
   int checked = 0;
   for (const qw::hunspell::WordStem& stem : content.Words().Stems()) {
     std::u16string word(content.Words().Word(stem));

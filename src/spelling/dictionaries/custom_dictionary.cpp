@@ -408,7 +408,7 @@ SpellCheckerDictionaryItem& SpellCheckerDictionaries::Add() {
 }
 
 void SpellCheckerDictionaries::Delete(int32_t index) {
-  (void)items_.at(index);  // range check
+  CheckedItem(items_, index);
   items_.erase(items_.begin() + index);
 }
 

@@ -35,6 +35,7 @@
 
 #include "base/ui_dispatcher.h"
 #include "spelling/core/spell_checker_strings.h"
+#include "spelling/text/text_utils.h"
 
 namespace qw {
 
@@ -290,9 +291,9 @@ class SpellCheckerDictionaries {
 
   SpellCheckerDictionaryItem& Add();
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  SpellCheckerDictionaryItem& GetItem(int32_t index) const { return *items_.at(index); }
+  SpellCheckerDictionaryItem& GetItem(int32_t index) const { return *CheckedItem(items_, index); }
   void SetItem(int32_t index, const SpellCheckerDictionaryItem& value) {
-    items_.at(index)->Assign(value);
+    CheckedItem(items_, index)->Assign(value);
   }
   void Delete(int32_t index);
   ISpellCheckerDictionaryHost* SpellChecker() const { return spell_checker_; }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "spelling/text/text_utils.h"
+
 namespace qw {
 
 class CustomSpellCheckerDictionary;
@@ -44,8 +46,10 @@ class SpellCheckerSuggestionList {
 
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   bool Empty() const { return items_.empty(); }
-  SpellCheckerSuggestion& operator[](int32_t index) { return items_.at(index); }
-  const SpellCheckerSuggestion& operator[](int32_t index) const { return items_.at(index); }
+  SpellCheckerSuggestion& operator[](int32_t index) { return CheckedItem(items_, index); }
+  const SpellCheckerSuggestion& operator[](int32_t index) const {
+    return CheckedItem(items_, index);
+  }
   // Exact (case-sensitive) search; -1 when absent.
   int32_t IndexOf(std::u16string_view word) const;
 

@@ -98,9 +98,8 @@ class AffixManager {
   AffixManager(const AffixManager&) = delete;
   AffixManager& operator=(const AffixManager&) = delete;
 
-  // Reads the affix file; false when any keyword or block had wrong data (Error() tells which).
-  bool Load(std::span<const uint8_t> bytes);
-  const std::optional<ReadError>& Error() const { return error_; }
+  // Reads the affix file; fails when any keyword or block had wrong data (the last such error).
+  ReadResult Load(std::span<const uint8_t> bytes);
   // Marks every word stem with the options its flags give (after the word file is loaded).
   void UpdateWordStemOptions();
 

@@ -115,7 +115,7 @@ class AffixManager::Reader {
  public:
   explicit Reader(AffixManager& manager) : m_(manager), words_(manager.words_) {}
 
-  bool Run(std::span<const uint8_t> bytes) {
+  void Run(std::span<const uint8_t> bytes) {
     words_.SetCodePage(kCodePageLatin1);
     {
       LineReader reader(ReadText(bytes, kCodePageLatin1), kAffixLineLimit);
@@ -131,7 +131,6 @@ class AffixManager::Reader {
     m_.BuildLookup();
     if (!m_.has_keyboard_string_) m_.keyboard_string_ = u"qwertyuiop|asdfghjkl|zxcvbnm";
     if (m_.compound_part_min_ == -1) m_.compound_part_min_ = 3;
-    return !m_.error_.has_value();
   }
 
  private:
@@ -663,7 +662,9 @@ class AffixManager::Reader {
     if (text == u"0") text.clear();
     entry.append = std::move(text);
     if (slash == std::u16string_view::npos) return true;
-    if (!words_.DecodeFlagText(field.substr(slash + 1), entry.continuation)) return false;
+    std::optional<std::vector<Flag>> continuation = words_.DecodeFlagText(field.substr(slash + 1));
+    if (!continuation) return false;
+    entry.continuation = std::move(*continuation);
     for (Flag flag : entry.continuation) {
       m_.compatible_flags_[flag] = true;
       m_.compatible_flags_exist_ = true;
@@ -694,10 +695,12 @@ class AffixManager::Reader {
   std::vector<ConditionElement> elements_;
 };
 
-bool AffixManager::Load(std::span<const uint8_t> bytes) {
+ReadResult AffixManager::Load(std::span<const uint8_t> bytes) {
   error_.reset();
   Reader reader(*this);
-  return reader.Run(bytes);
+  reader.Run(bytes);
+  if (error_) return ReadResult(*error_);
+  return {};
 }
 
 }  // namespace qw::hunspell

@@ -21,14 +21,13 @@ bool IsCheckBlank(char16_t c) { return c == u' ' || (c >= 9 && c <= 13); }
 
 HunspellContent::HunspellContent(int32_t language) : words_(language), affixes_(words_) {}
 
-bool HunspellContent::Load(std::span<const uint8_t> affix_file,
-                           std::span<const uint8_t> dictionary_file) {
-  const bool affixes_ok = affixes_.Load(affix_file);
-  if (!affixes_ok) return false;
-  if (!words_.Load(dictionary_file)) return false;
+ReadResult HunspellContent::Load(std::span<const uint8_t> affix_file,
+                                 std::span<const uint8_t> dictionary_file) {
+  if (ReadResult affixes = affixes_.Load(affix_file); !affixes) return affixes;
+  if (ReadResult words = words_.Load(dictionary_file); !words) return words;
   affixes_.UpdateWordStemOptions();
   affixes_.SetLanguage(words_.Language());
-  return true;
+  return {};
 }
 
 std::u16string_view HunspellContent::CleanWord(std::u16string_view word, int32_t& dot_count) {

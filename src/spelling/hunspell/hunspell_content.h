@@ -29,10 +29,9 @@ class HunspellContent {
   HunspellContent(const HunspellContent&) = delete;
   HunspellContent& operator=(const HunspellContent&) = delete;
 
-  // Reads the affix file, then the word file in the code page the affix file names. False when
-  // either is damaged; Error() then describes an affix-file error.
-  bool Load(std::span<const uint8_t> affix_file, std::span<const uint8_t> dictionary_file);
-  const std::optional<ReadError>& Error() const { return affixes_.Error(); }
+  // Reads the affix file, then the word file in the code page the affix file names. Fails with
+  // the error of the first file that is damaged.
+  ReadResult Load(std::span<const uint8_t> affix_file, std::span<const uint8_t> dictionary_file);
 
   // Whether the word is spelt correctly.
   bool HasWord(std::u16string_view word) const {

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <system_error>
 
 #include "base/format.h"
 #include "base/utf.h"
@@ -94,8 +93,8 @@ bool HunspellDictionary::DoLoad() {
   auto content = std::make_unique<HunspellContent>(static_cast<int32_t>(Language()));
   const std::vector<uint8_t> grammar = OpenGrammarStream();
   const std::vector<uint8_t> dictionary = OpenDictionaryStream();
-  if (!content->Load(grammar, dictionary)) {
-    last_error_ = content->Error();
+  if (ReadResult result = content->Load(grammar, dictionary); !result) {
+    last_error_ = result.Error();
     return false;
   }
   SetCodePage(content->Words().CodePage());

@@ -49,7 +49,7 @@ class HunspellDictionary : public CustomSpellCheckerDictionary {
   // The loaded content (only while Loaded(), under ContentMutex()).
   const HunspellContent* Content() const { return content_.get(); }
   bool ComplexPrefixes() const { return complex_prefixes_; }
-  // The affix-file error of the last failed load, for diagnostics.
+  // The reader's error of the last failed load (which line, and what was wrong), for diagnostics.
   const std::optional<ReadError>& LastError() const { return last_error_; }
 
  protected:

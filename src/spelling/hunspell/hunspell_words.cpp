@@ -216,17 +216,16 @@ std::u16string_view WordStemManager::MorphologyText(int32_t index) const {
   return morphologies_[static_cast<size_t>(index)];
 }
 
-bool WordStemManager::DecodeFlagText(std::u16string_view text, std::vector<Flag>& out) const {
-  out.clear();
+std::optional<std::vector<Flag>> WordStemManager::DecodeFlagText(std::u16string_view text) const {
   if (HasFlagAliases()) {
     std::optional<FlagSpan> alias = FlagAlias(ParseCardinal(text));
-    if (!alias) return false;
-    out.assign(alias->begin(), alias->end());
-    return true;
+    if (!alias) return std::nullopt;
+    return std::vector<Flag>(alias->begin(), alias->end());
   }
-  DecodeFlags(text, flag_mode_, out);
-  SortFlags(out);
-  return true;
+  std::vector<Flag> flags;
+  DecodeFlags(text, flag_mode_, flags);
+  SortFlags(flags);
+  return flags;
 }
 
 uint32_t WordStemManager::StoreFlags(FlagSpan flags) {
@@ -272,24 +271,24 @@ void WordStemManager::ProcessFlags(WordStem& stem) const {
     stem.options |= kWsoForbidden;
 }
 
-bool WordStemManager::Load(std::span<const uint8_t> bytes) {
+ReadResult WordStemManager::Load(std::span<const uint8_t> bytes) {
   stems_.clear();
   buckets_.clear();
   LineReader reader(ReadFileText(bytes, code_page_), kDictionaryLineLimit);
   std::u16string_view line;
-  if (!reader.NextLine(line)) return false;
-  int32_t count = ParseCardinal(RemoveLineBreak(line));
-  if (count <= 0) return false;
+  const int32_t count = reader.NextLine(line) ? ParseCardinal(RemoveLineBreak(line)) : 0;
+  if (count <= 0) {
+    return ReadResult(ReadError{u"Error: the word file does not begin with its word count", 1});
+  }
   // The table never needs more buckets than the file has lines, whatever its count line claims.
   size_t size = std::min(static_cast<size_t>(count), reader.RemainingLineBound()) + 1005;
   buckets_.assign(size | 1, -1);
   stems_.reserve(std::min(static_cast<size_t>(count), reader.RemainingLineBound()) + 16);
-  std::vector<Flag> scratch;
-  while (reader.NextLine(line)) AddLine(line, scratch);
-  return true;
+  while (reader.NextLine(line)) AddLine(line);
+  return {};
 }
 
-void WordStemManager::AddLine(std::u16string_view line, std::vector<Flag>& flags) {
+void WordStemManager::AddLine(std::u16string_view line) {
   line = RemoveLineBreak(line);
   if (line.empty()) return;
   size_t word_end = line.size();
@@ -321,11 +320,14 @@ void WordStemManager::AddLine(std::u16string_view line, std::vector<Flag>& flags
     slash = i;
     break;
   }
-  flags.clear();
+  std::vector<Flag> flags;
   std::u16string_view word(part);
   if (slash != std::u16string::npos) {
     word = word.substr(0, slash);
-    if (!DecodeFlagText(std::u16string_view(part).substr(slash + 1), flags)) return;
+    std::optional<std::vector<Flag>> decoded =
+        DecodeFlagText(std::u16string_view(part).substr(slash + 1));
+    if (!decoded) return;
+    flags = std::move(*decoded);
   }
   if (word.empty()) return;
   int32_t morphology = -1;

@@ -31,6 +31,21 @@ struct ReadError {
   int32_t line = 0;
 };
 
+// What reading a file gave: success, or the error that made it fail.
+class [[nodiscard]] ReadResult {
+ public:
+  ReadResult() = default;
+  explicit ReadResult(ReadError error) : error_(std::move(error)) {}
+
+  bool Ok() const { return !error_.has_value(); }
+  explicit operator bool() const { return Ok(); }
+  // The error of a failed read; nothing after success.
+  const std::optional<ReadError>& Error() const { return error_; }
+
+ private:
+  std::optional<ReadError> error_;
+};
+
 // Small helpers shared by the readers.
 bool IsBlankChar(char16_t c);  // tab to carriage return, or space
 bool IsDigitChar(char16_t c);
@@ -123,9 +138,9 @@ class WordStemManager {
  public:
   explicit WordStemManager(int32_t language);
 
-  // Reads the word file in the manager's code page. False when the count line is missing or not
+  // Reads the word file in the manager's code page. Fails when the count line is missing or not
   // positive; the table is then empty.
-  bool Load(std::span<const uint8_t> bytes);
+  ReadResult Load(std::span<const uint8_t> bytes);
 
   // The first entry whose word equals `word` exactly; its homonyms follow through next_homonym.
   const WordStem* Lookup(std::u16string_view word) const;
@@ -175,16 +190,16 @@ class WordStemManager {
   // Morphology text index of alias n, or -1.
   int32_t MorphologyAlias(int32_t alias) const;
 
-  // Decodes flag text as written in the file: an alias number when aliases exist. False for an
-  // alias number out of range. `out` receives the flags, sorted.
-  bool DecodeFlagText(std::u16string_view text, std::vector<Flag>& out) const;
+  // Decodes flag text as written in the file: an alias number when aliases exist. The flags,
+  // sorted; nothing for an alias number out of range.
+  [[nodiscard]] std::optional<std::vector<Flag>> DecodeFlagText(std::u16string_view text) const;
   // Stores flags in the pool; returns their offset.
   uint32_t StoreFlags(FlagSpan flags);
   int32_t StoreMorphology(std::u16string text);
 
  private:
   uint32_t Bucket(std::u16string_view word) const;
-  void AddLine(std::u16string_view line, std::vector<Flag>& scratch);
+  void AddLine(std::u16string_view line);
   void AddWord(std::u16string_view word, uint16_t read_length, FlagSpan flags, int32_t morphology,
                uint16_t morphology_options, bool hidden);
   void ProcessFlags(WordStem& stem) const;

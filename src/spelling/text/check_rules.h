@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "spelling/text/text_utils.h"
+
 namespace qw {
 
 enum class SpellCheckerSpellingCode : uint8_t { NoError, Misspelled, RepeatedWords };
@@ -99,7 +101,7 @@ class SpellCheckerRules {
  public:
   void Add(std::unique_ptr<SpellCheckerRule> rule) { rules_.push_back(std::move(rule)); }
   int32_t Count() const { return static_cast<int32_t>(rules_.size()); }
-  SpellCheckerRule& GetItem(int32_t index) const { return *rules_.at(index); }
+  SpellCheckerRule& GetItem(int32_t index) const { return *CheckedItem(rules_, index); }
   void Clear() { rules_.clear(); }
 
   // The code of the last test.

@@ -281,14 +281,16 @@ std::vector<uint8_t> SpellCheckerStrings::SaveToBytes() const {
   return EncodeText(Text(), code_page_);
 }
 
-bool SpellCheckerStrings::LoadFromFile(const std::string& path) {
+std::optional<SpellCheckerStrings> SpellCheckerStrings::LoadFromFile(const std::string& path,
+                                                                     uint32_t code_page) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return std::nullopt;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  LoadFromBytes(bytes);
-  return true;
+  if (in.bad()) return std::nullopt;
+  SpellCheckerStrings strings(code_page);
+  strings.LoadFromBytes(bytes);
+  return strings;
 }
 
 bool SpellCheckerStrings::SaveToFile(const std::string& path) const {

@@ -8,12 +8,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/exception.h"
+
 namespace qw {
+
+// The item at `index` of a list that callers index, which the list cannot vouch for: an index
+// outside it raises ListIndexError.
+template <typename Items>
+auto& CheckedItem(Items& items, int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= items.size()) ThrowListIndexError(index);
+  return items[static_cast<size_t>(index)];
+}
 
 enum class CapitalizationType : uint8_t { Lower, Capitalized, Upper, MixedCapitalized, Mixed };
 
@@ -86,8 +97,11 @@ class SpellCheckerStrings {
   bool Add(std::u16string_view word);
   void Clear() { items_.clear(); }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  std::u16string_view GetItem(int32_t index) const { return items_.at(index); }
-  int32_t GetLength(int32_t index) const { return static_cast<int32_t>(items_.at(index).size()); }
+  // An index outside the list raises ListIndexError.
+  std::u16string_view GetItem(int32_t index) const { return CheckedItem(items_, index); }
+  int32_t GetLength(int32_t index) const {
+    return static_cast<int32_t>(CheckedItem(items_, index).size());
+  }
 
   // Every item followed by CR LF, the last one included.
   std::u16string Text() const;
@@ -96,11 +110,12 @@ class SpellCheckerStrings {
 
   void LoadFromBytes(std::span<const uint8_t> bytes);
   std::vector<uint8_t> SaveToBytes() const;
-  // False when the file cannot be read; the list is then left unchanged.
-  bool LoadFromFile(const std::string& path);
+  // The list read from a file in the code page; nothing when the file cannot be read.
+  [[nodiscard]] static std::optional<SpellCheckerStrings> LoadFromFile(const std::string& path,
+                                                                       uint32_t code_page = 0);
   // Writes a temporary file beside the target and renames it over the target only when complete,
   // so a failed save leaves the old file intact; false on failure.
-  bool SaveToFile(const std::string& path) const;
+  [[nodiscard]] bool SaveToFile(const std::string& path) const;
 
  private:
   uint32_t code_page_;

@@ -43,9 +43,10 @@ TEST(AffixReader, SingleKeywordsKeepTheirFirstValue) {
 }
 
 TEST(AffixReader, LinesThatMatchNoKeywordAreIgnored) {
-  auto content = MakeContent("  TRY abc\n# TRY abc\nUNKNOWN 1\n", "1\nx\n");
+  std::optional<ReadError> error;
+  auto content = MakeContent("  TRY abc\n# TRY abc\nUNKNOWN 1\n", "1\nx\n", nullptr, 1033, &error);
   EXPECT_EQ(content->Affixes().TryChars(), u"");
-  EXPECT_FALSE(content->Error());
+  EXPECT_FALSE(error);
 }
 
 TEST(AffixReader, ErrorsFailTheLoadWithKeywordAndLine) {
@@ -69,22 +70,37 @@ TEST(AffixReader, ErrorsFailTheLoadWithKeywordAndLine) {
   };
   for (const Case& c : cases) {
     bool ok = true;
-    auto content = MakeContent(c.aff, "1\nx\n", &ok);
+    std::optional<ReadError> error;
+    auto content = MakeContent(c.aff, "1\nx\n", &ok, 1033, &error);
     EXPECT_FALSE(ok) << c.aff;
-    ASSERT_TRUE(content->Error()) << c.aff;
-    EXPECT_EQ(content->Error()->message, c.message) << c.aff;
-    EXPECT_EQ(content->Error()->line, c.line) << c.aff;
+    ASSERT_TRUE(error) << c.aff;
+    EXPECT_EQ(error->message, c.message) << c.aff;
+    EXPECT_EQ(error->line, c.line) << c.aff;
+  }
+}
+
+TEST(AffixReader, WordFileWithoutItsCountFailsWithItsOwnError) {
+  for (const char* dic : {"", "x\n", "0\nx\n"}) {
+    bool ok = true;
+    std::optional<ReadError> error;
+    MakeContent("TRY abc\n", dic, &ok, 1033, &error);
+    EXPECT_FALSE(ok) << dic;
+    ASSERT_TRUE(error) << dic;
+    EXPECT_EQ(error->line, 1) << dic;
+    EXPECT_NE(error->message.find(u"word count"), std::u16string::npos) << dic;
   }
 }
 
 TEST(AffixReader, ErrorRecordBelongsToOneLoad) {
   bool ok = true;
-  auto broken = MakeContent("TRYabc\n", "1\nx\n", &ok);
+  std::optional<ReadError> broken_error;
+  std::optional<ReadError> good_error;
+  auto broken = MakeContent("TRYabc\n", "1\nx\n", &ok, 1033, &broken_error);
   EXPECT_FALSE(ok);
-  auto good = MakeContent("TRY abc\n", "1\nx\n", &ok);
+  auto good = MakeContent("TRY abc\n", "1\nx\n", &ok, 1033, &good_error);
   EXPECT_TRUE(ok);
-  EXPECT_FALSE(good->Error());
-  EXPECT_TRUE(broken->Error());
+  EXPECT_FALSE(good_error);
+  EXPECT_TRUE(broken_error);
 }
 
 TEST(AffixReader, BlockTables) {

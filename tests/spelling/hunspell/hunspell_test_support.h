@@ -16,12 +16,15 @@ inline std::vector<uint8_t> Bytes(std::string_view text) {
   return std::vector<uint8_t>(text.begin(), text.end());
 }
 
-// Loads a dictionary from UTF-8 affix and word file texts; `ok` receives the load's result.
+// Loads a dictionary from UTF-8 affix and word file texts; `ok` receives whether it loaded and
+// `error` the reader's error when it did not.
 inline std::unique_ptr<HunspellContent> MakeContent(std::string_view aff, std::string_view dic,
-                                                    bool* ok = nullptr, int32_t language = 1033) {
+                                                    bool* ok = nullptr, int32_t language = 1033,
+                                                    std::optional<ReadError>* error = nullptr) {
   auto content = std::make_unique<HunspellContent>(language);
-  bool loaded = content->Load(Bytes(aff), Bytes(dic));
-  if (ok != nullptr) *ok = loaded;
+  ReadResult result = content->Load(Bytes(aff), Bytes(dic));
+  if (ok != nullptr) *ok = result.Ok();
+  if (error != nullptr) *error = result.Error();
   return content;
 }
 

@@ -155,8 +155,10 @@ void CompareWithOracle(const std::string& name, const std::set<std::u16string>& 
   ASSERT_TRUE(fs::exists("/usr/bin/hunspell")) << "the hunspell command is missing";
   bool ok = false;
   HunspellContent content(1033);
-  ok = content.Load(ReadFile(kDictionaryDir / (name + ".aff")),
-                    ReadFile(kDictionaryDir / (name + ".dic")));
+  ok = content
+           .Load(ReadFile(kDictionaryDir / (name + ".aff")),
+                 ReadFile(kDictionaryDir / (name + ".dic")))
+           .Ok();
   ASSERT_TRUE(ok) << name << " does not load";
   std::vector<std::string> utf8;
   for (const std::u16string& word : words) utf8.push_back(Utf16ToUtf8(word));

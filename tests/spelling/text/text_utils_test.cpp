@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/exception.h"
+
 namespace qw {
 namespace {
 
@@ -134,14 +136,16 @@ TEST(SpellCheckerStrings, FilesRoundTripInTheirCodePage) {
     out.Add(u"k\u016F\u0148");
     ASSERT_TRUE(out.SaveToFile(path));
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    SpellCheckerStrings in(code_page);
-    ASSERT_TRUE(in.LoadFromFile(path));
-    ASSERT_EQ(in.Count(), 2);
-    EXPECT_EQ(in.GetItem(0), u"\u017Elu\u0165ou\u010Dk\u00FD");
-    EXPECT_EQ(in.GetItem(1), u"k\u016F\u0148");
+    std::optional<SpellCheckerStrings> in = SpellCheckerStrings::LoadFromFile(path, code_page);
+    ASSERT_TRUE(in);
+    ASSERT_EQ(in->Count(), 2);
+    EXPECT_EQ(in->GetItem(0), u"\u017Elu\u0165ou\u010Dk\u00FD");
+    EXPECT_EQ(in->GetItem(1), u"k\u016F\u0148");
+    EXPECT_THROW((void)in->GetItem(2), ListIndexError);
+    EXPECT_THROW((void)in->GetLength(-1), ListIndexError);
   }
   SpellCheckerStrings missing;
-  EXPECT_FALSE(missing.LoadFromFile((dir / "absent.txt").string()));
+  EXPECT_FALSE(SpellCheckerStrings::LoadFromFile((dir / "absent.txt").string()));
   EXPECT_FALSE(missing.SaveToFile((dir / "no_such_dir" / "x.txt").string()));
 }
 
