@@ -38,24 +38,24 @@ int main(int argc, char** argv) {
   }
   RegisterFormats();
   try {
-    qw::DocumentModel model;
-    qw::AddDocumentFormatServices(model);
+    auto model = qw::DocumentModel::Create();
+    qw::AddDocumentFormatServices(*model);
     auto start = std::chrono::steady_clock::now();
-    qw::LoadDocument(model, std::filesystem::path(argv[1]), qw::RichEditDocumentFormat::Undefined);
+    qw::LoadDocument(*model, std::filesystem::path(argv[1]), qw::RichEditDocumentFormat::Undefined);
     const double load_ms = MillisecondsSince(start);
 
     double save_ms = 0;
     if (argc == 3) {
       const std::filesystem::path out(argv[2]);
-      const qw::RichEditDocumentFormat format = qw::ExportFormatFromFileName(model, out);
+      const qw::RichEditDocumentFormat format = qw::ExportFormatFromFileName(*model, out);
       start = std::chrono::steady_clock::now();
       if (format == qw::RichEditDocumentFormat::Undefined)
         qw::ThrowFileFormatNotSupportedException();
-      qw::SaveDocument(model, out, format);
+      qw::SaveDocument(*model, out, format);
       save_ms = MillisecondsSince(start);
     }
 
-    const qw::PieceTable& main = *model.MainPieceTable();
+    const qw::PieceTable& main = *model->MainPieceTable();
     const int32_t paragraphs = main.Paragraphs().Count();
     // Characters without the paragraph marks.
     const int32_t characters = main.DocumentEndLogPosition() + 1 - paragraphs;

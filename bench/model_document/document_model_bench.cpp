@@ -29,7 +29,7 @@ long PeakRssKilobytes() {
 }
 
 std::unique_ptr<qw::DocumentModel> BuildDocument() {
-  auto model = std::make_unique<qw::DocumentModel>();
+  auto model = qw::DocumentModel::Create();
   model->SwitchToEmptyHistory(true);
   qw::PieceTable* pt = model->MainPieceTable();
   const std::u16string text(kRunLength - 1, u'x');
@@ -105,10 +105,10 @@ BENCHMARK(BM_TypeInTheMiddle);
 // as well: it is the address space the stories hold.
 void EmptyNoteStoriesCost() {
   long before = PeakRssKilobytes();
-  qw::DocumentModel model;
-  for (int i = 0; i < 1000; ++i) model.CreateFootNote();
+  auto model = qw::DocumentModel::Create();
+  for (int i = 0; i < 1000; ++i) model->CreateFootNote();
   int64_t reserved_bytes = 0;
-  for (qw::CustomPieceTable* story : model.GetPieceTables(true))
+  for (qw::CustomPieceTable* story : model->GetPieceTables(true))
     reserved_bytes += static_cast<qw::SimplePieceTable*>(story)->TextBuffer().Capacity() * 2;
   std::fprintf(stderr,
                "note_stories=1000\nnote_stories_rss_growth_kb=%ld\n"

@@ -26,10 +26,10 @@ std::u16string PagesOfText(int pages) {
 
 // Typing: one character per keystroke, each its own update and undo step.
 void TypeAt(benchmark::State& state, bool middle) {
-  DocumentModel model;
-  SetDocumentPlainText(model, PagesOfText(static_cast<int>(state.range(0))),
+  auto model = DocumentModel::Create();
+  SetDocumentPlainText(*model, PagesOfText(static_cast<int>(state.range(0))),
                        DocumentModelChangeType::LoadNewDocument);
-  PieceTable& main = *model.MainPieceTable();
+  PieceTable& main = *model->MainPieceTable();
   int32_t position = middle
                          ? main.Paragraphs().GetItem(main.Paragraphs().Count() / 2)->LogPosition()
                          : main.DocumentEndLogPosition();
@@ -51,14 +51,14 @@ void BM_DeleteAndUndo100Pages(benchmark::State& state) {
   const std::u16string text = PagesOfText(500);
   for (auto _ : state) {
     state.PauseTiming();
-    DocumentModel model;
-    SetDocumentPlainText(model, text, DocumentModelChangeType::LoadNewDocument);
-    PieceTable& main = *model.MainPieceTable();
+    auto model = DocumentModel::Create();
+    SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
+    PieceTable& main = *model->MainPieceTable();
     const int32_t first = main.Paragraphs().GetItem(200 * kParagraphsPerPage)->LogPosition();
     const int32_t last = main.Paragraphs().GetItem(300 * kParagraphsPerPage)->LogPosition();
     state.ResumeTiming();
     main.DeleteContent(first, last - first);
-    model.Undo();
+    model->Undo();
     benchmark::DoNotOptimize(main.Paragraphs().Count());
   }
 }
@@ -76,11 +76,11 @@ void BM_LoadPlainText10MB(benchmark::State& state) {
   RegisterPlainTextFileFormats();
   const std::string bytes = TenMegabytesOfText();
   for (auto _ : state) {
-    DocumentModel model;
-    AddDocumentFormatServices(model);
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
     MemoryStream stream(bytes);
-    LoadDocument(model, stream, RichEditDocumentFormat::PlainText, u"");
-    benchmark::DoNotOptimize(model.MainPieceTable()->Paragraphs().Count());
+    LoadDocument(*model, stream, RichEditDocumentFormat::PlainText, u"");
+    benchmark::DoNotOptimize(model->MainPieceTable()->Paragraphs().Count());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
@@ -89,13 +89,13 @@ BENCHMARK(BM_LoadPlainText10MB)->Unit(benchmark::kMillisecond);
 void BM_SavePlainText10MB(benchmark::State& state) {
   RegisterPlainTextFileFormats();
   const std::string bytes = TenMegabytesOfText();
-  DocumentModel model;
-  AddDocumentFormatServices(model);
+  auto model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
   MemoryStream in(bytes);
-  LoadDocument(model, in, RichEditDocumentFormat::PlainText, u"");
+  LoadDocument(*model, in, RichEditDocumentFormat::PlainText, u"");
   for (auto _ : state) {
     MemoryStream out;
-    SaveDocument(model, out, RichEditDocumentFormat::PlainText, u"");
+    SaveDocument(*model, out, RichEditDocumentFormat::PlainText, u"");
     benchmark::DoNotOptimize(out.Size());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));

@@ -30,7 +30,7 @@ void BM_ApplyDistinctCharacterFormats(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto model = std::make_unique<DocumentModel>();
+    auto model = DocumentModel::Create();
     model->SwitchToEmptyHistory(true);  // as while a document loads
     RunLikeOwner owner(*model);
     CharacterProperties properties(&owner);

@@ -9,11 +9,11 @@
 
 namespace qw {
 
-CustomDocumentModel::CustomDocumentModel()
-    : CustomDocumentModel(DefaultScreenDpiX(), DefaultScreenDpiY()) {}
+CustomDocumentModel::CustomDocumentModel(CreationKey key)
+    : CustomDocumentModel(key, DefaultScreenDpiX(), DefaultScreenDpiY()) {}
 
-CustomDocumentModel::CustomDocumentModel(float dpi_x, float dpi_y)
-    : DpiSupport(dpi_x, dpi_y), service_manager_(CreateServiceManager()) {}
+CustomDocumentModel::CustomDocumentModel(CreationKey, float dpi_x, float dpi_y)
+    : DpiSupport(dpi_x, dpi_y) {}
 
 DocumentLayoutUnit CustomDocumentModel::GetDefaultLayoutUnit() const {
   return DocumentLayoutUnit::Document;
@@ -58,6 +58,8 @@ CustomDocumentModel::~CustomDocumentModel() {
 }
 
 void CustomDocumentModel::Initialize() {
+  // The services outlive a reinitialisation: what was registered stays registered.
+  if (!service_manager_) service_manager_ = CreateServiceManager();
   CreateUnitConverters();
   CreateOptions();
   CreateDocumentObjects();

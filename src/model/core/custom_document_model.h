@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/core/batch_update_helper.h"
@@ -98,7 +99,23 @@ class CustomDocumentModel : public DpiSupport,
                             public IBatchUpdateHandler,
                             public IBatchUpdatable,
                             public IHistoryDocumentModel {
+ protected:
+  // Only Create can make one, so that no model is used before Initialize has built it.
+  class CreationKey {
+    friend class CustomDocumentModel;
+    CreationKey() = default;
+  };
+
  public:
+  // A model of kind T (constructed from the key and `args`), built by Initialize through the
+  // factories of its own kind once the object is complete.
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> Create(Args&&... args) {
+    auto model = std::make_unique<T>(CreationKey(), std::forward<Args>(args)...);
+    static_cast<CustomDocumentModel&>(*model).Initialize();
+    return model;
+  }
+
   ~CustomDocumentModel() override;
   CustomDocumentModel(const CustomDocumentModel&) = delete;
   CustomDocumentModel& operator=(const CustomDocumentModel&) = delete;
@@ -194,12 +211,11 @@ class CustomDocumentModel : public DpiSupport,
   virtual void ResetDocumentFormattingCaches(ResetFormattingCacheType type) = 0;
 
  protected:
-  CustomDocumentModel();
-  CustomDocumentModel(float dpi_x, float dpi_y);
+  explicit CustomDocumentModel(CreationKey key);
+  CustomDocumentModel(CreationKey key, float dpi_x, float dpi_y);
 
-  // Creation, clearing and destruction, overridden tier by tier. The most derived constructor
-  // calls Initialize; the most derived destructor calls BeforeDestruction, Dispose and
-  // DestroyDocumentObjects. Freeing is idempotent, so a step that finds its object gone skips it.
+  // Creation, clearing and destruction, overridden tier by tier; Create runs Initialize once the
+  // object is complete. Freeing is idempotent, so a step that finds its object gone skips it.
   virtual void Initialize();
   virtual void CreateOptions();
   virtual void CreateDocumentObjects();

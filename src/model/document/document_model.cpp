@@ -162,14 +162,13 @@ void DocumentModelDeferredChanges::OnRunUnmerged(const RunUnmerged& n) { Forward
 // ---------------------------------------------------------------------------------------------
 // DocumentModel: life cycle
 
-DocumentModel::DocumentModel() : SimpleDocumentModel() { Create(); }
+DocumentModel::DocumentModel(CreationKey key) : SimpleDocumentModel(key) {}
 
-DocumentModel::DocumentModel(float dpi_x, float dpi_y) : SimpleDocumentModel(dpi_x, dpi_y) {
-  Create();
-}
+DocumentModel::DocumentModel(CreationKey key, float dpi_x, float dpi_y)
+    : SimpleDocumentModel(key, dpi_x, dpi_y) {}
 
-void DocumentModel::Create() {
-  Initialize();
+void DocumentModel::Initialize() {
+  SimpleDocumentModel::Initialize();
   ClearDocument();
   SubscribeDocumentObjectsEvents();
   SubscribeOptionsEvents();
@@ -183,7 +182,7 @@ void DocumentModel::Reinitialize() {
   // Everything Initialize builds is freed first, so that building it again leaks nothing.
   DisposeCore();
   DestroyDocumentObjects();
-  Create();
+  Initialize();
 }
 
 DocumentModel::~DocumentModel() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/core/custom_section.h"
@@ -277,8 +278,14 @@ using EncryptionPasswordQueryHandler =
 
 class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionPropertiesContainer {
  public:
-  DocumentModel();
-  DocumentModel(float dpi_x, float dpi_y);
+  // A new document (`auto model = DocumentModel::Create();`), or a model of a derived kind T.
+  template <typename T = DocumentModel, typename... Args>
+  static std::unique_ptr<T> Create(Args&&... args) {
+    return CustomDocumentModel::Create<T>(std::forward<Args>(args)...);
+  }
+
+  explicit DocumentModel(CreationKey key);
+  DocumentModel(CreationKey key, float dpi_x, float dpi_y);
   ~DocumentModel() override;
 
   // The full tier's factories made these, so each is of the full kind.
@@ -431,6 +438,8 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   virtual bool QueryEncryptionPassword(std::u16string& password);
 
  protected:
+  // The lower tiers' objects, then an empty document with its history and selection.
+  void Initialize() override;
   std::unique_ptr<ContentTypeBase> CreateMainContentType() override;
   std::unique_ptr<CustomSectionCollection> CreateSectionCollection() override;
   std::unique_ptr<SimpleFormattingMarkVisibilityOptions> CreateFormattingMarkVisibilityOptions()
@@ -454,7 +463,6 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   CustomPieceTable* GetActivePieceTableCore() override { return active_piece_table_; }
 
  private:
-  void Create();
   template <typename N>
   void NotifyStructureListeners(const N& notification);
   void RecalcSectionIndices(int32_t from, int32_t delta);

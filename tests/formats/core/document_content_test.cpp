@@ -45,7 +45,7 @@ class DocumentContentTest : public ::testing::Test {
   void SetUp() override {
     SetSystemAnsiCodePageOverride(1252);
     RegisterPlainTextFileFormats();
-    AddDocumentFormatServices(model_);
+    AddDocumentFormatServices(*model_);
     folder_ = fs::temp_directory_path() / ("qw_content_test_" + std::to_string(::getpid()));
     fs::create_directories(folder_);
   }
@@ -60,10 +60,10 @@ class DocumentContentTest : public ::testing::Test {
   }
   void LoadBytes(const std::string& bytes) {
     MemoryStream stream(bytes);
-    LoadDocument(model_, stream, RichEditDocumentFormat::PlainText, u"");
+    LoadDocument(*model_, stream, RichEditDocumentFormat::PlainText, u"");
   }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
   fs::path folder_;
 };
 
@@ -82,9 +82,9 @@ TEST_F(DocumentContentTest, EveryBreakEndsAParagraph) {
   };
   for (const Case& c : cases) {
     LoadBytes(c.bytes);
-    EXPECT_EQ(Paragraphs(model_), c.paragraphs) << c.bytes;
-    EXPECT_FALSE(model_.History().CanUndo()) << "loaded content is the undo baseline";
-    EXPECT_FALSE(model_.Modified());
+    EXPECT_EQ(Paragraphs(*model_), c.paragraphs) << c.bytes;
+    EXPECT_FALSE(model_->History().CanUndo()) << "loaded content is the undo baseline";
+    EXPECT_FALSE(model_->Modified());
   }
 }
 
@@ -95,25 +95,25 @@ TEST_F(DocumentContentTest, CorpusFilesOpenAndSaveBack) {
                            "tika-testTXTNonASCIIUTF8.txt", "tika-testTXT_win-1252.txt"}) {
     const fs::path path = fs::path(QW_SHARED_DIR) / "corpus" / "txt" / file;
     ASSERT_TRUE(fs::exists(path)) << "missing fixture " << path;
-    LoadDocument(model_, path, RichEditDocumentFormat::Undefined);
-    const std::vector<std::u16string> loaded = Paragraphs(model_);
+    LoadDocument(*model_, path, RichEditDocumentFormat::Undefined);
+    const std::vector<std::u16string> loaded = Paragraphs(*model_);
     EXPECT_GT(loaded.size(), 0u) << file;
 
     const fs::path saved = folder_ / "saved.txt";
-    SaveDocument(model_, saved, RichEditDocumentFormat::PlainText);
-    DocumentModel again;
-    AddDocumentFormatServices(again);
-    LoadDocument(again, saved, RichEditDocumentFormat::Undefined);
-    EXPECT_EQ(Paragraphs(again), loaded) << file;
+    SaveDocument(*model_, saved, RichEditDocumentFormat::PlainText);
+    auto again = DocumentModel::Create();
+    AddDocumentFormatServices(*again);
+    LoadDocument(*again, saved, RichEditDocumentFormat::Undefined);
+    EXPECT_EQ(Paragraphs(*again), loaded) << file;
   }
 }
 
 TEST_F(DocumentContentTest, TextWithoutSpecialCharactersRoundTripsByteForByte) {
   const std::string bytes = "First line\r\nSecond line\r\n\r\nLast line";
-  LoadDocument(model_, Write("in.txt", bytes), RichEditDocumentFormat::Undefined);
-  EXPECT_EQ(ExportFormatFromFileName(model_, folder_ / "OUT.TXT"),
+  LoadDocument(*model_, Write("in.txt", bytes), RichEditDocumentFormat::Undefined);
+  EXPECT_EQ(ExportFormatFromFileName(*model_, folder_ / "OUT.TXT"),
             RichEditDocumentFormat::PlainText);
-  SaveDocument(model_, folder_ / "out.txt", RichEditDocumentFormat::PlainText);
+  SaveDocument(*model_, folder_ / "out.txt", RichEditDocumentFormat::PlainText);
   EXPECT_EQ(ReadBytes(folder_ / "out.txt"), bytes);
 }
 
@@ -124,28 +124,28 @@ TEST_F(DocumentContentTest, UndecodableFileLeavesTheDocumentAndReportsTheError) 
       "a\0b",
       5);  // a byte-order mark, then half a character
   EXPECT_THROW(LoadBytes(odd_utf16), RichEditException);
-  EXPECT_EQ(Paragraphs(model_), (std::vector<std::u16string>{u"kept", u"text"}));
+  EXPECT_EQ(Paragraphs(*model_), (std::vector<std::u16string>{u"kept", u"text"}));
 
   int reported = 0;
-  InternalAPIOf(model_).InvalidFormatException().Add(
+  InternalAPIOf(*model_).InvalidFormatException().Add(
       [&](void*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
   EXPECT_NO_THROW(LoadBytes(odd_utf16));
   EXPECT_EQ(reported, 1);
-  EXPECT_EQ(Paragraphs(model_), (std::vector<std::u16string>{u"kept", u"text"}));
+  EXPECT_EQ(Paragraphs(*model_), (std::vector<std::u16string>{u"kept", u"text"}));
 
-  EXPECT_THROW(LoadDocument(model_, folder_ / "missing.txt", RichEditDocumentFormat::Undefined),
+  EXPECT_THROW(LoadDocument(*model_, folder_ / "missing.txt", RichEditDocumentFormat::Undefined),
                StreamException);
 }
 
 TEST_F(DocumentContentTest, FailedSaveLeavesTheExistingFile) {
   const fs::path target = Write("doc.txt", "old content");
   LoadBytes("new content");
-  InternalAPIOf(model_).AfterExport().Add(
+  InternalAPIOf(*model_).AfterExport().Add(
       [](void*, const EventArgs&) { throw StreamException("disk full"); });
-  EXPECT_THROW(SaveDocument(model_, target, RichEditDocumentFormat::PlainText), StreamException);
+  EXPECT_THROW(SaveDocument(*model_, target, RichEditDocumentFormat::PlainText), StreamException);
   EXPECT_EQ(ReadBytes(target), "old content");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
-  EXPECT_THROW(SaveDocument(model_, folder_ / "doc.rtf", RichEditDocumentFormat::Rtf),
+  EXPECT_THROW(SaveDocument(*model_, folder_ / "doc.rtf", RichEditDocumentFormat::Rtf),
                RichEditException);
   EXPECT_FALSE(fs::exists(folder_ / "doc.rtf"));
 }
@@ -155,7 +155,7 @@ TEST_F(DocumentContentTest, SavingTextTheDefaultCodePageCannotHoldSwitchesToUtf8
       "\xC4\x8C"
       "apek\r\nR.U.R.");  // UTF-8 without a mark
   MemoryStream out;
-  SaveDocument(model_, out, RichEditDocumentFormat::PlainText, u"");
+  SaveDocument(*model_, out, RichEditDocumentFormat::PlainText, u"");
   const std::vector<uint8_t>& bytes = out.Data();
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
             "\xEF\xBB\xBF\xC4\x8C"

@@ -39,8 +39,8 @@ TEST(AllCapsText, UpperCasesPerCodePointKeepingEveryOffset) {
 
 TEST(AllCapsText, AnAllCapsRunShowsUpperCaseButStoresWhatWasTyped) {
   ScopedCulture culture("en-US");
-  DocumentModel model;
-  PieceTable& pt = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
   pt.InsertText(0, u"ab\U00010428c");
   TextRunBase* run = pt.Run(0);
   ASSERT_EQ(run->Length(), 5);

@@ -13,29 +13,29 @@ namespace qw {
 namespace {
 
 TEST(CopyManager, KeepsSourceFormattingOnceForEachDistinctFormatting) {
-  DocumentModel source;
-  DocumentModel target;
-  PieceTable* from = source.MainPieceTable();
-  PieceTable* to = target.MainPieceTable();
+  auto source = DocumentModel::Create();
+  auto target = DocumentModel::Create();
+  PieceTable* from = source->MainPieceTable();
+  PieceTable* to = target->MainPieceTable();
   from->InsertText(0, u"abcd");
-  source.BeginUpdate();
+  source->BeginUpdate();
   from->SplitTextRun(0, 0, 2);
-  source.EndUpdate();
+  source->EndUpdate();
   for (int32_t i = 0; i < 2; ++i) {
     from->Run(i)->CharacterProperties().SetFontBold(true);
     from->Run(i)->CharacterProperties().SetNoProof(true);
   }
   to->InsertText(0, u"ab");
-  target.ResetMerging();
+  target->ResetMerging();
   to->InsertText(2, u"cd");
   ASSERT_EQ(to->Runs().Count(), 3);
 
   SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
                                          FormattingCopyOptions::KeepSourceFormatting);
-  target.BeginUpdate();
+  target->BeginUpdate();
   manager.OnTargetRunInserted(*from->Run(0), *to->Run(0));
   manager.OnTargetRunInserted(*from->Run(1), *to->Run(1));
-  target.EndUpdate();
+  target->EndUpdate();
   EXPECT_TRUE(to->Run(0)->FontBold());
   EXPECT_TRUE(to->Run(1)->FontBold());
   // Language settings stay the target's.
@@ -48,10 +48,10 @@ TEST(CopyManager, KeepsSourceFormattingOnceForEachDistinctFormatting) {
 }
 
 TEST(CopyManager, DestinationStylesCopyNoFormattingButTheTargetPositionMoves) {
-  DocumentModel source;
-  DocumentModel target;
-  PieceTable* from = source.MainPieceTable();
-  PieceTable* to = target.MainPieceTable();
+  auto source = DocumentModel::Create();
+  auto target = DocumentModel::Create();
+  PieceTable* from = source->MainPieceTable();
+  PieceTable* to = target->MainPieceTable();
   from->InsertText(0, u"ab");
   from->Run(0)->CharacterProperties().SetFontBold(true);
   to->InsertText(0, u"ab");
@@ -104,14 +104,14 @@ TEST(SelectionBasedOperation, WalksSingleAndMultipleParagraphRanges) {
       {2, 5, true, {"first", "middle", "last"}},  // across the paragraph break
   };
   for (const Case& c : cases) {
-    DocumentModel model;
-    PieceTable* pt = model.MainPieceTable();
+    auto model = DocumentModel::Create();
+    PieceTable* pt = model->MainPieceTable();
     pt->InsertText(0, u"abcdefgh");
     pt->InsertParagraph(4);  // "abcd\r" "efgh\r"
     RecordingOperation operation(pt);
     EXPECT_EQ(operation.Execute(c.start, c.length, false), c.result) << c.start;
     EXPECT_EQ(operation.steps, c.steps) << c.start;
-    EXPECT_EQ(model.DeferredChanges(), nullptr);
+    EXPECT_EQ(model->DeferredChanges(), nullptr);
   }
 }
 
@@ -128,8 +128,8 @@ std::u16string StoryText(const SimplePieceTable& pt) {
 }
 
 TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
-  DocumentModel source;
-  PieceTable* from = source.MainPieceTable();
+  auto source = DocumentModel::Create();
+  PieceTable* from = source->MainPieceTable();
   from->InsertText(0, u"a\fb");
   from->Run(0)->CharacterProperties().SetFontBold(true);
   struct Case {
@@ -137,9 +137,9 @@ TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
     std::u16string expected;
   };
   for (const Case& c : {Case{false, u"a\fb\r"}, Case{true, u"a\vb\r"}}) {
-    DocumentModel target;
-    auto* to = static_cast<SimplePieceTable*>(c.toNote ? target.CreateFootNote()->PieceTable()
-                                                       : target.MainPieceTable());
+    auto target = DocumentModel::Create();
+    auto* to = static_cast<SimplePieceTable*>(c.toNote ? target->CreateFootNote()->PieceTable()
+                                                       : target->MainPieceTable());
     SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
                                            FormattingCopyOptions::KeepSourceFormatting);
     TextRunBase* run = from->Run(0)->Copy(manager);
@@ -150,18 +150,18 @@ TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
 }
 
 TEST(RunCopy, ASeparatorIsRefusedBeforeAnythingIsInserted) {
-  DocumentModel source;
-  PieceTable* from = source.MainPieceTable();
-  source.BeginUpdate();
+  auto source = DocumentModel::Create();
+  PieceTable* from = source->MainPieceTable();
+  source->BeginUpdate();
   from->InsertSeparatorTextRunCore(0, 0);
-  source.EndUpdate();
-  DocumentModel target;
-  PieceTable* to = target.MainPieceTable();
+  source->EndUpdate();
+  auto target = DocumentModel::Create();
+  PieceTable* to = target->MainPieceTable();
   SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
                                          FormattingCopyOptions::KeepSourceFormatting);
   EXPECT_THROW(from->Run(0)->Copy(manager), NotImplemented);
   EXPECT_EQ(StoryText(*to), u"\r");  // the target is as it was
-  EXPECT_FALSE(target.History().CanUndo());
+  EXPECT_FALSE(target->History().CanUndo());
   EXPECT_THROW(from->Run(1)->Copy(manager), RichEditException);  // a paragraph mark
 }
 

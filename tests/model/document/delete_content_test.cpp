@@ -80,7 +80,7 @@ class DeleteContentTest : public ::testing::Test {
     EXPECT_EQ(DumpWithStructure(*model_), before);
   }
 
-  std::unique_ptr<DocumentModel> model_ = std::make_unique<DocumentModel>();
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 // "ab¶cd§ef¶gh¶": a b ¶ c d § e f ¶ g h ¶ at positions 0 to 11; sections 0-1 and 2-3.
@@ -107,7 +107,7 @@ TEST_F(DeleteContentTest, DeletingAcrossParagraphsAndSectionsUndoesAndRedoesExac
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message()
                    << c.start << "+" << c.length << " " << last_paragraph_selected);
-      model_ = std::make_unique<DocumentModel>();
+      model_ = DocumentModel::Create();
       Build({u"ab", u"cd", u"ef", u"gh"}, {1});
       const std::u16string before = DumpWithStructure(*model_);
       Main().DeleteContent(c.start, c.length,
@@ -157,7 +157,7 @@ TEST_F(DeleteContentTest, FixLastParagraphRemovesOnlyAnEmptyLastParagraph) {
 
   for (const std::vector<std::u16string>& kept :
        {std::vector<std::u16string>{u""}, {u"ab"}, {u"ab", u"c"}}) {
-    model_ = std::make_unique<DocumentModel>();
+    model_ = DocumentModel::Create();
     Build(kept, {});
     const std::u16string unchanged = DumpWithStructure(*model_);
     Main().FixLastParagraph();
@@ -179,7 +179,7 @@ TEST_F(DeleteContentTest, FixingTheLastParagraphRepairsTheLastSection) {
   EXPECT_EQ(Main().TextBuffer().Chars(Main().Run(1)->StartIndex()), u'\x1D');
 
   // Otherwise the last section shrinks by one paragraph.
-  model_ = std::make_unique<DocumentModel>();
+  model_ = DocumentModel::Create();
   Build({u"ab", u"c", u""}, {0});
   before = DumpWithStructure(*model_);
   Main().FixLastParagraph();
@@ -210,7 +210,7 @@ TEST_F(DeleteContentTest, UnsafeRemoveLastSpaceSymbolRunRemovesOnlyASpace) {
       {{}, u"\u00B6 paragraphs=1"},
   };
   for (const Case& c : cases) {
-    model_ = std::make_unique<DocumentModel>();
+    model_ = DocumentModel::Create();
     int32_t position = 0;
     for (const std::u16string& piece : c.pieces) {
       Main().InsertText(position, piece);
@@ -232,13 +232,13 @@ namespace qw {
 namespace {
 
 TEST(StoryRanges, LengthsReachingPastTheLargestPositionStopAtTheStoryEnd) {
-  DocumentModel model;
-  PieceTable& main = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
   main.InsertText(0, u"abcd");
   const int32_t huge = std::numeric_limits<int32_t>::max();
   EXPECT_EQ(main.GetPlainText(2, huge), u"cd\r\n");
   main.DeleteContent(2, huge);
-  EXPECT_EQ(testing_dump::Dump(model), u"ab|\u00B6 paragraphs=1");
+  EXPECT_EQ(testing_dump::Dump(*model), u"ab|\u00B6 paragraphs=1");
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST(PieceTable, CheckInvariantsFindsAStoryThatDisagreesWithItself) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DocumentModel model;
-    PieceTable& pt = *model.MainPieceTable();
+    auto model = DocumentModel::Create();
+    PieceTable& pt = *model->MainPieceTable();
     pt.InsertText(0, u"abc");
     pt.InsertParagraph(1);
     EXPECT_NO_THROW(pt.CheckInvariants());
@@ -71,46 +71,47 @@ TEST(PieceTable, CheckInvariantsFindsAStoryThatDisagreesWithItself) {
 }
 
 TEST(DocumentModel, NewDocumentHasOneEmptyParagraphAndOneSection) {
-  DocumentModel model;
-  PieceTable* main = model.MainPieceTable();
-  EXPECT_TRUE(model.IsEmpty());
-  EXPECT_FALSE(model.Modified());
+  auto model = DocumentModel::Create();
+  PieceTable* main = model->MainPieceTable();
+  EXPECT_TRUE(model->IsEmpty());
+  EXPECT_FALSE(model->Modified());
   EXPECT_EQ(main->Paragraphs().Count(), 1);
   EXPECT_EQ(main->Runs().Count(), 1);
-  EXPECT_EQ(model.Sections().Count(), 1);
-  EXPECT_EQ(model.Sections().First()->FirstParagraphIndex(), 0);
-  EXPECT_EQ(model.Sections().First()->LastParagraphIndex(), 0);
-  EXPECT_EQ(model.ActivePieceTable(), main);
-  EXPECT_EQ(model.ActiveSectionIndex(), -1);
-  EXPECT_EQ(model.DeferredChanges(), nullptr);
+  EXPECT_EQ(model->Sections().Count(), 1);
+  EXPECT_EQ(model->Sections().First()->FirstParagraphIndex(), 0);
+  EXPECT_EQ(model->Sections().First()->LastParagraphIndex(), 0);
+  EXPECT_EQ(model->ActivePieceTable(), main);
+  EXPECT_EQ(model->ActiveSectionIndex(), -1);
+  EXPECT_EQ(model->DeferredChanges(), nullptr);
   EXPECT_EQ(Text(*main), u"\r");
   EXPECT_EQ(main->DocumentEndLogPosition(), 0);
 }
 
 TEST(DocumentModel, PieceTablesListMainThenNotes) {
-  DocumentModel model;
-  FootNote* foot = model.CreateFootNote();
-  EndNote* end = model.CreateEndNote();
-  EXPECT_EQ(model.GetPieceTables(true),
-            (std::vector<CustomPieceTable*>{model.MainPieceTable(), foot->PieceTable(),
+  auto model = DocumentModel::Create();
+  FootNote* foot = model->CreateFootNote();
+  EndNote* end = model->CreateEndNote();
+  EXPECT_EQ(model->GetPieceTables(true),
+            (std::vector<CustomPieceTable*>{model->MainPieceTable(), foot->PieceTable(),
                                             end->PieceTable()}));
   // Notes that no run references are listed only on request.
-  EXPECT_EQ(model.GetPieceTables(false), (std::vector<CustomPieceTable*>{model.MainPieceTable()}));
-  model.ClearDocument();
-  EXPECT_EQ(model.GetPieceTables(true), (std::vector<CustomPieceTable*>{model.MainPieceTable()}));
-  EXPECT_EQ(model.ContentTypes().size(), 1u);
+  EXPECT_EQ(model->GetPieceTables(false),
+            (std::vector<CustomPieceTable*>{model->MainPieceTable()}));
+  model->ClearDocument();
+  EXPECT_EQ(model->GetPieceTables(true), (std::vector<CustomPieceTable*>{model->MainPieceTable()}));
+  EXPECT_EQ(model->ContentTypes().size(), 1u);
 }
 
 TEST(DocumentModel, TypingAtTheEndMergesIntoOneRun) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"a");
   pt->InsertText(1, u"b");
   pt->InsertText(2, u"c");
   EXPECT_EQ(Runs(*pt), u"abc|\r");
   EXPECT_EQ(pt->TextBuffer().Length(), 4);  // the mark and three characters, nothing copied
-  EXPECT_TRUE(model.Modified());
-  EXPECT_FALSE(model.IsEmpty());
+  EXPECT_TRUE(model->Modified());
+  EXPECT_FALSE(model->IsEmpty());
   ExpectConsistent(*pt);
 
   // Typing elsewhere starts a new run; inside a run it splits it, at a run start it does not.
@@ -120,26 +121,26 @@ TEST(DocumentModel, TypingAtTheEndMergesIntoOneRun) {
   EXPECT_EQ(Runs(*pt), u"Y|a|X|bc|\r");
   ExpectConsistent(*pt);
 
-  model.Undo();
-  model.Undo();
+  model->Undo();
+  model->Undo();
   EXPECT_EQ(Runs(*pt), u"abc|\r");  // the split belonged to the insertion's batch
   ExpectConsistent(*pt);
-  while (model.History().CanUndo()) model.Undo();
+  while (model->History().CanUndo()) model->Undo();
   EXPECT_EQ(Text(*pt), u"\r");
-  EXPECT_FALSE(model.Modified());
-  while (model.History().CanRedo()) model.Redo();
+  EXPECT_FALSE(model->Modified());
+  while (model->History().CanRedo()) model->Redo();
   EXPECT_EQ(Text(*pt), u"YaXbc\r");
   ExpectConsistent(*pt);
 }
 
 TEST(DocumentModel, ParagraphsSplitAndAreFoundByPosition) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"hello world");
   pt->InsertParagraph(5);
   EXPECT_EQ(Runs(*pt), u"hello|\r| world|\r");
   EXPECT_EQ(pt->Paragraphs().Count(), 2);
-  EXPECT_EQ(model.Sections().First()->LastParagraphIndex(), 1);
+  EXPECT_EQ(model->Sections().First()->LastParagraphIndex(), 1);
   ExpectConsistent(*pt);
   EXPECT_EQ(pt->FindParagraphIndex(5), 0);  // the new mark ends the first paragraph
   EXPECT_EQ(pt->FindParagraphIndex(6), 1);
@@ -154,19 +155,19 @@ TEST(DocumentModel, ParagraphsSplitAndAreFoundByPosition) {
   EXPECT_EQ(pt->FindRunStartLogPosition(*pt->Paragraphs().GetItem(1), 12, run_index), 12);
   EXPECT_EQ(run_index, 3);  // the mark position gives itself and the mark's run
 
-  model.Undo();  // the paragraph insertion, with the split it needed
+  model->Undo();  // the paragraph insertion, with the split it needed
   EXPECT_EQ(Runs(*pt), u"hello world|\r");
   EXPECT_EQ(pt->Paragraphs().Count(), 1);
-  EXPECT_EQ(model.Sections().First()->LastParagraphIndex(), 0);
+  EXPECT_EQ(model->Sections().First()->LastParagraphIndex(), 0);
   ExpectConsistent(*pt);
-  model.Redo();
+  model->Redo();
   EXPECT_EQ(Text(*pt), u"hello\r world\r");
   ExpectConsistent(*pt);
 }
 
 TEST(DocumentModel, ManyParagraphsStayConsistentThroughUndoAndRedo) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   std::u16string expected;
   for (int i = 0; i < 60; ++i) {
     int32_t end = pt->DocumentEndLogPosition();
@@ -179,32 +180,32 @@ TEST(DocumentModel, ManyParagraphsStayConsistentThroughUndoAndRedo) {
   EXPECT_EQ(pt->Paragraphs().Count(), 61);
   ExpectConsistent(*pt);
   for (int32_t p = 0; p < 60; ++p) EXPECT_EQ(pt->FindParagraphIndex(p * 5 + 2), p);
-  while (model.History().CanUndo()) model.Undo();
+  while (model->History().CanUndo()) model->Undo();
   EXPECT_EQ(Text(*pt), u"\r");
   ExpectConsistent(*pt);
-  while (model.History().CanRedo()) model.Redo();
+  while (model->History().CanRedo()) model->Redo();
   EXPECT_EQ(Text(*pt), expected);
   ExpectConsistent(*pt);
 }
 
 TEST(DocumentModel, SplitAndJoinRoundTrip) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"abcdef");
-  model.BeginUpdate();
+  model->BeginUpdate();
   RunInfo info = pt->ObtainAffectedRunInfo(2, 2);  // "cd" becomes its own run
-  model.EndUpdate();
+  model->EndUpdate();
   EXPECT_EQ(Runs(*pt), u"ab|cd|ef|\r");
   EXPECT_EQ(info.Start().RunIndex(), 1);
   EXPECT_EQ(info.End().RunIndex(), 1);
-  model.BeginUpdate();
+  model->BeginUpdate();
   pt->JoinRunsInParagraphs(pt->FindRunInfo(0, 6));
-  model.EndUpdate();
+  model->EndUpdate();
   EXPECT_EQ(Runs(*pt), u"abcdef|\r");
   ExpectConsistent(*pt);
-  model.Undo();
+  model->Undo();
   EXPECT_EQ(Runs(*pt), u"ab|cd|ef|\r");
-  model.Undo();
+  model->Undo();
   EXPECT_EQ(Runs(*pt), u"abcdef|\r");
   ExpectConsistent(*pt);
 }
@@ -220,8 +221,8 @@ class TestInterval : public DocumentInterval {
 };
 
 TEST(DocumentInterval, FollowsInsertionsSplitsJoinsAndDeletions) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"0123456789");
   DocumentIntervalCollection intervals(pt);
   StructureChangedSubscription subscription = pt->AddStructureListener(intervals);
@@ -244,25 +245,25 @@ TEST(DocumentInterval, FollowsInsertionsSplitsJoinsAndDeletions) {
   EXPECT_EQ(Text(*pt), u"xyz012S34ab56789\r");
 
   // Deleting the runs that cover the interval exactly empties it; undo gives its content back.
-  model.BeginUpdate();
+  model->BeginUpdate();
   RunInfo info = pt->ObtainAffectedRunInfo(7, 6);
   auto item = std::make_unique<SimpleTextRunsDeletedHistoryItem>(
       pt, 0, info.Start().RunIndex(), info.End().RunIndex() - info.Start().RunIndex() + 1);
-  model.History().Add(std::move(item))->Execute();
-  model.EndUpdate();
+  model->History().Add(std::move(item))->Execute();
+  model->EndUpdate();
   EXPECT_EQ(Text(*pt), u"xyz012S789\r");
   EXPECT_EQ(interval->Start(), 7);
   EXPECT_EQ(interval->End(), 7);
   ExpectConsistent(*pt);
-  model.Undo();
+  model->Undo();
   EXPECT_EQ(Text(*pt), u"xyz012S34ab56789\r");
   EXPECT_EQ(interval->Start(), 7);
   EXPECT_EQ(interval->End(), 13);
 }
 
 TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"abcdefghij");
   pt->InsertParagraph(4);   // "abcd\r" "efghij\r"
   pt->InsertText(2, u"Z");  // "abZcd\r"
@@ -283,7 +284,7 @@ TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
   EXPECT_EQ(p.ParagraphIndex(), 0);
   EXPECT_EQ(p.GetRunOffset(), 0);  // the paragraph mark's run
   // Positions of other stories compare by log position alone; extremes do not overflow.
-  FootNote* note = model.CreateFootNote();
+  FootNote* note = model->CreateFootNote();
   EXPECT_EQ(DocumentModelPosition::FromLogPosition(note->PieceTable(), 0),
             DocumentModelPosition::FromLogPosition(pt, 0));
   EXPECT_LT(DocumentModelPosition::Null(), DocumentModelPosition::MaxValue());
@@ -294,95 +295,95 @@ TEST(DocumentModelPosition, MovesAndComparesByLogPosition) {
 }
 
 TEST(DocumentModel, UpdateEventsFireOnceForNestedUpdates) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   std::vector<std::string> log;
-  model.BeginDocumentUpdate().Add([&](void*, const EventArgs&) { log.push_back("begin"); });
-  model.BeforeEndDocumentUpdate().Add(
+  model->BeginDocumentUpdate().Add([&](void*, const EventArgs&) { log.push_back("begin"); });
+  model->BeforeEndDocumentUpdate().Add(
       [&](void*, const DocumentUpdateCompleteEventArgs&) { log.push_back("before-end"); });
-  model.EndDocumentUpdate().Add([&](void*, const DocumentUpdateCompleteEventArgs& e) {
+  model->EndDocumentUpdate().Add([&](void*, const DocumentUpdateCompleteEventArgs& e) {
     log.push_back("end");
     auto* d = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
     EXPECT_TRUE(d->ChangeActions().Contains(DocumentModelChangeAction::RaiseContentChanged));
-    model.BeginUpdate();  // ignored while the last end runs
-    model.EndUpdate();
+    model->BeginUpdate();  // ignored while the last end runs
+    model->EndUpdate();
   });
-  model.AfterEndDocumentUpdate().Add(
+  model->AfterEndDocumentUpdate().Add(
       [&](void*, const DocumentUpdateCompleteEventArgs&) { log.push_back("after-end"); });
-  model.BeginUpdate();
-  model.BeginUpdate();
+  model->BeginUpdate();
+  model->BeginUpdate();
   pt->InsertText(0, u"abc");
   pt->InsertText(3, u"def");
-  model.EndUpdate();
-  EXPECT_NE(model.DeferredChanges(), nullptr);
-  model.EndUpdate();
-  EXPECT_EQ(model.DeferredChanges(), nullptr);
+  model->EndUpdate();
+  EXPECT_NE(model->DeferredChanges(), nullptr);
+  model->EndUpdate();
+  EXPECT_EQ(model->DeferredChanges(), nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"begin", "before-end", "end", "after-end"}));
-  EXPECT_EQ(model.History().Count(), 1);  // the whole batch is one undo item
-  model.Undo();
+  EXPECT_EQ(model->History().Count(), 1);  // the whole batch is one undo item
+  model->Undo();
   EXPECT_EQ(Text(*pt), u"\r");
 }
 
 TEST(DocumentModel, ChangeRangeWidensOverRecordedRuns) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   for (int i = 0; i < 8; ++i) {
     pt->InsertText(i, u"x");
-    model.ResetMerging();  // a run per character
+    model->ResetMerging();  // a run per character
   }
   ASSERT_EQ(pt->Runs().Count(), 9);
-  model.BeginUpdate();
-  auto* d = model.DeferredChanges();
+  model->BeginUpdate();
+  auto* d = model->DeferredChanges();
   EXPECT_GT(d->ChangeStart(), d->ChangeEnd());  // nothing changed yet
-  model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 5, 7);
-  model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 2, 3);
+  model->ApplyChanges(*pt, DocumentModelChangeType::InsertText, 5, 7);
+  model->ApplyChanges(*pt, DocumentModelChangeType::InsertText, 2, 3);
   EXPECT_EQ(d->ChangeStart().LogPosition(), 2);
   EXPECT_EQ(d->ChangeEnd().LogPosition(), 8);  // just after run 7
-  model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 8, kWholeStoryEndRunIndex);
+  model->ApplyChanges(*pt, DocumentModelChangeType::InsertText, 8, kWholeStoryEndRunIndex);
   EXPECT_EQ(d->ChangeEnd().RunIndex(), 9);  // cut to the last run, then one past it
   // A join reports its own run and moves the anchored end by exactly one run.
   pt->JoinTextRuns(0, 0);
   EXPECT_EQ(d->ChangeStart().LogPosition(), 0);
   EXPECT_EQ(d->ChangeEnd().RunIndex(), 8);
   EXPECT_EQ(d->ChangeEnd().LogPosition(), 9);  // just after the paragraph mark
-  model.EndUpdate();
+  model->EndUpdate();
 
-  model.BeginSuppressPerformLayout();
-  model.BeginUpdate();
-  model.ApplyChanges(*pt, DocumentModelChangeType::InsertText, 0, 0);
-  EXPECT_FALSE(model.DeferredChanges()->ChangeActions().Contains(
+  model->BeginSuppressPerformLayout();
+  model->BeginUpdate();
+  model->ApplyChanges(*pt, DocumentModelChangeType::InsertText, 0, 0);
+  EXPECT_FALSE(model->DeferredChanges()->ChangeActions().Contains(
       DocumentModelChangeAction::ResetPrimaryLayout));
-  EXPECT_GT(model.DeferredChanges()->ChangeStart(), model.DeferredChanges()->ChangeEnd());
-  model.EndUpdate();
-  model.EndSuppressPerformLayout();
+  EXPECT_GT(model->DeferredChanges()->ChangeStart(), model->DeferredChanges()->ChangeEnd());
+  model->EndUpdate();
+  model->EndSuppressPerformLayout();
 }
 
 TEST(DocumentModel, ClearingDropsTheHistory) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"abc");
   pt->InsertParagraph(1);
-  ASSERT_TRUE(model.History().CanUndo());
-  model.ClearDocument();
+  ASSERT_TRUE(model->History().CanUndo());
+  model->ClearDocument();
   // No undo item may reach into the freed caches and runs.
-  EXPECT_FALSE(model.History().CanUndo());
-  EXPECT_TRUE(model.IsEmpty());
-  EXPECT_EQ(model.Sections().Count(), 1);
+  EXPECT_FALSE(model->History().CanUndo());
+  EXPECT_TRUE(model->IsEmpty());
+  EXPECT_EQ(model->Sections().Count(), 1);
   EXPECT_EQ(Text(*pt), u"\r");
   pt->InsertText(0, u"d");  // typing starts afresh, not merging into a freed run
   EXPECT_EQ(Runs(*pt), u"d|\r");
 }
 
 TEST(DocumentModel, WithoutUndoNothingIsRecordedAndTypingStillMerges) {
-  DocumentModel model;
-  auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities());
+  auto model = DocumentModel::Create();
+  auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model->DocumentCapabilities());
   capabilities.Set(DocumentCapabilityOption::Undo, DocumentCapability::Disabled);
-  PieceTable* pt = model.MainPieceTable();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"ab");
   pt->InsertText(2, u"c");
-  EXPECT_FALSE(model.History().CanUndo());
+  EXPECT_FALSE(model->History().CanUndo());
   EXPECT_EQ(Text(*pt), u"abc\r");
-  model.SwitchToEmptyHistory(true);
+  model->SwitchToEmptyHistory(true);
   pt->InsertText(3, u"d");
   pt->InsertText(4, u"e");
   EXPECT_EQ(Text(*pt), u"abcde\r");
@@ -396,30 +397,30 @@ namespace qw {
 namespace {
 
 TEST(TextRun, FormattingResolvesOverTheDocumentDefaults) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"abc");
   TextRunBase* run = pt->Run(0);
   EXPECT_EQ(run->FontName(), u"Calibri");
   EXPECT_EQ(run->DoubleFontSize(), 22);
   // The strikeout colour is the merged one, so a value set above the run counts.
-  model.DefaultCharacterProperties().SetStrikeoutColor(0xFF0000FFu);
+  model->DefaultCharacterProperties().SetStrikeoutColor(0xFF0000FFu);
   EXPECT_EQ(pt->Run(0)->StrikeoutColor(), 0xFF0000FFu);
   pt->Run(0)->CharacterProperties().SetFontBold(true);
   EXPECT_TRUE(pt->Run(0)->FontBold());
   EXPECT_TRUE(pt->Run(0)->MatchFormatting(pt->Run(0)->CharacterProperties().Info().Info(),
                                           pt->Run(0)->CharacterProperties().Info().Options(), 0));
-  model.Undo();
+  model->Undo();
   EXPECT_FALSE(pt->Run(0)->FontBold());
 }
 
 TEST(TextRun, JoinsOnlyWithEquallyFormattedAdjacentText) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"abcdef");
-  model.BeginUpdate();
+  model->BeginUpdate();
   pt->SplitTextRun(0, 0, 3);
-  model.EndUpdate();
+  model->EndUpdate();
   TextRunBase* first = pt->Run(0);
   EXPECT_TRUE(first->CanJoinWith(pt->Run(1)));
   EXPECT_FALSE(first->CanJoinWith(pt->Run(2)));  // the paragraph mark
@@ -431,7 +432,7 @@ TEST(TextRun, JoinsOnlyWithEquallyFormattedAdjacentText) {
   } catch (const RichEditException& e) {
     EXPECT_EQ(e.Message(), u"'nil' is not a valid value for 'nextRun'");
   }
-  model.Undo();  // the italic
+  model->Undo();  // the italic
   EXPECT_TRUE(first->CanJoinWith(pt->Run(1)));
   // Equally formatted neighbours with a gap between their characters in the buffer stay apart.
   pt->InsertText(3, u"X");
@@ -491,16 +492,16 @@ TEST(SplitByFontCoverage, CutsBetweenCodePointsAndGivesEachPartAFont) {
       {u"\U0001F600\U0001F600x", u"\U0001F600\U0001F600|x|\r", u"Emoji|Calibri"},
   };
   for (const Case& c : cases) {
-    DocumentModel model;
+    auto model = DocumentModel::Create();
     AsciiFontCache cache;
-    model.SetFontCache(&cache);
-    model.SetUseFontSubstitution(true);
-    PieceTable* pt = model.MainPieceTable();
+    model->SetFontCache(&cache);
+    model->SetUseFontSubstitution(true);
+    PieceTable* pt = model->MainPieceTable();
     pt->InsertText(0, c.text);
     EXPECT_EQ(Runs(*pt), c.runs);
     EXPECT_EQ(Fonts(*pt), c.fonts);
     ExpectConsistent(*pt);
-    model.Undo();  // the split belongs to the insertion's undo step
+    model->Undo();  // the split belongs to the insertion's undo step
     EXPECT_EQ(Text(*pt), u"\r");
   }
 }
@@ -514,13 +515,13 @@ namespace qw {
 namespace {
 
 TEST(InputPosition, TypingMergesOnlyWithTheSameFormatting) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   InputPosition position(pt);
   auto type = [&](std::u16string_view text) {
-    model.BeginUpdate();
+    model->BeginUpdate();
     pt->InsertTextCore(position, text, false);
-    model.EndUpdate();
+    model->EndUpdate();
   };
   type(u"a");
   type(u"b");
@@ -548,16 +549,16 @@ TEST(InputPosition, TypingMergesOnlyWithTheSameFormatting) {
 }
 
 TEST(TextRun, StyleIndexChangesThroughTheHistory) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"abc");
-  int32_t items = model.History().Count();
+  int32_t items = model->History().Count();
   pt->Run(0)->SetCharacterStyleIndex(0);  // unchanged: nothing recorded
-  EXPECT_EQ(model.History().Count(), items);
+  EXPECT_EQ(model->History().Count(), items);
   pt->Run(0)->SetCharacterStyleIndex(2);
-  EXPECT_EQ(model.History().Count(), items + 1);
+  EXPECT_EQ(model->History().Count(), items + 1);
   EXPECT_EQ(pt->Run(0)->CharacterStyleIndex(), 2);
-  model.Undo();
+  model->Undo();
   EXPECT_EQ(pt->Run(0)->CharacterStyleIndex(), 0);
 }
 
@@ -568,22 +569,22 @@ namespace qw {
 namespace {
 
 TEST(DocumentModel, ReinitializeGivesAFreshDocument) {
-  DocumentModel model;
-  PieceTable* pt = model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"abc");
   pt->Paragraphs().GetItem(0)->SetParagraphStyleIndex(3);
   EXPECT_EQ(pt->Paragraphs().GetItem(0)->ParagraphStyleIndex(), 3);
-  model.Undo();
+  model->Undo();
   EXPECT_EQ(pt->Paragraphs().GetItem(0)->ParagraphStyleIndex(), 0);
-  model.CreateFootNote();
-  model.Reinitialize();
-  PieceTable* fresh = model.MainPieceTable();
-  EXPECT_TRUE(model.IsEmpty());
-  EXPECT_FALSE(model.History().CanUndo());
-  EXPECT_EQ(model.GetPieceTables(true).size(), 1u);
+  model->CreateFootNote();
+  model->Reinitialize();
+  PieceTable* fresh = model->MainPieceTable();
+  EXPECT_TRUE(model->IsEmpty());
+  EXPECT_FALSE(model->History().CanUndo());
+  EXPECT_EQ(model->GetPieceTables(true).size(), 1u);
   fresh->InsertText(0, u"x");
   EXPECT_EQ(Text(*fresh), u"x\r");
-  model.Undo();
+  model->Undo();
   EXPECT_EQ(Text(*fresh), u"\r");
 }
 

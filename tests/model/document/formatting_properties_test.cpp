@@ -59,15 +59,15 @@ class Owner : public ICharacterPropertiesContainer,
 class FormattingPropertiesTest : public ::testing::Test {
  protected:
   FormattingPropertiesTest()
-      : owner_(model_),
+      : owner_(*model_),
         character_(std::make_unique<CharacterProperties>(&owner_)),
         paragraph_(std::make_unique<ParagraphProperties>(&owner_)) {
     owner_.character = character_.get();
     owner_.paragraph = paragraph_.get();
   }
-  int32_t HistoryCount() { return model_.History().Count(); }
+  int32_t HistoryCount() { return model_->History().Count(); }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
   Owner owner_;
   std::unique_ptr<CharacterProperties> character_;
   std::unique_ptr<ParagraphProperties> paragraph_;
@@ -80,7 +80,7 @@ TEST_F(FormattingPropertiesTest, NewPropertiesReadTheDefaultRecords) {
   EXPECT_EQ(character_->BackColor(), 0x00FFFFFFu);
   EXPECT_FALSE(character_->UseFontName());
   EXPECT_EQ(paragraph_->Index(), 0);
-  EXPECT_EQ(paragraph_->SpacingAfter(), model_.UnitConverter().PointsToModelUnits(10));
+  EXPECT_EQ(paragraph_->SpacingAfter(), model_->UnitConverter().PointsToModelUnits(10));
   EXPECT_EQ(paragraph_->LineSpacingType(), ParagraphLineSpacing::Multiple);
   EXPECT_FLOAT_EQ(paragraph_->LineSpacing(), 1.15f);
   EXPECT_TRUE(paragraph_->WidowOrphanControl());
@@ -118,16 +118,16 @@ TEST_F(FormattingPropertiesTest, ThreeSetsInOneBatchGiveOneUndoItem) {
   EXPECT_EQ(HistoryCount(), before + 1);
   EXPECT_EQ(owner_.character_changes, changes_before + 1);
   EXPECT_EQ(character_->DoubleFontSize(), 40);
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(character_->Index(), 0);
   EXPECT_FALSE(character_->FontBold());
-  model_.Redo();
+  model_->Redo();
   EXPECT_TRUE(character_->FontBold() && character_->FontItalic());
 }
 
 TEST_F(FormattingPropertiesTest, ACancelledBatchAddsNothing) {
   const int32_t before = HistoryCount();
-  const int32_t cached = model_.Cache().CharacterFormattingCache().Count();
+  const int32_t cached = model_->Cache().CharacterFormattingCache().Count();
   character_->BeginUpdate();
   character_->SetFontBold(true);
   character_->SetForeColor(0xFF112233u);
@@ -135,7 +135,7 @@ TEST_F(FormattingPropertiesTest, ACancelledBatchAddsNothing) {
   EXPECT_EQ(character_->Index(), 0);
   EXPECT_FALSE(character_->FontBold());
   EXPECT_EQ(HistoryCount(), before);
-  EXPECT_EQ(model_.Cache().CharacterFormattingCache().Count(), cached);
+  EXPECT_EQ(model_->Cache().CharacterFormattingCache().Count(), cached);
 }
 
 TEST_F(FormattingPropertiesTest, InitBatchesRecordNoUndoAndCancelledOnesStillApply) {
@@ -155,7 +155,7 @@ TEST_F(FormattingPropertiesTest, InitBatchesRecordNoUndoAndCancelledOnesStillApp
 }
 
 TEST_F(FormattingPropertiesTest, EqualValuesShareOneIndex) {
-  Owner other_owner(model_);
+  Owner other_owner(*model_);
   CharacterProperties other(&other_owner);
   other_owner.character = &other;
   character_->SetFontItalic(true);
@@ -180,12 +180,12 @@ TEST_F(FormattingPropertiesTest, RandomEditsMatchAReferenceHistory) {
     const int op = static_cast<int>(random() % 6);
     if (op == 4) {
       if (current > 0) {
-        model_.Undo();
+        model_->Undo();
         --current;
       }
     } else if (op == 5) {
       if (current + 1 < states.size()) {
-        model_.Redo();
+        model_->Redo();
         ++current;
       }
     } else {
@@ -221,7 +221,7 @@ TEST_F(FormattingPropertiesTest, RandomEditsMatchAReferenceHistory) {
 }
 
 TEST_F(FormattingPropertiesTest, OneFaceWritesRecordsAndProperties) {
-  CharacterFormattingBase record(model_.MainPieceTable(), &model_, nullptr, {});
+  CharacterFormattingBase record(model_->MainPieceTable(), model_.get(), nullptr, {});
   for (ICharacterProperties* target : {static_cast<ICharacterProperties*>(&record),
                                        static_cast<ICharacterProperties*>(character_.get())}) {
     target->SetFontItalic(true);
@@ -246,7 +246,7 @@ TEST_F(FormattingPropertiesTest, MergedFormattingFillsUnsetValuesFirstLevelWins)
       CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseFontBold));
   EXPECT_TRUE(character_->FontBold());  // the value stays, only the flag went
 
-  Owner style_owner(model_);
+  Owner style_owner(*model_);
   CharacterProperties style(&style_owner);
   style_owner.character = &style;
   style.SetDoubleFontSize(50);
@@ -254,7 +254,7 @@ TEST_F(FormattingPropertiesTest, MergedFormattingFillsUnsetValuesFirstLevelWins)
 
   MergedCharacterProperties merged(*character_);
   merged.Merge(style);
-  merged.Merge(model_.DefaultCharacterProperties());
+  merged.Merge(model_->DefaultCharacterProperties());
   EXPECT_EQ(merged.Info().DoubleFontSize(), 30);  // the run's own value wins
   EXPECT_TRUE(merged.Info().FontItalic());        // from the style
   EXPECT_FALSE(merged.Info().FontBold());         // unset here: the defaults' false
@@ -308,7 +308,7 @@ TEST_F(FormattingPropertiesTest, MultipleLineSpacingFromAFactor) {
       {0.0f, ParagraphLineSpacing::Single, 0.0f},
   };
   for (const auto& c : cases) {
-    ParagraphFormattingBase record(model_.MainPieceTable(), &model_, nullptr, {});
+    ParagraphFormattingBase record(model_->MainPieceTable(), model_.get(), nullptr, {});
     record.SetMultipleLineSpacing(c.factor);
     EXPECT_EQ(record.LineSpacingType(), c.type) << c.factor;
     EXPECT_FLOAT_EQ(record.LineSpacing(), c.value) << c.factor;
@@ -318,9 +318,9 @@ TEST_F(FormattingPropertiesTest, MultipleLineSpacingFromAFactor) {
 TEST_F(FormattingPropertiesTest, UndoAppliesTheChangeActionsToTheAffectedRange) {
   character_->SetFontBold(true);
   const int requests = owner_.range_requests;
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(owner_.range_requests, requests + 1);
-  model_.Redo();
+  model_->Redo();
   EXPECT_EQ(owner_.range_requests, requests + 2);
 }
 
@@ -329,9 +329,9 @@ TEST_F(FormattingPropertiesTest, UndoOfFreedFramePropertiesTouchesNothing) {
   frame->SetWidth(0);  // the flag is new: one undo item
   EXPECT_TRUE(frame->UseWidth());
   frame->SetWidth(0);
-  frame.reset();  // the paragraph dropped its frame
-  model_.Undo();  // must not reach the freed object
-  model_.Redo();
+  frame.reset();   // the paragraph dropped its frame
+  model_->Undo();  // must not reach the freed object
+  model_->Redo();
   SUCCEED();
 }
 
@@ -339,7 +339,7 @@ TEST_F(FormattingPropertiesTest, MakeDefaultMeansNoFrame) {
   FrameProperties frame(&owner_);
   // The full default value resolves to the newest of its two equal records, index 2, which is
   // the index that stands for "no frame".
-  const auto& all_used = model_.Cache().ParagraphFrameFormattingCache().GetItem(1);
+  const auto& all_used = model_->Cache().ParagraphFrameFormattingCache().GetItem(1);
   frame.CopyFrom(all_used);
   EXPECT_EQ(frame.Index(), FrameProperties::kDefaultIndex);
   frame.Reset();
@@ -374,7 +374,7 @@ class RecordingContainer : public ICellMarginsContainer {
 
 TEST_F(FormattingPropertiesTest, BordersReportToTheirOwner) {
   RecordingContainer owner;
-  TopBorder border(model_.MainPieceTable(), &owner);
+  TopBorder border(model_->MainPieceTable(), &owner);
   EXPECT_EQ(border.Style(), BorderLineStyle::Nil);
   const int32_t before = HistoryCount();
   border.SetColor(border.Color());  // unchanged: still marks the property used
@@ -397,16 +397,16 @@ TEST_F(FormattingPropertiesTest, BordersReportToTheirOwner) {
 
 TEST_F(FormattingPropertiesTest, UnitsAndMargins) {
   RecordingContainer owner;
-  PreferredWidth width(model_.MainPieceTable(), &owner);
+  PreferredWidth width(model_->MainPieceTable(), &owner);
   width.SetValue(0);  // unchanged
   EXPECT_EQ(owner.began, std::vector<Properties>{Properties::PreferredWidth});
   width.SetValue(-5);  // widths take any value
   EXPECT_EQ(width.Value(), -5);
-  HeightUnit height(model_.MainPieceTable(), &owner);
+  HeightUnit height(model_->MainPieceTable(), &owner);
   EXPECT_EQ(height.Type(), HeightUnitType::Auto);
   EXPECT_THROW(height.SetValue(-1), RichEditException);
 
-  CellMargins margins(model_.MainPieceTable(), &owner), other(model_.MainPieceTable(), &owner);
+  CellMargins margins(model_->MainPieceTable(), &owner), other(model_->MainPieceTable(), &owner);
   other.Left().SetValue(100);
   EXPECT_FALSE(margins.AreSame(other));
   margins.CopyFrom(other);
@@ -417,7 +417,7 @@ TEST_F(FormattingPropertiesTest, UnitsAndMargins) {
 
 TEST_F(FormattingPropertiesTest, ABatchThatChangesNothingNotifiesASameValueCopyOnce) {
   RecordingContainer owner;
-  LeftBorder border(model_.MainPieceTable(), &owner);
+  LeftBorder border(model_->MainPieceTable(), &owner);
   const int32_t before = HistoryCount();
   border.BeginUpdate();
   border.SetWidth(30);
@@ -440,7 +440,7 @@ TEST_F(FormattingPropertiesTest, EmptyTabListsRecordNothing) {
   EXPECT_EQ(HistoryCount(), before + 1);
   tabs.SetItem(0, TabInfo(720, TabAlignmentType::Right));
   EXPECT_EQ(tabs.GetItem(0).alignment, TabAlignmentType::Right);
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(tabs.GetItem(0).alignment, TabAlignmentType::Center);
 }
 
@@ -461,7 +461,7 @@ class PictureOwner : public IInlinePicturePropertiesContainer {
 };
 
 TEST_F(FormattingPropertiesTest, InlinePicturesShareRecordsAndRefuseBadScales) {
-  PictureOwner owner(model_);
+  PictureOwner owner(*model_);
   InlinePictureProperties picture(&owner);
   owner.properties = &picture;
   EXPECT_EQ(picture.Index(), 0);
@@ -470,14 +470,14 @@ TEST_F(FormattingPropertiesTest, InlinePicturesShareRecordsAndRefuseBadScales) {
   picture.SetLockAspectRatio(false);
   EXPECT_EQ(HistoryCount(), before + 1);
   EXPECT_EQ(owner.changes, 1);
-  model_.Undo();
+  model_->Undo();
   EXPECT_TRUE(picture.LockAspectRatio());
   EXPECT_THROW(picture.SetScaleY(std::nanf("")), RichEditException);
   EXPECT_EQ(picture.Index(), 0);
 }
 
 TEST_F(FormattingPropertiesTest, ListLevelsStartFromTheDefaultLevel) {
-  ListLevelProperties level(model_);
+  ListLevelProperties level(*model_);
   EXPECT_EQ(level.Start(), 1);
   EXPECT_EQ(level.DisplayFormatString(), u"%0:s.");
   EXPECT_EQ(level.Separator(), u'\t');
@@ -489,10 +489,10 @@ TEST_F(FormattingPropertiesTest, ListLevelsStartFromTheDefaultLevel) {
 }
 
 TEST_F(FormattingPropertiesTest, DocumentSettingsRaiseTheirEventOnEveryChange) {
-  DocumentSettings settings(model_);
+  DocumentSettings settings(*model_);
   int events = 0;
   settings.OnPageBackgroundChanged().Add([&](DocumentSettings&) { ++events; });
-  EXPECT_EQ(settings.DefaultTabWidth(), model_.UnitConverter().TwipsToModelUnits(720));
+  EXPECT_EQ(settings.DefaultTabWidth(), model_->UnitConverter().TwipsToModelUnits(720));
   const int32_t before = HistoryCount();
   settings.SetDefaultTabWidth(settings.DefaultTabWidth());
   EXPECT_EQ(events, 0);

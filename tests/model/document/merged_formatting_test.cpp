@@ -32,25 +32,25 @@ class MergedFormattingTest : public ::testing::TestWithParam<Levels> {};
 
 TEST_P(MergedFormattingTest, FirstLevelThatSetsAValueWins) {
   const Levels& c = GetParam();
-  DocumentModel model;
-  PieceTable& main = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
   main.InsertText(0, u"abc");
 
-  CharacterStyleCollection& characters = model.CharacterStyles();
+  CharacterStyleCollection& characters = model->CharacterStyles();
   auto* char_parent = characters.GetItem(
-      characters.Add(std::make_unique<CharacterStyle>(&model, nullptr, u"Char parent")));
+      characters.Add(std::make_unique<CharacterStyle>(model.get(), nullptr, u"Char parent")));
   auto* char_style = characters.GetItem(
-      characters.Add(std::make_unique<CharacterStyle>(&model, char_parent, u"Char")));
-  ParagraphStyleCollection& paragraphs = model.ParagraphStyles();
+      characters.Add(std::make_unique<CharacterStyle>(model.get(), char_parent, u"Char")));
+  ParagraphStyleCollection& paragraphs = model->ParagraphStyles();
   auto* para_parent = paragraphs.GetItem(
-      paragraphs.Add(std::make_unique<ParagraphStyle>(&model, nullptr, u"Para parent")));
+      paragraphs.Add(std::make_unique<ParagraphStyle>(model.get(), nullptr, u"Para parent")));
   auto* para_style = paragraphs.GetItem(
-      paragraphs.Add(std::make_unique<ParagraphStyle>(&model, para_parent, u"Para")));
+      paragraphs.Add(std::make_unique<ParagraphStyle>(model.get(), para_parent, u"Para")));
 
   // The font name follows the character levels, the left indent the paragraph levels; each level
   // writes its own value so that the answer tells which level won.
-  model.DefaultCharacterProperties().SetFontName(u"defaults");
-  model.DefaultParagraphProperties().SetLeftIndent(1);
+  model->DefaultCharacterProperties().SetFontName(u"defaults");
+  model->DefaultParagraphProperties().SetLeftIndent(1);
   if (c.paragraphStyleParent) {
     para_parent->CharacterProperties().SetFontName(u"paragraph style parent");
     para_parent->ParagraphProperties().SetLeftIndent(2);
@@ -93,12 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Levels>& info) { return std::string(info.param.name); });
 
 TEST(MergedFormatting, AStyleChangeReachesRunsAlreadyResolved) {
-  DocumentModel model;
-  PieceTable& main = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
   main.InsertText(0, u"abc");
-  CharacterStyleCollection& characters = model.CharacterStyles();
+  CharacterStyleCollection& characters = model->CharacterStyles();
   auto* style = characters.GetItem(
-      characters.Add(std::make_unique<CharacterStyle>(&model, nullptr, u"Char")));
+      characters.Add(std::make_unique<CharacterStyle>(model.get(), nullptr, u"Char")));
   main.Run(0)->SetCharacterStyleIndex(characters.IndexOf(style));
   EXPECT_FALSE(main.Run(0)->FontBold());
   style->CharacterProperties().SetFontBold(true);
@@ -106,10 +106,10 @@ TEST(MergedFormatting, AStyleChangeReachesRunsAlreadyResolved) {
 }
 
 TEST(MergedFormatting, AStyleIndexThatNamesNoStyleFallsBackToTheNextLevel) {
-  DocumentModel model;
-  PieceTable& main = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
   main.InsertText(0, u"abc");
-  model.DefaultCharacterProperties().SetFontName(u"defaults");
+  model->DefaultCharacterProperties().SetFontName(u"defaults");
   main.Run(0)->SetCharacterStyleIndexCore(1000);  // as a damaged file may leave it
   main.Paragraphs()[0]->SetParagraphStyleIndexCore(-5);
   EXPECT_EQ(main.Run(0)->FontName(), u"defaults");

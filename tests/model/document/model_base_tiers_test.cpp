@@ -19,23 +19,23 @@ PieceTable& AsPieceTable(CustomPieceTable* piece_table) {
 }
 
 TEST(DocumentModelEmptiness, AHeaderOrFooterWithTextMakesTheDocumentNonEmpty) {
-  DocumentModel model;
-  Section& section = *model.Sections().First();
+  auto model = DocumentModel::Create();
+  Section& section = *model->Sections().First();
   section.Headers().Add(RichEditHeaderFooterType::Odd);
   section.Footers().Add(RichEditHeaderFooterType::First);
-  EXPECT_TRUE(model.IsEmpty());  // headers and footers that hold nothing do not count
+  EXPECT_TRUE(model->IsEmpty());  // headers and footers that hold nothing do not count
 
   PieceTable& footer =
       AsPieceTable(section.Footers().GetObject(RichEditHeaderFooterType::First)->PieceTable());
   footer.InsertText(0, u"page");
-  EXPECT_FALSE(model.IsEmpty());
-  model.Undo();
-  EXPECT_TRUE(model.IsEmpty());
+  EXPECT_FALSE(model->IsEmpty());
+  model->Undo();
+  EXPECT_TRUE(model->IsEmpty());
 }
 
 TEST(DocumentModelStories, EveryStoryAnswersItsKind) {
-  DocumentModel model;
-  Section& section = *model.Sections().First();
+  auto model = DocumentModel::Create();
+  Section& section = *model->Sections().First();
   section.Headers().Add(RichEditHeaderFooterType::Odd);
   section.Footers().Add(RichEditHeaderFooterType::Odd);
   struct Case {
@@ -44,7 +44,7 @@ TEST(DocumentModelStories, EveryStoryAnswersItsKind) {
     std::vector<bool> kind;  // main, header/footer, header, footer, note, foot, end, referenced
   };
   const std::vector<Case> cases = {
-      {"main", model.MainPieceTable(), {true, false, false, false, false, false, false, true}},
+      {"main", model->MainPieceTable(), {true, false, false, false, false, false, false, true}},
       {"header",
        section.Headers().GetObject(RichEditHeaderFooterType::Odd)->PieceTable(),
        {false, true, true, false, false, false, false, true}},
@@ -52,10 +52,10 @@ TEST(DocumentModelStories, EveryStoryAnswersItsKind) {
        section.Footers().GetObject(RichEditHeaderFooterType::Odd)->PieceTable(),
        {false, true, false, true, false, false, false, true}},
       {"foot note",
-       model.CreateFootNote()->PieceTable(),
+       model->CreateFootNote()->PieceTable(),
        {false, false, false, false, true, true, false, false}},
       {"end note",
-       model.CreateEndNote()->PieceTable(),
+       model->CreateEndNote()->PieceTable(),
        {false, false, false, false, true, false, true, false}},
   };
   for (const Case& c : cases) {
@@ -72,19 +72,19 @@ TEST(DocumentModelStories, EveryStoryAnswersItsKind) {
 }
 
 TEST(DocumentModelStories, TheActiveStoryIsValidOnlyWhileTheDocumentReferencesIt) {
-  DocumentModel model;
-  EXPECT_TRUE(model.ValidateActivePieceTable());
-  FootNote* note = model.CreateFootNote();
-  model.SetActivePieceTable(note->PieceTable());
-  EXPECT_FALSE(model.ValidateActivePieceTable());  // no reference run points at the note yet
-  note->SetReferenceRun(model.MainPieceTable()->Run(0));
-  EXPECT_TRUE(model.ValidateActivePieceTable());
+  auto model = DocumentModel::Create();
+  EXPECT_TRUE(model->ValidateActivePieceTable());
+  FootNote* note = model->CreateFootNote();
+  model->SetActivePieceTable(note->PieceTable());
+  EXPECT_FALSE(model->ValidateActivePieceTable());  // no reference run points at the note yet
+  note->SetReferenceRun(model->MainPieceTable()->Run(0));
+  EXPECT_TRUE(model->ValidateActivePieceTable());
 }
 
 TEST(HiddenTextVisibility, TheOptionsSwitchEveryStoryAndOnlyOnChange) {
-  DocumentModel model;
-  PieceTable& main = *model.MainPieceTable();
-  PieceTable& note = AsPieceTable(model.CreateFootNote()->PieceTable());
+  auto model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
+  PieceTable& note = AsPieceTable(model->CreateFootNote()->PieceTable());
   for (PieceTable* story : {&main, &note}) {
     story->InsertText(0, u"abc");
     story->Run(0)->CharacterProperties().SetHidden(true);
@@ -95,36 +95,36 @@ TEST(HiddenTextVisibility, TheOptionsSwitchEveryStoryAndOnlyOnChange) {
   };
   EXPECT_EQ(visible(), std::make_pair(false, false));
 
-  model.FormattingMarkVisibilityOptions().SetShowHiddenText(true);
+  model->FormattingMarkVisibilityOptions().SetShowHiddenText(true);
   EXPECT_EQ(visible(), std::make_pair(true, true));
-  model.FormattingMarkVisibilityOptions().SetShowHiddenText(false);
+  model->FormattingMarkVisibilityOptions().SetShowHiddenText(false);
   EXPECT_EQ(visible(), std::make_pair(false, false));
 
   // Showing hidden text as marked keeps it in the text flow as well.
-  model.FormattingMarkVisibilityOptions().SetHiddenText(RichEditFormattingMarkVisibility::Visible);
+  model->FormattingMarkVisibilityOptions().SetHiddenText(RichEditFormattingMarkVisibility::Visible);
   EXPECT_EQ(visible(), std::make_pair(true, true));
-  model.FormattingMarkVisibilityOptions().SetHiddenText(RichEditFormattingMarkVisibility::Hidden);
+  model->FormattingMarkVisibilityOptions().SetHiddenText(RichEditFormattingMarkVisibility::Hidden);
   EXPECT_EQ(visible(), std::make_pair(false, false));
 
   int32_t changes = 0;
-  model.FormattingMarkVisibilityOptions().Changed().Add(
+  model->FormattingMarkVisibilityOptions().Changed().Add(
       [&](FormattingMarkVisibilityOption) { ++changes; });
-  model.FormattingMarkVisibilityOptions().SetShowHiddenText(false);
-  model.FormattingMarkVisibilityOptions().SetTabCharacter(RichEditFormattingMarkVisibility::Auto);
+  model->FormattingMarkVisibilityOptions().SetShowHiddenText(false);
+  model->FormattingMarkVisibilityOptions().SetTabCharacter(RichEditFormattingMarkVisibility::Auto);
   EXPECT_EQ(changes, 0);
-  model.FormattingMarkVisibilityOptions().SetTabCharacter(
+  model->FormattingMarkVisibilityOptions().SetTabCharacter(
       RichEditFormattingMarkVisibility::Visible);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(visible(), std::make_pair(false, false));
 }
 
 TEST(HiddenTextVisibility, ARebuiltDocumentFollowsItsNewOptions) {
-  DocumentModel model;
-  model.Reinitialize();
-  PieceTable& main = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  model->Reinitialize();
+  PieceTable& main = *model->MainPieceTable();
   main.InsertText(0, u"abc");
   main.Run(0)->CharacterProperties().SetHidden(true);
-  model.FormattingMarkVisibilityOptions().SetShowHiddenText(true);
+  model->FormattingMarkVisibilityOptions().SetShowHiddenText(true);
   EXPECT_TRUE(main.GetVisibleTextFilter().IsRunVisible(0));
 }
 
@@ -146,22 +146,22 @@ TEST(WebSettings, BodyMarginsAreSetWhenAnyMarginIsNotZero) {
 }
 
 TEST(EmptyFormatting, NewAndResetFormattingHoldTheCacheDefaultsWithNothingSet) {
-  DocumentModel model;
-  auto character = model.CreateEmptyCharacterFormatting();
+  auto model = DocumentModel::Create();
+  auto character = model->CreateEmptyCharacterFormatting();
   character->SetFontBold(true);
   character->SetFontName(u"Arial");
-  model.ResetCharacterFormatting(*character);
+  model->ResetCharacterFormatting(*character);
   EXPECT_EQ(character->Options().Value(), 0);
-  EXPECT_TRUE(character->Info() == model.Cache().CharacterFormattingInfoCache().DefaultItem());
+  EXPECT_TRUE(character->Info() == model->Cache().CharacterFormattingInfoCache().DefaultItem());
 
-  auto paragraph = model.CreateEmptyParagraphFormatting();
+  auto paragraph = model->CreateEmptyParagraphFormatting();
   EXPECT_EQ(paragraph->Options().Value(), 0u);
-  EXPECT_TRUE(paragraph->Info() == model.Cache().ParagraphFormattingInfoCache().DefaultItem());
+  EXPECT_TRUE(paragraph->Info() == model->Cache().ParagraphFormattingInfoCache().DefaultItem());
   paragraph->SetLeftIndent(720);
   EXPECT_NE(paragraph->Options().Value(), 0u);
-  model.ResetParagraphFormatting(*paragraph);
+  model->ResetParagraphFormatting(*paragraph);
   EXPECT_EQ(paragraph->Options().Value(), 0u);
-  EXPECT_TRUE(paragraph->Info() == model.Cache().ParagraphFormattingInfoCache().DefaultItem());
+  EXPECT_TRUE(paragraph->Info() == model->Cache().ParagraphFormattingInfoCache().DefaultItem());
 }
 
 struct VisitedRun {
@@ -184,8 +184,8 @@ class RecordingModifier : public RunPropertyModifierBase {
 };
 
 TEST(ModifyRunsInParagraphs, EveryRunOfTheRangeIsVisitedOnceInStoryOrder) {
-  DocumentModel model;
-  PieceTable& pt = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
   pt.InsertText(0, u"abcd");
   pt.InsertParagraph(4);
   pt.InsertText(5, u"ef");
@@ -197,8 +197,8 @@ TEST(ModifyRunsInParagraphs, EveryRunOfTheRangeIsVisitedOnceInStoryOrder) {
 }
 
 TEST(GetTextFromSingleRun, GivesTheRunCharactersBetweenTwoOffsetsBothIncluded) {
-  DocumentModel model;
-  PieceTable& pt = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
   pt.InsertText(0, u"hello");
   pt.InsertText(0, u"X");  // a second run, so that the run's buffer start is not 0
   EXPECT_EQ(pt.GetTextFromSingleRun(FormatterPosition(1, 1, 0), FormatterPosition(1, 3, 4)),

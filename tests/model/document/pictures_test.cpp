@@ -54,56 +54,56 @@ InlinePictureRun* PictureAt(PieceTable& pt, int32_t run_index) {
 }
 
 TEST(DocumentModelImages, EqualPicturesShareOneImageButACrcCollisionDoesNot) {
-  DocumentModel model;
+  auto model = DocumentModel::Create();
   std::vector<uint8_t> red = SolidPng(3, 2, 255);
   std::vector<uint8_t> dark = SolidPng(3, 2, 10);
   ForceCrc(dark, Crc(red));
   ASSERT_EQ(Crc(dark), Crc(red));
   ASSERT_NE(dark, red);
 
-  auto first = model.CreateImage(red);
-  auto second = model.CreateImage(red);
-  auto colliding = model.CreateImage(dark);
+  auto first = model->CreateImage(red);
+  auto second = model->CreateImage(red);
+  auto colliding = model->CreateImage(dark);
   EXPECT_EQ(&first->Image(), &second->Image());
   EXPECT_NE(&first->Image(), &colliding->Image());
   EXPECT_EQ(colliding->NativeImage()->Pixels().Row(0)[0], 10);
-  EXPECT_EQ(model.ImageCache().Count(), 2u);
+  EXPECT_EQ(model->ImageCache().Count(), 2u);
 
   std::vector<uint8_t> garbage{1, 2, 3, 4};
-  EXPECT_THROW(model.CreateImage(garbage), RichEditException);
+  EXPECT_THROW(model->CreateImage(garbage), RichEditException);
 
-  model.ClearDocument();
-  EXPECT_EQ(model.ImageCache().Count(), 0u);
+  model->ClearDocument();
+  EXPECT_EQ(model->ImageCache().Count(), 0u);
   // References outlive the cache's entries.
   EXPECT_EQ(first->SizeInPixels(), (Size{3, 2}));
 }
 
 TEST(DocumentModelImages, InsertedPictureIsOneUndoStepAndSharesItsImage) {
-  DocumentModel model;
-  PieceTable& pt = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
   pt.InsertText(0, u"ab");
-  auto image = model.CreateImage(SolidPng(4, 4, 200));
-  int32_t count = model.History().Count();
+  auto image = model->CreateImage(SolidPng(4, 4, 200));
+  int32_t count = model->History().Count();
   InlinePictureRun* run = InsertInlinePicture(pt, 1, *image, 50, 200);
   ASSERT_NE(run, nullptr);
-  EXPECT_EQ(model.History().Count(), count + 1);
+  EXPECT_EQ(model->History().Count(), count + 1);
   EXPECT_EQ(&run->Image().Image(), &image->Image());
   EXPECT_EQ(run->ScaleX(), 50);
   EXPECT_EQ(run->ScaleY(), 200);
   Size original = run->OriginalSize();
-  EXPECT_EQ(original, image->CalculateImageSizeInModelUnits(model.UnitConverter()));
+  EXPECT_EQ(original, image->CalculateImageSizeInModelUnits(model->UnitConverter()));
   EXPECT_EQ(run->ActualSize(), (Size{original.cx / 2, original.cy * 2}));
   EXPECT_EQ(pt.GetPlainText(0, 3), u"ab");
   // Inserting the decoded image itself finds the cached equal one.
   InlinePictureRun* second =
       InsertInlinePicture(pt, 0, OfficeImage::CreateImage(SolidPng(4, 4, 200)));
   EXPECT_EQ(&second->Image().Image(), &image->Image());
-  EXPECT_EQ(model.ImageCache().Count(), 1u);
-  model.History().Undo();
+  EXPECT_EQ(model->ImageCache().Count(), 1u);
+  model->History().Undo();
 
-  model.History().Undo();
+  model->History().Undo();
   EXPECT_EQ(pt.Runs().Count(), 2);
-  model.History().Redo();
+  model->History().Redo();
   ASSERT_NE(PictureAt(pt, 1), nullptr);
   EXPECT_EQ(&PictureAt(pt, 1)->Image().Image(), &image->Image());
   EXPECT_EQ(PictureAt(pt, 1)->ScaleX(), 50);
@@ -116,16 +116,16 @@ TEST(DocumentModelImages, InsertedPictureIsOneUndoStepAndSharesItsImage) {
 }
 
 TEST(DocumentModelImages, CopyingAPictureHonoursTheTargetCapabilities) {
-  DocumentModel source;
-  PieceTable& from = *source.MainPieceTable();
-  auto image = source.CreateImage(SolidPng(2, 2, 1));
+  auto source = DocumentModel::Create();
+  PieceTable& from = *source->MainPieceTable();
+  auto image = source->CreateImage(SolidPng(2, 2, 1));
   InsertInlinePicture(from, 0, *image, 70, 70);
   for (bool allowed : {true, false}) {
-    DocumentModel target;
+    auto target = DocumentModel::Create();
     if (!allowed)
-      dynamic_cast<DocumentCapabilitiesOptions&>(target.DocumentCapabilities())
+      dynamic_cast<DocumentCapabilitiesOptions&>(target->DocumentCapabilities())
           .Set(DocumentCapabilityOption::InlinePictures, DocumentCapability::Disabled);
-    PieceTable& to = *target.MainPieceTable();
+    PieceTable& to = *target->MainPieceTable();
     SimpleDocumentModelCopyManager manager(&from, &to, ParagraphNumerationCopyOptions::CopyAlways,
                                            FormattingCopyOptions::KeepSourceFormatting);
     TextRunBase* run = from.Run(0)->Copy(manager);
@@ -134,7 +134,7 @@ TEST(DocumentModelImages, CopyingAPictureHonoursTheTargetCapabilities) {
     EXPECT_EQ(picture != nullptr, allowed);
     if (picture) {
       EXPECT_EQ(picture->ScaleX(), 70);
-      EXPECT_EQ(target.ImageCache().Count(), 1u);
+      EXPECT_EQ(target->ImageCache().Count(), 1u);
     } else {
       EXPECT_EQ(to.GetRunText(0), u" ");
     }
@@ -176,42 +176,42 @@ class LoadingPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     pt_->InsertText(0, u"x");
-    reference_ = model_.CreateImage(std::make_shared<OfficeImage>());
+    reference_ = model_->CreateImage(std::make_shared<OfficeImage>());
     InsertInlinePicture(*pt_, 1, *reference_);
   }
   InlinePictureRun& Run() { return *PictureAt(*pt_, 1); }
 
-  DocumentModel model_;
-  PieceTable* pt_ = model_.MainPieceTable();
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
+  PieceTable* pt_ = model_->MainPieceTable();
   std::unique_ptr<OfficeImageReference> reference_;
 };
 
 TEST(DocumentModelImages, ArrivingPictureResizesWithoutTouchingUndoOrModified) {
   for (bool saved : {false, true}) {
     SCOPED_TRACE(saved);
-    DocumentModel model;
-    PieceTable& pt = *model.MainPieceTable();
+    auto model = DocumentModel::Create();
+    PieceTable& pt = *model->MainPieceTable();
     pt.InsertText(0, u"x");
-    auto reference = model.CreateImage(std::make_shared<OfficeImage>());
-    EXPECT_EQ(model.ImageCache().Count(), 0u);  // nothing to compare yet
+    auto reference = model->CreateImage(std::make_shared<OfficeImage>());
+    EXPECT_EQ(model->ImageCache().Count(), 0u);  // nothing to compare yet
     InsertInlinePicture(pt, 1, *reference);
-    if (saved) model.History().SetModified(false);
-    int32_t count = model.History().Count();
-    int32_t current = model.History().CurrentIndex();
+    if (saved) model->History().SetModified(false);
+    int32_t count = model->History().Count();
+    int32_t current = model->History().CurrentIndex();
 
     auto picture = Picture::Decode(SolidPng(40, 20, 9));
     reference->Image().CompleteLoad(picture);
 
     InlinePictureRun& run = *PictureAt(pt, 1);
-    Size expected = reference->CalculateImageSizeInModelUnits(model.UnitConverter());
+    Size expected = reference->CalculateImageSizeInModelUnits(model->UnitConverter());
     EXPECT_EQ(run.OriginalSize(), expected);
     EXPECT_EQ(run.ActualSize(), expected);
-    EXPECT_EQ(model.History().Count(), count);
-    EXPECT_EQ(model.History().CurrentIndex(), current);
-    EXPECT_EQ(model.History().Modified(), !saved);
-    EXPECT_FALSE(model.IsUpdateLocked());
+    EXPECT_EQ(model->History().Count(), count);
+    EXPECT_EQ(model->History().CurrentIndex(), current);
+    EXPECT_EQ(model->History().Modified(), !saved);
+    EXPECT_FALSE(model->IsUpdateLocked());
     // The user's steps are still there to undo.
-    model.History().Undo();
+    model->History().Undo();
     EXPECT_EQ(pt.Runs().Count(), 2);
   }
 }
@@ -224,15 +224,15 @@ TEST_F(LoadingPictureTest, SizeChosenWhileLoadingIsAppliedOnArrival) {
 }
 
 TEST_F(LoadingPictureTest, PictureUndoneWhileLoadingTakesTheArrivedSizeOnRedo) {
-  model_.History().Undo();
+  model_->History().Undo();
   ASSERT_EQ(pt_->Runs().Count(), 2);
-  int32_t count = model_.History().Count();
+  int32_t count = model_->History().Count();
   reference_->Image().CompleteLoad(Picture::Decode(SolidPng(30, 10, 1)));
-  EXPECT_EQ(model_.History().Count(), count);
-  EXPECT_TRUE(model_.History().CanRedo());
-  model_.History().Redo();
+  EXPECT_EQ(model_->History().Count(), count);
+  EXPECT_TRUE(model_->History().CanRedo());
+  model_->History().Redo();
   EXPECT_EQ(Run().OriginalSize(),
-            reference_->CalculateImageSizeInModelUnits(model_.UnitConverter()));
+            reference_->CalculateImageSizeInModelUnits(model_->UnitConverter()));
 }
 
 TEST_F(LoadingPictureTest, EmptyPictureWithOneDesiredSideDoesNotDivideByZero) {
@@ -241,7 +241,7 @@ TEST_F(LoadingPictureTest, EmptyPictureWithOneDesiredSideDoesNotDivideByZero) {
   Size size = Run().ActualSize();
   EXPECT_GE(Run().OriginalSize().cx, 1);
   EXPECT_GE(size.cx, 1);
-  EXPECT_EQ(size.cy, model_.UnitConverter().TwipsToModelUnits(600));
+  EXPECT_EQ(size.cy, model_->UnitConverter().TwipsToModelUnits(600));
 }
 
 TEST_F(LoadingPictureTest, WaitingForAPictureThatNeverArrivesIsBounded) {

@@ -28,24 +28,24 @@ using testing_dump::DumpWithStructure;
 class PieceTableCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDocumentPlainText(model_, u"ab\r\ncd", DocumentModelChangeType::LoadNewDocument);
+    SetDocumentPlainText(*model_, u"ab\r\ncd", DocumentModelChangeType::LoadNewDocument);
     Main().SplitTextRun(0, 0, 1);
     Main().Run(0)->CharacterProperties().SetFontBold(true);
-    model_.History().Clear();
+    model_->History().Clear();
   }
-  PieceTable& Main() { return *model_.MainPieceTable(); }
+  PieceTable& Main() { return *model_->MainPieceTable(); }
   void ExpectOneUndoStep(const std::u16string& before) {
-    testing_dump::ExpectOneUndoStep(model_, before);
+    testing_dump::ExpectOneUndoStep(*model_, before);
   }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 TEST_F(PieceTableCommandsTest, PlainTextLinesBecomeParagraphsWithTheFirstLinesFormatting) {
-  ASSERT_EQ(Dump(model_), u"a|b|\u00B6|cd|\u00B6 paragraphs=2");
-  const std::u16string before = DumpWithStructure(model_);
+  ASSERT_EQ(Dump(*model_), u"a|b|\u00B6|cd|\u00B6 paragraphs=2");
+  const std::u16string before = DumpWithStructure(*model_);
   PieceTableInsertPlainTextAtLogPositionCommand(Main(), 1, u"x\r\ny\rz\n", false).Execute();
-  EXPECT_EQ(Dump(model_), u"a|x|\u00B6|y|\u00B6|z|\u00B6|b|\u00B6|cd|\u00B6 paragraphs=5");
+  EXPECT_EQ(Dump(*model_), u"a|x|\u00B6|y|\u00B6|z|\u00B6|b|\u00B6|cd|\u00B6 paragraphs=5");
   // "x" follows the bold "a"; "y" and "z" take x's look although "b" is their neighbour.
   for (int32_t run : {1, 3, 5}) EXPECT_TRUE(Main().Run(run)->FontBold()) << run;
   EXPECT_FALSE(Main().Run(7)->FontBold());
@@ -55,12 +55,12 @@ TEST_F(PieceTableCommandsTest, PlainTextLinesBecomeParagraphsWithTheFirstLinesFo
 TEST_F(PieceTableCommandsTest, ALineBreakAloneInsertsOneParagraphAndNoText) {
   const int32_t runs = Main().Runs().Count();
   PieceTableInsertPlainTextAtLogPositionCommand(Main(), 2, u"\r\n", false).Execute();
-  EXPECT_EQ(Dump(model_), u"a|b|\u00B6|\u00B6|cd|\u00B6 paragraphs=3");
+  EXPECT_EQ(Dump(*model_), u"a|b|\u00B6|\u00B6|cd|\u00B6 paragraphs=3");
   EXPECT_EQ(Main().Runs().Count(), runs + 1);
 }
 
 TEST_F(PieceTableCommandsTest, BadArgumentsAreRefusedBeforeAnythingChanges) {
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   const int32_t buffer = Main().TextBuffer().Length();
   const int32_t past_end = Main().DocumentEndLogPosition() + 1;
   struct Case {
@@ -89,9 +89,9 @@ TEST_F(PieceTableCommandsTest, BadArgumentsAreRefusedBeforeAnythingChanges) {
       EXPECT_EQ(e.Message(), c.message) << c.name;
     }
   }
-  EXPECT_EQ(DumpWithStructure(model_), before);
+  EXPECT_EQ(DumpWithStructure(*model_), before);
   EXPECT_EQ(Main().TextBuffer().Length(), buffer);
-  EXPECT_FALSE(model_.History().CanUndo());
+  EXPECT_FALSE(model_->History().CanUndo());
 }
 
 // Inserts its text and then fails, as a command whose edit breaks half-way would.
@@ -107,12 +107,12 @@ class FailingTextCommand : public PieceTableInsertTextAtLogPositionCommand {
 };
 
 TEST_F(PieceTableCommandsTest, AFailedCommandStillClosesItsUpdateAndTransaction) {
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   FailingTextCommand command(Main(), 4, u"zz", false);
   EXPECT_THROW(command.Execute(), std::runtime_error);
-  EXPECT_FALSE(model_.IsUpdateLocked());
+  EXPECT_FALSE(model_->IsUpdateLocked());
   EXPECT_EQ(command.Transaction(), nullptr);
-  EXPECT_EQ(Dump(model_), u"a|b|\u00B6|c|zz|d|\u00B6 paragraphs=2");
+  EXPECT_EQ(Dump(*model_), u"a|b|\u00B6|c|zz|d|\u00B6 paragraphs=2");
   // What it did is one undo step that can be taken back.
   ExpectOneUndoStep(before);
 }
@@ -124,10 +124,10 @@ TEST_F(PieceTableCommandsTest, InputPositionCommandsInsertWithThePositionsFormat
   position.CharacterFormatting().SetFontItalic(true);
   position.CharacterFormatting().SetOptions(CharacterFormattingOptions(
       CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseFontItalic)));
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   // The command's force-visible flag plays no part for plain text at a position.
   PieceTableInsertPlainTextAtInputPositionCommand(Main(), position, u"p\nq", true).Execute();
-  EXPECT_EQ(Dump(model_), u"a|b|\u00B6|p|\u00B6|q|cd|\u00B6 paragraphs=3");
+  EXPECT_EQ(Dump(*model_), u"a|b|\u00B6|p|\u00B6|q|cd|\u00B6 paragraphs=3");
   EXPECT_EQ(position.LogPosition(), 6);
   EXPECT_EQ(position.ParagraphIndex(), 2);
   for (int32_t run : {3, 4, 5}) EXPECT_TRUE(Main().Run(run)->FontItalic()) << run;
@@ -141,7 +141,7 @@ TEST_F(PieceTableCommandsTest, TextAtAnInputPositionMergesWithTheTextTypedBefore
   position.SetParagraphIndex(1);
   PieceTableInsertTextAtInputPositionCommand(Main(), position, u"x", false).Execute();
   PieceTableInsertTextAtInputPositionCommand(Main(), position, u"y", false).Execute();
-  EXPECT_EQ(Dump(model_), u"a|b|\u00B6|xy|cd|\u00B6 paragraphs=2");
+  EXPECT_EQ(Dump(*model_), u"a|b|\u00B6|xy|cd|\u00B6 paragraphs=2");
   EXPECT_EQ(position.LogPosition(), 5);
 }
 
@@ -150,9 +150,9 @@ TEST_F(PieceTableCommandsTest, ParagraphMarkAtAnInputPositionTakesItsFormatting)
   position.CharacterFormatting().SetFontItalic(true);
   position.CharacterFormatting().SetOptions(CharacterFormattingOptions(
       CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseFontItalic)));
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   PieceTableInsertParagraphAtInputPositionCommand(Main(), 4, false, position).Execute();
-  EXPECT_EQ(Dump(model_), u"a|b|\u00B6|c|\u00B6|d|\u00B6 paragraphs=3");
+  EXPECT_EQ(Dump(*model_), u"a|b|\u00B6|c|\u00B6|d|\u00B6 paragraphs=3");
   EXPECT_TRUE(Main().Run(4)->FontItalic());
   EXPECT_FALSE(Main().Run(6)->FontItalic());
   ExpectOneUndoStep(before);
@@ -160,8 +160,8 @@ TEST_F(PieceTableCommandsTest, ParagraphMarkAtAnInputPositionTakesItsFormatting)
 
 TEST_F(PieceTableCommandsTest, PictureAndSeparatorCommandsInsertTheirRuns) {
   Bitmap bitmap = Bitmap::Create(2, 2, PixelFormat::Rgb24);
-  auto image = model_.CreateImage(EncodePng(bitmap));
-  const std::u16string before = DumpWithStructure(model_);
+  auto image = model_->CreateImage(EncodePng(bitmap));
+  const std::u16string before = DumpWithStructure(*model_);
   PieceTableInsertInlinePictureAtLogPositionCommand picture(Main(), 1, *image, 50, 60, false);
   picture.Execute();
   ASSERT_NE(picture.Result(), nullptr);
@@ -169,10 +169,10 @@ TEST_F(PieceTableCommandsTest, PictureAndSeparatorCommandsInsertTheirRuns) {
   EXPECT_EQ(picture.Result()->ScaleX(), 50);
   EXPECT_EQ(picture.Result()->ScaleY(), 60);
   ExpectOneUndoStep(before);
-  model_.History().Clear();
+  model_->History().Clear();
   PieceTableInsertSeparatorAtLogPositionCommand(Main(), 4, false).Execute();
   EXPECT_NE(dynamic_cast<SeparatorTextRun*>(Main().Run(4)), nullptr);
-  EXPECT_EQ(Dump(model_), u"a|\uFFFC|b|\u00B6|||cd|\u00B6 paragraphs=2");
+  EXPECT_EQ(Dump(*model_), u"a|\uFFFC|b|\u00B6|||cd|\u00B6 paragraphs=2");
 }
 
 }  // namespace

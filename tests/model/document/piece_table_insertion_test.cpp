@@ -22,49 +22,49 @@ using testing_dump::DumpWithStructure;
 class PieceTableInsertionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDocumentPlainText(model_, u"abc\r\ndef", DocumentModelChangeType::LoadNewDocument);
-    model_.History().Clear();
+    SetDocumentPlainText(*model_, u"abc\r\ndef", DocumentModelChangeType::LoadNewDocument);
+    model_->History().Clear();
   }
-  PieceTable& Main() { return *model_.MainPieceTable(); }
+  PieceTable& Main() { return *model_->MainPieceTable(); }
   std::unique_ptr<OfficeImageReference> Image() {
-    return model_.CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24)));
+    return model_->CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24)));
   }
   DocumentModelPosition At(int32_t log_position) {
     return DocumentModelPosition::FromLogPosition(&Main(), log_position);
   }
   void ExpectOneUndoStep(const std::u16string& before) {
-    testing_dump::ExpectOneUndoStep(model_, before);
+    testing_dump::ExpectOneUndoStep(*model_, before);
   }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 TEST_F(PieceTableInsertionTest, InsertParagraphsLeavesCountMarksInARowAsOneStep) {
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   for (int32_t count : {0, -2}) Main().InsertParagraphs(1, count);
-  EXPECT_EQ(DumpWithStructure(model_), before);
+  EXPECT_EQ(DumpWithStructure(*model_), before);
   Main().InsertParagraphs(1, 3);
-  EXPECT_EQ(Dump(model_), u"a|\u00B6|\u00B6|\u00B6|bc|\u00B6|def|\u00B6 paragraphs=5");
+  EXPECT_EQ(Dump(*model_), u"a|\u00B6|\u00B6|\u00B6|bc|\u00B6|def|\u00B6 paragraphs=5");
   ExpectOneUndoStep(before);
 }
 
 TEST_F(PieceTableInsertionTest, InsertSeparatorIsOneStep) {
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   Main().InsertSeparator(2);
-  EXPECT_EQ(Dump(model_), u"ab|||c|\u00B6|def|\u00B6 paragraphs=2");
+  EXPECT_EQ(Dump(*model_), u"ab|||c|\u00B6|def|\u00B6 paragraphs=2");
   EXPECT_NE(dynamic_cast<SeparatorTextRun*>(Main().Run(1)), nullptr);
   ExpectOneUndoStep(before);
   EXPECT_THROW(Main().InsertSeparator(-1), RichEditException);
 }
 
 TEST_F(PieceTableInsertionTest, ReplaceTextWithMultilineTextAndWithAPicture) {
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   Main().ReplaceTextWithMultilineText(1, 4, u"X\r\nY");
   EXPECT_EQ(Main().GetPlainText(0, Main().DocumentEndLogPosition()), u"aX\r\nYef");
   EXPECT_EQ(Main().Paragraphs().Count(), 2);
   ExpectOneUndoStep(before);
-  model_.History().Clear();
-  const std::u16string text_replaced = DumpWithStructure(model_);
+  model_->History().Clear();
+  const std::u16string text_replaced = DumpWithStructure(*model_);
   auto image = Image();
   Main().ReplaceTextWithPicture(1, 3, *image);
   auto* picture = dynamic_cast<InlinePictureRun*>(Main().Run(1));
@@ -78,7 +78,7 @@ TEST_F(PieceTableInsertionTest, ReplaceTextWithMultilineTextAndWithAPicture) {
 }
 
 TEST_F(PieceTableInsertionTest, ReplacementsOutsideTheStoryChangeNothing) {
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   auto image = Image();
   const int32_t end = Main().DocumentEndLogPosition();
   struct Case {
@@ -93,8 +93,8 @@ TEST_F(PieceTableInsertionTest, ReplacementsOutsideTheStoryChangeNothing) {
     EXPECT_THROW(Main().ReplaceTextWithPicture(c.log_position, c.length, *image), RichEditException)
         << c.log_position << "+" << c.length;
   }
-  EXPECT_EQ(DumpWithStructure(model_), before);
-  EXPECT_FALSE(model_.History().CanUndo());
+  EXPECT_EQ(DumpWithStructure(*model_), before);
+  EXPECT_FALSE(model_->History().CanUndo());
 }
 
 TEST_F(PieceTableInsertionTest, FilteredPlainTextTakesOnlyTheAcceptedRuns) {

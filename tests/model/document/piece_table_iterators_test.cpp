@@ -16,9 +16,9 @@ namespace {
 class PieceTableIteratorsTest : public ::testing::Test {
  protected:
   void Load(std::u16string_view text) {
-    SetDocumentPlainText(model_, text, DocumentModelChangeType::LoadNewDocument);
+    SetDocumentPlainText(*model_, text, DocumentModelChangeType::LoadNewDocument);
   }
-  PieceTable* Main() { return model_.MainPieceTable(); }
+  PieceTable* Main() { return model_->MainPieceTable(); }
   DocumentModelPosition At(int32_t log_position) {
     return DocumentModelPosition::FromLogPosition(Main(), log_position);
   }
@@ -43,7 +43,7 @@ class PieceTableIteratorsTest : public ::testing::Test {
     return stops;
   }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 TEST_F(PieceTableIteratorsTest, EditingWordsStopAtWordsDelimitersAndMarks) {
@@ -105,7 +105,7 @@ TEST_F(PieceTableIteratorsTest, SpellCheckWordsJoinInnerMarksButNotSeparators) {
 TEST_F(PieceTableIteratorsTest, HiddenTextNeverEndsAWord) {
   Load(u"wo");
   Main()->InsertText(2, u" ");
-  model_.ResetMerging();
+  model_->ResetMerging();
   Main()->InsertText(3, u"rd");
   Main()->Run(1)->CharacterProperties().SetHidden(true);  // "wo| |rd|¶"
   VisibleTextFilter filter(*Main());
@@ -131,9 +131,9 @@ TEST_F(PieceTableIteratorsTest, VisibleCharactersSkipHiddenTextAndStopAtFieldMar
   EXPECT_EQ(characters.MoveBack(At(3)).LogPosition(), 0);
 
   Load(u"ab");
-  model_.BeginUpdate();
+  model_->BeginUpdate();
   Main()->InsertFieldCodeStartRunCore(0, 1, false);  // a { b
-  model_.EndUpdate();
+  model_->EndUpdate();
   EXPECT_EQ(characters.MoveForward(At(0)).LogPosition(), 0);  // never onto the mark
   EXPECT_EQ(characters.MoveForward(At(1)).LogPosition(), 1);  // standing on it: no move
   EXPECT_EQ(characters.MoveForward(At(2)).LogPosition(), 3);

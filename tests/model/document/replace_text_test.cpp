@@ -38,8 +38,8 @@ class ReplaceTextTest : public ::testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(ReplaceTextTest, ReplacesAsOneUndoStep) {
   const ReplaceCase& c = GetParam();
-  DocumentModel model;
-  PieceTable& pt = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
   TwoParagraphs(pt);
   const std::u16string before = Text(pt);
   const int paragraphs = pt.Paragraphs().Count();
@@ -48,10 +48,10 @@ TEST_P(ReplaceTextTest, ReplacesAsOneUndoStep) {
   EXPECT_EQ(Text(pt), c.expected);
   ASSERT_NO_THROW(pt.Paragraphs().Check());
 
-  model.Undo();
+  model->Undo();
   EXPECT_EQ(Text(pt), before);
   EXPECT_EQ(pt.Paragraphs().Count(), paragraphs);
-  model.Redo();
+  model->Redo();
   EXPECT_EQ(Text(pt), c.expected);
 }
 
@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
 
 TEST(ReplaceText, ARangeOutsideTheStoryRaisesBeforeAnyChange) {
-  DocumentModel model;
-  PieceTable& pt = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
   TwoParagraphs(pt);
   const std::u16string before = Text(pt);
   EXPECT_THROW(pt.ReplaceText(-1, 1, u"x"), Exception);
@@ -78,8 +78,8 @@ TEST(ReplaceText, ARangeOutsideTheStoryRaisesBeforeAnyChange) {
 }
 
 TEST(ShowHiddenText, HiddenRunsAreInvisibleUntilHiddenTextIsShown) {
-  DocumentModel model;
-  PieceTable& pt = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
   pt.InsertText(0, u"abc");
   pt.Run(0)->CharacterProperties().SetHidden(true);
   EXPECT_FALSE(pt.GetVisibleTextFilter().IsRunVisible(0));
@@ -91,17 +91,17 @@ TEST(ShowHiddenText, HiddenRunsAreInvisibleUntilHiddenTextIsShown) {
 }
 
 TEST(ShowHiddenText, TheModelSwitchesEveryStory) {
-  DocumentModel model;
-  PieceTable& main = *model.MainPieceTable();
-  auto& note = static_cast<PieceTable&>(*model.CreateFootNote()->PieceTable());
+  auto model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
+  auto& note = static_cast<PieceTable&>(*model->CreateFootNote()->PieceTable());
   main.InsertText(0, u"abc");
   note.InsertText(0, u"abc");
   main.Run(0)->CharacterProperties().SetHidden(true);
   note.Run(0)->CharacterProperties().SetHidden(true);
-  model.FormattingMarkVisibilityOptions().SetShowHiddenText(true);
+  model->FormattingMarkVisibilityOptions().SetShowHiddenText(true);
   EXPECT_TRUE(main.GetVisibleTextFilter().IsRunVisible(0));
   EXPECT_TRUE(note.GetVisibleTextFilter().IsRunVisible(0));
-  model.FormattingMarkVisibilityOptions().SetShowHiddenText(false);
+  model->FormattingMarkVisibilityOptions().SetShowHiddenText(false);
   EXPECT_FALSE(main.GetVisibleTextFilter().IsRunVisible(0));
   EXPECT_FALSE(note.GetVisibleTextFilter().IsRunVisible(0));
 }
@@ -118,24 +118,25 @@ class CountingSelection : public SimpleSelection {
 
 class SelectionModel : public DocumentModel {
  public:
+  using DocumentModel::DocumentModel;
   using DocumentModel::SwitchToSelectionCore;
 };
 
 TEST(OutdatedSelectionItems, AreClearedAtTheLastEndUpdateUnlessSuppressed) {
-  SelectionModel model;
+  auto model = DocumentModel::Create<SelectionModel>();
   int cleared = 0;
-  model.SwitchToSelectionCore(
-      std::make_unique<CountingSelection>(model.MainPieceTable(), &cleared));
-  model.BeginUpdate();
-  model.BeginUpdate();
-  model.EndUpdate();
+  model->SwitchToSelectionCore(
+      std::make_unique<CountingSelection>(model->MainPieceTable(), &cleared));
+  model->BeginUpdate();
+  model->BeginUpdate();
+  model->EndUpdate();
   EXPECT_EQ(cleared, 0);
-  model.EndUpdate();
+  model->EndUpdate();
   EXPECT_EQ(cleared, 1);
 
-  model.BeginUpdate();
-  model.DeferredChanges()->SetSuppressClearOutdatedSelectionItems(true);
-  model.EndUpdate();
+  model->BeginUpdate();
+  model->DeferredChanges()->SetSuppressClearOutdatedSelectionItems(true);
+  model->EndUpdate();
   EXPECT_EQ(cleared, 1);
 }
 

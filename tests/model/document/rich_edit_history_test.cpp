@@ -19,58 +19,58 @@ using testing_dump::Dump;
 class RichEditHistoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDocumentPlainText(model_, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
+    SetDocumentPlainText(*model_, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
   }
   void Type(int32_t log_position, std::u16string_view text) {
-    for (char16_t c : text) model_.MainPieceTable()->InsertText(log_position++, {&c, 1});
+    for (char16_t c : text) model_->MainPieceTable()->InsertText(log_position++, {&c, 1});
   }
   // Undo and redo restore exactly the dumps from before and after the edit.
   void ExpectUndoRedoRestores(const std::u16string& before, int32_t steps) {
-    const std::u16string after = Dump(model_);
-    for (int32_t i = 0; i < steps; ++i) model_.Undo();
-    EXPECT_EQ(Dump(model_), before);
-    EXPECT_FALSE(model_.History().CanUndo());
-    for (int32_t i = 0; i < steps; ++i) model_.Redo();
-    EXPECT_EQ(Dump(model_), after);
+    const std::u16string after = Dump(*model_);
+    for (int32_t i = 0; i < steps; ++i) model_->Undo();
+    EXPECT_EQ(Dump(*model_), before);
+    EXPECT_FALSE(model_->History().CanUndo());
+    for (int32_t i = 0; i < steps; ++i) model_->Redo();
+    EXPECT_EQ(Dump(*model_), after);
   }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 TEST_F(RichEditHistoryTest, ATypedWordIsOneUndoItem) {
-  ASSERT_TRUE(dynamic_cast<RichEditDocumentHistory*>(&model_.History()));
-  const std::u16string before = Dump(model_);
-  ASSERT_FALSE(model_.Modified());
+  ASSERT_TRUE(dynamic_cast<RichEditDocumentHistory*>(&model_->History()));
+  const std::u16string before = Dump(*model_);
+  ASSERT_FALSE(model_->Modified());
   Type(3, u" word");
-  EXPECT_EQ(Dump(model_), u"one| word|\u00B6|two|\u00B6 paragraphs=2");
-  EXPECT_EQ(model_.History().Count(), 1);
-  EXPECT_TRUE(model_.Modified());
+  EXPECT_EQ(Dump(*model_), u"one| word|\u00B6|two|\u00B6 paragraphs=2");
+  EXPECT_EQ(model_->History().Count(), 1);
+  EXPECT_TRUE(model_->Modified());
   ExpectUndoRedoRestores(before, 1);
 }
 
 TEST_F(RichEditHistoryTest, EnterAndTypingUndoAndRedoExactly) {
-  const std::u16string before = Dump(model_);
-  model_.MainPieceTable()->InsertParagraph(2);  // "on" | "e"
+  const std::u16string before = Dump(*model_);
+  model_->MainPieceTable()->InsertParagraph(2);  // "on" | "e"
   Type(3, u"xy");
-  EXPECT_EQ(Dump(model_), u"on|\u00B6|xy|e|\u00B6|two|\u00B6 paragraphs=3");
-  EXPECT_EQ(model_.History().Count(), 2);
+  EXPECT_EQ(Dump(*model_), u"on|\u00B6|xy|e|\u00B6|two|\u00B6 paragraphs=3");
+  EXPECT_EQ(model_->History().Count(), 2);
   ExpectUndoRedoRestores(before, 2);
 }
 
 TEST_F(RichEditHistoryTest, PositionsOutsideTheStoryAreRefusedBeforeAnythingChanges) {
-  const std::u16string before = Dump(model_);
-  PieceTable& main = *model_.MainPieceTable();
+  const std::u16string before = Dump(*model_);
+  PieceTable& main = *model_->MainPieceTable();
   const int32_t buffer_length = main.TextBuffer().Length();
   const int32_t end = main.DocumentEndLogPosition();
   for (int32_t position : {-1, end + 1, end + 1000}) {
     EXPECT_THROW(main.InsertText(position, u"x"), RichEditException) << position;
     EXPECT_THROW(main.InsertParagraph(position), RichEditException) << position;
   }
-  EXPECT_EQ(Dump(model_), before);
+  EXPECT_EQ(Dump(*model_), before);
   EXPECT_EQ(main.TextBuffer().Length(), buffer_length);
-  EXPECT_FALSE(model_.History().CanUndo());
+  EXPECT_FALSE(model_->History().CanUndo());
   main.InsertText(end, u"!");  // before the final mark is still fine
-  EXPECT_EQ(Dump(model_), u"one|\u00B6|two|!|\u00B6 paragraphs=2");
+  EXPECT_EQ(Dump(*model_), u"one|\u00B6|two|!|\u00B6 paragraphs=2");
 }
 
 }  // namespace

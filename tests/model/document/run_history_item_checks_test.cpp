@@ -19,17 +19,17 @@ using testing_dump::DumpWithStructure;
 
 class RunHistoryItemChecksTest : public ::testing::Test {
  protected:
-  void SetUp() override { model_.MainPieceTable()->InsertText(0, u"ab"); }
-  PieceTable* Main() { return model_.MainPieceTable(); }
+  void SetUp() override { model_->MainPieceTable()->InsertText(0, u"ab"); }
+  PieceTable* Main() { return model_->MainPieceTable(); }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 TEST_F(RunHistoryItemChecksTest, JoinRefusesARunAndItsParagraphMark) {
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   TextRunsJoinedHistoryItem item(Main(), /*paragraph_index=*/0, /*run_index=*/0);
   EXPECT_THROW(item.Execute(), Exception);
-  EXPECT_EQ(DumpWithStructure(model_), before);
+  EXPECT_EQ(DumpWithStructure(*model_), before);
 }
 
 TEST_F(RunHistoryItemChecksTest, InsertionRefusesIndexesOutsideTheStory) {
@@ -51,14 +51,14 @@ TEST_F(RunHistoryItemChecksTest, InsertionRefusesIndexesOutsideTheStory) {
       {"after the paragraph mark", 0, 2, 0, 1},
       {"negative run", 0, -1, 0, 1},
   };
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TextRunInsertedHistoryItem item(
         Main(), {.paragraph_index = c.paragraph, .run_index = c.run, .start_index = c.start},
         c.length);
     EXPECT_THROW(item.Execute(), Exception);
-    EXPECT_EQ(DumpWithStructure(model_), before);
+    EXPECT_EQ(DumpWithStructure(*model_), before);
   }
 }
 
@@ -67,9 +67,9 @@ TEST_F(RunHistoryItemChecksTest, ValidIndexesStillWork) {
       Main(), {.paragraph_index = 0, .run_index = 1, .start_index = Main()->Run(0)->StartIndex()},
       1);
   item.Execute();
-  EXPECT_EQ(testing_dump::Dump(model_), u"ab|a|\u00B6 paragraphs=1");
+  EXPECT_EQ(testing_dump::Dump(*model_), u"ab|a|\u00B6 paragraphs=1");
   item.Undo();
-  EXPECT_EQ(testing_dump::Dump(model_), u"ab|\u00B6 paragraphs=1");
+  EXPECT_EQ(testing_dump::Dump(*model_), u"ab|\u00B6 paragraphs=1");
 }
 
 }  // namespace

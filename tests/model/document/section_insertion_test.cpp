@@ -19,14 +19,14 @@ using testing_dump::DumpWithStructure;
 class SectionInsertionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetDocumentPlainText(model_, u"ab\r\ncd\r\nef", DocumentModelChangeType::LoadNewDocument);
-    model_.Sections().First()->Margins().SetLeft(1000);
-    model_.History().Clear();
+    SetDocumentPlainText(*model_, u"ab\r\ncd\r\nef", DocumentModelChangeType::LoadNewDocument);
+    model_->Sections().First()->Margins().SetLeft(1000);
+    model_->History().Clear();
   }
-  PieceTable& Main() { return *model_.MainPieceTable(); }
-  int32_t SectionCount() { return model_.Sections().Count(); }
+  PieceTable& Main() { return *model_->MainPieceTable(); }
+  int32_t SectionCount() { return model_->Sections().Count(); }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 struct SectionCase {
@@ -39,31 +39,31 @@ class SectionInsertionCases : public SectionInsertionTest,
                               public ::testing::WithParamInterface<SectionCase> {};
 
 TEST_P(SectionInsertionCases, SplitsTheSectionAndUndoRestoresItExactly) {
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   std::vector<int32_t> inserted;
   std::vector<int32_t> removed;
-  EventToken on_insert = model_.SectionInserted().Add(
+  EventToken on_insert = model_->SectionInserted().Add(
       [&](void*, const SectionEventArgs& args) { inserted.push_back(args.SectionIndex()); });
-  EventToken on_remove = model_.SectionRemoved().Add(
+  EventToken on_remove = model_->SectionRemoved().Add(
       [&](void*, const SectionEventArgs& args) { removed.push_back(args.SectionIndex()); });
   Main().InsertSectionParagraph(GetParam().log_position);
-  const std::u16string after = DumpWithStructure(model_);
+  const std::u16string after = DumpWithStructure(*model_);
   EXPECT_EQ(after, GetParam().after);
   ASSERT_EQ(SectionCount(), 2);
   // The new section goes on with the settings of the one it was cut from.
-  EXPECT_EQ(model_.Sections().GetItem(1)->Margins().Left(), 1000);
-  EXPECT_EQ(model_.History().Count(), 1);
+  EXPECT_EQ(model_->Sections().GetItem(1)->Margins().Left(), 1000);
+  EXPECT_EQ(model_->History().Count(), 1);
   for (int round = 0; round < 2; ++round) {
-    model_.Undo();
-    EXPECT_EQ(DumpWithStructure(model_), before);
+    model_->Undo();
+    EXPECT_EQ(DumpWithStructure(*model_), before);
     EXPECT_EQ(SectionCount(), 1);
-    model_.Redo();
-    EXPECT_EQ(DumpWithStructure(model_), after);
+    model_->Redo();
+    EXPECT_EQ(DumpWithStructure(*model_), after);
   }
   EXPECT_EQ(inserted, (std::vector<int32_t>{1, 1, 1}));
   EXPECT_EQ(removed, (std::vector<int32_t>{1, 1}));
-  model_.SectionInserted().Remove(on_insert);
-  model_.SectionRemoved().Remove(on_remove);
+  model_->SectionInserted().Remove(on_insert);
+  model_->SectionRemoved().Remove(on_remove);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,37 +87,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SectionCase>& info) { return info.param.name; });
 
 TEST_F(SectionInsertionTest, ALaterSectionSplitsAndUndoGivesBackEachStep) {
-  const std::u16string original = DumpWithStructure(model_);
+  const std::u16string original = DumpWithStructure(*model_);
   Main().InsertSectionParagraph(1);
-  const std::u16string two_sections = DumpWithStructure(model_);
-  model_.Sections().GetItem(1)->Margins().SetLeft(2000);
+  const std::u16string two_sections = DumpWithStructure(*model_);
+  model_->Sections().GetItem(1)->Margins().SetLeft(2000);
   Main().InsertSectionParagraph(5);
-  EXPECT_EQ(DumpWithStructure(model_),
+  EXPECT_EQ(DumpWithStructure(*model_),
             u"a|\u00A7|b|\u00B6|c|\u00A7|d|\u00B6|ef|\u00B6 paragraphs=5 [0-1@0+2] [2-3@2+2] "
             u"[4-5@4+2] [6-7@6+2] [8-9@8+3] sections 0-0 1-2 3-4");
-  EXPECT_EQ(model_.Sections().GetItem(2)->Margins().Left(), 2000);
-  model_.Undo();
-  model_.Undo();
-  EXPECT_EQ(DumpWithStructure(model_), two_sections);
-  EXPECT_EQ(model_.Sections().GetItem(1)->Margins().Left(), 1000);
-  model_.Undo();
-  EXPECT_EQ(DumpWithStructure(model_), original);
+  EXPECT_EQ(model_->Sections().GetItem(2)->Margins().Left(), 2000);
+  model_->Undo();
+  model_->Undo();
+  EXPECT_EQ(DumpWithStructure(*model_), two_sections);
+  EXPECT_EQ(model_->Sections().GetItem(1)->Margins().Left(), 1000);
+  model_->Undo();
+  EXPECT_EQ(DumpWithStructure(*model_), original);
 }
 
 TEST_F(SectionInsertionTest, UndoOfADeletionAcrossTheSectionMarkRestoresBothSections) {
   Main().InsertSectionParagraph(4);
-  const std::u16string two_sections = DumpWithStructure(model_);
+  const std::u16string two_sections = DumpWithStructure(*model_);
   Main().DeleteContent(4, 3);
   // Every paragraph still belongs to exactly one section.
-  const SectionCollection& sections = model_.Sections();
+  const SectionCollection& sections = model_->Sections();
   int32_t next = 0;
   for (int32_t s = 0; s < sections.Count(); ++s) {
     EXPECT_EQ(sections.GetItem(s)->FirstParagraphIndex(), next) << s;
     next = sections.GetItem(s)->LastParagraphIndex() + 1;
   }
   EXPECT_EQ(next, Main().Paragraphs().Count());
-  model_.Undo();
-  EXPECT_EQ(DumpWithStructure(model_), two_sections);
+  model_->Undo();
+  EXPECT_EQ(DumpWithStructure(*model_), two_sections);
 }
 
 TEST_F(SectionInsertionTest, AtAnInputPositionTheMarkTakesItsFormattingAndThePositionMovesOn) {
@@ -127,9 +127,9 @@ TEST_F(SectionInsertionTest, AtAnInputPositionTheMarkTakesItsFormattingAndThePos
   position.CharacterFormatting().SetFontBold(true);
   position.CharacterFormatting().SetOptions(CharacterFormattingOptions(
       CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseFontBold)));
-  model_.BeginUpdate();
+  model_->BeginUpdate();
   const int32_t run_index = Main().InsertSectionParagraphCore(position);
-  model_.EndUpdate();
+  model_->EndUpdate();
   ASSERT_NE(dynamic_cast<SectionRun*>(Main().Run(run_index)), nullptr);
   EXPECT_TRUE(Main().Run(run_index)->FontBold());
   EXPECT_EQ(position.LogPosition(), 5);
@@ -138,11 +138,11 @@ TEST_F(SectionInsertionTest, AtAnInputPositionTheMarkTakesItsFormattingAndThePos
 }
 
 TEST_F(SectionInsertionTest, PositionsOutsideTheStoryAreRefused) {
-  const std::u16string before = DumpWithStructure(model_);
+  const std::u16string before = DumpWithStructure(*model_);
   for (int32_t position : {-1, Main().DocumentEndLogPosition() + 1})
     EXPECT_THROW(Main().InsertSectionParagraph(position), RichEditException) << position;
-  EXPECT_EQ(DumpWithStructure(model_), before);
-  EXPECT_FALSE(model_.History().CanUndo());
+  EXPECT_EQ(DumpWithStructure(*model_), before);
+  EXPECT_FALSE(model_->History().CanUndo());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ struct Reported {
 // Records what reaches the model, as the layout would see it.
 class SpyDocumentModel : public DocumentModel {
  public:
+  using DocumentModel::DocumentModel;
   void ApplyChangesCore(CustomPieceTable& piece_table, DocumentModelChangeActions actions,
                         int32_t start_run_index, int32_t end_run_index) override {
     reported.push_back({&piece_table, actions, start_run_index, end_run_index});
@@ -42,7 +43,7 @@ class SpyDocumentModel : public DocumentModel {
 class SectionTest : public ::testing::Test {
  protected:
   void Build(int32_t paragraphs, std::vector<int32_t> starts) {
-    PieceTable& main = *model_.MainPieceTable();
+    PieceTable& main = *model_->MainPieceTable();
     int32_t position = 0;
     for (int32_t i = 0; i < paragraphs; ++i) {
       main.InsertText(position, u"ab");
@@ -53,36 +54,36 @@ class SectionTest : public ::testing::Test {
       }
     }
     starts.push_back(paragraphs);
-    model_.Sections().GetItem(0)->SetLastParagraphIndex(starts[1] - 1);
+    model_->Sections().GetItem(0)->SetLastParagraphIndex(starts[1] - 1);
     for (size_t i = 1; i + 1 < starts.size(); ++i) {
-      auto section = std::make_unique<Section>(&model_);
+      auto section = std::make_unique<Section>(model_.get());
       section->SetFirstParagraphIndex(starts[i]);
       section->SetLastParagraphIndex(starts[i + 1] - 1);
-      model_.Sections().Insert(static_cast<int32_t>(i), std::move(section));
+      model_->Sections().Insert(static_cast<int32_t>(i), std::move(section));
     }
-    model_.History().Clear();
-    model_.reported.clear();
+    model_->History().Clear();
+    model_->reported.clear();
   }
-  Section& S(int32_t index) { return *model_.Sections().GetItem(index); }
+  Section& S(int32_t index) { return *model_->Sections().GetItem(index); }
   // The reports that name runs (the model's own end-of-update reports name none).
   std::vector<Reported> RangeReports() const {
     std::vector<Reported> result;
-    for (const Reported& r : model_.reported)
+    for (const Reported& r : model_->reported)
       if (r.start >= 0) result.push_back(r);
     return result;
   }
   int32_t FirstRun(int32_t paragraph) {
-    return model_.MainPieceTable()->Paragraphs().GetItemBase(paragraph)->FirstRunIndex();
+    return model_->MainPieceTable()->Paragraphs().GetItemBase(paragraph)->FirstRunIndex();
   }
   int32_t LastRun(int32_t paragraph) {
-    return model_.MainPieceTable()->Paragraphs().GetItemBase(paragraph)->LastRunIndex();
+    return model_->MainPieceTable()->Paragraphs().GetItemBase(paragraph)->LastRunIndex();
   }
 
-  SpyDocumentModel model_;
+  std::unique_ptr<SpyDocumentModel> model_ = DocumentModel::Create<SpyDocumentModel>();
 };
 
 TEST_F(SectionTest, NewSectionHasDefaultsAndNoHeadersOrFooters) {
-  Section section(&model_);
+  Section section(model_.get());
   EXPECT_EQ(section.FirstParagraphIndex(), -1);
   EXPECT_EQ(section.LastParagraphIndex(), -1);
   EXPECT_EQ(section.Margins().Left(), 1700);
@@ -107,12 +108,12 @@ TEST_F(SectionTest, FormattingChangeReportsExactlyTheSectionsRuns) {
   S(1).Margins().SetTop(2000);
   std::vector<Reported> reports = RangeReports();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].piece_table, model_.MainPieceTable());
+  EXPECT_EQ(reports[0].piece_table, model_->MainPieceTable());
   EXPECT_EQ(reports[0].start, FirstRun(2));
   EXPECT_EQ(reports[0].end, LastRun(3));
   EXPECT_TRUE(reports[0].actions.Contains(A::ForceResetVerticalRuler));
-  EXPECT_EQ(model_.History().Count(), 1);
-  model_.Undo();
+  EXPECT_EQ(model_->History().Count(), 1);
+  model_->Undo();
   EXPECT_EQ(S(1).Margins().Top(), 1133);
   EXPECT_EQ(RangeReports().back().start, FirstRun(2));
 }
@@ -171,7 +172,7 @@ TEST_F(SectionTest, FirstAndEvenPagesChooseTheirHeaders) {
   };
   for (const auto& c : cases) {
     section.GeneralSettings().SetDifferentFirstPage(c.different_first);
-    model_.DocumentSettings().SetDifferentOddAndEvenPages(c.different_odd_even);
+    model_->DocumentSettings().SetDifferentOddAndEvenPages(c.different_odd_even);
     EXPECT_EQ(section.Headers().CalculateActualObject(
                   {.first_page_of_section = c.first_page, .is_even_page = c.even_page}),
               c.shown)
@@ -201,7 +202,7 @@ TEST_F(SectionTest, CaptionsNameTheTypeAsTheDocumentDistinguishesPages) {
       {true, T::Even, u"Even Page Header", u"Even Page Footer"},
   };
   for (const auto& c : cases) {
-    model_.DocumentSettings().SetDifferentOddAndEvenPages(c.different);
+    model_->DocumentSettings().SetDifferentOddAndEvenPages(c.different);
     EXPECT_EQ(section.Headers().GetObject(c.type)->Caption(), c.header);
     EXPECT_EQ(section.Footers().GetObject(c.type)->Caption(), c.footer);
   }
@@ -212,18 +213,18 @@ TEST_F(SectionTest, AddIsUndoneAndRedoneWithTheSameObject) {
   S(1).Headers().Add(T::Odd);
   const int32_t index = S(1).InnerOddPageHeaderIndex();
   EXPECT_EQ(index, 0);
-  EXPECT_EQ(model_.Headers().Count(), 1);
-  EXPECT_TRUE(model_.Headers().GetItem(0)->PieceTable()->IsEmpty());
-  model_.reported.clear();
-  model_.Undo();
+  EXPECT_EQ(model_->Headers().Count(), 1);
+  EXPECT_TRUE(model_->Headers().GetItem(0)->PieceTable()->IsEmpty());
+  model_->reported.clear();
+  model_->Undo();
   EXPECT_EQ(S(1).InnerOddPageHeaderIndex(), -1);
   ASSERT_EQ(RangeReports().size(), 1u);
   EXPECT_EQ(RangeReports()[0].start, FirstRun(1));
   EXPECT_EQ(RangeReports()[0].end, LastRun(1));
   EXPECT_TRUE(RangeReports()[0].actions.Contains(A::ForceResetVerticalRuler));
-  model_.Redo();
+  model_->Redo();
   EXPECT_EQ(S(1).InnerOddPageHeaderIndex(), index);
-  EXPECT_EQ(model_.Headers().Count(), 1);
+  EXPECT_EQ(model_->Headers().Count(), 1);
 }
 
 TEST_F(SectionTest, SharedHeaderBelongsToTheFirstSectionThatShowsIt) {
@@ -242,11 +243,11 @@ TEST_F(SectionTest, SharedHeaderBelongsToTheFirstSectionThatShowsIt) {
   S(1).Footers().Remove(T::Odd);
   S(0).Footers().Remove(T::Odd);
   EXPECT_EQ(footer->GetSectionIndex(), 2);
-  model_.BeginUpdate();
-  model_.DeferredChanges()->SetIsSetContentMode(true);
+  model_->BeginUpdate();
+  model_->DeferredChanges()->SetIsSetContentMode(true);
   EXPECT_EQ(footer->GetSectionIndex(), 0);
-  model_.DeferredChanges()->SetIsSetContentMode(false);
-  model_.EndUpdate();
+  model_->DeferredChanges()->SetIsSetContentMode(false);
+  model_->EndUpdate();
 }
 
 TEST_F(SectionTest, ChangeInASharedHeaderReportsTheRunsOfEverySectionShowingIt) {
@@ -258,7 +259,7 @@ TEST_F(SectionTest, ChangeInASharedHeaderReportsTheRunsOfEverySectionShowingIt) 
   SectionHeader* header = S(0).InnerOddPageHeader();
   ASSERT_EQ(S(2).InnerOddPageHeader(), header);
   ASSERT_NE(S(3).InnerOddPageHeader(), header);
-  model_.reported.clear();
+  model_->reported.clear();
   static_cast<SimplePieceTable*>(header->PieceTable())->InsertText(0, u"x");
   ASSERT_FALSE(RangeReports().empty());
   for (const Reported& r : RangeReports()) {
@@ -287,7 +288,7 @@ TEST_F(SectionTest, LinkingAndUnlinkingFollowTheChain) {
   EXPECT_EQ(copy->GetSectionIndex(), 1);
   EXPECT_EQ(original->GetSectionIndex(), 0);
 
-  model_.Undo();  // one step: the copy, the unlink and the relink of section 3
+  model_->Undo();  // one step: the copy, the unlink and the relink of section 3
   EXPECT_EQ(S(1).InnerOddPageHeader(), original);
   EXPECT_EQ(S(2).InnerOddPageHeader(), original);
 }
@@ -297,7 +298,7 @@ TEST_F(SectionTest, LinkingToAPreviousSectionWithoutHeaderDropsTheHeader) {
   S(1).Headers().Add(T::Even);
   S(1).Headers().LinkToPrevious(T::Even);
   EXPECT_EQ(S(1).InnerEvenPageHeaderIndex(), -1);
-  EXPECT_EQ(model_.Headers().Count(), 1) << "the old header stays in the collection";
+  EXPECT_EQ(model_->Headers().Count(), 1) << "the old header stays in the collection";
   // Unlinking from a previous section without a header makes a new, empty one.
   S(1).Headers().UnlinkFromPrevious(T::Even);
   EXPECT_EQ(S(1).InnerEvenPageHeaderIndex(), 1);
@@ -338,17 +339,17 @@ TEST_F(SectionTest, HeadersCopiedFromAnotherDocumentKeepLinksAndText) {
   static_cast<SimplePieceTable*>(S(0).InnerOddPageHeader()->PieceTable())->InsertText(0, u"Top");
   S(1).Headers().LinkToPrevious(T::Odd);
 
-  DocumentModel target;
-  PieceTable& main = *target.MainPieceTable();
+  auto target = DocumentModel::Create();
+  PieceTable& main = *target->MainPieceTable();
   main.InsertParagraph(0);
-  target.Sections().GetItem(0)->SetLastParagraphIndex(0);
-  auto second = std::make_unique<Section>(&target);
+  target->Sections().GetItem(0)->SetLastParagraphIndex(0);
+  auto second = std::make_unique<Section>(target.get());
   second->SetFirstParagraphIndex(1);
   second->SetLastParagraphIndex(1);
-  target.Sections().Insert(1, std::move(second));
+  target->Sections().Insert(1, std::move(second));
 
-  Section& first = *target.Sections().GetItem(0);
-  Section& last = *target.Sections().GetItem(1);
+  Section& first = *target->Sections().GetItem(0);
+  Section& last = *target->Sections().GetItem(1);
   first.Headers().CopyFrom(S(0));
   last.Headers().CopyFrom(S(1));
   ASSERT_NE(first.InnerOddPageHeader(), nullptr);
@@ -356,13 +357,13 @@ TEST_F(SectionTest, HeadersCopiedFromAnotherDocumentKeepLinksAndText) {
       static_cast<SimplePieceTable*>(first.InnerOddPageHeader()->PieceTable())->GetPlainText(0, 3),
       u"Top");
   EXPECT_EQ(last.InnerOddPageHeader(), first.InnerOddPageHeader());
-  EXPECT_EQ(target.Headers().Count(), 1);
+  EXPECT_EQ(target->Headers().Count(), 1);
   EXPECT_EQ(first.InnerEvenPageHeaderIndex(), -1);
 }
 
 TEST_F(SectionTest, SectionIsHiddenWhenEveryParagraphIs) {
   Build(3, {0, 2});
-  PieceTable& main = *model_.MainPieceTable();
+  PieceTable& main = *model_->MainPieceTable();
   auto hide_mark = [&](int32_t paragraph) {
     main.Run(main.Paragraphs().GetItem(paragraph)->LastRunIndex())
         ->CharacterProperties()
@@ -374,17 +375,17 @@ TEST_F(SectionTest, SectionIsHiddenWhenEveryParagraphIs) {
   hide_mark(1);
   EXPECT_TRUE(S(0).IsHidden());
   EXPECT_FALSE(S(1).IsHidden());
-  Section empty(&model_);
+  Section empty(model_.get());
   EXPECT_TRUE(empty.IsHidden()) << "no paragraphs: last before first";
 }
 
 TEST_F(SectionTest, DocumentListsMainThenHeadersAndFootersThenNotes) {
   S(0).Headers().Add(T::Odd);
-  FootNote* note = model_.CreateFootNote();
+  FootNote* note = model_->CreateFootNote();
   EXPECT_EQ(
-      model_.GetPieceTables(true),
+      model_->GetPieceTables(true),
       (std::vector<CustomPieceTable*>{
-          model_.MainPieceTable(), S(0).InnerOddPageHeader()->PieceTable(), note->PieceTable()}));
+          model_->MainPieceTable(), S(0).InnerOddPageHeader()->PieceTable(), note->PieceTable()}));
 }
 
 // Cached column records are shared by every section that uses them: views cannot write them.
@@ -414,9 +415,9 @@ TEST_F(SectionTest, SectionPropertiesWriteBackThroughTheSetters) {
 TEST_F(SectionTest, ClearingTheDocumentDropsHeadersAndFooters) {
   S(0).Headers().Add(T::Odd);
   S(0).Footers().Add(T::Odd);
-  model_.ClearDocument();
-  EXPECT_EQ(model_.Headers().Count(), 0);
-  EXPECT_EQ(model_.Footers().Count(), 0);
+  model_->ClearDocument();
+  EXPECT_EQ(model_->Headers().Count(), 0);
+  EXPECT_EQ(model_->Footers().Count(), 0);
   EXPECT_EQ(S(0).InnerOddPageHeaderIndex(), -1);
 }
 

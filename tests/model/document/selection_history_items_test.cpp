@@ -12,6 +12,7 @@ namespace {
 
 class SelectingModel : public DocumentModel {
  public:
+  using DocumentModel::DocumentModel;
   void Select(int32_t start, int32_t end) {
     Selection().SetStart(start);
     Selection().SetEnd(end);
@@ -19,27 +20,27 @@ class SelectingModel : public DocumentModel {
 };
 
 TEST(RichEditCompositeHistoryItem, UndoAndRedoRestoreTheSelectionAroundTheChange) {
-  SelectingModel model;
-  SetDocumentPlainText(model, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
-  PieceTable& main = *model.MainPieceTable();
-  model.Select(1, 6);
+  auto model = DocumentModel::Create<SelectingModel>();
+  SetDocumentPlainText(*model, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
+  PieceTable& main = *model->MainPieceTable();
+  model->Select(1, 6);
   main.DeleteContent(1, 5);  // several items in one transaction
-  model.Select(1, 1);
-  model.Undo();
-  EXPECT_EQ(model.Selection().Start(), 1);
-  EXPECT_EQ(model.Selection().End(), 6);
+  model->Select(1, 1);
+  model->Undo();
+  EXPECT_EQ(model->Selection().Start(), 1);
+  EXPECT_EQ(model->Selection().End(), 6);
   // The first redo captures the selection it leaves (the caret where the text was); later redos
   // put that one back.
-  model.Redo();
-  EXPECT_EQ(model.Selection().Start(), 1);
-  EXPECT_EQ(model.Selection().End(), 1);
-  model.Select(2, 3);
-  model.Undo();
-  EXPECT_EQ(model.Selection().End(), 6);
-  model.Select(0, 0);
-  model.Redo();
-  EXPECT_EQ(model.Selection().Start(), 1);
-  EXPECT_EQ(model.Selection().End(), 1);
+  model->Redo();
+  EXPECT_EQ(model->Selection().Start(), 1);
+  EXPECT_EQ(model->Selection().End(), 1);
+  model->Select(2, 3);
+  model->Undo();
+  EXPECT_EQ(model->Selection().End(), 6);
+  model->Select(0, 0);
+  model->Redo();
+  EXPECT_EQ(model->Selection().Start(), 1);
+  EXPECT_EQ(model->Selection().End(), 1);
 }
 
 }  // namespace

@@ -20,10 +20,10 @@ class SelectionTest : public ::testing::Test {
  protected:
   // "one¶two¶": o0 n1 e2 ¶3 t4 w5 o6 ¶7
   void SetUp() override {
-    SetDocumentPlainText(model_, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
+    SetDocumentPlainText(*model_, u"one\r\ntwo", DocumentModelChangeType::LoadNewDocument);
   }
-  qw::Selection& Sel() { return dynamic_cast<qw::Selection&>(model_.Selection()); }
-  PieceTable& Main() { return *model_.MainPieceTable(); }
+  qw::Selection& Sel() { return dynamic_cast<qw::Selection&>(model_->Selection()); }
+  PieceTable& Main() { return *model_->MainPieceTable(); }
   Ranges Items() {
     Ranges out;
     for (int32_t i = 0; i < Sel().Count(); ++i)
@@ -38,7 +38,7 @@ class SelectionTest : public ::testing::Test {
       Sel().SetInterval(ranges[i].first, ranges[i].second);
     }
   }
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 TEST_F(SelectionTest, FollowsTypingEnterAndDeletionAndUndoRedoRestoreIt) {
@@ -65,12 +65,12 @@ TEST_F(SelectionTest, FollowsTypingEnterAndDeletionAndUndoRedoRestoreIt) {
     history.push_back(Items());
   }
   for (size_t i = steps.size(); i-- > 0;) {
-    model_.Undo();
+    model_->Undo();
     EXPECT_EQ(Sel().Start(), history[i].back().first) << "undo " << steps[i].what;
     EXPECT_EQ(Sel().End(), history[i].back().second) << "undo " << steps[i].what;
   }
   for (size_t i = 0; i < steps.size(); ++i) {
-    model_.Redo();
+    model_->Redo();
     EXPECT_EQ(Sel().Start(), history[i + 1].back().first) << "redo " << steps[i].what;
     EXPECT_EQ(Sel().End(), history[i + 1].back().second) << "redo " << steps[i].what;
   }
@@ -223,16 +223,16 @@ TEST_F(SelectionTest, AnEmptyItemExpandsToTheWordAroundItWhenAllowed) {
 }
 
 TEST_F(SelectionTest, FollowsTheActiveStory) {
-  auto* note = static_cast<PieceTable*>(model_.CreateFootNote()->PieceTable());
-  model_.SetActivePieceTable(note);
+  auto* note = static_cast<PieceTable*>(model_->CreateFootNote()->PieceTable());
+  model_->SetActivePieceTable(note);
   EXPECT_EQ(Sel().PieceTable(), note);
-  model_.SetActivePieceTable(nullptr);
+  model_->SetActivePieceTable(nullptr);
   EXPECT_EQ(Sel().PieceTable(), &Main());
 }
 
 TEST_F(SelectionTest, EmptySelectionStaysAtZeroAndIsSilent) {
-  model_.SwitchToEmptySelection();
-  auto& empty = dynamic_cast<qw::Selection&>(model_.Selection());
+  model_->SwitchToEmptySelection();
+  auto& empty = dynamic_cast<qw::Selection&>(model_->Selection());
   int changed = 0;
   empty.Changed().Add([&](void*, const EventArgs&) { ++changed; });
   empty.SetStart(3);
@@ -241,7 +241,7 @@ TEST_F(SelectionTest, EmptySelectionStaysAtZeroAndIsSilent) {
   EXPECT_EQ(empty.Start(), 0);
   EXPECT_EQ(empty.End(), 0);
   EXPECT_EQ(changed, 0);
-  model_.SwitchToNormalSelection();
+  model_->SwitchToNormalSelection();
 }
 
 }  // namespace

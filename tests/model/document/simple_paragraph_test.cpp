@@ -37,15 +37,15 @@ class SimpleParagraphTest : public ::testing::Test {
     Main().InsertText(3, u"cd");
     Main().InsertParagraph(5);
     Main().InsertText(6, u"ef");
-    ParagraphStyleCollection& styles = model_.ParagraphStyles();
-    style_index_ = styles.Add(
-        std::make_unique<ParagraphStyle>(&model_, styles.DefaultItem(), std::u16string(u"Body")));
+    ParagraphStyleCollection& styles = model_->ParagraphStyles();
+    style_index_ = styles.Add(std::make_unique<ParagraphStyle>(model_.get(), styles.DefaultItem(),
+                                                               std::u16string(u"Body")));
   }
-  PieceTable& Main() { return *model_.MainPieceTable(); }
+  PieceTable& Main() { return *model_->MainPieceTable(); }
   Paragraph& P(int32_t index) { return *Main().Paragraphs()[index]; }
-  ParagraphStyle& Body() { return *model_.ParagraphStyles().GetItem(style_index_); }
+  ParagraphStyle& Body() { return *model_->ParagraphStyles().GetItem(style_index_); }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
   int32_t style_index_ = 0;
 };
 
@@ -59,10 +59,10 @@ TEST_F(SimpleParagraphTest, OwnTabStopsOverrideAndDeleteTheStylesAndAreUndone) {
       {TabInfo(1000), TabInfo(720, TabAlignmentType::Left, TabLeaderType::None, true, false)}));
   EXPECT_EQ(Positions(*P(1).GetTabs()), (std::vector<int32_t>{1000, 1440}));
   EXPECT_EQ(Positions(*P(1).GetParentTabs()), (std::vector<int32_t>{720, 1440}));
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(P(1).GetOwnTabs()->Count(), 0);
   EXPECT_EQ(Positions(*P(1).GetTabs()), (std::vector<int32_t>{720, 1440}));
-  model_.Redo();
+  model_->Redo();
   EXPECT_EQ(Positions(*P(1).GetTabs()), (std::vector<int32_t>{1000, 1440}));
 }
 
@@ -79,14 +79,14 @@ TEST_F(SimpleParagraphTest, FramePropertiesComeAndGoAsUndoableSteps) {
 
   p.SetFrameProperties(nullptr);
   EXPECT_FALSE(p.HasFrameProperties());
-  model_.Undo();  // the same properties come back, width and all
+  model_->Undo();  // the same properties come back, width and all
   ASSERT_TRUE(p.HasFrameProperties());
   EXPECT_EQ(p.FrameProperties()->Width(), 2880);
-  model_.Undo();  // the width
-  model_.Undo();  // the creation
+  model_->Undo();  // the width
+  model_->Undo();  // the creation
   EXPECT_FALSE(p.HasFrameProperties());
-  model_.Redo();
-  model_.Redo();
+  model_->Redo();
+  model_->Redo();
   EXPECT_EQ(p.FrameProperties()->Width(), 2880);
 }
 
@@ -100,7 +100,7 @@ TEST_F(SimpleParagraphTest, DefaultFramePropertiesSayNoFrameOverTheStyles) {
   EXPECT_TRUE(P(2).HasFrameProperties());
   EXPECT_FALSE(P(2).HasMergedFrameProperties());
   EXPECT_FALSE(P(2).HasParagraphFrame());
-  model_.Undo();
+  model_->Undo();
   EXPECT_FALSE(P(2).HasFrameProperties());
   EXPECT_TRUE(P(2).HasParagraphFrame());
 
@@ -108,7 +108,7 @@ TEST_F(SimpleParagraphTest, DefaultFramePropertiesSayNoFrameOverTheStyles) {
   P(0).CreateFrameProperties().SetHeight(500);
   P(1).SetFrameProperties(P(0).FrameProperties());
   EXPECT_EQ(P(1).FrameProperties()->Height(), 500);
-  model_.Undo();
+  model_->Undo();
   EXPECT_FALSE(P(1).HasFrameProperties());
 }
 
@@ -144,7 +144,7 @@ TEST_F(SimpleParagraphTest, InheritingTakesStylePropertiesAndTabsAsOneUndoStep) 
   EXPECT_EQ(P(2).ParagraphStyleIndex(), style_index_);
   EXPECT_EQ(P(2).LeftIndent(), 720);
   EXPECT_EQ(Positions(*P(2).GetOwnTabs()), (std::vector<int32_t>{300}));
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(P(2).ParagraphStyleIndex(), 0);
   EXPECT_EQ(P(2).LeftIndent(), 0);
   EXPECT_EQ(P(2).GetOwnTabs()->Count(), 0);
@@ -165,7 +165,7 @@ TEST_F(SimpleParagraphTest, RunFormattingTheStyleDefinesIsRemovedButNoProofStays
   EXPECT_TRUE(run.CharacterProperties().UseNoProof());
   EXPECT_FALSE(run.NoProof());
   EXPECT_TRUE(run.CharacterProperties().UseFontItalic());  // the style says nothing of it
-  model_.Undo();
+  model_->Undo();
   EXPECT_TRUE(run.CharacterProperties().UseFontBold());
   EXPECT_FALSE(run.FontBold());
 }

@@ -44,6 +44,7 @@ class Recorder : public IDocumentModelStructureChangedListener {
 // The model notes what it hears, then handles it as usual.
 class RecordingModel : public DocumentModel {
  public:
+  using DocumentModel::DocumentModel;
   Log log;
 
   void OnParagraphInserted(const ParagraphInserted& n) override {
@@ -165,23 +166,23 @@ TEST(StructureNotifications, ReachListenersAndTheModelInTheirOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingModel model;
-    auto& pt = static_cast<PieceTable&>(*model.CreateFootNote()->PieceTable());
-    Recorder listener("listener", model.log);
+    auto model = DocumentModel::Create<RecordingModel>();
+    auto& pt = static_cast<PieceTable&>(*model->CreateFootNote()->PieceTable());
+    Recorder listener("listener", model->log);
     StructureChangedSubscription subscription = pt.AddStructureListener(listener);
-    model.log.clear();  // what making the note story told
-    model.BeginUpdate();
+    model->log.clear();  // what making the note story told
+    model->BeginUpdate();
     c.send(pt);
-    model.EndUpdate();
-    EXPECT_EQ(model.log, c.expected);
+    model->EndUpdate();
+    EXPECT_EQ(model->log, c.expected);
   }
 }
 
 // The story has done its own bookkeeping before anyone hears, and a listener that typing tells
 // after the model finds the selection already moved.
 TEST(StructureNotifications, ListenersSeeTheStoryAndTheModelUpdated) {
-  DocumentModel model;
-  PieceTable& pt = *model.MainPieceTable();
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
   struct Seen : IDocumentModelStructureChangedListener {
     PieceTable* pt = nullptr;
     DocumentModel* model = nullptr;
@@ -195,10 +196,10 @@ TEST(StructureNotifications, ListenersSeeTheStoryAndTheModelUpdated) {
     }
   } seen;
   seen.pt = &pt;
-  seen.model = &model;
+  seen.model = model.get();
   StructureChangedSubscription subscription = pt.AddStructureListener(seen);
-  model.Selection().SetStart(0);
-  model.Selection().SetEnd(0);
+  model->Selection().SetStart(0);
+  model->Selection().SetEnd(0);
   pt.InsertText(0, u"ab");  // a new run: the caret moves after the listener heard
   pt.InsertText(2, u"c");   // typing merges: the model moved the caret first
   EXPECT_EQ(seen.lengths, (std::vector<int32_t>{3, 4}));
@@ -209,19 +210,19 @@ TEST(StructureNotifications, ListenersSeeTheStoryAndTheModelUpdated) {
 TEST(StructureNotifications, SettingContentInBulkSilencesListeners) {
   for (bool force : {false, true}) {
     SCOPED_TRACE(force);
-    RecordingModel model;
-    PieceTable& pt = *model.MainPieceTable();
-    Recorder listener("listener", model.log);
+    auto model = DocumentModel::Create<RecordingModel>();
+    PieceTable& pt = *model->MainPieceTable();
+    Recorder listener("listener", model->log);
     StructureChangedSubscription subscription = pt.AddStructureListener(listener);
-    model.SetForceNotifyStructureChanged(force);
-    model.log.clear();
-    model.BeginUpdate();
-    model.DeferredChanges()->SetIsSetContentMode(true);
+    model->SetForceNotifyStructureChanged(force);
+    model->log.clear();
+    model->BeginUpdate();
+    model->DeferredChanges()->SetIsSetContentMode(true);
     pt.InsertText(0, u"ab");
-    model.EndUpdate();
+    model->EndUpdate();
     const Log expected =
         force ? Log{"listener RunInserted", "model RunInserted"} : Log{"model RunInserted"};
-    EXPECT_EQ(model.log, expected);
+    EXPECT_EQ(model->log, expected);
   }
 }
 

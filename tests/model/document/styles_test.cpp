@@ -14,15 +14,15 @@ namespace {
 
 class StylesTest : public ::testing::Test {
  protected:
-  ParagraphStyleCollection& Paragraphs() { return model_.ParagraphStyles(); }
-  CharacterStyleCollection& Characters() { return model_.CharacterStyles(); }
+  ParagraphStyleCollection& Paragraphs() { return model_->ParagraphStyles(); }
+  CharacterStyleCollection& Characters() { return model_->CharacterStyles(); }
   ParagraphStyle* AddParagraphStyle(const std::u16string& name, ParagraphStyle* parent) {
     return Paragraphs().GetItem(
-        Paragraphs().Add(std::make_unique<ParagraphStyle>(&model_, parent, name)));
+        Paragraphs().Add(std::make_unique<ParagraphStyle>(model_.get(), parent, name)));
   }
-  PieceTable& Main() { return *model_.MainPieceTable(); }
+  PieceTable& Main() { return *model_->MainPieceTable(); }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 TEST_F(StylesTest, ANewDocumentHasTheBuiltInStyles) {
@@ -40,7 +40,7 @@ TEST_F(StylesTest, ANewDocumentHasTheBuiltInStyles) {
   EXPECT_EQ(hyperlink->CharacterProperties().FontUnderlineType(), UnderlineType::Single);
   EXPECT_EQ(Paragraphs().GetStyleIndexByName(u"normal", true), 0);
   EXPECT_EQ(Paragraphs().GetStyleByName(u"normal"), nullptr);
-  EXPECT_FALSE(model_.Modified());
+  EXPECT_FALSE(model_->Modified());
 }
 
 TEST_F(StylesTest, HeadingStylesAreCreatedAndLinkedOnce) {
@@ -52,7 +52,7 @@ TEST_F(StylesTest, HeadingStylesAreCreatedAndLinkedOnce) {
   EXPECT_EQ(heading->NextParagraphStyle(), Paragraphs().DefaultItem());
   EXPECT_EQ(heading->ParagraphProperties().OutlineLevel(), 1);
   EXPECT_EQ(heading->ParagraphProperties().SpacingBefore(),
-            model_.UnitConverter().PointsToModelUnits(24));
+            model_->UnitConverter().PointsToModelUnits(24));
   EXPECT_EQ(heading->CharacterProperties().DoubleFontSize(), 28);
   EXPECT_TRUE(heading->CharacterProperties().FontBold());
   EXPECT_FALSE(heading->CharacterProperties().UseFontItalic());  // "no" means unset
@@ -81,7 +81,7 @@ TEST_F(StylesTest, LinkedStylesFollowEachOther) {
   EXPECT_TRUE(linked->CharacterProperties().FontItalic());
   linked->CharacterProperties().SetDoubleFontSize(40);
   EXPECT_EQ(heading->CharacterProperties().DoubleFontSize(), 40);
-  EXPECT_THROW(model_.StyleLinks().DeleteLink(Characters().DefaultItem()), RichEditException);
+  EXPECT_THROW(model_->StyleLinks().DeleteLink(Characters().DefaultItem()), RichEditException);
 }
 
 TEST_F(StylesTest, ACircularParentRaisesAndLeavesTheParent) {
@@ -92,7 +92,7 @@ TEST_F(StylesTest, ACircularParentRaisesAndLeavesTheParent) {
   EXPECT_EQ(a->Parent(), Paragraphs().DefaultItem());
   b->SetParent(nullptr);
   EXPECT_EQ(b->Parent(), nullptr);
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(b->Parent(), a);
 }
 
@@ -120,17 +120,17 @@ TEST_F(StylesTest, StylesInAParentCycleCopyAndDelete) {
   ParagraphStyle* b = AddParagraphStyle(u"B", a);
   a->SetParentStyleCore(b);
   CharacterStyle* c = Characters().GetItem(
-      Characters().Add(std::make_unique<CharacterStyle>(&model_, nullptr, u"C")));
-  CharacterStyle* d =
-      Characters().GetItem(Characters().Add(std::make_unique<CharacterStyle>(&model_, c, u"D")));
+      Characters().Add(std::make_unique<CharacterStyle>(model_.get(), nullptr, u"C")));
+  CharacterStyle* d = Characters().GetItem(
+      Characters().Add(std::make_unique<CharacterStyle>(model_.get(), c, u"D")));
   c->SetParentStyleCore(d);
 
-  DocumentModel target;
-  ParagraphStyle* a_copy = target.ParagraphStyles().GetItem(a->Copy(target));
+  auto target = DocumentModel::Create();
+  ParagraphStyle* a_copy = target->ParagraphStyles().GetItem(a->Copy(*target));
   ASSERT_NE(a_copy->Parent(), nullptr);
   EXPECT_EQ(a_copy->Parent()->StyleName(), u"B");
   EXPECT_EQ(a_copy->Parent()->Parent(), nullptr);  // the loop ends at the second visit
-  CharacterStyle* c_copy = target.CharacterStyles().GetItem(c->Copy(target));
+  CharacterStyle* c_copy = target->CharacterStyles().GetItem(c->Copy(*target));
   ASSERT_NE(c_copy->Parent(), nullptr);
   EXPECT_EQ(c_copy->Parent()->StyleName(), u"D");
   EXPECT_EQ(c_copy->Parent()->Parent(), nullptr);
@@ -138,11 +138,11 @@ TEST_F(StylesTest, StylesInAParentCycleCopyAndDelete) {
   EXPECT_TRUE(Paragraphs().Delete(a));
   EXPECT_TRUE(a->Deleted());
   EXPECT_EQ(b->Parent(), nullptr);
-  model_.Undo();
+  model_->Undo();
   EXPECT_FALSE(a->Deleted());
   EXPECT_EQ(b->Parent(), a);
   EXPECT_EQ(a->Parent(), b);
-  model_.Redo();
+  model_->Redo();
   EXPECT_TRUE(a->Deleted());
   EXPECT_EQ(b->Parent(), nullptr);
 }
@@ -167,13 +167,13 @@ TEST_F(StylesTest, DeletingAStyleRepointsItsUsersAndUndoesCleanly) {
   EXPECT_THROW(custom->GetParagraphProperties(UsedParagraphFormattingOption::UseLeftIndent),
                InvalidOperation);
 
-  model_.Undo();
+  model_->Undo();
   EXPECT_FALSE(custom->Deleted());
   EXPECT_EQ(Main().GetParagraphStyleIndex(0), custom_index);
   EXPECT_EQ(child->Parent(), custom);
   EXPECT_FALSE(child->ParagraphProperties().UseLeftIndent());
   EXPECT_EQ(next_user->NextParagraphStyle(), custom);
-  model_.Redo();
+  model_->Redo();
   EXPECT_TRUE(custom->Deleted());
   EXPECT_EQ(Main().GetParagraphStyleIndex(0), 0);
 }
@@ -188,13 +188,13 @@ TEST_F(StylesTest, TheDefaultStyleCannotBeDeleted) {
 TEST_F(StylesTest, UndoingAnAdditionTakesTheStyleOutAndRedoBringsItBack) {
   ParagraphStyle* added = AddParagraphStyle(u"Transient", nullptr);
   EXPECT_EQ(Paragraphs().Count(), 2);
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(Paragraphs().Count(), 1);
-  model_.Redo();
+  model_->Redo();
   ASSERT_EQ(Paragraphs().Count(), 2);
   EXPECT_EQ(Paragraphs().GetItem(1), added);
   added->SetStyleName(u"Renamed");
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(added->StyleName(), u"Transient");
 }
 
@@ -204,29 +204,29 @@ TEST_F(StylesTest, CopyingAStyleIntoAnotherDocumentIsIdempotentByName) {
   fancy->ParagraphProperties().SetLeftIndent(300);
   fancy->SetNextParagraphStyle(fancy);
 
-  DocumentModel target;
-  const int32_t index = fancy->Copy(target);
-  ParagraphStyle* copy = target.ParagraphStyles().GetItem(index);
+  auto target = DocumentModel::Create();
+  const int32_t index = fancy->Copy(*target);
+  ParagraphStyle* copy = target->ParagraphStyles().GetItem(index);
   EXPECT_EQ(copy->StyleName(), u"Fancy");
-  EXPECT_EQ(copy->Parent(), target.ParagraphStyles().DefaultItem());
+  EXPECT_EQ(copy->Parent(), target->ParagraphStyles().DefaultItem());
   EXPECT_TRUE(copy->GetMergedWithDefaultCharacterProperties().Info().FontBold());
   EXPECT_EQ(copy->GetMergedWithDefaultParagraphProperties().Info().LeftIndent(), 300);
   EXPECT_EQ(copy->NextParagraphStyle(), copy);
-  const int32_t count = target.ParagraphStyles().Count();
-  EXPECT_EQ(fancy->Copy(target), index);
-  EXPECT_EQ(target.ParagraphStyles().Count(), count);
+  const int32_t count = target->ParagraphStyles().Count();
+  EXPECT_EQ(fancy->Copy(*target), index);
+  EXPECT_EQ(target->ParagraphStyles().Count(), count);
 }
 
 TEST_F(StylesTest, CopyingNeverPicksADeletedStyle) {
   CharacterStyle* source = Characters().GetItem(
-      Characters().Add(std::make_unique<CharacterStyle>(&model_, nullptr, u"Accent")));
+      Characters().Add(std::make_unique<CharacterStyle>(model_.get(), nullptr, u"Accent")));
   source->CharacterProperties().SetFontItalic(true);
-  DocumentModel target;
-  CharacterStyleCollection& styles = target.CharacterStyles();
-  CharacterStyle* stale =
-      styles.GetItem(styles.Add(std::make_unique<CharacterStyle>(&target, nullptr, u"Accent")));
+  auto target = DocumentModel::Create();
+  CharacterStyleCollection& styles = target->CharacterStyles();
+  CharacterStyle* stale = styles.GetItem(
+      styles.Add(std::make_unique<CharacterStyle>(target.get(), nullptr, u"Accent")));
   styles.Delete(stale);
-  const int32_t index = source->Copy(target);
+  const int32_t index = source->Copy(*target);
   EXPECT_NE(styles.GetItem(index), stale);
   EXPECT_FALSE(styles.GetItem(index)->Deleted());
   EXPECT_TRUE(styles.GetItem(index)->CharacterProperties().FontItalic());

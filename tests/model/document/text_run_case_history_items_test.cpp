@@ -17,43 +17,43 @@ class TextRunCaseTest : public ::testing::Test {
  protected:
   // "aB1", Deseret small letter long i (outside the basic plane), "z".
   void SetUp() override {
-    SetDocumentPlainText(model_, u"aB1\U00010428z", DocumentModelChangeType::LoadNewDocument);
+    SetDocumentPlainText(*model_, u"aB1\U00010428z", DocumentModelChangeType::LoadNewDocument);
   }
   std::u16string RunText() {
-    const PieceTable& main = *model_.MainPieceTable();
+    const PieceTable& main = *model_->MainPieceTable();
     return main.Run(0)->GetRawText(main.TextBuffer());
   }
   template <typename Item>
   void Change() {
-    model_.BeginUpdate();
-    model_.AddHistoryItem(std::make_unique<Item>(model_.MainPieceTable(), 0))->Execute();
-    model_.EndUpdate();
+    model_->BeginUpdate();
+    model_->AddHistoryItem(std::make_unique<Item>(model_->MainPieceTable(), 0))->Execute();
+    model_->EndUpdate();
   }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 TEST_F(TextRunCaseTest, CaseChangesMapWholeCodePointsAndUndo) {
   const std::u16string original = RunText();
   Change<TextRunToggleCaseHistoryItem>();
   EXPECT_EQ(RunText(), u"Ab1\U00010400Z");
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(RunText(), original);
-  model_.Redo();
+  model_->Redo();
   EXPECT_EQ(RunText(), u"Ab1\U00010400Z");
-  model_.Undo();
+  model_->Undo();
 
   Change<TextRunMakeUpperCaseHistoryItem>();
   EXPECT_EQ(RunText(), u"AB1\U00010400Z");
-  model_.Undo();
+  model_->Undo();
   Change<TextRunMakeLowerCaseHistoryItem>();
   EXPECT_EQ(RunText(), u"ab1\U00010428z");
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(RunText(), original);
 }
 
 TEST_F(TextRunCaseTest, RunIndexOutsideTheStoryIsRefused) {
-  PieceTable* main = model_.MainPieceTable();
+  PieceTable* main = model_->MainPieceTable();
   for (int32_t index : {-1, main->Runs().Count()})
     EXPECT_THROW(TextRunMakeUpperCaseHistoryItem(main, index), RichEditException) << index;
 }

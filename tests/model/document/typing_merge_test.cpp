@@ -19,25 +19,25 @@ using testing_dump::Dump;
 
 class TypingMergeTest : public ::testing::Test {
  protected:
-  PieceTable& Main() { return *model_.MainPieceTable(); }
+  PieceTable& Main() { return *model_->MainPieceTable(); }
   std::u16string Text() { return Main().GetPlainText(0, Main().DocumentEndLogPosition()); }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
 };
 
 TEST_F(TypingMergeTest, UndoneAppendDoesNotExtendARunThatNoLongerEndsTheBuffer) {
   Main().InsertText(0, u"ab");
   Main().ReplaceText(1, 1, u"cd");
   ASSERT_EQ(Text(), u"acd");
-  model_.Undo();
+  model_->Undo();
   ASSERT_EQ(Text(), u"ab");
   Main().InsertText(2, u"Z");
   EXPECT_EQ(Text(), u"abZ");
   // The new typing is a new step: what was undone before it can no longer be redone onto it.
-  EXPECT_FALSE(model_.History().CanRedo());
-  model_.Undo();
+  EXPECT_FALSE(model_->History().CanRedo());
+  model_->Undo();
   EXPECT_EQ(Text(), u"ab");
-  model_.Redo();
+  model_->Redo();
   EXPECT_EQ(Text(), u"abZ");
 }
 
@@ -61,37 +61,37 @@ TEST_F(TypingMergeTest, AnyOtherChangeEndsTheMerge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DocumentModel model;
-    PieceTable& main = *model.MainPieceTable();
-    SetDocumentPlainText(model, u"abc\r\ndef", DocumentModelChangeType::LoadNewDocument);
+    auto model = DocumentModel::Create();
+    PieceTable& main = *model->MainPieceTable();
+    SetDocumentPlainText(*model, u"abc\r\ndef", DocumentModelChangeType::LoadNewDocument);
     main.InsertText(3, u"x");
-    const std::u16string typed = Dump(model);
-    c.change(model);
-    const std::u16string changed = Dump(model);
+    const std::u16string typed = Dump(*model);
+    c.change(*model);
+    const std::u16string changed = Dump(*model);
     main.InsertText(4, u"y");
     EXPECT_EQ(main.GetPlainText(0, 9), u"abcxy\r\ndef");
-    model.Undo();
+    model->Undo();
     EXPECT_EQ(main.GetPlainText(0, 8), u"abcx\r\ndef");
-    EXPECT_EQ(Dump(model), changed);
-    model.Undo();
-    EXPECT_EQ(Dump(model), typed);
+    EXPECT_EQ(Dump(*model), changed);
+    model->Undo();
+    EXPECT_EQ(Dump(*model), typed);
   }
 }
 
 TEST_F(TypingMergeTest, MovingTheCaretAwayEndsTheMerge) {
-  auto& selection = dynamic_cast<qw::Selection&>(model_.Selection());
+  auto& selection = dynamic_cast<qw::Selection&>(model_->Selection());
   Main().InsertText(0, u"ab");
   selection.SetStart(2);
   selection.SetEnd(2);
   Main().InsertText(2, u"c");
-  EXPECT_EQ(model_.History().Count(), 1) << "the caret at the typing end keeps the step open";
+  EXPECT_EQ(model_->History().Count(), 1) << "the caret at the typing end keeps the step open";
   selection.SetStart(0);
   selection.SetEnd(0);
   selection.SetStart(3);
   selection.SetEnd(3);
   Main().InsertText(3, u"d");
-  EXPECT_EQ(model_.History().Count(), 2);
-  model_.Undo();
+  EXPECT_EQ(model_->History().Count(), 2);
+  model_->Undo();
   EXPECT_EQ(Text(), u"abc");
 }
 
@@ -109,36 +109,36 @@ TEST_F(TypingMergeTest, ClearedOrSwitchedOffHistoryEndsTheMerge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DocumentModel model;
-    PieceTable& main = *model.MainPieceTable();
-    c.before(model.History());
+    auto model = DocumentModel::Create();
+    PieceTable& main = *model->MainPieceTable();
+    c.before(model->History());
     main.InsertText(0, u"ab");
-    c.after(model.History());
+    c.after(model->History());
     main.InsertText(2, u"c");
     EXPECT_EQ(main.GetPlainText(0, 3), u"abc");
-    model.Undo();
+    model->Undo();
     EXPECT_EQ(main.GetPlainText(0, 2), u"ab");
-    EXPECT_FALSE(model.History().CanUndo());
+    EXPECT_FALSE(model->History().CanUndo());
   }
 }
 
 TEST_F(TypingMergeTest, ModifiedIsTrueExactlyAwayFromTheSavePoint) {
   Main().InsertText(0, u"a");
   Main().InsertText(1, u"b");
-  model_.SetModified(false);
+  model_->SetModified(false);
   Main().InsertText(2, u"c");
-  EXPECT_TRUE(model_.Modified());
-  model_.Undo();
+  EXPECT_TRUE(model_->Modified());
+  model_->Undo();
   EXPECT_EQ(Text(), u"ab");
-  EXPECT_FALSE(model_.Modified());
-  model_.Undo();
+  EXPECT_FALSE(model_->Modified());
+  model_->Undo();
   EXPECT_EQ(Text(), u"");
-  EXPECT_TRUE(model_.Modified());
-  model_.Redo();
-  EXPECT_FALSE(model_.Modified());
-  model_.Redo();
+  EXPECT_TRUE(model_->Modified());
+  model_->Redo();
+  EXPECT_FALSE(model_->Modified());
+  model_->Redo();
   EXPECT_EQ(Text(), u"abc");
-  EXPECT_TRUE(model_.Modified());
+  EXPECT_TRUE(model_->Modified());
 }
 
 }  // namespace
@@ -148,16 +148,16 @@ namespace qw {
 namespace {
 
 TEST(Reinitialize, IsRefusedInsideAnUpdateAndChangesNothing) {
-  DocumentModel model;
-  model.BeginUpdate();
-  model.MainPieceTable()->InsertText(0, u"ab");
-  EXPECT_THROW(model.Reinitialize(), Exception);
-  model.EndUpdate();
-  EXPECT_EQ(testing_dump::Dump(model), u"ab|\u00B6 paragraphs=1");
-  model.Undo();
-  EXPECT_EQ(testing_dump::Dump(model), u"\u00B6 paragraphs=1");
-  model.Reinitialize();
-  EXPECT_FALSE(model.History().CanRedo());
+  auto model = DocumentModel::Create();
+  model->BeginUpdate();
+  model->MainPieceTable()->InsertText(0, u"ab");
+  EXPECT_THROW(model->Reinitialize(), Exception);
+  model->EndUpdate();
+  EXPECT_EQ(testing_dump::Dump(*model), u"ab|\u00B6 paragraphs=1");
+  model->Undo();
+  EXPECT_EQ(testing_dump::Dump(*model), u"\u00B6 paragraphs=1");
+  model->Reinitialize();
+  EXPECT_FALSE(model->History().CanRedo());
 }
 
 }  // namespace

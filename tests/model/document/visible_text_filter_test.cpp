@@ -26,8 +26,8 @@ class VisibleTextFilterTest : public ::testing::Test {
     p.SetLogPosition(7);
     return p;
   }
-  DocumentModel model_;
-  PieceTable& main_ = *model_.MainPieceTable();
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
+  PieceTable& main_ = *model_->MainPieceTable();
 };
 
 TEST_F(VisibleTextFilterTest, HiddenRunsAndTheLastRun) {

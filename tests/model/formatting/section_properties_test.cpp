@@ -27,25 +27,25 @@ class SectionPropertiesTest : public ::testing::Test {
         });
     return object;
   }
-  int32_t HistoryItems() { return model_.History().Count(); }
+  int32_t HistoryItems() { return model_->History().Count(); }
   DocumentModelChangeActions LastActions() {
-    return model_.Changes().empty() ? DocumentModelChangeActions{}
-                                    : model_.Changes().back().actions;
+    return model_->Changes().empty() ? DocumentModelChangeActions{}
+                                     : model_->Changes().back().actions;
   }
 
-  SectionTestModel model_;
-  SectionInfoCaches& caches_ = model_.Cache().SectionCaches();
+  std::unique_ptr<SectionTestModel> model_ = SectionTestModel::Create();
+  SectionInfoCaches& caches_ = model_->Cache().SectionCaches();
 };
 
 using testing_support::MessageOf;
 
 TEST_F(SectionPropertiesTest, RefusedValuesRaiseBeforeAnythingChanges) {
-  SectionMargins margins(model_);
-  SectionPage page(model_);
-  SectionColumns columns(model_);
-  SectionLineNumbering lines(model_);
-  SectionPageNumbering numbering(model_);
-  SectionFootNote notes(model_);
+  SectionMargins margins(*model_);
+  SectionPage page(*model_);
+  SectionColumns columns(*model_);
+  SectionLineNumbering lines(*model_);
+  SectionPageNumbering numbering(*model_);
+  SectionFootNote notes(*model_);
   const struct {
     std::function<void()> set;
     const char16_t* message;
@@ -87,21 +87,21 @@ TEST_F(SectionPropertiesTest, RefusedValuesRaiseBeforeAnythingChanges) {
 }
 
 TEST_F(SectionPropertiesTest, CurrentValueRecordsNothingAndReportsNothing) {
-  SectionMargins margins(model_);
+  SectionMargins margins(*model_);
   Track(margins);
   margins.SetLeft(1700);
   margins.SetHeaderOffset(708);
   EXPECT_EQ(HistoryItems(), 0);
-  EXPECT_TRUE(model_.Changes().empty());
+  EXPECT_TRUE(model_->Changes().empty());
 }
 
 TEST_F(SectionPropertiesTest, ChangeIsUndoableAndReportsItsActionsForTheOwnersRuns) {
-  SectionMargins margins(model_);
+  SectionMargins margins(*model_);
   Track(margins);
   margins.SetLeft(2000);
-  ASSERT_EQ(model_.Changes().size(), 1u);
-  EXPECT_EQ(model_.Changes()[0].start, 3);
-  EXPECT_EQ(model_.Changes()[0].end, 7);
+  ASSERT_EQ(model_->Changes().size(), 1u);
+  EXPECT_EQ(model_->Changes()[0].start, 3);
+  EXPECT_EQ(model_->Changes()[0].end, 7);
   EXPECT_FALSE(LastActions().Contains(A::ForceResetVerticalRuler));
   EXPECT_TRUE(LastActions().Contains(A::ForceResize));
   margins.SetHeaderOffset(800);
@@ -109,21 +109,21 @@ TEST_F(SectionPropertiesTest, ChangeIsUndoableAndReportsItsActionsForTheOwnersRu
   EXPECT_EQ(HistoryItems(), 2);
 
   const int32_t changed = margins.Index();
-  model_.Undo();
-  model_.Undo();
+  model_->Undo();
+  model_->Undo();
   EXPECT_EQ(margins.Index(), 0);
   EXPECT_EQ(margins.Left(), 1700);
-  model_.Redo();
-  model_.Redo();
+  model_->Redo();
+  model_->Redo();
   EXPECT_EQ(margins.Index(), changed);
   EXPECT_EQ(margins.HeaderOffset(), 800);
 }
 
 TEST_F(SectionPropertiesTest, WithoutAHandlerNothingIsReported) {
-  SectionPage page(model_);
+  SectionPage page(*model_);
   page.SetLandscape(true);
   EXPECT_EQ(HistoryItems(), 1);
-  EXPECT_TRUE(model_.Changes().empty());
+  EXPECT_TRUE(model_->Changes().empty());
   // Orientation alone changes neither the size nor the paper kind.
   EXPECT_EQ(page.Width(), 12240);
   EXPECT_EQ(page.Height(), 15840);
@@ -131,7 +131,7 @@ TEST_F(SectionPropertiesTest, WithoutAHandlerNothingIsReported) {
 }
 
 TEST_F(SectionPropertiesTest, EqualValuesShareOneCachedRecord) {
-  SectionMargins first(model_), second(model_);
+  SectionMargins first(*model_), second(*model_);
   first.SetLeft(2000);
   second.SetLeft(2000);
   EXPECT_EQ(first.Index(), second.Index());
@@ -142,7 +142,7 @@ TEST_F(SectionPropertiesTest, EqualValuesShareOneCachedRecord) {
 }
 
 TEST_F(SectionPropertiesTest, ABatchMakesOneUndoItemWithTheBatchActions) {
-  SectionMargins margins(model_);
+  SectionMargins margins(*model_);
   Track(margins);
   margins.BeginUpdate();
   margins.SetLeft(100);
@@ -151,19 +151,19 @@ TEST_F(SectionPropertiesTest, ABatchMakesOneUndoItemWithTheBatchActions) {
   EXPECT_EQ(margins.Left(), 100);  // the batch's record is read while it is open
   margins.EndUpdate();
   EXPECT_EQ(HistoryItems(), 1);
-  ASSERT_EQ(model_.Changes().size(), 1u);
+  ASSERT_EQ(model_->Changes().size(), 1u);
   EXPECT_EQ(LastActions(), margins.BatchUpdateChangeActions());
   EXPECT_TRUE(LastActions().Contains(A::ForceResetVerticalRuler));
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(margins.Right(), 850);
 }
 
 TEST_F(SectionPropertiesTest, SwitchingContinuationOffGivesFirstPageNumberOneInOneChange) {
-  SectionPageNumbering numbering(model_);
+  SectionPageNumbering numbering(*model_);
   numbering.SetContinueNumbering(false);
   EXPECT_EQ(numbering.FirstPageNumber(), 1);
   EXPECT_EQ(HistoryItems(), 1);
-  model_.Undo();
+  model_->Undo();
   EXPECT_TRUE(numbering.ContinueNumbering());
   EXPECT_EQ(numbering.FirstPageNumber(), -1);
 
@@ -177,11 +177,11 @@ TEST_F(SectionPropertiesTest, SwitchingContinuationOffGivesFirstPageNumberOneInO
 }
 
 TEST_F(SectionPropertiesTest, GeneralSettingsReportTheirOwnActions) {
-  SectionGeneralSettings general(model_);
+  SectionGeneralSettings general(*model_);
   Track(general);
   general.SetFirstPagePaperSource(2);
   EXPECT_EQ(HistoryItems(), 1);
-  ASSERT_EQ(model_.Changes().size(), 1u);
+  ASSERT_EQ(model_->Changes().size(), 1u);
   EXPECT_TRUE(LastActions().Empty());
   general.SetVerticalTextAlignment(VerticalAlignment::Center);
   EXPECT_EQ(LastActions(), (DocumentModelChangeActions{A::Redraw, A::ResetSecondaryLayout}));
@@ -191,7 +191,7 @@ TEST_F(SectionPropertiesTest, GeneralSettingsReportTheirOwnActions) {
 }
 
 TEST_F(SectionPropertiesTest, ColumnListIsReplacedAsAWholeAndSharedOnlyInOrder) {
-  SectionColumns columns(model_), other(model_);
+  SectionColumns columns(*model_), other(*model_);
   Track(columns);
   EXPECT_TRUE(columns.GetColumns().empty());
   auto list = [](std::initializer_list<std::pair<int32_t, int32_t>> items) {
@@ -219,10 +219,10 @@ TEST_F(SectionPropertiesTest, ColumnListIsReplacedAsAWholeAndSharedOnlyInOrder) 
   EXPECT_TRUE(LastActions().Contains(A::ResetRuler));
   EXPECT_FALSE(LastActions().Contains(A::ForceResetHorizontalRuler));
 
-  model_.Undo();
-  model_.Undo();
-  model_.Undo();
-  model_.Undo();
+  model_->Undo();
+  model_->Undo();
+  model_->Undo();
+  model_->Undo();
   EXPECT_TRUE(columns.GetColumns().empty());
   // An empty list is the current list: nothing to record.
   columns.SetColumns(list({}));
@@ -230,7 +230,7 @@ TEST_F(SectionPropertiesTest, ColumnListIsReplacedAsAWholeAndSharedOnlyInOrder) 
 }
 
 TEST_F(SectionPropertiesTest, NullColumnIsRefused) {
-  SectionColumns columns(model_);
+  SectionColumns columns(*model_);
   std::vector<std::unique_ptr<ColumnInfo>> list;
   list.push_back(nullptr);
   EXPECT_EQ(MessageOf([&] { columns.SetColumns(std::move(list)); }),
@@ -238,7 +238,7 @@ TEST_F(SectionPropertiesTest, NullColumnIsRefused) {
 }
 
 TEST_F(SectionPropertiesTest, EndNoteSetToFootNoteDefaultsSharesItsRecord) {
-  SectionFootNote foot(model_), end(model_);
+  SectionFootNote foot(*model_), end(*model_);
   end.SetIndexInitial(FootNoteInfoCache::DefaultEndNoteItemIndex());
   EXPECT_EQ(end.NumberingFormat(), NumberingFormat::LowerRoman);
   end.BeginUpdate();
@@ -256,7 +256,7 @@ TEST_F(SectionPropertiesTest, EndNoteSetToFootNoteDefaultsSharesItsRecord) {
 }
 
 TEST_F(SectionPropertiesTest, FormatCounterValueUsesTheNumberingFormat) {
-  SectionFootNote notes(model_);
+  SectionFootNote notes(*model_);
   const struct {
     NumberingFormat format;
     int32_t value;

@@ -63,16 +63,9 @@ class TestMainContentType : public ContentTypeBase {
 
 class SectionTestModel : public CustomDocumentModel {
  public:
-  SectionTestModel() {
-    Initialize();
-    main_ = RegisterContentType(std::make_unique<TestMainContentType>(*this))->PieceTable();
-    SwitchToNormalHistory(false);
-    ClearDocumentContent();
-  }
-  ~SectionTestModel() override {
-    BeforeDestruction();
-    Dispose();
-    DestroyDocumentObjects();
+  explicit SectionTestModel(CreationKey key) : CustomDocumentModel(key) {}
+  static std::unique_ptr<SectionTestModel> Create() {
+    return CustomDocumentModel::Create<SectionTestModel>();
   }
 
   std::vector<ReportedChange>& Changes() { return changes_; }
@@ -101,6 +94,12 @@ class SectionTestModel : public CustomDocumentModel {
   void ResetDocumentFormattingCaches(ResetFormattingCacheType) override {}
 
  protected:
+  void Initialize() override {
+    CustomDocumentModel::Initialize();
+    main_ = RegisterContentType(std::make_unique<TestMainContentType>(*this))->PieceTable();
+    SwitchToNormalHistory(false);
+    ClearDocumentContent();
+  }
   std::unique_ptr<CustomDocumentCapabilitiesOptions> CreateDocumentCapabilitiesOptions() override {
     return std::make_unique<DocumentCapabilitiesOptions>();
   }
