@@ -27,8 +27,8 @@ class InternalAPITest : public ::testing::Test {
   void SetUp() override {
     SetSystemAnsiCodePageOverride(1252);
     RegisterPlainTextFileFormats();
-    AddDocumentFormatServices(model_);
-    api_ = &InternalAPIOf(model_);
+    AddDocumentFormatServices(*model_);
+    api_ = &InternalAPIOf(*model_);
     api_->BeforeExport().Add([this](void*, const BeforeExportEventArgs&) { log_ += "export;"; });
     api_->AfterExport().Add([this](void*, const EventArgs&) { log_ += "after-export;"; });
     api_->BeforeImport().Add([this](void*, const BeforeImportEventArgs&) { log_ += "import;"; });
@@ -38,7 +38,7 @@ class InternalAPITest : public ::testing::Test {
     SetSystemAnsiCodePageOverride(0);
   }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
   InternalAPI* api_ = nullptr;
   std::string log_;
 };
@@ -50,9 +50,9 @@ TEST_F(InternalAPITest, TextIsExportedOnceUntilTheDocumentChanges) {
   EXPECT_EQ(api_->Text(), u"one\r\ntwo");
   EXPECT_EQ(log_, "export;after-export;") << "the second read comes from the cache";
 
-  model_.MainPieceTable()->InsertText(3, u"!");
+  model_->MainPieceTable()->InsertText(3, u"!");
   EXPECT_EQ(api_->Text(), u"one!\r\ntwo");
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(api_->Text(), u"one\r\ntwo");
   EXPECT_EQ(log_, "export;after-export;export;after-export;export;after-export;");
 }
@@ -72,12 +72,12 @@ TEST_F(InternalAPITest, SettingTheSameTextDoesNothingUnlessItEmptiesTheDocument)
   EXPECT_EQ(replaced, 1);
   api_->SetText(u"");
   EXPECT_EQ(replaced, 1) << "an empty document set to empty text stays as it is";
-  EXPECT_FALSE(model_.History().CanUndo());
+  EXPECT_FALSE(model_->History().CanUndo());
 }
 
 TEST_F(InternalAPITest, AnchorsFollowEditsUntilTheDocumentIsReplaced) {
   api_->SetText(u"abc");
-  PieceTable* main = model_.MainPieceTable();
+  PieceTable* main = model_->MainPieceTable();
   DocumentModelPosition position = DocumentModelPosition::FromLogPosition(main, 2);
   DocumentModelPositionAnchor anchor(position);
   api_->RegisterAnchor(&anchor);
@@ -90,7 +90,7 @@ TEST_F(InternalAPITest, AnchorsFollowEditsUntilTheDocumentIsReplaced) {
 
   api_->RegisterAnchor(&anchor);
   api_->SetText(u"new");
-  main = model_.MainPieceTable();
+  main = model_->MainPieceTable();
   main->InsertText(0, u"q");
   EXPECT_EQ(position.LogPosition(), 4) << "a replaced document forgets its anchors";
 }
@@ -104,7 +104,7 @@ TEST_F(InternalAPITest, ParagraphAndSectionEventsFollowTheModelInOrder) {
   api_->ParagraphMerged().Add([&](void*, const ParagraphEventArgs& args) {
     events.push_back("merged " + std::to_string(args.ParagraphIndex()));
   });
-  PieceTable* main = model_.MainPieceTable();
+  PieceTable* main = model_->MainPieceTable();
   main->InsertParagraph(1);
   main->DeleteContent(1, 1, {});
   EXPECT_EQ(events, (std::vector<std::string>{"inserted 0", "merged 1"}));
@@ -117,7 +117,7 @@ TEST_F(InternalAPITest, ParagraphAndSectionEventsFollowTheModelInOrder) {
 TEST_F(InternalAPITest, FormatsWithoutAReaderFailAndLeaveAnEmptyDocument) {
   api_->SetText(u"kept");
   EXPECT_THROW(api_->SetRtfText(u"{\\rtf1 x}"), RichEditException);
-  EXPECT_TRUE(model_.IsEmpty());
+  EXPECT_TRUE(model_->IsEmpty());
 
   int reported = 0;
   api_->InvalidFormatException().Add(
@@ -126,12 +126,12 @@ TEST_F(InternalAPITest, FormatsWithoutAReaderFailAndLeaveAnEmptyDocument) {
   log_.clear();
   EXPECT_NO_THROW(api_->SetOpenXmlBytes({'P', 'K', 3, 4}));
   EXPECT_EQ(reported, 1);
-  EXPECT_TRUE(model_.IsEmpty());
+  EXPECT_TRUE(model_->IsEmpty());
   EXPECT_EQ(log_, "import;import;") << "the setter and the loader each announce the import";
 
   api_->SetText(u"kept");
   api_->SetHtmlText(u"");
-  EXPECT_TRUE(model_.IsEmpty()) << "an empty value empties the document";
+  EXPECT_TRUE(model_->IsEmpty()) << "an empty value empties the document";
   EXPECT_EQ(reported, 1);
 }
 
@@ -144,23 +144,23 @@ TEST_F(InternalAPITest, FormatsWithoutAWriterGiveNothingOrFail) {
   EXPECT_THROW(api_->RtfText(), RichEditException);
 
   MemoryStream stream;
-  EXPECT_THROW(SaveDocument(model_, stream, RichEditDocumentFormat::Doc, u""), RichEditException);
+  EXPECT_THROW(SaveDocument(*model_, stream, RichEditDocumentFormat::Doc, u""), RichEditException);
   EXPECT_EQ(stream.Size(), 0);
 }
 
 TEST_F(InternalAPITest, ModifiedChangedIsRaisedWhenALoadChangesIt) {
   api_->SetText(u"a");
-  model_.MainPieceTable()->InsertText(0, u"b");
-  ASSERT_TRUE(model_.Modified());
+  model_->MainPieceTable()->InsertText(0, u"b");
+  ASSERT_TRUE(model_->Modified());
   int changed = 0;
-  model_.ModifiedChanged().Add([&](void*, const EventArgs&) { ++changed; });
+  model_->ModifiedChanged().Add([&](void*, const EventArgs&) { ++changed; });
   MemoryStream text(std::string("loaded"));
-  LoadDocument(model_, text, RichEditDocumentFormat::PlainText, u"");
-  EXPECT_FALSE(model_.Modified());
+  LoadDocument(*model_, text, RichEditDocumentFormat::PlainText, u"");
+  EXPECT_FALSE(model_->Modified());
   EXPECT_GE(changed, 1);
   changed = 0;
   MemoryStream again(std::string("again"));
-  LoadDocument(model_, again, RichEditDocumentFormat::PlainText, u"");
+  LoadDocument(*model_, again, RichEditDocumentFormat::PlainText, u"");
   EXPECT_EQ(changed, 0);
 }
 
@@ -177,32 +177,32 @@ TEST_F(InternalAPITest, AutodetectsTheFormatByExtension) {
       {"README", true, RichEditDocumentFormat::PlainText},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(AutodetectDocumentFormat(model_, c.file_name, c.use_default_format), c.format)
+    EXPECT_EQ(AutodetectDocumentFormat(*model_, c.file_name, c.use_default_format), c.format)
         << c.file_name;
 }
 
 TEST_F(InternalAPITest, ForeColorKeepsTheUndoHistory) {
   api_->SetText(u"ab\r\ncd");
-  PieceTable* main = model_.MainPieceTable();
+  PieceTable* main = model_->MainPieceTable();
   main->InsertText(0, u"x");
   TextManipulatorHelper::SetTextForeColor(*main, 0xFFFF0000u);
   for (int32_t i = 0; i < main->Runs().Count(); ++i)
     EXPECT_EQ(main->Run(i)->MergedCharacterFormatting().ForeColor(), 0xFFFF0000u) << i;
-  model_.Undo();
+  model_->Undo();
   EXPECT_NE(main->Run(0)->MergedCharacterFormatting().ForeColor(), 0xFFFF0000u);
   EXPECT_EQ(api_->Text(), u"xab\r\ncd");
-  model_.Undo();
+  model_->Undo();
   EXPECT_EQ(api_->Text(), u"ab\r\ncd") << "the typing before the colour is still undoable";
 }
 
 TEST_F(InternalAPITest, SetTextTakesTheDefaultFontAndIsNotUndoable) {
-  PieceTable* main = model_.MainPieceTable();
+  PieceTable* main = model_->MainPieceTable();
   TextManipulatorHelper::SetText(*main, u"a\u001Db\r\n\r\nc",
                                  {.font_name = u"Courier New", .double_font_size = 20});
   EXPECT_EQ(api_->Text(), u"a\r\nb\r\n\r\nc");
   EXPECT_EQ(main->Run(0)->MergedCharacterFormatting().FontName(), u"Courier New");
   EXPECT_EQ(main->Run(0)->MergedCharacterFormatting().DoubleFontSize(), 20);
-  EXPECT_FALSE(model_.History().CanUndo());
+  EXPECT_FALSE(model_->History().CanUndo());
 
   TextManipulatorHelper::SetTextLines(*main, {u"x", u"", u"y"});
   EXPECT_EQ(api_->Text(), u"x\r\n\r\ny");
@@ -214,7 +214,7 @@ TEST_F(InternalAPITest, TextLinesAreTypedAtThePositionAndSplitAtEveryBreak) {
   EXPECT_EQ(TextManipulatorHelper::GetPlainTextLines(u""), (std::vector<std::u16string>{u""}));
 
   api_->SetText(u"ad");
-  PieceTable* main = model_.MainPieceTable();
+  PieceTable* main = model_->MainPieceTable();
   InputPosition position(main);
   position.SetLogPosition(1);
   position.SetParagraphIndex(0);

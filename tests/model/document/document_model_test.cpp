@@ -595,22 +595,22 @@ namespace qw {
 namespace {
 
 TEST(DocumentModel, EncryptionPasswordComesFromTheStoreUnlessAHandlerAnswers) {
-  DocumentModel model;
-  model.EncryptionProperties().SetPassword(u"stored");
+  auto model = DocumentModel::Create();
+  model->EncryptionProperties().SetPassword(u"stored");
   std::u16string password;
-  EXPECT_TRUE(model.QueryEncryptionPassword(password));
+  EXPECT_TRUE(model->QueryEncryptionPassword(password));
   EXPECT_EQ(password, u"stored");
 
   int asked = 0;
-  model.SetOnEncryptionPasswordQuery([&](DocumentModel& sender, std::u16string& value) {
-    EXPECT_EQ(&sender, &model);
+  model->SetOnEncryptionPasswordQuery([&](DocumentModel& sender, std::u16string& value) {
+    EXPECT_EQ(&sender, model.get());
     EXPECT_EQ(value, u"stored") << "the handler sees the stored password first";
     value = u"typed";
     return ++asked < 2;
   });
-  EXPECT_TRUE(model.QueryEncryptionPassword(password));
+  EXPECT_TRUE(model->QueryEncryptionPassword(password));
   EXPECT_EQ(password, u"typed");
-  EXPECT_FALSE(model.QueryEncryptionPassword(password)) << "the handler gave up";
+  EXPECT_FALSE(model->QueryEncryptionPassword(password)) << "the handler gave up";
 }
 
 TEST(DocumentModel, ClearingResetsThePageCountAndReadsTheUsersSeparators) {
