@@ -280,7 +280,7 @@ TEST_F(InternalAPITest, ReaderFailuresLeaveAnEmptyDocumentExceptPasswordsAndAbor
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     api_->SetText(u"kept");
-    model_.SetDocumentFormat(RichEditDocumentFormat::PlainText);
+    model_->SetDocumentFormat(RichEditDocumentFormat::PlainText);
     reported = 0;
     api_->SetImporterFactory(std::make_shared<FailingImporterFactory>(c.fail));
     MemoryStream stream(std::string("data"));
@@ -297,7 +297,7 @@ TEST_F(InternalAPITest, ReaderFailuresLeaveAnEmptyDocumentExceptPasswordsAndAbor
       EXPECT_NO_THROW(load());
     EXPECT_EQ(reported, c.reported ? 1 : 0);
     EXPECT_EQ(api_->Text(), c.document_kept ? u"kept" : u"");
-    EXPECT_EQ(model_.DocumentFormat(),
+    EXPECT_EQ(model_->DocumentFormat(),
               c.document_kept ? RichEditDocumentFormat::PlainText : RichEditDocumentFormat::Rtf);
   }
   api_->SetImporterFactory(nullptr);

@@ -616,22 +616,22 @@ TEST(DocumentModel, EncryptionPasswordComesFromTheStoreUnlessAHandlerAnswers) {
 TEST(DocumentModel, ClearingResetsThePageCountAndReadsTheUsersSeparators) {
   const std::shared_ptr<const Culture> before = CurrentCulture();
   SetCurrentCulture(Culture::Create("cs-CZ"));
-  DocumentModel model;
-  EXPECT_EQ(model.NumberDecimalSeparator(), u",");
-  model.ExtendedDocumentProperties().pages = 12;
-  model.SetNumberDecimalSeparator(u".");
-  model.ClearDocument();
-  EXPECT_EQ(model.ExtendedDocumentProperties().pages, 0);
-  EXPECT_EQ(model.NumberDecimalSeparator(), u",");
+  auto model = DocumentModel::Create();
+  EXPECT_EQ(model->NumberDecimalSeparator(), u",");
+  model->ExtendedDocumentProperties().pages = 12;
+  model->SetNumberDecimalSeparator(u".");
+  model->ClearDocument();
+  EXPECT_EQ(model->ExtendedDocumentProperties().pages, 0);
+  EXPECT_EQ(model->NumberDecimalSeparator(), u",");
   SetCurrentCulture(before);
 
-  model.SuspendSyntaxHighlight();
-  model.SuspendSyntaxHighlight();
-  model.ResumeSyntaxHighlight();
-  EXPECT_TRUE(model.SyntaxHighlightSuspended());
-  model.ResumeSyntaxHighlight();
-  model.ResumeSyntaxHighlight();
-  EXPECT_FALSE(model.SyntaxHighlightSuspended()) << "resuming stops at zero";
+  model->SuspendSyntaxHighlight();
+  model->SuspendSyntaxHighlight();
+  model->ResumeSyntaxHighlight();
+  EXPECT_TRUE(model->SyntaxHighlightSuspended());
+  model->ResumeSyntaxHighlight();
+  model->ResumeSyntaxHighlight();
+  EXPECT_FALSE(model->SyntaxHighlightSuspended()) << "resuming stops at zero";
 }
 
 TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsSuppressed) {
