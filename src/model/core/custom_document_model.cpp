@@ -47,14 +47,10 @@ void CustomDocumentModel::SetLayoutUnit(DocumentLayoutUnit value) {
 }
 
 CustomDocumentModel::~CustomDocumentModel() {
-  // The most derived destructor has disposed and destroyed everything in its own order; these
-  // resets only catch what a tier left behind.
-  UnsubscribeHistoryEvents();
-  history_.reset();
+  BeforeDestruction();
+  DisposeOwnObjects();
   deferred_changes_.reset();
-  sections_.reset();
-  content_types_.clear();
-  cache_.reset();
+  DestroyOwnDocumentObjects();
 }
 
 void CustomDocumentModel::Initialize() {
@@ -74,13 +70,17 @@ void CustomDocumentModel::CreateDocumentObjects() {
   sections_ = CreateSectionCollection();
 }
 
-void CustomDocumentModel::DestroyDocumentObjects() {
+void CustomDocumentModel::DestroyDocumentObjects() { DestroyOwnDocumentObjects(); }
+
+void CustomDocumentModel::DestroyOwnDocumentObjects() {
   sections_.reset();
   // A content type frees its piece table; stories go before the list that holds them.
   while (!content_types_.empty()) content_types_.pop_back();
 }
 
-void CustomDocumentModel::DisposeCore() {
+void CustomDocumentModel::DisposeCore() { DisposeOwnObjects(); }
+
+void CustomDocumentModel::DisposeOwnObjects() {
   DisposeHistory();
   cache_.reset();
   if (document_capabilities_) {

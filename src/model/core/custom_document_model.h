@@ -214,14 +214,17 @@ class CustomDocumentModel : public DpiSupport,
   explicit CustomDocumentModel(CreationKey key);
   CustomDocumentModel(CreationKey key, float dpi_x, float dpi_y);
 
-  // Creation, clearing and destruction, overridden tier by tier; Create runs Initialize once the
-  // object is complete. Freeing is idempotent, so a step that finds its object gone skips it.
+  // Creation, clearing and rebuilding, overridden tier by tier; Create runs Initialize once the
+  // object is complete. Each tier's destructor frees what that tier owns (its part of DisposeCore,
+  // then of DestroyDocumentObjects), so a tier below never reaches an override of a tier that is
+  // already gone. Freeing is idempotent, so a step that finds its object gone skips it.
   virtual void Initialize();
   virtual void CreateOptions();
   virtual void CreateDocumentObjects();
   virtual void DestroyDocumentObjects();
+  // Every tier's destructor marks the model first, so whatever its freeing wakes sees a model
+  // on its way out.
   void BeforeDestruction() { is_destroying_ = true; }
-  void Dispose() { DisposeCore(); }
   virtual void DisposeCore();
   virtual void SubscribeOptionsEvents();
   virtual void SubscribeDocumentObjectsEvents() {}
@@ -260,6 +263,8 @@ class CustomDocumentModel : public DpiSupport,
 
  private:
   void CreateUnitConverters();
+  void DisposeOwnObjects();
+  void DestroyOwnDocumentObjects();
 
   BatchUpdateHelper batch_update_helper_{this};
   std::unique_ptr<CustomDocumentCache> cache_;

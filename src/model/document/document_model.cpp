@@ -189,8 +189,11 @@ DocumentModel::~DocumentModel() {
   // The content interface listens to this model's events and stories: it goes while both exist.
   internal_api_.reset();
   BeforeDestruction();
-  Dispose();
-  DestroyDocumentObjects();
+  DisposeOwnObjects();
+  DestroyOwnDocumentObjects();
+  // The sections' header and footer holders keep this tier's collections: they go while those
+  // collections still exist, before the stories the lower tier frees.
+  Sections().Clear();
 }
 
 std::unique_ptr<ContentTypeBase> DocumentModel::CreateMainContentType() {
@@ -239,13 +242,17 @@ void DocumentModel::SwitchToEmptySelection() {
 }
 
 void DocumentModel::DestroyDocumentObjects() {
+  DestroyOwnDocumentObjects();
+  SimpleDocumentModel::DestroyDocumentObjects();
+}
+
+void DocumentModel::DestroyOwnDocumentObjects() {
   foot_notes_.Clear();
   end_notes_.Clear();
   // The stories go with the content types, after the sections that listen to them.
   headers_.Clear();
   footers_.Clear();
   active_piece_table_ = nullptr;
-  SimpleDocumentModel::DestroyDocumentObjects();
 }
 
 void DocumentModel::CreateDocumentProperties() {
@@ -353,6 +360,10 @@ void DocumentModel::CreateStyles() {
 
 void DocumentModel::DisposeCore() {
   SimpleDocumentModel::DisposeCore();
+  DisposeOwnObjects();
+}
+
+void DocumentModel::DisposeOwnObjects() {
   style_links_.reset();
   paragraph_styles_.reset();
   character_styles_.reset();

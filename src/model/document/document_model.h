@@ -463,6 +463,8 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   CustomPieceTable* GetActivePieceTableCore() override { return active_piece_table_; }
 
  private:
+  void DisposeOwnObjects();
+  void DestroyOwnDocumentObjects();
   template <typename N>
   void NotifyStructureListeners(const N& notification);
   void RecalcSectionIndices(int32_t from, int32_t delta);

@@ -65,7 +65,9 @@ void UnsafeDocumentModelEditor::InsertFirstSection() {
 // SimpleDocumentModel
 
 SimpleDocumentModel::~SimpleDocumentModel() {
-  if (selection_) selection_->Changed().Remove(selection_changed_token_);
+  BeforeDestruction();
+  DisposeOwnObjects();
+  DestroyOwnDocumentObjects();
 }
 
 SimplePieceTable* SimpleDocumentModel::MainPieceTable() const {
@@ -128,6 +130,12 @@ void SimpleDocumentModel::CreateDocumentObjects() {
 }
 
 void SimpleDocumentModel::DestroyDocumentObjects() {
+  DestroyOwnDocumentObjects();
+  CustomDocumentModel::DestroyDocumentObjects();
+  content_type_ = nullptr;
+}
+
+void SimpleDocumentModel::DestroyOwnDocumentObjects() {
   unsafe_editor_.reset();
   // A new options object gets a new subscription when the document is built again.
   formatting_mark_visibility_options_.reset();
@@ -137,12 +145,14 @@ void SimpleDocumentModel::DestroyDocumentObjects() {
   last_inserted_separator_run_info_.reset();
   // Picture runs and undo items share the images they use, so none dangles once this is gone.
   image_cache_.reset();
-  CustomDocumentModel::DestroyDocumentObjects();
-  content_type_ = nullptr;
 }
 
 void SimpleDocumentModel::DisposeCore() {
   CustomDocumentModel::DisposeCore();
+  DisposeOwnObjects();
+}
+
+void SimpleDocumentModel::DisposeOwnObjects() {
   default_character_properties_.reset();
   default_paragraph_properties_.reset();
   if (selection_) {

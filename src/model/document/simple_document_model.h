@@ -182,6 +182,9 @@ class SimpleDocumentModel : public CustomDocumentModel,
   virtual void OnSectionRemoved(int32_t) {}
 
  private:
+  void DisposeOwnObjects();
+  void DestroyOwnDocumentObjects();
+
   ContentTypeBase* content_type_ = nullptr;  // the main story's; owned by the content type list
   IFontCache* font_cache_ = nullptr;         // not owned
   bool force_notify_structure_changed_ = false;

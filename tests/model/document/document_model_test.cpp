@@ -10,9 +10,12 @@
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/document_intervals.h"
+#include "model/document/inline_picture_run.h"
 #include "model/document/run_history_items.h"
+#include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/document/text_runs.h"
+#include "platform/images/picture.h"
 
 namespace qw {
 namespace {
@@ -586,6 +589,48 @@ TEST(DocumentModel, ReinitializeGivesAFreshDocument) {
   EXPECT_EQ(Text(*fresh), u"x\r");
   model->Undo();
   EXPECT_EQ(Text(*fresh), u"\r");
+}
+
+// A document in full use goes without reaching anything it has already freed (the sanitizers
+// watch every step) and without reporting a change on its way out: stories of every kind, a
+// header holder, a picture, a style, a moved selection, and undo and redo steps that own the
+// runs, paragraphs and sections they took out.
+TEST(DocumentModel, ADocumentInFullUseGoesWithoutReportingAnything) {
+  int reported = 0;
+  auto count = [&reported](void*, const auto&) { ++reported; };
+  {
+    auto model = DocumentModel::Create();
+    PieceTable& main = *model->MainPieceTable();
+    main.InsertText(0, u"one two three");
+    main.InsertParagraph(3);
+    main.InsertSectionParagraph(8);
+    Section& section = *model->Sections().Last();
+    section.Headers().Add(RichEditHeaderFooterType::Odd);
+    auto& header = static_cast<PieceTable&>(
+        *section.Headers().GetObject(RichEditHeaderFooterType::Odd)->PieceTable());
+    header.InsertText(0, u"head");
+    auto& note = static_cast<PieceTable&>(*model->CreateFootNote()->PieceTable());
+    note.InsertText(0, u"note");
+    InsertInlinePicture(
+        main, 1, OfficeImage::CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24))));
+    model->ParagraphStyles().Add(
+        std::make_unique<ParagraphStyle>(model.get(), nullptr, u"Kept by the document"));
+    main.DeleteContent(4, 6);  // a paragraph and the section break, owned by the undo step
+    model->Undo();
+    model->Redo();
+    main.InsertText(0, u"x");
+    model->Undo();  // a redo step that owns nothing yet
+    model->Selection().SetStart(2);
+    model->Selection().SetEnd(5);
+
+    model->ContentChanged().Add(count);
+    model->ModifiedChanged().Add(count);
+    model->SelectionChanged().Add(count);
+    model->SectionRemoved().Add(count);
+    model->EndDocumentUpdate().Add(count);
+    reported = 0;
+  }
+  EXPECT_EQ(reported, 0);
 }
 
 }  // namespace
