@@ -112,6 +112,7 @@ class CustomDocumentModel : public DpiSupport,
   template <typename T, typename... Args>
   static std::unique_ptr<T> Create(Args&&... args) {
     auto model = std::make_unique<T>(CreationKey(), std::forward<Args>(args)...);
+    // An upcast: the tiers that override Initialize keep it protected.
     static_cast<CustomDocumentModel&>(*model).Initialize();
     return model;
   }

@@ -21,6 +21,7 @@ namespace qw {
 
 class ContentTypeBase;
 class CustomDocumentModel;
+class IStyleReferenceOwner;
 class ParagraphBase;
 class ParagraphBaseCollection;
 class RunBase;
@@ -56,6 +57,8 @@ class CustomPieceTable {
   ParagraphBaseCollection& Paragraphs() const { return *paragraphs_; }
   RunCollection& Runs() const { return *runs_; }
   bool IsMain() const;
+  // The story's style indexes of paragraphs and runs, when its kind carries styles.
+  virtual IStyleReferenceOwner* StyleReferenceOwner() { return nullptr; }
 
   int32_t DocumentStartLogPosition() const { return GetDocumentStartLogPosition(); }
   int32_t DocumentEndLogPosition() const { return GetDocumentEndLogPosition(); }

@@ -128,6 +128,9 @@ class DocumentHistory {
   DocumentHistory(const DocumentHistory&) = delete;
   DocumentHistory& operator=(const DocumentHistory&) = delete;
 
+  // False for a history that frees its items with the batch instead of keeping them for undo.
+  virtual bool KeepsItems() const { return true; }
+
   IHistoryDocumentModel* DocumentModel() const { return document_model_; }
 
   // Records the item (into the open transaction, if any) and returns it; the history owns it.
@@ -245,6 +248,7 @@ class EmptyHistory : public DocumentHistory {
   HistoryItem* BeginTransaction() override;
   HistoryItem* EndTransaction() override;
   bool HasChangesInCurrentTransaction() const override;
+  bool KeepsItems() const override { return false; }
   // The kept items of the running batch are its newest step.
   bool IsInNewestStep(const HistoryItem* item) const override;
 

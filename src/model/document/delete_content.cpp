@@ -17,6 +17,7 @@ DeleteContentOperation::DeleteContentOperation(qw::PieceTable* piece_table)
 std::unique_ptr<SelectionBasedOperation> DeleteContentOperation::CreateDeleteOperation(int32_t,
                                                                                        int32_t,
                                                                                        bool) {
+  // The full model makes PieceTables, and only its stories delete through this command.
   return std::make_unique<DeleteSelectionOperation>(static_cast<qw::PieceTable*>(PieceTable()));
 }
 
@@ -31,6 +32,7 @@ DeleteSelectionOperation::DeleteSelectionOperation(qw::PieceTable* piece_table)
     : SelectionBasedOperation(piece_table) {}
 
 qw::PieceTable& DeleteSelectionOperation::Table() const {
+  // The operation is made only for PieceTables (CreateDeleteContentOperation).
   return static_cast<qw::PieceTable&>(*PieceTable());
 }
 
@@ -199,6 +201,7 @@ void PieceTable::UnsafeRemoveLastSpaceSymbolRun() {
 }
 
 void MainContentType::FixLastParagraphOfLastSection(int32_t original_paragraph_count) {
+  // The full model made this content type's story, and it makes PieceTables.
   auto* piece_table = static_cast<SimplePieceTable*>(PieceTable());
   auto item = std::make_unique<FixLastParagraphOfLastSectionHistoryItem>(piece_table,
                                                                          original_paragraph_count);

@@ -44,6 +44,7 @@ void MergeParagraphsHistoryItem::RedoCore() {
                         .history_notification_id = notification_id_});
   end_paragraph_index_ = end_index;
   std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(end_index);
+  // A simple story holds only simple paragraphs.
   owned_end_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
   owned_end_paragraph_->AfterRemove(first, last, log_position);
 }
@@ -81,6 +82,7 @@ SectionsDeletedHistoryItem::SectionsDeletedHistoryItem(SimplePieceTable* piece_t
 SectionsDeletedHistoryItem::~SectionsDeletedHistoryItem() = default;
 
 qw::DocumentModel& SectionsDeletedHistoryItem::Model() const {
+  // Sections exist only in the full model, so only it makes these items.
   return static_cast<qw::DocumentModel&>(*DocumentModel());
 }
 
@@ -130,6 +132,7 @@ void RemoveLastParagraphHistoryItem::RedoCore() {
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
   DocumentModel()->ResetMerging();
   pt.Run(run_index)->BeforeRunRemoved();
+  // A simple story holds only text runs.
   run_.reset(static_cast<TextRunBase*>(pt.Runs().Extract(run_index).release()));
   // Through the story's chain while the paragraph is still in the tree: the paragraph shrinks
   // to nothing and every listener hears of the removed mark.
@@ -142,6 +145,7 @@ void RemoveLastParagraphHistoryItem::RedoCore() {
   const int32_t last = paragraph->LastRunIndex();
   const int32_t log_position = paragraph->LogPosition();
   std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(index);
+  // A simple story holds only simple paragraphs.
   paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
   paragraph_->AfterRemove(first, last, log_position);
 }
@@ -171,6 +175,7 @@ FixLastParagraphOfLastSectionHistoryItem::FixLastParagraphOfLastSectionHistoryIt
 FixLastParagraphOfLastSectionHistoryItem::~FixLastParagraphOfLastSectionHistoryItem() = default;
 
 qw::DocumentModel& FixLastParagraphOfLastSectionHistoryItem::Model() const {
+  // Sections exist only in the full model, so only it makes these items.
   return static_cast<qw::DocumentModel&>(*DocumentModel());
 }
 

@@ -33,12 +33,7 @@ std::unique_ptr<CustomSection> SectionCollection::Extract(int32_t index) {
 
 PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
                        ContentTypeBase* content_type)
-    : SimplePieceTable(key, document_model, content_type) {}
-
-// The full model makes its stories with itself as their model.
-qw::DocumentModel* PieceTable::DocumentModel() const {
-  return static_cast<qw::DocumentModel*>(SimplePieceTable::DocumentModel());
-}
+    : SimplePieceTable(key, document_model, content_type), document_model_(document_model) {}
 
 std::unique_ptr<ParagraphBaseCollection> PieceTable::CreateParagraphCollection() {
   return std::make_unique<ParagraphCollection>();
@@ -73,7 +68,7 @@ void FootNoteBaseCollection::GetPieceTables(std::vector<CustomPieceTable*>& resu
 // Deferred changes
 
 DocumentModelDeferredChanges::DocumentModelDeferredChanges(qw::DocumentModel& document_model)
-    : SimpleDocumentModelDeferredChanges(document_model) {
+    : SimpleDocumentModelDeferredChanges(document_model), document_model_(&document_model) {
   PieceTable* main = document_model.MainPieceTable();
   int32_t count = main->Paragraphs().Count();
   // An inverted range: nothing has changed yet, so any change moves the start back and the end
@@ -102,7 +97,7 @@ void DocumentModelDeferredChanges::ApplyChanges(CustomPieceTable& piece_table,
                                                 DocumentModelChangeActions actions,
                                                 int32_t start_run_index, int32_t end_run_index) {
   using A = DocumentModelChangeAction;
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  qw::DocumentModel& model = DocumentModel();
   if (model.SuppressPerformLayout())
     actions -= {A::ResetPrimaryLayout, A::ResetAllPrimaryLayout, A::ResetSecondaryLayout};
   change_actions_ |= actions;
@@ -130,13 +125,13 @@ void DocumentModelDeferredChanges::AddAdditionalChangedPieceTable(CustomPieceTab
 }
 
 void DocumentModelDeferredChanges::SetChangeParagraphStart(int32_t paragraph_index) {
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  qw::DocumentModel& model = DocumentModel();
   change_start_.CopyFrom(
       DocumentModelPosition::FromParagraphStart(model.MainPieceTable(), paragraph_index));
 }
 
 void DocumentModelDeferredChanges::SetChangeParagraphEnd(int32_t paragraph_index) {
-  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  qw::DocumentModel& model = DocumentModel();
   change_end_.CopyFrom(
       DocumentModelPosition::FromParagraphEnd(model.MainPieceTable(), paragraph_index));
 }
@@ -293,14 +288,14 @@ void DocumentModel::SubscribeDefaultPropertiesEvents() {
 
 FootNote* DocumentModel::CreateFootNote() {
   auto* note = static_cast<FootNote*>(RegisterContentType(std::make_unique<FootNote>(*this)));
-  UnsafeEditor().InsertFirstParagraph(*static_cast<SimplePieceTable*>(note->PieceTable()));
+  UnsafeEditor().InsertFirstParagraph(PieceTableOf(*note));
   foot_notes_.Add(note);
   return note;
 }
 
 EndNote* DocumentModel::CreateEndNote() {
   auto* note = static_cast<EndNote*>(RegisterContentType(std::make_unique<EndNote>(*this)));
-  UnsafeEditor().InsertFirstParagraph(*static_cast<SimplePieceTable*>(note->PieceTable()));
+  UnsafeEditor().InsertFirstParagraph(PieceTableOf(*note));
   end_notes_.Add(note);
   return note;
 }
@@ -466,6 +461,7 @@ void DocumentModel::OnCancelUpdate() {
 void DocumentModel::OnLastEndUpdateCore() {
   using A = DocumentModelChangeAction;
   DocumentModelDeferredChanges& deferred = *DeferredChanges();
+  // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
   for (auto& [pieceTable, runIndices] : deferred.RunIndicesForSplit())
     static_cast<SimplePieceTable*>(pieceTable)->PerformTextRunSplit(*runIndices);
   if (History().HasChangesInCurrentTransaction() &&
@@ -477,7 +473,7 @@ void DocumentModel::OnLastEndUpdateCore() {
   if (!before_end_document_update_.IsEmpty())
     before_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));
   History().EndTransaction();
-  if (dynamic_cast<EmptyHistory*>(&History())) ResetMerging();
+  if (!History().KeepsItems()) ResetMerging();
   ResetParagraphsOnLastEndUpdate();
   if (!end_document_update_.IsEmpty())
     end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));

@@ -49,6 +49,7 @@ struct DeleteContentOptions {
 class SectionCollection : public CustomSectionCollection {
  public:
   explicit SectionCollection(DocumentModel& document_model) : document_model_(&document_model) {}
+  // The full model's CreateSection fills this collection, and it makes Sections.
   Section* GetItem(int32_t index) const {
     return static_cast<Section*>(CustomSectionCollection::GetItem(index));
   }
@@ -64,7 +65,7 @@ class SectionCollection : public CustomSectionCollection {
 class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
  public:
   PieceTable(CreationKey key, qw::DocumentModel* document_model, ContentTypeBase* content_type);
-  qw::DocumentModel* DocumentModel() const;
+  qw::DocumentModel* DocumentModel() const { return document_model_; }
   ParagraphCollection& Paragraphs() const {
     return static_cast<ParagraphCollection&>(SimplePieceTable::Paragraphs());
   }
@@ -78,6 +79,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   }
 
   // Style indexes of paragraphs and runs, for style deletion and its undo items.
+  IStyleReferenceOwner* StyleReferenceOwner() override { return this; }
   int32_t StyleParagraphCount() const override { return Paragraphs().Count(); }
   int32_t GetParagraphStyleIndex(int32_t paragraph_index) const override;
   void SetParagraphStyleIndexCore(int32_t paragraph_index, int32_t style_index) override;
@@ -148,6 +150,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
 
  private:
   void DeleteReplacedRange(int32_t log_position, int32_t length);
+  qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
   StructureChangedListenerList listeners_;
 };
 
@@ -212,6 +215,7 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
                                      public IDocumentModelStructureChangedListener {
  public:
   explicit DocumentModelDeferredChanges(qw::DocumentModel& document_model);
+  qw::DocumentModel& DocumentModel() const { return *document_model_; }
 
   DocumentModelChangeActions ChangeActions() const { return change_actions_; }
   void SetChangeActions(DocumentModelChangeActions value) { change_actions_ = value; }
@@ -255,6 +259,7 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   template <typename N>
   void Forward(const N& notification);
 
+  qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
   DocumentModelChangeActions change_actions_;
   DocumentModelPosition change_start_;
   DocumentModelPosition change_end_;
@@ -288,6 +293,11 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   DocumentModel(CreationKey key, float dpi_x, float dpi_y);
   ~DocumentModel() override;
 
+  // The story of one of this model's content types.
+  static PieceTable& PieceTableOf(const ContentTypeBase& content_type) {
+    // CreatePieceTable makes every story of the full model, and it makes PieceTables.
+    return static_cast<PieceTable&>(*content_type.PieceTable());
+  }
   // The full tier's factories made these, so each is of the full kind.
   PieceTable* MainPieceTable() const override {
     return static_cast<PieceTable*>(SimpleDocumentModel::MainPieceTable());

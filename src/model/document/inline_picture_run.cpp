@@ -265,6 +265,7 @@ RunInlinePicturePropertiesChangedHistoryItem::RunInlinePicturePropertiesChangedH
     : IndexChangedHistoryItemCore(piece_table), run_index_(run_index) {}
 
 IndexBasedObject* RunInlinePicturePropertiesChangedHistoryItem::GetObject() {
+  // The item was made with a simple piece table (see its constructor).
   auto* pt = static_cast<SimplePieceTable*>(PieceTable());
   if (run_index_ < 0 || run_index_ >= pt->Runs().Count()) return nullptr;
   auto* run = dynamic_cast<InlinePictureRun*>(pt->Run(run_index_));

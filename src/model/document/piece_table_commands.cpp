@@ -106,6 +106,7 @@ SimplePieceTableCommand::SimplePieceTableCommand(SimplePieceTable& piece_table)
     : CustomPieceTableCommand(piece_table) {}
 
 SimplePieceTable* SimplePieceTableCommand::PieceTable() const {
+  // Commands of this kind are made only with simple piece tables (see the constructor).
   return static_cast<SimplePieceTable*>(CustomPieceTableCommand::PieceTable());
 }
 

@@ -13,6 +13,7 @@ namespace qw {
 RichEditHistoryItem::RichEditHistoryItem(SimplePieceTable* piece_table)
     : HistoryItem(piece_table) {}
 
+// Items of this kind are made only with simple piece tables (see the constructor).
 SimplePieceTable* RichEditHistoryItem::PieceTable() const {
   return static_cast<SimplePieceTable*>(HistoryItem::PieceTable());
 }
@@ -49,6 +50,7 @@ void TextRunInsertedBaseHistoryItem::ApplyNeighbourFormatting(TextRunBase& run) 
       ++source;
   }
   if (source >= runs.Count()) return;
+  // A simple story holds only text runs.
   run.InheritStyleAndFormattingFromCore(*static_cast<const TextRunBase*>(runs.GetItem(source)),
                                         ForceVisible());
 }
@@ -60,6 +62,7 @@ void TextRunInsertedHistoryItem::RedoCore() {
   if (StartIndex() < 0 || new_length_ <= 0 ||
       int64_t{StartIndex()} + new_length_ > pt.TextBuffer().Length())
     ThrowInternalException();
+  // The run handed in is a text run: Insert gives back what it took.
   auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(
       RunIndex(), std::make_unique<TextRun>(paragraph, StartIndex(), new_length_)));
   ApplyNeighbourFormatting(*run);
@@ -126,6 +129,7 @@ void MarkRunInsertedHistoryItemBase::RedoCore() {
   SimpleParagraph* paragraph = RunIndex() < pt.Runs().Count()
                                    ? pt.Run(RunIndex())->Paragraph()
                                    : pt.Paragraphs().GetItem(ParagraphIndex());
+  // The run handed in is a text run: Insert gives back what it took.
   auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(RunIndex(), CreateRun(paragraph)));
   ApplyNeighbourFormatting(*run);
   DocumentModel()->ResetMerging();
@@ -208,6 +212,7 @@ void TextRunsJoinedHistoryItem::RedoCore() {
   split_offset_ = run->Length();
   std::unique_ptr<RunBase> second = pt.Runs().Extract(RunIndex() + 1);
   int32_t tail = second->Length();
+  // A simple story holds only text runs.
   joined_run_.reset(static_cast<TextRunBase*>(second.release()));
   run->SetLength(split_offset_ + tail);
   pt.OnRunJoined({.piece_table = &pt,
@@ -254,6 +259,7 @@ void SimpleTextRunsDeletedHistoryItem::RedoCore() {
     int32_t length = pt.Run(i)->Length();
     pt.Run(i)->BeforeRunRemoved();
     std::unique_ptr<RunBase> run = pt.Runs().Extract(i);
+    // A simple story holds only text runs.
     deleted_runs_.emplace_back(static_cast<TextRunBase*>(run.release()));
     deleted_length_ += length;
     pt.OnRunRemoved(
@@ -352,6 +358,7 @@ void ParagraphInsertedHistoryItem::UndoCore() {
                          .run_index = first_run,
                          .history_notification_id = notification_id_});
   std::unique_ptr<CustomParagraph> removed = paragraphs.RemoveAt(ParagraphIndex());
+  // A simple story holds only simple paragraphs.
   new_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));
 }
 

@@ -12,6 +12,7 @@ namespace qw {
 
 Section::Section(qw::DocumentModel* document_model)
     : SimpleSection(document_model),
+      document_model_(document_model),
       margins_(std::make_unique<SectionMargins>(*document_model)),
       columns_(std::make_unique<SectionColumns>(*document_model)),
       page_(std::make_unique<SectionPage>(*document_model)),
@@ -31,10 +32,6 @@ Section::~Section() {
   // The holders leave the stories' events before the stories can outlive them.
   footers_.reset();
   headers_.reset();
-}
-
-DocumentModel& Section::GetDocumentModel() const {
-  return *static_cast<qw::DocumentModel*>(DocumentModel());
 }
 
 template <typename F>
@@ -149,7 +146,7 @@ int32_t IndexOfSection(const CustomSectionCollection& sections, const CustomSect
 }
 
 bool Section::IsHidden() const {
-  const auto& main = *static_cast<const SimplePieceTable*>(DocumentModel()->MainPieceTable());
+  const PieceTable& main = *GetDocumentModel().MainPieceTable();
   const SimpleParagraphCollection& paragraphs = main.Paragraphs();
   // A section not yet placed in the text holds no paragraph either.
   const int32_t last = std::min(LastParagraphIndex(), paragraphs.Count() - 1);

@@ -34,7 +34,7 @@ class Section : public SimpleSection {
   explicit Section(qw::DocumentModel* document_model);
   ~Section() override;
 
-  qw::DocumentModel& GetDocumentModel() const;
+  qw::DocumentModel& GetDocumentModel() const { return *document_model_; }
 
   SectionMargins& Margins() const { return *margins_; }
   SectionColumns& Columns() const { return *columns_; }
@@ -117,6 +117,7 @@ class Section : public SimpleSection {
   template <typename F>
   void ForEachPropertyObject(F&& f) const;
 
+  qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
   std::unique_ptr<SectionMargins> margins_;
   std::unique_ptr<SectionColumns> columns_;
   std::unique_ptr<SectionPage> page_;

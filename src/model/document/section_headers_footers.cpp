@@ -42,11 +42,7 @@ std::u16string Caption(Type type, bool different_odd_and_even, StringId first, S
 
 SectionHeaderFooterBase::SectionHeaderFooterBase(qw::DocumentModel& document_model,
                                                  RichEditHeaderFooterType type)
-    : ContentTypeBase(document_model), type_(type) {}
-
-DocumentModel& SectionHeaderFooterBase::GetDocumentModel() const {
-  return *static_cast<qw::DocumentModel*>(DocumentModel());
-}
+    : ContentTypeBase(document_model), document_model_(&document_model), type_(type) {}
 
 int32_t SectionHeaderFooterBase::GetSectionIndex() const {
   const qw::DocumentModel& model = GetDocumentModel();
@@ -224,7 +220,7 @@ int32_t SectionHeadersFootersBase::AddNewObject(RichEditHeaderFooterType type) {
   qw::DocumentModel& model = section_->GetDocumentModel();
   auto* object =
       static_cast<SectionHeaderFooterBase*>(model.RegisterContentType(CreateObject(type)));
-  model.UnsafeEditor().InsertFirstParagraph(*static_cast<SimplePieceTable*>(object->PieceTable()));
+  model.UnsafeEditor().InsertFirstParagraph(qw::DocumentModel::PieceTableOf(*object));
   return GetCollection().Add(object);
 }
 
@@ -246,8 +242,8 @@ void SectionHeadersFootersBase::CopyObjectContent(const SectionHeaderFooterBase&
                                                   SectionHeaderFooterBase& target) {
   // The text goes over paragraph by paragraph; run formatting, fields and objects need the
   // copy manager, which the document does not have yet.
-  const auto& from = *static_cast<const SimplePieceTable*>(source.PieceTable());
-  auto& to = *static_cast<SimplePieceTable*>(target.PieceTable());
+  const SimplePieceTable& from = qw::DocumentModel::PieceTableOf(source);
+  SimplePieceTable& to = qw::DocumentModel::PieceTableOf(target);
   const SimpleParagraphCollection& paragraphs = from.Paragraphs();
   int32_t position = 0;
   for (int32_t i = 0; i < paragraphs.Count(); ++i) {

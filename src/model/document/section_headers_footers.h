@@ -41,7 +41,7 @@ class SectionHeaderFooterBase : public ContentTypeBase {
 
   RichEditHeaderFooterType Type() const { return type_; }
   RequestSectionIndexEvent& RequestSectionIndex() { return request_section_index_; }
-  qw::DocumentModel& GetDocumentModel() const;
+  qw::DocumentModel& GetDocumentModel() const { return *document_model_; }
 
   bool GetIsMain() const override { return false; }
   bool GetIsHeaderFooter() const override { return true; }
@@ -70,6 +70,7 @@ class SectionHeaderFooterBase : public ContentTypeBase {
   // over the sections linked to it.
   void MapRunRange(int32_t& start_run_index, int32_t& end_run_index) const;
 
+  qw::DocumentModel* document_model_;  // not owned; the lower tier keeps the same model
   RichEditHeaderFooterType type_;
   RequestSectionIndexEvent request_section_index_;
 };

@@ -17,11 +17,8 @@ std::unique_ptr<TextRunBase> SectionRunInsertedHistoryItem::CreateRun(
 // Sections
 
 SectionHistoryItem::SectionHistoryItem(qw::DocumentModel& document_model, int32_t paragraph_index)
-    : ParagraphBaseHistoryItem(document_model.MainPieceTable(), paragraph_index) {}
-
-qw::DocumentModel& SectionHistoryItem::Model() const {
-  return static_cast<qw::DocumentModel&>(*DocumentModel());
-}
+    : ParagraphBaseHistoryItem(document_model.MainPieceTable(), paragraph_index),
+      document_model_(&document_model) {}
 
 SectionInsertedHistoryItem::SectionInsertedHistoryItem(qw::DocumentModel& document_model,
                                                        int32_t paragraph_index)
@@ -66,6 +63,9 @@ void SectionInsertedHistoryItem::UndoCore() {
 // ---------------------------------------------------------------------------------------------
 // Inserter
 
+SectionInserter::SectionInserter(qw::PieceTable& piece_table)
+    : ObjectInserter(piece_table), piece_table_(&piece_table) {}
+
 void SectionInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
                                     int32_t log_position, bool force_visible) {
   SimplePieceTable& piece_table = PieceTable();
@@ -82,9 +82,11 @@ void SectionInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_inde
       .Add(std::make_unique<ParagraphInsertedHistoryItem>(&piece_table, paragraph_index,
                                                           log_position, run_index))
       ->Execute();
-  auto* model = dynamic_cast<qw::DocumentModel*>(piece_table.DocumentModel());
-  if (!model || !piece_table.IsMain()) return;
-  history.Add(std::make_unique<SectionInsertedHistoryItem>(*model, paragraph_index))->Execute();
+  if (!piece_table.IsMain()) return;
+  history
+      .Add(std::make_unique<SectionInsertedHistoryItem>(*piece_table_->DocumentModel(),
+                                                        paragraph_index))
+      ->Execute();
 }
 
 }  // namespace qw

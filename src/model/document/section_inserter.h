@@ -13,6 +13,7 @@ namespace qw {
 
 class CustomSection;
 class DocumentModel;
+class PieceTable;
 
 // The mark run of a new paragraph.
 class ParagraphRunInsertedHistoryItem : public MarkRunInsertedHistoryItem<ParagraphRun> {
@@ -34,7 +35,10 @@ class SectionHistoryItem : public ParagraphBaseHistoryItem {
   SectionHistoryItem(qw::DocumentModel& document_model, int32_t paragraph_index);
 
  protected:
-  qw::DocumentModel& Model() const;
+  qw::DocumentModel& Model() const { return *document_model_; }
+
+ private:
+  qw::DocumentModel* document_model_;  // not owned
 };
 
 // The section that holds ParagraphIndex ends there; a copy of it takes the paragraphs after it.
@@ -55,11 +59,15 @@ class SectionInsertedHistoryItem : public SectionHistoryItem {
 
 // Inserts a section mark: its run, the paragraph it ends and, in the main story, the section it
 // ends. Never lengthens an earlier insertion.
+// Sections belong to the full model, so only its stories insert section marks.
 class SectionInserter : public ObjectInserter {
  public:
-  using ObjectInserter::ObjectInserter;
+  explicit SectionInserter(qw::PieceTable& piece_table);
   void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
                      bool force_visible) override;
+
+ private:
+  qw::PieceTable* piece_table_;  // not owned
 };
 
 }  // namespace qw

@@ -67,6 +67,7 @@ bool SelectionItem::IsExpandedToWord(bool allow, DocumentModelPosition& start,
   start = interval.Start();
   end = interval.Start();
   if (!allow) return true;
+  // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
   WordsDocumentModelIterator words(static_cast<SimplePieceTable*>(PieceTable()));
   const DocumentModelPosition& pos = interval.Start();
   if (!words.IsInsideWord(pos) || words.IsNewElement(pos)) return true;

@@ -35,6 +35,7 @@ RichEditCompositeHistoryItem::~RichEditCompositeHistoryItem() = default;
 
 std::unique_ptr<RichEditSelectionHistoryItem> RichEditCompositeHistoryItem::CreateSelectionItem()
     const {
+  // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
   return std::make_unique<RichEditSelectionHistoryItem>(
       static_cast<SimplePieceTable*>(document_model_->ActivePieceTable()));
 }

@@ -17,16 +17,14 @@ namespace qw {
 
 SimpleDocumentModelDeferredChanges::SimpleDocumentModelDeferredChanges(
     SimpleDocumentModel& document_model)
-    : CustomDocumentModelDeferredChanges(document_model) {}
+    : CustomDocumentModelDeferredChanges(document_model), document_model_(&document_model) {}
 
 void SimpleDocumentModelDeferredChanges::StoreOriginalSelectionLength() {
-  original_selection_length_ =
-      static_cast<SimpleDocumentModel&>(DocumentModel()).Selection().Length();
+  original_selection_length_ = DocumentModel().Selection().Length();
 }
 
 bool SimpleDocumentModelDeferredChanges::SelectionLengthChanged() const {
-  return static_cast<SimpleDocumentModel&>(DocumentModel()).Selection().Length() !=
-         original_selection_length_;
+  return DocumentModel().Selection().Length() != original_selection_length_;
 }
 
 SortedRunIndexCollection& SimpleDocumentModelDeferredChanges::GetRunIndicesForSplit(
@@ -45,6 +43,7 @@ void UnsafeDocumentModelEditor::InsertFirstParagraph(SimplePieceTable& piece_tab
   ChunkedStringBuilder& buffer = piece_table.TextBuffer();
   int32_t start = buffer.Length();
   buffer.Append(u'\r');
+  // The story's CreateParagraph made it, and it makes simple paragraphs.
   SimpleParagraph* paragraph =
       static_cast<SimpleParagraph*>(piece_table.Paragraphs().Add(piece_table.CreateParagraph()));
   paragraph->SetLength(1);
@@ -210,7 +209,7 @@ void SimpleDocumentModel::OnLastEndUpdateCore() {
   CustomDocumentModel::OnLastEndUpdateCore();
   // A history that does not keep its items frees them with the batch; the run that typing would
   // extend must not be reached through such an item any more.
-  if (dynamic_cast<EmptyHistory*>(&History())) ResetMerging();
+  if (!History().KeepsItems()) ResetMerging();
 }
 
 std::unique_ptr<CharacterFormattingBase> SimpleDocumentModel::CreateEmptyCharacterFormatting() {
@@ -252,6 +251,7 @@ std::vector<CustomPieceTable*> SimpleDocumentModel::GetPieceTables(bool include_
 }
 
 void SimpleDocumentModel::ResetDocumentFormattingCaches(ResetFormattingCacheType type) {
+  // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
   for (CustomPieceTable* pt : GetPieceTables(true))
     static_cast<SimplePieceTable*>(pt)->ResetFormattingCaches(type);
 }
@@ -260,6 +260,7 @@ void SimpleDocumentModel::UpdateHiddenTextVisibility() {
   using A = DocumentModelChangeAction;
   DocumentModelUpdateScope update(*this);
   const bool show_hidden_text = formatting_mark_visibility_options_->ShowHiddenText();
+  // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
   for (CustomPieceTable* pt : GetPieceTables(true))
     static_cast<SimplePieceTable*>(pt)->SetShowHiddenText(show_hidden_text);
   MainPieceTable()->ApplyChangesCore({A::Redraw, A::ResetAllPrimaryLayout, A::ResetSelectionLayout,

@@ -38,6 +38,7 @@ class SimpleMainContentType : public ContentTypeBase {
 class SimpleDocumentModelDeferredChanges : public CustomDocumentModelDeferredChanges {
  public:
   explicit SimpleDocumentModelDeferredChanges(SimpleDocumentModel& document_model);
+  SimpleDocumentModel& DocumentModel() const { return *document_model_; }
 
   virtual void StoreOriginalSelectionLength();
   bool SelectionLengthChanged() const;
@@ -49,6 +50,7 @@ class SimpleDocumentModelDeferredChanges : public CustomDocumentModelDeferredCha
   }
 
  private:
+  SimpleDocumentModel* document_model_;  // not owned; the lower tier keeps the same model
   int32_t original_selection_length_ = 0;
   std::vector<std::pair<CustomPieceTable*, std::unique_ptr<SortedRunIndexCollection>>>
       run_indices_for_split_;

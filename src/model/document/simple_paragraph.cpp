@@ -12,6 +12,7 @@ namespace qw {
 
 SimpleParagraph::SimpleParagraph(SimplePieceTable* piece_table)
     : CustomParagraph(piece_table),
+      piece_table_(piece_table),
       paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)),
       tabs_(std::make_unique<TabProperties>(this)) {}
 
@@ -76,6 +77,7 @@ ChangeParagraphStyleIndexHistoryItem::ChangeParagraphStyleIndexHistoryItem(
       new_index_(new_index) {}
 
 void ChangeParagraphStyleIndexHistoryItem::UndoCore() {
+  // The item was made with a simple piece table (see its constructor).
   static_cast<SimplePieceTable*>(PieceTable())
       ->Paragraphs()
       .GetItem(paragraph_index_)
@@ -83,6 +85,7 @@ void ChangeParagraphStyleIndexHistoryItem::UndoCore() {
 }
 
 void ChangeParagraphStyleIndexHistoryItem::RedoCore() {
+  // The item was made with a simple piece table (see its constructor).
   static_cast<SimplePieceTable*>(PieceTable())
       ->Paragraphs()
       .GetItem(paragraph_index_)
@@ -94,13 +97,10 @@ ParagraphParagraphPropertiesChangedHistoryItem::ParagraphParagraphPropertiesChan
     : IndexChangedHistoryItemCore(piece_table), paragraph_index_(paragraph_index) {}
 
 IndexBasedObject* ParagraphParagraphPropertiesChangedHistoryItem::GetObject() {
+  // The item was made with a simple piece table (see its constructor).
   auto* pt = static_cast<SimplePieceTable*>(PieceTable());
   if (paragraph_index_ < 0 || paragraph_index_ >= pt->Paragraphs().Count()) return nullptr;
   return &pt->Paragraphs().GetItem(paragraph_index_)->ParagraphProperties();
-}
-
-SimplePieceTable* SimpleParagraph::PieceTable() const {
-  return static_cast<SimplePieceTable*>(CustomParagraph::PieceTable());
 }
 
 void SimpleParagraph::SetParagraphStyleIndexCore(int32_t value) {
@@ -118,6 +118,7 @@ void SimpleParagraph::ResetCachedIndices(ResetFormattingCacheType type) {
   if (!IsInTree() || type == ResetFormattingCacheType::Paragraph) return;
   const RunCollection& runs = PieceTable()->Runs();
   for (int32_t i = FirstRunIndex(), last = LastRunIndex(); i <= last; ++i)
+    // A simple story holds only text runs.
     static_cast<TextRunBase*>(runs.GetItem(i))->ResetCachedIndices(type);
 }
 
@@ -268,6 +269,7 @@ ParagraphFramePropertiesSwapHistoryItem::ParagraphFramePropertiesSwapHistoryItem
       frame_properties_(std::move(frame_properties)) {}
 
 void ParagraphFramePropertiesSwapHistoryItem::Swap() {
+  // The item was made with a simple piece table (see its constructor).
   auto* pt = static_cast<SimplePieceTable*>(PieceTable());
   if (paragraph_index_ < 0 || paragraph_index_ >= pt->Paragraphs().Count())
     ThrowInternalException();
@@ -291,6 +293,7 @@ const Paragraph* Paragraph::Neighbour(int32_t delta) const {
   const int32_t index = Index() + delta;
   const SimpleParagraphCollection& paragraphs = PieceTable()->Paragraphs();
   if (index < 0 || index >= paragraphs.Count()) return nullptr;
+  // A full story holds only Paragraphs.
   return static_cast<const Paragraph*>(paragraphs.GetItem(index));
 }
 

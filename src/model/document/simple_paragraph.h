@@ -95,8 +95,9 @@ class SimpleParagraph : public CustomParagraph,
  public:
   explicit SimpleParagraph(SimplePieceTable* piece_table);
   ~SimpleParagraph() override;
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
 
-  SimplePieceTable* PieceTable() const;
+  SimplePieceTable* PieceTable() const { return piece_table_; }
   qw::ParagraphProperties& ParagraphProperties() const { return *paragraph_properties_; }
 
   // The resolved paragraph formatting, kept as an index into the merged-formatting cache.
@@ -195,6 +196,7 @@ class SimpleParagraph : public CustomParagraph,
   const ParagraphStyle* Style() const;
   void RecordFramePropertiesSwap(std::unique_ptr<qw::FrameProperties> value);
 
+  SimplePieceTable* piece_table_;  // not owned; the lower tier keeps the same story
   std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
   std::unique_ptr<TabProperties> tabs_;
   std::unique_ptr<qw::FrameProperties> frame_properties_;
@@ -253,6 +255,7 @@ using SimpleParagraphList = std::vector<SimpleParagraph*>;
 class SimpleParagraphCollection : public CustomParagraphCollection {
  public:
   SimpleParagraphCollection() : CustomParagraphCollection(16) {}
+  // The story's CreateParagraph fills this collection, and it makes simple paragraphs.
   SimpleParagraph* GetItem(int32_t index) const {
     return static_cast<SimpleParagraph*>(CustomParagraphCollection::GetItem(index));
   }
@@ -294,6 +297,7 @@ using ParagraphList = std::vector<Paragraph*>;
 
 class ParagraphCollection : public SimpleParagraphCollection {
  public:
+  // The full story's CreateParagraph fills this collection, and it makes Paragraphs.
   Paragraph* GetItem(int32_t index) const {
     return static_cast<Paragraph*>(SimpleParagraphCollection::GetItem(index));
   }

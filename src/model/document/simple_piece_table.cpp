@@ -17,7 +17,7 @@ namespace qw {
 
 SimplePieceTable::SimplePieceTable(CreationKey key, SimpleDocumentModel* document_model,
                                    ContentTypeBase* content_type)
-    : CustomPieceTable(key, document_model, content_type) {
+    : CustomPieceTable(key, document_model, content_type), document_model_(document_model) {
   SetShowHiddenText(false);
 }
 
@@ -30,15 +30,12 @@ void SimplePieceTable::SetShowHiddenText(bool value) {
     visible_text_filter_ = std::make_unique<VisibleTextFilter>(*this);
 }
 
-SimpleDocumentModel* SimplePieceTable::DocumentModel() const {
-  return static_cast<SimpleDocumentModel*>(CustomPieceTable::DocumentModel());
-}
-
 SimpleParagraphCollection& SimplePieceTable::Paragraphs() const {
   return static_cast<SimpleParagraphCollection&>(CustomPieceTable::Paragraphs());
 }
 
 TextRunBase* SimplePieceTable::Run(int32_t index) const {
+  // A simple story holds only text runs.
   return static_cast<TextRunBase*>(Runs().GetItem(index));
 }
 
@@ -347,6 +344,7 @@ std::u16string SimplePieceTable::GetTextFromSingleRun(const FormatterPosition& s
 }
 
 void SimplePieceTable::ResetFormattingCaches(ResetFormattingCacheType type) {
+  // A simple story holds only simple paragraphs; ForEach walks the tree without lookups.
   Paragraphs().ForEach(
       [type](CustomParagraph* p) { static_cast<SimpleParagraph*>(p)->ResetCachedIndices(type); });
 }

@@ -40,7 +40,7 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
                    ContentTypeBase* content_type);
   ~SimplePieceTable() override;
 
-  SimpleDocumentModel* DocumentModel() const;
+  SimpleDocumentModel* DocumentModel() const { return document_model_; }
   SimpleParagraphCollection& Paragraphs() const;
   TextRunBase* Run(int32_t index) const;
   ChunkedStringBuilder& TextBuffer();
@@ -185,6 +185,7 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   int32_t InsertMarkRun(ObjectInserter& inserter, char16_t mark, int32_t paragraph_index,
                         int32_t log_position, bool force_visible);
 
+  SimpleDocumentModel* document_model_;  // not owned; the lower tier keeps the same model
   std::unique_ptr<ChunkedStringBuilder> text_buffer_;
   int32_t last_delta_length_ = 0;
   int32_t last_delta_run_index_ = 0;

@@ -114,12 +114,14 @@ ChangeCharacterStyleIndexHistoryItem::ChangeCharacterStyleIndexHistoryItem(
       new_index_(new_index) {}
 
 void ChangeCharacterStyleIndexHistoryItem::UndoCore() {
+  // The item was made with a simple piece table (see its constructor).
   static_cast<SimplePieceTable*>(PieceTable())
       ->Run(run_index_)
       ->SetCharacterStyleIndexCore(old_index_);
 }
 
 void ChangeCharacterStyleIndexHistoryItem::RedoCore() {
+  // The item was made with a simple piece table (see its constructor).
   static_cast<SimplePieceTable*>(PieceTable())
       ->Run(run_index_)
       ->SetCharacterStyleIndexCore(new_index_);
@@ -130,17 +132,20 @@ RunCharacterPropertiesChangedHistoryItem::RunCharacterPropertiesChangedHistoryIt
     : IndexChangedHistoryItemCore(piece_table), run_index_(run_index) {}
 
 IndexBasedObject* RunCharacterPropertiesChangedHistoryItem::GetObject() {
+  // The item was made with a simple piece table (see its constructor).
   auto* pt = static_cast<SimplePieceTable*>(PieceTable());
   if (run_index_ < 0 || run_index_ >= pt->Runs().Count()) return nullptr;
   return &pt->Run(run_index_)->CharacterProperties();
 }
 
 SimpleParagraph* TextRunBase::Paragraph() const {
+  // Text runs are placed only in simple paragraphs (their constructor takes one).
   return static_cast<SimpleParagraph*>(RunBase::Paragraph());
 }
 
 SimplePieceTable* TextRunBase::PieceTable() const {
-  return static_cast<SimplePieceTable*>(RunBase::PieceTable());
+  SimpleParagraph* paragraph = Paragraph();
+  return paragraph ? paragraph->PieceTable() : nullptr;
 }
 
 void TextRunBase::SetCharacterStyleIndexCore(int32_t value) {

@@ -32,6 +32,7 @@ class TextRunBase : public RunBase,
  public:
   TextRunBase(SimpleParagraph* paragraph, int32_t start_index, int32_t length);
   ~TextRunBase() override;
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
 
   // The run's own formatting; values it leaves unset come from its style, then its paragraph.
   qw::CharacterProperties& CharacterProperties() const { return *character_properties_; }

@@ -98,7 +98,7 @@ std::unique_ptr<IndexChangedHistoryItemCore> CharacterProperties::CreateIndexCha
 void CharacterProperties::OnIndexChanged() { owner_->OnCharacterPropertiesChanged(); }
 
 IObtainAffectedRangeListener* CharacterProperties::GetObtainAffectedRangeListener() const {
-  return dynamic_cast<IObtainAffectedRangeListener*>(owner_);
+  return owner_->ObtainAffectedRangeListener();
 }
 
 void CharacterProperties::Reset() {

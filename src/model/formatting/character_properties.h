@@ -95,6 +95,8 @@ class ICharacterPropertiesContainer {
   virtual std::unique_ptr<IndexChangedHistoryItemCore>
   CreateCharacterPropertiesChangedHistoryItem() = 0;
   virtual void OnCharacterPropertiesChanged() = 0;
+  // The listener that tells which runs a change affects, when the owner has one.
+  virtual IObtainAffectedRangeListener* ObtainAffectedRangeListener() { return nullptr; }
 
  protected:
   ~ICharacterPropertiesContainer() = default;

@@ -57,7 +57,7 @@ std::unique_ptr<IndexChangedHistoryItemCore> FrameProperties::CreateIndexChanged
 void FrameProperties::OnIndexChanged() { owner_->OnParagraphPropertiesChanged(); }
 
 IObtainAffectedRangeListener* FrameProperties::GetObtainAffectedRangeListener() const {
-  return dynamic_cast<IObtainAffectedRangeListener*>(owner_);
+  return owner_->ObtainAffectedRangeListener();
 }
 
 void FrameProperties::Reset() {

@@ -138,7 +138,7 @@ std::unique_ptr<IndexChangedHistoryItemCore> ParagraphProperties::CreateIndexCha
 void ParagraphProperties::OnIndexChanged() { owner_->OnParagraphPropertiesChanged(); }
 
 IObtainAffectedRangeListener* ParagraphProperties::GetObtainAffectedRangeListener() const {
-  return dynamic_cast<IObtainAffectedRangeListener*>(owner_);
+  return owner_->ObtainAffectedRangeListener();
 }
 
 void ParagraphProperties::Reset() {

@@ -112,6 +112,8 @@ class IParagraphPropertiesContainer {
   virtual std::unique_ptr<IndexChangedHistoryItemCore>
   CreateParagraphPropertiesChangedHistoryItem() = 0;
   virtual void OnParagraphPropertiesChanged() = 0;
+  // The listener that tells which runs a change affects, when the owner has one.
+  virtual IObtainAffectedRangeListener* ObtainAffectedRangeListener() { return nullptr; }
 
  protected:
   ~IParagraphPropertiesContainer() = default;

@@ -100,7 +100,7 @@ class ChangeStyleIndexHistoryItem : public HistoryItem {
 
  private:
   void Set(int32_t style_index) {
-    auto* owner = dynamic_cast<IStyleReferenceOwner*>(PieceTable());
+    auto* owner = PieceTable()->StyleReferenceOwner();
     if (!owner) return;
     if (paragraph_)
       owner->SetParagraphStyleIndexCore(element_, style_index);
@@ -143,7 +143,7 @@ MergedCharacterProperties MergeCharacterPropertiesOverAncestors(const Style& sty
 
 void ChangeParagraphStyleIndex(CustomPieceTable& piece_table, int32_t paragraph_index,
                                int32_t style_index) {
-  auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table);
+  auto* owner = piece_table.StyleReferenceOwner();
   if (!owner) return;
   const int32_t old_index = owner->GetParagraphStyleIndex(paragraph_index);
   if (old_index == style_index) return;
@@ -154,7 +154,7 @@ void ChangeParagraphStyleIndex(CustomPieceTable& piece_table, int32_t paragraph_
 
 void ChangeCharacterStyleIndex(CustomPieceTable& piece_table, int32_t run_index,
                                int32_t style_index) {
-  auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table);
+  auto* owner = piece_table.StyleReferenceOwner();
   if (!owner) return;
   const int32_t old_index = owner->GetCharacterStyleIndex(run_index);
   if (old_index < 0 || old_index == style_index) return;
@@ -604,7 +604,7 @@ void ParagraphStyleCollection::RemoveStyleReferences(StyleBase* deleted) {
 
 void ParagraphStyleCollection::RemoveStyleReferencesInPieceTable(CustomPieceTable& piece_table,
                                                                  StyleBase* deleted) {
-  auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table);
+  auto* owner = piece_table.StyleReferenceOwner();
   const int32_t deleted_index = IndexOf(deleted);
   if (!owner || deleted_index < 0) return;
   for (int32_t i = 0; i < owner->StyleParagraphCount(); ++i)
@@ -636,7 +636,7 @@ std::unique_ptr<StyleBase> CharacterStyleCollection::CreateDefaultItem() {
 
 void CharacterStyleCollection::RemoveStyleReferencesInPieceTable(CustomPieceTable& piece_table,
                                                                  StyleBase* deleted) {
-  auto* owner = dynamic_cast<IStyleReferenceOwner*>(&piece_table);
+  auto* owner = piece_table.StyleReferenceOwner();
   const int32_t deleted_index = IndexOf(deleted);
   if (!owner || deleted_index < 0) return;
   for (int32_t i = 0; i < owner->StyleRunCount(); ++i)

@@ -52,6 +52,7 @@ class ParagraphPropertiesBasedStyle : public StyleBase,
   ParagraphPropertiesBasedStyle(CustomDocumentModel* document_model,
                                 ParagraphPropertiesBasedStyle* parent, std::u16string style_name);
   ~ParagraphPropertiesBasedStyle() override;
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
 
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override {
     return StyleChangeActions();
@@ -99,6 +100,7 @@ class ParagraphStyle : public ParagraphPropertiesBasedStyle, public ICharacterPr
   ParagraphStyle(CustomDocumentModel* document_model, ParagraphStyle* parent,
                  std::u16string style_name);
   ~ParagraphStyle() override;
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
 
   StyleType GetStyleType() const override { return StyleType::ParagraphStyle; }
   ParagraphStyle* Parent() const { return static_cast<ParagraphStyle*>(StyleBase::Parent()); }
@@ -157,6 +159,7 @@ class CharacterStyle : public StyleBase,
   CharacterStyle(CustomDocumentModel* document_model, CharacterStyle* parent,
                  std::u16string style_name);
   ~CharacterStyle() override;
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
 
   StyleType GetStyleType() const override { return StyleType::CharacterStyle; }
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override {

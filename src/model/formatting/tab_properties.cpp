@@ -32,7 +32,7 @@ DocumentModelChangeActions TabProperties::GetBatchUpdateChangeActions() const {
 }
 
 IObtainAffectedRangeListener* TabProperties::GetObtainAffectedRangeListener() const {
-  return dynamic_cast<IObtainAffectedRangeListener*>(owner_);
+  return owner_->ObtainAffectedRangeListener();
 }
 
 }  // namespace qw

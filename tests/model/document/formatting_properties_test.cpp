@@ -29,6 +29,7 @@ class Owner : public ICharacterPropertiesContainer,
               public IObtainAffectedRangeListener {
  public:
   explicit Owner(DocumentModel& model) : model_(model) {}
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
   CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
       override {
