@@ -680,19 +680,19 @@ TEST(DocumentModel, ClearingResetsThePageCountAndReadsTheUsersSeparators) {
 }
 
 TEST(DocumentModel, FieldsAreUpdatedOutsideSetContentModeWithTheirNotificationsSuppressed) {
-  DocumentModel model;
-  BeginSetContentForExport(model);
-  EXPECT_TRUE(model.ModelForExport());
-  EXPECT_TRUE(model.DeferredChanges()->IsSetContentMode());
-  BeginFieldsUpdate(model);
-  EXPECT_FALSE(model.DeferredChanges()->IsSetContentMode());
-  EXPECT_TRUE(model.SuppressFieldsChangeNotification());
-  EndFieldsUpdate(model);
-  EXPECT_TRUE(model.DeferredChanges()->IsSetContentMode());
-  EXPECT_FALSE(model.SuppressFieldsChangeNotification());
-  EndSetContentForExport(model, DocumentModelChangeType::LoadNewDocument);
-  EXPECT_FALSE(model.IsUpdateLocked());
-  EXPECT_TRUE(model.EnsureImagesLoadComplete()) << "a document without pictures has them all";
+  auto model = DocumentModel::Create();
+  BeginSetContentForExport(*model);
+  EXPECT_TRUE(model->ModelForExport());
+  EXPECT_TRUE(model->DeferredChanges()->IsSetContentMode());
+  BeginFieldsUpdate(*model);
+  EXPECT_FALSE(model->DeferredChanges()->IsSetContentMode());
+  EXPECT_TRUE(model->SuppressFieldsChangeNotification());
+  EndFieldsUpdate(*model);
+  EXPECT_TRUE(model->DeferredChanges()->IsSetContentMode());
+  EXPECT_FALSE(model->SuppressFieldsChangeNotification());
+  EndSetContentForExport(*model, DocumentModelChangeType::LoadNewDocument);
+  EXPECT_FALSE(model->IsUpdateLocked());
+  EXPECT_TRUE(model->EnsureImagesLoadComplete()) << "a document without pictures has them all";
 }
 
 }  // namespace
