@@ -16,15 +16,121 @@ bool DocumentModelPositionAnchor::ShouldChangeForId(int32_t id) const {
 }
 
 void DocumentModelPositionAnchor::RecordId(int32_t id) {
-  if (id == 0) return;
+  if (id == 0 || !records_ids_) return;
   if (!ids_->has_value()) ids_->emplace();
   std::vector<int32_t>& ids = **ids_;
   auto it = std::lower_bound(ids.begin(), ids.end(), id);
   if (it == ids.end() || *it != id) ids.insert(it, id);
 }
 
-void DocumentModelPositionAnchor::OnRunInserted(const RunInserted& n) {
-  if (!Mine(n.piece_table)) return;
+namespace {
+
+bool SameInFull(const DocumentModelPosition& a, const DocumentModelPosition& b) {
+  return a.LogPosition() == b.LogPosition() && a.ParagraphIndex() == b.ParagraphIndex() &&
+         a.RunIndex() == b.RunIndex() && a.RunStartLogPosition() == b.RunStartLogPosition();
+}
+
+}  // namespace
+
+template <typename N>
+void DocumentModelPositionAnchor::FollowUndoable(const N& notification) {
+  if (!Mine(notification.piece_table)) return;
+  const int32_t id = notification.history_notification_id;
+  if (TakeRememberedBack(id)) return;
+  const DocumentModelPosition before = *pos_;
+  Apply(notification);
+  if (id == 0 || InverseRestores(before, notification)) return;
+  remembered_->push_back({.notification_id = id, .before = before, .after = *pos_});
+}
+
+bool DocumentModelPositionAnchor::TakeRememberedBack(int32_t id) {
+  if (id == 0) return false;
+  RememberedPositionList& list = *remembered_;
+  auto it = std::find_if(list.rbegin(), list.rend(),
+                         [id](const RememberedPosition& r) { return r.notification_id == id; });
+  if (it == list.rend()) return false;
+  const RememberedPosition remembered = *it;
+  list.erase(std::next(it).base());
+  if (!SameInFull(*pos_, remembered.after)) return false;
+  position_changed_ = !SameInFull(*pos_, remembered.before);
+  pos_->CopyFrom(remembered.before);
+  return true;
+}
+
+template <typename N>
+bool DocumentModelPositionAnchor::InverseRestores(const DocumentModelPosition& before,
+                                                  const N& notification) const {
+  DocumentModelPosition probe_position = *pos_;
+  DocumentModelPositionAnchor probe(probe_position, ids_);
+  probe.records_ids_ = false;
+  probe.ApplyInverse(notification);
+  return SameInFull(probe_position, before);
+}
+
+void DocumentModelPositionAnchor::OnRunInserted(const RunInserted& n) { FollowUndoable(n); }
+void DocumentModelPositionAnchor::OnRunRemoved(const RunRemoved& n) { FollowUndoable(n); }
+void DocumentModelPositionAnchor::OnParagraphInserted(const ParagraphInserted& n) {
+  FollowUndoable(n);
+}
+void DocumentModelPositionAnchor::OnParagraphRemoved(const ParagraphRemoved& n) {
+  FollowUndoable(n);
+}
+void DocumentModelPositionAnchor::OnParagraphMerged(const ParagraphMerged& n) { FollowUndoable(n); }
+
+void DocumentModelPositionAnchor::ApplyInverse(const RunInserted& n) {
+  Apply(RunRemoved{.piece_table = n.piece_table,
+                   .paragraph_index = n.paragraph_index,
+                   .run_index = n.new_run_index,
+                   .length = n.length,
+                   .history_notification_id = n.history_notification_id});
+}
+
+void DocumentModelPositionAnchor::ApplyInverse(const RunRemoved& n) {
+  Apply(RunInserted{.piece_table = n.piece_table,
+                    .paragraph_index = n.paragraph_index,
+                    .new_run_index = n.run_index,
+                    .length = n.length,
+                    .history_notification_id = n.history_notification_id});
+}
+
+// A paragraph inserted by splitting one is removed by its undo; one put back by the undo of a
+// merge is merged again by the redo.
+void DocumentModelPositionAnchor::ApplyInverse(const ParagraphInserted& n) {
+  if (n.is_paragraph_merged) {
+    Apply(ParagraphMerged{.piece_table = n.piece_table,
+                          .section_index = n.section_index,
+                          .paragraph_index = n.paragraph_index,
+                          .run_index = n.run_index,
+                          .history_notification_id = n.history_notification_id});
+    return;
+  }
+  Apply(ParagraphRemoved{.piece_table = n.piece_table,
+                         .section_index = n.section_index,
+                         .paragraph_index = n.paragraph_index,
+                         .run_index = n.run_index,
+                         .history_notification_id = n.history_notification_id});
+}
+
+void DocumentModelPositionAnchor::ApplyInverse(const ParagraphRemoved& n) {
+  Apply(ParagraphInserted{.piece_table = n.piece_table,
+                          .section_index = n.section_index,
+                          .paragraph_index = n.paragraph_index,
+                          .run_index = n.run_index,
+                          .actual_paragraph_index = n.paragraph_index,
+                          .history_notification_id = n.history_notification_id});
+}
+
+void DocumentModelPositionAnchor::ApplyInverse(const ParagraphMerged& n) {
+  Apply(ParagraphInserted{.piece_table = n.piece_table,
+                          .section_index = n.section_index,
+                          .paragraph_index = n.paragraph_index,
+                          .run_index = n.run_index,
+                          .is_paragraph_merged = true,
+                          .actual_paragraph_index = n.paragraph_index,
+                          .history_notification_id = n.history_notification_id});
+}
+
+void DocumentModelPositionAnchor::Apply(const RunInserted& n) {
   const int32_t new_run_index = n.new_run_index;
   const int32_t length = n.length;
   DocumentModelPosition& p = *pos_;
@@ -37,8 +143,7 @@ void DocumentModelPositionAnchor::OnRunInserted(const RunInserted& n) {
   p.SetLogPosition(p.LogPosition() + length);
 }
 
-void DocumentModelPositionAnchor::OnRunRemoved(const RunRemoved& n) {
-  if (!Mine(n.piece_table)) return;
+void DocumentModelPositionAnchor::Apply(const RunRemoved& n) {
   const int32_t run_index = n.run_index;
   const int32_t length = n.length;
   DocumentModelPosition& p = *pos_;
@@ -111,16 +216,14 @@ void DocumentModelPositionAnchor::OnRunUnmerged(const RunUnmerged& n) {
   ShiftAfterRun(n.piece_table, n.run_index, n.delta_run_length);
 }
 
-void DocumentModelPositionAnchor::OnParagraphInserted(const ParagraphInserted& n) {
-  if (!Mine(n.piece_table)) return;
+void DocumentModelPositionAnchor::Apply(const ParagraphInserted& n) {
   DocumentModelPosition& p = *pos_;
   position_changed_ = n.paragraph_index < p.ParagraphIndex() || n.run_index < p.RunIndex() ||
                       (n.run_index == p.RunIndex() && ShouldChangeForId(n.history_notification_id));
   if (position_changed_) p.SetParagraphIndex(p.ParagraphIndex() + 1);
 }
 
-void DocumentModelPositionAnchor::OnParagraphRemoved(const ParagraphRemoved& n) {
-  if (!Mine(n.piece_table)) return;
+void DocumentModelPositionAnchor::Apply(const ParagraphRemoved& n) {
   const int32_t paragraph_index = n.paragraph_index;
   DocumentModelPosition& p = *pos_;
   position_changed_ = false;
@@ -132,8 +235,7 @@ void DocumentModelPositionAnchor::OnParagraphRemoved(const ParagraphRemoved& n) 
   }
 }
 
-void DocumentModelPositionAnchor::OnParagraphMerged(const ParagraphMerged& n) {
-  if (!Mine(n.piece_table)) return;
+void DocumentModelPositionAnchor::Apply(const ParagraphMerged& n) {
   const int32_t paragraph_index = n.paragraph_index;
   const int32_t run_index = n.run_index;
   DocumentModelPosition& p = *pos_;
@@ -162,6 +264,7 @@ void CustomDocumentInterval::UpdateEndPosition() {
 
 void CustomDocumentInterval::SetStart(int32_t value) {
   if (value == Start()) return;
+  remembered_starts_.clear();
   interval_.Start().SetLogPosition(value);
   UpdateStartPosition();
   OnChanged({.start_changed = true});
@@ -169,6 +272,7 @@ void CustomDocumentInterval::SetStart(int32_t value) {
 
 void CustomDocumentInterval::SetEnd(int32_t value) {
   if (value == End()) return;
+  remembered_ends_.clear();
   interval_.End().SetLogPosition(value);
   UpdateEndPosition();
   OnChanged({.end_changed = true});
@@ -176,12 +280,14 @@ void CustomDocumentInterval::SetEnd(int32_t value) {
 
 void CustomDocumentInterval::SetStartCore(const DocumentModelPosition& pos) {
   if (pos == interval_.Start()) return;
+  remembered_starts_.clear();
   interval_.Start().CopyFrom(pos);
   OnChanged({.start_changed = true});
 }
 
 void CustomDocumentInterval::SetEndCore(const DocumentModelPosition& pos) {
   if (pos == interval_.End()) return;
+  remembered_ends_.clear();
   interval_.End().CopyFrom(pos);
   OnChanged({.end_changed = true});
 }
@@ -238,9 +344,10 @@ template <typename N>
 void DocumentInterval::MoveEnds(bool with_ids, const N& notification) {
   // Each end has its own anchor and its own id list, so the two ends move independently.
   DocumentModelPositionAnchor start(MutableInterval().Start(),
-                                    with_ids ? &NotChangedStartIds() : nullptr);
-  DocumentModelPositionAnchor end(MutableInterval().End(),
-                                  with_ids ? &NotChangedEndIds() : nullptr);
+                                    with_ids ? &NotChangedStartIds() : nullptr,
+                                    with_ids ? &RememberedStarts() : nullptr);
+  DocumentModelPositionAnchor end(MutableInterval().End(), with_ids ? &NotChangedEndIds() : nullptr,
+                                  with_ids ? &RememberedEnds() : nullptr);
   Notify(start, notification);
   Notify(end, notification);
   OnChanged({.start_changed = start.PositionChanged(), .end_changed = end.PositionChanged()});

@@ -6,6 +6,13 @@
 // recorded for that end: a removal exactly at an end records its id, and the undo of that removal
 // (an insertion with the same id) then leaves the end before the restored run. This is what gives
 // an interval its content back when a deletion that emptied it is undone.
+//
+// Those rules alone cannot undo every change: a position inside deleted text moves to the
+// deletion's start and forgets its offset, and a paragraph join can leave it in a run of another
+// paragraph than the one the rules put back. So an anchor remembers, by notification id, the
+// position from before every change that the inverse notification (the same id, sent by the undo)
+// would not restore, and on that inverse takes the remembered position back whole. Only such
+// changes are remembered, so following ordinary typing costs no memory.
 #pragma once
 
 #include <cstdint>
@@ -23,14 +30,29 @@ namespace qw {
 // Sorted ascending, without duplicates; absent until an id is first recorded.
 using NotificationIdList = std::optional<std::vector<int32_t>>;
 
+// A position as it was before the change with `notification_id`, and as that change left it. The
+// undo of the change (the same id) takes `before` back only while the position is still `after`:
+// anything else means that the position was set anew since, and the usual rules apply.
+struct RememberedPosition {
+  int32_t notification_id = 0;
+  DocumentModelPosition before;
+  DocumentModelPosition after;
+};
+using RememberedPositionList = std::vector<RememberedPosition>;
+
 class DocumentModelPositionAnchor : public IDocumentModelStructureChangedListener {
  public:
-  // Anchors `position` (updated in place, not owned). With `notChangeIds` the anchor records into
-  // that list; without, into a list of its own.
+  // Anchors `position` (updated in place, not owned). With `not_change_ids` and `remembered` the
+  // anchor records into those lists; without, into lists of its own.
   explicit DocumentModelPositionAnchor(DocumentModelPosition& position,
-                                       NotificationIdList* not_change_ids = nullptr)
-      : pos_(&position), ids_(not_change_ids ? not_change_ids : &own_ids_) {}
+                                       NotificationIdList* not_change_ids = nullptr,
+                                       RememberedPositionList* remembered = nullptr)
+      : pos_(&position),
+        ids_(not_change_ids ? not_change_ids : &own_ids_),
+        remembered_(remembered ? remembered : &own_remembered_) {}
   virtual ~DocumentModelPositionAnchor() = default;
+  DocumentModelPositionAnchor(const DocumentModelPositionAnchor&) = delete;
+  DocumentModelPositionAnchor& operator=(const DocumentModelPositionAnchor&) = delete;
 
   bool PositionChanged() const { return position_changed_; }
   DocumentModelPosition Position() const { return *pos_; }
@@ -49,6 +71,25 @@ class DocumentModelPositionAnchor : public IDocumentModelStructureChangedListene
 
  private:
   bool Mine(const CustomPieceTable* piece_table) const { return piece_table == pos_->PieceTable(); }
+  // The five notifications that carry a history id: takes a remembered position back when this
+  // is the undo of a remembered change; otherwise applies the rule and remembers the position
+  // when the inverse notification would not bring it back.
+  template <typename N>
+  void FollowUndoable(const N& notification);
+  bool TakeRememberedBack(int32_t id);
+  template <typename N>
+  bool InverseRestores(const DocumentModelPosition& before, const N& inverse) const;
+  // The rules, one per notification, and the rule of each one's inverse.
+  void Apply(const RunInserted& n);
+  void Apply(const RunRemoved& n);
+  void Apply(const ParagraphInserted& n);
+  void Apply(const ParagraphRemoved& n);
+  void Apply(const ParagraphMerged& n);
+  void ApplyInverse(const RunInserted& n);
+  void ApplyInverse(const RunRemoved& n);
+  void ApplyInverse(const ParagraphInserted& n);
+  void ApplyInverse(const ParagraphRemoved& n);
+  void ApplyInverse(const ParagraphMerged& n);
   // A merge or unmerge: text grew or shrank inside `run_index`.
   void ShiftAfterRun(const CustomPieceTable* piece_table, int32_t run_index,
                      int32_t delta_run_length);
@@ -56,9 +97,13 @@ class DocumentModelPositionAnchor : public IDocumentModelStructureChangedListene
   void RecordId(int32_t id);
 
   bool position_changed_ = false;
+  // False for the probe that tries an inverse rule: it must leave the id list as it is.
+  bool records_ids_ = true;
   DocumentModelPosition* pos_;
   NotificationIdList own_ids_;
   NotificationIdList* ids_;
+  RememberedPositionList own_remembered_;
+  RememberedPositionList* remembered_;
 };
 
 class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
@@ -136,12 +181,17 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   RunInfo& MutableInterval() { return interval_; }
   NotificationIdList& NotChangedStartIds() { return not_changed_start_ids_; }
   NotificationIdList& NotChangedEndIds() { return not_changed_end_ids_; }
+  RememberedPositionList& RememberedStarts() { return remembered_starts_; }
+  RememberedPositionList& RememberedEnds() { return remembered_ends_; }
 
  private:
   CustomPieceTable* piece_table_;
   RunInfo interval_;
   NotificationIdList not_changed_start_ids_;
   NotificationIdList not_changed_end_ids_;
+  // Positions an undo gives back to each end; an end set by its owner forgets them.
+  RememberedPositionList remembered_starts_;
+  RememberedPositionList remembered_ends_;
 };
 
 // Moves both ends with position anchors on every text notification.

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
 #include "model/document/text_runs.h"
 
@@ -52,6 +53,51 @@ inline std::u16string DumpWithStructure(const DocumentModel& model) {
     out += u" " + Number(sections.GetItem(s)->FirstParagraphIndex()) + u"-" +
            Number(sections.GetItem(s)->LastParagraphIndex());
   return out;
+}
+
+// A model position as all of its parts: log position, paragraph, run and the run's start.
+inline std::u16string DumpPosition(const DocumentModelPosition& position) {
+  return Number(position.LogPosition()) + u"(p" + Number(position.ParagraphIndex()) + u" r" +
+         Number(position.RunIndex()) + u"@" + Number(position.RunStartLogPosition()) + u")";
+}
+
+// Every interval of the collection in its order, both ends in full.
+inline std::u16string DumpIntervals(const DocumentIntervalCollection& intervals) {
+  std::u16string out;
+  for (int32_t i = 0; i < intervals.Count(); ++i) {
+    const RunInfo& ends = intervals.GetItem(i)->Interval();
+    out += u"[" + DumpPosition(ends.Start()) + u"," + DumpPosition(ends.End()) + u"]";
+  }
+  return out;
+}
+
+// Empty when the position agrees with its story: its run lies in its paragraph, starts at its
+// run start and holds its log position; otherwise what disagrees.
+inline std::u16string PositionFault(const DocumentModelPosition& position) {
+  const auto& story = *static_cast<const PieceTable*>(position.PieceTable());
+  const int32_t run_index = position.RunIndex();
+  if (run_index < 0 || run_index >= story.Runs().Count()) return u"run out of range";
+  const TextRunBase& run = *story.Run(run_index);
+  if (run.Paragraph()->Index() != position.ParagraphIndex())
+    return u"run in paragraph " + Number(run.Paragraph()->Index());
+  if (story.GetRunLogPosition(run_index) != position.RunStartLogPosition())
+    return u"run starts at " + Number(story.GetRunLogPosition(run_index));
+  if (position.GetRunOffset() < 0 || position.GetRunOffset() >= run.Length())
+    return u"outside its run";
+  return u"";
+}
+
+// The first interval end that disagrees with the story, or empty.
+inline std::u16string IntervalFaults(const DocumentIntervalCollection& intervals) {
+  for (int32_t i = 0; i < intervals.Count(); ++i) {
+    const RunInfo& ends = intervals.GetItem(i)->Interval();
+    for (const DocumentModelPosition* end : {&ends.Start(), &ends.End()}) {
+      std::u16string fault = PositionFault(*end);
+      if (!fault.empty())
+        return u"interval " + Number(i) + u" at " + DumpPosition(*end) + u": " + fault;
+    }
+  }
+  return u"";
 }
 
 // The change made since `before` is one undo step: undo gives `before` back, redo the change.
