@@ -532,9 +532,11 @@ void DocumentModel::OnSectionRemoved(int32_t section_index) {
 
 template <typename N>
 void DocumentModel::NotifyStructureListeners(const N& notification) {
+  // Runs may also be split and joined outside an update: then there are no deferred changes to
+  // widen, but the content interface and the selection must still follow the edit.
   DocumentModelDeferredChanges* deferred = DeferredChanges();
-  if (!deferred || deferred->IsSetContentMode()) return;
-  Notify(*deferred, notification);
+  if (deferred && deferred->IsSetContentMode()) return;
+  if (deferred) Notify(*deferred, notification);
   if (internal_api_) Notify(*internal_api_, notification);
   if (auto* selection = dynamic_cast<qw::Selection*>(&Selection()))
     Notify(*selection, notification);

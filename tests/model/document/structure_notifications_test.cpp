@@ -8,6 +8,7 @@
 #include "model/core/structure_changed_listener.h"
 #include "model/document/document_model.h"
 #include "model/document/selection.h"
+#include "model_dump.h"
 
 namespace qw {
 namespace {
@@ -223,6 +224,42 @@ TEST(StructureNotifications, SettingContentInBulkSilencesListeners) {
     const Log expected =
         force ? Log{"listener RunInserted", "model RunInserted"} : Log{"model RunInserted"};
     EXPECT_EQ(model->log, expected);
+  }
+}
+
+// Splitting and joining runs are edits of their own, made without the model's update bracket; the
+// selection hears them all the same and keeps its ends in the runs that hold them.
+TEST(StructureNotifications, TheSelectionFollowsRunsSplitAndJoinedOutsideAnUpdate) {
+  struct Case {
+    const char* name;
+    std::function<void(PieceTable&)> edit;
+  };
+  const std::vector<Case> cases = {
+      {"split", [](PieceTable& pt) { pt.SplitTextRun(0, 0, 3); }},
+      {"split and joined",
+       [](PieceTable& pt) {
+         pt.SplitTextRun(0, 0, 3);
+         pt.JoinTextRuns(0, 0);
+       }},
+      {"split undone",
+       [](PieceTable& pt) {
+         pt.SplitTextRun(0, 0, 3);
+         pt.DocumentModel()->Undo();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentModel model;
+    PieceTable& pt = *model.MainPieceTable();
+    pt.InsertText(0, u"abcdef");
+    auto& selection = static_cast<qw::Selection&>(model.Selection());
+    selection.SetStart(1);
+    selection.SetEnd(5);
+    c.edit(pt);
+    EXPECT_EQ(selection.Start(), 1);
+    EXPECT_EQ(selection.End(), 5);
+    EXPECT_EQ(testing_dump::PositionFault(selection.Interval().Start()), u"");
+    EXPECT_EQ(testing_dump::PositionFault(selection.Interval().End()), u"");
   }
 }
 
