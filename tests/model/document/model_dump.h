@@ -55,6 +55,33 @@ inline std::u16string DumpWithStructure(const DocumentModel& model) {
   return out;
 }
 
+// The formatting that the story's runs, paragraphs and sections hold, as the indexes of their
+// property records (equal records share an index) and styles: "c" runs, "p" paragraphs, "s"
+// sections (margins, columns, page, general settings).
+inline std::u16string DumpFormatting(const DocumentModel& model) {
+  const PieceTable& main = *model.MainPieceTable();
+  std::u16string out = u"c";
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    const TextRunBase& run = *main.Run(i);
+    out +=
+        u" " + Number(run.CharacterProperties().Index()) + u"/" + Number(run.CharacterStyleIndex());
+  }
+  out += u" p";
+  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+    const SimpleParagraph& paragraph = *main.Paragraphs()[p];
+    out += u" " + Number(paragraph.ParagraphProperties().Index()) + u"/" +
+           Number(paragraph.ParagraphStyleIndex());
+  }
+  out += u" s";
+  const SectionCollection& sections = model.Sections();
+  for (int32_t s = 0; s < sections.Count(); ++s) {
+    const Section& section = *sections.GetItem(s);
+    out += u" " + Number(section.Margins().Index()) + u"." + Number(section.Columns().Index()) +
+           u"." + Number(section.Page().Index()) + u"." + Number(section.GeneralSettings().Index());
+  }
+  return out;
+}
+
 // A model position as all of its parts: log position, paragraph, run and the run's start.
 inline std::u16string DumpPosition(const DocumentModelPosition& position) {
   return Number(position.LogPosition()) + u"(p" + Number(position.ParagraphIndex()) + u" r" +

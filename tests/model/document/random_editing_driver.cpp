@@ -1,0 +1,478 @@
+#include "random_editing_driver.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/utf.h"
+#include "followed_intervals.h"
+#include "model/core/history.h"
+#include "model/document/document_model.h"
+#include "model/document/inline_picture_run.h"
+#include "model/document/office_image.h"
+#include "model/document/selection.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/document/text_run_case_history_items.h"
+#include "model/document/text_runs.h"
+#include "model_dump.h"
+#include "platform/images/picture.h"
+
+namespace qw::random_editing {
+
+uint32_t ByteChoices::Below(uint32_t bound) {
+  uint32_t value = 0;
+  for (int i = 0; i < 2 && next_ < bytes_.size(); ++i) value = value << 8 | bytes_[next_++];
+  return value % bound;
+}
+
+namespace {
+
+using testing_dump::DumpFormatting;
+using testing_dump::DumpIntervals;
+using testing_dump::DumpWithStructure;
+using testing_dump::IntervalFaults;
+using testing_dump::PositionFault;
+
+// What undo and redo must give back: the story with its structure and sections, the formatting
+// of runs, paragraphs and sections, and the intervals. `Modified` is checked apart, as it
+// depends on where the save point is rather than on the content.
+struct Snapshot {
+  std::u16string structure;
+  std::u16string formatting;
+  std::u16string intervals;
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+std::string Describe(const Snapshot& s) {
+  return Utf16ToUtf8(s.structure) + "\n  " + Utf16ToUtf8(s.formatting) + "\n  " +
+         Utf16ToUtf8(s.intervals);
+}
+
+std::string Number(int64_t value) { return std::to_string(value); }
+
+std::vector<uint8_t> SmallPng() {
+  Bitmap bitmap = Bitmap::Create(2, 2, PixelFormat::Rgb24);
+  bitmap.Row(0)[0] = 200;
+  return EncodePng(bitmap);
+}
+
+}  // namespace
+
+class RandomEditingDriver::Impl {
+ public:
+  explicit Impl(ChoiceSource& choices);
+  std::string Step();
+  const std::string& LastStep() const { return last_step_; }
+
+ private:
+  enum class StepKind { Edit, Undo, Redo, SavePoint, SelectionMove };
+  using Edit = std::function<void()>;
+
+  PieceTable& Story() const { return *model_.MainPieceTable(); }
+  qw::Selection& TheSelection() const { return static_cast<qw::Selection&>(model_.Selection()); }
+  int32_t HistoryPosition() const { return model_.History().CurrentIndex() + 1; }
+  uint32_t Below(uint32_t bound) { return choices_.Below(bound); }
+  int32_t Pick(int32_t count) { return static_cast<int32_t>(Below(static_cast<uint32_t>(count))); }
+  // A log position where text may go: from the story's start up to its final mark.
+  int32_t AnyPosition() { return Pick(Story().DocumentEndLogPosition() + 1); }
+  // A length from `position`, mostly short, sometimes to the story's end and past its final mark.
+  int32_t AnyLength(int32_t position);
+  std::u16string AnyText();
+
+  // Chooses a step, names it in last_step_ and does it.
+  StepKind ChooseAndRun();
+  StepKind Type();
+  StepKind Enter();
+  StepKind Delete();
+  StepKind DeleteBack();
+  StepKind Replace();
+  StepKind FormatRuns();
+  StepKind FormatParagraph();
+  StepKind FormatSection();
+  StepKind ChangeCase();
+  StepKind InsertPicture();
+  StepKind InsertSection();
+  StepKind SplitRun();
+  StepKind MoveSelection();
+  StepKind SavePoint();
+  StepKind Undo();
+  StepKind Redo();
+  // Runs an edit in one update and one undo step.
+  StepKind EditInOneStep(const Edit& edit);
+
+  Snapshot Take() const;
+  std::string CheckStory() const;
+  std::string CheckAfter(StepKind kind, int32_t position_before, const Snapshot& before);
+  std::string CheckEdit(int32_t position_before, const Snapshot& before, const Snapshot& now);
+  std::string Expect(const Snapshot& expected, const Snapshot& now, const char* what) const;
+
+  ChoiceSource& choices_;
+  qw::DocumentModel model_;
+  testing_dump::FollowedIntervals intervals_;
+  std::unique_ptr<OfficeImageReference> image_;
+  // states_[k] is the state at history position k (k undo steps from the start).
+  std::vector<Snapshot> states_;
+  int32_t saved_position_ = 0;  // -1 once the save point can no longer be reached
+  int32_t typing_end_ = -1;     // where the last typing ended, to type on there
+  bool previous_was_typing_ = false;
+  bool this_is_typing_ = false;
+  std::string last_step_;
+};
+
+RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
+    : choices_(choices), intervals_(*model_.MainPieceTable()) {
+  SetDocumentPlainText(model_, u"abc\r\ndefg\r\nhi", DocumentModelChangeType::LoadNewDocument);
+  image_ = model_.CreateImage(SmallPng());
+  for (int i = 0; i < 6; ++i) {
+    const int32_t start = AnyPosition();
+    intervals_.Add(start, start + Pick(Story().DocumentEndLogPosition() - start + 1));
+  }
+  model_.History().Clear();
+  model_.SetModified(false);
+  states_.push_back(Take());
+}
+
+int32_t RandomEditingDriver::Impl::AnyLength(int32_t position) {
+  const int32_t to_end = Story().DocumentEndLogPosition() - position + 1;
+  if (Below(8) == 0) return to_end;
+  return 1 + Pick(std::min(to_end, 8));
+}
+
+std::u16string RandomEditingDriver::Impl::AnyText() {
+  static constexpr std::array<char16_t, 8> kLetters = {u'a', u'b', u'X',      u'Y',
+                                                       u' ', u'1', u'\u00E9', u'\u00DF'};
+  std::u16string text;
+  for (int32_t n = 1 + Pick(3); n > 0; --n)
+    text += kLetters[Below(static_cast<uint32_t>(kLetters.size()))];
+  return text;
+}
+
+std::string RandomEditingDriver::Impl::Step() {
+  const int32_t position_before = HistoryPosition();
+  const Snapshot before = Take();
+  previous_was_typing_ = this_is_typing_;
+  this_is_typing_ = false;
+  StepKind kind;
+  try {
+    kind = ChooseAndRun();
+  } catch (const std::exception& e) {
+    return "the step threw: " + std::string(e.what());
+  }
+  if (std::string fault = CheckStory(); !fault.empty()) return fault;
+  return CheckAfter(kind, position_before, before);
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
+  struct Weighted {
+    uint32_t weight;
+    StepKind (Impl::*run)();
+  };
+  static constexpr std::array<Weighted, 17> kSteps = {{
+      {14, &Impl::Type},
+      {5, &Impl::Enter},
+      {8, &Impl::Delete},
+      {3, &Impl::DeleteBack},
+      {4, &Impl::Replace},
+      {5, &Impl::FormatRuns},
+      {3, &Impl::FormatParagraph},
+      {3, &Impl::FormatSection},
+      {3, &Impl::ChangeCase},
+      {2, &Impl::InsertPicture},
+      {3, &Impl::InsertSection},
+      {2, &Impl::SplitRun},
+      {4, &Impl::MoveSelection},
+      {3, &Impl::SavePoint},
+      {14, &Impl::Undo},
+      {8, &Impl::Redo},
+  }};
+  uint32_t total = 0;
+  for (const Weighted& w : kSteps) total += w.weight;
+  uint32_t choice = Below(total);
+  for (const Weighted& w : kSteps) {
+    if (choice < w.weight) return (this->*w.run)();
+    choice -= w.weight;
+  }
+  return Undo();
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Type() {
+  const bool go_on = previous_was_typing_ && typing_end_ >= 0 &&
+                     typing_end_ <= Story().DocumentEndLogPosition() && Below(3) != 0;
+  const int32_t position = go_on ? typing_end_ : AnyPosition();
+  const std::u16string text = AnyText();
+  last_step_ = "type \"" + Utf16ToUtf8(text) + "\" at " + Number(position);
+  Story().InsertText(position, text);
+  typing_end_ = position + static_cast<int32_t>(text.size());
+  this_is_typing_ = true;
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Enter() {
+  const int32_t position = AnyPosition();
+  last_step_ = "paragraph at " + Number(position);
+  Story().InsertParagraph(position);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Delete() {
+  const int32_t position = AnyPosition();
+  const int32_t length = AnyLength(position);
+  last_step_ = "delete " + Number(length) + " at " + Number(position);
+  Story().DeleteContent(position, length);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::DeleteBack() {
+  const int32_t position = AnyPosition();
+  const int32_t length = AnyLength(position);
+  last_step_ = "backspace " + Number(length) + " at " + Number(position);
+  Story().DeleteBackContent(position, length, false);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Replace() {
+  const int32_t position = AnyPosition();
+  const int32_t length = Pick(std::min(Story().DocumentEndLogPosition() - position, 6) + 1);
+  const std::u16string text = AnyText();
+  last_step_ = "replace " + Number(length) + " at " + Number(position) + " with \"" +
+               Utf16ToUtf8(text) + "\"";
+  Story().ReplaceText(position, length, text);
+  // Replacing nothing is typing, and may extend the typing before it.
+  this_is_typing_ = length == 0;
+  typing_end_ = position + static_cast<int32_t>(text.size());
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatRuns() {
+  const int32_t first = Pick(Story().Runs().Count());
+  const int32_t last = std::min(first + Pick(3), Story().Runs().Count() - 1);
+  const uint32_t what = Below(4);
+  last_step_ = "format runs " + Number(first) + "-" + Number(last) + " way " + Number(what);
+  return EditInOneStep([this, first, last, what] {
+    for (int32_t i = first; i <= last; ++i) {
+      CharacterProperties& properties = Story().Run(i)->CharacterProperties();
+      switch (what) {
+        case 0:
+          properties.SetFontBold(!properties.FontBold());
+          break;
+        case 1:
+          properties.SetFontItalic(!properties.FontItalic());
+          break;
+        case 2:
+          properties.SetDoubleFontSize(properties.DoubleFontSize() == 24 ? 30 : 24);
+          break;
+        default:
+          properties.SetAllCaps(!properties.AllCaps());
+          break;
+      }
+    }
+  });
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatParagraph() {
+  const int32_t index = Pick(Story().Paragraphs().Count());
+  const int32_t value = Pick(4);
+  last_step_ = "format paragraph " + Number(index) + " with " + Number(value);
+  return EditInOneStep([this, index, value] {
+    ParagraphProperties& properties = Story().Paragraphs()[index]->ParagraphProperties();
+    properties.SetLeftIndent(value * 360);
+    properties.SetAlignment(static_cast<ParagraphAlignment>(value));
+  });
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatSection() {
+  const int32_t index = Pick(model_.Sections().Count());
+  const int32_t value = 1 + Pick(3);
+  last_step_ = "format section " + Number(index) + " with " + Number(value);
+  return EditInOneStep([this, index, value] {
+    Section& section = *model_.Sections().GetItem(index);
+    section.Margins().SetLeft(value * 720);
+    section.Columns().SetColumnCount(value);
+    section.Page().SetLandscape(value == 2);
+  });
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChangeCase() {
+  const int32_t first = Pick(Story().Runs().Count());
+  const int32_t last = std::min(first + Pick(3), Story().Runs().Count() - 1);
+  const uint32_t way = Below(3);
+  last_step_ = "change case of runs " + Number(first) + "-" + Number(last) + " way " + Number(way);
+  return EditInOneStep([this, first, last, way] {
+    for (int32_t i = first; i <= last; ++i) {
+      if (!dynamic_cast<TextRun*>(Story().Run(i))) continue;
+      std::unique_ptr<HistoryItem> item;
+      if (way == 0) item = std::make_unique<TextRunMakeUpperCaseHistoryItem>(&Story(), i);
+      if (way == 1) item = std::make_unique<TextRunMakeLowerCaseHistoryItem>(&Story(), i);
+      if (way == 2) item = std::make_unique<TextRunToggleCaseHistoryItem>(&Story(), i);
+      model_.AddHistoryItem(std::move(item))->Execute();
+    }
+  });
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertPicture() {
+  const int32_t position = AnyPosition();
+  last_step_ = "picture at " + Number(position);
+  InsertInlinePicture(Story(), position, *image_);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertSection() {
+  const int32_t position = AnyPosition();
+  last_step_ = "section at " + Number(position);
+  Story().InsertSectionParagraph(position);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::SplitRun() {
+  const int32_t index = Pick(Story().Runs().Count());
+  TextRunBase& run = *Story().Run(index);
+  if (!dynamic_cast<TextRun*>(&run) || run.Length() < 2) {
+    last_step_ = "nothing: run " + Number(index) + " cannot split";
+    return StepKind::Edit;
+  }
+  const int32_t offset = 1 + Pick(run.Length() - 1);
+  last_step_ = "split run " + Number(index) + " at " + Number(offset);
+  Story().SplitTextRun(run.Paragraph()->Index(), index, offset);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::MoveSelection() {
+  const int32_t start = AnyPosition();
+  const int32_t end = AnyPosition();
+  last_step_ = "select " + Number(start) + "-" + Number(end);
+  TheSelection().SetStart(start);
+  TheSelection().SetEnd(end);
+  return StepKind::SelectionMove;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::SavePoint() {
+  last_step_ = "save point";
+  model_.SetModified(false);
+  saved_position_ = HistoryPosition();
+  return StepKind::SavePoint;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Undo() {
+  last_step_ = "undo";
+  model_.Undo();
+  return StepKind::Undo;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Redo() {
+  last_step_ = "redo";
+  model_.Redo();
+  return StepKind::Redo;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::EditInOneStep(const Edit& edit) {
+  DocumentModelUpdateScope update(model_);
+  HistoryTransaction transaction(&model_.History());
+  edit();
+  return StepKind::Edit;
+}
+
+Snapshot RandomEditingDriver::Impl::Take() const {
+  return {.structure = DumpWithStructure(model_),
+          .formatting = DumpFormatting(model_),
+          .intervals = DumpIntervals(intervals_.Collection())};
+}
+
+std::string RandomEditingDriver::Impl::CheckStory() const {
+  try {
+    Story().CheckInvariants();
+  } catch (const std::exception& e) {
+    return std::string("the story disagrees with itself: ") + e.what();
+  }
+  if (std::u16string fault = IntervalFaults(intervals_.Collection()); !fault.empty())
+    return Utf16ToUtf8(fault);
+  const RunInfo& selected = TheSelection().Interval();
+  for (const DocumentModelPosition* end : {&selected.Start(), &selected.End()}) {
+    if (std::u16string fault = PositionFault(*end); !fault.empty())
+      return "the selection end " + Utf16ToUtf8(testing_dump::DumpPosition(*end)) + ": " +
+             Utf16ToUtf8(fault);
+  }
+  return "";
+}
+
+std::string RandomEditingDriver::Impl::Expect(const Snapshot& expected, const Snapshot& now,
+                                              const char* what) const {
+  if (now == expected) return "";
+  return std::string(what) + " gave\n  " + Describe(now) + "\ninstead of\n  " + Describe(expected);
+}
+
+std::string RandomEditingDriver::Impl::CheckAfter(StepKind kind, int32_t position_before,
+                                                  const Snapshot& before) {
+  const Snapshot now = Take();
+  const int32_t position = HistoryPosition();
+  std::string fault;
+  switch (kind) {
+    case StepKind::Undo:
+      if (position_before == 0) {
+        fault = Expect(before, now, "undo with nothing to undo");
+      } else if (position != position_before - 1) {
+        fault = "undo went from step " + Number(position_before) + " to " + Number(position);
+      } else {
+        fault = Expect(states_[static_cast<size_t>(position)], now, "undo");
+      }
+      break;
+    case StepKind::Redo:
+      if (position_before + 1 >= static_cast<int32_t>(states_.size())) {
+        fault = Expect(before, now, "redo with nothing to redo");
+      } else if (position != position_before + 1) {
+        fault = "redo went from step " + Number(position_before) + " to " + Number(position);
+      } else {
+        fault = Expect(states_[static_cast<size_t>(position)], now, "redo");
+      }
+      break;
+    case StepKind::SavePoint:
+    case StepKind::SelectionMove:
+      if (position != position_before) fault = "a step without an edit was recorded";
+      if (fault.empty()) fault = Expect(before, now, last_step_.c_str());
+      break;
+    case StepKind::Edit:
+      fault = CheckEdit(position_before, before, now);
+      break;
+  }
+  if (!fault.empty()) return fault;
+  const bool modified = HistoryPosition() != saved_position_;
+  if (model_.Modified() != modified)
+    return "Modified() is " + Number(model_.Modified()) + " at step " + Number(HistoryPosition()) +
+           " with the save point at " + Number(saved_position_);
+  return "";
+}
+
+// An edit is one new undo step, or typing that extends the newest step (never across a save
+// point), or nothing at all.
+std::string RandomEditingDriver::Impl::CheckEdit(int32_t position_before, const Snapshot& before,
+                                                 const Snapshot& now) {
+  const int32_t position = HistoryPosition();
+  if (position == position_before + 1) {
+    states_.resize(static_cast<size_t>(position));
+    states_.push_back(now);
+    if (saved_position_ >= position) saved_position_ = -1;
+    if (model_.History().CanRedo()) return "a new step left something to redo";
+    return "";
+  }
+  if (position != position_before)
+    return "one edit made " + Number(position - position_before) + " undo steps";
+  if (now == before) return "";
+  if (!this_is_typing_ || position == 0) return "an edit changed the document without history";
+  if (saved_position_ == position) return "typing extended the step of the save point";
+  if (model_.History().CanRedo()) return "typing extended a step with something to redo";
+  states_[static_cast<size_t>(position)] = now;
+  return "";
+}
+
+RandomEditingDriver::RandomEditingDriver(ChoiceSource& choices)
+    : impl_(std::make_unique<Impl>(choices)) {}
+
+RandomEditingDriver::~RandomEditingDriver() = default;
+
+std::string RandomEditingDriver::Step() { return impl_->Step(); }
+
+const std::string& RandomEditingDriver::LastStep() const { return impl_->LastStep(); }
+
+}  // namespace qw::random_editing

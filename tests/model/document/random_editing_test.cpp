@@ -1,0 +1,45 @@
+// Seeded random editing with undo and redo at random; see random_editing_driver.h for what each
+// step checks. CTest runs a few dozen seeds; QW_RANDOM_SEEDS, QW_RANDOM_STEPS and
+// QW_RANDOM_FIRST_SEED run more (or replay one seed) without a rebuild; QW_RANDOM_TRACE=1 prints
+// every step of the seeds run.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "random_editing_driver.h"
+
+namespace qw::random_editing {
+namespace {
+
+uint32_t FromEnvironment(const char* name, uint32_t fallback) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return fallback;
+  return static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+}
+
+TEST(RandomEditing, UndoAndRedoGiveBackEveryStateExactly) {
+  const uint32_t first = FromEnvironment("QW_RANDOM_FIRST_SEED", 1);
+  const uint32_t seeds = FromEnvironment("QW_RANDOM_SEEDS", 40);
+  const uint32_t steps = FromEnvironment("QW_RANDOM_STEPS", 100);
+  const bool trace = FromEnvironment("QW_RANDOM_TRACE", 0) != 0;
+  int failures = 0;
+  for (uint32_t seed = first; seed < first + seeds && failures < 10; ++seed) {
+    SeededChoices choices(seed);
+    RandomEditingDriver driver(choices);
+    for (uint32_t step = 1; step <= steps; ++step) {
+      const std::string fault = driver.Step();
+      if (trace) std::cout << seed << "." << step << ": " << driver.LastStep() << "\n";
+      if (fault.empty()) continue;
+      ADD_FAILURE() << "seed " << seed << ", step " << step << " (" << driver.LastStep()
+                    << "): " << fault;
+      ++failures;
+      break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qw::random_editing
