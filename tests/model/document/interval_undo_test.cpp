@@ -29,7 +29,8 @@ void BuildThreeParagraphs(DocumentModel& model) {
 // What went wrong with the interval [start, end] when `length` characters at `from` were
 // deleted, undone and redone; empty when nothing did.
 std::string DeleteUndoRedo(int32_t start, int32_t end, int32_t from, int32_t length) {
-  DocumentModel model;
+  const std::unique_ptr<DocumentModel> owned_model = DocumentModel::Create();
+  DocumentModel& model = *owned_model;
   BuildThreeParagraphs(model);
   FollowedIntervals intervals(*model.MainPieceTable());
   intervals.Add(start, end);

@@ -110,7 +110,8 @@ class RandomEditingDriver::Impl {
   std::string Expect(const Snapshot& expected, const Snapshot& now, const char* what) const;
 
   ChoiceSource& choices_;
-  qw::DocumentModel model_;
+  std::unique_ptr<qw::DocumentModel> model_holder_ = qw::DocumentModel::Create();
+  qw::DocumentModel& model_ = *model_holder_;
   testing_dump::FollowedIntervals intervals_;
   std::unique_ptr<OfficeImageReference> image_;
   // states_[k] is the state at history position k (k undo steps from the start).

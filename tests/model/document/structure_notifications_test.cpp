@@ -249,7 +249,8 @@ TEST(StructureNotifications, TheSelectionFollowsRunsSplitAndJoinedOutsideAnUpdat
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DocumentModel model;
+    const std::unique_ptr<DocumentModel> owned_model = DocumentModel::Create();
+    DocumentModel& model = *owned_model;
     PieceTable& pt = *model.MainPieceTable();
     pt.InsertText(0, u"abcdef");
     auto& selection = static_cast<qw::Selection&>(model.Selection());
