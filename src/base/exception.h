@@ -5,12 +5,14 @@
 // built when raised, through Str(), so a registered translation applies.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qw {
 
@@ -87,6 +89,18 @@ template <typename T>
 }
 // "List index out of bounds (<index>)", as ListIndexError.
 [[noreturn]] void ThrowListIndexError(int64_t index);
+// Raises the list-index error unless `index` is one of the `count` positions of a list.
+template <std::integral Index>
+void CheckListIndex(Index index, size_t count) {
+  if (std::cmp_less(index, 0) || std::cmp_greater_equal(index, count))
+    ThrowListIndexError(static_cast<int64_t>(index));
+}
+// The item of a list at an index that a caller passed in, which the list cannot vouch for.
+template <typename Items, std::integral Index>
+decltype(auto) CheckedItem(Items& items, Index index) {
+  CheckListIndex(index, items.size());
+  return items[static_cast<size_t>(index)];
+}
 // The engine's consistency check failed: "An internal error occurred", as RichEditException.
 [[noreturn]] void ThrowInternalException();
 // "File format is not supported", as RichEditException.

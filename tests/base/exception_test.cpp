@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/messages.h"
 #include "support/message_of.h"
@@ -64,6 +66,25 @@ TEST(Exceptions, WhatGivesTheMessageAsUtf8AndKindsNest) {
   }
   static_assert(std::is_base_of_v<std::runtime_error, Exception>);
   static_assert(std::is_base_of_v<NotImplemented, NotImplementedException>);
+}
+
+TEST(ListIndexes, AnIndexOutsideTheListRaisesTheListIndexError) {
+  std::vector<int> items{10, 20, 30};
+  EXPECT_EQ(CheckedItem(items, 0), 10);
+  EXPECT_EQ(CheckedItem(items, size_t{2}), 30);
+  CheckedItem(items, 1) = 25;  // the item itself, not a copy
+  EXPECT_EQ(items[1], 25);
+  const struct {
+    std::function<void()> check;
+    std::u16string message;
+  } cases[] = {
+      {[&] { CheckedItem(items, -1); }, u"List index out of bounds (-1)"},
+      {[&] { CheckedItem(items, 3); }, u"List index out of bounds (3)"},
+      {[&] { CheckedItem(items, size_t{3}); }, u"List index out of bounds (3)"},
+      {[] { CheckListIndex(INT32_MIN, 5); }, u"List index out of bounds (-2147483648)"},
+      {[] { CheckListIndex(0, 0); }, u"List index out of bounds (0)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageOf<ListIndexError>(c.check), c.message);
 }
 
 TEST(Raisers, UseTheTranslationRegisteredWhenRaised) {

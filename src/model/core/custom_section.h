@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/exception.h"
+
 namespace qw {
 
 class CustomDocumentModel;
@@ -44,9 +46,7 @@ class CustomSectionCollection {
   virtual ~CustomSectionCollection() = default;
 
   int32_t Count() const { return static_cast<int32_t>(sections_.size()); }
-  CustomSection* GetItem(int32_t index) const {
-    return sections_.at(static_cast<size_t>(index)).get();
-  }
+  CustomSection* GetItem(int32_t index) const { return CheckedItem(sections_, index).get(); }
   CustomSection* First() const { return sections_.empty() ? nullptr : sections_.front().get(); }
   CustomSection* Last() const { return sections_.empty() ? nullptr : sections_.back().get(); }
   virtual CustomSection* Insert(int32_t index, std::unique_ptr<CustomSection> section) {
@@ -56,7 +56,7 @@ class CustomSectionCollection {
     return Insert(Count(), std::move(section));
   }
   virtual std::unique_ptr<CustomSection> Extract(int32_t index) {
-    auto section = std::move(sections_.at(static_cast<size_t>(index)));
+    auto section = std::move(CheckedItem(sections_, index));
     sections_.erase(sections_.begin() + index);
     return section;
   }

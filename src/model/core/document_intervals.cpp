@@ -411,7 +411,7 @@ void DocumentIntervalCollection::Insert(int32_t index,
 
 std::unique_ptr<CustomDocumentInterval> DocumentIntervalCollection::Delete(int32_t index,
                                                                            bool free) {
-  std::unique_ptr<CustomDocumentInterval> item = std::move(items_.at(static_cast<size_t>(index)));
+  std::unique_ptr<CustomDocumentInterval> item = std::move(CheckedItem(items_, index));
   items_.erase(items_.begin() + index);
   if (free) item.reset();
   if (!removed_.IsEmpty()) removed_.Invoke(this, DocumentIntervalEventArgs(index));

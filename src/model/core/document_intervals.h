@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/exception.h"
 #include "model/core/document_model_position.h"
 #include "model/core/events.h"
 #include "model/core/structure_changed_listener.h"
@@ -238,9 +239,7 @@ class DocumentIntervalCollection : public IDocumentModelStructureChangedListener
 
   CustomPieceTable* PieceTable() const { return piece_table_; }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  CustomDocumentInterval* GetItem(int32_t index) const {
-    return items_.at(static_cast<size_t>(index)).get();
-  }
+  CustomDocumentInterval* GetItem(int32_t index) const { return CheckedItem(items_, index).get(); }
   // Inserted after every interval that compares equal; returns the index.
   int32_t Add(std::unique_ptr<CustomDocumentInterval> value);
   void Insert(int32_t index, std::unique_ptr<CustomDocumentInterval> value);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/exception.h"
 #include "model/core/structure_changed_listener.h"
 
 namespace qw {
@@ -91,7 +92,7 @@ class SortedRunIndexCollection : public IDocumentModelStructureChangedListener {
 
   CustomPieceTable* PieceTable() const { return piece_table_; }
   int32_t Count() const { return static_cast<int32_t>(indices_.size()); }
-  int32_t GetItem(int32_t index) const { return indices_.at(static_cast<size_t>(index)); }
+  int32_t GetItem(int32_t index) const { return CheckedItem(indices_, index); }
   const std::vector<int32_t>& Items() const { return indices_; }
   void Add(int32_t run_index);
 

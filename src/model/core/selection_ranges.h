@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/exception.h"
 #include "model/core/batch_update_helper.h"
 #include "model/core/events.h"
 
@@ -35,9 +36,7 @@ class SelectionRangeCollection {
 
   void Add(SelectionRange range) { ranges_.push_back(range); }
   int32_t Count() const { return static_cast<int32_t>(ranges_.size()); }
-  const SelectionRange& GetItem(int32_t index) const {
-    return ranges_.at(static_cast<size_t>(index));
-  }
+  const SelectionRange& GetItem(int32_t index) const { return CheckedItem(ranges_, index); }
   // nullptr when empty.
   const SelectionRange* First() const { return ranges_.empty() ? nullptr : &ranges_.front(); }
   const SelectionRange* Last() const { return ranges_.empty() ? nullptr : &ranges_.back(); }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/exception.h"
 #include "model/core/custom_section.h"
 #include "model/core/document_format.h"
 #include "model/core/document_intervals.h"
@@ -192,7 +193,7 @@ class EndNote : public FootNoteBase {
 class FootNoteBaseCollection {
  public:
   int32_t Count() const { return static_cast<int32_t>(notes_.size()); }
-  FootNoteBase* GetItem(int32_t index) const { return notes_.at(static_cast<size_t>(index)); }
+  FootNoteBase* GetItem(int32_t index) const { return CheckedItem(notes_, index); }
   void Add(FootNoteBase* note) { notes_.push_back(note); }
   void Clear() { notes_.clear(); }
   void GetPieceTables(std::vector<CustomPieceTable*>& result, bool include_unreferenced) const;

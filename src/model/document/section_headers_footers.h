@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "base/multicast_event.h"
 #include "model/core/api_enums.h"
 #include "model/core/custom_piece_table.h"
@@ -102,10 +103,8 @@ class HeaderFooterCollectionBase {
 
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   bool IsIndexValid(int32_t index) const { return index >= 0 && index < Count(); }
-  // Throws std::out_of_range outside 0..Count-1.
-  SectionHeaderFooterBase* GetItemBase(int32_t index) const {
-    return items_.at(static_cast<size_t>(index));
-  }
+  // Raises the list-index error outside 0..Count-1.
+  SectionHeaderFooterBase* GetItemBase(int32_t index) const { return CheckedItem(items_, index); }
   int32_t Add(SectionHeaderFooterBase* item);
   // Empties every story first, then the list.
   void Clear();

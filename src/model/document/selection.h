@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/exception.h"
 #include "model/core/batch_update_helper.h"
 #include "model/core/document_intervals.h"
 #include "model/core/selection_ranges.h"
@@ -142,9 +143,7 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
   SelectionItem* ActiveSelection() const { return items_.back().get(); }
   SelectionItem* First() const { return items_.front().get(); }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  SelectionItem* GetItem(int32_t index) const {
-    return items_.at(static_cast<size_t>(index)).get();
-  }
+  SelectionItem* GetItem(int32_t index) const { return CheckedItem(items_, index).get(); }
   bool IsMultiSelection() const { return items_.size() > 1; }
   bool IsSelectionChanged() const override;
   void SetIsSelectionChanged(bool value) override;

@@ -330,11 +330,9 @@ std::u16string OrdinalEnglishNumberConverter::ConvertNumberCore(int64_t value) c
   return Format(u"%d%s", value, suffix);
 }
 
-bool NumberToSingleCharConverter::TryConvert(int64_t number, std::u16string& result) const {
-  result.clear();
-  if (number < 1 || number > static_cast<int64_t>(characters_.size())) return false;
-  result.assign(1, characters_[static_cast<size_t>(number - 1)]);
-  return true;
+std::optional<std::u16string> NumberToSingleCharConverter::TryConvert(int64_t number) const {
+  if (number < 1 || number > static_cast<int64_t>(characters_.size())) return std::nullopt;
+  return std::u16string(1, characters_[static_cast<size_t>(number - 1)]);
 }
 
 std::u16string NumberToDollarTextConverter::Convert(double value) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ class NumberToSingleCharConverter {
   explicit NumberToSingleCharConverter(std::u16string characters)
       : characters_(std::move(characters)) {}
   virtual ~NumberToSingleCharConverter() = default;
-  bool TryConvert(int64_t number, std::u16string& result) const;
+  // The character at 1-based `number`; nothing outside the table.
+  [[nodiscard]] std::optional<std::u16string> TryConvert(int64_t number) const;
 
  private:
   std::u16string characters_;

@@ -1,9 +1,13 @@
 #include "model/formatting/pattern_lines.h"
 
-#include <stdexcept>
+#include "base/exception.h"
 
 namespace qw {
 namespace {
+
+// A kind that has no line: a strikeout of None, or any value cast from an unchecked number.
+[[noreturn]] void ThrowUnknownUnderlineType() { throw ArgumentException(u"Error UnderlineType"); }
+[[noreturn]] void ThrowUnknownStrikeoutType() { throw ArgumentException(u"Error StrikeoutType"); }
 
 enum class SizeRule : uint8_t { None, Thin, Full, Thick };
 
@@ -68,7 +72,7 @@ void Underline::Draw(PatternLinePainter& painter, const LineRectF& bounds, Alpha
 }
 
 std::unique_ptr<Underline> Underline::Create(PatternLineClass line_class) {
-  if (!IsUnderlineClass(line_class)) throw std::invalid_argument("not an underline class");
+  if (!IsUnderlineClass(line_class)) ThrowUnknownUnderlineType();
   return std::unique_ptr<Underline>(new Underline(line_class));
 }
 
@@ -106,7 +110,7 @@ std::unique_ptr<Strikeout> Strikeout::Create(StrikeoutType type) {
     case StrikeoutType::Double:
       return std::unique_ptr<Strikeout>(new Strikeout(PatternLineClass::StrikeoutDouble));
     default:
-      throw std::invalid_argument("Error StrikeoutType");
+      ThrowUnknownStrikeoutType();
   }
 }
 
@@ -152,11 +156,10 @@ UnderlineRepository::UnderlineRepository() {
 }
 
 const Underline& UnderlineRepository::GetPatternLineByType(UnderlineType type) const {
-  if (static_cast<int>(type) >= kUnderlineTypeCount)
-    throw std::invalid_argument("Error UnderlineType");
+  if (static_cast<int>(type) >= kUnderlineTypeCount) ThrowUnknownUnderlineType();
   const PatternLine* line =
       PatternLineRepository::GetPatternLineByType(static_cast<PatternLineClass>(type));
-  if (!line) throw std::invalid_argument("Error UnderlineType");
+  if (!line) ThrowUnknownUnderlineType();
   return static_cast<const Underline&>(*line);
 }
 
@@ -175,10 +178,10 @@ const Strikeout& StrikeoutRepository::GetPatternLineByType(StrikeoutType type) c
       line_class = PatternLineClass::StrikeoutDouble;
       break;
     default:
-      throw std::invalid_argument("Error StrikeoutType");
+      ThrowUnknownStrikeoutType();
   }
   const PatternLine* line = PatternLineRepository::GetPatternLineByType(line_class);
-  if (!line) throw std::invalid_argument("Error StrikeoutType");
+  if (!line) ThrowUnknownStrikeoutType();
   return static_cast<const Strikeout&>(*line);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/exception.h"
 #include "model/formatting/character_formatting_info.h"
 
 namespace qw {
@@ -129,7 +130,8 @@ class PatternLineRepository {
   // As above, falling back to the first registered line.
   const PatternLine* GetPatternLineByTypeInternal(PatternLineClass line_class) const;
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  const PatternLine& Item(int32_t index) const { return *items_.at(static_cast<size_t>(index)); }
+  // Raises the list-index error outside 0..Count-1.
+  const PatternLine& Item(int32_t index) const { return *CheckedItem(items_, index); }
 
  protected:
   PatternLineRepository() = default;
@@ -142,14 +144,14 @@ class PatternLineRepository {
 class UnderlineRepository : public PatternLineRepository {
  public:
   UnderlineRepository();
-  // Throws std::invalid_argument for a value outside the eighteen kinds.
+  // Raises ArgumentException("Error UnderlineType") for a value outside the eighteen kinds.
   const Underline& GetPatternLineByType(UnderlineType type) const;
 };
 
 class StrikeoutRepository : public PatternLineRepository {
  public:
   StrikeoutRepository();
-  // Throws std::invalid_argument("Error StrikeoutType") for anything but Single and Double.
+  // Raises ArgumentException("Error StrikeoutType") for anything but Single and Double.
   const Strikeout& GetPatternLineByType(StrikeoutType type) const;
 };
 

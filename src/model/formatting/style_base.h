@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "base/multicast_event.h"
 #include "model/core/batch_update_helper.h"
 #include "model/core/document_model_change_actions.h"
@@ -131,9 +132,7 @@ class StyleCollectionBase {
 
   CustomDocumentModel* DocumentModel() const { return document_model_; }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  StyleBase* GetItemBase(int32_t index) const {
-    return items_.at(static_cast<size_t>(index)).get();
-  }
+  StyleBase* GetItemBase(int32_t index) const { return CheckedItem(items_, index).get(); }
   static constexpr int32_t kDefaultItemIndex = 0;
   StyleBase* DefaultItemBase() const { return items_.empty() ? nullptr : items_.front().get(); }
 

@@ -50,7 +50,7 @@ void TabFormattingInfo::AddRange(const std::vector<TabInfo>& tabs) {
 }
 
 void TabFormattingInfo::SetItem(int32_t index, const TabInfo& tab) {
-  tabs_.at(static_cast<size_t>(index)) = tab;
+  CheckedItem(tabs_, index) = tab;
   OnChanged();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/exception.h"
 #include "base/hash.h"
 #include "base/nullable.h"
 
@@ -75,7 +76,7 @@ class TabFormattingInfo {
 
   const std::vector<TabInfo>& List() const { return tabs_; }
   int32_t Count() const { return static_cast<int32_t>(tabs_.size()); }
-  const TabInfo& GetItem(int32_t index) const { return tabs_.at(static_cast<size_t>(index)); }
+  const TabInfo& GetItem(int32_t index) const { return CheckedItem(tabs_, index); }
 
   // Replaces the stop at the same position in place, or appends and sorts.
   int32_t Add(const TabInfo& tab);

@@ -17,12 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/exception.h"
 #include "base/hash.h"
 
 namespace qw {
-
-// Throws std::out_of_range with "List index out of bounds (%d)".
-[[noreturn]] void ThrowListIndexOutOfBounds(int32_t index);
 
 template <typename T>
 class UniqueItemsCache {
@@ -39,11 +37,8 @@ class UniqueItemsCache {
   int32_t Count() const noexcept { return static_cast<int32_t>(items_.size()); }
   bool IsIndexValid(int32_t index) const noexcept { return index >= 0 && index < Count(); }
 
-  // Throws std::out_of_range outside 0..Count-1.
-  const T& GetItem(int32_t index) const {
-    if (!IsIndexValid(index)) ThrowListIndexOutOfBounds(index);
-    return items_[static_cast<size_t>(index)];
-  }
+  // Raises the list-index error outside 0..Count-1.
+  const T& GetItem(int32_t index) const { return CheckedItem(items_, index); }
   const T& operator[](int32_t index) const { return GetItem(index); }
   const T& DefaultItem() const { return GetItem(0); }
 

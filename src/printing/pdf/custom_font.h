@@ -6,6 +6,7 @@
 // can hold /F0 and /F2 without /F1.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,7 +112,10 @@ class PSPDFFontList {
   void Clear() { items_.clear(); }
 
   size_t Count() const { return items_.size(); }
-  PSPDFCustomFont* GetItem(size_t index) const { return items_.at(index).get(); }
+  PSPDFCustomFont* GetItem(size_t index) const {
+    assert(index < items_.size());
+    return items_[index].get();
+  }
   void PopulateExportList(PSPDFObjectList& list) const;
   int32_t DefaultCharset() const { return default_charset_; }
   void SetDefaultCharset(int32_t charset) { default_charset_ = charset; }

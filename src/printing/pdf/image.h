@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/exception.h"
 #include "platform/images/picture.h"
 #include "printing/pdf/pdf_text.h"
 #include "printing/pdf/writer.h"
@@ -95,7 +96,8 @@ class PSPDFImageList {
   PSPDFImage& Add(std::unique_ptr<PSPDFImage> image);
   int32_t IndexOf(const PSPDFImage& image) const;
   size_t Count() const { return items_.size(); }
-  PSPDFImage& GetItem(size_t index) const { return *items_.at(index); }
+  // Raises the list-index error outside 0..Count-1: image patterns name their image by index.
+  PSPDFImage& GetItem(size_t index) const { return *CheckedItem(items_, index); }
   void PopulateExportList(PSPDFObjectList& list) const;
   void Clear() { items_.clear(); }
 

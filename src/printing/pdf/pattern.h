@@ -3,6 +3,7 @@
 // and are not part of equality.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -91,7 +92,10 @@ class PSPDFPatternList {
   int32_t IndexOf(const PSPDFCustomPattern& pattern) const;
 
   size_t Count() const { return items_.size(); }
-  PSPDFCustomPattern& GetItem(size_t index) const { return *items_.at(index); }
+  PSPDFCustomPattern& GetItem(size_t index) const {
+    assert(index < items_.size());
+    return *items_[index];
+  }
   void PopulateExportList(PSPDFObjectList& list) const;
   void Clear() { items_.clear(); }
 

@@ -7,6 +7,8 @@
 // the process. A family whose character map cannot be read covers nothing.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -52,7 +54,10 @@ class PSPDFFontsManager {
   const PSPDFFontGlyphsInfo* GetFontInfoForSymbol(char32_t symbol);
   bool Exists(std::u16string_view font_name) const;
   int32_t CachedInfoCount() const { return static_cast<int32_t>(cached_info_.size()); }
-  const PSPDFFontGlyphsInfo& GetCachedInfo(int32_t index) const { return *cached_info_.at(index); }
+  const PSPDFFontGlyphsInfo& GetCachedInfo(int32_t index) const {
+    assert(index >= 0 && static_cast<size_t>(index) < cached_info_.size());
+    return *cached_info_[static_cast<size_t>(index)];
+  }
   bool AllFontsProcessed() const { return all_fonts_processed_; }
 
  private:

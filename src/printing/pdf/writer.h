@@ -12,9 +12,9 @@
 // in the order it then writes them; the writer never reorders.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,7 +178,10 @@ class PSPDFObjectList {
   void Add(PSPDFCustomObject* object) { items_.push_back(object); }
   bool Contains(const PSPDFCustomObject* object) const;
   size_t Count() const { return items_.size(); }
-  PSPDFCustomObject* GetItem(size_t index) const { return items_.at(index); }
+  PSPDFCustomObject* GetItem(size_t index) const {
+    assert(index < items_.size());
+    return items_[index];
+  }
   void PopulateExportList(PSPDFObjectList& list) const;
   void SaveTo(PSPDFWriter& writer) const;
   const std::vector<PSPDFCustomObject*>& Items() const { return items_; }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "base/exception.h"
 #include "model/formatting/border_info.h"
@@ -9,9 +13,12 @@
 #include "model/formatting/number_converters.h"
 #include "model/formatting/pattern_lines.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "support/message_of.h"
 
 namespace qw {
 namespace {
+
+using testing_support::MessageOf;
 
 std::vector<int32_t> Positions(const TabFormattingInfo& tabs) {
   std::vector<int32_t> out;
@@ -44,6 +51,24 @@ TEST(TabFormattingInfo, ExtremePositionsSortWithoutOverflow) {
   tabs.Add(TabInfo(INT_MIN));
   tabs.Add(TabInfo(0));
   EXPECT_EQ(Positions(tabs), (std::vector<int32_t>{INT_MIN, 0, INT_MAX}));
+}
+
+TEST(TabFormattingInfo, IndexesOutsideTheListRaiseTheListIndexError) {
+  TabFormattingInfo tabs;
+  tabs.Add(TabInfo(720));
+  tabs.Add(TabInfo(1440));
+  const struct {
+    std::function<void()> call;
+    std::u16string message;
+  } cases[] = {
+      {[&] { (void)tabs.GetItem(2); }, u"List index out of bounds (2)"},
+      {[&] { (void)tabs.GetItem(-1); }, u"List index out of bounds (-1)"},
+      {[&] { tabs.SetItem(2, TabInfo(100)); }, u"List index out of bounds (2)"},
+      {[] { (void)UnderlineRepository().Item(18); }, u"List index out of bounds (18)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageOf<ListIndexError>(c.call), c.message);
+  EXPECT_EQ(tabs.Count(), 2);  // a refused SetItem changes nothing
+  EXPECT_EQ(tabs.GetItem(1).position, 1440);
 }
 
 TEST(TabFormattingInfo, DefaultFlagIsIgnoredByEqualityButNotByIndexOf) {
@@ -120,14 +145,13 @@ TEST(PatternLines, EveryUnderlineKindResolvesToItsOwnLine) {
     EXPECT_EQ(static_cast<int>(line.LineClass()), kind);
     EXPECT_EQ(static_cast<int>(line.Id()), kind);
   }
-  EXPECT_THROW(repository.GetPatternLineByType(static_cast<UnderlineType>(18)),
-               std::invalid_argument);
+  EXPECT_THROW(repository.GetPatternLineByType(static_cast<UnderlineType>(18)), ArgumentException);
   StrikeoutRepository strikeouts;
   EXPECT_EQ(strikeouts.GetPatternLineByType(StrikeoutType::Double).Id(), StrikeoutType::Double);
   try {
     strikeouts.GetPatternLineByType(StrikeoutType::None);
     ADD_FAILURE() << "no exception";
-  } catch (const std::invalid_argument& e) {
+  } catch (const ArgumentException& e) {
     EXPECT_STREQ(e.what(), "Error StrikeoutType");
   }
 }
@@ -291,12 +315,15 @@ TEST(NumberConverters, DollarTextCarriesRoundedCents) {
 
 TEST(NumberConverters, SingleCharacterTable) {
   NumberToSingleCharConverter converter(u"abc");
-  std::u16string result = u"x";
-  EXPECT_FALSE(converter.TryConvert(0, result));
-  EXPECT_EQ(result, u"");
-  EXPECT_TRUE(converter.TryConvert(3, result));
-  EXPECT_EQ(result, u"c");
-  EXPECT_FALSE(converter.TryConvert(4, result));
+  const struct {
+    int64_t number;
+    std::optional<std::u16string> result;
+  } cases[] = {
+      {0, std::nullopt},         {1, u"a"},          {3, u"c"},
+      {4, std::nullopt},         {-1, std::nullopt}, {INT64_MIN, std::nullopt},
+      {INT64_MAX, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(converter.TryConvert(c.number), c.result) << c.number;
 }
 
 TEST(ListLevelInfo, DefaultsAndRefusals) {

@@ -54,7 +54,7 @@ TEST(UniqueItemsCache, IndexOutsideTheItemsIsRefused) {
   try {
     cache.GetItem(5);
     ADD_FAILURE() << "no exception";
-  } catch (const std::out_of_range& e) {
+  } catch (const ListIndexError& e) {
     EXPECT_STREQ(e.what(), "List index out of bounds (5)");
   }
 }

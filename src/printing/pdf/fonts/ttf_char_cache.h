@@ -3,6 +3,8 @@
 // ToUnicode map whole.
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -22,7 +24,10 @@ class PSTTFCharCacheList {
   void Add(char32_t char_code, uint16_t glyph_index);
   // Position of the character, searching from the last item; -1 when absent.
   int32_t IndexOf(char32_t char_code) const;
-  const PSTTFCharCacheListItem& GetCacheItem(int32_t index) const { return list_.at(index); }
+  const PSTTFCharCacheListItem& GetCacheItem(int32_t index) const {
+    assert(index >= 0 && index < Count());
+    return list_[static_cast<size_t>(index)];
+  }
   int32_t Count() const { return static_cast<int32_t>(list_.size()); }
   // Ascending glyph index; characters of one glyph keep their relative order.
   void SortByGlyphIndex();
