@@ -15,9 +15,10 @@ class RunLikeOwner : public ICharacterPropertiesContainer {
  public:
   explicit RunLikeOwner(DocumentModel& model) : model_(model) {}
   CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
-      override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), properties->Handle());
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
+      const IndexChange& change) override {
+    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), properties->Handle(),
+                                                     change);
   }
   void OnCharacterPropertiesChanged() override {}
   CharacterProperties* properties = nullptr;

@@ -44,7 +44,8 @@ bool DeleteSelectionOperation::ExecuteCore(const RunInfo& run_info,
                                            bool document_last_paragraph_selected) {
   section_deleted_ = false;
   if (IsSingleParagraphRange(run_info, document_last_paragraph_selected)) {
-    ProcessSingleParagraphRange(run_info, true, document_last_paragraph_selected);
+    ProcessSingleParagraphRange(
+        run_info, {.document_last_paragraph_selected = document_last_paragraph_selected});
   } else {
     ProcessMultipleParagraphRange(run_info, document_last_paragraph_selected);
   }
@@ -55,7 +56,8 @@ bool DeleteSelectionOperation::IsSingleParagraphRange(const RunInfo& run_info, b
   return run_info.Start().ParagraphIndex() == run_info.End().ParagraphIndex();
 }
 
-bool DeleteSelectionOperation::IsParagraphMarkOnlyRange(const RunInfo& run_info, bool, bool) {
+bool DeleteSelectionOperation::IsParagraphMarkOnlyRange(const RunInfo& run_info,
+                                                        const SingleParagraphRangeOptions&) {
   const int32_t run = run_info.Start().RunIndex();
   return run == run_info.End().RunIndex() &&
          run == Table().Paragraphs()[run_info.Start().ParagraphIndex()]->LastRunIndex();
@@ -66,7 +68,8 @@ void DeleteSelectionOperation::ProcessParagraphMarkOnly(const RunInfo& run_info,
                     LastDeletableRun(run_info));
 }
 
-void DeleteSelectionOperation::ProcessPartialParagraph(const RunInfo& run_info, bool, bool) {
+void DeleteSelectionOperation::ProcessPartialParagraph(const RunInfo& run_info,
+                                                       const SingleParagraphRangeOptions&) {
   DeleteInParagraph(run_info.Start().ParagraphIndex(), run_info.Start().RunIndex(),
                     LastDeletableRun(run_info));
 }
@@ -79,7 +82,8 @@ bool DeleteSelectionOperation::ProcessFirstParagraph(const RunInfo& run_info, bo
   return true;
 }
 
-bool DeleteSelectionOperation::ProcessMiddleParagraphs(const RunInfo& run_info, bool, bool) {
+bool DeleteSelectionOperation::ProcessMiddleParagraphs(const RunInfo& run_info,
+                                                       const MiddleParagraphsOptions&) {
   for (int32_t p = run_info.End().ParagraphIndex() - 1; p > run_info.Start().ParagraphIndex();
        --p) {
     SimpleParagraph* paragraph = Table().Paragraphs()[p];

@@ -34,18 +34,18 @@ class DeleteSelectionOperation : public SelectionBasedOperation {
 
  protected:
   bool ExecuteCore(const RunInfo& run_info, bool document_last_paragraph_selected) override;
-  bool IsParagraphMarkOnlyRange(const RunInfo& run_info, bool allow_merge,
-                                bool document_last_paragraph_selected) override;
+  bool IsParagraphMarkOnlyRange(const RunInfo& run_info,
+                                const SingleParagraphRangeOptions& options) override;
   bool IsSingleParagraphRange(const RunInfo& run_info,
                               bool document_last_paragraph_selected) override;
   void ProcessParagraphMarkOnly(const RunInfo& run_info,
                                 bool document_last_paragraph_selected) override;
-  void ProcessPartialParagraph(const RunInfo& run_info, bool allow_merge,
-                               bool document_last_paragraph_selected) override;
+  void ProcessPartialParagraph(const RunInfo& run_info,
+                               const SingleParagraphRangeOptions& options) override;
   bool ProcessFirstParagraph(const RunInfo& run_info,
                              bool document_last_paragraph_selected) override;
-  bool ProcessMiddleParagraphs(const RunInfo& run_info, bool first_result,
-                               bool document_last_paragraph_selected) override;
+  bool ProcessMiddleParagraphs(const RunInfo& run_info,
+                               const MiddleParagraphsOptions& options) override;
   void ProcessLastParagraph(const RunInfo& run_info,
                             bool document_last_paragraph_selected) override;
 

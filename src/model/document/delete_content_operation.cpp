@@ -34,19 +34,19 @@ bool SelectionBasedOperation::Execute(int32_t start, int32_t length,
 bool SelectionBasedOperation::ExecuteCore(const RunInfo& run_info,
                                           bool document_last_paragraph_selected) {
   if (IsSingleParagraphRange(run_info, document_last_paragraph_selected))
-    return ProcessSingleParagraphRange(run_info, true, document_last_paragraph_selected);
+    return ProcessSingleParagraphRange(
+        run_info, {.document_last_paragraph_selected = document_last_paragraph_selected});
   ProcessMultipleParagraphRange(run_info, document_last_paragraph_selected);
   return true;
 }
 
-bool SelectionBasedOperation::ProcessSingleParagraphRange(const RunInfo& run_info, bool allow_merge,
-                                                          bool document_last_paragraph_selected) {
-  bool mark_only =
-      IsParagraphMarkOnlyRange(run_info, allow_merge, document_last_paragraph_selected);
+bool SelectionBasedOperation::ProcessSingleParagraphRange(
+    const RunInfo& run_info, const SingleParagraphRangeOptions& options) {
+  bool mark_only = IsParagraphMarkOnlyRange(run_info, options);
   if (mark_only) {
-    ProcessParagraphMarkOnly(run_info, document_last_paragraph_selected);
+    ProcessParagraphMarkOnly(run_info, options.document_last_paragraph_selected);
   } else {
-    ProcessPartialParagraph(run_info, allow_merge, document_last_paragraph_selected);
+    ProcessPartialParagraph(run_info, options);
   }
   return mark_only;
 }
@@ -54,7 +54,9 @@ bool SelectionBasedOperation::ProcessSingleParagraphRange(const RunInfo& run_inf
 void SelectionBasedOperation::ProcessMultipleParagraphRange(const RunInfo& run_info,
                                                             bool document_last_paragraph_selected) {
   bool first = ProcessFirstParagraph(run_info, document_last_paragraph_selected);
-  if (ProcessMiddleParagraphs(run_info, first, document_last_paragraph_selected))
+  if (ProcessMiddleParagraphs(
+          run_info, {.first_result = first,
+                     .document_last_paragraph_selected = document_last_paragraph_selected}))
     ProcessLastParagraph(run_info, document_last_paragraph_selected);
 }
 

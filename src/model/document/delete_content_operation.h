@@ -12,6 +12,18 @@ namespace qw {
 class SimpleDocumentModel;
 class SimplePieceTable;
 
+// What the steps for a range inside one paragraph are told.
+struct SingleParagraphRangeOptions {
+  bool allow_merge = true;  // the paragraph may join the next one when its mark goes
+  bool document_last_paragraph_selected = false;
+};
+
+// What the step for the middle paragraphs of a longer range is told.
+struct MiddleParagraphsOptions {
+  bool first_result = false;  // what the step for the first paragraph answered
+  bool document_last_paragraph_selected = false;
+};
+
 // Walks the run range of a selection: a range inside one paragraph is handled as a whole (a
 // paragraph mark alone, or part of a paragraph), a longer one as its first, middle and last
 // paragraphs.
@@ -29,22 +41,22 @@ class SelectionBasedOperation {
  protected:
   virtual void AfterExecute() {}
   virtual void BeforeExecute() {}
-  virtual bool IsParagraphMarkOnlyRange(const RunInfo& run_info, bool allow_merge,
-                                        bool document_last_paragraph_selected) = 0;
+  virtual bool IsParagraphMarkOnlyRange(const RunInfo& run_info,
+                                        const SingleParagraphRangeOptions& options) = 0;
   virtual bool IsSingleParagraphRange(const RunInfo& run_info,
                                       bool document_last_paragraph_selected) = 0;
   virtual void ProcessParagraphMarkOnly(const RunInfo& run_info,
                                         bool document_last_paragraph_selected) = 0;
-  virtual void ProcessPartialParagraph(const RunInfo& run_info, bool allow_merge,
-                                       bool document_last_paragraph_selected) = 0;
-  virtual bool ProcessSingleParagraphRange(const RunInfo& run_info, bool allow_merge,
-                                           bool document_last_paragraph_selected);
+  virtual void ProcessPartialParagraph(const RunInfo& run_info,
+                                       const SingleParagraphRangeOptions& options) = 0;
+  virtual bool ProcessSingleParagraphRange(const RunInfo& run_info,
+                                           const SingleParagraphRangeOptions& options);
   virtual void ProcessMultipleParagraphRange(const RunInfo& run_info,
                                              bool document_last_paragraph_selected);
   virtual bool ProcessFirstParagraph(const RunInfo& run_info,
                                      bool document_last_paragraph_selected) = 0;
-  virtual bool ProcessMiddleParagraphs(const RunInfo& run_info, bool first_result,
-                                       bool document_last_paragraph_selected) = 0;
+  virtual bool ProcessMiddleParagraphs(const RunInfo& run_info,
+                                       const MiddleParagraphsOptions& options) = 0;
   virtual void ProcessLastParagraph(const RunInfo& run_info,
                                     bool document_last_paragraph_selected) = 0;
   virtual bool ExecuteCore(const RunInfo& run_info, bool document_last_paragraph_selected);

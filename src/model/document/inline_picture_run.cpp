@@ -223,9 +223,9 @@ void InlinePictureRun::BeforeRunRemoved() {
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
-InlinePictureRun::CreateInlinePicturePropertiesChangedHistoryItem() {
-  return std::make_unique<RunInlinePicturePropertiesChangedHistoryItem>(PieceTable(),
-                                                                        GetRunIndex());
+InlinePictureRun::CreateInlinePicturePropertiesChangedHistoryItem(const IndexChange& change) {
+  return std::make_unique<RunInlinePicturePropertiesChangedHistoryItem>(PieceTable(), GetRunIndex(),
+                                                                        change);
 }
 
 TextRunBase* InlinePictureRun::Copy(SimpleDocumentModelCopyManager& manager) const {
@@ -261,8 +261,8 @@ TextRunBase* InlinePictureRun::Copy(SimpleDocumentModelCopyManager& manager) con
 // --- History items ---------------------------------------------------------------------------
 
 RunInlinePicturePropertiesChangedHistoryItem::RunInlinePicturePropertiesChangedHistoryItem(
-    SimplePieceTable* piece_table, int32_t run_index)
-    : IndexChangedHistoryItemCore(piece_table), run_index_(run_index) {}
+    SimplePieceTable* piece_table, int32_t run_index, const IndexChange& change)
+    : IndexChangedHistoryItemCore(piece_table, change), run_index_(run_index) {}
 
 IndexBasedObject* RunInlinePicturePropertiesChangedHistoryItem::GetObject() {
   // The item was made with a simple piece table (see its constructor).

@@ -129,8 +129,8 @@ class InlinePictureRun : public InlineObjectRun, public IInlinePictureProperties
 
   // The properties' container.
   CustomPieceTable* GetPieceTable() override { return TextRunBase::GetPieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem()
-      override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem(
+      const IndexChange& change) override;
   void OnInlinePicturePropertiesChanged() override {}
 
  private:
@@ -142,11 +142,12 @@ class InlinePictureRun : public InlineObjectRun, public IInlinePictureProperties
 // The undo item of a change to a picture's properties; it finds the run by index.
 class RunInlinePicturePropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
  public:
-  RunInlinePicturePropertiesChangedHistoryItem(SimplePieceTable* piece_table, int32_t run_index);
+  RunInlinePicturePropertiesChangedHistoryItem(SimplePieceTable* piece_table, int32_t run_index,
+                                               const IndexChange& change);
   IndexBasedObject* GetObject() override;
 
  private:
-  int32_t run_index_;
+  const int32_t run_index_;
 };
 
 // Inserts a picture run; while it is undone the run (and so its image) is owned here.

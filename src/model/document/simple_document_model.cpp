@@ -297,9 +297,9 @@ void SimpleDocumentModel::OnSelectionChanged() {
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
-SimpleDocumentModel::CreateCharacterPropertiesChangedHistoryItem() {
+SimpleDocumentModel::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
   return std::make_unique<IndexChangedHistoryItem>(MainPieceTable(),
-                                                   default_character_properties_->Handle());
+                                                   default_character_properties_->Handle(), change);
 }
 
 void SimpleDocumentModel::OnCharacterPropertiesChanged() {
@@ -307,9 +307,9 @@ void SimpleDocumentModel::OnCharacterPropertiesChanged() {
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
-SimpleDocumentModel::CreateParagraphPropertiesChangedHistoryItem() {
+SimpleDocumentModel::CreateParagraphPropertiesChangedHistoryItem(const IndexChange& change) {
   return std::make_unique<IndexChangedHistoryItem>(MainPieceTable(),
-                                                   default_paragraph_properties_->Handle());
+                                                   default_paragraph_properties_->Handle(), change);
 }
 
 void SimpleDocumentModel::OnParagraphPropertiesChanged() {

@@ -149,11 +149,11 @@ class SimpleDocumentModel : public CustomDocumentModel,
 
   // The default properties' container.
   CustomPieceTable* GetPieceTable() override { return MainPieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
-      override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
+      const IndexChange& change) override;
   void OnCharacterPropertiesChanged() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem()
-      override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
+      const IndexChange& change) override;
   void OnParagraphPropertiesChanged() override;
 
  protected:

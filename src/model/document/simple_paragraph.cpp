@@ -21,8 +21,9 @@ SimpleParagraph::~SimpleParagraph() = default;
 CustomPieceTable* SimpleParagraph::GetPieceTable() { return PieceTable(); }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
-SimpleParagraph::CreateParagraphPropertiesChangedHistoryItem() {
-  return std::make_unique<ParagraphParagraphPropertiesChangedHistoryItem>(PieceTable(), Index());
+SimpleParagraph::CreateParagraphPropertiesChangedHistoryItem(const IndexChange& change) {
+  return std::make_unique<ParagraphParagraphPropertiesChangedHistoryItem>(PieceTable(), Index(),
+                                                                          change);
 }
 
 void SimpleParagraph::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
@@ -93,8 +94,8 @@ void ChangeParagraphStyleIndexHistoryItem::RedoCore() {
 }
 
 ParagraphParagraphPropertiesChangedHistoryItem::ParagraphParagraphPropertiesChangedHistoryItem(
-    SimplePieceTable* piece_table, int32_t paragraph_index)
-    : IndexChangedHistoryItemCore(piece_table), paragraph_index_(paragraph_index) {}
+    SimplePieceTable* piece_table, int32_t paragraph_index, const IndexChange& change)
+    : IndexChangedHistoryItemCore(piece_table, change), paragraph_index_(paragraph_index) {}
 
 IndexBasedObject* ParagraphParagraphPropertiesChangedHistoryItem::GetObject() {
   // The item was made with a simple piece table (see its constructor).

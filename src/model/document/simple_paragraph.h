@@ -113,8 +113,8 @@ class SimpleParagraph : public CustomParagraph,
 #undef QW_DECLARE_PARAGRAPH_VALUE
 
   CustomPieceTable* GetPieceTable() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem()
-      override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
+      const IndexChange& change) override;
   void OnParagraphPropertiesChanged() override { merged_paragraph_formatting_cache_index_ = -1; }
   // A change of the paragraph's properties affects its runs.
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
@@ -242,11 +242,12 @@ class ParagraphFramePropertiesSwapHistoryItem : public HistoryItem {
 class ParagraphParagraphPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
  public:
   ParagraphParagraphPropertiesChangedHistoryItem(SimplePieceTable* piece_table,
-                                                 int32_t paragraph_index);
+                                                 int32_t paragraph_index,
+                                                 const IndexChange& change);
   IndexBasedObject* GetObject() override;
 
  private:
-  int32_t paragraph_index_;
+  const int32_t paragraph_index_;
 };
 
 // Paragraphs gathered in story order, not owned.

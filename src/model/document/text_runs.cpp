@@ -23,8 +23,9 @@ TextRunBase::~TextRunBase() = default;
 CustomPieceTable* TextRunBase::GetPieceTable() { return PieceTable(); }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
-TextRunBase::CreateCharacterPropertiesChangedHistoryItem() {
-  return std::make_unique<RunCharacterPropertiesChangedHistoryItem>(PieceTable(), GetRunIndex());
+TextRunBase::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
+  return std::make_unique<RunCharacterPropertiesChangedHistoryItem>(PieceTable(), GetRunIndex(),
+                                                                    change);
 }
 
 void TextRunBase::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
@@ -128,8 +129,8 @@ void ChangeCharacterStyleIndexHistoryItem::RedoCore() {
 }
 
 RunCharacterPropertiesChangedHistoryItem::RunCharacterPropertiesChangedHistoryItem(
-    SimplePieceTable* piece_table, int32_t run_index)
-    : IndexChangedHistoryItemCore(piece_table), run_index_(run_index) {}
+    SimplePieceTable* piece_table, int32_t run_index, const IndexChange& change)
+    : IndexChangedHistoryItemCore(piece_table, change), run_index_(run_index) {}
 
 IndexBasedObject* RunCharacterPropertiesChangedHistoryItem::GetObject() {
   // The item was made with a simple piece table (see its constructor).

@@ -52,8 +52,8 @@ class TextRunBase : public RunBase,
 
   // The run's properties container: a change is undone through the run's index.
   CustomPieceTable* GetPieceTable() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
-      override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
+      const IndexChange& change) override;
   void OnCharacterPropertiesChanged() override { ResetCachedFormatting(); }
   // A change of this run's properties affects this run alone.
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
@@ -143,11 +143,12 @@ class ChangeCharacterStyleIndexHistoryItem : public HistoryItem {
 // never holds a run that may have been freed.
 class RunCharacterPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
  public:
-  RunCharacterPropertiesChangedHistoryItem(SimplePieceTable* piece_table, int32_t run_index);
+  RunCharacterPropertiesChangedHistoryItem(SimplePieceTable* piece_table, int32_t run_index,
+                                           const IndexChange& change);
   IndexBasedObject* GetObject() override;
 
  private:
-  int32_t run_index_;
+  const int32_t run_index_;
 };
 
 class TextRun : public TextRunBase {

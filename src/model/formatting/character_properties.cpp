@@ -91,8 +91,9 @@ DocumentModelChangeActions CharacterProperties::GetBatchUpdateChangeActions() co
   return CharacterChangeActions(CharacterChangeKind::BatchUpdate);
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore> CharacterProperties::CreateIndexChangedHistoryItem() {
-  return owner_->CreateCharacterPropertiesChangedHistoryItem();
+std::unique_ptr<IndexChangedHistoryItemCore> CharacterProperties::CreateIndexChangedHistoryItem(
+    const IndexChange& change) {
+  return owner_->CreateCharacterPropertiesChangedHistoryItem(change);
 }
 
 void CharacterProperties::OnIndexChanged() { owner_->OnCharacterPropertiesChanged(); }

@@ -92,8 +92,8 @@ class CharacterFormattingBase
 class ICharacterPropertiesContainer {
  public:
   virtual CustomPieceTable* GetPieceTable() = 0;
-  virtual std::unique_ptr<IndexChangedHistoryItemCore>
-  CreateCharacterPropertiesChangedHistoryItem() = 0;
+  virtual std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
+      const IndexChange& change) = 0;
   virtual void OnCharacterPropertiesChanged() = 0;
   // The listener that tells which runs a change affects, when the owner has one.
   virtual IObtainAffectedRangeListener* ObtainAffectedRangeListener() { return nullptr; }
@@ -135,7 +135,8 @@ class CharacterProperties : public RichEditIndexBasedObject<CharacterFormattingB
  protected:
   Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
+      const IndexChange& change) override;
   void OnIndexChanged() override;
   IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override;
 

@@ -48,10 +48,12 @@ DocumentModelChangeActions FrameProperties::GetBatchUpdateChangeActions() const 
   return FrameChangeActions();
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore> FrameProperties::CreateIndexChangedHistoryItem() {
+std::unique_ptr<IndexChangedHistoryItemCore> FrameProperties::CreateIndexChangedHistoryItem(
+    const IndexChange& change) {
   // A paragraph frees or replaces its frame properties freely; the item holds the object's
   // handle, so an undo after that finds no object instead of a dangling one.
-  return std::make_unique<IndexChangedHistoryItem>(DocumentModel()->MainPieceTable(), Handle());
+  return std::make_unique<IndexChangedHistoryItem>(DocumentModel()->MainPieceTable(), Handle(),
+                                                   change);
 }
 
 void FrameProperties::OnIndexChanged() { owner_->OnParagraphPropertiesChanged(); }

@@ -84,7 +84,8 @@ class FrameProperties : public RichEditIndexBasedObject<ParagraphFrameFormatting
  protected:
   Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
+      const IndexChange& change) override;
   void OnIndexChanged() override;
   IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override;
 

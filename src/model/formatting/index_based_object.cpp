@@ -7,11 +7,13 @@
 namespace qw {
 
 void IndexChangedHistoryItemCore::UndoCore() {
-  if (IndexBasedObject* object = GetObject()) object->SetIndex(old_index_, change_actions_);
+  if (IndexBasedObject* object = GetObject())
+    object->SetIndex(change_.old_index, change_.change_actions);
 }
 
 void IndexChangedHistoryItemCore::RedoCore() {
-  if (IndexBasedObject* object = GetObject()) object->SetIndex(new_index_, change_actions_);
+  if (IndexBasedObject* object = GetObject())
+    object->SetIndex(change_.new_index, change_.change_actions);
 }
 
 // The state of an open batch. The helper is freed by the last end or cancel notification, so
@@ -51,8 +53,8 @@ void UndoableIndexBasedObject::SetIndex(int32_t index, DocumentModelChangeAction
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
-UndoableIndexBasedObject::CreateIndexChangedHistoryItem() {
-  return std::make_unique<IndexChangedHistoryItem>(document_model_part_, handle_);
+UndoableIndexBasedObject::CreateIndexChangedHistoryItem(const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(document_model_part_, handle_, change);
 }
 
 void UndoableIndexBasedObject::ApplyChangeActions(DocumentModelChangeActions actions) {
@@ -103,11 +105,8 @@ void UndoableIndexBasedObject::ChangeIndexCore(int32_t new_index,
   try {
     OnBeginChangeIndex();
     try {
-      std::unique_ptr<IndexChangedHistoryItemCore> item = CreateIndexChangedHistoryItem();
-      item->SetOldIndex(index_);
-      item->SetNewIndex(new_index);
-      item->SetChangeActions(actions);
-      HistoryItem* recorded = model->AddHistoryItem(std::move(item));
+      HistoryItem* recorded = model->AddHistoryItem(CreateIndexChangedHistoryItem(
+          {.old_index = index_, .new_index = new_index, .change_actions = actions}));
       recorded->Execute();
     } catch (...) {
       OnEndChangeIndex();

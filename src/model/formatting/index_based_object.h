@@ -59,15 +59,21 @@ class IndexBasedObject {
 // destroyed, and the item then does nothing instead of touching freed memory.
 using IndexBasedObjectHandle = std::shared_ptr<IndexBasedObject*>;
 
+// One move of an object's index in its cache: undo moves it back to the old index, redo to the
+// new one, and both apply the change actions to what the object affects.
+struct IndexChange {
+  int32_t old_index = 0;
+  int32_t new_index = 0;
+  DocumentModelChangeActions change_actions;
+};
+
 class IndexChangedHistoryItemCore : public HistoryItem {
  public:
-  explicit IndexChangedHistoryItemCore(CustomPieceTable* piece_table) : HistoryItem(piece_table) {}
-  int32_t OldIndex() const { return old_index_; }
-  void SetOldIndex(int32_t v) { old_index_ = v; }
-  int32_t NewIndex() const { return new_index_; }
-  void SetNewIndex(int32_t v) { new_index_ = v; }
-  DocumentModelChangeActions ChangeActions() const { return change_actions_; }
-  void SetChangeActions(DocumentModelChangeActions v) { change_actions_ = v; }
+  IndexChangedHistoryItemCore(CustomPieceTable* piece_table, const IndexChange& change)
+      : HistoryItem(piece_table), change_(change) {}
+  int32_t OldIndex() const { return change_.old_index; }
+  int32_t NewIndex() const { return change_.new_index; }
+  DocumentModelChangeActions ChangeActions() const { return change_.change_actions; }
   bool NeedStoreSelection() const override { return false; }
   // The object at the moment of undo or redo; null when it no longer exists.
   virtual IndexBasedObject* GetObject() = 0;
@@ -77,15 +83,14 @@ class IndexChangedHistoryItemCore : public HistoryItem {
   void RedoCore() override;
 
  private:
-  int32_t old_index_ = 0;
-  int32_t new_index_ = 0;
-  DocumentModelChangeActions change_actions_;
+  const IndexChange change_;
 };
 
 class IndexChangedHistoryItem : public IndexChangedHistoryItemCore {
  public:
-  IndexChangedHistoryItem(CustomPieceTable* piece_table, IndexBasedObjectHandle object)
-      : IndexChangedHistoryItemCore(piece_table), object_(std::move(object)) {}
+  IndexChangedHistoryItem(CustomPieceTable* piece_table, IndexBasedObjectHandle object,
+                          const IndexChange& change)
+      : IndexChangedHistoryItemCore(piece_table, change), object_(std::move(object)) {}
   IndexBasedObject* GetObject() override { return object_ ? *object_ : nullptr; }
 
  private:
@@ -134,7 +139,8 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
 
  protected:
   virtual DocumentModelChangeActions GetBatchUpdateChangeActions() const = 0;
-  virtual std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem();
+  virtual std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
+      const IndexChange& change);
   virtual void ApplyChangeActions(DocumentModelChangeActions actions);
   virtual bool CanSetPropertyValue() const { return true; }
   virtual IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const { return nullptr; }

@@ -37,9 +37,9 @@ InlinePictureProperties::Cache& InlinePictureProperties::GetCache() const {
   return DocumentModel()->Cache().InlinePictureInfoCache();
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-InlinePictureProperties::CreateIndexChangedHistoryItem() {
-  return owner_->CreateInlinePicturePropertiesChangedHistoryItem();
+std::unique_ptr<IndexChangedHistoryItemCore> InlinePictureProperties::CreateIndexChangedHistoryItem(
+    const IndexChange& change) {
+  return owner_->CreateInlinePicturePropertiesChangedHistoryItem(change);
 }
 
 void InlinePictureProperties::OnIndexChanged() { owner_->OnInlinePicturePropertiesChanged(); }

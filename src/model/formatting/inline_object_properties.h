@@ -43,7 +43,7 @@ class IInlinePicturePropertiesContainer {
  public:
   virtual CustomPieceTable* GetPieceTable() = 0;
   virtual std::unique_ptr<IndexChangedHistoryItemCore>
-  CreateInlinePicturePropertiesChangedHistoryItem() = 0;
+  CreateInlinePicturePropertiesChangedHistoryItem(const IndexChange& change) = 0;
   virtual void OnInlinePicturePropertiesChanged() = 0;
 
  protected:
@@ -69,7 +69,8 @@ class InlinePictureProperties : public InlineObjectProperties<InlinePictureInfo>
 
  protected:
   Cache& GetCache() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
+      const IndexChange& change) override;
   void OnIndexChanged() override;
 
  private:

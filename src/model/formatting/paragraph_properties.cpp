@@ -131,8 +131,9 @@ DocumentModelChangeActions ParagraphProperties::GetBatchUpdateChangeActions() co
   return ParagraphChangeActions(ParagraphChangeKind::BatchUpdate);
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore> ParagraphProperties::CreateIndexChangedHistoryItem() {
-  return owner_->CreateParagraphPropertiesChangedHistoryItem();
+std::unique_ptr<IndexChangedHistoryItemCore> ParagraphProperties::CreateIndexChangedHistoryItem(
+    const IndexChange& change) {
+  return owner_->CreateParagraphPropertiesChangedHistoryItem(change);
 }
 
 void ParagraphProperties::OnIndexChanged() { owner_->OnParagraphPropertiesChanged(); }

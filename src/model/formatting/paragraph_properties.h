@@ -109,8 +109,8 @@ class IParagraphPropertiesContainer {
  public:
   virtual CustomPieceTable* GetPieceTable() = 0;
   // Paragraph objects may be rebuilt: the item should address the paragraph by its index.
-  virtual std::unique_ptr<IndexChangedHistoryItemCore>
-  CreateParagraphPropertiesChangedHistoryItem() = 0;
+  virtual std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
+      const IndexChange& change) = 0;
   virtual void OnParagraphPropertiesChanged() = 0;
   // The listener that tells which runs a change affects, when the owner has one.
   virtual IObtainAffectedRangeListener* ObtainAffectedRangeListener() { return nullptr; }
@@ -149,7 +149,8 @@ class ParagraphProperties : public RichEditIndexBasedObject<ParagraphFormattingB
  protected:
   Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateIndexChangedHistoryItem(
+      const IndexChange& change) override;
   void OnIndexChanged() override;
   IObtainAffectedRangeListener* GetObtainAffectedRangeListener() const override;
 

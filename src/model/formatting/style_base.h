@@ -192,8 +192,8 @@ class ChangeStyleNameHistoryItem : public HistoryItem {
   void RedoCore() override { style_->SetStyleNameCore(new_name_); }
 
  private:
-  StyleBase* style_;
-  std::u16string old_name_, new_name_;
+  StyleBase* const style_;
+  const std::u16string old_name_, new_name_;
 };
 
 class ChangeParentStyleHistoryItem : public HistoryItem {
@@ -205,9 +205,9 @@ class ChangeParentStyleHistoryItem : public HistoryItem {
   void RedoCore() override { style_->SetParentStyleCore(new_parent_); }
 
  private:
-  StyleBase* style_;
-  StyleBase* old_parent_;
-  StyleBase* new_parent_;
+  StyleBase* const style_;
+  StyleBase* const old_parent_;
+  StyleBase* const new_parent_;
 };
 
 // Holds the style while its addition stands undone, and frees it with itself.
@@ -220,8 +220,8 @@ class AddStyleHistoryItem : public HistoryItem {
   void RedoCore() override;
 
  private:
-  StyleCollectionBase* owner_;
-  StyleBase* style_;
+  StyleCollectionBase* const owner_;
+  StyleBase* const style_;
   std::unique_ptr<StyleBase> held_;  // set exactly while the addition is undone
   bool old_deleted_ = false;
 };
@@ -236,8 +236,8 @@ class DeleteStyleHistoryItem : public HistoryItem {
   void RedoCore() override { owner_->DeleteStyleCore(style_); }
 
  private:
-  StyleCollectionBase* owner_;
-  StyleBase* style_;
+  StyleCollectionBase* const owner_;
+  StyleBase* const style_;
 };
 
 class AddDeletedStyleHistoryItem : public HistoryItem {
@@ -249,8 +249,8 @@ class AddDeletedStyleHistoryItem : public HistoryItem {
   void RedoCore() override;
 
  private:
-  StyleCollectionBase* owner_;
-  StyleBase* style_;
+  StyleCollectionBase* const owner_;
+  StyleBase* const style_;
 };
 
 }  // namespace qw

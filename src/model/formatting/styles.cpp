@@ -44,7 +44,7 @@ class ParagraphStyleChangeAutoUpdateHistoryItem : public HistoryItem {
   void RedoCore() override { style_->ToggleAutoUpdateCore(); }
 
  private:
-  ParagraphStyle* style_;
+  ParagraphStyle* const style_;
 };
 
 class ParagraphStyleChangeNextParagraphStyleHistoryItem : public HistoryItem {
@@ -59,9 +59,9 @@ class ParagraphStyleChangeNextParagraphStyleHistoryItem : public HistoryItem {
   void RedoCore() override { style_->SetNextParagraphStyleCore(new_); }
 
  private:
-  ParagraphStyle* style_;
-  ParagraphStyle* old_;
-  ParagraphStyle* new_;
+  ParagraphStyle* const style_;
+  ParagraphStyle* const old_;
+  ParagraphStyle* const new_;
 };
 
 class CreateStyleLinkHistoryItem : public HistoryItem {
@@ -78,9 +78,9 @@ class CreateStyleLinkHistoryItem : public HistoryItem {
   void RedoCore() override { links_->CreateLinkCore(paragraph_style_, character_style_); }
 
  private:
-  StyleLinkManager* links_;
-  ParagraphStyle* paragraph_style_;
-  CharacterStyle* character_style_;
+  StyleLinkManager* const links_;
+  ParagraphStyle* const paragraph_style_;
+  CharacterStyle* const character_style_;
 };
 
 // Paragraph (kind true) or run style index of one element of a story.
@@ -108,10 +108,10 @@ class ChangeStyleIndexHistoryItem : public HistoryItem {
       owner->SetCharacterStyleIndexCore(element_, style_index);
   }
 
-  bool paragraph_;
-  int32_t element_;
-  int32_t old_index_;
-  int32_t new_index_;
+  const bool paragraph_;
+  const int32_t element_;
+  const int32_t old_index_;
+  const int32_t new_index_;
 };
 
 // One announcement for a change of a style's own property objects.
@@ -263,8 +263,10 @@ void ParagraphPropertiesBasedStyle::CopyProperties(const StyleBase& source) {
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
-ParagraphPropertiesBasedStyle::CreateParagraphPropertiesChangedHistoryItem() {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), paragraph_properties_->Handle());
+ParagraphPropertiesBasedStyle::CreateParagraphPropertiesChangedHistoryItem(
+    const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), paragraph_properties_->Handle(),
+                                                   change);
 }
 
 void ParagraphPropertiesBasedStyle::OnParagraphPropertiesChanged() { AnnounceStyleChange(*this); }
@@ -401,8 +403,9 @@ int32_t ParagraphStyle::Copy(CustomDocumentModel& target) {
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
-ParagraphStyle::CreateCharacterPropertiesChangedHistoryItem() {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle());
+ParagraphStyle::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle(),
+                                                   change);
 }
 
 void ParagraphStyle::OnCharacterPropertiesChanged() {
@@ -476,8 +479,9 @@ int32_t CharacterStyle::Copy(CustomDocumentModel& target) {
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore>
-CharacterStyle::CreateCharacterPropertiesChangedHistoryItem() {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle());
+CharacterStyle::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle(),
+                                                   change);
 }
 
 void CharacterStyle::OnCharacterPropertiesChanged() {

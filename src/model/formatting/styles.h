@@ -83,8 +83,8 @@ class ParagraphPropertiesBasedStyle : public StyleBase,
   void CopyProperties(const StyleBase& source) override;
 
   CustomPieceTable* GetPieceTable() override { return PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem()
-      override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
+      const IndexChange& change) override;
   void OnParagraphPropertiesChanged() override;
   // A style change affects the whole document.
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
@@ -139,8 +139,8 @@ class ParagraphStyle : public ParagraphPropertiesBasedStyle, public ICharacterPr
   void CopyTo(ParagraphStyle& target) const;
 
   CustomPieceTable* GetPieceTable() override { return PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
-      override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
+      const IndexChange& change) override;
   void OnCharacterPropertiesChanged() override;
 
  private:
@@ -181,8 +181,8 @@ class CharacterStyle : public StyleBase,
   void CopyTo(CharacterStyle& target) const;
 
   CustomPieceTable* GetPieceTable() override { return PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
-      override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
+      const IndexChange& change) override;
   void OnCharacterPropertiesChanged() override;
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 

@@ -93,7 +93,7 @@ std::unique_ptr<TabFormattingInfo> TabFormattingInfo::NormalizeTabs(
     const TabFormattingInfo& parent) const {
   if (parent.tabs_.empty()) return nullptr;
   auto deleted_copy = [](const TabInfo& tab) {
-    return TabInfo(tab.position, tab.alignment, tab.leader, true, false);
+    return TabInfo(tab.position, tab.alignment, tab.leader, {.deleted = true});
   };
   std::vector<TabInfo> result;
   result.reserve(tabs_.size());

@@ -25,6 +25,12 @@ enum class TabLeaderType : uint8_t {
   EqualSign
 };
 
+// The two marks of a tab stop beside its position, alignment and leader.
+struct TabFlags {
+  bool deleted = false;     // removes the parent's stop at this position
+  bool is_default = false;  // made by layout at the default tab width
+};
+
 struct TabInfo {
   TabAlignmentType alignment = TabAlignmentType::Left;
   bool deleted = false;
@@ -36,10 +42,14 @@ struct TabInfo {
   explicit TabInfo(int32_t pos) : position(pos) {}
   TabInfo(int32_t pos, TabAlignmentType align) : alignment(align), position(pos) {}
   TabInfo(int32_t pos, TabLeaderType lead) : leader(lead), position(pos) {}
-  TabInfo(int32_t pos, TabAlignmentType align, TabLeaderType lead, bool is_deleted, bool def)
-      : alignment(align), deleted(is_deleted), leader(lead), position(pos), is_default(def) {}
+  TabInfo(int32_t pos, TabAlignmentType align, TabLeaderType lead, TabFlags flags)
+      : alignment(align),
+        deleted(flags.deleted),
+        leader(lead),
+        position(pos),
+        is_default(flags.is_default) {}
   static TabInfo CreateDefault(int32_t pos) {
-    return TabInfo(pos, TabAlignmentType::Left, TabLeaderType::None, false, true);
+    return TabInfo(pos, TabAlignmentType::Left, TabLeaderType::None, {.is_default = true});
   }
 
   int32_t GetLayoutPosition(const DocumentModelUnitToLayoutUnitConverter& converter) const;

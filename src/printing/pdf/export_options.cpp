@@ -7,6 +7,7 @@
 
 #include "base/utf.h"
 #include "platform/ini/ini_file.h"
+#include "printing/pdf/document.h"
 
 namespace qw::pdf {
 
@@ -70,6 +71,22 @@ void PSPDFReportExportOptions::Assign(const PSPDFReportExportOptions& source) {
   default_file_name_assigned_ = source.default_file_name_assigned_;
   is_creator_assigned_ = source.is_creator_assigned_;
   is_title_assigned_ = source.is_title_assigned_;
+}
+
+void PSPDFReportExportOptions::AssignTo(PSPDFFile& file) const {
+  file.SetEmbedFonts(embed_fonts_);
+  file.SetUseCIDFonts(use_cid_fonts_);
+  file.SetJPEGQuality(jpeg_quality_);
+  file.SetCompressStreams(compress_streams_);
+  file.SetUseJPEGCompression(use_jpeg_compression_);
+  PSPDFDocumentInfo& info = file.DocumentInfo();
+  info.author = author_;
+  info.creator = Creator();
+  info.keywords = keywords_;
+  info.subject = subject_;
+  info.title = Title();
+  file.SetSecurityOptions(security_options_);
+  file.SetSignatureOptions(signature_options_);
 }
 
 std::u16string PSPDFReportExportOptions::Creator() const {

@@ -16,6 +16,8 @@ class IniFile;
 
 namespace qw::pdf {
 
+class PSPDFFile;
+
 inline constexpr std::string_view kPDFSettingsSection = "PDFSettings";
 
 // Which pages an export covers.
@@ -44,6 +46,10 @@ class PSPDFReportExportOptions {
   PSPDFReportExportOptions& operator=(const PSPDFReportExportOptions&) = delete;
 
   void Assign(const PSPDFReportExportOptions& source);
+  // Hands the choices to the file before its pages are built: compression, fonts and JPEG, the
+  // document information (Creator and Title with their defaults when unset), and copies of the
+  // security and signature options. The producer and the creation date are the export's own.
+  void AssignTo(PSPDFFile& file) const;
 
   const std::u16string& Author() const { return author_; }
   void SetAuthor(std::u16string v) { author_ = std::move(v); }

@@ -69,7 +69,7 @@ class RecordingOperation : public SelectionBasedOperation {
   std::vector<std::string> steps;
 
  protected:
-  bool IsParagraphMarkOnlyRange(const RunInfo& r, bool, bool) override {
+  bool IsParagraphMarkOnlyRange(const RunInfo& r, const SingleParagraphRangeOptions&) override {
     return r.Start().LogPosition() == r.End().LogPosition() &&
            PieceTable()->Paragraphs().GetItem(r.Start().ParagraphIndex())->EndLogPosition() ==
                r.Start().LogPosition();
@@ -78,14 +78,16 @@ class RecordingOperation : public SelectionBasedOperation {
     return r.Start().ParagraphIndex() == r.End().ParagraphIndex();
   }
   void ProcessParagraphMarkOnly(const RunInfo&, bool) override { steps.push_back("mark"); }
-  void ProcessPartialParagraph(const RunInfo&, bool, bool) override { steps.push_back("part"); }
+  void ProcessPartialParagraph(const RunInfo&, const SingleParagraphRangeOptions&) override {
+    steps.push_back("part");
+  }
   bool ProcessFirstParagraph(const RunInfo&, bool) override {
     steps.push_back("first");
     return true;
   }
-  bool ProcessMiddleParagraphs(const RunInfo&, bool first, bool) override {
+  bool ProcessMiddleParagraphs(const RunInfo&, const MiddleParagraphsOptions& options) override {
     steps.push_back("middle");
-    return first;
+    return options.first_result;
   }
   void ProcessLastParagraph(const RunInfo&, bool) override { steps.push_back("last"); }
 };

@@ -31,14 +31,16 @@ class Owner : public ICharacterPropertiesContainer,
   explicit Owner(DocumentModel& model) : model_(model) {}
   IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
   CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem()
-      override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), character->Handle());
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
+      const IndexChange& change) override {
+    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), character->Handle(),
+                                                     change);
   }
   void OnCharacterPropertiesChanged() override { ++character_changes; }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem()
-      override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), paragraph->Handle());
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
+      const IndexChange& change) override {
+    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), paragraph->Handle(),
+                                                     change);
   }
   void OnParagraphPropertiesChanged() override { ++paragraph_changes; }
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
@@ -449,9 +451,10 @@ class PictureOwner : public IInlinePicturePropertiesContainer {
  public:
   explicit PictureOwner(DocumentModel& model) : model_(model) {}
   CustomPieceTable* GetPieceTable() override { return model_.MainPieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem()
-      override {
-    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), properties->Handle());
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem(
+      const IndexChange& change) override {
+    return std::make_unique<IndexChangedHistoryItem>(model_.MainPieceTable(), properties->Handle(),
+                                                     change);
   }
   void OnInlinePicturePropertiesChanged() override { ++changes; }
   InlinePictureProperties* properties = nullptr;

@@ -55,8 +55,8 @@ TEST_F(SimpleParagraphTest, OwnTabStopsOverrideAndDeleteTheStylesAndAreUndone) {
   EXPECT_EQ(Positions(*P(1).GetTabs()), (std::vector<int32_t>{720, 1440}));
   EXPECT_EQ(P(1).GetOwnTabs()->Count(), 0);
 
-  P(1).SetOwnTabs(*Tabs(
-      {TabInfo(1000), TabInfo(720, TabAlignmentType::Left, TabLeaderType::None, true, false)}));
+  P(1).SetOwnTabs(*Tabs({TabInfo(1000), TabInfo(720, TabAlignmentType::Left, TabLeaderType::None,
+                                                {.deleted = true})}));
   EXPECT_EQ(Positions(*P(1).GetTabs()), (std::vector<int32_t>{1000, 1440}));
   EXPECT_EQ(Positions(*P(1).GetParentTabs()), (std::vector<int32_t>{720, 1440}));
   model_->Undo();

@@ -27,7 +27,7 @@ std::vector<int32_t> Positions(const TabFormattingInfo& tabs) {
 }
 
 TabInfo Deleted(int32_t position) {
-  return TabInfo(position, TabAlignmentType::Left, TabLeaderType::None, true, false);
+  return TabInfo(position, TabAlignmentType::Left, TabLeaderType::None, {.deleted = true});
 }
 
 TEST(TabFormattingInfo, AddKeepsOneSortedStopPerPosition) {

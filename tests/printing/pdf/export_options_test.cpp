@@ -5,6 +5,7 @@
 
 #include "pdf_test_support.h"
 #include "platform/ini/ini_file.h"
+#include "printing/pdf/document.h"
 
 namespace qw::pdf {
 namespace {
@@ -61,6 +62,57 @@ TEST(PSPDFReportExportOptions, LoadsMissingKeysWithDefaultsAndRoundTrips) {
   PSPDFReportExportOptions back({PSPDFOptionsStore::Kind::IniFile, path, {}});
   EXPECT_TRUE(back.CompressStreams());
   EXPECT_EQ(back.SecurityOptions().AllowActions(), expected);
+}
+
+TEST(PSPDFReportExportOptions, AssignToHandsEveryChoiceToTheFile) {
+  PSPDFReportExportOptions o;
+  o.SetEmbedFonts(false);
+  o.SetUseCIDFonts(false);
+  o.SetJPEGQuality(40);
+  o.SetCompressStreams(true);
+  o.SetUseJPEGCompression(false);
+  o.SetAuthor(u"Eva");
+  o.SetCreator(u"Writer");
+  o.SetKeywords(u"a, b");
+  o.SetSubject(u"Plan");
+  o.SetTitle(u"Výkaz");
+  o.SecurityOptions().SetEnabled(true);
+  o.SecurityOptions().SetAllowActions({PSPDFDocumentAction::Print});
+  o.SignatureOptions().SetReason(u"approved");
+  PSPDFFile file;
+  file.SetEmbedFonts(true);
+  file.SetUseCIDFonts(true);
+  file.SetUseJPEGCompression(true);
+  o.AssignTo(file);
+  EXPECT_FALSE(file.EmbedFonts());
+  EXPECT_FALSE(file.UseCIDFonts());
+  EXPECT_EQ(file.JPEGQuality(), 40);
+  EXPECT_TRUE(file.CompressStreams());
+  EXPECT_FALSE(file.UseJPEGCompression());
+  const PSPDFDocumentInfo& info = file.DocumentInfo();
+  EXPECT_EQ(info.author, u"Eva");
+  EXPECT_EQ(info.creator, u"Writer");
+  EXPECT_EQ(info.keywords, u"a, b");
+  EXPECT_EQ(info.subject, u"Plan");
+  EXPECT_EQ(info.title, u"Výkaz");
+  EXPECT_TRUE(file.SecurityOptions().Enabled());
+  EXPECT_EQ(file.SecurityOptions().AllowActions(),
+            PSPDFDocumentActions{PSPDFDocumentAction::Print});
+  EXPECT_EQ(file.SignatureOptions().Reason(), u"approved");
+  // The file keeps copies: later changes of the options do not reach it.
+  o.SecurityOptions().SetEnabled(false);
+  EXPECT_TRUE(file.SecurityOptions().Enabled());
+}
+
+TEST(PSPDFReportExportOptions, AssignToGivesUnsetTextsTheirDefaults) {
+  PSPDFReportExportOptions o;
+  PSPDFFile file;
+  file.DocumentInfo().title = u"old";
+  o.AssignTo(file);
+  EXPECT_EQ(file.DocumentInfo().title, u"NewReport");
+  EXPECT_EQ(file.DocumentInfo().creator, PSPDFReportExportOptions::DefaultCreator());
+  EXPECT_EQ(file.JPEGQuality(), 90);
+  EXPECT_TRUE(file.EmbedFonts());
 }
 
 TEST(PSPDFReportExportOptions, RegistryViewIsAnIniFileInTheConfigFolder) {
