@@ -35,7 +35,7 @@ function(qw_add_test library)
   target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
   target_compile_definitions(${exe} PRIVATE
-    QW_SHARED_DIR="${QW_SHARED_DIR}"
+    QW_CORPUS_DIR="${CMAKE_SOURCE_DIR}/tests/corpus"
     QW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QW_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${exe}

@@ -10,6 +10,5 @@ sanitize=OFF
 jobs=${QW_JOBS:-$(nproc)}
 # Source paths relative to the build folder, so that work trees of one repository share the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
-cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DQW_SANITIZE=$sanitize \
-  ${QW_SHARED_DIR:+-DQW_SHARED_DIR="$QW_SHARED_DIR"} >/dev/null
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DQW_SANITIZE=$sanitize >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -65,7 +65,7 @@ TEST(TextEncoding, EveryCorpusTextFileGetsAnEncodingThatDecodesIt) {
                            "pandoc-writer-plain.txt", "poi-Bug47742-text.txt", "poi-SampleDoc.txt",
                            "tika-english.cp500.txt", "tika-multi-language.txt", "tika-testTXT.txt",
                            "tika-testTXTNonASCIIUTF8.txt", "tika-testTXT_win-1252.txt"}) {
-    const std::string path = std::string(QW_SHARED_DIR) + "/corpus/txt/" + file;
+    const std::string path = std::string(QW_CORPUS_DIR) + "/txt/" + file;
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << "missing fixture " << path;
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),

@@ -93,7 +93,7 @@ TEST_F(DocumentContentTest, CorpusFilesOpenAndSaveBack) {
                            "pandoc-writer-plain.txt", "poi-Bug47742-text.txt", "poi-SampleDoc.txt",
                            "tika-english.cp500.txt", "tika-multi-language.txt", "tika-testTXT.txt",
                            "tika-testTXTNonASCIIUTF8.txt", "tika-testTXT_win-1252.txt"}) {
-    const fs::path path = fs::path(QW_SHARED_DIR) / "corpus" / "txt" / file;
+    const fs::path path = fs::path(QW_CORPUS_DIR) / "txt" / file;
     ASSERT_TRUE(fs::exists(path)) << "missing fixture " << path;
     LoadDocument(*model_, path, RichEditDocumentFormat::Undefined);
     const std::vector<std::u16string> loaded = Paragraphs(*model_);

@@ -57,7 +57,7 @@ using OpenXmlFormat = RatedImportFormat<DF::OpenXml, CalculateOpenXmlFormatRatin
 using DocFormat = RatedImportFormat<DF::Doc, CalculateDocFormatRating>;
 
 std::string ReadCorpus(const std::string& relative) {
-  const std::string path = std::string(QW_SHARED_DIR) + "/corpus/" + relative;
+  const std::string path = std::string(QW_CORPUS_DIR) + "/" + relative;
   std::ifstream in(path, std::ios::binary);
   if (!in) ADD_FAILURE() << "missing fixture " << path;
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

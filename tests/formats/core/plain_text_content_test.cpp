@@ -107,7 +107,7 @@ TEST_F(PlainTextContent, CorpusFilesReadAndWriteBack) {
                            "pandoc-writer-plain.txt", "poi-Bug47742-text.txt", "poi-SampleDoc.txt",
                            "tika-english.cp500.txt", "tika-multi-language.txt", "tika-testTXT.txt",
                            "tika-testTXTNonASCIIUTF8.txt", "tika-testTXT_win-1252.txt"}) {
-    const std::string path = std::string(QW_SHARED_DIR) + "/corpus/txt/" + file;
+    const std::string path = std::string(QW_CORPUS_DIR) + "/txt/" + file;
     ASSERT_TRUE(std::ifstream(path)) << "missing fixture " << path;
     FileStream in(path, FileStream::Mode::Read);
     PlainTextDocumentImporterOptions import_options;

@@ -1,5 +1,5 @@
 // Our accept/reject decisions against the `hunspell` command on the same dictionary, over words
-// of the shared corpus and forms made from the dictionaries' own words. The command is a black
+// of the test corpus and forms made from the dictionaries' own words. The command is a black
 // box: it runs with an argument vector and only its output is read.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -83,7 +83,7 @@ std::set<std::string> HunspellMisspelt(const std::string& dictionary,
 
 // Latin-script words (letters with an apostrophe inside) of the corpus's plain texts.
 void AddCorpusWords(std::set<std::u16string>& words, bool apostrophes, size_t step) {
-  const fs::path corpus = fs::path(QW_SHARED_DIR) / "corpus";
+  const fs::path corpus = fs::path(QW_CORPUS_DIR);
   ASSERT_TRUE(fs::exists(corpus)) << "missing corpus " << corpus;
   for (const char* folder : {"txt", "reference/txt"}) {
     for (const fs::directory_entry& entry : fs::directory_iterator(corpus / folder)) {
