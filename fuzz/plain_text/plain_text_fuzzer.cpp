@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qw::CalculateDocFormatRating(stream);
   try {
     qw::PlainTextDocumentImporterOptions import_options;
-    const std::u16string text = qw::ReadPlainTextContent(stream, import_options);
+    const std::u16string text = qw::ReadPlainTextContent(stream, import_options).text;
     qw::GetPlainTextLines(text);
     qw::ReplaceLineBreaksWithSpaces(text);
     qw::PlainTextDocumentExporterOptions export_options;

@@ -43,6 +43,8 @@ void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumen
   if (format == RichEditDocumentFormat::Undefined) {
     if (auto detector = document_model.Services()->GetService<IDocumentFormatRating>())
       format = detector->DetectFormat(&stream);
+    if (format == RichEditDocumentFormat::Undefined && stream.Size() == 0)
+      format = RichEditDocumentFormat::PlainText;
   }
   const std::shared_ptr<IDocumentImporter> importer = importers->GetImporter(format);
   if (!importer) ThrowFileFormatNotSupportedException();

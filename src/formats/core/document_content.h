@@ -18,9 +18,9 @@ class Stream;
 // export managers (filled from the format registries) with its services.
 void AddDocumentFormatServices(DocumentModel& document_model);
 
-// Loads the stream in the format; Undefined detects the format from the stream. Throws "File
-// format is not supported" when no importer is found. ModifiedChanged is raised when the load
-// changed whether the document counts as modified.
+// Loads the stream in the format; Undefined detects the format from the stream (an empty stream
+// is an empty plain text). Throws "File format is not supported" when no importer is found.
+// ModifiedChanged is raised when the load changed whether the document counts as modified.
 void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,
                   const std::u16string& source_uri);
 void LoadDocument(DocumentModel& document_model, const std::filesystem::path& file_name,

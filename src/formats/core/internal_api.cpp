@@ -397,6 +397,7 @@ void InternalAPI::CreateNewDocument() {
   document_model_->SetDocumentFormat(RichEditDocumentFormat::Rtf);
   SetDocumentPlainText(*document_model_, u"", DocumentModelChangeType::CreateEmptyDocument);
   document_model_->SetActivePieceTable(document_model_->MainPieceTable());
+  plain_text_form_ = {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -554,8 +555,10 @@ void InternalAPI::LoadDocumentPlainTextContent(Stream& stream,
 void InternalAPI::LoadDocumentPlainTextContentCore(Stream& stream,
                                                    PlainTextDocumentImporterOptions& options) {
   try {
-    const std::u16string text = ReadPlainTextContent(stream, options);
-    SetDocumentPlainText(*document_model_, text, DocumentModelChangeType::LoadNewDocument);
+    PlainTextFile file = ReadPlainTextContent(stream, options);
+    SetDocumentPlainText(*document_model_, file.text, DocumentModelChangeType::LoadNewDocument,
+                         NoBreakSpaces::Keep);
+    plain_text_form_ = std::move(file.form);
   } catch (const std::exception& e) {
     if (!RaiseInvalidFormatException(e)) throw;
   }
@@ -588,7 +591,8 @@ void InternalAPI::LoadDocumentDocContent(Stream& stream, IImporterOptions& optio
 void InternalAPI::SaveDocumentPlainTextContent(Stream& stream,
                                                PlainTextDocumentExporterOptions& options) {
   RaiseBeforeExport(RichEditDocumentFormat::PlainText, options);
-  WritePlainTextContent(stream, ExportToText(RichEditDocumentFormat::PlainText, options), options);
+  WritePlainTextFile(stream, ExportToText(RichEditDocumentFormat::PlainText, options),
+                     plain_text_form_, options);
   RaiseAfterExport();
 }
 

@@ -22,6 +22,7 @@
 
 #include "base/multicast_event.h"
 #include "formats/core/import_export_services.h"
+#include "formats/core/plain_text_content.h"
 #include "model/core/custom_internal_api.h"
 #include "model/core/events.h"
 #include "model/core/exceptions.h"
@@ -150,7 +151,9 @@ class InternalAPI final : public CustomInternalAPI,
   void SetDocumentDocContent(const std::vector<uint8_t>& bytes,
                              IImporterOptions* options = nullptr);
 
-  // Bytes that are no text in their encoding leave the document as it was.
+  // Bytes that are no text in their encoding leave the document as it was. A loaded text notes
+  // how its file was written; saving as plain text repeats it (a new document: UTF-8 with LF),
+  // an encoding set in the saver's options overriding the file's.
   void LoadDocumentPlainTextContent(Stream& stream,
                                     PlainTextDocumentImporterOptions& options) override;
   void LoadDocumentRtfContent(Stream& stream, IImporterOptions& options) override;
@@ -248,6 +251,7 @@ class InternalAPI final : public CustomInternalAPI,
   // model replaced it.
   std::array<std::unique_ptr<UnitConverter>, kRichEditDocumentUnitCount> unit_converters_;
   const DocumentModelUnitConverter* unit_converters_owner_ = nullptr;
+  PlainTextFileForm plain_text_form_;
 
   BeforeImportEvent before_import_;
   BeforeExportEvent before_export_;

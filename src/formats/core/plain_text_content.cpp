@@ -10,17 +10,51 @@
 namespace qw {
 namespace {
 
+constexpr std::u16string_view kExportedLineBreak = u"\r\n";
+
 std::u16string EncodingName(int32_t code_page) { return Format(u"%d", code_page); }
+
+bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// The first line break of the text names the file's style; a text of one line keeps the default.
+void NoteLineBreaks(std::u16string_view text, PlainTextFileForm& form) {
+  const size_t first = text.find_first_of(u"\r\n");
+  if (first != std::u16string_view::npos) {
+    const bool pair =
+        first + 1 < text.size() && IsLineBreak(text[first + 1]) && text[first + 1] != text[first];
+    form.line_break = std::u16string(text.substr(first, pair ? 2 : 1));
+  }
+  form.final_line_break = !text.empty() && IsLineBreak(text.back());
+}
+
+// The exported text with the file's line breaks and final break.
+std::u16string WithLineBreaks(std::u16string_view text, const PlainTextFileForm& form) {
+  std::u16string result;
+  result.reserve(text.size() + form.line_break.size());
+  size_t start = 0;
+  for (size_t found = text.find(kExportedLineBreak); found != std::u16string_view::npos;
+       found = text.find(kExportedLineBreak, start)) {
+    result.append(text.substr(start, found - start)).append(form.line_break);
+    start = found + kExportedLineBreak.size();
+  }
+  result.append(text.substr(start));
+  if (form.final_line_break) result.append(form.line_break);
+  return result;
+}
 
 }  // namespace
 
-std::u16string ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOptions& options) {
+PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOptions& options) {
   stream.SetPosition(0);
   const std::vector<uint8_t> bytes = stream.ReadToEnd();
   const bool detect = options.AutoDetectEncoding() && options.IsDefaultActualEncoding();
+  // Plain ASCII decides nothing; saved again it stays ASCII, and what is added later is written
+  // in this platform's encoding rather than in the system's legacy code page.
+  bool ascii = false;
   if (detect) {
-    if (const int32_t detected = DetectTextEncoding(bytes); detected != 0)
-      options.SetActualEncoding(detected);
+    const int32_t detected = DetectTextEncoding(bytes);
+    if (detected != 0) options.SetActualEncoding(detected);
+    ascii = detected == 0 && IsValidUtf8(bytes);
   }
   const int32_t code_page = options.ActualEncoding();
   size_t skip = PreambleLength(code_page, bytes);
@@ -32,7 +66,11 @@ std::u16string ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpt
   if (!decoded.complete)
     throw RichEditException(
         Format(Str(StringId::RichEditExceptionTextNotInEncoding), EncodingName(code_page)));
-  return std::move(decoded.text);
+  PlainTextFile file{std::move(decoded.text), {}};
+  file.form.code_page = ascii ? kCodePageUtf8 : code_page;
+  file.form.byte_order_mark = skip != 0;
+  NoteLineBreaks(file.text, file.form);
+  return file;
 }
 
 void WritePlainTextContent(Stream& stream, std::u16string_view text,
@@ -55,6 +93,28 @@ void WritePlainTextContent(Stream& stream, std::u16string_view text,
     const std::vector<uint8_t> preamble = EncodingPreamble(code_page);
     stream.Write(preamble);
   }
+  stream.Write(encoded.bytes);
+}
+
+void WritePlainTextFile(Stream& stream, std::u16string_view text, const PlainTextFileForm& form,
+                        PlainTextDocumentExporterOptions& options) {
+  const std::u16string lines = WithLineBreaks(text, form);
+  if (!options.IsDefaultActualEncoding()) {
+    WritePlainTextContent(stream, lines, options);
+    return;
+  }
+  int32_t code_page = form.code_page;
+  bool byte_order_mark = form.byte_order_mark;
+  EncodedBytes encoded = EncodeCodePage(code_page, lines);
+  if (!encoded.supported || !encoded.complete) {
+    // The file's own encoding was never the user's choice for what was added: keep every
+    // character instead.
+    code_page = kCodePageUtf8;
+    byte_order_mark = false;
+    encoded = EncodeCodePage(code_page, lines);
+  }
+  options.SetActualEncoding(code_page);
+  if (byte_order_mark) stream.Write(EncodingPreamble(code_page));
   stream.Write(encoded.bytes);
 }
 

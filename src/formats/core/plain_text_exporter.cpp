@@ -1,7 +1,9 @@
 #include "formats/core/plain_text_exporter.h"
 
+#include "base/culture.h"
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/document/all_caps_text.h"
 #include "model/document/document_model.h"
 #include "model/document/text_runs.h"
 
@@ -32,6 +34,15 @@ std::u16string CutFinalLineBreak(std::u16string text) {
   return text;
 }
 
+bool IsHidden(const TextRunBase& run) { return run.MergedCharacterFormatting().Hidden(); }
+
+// All-caps text is shown in capitals; plain text has no other way to show it.
+std::u16string TextAsShown(const TextRunBase& run, const ChunkedStringBuilder& buffer) {
+  std::u16string text = run.GetPlainText(buffer);
+  if (!run.MergedCharacterFormatting().AllCaps()) return text;
+  return ToAllCapsText(text, *CurrentCulture());
+}
+
 }  // namespace
 
 PlainTextExporter::PlainTextExporter(CustomDocumentModel* document_model,
@@ -59,8 +70,8 @@ std::unique_ptr<ChunkedStringBuilder> PlainTextExporter::ExportSaveMemory() {
       if (export_hidden) out.Append(plain_text_options_->FieldCodeEndMarker());
     } else if (dynamic_cast<const FieldResultEndRun*>(run)) {
       if (export_hidden) out.Append(plain_text_options_->FieldResultEndMarker());
-    } else if (field_code_depth == 0 || export_hidden) {
-      AppendTextRun(out, run->GetPlainText(buffer));
+    } else if (export_hidden || (field_code_depth == 0 && !IsHidden(*run))) {
+      AppendTextRun(out, TextAsShown(*run, buffer));
     }
   }
   return std::make_unique<ChunkedStringBuilder>(CutFinalLineBreak(out.ToString()));

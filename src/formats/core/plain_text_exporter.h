@@ -1,5 +1,6 @@
 // Writes a document as plain text: the main story with every paragraph and section mark and every
-// line break as CR LF, field codes left out (their results stay), and the final break cut.
+// line break as CR LF, field codes and hidden text left out unless the options ask for hidden
+// text (field results stay), all-caps text in capitals, and the final break cut.
 #pragma once
 
 #include <memory>

@@ -17,7 +17,9 @@ size_t BreakLength(std::u16string_view text, size_t i) {
 
 }  // namespace
 
-std::vector<std::u16string> GetPlainTextLines(std::u16string_view text) {
+std::vector<std::u16string> GetPlainTextLines(std::u16string_view text,
+                                              NoBreakSpaces no_break_spaces) {
+  const bool to_spaces = no_break_spaces == NoBreakSpaces::ToSpaces;
   std::vector<std::u16string> lines;
   std::u16string line;
   size_t i = 0;
@@ -28,7 +30,7 @@ std::vector<std::u16string> GetPlainTextLines(std::u16string_view text) {
       i += length;
       continue;
     }
-    line.push_back(text[i] == u'\u00A0' ? u' ' : text[i]);
+    line.push_back(to_spaces && text[i] == u'\u00A0' ? u' ' : text[i]);
     ++i;
   }
   if (lines.empty() || !line.empty()) lines.push_back(std::move(line));

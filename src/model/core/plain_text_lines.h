@@ -2,15 +2,21 @@
 // not allowed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qw {
 
-// The lines of a text: CR, LF, CR LF and LF CR each end one; a no-break space becomes a space; an
-// empty text is one empty line and a final break adds no empty line.
-std::vector<std::u16string> GetPlainTextLines(std::u16string_view text);
+// What becomes of a no-break space: a space for text set through the editing interfaces; kept for
+// text read from a file, whose bytes a save must give back.
+enum class NoBreakSpaces : uint8_t { ToSpaces, Keep };
+
+// The lines of a text: CR, LF, CR LF and LF CR each end one; a no-break space becomes a space
+// unless asked to stay; an empty text is one empty line and a final break adds no empty line.
+std::vector<std::u16string> GetPlainTextLines(
+    std::u16string_view text, NoBreakSpaces no_break_spaces = NoBreakSpaces::ToSpaces);
 
 // CR, LF and the pairs CR LF and LF CR become one space each; U+001D becomes CR.
 std::u16string ReplaceLineBreaksWithSpaces(std::u16string_view text);

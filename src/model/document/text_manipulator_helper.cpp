@@ -47,13 +47,13 @@ void ApplyFont(DocumentModel& document_model, const PlainTextFontOptions& font) 
 }
 
 void SetPlainTextCore(DocumentModel& document_model, std::u16string_view text,
-                      DocumentModelChangeType change_type) {
+                      DocumentModelChangeType change_type, NoBreakSpaces no_break_spaces) {
   SetContent(document_model, change_type, [&] {
     PieceTable& main = *document_model.MainPieceTable();
     if (!document_model.DocumentCapabilities().ParagraphsAllowed())
-      TextManipulatorHelper::SetTextCore(main, ReplaceLineBreaksWithSpaces(text));
+      TextManipulatorHelper::SetTextCore(main, ReplaceLineBreaksWithSpaces(text), no_break_spaces);
     else
-      TextManipulatorHelper::SetTextCore(main, text);
+      TextManipulatorHelper::SetTextCore(main, text, no_break_spaces);
   });
 }
 
@@ -156,20 +156,21 @@ void TextManipulatorHelper::SetTextLinesCore(PieceTable& piece_table,
     piece_table.InsertTextCoreNoResetMergeNoApplyFormatting(position, lines.back(), false);
 }
 
-void TextManipulatorHelper::SetTextCore(PieceTable& piece_table, std::u16string_view text) {
+void TextManipulatorHelper::SetTextCore(PieceTable& piece_table, std::u16string_view text,
+                                        NoBreakSpaces no_break_spaces) {
   std::u16string with_breaks(text);
   std::replace(with_breaks.begin(), with_breaks.end(), u'\u001D', u'\r');
-  SetTextLinesCore(piece_table, GetPlainTextLines(with_breaks));
+  SetTextLinesCore(piece_table, qw::GetPlainTextLines(with_breaks, no_break_spaces));
 }
 
 void SetDocumentPlainText(DocumentModel& document_model, std::u16string_view text,
-                          DocumentModelChangeType change_type) {
+                          DocumentModelChangeType change_type, NoBreakSpaces no_break_spaces) {
   if (change_type != DocumentModelChangeType::LoadNewDocument) {
-    SetPlainTextCore(document_model, text, change_type);
+    SetPlainTextCore(document_model, text, change_type, no_break_spaces);
     return;
   }
   PlainTextParagraphSettingsScope plain_paragraphs;
-  SetPlainTextCore(document_model, text, change_type);
+  SetPlainTextCore(document_model, text, change_type, no_break_spaces);
 }
 
 }  // namespace qw

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/core/document_model_change_actions.h"
+#include "model/core/plain_text_lines.h"
 #include "model/formatting/character_formatting_info.h"
 
 namespace qw {
@@ -62,13 +63,15 @@ class TextManipulatorHelper {
   // text takes the formatting of the story's first run.
   static void SetTextLinesCore(PieceTable& piece_table, const std::vector<std::u16string>& lines);
   // U+001D becomes a paragraph break, then the text is split into lines and inserted.
-  static void SetTextCore(PieceTable& piece_table, std::u16string_view text);
+  static void SetTextCore(PieceTable& piece_table, std::u16string_view text,
+                          NoBreakSpaces no_break_spaces = NoBreakSpaces::ToSpaces);
 };
 
 // Replaces the document with the text (inside BeginSetContent and EndSetContent with the change
 // type); line breaks become paragraph breaks, or spaces when paragraphs are not allowed. Loading
 // a new document uses the plain-text paragraph defaults while the text is inserted.
 void SetDocumentPlainText(DocumentModel& document_model, std::u16string_view text,
-                          DocumentModelChangeType change_type);
+                          DocumentModelChangeType change_type,
+                          NoBreakSpaces no_break_spaces = NoBreakSpaces::ToSpaces);
 
 }  // namespace qw

@@ -7,18 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "base/code_page.h"
+#include "base/culture.h"
 #include "base/stream.h"
 #include "base/utf.h"
 #include "formats/core/plain_text_format.h"
 #include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
 #include "model/document/text_runs.h"
 
 namespace qw {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -45,7 +49,7 @@ class DocumentContentTest : public ::testing::Test {
   void SetUp() override {
     SetSystemAnsiCodePageOverride(1252);
     RegisterPlainTextFileFormats();
-    AddDocumentFormatServices(*model_);
+    AddDocumentFormatServices(model_);
     folder_ = fs::temp_directory_path() / ("qw_content_test_" + std::to_string(::getpid()));
     fs::create_directories(folder_);
   }
@@ -60,10 +64,11 @@ class DocumentContentTest : public ::testing::Test {
   }
   void LoadBytes(const std::string& bytes) {
     MemoryStream stream(bytes);
-    LoadDocument(*model_, stream, RichEditDocumentFormat::PlainText, u"");
+    LoadDocument(model_, stream, RichEditDocumentFormat::PlainText, u"");
   }
 
-  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
+  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
+  DocumentModel& model_ = *owned_model_;
   fs::path folder_;
 };
 
@@ -78,42 +83,120 @@ TEST_F(DocumentContentTest, EveryBreakEndsAParagraph) {
       {"a\n\rb", {u"a", u"b"}},
       {"a\r\rb", {u"a", u"", u"b"}},
       {"a\nb\n", {u"a", u"b"}},
-      {"x\xC2\xA0y", {u"x y"}},
+      // A file's no-break space stays one: saved unchanged, the file must come back the same.
+      {"x\xC2\xA0y", {u"x\u00A0y"}},
   };
   for (const Case& c : cases) {
     LoadBytes(c.bytes);
-    EXPECT_EQ(Paragraphs(*model_), c.paragraphs) << c.bytes;
-    EXPECT_FALSE(model_->History().CanUndo()) << "loaded content is the undo baseline";
-    EXPECT_FALSE(model_->Modified());
+    EXPECT_EQ(Paragraphs(model_), c.paragraphs) << c.bytes;
+    EXPECT_FALSE(model_.History().CanUndo()) << "loaded content is the undo baseline";
+    EXPECT_FALSE(model_.Modified());
   }
 }
 
-TEST_F(DocumentContentTest, CorpusFilesOpenAndSaveBack) {
-  for (const char* file : {"pandoc-MANUAL.txt", "pandoc-tables-plain.txt",
-                           "pandoc-writer-plain.txt", "poi-Bug47742-text.txt", "poi-SampleDoc.txt",
-                           "tika-english.cp500.txt", "tika-multi-language.txt", "tika-testTXT.txt",
-                           "tika-testTXTNonASCIIUTF8.txt", "tika-testTXT_win-1252.txt"}) {
-    const fs::path path = fs::path(QW_CORPUS_DIR) / "txt" / file;
-    ASSERT_TRUE(fs::exists(path)) << "missing fixture " << path;
-    LoadDocument(*model_, path, RichEditDocumentFormat::Undefined);
-    const std::vector<std::u16string> loaded = Paragraphs(*model_);
+TEST_F(DocumentContentTest, CorpusFilesOpenAndSaveBackByteForByte) {
+  size_t files = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QW_CORPUS_DIR) / "txt")) {
+    const fs::path& path = entry.path();
+    const std::string file = path.filename().string();
+    ++files;
+    LoadDocument(model_, path, RichEditDocumentFormat::Undefined);
+    const std::vector<std::u16string> loaded = Paragraphs(model_);
     EXPECT_GT(loaded.size(), 0u) << file;
 
     const fs::path saved = folder_ / "saved.txt";
-    SaveDocument(*model_, saved, RichEditDocumentFormat::PlainText);
-    auto again = DocumentModel::Create();
-    AddDocumentFormatServices(*again);
-    LoadDocument(*again, saved, RichEditDocumentFormat::Undefined);
-    EXPECT_EQ(Paragraphs(*again), loaded) << file;
+    SaveDocument(model_, saved, RichEditDocumentFormat::PlainText);
+    EXPECT_EQ(ReadBytes(saved), ReadBytes(path)) << file;
+    const std::unique_ptr<DocumentModel> owned_again = DocumentModel::Create();
+    DocumentModel& again = *owned_again;
+    AddDocumentFormatServices(again);
+    LoadDocument(again, saved, RichEditDocumentFormat::Undefined);
+    EXPECT_EQ(Paragraphs(again), loaded) << file;
+  }
+  EXPECT_GE(files, 10u) << "missing fixtures in " << QW_CORPUS_DIR;
+}
+
+TEST_F(DocumentContentTest, OpenedFilesSaveBackAsTheyWere) {
+  const std::string cases[] = {
+      "",
+      "\n",
+      "caf\xC3\xA9",  // UTF-8 whose characters fit the system code page
+      "\xEF\xBB\xBF"
+      "caf\xC3\xA9\n",   // with a byte-order mark
+      "one\ntwo\n\n",    // LF, an empty last line and the final break
+      "one\r\ntwo\r\n",  // CR LF
+      "one\rtwo\r",      // CR
+      "one\ntwo",        // no final break
+      "a\xC2\xA0"
+      "b\tc\n",  // a no-break space and a tab
+      "\xFF\xFE"
+      "a\0\n\0"s,  // UTF-16 with its mark
+      "na\xEFve caf\xE9 cr\xE8me br\xFBl\xE9"
+      "e \x96 \x93quoted\x94\r\n",  // windows-1252
+  };
+  for (const std::string& bytes : cases) {
+    LoadDocument(model_, Write("in", bytes), RichEditDocumentFormat::Undefined);
+    SaveDocument(model_, folder_ / "out", RichEditDocumentFormat::PlainText);
+    EXPECT_EQ(ReadBytes(folder_ / "out"), bytes);
+  }
+}
+
+TEST_F(DocumentContentTest, NewDocumentsAreSavedAsUtf8WithLineFeeds) {
+  SetDocumentPlainText(model_, u"caf\u00E9\r\n\u010Capek",
+                       DocumentModelChangeType::LoadNewDocument);
+  SaveDocument(model_, folder_ / "new.txt", RichEditDocumentFormat::PlainText);
+  EXPECT_EQ(ReadBytes(folder_ / "new.txt"),
+            "caf\xC3\xA9\n\xC4\x8C"
+            "apek");
+}
+
+TEST_F(DocumentContentTest, AnEmptyFileOpensAsAnEmptyDocument) {
+  LoadBytes("old text");
+  LoadDocument(model_, Write("empty", ""), RichEditDocumentFormat::Undefined);
+  EXPECT_EQ(Paragraphs(model_), std::vector<std::u16string>{u""});
+  SaveDocument(model_, folder_ / "empty.txt", RichEditDocumentFormat::PlainText);
+  EXPECT_EQ(ReadBytes(folder_ / "empty.txt"), "");
+}
+
+TEST_F(DocumentContentTest, AnEncodingChosenForTheSaveOverridesTheFilesOwn) {
+  LoadBytes(
+      "\xEF\xBB\xBF"
+      "caf\xC3\xA9\r\n");
+  PlainTextDocumentExporterOptions options;
+  options.SetEncoding(1252);
+  options.SetWriteEncodingPreamble(false);
+  MemoryStream out;
+  InternalAPIOf(model_).SaveDocumentPlainTextContent(out, options);
+  EXPECT_EQ(std::string(out.Data().begin(), out.Data().end()), "caf\xE9\r\n");
+}
+
+TEST_F(DocumentContentTest, HiddenTextIsLeftOutUnlessAskedAndAllCapsAreWrittenInCapitals) {
+  ScopedCulture culture("en-US");
+  PieceTable& main = *model_.MainPieceTable();
+  main.InsertText(0, u"shown secret caps");
+  main.SplitTextRun(0, 0, 13);
+  main.SplitTextRun(0, 0, 6);  // shown |secret |caps
+  main.Run(1)->CharacterProperties().SetHidden(true);
+  main.Run(2)->CharacterProperties().SetAllCaps(true);
+  struct Case {
+    bool export_hidden;
+    std::string expected;
+  };
+  for (const Case& c : {Case{false, "shown CAPS"}, Case{true, "shown secret CAPS"}}) {
+    PlainTextDocumentExporterOptions options;
+    options.SetExportHiddenText(c.export_hidden);
+    MemoryStream out;
+    InternalAPIOf(model_).SaveDocumentPlainTextContent(out, options);
+    EXPECT_EQ(std::string(out.Data().begin(), out.Data().end()), c.expected);
   }
 }
 
 TEST_F(DocumentContentTest, TextWithoutSpecialCharactersRoundTripsByteForByte) {
   const std::string bytes = "First line\r\nSecond line\r\n\r\nLast line";
-  LoadDocument(*model_, Write("in.txt", bytes), RichEditDocumentFormat::Undefined);
-  EXPECT_EQ(ExportFormatFromFileName(*model_, folder_ / "OUT.TXT"),
+  LoadDocument(model_, Write("in.txt", bytes), RichEditDocumentFormat::Undefined);
+  EXPECT_EQ(ExportFormatFromFileName(model_, folder_ / "OUT.TXT"),
             RichEditDocumentFormat::PlainText);
-  SaveDocument(*model_, folder_ / "out.txt", RichEditDocumentFormat::PlainText);
+  SaveDocument(model_, folder_ / "out.txt", RichEditDocumentFormat::PlainText);
   EXPECT_EQ(ReadBytes(folder_ / "out.txt"), bytes);
 }
 
@@ -124,42 +207,44 @@ TEST_F(DocumentContentTest, UndecodableFileLeavesTheDocumentAndReportsTheError) 
       "a\0b",
       5);  // a byte-order mark, then half a character
   EXPECT_THROW(LoadBytes(odd_utf16), RichEditException);
-  EXPECT_EQ(Paragraphs(*model_), (std::vector<std::u16string>{u"kept", u"text"}));
+  EXPECT_EQ(Paragraphs(model_), (std::vector<std::u16string>{u"kept", u"text"}));
 
   int reported = 0;
-  InternalAPIOf(*model_).InvalidFormatException().Add(
+  InternalAPIOf(model_).InvalidFormatException().Add(
       [&](void*, const RichEditInvalidFormatExceptionEventArgs&) { ++reported; });
   EXPECT_NO_THROW(LoadBytes(odd_utf16));
   EXPECT_EQ(reported, 1);
-  EXPECT_EQ(Paragraphs(*model_), (std::vector<std::u16string>{u"kept", u"text"}));
+  EXPECT_EQ(Paragraphs(model_), (std::vector<std::u16string>{u"kept", u"text"}));
 
-  EXPECT_THROW(LoadDocument(*model_, folder_ / "missing.txt", RichEditDocumentFormat::Undefined),
+  EXPECT_THROW(LoadDocument(model_, folder_ / "missing.txt", RichEditDocumentFormat::Undefined),
                StreamException);
 }
 
 TEST_F(DocumentContentTest, FailedSaveLeavesTheExistingFile) {
   const fs::path target = Write("doc.txt", "old content");
   LoadBytes("new content");
-  InternalAPIOf(*model_).AfterExport().Add(
+  InternalAPIOf(model_).AfterExport().Add(
       [](void*, const EventArgs&) { throw StreamException("disk full"); });
-  EXPECT_THROW(SaveDocument(*model_, target, RichEditDocumentFormat::PlainText), StreamException);
+  EXPECT_THROW(SaveDocument(model_, target, RichEditDocumentFormat::PlainText), StreamException);
   EXPECT_EQ(ReadBytes(target), "old content");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
-  EXPECT_THROW(SaveDocument(*model_, folder_ / "doc.rtf", RichEditDocumentFormat::Rtf),
+  EXPECT_THROW(SaveDocument(model_, folder_ / "doc.rtf", RichEditDocumentFormat::Rtf),
                RichEditException);
   EXPECT_FALSE(fs::exists(folder_ / "doc.rtf"));
 }
 
-TEST_F(DocumentContentTest, SavingTextTheDefaultCodePageCannotHoldSwitchesToUtf8) {
-  LoadBytes(
-      "\xC4\x8C"
-      "apek\r\nR.U.R.");  // UTF-8 without a mark
+TEST_F(DocumentContentTest, SavingTextTheFilesCodePageCannotHoldSwitchesToUtf8) {
+  PlainTextDocumentImporterOptions import_options;
+  import_options.SetEncoding(1252);
+  MemoryStream in(std::string("caf\xE9\r\n"));
+  InternalAPIOf(model_).LoadDocumentPlainTextContent(in, import_options);
+  model_.MainPieceTable()->InsertText(0, u"\u010Capek ");
   MemoryStream out;
-  SaveDocument(*model_, out, RichEditDocumentFormat::PlainText, u"");
+  SaveDocument(model_, out, RichEditDocumentFormat::PlainText, u"");
   const std::vector<uint8_t>& bytes = out.Data();
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-            "\xEF\xBB\xBF\xC4\x8C"
-            "apek\r\nR.U.R.");
+            "\xC4\x8C"
+            "apek caf\xC3\xA9\r\n");
 }
 
 }  // namespace

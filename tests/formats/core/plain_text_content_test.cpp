@@ -49,7 +49,7 @@ TEST_F(PlainTextContent, ReadingDetectsTheEncodingAndSkipsTheMark) {
     PlainTextDocumentImporterOptions options;
     options.SetAutoDetectEncoding(c.auto_detect);
     if (c.encoding) options.SetEncoding(c.encoding);
-    EXPECT_EQ(ReadPlainTextContent(stream, options), c.text) << c.name;
+    EXPECT_EQ(ReadPlainTextContent(stream, options).text, c.text) << c.name;
     EXPECT_EQ(options.ActualEncoding(), c.actual) << c.name;
   }
 }
@@ -58,12 +58,12 @@ TEST_F(PlainTextContent, BytesThatAreNoTextInTheEncodingAreRefused) {
   PlainTextDocumentImporterOptions options;
   options.SetEncoding(kCodePageUtf8);
   MemoryStream invalid(std::string_view("ok \xC3( broken"));
-  EXPECT_THROW(ReadPlainTextContent(invalid, options), RichEditException);
+  EXPECT_THROW((void)ReadPlainTextContent(invalid, options), RichEditException);
 
   PlainTextDocumentImporterOptions unsupported;
   unsupported.SetEncoding(99999);
   MemoryStream stream(std::string_view("abc"));
-  EXPECT_THROW(ReadPlainTextContent(stream, unsupported), RichEditException);
+  EXPECT_THROW((void)ReadPlainTextContent(stream, unsupported), RichEditException);
 }
 
 TEST_F(PlainTextContent, WritingNeverReplacesACharacterSilently) {
@@ -111,14 +111,14 @@ TEST_F(PlainTextContent, CorpusFilesReadAndWriteBack) {
     ASSERT_TRUE(std::ifstream(path)) << "missing fixture " << path;
     FileStream in(path, FileStream::Mode::Read);
     PlainTextDocumentImporterOptions import_options;
-    const std::u16string text = ReadPlainTextContent(in, import_options);
+    const std::u16string text = ReadPlainTextContent(in, import_options).text;
     EXPECT_FALSE(text.empty()) << file;
 
     PlainTextDocumentExporterOptions export_options;
     MemoryStream out;
     WritePlainTextContent(out, text, export_options);
     PlainTextDocumentImporterOptions again_options;
-    EXPECT_EQ(ReadPlainTextContent(out, again_options), text) << file;
+    EXPECT_EQ(ReadPlainTextContent(out, again_options).text, text) << file;
   }
 }
 
@@ -126,7 +126,7 @@ TEST_F(PlainTextContent, TextWithoutSpecialCharactersRoundTripsByteForByte) {
   const std::string bytes = "First line\r\nSecond line\r\n\r\nLast line";
   MemoryStream in(bytes);
   PlainTextDocumentImporterOptions import_options;
-  const std::u16string text = ReadPlainTextContent(in, import_options);
+  const std::u16string text = ReadPlainTextContent(in, import_options).text;
   PlainTextDocumentExporterOptions export_options;
   MemoryStream out;
   WritePlainTextContent(out, text, export_options);

@@ -26,6 +26,11 @@ TEST(PlainTextLines, LinesEndAtEveryKindOfBreak) {
   for (const Case& c : cases) EXPECT_EQ(GetPlainTextLines(c.text), c.lines) << Utf16ToUtf8(c.text);
 }
 
+TEST(PlainTextLines, NoBreakSpacesStayWhenAsked) {
+  EXPECT_EQ(GetPlainTextLines(u"x\u00A0y\n\u00A0", NoBreakSpaces::Keep),
+            (std::vector<std::u16string>{u"x\u00A0y", u"\u00A0"}));
+}
+
 TEST(PlainTextLines, LineBreaksBecomeSpacesWhenParagraphsAreNotAllowed) {
   EXPECT_EQ(ReplaceLineBreaksWithSpaces(u"a\r\nb\n\rc\rd\ne"), u"a b c d e");
   EXPECT_EQ(ReplaceLineBreaksWithSpaces(u"a\r\rb"), u"a  b");

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target with clang (build folder build/fuzz) and runs each for SECONDS
+# (default 60), starting from its saved inputs in fuzz/corpus/<target>/.
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
+#
+# The saved inputs are never changed: what the fuzzer finds goes to a scratch folder (printed at
+# the end, QW_FUZZ_SCRATCH to choose it). An input that found a fault belongs in
+# fuzz/corpus/<target>/ once the fault is mended, where CTest replays it on every test run.
+# Exits non-zero when a target does not build or finds a fault.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+dir=${QW_FUZZ_BUILD_DIR:-$root/build/fuzz}
+scratch=${QW_FUZZ_SCRATCH:-$dir/findings}
+jobs=${QW_JOBS:-$(nproc)}
+
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  mapfile -t targets < <(sed -n 's/^ *qw_add_fuzz_target(\([a-z0-9_]*\).*/\1/p' \
+    "$root"/fuzz/*/CMakeLists.txt | sort)
+fi
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets found" >&2; exit 1; }
+
+# Source paths relative to the build folder, so that work trees of one repository share the cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+# Optimised a little for speed, with assertions and both sanitizers kept: a fault must stop the run.
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+  -DQW_BUILD_FUZZ=ON -DQW_SANITIZE=ON -DQW_BUILD_TESTS=ON -DQW_BUILD_BENCH=OFF >/dev/null
+cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+failed=()
+for target in "${targets[@]}"; do
+  found="$scratch/$target"
+  mkdir -p "$found/inputs"
+  saved=()
+  [ -d "$root/fuzz/corpus/$target" ] && saved=("$root/fuzz/corpus/$target")
+  echo "fuzz: $target for ${seconds}s"
+  # New inputs go to the first folder (the scratch one); the saved folder is only read.
+  if ! "$dir/fuzz/$target/fuzz_$target" -max_total_time="$seconds" -timeout=20 \
+    -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$found/" \
+    "$found/inputs" "${saved[@]}" >"$found/log" 2>&1; then
+    failed+=("$target")
+    tail -n 40 "$found/log" >&2
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: faults found by ${failed[*]}; inputs in $scratch/<target>/crash-* (or leak-, timeout-, oom-)" >&2
+  exit 1
+fi
+echo "fuzz: ${#targets[@]} targets ran ${seconds}s each without a finding"
