@@ -163,6 +163,15 @@ std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
   return bytes;
 }
 
+// True when the bytes begin as a UTF-8 or UTF-16 byte-order mark does: the reader would take them
+// for one.
+bool StartsLikeByteOrderMark(std::span<const uint8_t> bytes) {
+  const auto starts = [bytes](std::initializer_list<uint8_t> mark) {
+    return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
+  };
+  return starts({0xEF, 0xBB, 0xBF}) || starts({0xFF, 0xFE}) || starts({0xFE, 0xFF});
+}
+
 }  // namespace
 
 std::vector<std::u16string> ReadUserWordFile(std::span<const uint8_t> bytes) {
@@ -189,7 +198,10 @@ std::vector<uint8_t> WriteUserWordFile(const std::vector<std::u16string>& words)
   int32_t code_page = SystemAnsiCodePage();
   if (CanEncodeInCodePage(code_page, text)) {
     EncodedBytes encoded = EncodeCodePage(code_page, text);
-    if (encoded.supported && encoded.complete) return std::move(encoded.bytes);
+    // Words whose first bytes in the code page look like a byte-order mark ("ÿþx" in 1252) would
+    // read back in another encoding: UTF-8 with its mark says what they are.
+    if (encoded.supported && encoded.complete && !StartsLikeByteOrderMark(encoded.bytes))
+      return std::move(encoded.bytes);
   }
   if (!HasUnpairedSurrogate(text)) {
     std::string utf8 = Utf16ToUtf8(text);

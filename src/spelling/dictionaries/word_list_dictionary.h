@@ -67,8 +67,8 @@ class DictionaryFileError : public Exception {
 // bytes are in the system's ANSI code page; lines end at CR LF, CR or LF; empty lines are skipped.
 std::vector<std::u16string> ReadUserWordFile(std::span<const uint8_t> bytes);
 // Every word followed by CR LF: in the ANSI code page without a mark when every word can be
-// written in it, otherwise in UTF-8 with its byte-order mark (UTF-16 LE when a word holds a lone
-// surrogate), so that no word is lost.
+// written in it and the bytes do not begin like a byte-order mark, otherwise in UTF-8 with its
+// byte-order mark (UTF-16 LE when a word holds a lone surrogate), so that no word is lost.
 std::vector<uint8_t> WriteUserWordFile(const std::vector<std::u16string>& words);
 
 class UserSpellCheckerDictionary : public SpellCheckerDictionary {

@@ -296,6 +296,29 @@ TEST(UserSpellCheckerDictionary, DisplayNameNamesTheFile) {
   ASSERT_NE(dynamic_cast<UserSpellCheckerDictionary*>(item.DictionaryType()), nullptr);
 }
 
+TEST(UserWordFile, WhatIsWrittenReadsBackAsTheSameWords) {
+  struct Case {
+    int32_t code_page;
+    Words words;
+  };
+  const Case cases[] = {
+      {1252, {u"\u00FF\u00FEx", u"b"}},     // FF FE: a UTF-16 LE mark in 1252
+      {1252, {u"\u00FE\u00FFx"}},           // FE FF: UTF-16 BE
+      {1252, {u"\u00EF\u00BB\u00BFword"}},  // EF BB BF: UTF-8
+      {1250, {u"\u0163\u02D9\u02D9"}},      // FE FF in 1250
+      {1252, {u"caf\u00E9", u"\u00FF"}},    // no mark: stays in the code page
+  };
+  for (const Case& c : cases) {
+    SetSystemAnsiCodePageOverride(c.code_page);
+    const std::vector<uint8_t> bytes = WriteUserWordFile(c.words);
+    EXPECT_EQ(ReadUserWordFile(bytes), c.words) << Utf16ToUtf8(c.words.front());
+  }
+  SetSystemAnsiCodePageOverride(1252);
+  EXPECT_EQ(WriteUserWordFile({u"caf\u00E9"}),
+            (std::vector<uint8_t>{'c', 'a', 'f', 0xE9, '\r', '\n'}));
+  SetSystemAnsiCodePageOverride(0);
+}
+
 TEST(UserWordFile, ReaderSplitsLinesAndSkipsEmptyOnes) {
   std::string utf8 = "\xEF\xBB\xBF";
   EXPECT_TRUE(ReadUserWordFile({reinterpret_cast<const uint8_t*>(utf8.data()), 3}).empty());
