@@ -1,7 +1,10 @@
 #include "formats/core/document_content.h"
 
+#include "base/exception.h"
+#include "base/messages.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "formats/core/content_signatures.h"
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
 #include "formats/core/import_manager_service.h"
@@ -25,6 +28,27 @@ std::shared_ptr<T> RequireService(DocumentModel& document_model) {
   return service;
 }
 
+// The registered importers' best rating. When none claims the stream, what its content says it
+// is: a format without a registered reader is refused with that format's error rather than read
+// as text. An empty stream is an empty plain text.
+RichEditDocumentFormat DetectFormat(DocumentModel& document_model,
+                                    const IDocumentImportManagerService& importers,
+                                    Stream& stream) {
+  if (stream.Size() == 0) return RichEditDocumentFormat::PlainText;
+  auto detector = document_model.Services()->GetService<IDocumentFormatRating>();
+  if (!detector) return RichEditDocumentFormat::Undefined;
+  const std::vector<RichEditDocumentFormatRating> ratings =
+      detector->GetFormatRatings(&stream, RichEditDocumentFormat::Undefined);
+  const RichEditDocumentFormatRating best =
+      ratings.empty() ? RichEditDocumentFormatRating{} : ratings.front();
+  if (best.rate > 0 || best.document_format != RichEditDocumentFormat::PlainText)
+    return best.document_format;
+  const std::optional<RecognizedContent> recognized = RecognizeContent(stream);
+  if (!recognized) return RichEditDocumentFormat::PlainText;
+  if (importers.GetImporter(recognized->format)) return recognized->format;
+  throw RichEditException(Str(recognized->refusal));
+}
+
 }  // namespace
 
 void AddDocumentFormatServices(DocumentModel& document_model) {
@@ -40,12 +64,8 @@ void AddDocumentFormatServices(DocumentModel& document_model) {
 void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,
                   const std::u16string& source_uri) {
   auto importers = RequireService<IDocumentImportManagerService>(document_model);
-  if (format == RichEditDocumentFormat::Undefined) {
-    if (auto detector = document_model.Services()->GetService<IDocumentFormatRating>())
-      format = detector->DetectFormat(&stream);
-    if (format == RichEditDocumentFormat::Undefined && stream.Size() == 0)
-      format = RichEditDocumentFormat::PlainText;
-  }
+  if (format == RichEditDocumentFormat::Undefined)
+    format = DetectFormat(document_model, *importers, stream);
   const std::shared_ptr<IDocumentImporter> importer = importers->GetImporter(format);
   if (!importer) ThrowFileFormatNotSupportedException();
   const std::unique_ptr<IImporterOptions> options = importer->SetupLoading();

@@ -19,7 +19,9 @@ class Stream;
 void AddDocumentFormatServices(DocumentModel& document_model);
 
 // Loads the stream in the format; Undefined detects the format from the stream (an empty stream
-// is an empty plain text). Throws "File format is not supported" when no importer is found.
+// is an empty plain text). Throws "File format is not supported" when no importer is found, and
+// the format's own error ("Encrypted files are not currently supported", ...) for content of a
+// format whose reader is not registered.
 // ModifiedChanged is raised when the load changed whether the document counts as modified.
 void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,
                   const std::u16string& source_uri);

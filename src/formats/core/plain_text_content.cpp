@@ -16,6 +16,21 @@ std::u16string EncodingName(int32_t code_page) { return Format(u"%d", code_page)
 
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
+// A null character, or control characters beyond one in 64: some other format's data that happens
+// to decode. Tab, the line and page breaks, the DOS end-of-file mark and escape (of terminal
+// colours) are text; a few stray controls are kept, as old files have them (an EBCDIC text read
+// in a Windows code page).
+bool IsText(std::u16string_view text) {
+  size_t controls = 0;
+  for (char16_t c : text) {
+    if (c == 0) return false;
+    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\v' && c != u'\f' && c != u'\r' &&
+        c != 0x1A && c != 0x1B)
+      ++controls;
+  }
+  return controls * 64 <= text.size();
+}
+
 // The first line break of the text names the file's style; a text of one line keeps the default.
 void NoteLineBreaks(std::u16string_view text, PlainTextFileForm& form) {
   const size_t first = text.find_first_of(u"\r\n");
@@ -66,6 +81,7 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
   if (!decoded.complete)
     throw RichEditException(
         Format(Str(StringId::RichEditExceptionTextNotInEncoding), EncodingName(code_page)));
+  if (!IsText(decoded.text)) ThrowFileFormatNotSupportedException();
   PlainTextFile file{std::move(decoded.text), {}};
   file.form.code_page = ascii ? kCodePageUtf8 : code_page;
   file.form.byte_order_mark = skip != 0;

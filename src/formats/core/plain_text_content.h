@@ -38,8 +38,9 @@ struct PlainTextFile {
 };
 
 // Reads the whole stream from position 0 and decodes it; the encoding used becomes the options'
-// actual encoding. Throws RichEditException when the bytes are no text in that encoding or the
-// encoding is not supported.
+// actual encoding. Throws RichEditException when the bytes are no text in that encoding, the
+// encoding is not supported, or the text holds control characters no text file has ("File format
+// is not supported": it is some other format's data).
 [[nodiscard]] PlainTextFile ReadPlainTextContent(Stream& stream,
                                                  PlainTextDocumentImporterOptions& options);
 
