@@ -77,8 +77,15 @@ Bitmap DecodeBmp(std::span<const uint8_t> bytes) {
                              : bits == 4 ? PixelFormat::Indexed4
                              : bits == 8 ? PixelFormat::Indexed8
                                          : PixelFormat::Rgb24;
-  if (width > DecodeLimits::kMaxDimension || height > DecodeLimits::kMaxDimension) {
+  if (width <= 0 || height <= 0 || width > DecodeLimits::kMaxDimension ||
+      height > DecodeLimits::kMaxDimension) {
     throw ImageError("Invalid BMP file: size out of range");
+  }
+  // The pixel data must all be there before the bitmap is made: a header alone must not cost the
+  // memory of the picture it declares.
+  const size_t src_stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+  if (!r.Has(data_offset, src_stride * static_cast<size_t>(height))) {
+    throw ImageError("Invalid BMP file: truncated pixel data");
   }
   Bitmap bitmap = Bitmap::Create(static_cast<int32_t>(width), static_cast<int32_t>(height), format);
   uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
@@ -95,10 +102,6 @@ Bitmap DecodeBmp(std::span<const uint8_t> bytes) {
       const uint8_t* p = r.At(at + i * palette_entry);
       bitmap.palette.push_back(0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]);
     }
-  }
-  const size_t src_stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
-  if (!r.Has(data_offset, src_stride * static_cast<size_t>(height))) {
-    throw ImageError("Invalid BMP file: truncated pixel data");
   }
   for (int32_t y = 0; y < bitmap.height; ++y) {
     const int32_t src_y = top_down ? y : bitmap.height - 1 - y;

@@ -1,7 +1,9 @@
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/images/picture.h"
 
@@ -34,6 +36,37 @@ struct GifCloser {
 [[noreturn]] void Fail(int error) {
   const char* text = GifErrorString(error);
   throw ImageError(std::string("Invalid GIF file: ") + (text != nullptr ? text : "unknown error"));
+}
+
+// The frame's pixels, row after row from the top, whether stored interlaced or not.
+std::vector<GifPixelType> DecodeFrameRows(GifFileType* gif, const GifImageDesc& desc) {
+  const size_t width = static_cast<size_t>(desc.Width);
+  std::vector<GifPixelType> rows;
+  if (!desc.Interlace) {
+    for (int32_t r = 0; r < desc.Height; ++r) {
+      rows.resize(rows.size() + width);
+      if (DGifGetLine(gif, rows.data() + rows.size() - width, desc.Width) == GIF_ERROR)
+        Fail(gif->Error);
+    }
+    return rows;
+  }
+  // Interlaced rows arrive in four passes; they are put in order once all are there.
+  static constexpr int kStart[] = {0, 4, 2, 1};
+  static constexpr int kStep[] = {8, 8, 4, 2};
+  std::vector<int32_t> order;
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int32_t r = kStart[pass]; r < desc.Height; r += kStep[pass]) {
+      rows.resize(rows.size() + width);
+      if (DGifGetLine(gif, rows.data() + rows.size() - width, desc.Width) == GIF_ERROR)
+        Fail(gif->Error);
+      order.push_back(r);
+    }
+  }
+  std::vector<GifPixelType> ordered(rows.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(i * width), width,
+                ordered.begin() + static_cast<std::ptrdiff_t>(order[i] * width));
+  return ordered;
 }
 
 }  // namespace
@@ -70,13 +103,17 @@ Bitmap DecodeGif(std::span<const uint8_t> bytes) {
     if (map == nullptr || map->ColorCount <= 0 || map->ColorCount > 256) {
       throw ImageError("Invalid GIF file: no colour table");
     }
+    if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > DecodeLimits::kMaxDimension ||
+        desc.Height > DecodeLimits::kMaxDimension ||
+        int64_t{desc.Width} * desc.Height > DecodeLimits::kMaxPixels) {
+      throw ImageError("Invalid GIF file: frame size out of range");
+    }
+    // The frame's rows are decoded before the picture is made, into a buffer that grows with
+    // them: a header alone must not cost the memory of the picture it declares.
+    const std::vector<GifPixelType> frame = DecodeFrameRows(gif, desc);
     const int32_t screen_w = gif->SWidth > 0 ? gif->SWidth : desc.Width;
     const int32_t screen_h = gif->SHeight > 0 ? gif->SHeight : desc.Height;
     Bitmap bitmap = Bitmap::Create(screen_w, screen_h, PixelFormat::Indexed8);
-    if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > DecodeLimits::kMaxDimension ||
-        desc.Height > DecodeLimits::kMaxDimension) {
-      throw ImageError("Invalid GIF file: frame size out of range");
-    }
     for (int i = 0; i < map->ColorCount; ++i) {
       const GifColorType& c = map->Colors[i];
       const uint32_t alpha = i == transparent ? 0 : 255;
@@ -87,32 +124,17 @@ Bitmap DecodeGif(std::span<const uint8_t> bytes) {
                      : gif->SBackGroundColor < map->ColorCount         ? gif->SBackGroundColor
                                                                        : 0;
     std::fill(bitmap.pixels.begin(), bitmap.pixels.end(), static_cast<uint8_t>(fill));
-    std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
-    auto place = [&](int32_t frame_row) {
-      const int32_t y = desc.Top + frame_row;
-      if (y < 0 || y >= bitmap.height) return;
+    for (int32_t r = 0; r < desc.Height; ++r) {
+      const int32_t y = desc.Top + r;
+      if (y < 0 || y >= bitmap.height) continue;
       auto row = bitmap.Row(y);
+      const GifPixelType* line = frame.data() + static_cast<size_t>(r) * desc.Width;
       for (int32_t x = 0; x < desc.Width; ++x) {
         const int32_t sx = desc.Left + x;
         if (sx < 0 || sx >= bitmap.width) continue;
         // Indexes beyond the colour table fall back to the first entry.
-        const GifPixelType v = line[static_cast<size_t>(x)];
+        const GifPixelType v = line[x];
         row[static_cast<size_t>(sx)] = v < map->ColorCount ? v : 0;
-      }
-    };
-    if (desc.Interlace) {
-      static constexpr int kStart[] = {0, 4, 2, 1};
-      static constexpr int kStep[] = {8, 8, 4, 2};
-      for (int pass = 0; pass < 4; ++pass) {
-        for (int32_t r = kStart[pass]; r < desc.Height; r += kStep[pass]) {
-          if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) Fail(gif->Error);
-          place(r);
-        }
-      }
-    } else {
-      for (int32_t r = 0; r < desc.Height; ++r) {
-        if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) Fail(gif->Error);
-        place(r);
       }
     }
     return bitmap;

@@ -4,9 +4,17 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocation hooks (its header is not installed with GCC).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
 
 namespace qw {
 namespace {
@@ -157,6 +165,49 @@ TEST(Picture, RefusesBadAndOversizedData) {
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_THROW(Picture::Decode(cases[i]), ImageError) << "case " << i;
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The largest single allocation while recording; the sanitizer's hooks see every one.
+std::atomic<bool> recording{false};
+std::atomic<size_t> largest_allocation{0};
+
+void RecordAllocation(const volatile void*, size_t size) {
+  if (!recording) return;
+  size_t seen = largest_allocation;
+  while (size > seen && !largest_allocation.compare_exchange_weak(seen, size)) {
+  }
+}
+void IgnoreFree(const volatile void*) {}
+
+size_t LargestAllocationOf(const std::vector<uint8_t>& bytes) {
+  static const int installed =
+      __sanitizer_install_malloc_and_free_hooks(RecordAllocation, IgnoreFree);
+  EXPECT_NE(installed, 0);
+  largest_allocation = 0;
+  recording = true;
+  EXPECT_THROW(Picture::Decode(bytes), ImageError);
+  recording = false;
+  return largest_allocation;
+}
+#endif
+
+TEST(Picture, AHeaderAloneCostsNoMoreThanItsData) {
+#if defined(__SANITIZE_ADDRESS__)
+  // 8192 x 8192 declared, no pixel data: refused before the 64 MB or 201 MB picture is made.
+  std::vector<uint8_t> bmp = Bmp(1, 1, 24, {}, {});
+  bmp[18] = 0;
+  bmp[19] = 0x20;  // width 8192
+  bmp[22] = 0;
+  bmp[23] = 0x20;  // height 8192
+  const std::vector<uint8_t> gif = {'G', 'I', 'F', '8',  '9', 'a',  0,    0x20, 0,    0x20, 0x80,
+                                    0,   0,   0,   0,    0,   0xFF, 0xFF, 0xFF, 0x2C, 0,    0,
+                                    0,   0,   0,   0x20, 0,   0x20, 0,    2,    2,    0x44};
+  for (const auto& bytes : {bmp, gif})
+    EXPECT_LT(LargestAllocationOf(bytes), size_t{1} << 20) << bytes.size() << " bytes";
+#else
+  GTEST_SKIP() << "allocations are seen only through the address sanitizer";
+#endif
 }
 
 }  // namespace
