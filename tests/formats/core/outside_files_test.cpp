@@ -1,6 +1,8 @@
 // Files from elsewhere are read as what they are or refused with their format's error: a document
 // of a format without a reader here never loads as plain text.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <unistd.h>
 
 #include <filesystem>
@@ -82,7 +84,8 @@ class OutsideFiles : public ::testing::Test {
   }
   // A fresh model each time: what a failed load leaves behind is not under test here.
   static std::u16string LoadError(const fs::path& path) {
-    DocumentModel model;
+    const std::unique_ptr<DocumentModel> owned_model = DocumentModel::Create();
+    DocumentModel& model = *owned_model;
     AddDocumentFormatServices(model);
     return MessageOf([&] { LoadDocument(model, path, RichEditDocumentFormat::Undefined); });
   }
@@ -121,7 +124,8 @@ TEST_F(OutsideFiles, TextThatMerelyResemblesAFormatStillOpens) {
         "PK is a greeting"s, "tab\tpage\fescape\x1B[0m end\x1A"s,
         "a stray \x05 control in a longer line of ordinary text, as old files have"s,
         "\xEF\xBB\xBF<?xml?>"s}) {
-    DocumentModel model;
+    const std::unique_ptr<DocumentModel> owned_model = DocumentModel::Create();
+    DocumentModel& model = *owned_model;
     AddDocumentFormatServices(model);
     EXPECT_NO_THROW(LoadDocument(model, Write(bytes), RichEditDocumentFormat::Undefined)) << bytes;
   }
@@ -158,7 +162,8 @@ TEST_F(OutsideFiles, CorpusDocumentsAreRefusedWithTheirFormatsError) {
 TEST_F(OutsideFiles, RecognisedContentGoesToItsReaderWhenOneIsRegistered) {
   ImportFileFormats::RegisterFileFormat<CountingHtmlFormat>();
   CountingHtmlImporter::loads = 0;
-  DocumentModel model;
+  const std::unique_ptr<DocumentModel> owned_model = DocumentModel::Create();
+  DocumentModel& model = *owned_model;
   AddDocumentFormatServices(model);
   LoadDocument(model, fs::path(QW_CORPUS_DIR) / "html/tika-testHTML_utf8.html",
                RichEditDocumentFormat::Undefined);
