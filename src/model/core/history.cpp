@@ -97,6 +97,10 @@ HistoryItem* DocumentHistory::Add(std::unique_ptr<HistoryItem> item) {
   return AddCore(std::move(item));
 }
 
+void DocumentHistory::AddRangeTextAppendedHistoryItem(std::unique_ptr<HistoryItem> item) {
+  Add(std::move(item))->Execute();
+}
+
 HistoryItem* DocumentHistory::AddCore(std::unique_ptr<HistoryItem> item) {
   HistoryItem* result = item.get();
   if (IsHistoryDisabled()) {

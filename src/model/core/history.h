@@ -172,6 +172,10 @@ class DocumentHistory {
   // undone after it and no save point was set on it. False while nothing is recorded.
   virtual bool IsInNewestStep(const HistoryItem* item) const;
 
+  // Records and executes an item that appends typed text to the run an earlier item inserted.
+  // This history records it like any other; histories that fold typing into that earlier item
+  // decide otherwise.
+  virtual void AddRangeTextAppendedHistoryItem(std::unique_ptr<HistoryItem> item);
   virtual HistoryItem* BeginSyntaxHighlight() { return transaction_.get(); }
   virtual void EndSyntaxHighlight() {}
 

@@ -307,11 +307,14 @@ void InlinePictureRunInsertedHistoryItem::AfterInsert(TextRunBase& run) {
 
 namespace {
 
-class InlinePictureInserter : public ObjectInserter {
+class InlinePictureInserter : public SimplePieceTableObjectInserter {
  public:
   InlinePictureInserter(SimplePieceTable& piece_table, const OfficeImageReference& image,
                         float scale_x, float scale_y)
-      : ObjectInserter(piece_table), image_(&image), scale_x_(scale_x), scale_y_(scale_y) {}
+      : SimplePieceTableObjectInserter(piece_table),
+        image_(&image),
+        scale_x_(scale_x),
+        scale_y_(scale_y) {}
 
   void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t,
                      bool force_visible) override {

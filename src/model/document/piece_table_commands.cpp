@@ -15,7 +15,7 @@ namespace qw {
 
 namespace {
 
-void CheckLogPosition(const SimplePieceTable& piece_table, int32_t log_position) {
+void CheckLogPosition(const CustomPieceTable& piece_table, int32_t log_position) {
   // Past the final paragraph mark there is no paragraph to insert into.
   if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
@@ -122,29 +122,41 @@ void PieceTableInsertObjectCommand::CalculateExecutionParameters() {
 }
 
 void PieceTableInsertObjectCommand::CalculateApplyChangesParameters() {
-  SimplePieceTable& piece_table = *PieceTable();
+  CustomPieceTable& piece_table = *PieceTable();
   apply_changes_paragraph_index_ = paragraph_index_;
   const int32_t section_index = piece_table.LookupSectionIndexByParagraphIndex(paragraph_index_);
   // A paragraph that closes a section changes how the paragraph before it ends as well.
   if (section_index > 0 && paragraph_index_ > 0 &&
       DocumentModel()->Sections().GetItem(section_index)->LastParagraphIndex() == paragraph_index_)
     apply_changes_paragraph_index_ = paragraph_index_ - 1;
-  const SimpleParagraphCollection& paragraphs = piece_table.Paragraphs();
+  const ParagraphBaseCollection& paragraphs = piece_table.Paragraphs();
   piece_table.ApplyChanges(ChangeType(),
-                           paragraphs.GetItem(apply_changes_paragraph_index_)->FirstRunIndex(),
-                           paragraphs.GetItem(paragraph_index_)->LastRunIndex() + 1);
+                           paragraphs.GetItemBase(apply_changes_paragraph_index_)->FirstRunIndex(),
+                           paragraphs.GetItemBase(paragraph_index_)->LastRunIndex() + 1);
 }
 
 void PieceTableInsertObjectCommand::ApplyChanges() {
-  SimplePieceTable& piece_table = *PieceTable();
-  const SimpleParagraphCollection& paragraphs = piece_table.Paragraphs();
+  CustomPieceTable& piece_table = *PieceTable();
+  const ParagraphBaseCollection& paragraphs = piece_table.Paragraphs();
   piece_table.ApplyChanges(ChangeType(),
-                           paragraphs.GetItem(apply_changes_paragraph_index_)->FirstRunIndex(),
-                           paragraphs.GetItem(paragraph_index_)->LastRunIndex());
+                           paragraphs.GetItemBase(apply_changes_paragraph_index_)->FirstRunIndex(),
+                           paragraphs.GetItemBase(paragraph_index_)->LastRunIndex());
+}
+
+SimplePieceTableInsertObjectCommand::SimplePieceTableInsertObjectCommand(
+    SimplePieceTable& piece_table)
+    : PieceTableInsertObjectCommand(piece_table) {}
+
+SimplePieceTable* SimplePieceTableInsertObjectCommand::PieceTable() const {
+  return static_cast<SimplePieceTable*>(CustomPieceTableCommand::PieceTable());
+}
+
+SimpleDocumentModel* SimplePieceTableInsertObjectCommand::DocumentModel() const {
+  return PieceTable()->DocumentModel();
 }
 
 PieceTableInsertObjectAtLogPositionCommand::PieceTableInsertObjectAtLogPositionCommand(
-    SimplePieceTable& piece_table, int32_t log_position, bool force_visible)
+    CustomPieceTable& piece_table, int32_t log_position, bool force_visible)
     : PieceTableInsertObjectCommand(piece_table),
       log_position_(log_position),
       force_visible_(force_visible) {
@@ -155,9 +167,21 @@ int32_t PieceTableInsertObjectAtLogPositionCommand::CalculateInsertParagraphInde
   return PieceTable()->FindParagraphIndex(log_position_, true);
 }
 
+SimplePieceTableInsertObjectAtLogPositionCommand::SimplePieceTableInsertObjectAtLogPositionCommand(
+    SimplePieceTable& piece_table, int32_t log_position, bool force_visible)
+    : PieceTableInsertObjectAtLogPositionCommand(piece_table, log_position, force_visible) {}
+
+SimplePieceTable* SimplePieceTableInsertObjectAtLogPositionCommand::PieceTable() const {
+  return static_cast<SimplePieceTable*>(CustomPieceTableCommand::PieceTable());
+}
+
+SimpleDocumentModel* SimplePieceTableInsertObjectAtLogPositionCommand::DocumentModel() const {
+  return PieceTable()->DocumentModel();
+}
+
 PieceTableInsertObjectAtInputPositionCommand::PieceTableInsertObjectAtInputPositionCommand(
     SimplePieceTable& piece_table, InputPosition& position, bool force_visible)
-    : PieceTableInsertObjectCommand(piece_table),
+    : SimplePieceTableInsertObjectCommand(piece_table),
       position_(&position),
       force_visible_(force_visible) {}
 
@@ -171,7 +195,7 @@ int32_t PieceTableInsertObjectAtInputPositionCommand::CalculateInsertParagraphIn
 PieceTableInsertTextAtLogPositionCommand::PieceTableInsertTextAtLogPositionCommand(
     SimplePieceTable& piece_table, int32_t log_position, std::u16string_view text,
     bool force_visible)
-    : PieceTableInsertObjectAtLogPositionCommand(piece_table, log_position, force_visible),
+    : SimplePieceTableInsertObjectAtLogPositionCommand(piece_table, log_position, force_visible),
       text_(text) {
   CheckText(text);
 }
@@ -257,7 +281,7 @@ PieceTableInsertInlinePictureAtLogPositionCommand::
                                                       const OfficeImageReference& image,
                                                       float scale_x, float scale_y,
                                                       bool force_visible)
-    : PieceTableInsertObjectAtLogPositionCommand(piece_table, log_position, force_visible),
+    : SimplePieceTableInsertObjectAtLogPositionCommand(piece_table, log_position, force_visible),
       image_(image.Clone(piece_table.DocumentModel()->ImageCache())),
       scale_x_(scale_x),
       scale_y_(scale_y) {}

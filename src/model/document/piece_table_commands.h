@@ -64,9 +64,9 @@ class SimplePieceTableCommand : public CustomPieceTableCommand {
 
 // Inserts one kind of object into the paragraph that CalculateInsertParagraphIndex finds, and
 // reports the change of that paragraph (from the one before it when it closes a section).
-class PieceTableInsertObjectCommand : public SimplePieceTableCommand {
+class PieceTableInsertObjectCommand : public CustomPieceTableCommand {
  public:
-  using SimplePieceTableCommand::SimplePieceTableCommand;
+  using CustomPieceTableCommand::CustomPieceTableCommand;
   int32_t ParagraphIndex() const { return paragraph_index_; }
   virtual DocumentModelChangeType ChangeType() const = 0;
 
@@ -81,10 +81,17 @@ class PieceTableInsertObjectCommand : public SimplePieceTableCommand {
   int32_t apply_changes_paragraph_index_ = -1;
 };
 
+class SimplePieceTableInsertObjectCommand : public PieceTableInsertObjectCommand {
+ public:
+  explicit SimplePieceTableInsertObjectCommand(SimplePieceTable& piece_table);
+  SimplePieceTable* PieceTable() const override;
+  SimpleDocumentModel* DocumentModel() const override;
+};
+
 class PieceTableInsertObjectAtLogPositionCommand : public PieceTableInsertObjectCommand {
  public:
   // A position outside the story raises the "logPosition" error.
-  PieceTableInsertObjectAtLogPositionCommand(SimplePieceTable& piece_table, int32_t log_position,
+  PieceTableInsertObjectAtLogPositionCommand(CustomPieceTable& piece_table, int32_t log_position,
                                              bool force_visible);
   int32_t LogPosition() const { return log_position_; }
   bool ForceVisible() const { return force_visible_; }
@@ -97,7 +104,16 @@ class PieceTableInsertObjectAtLogPositionCommand : public PieceTableInsertObject
   const bool force_visible_;
 };
 
-class PieceTableInsertObjectAtInputPositionCommand : public PieceTableInsertObjectCommand {
+class SimplePieceTableInsertObjectAtLogPositionCommand
+    : public PieceTableInsertObjectAtLogPositionCommand {
+ public:
+  SimplePieceTableInsertObjectAtLogPositionCommand(SimplePieceTable& piece_table,
+                                                   int32_t log_position, bool force_visible);
+  SimplePieceTable* PieceTable() const override;
+  SimpleDocumentModel* DocumentModel() const override;
+};
+
+class PieceTableInsertObjectAtInputPositionCommand : public SimplePieceTableInsertObjectCommand {
  public:
   PieceTableInsertObjectAtInputPositionCommand(SimplePieceTable& piece_table,
                                                InputPosition& position, bool force_visible);
@@ -112,7 +128,8 @@ class PieceTableInsertObjectAtInputPositionCommand : public PieceTableInsertObje
   const bool force_visible_;
 };
 
-class PieceTableInsertTextAtLogPositionCommand : public PieceTableInsertObjectAtLogPositionCommand {
+class PieceTableInsertTextAtLogPositionCommand
+    : public SimplePieceTableInsertObjectAtLogPositionCommand {
  public:
   // An empty text raises the "text" error.
   PieceTableInsertTextAtLogPositionCommand(SimplePieceTable& piece_table, int32_t log_position,
@@ -169,9 +186,10 @@ class PieceTableInsertPlainTextAtInputPositionCommand
 };
 
 class PieceTableInsertParagraphAtLogPositionCommand
-    : public PieceTableInsertObjectAtLogPositionCommand {
+    : public SimplePieceTableInsertObjectAtLogPositionCommand {
  public:
-  using PieceTableInsertObjectAtLogPositionCommand::PieceTableInsertObjectAtLogPositionCommand;
+  using SimplePieceTableInsertObjectAtLogPositionCommand::
+      SimplePieceTableInsertObjectAtLogPositionCommand;
   DocumentModelChangeType ChangeType() const override {
     return DocumentModelChangeType::InsertParagraph;
   }
@@ -198,7 +216,7 @@ class PieceTableInsertParagraphAtInputPositionCommand
 };
 
 class PieceTableInsertInlinePictureAtLogPositionCommand
-    : public PieceTableInsertObjectAtLogPositionCommand {
+    : public SimplePieceTableInsertObjectAtLogPositionCommand {
  public:
   PieceTableInsertInlinePictureAtLogPositionCommand(SimplePieceTable& piece_table,
                                                     int32_t log_position,
@@ -223,9 +241,10 @@ class PieceTableInsertInlinePictureAtLogPositionCommand
 };
 
 class PieceTableInsertSeparatorAtLogPositionCommand
-    : public PieceTableInsertObjectAtLogPositionCommand {
+    : public SimplePieceTableInsertObjectAtLogPositionCommand {
  public:
-  using PieceTableInsertObjectAtLogPositionCommand::PieceTableInsertObjectAtLogPositionCommand;
+  using SimplePieceTableInsertObjectAtLogPositionCommand::
+      SimplePieceTableInsertObjectAtLogPositionCommand;
   DocumentModelChangeType ChangeType() const override {
     return DocumentModelChangeType::InsertText;
   }

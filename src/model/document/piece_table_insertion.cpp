@@ -17,11 +17,11 @@ namespace qw {
 
 namespace {
 
-class InsertSectionParagraphCommand : public PieceTableInsertObjectAtLogPositionCommand {
+class InsertSectionParagraphCommand : public SimplePieceTableInsertObjectAtLogPositionCommand {
  public:
   InsertSectionParagraphCommand(qw::PieceTable& piece_table, int32_t log_position,
                                 bool force_visible)
-      : PieceTableInsertObjectAtLogPositionCommand(piece_table, log_position, force_visible),
+      : SimplePieceTableInsertObjectAtLogPositionCommand(piece_table, log_position, force_visible),
         story_(&piece_table) {}
   DocumentModelChangeType ChangeType() const override {
     return DocumentModelChangeType::InsertSection;

@@ -17,6 +17,15 @@ void RichEditDocumentHistory::SuppressSyntaxHighlight() {
     changes->SetSuppressSyntaxHighlight(true);
 }
 
+void RichEditDocumentHistory::AddRangeTextAppendedHistoryItem(std::unique_ptr<HistoryItem> item) {
+  if (TransactionLevel() != 0) {
+    Add(std::move(item))->Execute();
+    return;
+  }
+  item->Execute();
+  MarkCurrentItemChanged(true);
+}
+
 void RichEditDocumentHistory::UndoCore() {
   SuppressSyntaxHighlight();
   DocumentHistory::UndoCore();

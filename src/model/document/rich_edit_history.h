@@ -13,6 +13,9 @@ class DocumentModel;
 class RichEditDocumentHistory : public DocumentHistory {
  public:
   explicit RichEditDocumentHistory(qw::DocumentModel* document_model);
+  // Inside a transaction the item joins it (and is dropped when it stays alone there, see
+  // CommitSingleItem); outside one it only changes the run and the document becomes modified.
+  void AddRangeTextAppendedHistoryItem(std::unique_ptr<HistoryItem> item) override;
 
  protected:
   void UndoCore() override;

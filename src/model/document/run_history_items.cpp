@@ -365,7 +365,13 @@ void ParagraphInsertedHistoryItem::UndoCore() {
 // ---------------------------------------------------------------------------------------------
 // Inserters
 
-bool TextInserter::CanMerge(int32_t log_position) {
+void ObjectInserter::Merge(int32_t, int32_t) { ThrowInternalException(); }
+
+SimpleDocumentModel& SimplePieceTableObjectInserter::DocumentModel() const {
+  return *piece_table_->DocumentModel();
+}
+
+bool SimpleTextInserter::CanMerge(int32_t log_position) {
   SimplePieceTable& pt = PieceTable();
   LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
   if (!info.Run() || info.LogPosition() != log_position) return false;
@@ -376,15 +382,15 @@ bool TextInserter::CanMerge(int32_t log_position) {
   return int64_t{run.StartIndex()} + run.Length() == pt.TextBuffer().Length() - TextLength();
 }
 
-void TextInserter::Merge(int32_t log_position, int32_t paragraph_index) {
+void SimpleTextInserter::Merge(int32_t log_position, int32_t paragraph_index) {
   SimplePieceTable& pt = PieceTable();
   auto item = std::make_unique<TextRunAppendTextHistoryItem>(
       &pt, paragraph_index, pt.GetLastInsertedRunInfo().RunIndex(), TextLength(), log_position);
-  pt.DocumentModel()->History().Add(std::move(item))->Execute();
+  pt.DocumentModel()->History().AddRangeTextAppendedHistoryItem(std::move(item));
 }
 
-void TextInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
-                                 int32_t log_position, bool force_visible) {
+void SimpleTextInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
+                                       int32_t log_position, bool force_visible) {
   SimplePieceTable& pt = PieceTable();
   auto item = std::make_unique<TextRunInsertedHistoryItem>(
       &pt,

@@ -227,29 +227,40 @@ class ParagraphInsertedHistoryItem : public ParagraphBaseHistoryItem {
   SimpleParagraph* inserted_ = nullptr;
 };
 
-// Inserters: how one kind of object enters a story at a position.
+// Inserters: how one kind of object enters a story at a position. The story appends the
+// object's characters to its buffer, asks CanMerge, and then either has the inserter lengthen the
+// run it inserted last (Merge) or insert a new run (PerformInsert).
 class ObjectInserter {
  public:
-  explicit ObjectInserter(SimplePieceTable& piece_table) : piece_table_(&piece_table) {}
   virtual ~ObjectInserter() = default;
 
-  SimplePieceTable& PieceTable() const { return *piece_table_; }
   int32_t TextLength() const { return text_length_; }
   void SetTextLength(int32_t value) { text_length_ = value; }
 
   virtual bool CanMerge(int32_t) { return false; }
-  virtual void Merge(int32_t, int32_t) {}
+  // Only typing extends a run; any other inserter asked to raises the internal error.
+  virtual void Merge(int32_t log_position, int32_t paragraph_index);
   virtual void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
                              bool force_visible) = 0;
 
  private:
-  SimplePieceTable* piece_table_;
   int32_t text_length_ = 0;
 };
 
-class TextInserter : public ObjectInserter {
+class SimplePieceTableObjectInserter : public ObjectInserter {
  public:
-  using ObjectInserter::ObjectInserter;
+  explicit SimplePieceTableObjectInserter(SimplePieceTable& piece_table)
+      : piece_table_(&piece_table) {}
+  SimplePieceTable& PieceTable() const { return *piece_table_; }
+  SimpleDocumentModel& DocumentModel() const;
+
+ private:
+  SimplePieceTable* piece_table_;
+};
+
+class SimpleTextInserter : public SimplePieceTableObjectInserter {
+ public:
+  using SimplePieceTableObjectInserter::SimplePieceTableObjectInserter;
   // Exactly at the end of the text the same story inserted last.
   bool CanMerge(int32_t log_position) override;
   void Merge(int32_t log_position, int32_t paragraph_index) override;
@@ -257,19 +268,21 @@ class TextInserter : public ObjectInserter {
                      bool force_visible) override;
 };
 
-class ParagraphInserter : public ObjectInserter {
+class ParagraphInserter : public SimplePieceTableObjectInserter {
  public:
-  using ObjectInserter::ObjectInserter;
+  using SimplePieceTableObjectInserter::SimplePieceTableObjectInserter;
   void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
                      bool force_visible) override;
 };
 
 template <typename Item>
-class MarkRunInserter : public ObjectInserter {
+class MarkRunInserter : public SimplePieceTableObjectInserter {
  public:
-  using ObjectInserter::ObjectInserter;
+  using SimplePieceTableObjectInserter::SimplePieceTableObjectInserter;
   void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
                      bool force_visible) override;
 };
+
+using SeparatorTextRunInserter = MarkRunInserter<SeparatorRunInsertedHistoryItem>;
 
 }  // namespace qw

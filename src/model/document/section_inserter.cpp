@@ -64,7 +64,7 @@ void SectionInsertedHistoryItem::UndoCore() {
 // Inserter
 
 SectionInserter::SectionInserter(qw::PieceTable& piece_table)
-    : ObjectInserter(piece_table), piece_table_(&piece_table) {}
+    : SimplePieceTableObjectInserter(piece_table), piece_table_(&piece_table) {}
 
 void SectionInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
                                     int32_t log_position, bool force_visible) {

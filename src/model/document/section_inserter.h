@@ -60,7 +60,7 @@ class SectionInsertedHistoryItem : public SectionHistoryItem {
 // Inserts a section mark: its run, the paragraph it ends and, in the main story, the section it
 // ends. Never lengthens an earlier insertion.
 // Sections belong to the full model, so only its stories insert section marks.
-class SectionInserter : public ObjectInserter {
+class SectionInserter : public SimplePieceTableObjectInserter {
  public:
   explicit SectionInserter(qw::PieceTable& piece_table);
   void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,

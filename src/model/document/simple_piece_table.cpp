@@ -153,7 +153,7 @@ int32_t SimplePieceTable::InsertObjectCore(ObjectInserter& inserter, int32_t par
 int32_t SimplePieceTable::InsertTextCoreWithoutSplit(int32_t paragraph_index, int32_t log_position,
                                                      std::u16string_view text, bool force_visible) {
   TextBuffer().Append(text);
-  TextInserter inserter(*this);
+  SimpleTextInserter inserter(*this);
   inserter.SetTextLength(static_cast<int32_t>(text.size()));
   return InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
 }
@@ -173,7 +173,7 @@ int32_t SimplePieceTable::InsertTextCore(int32_t paragraph_index, int32_t log_po
 
 int32_t SimplePieceTable::InsertTextCore(InputPosition& position, std::u16string_view text,
                                          bool force_visible) {
-  TextInserter probe(*this);
+  SimpleTextInserter probe(*this);
   if (probe.CanMerge(position.LogPosition())) {
     const TextRunBase* last = GetLastInsertedRunInfo().Run();
     const CharacterFormattingBase& formatting = position.CharacterFormatting();
@@ -228,7 +228,7 @@ int32_t SimplePieceTable::InsertFieldResultEndRunCore(int32_t paragraph_index, i
 
 int32_t SimplePieceTable::InsertSeparatorTextRunCore(int32_t paragraph_index,
                                                      int32_t log_position) {
-  MarkRunInserter<SeparatorRunInsertedHistoryItem> inserter(*this);
+  SeparatorTextRunInserter inserter(*this);
   return InsertMarkRun(inserter, u'|', paragraph_index, log_position, false);
 }
 

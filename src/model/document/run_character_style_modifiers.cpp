@@ -1,0 +1,111 @@
+#include "model/document/run_character_style_modifiers.h"
+
+#include "model/core/history.h"
+#include "model/document/input_position.h"
+#include "model/document/simple_document_model.h"
+#include "model/document/simple_piece_table.h"
+#include "model/document/text_runs.h"
+#include "model/formatting/styles.h"
+
+namespace qw {
+
+namespace {
+
+// Every run of a story of this tier is a text run.
+TextRunBase& AsTextRun(RunBase& run) { return static_cast<TextRunBase&>(run); }
+
+MergedCharacterProperties StyleProperties(const TextRunBase& run, int32_t style_index) {
+  return run.PieceTable()
+      ->DocumentModel()
+      ->CharacterStyles()
+      .GetItem(style_index)
+      ->GetMergedCharacterProperties();
+}
+
+// The run's own values win; the others come from `below`.
+void MergeUnderRun(TextRunBase& run, const MergedCharacterProperties& below) {
+  MergedCharacterProperties result(run.CharacterProperties());
+  result.Merge(below);
+  run.CharacterProperties().CopyFrom(result);
+}
+
+}  // namespace
+
+RunsPropertyValue RunPropertyModifier::ObtainRunsPropertyValue(const SimplePieceTable& piece_table,
+                                                               int32_t log_position,
+                                                               int32_t length) const {
+  const RunInfo info = piece_table.FindRunInfo(log_position, length);
+  const int32_t first = info.Start().RunIndex();
+  RunsPropertyValue result{GetRunPropertyValue(*piece_table.Run(first)), true};
+  for (int32_t i = first + 1; i <= info.End().RunIndex(); ++i) {
+    if (!IsValueEquals(result.value, GetRunPropertyValue(*piece_table.Run(i)))) {
+      result.is_uniform = false;
+      break;
+    }
+  }
+  return result;
+}
+
+std::unique_ptr<RunCharacterStyleModifier>
+RunCharacterStyleModifier::CreateReplaceRunCharacterStyleProperties(
+    int32_t style_index, const MergedCharacterProperties& source_properties) {
+  return std::make_unique<ReplaceRunCharacterStylePropertiesModifier>(style_index,
+                                                                      source_properties);
+}
+
+std::unique_ptr<RunCharacterStyleModifier>
+RunCharacterStyleModifier::CreateRunCharacterStyleKeepOldStyleProperties(
+    int32_t style_index, bool apply_default_hyperlink_style,
+    CharacterFormattingOptions ignored_options) {
+  return std::make_unique<RunCharacterStyleKeepOldStylePropertiesModifier>(
+      style_index, apply_default_hyperlink_style, ignored_options);
+}
+
+void RunCharacterStyleModifier::ModifyTextRun(RunBase& base, int32_t) {
+  TextRunBase& run = AsTextRun(base);
+  HistoryTransaction transaction(&run.PieceTable()->DocumentModel()->History());
+  if (reset_properties_) run.CharacterProperties().Reset();
+  run.SetCharacterStyleIndex(NewValue());
+}
+
+int32_t RunCharacterStyleModifier::GetRunPropertyValue(const TextRunBase& run) const {
+  return run.CharacterStyleIndex();
+}
+
+int32_t RunCharacterStyleModifier::GetInputPositionPropertyValue(
+    const InputPosition& position) const {
+  return position.CharacterStyleIndex();
+}
+
+void ReplaceRunCharacterStylePropertiesModifier::ModifyTextRun(RunBase& base, int32_t) {
+  TextRunBase& run = AsTextRun(base);
+  HistoryTransaction transaction(&run.PieceTable()->DocumentModel()->History());
+  if (run.CharacterStyleIndex() != NewValue()) return;
+  const MergedCharacterProperties look(source_properties_->Info(),
+                                       StyleProperties(run, NewValue()).Options());
+  MergeUnderRun(run, look);
+  run.SetCharacterStyleIndex(0);
+}
+
+void RunCharacterStyleKeepOldStylePropertiesModifier::ModifyTextRun(RunBase& base, int32_t) {
+  TextRunBase& run = AsTextRun(base);
+  if (run.CharacterStyleIndex() == NewValue()) return;
+  HistoryTransaction transaction(&run.PieceTable()->DocumentModel()->History());
+  ModifyTextRunCore(run);
+}
+
+void RunCharacterStyleKeepOldStylePropertiesModifier::ModifyTextRunCore(TextRunBase& run) {
+  MergedCharacterProperties old_look = StyleProperties(run, run.CharacterStyleIndex());
+  if (apply_default_hyperlink_style_) {
+    CharacterFormattingOptions defined = StyleProperties(run, NewValue()).Options();
+    defined.ResetUse(ignored_options_.Value());
+    CharacterFormattingOptions kept = old_look.Options();
+    kept.ResetUse(defined.Value());
+    old_look.SetOptions(kept);
+    run.CharacterProperties().ResetUse(defined.Value());
+  }
+  MergeUnderRun(run, old_look);
+  run.SetCharacterStyleIndex(NewValue());
+}
+
+}  // namespace qw
