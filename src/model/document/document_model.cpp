@@ -1,5 +1,8 @@
 #include "model/document/document_model.h"
 
+#include "model/core/service_manager.h"
+#include "model/document/auto_correct_service.h"
+
 #include "model/document/rich_edit_history.h"
 
 #include <algorithm>
@@ -438,8 +441,55 @@ void DocumentModel::ApplySectionFormatting(int32_t log_position_start, int32_t l
 // ---------------------------------------------------------------------------------------------
 // Update cycle
 
-void DocumentModel::OnFirstBeginUpdate() {
+void DocumentModel::RaiseBeginDocumentUpdate() {
   if (!begin_document_update_.IsEmpty()) begin_document_update_.Invoke(this, EventArgs::Empty());
+}
+
+void DocumentModel::RaiseBeforeEndDocumentUpdate() {
+  if (!before_end_document_update_.IsEmpty())
+    before_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(DeferredChanges()));
+}
+
+void DocumentModel::RaiseEndDocumentUpdate() {
+  if (!end_document_update_.IsEmpty())
+    end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(DeferredChanges()));
+}
+
+void DocumentModel::RaiseAfterEndDocumentUpdate() {
+  if (!after_end_document_update_.IsEmpty())
+    after_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(DeferredChanges()));
+}
+
+void DocumentModel::RaiseInnerContentChanged() {
+  if (!inner_content_changed_.IsEmpty()) inner_content_changed_.Invoke(this, EventArgs::Empty());
+}
+
+void DocumentModel::RaiseContentChanged() {
+  if (!content_changed_.IsEmpty()) content_changed_.Invoke(this, EventArgs::Empty());
+}
+
+void DocumentModel::RaiseModifiedChanged() {
+  if (!modified_changed_.IsEmpty()) modified_changed_.Invoke(this, EventArgs::Empty());
+}
+
+void DocumentModel::RaiseInnerDocumentCleared() {
+  if (!inner_document_cleared_.IsEmpty()) inner_document_cleared_.Invoke(this, EventArgs::Empty());
+}
+
+void DocumentModel::RaiseDocumentCleared() {
+  if (!document_cleared_.IsEmpty()) document_cleared_.Invoke(this, EventArgs::Empty());
+}
+
+void DocumentModel::RaiseSectionInserted(int32_t section_index) {
+  if (!section_inserted_.IsEmpty()) section_inserted_.Invoke(this, SectionEventArgs(section_index));
+}
+
+void DocumentModel::RaiseSectionRemoved(int32_t section_index) {
+  if (!section_removed_.IsEmpty()) section_removed_.Invoke(this, SectionEventArgs(section_index));
+}
+
+void DocumentModel::OnFirstBeginUpdate() {
+  RaiseBeginDocumentUpdate();
   SimpleDocumentModel::OnFirstBeginUpdate();
 }
 
@@ -470,17 +520,24 @@ void DocumentModel::OnLastEndUpdateCore() {
     deferred.SetChangeActions(deferred.ChangeActions() |
                               DocumentModelChangeActions{A::RaiseContentChanged});
   }
-  if (!before_end_document_update_.IsEmpty())
-    before_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));
+  RaiseBeforeEndDocumentUpdate();
   History().EndTransaction();
   if (!History().KeepsItems()) ResetMerging();
+  if (deferred.ChangeActions().Contains(A::ApplyAutoCorrect)) PerformAutoCorrect();
   ResetParagraphsOnLastEndUpdate();
-  if (!end_document_update_.IsEmpty())
-    end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));
-  if (!after_end_document_update_.IsEmpty())
-    after_end_document_update_.Invoke(this, DocumentUpdateCompleteEventArgs(&deferred));
+  NotifyContentChanged();
+  RaiseEndDocumentUpdate();
+  RaiseAfterEndDocumentUpdate();
   if (!deferred.SuppressClearOutdatedSelectionItems()) Selection().ClearOutdatedItems();
   FreeDeferredChanges();
+}
+
+void DocumentModel::PerformAutoCorrect() {
+  std::shared_ptr<IAutoCorrectService> service =
+      Services() ? Services()->GetService<IAutoCorrectService>() : nullptr;
+  if (!service) return;
+  if (std::unique_ptr<AutoCorrectInfo> info = service->CalculateAutoCorrectInfo())
+    service->ApplyAutoCorrectInfo(*info);
 }
 
 void DocumentModel::ResetParagraphsOnLastEndUpdate() {
@@ -499,14 +556,14 @@ void DocumentModel::ResetParagraphsOnLastEndUpdate() {
 }
 
 void DocumentModel::OnHistoryOperationCompleted() {
-  if (!inner_content_changed_.IsEmpty()) inner_content_changed_.Invoke(this, EventArgs::Empty());
+  RaiseInnerContentChanged();
   if (IsUpdateLockedOrOverlapped()) {
     if (DeferredChanges())
       ApplyChangesCore(*ActivePieceTable(), {DocumentModelChangeAction::RaiseContentChanged}, -1,
                        -1);
     return;
   }
-  if (!content_changed_.IsEmpty()) content_changed_.Invoke(this, EventArgs::Empty());
+  RaiseContentChanged();
 }
 
 void DocumentModel::OnHistoryModifiedChanged() {
@@ -516,16 +573,14 @@ void DocumentModel::OnHistoryModifiedChanged() {
                        -1);
     return;
   }
-  if (!modified_changed_.IsEmpty()) modified_changed_.Invoke(this, EventArgs::Empty());
+  RaiseModifiedChanged();
 }
 
 void DocumentModel::OnSectionInserted(int32_t section_index) {
-  if (!section_inserted_.IsEmpty()) section_inserted_.Invoke(this, SectionEventArgs(section_index));
+  RaiseSectionInserted(section_index);
 }
 
-void DocumentModel::OnSectionRemoved(int32_t section_index) {
-  if (!section_removed_.IsEmpty()) section_removed_.Invoke(this, SectionEventArgs(section_index));
-}
+void DocumentModel::OnSectionRemoved(int32_t section_index) { RaiseSectionRemoved(section_index); }
 
 // ---------------------------------------------------------------------------------------------
 // Structure notifications
@@ -547,7 +602,12 @@ void DocumentModel::RecalcSectionIndices(int32_t from, int32_t delta) {
   if (from < 0 || from >= sections.Count()) return;
   CustomSection* s = sections.GetItem(from);
   s->SetLastParagraphIndex(s->LastParagraphIndex() + delta);
-  for (int32_t i = from + 1; i < sections.Count(); ++i) {
+  RecalcSectionIndicesCore(from + 1, delta);
+}
+
+void DocumentModel::RecalcSectionIndicesCore(int32_t from, int32_t delta) {
+  SectionCollection& sections = Sections();
+  for (int32_t i = std::max(from, 0); i < sections.Count(); ++i) {
     CustomSection* next = sections.GetItem(i);
     next->SetFirstParagraphIndex(next->FirstParagraphIndex() + delta);
     next->SetLastParagraphIndex(next->LastParagraphIndex() + delta);

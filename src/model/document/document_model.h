@@ -371,6 +371,8 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   }
   Event& InnerContentChanged() { return inner_content_changed_; }
   Event& ContentChanged() { return content_changed_; }
+  Event& InnerDocumentCleared() { return inner_document_cleared_; }
+  Event& DocumentCleared() { return document_cleared_; }
   Event& ModifiedChanged() { return modified_changed_; }
   MulticastEvent<void*, const SectionEventArgs&>& SectionInserted() { return section_inserted_; }
   MulticastEvent<void*, const SectionEventArgs&>& SectionRemoved() { return section_removed_; }
@@ -392,6 +394,20 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   // Called by the section collection.
   void OnSectionInserted(int32_t section_index) override;
   void OnSectionRemoved(int32_t section_index) override;
+
+  // Each raise does nothing, and makes no arguments, while its event has no handler; the
+  // update-complete ones carry the deferred changes of the update that is ending.
+  void RaiseBeginDocumentUpdate();
+  void RaiseBeforeEndDocumentUpdate();
+  void RaiseEndDocumentUpdate();
+  void RaiseAfterEndDocumentUpdate();
+  void RaiseInnerContentChanged();
+  void RaiseContentChanged();
+  void RaiseModifiedChanged();
+  void RaiseInnerDocumentCleared();
+  void RaiseDocumentCleared();
+  void RaiseSectionInserted(int32_t section_index);
+  void RaiseSectionRemoved(int32_t section_index);
 
   // The file the document was loaded from or saved to, and its format.
   const std::u16string& DocumentFileName() const { return document_file_name_; }
@@ -472,6 +488,11 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   void OnCancelUpdate() override;
   void OnLastEndUpdateCore() override;
   CustomPieceTable* GetActivePieceTableCore() override { return active_piece_table_; }
+  // Runs once the update's content events are due, before EndDocumentUpdate; for models that
+  // pass content changes on.
+  virtual void NotifyContentChanged() {}
+  // Asks the autocorrect service, when the model has one, what to correct and applies it.
+  virtual void PerformAutoCorrect();
 
  private:
   void DisposeOwnObjects();
@@ -479,6 +500,8 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   template <typename N>
   void NotifyStructureListeners(const N& notification);
   void RecalcSectionIndices(int32_t from, int32_t delta);
+  // Every section after `from` moves by `delta` paragraphs.
+  void RecalcSectionIndicesCore(int32_t from, int32_t delta);
   void ResetParagraphsOnLastEndUpdate();
 
   bool use_font_substitution_ = false;
@@ -500,6 +523,8 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   Event inner_content_changed_;
   Event content_changed_;
   Event modified_changed_;
+  Event inner_document_cleared_;
+  Event document_cleared_;
   MulticastEvent<void*, const SectionEventArgs&> section_inserted_;
   MulticastEvent<void*, const SectionEventArgs&> section_removed_;
   DocumentEncryptionProperties encryption_properties_;

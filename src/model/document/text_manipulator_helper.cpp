@@ -69,6 +69,8 @@ void BeginSetContent(DocumentModel& document_model) {
   document_model.SwitchToEmptyHistory(true);
   document_model.ClearDocument();
   document_model.SetActivePieceTable(document_model.MainPieceTable());
+  document_model.RaiseInnerDocumentCleared();
+  document_model.RaiseDocumentCleared();
 }
 
 void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type) {
