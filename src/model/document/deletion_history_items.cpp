@@ -15,10 +15,12 @@ namespace qw {
 
 MergeParagraphsHistoryItem::MergeParagraphsHistoryItem(SimplePieceTable* piece_table,
                                                        SimpleParagraph* start_paragraph,
-                                                       SimpleParagraph* end_paragraph)
+                                                       SimpleParagraph* end_paragraph,
+                                                       bool use_first_paragraph_style)
     : ParagraphBaseHistoryItem(piece_table, -1),
       start_paragraph_(start_paragraph),
-      end_paragraph_(end_paragraph) {}
+      end_paragraph_(end_paragraph),
+      use_first_paragraph_style_(use_first_paragraph_style) {}
 
 MergeParagraphsHistoryItem::~MergeParagraphsHistoryItem() = default;
 
@@ -35,6 +37,10 @@ void MergeParagraphsHistoryItem::RedoCore() {
   for (int32_t i = first; i <= last; ++i) pt.Run(i)->SetParagraph(&start);
   start.SetLength(start.Length() + end.Length());
   start.SetRelativeLastRunIndexWithoutCheck(last);
+  if (!use_first_paragraph_style_) {
+    saved_paragraph_style_index_ = start.ParagraphStyleIndex();
+    start.SetParagraphStyleIndexCore(end.ParagraphStyleIndex());
+  }
   const int32_t section = pt.LookupSectionIndexByParagraphIndex(end_index);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
   pt.OnParagraphMerged({.piece_table = &pt,
@@ -67,6 +73,9 @@ void MergeParagraphsHistoryItem::UndoCore() {
                           .is_paragraph_merged = true,
                           .actual_paragraph_index = end_paragraph_index_,
                           .history_notification_id = notification_id_});
+  if (use_first_paragraph_style_) return;
+  end.SetParagraphStyleIndexCore(start.ParagraphStyleIndex());
+  start.SetParagraphStyleIndexCore(saved_paragraph_style_index_);
 }
 
 // ---------------------------------------------------------------------------------------------

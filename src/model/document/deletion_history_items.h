@@ -17,12 +17,17 @@ class SectionRun;
 class TextRunBase;
 
 // The runs of the end paragraph (the one right after the start paragraph) join the start
-// paragraph; the end paragraph leaves the tree and is kept for undo.
+// paragraph; the end paragraph leaves the tree and is kept for undo. Unless told to keep the
+// first paragraph's style, the joined paragraph takes the end paragraph's style, as the mark
+// that survives is the end paragraph's.
 class MergeParagraphsHistoryItem : public ParagraphBaseHistoryItem {
  public:
   MergeParagraphsHistoryItem(SimplePieceTable* piece_table, SimpleParagraph* start_paragraph,
-                             SimpleParagraph* end_paragraph);
+                             SimpleParagraph* end_paragraph, bool use_first_paragraph_style = true);
   ~MergeParagraphsHistoryItem() override;
+  SimpleParagraph* StartParagraph() const { return start_paragraph_; }
+  SimpleParagraph* EndParagraph() const { return end_paragraph_; }
+  bool UseFirstParagraphStyle() const { return use_first_paragraph_style_; }
 
  protected:
   void RedoCore() override;
@@ -31,6 +36,8 @@ class MergeParagraphsHistoryItem : public ParagraphBaseHistoryItem {
  private:
   SimpleParagraph* const start_paragraph_;
   SimpleParagraph* const end_paragraph_;
+  const bool use_first_paragraph_style_;
+  int32_t saved_paragraph_style_index_ = -1;
   std::unique_ptr<SimpleParagraph> owned_end_paragraph_;  // while it is out of the tree
   int32_t moved_run_count_ = 0;
   int32_t end_paragraph_index_ = -1;
@@ -44,6 +51,8 @@ class SectionsDeletedHistoryItem : public RichEditHistoryItem {
   SectionsDeletedHistoryItem(SimplePieceTable* piece_table, int32_t section_index,
                              int32_t deleted_sections_count);
   ~SectionsDeletedHistoryItem() override;
+  int32_t SectionIndex() const { return section_index_; }
+  int32_t DeletedSectionsCount() const { return deleted_sections_count_; }
 
  protected:
   void RedoCore() override;

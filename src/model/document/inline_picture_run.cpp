@@ -260,15 +260,8 @@ TextRunBase* InlinePictureRun::Copy(SimpleDocumentModelCopyManager& manager) con
 
 // --- History items ---------------------------------------------------------------------------
 
-RunInlinePicturePropertiesChangedHistoryItem::RunInlinePicturePropertiesChangedHistoryItem(
-    SimplePieceTable* piece_table, int32_t run_index, const IndexChange& change)
-    : IndexChangedHistoryItemCore(piece_table, change), run_index_(run_index) {}
-
 IndexBasedObject* RunInlinePicturePropertiesChangedHistoryItem::GetObject() {
-  // The item was made with a simple piece table (see its constructor).
-  auto* pt = static_cast<SimplePieceTable*>(PieceTable());
-  if (run_index_ < 0 || run_index_ >= pt->Runs().Count()) return nullptr;
-  auto* run = dynamic_cast<InlinePictureRun*>(pt->Run(run_index_));
+  auto* run = dynamic_cast<InlinePictureRun*>(Run());
   return run ? &run->PictureProperties() : nullptr;
 }
 

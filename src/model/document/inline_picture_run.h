@@ -140,14 +140,10 @@ class InlinePictureRun : public InlineObjectRun, public IInlinePictureProperties
 };
 
 // The undo item of a change to a picture's properties; it finds the run by index.
-class RunInlinePicturePropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
+class RunInlinePicturePropertiesChangedHistoryItem : public RunPropertiesChangedHistoryItemBase {
  public:
-  RunInlinePicturePropertiesChangedHistoryItem(SimplePieceTable* piece_table, int32_t run_index,
-                                               const IndexChange& change);
+  using RunPropertiesChangedHistoryItemBase::RunPropertiesChangedHistoryItemBase;
   IndexBasedObject* GetObject() override;
-
- private:
-  const int32_t run_index_;
 };
 
 // Inserts a picture run; while it is undone the run (and so its image) is owned here.

@@ -295,22 +295,22 @@ void SimpleTextRunsDeletedHistoryItem::UndoCore() {
 // ---------------------------------------------------------------------------------------------
 // Paragraph insertion
 
-ParagraphInsertedHistoryItem::ParagraphInsertedHistoryItem(SimplePieceTable* piece_table,
-                                                           int32_t paragraph_index,
-                                                           int32_t log_position,
-                                                           int32_t paragraph_mark_run_index)
+ParagraphInsertedBaseHistoryItem::ParagraphInsertedBaseHistoryItem(SimplePieceTable* piece_table,
+                                                                   int32_t paragraph_index,
+                                                                   int32_t log_position,
+                                                                   int32_t paragraph_mark_run_index)
     : ParagraphBaseHistoryItem(piece_table, paragraph_index),
       log_position_(log_position),
       paragraph_mark_run_index_(paragraph_mark_run_index) {}
 
-ParagraphInsertedHistoryItem::~ParagraphInsertedHistoryItem() = default;
+ParagraphInsertedBaseHistoryItem::~ParagraphInsertedBaseHistoryItem() = default;
 
-void ParagraphInsertedHistoryItem::Execute() {
+void ParagraphInsertedBaseHistoryItem::Execute() {
   new_paragraph_ = PieceTable()->CreateParagraph();
   RedoCore();
 }
 
-void ParagraphInsertedHistoryItem::RedoCore() {
+void ParagraphInsertedBaseHistoryItem::RedoCore() {
   SimplePieceTable& pt = *PieceTable();
   SimpleParagraphCollection& paragraphs = pt.Paragraphs();
   SimpleParagraph* p = paragraphs.GetItem(ParagraphIndex());
@@ -340,7 +340,7 @@ void ParagraphInsertedHistoryItem::RedoCore() {
   fresh->InheritStyleAndFormattingFromCore(*p);
 }
 
-void ParagraphInsertedHistoryItem::UndoCore() {
+void ParagraphInsertedBaseHistoryItem::UndoCore() {
   SimplePieceTable& pt = *PieceTable();
   SimpleParagraphCollection& paragraphs = pt.Paragraphs();
   SimpleParagraph* p = paragraphs.GetItem(ParagraphIndex() + 1);
@@ -415,8 +415,8 @@ void ParagraphInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_in
                             .force_visible = force_visible});
   history.Add(std::move(mark))->Execute();
   history
-      .Add(std::make_unique<ParagraphInsertedHistoryItem>(&pt, paragraph_index, log_position,
-                                                          run_index))
+      .Add(std::make_unique<ParagraphInsertedBaseHistoryItem>(&pt, paragraph_index, log_position,
+                                                              run_index))
       ->Execute();
 }
 

@@ -163,6 +163,7 @@ class TextRunSplitHistoryItem : public TextRunBaseHistoryItem {
                           int32_t split_offset)
       : TextRunBaseHistoryItem(piece_table, paragraph_index, run_index),
         split_offset_(split_offset) {}
+  int32_t SplitOffset() const { return split_offset_; }
 
  protected:
   void RedoCore() override;
@@ -175,6 +176,8 @@ class TextRunSplitHistoryItem : public TextRunBaseHistoryItem {
 class TextRunsJoinedHistoryItem : public TextRunBaseHistoryItem {
  public:
   using TextRunBaseHistoryItem::TextRunBaseHistoryItem;
+  // The first run's length before the join; -1 until the first redo.
+  int32_t SplitOffset() const { return split_offset_; }
 
  protected:
   void RedoCore() override;
@@ -208,11 +211,11 @@ class SimpleTextRunsDeletedHistoryItem : public TextRunBaseHistoryItem {
 
 // A paragraph mark inserted at LogPosition (its mark run at ParagraphMarkRunIndex) cuts the
 // paragraph at ParagraphIndex in two: the new paragraph before it takes the runs up to the mark.
-class ParagraphInsertedHistoryItem : public ParagraphBaseHistoryItem {
+class ParagraphInsertedBaseHistoryItem : public ParagraphBaseHistoryItem {
  public:
-  ParagraphInsertedHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
-                               int32_t log_position, int32_t paragraph_mark_run_index);
-  ~ParagraphInsertedHistoryItem() override;
+  ParagraphInsertedBaseHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
+                                   int32_t log_position, int32_t paragraph_mark_run_index);
+  ~ParagraphInsertedBaseHistoryItem() override;
   void Execute() override;
 
  protected:

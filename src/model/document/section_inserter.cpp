@@ -79,8 +79,8 @@ void SectionInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_inde
                                          .force_visible = force_visible}))
       ->Execute();
   history
-      .Add(std::make_unique<ParagraphInsertedHistoryItem>(&piece_table, paragraph_index,
-                                                          log_position, run_index))
+      .Add(std::make_unique<ParagraphInsertedBaseHistoryItem>(&piece_table, paragraph_index,
+                                                              log_position, run_index))
       ->Execute();
   if (!piece_table.IsMain()) return;
   history

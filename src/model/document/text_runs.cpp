@@ -128,15 +128,20 @@ void ChangeCharacterStyleIndexHistoryItem::RedoCore() {
       ->SetCharacterStyleIndexCore(new_index_);
 }
 
-RunCharacterPropertiesChangedHistoryItem::RunCharacterPropertiesChangedHistoryItem(
+RunPropertiesChangedHistoryItemBase::RunPropertiesChangedHistoryItemBase(
     SimplePieceTable* piece_table, int32_t run_index, const IndexChange& change)
     : IndexChangedHistoryItemCore(piece_table, change), run_index_(run_index) {}
 
-IndexBasedObject* RunCharacterPropertiesChangedHistoryItem::GetObject() {
+TextRunBase* RunPropertiesChangedHistoryItemBase::Run() const {
   // The item was made with a simple piece table (see its constructor).
   auto* pt = static_cast<SimplePieceTable*>(PieceTable());
   if (run_index_ < 0 || run_index_ >= pt->Runs().Count()) return nullptr;
-  return &pt->Run(run_index_)->CharacterProperties();
+  return pt->Run(run_index_);
+}
+
+IndexBasedObject* RunCharacterPropertiesChangedHistoryItem::GetObject() {
+  TextRunBase* run = Run();
+  return run ? &run->CharacterProperties() : nullptr;
 }
 
 SimpleParagraph* TextRunBase::Paragraph() const {

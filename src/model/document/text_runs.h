@@ -141,14 +141,25 @@ class ChangeCharacterStyleIndexHistoryItem : public HistoryItem {
 
 // The undo item of a change to a run's character properties; it finds the run by index, so it
 // never holds a run that may have been freed.
-class RunCharacterPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
+// A change of one run's index-based properties; the run is found again by its index.
+class RunPropertiesChangedHistoryItemBase : public IndexChangedHistoryItemCore {
  public:
-  RunCharacterPropertiesChangedHistoryItem(SimplePieceTable* piece_table, int32_t run_index,
-                                           const IndexChange& change);
-  IndexBasedObject* GetObject() override;
+  RunPropertiesChangedHistoryItemBase(SimplePieceTable* piece_table, int32_t run_index,
+                                      const IndexChange& change);
+  int32_t RunIndex() const { return run_index_; }
+
+ protected:
+  // nullptr when the story has no run at RunIndex.
+  TextRunBase* Run() const;
 
  private:
   const int32_t run_index_;
+};
+
+class RunCharacterPropertiesChangedHistoryItem : public RunPropertiesChangedHistoryItemBase {
+ public:
+  using RunPropertiesChangedHistoryItemBase::RunPropertiesChangedHistoryItemBase;
+  IndexBasedObject* GetObject() override;
 };
 
 class TextRun : public TextRunBase {
