@@ -26,7 +26,8 @@ class ObjectInsertersTest : public ::testing::Test {
   }
   PieceTable& Main() { return *model_.MainPieceTable(); }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
+  DocumentModel& model_ = *owned_model_;
 };
 
 TEST_F(ObjectInsertersTest, OnlyTypingExtendsARun) {

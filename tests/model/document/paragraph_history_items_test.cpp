@@ -45,7 +45,8 @@ class ParagraphHistoryItemsTest : public ::testing::Test {
     model_.EndUpdate();
   }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
+  DocumentModel& model_ = *owned_model_;
   int32_t first_ = -1;
   int32_t second_ = -1;
 };

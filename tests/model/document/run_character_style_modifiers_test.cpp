@@ -30,7 +30,8 @@ class RunCharacterStyleModifiersTest : public ::testing::Test {
   }
   TextRunBase& Run() { return *model_.MainPieceTable()->Run(0); }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
+  DocumentModel& model_ = *owned_model_;
   int32_t accent_ = -1;
   int32_t plain_ = -1;
 };

@@ -27,7 +27,8 @@ class UpdateCycleEventsTest : public ::testing::Test {
                model_.DocumentCleared().Add(log("cleared"))};
   }
 
-  DocumentModel model_;
+  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
+  DocumentModel& model_ = *owned_model_;
   std::vector<std::string> events_;
   std::vector<EventToken> tokens_;
 };
