@@ -2,8 +2,8 @@
 // of a format without a reader here never loads as plain text.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <unistd.h>
+#include <memory>
 
 #include <filesystem>
 #include <fstream>
