@@ -80,6 +80,7 @@ namespace qw {
   X(RichEditExceptionDuplicateBookmark, u"Bookmark with that name already exists in the document") \
   X(RichEditExceptionIncorrectPattern, u"Incorrect pattern.")                                      \
   X(RichEditExceptionDocumentProtectionInvalidPassword, u"The password is incorrect!")             \
+  X(UnsupportedHashAlgorithm, u"Unsupported hash algorithm (Code: %d).")                           \
   X(RichEditExceptionSelectBookmarkError, u"Cannot select a bookmark of inactive SubDocument.")    \
   X(RichEditExceptionCantResetDefaultProperties, u"Can not reset default style settings.")         \
   X(RichEditExceptionNoTocEntriesFound, u"No table of contents entries found.")                    \

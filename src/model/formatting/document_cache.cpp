@@ -32,6 +32,8 @@ void DocumentCache::Initialize(CustomDocumentModel& model) {
   merged_frame_info_ = std::make_unique<qw::ParagraphFrameFormattingInfoCache>();
   list_level_info_ = std::make_unique<qw::ListLevelInfoCache>();
   section_info_ = std::make_unique<SectionInfoCaches>(unit_converter);
+  protection_info_ = std::make_unique<qw::DocumentProtectionInfoCache>();
+  range_permission_info_ = std::make_unique<qw::RangePermissionInfoCache>();
 }
 
 DocumentCache::~DocumentCache() = default;

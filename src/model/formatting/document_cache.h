@@ -8,8 +8,10 @@
 #include "model/core/custom_document_model.h"
 
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_protection_properties.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/range_permission_properties.h"
 #include "model/formatting/section_info_caches.h"
 #include "model/formatting/value_caches.h"
 
@@ -53,6 +55,8 @@ class DocumentCache : public CustomDocumentCache {
   qw::ListLevelInfoCache& ListLevelInfoCache() { return *list_level_info_; }
   // Margins, page, general settings, page numbering, columns, line numbering and notes.
   SectionInfoCaches& SectionCaches() { return *section_info_; }
+  qw::DocumentProtectionInfoCache& DocumentProtectionInfoCache() { return *protection_info_; }
+  qw::RangePermissionInfoCache& RangePermissionInfoCache() { return *range_permission_info_; }
 
  private:
   std::unique_ptr<qw::DocumentInfoCache> document_info_;
@@ -73,6 +77,8 @@ class DocumentCache : public CustomDocumentCache {
   std::unique_ptr<qw::ParagraphFrameFormattingInfoCache> merged_frame_info_;
   std::unique_ptr<qw::ListLevelInfoCache> list_level_info_;
   std::unique_ptr<SectionInfoCaches> section_info_;
+  std::unique_ptr<qw::DocumentProtectionInfoCache> protection_info_;
+  std::unique_ptr<qw::RangePermissionInfoCache> range_permission_info_;
 };
 
 }  // namespace qw
