@@ -256,6 +256,7 @@ void DocumentModel::DestroyOwnDocumentObjects() {
 void DocumentModel::CreateDocumentProperties() {
   SimpleDocumentModel::CreateDocumentProperties();
   document_settings_ = std::make_unique<qw::DocumentSettings>(*this);
+  CreateProtectionProperties();
 }
 
 void DocumentModel::ClearDocumentContent() {

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,7 @@
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 #include "model/formatting/document_info.h"
+#include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/styles.h"
 
@@ -339,6 +342,21 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   FooterCollection& Footers() { return footers_; }
   qw::DocumentSettings& DocumentSettings() const { return *document_settings_; }
 
+  // Protection: while enforced as read-only, only ranges a permission grants can be edited. The
+  // password is kept only as hashes (document_protection.cpp).
+  qw::DocumentProtectionProperties& ProtectionProperties() const { return *protection_properties_; }
+  bool IsDocumentProtectionEnabled() const override;
+  // An empty password protects without a password.
+  void EnforceDocumentProtection(std::u16string_view password);
+  // False, with nothing changed, when the password is refused.
+  [[nodiscard]] bool RemoveDocumentProtection(std::u16string_view password);
+  // Lifts enforcement and keeps the hashes, so protection can be enforced again with them.
+  void ForceRemoveDocumentProtection();
+  [[nodiscard]] virtual bool CheckDocumentProtectionPassword(std::u16string_view password) const;
+  // True when nothing is expected (no password was set) or both hashes are the same bytes.
+  [[nodiscard]] virtual bool CheckPasswordHash(std::span<const uint8_t> hash,
+                                               std::span<const uint8_t> expected) const;
+
   std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) override;
   std::unique_ptr<CustomSection> CreateSection() override;
   HistoryItem* AddHistoryItem(std::unique_ptr<HistoryItem> item) override;
@@ -477,6 +495,7 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   void DestroyDocumentObjects() override;
   void ClearDocumentContent() override;
   void CreateDocumentProperties() override;
+  void CreateProtectionProperties();
   void SubscribeDefaultPropertiesEvents() override;
   void CreateStyles() override;
   void DisposeCore() override;
@@ -515,6 +534,7 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   HeaderCollection headers_;
   FooterCollection footers_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;
+  std::unique_ptr<qw::DocumentProtectionProperties> protection_properties_;
   std::unique_ptr<qw::WebSettings> web_settings_ = std::make_unique<qw::WebSettings>();
   Event begin_document_update_;
   MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> before_end_document_update_;

@@ -2,6 +2,7 @@
 // nothing, changed values are one undoable index change, equal records share one cache item.
 #include <gtest/gtest.h>
 
+#include "base/clock_random.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/document_protection_properties.h"
@@ -116,6 +117,106 @@ TEST_F(ProtectionPropertiesTest, RangePermissionNamesCompareExactly) {
   model_.History().Undo();
   EXPECT_TRUE(other.Group().empty());
   EXPECT_EQ(other.UserName(), u"alice");
+}
+
+// Hands out 0, 1, 0, 2, ...: every other byte is one a salt must not hold.
+class ZeroEveryOtherByte final : public SecureRandomSource {
+ public:
+  void Fill(std::span<uint8_t> bytes) override {
+    for (uint8_t& byte : bytes) byte = (next_++ % 2 == 0) ? 0 : static_cast<uint8_t>(next_);
+  }
+
+ private:
+  int next_ = 0;
+};
+
+class DocumentProtectionTest : public ProtectionPropertiesTest {
+ protected:
+  ~DocumentProtectionTest() override { SetCurrentSecureRandom(nullptr); }
+  const DocumentProtectionInfo& Info() { return model_.ProtectionProperties().Info(); }
+};
+
+TEST_F(DocumentProtectionTest, EnforcingWithAPasswordStoresEveryHashForm) {
+  SetCurrentSecureRandom(std::make_shared<ZeroEveryOtherByte>());
+  EXPECT_FALSE(model_.IsDocumentProtectionEnabled());
+  model_.EnforceDocumentProtection(u"secret");
+  EXPECT_TRUE(model_.IsDocumentProtectionEnabled());
+  EXPECT_EQ(Info().HashAlgorithmType(), HashAlgorithmType::SHA1);
+  EXPECT_EQ(Info().HashIterationCount(), 100000);
+  ASSERT_EQ(Info().PasswordPrefix().size(), 16u);
+  EXPECT_EQ(std::count(Info().PasswordPrefix().begin(), Info().PasswordPrefix().end(), 0), 0);
+  EXPECT_EQ(Info().PasswordHash(),
+            PasswordHashCodeCalculator::CalculateRichEditPasswordHash(
+                u"secret", Info().PasswordPrefix(), 100000, HashAlgorithmType::SHA1));
+  EXPECT_EQ(Info().Word2003PasswordHash(),
+            PasswordHashCodeCalculator::CalculateLegacyPasswordHash(u"secret"));
+  EXPECT_EQ(Info().OpenOfficePasswordHash(),
+            PasswordHashCodeCalculator::CalculateOpenOfficePasswordHash(u"secret"));
+}
+
+TEST_F(DocumentProtectionTest, ThePasswordLiftsProtectionInEveryFormat) {
+  model_.EnforceDocumentProtection(u"secret");
+  for (auto format : {RichEditDocumentFormat::Undefined, RichEditDocumentFormat::OpenXml,
+                      RichEditDocumentFormat::Rtf, RichEditDocumentFormat::Doc}) {
+    model_.SetDocumentFormat(format);
+    EXPECT_TRUE(model_.CheckDocumentProtectionPassword(u"secret")) << static_cast<int>(format);
+    EXPECT_FALSE(model_.CheckDocumentProtectionPassword(u"Secret")) << static_cast<int>(format);
+  }
+  EXPECT_FALSE(model_.RemoveDocumentProtection(u"wrong"));
+  EXPECT_TRUE(model_.IsDocumentProtectionEnabled());
+  EXPECT_TRUE(model_.RemoveDocumentProtection(u"secret"));
+  EXPECT_FALSE(model_.IsDocumentProtectionEnabled());
+}
+
+TEST_F(DocumentProtectionTest, WithoutPasswordAnyPasswordLiftsIt) {
+  model_.EnforceDocumentProtection(u"first");
+  model_.EnforceDocumentProtection(u"");
+  EXPECT_TRUE(model_.IsDocumentProtectionEnabled());
+  EXPECT_EQ(Info().HashAlgorithmType(), HashAlgorithmType::None);
+  EXPECT_TRUE(Info().PasswordPrefix().empty());
+  EXPECT_TRUE(Info().Word2003PasswordHash().empty());
+  EXPECT_TRUE(model_.RemoveDocumentProtection(u"anything"));
+}
+
+TEST_F(DocumentProtectionTest, ForcedRemovalKeepsTheHashesUntilProtectedAgain) {
+  model_.EnforceDocumentProtection(u"secret");
+  const std::vector<uint8_t> hash = Info().PasswordHash();
+  model_.ForceRemoveDocumentProtection();
+  EXPECT_FALSE(model_.IsDocumentProtectionEnabled());
+  EXPECT_EQ(Info().PasswordHash(), hash);
+  EXPECT_EQ(Info().ProtectionType(), DocumentProtectionType::ReadOnly);
+  model_.EnforceDocumentProtection(u"secret");
+  EXPECT_NE(Info().PasswordHash(), hash);  // a new salt
+}
+
+// Documents from other programs often carry one hash form only; each is checked against the
+// same form of the password, never taken as "no password".
+TEST_F(DocumentProtectionTest, ASingleStoredHashFormIsChecked) {
+  struct Case {
+    RichEditDocumentFormat format;
+    void (DocumentProtectionProperties::*set)(std::vector<uint8_t>);
+    std::vector<uint8_t> (*hash)(std::u16string_view);
+  };
+  const Case cases[] = {
+      {RichEditDocumentFormat::Rtf, &DocumentProtectionProperties::SetWord2003PasswordHash,
+       &PasswordHashCodeCalculator::CalculateLegacyPasswordHash},
+      {RichEditDocumentFormat::Undefined, &DocumentProtectionProperties::SetWord2003PasswordHash,
+       &PasswordHashCodeCalculator::CalculateLegacyPasswordHash},
+      {RichEditDocumentFormat::Undefined, &DocumentProtectionProperties::SetOpenOfficePasswordHash,
+       &PasswordHashCodeCalculator::CalculateOpenOfficePasswordHash},
+  };
+  for (const Case& c : cases) {
+    auto owned = DocumentModel::Create();
+    DocumentModel& model = *owned;
+    model.SetDocumentFormat(c.format);
+    DocumentProtectionProperties& properties = model.ProtectionProperties();
+    properties.SetEnforceProtection(true);
+    properties.SetProtectionType(DocumentProtectionType::ReadOnly);
+    (properties.*c.set)(c.hash(u"secret"));
+    EXPECT_FALSE(model.RemoveDocumentProtection(u"wrong"));
+    EXPECT_TRUE(model.IsDocumentProtectionEnabled());
+    EXPECT_TRUE(model.RemoveDocumentProtection(u"secret"));
+  }
 }
 
 }  // namespace

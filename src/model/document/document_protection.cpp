@@ -1,0 +1,123 @@
+// Enforcing, checking and lifting document protection.
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "base/clock_random.h"
+#include "model/document/document_model.h"
+#include "platform/crypto/password_hash_code_calculator.h"
+
+namespace qw {
+
+namespace {
+
+constexpr int32_t kProtectionSpinCount = 100000;
+constexpr size_t kProtectionSaltLength = 16;
+
+// Salt bytes are never 0: files of other programs store the salt where a 0 would end it.
+std::vector<uint8_t> NewProtectionSalt() {
+  std::vector<uint8_t> salt(kProtectionSaltLength);
+  std::array<uint8_t, kProtectionSaltLength * 2> random;
+  size_t filled = 0;
+  while (filled < salt.size()) {
+    CurrentSecureRandom().Fill(random);
+    for (uint8_t byte : random) {
+      if (byte != 0 && filled < salt.size()) salt[filled++] = byte;
+    }
+  }
+  return salt;
+}
+
+}  // namespace
+
+void DocumentModel::CreateProtectionProperties() {
+  protection_properties_ = std::make_unique<DocumentProtectionProperties>(*this);
+  // Protection governs the whole document: every change of it re-checks all of it.
+  protection_properties_->OnObtainAffectedRange().Add(
+      [](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& args) {
+        args.start = 0;
+        args.end = std::numeric_limits<int32_t>::max();
+      });
+}
+
+bool DocumentModel::IsDocumentProtectionEnabled() const {
+  return protection_properties_->EnforceProtection() &&
+         protection_properties_->ProtectionType() == DocumentProtectionType::ReadOnly;
+}
+
+void DocumentModel::EnforceDocumentProtection(std::u16string_view password) {
+  DocumentProtectionProperties& properties = *protection_properties_;
+  BeginUpdate();
+  properties.SetEnforceProtection(true);
+  properties.SetProtectionType(DocumentProtectionType::ReadOnly);
+  if (password.empty()) {
+    properties.SetHashAlgorithmType(HashAlgorithmType::None);
+    properties.SetHashIterationCount(0);
+    properties.SetPasswordPrefix({});
+    properties.SetPasswordHash({});
+    properties.SetWord2003PasswordHash({});
+    properties.SetOpenOfficePasswordHash({});
+  } else {
+    properties.SetHashAlgorithmType(HashAlgorithmType::SHA1);
+    properties.SetHashIterationCount(kProtectionSpinCount);
+    properties.SetPasswordPrefix(NewProtectionSalt());
+    properties.SetPasswordHash(PasswordHashCodeCalculator::CalculateRichEditPasswordHash(
+        password, properties.PasswordPrefix(), properties.HashIterationCount(),
+        properties.HashAlgorithmType()));
+    properties.SetWord2003PasswordHash(
+        PasswordHashCodeCalculator::CalculateLegacyPasswordHash(password));
+    properties.SetOpenOfficePasswordHash(
+        PasswordHashCodeCalculator::CalculateOpenOfficePasswordHash(password));
+  }
+  EndUpdate();
+}
+
+bool DocumentModel::RemoveDocumentProtection(std::u16string_view password) {
+  if (!CheckDocumentProtectionPassword(password)) return false;
+  ForceRemoveDocumentProtection();
+  return true;
+}
+
+void DocumentModel::ForceRemoveDocumentProtection() {
+  BeginUpdate();
+  protection_properties_->SetEnforceProtection(false);
+  EndUpdate();
+}
+
+// Each stored hash is checked against the same hash of the password: the iterated hash of Office
+// Open XML, the unsalted hash of OpenOffice documents, the 4-byte key of Word 97-2003 documents.
+bool DocumentModel::CheckDocumentProtectionPassword(std::u16string_view password) const {
+  const DocumentProtectionInfo& info = protection_properties_->Info();
+  auto open_xml_check = [&] {
+    return CheckPasswordHash(
+        PasswordHashCodeCalculator::CalculateRichEditPasswordHash(
+            password, info.PasswordPrefix(), info.HashIterationCount(), info.HashAlgorithmType()),
+        info.PasswordHash());
+  };
+  auto rtf_check = [&] {
+    // The salted hash is the stronger one: the legacy key decides only when it is all there is.
+    if (!info.PasswordHash().empty() || info.Word2003PasswordHash().empty())
+      return open_xml_check();
+    return CheckPasswordHash(PasswordHashCodeCalculator::CalculateLegacyPasswordHash(password),
+                             info.Word2003PasswordHash());
+  };
+  switch (DocumentFormat()) {
+    case RichEditDocumentFormat::Rtf:
+      return rtf_check();
+    case RichEditDocumentFormat::OpenXml:
+      return open_xml_check();
+    default:
+      break;
+  }
+  if (info.OpenOfficePasswordHash().empty()) return rtf_check();
+  return CheckPasswordHash(PasswordHashCodeCalculator::CalculateOpenOfficePasswordHash(password),
+                           info.OpenOfficePasswordHash());
+}
+
+bool DocumentModel::CheckPasswordHash(std::span<const uint8_t> hash,
+                                      std::span<const uint8_t> expected) const {
+  if (expected.empty()) return true;
+  return std::ranges::equal(hash, expected);
+}
+
+}  // namespace qw
