@@ -1,0 +1,58 @@
+#include "model/fields/characters_group_iterator.h"
+
+#include <unicode/uchar.h>
+
+#include "model/document/piece_table_iterators.h"
+#include "model/document/simple_piece_table.h"
+#include "model/fields/field_scanner.h"
+
+namespace qw {
+
+SimpleDocumentModel* CharactersGroupIterator::DocumentModel() const {
+  return piece_table_.DocumentModel();
+}
+
+bool CharactersGroupIterator::IsWordCharacter(char16_t ch) {
+  switch (u_charType(ch)) {
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER:
+    case U_DECIMAL_DIGIT_NUMBER:
+      return true;
+    default:
+      return ch == u'\'' || ch == u'+' || ch == u',' || ch == u'-';
+  }
+}
+
+DocumentModelPosition CharactersGroupIterator::MoveNext(const DocumentModelPosition& position) {
+  const int32_t end = piece_table_.DocumentEndLogPosition();
+  if (position.LogPosition() >= end) return position;
+  CharactersDocumentModelIterator characters(&piece_table_);
+  DocumentModelPosition result = position;
+  auto skip_while = [&](auto in_group) {
+    while (result.LogPosition() < end && in_group(CharacterAt(result)))
+      result = characters.MoveForward(result);
+  };
+  const char16_t first = CharacterAt(result);
+  if (IsWordCharacter(first)) {
+    skip_while(IsWordCharacter);
+  } else if (FieldScanner::IsWhiteSpace(first)) {
+    skip_while(FieldScanner::IsWhiteSpace);
+  } else {
+    result = characters.MoveForward(result);
+  }
+  return result;
+}
+
+char16_t CharactersGroupIterator::CharacterAt(const DocumentModelPosition& position) {
+  if (position.RunIndex() != cached_run_index_) {
+    cached_run_index_ = position.RunIndex();
+    cached_run_text_ = piece_table_.GetRunNonEmptyText(cached_run_index_);
+  }
+  const auto offset = static_cast<size_t>(position.GetRunOffset());
+  return offset < cached_run_text_.size() ? cached_run_text_[offset] : 0;
+}
+
+}  // namespace qw

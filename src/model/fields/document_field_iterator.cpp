@@ -1,0 +1,112 @@
+#include "model/fields/document_field_iterator.h"
+
+#include <algorithm>
+
+#include "model/document/simple_piece_table.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+namespace {
+
+template <typename RunType>
+bool RunIs(const SimplePieceTable& piece_table, int32_t run_index) {
+  return dynamic_cast<const RunType*>(piece_table.Run(run_index)) != nullptr;
+}
+
+}  // namespace
+
+DocumentFieldIterator::DocumentFieldIterator(SimplePieceTable& piece_table,
+                                             int32_t code_start_run_index,
+                                             int32_t code_end_run_index)
+    : piece_table_(piece_table),
+      characters_iterator_(&piece_table),
+      last_run_index_(code_end_run_index) {
+  MoveToRunStart(code_start_run_index + 1);
+  SkipNestedFields();
+  CacheRunText();
+}
+
+char16_t DocumentFieldIterator::ReadNextChar() {
+  const char16_t ch = PeekNextChar();
+  AdvanceNextChar(true);
+  return ch;
+}
+
+char16_t DocumentFieldIterator::PeekNextChar() const {
+  if (IsEnd()) return 0;
+  const auto offset = static_cast<size_t>(position_.GetRunOffset());
+  return offset < current_run_text_.size() ? current_run_text_[offset] : 0;
+}
+
+void DocumentFieldIterator::AdvanceNextChar(bool skip_nested_fields) {
+  if (IsEnd()) return;
+  const int32_t run_index = position_.RunIndex();
+  position_ = characters_iterator_.MoveForward(position_);
+  if (position_.RunIndex() == run_index) return;
+  if (skip_nested_fields) SkipNestedFields();
+  if (!IsEnd()) CacheRunText();
+}
+
+bool DocumentFieldIterator::IsFieldCodeStart() const {
+  return !IsEnd() && IsFieldCodeStartRun(position_.RunIndex());
+}
+
+bool DocumentFieldIterator::IsFieldEnd() const {
+  return !IsEnd() && RunIs<FieldResultEndRun>(piece_table_, position_.RunIndex());
+}
+
+bool DocumentFieldIterator::IsFieldCodeEnd() const {
+  return !IsEnd() && RunIs<FieldCodeEndRun>(piece_table_, position_.RunIndex());
+}
+
+bool DocumentFieldIterator::IsFieldCodeStartRun(int32_t run_index) const {
+  return RunIs<FieldCodeStartRun>(piece_table_, run_index);
+}
+
+bool DocumentFieldIterator::IsNestedFieldResultEnd(int32_t run_index) const {
+  return nested_level_ > 0 && RunIs<FieldResultEndRun>(piece_table_, run_index);
+}
+
+void DocumentFieldIterator::SkipNestedFields() {
+  for (bool changed = true; changed && !IsEnd();) {
+    changed = false;
+    while (!IsEnd() && IsFieldCodeStartRun(position_.RunIndex())) {
+      SkipNestedFieldCode();
+      changed = true;
+    }
+    while (!IsEnd() && IsNestedFieldResultEnd(position_.RunIndex())) {
+      LeaveNestedFieldResult();
+      changed = true;
+    }
+  }
+}
+
+// A nested code whose end is missing ends the reading: the walk never passes the field's own
+// code end, so an unbalanced field cannot lead the iterator into the rest of the story.
+void DocumentFieldIterator::SkipNestedFieldCode() {
+  int32_t depth = 1;
+  int32_t run_index = position_.RunIndex() + 1;
+  for (; run_index < last_run_index_; ++run_index) {
+    if (IsFieldCodeStartRun(run_index)) ++depth;
+    if (RunIs<FieldCodeEndRun>(piece_table_, run_index) && --depth == 0) break;
+  }
+  MoveToRunStart(run_index + 1);
+  if (!IsEnd()) ++nested_level_;
+}
+
+void DocumentFieldIterator::LeaveNestedFieldResult() {
+  MoveToRunStart(position_.RunIndex() + 1);
+  --nested_level_;
+}
+
+void DocumentFieldIterator::MoveToRunStart(int32_t run_index) {
+  position_ =
+      DocumentModelPosition::FromRunStart(&piece_table_, std::min(run_index, last_run_index_));
+}
+
+void DocumentFieldIterator::CacheRunText() {
+  current_run_text_ = piece_table_.GetRunNonEmptyText(position_.RunIndex());
+}
+
+}  // namespace qw
