@@ -31,6 +31,9 @@ enum class ShiftStateItem : uint8_t {
 };
 using ShiftState = EnumSet<ShiftStateItem>;
 
+enum class MouseButton : uint8_t { Left, Right, Middle };
+using MouseButtons = EnumSet<MouseButton>;
+
 using ShortCut = uint16_t;
 inline constexpr ShortCut kShortCutShift = 0x2000;
 inline constexpr ShortCut kShortCutCtrl = 0x4000;
