@@ -4,8 +4,9 @@
 // Export order (which is also the order of object numbers):
 //   document information; catalog; resources; every font with the objects it adds; every image
 //   (soft masks included) with its length; every pattern with its length; the pages node; per page:
-//   the page, its content with its length, its annotations each followed by its field; the form
-//   when the file is signed; the encryption dictionary when the file is encrypted.
+//   the page, its content with its length, its annotations each followed by its field and its
+//   appearance (with its length); the form when the file is signed; the encryption dictionary when
+//   the file is encrypted.
 #pragma once
 
 #include <cstdint>

@@ -121,14 +121,22 @@ PSPDFWidgetAnnotation::PSPDFWidgetAnnotation(PSPDFPage& page,
 
 PSPDFWidgetAnnotation::~PSPDFWidgetAnnotation() = default;
 
+void PSPDFWidgetAppearance::WriteParams(PSPDFWriter& writer) {
+  PSPDFObject::WriteParams(writer);
+  // The widget's own rectangle, which is empty: the signature is invisible.
+  writer.WriteString("/BBox [0 0 0 0]");
+}
+
 void PSPDFWidgetAnnotation::PopulateExportList(PSPDFObjectList& list) {
   PSPDFCustomAnnotation::PopulateExportList(list);
   if (!list.Contains(field_.get())) field_->PopulateExportList(list);
+  if (!list.Contains(&appearance_)) appearance_.PopulateExportList(list);
 }
 
 void PSPDFWidgetAnnotation::WriteParams(PSPDFWriter& writer) {
   PSPDFCustomAnnotation::WriteParams(writer);
   writer.WriteString("/F 132 /Rect [0 0 0 0 ]");
+  writer.WriteString("/AP << /N " + PSPDFWriter::MakeLinkToObject(appearance_) + " >>");
   writer.WriteString("/H /N");
   writer.WriteString("/V " + PSPDFWriter::MakeLinkToObject(*field_));
   writer.WriteString("/P " + PSPDFWriter::MakeLinkToObject(page_));

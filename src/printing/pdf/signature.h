@@ -1,6 +1,7 @@
-// One invisible digital signature on the first page: a signature field merged with its widget,
-// the interactive form that lists it, and the signature dictionary with two placeholders (the
-// signature's hex string and the byte range) filled in after the whole file is written.
+// One invisible digital signature on the first page: a signature field merged with its widget
+// (whose appearance is an empty form of its size), the interactive form that lists it, and the
+// signature dictionary with two placeholders (the signature's hex string and the byte range)
+// filled in after the whole file is written.
 //
 // The signature is a detached PKCS#7 (CMS) message over the signed byte ranges with a SHA-256
 // digest, which current readers verify (/SubFilter /adbe.pkcs7.detached). A file is never written
@@ -88,6 +89,18 @@ class PSPDFCustomField : public PSPDFObject {
 
 class PSPDFSignature;
 
+// A widget's normal appearance: an empty form as large as the widget. Readers expect every
+// widget to have one, also an invisible signature's.
+class PSPDFWidgetAppearance final : public PSPDFObject {
+ public:
+  std::string GetType() const override { return "/XObject"; }
+  std::string GetSubType() const override { return "/Form"; }
+  PSPDFStreamType GetStreamType() const override { return PSPDFStreamType::Text; }
+  void WriteParams(PSPDFWriter& writer) override;
+  // Nothing is drawn.
+  void WriteStreamContent(PSPDFWriter&) override {}
+};
+
 class PSPDFWidgetAnnotation final : public PSPDFCustomAnnotation {
  public:
   PSPDFWidgetAnnotation(PSPDFPage& page, std::unique_ptr<PSPDFCustomField> field);
@@ -102,6 +115,7 @@ class PSPDFWidgetAnnotation final : public PSPDFCustomAnnotation {
  private:
   std::unique_ptr<PSPDFCustomField> field_;
   PSPDFPage& page_;
+  PSPDFWidgetAppearance appearance_;
 };
 
 // A reserved run of bytes in the file, filled in after the file is written.

@@ -70,6 +70,13 @@ TEST_F(SignatureTest, PdfsigFindsAValidSignature) {
     EXPECT_NE(sig.output.find("Total document signed"), std::string::npos) << sig.output;
     const auto check = RunTool({"qpdf", "--check", path.string()});
     EXPECT_EQ(check.exit_code, 0) << check.output;
+    // The widget has an appearance, so no reader complains about the field.
+    const testing::ReaderReport report = testing::RenderWithReaders(path, dir_);
+    EXPECT_EQ(report.complaints, "") << encrypted;
+    if (!report.missing.empty()) {
+      GTEST_SKIP() << report.missing.front()
+                   << " is not installed (scripts/install-deps.sh installs it)";
+    }
   }
 }
 
@@ -91,14 +98,19 @@ TEST_F(SignatureTest, ByteRangeCoversAllButTheSignatureAndObjectsFollowTheConten
   EXPECT_EQ(pdf.find("/Reason"), std::string::npos);
   EXPECT_NE(pdf.find("/Location <FEFF"), std::string::npos);
   // 1 info, 2 catalog, 3 resources, 4 pages, 5 page, 6 content, 7 length, 8 widget, 9 field,
-  // 10 form; the page's /Annots and the form's /Fields name the same widget.
+  // 10 the widget's appearance, 11 its length, 12 form; the page's /Annots and the form's
+  // /Fields name the same widget.
   EXPECT_NE(pdf.find("/Annots [8 0 R ]"), std::string::npos);
   EXPECT_NE(pdf.find("/Fields [8 0 R ]"), std::string::npos);
   EXPECT_NE(pdf.find("8 0 obj\r\n<<\r\n/Type /Annot\r\n/Subtype /Widget\r\n/F 132"),
             std::string::npos);
   EXPECT_NE(pdf.find("9 0 obj\r\n<<\r\n/Type /Sig\r\n"), std::string::npos);
-  EXPECT_NE(pdf.find("10 0 obj\r\n<<\r\n/Q 0\r\n/DR null\r\n/SigFlags 3"), std::string::npos);
-  EXPECT_NE(pdf.find("/AcroForm 10 0 R"), std::string::npos);
+  EXPECT_NE(pdf.find("/AP << /N 10 0 R >>"), std::string::npos);
+  EXPECT_NE(pdf.find("10 0 obj\r\n<<\r\n/Type /XObject\r\n/Subtype /Form\r\n/BBox [0 0 0 0]\r\n"
+                     "/Length 11 0 R\r\n>>\r\nstream\r\n\r\nendstream"),
+            std::string::npos);
+  EXPECT_NE(pdf.find("12 0 obj\r\n<<\r\n/Q 0\r\n/DR null\r\n/SigFlags 3"), std::string::npos);
+  EXPECT_NE(pdf.find("/AcroForm 12 0 R"), std::string::npos);
 }
 
 TEST_F(SignatureTest, SigningIsOnWithoutCertificateIsAnError) {
