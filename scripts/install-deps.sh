@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev clang-format clang-tidy
   # black-box oracles for tests
   hunspell python3-olefile gnutls-bin ghostscript mupdf-tools
+  # OpenType fonts with CFF outlines for the PDF font tests
+  fonts-urw-base35
 )
 
 missing=()

@@ -65,6 +65,15 @@ struct FontCatalog::Impl {
     config = FcInitLoadConfigAndFonts();
     if (!config) throw FontError("fontconfig cannot load its configuration");
   }
+  explicit Impl(const std::filesystem::path& config_file) {
+    config = FcConfigCreate();
+    if (!config) throw FontError("fontconfig cannot start");
+    const std::string file = config_file.string();
+    if (!FcConfigParseAndLoad(config, AsFc(file), FcTrue) || !FcConfigBuildFonts(config)) {
+      FcConfigDestroy(config);
+      throw FontError("fontconfig cannot load the configuration " + file);
+    }
+  }
   ~Impl() { FcConfigDestroy(config); }
 
   // A pattern for the request after fontconfig's substitutions (aliases, defaults).
@@ -87,6 +96,8 @@ FontCatalog& FontCatalog::System() {
 }
 
 FontCatalog::FontCatalog() : impl_(std::make_unique<Impl>()) {}
+FontCatalog::FontCatalog(const std::filesystem::path& config_file)
+    : impl_(std::make_unique<Impl>(config_file)) {}
 FontCatalog::~FontCatalog() = default;
 
 std::vector<std::u16string> FontCatalog::Families() const {

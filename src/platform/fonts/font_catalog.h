@@ -6,6 +6,7 @@
 // opened faces are cached and shared. All members are safe to call from several threads.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,10 @@ class FontCatalog {
   static FontCatalog& System();
 
   FontCatalog();
+  // The fonts and rules of one fontconfig file instead of the system's (a private set of fonts,
+  // so that what a caller gets does not depend on the machine). Throws FontError when fontconfig
+  // cannot load it.
+  explicit FontCatalog(const std::filesystem::path& config_file);
   ~FontCatalog();
   FontCatalog(const FontCatalog&) = delete;
   FontCatalog& operator=(const FontCatalog&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/utf.h"
+#include "printing/pdf/pdf_fallback_fonts.h"
 #include "printing/pdf/pdf_text.h"
 
 namespace qw::pdf {
@@ -122,6 +123,10 @@ void PSPDFFontList::RemoveUnusedFonts() {
   for (size_t i = items_.size(); i-- > 0;) {
     if (!items_[i]->Used()) items_.erase(items_.begin() + static_cast<ptrdiff_t>(i));
   }
+}
+
+PSPDFFontsManager& PSPDFFontList::FontsManager() const {
+  return fonts_manager_ != nullptr ? *fonts_manager_ : PDFFontsManager();
 }
 
 void PSPDFFontList::PopulateExportList(PSPDFObjectList& list) const {

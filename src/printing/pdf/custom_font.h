@@ -40,6 +40,7 @@ struct FontSpec {
 };
 
 class PSPDFFontList;
+class PSPDFFontsManager;
 
 class PSPDFCustomFont : public PSPDFObject {
  public:
@@ -120,9 +121,14 @@ class PSPDFFontList {
   int32_t DefaultCharset() const { return default_charset_; }
   void SetDefaultCharset(int32_t charset) { default_charset_ = charset; }
   void SetFactory(FontFactory factory) { factory_ = std::move(factory); }
+  // Finds the fonts for characters the listed fonts lack: the process-wide manager unless one
+  // over another set of fonts was given (it must outlive the list).
+  PSPDFFontsManager& FontsManager() const;
+  void SetFontsManager(PSPDFFontsManager* manager) { fonts_manager_ = manager; }
 
  private:
   int32_t default_charset_;
+  PSPDFFontsManager* fonts_manager_ = nullptr;
   FontFactory factory_;
   std::vector<std::unique_ptr<PSPDFCustomFont>> items_;
 };

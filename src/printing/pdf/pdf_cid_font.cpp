@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "base/rounding.h"
 #include "base/utf.h"
 #include "platform/fonts/font_face.h"
+#include "platform/fonts/font_subset.h"
 
 namespace qw::pdf {
 namespace {
@@ -34,7 +36,98 @@ uint64_t Fnv1a(uint64_t hash, uint64_t value, int bytes) {
   return hash;
 }
 
+std::vector<uint8_t> WholeProgram(const FontFace* face) {
+  if (face == nullptr) return {};
+  const auto program = face->FontProgram();
+  return std::vector<uint8_t>(program.begin(), program.end());
+}
+
+class TrueTypeProgram final : public PSPDFCIDFontProgram {
+ public:
+  TrueTypeProgram(std::unique_ptr<PSTTFFile> ttf_file, std::shared_ptr<const FontFace> face)
+      : ttf_file_(std::move(ttf_file)), face_(std::move(face)) {}
+
+  uint16_t GetGlyphIndex(char32_t char_code) const override {
+    return ttf_file_->GetGlyphIndex(char_code);
+  }
+  int32_t GetCharWidthByGlyphIndex(uint32_t glyph_index) const override {
+    return ttf_file_->GetCharWidthByGlyphIndex(glyph_index);
+  }
+  std::string DescendantSubType() const override { return "/CIDFontType2"; }
+  std::string DescriptorKey() const override { return "/FontFile2"; }
+  void WriteFileParams(PSPDFWriter& writer, size_t size) const override {
+    writer.WriteString("/Length1 " + std::to_string(size));
+  }
+  std::vector<uint8_t> LoadFontData(PSTTFCharCacheList& cache) override {
+    // Fonts of family class 5 (the "clarendon serif" class) are embedded whole, subset otherwise.
+    if (ttf_file_->FamilyClass() == 5 && face_ != nullptr) return WholeProgram(face_.get());
+    ttf_file_->Rebuild(cache);
+    return ttf_file_->SaveToStream();
+  }
+  PSTTFFile* TTFFile() override { return ttf_file_.get(); }
+
+ private:
+  std::unique_ptr<PSTTFFile> ttf_file_;
+  std::shared_ptr<const FontFace> face_;
+};
+
+// A program read through the face: CFF outlines, or TrueType outlines our reader refused.
+class FaceProgram final : public PSPDFCIDFontProgram {
+ public:
+  explicit FaceProgram(std::shared_ptr<const FontFace> face)
+      : face_(std::move(face)), cff_(face_->HasPostScriptOutlines()) {}
+
+  uint16_t GetGlyphIndex(char32_t char_code) const override {
+    if (char_code >= 0xD800 && char_code <= 0xDFFF) return 0;
+    const uint32_t glyph = face_->GlyphIndex(char_code);
+    // Identity-H writes two bytes per CID: a glyph beyond them cannot be named.
+    return glyph <= 0xFFFF ? static_cast<uint16_t>(glyph) : 0;
+  }
+  int32_t GetCharWidthByGlyphIndex(uint32_t glyph_index) const override {
+    const int32_t em = face_->Metrics().units_per_em;
+    if (em <= 0) return 0;
+    return RoundHalfEvenToInt32(face_->GlyphAdvance(glyph_index) * 1000.0 / em);
+  }
+  std::string DescendantSubType() const override {
+    return cff_ ? "/CIDFontType0" : "/CIDFontType2";
+  }
+  std::string DescriptorKey() const override { return cff_ ? "/FontFile3" : "/FontFile2"; }
+  void WriteFileParams(PSPDFWriter& writer, size_t size) const override {
+    if (cff_) {
+      writer.WriteString("/Subtype /CIDFontType0C");
+      return;
+    }
+    writer.WriteString("/Length1 " + std::to_string(size));
+  }
+  std::vector<uint8_t> LoadFontData(PSTTFCharCacheList& cache) override {
+    std::vector<uint32_t> glyphs;
+    for (int32_t i = 0; i < cache.Count(); ++i) glyphs.push_back(cache.GetCacheItem(i).glyph_index);
+    const auto program = face_->FontProgram();
+    std::optional<std::vector<uint8_t>> subset = SubsetFontProgram(program, glyphs);
+    // A program the subsetter cannot reduce is embedded whole rather than not at all.
+    std::span<const uint8_t> chosen = subset ? std::span<const uint8_t>(*subset) : program;
+    if (!cff_) return std::vector<uint8_t>(chosen.begin(), chosen.end());
+    // FontFile3 /CIDFontType0C holds the bare CFF table; glyph indexes are its CIDs.
+    std::optional<std::vector<uint8_t>> cff = FontProgramTable(chosen, "CFF ");
+    if (!cff && subset) cff = FontProgramTable(program, "CFF ");
+    return cff ? std::move(*cff) : std::vector<uint8_t>{};
+  }
+
+ private:
+  std::shared_ptr<const FontFace> face_;
+  bool cff_;
+};
+
 }  // namespace
+
+std::unique_ptr<PSPDFCIDFontProgram> MakeTrueTypeProgram(std::unique_ptr<PSTTFFile> ttf_file,
+                                                         std::shared_ptr<const FontFace> face) {
+  return std::make_unique<TrueTypeProgram>(std::move(ttf_file), std::move(face));
+}
+
+std::unique_ptr<PSPDFCIDFontProgram> MakeFaceProgram(std::shared_ptr<const FontFace> face) {
+  return std::make_unique<FaceProgram>(std::move(face));
+}
 
 void PSPDFCIDSystemInfo::Write(PSPDFWriter& writer) const {
   writer.WriteString("/CIDSystemInfo");
@@ -56,16 +149,13 @@ PSPDFCIDFontFile::PSPDFCIDFontFile(PSPDFCIDFont& owner, std::shared_ptr<const Fo
     : PSPDFFontFile(owner, std::move(face)), cid_owner_(owner) {}
 
 std::vector<uint8_t> PSPDFCIDFontFile::LoadFontData() {
-  PSTTFFile& ttf = cid_owner_.TTFFile();
-  // Fonts of family class 5 (the "clarendon serif" class) are embedded whole, subset otherwise.
-  if (ttf.FamilyClass() == 5) {
-    if (const FontFace* face = Face()) {
-      const auto program = face->FontProgram();
-      return std::vector<uint8_t>(program.begin(), program.end());
-    }
-  }
-  ttf.Rebuild(cid_owner_.CharCache());
-  return ttf.SaveToStream();
+  return cid_owner_.Program().LoadFontData(cid_owner_.CharCache());
+}
+
+std::string PSPDFCIDFontFile::DescriptorKey() const { return cid_owner_.Program().DescriptorKey(); }
+
+void PSPDFCIDFontFile::WriteParams(PSPDFWriter& writer) {
+  cid_owner_.Program().WriteFileParams(writer, FontData().size());
 }
 
 // --- Descendant font -----------------------------------------------------------------------------
@@ -77,8 +167,12 @@ PSPDFCIDFontInfo::PSPDFCIDFontInfo(PSPDFCIDFont& owner, std::shared_ptr<const Fo
 
 PSPDFCIDFontInfo::~PSPDFCIDFontInfo() = default;
 
+std::string PSPDFCIDFontInfo::GetSubType() const {
+  return cid_owner_.Program().DescendantSubType();
+}
+
 int32_t PSPDFCIDFontInfo::GetGlyphIndexWidth(uint32_t index) const {
-  return cid_owner_.TTFFile().GetCharWidthByGlyphIndex(index);
+  return cid_owner_.Program().GetCharWidthByGlyphIndex(index);
 }
 
 void PSPDFCIDFontInfo::PopulateExportList(PSPDFObjectList& list) {
@@ -177,9 +271,9 @@ void PSPDFCIDFontConversionTable::WriteStreamContent(PSPDFWriter& writer) {
 
 PSPDFCIDFont::PSPDFCIDFont(PSPDFFontList& owner, const FontSpec& font,
                            std::shared_ptr<const FontFace> face,
-                           std::unique_ptr<PSTTFFile> ttf_file)
+                           std::unique_ptr<PSPDFCIDFontProgram> program)
     : PSPDFCustomFont(owner, true, font, owner.DefaultCharset()),
-      ttf_file_(std::move(ttf_file)),
+      program_(std::move(program)),
       font_info_(std::make_unique<PSPDFCIDFontInfo>(*this, std::move(face))),
       conversion_table_(std::make_unique<PSPDFCIDFontConversionTable>(*this)) {
   SetEmbed(true);
@@ -188,7 +282,7 @@ PSPDFCIDFont::PSPDFCIDFont(PSPDFFontList& owner, const FontSpec& font,
 PSPDFCIDFont::~PSPDFCIDFont() = default;
 
 bool PSPDFCIDFont::CanEncodeText(char32_t c) const {
-  return !(c >= 0xD800 && c <= 0xDFFF) && ttf_file_->GetGlyphIndex(c) != 0;
+  return !(c >= 0xD800 && c <= 0xDFFF) && program_->GetGlyphIndex(c) != 0;
 }
 
 const std::string& PSPDFCIDFont::SubsetFontTag() const {
@@ -231,7 +325,7 @@ std::string PSPDFCIDFont::EncodeText(std::u16string_view text) {
     i += static_cast<size_t>(length);
     const uint16_t glyph = IsSurrogate(static_cast<char16_t>(c)) && c <= 0xFFFF
                                ? uint16_t{0}
-                               : ttf_file_->GetGlyphIndex(c);
+                               : program_->GetGlyphIndex(c);
     char_cache_.Add(c, glyph);
     out += Hex4(glyph);
   }
@@ -244,7 +338,7 @@ int32_t PSPDFCIDFont::TextWidth(std::u16string_view text) {
     int length = 1;
     const char32_t c = CodePointAt(text, i, &length);
     i += static_cast<size_t>(length);
-    width += ttf_file_->GetCharWidthByCode(c);
+    width += program_->GetCharWidthByCode(c);
   }
   return width;
 }

@@ -1,7 +1,13 @@
-// Composite (Type0) fonts: text as two-byte glyph indexes of an embedded TrueType subset, with a
-// CIDFontType2 descendant, per-glyph widths and a ToUnicode map.
+// Composite (Type0) fonts: text as two-byte glyph indexes of an embedded font program, with a
+// descendant CID font, per-glyph widths and a ToUnicode map.
 //
-// One font adds five objects, in this order: the Type0 font, the CIDFontType2 font, its
+// A TrueType program that our reader takes is subset by it and written as CIDFontType2 with
+// FontFile2. Any other program the face gives is read through the face and subset by HarfBuzz:
+// CFF outlines become CIDFontType0 with the bare CFF table as FontFile3 /CIDFontType0C (which a
+// PDF 1.4 file may hold), TrueType outlines the reader refused stay CIDFontType2. Glyph indexes
+// are kept by every subset, so the CIDs written are the face's glyph indexes.
+//
+// One font adds five objects, in this order: the Type0 font, the descendant font, its
 // descriptor, the font program and the ToUnicode map. Everything that depends on the characters
 // used (widths, subset, map, subset tag) is written after all pages, so it covers the whole
 // document. Characters are code points: a surrogate pair is one character, looked up in the
@@ -18,6 +24,36 @@
 namespace qw::pdf {
 
 class PSPDFCIDFont;
+
+// The program behind a CID font: glyph lookups, widths and the bytes to embed.
+class PSPDFCIDFontProgram {
+ public:
+  virtual ~PSPDFCIDFontProgram() = default;
+
+  // 0 when the font has no glyph for the character (or only one beyond two-byte CIDs).
+  virtual uint16_t GetGlyphIndex(char32_t char_code) const = 0;
+  // Advance width in thousandths of the em, halves rounded to even.
+  virtual int32_t GetCharWidthByGlyphIndex(uint32_t glyph_index) const = 0;
+  int32_t GetCharWidthByCode(char32_t char_code) const {
+    return GetCharWidthByGlyphIndex(GetGlyphIndex(char_code));
+  }
+  // "/CIDFontType2" (TrueType outlines) or "/CIDFontType0" (CFF outlines).
+  virtual std::string DescendantSubType() const = 0;
+  // "/FontFile2" or "/FontFile3".
+  virtual std::string DescriptorKey() const = 0;
+  // The program stream's own entries, given the size of its data.
+  virtual void WriteFileParams(PSPDFWriter& writer, size_t size) const = 0;
+  // The program to embed, reduced to the glyphs of the cache where it can be.
+  virtual std::vector<uint8_t> LoadFontData(PSTTFCharCacheList& cache) = 0;
+  // The TrueType program read by our own reader; nullptr for a program read through the face.
+  virtual PSTTFFile* TTFFile() { return nullptr; }
+};
+
+// A TrueType program read (LoadFromFont) by our own reader.
+std::unique_ptr<PSPDFCIDFontProgram> MakeTrueTypeProgram(std::unique_ptr<PSTTFFile> ttf_file,
+                                                         std::shared_ptr<const FontFace> face);
+// Any program the face gives, read through the face and subset by HarfBuzz.
+std::unique_ptr<PSPDFCIDFontProgram> MakeFaceProgram(std::shared_ptr<const FontFace> face);
 
 struct PSPDFCIDSystemInfo {
   std::string ordering;
@@ -41,6 +77,9 @@ class PSPDFCIDFontFile : public PSPDFFontFile {
  public:
   PSPDFCIDFontFile(PSPDFCIDFont& owner, std::shared_ptr<const FontFace> face);
 
+  std::string DescriptorKey() const override;
+  void WriteParams(PSPDFWriter& writer) override;
+
  protected:
   std::vector<uint8_t> LoadFontData() override;
 
@@ -54,7 +93,7 @@ class PSPDFCIDFontInfo : public PSPDFFontInfo {
   ~PSPDFCIDFontInfo() override;
 
   std::string GetType() const override { return "/Font"; }
-  std::string GetSubType() const override { return "/CIDFontType2"; }
+  std::string GetSubType() const override;
   void WriteParams(PSPDFWriter& writer) override;
   void PopulateExportList(PSPDFObjectList& list) override;
   int32_t GetGlyphIndexWidth(uint32_t index) const;
@@ -86,9 +125,8 @@ class PSPDFCIDFontConversionTable : public PSPDFFontInfo {
 
 class PSPDFCIDFont : public PSPDFCustomFont {
  public:
-  // The program must have been loaded (PSTTFFile::LoadFromFont) from the face.
   PSPDFCIDFont(PSPDFFontList& owner, const FontSpec& font, std::shared_ptr<const FontFace> face,
-               std::unique_ptr<PSTTFFile> ttf_file);
+               std::unique_ptr<PSPDFCIDFontProgram> program);
   ~PSPDFCIDFont() override;
 
   std::string GetSubType() const override { return "/Type0"; }
@@ -106,13 +144,15 @@ class PSPDFCIDFont : public PSPDFCustomFont {
   const std::string& SubsetFontTag() const;
 
   PSTTFCharCacheList& CharCache() { return char_cache_; }
-  PSTTFFile& TTFFile() const { return *ttf_file_; }
+  PSPDFCIDFontProgram& Program() const { return *program_; }
+  // The TrueType program our reader took; nullptr for a program read through the face.
+  PSTTFFile* TTFFile() const { return program_->TTFFile(); }
   PSPDFCIDFontInfo& FontInfo() const { return *font_info_; }
   PSPDFCIDFontConversionTable& ConversionTable() const { return *conversion_table_; }
 
  private:
   PSTTFCharCacheList char_cache_;
-  std::unique_ptr<PSTTFFile> ttf_file_;
+  std::unique_ptr<PSPDFCIDFontProgram> program_;
   std::unique_ptr<PSPDFCIDFontInfo> font_info_;
   std::unique_ptr<PSPDFCIDFontConversionTable> conversion_table_;
   mutable std::string subset_tag_;

@@ -107,7 +107,7 @@ double AbsoluteTextWidth(PSPDFPageContent& content, std::u16string_view text) {
     for (std::u16string_view c : Characters(text)) {
       const char32_t cp = FirstCodePoint(c);
       PSPDFCustomFont& measured =
-          font.CanEncodeText(cp) ? font : *PDFFontsManager().GetFontForSymbol(cp, font);
+          font.CanEncodeText(cp) ? font : *font.Owner().FontsManager().GetFontForSymbol(cp, font);
       width += measured.TextWidth(c);
     }
   }
@@ -289,7 +289,7 @@ double PSPDFPageContentTextOutHelper::OutputWithFallback(std::u16string_view s) 
       if (own.CanEncodeText(cp)) {
         SwitchFont(own);
       } else if (!CurrentFont(content_).CanEncodeText(cp)) {
-        SwitchFont(*PDFFontsManager().GetFontForSymbol(cp, own));
+        SwitchFont(*own.Owner().FontsManager().GetFontForSymbol(cp, own));
       }
       const double width = TextWidth(content_, c);
       content_.WriteText(c);

@@ -33,10 +33,13 @@ int32_t ResolveCharset(const FontSpec& font, const PSPDFFontList& owner) {
 }  // namespace
 
 std::shared_ptr<const FontFace> ResolveFontFace(const FontSpec& font) {
+  return ResolveFontFace(font, FontCatalog::System());
+}
+
+std::shared_ptr<const FontFace> ResolveFontFace(const FontSpec& font, const FontCatalog& catalog) {
   try {
-    return FontCatalog::System().OpenFamily(font.name,
-                                            {.bold = font.style.Contains(FontStyle::Bold),
-                                             .italic = font.style.Contains(FontStyle::Italic)});
+    return catalog.OpenFamily(font.name, {.bold = font.style.Contains(FontStyle::Bold),
+                                          .italic = font.style.Contains(FontStyle::Italic)});
   } catch (const FontError&) {
     return nullptr;
   }
@@ -46,32 +49,49 @@ bool CanEmbedFont(int32_t charset, const FontFace* face) {
   return charset != kSymbolCharset && face != nullptr && !face->FontProgram().empty();
 }
 
-bool CanUseCIDFont(int32_t charset, const FontFace* face) {
-  return CanEmbedFont(charset, face) && !face->HasPostScriptOutlines();
-}
+bool CanUseCIDFont(int32_t charset, const FontFace* face) { return CanEmbedFont(charset, face); }
 
 std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
                                                FontCreationOptions options) {
   return CreatePDFFont(owner, font, options, ResolveFontFace(font));
 }
 
-FontFactory PDFFontFactory() {
-  return [](PSPDFFontList& owner, const FontSpec& font, FontCreationOptions options) {
-    return CreatePDFFont(owner, font, options);
+FontFactory PDFFontFactory() { return PDFFontFactory(FontCatalog::System()); }
+
+FontFactory PDFFontFactory(const FontCatalog& catalog) {
+  return [&catalog](PSPDFFontList& owner, const FontSpec& font, FontCreationOptions options) {
+    return CreatePDFFont(owner, font, options, ResolveFontFace(font, catalog));
   };
 }
+
+namespace {
+
+// Our own TrueType reader where it takes the program (its subset keeps the hinting tables as
+// they are); the face and HarfBuzz for everything else, so that no embeddable font is left to a
+// simple font's 256 codes. nullptr when the face has no Unicode map either: glyph indexes could
+// not be found for any character, while a simple font's encoding still reaches its glyphs.
+std::unique_ptr<PSPDFCIDFontProgram> MakeCIDFontProgram(std::shared_ptr<const FontFace> face) {
+  if (!face->HasPostScriptOutlines()) {
+    auto ttf = std::make_unique<PSTTFFile>();
+    try {
+      ttf->LoadFromFont(*face);
+      return MakeTrueTypeProgram(std::move(ttf), std::move(face));
+    } catch (const PSTTFFileException&) {
+      // No Unicode map this reader knows, broken composites, ...: the face still reads it.
+    }
+  }
+  if (face->Coverage().empty()) return nullptr;
+  return MakeFaceProgram(std::move(face));
+}
+
+}  // namespace
 
 std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
                                                FontCreationOptions options,
                                                std::shared_ptr<const FontFace> face) {
   if (options.can_use_cid && CanUseCIDFont(ResolveCharset(font, owner), face.get())) {
-    auto ttf = std::make_unique<PSTTFFile>();
-    try {
-      ttf->LoadFromFont(*face);
-      return std::make_unique<PSPDFCIDFont>(owner, font, face, std::move(ttf));
-    } catch (const PSTTFFileException&) {
-      // A program this reader refuses (no Unicode map it knows, broken composites) still shows
-      // its text: as a simple font, one byte per character.
+    if (std::unique_ptr<PSPDFCIDFontProgram> program = MakeCIDFontProgram(face)) {
+      return std::make_unique<PSPDFCIDFont>(owner, font, std::move(face), std::move(program));
     }
   }
   return std::make_unique<PSPDFTrueTypeFont>(owner, options.embed, font, face);

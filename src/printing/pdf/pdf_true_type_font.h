@@ -19,8 +19,9 @@
 #include "printing/pdf/custom_font.h"
 
 namespace qw {
+class FontCatalog;
 class FontFace;
-}
+}  // namespace qw
 
 namespace qw::pdf {
 
@@ -31,23 +32,27 @@ class PSPDFFontFile;
 // The installed face a request resolves to (aliases and substitutes included); nullptr when no
 // font is installed at all.
 std::shared_ptr<const FontFace> ResolveFontFace(const FontSpec& font);
+std::shared_ptr<const FontFace> ResolveFontFace(const FontSpec& font, const FontCatalog& catalog);
 
 // The font program may be embedded: not the symbol character set, and the face gives its bytes.
 bool CanEmbedFont(int32_t charset, const FontFace* face);
-// The font can be written as a Type0/CID font: embeddable and with TrueType outlines.
+// The font can be written as a Type0/CID font: embeddable, with TrueType or CFF outlines.
 bool CanUseCIDFont(int32_t charset, const FontFace* face);
 
-// Creates the concrete font for a request: a CID font when CID fonts are allowed and the face's
-// TrueType program reads (character map, composites), else a simple TrueType font. A program
-// that the reader refuses is never fatal: the text is then written with a simple font.
+// Creates the concrete font for a request: a CID font when CID fonts are allowed and the font can
+// be embedded, else a simple TrueType font. A TrueType program our reader refuses, and a program
+// with CFF outlines, are read through the face (see pdf_cid_font.h): never fatal, and the text
+// keeps every character the face has.
 std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
                                                FontCreationOptions options);
 // The same for a face already resolved (or made in memory).
 std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
                                                FontCreationOptions options,
                                                std::shared_ptr<const FontFace> face);
-// The factory PSPDFFile::SetFontFactory takes: CreatePDFFont over the installed fonts.
+// The factory PSPDFFile::SetFontFactory takes: CreatePDFFont over the installed fonts, or over
+// the fonts of a catalog that outlives the file.
 FontFactory PDFFontFactory();
+FontFactory PDFFontFactory(const FontCatalog& catalog);
 
 // An object that belongs to a font (its encoding, descriptor, program, ...).
 class PSPDFFontInfo : public PSPDFObject {
@@ -121,7 +126,7 @@ class PSPDFFontFile : public PSPDFFontInfo {
   void WriteParams(PSPDFWriter& writer) override;
   void WriteStreamContent(PSPDFWriter& writer) override;
   // "/FontFile2" for TrueType outlines, "/FontFile3" for an OpenType program with CFF outlines.
-  std::string DescriptorKey() const;
+  virtual std::string DescriptorKey() const;
   bool FontDataValid() const { return loaded_; }
   const std::vector<uint8_t>& FontData();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -67,6 +68,19 @@ std::vector<FontRow> FontsOf(const std::filesystem::path& path) {
 }
 
 std::string Utf8(std::u16string_view s) { return Utf16ToUtf8(s); }
+
+// Poppler, Ghostscript and MuPDF render the file without a word. Returns the reason to skip the
+// test when a reader is not installed (the caller skips after every other check has run).
+std::optional<std::string> ExpectReadersQuiet(const std::filesystem::path& path,
+                                              const testing::TempDir& dir) {
+  const testing::ReaderReport report = testing::RenderWithReaders(path, dir);
+  EXPECT_EQ(report.complaints, "");
+  if (report.missing.empty()) return std::nullopt;
+  return report.missing.front() + " is not installed (scripts/install-deps.sh installs it)";
+}
+
+// The fonts of Debian's fonts-urw-base35 have CFF outlines only.
+bool UrwFontsInstalled() { return std::filesystem::exists(testing::kUrwFonts); }
 
 TEST(PDFFonts, CidFontsEmbedSubsetsAndGiveTheTextBack) {
   for (bool compress : {false, true}) {
@@ -197,43 +211,111 @@ TEST(PDFFonts, DescriptorsCarryTheRealMetrics) {
   EXPECT_NE(pdf.find("/CapHeight 688\r\n"), std::string::npos);
 }
 
-// A program with PostScript outlines is never written as FontFile2.
-TEST(PDFFonts, OpenTypeWithCffOutlinesIsEmbeddedAsOpenType) {
-  const auto otto = FontFace::FromBytes(testing::CffTestFont(), 0);
-  ASSERT_TRUE(otto->HasPostScriptOutlines());
-  FontTestFile f(true, true);
-  f.file.SetFontFactory(
-      [&](PSPDFFontList& owner, const FontSpec& spec, FontCreationOptions options) {
-        return CreatePDFFont(owner, spec, options, otto);
-      });
-  PSPDFCustomFont* font = f.Font(u"Otto Test");
-  ASSERT_NE(dynamic_cast<PSPDFTrueTypeFont*>(font), nullptr) << "not a CID font";
-  f.Lines(font, {u"Otto"});
-  const std::string pdf = testing::ReadFileBytes(f.Save());
-  EXPECT_NE(pdf.find("/FontFile3 "), std::string::npos);
-  EXPECT_NE(pdf.find("/Subtype /OpenType"), std::string::npos);
-  EXPECT_EQ(pdf.find("/FontFile2"), std::string::npos);
-}
-
-// A program the reader refuses still gets its text written, with a simple font.
-TEST(PDFFonts, UnreadableProgramsFallBackToSimpleFonts) {
+// A program our TrueType reader refuses is read through the face: still a CID font when the face
+// has a Unicode map, a simple font otherwise; either way its text comes back.
+TEST(PDFFonts, ProgramsTheReaderRefusesStillShowTheirText) {
   using testing::CompositeGlyph;
-  testing::TestFont no_unicode = testing::SmallFont();
-  no_unicode.cmaps = {{1, 0, testing::Format4({{'A', 1}})}};
+  testing::TestFont mac_only = testing::SmallFont();
+  mac_only.cmaps = {{1, 0, testing::Format4({{'A', 1}, {'B', 2}})}};
+  // A Windows Unicode map in format 6 (a trimmed table: 'A' and 'B' to glyphs 1 and 2).
+  testing::TestFont trimmed = testing::SmallFont();
+  trimmed.cmaps = {{3, 1, {0, 6, 0, 14, 0, 0, 0, 'A', 0, 2, 0, 1, 0, 2}}};
   testing::TestFont cycle = testing::SmallFont();
   cycle.glyphs[1] = CompositeGlyph({2});
   cycle.glyphs[2] = CompositeGlyph({1});
-  for (const testing::TestFont* test_font : {&no_unicode, &cycle}) {
-    const auto face = FontFace::FromBytes(test_font->Build(), 0);
+  struct Case {
+    const testing::TestFont* font;
+    bool cid;
+  };
+  for (const Case& c : {Case{&mac_only, false}, Case{&trimmed, true}, Case{&cycle, true}}) {
+    const auto face = FontFace::FromBytes(c.font->Build(), 0);
     FontTestFile f(true, true);
     f.file.SetFontFactory(
         [&](PSPDFFontList& owner, const FontSpec& spec, FontCreationOptions options) {
           return CreatePDFFont(owner, spec, options, face);
         });
     PSPDFCustomFont* font = f.Font(u"Broken");
-    EXPECT_NE(dynamic_cast<PSPDFTrueTypeFont*>(font), nullptr);
+    auto* cid = dynamic_cast<PSPDFCIDFont*>(font);
+    ASSERT_EQ(cid != nullptr, c.cid);
+    if (cid != nullptr) {
+      EXPECT_EQ(cid->TTFFile(), nullptr) << "read through the face";
+    }
+    EXPECT_TRUE(font->CanEncodeText(U'A'));
     f.Lines(font, {u"AB"});
-    ExpectValidPdf(f.Save());
+    const auto path = f.Save();
+    ExpectValidPdf(path);
+    EXPECT_NE(TextOf(path).find("AB"), std::string::npos);
+  }
+}
+
+TEST(PDFFonts, OpenTypeFontsAreCidKeyedCffSubsets) {
+  if (!UrwFontsInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  const testing::PrivateFonts fonts({testing::kUrwFonts});
+  for (const std::u16string& family : fonts.catalog->Families()) {
+    const auto face = fonts.catalog->OpenFamily(family);
+    ASSERT_TRUE(face && face->HasPostScriptOutlines()) << Utf8(family) << ": only URW fonts";
+  }
+  for (bool compress : {false, true}) {
+    FontTestFile f(/*use_cid_fonts=*/true, /*embed_fonts=*/false, compress);
+    fonts.Use(f.file);
+    f.Lines(f.Font(u"Nimbus Sans"), {kLatin, kCzech, kCyrillic, kGreek});
+    f.Lines(f.Font(u"Nimbus Roman", {FontStyle::Bold}), {kCzech});
+    const auto path = f.Save();
+    ExpectValidPdf(path);
+    const std::string text = TextOf(path);
+    for (auto line : {kLatin, kCzech, kCyrillic, kGreek}) {
+      EXPECT_NE(text.find(Utf8(line)), std::string::npos) << Utf8(line) << "\n" << text;
+    }
+    const auto rows = FontsOf(path);
+    ASSERT_EQ(rows.size(), 2u);
+    for (const FontRow& row : rows) {
+      EXPECT_EQ(row.type, "CID Type 0C") << row.name;
+      EXPECT_EQ(row.emb, "yes") << row.name;
+      EXPECT_EQ(row.sub, "yes") << row.name;
+      EXPECT_EQ(row.uni, "yes") << row.name;
+    }
+    if (!compress) {
+      // Two subsets of fonts whose programs alone are 80 kB and more.
+      EXPECT_LT(std::filesystem::file_size(path), 60'000u);
+    }
+    if (auto skip = ExpectReadersQuiet(path, f.dir)) GTEST_SKIP() << *skip;
+  }
+}
+
+// Characters the run's TrueType font lacks are written in an OpenType fallback font.
+TEST(PDFFonts, OpenTypeFallbackFontsShowWhatTheRunsFontLacks) {
+  if (!UrwFontsInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  const testing::PrivateFonts fonts({testing::kLiberationFonts, testing::kUrwFonts});
+  // Only the URW fonts have the quantifiers and the arrow.
+  constexpr std::u16string_view kSymbols = u"If \u2200x \u2203y then x \u21D2 y";
+  const auto liberation = fonts.catalog->OpenFamily(u"Liberation Sans");
+  ASSERT_TRUE(liberation);
+  for (char32_t c : {U'\u2200', U'\u2203', U'\u21D2'}) {
+    ASSERT_FALSE(liberation->HasGlyph(c)) << static_cast<uint32_t>(c);
+  }
+  for (bool use_cid_fonts : {true}) {
+    FontTestFile f(use_cid_fonts, /*embed_fonts=*/true);
+    fonts.Use(f.file);
+    f.Lines(f.Font(u"Liberation Sans"), {kSymbols, kCzech});
+    const auto path = f.Save();
+    ExpectValidPdf(path);
+    const std::string text = TextOf(path);
+    for (auto line : {kSymbols, kCzech}) {
+      EXPECT_NE(text.find(Utf8(line)), std::string::npos) << Utf8(line) << "\n" << text;
+    }
+    const auto rows = FontsOf(path);
+    std::multiset<std::string> types;
+    for (const FontRow& row : rows) {
+      types.insert(row.type);
+      EXPECT_EQ(row.emb, "yes") << row.name;
+      if (row.type != "TrueType") {
+        EXPECT_EQ(row.uni, "yes") << row.name;
+      }
+    }
+    EXPECT_EQ(types.count(use_cid_fonts ? "CID TrueType" : "TrueType"), 1u);
+    EXPECT_GE(types.count("CID Type 0C"), 1u);
+    EXPECT_EQ(types.count("CID Type 0C") + 1, rows.size()) << "every fallback font is a URW font";
+    if (auto skip = ExpectReadersQuiet(path, f.dir)) GTEST_SKIP() << *skip;
   }
 }
 
@@ -286,14 +368,15 @@ TEST(PDFFonts, CidTextIsGlyphIndexesAndEveryCharacterReachesToUnicode) {
   FontTestFile f(true, true);
   auto* font = dynamic_cast<PSPDFCIDFont*>(f.Font(u"DejaVu Sans"));
   ASSERT_NE(font, nullptr);
-  const uint16_t a = font->TTFFile().GetGlyphIndex(U'A');
-  const uint16_t tetragram = font->TTFFile().GetGlyphIndex(U'\U0001D306');
+  ASSERT_NE(font->TTFFile(), nullptr) << "read by our own TrueType reader";
+  const uint16_t a = font->TTFFile()->GetGlyphIndex(U'A');
+  const uint16_t tetragram = font->TTFFile()->GetGlyphIndex(U'\U0001D306');
   ASSERT_NE(tetragram, 0);
   char expected[32];
   std::snprintf(expected, sizeof expected, "<%04X%04X%04X>", a, a, tetragram);
   EXPECT_EQ(font->EncodeText(u"AA\U0001D306"), expected);
   EXPECT_EQ(font->CharCache().Count(), 2);
-  EXPECT_EQ(font->TextWidth(u"\U0001D306"), font->TTFFile().GetCharWidthByGlyphIndex(tetragram));
+  EXPECT_EQ(font->TextWidth(u"\U0001D306"), font->TTFFile()->GetCharWidthByGlyphIndex(tetragram));
   EXPECT_EQ(font->EncodeText(u"\xD800"), "<0000>") << "a lone surrogate has no glyph";
 
   // 250 different characters: the map comes in blocks of at most 100 entries.
