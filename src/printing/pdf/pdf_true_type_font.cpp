@@ -1,9 +1,14 @@
 #include "printing/pdf/pdf_true_type_font.h"
 
+#include <unicode/unorm2.h>
+
 #include <cmath>
+#include <iterator>
+#include <optional>
 
 #include "base/code_page.h"
 #include "base/rounding.h"
+#include "base/utf.h"
 #include "platform/fonts/font_catalog.h"
 #include "printing/pdf/fonts/glyph_names.h"
 #include "printing/pdf/pdf_cid_font.h"
@@ -24,6 +29,41 @@ char32_t DecodeByte(int32_t code_page, uint8_t byte) {
   const DecodedText decoded = DecodeCodePage(code_page, std::span<const uint8_t>(&byte, 1));
   if (!decoded.supported || !decoded.complete || decoded.text.size() != 1) return 0;
   return decoded.text[0];
+}
+
+// NFC or NFD of a short text; empty when ICU fails.
+std::u16string Normalized(const UNormalizer2* normalizer, std::u16string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  char16_t buffer[64];
+  const int32_t length =
+      unorm2_normalize(normalizer, text.data(), static_cast<int32_t>(text.size()), buffer,
+                       std::size(buffer), &status);
+  if (U_FAILURE(status)) return {};
+  return std::u16string(buffer, static_cast<size_t>(length));
+}
+
+// The bytes of one character (its UTF-16 units) in the encoder's code page. Where the code page
+// has no byte for a precomposed letter but builds it from a base and combining marks (1258 writes
+// "ế" as "ê" and a combining acute), the character's canonical decomposition is written, with as
+// much of its start recomposed as the code page has; nullopt when neither way has bytes.
+std::optional<std::string> EncodeCharacter(const CodePageEncoder& encoder,
+                                           std::u16string_view character) {
+  if (auto exact = encoder.EncodeExact(character)) return exact;
+  UErrorCode status = U_ZERO_ERROR;
+  const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+  const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+  if (U_FAILURE(status)) return std::nullopt;
+  const std::u16string decomposed = Normalized(nfd, character);
+  for (size_t head = decomposed.size(); head >= 1 && decomposed.size() > 1; --head) {
+    std::optional<std::string> bytes =
+        encoder.EncodeExact(Normalized(nfc, std::u16string_view(decomposed).substr(0, head)));
+    for (size_t i = head; bytes && i < decomposed.size(); ++i) {
+      const std::optional<std::string> mark = encoder.EncodeExact(decomposed.substr(i, 1));
+      bytes = mark ? std::optional<std::string>(*bytes + *mark) : std::nullopt;
+    }
+    if (bytes) return bytes;
+  }
+  return std::nullopt;
 }
 
 int32_t ResolveCharset(const FontSpec& font, const PSPDFFontList& owner) {
@@ -330,7 +370,24 @@ PSPDFTrueTypeFont::PSPDFTrueTypeFont(PSPDFFontList& owner, bool embed, const Fon
 
 PSPDFTrueTypeFont::~PSPDFTrueTypeFont() = default;
 
-bool PSPDFTrueTypeFont::CanEncodeText(char32_t) const { return true; }
+bool PSPDFTrueTypeFont::CanEncodeText(char32_t c) const {
+  // The symbol character set writes the low byte of anything; ASCII is every code page's.
+  if (!encoder_ || c < 0x80) return true;
+  if (const auto found = encodable_.find(c); found != encodable_.end()) return found->second;
+  std::u16string character;
+  AppendCodePoint(character, c);
+  const std::optional<std::string> bytes = EncodeCharacter(*encoder_, character);
+  bool shown = bytes.has_value();
+  // A byte is only worth writing when the face has a glyph for what it stands for; otherwise a
+  // fallback font shows the character.
+  const FontFace* face = descriptor_->Face();
+  for (size_t i = 0; shown && face != nullptr && i < bytes->size(); ++i) {
+    const auto byte = static_cast<uint8_t>((*bytes)[i]);
+    shown = byte < 0x80 || face->HasGlyph(DecodeByte(CodePage(), byte));
+  }
+  encodable_.emplace(c, shown);
+  return shown;
+}
 
 std::string PSPDFTrueTypeFont::TextToBytes(std::u16string_view text) const {
   if (!encoder_) {
@@ -338,7 +395,17 @@ std::string PSPDFTrueTypeFont::TextToBytes(std::u16string_view text) const {
     for (char16_t c : text) bytes += static_cast<char>(c & 0xFF);
     return bytes;
   }
-  return encoder_->Encode(text);
+  if (auto exact = encoder_->EncodeExact(text)) return *exact;
+  std::string bytes;
+  for (size_t i = 0; i < text.size();) {
+    int length = 1;
+    CodePointAt(text, i, &length);
+    const std::u16string_view character = text.substr(i, static_cast<size_t>(length));
+    i += static_cast<size_t>(length);
+    // What has no bytes takes the code page's look-alike, else "?".
+    bytes += EncodeCharacter(*encoder_, character).value_or(encoder_->Encode(character));
+  }
+  return bytes;
 }
 
 std::string PSPDFTrueTypeFont::EncodeText(std::u16string_view text) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "printing/pdf/custom_font.h"
@@ -154,6 +155,9 @@ class PSPDFTrueTypeFont : public PSPDFCustomFont {
   ~PSPDFTrueTypeFont() override;
 
   std::string GetSubType() const override { return "/TrueType"; }
+  // True when the font shows the character: its code page has bytes for it (a precomposed
+  // letter may take a base and combining marks) and the face has their glyphs. The symbol
+  // character set takes every character.
   bool CanEncodeText(char32_t c) const override;
   using PSPDFCustomFont::CanEncodeText;
   std::string EncodeText(std::u16string_view text) override;
@@ -169,7 +173,8 @@ class PSPDFTrueTypeFont : public PSPDFCustomFont {
  private:
   std::unique_ptr<PSPDFTrueTypeFontEncoding> encoding_;
   std::unique_ptr<PSPDFFontDescriptor> descriptor_;
-  std::unique_ptr<CodePageEncoder> encoder_;  // null for the symbol character set
+  std::unique_ptr<CodePageEncoder> encoder_;              // null for the symbol character set
+  mutable std::unordered_map<char32_t, bool> encodable_;  // CanEncodeText's answers
 };
 
 // Bytes as a literal string operand: "(", the bytes with \b \t \n \f \r and a backslash before

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <unicode/normalizer2.h>
+
 #include "base/utf.h"
 #include "platform/fonts/font_catalog.h"
 #include "printing/pdf/fonts/test_font.h"
@@ -68,6 +70,14 @@ std::vector<FontRow> FontsOf(const std::filesystem::path& path) {
 }
 
 std::string Utf8(std::u16string_view s) { return Utf16ToUtf8(s); }
+
+std::u16string Nfc(std::u16string_view s) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  icu::UnicodeString out;
+  nfc->normalize(icu::UnicodeString(s.data(), static_cast<int32_t>(s.size())), out, status);
+  return std::u16string(out.getBuffer(), static_cast<size_t>(out.length()));
+}
 
 // Poppler, Ghostscript and MuPDF render the file without a word. Returns the reason to skip the
 // test when a reader is not installed (the caller skips after every other check has run).
@@ -150,7 +160,8 @@ TEST(PDFFonts, SimpleFontsEncodeBytesOfTheirCodePage) {
       {0, u"\b\n\f\r", "(\\b\\n\\f\\r)"},
       {238, u"\u010D", "(\xE8)"},
       {204, u"\u0411", "(\xC1)"},
-      {2, u"\uF041\u0142", "(AB)"},  // symbol: the low byte of each unit
+      {163, u"\u1EBF\u00EA", "(\xEA\xEC\xEA)"},  // a precomposed letter as base and mark
+      {2, u"\uF041\u0142", "(AB)"},              // symbol: the low byte of each unit
   };
   for (const Case& c : cases) {
     FontTestFile f(false, false);
@@ -293,7 +304,7 @@ TEST(PDFFonts, OpenTypeFallbackFontsShowWhatTheRunsFontLacks) {
   for (char32_t c : {U'\u2200', U'\u2203', U'\u21D2'}) {
     ASSERT_FALSE(liberation->HasGlyph(c)) << static_cast<uint32_t>(c);
   }
-  for (bool use_cid_fonts : {true}) {
+  for (bool use_cid_fonts : {true, false}) {
     FontTestFile f(use_cid_fonts, /*embed_fonts=*/true);
     fonts.Use(f.file);
     f.Lines(f.Font(u"Liberation Sans"), {kSymbols, kCzech});
@@ -317,6 +328,33 @@ TEST(PDFFonts, OpenTypeFallbackFontsShowWhatTheRunsFontLacks) {
     EXPECT_EQ(types.count("CID Type 0C") + 1, rows.size()) << "every fallback font is a URW font";
     if (auto skip = ExpectReadersQuiet(path, f.dir)) GTEST_SKIP() << *skip;
   }
+}
+
+// A simple font shows what its code page and its face have, precomposed Vietnamese letters
+// included; everything else goes to a fallback font instead of becoming "?".
+TEST(PDFFonts, SimpleFontsShowEveryCharacterTheyCanAndFallBackForTheRest) {
+  const testing::PrivateFonts fonts({testing::kLiberationFonts});
+  struct Case {
+    int32_t charset;
+    std::u16string_view text;
+  };
+  constexpr std::u16string_view kVietnamese =
+      u"Ti\u1EBFng Vi\u1EC7t c\u00F3 d\u1EA5u: \u0111\u01B0\u1EDDng ph\u1ED1";
+  const Case cases[] = {
+      {163, kVietnamese}, {0, kCzech}, {0, kCyrillic}, {238, kGreek}, {204, kVietnamese},
+  };
+  FontTestFile f(/*use_cid_fonts=*/false, /*embed_fonts=*/true);
+  fonts.Use(f.file);
+  for (const Case& c : cases) f.Lines(f.Font(u"Liberation Sans", {}, c.charset), {c.text});
+  const auto path = f.Save();
+  ExpectValidPdf(path);
+  // A reader may give a letter back as its base and combining marks: compare canonical forms.
+  const std::u16string text = Nfc(Utf8ToUtf16(TextOf(path)));
+  for (const Case& c : cases) {
+    EXPECT_NE(text.find(Nfc(c.text)), std::u16string::npos) << c.charset << ": " << Utf8(c.text);
+  }
+  EXPECT_EQ(text.find(u'?'), std::u16string::npos) << Utf8(text);
+  if (auto skip = ExpectReadersQuiet(path, f.dir)) GTEST_SKIP() << *skip;
 }
 
 // A font whose glyphs are known: 'a'..'j' map to glyphs 1..10, every advance 500 of 1000.
