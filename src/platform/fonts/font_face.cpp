@@ -242,6 +242,16 @@ int32_t FontFace::GlyphAdvance(uint32_t glyph) const {
   return static_cast<int32_t>(advance);
 }
 
+std::string FontFace::GlyphName(uint32_t glyph) const {
+  std::lock_guard lock(impl_->mutex);
+  if (!FT_HAS_GLYPH_NAMES(impl_->face) || glyph >= static_cast<uint32_t>(impl_->face->num_glyphs)) {
+    return {};
+  }
+  char buffer[128] = {};
+  if (FT_Get_Glyph_Name(impl_->face, glyph, buffer, sizeof buffer) != 0) return {};
+  return buffer;
+}
+
 std::vector<std::pair<char32_t, char32_t>> FontFace::Coverage() const {
   std::lock_guard lock(impl_->mutex);
   std::vector<std::pair<char32_t, char32_t>> ranges;

@@ -95,6 +95,9 @@ class FontFace {
   bool HasGlyph(char32_t code_point) const { return GlyphIndex(code_point) != 0; }
   // Advance width of a glyph in design units; 0 for a glyph the face does not have.
   int32_t GlyphAdvance(uint32_t glyph) const;
+  // The glyph's PostScript name from the face's own tables ("Adieresis", "uni0411"); empty when
+  // the face names no glyphs or not this one.
+  std::string GlyphName(uint32_t glyph) const;
   // The inclusive ranges of code points the face's Unicode map gives a glyph, ascending.
   std::vector<std::pair<char32_t, char32_t>> Coverage() const;
 

@@ -2,6 +2,7 @@
 
 #include <unicode/unorm2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "base/rounding.h"
 #include "base/utf.h"
 #include "platform/fonts/font_catalog.h"
+#include "platform/fonts/font_subset.h"
 #include "printing/pdf/fonts/glyph_names.h"
 #include "printing/pdf/pdf_cid_font.h"
 #include "printing/pdf/pdf_text.h"
@@ -304,6 +306,11 @@ void PSPDFFontDescriptor::WriteParams(PSPDFWriter& writer) {
 PSPDFFontFile::PSPDFFontFile(PSPDFCustomFont& owner, std::shared_ptr<const FontFace> face)
     : PSPDFFontInfo(owner), face_(std::move(face)) {}
 
+std::string PSPDFTrueTypeFont::GetSubType() const {
+  const FontFace* face = descriptor_->Face();
+  return face != nullptr && face->HasPostScriptOutlines() ? "/Type1" : "/TrueType";
+}
+
 std::string PSPDFFontFile::DescriptorKey() const {
   return face_ && face_->HasPostScriptOutlines() ? "/FontFile3" : "/FontFile2";
 }
@@ -319,13 +326,16 @@ const std::vector<uint8_t>& PSPDFFontFile::FontData() {
 std::vector<uint8_t> PSPDFFontFile::LoadFontData() {
   if (!face_) return {};
   const auto program = face_->FontProgram();
+  // A simple font with CFF outlines embeds the bare CFF table (Type1C), which PDF 1.4 knows.
+  if (face_->HasPostScriptOutlines()) {
+    return FontProgramTable(program, "CFF ").value_or(std::vector<uint8_t>{});
+  }
   return std::vector<uint8_t>(program.begin(), program.end());
 }
 
 void PSPDFFontFile::WriteParams(PSPDFWriter& writer) {
   if (DescriptorKey() == "/FontFile3") {
-    // An OpenType program with CFF outlines is read by its own subtype, never as FontFile2.
-    writer.WriteString("/Subtype /OpenType");
+    writer.WriteString("/Subtype /Type1C");
     return;
   }
   writer.WriteString("/Length1 " + std::to_string(FontData().size()));
@@ -335,24 +345,75 @@ void PSPDFFontFile::WriteStreamContent(PSPDFWriter& writer) { writer.WriteBytes(
 
 // --- Encoding ------------------------------------------------------------------------------------
 
+namespace {
+
+// A glyph name from a font that can stand in a PDF name as it is; outside data, so anything else
+// is left out.
+bool IsPlainGlyphName(std::string_view name) {
+  if (name.empty() || name == ".notdef") return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+  });
+}
+
+// Runs of "code/name/name..." for consecutive codes.
+class DifferencesBuilder {
+ public:
+  void Add(int code, std::string_view name) {
+    if (code != previous_ + 1) runs_ += (runs_.empty() ? "" : " ") + std::to_string(code);
+    runs_ += '/';
+    runs_ += name;
+    previous_ = code;
+  }
+  void Write(PSPDFWriter& writer) const {
+    if (!runs_.empty()) writer.WriteString("/Differences [" + runs_ + "]", false);
+  }
+
+ private:
+  std::string runs_;
+  int previous_ = -2;
+};
+
+}  // namespace
+
+PSPDFTrueTypeFontEncoding::PSPDFTrueTypeFontEncoding(PSPDFCustomFont& owner, const FontFace* face)
+    : PSPDFFontInfo(owner), face_(face) {}
+
 void PSPDFTrueTypeFontEncoding::WriteParams(PSPDFWriter& writer) {
   PSPDFFontInfo::WriteParams(writer);
   const bool symbol = Owner().Charset() == kSymbolCharset;
   writer.WriteString(symbol ? "/BaseEncoding/MacRomanEncoding" : "/BaseEncoding/WinAnsiEncoding");
   const int32_t code_page = Owner().CodePage();
-  if (symbol || code_page == kWinAnsiCodePage || code_page == 0) return;
+  if (symbol || code_page == 0) return;
+  if (face_ != nullptr && face_->HasPostScriptOutlines()) {
+    WriteGlyphNames(writer);
+    return;
+  }
+  if (code_page == kWinAnsiCodePage) return;
   // Every byte whose character in the font's code page is not WinAnsi's is named, so that the
   // encoding says what the bytes written really are (also for character sets 0 and 163).
-  std::string runs;
-  int previous = -2;
+  DifferencesBuilder differences;
   for (int code = 128; code <= 255; ++code) {
     const char32_t c = DecodeByte(code_page, static_cast<uint8_t>(code));
     if (c == 0 || c == DecodeByte(kWinAnsiCodePage, static_cast<uint8_t>(code))) continue;
-    if (code != previous + 1) runs += (runs.empty() ? "" : " ") + std::to_string(code);
-    runs += "/" + GlyphName(c);
-    previous = code;
+    differences.Add(code, GlyphName(c));
   }
-  if (!runs.empty()) writer.WriteString("/Differences [" + runs + "]", false);
+  differences.Write(writer);
+}
+
+void PSPDFTrueTypeFontEncoding::WriteGlyphNames(PSPDFWriter& writer) {
+  // A CFF program finds its glyphs by name: every code names the face's own glyph for the
+  // character the code stands for in the font's code page.
+  DifferencesBuilder differences;
+  for (int code = 32; code <= 255; ++code) {
+    const char32_t c = code < 0x80 ? static_cast<char32_t>(code)
+                                   : DecodeByte(Owner().CodePage(), static_cast<uint8_t>(code));
+    const uint32_t glyph = c != 0 ? face_->GlyphIndex(c) : 0;
+    const std::string name = glyph != 0 ? face_->GlyphName(glyph) : std::string();
+    if (IsPlainGlyphName(name)) differences.Add(code, name);
+  }
+  differences.Write(writer);
 }
 
 // --- Simple font ---------------------------------------------------------------------------------
@@ -360,7 +421,7 @@ void PSPDFTrueTypeFontEncoding::WriteParams(PSPDFWriter& writer) {
 PSPDFTrueTypeFont::PSPDFTrueTypeFont(PSPDFFontList& owner, bool embed, const FontSpec& font,
                                      std::shared_ptr<const FontFace> face)
     : PSPDFCustomFont(owner, embed, font, owner.DefaultCharset()),
-      encoding_(std::make_unique<PSPDFTrueTypeFontEncoding>(*this)),
+      encoding_(std::make_unique<PSPDFTrueTypeFontEncoding>(*this, face.get())),
       descriptor_(std::make_unique<PSPDFFontDescriptor>(*this, face)) {
   SetEmbed(embed && CanEmbedFont(Charset(), face.get()));
   if (Charset() != kSymbolCharset && CodePage() != 0) {

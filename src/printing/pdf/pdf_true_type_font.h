@@ -5,8 +5,9 @@
 // encoding object names what those bytes are (WinAnsiEncoding plus /Differences for every byte
 // the code page gives another character), so text copied out of the file is the text written.
 // Metrics come from the installed face the request resolves to (fontconfig, FreeType) and are in
-// thousandths of the em. A program with PostScript outlines ("OTTO") is embedded as FontFile3
-// /OpenType, a TrueType program as FontFile2.
+// thousandths of the em. A TrueType program is embedded whole as FontFile2; a face with
+// PostScript outlines ("OTTO") makes a /Type1 font whose FontFile3 /Type1C is the bare CFF table,
+// with an encoding that names the face's glyphs.
 #pragma once
 
 #include <array>
@@ -126,7 +127,7 @@ class PSPDFFontFile : public PSPDFFontInfo {
   PSPDFStreamType GetStreamType() const override { return PSPDFStreamType::Text; }
   void WriteParams(PSPDFWriter& writer) override;
   void WriteStreamContent(PSPDFWriter& writer) override;
-  // "/FontFile2" for TrueType outlines, "/FontFile3" for an OpenType program with CFF outlines.
+  // "/FontFile2" for TrueType outlines, "/FontFile3" (/Type1C) for CFF outlines.
   virtual std::string DescriptorKey() const;
   bool FontDataValid() const { return loaded_; }
   const std::vector<uint8_t>& FontData();
@@ -141,11 +142,18 @@ class PSPDFFontFile : public PSPDFFontInfo {
   bool loaded_ = false;
 };
 
+// WinAnsiEncoding plus what the font's code page changes; for a face with CFF outlines, the
+// face's own glyph name for every code it shows.
 class PSPDFTrueTypeFontEncoding : public PSPDFFontInfo {
  public:
-  using PSPDFFontInfo::PSPDFFontInfo;
+  PSPDFTrueTypeFontEncoding(PSPDFCustomFont& owner, const FontFace* face);
   std::string GetType() const override { return "/Encoding"; }
   void WriteParams(PSPDFWriter& writer) override;
+
+ private:
+  void WriteGlyphNames(PSPDFWriter& writer);
+
+  const FontFace* face_;  // the owner's (its descriptor keeps it); may be null
 };
 
 class PSPDFTrueTypeFont : public PSPDFCustomFont {
@@ -154,7 +162,8 @@ class PSPDFTrueTypeFont : public PSPDFCustomFont {
                     std::shared_ptr<const FontFace> face);
   ~PSPDFTrueTypeFont() override;
 
-  std::string GetSubType() const override { return "/TrueType"; }
+  // "/TrueType"; "/Type1" for a face with CFF outlines, embedded as a bare CFF program.
+  std::string GetSubType() const override;
   // True when the font shows the character: its code page has bytes for it (a precomposed
   // letter may take a base and combining marks) and the face has their glyphs. The symbol
   // character set takes every character.

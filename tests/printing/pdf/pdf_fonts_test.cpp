@@ -293,6 +293,34 @@ TEST(PDFFonts, OpenTypeFontsAreCidKeyedCffSubsets) {
   }
 }
 
+// Without CID fonts, a face with CFF outlines is a simple Type 1 font over its bare CFF program,
+// whose encoding names the face's own glyphs.
+TEST(PDFFonts, SimpleFontsWithCffOutlinesEmbedTheirCffProgram) {
+  if (!UrwFontsInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  const testing::PrivateFonts fonts({testing::kUrwFonts});
+  FontTestFile f(/*use_cid_fonts=*/false, /*embed_fonts=*/true);
+  fonts.Use(f.file);
+  f.Lines(f.Font(u"Nimbus Sans", {}, 0), {kLatin});
+  f.Lines(f.Font(u"Nimbus Roman", {FontStyle::Italic}, 204), {kCyrillic});
+  f.Lines(f.Font(u"Nimbus Sans", {}, 161), {kGreek});
+  const auto path = f.Save();
+  ExpectValidPdf(path);
+  const std::string text = TextOf(path);
+  for (auto line : {kLatin, kCyrillic, kGreek}) {
+    EXPECT_NE(text.find(Utf8(line)), std::string::npos) << Utf8(line) << "\n" << text;
+  }
+  const auto rows = FontsOf(path);
+  EXPECT_EQ(rows.size(), 3u);
+  for (const FontRow& row : rows) {
+    EXPECT_EQ(row.type, "Type 1C") << row.name;
+    EXPECT_EQ(row.emb, "yes") << row.name;
+  }
+  const std::string pdf = testing::ReadFileBytes(path);
+  EXPECT_NE(pdf.find("/Subtype /Type1C"), std::string::npos);
+  EXPECT_EQ(pdf.find("/OpenType"), std::string::npos);
+  if (auto skip = ExpectReadersQuiet(path, f.dir)) GTEST_SKIP() << *skip;
+}
+
 // Characters the run's TrueType font lacks are written in an OpenType fallback font.
 TEST(PDFFonts, OpenTypeFallbackFontsShowWhatTheRunsFontLacks) {
   if (!UrwFontsInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
