@@ -57,7 +57,7 @@ void BorderBase::SetShadow(bool value) {
 }
 
 void BorderBase::ResetBorder() {
-  if (owner_) owner_->ClearPropertyUse(Property());
+  if (owner_) owner_->ResetPropertyUse(Property());
 }
 
 BorderBase::Cache& BorderBase::GetCache() const {
@@ -66,23 +66,23 @@ BorderBase::Cache& BorderBase::GetCache() const {
 
 void BorderBase::ApplyChangeActions(DocumentModelChangeActions actions) {
   if (owner_)
-    owner_->ApplyContainerChanges(actions);
+    owner_->ApplyChanges(actions);
   else
     RichEditIndexBasedObject::ApplyChangeActions(actions);
 }
 
 void BorderBase::OnBeginChangeIndex() {
   RichEditIndexBasedObject::OnBeginChangeIndex();
-  if (owner_) owner_->BeginPropertyChange(Property());
+  if (owner_) owner_->BeginChanging(Property());
 }
 
 void BorderBase::OnEndChangeIndex() {
-  if (owner_) owner_->EndPropertyChange();
+  if (owner_) owner_->EndChanging();
   RichEditIndexBasedObject::OnEndChangeIndex();
 }
 
 void BorderBase::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
-  if (owner_) owner_->CollectAffectedRange(args);
+  if (owner_) owner_->RaiseObtainAffectedRange(args);
 }
 
 }  // namespace qw

@@ -34,6 +34,7 @@ void DocumentCache::Initialize(CustomDocumentModel& model) {
   section_info_ = std::make_unique<SectionInfoCaches>(unit_converter);
   protection_info_ = std::make_unique<qw::DocumentProtectionInfoCache>();
   range_permission_info_ = std::make_unique<qw::RangePermissionInfoCache>();
+  table_info_ = std::make_unique<TableInfoCaches>();
 }
 
 DocumentCache::~DocumentCache() = default;

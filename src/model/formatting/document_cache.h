@@ -13,6 +13,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/formatting/section_info_caches.h"
+#include "model/formatting/table_info_caches.h"
 #include "model/formatting/value_caches.h"
 
 namespace qw {
@@ -57,6 +58,29 @@ class DocumentCache : public CustomDocumentCache {
   SectionInfoCaches& SectionCaches() { return *section_info_; }
   qw::DocumentProtectionInfoCache& DocumentProtectionInfoCache() { return *protection_info_; }
   qw::RangePermissionInfoCache& RangePermissionInfoCache() { return *range_permission_info_; }
+  // The use masks and general records of tables, rows and cells.
+  TableInfoCaches& TableCaches() { return *table_info_; }
+  qw::TableFloatingPositionInfoCache& TableFloatingPositionInfoCache() {
+    return table_info_->TableFloatingPositionInfoCache();
+  }
+  qw::TableGeneralSettingsInfoCache& TableGeneralSettingsInfoCache() {
+    return table_info_->TableGeneralSettingsInfoCache();
+  }
+  qw::TablePropertiesOptionsCache& TablePropertiesOptionsCache() {
+    return table_info_->TablePropertiesOptionsCache();
+  }
+  qw::TableRowPropertiesOptionsCache& TableRowPropertiesOptionsCache() {
+    return table_info_->TableRowPropertiesOptionsCache();
+  }
+  qw::TableRowGeneralSettingsInfoCache& TableRowGeneralSettingsInfoCache() {
+    return table_info_->TableRowGeneralSettingsInfoCache();
+  }
+  qw::TableCellPropertiesOptionsCache& TableCellPropertiesOptionsCache() {
+    return table_info_->TableCellPropertiesOptionsCache();
+  }
+  qw::TableCellGeneralSettingsInfoCache& TableCellGeneralSettingsInfoCache() {
+    return table_info_->TableCellGeneralSettingsInfoCache();
+  }
 
  private:
   std::unique_ptr<qw::DocumentInfoCache> document_info_;
@@ -79,6 +103,7 @@ class DocumentCache : public CustomDocumentCache {
   std::unique_ptr<SectionInfoCaches> section_info_;
   std::unique_ptr<qw::DocumentProtectionInfoCache> protection_info_;
   std::unique_ptr<qw::RangePermissionInfoCache> range_permission_info_;
+  std::unique_ptr<TableInfoCaches> table_info_;
 };
 
 }  // namespace qw

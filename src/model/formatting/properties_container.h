@@ -62,21 +62,22 @@ inline constexpr int kPropertiesCount = 45;
 class IPropertiesContainer {
  public:
   // Marks the property used and opens an undo transaction, unless inside a batch of its own.
-  virtual void BeginPropertyChange(Properties property) = 0;
-  virtual void EndPropertyChange() = 0;
+  virtual void BeginChanging(Properties property) = 0;
+  virtual void EndChanging() = 0;
   // Nestable; change actions that arrive inside are applied once at the outermost end.
-  virtual void BeginPropertiesBatch() = 0;
-  virtual void EndPropertiesBatch() = 0;
-  virtual void CollectAffectedRange(ObtainAffectedRangeEventArgs& args) = 0;
-  virtual void ClearPropertyUse(Properties property) = 0;
-  virtual void ApplyContainerChanges(DocumentModelChangeActions actions) = 0;
+  virtual void BeginPropertiesUpdate() = 0;
+  virtual void EndPropertiesUpdate() = 0;
+  virtual void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) = 0;
+  virtual void ResetPropertyUse(Properties property) = 0;
+  virtual void ApplyChanges(DocumentModelChangeActions actions) = 0;
 
  protected:
   ~IPropertiesContainer() = default;
 };
 
-// The owner of cell margins: which margins its options mark as used.
-class ICellMarginsContainer : public IPropertiesContainer {
+// The owner of cell margins: which margins its options mark as used. The containers below share
+// one IPropertiesContainer base, so a table's or cell's properties implement it once.
+class ICellMarginsContainer : public virtual IPropertiesContainer {
  public:
   virtual bool UseLeftMargin() const = 0;
   virtual bool UseRightMargin() const = 0;
@@ -85,6 +86,54 @@ class ICellMarginsContainer : public IPropertiesContainer {
 
  protected:
   ~ICellMarginsContainer() = default;
+};
+
+// An owner that answers use flags by mask: the border collections ask it with their own masks,
+// which differ between tables and cells.
+class IPropertiesContainerWithMask : public virtual IPropertiesContainer {
+ public:
+  virtual bool GetUse(int32_t mask) const = 0;
+
+ protected:
+  ~IPropertiesContainerWithMask() = default;
+};
+
+class ITablePropertiesContainer : public IPropertiesContainerWithMask {
+ protected:
+  ~ITablePropertiesContainer() = default;
+};
+
+class ICellPropertiesContainer : public IPropertiesContainerWithMask {
+ protected:
+  ~ICellPropertiesContainer() = default;
+};
+
+// Holds an owner's properties update open for a scope and closes it on every path out of it.
+class PropertiesUpdateScope {
+ public:
+  explicit PropertiesUpdateScope(IPropertiesContainer& owner) : owner_(owner) {
+    owner_.BeginPropertiesUpdate();
+  }
+  ~PropertiesUpdateScope() { owner_.EndPropertiesUpdate(); }
+  PropertiesUpdateScope(const PropertiesUpdateScope&) = delete;
+  PropertiesUpdateScope& operator=(const PropertiesUpdateScope&) = delete;
+
+ private:
+  IPropertiesContainer& owner_;
+};
+
+// One property change reported to the owner: BeginChanging now, EndChanging on every path out.
+class PropertyChangeScope {
+ public:
+  PropertyChangeScope(IPropertiesContainer& owner, Properties property) : owner_(owner) {
+    owner_.BeginChanging(property);
+  }
+  ~PropertyChangeScope() { owner_.EndChanging(); }
+  PropertyChangeScope(const PropertyChangeScope&) = delete;
+  PropertyChangeScope& operator=(const PropertyChangeScope&) = delete;
+
+ private:
+  IPropertiesContainer& owner_;
 };
 
 }  // namespace qw

@@ -51,18 +51,18 @@ WidthUnit::Cache& WidthUnit::GetCache() const { return DocumentModel()->Cache().
 
 void WidthUnit::ApplyChangeActions(DocumentModelChangeActions actions) {
   if (owner_)
-    owner_->ApplyContainerChanges(actions);
+    owner_->ApplyChanges(actions);
   else
     RichEditIndexBasedObject::ApplyChangeActions(actions);
 }
 
 void WidthUnit::OnEndChangeIndex() {
-  if (owner_) owner_->EndPropertyChange();
+  if (owner_) owner_->EndChanging();
   RichEditIndexBasedObject::OnEndChangeIndex();
 }
 
 void WidthUnit::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
-  if (owner_) owner_->CollectAffectedRange(args);
+  if (owner_) owner_->RaiseObtainAffectedRange(args);
 }
 
 DocumentModelChangeActions ReportingWidthUnit::SetTypeCore(WidthUnitInfo& info,
@@ -78,7 +78,7 @@ DocumentModelChangeActions ReportingWidthUnit::SetValueCore(WidthUnitInfo& info,
 
 void ReportingWidthUnit::OnBeginChangeIndex() {
   WidthUnit::OnBeginChangeIndex();
-  if (Owner()) Owner()->BeginPropertyChange(Property());
+  if (Owner()) Owner()->BeginChanging(Property());
 }
 
 // ---- HeightUnit ----
@@ -115,18 +115,18 @@ HeightUnit::Cache& HeightUnit::GetCache() const {
 
 void HeightUnit::ApplyChangeActions(DocumentModelChangeActions actions) {
   if (owner_)
-    owner_->ApplyContainerChanges(actions);
+    owner_->ApplyChanges(actions);
   else
     RichEditIndexBasedObject::ApplyChangeActions(actions);
 }
 
 void HeightUnit::OnEndChangeIndex() {
-  if (owner_) owner_->EndPropertyChange();
+  if (owner_) owner_->EndChanging();
   RichEditIndexBasedObject::OnEndChangeIndex();
 }
 
 void HeightUnit::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
-  if (owner_) owner_->CollectAffectedRange(args);
+  if (owner_) owner_->RaiseObtainAffectedRange(args);
 }
 
 // ---- margin accessors ----
@@ -179,14 +179,14 @@ namespace {
 // Runs `body` inside one properties batch of the owner, ending it also on failure.
 template <typename F>
 void InPropertiesBatch(IPropertiesContainer* owner, F&& body) {
-  owner->BeginPropertiesBatch();
+  owner->BeginPropertiesUpdate();
   try {
     body();
   } catch (...) {
-    owner->EndPropertiesBatch();
+    owner->EndPropertiesUpdate();
     throw;
   }
-  owner->EndPropertiesBatch();
+  owner->EndPropertiesUpdate();
 }
 
 }  // namespace

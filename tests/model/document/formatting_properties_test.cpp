@@ -355,15 +355,13 @@ TEST_F(FormattingPropertiesTest, MakeDefaultMeansNoFrame) {
 // A table property set in miniature: records what borders and units report.
 class RecordingContainer : public ICellMarginsContainer {
  public:
-  void BeginPropertyChange(Properties property) override { began.push_back(property); }
-  void EndPropertyChange() override { ++ended; }
-  void BeginPropertiesBatch() override { ++batches; }
-  void EndPropertiesBatch() override {}
-  void CollectAffectedRange(ObtainAffectedRangeEventArgs&) override {}
-  void ClearPropertyUse(Properties property) override { cleared.push_back(property); }
-  void ApplyContainerChanges(DocumentModelChangeActions actions) override {
-    applied.push_back(actions);
-  }
+  void BeginChanging(Properties property) override { began.push_back(property); }
+  void EndChanging() override { ++ended; }
+  void BeginPropertiesUpdate() override { ++batches; }
+  void EndPropertiesUpdate() override {}
+  void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs&) override {}
+  void ResetPropertyUse(Properties property) override { cleared.push_back(property); }
+  void ApplyChanges(DocumentModelChangeActions actions) override { applied.push_back(actions); }
   bool UseLeftMargin() const override { return false; }
   bool UseRightMargin() const override { return false; }
   bool UseTopMargin() const override { return true; }

@@ -1,0 +1,105 @@
+// What the table, row and cell properties share. Each is a composite: sub-objects (widths,
+// margins, borders, general settings, floating position), each an undoable index-based object
+// over its own cached record, plus the properties object's own record, the use mask, which says
+// what is set at this level.
+//
+// A sub-object reports every change to its owner through IPropertiesContainer: BeginChanging
+// sets the property's use flag in the same undo transaction as the value, so one undo clears
+// both. Between BeginPropertiesUpdate and the matching EndPropertiesUpdate (nestable) the mask
+// lives in the options object's batch copy, no transaction is opened per change, and change
+// actions are collected and applied once at the outermost end, as one undo transaction.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/formatting/index_based_object.h"
+#include "model/formatting/properties_container.h"
+#include "model/formatting/table_options.h"
+
+namespace qw {
+
+class TableProperties;
+class TableRowProperties;
+class TableCellProperties;
+
+// The document's default properties, which Reset copies.
+class IDefaultTablePropertiesContainer {
+ public:
+  virtual TableProperties& DefaultTableProperties() = 0;
+  virtual TableCellProperties& DefaultTableCellProperties() = 0;
+  virtual TableRowProperties& DefaultTableRowProperties() = 0;
+
+ protected:
+  ~IDefaultTablePropertiesContainer() = default;
+};
+
+// Reads and writes one use flag of a mask. A mask of 0 stands for a property that counts as
+// always used: it reads as set and ignores writes.
+template <typename Options>
+struct BoolPropertyAccessor {
+  int32_t mask = 0;
+
+  bool Get(const Options& options) const { return mask == 0 || options.GetValue(mask); }
+  void Set(Options& options, bool value) const {
+    if (mask != 0) options.SetValue(mask, value);
+  }
+};
+
+template <typename Options>
+class PropertiesBase : public RichEditIndexBasedObject<Options>,
+                       public virtual IPropertiesContainer {
+ public:
+  using Accessor = BoolPropertyAccessor<Options>;
+
+  // At index 0 of the options cache: nothing used.
+  explicit PropertiesBase(CustomPieceTable* piece_table);
+
+  CustomPieceTable* PieceTable() const { return this->DocumentModelPart(); }
+  bool GetUse(int32_t mask) const { return this->Info().GetValue(mask); }
+  int32_t UseValue() const { return this->Info().Value(); }
+  // Clears the bits of `mask`; the values stay.
+  void ResetUse(int32_t mask);
+  void ResetAllUse();
+
+  void BeginChanging(Properties changed_property) override;
+  void EndChanging() override;
+  void BeginPropertiesUpdate() override;
+  void EndPropertiesUpdate() override;
+  void RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
+  // Does nothing (and adds no undo item) when the flag is clear or the property is not mapped.
+  void ResetPropertyUse(Properties changed_property) override;
+  // Collected while a properties update is open, else applied at once.
+  void ApplyChanges(DocumentModelChangeActions actions) override;
+
+ protected:
+  // The use flag of `property`; nothing for an identifier the class does not map.
+  virtual std::optional<Accessor> GetAccessor(Properties property) const;
+  typename RichEditIndexBasedObject<Options>::Cache& GetCache() const override;
+  // Replacing the mask reports nothing of its own: the sub-objects report their changes.
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const override { return {}; }
+  void ApplyChangeActions(DocumentModelChangeActions actions) override { ApplyChanges(actions); }
+
+  // Sets or clears the flag of `property` in the mask being built; false when it was already so
+  // or the property has no flag here.
+  bool SetPropertyUseCore(Properties property);
+  bool ResetPropertyUseCore(Properties property);
+  bool SetUseByAccessor(const Accessor& accessor);
+  bool ResetUseByAccessor(const Accessor& accessor);
+  // Makes the mask being built exactly `value` (copies end with the source's mask).
+  void ReplaceUseValue(int32_t value);
+
+ private:
+  bool ChangeUseByAccessor(const Accessor& accessor, bool used);
+
+  int32_t suspend_count_ = 0;
+  DocumentModelChangeActions deferred_changes_;
+  // One entry per open BeginChanging: whether it opened a history transaction.
+  std::vector<bool> changing_transactions_;
+};
+
+extern template class PropertiesBase<TablePropertiesOptions>;
+extern template class PropertiesBase<TableRowPropertiesOptions>;
+extern template class PropertiesBase<TableCellPropertiesOptions>;
+
+}  // namespace qw
