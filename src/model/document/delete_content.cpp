@@ -12,13 +12,12 @@
 namespace qw {
 
 DeleteContentOperation::DeleteContentOperation(qw::PieceTable* piece_table)
-    : DeleteContentOperationBase(piece_table) {}
+    : DeleteContentOperationBase(piece_table), piece_table_(piece_table) {}
 
 std::unique_ptr<SelectionBasedOperation> DeleteContentOperation::CreateDeleteOperation(int32_t,
                                                                                        int32_t,
                                                                                        bool) {
-  // The full model makes PieceTables, and only its stories delete through this command.
-  return std::make_unique<DeleteSelectionOperation>(static_cast<qw::PieceTable*>(PieceTable()));
+  return std::make_unique<DeleteSelectionOperation>(piece_table_);
 }
 
 void DeleteContentOperation::DeleteContent(const RunInfo& run_info,
@@ -29,12 +28,7 @@ void DeleteContentOperation::DeleteContent(const RunInfo& run_info,
 // ---------------------------------------------------------------------------------------------
 
 DeleteSelectionOperation::DeleteSelectionOperation(qw::PieceTable* piece_table)
-    : SelectionBasedOperation(piece_table) {}
-
-qw::PieceTable& DeleteSelectionOperation::Table() const {
-  // The operation is made only for PieceTables (CreateDeleteContentOperation).
-  return static_cast<qw::PieceTable&>(*PieceTable());
-}
+    : SelectionBasedOperation(piece_table), piece_table_(piece_table) {}
 
 int32_t DeleteSelectionOperation::LastDeletableRun(const RunInfo& run_info) const {
   return std::min(run_info.End().RunIndex(), Table().Runs().Count() - 2);
@@ -118,7 +112,7 @@ void DeleteSelectionOperation::MergeWithNext(int32_t paragraph_index) {
     const int32_t s = pt.LookupSectionIndexByParagraphIndex(paragraph_index);
     if (s >= 0 && s + 1 < sections.Count() &&
         sections.GetItem(s)->LastParagraphIndex() == paragraph_index) {
-      editor.DeleteSections(s, 1);
+      editor.DeleteSections(pt, s, 1);
       section_deleted_ = true;
     }
   }
@@ -205,8 +199,7 @@ void PieceTable::UnsafeRemoveLastSpaceSymbolRun() {
 }
 
 void MainContentType::FixLastParagraphOfLastSection(int32_t original_paragraph_count) {
-  // The full model made this content type's story, and it makes PieceTables.
-  auto* piece_table = static_cast<SimplePieceTable*>(PieceTable());
+  qw::PieceTable* piece_table = document_model_->MainPieceTable();
   auto item = std::make_unique<FixLastParagraphOfLastSectionHistoryItem>(piece_table,
                                                                          original_paragraph_count);
   piece_table->DocumentModel()->History().Add(std::move(item))->Execute();

@@ -24,6 +24,9 @@ class DeleteContentOperation : public DeleteContentOperationBase {
   std::unique_ptr<SelectionBasedOperation> CreateDeleteOperation(
       int32_t start, int32_t length, bool document_last_paragraph_selected) override;
   void DeleteContent(const RunInfo& run_info, bool document_last_paragraph_selected) override;
+
+ private:
+  qw::PieceTable* const piece_table_;  // not owned; the base keeps the same story
 };
 
 // Walks a range paragraph by paragraph, deleting its runs and merging paragraphs whose mark
@@ -50,7 +53,7 @@ class DeleteSelectionOperation : public SelectionBasedOperation {
                             bool document_last_paragraph_selected) override;
 
  private:
-  qw::PieceTable& Table() const;
+  qw::PieceTable& Table() const { return *piece_table_; }
   // The last run the range may delete: never the story's final mark.
   int32_t LastDeletableRun(const RunInfo& run_info) const;
   // Deletes runs first..last of paragraph `paragraphIndex` (clamped to it); when its mark goes,
@@ -58,6 +61,7 @@ class DeleteSelectionOperation : public SelectionBasedOperation {
   void DeleteInParagraph(int32_t paragraph_index, int32_t first, int32_t last);
   void MergeWithNext(int32_t paragraph_index);
 
+  qw::PieceTable* const piece_table_;  // not owned; the base keeps the same story
   bool section_deleted_ = false;
 };
 

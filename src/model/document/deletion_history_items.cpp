@@ -81,19 +81,15 @@ void MergeParagraphsHistoryItem::UndoCore() {
 // ---------------------------------------------------------------------------------------------
 // Deleting sections
 
-SectionsDeletedHistoryItem::SectionsDeletedHistoryItem(SimplePieceTable* piece_table,
+SectionsDeletedHistoryItem::SectionsDeletedHistoryItem(qw::PieceTable* piece_table,
                                                        int32_t section_index,
                                                        int32_t deleted_sections_count)
     : RichEditHistoryItem(piece_table),
+      document_model_(piece_table->DocumentModel()),
       section_index_(section_index),
       deleted_sections_count_(deleted_sections_count) {}
 
 SectionsDeletedHistoryItem::~SectionsDeletedHistoryItem() = default;
-
-qw::DocumentModel& SectionsDeletedHistoryItem::Model() const {
-  // Sections exist only in the full model, so only it makes these items.
-  return static_cast<qw::DocumentModel&>(*DocumentModel());
-}
 
 void SectionsDeletedHistoryItem::RedoCore() {
   SectionCollection& sections = Model().Sections();
@@ -177,16 +173,12 @@ void RemoveLastParagraphHistoryItem::UndoCore() {
 }
 
 FixLastParagraphOfLastSectionHistoryItem::FixLastParagraphOfLastSectionHistoryItem(
-    SimplePieceTable* piece_table, int32_t original_paragraph_count)
+    qw::PieceTable* piece_table, int32_t original_paragraph_count)
     : ParagraphBaseHistoryItem(piece_table, -1),
+      document_model_(piece_table->DocumentModel()),
       original_paragraph_count_(original_paragraph_count) {}
 
 FixLastParagraphOfLastSectionHistoryItem::~FixLastParagraphOfLastSectionHistoryItem() = default;
-
-qw::DocumentModel& FixLastParagraphOfLastSectionHistoryItem::Model() const {
-  // Sections exist only in the full model, so only it makes these items.
-  return static_cast<qw::DocumentModel&>(*DocumentModel());
-}
 
 void FixLastParagraphOfLastSectionHistoryItem::RedoCore() {
   SectionCollection& sections = Model().Sections();

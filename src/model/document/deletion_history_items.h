@@ -13,6 +13,7 @@ namespace qw {
 
 class CustomSection;
 class DocumentModel;
+class PieceTable;
 class SectionRun;
 class TextRunBase;
 
@@ -48,7 +49,8 @@ class MergeParagraphsHistoryItem : public ParagraphBaseHistoryItem {
 // takes over their first paragraph, so every paragraph still belongs to one section.
 class SectionsDeletedHistoryItem : public RichEditHistoryItem {
  public:
-  SectionsDeletedHistoryItem(SimplePieceTable* piece_table, int32_t section_index,
+  // Sections exist only in the full model, so the item takes its main story.
+  SectionsDeletedHistoryItem(qw::PieceTable* piece_table, int32_t section_index,
                              int32_t deleted_sections_count);
   ~SectionsDeletedHistoryItem() override;
   int32_t SectionIndex() const { return section_index_; }
@@ -59,8 +61,9 @@ class SectionsDeletedHistoryItem : public RichEditHistoryItem {
   void UndoCore() override;
 
  private:
-  qw::DocumentModel& Model() const;
+  qw::DocumentModel& Model() const { return *document_model_; }
 
+  qw::DocumentModel* const document_model_;  // not owned; the base keeps the same model
   const int32_t section_index_;
   const int32_t deleted_sections_count_;
   std::vector<std::unique_ptr<CustomSection>> deleted_sections_;  // last deleted first
@@ -89,7 +92,7 @@ class RemoveLastParagraphHistoryItem : public ParagraphBaseHistoryItem {
 // at the story's end becomes a paragraph mark.
 class FixLastParagraphOfLastSectionHistoryItem : public ParagraphBaseHistoryItem {
  public:
-  FixLastParagraphOfLastSectionHistoryItem(SimplePieceTable* piece_table,
+  FixLastParagraphOfLastSectionHistoryItem(qw::PieceTable* piece_table,
                                            int32_t original_paragraph_count);
   ~FixLastParagraphOfLastSectionHistoryItem() override;
 
@@ -98,8 +101,9 @@ class FixLastParagraphOfLastSectionHistoryItem : public ParagraphBaseHistoryItem
   void UndoCore() override;
 
  private:
-  qw::DocumentModel& Model() const;
+  qw::DocumentModel& Model() const { return *document_model_; }
 
+  qw::DocumentModel* const document_model_;  // not owned; the base keeps the same model
   int32_t original_paragraph_count_;
   std::unique_ptr<CustomSection> section_;  // held while it is out of the model
   std::unique_ptr<SectionRun> last_run_;    // the replaced section mark, while replaced

@@ -194,6 +194,9 @@ DocumentModel::~DocumentModel() {
   Sections().Clear();
 }
 
+MainContentType::MainContentType(qw::DocumentModel& document_model)
+    : SimpleMainContentType(document_model), document_model_(&document_model) {}
+
 std::unique_ptr<ContentTypeBase> DocumentModel::CreateMainContentType() {
   return std::make_unique<MainContentType>(*this);
 }

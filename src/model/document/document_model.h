@@ -158,10 +158,14 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   StructureChangedListenerList listeners_;
 };
 
+// The main story of the full model.
 class MainContentType : public SimpleMainContentType {
  public:
-  using SimpleMainContentType::SimpleMainContentType;
+  explicit MainContentType(qw::DocumentModel& document_model);
   void FixLastParagraphOfLastSection(int32_t original_paragraph_count) override;
+
+ private:
+  qw::DocumentModel* document_model_;  // not owned; the base keeps the same model
 };
 
 // Footnote and endnote stories; referenced while a note run points at them.

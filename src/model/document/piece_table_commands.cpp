@@ -103,12 +103,7 @@ void CustomPieceTableCommand::CloseExecution() {
 }
 
 SimplePieceTableCommand::SimplePieceTableCommand(SimplePieceTable& piece_table)
-    : CustomPieceTableCommand(piece_table) {}
-
-SimplePieceTable* SimplePieceTableCommand::PieceTable() const {
-  // Commands of this kind are made only with simple piece tables (see the constructor).
-  return static_cast<SimplePieceTable*>(CustomPieceTableCommand::PieceTable());
-}
+    : CustomPieceTableCommand(piece_table), piece_table_(&piece_table) {}
 
 SimpleDocumentModel* SimplePieceTableCommand::DocumentModel() const {
   return PieceTable()->DocumentModel();
@@ -145,11 +140,7 @@ void PieceTableInsertObjectCommand::ApplyChanges() {
 
 SimplePieceTableInsertObjectCommand::SimplePieceTableInsertObjectCommand(
     SimplePieceTable& piece_table)
-    : PieceTableInsertObjectCommand(piece_table) {}
-
-SimplePieceTable* SimplePieceTableInsertObjectCommand::PieceTable() const {
-  return static_cast<SimplePieceTable*>(CustomPieceTableCommand::PieceTable());
-}
+    : PieceTableInsertObjectCommand(piece_table), piece_table_(&piece_table) {}
 
 SimpleDocumentModel* SimplePieceTableInsertObjectCommand::DocumentModel() const {
   return PieceTable()->DocumentModel();
@@ -169,11 +160,8 @@ int32_t PieceTableInsertObjectAtLogPositionCommand::CalculateInsertParagraphInde
 
 SimplePieceTableInsertObjectAtLogPositionCommand::SimplePieceTableInsertObjectAtLogPositionCommand(
     SimplePieceTable& piece_table, int32_t log_position, bool force_visible)
-    : PieceTableInsertObjectAtLogPositionCommand(piece_table, log_position, force_visible) {}
-
-SimplePieceTable* SimplePieceTableInsertObjectAtLogPositionCommand::PieceTable() const {
-  return static_cast<SimplePieceTable*>(CustomPieceTableCommand::PieceTable());
-}
+    : PieceTableInsertObjectAtLogPositionCommand(piece_table, log_position, force_visible),
+      piece_table_(&piece_table) {}
 
 SimpleDocumentModel* SimplePieceTableInsertObjectAtLogPositionCommand::DocumentModel() const {
   return PieceTable()->DocumentModel();

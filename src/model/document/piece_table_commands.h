@@ -58,8 +58,11 @@ class CustomPieceTableCommand {
 class SimplePieceTableCommand : public CustomPieceTableCommand {
  public:
   explicit SimplePieceTableCommand(SimplePieceTable& piece_table);
-  SimplePieceTable* PieceTable() const override;
+  SimplePieceTable* PieceTable() const override { return piece_table_; }
   SimpleDocumentModel* DocumentModel() const override;
+
+ private:
+  SimplePieceTable* const piece_table_;  // not owned; the base keeps the same story
 };
 
 // Inserts one kind of object into the paragraph that CalculateInsertParagraphIndex finds, and
@@ -84,8 +87,11 @@ class PieceTableInsertObjectCommand : public CustomPieceTableCommand {
 class SimplePieceTableInsertObjectCommand : public PieceTableInsertObjectCommand {
  public:
   explicit SimplePieceTableInsertObjectCommand(SimplePieceTable& piece_table);
-  SimplePieceTable* PieceTable() const override;
+  SimplePieceTable* PieceTable() const override { return piece_table_; }
   SimpleDocumentModel* DocumentModel() const override;
+
+ private:
+  SimplePieceTable* const piece_table_;  // not owned; the base keeps the same story
 };
 
 class PieceTableInsertObjectAtLogPositionCommand : public PieceTableInsertObjectCommand {
@@ -109,8 +115,11 @@ class SimplePieceTableInsertObjectAtLogPositionCommand
  public:
   SimplePieceTableInsertObjectAtLogPositionCommand(SimplePieceTable& piece_table,
                                                    int32_t log_position, bool force_visible);
-  SimplePieceTable* PieceTable() const override;
+  SimplePieceTable* PieceTable() const override { return piece_table_; }
   SimpleDocumentModel* DocumentModel() const override;
+
+ private:
+  SimplePieceTable* const piece_table_;  // not owned; the base keeps the same story
 };
 
 class PieceTableInsertObjectAtInputPositionCommand : public SimplePieceTableInsertObjectCommand {

@@ -11,12 +11,7 @@
 namespace qw {
 
 RichEditHistoryItem::RichEditHistoryItem(SimplePieceTable* piece_table)
-    : HistoryItem(piece_table) {}
-
-// Items of this kind are made only with simple piece tables (see the constructor).
-SimplePieceTable* RichEditHistoryItem::PieceTable() const {
-  return static_cast<SimplePieceTable*>(HistoryItem::PieceTable());
-}
+    : HistoryItem(piece_table), piece_table_(piece_table) {}
 
 SimpleDocumentModel* RichEditHistoryItem::DocumentModel() const {
   return PieceTable()->DocumentModel();

@@ -20,14 +20,19 @@ class SimpleParagraph;
 class SimplePieceTable;
 class TextRunBase;
 
+// The base of the items that work on a simple piece table: it keeps the story typed, so that the
+// items reach its paragraphs and runs without a cast.
 class RichEditHistoryItem : public HistoryItem {
  public:
   explicit RichEditHistoryItem(SimplePieceTable* piece_table);
-  SimplePieceTable* PieceTable() const;
+  SimplePieceTable* PieceTable() const { return piece_table_; }
   SimpleDocumentModel* DocumentModel() const;
 
  protected:
   int32_t NextNotificationId() const;
+
+ private:
+  SimplePieceTable* const piece_table_;  // not owned
 };
 
 // Items that find their paragraph again by index; -1 for items that work on the story's end.

@@ -24,6 +24,7 @@
 namespace qw {
 
 class IFontCache;
+class PieceTable;
 class SectionRun;
 class SimpleDocumentModel;
 class SimpleParagraph;
@@ -69,7 +70,7 @@ class UnsafeDocumentModelEditor {
   // paragraph; DeleteSections and MergeParagraphs work on the full model's main story.
   void DeleteRuns(SimplePieceTable& piece_table, int32_t start_run_index, int32_t count);
   void DeleteAllRunsInParagraph(SimplePieceTable& piece_table, int32_t paragraph_index);
-  void DeleteSections(int32_t start_section_index, int32_t count);
+  void DeleteSections(qw::PieceTable& main_piece_table, int32_t start_section_index, int32_t count);
   // The merged paragraph keeps the first paragraph's style and formatting.
   void MergeParagraphs(SimplePieceTable& piece_table, SimpleParagraph* first_paragraph,
                        SimpleParagraph* second_paragraph);

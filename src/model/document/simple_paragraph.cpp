@@ -72,34 +72,27 @@ void SimpleParagraph::SetParagraphStyleIndex(int32_t value) {
 
 ChangeParagraphStyleIndexHistoryItem::ChangeParagraphStyleIndexHistoryItem(
     SimplePieceTable* piece_table, int32_t paragraph_index, int32_t old_index, int32_t new_index)
-    : HistoryItem(piece_table),
+    : RichEditHistoryItem(piece_table),
       paragraph_index_(paragraph_index),
       old_index_(old_index),
       new_index_(new_index) {}
 
 void ChangeParagraphStyleIndexHistoryItem::UndoCore() {
-  // The item was made with a simple piece table (see its constructor).
-  static_cast<SimplePieceTable*>(PieceTable())
-      ->Paragraphs()
-      .GetItem(paragraph_index_)
-      ->SetParagraphStyleIndexCore(old_index_);
+  PieceTable()->Paragraphs().GetItem(paragraph_index_)->SetParagraphStyleIndexCore(old_index_);
 }
 
 void ChangeParagraphStyleIndexHistoryItem::RedoCore() {
-  // The item was made with a simple piece table (see its constructor).
-  static_cast<SimplePieceTable*>(PieceTable())
-      ->Paragraphs()
-      .GetItem(paragraph_index_)
-      ->SetParagraphStyleIndexCore(new_index_);
+  PieceTable()->Paragraphs().GetItem(paragraph_index_)->SetParagraphStyleIndexCore(new_index_);
 }
 
 ParagraphParagraphPropertiesChangedHistoryItem::ParagraphParagraphPropertiesChangedHistoryItem(
     SimplePieceTable* piece_table, int32_t paragraph_index, const IndexChange& change)
-    : IndexChangedHistoryItemCore(piece_table, change), paragraph_index_(paragraph_index) {}
+    : IndexChangedHistoryItemCore(piece_table, change),
+      piece_table_(piece_table),
+      paragraph_index_(paragraph_index) {}
 
 IndexBasedObject* ParagraphParagraphPropertiesChangedHistoryItem::GetObject() {
-  // The item was made with a simple piece table (see its constructor).
-  auto* pt = static_cast<SimplePieceTable*>(PieceTable());
+  SimplePieceTable* pt = PieceTable();
   if (paragraph_index_ < 0 || paragraph_index_ >= pt->Paragraphs().Count()) return nullptr;
   return &pt->Paragraphs().GetItem(paragraph_index_)->ParagraphProperties();
 }
@@ -265,13 +258,12 @@ bool SimpleParagraph::HasParagraphFrame() const {
 ParagraphFramePropertiesSwapHistoryItem::ParagraphFramePropertiesSwapHistoryItem(
     SimplePieceTable* piece_table, int32_t paragraph_index,
     std::unique_ptr<FrameProperties> frame_properties)
-    : HistoryItem(piece_table),
+    : RichEditHistoryItem(piece_table),
       paragraph_index_(paragraph_index),
       frame_properties_(std::move(frame_properties)) {}
 
 void ParagraphFramePropertiesSwapHistoryItem::Swap() {
-  // The item was made with a simple piece table (see its constructor).
-  auto* pt = static_cast<SimplePieceTable*>(PieceTable());
+  SimplePieceTable* pt = PieceTable();
   if (paragraph_index_ < 0 || paragraph_index_ >= pt->Paragraphs().Count())
     ThrowInternalException();
   SimpleParagraph& paragraph = *pt->Paragraphs().GetItem(paragraph_index_);

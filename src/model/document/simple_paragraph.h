@@ -10,6 +10,7 @@
 
 #include "model/core/document_model_change_actions.h"
 #include "model/core/paragraph_index_tree.h"
+#include "model/document/run_history_items.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -206,7 +207,7 @@ class SimpleParagraph : public CustomParagraph,
   int32_t numbering_list_index_ = -1;
 };
 
-class ChangeParagraphStyleIndexHistoryItem : public HistoryItem {
+class ChangeParagraphStyleIndexHistoryItem : public RichEditHistoryItem {
  public:
   ChangeParagraphStyleIndexHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
                                        int32_t old_index, int32_t new_index);
@@ -222,7 +223,7 @@ class ChangeParagraphStyleIndexHistoryItem : public HistoryItem {
 };
 
 // Puts frame properties into a paragraph, or takes them out; it owns them while they are out.
-class ParagraphFramePropertiesSwapHistoryItem : public HistoryItem {
+class ParagraphFramePropertiesSwapHistoryItem : public RichEditHistoryItem {
  public:
   ParagraphFramePropertiesSwapHistoryItem(SimplePieceTable* piece_table, int32_t paragraph_index,
                                           std::unique_ptr<FrameProperties> frame_properties);
@@ -245,8 +246,10 @@ class ParagraphParagraphPropertiesChangedHistoryItem : public IndexChangedHistor
                                                  int32_t paragraph_index,
                                                  const IndexChange& change);
   IndexBasedObject* GetObject() override;
+  SimplePieceTable* PieceTable() const { return piece_table_; }
 
  private:
+  SimplePieceTable* const piece_table_;  // not owned
   const int32_t paragraph_index_;
 };
 

@@ -109,32 +109,27 @@ void TextRunBase::ApplyFormatting(const InputPosition& position, bool force_visi
 
 ChangeCharacterStyleIndexHistoryItem::ChangeCharacterStyleIndexHistoryItem(
     SimplePieceTable* piece_table, int32_t run_index, int32_t old_index, int32_t new_index)
-    : HistoryItem(piece_table),
+    : RichEditHistoryItem(piece_table),
       run_index_(run_index),
       old_index_(old_index),
       new_index_(new_index) {}
 
 void ChangeCharacterStyleIndexHistoryItem::UndoCore() {
-  // The item was made with a simple piece table (see its constructor).
-  static_cast<SimplePieceTable*>(PieceTable())
-      ->Run(run_index_)
-      ->SetCharacterStyleIndexCore(old_index_);
+  PieceTable()->Run(run_index_)->SetCharacterStyleIndexCore(old_index_);
 }
 
 void ChangeCharacterStyleIndexHistoryItem::RedoCore() {
-  // The item was made with a simple piece table (see its constructor).
-  static_cast<SimplePieceTable*>(PieceTable())
-      ->Run(run_index_)
-      ->SetCharacterStyleIndexCore(new_index_);
+  PieceTable()->Run(run_index_)->SetCharacterStyleIndexCore(new_index_);
 }
 
 RunPropertiesChangedHistoryItemBase::RunPropertiesChangedHistoryItemBase(
     SimplePieceTable* piece_table, int32_t run_index, const IndexChange& change)
-    : IndexChangedHistoryItemCore(piece_table, change), run_index_(run_index) {}
+    : IndexChangedHistoryItemCore(piece_table, change),
+      piece_table_(piece_table),
+      run_index_(run_index) {}
 
 TextRunBase* RunPropertiesChangedHistoryItemBase::Run() const {
-  // The item was made with a simple piece table (see its constructor).
-  auto* pt = static_cast<SimplePieceTable*>(PieceTable());
+  SimplePieceTable* pt = PieceTable();
   if (run_index_ < 0 || run_index_ >= pt->Runs().Count()) return nullptr;
   return pt->Run(run_index_);
 }

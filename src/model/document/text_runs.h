@@ -16,6 +16,7 @@
 #include "model/core/document_model_change_actions.h"
 #include "model/core/run_base.h"
 #include "model/core/utils_types.h"
+#include "model/document/run_history_items.h"
 #include "model/formatting/character_properties.h"
 
 namespace qw {
@@ -124,7 +125,7 @@ class TextRunBase : public RunBase,
   mutable RowProcessingFlags row_processing_flags_;
 };
 
-class ChangeCharacterStyleIndexHistoryItem : public HistoryItem {
+class ChangeCharacterStyleIndexHistoryItem : public RichEditHistoryItem {
  public:
   ChangeCharacterStyleIndexHistoryItem(SimplePieceTable* piece_table, int32_t run_index,
                                        int32_t old_index, int32_t new_index);
@@ -147,12 +148,14 @@ class RunPropertiesChangedHistoryItemBase : public IndexChangedHistoryItemCore {
   RunPropertiesChangedHistoryItemBase(SimplePieceTable* piece_table, int32_t run_index,
                                       const IndexChange& change);
   int32_t RunIndex() const { return run_index_; }
+  SimplePieceTable* PieceTable() const { return piece_table_; }
 
  protected:
   // nullptr when the story has no run at RunIndex.
   TextRunBase* Run() const;
 
  private:
+  SimplePieceTable* const piece_table_;  // not owned
   const int32_t run_index_;
 };
 

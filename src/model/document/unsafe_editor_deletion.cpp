@@ -35,9 +35,10 @@ void UnsafeDocumentModelEditor::DeleteAllRunsInParagraph(SimplePieceTable& piece
              paragraph->LastRunIndex() - paragraph->FirstRunIndex() + 1);
 }
 
-void UnsafeDocumentModelEditor::DeleteSections(int32_t start_section_index, int32_t count) {
-  auto item = std::make_unique<SectionsDeletedHistoryItem>(document_model_->MainPieceTable(),
-                                                           start_section_index, count);
+void UnsafeDocumentModelEditor::DeleteSections(qw::PieceTable& main_piece_table,
+                                               int32_t start_section_index, int32_t count) {
+  auto item =
+      std::make_unique<SectionsDeletedHistoryItem>(&main_piece_table, start_section_index, count);
   item->Execute();
   document_model_->History().Add(std::move(item));
 }
