@@ -36,22 +36,40 @@ void QueueUiDispatcher::Send(const std::function<void()>& work) {
 }
 
 void QueueUiDispatcher::RunPending() {
-  for (;;) {
-    std::function<void()> work;
-    {
-      std::lock_guard lock(mutex_);
-      if (pending_.empty()) break;
-      work = std::move(pending_.front());
-      pending_.pop_front();
-    }
-    work();
-    changed_.notify_all();
+  while (RunOne()) {
   }
+}
+
+bool QueueUiDispatcher::RunOne() {
+  std::function<void()> work;
+  {
+    std::lock_guard lock(mutex_);
+    if (pending_.empty()) return false;
+    work = std::move(pending_.front());
+    pending_.pop_front();
+  }
+  work();
+  changed_.notify_all();
+  return true;
+}
+
+void QueueUiDispatcher::WaitForPending() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !pending_.empty(); });
 }
 
 bool QueueUiDispatcher::WaitForPending(std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, limit, [this] { return !pending_.empty(); });
+}
+
+void QueueUiDispatcher::PumpUntil(const std::function<bool()>& done) {
+  for (;;) {
+    RunPending();
+    if (done()) return;
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::milliseconds(1), [this] { return !pending_.empty(); });
+  }
 }
 
 bool QueueUiDispatcher::PumpUntil(const std::function<bool()>& done,
@@ -63,6 +81,13 @@ bool QueueUiDispatcher::PumpUntil(const std::function<bool()>& done,
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, std::chrono::milliseconds(1), [this] { return !pending_.empty(); });
+  }
+}
+
+void QueueUiDispatcher::StepUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    WaitForPending();
+    RunOne();
   }
 }
 

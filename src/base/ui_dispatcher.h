@@ -29,19 +29,30 @@ class IUiDispatcher {
 };
 
 // A dispatcher whose interface thread is the one that made it, and which runs work only when
-// that thread calls RunPending (or PumpUntil).
+// that thread calls RunPending (or RunOne, PumpUntil, StepUntil).
+//
+// The waits without a limit end on events only (work was queued, a condition holds): a machine
+// under load makes a caller slower, not wrong. Callers that must give up pass a limit.
 class QueueUiDispatcher final : public IUiDispatcher {
  public:
   void Post(std::function<void()> work) override;
   void Send(const std::function<void()>& work) override;
   void RunPending() override;
+  // Runs the first pending work; false when none is pending.
+  bool RunOne();
 
-  // Waits, without running anything, until work is pending; false when nothing came within the
-  // limit.
-  [[nodiscard]] bool WaitForPending(std::chrono::milliseconds limit = std::chrono::seconds(20));
-  // Runs pending work until `done` holds; false when it did not hold within the limit.
-  [[nodiscard]] bool PumpUntil(const std::function<bool()>& done,
-                               std::chrono::milliseconds limit = std::chrono::seconds(20));
+  // Waits, without running anything, until work is pending.
+  void WaitForPending();
+  // The same, false when nothing came within the limit.
+  [[nodiscard]] bool WaitForPending(std::chrono::milliseconds limit);
+  // Runs pending work until `done` holds. `done` may also change on another thread without work
+  // being posted, so the wait between two looks is short.
+  void PumpUntil(const std::function<bool()>& done);
+  // The same, false when `done` did not hold within the limit.
+  [[nodiscard]] bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+  // Runs pending work one at a time, each as soon as it is posted, until `done` holds after one;
+  // later work stays pending.
+  void StepUntil(const std::function<bool()>& done);
 
   bool OnInterfaceThread() const { return std::this_thread::get_id() == interface_thread_; }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 namespace qw {
 namespace {
+
+// Long enough never to end a wait on a loaded machine; a broken dispatcher fails rather than hangs.
+constexpr std::chrono::milliseconds kLimit = std::chrono::seconds(20);
 
 TEST(QueueUiDispatcher, PostedWorkRunsInOrderOnlyWhenPumped) {
   QueueUiDispatcher dispatcher;
@@ -19,6 +23,19 @@ TEST(QueueUiDispatcher, PostedWorkRunsInOrderOnlyWhenPumped) {
     dispatcher.Post([&] { ran.push_back(3); });  // posted while pumping: runs in the same pump
   });
   EXPECT_TRUE(ran.empty());
+  dispatcher.RunPending();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(QueueUiDispatcher, StepUntilRunsWorkOneAtATimeAndLeavesTheRestPending) {
+  QueueUiDispatcher dispatcher;
+  std::vector<int> ran;
+  EXPECT_FALSE(dispatcher.RunOne());
+  for (int i = 1; i <= 3; ++i) dispatcher.Post([&ran, i] { ran.push_back(i); });
+  EXPECT_TRUE(dispatcher.RunOne());
+  EXPECT_EQ(ran, (std::vector<int>{1}));
+  dispatcher.StepUntil([&] { return ran.size() == 2; });
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
   dispatcher.RunPending();
   EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
 }
@@ -44,9 +61,9 @@ TEST(QueueUiDispatcher, SendFromAWorkerWaitsForThePumpAndPassesOnWhatWasThrown) 
     }
     returned = true;
   });
-  ASSERT_TRUE(dispatcher.WaitForPending());
+  ASSERT_TRUE(dispatcher.WaitForPending(kLimit));
   EXPECT_FALSE(returned);
-  EXPECT_TRUE(dispatcher.PumpUntil([&] { return returned.load(); }));
+  EXPECT_TRUE(dispatcher.PumpUntil([&] { return returned.load(); }, kLimit));
   worker.join();
   EXPECT_EQ(ran_on, std::this_thread::get_id());
   EXPECT_EQ(failure, "refused");

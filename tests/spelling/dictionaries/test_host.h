@@ -7,13 +7,9 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/ui_dispatcher.h"
@@ -21,90 +17,6 @@
 #include "spelling/text/similarity.h"
 
 namespace qw::testing {
-
-// Runs queued calls only when the test (its interface thread) asks, one or all at a time.
-class StepUiDispatcher final : public IUiDispatcher {
- public:
-  void Post(std::function<void()> work) override {
-    {
-      std::lock_guard lock(mutex_);
-      pending_.push_back(std::move(work));
-    }
-    changed_.notify_all();
-  }
-
-  void Send(const std::function<void()>& work) override {
-    if (std::this_thread::get_id() == interface_thread_) {
-      work();
-      return;
-    }
-    bool done = false;
-    std::exception_ptr failure;
-    Post([&] {
-      try {
-        work();
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      std::lock_guard lock(mutex_);
-      done = true;
-    });
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return done; });
-    lock.unlock();
-    if (failure) std::rethrow_exception(failure);
-  }
-
-  void RunPending() override {
-    while (RunOne()) {
-    }
-  }
-
-  // Runs the first queued call; false when none is queued.
-  bool RunOne() {
-    std::function<void()> work;
-    {
-      std::lock_guard lock(mutex_);
-      if (pending_.empty()) return false;
-      work = std::move(pending_.front());
-      pending_.pop_front();
-    }
-    work();
-    changed_.notify_all();
-    return true;
-  }
-
-  // Waits, without running anything, until a call is queued.
-  void WaitForPending() {
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return !pending_.empty(); });
-  }
-
-  // Runs queued calls until `done` holds. `done` may also change on another thread without a
-  // call being queued, so the wait between two looks is short.
-  void PumpUntil(const std::function<bool()>& done) {
-    for (;;) {
-      RunPending();
-      if (done()) return;
-      std::unique_lock lock(mutex_);
-      changed_.wait_for(lock, std::chrono::milliseconds(1), [this] { return !pending_.empty(); });
-    }
-  }
-
-  // Runs queued calls one at a time, each as soon as it is queued, until `done` holds after one.
-  void StepUntil(const std::function<bool()>& done) {
-    while (!done()) {
-      WaitForPending();
-      RunOne();
-    }
-  }
-
- private:
-  const std::thread::id interface_thread_ = std::this_thread::get_id();
-  std::mutex mutex_;
-  std::condition_variable changed_;  // a call was queued, or one has run
-  std::deque<std::function<void()>> pending_;
-};
 
 class TestHost final : public ISpellCheckerDictionaryHost {
  public:
@@ -145,7 +57,7 @@ class TestHost final : public ISpellCheckerDictionaryHost {
 
  private:
   StringSimilarityCalculator similarity_;
-  StepUiDispatcher dispatcher_;
+  QueueUiDispatcher dispatcher_;
 };
 
 }  // namespace qw::testing
