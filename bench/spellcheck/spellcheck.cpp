@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   }
   if (aff.empty() || dic.empty()) return Usage();
 
-  qw::hunspell::HunspellDictionary dictionary(nullptr);
+  qw::CompleteDictionary<qw::hunspell::HunspellDictionary> dictionary(nullptr);
   dictionary.SetGrammarPath(qw::Utf8ToUtf16(aff));
   dictionary.SetDictionaryPath(qw::Utf8ToUtf16(dic));
   Clock::time_point load_start = Clock::now();

@@ -120,7 +120,7 @@ CustomSpellCheckerDictionary::CustomSpellCheckerDictionary(
       language_(SystemDefaultLanguageId()),
       self_(std::make_shared<CustomSpellCheckerDictionary*>(this)) {}
 
-CustomSpellCheckerDictionary::~CustomSpellCheckerDictionary() { ShutDown(); }
+CustomSpellCheckerDictionary::~CustomSpellCheckerDictionary() = default;
 
 void CustomSpellCheckerDictionary::ShutDown() {
   if (shut_down_) return;

@@ -14,10 +14,12 @@
 //   DoHasWord, which runs with the lock held, and must not take the lock again;
 // - the stop flag and a load thread's flags are atomics.
 //
-// C++ note: virtual calls do not reach a derived class from a constructor or destructor. Each
-// dictionary class therefore creates its own content in its constructor, and every concrete
-// class's destructor starts with ShutDown(), which waits for a load thread, unloads and frees the
-// content while the whole object is still alive (it runs once, whichever destructor comes first).
+// Life cycle: virtual calls do not reach a derived class from a constructor or destructor. Each
+// dictionary class therefore creates its own content in its constructor, and dictionaries are
+// made as CompleteDictionary<T>, whose destructor shuts the dictionary down (waits for a load
+// thread, unloads and frees the content) while every tier is still alive. Dictionary classes keep
+// their destructors protected, so that no other form can be made; each tier's destructor then
+// frees only its own members.
 #pragma once
 
 #include <atomic>
@@ -31,6 +33,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/ui_dispatcher.h"
@@ -129,6 +132,7 @@ class CustomSpellCheckerDictionary : public SpellCheckerPersistent {
   static constexpr std::chrono::milliseconds kDefaultTimeOut{250};
 
   explicit CustomSpellCheckerDictionary(ISpellCheckerDictionaryHost* spell_checker);
+  // Frees only this tier's members: CompleteDictionary has shut the dictionary down.
   ~CustomSpellCheckerDictionary() override;
 
   // The name the class is registered under (and created from).
@@ -212,8 +216,8 @@ class CustomSpellCheckerDictionary : public SpellCheckerPersistent {
   virtual void LoadThreadTerminated(uint64_t generation);
 
   void SetTimeOut(std::chrono::milliseconds time_out) { time_out_ = time_out; }
-  // Waits for a load thread, unloads and frees the content; every concrete class's destructor
-  // calls it first. Runs once.
+  // Waits for a load thread, unloads and frees the content; CompleteDictionary's destructor calls
+  // it while the whole object is alive. Runs once.
   void ShutDown();
   bool ShuttingDown() const { return shutting_down_; }
 
@@ -241,6 +245,20 @@ class CustomSpellCheckerDictionary : public SpellCheckerPersistent {
   // Set while the object is alive; queued interface-thread calls check it.
   std::shared_ptr<CustomSpellCheckerDictionary*> self_;
 };
+
+// A dictionary of class T as it is used: destroying it shuts the dictionary down first, whatever
+// tiers T has (see the life cycle above).
+template <typename T>
+class CompleteDictionary final : public T {
+ public:
+  using T::T;
+  ~CompleteDictionary() override { this->ShutDown(); }
+};
+
+template <typename T, typename... Args>
+std::unique_ptr<CompleteDictionary<T>> MakeDictionary(Args&&... args) {
+  return std::make_unique<CompleteDictionary<T>>(std::forward<Args>(args)...);
+}
 
 // The dictionary classes that can be created by name.
 struct SpellCheckerDictionaryType {

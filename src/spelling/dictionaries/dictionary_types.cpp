@@ -11,7 +11,7 @@ void RegisterBuiltInSpellCheckerDictionaryTypes(
                 SpellCheckerDictionaryType{
                     "UserSpellCheckerDictionary", SpellCheckerStringId::SpellCheckerUserDictionary,
                     [](ISpellCheckerDictionaryHost* host) {
-                      return std::make_unique<UserSpellCheckerDictionary>(host);
+                      return MakeDictionary<UserSpellCheckerDictionary>(host);
                     }});
 }
 

@@ -28,7 +28,7 @@ SpellCheckerDictionary::SpellCheckerDictionary(ISpellCheckerDictionaryHost* spel
   SpellCheckerDictionary::LanguageChanged();
 }
 
-SpellCheckerDictionary::~SpellCheckerDictionary() { ShutDown(); }
+SpellCheckerDictionary::~SpellCheckerDictionary() = default;
 
 void SpellCheckerDictionary::Assign(const CustomSpellCheckerDictionary& source) {
   CustomSpellCheckerDictionary::Assign(source);
@@ -224,7 +224,7 @@ std::vector<uint8_t> WriteUserWordFile(const std::vector<std::u16string>& words)
 UserSpellCheckerDictionary::UserSpellCheckerDictionary(ISpellCheckerDictionaryHost* spell_checker)
     : SpellCheckerDictionary(spell_checker) {}
 
-UserSpellCheckerDictionary::~UserSpellCheckerDictionary() { ShutDown(); }
+UserSpellCheckerDictionary::~UserSpellCheckerDictionary() = default;
 
 void UserSpellCheckerDictionary::Assign(const CustomSpellCheckerDictionary& source) {
   SpellCheckerDictionary::Assign(source);

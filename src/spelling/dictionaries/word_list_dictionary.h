@@ -22,7 +22,6 @@ namespace qw {
 class SpellCheckerDictionary : public CustomSpellCheckerDictionary {
  public:
   explicit SpellCheckerDictionary(ISpellCheckerDictionaryHost* spell_checker);
-  ~SpellCheckerDictionary() override;
 
   std::string ClassName() const override { return "SpellCheckerDictionary"; }
   void Assign(const CustomSpellCheckerDictionary& source) override;
@@ -45,6 +44,8 @@ class SpellCheckerDictionary : public CustomSpellCheckerDictionary {
   virtual bool IsValidCapitalization(std::u16string_view word, std::u16string_view stored_word);
 
  protected:
+  // Made as CompleteDictionary<SpellCheckerDictionary>, which shuts it down first.
+  ~SpellCheckerDictionary() override;
   void ClearContent() override { word_list_->Clear(); }
   bool DoUnload() override;
   void LanguageChanged() override;
@@ -74,7 +75,6 @@ std::vector<uint8_t> WriteUserWordFile(const std::vector<std::u16string>& words)
 class UserSpellCheckerDictionary : public SpellCheckerDictionary {
  public:
   explicit UserSpellCheckerDictionary(ISpellCheckerDictionaryHost* spell_checker);
-  ~UserSpellCheckerDictionary() override;
 
   std::string ClassName() const override { return "UserSpellCheckerDictionary"; }
   void Assign(const CustomSpellCheckerDictionary& source) override;
@@ -100,6 +100,8 @@ class UserSpellCheckerDictionary : public SpellCheckerDictionary {
   void SaveToFile() const;
 
  protected:
+  // Made as CompleteDictionary<UserSpellCheckerDictionary>, which shuts it down first.
+  ~UserSpellCheckerDictionary() override;
   bool DoLoad() override;
   bool DoUnload() override;
 

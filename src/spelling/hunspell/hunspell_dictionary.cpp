@@ -33,7 +33,7 @@ std::vector<uint8_t> ReadFileBytes(const std::u16string& path) {
 HunspellDictionary::HunspellDictionary(ISpellCheckerDictionaryHost* spell_checker)
     : CustomSpellCheckerDictionary(spell_checker) {}
 
-HunspellDictionary::~HunspellDictionary() { ShutDown(); }
+HunspellDictionary::~HunspellDictionary() = default;
 
 void HunspellDictionary::Assign(const CustomSpellCheckerDictionary& source) {
   CustomSpellCheckerDictionary::Assign(source);
@@ -143,7 +143,7 @@ void RegisterHunspellDictionaryType() {
   RegisterSpellCheckerDictionaryType(SpellCheckerDictionaryType{
       HunspellDictionary::kClassName, SpellCheckerStringId::SpellCheckerHunspellDictionary,
       [](ISpellCheckerDictionaryHost* host) -> std::unique_ptr<CustomSpellCheckerDictionary> {
-        return std::make_unique<HunspellDictionary>(host);
+        return MakeDictionary<HunspellDictionary>(host);
       }});
 }
 

@@ -19,7 +19,6 @@ class HunspellDictionary : public CustomSpellCheckerDictionary {
   static constexpr const char* kClassName = "Hunspell";
 
   explicit HunspellDictionary(ISpellCheckerDictionaryHost* spell_checker);
-  ~HunspellDictionary() override;
 
   std::string ClassName() const override { return kClassName; }
   void Assign(const CustomSpellCheckerDictionary& source) override;
@@ -53,6 +52,8 @@ class HunspellDictionary : public CustomSpellCheckerDictionary {
   const std::optional<ReadError>& LastError() const { return last_error_; }
 
  protected:
+  // Made as CompleteDictionary<HunspellDictionary>, which shuts it down first.
+  ~HunspellDictionary() override;
   void BeginLoad() override;
   void EndLoad() override;
   bool DoLoad() override;

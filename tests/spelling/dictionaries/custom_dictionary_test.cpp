@@ -12,6 +12,7 @@ namespace qw {
 namespace {
 
 using testing::SetDictionary;
+using testing::SetDictionaryBase;
 using testing::TestHost;
 using Mode = SpellCheckerDictionaryLoadMode;
 
@@ -126,7 +127,7 @@ TEST(CustomSpellCheckerDictionary, LateEndOfAnEarlierLoadLeavesTheNextLoadAlone)
 
 TEST(CustomSpellCheckerDictionary, DestroyingDuringThreadedLoadWaitsForTheThread) {
   TestHost host;
-  auto d = std::make_unique<SetDictionary>(&host, std::vector<std::u16string>{u"cat"});
+  auto d = MakeDictionary<SetDictionaryBase>(&host, std::vector<std::u16string>{u"cat"});
   std::atomic<bool> started{false};
   d->on_do_load = [&] {
     started = true;
@@ -222,7 +223,7 @@ TEST(CustomSpellCheckerDictionary, EnglishIsThePrimaryLanguageNine) {
 TEST(SpellCheckerDictionaryItem, CreatesDictionariesByRegisteredClassName) {
   RegisterSpellCheckerDictionaryType(
       {"SetDictionary", SpellCheckerStringId::SpellCheckerISpellDictionary,
-       [](ISpellCheckerDictionaryHost* host) { return std::make_unique<SetDictionary>(host); }});
+       [](ISpellCheckerDictionaryHost* host) { return MakeDictionary<SetDictionaryBase>(host); }});
   TestHost host;
   SpellCheckerDictionaries dictionaries(&host, u"SpellChecker");
   SpellCheckerDictionaryItem& item = dictionaries.Add();

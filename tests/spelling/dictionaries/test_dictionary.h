@@ -14,11 +14,12 @@
 
 namespace qw::testing {
 
-class SetDictionary final : public CustomSpellCheckerDictionary {
+// Made as SetDictionary, the complete form.
+class SetDictionaryBase : public CustomSpellCheckerDictionary {
  public:
-  explicit SetDictionary(ISpellCheckerDictionaryHost* host, std::vector<std::u16string> words = {})
+  explicit SetDictionaryBase(ISpellCheckerDictionaryHost* host,
+                             std::vector<std::u16string> words = {})
       : CustomSpellCheckerDictionary(host), source_(std::move(words)) {}
-  ~SetDictionary() override { ShutDown(); }
 
   std::string ClassName() const override { return "SetDictionary"; }
 
@@ -38,6 +39,7 @@ class SetDictionary final : public CustomSpellCheckerDictionary {
   }
 
  protected:
+  ~SetDictionaryBase() override = default;
   bool DoLoad() override {
     ++loads;
     if (on_do_load && !on_do_load()) return false;
@@ -66,5 +68,7 @@ class SetDictionary final : public CustomSpellCheckerDictionary {
   // On the heap, so that a read after unloading is caught by the address sanitizer.
   std::unique_ptr<std::set<std::u16string>> words_;
 };
+
+using SetDictionary = CompleteDictionary<SetDictionaryBase>;
 
 }  // namespace qw::testing

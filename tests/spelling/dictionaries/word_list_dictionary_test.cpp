@@ -26,7 +26,7 @@ void LoadAsFilled(CustomSpellCheckerDictionary& d) {
 
 TEST(SpellCheckerDictionary, CapitalizationCheckFollowsTheStoredSpelling) {
   TestHost host;
-  SpellCheckerDictionary d(&host);
+  CompleteDictionary<SpellCheckerDictionary> d(&host);
   d.WordList().LoadFromStrings({u"Paris", u"iPhone", u"table", u"NASA", u"McDonald"});
   LoadAsFilled(d);
   struct Case {
@@ -53,7 +53,7 @@ TEST(SpellCheckerDictionary, CapitalizationCheckFollowsTheStoredSpelling) {
 
 TEST(SpellCheckerDictionary, CapitalizationSuggestionComesFirst) {
   TestHost host;
-  SpellCheckerDictionary d(&host);
+  CompleteDictionary<SpellCheckerDictionary> d(&host);
   d.SetCheckCapitalization(true);
   d.WordList().LoadFromStrings({u"Paris", u"pairs"});
   LoadAsFilled(d);
@@ -68,7 +68,7 @@ TEST(SpellCheckerDictionary, CapitalizationSuggestionComesFirst) {
 TEST(SpellCheckerDictionary, MetaphoneIndexOnlyForEnglishWithDistanceAboveOne) {
   TestHost host;
   host.metaphone_distance = 1;
-  SpellCheckerDictionary d(&host);
+  CompleteDictionary<SpellCheckerDictionary> d(&host);
   d.SetLanguage(1033);
   EXPECT_FALSE(d.UsesMetaphoneSuggestions());
   host.metaphone_distance = 5;
@@ -81,7 +81,7 @@ TEST(SpellCheckerDictionary, MetaphoneIndexOnlyForEnglishWithDistanceAboveOne) {
 TEST(SpellCheckerDictionary, SoundAlikesAreSuggestedWhenNothingElseIs) {
   TestHost host;
   host.metaphone_distance = 5;
-  SpellCheckerDictionary d(&host);
+  CompleteDictionary<SpellCheckerDictionary> d(&host);
   d.SetLanguage(1029);
   d.WordList().LoadFromStrings({u"phonetic", u"table"});
   d.SetLanguage(1033);  // switching the index on indexes the words already stored
@@ -127,8 +127,8 @@ class UserDictionaryFile : public ::testing::Test {
     std::ifstream in(FilePath(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::unique_ptr<UserSpellCheckerDictionary> MakeDictionary() {
-    auto d = std::make_unique<UserSpellCheckerDictionary>(&host_);
+  std::unique_ptr<CompleteDictionary<UserSpellCheckerDictionary>> MakeDictionary() {
+    auto d = qw::MakeDictionary<UserSpellCheckerDictionary>(&host_);
     d->SetDictionaryPath(u"Dictionaries\\Custom.txt");  // as the main window names it
     return d;
   }
@@ -218,6 +218,26 @@ TEST_F(UserDictionaryFile, MissingFileLoadsEmptyUnlessItMustExist) {
   EXPECT_FALSE(strict->Loaded());
 }
 
+TEST_F(UserDictionaryFile, DictionaryMadeByClassNameSavesItsWordsWhenDestroyed) {
+  // Held through the base class, as the collection holds it: destroying it must still unload
+  // through the user dictionary's own tier, which writes the file.
+  {
+    SpellCheckerDictionaries dictionaries(&host_);
+    SpellCheckerDictionaryItem& item = dictionaries.Add();
+    item.SetDictionaryTypeClassName("UserSpellCheckerDictionary");
+    auto* d = dynamic_cast<UserSpellCheckerDictionary*>(item.DictionaryType());
+    ASSERT_NE(d, nullptr);
+    d->SetDictionaryPath(u"Dictionaries\\Custom.txt");
+    d->SetOptions({Option::SaveOnUnload});
+    d->Load();
+    d->AddWord(u"kept");
+    std::filesystem::remove(FilePath());
+  }
+  auto reread = MakeDictionary();
+  reread->Load();
+  EXPECT_EQ(SortedWords(*reread), Words{u"kept"});
+}
+
 TEST_F(UserDictionaryFile, RelativePathIsInTheDataFolderNotTheCurrentDirectory) {
   auto d = MakeDictionary();
   EXPECT_EQ(d->FilePath(), folder_ / "Dictionaries" / "Custom.txt");
@@ -246,7 +266,7 @@ TEST_F(UserDictionaryFile, SavingLeavesNoTemporaryFilesBehind) {
 TEST_F(UserDictionaryFile, FailedWriteIsReportedAndTheWordKept) {
   // A file where the folder should be: no temporary file can be made there.
   std::ofstream(folder_ / "NotAFolder") << "x";
-  auto d = std::make_unique<UserSpellCheckerDictionary>(&host_);
+  auto d = qw::MakeDictionary<UserSpellCheckerDictionary>(&host_);
   d->SetDictionaryPath(u"NotAFolder/Custom.txt");
   d->Load();
   EXPECT_THROW(d->AddWord(u"kept"), DictionaryFileError);
@@ -286,7 +306,7 @@ TEST_F(UserDictionaryFile, ChecksOnAnotherThreadWhileWordsChange) {
 }
 
 TEST(UserSpellCheckerDictionary, DisplayNameNamesTheFile) {
-  UserSpellCheckerDictionary d(nullptr);
+  CompleteDictionary<UserSpellCheckerDictionary> d(nullptr);
   EXPECT_EQ(d.GetDisplayName(), u"User");
   d.SetDictionaryPath(u"Dictionaries\\Custom.txt");
   EXPECT_EQ(d.GetDisplayName(), u"User (Custom.txt)");

@@ -21,7 +21,7 @@ const std::u16string kEnglishDic = u"/usr/share/hunspell/en_US.dic";
 
 TEST(HunspellDictionary, LoadsTheInstalledDictionaries) {
   for (const char16_t* name : {u"en_US", u"cs_CZ"}) {
-    HunspellDictionary dictionary(nullptr);
+    CompleteDictionary<HunspellDictionary> dictionary(nullptr);
     dictionary.SetGrammarPath(std::u16string(u"/usr/share/hunspell/") + name + u".aff");
     dictionary.SetDictionaryPath(std::u16string(u"/usr/share/hunspell/") + name + u".dic");
     dictionary.Load(SpellCheckerDictionaryLoadMode::DirectLoad);
@@ -30,7 +30,7 @@ TEST(HunspellDictionary, LoadsTheInstalledDictionaries) {
     EXPECT_EQ(dictionary.CodePage(), 65001u);
     EXPECT_FALSE(dictionary.GetActiveAlphabet().empty());
   }
-  HunspellDictionary english(nullptr);
+  CompleteDictionary<HunspellDictionary> english(nullptr);
   english.SetGrammarPath(kEnglishAff);
   english.SetDictionaryPath(kEnglishDic);
   english.Load(SpellCheckerDictionaryLoadMode::DirectLoad);
@@ -49,7 +49,7 @@ TEST(HunspellDictionary, LoadsTheInstalledDictionaries) {
 }
 
 TEST(HunspellDictionary, MissingFileRaisesAndLeavesItUnloaded) {
-  HunspellDictionary dictionary(nullptr);
+  CompleteDictionary<HunspellDictionary> dictionary(nullptr);
   dictionary.SetGrammarPath(u"/nonexistent/xx.aff");
   dictionary.SetDictionaryPath(kEnglishDic);
   EXPECT_THROW(dictionary.Load(SpellCheckerDictionaryLoadMode::DirectLoad), DictionaryFileError);
@@ -58,7 +58,7 @@ TEST(HunspellDictionary, MissingFileRaisesAndLeavesItUnloaded) {
 }
 
 TEST(HunspellDictionary, StreamsServeOneLoad) {
-  HunspellDictionary dictionary(nullptr);
+  CompleteDictionary<HunspellDictionary> dictionary(nullptr);
   dictionary.LoadFromStreams(Bytes("TRY abc\n"), std::nullopt);
   EXPECT_FALSE(dictionary.Loaded());
   dictionary.LoadFromStreams(Bytes("TRYabc\n"), Bytes("1\nfoo\n"));
@@ -75,7 +75,7 @@ TEST(HunspellDictionary, StreamsServeOneLoad) {
 }
 
 TEST(HunspellDictionary, ChecksRunWhileTheInterfaceThreadSuggestsAndUnloads) {
-  HunspellDictionary dictionary(nullptr);
+  CompleteDictionary<HunspellDictionary> dictionary(nullptr);
   dictionary.SetGrammarPath(kEnglishAff);
   dictionary.SetDictionaryPath(kEnglishDic);
   dictionary.Load(SpellCheckerDictionaryLoadMode::DirectLoad);

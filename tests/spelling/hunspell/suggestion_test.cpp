@@ -22,8 +22,9 @@ bool Has(const std::vector<std::u16string>& list, std::u16string_view word) {
   return std::find(list.begin(), list.end(), word) != list.end();
 }
 
-std::unique_ptr<HunspellDictionary> FromText(std::string_view aff, std::string_view dic) {
-  auto dictionary = std::make_unique<HunspellDictionary>(nullptr);
+std::unique_ptr<CompleteDictionary<HunspellDictionary>> FromText(std::string_view aff,
+                                                                 std::string_view dic) {
+  auto dictionary = MakeDictionary<HunspellDictionary>(nullptr);
   dictionary->LoadFromStreams(Bytes(aff), Bytes(dic));
   EXPECT_TRUE(dictionary->Loaded());
   return dictionary;
@@ -97,10 +98,16 @@ TEST(HunspellSuggestions, MapTriesFewestChangesFirstWithinTheBudget) {
 }
 
 // Sanitizer builds are slow: the comparison must not depend on how much fits in the time budget.
-class UnhurriedDictionary : public HunspellDictionary {
+class UnhurriedDictionaryBase : public HunspellDictionary {
  public:
-  UnhurriedDictionary() : HunspellDictionary(nullptr) { SetTimeOut(std::chrono::milliseconds(0)); }
+  UnhurriedDictionaryBase() : HunspellDictionary(nullptr) {
+    SetTimeOut(std::chrono::milliseconds(0));
+  }
+
+ protected:
+  ~UnhurriedDictionaryBase() override = default;
 };
+using UnhurriedDictionary = CompleteDictionary<UnhurriedDictionaryBase>;
 
 TEST(HunspellSuggestions, RepeatedCompoundPartsFinish) {
   // Every split of a run of "a"s is a compound of these parts: the search must remember the
