@@ -262,32 +262,44 @@ void CustomDocumentInterval::UpdateEndPosition() {
   piece_table_->CalculateRunInfoEnd(End(), interval_);
 }
 
-void CustomDocumentInterval::SetStart(int32_t value) {
-  if (value == Start()) return;
+void CustomDocumentInterval::ForgetStartHistory() {
+  not_changed_start_ids_.reset();
   remembered_starts_.clear();
+}
+
+void CustomDocumentInterval::ForgetEndHistory() {
+  not_changed_end_ids_.reset();
+  remembered_ends_.clear();
+}
+
+// An end the owner sets is a new position, even where it stays: what the edits before did to the
+// old one no longer applies, and a redo must move it as the edit moves any end set there.
+void CustomDocumentInterval::SetStart(int32_t value) {
+  ForgetStartHistory();
+  if (value == Start()) return;
   interval_.Start().SetLogPosition(value);
   UpdateStartPosition();
   OnChanged({.start_changed = true});
 }
 
 void CustomDocumentInterval::SetEnd(int32_t value) {
+  ForgetEndHistory();
   if (value == End()) return;
-  remembered_ends_.clear();
   interval_.End().SetLogPosition(value);
   UpdateEndPosition();
   OnChanged({.end_changed = true});
 }
 
 void CustomDocumentInterval::SetStartCore(const DocumentModelPosition& pos) {
+  ForgetStartHistory();
   if (pos == interval_.Start()) return;
-  remembered_starts_.clear();
   interval_.Start().CopyFrom(pos);
   OnChanged({.start_changed = true});
 }
 
 void CustomDocumentInterval::SetEndCore(const DocumentModelPosition& pos) {
+  ForgetEndHistory();
   if (pos == interval_.End()) return;
-  remembered_ends_.clear();
   interval_.End().CopyFrom(pos);
   OnChanged({.end_changed = true});
 }

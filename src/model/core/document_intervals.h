@@ -128,7 +128,8 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   int32_t NormalizedStart() const { return interval_.NormalizedStart().LogPosition(); }
   int32_t NormalizedEnd() const { return interval_.NormalizedEnd().LogPosition(); }
 
-  // Log positions; the rest of the end is looked up in the story.
+  // Log positions; the rest of the end is looked up in the story. Setting an end forgets the ids
+  // and positions recorded for undoing the edits before.
   void SetStart(int32_t value);
   void SetEnd(int32_t value);
   void SetStartCore(const DocumentModelPosition& pos);
@@ -186,6 +187,9 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   RememberedPositionList& RememberedEnds() { return remembered_ends_; }
 
  private:
+  void ForgetStartHistory();
+  void ForgetEndHistory();
+
   CustomPieceTable* piece_table_;
   RunInfo interval_;
   NotificationIdList not_changed_start_ids_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,75 @@ TEST(IntervalUndo, UndoingAnyDeletionRestoresEveryIntervalExactly) {
     }
   }
   EXPECT_EQ(pairs, 2025);
+  const size_t failed = failures.size();
+  failures.resize(std::min<size_t>(failed, 5));
+  EXPECT_EQ(failed, 0u) << "the first: " << ::testing::PrintToString(failures);
+}
+
+enum class Edit { Section, Paragraph, Deletion };
+
+void DoEdit(PieceTable& story, Edit edit, int32_t at) {
+  switch (edit) {
+    case Edit::Section:
+      story.InsertSectionParagraph(at);
+      break;
+    case Edit::Paragraph:
+      story.InsertParagraph(at);
+      break;
+    case Edit::Deletion:
+      story.DeleteContent(at, 2);
+      break;
+  }
+}
+
+// The interval [0, end] of "ab¶cd¶" after `edit` at `at`; with `end_while_undone`, the end is
+// set to `end_while_edited` after the edit, the edit undone, the end set to `end` and the edit
+// redone.
+std::u16string EndAfterEdit(Edit edit, int32_t at, int32_t end,
+                            std::optional<int32_t> end_while_edited) {
+  const std::unique_ptr<DocumentModel> owned_model = DocumentModel::Create();
+  DocumentModel& model = *owned_model;
+  PieceTable& story = *model.MainPieceTable();
+  story.InsertText(0, u"abcd");
+  story.InsertParagraph(2);
+  model.History().Clear();
+  FollowedIntervals intervals(story);
+  intervals.Add(0, 0);
+  CustomDocumentInterval& interval = *intervals.Collection().GetItem(0);
+  if (!end_while_edited) {
+    interval.SetEnd(end);
+    DoEdit(story, edit, at);
+  } else {
+    DoEdit(story, edit, at);
+    interval.SetEnd(*end_while_edited);
+    model.Undo();
+    interval.SetEnd(end);
+    model.Redo();
+  }
+  const std::u16string fault = IntervalFaults(intervals.Collection());
+  return fault.empty() ? DumpIntervals(intervals.Collection()) : fault;
+}
+
+// An end set anew forgets how the edits before moved it: whatever the end was while the edit was
+// undone, the redo moves the end just as the edit moved an end set there before it.
+TEST(IntervalUndo, RedoMovesAnEndSetAnewAsTheEditDid) {
+  constexpr int32_t kStoryLength = 6;
+  std::vector<std::string> failures;
+  for (Edit edit : {Edit::Section, Edit::Paragraph, Edit::Deletion}) {
+    for (int32_t at = 0; at < kStoryLength - 1; ++at) {
+      for (int32_t end = 0; end < kStoryLength; ++end) {
+        const std::u16string expected = EndAfterEdit(edit, at, end, std::nullopt);
+        for (int32_t earlier = 0; earlier < kStoryLength; ++earlier) {
+          const std::u16string got = EndAfterEdit(edit, at, end, earlier);
+          if (got == expected) continue;
+          failures.push_back("edit " + std::to_string(static_cast<int>(edit)) + " at " +
+                             std::to_string(at) + ", end " + std::to_string(earlier) + " then " +
+                             std::to_string(end) + ": " + Utf16ToUtf8(got) + " instead of " +
+                             Utf16ToUtf8(expected));
+        }
+      }
+    }
+  }
   const size_t failed = failures.size();
   failures.resize(std::min<size_t>(failed, 5));
   EXPECT_EQ(failed, 0u) << "the first: " << ::testing::PrintToString(failures);
