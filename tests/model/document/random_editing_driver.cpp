@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/exception.h"
@@ -81,6 +82,9 @@ class RandomEditingDriver::Impl {
   // A length from `position`, mostly short, sometimes to the story's end and past its final mark.
   int32_t AnyLength(int32_t position);
   std::u16string AnyText();
+  // The whole story one character per log position: runs as they hold their text, marks as
+  // their characters.
+  std::u16string Text() const;
 
   // Chooses a step, names it in last_step_ and does it.
   StepKind ChooseAndRun();
@@ -96,6 +100,8 @@ class RandomEditingDriver::Impl {
   StepKind InsertPicture();
   StepKind InsertSection();
   StepKind SplitRun();
+  StepKind JoinRuns();
+  StepKind InsertLines();
   StepKind MoveSelection();
   StepKind SavePoint();
   StepKind Undo();
@@ -120,6 +126,8 @@ class RandomEditingDriver::Impl {
   int32_t typing_end_ = -1;     // where the last typing ended, to type on there
   bool previous_was_typing_ = false;
   bool this_is_typing_ = false;
+  // The plain text that the step must leave, where a simple model of the step knows it.
+  std::optional<std::u16string> expected_text_;
   std::string last_step_;
 };
 
@@ -136,6 +144,13 @@ RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
   states_.push_back(Take());
 }
 
+std::u16string RandomEditingDriver::Impl::Text() const {
+  std::u16string text;
+  for (int32_t i = 0; i < Story().Runs().Count(); ++i)
+    text += Story().Run(i)->GetRawText(Story().TextBuffer());
+  return text;
+}
+
 int32_t RandomEditingDriver::Impl::AnyLength(int32_t position) {
   const int32_t to_end = Story().DocumentEndLogPosition() - position + 1;
   if (Below(8) == 0) return to_end;
@@ -143,8 +158,9 @@ int32_t RandomEditingDriver::Impl::AnyLength(int32_t position) {
 }
 
 std::u16string RandomEditingDriver::Impl::AnyText() {
-  static constexpr std::array<char16_t, 8> kLetters = {u'a', u'b', u'X',      u'Y',
-                                                       u' ', u'1', u'\u00E9', u'\u00DF'};
+  // Letters with and without case, a digit, a space, and a letter outside the basic plane.
+  static constexpr std::array<std::u16string_view, 9> kLetters = {
+      u"a", u"b", u"X", u"Y", u" ", u"1", u"\u00E9", u"\u00DF", u"\U00010428"};
   std::u16string text;
   for (int32_t n = 1 + Pick(3); n > 0; --n)
     text += kLetters[Below(static_cast<uint32_t>(kLetters.size()))];
@@ -156,6 +172,7 @@ std::string RandomEditingDriver::Impl::Step() {
   const Snapshot before = Take();
   previous_was_typing_ = this_is_typing_;
   this_is_typing_ = false;
+  expected_text_.reset();
   StepKind kind;
   try {
     kind = ChooseAndRun();
@@ -163,6 +180,9 @@ std::string RandomEditingDriver::Impl::Step() {
     return "the step threw: " + std::string(e.what());
   }
   if (std::string fault = CheckStory(); !fault.empty()) return fault;
+  if (expected_text_ && Text() != *expected_text_)
+    return "the text is \"" + Utf16ToUtf8(Text()) + "\" instead of \"" +
+           Utf16ToUtf8(*expected_text_) + "\"";
   return CheckAfter(kind, position_before, before);
 }
 
@@ -171,7 +191,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 17> kSteps = {{
+  static constexpr std::array<Weighted, 18> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -184,6 +204,8 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {2, &Impl::InsertPicture},
       {3, &Impl::InsertSection},
       {2, &Impl::SplitRun},
+      {2, &Impl::JoinRuns},
+      {2, &Impl::InsertLines},
       {4, &Impl::MoveSelection},
       {3, &Impl::SavePoint},
       {14, &Impl::Undo},
@@ -205,6 +227,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Type() {
   const int32_t position = go_on ? typing_end_ : AnyPosition();
   const std::u16string text = AnyText();
   last_step_ = "type \"" + Utf16ToUtf8(text) + "\" at " + Number(position);
+  expected_text_ = Text().insert(static_cast<size_t>(position), text);
   Story().InsertText(position, text);
   typing_end_ = position + static_cast<int32_t>(text.size());
   this_is_typing_ = true;
@@ -222,6 +245,9 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Delete() {
   const int32_t position = AnyPosition();
   const int32_t length = AnyLength(position);
   last_step_ = "delete " + Number(length) + " at " + Number(position);
+  // The story's final mark always stays; short of it, exactly the range goes.
+  if (position + length <= Story().DocumentEndLogPosition())
+    expected_text_ = Text().erase(static_cast<size_t>(position), static_cast<size_t>(length));
   Story().DeleteContent(position, length);
   return StepKind::Edit;
 }
@@ -240,6 +266,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Replace() {
   const std::u16string text = AnyText();
   last_step_ = "replace " + Number(length) + " at " + Number(position) + " with \"" +
                Utf16ToUtf8(text) + "\"";
+  expected_text_ = Text().replace(static_cast<size_t>(position), static_cast<size_t>(length), text);
   Story().ReplaceText(position, length, text);
   // Replacing nothing is typing, and may extend the typing before it.
   this_is_typing_ = length == 0;
@@ -251,6 +278,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatRuns() {
   const int32_t first = Pick(Story().Runs().Count());
   const int32_t last = std::min(first + Pick(3), Story().Runs().Count() - 1);
   const uint32_t what = Below(4);
+  expected_text_ = Text();
   last_step_ = "format runs " + Number(first) + "-" + Number(last) + " way " + Number(what);
   return EditInOneStep([this, first, last, what] {
     for (int32_t i = first; i <= last; ++i) {
@@ -276,6 +304,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatRuns() {
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatParagraph() {
   const int32_t index = Pick(Story().Paragraphs().Count());
   const int32_t value = Pick(4);
+  expected_text_ = Text();
   last_step_ = "format paragraph " + Number(index) + " with " + Number(value);
   return EditInOneStep([this, index, value] {
     ParagraphProperties& properties = Story().Paragraphs()[index]->ParagraphProperties();
@@ -287,6 +316,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatParagraph()
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatSection() {
   const int32_t index = Pick(model_.Sections().Count());
   const int32_t value = 1 + Pick(3);
+  expected_text_ = Text();
   last_step_ = "format section " + Number(index) + " with " + Number(value);
   return EditInOneStep([this, index, value] {
     Section& section = *model_.Sections().GetItem(index);
@@ -335,14 +365,42 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::SplitRun() {
     return StepKind::Edit;
   }
   const int32_t offset = 1 + Pick(run.Length() - 1);
+  expected_text_ = Text();
   last_step_ = "split run " + Number(index) + " at " + Number(offset);
   Story().SplitTextRun(run.Paragraph()->Index(), index, offset);
+  return StepKind::Edit;
+}
+
+// Two neighbouring text runs of one paragraph whose characters follow each other in the buffer,
+// as a split leaves them.
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::JoinRuns() {
+  const int32_t index = Pick(Story().Runs().Count() - 1);
+  auto* first = dynamic_cast<TextRun*>(Story().Run(index));
+  auto* second = dynamic_cast<TextRun*>(Story().Run(index + 1));
+  if (!first || !second || first->Paragraph() != second->Paragraph() ||
+      first->StartIndex() + first->Length() != second->StartIndex() ||
+      index + 1 >= first->Paragraph()->LastRunIndex()) {
+    last_step_ = "nothing: runs " + Number(index) + " and " + Number(index + 1) + " cannot join";
+    return StepKind::Edit;
+  }
+  expected_text_ = Text();
+  last_step_ = "join runs " + Number(index) + " and " + Number(index + 1);
+  Story().JoinTextRuns(first->Paragraph()->Index(), index);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertLines() {
+  const int32_t position = AnyPosition();
+  const std::u16string text = AnyText() + u"\r\n" + AnyText() + u"\r";
+  last_step_ = "lines \"" + Utf16ToUtf8(text) + "\" at " + Number(position);
+  Story().InsertPlainText(position, text);
   return StepKind::Edit;
 }
 
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::MoveSelection() {
   const int32_t start = AnyPosition();
   const int32_t end = AnyPosition();
+  expected_text_ = Text();
   last_step_ = "select " + Number(start) + "-" + Number(end);
   TheSelection().SetStart(start);
   TheSelection().SetEnd(end);
