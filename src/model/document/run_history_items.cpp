@@ -200,10 +200,12 @@ void TextRunSplitHistoryItem::UndoCore() {
 
 void TextRunsJoinedHistoryItem::RedoCore() {
   SimplePieceTable& pt = *PieceTable();
-  // Two runs of one paragraph, neither of them its mark.
-  const SimpleParagraph& paragraph = CheckedParagraph(RunIndex(), RunIndex() + 1);
-  if (RunIndex() + 1 >= paragraph.LastRunIndex()) ThrowInternalException();
+  // Two runs of one paragraph that one run can stand for: plain text of the same formatting whose
+  // characters follow each other in the buffer. The first run grows over the second's characters,
+  // so anything else would show other characters or lose some.
+  CheckedParagraph(RunIndex(), RunIndex() + 1);
   TextRunBase* run = pt.Run(RunIndex());
+  if (!run->CanJoinWith(pt.Run(RunIndex() + 1))) ThrowInternalException();
   split_offset_ = run->Length();
   std::unique_ptr<RunBase> second = pt.Runs().Extract(RunIndex() + 1);
   int32_t tail = second->Length();

@@ -274,13 +274,15 @@ SimpleParagraph* SimplePieceTable::InsertParagraph(int32_t log_position, bool fo
 // ---------------------------------------------------------------------------------------------
 // Split and join
 
-void SimplePieceTable::SplitTextRun(int32_t paragraph_index, int32_t run_index, int32_t offset) {
-  DocumentHistory& history = DocumentModel()->History();
+namespace {
+
+// The item is done before it is recorded: one that refuses its indexes throws before it changes
+// anything, and must not stay behind as an undo step that was never done.
+void ExecuteInOwnTransaction(DocumentHistory& history, std::unique_ptr<HistoryItem> item) {
   history.BeginTransaction();
   try {
-    history
-        .Add(std::make_unique<TextRunSplitHistoryItem>(this, paragraph_index, run_index, offset))
-        ->Execute();
+    item->Execute();
+    history.Add(std::move(item));
   } catch (...) {
     history.EndTransaction();
     throw;
@@ -288,18 +290,17 @@ void SimplePieceTable::SplitTextRun(int32_t paragraph_index, int32_t run_index, 
   history.EndTransaction();
 }
 
+}  // namespace
+
+void SimplePieceTable::SplitTextRun(int32_t paragraph_index, int32_t run_index, int32_t offset) {
+  ExecuteInOwnTransaction(
+      DocumentModel()->History(),
+      std::make_unique<TextRunSplitHistoryItem>(this, paragraph_index, run_index, offset));
+}
+
 void SimplePieceTable::JoinTextRuns(int32_t paragraph_index, int32_t first_run_index) {
-  DocumentHistory& history = DocumentModel()->History();
-  history.BeginTransaction();
-  try {
-    history
-        .Add(std::make_unique<TextRunsJoinedHistoryItem>(this, paragraph_index, first_run_index))
-        ->Execute();
-  } catch (...) {
-    history.EndTransaction();
-    throw;
-  }
-  history.EndTransaction();
+  ExecuteInOwnTransaction(DocumentModel()->History(), std::make_unique<TextRunsJoinedHistoryItem>(
+                                                          this, paragraph_index, first_run_index));
 }
 
 RunInfo SimplePieceTable::ObtainAffectedRunInfo(int32_t log_position_start, int32_t length) {

@@ -371,22 +371,29 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::SplitRun() {
   return StepKind::Edit;
 }
 
-// Two neighbouring text runs of one paragraph whose characters follow each other in the buffer,
-// as a split leaves them.
+// Any two neighbouring runs: the story joins those that one run can stand for, as a split leaves
+// them, and refuses the others without a change or an undo step.
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::JoinRuns() {
-  const int32_t index = Pick(Story().Runs().Count() - 1);
-  auto* first = dynamic_cast<TextRun*>(Story().Run(index));
-  auto* second = dynamic_cast<TextRun*>(Story().Run(index + 1));
-  if (!first || !second || first->Paragraph() != second->Paragraph() ||
-      first->StartIndex() + first->Length() != second->StartIndex() ||
-      index + 1 >= first->Paragraph()->LastRunIndex()) {
-    last_step_ = "nothing: runs " + Number(index) + " and " + Number(index + 1) + " cannot join";
+  if (Story().Runs().Count() < 2) {
+    last_step_ = "nothing: one run cannot join";
     return StepKind::Edit;
   }
+  const int32_t index = Pick(Story().Runs().Count() - 1);
+  TextRunBase& first = *Story().Run(index);
+  const bool joinable = first.CanJoinWith(Story().Run(index + 1));
   expected_text_ = Text();
   last_step_ = "join runs " + Number(index) + " and " + Number(index + 1);
-  Story().JoinTextRuns(first->Paragraph()->Index(), index);
-  return StepKind::Edit;
+  if (joinable) {
+    Story().JoinTextRuns(first.Paragraph()->Index(), index);
+    return StepKind::Edit;
+  }
+  last_step_ += ", refused";
+  try {
+    Story().JoinTextRuns(first.Paragraph()->Index(), index);
+  } catch (const Exception&) {
+    return StepKind::Edit;
+  }
+  throw Exception(u"runs that cannot join were joined");
 }
 
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertLines() {

@@ -2,15 +2,19 @@
 // indexes it was given against the story before it changes anything.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
 #include "model/document/document_model.h"
+#include "model/document/inline_picture_run.h"
+#include "model/document/office_image.h"
 #include "model/document/run_history_items.h"
 #include "model/document/text_runs.h"
 #include "model_dump.h"
+#include "platform/images/picture.h"
 
 namespace qw {
 namespace {
@@ -70,6 +74,64 @@ TEST_F(RunHistoryItemChecksTest, ValidIndexesStillWork) {
   EXPECT_EQ(testing_dump::Dump(*model_), u"ab|a|\u00B6 paragraphs=1");
   item.Undo();
   EXPECT_EQ(testing_dump::Dump(*model_), u"ab|\u00B6 paragraphs=1");
+}
+
+// Splits and joins that the story refuses change nothing and leave no undo step behind, so that
+// undo and redo go on with the steps before them. Each story starts as "ab".
+TEST(RefusedRunEdits, ChangeNothingAndLeaveNoUndoStep) {
+  using Edit = std::function<void(DocumentModel&, PieceTable&)>;
+  struct Case {
+    const char* name;
+    Edit prepare;
+    Edit refused;
+  };
+  const Edit nothing = [](DocumentModel&, PieceTable&) {};
+  const Edit join = [](DocumentModel&, PieceTable& story) { story.JoinTextRuns(0, 0); };
+  const Case cases[] = {
+      // "cd" typed before "ab" lies after it in the buffer: one run over both would read past it.
+      {"characters apart in the buffer",
+       [](DocumentModel& model, PieceTable& story) {
+         model.ResetMerging();
+         story.InsertText(0, u"cd");
+       },
+       join},
+      {"differently formatted runs",
+       [](DocumentModel&, PieceTable& story) {
+         story.SplitTextRun(0, 0, 1);
+         story.Run(1)->CharacterProperties().SetFontBold(true);
+       },
+       join},
+      // The picture's character follows the text's in the buffer.
+      {"a run and a picture after it",
+       [](DocumentModel& model, PieceTable& story) {
+         const std::unique_ptr<OfficeImageReference> image =
+             model.CreateImage(EncodePng(Bitmap::Create(1, 1, PixelFormat::Rgb24)));
+         InsertInlinePicture(story, 2, *image);
+       },
+       join},
+      {"a run and its paragraph mark", nothing, join},
+      {"a split at the run's start", nothing,
+       [](DocumentModel&, PieceTable& story) { story.SplitTextRun(0, 0, 0); }},
+      {"a split at the run's end", nothing,
+       [](DocumentModel&, PieceTable& story) { story.SplitTextRun(0, 0, 2); }},
+      {"a split of the paragraph mark", nothing,
+       [](DocumentModel&, PieceTable& story) { story.SplitTextRun(0, 1, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    PieceTable& story = *model->MainPieceTable();
+    story.InsertText(0, u"ab");
+    c.prepare(*model, story);
+    const std::u16string before = DumpWithStructure(*model);
+    const int32_t steps = model->History().Count();
+    EXPECT_THROW(c.refused(*model, story), Exception);
+    EXPECT_EQ(DumpWithStructure(*model), before);
+    EXPECT_EQ(model->History().Count(), steps);
+    model->Undo();
+    model->Redo();
+    EXPECT_EQ(DumpWithStructure(*model), before);
+  }
 }
 
 }  // namespace
