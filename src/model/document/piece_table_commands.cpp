@@ -192,6 +192,18 @@ void PieceTableInsertTextAtLogPositionCommand::ExecuteCore() {
   PieceTable()->InsertTextCore(ParagraphIndex(), LogPosition(), text_, ForceVisible());
 }
 
+namespace {
+
+// The later lines of plain text look like its first line. A new run takes its neighbour's look
+// when it is inserted, also on redo, so the change to the first line's look goes through the
+// history to be redone after it.
+void TakeLookOf(TextRunBase& run, const TextRunBase& first_run) {
+  run.CharacterProperties().CopyFrom(first_run.CharacterProperties());
+  run.SetCharacterStyleIndex(first_run.CharacterStyleIndex());
+}
+
+}  // namespace
+
 void PieceTableInsertPlainTextAtLogPositionCommand::ExecuteCore() {
   SimplePieceTable& piece_table = *PieceTable();
   LineReader reader(Text());
@@ -204,7 +216,7 @@ void PieceTableInsertPlainTextAtLogPositionCommand::ExecuteCore() {
                                  ForceVisible());
       TextRunBase* run = piece_table.GetLastInsertedRunInfo().Run();
       if (first_run)
-        run->InheritStyleAndFormattingFromCore(*first_run, ForceVisible());
+        TakeLookOf(*run, *first_run);
       else
         first_run = run;
       log_position += static_cast<int32_t>(line.size());

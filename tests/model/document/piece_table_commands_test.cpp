@@ -49,7 +49,10 @@ TEST_F(PieceTableCommandsTest, PlainTextLinesBecomeParagraphsWithTheFirstLinesFo
   // "x" follows the bold "a"; "y" and "z" take x's look although "b" is their neighbour.
   for (int32_t run : {1, 3, 5}) EXPECT_TRUE(Main().Run(run)->FontBold()) << run;
   EXPECT_FALSE(Main().Run(7)->FontBold());
+  const std::u16string formatting = testing_dump::DumpFormatting(*model_);
   ExpectOneUndoStep(before);
+  // The redo gives the later lines x's look again, not their neighbour's.
+  EXPECT_EQ(testing_dump::DumpFormatting(*model_), formatting);
 }
 
 TEST_F(PieceTableCommandsTest, ALineBreakAloneInsertsOneParagraphAndNoText) {
