@@ -12,6 +12,7 @@
 #include "followed_intervals.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/inline_custom_object_run.h"
 #include "model/document/inline_picture_run.h"
 #include "model/document/office_image.h"
 #include "model/document/selection.h"
@@ -44,15 +45,33 @@ struct Snapshot {
   std::u16string structure;
   std::u16string formatting;
   std::u16string intervals;
+  std::string pictures;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 std::string Describe(const Snapshot& s) {
   return Utf16ToUtf8(s.structure) + "\n  " + Utf16ToUtf8(s.formatting) + "\n  " +
-         Utf16ToUtf8(s.intervals);
+         Utf16ToUtf8(s.intervals) + "\n  pictures" + s.pictures;
 }
 
 std::string Number(int64_t value) { return std::to_string(value); }
+
+// The scales of every picture of the story, in run order.
+std::string DumpPictures(const PieceTable& story) {
+  std::string out;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    const auto* picture = dynamic_cast<const InlinePictureRun*>(story.Run(i));
+    if (picture)
+      out += " " + std::to_string(picture->ScaleX()) + "x" + std::to_string(picture->ScaleY());
+  }
+  return out;
+}
+
+// An object from outside the document; the story cannot place such objects yet.
+class SmallObject final : public IInlineCustomObject {
+ public:
+  Size GetOriginalSize(const SimpleDocumentModel&) const override { return {10, 10}; }
+};
 
 std::vector<uint8_t> SmallPng() {
   Bitmap bitmap = Bitmap::Create(2, 2, PixelFormat::Rgb24);
@@ -98,6 +117,12 @@ class RandomEditingDriver::Impl {
   StepKind FormatSection();
   StepKind ChangeCase();
   StepKind InsertPicture();
+  StepKind ScalePicture();
+  StepKind InsertCustomObject();
+  StepKind InsertSeparator();
+  StepKind InsertParagraphs();
+  StepKind ReplaceWithLines();
+  StepKind ReplaceWithPicture();
   StepKind InsertSection();
   StepKind SplitRun();
   StepKind JoinRuns();
@@ -191,7 +216,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 18> kSteps = {{
+  static constexpr std::array<Weighted, 24> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -202,6 +227,12 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {3, &Impl::FormatSection},
       {3, &Impl::ChangeCase},
       {2, &Impl::InsertPicture},
+      {2, &Impl::ScalePicture},
+      {1, &Impl::InsertCustomObject},
+      {1, &Impl::InsertSeparator},
+      {1, &Impl::InsertParagraphs},
+      {2, &Impl::ReplaceWithLines},
+      {1, &Impl::ReplaceWithPicture},
       {3, &Impl::InsertSection},
       {2, &Impl::SplitRun},
       {2, &Impl::JoinRuns},
@@ -350,6 +381,72 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertPicture() {
   return StepKind::Edit;
 }
 
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ScalePicture() {
+  const int32_t index = Pick(Story().Runs().Count());
+  auto* picture = dynamic_cast<InlinePictureRun*>(Story().Run(index));
+  if (!picture) {
+    last_step_ = "nothing: run " + Number(index) + " is no picture";
+    return StepKind::Edit;
+  }
+  const float scale = static_cast<float>(25 * (1 + Pick(8)));
+  expected_text_ = Text();
+  last_step_ = "scale picture " + Number(index) + " to " + Number(static_cast<int64_t>(scale));
+  return EditInOneStep([picture, scale] {
+    picture->SetScaleX(scale);
+    picture->SetScaleY(scale / 2);
+  });
+}
+
+// Refused with "Not implemented" as long as custom objects cannot be placed: the story and the
+// history stay as they were.
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertCustomObject() {
+  const int32_t position = AnyPosition();
+  expected_text_ = Text();
+  last_step_ = "custom object at " + Number(position) + ", refused";
+  SmallObject object;
+  try {
+    PieceTableInsertInlineCustomObjectAtLogPositionCommand(Story(), position, object, 100, 100,
+                                                           false)
+        .Execute();
+  } catch (const Exception&) {
+    return StepKind::Edit;
+  }
+  throw Exception(u"a custom object was placed");
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertSeparator() {
+  const int32_t position = AnyPosition();
+  last_step_ = "separator at " + Number(position);
+  Story().InsertSeparator(position);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertParagraphs() {
+  const int32_t position = AnyPosition();
+  const int32_t count = 1 + Pick(3);
+  last_step_ = Number(count) + " paragraphs at " + Number(position);
+  Story().InsertParagraphs(position, count);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ReplaceWithLines() {
+  const int32_t position = AnyPosition();
+  const int32_t length = Pick(std::min(Story().DocumentEndLogPosition() - position, 6) + 1);
+  const std::u16string text = AnyText() + u"\r\n" + AnyText();
+  last_step_ = "replace " + Number(length) + " at " + Number(position) + " with lines \"" +
+               Utf16ToUtf8(text) + "\"";
+  Story().ReplaceTextWithMultilineText(position, length, text);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ReplaceWithPicture() {
+  const int32_t position = AnyPosition();
+  const int32_t length = Pick(std::min(Story().DocumentEndLogPosition() - position, 6) + 1);
+  last_step_ = "replace " + Number(length) + " at " + Number(position) + " with a picture";
+  Story().ReplaceTextWithPicture(position, length, *image_);
+  return StepKind::Edit;
+}
+
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertSection() {
   const int32_t position = AnyPosition();
   last_step_ = "section at " + Number(position);
@@ -443,7 +540,8 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::EditInOneStep(con
 Snapshot RandomEditingDriver::Impl::Take() const {
   return {.structure = DumpWithStructure(model_),
           .formatting = DumpFormatting(model_),
-          .intervals = DumpIntervals(intervals_.Collection())};
+          .intervals = DumpIntervals(intervals_.Collection()),
+          .pictures = DumpPictures(Story())};
 }
 
 std::string RandomEditingDriver::Impl::CheckStory() const {
