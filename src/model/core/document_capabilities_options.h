@@ -20,6 +20,11 @@ enum class DocumentCapabilityOption : uint8_t {
   InlinePictures,
   Paragraphs,
   Fields,
+  Hyperlinks,
+  // The three kinds of numbering lists.
+  Bulleted,
+  Simple,
+  MultiLevel,
 };
 
 // The base answers no to every question; the document's options answer from their values.
@@ -35,6 +40,10 @@ class CustomDocumentCapabilitiesOptions {
   virtual bool InlinePicturesAllowed() const { return false; }
   virtual bool ParagraphsAllowed() const { return false; }
   virtual bool FieldsAllowed() const { return false; }
+  virtual bool HyperlinksAllowed() const { return false; }
+  virtual bool BulletedAllowed() const { return false; }
+  virtual bool SimpleAllowed() const { return false; }
+  virtual bool MultiLevelAllowed() const { return false; }
 
   MulticastEvent<DocumentCapabilityOption>& Changed() { return changed_; }
 
@@ -78,6 +87,14 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
     return IsAllowed(DocumentCapabilityOption::Paragraphs);
   }
   bool FieldsAllowed() const override { return IsAllowed(DocumentCapabilityOption::Fields); }
+  bool HyperlinksAllowed() const override {
+    return IsAllowed(DocumentCapabilityOption::Hyperlinks);
+  }
+  bool BulletedAllowed() const override { return IsAllowed(DocumentCapabilityOption::Bulleted); }
+  bool SimpleAllowed() const override { return IsAllowed(DocumentCapabilityOption::Simple); }
+  bool MultiLevelAllowed() const override {
+    return IsAllowed(DocumentCapabilityOption::MultiLevel);
+  }
 
  private:
   bool IsAllowed(DocumentCapabilityOption option) const {
@@ -85,7 +102,7 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
     return v == DocumentCapability::Default || v == DocumentCapability::Enabled;
   }
 
-  std::array<DocumentCapability, 8> values_{};
+  std::array<DocumentCapability, 12> values_{};
 };
 
 }  // namespace qw

@@ -36,7 +36,12 @@ std::unique_ptr<CustomSection> SectionCollection::Extract(int32_t index) {
 
 PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
                        ContentTypeBase* content_type)
-    : SimplePieceTable(key, document_model, content_type), document_model_(document_model) {}
+    : SimplePieceTable(key, document_model, content_type),
+      document_model_(document_model),
+      custom_marks_(std::make_unique<CustomMarkCollection>()),
+      custom_marks_subscription_(AddStructureListener(*custom_marks_)) {}
+
+PieceTable::~PieceTable() = default;
 
 std::unique_ptr<ParagraphBaseCollection> PieceTable::CreateParagraphCollection() {
   return std::make_unique<ParagraphCollection>();
@@ -46,19 +51,19 @@ std::unique_ptr<SimpleParagraph> PieceTable::CreateParagraph() {
   return std::make_unique<Paragraph>(this);
 }
 
-void PieceTable::NotifyListenersParagraphInserted(const ParagraphInserted& n) {
+void PieceTable::NotifyIntervalsParagraphInserted(const ParagraphInserted& n) {
   listeners_.Notify(n);
 }
-void PieceTable::NotifyListenersParagraphRemoved(const ParagraphRemoved& n) {
+void PieceTable::NotifyIntervalsParagraphRemoved(const ParagraphRemoved& n) {
   listeners_.Notify(n);
 }
-void PieceTable::NotifyListenersParagraphMerged(const ParagraphMerged& n) { listeners_.Notify(n); }
-void PieceTable::NotifyListenersRunInserted(const RunInserted& n) { listeners_.Notify(n); }
-void PieceTable::NotifyListenersRunRemoved(const RunRemoved& n) { listeners_.Notify(n); }
-void PieceTable::NotifyListenersRunMerged(const RunMerged& n) { listeners_.Notify(n); }
-void PieceTable::NotifyListenersRunUnmerged(const RunUnmerged& n) { listeners_.Notify(n); }
-void PieceTable::NotifyListenersRunSplit(const RunSplit& n) { listeners_.Notify(n); }
-void PieceTable::NotifyListenersRunJoined(const RunJoined& n) { listeners_.Notify(n); }
+void PieceTable::NotifyIntervalsParagraphMerged(const ParagraphMerged& n) { listeners_.Notify(n); }
+void PieceTable::NotifyIntervalsRunInserted(const RunInserted& n) { listeners_.Notify(n); }
+void PieceTable::NotifyIntervalsRunRemoved(const RunRemoved& n) { listeners_.Notify(n); }
+void PieceTable::NotifyIntervalsRunMerged(const RunMerged& n) { listeners_.Notify(n); }
+void PieceTable::NotifyIntervalsRunUnmerged(const RunUnmerged& n) { listeners_.Notify(n); }
+void PieceTable::NotifyIntervalsRunSplit(const RunSplit& n) { listeners_.Notify(n); }
+void PieceTable::NotifyIntervalsRunJoined(const RunJoined& n) { listeners_.Notify(n); }
 
 void FootNoteBaseCollection::GetPieceTables(std::vector<CustomPieceTable*>& result,
                                             bool include_unreferenced) const {

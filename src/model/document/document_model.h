@@ -13,6 +13,7 @@
 // split, change anchors) and the selection; for merged and unmerged runs the model comes first.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "model/core/document_format.h"
 #include "model/core/document_intervals.h"
 #include "model/core/web_settings.h"
+#include "model/document/custom_mark.h"
 #include "model/document/delete_content_operation.h"
 #include "model/document/section.h"
 #include "model/document/simple_document_model.h"
@@ -69,11 +71,38 @@ class SectionCollection : public CustomSectionCollection {
 class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
  public:
   PieceTable(CreationKey key, qw::DocumentModel* document_model, ContentTypeBase* content_type);
+  ~PieceTable() override;
   qw::DocumentModel* DocumentModel() const { return document_model_; }
   ParagraphCollection& Paragraphs() const {
     return static_cast<ParagraphCollection&>(SimplePieceTable::Paragraphs());
   }
   std::unique_ptr<SimpleParagraph> CreateParagraph() override;
+  // Also drops the custom marks: the places they pinned are gone.
+  void Clear() override;
+
+  // Maintenance and questions about the story (piece_table_maintenance.cpp).
+  CustomMarkCollection& CustomMarks() const { return *custom_marks_; }
+  // Custom marks are placed by the application through CustomMarks(); these editing forms are
+  // not supported: each raises the not-implemented error and changes nothing.
+  CustomMark* CreateCustomMark(int32_t log_position, std::any user_data);
+  CustomMark* CreateCustomMarkCore(int32_t log_position, std::any user_data);
+  void DeleteCustomMark(int32_t index);
+  void DeleteCustomMarkCore(int32_t index);
+  void InsertCustomMark(int32_t index, std::unique_ptr<CustomMark> mark);
+  std::u16string GetPlainText2(int32_t log_position, int32_t length) const;
+  std::u16string GetPlainText2(const DocumentModelPosition& start,
+                               const DocumentModelPosition& end) const;
+  void MultipleSplitTextRun(const SortedRunIndexCollection& run_indices);
+  // Only a comment cannot hold tables, pictures and other composite content.
+  bool CanContainCompositeContent() const;
+  // The paragraph holding the position (the "logPosition" error outside the story).
+  Paragraph* FindParagraph(int32_t log_position) const;
+  // Moves the position `count` characters on, stopping at the story's last paragraph mark.
+  void MovePositionToNext(DocumentModelPosition& position, int32_t count) const;
+  // Every run forgets its cached font, so that the next measuring picks it again.
+  void ClearFontCacheIndices();
+  void ClearRunFontCacheIndex(int32_t run_index);
+
   // The story's listeners (bookmarks, range permissions, spell-check state) as interval
   // collections: they hear the text notifications unless content is set in bulk, until their
   // subscription is destroyed.
@@ -142,20 +171,22 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   virtual void InheritParagraphRunStyleCore(const InputPosition& position,
                                             TextRunBase& paragraph_run);
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
-  void NotifyListenersParagraphInserted(const ParagraphInserted& n) override;
-  void NotifyListenersParagraphRemoved(const ParagraphRemoved& n) override;
-  void NotifyListenersParagraphMerged(const ParagraphMerged& n) override;
-  void NotifyListenersRunInserted(const RunInserted& n) override;
-  void NotifyListenersRunRemoved(const RunRemoved& n) override;
-  void NotifyListenersRunMerged(const RunMerged& n) override;
-  void NotifyListenersRunUnmerged(const RunUnmerged& n) override;
-  void NotifyListenersRunSplit(const RunSplit& n) override;
-  void NotifyListenersRunJoined(const RunJoined& n) override;
+  void NotifyIntervalsParagraphInserted(const ParagraphInserted& n) override;
+  void NotifyIntervalsParagraphRemoved(const ParagraphRemoved& n) override;
+  void NotifyIntervalsParagraphMerged(const ParagraphMerged& n) override;
+  void NotifyIntervalsRunInserted(const RunInserted& n) override;
+  void NotifyIntervalsRunRemoved(const RunRemoved& n) override;
+  void NotifyIntervalsRunMerged(const RunMerged& n) override;
+  void NotifyIntervalsRunUnmerged(const RunUnmerged& n) override;
+  void NotifyIntervalsRunSplit(const RunSplit& n) override;
+  void NotifyIntervalsRunJoined(const RunJoined& n) override;
 
  private:
   void DeleteReplacedRange(int32_t log_position, int32_t length);
   qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
   StructureChangedListenerList listeners_;
+  std::unique_ptr<CustomMarkCollection> custom_marks_;
+  StructureChangedSubscription custom_marks_subscription_;  // ends before the marks go
 };
 
 // The main story of the full model.
@@ -325,6 +356,22 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   void SetModified(bool value) { History().SetModified(value); }
   // The main story is empty and its one section shows no header or footer with text.
   bool IsEmpty() const;
+  // What the document's capabilities allow; readers and commands ask before adding such content.
+  bool IsBulletedNumberingAllowed() const { return DocumentCapabilities().BulletedAllowed(); }
+  bool IsSimpleNumberingAllowed() const { return DocumentCapabilities().SimpleAllowed(); }
+  bool IsMultiLevelNumberingAllowed() const { return DocumentCapabilities().MultiLevelAllowed(); }
+  bool IsAnyNumberingAllowed() const {
+    return IsBulletedNumberingAllowed() || IsSimpleNumberingAllowed() ||
+           IsMultiLevelNumberingAllowed();
+  }
+  bool IsOnlyBulletedNumberingAllowed() const {
+    return IsBulletedNumberingAllowed() && !IsSimpleNumberingAllowed();
+  }
+  bool IsOnlySimpleNumberingAllowed() const {
+    return IsSimpleNumberingAllowed() && !IsBulletedNumberingAllowed();
+  }
+  bool IsHyperlinksAllowed() const { return DocumentCapabilities().HyperlinksAllowed(); }
+  bool IsInlinePicturesAllowed() const { return DocumentCapabilities().InlinePicturesAllowed(); }
   qw::FormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const override {
     return static_cast<qw::FormattingMarkVisibilityOptions&>(
         SimpleDocumentModel::FormattingMarkVisibilityOptions());

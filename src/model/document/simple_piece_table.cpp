@@ -474,72 +474,72 @@ void SimplePieceTable::ParagraphDelta(int32_t paragraph_index, int32_t delta_len
 }
 
 void SimplePieceTable::OnParagraphInserted(const ParagraphInserted& n) {
-  if (ShouldNotifyListeners()) NotifyListenersParagraphInserted(n);
-  OnParagraphInsertedCore(n);
+  if (ShouldNotifyListeners()) NotifyIntervalsParagraphInserted(n);
+  NotifyTablesParagraphInserted(n);
   ModelListener().OnParagraphInserted(n);
 }
 
 void SimplePieceTable::OnParagraphRemoved(const ParagraphRemoved& n) {
-  if (ShouldNotifyListeners()) NotifyListenersParagraphRemoved(n);
-  OnParagraphRemovedCore(n);
+  if (ShouldNotifyListeners()) NotifyIntervalsParagraphRemoved(n);
+  NotifyTablesParagraphRemoved(n);
   ModelListener().OnParagraphRemoved(n);
 }
 
 void SimplePieceTable::OnParagraphMerged(const ParagraphMerged& n) {
-  if (ShouldNotifyListeners()) NotifyListenersParagraphMerged(n);
-  OnParagraphMergedCore(n);
+  if (ShouldNotifyListeners()) NotifyIntervalsParagraphMerged(n);
+  NotifyTablesParagraphMerged(n);
   ModelListener().OnParagraphMerged(n);
 }
 
 void SimplePieceTable::OnRunInserted(const RunInserted& n) {
   ParagraphDelta(n.paragraph_index, n.length, 1);
-  if (ShouldNotifyListeners()) NotifyListenersRunInserted(n);
-  OnRunInsertedCore(n);
+  if (ShouldNotifyListeners()) NotifyIntervalsRunInserted(n);
+  NotifyTablesRunInserted(n);
   ModelListener().OnRunInserted(n);
 }
 
 void SimplePieceTable::OnRunRemoved(const RunRemoved& n) {
   ParagraphDelta(n.paragraph_index, -n.length, -1);
-  if (ShouldNotifyListeners()) NotifyListenersRunRemoved(n);
-  OnRunRemovedCore(n);
+  if (ShouldNotifyListeners()) NotifyIntervalsRunRemoved(n);
+  NotifyTablesRunRemoved(n);
   ModelListener().OnRunRemoved(n);
 }
 
 void SimplePieceTable::OnRunSplit(const RunSplit& n) {
   ParagraphDelta(n.paragraph_index, 0, 1);
-  if (ShouldNotifyListeners()) NotifyListenersRunSplit(n);
-  OnRunSplitCore(n);
+  if (ShouldNotifyListeners()) NotifyIntervalsRunSplit(n);
+  NotifyTablesRunSplit(n);
   ModelListener().OnRunSplit(n);
 }
 
 void SimplePieceTable::OnRunJoined(const RunJoined& n) {
   ParagraphDelta(n.paragraph_index, 0, -1);
-  if (ShouldNotifyListeners()) NotifyListenersRunJoined(n);
-  OnRunJoinedCore(n);
+  if (ShouldNotifyListeners()) NotifyIntervalsRunJoined(n);
+  NotifyTablesRunJoined(n);
   ModelListener().OnRunJoined(n);
 }
 
 void SimplePieceTable::OnRunMerged(const RunMerged& n) {
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
   ModelListener().OnRunMerged(n);
-  if (ShouldNotifyListeners()) NotifyListenersRunMerged(n);
-  OnRunMergedCore(n);
+  if (ShouldNotifyListeners()) NotifyIntervalsRunMerged(n);
+  NotifyTablesRunMerged(n);
 }
 
 void SimplePieceTable::OnRunUnmerged(const RunUnmerged& n) {
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
   ModelListener().OnRunUnmerged(n);
-  if (ShouldNotifyListeners()) NotifyListenersRunUnmerged(n);
-  OnRunUnmergedCore(n);
+  if (ShouldNotifyListeners()) NotifyIntervalsRunUnmerged(n);
+  NotifyTablesRunUnmerged(n);
 }
 
 void SimplePieceTable::OnFieldInserted(const FieldInserted& n) {
-  OnFieldInsertedCore(n);
+  NotifyTablesFieldInserted(n);
   ModelListener().OnFieldInserted(n);
 }
 
 void SimplePieceTable::OnFieldRemoved(const FieldRemoved& n) {
-  OnFieldRemovedCore(n);
+  NotifyTablesFieldRemoved(n);
   ModelListener().OnFieldRemoved(n);
 }
 

@@ -127,9 +127,9 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   LastInsertedSeparatorRunInfo& GetLastInsertedSeparatorRunInfo();
 
   // Structure notifications, sent by the history items and editors that changed the lists:
-  // bookkeeping here, then the listeners (when told), the core hook and the model; merges and
-  // unmerges tell the model first. Fields and multiple splits reach only the core hook and the
-  // model.
+  // bookkeeping here, then the intervals hook (when told), the tables hook and the model; merges
+  // and unmerges tell the model first. Fields and multiple splits reach only the tables hook and
+  // the model.
   void OnParagraphInserted(const ParagraphInserted& n) override;
   void OnParagraphRemoved(const ParagraphRemoved& n) override;
   void OnParagraphMerged(const ParagraphMerged& n) override;
@@ -153,28 +153,29 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
   std::unique_ptr<RunCollection> CreateRunCollection() override;
 
-  // Hook pairs: the first of each pair always runs, the second only when listeners are told
-  // (not while content is set in bulk, unless the model forces it).
-  virtual void OnParagraphInsertedCore(const ParagraphInserted&) {}
-  virtual void NotifyListenersParagraphInserted(const ParagraphInserted&) {}
-  virtual void OnParagraphRemovedCore(const ParagraphRemoved&) {}
-  virtual void NotifyListenersParagraphRemoved(const ParagraphRemoved&) {}
-  virtual void OnParagraphMergedCore(const ParagraphMerged&) {}
-  virtual void NotifyListenersParagraphMerged(const ParagraphMerged&) {}
-  virtual void OnRunInsertedCore(const RunInserted&) {}
-  virtual void NotifyListenersRunInserted(const RunInserted&) {}
-  virtual void OnRunRemovedCore(const RunRemoved&) {}
-  virtual void NotifyListenersRunRemoved(const RunRemoved&) {}
-  virtual void OnRunMergedCore(const RunMerged&) {}
-  virtual void NotifyListenersRunMerged(const RunMerged&) {}
-  virtual void OnRunUnmergedCore(const RunUnmerged&) {}
-  virtual void NotifyListenersRunUnmerged(const RunUnmerged&) {}
-  virtual void OnRunSplitCore(const RunSplit&) {}
-  virtual void NotifyListenersRunSplit(const RunSplit&) {}
-  virtual void OnRunJoinedCore(const RunJoined&) {}
-  virtual void NotifyListenersRunJoined(const RunJoined&) {}
-  virtual void OnFieldInsertedCore(const FieldInserted&) {}
-  virtual void OnFieldRemovedCore(const FieldRemoved&) {}
+  // Hook pairs, run in this order: the intervals hook tells the story's interval collections
+  // (not while content is set in bulk, unless the model forces it), then the tables hook always
+  // runs. Fields reach only the tables hook.
+  virtual void NotifyTablesParagraphInserted(const ParagraphInserted&) {}
+  virtual void NotifyIntervalsParagraphInserted(const ParagraphInserted&) {}
+  virtual void NotifyTablesParagraphRemoved(const ParagraphRemoved&) {}
+  virtual void NotifyIntervalsParagraphRemoved(const ParagraphRemoved&) {}
+  virtual void NotifyTablesParagraphMerged(const ParagraphMerged&) {}
+  virtual void NotifyIntervalsParagraphMerged(const ParagraphMerged&) {}
+  virtual void NotifyTablesRunInserted(const RunInserted&) {}
+  virtual void NotifyIntervalsRunInserted(const RunInserted&) {}
+  virtual void NotifyTablesRunRemoved(const RunRemoved&) {}
+  virtual void NotifyIntervalsRunRemoved(const RunRemoved&) {}
+  virtual void NotifyTablesRunMerged(const RunMerged&) {}
+  virtual void NotifyIntervalsRunMerged(const RunMerged&) {}
+  virtual void NotifyTablesRunUnmerged(const RunUnmerged&) {}
+  virtual void NotifyIntervalsRunUnmerged(const RunUnmerged&) {}
+  virtual void NotifyTablesRunSplit(const RunSplit&) {}
+  virtual void NotifyIntervalsRunSplit(const RunSplit&) {}
+  virtual void NotifyTablesRunJoined(const RunJoined&) {}
+  virtual void NotifyIntervalsRunJoined(const RunJoined&) {}
+  virtual void NotifyTablesFieldInserted(const FieldInserted&) {}
+  virtual void NotifyTablesFieldRemoved(const FieldRemoved&) {}
 
  private:
   bool ShouldNotifyListeners() const;

@@ -185,6 +185,14 @@ void SectionPageNumbering::SetContinueNumbering(bool value) {
 
 // ---- columns ----
 
+bool SectionColumns::DiffersFromDefault() const {
+  const ColumnsInfo& info = Info();
+  const ColumnsInfo& default_info = GetCache().DefaultItem();
+  return info.EqualWidthColumns() != default_info.EqualWidthColumns() ||
+         info.ColumnCount() != default_info.ColumnCount() || info.Space() != default_info.Space() ||
+         info.DrawVerticalSeparator() != default_info.DrawVerticalSeparator();
+}
+
 SectionColumns::Cache& SectionColumns::GetCache() const { return Caches().ColumnsInfoCache(); }
 DocumentModelChangeActions SectionColumns::GetBatchUpdateChangeActions() const {
   return kColumnActions;

@@ -144,6 +144,9 @@ class SectionColumns : public SectionPropertiesBase<ColumnsInfo> {
   int32_t ColumnCount() const { return Info().ColumnCount(); }
   void SetColumnCount(int32_t value);
   int32_t GetActualColumnsCount() const { return Info().GetActualColumnsCount(); }
+  // The writers store columns only when equal width, count, spacing or the separator differ
+  // from the document's default columns; the explicit column list is not compared.
+  bool DiffersFromDefault() const;
 
   // A view of the current record's columns. The items belong to a cached record that other
   // sections may share, so the view cannot change them.

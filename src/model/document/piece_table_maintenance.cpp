@@ -1,0 +1,62 @@
+// What a full story answers about itself and the upkeep that is not an edit: custom marks, the
+// paragraph at a position, stepping a position and forgetting cached fonts.
+
+#include <algorithm>
+#include <utility>
+
+#include "base/exception.h"
+#include "model/document/document_model.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+void PieceTable::Clear() {
+  SimplePieceTable::Clear();
+  custom_marks_->Clear();
+}
+
+CustomMark* PieceTable::CreateCustomMark(int32_t, std::any) { ThrowNotImplementedException(); }
+
+CustomMark* PieceTable::CreateCustomMarkCore(int32_t, std::any) { ThrowNotImplementedException(); }
+
+void PieceTable::DeleteCustomMark(int32_t) { ThrowNotImplementedException(); }
+
+void PieceTable::DeleteCustomMarkCore(int32_t) { ThrowNotImplementedException(); }
+
+void PieceTable::InsertCustomMark(int32_t, std::unique_ptr<CustomMark>) {
+  ThrowNotImplementedException();
+}
+
+std::u16string PieceTable::GetPlainText2(int32_t, int32_t) const { ThrowNotImplementedException(); }
+
+std::u16string PieceTable::GetPlainText2(const DocumentModelPosition&,
+                                         const DocumentModelPosition&) const {
+  ThrowNotImplementedException();
+}
+
+void PieceTable::MultipleSplitTextRun(const SortedRunIndexCollection&) {
+  ThrowNotImplementedException();
+}
+
+bool PieceTable::CanContainCompositeContent() const { return !ContentType()->IsComment(); }
+
+Paragraph* PieceTable::FindParagraph(int32_t log_position) const {
+  return Paragraphs()[FindParagraphIndex(log_position)];
+}
+
+void PieceTable::MovePositionToNext(DocumentModelPosition& position, int32_t count) const {
+  // Past the last mark there is no run to step into: the walk ends there instead of leaving the
+  // position half moved.
+  const int32_t steps = std::min(count, DocumentEndLogPosition() - position.LogPosition());
+  for (int32_t i = 0; i < steps; ++i) position.MoveForwardCore();
+}
+
+void PieceTable::ClearFontCacheIndices() {
+  for (int32_t i = 0; i < Runs().Count(); ++i) ClearRunFontCacheIndex(i);
+}
+
+void PieceTable::ClearRunFontCacheIndex(int32_t run_index) {
+  Runs().GetItem(run_index)->ResetFontCacheIndex();
+}
+
+}  // namespace qw
