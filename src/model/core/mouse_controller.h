@@ -49,7 +49,7 @@ struct DragEventArgs {
   static DragEventArgs CreateFromOle(std::shared_ptr<IDataObject> data, int32_t ole_key_state,
                                      Point point, uint32_t ole_effect,
                                      const IKeyboardState& keyboard = CurrentKeyboardState());
-  Point Location() const { return {x, y}; }
+  Point GetLocation() const { return {x, y}; }
   void SetLocation(Point p) {
     x = p.x;
     y = p.y;

@@ -46,7 +46,7 @@ TEST(DragEventArgs, FromOleTakesAllowedEffectsAndModifiers) {
   EXPECT_EQ(args.allowed_effect, (DragDropEffects{DragDropEffect::Copy, DragDropEffect::Move}));
   EXPECT_EQ(args.effect, DragDropEffects{});
   EXPECT_EQ(args.key_state, (ShiftState{ShiftStateItem::Ctrl, ShiftStateItem::Alt}));
-  EXPECT_EQ(args.Location(), (Point{30, 40}));
+  EXPECT_EQ(args.GetLocation(), (Point{30, 40}));
   args.SetLocation({5, 6});
   EXPECT_EQ(args.x, 5);
   EXPECT_EQ(args.y, 6);
