@@ -39,26 +39,11 @@ CustomDocumentModel& RequireModel(CustomDocumentModel* document_model) {
 
 }  // namespace
 
-ProgressIndication::ProgressIndication(CustomDocumentModel& document_model)
-    : document_model_(&document_model) {}
-
-void ProgressIndication::Begin(const std::u16string& display_name, int32_t min_progress,
-                               int32_t max_progress, int32_t current_progress) {
-  ServiceManager* services = document_model_->Services();
-  service_ = services ? services->GetService<IProgressIndicationService>() : nullptr;
-  if (service_) service_->Begin(display_name, min_progress, max_progress, current_progress);
-}
-
-void ProgressIndication::End() {
-  if (service_) service_->End();
-  service_.reset();
-}
-
 DocumentModelImporter::DocumentModelImporter(CustomDocumentModel& document_model,
                                              std::shared_ptr<IImporterOptions> options)
     : document_model_(&document_model),
       options_(std::move(options)),
-      progress_indication_(document_model) {}
+      progress_indication_(document_model.Services()) {}
 
 DocumentModelImporter::~DocumentModelImporter() = default;
 
@@ -88,7 +73,7 @@ CustomDocumentModelExporter::CustomDocumentModelExporter(CustomDocumentModel* do
                                                          std::shared_ptr<IExporterOptions> options)
     : document_model_(&RequireModel(document_model)),
       options_(std::move(options)),
-      progress_indication_(*document_model_) {}
+      progress_indication_(document_model_->Services()) {}
 
 CustomDocumentModelExporter::~CustomDocumentModelExporter() = default;
 

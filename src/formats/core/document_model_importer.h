@@ -8,27 +8,14 @@
 #include <string>
 
 #include "formats/core/importer_options.h"
+#include "model/core/progress_indication.h"
 
 namespace qw {
 
 class ChunkedStringBuilder;
 class CustomDocumentModel;
 class DocumentModelUnitConverter;
-class IProgressIndicationService;
 class Stream;
-
-// Reports progress to the service registered with a document model, when there is one.
-class ProgressIndication {
- public:
-  explicit ProgressIndication(CustomDocumentModel& document_model);
-  void Begin(const std::u16string& display_name, int32_t min_progress, int32_t max_progress,
-             int32_t current_progress);
-  void End();
-
- private:
-  CustomDocumentModel* document_model_;
-  std::shared_ptr<IProgressIndicationService> service_;
-};
 
 class DocumentModelImporter {
  public:

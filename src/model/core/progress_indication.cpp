@@ -84,7 +84,7 @@ void ProgressIndication::UpdateIndication() {
 
 std::shared_ptr<IProgressIndicationService> ProgressIndication::GetProgressIndicationService()
     const {
-  return provider_.GetService<IProgressIndicationService>();
+  return provider_ ? provider_->GetService<IProgressIndicationService>() : nullptr;
 }
 
 int32_t ProgressIndication::NormalizeProgress(int32_t current_progress) const {

@@ -54,8 +54,9 @@ class RichEditProgressIndicationService final : public IProgressIndicationServic
 
 class ProgressIndication : public IProgressIndicationService {
  public:
-  // The provider and the clock outlive the object.
-  explicit ProgressIndication(ServiceManager& provider, const Clock& clock = CurrentClock())
+  // The provider (the document model's services; without one nothing is reported) and the clock
+  // outlive the object.
+  explicit ProgressIndication(ServiceManager* provider, const Clock& clock = CurrentClock())
       : provider_(provider), clock_(clock) {}
   ~ProgressIndication() override = default;
 
@@ -81,7 +82,7 @@ class ProgressIndication : public IProgressIndicationService {
   void DecideWhetherToShow(int32_t normalized_progress);
   bool UpdateIsDue(int32_t normalized_progress) const;
 
-  ServiceManager& provider_;
+  ServiceManager* provider_;
   const Clock& clock_;
   std::chrono::system_clock::time_point indication_time_;
   std::u16string display_name_;

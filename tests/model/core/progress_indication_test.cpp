@@ -38,7 +38,7 @@ class ProgressIndicationTest : public ::testing::Test {
   std::shared_ptr<RecordingService> recorder_ = std::make_shared<RecordingService>();
   ServiceManager services_;
   FixedClock clock_{std::chrono::system_clock::time_point(std::chrono::hours(24 * 365 * 50))};
-  ProgressIndication progress_{services_, clock_};
+  ProgressIndication progress_{&services_, clock_};
 };
 
 TEST_F(ProgressIndicationTest, QuickOperationNeverShowsButEndIsForwarded) {
@@ -104,6 +104,15 @@ TEST_F(ProgressIndicationTest, FullIntegerRangeNormalisesWithoutOverflow) {
   progress_.SetProgress(0);
   progress_.SetProgress(kMax);
   EXPECT_THAT(recorder_->calls, ElementsAre("Begin Big 0 100 0", "Set 0", "Set 50", "Set 100"));
+}
+
+TEST(ProgressIndication, WithoutAProviderNothingIsReported) {
+  const FixedClock clock{std::chrono::system_clock::time_point()};
+  ProgressIndication progress(nullptr, clock);
+  progress.Begin(u"Saving", 0, 100, 0);
+  progress.SetProgress(1);
+  progress.End();
+  EXPECT_EQ(progress.IndicationState(), ProgressIndicationState::Unknown);
 }
 
 TEST(RichEditProgressIndicationService, ForwardsOnlyWhileNotSuspended) {
