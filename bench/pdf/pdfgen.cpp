@@ -1,6 +1,8 @@
 // pdfgen OUTDIR: writes sample PDF files with the PDF writer and prints, for each, the time it
 // took, the process's peak resident memory after it, and the file size as key=value lines on
-// standard error.
+// standard error. The fonts are the system's; FONTCONFIG_FILE names another fontconfig file to
+// write the same samples with another set of fonts (for example only OpenType fonts with CFF
+// outlines as fallbacks).
 #include "pdfgen.h"
 
 #include <sys/resource.h>

@@ -1,8 +1,11 @@
 #include "platform/fonts/font_catalog.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "base/utf.h"
 
@@ -52,6 +55,29 @@ TEST(FontCatalog, EnumeratesFamiliesOnceInStableOrder) {
     EXPECT_EQ(std::count(families.begin(), families.end(), name), 1) << Utf16ToUtf8(name);
   }
   EXPECT_EQ(families, FontCatalog::System().Families());
+}
+
+// A catalog over a fontconfig file of its own sees that file's folders and nothing else.
+TEST(FontCatalog, PrivateConfigurationHoldsOnlyItsOwnFonts) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("qw_font_catalog_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto config = dir / "fonts.conf";
+  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                           "<dir>/usr/share/fonts/truetype/liberation2</dir>\n<cachedir>"
+                        << (dir / "cache").string() << "</cachedir>\n</fontconfig>\n";
+  {
+    const FontCatalog catalog(config);
+    const auto families = catalog.Families();
+    EXPECT_EQ(families, (std::vector<std::u16string>{u"Liberation Mono", u"Liberation Sans",
+                                                     u"Liberation Serif"}));
+    // No rules either: a family it lacks gets one of its own fonts, never a system font.
+    const auto found = catalog.Find(u"DejaVu Sans");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_NE(found->path.find("/liberation2/"), std::string::npos) << found->path;
+  }
+  EXPECT_THROW(FontCatalog(dir / "missing.conf"), FontError);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(FontCatalog, SubstitutesByCoverage) {
