@@ -2,10 +2,15 @@
 // apart. Each case fills a cache with 2,000 or 20,000 records that are equal except for one
 // field, then looks existing records up in a scattered order: a field the hash ignores or lets
 // cancel out would put them all in one bucket and make every look-up a scan of the cache.
+// `hash_collisions` counts the records whose hash another record already had: it stays 0 while
+// every look-up walks a chain of one. What remains between 2,000 and 20,000 records is where the
+// records live: 2,000 fit the core's second-level cache, 20,000 do not, so each look-up waits for
+// memory a few times (the looked-up record, the hash slot, the cached copy).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "model/formatting/character_properties.h"
@@ -75,6 +80,9 @@ void LookupRecordsDifferingInOneField(benchmark::State& state, Cache& cache,
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["cache_items"] = cache.Count();
+  std::unordered_set<size_t> hashes;
+  for (const Record& record : records) hashes.insert(record.Hash());
+  state.counters["hash_collisions"] = static_cast<double>(records.size() - hashes.size());
 }
 
 const bool kRegistered = [] {
