@@ -79,7 +79,7 @@ void ExportFileFormats::UnRegisterFileFormat(RichEditDocumentFormat format) {
 }
 
 std::unique_ptr<CustomDocumentModelExporter> ExportFileFormats::GetExporter(
-    RichEditDocumentFormat format, CustomDocumentModel& document_model,
+    RichEditDocumentFormat format, DocumentModel& document_model,
     std::shared_ptr<IExporterOptions> options) {
   const ExportFileFormat* descriptor = Find(ExportRegistry(), format);
   return descriptor ? descriptor->GetExporter(document_model, std::move(options)) : nullptr;

@@ -17,6 +17,7 @@ namespace qw {
 
 class CustomDocumentModel;
 class CustomDocumentModelExporter;
+class DocumentModel;
 class DocumentModelImporter;
 
 class ImportFileFormat {
@@ -33,8 +34,9 @@ class ExportFileFormat {
  public:
   virtual ~ExportFileFormat() = default;
   virtual RichEditDocumentFormat GetDocumentFormat() const = 0;
+  // Writers read the whole model (its stories, sections and settings), so they take it typed.
   virtual std::unique_ptr<CustomDocumentModelExporter> GetExporter(
-      CustomDocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const = 0;
+      DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const = 0;
   virtual std::shared_ptr<IExporter> GetDocumentExporter() const = 0;
 };
 
@@ -85,7 +87,7 @@ class ExportFileFormats {
   }
 
   static std::unique_ptr<CustomDocumentModelExporter> GetExporter(
-      RichEditDocumentFormat format, CustomDocumentModel& document_model,
+      RichEditDocumentFormat format, DocumentModel& document_model,
       std::shared_ptr<IExporterOptions> options);
   static bool IsFormatSupported(RichEditDocumentFormat format);
   // The first extension of the format's dialog filter, without a dot; empty when the format is

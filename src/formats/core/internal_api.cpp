@@ -206,7 +206,7 @@ std::unique_ptr<DocumentModelImporter> InternalAPI::CreateImporter(
 }
 
 std::unique_ptr<CustomDocumentModelExporter> InternalAPI::CreateExporter(
-    RichEditDocumentFormat format, CustomDocumentModel& document_model,
+    RichEditDocumentFormat format, DocumentModel& document_model,
     std::shared_ptr<IExporterOptions> options) {
   return ExportFileFormats::GetExporter(format, document_model, std::move(options));
 }

@@ -77,7 +77,7 @@ class IDocumentExporterFactory {
  public:
   virtual ~IDocumentExporterFactory() = default;
   virtual std::unique_ptr<CustomDocumentModelExporter> CreateExporter(
-      RichEditDocumentFormat format, CustomDocumentModel& document_model,
+      RichEditDocumentFormat format, DocumentModel& document_model,
       std::shared_ptr<IExporterOptions> options) = 0;
 };
 
@@ -116,7 +116,7 @@ class InternalAPI final : public CustomInternalAPI,
       RichEditDocumentFormat format, CustomDocumentModel& document_model,
       std::shared_ptr<IImporterOptions> options) override;
   std::unique_ptr<CustomDocumentModelExporter> CreateExporter(
-      RichEditDocumentFormat format, CustomDocumentModel& document_model,
+      RichEditDocumentFormat format, DocumentModel& document_model,
       std::shared_ptr<IExporterOptions> options) override;
 
   // Converts lengths in the unit to the model's units and back.

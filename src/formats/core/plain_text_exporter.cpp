@@ -45,16 +45,15 @@ std::u16string TextAsShown(const TextRunBase& run, const ChunkedStringBuilder& b
 
 }  // namespace
 
-PlainTextExporter::PlainTextExporter(CustomDocumentModel* document_model,
-                                     std::shared_ptr<IExporterOptions> options)
-    : CustomDocumentModelExporter(document_model, std::move(options)),
-      plain_text_options_(dynamic_cast<PlainTextDocumentExporterOptions*>(Options())) {}
+PlainTextExporter::PlainTextExporter(qw::DocumentModel& document_model,
+                                     std::shared_ptr<PlainTextDocumentExporterOptions> options)
+    : CustomDocumentModelExporter(&document_model, options),
+      document_model_(&document_model),
+      plain_text_options_(options.get()) {}
 
 std::unique_ptr<ChunkedStringBuilder> PlainTextExporter::ExportSaveMemory() {
-  auto* model = dynamic_cast<qw::DocumentModel*>(&DocumentModel());
-  if (!model) ThrowInternalException();
-  const bool export_hidden = plain_text_options_ && plain_text_options_->ExportHiddenText();
-  const PieceTable& main = *model->MainPieceTable();
+  const bool export_hidden = plain_text_options_->ExportHiddenText();
+  const PieceTable& main = *document_model_->MainPieceTable();
   const ChunkedStringBuilder& buffer = main.TextBuffer();
   ChunkedStringBuilder out;
   int32_t field_code_depth = 0;

@@ -9,11 +9,15 @@
 
 namespace qw {
 
+class DocumentModel;
 class PlainTextDocumentExporterOptions;
 
 class PlainTextExporter final : public CustomDocumentModelExporter {
  public:
-  PlainTextExporter(CustomDocumentModel* document_model, std::shared_ptr<IExporterOptions> options);
+  // The format's options: ExportPlainTextFormat turns a caller's options of another class into
+  // them.
+  PlainTextExporter(qw::DocumentModel& document_model,
+                    std::shared_ptr<PlainTextDocumentExporterOptions> options);
 
   std::unique_ptr<ChunkedStringBuilder> ExportSaveMemory() override;
   // Plain text is written only through ExportSaveMemory and the model's saver.
@@ -23,7 +27,8 @@ class PlainTextExporter final : public CustomDocumentModelExporter {
   std::u16string ClassName() const override { return u"PlainTextExporter"; }
 
  private:
-  PlainTextDocumentExporterOptions* plain_text_options_ = nullptr;  // inside Options()
+  qw::DocumentModel* document_model_;                     // the base's model, typed
+  PlainTextDocumentExporterOptions* plain_text_options_;  // the base's options, typed
 };
 
 }  // namespace qw

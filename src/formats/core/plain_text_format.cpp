@@ -26,6 +26,15 @@ Options& AsFormatOptions(Interface& options, std::unique_ptr<Options>& converted
   return *converted;
 }
 
+// The same for options an exporter keeps; none gives the format's defaults.
+std::shared_ptr<PlainTextDocumentExporterOptions> AsFormatOptions(
+    std::shared_ptr<IExporterOptions> options) {
+  if (auto own = std::dynamic_pointer_cast<PlainTextDocumentExporterOptions>(options)) return own;
+  auto converted = std::make_shared<PlainTextDocumentExporterOptions>();
+  if (options) converted->CopyFrom(*options);
+  return converted;
+}
+
 }  // namespace
 
 const FileDialogFilter& PlainTextFileFilter() {
@@ -66,8 +75,8 @@ bool PlainTextDocumentExporter::SaveDocument(CustomDocumentModel& document_model
 }
 
 std::unique_ptr<CustomDocumentModelExporter> ExportPlainTextFormat::GetExporter(
-    CustomDocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {
-  return std::make_unique<PlainTextExporter>(&document_model, std::move(options));
+    DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {
+  return std::make_unique<PlainTextExporter>(document_model, AsFormatOptions(std::move(options)));
 }
 
 void RegisterPlainTextFileFormats() {

@@ -55,8 +55,7 @@ class ExportPlainTextFormat final : public ExportFileFormat {
   static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::PlainText;
   RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
   std::unique_ptr<CustomDocumentModelExporter> GetExporter(
-      CustomDocumentModel& document_model,
-      std::shared_ptr<IExporterOptions> options) const override;
+      DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
   std::shared_ptr<IExporter> GetDocumentExporter() const override {
     return std::make_shared<PlainTextDocumentExporter>();
   }

@@ -13,7 +13,9 @@
 #include "base/culture.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "formats/core/document_model_importer.h"
 #include "formats/core/plain_text_format.h"
+#include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/document/text_runs.h"
@@ -188,6 +190,27 @@ TEST_F(DocumentContentTest, HiddenTextIsLeftOutUnlessAskedAndAllCapsAreWrittenIn
     MemoryStream out;
     InternalAPIOf(model_).SaveDocumentPlainTextContent(out, options);
     EXPECT_EQ(std::string(out.Data().begin(), out.Data().end()), c.expected);
+  }
+}
+
+TEST_F(DocumentContentTest, PlainTextExportTakesOptionsOfTheCallersOwnClass) {
+  // A caller may bring options of its own class, or none: the writer then keeps the format's
+  // defaults.
+  class CallerOptions final : public DocumentExporterOptions {
+   public:
+    RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::PlainText; }
+  };
+  PieceTable& main = *model_.MainPieceTable();
+  main.InsertText(0, u"shown secret");
+  main.SplitTextRun(0, 0, 6);
+  main.Run(1)->CharacterProperties().SetHidden(true);
+  for (std::shared_ptr<IExporterOptions> options :
+       {std::shared_ptr<IExporterOptions>(std::make_shared<CallerOptions>()),
+        std::shared_ptr<IExporterOptions>()}) {
+    auto writer =
+        InternalAPIOf(model_).CreateExporter(RichEditDocumentFormat::PlainText, model_, options);
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(writer->ExportSaveMemory()->ToString(), u"shown ");
   }
 }
 
