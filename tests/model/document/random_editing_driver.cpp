@@ -116,6 +116,7 @@ class RandomEditingDriver::Impl {
   StepKind FormatParagraph();
   StepKind FormatSection();
   StepKind ChangeCase();
+  StepKind ColourText();
   StepKind InsertPicture();
   StepKind ScalePicture();
   StepKind InsertCustomObject();
@@ -216,7 +217,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 24> kSteps = {{
+  static constexpr std::array<Weighted, 25> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -226,6 +227,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {3, &Impl::FormatParagraph},
       {3, &Impl::FormatSection},
       {3, &Impl::ChangeCase},
+      {1, &Impl::ColourText},
       {2, &Impl::InsertPicture},
       {2, &Impl::ScalePicture},
       {1, &Impl::InsertCustomObject},
@@ -372,6 +374,15 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChangeCase() {
       model_.AddHistoryItem(std::move(item))->Execute();
     }
   });
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ColourText() {
+  static constexpr std::array<uint32_t, 3> kColours = {0xFFFF0000u, 0xFF00FF00u, 0xFF000000u};
+  const uint32_t colour = kColours[Below(static_cast<uint32_t>(kColours.size()))];
+  expected_text_ = Text();
+  last_step_ = "colour every run " + Number(colour);
+  TextManipulatorHelper::SetTextForeColor(Story(), colour);
+  return StepKind::Edit;
 }
 
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertPicture() {
