@@ -88,7 +88,7 @@ class RandomEditingDriver::Impl {
   const std::string& LastStep() const { return last_step_; }
 
  private:
-  enum class StepKind { Edit, Undo, Redo, SavePoint, SelectionMove };
+  enum class StepKind { Edit, Undo, Redo, SavePoint, SelectionMove, HistoryCleared };
   using Edit = std::function<void()>;
 
   PieceTable& Story() const { return *model_.MainPieceTable(); }
@@ -130,6 +130,7 @@ class RandomEditingDriver::Impl {
   StepKind InsertLines();
   StepKind MoveSelection();
   StepKind SavePoint();
+  StepKind ClearHistory();
   StepKind Undo();
   StepKind Redo();
   // Runs an edit in one update and one undo step.
@@ -217,7 +218,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 25> kSteps = {{
+  static constexpr std::array<Weighted, 26> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -241,6 +242,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {2, &Impl::InsertLines},
       {4, &Impl::MoveSelection},
       {3, &Impl::SavePoint},
+      {1, &Impl::ClearHistory},
       {14, &Impl::Undo},
       {8, &Impl::Redo},
   }};
@@ -529,6 +531,20 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::SavePoint() {
   return StepKind::SavePoint;
 }
 
+// Forgets every step: the document stays as it is and counts as unmodified from here.
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ClearHistory() {
+  const bool smart = Below(2) == 0;
+  expected_text_ = Text();
+  last_step_ = smart ? "smart clear of the history" : "clear of the history";
+  if (smart)
+    model_.History().SmartClear();
+  else
+    model_.History().Clear();
+  states_.assign(1, Take());
+  saved_position_ = 0;
+  return StepKind::HistoryCleared;
+}
+
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Undo() {
   last_step_ = "undo";
   model_.Undo();
@@ -609,6 +625,10 @@ std::string RandomEditingDriver::Impl::CheckAfter(StepKind kind, int32_t positio
       break;
     case StepKind::Edit:
       fault = CheckEdit(position_before, before, now);
+      break;
+    case StepKind::HistoryCleared:
+      if (position != 0 || model_.History().CanRedo()) fault = "the history kept steps";
+      if (fault.empty()) fault = Expect(before, now, last_step_.c_str());
       break;
   }
   if (!fault.empty()) return fault;
