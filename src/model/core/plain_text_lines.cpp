@@ -1,10 +1,13 @@
 #include "model/core/plain_text_lines.h"
 
+#include <algorithm>
+
 namespace qw {
 namespace {
 
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
+constexpr char16_t kNoBreakSpace = u'\u00A0';
 
 bool IsBreak(char16_t c) { return c == kCr || c == kLf; }
 
@@ -17,23 +20,41 @@ size_t BreakLength(std::u16string_view text, size_t i) {
 
 }  // namespace
 
-std::vector<std::u16string> GetPlainTextLines(std::u16string_view text,
-                                              NoBreakSpaces no_break_spaces) {
+void ForEachPlainTextLine(std::u16string_view text, NoBreakSpaces no_break_spaces,
+                          const std::function<void(std::u16string_view)>& line) {
   const bool to_spaces = no_break_spaces == NoBreakSpaces::ToSpaces;
-  std::vector<std::u16string> lines;
-  std::u16string line;
+  std::u16string changed;
+  const auto hand_over = [&](std::u16string_view found) {
+    if (!to_spaces || found.find(kNoBreakSpace) == std::u16string_view::npos) {
+      line(found);
+      return;
+    }
+    changed.assign(found);
+    std::replace(changed.begin(), changed.end(), kNoBreakSpace, u' ');
+    line(changed);
+  };
+  size_t start = 0;
   size_t i = 0;
+  bool any = false;
   while (i < text.size()) {
-    if (const size_t length = BreakLength(text, i); length != 0) {
-      lines.push_back(std::move(line));
-      line.clear();
-      i += length;
+    const size_t length = BreakLength(text, i);
+    if (length == 0) {
+      ++i;
       continue;
     }
-    line.push_back(to_spaces && text[i] == u'\u00A0' ? u' ' : text[i]);
-    ++i;
+    hand_over(text.substr(start, i - start));
+    any = true;
+    i += length;
+    start = i;
   }
-  if (lines.empty() || !line.empty()) lines.push_back(std::move(line));
+  if (!any || start < text.size()) hand_over(text.substr(start));
+}
+
+std::vector<std::u16string> GetPlainTextLines(std::u16string_view text,
+                                              NoBreakSpaces no_break_spaces) {
+  std::vector<std::u16string> lines;
+  ForEachPlainTextLine(text, no_break_spaces,
+                       [&](std::u16string_view line) { lines.emplace_back(line); });
   return lines;
 }
 

@@ -13,8 +13,7 @@ namespace qw {
 SimpleParagraph::SimpleParagraph(SimplePieceTable* piece_table)
     : CustomParagraph(piece_table),
       piece_table_(piece_table),
-      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)),
-      tabs_(std::make_unique<TabProperties>(this)) {}
+      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)) {}
 
 SimpleParagraph::~SimpleParagraph() = default;
 
@@ -119,7 +118,8 @@ void SimpleParagraph::ResetCachedIndices(ResetFormattingCacheType type) {
 void SimpleParagraph::InheritStyleAndFormattingFromCore(const SimpleParagraph& paragraph) {
   paragraph_style_index_ = paragraph.paragraph_style_index_;
   paragraph_properties_->SetIndexInitial(paragraph.paragraph_properties_->Index());
-  tabs_->SetIndexInitial(paragraph.tabs_->Index());
+  if (tabs_ || paragraph.tabs_)
+    Tabs().SetIndexInitial(paragraph.tabs_ ? paragraph.tabs_->Index() : 0);
   merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
 }
 
@@ -199,7 +199,17 @@ std::unique_ptr<TabFormattingInfo> SimpleParagraph::GetParentTabs() const {
 }
 
 std::unique_ptr<TabFormattingInfo> SimpleParagraph::GetTabs() const {
-  return tabs_->Info().Merge(*GetParentTabs());
+  return OwnTabsInfo().Merge(*GetParentTabs());
+}
+
+TabProperties& SimpleParagraph::Tabs() const {
+  if (!tabs_) tabs_ = std::make_unique<TabProperties>(const_cast<SimpleParagraph*>(this));
+  return *tabs_;
+}
+
+const TabFormattingInfo& SimpleParagraph::OwnTabsInfo() const {
+  if (tabs_) return tabs_->Info();
+  return PieceTable()->DocumentModel()->Cache().TabFormattingInfoCache().GetItem(0);
 }
 
 void SimpleParagraph::RecordFramePropertiesSwap(std::unique_ptr<qw::FrameProperties> value) {

@@ -167,10 +167,14 @@ class SimpleParagraph : public CustomParagraph,
   virtual const CustomTableCell* GetCellCore() const { return nullptr; }
   virtual bool IsInCell() const { return false; }
 
-  // Tab stops: the own ones (undoable), and those in effect over the parents'.
-  TabProperties& Tabs() const { return *tabs_; }
-  std::unique_ptr<TabFormattingInfo> GetOwnTabs() const { return tabs_->GetTabs(); }
-  void SetOwnTabs(const TabFormattingInfo& tabs) { tabs_->SetTabs(tabs); }
+  // Tab stops: the own ones (undoable), and those in effect over the parents'. The own tab
+  // stops' object is made when first asked for: most paragraphs have none, and a paragraph
+  // without it has the cache's first (empty) list, where a new object starts.
+  TabProperties& Tabs() const;
+  std::unique_ptr<TabFormattingInfo> GetOwnTabs() const {
+    return std::make_unique<TabFormattingInfo>(OwnTabsInfo());
+  }
+  void SetOwnTabs(const TabFormattingInfo& tabs) { Tabs().SetTabs(tabs); }
   virtual std::unique_ptr<TabFormattingInfo> GetParentTabs() const;
   std::unique_ptr<TabFormattingInfo> GetTabs() const;
 
@@ -195,11 +199,12 @@ class SimpleParagraph : public CustomParagraph,
 
  private:
   const ParagraphStyle* Style() const;
+  const TabFormattingInfo& OwnTabsInfo() const;
   void RecordFramePropertiesSwap(std::unique_ptr<qw::FrameProperties> value);
 
   SimplePieceTable* piece_table_;  // not owned; the lower tier keeps the same story
   std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
-  std::unique_ptr<TabProperties> tabs_;
+  mutable std::unique_ptr<TabProperties> tabs_;
   std::unique_ptr<qw::FrameProperties> frame_properties_;
   int32_t paragraph_style_index_ = 0;
   int32_t list_level_index_ = 0;

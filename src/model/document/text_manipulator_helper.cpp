@@ -143,13 +143,23 @@ void TextManipulatorHelper::RestoreDefaultParagraphSettings() {
   ParagraphFormattingInfo::RestoreDefaultParagraphSettings();
 }
 
+namespace {
+
+// Plain text is inserted through a position at the story's start that has the formatting and
+// style of the story's first run.
+void TakeFirstRunFormatting(PieceTable& piece_table, InputPosition& position) {
+  const TextRunBase& first_run = *piece_table.Run(0);
+  position.CharacterFormatting().CopyFrom(first_run.CharacterProperties().Info());
+  position.SetCharacterStyleIndex(first_run.CharacterStyleIndex());
+}
+
+}  // namespace
+
 void TextManipulatorHelper::SetTextLinesCore(PieceTable& piece_table,
                                              const std::vector<std::u16string>& lines) {
   if (lines.empty()) return;
   InputPosition position(&piece_table);
-  const TextRunBase& first_run = *piece_table.Run(0);
-  position.CharacterFormatting().CopyFrom(first_run.CharacterProperties().Info());
-  position.SetCharacterStyleIndex(first_run.CharacterStyleIndex());
+  TakeFirstRunFormatting(piece_table, position);
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
     InsertTextLine(piece_table, position, lines[i]);
     piece_table.InsertParagraphCoreNoInheritParagraphRunStyle(position);
@@ -158,11 +168,26 @@ void TextManipulatorHelper::SetTextLinesCore(PieceTable& piece_table,
     piece_table.InsertTextCoreNoResetMergeNoApplyFormatting(position, lines.back(), false);
 }
 
+// Each line goes in as it is found, as SetTextLinesCore would insert the list of them: a large
+// text is not copied line by line first. Text read from a file keeps U+001D as the character it
+// was (a save gives the file back); elsewhere it starts a paragraph.
 void TextManipulatorHelper::SetTextCore(PieceTable& piece_table, std::u16string_view text,
                                         NoBreakSpaces no_break_spaces) {
-  std::u16string with_breaks(text);
-  std::replace(with_breaks.begin(), with_breaks.end(), u'\u001D', u'\r');
-  SetTextLinesCore(piece_table, qw::GetPlainTextLines(with_breaks, no_break_spaces));
+  std::u16string with_breaks;
+  if (no_break_spaces == NoBreakSpaces::ToSpaces &&
+      text.find(u'\u001D') != std::u16string_view::npos) {
+    with_breaks.assign(text);
+    std::replace(with_breaks.begin(), with_breaks.end(), u'\u001D', u'\r');
+    text = with_breaks;
+  }
+  InputPosition position(&piece_table);
+  TakeFirstRunFormatting(piece_table, position);
+  bool first = true;
+  ForEachPlainTextLine(text, no_break_spaces, [&](std::u16string_view line) {
+    if (!first) piece_table.InsertParagraphCoreNoInheritParagraphRunStyle(position);
+    first = false;
+    InsertTextLine(piece_table, position, line);
+  });
 }
 
 void SetDocumentPlainText(DocumentModel& document_model, std::u16string_view text,

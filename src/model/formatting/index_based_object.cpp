@@ -29,12 +29,19 @@ struct UndoableIndexBasedObject::Batch {
 };
 
 UndoableIndexBasedObject::UndoableIndexBasedObject(CustomPieceTable* document_model_part)
-    : document_model_part_(document_model_part),
-      handle_(std::make_shared<IndexBasedObject*>(this)) {
+    : document_model_part_(document_model_part) {
   if (!document_model_part_) throw ArgumentException(u"DocumentModelPart");
 }
 
-UndoableIndexBasedObject::~UndoableIndexBasedObject() { *handle_ = nullptr; }
+UndoableIndexBasedObject::~UndoableIndexBasedObject() {
+  if (handle_) *handle_ = nullptr;
+}
+
+const IndexBasedObjectHandle& UndoableIndexBasedObject::Handle() const {
+  if (!handle_)
+    handle_ = std::make_shared<IndexBasedObject*>(const_cast<UndoableIndexBasedObject*>(this));
+  return handle_;
+}
 
 CustomDocumentModel* UndoableIndexBasedObject::DocumentModel() const {
   return document_model_part_->DocumentModel();
@@ -54,7 +61,7 @@ void UndoableIndexBasedObject::SetIndex(int32_t index, DocumentModelChangeAction
 
 std::unique_ptr<IndexChangedHistoryItemCore>
 UndoableIndexBasedObject::CreateIndexChangedHistoryItem(const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(document_model_part_, handle_, change);
+  return std::make_unique<IndexChangedHistoryItem>(document_model_part_, Handle(), change);
 }
 
 void UndoableIndexBasedObject::ApplyChangeActions(DocumentModelChangeActions actions) {
@@ -67,8 +74,15 @@ void UndoableIndexBasedObject::ApplyChangeActions(DocumentModelChangeActions act
   if (args.start >= 0) document_model_part_->ApplyChangesCore(actions, args.start, args.end);
 }
 
+UndoableIndexBasedObject::ObtainAffectedRangeEvent&
+UndoableIndexBasedObject::OnObtainAffectedRange() {
+  if (!on_obtain_affected_range_)
+    on_obtain_affected_range_ = std::make_unique<ObtainAffectedRangeEvent>();
+  return *on_obtain_affected_range_;
+}
+
 void UndoableIndexBasedObject::RaiseObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
-  on_obtain_affected_range_.Invoke(*this, args);
+  if (on_obtain_affected_range_) on_obtain_affected_range_->Invoke(*this, args);
 }
 
 bool UndoableIndexBasedObject::IsDirectNotificationsAllowed() const {

@@ -128,11 +128,12 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
   void SuppressIndexRecalculationOnEndInit();
   void ResumeIndexRecalculationOnEndInit();
 
-  MulticastEvent<UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs&>&
-  OnObtainAffectedRange() {
-    return on_obtain_affected_range_;
-  }
-  const IndexBasedObjectHandle& Handle() const { return handle_; }
+  using ObtainAffectedRangeEvent =
+      MulticastEvent<UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs&>;
+  // Made on first use, like the handle: few objects ever have a handler.
+  ObtainAffectedRangeEvent& OnObtainAffectedRange();
+  // Made on first use: most objects never get an undo item that needs to outlive them.
+  const IndexBasedObjectHandle& Handle() const;
   DocumentModelChangeActions BatchUpdateChangeActions() const {
     return GetBatchUpdateChangeActions();
   }
@@ -180,9 +181,8 @@ class UndoableIndexBasedObject : public IndexBasedObject, private IBatchUpdateHa
   CustomPieceTable* document_model_part_;  // not owned
   int32_t index_ = 0;
   std::unique_ptr<Batch> batch_;
-  IndexBasedObjectHandle handle_;
-  MulticastEvent<UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs&>
-      on_obtain_affected_range_;
+  mutable IndexBasedObjectHandle handle_;
+  std::unique_ptr<ObtainAffectedRangeEvent> on_obtain_affected_range_;
 };
 
 template <typename T>
@@ -239,7 +239,7 @@ class RichEditIndexBasedObject : public UndoableIndexBasedObject {
 
  private:
   // The batch helper counts the begin after this notification, so InfoCore is read unlocked.
-  void OnBatchStarted() final { deferred_ = InfoCore(); }
+  void OnBatchStarted() final { deferred_ = std::make_unique<T>(InfoCore()); }
   int32_t TakeDeferredItemIndex() final {
     const int32_t index = GetInfoIndex(*deferred_);
     deferred_.reset();
@@ -247,7 +247,9 @@ class RichEditIndexBasedObject : public UndoableIndexBasedObject {
   }
   void DropDeferredItem() final { deferred_.reset(); }
 
-  std::optional<T> deferred_;
+  // Held apart from the object, and only while a batch runs: every run and paragraph has such
+  // objects, and a batch is rare.
+  std::unique_ptr<T> deferred_;
 };
 
 }  // namespace qw

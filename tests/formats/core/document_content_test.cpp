@@ -87,6 +87,9 @@ TEST_F(DocumentContentTest, EveryBreakEndsAParagraph) {
       {"a\nb\n", {u"a", u"b"}},
       // A file's no-break space stays one: saved unchanged, the file must come back the same.
       {"x\xC2\xA0y", {u"x\u00A0y"}},
+      // So does a group separator, which no line break is (in a line long enough for one stray
+      // control to leave it text).
+      {"x\x1D" + std::string(64, 'y') + "\nz", {u"x\u001D" + std::u16string(64, u'y'), u"z"}},
   };
   for (const Case& c : cases) {
     LoadBytes(c.bytes);
@@ -130,7 +133,8 @@ TEST_F(DocumentContentTest, OpenedFilesSaveBackAsTheyWere) {
       "one\rtwo\r",      // CR
       "one\ntwo",        // no final break
       "a\xC2\xA0"
-      "b\tc\n",  // a no-break space and a tab
+      "b\tc\n",                               // a no-break space and a tab
+      "a\x1D" + std::string(64, 'b') + "\n",  // a group separator
       "\xFF\xFE"
       "a\0\n\0"s,  // UTF-16 with its mark
       "na\xEFve caf\xE9 cr\xE8me br\xFBl\xE9"
