@@ -143,6 +143,11 @@ void SetSystemAnsiCodePageOverride(int32_t code_page) { Override().store(code_pa
 
 bool IsCodePageSupported(int32_t code_page) { return OpenConverter(code_page) != nullptr; }
 
+int32_t MaxBytesPerCodeUnit(int32_t code_page) {
+  const ConverterPtr converter = OpenConverter(code_page);
+  return converter ? ucnv_getMaxCharSize(converter.get()) : 0;
+}
+
 DecodedText DecodeCodePage(int32_t code_page, std::span<const uint8_t> bytes) {
   return DecodeCodePage(
       code_page, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

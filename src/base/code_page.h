@@ -27,6 +27,10 @@ void SetSystemAnsiCodePageOverride(int32_t code_page);
 
 // True when ICU has a converter for the code page.
 bool IsCodePageSupported(int32_t code_page);
+// The most bytes the code page spends on one UTF-16 code unit (1 for a single-byte code page, 3
+// for UTF-8); 0 when the code page is not supported. A text of N bytes has at least N divided by
+// this many code units.
+int32_t MaxBytesPerCodeUnit(int32_t code_page);
 
 struct DecodedText {
   std::u16string text;

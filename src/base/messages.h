@@ -118,6 +118,8 @@ namespace qw {
   X(RichEditExceptionTextNotInEncoding,                                                            \
     u"The file holds bytes that are not text in the encoding %s.")                                 \
   X(RichEditExceptionEncodingNotSupported, u"The encoding %s is not supported.")                   \
+  X(RichEditExceptionTextTooLong,                                                                  \
+    u"The file holds more text than a document can: at most %d characters.")                       \
   X(RichEditExceptionExportSaveMemoryNotImplemented, u"%s doesn't implement ExportSaveMemory")     \
   /* Package texts: file filters, header and footer captions, progress, units, prompts. */         \
   X(RichEditFileFilterDescription_AllFiles, u"All Files")                                          \

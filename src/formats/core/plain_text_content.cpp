@@ -1,5 +1,7 @@
 #include "formats/core/plain_text_content.h"
 
+#include <limits>
+
 #include "base/code_page.h"
 #include "base/exception.h"
 #include "base/format.h"
@@ -11,6 +13,23 @@ namespace qw {
 namespace {
 
 constexpr std::u16string_view kExportedLineBreak = u"\r\n";
+
+// Positions are 32-bit, and the story's final paragraph mark takes one of them.
+constexpr int64_t kMaxTextLength = std::numeric_limits<int32_t>::max() - 1;
+// No encoding spends more bytes on one UTF-16 code unit than UTF-32 does.
+constexpr int32_t kMaxBytesPerCodeUnit = 4;
+
+[[noreturn]] void ThrowTextTooLong() {
+  throw RichEditException(
+      Format(Str(StringId::RichEditExceptionTextTooLong), static_cast<int32_t>(kMaxTextLength)));
+}
+
+// A text of `byte_count` bytes has at least byte_count / max_bytes_per_unit code units; when even
+// that many cannot fit, the bytes are refused before they are read (or decoded).
+void CheckTextCanFit(int64_t byte_count, int32_t max_bytes_per_unit) {
+  if (max_bytes_per_unit <= 0) return;
+  if (byte_count / max_bytes_per_unit > kMaxTextLength) ThrowTextTooLong();
+}
 
 std::u16string EncodingName(int32_t code_page) { return Format(u"%d", code_page); }
 
@@ -60,9 +79,11 @@ std::u16string WithLineBreaks(std::u16string_view text, const PlainTextFileForm&
 }  // namespace
 
 PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOptions& options) {
+  const bool detect = options.AutoDetectEncoding() && options.IsDefaultActualEncoding();
+  CheckTextCanFit(stream.Size(),
+                  detect ? kMaxBytesPerCodeUnit : MaxBytesPerCodeUnit(options.ActualEncoding()));
   stream.SetPosition(0);
   const std::vector<uint8_t> bytes = stream.ReadToEnd();
-  const bool detect = options.AutoDetectEncoding() && options.IsDefaultActualEncoding();
   // Plain ASCII decides nothing; saved again it stays ASCII, and what is added later is written
   // in this platform's encoding rather than in the system's legacy code page.
   bool ascii = false;
@@ -74,6 +95,7 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
   const int32_t code_page = options.ActualEncoding();
   size_t skip = PreambleLength(code_page, bytes);
   if (skip == 0) skip = PreambleLength(CodePageFromPreamble(bytes), bytes);
+  CheckTextCanFit(static_cast<int64_t>(bytes.size() - skip), MaxBytesPerCodeUnit(code_page));
   DecodedText decoded = DecodeCodePage(code_page, std::span<const uint8_t>(bytes).subspan(skip));
   if (!decoded.supported)
     throw RichEditException(
@@ -81,6 +103,7 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
   if (!decoded.complete)
     throw RichEditException(
         Format(Str(StringId::RichEditExceptionTextNotInEncoding), EncodingName(code_page)));
+  if (static_cast<int64_t>(decoded.text.size()) > kMaxTextLength) ThrowTextTooLong();
   if (!IsText(decoded.text)) ThrowFileFormatNotSupportedException();
   PlainTextFile file{std::move(decoded.text), {}};
   file.form.code_page = ascii ? kCodePageUtf8 : code_page;

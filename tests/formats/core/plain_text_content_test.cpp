@@ -66,6 +66,50 @@ TEST_F(PlainTextContent, BytesThatAreNoTextInTheEncodingAreRefused) {
   EXPECT_THROW((void)ReadPlainTextContent(stream, unsupported), RichEditException);
 }
 
+// A stream that claims more bytes than a document can hold as text, and counts what is read.
+class HugeStream final : public Stream {
+ public:
+  explicit HugeStream(int64_t size) : size_(size) {}
+  size_t Read(std::span<uint8_t> buffer) override {
+    reads_ += buffer.size();
+    return 0;
+  }
+  void Write(std::span<const uint8_t>) override {}
+  int64_t Position() const override { return 0; }
+  void SetPosition(int64_t) override {}
+  int64_t Size() const override { return size_; }
+  size_t BytesRead() const { return reads_; }
+
+ private:
+  int64_t size_;
+  size_t reads_ = 0;
+};
+
+TEST_F(PlainTextContent, TextBeyondThePositionsIsRefusedBeforeItIsRead) {
+  struct Case {
+    const char* name;
+    int64_t size;
+    int32_t encoding;  // 0: detected
+  };
+  const Case cases[] = {
+      {"detected: even four bytes a character cannot fit", 9LL << 30, 0},
+      {"a single-byte code page", 3LL << 30, 1252},
+      {"UTF-16", 5LL << 30, kCodePageUtf16LE},
+  };
+  for (const Case& c : cases) {
+    HugeStream stream(c.size);
+    PlainTextDocumentImporterOptions options;
+    if (c.encoding) options.SetEncoding(c.encoding);
+    try {
+      (void)ReadPlainTextContent(stream, options);
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const RichEditException& e) {
+      EXPECT_NE(e.Message().find(u"more text than a document can"), std::u16string::npos) << c.name;
+    }
+    EXPECT_EQ(stream.BytesRead(), 0u) << c.name;
+  }
+}
+
 TEST_F(PlainTextContent, WritingNeverReplacesACharacterSilently) {
   // The default encoding cannot hold the text: UTF-8 with its mark, and the options say so.
   PlainTextDocumentExporterOptions by_default;
