@@ -69,10 +69,20 @@ std::vector<GifPixelType> DecodeFrameRows(GifFileType* gif, const GifImageDesc& 
   return ordered;
 }
 
+// The picture's width (or height): the logical screen up to the far edge of the frame on it. A
+// screen that declares more than its frame covers would otherwise cost the memory of a picture
+// nothing was drawn on (8192 x 8192 for a 1-pixel frame).
+int32_t CoveredExtent(int32_t screen, int32_t frame_start, int32_t frame_size) {
+  const int64_t frame_end = int64_t{frame_start} + frame_size;
+  if (screen <= 0) return frame_size;
+  if (frame_start >= screen) return 1;  // nothing of the frame lies on the screen
+  return static_cast<int32_t>(std::clamp<int64_t>(frame_end, 1, screen));
+}
+
 }  // namespace
 
-// The first frame, placed on the logical screen; pixels the frame does not cover take the
-// transparent index when there is one, else the background index.
+// The first frame, placed on the logical screen as far as the frame reaches; pixels the frame does
+// not cover take the transparent index when there is one, else the background index.
 Bitmap DecodeGif(std::span<const uint8_t> bytes) {
   MemoryReader reader{bytes};
   int error = 0;
@@ -105,15 +115,15 @@ Bitmap DecodeGif(std::span<const uint8_t> bytes) {
     }
     if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > DecodeLimits::kMaxDimension ||
         desc.Height > DecodeLimits::kMaxDimension ||
-        int64_t{desc.Width} * desc.Height > DecodeLimits::kMaxPixels) {
+        int64_t{desc.Width} * desc.Height > DecodePixelBudget()) {
       throw ImageError("Invalid GIF file: frame size out of range");
     }
     // The frame's rows are decoded before the picture is made, into a buffer that grows with
     // them: a header alone must not cost the memory of the picture it declares.
     const std::vector<GifPixelType> frame = DecodeFrameRows(gif, desc);
-    const int32_t screen_w = gif->SWidth > 0 ? gif->SWidth : desc.Width;
-    const int32_t screen_h = gif->SHeight > 0 ? gif->SHeight : desc.Height;
-    Bitmap bitmap = Bitmap::Create(screen_w, screen_h, PixelFormat::Indexed8);
+    Bitmap bitmap =
+        Bitmap::Create(CoveredExtent(gif->SWidth, desc.Left, desc.Width),
+                       CoveredExtent(gif->SHeight, desc.Top, desc.Height), PixelFormat::Indexed8);
     for (int i = 0; i < map->ColorCount; ++i) {
       const GifColorType& c = map->Colors[i];
       const uint32_t alpha = i == transparent ? 0 : 255;

@@ -1,6 +1,7 @@
 #include "platform/images/picture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -15,6 +16,9 @@ bool StartsWith(std::span<const uint8_t> bytes, std::string_view magic) {
 void AppendLe32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
+
+// Pictures may be decoded on any thread.
+std::atomic<int64_t> pixel_budget{DecodeLimits::kMaxPixels};
 
 }  // namespace
 
@@ -35,12 +39,22 @@ int32_t BitsPerPixel(PixelFormat format) {
   return 32;
 }
 
+int64_t DecodePixelBudget() { return pixel_budget.load(std::memory_order_relaxed); }
+
+void SetDecodePixelBudget(int64_t pixels) {
+  const bool valid = pixels > 0 && pixels <= DecodeLimits::kMaxPixels;
+  pixel_budget.store(valid ? pixels : DecodeLimits::kMaxPixels, std::memory_order_relaxed);
+}
+
 Bitmap Bitmap::Create(int32_t width, int32_t height, PixelFormat format) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
   if (width <= 0 || height <= 0 || width > DecodeLimits::kMaxDimension ||
-      height > DecodeLimits::kMaxDimension ||
-      static_cast<int64_t>(width) * height > DecodeLimits::kMaxPixels) {
-    throw ImageError("Picture size " + std::to_string(width) + " x " + std::to_string(height) +
-                     " is out of range");
+      height > DecodeLimits::kMaxDimension) {
+    throw ImageError("Picture size " + size + " is out of range");
+  }
+  if (static_cast<int64_t>(width) * height > DecodePixelBudget()) {
+    throw ImageError("Picture of " + size + " pixels is larger than the limit of " +
+                     std::to_string(DecodePixelBudget()) + " pixels");
   }
   Bitmap b;
   b.width = width;

@@ -38,7 +38,7 @@ struct Bitmap {
   std::vector<uint32_t> palette;   // 0xAARRGGBB per entry, for indexed formats
   bool grayscale_palette = false;  // the palette is the grey ramp of the decoded file
 
-  // A zeroed bitmap; throws ImageError when the size is beyond DecodeLimits.
+  // A zeroed bitmap; throws ImageError when the size is beyond DecodeLimits or the pixel budget.
   static Bitmap Create(int32_t width, int32_t height, PixelFormat format);
   std::span<const uint8_t> Row(int32_t y) const {
     return {pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(stride),
@@ -57,6 +57,12 @@ struct DecodeLimits {
   static constexpr int32_t kMaxDimension = 32768;
   static constexpr int64_t kMaxPixels = 64LL * 1024 * 1024;
 };
+
+// The pixel budget of one decoded picture (kMaxPixels unless set lower): a small file can declare
+// a picture whose pixels cost far more memory and time than it is worth, and it is refused before
+// it is decoded. Setting 0 or less, or more than kMaxPixels, restores the default.
+int64_t DecodePixelBudget();
+void SetDecodePixelBudget(int64_t pixels);
 
 enum class ImageFormat : uint8_t { MemoryBitmap, Bmp, Gif, Jpeg, Png, Tiff };
 

@@ -81,6 +81,85 @@ TEST(Picture, GifTransparentEntryHasZeroAlpha) {
   EXPECT_EQ(p->Pixels().palette[1] >> 24, 255u);
 }
 
+// A GIF of one 1 x 1 frame (index 1) at (left, top) on a screen of the given size; index 0 is the
+// background.
+std::vector<uint8_t> GifWithOnePixelFrame(uint16_t screen_w, uint16_t screen_h, uint16_t left,
+                                          uint16_t top) {
+  const auto lo = [](uint16_t v) { return static_cast<uint8_t>(v); };
+  const auto hi = [](uint16_t v) { return static_cast<uint8_t>(v >> 8); };
+  return {'G',
+          'I',
+          'F',
+          '8',
+          '9',
+          'a',
+          lo(screen_w),
+          hi(screen_w),
+          lo(screen_h),
+          hi(screen_h),
+          0x80,
+          0,
+          0,
+          0,
+          0,
+          0,
+          0xFF,
+          0xFF,
+          0xFF,
+          0x2C,
+          lo(left),
+          hi(left),
+          lo(top),
+          hi(top),
+          1,
+          0,
+          1,
+          0,
+          0,
+          2,
+          2,
+          0x4C,
+          0x01,
+          0,
+          0x3B};
+}
+
+TEST(Picture, GifPictureIsAsLargeAsItsFrameReaches) {
+  struct Case {
+    uint16_t screen_w, screen_h, left, top;
+    int32_t width, height;
+  };
+  const Case cases[] = {
+      {8192, 8192, 0, 0, 1, 1},  // a vast screen with nothing drawn beyond the frame
+      {10, 10, 2, 1, 3, 2},      // the background before the frame stays
+      {4, 4, 3, 3, 4, 4},        // a frame that fills the screen's corner
+      {4, 4, 9, 9, 1, 1},        // a frame off the screen covers nothing
+  };
+  for (const Case& c : cases) {
+    const auto p = Picture::Decode(GifWithOnePixelFrame(c.screen_w, c.screen_h, c.left, c.top));
+    EXPECT_EQ(p->Width(), c.width) << c.screen_w << " " << c.left;
+    EXPECT_EQ(p->Height(), c.height) << c.screen_h << " " << c.top;
+  }
+  const auto p = Picture::Decode(GifWithOnePixelFrame(10, 10, 2, 1));
+  EXPECT_EQ(Bitmap::IndexAt(p->Pixels().Row(1), 2, 8), 1u) << "the frame's pixel";
+  EXPECT_EQ(Bitmap::IndexAt(p->Pixels().Row(0), 0, 8), 0u) << "the background";
+}
+
+TEST(Picture, PicturesOverThePixelBudgetAreRefusedBeforeDecoding) {
+  SetDecodePixelBudget(16);
+  EXPECT_NO_THROW(Picture::Decode(EncodePng(Gradient(PixelFormat::Rgb24, 4, 4))));
+  try {
+    Picture::Decode(EncodePng(Gradient(PixelFormat::Rgb24, 4, 5)));
+    ADD_FAILURE() << "decoded over the budget";
+  } catch (const ImageError& e) {
+    EXPECT_NE(e.Message().find(u"limit of 16 pixels"), std::u16string::npos);
+  }
+  EXPECT_THROW(Picture::Decode(GifWithOnePixelFrame(5, 5, 4, 3)), ImageError);
+  SetDecodePixelBudget(0);
+  EXPECT_EQ(DecodePixelBudget(), DecodeLimits::kMaxPixels);
+  EXPECT_NO_THROW(Picture::Decode(EncodePng(Gradient(PixelFormat::Rgb24, 4, 5))));
+}
+
 std::vector<uint8_t> Bmp(int32_t w, int32_t h, uint16_t bits, std::vector<uint32_t> palette,
                          std::vector<uint8_t> pixels) {
   std::vector<uint8_t> b;
