@@ -19,12 +19,13 @@ class ParagraphBase {
   ParagraphBase(const ParagraphBase&) = delete;
   ParagraphBase& operator=(const ParagraphBase&) = delete;
 
-  virtual int32_t FirstRunIndex() const = 0;
+  // Where the numbers live is the tiers' business: each answers through its Get hook.
+  int32_t FirstRunIndex() const { return GetFirstRunIndex(); }
   // The position of the paragraph mark: LogPosition() + Length() - 1.
-  virtual int32_t EndLogPosition() const = 0;
-  virtual int32_t Index() const = 0;
-  virtual int32_t LastRunIndex() const = 0;
-  virtual int32_t LogPosition() const = 0;
+  int32_t EndLogPosition() const { return GetEndLogPosition(); }
+  int32_t Index() const { return GetIndex(); }
+  int32_t LastRunIndex() const { return GetLastRunIndex(); }
+  int32_t LogPosition() const { return GetLogPosition(); }
   virtual int32_t GetListLevelIndex() const { return -1; }
   virtual bool IsInList() const { return false; }
 
@@ -41,6 +42,13 @@ class ParagraphBase {
   // the first; -1 when it is not one of them.
   int32_t GetRunIndex(const RunBase* run) const;
 
+ protected:
+  virtual int32_t GetFirstRunIndex() const = 0;
+  virtual int32_t GetEndLogPosition() const = 0;
+  virtual int32_t GetIndex() const = 0;
+  virtual int32_t GetLastRunIndex() const = 0;
+  virtual int32_t GetLogPosition() const = 0;
+
  private:
   int32_t length_ = -1;
   CustomPieceTable* piece_table_;
@@ -50,7 +58,7 @@ class ParagraphBaseCollection {
  public:
   virtual ~ParagraphBaseCollection() = default;
 
-  virtual int32_t Count() const = 0;
+  int32_t Count() const { return GetCount(); }
   virtual ParagraphBase* GetItemBase(int32_t index) const = 0;
   virtual void Clear() = 0;
   // The index of the paragraph holding the position, or the bitwise complement of the insertion
@@ -60,6 +68,7 @@ class ParagraphBaseCollection {
   ParagraphBase* LastBase() const { return GetLastCore(); }
 
  protected:
+  virtual int32_t GetCount() const = 0;
   virtual ParagraphBase* GetFirstCore() const = 0;
   virtual ParagraphBase* GetLastCore() const = 0;
 };

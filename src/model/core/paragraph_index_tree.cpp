@@ -20,7 +20,7 @@ std::u16string ToU16(int32_t v) {
 // ---------------------------------------------------------------------------------------------
 // CustomParagraph
 
-int32_t CustomParagraph::FirstRunIndex() const {
+int32_t CustomParagraph::GetFirstRunIndex() const {
   if (!tree_) ThrowInternalException();
   int32_t sum = relative_first_run_index_;
   for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent)
@@ -28,7 +28,7 @@ int32_t CustomParagraph::FirstRunIndex() const {
   return sum;
 }
 
-int32_t CustomParagraph::LastRunIndex() const {
+int32_t CustomParagraph::GetLastRunIndex() const {
   if (!tree_) ThrowInternalException();
   int32_t sum = relative_last_run_index_;
   for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent)
@@ -36,14 +36,14 @@ int32_t CustomParagraph::LastRunIndex() const {
   return sum;
 }
 
-int32_t CustomParagraph::LogPosition() const {
+int32_t CustomParagraph::GetLogPosition() const {
   if (!tree_) return -1;
   int32_t sum = relative_log_position_;
   for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) sum += tree_->N(n).relative_log_position;
   return sum;
 }
 
-int32_t CustomParagraph::Index() const {
+int32_t CustomParagraph::GetIndex() const {
   if (!tree_) ThrowInternalException();
   int32_t sum = relative_index_;
   for (int32_t n = leaf_; n != -1; n = tree_->N(n).parent) sum += tree_->N(n).first_relative_index;

@@ -40,13 +40,6 @@ class CustomParagraph : public ParagraphBase {
  public:
   explicit CustomParagraph(CustomPieceTable* piece_table) : ParagraphBase(piece_table) {}
 
-  int32_t FirstRunIndex() const override;
-  int32_t EndLogPosition() const override { return LogPosition() + Length() - 1; }
-  int32_t Index() const override;
-  int32_t LastRunIndex() const override;
-  // -1 for a paragraph outside a tree.
-  int32_t LogPosition() const override;
-
   bool IsInTree() const { return tree_ != nullptr; }
   int32_t RelativeIndex() const { return relative_index_; }
   int32_t RelativeFirstRunIndexValue() const { return relative_first_run_index_; }
@@ -68,6 +61,14 @@ class CustomParagraph : public ParagraphBase {
   void AfterRemove(int32_t first_run_index, int32_t last_run_index, int32_t log_position);
   // Called when the paragraph is back in a tree: write the kept values through the writers.
   void AfterUndoRemove();
+
+ protected:
+  int32_t GetFirstRunIndex() const override;
+  int32_t GetEndLogPosition() const override { return LogPosition() + Length() - 1; }
+  int32_t GetIndex() const override;
+  int32_t GetLastRunIndex() const override;
+  // -1 for a paragraph outside a tree.
+  int32_t GetLogPosition() const override;
 
  private:
   friend class IndexedTree;
@@ -92,7 +93,6 @@ class IndexedTree : public ParagraphBaseCollection {
   IndexedTree& operator=(const IndexedTree&) = delete;
 
   int32_t MaxChildrenCount() const { return max_children_; }
-  int32_t Count() const override { return count_; }
   ParagraphBase* GetItemBase(int32_t index) const override { return GetItem(index); }
   void Clear() override;
 
@@ -123,6 +123,7 @@ class IndexedTree : public ParagraphBaseCollection {
   std::u16string ToString() const;
 
  protected:
+  int32_t GetCount() const override { return count_; }
   ParagraphBase* GetFirstCore() const override { return First(); }
   ParagraphBase* GetLastCore() const override { return Last(); }
 

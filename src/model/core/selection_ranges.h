@@ -107,11 +107,11 @@ class SimpleSelection : public CustomSelection {
  public:
   using CustomSelection::CustomSelection;
 
-  virtual int32_t Start() const { return 0; }
-  virtual int32_t End() const { return 0; }
-  virtual int32_t NormalizedStart() const { return 0; }
-  virtual int32_t NormalizedEnd() const { return 0; }
-  virtual int32_t Length() const { return 0; }
+  int32_t Start() const { return GetStart(); }
+  int32_t End() const { return GetEnd(); }
+  int32_t NormalizedStart() const { return GetNormalizedStart(); }
+  int32_t NormalizedEnd() const { return GetNormalizedEnd(); }
+  int32_t Length() const { return GetLength(); }
   virtual void SetStart(int32_t) {}
   virtual void SetEnd(int32_t) {}
   virtual void ClearMultiSelection(int32_t) {}
@@ -126,6 +126,11 @@ class SimpleSelection : public CustomSelection {
   void RestoreSelection(const SelectionPersistentInfo& info);
 
  protected:
+  virtual int32_t GetNormalizedStart() const { return 0; }
+  virtual int32_t GetNormalizedEnd() const { return 0; }
+  virtual int32_t GetEnd() const { return 0; }
+  virtual int32_t GetLength() const { return 0; }
+  virtual int32_t GetStart() const { return 0; }
   void OnLastEndUpdateCore() override {}
   void OnLastCancelUpdateCore() override {}
 };

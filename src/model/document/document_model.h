@@ -52,7 +52,7 @@ struct DeleteContentOptions {
 };
 
 // Tells the model when a section is inserted or removed.
-class SectionCollection : public CustomSectionCollection {
+class SectionCollection : public SimpleSectionCollection {
  public:
   explicit SectionCollection(DocumentModel& document_model) : document_model_(&document_model) {}
   // The full model's CreateSection fills this collection, and it makes Sections.

@@ -27,6 +27,10 @@ class SimpleSection : public CustomSection {
   void UnsubscribeHeadersFootersEvents() override {}
 };
 
+// The simple model's tier of the section list; the full model's list tells it of every section
+// that comes and goes.
+class SimpleSectionCollection : public CustomSectionCollection {};
+
 class Section : public SimpleSection {
  public:
   // Every property object starts at its family's default record (notes at the default footnote

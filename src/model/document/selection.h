@@ -126,11 +126,6 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
   // Must be called right after construction: the first item comes from the virtual factory.
   void Initialize();
 
-  int32_t Start() const override { return ActiveSelection()->Start(); }
-  int32_t End() const override { return ActiveSelection()->End(); }
-  int32_t NormalizedStart() const override { return ActiveSelection()->NormalizedStart(); }
-  int32_t NormalizedEnd() const override { return ActiveSelection()->NormalizedEnd(); }
-  int32_t Length() const override { return static_cast<int32_t>(ActiveSelection()->Length()); }
   void SetStart(int32_t value) override;
   void SetEnd(int32_t value) override;
   void ClearMultiSelection(int32_t clear_from = 0) override;
@@ -188,6 +183,11 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
   void OnEndMultipleRunSplit(const EndMultipleRunSplit& n) override;
 
  protected:
+  int32_t GetStart() const override { return ActiveSelection()->Start(); }
+  int32_t GetEnd() const override { return ActiveSelection()->End(); }
+  int32_t GetNormalizedStart() const override { return ActiveSelection()->NormalizedStart(); }
+  int32_t GetNormalizedEnd() const override { return ActiveSelection()->NormalizedEnd(); }
+  int32_t GetLength() const override { return static_cast<int32_t>(ActiveSelection()->Length()); }
   virtual std::unique_ptr<SelectionItem> CreateSelectionItem(CustomPieceTable* piece_table);
   void OnLastEndUpdateCore() override;
   void OnLastCancelUpdateCore() override;

@@ -24,12 +24,12 @@ struct ReportedChange {
 
 class NoParagraphs : public ParagraphBaseCollection {
  public:
-  int32_t Count() const override { return 0; }
   ParagraphBase* GetItemBase(int32_t) const override { return nullptr; }
   void Clear() override {}
   int32_t SearchByLogPosition(int32_t) const override { return -1; }
 
  protected:
+  int32_t GetCount() const override { return 0; }
   ParagraphBase* GetFirstCore() const override { return nullptr; }
   ParagraphBase* GetLastCore() const override { return nullptr; }
 };
