@@ -70,6 +70,9 @@ class UnsafeDocumentModelEditor {
   // paragraph; DeleteSections and MergeParagraphs work on the full model's main story.
   void DeleteRuns(SimplePieceTable& piece_table, int32_t start_run_index, int32_t count);
   void DeleteAllRunsInParagraph(SimplePieceTable& piece_table, int32_t paragraph_index);
+  // Takes out paragraphs whose runs are already deleted; runs first, then adds its undo item.
+  void DeleteParagraphs(SimplePieceTable& piece_table, int32_t start_paragraph_index,
+                        int32_t count);
   void DeleteSections(qw::PieceTable& main_piece_table, int32_t start_section_index, int32_t count);
   // The merged paragraph keeps the first paragraph's style and formatting.
   void MergeParagraphs(SimplePieceTable& piece_table, SimpleParagraph* first_paragraph,

@@ -6,6 +6,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/custom_section.h"
 #include "model/document/deletion_history_items.h"
+#include "model/document/paragraphs_deleted_history_item.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/text_runs.h"
@@ -33,6 +34,15 @@ void UnsafeDocumentModelEditor::DeleteAllRunsInParagraph(SimplePieceTable& piece
   SimpleParagraph* paragraph = piece_table.Paragraphs()[paragraph_index];
   DeleteRuns(piece_table, paragraph->FirstRunIndex(),
              paragraph->LastRunIndex() - paragraph->FirstRunIndex() + 1);
+}
+
+void UnsafeDocumentModelEditor::DeleteParagraphs(SimplePieceTable& piece_table,
+                                                 int32_t start_paragraph_index, int32_t count) {
+  auto item = std::make_unique<ParagraphsDeletedHistoryItem>(
+      &piece_table, piece_table.LookupSectionIndexByParagraphIndex(start_paragraph_index),
+      start_paragraph_index, count);
+  item->Execute();
+  document_model_->History().Add(std::move(item));
 }
 
 void UnsafeDocumentModelEditor::DeleteSections(qw::PieceTable& main_piece_table,
