@@ -520,6 +520,7 @@ void DocumentModel::OnCancelUpdate() {
 void DocumentModel::OnLastEndUpdateCore() {
   using A = DocumentModelChangeAction;
   DocumentModelDeferredChanges& deferred = *DeferredChanges();
+  if (deferred.ChangeActions().Contains(A::RaiseSelectionChanged)) FormatSpecialEmptyParagraph();
   // Every story of the model is a simple piece table: CreatePieceTable makes no other kind.
   for (auto& [pieceTable, runIndices] : deferred.RunIndicesForSplit())
     static_cast<SimplePieceTable*>(pieceTable)->PerformTextRunSplit(*runIndices);
@@ -539,6 +540,44 @@ void DocumentModel::OnLastEndUpdateCore() {
   RaiseAfterEndDocumentUpdate();
   if (!deferred.SuppressClearOutdatedSelectionItems()) Selection().ClearOutdatedItems();
   FreeDeferredChanges();
+}
+
+void DocumentModel::FormatSpecialEmptyParagraph() {
+  if (ShouldFormatSpecialEmptyParagraph()) {
+    const CustomPieceTable& piece_table = *Selection().PieceTable();
+    const int32_t paragraph_index = piece_table.FindParagraphIndex(Selection().Start());
+    special_empty_paragraph_run_index_ =
+        piece_table.Paragraphs().GetItemBase(paragraph_index)->FirstRunIndex();
+    ApplySpecialParagraphReformat(special_empty_paragraph_run_index_);
+    is_last_selection_in_empty_special_paragraph_ = true;
+    return;
+  }
+  if (!is_last_selection_in_empty_special_paragraph_) return;
+  ApplySpecialParagraphReformat(special_empty_paragraph_run_index_);
+  is_last_selection_in_empty_special_paragraph_ = false;
+}
+
+void DocumentModel::ApplySpecialParagraphReformat(int32_t run_index) {
+  using A = DocumentModelChangeAction;
+  ApplyChangesCore(*ActivePieceTable(), {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout},
+                   run_index, run_index);
+}
+
+bool DocumentModel::ShouldFormatSpecialEmptyParagraph() const {
+  const SimpleSelection& selection = Selection();
+  if (selection.Length() != 0) return false;
+  const ParagraphBaseCollection& paragraphs = selection.PieceTable()->Paragraphs();
+  const int32_t index = paragraphs.SearchByLogPosition(selection.Start());
+  if (index < 0 || index >= paragraphs.Count()) return false;
+  // No paragraph lies in a table cell yet.
+  return IsSpecialEmptyParagraphAfterInnerTable(*paragraphs.GetItemBase(index), nullptr);
+}
+
+bool DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase&,
+                                                           const CustomTableCell*) {
+  // The paragraph must close a table cell right after a nested table. Stories hold no tables
+  // yet, so no paragraph does: the answer is no until they do.
+  return false;
 }
 
 void DocumentModel::PerformAutoCorrect() {

@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -158,6 +160,9 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
                                       const DocumentModelPosition& end,
                                       const std::function<bool(int32_t)>& accepts_run) const;
   bool HasInlinePicture(const RunInfo& run_info) const;
+  // The language of a range is not tracked: always none.
+  std::optional<std::u16string> GetLanguageInfo(const DocumentModelPosition& start,
+                                                const DocumentModelPosition& end) const;
   // False only when every run from the start's to the one before the end's is marked no-proof.
   bool ShouldCheckWord(const DocumentModelPosition& start, const DocumentModelPosition& end) const;
   void FixLastParagraph();
@@ -260,6 +265,9 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   void SetChangeActions(DocumentModelChangeActions value) { change_actions_ = value; }
   const DocumentModelPosition& ChangeStart() const { return change_start_; }
   const DocumentModelPosition& ChangeEnd() const { return change_end_; }
+  // Keep ChangeStart and ChangeEnd valid while the main story changes under them.
+  const DocumentModelPositionAnchor& StartAnchor() const { return *start_anchor_; }
+  const DocumentModelPositionAnchor& EndAnchor() const { return *end_anchor_; }
   const std::vector<CustomPieceTable*>& AdditionalChangedPieceTables() const {
     return additional_changed_piece_tables_;
   }
@@ -356,6 +364,11 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   void SetModified(bool value) { History().SetModified(value); }
   // The main story is empty and its one section shows no header or footer with text.
   bool IsEmpty() const;
+  // An empty selection resting in the empty paragraph that closes a table cell right after a
+  // nested table: that paragraph is laid out apart while the caret is in it.
+  bool ShouldFormatSpecialEmptyParagraph() const;
+  static bool IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase& paragraph,
+                                                     const CustomTableCell* cell);
   // What the document's capabilities allow; readers and commands ask before adding such content.
   bool IsBulletedNumberingAllowed() const { return DocumentCapabilities().BulletedAllowed(); }
   bool IsSimpleNumberingAllowed() const { return DocumentCapabilities().SimpleAllowed(); }
@@ -573,6 +586,10 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   // Every section after `from` moves by `delta` paragraphs.
   void RecalcSectionIndicesCore(int32_t from, int32_t delta);
   void ResetParagraphsOnLastEndUpdate();
+  // Lays the special empty paragraph out apart when the selection enters it, and back when it
+  // leaves.
+  void FormatSpecialEmptyParagraph();
+  void ApplySpecialParagraphReformat(int32_t run_index);
 
   bool use_font_substitution_ = false;
   CustomPieceTable* active_piece_table_ = nullptr;  // not owned
@@ -611,6 +628,8 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   qw::ExtendedDocumentProperties extended_document_properties_;
   int32_t syntax_highlight_suspend_count_ = 0;
   bool suppress_fields_change_notification_ = false;
+  bool is_last_selection_in_empty_special_paragraph_ = false;
+  int32_t special_empty_paragraph_run_index_ = -1;
   // Last, so that it goes first: it listens to the events above.
   std::unique_ptr<CustomInternalAPI> internal_api_;
 };

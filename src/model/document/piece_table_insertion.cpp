@@ -176,6 +176,11 @@ std::u16string PieceTable::GetFilteredPlainText(
   return result;
 }
 
+std::optional<std::u16string> PieceTable::GetLanguageInfo(const DocumentModelPosition&,
+                                                          const DocumentModelPosition&) const {
+  return std::nullopt;
+}
+
 bool PieceTable::HasInlinePicture(const RunInfo& run_info) const {
   // The end run is where the range stops, not part of it.
   for (int32_t i = run_info.NormalizedStart().RunIndex(); i < run_info.NormalizedEnd().RunIndex();

@@ -64,7 +64,7 @@ RunCharacterStyleModifier::CreateRunCharacterStyleKeepOldStyleProperties(
 void RunCharacterStyleModifier::ModifyTextRun(RunBase& base, int32_t) {
   TextRunBase& run = AsTextRun(base);
   HistoryTransaction transaction(&run.PieceTable()->DocumentModel()->History());
-  if (reset_properties_) run.CharacterProperties().Reset();
+  if (reset_properties_) run.ResetCharacterProperties();
   run.SetCharacterStyleIndex(NewValue());
 }
 

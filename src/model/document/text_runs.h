@@ -37,6 +37,8 @@ class TextRunBase : public RunBase,
 
   // The run's own formatting; values it leaves unset come from its style, then its paragraph.
   qw::CharacterProperties& CharacterProperties() const { return *character_properties_; }
+  // Back to the document's default character formatting, as one undoable change.
+  void ResetCharacterProperties() { CharacterProperties().Reset(); }
   // The resolved formatting, kept as an index into the document's merged-formatting cache and
   // recomputed after anything that can change it resets the index.
   const CharacterFormattingInfo& MergedCharacterFormatting() const;

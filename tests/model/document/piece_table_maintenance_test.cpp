@@ -187,3 +187,48 @@ TEST(SectionColumnsDefaults, DiffersFromDefaultComparesTheFourWrittenValues) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST_F(PieceTableMaintenanceTest, ResettingARunsCharacterPropertiesIsOneUndoableChange) {
+  TextRunBase& run = *Main().Run(0);
+  run.CharacterProperties().SetFontBold(true);
+  model_->History().Clear();
+  run.ResetCharacterProperties();
+  EXPECT_FALSE(run.CharacterProperties().FontBold());
+  EXPECT_FALSE(run.CharacterProperties().UseFontBold());
+  model_->Undo();
+  EXPECT_TRUE(run.CharacterProperties().FontBold());
+  EXPECT_TRUE(run.CharacterProperties().UseFontBold());
+}
+
+TEST_F(PieceTableMaintenanceTest, NoRangeCarriesALanguage) {
+  EXPECT_FALSE(Main().GetLanguageInfo(At(0), At(7)).has_value());
+  EXPECT_FALSE(Main().GetLanguageInfo(At(5), At(5)).has_value());
+}
+
+// While an update runs, the change range follows the main story's edits through its anchors.
+TEST_F(PieceTableMaintenanceTest, TheChangeAnchorsHoldTheChangeRangeOfTheUpdate) {
+  model_->BeginUpdate();
+  Main().InsertText(5, u"XY");
+  Main().InsertText(1, u"Z");
+  const DocumentModelDeferredChanges& deferred = *model_->DeferredChanges();
+  EXPECT_EQ(deferred.StartAnchor().Position().LogPosition(), deferred.ChangeStart().LogPosition());
+  EXPECT_EQ(deferred.EndAnchor().Position().LogPosition(), deferred.ChangeEnd().LogPosition());
+  EXPECT_EQ(deferred.EndAnchor().Position().ParagraphIndex(), 1);
+  model_->EndUpdate();
+}
+
+// No story holds tables yet, so no paragraph is the special one, wherever the caret rests.
+TEST_F(PieceTableMaintenanceTest, NoParagraphIsTheSpecialEmptyOneWithoutTables) {
+  SetDocumentPlainText(*model_, u"abc\r\n\r\ndef", DocumentModelChangeType::LoadNewDocument);
+  for (int32_t position : {0, 4, 5, 9}) {
+    model_->Selection().SetStart(position);
+    model_->Selection().SetEnd(position);
+    EXPECT_FALSE(model_->ShouldFormatSpecialEmptyParagraph()) << position;
+  }
+}
+
+}  // namespace
+}  // namespace qw
