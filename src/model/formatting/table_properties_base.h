@@ -98,6 +98,17 @@ class PropertiesBase : public RichEditIndexBasedObject<Options>,
   std::vector<bool> changing_transactions_;
 };
 
+// Copies a part from the same part of another properties object: its cache index inside one
+// document, its record by value across documents (whose caches differ).
+template <typename T>
+void CopyIndexOrValue(RichEditIndexBasedObject<T>& target,
+                      const RichEditIndexBasedObject<T>& source) {
+  if (target.DocumentModel() == source.DocumentModel())
+    target.CopyFrom(source);
+  else
+    target.CopyFrom(source.Info());
+}
+
 extern template class PropertiesBase<TablePropertiesOptions>;
 extern template class PropertiesBase<TableRowPropertiesOptions>;
 extern template class PropertiesBase<TableCellPropertiesOptions>;

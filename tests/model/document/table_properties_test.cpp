@@ -2,11 +2,14 @@
 // that changing a part of a property set marks it used in the same undo step.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
+#include "base/exception.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/table_properties_base.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/formatting/unit_properties.h"
 
 namespace qw {
@@ -182,6 +185,193 @@ TEST_F(TablePropertiesTest, ResetUseClearsBitsAndKeepsValues) {
   properties.width.SetValue(8);
   properties.ResetAllUse();
   EXPECT_EQ(properties.Index(), 0);
+}
+
+class RowPropertiesTest : public TablePropertiesTest {
+ protected:
+  // Each range request is one delivery of change actions.
+  RowPropertiesTest() {
+    row_.OnObtainAffectedRange().Add([this](UndoableIndexBasedObject&, auto& args) {
+      ++deliveries_;
+      args.start = 0;
+      args.end = 0;
+    });
+  }
+  std::u16string ArgumentMessage(auto&& call) {
+    try {
+      call();
+    } catch (const RichEditException& e) {
+      return e.Message();
+    }
+    return u"no exception";
+  }
+
+  TableRowProperties row_{model_->MainPieceTable()};
+  int deliveries_ = 0;
+};
+
+TEST_F(RowPropertiesTest, FreshRowsReadTheCacheDefaults) {
+  EXPECT_EQ(row_.TableRowAlignment(), RichEditTableRowAlignment::Left);
+  EXPECT_EQ(row_.Height().Type(), HeightUnitType::Auto);
+  EXPECT_EQ(row_.WidthBefore().Type(), WidthUnitType::Nil);
+  EXPECT_EQ(row_.UseValue(), 0);
+}
+
+TEST_F(RowPropertiesTest, EachPartSetsItsOwnFlag) {
+  using O = TableRowPropertiesOptions;
+  struct Case {
+    const char* name;
+    void (*change)(TableRowProperties&);
+    int32_t flag;
+  };
+  const Case cases[] = {
+      {"height", [](TableRowProperties& r) { r.Height().SetType(HeightUnitType::Exact); },
+       O::kMaskUseHeight},
+      {"width before", [](TableRowProperties& r) { r.WidthBefore().SetValue(5); },
+       O::kMaskUseWidthBefore},
+      {"width after", [](TableRowProperties& r) { r.WidthAfter().SetValue(5); },
+       O::kMaskUseWidthAfter},
+      {"cell spacing", [](TableRowProperties& r) { r.CellSpacing().SetValue(5); },
+       O::kMaskUseCellSpacing},
+      {"cant split", [](TableRowProperties& r) { r.SetCantSplit(true); }, O::kMaskUseCantSplit},
+      {"hide cell mark", [](TableRowProperties& r) { r.SetHideCellMark(true); },
+       O::kMaskUseHideCellMark},
+      {"header", [](TableRowProperties& r) { r.SetHeader(true); }, O::kMaskUseHeader},
+      {"grid before", [](TableRowProperties& r) { r.SetGridBefore(2); }, O::kMaskUseGridBefore},
+      {"grid after", [](TableRowProperties& r) { r.SetGridAfter(2); }, O::kMaskUseGridAfter},
+      {"alignment",
+       [](TableRowProperties& r) { r.SetTableRowAlignment(RichEditTableRowAlignment::Right); },
+       O::kMaskUseTableRowAlignment},
+  };
+  for (const Case& c : cases) {
+    TableRowProperties row(model_->MainPieceTable());
+    const int32_t before = model_->History().CurrentIndex();
+    c.change(row);
+    EXPECT_EQ(row.UseValue(), c.flag) << c.name;
+    EXPECT_EQ(model_->History().CurrentIndex(), before + 1) << c.name;
+    model_->Undo();
+    EXPECT_EQ(row.UseValue(), 0) << c.name;
+    EXPECT_EQ(row.GeneralSettings().Index(), 0) << c.name;
+    EXPECT_EQ(row.Height().Index(), 0) << c.name;
+    EXPECT_EQ(row.WidthBefore().Index() + row.WidthAfter().Index() + row.CellSpacing().Index(), 0)
+        << c.name;
+  }
+}
+
+TEST_F(RowPropertiesTest, AssigningTheCurrentValueAddsNoRecordButSetsTheFlag) {
+  const int32_t settings_count = Cache().TableRowGeneralSettingsInfoCache().Count();
+  row_.SetTableRowAlignment(row_.TableRowAlignment());
+  row_.WidthBefore().SetValue(row_.WidthBefore().Value());
+  EXPECT_TRUE(row_.UseTableRowAlignment());
+  EXPECT_TRUE(row_.UseWidthBefore());
+  EXPECT_EQ(row_.GeneralSettings().Index(), 0);
+  EXPECT_EQ(row_.WidthBefore().Index(), 0);
+  EXPECT_EQ(Cache().TableRowGeneralSettingsInfoCache().Count(), settings_count);
+}
+
+TEST_F(RowPropertiesTest, NegativeGridCountsAreRefusedBeforeAnythingChanges) {
+  const int32_t before = HistoryCount();
+  EXPECT_EQ(ArgumentMessage([&] { row_.SetGridBefore(-1); }),
+            u"'-1' is not a valid value for 'GridBefore'");
+  EXPECT_EQ(ArgumentMessage([&] { row_.SetGridAfter(-3); }),
+            u"'-3' is not a valid value for 'GridAfter'");
+  EXPECT_EQ(row_.UseValue(), 0);
+  EXPECT_EQ(HistoryCount(), before);
+  EXPECT_EQ(model_->History().TransactionLevel(), 0);
+  row_.SetGridBefore(0);
+  EXPECT_TRUE(row_.UseGridBefore());
+}
+
+TEST_F(RowPropertiesTest, BatchesOfWidthsAfterReportNothingAndOfCellSpacingReport) {
+  row_.WidthAfter().BeginUpdate();
+  row_.WidthAfter().SetValue(40);
+  row_.WidthAfter().EndUpdate();
+  EXPECT_EQ(deliveries_, 0);
+  EXPECT_EQ(row_.WidthAfter().Value(), 40);
+  row_.CellSpacing().BeginUpdate();
+  row_.CellSpacing().SetValue(40);
+  row_.CellSpacing().EndUpdate();
+  EXPECT_EQ(deliveries_, 1);
+  // Outside a batch both report their change.
+  row_.WidthAfter().SetValue(41);
+  EXPECT_EQ(deliveries_, 2);
+}
+
+TEST_F(RowPropertiesTest, MergeFillsOnlyWhatIsNotUsedHere) {
+  TableRowProperties other(model_->MainPieceTable());
+  row_.Height().SetValue(100);
+  other.Height().SetValue(200);
+  other.SetCantSplit(true);
+  row_.Merge(other);
+  EXPECT_EQ(row_.Height().Value(), 100);
+  EXPECT_TRUE(row_.CantSplit());
+  EXPECT_EQ(row_.UseValue(), TableRowPropertiesOptions::kMaskUseHeight |
+                                 TableRowPropertiesOptions::kMaskUseCantSplit);
+  const int32_t index = row_.Index();
+  const int32_t settings = row_.GeneralSettings().Index();
+  row_.Merge(other);
+  EXPECT_EQ(row_.Index(), index);
+  EXPECT_EQ(row_.GeneralSettings().Index(), settings);
+}
+
+TEST_F(RowPropertiesTest, MergeTakesAUsedFalseValue) {
+  TableRowProperties other(model_->MainPieceTable());
+  row_.SetHideCellMark(true);
+  row_.ResetUse(TableRowPropertiesOptions::kMaskUseHideCellMark);
+  other.SetHideCellMark(false);
+  row_.Merge(other);
+  EXPECT_FALSE(row_.HideCellMark());
+  EXPECT_TRUE(row_.UseHideCellMark());
+}
+
+TEST_F(RowPropertiesTest, CopyFromGivesExactlyTheSourceMask) {
+  TableRowProperties source(model_->MainPieceTable());
+  source.SetHeader(true);
+  row_.CopyFrom(source);
+  EXPECT_EQ(row_.UseValue(), TableRowPropertiesOptions::kMaskUseHeader);
+  EXPECT_TRUE(row_.Header());
+  model_->Undo();
+  EXPECT_EQ(row_.UseValue(), 0);
+  EXPECT_FALSE(row_.Header());
+}
+
+TEST_F(RowPropertiesTest, CopyFromAnotherDocumentCopiesValues) {
+  auto other_model = DocumentModel::Create();
+  TableRowProperties source(other_model->MainPieceTable());
+  source.SetGridAfter(3);
+  source.SetGridBefore(4);  // makes the other cache's index differ from ours
+  source.Height().SetValue(77);
+  row_.CopyFrom(source);
+  EXPECT_EQ(row_.GridAfter(), 3);
+  EXPECT_EQ(row_.GridBefore(), 4);
+  EXPECT_EQ(row_.Height().Value(), 77);
+  EXPECT_EQ(row_.UseValue(), source.UseValue());
+  EXPECT_EQ(&Cache().TableRowGeneralSettingsInfoCache().GetItem(row_.GeneralSettings().Index()),
+            &row_.GeneralSettings().Info());
+}
+
+class Defaults : public IDefaultTablePropertiesContainer {
+ public:
+  explicit Defaults(CustomPieceTable* piece_table) : row(piece_table) {}
+  TableProperties& DefaultTableProperties() override { std::abort(); }
+  TableCellProperties& DefaultTableCellProperties() override { std::abort(); }
+  TableRowProperties& DefaultTableRowProperties() override { return row; }
+
+  TableRowProperties row;
+};
+
+TEST_F(RowPropertiesTest, ResetGivesTheDefaultsWithNothingUsedInOneStep) {
+  Defaults defaults(model_->MainPieceTable());
+  defaults.row.SetGridBefore(2);
+  row_.SetHeader(true);
+  row_.Height().SetValue(10);
+  const int32_t before = HistoryCount();
+  row_.Reset(defaults);
+  EXPECT_EQ(row_.GridBefore(), 2);
+  EXPECT_FALSE(row_.Header());
+  EXPECT_EQ(row_.Height().Value(), 0);
+  EXPECT_EQ(row_.UseValue(), 0);
+  EXPECT_EQ(HistoryCount(), before + 1);
 }
 
 }  // namespace
