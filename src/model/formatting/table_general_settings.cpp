@@ -71,18 +71,6 @@ template class TablePartSettings<TableCellGeneralSettingsInfo>;
 
 DocumentModelChangeActions TableFloatingPositionChangeActions() { return RowRulerActions(); }
 
-template <typename V>
-void TableFloatingPosition::Assign(V TableFloatingPositionInfo::*field, const V& value) {
-  if (Info().*field == value) {
-    NotifyFakeAssign();
-    return;
-  }
-  SetPropertyValue([&](TableFloatingPositionInfo& record) {
-    record.*field = value;
-    return TableFloatingPositionChangeActions();
-  });
-}
-
 bool TableFloatingPosition::CompareTo(const TableFloatingPosition& other) const {
   const TableFloatingPositionInfo& a = Info();
   const TableFloatingPositionInfo& b = other.Info();

@@ -117,8 +117,18 @@ class TableFloatingPosition : public TablePartSettings<TableFloatingPositionInfo
   void OnEndChangeIndex() override;
 
  private:
+  // An unchanged value still marks the owner's flag.
   template <typename V>
-  void Assign(V TableFloatingPositionInfo::*field, const V& value);
+  void Assign(V TableFloatingPositionInfo::*field, const V& value) {
+    if (Info().*field == value) {
+      NotifyFakeAssign();
+      return;
+    }
+    SetPropertyValue([&](TableFloatingPositionInfo& record) {
+      record.*field = value;
+      return TableFloatingPositionChangeActions();
+    });
+  }
 };
 
 class TableGeneralSettings : public TablePartSettings<TableGeneralSettingsInfo> {

@@ -2,12 +2,13 @@
 // that changing a part of a property set marks it used in the same undo step.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties.h"
 #include "model/formatting/table_properties_base.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/unit_properties.h"
@@ -352,11 +353,14 @@ TEST_F(RowPropertiesTest, CopyFromAnotherDocumentCopiesValues) {
 
 class Defaults : public IDefaultTablePropertiesContainer {
  public:
-  explicit Defaults(CustomPieceTable* piece_table) : row(piece_table) {}
-  TableProperties& DefaultTableProperties() override { std::abort(); }
-  TableCellProperties& DefaultTableCellProperties() override { std::abort(); }
+  explicit Defaults(CustomPieceTable* piece_table)
+      : table(piece_table), cell(piece_table, nullptr), row(piece_table) {}
+  TableProperties& DefaultTableProperties() override { return table; }
+  TableCellProperties& DefaultTableCellProperties() override { return cell; }
   TableRowProperties& DefaultTableRowProperties() override { return row; }
 
+  TableProperties table;
+  TableCellProperties cell;
   TableRowProperties row;
 };
 
@@ -372,6 +376,247 @@ TEST_F(RowPropertiesTest, ResetGivesTheDefaultsWithNothingUsedInOneStep) {
   EXPECT_EQ(row_.Height().Value(), 0);
   EXPECT_EQ(row_.UseValue(), 0);
   EXPECT_EQ(HistoryCount(), before + 1);
+}
+
+class TableLevelTest : public RowPropertiesTest {
+ protected:
+  TableProperties table_{model_->MainPieceTable()};
+  TableCellProperties cell_{model_->MainPieceTable(), nullptr};
+};
+
+TEST_F(TableLevelTest, EachTablePartSetsItsOwnFlagAndOneUndoClearsBoth) {
+  using O = TablePropertiesOptions;
+  struct Case {
+    const char* name;
+    void (*change)(TableProperties&);
+    int32_t flag;
+  };
+  const Case cases[] = {
+      {"layout", [](TableProperties& t) { t.SetTableLayout(RichEditTableLayoutType::Fixed); },
+       O::kMaskUseTableLayout},
+      {"look", [](TableProperties& t) { t.SetTableLook({RichEditTableLookType::ApplyLastRow}); },
+       O::kMaskUseTableLook},
+      {"col band", [](TableProperties& t) { t.SetTableStyleColBandSize(3); },
+       O::kMaskUseTableStyleColBandSize},
+      {"row band", [](TableProperties& t) { t.SetTableStyleRowBandSize(0); },
+       O::kMaskUseTableStyleRowBandSize},
+      {"overlap", [](TableProperties& t) { t.SetIsTableOverlap(false); },
+       O::kMaskUseIsTableOverlap},
+      {"double borders", [](TableProperties& t) { t.SetAvoidDoubleBorders(true); },
+       O::kMaskUseAvoidDoubleBorders},
+      {"background", [](TableProperties& t) { t.SetBackgroundColor(0xFF00FF00u); },
+       O::kMaskUseBackgroundColor},
+      {"alignment",
+       [](TableProperties& t) { t.SetTableAlignment(RichEditTableRowAlignment::Right); },
+       O::kMaskUseTableAlignment},
+      {"indent", [](TableProperties& t) { t.TableIndent().SetValue(100); }, O::kMaskUseTableIndent},
+      {"spacing", [](TableProperties& t) { t.CellSpacing().SetValue(100); },
+       O::kMaskUseCellSpacing},
+      {"width", [](TableProperties& t) { t.PreferredWidth().SetValue(100); },
+       O::kMaskUsePreferredWidth},
+      {"margin", [](TableProperties& t) { t.CellMargins().Left().SetValue(100); },
+       O::kMaskUseLeftMargin},
+      {"floating", [](TableProperties& t) { t.FloatingPosition().SetTopFromText(100); },
+       O::kMaskUseFloatingPosition},
+      {"bottom border", [](TableProperties& t) { t.Borders().BottomBorder().SetWidth(10); },
+       O::kMaskUseBottomBorder},
+  };
+  for (const Case& c : cases) {
+    TableProperties table(model_->MainPieceTable());
+    const int32_t before = model_->History().CurrentIndex();
+    c.change(table);
+    EXPECT_EQ(table.UseValue(), c.flag) << c.name;
+    EXPECT_EQ(model_->History().CurrentIndex(), before + 1) << c.name;
+    EXPECT_EQ(model_->History().TransactionLevel(), 0) << c.name;
+    model_->Undo();
+    EXPECT_EQ(table.UseValue(), 0) << c.name;
+    EXPECT_TRUE(table.AreSame(TableProperties(model_->MainPieceTable()))) << c.name;
+  }
+}
+
+TEST_F(TableLevelTest, BorderMasksDifferBetweenTablesAndCells) {
+  table_.Borders().BottomBorder().SetStyle(BorderLineStyle::Single);
+  cell_.Borders().BottomBorder().SetStyle(BorderLineStyle::Single);
+  EXPECT_EQ(table_.UseValue(), 0x10000);
+  EXPECT_EQ(cell_.UseValue(), 0x8000);
+  EXPECT_TRUE(table_.Borders().UseBottomBorder());
+  EXPECT_TRUE(cell_.Borders().UseBottomBorder());
+  EXPECT_TRUE(table_.GetUse(TablePropertiesOptions::kMaskUseBorders));
+  cell_.Borders().TopRightDiagonalBorder().SetWidth(5);
+  EXPECT_TRUE(cell_.Borders().UseTopRightDiagonalBorder());
+  cell_.Borders().TopRightDiagonalBorder().ResetBorder();
+  EXPECT_FALSE(cell_.Borders().UseTopRightDiagonalBorder());
+}
+
+TEST_F(TableLevelTest, BandSizesRefuseNegativeValues) {
+  EXPECT_EQ(ArgumentMessage([&] { table_.SetTableStyleRowBandSize(-1); }),
+            u"'-1' is not a valid value for 'TableStyleRowBandSize'");
+  EXPECT_EQ(ArgumentMessage([&] { table_.SetTableStyleColBandSize(-2); }),
+            u"'-2' is not a valid value for 'TableStyleColumnBandSize'");
+  EXPECT_EQ(table_.UseValue(), 0);
+  EXPECT_EQ(model_->History().TransactionLevel(), 0);
+  table_.SetTableStyleRowBandSize(0);
+  EXPECT_EQ(table_.TableStyleRowBandSize(), 0);
+}
+
+TEST_F(TableLevelTest, AssigningTheCurrentAlignmentOnlyMarksItUsed) {
+  const int32_t records = Cache().TableGeneralSettingsInfoCache().Count();
+  table_.SetTableAlignment(table_.TableAlignment());
+  EXPECT_TRUE(table_.UseTableAlignment());
+  EXPECT_EQ(table_.GeneralSettings().Index(), 0);
+  EXPECT_EQ(Cache().TableGeneralSettingsInfoCache().Count(), records);
+  EXPECT_EQ(model_->History().TransactionLevel(), 0);
+}
+
+TEST_F(TableLevelTest, FloatingPositionsCompareWithoutWrappingAndRightDistance) {
+  TableProperties other(model_->MainPieceTable());
+  other.FloatingPosition().SetTextWrapping(TextWrapping::Around);
+  other.FloatingPosition().SetRightFromText(50);
+  EXPECT_TRUE(table_.FloatingPosition().CompareTo(other.FloatingPosition()));
+  EXPECT_FALSE(table_.FloatingPosition().Info() == other.FloatingPosition().Info());
+  other.FloatingPosition().SetLeftFromText(50);
+  EXPECT_FALSE(table_.FloatingPosition().CompareTo(other.FloatingPosition()));
+
+  table_.FloatingPosition().SetHorizontalAlign(HorizontalAlignMode::Center);
+  EXPECT_TRUE(table_.FloatingPosition().IsHorizontalRelativePositionUse());
+  EXPECT_FALSE(table_.FloatingPosition().Info().IsHorizontalAbsolutePositionUse());
+  EXPECT_FALSE(table_.FloatingPosition().IsVerticalRelativePositionUse());
+}
+
+TEST_F(TableLevelTest, TableMergeKeepsWhatIsUsedAndNeverTakesAvoidDoubleBorders) {
+  TableProperties style(model_->MainPieceTable());
+  style.SetTableAlignment(RichEditTableRowAlignment::Center);
+  style.SetBackgroundColor(0xFF0000FFu);
+  style.SetAvoidDoubleBorders(true);
+  style.Borders().LeftBorder().SetWidth(30);
+  style.Borders().TopBorder().SetWidth(30);
+  table_.Borders().LeftBorder().SetWidth(10);
+  table_.Merge(style);
+  EXPECT_EQ(table_.TableAlignment(), RichEditTableRowAlignment::Center);
+  EXPECT_EQ(table_.BackgroundColor(), 0xFF0000FFu);
+  EXPECT_FALSE(table_.AvoidDoubleBorders());
+  EXPECT_FALSE(table_.UseAvoidDoubleBorders());
+  EXPECT_EQ(table_.Borders().LeftBorder().Width(), 10);
+  EXPECT_EQ(table_.Borders().TopBorder().Width(), 30);
+
+  TableProperties used(model_->MainPieceTable());
+  used.SetTableAlignment(RichEditTableRowAlignment::Right);
+  used.Merge(style);
+  EXPECT_EQ(used.TableAlignment(), RichEditTableRowAlignment::Right);
+}
+
+TEST_F(TableLevelTest, TableCopyGivesTheSourceMaskAndAreSameSeesOneFlag) {
+  TableProperties source(model_->MainPieceTable());
+  source.CellSpacing().SetValue(20);
+  source.SetTableLayout(RichEditTableLayoutType::Fixed);
+  table_.SetIsTableOverlap(false);
+  table_.CopyFrom(source);
+  EXPECT_EQ(table_.UseValue(), source.UseValue());
+  EXPECT_EQ(table_.CellSpacing().Value(), 20);
+  EXPECT_EQ(table_.TableLayout(), RichEditTableLayoutType::Fixed);
+  EXPECT_TRUE(table_.IsTableOverlap());
+  EXPECT_TRUE(table_.AreSame(source));
+  table_.ResetUse(TablePropertiesOptions::kMaskUseCellSpacing);
+  EXPECT_FALSE(table_.AreSame(source));
+}
+
+TEST_F(TableLevelTest, ResetsGiveTheDocumentDefaultsWithNothingUsed) {
+  Defaults defaults(model_->MainPieceTable());
+  defaults.table.SetTableStyleRowBandSize(2);
+  defaults.cell.SetNoWrap(true);
+  table_.SetTableLayout(RichEditTableLayoutType::Fixed);
+  cell_.SetColumnSpan(3);
+  table_.Reset(defaults);
+  cell_.Reset(defaults);
+  EXPECT_EQ(table_.TableStyleRowBandSize(), 2);
+  EXPECT_EQ(table_.TableLayout(), RichEditTableLayoutType::Autofit);
+  EXPECT_TRUE(cell_.NoWrap());
+  EXPECT_EQ(cell_.ColumnSpan(), 1);
+  EXPECT_EQ(table_.UseValue(), 0);
+  EXPECT_EQ(cell_.UseValue(), 0);
+}
+
+TEST_F(TableLevelTest, FreshCellsReadTheCacheDefaults) {
+  EXPECT_EQ(cell_.ColumnSpan(), 1);
+  EXPECT_TRUE(cell_.CellConditionalFormatting().Contains(
+      RichEditConditionalTableStyleFormattingType::WholeTable));
+  EXPECT_EQ(cell_.VerticalAlignment(), VerticalAlignment::Top);
+}
+
+TEST_F(TableLevelTest, ColumnSpanAndVerticalMergingHaveNoFlag) {
+  EXPECT_EQ(ArgumentMessage([&] { cell_.SetColumnSpan(0); }),
+            u"'0' is not a valid value for 'ColumnSpan'");
+  cell_.SetColumnSpan(1);
+  cell_.SetColumnSpan(4);
+  cell_.SetVerticalMerging(MergingState::Restart);
+  EXPECT_EQ(cell_.ColumnSpan(), 4);
+  EXPECT_EQ(cell_.VerticalMerging(), MergingState::Restart);
+  EXPECT_EQ(cell_.UseValue(), 0);
+  EXPECT_EQ(model_->History().TransactionLevel(), 0);
+}
+
+TEST_F(TableLevelTest, CellMergeNeverTakesShadingOrSpan) {
+  TableCellProperties style(model_->MainPieceTable(), nullptr);
+  style.SetShading(ShadingPattern::Solid);
+  style.SetColumnSpan(2);
+  style.SetForegroundColor(0xFF112233u);
+  style.SetNoWrap(true);
+  EXPECT_TRUE(style.UseShading());
+  cell_.Merge(style);
+  EXPECT_EQ(cell_.Shading(), ShadingPattern::Clear);
+  EXPECT_EQ(cell_.ColumnSpan(), 1);
+  EXPECT_EQ(cell_.ForegroundColor(), 0xFF112233u);
+  EXPECT_TRUE(cell_.NoWrap());
+  EXPECT_EQ(cell_.UseValue(), TableCellPropertiesOptions::kMaskUseForegroundColor |
+                                  TableCellPropertiesOptions::kMaskUseNoWrap);
+}
+
+TEST_F(TableLevelTest, CellCopyGivesExactlyTheSourceMask) {
+  TableCellProperties source(model_->MainPieceTable(), nullptr);
+  source.SetNoWrap(true);
+  source.SetVerticalAlignment(VerticalAlignment::Bottom);
+  source.ResetUse(TableCellPropertiesOptions::kMaskUseVerticalAlignment);
+  source.Borders().TopBorder().SetWidth(15);
+  source.Borders().TopBorder().ResetBorder();
+  cell_.Borders().TopBorder().SetWidth(5);
+  cell_.CopyFrom(source);
+  EXPECT_EQ(cell_.UseValue(), 0x4);
+  EXPECT_EQ(cell_.VerticalAlignment(), VerticalAlignment::Bottom);
+  // Only the borders the source uses are copied.
+  EXPECT_EQ(cell_.Borders().TopBorder().Width(), 5);
+}
+
+TEST_F(TableLevelTest, CellBordersCopyOnlyWhatTheSourceUses) {
+  TableCellProperties source(model_->MainPieceTable(), nullptr);
+  source.Borders().TopBorder().SetWidth(15);
+  source.Borders().LeftBorder().SetWidth(15);
+  source.Borders().LeftBorder().ResetBorder();
+  cell_.Borders().CopyFrom(source.Borders());
+  EXPECT_EQ(cell_.Borders().TopBorder().Width(), 15);
+  EXPECT_EQ(cell_.Borders().LeftBorder().Index(), 0);
+  EXPECT_EQ(cell_.UseValue(), TableCellPropertiesOptions::kMaskUseTopBorder);
+}
+
+// Records which properties asked their owner for the undo item of a mask change.
+class CellOwner : public ICellPropertiesOwner {
+ public:
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
+      TableCellProperties& properties, const IndexChange& change) override {
+    asked = &properties;
+    return std::make_unique<IndexChangedHistoryItem>(properties.PieceTable(), properties.Handle(),
+                                                     change);
+  }
+  TableCellProperties* asked = nullptr;
+};
+
+TEST_F(TableLevelTest, CellOwnersMakeTheUndoItemsOfMaskChanges) {
+  CellOwner owner;
+  TableCellProperties cell(model_->MainPieceTable(), &owner);
+  cell.SetFitText(true);
+  EXPECT_EQ(owner.asked, &cell);
+  model_->Undo();
+  EXPECT_FALSE(cell.UseFitText());
+  EXPECT_FALSE(cell.FitText());
 }
 
 }  // namespace

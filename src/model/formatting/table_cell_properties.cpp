@@ -1,0 +1,115 @@
+#include "model/formatting/table_cell_properties.h"
+
+#include "model/core/custom_document_model.h"
+#include "model/core/history.h"
+
+namespace qw {
+
+TableCellProperties::TableCellProperties(CustomPieceTable* piece_table, ICellPropertiesOwner* owner)
+    : PropertiesBase(piece_table),
+      preferred_width_(piece_table, this),
+      owner_(owner),
+      cell_margins_(piece_table, this),
+      borders_(piece_table, *this),
+      general_settings_(piece_table, *this) {}
+
+std::optional<TableCellProperties::Accessor> TableCellProperties::GetAccessor(
+    Properties property) const {
+  switch (property) {
+    case Properties::TopMargin:
+      return Accessor{Options::kMaskUseTopMargin};
+    case Properties::LeftMargin:
+      return Accessor{Options::kMaskUseLeftMargin};
+    case Properties::RightMargin:
+      return Accessor{Options::kMaskUseRightMargin};
+    case Properties::BottomMargin:
+      return Accessor{Options::kMaskUseBottomMargin};
+    case Properties::PreferredWidth:
+      return Accessor{Options::kMaskUsePreferredWidth};
+    case Properties::LeftBorder:
+      return Accessor{Options::kMaskUseLeftBorder};
+    case Properties::RightBorder:
+      return Accessor{Options::kMaskUseRightBorder};
+    case Properties::TopBorder:
+      return Accessor{Options::kMaskUseTopBorder};
+    case Properties::BottomBorder:
+      return Accessor{Options::kMaskUseBottomBorder};
+    case Properties::InsideHorizontalBorder:
+      return Accessor{Options::kMaskUseInsideHorizontalBorder};
+    case Properties::InsideVerticalBorder:
+      return Accessor{Options::kMaskUseInsideVerticalBorder};
+    case Properties::TopLeftDiagonalBorder:
+      return Accessor{Options::kMaskUseTopLeftDiagonalBorder};
+    case Properties::TopRightDiagonalBorder:
+      return Accessor{Options::kMaskUseTopRightDiagonalBorder};
+    case Properties::HideCellMark:
+      return Accessor{Options::kMaskUseHideCellMark};
+    case Properties::NoWrap:
+      return Accessor{Options::kMaskUseNoWrap};
+    case Properties::FitText:
+      return Accessor{Options::kMaskUseFitText};
+    case Properties::TextDirection:
+      return Accessor{Options::kMaskUseTextDirection};
+    case Properties::VerticalAlignment:
+      return Accessor{Options::kMaskUseVerticalAlignment};
+    case Properties::CellConditionalFormatting:
+      return Accessor{Options::kMaskUseCellConditionalFormatting};
+    case Properties::BackgroundColor:
+      return Accessor{Options::kMaskUseBackgroundColor};
+    case Properties::ForegroundColor:
+      return Accessor{Options::kMaskUseForegroundColor};
+    case Properties::Shading:
+      return Accessor{Options::kMaskUseShading};
+    case Properties::ColumnSpan:
+    case Properties::VerticalMerging:
+      return Accessor{};  // always used: no flag to set
+    default:
+      return PropertiesBase::GetAccessor(property);
+  }
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore> TableCellProperties::CreateIndexChangedHistoryItem(
+    const IndexChange& change) {
+  if (!owner_) return PropertiesBase::CreateIndexChangedHistoryItem(change);
+  return owner_->CreateCellPropertiesChangedHistoryItem(*this, change);
+}
+
+void TableCellProperties::CopyFrom(const TableCellProperties& properties) {
+  DocumentModelUpdateScope model_update(*DocumentModel());
+  PropertiesUpdateScope update(*this);
+  if (DocumentModel() == properties.DocumentModel())
+    general_settings_.CopyFrom(properties.general_settings_);
+  else
+    general_settings_.CopyFrom(properties.general_settings_.Info());
+  borders_.CopyFrom(properties.borders_);
+  cell_margins_.CopyFrom(properties.cell_margins_);
+  CopyIndexOrValue(preferred_width_, properties.preferred_width_);
+  ReplaceUseValue(properties.UseValue());
+}
+
+void TableCellProperties::Merge(const TableCellProperties& properties) {
+  PropertiesUpdateScope update(*this);
+  borders_.Merge(properties.borders_);
+  const auto takes = [&](int32_t mask) { return !GetUse(mask) && properties.GetUse(mask); };
+  if (takes(Options::kMaskUseCellConditionalFormatting))
+    SetCellConditionalFormatting(properties.CellConditionalFormatting());
+  cell_margins_.Merge(properties.cell_margins_);
+  if (takes(Options::kMaskUseBackgroundColor)) SetBackgroundColor(properties.BackgroundColor());
+  if (takes(Options::kMaskUseForegroundColor)) SetForegroundColor(properties.ForegroundColor());
+  if (takes(Options::kMaskUseFitText)) SetFitText(properties.FitText());
+  if (takes(Options::kMaskUseHideCellMark)) SetHideCellMark(properties.HideCellMark());
+  if (takes(Options::kMaskUseNoWrap)) SetNoWrap(properties.NoWrap());
+  if (takes(Options::kMaskUsePreferredWidth))
+    preferred_width_.CopyFrom(properties.preferred_width_);
+  if (takes(Options::kMaskUseTextDirection)) SetTextDirection(properties.TextDirection());
+  if (takes(Options::kMaskUseVerticalAlignment))
+    SetVerticalAlignment(properties.VerticalAlignment());
+}
+
+void TableCellProperties::Reset(IDefaultTablePropertiesContainer& defaults) {
+  HistoryTransaction transaction(&DocumentModel()->History());
+  CopyFrom(defaults.DefaultTableCellProperties());
+  ResetAllUse();
+}
+
+}  // namespace qw
