@@ -8,6 +8,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_merged_properties.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_properties_base.h"
 #include "model/formatting/table_row_properties.h"
@@ -617,6 +618,93 @@ TEST_F(TableLevelTest, CellOwnersMakeTheUndoItemsOfMaskChanges) {
   model_->Undo();
   EXPECT_FALSE(cell.UseFitText());
   EXPECT_FALSE(cell.FitText());
+}
+
+TEST_F(TableLevelTest, MergedRowsTakeEachValueFromTheFirstLevelThatSetsIt) {
+  TableRowProperties a(model_->MainPieceTable()), b(model_->MainPieceTable());
+  a.Height().SetValue(100);
+  a.SetGridBefore(1);
+  a.ResetUse(TableRowPropertiesOptions::kMaskUseGridBefore);
+  b.Height().SetValue(200);
+  b.SetCantSplit(true);
+  b.SetGridAfter(7);
+  b.ResetUse(TableRowPropertiesOptions::kMaskUseGridAfter);
+  MergedTableRowProperties merged(a);
+  merged.Merge(b);
+  EXPECT_EQ(merged.Info().height.Value(), 100);
+  EXPECT_TRUE(merged.Info().general_settings.cant_split);
+  EXPECT_TRUE(merged.Options().UseCantSplit());
+  EXPECT_EQ(merged.Info().general_settings.grid_before, 1);  // set by no level: the first's
+  EXPECT_FALSE(merged.Options().UseGridBefore());
+  EXPECT_EQ(merged.Info().general_settings.grid_after, 0);
+
+  const MergedTableRowProperties once = merged;
+  merged.Merge(b);
+  EXPECT_EQ(merged.Info(), once.Info());
+  EXPECT_EQ(merged.Options(), once.Options());
+  merged.Merge(TableRowProperties(model_->MainPieceTable()));
+  EXPECT_EQ(merged.Info(), once.Info());
+}
+
+TEST_F(TableLevelTest, AMergedObjectBuiltFromAnotherIsIndependent) {
+  TableRowProperties a(model_->MainPieceTable()), b(model_->MainPieceTable());
+  b.SetHeader(true);
+  const MergedTableRowProperties first(a);
+  MergedTableRowProperties second(first);
+  second.Merge(b);
+  EXPECT_TRUE(second.Info().general_settings.header);
+  EXPECT_FALSE(first.Info().general_settings.header);
+  EXPECT_EQ(first.Options().Value(), 0);
+}
+
+TEST_F(TableLevelTest, MergedCellsAndTablesKeepWhatNoFlagGuards) {
+  TableCellProperties style(model_->MainPieceTable(), nullptr);
+  style.SetShading(ShadingPattern::Solid);
+  style.SetColumnSpan(3);
+  MergedTableCellProperties cell(cell_);
+  cell.Merge(style);
+  EXPECT_EQ(cell.Info().general_settings.shading, ShadingPattern::Clear);
+  EXPECT_EQ(cell.Info().general_settings.column_span, 1);
+  EXPECT_FALSE(cell.Options().UseShading());
+
+  TableProperties table_style(model_->MainPieceTable());
+  table_style.SetAvoidDoubleBorders(true);
+  MergedTableProperties table(table_);
+  table.Merge(table_style);
+  EXPECT_FALSE(table.Info().general_settings.avoid_double_borders);
+  EXPECT_FALSE(table.Options().UseAvoidDoubleBorders());
+}
+
+// The style's colours and alignment reach the resolved values like every other used value.
+TEST_F(TableLevelTest, MergedObjectsTakeColoursAndAlignmentFromLowerLevels) {
+  TableProperties table_style(model_->MainPieceTable());
+  table_style.SetBackgroundColor(0xFF102030u);
+  table_style.SetTableAlignment(RichEditTableRowAlignment::Center);
+  MergedTableProperties table(table_);
+  table.Merge(table_style);
+  EXPECT_EQ(table.Info().general_settings.background_color, 0xFF102030u);
+  EXPECT_EQ(table.Info().general_settings.table_alignment, RichEditTableRowAlignment::Center);
+  EXPECT_EQ(table.Options().Value(), 0x80000 | 0x100000);
+
+  TableCellProperties cell_style(model_->MainPieceTable(), nullptr);
+  cell_style.SetForegroundColor(0xFF405060u);
+  MergedTableCellProperties cell(cell_);
+  cell.Merge(cell_style);
+  EXPECT_EQ(cell.Info().general_settings.foreground_color, 0xFF405060u);
+  EXPECT_EQ(cell.Options().Value(), 0x200000);
+}
+
+TEST_F(TableLevelTest, MergedTablesTakeBordersMarginsAndFloatingPosition) {
+  TableProperties style(model_->MainPieceTable());
+  style.Borders().InsideVerticalBorder().SetWidth(12);
+  style.CellMargins().Bottom().SetValue(33);
+  style.FloatingPosition().SetVerticalAnchor(VerticalAnchorTypes::Paragraph);
+  table_.Borders().InsideVerticalBorder().SetWidth(4);
+  MergedTableProperties merged(table_);
+  merged.Merge(style);
+  EXPECT_EQ(merged.Info().borders.inside_vertical_border.Width(), 4);
+  EXPECT_EQ(merged.Info().cell_margins.Bottom().Value(), 33);
+  EXPECT_EQ(merged.Info().floating_position.vertical_anchor, VerticalAnchorTypes::Paragraph);
 }
 
 }  // namespace
