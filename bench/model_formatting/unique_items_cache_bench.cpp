@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/formatting/character_properties.h"
+#include "model/formatting/table_info_caches.h"
 
 namespace qw {
 namespace {
@@ -52,6 +53,29 @@ void BM_ApplyDistinctFormats(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_ApplyDistinctFormats)->RangeMultiplier(10)->Range(100, 10000);
+
+// Cell formats in a document full of tables: the cost per look-up stays flat up to ten thousand
+// distinct cell records.
+void BM_LookupExistingCellFormat(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  TableCellGeneralSettingsInfoCache cache;
+  std::vector<TableCellGeneralSettingsInfo> formats(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    TableCellGeneralSettingsInfo& format = formats[static_cast<size_t>(i)];
+    format.background_color = 0xFF000000u | static_cast<uint32_t>(i);
+    format.column_span = 1 + i % 8;
+    format.no_wrap = i % 3 == 0;
+    cache.GetItemIndex(format);
+  }
+  size_t next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(cache.GetItemIndex(formats[next]));
+    next = (next + 7919) % formats.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["cache_items"] = cache.Count();
+}
+BENCHMARK(BM_LookupExistingCellFormat)->RangeMultiplier(10)->Range(100, 10000);
 
 }  // namespace
 }  // namespace qw
