@@ -1,0 +1,448 @@
+#include "layout/fonts/font_info.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "base/rounding.h"
+#include "model/core/layout_unit_converters.h"
+#include "platform/fonts/font_catalog.h"
+#include "platform/fonts/font_face.h"
+
+namespace qw {
+namespace {
+
+constexpr int32_t kDefaultCharset = 1;
+constexpr int32_t kSymbolCharset = 2;
+constexpr uint32_t kCjkCodePageMask = 0x3E0000;  // Japanese, Chinese (both), Korean (both)
+constexpr uint16_t kUseTypoMetrics = 0x80;
+constexpr size_t kDrawingAbilityInitialSize = 0x600;  // U+0000..U+05FF
+
+uint16_t Word(std::span<const uint8_t> table, size_t offset) {
+  if (offset + 2 > table.size()) return 0;
+  return static_cast<uint16_t>((table[offset] << 8) | table[offset + 1]);
+}
+
+int16_t SignedWord(std::span<const uint8_t> table, size_t offset) {
+  return static_cast<int16_t>(Word(table, offset));
+}
+
+uint32_t Long(std::span<const uint8_t> table, size_t offset) {
+  return (uint32_t{Word(table, offset)} << 16) | Word(table, offset + 2);
+}
+
+int32_t Ceil(double v) { return SaturateToInt32(static_cast<int64_t>(std::ceil(v))); }
+
+// The text charset a face reports, from the code pages its OS/2 table claims; the first claimed
+// code page decides, as the platform's font mapper does.
+int32_t CharsetOf(const FontFace& face, std::span<const uint8_t> os2) {
+  if (face.Metrics().symbol_encoding) return kSymbolCharset;
+  if (os2.size() < 86) return kDefaultCharset;
+  struct CodePageCharset {
+    int bit;
+    int32_t charset;
+  };
+  static constexpr CodePageCharset kCharsets[] = {
+      {0, 0},    {1, 238},  {2, 204},  {3, 161},
+      {4, 162},  {5, 177},  {6, 178},  {7, 186},
+      {8, 163},  {16, 222}, {17, 128}, {18, 134},
+      {19, 129}, {20, 136}, {21, 130}, {31, kSymbolCharset},
+  };
+  const uint32_t code_pages = Long(os2, 78);
+  for (const CodePageCharset& entry : kCharsets) {
+    if (code_pages & (1u << entry.bit)) return entry.charset;
+  }
+  return kDefaultCharset;
+}
+
+// Where the face carries no charset of its own: Latin (the invariant locale's signature).
+constexpr std::array<uint32_t, 4> kInvariantSubrangeBits = {0x0000000F, 0, 0, 0};
+
+const std::map<std::u16string, std::u16string>& FontNameSubstitutes() {
+  static const std::map<std::u16string, std::u16string> substitutes = {
+      {u"MS SANS SERIF", u"MICROSOFT SANS SERIF"},
+      {u"MS SERIF", u"CAMBRIA"},
+      {u"COURIER", u"COURIER NEW"},
+  };
+  return substitutes;
+}
+
+std::u16string AsciiUpper(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return out;
+}
+
+FontInfoMetrics ReadGdiTextMetrics(FontInfoMetrics metrics) {
+  metrics.ascender = static_cast<uint16_t>(metrics.text_ascent);
+  metrics.descender = static_cast<uint16_t>(metrics.text_descent);
+  metrics.line_gap = static_cast<uint16_t>(metrics.text_external_leading);
+  if (metrics.has_outline_metrics) return metrics;
+  const int32_t height = metrics.text_ascent + metrics.text_descent;
+  const int32_t t = std::max(1, height / 12);
+  metrics.underscore_size = t;
+  metrics.strikeout_size = t;
+  metrics.underscore_position = t < 3 ? -t : -MulDiv(t, 2, 3);
+  metrics.strikeout_position = RoundHalfEvenToInt32(height * 3.0 / 11.0);
+  return metrics;
+}
+
+struct ScaledFace {
+  const FontFace& face;
+  double scale;  // layout units per design unit
+  int32_t Round(int32_t design_units) const { return RoundHalfEvenToInt32(design_units * scale); }
+};
+
+// The outline and text metrics the platform would report for the face at its size.
+void ReadOutlineMetrics(const ScaledFace& scaled, std::span<const uint8_t> os2,
+                        FontInfoMetrics& metrics) {
+  const FontMetrics& face_metrics = scaled.face.Metrics();
+  metrics.em_square = face_metrics.units_per_em;
+  metrics.has_outline_metrics = metrics.em_square > 0;
+  metrics.panose = face_metrics.panose;
+  metrics.outline_ascent = scaled.Round(face_metrics.ascent);
+  metrics.outline_descent = scaled.Round(face_metrics.descent);
+  metrics.outline_line_gap = scaled.Round(face_metrics.line_gap);
+  metrics.text_ascent = Ceil(face_metrics.cell_ascent * scaled.scale);
+  metrics.text_descent = Ceil(face_metrics.cell_descent * scaled.scale);
+  metrics.selection = Word(os2, 62);
+  metrics.subscript_size = {scaled.Round(SignedWord(os2, 10)), scaled.Round(SignedWord(os2, 12))};
+  metrics.subscript_offset = {scaled.Round(SignedWord(os2, 14)), scaled.Round(SignedWord(os2, 16))};
+  metrics.superscript_size = {scaled.Round(SignedWord(os2, 18)), scaled.Round(SignedWord(os2, 20))};
+  metrics.superscript_offset = {scaled.Round(SignedWord(os2, 22)),
+                                scaled.Round(SignedWord(os2, 24))};
+  metrics.strikeout_size = scaled.Round(SignedWord(os2, 26));
+  metrics.strikeout_position = scaled.Round(SignedWord(os2, 28));
+  const auto post = scaled.face.Table("post");
+  if (post) {
+    metrics.underscore_position = scaled.Round(SignedWord(*post, 8));
+    metrics.underscore_size = scaled.Round(SignedWord(*post, 10));
+  }
+}
+
+FontInfoMetrics ReadFontMetrics(const FontFace* face, double em_height) {
+  FontInfoMetrics metrics;
+  if (!face || face->Metrics().units_per_em <= 0) return ReadGdiTextMetrics(metrics);
+  const ScaledFace scaled{*face, em_height / face->Metrics().units_per_em};
+  const auto os2 = face->Table("OS/2");
+  const std::span<const uint8_t> os2_bytes =
+      os2 ? std::span<const uint8_t>(*os2) : std::span<const uint8_t>();
+  ReadOutlineMetrics(scaled, os2_bytes, metrics);
+  metrics.is_cjk_font = CharsetOf(*face, os2_bytes) != kDefaultCharset && os2_bytes.size() >= 86 &&
+                        (Long(os2_bytes, 78) & kCjkCodePageMask) != 0;
+  metrics.vdmx_result = face->Table("VDMX").has_value();
+  const auto hhea = face->Table("hhea");
+  std::optional<std::span<const uint8_t>> hhea_span;
+  std::optional<std::span<const uint8_t>> os2_span;
+  if (hhea) hhea_span = *hhea;
+  if (os2) os2_span = *os2;
+  if (ReadFontTableMetrics(hhea_span, os2_span, metrics)) return metrics;
+  return ReadGdiTextMetrics(metrics);
+}
+
+}  // namespace
+
+uint8_t FontStylesToByte(FontStyles style) {
+  uint8_t byte = 0;
+  style.ForEach([&](FontStyle s) { byte |= static_cast<uint8_t>(1u << static_cast<int>(s)); });
+  return byte;
+}
+
+bool ReadFontTableMetrics(std::optional<std::span<const uint8_t>> hhea,
+                          std::optional<std::span<const uint8_t>> os2, FontInfoMetrics& metrics) {
+  metrics.has_table_metrics = false;
+  metrics.use_get_glyph_indices = true;
+  if (!metrics.has_outline_metrics || !hhea) return false;
+  metrics.ascender = Word(*hhea, 4);
+  metrics.descender = static_cast<uint16_t>(-Word(*hhea, 6));
+  metrics.line_gap = Word(*hhea, 8);
+  metrics.line_spacing =
+      static_cast<uint16_t>(metrics.ascender + metrics.descender + metrics.line_gap);
+  if (!os2) return false;
+  metrics.use_get_glyph_indices = false;
+  metrics.has_table_metrics = true;
+  if (metrics.ascender != 0 && metrics.descender != 0) return true;
+  metrics.ascender = Word(*os2, 74);
+  metrics.descender = Word(*os2, 76);
+  if (metrics.ascender + metrics.descender == 0) {
+    metrics.ascender = Word(*os2, 68);
+    metrics.descender = Word(*os2, 70);
+  }
+  metrics.line_gap = static_cast<uint16_t>(std::max(0, Word(*os2, 72) - 2 * metrics.descender));
+  metrics.line_spacing =
+      static_cast<uint16_t>(metrics.ascender + metrics.descender + metrics.line_gap);
+  return true;
+}
+
+namespace {
+
+void CalculateCjkFontParameters(const FontInfoMetrics& metrics, FontVerticalParameters& p) {
+  if (metrics.selection & kUseTypoMetrics) {
+    p.ascent = metrics.outline_ascent;
+    p.descent = -metrics.outline_descent;
+    p.line_spacing = p.ascent + p.descent + metrics.outline_line_gap;
+    p.drawing_offset = metrics.text_ascent - p.ascent;
+    return;
+  }
+  p.cjk_underline_position = Ceil(p.ascent * 1.15 + p.descent * 0.85);
+  const int32_t line = Ceil((p.ascent + p.descent) * 1.3);
+  const int32_t extra = line - (p.ascent + p.descent);
+  const int32_t half = extra / 2;
+  p.ascent += half;
+  p.descent += extra - half;
+  p.line_spacing = line;
+  p.cjk_underline_position -= p.ascent;
+  p.apply_cjk_underline = true;
+  p.drawing_offset = metrics.text_ascent - p.ascent;
+}
+
+void ScaleTableMetrics(const FontInfoMetrics& metrics, double size_in_points,
+                       double font_size_scale, FontVerticalParameters& p) {
+  const double scale = size_in_points / font_size_scale / metrics.em_square;
+  p.ascent = Ceil(metrics.ascender * scale);
+  p.descent = Ceil(metrics.descender * scale);
+  p.line_spacing = Ceil(metrics.line_spacing * scale);
+  if (p.is_cjk_font) {
+    p.cjk_underline_size = Ceil(size_in_points / font_size_scale * 51 / 1024);
+    return;
+  }
+  // In 64 bits: the platform computes this 16.16 product in wider registers.
+  const int64_t f = Trunc(scale * 65536 + 0.5);
+  const int64_t g = (int64_t{metrics.ascender} * f + 32768) / 65536;
+  p.gdi_offset = SaturateToInt32(metrics.text_ascent - g);
+  if (metrics.vdmx_result) p.gdi_offset = std::min(p.gdi_offset, 0);
+  p.drawing_offset = metrics.text_ascent - p.ascent;
+}
+
+}  // namespace
+
+FontVerticalParameters CalculateFontVerticalParameters(const FontInfoMetrics& metrics,
+                                                       double size_in_points,
+                                                       double font_size_scale,
+                                                       FontParameterOptions options) {
+  FontVerticalParameters p;
+  p.is_cjk_font = options.allow_cjk_correction && metrics.is_cjk_font;
+  if (!metrics.has_table_metrics) {
+    p.ascent = metrics.ascender;
+    p.descent = metrics.descender;
+    p.line_spacing = p.ascent + p.descent + static_cast<int16_t>(metrics.line_gap);
+  } else if ((options.is_office_font || p.is_cjk_font || (metrics.selection & kUseTypoMetrics)) &&
+             metrics.em_square > 0) {
+    ScaleTableMetrics(metrics, size_in_points, font_size_scale, p);
+  } else {
+    p.ascent = metrics.text_ascent;
+    p.descent = metrics.text_descent;
+    p.line_spacing = p.ascent + p.descent + metrics.text_external_leading;
+  }
+  if (p.is_cjk_font) CalculateCjkFontParameters(metrics, p);
+  return p;
+}
+
+void AdjustFontParameters(FontVerticalParameters& p) {
+  const int32_t free = p.line_spacing - p.ascent - p.descent;
+  p.free = free;
+  if (free >= 0) return;
+  p.descent = p.line_spacing - p.ascent;
+  if (p.descent < 0) {
+    p.ascent = p.line_spacing;
+    p.descent = 0;
+  }
+  p.free = 0;
+}
+
+FontInfoMeasurer::FontInfoMeasurer(const DocumentLayoutUnitConverter& unit_converter,
+                                   const FontCatalog& catalog)
+    : dpi_(unit_converter.Dpi()), unit_converter_(unit_converter), catalog_(catalog) {}
+
+float FontInfoMeasurer::MeasureCharacterWidthF(char16_t character,
+                                               const FontInfo& font_info) const {
+  const FontFace* face = font_info.Face();
+  if (!face || face->Metrics().units_per_em <= 0) return 0;
+  const int32_t advance = face->GlyphAdvance(face->GlyphIndex(character));
+  return static_cast<float>(advance * font_info.EmHeight() / face->Metrics().units_per_em);
+}
+
+int32_t FontInfoMeasurer::MeasureCharacterWidth(char16_t character,
+                                                const FontInfo& font_info) const {
+  return Ceil(MeasureCharacterWidthF(character, font_info));
+}
+
+// The widths are already in layout units: the font is sized in them, so no pixel conversion
+// follows as it would on a screen canvas.
+float FontInfoMeasurer::MeasureMaxDigitWidthF(const FontInfo& font_info) const {
+  const FontFace* face = font_info.Face();
+  if (!face) return 0;
+  float widest = 0;
+  for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+    if (face->HasGlyph(digit)) widest = std::max(widest, MeasureCharacterWidthF(digit, font_info));
+  }
+  return widest > 0 ? widest : 0;
+}
+
+std::u16string GetSubstitutedFontName(std::u16string_view name, bool is_office_font,
+                                      const FontCatalog& catalog) {
+  if (!is_office_font) return std::u16string(name);
+  const auto& substitutes = FontNameSubstitutes();
+  const auto found = substitutes.find(AsciiUpper(name));
+  if (found == substitutes.end() || !catalog.IsInstalled(found->second)) {
+    return std::u16string(name);
+  }
+  return found->second;
+}
+
+std::u16string FaceNameFor(std::u16string_view name, bool is_office_font,
+                           const FontCatalog& catalog) {
+  std::u16string face_name = GetSubstitutedFontName(name, is_office_font, catalog);
+  if (face_name.size() > kMaxFaceNameLength) face_name.resize(kMaxFaceNameLength);
+  return face_name;
+}
+
+FontInfo::CharacterDrawingAbilityTable::CharacterDrawingAbilityTable()
+    : drawing_ability_(kDrawingAbilityInitialSize), calculated_(kDrawingAbilityInitialSize) {}
+
+std::optional<bool> FontInfo::CharacterDrawingAbilityTable::GetDrawingAbility(char16_t character) {
+  const size_t index = character;
+  if (index >= calculated_.size()) {
+    calculated_.resize(index + 1);
+    drawing_ability_.resize(index + 1);
+  }
+  if (!calculated_[index]) return std::nullopt;
+  return drawing_ability_[index];
+}
+
+void FontInfo::CharacterDrawingAbilityTable::SetDrawingAbility(char16_t character, bool value) {
+  calculated_[character] = true;
+  drawing_ability_[character] = value;
+}
+
+FontInfo::FontInfo(const FontInfoMeasurer& measurer, std::u16string name, int32_t double_size,
+                   FontStyles style, FontParameterOptions options)
+    : name_(std::move(name)), size_in_points_(static_cast<float>(double_size) / 2), style_(style) {
+  CreateFont(measurer, options.is_office_font);
+  CalculateFontParameters(measurer, options);
+}
+
+FontInfo::~FontInfo() = default;
+
+void FontInfo::CreateFont(const FontInfoMeasurer& measurer, bool is_office_font) {
+  const FontCatalog& catalog = measurer.Catalog();
+  const std::u16string face_name = FaceNameFor(name_, is_office_font, catalog);
+  // A metric-compatible alias (Arial -> Liberation Sans) stands for the face itself; only a
+  // family fontconfig cannot place falls back.
+  family_name_ = catalog.IsInstalled(face_name) ? face_name : u"Times New Roman";
+  em_height_ = size_in_points_ / measurer.UnitConverter().FontSizeScale();
+  try {
+    face_ = catalog.OpenFamily(family_name_, {.bold = Bold(), .italic = Italic()});
+  } catch (const FontError&) {
+    face_ = nullptr;
+  }
+}
+
+void FontInfo::CalculateFontParameters(const FontInfoMeasurer& measurer,
+                                       FontParameterOptions options) {
+  ApplyMetrics(ReadFontMetrics(face_.get(), em_height_), options,
+               measurer.UnitConverter().FontSizeScale());
+  MeasureCharacterWidths(measurer);
+  if (!face_) return;
+  const auto os2 = face_->Table("OS/2");
+  const std::span<const uint8_t> os2_bytes =
+      os2 ? std::span<const uint8_t>(*os2) : std::span<const uint8_t>();
+  charset_ = CharsetOf(*face_, os2_bytes);
+  unicode_subrange_bits_ = kInvariantSubrangeBits;
+  if (charset_ == kDefaultCharset || os2_bytes.size() < 58) return;
+  for (size_t i = 0; i < unicode_subrange_bits_.size(); ++i) {
+    unicode_subrange_bits_[i] = Long(os2_bytes, 42 + 4 * i);
+  }
+}
+
+void FontInfo::ApplyMetrics(const FontInfoMetrics& metrics, FontParameterOptions options,
+                            double font_size_scale) {
+  use_get_glyph_indices_ = metrics.use_get_glyph_indices;
+  if (metrics.has_table_metrics) panose_ = metrics.panose;
+  FontVerticalParameters p =
+      CalculateFontVerticalParameters(metrics, size_in_points_, font_size_scale, options);
+  is_cjk_font_ = p.is_cjk_font;
+  apply_cjk_underline_ = p.apply_cjk_underline;
+  cjk_underline_position_ = p.cjk_underline_position;
+  cjk_underline_size_ = p.cjk_underline_size;
+  gdi_offset_ = p.gdi_offset;
+  drawing_offset_ = p.drawing_offset;
+  CalculateUnderlineAndStrikeoutParameters(metrics);
+  AdjustFontParameters(p);
+  ascent_ = p.ascent;
+  descent_ = p.descent;
+  line_spacing_ = p.line_spacing;
+  free_ = p.free;
+}
+
+void FontInfo::CalculateUnderlineAndStrikeoutParameters(const FontInfoMetrics& metrics) {
+  underline_position_ =
+      apply_cjk_underline_ ? cjk_underline_position_ : -metrics.underscore_position;
+  underline_thickness_ = apply_cjk_underline_ ? cjk_underline_size_ : metrics.underscore_size;
+  strikeout_position_ = metrics.strikeout_position;
+  strikeout_thickness_ = metrics.strikeout_size;
+  subscript_size_ = metrics.subscript_size;
+  subscript_offset_ = metrics.subscript_offset;
+  superscript_size_ = metrics.superscript_size;
+  superscript_offset_ = {metrics.superscript_offset.x, -metrics.superscript_offset.y};
+}
+
+void FontInfo::MeasureCharacterWidths(const FontInfoMeasurer& measurer) {
+  space_width_ = RoundHalfEvenToInt32(measurer.MeasureCharacterWidthF(u' ', *this));
+  pilcrow_sign_width_ = measurer.MeasureCharacterWidth(u'\u00B6', *this);
+  non_breaking_space_width_ = measurer.MeasureCharacterWidth(u'\u00A0', *this);
+  underscore_width_ = measurer.MeasureCharacterWidth(u'_', *this);
+  middle_dot_width_ = measurer.MeasureCharacterWidth(u'\u00B7', *this);
+  dot_width_ = measurer.MeasureCharacterWidth(u'.', *this);
+  dash_width_ = measurer.MeasureCharacterWidth(u'-', *this);
+  equal_sign_width_ = measurer.MeasureCharacterWidth(u'=', *this);
+  max_digit_width_ = measurer.MeasureMaxDigitWidthF(*this);
+}
+
+bool FontInfo::CanDrawCharacter(const UnicodeRangeInfo& range_info, char16_t character) const {
+  std::lock_guard lock(drawing_ability_mutex_);
+  if (const auto known = character_drawing_ability_table_.GetDrawingAbility(character)) {
+    return *known;
+  }
+  const bool ability = CalculateCanDrawCharacter(range_info, character);
+  character_drawing_ability_table_.SetDrawingAbility(character, ability);
+  return ability;
+}
+
+bool FontInfo::CalculateCanDrawCharacter(const UnicodeRangeInfo& range_info,
+                                         char16_t character) const {
+  const auto subrange = range_info.LookupSubrange(character);
+  if (!subrange) return false;
+  const auto bit = static_cast<uint32_t>(subrange->bit);
+  return (unicode_subrange_bits_[bit / 32] >> (bit % 32)) & 1u;
+}
+
+void FontInfo::CalculateSuperscriptOffset(const FontInfo& base_font_info) {
+  int32_t y = base_font_info.SuperscriptOffset().y;
+  if (base_font_info.AscentAndFree() - AscentAndFree() + y < 0) {
+    y = AscentAndFree() - base_font_info.AscentAndFree();
+  }
+  superscript_offset_ = {superscript_offset_.x, y};
+}
+
+void FontInfo::CalculateSubscriptOffset(const FontInfo& base_font_info) {
+  const int32_t limit = AscentAndFree() + base_font_info.LineSpacing() - LineSpacing() -
+                        base_font_info.AscentAndFree();
+  subscript_offset_ = {subscript_offset_.x, std::min(limit, base_font_info.SubscriptOffset().y)};
+}
+
+std::vector<FontCharacterRange> FontInfo::GetFontUnicodeRanges(const FontFace* face) {
+  if (!face) return {};
+  std::vector<FontCharacterRange> ranges;
+  for (const auto& [low, hi] : face->Coverage()) {
+    if (low >= static_cast<char32_t>(kBmpCharacterCount)) break;
+    ranges.push_back({static_cast<int32_t>(low), static_cast<int32_t>(hi)});
+  }
+  ranges.push_back({0, 255});
+  ranges.push_back({0xF000, 0xF0FF});
+  return ranges;
+}
+
+}  // namespace qw
