@@ -24,6 +24,7 @@
 namespace qw {
 
 class DocumentLayoutUnitConverter;
+class FontCache;
 class FontCatalog;
 class FontFace;
 class FontInfo;
@@ -43,6 +44,13 @@ using FontStyles = EnumSet<FontStyle, 8>;
 
 // The style as one byte: bold 1, italic 2, underline 4, strikeout 8.
 uint8_t FontStylesToByte(FontStyles style);
+
+// What a font info reads its base font from (the document model, for the current font cache).
+class IFontsContainer {
+ public:
+  virtual ~IFontsContainer() = default;
+  virtual FontCache& GetFontCache() const = 0;
+};
 
 // The metrics of a face gathered while a font info computes its own: the table values in design
 // units, the rest (the "outline" and "text" metrics) in layout units at the font's size.
@@ -200,6 +208,11 @@ class FontInfo {
   // character. Safe from several threads.
   bool CanDrawCharacter(const UnicodeRangeInfo& range_info, char16_t character) const;
   const std::array<uint32_t, 4>& GetUnicodeSubrangeBits() const { return unicode_subrange_bits_; }
+
+  // The normal font a sub- or superscript font was derived from, else this font.
+  const FontInfo& GetBaseFontInfo(const IFontsContainer& container) const;
+  int32_t GetBaseAscentAndFree(const IFontsContainer& container) const;
+  int32_t GetBaseDescent(const IFontsContainer& container) const;
 
   // Called on a derived font with its normal font: keeps the derived text within the lines of
   // the normal font.

@@ -1,0 +1,213 @@
+#include "layout/fonts/font_cache.h"
+
+#include <stdexcept>
+
+#include "base/rounding.h"
+#include "layout/fonts/font_knowledge.h"
+#include "platform/fonts/font_catalog.h"
+
+namespace qw {
+namespace {
+
+constexpr int32_t kCharsetQueryDoubleSize = 24;
+constexpr int32_t kCharacterSetQueryDoubleSize = 20;
+
+uint64_t KeyOf(std::u16string_view upper_name, int32_t double_size, uint8_t style,
+               CharacterFormattingScript script) {
+  // Computed unsigned: the size shift wraps in 32 bits as the key's layout expects.
+  const uint32_t low = (static_cast<uint32_t>(double_size) << 6) | (uint32_t{style} << 2) |
+                       static_cast<uint32_t>(script);
+  return (uint64_t{ElfHash(upper_name)} << 32) | low;
+}
+
+}  // namespace
+
+uint32_t ElfHash(std::u16string_view text) {
+  uint32_t h = 0;
+  for (char16_t unit : text) {
+    h = (h << 4) + unit;
+    const uint32_t g = h & 0xF0000000u;
+    if (g != 0) h ^= g >> 24;
+    h &= ~g;
+  }
+  return h;
+}
+
+uint64_t CalcFontIndexKey(std::u16string_view upper_name, int32_t double_size, FontStyles style,
+                          CharacterFormattingScript script) {
+  return KeyOf(upper_name, double_size, FontStylesToByte(style), script);
+}
+
+size_t FontCache::FontKeyHash::operator()(const FontKey& key) const {
+  return static_cast<size_t>(KeyOf(key.upper_name, key.double_size, key.style, key.script));
+}
+
+FontCache::FontCache(DocumentLayoutUnit unit, float dpi, bool use_office_fonts,
+                     FontKnowledge& knowledge)
+    : use_office_fonts_(use_office_fonts),
+      knowledge_(knowledge),
+      unit_converter_(DocumentLayoutUnitConverter::CreateConverter(unit, dpi)),
+      measurer_(std::make_unique<FontInfoMeasurer>(*unit_converter_, knowledge.Catalog())) {
+  knowledge_.CheckInitialize();
+}
+
+FontCache::~FontCache() = default;
+
+int32_t FontCache::CalcFontIndex(std::u16string_view font_name, int32_t double_font_size,
+                                 FontStyles style, CharacterFormattingScript script) {
+  const int32_t size = unit_converter_->PointsToFontUnits(double_font_size);
+  if (script == CharacterFormattingScript::Normal) {
+    return CalcNormalFontIndex(font_name, size, style);
+  }
+  return CalcDerivedFontIndex(font_name, size, style, script);
+}
+
+int32_t FontCache::CalcNormalFontIndex(std::u16string_view font_name, int32_t double_font_size,
+                                       FontStyles style) {
+  return GetFontIndex(font_name, double_font_size, style, CharacterFormattingScript::Normal);
+}
+
+int32_t FontCache::CalcDerivedFontIndex(std::u16string_view font_name, int32_t double_size,
+                                        FontStyles style, CharacterFormattingScript script) {
+  const int32_t base =
+      GetFontIndex(font_name, double_size, style, CharacterFormattingScript::Normal);
+  const FontInfo& base_info = GetItem(base);
+  const bool subscript = script == CharacterFormattingScript::Subscript;
+  const int32_t height = subscript ? base_info.SubscriptSize().cy : base_info.SuperscriptSize().cy;
+  const int32_t size = RoundHalfEvenToInt32(height * double{unit_converter_->FontSizeScale()});
+  const FontKey key{UpperCaseFontName(font_name), 2 * size, FontStylesToByte(style), script};
+  if (const auto found = FindFontIndex(key)) return *found;
+  std::lock_guard lock(creation_mutex_);
+  if (const auto found = FindFontIndex(key)) return *found;
+  // The offsets are settled before the font is published: readers never see them change.
+  auto info = CreateFontInfo(font_name, 2 * size, style);
+  if (subscript) {
+    info->CalculateSubscriptOffset(base_info);
+  } else {
+    info->CalculateSuperscriptOffset(base_info);
+  }
+  info->SetBaseFontIndex(base);
+  return AddFontInfo(key, std::move(info));
+}
+
+std::optional<int32_t> FontCache::FindFontIndex(const FontKey& key) const {
+  std::shared_lock lock(items_mutex_);
+  const auto found = index_hash_.find(key);
+  if (found == index_hash_.end()) return std::nullopt;
+  return found->second;
+}
+
+int32_t FontCache::GetFontIndex(std::u16string_view font_name, int32_t double_size,
+                                FontStyles style, CharacterFormattingScript script) {
+  const FontKey key{UpperCaseFontName(font_name), double_size, FontStylesToByte(style), script};
+  if (const auto found = FindFontIndex(key)) return *found;
+  std::lock_guard lock(creation_mutex_);
+  if (const auto found = FindFontIndex(key)) return *found;
+  return AddFontInfo(key, CreateFontInfo(font_name, double_size, style));
+}
+
+std::unique_ptr<FontInfo> FontCache::CreateFontInfo(std::u16string_view font_name,
+                                                    int32_t double_size, FontStyles style) const {
+  return std::make_unique<FontInfo>(*measurer_, std::u16string(font_name), double_size, style,
+                                    FontParameterOptions{.is_office_font = use_office_fonts_});
+}
+
+int32_t FontCache::AddFontInfo(const FontKey& key, std::unique_ptr<FontInfo> info) {
+  std::unique_lock lock(items_mutex_);
+  const auto index = static_cast<int32_t>(items_.size());
+  charsets_[key.upper_name] = info->Charset();
+  items_.push_back(std::move(info));
+  index_hash_.emplace(key, index);
+  return index;
+}
+
+int32_t FontCache::Count() const {
+  std::shared_lock lock(items_mutex_);
+  return static_cast<int32_t>(items_.size());
+}
+
+const FontInfo& FontCache::GetItem(int32_t index) const {
+  std::shared_lock lock(items_mutex_);
+  if (index < 0 || static_cast<size_t>(index) >= items_.size()) {
+    throw std::out_of_range("font index out of range");
+  }
+  return *items_[static_cast<size_t>(index)];
+}
+
+int32_t FontCache::GetCharsetByFontName(std::u16string_view font_name) {
+  const std::u16string upper = UpperCaseFontName(font_name);
+  auto stored = [&]() -> std::optional<int32_t> {
+    std::shared_lock lock(items_mutex_);
+    const auto found = charsets_.find(upper);
+    if (found == charsets_.end()) return std::nullopt;
+    return found->second;
+  };
+  if (const auto charset = stored()) return *charset;
+  CalcFontIndex(upper, kCharsetQueryDoubleSize, {}, CharacterFormattingScript::Normal);
+  return stored().value_or(1);
+}
+
+const FontCharacterSet& FontCache::GetFontCharacterSet(std::u16string_view font_name) {
+  return knowledge_.GetFontCharacterSet(UpperCaseFontName(font_name), [&] {
+    const auto info = CreateFontInfo(font_name, kCharacterSetQueryDoubleSize, {});
+    const auto ranges = FontInfo::GetFontUnicodeRanges(info->Face());
+    return std::make_unique<FontCharacterSet>(ranges, info->GetPanose());
+  });
+}
+
+std::u16string FontCache::FindSubstituteFont(std::u16string_view source_font_name,
+                                             char16_t character,
+                                             const FontCharacterSet*& font_character_set) {
+  return knowledge_.FindSubstituteFont(source_font_name, character, font_character_set);
+}
+
+bool FontCache::ShouldUseDefaultFontToDrawInvisibleCharacter(const FontInfo& font_info,
+                                                             char16_t character) const {
+  return font_info.CanDrawCharacter(UnicodeRangeInfo::Shared(), character);
+}
+
+const FontInfo& FontInfo::GetBaseFontInfo(const IFontsContainer& container) const {
+  if (base_font_index_ < 0) return *this;
+  return container.GetFontCache().GetItem(base_font_index_);
+}
+
+int32_t FontInfo::GetBaseAscentAndFree(const IFontsContainer& container) const {
+  return GetBaseFontInfo(container).AscentAndFree();
+}
+
+int32_t FontInfo::GetBaseDescent(const IFontsContainer& container) const {
+  return GetBaseFontInfo(container).Descent();
+}
+
+namespace {
+
+struct CacheList {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<FontCache>> caches;
+};
+
+FontCache& GetCacheFrom(CacheList& list, DocumentLayoutUnit unit, float dpi,
+                        bool use_office_fonts) {
+  const auto wanted = DocumentLayoutUnitConverter::CreateConverter(unit, dpi);
+  std::lock_guard lock(list.mutex);
+  for (const auto& cache : list.caches) {
+    if (cache->UnitConverter().Equals(wanted.get())) return *cache;
+  }
+  list.caches.push_back(
+      std::make_unique<FontCache>(unit, dpi, use_office_fonts, FontKnowledge::Shared()));
+  return *list.caches.back();
+}
+
+}  // namespace
+
+FontCache& FontCacheManager::GetOfficeFontCache(DocumentLayoutUnit unit, float dpi) {
+  static CacheList office;
+  return GetCacheFrom(office, unit, dpi, true);
+}
+
+FontCache& FontCacheManager::GetVclFontCache(DocumentLayoutUnit unit, float dpi) {
+  static CacheList plain;
+  return GetCacheFrom(plain, unit, dpi, false);
+}
+
+}  // namespace qw

@@ -1,0 +1,110 @@
+// The font cache turns a font name, double size, style and script into the index of a font info
+// that stays valid for the cache's life, so runs and boxes keep a small integer instead of a
+// font. One cache exists per layout unit and resolution (FontCacheManager).
+//
+// Threads: the formatter and the user-interface thread look fonts up while another thread adds
+// them. Lookups take a shared lock; adding a font builds it outside that lock and publishes it
+// under the exclusive one. Font infos never move, so a reference from GetItem stays valid.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "layout/fonts/font_info.h"
+#include "model/core/layout_unit_converters.h"
+
+namespace qw {
+
+class FontKnowledge;
+
+// The ELF hash of the name's UTF-16 code units.
+uint32_t ElfHash(std::u16string_view text);
+
+// The 64-bit key of a font: the ELF hash of the upper-case name above the size, style and script.
+// The hash only buckets fonts: different names may share it.
+uint64_t CalcFontIndexKey(std::u16string_view upper_name, int32_t double_size, FontStyles style,
+                          CharacterFormattingScript script);
+
+class FontCache {
+ public:
+  FontCache(DocumentLayoutUnit unit, float dpi, bool use_office_fonts, FontKnowledge& knowledge);
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  // The double size is in points (as character formatting keeps it) and is converted to the
+  // cache's font units here.
+  int32_t CalcFontIndex(std::u16string_view font_name, int32_t double_font_size, FontStyles style,
+                        CharacterFormattingScript script);
+  // The double size already in font units.
+  int32_t CalcNormalFontIndex(std::u16string_view font_name, int32_t double_font_size,
+                              FontStyles style);
+
+  int32_t Count() const;
+  const FontInfo& GetItem(int32_t index) const;
+  const DocumentLayoutUnitConverter& UnitConverter() const { return *unit_converter_; }
+  const FontInfoMeasurer& Measurer() const { return *measurer_; }
+  bool UseOfficeFonts() const { return use_office_fonts_; }
+
+  // The charset of the font last created under the name; creates its 12-point regular font when
+  // the name was never used.
+  int32_t GetCharsetByFontName(std::u16string_view font_name);
+  const FontCharacterSet& GetFontCharacterSet(std::u16string_view font_name);
+  std::u16string FindSubstituteFont(std::u16string_view source_font_name, char16_t character,
+                                    const FontCharacterSet*& font_character_set);
+  bool ShouldUseDefaultFontToDrawInvisibleCharacter(const FontInfo& font_info,
+                                                    char16_t character) const;
+
+ private:
+  struct FontKey {
+    std::u16string upper_name;
+    int32_t double_size;
+    uint8_t style;
+    CharacterFormattingScript script;
+    friend bool operator==(const FontKey&, const FontKey&) = default;
+  };
+  struct FontKeyHash {
+    size_t operator()(const FontKey& key) const;
+  };
+
+  int32_t GetFontIndex(std::u16string_view font_name, int32_t double_size, FontStyles style,
+                       CharacterFormattingScript script);
+  std::optional<int32_t> FindFontIndex(const FontKey& key) const;
+  std::unique_ptr<FontInfo> CreateFontInfo(std::u16string_view font_name, int32_t double_size,
+                                           FontStyles style) const;
+  // Publishes a complete font info under the key; called holding the creation lock.
+  int32_t AddFontInfo(const FontKey& key, std::unique_ptr<FontInfo> info);
+  int32_t CalcDerivedFontIndex(std::u16string_view font_name, int32_t double_size, FontStyles style,
+                               CharacterFormattingScript script);
+
+  const bool use_office_fonts_;
+  FontKnowledge& knowledge_;
+  std::unique_ptr<DocumentLayoutUnitConverter> unit_converter_;
+  std::unique_ptr<FontInfoMeasurer> measurer_;
+  std::mutex creation_mutex_;              // one font is created at a time
+  mutable std::shared_mutex items_mutex_;  // guards the three tables below
+  std::unordered_map<FontKey, int32_t, FontKeyHash> index_hash_;
+  std::vector<std::unique_ptr<FontInfo>> items_;
+  std::map<std::u16string, int32_t> charsets_;
+};
+
+// One cache per unit and resolution for the whole program, office-font caches apart from caches
+// with the platform's plain font handling. Safe to call from several threads.
+class FontCacheManager {
+ public:
+  static FontCache& GetOfficeFontCache(DocumentLayoutUnit unit, float dpi);
+  static FontCache& GetVclFontCache(DocumentLayoutUnit unit, float dpi);
+  static FontCache& GetFontCache(DocumentLayoutUnit unit, float dpi) {
+    return GetOfficeFontCache(unit, dpi);
+  }
+};
+
+}  // namespace qw

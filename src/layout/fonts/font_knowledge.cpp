@@ -1,0 +1,153 @@
+#include "layout/fonts/font_knowledge.h"
+
+#include <climits>
+
+#include "base/code_page.h"
+#include "layout/fonts/font_info.h"
+#include "platform/fonts/font_catalog.h"
+#include "platform/fonts/font_face.h"
+
+namespace qw {
+namespace {
+
+std::unique_ptr<FontCharacterSet> LoadFontCharacterSet(const FontCatalog& catalog,
+                                                       const std::u16string& family) {
+  try {
+    const auto face = catalog.OpenFamily(family);
+    if (!face) return nullptr;
+    const auto ranges = FontInfo::GetFontUnicodeRanges(face.get());
+    return std::make_unique<FontCharacterSet>(ranges, face->Metrics().panose);
+  } catch (const FontError&) {
+    return nullptr;  // an unreadable font gets its set when someone asks for it
+  }
+}
+
+struct CodePageFont {
+  uint32_t low_code_page;
+  uint32_t hi_code_page;
+  const char16_t* font;
+};
+
+constexpr CodePageFont kCodePageFonts[] = {
+    {874, 874, u"TAHOMA"},   {932, 932, u"MS MINCHO"},   {936, 936, u"MS SONG"},
+    {949, 949, u"GULIMCHE"}, {950, 950, u"NEW MINGLIU"}, {1250, 1259, u"TIMES NEW ROMAN"},
+};
+
+const char16_t* CodePageCandidate(uint32_t code_page) {
+  for (const CodePageFont& entry : kCodePageFonts) {
+    if (code_page >= entry.low_code_page && code_page <= entry.hi_code_page) return entry.font;
+  }
+  return nullptr;
+}
+
+struct CharacterCodePage {
+  char16_t low;
+  char16_t hi;
+  uint32_t code_page;
+};
+
+constexpr CharacterCodePage kCharacterCodePages[] = {
+    {0x0E00, 0x0E7F, 874}, {0x1100, 0x11FF, 949}, {0x3040, 0x30FF, 932}, {0x3100, 0x312F, 950},
+    {0x3130, 0x318F, 949}, {0x4E00, 0x9FFF, 936}, {0xAC00, 0xD7AF, 949}, {0xFF65, 0xFF9F, 932},
+};
+
+}  // namespace
+
+std::u16string UpperCaseFontName(std::u16string_view name) {
+  std::u16string out(name);
+  for (char16_t& c : out) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return out;
+}
+
+uint32_t GetCharCodePage(char16_t character) {
+  for (const CharacterCodePage& entry : kCharacterCodePages) {
+    if (character >= entry.low && character <= entry.hi) return entry.code_page;
+  }
+  return static_cast<uint32_t>(SystemAnsiCodePage());
+}
+
+FontKnowledge::FontKnowledge(const FontCatalog& catalog)
+    : catalog_(catalog),
+      loaded_(loaded_promise_.get_future().share()),
+      loader_([this](std::stop_token stop) { Load(std::move(stop)); }) {}
+
+FontKnowledge::~FontKnowledge() {
+  loader_.request_stop();
+  if (loader_.joinable()) loader_.join();
+}
+
+FontKnowledge& FontKnowledge::Shared() {
+  static FontKnowledge knowledge(FontCatalog::System());
+  return knowledge;
+}
+
+void FontKnowledge::Load(std::stop_token stop) {
+  std::lock_guard lock(character_sets_mutex_);
+  for (std::u16string& family : catalog_.Families()) {
+    if (stop.stop_requested()) break;
+    std::u16string key = UpperCaseFontName(family);
+    if (key.empty() || key.front() == u'@') continue;
+    true_type_fonts_.try_emplace(std::move(key), std::move(family));
+  }
+  for (const auto& [key, family] : true_type_fonts_) {
+    if (stop.stop_requested()) break;
+    if (character_sets_.contains(key)) continue;
+    if (auto set = LoadFontCharacterSet(catalog_, family)) character_sets_[key] = std::move(set);
+  }
+  loaded_promise_.set_value();
+}
+
+void FontKnowledge::CheckInitialize() const { loaded_.wait(); }
+
+bool FontKnowledge::IsTrueTypeFont(std::u16string_view upper_name) const {
+  CheckInitialize();
+  return true_type_fonts_.contains(std::u16string(upper_name));
+}
+
+std::vector<std::u16string> FontKnowledge::CreateSystemTrueTypeFonts() const {
+  CheckInitialize();
+  std::vector<std::u16string> names;
+  names.reserve(true_type_fonts_.size());
+  for (const auto& entry : true_type_fonts_) names.push_back(entry.second);
+  return names;
+}
+
+const FontCharacterSet* FontKnowledge::CodePageCandidateSet(const std::u16string& candidate) const {
+  const auto found = character_sets_.find(candidate);
+  return found == character_sets_.end() ? nullptr : found->second.get();
+}
+
+std::u16string FontKnowledge::FindSubstituteFont(std::u16string_view source_font_name,
+                                                 char16_t character,
+                                                 const FontCharacterSet*& character_set) {
+  CheckInitialize();
+  std::u16string result(source_font_name);
+  const std::u16string source = UpperCaseFontName(source_font_name);
+  std::lock_guard lock(character_sets_mutex_);
+  if (!true_type_fonts_.contains(source)) {
+    const char16_t* candidate = CodePageCandidate(GetCharCodePage(character));
+    if (candidate && true_type_fonts_.contains(candidate)) {
+      character_set = CodePageCandidateSet(candidate);
+      if (character_set && character_set->ContainsChar(character)) return candidate;
+    }
+  }
+  // A source without a set of its own is compared as PANOSE "any" (all zero).
+  const auto source_entry = character_sets_.find(source);
+  const FontCharacterSet no_source({}, Panose{});
+  const FontCharacterSet& source_set =
+      source_entry != character_sets_.end() ? *source_entry->second : no_source;
+  int32_t best = INT32_MAX;
+  for (const auto& [name, set] : character_sets_) {
+    if (!set->ContainsChar(character)) continue;
+    const int32_t distance = FontCharacterSet::CalculatePanoseDistance(source_set, *set);
+    if (distance >= best) continue;
+    best = distance;
+    result = name;
+    if (best == 0) break;
+  }
+  return result;
+}
+
+}  // namespace qw

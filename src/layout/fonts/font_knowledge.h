@@ -1,0 +1,82 @@
+// What the program knows about the installed fonts, shared by every font cache: the list of
+// installed families and the character set (covered characters and PANOSE number) of each.
+//
+// A loader thread builds both once, from the moment the knowledge is created, so that the first
+// layout does not enumerate fonts; whoever needs the list waits for it. Fonts installed while the
+// program runs are not seen.
+#pragma once
+
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "layout/fonts/character_coverage.h"
+
+namespace qw {
+
+class FontCatalog;
+
+// ASCII upper case: font names are matched the way the platform's font mapper matches them.
+std::u16string UpperCaseFontName(std::u16string_view name);
+
+// The code page a character is usually written in; the system ANSI code page for characters
+// that no East Asian or Thai code page claims.
+uint32_t GetCharCodePage(char16_t character);
+
+class FontKnowledge {
+ public:
+  explicit FontKnowledge(const FontCatalog& catalog);
+  ~FontKnowledge();
+  FontKnowledge(const FontKnowledge&) = delete;
+  FontKnowledge& operator=(const FontKnowledge&) = delete;
+
+  // The knowledge of the system's fonts, loading from its first use until it is complete.
+  static FontKnowledge& Shared();
+
+  const FontCatalog& Catalog() const { return catalog_; }
+
+  // Waits until the loader has finished.
+  void CheckInitialize() const;
+  // Whether an installed family has the upper-case name; waits for the loader.
+  bool IsTrueTypeFont(std::u16string_view upper_name) const;
+  // The installed families as enumerated, sorted; waits for the loader.
+  std::vector<std::u16string> CreateSystemTrueTypeFonts() const;
+
+  // The character set stored for the upper-case name, made by `create` and stored on first
+  // request. The set lives as long as the knowledge.
+  template <typename Create>
+  const FontCharacterSet& GetFontCharacterSet(const std::u16string& upper_name, Create&& create) {
+    std::lock_guard lock(character_sets_mutex_);
+    auto& slot = character_sets_[upper_name];
+    if (!slot) slot = create();
+    return *slot;
+  }
+
+  // A font that has the character for text in the source font: the code page's usual font when
+  // the source is not installed, else the installed font nearest by PANOSE number (the first
+  // met, in name order, among equals); the source name when no font has the character.
+  // `character_set` becomes the code page font's set when that font is looked at.
+  std::u16string FindSubstituteFont(std::u16string_view source_font_name, char16_t character,
+                                    const FontCharacterSet*& character_set);
+
+ private:
+  void Load(std::stop_token stop);
+  const FontCharacterSet* CodePageCandidateSet(const std::u16string& candidate) const;
+
+  const FontCatalog& catalog_;
+  // Held by the loader for its whole run; guards the character sets.
+  std::mutex character_sets_mutex_;
+  std::map<std::u16string, std::unique_ptr<FontCharacterSet>> character_sets_;
+  // Upper-case name -> the name as enumerated; written only by the loader before `loaded_`.
+  std::map<std::u16string, std::u16string> true_type_fonts_;
+  std::promise<void> loaded_promise_;
+  std::shared_future<void> loaded_;
+  std::jthread loader_;
+};
+
+}  // namespace qw

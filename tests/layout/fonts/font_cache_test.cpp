@@ -1,0 +1,193 @@
+#include "layout/fonts/font_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "layout/fonts/font_knowledge.h"
+#include "platform/fonts/font_catalog.h"
+
+namespace qw {
+namespace {
+
+using Script = CharacterFormattingScript;
+
+class FontCacheTest : public ::testing::Test {
+ protected:
+  FontCache& Pixels() { return FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 96); }
+};
+
+TEST(FontIndexKey, HashesTheNameAboveSizeStyleAndScript) {
+  EXPECT_EQ(ElfHash(u"AQ"), ElfHash(u"BA"));
+  EXPECT_EQ(
+      CalcFontIndexKey(u"A", 24, {FontStyle::Bold, FontStyle::Strikeout}, Script::Superscript),
+      (uint64_t{ElfHash(u"A")} << 32) | (24u << 6) | (9u << 2) | 2u);
+  // The high bits of a long name fold back in rather than overflow.
+  const std::u16string long_name(40, u'W');
+  EXPECT_LT(ElfHash(long_name), 0x10000000u);
+}
+
+TEST_F(FontCacheTest, NamesDifferingInCaseShareOneIndex) {
+  FontCache& cache = Pixels();
+  const int32_t arial = cache.CalcFontIndex(u"Arial", 24, {}, Script::Normal);
+  EXPECT_EQ(cache.CalcFontIndex(u"ARIAL", 24, {}, Script::Normal), arial);
+  EXPECT_EQ(cache.CalcFontIndex(u"arial", 24, {}, Script::Normal), arial);
+  const int32_t others[] = {
+      cache.CalcFontIndex(u"Arial", 26, {}, Script::Normal),
+      cache.CalcFontIndex(u"Arial", 24, {FontStyle::Bold}, Script::Normal),
+      cache.CalcFontIndex(u"Arial", 24, {FontStyle::Underline}, Script::Normal),
+      cache.CalcFontIndex(u"Arial", 24, {}, Script::Superscript),
+      cache.CalcFontIndex(u"Arial", 24, {}, Script::Subscript),
+  };
+  for (int32_t other : others) EXPECT_NE(other, arial);
+  EXPECT_TRUE(cache.GetItem(others[1]).Bold());
+  EXPECT_EQ(cache.GetItem(arial).Name(), u"Arial");
+}
+
+TEST_F(FontCacheTest, NamesSharingAHashKeepTheirOwnFonts) {
+  FontCache& cache = Pixels();
+  const int32_t aq = cache.CalcFontIndex(u"AQ", 24, {}, Script::Normal);
+  const int32_t ba = cache.CalcFontIndex(u"BA", 24, {}, Script::Normal);
+  EXPECT_NE(aq, ba);
+  EXPECT_EQ(cache.GetItem(aq).Name(), u"AQ");
+  EXPECT_EQ(cache.GetItem(ba).Name(), u"BA");
+  EXPECT_EQ(cache.CalcFontIndex(u"ba", 24, {}, Script::Normal), ba);
+}
+
+TEST_F(FontCacheTest, SizesFollowTheCacheUnit) {
+  struct Case {
+    DocumentLayoutUnit unit;
+    float size_in_points;
+  };
+  const Case cases[] = {
+      {DocumentLayoutUnit::Pixel, 12},
+      {DocumentLayoutUnit::Twip, 12},
+      {DocumentLayoutUnit::Document, 50},  // 12 x 25 / 6 documents
+  };
+  for (const Case& c : cases) {
+    FontCache& cache = FontCacheManager::GetFontCache(c.unit, 96);
+    const FontInfo& info = cache.GetItem(cache.CalcFontIndex(u"Arial", 24, {}, Script::Normal));
+    EXPECT_EQ(info.SizeInPoints(), c.size_in_points);
+  }
+}
+
+TEST_F(FontCacheTest, DerivedScriptsRestOnTheirNormalFont) {
+  FontCache& cache = Pixels();
+  const int32_t normal = cache.CalcFontIndex(u"Carlito", 48, {}, Script::Normal);
+  const FontInfo& base = cache.GetItem(normal);
+  for (Script script : {Script::Superscript, Script::Subscript}) {
+    const int32_t derived = cache.CalcFontIndex(u"Carlito", 48, {}, script);
+    const FontInfo& info = cache.GetItem(derived);
+    EXPECT_EQ(info.BaseFontIndex(), normal);
+    EXPECT_LT(info.SizeInPoints(), base.SizeInPoints());
+    EXPECT_EQ(cache.CalcFontIndex(u"carlito", 48, {}, script), derived);
+  }
+  const FontInfo& super =
+      cache.GetItem(cache.CalcFontIndex(u"Carlito", 48, {}, Script::Superscript));
+  // The superscript's top stays within the normal font's top.
+  EXPECT_GE(base.AscentAndFree() - super.AscentAndFree() + super.SuperscriptOffset().y, 0);
+}
+
+TEST_F(FontCacheTest, CharsetComesFromTheFontOfTheName) {
+  FontCache& cache = Pixels();
+  const int32_t before = cache.Count();
+  EXPECT_EQ(cache.GetCharsetByFontName(u"Liberation Mono"), 0);
+  EXPECT_EQ(cache.Count(), before + 1);
+  EXPECT_EQ(cache.GetItem(before).SizeInPoints(), 12);
+  EXPECT_EQ(cache.GetCharsetByFontName(u"liberation mono"), 0);
+  EXPECT_EQ(cache.Count(), before + 1);
+}
+
+TEST_F(FontCacheTest, OneCachePerUnitAndResolution) {
+  FontCache& first = FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 120);
+  EXPECT_EQ(&FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 120), &first);
+  EXPECT_NE(&FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 144), &first);
+  EXPECT_NE(&FontCacheManager::GetVclFontCache(DocumentLayoutUnit::Pixel, 120), &first);
+  EXPECT_TRUE(first.UseOfficeFonts());
+  EXPECT_FALSE(FontCacheManager::GetVclFontCache(DocumentLayoutUnit::Pixel, 120).UseOfficeFonts());
+}
+
+TEST_F(FontCacheTest, ManagerHandsOutOneCacheToConcurrentCallers) {
+  std::vector<FontCache*> seen(4);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    threads.emplace_back(
+        [&seen, i] { seen[i] = &FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 72); });
+  }
+  for (auto& t : threads) t.join();
+  for (FontCache* cache : seen) EXPECT_EQ(cache, seen.front());
+}
+
+TEST_F(FontCacheTest, ReadersLookUpWhileAWriterAddsFonts) {
+  FontCache& cache = FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 100);
+  const int32_t known = cache.CalcFontIndex(u"DejaVu Sans", 24, {}, Script::Normal);
+  std::atomic<bool> writing{true};
+  std::atomic<int32_t> wrong{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r) {
+    readers.emplace_back([&] {
+      do {
+        const int32_t index = cache.CalcFontIndex(u"dejavu sans", 24, {}, Script::Normal);
+        const int32_t count = cache.Count();
+        if (index != known || cache.GetItem(count - 1).SizeInPoints() < 10) ++wrong;
+      } while (writing);
+    });
+  }
+  std::vector<int32_t> added;
+  for (int32_t size = 20; size < 36; size += 2) {
+    added.push_back(cache.CalcFontIndex(u"DejaVu Sans", size, {FontStyle::Italic}, Script::Normal));
+  }
+  writing = false;
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(wrong, 0);
+  for (size_t i = 0; i < added.size(); ++i) {
+    EXPECT_EQ(cache.GetItem(added[i]).SizeInPoints(), 10 + static_cast<float>(i));
+  }
+}
+
+TEST_F(FontCacheTest, SubstituteHasTheCharacterOrIsTheSource) {
+  FontCache& cache = Pixels();
+  const FontCharacterSet& arial = cache.GetFontCharacterSet(u"Arial");
+  EXPECT_FALSE(arial.ContainsChar(0x2654));
+  EXPECT_TRUE(arial.ContainsChar(u'A'));
+  const FontCharacterSet* set = nullptr;
+  const std::u16string substitute = cache.FindSubstituteFont(u"Arial", u'\u2654', set);
+  EXPECT_NE(substitute, u"Arial");
+  EXPECT_TRUE(cache.GetFontCharacterSet(substitute).ContainsChar(0x2654));
+  // A noncharacter no font maps: the source name comes back and the set is untouched.
+  EXPECT_EQ(cache.FindSubstituteFont(u"Arial", u'\uFDD0', set), u"Arial");
+  EXPECT_EQ(set, nullptr);
+  EXPECT_EQ(cache.FindSubstituteFont(u"No Such Family Qw", u'\uFDD0', set), u"No Such Family Qw");
+}
+
+TEST_F(FontCacheTest, InvisibleCharactersFallBackWhereTheFontCannotDraw) {
+  FontCache& cache = Pixels();
+  const FontInfo& info = cache.GetItem(cache.CalcFontIndex(u"Arial", 24, {}, Script::Normal));
+  EXPECT_TRUE(cache.ShouldUseDefaultFontToDrawInvisibleCharacter(info, u'\u00B6'));
+  EXPECT_FALSE(cache.ShouldUseDefaultFontToDrawInvisibleCharacter(info, u'\u0850'));
+}
+
+TEST(FontKnowledge, ListsInstalledFamiliesByUpperCaseName) {
+  FontKnowledge& knowledge = FontKnowledge::Shared();
+  EXPECT_TRUE(knowledge.IsTrueTypeFont(u"LIBERATION SANS"));
+  EXPECT_FALSE(knowledge.IsTrueTypeFont(u"Liberation Sans"));
+  const auto names = knowledge.CreateSystemTrueTypeFonts();
+  EXPECT_NE(std::find(names.begin(), names.end(), u"Carlito"), names.end());
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const auto& a, const auto& b) {
+    return UpperCaseFontName(a) < UpperCaseFontName(b);
+  }));
+}
+
+TEST(FontKnowledge, CodePagesOfCharacters) {
+  struct Case {
+    char16_t character;
+    uint32_t code_page;
+  };
+  const Case cases[] = {{u'\u0E01', 874}, {u'\u3042', 932}, {u'\u4E00', 936}, {u'\uAC00', 949}};
+  for (const Case& c : cases) EXPECT_EQ(GetCharCodePage(c.character), c.code_page);
+}
+
+}  // namespace
+}  // namespace qw
