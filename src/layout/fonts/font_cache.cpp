@@ -1,7 +1,6 @@
 #include "layout/fonts/font_cache.h"
 
-#include <stdexcept>
-
+#include "base/exception.h"
 #include "base/rounding.h"
 #include "layout/fonts/font_knowledge.h"
 #include "platform/fonts/font_catalog.h"
@@ -56,10 +55,36 @@ FontCache::~FontCache() = default;
 int32_t FontCache::CalcFontIndex(std::u16string_view font_name, int32_t double_font_size,
                                  FontStyles style, CharacterFormattingScript script) {
   const int32_t size = unit_converter_->PointsToFontUnits(double_font_size);
-  if (script == CharacterFormattingScript::Normal) {
-    return CalcNormalFontIndex(font_name, size, style);
+  switch (script) {
+    case CharacterFormattingScript::Subscript:
+      return CalcSubscriptFontIndex(font_name, size, style);
+    case CharacterFormattingScript::Superscript:
+      return CalcSuperscriptFontIndex(font_name, size, style);
+    case CharacterFormattingScript::Normal:
+      break;
   }
-  return CalcDerivedFontIndex(font_name, size, style, script);
+  return CalcNormalFontIndex(font_name, size, style);
+}
+
+int32_t FontCache::GetSubscriptFontSize(const FontInfo& base_font_info) const {
+  return RoundHalfEvenToInt32(base_font_info.SubscriptSize().cy *
+                              double{unit_converter_->FontSizeScale()});
+}
+
+int32_t FontCache::GetSuperscriptFontSize(const FontInfo& base_font_info) const {
+  return RoundHalfEvenToInt32(base_font_info.SuperscriptSize().cy *
+                              double{unit_converter_->FontSizeScale()});
+}
+
+int32_t FontCache::CalcSubscriptFontIndex(std::u16string_view font_name, int32_t double_size,
+                                          FontStyles style) {
+  return CalcDerivedFontIndex(font_name, double_size, style, CharacterFormattingScript::Subscript);
+}
+
+int32_t FontCache::CalcSuperscriptFontIndex(std::u16string_view font_name, int32_t double_size,
+                                            FontStyles style) {
+  return CalcDerivedFontIndex(font_name, double_size, style,
+                              CharacterFormattingScript::Superscript);
 }
 
 int32_t FontCache::CalcNormalFontIndex(std::u16string_view font_name, int32_t double_font_size,
@@ -73,8 +98,8 @@ int32_t FontCache::CalcDerivedFontIndex(std::u16string_view font_name, int32_t d
       GetFontIndex(font_name, double_size, style, CharacterFormattingScript::Normal);
   const FontInfo& base_info = GetItem(base);
   const bool subscript = script == CharacterFormattingScript::Subscript;
-  const int32_t height = subscript ? base_info.SubscriptSize().cy : base_info.SuperscriptSize().cy;
-  const int32_t size = RoundHalfEvenToInt32(height * double{unit_converter_->FontSizeScale()});
+  const int32_t size =
+      subscript ? GetSubscriptFontSize(base_info) : GetSuperscriptFontSize(base_info);
   const FontKey key{UpperCaseFontName(font_name), 2 * size, FontStylesToByte(style), script};
   if (const auto found = FindFontIndex(key)) return *found;
   std::lock_guard lock(creation_mutex_);
@@ -128,9 +153,7 @@ int32_t FontCache::Count() const {
 
 const FontInfo& FontCache::GetItem(int32_t index) const {
   std::shared_lock lock(items_mutex_);
-  if (index < 0 || static_cast<size_t>(index) >= items_.size()) {
-    throw std::out_of_range("font index out of range");
-  }
+  if (index < 0 || static_cast<size_t>(index) >= items_.size()) ThrowListIndexError(index);
   return *items_[static_cast<size_t>(index)];
 }
 
@@ -148,11 +171,15 @@ int32_t FontCache::GetCharsetByFontName(std::u16string_view font_name) {
 }
 
 const FontCharacterSet& FontCache::GetFontCharacterSet(std::u16string_view font_name) {
-  return knowledge_.GetFontCharacterSet(UpperCaseFontName(font_name), [&] {
-    const auto info = CreateFontInfo(font_name, kCharacterSetQueryDoubleSize, {});
-    const auto ranges = FontInfo::GetFontUnicodeRanges(info->Face());
-    return std::make_unique<FontCharacterSet>(ranges, info->GetPanose());
-  });
+  return knowledge_.GetFontCharacterSet(UpperCaseFontName(font_name),
+                                        [&] { return CreateFontCharacterSet(font_name); });
+}
+
+std::unique_ptr<FontCharacterSet> FontCache::CreateFontCharacterSet(
+    std::u16string_view font_name) const {
+  const auto info = CreateFontInfo(font_name, kCharacterSetQueryDoubleSize, {});
+  const auto ranges = FontInfo::GetFontUnicodeRanges(info->Face());
+  return std::make_unique<FontCharacterSet>(ranges, info->GetPanose());
 }
 
 std::u16string FontCache::FindSubstituteFont(std::u16string_view source_font_name,

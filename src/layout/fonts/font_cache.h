@@ -82,6 +82,14 @@ class FontCache {
                                            FontStyles style) const;
   // Publishes a complete font info under the key; called holding the creation lock.
   int32_t AddFontInfo(const FontKey& key, std::unique_ptr<FontInfo> info);
+  int32_t CalcSubscriptFontIndex(std::u16string_view font_name, int32_t double_size,
+                                 FontStyles style);
+  int32_t CalcSuperscriptFontIndex(std::u16string_view font_name, int32_t double_size,
+                                   FontStyles style);
+  // The size in points of a derived font, from its normal font's sub- or superscript height.
+  int32_t GetSubscriptFontSize(const FontInfo& base_font_info) const;
+  int32_t GetSuperscriptFontSize(const FontInfo& base_font_info) const;
+  std::unique_ptr<FontCharacterSet> CreateFontCharacterSet(std::u16string_view font_name) const;
   int32_t CalcDerivedFontIndex(std::u16string_view font_name, int32_t double_size, FontStyles style,
                                CharacterFormattingScript script);
 

@@ -61,7 +61,7 @@ std::u16string UpperCaseFontName(std::u16string_view name) {
   return out;
 }
 
-uint32_t GetCharCodePage(char16_t character) {
+uint32_t FontLink::GetCharCodePage(char16_t character) {
   for (const CharacterCodePage& entry : kCharacterCodePages) {
     if (character >= entry.low && character <= entry.hi) return entry.code_page;
   }
@@ -89,12 +89,16 @@ void FontKnowledge::Load(std::stop_token stop) {
     if (stop.stop_requested()) break;
     std::u16string key = UpperCaseFontName(family);
     if (key.empty() || key.front() == u'@') continue;
-    true_type_fonts_.try_emplace(std::move(key), std::move(family));
+    if (true_type_fonts_.contains(key)) continue;
+    true_type_fonts_.emplace(std::move(key),
+                             std::make_unique<TrueTypeFontInfo>(std::move(family), catalog_));
   }
-  for (const auto& [key, family] : true_type_fonts_) {
+  for (const auto& [key, font] : true_type_fonts_) {
     if (stop.stop_requested()) break;
     if (character_sets_.contains(key)) continue;
-    if (auto set = LoadFontCharacterSet(catalog_, family)) character_sets_[key] = std::move(set);
+    if (auto set = LoadFontCharacterSet(catalog_, font->FontName())) {
+      character_sets_[key] = std::move(set);
+    }
   }
   loaded_promise_.set_value();
 }
@@ -106,12 +110,59 @@ bool FontKnowledge::IsTrueTypeFont(std::u16string_view upper_name) const {
   return true_type_fonts_.contains(std::u16string(upper_name));
 }
 
-std::vector<std::u16string> FontKnowledge::CreateSystemTrueTypeFonts() const {
+std::vector<const TrueTypeFontInfo*> FontKnowledge::CreateSystemTrueTypeFonts() const {
   CheckInitialize();
-  std::vector<std::u16string> names;
-  names.reserve(true_type_fonts_.size());
-  for (const auto& entry : true_type_fonts_) names.push_back(entry.second);
-  return names;
+  std::vector<const TrueTypeFontInfo*> fonts;
+  fonts.reserve(true_type_fonts_.size());
+  for (const auto& entry : true_type_fonts_) fonts.push_back(entry.second.get());
+  return fonts;
+}
+
+SupportedFontStyles CompleteSupportedStyles(SupportedFontStyles found) {
+  using S = SupportedFontStyle;
+  if (found == SupportedFontStyles{S::Italic} || found == SupportedFontStyles{S::Bold}) {
+    return {S::Regular, S::BoldItalic};
+  }
+  if (found.Empty() || found.Contains(S::Regular)) {
+    return {S::Regular, S::Bold, S::Italic, S::BoldItalic};
+  }
+  return found | SupportedFontStyles{S::BoldItalic};
+}
+
+TrueTypeFontInfo::TrueTypeFontInfo(std::u16string font_name, const FontCatalog& catalog)
+    : font_name_(std::move(font_name)), catalog_(catalog) {}
+
+const SupportedFontStylesInfo& TrueTypeFontInfo::StylesInfo() const {
+  std::call_once(supported_styles_calculated_,
+                 [this] { supported_styles_ = CalculateStylesInfo(); });
+  return supported_styles_;
+}
+
+// The faces of the family, asked for by style: a face counts when fontconfig answers with this
+// family in exactly that style rather than a neighbour or a synthesised one.
+SupportedFontStylesInfo TrueTypeFontInfo::CalculateStylesInfo() const {
+  struct Probe {
+    FaceStyle style;
+    SupportedFontStyle found;
+  };
+  static constexpr Probe kProbes[] = {
+      {{}, SupportedFontStyle::Regular},
+      {{.bold = true}, SupportedFontStyle::Bold},
+      {{.italic = true}, SupportedFontStyle::Italic},
+      {{.bold = true, .italic = true}, SupportedFontStyle::BoldItalic},
+  };
+  const std::u16string family = UpperCaseFontName(font_name_);
+  SupportedFontStylesInfo info;
+  for (const Probe& probe : kProbes) {
+    const auto face = catalog_.Find(font_name_, probe.style);
+    if (!face || UpperCaseFontName(face->family) != family) continue;
+    if (face->bold != probe.style.bold || face->italic != probe.style.italic) continue;
+    info.supported_styles.Include(probe.found);
+    info.native_styles[static_cast<size_t>(probe.found)] = true;
+  }
+  info.native_styles[static_cast<size_t>(SupportedFontStyle::Regular)] = true;
+  info.supported_styles = CompleteSupportedStyles(info.supported_styles);
+  return info;
 }
 
 const FontCharacterSet* FontKnowledge::CodePageCandidateSet(const std::u16string& candidate) const {
@@ -127,7 +178,7 @@ std::u16string FontKnowledge::FindSubstituteFont(std::u16string_view source_font
   const std::u16string source = UpperCaseFontName(source_font_name);
   std::lock_guard lock(character_sets_mutex_);
   if (!true_type_fonts_.contains(source)) {
-    const char16_t* candidate = CodePageCandidate(GetCharCodePage(character));
+    const char16_t* candidate = CodePageCandidate(FontLink::GetCharCodePage(character));
     if (candidate && true_type_fonts_.contains(candidate)) {
       character_set = CodePageCandidateSet(candidate);
       if (character_set && character_set->ContainsChar(character)) return candidate;

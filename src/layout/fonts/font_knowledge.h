@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "layout/fonts/character_coverage.h"
+#include "layout/fonts/font_info.h"
 
 namespace qw {
 
@@ -24,9 +25,33 @@ class FontCatalog;
 // ASCII upper case: font names are matched the way the platform's font mapper matches them.
 std::u16string UpperCaseFontName(std::u16string_view name);
 
-// The code page a character is usually written in; the system ANSI code page for characters
-// that no East Asian or Thai code page claims.
-uint32_t GetCharCodePage(char16_t character);
+class FontLink {
+ public:
+  // The code page a character is usually written in; the system ANSI code page for characters
+  // that no East Asian or Thai code page claims.
+  static uint32_t GetCharCodePage(char16_t character);
+};
+
+// The styles a family offers once the missing ones are synthesised from those it has.
+SupportedFontStyles CompleteSupportedStyles(SupportedFontStyles found);
+
+// An installed family and the styles it has faces for.
+class TrueTypeFontInfo {
+ public:
+  TrueTypeFontInfo(std::u16string font_name, const FontCatalog& catalog);
+
+  const std::u16string& FontName() const { return font_name_; }
+  // Computed on first read and kept; safe from several threads.
+  const SupportedFontStylesInfo& StylesInfo() const;
+
+ private:
+  SupportedFontStylesInfo CalculateStylesInfo() const;
+
+  std::u16string font_name_;
+  const FontCatalog& catalog_;
+  mutable std::once_flag supported_styles_calculated_;
+  mutable SupportedFontStylesInfo supported_styles_;
+};
 
 class FontKnowledge {
  public:
@@ -44,8 +69,9 @@ class FontKnowledge {
   void CheckInitialize() const;
   // Whether an installed family has the upper-case name; waits for the loader.
   bool IsTrueTypeFont(std::u16string_view upper_name) const;
-  // The installed families as enumerated, sorted; waits for the loader.
-  std::vector<std::u16string> CreateSystemTrueTypeFonts() const;
+  // The installed families, sorted by upper-case name; waits for the loader. The entries live as
+  // long as the knowledge.
+  std::vector<const TrueTypeFontInfo*> CreateSystemTrueTypeFonts() const;
 
   // The character set stored for the upper-case name, made by `create` and stored on first
   // request. The set lives as long as the knowledge.
@@ -72,8 +98,8 @@ class FontKnowledge {
   // Held by the loader for its whole run; guards the character sets.
   std::mutex character_sets_mutex_;
   std::map<std::u16string, std::unique_ptr<FontCharacterSet>> character_sets_;
-  // Upper-case name -> the name as enumerated; written only by the loader before `loaded_`.
-  std::map<std::u16string, std::u16string> true_type_fonts_;
+  // Upper-case name -> the family; written only by the loader before `loaded_`.
+  std::map<std::u16string, std::unique_ptr<TrueTypeFontInfo>> true_type_fonts_;
   std::promise<void> loaded_promise_;
   std::shared_future<void> loaded_;
   std::jthread loader_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -173,11 +174,44 @@ TEST(FontKnowledge, ListsInstalledFamiliesByUpperCaseName) {
   FontKnowledge& knowledge = FontKnowledge::Shared();
   EXPECT_TRUE(knowledge.IsTrueTypeFont(u"LIBERATION SANS"));
   EXPECT_FALSE(knowledge.IsTrueTypeFont(u"Liberation Sans"));
-  const auto names = knowledge.CreateSystemTrueTypeFonts();
-  EXPECT_NE(std::find(names.begin(), names.end(), u"Carlito"), names.end());
-  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const auto& a, const auto& b) {
-    return UpperCaseFontName(a) < UpperCaseFontName(b);
-  }));
+  const auto fonts = knowledge.CreateSystemTrueTypeFonts();
+  std::vector<std::u16string> names;
+  for (const TrueTypeFontInfo* font : fonts) names.push_back(UpperCaseFontName(font->FontName()));
+  EXPECT_NE(std::find(names.begin(), names.end(), u"CARLITO"), names.end());
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+}
+
+TEST(FontKnowledge, FamiliesWithFourFacesOfferEveryStyleNatively) {
+  const TrueTypeFontInfo font(u"Liberation Sans", FontCatalog::System());
+  const SupportedFontStylesInfo& info = font.StylesInfo();
+  using S = SupportedFontStyle;
+  EXPECT_EQ(info.supported_styles,
+            (SupportedFontStyles{S::Regular, S::Bold, S::Italic, S::BoldItalic}));
+  for (S style : {S::Regular, S::Bold, S::Italic, S::BoldItalic}) {
+    EXPECT_TRUE(info.native_styles[static_cast<size_t>(style)]);
+  }
+  EXPECT_FALSE(info.native_styles[static_cast<size_t>(S::Underline)]);
+}
+
+TEST(FontKnowledge, MissingStylesAreCompletedFromTheFacesFound) {
+  using S = SupportedFontStyle;
+  using Set = SupportedFontStyles;
+  const Set all{S::Regular, S::Bold, S::Italic, S::BoldItalic};
+  struct Case {
+    Set found;
+    Set offered;
+  };
+  const Case cases[] = {
+      {{S::Italic}, {S::Regular, S::BoldItalic}},
+      {{S::Bold}, {S::Regular, S::BoldItalic}},
+      {{S::Regular}, all},
+      {{}, all},
+      {{S::Regular, S::Underline}, all},
+      {{S::Bold, S::Italic}, {S::Bold, S::Italic, S::BoldItalic}},
+      {{S::BoldItalic}, {S::BoldItalic}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompleteSupportedStyles(c.found), c.offered);
 }
 
 TEST(FontKnowledge, CodePagesOfCharacters) {
@@ -186,7 +220,7 @@ TEST(FontKnowledge, CodePagesOfCharacters) {
     uint32_t code_page;
   };
   const Case cases[] = {{u'\u0E01', 874}, {u'\u3042', 932}, {u'\u4E00', 936}, {u'\uAC00', 949}};
-  for (const Case& c : cases) EXPECT_EQ(GetCharCodePage(c.character), c.code_page);
+  for (const Case& c : cases) EXPECT_EQ(FontLink::GetCharCodePage(c.character), c.code_page);
 }
 
 }  // namespace
