@@ -106,8 +106,16 @@ void FontKnowledge::Load(std::stop_token stop) {
 void FontKnowledge::CheckInitialize() const { loaded_.wait(); }
 
 bool FontKnowledge::IsTrueTypeFont(std::u16string_view upper_name) const {
+  return !InstalledFamilyKey(std::u16string(upper_name)).empty();
+}
+
+// A metric-compatible alias (ARIAL -> LIBERATION SANS) stands for the family it resolves to.
+std::u16string FontKnowledge::InstalledFamilyKey(const std::u16string& upper_name) const {
   CheckInitialize();
-  return true_type_fonts_.contains(std::u16string(upper_name));
+  if (true_type_fonts_.contains(upper_name)) return upper_name;
+  if (!catalog_.IsInstalled(upper_name)) return {};
+  const auto found = catalog_.Find(upper_name);
+  return found ? UpperCaseFontName(found->family) : std::u16string();
 }
 
 std::vector<const TrueTypeFontInfo*> FontKnowledge::CreateSystemTrueTypeFonts() const {
@@ -165,8 +173,9 @@ SupportedFontStylesInfo TrueTypeFontInfo::CalculateStylesInfo() const {
   return info;
 }
 
-const FontCharacterSet* FontKnowledge::CodePageCandidateSet(const std::u16string& candidate) const {
-  const auto found = character_sets_.find(candidate);
+const FontCharacterSet* FontKnowledge::StoredCharacterSet(const std::u16string& upper_name) const {
+  auto found = character_sets_.find(upper_name);
+  if (found == character_sets_.end()) found = character_sets_.find(InstalledFamilyKey(upper_name));
   return found == character_sets_.end() ? nullptr : found->second.get();
 }
 
@@ -177,18 +186,17 @@ std::u16string FontKnowledge::FindSubstituteFont(std::u16string_view source_font
   std::u16string result(source_font_name);
   const std::u16string source = UpperCaseFontName(source_font_name);
   std::lock_guard lock(character_sets_mutex_);
-  if (!true_type_fonts_.contains(source)) {
+  if (InstalledFamilyKey(source).empty()) {
     const char16_t* candidate = CodePageCandidate(FontLink::GetCharCodePage(character));
-    if (candidate && true_type_fonts_.contains(candidate)) {
-      character_set = CodePageCandidateSet(candidate);
+    if (candidate && IsTrueTypeFont(candidate)) {
+      character_set = StoredCharacterSet(candidate);
       if (character_set && character_set->ContainsChar(character)) return candidate;
     }
   }
   // A source without a set of its own is compared as PANOSE "any" (all zero).
-  const auto source_entry = character_sets_.find(source);
+  const FontCharacterSet* source_entry = StoredCharacterSet(source);
   const FontCharacterSet no_source({}, Panose{});
-  const FontCharacterSet& source_set =
-      source_entry != character_sets_.end() ? *source_entry->second : no_source;
+  const FontCharacterSet& source_set = source_entry ? *source_entry : no_source;
   int32_t best = INT32_MAX;
   for (const auto& [name, set] : character_sets_) {
     if (!set->ContainsChar(character)) continue;

@@ -67,7 +67,8 @@ class FontKnowledge {
 
   // Waits until the loader has finished.
   void CheckInitialize() const;
-  // Whether an installed family has the upper-case name; waits for the loader.
+  // Whether an installed family, or a metric alias of one, has the upper-case name; waits for
+  // the loader.
   bool IsTrueTypeFont(std::u16string_view upper_name) const;
   // The installed families, sorted by upper-case name; waits for the loader. The entries live as
   // long as the knowledge.
@@ -92,7 +93,9 @@ class FontKnowledge {
 
  private:
   void Load(std::stop_token stop);
-  const FontCharacterSet* CodePageCandidateSet(const std::u16string& candidate) const;
+  std::u16string InstalledFamilyKey(const std::u16string& upper_name) const;
+  // The set stored for the name or for the family it resolves to; call holding the lock.
+  const FontCharacterSet* StoredCharacterSet(const std::u16string& upper_name) const;
 
   const FontCatalog& catalog_;
   // Held by the loader for its whole run; guards the character sets.

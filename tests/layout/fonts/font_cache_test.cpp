@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/code_page.h"
 #include "layout/fonts/font_knowledge.h"
 #include "platform/fonts/font_catalog.h"
 
@@ -163,6 +164,21 @@ TEST_F(FontCacheTest, SubstituteHasTheCharacterOrIsTheSource) {
   EXPECT_EQ(cache.FindSubstituteFont(u"No Such Family Qw", u'\uFDD0', set), u"No Such Family Qw");
 }
 
+TEST_F(FontCacheTest, AMissingSourceTakesTheFontOfTheCharactersCodePage) {
+  // Times New Roman resolves to Liberation Serif, which has the Czech r with caron.
+  SetSystemAnsiCodePageOverride(1250);
+  FontCache& cache = Pixels();
+  const FontCharacterSet* set = nullptr;
+  EXPECT_EQ(cache.FindSubstituteFont(u"No Such Family Qw", u'\u0159', set), u"TIMES NEW ROMAN");
+  ASSERT_NE(set, nullptr);
+  EXPECT_TRUE(set->ContainsChar(0x0159));
+  // An installed source skips the code page and goes by PANOSE.
+  const FontCharacterSet* untouched = nullptr;
+  EXPECT_NE(cache.FindSubstituteFont(u"Arial", u'\u0159', untouched), u"TIMES NEW ROMAN");
+  EXPECT_EQ(untouched, nullptr);
+  SetSystemAnsiCodePageOverride(0);
+}
+
 TEST_F(FontCacheTest, InvisibleCharactersFallBackWhereTheFontCannotDraw) {
   FontCache& cache = Pixels();
   const FontInfo& info = cache.GetItem(cache.CalcFontIndex(u"Arial", 24, {}, Script::Normal));
@@ -173,7 +189,8 @@ TEST_F(FontCacheTest, InvisibleCharactersFallBackWhereTheFontCannotDraw) {
 TEST(FontKnowledge, ListsInstalledFamiliesByUpperCaseName) {
   FontKnowledge& knowledge = FontKnowledge::Shared();
   EXPECT_TRUE(knowledge.IsTrueTypeFont(u"LIBERATION SANS"));
-  EXPECT_FALSE(knowledge.IsTrueTypeFont(u"Liberation Sans"));
+  EXPECT_TRUE(knowledge.IsTrueTypeFont(u"ARIAL"));
+  EXPECT_FALSE(knowledge.IsTrueTypeFont(u"NO SUCH FAMILY QW"));
   const auto fonts = knowledge.CreateSystemTrueTypeFonts();
   std::vector<std::u16string> names;
   for (const TrueTypeFontInfo* font : fonts) names.push_back(UpperCaseFontName(font->FontName()));
