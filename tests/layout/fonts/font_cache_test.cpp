@@ -88,6 +88,15 @@ TEST_F(FontCacheTest, DerivedScriptsRestOnTheirNormalFont) {
   }
   const FontInfo& super =
       cache.GetItem(cache.CalcFontIndex(u"Carlito", 48, {}, Script::Superscript));
+  struct Container : IFontsContainer {
+    FontCache* cache;
+    FontCache& GetFontCache() const override { return *cache; }
+  } container;
+  container.cache = &cache;
+  EXPECT_EQ(&super.GetBaseFontInfo(container), &base);
+  EXPECT_EQ(&base.GetBaseFontInfo(container), &base);
+  EXPECT_EQ(super.GetBaseAscentAndFree(container), base.AscentAndFree());
+  EXPECT_EQ(super.GetBaseDescent(container), base.Descent());
   // The superscript's top stays within the normal font's top.
   EXPECT_GE(base.AscentAndFree() - super.AscentAndFree() + super.SuperscriptOffset().y, 0);
 }
