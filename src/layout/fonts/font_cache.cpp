@@ -101,18 +101,17 @@ int32_t FontCache::CalcDerivedFontIndex(std::u16string_view font_name, int32_t d
   const int32_t size =
       subscript ? GetSubscriptFontSize(base_info) : GetSuperscriptFontSize(base_info);
   const FontKey key{UpperCaseFontName(font_name), 2 * size, FontStylesToByte(style), script};
-  if (const auto found = FindFontIndex(key)) return *found;
-  std::lock_guard lock(creation_mutex_);
-  if (const auto found = FindFontIndex(key)) return *found;
-  // The offsets are settled before the font is published: readers never see them change.
-  auto info = CreateFontInfo(font_name, 2 * size, style);
-  if (subscript) {
-    info->CalculateSubscriptOffset(base_info);
-  } else {
-    info->CalculateSuperscriptOffset(base_info);
-  }
-  info->SetBaseFontIndex(base);
-  return AddFontInfo(key, std::move(info));
+  return FindOrAddFontInfo(key, [&] {
+    // The offsets are settled before the font is published: readers never see them change.
+    auto info = CreateFontInfo(font_name, 2 * size, style);
+    if (subscript) {
+      info->CalculateSubscriptOffset(base_info);
+    } else {
+      info->CalculateSuperscriptOffset(base_info);
+    }
+    info->SetBaseFontIndex(base);
+    return info;
+  });
 }
 
 std::optional<int32_t> FontCache::FindFontIndex(const FontKey& key) const {
@@ -125,10 +124,15 @@ std::optional<int32_t> FontCache::FindFontIndex(const FontKey& key) const {
 int32_t FontCache::GetFontIndex(std::u16string_view font_name, int32_t double_size,
                                 FontStyles style, CharacterFormattingScript script) {
   const FontKey key{UpperCaseFontName(font_name), double_size, FontStylesToByte(style), script};
+  return FindOrAddFontInfo(key, [&] { return CreateFontInfo(font_name, double_size, style); });
+}
+
+int32_t FontCache::FindOrAddFontInfo(const FontKey& key,
+                                     const std::function<std::unique_ptr<FontInfo>()>& create) {
   if (const auto found = FindFontIndex(key)) return *found;
   std::lock_guard lock(creation_mutex_);
   if (const auto found = FindFontIndex(key)) return *found;
-  return AddFontInfo(key, CreateFontInfo(font_name, double_size, style));
+  return AddFontInfo(key, create());
 }
 
 std::unique_ptr<FontInfo> FontCache::CreateFontInfo(std::u16string_view font_name,

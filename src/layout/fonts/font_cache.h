@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,10 @@ class FontCache {
   int32_t GetFontIndex(std::u16string_view font_name, int32_t double_size, FontStyles style,
                        CharacterFormattingScript script);
   std::optional<int32_t> FindFontIndex(const FontKey& key) const;
+  // The common lookup takes only the shared lock; a missing font is created (one at a time) and
+  // published under the exclusive one.
+  int32_t FindOrAddFontInfo(const FontKey& key,
+                            const std::function<std::unique_ptr<FontInfo>()>& create);
   std::unique_ptr<FontInfo> CreateFontInfo(std::u16string_view font_name, int32_t double_size,
                                            FontStyles style) const;
   // Publishes a complete font info under the key; called holding the creation lock.
