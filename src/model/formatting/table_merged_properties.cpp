@@ -120,23 +120,11 @@ void MergedTableCellProperties::MergeCore(const CombinedCellPropertiesInfo& info
   CombinedCellMarginsInfo& margins = target.cell_margins;
   TableCellGeneralSettingsInfo& settings = target.general_settings;
   const TableCellGeneralSettingsInfo& source = info.general_settings;
-  Take(options, O::kMaskUseBottomBorder,
-       [&] { borders.bottom_border = info.borders.bottom_border; });
-  Take(options, O::kMaskUseTopBorder, [&] { borders.top_border = info.borders.top_border; });
-  Take(options, O::kMaskUseLeftBorder, [&] { borders.left_border = info.borders.left_border; });
-  Take(options, O::kMaskUseRightBorder, [&] { borders.right_border = info.borders.right_border; });
-  Take(options, O::kMaskUseInsideHorizontalBorder,
-       [&] { borders.inside_horizontal_border = info.borders.inside_horizontal_border; });
-  Take(options, O::kMaskUseInsideVerticalBorder,
-       [&] { borders.inside_vertical_border = info.borders.inside_vertical_border; });
+  TakeOuterBordersAndMargins(options, borders, info.borders, margins, info.cell_margins);
   Take(options, O::kMaskUseTopLeftDiagonalBorder,
        [&] { borders.top_left_diagonal_border = info.borders.top_left_diagonal_border; });
   Take(options, O::kMaskUseTopRightDiagonalBorder,
        [&] { borders.top_right_diagonal_border = info.borders.top_right_diagonal_border; });
-  Take(options, O::kMaskUseTopMargin, [&] { margins.Top() = info.cell_margins.Top(); });
-  Take(options, O::kMaskUseLeftMargin, [&] { margins.Left() = info.cell_margins.Left(); });
-  Take(options, O::kMaskUseRightMargin, [&] { margins.Right() = info.cell_margins.Right(); });
-  Take(options, O::kMaskUseBottomMargin, [&] { margins.Bottom() = info.cell_margins.Bottom(); });
   Take(options, O::kMaskUseBackgroundColor,
        [&] { settings.background_color = source.background_color; });
   // Visited so that a style's or the defaults' foreground colour arrives like the background's.
@@ -175,19 +163,7 @@ void MergedTableProperties::MergeCore(const CombinedTablePropertiesInfo& info,
   CombinedCellMarginsInfo& margins = target.cell_margins;
   TableGeneralSettingsInfo& settings = target.general_settings;
   const TableGeneralSettingsInfo& source = info.general_settings;
-  Take(options, O::kMaskUseBottomBorder,
-       [&] { borders.bottom_border = info.borders.bottom_border; });
-  Take(options, O::kMaskUseTopBorder, [&] { borders.top_border = info.borders.top_border; });
-  Take(options, O::kMaskUseLeftBorder, [&] { borders.left_border = info.borders.left_border; });
-  Take(options, O::kMaskUseRightBorder, [&] { borders.right_border = info.borders.right_border; });
-  Take(options, O::kMaskUseInsideHorizontalBorder,
-       [&] { borders.inside_horizontal_border = info.borders.inside_horizontal_border; });
-  Take(options, O::kMaskUseInsideVerticalBorder,
-       [&] { borders.inside_vertical_border = info.borders.inside_vertical_border; });
-  Take(options, O::kMaskUseLeftMargin, [&] { margins.Left() = info.cell_margins.Left(); });
-  Take(options, O::kMaskUseRightMargin, [&] { margins.Right() = info.cell_margins.Right(); });
-  Take(options, O::kMaskUseTopMargin, [&] { margins.Top() = info.cell_margins.Top(); });
-  Take(options, O::kMaskUseBottomMargin, [&] { margins.Bottom() = info.cell_margins.Bottom(); });
+  TakeOuterBordersAndMargins(options, borders, info.borders, margins, info.cell_margins);
   Take(options, O::kMaskUseCellSpacing, [&] { target.cell_spacing = info.cell_spacing; });
   Take(options, O::kMaskUseFloatingPosition,
        [&] { target.floating_position = info.floating_position; });

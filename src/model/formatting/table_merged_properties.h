@@ -92,6 +92,25 @@ class MergedCloneableOptionsProperties {
     copy();
     options_.SetValue(mask, true);
   }
+  // The borders and cell margins tables and cells share, taken as their masks allow.
+  template <typename TBorders>
+  void TakeOuterBordersAndMargins(TOptions source, TBorders& borders, const TBorders& from,
+                                  CombinedCellMarginsInfo& margins,
+                                  const CombinedCellMarginsInfo& from_margins) {
+    using O = TOptions;
+    Take(source, O::kMaskUseBottomBorder, [&] { borders.bottom_border = from.bottom_border; });
+    Take(source, O::kMaskUseTopBorder, [&] { borders.top_border = from.top_border; });
+    Take(source, O::kMaskUseLeftBorder, [&] { borders.left_border = from.left_border; });
+    Take(source, O::kMaskUseRightBorder, [&] { borders.right_border = from.right_border; });
+    Take(source, O::kMaskUseInsideHorizontalBorder,
+         [&] { borders.inside_horizontal_border = from.inside_horizontal_border; });
+    Take(source, O::kMaskUseInsideVerticalBorder,
+         [&] { borders.inside_vertical_border = from.inside_vertical_border; });
+    Take(source, O::kMaskUseTopMargin, [&] { margins.Top() = from_margins.Top(); });
+    Take(source, O::kMaskUseLeftMargin, [&] { margins.Left() = from_margins.Left(); });
+    Take(source, O::kMaskUseRightMargin, [&] { margins.Right() = from_margins.Right(); });
+    Take(source, O::kMaskUseBottomMargin, [&] { margins.Bottom() = from_margins.Bottom(); });
+  }
 
  private:
   TInfo info_;

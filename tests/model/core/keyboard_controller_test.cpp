@@ -1,4 +1,5 @@
 #include "model/core/keyboard_controller.h"
+#include "support/keys_down.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,14 +14,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class KeysDown final : public IKeyboardState {
- public:
-  explicit KeysDown(std::set<uint16_t> down) : down_(std::move(down)) {}
-  bool IsKeyDown(uint16_t virtual_key) const override { return down_.contains(virtual_key); }
-
- private:
-  std::set<uint16_t> down_;
-};
+using testing_support::KeysDown;
 
 // Logs "<name> <call>" for every call and handles what it was told to.
 class LoggingHandler final : public IKeyboardHandlerService {

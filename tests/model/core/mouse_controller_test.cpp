@@ -1,4 +1,5 @@
 #include "model/core/mouse_controller.h"
+#include "support/keys_down.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,7 @@
 namespace qw {
 namespace {
 
-class KeysDown final : public IKeyboardState {
- public:
-  explicit KeysDown(std::set<uint16_t> down) : down_(std::move(down)) {}
-  bool IsKeyDown(uint16_t virtual_key) const override { return down_.contains(virtual_key); }
-
- private:
-  std::set<uint16_t> down_;
-};
+using testing_support::KeysDown;
 
 TEST(QueryContinueDragEventArgs, EscapeCancelsAndReleasingTheButtonsDrops) {
   const KeysDown nothing({});

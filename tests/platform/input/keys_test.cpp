@@ -1,4 +1,5 @@
 #include "platform/input/keys.h"
+#include "support/keys_down.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,7 @@
 namespace qw {
 namespace {
 
-// A keyboard on which exactly the listed keys are down.
-class KeysDown final : public IKeyboardState {
- public:
-  explicit KeysDown(std::set<uint16_t> down) : down_(std::move(down)) {}
-  bool IsKeyDown(uint16_t virtual_key) const override { return down_.contains(virtual_key); }
-
- private:
-  std::set<uint16_t> down_;
-};
+using testing_support::KeysDown;
 
 TEST(MakeShortCut, AddsTheModifierBits) {
   EXPECT_EQ(MakeShortCut('A', {}), 0x41);
