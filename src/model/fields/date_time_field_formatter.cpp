@@ -65,7 +65,7 @@ class PictureWriter {
   PictureWriter(const Culture& culture, const DateParts& parts, std::u16string_view picture)
       : culture_(culture), parts_(parts), picture_(picture) {}
 
-  std::u16string Write() {
+  std::u16string FormatPicture() {
     size_t p = 0;
     while (p < picture_.size()) p += ProcessPictureChar(p);
     return std::move(output_);
@@ -75,8 +75,12 @@ class PictureWriter {
   size_t ProcessPictureChar(size_t p) {
     const char16_t c = picture_[p];
     if (const size_t consumed = ProcessAsFormattingItem(p, c)) return consumed;
-    if (IsKeywordAt(p)) return ProcessAsAmPmKeyword();
+    if (IsKeywordAt(p)) return ProcessAsAMPMKeyword();
     if (c == u'\'') return ProcessAsEmbedText(p);
+    return ProcessAsSingleCharacter(c);
+  }
+
+  size_t ProcessAsSingleCharacter(char16_t c) {
     output_.push_back(c);
     return 1;
   }
@@ -148,7 +152,7 @@ class PictureWriter {
     return true;
   }
 
-  size_t ProcessAsAmPmKeyword() {
+  size_t ProcessAsAMPMKeyword() {
     output_ += parts_.hour < 12 ? u"AM" : u"PM";
     return kAmPmKeyword.size();
   }
@@ -189,15 +193,15 @@ std::u16string DateTimeFieldFormatter::Format(DateTimeValue value, std::u16strin
 
 std::u16string DateTimeFieldFormatter::FormatByDefault(DateTimeValue value) const {
   if (use_current_culture_date_time_format_)
-    return PictureWriter(*culture_, Decode(value), culture_->ShortDatePattern()).Write();
+    return PictureWriter(*culture_, Decode(value), culture_->ShortDatePattern()).FormatPicture();
   std::u16string picture(kDefaultFormat);
   std::replace(picture.begin(), picture.end(), u'/', DateSeparator(*culture_));
-  return PictureWriter(*culture_, Decode(value), picture).Write();
+  return PictureWriter(*culture_, Decode(value), picture).FormatPicture();
 }
 
 std::u16string DateTimeFieldFormatter::FormatCore(DateTimeValue value,
                                                   std::u16string_view format) const {
-  return PictureWriter(*culture_, Decode(value), format).Write();
+  return PictureWriter(*culture_, Decode(value), format).FormatPicture();
 }
 
 }  // namespace qw

@@ -189,7 +189,7 @@ const std::unordered_map<std::u16string, NumberHandler>& NumberKeywordTable() {
 }
 
 // A word starts at a letter or digit; the text is lower-cased first.
-std::u16string CapitalizeWords(std::u16string_view text, const Culture& culture) {
+std::u16string CapitalizesFirstLetterOfEachWord(std::u16string_view text, const Culture& culture) {
   std::u16string result = culture.ToLower(text);
   size_t i = 0;
   while (i < result.size()) {
@@ -202,7 +202,7 @@ std::u16string CapitalizeWords(std::u16string_view text, const Culture& culture)
 
 const std::unordered_map<std::u16string, StringHandler>& StringKeywordTable() {
   static const std::unordered_map<std::u16string, StringHandler> kTable{
-      {u"caps", CapitalizeWords},
+      {u"caps", CapitalizesFirstLetterOfEachWord},
       {u"firstcap",
        [](std::u16string_view t, const Culture&) {
          std::u16string result(t);
@@ -254,15 +254,18 @@ std::u16string GeneralFieldFormatter::FormatNumber(const Value& value,
     return handler(ValueToDouble(value, *culture_), culture_);
   } catch (const Exception&) {
   }
-  std::optional<double> calculated;
-  if (!formatted_value.empty()) {
-    try {
-      calculated = MathematicalCalculator().Calculate(formatted_value, culture_);
-    } catch (const Exception&) {
-    }
-  }
+  const std::optional<double> calculated = TryCalculate(formatted_value);
   if (!calculated) return std::u16string(formatted_value);
   return handler(*calculated, culture_);
+}
+
+std::optional<double> GeneralFieldFormatter::TryCalculate(std::u16string_view text) const {
+  if (text.empty()) return std::nullopt;
+  try {
+    return MathematicalCalculator().Calculate(text, culture_);
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
 }
 
 std::u16string GeneralFieldFormatter::FormatText(std::u16string_view formatted_value,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ class GeneralFieldFormatter {
  private:
   std::u16string FormatNumber(const Value& value, std::u16string_view formatted_value,
                               std::u16string_view keyword) const;
+  // The text's value as a formula; nothing when it is empty or no formula.
+  std::optional<double> TryCalculate(std::u16string_view text) const;
   std::u16string FormatText(std::u16string_view formatted_value, std::u16string_view keyword) const;
 
   std::shared_ptr<const Culture> culture_;

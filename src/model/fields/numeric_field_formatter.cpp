@@ -149,7 +149,7 @@ class NumberFormatParser {
 
 // The magnitude in plain decimal digits with at most 15 significant ones, never in exponent form,
 // with "." before the fraction.
-std::string FixedDigits(double value) {
+std::string NumberToDigits(double value) {
   value = std::fabs(value);
   if (value == 0) return "0";
   char buffer[40];
@@ -211,35 +211,35 @@ class DigitWriter {
       : separators_(separators), picture_(picture), pattern_(pattern), number_(number) {}
 
   std::u16string Write(double rounded) {
-    WriteIntegerPart(rounded);
-    WriteFractionPart(rounded);
+    FormatIntegerPart(rounded);
+    FormatFractionPart(rounded);
     return std::move(before_) + std::move(after_);
   }
 
  private:
-  void WriteIntegerPart(double rounded) {
+  void FormatIntegerPart(double rounded) {
     const int32_t separator = pattern_.GetSeparatorIndex();
     const int32_t first =
         separator >= 0 ? separator - 1 : static_cast<int32_t>(pattern_.ranges.size()) - 1;
     const double integer_part = std::trunc(std::fabs(rounded));
-    std::string digits = integer_part == 0 ? std::string() : FixedDigits(integer_part);
+    std::string digits = integer_part == 0 ? std::string() : NumberToDigits(integer_part);
     integer_ = true;
     final_ = false;
-    WriteDigits(Visits(pattern_, picture_, first, false), digits);
+    FormatDigits(Visits(pattern_, picture_, first, false), digits);
   }
 
-  void WriteFractionPart(double rounded) {
+  void FormatFractionPart(double rounded) {
     const int32_t separator = pattern_.GetSeparatorIndex();
     if (separator < 0) return;
-    const std::string text = FixedDigits(rounded);
+    const std::string text = NumberToDigits(rounded);
     const size_t point = text.find('.');
     integer_ = false;
     final_ = false;
-    WriteDigits(Visits(pattern_, picture_, separator, true),
-                point == std::string::npos ? std::string() : text.substr(point + 1));
+    FormatDigits(Visits(pattern_, picture_, separator, true),
+                 point == std::string::npos ? std::string() : text.substr(point + 1));
   }
 
-  void WriteDigits(const std::vector<Visit>& visits, const std::string& digits) {
+  void FormatDigits(const std::vector<Visit>& visits, const std::string& digits) {
     size_t i = 1;
     for (const Visit& visit : visits) {
       if (digits.size() < i && !final_) final_ = true;
