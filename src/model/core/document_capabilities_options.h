@@ -25,6 +25,7 @@ enum class DocumentCapabilityOption : uint8_t {
   Bulleted,
   Simple,
   MultiLevel,
+  FloatingObjects,
 };
 
 // The base answers no to every question; the document's options answer from their values.
@@ -44,6 +45,7 @@ class CustomDocumentCapabilitiesOptions {
   virtual bool BulletedAllowed() const { return false; }
   virtual bool SimpleAllowed() const { return false; }
   virtual bool MultiLevelAllowed() const { return false; }
+  virtual bool FloatingObjectsAllowed() const { return false; }
 
   MulticastEvent<DocumentCapabilityOption>& Changed() { return changed_; }
 
@@ -95,6 +97,9 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
   bool MultiLevelAllowed() const override {
     return IsAllowed(DocumentCapabilityOption::MultiLevel);
   }
+  bool FloatingObjectsAllowed() const override {
+    return IsAllowed(DocumentCapabilityOption::FloatingObjects);
+  }
 
  private:
   bool IsAllowed(DocumentCapabilityOption option) const {
@@ -102,7 +107,7 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
     return v == DocumentCapability::Default || v == DocumentCapability::Enabled;
   }
 
-  std::array<DocumentCapability, 12> values_{};
+  std::array<DocumentCapability, 13> values_{};
 };
 
 }  // namespace qw

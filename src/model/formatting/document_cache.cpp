@@ -35,6 +35,9 @@ void DocumentCache::Initialize(CustomDocumentModel& model) {
   protection_info_ = std::make_unique<qw::DocumentProtectionInfoCache>();
   range_permission_info_ = std::make_unique<qw::RangePermissionInfoCache>();
   table_info_ = std::make_unique<TableInfoCaches>();
+  text_box_info_ = std::make_unique<qw::TextBoxInfoCache>(unit_converter);
+  text_box_formatting_ = std::make_unique<qw::TextBoxFormattingCache>(
+      document_model, main_piece_table, unit_converter);
 }
 
 DocumentCache::~DocumentCache() = default;

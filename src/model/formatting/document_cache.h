@@ -14,6 +14,7 @@
 #include "model/formatting/range_permission_properties.h"
 #include "model/formatting/section_info_caches.h"
 #include "model/formatting/table_info_caches.h"
+#include "model/formatting/text_box_properties.h"
 #include "model/formatting/value_caches.h"
 
 namespace qw {
@@ -81,6 +82,8 @@ class DocumentCache : public CustomDocumentCache {
   qw::TableCellGeneralSettingsInfoCache& TableCellGeneralSettingsInfoCache() {
     return table_info_->TableCellGeneralSettingsInfoCache();
   }
+  qw::TextBoxInfoCache& TextBoxInfoCache() { return *text_box_info_; }
+  qw::TextBoxFormattingCache& TextBoxFormattingCache() { return *text_box_formatting_; }
 
  private:
   std::unique_ptr<qw::DocumentInfoCache> document_info_;
@@ -104,6 +107,8 @@ class DocumentCache : public CustomDocumentCache {
   std::unique_ptr<qw::DocumentProtectionInfoCache> protection_info_;
   std::unique_ptr<qw::RangePermissionInfoCache> range_permission_info_;
   std::unique_ptr<TableInfoCaches> table_info_;
+  std::unique_ptr<qw::TextBoxInfoCache> text_box_info_;
+  std::unique_ptr<qw::TextBoxFormattingCache> text_box_formatting_;
 };
 
 }  // namespace qw
