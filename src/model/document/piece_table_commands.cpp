@@ -206,6 +206,15 @@ void TakeLookOf(TextRunBase& run, const TextRunBase& first_run) {
 
 void PieceTableInsertPlainTextAtLogPositionCommand::ExecuteCore() {
   SimplePieceTable& piece_table = *PieceTable();
+  // Lines are no typing: they neither extend the typing before them nor let typing after them
+  // fold into their undo step.
+  const bool has_lines = Text().find_first_of(u"\r\n") != std::u16string::npos;
+  if (has_lines) piece_table.DocumentModel()->ResetMerging();
+  InsertLines(piece_table);
+  if (has_lines) piece_table.DocumentModel()->ResetMerging();
+}
+
+void PieceTableInsertPlainTextAtLogPositionCommand::InsertLines(SimplePieceTable& piece_table) {
   LineReader reader(Text());
   int32_t log_position = LogPosition();
   const TextRunBase* first_run = nullptr;

@@ -164,6 +164,9 @@ class PieceTableInsertPlainTextAtLogPositionCommand
 
  protected:
   void ExecuteCore() override;
+
+ private:
+  void InsertLines(SimplePieceTable& piece_table);
 };
 
 class PieceTableInsertTextAtInputPositionCommand

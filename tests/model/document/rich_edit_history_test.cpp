@@ -57,6 +57,34 @@ TEST_F(RichEditHistoryTest, EnterAndTypingUndoAndRedoExactly) {
   ExpectUndoRedoRestores(before, 2);
 }
 
+// Lines put in as plain text are no typing: typing right before or after them is an undo step of
+// its own, so undo never takes the lines and the typed text back together.
+TEST_F(RichEditHistoryTest, PlainTextLinesAndTypingNextToThemAreSeparateSteps) {
+  struct Case {
+    const char* name;
+    bool lines_first;
+  };
+  for (const Case& c : {Case{"typing after the lines", true}, Case{"lines after typing", false}}) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    model_->History().Clear();
+    PieceTable& story = *model_->MainPieceTable();
+    // "one" + "p" + mark + "q" puts the lines' end at 6; typing "x" at 3 ends where they start.
+    if (c.lines_first)
+      story.InsertPlainText(3, u"p\r\nq");
+    else
+      Type(3, u"x");
+    const std::u16string after_first = Dump(*model_);
+    if (c.lines_first)
+      Type(6, u"x");
+    else
+      story.InsertPlainText(4, u"p\r\nq");
+    EXPECT_EQ(model_->History().Count(), 2);
+    model_->Undo();
+    EXPECT_EQ(Dump(*model_), after_first);
+  }
+}
+
 TEST_F(RichEditHistoryTest, PositionsOutsideTheStoryAreRefusedBeforeAnythingChanges) {
   const std::u16string before = Dump(*model_);
   PieceTable& main = *model_->MainPieceTable();
