@@ -11,14 +11,18 @@
 #include "base/utf.h"
 #include "followed_intervals.h"
 #include "model/core/history.h"
+#include "model/document/custom_mark.h"
 #include "model/document/document_model.h"
 #include "model/document/inline_custom_object_run.h"
 #include "model/document/inline_picture_run.h"
 #include "model/document/office_image.h"
+#include "model/document/run_character_style_modifiers.h"
+#include "model/document/section_headers_footers.h"
 #include "model/document/selection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/document/text_run_case_history_items.h"
 #include "model/document/text_runs.h"
+#include "model/formatting/styles.h"
 #include "model_dump.h"
 #include "platform/images/picture.h"
 
@@ -46,12 +50,15 @@ struct Snapshot {
   std::u16string formatting;
   std::u16string intervals;
   std::string pictures;
+  std::u16string header;
+  std::u16string marks;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 std::string Describe(const Snapshot& s) {
   return Utf16ToUtf8(s.structure) + "\n  " + Utf16ToUtf8(s.formatting) + "\n  " +
-         Utf16ToUtf8(s.intervals) + "\n  pictures" + s.pictures;
+         Utf16ToUtf8(s.intervals) + "\n  pictures" + s.pictures + "\n  header " +
+         Utf16ToUtf8(s.header) + "\n  marks " + Utf16ToUtf8(s.marks);
 }
 
 std::string Number(int64_t value) { return std::to_string(value); }
@@ -73,6 +80,39 @@ class SmallObject final : public IInlineCustomObject {
   Size GetOriginalSize(const SimpleDocumentModel&) const override { return {10, 10}; }
 };
 
+// A story's runs as they hold their text, with each paragraph's run range and position.
+std::u16string DumpStory(const PieceTable& story) {
+  std::u16string out;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i)
+    out += story.Run(i)->GetRawText(story.TextBuffer()) + u"|";
+  for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
+    const SimpleParagraph& paragraph = *story.Paragraphs()[p];
+    out += u" [" + testing_dump::Number(paragraph.FirstRunIndex()) + u"-" +
+           testing_dump::Number(paragraph.LastRunIndex()) + u"@" +
+           testing_dump::Number(paragraph.LogPosition()) + u"]";
+  }
+  return out;
+}
+
+std::u16string DumpMarks(const CustomMarkCollection& marks) {
+  std::u16string out;
+  for (int32_t i = 0; i < marks.Count(); ++i)
+    out += testing_dump::DumpPosition(marks.GetItem(i)->Position()) + u" ";
+  return out;
+}
+
+// Sets the top margin of every section it is given.
+class TopMarginModifier final : public SectionPropertyModifierBase {
+ public:
+  explicit TopMarginModifier(int32_t value) : value_(value) {}
+  void ModifySection(CustomSection& section, int32_t) override {
+    static_cast<Section&>(section).Margins().SetTop(value_);
+  }
+
+ private:
+  int32_t value_;
+};
+
 std::vector<uint8_t> SmallPng() {
   Bitmap bitmap = Bitmap::Create(2, 2, PixelFormat::Rgb24);
   bitmap.Row(0)[0] = 200;
@@ -88,7 +128,7 @@ class RandomEditingDriver::Impl {
   const std::string& LastStep() const { return last_step_; }
 
  private:
-  enum class StepKind { Edit, Undo, Redo, SavePoint, SelectionMove, HistoryCleared };
+  enum class StepKind { Edit, Undo, Redo, SavePoint, Unchanged, HistoryCleared };
   using Edit = std::function<void()>;
 
   PieceTable& Story() const { return *model_.MainPieceTable(); }
@@ -115,6 +155,12 @@ class RandomEditingDriver::Impl {
   StepKind FormatRuns();
   StepKind FormatParagraph();
   StepKind FormatSection();
+  StepKind FormatSectionsInRange();
+  StepKind StyleRuns();
+  StepKind StyleParagraph();
+  StepKind TypeInHeader();
+  StepKind DeleteInHeader();
+  StepKind ToggleHistory();
   StepKind ChangeCase();
   StepKind ColourText();
   StepKind InsertPicture();
@@ -147,12 +193,18 @@ class RandomEditingDriver::Impl {
   qw::DocumentModel& model_ = *model_holder_;
   testing_dump::FollowedIntervals intervals_;
   std::unique_ptr<OfficeImageReference> image_;
+  PieceTable* header_ = nullptr;  // the first section's header, owned by the model
   // states_[k] is the state at history position k (k undo steps from the start).
   std::vector<Snapshot> states_;
   int32_t saved_position_ = 0;  // -1 once the save point can no longer be reached
-  int32_t typing_end_ = -1;     // where the last typing ended, to type on there
-  bool previous_was_typing_ = false;
-  bool this_is_typing_ = false;
+  // Typing of one step: a later step may extend it only by typing on at its end in its story.
+  struct Typing {
+    const PieceTable* story = nullptr;
+    int32_t start = -1;
+    int32_t end = -1;
+  };
+  Typing previous_typing_;
+  Typing this_typing_;
   // The plain text that the step must leave, where a simple model of the step knows it.
   std::optional<std::u16string> expected_text_;
   std::string last_step_;
@@ -166,6 +218,16 @@ RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
     const int32_t start = AnyPosition();
     intervals_.Add(start, start + Pick(Story().DocumentEndLogPosition() - start + 1));
   }
+  for (int i = 0; i < 4; ++i) {
+    Story().CustomMarks().Add(std::make_unique<CustomMark>(
+        DocumentModelPosition::FromLogPosition(&Story(), AnyPosition()), std::any(i)));
+  }
+  model_.CharacterStyles().Add(std::make_unique<CharacterStyle>(&model_, nullptr, u"Strong"));
+  model_.ParagraphStyles().Add(std::make_unique<ParagraphStyle>(&model_, nullptr, u"Heading"));
+  SectionHeaders& headers = model_.Sections().GetItem(0)->Headers();
+  headers.Add(RichEditHeaderFooterType::Odd);
+  header_ = &qw::DocumentModel::PieceTableOf(*headers.GetObject(RichEditHeaderFooterType::Odd));
+  header_->InsertText(0, u"head");
   model_.History().Clear();
   model_.SetModified(false);
   states_.push_back(Take());
@@ -197,8 +259,8 @@ std::u16string RandomEditingDriver::Impl::AnyText() {
 std::string RandomEditingDriver::Impl::Step() {
   const int32_t position_before = HistoryPosition();
   const Snapshot before = Take();
-  previous_was_typing_ = this_is_typing_;
-  this_is_typing_ = false;
+  previous_typing_ = this_typing_;
+  this_typing_ = {};
   expected_text_.reset();
   StepKind kind;
   try {
@@ -210,7 +272,13 @@ std::string RandomEditingDriver::Impl::Step() {
   if (expected_text_ && Text() != *expected_text_)
     return "the text is \"" + Utf16ToUtf8(Text()) + "\" instead of \"" +
            Utf16ToUtf8(*expected_text_) + "\"";
-  return CheckAfter(kind, position_before, before);
+  std::string fault = CheckAfter(kind, position_before, before);
+  // A step that changed nothing leaves the typing before it open to go on.
+  const bool may_be_empty =
+      kind == StepKind::Edit || kind == StepKind::Undo || kind == StepKind::Redo;
+  if (may_be_empty && HistoryPosition() == position_before && Take() == before)
+    this_typing_ = previous_typing_;
+  return fault;
 }
 
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
@@ -218,7 +286,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 26> kSteps = {{
+  static constexpr std::array<Weighted, 32> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -227,6 +295,12 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {5, &Impl::FormatRuns},
       {3, &Impl::FormatParagraph},
       {3, &Impl::FormatSection},
+      {2, &Impl::FormatSectionsInRange},
+      {4, &Impl::StyleRuns},
+      {3, &Impl::StyleParagraph},
+      {4, &Impl::TypeInHeader},
+      {2, &Impl::DeleteInHeader},
+      {2, &Impl::ToggleHistory},
       {3, &Impl::ChangeCase},
       {1, &Impl::ColourText},
       {2, &Impl::InsertPicture},
@@ -257,15 +331,14 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
 }
 
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Type() {
-  const bool go_on = previous_was_typing_ && typing_end_ >= 0 &&
-                     typing_end_ <= Story().DocumentEndLogPosition() && Below(3) != 0;
-  const int32_t position = go_on ? typing_end_ : AnyPosition();
+  const bool go_on = previous_typing_.story == &Story() &&
+                     previous_typing_.end <= Story().DocumentEndLogPosition() && Below(3) != 0;
+  const int32_t position = go_on ? previous_typing_.end : AnyPosition();
   const std::u16string text = AnyText();
   last_step_ = "type \"" + Utf16ToUtf8(text) + "\" at " + Number(position);
   expected_text_ = Text().insert(static_cast<size_t>(position), text);
   Story().InsertText(position, text);
-  typing_end_ = position + static_cast<int32_t>(text.size());
-  this_is_typing_ = true;
+  this_typing_ = {&Story(), position, position + static_cast<int32_t>(text.size())};
   return StepKind::Edit;
 }
 
@@ -304,8 +377,8 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Replace() {
   expected_text_ = Text().replace(static_cast<size_t>(position), static_cast<size_t>(length), text);
   Story().ReplaceText(position, length, text);
   // Replacing nothing is typing, and may extend the typing before it.
-  this_is_typing_ = length == 0;
-  typing_end_ = position + static_cast<int32_t>(text.size());
+  if (length == 0)
+    this_typing_ = {&Story(), position, position + static_cast<int32_t>(text.size())};
   return StepKind::Edit;
 }
 
@@ -359,6 +432,95 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatSection() {
     section.Columns().SetColumnCount(value);
     section.Page().SetLandscape(value == 2);
   });
+}
+
+// A section command over a range of the main text, or given inside the header (which formats
+// the header's own section).
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatSectionsInRange() {
+  const int32_t position = AnyPosition();
+  const int32_t length = AnyLength(position);
+  const int32_t value = 360 * (1 + Pick(3));
+  const bool from_header = Below(2) == 0;
+  expected_text_ = Text();
+  last_step_ = "top margin " + Number(value) + " over " + Number(length) + " at " +
+               Number(position) + (from_header ? " from the header" : "");
+  return EditInOneStep([this, position, length, value, from_header] {
+    TopMarginModifier modifier(value);
+    PieceTable& story = from_header ? *header_ : Story();
+    story.ApplySectionFormatting(position, length, modifier);
+  });
+}
+
+// Gives runs another character style: directly, through the modifier that keeps the old
+// style's look, or through the one that drops the run's own formatting.
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::StyleRuns() {
+  const int32_t position = Pick(Story().DocumentEndLogPosition() + 1);
+  const int32_t length = 1 + Pick(std::min(Story().DocumentEndLogPosition() - position + 1, 6));
+  const int32_t style = Pick(model_.CharacterStyles().Count());
+  const uint32_t way = Below(3);
+  expected_text_ = Text();
+  last_step_ = "character style " + Number(style) + " over " + Number(length) + " at " +
+               Number(position) + " way " + Number(way);
+  return EditInOneStep([this, position, length, style, way] {
+    const RunInfo runs = Story().FindRunInfo(position, length);
+    if (way == 0) {
+      for (int32_t i = runs.Start().RunIndex(); i <= runs.End().RunIndex(); ++i)
+        Story().Run(i)->SetCharacterStyleIndex(style);
+      return;
+    }
+    std::unique_ptr<RunCharacterStyleModifier> modifier =
+        way == 1 ? RunCharacterStyleModifier::CreateRunCharacterStyleKeepOldStyleProperties(
+                       style, false, CharacterFormattingOptions())
+                 : std::make_unique<RunCharacterStyleModifier>(style, true);
+    Story().ModifyRunsInParagraphs(runs, *modifier);
+  });
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::StyleParagraph() {
+  const int32_t index = Pick(Story().Paragraphs().Count());
+  const int32_t style = Pick(model_.ParagraphStyles().Count());
+  expected_text_ = Text();
+  last_step_ = "paragraph style " + Number(style) + " on paragraph " + Number(index);
+  return EditInOneStep(
+      [this, index, style] { Story().Paragraphs()[index]->SetParagraphStyleIndex(style); });
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::TypeInHeader() {
+  const bool go_on = previous_typing_.story == header_ &&
+                     previous_typing_.end <= header_->DocumentEndLogPosition() && Below(3) != 0;
+  const int32_t position =
+      go_on ? previous_typing_.end : Pick(header_->DocumentEndLogPosition() + 1);
+  const std::u16string text = AnyText();
+  const bool with_paragraph = Below(4) == 0;
+  expected_text_ = Text();
+  last_step_ = "type \"" + Utf16ToUtf8(text) + "\" in the header at " + Number(position) +
+               (with_paragraph ? " with a paragraph" : "");
+  if (with_paragraph) {
+    header_->InsertPlainText(position, text + u"\r\n");
+    return StepKind::Edit;
+  }
+  header_->InsertText(position, text);
+  this_typing_ = {header_, position, position + static_cast<int32_t>(text.size())};
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::DeleteInHeader() {
+  const int32_t position = Pick(header_->DocumentEndLogPosition() + 1);
+  const int32_t length = 1 + Pick(header_->DocumentEndLogPosition() - position + 1);
+  expected_text_ = Text();
+  last_step_ = "delete " + Number(length) + " in the header at " + Number(position);
+  header_->DeleteContent(position, length);
+  return StepKind::Edit;
+}
+
+// Nothing is recorded while the history is off, and nothing changes: the steps before stay.
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ToggleHistory() {
+  expected_text_ = Text();
+  last_step_ = "history off and on";
+  model_.History().DisableHistory();
+  model_.History().EnableHistory();
+  this_typing_ = previous_typing_;
+  return StepKind::Unchanged;
 }
 
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChangeCase() {
@@ -521,7 +683,10 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::MoveSelection() {
   last_step_ = "select " + Number(start) + "-" + Number(end);
   TheSelection().SetStart(start);
   TheSelection().SetEnd(end);
-  return StepKind::SelectionMove;
+  // A caret put back where the typing ended lets it go on.
+  if (previous_typing_.story == &Story() && start == end && end == previous_typing_.end)
+    this_typing_ = previous_typing_;
+  return StepKind::Unchanged;
 }
 
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::SavePoint() {
@@ -568,17 +733,25 @@ Snapshot RandomEditingDriver::Impl::Take() const {
   return {.structure = DumpWithStructure(model_),
           .formatting = DumpFormatting(model_),
           .intervals = DumpIntervals(intervals_.Collection()),
-          .pictures = DumpPictures(Story())};
+          .pictures = DumpPictures(Story()),
+          .header = DumpStory(*header_),
+          .marks = DumpMarks(Story().CustomMarks())};
 }
 
 std::string RandomEditingDriver::Impl::CheckStory() const {
   try {
     Story().CheckInvariants();
+    header_->CheckInvariants();
   } catch (const std::exception& e) {
     return std::string("the story disagrees with itself: ") + e.what();
   }
   if (std::u16string fault = IntervalFaults(intervals_.Collection()); !fault.empty())
     return Utf16ToUtf8(fault);
+  const CustomMarkCollection& marks = Story().CustomMarks();
+  for (int32_t i = 0; i < marks.Count(); ++i) {
+    if (std::u16string fault = PositionFault(marks.GetItem(i)->Position()); !fault.empty())
+      return "custom mark " + Number(i) + ": " + Utf16ToUtf8(fault);
+  }
   const RunInfo& selected = TheSelection().Interval();
   for (const DocumentModelPosition* end : {&selected.Start(), &selected.End()}) {
     if (std::u16string fault = PositionFault(*end); !fault.empty())
@@ -619,7 +792,7 @@ std::string RandomEditingDriver::Impl::CheckAfter(StepKind kind, int32_t positio
       }
       break;
     case StepKind::SavePoint:
-    case StepKind::SelectionMove:
+    case StepKind::Unchanged:
       if (position != position_before) fault = "a step without an edit was recorded";
       if (fault.empty()) fault = Expect(before, now, last_step_.c_str());
       break;
@@ -654,7 +827,9 @@ std::string RandomEditingDriver::Impl::CheckEdit(int32_t position_before, const 
   if (position != position_before)
     return "one edit made " + Number(position - position_before) + " undo steps";
   if (now == before) return "";
-  if (!this_is_typing_ || position == 0) return "an edit changed the document without history";
+  const bool types_on = this_typing_.story && this_typing_.story == previous_typing_.story &&
+                        this_typing_.start == previous_typing_.end;
+  if (!types_on || position == 0) return "an edit changed the document without history";
   if (saved_position_ == position) return "typing extended the step of the save point";
   if (model_.History().CanRedo()) return "typing extended a step with something to redo";
   states_[static_cast<size_t>(position)] = now;
