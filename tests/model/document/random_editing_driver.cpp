@@ -50,15 +50,15 @@ struct Snapshot {
   std::u16string formatting;
   std::u16string intervals;
   std::string pictures;
-  std::u16string header;
+  std::u16string header_footer;
   std::u16string marks;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 std::string Describe(const Snapshot& s) {
   return Utf16ToUtf8(s.structure) + "\n  " + Utf16ToUtf8(s.formatting) + "\n  " +
-         Utf16ToUtf8(s.intervals) + "\n  pictures" + s.pictures + "\n  header " +
-         Utf16ToUtf8(s.header) + "\n  marks " + Utf16ToUtf8(s.marks);
+         Utf16ToUtf8(s.intervals) + "\n  pictures" + s.pictures + "\n  header / footer " +
+         Utf16ToUtf8(s.header_footer) + "\n  marks " + Utf16ToUtf8(s.marks);
 }
 
 std::string Number(int64_t value) { return std::to_string(value); }
@@ -158,8 +158,8 @@ class RandomEditingDriver::Impl {
   StepKind FormatSectionsInRange();
   StepKind StyleRuns();
   StepKind StyleParagraph();
-  StepKind TypeInHeader();
-  StepKind DeleteInHeader();
+  StepKind TypeInHeaderOrFooter();
+  StepKind DeleteInHeaderOrFooter();
   StepKind ToggleHistory();
   StepKind ChangeCase();
   StepKind ColourText();
@@ -193,7 +193,8 @@ class RandomEditingDriver::Impl {
   qw::DocumentModel& model_ = *model_holder_;
   testing_dump::FollowedIntervals intervals_;
   std::unique_ptr<OfficeImageReference> image_;
-  PieceTable* header_ = nullptr;  // the first section's header, owned by the model
+  // The first section's header and footer, owned by the model.
+  std::array<PieceTable*, 2> header_footer_ = {};
   // states_[k] is the state at history position k (k undo steps from the start).
   std::vector<Snapshot> states_;
   int32_t saved_position_ = 0;  // -1 once the save point can no longer be reached
@@ -224,10 +225,15 @@ RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
   }
   model_.CharacterStyles().Add(std::make_unique<CharacterStyle>(&model_, nullptr, u"Strong"));
   model_.ParagraphStyles().Add(std::make_unique<ParagraphStyle>(&model_, nullptr, u"Heading"));
-  SectionHeaders& headers = model_.Sections().GetItem(0)->Headers();
-  headers.Add(RichEditHeaderFooterType::Odd);
-  header_ = &qw::DocumentModel::PieceTableOf(*headers.GetObject(RichEditHeaderFooterType::Odd));
-  header_->InsertText(0, u"head");
+  Section& first_section = *model_.Sections().GetItem(0);
+  first_section.Headers().Add(RichEditHeaderFooterType::Odd);
+  first_section.Footers().Add(RichEditHeaderFooterType::Odd);
+  header_footer_ = {&qw::DocumentModel::PieceTableOf(
+                        *first_section.Headers().GetObject(RichEditHeaderFooterType::Odd)),
+                    &qw::DocumentModel::PieceTableOf(
+                        *first_section.Footers().GetObject(RichEditHeaderFooterType::Odd))};
+  header_footer_[0]->InsertText(0, u"head");
+  header_footer_[1]->InsertText(0, u"foot");
   model_.History().Clear();
   model_.SetModified(false);
   states_.push_back(Take());
@@ -298,8 +304,8 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {2, &Impl::FormatSectionsInRange},
       {4, &Impl::StyleRuns},
       {3, &Impl::StyleParagraph},
-      {4, &Impl::TypeInHeader},
-      {2, &Impl::DeleteInHeader},
+      {4, &Impl::TypeInHeaderOrFooter},
+      {2, &Impl::DeleteInHeaderOrFooter},
       {2, &Impl::ToggleHistory},
       {3, &Impl::ChangeCase},
       {1, &Impl::ColourText},
@@ -446,7 +452,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatSectionsInR
                Number(position) + (from_header ? " from the header" : "");
   return EditInOneStep([this, position, length, value, from_header] {
     TopMarginModifier modifier(value);
-    PieceTable& story = from_header ? *header_ : Story();
+    PieceTable& story = from_header ? *header_footer_[0] : Story();
     story.ApplySectionFormatting(position, length, modifier);
   });
 }
@@ -485,31 +491,35 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::StyleParagraph() 
       [this, index, style] { Story().Paragraphs()[index]->SetParagraphStyleIndex(style); });
 }
 
-RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::TypeInHeader() {
-  const bool go_on = previous_typing_.story == header_ &&
-                     previous_typing_.end <= header_->DocumentEndLogPosition() && Below(3) != 0;
-  const int32_t position =
-      go_on ? previous_typing_.end : Pick(header_->DocumentEndLogPosition() + 1);
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::TypeInHeaderOrFooter() {
+  const uint32_t which = Below(2);
+  PieceTable& story = *header_footer_[which];
+  const bool go_on = previous_typing_.story == &story &&
+                     previous_typing_.end <= story.DocumentEndLogPosition() && Below(3) != 0;
+  const int32_t position = go_on ? previous_typing_.end : Pick(story.DocumentEndLogPosition() + 1);
   const std::u16string text = AnyText();
   const bool with_paragraph = Below(4) == 0;
   expected_text_ = Text();
-  last_step_ = "type \"" + Utf16ToUtf8(text) + "\" in the header at " + Number(position) +
-               (with_paragraph ? " with a paragraph" : "");
+  last_step_ = "type \"" + Utf16ToUtf8(text) + "\" in the " + (which == 0 ? "header" : "footer") +
+               " at " + Number(position) + (with_paragraph ? " with a paragraph" : "");
   if (with_paragraph) {
-    header_->InsertPlainText(position, text + u"\r\n");
+    story.InsertPlainText(position, text + u"\r\n");
     return StepKind::Edit;
   }
-  header_->InsertText(position, text);
-  this_typing_ = {header_, position, position + static_cast<int32_t>(text.size())};
+  story.InsertText(position, text);
+  this_typing_ = {&story, position, position + static_cast<int32_t>(text.size())};
   return StepKind::Edit;
 }
 
-RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::DeleteInHeader() {
-  const int32_t position = Pick(header_->DocumentEndLogPosition() + 1);
-  const int32_t length = 1 + Pick(header_->DocumentEndLogPosition() - position + 1);
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::DeleteInHeaderOrFooter() {
+  const uint32_t which = Below(2);
+  PieceTable& story = *header_footer_[which];
+  const int32_t position = Pick(story.DocumentEndLogPosition() + 1);
+  const int32_t length = 1 + Pick(story.DocumentEndLogPosition() - position + 1);
   expected_text_ = Text();
-  last_step_ = "delete " + Number(length) + " in the header at " + Number(position);
-  header_->DeleteContent(position, length);
+  last_step_ = "delete " + Number(length) + " in the " + (which == 0 ? "header" : "footer") +
+               " at " + Number(position);
+  story.DeleteContent(position, length);
   return StepKind::Edit;
 }
 
@@ -734,14 +744,15 @@ Snapshot RandomEditingDriver::Impl::Take() const {
           .formatting = DumpFormatting(model_),
           .intervals = DumpIntervals(intervals_.Collection()),
           .pictures = DumpPictures(Story()),
-          .header = DumpStory(*header_),
+          .header_footer = DumpStory(*header_footer_[0]) + u" / " + DumpStory(*header_footer_[1]),
           .marks = DumpMarks(Story().CustomMarks())};
 }
 
 std::string RandomEditingDriver::Impl::CheckStory() const {
   try {
     Story().CheckInvariants();
-    header_->CheckInvariants();
+    header_footer_[0]->CheckInvariants();
+    header_footer_[1]->CheckInvariants();
   } catch (const std::exception& e) {
     return std::string("the story disagrees with itself: ") + e.what();
   }
