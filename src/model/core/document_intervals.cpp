@@ -304,6 +304,28 @@ void CustomDocumentInterval::SetEndCore(const DocumentModelPosition& pos) {
   OnChanged({.end_changed = true});
 }
 
+namespace {
+
+// Positions compare by log position alone; a restored end must also agree in its run.
+bool SamePlace(const DocumentModelPosition& a, const DocumentModelPosition& b) {
+  return a.LogPosition() == b.LogPosition() && a.ParagraphIndex() == b.ParagraphIndex() &&
+         a.RunIndex() == b.RunIndex() && a.RunStartLogPosition() == b.RunStartLogPosition();
+}
+
+}  // namespace
+
+void CustomDocumentInterval::RestoreStart(const DocumentModelPosition& pos) {
+  if (SamePlace(pos, interval_.Start())) return;
+  interval_.Start().CopyFrom(pos);
+  OnChanged({.start_changed = true});
+}
+
+void CustomDocumentInterval::RestoreEnd(const DocumentModelPosition& pos) {
+  if (SamePlace(pos, interval_.End())) return;
+  interval_.End().CopyFrom(pos);
+  OnChanged({.end_changed = true});
+}
+
 bool CustomDocumentInterval::Contains(const CustomDocumentInterval* other) const {
   return other && other->NormalizedStart() >= NormalizedStart() &&
          NormalizedEnd() >= other->NormalizedEnd();

@@ -134,6 +134,10 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   void SetEnd(int32_t value);
   void SetStartCore(const DocumentModelPosition& pos);
   void SetEndCore(const DocumentModelPosition& pos);
+  // An undo puts an end back where it was before the undone change: the history recorded for the
+  // edits before that change still holds, so unlike the setters these keep it.
+  void RestoreStart(const DocumentModelPosition& pos);
+  void RestoreEnd(const DocumentModelPosition& pos);
 
   bool Contains(int32_t start, int32_t end) const {
     return NormalizedStart() <= start && end <= NormalizedEnd();
