@@ -47,7 +47,8 @@ class ByteChoices final : public ChoiceSource {
 
 class RandomEditingDriver {
  public:
-  // Builds a small document of three paragraphs with a few intervals over it.
+  // Builds a small document of three paragraphs with a few intervals and custom marks over it,
+  // a header and a footer in its first section, and one more character and paragraph style.
   explicit RandomEditingDriver(ChoiceSource& choices);
   ~RandomEditingDriver();
   RandomEditingDriver(const RandomEditingDriver&) = delete;
