@@ -1,5 +1,7 @@
 #include "model/document/run_history_items.h"
 
+#include <limits>
+
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/document/last_inserted_run_info.h"
@@ -244,6 +246,11 @@ SimpleTextRunsDeletedHistoryItem::SimpleTextRunsDeletedHistoryItem(SimplePieceTa
 SimpleTextRunsDeletedHistoryItem::~SimpleTextRunsDeletedHistoryItem() = default;
 
 void SimpleTextRunsDeletedHistoryItem::RedoCore() {
+  // In 64 bits: neither the index nor the count is vouched for by the model.
+  const int64_t last_run = int64_t{RunIndex()} + deleted_run_count_ - 1;
+  if (deleted_run_count_ < 1 || last_run > std::numeric_limits<int32_t>::max())
+    ThrowInternalException();
+  CheckedParagraph(RunIndex(), static_cast<int32_t>(last_run));
   SimplePieceTable& pt = *PieceTable();
   DocumentModel()->ResetMerging();
   BeforeRunsDeleted();

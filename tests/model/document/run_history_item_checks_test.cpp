@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,33 @@ TEST_F(RunHistoryItemChecksTest, InsertionRefusesIndexesOutsideTheStory) {
     TextRunInsertedHistoryItem item(
         Main(), {.paragraph_index = c.paragraph, .run_index = c.run, .start_index = c.start},
         c.length);
+    EXPECT_THROW(item.Execute(), Exception);
+    EXPECT_EQ(DumpWithStructure(*model_), before);
+  }
+}
+
+TEST_F(RunHistoryItemChecksTest, DeletionRefusesRunsOutsideItsParagraph) {
+  struct Case {
+    const char* name;
+    int32_t paragraph;
+    int32_t run;
+    int32_t count;
+  };
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const Case cases[] = {
+      {"no runs", 0, 0, 0},
+      {"negative count", 0, 0, -1},
+      {"negative run", 0, -1, 1},
+      {"past the story", 0, 2, 1},
+      {"reaching past the story", 0, 1, 2},
+      {"no such paragraph", 1, 0, 1},
+      {"count at the 32-bit limit", 0, 1, kMax},
+      {"run at the 32-bit limit", 0, kMax, 1},
+  };
+  const std::u16string before = DumpWithStructure(*model_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimpleTextRunsDeletedHistoryItem item(Main(), c.paragraph, c.run, c.count);
     EXPECT_THROW(item.Execute(), Exception);
     EXPECT_EQ(DumpWithStructure(*model_), before);
   }
