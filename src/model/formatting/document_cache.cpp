@@ -38,6 +38,8 @@ void DocumentCache::Initialize(CustomDocumentModel& model) {
   text_box_info_ = std::make_unique<qw::TextBoxInfoCache>(unit_converter);
   text_box_formatting_ = std::make_unique<qw::TextBoxFormattingCache>(
       document_model, main_piece_table, unit_converter);
+  shape_info_ = std::make_unique<qw::ShapeInfoCache>();
+  shape_formatting_ = std::make_unique<qw::ShapeFormattingCache>(document_model, main_piece_table);
 }
 
 DocumentCache::~DocumentCache() = default;

@@ -13,6 +13,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/formatting/section_info_caches.h"
+#include "model/formatting/shape_properties.h"
 #include "model/formatting/table_info_caches.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/formatting/value_caches.h"
@@ -82,6 +83,8 @@ class DocumentCache : public CustomDocumentCache {
   qw::TableCellGeneralSettingsInfoCache& TableCellGeneralSettingsInfoCache() {
     return table_info_->TableCellGeneralSettingsInfoCache();
   }
+  qw::ShapeInfoCache& ShapeInfoCache() { return *shape_info_; }
+  qw::ShapeFormattingCache& ShapeFormattingCache() { return *shape_formatting_; }
   qw::TextBoxInfoCache& TextBoxInfoCache() { return *text_box_info_; }
   qw::TextBoxFormattingCache& TextBoxFormattingCache() { return *text_box_formatting_; }
 
@@ -109,6 +112,8 @@ class DocumentCache : public CustomDocumentCache {
   std::unique_ptr<TableInfoCaches> table_info_;
   std::unique_ptr<qw::TextBoxInfoCache> text_box_info_;
   std::unique_ptr<qw::TextBoxFormattingCache> text_box_formatting_;
+  std::unique_ptr<qw::ShapeInfoCache> shape_info_;
+  std::unique_ptr<qw::ShapeFormattingCache> shape_formatting_;
 };
 
 }  // namespace qw
