@@ -40,6 +40,9 @@ void DocumentCache::Initialize(CustomDocumentModel& model) {
       document_model, main_piece_table, unit_converter);
   shape_info_ = std::make_unique<qw::ShapeInfoCache>();
   shape_formatting_ = std::make_unique<qw::ShapeFormattingCache>(document_model, main_piece_table);
+  floating_info_ = std::make_unique<qw::FloatingObjectInfoCache>();
+  floating_formatting_ =
+      std::make_unique<qw::FloatingObjectFormattingCache>(document_model, main_piece_table);
 }
 
 DocumentCache::~DocumentCache() = default;

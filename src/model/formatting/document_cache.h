@@ -9,6 +9,7 @@
 
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/formatting/floating_object_properties.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/range_permission_properties.h"
@@ -83,6 +84,10 @@ class DocumentCache : public CustomDocumentCache {
   qw::TableCellGeneralSettingsInfoCache& TableCellGeneralSettingsInfoCache() {
     return table_info_->TableCellGeneralSettingsInfoCache();
   }
+  qw::FloatingObjectInfoCache& FloatingObjectInfoCache() { return *floating_info_; }
+  qw::FloatingObjectFormattingCache& FloatingObjectFormattingCache() {
+    return *floating_formatting_;
+  }
   qw::ShapeInfoCache& ShapeInfoCache() { return *shape_info_; }
   qw::ShapeFormattingCache& ShapeFormattingCache() { return *shape_formatting_; }
   qw::TextBoxInfoCache& TextBoxInfoCache() { return *text_box_info_; }
@@ -114,6 +119,8 @@ class DocumentCache : public CustomDocumentCache {
   std::unique_ptr<qw::TextBoxFormattingCache> text_box_formatting_;
   std::unique_ptr<qw::ShapeInfoCache> shape_info_;
   std::unique_ptr<qw::ShapeFormattingCache> shape_formatting_;
+  std::unique_ptr<qw::FloatingObjectInfoCache> floating_info_;
+  std::unique_ptr<qw::FloatingObjectFormattingCache> floating_formatting_;
 };
 
 }  // namespace qw
