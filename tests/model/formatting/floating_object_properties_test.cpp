@@ -26,16 +26,8 @@ class FloatingOwner : public DrawingTestOwner, public IFloatingObjectPropertiesC
   void OnFloatingObjectChanged() override { CountChange(); }
 };
 
-class FloatingObjectPropertiesTest : public ::testing::Test {
+class FloatingObjectPropertiesTest : public testing_support::DrawingPropertiesTest {
  protected:
-  int32_t HistoryCount() const { return model_->History().Count(); }
-  DocumentModelChangeActions LastChangeActions() const {
-    const auto& history = model_->History();
-    return dynamic_cast<IndexChangedHistoryItemCore&>(*history.Item(history.Count() - 1))
-        .ChangeActions();
-  }
-
-  std::unique_ptr<SectionTestModel> model_ = SectionTestModel::Create();
   FloatingOwner owner_{model_->MainPieceTable()};
   FloatingObjectProperties object_{&owner_};
 };

@@ -27,11 +27,8 @@ class ShapeOwner : public DrawingTestOwner, public IShapeContainer {
   }
 };
 
-class ShapeTest : public ::testing::Test {
+class ShapeTest : public testing_support::DrawingPropertiesTest {
  protected:
-  int32_t HistoryCount() const { return model_->History().Count(); }
-
-  std::unique_ptr<SectionTestModel> model_ = SectionTestModel::Create();
   ShapeOwner owner_{model_->MainPieceTable()};
   Shape shape_{&owner_};
 };

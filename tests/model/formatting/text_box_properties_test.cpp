@@ -27,16 +27,8 @@ class TextBoxOwner : public DrawingTestOwner, public ITextBoxPropertiesContainer
   void OnTextBoxChanged() override { CountChange(); }
 };
 
-class TextBoxPropertiesTest : public ::testing::Test {
+class TextBoxPropertiesTest : public testing_support::DrawingPropertiesTest {
  protected:
-  int32_t HistoryCount() const { return model_->History().Count(); }
-  DocumentModelChangeActions LastChangeActions() const {
-    const auto& history = model_->History();
-    return dynamic_cast<IndexChangedHistoryItemCore&>(*history.Item(history.Count() - 1))
-        .ChangeActions();
-  }
-
-  std::unique_ptr<SectionTestModel> model_ = SectionTestModel::Create();
   TextBoxOwner owner_{model_->MainPieceTable()};
   TextBoxProperties box_{&owner_};
 };
