@@ -83,7 +83,7 @@ void FloatingObjectProperties::Write(Modifier&& modifier) {
 }
 
 #define QW_DEFINE(Name, Type, Flag)                                                      \
-  void FloatingObjectProperties::Set##Name(const Type& value) {                          \
+  void FloatingObjectProperties::Set##Name(Type value) {                                 \
     constexpr auto option = FloatingObjectOption::Use##Flag;                             \
     const bool same = Info().Info().Name() == value;                                     \
     if (same && (FlagOnlyByChange(option) || Info().Options().GetValue(option))) return; \
@@ -164,6 +164,11 @@ void FloatingObjectProperties::Reset() {
     record.ReplaceInfo(reset.Info(), reset.Options());
     return DrawingObjectLayoutActions();
   });
+}
+
+bool FloatingObjectProperties::Equals(const FloatingObjectProperties& other) const {
+  if (DocumentModel() == other.DocumentModel()) return Index() == other.Index();
+  return Info().PropertyEquals(other.Info());
 }
 
 }  // namespace qw

@@ -8,6 +8,7 @@
 #include "base/hash.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
+#include "model/core/utils_types.h"
 #include "model/formatting/drawing_options.h"
 #include "model/formatting/formatting_record.h"
 #include "model/formatting/index_based_object.h"
@@ -188,6 +189,30 @@ class IFloatingObjectPropertiesContainer {
   ~IFloatingObjectPropertiesContainer() = default;
 };
 
+// The placement that the size and position calculations of a floating object read.
+class IFloatingDrawingObjectPlacement {
+ public:
+  virtual int32_t ActualHeight() const = 0;
+  virtual int32_t ActualWidth() const = 0;
+  virtual int32_t HorizontalOffset() const = 0;
+  virtual RichEditShapeHorizontalAlignment HorizontalPositionAlignment() const = 0;
+  virtual RichEditShapeRelativeHorizontalPosition HorizontalPositionType() const = 0;
+  virtual bool LayoutInTableCell() const = 0;
+  virtual int32_t PercentHorizontalOffset() const = 0;
+  virtual int32_t PercentVerticalOffset() const = 0;
+  virtual DrawingObjectRelativeHorizontalSize RelativeHorizontalSize() const = 0;
+  virtual DrawingObjectRelativeVerticalSize RelativeVerticalSize() const = 0;
+  virtual DrawingObjectTextWrapType TextWrapType() const = 0;
+  virtual bool UseRelativeHorizontalSize() const = 0;
+  virtual bool UseRelativeVerticalSize() const = 0;
+  virtual int32_t VerticalOffset() const = 0;
+  virtual RichEditShapeVerticalAlignment VerticalPositionAlignment() const = 0;
+  virtual RichEditShapeRelativeVerticalPosition VerticalPositionType() const = 0;
+
+ protected:
+  ~IFloatingDrawingObjectPlacement() = default;
+};
+
 class FloatingObjectProperties : public RichEditIndexBasedObject<FloatingObjectFormatting> {
  public:
   // Throws ArgumentException("DocumentModelPart") without an owner or its piece table.
@@ -195,7 +220,7 @@ class FloatingObjectProperties : public RichEditIndexBasedObject<FloatingObjectF
 
 #define QW_DECLARE(Name, Type, Flag)                 \
   Type Name() const { return Info().Info().Name(); } \
-  void Set##Name(const Type& value);                 \
+  void Set##Name(Type value);                        \
   bool Use##Name() const { return Info().Options().GetValue(FloatingObjectOption::Use##Flag); }
   QW_FLOATING_VALUES(QW_DECLARE)
 #undef QW_DECLARE
@@ -222,6 +247,14 @@ class FloatingObjectProperties : public RichEditIndexBasedObject<FloatingObjectF
   void SetDisableHistory(bool value) { disable_history_ = value; }
   IFloatingObjectPropertiesContainer* Owner() const { return owner_; }
   void Reset();
+  // Same model: same index; across models: equal records.
+  bool Equals(const FloatingObjectProperties& other) const;
+  size_t Hash() const { return static_cast<size_t>(Index()); }
+
+  // The object as the size and position calculations read it.
+  const IFloatingDrawingObjectPlacement& Placement() const { return view_; }
+  // Its place in the stacking order, which the z-order manager rearranges by undoable writes.
+  IZOrderedObject& ZOrdered() { return view_; }
 
  protected:
   Cache& GetCache() const override;
@@ -235,8 +268,53 @@ class FloatingObjectProperties : public RichEditIndexBasedObject<FloatingObjectF
   void Write(Modifier&& modifier);
   bool WrapsAtSides() const;
 
+  class View final : public IFloatingDrawingObjectPlacement, public IZOrderedObject {
+   public:
+    explicit View(FloatingObjectProperties& properties) : properties_(properties) {}
+    int32_t ActualHeight() const override { return properties_.ActualHeight(); }
+    int32_t ActualWidth() const override { return properties_.ActualWidth(); }
+    int32_t HorizontalOffset() const override { return properties_.HorizontalOffset(); }
+    RichEditShapeHorizontalAlignment HorizontalPositionAlignment() const override {
+      return properties_.HorizontalPositionAlignment();
+    }
+    RichEditShapeRelativeHorizontalPosition HorizontalPositionType() const override {
+      return properties_.HorizontalPositionType();
+    }
+    bool LayoutInTableCell() const override { return properties_.LayoutInTableCell(); }
+    int32_t PercentHorizontalOffset() const override {
+      return properties_.PercentHorizontalOffset();
+    }
+    int32_t PercentVerticalOffset() const override { return properties_.PercentVerticalOffset(); }
+    DrawingObjectRelativeHorizontalSize RelativeHorizontalSize() const override {
+      return properties_.RelativeHorizontalSize();
+    }
+    DrawingObjectRelativeVerticalSize RelativeVerticalSize() const override {
+      return properties_.RelativeVerticalSize();
+    }
+    DrawingObjectTextWrapType TextWrapType() const override { return properties_.TextWrapType(); }
+    bool UseRelativeHorizontalSize() const override {
+      return properties_.UseRelativeHorizontalSize();
+    }
+    bool UseRelativeVerticalSize() const override { return properties_.UseRelativeVerticalSize(); }
+    int32_t VerticalOffset() const override { return properties_.VerticalOffset(); }
+    RichEditShapeVerticalAlignment VerticalPositionAlignment() const override {
+      return properties_.VerticalPositionAlignment();
+    }
+    RichEditShapeRelativeVerticalPosition VerticalPositionType() const override {
+      return properties_.VerticalPositionType();
+    }
+    bool IsBehindDoc() const override { return properties_.IsBehindDoc(); }
+    void SetIsBehindDoc(bool value) override { properties_.SetIsBehindDoc(value); }
+    int32_t ZOrder() const override { return properties_.ZOrder(); }
+    void SetZOrder(int32_t value) override { properties_.SetZOrder(value); }
+
+   private:
+    FloatingObjectProperties& properties_;
+  };
+
   IFloatingObjectPropertiesContainer* owner_;  // not owned
   bool disable_history_ = false;
+  View view_{*this};
 };
 
 }  // namespace qw

@@ -1,5 +1,6 @@
 #include "model/formatting/table_borders.h"
 
+#include "model/formatting/table_merged_properties.h"
 #include "model/formatting/table_options.h"
 #include "model/formatting/table_properties_base.h"
 
@@ -100,6 +101,18 @@ void TableCellBorders::CopyFrom(const TableCellBorders& borders) {
   CopyFromCore(borders);
   CopyIfUsed(top_left_diagonal_, borders.top_left_diagonal_, borders.UseTopLeftDiagonalBorder());
   CopyIfUsed(top_right_diagonal_, borders.top_right_diagonal_, borders.UseTopRightDiagonalBorder());
+}
+
+void TableCellBorders::CopyFrom(const CombinedCellBordersInfo& borders) {
+  PropertiesUpdateScope update(Owner());
+  TopBorder().CopyFrom(borders.top_border);
+  LeftBorder().CopyFrom(borders.left_border);
+  RightBorder().CopyFrom(borders.right_border);
+  BottomBorder().CopyFrom(borders.bottom_border);
+  InsideHorizontalBorder().CopyFrom(borders.inside_horizontal_border);
+  InsideVerticalBorder().CopyFrom(borders.inside_vertical_border);
+  top_left_diagonal_.CopyFrom(borders.top_left_diagonal_border);
+  top_right_diagonal_.CopyFrom(borders.top_right_diagonal_border);
 }
 
 void TableCellBorders::Merge(const TableCellBorders& borders) {

@@ -9,6 +9,8 @@
 
 namespace qw {
 
+struct CombinedCellBordersInfo;
+
 class BordersBase {
  public:
   BordersBase(CustomPieceTable* piece_table, IPropertiesContainerWithMask& owner);
@@ -94,6 +96,8 @@ class TableCellBorders : public BordersBase {
 
   // One properties update of the owner; the diagonals follow the same rule as the sides.
   void CopyFrom(const TableCellBorders& borders);
+  // One properties update of the owner: all eight records by value, each border marked used.
+  void CopyFrom(const CombinedCellBordersInfo& borders);
   void Merge(const TableCellBorders& borders);
 
  protected:

@@ -2,6 +2,7 @@
 
 #include "model/core/custom_document_model.h"
 #include "model/core/history.h"
+#include "model/formatting/table_merged_properties.h"
 
 namespace qw {
 
@@ -85,6 +86,17 @@ void TableCellProperties::CopyFrom(const TableCellProperties& properties) {
   cell_margins_.CopyFrom(properties.cell_margins_);
   CopyIndexOrValue(preferred_width_, properties.preferred_width_);
   ReplaceUseValue(properties.UseValue());
+}
+
+void TableCellProperties::CopyFrom(const MergedTableCellProperties& properties) {
+  DocumentModelUpdateScope model_update(*DocumentModel());
+  PropertiesUpdateScope update(*this);
+  const CombinedCellPropertiesInfo& info = properties.Info();
+  general_settings_.CopyFrom(info.general_settings);
+  borders_.CopyFrom(info.borders);
+  cell_margins_.CopyFrom(info.cell_margins);
+  preferred_width_.CopyFrom(info.preferred_width);
+  ReplaceUseValue(properties.Options().Value());
 }
 
 void TableCellProperties::Merge(const TableCellProperties& properties) {

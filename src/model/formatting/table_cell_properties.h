@@ -14,6 +14,7 @@
 
 namespace qw {
 
+class MergedTableCellProperties;
 class TableCellProperties;
 
 class ICellPropertiesOwner {
@@ -95,6 +96,8 @@ class TableCellProperties : public PropertiesBase<TableCellPropertiesOptions>,
 
   // One undo step; the use mask ends equal to the source's.
   void CopyFrom(const TableCellProperties& properties);
+  // One undo step: every value of the resolved properties, and exactly their use mask.
+  void CopyFrom(const MergedTableCellProperties& properties);
   // Takes what this object does not use and `properties` does; shading, column span and
   // vertical merging stay.
   void Merge(const TableCellProperties& properties);

@@ -587,6 +587,33 @@ TEST_F(TableLevelTest, CellCopyGivesExactlyTheSourceMask) {
   EXPECT_EQ(cell_.Borders().TopBorder().Width(), 5);
 }
 
+// Resolved properties hand over every value, also those no level uses, and exactly their mask.
+TEST_F(TableLevelTest, CellCopyOfResolvedPropertiesTakesEveryValueInOneStep) {
+  TableCellProperties style(model_->MainPieceTable(), nullptr);
+  style.SetNoWrap(true);
+  style.Borders().TopBorder().SetWidth(15);
+  style.PreferredWidth().SetValue(1200);
+  MergedTableCellProperties merged(cell_);
+  merged.Merge(style);
+  TableCellProperties target(model_->MainPieceTable(), nullptr);
+  target.SetFitText(true);
+  const int32_t before = HistoryCount();
+
+  target.CopyFrom(merged);
+  EXPECT_EQ(HistoryCount(), before + 1);
+  EXPECT_TRUE(target.NoWrap());
+  EXPECT_FALSE(target.FitText());
+  EXPECT_EQ(target.Borders().TopBorder().Width(), 15);
+  EXPECT_EQ(target.PreferredWidth().Value(), 1200);
+  EXPECT_EQ(target.UseValue(), merged.Options().Value());
+
+  model_->Undo();
+  EXPECT_TRUE(target.FitText());
+  EXPECT_FALSE(target.NoWrap());
+  EXPECT_EQ(target.Borders().TopBorder().Width(), 0);
+  EXPECT_EQ(target.UseValue(), TableCellPropertiesOptions::kMaskUseFitText);
+}
+
 TEST_F(TableLevelTest, CellBordersCopyOnlyWhatTheSourceUses) {
   TableCellProperties source(model_->MainPieceTable(), nullptr);
   source.Borders().TopBorder().SetWidth(15);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "drawing_test_owner.h"
+#include "model/formatting/z_order_manager.h"
 #include "section_test_model.h"
 
 namespace qw {
@@ -107,6 +109,61 @@ TEST_F(FloatingObjectPropertiesTest, TextGoesBesideOnlyForSideWrapping) {
     EXPECT_EQ(object_.CanPutTextAtRight(), c.right);
   }
   EXPECT_TRUE(object_.PutTextAtLargestSide());
+}
+
+// The z-order manager rearranges floating objects through their own undoable writes.
+TEST_F(FloatingObjectPropertiesTest, StackingChangesAreUndoableWrites) {
+  FloatingObjectProperties second(&owner_), third(&owner_);
+  object_.SetZOrder(1);
+  second.SetZOrder(2);
+  third.SetZOrder(3);
+  const int32_t before = HistoryCount();
+  ZOrderManager().BringForward({&object_.ZOrdered(), &second.ZOrdered(), &third.ZOrdered()}, 0);
+  EXPECT_EQ((std::vector{object_.ZOrder(), second.ZOrder(), third.ZOrder()}),
+            (std::vector{2, 1, 3}));
+  for (int32_t i = HistoryCount(); i > before; --i) model_->History().Undo();
+  EXPECT_EQ((std::vector{object_.ZOrder(), second.ZOrder(), third.ZOrder()}),
+            (std::vector{1, 2, 3}));
+}
+
+TEST_F(FloatingObjectPropertiesTest, PlacementReadsTheCurrentValues) {
+  object_.SetOffset({10, -20});
+  object_.SetPercentOffset({5000, 7000});
+  object_.SetActualSize({300, 400});
+  object_.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+  object_.SetVerticalPositionAlignment(RichEditShapeVerticalAlignment::Bottom);
+  object_.SetRelativeVerticalSize({20000, DrawingObjectRelativeFromVertical::Page});
+  const IFloatingDrawingObjectPlacement& placement = object_.Placement();
+  EXPECT_EQ(placement.HorizontalOffset(), 10);
+  EXPECT_EQ(placement.VerticalOffset(), -20);
+  EXPECT_EQ(placement.PercentVerticalOffset(), 7000);
+  EXPECT_EQ(placement.ActualWidth(), 300);
+  EXPECT_EQ(placement.ActualHeight(), 400);
+  EXPECT_EQ(placement.HorizontalPositionType(), RichEditShapeRelativeHorizontalPosition::Column);
+  EXPECT_EQ(placement.VerticalPositionAlignment(), RichEditShapeVerticalAlignment::Bottom);
+  EXPECT_TRUE(placement.UseRelativeVerticalSize());
+  EXPECT_FALSE(placement.UseRelativeHorizontalSize());
+}
+
+TEST_F(FloatingObjectPropertiesTest, EqualWithinAModelByIndexAndAcrossModelsByValue) {
+  FloatingObjectProperties same(&owner_);
+  object_.SetTopDistance(90);
+  same.SetTopDistance(90);
+  EXPECT_TRUE(object_.Equals(same));
+  EXPECT_EQ(object_.Hash(), same.Hash());
+  same.SetHidden(true);
+  EXPECT_FALSE(object_.Equals(same));
+
+  const auto other_model = SectionTestModel::Create();
+  FloatingOwner other_owner(other_model->MainPieceTable());
+  FloatingObjectProperties elsewhere(&other_owner);
+  elsewhere.SetBottomDistance(1);
+  elsewhere.SetTopDistance(90);
+  EXPECT_FALSE(object_.Equals(elsewhere));
+  elsewhere.SetBottomDistance(0);
+  EXPECT_FALSE(object_.Equals(elsewhere));  // the flag of the bottom distance still differs
+  object_.SetBottomDistance(0);
+  EXPECT_TRUE(object_.Equals(elsewhere));
 }
 
 }  // namespace
