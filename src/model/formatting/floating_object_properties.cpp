@@ -20,17 +20,17 @@ size_t HashPart(const DrawingObjectRelativeVerticalSize& value) {
 }
 
 // Locks change what the user may do with the object, not where it lies.
-DocumentModelChangeActions ChangeActionsOf(FloatingObjectOption option) {
-  if (option == FloatingObjectOption::UseLocked ||
-      option == FloatingObjectOption::UseLockAspectRatio)
+DocumentModelChangeActions ChangeActionsOf(UseFloatingObjectOption option) {
+  if (option == UseFloatingObjectOption::UseLocked ||
+      option == UseFloatingObjectOption::UseLockAspectRatio)
     return {DocumentModelChangeAction::RaiseContentChanged};
   return DrawingObjectLayoutActions();
 }
 
 // Stacking order and the behind-text layer set their flags only through a real change.
-constexpr bool FlagOnlyByChange(FloatingObjectOption option) {
-  return option == FloatingObjectOption::UseZOrder ||
-         option == FloatingObjectOption::UseIsBehindDoc;
+constexpr bool FlagOnlyByChange(UseFloatingObjectOption option) {
+  return option == UseFloatingObjectOption::UseZOrder ||
+         option == UseFloatingObjectOption::UseIsBehindDoc;
 }
 
 }  // namespace
@@ -44,15 +44,15 @@ size_t FloatingObjectInfo::Hash() const {
 }
 
 // The flag is set even when the document keeps the old value, as every drawing record does.
-#define QW_DEFINE(Name, Type, Flag)                                            \
-  void FloatingObjectFormatting::Set##Name(const Type& value) {                \
-    constexpr auto option = FloatingObjectOption::Use##Flag;                   \
-    if (Info().Name() == value && Options().GetValue(option)) return;          \
-    if (IsChangeAllowed()) MutableInfo().Set##Name(value);                     \
-    MutableOptions().SetValue(option, true);                                   \
-    if (option != FloatingObjectOption::UseActualSize) return;                 \
-    MutableOptions().SetValue(FloatingObjectOption::UseRelativeWidth, false);  \
-    MutableOptions().SetValue(FloatingObjectOption::UseRelativeHeight, false); \
+#define QW_DEFINE(Name, Type, Flag)                                               \
+  void FloatingObjectFormatting::Set##Name(const Type& value) {                   \
+    constexpr auto option = UseFloatingObjectOption::Use##Flag;                   \
+    if (Info().Name() == value && Options().GetValue(option)) return;             \
+    if (IsChangeAllowed()) MutableInfo().Set##Name(value);                        \
+    MutableOptions().SetValue(option, true);                                      \
+    if (option != UseFloatingObjectOption::UseActualSize) return;                 \
+    MutableOptions().SetValue(UseFloatingObjectOption::UseRelativeWidth, false);  \
+    MutableOptions().SetValue(UseFloatingObjectOption::UseRelativeHeight, false); \
   }
 QW_FLOATING_VALUES(QW_DEFINE)
 #undef QW_DEFINE
@@ -84,7 +84,7 @@ void FloatingObjectProperties::Write(Modifier&& modifier) {
 
 #define QW_DEFINE(Name, Type, Flag)                                                      \
   void FloatingObjectProperties::Set##Name(Type value) {                                 \
-    constexpr auto option = FloatingObjectOption::Use##Flag;                             \
+    constexpr auto option = UseFloatingObjectOption::Use##Flag;                          \
     const bool same = Info().Info().Name() == value;                                     \
     if (same && (FlagOnlyByChange(option) || Info().Options().GetValue(option))) return; \
     Write([&](FloatingObjectFormatting& record) {                                        \

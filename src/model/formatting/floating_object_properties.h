@@ -123,7 +123,7 @@ struct FloatingObjectInfo {
 };
 
 // Bit numbers of the use flags.
-enum class FloatingObjectOption : uint8_t {
+enum class UseFloatingObjectOption : uint8_t {
   UseAllowOverlap,
   UseHidden,
   UseLayoutInTableCell,
@@ -148,7 +148,7 @@ enum class FloatingObjectOption : uint8_t {
   UseRelativeHeight,
   UsePercentOffset
 };
-using FloatingObjectOptions = DrawingOptions<FloatingObjectOption, uint32_t>;
+using FloatingObjectOptions = DrawingOptions<UseFloatingObjectOption, uint32_t>;
 
 class FloatingObjectFormatting
     : public FormattingRecord<FloatingObjectInfo, FloatingObjectOptions> {
@@ -221,7 +221,7 @@ class FloatingObjectProperties : public RichEditIndexBasedObject<FloatingObjectF
 #define QW_DECLARE(Name, Type, Flag)                 \
   Type Name() const { return Info().Info().Name(); } \
   void Set##Name(Type value);                        \
-  bool Use##Name() const { return Info().Options().GetValue(FloatingObjectOption::Use##Flag); }
+  bool Use##Name() const { return Info().Options().GetValue(UseFloatingObjectOption::Use##Flag); }
   QW_FLOATING_VALUES(QW_DECLARE)
 #undef QW_DECLARE
 

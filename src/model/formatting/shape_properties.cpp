@@ -8,7 +8,7 @@ namespace qw {
 // The flag is set even when the document keeps the old value, as every drawing record does.
 #define QW_DEFINE(Name, Type)                                         \
   void ShapeFormatting::Set##Name(Type value) {                       \
-    constexpr auto option = ShapeOption::Use##Name;                   \
+    constexpr auto option = UsedShapeOption::Use##Name;               \
     if (Info().Name() == value && Options().GetValue(option)) return; \
     if (IsChangeAllowed()) MutableInfo().Set##Name(value);            \
     MutableOptions().SetValue(option, true);                          \

@@ -39,8 +39,13 @@ struct ShapeInfo {
   size_t Hash() const { return HashFields(fill_color, outline_color, outline_width, rotation); }
 };
 
-enum class ShapeOption : uint8_t { UseFillColor, UseOutlineColor, UseOutlineWidth, UseRotation };
-using ShapeOptions = DrawingOptions<ShapeOption, uint8_t>;
+enum class UsedShapeOption : uint8_t {
+  UseFillColor,
+  UseOutlineColor,
+  UseOutlineWidth,
+  UseRotation
+};
+using ShapeOptions = DrawingOptions<UsedShapeOption, uint8_t>;
 
 class ShapeFormatting : public FormattingRecord<ShapeInfo, ShapeOptions> {
  public:
@@ -86,7 +91,7 @@ class Shape : public RichEditIndexBasedObject<ShapeFormatting> {
 #define QW_DECLARE(Name, Type)                       \
   Type Name() const { return Info().Info().Name(); } \
   void Set##Name(Type value);                        \
-  bool Use##Name() const { return Info().Options().GetValue(ShapeOption::Use##Name); }
+  bool Use##Name() const { return Info().Options().GetValue(UsedShapeOption::Use##Name); }
   QW_SHAPE_VALUES(QW_DECLARE)
 #undef QW_DECLARE
 

@@ -19,7 +19,7 @@ TextBoxInfo TextBoxInfo::CreateDefault(const DocumentModelUnitConverter& unit_co
 // The flag is set even when the document keeps the old value, as every drawing record does.
 #define QW_DEFINE(Name, Type)                                         \
   void TextBoxFormatting::Set##Name(Type value) {                     \
-    constexpr auto option = TextBoxOption::Use##Name;                 \
+    constexpr auto option = UseTextBoxOption::Use##Name;              \
     if (Info().Name() == value && Options().GetValue(option)) return; \
     if (IsChangeAllowed()) MutableInfo().Set##Name(value);            \
     MutableOptions().SetValue(option, true);                          \

@@ -64,7 +64,7 @@ struct TextBoxInfo {
 };
 
 // Bit numbers of the text-box use flags.
-enum class TextBoxOption : uint8_t {
+enum class UseTextBoxOption : uint8_t {
   UseLeftMargin,
   UseRightMargin,
   UseTopMargin,
@@ -74,7 +74,7 @@ enum class TextBoxOption : uint8_t {
   UseVerticalAlignment,
   UseUpright
 };
-using TextBoxOptions = DrawingOptions<TextBoxOption, uint8_t>;
+using TextBoxOptions = DrawingOptions<UseTextBoxOption, uint8_t>;
 
 class TextBoxFormatting : public FormattingRecord<TextBoxInfo, TextBoxOptions> {
  public:
@@ -123,7 +123,7 @@ class TextBoxProperties : public RichEditIndexBasedObject<TextBoxFormatting> {
 #define QW_DECLARE(Name, Type)                       \
   Type Name() const { return Info().Info().Name(); } \
   void Set##Name(Type value);                        \
-  bool Use##Name() const { return Info().Options().GetValue(TextBoxOption::Use##Name); }
+  bool Use##Name() const { return Info().Options().GetValue(UseTextBoxOption::Use##Name); }
   QW_TEXT_BOX_VALUES(QW_DECLARE)
 #undef QW_DECLARE
 

@@ -48,7 +48,7 @@ void SetComputedZOrder(ZOrderManager& manager, const ZOrderedObjectList& list, i
 
 }  // namespace
 
-int32_t CompareZOrder(const IZOrderedObject& left, const IZOrderedObject& right) {
+int32_t ZOrderedObjectComparer::Compare(const IZOrderedObject& left, const IZOrderedObject& right) {
   if (left.ZOrder() < right.ZOrder()) return -1;
   return left.ZOrder() > right.ZOrder() ? 1 : 0;
 }
@@ -124,7 +124,7 @@ void ZOrderManager::Normalize(const ZOrderedObjectList& list) {
   }
   // A stable sort, so that equal z-orders are numbered in list order on every run.
   const auto below = [](const IZOrderedObject* left, const IZOrderedObject* right) {
-    return CompareZOrder(*left, *right) < 0;
+    return ZOrderedObjectComparer::Compare(*left, *right) < 0;
   };
   std::stable_sort(front.begin(), front.end(), below);
   std::stable_sort(negative.begin(), negative.end(), below);

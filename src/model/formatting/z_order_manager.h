@@ -16,8 +16,11 @@ namespace qw {
 
 using ZOrderedObjectList = std::vector<IZOrderedObject*>;
 
-// -1, 0 or 1 as the left z-order is below, equal to or above the right one.
-int32_t CompareZOrder(const IZOrderedObject& left, const IZOrderedObject& right);
+class ZOrderedObjectComparer {
+ public:
+  // -1, 0 or 1 as the left z-order is below, equal to or above the right one.
+  static int32_t Compare(const IZOrderedObject& left, const IZOrderedObject& right);
+};
 
 class ZOrderManager {
  public:

@@ -74,7 +74,7 @@ TEST_F(ShapeTest, ResetUseClearsOnlyTheGivenFlags) {
   shape_.SetRotation(100);
   shape_.SetOutlineWidth(20);
   ShapeOptions rotation;
-  rotation.SetValue(ShapeOption::UseRotation, true);
+  rotation.SetValue(UsedShapeOption::UseRotation, true);
   shape_.ResetUse(rotation);
   EXPECT_FALSE(shape_.UseRotation());
   EXPECT_TRUE(shape_.UseOutlineWidth());

@@ -81,7 +81,7 @@ TEST_F(TextBoxPropertiesTest, ResetUseMakesTheFlagsExactlyTheGivenSet) {
   box_.SetLeftMargin(200);
   box_.SetWrapText(false);
   TextBoxOptions upright;
-  upright.SetValue(TextBoxOption::UseUpright, true);
+  upright.SetValue(UseTextBoxOption::UseUpright, true);
   box_.ResetUse(upright);
   EXPECT_EQ(box_.Info().Options(), upright);
   EXPECT_EQ(box_.LeftMargin(), 200);
@@ -119,9 +119,9 @@ TEST_F(TextBoxPropertiesTest, MissingOwnerIsRefused) {
 
 TEST(TextBoxOptionsTest, OptionsBeyondTheSetAreIgnored) {
   TextBoxOptions options;
-  options.SetValue(static_cast<TextBoxOption>(8), true);
+  options.SetValue(static_cast<UseTextBoxOption>(8), true);
   EXPECT_EQ(options.Value(), 0);
-  EXPECT_FALSE(options.GetValue(static_cast<TextBoxOption>(200)));
+  EXPECT_FALSE(options.GetValue(static_cast<UseTextBoxOption>(200)));
 }
 
 }  // namespace

@@ -131,9 +131,9 @@ TEST(ZOrderManagerTest, NormalizeNumbersEqualZOrdersInListOrderOnEveryRun) {
 
 TEST(ZOrderManagerTest, CompareUsesTheFullSignedRange) {
   const Floating low(kMin, false), high(kMax, false);
-  EXPECT_EQ(CompareZOrder(low, high), -1);
-  EXPECT_EQ(CompareZOrder(high, low), 1);
-  EXPECT_EQ(CompareZOrder(low, low), 0);
+  EXPECT_EQ(ZOrderedObjectComparer::Compare(low, high), -1);
+  EXPECT_EQ(ZOrderedObjectComparer::Compare(high, low), 1);
+  EXPECT_EQ(ZOrderedObjectComparer::Compare(low, low), 0);
 }
 
 }  // namespace
