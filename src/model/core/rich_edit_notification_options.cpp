@@ -1,0 +1,31 @@
+#include "model/core/rich_edit_notification_options.h"
+
+namespace qw {
+
+void RichEditNotificationOptions::EndUpdate() {
+  --lock_count_;
+  DoChanged(RichEditOptionsActions{});
+}
+
+void RichEditNotificationOptions::Reset() {
+  Locked([this] { DoReset(); });
+}
+
+void RichEditNotificationOptions::DoChanged(RichEditOptionsActions actions) {
+  changes_ |= actions;
+  if (IsLocked()) return;
+  const RichEditOptionsActions changes = changes_;
+  // Forgotten before the handlers run, also when one throws: changes nobody heard are not kept.
+  changes_ = {};
+  if (changes.Empty() || changed_.IsEmpty()) return;
+  changed_.Invoke(this, RichEditNotificationOptionsChangedArgs(changes));
+}
+
+void RichEditNotificationOptions::SubscribeInnerOptions(RichEditNotificationOptions& inner) {
+  // The nested object lives and dies with this one, so the handler needs no removal.
+  inner.Changed().Add([this](void*, const RichEditNotificationOptionsChangedArgs& args) {
+    DoChanged(args.Actions());
+  });
+}
+
+}  // namespace qw

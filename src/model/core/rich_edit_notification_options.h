@@ -1,0 +1,257 @@
+// The base of every settings object of the editor: typed properties with declared defaults, a
+// Reset to them, copying from another object, an update lock that merges changes, and one Changed
+// event that names the properties that changed.
+//
+// A setter that stores a different value reports its action; while locked the actions wait and
+// leave as one event at the outermost EndUpdate. Changes made while nobody listens are dropped,
+// not remembered for a later handler. A container forwards the changes of the options it nests,
+// so a handler on the outermost object hears everything below it.
+#pragma once
+
+#include <cstdint>
+
+#include "base/enum_set.h"
+#include "base/multicast_event.h"
+#include "model/core/events.h"
+
+namespace qw {
+
+// Ordinals are stored with settings: members stay in this order.
+enum class RichEditOptionsAction : uint8_t {
+  AllCaps,
+  AllowAlternateStyleNames,
+  AllowCopy,
+  AllowCreateNew,
+  AllowCut,
+  AllowDrag,
+  AllowDrop,
+  AllowHtml,
+  AllowNameResolution,
+  AllowNonLinkedListDefinitions,
+  AllowOfficeScrolling,
+  AllowOpen,
+  AllowPaste,
+  AllowPlainText,
+  AllowPrinting,
+  AllowRtf,
+  AllowSave,
+  AllowSaveAs,
+  AllowShowPopupMenu,
+  AllowTablesToExtendIntoMargins,
+  AllowTouch,
+  AllowZooming,
+  AlternateImageFolder,
+  AsyncImageLoading,
+  AuthenticationEMail,
+  AuthenticationGroup,
+  AuthenticationPassword,
+  AuthenticationUserName,
+  AutoDetectDocumentCulture,
+  AutoDetectEncoding,
+  BackColor,
+  BackColorExportMode,
+  BookmarkColor,
+  Bookmarks,
+  BookmarkVisibility,
+  Bulleted,
+  CharacterFormatting,
+  CharacterStyle,
+  CssPropertiesExportType,
+  CurrentFileName,
+  CurrentFormat,
+  DataSource,
+  Date,
+  DefaultCharacterPropertiesExportToCss,
+  DefaultFileName,
+  DefaultFormat,
+  DefaultTableCellMargin,
+  DefaultTableCellSpacing,
+  DetectUrls,
+  DuplicateObjectAsMetafile,
+  EmbedImages,
+  EnablePageBackgroundOnPrint,
+  Encoding,
+  EndNoteNamePrefix,
+  EndNoteNumberStringFormat,
+  EndNotes,
+  EndNoteSeparator,
+  ExportBulletsAndNumbering,
+  ExportFinalParagraphMark,
+  ExportHiddenText,
+  ExportImageSize,
+  ExportRootTag,
+  ExportToClipboard,
+  ExternalResourceTimeout,
+  FallbackFormat,
+  FieldCodeEndMarker,
+  FieldCodeStartMarker,
+  FieldResultEndMarker,
+  Fields,
+  FloatingObjects,
+  FontBold,
+  FontItalic,
+  FontName,
+  FontSize,
+  FontSource,
+  FontStrikeout,
+  FontUnderline,
+  FontUnit,
+  FootNoteNamePrefix,
+  FootNoteNumberStringFormat,
+  FootNotes,
+  FootNoteSeparator,
+  ForeColor,
+  ForeColorSource,
+  GridLines,
+  HeadersFooters,
+  Hidden,
+  HiddenText,
+  HighlightColor,
+  HighlightMode,
+  HtmlNumberingListExportFormat,
+  Hyperlinks,
+  IgnoreDeletedText,
+  IgnoreFloatProperty,
+  IgnoreInsertedText,
+  IgnoreMetaCharset,
+  IgnoreNoProof,
+  IgnoreParagraphOutlineLevel,
+  IgnoreParseErrors,
+  InlinePictures,
+  InsertOptions,
+  KeepBookmarksForRemovedRanges,
+  KeepExternalImageSize,
+  KeepLastParagraph,
+  KeepPermissionsForRemovedRanges,
+  LimitBookmarkNameTo40Chars,
+  LimitFontNameTo31Chars,
+  LimitStyleNameTo253Chars,
+  ListExportFormat,
+  MaintainDocumentSectionSettings,
+  MatchHorizontalTableIndentsToTextEdge,
+  MaxZoomFactor,
+  MergeParagraphsContent,
+  MergeUseFirstParagraphStyle,
+  MinZoomFactor,
+  ModifierKeys,
+  MultiLevel,
+  OverrideImageResolution,
+  OvertypeAllowed,
+  PageBreakInsertMode,
+  ParagraphFormatting,
+  ParagraphFrames,
+  ParagraphMark,
+  Paragraphs,
+  ParagraphStyle,
+  ParagraphTabs,
+  PasteLineBreakSubstitution,
+  PasteSingleCellAsText,
+  RangePermissionsBracketsColor,
+  RangePermissionsColor,
+  RangePermissionsHighlightBracketsColor,
+  RangePermissionsHighlightColor,
+  RangePermissionsVisibility,
+  RegExResultMaxGuaranteedLength,
+  ReplaceSpaceWithNonBreakingSpaceInsidePre,
+  Script,
+  Sections,
+  Separator,
+  ShowHiddenText,
+  ShowLeftIndent,
+  ShowRightIndent,
+  ShowTabs,
+  ShowToolTip,
+  Simple,
+  Space,
+  StrikeoutColor,
+  StrikeoutWordsOnly,
+  TabCharacter,
+  TableCellStyle,
+  Tables,
+  TableStyle,
+  TabMarker,
+  TabSymbol,
+  ThrowExceptionOnInvalidFormatSwitch,
+  Time,
+  UnderlineColor,
+  UnderlineTocHyperlinks,
+  UnderlineWordsOnly,
+  Undo,
+  UpdateDocVariablesBeforeCopy,
+  UpdateDocVariablesBeforePrint,
+  UpdateFieldsOnPaste,
+  UriExportType,
+  UseCurrentCultureForDateTimeFormatting,
+  UseFontSubstitution,
+  UseHtml5,
+  ViewMergedData,
+  Visibility,
+  WrapContentInGroup,
+};
+using RichEditOptionsActions = EnumSet<RichEditOptionsAction, 192>;
+
+class RichEditNotificationOptionsChangedArgs : public EventArgs {
+ public:
+  explicit RichEditNotificationOptionsChangedArgs(RichEditOptionsActions actions)
+      : actions_(actions) {}
+  RichEditOptionsActions Actions() const { return actions_; }
+
+ private:
+  const RichEditOptionsActions actions_;
+};
+
+using RichEditNotificationOptionsChangedEvent =
+    MulticastEvent<void*, const RichEditNotificationOptionsChangedArgs&>;
+
+class RichEditNotificationOptions {
+ public:
+  RichEditNotificationOptions() = default;
+  virtual ~RichEditNotificationOptions() = default;
+  RichEditNotificationOptions(const RichEditNotificationOptions&) = delete;
+  RichEditNotificationOptions& operator=(const RichEditNotificationOptions&) = delete;
+
+  // Callers keep these balanced. CancelUpdate unlocks without notifying: what accumulated goes
+  // out with the next notification.
+  void BeginUpdate() { ++lock_count_; }
+  void EndUpdate();
+  void CancelUpdate() { --lock_count_; }
+  bool IsLocked() const { return lock_count_ > 0; }
+  // Back to the defaults, with at most one event.
+  void Reset();
+  // Each class copies another of its kind with Assign(const Class&), typed, so that copying
+  // from an unrelated class cannot compile instead of silently doing nothing.
+  RichEditNotificationOptionsChangedEvent& Changed() { return changed_; }
+
+ protected:
+  virtual void DoReset() {}
+  void DoChanged(RichEditOptionsActions actions);
+  void DoChanged(RichEditOptionsAction action) { DoChanged(RichEditOptionsActions{action}); }
+  // Nested options report their changes as this object's own.
+  void SubscribeInnerOptions(RichEditNotificationOptions& inner);
+  // The setters' rule: only a different value is stored and reported.
+  template <typename T, typename V>
+  void Store(T& field, V&& value, RichEditOptionsAction action) {
+    if (field == value) return;
+    field = static_cast<V&&>(value);
+    DoChanged(action);
+  }
+  // Runs `change` under the lock: its changes leave as one event, also when it throws.
+  template <typename F>
+  void Locked(F&& change) {
+    BeginUpdate();
+    try {
+      change();
+    } catch (...) {
+      EndUpdate();
+      throw;
+    }
+    EndUpdate();
+  }
+
+ private:
+  RichEditOptionsActions changes_;
+  int32_t lock_count_ = 0;
+  RichEditNotificationOptionsChangedEvent changed_;
+};
+
+}  // namespace qw
