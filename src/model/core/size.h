@@ -12,4 +12,12 @@ struct Size {
   friend constexpr bool operator==(const Size&, const Size&) = default;
 };
 
+// A size before rounding to whole units.
+struct SizeF {
+  float cx = 0;
+  float cy = 0;
+
+  friend constexpr bool operator==(const SizeF&, const SizeF&) = default;
+};
+
 }  // namespace qw

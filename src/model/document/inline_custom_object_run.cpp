@@ -11,10 +11,9 @@ namespace qw {
 
 InlineCustomObjectRun::InlineCustomObjectRun(SimpleParagraph* paragraph, int32_t start_index,
                                              IInlineCustomObject& custom_object)
-    : InlineObjectRun(paragraph, start_index),
-      properties_(std::make_unique<InlineCustomObjectProperties>(paragraph->PieceTable())),
-      custom_object_(&custom_object) {
-  original_size_ = custom_object.GetOriginalSize(*PieceTable()->DocumentModel());
+    : InlineObjectRunBase(paragraph, start_index), custom_object_(&custom_object) {
+  InitProperties(std::make_unique<InlineCustomObjectProperties>(paragraph->PieceTable()));
+  InitOriginalSize(custom_object.GetOriginalSize(*PieceTable()->DocumentModel()));
   // Drawing and measuring an outside object is not built yet.
   ThrowNotImplementedException();
 }

@@ -27,7 +27,7 @@ class IInlineCustomObject {
   ~IInlineCustomObject() = default;
 };
 
-class InlineCustomObjectRun : public InlineObjectRun {
+class InlineCustomObjectRun : public InlineObjectRunBase<InlineCustomObjectProperties> {
  public:
   // Raises "Not implemented": the object cannot be set up yet.
   InlineCustomObjectRun(SimpleParagraph* paragraph, int32_t start_index,
@@ -37,15 +37,11 @@ class InlineCustomObjectRun : public InlineObjectRun {
   IInlineCustomObject& CustomObject() const { return *custom_object_; }
   Size OriginalSize() const override { return original_size_; }
   void SetOriginalSize(Size value) override { original_size_ = value; }
-  float ScaleX() const override { return properties_->ScaleX(); }
-  float ScaleY() const override { return properties_->ScaleY(); }
-  void SetScaleX(float value) override { properties_->SetScaleX(value); }
-  void SetScaleY(float value) override { properties_->SetScaleY(value); }
+  void InitOriginalSize(Size value) override { original_size_ = value; }
   // Raises "Not implemented", as making the run does.
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
 
  private:
-  std::unique_ptr<InlineCustomObjectProperties> properties_;
   IInlineCustomObject* custom_object_;  // not owned
   Size original_size_{1, 1};
 };

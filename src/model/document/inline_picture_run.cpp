@@ -41,6 +41,18 @@ Size InlineObjectRun::ActualSize() const {
   return {Scaled(original.cx, ScaleX()), Scaled(original.cy, ScaleY())};
 }
 
+SizeF InlineObjectRun::ActualSizeF() const {
+  Size original = OriginalSize();
+  return {static_cast<float>(original.cx * static_cast<double>(ScaleX()) / 100.0),
+          static_cast<float>(original.cy * static_cast<double>(ScaleY()) / 100.0)};
+}
+
+// --- CustomObjectContent ---------------------------------------------------------------------
+
+SimpleDocumentModel& CustomObjectContent::DocumentModel() const {
+  return *run_->PieceTable()->DocumentModel();
+}
+
 void InlineObjectRun::SetActualSizeInternal(Size value) {
   SimpleDocumentModel& model = *PieceTable()->DocumentModel();
   Size original = OriginalSize();
@@ -59,16 +71,12 @@ void InlineObjectRun::SetActualSizeInternal(Size value) {
 
 PictureFloatingObjectContent::PictureFloatingObjectContent(InlinePictureRun& run,
                                                            const OfficeImageReference& image)
-    : run_(&run), image_(image.Clone(DocumentModel().ImageCache())) {
+    : CustomObjectContent(run), image_(image.Clone(DocumentModel().ImageCache())) {
   original_size_ = AtLeastOne(ImageSizeInModelUnits());
   SubscribeImageEvents();
 }
 
 PictureFloatingObjectContent::~PictureFloatingObjectContent() { UnsubscribeImageEvents(); }
-
-SimpleDocumentModel& PictureFloatingObjectContent::DocumentModel() const {
-  return *run_->PieceTable()->DocumentModel();
-}
 
 void PictureFloatingObjectContent::SetOriginalSize(Size value) {
   if (value.cx < 1 || value.cy < 1) ThrowArgumentExceptionForSizeValue(u"OriginalSize", value);
@@ -135,8 +143,8 @@ Size PictureFloatingObjectContent::CalculateNewActualSize(Size desired) const {
     } else {
       base = ImageSizeInModelUnits();
     }
-    if (run_->ScaleX() > 0) base.cx = std::max(1, Scaled(base.cx, run_->ScaleX()));
-    if (run_->ScaleY() > 0) base.cy = std::max(1, Scaled(base.cy, run_->ScaleY()));
+    if (Run().ScaleX() > 0) base.cx = std::max(1, Scaled(base.cx, Run().ScaleX()));
+    if (Run().ScaleY() > 0) base.cy = std::max(1, Scaled(base.cy, Run().ScaleY()));
     return base;
   }
   Size size = converter.TwipsToModelUnits(desired);
@@ -150,43 +158,57 @@ Size PictureFloatingObjectContent::CalculateNewActualSize(Size desired) const {
 }
 
 void PictureFloatingObjectContent::ApplyImageChange(Size desired_size_in_twips) {
-  SimplePieceTable& piece_table = *run_->PieceTable();
-  int32_t run_index = piece_table.CalculateRunIndex(run_, -1);
+  SimplePieceTable& piece_table = *Run().PieceTable();
+  int32_t run_index = piece_table.CalculateRunIndex(&Run(), -1);
   if (run_index < 0) return;
   original_size_ = AtLeastOne(ImageSizeInModelUnits());
   Size actual = CalculateNewActualSize(desired_size_in_twips);
-  if (actual != run_->ActualSize()) run_->SetActualSizeInternal(actual);
+  if (actual != Run().ActualSize()) Run().SetActualSizeInternal(actual);
   if (image_->IsLoaded() && image_->ShouldSetDesiredSizeAfterLoad())
-    run_->SetActualSize(image_->DesiredSizeAfterLoad());
-  piece_table.ApplyChangesCore(run_->GetBatchUpdateChangeActions(), run_index, run_index);
+    Run().SetActualSize(image_->DesiredSizeAfterLoad());
+  piece_table.ApplyChangesCore(Run().GetBatchUpdateChangeActions(), run_index, run_index);
 }
 
 // --- InlinePictureRun ------------------------------------------------------------------------
 
 InlinePictureRun::InlinePictureRun(SimpleParagraph* paragraph, int32_t start_index,
                                    const OfficeImageReference& image)
-    : InlineObjectRun(paragraph, start_index),
-      properties_(std::make_unique<InlinePictureProperties>(this)) {
-  content_ = std::make_unique<PictureFloatingObjectContent>(*this, image);
-  affected_range_token_ = properties_->OnObtainAffectedRange().Add(
+    : InlineObjectRunBase(paragraph, start_index) {
+  InitProperties(std::make_unique<InlinePictureProperties>(this));
+  content_ = CreatePictureContent(image);
+  affected_range_token_ = Properties().OnObtainAffectedRange().Add(
       [this](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& args) {
-        NotifyObtainAffectedRange(args);
+        ObtainCharacterPropertiesAffectedRange(args);
       });
 }
 
 InlinePictureRun::~InlinePictureRun() {
-  properties_->OnObtainAffectedRange().Remove(affected_range_token_);
-  content_.reset();
-  properties_.reset();
+  Properties().OnObtainAffectedRange().Remove(affected_range_token_);
+  content_.reset();  // before the properties, which the base frees
+}
+
+std::unique_ptr<PictureFloatingObjectContent> InlinePictureRun::CreatePictureContent(
+    const OfficeImageReference& image) {
+  return std::make_unique<PictureFloatingObjectContent>(*this, image);
+}
+
+OfficeImageReference& InlinePictureRun::Image() const { return content_->Image(); }
+
+Size InlinePictureRun::OriginalSize() const { return content_->OriginalSize(); }
+
+void InlinePictureRun::SetOriginalSize(Size value) { content_->SetOriginalSize(value); }
+
+void InlinePictureRun::InitOriginalSize(Size value) {
+  if (content_) content_->SetOriginalSize(value);
 }
 
 void InlinePictureRun::SetScaleX(float value) {
-  if (ScaleX() != value) properties_->SetScaleX(value);
+  InlineObjectRunBase::SetScaleX(value);
   if (!Image().IsLoaded()) Image().SetShouldSetDesiredSizeAfterLoad(false);
 }
 
 void InlinePictureRun::SetScaleY(float value) {
-  if (ScaleY() != value) properties_->SetScaleY(value);
+  InlineObjectRunBase::SetScaleY(value);
   if (!Image().IsLoaded()) Image().SetShouldSetDesiredSizeAfterLoad(false);
 }
 
@@ -231,31 +253,41 @@ InlinePictureRun::CreateInlinePicturePropertiesChangedHistoryItem(const IndexCha
 TextRunBase* InlinePictureRun::Copy(SimpleDocumentModelCopyManager& manager) const {
   SimplePieceTable* target = manager.TargetPieceTable();
   SimpleDocumentModel& model = *target->DocumentModel();
+  if (model.DocumentCapabilities().InlinePicturesAllowed()) return InsertCopy(manager);
   const DocumentModelPosition& pos = manager.TargetPosition();
   model.BeginUpdate();
-  TextRunBase* result = nullptr;
+  int32_t run_index = -1;
   try {
     model.ResetMerging();
-    if (!model.DocumentCapabilities().InlinePicturesAllowed()) {
-      int32_t run_index =
-          target->InsertTextCore(pos.ParagraphIndex(), pos.LogPosition(), u" ", false);
-      result = target->Run(run_index);
-    } else {
-      int32_t run_index = InsertInlineImageCore(*target, pos.ParagraphIndex(), pos.LogPosition(),
-                                                Image(), 100, 100, false);
-      auto* run = static_cast<InlinePictureRun*>(target->Run(run_index));
-      run->PictureProperties().CopyFrom(PictureProperties().Info());
-      if (model.DocumentCapabilities().CharacterFormattingAllowed())
-        run->CharacterProperties().CopyFrom(CharacterProperties().Info());
-      run->SetOriginalSize(OriginalSize());
-      result = run;
-    }
+    run_index = target->InsertTextCore(pos.ParagraphIndex(), pos.LogPosition(), u" ", false);
   } catch (...) {
     model.EndUpdate();
     throw;
   }
   model.EndUpdate();
-  return result;
+  return target->Run(run_index);
+}
+
+InlinePictureRun* InlinePictureRun::InsertCopy(SimpleDocumentModelCopyManager& manager) const {
+  SimplePieceTable* target = manager.TargetPieceTable();
+  SimpleDocumentModel& model = *target->DocumentModel();
+  const DocumentModelPosition& pos = manager.TargetPosition();
+  model.BeginUpdate();
+  InlinePictureRun* run = nullptr;
+  try {
+    model.ResetMerging();
+    int32_t run_index = InsertInlineImageCore(*target, pos.ParagraphIndex(), pos.LogPosition(),
+                                              Image(), 100, 100, false);
+    run = static_cast<InlinePictureRun*>(target->Run(run_index));
+    run->PictureProperties().CopyFrom(PictureProperties().Info());
+    CopyFormattingCore(*run);
+    run->SetOriginalSize(OriginalSize());
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+  return run;
 }
 
 // --- History items ---------------------------------------------------------------------------

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
+#include "model/core/object_measurer.h"
 #include "model/core/size.h"
+#include "model/core/utils_types.h"
 #include "model/document/office_image.h"
 #include "model/document/run_history_items.h"
 #include "model/document/text_runs.h"
@@ -13,11 +16,10 @@
 
 namespace qw {
 
-class InlinePictureRun;
 class SimpleDocumentModel;
 
 // One U+FFFC character standing for an object of the given original size, drawn at its scales.
-class InlineObjectRun : public TextRunBase {
+class InlineObjectRun : public TextRunBase, public IRectangularScalableObject {
  public:
   static constexpr char16_t kObjectCharacter = u'\uFFFC';
 
@@ -31,34 +33,148 @@ class InlineObjectRun : public TextRunBase {
   }
   bool CanJoinWith(const TextRunBase*) const override { return false; }
   bool CanPlaceCaretBefore() const override { return true; }
+  IRectangularObject* GetRectangularObject() override { return this; }
 
-  virtual Size OriginalSize() const = 0;
   virtual void SetOriginalSize(Size value) = 0;
-  virtual float ScaleX() const = 0;
-  virtual float ScaleY() const = 0;
-  virtual void SetScaleX(float value) = 0;
-  virtual void SetScaleY(float value) = 0;
+  // The size the object reported when the run was made; a run whose object is not set up yet
+  // has nowhere to keep it and ignores it.
+  virtual void InitOriginalSize(Size value) = 0;
   // The original size at the scales, halves rounded to even.
-  Size ActualSize() const;
-  virtual void SetActualSize(Size value) { SetActualSizeInternal(value); }
+  Size ActualSize() const override;
+  // The same before rounding.
+  SizeF ActualSizeF() const;
+  void SetActualSize(Size value) override { SetActualSizeInternal(value); }
   // The scales that give `value`, in one update of the model.
   void SetActualSizeInternal(Size value);
 };
 
+// An inline object run with its index-based properties (scales and the rest), which it owns.
+template <typename PropertiesType>
+class InlineObjectRunBase : public InlineObjectRun {
+ public:
+  PropertiesType& Properties() const { return *properties_; }
+  float ScaleX() const override { return properties_->ScaleX(); }
+  float ScaleY() const override { return properties_->ScaleY(); }
+  // Only a different value is stored: an unchanged scale records no undo step.
+  void SetScaleX(float value) override {
+    if (ScaleX() != value) SetScaleXCore(value);
+  }
+  void SetScaleY(float value) override {
+    if (ScaleY() != value) SetScaleYCore(value);
+  }
+
+ protected:
+  using InlineObjectRun::InlineObjectRun;
+  ~InlineObjectRunBase() override = default;
+  // Called once from the derived constructor: the properties ask their container (the finished
+  // run) for its story as they are made.
+  void InitProperties(std::unique_ptr<PropertiesType> properties) {
+    properties_ = std::move(properties);
+  }
+  void SetScaleXCore(float value) { properties_->SetScaleX(value); }
+  void SetScaleYCore(float value) { properties_->SetScaleY(value); }
+
+ private:
+  std::unique_ptr<PropertiesType> properties_;
+};
+
+// What an inline object run shows, owned by the run.
+class CustomObjectContent {
+ public:
+  explicit CustomObjectContent(InlineObjectRun& run) : run_(&run) {}
+  virtual ~CustomObjectContent() = default;
+  CustomObjectContent(const CustomObjectContent&) = delete;
+  CustomObjectContent& operator=(const CustomObjectContent&) = delete;
+
+  virtual InlineObjectRun& Run() const { return *run_; }
+  SimpleParagraph* Paragraph() const { return run_->Paragraph(); }
+  SimplePieceTable* RunPieceTable() const { return run_->PieceTable(); }
+  SimpleDocumentModel& DocumentModel() const;
+  virtual Size OriginalSize() const = 0;
+  virtual void SetOriginalSize(Size value) = 0;
+
+ private:
+  InlineObjectRun* run_;  // the owner
+};
+
+class PictureFloatingObjectContent;
+
+class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
+                         public IInlinePicturePropertiesContainer {
+ public:
+  InlinePictureRun(SimpleParagraph* paragraph, int32_t start_index,
+                   const OfficeImageReference& image);
+  ~InlinePictureRun() override;
+
+  OfficeImageReference& Image() const;
+  PictureFloatingObjectContent& GetPictureContent() const { return *content_; }
+  InlinePictureProperties& PictureProperties() const { return Properties(); }
+  bool LockAspectRatio() const { return Properties().LockAspectRatio(); }
+  void SetLockAspectRatio(bool value) { Properties().SetLockAspectRatio(value); }
+  ImageSizeMode Sizing() const { return Properties().Sizing(); }
+  void SetSizing(ImageSizeMode value) { Properties().SetSizing(value); }
+  qw::ResizingShadowDisplayMode ResizingShadowDisplayMode() const {
+    return Properties().ResizingShadowDisplayMode();
+  }
+  void SetResizingShadowDisplayMode(qw::ResizingShadowDisplayMode value) {
+    Properties().SetResizingShadowDisplayMode(value);
+  }
+  // Writers keep a picture's character formatting only when it shows on the picture: hidden,
+  // an underline, a strikeout, or a background colour that is neither empty nor transparent.
+  static bool ShouldExportInlinePictureRunCharacterProperties(const CharacterFormattingInfo& info,
+                                                              CharacterFormattingOptions options);
+
+  Size OriginalSize() const override;
+  void SetOriginalSize(Size value) override;
+  void InitOriginalSize(Size value) override;
+  void SetScaleX(float value) override;
+  void SetScaleY(float value) override;
+  // While the image is loading, the size is also kept as the one to take when it arrives.
+  void SetActualSize(Size value) override;
+  DocumentModelChangeActions GetBatchUpdateChangeActions() const {
+    return Properties().BatchUpdateChangeActions();
+  }
+  // The size the layout gives the picture.
+  Size MeasureRun(IObjectMeasurer& measurer) const {
+    return measurer.MeasureRectangularObject(*this);
+  }
+
+  void AfterRunInserted() override;
+  void BeforeRunRemoved() override;
+  // A one-space text run when the target document takes no pictures, else InsertCopy.
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
+  // The same picture at the copy manager's target position, with this run's picture properties,
+  // formatting, style and original size.
+  InlinePictureRun* InsertCopy(SimpleDocumentModelCopyManager& copy_manager) const;
+
+  // The properties' container.
+  CustomPieceTable* GetPieceTable() override { return TextRunBase::GetPieceTable(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem(
+      const IndexChange& change) override;
+  void OnInlinePicturePropertiesChanged() override {}
+
+ private:
+  std::unique_ptr<PictureFloatingObjectContent> CreatePictureContent(
+      const OfficeImageReference& image);
+
+  std::unique_ptr<PictureFloatingObjectContent> content_;
+  EventToken affected_range_token_ = kNoEventToken;
+};
+
 // The picture of an inline picture run: its image reference and original size.
-class PictureFloatingObjectContent {
+class PictureFloatingObjectContent : public CustomObjectContent {
  public:
   PictureFloatingObjectContent(InlinePictureRun& run, const OfficeImageReference& image);
-  ~PictureFloatingObjectContent();
-  PictureFloatingObjectContent(const PictureFloatingObjectContent&) = delete;
-  PictureFloatingObjectContent& operator=(const PictureFloatingObjectContent&) = delete;
+  ~PictureFloatingObjectContent() override;
 
-  InlinePictureRun& Run() const { return *run_; }
-  SimpleDocumentModel& DocumentModel() const;
+  // The base keeps the run; this content is only ever made for a picture run.
+  InlinePictureRun& Run() const override {
+    return static_cast<InlinePictureRun&>(CustomObjectContent::Run());
+  }
   OfficeImageReference& Image() const { return *image_; }
-  Size OriginalSize() const { return original_size_; }
+  Size OriginalSize() const override { return original_size_; }
   // A side below 1 is refused.
-  void SetOriginalSize(Size value);
+  void SetOriginalSize(Size value) override;
   bool InvalidActualSize() const { return invalid_actual_size_; }
   void SetInvalidActualSize(bool value) { invalid_actual_size_ = value; }
   void EnsureActualSize(bool use_screen_dpi) { use_screen_dpi_ = use_screen_dpi; }
@@ -76,7 +192,6 @@ class PictureFloatingObjectContent {
   Size ImageSizeInModelUnits() const;
   Size CalculateNewActualSize(Size desired_size_in_twips) const;
 
-  InlinePictureRun* run_;  // the owner
   std::unique_ptr<OfficeImageReference> image_;
   Size original_size_{1, 1};
   bool invalid_actual_size_ = false;
@@ -84,59 +199,6 @@ class PictureFloatingObjectContent {
   bool update_open_ = false;  // a Changing notification began an update not yet ended
   EventToken changing_token_ = kNoEventToken;
   EventToken changed_token_ = kNoEventToken;
-};
-
-class InlinePictureRun : public InlineObjectRun, public IInlinePicturePropertiesContainer {
- public:
-  InlinePictureRun(SimpleParagraph* paragraph, int32_t start_index,
-                   const OfficeImageReference& image);
-  ~InlinePictureRun() override;
-
-  OfficeImageReference& Image() const { return content_->Image(); }
-  PictureFloatingObjectContent& GetPictureContent() const { return *content_; }
-  InlinePictureProperties& PictureProperties() const { return *properties_; }
-  InlinePictureProperties& Properties() const { return *properties_; }
-  bool LockAspectRatio() const { return properties_->LockAspectRatio(); }
-  void SetLockAspectRatio(bool value) { properties_->SetLockAspectRatio(value); }
-  ImageSizeMode Sizing() const { return properties_->Sizing(); }
-  void SetSizing(ImageSizeMode value) { properties_->SetSizing(value); }
-  qw::ResizingShadowDisplayMode ResizingShadowDisplayMode() const {
-    return properties_->ResizingShadowDisplayMode();
-  }
-  void SetResizingShadowDisplayMode(qw::ResizingShadowDisplayMode value) {
-    properties_->SetResizingShadowDisplayMode(value);
-  }
-  // Writers keep a picture's character formatting only when it shows on the picture: hidden,
-  // an underline, a strikeout, or a background colour that is neither empty nor transparent.
-  static bool ShouldExportInlinePictureRunCharacterProperties(const CharacterFormattingInfo& info,
-                                                              CharacterFormattingOptions options);
-
-  Size OriginalSize() const override { return content_->OriginalSize(); }
-  void SetOriginalSize(Size value) override { content_->SetOriginalSize(value); }
-  float ScaleX() const override { return properties_->ScaleX(); }
-  float ScaleY() const override { return properties_->ScaleY(); }
-  void SetScaleX(float value) override;
-  void SetScaleY(float value) override;
-  // While the image is loading, the size is also kept as the one to take when it arrives.
-  void SetActualSize(Size value) override;
-  DocumentModelChangeActions GetBatchUpdateChangeActions() const {
-    return properties_->BatchUpdateChangeActions();
-  }
-
-  void AfterRunInserted() override;
-  void BeforeRunRemoved() override;
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
-
-  // The properties' container.
-  CustomPieceTable* GetPieceTable() override { return TextRunBase::GetPieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnInlinePicturePropertiesChanged() override {}
-
- private:
-  std::unique_ptr<InlinePictureProperties> properties_;
-  std::unique_ptr<PictureFloatingObjectContent> content_;
-  EventToken affected_range_token_ = kNoEventToken;
 };
 
 // The undo item of a change to a picture's properties; it finds the run by index.

@@ -28,7 +28,7 @@ TextRunBase::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& chan
                                                                     change);
 }
 
-void TextRunBase::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+void TextRunBase::ObtainCharacterPropertiesAffectedRange(ObtainAffectedRangeEventArgs& args) const {
   int32_t index = PieceTable()->CalculateRunIndex(this, 0);
   args.start = index;
   args.end = index;
@@ -296,22 +296,40 @@ TextRunBase* InsertAtTarget(SimpleDocumentModelCopyManager& manager, Insert&& in
 
 }  // namespace
 
-void TextRun::CopyFormattingCore(TextRunBase& target_run) const {
+void TextRunBase::CopyFormattingCore(TextRunBase& target_run) const {
   SimpleDocumentModel& target_model = *target_run.PieceTable()->DocumentModel();
-  if (target_model.DocumentCapabilities().CharacterFormattingAllowed())
+  const CustomDocumentCapabilitiesOptions& capabilities = target_model.DocumentCapabilities();
+  if (capabilities.CharacterFormattingAllowed())
     target_run.CharacterProperties().CopyFrom(CharacterProperties().Info());
+  if (capabilities.CharacterStyleAllowed())
+    target_run.SetCharacterStyleIndex(CopyCharacterStyleTo(target_model));
 }
 
-TextRunBase* TextRun::Copy(SimpleDocumentModelCopyManager& manager) const {
+void TextRunBase::CopyCharacterPropertiesFrom(const TextRunBase& source_run) {
+  CharacterProperties().CopyFrom(source_run.CharacterProperties().Info());
+  SetCharacterStyleIndex(source_run.CopyCharacterStyleTo(*PieceTable()->DocumentModel()));
+}
+
+int32_t TextRunBase::CopyCharacterStyleTo(SimpleDocumentModel& target_model) const {
+  CharacterStyle* style =
+      PieceTable()->DocumentModel()->CharacterStyles().GetItem(CharacterStyleIndex());
+  return style->Copy(target_model);
+}
+
+TextRunBase* TextRun::CopyContentCore(SimpleDocumentModelCopyManager& manager) const {
   std::u16string text = GetTextFast(PieceTable()->TextBuffer());
   SimplePieceTable* target = manager.TargetPieceTable();
   // Outside the main story a page break cannot stand: it becomes a line break.
   if (target != target->DocumentModel()->MainPieceTable())
     for (char16_t& c : text)
       if (c == u'\f') c = u'\v';
-  TextRunBase* run = InsertAtTarget(manager, [&](SimplePieceTable& t, int32_t p, int32_t log) {
+  return InsertAtTarget(manager, [&](SimplePieceTable& t, int32_t p, int32_t log) {
     return t.InsertTextCore(p, log, text, false);
   });
+}
+
+TextRunBase* TextRun::Copy(SimpleDocumentModelCopyManager& manager) const {
+  TextRunBase* run = CopyContentCore(manager);
   CopyFormattingCore(*run);
   return run;
 }
@@ -332,7 +350,7 @@ TextRunBase* FieldCodeStartRun::Copy(SimpleDocumentModelCopyManager& manager) co
   TextRunBase* run = InsertAtTarget(manager, [](SimplePieceTable& t, int32_t p, int32_t log) {
     return t.InsertFieldCodeStartRunCore(p, log, false);
   });
-  run->CharacterProperties().CopyFrom(CharacterProperties().Info());
+  run->CopyCharacterPropertiesFrom(*this);
   return run;
 }
 
@@ -340,7 +358,7 @@ TextRunBase* FieldCodeEndRun::Copy(SimpleDocumentModelCopyManager& manager) cons
   TextRunBase* run = InsertAtTarget(manager, [](SimplePieceTable& t, int32_t p, int32_t log) {
     return t.InsertFieldCodeEndRunCore(p, log, false);
   });
-  run->CharacterProperties().CopyFrom(CharacterProperties().Info());
+  run->CopyCharacterPropertiesFrom(*this);
   return run;
 }
 

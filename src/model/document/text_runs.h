@@ -23,6 +23,7 @@ namespace qw {
 
 class ChunkedStringBuilder;
 class InputPosition;
+class SimpleDocumentModel;
 class SimpleDocumentModelCopyManager;
 class SimpleParagraph;
 class SimplePieceTable;
@@ -59,7 +60,10 @@ class TextRunBase : public RunBase,
       const IndexChange& change) override;
   void OnCharacterPropertiesChanged() override { ResetCachedFormatting(); }
   // A change of this run's properties affects this run alone.
-  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
+  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
+    ObtainCharacterPropertiesAffectedRange(args);
+  }
+  void ObtainCharacterPropertiesAffectedRange(ObtainAffectedRangeEventArgs& args) const;
 
   SimpleParagraph* Paragraph() const;
   SimplePieceTable* PieceTable() const;
@@ -104,6 +108,9 @@ class TextRunBase : public RunBase,
   std::u16string GetNonEmptyText(const ChunkedStringBuilder& buffer) const;
   std::u16string Text() const;
 
+  // The run's object with a size on the page (a picture), or nullptr for a run of characters.
+  virtual IRectangularObject* GetRectangularObject() { return nullptr; }
+
   virtual void AfterRunInserted() {}
   virtual void BeforeRunRemoved() {}
   virtual bool CanJoinWith(const TextRunBase* next_run) const = 0;
@@ -113,6 +120,12 @@ class TextRunBase : public RunBase,
 
   // Takes the other run's style, cached indexes and flags (the formatting copy without history).
   void InheritStyleAndFormattingFromCore(const TextRunBase& run, bool force_visible);
+  // The target run takes this run's character formatting and style, as far as the target
+  // document allows them; the style is copied into the target document when it lacks it.
+  void CopyFormattingCore(TextRunBase& target_run) const;
+  // Takes the source run's formatting and style whatever the document allows: field marks must
+  // look in the copy as they did.
+  void CopyCharacterPropertiesFrom(const TextRunBase& source_run);
   // Among the paragraph's runs, then the whole list; the internal error when in neither.
   int32_t GetRunIndex() const;
 
@@ -121,6 +134,9 @@ class TextRunBase : public RunBase,
   int32_t CalculateFontIndex() override;
 
  private:
+  // The index of this run's style in the target document, copied there when missing.
+  int32_t CopyCharacterStyleTo(SimpleDocumentModel& target_model) const;
+
   std::unique_ptr<qw::CharacterProperties> character_properties_;
   mutable int32_t merged_character_formatting_cache_index_ = -1;
   int32_t character_style_index_ = 0;
@@ -181,8 +197,8 @@ class TextRun : public TextRunBase {
   std::u16string GetText(const ChunkedStringBuilder& buffer, int32_t from,
                          int32_t to) const override;
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
-  // The target run takes this run's character formatting, as far as the target allows it.
-  void CopyFormattingCore(TextRunBase& target_run) const;
+  // Inserts this run's text at the copy manager's target position and answers the new run.
+  TextRunBase* CopyContentCore(SimpleDocumentModelCopyManager& copy_manager) const;
   // The run that a split creates for the second half.
   virtual std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph, int32_t start_index,
                                                  int32_t length) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "model/document/delete_content_operation.h"
 #include "model/document/document_model.h"
 #include "model/document/text_runs.h"
+#include "model/formatting/styles.h"
 
 namespace qw {
 namespace {
@@ -148,6 +150,34 @@ TEST(RunCopy, TextGoesToTheTargetPositionAndPageBreaksLeaveTheMainStory) {
     EXPECT_EQ(StoryText(*to), c.expected);
     EXPECT_EQ(run, to->Run(0));
     EXPECT_TRUE(run->FontBold());
+  }
+}
+
+// A copied run keeps the look its style gave it: the style travels into the target document
+// along with the run's own formatting, whatever kind of run carries it.
+TEST(RunCopy, CopiedRunsTakeTheirCharacterStyleIntoTheTarget) {
+  auto source = DocumentModel::Create();
+  PieceTable* from = source->MainPieceTable();
+  from->InsertText(0, u"ab");
+  source->BeginUpdate();
+  from->InsertFieldCodeStartRunCore(0, 2, false);
+  source->EndUpdate();
+  CharacterStyleCollection& styles = source->CharacterStyles();
+  int32_t accent = styles.Add(std::make_unique<CharacterStyle>(source.get(), nullptr, u"Accent"));
+  for (int32_t i = 0; i < 2; ++i) {
+    from->Run(i)->SetCharacterStyleIndex(accent);
+    from->Run(i)->CharacterProperties().SetFontItalic(true);
+  }
+  for (int32_t run_index : {0, 1}) {
+    SCOPED_TRACE(run_index);
+    auto target = DocumentModel::Create();
+    PieceTable* to = target->MainPieceTable();
+    SimpleDocumentModelCopyManager manager(from, to, ParagraphNumerationCopyOptions::CopyAlways,
+                                           FormattingCopyOptions::KeepSourceFormatting);
+    TextRunBase* run = from->Run(run_index)->Copy(manager);
+    EXPECT_EQ(target->CharacterStyles().GetItem(run->CharacterStyleIndex())->StyleName(),
+              u"Accent");
+    EXPECT_TRUE(run->FontItalic());
   }
 }
 

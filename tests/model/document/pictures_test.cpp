@@ -9,11 +9,13 @@
 
 #include "base/exception.h"
 #include "model/core/document_capabilities_options.h"
+#include "model/core/object_measurer.h"
 #include "model/core/unit_converters.h"
 #include "model/document/copy_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/inline_picture_run.h"
 #include "model/document/office_image.h"
+#include "model/formatting/styles.h"
 #include "platform/images/picture.h"
 
 namespace qw {
@@ -120,6 +122,9 @@ TEST(DocumentModelImages, CopyingAPictureHonoursTheTargetCapabilities) {
   PieceTable& from = *source->MainPieceTable();
   auto image = source->CreateImage(SolidPng(2, 2, 1));
   InsertInlinePicture(from, 0, *image, 70, 70);
+  int32_t accent = source->CharacterStyles().Add(
+      std::make_unique<CharacterStyle>(source.get(), nullptr, u"Accent"));
+  from.Run(0)->SetCharacterStyleIndex(accent);
   for (bool allowed : {true, false}) {
     auto target = DocumentModel::Create();
     if (!allowed)
@@ -135,6 +140,8 @@ TEST(DocumentModelImages, CopyingAPictureHonoursTheTargetCapabilities) {
     if (picture) {
       EXPECT_EQ(picture->ScaleX(), 70);
       EXPECT_EQ(target->ImageCache().Count(), 1u);
+      EXPECT_EQ(target->CharacterStyles().GetItem(picture->CharacterStyleIndex())->StyleName(),
+                u"Accent");
     } else {
       EXPECT_EQ(to.GetRunText(0), u" ");
     }
@@ -170,6 +177,49 @@ TEST(InlinePictureRun, ExportsCharacterFormattingOnlyWhenItShowsOnThePicture) {
     EXPECT_EQ(InlinePictureRun::ShouldExportInlinePictureRunCharacterProperties(info, options),
               c.expected);
   }
+}
+
+// The layout measures what a run offers as a rectangular object; here it answers the actual
+// size, doubled so that the answer is plainly the measurer's.
+class DoublingMeasurer : public IObjectMeasurer {
+ public:
+  Size MeasureRectangularObject(const IRectangularObject& object) override {
+    Size size = object.ActualSize();
+    return {size.cx * 2, size.cy * 2};
+  }
+};
+
+TEST(InlinePictureRun, SizesScalesAndMeasuringGoThroughThePicture) {
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
+  pt.InsertText(0, u"a");
+  auto image = model->CreateImage(SolidPng(4, 4, 9));
+  InlinePictureRun* run = InsertInlinePicture(pt, 1, *image, 50, 50);
+  run->InitOriginalSize({3, 5});
+  EXPECT_EQ(run->GetPictureContent().OriginalSize(), (Size{3, 5}));
+  // Halves round to even in the actual size; the unrounded size keeps them.
+  EXPECT_EQ(run->ActualSizeF(), (SizeF{1.5f, 2.5f}));
+  EXPECT_EQ(run->ActualSize(), (Size{2, 2}));
+
+  // Writing the scale it already has is no edit.
+  int32_t count = model->History().Count();
+  run->SetScaleX(50);
+  EXPECT_EQ(model->History().Count(), count);
+  run->SetScaleX(200);
+  EXPECT_EQ(model->History().Count(), count + 1);
+  EXPECT_EQ(run->ActualSize(), (Size{6, 2}));
+
+  DoublingMeasurer measurer;
+  EXPECT_EQ(run->MeasureRun(measurer), (Size{12, 4}));
+  IRectangularObject* object = run->GetRectangularObject();
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(measurer.MeasureRectangularObject(*object), (Size{12, 4}));
+  EXPECT_EQ(pt.Run(0)->GetRectangularObject(), nullptr);  // text has no box of its own
+
+  const CustomObjectContent& content = run->GetPictureContent();
+  EXPECT_EQ(&content.Run(), run);
+  EXPECT_EQ(content.RunPieceTable(), &pt);
+  EXPECT_EQ(&content.DocumentModel(), model.get());
 }
 
 class LoadingPictureTest : public ::testing::Test {
