@@ -13,6 +13,8 @@
 #include "model/document/inline_picture_run.h"
 #include "model/document/selection.h"
 #include "model/document/text_runs.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 
 namespace qw {
 
@@ -370,7 +372,30 @@ void DocumentModel::DisposeCore() {
   DisposeOwnObjects();
 }
 
+void DocumentModel::CreateDefaultProperties() {
+  SimpleDocumentModel::CreateDefaultProperties();
+  default_table_properties_ = std::make_unique<TableProperties>(MainPieceTable());
+  default_table_row_properties_ = std::make_unique<TableRowProperties>(MainPieceTable());
+  default_table_cell_properties_ = std::make_unique<TableCellProperties>(MainPieceTable(), this);
+}
+
+void DocumentModel::InitializeDefaultProperties() {
+  SimpleDocumentModel::InitializeDefaultProperties();
+  default_table_properties_->SetIndexInitial(1);
+  default_table_row_properties_->SetIndexInitial(1);
+  default_table_cell_properties_->SetIndexInitial(1);
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore> DocumentModel::CreateCellPropertiesChangedHistoryItem(
+    TableCellProperties& properties, const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(properties.PieceTable(), properties.Handle(),
+                                                   change);
+}
+
 void DocumentModel::DisposeOwnObjects() {
+  default_table_cell_properties_.reset();
+  default_table_row_properties_.reset();
+  default_table_properties_.reset();
   style_links_.reset();
   paragraph_styles_.reset();
   character_styles_.reset();

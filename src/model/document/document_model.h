@@ -39,6 +39,8 @@
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_properties_base.h"
 
 namespace qw {
 
@@ -328,7 +330,10 @@ class DocumentModel;
 using EncryptionPasswordQueryHandler =
     std::function<bool(DocumentModel& document_model, std::u16string& password)>;
 
-class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionPropertiesContainer {
+class DocumentModel : public SimpleDocumentModel,
+                      public IDocumentEncryptionPropertiesContainer,
+                      public IDefaultTablePropertiesContainer,
+                      public ICellPropertiesOwner {
  public:
   // A new document (`auto model = DocumentModel::Create();`), or a model of a derived kind T.
   template <typename T = DocumentModel, typename... Args>
@@ -439,6 +444,19 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   CharacterStyleCollection& CharacterStyles() override;
   ParagraphStyleCollection& ParagraphStyles() override;
   StyleLinkManager& StyleLinks() override;
+
+  // What a table, row or cell falls back on when neither it nor a style sets a value. Created
+  // with the document and at every clear, on the main story.
+  TableProperties& DefaultTableProperties() override { return *default_table_properties_; }
+  TableCellProperties& DefaultTableCellProperties() override {
+    return *default_table_cell_properties_;
+  }
+  TableRowProperties& DefaultTableRowProperties() override {
+    return *default_table_row_properties_;
+  }
+  // The default cell properties' use-mask changes are undone through their own handle.
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
+      TableCellProperties& properties, const IndexChange& change) override;
 
   // Events: raising one without handlers creates no arguments.
   Event& BeginDocumentUpdate() { return begin_document_update_; }
@@ -560,6 +578,8 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   void ClearDocumentContent() override;
   void CreateDocumentProperties() override;
   void CreateProtectionProperties();
+  void CreateDefaultProperties() override;
+  void InitializeDefaultProperties() override;
   void SubscribeDefaultPropertiesEvents() override;
   void CreateStyles() override;
   void DisposeCore() override;
@@ -596,6 +616,9 @@ class DocumentModel : public SimpleDocumentModel, public IDocumentEncryptionProp
   std::unique_ptr<CharacterStyleCollection> character_styles_;
   std::unique_ptr<ParagraphStyleCollection> paragraph_styles_;
   std::unique_ptr<StyleLinkManager> style_links_;
+  std::unique_ptr<TableProperties> default_table_properties_;
+  std::unique_ptr<TableRowProperties> default_table_row_properties_;
+  std::unique_ptr<TableCellProperties> default_table_cell_properties_;
   int32_t active_section_index_ = -1;
   FootNoteBaseCollection foot_notes_;
   FootNoteBaseCollection end_notes_;

@@ -1,0 +1,568 @@
+#include "model/tables/table.h"
+
+#include <algorithm>
+
+#include "base/exception.h"
+#include "model/document/document_model.h"
+#include "model/tables/table_grid.h"
+
+namespace qw {
+
+namespace {
+
+// A band size from a file may be 0 or negative; banding divides by it.
+int32_t SafeBandSize(int32_t value) { return std::max(value, 1); }
+
+template <typename Items, typename T>
+int32_t IndexOfPointer(const Items& items, const T* item) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].get() == item) return static_cast<int32_t>(i);
+  return -1;
+}
+
+IDefaultTablePropertiesContainer& Defaults(const PieceTable* piece_table) {
+  return *piece_table->DocumentModel();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Cells
+
+TableCell::TableCell(TableRow* row)
+    : row_(row), properties_(std::make_unique<TableCellProperties>(row->PieceTable(), nullptr)) {}
+
+TableCell::~TableCell() = default;
+
+qw::Table* TableCell::Table() const { return row_->Table(); }
+
+qw::PieceTable* TableCell::PieceTable() const { return row_->PieceTable(); }
+
+int32_t TableCell::IndexInRow() const { return row_->IndexOf(this); }
+
+int32_t TableCell::RowIndex() const { return row_->IndexInTable(); }
+
+bool TableCell::IsFirstCellInRow() const { return row_->FirstCell() == this; }
+
+bool TableCell::IsLastCellInRow() const { return row_->LastCell() == this; }
+
+bool TableCell::IsFirstRow() const { return row_->Table()->FirstRow() == row_; }
+
+bool TableCell::IsLastRow() const { return row_->Table()->LastRow() == row_; }
+
+TableCell* TableCell::NextCellInRow() const {
+  const int32_t index = IndexInRow();
+  return index + 1 < row_->CellCount() ? row_->GetCell(index + 1) : nullptr;
+}
+
+TableCell* TableCell::Next() const {
+  if (TableCell* next = NextCellInRow()) return next;
+  for (TableRow* row = row_->Next(); row; row = row->Next())
+    if (row->FirstCell()) return row->FirstCell();
+  return nullptr;
+}
+
+TableCell* TableCell::Previous() const {
+  const int32_t index = IndexInRow();
+  if (index > 0) return row_->GetCell(index - 1);
+  for (TableRow* row = row_->Previous(); row; row = row->Previous())
+    if (row->LastCell()) return row->LastCell();
+  return nullptr;
+}
+
+int32_t TableCell::GetStartColumnIndexConsiderRowGrid() const {
+  int64_t result = row_->GridBefore();
+  for (int32_t i = 0; i < row_->CellCount(); ++i) {
+    const TableCell* cell = row_->GetCell(i);
+    if (cell == this) break;
+    result += cell->ColumnSpan();
+  }
+  return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
+}
+
+std::vector<TableCell*> TableCell::GetVerticalSpanCells() const {
+  std::vector<TableCell*> result{const_cast<TableCell*>(this)};
+  if (VerticalMerging() != MergingState::Restart) return result;
+  const int32_t column = GetStartColumnIndexConsiderRowGrid();
+  for (TableRow* row = row_->Next(); row; row = row->Next()) {
+    TableCell* below = nullptr;
+    for (int32_t i = 0; i < row->CellCount() && !below; ++i)
+      if (row->GetCell(i)->GetStartColumnIndexConsiderRowGrid() == column) below = row->GetCell(i);
+    if (!below || !below->IsContinueVerticalMerging()) break;
+    result.push_back(below);
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+TableRow::TableRow(qw::Table* table, int32_t cell_count)
+    : table_(table),
+      properties_(std::make_unique<TableRowProperties>(table->PieceTable())),
+      table_properties_exception_(std::make_unique<qw::TableProperties>(table->PieceTable())) {
+  for (int32_t i = 0; i < cell_count; ++i) cells_.push_back(std::make_unique<TableCell>(this));
+}
+
+TableRow::~TableRow() = default;
+
+qw::PieceTable* TableRow::PieceTable() const { return table_->PieceTable(); }
+
+TableCell* TableRow::GetCell(int32_t index) const { return CheckedItem(cells_, index).get(); }
+
+int32_t TableRow::IndexOf(const TableCell* cell) const { return IndexOfPointer(cells_, cell); }
+
+TableCell* TableRow::AddCell(std::unique_ptr<TableCell> cell) {
+  return InsertCell(CellCount(), std::move(cell));
+}
+
+TableCell* TableRow::InsertCell(int32_t index, std::unique_ptr<TableCell> cell) {
+  CheckListIndex(index, cells_.size() + 1);
+  cell->SetRow(this);
+  return cells_.insert(cells_.begin() + index, std::move(cell))->get();
+}
+
+void TableRow::DeleteCell(TableCell* cell) { ExtractCell(cell).reset(); }
+
+std::unique_ptr<TableCell> TableRow::ExtractCell(TableCell* cell) {
+  const int32_t index = IndexOf(cell);
+  if (index < 0) return nullptr;
+  std::unique_ptr<TableCell> result = std::move(cells_[static_cast<size_t>(index)]);
+  cells_.erase(cells_.begin() + index);
+  return result;
+}
+
+void TableRow::ForEachCell(const std::function<void(TableCell&)>& action) const {
+  for (const auto& cell : cells_) action(*cell);
+}
+
+int32_t TableRow::IndexInTable() const { return table_->Rows().IndexOf(this); }
+
+bool TableRow::IsLastRowInTable() const { return table_->LastRow() == this; }
+
+TableRow* TableRow::Next() const {
+  const int32_t index = IndexInTable();
+  return index >= 0 && index + 1 < table_->Rows().Count() ? table_->Rows().GetItem(index + 1)
+                                                          : nullptr;
+}
+
+TableRow* TableRow::Previous() const {
+  const int32_t index = IndexInTable();
+  return index > 0 ? table_->Rows().GetItem(index - 1) : nullptr;
+}
+
+int32_t TableRow::StartParagraphIndex() const {
+  return cells_.empty() ? -1 : FirstCell()->StartParagraphIndex();
+}
+
+int32_t TableRow::EndParagraphIndex() const {
+  return cells_.empty() ? -1 : LastCell()->EndParagraphIndex();
+}
+
+const TableRowProperties& TableRow::GetRowPropertiesSource(int32_t mask) const {
+  if (properties_->GetUse(mask)) return *properties_;
+  if (const ITableStyle* style = table_->TableStyle()) {
+    const int32_t index = IndexInTable();
+    const ConditionalRowType type =
+        index >= 0 ? table_->GetRowTypeByIndex(index) : ConditionalRowType::Normal;
+    if (const TableRowProperties* source = style->GetTableRowProperties(mask, type)) return *source;
+  }
+  return Defaults(PieceTable()).DefaultTableRowProperties();
+}
+
+int32_t TableRow::GridBefore() const {
+  return GetRowPropertiesSource(TableRowPropertiesOptions::kMaskUseGridBefore).GridBefore();
+}
+
+int32_t TableRow::GridAfter() const {
+  return GetRowPropertiesSource(TableRowPropertiesOptions::kMaskUseGridAfter).GridAfter();
+}
+
+const qw::WidthBefore& TableRow::WidthBefore() const {
+  return GetRowPropertiesSource(TableRowPropertiesOptions::kMaskUseWidthBefore).WidthBefore();
+}
+
+const qw::WidthAfter& TableRow::WidthAfter() const {
+  return GetRowPropertiesSource(TableRowPropertiesOptions::kMaskUseWidthAfter).WidthAfter();
+}
+
+const RowHeight& TableRow::Height() const {
+  return GetRowPropertiesSource(TableRowPropertiesOptions::kMaskUseHeight).Height();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row collection
+
+int32_t TableRowCollection::IndexOf(const TableRow* row) const {
+  if (Count() < kBinarySearchThreshold) return IndexOfLinear(row);
+  return IndexOfBinarySearch(row);
+}
+
+int32_t TableRowCollection::IndexOfLinear(const TableRow* row) const {
+  return IndexOfPointer(rows_, row);
+}
+
+int32_t TableRowCollection::IndexOfBinarySearch(const TableRow* row) const {
+  if (!row || !row->FirstCell()) return IndexOfLinear(row);
+  const int32_t wanted = row->FirstCell()->StartParagraphIndex();
+  int32_t low = 0;
+  int32_t high = Count() - 1;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    const TableRow* candidate = rows_[static_cast<size_t>(middle)].get();
+    if (candidate == row) return middle;
+    // A row without cells cannot be ordered: the scan answers for it.
+    if (!candidate->FirstCell()) return IndexOfLinear(row);
+    const int32_t start = candidate->FirstCell()->StartParagraphIndex();
+    if (start < wanted)
+      low = middle + 1;
+    else if (start > wanted)
+      high = middle - 1;
+    else
+      return IndexOfLinear(row);  // equal starts (paragraphs not assigned yet)
+  }
+  return -1;
+}
+
+TableRow* TableRowCollection::Add(std::unique_ptr<TableRow> row) {
+  return Insert(Count(), std::move(row));
+}
+
+TableRow* TableRowCollection::Insert(int32_t index, std::unique_ptr<TableRow> row) {
+  CheckListIndex(index, rows_.size() + 1);
+  return rows_.insert(rows_.begin() + index, std::move(row))->get();
+}
+
+void TableRowCollection::Delete(int32_t index) { Extract(index).reset(); }
+
+std::unique_ptr<TableRow> TableRowCollection::Extract(int32_t index) {
+  CheckListIndex(index, rows_.size());
+  std::unique_ptr<TableRow> result = std::move(rows_[static_cast<size_t>(index)]);
+  rows_.erase(rows_.begin() + index);
+  return result;
+}
+
+void TableRowCollection::ForEach(const std::function<void(TableRow&)>& action) const {
+  for (const auto& row : rows_) action(*row);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+Table::Table(qw::PieceTable* piece_table, TableCell* parent_cell, int32_t row_count,
+             int32_t cell_count)
+    : parent_cell_(parent_cell),
+      piece_table_(piece_table),
+      properties_(std::make_unique<qw::TableProperties>(piece_table)) {
+  RecalcNestedLevel();
+  for (int32_t i = 0; i < row_count; ++i) rows_.Add(std::make_unique<TableRow>(this, cell_count));
+}
+
+Table::~Table() = default;
+
+qw::DocumentModel* Table::DocumentModel() const { return piece_table_->DocumentModel(); }
+
+void Table::SetIndex(int32_t value) {
+  if (value < 0) ThrowArgumentExceptionForIntegerValue(u"Index", value);
+  index_ = value;
+}
+
+void Table::SetParentCell(TableCell* cell) {
+  parent_cell_ = cell;
+  RecalcNestedLevel();
+}
+
+void Table::RecalcNestedLevel() {
+  nested_level_ = parent_cell_ ? parent_cell_->Table()->NestedLevel() + 1 : 0;
+}
+
+void Table::SetTableStyleIndexCore(int32_t value) {
+  style_index_ = value;
+  ResetConditionalTypes(0);
+}
+
+const ITableStyle* Table::TableStyle() const {
+  return style_provider_ ? style_provider_->GetTableStyle(style_index_) : nullptr;
+}
+
+int32_t Table::StartParagraphIndex() const {
+  return FirstRow() ? FirstRow()->StartParagraphIndex() : -1;
+}
+
+int32_t Table::EndParagraphIndex() const { return LastRow() ? LastRow()->EndParagraphIndex() : -1; }
+
+int32_t Table::GetAbsoluteCellIndexInRow(const TableRow& row, int32_t column_index,
+                                         bool layout_index) {
+  if (row.CellCount() == 0) ThrowInternalException();
+  int64_t remainder = static_cast<int64_t>(column_index) -
+                      (layout_index ? row.LayoutProperties().grid_before : row.GridBefore());
+  int32_t index = 0;
+  while (remainder > 0 && index < row.CellCount()) {
+    const TableCell& cell = *row.GetCell(index);
+    remainder -= layout_index ? cell.LayoutProperties().column_span : cell.ColumnSpan();
+    // A column inside a spanned cell resolves to that cell.
+    if (remainder >= 0) ++index;
+  }
+  return index;
+}
+
+TableCell* Table::GetCell(const TableRow* row, int32_t column_index) const {
+  // Walks up while the row is too short; each row above is one step, so this ends.
+  for (; row; row = row->Previous()) {
+    if (row->CellCount() == 0) continue;
+    const int32_t index = GetAbsoluteCellIndexInRow(*row, column_index, false);
+    if (index < row->CellCount()) return row->GetCell(index);
+  }
+  return nullptr;
+}
+
+TableCell* Table::GetCell(int32_t row_index, int32_t column_index) const {
+  if (row_index < 0 || row_index >= rows_.Count()) ThrowInternalException();
+  return GetCell(rows_.GetItem(row_index), column_index);
+}
+
+int32_t Table::GetLastCellColumnIndexConsiderRowGrid(const TableRow& row, bool layout_index) {
+  int64_t result = layout_index ? row.LayoutProperties().grid_before : row.GridBefore();
+  for (int32_t i = 0; i < row.CellCount(); ++i)
+    result += layout_index ? row.GetCell(i)->LayoutProperties().column_span
+                           : row.GetCell(i)->ColumnSpan();
+  return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
+}
+
+int64_t Table::GetTotalCellsInRowConsiderGrid(const TableRow& row) {
+  int64_t result = static_cast<int64_t>(row.GridBefore()) + row.GridAfter();
+  for (int32_t i = 0; i < row.CellCount(); ++i) result += row.GetCell(i)->ColumnSpan();
+  return result;
+}
+
+int32_t Table::FindTotalColumnsCountInTable() const {
+  int64_t result = 0;
+  rows_.ForEach(
+      [&](TableRow& row) { result = std::max(result, GetTotalCellsInRowConsiderGrid(row)); });
+  return static_cast<int32_t>(std::min<int64_t>(result, INT32_MAX));
+}
+
+std::vector<int32_t> Table::GetExistingValidColumnsPositions() const {
+  std::vector<int32_t> result{0};
+  int64_t largest = 0;
+  rows_.ForEach([&](TableRow& row) {
+    int64_t sum = 0;
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+      sum += row.GetCell(i)->ColumnSpan();
+      if (i + 1 < row.CellCount())
+        result.push_back(static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX)));
+    }
+    largest = std::max(largest, GetTotalCellsInRowConsiderGrid(row));
+  });
+  result.push_back(static_cast<int32_t>(std::min<int64_t>(largest, INT32_MAX)));
+  std::sort(result.begin(), result.end());
+  result.erase(std::unique(result.begin(), result.end()), result.end());
+  return result;
+}
+
+bool Table::ContainsTable(const Table& table) const {
+  if (table.NestedLevel() <= nested_level_) return false;
+  const Table* current = &table;
+  // Each step lowers the level by one, so the walk ends.
+  while (current && current->NestedLevel() > nested_level_) {
+    const TableCell* parent = current->ParentCell();
+    current = parent ? parent->Table() : nullptr;
+  }
+  return current == this;
+}
+
+TableCell* Table::GetFirstCellInVerticalMergingGroup(TableCell* cell) const {
+  if (!cell->IsContinueVerticalMerging()) return cell;
+  const int32_t column = cell->GetStartColumnIndexConsiderRowGrid();
+  for (TableRow* row = cell->Row()->Previous(); row; row = row->Previous()) {
+    int64_t start = row->GridBefore();
+    TableCell* found = nullptr;
+    for (int32_t i = 0; i < row->CellCount() && !found; ++i) {
+      if (start >= column) found = row->GetCell(i);
+      start += row->GetCell(i)->ColumnSpan();
+    }
+    if (!found) continue;
+    if (found->IsContinueVerticalMerging() && !row->IsFirstRowInTable()) continue;
+    return found;
+  }
+  return nullptr;
+}
+
+void Table::ForEachCell(const std::function<void(TableCell&)>& action) const {
+  rows_.ForEach([&](TableRow& row) { row.ForEachCell(action); });
+}
+
+void Table::ForEachRow(const std::function<void(TableRow&)>& action) const {
+  rows_.ForEach(action);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conditional regions
+
+bool Table::HasRowStyle(ConditionalRowType type) const {
+  const ITableStyle* style = TableStyle();
+  return style && style->HasRowStyle(type);
+}
+
+bool Table::HasColumnStyle(ConditionalColumnType type) const {
+  const ITableStyle* style = TableStyle();
+  return style && style->HasColumnStyle(type);
+}
+
+ConditionalRowType Table::GetRowTypeByIndex(int32_t row_index) const {
+  TableRow* row = rows_.GetItem(row_index);
+  if (row->ConditionalType() == ConditionalRowType::Unknown)
+    row->SetConditionalType(ComputeRowType(row_index));
+  return row->ConditionalType();
+}
+
+ConditionalRowType Table::ComputeRowType(int32_t row_index) const {
+  const RichEditTableLookTypes look = TableLook();
+  bool first_row_special = false;
+  if (look.Contains(RichEditTableLookType::ApplyFirstRow) &&
+      HasRowStyle(ConditionalRowType::FirstRow)) {
+    if (row_index == 0) return ConditionalRowType::FirstRow;
+    first_row_special = true;
+  }
+  if (look.Contains(RichEditTableLookType::ApplyLastRow) && row_index == rows_.Count() - 1 &&
+      HasRowStyle(ConditionalRowType::LastRow))
+    return ConditionalRowType::LastRow;
+  if (look.Contains(RichEditTableLookType::DoNotApplyRowBanding)) return ConditionalRowType::Normal;
+  const int32_t band =
+      (first_row_special ? row_index - 1 : row_index) / SafeBandSize(TableStyleRowBandSize());
+  // Bands are counted from one in the names: band 0 is the first, odd, band.
+  return band % 2 == 0 ? ConditionalRowType::OddRowBand : ConditionalRowType::EvenRowBand;
+}
+
+ConditionalColumnType Table::GetColumnTypeByIndex(int32_t row_index, int32_t column_index) const {
+  TableCell* cell = rows_.GetItem(row_index)->GetCell(column_index);
+  if (cell->ConditionalType() == ConditionalColumnType::Unknown)
+    cell->SetConditionalType(ComputeColumnType(row_index, column_index));
+  return cell->ConditionalType();
+}
+
+ConditionalColumnType Table::ComputeColumnType(int32_t row_index, int32_t column_index) const {
+  const RichEditTableLookTypes look = TableLook();
+  bool first_column_special = false;
+  if (look.Contains(RichEditTableLookType::ApplyFirstColumn) &&
+      HasColumnStyle(ConditionalColumnType::FirstColumn)) {
+    if (column_index == 0) return ConditionalColumnType::FirstColumn;
+    first_column_special = true;
+  }
+  const int32_t last = rows_.GetItem(row_index)->CellCount() - 1;
+  if (look.Contains(RichEditTableLookType::ApplyLastColumn) && column_index == last &&
+      HasColumnStyle(ConditionalColumnType::LastColumn))
+    return ConditionalColumnType::LastColumn;
+  if (look.Contains(RichEditTableLookType::DoNotApplyColumnBanding))
+    return ConditionalColumnType::Normal;
+  const int32_t band = (first_column_special ? column_index - 1 : column_index) /
+                       SafeBandSize(TableStyleColBandSize());
+  return band % 2 == 0 ? ConditionalColumnType::OddColumnBand
+                       : ConditionalColumnType::EvenColumnBand;
+}
+
+void Table::ResetConditionalTypes(int32_t first_row_index) {
+  for (int32_t i = std::max(first_row_index, 0); i < rows_.Count(); ++i) {
+    TableRow& row = *rows_.GetItem(i);
+    row.ResetConditionalType();
+    row.ForEachCell([](TableCell& cell) { cell.ResetConditionalType(); });
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table-level values
+
+const qw::TableProperties& Table::GetTablePropertiesSource(int32_t mask,
+                                                           ConditionalRowType row_type,
+                                                           ConditionalColumnType column_type,
+                                                           bool is_border_cell,
+                                                           bool& inside_border) const {
+  if (properties_->GetUse(TablePropertiesOptions::OuterOrInside(mask, is_border_cell))) {
+    inside_border = !is_border_cell;
+    return *properties_;
+  }
+  if (const ITableStyle* style = TableStyle()) {
+    if (const qw::TableProperties* source =
+            style->GetTableProperties(mask, row_type, column_type, is_border_cell, inside_border))
+      return *source;
+  }
+  inside_border = !is_border_cell;
+  return Defaults(piece_table_).DefaultTableProperties();
+}
+
+const qw::TableProperties& Table::GetTablePropertiesSource(int32_t mask) const {
+  bool inside_border = false;
+  return GetTablePropertiesSource(mask, ConditionalRowType::Normal, ConditionalColumnType::Normal,
+                                  true, inside_border);
+}
+
+RichEditTableLookTypes Table::TableLook() const {
+  return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseTableLook).TableLook();
+}
+
+RichEditTableLayoutType Table::TableLayout() const {
+  return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseTableLayout).TableLayout();
+}
+
+int32_t Table::TableStyleRowBandSize() const {
+  return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseTableStyleRowBandSize)
+      .TableStyleRowBandSize();
+}
+
+int32_t Table::TableStyleColBandSize() const {
+  return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseTableStyleColBandSize)
+      .TableStyleColBandSize();
+}
+
+void Table::SetCachedTableLayoutInfo(std::unique_ptr<TableLayoutInfo> info) {
+  cached_layout_info_ = std::move(info);
+}
+
+void Table::ResetCachedLayoutInfo() { cached_layout_info_.reset(); }
+
+// ---------------------------------------------------------------------------------------------
+// Table collection
+
+int32_t TableCollection::IndexOf(const Table* table) const {
+  return IndexOfPointer(tables_, table);
+}
+
+void TableCollection::ForEach(const std::function<void(Table&)>& action) const {
+  for (const auto& table : tables_) action(*table);
+}
+
+Table* TableCollection::Add(std::unique_ptr<Table> table) {
+  table->SetStyleProvider(style_provider_);
+  if (table->Index() < 0) {
+    table->SetIndexCore(Count());
+    tables_.push_back(std::move(table));
+    return tables_.back().get();
+  }
+  const int32_t index = std::min(table->Index(), Count());
+  table->SetIndexCore(index);
+  for (size_t i = static_cast<size_t>(index); i < tables_.size(); ++i)
+    tables_[i]->SetIndexCore(tables_[i]->Index() + 1);
+  return tables_.insert(tables_.begin() + index, std::move(table))->get();
+}
+
+std::unique_ptr<Table> TableCollection::Remove(int32_t index) {
+  CheckListIndex(index, tables_.size());
+  for (size_t i = static_cast<size_t>(index) + 1; i < tables_.size(); ++i)
+    tables_[i]->SetIndexCore(tables_[i]->Index() - 1);
+  std::unique_ptr<Table> result = std::move(tables_[static_cast<size_t>(index)]);
+  tables_.erase(tables_.begin() + index);
+  return result;
+}
+
+std::unique_ptr<Table> TableCollection::RemoveLast() {
+  if (tables_.empty()) return nullptr;
+  std::unique_ptr<Table> result = std::move(tables_.back());
+  tables_.pop_back();
+  return result;
+}
+
+void TableCollection::Clear() {
+  while (!tables_.empty()) tables_.pop_back();
+}
+
+}  // namespace qw

@@ -1,0 +1,97 @@
+// The column grid of a table and the grid intervals it is built from.
+//
+// An interval stands for one or more model grid columns and carries the width the document asks
+// for them: fiftieths of a percent (5000 is 100%), layout units, or nothing. Widths come from
+// files: every product and sum here is computed in 64 bits and clamped back to 32.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "model/core/utils_types.h"
+
+namespace qw {
+
+struct TableGridInterval {
+  int32_t col_span = 0;
+  TableGridIntervalType interval_type = TableGridIntervalType::NotSet;
+  int32_t width = 0;
+
+  static TableGridInterval Create(int32_t width, int32_t col_span, TableGridIntervalType type) {
+    return {.col_span = col_span, .interval_type = type, .width = width};
+  }
+  friend bool operator==(const TableGridInterval&, const TableGridInterval&) = default;
+};
+using TableGridIntervalList = std::vector<TableGridInterval>;
+
+// a * b / c in 64 bits, truncated toward zero and clamped to 32 bits; -1 when c is 0.
+int32_t SafeMulDiv(int64_t a, int64_t b, int64_t c);
+// Clamps a 64-bit sum into the 32-bit range.
+int32_t ClampToInt32(int64_t value);
+
+// Walks a list of intervals, consuming them piece by piece.
+class TableGridIntervalIterator {
+ public:
+  TableGridIntervalIterator(TableGridIntervalList intervals, int32_t percent_base_width);
+
+  int32_t PercentBaseWidth() const { return percent_base_width_; }
+  const TableGridIntervalList& Intervals() const { return intervals_; }
+  const std::optional<TableGridInterval>& CurrentInterval() const { return current_; }
+  bool EndOfIntervals() const { return !current_.has_value(); }
+  void Reset();
+  // Consumes `interval` from the current one: moves on when it takes the whole span, else the
+  // current interval keeps what is left. True while there is a current interval.
+  bool Advance(const TableGridInterval& interval);
+
+  // What is left of `first` once `second` is taken from it.
+  static TableGridInterval SubstructIntervals(const TableGridInterval& first,
+                                              const TableGridInterval& second, int32_t base_width1,
+                                              int32_t base_width2);
+
+ private:
+  bool MoveNext();
+
+  int32_t percent_base_width_;
+  TableGridIntervalList intervals_;
+  int32_t index_ = -1;
+  std::optional<TableGridInterval> current_;
+};
+
+struct TableGridColumn {
+  int32_t width = 0;
+  int32_t min_width = 0;
+  int32_t max_width = 0;
+  int32_t preferred_width = 0;
+  int32_t total_horizontal_margins = 0;
+  bool percent_based = false;
+};
+
+struct TableGrid {
+  std::vector<TableGridColumn> columns;
+
+  // One column per interval, with its width.
+  static TableGrid FromIntervals(const TableGridIntervalList& intervals);
+};
+
+// The grid the layout computed last, and what it was computed for.
+struct TableLayoutInfo {
+  TableGrid table_grid;
+  int32_t max_table_width = 0;
+  bool allow_tables_to_extend_into_margins = false;
+  bool simple_view = false;
+  int32_t percent_base_width = 0;
+
+  bool CanUseTableGrid(int32_t max_width, bool allow_into_margins, bool simple,
+                       int32_t percent_base) const {
+    return max_table_width == max_width &&
+           allow_tables_to_extend_into_margins == allow_into_margins && simple_view == simple &&
+           percent_base_width == percent_base;
+  }
+};
+
+// `count` shares of `width`: each share is what is left divided by the shares still to make,
+// at least 1; the remainder goes to the last shares. Empty for a count below 1.
+std::vector<int32_t> DistributeWidthsToAllColumns(int32_t width, int32_t count);
+
+}  // namespace qw

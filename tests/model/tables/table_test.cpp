@@ -1,0 +1,253 @@
+// The table model: navigation, cell lookup by grid column, conditional regions, row lookup and
+// the table collection.
+#include <gtest/gtest.h>
+
+#include "base/exception.h"
+#include "model/tables/table_grid.h"
+#include "table_fixture.h"
+
+namespace qw {
+namespace {
+
+using testing::FakeStyleProvider;
+using testing::FakeTableStyle;
+using testing::TableTest;
+using R = ConditionalRowType;
+using C = ConditionalColumnType;
+using L = RichEditTableLookType;
+
+class ConditionalTypeTest : public TableTest {
+ protected:
+  void SetUp() override {
+    provider_.styles[0] = &style_;
+    collection_ = std::make_unique<TableCollection>(&provider_);
+  }
+  Table* AddTable(int32_t rows, int32_t cells, RichEditTableLookTypes look, int32_t band = 1) {
+    Table* table = collection_->Add(std::make_unique<Table>(Story(), nullptr, rows, cells));
+    table->TableProperties().SetTableLook(look);
+    table->TableProperties().SetTableStyleRowBandSize(band);
+    table->TableProperties().SetTableStyleColBandSize(band);
+    return table;
+  }
+  std::vector<R> RowTypes(const Table& table) {
+    std::vector<R> result;
+    for (int32_t i = 0; i < table.Rows().Count(); ++i) result.push_back(table.GetRowTypeByIndex(i));
+    return result;
+  }
+
+  FakeTableStyle style_;
+  FakeStyleProvider provider_;
+  std::unique_ptr<TableCollection> collection_;
+};
+
+TEST_F(ConditionalTypeTest, FirstRowWinsOverLastRowInAOneRowTable) {
+  style_.row_styles = {R::FirstRow, R::LastRow};
+  Table* table = AddTable(1, 1, {L::ApplyFirstRow, L::ApplyLastRow});
+  EXPECT_EQ(table->GetRowTypeByIndex(0), R::FirstRow);
+}
+
+TEST_F(ConditionalTypeTest, BandsCountAfterASpecialFirstRow) {
+  style_.row_styles = {R::FirstRow};
+  Table* table = AddTable(4, 1, {L::ApplyFirstRow});
+  EXPECT_EQ(RowTypes(*table),
+            (std::vector<R>{R::FirstRow, R::OddRowBand, R::EvenRowBand, R::OddRowBand}));
+}
+
+TEST_F(ConditionalTypeTest, WithoutAFirstRowStyleRowZeroIsBanded) {
+  Table* table = AddTable(3, 1, {L::ApplyFirstRow});
+  EXPECT_EQ(RowTypes(*table), (std::vector<R>{R::OddRowBand, R::EvenRowBand, R::OddRowBand}));
+}
+
+TEST_F(ConditionalTypeTest, LastRowAndNoBandingAndWideBands) {
+  style_.row_styles = {R::LastRow};
+  Table* table = AddTable(5, 1, {L::ApplyLastRow}, 2);
+  EXPECT_EQ(RowTypes(*table), (std::vector<R>{R::OddRowBand, R::OddRowBand, R::EvenRowBand,
+                                              R::EvenRowBand, R::LastRow}));
+  Table* plain = AddTable(2, 1, {L::DoNotApplyRowBanding});
+  EXPECT_EQ(RowTypes(*plain), (std::vector<R>{R::Normal, R::Normal}));
+}
+
+TEST_F(ConditionalTypeTest, ABandSizeOfZeroCountsAsOne) {
+  // The setter refuses negative sizes; 0 still arrives from files.
+  Table* table = AddTable(3, 3, {}, 0);
+  EXPECT_EQ(RowTypes(*table), (std::vector<R>{R::OddRowBand, R::EvenRowBand, R::OddRowBand}));
+  EXPECT_EQ(table->GetColumnTypeByIndex(0, 1), C::EvenColumnBand);
+}
+
+TEST_F(ConditionalTypeTest, ColumnTypesUseTheCellIndexAndAreCachedUntilReset) {
+  style_.column_styles = {C::FirstColumn, C::LastColumn};
+  Table* table = AddTable(1, 4, {L::ApplyFirstColumn, L::ApplyLastColumn});
+  table->Rows().GetItem(0)->GetCell(0)->SetColumnSpan(3);
+  std::vector<C> types;
+  for (int32_t i = 0; i < 4; ++i) types.push_back(table->GetColumnTypeByIndex(0, i));
+  EXPECT_EQ(types,
+            (std::vector<C>{C::FirstColumn, C::OddColumnBand, C::EvenColumnBand, C::LastColumn}));
+
+  style_.column_styles.clear();
+  EXPECT_EQ(table->GetColumnTypeByIndex(0, 0), C::FirstColumn);  // cached
+  table->ResetConditionalTypes(0);
+  EXPECT_EQ(table->GetColumnTypeByIndex(0, 0), C::OddColumnBand);
+}
+
+TEST_F(TableTest, GetCellFallsBackToTheNearestEarlierRowThatReachesTheColumn) {
+  // Row 0 spans 4 columns, row 1 only 2, row 2 only 1.
+  auto table = MakeTable({{1, 1, 2}, {1, 1}, {1}});
+  TableRow* row0 = table->Rows().GetItem(0);
+  EXPECT_EQ(table->GetCell(2, 0), table->Rows().GetItem(2)->GetCell(0));
+  EXPECT_EQ(table->GetCell(2, 1), table->Rows().GetItem(1)->GetCell(1));
+  EXPECT_EQ(table->GetCell(2, 3), row0->GetCell(2));  // inside the spanned cell
+  EXPECT_EQ(table->GetCell(2, 4), nullptr);           // no row reaches column 4
+  EXPECT_EQ(table->GetCell(nullptr, 0), nullptr);
+  EXPECT_THROW(table->GetCell(3, 0), RichEditException);
+}
+
+TEST_F(TableTest, AbsoluteCellIndexSkipsGridBeforeAndRefusesAnEmptyRow) {
+  auto table = MakeTable({{2, 1}, {}});
+  TableRow& row = *table->Rows().GetItem(0);
+  row.SetGridBefore(1);
+  struct Case {
+    int32_t column;
+    int32_t expected;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{3, 1}, Case{4, 2}, Case{9, 2}})
+    EXPECT_EQ(Table::GetAbsoluteCellIndexInRow(row, c.column, false), c.expected) << c.column;
+  EXPECT_THROW(Table::GetAbsoluteCellIndexInRow(*table->Rows().GetItem(1), 0, false),
+               RichEditException);
+}
+
+TEST_F(TableTest, ColumnCountsAndValidPositions) {
+  auto table = MakeTable({{1, 2}, {3, 1}});
+  table->Rows().GetItem(0)->SetGridAfter(1);
+  EXPECT_EQ(table->FindTotalColumnsCountInTable(), 4);
+  EXPECT_EQ(table->GetExistingValidColumnsPositions(), (std::vector<int32_t>{0, 1, 3, 4}));
+  EXPECT_EQ(table->Rows().GetItem(1)->GetCell(1)->GetStartColumnIndexConsiderRowGrid(), 3);
+}
+
+TEST_F(TableTest, NavigationAcrossRows) {
+  auto table = MakeTable({{1, 1}, {1}});
+  TableCell* a = table->Rows().GetItem(0)->GetCell(0);
+  TableCell* b = table->Rows().GetItem(0)->GetCell(1);
+  TableCell* c = table->Rows().GetItem(1)->GetCell(0);
+  EXPECT_EQ(a->Next(), b);
+  EXPECT_EQ(b->Next(), c);
+  EXPECT_EQ(c->Next(), nullptr);
+  EXPECT_EQ(c->Previous(), b);
+  EXPECT_EQ(a->Previous(), nullptr);
+  EXPECT_EQ(b->NextCellInRow(), nullptr);
+  EXPECT_TRUE(c->IsLastCellInTable());
+  EXPECT_TRUE(a->IsFirstCellInTable());
+  EXPECT_EQ(table->StartParagraphIndex(), 0);
+  EXPECT_EQ(table->EndParagraphIndex(), 2);
+}
+
+TEST_F(TableTest, IndexOfFindsRowsByBinarySearchAndRowsWithoutCellsByScan) {
+  std::vector<std::vector<int32_t>> spans(50, {1});
+  auto table = MakeTable(spans);
+  EXPECT_EQ(table->Rows().IndexOf(table->Rows().GetItem(40)), 40);
+  EXPECT_EQ(table->Rows().IndexOf(table->Rows().GetItem(0)), 0);
+  EXPECT_EQ(table->Rows().IndexOf(table->Rows().GetItem(49)), 49);
+  TableRow* emptied = table->Rows().GetItem(17);
+  emptied->DeleteCell(emptied->FirstCell());
+  EXPECT_EQ(table->Rows().IndexOf(emptied), 17);
+  auto other = MakeTable({{1}});
+  EXPECT_EQ(table->Rows().IndexOf(other->Rows().GetItem(0)), -1);
+}
+
+TEST_F(TableTest, ARowMovedToAnotherTableOutlivesItsOldTable) {
+  auto source = MakeTable({{1}, {1, 1}});
+  auto target = MakeTable({{1}});
+  std::unique_ptr<TableRow> row = source->Rows().Extract(1);
+  row->SetTable(target.get());
+  TableRow* moved = target->Rows().Add(std::move(row));
+  source.reset();
+  EXPECT_EQ(moved->Table(), target.get());
+  EXPECT_EQ(moved->IndexInTable(), 1);
+  EXPECT_EQ(moved->CellCount(), 2);
+  EXPECT_EQ(target->FindTotalColumnsCountInTable(), 2);
+}
+
+TEST_F(TableTest, NestingLevelsAndContainment) {
+  auto outer = MakeTable({{1, 1}});
+  auto inner = MakeTable({{1}}, outer->Rows().GetItem(0)->GetCell(1));
+  auto innermost = MakeTable({{1}}, inner->Rows().GetItem(0)->GetCell(0));
+  EXPECT_EQ(inner->NestedLevel(), 1);
+  EXPECT_EQ(innermost->NestedLevel(), 2);
+  EXPECT_TRUE(outer->ContainsTable(*innermost));
+  EXPECT_FALSE(innermost->ContainsTable(*outer));
+  auto stranger = MakeTable({{1}});
+  EXPECT_FALSE(stranger->ContainsTable(*inner));
+}
+
+TEST_F(TableTest, TheCollectionRenumbersOnInsertAndRemove) {
+  TableCollection tables;
+  for (int32_t i = 0; i < 4; ++i) tables.Add(std::make_unique<Table>(Story(), nullptr, 1, 1));
+  auto inserted = std::make_unique<Table>(Story(), nullptr, 1, 1);
+  inserted->SetIndex(2);
+  Table* added = tables.Add(std::move(inserted));
+  EXPECT_EQ(tables.IndexOf(added), 2);
+  for (int32_t i = 0; i < tables.Count(); ++i) EXPECT_EQ(tables.GetTable(i)->Index(), i);
+  std::unique_ptr<Table> removed = tables.Remove(1);
+  for (int32_t i = 0; i < tables.Count(); ++i) EXPECT_EQ(tables.GetTable(i)->Index(), i);
+  EXPECT_THROW(removed->SetIndex(-1), RichEditException);
+}
+
+TEST_F(TableTest, VerticalMergeGroups) {
+  auto table = MakeTable({{1, 1}, {1, 1}, {1, 1}});
+  auto cell = [&](int32_t r, int32_t c) { return table->Rows().GetItem(r)->GetCell(c); };
+  cell(0, 1)->SetVerticalMerging(MergingState::Restart);
+  cell(1, 1)->SetVerticalMerging(MergingState::Continue);
+  cell(2, 1)->SetVerticalMerging(MergingState::Continue);
+  EXPECT_EQ(cell(0, 1)->GetVerticalSpanCells(),
+            (std::vector<TableCell*>{cell(0, 1), cell(1, 1), cell(2, 1)}));
+  EXPECT_EQ(table->GetFirstCellInVerticalMergingGroup(cell(2, 1)), cell(0, 1));
+  EXPECT_EQ(table->GetFirstCellInVerticalMergingGroup(cell(2, 0)), cell(2, 0));
+}
+
+TEST_F(TableTest, RowReadsComeFromOwnPropertiesThenDefaults) {
+  auto table = MakeTable({{1}});
+  TableRow& row = *table->Rows().GetItem(0);
+  model_->DefaultTableRowProperties().SetGridBefore(3);
+  EXPECT_EQ(row.GridBefore(), 3);
+  row.SetGridBefore(1);
+  EXPECT_EQ(row.GridBefore(), 1);
+}
+
+TEST_F(TableTest, TheDocumentHoldsTheDefaultsThatResetCopies) {
+  model_->DefaultTableProperties().SetTableStyleRowBandSize(4);
+  model_->DefaultTableCellProperties().SetNoWrap(true);
+  TableProperties table(Story());
+  TableCellProperties cell(Story(), nullptr);
+  table.Reset(*model_);
+  cell.Reset(*model_);
+  EXPECT_EQ(table.TableStyleRowBandSize(), 4);
+  EXPECT_TRUE(cell.NoWrap());
+  EXPECT_EQ(table.UseValue(), 0);
+  EXPECT_EQ(cell.UseValue(), 0);
+}
+
+TEST_F(TableTest, TheDefaultCellMaskChangeUndoesThroughTheDocument) {
+  // The defaults use every value; the document makes the undo items of their changes.
+  TableCellProperties& defaults = model_->DefaultTableCellProperties();
+  EXPECT_TRUE(defaults.UseFitText());
+  defaults.SetFitText(true);
+  defaults.ResetUse(TableCellPropertiesOptions::kMaskUseFitText);
+  model_->Undo();
+  EXPECT_TRUE(defaults.UseFitText());
+  model_->Undo();
+  EXPECT_FALSE(defaults.FitText());
+  model_->Redo();
+  EXPECT_TRUE(defaults.FitText());
+}
+
+TEST(DistributeWidthsTest, SharesLeaveTheRemainderToTheLastColumns) {
+  struct Case {
+    int32_t width, count;
+    std::vector<int32_t> expected;
+  };
+  for (const Case& c : {Case{10, 3, {3, 3, 4}}, Case{2, 3, {1, 1, 1}}, Case{7, 0, {}},
+                        Case{INT32_MAX, 2, {1073741823, 1073741824}}})
+    EXPECT_EQ(DistributeWidthsToAllColumns(c.width, c.count), c.expected) << c.width;
+}
+
+}  // namespace
+}  // namespace qw
