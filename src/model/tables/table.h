@@ -33,6 +33,9 @@ class Table;
 class TableRow;
 class TableCell;
 struct TableLayoutInfo;
+struct TableGridInterval;
+class TableGridIntervalIterator;
+using TableGridIntervalList = std::vector<TableGridInterval>;
 
 // Which conditional region of a table style a row or a cell falls in. Unknown: not computed yet.
 enum class ConditionalRowType : uint8_t {
@@ -94,6 +97,29 @@ struct TableRowLayoutProperties {
   int32_t grid_after = 0;
 };
 
+// One side of a cell for border resolution: which flags and which border of a record stand for
+// it. One shared instance per side.
+class TableBorderAccessor {
+ public:
+  virtual int32_t UseMask() const = 0;
+  virtual int32_t CellUseMask() const = 0;
+  virtual int32_t UseInsideBorderMask() const = 0;
+  virtual const BorderBase& GetBorder(const BordersBase& borders) const = 0;
+  virtual const BorderBase& GetInsideBorder(const BordersBase& borders) const = 0;
+  const BorderBase& GetTableBorder(const BordersBase& borders, bool inside_border) const {
+    return inside_border ? GetInsideBorder(borders) : GetBorder(borders);
+  }
+
+ protected:
+  ~TableBorderAccessor() = default;
+};
+const TableBorderAccessor& TableLeftBorderAccessor();
+const TableBorderAccessor& TableRightBorderAccessor();
+const TableBorderAccessor& TableTopBorderAccessor();
+const TableBorderAccessor& TableBottomBorderAccessor();
+
+enum class CellMarginSide : uint8_t { Left, Right, Top, Bottom };
+
 class TableCell {
  public:
   explicit TableCell(TableRow* row);
@@ -154,6 +180,25 @@ class TableCell {
   }
   // This cell, then, for a Restart cell, the Continue cells below it at the same start column.
   std::vector<TableCell*> GetVerticalSpanCells() const;
+
+  // Values resolved through the cell, the styles, the row, the table and the document
+  // defaults (table_property_resolution.cpp).
+  const TableCellProperties& GetCellPropertiesSource(int32_t mask) const;
+  const qw::PreferredWidth& PreferredWidth() const;
+  bool NoWrap() const;
+  AlphaColor BackgroundColor() const;
+  AlphaColor ForegroundColor() const;
+  ShadingPattern Shading() const;
+  // The foreground for solid shading, else the background; the table's own colour when empty.
+  AlphaColor GetActualBackgroundColor() const;
+  const MarginUnitBase& GetActualMargin(CellMarginSide side) const;
+  const BorderBase& GetActualCellBorder(const TableBorderAccessor& accessor,
+                                        bool is_border_cell) const;
+  const BorderBase& GetActualLeftCellBorder() const;
+  const BorderBase& GetActualRightCellBorder() const;
+  const BorderBase& GetActualTopCellBorder() const;
+  const BorderBase& GetActualBottomCellBorder() const;
+  int32_t GetMinCellWidth() const;
 
   ConditionalColumnType ConditionalType() const { return conditional_type_; }
   void SetConditionalType(ConditionalColumnType value) { conditional_type_ = value; }
@@ -217,6 +262,8 @@ class TableRow {
   const qw::WidthBefore& WidthBefore() const;
   const qw::WidthAfter& WidthAfter() const;
   const RowHeight& Height() const;
+  // Own, the row's exception, the table's, then the style's row region or the default row's.
+  const WidthUnit& CellSpacing() const;
   // The row properties that supply `mask`: own, the style's region for this row, the defaults.
   const TableRowProperties& GetRowPropertiesSource(int32_t mask) const;
 
@@ -328,17 +375,46 @@ class Table {
                                                       bool is_border_cell,
                                                       bool& inside_border) const;
   const qw::TableProperties& GetTablePropertiesSource(int32_t mask) const;
+  const WidthUnit& CellSpacing() const;
+  // ModelUnits 0 reads as Nil 0: no width asked for.
+  WidthUnitInfo GetActualPreferredWidth() const;
+  AlphaColor BackgroundColor() const;
+  bool AvoidDoubleBorders() const { return properties_->AvoidDoubleBorders(); }
   RichEditTableLookTypes TableLook() const;
   RichEditTableLayoutType TableLayout() const;
   // Band sizes as read; RowBandSize and ColumnBandSize are the ones the banding divides by.
   int32_t TableStyleRowBandSize() const;
   int32_t TableStyleColBandSize() const;
 
+  // Repairs of tables as readers and edits leave them (table_normalization.cpp).
+  void Normalize(bool fix_last_row = false);
+  void RemoveInvalidVerticalSpans(bool fix_last_row);
+  void RemoveVerticalSpanFromLastRowCells();
+  void NormalizeTableCellVerticalMerging();
+  // Removes rows made only of vertical continuations, adding a fixed height to the row above.
+  // The rows' paragraphs stay in the story: removing them is the story's part.
+  void NormalizeRows();
+  // Pads every row's grid after so that all rows end at the same grid column.
+  void NormalizeTableGrid();
+  // Takes the grid columns no row needs out of the spans, grid before and grid after.
+  void NormalizeCellColumnSpans(bool can_normalize_width_before_and_after = true);
+  void NormalizeRowsGridBefore(bool can_normalize_width_before_and_after);
+  TableGridIntervalList GetGridIntervals() const;
+  static int32_t CalculateNewSpan(int32_t old_span, TableGridIntervalIterator& iterator);
+  static bool AllCellsHasVerticalMerge(const TableRow& row);
+  // Preferred widths of the cells.
+  void SetAllColumnsWidthsToFixedColumnWidths(int32_t width);
+  void DistributeHundredPercentToAllColumns();
+  static bool IsCellWidthDefined(int32_t width);
+
   TableLayoutInfo* CachedTableLayoutInfo() const { return cached_layout_info_.get(); }
   void SetCachedTableLayoutInfo(std::unique_ptr<TableLayoutInfo> info);
   void ResetCachedLayoutInfo();
 
  private:
+  // One pass over the rows; true when it changed a cell.
+  bool RemoveInvalidVerticalSpansPass(bool fix_last_row);
+  void NormalizeTableRow(TableRow& row, const TableGridIntervalList& intervals);
   ConditionalRowType ComputeRowType(int32_t row_index) const;
   ConditionalColumnType ComputeColumnType(int32_t row_index, int32_t column_index) const;
 

@@ -76,7 +76,7 @@ struct TableGrid {
 
 // The grid the layout computed last, and what it was computed for.
 struct TableLayoutInfo {
-  TableGrid table_grid;
+  std::shared_ptr<const TableGrid> table_grid;
   int32_t max_table_width = 0;
   bool allow_tables_to_extend_into_margins = false;
   bool simple_view = false;

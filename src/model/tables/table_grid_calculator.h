@@ -1,0 +1,65 @@
+// Turns a table into its column grid: the widths the document asks for (absolute, percentages
+// or none) merged over all rows, the content limits of the cells, and the room available.
+// Every width is layout units; percentages are fiftieths of a percent (5000 is 100%).
+//
+// Widths and spans come from files: products and sums are 64-bit and clamped, every proportional
+// step that could divide by zero leaves the columns as they are, and every column stays >= 1.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "model/core/unit_converters.h"
+#include "model/formatting/unit_infos.h"
+#include "model/tables/table_grid.h"
+
+namespace qw {
+
+class Table;
+class TableRow;
+class TableWidthsCalculatorBase;
+
+struct TableGridCalculatorOptions {
+  bool allow_tables_to_extend_into_margins = false;
+  bool simple_view = false;
+};
+
+class TableGridCalculator {
+ public:
+  // The widths calculator is not owned and must outlive the calculator.
+  TableGridCalculator(TableWidthsCalculatorBase* table_widths_calculator, int32_t max_table_width,
+                      TableGridCalculatorOptions options);
+
+  bool AllowTablesToExtendIntoMargins() const {
+    return options_.allow_tables_to_extend_into_margins;
+  }
+  bool SimpleView() const { return options_.simple_view; }
+
+  // The grid of the table; the cached one when the widths calculator accepts it for the same
+  // parameters. A new grid is stored in the table's cache when the calculator makes a record.
+  std::shared_ptr<const TableGrid> CalculateTableGrid(Table& table, int32_t percent_base_width);
+  // The intervals of every row merged into one list.
+  TableGridIntervalList CalculateGridIntervals(const Table& table,
+                                               int32_t percent_base_width) const;
+
+ private:
+  TableGridIntervalList GetRowIntervals(const TableRow& row) const;
+  TableGridIntervalList MergeIntervals(const TableGridIntervalList& a,
+                                       const TableGridIntervalList& b,
+                                       int32_t percent_base_width) const;
+  TableGridInterval ToInterval(const WidthUnitInfo& width, int32_t span) const;
+  int32_t AutoTablePercentBase(Table& table, const TableGridIntervalList& intervals,
+                               int32_t percent_base) const;
+  void ResolvePercentages(TableGridIntervalList& intervals, int32_t percent_base);
+  void CalculateColumnLimits(Table& table, TableGrid& grid, int32_t percent_base) const;
+  void FitToTableWidth(Table& table, TableGrid& grid, int32_t percent_base) const;
+  void CompressToFixedWidth(TableGrid& grid, int32_t target) const;
+  void GuaranteeMargins(const Table& table, TableGrid& grid) const;
+
+  const DocumentModelUnitToLayoutUnitConverter* converter_;  // not owned
+  int32_t max_table_width_;
+  TableWidthsCalculatorBase* table_widths_calculator_;  // not owned
+  TableGridCalculatorOptions options_;
+  bool flex_ = false;
+};
+
+}  // namespace qw

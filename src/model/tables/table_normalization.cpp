@@ -1,0 +1,238 @@
+// Repairs of tables as readers, structure edits and the layout leave them: vertical merges that
+// start in the last row or continue from nothing, rows made only of continuations, rows ending
+// at different grid columns, spans that no longer match the grid.
+#include <algorithm>
+#include <limits>
+
+#include "model/document/document_model.h"
+#include "model/tables/table.h"
+#include "model/tables/table_grid.h"
+#include "model/tables/table_grid_calculator.h"
+#include "model/tables/table_widths_calculator.h"
+
+namespace qw {
+
+namespace {
+
+constexpr int32_t kUnboundedWidth = std::numeric_limits<int32_t>::max();
+
+bool IsContinueAt(const Table& table, int32_t row_index, int32_t column) {
+  const TableCell* cell = table.GetCell(row_index, column);
+  return cell && cell->VerticalMerging() == MergingState::Continue;
+}
+
+}  // namespace
+
+void Table::Normalize(bool fix_last_row) {
+  RemoveInvalidVerticalSpans(fix_last_row);
+  RemoveVerticalSpanFromLastRowCells();
+}
+
+void Table::RemoveInvalidVerticalSpans(bool fix_last_row) {
+  if (rows_.Count() == 1) {
+    FirstRow()->ForEachCell([](TableCell& cell) {
+      if (cell.VerticalMerging() == MergingState::Continue)
+        cell.SetVerticalMerging(MergingState::None);
+    });
+    return;
+  }
+  // Where spans do not line up, a cell's group is looked up at its own start column, which can
+  // fall inside a wider cell above or below: a pass may break a group that an earlier row
+  // already accepted. States only ever move from Continue to Restart or None and from Restart
+  // to None, so repeating the pass until nothing changes ends.
+  while (RemoveInvalidVerticalSpansPass(fix_last_row)) {
+  }
+}
+
+bool Table::RemoveInvalidVerticalSpansPass(bool fix_last_row) {
+  const int32_t row_count = rows_.Count();
+  const int32_t last = fix_last_row ? row_count : row_count - 1;
+  bool changed = false;
+  auto set = [&](TableCell& cell, MergingState state) {
+    if (cell.VerticalMerging() == state) return;
+    cell.SetVerticalMerging(state);
+    changed = true;
+  };
+  for (int32_t r = 0; r < last; ++r) {
+    const bool is_last_row = r == row_count - 1;
+    TableRow& row = *rows_.GetItem(r);
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+      TableCell& cell = *row.GetCell(i);
+      const MergingState state = cell.VerticalMerging();
+      if (state == MergingState::None) continue;
+      const int32_t column = cell.GetStartColumnIndexConsiderRowGrid();
+      if (state == MergingState::Restart) {
+        if (is_last_row || !IsContinueAt(*this, r + 1, column)) set(cell, MergingState::None);
+        continue;
+      }
+      if (r == 0) {
+        set(cell, MergingState::None);
+        continue;
+      }
+      const TableCell* above = GetCell(r - 1, column);
+      if (above && above->VerticalMerging() != MergingState::None) continue;
+      const bool continues = !is_last_row && IsContinueAt(*this, r + 1, column);
+      set(cell, continues ? MergingState::Restart : MergingState::None);
+    }
+  }
+  return changed;
+}
+
+void Table::RemoveVerticalSpanFromLastRowCells() {
+  if (!LastRow()) return;
+  LastRow()->ForEachCell([](TableCell& cell) {
+    if (cell.VerticalMerging() == MergingState::Restart)
+      cell.SetVerticalMerging(MergingState::None);
+  });
+}
+
+void Table::NormalizeTableCellVerticalMerging() {
+  if (!FirstRow()) return;
+  const bool several_rows = rows_.Count() > 1;
+  FirstRow()->ForEachCell([&](TableCell& cell) {
+    if (cell.VerticalMerging() == MergingState::Continue) {
+      const bool continues =
+          several_rows && IsContinueAt(*this, 1, cell.GetStartColumnIndexConsiderRowGrid());
+      cell.SetVerticalMerging(continues ? MergingState::Restart : MergingState::None);
+    } else if (cell.VerticalMerging() == MergingState::Restart && !several_rows) {
+      cell.SetVerticalMerging(MergingState::None);
+    }
+  });
+  if (several_rows) RemoveVerticalSpanFromLastRowCells();
+}
+
+bool Table::AllCellsHasVerticalMerge(const TableRow& row) {
+  for (int32_t i = 0; i < row.CellCount(); ++i)
+    if (row.GetCell(i)->VerticalMerging() != MergingState::Continue) return false;
+  return true;
+}
+
+void Table::NormalizeRows() {
+  qw::DocumentModel& model = *DocumentModel();
+  const bool force_notify = model.ForceNotifyStructureChanged();
+  model.SetForceNotifyStructureChanged(true);
+  for (int32_t r = rows_.Count() - 1; r >= 0; --r) {
+    const TableRow& row = *rows_.GetItem(r);
+    if (!AllCellsHasVerticalMerge(row)) continue;
+    if (r > 0 && row.Height().Type() != HeightUnitType::Auto) {
+      // The sum belongs in the row above's own height, with the type that row shows; shared
+      // style and default records stay as they are.
+      TableRow& above = *rows_.GetItem(r - 1);
+      const RowHeight& shown = above.Height();
+      const int64_t sum = int64_t{shown.Value()} + row.Height().Value();
+      const HeightUnitType type = shown.Type();
+      above.Properties().Height().SetValue(ClampToInt32(sum));
+      above.Properties().Height().SetType(type);
+    }
+    rows_.Delete(r);
+  }
+  ResetConditionalTypes(0);
+  model.SetForceNotifyStructureChanged(force_notify);
+}
+
+void Table::NormalizeTableGrid() {
+  int64_t widest = -1;
+  std::vector<int64_t> ends;
+  rows_.ForEach([&](TableRow& row) {
+    const int64_t end =
+        int64_t{GetLastCellColumnIndexConsiderRowGrid(row, false)} - 1 + row.GridAfter();
+    ends.push_back(end);
+    widest = std::max(widest, end);
+  });
+  for (int32_t r = 0; r < rows_.Count(); ++r) {
+    if (ends[static_cast<size_t>(r)] == widest) continue;
+    TableRow& row = *rows_.GetItem(r);
+    row.SetGridAfter(ClampToInt32(row.GridAfter() + widest - ends[static_cast<size_t>(r)]));
+  }
+}
+
+void Table::NormalizeRowsGridBefore(bool can_normalize_width_before_and_after) {
+  int32_t min_before = std::numeric_limits<int32_t>::max();
+  int32_t min_after = std::numeric_limits<int32_t>::max();
+  rows_.ForEach([&](TableRow& row) {
+    min_before = std::min(min_before, row.GridBefore());
+    min_after = std::min(min_after, row.GridAfter());
+  });
+  if (min_before == 0 && min_after == 0) return;
+  rows_.ForEach([&](TableRow& row) {
+    row.SetGridBefore(ClampToInt32(int64_t{row.GridBefore()} - min_before));
+    row.SetGridAfter(ClampToInt32(int64_t{row.GridAfter()} - min_after));
+    if (!can_normalize_width_before_and_after) return;
+    auto clear = [](WidthUnit& width) {
+      if (width.Type() == WidthUnitType::Nil && width.Value() == 0) return;
+      width.SetType(WidthUnitType::Nil);
+      width.SetValue(0);
+    };
+    if (row.GridBefore() == 0) clear(row.Properties().WidthBefore());
+    if (row.GridAfter() == 0) clear(row.Properties().WidthAfter());
+  });
+}
+
+TableGridIntervalList Table::GetGridIntervals() const {
+  RtfTableWidthsCalculator widths(DocumentModel()->ToDocumentLayoutUnitConverter());
+  TableGridCalculator calculator(&widths, kUnboundedWidth, {});
+  return calculator.CalculateGridIntervals(*this, kUnboundedWidth);
+}
+
+int32_t Table::CalculateNewSpan(int32_t old_span, TableGridIntervalIterator& iterator) {
+  int32_t result = 0;
+  int64_t sum = 0;
+  // Intervals that run out before the old span is reached end the count.
+  while (sum < old_span && !iterator.EndOfIntervals()) {
+    const TableGridInterval interval = *iterator.CurrentInterval();
+    sum += std::max(interval.col_span, 1);
+    ++result;
+    iterator.Advance(interval);
+  }
+  return result;
+}
+
+void Table::NormalizeTableRow(TableRow& row, const TableGridIntervalList& intervals) {
+  TableGridIntervalIterator iterator(intervals, kUnboundedWidth);
+  const int32_t grid_before = CalculateNewSpan(row.GridBefore(), iterator);
+  if (grid_before != row.GridBefore()) row.SetGridBefore(grid_before);
+  for (int32_t i = 0; i < row.CellCount(); ++i) {
+    TableCell& cell = *row.GetCell(i);
+    const int32_t span = CalculateNewSpan(cell.ColumnSpan(), iterator);
+    if (span != cell.ColumnSpan()) cell.SetColumnSpan(span);
+  }
+  const int32_t grid_after = CalculateNewSpan(row.GridAfter(), iterator);
+  if (grid_after != row.GridAfter()) row.SetGridAfter(grid_after);
+}
+
+void Table::NormalizeCellColumnSpans(bool can_normalize_width_before_and_after) {
+  if (rows_.Count() == 0) return;
+  NormalizeRowsGridBefore(can_normalize_width_before_and_after);
+  const TableGridIntervalList intervals = GetGridIntervals();
+  for (int32_t r = rows_.Count() - 1; r >= 0; --r) NormalizeTableRow(*rows_.GetItem(r), intervals);
+}
+
+bool Table::IsCellWidthDefined(int32_t width) {
+  return width != 0 && width != std::numeric_limits<int32_t>::max() &&
+         width != std::numeric_limits<int32_t>::min();
+}
+
+void Table::SetAllColumnsWidthsToFixedColumnWidths(int32_t width) {
+  ForEachCell([&](TableCell& cell) {
+    cell.Properties().PreferredWidth().SetType(WidthUnitType::ModelUnits);
+    cell.Properties().PreferredWidth().SetValue(width);
+  });
+}
+
+void Table::DistributeHundredPercentToAllColumns() {
+  properties_->PreferredWidth().SetType(WidthUnitType::FiftiethsOfPercent);
+  properties_->PreferredWidth().SetValue(5000);
+  // A table without columns has nothing to share out.
+  const int32_t columns = FindTotalColumnsCountInTable();
+  if (columns < 1) return;
+  const int32_t share = std::max(5000 / columns, 1);
+  rows_.ForEach([&](TableRow& row) {
+    row.ForEachCell([&](TableCell& cell) {
+      const int32_t extra = &cell == row.LastCell() ? 5000 % columns : 0;
+      cell.Properties().PreferredWidth().SetType(WidthUnitType::FiftiethsOfPercent);
+      cell.Properties().PreferredWidth().SetValue(share + extra);
+    });
+  });
+}
+
+}  // namespace qw

@@ -1,0 +1,256 @@
+// Where each formatting value of a cell, row or table comes from. The first level that uses the
+// value wins: the object's own properties, the table style's region for the cell, the row's
+// exception, the table's own properties, and last the document's defaults.
+#include <algorithm>
+
+#include "model/document/document_model.h"
+#include "model/tables/table.h"
+
+namespace qw {
+
+namespace {
+
+using TableOptions = TablePropertiesOptions;
+using CellOptions = TableCellPropertiesOptions;
+
+constexpr AlphaColor kEmptyColor = 0;
+
+IDefaultTablePropertiesContainer& Defaults(const PieceTable* piece_table) {
+  return *piece_table->DocumentModel();
+}
+
+template <int32_t kUse, int32_t kCellUse, int32_t kInsideUse>
+class SideAccessor : public TableBorderAccessor {
+ public:
+  using Getter = const BorderBase& (*)(const BordersBase&);
+  SideAccessor(Getter side, Getter inside) : side_(side), inside_(inside) {}
+  int32_t UseMask() const override { return kUse; }
+  int32_t CellUseMask() const override { return kCellUse; }
+  int32_t UseInsideBorderMask() const override { return kInsideUse; }
+  const BorderBase& GetBorder(const BordersBase& borders) const override { return side_(borders); }
+  const BorderBase& GetInsideBorder(const BordersBase& borders) const override {
+    return inside_(borders);
+  }
+
+ private:
+  Getter side_;
+  Getter inside_;
+};
+
+const BorderBase& InsideVertical(const BordersBase& b) { return b.InsideVerticalBorder(); }
+const BorderBase& InsideHorizontal(const BordersBase& b) { return b.InsideHorizontalBorder(); }
+
+const MarginUnitBase& MarginOf(const CellMargins& margins, CellMarginSide side) {
+  switch (side) {
+    case CellMarginSide::Left:
+      return margins.Left();
+    case CellMarginSide::Right:
+      return margins.Right();
+    case CellMarginSide::Top:
+      return margins.Top();
+    case CellMarginSide::Bottom:
+      break;
+  }
+  return margins.Bottom();
+}
+
+int32_t CellMarginMask(CellMarginSide side) {
+  constexpr int32_t kMasks[] = {CellOptions::kMaskUseLeftMargin, CellOptions::kMaskUseRightMargin,
+                                CellOptions::kMaskUseTopMargin, CellOptions::kMaskUseBottomMargin};
+  return kMasks[static_cast<size_t>(side)];
+}
+
+int32_t TableMarginMask(CellMarginSide side) {
+  constexpr int32_t kMasks[] = {TableOptions::kMaskUseLeftMargin, TableOptions::kMaskUseRightMargin,
+                                TableOptions::kMaskUseTopMargin,
+                                TableOptions::kMaskUseBottomMargin};
+  return kMasks[static_cast<size_t>(side)];
+}
+
+}  // namespace
+
+const TableBorderAccessor& TableLeftBorderAccessor() {
+  static const SideAccessor<TableOptions::kMaskUseLeftBorder, CellOptions::kMaskUseLeftBorder,
+                            TableOptions::kMaskUseInsideVerticalBorder>
+  accessor([](const BordersBase& b) -> const BorderBase& { return b.LeftBorder(); },
+           InsideVertical);
+  return accessor;
+}
+
+const TableBorderAccessor& TableRightBorderAccessor() {
+  static const SideAccessor<TableOptions::kMaskUseRightBorder, CellOptions::kMaskUseRightBorder,
+                            TableOptions::kMaskUseInsideVerticalBorder>
+  accessor([](const BordersBase& b) -> const BorderBase& { return b.RightBorder(); },
+           InsideVertical);
+  return accessor;
+}
+
+const TableBorderAccessor& TableTopBorderAccessor() {
+  static const SideAccessor<TableOptions::kMaskUseTopBorder, CellOptions::kMaskUseTopBorder,
+                            TableOptions::kMaskUseInsideHorizontalBorder>
+  accessor([](const BordersBase& b) -> const BorderBase& { return b.TopBorder(); },
+           InsideHorizontal);
+  return accessor;
+}
+
+const TableBorderAccessor& TableBottomBorderAccessor() {
+  static const SideAccessor<TableOptions::kMaskUseBottomBorder, CellOptions::kMaskUseBottomBorder,
+                            TableOptions::kMaskUseInsideHorizontalBorder>
+  accessor([](const BordersBase& b) -> const BorderBase& { return b.BottomBorder(); },
+           InsideHorizontal);
+  return accessor;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells
+
+const TableCellProperties& TableCell::GetCellPropertiesSource(int32_t mask) const {
+  if (properties_->GetUse(mask)) return *properties_;
+  const qw::Table& table = *Table();
+  if (const ITableStyle* style = table.TableStyle()) {
+    const int32_t row_index = RowIndex();
+    const int32_t cell_index = IndexInRow();
+    if (const TableCellProperties* source =
+            style->GetTableCellProperties(mask, table.GetRowTypeByIndex(row_index),
+                                          table.GetColumnTypeByIndex(row_index, cell_index)))
+      return *source;
+  }
+  return Defaults(PieceTable()).DefaultTableCellProperties();
+}
+
+const qw::PreferredWidth& TableCell::PreferredWidth() const {
+  return GetCellPropertiesSource(CellOptions::kMaskUsePreferredWidth).PreferredWidth();
+}
+
+bool TableCell::NoWrap() const {
+  return GetCellPropertiesSource(CellOptions::kMaskUseNoWrap).NoWrap();
+}
+
+AlphaColor TableCell::BackgroundColor() const {
+  return GetCellPropertiesSource(CellOptions::kMaskUseBackgroundColor).BackgroundColor();
+}
+
+AlphaColor TableCell::ForegroundColor() const {
+  return GetCellPropertiesSource(CellOptions::kMaskUseForegroundColor).ForegroundColor();
+}
+
+ShadingPattern TableCell::Shading() const {
+  return GetCellPropertiesSource(CellOptions::kMaskUseShading).Shading();
+}
+
+AlphaColor TableCell::GetActualBackgroundColor() const {
+  const AlphaColor color =
+      Shading() == ShadingPattern::Solid ? ForegroundColor() : BackgroundColor();
+  return color != kEmptyColor ? color : Table()->TableProperties().BackgroundColor();
+}
+
+const MarginUnitBase& TableCell::GetActualMargin(CellMarginSide side) const {
+  const int32_t cell_mask = CellMarginMask(side);
+  const int32_t table_mask = TableMarginMask(side);
+  if (properties_->GetUse(cell_mask)) return MarginOf(properties_->CellMargins(), side);
+  const qw::Table& table = *Table();
+  const ITableStyle* style = table.TableStyle();
+  const ConditionalRowType row_type = table.GetRowTypeByIndex(RowIndex());
+  const ConditionalColumnType column_type = table.GetColumnTypeByIndex(RowIndex(), IndexInRow());
+  if (style) {
+    if (const TableCellProperties* source =
+            style->GetTableCellProperties(cell_mask, row_type, column_type))
+      return MarginOf(source->CellMargins(), side);
+  }
+  if (row_->TablePropertiesException().GetUse(table_mask))
+    return MarginOf(row_->TablePropertiesException().CellMargins(), side);
+  if (table.TableProperties().GetUse(table_mask))
+    return MarginOf(table.TableProperties().CellMargins(), side);
+  if (style) {
+    bool inside_border = false;
+    if (const qw::TableProperties* source =
+            style->GetTableProperties(table_mask, row_type, column_type, true, inside_border))
+      return MarginOf(source->CellMargins(), side);
+  }
+  return MarginOf(Defaults(PieceTable()).DefaultTableCellProperties().CellMargins(), side);
+}
+
+const BorderBase& TableCell::GetActualCellBorder(const TableBorderAccessor& accessor,
+                                                 bool is_border_cell) const {
+  if (properties_->GetUse(accessor.CellUseMask()))
+    return accessor.GetBorder(properties_->Borders());
+  const qw::Table& table = *Table();
+  const ConditionalRowType row_type = table.GetRowTypeByIndex(RowIndex());
+  const ConditionalColumnType column_type = table.GetColumnTypeByIndex(RowIndex(), IndexInRow());
+  if (const ITableStyle* style = table.TableStyle(); style && is_border_cell) {
+    if (const TableCellProperties* source =
+            style->GetTableCellProperties(accessor.CellUseMask(), row_type, column_type))
+      return accessor.GetBorder(source->Borders());
+  }
+  const qw::TableProperties& exception = row_->TablePropertiesException();
+  // The outer edge of a table without spacing takes the table's side border; inner edges and
+  // every edge of a table with spacing take inside borders.
+  const bool outer_edge = is_border_cell && table.CellSpacing().Value() <= 0;
+  if (outer_edge && exception.GetUse(accessor.UseMask()))
+    return accessor.GetBorder(exception.Borders());
+  if (!outer_edge && exception.GetUse(accessor.UseInsideBorderMask()))
+    return accessor.GetInsideBorder(exception.Borders());
+  // The lookup ends at the document's default table properties, so it always answers.
+  bool inside_border = false;
+  const qw::TableProperties& source = table.GetTablePropertiesSource(
+      accessor.UseMask(), row_type, column_type, outer_edge, inside_border);
+  if (outer_edge) return accessor.GetBorder(source.Borders());
+  return accessor.GetTableBorder(source.Borders(), inside_border);
+}
+
+const BorderBase& TableCell::GetActualLeftCellBorder() const {
+  return GetActualCellBorder(TableLeftBorderAccessor(), IsFirstCellInRow());
+}
+
+const BorderBase& TableCell::GetActualRightCellBorder() const {
+  return GetActualCellBorder(TableRightBorderAccessor(), IsLastCellInRow());
+}
+
+const BorderBase& TableCell::GetActualTopCellBorder() const {
+  return GetActualCellBorder(TableTopBorderAccessor(), IsFirstRow());
+}
+
+const BorderBase& TableCell::GetActualBottomCellBorder() const {
+  return GetActualCellBorder(TableBottomBorderAccessor(), IsLastRow());
+}
+
+int32_t TableCell::GetMinCellWidth() const {
+  const int64_t sum = int64_t{GetActualMargin(CellMarginSide::Left).Value()} +
+                      GetActualMargin(CellMarginSide::Right).Value() +
+                      GetActualRightCellBorder().Width() + GetActualLeftCellBorder().Width();
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows and tables
+
+const WidthUnit& TableRow::CellSpacing() const {
+  if (properties_->UseCellSpacing()) return properties_->CellSpacing();
+  if (table_properties_exception_->UseCellSpacing())
+    return table_properties_exception_->CellSpacing();
+  const qw::TableProperties& source =
+      table_->GetTablePropertiesSource(TablePropertiesOptions::kMaskUseCellSpacing);
+  if (&source != &Defaults(PieceTable()).DefaultTableProperties()) return source.CellSpacing();
+  return GetRowPropertiesSource(TableRowPropertiesOptions::kMaskUseCellSpacing).CellSpacing();
+}
+
+const WidthUnit& Table::CellSpacing() const {
+  return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseCellSpacing).CellSpacing();
+}
+
+WidthUnitInfo Table::GetActualPreferredWidth() const {
+  const WidthUnitInfo info =
+      GetTablePropertiesSource(TablePropertiesOptions::kMaskUsePreferredWidth)
+          .PreferredWidth()
+          .Info();
+  if (info.Type() == WidthUnitType::ModelUnits && info.Value() == 0)
+    return WidthUnitInfo(WidthUnitType::Nil, 0);
+  return info;
+}
+
+AlphaColor Table::BackgroundColor() const {
+  return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseBackgroundColor)
+      .BackgroundColor();
+}
+
+}  // namespace qw

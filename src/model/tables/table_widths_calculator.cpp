@@ -1,0 +1,253 @@
+#include "model/tables/table_widths_calculator.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/tables/table.h"
+
+namespace qw {
+
+namespace {
+
+int32_t CapCellWidth(int64_t value) {
+  return ClampToInt32(std::min<int64_t>(value, TableWidthsCalculatorBase::kMaxCellWidth));
+}
+
+WidthsContentInfo Larger(const WidthsContentInfo& a, const WidthsContentInfo& b) {
+  return WidthsContentInfo::Max(a, b);
+}
+
+}  // namespace
+
+int32_t TableWidthsCalculatorBase::ToLayoutUnits(int64_t model_units) const {
+  return converter_->ToLayoutUnits(ClampToInt32(model_units));
+}
+
+int32_t TableWidthsCalculatorBase::ToLayoutWidth(const WidthUnitInfo& width,
+                                                 int32_t percent_base) const {
+  switch (width.Type()) {
+    case WidthUnitType::ModelUnits:
+      return converter_->ToLayoutUnits(width.Value());
+    case WidthUnitType::FiftiethsOfPercent:
+      return SafeMulDiv(percent_base, width.Value(), 5000);
+    case WidthUnitType::Nil:
+    case WidthUnitType::Auto:
+      break;
+  }
+  return 0;
+}
+
+int32_t TableWidthsCalculatorBase::CalculateMaxWidth(const WidthsContentInfo& content,
+                                                     int32_t margins, int32_t borders,
+                                                     int32_t spacing) const {
+  return ClampToInt32(int64_t{content.max_width} +
+                      ToLayoutUnits(int64_t{margins} + borders + spacing));
+}
+
+int32_t TableWidthsCalculatorBase::CalculateMinWidth(const WidthsContentInfo& content,
+                                                     int32_t margins, int32_t borders,
+                                                     int32_t spacing) const {
+  return ClampToInt32(int64_t{content.min_width} +
+                      ToLayoutUnits(int64_t{margins} + borders + spacing));
+}
+
+WidthsInfo TableWidthsCalculatorBase::CalculateCellWidths(TableCell& measured_cell,
+                                                          int32_t percent_base, bool simple_view) {
+  TableCell* first = measured_cell.Table()->GetFirstCellInVerticalMergingGroup(&measured_cell);
+  TableCell& cell = first ? *first : measured_cell;
+  const int32_t preferred = ToLayoutWidth(cell.PreferredWidth().Info(), percent_base);
+  const int64_t margins = int64_t{cell.GetActualMargin(CellMarginSide::Left).Value()} +
+                          cell.GetActualMargin(CellMarginSide::Right).Value();
+  const int64_t borders =
+      int64_t{cell.GetActualLeftCellBorder().Width()} + cell.GetActualRightCellBorder().Width();
+  const TableRow& row = *cell.Row();
+  int64_t spacing = row.CellSpacing().Value();
+  if (spacing > 0) {
+    const bool outer = (cell.IsFirstCellInRow() && row.GridBefore() == 0) ||
+                       (cell.IsLastCellInRow() && row.GridAfter() == 0);
+    spacing *= outer ? 3 : 2;
+  }
+  const int32_t layout_margins = ToLayoutUnits(margins);
+  if (cell.Table()->TableLayout() == RichEditTableLayoutType::Fixed && !simple_view) {
+    const int32_t width = std::max(ToLayoutUnits(borders + spacing + margins), preferred);
+    cell.SetContainerWidthsInfo(WidthsContentInfo::Empty());
+    return {width, width, layout_margins};
+  }
+  WidthsContentInfo content = CalculateCellContentWidths(cell, percent_base, simple_view);
+  if (cell.NoWrap()) {
+    const int32_t widest = std::max(content.min_width, content.max_width);
+    content = {widest, widest};
+  }
+  const int32_t margins32 = ClampToInt32(margins);
+  const int32_t borders32 = ClampToInt32(borders);
+  const int32_t spacing32 = ClampToInt32(spacing);
+  const int32_t min = CapCellWidth(CalculateMinWidth(content, margins32, borders32, spacing32));
+  int32_t max = CapCellWidth(CalculateMaxWidth(content, margins32, borders32, spacing32));
+  cell.SetContentWidthsInfo({min, max});
+  const WidthUnitType type = cell.PreferredWidth().Type();
+  if (type == WidthUnitType::ModelUnits || type == WidthUnitType::FiftiethsOfPercent)
+    max = std::max(min, preferred);
+  cell.SetContainerWidthsInfo({min, max});
+  return {min, max, layout_margins};
+}
+
+WidthsContentInfo TableWidthsCalculatorBase::CalculateCellContentWidths(TableCell& cell, int32_t,
+                                                                        bool simple_view) {
+  WidthsContentInfo result = WidthsContentInfo::Empty();
+  if (!boxes_) return result;
+  const int32_t own_level = cell.Table()->NestedLevel();
+  int32_t paragraph = cell.StartParagraphIndex();
+  // Each step moves forward by at least one paragraph.
+  while (paragraph >= 0 && paragraph <= cell.EndParagraphIndex()) {
+    const TableCell* inner = boxes_->GetCell(paragraph);
+    if (!inner || inner == &cell) {
+      result = Larger(result, CalculateParagraphWidths(paragraph));
+      ++paragraph;
+      continue;
+    }
+    Table* nested = inner->Table();
+    // Levels fall by one per step, so the climb ends.
+    while (nested->NestedLevel() > own_level + 1 && nested->ParentCell())
+      nested = nested->ParentCell()->Table();
+    result = Larger(result, CalculateNestedTableWidths(*nested, 0, simple_view));
+    paragraph = std::max(paragraph + 1, nested->EndParagraphIndex() + 1);
+  }
+  return result;
+}
+
+WidthsContentInfo TableWidthsCalculatorBase::CalculateNestedTableWidths(Table& table,
+                                                                        int32_t percent_base,
+                                                                        bool simple_view) {
+  ColumnWidthInfoDictionary dictionary;
+  table.ForEachRow([&](TableRow& row) {
+    int64_t column = row.GridBefore();
+    row.ForEachCell([&](TableCell& cell) {
+      dictionary.Register(ClampToInt32(column), cell.ColumnSpan(),
+                          CalculateCellWidths(cell, percent_base, simple_view));
+      column += cell.ColumnSpan();
+    });
+  });
+  const WidthsContentInfo total = dictionary.CalculateTotalContentWidth();
+  const WidthUnitInfo preferred = table.GetActualPreferredWidth();
+  if (preferred.Type() == WidthUnitType::Nil || preferred.Type() == WidthUnitType::Auto)
+    return total;
+  const int32_t width = std::max(total.min_width, ToLayoutWidth(preferred, percent_base));
+  return {width, width};
+}
+
+WidthsContentInfo TableWidthsCalculatorBase::CalculateParagraphWidths(int32_t paragraph_index) {
+  int64_t line = 0, word = 0, max_line = 0, max_word = 0, max_floating = 0;
+  for (const ParagraphContentBox& box : boxes_->Boxes(paragraph_index)) {
+    if (box.is_line_break) {
+      max_line = std::max(max_line, line);
+      max_word = std::max(max_word, word);
+      line = 0;
+      word = 0;
+      continue;
+    }
+    max_floating = std::max<int64_t>(max_floating, box.floating_object_width);
+    line += box.width;
+    if (!box.is_not_white_space) {
+      max_word = std::max(max_word, word);
+      word = 0;
+    } else {
+      word += box.width;
+    }
+  }
+  max_line = std::max(max_line, line);
+  max_word = std::max(max_word, word);
+  return {ClampToInt32(std::max(max_floating, max_word)),
+          ClampToInt32(std::max(max_floating, max_line))};
+}
+
+WidthsContentInfo TableWidthsCalculator::CalculateParagraphWidths(int32_t paragraph_index) {
+  if (!Boxes()) return WidthsContentInfo::Empty();
+  if (!Boxes()->IsValid(paragraph_index)) Boxes()->Format(paragraph_index);
+  return TableWidthsCalculatorBase::CalculateParagraphWidths(paragraph_index);
+}
+
+std::unique_ptr<TableLayoutInfo> TableWidthsCalculator::CreateTableLayoutInfo(
+    std::shared_ptr<const TableGrid> grid, int32_t max_table_width, bool allow_into_margins,
+    bool simple_view, int32_t percent_base) const {
+  return std::make_unique<TableLayoutInfo>(TableLayoutInfo{
+      .table_grid = std::move(grid),
+      .max_table_width = max_table_width,
+      .allow_tables_to_extend_into_margins = allow_into_margins,
+      .simple_view = simple_view,
+      .percent_base_width = percent_base,
+  });
+}
+
+WidthsContentInfo RtfTableWidthsCalculator::CalculateCellContentWidths(TableCell& cell,
+                                                                       int32_t percent_base,
+                                                                       bool simple_view) {
+  const WidthsContentInfo content =
+      TableWidthsCalculatorBase::CalculateCellContentWidths(cell, percent_base, simple_view);
+  if (content != WidthsContentInfo::Empty()) return content;
+  const WidthUnitInfo preferred = cell.PreferredWidth().Info();
+  int64_t width = preferred.Type() == WidthUnitType::ModelUnits
+                      ? Converter().ToLayoutUnits(preferred.Value())
+                      : 0;
+  if (width == 0) width = int64_t{ToLayoutUnits(kFallbackColumnWidth)} * cell.ColumnSpan();
+  const int32_t clamped = ClampToInt32(width);
+  return {clamped, clamped};
+}
+
+WidthsContentInfo RtfTableWidthsCalculator::CalculateParagraphWidths(int32_t paragraph_index) {
+  if (!Boxes() || !Boxes()->IsValid(paragraph_index)) return WidthsContentInfo::Empty();
+  return TableWidthsCalculatorBase::CalculateParagraphWidths(paragraph_index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nested-table widths
+
+int32_t ColumnWidthInfoDictionary::CellPositionComparer(const CellPosition& a,
+                                                        const CellPosition& b) {
+  if (a.LastColumnIndex() != b.LastColumnIndex())
+    return a.LastColumnIndex() < b.LastColumnIndex() ? -1 : 1;
+  return CompareIntegerValues(a.column_span, b.column_span);
+}
+
+void ColumnWidthInfoDictionary::Register(int32_t first_column_index, int32_t column_span,
+                                         const WidthsInfo& cell_widths) {
+  const WidthsContentInfo widths{cell_widths.min_width, cell_widths.max_width};
+  auto [it, inserted] = inner_dictionary_.try_emplace({first_column_index, column_span}, widths);
+  if (!inserted) it->second = WidthsContentInfo::Max(it->second, widths);
+  if (column_span > 1) contains_cell_with_span_ = true;
+}
+
+WidthsContentInfo ColumnWidthInfoDictionary::CalculateTotalContentWidth() const {
+  if (inner_dictionary_.empty()) return WidthsContentInfo::Empty();
+  // Only the boundaries where a cell starts or ends are ever read or written; between them the
+  // boundaries never decrease to the right, so a compressed array gives the same maxima while
+  // its size follows the cells, not the spans.
+  std::vector<int64_t> points;
+  for (const auto& [position, widths] : inner_dictionary_) {
+    points.push_back(position.first_column_index);
+    points.push_back(position.LastColumnIndex() + 1);
+  }
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  auto index_of = [&](int64_t point) {
+    return static_cast<size_t>(std::lower_bound(points.begin(), points.end(), point) -
+                               points.begin());
+  };
+  struct Boundary {
+    int64_t min = 0, max = 0;
+  };
+  std::vector<Boundary> boundaries(points.size());
+  for (const auto& [position, widths] : inner_dictionary_) {
+    const Boundary& start = boundaries[index_of(position.first_column_index)];
+    const Boundary candidate{start.min + widths.min_width, start.max + widths.max_width};
+    const size_t first = index_of(position.LastColumnIndex() + 1);
+    const size_t last = contains_cell_with_span_ ? boundaries.size() - 1 : first;
+    for (size_t i = first; i <= last; ++i) {
+      Boundary& boundary = boundaries[i];
+      if (candidate.min <= boundary.min && candidate.max <= boundary.max) break;
+      boundary = {std::max(boundary.min, candidate.min), std::max(boundary.max, candidate.max)};
+    }
+  }
+  return {ClampToInt32(boundaries.back().min), ClampToInt32(boundaries.back().max)};
+}
+
+}  // namespace qw

@@ -1,0 +1,188 @@
+// The column grid: intervals merged over rows, percentages, the widths of cells from their
+// content boxes, fixed widths, the cache, and the nested-table longest path.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+
+#include "model/tables/table_grid.h"
+#include "model/tables/table_grid_calculator.h"
+#include "model/tables/table_widths_calculator.h"
+#include "table_fixture.h"
+
+namespace qw {
+namespace {
+
+using testing::TableTest;
+using I = TableGridIntervalType;
+
+// Boxes filled by hand: one word box of the given width plus the paragraph mark.
+class HandBoxes : public IParagraphContentBoxes {
+ public:
+  std::map<int32_t, std::vector<ParagraphContentBox>> boxes;
+  std::map<int32_t, const TableCell*> cells;
+  int32_t formatted = 0;
+
+  void SetWord(int32_t paragraph, int32_t width) {
+    boxes[paragraph] = {{.width = width, .is_not_white_space = true}, {.is_line_break = true}};
+  }
+  bool IsValid(int32_t paragraph) const override { return boxes.contains(paragraph); }
+  void Format(int32_t paragraph) override {
+    ++formatted;
+    SetWord(paragraph, 0);
+  }
+  std::span<const ParagraphContentBox> Boxes(int32_t paragraph) const override {
+    auto it = boxes.find(paragraph);
+    return it == boxes.end() ? std::span<const ParagraphContentBox>() : it->second;
+  }
+  const TableCell* GetCell(int32_t paragraph) const override {
+    auto it = cells.find(paragraph);
+    return it == cells.end() ? nullptr : it->second;
+  }
+};
+
+class GridTest : public TableTest {
+ protected:
+  const DocumentModelUnitToLayoutUnitConverter& Converter() {
+    return model_->ToDocumentLayoutUnitConverter();
+  }
+  static void SetPreferred(WidthUnit& width, WidthUnitType type, int32_t value) {
+    width.SetType(type);
+    width.SetValue(value);
+  }
+  static std::vector<int32_t> Widths(const TableGrid& grid) {
+    std::vector<int32_t> result;
+    for (const TableGridColumn& column : grid.columns) result.push_back(column.width);
+    return result;
+  }
+  static int64_t Total(const TableGrid& grid) {
+    int64_t sum = 0;
+    for (const TableGridColumn& column : grid.columns) sum += column.width;
+    return sum;
+  }
+};
+
+TEST_F(GridTest, IntervalsOfRowsMergeIntoTheFinerGrid) {
+  auto table = MakeTable({{2, 1}, {1, 2}});
+  TableRow& top = *table->Rows().GetItem(0);
+  SetPreferred(top.GetCell(0)->Properties().PreferredWidth(), WidthUnitType::ModelUnits, 200);
+  RtfTableWidthsCalculator widths(Converter());
+  TableGridCalculator calculator(&widths, 100000, {});
+  const TableGridIntervalList intervals = calculator.CalculateGridIntervals(*table, 10000);
+  ASSERT_EQ(intervals.size(), 3u);
+  for (const TableGridInterval& interval : intervals) EXPECT_EQ(interval.col_span, 1);
+  // The 200 of the spanning cell goes to the one unset piece under it.
+  EXPECT_EQ(intervals[0].interval_type, I::ModelUnit);
+  EXPECT_EQ(intervals[1].interval_type, I::ModelUnit);
+  EXPECT_EQ(int64_t{intervals[0].width} + intervals[1].width, Converter().ToLayoutUnits(200));
+}
+
+TEST_F(GridTest, PercentagesPastTheWholeAreCutAndEveryColumnKeepsAWidth) {
+  auto table = MakeTable({{1, 1, 1}});
+  const int32_t percents[] = {4000, 3000, 2000};
+  for (int32_t i = 0; i < 3; ++i)
+    SetPreferred(table->FirstRow()->GetCell(i)->Properties().PreferredWidth(),
+                 WidthUnitType::FiftiethsOfPercent, percents[i]);
+  SetPreferred(table->TableProperties().PreferredWidth(), WidthUnitType::ModelUnits, 1000);
+  RtfTableWidthsCalculator widths(Converter());
+  TableGridCalculator calculator(&widths, 100000, {});
+  auto grid = calculator.CalculateTableGrid(*table, 10000);
+  ASSERT_EQ(grid->columns.size(), 3u);
+  for (const TableGridColumn& column : grid->columns) EXPECT_GE(column.width, 1);
+  // 4000 and the 1000 left of 3000: the third column gets nothing of the whole but its floor.
+  EXPECT_GT(grid->columns[0].width, grid->columns[1].width);
+}
+
+TEST_F(GridTest, AFixedTableSumsExactlyToItsWidth) {
+  auto table = MakeTable({{1, 1, 1}, {1, 1, 1}});
+  table->TableProperties().SetTableLayout(RichEditTableLayoutType::Fixed);
+  SetPreferred(table->TableProperties().PreferredWidth(), WidthUnitType::ModelUnits, 7001);
+  table->ForEachCell([](TableCell& cell) {
+    SetPreferred(cell.Properties().PreferredWidth(), WidthUnitType::ModelUnits, 1000);
+  });
+  RtfTableWidthsCalculator widths(Converter());
+  TableGridCalculator calculator(&widths, 100000, {});
+  auto grid = calculator.CalculateTableGrid(*table, 10000);
+  EXPECT_EQ(Total(*grid), Converter().ToLayoutUnits(7001));
+}
+
+TEST_F(GridTest, LayoutGridsAreCachedPerParametersAndWriterGridsNever) {
+  auto table = MakeTable({{1, 1}});
+  HandBoxes boxes;
+  boxes.SetWord(0, 300);
+  boxes.SetWord(1, 500);
+  TableWidthsCalculator layout(Converter(), 10000, &boxes);
+  TableGridCalculator calculator(&layout, 20000, {});
+  auto first = calculator.CalculateTableGrid(*table, 10000);
+  EXPECT_EQ(calculator.CalculateTableGrid(*table, 10000), first);
+  EXPECT_NE(calculator.CalculateTableGrid(*table, 9000), first);
+  TableGridCalculator simple(&layout, 20000, {.simple_view = true});
+  EXPECT_NE(simple.CalculateTableGrid(*table, 9000), first);
+
+  table->ResetCachedLayoutInfo();
+  RtfTableWidthsCalculator writer(Converter());
+  TableGridCalculator writer_grid(&writer, 20000, {});
+  auto written = writer_grid.CalculateTableGrid(*table, 10000);
+  EXPECT_NE(writer_grid.CalculateTableGrid(*table, 10000), written);
+  EXPECT_EQ(table->CachedTableLayoutInfo(), nullptr);
+}
+
+TEST_F(GridTest, ContentWidthsComeFromBoxesAndInvalidParagraphsAreFormatted) {
+  auto table = MakeTable({{1, 1}});
+  HandBoxes boxes;
+  boxes.SetWord(0, 300);  // paragraph 1 has no valid boxes
+  TableWidthsCalculator layout(Converter(), 10000, &boxes);
+  const WidthsInfo first = layout.CalculateCellWidths(*table->FirstRow()->GetCell(0), 10000, false);
+  EXPECT_EQ(first.max_width, 300 + first.total_horizontal_margins);
+  layout.CalculateCellWidths(*table->FirstRow()->GetCell(1), 10000, false);
+  EXPECT_EQ(boxes.formatted, 1);
+  // The writers' calculator never formats: an empty cell gets 120 per spanned column.
+  RtfTableWidthsCalculator writer(Converter(), &boxes);
+  boxes.boxes.erase(1);
+  table->FirstRow()->GetCell(1)->SetColumnSpan(2);
+  const WidthsContentInfo fallback =
+      writer.CalculateCellContentWidths(*table->FirstRow()->GetCell(1), 10000, false);
+  EXPECT_EQ(fallback.max_width, Converter().ToLayoutUnits(120) * 2);
+  EXPECT_EQ(boxes.formatted, 1);
+}
+
+TEST_F(GridTest, CellSpacingCountsThreeTimesAtTheEdgesAndTwiceInside) {
+  auto table = MakeTable({{1, 1, 1}});
+  TableRow& row = *table->FirstRow();
+  SetPreferred(row.Properties().CellSpacing(), WidthUnitType::ModelUnits, 100);
+  JoinTableWidthsCalculator content_only(Converter(), 10000);
+  RtfTableWidthsCalculator writer(Converter());
+  auto extra = [&](int32_t cell) {
+    const WidthsInfo with = writer.CalculateCellWidths(*row.GetCell(cell), 10000, false);
+    const WidthsInfo without = content_only.CalculateCellWidths(*row.GetCell(cell), 10000, false);
+    return with.min_width - without.min_width;
+  };
+  const int32_t margins =
+      writer.ToLayoutUnits(int64_t{row.GetCell(1)->GetActualMargin(CellMarginSide::Left).Value()} +
+                           row.GetCell(1)->GetActualMargin(CellMarginSide::Right).Value());
+  EXPECT_EQ(extra(0), writer.ToLayoutUnits(300) + margins);
+  EXPECT_EQ(extra(1), writer.ToLayoutUnits(200) + margins);
+  EXPECT_EQ(extra(2), writer.ToLayoutUnits(300) + margins);
+}
+
+TEST(ColumnWidthInfoDictionaryTest, TheLongestPathTakesTheWiderOfCellsAndSpanningCells) {
+  struct Case {
+    const char* why;
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> cells;  // first column, span, width
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"single cells wider", {{0, 1, 300}, {1, 1, 400}, {0, 2, 500}}, 700},
+      {"spanning cell wider", {{0, 1, 300}, {1, 1, 400}, {0, 2, 900}}, 900},
+      // A span from a file must not size the work: two cells, two boundaries.
+      {"huge span", {{0, 1, 10}, {1, std::numeric_limits<int32_t>::max() - 1, 20}}, 30},
+  };
+  for (const Case& c : cases) {
+    ColumnWidthInfoDictionary dictionary;
+    for (auto [first, span, width] : c.cells) dictionary.Register(first, span, {width, width, 0});
+    EXPECT_EQ(dictionary.CalculateTotalContentWidth().max_width, c.expected) << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace qw
