@@ -10,6 +10,7 @@
 #include "base/culture.h"
 #include "base/exception.h"
 #include "model/core/custom_internal_api.h"
+#include "model/core/history_rollback.h"
 #include "model/document/inline_picture_run.h"
 #include "model/document/selection.h"
 #include "model/document/text_runs.h"
@@ -466,10 +467,12 @@ void DocumentModel::InvalidateDocumentLayoutFrom(int32_t run_index) {
 
 void DocumentModel::ApplySectionFormatting(int32_t log_position_start, int32_t length,
                                            SectionPropertyModifierBase& modifier) {
-  int32_t first = FindSectionIndex(log_position_start);
-  int32_t last = FindSectionIndex(log_position_start + std::max(length, 1) - 1);
-  if (first < 0) return;
-  for (int32_t i = first; i <= last; ++i) modifier.ModifySection(*Sections().GetItem(i), i);
+  const IndexRange sections = FindSectionIndexRange(*this, log_position_start, length);
+  if (sections.last < sections.first) return;
+  RunInUndoStep(*this, [&] {
+    for (int32_t i = sections.first; i <= sections.last; ++i)
+      modifier.ModifySection(*Sections().GetItem(i), i);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

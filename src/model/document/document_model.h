@@ -31,6 +31,7 @@
 #include "model/core/web_settings.h"
 #include "model/document/custom_mark.h"
 #include "model/document/delete_content_operation.h"
+#include "model/document/property_modifiers.h"
 #include "model/document/section.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
@@ -123,6 +124,39 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   int32_t StyleRunCount() const override { return Runs().Count(); }
   int32_t GetCharacterStyleIndex(int32_t run_index) const override;
   void SetCharacterStyleIndexCore(int32_t run_index, int32_t style_index) override;
+
+  // Formatting and styles applied to ranges (piece_table_formatting.cpp). Each application is one
+  // undo step inside the model's update; a negative start, a start past the story's end or a
+  // length below 1 raises before anything changes, and a modifier that raises takes back what the
+  // application recorded before the error goes on.
+  void ApplyCharacterFormatting(int32_t log_position_start, int32_t length,
+                                RunPropertyModifierBase& modifier);
+  void ApplyCharacterStyle(int32_t log_position_start, int32_t length, int32_t style_index,
+                           bool reset_properties = true);
+  // Splits the runs at the range's edges, modifies the runs, then joins those that can join.
+  void ApplyCharacterStyleCore(int32_t log_position_start, int32_t length,
+                               RunPropertyModifierBase& modifier);
+  void ResetCharacterStyle(TextRunBase& run, int32_t run_index);
+  void ApplyParagraphFormatting(int32_t log_position_start, int32_t length,
+                                ParagraphPropertyModifierBase& modifier);
+  void ApplyParagraphFormattingCore(int32_t log_position_start, int32_t length,
+                                    ParagraphPropertyModifierBase& modifier);
+  // To every run of the touched paragraphs when the range covers whole paragraphs, else to the
+  // runs of the range alone.
+  void ApplyParagraphStyle(int32_t log_position_start, int32_t length, int32_t style_index);
+  void ApplyParagraphStyleCore(int32_t log_position_start, int32_t length,
+                               RunPropertyModifierBase& modifier);
+  void ChangeParagraphStyle(Paragraph& paragraph, RunPropertyModifierBase& modifier);
+  bool ShouldApplyStyleToParagraphs(int32_t log_position_start, int32_t length) const;
+  // The target's mark takes the style and the own character formatting of the source's mark.
+  void CopyCharacterPropertiesToParagraphMark(const Paragraph& source, Paragraph& target);
+  // What the paragraphs of the range share, as the modifier merges it.
+  MergedParagraphProperties ObtainMergedParagraphsProperties(
+      int32_t log_position_start, int32_t length,
+      const MergedParagraphPropertyModifier<MergedParagraphProperties>& modifier) const;
+  TabFormattingInfo ObtainMergedParagraphsTabFormattingInfo(
+      int32_t log_position_start, int32_t length,
+      const MergedParagraphPropertyModifier<TabFormattingInfo>& modifier) const;
 
   // Deleting content and the last-paragraph fix (delete_content.cpp). Each runs inside the
   // model's update as one undo step; a position outside the story raises the "logPosition" error.

@@ -11,9 +11,6 @@ namespace qw {
 
 namespace {
 
-// Every run of a story of this tier is a text run.
-TextRunBase& AsTextRun(RunBase& run) { return static_cast<TextRunBase&>(run); }
-
 MergedCharacterProperties StyleProperties(const TextRunBase& run, int32_t style_index) {
   return run.PieceTable()
       ->DocumentModel()
@@ -30,21 +27,6 @@ void MergeUnderRun(TextRunBase& run, const MergedCharacterProperties& below) {
 }
 
 }  // namespace
-
-RunsPropertyValue RunPropertyModifier::ObtainRunsPropertyValue(const SimplePieceTable& piece_table,
-                                                               int32_t log_position,
-                                                               int32_t length) const {
-  const RunInfo info = piece_table.FindRunInfo(log_position, length);
-  const int32_t first = info.Start().RunIndex();
-  RunsPropertyValue result{GetRunPropertyValue(*piece_table.Run(first)), true};
-  for (int32_t i = first + 1; i <= info.End().RunIndex(); ++i) {
-    if (!IsValueEquals(result.value, GetRunPropertyValue(*piece_table.Run(i)))) {
-      result.is_uniform = false;
-      break;
-    }
-  }
-  return result;
-}
 
 std::unique_ptr<RunCharacterStyleModifier>
 RunCharacterStyleModifier::CreateReplaceRunCharacterStyleProperties(

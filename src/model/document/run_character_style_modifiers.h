@@ -7,43 +7,13 @@
 #include <memory>
 
 #include "model/core/custom_document_model.h"
+#include "model/document/property_modifiers.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/character_properties.h"
 
 namespace qw {
 
-class InputPosition;
-class SimplePieceTable;
-class TextRunBase;
-
-// The value of a range: the first run's, and whether every run of the range has it.
-struct RunsPropertyValue {
-  int32_t value = 0;
-  bool is_uniform = false;
-};
-
-// Sets one integer property of runs and of the input position.
-class RunPropertyModifier : public RunPropertyModifierBase {
- public:
-  explicit RunPropertyModifier(int32_t new_value) : new_value_(new_value) {}
-  int32_t NewValue() const { return new_value_; }
-
-  void ModifyInputPosition(InputPosition& position) { ModifyInputPositionCore(position); }
-  virtual int32_t GetRunPropertyValue(const TextRunBase& run) const = 0;
-  virtual int32_t GetInputPositionPropertyValue(const InputPosition& position) const = 0;
-  virtual bool IsValueEquals(int32_t left, int32_t right) const { return left == right; }
-  // Over the runs that hold the characters log_position .. log_position + length - 1.
-  RunsPropertyValue ObtainRunsPropertyValue(const SimplePieceTable& piece_table,
-                                            int32_t log_position, int32_t length) const;
-
- protected:
-  virtual void ModifyInputPositionCore(InputPosition& position) = 0;
-
- private:
-  const int32_t new_value_;
-};
-
-class RunCharacterStyleModifier : public RunPropertyModifier {
+class RunCharacterStyleModifier : public RunPropertyModifier<int32_t> {
  public:
   // With reset_properties the run's own formatting goes before the style is set.
   RunCharacterStyleModifier(int32_t style_index, bool reset_properties)

@@ -1,0 +1,150 @@
+// Formatting and styles applied to ranges of a story. A range is validated first; then, inside the
+// model's update and one history transaction, the runs are cut at its edges (character formatting
+// and styles) or left whole (paragraph formatting), every run or paragraph of the range goes to
+// the modifier in story order, and neighbouring runs that now match are joined again. Paragraph
+// marks are modified like any run but never joined.
+#include <memory>
+
+#include "base/exception.h"
+#include "model/core/history.h"
+#include "model/core/history_rollback.h"
+#include "model/document/document_model.h"
+#include "model/document/run_character_style_modifiers.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+namespace {
+
+void ValidateRange(const PieceTable& piece_table, int32_t log_position_start, int32_t length) {
+  if (log_position_start < 0 || log_position_start > piece_table.DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPositionStart", log_position_start);
+  if (length <= 0) ThrowArgumentExceptionForIntegerValue(u"length", length);
+}
+
+}  // namespace
+
+void PieceTable::ApplyCharacterFormatting(int32_t log_position_start, int32_t length,
+                                          RunPropertyModifierBase& modifier) {
+  ValidateRange(*this, log_position_start, length);
+  ApplyCharacterStyleCore(log_position_start, length, modifier);
+}
+
+void PieceTable::ApplyCharacterStyle(int32_t log_position_start, int32_t length,
+                                     int32_t style_index, bool reset_properties) {
+  ValidateRange(*this, log_position_start, length);
+  RunCharacterStyleModifier modifier(style_index, reset_properties);
+  ApplyCharacterStyleCore(log_position_start, length, modifier);
+}
+
+void PieceTable::ApplyCharacterStyleCore(int32_t log_position_start, int32_t length,
+                                         RunPropertyModifierBase& modifier) {
+  RunInUndoStep(*DocumentModel(), [&] {
+    const RunInfo info = ObtainAffectedRunInfo(log_position_start, length);
+    if (info.Start().RunIndex() < 0 || info.End().RunIndex() < info.Start().RunIndex()) return;
+    ModifyRunsInParagraphs(info, modifier);
+    // The runs just outside the range are offered too: a run that now looks like its neighbour
+    // joins it, instead of leaving the story cut where the range happened to end.
+    RunInfo joined = info;
+    joined.Start().SetRunIndex(info.Start().RunIndex() - 1);
+    joined.End().SetRunIndex(info.End().RunIndex() + 1);
+    JoinRunsInParagraphs(joined);
+  });
+}
+
+void PieceTable::ResetCharacterStyle(TextRunBase& run, int32_t run_index) {
+  RunCharacterStyleModifier modifier(-1, true);
+  modifier.ModifyTextRun(run, run_index);
+}
+
+void PieceTable::ApplyParagraphFormatting(int32_t log_position_start, int32_t length,
+                                          ParagraphPropertyModifierBase& modifier) {
+  ValidateRange(*this, log_position_start, length);
+  ApplyParagraphFormattingCore(log_position_start, length, modifier);
+}
+
+void PieceTable::ApplyParagraphFormattingCore(int32_t log_position_start, int32_t length,
+                                              ParagraphPropertyModifierBase& modifier) {
+  RunInUndoStep(*DocumentModel(), [&] {
+    const RunInfo info = FindRunInfo(log_position_start, length);
+    for (int32_t p = info.Start().ParagraphIndex(); p <= info.End().ParagraphIndex(); ++p)
+      modifier.ModifyParagraph(*Paragraphs()[p], p);
+  });
+}
+
+void PieceTable::ApplyParagraphStyle(int32_t log_position_start, int32_t length,
+                                     int32_t style_index) {
+  ValidateRange(*this, log_position_start, length);
+  RunCharacterStyleModifier modifier(style_index, true);
+  if (ShouldApplyStyleToParagraphs(log_position_start, length)) {
+    ApplyParagraphStyleCore(log_position_start, length, modifier);
+  } else {
+    ApplyCharacterStyleCore(log_position_start, length, modifier);
+  }
+}
+
+void PieceTable::ApplyParagraphStyleCore(int32_t log_position_start, int32_t length,
+                                         RunPropertyModifierBase& modifier) {
+  RunInUndoStep(*DocumentModel(), [&] {
+    const RunInfo info = FindRunInfo(log_position_start, length);
+    for (int32_t p = info.Start().ParagraphIndex(); p <= info.End().ParagraphIndex(); ++p)
+      ChangeParagraphStyle(*Paragraphs()[p], modifier);
+  });
+}
+
+void PieceTable::ChangeParagraphStyle(Paragraph& paragraph, RunPropertyModifierBase& modifier) {
+  for (int32_t i = paragraph.FirstRunIndex(); i <= paragraph.LastRunIndex(); ++i)
+    modifier.ModifyTextRun(*Run(i), i);
+}
+
+bool PieceTable::ShouldApplyStyleToParagraphs(int32_t log_position_start, int32_t length) const {
+  const RunInfo info = FindRunInfo(log_position_start, length);
+  const DocumentModelPosition& start = info.Start();
+  const DocumentModelPosition& end = info.End();
+  if (start.ParagraphIndex() != end.ParagraphIndex()) return true;
+  const Paragraph& paragraph = *Paragraphs()[start.ParagraphIndex()];
+  const bool from_paragraph_start =
+      start.RunIndex() == paragraph.FirstRunIndex() && start.GetRunOffset() == 0;
+  if (!from_paragraph_start) return false;
+  const int32_t mark = paragraph.LastRunIndex();
+  if (end.RunIndex() == mark) return true;
+  return end.RunIndex() == mark - 1 && end.GetRunOffset() == Run(end.RunIndex())->Length() - 1;
+}
+
+void PieceTable::CopyCharacterPropertiesToParagraphMark(const Paragraph& source,
+                                                        Paragraph& target) {
+  const TextRunBase& source_mark = *Run(source.LastRunIndex());
+  TextRunBase& target_mark = *Run(target.LastRunIndex());
+  target_mark.SetCharacterStyleIndex(source_mark.CharacterStyleIndex());
+  target_mark.CharacterProperties().CopyFrom(source_mark.CharacterProperties());
+}
+
+namespace {
+
+template <typename T>
+T ObtainMergedParagraphsValue(const PieceTable& piece_table, int32_t log_position_start,
+                              int32_t length, const MergedParagraphPropertyModifier<T>& modifier) {
+  const RunInfo info = piece_table.FindRunInfo(log_position_start, length);
+  const ParagraphCollection& paragraphs = piece_table.Paragraphs();
+  const int32_t first = info.Start().ParagraphIndex();
+  T result = modifier.GetParagraphPropertyValue(*paragraphs[first]);
+  for (int32_t p = first + 1; p <= info.End().ParagraphIndex(); ++p)
+    modifier.Merge(result, modifier.GetParagraphPropertyValue(*paragraphs[p]));
+  return result;
+}
+
+}  // namespace
+
+MergedParagraphProperties PieceTable::ObtainMergedParagraphsProperties(
+    int32_t log_position_start, int32_t length,
+    const MergedParagraphPropertyModifier<MergedParagraphProperties>& modifier) const {
+  return ObtainMergedParagraphsValue(*this, log_position_start, length, modifier);
+}
+
+TabFormattingInfo PieceTable::ObtainMergedParagraphsTabFormattingInfo(
+    int32_t log_position_start, int32_t length,
+    const MergedParagraphPropertyModifier<TabFormattingInfo>& modifier) const {
+  return ObtainMergedParagraphsValue(*this, log_position_start, length, modifier);
+}
+
+}  // namespace qw
