@@ -1,0 +1,544 @@
+// Everything the layout produces is a box: a counted object with a rectangle in layout units that
+// answers position queries in formatter positions (run, offset, box) and model positions.
+//
+// Hierarchy: BoxBase -> Box -> one of three position families:
+//   NoPositionBox        covers no text (rows, columns, page areas, pages);
+//   SinglePositionBox    one character (marks, inline pictures, floating-object anchors);
+//   MultiPositionBox     an inclusive range of one run (text, spaces, breaks, numbering).
+// A multi-position box never spans two runs. Every concrete kind states what it is through the
+// predicates IsLineBreak / IsSpaceBox / IsNotWhiteSpaceBox / IsVisible, which line breaking and
+// alignment read instead of the kind itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/ref_counted.h"
+#include "layout/boxes/layout_visitors.h"
+#include "model/core/document_model_position.h"
+#include "model/core/geometry.h"
+#include "model/core/size.h"
+
+namespace qw {
+
+class CustomPieceTable;
+class FontInfo;
+class RunBase;
+class SimplePieceTable;
+
+// Detail levels a hit test reaches at a box (None -1, Page 0 .. Character 7).
+inline constexpr int32_t kRowDetailsLevel = 5;
+inline constexpr int32_t kBoxDetailsLevel = 6;
+inline constexpr int32_t kCharacterDetailsLevel = 7;
+
+// Hit-test accuracy bits per level.
+inline constexpr int32_t kRowHitTestAccuracy = 8;
+inline constexpr int32_t kBoxHitTestAccuracy = 16;
+inline constexpr int32_t kCharacterHitTestAccuracy = 32;
+
+Rect OffsetRect(const Rect& rect, int32_t dx, int32_t dy);
+
+class BoxBase : public RefCounted {
+ public:
+  const Rect& Bounds() const { return bounds_; }
+  void SetBounds(const Rect& value) { bounds_ = value; }
+
+  virtual Rect ActualSizeBounds() const { return bounds_; }
+  virtual int32_t GetDetailsLevel() const = 0;
+  virtual int32_t HitTestAccuracy() const = 0;
+  virtual FormatterPosition StartPos() const = 0;
+  virtual FormatterPosition EndPos() const = 0;
+  virtual void SetStartPos(const FormatterPosition& value) = 0;
+  virtual void SetEndPos(const FormatterPosition& value) = 0;
+  virtual FormatterPosition GetFirstFormatterPosition() const = 0;
+  virtual DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const = 0;
+  virtual FormatterPosition GetLastFormatterPosition() const = 0;
+  virtual DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const = 0;
+  virtual void MoveVertically(int32_t delta_y);
+  // The font of the box's run in the model's current font cache.
+  virtual const FontInfo& GetFontInfo(CustomPieceTable& piece_table) const;
+  virtual RunBase* GetRun(CustomPieceTable& piece_table) const = 0;
+  virtual bool IsLineBreak() const = 0;
+  virtual bool IsSpaceBox() const = 0;
+  virtual bool IsNotWhiteSpaceBox() const = 0;
+  virtual bool IsVisible() const = 0;
+  virtual bool IsInlinePicture() const { return false; }
+  virtual bool IsHyperlinkSupported() const { return true; }
+
+ private:
+  Rect bounds_;
+};
+
+// The font info at a run's font cache index in its model's current font cache.
+const FontInfo& GetRunFontInfo(RunBase& run);
+
+class Box : public BoxBase {
+ public:
+  int32_t GetDetailsLevel() const override { return kBoxDetailsLevel; }
+  int32_t HitTestAccuracy() const override { return kBoxHitTestAccuracy; }
+  bool IsSpaceBox() const override { return false; }
+
+  virtual bool HasSpaceBox() const { return false; }
+  virtual int32_t MinWidth() const { return 0; }
+  virtual void SetMinWidth(int32_t /*value*/) {}
+  virtual bool IsColumnBreakBox() const { return false; }
+  virtual bool IsPageBreakBox() const { return false; }
+  virtual bool IsSectionMarkBox() const { return false; }
+  virtual bool IsTabSpaceBox() const { return false; }
+  // A new, empty box of the same kind (for prototype boxes); nullptr for kinds without one.
+  virtual Ref<Box> CreateBox() const { return nullptr; }
+  virtual void ExportTo(ISimpleDocumentLayoutExporter& exporter) = 0;
+  virtual HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) = 0;
+  virtual std::u16string GetText(SimplePieceTable& table) const = 0;
+  virtual void OffsetRunIndices(int32_t delta) = 0;
+  virtual int32_t CalcDescent(CustomPieceTable& piece_table) const;
+  virtual int32_t CalcAscentAndFree(CustomPieceTable& piece_table) const;
+  virtual int32_t CalcBaseDescent(CustomPieceTable& piece_table) const;
+  virtual int32_t CalcBaseAscentAndFree(CustomPieceTable& piece_table) const;
+  // The model position of a formatter position inside the box's run.
+  virtual DocumentModelPosition GetDocumentPosition(CustomPieceTable& piece_table,
+                                                    const FormatterPosition& pos) const;
+  virtual bool UseAscentAndDescentFromFontInfo() const { return true; }
+};
+
+class NoPositionBox : public Box {
+ public:
+  FormatterPosition StartPos() const override { return {}; }
+  FormatterPosition EndPos() const override { return {}; }
+  void SetStartPos(const FormatterPosition& /*value*/) override {}
+  void SetEndPos(const FormatterPosition& /*value*/) override {}
+  void OffsetRunIndices(int32_t /*delta*/) override {}
+};
+
+class SinglePositionBox : public Box {
+ public:
+  FormatterPosition StartPos() const override { return pos_; }
+  FormatterPosition EndPos() const override { return pos_; }
+  void SetStartPos(const FormatterPosition& value) override { pos_ = value; }
+  void SetEndPos(const FormatterPosition& value) override { pos_ = value; }
+  FormatterPosition GetFirstFormatterPosition() const override { return pos_; }
+  FormatterPosition GetLastFormatterPosition() const override { return pos_; }
+  DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
+  DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
+  RunBase* GetRun(CustomPieceTable& piece_table) const override;
+  std::u16string GetText(SimplePieceTable& table) const override;
+  void OffsetRunIndices(int32_t delta) override { pos_.OffsetRunIndex(delta); }
+
+ private:
+  FormatterPosition pos_;
+};
+
+class MultiPositionBox : public Box {
+ public:
+  FormatterPosition StartPos() const override { return start_pos_; }
+  FormatterPosition EndPos() const override { return end_pos_; }
+  void SetStartPos(const FormatterPosition& value) override { start_pos_ = value; }
+  void SetEndPos(const FormatterPosition& value) override { end_pos_ = value; }
+  FormatterPosition GetFirstFormatterPosition() const override { return start_pos_; }
+  FormatterPosition GetLastFormatterPosition() const override { return end_pos_; }
+  DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
+  DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
+  RunBase* GetRun(CustomPieceTable& piece_table) const override;
+  std::u16string GetText(SimplePieceTable& table) const override;
+  void OffsetRunIndices(int32_t delta) override;
+
+ private:
+  FormatterPosition end_pos_;
+  FormatterPosition start_pos_;
+};
+
+// Visible text of one run.
+class TextBox : public MultiPositionBox {
+ public:
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override { exporter.ExportTextBox(*this); }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return calculator.CreateTextBoxHitTestManager(*this);
+  }
+};
+
+// Text the final pass paints specially (the row keeps a list of them).
+class SpecialTextBox : public TextBox {
+ public:
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    exporter.ExportSpecialTextBox(*this);
+  }
+};
+
+// Text known only once the page is (a page number): the final pass sets it.
+class LayoutDependentTextBox : public TextBox {
+ public:
+  const std::u16string& CalculatedText() const { return calculated_text_; }
+  void SetCalculatedText(std::u16string value) { calculated_text_ = std::move(value); }
+  Ref<Box> CreateBox() const override;
+  std::u16string GetText(SimplePieceTable& /*table*/) const override { return calculated_text_; }
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportLayoutDependentTextBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return RequireInterface<IBoxHitTestCalculator>(calculator).CreateTextBoxHitTestManager(*this);
+  }
+
+ private:
+  std::u16string calculated_text_;
+};
+
+// The hyphen the formatter adds where it splits a word.
+class HyphenBox : public TextBox {
+ public:
+  Ref<Box> CreateBox() const override;
+  std::u16string GetText(SimplePieceTable& /*table*/) const override { return u"-"; }
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    exporter.ExportHyphenBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return calculator.CreateHyphenBoxHitTestManager(*this);
+  }
+};
+
+// One character of a detail row.
+class CharacterBox : public MultiPositionBox {
+ public:
+  const Rect& TightBounds() const { return tight_bounds_; }
+  void SetTightBounds(const Rect& value) { tight_bounds_ = value; }
+  int32_t GetDetailsLevel() const override { return kCharacterDetailsLevel; }
+  int32_t HitTestAccuracy() const override { return kCharacterHitTestAccuracy; }
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& /*exporter*/) override {}
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return calculator.CreateCharacterBoxHitTestManager(*this);
+  }
+  void MoveVertically(int32_t delta_y) override;
+  // A copy with the same bounds, tight bounds and positions; nullptr for nullptr.
+  static Ref<CharacterBox> Clone(const CharacterBox* box);
+
+ private:
+  Rect tight_bounds_;
+};
+
+// A box drawn as a formatting mark covering several characters.
+class CharacterMarkBox : public MultiPositionBox {
+ public:
+  const Rect& TightBounds() const { return tight_bounds_; }
+  void SetTightBounds(const Rect& value) { tight_bounds_ = value; }
+  bool IsVisible() const override { return true; }
+  virtual char16_t MarkCharacter() const = 0;
+
+ protected:
+  void OffsetTightBounds(int32_t delta_y);
+
+ private:
+  Rect tight_bounds_;
+};
+
+// Spaces of one run; alignment stretches them from MinWidth.
+class SpaceBoxa : public CharacterMarkBox {
+ public:
+  bool IsLineBreak() const override { return false; }
+  bool IsSpaceBox() const override { return true; }
+  bool IsNotWhiteSpaceBox() const override { return false; }
+  bool IsVisible() const override { return false; }
+  bool HasSpaceBox() const override { return true; }
+  int32_t MinWidth() const override { return min_width_; }
+  void SetMinWidth(int32_t value) override { min_width_ = value; }
+  char16_t MarkCharacter() const override { return u'\u00B7'; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    exporter.ExportSpaceBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return calculator.CreateSpaceBoxHitTestManager(*this);
+  }
+  void MoveVertically(int32_t delta_y) override;
+
+ private:
+  int32_t min_width_ = 0;
+};
+
+// A formatting mark of one character.
+class SingleCharacterMarkBox : public SinglePositionBox {
+ public:
+  virtual char16_t MarkCharacter() const = 0;
+};
+
+class SingleSpaceBox : public SingleCharacterMarkBox {
+ public:
+  bool IsLineBreak() const override { return false; }
+  bool IsSpaceBox() const override { return true; }
+  bool IsNotWhiteSpaceBox() const override { return false; }
+  bool IsVisible() const override { return false; }
+  bool HasSpaceBox() const override { return true; }
+  int32_t MinWidth() const override { return min_width_; }
+  void SetMinWidth(int32_t value) override { min_width_ = value; }
+  char16_t MarkCharacter() const override { return u'\u00B7'; }
+  Ref<Box> CreateBox() const override;
+  Box& GetBox() { return *this; }
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    exporter.ExportSpaceBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return calculator.CreateSpaceBoxHitTestManager(GetBox());
+  }
+
+ private:
+  int32_t min_width_ = 0;
+};
+
+// What the tabs controller decided for a tab: its stop position, alignment and leader.
+struct TabInfo {
+  int32_t position = 0;
+  uint8_t alignment = 0;
+  uint8_t leader = 0;
+  friend bool operator==(const TabInfo&, const TabInfo&) = default;
+};
+
+class TabSpaceBox : public SingleCharacterMarkBox {
+ public:
+  int32_t LeaderCount() const { return leader_count_; }
+  void SetLeaderCount(int32_t value) { leader_count_ = value; }
+  const TabInfo& GetTabInfo() const { return tab_info_; }
+  void SetTabInfo(const TabInfo& value) { tab_info_ = value; }
+  bool IsLineBreak() const override { return false; }
+  bool IsSpaceBox() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return false; }
+  bool IsVisible() const override { return true; }
+  bool IsTabSpaceBox() const override { return true; }
+  char16_t MarkCharacter() const override { return u'\u2192'; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportTabSpaceBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return RequireInterface<IBoxHitTestCalculator>(calculator)
+        .CreateTabSpaceBoxHitTestManager(*this);
+  }
+
+ private:
+  int32_t leader_count_ = -1;
+  TabInfo tab_info_;
+};
+
+class LineBreakBox : public SingleCharacterMarkBox {
+ public:
+  bool IsLineBreak() const override { return true; }
+  bool IsSpaceBox() const override { return true; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return false; }
+  char16_t MarkCharacter() const override { return u'\u2190'; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    exporter.ExportLineBreakBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return calculator.CreateLineBreakBoxHitTestManager(*this);
+  }
+};
+
+class ParagraphMarkBox : public SingleCharacterMarkBox {
+ public:
+  bool IsLineBreak() const override { return true; }
+  bool IsSpaceBox() const override { return true; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return false; }
+  char16_t MarkCharacter() const override { return u'\u00B6'; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    exporter.ExportParagraphMarkBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return calculator.CreateParagraphMarkBoxHitTestManager(*this);
+  }
+};
+
+class SeparatorBox : public SingleCharacterMarkBox {
+ public:
+  bool IsLineBreak() const override { return false; }
+  bool IsSpaceBox() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return false; }
+  bool IsVisible() const override { return false; }
+  char16_t MarkCharacter() const override { return u'|'; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    exporter.ExportSeparatorBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return calculator.CreateSeparatorMarkBoxHitTestManager(*this);
+  }
+};
+
+// A picture standing in the text; it measures as a rectangle standing on the base line.
+class InlinePictureBox : public SinglePositionBox {
+ public:
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  bool IsInlinePicture() const override { return true; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    exporter.ExportInlinePictureBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return calculator.CreateInlinePictureBoxHitTestManager(*this);
+  }
+  int32_t CalcDescent(CustomPieceTable& /*piece_table*/) const override { return 0; }
+  int32_t CalcAscentAndFree(CustomPieceTable& /*piece_table*/) const override {
+    return Bounds().Height();
+  }
+  int32_t CalcBaseDescent(CustomPieceTable& /*piece_table*/) const override { return 0; }
+  int32_t CalcBaseAscentAndFree(CustomPieceTable& /*piece_table*/) const override {
+    return Bounds().Height();
+  }
+};
+
+class PageBreakBox : public MultiPositionBox {
+ public:
+  bool IsLineBreak() const override { return true; }
+  bool IsSpaceBox() const override { return true; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return false; }
+  bool IsPageBreakBox() const override { return true; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportPageBreakBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return RequireInterface<IBoxHitTestCalculator>(calculator)
+        .CreatePageBreakBoxHitTestManager(*this);
+  }
+};
+
+class ColumnBreakBox : public MultiPositionBox {
+ public:
+  bool IsLineBreak() const override { return true; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return false; }
+  bool IsColumnBreakBox() const override { return true; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportColumnBreakBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return RequireInterface<IBoxHitTestCalculator>(calculator)
+        .CreateColumnBreakBoxHitTestManager(*this);
+  }
+};
+
+class SectionMarkBox : public MultiPositionBox {
+ public:
+  bool IsLineBreak() const override { return true; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return false; }
+  bool IsSectionMarkBox() const override { return true; }
+  Ref<Box> CreateBox() const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportSectionMarkBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return RequireInterface<IBoxHitTestCalculator>(calculator)
+        .CreateSectionMarkBoxHitTestManager(*this);
+  }
+};
+
+// The number or bullet of a list paragraph. It has no place in the text: asking for its
+// positions is an internal error.
+class NumberingListBox : public MultiPositionBox {
+ public:
+  const Rect& InitialBounds() const { return initial_bounds_; }
+  void SetInitialBounds(const Rect& value) { initial_bounds_ = value; }
+  const std::u16string& NumberingListText() const { return numbering_list_text_; }
+  void SetNumberingListText(std::u16string value) { numbering_list_text_ = std::move(value); }
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  bool IsHyperlinkSupported() const override { return false; }
+  Ref<Box> CreateBox() const override;
+  std::u16string GetText(SimplePieceTable& /*table*/) const override {
+    return numbering_list_text_;
+  }
+  FormatterPosition GetFirstFormatterPosition() const override;
+  FormatterPosition GetLastFormatterPosition() const override;
+  DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
+  DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
+  DocumentModelPosition GetDocumentPosition(CustomPieceTable& piece_table,
+                                            const FormatterPosition& pos) const override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportNumberingListBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return RequireInterface<IBoxHitTestCalculator>(calculator)
+        .CreateNumberingListBoxHitTestManager(*this);
+  }
+
+ private:
+  Rect initial_bounds_;
+  std::u16string numbering_list_text_;
+};
+
+// A numbering box followed by its separator (a tab box for a tab separator).
+class NumberingListBoxWithSeparator : public NumberingListBox {
+ public:
+  Box* GetSeparatorBox() const { return separator_box_.Get(); }
+  void SetSeparatorBox(Box* value);
+  Ref<Box> CreateBox() const override;
+  void OffsetRunIndices(int32_t delta) override;
+
+ private:
+  Ref<Box> separator_box_;
+};
+
+class Row;
+
+// A line number in the margin; it belongs to a row and a line-number run, not to the text.
+class LineNumberBox : public MultiPositionBox {
+ public:
+  LineNumberBox(RunBase* run, Row* row, std::u16string text);
+  Row* GetRow() const { return row_; }
+  const std::u16string& Text() const { return text_; }
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  Ref<Box> CreateBox() const override;
+  RunBase* GetRun(CustomPieceTable& /*piece_table*/) const override { return run_; }
+  std::u16string GetText(SimplePieceTable& /*table*/) const override { return text_; }
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportLineNumberBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& /*calculator*/) override {
+    return nullptr;
+  }
+
+ private:
+  RunBase* run_;  // not owned
+  Row* row_;      // not owned
+  std::u16string text_;
+};
+
+// The description of the next box the formatter creates: the characters it covers and the size
+// the measurer gave them. `box` is the box made from it (not counted).
+class BoxInfo {
+ public:
+  virtual ~BoxInfo() = default;
+  FormatterPosition start_pos;
+  FormatterPosition end_pos;
+  Size size;
+  Box* box = nullptr;
+  virtual bool ForceUpdateCurrentRowHeight() const { return false; }
+  virtual const FontInfo& GetFontInfo(CustomPieceTable& piece_table) const;
+  RunBase* GetRun(CustomPieceTable& piece_table) const;
+};
+
+// The info of a numbering list box: measured in the numbering's own font.
+class NumberingListBoxInfo : public BoxInfo {
+ public:
+  bool ForceUpdateCurrentRowHeight() const override { return true; }
+  const FontInfo& GetFontInfo(CustomPieceTable& piece_table) const override;
+};
+
+}  // namespace qw

@@ -1,0 +1,138 @@
+#include "layout/boxes/box_lists.h"
+
+#include <algorithm>
+
+namespace qw {
+
+int32_t BoxAndPointXComparable::CompareTo(const BoxBase& box) const {
+  const Rect& bounds = box.Bounds();
+  if (x < bounds.left) return 1;
+  return x < bounds.right ? 0 : -1;
+}
+
+int32_t BoxAndPointYComparable::CompareTo(const BoxBase& box) const {
+  const Rect& bounds = box.Bounds();
+  if (y < bounds.top) return 1;
+  return y < bounds.bottom ? 0 : -1;
+}
+
+int32_t BoxLogPositionComparable::BoxAndLogPositionCompare(const BoxBase& box) const {
+  const int32_t first = box.GetFirstPosition(*piece_table).LogPosition();
+  if (log_position < first) return 1;
+  if (log_position == first) return 0;
+  return log_position <= box.GetLastPosition(*piece_table).LogPosition() ? 0 : -1;
+}
+
+int32_t BoxLogPositionComparable::BoxStartAndLogPositionCompare(const BoxBase& box) const {
+  // Both are log positions of one story, so the difference stays within 32 bits.
+  return box.GetFirstPosition(*piece_table).LogPosition() - log_position;
+}
+
+int32_t BoxAndFormatterPositionComparable::CompareTo(const BoxBase& box) const {
+  const FormatterPosition first = box.GetFirstFormatterPosition();
+  if (pos < first) return 1;
+  if (pos == first) return 0;
+  return pos <= box.GetLastFormatterPosition() ? 0 : -1;
+}
+
+void BoxListBase::Add(Box* box) { Insert(Count(), box); }
+
+void BoxListBase::Insert(int32_t index, Box* box) {
+  CheckListIndex(index, items_.size() + 1);
+  if (Count() == capacity_) Grow();
+  items_.insert(items_.begin() + index, Ref<Box>(box));
+}
+
+void BoxListBase::Delete(int32_t index) {
+  CheckListIndex(index, items_.size());
+  items_.erase(items_.begin() + index);
+}
+
+Ref<Box> BoxListBase::Extract(int32_t index) {
+  CheckListIndex(index, items_.size());
+  Ref<Box> result = std::move(items_[static_cast<size_t>(index)]);
+  items_.erase(items_.begin() + index);
+  return result;
+}
+
+void BoxListBase::Clear() {
+  items_.clear();
+  capacity_ = 0;
+  items_.shrink_to_fit();
+}
+
+int32_t BoxListBase::IndexOf(const Box* box) const {
+  const auto it = std::find_if(items_.begin(), items_.end(),
+                               [box](const Ref<Box>& item) { return item.Get() == box; });
+  return it == items_.end() ? -1 : static_cast<int32_t>(it - items_.begin());
+}
+
+void BoxListBase::SetCapacity(int32_t value) {
+  capacity_ = std::max(value, Count());
+  items_.reserve(static_cast<size_t>(capacity_));
+}
+
+int32_t BoxListBase::GrowthStep(int32_t capacity) const { return std::max(4, capacity / 2); }
+
+void BoxListBase::Grow() { SetCapacity(capacity_ + GrowthStep(capacity_)); }
+
+int32_t BoxList::GrowthStep(int32_t capacity) const {
+  if (capacity > 256) return capacity / 4;
+  if (capacity > 64) return 8;
+  if (capacity > 8) return 4;
+  return 2;
+}
+
+void CustomBoxCollection::ExportTo(ISimpleDocumentLayoutExporter& exporter) {
+  for (int32_t i = 0; i < Count(); ++i) GetItem(i)->ExportTo(exporter);
+}
+
+void CustomBoxCollection::MoveVertically(int32_t delta_y) {
+  for (int32_t i = 0; i < Count(); ++i) GetItem(i)->MoveVertically(delta_y);
+}
+
+int32_t CustomBoxCollection::BinarySearchBoxIndex(const FormatterPosition& pos) const {
+  const BoxAndFormatterPositionComparable key{pos};
+  return BinarySearchIndex(Count(), [&](int32_t i) { return key.CompareTo(*GetItem(i)); }).index;
+}
+
+int32_t CustomBoxCollection::BinarySearchBoxIndex(CustomPieceTable& piece_table,
+                                                  int32_t log_position) const {
+  const BoxLogPositionComparable key{&piece_table, log_position};
+  return BinarySearchIndex(Count(), [&](int32_t i) { return key.CompareTo(*GetItem(i)); }).index;
+}
+
+void BoxCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
+                                                  Box& item) {
+  calculator.SetHitTestBox(&item);
+}
+
+void BoxCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
+  calculator.SetHitTestBox(nullptr);
+}
+
+Box* BoxCollection::BinarySearchBox(CustomPieceTable& piece_table, int32_t log_position) const {
+  const int32_t index = BinarySearchBoxIndex(piece_table, log_position);
+  return index < Count() ? GetItem(index) : nullptr;
+}
+
+void CharacterBoxCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
+                                                           Box& item) {
+  calculator.SetHitTestCharacter(&static_cast<CharacterBox&>(item));
+}
+
+void CharacterBoxCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
+  calculator.SetHitTestCharacter(nullptr);
+}
+
+HighlightArea HighlightArea::MoveVertically(int32_t delta_y) const {
+  HighlightArea result = *this;
+  result.bounds_ = OffsetRect(bounds_, 0, delta_y);
+  return result;
+}
+
+void HighlightAreaCollection::MoveVertically(int32_t delta_y) {
+  for (HighlightArea& area : items_) area = area.MoveVertically(delta_y);
+}
+
+}  // namespace qw

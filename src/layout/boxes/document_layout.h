@@ -1,0 +1,390 @@
+// The upper levels of the layout tree: a document layout holds pages; a page holds main-text page
+// areas (one per section part), shared header and footer areas, and the floating objects and
+// frames placed on it; an area holds columns and line numbers; a column holds rows.
+//
+// Pages, areas and columns cover no text themselves: their positions are those of their first and
+// last child, and an empty level answers the maximum positions. Lists that most pages and columns
+// never need are made on first use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "base/multicast_event.h"
+#include "layout/boxes/counters.h"
+#include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/row.h"
+
+namespace qw {
+
+class BoxMeasurer;
+class ContentTypeBase;
+class CustomDocumentModel;
+class CustomSection;
+class DocumentLayoutUnitConverter;
+class SimpleParagraph;
+
+// Detail levels of the upper layout tree.
+inline constexpr int32_t kPageDetailsLevel = 0;
+inline constexpr int32_t kPageAreaDetailsLevel = 1;
+inline constexpr int32_t kColumnDetailsLevel = 2;
+
+// Supplies the measurer a layout is built with (a view, the printer, the document server).
+class IBoxMeasurerProvider {
+ public:
+  virtual ~IBoxMeasurerProvider() = default;
+  virtual BoxMeasurer* GetMeasurer() = 0;
+};
+
+class Page;
+class PageArea;
+class Column;
+
+class PageCollection : public BoxCollectionBase<Page> {
+ public:
+  void RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator, Box& item) override;
+  void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) override;
+};
+
+class PageAreaCollection : public BoxCollectionBase<PageArea> {
+ public:
+  void RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator, Box& item) override;
+  void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) override;
+};
+
+class ColumnCollection : public BoxCollectionBase<Column> {
+ public:
+  void RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator, Box& item) override;
+  void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) override;
+};
+
+class RowCollection : public BoxCollectionBase<Row> {
+ public:
+  void RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator, Box& item) override;
+  void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) override;
+};
+
+class LineNumberBoxCollection : public BoxCollectionBase<LineNumberBox> {
+ public:
+  void RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& /*calculator*/,
+                                     Box& /*item*/) override {}
+  void RegisterFailedItemHitTest(BoxHitTestCustomCalculator& /*calculator*/) override {}
+};
+
+// The levels above rows share this: no run, no text, no prototype.
+class LayoutLevelBox : public NoPositionBox {
+ public:
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  RunBase* GetRun(CustomPieceTable& piece_table) const override;
+  Ref<Box> CreateBox() const override;
+  std::u16string GetText(SimplePieceTable& table) const override;
+
+ protected:
+  // A page raises the engine's "Internal error!", areas and columns "An internal error occurred".
+  virtual bool RaisesEngineInternalError() const { return false; }
+
+ private:
+  [[noreturn]] void ThrowLevelError() const;
+};
+
+class ColumnExtendedBoxes {
+ public:
+  ParagraphFrameBoxCollection* InnerParagraphFrames() const { return paragraph_frames_.get(); }
+  ParagraphFrameBoxCollection& ParagraphFrames();
+
+ private:
+  std::unique_ptr<ParagraphFrameBoxCollection> paragraph_frames_;
+};
+
+class Column : public LayoutLevelBox {
+ public:
+  Column();
+  ~Column() override;
+
+  virtual RowCollection& Rows() { return rows_; }
+  const RowCollection& Rows() const { return rows_; }
+  virtual Column& TopLevelColumn() { return *this; }
+  virtual RowCollection& GetOwnRows() { return Rows(); }
+  // Adds a frame for the paragraph unless the column has one for it already.
+  virtual void AddParagraphFrame(CustomPieceTable* piece_table, int32_t paragraph_index);
+  bool IsEmpty() const { return rows_.IsEmpty(); }
+  ColumnExtendedBoxes* InnerExtendedBoxes() const { return extended_boxes_.get(); }
+  ColumnExtendedBoxes& ExtendedBoxes();
+  ParagraphFrameBoxCollection* InnerParagraphFrames() const;
+  ParagraphFrameBoxCollection& ParagraphFrames() { return ExtendedBoxes().ParagraphFrames(); }
+  bool ShouldProcessParagraphFrames() const;
+  void ClearInvalidatedParagraphFrames(int32_t from);
+  void ClearInvalidatedParagraphFramesCore(int32_t from, int32_t to);
+
+  int32_t GetDetailsLevel() const override { return kColumnDetailsLevel; }
+  int32_t HitTestAccuracy() const override { return 4; }
+  FormatterPosition GetFirstFormatterPosition() const override;
+  FormatterPosition GetLastFormatterPosition() const override;
+  DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
+  DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
+  void MoveVertically(int32_t delta_y) override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportColumn(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return RequireInterface<IBoxHitTestCalculator>(calculator).CreateColumnHitTestManager(*this);
+  }
+
+ private:
+  RowCollection rows_;
+  std::unique_ptr<ColumnExtendedBoxes> extended_boxes_;
+};
+
+class PageArea : public LayoutLevelBox {
+ public:
+  PageArea(ContentTypeBase* content_type, CustomSection* section);
+  ~PageArea() override;
+
+  ColumnCollection& Columns() { return columns_; }
+  const ColumnCollection& Columns() const { return columns_; }
+  LineNumberBoxCollection& LineNumbers() { return line_numbers_; }
+  CustomSection* Section() const { return section_; }
+  ContentTypeBase* ContentType() const { return content_type_; }
+  CustomPieceTable* PieceTable() const;
+  // No column, or an empty first column.
+  bool IsEmpty() const;
+
+  int32_t GetDetailsLevel() const override { return kPageAreaDetailsLevel; }
+  int32_t HitTestAccuracy() const override { return 2; }
+  FormatterPosition GetFirstFormatterPosition() const override;
+  FormatterPosition GetLastFormatterPosition() const override;
+  DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
+  DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
+  void MoveVertically(int32_t delta_y) override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportPageArea(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return RequireInterface<IBoxHitTestCalculator>(calculator).CreatePageAreaHitTestManager(*this);
+  }
+
+ private:
+  ColumnCollection columns_;
+  LineNumberBoxCollection line_numbers_;
+  CustomSection* section_;         // not owned
+  ContentTypeBase* content_type_;  // not owned
+};
+
+class HeaderFooterPageAreaBase : public PageArea {
+ public:
+  using PageArea::PageArea;
+  const Rect& ContentBounds() const { return content_bounds_; }
+  void SetContentBounds(const Rect& value) { content_bounds_ = value; }
+
+ private:
+  Rect content_bounds_;
+};
+
+class HeaderPageArea : public HeaderFooterPageAreaBase {
+ public:
+  using HeaderFooterPageAreaBase::HeaderFooterPageAreaBase;
+};
+
+class FooterPageArea : public HeaderFooterPageAreaBase {
+ public:
+  using HeaderFooterPageAreaBase::HeaderFooterPageAreaBase;
+};
+
+class FootNotePageArea : public PageArea {
+ public:
+  FootNotePageArea(ContentTypeBase* note, CustomSection* section, int32_t reference_run_index)
+      : PageArea(note, section), reference_run_index_(reference_run_index) {}
+  int32_t ReferenceRunIndex() const { return reference_run_index_; }
+
+ private:
+  int32_t reference_run_index_;
+};
+
+class FootNotePageAreaList : public BoxList {
+ public:
+  FootNotePageArea* GetItem(int32_t index) const {
+    return static_cast<FootNotePageArea*>(BoxList::GetItem(index));
+  }
+};
+
+class Page : public LayoutLevelBox {
+ public:
+  // `page_number_source` is the page whose numbering this one shows; nullptr for itself.
+  explicit Page(Page* page_number_source = nullptr);
+  ~Page() override;
+
+  const Rect& ClientBounds() const { return client_bounds_; }
+  void SetClientBounds(const Rect& value) { client_bounds_ = value; }
+  const Rect& CommentBounds() const { return comment_bounds_; }
+  void SetCommentBounds(const Rect& value) { comment_bounds_ = value; }
+  PageAreaCollection& Areas() { return areas_; }
+  const PageAreaCollection& Areas() const { return areas_; }
+  int32_t PageIndex() const { return page_index_; }
+  void SetPageIndex(int32_t value) { page_index_ = value; }
+  int32_t PageOrdinal() const { return page_ordinal_; }
+  void SetPageOrdinal(int32_t value) { page_ordinal_ = value; }
+  int32_t NumPages() const { return num_pages_; }
+  void SetNumPages(int32_t value) { num_pages_ = value; }
+  int32_t NumSkippedPages() const { return num_skipped_pages_; }
+  void SetNumSkippedPages(int32_t value) { num_skipped_pages_ = value; }
+  bool PrimaryFormattingComplete() const { return primary_formatting_complete_; }
+  void SetPrimaryFormattingComplete(bool value) { primary_formatting_complete_ = value; }
+  bool SecondaryFormattingComplete() const { return secondary_formatting_complete_; }
+  void SetSecondaryFormattingComplete(bool value) { secondary_formatting_complete_ = value; }
+  bool CheckSpellingComplete() const { return check_spelling_complete_; }
+  void SetCheckSpellingComplete(bool value) { check_spelling_complete_ = value; }
+  HeaderPageArea* Header() const { return header_.Get(); }
+  void SetHeader(HeaderPageArea* value);
+  FooterPageArea* Footer() const { return footer_.Get(); }
+  void SetFooter(FooterPageArea* value);
+  Page& PageNumberSource() { return page_number_source_ ? *page_number_source_ : *this; }
+
+  FloatingObjectBoxList* InnerFloatingObjects() const { return floating_objects_.get(); }
+  FloatingObjectBoxList* InnerForegroundFloatingObjects() const {
+    return foreground_floating_objects_.get();
+  }
+  FloatingObjectBoxList* InnerBackgroundFloatingObjects() const {
+    return background_floating_objects_.get();
+  }
+  ParagraphFrameBoxList* InnerParagraphFrames() const { return paragraph_frames_.get(); }
+  FootNotePageAreaList* InnerFootNotes() const { return foot_notes_.get(); }
+  FloatingObjectBoxList& FloatingObjects();
+  FloatingObjectBoxList& ForegroundFloatingObjects();
+  FloatingObjectBoxList& BackgroundFloatingObjects();
+  ParagraphFrameBoxList& ParagraphFrames();
+  FootNotePageAreaList& FootNotes();
+
+  bool IsEmpty() const;
+  // Even page ordinals (0, 2, -2) choose the even headers.
+  bool IsEven() const { return page_ordinal_ % 2 == 0; }
+  PageArea* GetActiveFirstArea(CustomPieceTable& piece_table) const;
+  PageArea* GetActiveLastArea(CustomPieceTable& piece_table) const;
+  Column* GetLastColumn() const;
+  FloatingObjectBox* FindFloatingObject(const RunBase* run) const;
+  std::unique_ptr<FloatingObjectBoxList> GetNonBackgroundFloatingObjects();
+  std::unique_ptr<FloatingObjectBoxList> GetSortedNonBackgroundFloatingObjects();
+  std::unique_ptr<ParagraphFrameBoxList> GetParagraphFrames() const;
+  std::unique_ptr<ParagraphFrameBoxList> GetSortedParagraphFrames() const;
+  void ClearFloatingObjects();
+  void ClearParagraphFrames() { paragraph_frames_.reset(); }
+  // Drops what layout restarted from the run will place again; nullptr drops everything.
+  void ClearInvalidatedContent(int32_t run_index, CustomPieceTable* piece_table);
+  void ClearFootNotes(int32_t run_index);
+  // The right edge of the page's content for the simple and draft views.
+  int32_t CalculateContentRight() const;
+
+  int32_t GetDetailsLevel() const override { return kPageDetailsLevel; }
+  int32_t HitTestAccuracy() const override { return 1; }
+  FormatterPosition GetFirstFormatterPosition() const override;
+  FormatterPosition GetLastFormatterPosition() const override;
+  DocumentModelPosition GetFirstPosition(CustomPieceTable& piece_table) const override;
+  DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
+  void MoveVertically(int32_t delta_y) override;
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportPage(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
+    return RequireInterface<IBoxHitTestCalculator>(calculator).CreatePageHitTestManager(*this);
+  }
+
+ protected:
+  bool RaisesEngineInternalError() const override { return true; }
+
+ private:
+  Rect client_bounds_;
+  Rect comment_bounds_;
+  PageAreaCollection areas_;
+  int32_t page_index_ = -1;
+  bool primary_formatting_complete_ = false;
+  bool secondary_formatting_complete_ = false;
+  bool check_spelling_complete_ = false;
+  Ref<HeaderPageArea> header_;
+  Ref<FooterPageArea> footer_;
+  int32_t page_ordinal_ = -1;
+  int32_t num_pages_ = -1;
+  int32_t num_skipped_pages_ = 0;
+  std::unique_ptr<FloatingObjectBoxList> floating_objects_;
+  std::unique_ptr<FloatingObjectBoxList> foreground_floating_objects_;
+  std::unique_ptr<FloatingObjectBoxList> background_floating_objects_;
+  std::unique_ptr<ParagraphFrameBoxList> paragraph_frames_;
+  std::unique_ptr<FootNotePageAreaList> foot_notes_;
+  Page* page_number_source_;  // not owned
+};
+
+// Compares pages, areas and columns with a log position for the layout position's searches:
+// positive when the box lies wholly after the position, 0 when it holds it, negative before it.
+struct ExactPageComparable {
+  CustomPieceTable* piece_table;
+  int32_t log_position;
+  int32_t ExactPageAndLogPositionCompare(const BoxBase& box) const;
+  int32_t ExactPageAreaAndLogPositionCompare(const BoxBase& box) const;
+  int32_t ExactColumnAndLogPositionCompare(const BoxBase& box) const;
+};
+
+enum class MoreButtonHorizontalAlignment : uint8_t { Left, Right, Center };
+
+struct CommentPadding {
+  int32_t comment_left = 0;
+  int32_t comment_right = 0;
+  int32_t content_left = 0;
+  int32_t content_right = 0;
+  int32_t content_top = 0;
+  int32_t content_bottom = 0;
+  int32_t distance_between_comments = 0;
+  int32_t more_button_offset_x = 0;
+  int32_t more_button_offset_y = 0;
+  MoreButtonHorizontalAlignment more_button_horizontal_alignment =
+      MoreButtonHorizontalAlignment::Left;
+  Size more_button_size;
+
+  // The comment pane's padding in the converter's layout units.
+  static CommentPadding GetDefaultCommentPadding(const DocumentLayoutUnitConverter& converter);
+};
+
+// The character boxes of one row or box, built on demand for caret and hit-test work.
+class DetailRow {
+ public:
+  CharacterBoxCollection& Characters() { return characters_; }
+
+ private:
+  CharacterBoxCollection characters_;
+};
+
+class DocumentLayout {
+ public:
+  DocumentLayout(CustomDocumentModel* document_model,
+                 std::shared_ptr<IBoxMeasurerProvider> measurer_provider);
+  ~DocumentLayout();
+  DocumentLayout(const DocumentLayout&) = delete;
+  DocumentLayout& operator=(const DocumentLayout&) = delete;
+
+  CustomDocumentModel* DocumentModel() const { return document_model_; }
+  IBoxMeasurerProvider* MeasurerProvider() const { return measurer_provider_.get(); }
+  // Asked at every call: the provider may change its measurer.
+  BoxMeasurer* Measurer() const;
+  PageCollection& Pages() { return pages_; }
+  const PageCollection& Pages() const { return pages_; }
+  Counters& GetCounters() { return counters_; }
+  int32_t FirstVisiblePageIndex() const { return first_visible_page_index_; }
+  void SetFirstVisiblePageIndex(int32_t value) { first_visible_page_index_ = value; }
+  int32_t LastVisiblePageIndex() const { return last_visible_page_index_; }
+  void SetLastVisiblePageIndex(int32_t value) { last_visible_page_index_ = value; }
+  MulticastEvent<DocumentLayout&>& OnBeforeCreateDetailRow() {
+    return on_before_create_detail_row_;
+  }
+  MulticastEvent<DocumentLayout&>& OnAfterCreateDetailRow() { return on_after_create_detail_row_; }
+
+ private:
+  CustomDocumentModel* document_model_;  // not owned
+  std::shared_ptr<IBoxMeasurerProvider> measurer_provider_;
+  PageCollection pages_;
+  Counters counters_;
+  int32_t first_visible_page_index_ = -1;
+  int32_t last_visible_page_index_ = -1;
+  MulticastEvent<DocumentLayout&> on_before_create_detail_row_;
+  MulticastEvent<DocumentLayout&> on_after_create_detail_row_;
+};
+
+}  // namespace qw

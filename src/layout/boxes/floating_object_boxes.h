@@ -1,0 +1,210 @@
+// Floating objects and paragraph frames as boxes.
+//
+// The anchor box stands in the row where the anchor run is; the floating-object box is placed on
+// the page and carries the object's rectangles (its outer, content and rotated-size bounds); a
+// paragraph frame box lays framed paragraphs out as a rectangle of their own. None of them is hit
+// tested through a manager: the control tests floating objects and frames by their rectangles.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "layout/boxes/box_lists.h"
+
+namespace qw {
+
+class CustomPieceTable;
+class DocumentLayout;
+class FloatingObjectBox;
+class RowCollection;
+class SimpleParagraph;
+
+class FloatingObjectAnchorBox : public SinglePositionBox {
+ public:
+  ~FloatingObjectAnchorBox() override;
+
+  const Rect& ActualBounds() const { return actual_bounds_; }
+  void SetActualBounds(const Rect& value) { actual_bounds_ = value; }
+  const Rect& ShapeBounds() const { return shape_bounds_; }
+  void SetShapeBounds(const Rect& value) { shape_bounds_ = value; }
+  const Rect& ContentBounds() const { return content_bounds_; }
+  void SetContentBounds(const Rect& value) { content_bounds_ = value; }
+  void SetActualSizeBounds(const Rect& value) { actual_size_bounds_ = value; }
+  FloatingObjectBox* GetFloatingObjectBox() const { return floating_object_box_.Get(); }
+  void SetFloatingObjectBox(FloatingObjectBox* value);
+  // Grows every rectangle downwards, tops kept.
+  void IncreaseHeight(int32_t delta);
+
+  Rect ActualSizeBounds() const override { return actual_size_bounds_; }
+  int32_t CalcAscentAndFree(CustomPieceTable& /*piece_table*/) const override {
+    return Bounds().Height();
+  }
+  int32_t CalcBaseAscentAndFree(CustomPieceTable& /*piece_table*/) const override {
+    return Bounds().Height();
+  }
+  int32_t CalcDescent(CustomPieceTable& /*piece_table*/) const override { return 0; }
+  int32_t CalcBaseDescent(CustomPieceTable& /*piece_table*/) const override { return 0; }
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  void ExportTo(ISimpleDocumentLayoutExporter& /*exporter*/) override {}
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& /*calculator*/) override {
+    return nullptr;
+  }
+  Ref<Box> CreateBox() const override;
+
+ private:
+  Rect actual_bounds_;
+  Rect shape_bounds_;
+  Rect content_bounds_;
+  Rect actual_size_bounds_;
+  Ref<FloatingObjectBox> floating_object_box_;
+};
+
+// Whether a floating object follows the text that anchors it when that text moves: only an object
+// placed by an offset does; one aligned to a page part stays.
+enum class FloatingObjectVerticalPlacement : uint8_t { Offset, Aligned };
+
+class FloatingObjectBox : public SinglePositionBox {
+ public:
+  FloatingObjectBox();
+  ~FloatingObjectBox() override;
+
+  CustomPieceTable* PieceTable() const { return piece_table_; }
+  void SetPieceTable(CustomPieceTable* value) { piece_table_ = value; }
+  bool LockPosition() const { return lock_position_; }
+  void SetLockPosition(bool value) { lock_position_ = value; }
+  bool WasRestart() const { return was_restart_; }
+  void SetWasRestart(bool value) { was_restart_ = value; }
+  bool CanPutTextAtLeft() const { return can_put_text_at_left_; }
+  void SetCanPutTextAtLeft(bool value) { can_put_text_at_left_ = value; }
+  bool CanPutTextAtRight() const { return can_put_text_at_right_; }
+  void SetCanPutTextAtRight(bool value) { can_put_text_at_right_ = value; }
+  bool PutTextAtLargestSide() const { return put_text_at_largest_side_; }
+  void SetPutTextAtLargestSide(bool value) { put_text_at_largest_side_ = value; }
+  const Rect& ExtendedBounds() const { return extended_bounds_; }
+  void SetExtendedBounds(const Rect& value) { extended_bounds_ = value; }
+  const Rect& ContentBounds() const { return content_bounds_; }
+  void SetContentBounds(const Rect& value) { content_bounds_ = value; }
+  void SetActualSizeBounds(const Rect& value) { actual_size_bounds_ = value; }
+  FloatingObjectVerticalPlacement VerticalPlacement() const { return vertical_placement_; }
+  void SetVerticalPlacement(FloatingObjectVerticalPlacement value) { vertical_placement_ = value; }
+  // The layout of a text box's content; owned.
+  DocumentLayout* GetDocumentLayout() const { return document_layout_.get(); }
+  void SetDocumentLayout(std::unique_ptr<DocumentLayout> value);
+  int32_t X() const { return extended_bounds_.left; }
+  int32_t Y() const { return extended_bounds_.top; }
+  void SetX(int32_t value);
+  void SetY(int32_t value);
+  void IncreaseHeight(int32_t delta);
+  // The z-order of the anchor run's object; 0 when the run keeps none.
+  int32_t ZOrder() const;
+
+  RunBase* GetRun(CustomPieceTable& piece_table) const override;
+  Rect ActualSizeBounds() const override { return actual_size_bounds_; }
+  int32_t CalcAscentAndFree(CustomPieceTable& /*piece_table*/) const override {
+    return Bounds().Height();
+  }
+  int32_t CalcDescent(CustomPieceTable& /*piece_table*/) const override { return 0; }
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportFloatingObjectBox(*this);
+  }
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& /*calculator*/) override {
+    return nullptr;
+  }
+  Ref<Box> CreateBox() const override;
+  void MoveVertically(int32_t delta_y) override;
+
+ private:
+  void MoveVerticallyCore(int32_t delta_y);
+
+  CustomPieceTable* piece_table_ = nullptr;  // the anchor run's story, not owned
+  bool lock_position_ = false;
+  bool was_restart_ = false;
+  bool can_put_text_at_left_ = false;
+  bool can_put_text_at_right_ = false;
+  bool put_text_at_largest_side_ = false;
+  Rect extended_bounds_;
+  Rect content_bounds_;
+  Rect actual_size_bounds_;
+  FloatingObjectVerticalPlacement vertical_placement_ = FloatingObjectVerticalPlacement::Offset;
+  std::unique_ptr<DocumentLayout> document_layout_;
+};
+
+class ParagraphFrameBox : public SinglePositionBox {
+ public:
+  ParagraphFrameBox(CustomPieceTable* piece_table, int32_t paragraph_index);
+  ~ParagraphFrameBox() override;
+
+  CustomPieceTable* PieceTable() const { return piece_table_; }
+  int32_t ParagraphIndex() const { return paragraph_index_; }
+  int32_t LastParagraphIndex() const { return last_paragraph_index_; }
+  void SetLastParagraphIndex(int32_t value) { last_paragraph_index_ = value; }
+  bool WasRestart() const { return was_restart_; }
+  void SetWasRestart(bool value) { was_restart_ = value; }
+  bool LockPosition() const { return lock_position_; }
+  void SetLockPosition(bool value) { lock_position_ = value; }
+  const Rect& ExtendedBounds() const { return extended_bounds_; }
+  void SetExtendedBounds(const Rect& value) { extended_bounds_ = value; }
+  const Rect& ContentBounds() const { return content_bounds_; }
+  void SetContentBounds(const Rect& value) { content_bounds_ = value; }
+  void SetActualSizeBounds(const Rect& value) { actual_size_bounds_ = value; }
+  RowCollection& GetRowCollection() const { return *row_collection_; }
+
+  Rect ActualSizeBounds() const override { return actual_size_bounds_; }
+  bool IsLineBreak() const override { return false; }
+  bool IsNotWhiteSpaceBox() const override { return true; }
+  bool IsVisible() const override { return true; }
+  void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
+    RequireInterface<IDocumentLayoutExporter>(exporter).ExportParagraphFrameBox(*this);
+  }
+  // Frames are hit tested by their rectangles, like floating objects: no manager.
+  HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& /*calculator*/) override {
+    return nullptr;
+  }
+  Ref<Box> CreateBox() const override;
+
+ private:
+  CustomPieceTable* piece_table_;  // not owned
+  int32_t paragraph_index_;
+  int32_t last_paragraph_index_;
+  bool was_restart_ = false;
+  bool lock_position_ = false;
+  Rect extended_bounds_;
+  Rect content_bounds_;
+  Rect actual_size_bounds_;
+  std::unique_ptr<RowCollection> row_collection_;
+};
+
+class FloatingObjectBoxList : public BoxList {
+ public:
+  FloatingObjectBox* GetItem(int32_t index) const {
+    return static_cast<FloatingObjectBox*>(BoxList::GetItem(index));
+  }
+  void SortByZOrder();
+};
+
+class ParagraphFrameBoxList : public BoxList {
+ public:
+  ParagraphFrameBox* GetItem(int32_t index) const {
+    return static_cast<ParagraphFrameBox*>(BoxList::GetItem(index));
+  }
+  void SortByParagraphIndex();
+};
+
+// The frames of a column, ordered by paragraph index.
+class ParagraphFrameBoxCollection : public ParagraphFrameBoxList {
+ public:
+  void ExportTo(IDocumentLayoutExporter& exporter);
+  void MoveVertically(int32_t delta_y);
+  // Drops the frames of paragraphs from..to; to = INT32_MAX drops everything from `from` on.
+  void ClearInvalidatedParagraphFrames(int32_t from, int32_t to);
+};
+
+// -1, 0 or 1.
+int32_t CompareIntegerValues(int32_t a, int32_t b);
+
+}  // namespace qw

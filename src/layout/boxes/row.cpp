@@ -1,0 +1,152 @@
+#include "layout/boxes/row.h"
+
+#include "layout/boxes/floating_object_boxes.h"
+
+namespace qw {
+
+SimpleRow::SimpleRow() = default;
+// The decorations go before the boxes they point into.
+SimpleRow::~SimpleRow() { extended_boxes_.reset(); }
+
+void SimpleRow::SetParagraph(CustomParagraph* value) {
+  if (!value) throw Exception(u"Bad Paragraph");
+  paragraph_ = value;
+}
+
+void SimpleRow::SetHeight(int32_t value) {
+  if (value < 0) throw Exception(u"Height < 0!");
+  Rect bounds = Bounds();
+  bounds.bottom = bounds.top + value;
+  SetBounds(bounds);
+}
+
+SimpleRowExtendedBoxes& SimpleRow::ExtendedBoxes() {
+  if (!extended_boxes_) extended_boxes_ = CreateExtendedBoxes();
+  return *extended_boxes_;
+}
+
+std::unique_ptr<SimpleRowExtendedBoxes> SimpleRow::CreateExtendedBoxes() const {
+  return std::make_unique<SimpleRowExtendedBoxes>();
+}
+
+int32_t SimpleRow::FindLastNonSpaceBoxIndex(const BoxCollection& boxes, int32_t start_index) {
+  const int32_t start = std::max(start_index, 0);
+  for (int32_t i = boxes.Count() - 1; i >= start; --i)
+    if (!boxes.GetItem(i)->IsSpaceBox()) return i;
+  return start - 1;
+}
+
+bool SimpleRow::IsVisible() const { ThrowNotImplementedException(); }
+
+std::u16string SimpleRow::GetText(SimplePieceTable& /*table*/) const {
+  throw Exception(u"Row.GetText");
+}
+
+RunBase* SimpleRow::GetRun(CustomPieceTable& /*piece_table*/) const {
+  throw Exception(u"Row.GetRun");
+}
+
+Ref<Box> SimpleRow::CreateBox() const { ThrowInternalException(); }
+
+FormatterPosition SimpleRow::GetFirstFormatterPosition() const {
+  return boxes_.IsEmpty() ? FormatterPosition::MaxValue()
+                          : boxes_.First()->GetFirstFormatterPosition();
+}
+
+FormatterPosition SimpleRow::GetLastFormatterPosition() const {
+  return boxes_.IsEmpty() ? FormatterPosition::MaxValue()
+                          : boxes_.Last()->GetLastFormatterPosition();
+}
+
+DocumentModelPosition SimpleRow::GetFirstPosition(CustomPieceTable& piece_table) const {
+  return boxes_.IsEmpty() ? DocumentModelPosition::MaxValue()
+                          : boxes_.First()->GetFirstPosition(piece_table);
+}
+
+DocumentModelPosition SimpleRow::GetLastPosition(CustomPieceTable& piece_table) const {
+  return boxes_.IsEmpty() ? DocumentModelPosition::MaxValue()
+                          : boxes_.Last()->GetLastPosition(piece_table);
+}
+
+void SimpleRow::MoveVertically(int32_t delta_y) {
+  Box::MoveVertically(delta_y);
+  boxes_.MoveVertically(delta_y);
+  if (auto* underlines = InnerUnderlines()) underlines->MoveVertically(delta_y);
+  if (auto* strikeouts = InnerStrikeouts()) strikeouts->MoveVertically(delta_y);
+}
+
+Row::~Row() = default;
+
+void Row::SetNumberingListBox(NumberingListBox* value) {
+  if (numbering_list_box_.Get() == value) return;
+  numbering_list_box_ = Ref<NumberingListBox>(value);
+}
+
+std::unique_ptr<SimpleRowExtendedBoxes> Row::CreateExtendedBoxes() const {
+  return std::make_unique<RowExtendedBoxes>();
+}
+
+void Row::MoveVertically(int32_t delta_y) {
+  SimpleRow::MoveVertically(delta_y);
+  if (auto* areas = InnerHighlightAreas()) areas->MoveVertically(delta_y);
+  if (auto* areas = InnerFieldHighlightAreas()) areas->MoveVertically(delta_y);
+  if (auto* areas = InnerRangePermissionHighlightAreas()) areas->MoveVertically(delta_y);
+  if (numbering_list_box_) numbering_list_box_->MoveVertically(delta_y);
+}
+
+Box* SimpleParagraphBoxCollection::GetBox(const BoxInfo& box_info) const {
+  for (int32_t i = 0; i < Count(); ++i) {
+    Box* box = GetItem(i);
+    if (box->StartPos() == box_info.start_pos && box->EndPos() == box_info.end_pos) return box;
+  }
+  return nullptr;
+}
+
+void SimpleParagraphBoxCollection::SetParagraphStartRunIndex(int32_t value) {
+  if (value == paragraph_start_run_index_) return;
+  if (IsValid()) OffsetRunIndices(value - paragraph_start_run_index_);
+  paragraph_start_run_index_ = value;
+}
+
+void SimpleParagraphBoxCollection::Clear() {
+  box_collection_.Clear();
+  paragraph_start_run_index_ = -1;
+}
+
+void SimpleParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
+  for (int32_t i = 0; i < Count(); ++i) GetItem(i)->OffsetRunIndices(delta);
+}
+
+void ParagraphBoxCollection::SetNumberingListBox(NumberingListBox* value) {
+  if (numbering_list_box_.Get() == value) return;
+  numbering_list_box_ = Ref<NumberingListBox>(value);
+}
+
+bool ParagraphBoxCollection::IsValid() const {
+  return SimpleParagraphBoxCollection::IsValid() && !contains_layout_dependent_box_;
+}
+
+void ParagraphBoxCollection::Add(Box* box) {
+  SimpleParagraphBoxCollection::Add(box);
+  if (dynamic_cast<LayoutDependentTextBox*>(box)) contains_layout_dependent_box_ = true;
+  if (dynamic_cast<FloatingObjectAnchorBox*>(box)) contains_floating_object_anchor_box_ = true;
+}
+
+void ParagraphBoxCollection::Clear() {
+  SimpleParagraphBoxCollection::Clear();
+  numbering_list_box_.Reset();
+  contains_layout_dependent_box_ = false;
+  contains_floating_object_anchor_box_ = false;
+}
+
+void ParagraphBoxCollection::InvalidateBoxes() {
+  SimpleParagraphBoxCollection::InvalidateBoxes();
+  numbering_list_box_.Reset();
+}
+
+void ParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
+  SimpleParagraphBoxCollection::OffsetRunIndices(delta);
+  if (numbering_list_box_) numbering_list_box_->OffsetRunIndices(delta);
+}
+
+}  // namespace qw

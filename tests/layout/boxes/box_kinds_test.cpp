@@ -1,0 +1,257 @@
+#include "layout/boxes/box.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/row.h"
+
+namespace qw {
+namespace {
+
+struct KindCase {
+  const char* name;
+  std::function<Ref<Box>()> make;
+  bool line_break, space, not_white_space, visible;
+  bool has_space_box, column_break, page_break, section_mark, tab;
+};
+
+template <typename T>
+Ref<Box> Make() {
+  return MakeRef<T>();
+}
+
+const std::vector<KindCase>& KindCases() {
+  static const std::vector<KindCase> cases = {
+      // name                  make                        LB     SP     NW     VI     HS    CB PB
+      // SM     TAB
+      {"text", Make<TextBox>, false, false, true, true, false, false, false, false, false},
+      {"special text", Make<SpecialTextBox>, false, false, true, true, false, false, false, false,
+       false},
+      {"layout dependent", Make<LayoutDependentTextBox>, false, false, true, true, false, false,
+       false, false, false},
+      {"hyphen", Make<HyphenBox>, false, false, true, true, false, false, false, false, false},
+      {"character", Make<CharacterBox>, false, false, true, true, false, false, false, false,
+       false},
+      {"spaces", Make<SpaceBoxa>, false, true, false, false, true, false, false, false, false},
+      {"single space", Make<SingleSpaceBox>, false, true, false, false, true, false, false, false,
+       false},
+      {"tab", Make<TabSpaceBox>, false, false, false, true, false, false, false, false, true},
+      {"line break", Make<LineBreakBox>, true, true, true, false, false, false, false, false,
+       false},
+      {"paragraph mark", Make<ParagraphMarkBox>, true, true, true, false, false, false, false,
+       false, false},
+      {"separator", Make<SeparatorBox>, false, false, false, false, false, false, false, false,
+       false},
+      {"inline picture", Make<InlinePictureBox>, false, false, true, true, false, false, false,
+       false, false},
+      {"page break", Make<PageBreakBox>, true, true, true, false, false, false, true, false, false},
+      {"column break", Make<ColumnBreakBox>, true, false, true, false, false, true, false, false,
+       false},
+      {"section mark", Make<SectionMarkBox>, true, false, true, false, false, false, false, true,
+       false},
+      {"numbering", Make<NumberingListBox>, false, false, true, true, false, false, false, false,
+       false},
+      {"floating object anchor", Make<FloatingObjectAnchorBox>, false, false, true, true, false,
+       false, false, false, false},
+  };
+  return cases;
+}
+
+TEST(BoxKinds, EveryKindAnswersItsPredicates) {
+  for (const KindCase& c : KindCases()) {
+    const Ref<Box> box = c.make();
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(box->IsLineBreak(), c.line_break);
+    EXPECT_EQ(box->IsSpaceBox(), c.space);
+    EXPECT_EQ(box->IsNotWhiteSpaceBox(), c.not_white_space);
+    EXPECT_EQ(box->IsVisible(), c.visible);
+    EXPECT_EQ(box->HasSpaceBox(), c.has_space_box);
+    EXPECT_EQ(box->IsColumnBreakBox(), c.column_break);
+    EXPECT_EQ(box->IsPageBreakBox(), c.page_break);
+    EXPECT_EQ(box->IsSectionMarkBox(), c.section_mark);
+    EXPECT_EQ(box->IsTabSpaceBox(), c.tab);
+    EXPECT_EQ(box->GetDetailsLevel(), dynamic_cast<CharacterBox*>(box.Get()) ? 7 : 6);
+  }
+}
+
+TEST(BoxKinds, PrototypeMakesAFreshBoxOfItsOwnKind) {
+  for (const KindCase& c : KindCases()) {
+    const Ref<Box> prototype = c.make();
+    prototype->SetBounds({1, 2, 3, 4});
+    const Ref<Box> made = prototype->CreateBox();
+    ASSERT_TRUE(made) << c.name;
+    const Box& made_box = *made;
+    const Box& prototype_box = *prototype;
+    EXPECT_EQ(typeid(made_box), typeid(prototype_box)) << c.name;
+    EXPECT_EQ(made->Bounds(), Rect{}) << c.name;
+  }
+  auto tab = MakeRef<TabSpaceBox>();
+  tab->SetLeaderCount(3);
+  EXPECT_EQ(static_cast<TabSpaceBox&>(*tab->CreateBox()).LeaderCount(), -1);
+}
+
+TEST(BoxKinds, MarksAndLevelsRaiseWhereTheyHaveNoAnswer) {
+  LineNumberBox line_number(nullptr, nullptr, u"12");
+  EXPECT_THROW(line_number.CreateBox(), NotImplemented);
+  NumberingListBox numbering;
+  EXPECT_THROW(numbering.GetFirstFormatterPosition(), RichEditException);
+  EXPECT_THROW(numbering.GetLastFormatterPosition(), RichEditException);
+  Row row;
+  EXPECT_THROW(row.CreateBox(), RichEditException);
+  EXPECT_THROW(row.IsVisible(), NotImplemented);
+}
+
+TEST(BoxKinds, SpacesOffsetTheirTightBoundsAndShiftRunIndexes) {
+  SpaceBoxa spaces;
+  spaces.SetBounds({0, 0, 10, 20});
+  spaces.SetTightBounds({1, 2, 9, 18});
+  spaces.MoveVertically(5);
+  EXPECT_EQ(spaces.Bounds(), (Rect{0, 5, 10, 25}));
+  EXPECT_EQ(spaces.TightBounds(), (Rect{1, 7, 9, 23}));
+  spaces.SetStartPos(FormatterPosition(2, 0, 0));
+  spaces.SetEndPos(FormatterPosition(2, 3, 0));
+  spaces.OffsetRunIndices(3);
+  EXPECT_EQ(spaces.StartPos().run_index, 5);
+  EXPECT_EQ(spaces.EndPos().run_index, 5);
+  EXPECT_EQ(spaces.EndPos().offset, 3);
+}
+
+TEST(BoxKinds, CharacterCloneCopiesPositionsAndBothBounds) {
+  EXPECT_FALSE(CharacterBox::Clone(nullptr));
+  CharacterBox box;
+  box.SetBounds({1, 2, 3, 4});
+  box.SetTightBounds({2, 3, 3, 4});
+  box.SetStartPos(FormatterPosition(1, 2, 0));
+  box.SetEndPos(FormatterPosition(1, 3, 0));
+  const Ref<CharacterBox> clone = CharacterBox::Clone(&box);
+  EXPECT_NE(clone.Get(), &box);
+  EXPECT_EQ(clone->Bounds(), box.Bounds());
+  EXPECT_EQ(clone->TightBounds(), box.TightBounds());
+  EXPECT_EQ(clone->StartPos(), box.StartPos());
+  EXPECT_EQ(clone->EndPos(), box.EndPos());
+}
+
+TEST(BoxKinds, NumberingSeparatorIsSharedAndShiftedWithIt) {
+  bool separator_alive = true;
+  struct Watched : TabSpaceBox {
+    explicit Watched(bool& alive) : alive_(alive) {}
+    ~Watched() override { alive_ = false; }
+    bool& alive_;
+  };
+  auto numbering = MakeRef<NumberingListBoxWithSeparator>();
+  numbering->SetStartPos(FormatterPosition(4, 0, 0));
+  {
+    auto separator = MakeRef<Watched>(separator_alive);
+    separator->SetStartPos(FormatterPosition(4, 0, 0));
+    numbering->SetSeparatorBox(separator.Get());
+    numbering->SetSeparatorBox(separator.Get());  // the same box: nothing changes
+  }
+  numbering->OffsetRunIndices(2);
+  EXPECT_EQ(numbering->StartPos().run_index, 6);
+  EXPECT_EQ(numbering->GetSeparatorBox()->StartPos().run_index, 6);
+  numbering.Reset();
+  EXPECT_FALSE(separator_alive);
+}
+
+class RecordingExporter : public IDocumentLayoutExporter {
+ public:
+  std::vector<std::string> calls;
+  void ExportTextBox(Box&) override { calls.push_back("text"); }
+  void ExportSpaceBox(Box&) override { calls.push_back("space"); }
+  void ExportParagraphMarkBox(Box&) override { calls.push_back("paragraph mark"); }
+  void ExportPageBreakBox(Box&) override { calls.push_back("page break"); }
+  void ExportTabSpaceBox(Box&) override { calls.push_back("tab"); }
+  void ExportRow(Row&) override { calls.push_back("row"); }
+};
+
+TEST(BoxKinds, ExportDispatchesToTheKindsOperation) {
+  RecordingExporter exporter;
+  BoxCollection boxes;
+  for (const Ref<Box>& box : {Make<TextBox>(), Make<SingleSpaceBox>(), Make<SpaceBoxa>(),
+                              Make<TabSpaceBox>(), Make<PageBreakBox>(), Make<ParagraphMarkBox>()})
+    boxes.Add(box.Get());
+  boxes.ExportTo(exporter);
+  EXPECT_EQ(exporter.calls, (std::vector<std::string>{"text", "space", "space", "tab", "page break",
+                                                      "paragraph mark"}));
+}
+
+TEST(BoxKinds, FullLayoutKindsRefuseASimpleExporter) {
+  ISimpleDocumentLayoutExporter simple;
+  TextBox text;
+  EXPECT_NO_THROW(text.ExportTo(simple));
+  for (const Ref<Box>& box : {Make<TabSpaceBox>(), Make<PageBreakBox>(), Make<ColumnBreakBox>(),
+                              Make<SectionMarkBox>(), Make<NumberingListBox>(), Make<Row>()}) {
+    Box& kind = *box;
+    EXPECT_THROW(kind.ExportTo(simple), InterfaceNotSupported) << typeid(kind).name();
+  }
+}
+
+class CountingCalculator : public IBoxHitTestCalculator {
+ public:
+  int text_managers = 0;
+  HitTestManagerPtr CreateTextBoxHitTestManager(TextBox& box) override {
+    ++text_managers;
+    return std::make_unique<BoxHitTestCustomManager>(*this, box);
+  }
+};
+
+TEST(BoxHitTest, FloatingObjectsFramesAndLineNumbersGiveNoManager) {
+  CountingCalculator calculator;
+  FloatingObjectBox floating;
+  FloatingObjectAnchorBox anchor;
+  ParagraphFrameBox frame(nullptr, 3);
+  LineNumberBox line_number(nullptr, nullptr, u"1");
+  EXPECT_EQ(floating.CreateHitTestManager(calculator), nullptr);
+  EXPECT_EQ(anchor.CreateHitTestManager(calculator), nullptr);
+  EXPECT_EQ(frame.CreateHitTestManager(calculator), nullptr);
+  EXPECT_EQ(line_number.CreateHitTestManager(calculator), nullptr);
+}
+
+TEST(BoxHitTest, ManagerKeepsItsBoxAliveAfterTheRowDropsIt) {
+  CountingCalculator calculator;
+  bool freed = false;
+  struct Watched : TextBox {
+    explicit Watched(bool& freed) : freed_(freed) {}
+    ~Watched() override { freed_ = true; }
+    bool& freed_;
+  };
+  Row row;
+  row.Boxes().Add(MakeRef<Watched>(freed).Get());
+  HitTestManagerPtr manager = row.Boxes().GetItem(0)->CreateHitTestManager(calculator);
+  ASSERT_TRUE(manager);
+  EXPECT_EQ(calculator.text_managers, 1);
+  row.Boxes().Clear();
+  EXPECT_FALSE(freed);
+  manager.reset();
+  EXPECT_TRUE(freed);
+}
+
+TEST(BoxHitTest, CollectionsReportTheirHitsAndMisses) {
+  struct Recorder : BoxHitTestCustomCalculator {
+    Box* box = reinterpret_cast<Box*>(1);
+    CharacterBox* character = reinterpret_cast<CharacterBox*>(1);
+    void SetHitTestBox(Box* value) override { box = value; }
+    void SetHitTestCharacter(CharacterBox* value) override { character = value; }
+  } calculator;
+  BoxCollection boxes;
+  CharacterBoxCollection characters;
+  TextBox text;
+  CharacterBox character;
+  boxes.RegisterSuccessfulItemHitTest(calculator, text);
+  characters.RegisterSuccessfulItemHitTest(calculator, character);
+  EXPECT_EQ(calculator.box, &text);
+  EXPECT_EQ(calculator.character, &character);
+  characters.RegisterFailedItemHitTest(calculator);
+  EXPECT_EQ(calculator.character, nullptr);
+  EXPECT_EQ(calculator.box, &text);  // a miss among characters clears only the character
+  boxes.RegisterFailedItemHitTest(calculator);
+  EXPECT_EQ(calculator.box, nullptr);
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,133 @@
+#include "layout/boxes/box_lists.h"
+
+#include <gtest/gtest.h>
+
+#include "layout/boxes/document_layout.h"
+
+namespace qw {
+namespace {
+
+// A text box that says when it is freed.
+class WatchedBox : public TextBox {
+ public:
+  explicit WatchedBox(bool& freed) : freed_(freed) {}
+  ~WatchedBox() override { freed_ = true; }
+
+ private:
+  bool& freed_;
+};
+
+Ref<Box> TextBoxAt(int32_t run, int32_t start, int32_t end) {
+  auto box = MakeRef<TextBox>();
+  box->SetStartPos(FormatterPosition(run, start, 0));
+  box->SetEndPos(FormatterPosition(run, end, 0));
+  return box;
+}
+
+TEST(BoxList, SearchingAnEmptyCollectionGivesZero) {
+  const BoxCollection boxes;
+  EXPECT_EQ(boxes.BinarySearchBoxIndex(FormatterPosition(0, 0, 0)), 0);
+  EXPECT_EQ(boxes.First(), nullptr);
+  EXPECT_EQ(boxes.Last(), nullptr);
+}
+
+TEST(BoxList, SearchByFormatterPositionFindsTheHoldingBoxOrTheNextOne) {
+  BoxCollection boxes;
+  // Run 0 characters 0..3 and 5..7 (4 made no box), run 1 characters 0..2.
+  for (const auto& box : {TextBoxAt(0, 0, 3), TextBoxAt(0, 5, 7), TextBoxAt(1, 0, 2)})
+    boxes.Add(box.Get());
+  const struct {
+    FormatterPosition pos;
+    int32_t index;
+  } cases[] = {
+      {{0, 0, 0}, 0}, {{0, 3, 0}, 0}, {{0, 4, 0}, 1}, {{0, 5, 0}, 1}, {{0, 7, 0}, 1},
+      {{0, 8, 0}, 2}, {{1, 2, 0}, 2}, {{1, 3, 0}, 3}, {{2, 0, 0}, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(boxes.BinarySearchBoxIndex(c.pos), c.index)
+        << "run " << c.pos.run_index << " offset " << c.pos.offset;
+}
+
+TEST(BoxList, PointSearchesCompareWithEdges) {
+  auto box = MakeRef<TextBox>();
+  box->SetBounds({10, 20, 30, 40});
+  const struct {
+    int32_t value, x_result, y_result;
+  } cases[] = {{9, 1, 1}, {10, 0, 1}, {25, 0, 0}, {29, 0, 0}, {30, -1, 0}, {40, -1, -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(BoxAndPointXComparable{c.value}.CompareTo(*box), c.x_result) << c.value;
+    EXPECT_EQ(BoxAndPointYComparable{c.value}.CompareTo(*box), c.y_result) << c.value;
+  }
+}
+
+TEST(BoxList, BoxHeldByTwoListsSurvivesDeletionFromOne) {
+  bool freed = false;
+  BoxCollection first;
+  BoxCollection second;
+  {
+    auto box = MakeRef<WatchedBox>(freed);
+    first.Add(box.Get());
+    second.Add(box.Get());
+  }
+  first.Delete(0);
+  EXPECT_FALSE(freed);
+  ASSERT_EQ(second.Count(), 1);
+  EXPECT_EQ(second.GetItem(0)->ReferenceCount(), 1);
+  second.Delete(0);
+  EXPECT_TRUE(freed);
+}
+
+TEST(BoxList, ExtractHandsTheReferenceOver) {
+  bool freed = false;
+  BoxCollection boxes;
+  boxes.Add(MakeRef<WatchedBox>(freed).Get());
+  Ref<Box> taken = boxes.Extract(0);
+  EXPECT_FALSE(freed);
+  EXPECT_EQ(boxes.Count(), 0);
+  taken.Reset();
+  EXPECT_TRUE(freed);
+}
+
+TEST(BoxList, FullListGrowsInSmallSteps) {
+  const struct {
+    int32_t capacity, grown;
+  } cases[] = {{0, 2}, {8, 10}, {9, 13}, {64, 68}, {65, 73}, {256, 264}, {257, 321}};
+  for (const auto& c : cases) {
+    BoxCollection boxes;
+    boxes.SetCapacity(c.capacity);
+    auto box = MakeRef<TextBox>();
+    for (int32_t i = 0; i < c.capacity; ++i) boxes.Add(box.Get());
+    EXPECT_EQ(boxes.Capacity(), c.capacity);
+    boxes.Add(box.Get());
+    EXPECT_EQ(boxes.Capacity(), c.grown) << "from " << c.capacity;
+  }
+}
+
+TEST(BoxList, MoveVerticallyMovesEveryBox) {
+  BoxCollection boxes;
+  auto a = MakeRef<TextBox>();
+  auto b = MakeRef<CharacterBox>();
+  a->SetBounds({0, 0, 5, 10});
+  b->SetBounds({5, 0, 9, 10});
+  b->SetTightBounds({6, 2, 8, 9});
+  boxes.Add(a.Get());
+  boxes.Add(b.Get());
+  boxes.MoveVertically(7);
+  EXPECT_EQ(a->Bounds(), (Rect{0, 7, 5, 17}));
+  EXPECT_EQ(b->Bounds(), (Rect{5, 7, 9, 17}));
+  EXPECT_EQ(b->TightBounds(), (Rect{6, 9, 8, 16}));
+}
+
+TEST(HighlightArea, NullUntilGivenAColourAndMovesAsAValue) {
+  EXPECT_TRUE(HighlightArea().IsNull());
+  HighlightAreaCollection areas;
+  areas.Add(HighlightArea(0xFFFF0000, {1, 2, 3, 4}));
+  areas.Add(HighlightArea(0xFF00FF00, {5, 6, 7, 8}));
+  areas.MoveVertically(-2);
+  EXPECT_EQ(areas[0], HighlightArea(0xFFFF0000, {1, 0, 3, 2}));
+  EXPECT_EQ(areas[1].GetBounds(), (Rect{5, 4, 7, 6}));
+  EXPECT_FALSE(areas[1].IsNull());
+}
+
+}  // namespace
+}  // namespace qw
