@@ -1,0 +1,129 @@
+// Measuring text: HarfBuzz shapes a text in a font info's face (kerning and ligatures on), and
+// the result is kept per (text, font info) so that a word met again is measured once. Painters and
+// printing read the same measured glyphs to draw what was measured.
+//
+// Units: everything answered is in the font info's layout units. Glyph positions are accumulated
+// in design units and rounded once per caret, so the glyph widths of a text add up exactly to its
+// width, however long the text.
+//
+// Memory: the cache holds at most kMaxEntries texts and is emptied when full, when the layout unit
+// changes and when a document loads; it never grows with how long the program has run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/core/geometry.h"
+#include "model/core/size.h"
+
+namespace qw {
+
+class FontInfo;
+
+// One measured text.
+class TextViewInfo {
+ public:
+  // The advance of each glyph, in visual order.
+  const std::vector<int32_t>& CharacterWidths() const { return character_widths_; }
+  const std::vector<uint32_t>& Glyphs() const { return glyphs_; }
+  int32_t GlyphCount() const { return static_cast<int32_t>(glyphs_.size()); }
+  // Where each UTF-16 unit of the text starts; the units of one ligature share a caret.
+  const std::vector<int32_t>& CaretPositions() const { return caret_positions_; }
+  Size GetSize() const { return size_; }
+
+ private:
+  friend class CustomBoxMeasurer;
+  std::vector<int32_t> character_widths_;
+  std::vector<uint32_t> glyphs_;
+  std::vector<int32_t> caret_positions_;
+  Size size_;
+};
+
+class TextViewInfoCache {
+ public:
+  static constexpr int32_t kMaxEntries = 1 << 16;
+
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  // Takes the info; empties the cache first when it is full.
+  const TextViewInfo& AddTextViewInfo(std::u16string_view text, const FontInfo& font_info,
+                                      std::unique_ptr<TextViewInfo> text_info);
+  // nullptr when the text was not measured in this very font info.
+  const TextViewInfo* TryGetTextViewInfo(std::u16string_view text, const FontInfo& font_info) const;
+  void Clear() { items_.clear(); }
+
+ private:
+  struct Key {
+    std::u16string text;
+    const FontInfo* font_info;  // by identity: equal metrics in another font info do not match
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& key) const;
+  };
+  std::unordered_map<Key, std::unique_ptr<TextViewInfo>, KeyHash> items_;
+};
+
+// The glyphs HarfBuzz chose for a text: ids, advances in design units, and for each glyph the
+// index of the first UTF-16 unit of its cluster.
+struct ShapedText {
+  std::vector<uint32_t> glyphs;
+  std::vector<int32_t> advances;
+  std::vector<int32_t> clusters;
+  int32_t units_per_em = 0;
+};
+
+class CustomBoxMeasurer {
+ public:
+  CustomBoxMeasurer();
+  virtual ~CustomBoxMeasurer();
+  CustomBoxMeasurer(const CustomBoxMeasurer&) = delete;
+  CustomBoxMeasurer& operator=(const CustomBoxMeasurer&) = delete;
+
+  TextViewInfoCache& GetTextViewInfoCache() { return text_view_info_cache_; }
+
+  // The size of the text, measured once per (text, font info).
+  Size MeasureText(std::u16string_view text, const FontInfo& font_info);
+  // The measured glyphs of the text, from the cache when it was measured before.
+  const TextViewInfo& GetTextViewInfo(std::u16string_view text, const FontInfo& font_info);
+  // Measures without the cache. Text that cannot be shaped takes each character's own advance
+  // and the font's line spacing, never an empty size.
+  std::unique_ptr<TextViewInfo> CreateTextViewInfo(std::u16string_view text,
+                                                   const FontInfo& font_info) const;
+  // One rectangle per UTF-16 unit inside `bounds`; the units of a ligature share its width.
+  std::vector<Rect> MeasureCharactersBounds(std::u16string_view text, const FontInfo& font_info,
+                                            const Rect& bounds) const;
+  // How many leading UTF-16 units fit into `max_width`; a ligature fits whole or not at all.
+  int32_t FindLengthToFit(std::u16string_view text, const FontInfo& font_info,
+                          int32_t max_width) const;
+  // Everything measured in the old unit is stale.
+  void OnLayoutUnitChanged() { text_view_info_cache_.Clear(); }
+  // A loaded document brings new texts: the old ones go.
+  void OnDocumentLoaded() { text_view_info_cache_.Clear(); }
+
+ protected:
+  // nullopt when the text cannot be shaped (no face).
+  virtual std::optional<ShapedText> Shape(std::u16string_view text,
+                                          const FontInfo& font_info) const;
+
+ private:
+  struct HarfBuzzFonts;
+
+  std::unique_ptr<TextViewInfo> FromShapedText(std::u16string_view text, const FontInfo& font_info,
+                                               const ShapedText& shaped) const;
+  std::unique_ptr<TextViewInfo> FromCharacterAdvances(std::u16string_view text,
+                                                      const FontInfo& font_info) const;
+
+  TextViewInfoCache text_view_info_cache_;
+  std::unique_ptr<HarfBuzzFonts> harfbuzz_fonts_;
+};
+
+// Splits `rect` into `parts` side by side; the first width % parts of them one unit wider.
+std::vector<Rect> SplitRectHorizontally(const Rect& rect, int32_t parts);
+
+}  // namespace qw

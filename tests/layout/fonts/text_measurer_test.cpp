@@ -1,0 +1,168 @@
+#include "layout/fonts/text_measurer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "layout/fonts/font_cache.h"
+
+namespace qw {
+namespace {
+
+// Fonts at 12 pt in documents (1/300 inch): 50 layout units per em.
+const FontInfo& DocumentFont(std::u16string_view name, int32_t double_size = 24) {
+  FontCache& cache = FontCacheManager::GetFontCache(DocumentLayoutUnit::Document, 96);
+  return cache.GetItem(
+      cache.CalcFontIndex(name, double_size, {}, CharacterFormattingScript::Normal));
+}
+
+// A measurer that counts how often it shapes, and can be told to fail.
+class CountingMeasurer : public CustomBoxMeasurer {
+ public:
+  mutable int shaped = 0;
+  bool fail = false;
+
+ protected:
+  std::optional<ShapedText> Shape(std::u16string_view text,
+                                  const FontInfo& font_info) const override {
+    ++shaped;
+    if (fail) return std::nullopt;
+    return CustomBoxMeasurer::Shape(text, font_info);
+  }
+};
+
+// Expected values come from `hb-shape` on the pinned font files (glyph ids, clusters and advances
+// in design units, 2048 per em), converted to 50 units per em.
+TEST(TextMeasurer, ShapingAgreesWithHarfBuzzWithKerningAndLigatures) {
+  const struct {
+    const char* what;
+    std::u16string_view font;
+    std::u16string text;
+    std::vector<uint32_t> glyphs;
+    std::vector<int32_t> carets;
+    int32_t width;
+  } cases[] = {
+      {"ffi ligature", u"Carlito", u"office", {111, 76, 49, 59}, {0, 26, 26, 26, 67, 88}, 113},
+      {"kerning",
+       u"Liberation Sans",
+       u"AVAWAY Type",
+       {36, 57, 36, 58, 36, 60, 3, 55, 92, 83, 72},
+       {0, 30, 59, 91, 136, 166, 198, 211, 239, 264, 292},
+       320},
+      {"fi ligature", u"DejaVu Serif", u"fit", {3315, 87}, {0, 0, 33}, 53},
+      {"metric alias",
+       u"Arial",
+       u"AVAWAY Type",
+       {36, 57, 36, 58, 36, 60, 3, 55, 92, 83, 72},
+       {0, 30, 59, 91, 136, 166, 198, 211, 239, 264, 292},
+       320},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CustomBoxMeasurer measurer;
+    const FontInfo& font = DocumentFont(c.font);
+    ASSERT_EQ(font.EmHeight(), 50);
+    const TextViewInfo& info = measurer.GetTextViewInfo(c.text, font);
+    EXPECT_EQ(info.Glyphs(), c.glyphs);
+    EXPECT_EQ(info.CaretPositions(), c.carets);
+    EXPECT_EQ(info.GetSize(), (Size{c.width, font.Ascent() + font.Descent()}));
+    int32_t sum = 0;
+    for (int32_t w : info.CharacterWidths()) sum += w;
+    EXPECT_EQ(sum, c.width);
+  }
+}
+
+TEST(TextMeasurer, TextIsMeasuredOncePerFontInfo) {
+  CountingMeasurer measurer;
+  const FontInfo& carlito = DocumentFont(u"Carlito");
+  const Size first = measurer.MeasureText(u"office", carlito);
+  EXPECT_EQ(measurer.MeasureText(u"office", carlito), first);
+  EXPECT_EQ(measurer.shaped, 1);
+  // The same face at another size is another font info: measured again.
+  measurer.MeasureText(u"office", DocumentFont(u"Carlito", 26));
+  EXPECT_EQ(measurer.shaped, 2);
+  measurer.OnLayoutUnitChanged();
+  measurer.MeasureText(u"office", carlito);
+  EXPECT_EQ(measurer.shaped, 3);
+  measurer.OnDocumentLoaded();
+  EXPECT_EQ(measurer.GetTextViewInfoCache().Count(), 0);
+}
+
+TEST(TextMeasurer, LigatureCharactersShareTheGlyphRectangle) {
+  CustomBoxMeasurer measurer;
+  const struct {
+    int32_t double_size;
+    int32_t first, second;
+  } cases[] = {{24, 13, 13}, {26, 15, 14}};
+  for (const auto& c : cases) {
+    const FontInfo& carlito = DocumentFont(u"Carlito", c.double_size);
+    const int32_t width = measurer.MeasureText(u"fi", carlito).cx;
+    ASSERT_EQ(width, c.first + c.second);
+    const std::vector<Rect> rects =
+        measurer.MeasureCharactersBounds(u"fi", carlito, {100, 5, 100 + width, 25});
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0], (Rect{100, 5, 100 + c.first, 25}));
+    EXPECT_EQ(rects[1], (Rect{100 + c.first, 5, 100 + width, 25}));
+  }
+}
+
+TEST(TextMeasurer, CharacterRectanglesFollowTheCarets) {
+  CustomBoxMeasurer measurer;
+  const std::vector<Rect> rects =
+      measurer.MeasureCharactersBounds(u"fit", DocumentFont(u"DejaVu Serif"), {0, 0, 60, 10});
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_EQ(rects[0], (Rect{0, 0, 17, 10}));
+  EXPECT_EQ(rects[1], (Rect{17, 0, 33, 10}));
+  EXPECT_EQ(rects[2], (Rect{33, 0, 60, 10}));  // the last one reaches the given right edge
+}
+
+TEST(TextMeasurer, FitCountsStopAtTheFirstClusterThatDoesNotFit) {
+  CustomBoxMeasurer measurer;
+  const FontInfo& carlito = DocumentFont(u"Carlito");
+  // "office": o ends at 26, the ffi ligature at 67, c at 88, e at 113.
+  const struct {
+    int32_t max_width, fit;
+  } cases[] = {{-1, 0}, {0, 0}, {25, 0}, {26, 1}, {66, 1}, {67, 4}, {112, 5}, {113, 6}, {500, 6}};
+  for (const auto& c : cases)
+    EXPECT_EQ(measurer.FindLengthToFit(u"office", carlito, c.max_width), c.fit) << c.max_width;
+}
+
+TEST(TextMeasurer, TextThatCannotBeShapedTakesCharacterAdvancesAndLineSpacing) {
+  CountingMeasurer measurer;
+  measurer.fail = true;
+  const FontInfo& carlito = DocumentFont(u"Carlito");
+  const Size size = measurer.MeasureText(u"office", carlito);
+  // Without ligatures: o f f i c e each at its own advance.
+  EXPECT_GT(size.cx, 113);
+  EXPECT_EQ(size.cy, carlito.LineSpacing());
+  EXPECT_GT(size.cy, 0);
+}
+
+TEST(TextMeasurer, LongTextsKeepTheirFullWidth) {
+  CustomBoxMeasurer measurer;
+  const std::u16string text(5000, u'W');  // 5000 x 1822 / 2048 x 50 units: far beyond 16 bits
+  const TextViewInfo& info = measurer.GetTextViewInfo(text, DocumentFont(u"Carlito"));
+  EXPECT_EQ(info.GetSize().cx, 222412);
+  EXPECT_EQ(info.GetSize().cx, info.CaretPositions().back() + info.CharacterWidths().back());
+}
+
+TEST(TextMeasurer, CacheIsEmptiedWhenFull) {
+  TextViewInfoCache cache;
+  const FontInfo& carlito = DocumentFont(u"Carlito");
+  for (int32_t i = 0; i < TextViewInfoCache::kMaxEntries; ++i)
+    cache.AddTextViewInfo(std::u16string(1, static_cast<char16_t>(i)), carlito,
+                          std::make_unique<TextViewInfo>());
+  EXPECT_EQ(cache.Count(), TextViewInfoCache::kMaxEntries);
+  cache.AddTextViewInfo(u"more", carlito, std::make_unique<TextViewInfo>());
+  EXPECT_EQ(cache.Count(), 1);
+  EXPECT_NE(cache.TryGetTextViewInfo(u"more", carlito), nullptr);
+}
+
+TEST(SplitRect, FirstPartsTakeTheRemainder) {
+  const std::vector<Rect> parts = SplitRectHorizontally({10, 0, 21, 5}, 3);
+  EXPECT_EQ(parts, (std::vector<Rect>{{10, 0, 14, 5}, {14, 0, 18, 5}, {18, 0, 21, 5}}));
+}
+
+}  // namespace
+}  // namespace qw
