@@ -1,16 +1,31 @@
-// What the model asks of the layout when a run has to be measured. The layout implements it;
-// the model only hands it the objects to measure.
+// What a run asks of the layout's measurer when it measures itself: the model declares it, the
+// layout implements it, so the model never links against the layout.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "model/core/size.h"
-#include "model/core/utils_types.h"
 
 namespace qw {
 
+class BoxInfo;  // the layout's description of the box being formed
+class FontInfo;
+class IRectangularObject;
+
 class IObjectMeasurer {
  public:
-  // The size the object takes on the page, in layout units.
+  // Sets the box info's size to the size of `text` in the font.
+  virtual void MeasureText(BoxInfo& box_info, std::u16string_view text,
+                           const FontInfo& font_info) = 0;
   virtual Size MeasureRectangularObject(const IRectangularObject& object) = 0;
+  // Bracket a batch of text measurements.
+  virtual void BeginTextMeasure() = 0;
+  virtual void EndTextMeasure() = 0;
+  // Moves the box info's end back to the last character that fits into `max_width`; false when
+  // nothing fits and the box info is left as it was.
+  virtual bool TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
+                                         const FontInfo& font_info, int32_t max_width) = 0;
 
  protected:
   ~IObjectMeasurer() = default;

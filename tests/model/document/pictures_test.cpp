@@ -187,6 +187,13 @@ class DoublingMeasurer : public IObjectMeasurer {
     Size size = object.ActualSize();
     return {size.cx * 2, size.cy * 2};
   }
+  void MeasureText(BoxInfo&, std::u16string_view, const FontInfo&) override {}
+  void BeginTextMeasure() override {}
+  void EndTextMeasure() override {}
+  bool TryAdjustEndPositionToFit(BoxInfo&, std::u16string_view, const FontInfo&,
+                                 int32_t) override {
+    return false;
+  }
 };
 
 TEST(InlinePictureRun, SizesScalesAndMeasuringGoThroughThePicture) {

@@ -1,0 +1,75 @@
+#include "layout/boxes/box_measurer.h"
+
+#include <algorithm>
+
+#include "layout/boxes/box.h"
+#include "layout/fonts/font_info.h"
+#include "model/core/custom_document_model.h"
+#include "model/core/custom_piece_table.h"
+#include "model/core/run_base.h"
+#include "model/core/unit_converters.h"
+#include "model/core/utils_types.h"
+
+namespace qw {
+
+BoxMeasurer::BoxMeasurer(CustomDocumentModel* document_model)
+    : document_model_(document_model),
+      piece_table_(document_model ? document_model->MainPieceTable() : nullptr) {}
+
+const FontInfo& BoxMeasurer::GetFontInfo(const FormatterPosition& pos) const {
+  return GetRunFontInfo(*piece_table_->Runs()[pos.run_index]);
+}
+
+Size BoxMeasurer::MeasureSingleSpace(const BoxInfo& box_info) const {
+  const FontInfo& font = GetFontInfo(box_info.start_pos);
+  return {font.SpaceWidth(), font.LineSpacing()};
+}
+
+Size BoxMeasurer::MeasureSpaces(const BoxInfo& box_info) const {
+  const FontInfo& font = GetFontInfo(box_info.start_pos);
+  const int32_t count = box_info.end_pos.offset - box_info.start_pos.offset + 1;
+  return {count * font.SpaceWidth(), font.LineSpacing()};
+}
+
+Size BoxMeasurer::MeasureTab(const BoxInfo& box_info) const {
+  return {0, GetFontInfo(box_info.start_pos).LineSpacing()};
+}
+
+Size BoxMeasurer::MeasurePageBreakMark(const BoxInfo& box_info) const {
+  return {1, GetFontInfo(box_info.start_pos).LineSpacing()};
+}
+
+Size BoxMeasurer::MarkSize(const BoxInfo& box_info) const {
+  const FontInfo& font = GetFontInfo(box_info.start_pos);
+  return {font.PilcrowSignWidth(), font.LineSpacing()};
+}
+
+Size BoxMeasurer::MeasureHyphen(const FormatterPosition& prev_character_pos) const {
+  return CreateTextViewInfo(u"-", GetFontInfo(prev_character_pos))->GetSize();
+}
+
+void BoxMeasurer::MeasureText(BoxInfo& box_info, std::u16string_view text,
+                              const FontInfo& font_info) {
+  box_info.size = CustomBoxMeasurer::MeasureText(text, font_info);
+}
+
+Size BoxMeasurer::MeasureRectangularObject(const IRectangularObject& object) {
+  const DocumentModelUnitToLayoutUnitConverter& converter =
+      document_model_->ToDocumentLayoutUnitConverter();
+  const Size size = object.ActualSize();
+  return {std::max(1, converter.ToLayoutUnits(size.cx)),
+          std::max(1, converter.ToLayoutUnits(size.cy))};
+}
+
+bool BoxMeasurer::TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
+                                            const FontInfo& font_info, int32_t max_width) {
+  const int32_t fit = FindLengthToFit(text, font_info, max_width);
+  if (fit <= 0) return false;
+  const int32_t end_offset = box_info.start_pos.offset + fit - 1;
+  if (box_info.end_pos.offset < end_offset) return false;
+  box_info.end_pos =
+      FormatterPosition(box_info.end_pos.run_index, end_offset, box_info.end_pos.box_index);
+  return true;
+}
+
+}  // namespace qw
