@@ -55,8 +55,9 @@ int32_t ClusterEnd(const TextViewInfo& info, int32_t i, int32_t& next) {
 
 }  // namespace
 
-size_t TextViewInfoCache::KeyHash::operator()(const Key& key) const {
-  return std::hash<std::u16string>()(key.text) ^ (std::hash<const FontInfo*>()(key.font_info) * 33);
+size_t TextViewInfoCache::KeyHash::operator()(const KeyView& key) const {
+  return std::hash<std::u16string_view>()(key.text) ^
+         (std::hash<const FontInfo*>()(key.font_info) * 33);
 }
 
 const TextViewInfo& TextViewInfoCache::AddTextViewInfo(std::u16string_view text,
@@ -70,7 +71,7 @@ const TextViewInfo& TextViewInfoCache::AddTextViewInfo(std::u16string_view text,
 
 const TextViewInfo* TextViewInfoCache::TryGetTextViewInfo(std::u16string_view text,
                                                           const FontInfo& font_info) const {
-  const auto it = items_.find(Key{std::u16string(text), &font_info});
+  const auto it = items_.find(KeyView{text, &font_info});
   return it == items_.end() ? nullptr : it->second.get();
 }
 

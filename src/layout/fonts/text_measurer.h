@@ -61,12 +61,27 @@ class TextViewInfoCache {
   struct Key {
     std::u16string text;
     const FontInfo* font_info;  // by identity: equal metrics in another font info do not match
-    friend bool operator==(const Key&, const Key&) = default;
+  };
+  // What a lookup brings: no copy of the text.
+  struct KeyView {
+    std::u16string_view text;
+    const FontInfo* font_info;
   };
   struct KeyHash {
-    size_t operator()(const Key& key) const;
+    using is_transparent = void;
+    size_t operator()(const KeyView& key) const;
+    size_t operator()(const Key& key) const { return (*this)(KeyView{key.text, key.font_info}); }
   };
-  std::unordered_map<Key, std::unique_ptr<TextViewInfo>, KeyHash> items_;
+  struct KeyEqual {
+    using is_transparent = void;
+    static KeyView View(const Key& key) { return {key.text, key.font_info}; }
+    static KeyView View(const KeyView& key) { return key; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return View(a).font_info == View(b).font_info && View(a).text == View(b).text;
+    }
+  };
+  std::unordered_map<Key, std::unique_ptr<TextViewInfo>, KeyHash, KeyEqual> items_;
 };
 
 // The glyphs HarfBuzz chose for a text: ids, advances in design units, and for each glyph the
