@@ -50,32 +50,31 @@ int32_t RowsRight(const Column& column) {
 
 void PageCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
                                                    Box& item) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetHitTestPage(&static_cast<Page&>(item));
+  RequireInterface<IBoxHitTestCalculator>(calculator).SetPage(&static_cast<Page&>(item));
 }
 void PageCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetHitTestPage(nullptr);
+  RequireInterface<IBoxHitTestCalculator>(calculator).SetPage(nullptr);
 }
 void PageAreaCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
                                                        Box& item) {
-  RequireInterface<IBoxHitTestCalculator>(calculator)
-      .SetHitTestPageArea(&static_cast<PageArea&>(item));
+  RequireInterface<IBoxHitTestCalculator>(calculator).SetPageArea(&static_cast<PageArea&>(item));
 }
 void PageAreaCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetHitTestPageArea(nullptr);
+  RequireInterface<IBoxHitTestCalculator>(calculator).SetPageArea(nullptr);
 }
 void ColumnCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
                                                      Box& item) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetHitTestColumn(&static_cast<Column&>(item));
+  RequireInterface<IBoxHitTestCalculator>(calculator).SetColumn(&static_cast<Column&>(item));
 }
 void ColumnCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetHitTestColumn(nullptr);
+  RequireInterface<IBoxHitTestCalculator>(calculator).SetColumn(nullptr);
 }
 void RowCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
                                                   Box& item) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetHitTestRow(&static_cast<Row&>(item));
+  RequireInterface<IBoxHitTestCalculator>(calculator).SetRow(&static_cast<Row&>(item));
 }
 void RowCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetHitTestRow(nullptr);
+  RequireInterface<IBoxHitTestCalculator>(calculator).SetRow(nullptr);
 }
 
 RunBase* LayoutLevelBox::GetRun(CustomPieceTable& /*piece_table*/) const { ThrowLevelError(); }
@@ -394,6 +393,44 @@ DocumentLayout::DocumentLayout(CustomDocumentModel* document_model,
 }
 
 DocumentLayout::~DocumentLayout() = default;
+
+std::unique_ptr<DetailRow> DocumentLayout::BuildDetailRow(
+    const std::function<void(IDetailRowExporter&)>& export_row) {
+  auto detail_row = std::make_unique<DetailRow>();
+  if (character_box_level_exporter_factory_) {
+    const std::unique_ptr<IDetailRowExporter> exporter =
+        character_box_level_exporter_factory_(detail_row->Characters(), Measurer());
+    export_row(*exporter);
+  }
+  return detail_row;
+}
+
+std::unique_ptr<DetailRow> DocumentLayout::BuildDetailRowAnnounced(
+    const std::function<void(IDetailRowExporter&)>& export_row) {
+  on_before_create_detail_row_(*this);
+  try {
+    auto detail_row = BuildDetailRow(export_row);
+    on_after_create_detail_row_(*this);
+    return detail_row;
+  } catch (...) {
+    // Formatting was suspended for the build: it resumes whatever happened.
+    on_after_create_detail_row_(*this);
+    throw;
+  }
+}
+
+std::unique_ptr<DetailRow> DocumentLayout::CreateDetailRow(Row& row) {
+  return BuildDetailRowAnnounced([&row](IDetailRowExporter& exporter) { exporter.ExportRow(row); });
+}
+
+std::unique_ptr<DetailRow> DocumentLayout::CreateDetailRowForBox(Row& row, Box& box,
+                                                                 bool suppress_suspend_formatting) {
+  const auto export_box = [&row, &box](IDetailRowExporter& exporter) {
+    exporter.ExportRowBox(row, box);
+  };
+  return suppress_suspend_formatting ? BuildDetailRow(export_box)
+                                     : BuildDetailRowAnnounced(export_box);
+}
 
 BoxMeasurer* DocumentLayout::Measurer() const {
   return measurer_provider_ ? measurer_provider_->GetMeasurer() : nullptr;

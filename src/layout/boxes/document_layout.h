@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/multicast_event.h"
@@ -352,6 +353,18 @@ class DetailRow {
   CharacterBoxCollection characters_;
 };
 
+// Splits a row, or one box of it, into character boxes: the view's character-level exporter.
+class IDetailRowExporter {
+ public:
+  virtual ~IDetailRowExporter() = default;
+  virtual void ExportRow(Row& row) = 0;
+  virtual void ExportRowBox(Row& row, Box& box) = 0;
+};
+
+// Makes the exporter that fills a detail row's characters, measuring with the layout's measurer.
+using CharacterBoxLevelExporterFactory = std::function<std::unique_ptr<IDetailRowExporter>(
+    CharacterBoxCollection& characters, BoxMeasurer* measurer)>;
+
 class DocumentLayout {
  public:
   DocumentLayout(CustomDocumentModel* document_model,
@@ -375,6 +388,16 @@ class DocumentLayout {
     return on_before_create_detail_row_;
   }
   MulticastEvent<DocumentLayout&>& OnAfterCreateDetailRow() { return on_after_create_detail_row_; }
+  void SetCharacterBoxLevelExporterFactory(CharacterBoxLevelExporterFactory factory) {
+    character_box_level_exporter_factory_ = std::move(factory);
+  }
+
+  // The character boxes of the row. The view suspends background formatting around it through
+  // the two events, which fire also when building fails.
+  std::unique_ptr<DetailRow> CreateDetailRow(Row& row);
+  // The same for one box; when the caller has suspended formatting itself, no event fires.
+  std::unique_ptr<DetailRow> CreateDetailRowForBox(Row& row, Box& box,
+                                                   bool suppress_suspend_formatting);
 
  private:
   CustomDocumentModel* document_model_;  // not owned
@@ -385,6 +408,12 @@ class DocumentLayout {
   int32_t last_visible_page_index_ = -1;
   MulticastEvent<DocumentLayout&> on_before_create_detail_row_;
   MulticastEvent<DocumentLayout&> on_after_create_detail_row_;
+  CharacterBoxLevelExporterFactory character_box_level_exporter_factory_;
+
+  std::unique_ptr<DetailRow> BuildDetailRow(
+      const std::function<void(IDetailRowExporter&)>& export_row);
+  std::unique_ptr<DetailRow> BuildDetailRowAnnounced(
+      const std::function<void(IDetailRowExporter&)>& export_row);
 };
 
 }  // namespace qw

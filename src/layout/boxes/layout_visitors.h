@@ -158,10 +158,10 @@ class IBoxHitTestCalculator : public BoxHitTestCustomCalculator {
   virtual HitTestManagerPtr CreateTabSpaceBoxHitTestManager(Box& /*box*/) { return nullptr; }
   // What the page, area, column and row collections report: the level found (or nullptr when
   // the level missed). A hit raises the result's detail level to that level.
-  virtual void SetHitTestPage(Page* /*page*/) {}
-  virtual void SetHitTestPageArea(PageArea* /*area*/) {}
-  virtual void SetHitTestColumn(Column* /*column*/) {}
-  virtual void SetHitTestRow(SimpleRow* /*row*/) {}
+  virtual void SetPage(Page* /*page*/) {}
+  virtual void SetPageArea(PageArea* /*area*/) {}
+  virtual void SetColumn(Column* /*column*/) {}
+  virtual void SetRow(SimpleRow* /*row*/) {}
 };
 
 }  // namespace qw

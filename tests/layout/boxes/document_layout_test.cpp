@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "model/core/layout_unit_converters.h"
@@ -197,6 +198,99 @@ TEST(DocumentLayout, StartsWithTheNoteCountersAndNoVisiblePages) {
   EXPECT_EQ(layout.FirstVisiblePageIndex(), -1);
   EXPECT_EQ(layout.LastVisiblePageIndex(), -1);
   EXPECT_EQ(layout.Measurer(), nullptr);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// Gives a row one character box per box of the row, or fails on request.
+class CharacterExporter : public IDetailRowExporter {
+ public:
+  CharacterExporter(CharacterBoxCollection& characters, bool fail)
+      : characters_(characters), fail_(fail) {}
+  void ExportRow(Row& row) override {
+    for (int32_t i = 0; i < row.Boxes().Count(); ++i) ExportRowBox(row, *row.Boxes().GetItem(i));
+  }
+  void ExportRowBox(Row& /*row*/, Box& box) override {
+    if (fail_) throw Exception(u"cannot split");
+    auto character = MakeRef<CharacterBox>();
+    character->SetBounds(box.Bounds());
+    characters_.Add(character.Get());
+  }
+
+ private:
+  CharacterBoxCollection& characters_;
+  bool fail_;
+};
+
+struct DetailRowFixture : ::testing::Test {
+  DetailRowFixture() {
+    layout.SetCharacterBoxLevelExporterFactory(
+        [this](CharacterBoxCollection& characters, BoxMeasurer*) {
+          return std::make_unique<CharacterExporter>(characters, fail);
+        });
+    before = layout.OnBeforeCreateDetailRow().Add([this](DocumentLayout&) { events += "<"; });
+    after = layout.OnAfterCreateDetailRow().Add([this](DocumentLayout&) { events += ">"; });
+    row->Boxes().Add(MakeRef<TextBox>().Get());
+    row->Boxes().Add(MakeRef<SingleSpaceBox>().Get());
+  }
+  DocumentLayout layout{nullptr, nullptr};
+  Ref<Row> row = MakeRef<Row>();
+  bool fail = false;
+  std::string events;
+  EventToken before;
+  EventToken after;
+};
+
+TEST_F(DetailRowFixture, BuildingIsAnnouncedBeforeAndAfter) {
+  const auto detail = layout.CreateDetailRow(*row);
+  EXPECT_EQ(detail->Characters().Count(), 2);
+  EXPECT_EQ(events, "<>");
+}
+
+TEST_F(DetailRowFixture, SuppressedBuildOfABoxFiresNoEvent) {
+  const auto detail = layout.CreateDetailRowForBox(*row, *row->Boxes().GetItem(0), true);
+  EXPECT_EQ(detail->Characters().Count(), 1);
+  EXPECT_EQ(events, "");
+  layout.CreateDetailRowForBox(*row, *row->Boxes().GetItem(0), false);
+  EXPECT_EQ(events, "<>");
+}
+
+TEST_F(DetailRowFixture, FailedBuildStillResumesFormatting) {
+  fail = true;
+  EXPECT_THROW(layout.CreateDetailRow(*row), Exception);
+  EXPECT_EQ(events, "<>");
+}
+
+TEST(LayoutCollections, LevelsReportTheirHitsToTheFullCalculator) {
+  struct Recorder : IBoxHitTestCalculator {
+    Page* page = nullptr;
+    Column* column = nullptr;
+    SimpleRow* row = nullptr;
+    void SetPage(Page* value) override { page = value; }
+    void SetColumn(Column* value) override { column = value; }
+    void SetRow(SimpleRow* value) override { row = value; }
+  } calculator;
+  PageCollection pages;
+  ColumnCollection columns;
+  RowCollection rows;
+  Page page;
+  Column column;
+  Row row;
+  pages.RegisterSuccessfulItemHitTest(calculator, page);
+  columns.RegisterSuccessfulItemHitTest(calculator, column);
+  rows.RegisterSuccessfulItemHitTest(calculator, row);
+  EXPECT_EQ(calculator.page, &page);
+  EXPECT_EQ(calculator.column, &column);
+  EXPECT_EQ(calculator.row, &row);
+  columns.RegisterFailedItemHitTest(calculator);
+  EXPECT_EQ(calculator.column, nullptr);
+  EXPECT_EQ(calculator.page, &page);
+  BoxHitTestCustomCalculator plain;
+  EXPECT_THROW(pages.RegisterFailedItemHitTest(plain), InterfaceNotSupported);
 }
 
 }  // namespace
