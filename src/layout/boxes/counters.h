@@ -24,6 +24,8 @@ struct CounterItemComparable {
   int32_t CompareTo(const CounterItem& item) const;
 };
 
+using CounterItemList = std::vector<CounterItem>;
+
 // Items stay in ascending log-position order: layout numbers references in document order, and
 // ResetFrom removes everything at and after a restart point before layout goes on.
 class Counter {
@@ -42,7 +44,7 @@ class Counter {
   void ResetFrom(int32_t log_position);
 
  private:
-  std::vector<CounterItem> items_;
+  CounterItemList items_;
   int32_t last_value_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "layout/boxes/floating_object_boxes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "layout/boxes/document_layout.h"
@@ -23,7 +24,18 @@ int32_t CompareIntegerValues(int32_t a, int32_t b) {
   return a > b ? 1 : 0;
 }
 
+std::optional<TransformMatrix> CreateTransformUnsafe(float angle, const Rect& bounds) {
+  if (std::fmod(angle, 360.0f) == 0) return std::nullopt;
+  return TransformMatrix::Rotation(angle, bounds.left + bounds.Width() / 2.0,
+                                   bounds.top + bounds.Height() / 2.0);
+}
+
 FloatingObjectAnchorBox::~FloatingObjectAnchorBox() = default;
+
+RunBase* FloatingObjectAnchorBox::GetFloatingObjectRun(CustomPieceTable& piece_table) {
+  if (!anchor_run_) anchor_run_ = GetRun(piece_table);
+  return anchor_run_;
+}
 
 void FloatingObjectAnchorBox::SetFloatingObjectBox(FloatingObjectBox* value) {
   if (floating_object_box_.Get() == value) return;
@@ -67,6 +79,29 @@ int32_t FloatingObjectBox::ZOrder() const {
   if (!piece_table_) return 0;
   const auto* ordered = dynamic_cast<const IZOrderedObject*>(GetRun(*piece_table_));
   return ordered ? ordered->ZOrder() : 0;
+}
+
+Rect FloatingObjectBox::GetTextBoxContentBounds(
+    const std::optional<TextBoxMargins>& margins) const {
+  if (!margins) return content_bounds_;
+  const int32_t left = content_bounds_.left + margins->left;
+  const int32_t top = content_bounds_.top + margins->top;
+  const int32_t width = std::max(4, content_bounds_.Width() - margins->left - margins->right);
+  const int32_t height = std::max(1, content_bounds_.Height() - margins->top - margins->bottom);
+  return {left, top, left + width, top + height};
+}
+
+std::optional<TransformMatrix> FloatingObjectBox::CreateTransformUnsafe() const {
+  return qw::CreateTransformUnsafe(rotation_angle_, ActualSizeBounds());
+}
+
+std::optional<TransformMatrix> FloatingObjectBox::CreateBackwardTransformUnsafe() const {
+  return qw::CreateTransformUnsafe(-rotation_angle_, ActualSizeBounds());
+}
+
+Point FloatingObjectBox::TransformPointBackward(Point point) const {
+  const std::optional<TransformMatrix> backward = CreateBackwardTransformUnsafe();
+  return backward ? backward->TransformPoint(point) : point;
 }
 
 RunBase* FloatingObjectBox::GetRun(CustomPieceTable& /*piece_table*/) const {

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "layout/boxes/box_lists.h"
+#include "layout/fonts/transformed_bounds.h"
 
 namespace qw {
 
@@ -30,6 +32,9 @@ class FloatingObjectAnchorBox : public SinglePositionBox {
   const Rect& ContentBounds() const { return content_bounds_; }
   void SetContentBounds(const Rect& value) { content_bounds_ = value; }
   void SetActualSizeBounds(const Rect& value) { actual_size_bounds_ = value; }
+  // The anchor run, looked up once and kept.
+  RunBase* GetFloatingObjectRun(CustomPieceTable& piece_table);
+  void SetFloatingObjectRun(RunBase* anchor_run) { anchor_run_ = anchor_run; }
   FloatingObjectBox* GetFloatingObjectBox() const { return floating_object_box_.Get(); }
   void SetFloatingObjectBox(FloatingObjectBox* value);
   // Grows every rectangle downwards, tops kept.
@@ -58,7 +63,16 @@ class FloatingObjectAnchorBox : public SinglePositionBox {
   Rect shape_bounds_;
   Rect content_bounds_;
   Rect actual_size_bounds_;
+  RunBase* anchor_run_ = nullptr;  // not owned
   Ref<FloatingObjectBox> floating_object_box_;
+};
+
+// The inner margins of a text box, already in layout units.
+struct TextBoxMargins {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
 };
 
 // Whether a floating object follows the text that anchors it when that text moves: only an object
@@ -97,8 +111,18 @@ class FloatingObjectBox : public SinglePositionBox {
   void SetX(int32_t value);
   void SetY(int32_t value);
   void IncreaseHeight(int32_t delta);
+  // Where a text box's text goes: the content bounds less the margins, at least 4 by 1; the
+  // content bounds themselves for an object that is not a text box (no margins).
+  Rect GetTextBoxContentBounds(const std::optional<TextBoxMargins>& margins) const;
   // The z-order of the anchor run's object; 0 when the run keeps none.
   int32_t ZOrder() const;
+  // The object's effective rotation in degrees, clockwise.
+  float RotationAngle() const { return rotation_angle_; }
+  void SetRotationAngle(float value) { rotation_angle_ = value; }
+  std::optional<TransformMatrix> CreateTransformUnsafe() const;
+  std::optional<TransformMatrix> CreateBackwardTransformUnsafe() const;
+  // A point on the page in the unrotated object's coordinates.
+  Point TransformPointBackward(Point point) const;
 
   RunBase* GetRun(CustomPieceTable& piece_table) const override;
   Rect ActualSizeBounds() const override { return actual_size_bounds_; }
@@ -131,6 +155,7 @@ class FloatingObjectBox : public SinglePositionBox {
   Rect content_bounds_;
   Rect actual_size_bounds_;
   FloatingObjectVerticalPlacement vertical_placement_ = FloatingObjectVerticalPlacement::Offset;
+  float rotation_angle_ = 0;
   std::unique_ptr<DocumentLayout> document_layout_;
 };
 
@@ -203,6 +228,9 @@ class ParagraphFrameBoxCollection : public ParagraphFrameBoxList {
   // Drops the frames of paragraphs from..to; to = INT32_MAX drops everything from `from` on.
   void ClearInvalidatedParagraphFrames(int32_t from, int32_t to);
 };
+
+// The rotation by `angle` degrees about the centre of `bounds`; none for a whole number of turns.
+std::optional<TransformMatrix> CreateTransformUnsafe(float angle, const Rect& bounds);
 
 // -1, 0 or 1.
 int32_t CompareIntegerValues(int32_t a, int32_t b);

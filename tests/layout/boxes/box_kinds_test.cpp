@@ -255,3 +255,82 @@ TEST(BoxHitTest, CollectionsReportTheirHitsAndMisses) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(FloatingObjectBox, WholeTurnsNeedNoTransform) {
+  FloatingObjectBox box;
+  box.SetActualSizeBounds({0, 0, 100, 50});
+  for (float angle : {0.0f, 360.0f, 720.0f, -360.0f}) {
+    box.SetRotationAngle(angle);
+    EXPECT_FALSE(box.CreateTransformUnsafe()) << angle;
+    EXPECT_EQ(box.TransformPointBackward({7, 9}), (Point{7, 9})) << angle;
+  }
+}
+
+TEST(FloatingObjectBox, RotatedObjectMapsPointsBackAboutItsCentre) {
+  FloatingObjectBox box;
+  box.SetActualSizeBounds({0, 0, 100, 50});
+  box.SetRotationAngle(90);
+  const auto forward = box.CreateTransformUnsafe();
+  ASSERT_TRUE(forward);
+  // A quarter turn clockwise about (50, 25): the right edge's middle goes below the centre.
+  EXPECT_EQ(forward->TransformPoint({100, 25}), (Point{50, 75}));
+  EXPECT_EQ(box.TransformPointBackward({50, 75}), (Point{100, 25}));
+  EXPECT_EQ(CalculateTransformedBounds({0, 0, 100, 50}, *forward), (Rect{25, -25, 75, 75}));
+}
+
+TEST(FloatingObjectBox, GrowingKeepsTopsAndAddsToEveryHeight) {
+  FloatingObjectAnchorBox anchor;
+  anchor.SetBounds({0, 10, 20, 30});
+  anchor.SetActualBounds({1, 11, 21, 31});
+  anchor.SetShapeBounds({2, 12, 22, 32});
+  anchor.SetContentBounds({3, 13, 23, 33});
+  anchor.SetActualSizeBounds({4, 14, 24, 34});
+  anchor.IncreaseHeight(10);
+  EXPECT_EQ(anchor.Bounds(), (Rect{0, 10, 20, 40}));
+  EXPECT_EQ(anchor.ActualBounds(), (Rect{1, 11, 21, 41}));
+  EXPECT_EQ(anchor.ShapeBounds(), (Rect{2, 12, 22, 42}));
+  EXPECT_EQ(anchor.ContentBounds(), (Rect{3, 13, 23, 43}));
+  EXPECT_EQ(anchor.ActualSizeBounds(), (Rect{4, 14, 24, 44}));
+}
+
+TEST(FloatingObjectBox, AlignedObjectStaysWhenItsAnchorMoves) {
+  FloatingObjectBox offset;
+  FloatingObjectBox aligned;
+  aligned.SetVerticalPlacement(FloatingObjectVerticalPlacement::Aligned);
+  for (FloatingObjectBox* box : {&offset, &aligned}) {
+    box->SetBounds({0, 10, 20, 30});
+    box->SetExtendedBounds({0, 8, 22, 32});
+    box->MoveVertically(5);
+  }
+  EXPECT_EQ(offset.Bounds(), (Rect{0, 15, 20, 35}));
+  EXPECT_EQ(offset.Y(), 13);
+  EXPECT_EQ(aligned.Bounds(), (Rect{0, 10, 20, 30}));
+  EXPECT_EQ(aligned.Y(), 8);
+}
+
+TEST(TransformedBounds, NoPointsGiveAnEmptyRectangle) {
+  EXPECT_EQ(GetBoundingRectangle({}), Rect{});
+  const Point points[] = {{5, 1}, {-2, 7}, {3, 3}};
+  EXPECT_EQ(GetBoundingRectangle(points), (Rect{-2, 1, 5, 7}));
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(FloatingObjectBox, TextBoxContentLosesItsMarginsButKeepsAMinimumSize) {
+  FloatingObjectBox box;
+  box.SetContentBounds({100, 200, 180, 240});
+  EXPECT_EQ(box.GetTextBoxContentBounds(std::nullopt), (Rect{100, 200, 180, 240}));
+  EXPECT_EQ(box.GetTextBoxContentBounds(TextBoxMargins{10, 5, 20, 15}), (Rect{110, 205, 160, 225}));
+  EXPECT_EQ(box.GetTextBoxContentBounds(TextBoxMargins{50, 30, 50, 30}),
+            (Rect{150, 230, 154, 231}));
+}
+
+}  // namespace
+}  // namespace qw
