@@ -21,8 +21,13 @@
 
 namespace qw {
 
+class CharacterFormattingInfo;
 class CustomPieceTable;
 class FontInfo;
+class TextColors;
+enum class UnderlineType : uint8_t;
+enum class StrikeoutType : uint8_t;
+using AlphaColor = uint32_t;
 class RunBase;
 class SimplePieceTable;
 
@@ -98,8 +103,28 @@ class Box : public BoxBase {
   // The model position of a formatter position inside the box's run.
   virtual DocumentModelPosition GetDocumentPosition(CustomPieceTable& piece_table,
                                                     const FormatterPosition& pos) const;
+  // The run's decoration colours and styles; empty (0) and none for a run without formatting.
+  virtual AlphaColor GetUnderlineColorCore(CustomPieceTable& piece_table) const;
+  virtual AlphaColor GetStrikeoutColorCore(CustomPieceTable& piece_table) const;
+  virtual UnderlineType GetFontUnderlineType(CustomPieceTable& piece_table) const;
+  virtual StrikeoutType GetFontStrikeoutType(CustomPieceTable& piece_table) const;
+  // The colour to draw the text with over `back_color` (or the run's own background).
+  virtual AlphaColor GetActualForeColor(CustomPieceTable& piece_table,
+                                        const TextColors& text_colors, AlphaColor back_color) const;
+  AlphaColor GetActualUnderlineColor(CustomPieceTable& piece_table, const TextColors& text_colors,
+                                     AlphaColor back_color) const;
+  AlphaColor GetActualStrikeoutColor(CustomPieceTable& piece_table, const TextColors& text_colors,
+                                     AlphaColor back_color) const;
   virtual bool UseAscentAndDescentFromFontInfo() const { return true; }
+
+ private:
+  const CharacterFormattingInfo* RunFormatting(CustomPieceTable& piece_table) const;
 };
+
+// The colour text of `fore_color` is drawn with on a run of `run_back_color` over `back_color`:
+// an empty or transparent run background lets `back_color` through.
+AlphaColor ActualForeColor(AlphaColor fore_color, AlphaColor run_back_color,
+                           const TextColors& text_colors, AlphaColor back_color);
 
 class NoPositionBox : public Box {
  public:

@@ -9,6 +9,7 @@
 
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
+#include "model/core/text_colors.h"
 
 namespace qw {
 namespace {
@@ -330,6 +331,31 @@ TEST(FloatingObjectBox, TextBoxContentLosesItsMarginsButKeepsAMinimumSize) {
   EXPECT_EQ(box.GetTextBoxContentBounds(TextBoxMargins{10, 5, 20, 15}), (Rect{110, 205, 160, 225}));
   EXPECT_EQ(box.GetTextBoxContentBounds(TextBoxMargins{50, 30, 50, 30}),
             (Rect{150, 230, 154, 231}));
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(BoxColors, AutomaticTextColourReadsTheRunsOwnBackgroundUnlessItHasNone) {
+  const TextColors& colors = DefaultTextColors();
+  constexpr AlphaColor kBlack = 0xFF000000;
+  constexpr AlphaColor kWhite = 0xFFFFFFFF;
+  constexpr AlphaColor kRed = 0xFFFF0000;
+  const struct {
+    const char* what;
+    AlphaColor fore, run_back, back, expected;
+  } cases[] = {
+      {"a set colour wins", kRed, kBlack, kBlack, kRed},
+      {"no run background: the page's", 0, 0, kBlack, colors.LightTextColor()},
+      {"transparent run background: the page's", 0, 0x00FFFFFF, kBlack, colors.LightTextColor()},
+      {"white run background over black", 0, kWhite, kBlack, colors.DarkTextColor()},
+      {"black run background over white", 0, kBlack, kWhite, colors.LightTextColor()},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ActualForeColor(c.fore, c.run_back, colors, c.back), c.expected) << c.what;
 }
 
 }  // namespace
