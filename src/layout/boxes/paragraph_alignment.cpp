@@ -213,13 +213,19 @@ void ParagraphJustifyAlignmentCalculator::AlignRowCore(const Rect& row_bounds, i
                                                     process_layout_dependent_text);
     return;
   }
-  int32_t x = ArrangeBoxes(boxes, row_bounds.left + text_offset, from, first_justified);
+  const int32_t x = ArrangeBoxes(boxes, row_bounds.left + text_offset, from, first_justified);
+  JustifyBoxes(boxes, x, int64_t{row_bounds.right} - x - total, spaces, first_justified + 1,
+               last_visible);
+}
+
+void ParagraphJustifyAlignmentCalculator::JustifyBoxes(BoxCollection& boxes, int32_t x,
+                                                       int64_t free, int64_t spaces, int32_t from,
+                                                       int32_t to) {
   // The free space is shared in proportion to each space's minimum width; each remainder is
   // carried to the next space so that the row ends exactly at the right edge. 64 bits: free
   // space times width may pass the 32-bit range.
-  const int64_t free = row_bounds.right - x - total;
   int64_t carry = 0;
-  for (int32_t i = first_justified + 1; i <= last_visible; ++i) {
+  for (int32_t i = from; i <= to; ++i) {
     Box& box = *boxes.GetItem(i);
     int32_t width = box.Bounds().Width();
     if (box.HasSpaceBox()) {

@@ -87,6 +87,9 @@ class ParagraphJustifyAlignmentCalculator : public ParagraphAlignmentCalculatorB
   // row has no tab.
   static int32_t FindFirstJustifiedBoxIndex(const BoxCollection& boxes, int32_t from,
                                             int32_t last_visible);
+  // Places boxes from..to from x, widening each space by its share of the free space.
+  static void JustifyBoxes(BoxCollection& boxes, int32_t x, int64_t free, int64_t spaces,
+                           int32_t from, int32_t to);
 };
 
 }  // namespace qw
