@@ -12,6 +12,7 @@
 #include "model/core/custom_internal_api.h"
 #include "model/core/history_rollback.h"
 #include "model/document/inline_picture_run.h"
+#include "model/document/numbering_counters.h"
 #include "model/document/selection.h"
 #include "model/document/text_runs.h"
 #include "model/formatting/table_properties.h"
@@ -55,12 +56,17 @@ std::unique_ptr<SimpleParagraph> PieceTable::CreateParagraph() {
 }
 
 void PieceTable::NotifyIntervalsParagraphInserted(const ParagraphInserted& n) {
+  ResetNumberingListCounters();
   listeners_.Notify(n);
 }
 void PieceTable::NotifyIntervalsParagraphRemoved(const ParagraphRemoved& n) {
+  ResetNumberingListCounters();
   listeners_.Notify(n);
 }
-void PieceTable::NotifyIntervalsParagraphMerged(const ParagraphMerged& n) { listeners_.Notify(n); }
+void PieceTable::NotifyIntervalsParagraphMerged(const ParagraphMerged& n) {
+  ResetNumberingListCounters();
+  listeners_.Notify(n);
+}
 void PieceTable::NotifyIntervalsRunInserted(const RunInserted& n) { listeners_.Notify(n); }
 void PieceTable::NotifyIntervalsRunRemoved(const RunRemoved& n) { listeners_.Notify(n); }
 void PieceTable::NotifyIntervalsRunMerged(const RunMerged& n) { listeners_.Notify(n); }
@@ -239,6 +245,7 @@ void DocumentModel::CreateDocumentObjects() {
   SimpleDocumentModel::CreateDocumentObjects();
   active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
+  numbering_ = std::make_unique<DocumentNumbering>(*this);
   SwitchToNormalSelection();
 }
 
@@ -256,6 +263,7 @@ void DocumentModel::DestroyDocumentObjects() {
 }
 
 void DocumentModel::DestroyOwnDocumentObjects() {
+  numbering_.reset();
   foot_notes_.Clear();
   end_notes_.Clear();
   // The stories go with the content types, after the sections that listen to them.
@@ -289,6 +297,7 @@ void DocumentModel::ClearDocumentContent() {
   drop_headers_footers(footers_);
   active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
+  numbering_ = std::make_unique<DocumentNumbering>(*this);
   extended_document_properties_ = {};
   const std::shared_ptr<const Culture> culture = CurrentCulture();
   number_decimal_separator_ = std::u16string(1, culture->DecimalSeparator());
@@ -366,6 +375,7 @@ void DocumentModel::CreateStyles() {
   style_links_ = std::make_unique<StyleLinkManager>(this);
   character_styles_ = std::make_unique<CharacterStyleCollection>(this);
   paragraph_styles_ = std::make_unique<ParagraphStyleCollection>(this);
+  numbering_list_styles_ = std::make_unique<NumberingListStyleCollection>(this);
 }
 
 void DocumentModel::DisposeCore() {
@@ -398,6 +408,7 @@ void DocumentModel::DisposeOwnObjects() {
   default_table_row_properties_.reset();
   default_table_properties_.reset();
   style_links_.reset();
+  numbering_list_styles_.reset();
   paragraph_styles_.reset();
   character_styles_.reset();
 }

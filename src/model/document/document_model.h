@@ -32,6 +32,8 @@
 #include "model/document/custom_mark.h"
 #include "model/document/delete_content_operation.h"
 #include "model/document/property_modifiers.h"
+#include "model/document/numbering_list.h"
+#include "model/document/numbering_list_styles.h"
 #include "model/document/section.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
@@ -46,6 +48,8 @@
 namespace qw {
 
 class DocumentModel;
+class NumberingListCalculatorCache;
+class NumberingListCountersCalculator;
 
 // How a deletion treats the story's last paragraph and the fields the range cuts.
 struct DeleteContentOptions {
@@ -84,6 +88,11 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   std::unique_ptr<SimpleParagraph> CreateParagraph() override;
   // Also drops the custom marks: the places they pinned are gone.
   void Clear() override;
+
+  // The counters of the story's list paragraphs (numbering_counters.h), made on first use;
+  // paragraph insertion, removal and merging and numbering changes reset them.
+  qw::NumberingListCalculatorCache& NumberingListCalculatorCache();
+  void ResetNumberingListCounters();
 
   // Maintenance and questions about the story (piece_table_maintenance.cpp).
   CustomMarkCollection& CustomMarks() const { return *custom_marks_; }
@@ -227,6 +236,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
   StructureChangedListenerList listeners_;
   std::unique_ptr<CustomMarkCollection> custom_marks_;
+  std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
   StructureChangedSubscription custom_marks_subscription_;  // ends before the marks go
 };
 
@@ -445,6 +455,37 @@ class DocumentModel : public SimpleDocumentModel,
   FooterCollection& Footers() { return footers_; }
   qw::DocumentSettings& DocumentSettings() const { return *document_settings_; }
 
+  // Numbering lists (numbering_document_operations.cpp). The lists and their identifier providers
+  // are made with the document objects and made again at every clear; the list styles with the
+  // styles.
+  AbstractNumberingListCollection& AbstractNumberingLists() const;
+  NumberingListCollection& NumberingLists() const;
+  qw::AbstractNumberingListIdProvider& AbstractNumberingListIdProvider() const;
+  qw::NumberingListIdProvider& NumberingListIdProvider() const;
+  TemplateCodeIndex& TemplateCodes() const;
+  NumberingListStyleCollection& NumberingListStyles() const { return *numbering_list_styles_; }
+  // Each adds the list as one undo step on the active story and answers it.
+  AbstractNumberingList* AddAbstractNumberingListUsingHistory(
+      std::unique_ptr<AbstractNumberingList> list);
+  NumberingList* AddNumberingListUsingHistory(std::unique_ptr<NumberingList> list);
+  // Nothing for an index below 0.
+  void NotifyNumberingListParagraphAdded(int32_t index);
+  void NotifyNumberingListParagraphRemoved(int32_t index);
+  std::unique_ptr<NumberingListCountersCalculator> CreateNumberingListCountersCalculator(
+      const AbstractNumberingList& list) const;
+  // Carrying this document's list `source_list_index` into `target`, with undo there: a target
+  // list up to `max_reused_index` over the same abstract identifier with the same start
+  // overrides is reused; otherwise the list (and its abstract list, when the target lacks it) is
+  // copied.
+  virtual int32_t GetNumberingListIndex(DocumentModel& target, int32_t source_list_index,
+                                        int32_t max_reused_index);
+  int32_t GetAbstractNumberingListIndex(DocumentModel& target, int32_t source_list_index);
+  void CreateAbstractNumberingList(DocumentModel& target, AbstractNumberingList* target_list,
+                                   int32_t id, int32_t source_list_index);
+  static bool CheckIsOverrideEquals(const NumberingList& target, const NumberingList& source);
+  // Takes the first list of `collection` out of this document's lists, without undo.
+  void DeleteDefaultNumberingList(const NumberingListCollection& collection);
+
   // Protection: while enforced as read-only, only ranges a permission grants can be edited. The
   // password is kept only as hashes (document_protection.cpp).
   qw::DocumentProtectionProperties& ProtectionProperties() const { return *protection_properties_; }
@@ -653,6 +694,8 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<TableProperties> default_table_properties_;
   std::unique_ptr<TableRowProperties> default_table_row_properties_;
   std::unique_ptr<TableCellProperties> default_table_cell_properties_;
+  std::unique_ptr<NumberingListStyleCollection> numbering_list_styles_;
+  std::unique_ptr<DocumentNumbering> numbering_;
   int32_t active_section_index_ = -1;
   FootNoteBaseCollection foot_notes_;
   FootNoteBaseCollection end_notes_;

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +21,10 @@
 
 namespace qw {
 
+class AbstractListLevel;
+class AbstractNumberingList;
 class CustomTableCell;
+class ListLevelCollection;
 class ParagraphStyle;
 class SimplePieceTable;
 
@@ -131,6 +137,12 @@ class SimpleParagraph : public CustomParagraph,
   int32_t GetOwnNumberingListIndex() const { return numbering_list_index_; }
   int32_t GetOwnListLevelIndex() const { return list_level_index_; }
   bool IsInNonStyleList() const { return numbering_list_index_ >= 0; }
+  // Without history (the numbering undo items use them): each forgets the cached formatting and
+  // relays out from the paragraph to the story's end (numbering_paragraph.cpp).
+  void SetNumberingListIndex(int32_t index);
+  void ResetNumberingListIndex(int32_t index) { SetNumberingListIndex(index); }
+  void SetListLevelIndex(int32_t index);
+  void ResetListLevelIndex() { SetListLevelIndex(-1); }
 
   int32_t MergedParagraphFormattingCacheIndex() const {
     return merged_paragraph_formatting_cache_index_;
@@ -284,6 +296,36 @@ class Paragraph : public SimpleParagraph {
   using SimpleParagraph::SimpleParagraph;
   MergedParagraphProperties GetParentMergedParagraphProperties() const override;
   MergedCharacterProperties GetMergedCharacterProperties() const override;
+
+  // Numbering (numbering_paragraph.cpp). An own list (index 0 or more) or explicitly none (-2)
+  // wins; otherwise (-1) the paragraph style's list and level apply.
+  int32_t GetNumberingListIndex() const override;
+  int32_t GetListLevelIndex() const override;
+  // In a list whose level at the paragraph's level has a format other than None.
+  bool IsInList() const override;
+  // -1 (null) when the paragraph has no list.
+  int32_t GetAbstractNumberingListIndex() const;
+  const AbstractNumberingList* GetAbstractNumberingList() const;
+  // The level of the paragraph's list at its level; null without a list or with a level the list
+  // lacks.
+  const AbstractListLevel* GetListLevel() const;
+  // Null when the paragraph is not in a list.
+  const qw::ParagraphProperties* GetListLevelParagraphProperties() const;
+  // Only for a list of the paragraph's own.
+  const qw::ParagraphProperties* GetOwnListLevelParagraphProperties() const;
+  int32_t GetOwnListLevelParagraphPropertiesIndex() const;
+  // Empty for separator character 0. Asked only for paragraphs in a list.
+  std::u16string GetListLevelSeparator() const;
+  // The number before the paragraph, from the story's counters.
+  std::u16string GetNumberingListText() const;
+  std::u16string GetNumberingListText(std::span<const int32_t> counters) const;
+  // The counters as texts in the display pattern; a malformed pattern gives the first text.
+  static std::u16string Format(std::u16string_view display_format,
+                               std::span<const int32_t> counters, const ListLevelCollection& levels,
+                               int32_t language_id, bool display_all_levels_using_arabic_numerals);
+  // The level's character properties completed by those of the paragraph mark, without its
+  // underline, and for a bullet also without bold and italic.
+  MergedCharacterProperties GetNumerationCharacterProperties() const;
 
   // Spacing that gives way between neighbours of one style when the paragraph asks for it.
   int32_t ContextualSpacingBefore() const;

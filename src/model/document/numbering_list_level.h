@@ -1,0 +1,195 @@
+// The levels of numbering lists.
+//
+// A ListLevel owns everything that says how paragraphs at one depth of a list look and count: its
+// list level properties (format, display pattern, start, restart rules), the paragraph properties
+// numbered paragraphs take from it, the character properties of the number and its tab stops.
+// An OverrideListLevel is a full level that one list instance puts in place of its abstract list's
+// level. A NumberingListReferenceLevel owns no formatting: it forwards every read and write to the
+// level of the same index of its instance's abstract list and keeps only its own start override,
+// so formatting it formats every instance of that abstract list.
+//
+// Every level reaches its formatting through FormattingLevel(): the level itself, or the referenced
+// one. Reads come from the merged records (own values over the document defaults), writes go to the
+// own undoable property objects, whose changes are recorded on the main story.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "model/formatting/character_properties.h"
+#include "model/formatting/list_level_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_properties.h"
+
+namespace qw {
+
+class DocumentModel;
+class ListLevel;
+class NumberingList;
+class ParagraphStyle;
+
+// The paragraph values a level offers: all but BackColor, which on a level is the background of
+// the number's characters.
+#define QW_LIST_LEVEL_PARAGRAPH_VALUES(X)                                    \
+  X(AfterAutoSpacing, bool, bool)                                            \
+  X(Alignment, ParagraphAlignment, ParagraphAlignment)                       \
+  X(BeforeAutoSpacing, bool, bool)                                           \
+  X(ContextualSpacing, bool, bool)                                           \
+  X(FirstLineIndent, int32_t, int32_t)                                       \
+  X(FirstLineIndentType, ParagraphFirstLineIndent, ParagraphFirstLineIndent) \
+  X(KeepLinesTogether, bool, bool)                                           \
+  X(KeepWithNext, bool, bool)                                                \
+  X(LeftIndent, int32_t, int32_t)                                            \
+  X(LineSpacing, float, float)                                               \
+  X(LineSpacingType, ParagraphLineSpacing, ParagraphLineSpacing)             \
+  X(OutlineLevel, int32_t, int32_t)                                          \
+  X(PageBreakBefore, bool, bool)                                             \
+  X(RightIndent, int32_t, int32_t)                                           \
+  X(SpacingAfter, int32_t, int32_t)                                          \
+  X(SpacingBefore, int32_t, int32_t)                                         \
+  X(SuppressHyphenation, bool, bool)                                         \
+  X(SuppressLineNumbers, bool, bool)                                         \
+  X(WidowOrphanControl, bool, bool)                                          \
+  X(LeftBorder, const BorderInfo&, const BorderInfo&)                        \
+  X(RightBorder, const BorderInfo&, const BorderInfo&)                       \
+  X(TopBorder, const BorderInfo&, const BorderInfo&)                         \
+  X(BottomBorder, const BorderInfo&, const BorderInfo&)
+
+class AbstractListLevel {
+ public:
+  virtual ~AbstractListLevel() = default;
+  AbstractListLevel() = default;
+  AbstractListLevel(const AbstractListLevel&) = delete;
+  AbstractListLevel& operator=(const AbstractListLevel&) = delete;
+
+  // The level that owns the formatting this level shows.
+  virtual ListLevel& FormattingLevel() const = 0;
+
+  qw::ListLevelProperties& ListLevelProperties() const;
+  qw::ParagraphProperties& ParagraphProperties() const;
+  qw::CharacterProperties& CharacterProperties() const;
+  TabProperties& Tabs() const;
+  const ParagraphStyle* GetParagraphStyle() const;
+  qw::DocumentModel* DocumentModel() const;
+  // A Bullet format, or a display pattern of exactly one character that holds no placeholder.
+  bool BulletLevel() const;
+
+  // The start override of a list instance; a plain level has none.
+  virtual bool OverrideStart() const { return false; }
+  virtual int32_t NewStart() const { return -1; }
+  virtual void SetNewStart(int32_t) {}
+  virtual void SetOverrideStart(bool) {}
+
+  const CharacterFormattingInfo& MergedCharacterFormatting() const;
+  const ParagraphFormattingInfo& MergedParagraphFormatting() const;
+
+#define QW_DECLARE_LEVEL_CHARACTER(Name, Type, Param, Flag, Kind)  \
+  Type Name() const { return MergedCharacterFormatting().Name(); } \
+  void Set##Name(Param value) { CharacterProperties().Set##Name(value); }
+  QW_CHARACTER_VALUES(QW_DECLARE_LEVEL_CHARACTER)
+#undef QW_DECLARE_LEVEL_CHARACTER
+
+#define QW_DECLARE_LEVEL_PARAGRAPH(Name, Type, Param)              \
+  Type Name() const { return MergedParagraphFormatting().Name(); } \
+  void Set##Name(Param value) { ParagraphProperties().Set##Name(value); }
+  QW_LIST_LEVEL_PARAGRAPH_VALUES(QW_DECLARE_LEVEL_PARAGRAPH)
+#undef QW_DECLARE_LEVEL_PARAGRAPH
+};
+
+// The level of an abstract list: it owns its formatting.
+class ListLevel : public AbstractListLevel,
+                  public IParagraphPropertiesContainer,
+                  public ICharacterPropertiesContainer,
+                  public IObtainAffectedRangeListener {
+ public:
+  explicit ListLevel(qw::DocumentModel& document_model);
+  ~ListLevel() override;
+
+  ListLevel& FormattingLevel() const override { return const_cast<ListLevel&>(*this); }
+  qw::ListLevelProperties& OwnListLevelProperties() const { return *list_level_properties_; }
+  qw::ParagraphProperties& OwnParagraphProperties() const { return *paragraph_properties_; }
+  qw::CharacterProperties& OwnCharacterProperties() const { return *character_properties_; }
+  TabProperties& OwnTabs() const { return *tabs_; }
+  qw::DocumentModel* OwnDocumentModel() const { return document_model_; }
+
+  int32_t ParagraphStyleIndex() const { return paragraph_style_index_; }
+  // Forgets the merged paragraph formatting and resets every formatting cache of the document.
+  void SetParagraphStyleIndex(int32_t value);
+  const ParagraphStyle* OwnParagraphStyle() const;
+
+  // The four records and the paragraph style index of `source`; not the start override.
+  void CopyFrom(const AbstractListLevel& source);
+  virtual std::unique_ptr<ListLevel> CreateLevel() const;
+  std::unique_ptr<ListLevel> Clone() const;
+
+  // Equal records; the same paragraph style index within one document, else styles of one name.
+  bool Equals(const ListLevel& other) const;
+
+  const CharacterFormattingInfo& OwnMergedCharacterFormatting() const;
+  const ParagraphFormattingInfo& OwnMergedParagraphFormatting() const;
+  MergedCharacterProperties GetMergedCharacterProperties() const;
+  MergedParagraphProperties GetMergedParagraphProperties() const;
+
+  // The properties' owner: changes are recorded on the main story and relay out all of it.
+  CustomPieceTable* GetPieceTable() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
+      const IndexChange& change) override;
+  void OnParagraphPropertiesChanged() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
+      const IndexChange& change) override;
+  void OnCharacterPropertiesChanged() override;
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
+  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
+
+ private:
+  qw::DocumentModel* document_model_;  // not owned
+  std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
+  std::unique_ptr<qw::CharacterProperties> character_properties_;
+  std::unique_ptr<qw::ListLevelProperties> list_level_properties_;
+  std::unique_ptr<TabProperties> tabs_;
+  int32_t paragraph_style_index_ = -1;
+  mutable int32_t merged_character_formatting_cache_index_ = -1;
+  mutable int32_t merged_paragraph_formatting_cache_index_ = -1;
+};
+
+// A full level that a list instance puts in place of its abstract list's level.
+class OverrideListLevel : public ListLevel {
+ public:
+  using ListLevel::ListLevel;
+  std::unique_ptr<ListLevel> CreateLevel() const override;
+  bool OverrideStart() const override { return override_start_; }
+  void SetOverrideStart(bool value) override { override_start_ = value; }
+  // The start of its own list level properties.
+  int32_t NewStart() const override { return OwnListLevelProperties().Start(); }
+  void SetNewStart(int32_t value) override { OwnListLevelProperties().SetStart(value); }
+
+ private:
+  bool override_start_ = false;
+};
+
+// The default level of a list instance: the abstract list's level of the same index, with an own
+// start override.
+class NumberingListReferenceLevel : public AbstractListLevel {
+ public:
+  NumberingListReferenceLevel(const NumberingList* owner, int32_t level)
+      : owner_(owner), level_(level) {}
+  const NumberingList* Owner() const { return owner_; }
+  int32_t Level() const { return level_; }
+  // Raises the list-index error when the abstract list has no such level, and the invalid-cast
+  // error when the level there is not a full level.
+  ListLevel& OwnerLevel() const;
+  ListLevel& FormattingLevel() const override { return OwnerLevel(); }
+
+  bool OverrideStart() const override { return override_start_; }
+  void SetOverrideStart(bool value) override { override_start_ = value; }
+  int32_t NewStart() const override { return new_start_; }
+  void SetNewStart(int32_t value) override { new_start_ = value; }
+
+ private:
+  const NumberingList* owner_;  // not owned
+  int32_t level_;
+  bool override_start_ = false;
+  int32_t new_start_ = 0;
+};
+
+}  // namespace qw

@@ -1,0 +1,207 @@
+// Numbering lists and their levels: identifiers, kinds, copying, reference levels, undo of adding.
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "model/document/numbering_list.h"
+#include "numbering_test_support.h"
+
+namespace qw::testing_numbering {
+namespace {
+
+using NumberingListsTest = NumberingTest;
+
+TEST_F(NumberingListsTest, ListIdentifiersIncreaseAboveTheLargestInUse) {
+  const int32_t first = AddList();
+  const int32_t second = AddList();
+  EXPECT_EQ(List(first).GetId(), -1);  // assigned on first read only
+  EXPECT_EQ(List(first).Id(), 1);
+  EXPECT_EQ(List(second).Id(), 2);
+  List(AddList()).SetId(7);
+  EXPECT_EQ(List(AddList()).Id(), 8);
+}
+
+TEST_F(NumberingListsTest, AfterTheLargestIdentifierTheLowestUnusedOneIsTaken) {
+  // A file may carry the largest 32-bit identifier: counting on from it must neither overflow nor
+  // search for ever.
+  List(AddList()).SetId(1);
+  List(AddList()).SetId(INT_MAX);
+  List(AddList()).SetId(3);
+  EXPECT_EQ(List(AddList()).Id(), 2);
+  EXPECT_EQ(List(AddList()).Id(), 4);
+}
+
+TEST_F(NumberingListsTest, AbstractIdentifiersAreUniqueAndNonNegative) {
+  std::vector<int32_t> ids;
+  for (int i = 0; i < 20; ++i) {
+    AddList();
+    ids.push_back(Abstract(i).Id());
+    EXPECT_GE(ids.back(), 0);
+    EXPECT_LT(ids.back(), INT_MAX);
+    EXPECT_EQ(Abstract(i).TemplateCode(), 67698717);
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}
+
+TEST_F(NumberingListsTest, AnInstanceNeedsAnExistingAbstractList) {
+  AddList();
+  for (const int32_t index : {-1, 1}) {
+    const std::string message = MessageOf([&] { NumberingList list(*model_, index); });
+    EXPECT_EQ(message, "'" + std::to_string(index) +
+                           "' is not a valid value for 'abstractNumberingListIndex'");
+  }
+}
+
+TEST_F(NumberingListsTest, ListKindFollowsFirstLevelAndTemplateCodes) {
+  AbstractNumberingList& list = Abstract(List(AddList()).AbstractNumberingListIndex());
+  EXPECT_EQ(NumberingListHelper::GetListType(list), NumberingType::MultiLevel);
+  list.Level(3).ListLevelProperties().SetTemplateCode(1234);
+  EXPECT_EQ(NumberingListHelper::GetListType(list), NumberingType::Simple);
+  list.Level(0).ListLevelProperties().SetFormat(NumberingFormat::Bullet);
+  EXPECT_EQ(NumberingListHelper::GetListType(list), NumberingType::Bullet);
+
+  // A multilevel kind clears every template code and keeps the bullet formats.
+  NumberingListHelper::SetListType(list, NumberingType::MultiLevel);
+  for (int32_t i = 0; i < kListLevelCount; ++i)
+    EXPECT_EQ(list.Level(i).ListLevelProperties().TemplateCode(), 0);
+  EXPECT_EQ(NumberingListHelper::GetListType(list), NumberingType::Bullet);
+
+  // Simple on a bullet list: template codes everywhere, and decimal numbers.
+  NumberingListHelper::SetListType(list, NumberingType::Simple);
+  for (int32_t i = 0; i < kListLevelCount; ++i) {
+    EXPECT_GE(list.Level(i).ListLevelProperties().TemplateCode(), 256);
+    EXPECT_EQ(list.Level(i).ListLevelProperties().Format(), NumberingFormat::Decimal);
+  }
+  EXPECT_EQ(NumberingListHelper::GetListType(list), NumberingType::Simple);
+}
+
+TEST_F(NumberingListsTest, BulletLevelsByFormatAndPattern) {
+  struct Case {
+    NumberingFormat format;
+    std::u16string pattern;
+    bool bullet_level;
+    bool is_bullet_level;
+  };
+  const Case cases[] = {
+      {NumberingFormat::Decimal, u"%0:s.", false, false},
+      {NumberingFormat::Decimal, u"\u00B7", true, true},
+      {NumberingFormat::Decimal, u"ab", false, true},  // no placeholder, but two characters
+      {NumberingFormat::Bullet, u"%0:s.", true, true},
+      {NumberingFormat::Decimal, u"%d", false, false},  // not ours: never run as printf
+      {NumberingFormat::Decimal, u"%9:s", false, false},
+  };
+  const int32_t list_index = AddList();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern.begin(), c.pattern.end()));
+    ListLevel& level = Abstract(0).Level(0);
+    level.ListLevelProperties().SetFormat(c.format);
+    level.ListLevelProperties().SetDisplayFormatString(c.pattern);
+    EXPECT_EQ(level.BulletLevel(), c.bullet_level);
+    EXPECT_EQ(NumberingListHelper::IsBulletLevel(level), c.is_bullet_level);
+    EXPECT_EQ(List(list_index).GetLevelType(0) == NumberingType::Bullet, c.is_bullet_level);
+  }
+}
+
+TEST(DisplayFormat, ExpandsOnlyLevelPlaceholders) {
+  const std::vector<std::u16string> texts = {u"1", u"iii"};
+  EXPECT_EQ(ExpandDisplayFormat(u"%0:s.%1:s.", texts), u"1.iii.");
+  EXPECT_EQ(ExpandDisplayFormat(u"(%1:s)", texts), u"(iii)");
+  for (const char16_t* bad : {u"%s", u"%", u"%0", u"%0:d", u"%2:s", u"%n", u"%00000000001:s"})
+    EXPECT_EQ(ExpandDisplayFormat(bad, texts), std::nullopt);
+}
+
+TEST_F(NumberingListsTest, ReferenceLevelsWriteThroughToTheAbstractList) {
+  const int32_t a = AddList();
+  const int32_t b = AddInstance(List(a).AbstractNumberingListIndex());
+  AbstractListLevel& level = List(a).Levels()[2];
+  level.SetFontBold(true);
+  level.SetLeftIndent(1440);
+  EXPECT_TRUE(Abstract(0).Level(2).FontBold());
+  EXPECT_TRUE(List(b).Levels()[2].FontBold());
+  EXPECT_EQ(List(b).Levels()[2].LeftIndent(), 1440);
+  // A plain level has no start override.
+  Abstract(0).Level(2).SetNewStart(5);
+  EXPECT_EQ(Abstract(0).Level(2).NewStart(), -1);
+  EXPECT_FALSE(Abstract(0).Level(2).OverrideStart());
+}
+
+TEST_F(NumberingListsTest, CopyKeepsOverrideLevelsAndStartOverrides) {
+  const int32_t source_index = AddList();
+  NumberingList& source = List(source_index);
+  auto override_level = std::make_unique<OverrideListLevel>(*model_);
+  override_level->SetLeftIndent(999);
+  override_level->SetOverrideStart(true);
+  override_level->SetNewStart(4);
+  source.SetLevel(2, std::move(override_level));
+  source.Levels()[5].SetOverrideStart(true);
+  source.Levels()[5].SetNewStart(7);
+
+  std::unique_ptr<NumberingList> copy = source.Clone();
+  EXPECT_EQ(copy->GetId(), source.GetId());
+  const AbstractListLevel& copied = copy->Levels()[2];
+  EXPECT_EQ(&copied.FormattingLevel(), &copied);  // an override level of its own
+  EXPECT_EQ(copied.LeftIndent(), 999);
+  EXPECT_EQ(copied.NewStart(), 4);
+  EXPECT_NE(&copy->Levels()[5].FormattingLevel(), &copy->Levels()[5]);
+  EXPECT_TRUE(copy->Levels()[5].OverrideStart());
+  EXPECT_EQ(copy->Levels()[5].NewStart(), 7);
+  EXPECT_TRUE(copy->IsEqual(source));
+}
+
+TEST_F(NumberingListsTest, LevelEqualityComparesRecordsAndStyleNames) {
+  std::unique_ptr<DocumentModel> other = DocumentModel::Create();
+  ListLevel here(*model_);
+  ListLevel there(*other);
+  EXPECT_TRUE(here.Equals(there));
+  here.SetSpacingAfter(120);
+  EXPECT_FALSE(here.Equals(there));
+  there.SetSpacingAfter(120);
+  here.SetParagraphStyleIndex(0);
+  EXPECT_FALSE(here.Equals(there));  // one style missing
+  there.SetParagraphStyleIndex(0);
+  EXPECT_TRUE(here.Equals(there));  // both "Normal"
+  EXPECT_EQ(here.SpacingAfter(), 120);
+  EXPECT_EQ(here.MergedParagraphFormatting().SpacingAfter(), 120);
+}
+
+TEST_F(NumberingListsTest, UndoTakesAddedListsOutAndRedoPutsThemBack) {
+  AddList();
+  AbstractNumberingList* abstract = &Abstract(0);
+  model_->Undo();
+  EXPECT_EQ(model_->NumberingLists().Count(), 0);
+  model_->Undo();
+  EXPECT_EQ(model_->AbstractNumberingLists().Count(), 0);
+  EXPECT_TRUE(abstract->Deleted());
+  model_->Redo();
+  model_->Redo();
+  ASSERT_EQ(model_->AbstractNumberingLists().Count(), 1);
+  EXPECT_EQ(&Abstract(0), abstract);
+  EXPECT_FALSE(abstract->Deleted());
+  EXPECT_EQ(List(0).AbstractNumberingListIndex(), 0);
+}
+
+TEST_F(NumberingListsTest, ListsOfAKindAreFound) {
+  AddList();
+  EXPECT_FALSE(model_->AbstractNumberingLists().HasListOfType(NumberingType::Bullet));
+  EXPECT_EQ(MessageOf([&] {
+              (void)model_->AbstractNumberingLists().GetIndexOfListOfType(NumberingType::Bullet);
+            }),
+            "'2' is not a valid value for 'type'");
+  AddList();
+  Abstract(1).Level(0).ListLevelProperties().SetFormat(NumberingFormat::Bullet);
+  EXPECT_EQ(model_->AbstractNumberingLists().GetIndexOfListOfType(NumberingType::Bullet), 1);
+  EXPECT_EQ(model_->AbstractNumberingLists().GetListOfType(NumberingType::MultiLevel),
+            &Abstract(0));
+}
+
+TEST_F(NumberingListsTest, ClearingTheDocumentDropsListsAndRestartsIdentifiers) {
+  List(AddList()).Id();
+  model_->ClearDocument();
+  EXPECT_EQ(model_->AbstractNumberingLists().Count(), 0);
+  EXPECT_EQ(model_->NumberingLists().Count(), 0);
+  EXPECT_EQ(List(AddList()).Id(), 1);
+}
+
+}  // namespace
+}  // namespace qw::testing_numbering
