@@ -93,6 +93,30 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   // paragraph insertion, removal and merging and numbering changes reset them.
   qw::NumberingListCalculatorCache& NumberingListCalculatorCache();
   void ResetNumberingListCounters();
+  // Numbering of paragraphs (numbering_piece_table.cpp). Each change is one undo step; removing the
+  // number of a paragraph that is not in a list raises the "paragraph" error.
+  void AddParagraphToList(int32_t paragraph_index, int32_t numbering_list_index,
+                          int32_t list_level_index);
+  void RemoveParagraphFromList(int32_t paragraph_index);
+  void AddNumberingListToParagraph(Paragraph& paragraph, int32_t numbering_list_index,
+                                   int32_t list_level_index);
+  // A number that came from the style is switched off (-2) and its indent kept as the paragraph's.
+  void RemoveNumberingFromParagraph(Paragraph& paragraph);
+  void DeleteNumerationFromParagraph(Paragraph& paragraph);
+  // The indent the text had beside its number, without the number's hanging part.
+  void WriteParagraphLeftIndent(Paragraph& paragraph);
+  void DeleteNumerationFromParagraphAndChangeParagraphStyle(Paragraph& paragraph,
+                                                            int32_t style_index);
+  // After a paragraph break split a list item into `paragraph_index` and the one after it: the new
+  // paragraph continues the list, and a break on an empty item ends the list for both.
+  void ApplyNumberingToInsertedParagraph(int32_t paragraph_index);
+  static bool IsValidNumberingListIndex(int32_t index);
+  bool IsNumberingListLevelIndexValid(const Paragraph& paragraph, int32_t numbering_list_index,
+                                      int32_t list_level_index) const;
+  // Not supported: raises the not-implemented error.
+  void ApplyListLevelIndexToParagraph(Paragraph& paragraph, int32_t list_level_index);
+  // A field is a table of contents when the first token of its code is exactly "TOC".
+  static bool IsTocFieldName(std::u16string_view first_token);
 
   // Maintenance and questions about the story (piece_table_maintenance.cpp).
   CustomMarkCollection& CustomMarks() const { return *custom_marks_; }

@@ -287,9 +287,20 @@ void ParagraphFramePropertiesSwapHistoryItem::Swap() {
 MergedParagraphProperties Paragraph::GetParentMergedParagraphProperties() const {
   const ParagraphStyleCollection& styles = PieceTable()->DocumentModel()->ParagraphStyles();
   const int32_t index = ParagraphStyleIndex();
-  if (index < 0 || index >= styles.Count())
-    return SimpleParagraph::GetParentMergedParagraphProperties();
-  return styles.GetItem(index)->GetMergedWithDefaultParagraphProperties();
+  const bool has_style = index >= 0 && index < styles.Count();
+  const qw::ParagraphProperties* level = GetListLevelParagraphProperties();
+  if (!level) {
+    if (!has_style) return SimpleParagraph::GetParentMergedParagraphProperties();
+    return styles.GetItem(index)->GetMergedWithDefaultParagraphProperties();
+  }
+  // A list of the paragraph's own outranks its style; a list that comes from the style ranks below
+  // the style.
+  MergedParagraphProperties merged;
+  if (IsInNonStyleList()) merged.Merge(*level);
+  if (has_style) merged.Merge(styles.GetItem(index)->GetMergedParagraphProperties());
+  if (!IsInNonStyleList()) merged.Merge(*level);
+  merged.Merge(SimpleParagraph::GetParentMergedParagraphProperties());
+  return merged;
 }
 
 const Paragraph* Paragraph::Neighbour(int32_t delta) const {

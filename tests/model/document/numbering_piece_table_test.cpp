@@ -1,0 +1,114 @@
+// Paragraph numbering on a story: lists given and removed with undo, Enter on list items, and the
+// indent a paragraph keeps when its style's number goes.
+#include <string>
+
+#include "model/document/numbering_counters.h"
+#include "numbering_test_support.h"
+
+namespace qw::testing_numbering {
+namespace {
+
+class NumberingPieceTableTest : public NumberingTest {
+ protected:
+  PieceTable& Main() { return *model_->MainPieceTable(); }
+  Paragraph& At(int32_t index) { return *Main().Paragraphs()[index]; }
+  // A paragraph break at `position`, as the Enter key makes it.
+  void Enter(int32_t position) {
+    Main().InsertParagraphs(position, 1);
+    Main().ApplyNumberingToInsertedParagraph(Main().FindParagraph(position)->Index());
+  }
+};
+
+TEST_F(NumberingPieceTableTest, EnterAtTheEndOfAListItemContinuesTheList) {
+  const int32_t list = AddList();
+  Main().InsertText(0, u"abc");
+  Abstract(0).Level(1).ListLevelProperties().SetDisplayFormatString(u"%0:s.%1:s.");
+  Main().AddParagraphToList(0, list, 1);
+  Enter(3);
+  ASSERT_EQ(Main().Paragraphs().Count(), 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(At(i).GetNumberingListIndex(), list) << i;
+    EXPECT_EQ(At(i).GetListLevelIndex(), 1) << i;
+  }
+  EXPECT_EQ(At(1).GetNumberingListText(), u"1.2.");
+  model_->Undo();  // the new paragraph leaves the list; the item it was split from stays
+  EXPECT_FALSE(At(0).IsInList());
+  EXPECT_TRUE(At(1).IsInList());
+}
+
+TEST_F(NumberingPieceTableTest, EnterOnAnEmptyListItemEndsTheList) {
+  const int32_t list = AddList();
+  Main().InsertText(0, u"abc");
+  Main().InsertParagraphs(3, 1);
+  Main().AddParagraphToList(0, list, 0);
+  Main().AddParagraphToList(1, list, 0);
+  Enter(4);
+  ASSERT_EQ(Main().Paragraphs().Count(), 3);
+  EXPECT_TRUE(At(0).IsInList());
+  for (int32_t i = 1; i < 3; ++i) {
+    EXPECT_FALSE(At(i).IsInList()) << i;
+    EXPECT_EQ(At(i).GetOwnNumberingListIndex(), -1) << i;
+  }
+  EXPECT_FALSE(List(list).CanRemove());
+  Main().RemoveParagraphFromList(0);
+  EXPECT_TRUE(List(list).CanRemove());  // no paragraph refers to it any more
+  model_->Undo();
+  EXPECT_TRUE(At(0).IsInList());
+}
+
+TEST_F(NumberingPieceTableTest, RemovingAStyleNumberKeepsTheVisibleIndent) {
+  const int32_t list = AddList();
+  Abstract(0).Level(0).SetLeftIndent(720);
+  ParagraphStyle& style = *model_->ParagraphStyles().GetItem(0);
+  style.SetNumberingListIndex(list);
+  style.SetNumberingListLevelIndex(0);
+  At(0).ResetCachedIndices(ResetFormattingCacheType::All);
+  ASSERT_TRUE(At(0).IsInList());
+  EXPECT_EQ(At(0).LeftIndent(), 720);
+
+  Main().RemoveNumberingFromParagraph(At(0));
+  EXPECT_EQ(At(0).GetOwnNumberingListIndex(), -2);
+  EXPECT_FALSE(At(0).IsInList());
+  EXPECT_EQ(At(0).LeftIndent(), 720);
+  model_->Undo();
+  EXPECT_EQ(At(0).GetOwnNumberingListIndex(), -1);
+  EXPECT_TRUE(At(0).IsInList());
+
+  Main().RemoveNumberingFromParagraph(At(0));
+  EXPECT_EQ(MessageOf([&] { Main().RemoveNumberingFromParagraph(At(0)); }),
+            "'0' is not a valid value for 'paragraph'");
+}
+
+TEST_F(NumberingPieceTableTest, AnOwnListOutranksTheStyleAndAStyleListRanksBelowIt) {
+  const int32_t list = AddList();
+  Abstract(0).Level(0).SetSpacingAfter(100);
+  ParagraphStyle& style = *model_->ParagraphStyles().GetItem(0);
+  style.ParagraphProperties().SetSpacingAfter(50);
+  style.SetNumberingListIndex(list);
+  At(0).ResetCachedIndices(ResetFormattingCacheType::All);
+  EXPECT_EQ(At(0).SpacingAfter(), 50);
+  Main().AddParagraphToList(0, list, 0);
+  EXPECT_EQ(At(0).SpacingAfter(), 100);
+}
+
+TEST_F(NumberingPieceTableTest, LevelAndListIndexesAreChecked) {
+  const int32_t list = AddList();
+  struct Case {
+    int32_t list_index;
+    int32_t level;
+    bool valid;
+  };
+  const Case cases[] = {{list, 8, true}, {list, 9, false}, {list, -1, false},
+                        {-1, 0, false},  {-2, 0, true},    {list + 1, 0, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Main().IsNumberingListLevelIndexValid(At(0), c.list_index, c.level), c.valid)
+        << c.list_index << " " << c.level;
+  EXPECT_TRUE(PieceTable::IsValidNumberingListIndex(-2));
+  EXPECT_FALSE(PieceTable::IsValidNumberingListIndex(-1));
+  EXPECT_TRUE(PieceTable::IsTocFieldName(u"TOC"));
+  EXPECT_FALSE(PieceTable::IsTocFieldName(u"toc"));
+  EXPECT_EQ(MessageOf([&] { Main().ApplyListLevelIndexToParagraph(At(0), 1); }), "Not implemented");
+}
+
+}  // namespace
+}  // namespace qw::testing_numbering
