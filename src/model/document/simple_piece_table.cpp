@@ -34,10 +34,7 @@ SimpleParagraphCollection& SimplePieceTable::Paragraphs() const {
   return static_cast<SimpleParagraphCollection&>(CustomPieceTable::Paragraphs());
 }
 
-TextRunBase* SimplePieceTable::Run(int32_t index) const {
-  // A simple story holds only text runs.
-  return static_cast<TextRunBase*>(Runs().GetItem(index));
-}
+TextRunBase* SimplePieceTable::Run(int32_t index) const { return Runs().GetItem(index); }
 
 ChunkedStringBuilder& SimplePieceTable::TextBuffer() {
   if (!text_buffer_) text_buffer_ = std::make_unique<ChunkedStringBuilder>();
@@ -53,7 +50,19 @@ std::unique_ptr<ParagraphBaseCollection> SimplePieceTable::CreateParagraphCollec
 }
 
 std::unique_ptr<RunCollection> SimplePieceTable::CreateRunCollection() {
-  return std::make_unique<RunCollection>();
+  return std::make_unique<TextRunCollection>();
+}
+
+TextRunCollection& SimplePieceTable::Runs() const {
+  // CreateRunCollection made it: a simple story holds only text runs.
+  return static_cast<TextRunCollection&>(CustomPieceTable::Runs());
+}
+
+std::unique_ptr<SimpleTextRunsDeletedHistoryItem>
+SimplePieceTable::CreateTextRunsDeletedHistoryItem(int32_t paragraph_index, int32_t start_run_index,
+                                                   int32_t count) {
+  return std::make_unique<SimpleTextRunsDeletedHistoryItem>(this, paragraph_index, start_run_index,
+                                                            count);
 }
 
 std::unique_ptr<SimpleParagraph> SimplePieceTable::CreateParagraph() {
@@ -354,6 +363,17 @@ void SimplePieceTable::SplitTextRunByCharset(int32_t run_index) {
   if (DocumentModel()->GetUseFontSubstitution()) SplitTextRunByCharsetCore(run_index);
 }
 
+void SimplePieceTable::SplitTextRunsByCharset() {
+  if (!DocumentModel()->GetUseFontSubstitution()) return;
+  // Neighbouring runs usually share their formatting: it is merged once for all of them.
+  RunMergedCharacterPropertiesCachedResult cached_result;
+  for (int32_t i = Runs().Count() - 1; i >= 0; --i) {
+    if (!dynamic_cast<TextRun*>(Run(i))) continue;
+    Run(i)->EnsureMergedCharacterFormattingCacheIndexCalculated(cached_result);
+    SplitTextRunByCharsetCore(i);
+  }
+}
+
 void SimplePieceTable::PerformTextRunSplit(const SortedRunIndexCollection& run_indices) {
   // A snapshot: the collection follows the splits made here. From the last run back, a split
   // moves only runs already handled.
@@ -474,47 +494,47 @@ void SimplePieceTable::ParagraphDelta(int32_t paragraph_index, int32_t delta_len
 }
 
 void SimplePieceTable::OnParagraphInserted(const ParagraphInserted& n) {
-  if (ShouldNotifyListeners()) NotifyIntervalsParagraphInserted(n);
+  NotifyListenersParagraphInserted(n);
   NotifyTablesParagraphInserted(n);
   ModelListener().OnParagraphInserted(n);
 }
 
 void SimplePieceTable::OnParagraphRemoved(const ParagraphRemoved& n) {
-  if (ShouldNotifyListeners()) NotifyIntervalsParagraphRemoved(n);
+  NotifyListenersParagraphRemoved(n);
   NotifyTablesParagraphRemoved(n);
   ModelListener().OnParagraphRemoved(n);
 }
 
 void SimplePieceTable::OnParagraphMerged(const ParagraphMerged& n) {
-  if (ShouldNotifyListeners()) NotifyIntervalsParagraphMerged(n);
+  NotifyListenersParagraphMerged(n);
   NotifyTablesParagraphMerged(n);
   ModelListener().OnParagraphMerged(n);
 }
 
 void SimplePieceTable::OnRunInserted(const RunInserted& n) {
   ParagraphDelta(n.paragraph_index, n.length, 1);
-  if (ShouldNotifyListeners()) NotifyIntervalsRunInserted(n);
+  NotifyListenersRunInserted(n);
   NotifyTablesRunInserted(n);
   ModelListener().OnRunInserted(n);
 }
 
 void SimplePieceTable::OnRunRemoved(const RunRemoved& n) {
   ParagraphDelta(n.paragraph_index, -n.length, -1);
-  if (ShouldNotifyListeners()) NotifyIntervalsRunRemoved(n);
+  NotifyListenersRunRemoved(n);
   NotifyTablesRunRemoved(n);
   ModelListener().OnRunRemoved(n);
 }
 
 void SimplePieceTable::OnRunSplit(const RunSplit& n) {
   ParagraphDelta(n.paragraph_index, 0, 1);
-  if (ShouldNotifyListeners()) NotifyIntervalsRunSplit(n);
+  NotifyListenersRunSplit(n);
   NotifyTablesRunSplit(n);
   ModelListener().OnRunSplit(n);
 }
 
 void SimplePieceTable::OnRunJoined(const RunJoined& n) {
   ParagraphDelta(n.paragraph_index, 0, -1);
-  if (ShouldNotifyListeners()) NotifyIntervalsRunJoined(n);
+  NotifyListenersRunJoined(n);
   NotifyTablesRunJoined(n);
   ModelListener().OnRunJoined(n);
 }
@@ -522,14 +542,14 @@ void SimplePieceTable::OnRunJoined(const RunJoined& n) {
 void SimplePieceTable::OnRunMerged(const RunMerged& n) {
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
   ModelListener().OnRunMerged(n);
-  if (ShouldNotifyListeners()) NotifyIntervalsRunMerged(n);
+  NotifyListenersRunMerged(n);
   NotifyTablesRunMerged(n);
 }
 
 void SimplePieceTable::OnRunUnmerged(const RunUnmerged& n) {
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
   ModelListener().OnRunUnmerged(n);
-  if (ShouldNotifyListeners()) NotifyIntervalsRunUnmerged(n);
+  NotifyListenersRunUnmerged(n);
   NotifyTablesRunUnmerged(n);
 }
 

@@ -17,6 +17,7 @@
 
 #include "model/core/custom_piece_table.h"
 #include "model/core/structure_changed_listener.h"
+#include "model/document/text_run_collection.h"
 #include "model/document/visible_text_filter.h"
 
 namespace qw {
@@ -31,6 +32,7 @@ class RunPropertyModifierBase;
 class SimpleDocumentModel;
 class SimpleParagraph;
 class SimpleParagraphCollection;
+class SimpleTextRunsDeletedHistoryItem;
 class SortedRunIndexCollection;
 class TextRunBase;
 
@@ -42,6 +44,7 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
 
   SimpleDocumentModel* DocumentModel() const { return document_model_; }
   SimpleParagraphCollection& Paragraphs() const;
+  TextRunCollection& Runs() const;
   TextRunBase* Run(int32_t index) const;
   ChunkedStringBuilder& TextBuffer();
   const ChunkedStringBuilder& TextBuffer() const;
@@ -52,6 +55,10 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   void Clear() override;
 
   virtual std::unique_ptr<SimpleParagraph> CreateParagraph();
+  // The undo item that takes runs out of one paragraph; a fuller story also saves what the
+  // deletion does to its intervals.
+  virtual std::unique_ptr<SimpleTextRunsDeletedHistoryItem> CreateTextRunsDeletedHistoryItem(
+      int32_t paragraph_index, int32_t start_run_index, int32_t count);
 
   // Raises the internal error unless the story is sound: the paragraph tree keeps its own rules,
   // paragraphs follow each other without gap or overlap, each paragraph's runs point back at it
@@ -118,6 +125,9 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   // never inside a surrogate pair.
   void SplitTextRunByCharset(int32_t run_index);
   void SplitTextRunByCharsetCore(int32_t run_index);
+  // Cuts every text run of the story by font coverage, the last first; after content was set
+  // in bulk, when no run was cut as it came.
+  void SplitTextRunsByCharset();
   // Splits every run of the collection, the last first so that earlier indexes stay valid.
   void PerformTextRunSplit(const SortedRunIndexCollection& run_indices);
 
@@ -179,6 +189,36 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
 
  private:
   bool ShouldNotifyListeners() const;
+  // The intervals hooks, run only when listeners are to be told (not while content is set in
+  // bulk, unless the model forces it).
+  void NotifyListenersParagraphInserted(const ParagraphInserted& n) {
+    if (ShouldNotifyListeners()) NotifyIntervalsParagraphInserted(n);
+  }
+  void NotifyListenersParagraphRemoved(const ParagraphRemoved& n) {
+    if (ShouldNotifyListeners()) NotifyIntervalsParagraphRemoved(n);
+  }
+  void NotifyListenersParagraphMerged(const ParagraphMerged& n) {
+    if (ShouldNotifyListeners()) NotifyIntervalsParagraphMerged(n);
+  }
+  void NotifyListenersRunInserted(const RunInserted& n) {
+    if (ShouldNotifyListeners()) NotifyIntervalsRunInserted(n);
+  }
+  void NotifyListenersRunRemoved(const RunRemoved& n) {
+    if (ShouldNotifyListeners()) NotifyIntervalsRunRemoved(n);
+  }
+  void NotifyListenersRunSplit(const RunSplit& n) {
+    if (ShouldNotifyListeners()) NotifyIntervalsRunSplit(n);
+  }
+  void NotifyListenersRunJoined(const RunJoined& n) {
+    if (ShouldNotifyListeners()) NotifyIntervalsRunJoined(n);
+  }
+  void NotifyListenersRunMerged(const RunMerged& n) {
+    if (ShouldNotifyListeners()) NotifyIntervalsRunMerged(n);
+  }
+  void NotifyListenersRunUnmerged(const RunUnmerged& n) {
+    if (ShouldNotifyListeners()) NotifyIntervalsRunUnmerged(n);
+  }
+
   IDocumentModelStructureChangedListener& ModelListener() const;
   // Paragraph P grows by `deltaLength` characters and `deltaRuns` runs; the later paragraphs
   // move (at once, or at the end of a multiple run split).

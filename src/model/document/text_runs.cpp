@@ -1,8 +1,16 @@
 #include "model/document/text_runs.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <typeinfo>
+
 #include "base/culture.h"
 #include "base/exception.h"
+#include "base/format.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/core/text_writer.h"
 #include "model/document/all_caps_text.h"
 #include "model/document/copy_manager.h"
 #include "model/document/input_position.h"
@@ -13,6 +21,27 @@
 #include "model/formatting/styles.h"
 
 namespace qw {
+
+TextRunBase* TextRunCollection::GetItem(int32_t index) const {
+  return static_cast<TextRunBase*>(RunCollection::GetItem(index));
+}
+
+TextRunBase* TextRunCollection::First() const {
+  return static_cast<TextRunBase*>(RunCollection::First());
+}
+
+TextRunBase* TextRunCollection::Last() const {
+  return static_cast<TextRunBase*>(RunCollection::Last());
+}
+
+std::unique_ptr<TextRunBase> TextRunCollection::Extract(int32_t index) {
+  return std::unique_ptr<TextRunBase>(
+      static_cast<TextRunBase*>(RunCollection::Extract(index).release()));
+}
+
+void TextRunCollection::SetItem(int32_t index, std::unique_ptr<TextRunBase> run) {
+  RunCollection::SetItem(index, std::move(run));
+}
 
 TextRunBase::TextRunBase(SimpleParagraph* paragraph, int32_t start_index, int32_t length)
     : RunBase(paragraph, start_index, length),
@@ -53,22 +82,49 @@ MergedCharacterProperties TextRunBase::GetMergedCharacterProperties() const {
 }
 
 const CharacterFormattingInfo& TextRunBase::MergedCharacterFormatting() const {
+  if (merged_character_formatting_cache_index_ < 0)
+    StoreMergedCharacterFormatting(GetMergedCharacterProperties());
+  return PieceTable()->DocumentModel()->Cache().MergedCharacterFormattingInfoCache().GetItem(
+      merged_character_formatting_cache_index_);
+}
+
+void TextRunBase::EnsureMergedCharacterFormattingCacheIndexCalculated(
+    RunMergedCharacterPropertiesCachedResult& cached_result) const {
+  if (merged_character_formatting_cache_index_ >= 0) return;
+  StoreMergedCharacterFormatting(GetMergedCharacterProperties(cached_result));
+}
+
+const MergedCharacterProperties& TextRunBase::GetMergedCharacterProperties(
+    RunMergedCharacterPropertiesCachedResult& cached_result) const {
+  // The paragraph check runs first and always: it records the paragraph's state when it differs.
+  const bool same_paragraph_state = Paragraph()->TryUseMergedCharacterCachedResult(cached_result);
+  if (same_paragraph_state && cached_result.MergedCharacterProperties() &&
+      cached_result.CharacterStyleIndex() == character_style_index_ &&
+      cached_result.CharacterPropertiesIndex() == character_properties_->Index())
+    return *cached_result.MergedCharacterProperties();
+  cached_result.SetCharacterStyleIndex(character_style_index_);
+  cached_result.SetCharacterPropertiesIndex(character_properties_->Index());
+  cached_result.SetMergedCharacterProperties(GetMergedCharacterProperties());
+  return *cached_result.MergedCharacterProperties();
+}
+
+void TextRunBase::StoreMergedCharacterFormatting(const MergedCharacterProperties& merged) const {
   CharacterFormattingInfoCache& cache =
       PieceTable()->DocumentModel()->Cache().MergedCharacterFormattingInfoCache();
-  if (merged_character_formatting_cache_index_ < 0) {
-    MergedCharacterProperties merged = GetMergedCharacterProperties();
-    merged_character_formatting_cache_index_ = cache.GetItemIndex(merged.Info());
-    const CharacterFormattingInfo& info = cache.GetItem(merged_character_formatting_cache_index_);
-    RowProcessingFlags flags;
-    if (info.FontUnderlineType() != UnderlineType::None ||
-        info.FontStrikeoutType() != StrikeoutType::None)
-      flags.Include(RowProcessingFlag::ProcessCharacterLines);
-    if (info.Hidden()) flags.Include(RowProcessingFlag::ProcessHiddenText);
-    if (info.BackColor() != 0 && info.BackColor() != 0x00FFFFFF)
-      flags.Include(RowProcessingFlag::ProcessTextHighlight);
-    row_processing_flags_ = flags;
-  }
-  return cache.GetItem(merged_character_formatting_cache_index_);
+  merged_character_formatting_cache_index_ = cache.GetItemIndex(merged.Info());
+  row_processing_flags_ =
+      CalculateRowProcessingFlags(cache.GetItem(merged_character_formatting_cache_index_));
+}
+
+RowProcessingFlags TextRunBase::CalculateRowProcessingFlags(const CharacterFormattingInfo& info) {
+  RowProcessingFlags flags;
+  if (info.FontUnderlineType() != UnderlineType::None ||
+      info.FontStrikeoutType() != StrikeoutType::None)
+    flags.Include(RowProcessingFlag::ProcessCharacterLines);
+  if (info.Hidden()) flags.Include(RowProcessingFlag::ProcessHiddenText);
+  if (info.BackColor() != 0 && info.BackColor() != 0x00FFFFFF)
+    flags.Include(RowProcessingFlag::ProcessTextHighlight);
+  return flags;
 }
 
 bool TextRunBase::MatchFormatting(const CharacterFormattingInfo&, CharacterFormattingOptions,
@@ -219,6 +275,38 @@ int32_t TextRunBase::GetRunIndex() const {
   index = PieceTable() ? PieceTable()->Runs().IndexOf(this) : -1;
   if (index < 0) ThrowInternalException();
   return index;
+}
+
+namespace {
+
+std::u16string ColorText(AlphaColor color) {
+  return Format(u"A:%d;R:%d;G:%d;B:%d", static_cast<int32_t>((color >> 24) & 0xFF),
+                static_cast<int32_t>((color >> 16) & 0xFF),
+                static_cast<int32_t>((color >> 8) & 0xFF), static_cast<int32_t>(color & 0xFF));
+}
+
+// "TextRun" for qw::TextRun: the dump names the kind of each run.
+std::u16string KindName(const TextRunBase& run) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(typeid(run).name(), nullptr, nullptr, &status), &std::free);
+  std::string_view name = status == 0 && demangled ? demangled.get() : typeid(run).name();
+  if (size_t colon = name.rfind(':'); colon != std::string_view::npos)
+    name.remove_prefix(colon + 1);
+  return std::u16string(name.begin(), name.end());
+}
+
+}  // namespace
+
+void TextRunBase::WriteDebugVisualizerData(TextWriter& writer) const {
+  writer.WriteLine(std::u16string_view(KindName(*this)));
+  writer.WriteLine(StartIndex());
+  writer.WriteLine(Length());
+  writer.WriteLine(std::u16string_view(FontName()));
+  writer.WriteLine(std::u16string_view(ColorText(ForeColor())));
+  writer.WriteLine(std::u16string_view(ColorText(BackColor())));
+  writer.WriteLine(Hidden());
+  writer.WriteLine(std::u16string_view(Text()));
 }
 
 int32_t TextRunBase::CalculateFontIndex() { ThrowNotImplementedException(u"CalculateFontIndex"); }

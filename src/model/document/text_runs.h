@@ -11,22 +11,26 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/enum_set.h"
 #include "model/core/document_model_change_actions.h"
 #include "model/core/run_base.h"
 #include "model/core/utils_types.h"
 #include "model/document/run_history_items.h"
+#include "model/document/text_run_collection.h"
 #include "model/formatting/character_properties.h"
 
 namespace qw {
 
 class ChunkedStringBuilder;
 class InputPosition;
+class RunMergedCharacterPropertiesCachedResult;
 class SimpleDocumentModel;
 class SimpleDocumentModelCopyManager;
 class SimpleParagraph;
 class SimplePieceTable;
+class TextWriter;
 
 class TextRunBase : public RunBase,
                     public ICharacterPropertiesContainer,
@@ -44,6 +48,10 @@ class TextRunBase : public RunBase,
   // recomputed after anything that can change it resets the index.
   const CharacterFormattingInfo& MergedCharacterFormatting() const;
   MergedCharacterProperties GetMergedCharacterProperties() const;
+  // The same resolution for many runs in a row: runs of one paragraph with the same style and
+  // properties merge once, through the result they share.
+  void EnsureMergedCharacterFormattingCacheIndexCalculated(
+      RunMergedCharacterPropertiesCachedResult& cached_result) const;
   virtual MergedCharacterProperties GetParentMergedCharacterProperties() const;
   // False here; text runs compare style, options and every used value.
   virtual bool MatchFormatting(const CharacterFormattingInfo& info,
@@ -129,11 +137,21 @@ class TextRunBase : public RunBase,
   // Among the paragraph's runs, then the whole list; the internal error when in neither.
   int32_t GetRunIndex() const;
 
+  // One line each: the kind of run, StartIndex, Length, FontName, ForeColor and BackColor as
+  // "A:a;R:r;G:g;B:b", Hidden and Text. For looking at a story while debugging.
+  void WriteDebugVisualizerData(TextWriter& writer) const;
+
  protected:
   // The font cache belongs to the layout, which does not exist in this library.
   int32_t CalculateFontIndex() override;
 
  private:
+  const qw::MergedCharacterProperties& GetMergedCharacterProperties(
+      RunMergedCharacterPropertiesCachedResult& cached_result) const;
+  // Keeps the merged formatting as an index into the document's cache, with the row processing
+  // flags it implies.
+  void StoreMergedCharacterFormatting(const qw::MergedCharacterProperties& merged) const;
+  static RowProcessingFlags CalculateRowProcessingFlags(const CharacterFormattingInfo& info);
   // The index of this run's style in the target document, copied there when missing.
   int32_t CopyCharacterStyleTo(SimpleDocumentModel& target_model) const;
 

@@ -22,8 +22,7 @@ void UnsafeDocumentModelEditor::DeleteRuns(SimplePieceTable& piece_table, int32_
   SimpleParagraph* paragraph = piece_table.Run(start_run_index)->Paragraph();
   if (start_run_index + count - 1 > paragraph->LastRunIndex()) ThrowInternalException();
   document_model_->History()
-      .Add(std::make_unique<SimpleTextRunsDeletedHistoryItem>(&piece_table, paragraph->Index(),
-                                                              start_run_index, count))
+      .Add(piece_table.CreateTextRunsDeletedHistoryItem(paragraph->Index(), start_run_index, count))
       ->Execute();
 }
 

@@ -509,6 +509,29 @@ TEST(SplitByFontCoverage, CutsBetweenCodePointsAndGivesEachPartAFont) {
   }
 }
 
+// Content set in bulk is not cut as it comes; afterwards every run of the story is cut at once.
+TEST(SplitByFontCoverage, AfterLoadingEveryRunOfTheStoryIsCut) {
+  auto model = DocumentModel::Create();
+  AsciiFontCache cache;
+  model->SetFontCache(&cache);
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"ab\U0001F600c");
+  pt->InsertParagraph(5);
+  pt->InsertText(6, u"\U0001F600x");
+  ASSERT_EQ(Runs(*pt), u"ab\U0001F600c|\r|\U0001F600x|\r");
+  model->BeginUpdate();
+  pt->SplitTextRunsByCharset();  // substitution off: nothing to do
+  model->EndUpdate();
+  EXPECT_EQ(Runs(*pt), u"ab\U0001F600c|\r|\U0001F600x|\r");
+  model->SetUseFontSubstitution(true);
+  model->BeginUpdate();
+  pt->SplitTextRunsByCharset();
+  model->EndUpdate();
+  EXPECT_EQ(Runs(*pt), u"ab|\U0001F600|c|\r|\U0001F600|x|\r");
+  EXPECT_EQ(Fonts(*pt), u"Calibri|Emoji|Calibri|Calibri|Emoji|Calibri");
+  ExpectConsistent(*pt);
+}
+
 }  // namespace
 }  // namespace qw
 

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/core/chunked_string_builder.h"
+#include "model/core/chunked_string_builder_writer.h"
+#include "model/document/document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/text_runs.h"
+#include "model/formatting/document_cache.h"
+
+namespace qw {
+namespace {
+
+TEST(TextRunBase, DebugDataNamesTheRunAndItsLook) {
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"ab");
+  pt->Run(0)->CharacterProperties().SetForeColor(0xFF102030);
+  pt->Run(0)->CharacterProperties().SetHidden(true);
+  ChunkedStringBuilder out;
+  ChunkedStringBuilderWriter writer(&out);
+  pt->Run(0)->WriteDebugVisualizerData(writer);
+  pt->Run(1)->WriteDebugVisualizerData(writer);
+  const std::u16string font = pt->Run(0)->FontName();
+  // The story began with its paragraph mark, so the typed text follows it in the buffer; an
+  // unset background is transparent white.
+  const std::u16string transparent = u"A:0;R:255;G:255;B:255";
+  EXPECT_EQ(out.ToString(), u"TextRun\r\n1\r\n2\r\n" + font + u"\r\nA:255;R:16;G:32;B:48\r\n" +
+                                transparent + u"\r\nTrue\r\nab\r\nParagraphRun\r\n0\r\n1\r\n" +
+                                font + u"\r\nA:0;R:0;G:0;B:0\r\n" + transparent +
+                                u"\r\nFalse\r\n\r\n");
+}
+
+// Runs resolved one after another through one shared result: equal runs reuse the merge, and a
+// run with other properties or in another paragraph never takes a merge that is not its own.
+TEST(TextRunBase, SharedMergeResultIsReusedOnlyWhereItHolds) {
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"abcd");
+  model->BeginUpdate();
+  pt->SplitTextRun(0, 0, 2);
+  model->EndUpdate();
+  pt->InsertParagraph(4);
+  pt->InsertText(5, u"ef");
+  pt->Run(1)->CharacterProperties().SetFontBold(true);
+  pt->Run(3)->CharacterProperties().SetFontItalic(true);
+  ASSERT_EQ(pt->Runs().Count(), 5);
+
+  RunMergedCharacterPropertiesCachedResult shared;
+  for (int32_t i : {0, 1, 3})
+    pt->Run(i)->EnsureMergedCharacterFormattingCacheIndexCalculated(shared);
+  const auto& cache = model->Cache().MergedCharacterFormattingInfoCache();
+  const CharacterFormattingInfo& first =
+      cache.GetItem(pt->Run(0)->MergedCharacterFormattingCacheIndex());
+  const CharacterFormattingInfo& second =
+      cache.GetItem(pt->Run(1)->MergedCharacterFormattingCacheIndex());
+  const CharacterFormattingInfo& third =
+      cache.GetItem(pt->Run(3)->MergedCharacterFormattingCacheIndex());
+  EXPECT_FALSE(first.FontBold());
+  EXPECT_TRUE(second.FontBold());
+  EXPECT_TRUE(third.FontItalic());
+  EXPECT_FALSE(third.FontBold());
+  // Each answer is what the run resolves on its own.
+  for (int32_t i : {0, 1, 3}) {
+    int32_t index = pt->Run(i)->MergedCharacterFormattingCacheIndex();
+    pt->Run(i)->ResetMergedCharacterFormattingIndex();
+    pt->Run(i)->MergedCharacterFormatting();
+    EXPECT_EQ(pt->Run(i)->MergedCharacterFormattingCacheIndex(), index) << i;
+  }
+}
+
+}  // namespace
+}  // namespace qw
