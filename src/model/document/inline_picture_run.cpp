@@ -239,6 +239,11 @@ void InlinePictureRun::AfterRunInserted() {
   content_->SubscribeImageEvents();
 }
 
+void InlinePictureRun::Export(ISimpleDocumentModelExporter& exporter) const {
+  Image().EnsureLoadComplete(-1);
+  InlineObjectRunBase::Export(exporter);
+}
+
 void InlinePictureRun::BeforeRunRemoved() {
   InlineObjectRun::BeforeRunRemoved();
   content_->UnsubscribeImageEvents();

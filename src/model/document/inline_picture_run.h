@@ -141,6 +141,8 @@ class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
 
   void AfterRunInserted() override;
   void BeforeRunRemoved() override;
+  // A writer gets the picture once it has arrived (each wait is bounded).
+  void Export(ISimpleDocumentModelExporter& exporter) const override;
   // A one-space text run when the target document takes no pictures, else InsertCopy.
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   // The same picture at the copy manager's target position, with this run's picture properties,

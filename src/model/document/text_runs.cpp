@@ -434,20 +434,24 @@ TextRunBase* FieldResultEndRun::Copy(SimpleDocumentModelCopyManager& manager) co
   return run;
 }
 
-TextRunBase* FieldCodeStartRun::Copy(SimpleDocumentModelCopyManager& manager) const {
-  TextRunBase* run = InsertAtTarget(manager, [](SimplePieceTable& t, int32_t p, int32_t log) {
-    return t.InsertFieldCodeStartRunCore(p, log, false);
+TextRunBase* FieldCodeRunBase::Copy(SimpleDocumentModelCopyManager& manager) const {
+  TextRunBase* run = InsertAtTarget(manager, [this](SimplePieceTable& t, int32_t p, int32_t log) {
+    return InsertFieldCodeRunCore(t, p, log);
   });
   run->CopyCharacterPropertiesFrom(*this);
   return run;
 }
 
-TextRunBase* FieldCodeEndRun::Copy(SimpleDocumentModelCopyManager& manager) const {
-  TextRunBase* run = InsertAtTarget(manager, [](SimplePieceTable& t, int32_t p, int32_t log) {
-    return t.InsertFieldCodeEndRunCore(p, log, false);
-  });
-  run->CopyCharacterPropertiesFrom(*this);
-  return run;
+int32_t FieldCodeStartRun::InsertFieldCodeRunCore(SimplePieceTable& piece_table,
+                                                  int32_t paragraph_index,
+                                                  int32_t log_position) const {
+  return piece_table.InsertFieldCodeStartRunCore(paragraph_index, log_position, false);
+}
+
+int32_t FieldCodeEndRun::InsertFieldCodeRunCore(SimplePieceTable& piece_table,
+                                                int32_t paragraph_index,
+                                                int32_t log_position) const {
+  return piece_table.InsertFieldCodeEndRunCore(paragraph_index, log_position, false);
 }
 
 TextRunBase* ParagraphRun::Copy(SimpleDocumentModelCopyManager&) const { ThrowInternalException(); }

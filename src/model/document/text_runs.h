@@ -18,6 +18,7 @@
 #include "model/core/run_base.h"
 #include "model/core/utils_types.h"
 #include "model/document/run_history_items.h"
+#include "model/document/simple_document_model_exporter.h"
 #include "model/document/text_run_collection.h"
 #include "model/formatting/character_properties.h"
 
@@ -121,6 +122,8 @@ class TextRunBase : public RunBase,
 
   virtual void AfterRunInserted() {}
   virtual void BeforeRunRemoved() {}
+  // Hands the run to the writer, which tells the kinds of run apart.
+  virtual void Export(ISimpleDocumentModelExporter& exporter) const { exporter.Export(*this); }
   virtual bool CanJoinWith(const TextRunBase* next_run) const = 0;
   virtual bool CanPlaceCaretBefore() const = 0;
   // Inserts an equivalent run at the copy manager's target position and returns it.
@@ -278,28 +281,41 @@ class FieldSymbolRun : public TextRun {
 class FieldCodeRunBase : public FixedLengthRun<SpecialTextRun> {
  public:
   using FixedLengthRun::FixedLengthRun;
+  // A mark of the same kind at the copy manager's target position, looking as this one does.
+  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
+
+ protected:
+  // Inserts a mark of this kind into the story; answers its run index.
+  virtual int32_t InsertFieldCodeRunCore(SimplePieceTable& piece_table, int32_t paragraph_index,
+                                         int32_t log_position) const = 0;
 };
 
 class FieldCodeStartRun : public FieldCodeRunBase {
  public:
   using FieldCodeRunBase::FieldCodeRunBase;
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"{"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0013"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
     return u"\u0013";
   }
+
+ protected:
+  int32_t InsertFieldCodeRunCore(SimplePieceTable& piece_table, int32_t paragraph_index,
+                                 int32_t log_position) const override;
 };
 
 class FieldCodeEndRun : public FieldCodeRunBase {
  public:
   using FieldCodeRunBase::FieldCodeRunBase;
-  TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"}"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0015"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
     return u"\u0015";
   }
+
+ protected:
+  int32_t InsertFieldCodeRunCore(SimplePieceTable& piece_table, int32_t paragraph_index,
+                                 int32_t log_position) const override;
 };
 
 class ParagraphRun : public TextRunBase {
@@ -325,6 +341,8 @@ class LineNumberCommonRun : public TextRunBase {
   using TextRunBase::TextRunBase;
   bool CanJoinWith(const TextRunBase*) const override { return false; }
   bool CanPlaceCaretBefore() const override { return false; }
+  // Line numbers are drawn by the layout, never written into a file.
+  void Export(ISimpleDocumentModelExporter&) const override {}
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   MergedCharacterProperties GetParentMergedCharacterProperties() const override;
 };

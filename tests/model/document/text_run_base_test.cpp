@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/core/chunked_string_builder.h"
 #include "model/core/chunked_string_builder_writer.h"
 #include "model/document/document_model.h"
+#include "model/document/simple_document_model_exporter.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/text_runs.h"
 #include "model/formatting/document_cache.h"
@@ -68,6 +70,28 @@ TEST(TextRunBase, SharedMergeResultIsReusedOnlyWhereItHolds) {
     pt->Run(i)->MergedCharacterFormatting();
     EXPECT_EQ(pt->Run(i)->MergedCharacterFormattingCacheIndex(), index) << i;
   }
+}
+
+class RecordingExporter : public ISimpleDocumentModelExporter {
+ public:
+  void Export(const TextRunBase& run) override { exported.push_back(&run); }
+  std::vector<const TextRunBase*> exported;
+};
+
+TEST(TextRunBase, EveryRunButALineNumberHandsItselfToTheWriter) {
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"ab");
+  model->BeginUpdate();
+  pt->InsertFieldCodeStartRunCore(0, 2, false);
+  model->EndUpdate();
+  RecordingExporter exporter;
+  for (int32_t i = 0; i < pt->Runs().Count(); ++i) pt->Run(i)->Export(exporter);
+  EXPECT_EQ(exporter.exported,
+            (std::vector<const TextRunBase*>{pt->Run(0), pt->Run(1), pt->Run(2)}));
+  LineNumberCommonRun line_number(pt->Paragraphs()[0], 0, 1);
+  line_number.Export(exporter);
+  EXPECT_EQ(exporter.exported.size(), 3u);
 }
 
 }  // namespace
