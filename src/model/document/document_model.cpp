@@ -1,5 +1,7 @@
 #include "model/document/document_model.h"
 
+#include "model/core/unit_converters.h"
+
 #include "model/core/service_manager.h"
 #include "model/document/auto_correct_service.h"
 
@@ -174,10 +176,12 @@ void DocumentModelDeferredChanges::OnRunUnmerged(const RunUnmerged& n) { Forward
 // ---------------------------------------------------------------------------------------------
 // DocumentModel: life cycle
 
-DocumentModel::DocumentModel(CreationKey key) : SimpleDocumentModel(key) {}
+DocumentModel::DocumentModel(CreationKey key) : SimpleDocumentModel(key) { CreateOwnOptions(); }
 
 DocumentModel::DocumentModel(CreationKey key, float dpi_x, float dpi_y)
-    : SimpleDocumentModel(key, dpi_x, dpi_y) {}
+    : SimpleDocumentModel(key, dpi_x, dpi_y) {
+  CreateOwnOptions();
+}
 
 void DocumentModel::Initialize() {
   SimpleDocumentModel::Initialize();
@@ -185,13 +189,17 @@ void DocumentModel::Initialize() {
   SubscribeDocumentObjectsEvents();
   SubscribeOptionsEvents();
   SwitchToNormalHistory(true);
+  search_parameters_ = std::make_unique<qw::SearchParameters>();
+  search_context_ = std::make_unique<qw::SearchContext>(*MainPieceTable());
 }
 
 void DocumentModel::Reinitialize() {
   // The running batch holds the stories, history and selection that this would free under it.
   if (IsUpdateLocked())
     ThrowInvalidOperationException(u"The document cannot be reset while it is being changed.");
-  // Everything Initialize builds is freed first, so that building it again leaks nothing.
+  // Everything Initialize builds is freed first, so that building it again leaks nothing. The
+  // search context goes before the story it searches.
+  search_context_.reset();
   DisposeCore();
   DestroyDocumentObjects();
   Initialize();
@@ -200,6 +208,7 @@ void DocumentModel::Reinitialize() {
 DocumentModel::~DocumentModel() {
   // The content interface listens to this model's events and stories: it goes while both exist.
   internal_api_.reset();
+  search_context_.reset();
   BeforeDestruction();
   DisposeOwnObjects();
   DestroyOwnDocumentObjects();
@@ -243,6 +252,13 @@ std::unique_ptr<CustomSection> DocumentModel::CreateSection() {
 
 void DocumentModel::CreateDocumentObjects() {
   SimpleDocumentModel::CreateDocumentObjects();
+  // Preset widths come in model units, so the repositories wait for the unit converter.
+  auto twips_to_model_units = [this](int32_t twips) {
+    return UnitConverter().TwipsToModelUnits(twips);
+  };
+  table_border_info_repository_ = std::make_unique<BorderInfoRepository>(twips_to_model_units);
+  floating_object_border_info_repository_ =
+      std::make_unique<BorderInfoRepository>(twips_to_model_units);
   active_piece_table_ = MainPieceTable();
   active_section_index_ = -1;
   numbering_ = std::make_unique<DocumentNumbering>(*this);
@@ -264,6 +280,7 @@ void DocumentModel::DestroyDocumentObjects() {
 
 void DocumentModel::DestroyOwnDocumentObjects() {
   numbering_.reset();
+  line_number_run_.reset();
   foot_notes_.Clear();
   end_notes_.Clear();
   // The stories go with the content types, after the sections that listen to them.
@@ -275,10 +292,15 @@ void DocumentModel::DestroyOwnDocumentObjects() {
 void DocumentModel::CreateDocumentProperties() {
   SimpleDocumentModel::CreateDocumentProperties();
   document_settings_ = std::make_unique<qw::DocumentSettings>(*this);
+  // The settings live no longer than this model, so the handler needs no removal.
+  document_settings_->OnPageBackgroundChanged().Add(
+      [this](qw::DocumentSettings&) { RaisePageBackgroundChanged(); });
   CreateProtectionProperties();
 }
 
 void DocumentModel::ClearDocumentContent() {
+  // It sits in the main story's first paragraph, which the clear frees.
+  line_number_run_.reset();
   SimpleDocumentModel::ClearDocumentContent();
   auto drop_notes = [this](FootNoteBaseCollection& notes) {
     for (int32_t i = 0; i < notes.Count(); ++i) UnregisterContentType(notes.GetItem(i));
@@ -307,6 +329,7 @@ void DocumentModel::ClearDocumentContent() {
 void DocumentModel::SubscribeDefaultPropertiesEvents() {
   UnsafeEditor().InsertFirstParagraph(*MainPieceTable());
   UnsafeEditor().InsertFirstSection();
+  RecreateLineNumberRun();
   SimpleDocumentModel::SubscribeDefaultPropertiesEvents();
 }
 
@@ -682,6 +705,7 @@ void DocumentModel::NotifyStructureListeners(const N& notification) {
   if (internal_api_) Notify(*internal_api_, notification);
   if (auto* selection = dynamic_cast<qw::Selection*>(&Selection()))
     Notify(*selection, notification);
+  if (search_context_) Notify(*search_context_, notification);
 }
 
 void DocumentModel::RecalcSectionIndices(int32_t from, int32_t delta) {

@@ -26,18 +26,25 @@
 
 #include "base/exception.h"
 #include "model/core/custom_section.h"
+#include "model/core/display_options.h"
 #include "model/core/document_format.h"
 #include "model/core/document_intervals.h"
+#include "model/core/rich_edit_options.h"
 #include "model/core/web_settings.h"
 #include "model/document/custom_mark.h"
 #include "model/document/delete_content_operation.h"
 #include "model/document/property_modifiers.h"
 #include "model/document/numbering_list.h"
 #include "model/document/numbering_list_styles.h"
+#include "model/document/safe_document_model_editor.h"
+#include "model/document/search_context.h"
 #include "model/document/section.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
+#include "model/document/text_runs.h"
+#include "model/formatting/border_info.h"
+#include "model/formatting/border_properties.h"
 #include "model/formatting/document_info.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
@@ -140,6 +147,9 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   // Every run forgets its cached font, so that the next measuring picks it again.
   void ClearFontCacheIndices();
   void ClearRunFontCacheIndex(int32_t run_index);
+  // Content set in bulk asked for no run to be split by character set: every run is checked
+  // once the whole content is there.
+  virtual void OnEndSetContent();
 
   // The story's listeners (bookmarks, range permissions, spell-check state) as interval
   // collections: they hear the text notifications unless content is set in bulk, until their
@@ -315,6 +325,9 @@ class FootNoteBaseCollection {
   std::vector<FootNoteBase*> notes_;
 };
 
+// The stories other than the main one that an update changed.
+using PieceTableList = std::vector<CustomPieceTable*>;
+
 class DocumentUpdateCompleteEventArgs : public EventArgs {
  public:
   explicit DocumentUpdateCompleteEventArgs(CustomDocumentModelDeferredChanges* deferred_changes)
@@ -338,7 +351,7 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   // Keep ChangeStart and ChangeEnd valid while the main story changes under them.
   const DocumentModelPositionAnchor& StartAnchor() const { return *start_anchor_; }
   const DocumentModelPositionAnchor& EndAnchor() const { return *end_anchor_; }
-  const std::vector<CustomPieceTable*>& AdditionalChangedPieceTables() const {
+  const PieceTableList& AdditionalChangedPieceTables() const {
     return additional_changed_piece_tables_;
   }
   bool SuppressClearOutdatedSelectionItems() const {
@@ -382,7 +395,7 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   DocumentModelPosition change_end_;
   std::unique_ptr<DocumentModelPositionAnchor> start_anchor_;
   std::unique_ptr<DocumentModelPositionAnchor> end_anchor_;
-  std::vector<CustomPieceTable*> additional_changed_piece_tables_;
+  PieceTableList additional_changed_piece_tables_;
   bool selection_changed_ = false;
   bool suppress_clear_outdated_selection_items_ = false;
   bool ensure_caret_visible_ = false;
@@ -467,8 +480,7 @@ class DocumentModel : public SimpleDocumentModel,
   // stay registered.
   virtual void Reinitialize();
   // The behaviour option that lets typed text take a font that covers it.
-  bool GetUseFontSubstitution() const override { return use_font_substitution_; }
-  void SetUseFontSubstitution(bool value) { use_font_substitution_ = value; }
+  bool GetUseFontSubstitution() const override { return behavior_options_->UseFontSubstitution(); }
 
   // A new note story, registered with the model.
   FootNote* CreateFootNote();
@@ -608,6 +620,71 @@ class DocumentModel : public SimpleDocumentModel,
   void RaiseSectionInserted(int32_t section_index);
   void RaiseSectionRemoved(int32_t section_index);
 
+  // ---- The document's settings and the objects it keeps beside its content
+  // (document_model_options.cpp). The settings objects live as long as the model.
+  qw::RichEditEditingOptions& EditingOptions() const { return *editing_options_; }
+  qw::CopyPasteOptions& CopyPasteOptions() const { return *copy_paste_options_; }
+  DataFormatOptions& ClipboardFormatOptions() const { return *clipboard_format_options_; }
+  qw::FieldOptions& FieldOptions() const { return *field_options_; }
+  RichEditMailMergeOptions& MailMergeOptions() const { return *mail_merge_options_; }
+  qw::DocumentSaveOptions& DocumentSaveOptions() const { return *document_save_options_; }
+  RichEditLayoutOptions& LayoutOptions() const { return *layout_options_; }
+  qw::BookmarkOptions& BookmarkOptions() const { return *bookmark_options_; }
+  qw::RangePermissionOptions& RangePermissionOptions() const { return *range_permission_options_; }
+  DocumentSearchOptions& SearchOptions() const { return *search_options_; }
+  qw::AuthenticationOptions& AuthenticationOptions() const { return *authentication_options_; }
+  qw::TableOptions& TableOptions() const { return *table_options_; }
+  qw::AutoCorrectOptions& AutoCorrectOptions() const { return *auto_correct_options_; }
+  RichEditBehaviorOptions& BehaviorOptions() const { return *behavior_options_; }
+  qw::PrintingOptions& PrintingOptions() const { return *printing_options_; }
+  qw::SpellCheckerOptions& SpellCheckerOptions() const { return *spell_checker_options_; }
+  // Tables may reach into the margins, or their indents may follow the text edge: both change
+  // where every table lies, so the whole main story is laid out again.
+  void OnLayoutTablesToExtendIntoMarginsOptionsChanged() { ResetLayoutForOptions(); }
+  void OnMatchHorizontalTableIndentsToTextEdgeOptionsChanged() { ResetLayoutForOptions(); }
+  void OnGridLinesOptionsChanged() { ResetLayoutForOptions(); }
+  // Syntax highlighting runs at the end of the update; this document has no highlighter, so
+  // PerformSyntaxHighlight raises the not-implemented error.
+  void ForceSyntaxHighlight();
+  virtual void PerformSyntaxHighlight();
+  // Hooks for models with mail-merge data or a table of contents; nothing to do here.
+  virtual void ClearDataSources() {}
+  virtual void UpdateTableOfContents() {}
+  // A new empty model of this model's kind; the caller owns it.
+  virtual std::unique_ptr<DocumentModel> CreateNew() const;
+  // A new model to hold a calculated field result, with this model's field display settings.
+  std::unique_ptr<DocumentModel> GetFieldResultModel() const;
+  // Never made: asking for them raises the not-implemented error.
+  [[noreturn]] TopBorder& EmptyTopBorder() const;
+  [[noreturn]] BottomBorder& EmptyBottomBorder() const;
+  // The preset borders of tables and of floating objects, in this model's units.
+  BorderInfoRepository& TableBorderInfoRepository() const { return *table_border_info_repository_; }
+  BorderInfoRepository& FloatingObjectBorderInfoRepository() const {
+    return *floating_object_border_info_repository_;
+  }
+  // The run whose formatting line numbers are drawn with, in the main story's first paragraph;
+  // it takes the "Line Number" character style as it was at the last clear.
+  LineNumberCommonRun& LineNumberRun() const { return *line_number_run_; }
+  void RecreateLineNumberRun();
+  void ResetDocumentFormattingCaches(ResetFormattingCacheType type) override;
+  // Inserts sections as whole undo steps.
+  SafeDocumentModelEditor& SafeEditor() const { return *safe_editor_; }
+  // The find and replace parameters, and the running series of search commands over the main
+  // story; both are made anew with the document objects.
+  qw::SearchParameters& SearchParameters() const { return *search_parameters_; }
+  qw::SearchContext& SearchContext() const { return *search_context_; }
+  // An independent copy of the main text, its sections and settings for printing and export,
+  // owned by the caller; `initializer` sees the new empty model first. When the copy fails, the
+  // half-made copy is ended and freed, and the failure passes on (document_model_export.cpp).
+  using ExportModelInitializer = std::function<void(DocumentModel&)>;
+  std::unique_ptr<DocumentModel> CreateDocumentModelForExport(
+      const ExportModelInitializer& initializer = {});
+  // Tables recompute their conditional styles at the end of setting content.
+  virtual void ResetAllTablesConditionalStyles() {}
+  // Raised when the document settings change the page background.
+  Event& PageBackgroundChanged() { return page_background_changed_; }
+  void RaisePageBackgroundChanged();
+
   // The file the document was loaded from or saved to, and its format.
   const std::u16string& DocumentFileName() const { return document_file_name_; }
   void SetDocumentFileName(std::u16string value) { document_file_name_ = std::move(value); }
@@ -656,6 +733,9 @@ class DocumentModel : public SimpleDocumentModel,
   void SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api);
 
   DocumentEncryptionProperties& EncryptionProperties() override { return encryption_properties_; }
+  const EncryptionPasswordQueryHandler& OnEncryptionPasswordQuery() const {
+    return encryption_password_query_;
+  }
   void SetOnEncryptionPasswordQuery(EncryptionPasswordQueryHandler handler) {
     encryption_password_query_ = std::move(handler);
   }
@@ -709,8 +789,11 @@ class DocumentModel : public SimpleDocumentModel,
   // leaves.
   void FormatSpecialEmptyParagraph();
   void ApplySpecialParagraphReformat(int32_t run_index);
+  void CreateOwnOptions();
+  void OnLayoutOptionsChanged(const RichEditNotificationOptionsChangedArgs& args);
+  void OnTableOptionsChanged(const RichEditNotificationOptionsChangedArgs& args);
+  void ResetLayoutForOptions();
 
-  bool use_font_substitution_ = false;
   CustomPieceTable* active_piece_table_ = nullptr;  // not owned
   std::unique_ptr<CharacterStyleCollection> character_styles_;
   std::unique_ptr<ParagraphStyleCollection> paragraph_styles_;
@@ -754,6 +837,31 @@ class DocumentModel : public SimpleDocumentModel,
   bool suppress_fields_change_notification_ = false;
   bool is_last_selection_in_empty_special_paragraph_ = false;
   int32_t special_empty_paragraph_run_index_ = -1;
+  // The settings, made once for the model's life.
+  std::unique_ptr<qw::RichEditEditingOptions> editing_options_;
+  std::unique_ptr<qw::CopyPasteOptions> copy_paste_options_;
+  std::unique_ptr<DataFormatOptions> clipboard_format_options_;
+  std::unique_ptr<qw::FieldOptions> field_options_;
+  std::unique_ptr<RichEditMailMergeOptions> mail_merge_options_;
+  std::unique_ptr<qw::DocumentSaveOptions> document_save_options_;
+  std::unique_ptr<RichEditLayoutOptions> layout_options_;
+  std::unique_ptr<qw::BookmarkOptions> bookmark_options_;
+  std::unique_ptr<qw::RangePermissionOptions> range_permission_options_;
+  std::unique_ptr<DocumentSearchOptions> search_options_;
+  std::unique_ptr<qw::AuthenticationOptions> authentication_options_;
+  std::unique_ptr<qw::TableOptions> table_options_;
+  std::unique_ptr<qw::AutoCorrectOptions> auto_correct_options_;
+  std::unique_ptr<RichEditBehaviorOptions> behavior_options_;
+  std::unique_ptr<qw::PrintingOptions> printing_options_;
+  std::unique_ptr<qw::SpellCheckerOptions> spell_checker_options_;
+  std::unique_ptr<BorderInfoRepository> table_border_info_repository_;
+  std::unique_ptr<BorderInfoRepository> floating_object_border_info_repository_;
+  std::unique_ptr<LineNumberCommonRun> line_number_run_;
+  Event page_background_changed_;
+  std::unique_ptr<SafeDocumentModelEditor> safe_editor_ =
+      std::make_unique<SafeDocumentModelEditor>(*this);
+  std::unique_ptr<qw::SearchParameters> search_parameters_;
+  std::unique_ptr<qw::SearchContext> search_context_;
   // Last, so that it goes first: it listens to the events above.
   std::unique_ptr<CustomInternalAPI> internal_api_;
 };

@@ -2,6 +2,7 @@
 
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
+#include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
@@ -70,6 +71,10 @@ void SectionInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_inde
                                     int32_t log_position, bool force_visible) {
   SimplePieceTable& piece_table = PieceTable();
   DocumentHistory& history = piece_table.DocumentModel()->History();
+  // One step, and the items stay alive while they run: a history that keeps nothing (while
+  // content is set) frees its items when a batch ends at its outermost level, and the section
+  // item's own updates would otherwise end one under it.
+  HistoryTransaction transaction(&history);
   const int32_t paragraph_index = paragraph.Index();
   history
       .Add(std::make_unique<SectionRunInsertedHistoryItem>(

@@ -74,11 +74,20 @@ void BeginSetContent(DocumentModel& document_model) {
 }
 
 void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change_type) {
+  // Every story of the full model is a PieceTable: its CreatePieceTable makes no other kind.
+  for (CustomPieceTable* story : document_model.GetPieceTables(true))
+    static_cast<PieceTable*>(story)->OnEndSetContent();
+  document_model.ResetAllTablesConditionalStyles();
   document_model.SwitchToNormalHistory(true);
   PieceTable& main = *document_model.MainPieceTable();
   document_model.ApplyChanges(main, change_type, 0, main.Runs().Count() - 1);
   document_model.DeferredChanges()->SetIsSetContentMode(false);
   document_model.EndUpdate();
+}
+
+void PieceTable::OnEndSetContent() {
+  // From the last run back, a split moves only runs already checked.
+  for (int32_t i = Runs().Count() - 1; i >= 0; --i) SplitTextRunByCharset(i);
 }
 
 void BeginSetContentForExport(DocumentModel& document_model) {

@@ -498,7 +498,7 @@ TEST(SplitByFontCoverage, CutsBetweenCodePointsAndGivesEachPartAFont) {
     auto model = DocumentModel::Create();
     AsciiFontCache cache;
     model->SetFontCache(&cache);
-    model->SetUseFontSubstitution(true);
+    model->BehaviorOptions().SetUseFontSubstitution(true);
     PieceTable* pt = model->MainPieceTable();
     pt->InsertText(0, c.text);
     EXPECT_EQ(Runs(*pt), c.runs);

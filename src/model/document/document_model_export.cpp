@@ -1,0 +1,84 @@
+// The independent copy of a document that printing and export work on.
+#include <memory>
+#include <utility>
+
+#include "model/document/copy_manager.h"
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+
+namespace qw {
+namespace {
+
+// Copies the runs of one paragraph but its mark to the target position, which moves past them.
+void CopyParagraphRuns(const PieceTable& source, const SimpleParagraph& paragraph,
+                       SimpleDocumentModelCopyManager& manager) {
+  for (int32_t i = paragraph.FirstRunIndex(); i < paragraph.LastRunIndex(); ++i) {
+    const TextRunBase& run = *source.Run(i);
+    manager.OnTargetRunInserted(run, *run.Copy(manager));
+  }
+}
+
+// The main story's text, paragraphs, section breaks and formatting, and the sections' settings.
+// A run that cannot be copied raises, and the caller drops the half-made copy.
+void CopyMainStory(const PieceTable& source, DocumentModel& target_model) {
+  PieceTable& target = *target_model.MainPieceTable();
+  SimpleDocumentModelCopyManager manager(const_cast<PieceTable*>(&source), &target,
+                                         ParagraphNumerationCopyOptions::CopyAlways,
+                                         FormattingCopyOptions::KeepSourceFormatting);
+  DocumentModelPosition& position = manager.TargetPosition();
+  const int32_t count = source.Paragraphs().Count();
+  for (int32_t p = 0; p < count; ++p) {
+    const Paragraph& paragraph = *source.Paragraphs()[p];
+    const TextRunBase& mark = *source.Run(paragraph.LastRunIndex());
+    position.SetParagraphIndex(p);
+    CopyParagraphRuns(source, paragraph, manager);
+    // The target's last paragraph mark is there already; the others are inserted.
+    if (p + 1 < count) {
+      if (dynamic_cast<const SectionRun*>(&mark)) {
+        target.InsertSectionParagraphCore(p, position.LogPosition(), false);
+      } else {
+        target.InsertParagraphCore(p, position.LogPosition(), false);
+      }
+    }
+    SimpleParagraph& copied = *target.Paragraphs()[p];
+    manager.OnTargetParagraphInserted(paragraph, copied, mark, *target.Run(copied.LastRunIndex()));
+  }
+  const SectionCollection& from = source.DocumentModel()->Sections();
+  const SectionCollection& to = target_model.Sections();
+  for (int32_t i = 0; i < from.Count() && i < to.Count(); ++i)
+    to.GetItem(i)->CopyFrom(*from.GetItem(i));
+}
+
+}  // namespace
+
+std::unique_ptr<DocumentModel> DocumentModel::CreateDocumentModelForExport(
+    const ExportModelInitializer& initializer) {
+  std::unique_ptr<DocumentModel> result = CreateNew();
+  result->SetDisableCheckDocumentModelIntegrity(DisableCheckDocumentModelIntegrity());
+  result->SetLayoutUnit(DocumentLayoutUnit::Document);
+  if (initializer) initializer(*result);
+  result->LayoutOptions().PrintLayoutView().SetAllowTablesToExtendIntoMargins(
+      LayoutOptions().PrintLayoutView().AllowTablesToExtendIntoMargins());
+  result->BookmarkOptions().SetAllowNameResolution(BookmarkOptions().AllowNameResolution());
+  result->FieldOptions().Assign(FieldOptions());
+  result->PrintingOptions().SetUpdateDocVariablesBeforePrint(
+      PrintingOptions().UpdateDocVariablesBeforePrint());
+  BeginSetContentForExport(*result);
+  try {
+    result->ExtendedDocumentProperties() = extended_document_properties_;
+    CopyMainStory(*MainPieceTable(), *result);
+    result->UpdateTableOfContents();
+    result->MainPieceTable()->FixLastParagraph();
+    result->DocumentSettings().CopyFrom(DocumentSettings().Info());
+  } catch (...) {
+    // Setting content is ended also on failure, so that the copy is freed as a whole document.
+    EndSetContentForExport(*result, DocumentModelChangeType::LoadNewDocument);
+    throw;
+  }
+  EndSetContentForExport(*result, DocumentModelChangeType::LoadNewDocument);
+  result->PrintingOptions().SetEnablePageBackgroundOnPrint(
+      PrintingOptions().EnablePageBackgroundOnPrint());
+  return result;
+}
+
+}  // namespace qw

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/exception.h"
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+
+namespace qw {
+namespace {
+
+using A = DocumentModelChangeAction;
+
+class DocumentModelOptionsTest : public ::testing::Test {
+ protected:
+  // The change actions of every update that ends, merged.
+  DocumentModelChangeActions ActionsOf(const std::function<void()>& change) {
+    DocumentModelChangeActions actions;
+    const EventToken token = model_->EndDocumentUpdate().Add(
+        [&actions](void*, const DocumentUpdateCompleteEventArgs& args) {
+          actions |=
+              static_cast<DocumentModelDeferredChanges*>(args.DeferredChanges())->ChangeActions();
+        });
+    change();
+    model_->EndDocumentUpdate().Remove(token);
+    return actions;
+  }
+
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
+};
+
+TEST_F(DocumentModelOptionsTest, TableLayoutOptionsLayTheWholeStoryOutAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(DocumentModel&)> change;
+    bool relayout;
+  };
+  const Case cases[] = {
+      {"simple view margins",
+       [](DocumentModel& m) {
+         m.LayoutOptions().SimpleView().SetAllowTablesToExtendIntoMargins(false);
+       },
+       true},
+      {"print view indents",
+       [](DocumentModel& m) {
+         m.LayoutOptions().PrintLayoutView().SetMatchHorizontalTableIndentsToTextEdge(true);
+       },
+       true},
+      {"grid lines",
+       [](DocumentModel& m) {
+         m.TableOptions().SetGridLines(RichEditTableGridLinesVisibility::Hidden);
+       },
+       true},
+      {"bookmark colour", [](DocumentModel& m) { m.BookmarkOptions().SetColor(0xFF000000); },
+       false},
+  };
+  for (const Case& c : cases) {
+    model_ = DocumentModel::Create();
+    const DocumentModelChangeActions actions = ActionsOf([&] { c.change(*model_); });
+    EXPECT_EQ(actions.Contains(A::ResetAllPrimaryLayout), c.relayout) << c.name;
+    EXPECT_EQ(actions.Contains(A::Redraw), c.relayout) << c.name;
+  }
+}
+
+TEST_F(DocumentModelOptionsTest, FontSubstitutionFollowsTheBehaviourOption) {
+  EXPECT_TRUE(model_->GetUseFontSubstitution());
+  model_->BehaviorOptions().SetUseFontSubstitution(false);
+  EXPECT_FALSE(model_->GetUseFontSubstitution());
+}
+
+TEST_F(DocumentModelOptionsTest, OptionsKeepTheirValuesAcrossAClear) {
+  model_->SearchOptions().SetRegExResultMaxGuaranteedLength(64);
+  SetDocumentPlainText(*model_, u"abc", DocumentModelChangeType::LoadNewDocument);
+  EXPECT_EQ(model_->SearchOptions().RegExResultMaxGuaranteedLength(), 64);
+}
+
+TEST_F(DocumentModelOptionsTest, TheLineNumberRunIsMadeAgainInTheFirstParagraphAtEveryClear) {
+  const int32_t line_number_style =
+      model_->CharacterStyles().GetStyleIndexByName(CharacterStyleCollection::kLineNumberStyleName);
+  for (int pass = 0; pass < 2; ++pass) {
+    const LineNumberCommonRun& run = model_->LineNumberRun();
+    EXPECT_EQ(run.Paragraph(), model_->MainPieceTable()->Paragraphs().First());
+    EXPECT_EQ(run.StartIndex(), 0);
+    EXPECT_EQ(run.Length(), 1);
+    EXPECT_EQ(run.CharacterStyleIndex(), line_number_style >= 0 ? line_number_style : 0);
+    model_->MainPieceTable()->InsertText(0, u"text");
+    model_->Reinitialize();  // frees the paragraph the run sat in
+  }
+}
+
+TEST_F(DocumentModelOptionsTest, TheEmptyBordersAreNeverMade) {
+  EXPECT_THROW(model_->EmptyTopBorder(), NotImplemented);
+  EXPECT_THROW(model_->EmptyBottomBorder(), NotImplemented);
+}
+
+TEST_F(DocumentModelOptionsTest, APageBackgroundChangeIsRaisedByTheModel) {
+  int raised = 0;
+  model_->PageBackgroundChanged().Add([&raised](void*, const EventArgs&) { ++raised; });
+  model_->DocumentSettings().SetPageBackColor(0xFF102030);
+  EXPECT_EQ(raised, 1);
+}
+
+TEST_F(DocumentModelOptionsTest, AFieldResultModelTakesTheFieldDisplaySettings) {
+  model_->FieldOptions().SetHighlightMode(FieldsHighlightMode::Always);
+  model_->FieldOptions().SetUpdateFieldsOnPaste(false);
+  model_->SetDisableCheckDocumentModelIntegrity(true);
+  const std::unique_ptr<DocumentModel> result = model_->GetFieldResultModel();
+  EXPECT_TRUE(result->FieldResultModel());
+  EXPECT_TRUE(result->DisableCheckDocumentModelIntegrity());
+  EXPECT_EQ(result->FieldOptions().HighlightMode(), FieldsHighlightMode::Always);
+  EXPECT_TRUE(result->FieldOptions().UpdateFieldsOnPaste());
+  EXPECT_FALSE(model_->FieldResultModel());
+}
+
+TEST_F(DocumentModelOptionsTest, ForcedSyntaxHighlightRaisesNoContentChange) {
+  int content_changed = 0;
+  model_->ContentChanged().Add([&content_changed](void*, const EventArgs&) { ++content_changed; });
+  const DocumentModelChangeActions actions = ActionsOf([&] { model_->ForceSyntaxHighlight(); });
+  EXPECT_TRUE(actions.Contains(A::ForceSyntaxHighlight));
+  EXPECT_EQ(content_changed, 0);
+  EXPECT_THROW(model_->PerformSyntaxHighlight(), NotImplemented);
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "base/exception.h"
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model_dump.h"
+
+namespace qw {
+namespace {
+
+using testing_dump::Dump;
+
+std::unique_ptr<DocumentModel> SourceWithTwoSections() {
+  auto model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
+  main.InsertText(0, u"one two");
+  main.InsertSectionParagraph(3);
+  main.InsertParagraph(8);
+  main.InsertText(9, u"three");
+  main.Run(0)->CharacterProperties().SetFontBold(true);
+  model->FieldOptions().SetHighlightMode(FieldsHighlightMode::Never);
+  model->PrintingOptions().SetEnablePageBackgroundOnPrint(true);
+  return model;
+}
+
+TEST(ExportModel, IsAnIndependentCopyOfTheTextSectionsAndSettings) {
+  const std::unique_ptr<DocumentModel> source = SourceWithTwoSections();
+  DocumentModel* seen_by_initializer = nullptr;
+  const std::unique_ptr<DocumentModel> copy =
+      source->CreateDocumentModelForExport([&](DocumentModel& m) { seen_by_initializer = &m; });
+  EXPECT_EQ(seen_by_initializer, copy.get());
+  EXPECT_EQ(Dump(*copy), Dump(*source));
+  EXPECT_EQ(copy->Sections().Count(), 2);
+  EXPECT_TRUE(copy->MainPieceTable()->Run(0)->FontBold());
+  EXPECT_TRUE(copy->ModelForExport());
+  EXPECT_EQ(copy->LayoutUnit(), DocumentLayoutUnit::Document);
+  EXPECT_EQ(copy->FieldOptions().HighlightMode(), FieldsHighlightMode::Never);
+  EXPECT_TRUE(copy->PrintingOptions().EnablePageBackgroundOnPrint());
+  EXPECT_FALSE(copy->History().CanUndo());
+  EXPECT_FALSE(copy->Modified());
+
+  // Editing the copy leaves the document alone.
+  copy->MainPieceTable()->InsertText(0, u"X");
+  EXPECT_EQ(Dump(*copy).substr(0, 1), u"X");
+  EXPECT_NE(Dump(*copy), Dump(*source));
+}
+
+TEST(ExportModel, AFailedCopyIsFreedAndLeavesTheDocumentAlone) {
+  const std::unique_ptr<DocumentModel> source = SourceWithTwoSections();
+  source->BeginUpdate();
+  source->MainPieceTable()->InsertSeparatorTextRunCore(0, 0);  // a run the copy cannot take
+  source->EndUpdate();
+  const std::u16string before = Dump(*source);
+  // The half-made copy is ended and freed: the leak checker would report it otherwise.
+  EXPECT_THROW(source->CreateDocumentModelForExport(), NotImplemented);
+  EXPECT_EQ(Dump(*source), before);
+  EXPECT_FALSE(source->ModelForExport());
+}
+
+// Setting content keeps no history items beyond the current batch; the item that inserts the
+// section was freed while it still ran when a nested update ended that batch.
+TEST(SettingContent, ASectionMarkIsInsertedWhileTheHistoryKeepsNothing) {
+  auto model = DocumentModel::Create();
+  BeginSetContent(*model);
+  model->MainPieceTable()->InsertText(0, u"ab");
+  model->MainPieceTable()->InsertSectionParagraphCore(0, 1, false);
+  EndSetContent(*model, DocumentModelChangeType::LoadNewDocument);
+  EXPECT_EQ(model->Sections().Count(), 2);
+  EXPECT_EQ(Dump(*model), u"a|\u00A7|b|\u00B6 paragraphs=2");
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,39 @@
+#include "model/document/import_export_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "base/exception.h"
+#include "model/document/document_model.h"
+
+namespace qw {
+namespace {
+
+TEST(DocumentExportHelper, ProposesTheCurrentNameAndFormatElseTheDefaults) {
+  auto model = DocumentModel::Create();
+  const std::unique_ptr<DocumentExportHelper> helper =
+      CreateDocumentExportHelper(*model, RichEditDocumentFormat::Html);
+  EXPECT_EQ(helper->ProposedFileName(), u"");
+  EXPECT_EQ(helper->ProposedFormat(), RichEditDocumentFormat::Rtf);
+
+  DocumentSaveOptions& options = model->DocumentSaveOptions();
+  options.SetDefaultFileName(u"Document1");
+  options.SetDefaultFormat(RichEditDocumentFormat::OpenXml);
+  EXPECT_EQ(helper->ProposedFileName(), u"Document1");
+  EXPECT_EQ(helper->ProposedFormat(), RichEditDocumentFormat::OpenXml);
+
+  options.SetCurrentFileName(u"letter.doc");
+  options.SetCurrentFormat(RichEditDocumentFormat::Doc);
+  EXPECT_EQ(helper->ProposedFileName(), u"letter.doc");
+  EXPECT_EQ(helper->ProposedFormat(), RichEditDocumentFormat::Doc);
+}
+
+TEST(DocumentImportHelper, RefusesAnUnsupportedFormat) {
+  auto model = DocumentModel::Create();
+  EXPECT_EQ(&CreateDocumentImportHelper(*model)->Model(), model.get());
+  EXPECT_THROW(DocumentImportHelper::ThrowUnsupportedFormatException(), Exception);
+}
+
+}  // namespace
+}  // namespace qw
