@@ -1,0 +1,87 @@
+// Tables: border resolution over every cell, the column grid of small and wide tables (with and
+// without the layout cache) and of a nested table, each at N and 2N. The time per cell should
+// stay flat from N to 2N.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "model/document/document_model.h"
+#include "model/tables/table.h"
+#include "model/tables/table_grid.h"
+#include "model/tables/table_grid_calculator.h"
+#include "model/tables/table_widths_calculator.h"
+
+namespace qw {
+namespace {
+
+std::unique_ptr<Table> MakeTable(PieceTable* story, TableCell* parent, int32_t rows,
+                                 int32_t columns) {
+  auto table = std::make_unique<Table>(story, parent, rows, columns);
+  int32_t paragraph = 0;
+  table->ForEachCell([&](TableCell& cell) {
+    cell.SetStartParagraphIndex(paragraph);
+    cell.SetEndParagraphIndex(paragraph++);
+  });
+  return table;
+}
+
+void BM_ResolveCellBorders(benchmark::State& state) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  auto model = DocumentModel::Create();
+  model->SwitchToEmptyHistory(true);
+  auto table = MakeTable(model->MainPieceTable(), nullptr, rows, 50);
+  table->TableProperties().Borders().InsideVerticalBorder().SetWidth(5);
+  for (auto _ : state) {
+    int64_t sum = 0;
+    table->ForEachCell([&](TableCell& cell) {
+      sum += cell.GetActualLeftCellBorder().Width() + cell.GetActualRightCellBorder().Width() +
+             cell.GetActualTopCellBorder().Width() + cell.GetActualBottomCellBorder().Width();
+    });
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * rows * 50);
+}
+BENCHMARK(BM_ResolveCellBorders)->Arg(50)->Arg(100);
+
+void RunGrid(benchmark::State& state, int32_t rows, int32_t columns, bool cached) {
+  auto model = DocumentModel::Create();
+  model->SwitchToEmptyHistory(true);
+  auto table = MakeTable(model->MainPieceTable(), nullptr, rows, columns);
+  TableWidthsCalculator layout(model->ToDocumentLayoutUnitConverter(), 10000);
+  TableGridCalculator calculator(&layout, 20000, {});
+  for (auto _ : state) {
+    if (!cached) table->ResetCachedLayoutInfo();
+    benchmark::DoNotOptimize(calculator.CalculateTableGrid(*table, 10000));
+  }
+  state.SetItemsProcessed(state.iterations() * rows * columns);
+}
+
+void BM_GridTenByTen(benchmark::State& state) {
+  RunGrid(state, 10 * static_cast<int32_t>(state.range(0)), 10, state.range(1) != 0);
+}
+BENCHMARK(BM_GridTenByTen)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1});
+
+void BM_GridWide(benchmark::State& state) {
+  RunGrid(state, static_cast<int32_t>(state.range(0)), 63, state.range(1) != 0);
+}
+BENCHMARK(BM_GridWide)->Args({500, 0})->Args({1000, 0})->Args({1000, 1})->Args({2000, 1});
+
+void BM_GridNested(benchmark::State& state) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  auto model = DocumentModel::Create();
+  model->SwitchToEmptyHistory(true);
+  auto outer = MakeTable(model->MainPieceTable(), nullptr, rows, 4);
+  std::vector<std::unique_ptr<Table>> nested;
+  outer->ForEachCell(
+      [&](TableCell& cell) { nested.push_back(MakeTable(model->MainPieceTable(), &cell, 2, 2)); });
+  RtfTableWidthsCalculator writer(model->ToDocumentLayoutUnitConverter());
+  TableGridCalculator calculator(&writer, 20000, {});
+  for (auto _ : state) benchmark::DoNotOptimize(calculator.CalculateTableGrid(*outer, 10000));
+  state.SetItemsProcessed(state.iterations() * rows * 4);
+}
+BENCHMARK(BM_GridNested)->Arg(50)->Arg(100);
+
+}  // namespace
+}  // namespace qw
+
+BENCHMARK_MAIN();
