@@ -1,0 +1,183 @@
+// Undo items of table structure changes. Tables are found again by their index in the story's
+// table collection, rows and cells by theirs. Each item owns, through a unique_ptr, exactly what
+// it has taken out of the model while it is out, so a history dropped at any point frees every
+// row, cell and table once.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "model/core/history.h"
+
+namespace qw {
+
+class Table;
+class TableRow;
+class TableCell;
+class TableCollection;
+class PieceTable;
+
+// Resets the conditional regions of a table from a row on; a start past the last row still
+// reaches the last row.
+class TableConditionalStyleResetter {
+ public:
+  explicit TableConditionalStyleResetter(Table& table) : table_(&table) {}
+  void ResetFromRow(int32_t row_index);
+
+ private:
+  Table* table_;  // not owned
+};
+
+class CustomTableHistoryItem : public HistoryItem {
+ public:
+  CustomTableHistoryItem(qw::PieceTable* piece_table, TableCollection& tables);
+  TableCollection& Tables() const { return *tables_; }
+
+ private:
+  TableCollection* tables_;  // not owned: the story's
+};
+
+// A table without rows, appended to the story's tables.
+class CreateEmptyTableHistoryItem : public CustomTableHistoryItem {
+ public:
+  CreateEmptyTableHistoryItem(qw::PieceTable* piece_table, TableCollection& tables,
+                              TableCell* source_cell);
+  ~CreateEmptyTableHistoryItem() override;
+  int32_t InsertedTableIndex() const { return inserted_table_index_; }
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  std::unique_ptr<Table> table_;  // while not inserted
+  int32_t inserted_table_index_ = -1;
+};
+
+class InsertEmptyTableRowHistoryItem : public CustomTableHistoryItem {
+ public:
+  InsertEmptyTableRowHistoryItem(qw::PieceTable* piece_table, TableCollection& tables, Table& table,
+                                 int32_t row_index);
+  ~InsertEmptyTableRowHistoryItem() override;
+  void Execute() override;
+  TableRow* Row() const { return row_; }
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  Table* table_;  // not owned
+  int32_t row_index_;
+  TableRow* row_ = nullptr;  // not owned
+  std::unique_ptr<TableRow> extracted_row_;
+};
+
+class DeleteTableRowHistoryItem : public CustomTableHistoryItem {
+ public:
+  DeleteTableRowHistoryItem(qw::PieceTable* piece_table, TableCollection& tables,
+                            int32_t table_index, int32_t row_index);
+  ~DeleteTableRowHistoryItem() override;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  int32_t table_index_;
+  int32_t row_index_;
+  std::unique_ptr<TableRow> extracted_row_;
+};
+
+// An empty cell inserted into a row over the given paragraphs.
+class InsertEmptyTableCellHistoryItem : public CustomTableHistoryItem {
+ public:
+  // Negative paragraph indexes raise the argument error.
+  InsertEmptyTableCellHistoryItem(qw::PieceTable* piece_table, TableCollection& tables,
+                                  TableRow& row, int32_t inserted_index,
+                                  int32_t start_paragraph_index, int32_t end_paragraph_index);
+  ~InsertEmptyTableCellHistoryItem() override;
+  void Execute() override;
+  TableCell* InsertedCell() const { return inserted_cell_; }
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  TableRow* row_;  // not owned
+  int32_t inserted_index_;
+  int32_t start_paragraph_index_;
+  int32_t end_paragraph_index_;
+  TableCell* inserted_cell_ = nullptr;  // not owned
+  std::unique_ptr<TableCell> extracted_cell_;
+};
+
+class ChangeTableStyleIndexHistoryItem : public CustomTableHistoryItem {
+ public:
+  ChangeTableStyleIndexHistoryItem(qw::PieceTable* piece_table, TableCollection& tables,
+                                   int32_t table_index, int32_t old_index, int32_t new_index);
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  int32_t table_index_, old_index_, new_index_;
+};
+
+// Moves a cell's first or last paragraph; the cell is found again by its indexes.
+class ChangeCellParagraphIndexCoreHistoryItem : public CustomTableHistoryItem {
+ public:
+  enum class Bound : uint8_t { Start, End };
+  ChangeCellParagraphIndexCoreHistoryItem(qw::PieceTable* piece_table, TableCollection& tables,
+                                          TableCell* cell, int32_t paragraph_index, Bound bound);
+  // Null when the item was made without a cell.
+  TableCell* Cell() const;
+
+ protected:
+  void RedoCore() override { Write(paragraph_index_); }
+  void UndoCore() override { Write(previous_paragraph_index_); }
+
+ private:
+  void Write(int32_t value) const;
+
+  Bound bound_;
+  int32_t paragraph_index_;
+  int32_t table_index_ = -1, row_index_ = -1, cell_index_ = -1;
+  int32_t previous_paragraph_index_ = -1;
+};
+
+// Moves a row into another table. The row leaves its old table's collection while it is in
+// the target, so that exactly one table owns it at any time.
+class MoveTableRowToOtherTableHistoryItem : public CustomTableHistoryItem {
+ public:
+  MoveTableRowToOtherTableHistoryItem(qw::PieceTable* piece_table, TableCollection& tables,
+                                      Table& target_table, TableRow& row);
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  Table* target_table_;    // not owned
+  TableRow* row_;          // not owned
+  Table* previous_table_;  // not owned
+  int32_t previous_index_ = -1;
+};
+
+class DeleteTableFromTableCollectionHistoryItem : public CustomTableHistoryItem {
+ public:
+  DeleteTableFromTableCollectionHistoryItem(qw::PieceTable* piece_table, TableCollection& tables,
+                                            Table& deleted_table);
+  ~DeleteTableFromTableCollectionHistoryItem() override;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  Table* deleted_table_;  // not owned while in the collection
+  std::unique_ptr<Table> own_deleted_table_;
+};
+
+}  // namespace qw
