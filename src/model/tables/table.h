@@ -192,6 +192,16 @@ class TableCell {
   // The foreground for solid shading, else the background; the table's own colour when empty.
   AlphaColor GetActualBackgroundColor() const;
   const MarginUnitBase& GetActualMargin(CellMarginSide side) const;
+  const MarginUnitBase& GetActualLeftMargin() const {
+    return GetActualMargin(CellMarginSide::Left);
+  }
+  const MarginUnitBase& GetActualRightMargin() const {
+    return GetActualMargin(CellMarginSide::Right);
+  }
+  const MarginUnitBase& GetActualTopMargin() const { return GetActualMargin(CellMarginSide::Top); }
+  const MarginUnitBase& GetActualBottomMargin() const {
+    return GetActualMargin(CellMarginSide::Bottom);
+  }
   const BorderBase& GetActualCellBorder(const TableBorderAccessor& accessor,
                                         bool is_border_cell) const;
   const BorderBase& GetActualLeftCellBorder() const;
@@ -264,6 +274,11 @@ class TableRow {
   const RowHeight& Height() const;
   // Own, the row's exception, the table's, then the style's row region or the default row's.
   const WidthUnit& CellSpacing() const;
+  // The row exception's margin when it sets one, else the table's.
+  const MarginUnitBase& GetLeftCellMarginConsiderExceptions() const;
+  const MarginUnitBase& GetRightCellMarginConsiderExceptions() const;
+  const MarginUnitBase& GetTopCellMarginConsiderExceptions() const;
+  const MarginUnitBase& GetBottomCellMarginConsiderExceptions() const;
   // The row properties that supply `mask`: own, the style's region for this row, the defaults.
   const TableRowProperties& GetRowPropertiesSource(int32_t mask) const;
 
@@ -376,6 +391,13 @@ class Table {
                                                       bool& inside_border) const;
   const qw::TableProperties& GetTablePropertiesSource(int32_t mask) const;
   const WidthUnit& CellSpacing() const;
+  // The table's own borders, through its style and the defaults.
+  const BorderBase& GetActualLeftBorder() const;
+  const BorderBase& GetActualRightBorder() const;
+  const BorderBase& GetActualTopBorder() const;
+  const BorderBase& GetActualBottomBorder() const;
+  const BorderBase& GetActualInsideHorizontalBorder() const;
+  const BorderBase& GetActualInsideVerticalBorder() const;
   // ModelUnits 0 reads as Nil 0: no width asked for.
   WidthUnitInfo GetActualPreferredWidth() const;
   AlphaColor BackgroundColor() const;

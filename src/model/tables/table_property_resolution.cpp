@@ -234,6 +234,61 @@ const WidthUnit& TableRow::CellSpacing() const {
   return GetRowPropertiesSource(TableRowPropertiesOptions::kMaskUseCellSpacing).CellSpacing();
 }
 
+namespace {
+
+const MarginUnitBase& MarginConsideringException(const TableRow& row, CellMarginSide side) {
+  const qw::TableProperties& exception = row.TablePropertiesException();
+  if (exception.GetUse(TableMarginMask(side))) return MarginOf(exception.CellMargins(), side);
+  const qw::TableProperties& table = row.Table()->GetTablePropertiesSource(TableMarginMask(side));
+  return MarginOf(table.CellMargins(), side);
+}
+
+}  // namespace
+
+const MarginUnitBase& TableRow::GetLeftCellMarginConsiderExceptions() const {
+  return MarginConsideringException(*this, CellMarginSide::Left);
+}
+
+const MarginUnitBase& TableRow::GetRightCellMarginConsiderExceptions() const {
+  return MarginConsideringException(*this, CellMarginSide::Right);
+}
+
+const MarginUnitBase& TableRow::GetTopCellMarginConsiderExceptions() const {
+  return MarginConsideringException(*this, CellMarginSide::Top);
+}
+
+const MarginUnitBase& TableRow::GetBottomCellMarginConsiderExceptions() const {
+  return MarginConsideringException(*this, CellMarginSide::Bottom);
+}
+
+const BorderBase& Table::GetActualLeftBorder() const {
+  return GetTablePropertiesSource(TableOptions::kMaskUseLeftBorder).Borders().LeftBorder();
+}
+
+const BorderBase& Table::GetActualRightBorder() const {
+  return GetTablePropertiesSource(TableOptions::kMaskUseRightBorder).Borders().RightBorder();
+}
+
+const BorderBase& Table::GetActualTopBorder() const {
+  return GetTablePropertiesSource(TableOptions::kMaskUseTopBorder).Borders().TopBorder();
+}
+
+const BorderBase& Table::GetActualBottomBorder() const {
+  return GetTablePropertiesSource(TableOptions::kMaskUseBottomBorder).Borders().BottomBorder();
+}
+
+const BorderBase& Table::GetActualInsideHorizontalBorder() const {
+  return GetTablePropertiesSource(TableOptions::kMaskUseInsideHorizontalBorder)
+      .Borders()
+      .InsideHorizontalBorder();
+}
+
+const BorderBase& Table::GetActualInsideVerticalBorder() const {
+  return GetTablePropertiesSource(TableOptions::kMaskUseInsideVerticalBorder)
+      .Borders()
+      .InsideVerticalBorder();
+}
+
 const WidthUnit& Table::CellSpacing() const {
   return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseCellSpacing).CellSpacing();
 }

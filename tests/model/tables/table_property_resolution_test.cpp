@@ -39,6 +39,9 @@ TEST_F(ResolutionTest, EdgeCellsTakeTheStyleBorderAndInnerCellsTheInsideBorder) 
   // Inner edges: step 5b, the inside border of the defaults (the style answers only edges).
   EXPECT_EQ(Cell(1).GetActualLeftCellBorder().Width(), 7);
   EXPECT_EQ(Cell(0).GetActualRightCellBorder().Width(), 7);
+  // The table's own reads go through the style for its outer edge.
+  EXPECT_EQ(table_->GetActualLeftBorder().Width(), 10);
+  EXPECT_EQ(table_->GetActualInsideVerticalBorder().Width(), 7);
   // The cell's own border wins (step 1).
   Cell(1).Properties().Borders().LeftBorder().SetWidth(3);
   EXPECT_EQ(Cell(1).GetActualLeftCellBorder().Width(), 3);
@@ -63,9 +66,12 @@ TEST_F(ResolutionTest, MarginsComeFromTheTableUnlessTheRowExceptionSetsThem) {
   EXPECT_EQ(Cell(1).GetActualMargin(CellMarginSide::Left).Value(), 115);
   table_->FirstRow()->TablePropertiesException().CellMargins().Left().SetValue(60);
   EXPECT_EQ(Cell(1).GetActualMargin(CellMarginSide::Left).Value(), 60);
+  EXPECT_EQ(table_->FirstRow()->GetLeftCellMarginConsiderExceptions().Value(), 60);
+  EXPECT_EQ(table_->FirstRow()->GetRightCellMarginConsiderExceptions().Value(),
+            model_->DefaultTableProperties().CellMargins().Right().Value());
   Cell(1).Properties().CellMargins().Left().SetValue(9);
   EXPECT_EQ(Cell(1).GetActualMargin(CellMarginSide::Left).Value(), 9);
-  EXPECT_EQ(Cell(0).GetActualMargin(CellMarginSide::Left).Value(), 60);
+  EXPECT_EQ(Cell(0).GetActualLeftMargin().Value(), 60);
 }
 
 TEST_F(ResolutionTest, SolidShadingWithoutForegroundShowsTheTableColour) {
