@@ -168,6 +168,7 @@ class MergedParagraphProperties {
 
   const ParagraphFormattingInfo& Info() const { return info_; }
   ParagraphFormattingOptions Options() const { return options_; }
+  void SetOptions(ParagraphFormattingOptions options) { options_ = options; }
 
   void Merge(const ParagraphFormattingInfo& info, ParagraphFormattingOptions options);
   void Merge(const ParagraphProperties& properties) {
