@@ -113,6 +113,30 @@ class TopMarginModifier final : public SectionPropertyModifierBase {
   int32_t value_;
 };
 
+// Bolds or unbolds the runs it is given.
+class BoldModifier final : public RunPropertyModifierBase {
+ public:
+  explicit BoldModifier(bool value) : value_(value) {}
+  void ModifyTextRun(RunBase& run, int32_t) override {
+    AsTextRun(run).CharacterProperties().SetFontBold(value_);
+  }
+
+ private:
+  bool value_;
+};
+
+// Sets the left indent of the paragraphs it is given.
+class LeftIndentModifier final : public ParagraphPropertyModifierBase {
+ public:
+  explicit LeftIndentModifier(int32_t value) : value_(value) {}
+  void ModifyParagraph(Paragraph& paragraph, int32_t) override {
+    paragraph.ParagraphProperties().SetLeftIndent(value_);
+  }
+
+ private:
+  int32_t value_;
+};
+
 std::vector<uint8_t> SmallPng() {
   Bitmap bitmap = Bitmap::Create(2, 2, PixelFormat::Rgb24);
   bitmap.Row(0)[0] = 200;
@@ -153,6 +177,7 @@ class RandomEditingDriver::Impl {
   StepKind DeleteBack();
   StepKind Replace();
   StepKind FormatRuns();
+  StepKind FormatRange();
   StepKind FormatParagraph();
   StepKind FormatSection();
   StepKind FormatSectionsInRange();
@@ -292,13 +317,14 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 32> kSteps = {{
+  static constexpr std::array<Weighted, 33> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
       {3, &Impl::DeleteBack},
       {4, &Impl::Replace},
       {5, &Impl::FormatRuns},
+      {4, &Impl::FormatRange},
       {3, &Impl::FormatParagraph},
       {3, &Impl::FormatSection},
       {2, &Impl::FormatSectionsInRange},
@@ -437,6 +463,39 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatSection() {
     section.Margins().SetLeft(value * 720);
     section.Columns().SetColumnCount(value);
     section.Page().SetLandscape(value == 2);
+  });
+}
+
+// Formatting through the range walks: runs cut at the range's edges and joined again, a
+// character style given to runs or to whole paragraphs, a paragraph value to every paragraph.
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::FormatRange() {
+  const int32_t position = Pick(Story().DocumentEndLogPosition() + 1);
+  const int32_t length = 1 + Pick(std::min(Story().DocumentEndLogPosition() - position + 1, 12));
+  const uint32_t way = Below(4);
+  const int32_t style = Pick(model_.CharacterStyles().Count());
+  const bool on = Below(2) == 0;
+  expected_text_ = Text();
+  last_step_ = "range formatting way " + Number(way) + " over " + Number(length) + " at " +
+               Number(position) + " style " + Number(style) + (on ? " on" : " off");
+  return EditInOneStep([this, position, length, way, style, on] {
+    switch (way) {
+      case 0: {
+        BoldModifier bold(on);
+        Story().ApplyCharacterFormatting(position, length, bold);
+        break;
+      }
+      case 1:
+        Story().ApplyCharacterStyle(position, length, style, on);
+        break;
+      case 2:
+        Story().ApplyParagraphStyle(position, length, style);
+        break;
+      default: {
+        LeftIndentModifier indent(on ? 720 : 0);
+        Story().ApplyParagraphFormatting(position, length, indent);
+        break;
+      }
+    }
   });
 }
 
