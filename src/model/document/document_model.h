@@ -57,6 +57,9 @@ namespace qw {
 class DocumentModel;
 class NumberingListCalculatorCache;
 class NumberingListCountersCalculator;
+class Field;
+class HyperlinkInfo;
+class MergedCharacterProperties;
 
 // How a deletion treats the story's last paragraph and the fields the range cuts.
 struct DeleteContentOptions {
@@ -210,6 +213,26 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   // Replaces `length` characters at `position` with `text` (line breaks become paragraphs) as one
   // undo step (replace_text.cpp). A range outside the story raises before anything changes.
   void ReplaceText(int32_t position, int32_t length, std::u16string_view text);
+
+  // Field texts and hyperlinks (field_hyperlink_operations.cpp), each one undo step. The code
+  // (or the result) between the field's marks is replaced; the marks stay.
+  void ModifyFieldCode(Field& field, std::u16string_view text);
+  void ModifyFieldResult(Field& field, std::u16string_view text);
+  // The instruction built from `info` goes in at `start`; the `length` characters after it
+  // become the result of the new HYPERLINK field.
+  Field* CreateHyperlinkField(int32_t start, int32_t length, const HyperlinkInfo& info,
+                              bool force_visible = false);
+  // As CreateHyperlinkField, then the result takes the "Hyperlink" style and shows.
+  void CreateHyperlink(int32_t position, int32_t length, const HyperlinkInfo& info,
+                       bool force_visible = false);
+  // The field goes, its result text stays with the look of the field's start.
+  void DeleteHyperlink(Field& field);
+  void UpdateHyperlinkFieldCode(Field& field);
+  void ModifyHyperlinkCode(Field& field, const HyperlinkInfo& info);
+  void ModifyHyperlinkResult(Field& field, std::u16string_view result);
+  void ApplyHyperlinkStyle(const RunInfo& run_info, bool apply_default_hyperlink_style);
+  void ApplyHyperlinkStyle(const Field& hyperlink, bool apply_default_hyperlink_style);
+  void ApplyEmptyStyle(const MergedCharacterProperties& source, const RunInfo& run_info);
   virtual std::unique_ptr<CustomDeleteContentOperation> CreateDeleteContentOperation();
   // Insertion beyond text and pictures, and the filtered plain text (piece_table_insertion.cpp).
   using SimplePieceTable::InsertParagraphCore;

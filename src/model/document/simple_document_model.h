@@ -104,6 +104,16 @@ class SimpleDocumentModel : public CustomDocumentModel,
   UnsafeDocumentModelEditor& UnsafeEditor() const { return *unsafe_editor_; }
   Event& InnerSelectionChanged() { return inner_selection_changed_; }
   Event& SelectionChanged() { return selection_changed_; }
+  // A hyperlink field of a story gained or lost its info: (story, field index).
+  using HyperlinkInfoEvent = MulticastEvent<SimplePieceTable*, int32_t>;
+  HyperlinkInfoEvent& HyperlinkInfoInserted() { return hyperlink_info_inserted_; }
+  HyperlinkInfoEvent& HyperlinkInfoDeleted() { return hyperlink_info_deleted_; }
+  void RaiseHyperlinkInfoInserted(SimplePieceTable* piece_table, int32_t field_index) {
+    hyperlink_info_inserted_.Invoke(piece_table, field_index);
+  }
+  void RaiseHyperlinkInfoDeleted(SimplePieceTable* piece_table, int32_t field_index) {
+    hyperlink_info_deleted_.Invoke(piece_table, field_index);
+  }
 
   virtual bool IsDocumentProtectionEnabled() const { return false; }
   virtual bool GetUseFontSubstitution() const { return false; }
@@ -208,6 +218,8 @@ class SimpleDocumentModel : public CustomDocumentModel,
   std::unique_ptr<qw::ImageCache> image_cache_;
   Event inner_selection_changed_;
   Event selection_changed_;
+  HyperlinkInfoEvent hyperlink_info_inserted_;
+  HyperlinkInfoEvent hyperlink_info_deleted_;
 };
 
 }  // namespace qw

@@ -5,6 +5,8 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/document/field.h"
+#include "model/document/field_hyperlink_info.h"
 #include "model/document/font_coverage.h"
 #include "model/document/input_position.h"
 #include "model/document/last_inserted_run_info.h"
@@ -17,7 +19,10 @@ namespace qw {
 
 SimplePieceTable::SimplePieceTable(CreationKey key, SimpleDocumentModel* document_model,
                                    ContentTypeBase* content_type)
-    : CustomPieceTable(key, document_model, content_type), document_model_(document_model) {
+    : CustomPieceTable(key, document_model, content_type),
+      document_model_(document_model),
+      fields_(std::make_unique<FieldCollection>()),
+      hyperlink_infos_(std::make_unique<HyperlinkInfoCollection>()) {
   SetShowHiddenText(false);
 }
 
@@ -89,6 +94,7 @@ void SimplePieceTable::CheckInvariants() const {
     log_position += length;
   }
   if (run_index != Runs().Count()) ThrowInternalException();
+  CheckFieldInvariants();
 }
 
 int32_t SimplePieceTable::GetDocumentEndLogPosition() const {
@@ -108,6 +114,8 @@ void SimplePieceTable::ResetParagraphs(int32_t, int32_t) {}
 
 void SimplePieceTable::Clear() {
   CustomPieceTable::Clear();
+  fields_->Clear();
+  hyperlink_infos_->Clear();
   // The buffer goes too: a cleared story costs what a new one does.
   text_buffer_.reset();
 }
@@ -513,6 +521,7 @@ void SimplePieceTable::OnParagraphMerged(const ParagraphMerged& n) {
 
 void SimplePieceTable::OnRunInserted(const RunInserted& n) {
   ParagraphDelta(n.paragraph_index, n.length, 1);
+  ShiftFields(n.new_run_index, 1);
   NotifyListenersRunInserted(n);
   NotifyTablesRunInserted(n);
   ModelListener().OnRunInserted(n);
@@ -520,6 +529,7 @@ void SimplePieceTable::OnRunInserted(const RunInserted& n) {
 
 void SimplePieceTable::OnRunRemoved(const RunRemoved& n) {
   ParagraphDelta(n.paragraph_index, -n.length, -1);
+  ShiftFields(n.run_index, -1);
   NotifyListenersRunRemoved(n);
   NotifyTablesRunRemoved(n);
   ModelListener().OnRunRemoved(n);
@@ -527,6 +537,7 @@ void SimplePieceTable::OnRunRemoved(const RunRemoved& n) {
 
 void SimplePieceTable::OnRunSplit(const RunSplit& n) {
   ParagraphDelta(n.paragraph_index, 0, 1);
+  ShiftFields(n.run_index, 1);
   NotifyListenersRunSplit(n);
   NotifyTablesRunSplit(n);
   ModelListener().OnRunSplit(n);
@@ -534,6 +545,7 @@ void SimplePieceTable::OnRunSplit(const RunSplit& n) {
 
 void SimplePieceTable::OnRunJoined(const RunJoined& n) {
   ParagraphDelta(n.paragraph_index, 0, -1);
+  ShiftFields(n.joined_run_index, -1);
   NotifyListenersRunJoined(n);
   NotifyTablesRunJoined(n);
   ModelListener().OnRunJoined(n);
@@ -554,11 +566,15 @@ void SimplePieceTable::OnRunUnmerged(const RunUnmerged& n) {
 }
 
 void SimplePieceTable::OnFieldInserted(const FieldInserted& n) {
+  for (int32_t i = n.field_index + 1; i < fields_->Count(); ++i) fields_->GetItem(i)->SetIndex(i);
+  hyperlink_infos_->RecalcKeys(n.field_index, 1);
   NotifyTablesFieldInserted(n);
   ModelListener().OnFieldInserted(n);
 }
 
 void SimplePieceTable::OnFieldRemoved(const FieldRemoved& n) {
+  for (int32_t i = n.field_index; i < fields_->Count(); ++i) fields_->GetItem(i)->SetIndex(i);
+  hyperlink_infos_->RecalcKeys(n.field_index, -1);
   NotifyTablesFieldRemoved(n);
   ModelListener().OnFieldRemoved(n);
 }

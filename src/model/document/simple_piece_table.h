@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@
 namespace qw {
 
 class ChunkedStringBuilder;
+class Field;
+class FieldCollection;
+class HyperlinkInfo;
+class HyperlinkInfoCollection;
 class InputPosition;
 class LastInsertedInlinePictureRunInfo;
 class LastInsertedRunInfo;
@@ -65,6 +70,9 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   // and add up to its length, and each ends with its paragraph mark. Tests and fuzz targets call
   // it after every edit, undo and redo.
   void CheckInvariants() const;
+  // Fields: ordered by last run, indexed by place, on their three marks, properly nested with
+  // the innermost holder as parent; hyperlink keys name fields that exist.
+  void CheckFieldInvariants() const;
 
   // Which runs count as visible: every run when hidden text is shown, else the unhidden ones.
   virtual void SetShowHiddenText(bool value);
@@ -119,6 +127,51 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
                                       const FormatterPosition& end_pos) const;
 
   void ResetFormattingCaches(ResetFormattingCacheType type);
+
+  // Fields and hyperlinks (field_operations.cpp). The collection follows every run inserted,
+  // removed, split or joined through the structure notifications below.
+  FieldCollection& Fields() const { return *fields_; }
+  HyperlinkInfoCollection& HyperlinkInfos() const { return *hyperlink_infos_; }
+  // The field ending at the run, else the first one ending after it (a candidate holder), else
+  // the complement of the field count. A binary search.
+  int32_t FindFieldIndexByRunIndexCore(int32_t run_index) const;
+  // The innermost field holding the run that the predicate accepts, else a negative value.
+  int32_t FindFieldIndexByRunIndex(int32_t run_index,
+                                   const std::function<bool(const Field&)>& predicate) const;
+  int32_t FindFieldIndexByRunIndex(int32_t run_index) const;
+  Field* FindFieldByRunIndex(int32_t run_index) const;
+  // Every field strictly inside `field`, at any depth, in collection order.
+  std::vector<int32_t> GetChildFieldIndexes(const Field& field) const;
+  // Where a field not yet in the collection goes: the index of the field enclosing it when that
+  // comes first, else the complement of the insertion index.
+  int32_t GetInsertIndex(const Field& field) const;
+  // The log position where the run starts.
+  int32_t GetRunLogPosition(int32_t run_index) const;
+  RunInfo GetFieldRunInfo(const Field& field) const;
+  RunInfo GetFieldResultRunInfo(const Field& field) const;
+  // The three commands of one undo step each; a range that would cut another field partly
+  // raises the argument error and changes nothing.
+  Field* CreateField(int32_t log_position, int32_t length, bool force_visible = false);
+  Field* CreateFieldWithResult(int32_t start_code, int32_t end_code, int32_t result_length,
+                               bool force_visible = false);
+  // Takes the field's marks and its code out; its result stays as plain content.
+  void DeleteFieldWithoutResult(Field& field);
+  // Takes the field out of the collection (its runs stay).
+  void RemoveField(Field& field);
+  void ToggleFieldCodes(Field& field);
+  void ToggleAllFieldCodes(bool show_codes);
+  void ToggleFieldLocked(Field& field);
+  bool IsHyperlinkField(const Field& field) const;
+  // The shared empty info for a field that is no hyperlink.
+  const HyperlinkInfo& GetHyperlinkInfo(const Field& field) const;
+  // The innermost field of the run, when it is a hyperlink.
+  Field* GetHyperlinkField(int32_t run_index) const;
+  std::vector<Field*> GetHyperlinkFields(int32_t start_run_index, int32_t end_run_index) const;
+  const HyperlinkInfo& InsertHyperlinkInfo(int32_t field_index, const HyperlinkInfo& info);
+  void RemoveHyperlinkInfo(int32_t field_index);
+  void ReplaceHyperlinkInfo(int32_t field_index, const HyperlinkInfo& new_info);
+  virtual void InsertFieldSymbolResult(int32_t, char16_t) {}
+  virtual bool SupportFieldCommonStringFormat() const { return false; }
 
   // Cuts a run where its characters need a font other than its own, giving each part a font
   // that covers it; only when the document substitutes fonts. Cuts fall between code points,
@@ -225,6 +278,9 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   void ParagraphDelta(int32_t paragraph_index, int32_t delta_length, int32_t delta_runs);
   int32_t InsertMarkRun(ObjectInserter& inserter, char16_t mark, int32_t paragraph_index,
                         int32_t log_position, bool force_visible);
+  // Fields ending at or after the run move with a run inserted (+1) or removed (-1) there.
+  void ShiftFields(int32_t run_index, int32_t delta);
+  void SetPositionToRunStart(DocumentModelPosition& position, int32_t run_index) const;
 
   SimpleDocumentModel* document_model_;  // not owned; the lower tier keeps the same model
   std::unique_ptr<ChunkedStringBuilder> text_buffer_;
@@ -233,6 +289,8 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   int32_t last_shifted_paragraph_index_ = -1;
   int32_t multiple_run_split_count_ = 0;
   std::unique_ptr<IVisibleTextFilter> visible_text_filter_;
+  std::unique_ptr<FieldCollection> fields_;
+  std::unique_ptr<HyperlinkInfoCollection> hyperlink_infos_;
 };
 
 }  // namespace qw

@@ -1,0 +1,72 @@
+// What a hyperlink field points at, and a story's infos keyed by the index of their field.
+//
+// The collection owns every info it was given until it is cleared: an info replaced or whose key
+// was taken out stays in it, so that undo can put the same object back.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qw {
+
+class HyperlinkInfo {
+ public:
+  // The shared info of a field that has none.
+  static const HyperlinkInfo& Empty();
+
+  const std::u16string& Anchor() const { return anchor_; }
+  void SetAnchor(std::u16string value) { anchor_ = std::move(value); }
+  const std::u16string& NavigateUri() const { return navigate_uri_; }
+  void SetNavigateUri(std::u16string value) { navigate_uri_ = std::move(value); }
+  const std::u16string& Target() const { return target_; }
+  void SetTarget(std::u16string value) { target_ = std::move(value); }
+  const std::u16string& ToolTip() const { return tool_tip_; }
+  void SetToolTip(std::u16string value) { tool_tip_ = std::move(value); }
+  bool Visited() const { return visited_; }
+  void SetVisited(bool value) { visited_ = value; }
+
+  // Empty without a URI; the URI with "#anchor" when there is an anchor.
+  std::u16string CreateUrl() const;
+  std::unique_ptr<HyperlinkInfo> Clone() const { return std::make_unique<HyperlinkInfo>(*this); }
+  void CopyFrom(const HyperlinkInfo& source) { *this = source; }
+
+ private:
+  std::u16string anchor_;
+  std::u16string navigate_uri_;
+  std::u16string target_;
+  std::u16string tool_tip_;
+  bool visited_ = false;
+};
+
+class HyperlinkInfoCollection {
+ public:
+  // Infos in the list, including those no key refers to any more.
+  int32_t Count() const { return static_cast<int32_t>(infos_.size()); }
+  // A missing key raises the internal error.
+  HyperlinkInfo& GetItem(int32_t field_index) const;
+  // Takes the info and keys it; a key already present raises the internal error.
+  HyperlinkInfo& Add(int32_t field_index, std::unique_ptr<HyperlinkInfo> info);
+  // Keys an info the collection already owns (or adds a new one), replacing the key's info.
+  void SetItem(int32_t field_index, const HyperlinkInfo& info);
+  HyperlinkInfo& SetItem(int32_t field_index, std::unique_ptr<HyperlinkInfo> info);
+  // Forgets the key; the info stays owned.
+  void RemoveKey(int32_t field_index) { indexes_.erase(field_index); }
+  bool IsHyperlink(int32_t field_index) const { return indexes_.contains(field_index); }
+  HyperlinkInfo* TryGetHyperlinkInfo(int32_t field_index) const;
+  void Clear();
+  // Keys at or above `from` move by `delta_index`; the infos they refer to stay.
+  void RecalcKeys(int32_t from, int32_t delta_index);
+  // The keyed field indexes, ascending.
+  std::vector<int32_t> Keys() const;
+
+ private:
+  size_t PositionOf(const HyperlinkInfo& info);
+
+  std::vector<std::unique_ptr<HyperlinkInfo>> infos_;
+  std::map<int32_t, size_t> indexes_;  // field index -> position in infos_
+};
+
+}  // namespace qw

@@ -1,0 +1,124 @@
+// The story's operations on field texts and hyperlinks, over the field commands of the simple
+// tier and the character styles of this one.
+#include "model/core/history.h"
+#include "model/document/document_model.h"
+#include "model/document/field.h"
+#include "model/document/field_hyperlink.h"
+#include "model/document/field_hyperlink_info.h"
+#include "model/document/run_character_style_modifiers.h"
+#include "model/document/text_runs.h"
+
+namespace qw {
+
+namespace {
+
+// Shows the code (or the result) while its text is replaced, and restores the view after.
+class CodeViewScope {
+ public:
+  CodeViewScope(Field& field, bool code_view) : field_(field), saved_(field.IsCodeView()) {
+    field_.SetIsCodeView(code_view);
+  }
+  ~CodeViewScope() { field_.SetIsCodeView(saved_); }
+  CodeViewScope(const CodeViewScope&) = delete;
+  CodeViewScope& operator=(const CodeViewScope&) = delete;
+
+ private:
+  Field& field_;
+  const bool saved_;
+};
+
+}  // namespace
+
+void PieceTable::ModifyFieldCode(Field& field, std::u16string_view text) {
+  CodeViewScope scope(field, true);
+  const int32_t start = GetRunLogPosition(field.Code().Start()) + 1;
+  ReplaceText(start, GetRunLogPosition(field.Code().End()) - start, text);
+}
+
+void PieceTable::ModifyFieldResult(Field& field, std::u16string_view text) {
+  CodeViewScope scope(field, false);
+  const int32_t start = GetRunLogPosition(field.Result().Start());
+  ReplaceText(start, GetRunLogPosition(field.Result().End()) - start, text);
+}
+
+Field* PieceTable::CreateHyperlinkField(int32_t start, int32_t length, const HyperlinkInfo& info,
+                                        bool force_visible) {
+  DocumentModelUpdateScope update(*DocumentModel());
+  HistoryTransaction transaction(&DocumentModel()->History());
+  const std::u16string instruction = HyperlinkInstructionBuilder(info).GetFieldInstruction();
+  InsertText(start, instruction, force_visible);
+  const auto code_length = static_cast<int32_t>(instruction.size());
+  Field* field = CreateFieldWithResult(start, start + code_length, length, force_visible);
+  InsertHyperlinkInfo(field->Index(), info);
+  return field;
+}
+
+void PieceTable::CreateHyperlink(int32_t position, int32_t length, const HyperlinkInfo& info,
+                                 bool force_visible) {
+  DocumentModelUpdateScope update(*DocumentModel());
+  Field* field = CreateHyperlinkField(position, length, info, force_visible);
+  ApplyHyperlinkStyle(*field, true);
+  ToggleFieldCodes(*field);
+}
+
+void PieceTable::ApplyHyperlinkStyle(const RunInfo& run_info, bool apply_default_hyperlink_style) {
+  if (run_info.NormalizedEnd().LogPosition() < run_info.NormalizedStart().LogPosition())
+    ThrowArgumentException(u"runInfo", u"RunInfo");
+  const int32_t style_index = DocumentModel()->CharacterStyles().GetStyleIndexByName(
+      CharacterStyleCollection::kHyperlinkStyleName);
+  if (style_index < 0) return;
+  std::unique_ptr<RunCharacterStyleModifier> modifier =
+      RunCharacterStyleModifier::CreateRunCharacterStyleKeepOldStyleProperties(
+          style_index, apply_default_hyperlink_style, CharacterFormattingOptions());
+  ModifyRunsInParagraphs(run_info, *modifier);
+}
+
+void PieceTable::ApplyHyperlinkStyle(const Field& hyperlink, bool apply_default_hyperlink_style) {
+  if (hyperlink.Result().Start() == hyperlink.Result().End()) return;
+  ApplyHyperlinkStyle(GetFieldResultRunInfo(hyperlink), apply_default_hyperlink_style);
+}
+
+void PieceTable::ApplyEmptyStyle(const MergedCharacterProperties& source, const RunInfo& run_info) {
+  const int32_t style_index = DocumentModel()->CharacterStyles().GetStyleIndexByName(
+      CharacterStyleCollection::kHyperlinkStyleName);
+  if (style_index < 0 || run_info.Start().RunIndex() < 0 ||
+      run_info.End().RunIndex() < run_info.Start().RunIndex())
+    return;
+  HistoryTransaction transaction(&DocumentModel()->History());
+  std::unique_ptr<RunCharacterStyleModifier> modifier =
+      RunCharacterStyleModifier::CreateReplaceRunCharacterStyleProperties(style_index, source);
+  ModifyRunsInParagraphs(run_info, *modifier);
+  JoinRunsInParagraphs(run_info);
+}
+
+void PieceTable::DeleteHyperlink(Field& field) {
+  if (!IsHyperlinkField(field)) ThrowArgumentException(u"field", u"Field");
+  DocumentModelUpdateScope update(*DocumentModel());
+  const MergedCharacterProperties properties =
+      Run(field.Code().Start())->GetMergedCharacterProperties();
+  ApplyEmptyStyle(properties, GetFieldResultRunInfo(field));
+  DeleteFieldWithoutResult(field);
+}
+
+void PieceTable::UpdateHyperlinkFieldCode(Field& field) {
+  ModifyFieldCode(field,
+                  HyperlinkInstructionBuilder(GetHyperlinkInfo(field)).GetFieldInstruction());
+}
+
+void PieceTable::ModifyHyperlinkCode(Field& field, const HyperlinkInfo& info) {
+  DocumentModelUpdateScope update(*DocumentModel());
+  HistoryTransaction transaction(&DocumentModel()->History());
+  ReplaceHyperlinkInfo(field.Index(), info);
+  UpdateHyperlinkFieldCode(field);
+}
+
+void PieceTable::ModifyHyperlinkResult(Field& field, std::u16string_view result) {
+  DocumentModelUpdateScope update(*DocumentModel());
+  HistoryTransaction transaction(&DocumentModel()->History());
+  ModifyFieldResult(field, result);
+  if (result.empty()) return;
+  const int32_t start = GetRunLogPosition(field.Result().Start());
+  ApplyHyperlinkStyle(FindRunInfo(start, static_cast<int32_t>(result.size())), true);
+}
+
+}  // namespace qw
