@@ -302,6 +302,7 @@ void DocumentModel::ClearDocumentContent() {
   // It sits in the main story's first paragraph, which the clear frees.
   line_number_run_.reset();
   SimpleDocumentModel::ClearDocumentContent();
+  variables_->Clear();
   auto drop_notes = [this](FootNoteBaseCollection& notes) {
     for (int32_t i = 0; i < notes.Count(); ++i) UnregisterContentType(notes.GetItem(i));
     notes.Clear();

@@ -38,6 +38,7 @@
 #include "model/document/numbering_list_styles.h"
 #include "model/document/safe_document_model_editor.h"
 #include "model/document/search_context.h"
+#include "model/document/field_document_variables.h"
 #include "model/document/section.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
@@ -57,6 +58,7 @@ namespace qw {
 class DocumentModel;
 class NumberingListCalculatorCache;
 class NumberingListCountersCalculator;
+class CalculateDocumentVariableEventArgs;
 class Field;
 class HyperlinkInfo;
 class MergedCharacterProperties;
@@ -610,6 +612,16 @@ class DocumentModel : public SimpleDocumentModel,
   Event& ModifiedChanged() { return modified_changed_; }
   MulticastEvent<void*, const SectionEventArgs&>& SectionInserted() { return section_inserted_; }
   MulticastEvent<void*, const SectionEventArgs&>& SectionRemoved() { return section_removed_; }
+  // The document's variables, emptied with the document; a DOCVARIABLE field asks the event
+  // first (field_document_variables.h).
+  DocumentVariableCollection& Variables() const { return *variables_; }
+  using CalculateDocumentVariableEvent = MulticastEvent<void*, CalculateDocumentVariableEventArgs&>;
+  CalculateDocumentVariableEvent& CalculateDocumentVariable() {
+    return calculate_document_variable_;
+  }
+  void RaiseCalculateDocumentVariable(CalculateDocumentVariableEventArgs& args) {
+    calculate_document_variable_.Invoke(this, args);
+  }
 
   // The text notifications of a story go to the deferred changes and then the selection
   // (not while content is set in bulk); paragraphs of the main story also move the sections.
@@ -845,6 +857,9 @@ class DocumentModel : public SimpleDocumentModel,
   Event document_cleared_;
   MulticastEvent<void*, const SectionEventArgs&> section_inserted_;
   MulticastEvent<void*, const SectionEventArgs&> section_removed_;
+  std::unique_ptr<DocumentVariableCollection> variables_ =
+      std::make_unique<DocumentVariableCollection>(*this);
+  CalculateDocumentVariableEvent calculate_document_variable_;
   DocumentEncryptionProperties encryption_properties_;
   EncryptionPasswordQueryHandler encryption_password_query_;
   std::u16string document_file_name_;

@@ -227,6 +227,11 @@ ReplaceHyperlinkInfoHistoryItem::ReplaceHyperlinkInfoHistoryItem(SimplePieceTabl
       field_index_(field_index),
       pending_info_(new_info.Clone()) {}
 
+const HyperlinkInfo& ReplaceHyperlinkInfoHistoryItem::NewInfo() const {
+  if (pending_info_) return *pending_info_;
+  return *new_info_;
+}
+
 void ReplaceHyperlinkInfoHistoryItem::RedoCore() {
   HyperlinkInfoCollection& infos = PieceTable()->HyperlinkInfos();
   old_info_ = &infos.GetItem(field_index_);

@@ -179,6 +179,8 @@ class ReplaceHyperlinkInfoHistoryItem : public RichEditHistoryItem {
   ReplaceHyperlinkInfoHistoryItem(SimplePieceTable* piece_table, int32_t field_index,
                                   const HyperlinkInfo& new_info);
   int32_t FieldIndex() const { return field_index_; }
+  // The info the field gets; the collection's own from the first redo on.
+  const HyperlinkInfo& NewInfo() const;
 
  protected:
   void RedoCore() override;

@@ -12,6 +12,7 @@
 namespace qw {
 
 class Culture;
+class SimplePieceTable;
 
 class GeneralFieldFormatter {
  public:
@@ -28,6 +29,14 @@ class GeneralFieldFormatter {
   // i) can hide one.
   static bool IsNumberKeyword(std::u16string_view keyword);
   static bool IsStringKeyword(std::u16string_view keyword);
+  // The keywords that also apply to a whole story as a field's result: caps, firstcap, lower
+  // and upper.
+  static bool IsGeneralDocumentModelStringFormatter(std::u16string_view keyword) {
+    return IsStringKeyword(keyword);
+  }
+  // Changes the case of the story's characters in place: runs, formatting and history stay as
+  // they are (the story is a result being built). Other keywords change nothing.
+  void FormatPieceTable(SimplePieceTable& piece_table, std::u16string_view keyword) const;
 
  private:
   std::u16string FormatNumber(const Value& value, std::u16string_view formatted_value,

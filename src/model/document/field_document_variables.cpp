@@ -1,0 +1,46 @@
+#include "model/document/field_document_variables.h"
+
+#include "base/exception.h"
+#include "base/messages.h"
+#include "model/core/control_event_args.h"
+#include "model/document/document_model.h"
+
+namespace qw {
+
+Value DocumentVariableCollection::GetItem(std::u16string_view name) const {
+  auto it = variables_.find(name);
+  return it == variables_.end() ? Value() : it->second;
+}
+
+void DocumentVariableCollection::SetItem(std::u16string_view name, Value value) {
+  auto it = variables_.find(name);
+  if (it == variables_.end())
+    ThrowInvalidOperationException(Str(StringId::RichEditExceptionVariableDeletedOrMissed));
+  it->second = std::move(value);
+}
+
+void DocumentVariableCollection::Add(std::u16string_view name, Value value) {
+  variables_.insert_or_assign(std::u16string(name), std::move(value));
+}
+
+std::vector<std::u16string> DocumentVariableCollection::GetVariableNames() const {
+  std::vector<std::u16string> names;
+  names.reserve(variables_.size());
+  for (const auto& entry : variables_) names.push_back(entry.first);
+  return names;
+}
+
+Value DocumentVariableCollection::GetVariableValue(std::u16string_view name,
+                                                   ArgumentList arguments) {
+  CalculateDocumentVariableEventArgs args(std::u16string(name), std::move(arguments));
+  document_model_.RaiseCalculateDocumentVariable(args);
+  if (!args.Handled()) return GetItem(name);
+  return args.Value();
+}
+
+void DocumentVariableCollection::Remove(std::u16string_view name) {
+  auto it = variables_.find(name);
+  if (it != variables_.end()) variables_.erase(it);
+}
+
+}  // namespace qw

@@ -1,0 +1,63 @@
+// The text keywords of the general switch applied to a whole story: the characters change case
+// where they lie in the text buffer, one UTF-16 unit at a time.
+#include <unicode/uchar.h>
+
+#include <string>
+
+#include "model/core/chunked_string_builder.h"
+#include "model/document/simple_piece_table.h"
+#include "model/document/text_runs.h"
+#include "model/fields/general_field_formatter.h"
+
+namespace qw {
+
+namespace {
+
+std::u16string AsciiLower(std::u16string_view text) {
+  std::u16string result(text);
+  for (char16_t& c : result) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return result;
+}
+
+// Upper-cases the first character of each word (a run of letters and digits) in story order,
+// or of the first word only.
+void CapitalizeWords(SimplePieceTable& piece_table, bool first_word_only) {
+  ChunkedStringBuilder& buffer = piece_table.TextBuffer();
+  bool in_word = false;
+  for (int32_t r = 0; r < piece_table.Runs().Count(); ++r) {
+    const TextRunBase& run = *piece_table.Run(r);
+    for (int32_t k = 0; k < run.Length(); ++k) {
+      const int32_t index = run.StartIndex() + k;
+      const char16_t c = buffer.Chars(index);
+      const bool letter_or_digit = u_isalnum(c);
+      if (letter_or_digit && !in_word) {
+        buffer.SetChar(index, static_cast<char16_t>(u_toupper(c)));
+        if (first_word_only) return;
+      }
+      in_word = letter_or_digit;
+    }
+  }
+}
+
+}  // namespace
+
+void GeneralFieldFormatter::FormatPieceTable(SimplePieceTable& piece_table,
+                                             std::u16string_view keyword) const {
+  const std::u16string key = AsciiLower(keyword);
+  if (!IsGeneralDocumentModelStringFormatter(key)) return;
+  if (key == u"caps" || key == u"firstcap") {
+    CapitalizeWords(piece_table, key == u"firstcap");
+    return;
+  }
+  ChunkedStringBuilder& buffer = piece_table.TextBuffer();
+  const bool upper = key == u"upper";
+  for (int32_t i = 0; i < buffer.Length(); ++i) {
+    const char16_t c = buffer.Chars(i);
+    // Surrogate halves map to themselves here; a pair is never cut.
+    buffer.SetChar(i, static_cast<char16_t>(upper ? u_toupper(c) : u_tolower(c)));
+  }
+}
+
+}  // namespace qw
