@@ -3,6 +3,7 @@
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/field.h"
+#include "model/document/field_commands.h"
 #include "model/document/field_hyperlink.h"
 #include "model/document/field_hyperlink_info.h"
 #include "model/document/run_character_style_modifiers.h"
@@ -43,6 +44,9 @@ void PieceTable::ModifyFieldResult(Field& field, std::u16string_view text) {
 
 Field* PieceTable::CreateHyperlinkField(int32_t start, int32_t length, const HyperlinkInfo& info,
                                         bool force_visible) {
+  // Made (not run) to refuse a range that would cut another field before the instruction goes
+  // in: the marks land where they would without it.
+  PieceTableCreateFieldWithResultCommand check(*this, start, start, length, force_visible);
   DocumentModelUpdateScope update(*DocumentModel());
   HistoryTransaction transaction(&DocumentModel()->History());
   const std::u16string instruction = HyperlinkInstructionBuilder(info).GetFieldInstruction();
@@ -93,11 +97,13 @@ void PieceTable::ApplyEmptyStyle(const MergedCharacterProperties& source, const 
 
 void PieceTable::DeleteHyperlink(Field& field) {
   if (!IsHyperlinkField(field)) ThrowArgumentException(u"field", u"Field");
+  // Made first, so that a field it refuses keeps its look as well.
+  PieceTableDeleteFieldWithoutResultCommand command(*this, field);
   DocumentModelUpdateScope update(*DocumentModel());
   const MergedCharacterProperties properties =
       Run(field.Code().Start())->GetMergedCharacterProperties();
   ApplyEmptyStyle(properties, GetFieldResultRunInfo(field));
-  DeleteFieldWithoutResult(field);
+  command.Execute();
 }
 
 void PieceTable::UpdateHyperlinkFieldCode(Field& field) {

@@ -13,6 +13,8 @@
 #include "model/core/history.h"
 #include "model/document/custom_mark.h"
 #include "model/document/document_model.h"
+#include "model/document/field.h"
+#include "model/document/field_hyperlink_info.h"
 #include "model/document/inline_custom_object_run.h"
 #include "model/document/inline_picture_run.h"
 #include "model/document/office_image.h"
@@ -52,13 +54,15 @@ struct Snapshot {
   std::string pictures;
   std::u16string header_footer;
   std::u16string marks;
+  std::string fields;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 std::string Describe(const Snapshot& s) {
   return Utf16ToUtf8(s.structure) + "\n  " + Utf16ToUtf8(s.formatting) + "\n  " +
          Utf16ToUtf8(s.intervals) + "\n  pictures" + s.pictures + "\n  header / footer " +
-         Utf16ToUtf8(s.header_footer) + "\n  marks " + Utf16ToUtf8(s.marks);
+         Utf16ToUtf8(s.header_footer) + "\n  marks " + Utf16ToUtf8(s.marks) + "\n  fields" +
+         s.fields;
 }
 
 std::string Number(int64_t value) { return std::to_string(value); }
@@ -70,6 +74,22 @@ std::string DumpPictures(const PieceTable& story) {
     const auto* picture = dynamic_cast<const InlinePictureRun*>(story.Run(i));
     if (picture)
       out += " " + std::to_string(picture->ScaleX()) + "x" + std::to_string(picture->ScaleY());
+  }
+  return out;
+}
+
+// Each field of the story in collection order: its marks, parent, flags and link target.
+std::string DumpFields(const PieceTable& story) {
+  std::string out;
+  const FieldCollection& fields = story.Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const Field& field = *fields.GetItem(i);
+    out += " [" + std::to_string(field.Code().Start()) + "," + std::to_string(field.Code().End()) +
+           "," + std::to_string(field.Result().End()) + "^" +
+           std::to_string(field.Parent() ? field.Parent()->Index() : -1) +
+           (field.IsCodeView() ? " code" : "") + (field.Locked() ? " locked" : "") +
+           (field.DisableUpdate() ? " fixed" : "") + " " +
+           Utf16ToUtf8(story.GetHyperlinkInfo(field).NavigateUri()) + "]";
   }
   return out;
 }
@@ -200,6 +220,13 @@ class RandomEditingDriver::Impl {
   StepKind JoinRuns();
   StepKind InsertLines();
   StepKind MoveSelection();
+  StepKind InsertField();
+  StepKind RemoveField();
+  StepKind ToggleField();
+  StepKind DeleteFieldKeepingResult();
+  // Deletions cannot take a field's marks apart from the field yet: a range that holds a mark
+  // is left alone (the step is named, and changes nothing).
+  bool HoldsFieldMark(int32_t position, int32_t length) const;
   StepKind SavePoint();
   StepKind ClearHistory();
   StepKind Undo();
@@ -317,7 +344,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 33> kSteps = {{
+  static constexpr std::array<Weighted, 37> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -347,6 +374,10 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {2, &Impl::JoinRuns},
       {2, &Impl::InsertLines},
       {4, &Impl::MoveSelection},
+      {4, &Impl::InsertField},
+      {1, &Impl::RemoveField},
+      {2, &Impl::ToggleField},
+      {1, &Impl::DeleteFieldKeepingResult},
       {3, &Impl::SavePoint},
       {1, &Impl::ClearHistory},
       {14, &Impl::Undo},
@@ -385,6 +416,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Delete() {
   const int32_t position = AnyPosition();
   const int32_t length = AnyLength(position);
   last_step_ = "delete " + Number(length) + " at " + Number(position);
+  if (HoldsFieldMark(position, length)) return StepKind::Unchanged;
   // The story's final mark always stays; short of it, exactly the range goes.
   if (position + length <= Story().DocumentEndLogPosition())
     expected_text_ = Text().erase(static_cast<size_t>(position), static_cast<size_t>(length));
@@ -396,6 +428,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::DeleteBack() {
   const int32_t position = AnyPosition();
   const int32_t length = AnyLength(position);
   last_step_ = "backspace " + Number(length) + " at " + Number(position);
+  if (HoldsFieldMark(position, length)) return StepKind::Unchanged;
   Story().DeleteBackContent(position, length, false);
   return StepKind::Edit;
 }
@@ -406,6 +439,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Replace() {
   const std::u16string text = AnyText();
   last_step_ = "replace " + Number(length) + " at " + Number(position) + " with \"" +
                Utf16ToUtf8(text) + "\"";
+  if (HoldsFieldMark(position, length)) return StepKind::Unchanged;
   expected_text_ = Text().replace(static_cast<size_t>(position), static_cast<size_t>(length), text);
   Story().ReplaceText(position, length, text);
   // Replacing nothing is typing, and may extend the typing before it.
@@ -679,6 +713,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ReplaceWithLines(
   const std::u16string text = AnyText() + u"\r\n" + AnyText();
   last_step_ = "replace " + Number(length) + " at " + Number(position) + " with lines \"" +
                Utf16ToUtf8(text) + "\"";
+  if (HoldsFieldMark(position, length)) return StepKind::Unchanged;
   Story().ReplaceTextWithMultilineText(position, length, text);
   return StepKind::Edit;
 }
@@ -687,7 +722,84 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ReplaceWithPictur
   const int32_t position = AnyPosition();
   const int32_t length = Pick(std::min(Story().DocumentEndLogPosition() - position, 6) + 1);
   last_step_ = "replace " + Number(length) + " at " + Number(position) + " with a picture";
+  if (HoldsFieldMark(position, length)) return StepKind::Unchanged;
   Story().ReplaceTextWithPicture(position, length, *image_);
+  return StepKind::Edit;
+}
+
+bool RandomEditingDriver::Impl::HoldsFieldMark(int32_t position, int32_t length) const {
+  if (Story().Fields().Count() == 0 || length <= 0) return false;
+  const RunInfo runs = Story().FindRunInfo(position, length);
+  for (int32_t i = runs.Start().RunIndex(); i <= runs.End().RunIndex(); ++i) {
+    const TextRunBase* run = Story().Run(i);
+    if (dynamic_cast<const FieldCodeStartRun*>(run) || dynamic_cast<const FieldCodeEndRun*>(run) ||
+        dynamic_cast<const FieldResultEndRun*>(run))
+      return true;
+  }
+  return false;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertField() {
+  const int32_t position = AnyPosition();
+  const int32_t length = Pick(std::min(Story().DocumentEndLogPosition() - position, 6) + 1);
+  const uint32_t how = Below(3);
+  last_step_ = "field " + Number(how) + " over " + Number(length) + " at " + Number(position);
+  try {
+    if (how == 0) {
+      Story().CreateField(position, length);
+    } else if (how == 1) {
+      Story().CreateFieldWithResult(position, position + length / 2, length - length / 2);
+    } else {
+      HyperlinkInfo info;
+      info.SetNavigateUri(u"http://example.com/" + Utf8ToUtf16(Number(position)));
+      Story().CreateHyperlink(position, length, info);
+    }
+  } catch (const RichEditException&) {
+    // The range would cut a field partly: refused before anything changed.
+    return StepKind::Unchanged;
+  }
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::RemoveField() {
+  if (Story().Fields().Count() == 0) return Enter();
+  const int32_t index = Pick(Story().Fields().Count());
+  last_step_ = "remove field " + Number(index);
+  Story().RemoveField(*Story().Fields().GetItem(index));
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ToggleField() {
+  if (Story().Fields().Count() == 0) return InsertField();
+  const int32_t index = Pick(Story().Fields().Count());
+  const uint32_t what = Below(3);
+  last_step_ = "toggle field " + Number(index) + " way " + Number(what);
+  expected_text_ = Text();
+  // Showing codes alone does not modify the document; with the update flag it does, as one step.
+  return EditInOneStep([this, index, what] {
+    Field& field = *Story().Fields().GetItem(index);
+    field.SetDisableUpdate(!field.DisableUpdate());
+    if (what == 0) Story().ToggleFieldCodes(field);
+    if (what == 1) Story().ToggleFieldLocked(field);
+    if (what == 2) Story().ToggleAllFieldCodes(!field.IsCodeView());
+  });
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::DeleteFieldKeepingResult() {
+  if (Story().Fields().Count() == 0) return InsertField();
+  const int32_t index = Pick(Story().Fields().Count());
+  last_step_ = "delete field " + Number(index) + " keeping its result";
+  Field& field = *Story().Fields().GetItem(index);
+  try {
+    if (Story().IsHyperlinkField(field))
+      Story().DeleteHyperlink(field);
+    else
+      Story().DeleteFieldWithoutResult(field);
+  } catch (const RichEditException& e) {
+    // A code that holds a paragraph mark cannot go without its paragraph.
+    last_step_ += std::string(" refused: ") + e.what();
+    return StepKind::Unchanged;
+  }
   return StepKind::Edit;
 }
 
@@ -804,7 +916,8 @@ Snapshot RandomEditingDriver::Impl::Take() const {
           .intervals = DumpIntervals(intervals_.Collection()),
           .pictures = DumpPictures(Story()),
           .header_footer = DumpStory(*header_footer_[0]) + u" / " + DumpStory(*header_footer_[1]),
-          .marks = DumpMarks(Story().CustomMarks())};
+          .marks = DumpMarks(Story().CustomMarks()),
+          .fields = DumpFields(Story())};
 }
 
 std::string RandomEditingDriver::Impl::CheckStory() const {
