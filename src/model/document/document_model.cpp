@@ -15,7 +15,9 @@
 #include "model/core/history_rollback.h"
 #include "model/document/inline_picture_run.h"
 #include "model/document/numbering_counters.h"
+#include "model/document/range_permission_editable_checker.h"
 #include "model/document/selection.h"
+#include "model/document/spell_check_state.h"
 #include "model/document/text_runs.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
@@ -45,7 +47,9 @@ PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
     : SimplePieceTable(key, document_model, content_type),
       document_model_(document_model),
       custom_marks_(std::make_unique<CustomMarkCollection>()),
-      custom_marks_subscription_(AddStructureListener(*custom_marks_)) {}
+      custom_marks_subscription_(AddStructureListener(*custom_marks_)) {
+  CreateIntervalCollections();
+}
 
 PieceTable::~PieceTable() = default;
 

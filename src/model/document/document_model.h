@@ -31,6 +31,8 @@
 #include "model/core/document_intervals.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/web_settings.h"
+#include "model/document/bookmark.h"
+#include "model/document/bookmark_settings.h"
 #include "model/document/custom_mark.h"
 #include "model/document/delete_content_operation.h"
 #include "model/document/property_modifiers.h"
@@ -62,6 +64,9 @@ class CalculateDocumentVariableEventArgs;
 class Field;
 class HyperlinkInfo;
 class MergedCharacterProperties;
+class RangeEditableChecker;
+class RichEditSpellCheckerManager;
+class SelectionItem;
 
 // How a deletion treats the story's last paragraph and the fields the range cuts.
 struct DeleteContentOptions {
@@ -98,6 +103,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
     return static_cast<ParagraphCollection&>(SimplePieceTable::Paragraphs());
   }
   std::unique_ptr<SimpleParagraph> CreateParagraph() override;
+  std::unique_ptr<SimpleTextRunsDeletedHistoryItem> CreateTextRunsDeletedHistoryItem(
+      int32_t paragraph_index, int32_t run_index, int32_t count) override;
   // Also drops the custom marks: the places they pinned are gone.
   void Clear() override;
 
@@ -163,6 +170,60 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
       IDocumentModelStructureChangedListener& listener) {
     return listeners_.Subscribe(listener);
   }
+
+  // Bookmarks and range permissions (bookmark_piece_table.cpp). Positions are log positions;
+  // the undo items clamp them to the story.
+  BookmarkCollection& Bookmarks() const { return *bookmarks_; }
+  RangePermissionCollection& RangePermissions() const { return *range_permissions_; }
+  qw::RangeEditableChecker& RangeEditableChecker() const { return *range_editable_checker_; }
+  // Each inside the model's update as one undo step.
+  Bookmark* CreateBookmark(int32_t log_position, int32_t length, std::u16string_view name);
+  Bookmark* CreateBookmarkCore(int32_t log_position, int32_t length, std::u16string_view name,
+                               bool force_update_interval);
+  // With name resolution on, a taken name (compared without case) gets the first free "_N".
+  std::u16string ValidateBookmarkName(std::u16string_view name) const;
+  void DeleteBookmark(int32_t index);
+  void DeleteBookmarkCore(int32_t index);
+  std::vector<Bookmark*> GetBookmarks(bool include_hidden_bookmarks) const;
+  std::vector<BookmarkBase*> GetEntireBookmarks(int32_t log_position, int32_t length) const;
+  // Nothing when `end` is before `start`.
+  void ApplyDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
+  void RemoveDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
+  // The permissions of one info are united on apply and cut on remove; each answers the runs of
+  // the first permission of that info (after applying, before removing), if there is one.
+  std::optional<PermissionRunRange> ApplyDocumentPermissionCore(int32_t start, int32_t end,
+                                                                int32_t info_index);
+  std::optional<PermissionRunRange> RemoveDocumentPermissionCore(int32_t start, int32_t end,
+                                                                 int32_t info_index);
+  void DeleteRangePermission(const RangePermission& permission);
+  std::unique_ptr<RangePermission> CreateRangePermission(int32_t start, int32_t end,
+                                                         int32_t info_index);
+  // Takes the story's permissions of one info out, last to first.
+  RangePermissionMergedCollection ExtractMergedRanges(int32_t info_index);
+  void AppendMergedRanges(RangePermissionMergedCollection& ranges);
+  std::vector<BookmarkBase*> GetEntireRangePermissions(int32_t log_position, int32_t length) const;
+  // Copies of the permissions that match a selection item exactly, merged per info.
+  RangePermissionMergedCollection ObtainRangePermissionsMatchSelection() const;
+  void ObtainRangePermissionsMatchSelectionItem(RangePermissionMergedCollection& result,
+                                                const SelectionItem& item) const;
+  // Copies of the permissions that hold a selection item.
+  std::vector<std::unique_ptr<RangePermission>> ObtainRangePermissionsWithSelectionInside() const;
+  void ObtainRangePermissionsWithSelectionItemInside(
+      std::vector<std::unique_ptr<RangePermission>>& result, const SelectionItem& item) const;
+  // By the current user's name, e-mail address or group, or the group "Everyone".
+  bool IsPermissionGranted(const RangePermission& permission) const;
+  // Unprotected, every range; protected, one a granted permission holds.
+  bool CanEditRange(int32_t start, int32_t end) override;
+  bool CanEditRangeLength(int32_t start, int32_t length);
+  bool CanEditSelection();
+  bool CanEditSelectionItems(const std::vector<SelectionItem*>& items);
+  // True until the intervals have found their runs after content was set in bulk.
+  bool ShouldForceUpdateIntervals() const { return should_force_update_intervals_; }
+  void SetShouldForceUpdateIntervals() { should_force_update_intervals_ = true; }
+  void UpdateIntervals();
+  RichEditSpellCheckerManager& SpellCheckerManager() const { return *spell_checker_manager_; }
+  // Takes the manager; the same one again changes nothing.
+  void SetSpellCheckerManager(std::unique_ptr<RichEditSpellCheckerManager> manager);
 
   // Style indexes of paragraphs and runs, for style deletion and its undo items.
   IStyleReferenceOwner* StyleReferenceOwner() override { return this; }
@@ -291,12 +352,22 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void NotifyIntervalsRunJoined(const RunJoined& n) override;
 
  private:
+  void CreateIntervalCollections();
   void DeleteReplacedRange(int32_t log_position, int32_t length);
   qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
   StructureChangedListenerList listeners_;
   std::unique_ptr<CustomMarkCollection> custom_marks_;
   std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
   StructureChangedSubscription custom_marks_subscription_;  // ends before the marks go
+  bool should_force_update_intervals_ = true;
+  std::unique_ptr<BookmarkCollection> bookmarks_;
+  std::unique_ptr<RangePermissionCollection> range_permissions_;
+  std::unique_ptr<qw::RangeEditableChecker> range_editable_checker_;
+  std::unique_ptr<RichEditSpellCheckerManager> spell_checker_manager_;
+  // End before the collections and the manager go.
+  StructureChangedSubscription bookmarks_subscription_;
+  StructureChangedSubscription range_permissions_subscription_;
+  StructureChangedSubscription spell_checker_subscription_;
 };
 
 // The main story of the full model.
@@ -561,6 +632,11 @@ class DocumentModel : public SimpleDocumentModel,
   // True when nothing is expected (no password was set) or both hashes are the same bytes.
   [[nodiscard]] virtual bool CheckPasswordHash(std::span<const uint8_t> hash,
                                                std::span<const uint8_t> expected) const;
+  // Whether the main story's text of the section may be edited under the current protection.
+  bool CanEditSection(const Section& section) const;
+  // The current user and how bookmarks and permissions are named and shown.
+  BookmarkAndPermissionSettings& BookmarkSettings() { return bookmark_settings_; }
+  const BookmarkAndPermissionSettings& BookmarkSettings() const { return bookmark_settings_; }
 
   std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) override;
   std::unique_ptr<CustomSection> CreateSection() override;
@@ -845,6 +921,7 @@ class DocumentModel : public SimpleDocumentModel,
   FooterCollection footers_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;
   std::unique_ptr<qw::DocumentProtectionProperties> protection_properties_;
+  BookmarkAndPermissionSettings bookmark_settings_;
   std::unique_ptr<qw::WebSettings> web_settings_ = std::make_unique<qw::WebSettings>();
   Event begin_document_update_;
   MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> before_end_document_update_;

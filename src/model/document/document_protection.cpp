@@ -13,6 +13,9 @@ namespace {
 
 constexpr int32_t kProtectionSpinCount = 100000;
 constexpr size_t kProtectionSaltLength = 16;
+// A spin count comes from the file; a larger one would hash for hours. Other programs never
+// write more than this, so a file that does is treated as a wrong password.
+constexpr int32_t kMaxSpinCount = 10'000'000;
 
 // Salt bytes are never 0: files of other programs store the salt where a 0 would end it.
 std::vector<uint8_t> NewProtectionSalt() {
@@ -89,6 +92,8 @@ void DocumentModel::ForceRemoveDocumentProtection() {
 bool DocumentModel::CheckDocumentProtectionPassword(std::u16string_view password) const {
   const DocumentProtectionInfo& info = protection_properties_->Info();
   auto open_xml_check = [&] {
+    const int32_t spins = info.HashIterationCount();
+    if (!info.PasswordHash().empty() && (spins < 0 || spins > kMaxSpinCount)) return false;
     return CheckPasswordHash(
         PasswordHashCodeCalculator::CalculateRichEditPasswordHash(
             password, info.PasswordPrefix(), info.HashIterationCount(), info.HashAlgorithmType()),

@@ -6,6 +6,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/spell_check_state.h"
 #include "model/document/text_runs.h"
 
 namespace qw {
@@ -13,6 +14,9 @@ namespace qw {
 void PieceTable::Clear() {
   SimplePieceTable::Clear();
   custom_marks_->Clear();
+  bookmarks_->Clear();
+  range_permissions_->Clear();
+  spell_checker_manager_->Reset();
 }
 
 CustomMark* PieceTable::CreateCustomMark(int32_t, std::any) { ThrowNotImplementedException(); }

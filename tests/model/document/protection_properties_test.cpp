@@ -221,3 +221,36 @@ TEST_F(DocumentProtectionTest, ASingleStoredHashFormIsChecked) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+// A spin count comes from the file: outside 0 to 10,000,000 it is refused as a wrong password
+// instead of being hashed for hours, or used negative.
+TEST(DocumentProtectionSpinCount, CountsOutOfRangeAreAWrongPassword) {
+  const struct {
+    int32_t spin_count;
+    bool accepted;
+  } cases[] = {{0, true}, {10, true}, {-1, false}, {10'000'001, false}, {INT32_MAX, false}};
+  for (const auto& c : cases) {
+    auto model = DocumentModel::Create();
+    model->SetDocumentFormat(RichEditDocumentFormat::OpenXml);
+    DocumentProtectionProperties& properties = model->ProtectionProperties();
+    const std::vector<uint8_t> salt(16, 7);
+    const int32_t hashed_spins = c.accepted ? c.spin_count : 0;
+    properties.BeginUpdate();
+    properties.SetEnforceProtection(true);
+    properties.SetProtectionType(DocumentProtectionType::ReadOnly);
+    properties.SetHashAlgorithmType(HashAlgorithmType::SHA1);
+    properties.SetHashIterationCount(c.spin_count);
+    properties.SetPasswordPrefix(salt);
+    properties.SetPasswordHash(PasswordHashCodeCalculator::CalculateRichEditPasswordHash(
+        u"secret", salt, hashed_spins, HashAlgorithmType::SHA1));
+    properties.EndUpdate();
+    EXPECT_EQ(model->RemoveDocumentProtection(u"secret"), c.accepted) << c.spin_count;
+    EXPECT_EQ(model->IsDocumentProtectionEnabled(), !c.accepted) << c.spin_count;
+  }
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,167 @@
+#include "model/document/bookmark_history_items.h"
+
+#include <algorithm>
+
+#include "model/document/document_model.h"
+
+namespace qw {
+
+namespace {
+
+using A = DocumentModelChangeAction;
+
+PermissionRunRange RunsOf(const CustomDocumentInterval& interval) {
+  return {.start_run_index = interval.Interval().NormalizedStart().RunIndex(),
+          .end_run_index = interval.Interval().NormalizedEnd().RunIndex()};
+}
+
+}  // namespace
+
+BookmarkBaseHistoryItem::BookmarkBaseHistoryItem(qw::PieceTable* piece_table)
+    : RichEditHistoryItem(piece_table), piece_table_(piece_table) {}
+
+qw::DocumentModel* BookmarkBaseHistoryItem::DocumentModel() const {
+  return piece_table_->DocumentModel();
+}
+
+void BookmarkBaseHistoryItem::ApplyChanges(std::optional<PermissionRunRange> runs) const {
+  const PermissionRunRange range = runs.value_or(PermissionRunRange{});
+  DocumentModel()->ApplyChangesCore(*piece_table_,
+                                    {A::Redraw, A::ResetSecondaryLayout, A::RaiseContentChanged},
+                                    range.start_run_index, range.end_run_index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleting a bookmark
+
+void DeleteBookmarkBaseHistoryItem::RedoCore() {
+  GetBookmarkCollection().GetItem(deleted_bookmark_index_)->SetOwner(nullptr);
+  deleted_bookmark_ = GetBookmarkCollection().Delete(deleted_bookmark_index_, false);
+}
+
+void DeleteBookmarkBaseHistoryItem::UndoCore() {
+  GetBookmarkCollection().Insert(deleted_bookmark_index_, std::move(deleted_bookmark_));
+}
+
+BookmarkBaseCollection& DeleteBookmarkHistoryItem::GetBookmarkCollection() const {
+  return PieceTable()->Bookmarks();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inserting a bookmark
+
+int32_t InsertDocumentIntervalHistoryItem::ClampedStart() const {
+  const int32_t story_end = PieceTable()->DocumentEndLogPosition();
+  return std::clamp(position_, PieceTable()->DocumentStartLogPosition(), story_end);
+}
+
+int32_t InsertDocumentIntervalHistoryItem::ClampedEnd() const {
+  // In 64 bits: both come from the caller, maybe from a file, and may pass the 32-bit range.
+  const int64_t end = int64_t{position_} + length_;
+  const int64_t story_end = PieceTable()->DocumentEndLogPosition();
+  return static_cast<int32_t>(std::clamp<int64_t>(end, ClampedStart(), story_end));
+}
+
+void InsertBookmarkBaseHistoryItem::Execute() {
+  std::unique_ptr<BookmarkBase> bookmark = CreateBookmarkCore(ClampedStart(), ClampedEnd());
+  if (bookmark->Length() == 0) bookmark->SetCanExpand(false);
+  bookmark_ = bookmark.get();
+  owned_ = std::move(bookmark);
+  RedoCore();
+}
+
+void InsertBookmarkBaseHistoryItem::RedoCore() {
+  SetIndexToInsert(GetBookmarkCollection().Add(std::move(owned_)));
+}
+
+void InsertBookmarkBaseHistoryItem::UndoCore() {
+  GetBookmarkCollection().GetItem(IndexToInsert())->SetOwner(nullptr);
+  owned_ = GetBookmarkCollection().Delete(IndexToInsert(), false);
+}
+
+std::unique_ptr<BookmarkBase> InsertBookmarkHistoryItem::CreateBookmarkCore(int32_t start,
+                                                                            int32_t end) {
+  auto bookmark = std::make_unique<qw::Bookmark>(PieceTable(), start, end, force_update_interval_);
+  bookmark->SetName(bookmark_name_);
+  return bookmark;
+}
+
+BookmarkBaseCollection& InsertBookmarkHistoryItem::GetBookmarkCollection() const {
+  return PieceTable()->Bookmarks();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Range permissions
+
+RangePermissionChangeHistoryItem::~RangePermissionChangeHistoryItem() = default;
+
+RangePermissionMergedCollection RangePermissionChangeHistoryItem::TakePrevious() {
+  RangePermissionMergedCollection taken = PieceTable()->ExtractMergedRanges(IndexToInsert());
+  previous_ = taken.TakeAll();
+  RangePermissionMergedCollection copies;
+  for (const std::unique_ptr<RangePermission>& permission : previous_)
+    copies.AddRaw(permission->Clone());
+  return copies;
+}
+
+void RangePermissionChangeHistoryItem::UndoCore() {
+  // The story is as this item left it: what it holds of the info is what the change made.
+  RangePermissionMergedCollection changed = PieceTable()->ExtractMergedRanges(IndexToInsert());
+  std::optional<PermissionRunRange> runs;
+  if (changed.Count() > 0) runs = RunsOf(*changed.GetItem(0));
+  for (std::unique_ptr<RangePermission>& permission : previous_)
+    PieceTable()->RangePermissions().Add(std::move(permission));
+  previous_.clear();
+  if (runs) ApplyChanges(runs);
+}
+
+void InsertRangePermissionHistoryItem::RedoCore() {
+  RangePermissionMergedCollection ranges = TakePrevious();
+  ranges.Add(PieceTable()->CreateRangePermission(ClampedStart(), ClampedEnd(), IndexToInsert()));
+  std::optional<PermissionRunRange> runs;
+  if (ranges.Count() > 0) runs = RunsOf(*ranges.GetItem(0));
+  PieceTable()->AppendMergedRanges(ranges);
+  ApplyChanges(runs);
+}
+
+void RemoveRangePermissionHistoryItem::RedoCore() {
+  RangePermissionMergedCollection ranges = TakePrevious();
+  std::optional<PermissionRunRange> runs;
+  if (ranges.Count() > 0) runs = RunsOf(*ranges.GetItem(0));
+  const std::unique_ptr<RangePermission> cut =
+      PieceTable()->CreateRangePermission(ClampedStart(), ClampedEnd(), IndexToInsert());
+  ranges.Remove(*cut);
+  PieceTable()->AppendMergedRanges(ranges);
+  ApplyChanges(runs);
+}
+
+DeleteRangePermissionHistoryItem::DeleteRangePermissionHistoryItem(
+    qw::PieceTable* piece_table, std::unique_ptr<RangePermission> deleted_range_permission)
+    : BookmarkBaseHistoryItem(piece_table),
+      deleted_range_permission_(std::move(deleted_range_permission)) {}
+
+std::optional<PermissionRunRange> DeleteRangePermissionHistoryItem::Runs() const {
+  return RunsOf(*deleted_range_permission_);
+}
+
+void DeleteRangePermissionHistoryItem::RedoCore() {
+  const RangePermission& deleted = *deleted_range_permission_;
+  RangePermissionCollection& permissions = PieceTable()->RangePermissions();
+  for (int32_t i = 0; i < permissions.Count(); ++i) {
+    const RangePermission& item = *permissions.GetItem(i);
+    if (item.Properties().Index() == deleted.Properties().Index() &&
+        item.NormalizedStart() == deleted.NormalizedStart() &&
+        item.NormalizedEnd() == deleted.NormalizedEnd()) {
+      permissions.Delete(i);
+      break;
+    }
+  }
+  ApplyChanges(Runs());
+}
+
+void DeleteRangePermissionHistoryItem::UndoCore() {
+  PieceTable()->RangePermissions().Add(deleted_range_permission_->Clone());
+  ApplyChanges(Runs());
+}
+
+}  // namespace qw

@@ -1,0 +1,26 @@
+// Decides whether a range of a story may be edited under the document's protection.
+#pragma once
+
+#include <cstdint>
+
+namespace qw {
+
+class PieceTable;
+class RangePermission;
+class RangePermissionCollection;
+
+class RangeEditableChecker {
+ public:
+  explicit RangeEditableChecker(PieceTable& piece_table) : piece_table_(&piece_table) {}
+  // Unprotected, always; protected, when a permission granted to the current user holds the
+  // range (cut at the story's end).
+  bool CanEditRange(int32_t start, int32_t end) const;
+  bool CheckPermissionsForDocument(const RangePermissionCollection& permissions, int32_t start,
+                                   int32_t end) const;
+  bool CheckInsidePermission(const RangePermission& permission, int32_t start, int32_t end) const;
+
+ private:
+  PieceTable* piece_table_;  // not owned; the story owns the checker
+};
+
+}  // namespace qw

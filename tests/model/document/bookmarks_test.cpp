@@ -1,0 +1,279 @@
+// Bookmarks and range permissions of a story: how their ends follow text typed and deleted at
+// them, naming, merging per user, and what a protected document lets the user edit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/document/bookmark.h"
+#include "model/document/document_model.h"
+#include "model/document/range_permission_editable_checker.h"
+#include "model/formatting/document_cache.h"
+#include "model/formatting/document_protection_properties.h"
+
+namespace qw {
+namespace {
+
+RangePermissionInfo User(std::u16string user_name, std::u16string group = {}) {
+  RangePermissionInfo info;
+  info.SetUserName(std::move(user_name));
+  info.SetGroup(std::move(group));
+  return info;
+}
+
+class BookmarksTest : public ::testing::Test {
+ protected:
+  // "0123456789012345678901234567890123456789¶": 40 characters in one paragraph.
+  BookmarksTest() {
+    story_.InsertText(0, u"0123456789012345678901234567890123456789");
+    model_.History().Clear();
+  }
+  std::pair<int32_t, int32_t> Ends(const CustomDocumentInterval& interval) const {
+    return {interval.Start(), interval.End()};
+  }
+  std::vector<std::pair<int32_t, int32_t>> Permissions() const {
+    std::vector<std::pair<int32_t, int32_t>> result;
+    for (int32_t i = 0; i < story_.RangePermissions().Count(); ++i)
+      result.push_back(Ends(*story_.RangePermissions().GetItem(i)));
+    std::ranges::sort(result);
+    return result;
+  }
+  void Protect() {
+    model_.EnforceDocumentProtection(u"");
+    model_.History().Clear();
+  }
+
+  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
+  DocumentModel& model_ = *owned_model_;
+  PieceTable& story_ = *model_.MainPieceTable();
+};
+
+TEST_F(BookmarksTest, TextInsertedAtTheStartGoesInsideAndAtTheEndOutside) {
+  const Bookmark& bookmark = *story_.CreateBookmark(10, 5, u"Mark");
+  story_.InsertText(10, u"ab");
+  EXPECT_EQ(Ends(bookmark), std::make_pair(10, 17));
+  story_.InsertText(17, u"cd");
+  EXPECT_EQ(Ends(bookmark), std::make_pair(10, 17));
+}
+
+TEST_F(BookmarksTest, UndoingTheDeletionOfTheLastCharacterPutsItBackInside) {
+  const Bookmark& bookmark = *story_.CreateBookmark(10, 5, u"Mark");
+  story_.DeleteContent(14, 1);
+  EXPECT_EQ(Ends(bookmark), std::make_pair(10, 14));
+  model_.Undo();
+  EXPECT_EQ(Ends(bookmark), std::make_pair(10, 15));
+  model_.Redo();
+  EXPECT_EQ(Ends(bookmark), std::make_pair(10, 14));
+}
+
+TEST_F(BookmarksTest, AnEmptyBookmarkDoesNotGrowWhenTypedAt) {
+  const Bookmark& bookmark = *story_.CreateBookmark(10, 0, u"Mark");
+  EXPECT_FALSE(bookmark.CanExpand());
+  story_.InsertText(10, u"ab");
+  EXPECT_EQ(bookmark.Length(), 0);
+}
+
+// Positions and lengths may come from a file: the bookmark lies inside the story whatever they
+// are.
+TEST_F(BookmarksTest, RangesOutsideTheStoryAreClamped) {
+  const struct {
+    int32_t position, length, start, end;
+  } cases[] = {
+      {100, 5, 40, 40}, {38, 100, 38, 40}, {-5, 10, 0, 5}, {30, INT32_MAX, 30, 40}, {5, -3, 5, 5},
+  };
+  for (const auto& c : cases) {
+    const Bookmark& bookmark = *story_.CreateBookmark(c.position, c.length, u"");
+    EXPECT_EQ(Ends(bookmark), std::make_pair(c.start, c.end)) << c.position << " " << c.length;
+  }
+}
+
+TEST_F(BookmarksTest, UndoingADeletionPutsTheSameObjectBackAtItsIndex) {
+  story_.CreateBookmark(1, 2, u"A");
+  Bookmark* middle = story_.CreateBookmark(5, 2, u"B");
+  story_.CreateBookmark(9, 2, u"C");
+  story_.DeleteBookmark(1);
+  ASSERT_EQ(story_.Bookmarks().Count(), 2);
+  EXPECT_EQ(story_.Bookmarks().FindByName(u"B"), nullptr);
+  model_.Undo();
+  ASSERT_EQ(story_.Bookmarks().Count(), 3);
+  EXPECT_EQ(story_.Bookmarks().GetItem(1), middle);
+  model_.Redo();
+  EXPECT_EQ(story_.Bookmarks().Count(), 2);
+}
+
+TEST_F(BookmarksTest, NameResolutionTakesTheFirstFreeSuffixIgnoringCase) {
+  story_.CreateBookmark(0, 1, u"Word");
+  story_.CreateBookmark(1, 1, u"WORD_1");
+  EXPECT_EQ(story_.CreateBookmark(2, 1, u"word")->Name(), u"word");
+  model_.BookmarkSettings().allow_name_resolution = true;
+  EXPECT_EQ(story_.CreateBookmark(3, 1, u"word")->Name(), u"word_2");
+  EXPECT_EQ(story_.CreateBookmark(4, 1, u"Other")->Name(), u"Other");
+}
+
+TEST_F(BookmarksTest, HiddenBookmarksAreLeftOutUnlessAskedFor) {
+  story_.CreateBookmark(0, 1, u"Shown");
+  story_.CreateBookmark(1, 1, u"_Toc1");
+  story_.CreateBookmark(2, 1, u"");
+  EXPECT_EQ(story_.GetBookmarks(false).size(), 1u);
+  EXPECT_EQ(story_.GetBookmarks(true).size(), 3u);
+}
+
+TEST(BookmarkNames, ValidNames) {
+  const std::pair<std::u16string, bool> cases[] = {
+      {u"Chapter_1", true}, {u"  Trimmed  ", true}, {u"", true},      {u"   ", true},
+      {u"Čeština", true},   {u"1Chapter", false},   {u"_Toc", false}, {u"Two words", false},
+      {u"a-b", false},      {u"a1_2", true},
+  };
+  for (const auto& [name, valid] : cases)
+    EXPECT_EQ(Bookmark::IsNameValid(name), valid) << std::string(name.begin(), name.end());
+}
+
+TEST_F(BookmarksTest, EntireBookmarksTakeAnEmptyOneAtTheStartNotAtTheEnd) {
+  story_.CreateBookmark(10, 0, u"AtStart");
+  story_.CreateBookmark(12, 3, u"Inside");
+  story_.CreateBookmark(20, 0, u"AtEnd");
+  story_.CreateBookmark(18, 5, u"Across");
+  std::vector<std::u16string> names;
+  for (BookmarkBase* b : story_.GetEntireBookmarks(10, 10))
+    names.push_back(static_cast<Bookmark*>(b)->Name());
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"AtStart", u"Inside"}));
+}
+
+TEST_F(BookmarksTest, PermissionsOfOneUserUniteAndSplit) {
+  story_.ApplyDocumentPermission(10, 20, User(u"alice"));
+  story_.ApplyDocumentPermission(15, 30, User(u"alice"));
+  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 30}}));
+  story_.ApplyDocumentPermission(12, 14, User(u"alice"));
+  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 30}}));
+  story_.RemoveDocumentPermission(12, 14, User(u"alice"));
+  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 12}, {14, 30}}));
+  EXPECT_EQ(story_.RangePermissions().GetItem(0)->UserName(), u"alice");
+  EXPECT_EQ(story_.RangePermissions().GetItem(1)->UserName(), u"alice");
+  model_.Undo();
+  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 30}}));
+}
+
+TEST_F(BookmarksTest, TouchingPermissionsMergeButOtherUsersStayApart) {
+  story_.ApplyDocumentPermission(10, 20, User(u"alice"));
+  story_.ApplyDocumentPermission(20, 25, User(u"alice"));
+  story_.ApplyDocumentPermission(25, 30, User(u"bob"));
+  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 25}, {25, 30}}));
+}
+
+TEST_F(BookmarksTest, DeletingOneOfTwoEqualPermissionsDeletesOnlyTheFirst) {
+  const int32_t info = model_.Cache().RangePermissionInfoCache().GetItemIndex(User(u"alice"));
+  story_.RangePermissions().Add(story_.CreateRangePermission(5, 9, info));
+  story_.RangePermissions().Add(story_.CreateRangePermission(5, 9, info));
+  story_.DeleteRangePermission(*story_.RangePermissions().GetItem(1));
+  EXPECT_EQ(story_.RangePermissions().Count(), 1);
+  model_.Undo();
+  EXPECT_EQ(story_.RangePermissions().Count(), 2);
+}
+
+TEST_F(BookmarksTest, AUserNameInAnotherCaseIsANewRecord) {
+  story_.ApplyDocumentPermission(10, 20, User(u"alice"));
+  RangePermission& permission = *story_.RangePermissions().GetItem(0);
+  const int32_t before = permission.Properties().Index();
+  permission.SetUserName(u"Alice");
+  EXPECT_NE(permission.Properties().Index(), before);
+}
+
+// Who may edit a range inside a permission of a protected document.
+TEST_F(BookmarksTest, GrantedByUserEmailOrGroupInAnyCase) {
+  story_.ApplyDocumentPermission(10, 20, User(u"Alice"));
+  story_.ApplyDocumentPermission(30, 35, User(u"", u"Everyone"));
+  Protect();
+  AuthenticationIdentity& user = model_.BookmarkSettings().current_user;
+  EXPECT_FALSE(story_.CanEditRange(12, 15));
+  EXPECT_TRUE(story_.CanEditRange(31, 34)) << "Everyone grants any user";
+  user.user_name = u"ALICE";
+  EXPECT_TRUE(story_.CanEditRange(12, 15));
+  EXPECT_FALSE(story_.CanEditRange(12, 25)) << "not held by one permission";
+  user = {.email = u"alice"};
+  EXPECT_TRUE(story_.CanEditRange(12, 15));
+  user = {.group = u"alice"};
+  EXPECT_FALSE(story_.CanEditRange(12, 15));
+}
+
+TEST_F(BookmarksTest, UnprotectedEverythingIsEditableProtectedNothingWithoutPermissions) {
+  EXPECT_TRUE(story_.CanEditRange(0, 40));
+  EXPECT_TRUE(story_.CanEditSelection());
+  Protect();
+  EXPECT_FALSE(story_.CanEditRange(0, 1));
+  EXPECT_FALSE(story_.CanEditSelection());
+  EXPECT_FALSE(model_.CanEditSection(*model_.Sections().GetItem(0)));
+}
+
+TEST_F(BookmarksTest, ARangePastTheStoryEndIsCheckedUpToTheEnd) {
+  story_.ApplyDocumentPermission(30, 40, User(u"", u"Everyone"));
+  Protect();
+  EXPECT_TRUE(story_.CanEditRange(35, 1000));
+  EXPECT_TRUE(story_.CanEditRangeLength(35, INT32_MAX));
+}
+
+TEST_F(BookmarksTest, TheSelectionInAnotherStoryCannotEditThisOne) {
+  Section& section = *model_.Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  PieceTable& header =
+      DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd));
+  model_.SetActivePieceTable(&header);
+  EXPECT_FALSE(story_.CanEditSelection());
+  EXPECT_TRUE(header.CanEditSelection());
+}
+
+// Text typed where permissions meet goes to the one the user may edit.
+TEST_F(BookmarksTest, TypingAtPermissionJunctions) {
+  struct Case {
+    const char* what;
+    bool protect;
+    std::vector<std::pair<int32_t, int32_t>> expected;
+  };
+  const Case cases[] = {
+      {"unprotected: the first permission grows", false, {{10, 22}, {22, 32}}},
+      {"protected, bob may not edit alice's: the second takes the text",
+       true,
+       {{10, 20}, {20, 32}}},
+  };
+  for (const Case& c : cases) {
+    auto owned = DocumentModel::Create();
+    PieceTable& story = *owned->MainPieceTable();
+    story.InsertText(0, u"0123456789012345678901234567890123456789");
+    story.ApplyDocumentPermission(10, 20, User(u"alice"));
+    story.ApplyDocumentPermission(20, 30, User(u"bob"));
+    owned->BookmarkSettings().current_user.user_name = u"bob";
+    if (c.protect) owned->EnforceDocumentProtection(u"");
+    story.InsertText(20, u"ab");
+    std::vector<std::pair<int32_t, int32_t>> got;
+    for (int32_t i = 0; i < story.RangePermissions().Count(); ++i)
+      got.push_back(Ends(*story.RangePermissions().GetItem(i)));
+    std::ranges::sort(got);
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
+TEST_F(BookmarksTest, TextTypedInAnEmptyEditablePermissionGoesInside) {
+  story_.ApplyDocumentPermission(10, 10, User(u"", u"Everyone"));
+  story_.InsertText(10, u"ab");
+  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 12}}));
+  story_.InsertText(12, u"c");
+  EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 13}}));
+}
+
+TEST(RangePermissionColorer, TheNinthKeyGetsTheFirstColourAgain) {
+  auto model = DocumentModel::Create();
+  PieceTable& story = *model->MainPieceTable();
+  RangePermissionColorer colorer;
+  std::vector<uint32_t> colors;
+  for (int i = 0; i < 9; ++i) {
+    RangePermission permission(&story, 0, 0);
+    permission.SetUserName(u"user" + std::u16string(1, static_cast<char16_t>(u'a' + i)));
+    colors.push_back(colorer.GetColor(permission));
+    EXPECT_EQ(colorer.GetColor(permission), colors.back()) << "a known key keeps its colour";
+  }
+  EXPECT_EQ(colors[8], colors[0]);
+  EXPECT_NE(colors[1], colors[0]);
+}
+
+}  // namespace
+}  // namespace qw

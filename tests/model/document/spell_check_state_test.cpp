@@ -1,0 +1,142 @@
+// The spelling state of a story: unchecked text, misspelled words and ignored words follow edits,
+// and the word being typed waits until the caret leaves it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/document/document_model.h"
+#include "model/document/selection.h"
+#include "model/document/spell_check_state.h"
+
+namespace qw {
+namespace {
+
+using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+
+template <typename C>
+Ranges RangesOf(const C& collection) {
+  Ranges result;
+  for (int32_t i = 0; i < collection.Count(); ++i)
+    result.emplace_back(collection.GetItem(i)->Start(), collection.GetItem(i)->End());
+  return result;
+}
+
+class SpellCheckStateTest : public ::testing::Test {
+ protected:
+  // "one two three four¶", 18 characters and the mark.
+  SpellCheckStateTest() {
+    story_.InsertText(0, u"one two three four");
+    model_.History().Clear();
+    story_.SetSpellCheckerManager(std::make_unique<RichEditSpellCheckerManager>(story_));
+  }
+  RichEditSpellCheckerManager& Manager() { return story_.SpellCheckerManager(); }
+  DocumentModelPosition At(int32_t log_position) {
+    return DocumentModelPosition::FromLogPosition(&story_, log_position);
+  }
+  void Caret(int32_t log_position) {
+    Selection& selection = static_cast<Selection&>(model_.Selection());
+    // One update: the selection changes once, from one caret to the other.
+    model_.BeginUpdate();
+    selection.SetStart(log_position);
+    selection.SetEnd(log_position);
+    model_.EndUpdate();
+  }
+
+  std::unique_ptr<DocumentModel> owned_model_ = DocumentModel::Create();
+  DocumentModel& model_ = *owned_model_;
+  PieceTable& story_ = *model_.MainPieceTable();
+};
+
+TEST_F(SpellCheckStateTest, PoppingTheMiddleOfTheInitialIntervalLeavesTwo) {
+  Manager().Initialize();
+  EXPECT_EQ(RangesOf(Manager().UncheckedIntervals()), (Ranges{{0, 18}}));
+  auto popped = Manager().PopUncheckedIntervals(At(4), At(7));
+  ASSERT_EQ(popped.size(), 1u);
+  EXPECT_EQ(std::make_pair(popped[0]->Start(), popped[0]->End()), std::make_pair(4, 7));
+  EXPECT_EQ(RangesOf(Manager().UncheckedIntervals()), (Ranges{{0, 4}, {7, 18}}));
+}
+
+TEST_F(SpellCheckStateTest, TouchingUncheckedRangesMerge) {
+  Manager().MarkRangeUnchecked(At(0), At(3));
+  Manager().MarkRangeUnchecked(At(4), At(7));
+  Manager().MarkRangeUnchecked(At(3), At(4));
+  EXPECT_EQ(RangesOf(Manager().UncheckedIntervals()), (Ranges{{0, 7}}));
+}
+
+TEST_F(SpellCheckStateTest, AddIfNotExistsKeepsOneOfEqualIntervals) {
+  Manager().CreateMisspelledInterval(At(4), At(7), SpellingError::Misspelling);
+  Manager().CreateMisspelledInterval(At(4), At(7), SpellingError::Misspelling);
+  EXPECT_EQ(RangesOf(Manager().MisspelledIntervals()), (Ranges{{4, 7}}));
+  EXPECT_THROW(Manager().CreateMisspelledInterval(At(5), At(9), SpellingError::Misspelling),
+               Exception);
+  EXPECT_EQ(Manager().MisspelledIntervals().FindInterval(7)->Start(), 4) << "found at its end";
+}
+
+TEST_F(SpellCheckStateTest, ARepeatedWordStartingTheRangeStays) {
+  Manager().CreateMisspelledInterval(At(4), At(7), SpellingError::Repeating);
+  Manager().CreateMisspelledInterval(At(8), At(13), SpellingError::Misspelling);
+  Manager().RemoveMisspelledIntervals(4, 18);
+  EXPECT_EQ(RangesOf(Manager().MisspelledIntervals()), (Ranges{{4, 7}}));
+  Manager().RemoveMisspelledIntervals(0, 18);
+  EXPECT_TRUE(RangesOf(Manager().MisspelledIntervals()).empty());
+}
+
+TEST_F(SpellCheckStateTest, IgnoreEverywhereMatchesAnyCase) {
+  Manager().IgnoredList().Add(std::u16string_view(u"Straße"));
+  EXPECT_TRUE(Manager().IgnoredList().Contains(u"STRASSE"));
+  EXPECT_TRUE(Manager().IgnoredList().Contains(0, 3, u"straße"));
+  EXPECT_TRUE(Manager().IgnoredList().Remove(u"strasse"));
+  EXPECT_FALSE(Manager().IgnoredList().Contains(u"Straße"));
+}
+
+TEST_F(SpellCheckStateTest, DeletingTextDropsItsMisspellingsAndEmptiedUncheckedText) {
+  Manager().CreateMisspelledInterval(At(4), At(7), SpellingError::Misspelling);
+  Manager().CreateMisspelledInterval(At(14), At(18), SpellingError::Misspelling);
+  story_.DeleteContent(4, 4);
+  EXPECT_EQ(RangesOf(Manager().MisspelledIntervals()), (Ranges{{10, 14}}));
+  for (const auto& [start, end] : RangesOf(Manager().UncheckedIntervals())) EXPECT_LT(start, end);
+}
+
+TEST_F(SpellCheckStateTest, TheWordBeingTypedWaitsUntilTheCaretLeavesIt) {
+  Caret(7);
+  story_.InsertText(7, u"x");  // "one twox three four"
+  EXPECT_EQ(Manager().ModifiedWordStart(), 4);
+  EXPECT_EQ(Manager().ModifiedWordEnd(), 8);
+  EXPECT_EQ(Manager().UncheckedIntervals().FindInterval(5, 6), nullptr) << "held back";
+  Caret(6);
+  EXPECT_EQ(Manager().UncheckedIntervals().FindInterval(5, 6), nullptr) << "caret still inside";
+  Caret(15);
+  EXPECT_NE(Manager().UncheckedIntervals().FindInterval(5, 6), nullptr) << "queued on leaving";
+  EXPECT_EQ(Manager().ModifiedWordStart(), -1);
+}
+
+TEST_F(SpellCheckStateTest, TheTypedWordStaysPendingWhileTheSelectionIsInAnotherStory) {
+  Section& section = *model_.Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  PieceTable& header =
+      DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd));
+  Caret(7);
+  story_.InsertText(7, u"x");
+  model_.SetActivePieceTable(&header);
+  Manager().OnInnerSelectionChanged();
+  EXPECT_EQ(Manager().ModifiedWordStart(), 4);
+  EXPECT_EQ(Manager().UncheckedIntervals().FindInterval(5, 6), nullptr);
+  model_.SetActivePieceTable(&story_);
+  Caret(15);
+  EXPECT_NE(Manager().UncheckedIntervals().FindInterval(5, 6), nullptr);
+}
+
+TEST(EmptySpellCheckerManager, EditsLeaveEverySetEmpty) {
+  auto model = DocumentModel::Create();
+  PieceTable& story = *model->MainPieceTable();
+  story.InsertText(0, u"one two");
+  story.SpellCheckerManager().Initialize();
+  story.DeleteContent(0, 2);
+  EXPECT_EQ(story.SpellCheckerManager().UncheckedIntervals().Count(), 0);
+  EXPECT_EQ(story.SpellCheckerManager().MisspelledIntervals().Count(), 0);
+}
+
+}  // namespace
+}  // namespace qw
