@@ -12,12 +12,11 @@
 
 #include "model/core/document_intervals.h"
 #include "model/core/events.h"
+#include "spelling/core/spell_checker_core.h"
 
 namespace qw {
 
 class PieceTable;
-
-enum class SpellingError : uint8_t { Unknown, Misspelling, Repeating, Syntax };
 
 class SpellCheckerInterval : public DocumentInterval {
  public:
