@@ -13,8 +13,16 @@ bool RangeEditableChecker::CanEditRange(int32_t start, int32_t end) const {
 
 bool RangeEditableChecker::CheckPermissionsForDocument(const RangePermissionCollection& permissions,
                                                        int32_t start, int32_t end) const {
+  return CheckPermissionsCore(permissions, start, end,
+                              [this](const RangePermission& permission, int32_t s, int32_t e) {
+                                return CheckInsidePermission(permission, s, e);
+                              });
+}
+
+bool RangeEditableChecker::CheckPermissionsCore(const RangePermissionCollection& permissions,
+                                                int32_t start, int32_t end, const Check& check) {
   for (int32_t i = 0; i < permissions.Count(); ++i)
-    if (CheckInsidePermission(*permissions.GetItem(i), start, end)) return true;
+    if (check(*permissions.GetItem(i), start, end)) return true;
   return false;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace qw {
 
@@ -17,6 +18,10 @@ class RangeEditableChecker {
   bool CanEditRange(int32_t start, int32_t end) const;
   bool CheckPermissionsForDocument(const RangePermissionCollection& permissions, int32_t start,
                                    int32_t end) const;
+  using Check = std::function<bool(const RangePermission&, int32_t, int32_t)>;
+  // Whether any permission, in collection order, passes `check` for the range.
+  static bool CheckPermissionsCore(const RangePermissionCollection& permissions, int32_t start,
+                                   int32_t end, const Check& check);
   bool CheckInsidePermission(const RangePermission& permission, int32_t start, int32_t end) const;
 
  private:
