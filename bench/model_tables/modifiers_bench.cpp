@@ -55,5 +55,3 @@ BENCHMARK(BM_ReadMergedCharacterPropertiesOfRuns)
 
 }  // namespace
 }  // namespace qw
-
-BENCHMARK_MAIN();

@@ -10,8 +10,8 @@ namespace qw {
 
 namespace {
 
-using TableOptions = TablePropertiesOptions;
-using CellOptions = TableCellPropertiesOptions;
+using TableMasks = TablePropertiesOptions;
+using CellMasks = TableCellPropertiesOptions;
 
 constexpr AlphaColor kEmptyColor = 0;
 
@@ -55,47 +55,46 @@ const MarginUnitBase& MarginOf(const CellMargins& margins, CellMarginSide side) 
 }
 
 int32_t CellMarginMask(CellMarginSide side) {
-  constexpr int32_t kMasks[] = {CellOptions::kMaskUseLeftMargin, CellOptions::kMaskUseRightMargin,
-                                CellOptions::kMaskUseTopMargin, CellOptions::kMaskUseBottomMargin};
+  constexpr int32_t kMasks[] = {CellMasks::kMaskUseLeftMargin, CellMasks::kMaskUseRightMargin,
+                                CellMasks::kMaskUseTopMargin, CellMasks::kMaskUseBottomMargin};
   return kMasks[static_cast<size_t>(side)];
 }
 
 int32_t TableMarginMask(CellMarginSide side) {
-  constexpr int32_t kMasks[] = {TableOptions::kMaskUseLeftMargin, TableOptions::kMaskUseRightMargin,
-                                TableOptions::kMaskUseTopMargin,
-                                TableOptions::kMaskUseBottomMargin};
+  constexpr int32_t kMasks[] = {TableMasks::kMaskUseLeftMargin, TableMasks::kMaskUseRightMargin,
+                                TableMasks::kMaskUseTopMargin, TableMasks::kMaskUseBottomMargin};
   return kMasks[static_cast<size_t>(side)];
 }
 
 }  // namespace
 
 const TableBorderAccessor& TableLeftBorderAccessor() {
-  static const SideAccessor<TableOptions::kMaskUseLeftBorder, CellOptions::kMaskUseLeftBorder,
-                            TableOptions::kMaskUseInsideVerticalBorder>
+  static const SideAccessor<TableMasks::kMaskUseLeftBorder, CellMasks::kMaskUseLeftBorder,
+                            TableMasks::kMaskUseInsideVerticalBorder>
   accessor([](const BordersBase& b) -> const BorderBase& { return b.LeftBorder(); },
            InsideVertical);
   return accessor;
 }
 
 const TableBorderAccessor& TableRightBorderAccessor() {
-  static const SideAccessor<TableOptions::kMaskUseRightBorder, CellOptions::kMaskUseRightBorder,
-                            TableOptions::kMaskUseInsideVerticalBorder>
+  static const SideAccessor<TableMasks::kMaskUseRightBorder, CellMasks::kMaskUseRightBorder,
+                            TableMasks::kMaskUseInsideVerticalBorder>
   accessor([](const BordersBase& b) -> const BorderBase& { return b.RightBorder(); },
            InsideVertical);
   return accessor;
 }
 
 const TableBorderAccessor& TableTopBorderAccessor() {
-  static const SideAccessor<TableOptions::kMaskUseTopBorder, CellOptions::kMaskUseTopBorder,
-                            TableOptions::kMaskUseInsideHorizontalBorder>
+  static const SideAccessor<TableMasks::kMaskUseTopBorder, CellMasks::kMaskUseTopBorder,
+                            TableMasks::kMaskUseInsideHorizontalBorder>
   accessor([](const BordersBase& b) -> const BorderBase& { return b.TopBorder(); },
            InsideHorizontal);
   return accessor;
 }
 
 const TableBorderAccessor& TableBottomBorderAccessor() {
-  static const SideAccessor<TableOptions::kMaskUseBottomBorder, CellOptions::kMaskUseBottomBorder,
-                            TableOptions::kMaskUseInsideHorizontalBorder>
+  static const SideAccessor<TableMasks::kMaskUseBottomBorder, CellMasks::kMaskUseBottomBorder,
+                            TableMasks::kMaskUseInsideHorizontalBorder>
   accessor([](const BordersBase& b) -> const BorderBase& { return b.BottomBorder(); },
            InsideHorizontal);
   return accessor;
@@ -119,23 +118,23 @@ const TableCellProperties& TableCell::GetCellPropertiesSource(int32_t mask) cons
 }
 
 const qw::PreferredWidth& TableCell::PreferredWidth() const {
-  return GetCellPropertiesSource(CellOptions::kMaskUsePreferredWidth).PreferredWidth();
+  return GetCellPropertiesSource(CellMasks::kMaskUsePreferredWidth).PreferredWidth();
 }
 
 bool TableCell::NoWrap() const {
-  return GetCellPropertiesSource(CellOptions::kMaskUseNoWrap).NoWrap();
+  return GetCellPropertiesSource(CellMasks::kMaskUseNoWrap).NoWrap();
 }
 
 AlphaColor TableCell::BackgroundColor() const {
-  return GetCellPropertiesSource(CellOptions::kMaskUseBackgroundColor).BackgroundColor();
+  return GetCellPropertiesSource(CellMasks::kMaskUseBackgroundColor).BackgroundColor();
 }
 
 AlphaColor TableCell::ForegroundColor() const {
-  return GetCellPropertiesSource(CellOptions::kMaskUseForegroundColor).ForegroundColor();
+  return GetCellPropertiesSource(CellMasks::kMaskUseForegroundColor).ForegroundColor();
 }
 
 ShadingPattern TableCell::Shading() const {
-  return GetCellPropertiesSource(CellOptions::kMaskUseShading).Shading();
+  return GetCellPropertiesSource(CellMasks::kMaskUseShading).Shading();
 }
 
 AlphaColor TableCell::GetActualBackgroundColor() const {
@@ -262,29 +261,29 @@ const MarginUnitBase& TableRow::GetBottomCellMarginConsiderExceptions() const {
 }
 
 const BorderBase& Table::GetActualLeftBorder() const {
-  return GetTablePropertiesSource(TableOptions::kMaskUseLeftBorder).Borders().LeftBorder();
+  return GetTablePropertiesSource(TableMasks::kMaskUseLeftBorder).Borders().LeftBorder();
 }
 
 const BorderBase& Table::GetActualRightBorder() const {
-  return GetTablePropertiesSource(TableOptions::kMaskUseRightBorder).Borders().RightBorder();
+  return GetTablePropertiesSource(TableMasks::kMaskUseRightBorder).Borders().RightBorder();
 }
 
 const BorderBase& Table::GetActualTopBorder() const {
-  return GetTablePropertiesSource(TableOptions::kMaskUseTopBorder).Borders().TopBorder();
+  return GetTablePropertiesSource(TableMasks::kMaskUseTopBorder).Borders().TopBorder();
 }
 
 const BorderBase& Table::GetActualBottomBorder() const {
-  return GetTablePropertiesSource(TableOptions::kMaskUseBottomBorder).Borders().BottomBorder();
+  return GetTablePropertiesSource(TableMasks::kMaskUseBottomBorder).Borders().BottomBorder();
 }
 
 const BorderBase& Table::GetActualInsideHorizontalBorder() const {
-  return GetTablePropertiesSource(TableOptions::kMaskUseInsideHorizontalBorder)
+  return GetTablePropertiesSource(TableMasks::kMaskUseInsideHorizontalBorder)
       .Borders()
       .InsideHorizontalBorder();
 }
 
 const BorderBase& Table::GetActualInsideVerticalBorder() const {
-  return GetTablePropertiesSource(TableOptions::kMaskUseInsideVerticalBorder)
+  return GetTablePropertiesSource(TableMasks::kMaskUseInsideVerticalBorder)
       .Borders()
       .InsideVerticalBorder();
 }

@@ -514,6 +514,7 @@ TEST(SplitByFontCoverage, AfterLoadingEveryRunOfTheStoryIsCut) {
   auto model = DocumentModel::Create();
   AsciiFontCache cache;
   model->SetFontCache(&cache);
+  model->BehaviorOptions().SetUseFontSubstitution(false);
   PieceTable* pt = model->MainPieceTable();
   pt->InsertText(0, u"ab\U0001F600c");
   pt->InsertParagraph(5);
@@ -523,7 +524,7 @@ TEST(SplitByFontCoverage, AfterLoadingEveryRunOfTheStoryIsCut) {
   pt->SplitTextRunsByCharset();  // substitution off: nothing to do
   model->EndUpdate();
   EXPECT_EQ(Runs(*pt), u"ab\U0001F600c|\r|\U0001F600x|\r");
-  model->SetUseFontSubstitution(true);
+  model->BehaviorOptions().SetUseFontSubstitution(true);
   model->BeginUpdate();
   pt->SplitTextRunsByCharset();
   model->EndUpdate();
