@@ -190,8 +190,7 @@ class DoublingMeasurer : public IObjectMeasurer {
   void MeasureText(BoxInfo&, std::u16string_view, const FontInfo&) override {}
   void BeginTextMeasure() override {}
   void EndTextMeasure() override {}
-  bool TryAdjustEndPositionToFit(BoxInfo&, std::u16string_view, const FontInfo&,
-                                 int32_t) override {
+  bool TryAdjustEndPositionToFit(BoxInfo&, std::u16string_view, const FontInfo&, int32_t) override {
     return false;
   }
 };
