@@ -1,5 +1,4 @@
-// The colours a box is drawn with. Kept apart from the font code: the model's character
-// formatting and the font layer each name the script of a run.
+// The colours a box is drawn with.
 #include "layout/boxes/box.h"
 #include "model/core/text_colors.h"
 #include "model/document/text_runs.h"

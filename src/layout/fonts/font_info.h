@@ -18,6 +18,7 @@
 
 #include "base/enum_set.h"
 #include "layout/fonts/character_coverage.h"
+#include "model/core/character_formatting_script.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
 
@@ -28,8 +29,6 @@ class FontCache;
 class FontCatalog;
 class FontFace;
 class FontInfo;
-
-enum class CharacterFormattingScript : uint8_t { Normal, Subscript, Superscript };
 
 enum class SupportedFontStyle : uint8_t { Regular, Bold, Italic, Underline, Strikeout, BoldItalic };
 using SupportedFontStyles = EnumSet<SupportedFontStyle, 8>;

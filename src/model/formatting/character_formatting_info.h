@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/core/character_formatting_script.h"
+
 namespace qw {
 
 using AlphaColor = uint32_t;  // alpha in the top byte; 0 is the empty colour
@@ -34,7 +36,6 @@ inline constexpr int kUnderlineTypeCount = 18;
 enum class StrikeoutType : uint8_t { None, Single, Double };
 inline constexpr int kStrikeoutTypeCount = 3;
 
-enum class CharacterFormattingScript : uint8_t { Normal, Subscript, Superscript };
 inline constexpr int kCharacterFormattingScriptCount = 3;
 
 enum class UsedCharacterFormattingOption : uint8_t {
