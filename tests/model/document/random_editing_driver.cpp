@@ -755,8 +755,9 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertField() {
       Story().CreateHyperlink(position, length, info);
     }
   } catch (const RichEditException&) {
-    // The range would cut a field partly: refused before anything changed.
-    return StepKind::Unchanged;
+    // The range would cut a field partly: refused before anything changed, and checked as an
+    // edit that changed nothing, so typing before it may go on.
+    return StepKind::Edit;
   }
   return StepKind::Edit;
 }
@@ -796,9 +797,10 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::DeleteFieldKeepin
     else
       Story().DeleteFieldWithoutResult(field);
   } catch (const RichEditException& e) {
-    // A code that holds a paragraph mark cannot go without its paragraph.
+    // A code that holds a paragraph mark cannot go without its paragraph. Checked as an edit
+    // that changed nothing, so typing before it may go on.
     last_step_ += std::string(" refused: ") + e.what();
-    return StepKind::Unchanged;
+    return StepKind::Edit;
   }
   return StepKind::Edit;
 }
