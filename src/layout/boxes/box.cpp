@@ -10,13 +10,12 @@
 
 namespace qw {
 
-namespace {
-
-// The model's current font cache: one per layout unit at the default screen resolution.
 FontCache& CurrentFontCache(const CustomPieceTable& piece_table) {
   return FontCacheManager::GetFontCache(piece_table.DocumentModel()->LayoutUnit(),
                                         CustomDocumentModel::DefaultDpi());
 }
+
+namespace {
 
 class CacheFontsContainer : public IFontsContainer {
  public:

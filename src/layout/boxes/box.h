@@ -18,11 +18,14 @@
 #include "model/core/document_model_position.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
+#include "model/formatting/tab_formatting_info.h"
 
 namespace qw {
 
 class CharacterFormattingInfo;
+class MergedCharacterProperties;
 class CustomPieceTable;
+class FontCache;
 class FontInfo;
 class TextColors;
 enum class UnderlineType : uint8_t;
@@ -74,6 +77,9 @@ class BoxBase : public RefCounted {
   Rect bounds_;
 };
 
+// The model's current font cache: one per layout unit at the default screen resolution.
+FontCache& CurrentFontCache(const CustomPieceTable& piece_table);
+
 // The font info at a run's font cache index in its model's current font cache.
 const FontInfo& GetRunFontInfo(RunBase& run);
 
@@ -90,6 +96,9 @@ class Box : public BoxBase {
   virtual bool IsPageBreakBox() const { return false; }
   virtual bool IsSectionMarkBox() const { return false; }
   virtual bool IsTabSpaceBox() const { return false; }
+  virtual bool IsParagraphMarkBox() const { return false; }
+  virtual bool IsLayoutDependentTextBox() const { return false; }
+  virtual bool IsFloatingObjectAnchorBox() const { return false; }
   // A new, empty box of the same kind (for prototype boxes); nullptr for kinds without one.
   virtual Ref<Box> CreateBox() const { return nullptr; }
   virtual void ExportTo(ISimpleDocumentLayoutExporter& exporter) = 0;
@@ -199,13 +208,14 @@ class LayoutDependentTextBox : public TextBox {
  public:
   const std::u16string& CalculatedText() const { return calculated_text_; }
   void SetCalculatedText(std::u16string value) { calculated_text_ = std::move(value); }
+  bool IsLayoutDependentTextBox() const override { return true; }
   Ref<Box> CreateBox() const override;
   std::u16string GetText(SimplePieceTable& /*table*/) const override { return calculated_text_; }
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportLayoutDependentTextBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportLayoutDependentTextBox(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
-    return RequireInterface<IBoxHitTestCalculator>(calculator).CreateTextBoxHitTestManager(*this);
+    return RequireBoxHitTestCalculator(calculator).CreateTextBoxHitTestManager(*this);
   }
 
  private:
@@ -316,14 +326,6 @@ class SingleSpaceBox : public SingleCharacterMarkBox {
   int32_t min_width_ = 0;
 };
 
-// What the tabs controller decided for a tab: its stop position, alignment and leader.
-struct TabInfo {
-  int32_t position = 0;
-  uint8_t alignment = 0;
-  uint8_t leader = 0;
-  friend bool operator==(const TabInfo&, const TabInfo&) = default;
-};
-
 class TabSpaceBox : public SingleCharacterMarkBox {
  public:
   int32_t LeaderCount() const { return leader_count_; }
@@ -338,11 +340,10 @@ class TabSpaceBox : public SingleCharacterMarkBox {
   char16_t MarkCharacter() const override { return u'\u2192'; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportTabSpaceBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportTabSpaceBox(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
-    return RequireInterface<IBoxHitTestCalculator>(calculator)
-        .CreateTabSpaceBoxHitTestManager(*this);
+    return RequireBoxHitTestCalculator(calculator).CreateTabSpaceBoxHitTestManager(*this);
   }
 
  private:
@@ -372,6 +373,7 @@ class ParagraphMarkBox : public SingleCharacterMarkBox {
   bool IsSpaceBox() const override { return true; }
   bool IsNotWhiteSpaceBox() const override { return true; }
   bool IsVisible() const override { return false; }
+  bool IsParagraphMarkBox() const override { return true; }
   char16_t MarkCharacter() const override { return u'\u00B6'; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
@@ -431,11 +433,10 @@ class PageBreakBox : public MultiPositionBox {
   bool IsPageBreakBox() const override { return true; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportPageBreakBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportPageBreakBox(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
-    return RequireInterface<IBoxHitTestCalculator>(calculator)
-        .CreatePageBreakBoxHitTestManager(*this);
+    return RequireBoxHitTestCalculator(calculator).CreatePageBreakBoxHitTestManager(*this);
   }
 };
 
@@ -447,11 +448,10 @@ class ColumnBreakBox : public MultiPositionBox {
   bool IsColumnBreakBox() const override { return true; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportColumnBreakBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportColumnBreakBox(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
-    return RequireInterface<IBoxHitTestCalculator>(calculator)
-        .CreateColumnBreakBoxHitTestManager(*this);
+    return RequireBoxHitTestCalculator(calculator).CreateColumnBreakBoxHitTestManager(*this);
   }
 };
 
@@ -463,11 +463,10 @@ class SectionMarkBox : public MultiPositionBox {
   bool IsSectionMarkBox() const override { return true; }
   Ref<Box> CreateBox() const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportSectionMarkBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportSectionMarkBox(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
-    return RequireInterface<IBoxHitTestCalculator>(calculator)
-        .CreateSectionMarkBoxHitTestManager(*this);
+    return RequireBoxHitTestCalculator(calculator).CreateSectionMarkBoxHitTestManager(*this);
   }
 };
 
@@ -493,12 +492,21 @@ class NumberingListBox : public MultiPositionBox {
   DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
   DocumentModelPosition GetDocumentPosition(CustomPieceTable& piece_table,
                                             const FormatterPosition& pos) const override;
+  // The number is drawn in the numeration's formatting of the paragraph it numbers, not in the
+  // formatting of the run it stands at.
+  MergedCharacterProperties GetNumerationCharacterProperties(CustomPieceTable& piece_table) const;
+  const FontInfo& GetFontInfo(CustomPieceTable& piece_table) const override;
+  AlphaColor GetUnderlineColorCore(CustomPieceTable& piece_table) const override;
+  AlphaColor GetStrikeoutColorCore(CustomPieceTable& piece_table) const override;
+  UnderlineType GetFontUnderlineType(CustomPieceTable& piece_table) const override;
+  StrikeoutType GetFontStrikeoutType(CustomPieceTable& piece_table) const override;
+  AlphaColor GetActualForeColor(CustomPieceTable& piece_table, const TextColors& text_colors,
+                                AlphaColor back_color) const override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportNumberingListBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportNumberingListBox(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
-    return RequireInterface<IBoxHitTestCalculator>(calculator)
-        .CreateNumberingListBoxHitTestManager(*this);
+    return RequireBoxHitTestCalculator(calculator).CreateNumberingListBoxHitTestManager(*this);
   }
 
  private:
@@ -533,7 +541,7 @@ class LineNumberBox : public MultiPositionBox {
   RunBase* GetRun(CustomPieceTable& /*piece_table*/) const override { return run_; }
   std::u16string GetText(SimplePieceTable& /*table*/) const override { return text_; }
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportLineNumberBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportLineNumberBox(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& /*calculator*/) override {
     return nullptr;
@@ -547,9 +555,13 @@ class LineNumberBox : public MultiPositionBox {
 
 // The description of the next box the formatter creates: the characters it covers and the size
 // the measurer gave them. `box` is the box made from it (not counted).
+// How the paragraph iterator moved to the character a box info starts at.
+enum class ParagraphIteratorResult : uint8_t { Success, RunFinished, Finished };
+
 class BoxInfo {
  public:
   virtual ~BoxInfo() = default;
+  ParagraphIteratorResult iterator_result = ParagraphIteratorResult::Success;
   FormatterPosition start_pos;
   FormatterPosition end_pos;
   Size size;

@@ -1,8 +1,13 @@
 // The colours a box is drawn with.
 #include "layout/boxes/box.h"
+#include "layout/fonts/font_cache.h"
+#include "layout/fonts/font_info.h"
+#include "model/core/custom_piece_table.h"
 #include "model/core/text_colors.h"
+#include "model/document/simple_paragraph.h"
 #include "model/document/text_runs.h"
 #include "model/formatting/character_formatting_info.h"
+#include "model/formatting/character_properties.h"
 
 namespace qw {
 
@@ -15,7 +20,9 @@ AlphaColor ActualForeColor(AlphaColor fore_color, AlphaColor run_back_color,
 }
 
 const CharacterFormattingInfo* Box::RunFormatting(CustomPieceTable& piece_table) const {
-  const auto* run = dynamic_cast<const TextRunBase*>(GetRun(piece_table));
+  // Every run a story holds is a text run (the story hands its runs out as such); a box that
+  // stands for no run has no formatting.
+  const auto* run = static_cast<const TextRunBase*>(GetRun(piece_table));
   return run ? &run->MergedCharacterFormatting() : nullptr;
 }
 
@@ -58,6 +65,57 @@ AlphaColor Box::GetActualStrikeoutColor(CustomPieceTable& piece_table,
                                         AlphaColor back_color) const {
   const AlphaColor color = GetStrikeoutColorCore(piece_table);
   return color != 0 ? color : GetActualForeColor(piece_table, text_colors, back_color);
+}
+
+namespace {
+
+FontStyles FontStylesOf(const CharacterFormattingInfo& info) {
+  FontStyles style;
+  if (info.FontBold()) style.Include(FontStyle::Bold);
+  if (info.FontItalic()) style.Include(FontStyle::Italic);
+  if (info.FontUnderlineType() != UnderlineType::None) style.Include(FontStyle::Underline);
+  if (info.FontStrikeoutType() != StrikeoutType::None) style.Include(FontStyle::Strikeout);
+  return style;
+}
+
+}  // namespace
+
+MergedCharacterProperties NumberingListBox::GetNumerationCharacterProperties(
+    CustomPieceTable& piece_table) const {
+  // Every run a story holds is a text run; numbers stand only in document stories, whose
+  // paragraphs are list paragraphs.
+  const auto& run = static_cast<const TextRunBase&>(*GetRun(piece_table));
+  return static_cast<const Paragraph&>(*run.Paragraph()).GetNumerationCharacterProperties();
+}
+
+const FontInfo& NumberingListBox::GetFontInfo(CustomPieceTable& piece_table) const {
+  const CharacterFormattingInfo info = GetNumerationCharacterProperties(piece_table).Info();
+  FontCache& cache = CurrentFontCache(piece_table);
+  return cache.GetItem(cache.CalcFontIndex(info.FontName(), info.DoubleFontSize(),
+                                           FontStylesOf(info), info.Script()));
+}
+
+AlphaColor NumberingListBox::GetUnderlineColorCore(CustomPieceTable& piece_table) const {
+  return GetNumerationCharacterProperties(piece_table).Info().UnderlineColor();
+}
+
+AlphaColor NumberingListBox::GetStrikeoutColorCore(CustomPieceTable& piece_table) const {
+  return GetNumerationCharacterProperties(piece_table).Info().StrikeoutColor();
+}
+
+UnderlineType NumberingListBox::GetFontUnderlineType(CustomPieceTable& piece_table) const {
+  return GetNumerationCharacterProperties(piece_table).Info().FontUnderlineType();
+}
+
+StrikeoutType NumberingListBox::GetFontStrikeoutType(CustomPieceTable& piece_table) const {
+  return GetNumerationCharacterProperties(piece_table).Info().FontStrikeoutType();
+}
+
+AlphaColor NumberingListBox::GetActualForeColor(CustomPieceTable& piece_table,
+                                                const TextColors& text_colors,
+                                                AlphaColor back_color) const {
+  const AlphaColor fore_color = GetNumerationCharacterProperties(piece_table).Info().ForeColor();
+  return ResolveAutomaticForeColor(back_color, fore_color, text_colors);
 }
 
 }  // namespace qw

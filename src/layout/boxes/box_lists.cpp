@@ -135,4 +135,10 @@ void HighlightAreaCollection::MoveVertically(int32_t delta_y) {
   for (HighlightArea& area : items_) area = area.MoveVertically(delta_y);
 }
 
+void BoxListBase::Sort(const BoxBaseComparer& comparer) {
+  std::stable_sort(items_.begin(), items_.end(), [&comparer](const Ref<Box>& a, const Ref<Box>& b) {
+    return comparer.Compare(*a, *b) < 0;
+  });
+}
+
 }  // namespace qw

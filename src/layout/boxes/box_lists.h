@@ -68,6 +68,13 @@ struct BoxAndFormatterPositionComparable {
   int32_t CompareTo(const BoxBase& box) const;
 };
 
+// Orders two boxes of one kind when a box list is sorted: negative, 0 or positive.
+class BoxBaseComparer {
+ public:
+  virtual ~BoxBaseComparer() = default;
+  virtual int32_t Compare(const BoxBase& left, const BoxBase& right) const = 0;
+};
+
 // A counted list of boxes.
 class BoxListBase {
  public:
@@ -90,6 +97,8 @@ class BoxListBase {
   int32_t IndexOf(const Box* box) const;
   int32_t Capacity() const { return capacity_; }
   void SetCapacity(int32_t value);
+  // Orders the boxes by the comparer; equal boxes keep their order.
+  void Sort(const BoxBaseComparer& comparer);
 
  protected:
   virtual int32_t GrowthStep(int32_t capacity) const;

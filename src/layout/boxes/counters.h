@@ -48,6 +48,10 @@ class Counter {
   int32_t last_value_ = 0;
 };
 
+// Objects by name, owned.
+template <typename T>
+using NamedObjectDictionary = std::map<std::u16string, std::unique_ptr<T>, std::less<>>;
+
 class Counters {
  public:
   Counter& RegisterCounter(std::u16string_view id);
@@ -59,7 +63,7 @@ class Counters {
   void Clear() { items_.clear(); }
 
  private:
-  std::map<std::u16string, std::unique_ptr<Counter>, std::less<>> items_;
+  NamedObjectDictionary<Counter> items_;
 };
 
 inline constexpr std::u16string_view kFootNotesCounterId = u"_counter_footnotes";

@@ -5,6 +5,7 @@
 
 #include "model/core/custom_piece_table.h"
 #include "model/core/layout_unit_converters.h"
+#include "model/document/simple_piece_table.h"
 
 namespace qw {
 
@@ -50,31 +51,31 @@ int32_t RowsRight(const Column& column) {
 
 void PageCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
                                                    Box& item) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetPage(&static_cast<Page&>(item));
+  RequireBoxHitTestCalculator(calculator).SetPage(&static_cast<Page&>(item));
 }
 void PageCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetPage(nullptr);
+  RequireBoxHitTestCalculator(calculator).SetPage(nullptr);
 }
 void PageAreaCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
                                                        Box& item) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetPageArea(&static_cast<PageArea&>(item));
+  RequireBoxHitTestCalculator(calculator).SetPageArea(&static_cast<PageArea&>(item));
 }
 void PageAreaCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetPageArea(nullptr);
+  RequireBoxHitTestCalculator(calculator).SetPageArea(nullptr);
 }
 void ColumnCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
                                                      Box& item) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetColumn(&static_cast<Column&>(item));
+  RequireBoxHitTestCalculator(calculator).SetColumn(&static_cast<Column&>(item));
 }
 void ColumnCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetColumn(nullptr);
+  RequireBoxHitTestCalculator(calculator).SetColumn(nullptr);
 }
 void RowCollection::RegisterSuccessfulItemHitTest(BoxHitTestCustomCalculator& calculator,
                                                   Box& item) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetRow(&static_cast<Row&>(item));
+  RequireBoxHitTestCalculator(calculator).SetRow(&static_cast<Row&>(item));
 }
 void RowCollection::RegisterFailedItemHitTest(BoxHitTestCustomCalculator& calculator) {
-  RequireInterface<IBoxHitTestCalculator>(calculator).SetRow(nullptr);
+  RequireBoxHitTestCalculator(calculator).SetRow(nullptr);
 }
 
 RunBase* LayoutLevelBox::GetRun(CustomPieceTable& /*piece_table*/) const { ThrowLevelError(); }
@@ -103,7 +104,7 @@ bool Column::ShouldProcessParagraphFrames() const {
   return frames && frames->Count() > 0;
 }
 
-void Column::AddParagraphFrame(CustomPieceTable* piece_table, int32_t paragraph_index) {
+void Column::AddParagraphFrame(SimplePieceTable* piece_table, int32_t paragraph_index) {
   ParagraphFrameBoxCollection& frames = ParagraphFrames();
   for (int32_t i = 0; i < frames.Count(); ++i) {
     const ParagraphFrameBox* frame = frames.GetItem(i);
@@ -348,22 +349,19 @@ int32_t CompareLevel(const BoxBase& box, const Children& children, const ExactPa
 
 }  // namespace
 
-int32_t ExactPageComparable::ExactPageAndLogPositionCompare(const BoxBase& box) const {
-  const Page& page = dynamic_cast<const Page&>(box);
+int32_t ExactPageComparable::ExactPageAndLogPositionCompare(const Page& page) const {
   return CompareLevel(page, page.Areas(), *this, [this](const PageArea& area) {
     return ExactPageAreaAndLogPositionCompare(area);
   });
 }
 
-int32_t ExactPageComparable::ExactPageAreaAndLogPositionCompare(const BoxBase& box) const {
-  const PageArea& area = dynamic_cast<const PageArea&>(box);
+int32_t ExactPageComparable::ExactPageAreaAndLogPositionCompare(const PageArea& area) const {
   return CompareLevel(area, area.Columns(), *this, [this](const Column& column) {
     return ExactColumnAndLogPositionCompare(column);
   });
 }
 
-int32_t ExactPageComparable::ExactColumnAndLogPositionCompare(const BoxBase& box) const {
-  const Column& column = dynamic_cast<const Column&>(box);
+int32_t ExactPageComparable::ExactColumnAndLogPositionCompare(const Column& column) const {
   const int32_t first = column.GetFirstPosition(*piece_table).LogPosition();
   if (first > log_position) return 1;
   if (first == log_position) return 0;

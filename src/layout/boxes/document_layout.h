@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/multicast_event.h"
 #include "layout/boxes/counters.h"
@@ -23,7 +24,9 @@ class ContentTypeBase;
 class CustomDocumentModel;
 class CustomSection;
 class DocumentLayoutUnitConverter;
+class CommentViewInfo;
 class SimpleParagraph;
+class SimplePieceTable;
 
 // Detail levels of the upper layout tree.
 inline constexpr int32_t kPageDetailsLevel = 0;
@@ -109,7 +112,7 @@ class Column : public LayoutLevelBox {
   virtual Column& TopLevelColumn() { return *this; }
   virtual RowCollection& GetOwnRows() { return Rows(); }
   // Adds a frame for the paragraph unless the column has one for it already.
-  virtual void AddParagraphFrame(CustomPieceTable* piece_table, int32_t paragraph_index);
+  virtual void AddParagraphFrame(SimplePieceTable* piece_table, int32_t paragraph_index);
   bool IsEmpty() const { return rows_.IsEmpty(); }
   ColumnExtendedBoxes* InnerExtendedBoxes() const { return extended_boxes_.get(); }
   ColumnExtendedBoxes& ExtendedBoxes();
@@ -127,10 +130,10 @@ class Column : public LayoutLevelBox {
   DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
   void MoveVertically(int32_t delta_y) override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportColumn(*this);
+    RequireDocumentLayoutExporter(exporter).ExportColumn(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
-    return RequireInterface<IBoxHitTestCalculator>(calculator).CreateColumnHitTestManager(*this);
+    return RequireBoxHitTestCalculator(calculator).CreateColumnHitTestManager(*this);
   }
 
  private:
@@ -160,10 +163,10 @@ class PageArea : public LayoutLevelBox {
   DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
   void MoveVertically(int32_t delta_y) override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportPageArea(*this);
+    RequireDocumentLayoutExporter(exporter).ExportPageArea(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
-    return RequireInterface<IBoxHitTestCalculator>(calculator).CreatePageAreaHitTestManager(*this);
+    return RequireBoxHitTestCalculator(calculator).CreatePageAreaHitTestManager(*this);
   }
 
  private:
@@ -251,6 +254,8 @@ class Page : public LayoutLevelBox {
   }
   ParagraphFrameBoxList* InnerParagraphFrames() const { return paragraph_frames_.get(); }
   FootNotePageAreaList* InnerFootNotes() const { return foot_notes_.get(); }
+  // The comment pane's view infos of the page; the engine keeps none, so there are never any.
+  const std::vector<CommentViewInfo*>* InnerComments() const { return nullptr; }
   FloatingObjectBoxList& FloatingObjects();
   FloatingObjectBoxList& ForegroundFloatingObjects();
   FloatingObjectBoxList& BackgroundFloatingObjects();
@@ -284,10 +289,10 @@ class Page : public LayoutLevelBox {
   DocumentModelPosition GetLastPosition(CustomPieceTable& piece_table) const override;
   void MoveVertically(int32_t delta_y) override;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportPage(*this);
+    RequireDocumentLayoutExporter(exporter).ExportPage(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& calculator) override {
-    return RequireInterface<IBoxHitTestCalculator>(calculator).CreatePageHitTestManager(*this);
+    return RequireBoxHitTestCalculator(calculator).CreatePageHitTestManager(*this);
   }
 
  protected:
@@ -319,9 +324,9 @@ class Page : public LayoutLevelBox {
 struct ExactPageComparable {
   CustomPieceTable* piece_table;
   int32_t log_position;
-  int32_t ExactPageAndLogPositionCompare(const BoxBase& box) const;
-  int32_t ExactPageAreaAndLogPositionCompare(const BoxBase& box) const;
-  int32_t ExactColumnAndLogPositionCompare(const BoxBase& box) const;
+  int32_t ExactPageAndLogPositionCompare(const Page& page) const;
+  int32_t ExactPageAreaAndLogPositionCompare(const PageArea& area) const;
+  int32_t ExactColumnAndLogPositionCompare(const Column& column) const;
 };
 
 enum class MoreButtonHorizontalAlignment : uint8_t { Left, Right, Center };

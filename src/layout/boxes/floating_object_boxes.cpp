@@ -8,6 +8,9 @@
 #include "model/core/custom_piece_table.h"
 #include "model/core/run_base.h"
 #include "model/core/utils_types.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/simple_piece_table.h"
+#include "model/formatting/frame_properties.h"
 
 namespace qw {
 
@@ -15,6 +18,11 @@ namespace {
 
 Rect Taller(const Rect& rect, int32_t delta) {
   return {rect.left, rect.top, rect.right, rect.bottom + delta};
+}
+
+// The content laid out inside a text box or a frame follows its box.
+void MoveLayoutVertically(DocumentLayout* layout, int32_t delta_y) {
+  if (layout && !layout->Pages().IsEmpty()) layout->Pages().First()->MoveVertically(delta_y);
 }
 
 }  // namespace
@@ -119,12 +127,10 @@ void FloatingObjectBox::MoveVerticallyCore(int32_t delta_y) {
   extended_bounds_ = OffsetRect(extended_bounds_, 0, delta_y);
   content_bounds_ = OffsetRect(content_bounds_, 0, delta_y);
   actual_size_bounds_ = OffsetRect(actual_size_bounds_, 0, delta_y);
-  // The content of a text box follows the box.
-  if (document_layout_ && !document_layout_->Pages().IsEmpty())
-    document_layout_->Pages().First()->MoveVertically(delta_y);
+  MoveLayoutVertically(document_layout_.get(), delta_y);
 }
 
-ParagraphFrameBox::ParagraphFrameBox(CustomPieceTable* piece_table, int32_t paragraph_index)
+ParagraphFrameBox::ParagraphFrameBox(SimplePieceTable* piece_table, int32_t paragraph_index)
     : piece_table_(piece_table),
       paragraph_index_(paragraph_index),
       last_paragraph_index_(paragraph_index),
@@ -132,30 +138,70 @@ ParagraphFrameBox::ParagraphFrameBox(CustomPieceTable* piece_table, int32_t para
 
 ParagraphFrameBox::~ParagraphFrameBox() = default;
 
+SimpleParagraph* ParagraphFrameBox::GetParagraph() const {
+  return piece_table_->Paragraphs()[paragraph_index_];
+}
+
+std::unique_ptr<MergedFrameProperties> ParagraphFrameBox::GetFrameProperties() const {
+  return GetParagraph()->GetMergedFrameProperties();
+}
+
+bool ParagraphFrameBox::HasFrameProperties() const { return GetParagraph()->HasFrameProperties(); }
+
+bool ParagraphFrameBox::IsInCell() const { return GetParagraph()->IsInCell(); }
+
+void ParagraphFrameBox::SetDocumentLayout(std::unique_ptr<DocumentLayout> value) {
+  if (document_layout_ == value) return;
+  document_layout_ = std::move(value);
+}
+
+void ParagraphFrameBox::MoveVertically(int32_t delta_y) {
+  const std::unique_ptr<MergedFrameProperties> properties =
+      piece_table_ && HasFrameProperties() ? GetFrameProperties() : nullptr;
+  if (!properties) {
+    Box::MoveVertically(delta_y);
+    return;
+  }
+  const ParagraphFrameFormattingInfo& info = properties->Info();
+  const ParagraphFrameVerticalPositionAlignment alignment = info.VerticalPositionAlignment();
+  const bool moves = info.VerticalPositionType() == ParagraphFrameVerticalPositionType::Paragraph &&
+                     (info.Y() != 0 || alignment == ParagraphFrameVerticalPositionAlignment::None ||
+                      alignment == ParagraphFrameVerticalPositionAlignment::Inline);
+  if (!moves) return;
+  Box::MoveVertically(delta_y);
+  extended_bounds_ = OffsetRect(extended_bounds_, 0, delta_y);
+  content_bounds_ = OffsetRect(content_bounds_, 0, delta_y);
+  actual_size_bounds_ = OffsetRect(actual_size_bounds_, 0, delta_y);
+  MoveLayoutVertically(document_layout_.get(), delta_y);
+}
+
 Ref<Box> ParagraphFrameBox::CreateBox() const {
   return MakeRef<ParagraphFrameBox>(piece_table_, paragraph_index_);
 }
 
-void FloatingObjectBoxList::SortByZOrder() {
-  std::vector<Ref<Box>> items;
-  while (Count() > 0) items.push_back(Extract(0));
-  std::stable_sort(items.begin(), items.end(), [](const Ref<Box>& a, const Ref<Box>& b) {
-    return static_cast<FloatingObjectBox&>(*a).ZOrder() <
-           static_cast<FloatingObjectBox&>(*b).ZOrder();
-  });
-  for (const auto& item : items) Add(item.Get());
+int32_t ZOrderComparer::Compare(const BoxBase& left, const BoxBase& right) const {
+  return CompareIntegerValues(static_cast<const FloatingObjectBox&>(left).ZOrder(),
+                              static_cast<const FloatingObjectBox&>(right).ZOrder());
 }
 
-void ParagraphFrameBoxList::SortByParagraphIndex() {
-  std::vector<Ref<Box>> items;
-  while (Count() > 0) items.push_back(Extract(Count() - 1));
-  std::reverse(items.begin(), items.end());
-  std::stable_sort(items.begin(), items.end(), [](const Ref<Box>& a, const Ref<Box>& b) {
-    return static_cast<ParagraphFrameBox&>(*a).ParagraphIndex() <
-           static_cast<ParagraphFrameBox&>(*b).ParagraphIndex();
-  });
-  for (const auto& item : items) Add(item.Get());
+const ZOrderComparer& ZOrderComparer::Instance() {
+  static const ZOrderComparer comparer;
+  return comparer;
 }
+
+int32_t IndexComparer::Compare(const BoxBase& left, const BoxBase& right) const {
+  return CompareIntegerValues(static_cast<const ParagraphFrameBox&>(left).ParagraphIndex(),
+                              static_cast<const ParagraphFrameBox&>(right).ParagraphIndex());
+}
+
+const IndexComparer& IndexComparer::Instance() {
+  static const IndexComparer comparer;
+  return comparer;
+}
+
+void FloatingObjectBoxList::SortByZOrder() { Sort(ZOrderComparer::Instance()); }
+
+void ParagraphFrameBoxList::SortByParagraphIndex() { Sort(IndexComparer::Instance()); }
 
 void ParagraphFrameBoxCollection::ExportTo(IDocumentLayoutExporter& exporter) {
   for (int32_t i = 0; i < Count(); ++i) exporter.ExportParagraphFrameBox(*GetItem(i));

@@ -17,6 +17,8 @@ namespace qw {
 
 class CustomPieceTable;
 class DocumentLayout;
+class MergedFrameProperties;
+class SimplePieceTable;
 class FloatingObjectBox;
 class RowCollection;
 class SimpleParagraph;
@@ -24,6 +26,7 @@ class SimpleParagraph;
 class FloatingObjectAnchorBox : public SinglePositionBox {
  public:
   ~FloatingObjectAnchorBox() override;
+  bool IsFloatingObjectAnchorBox() const override { return true; }
 
   const Rect& ActualBounds() const { return actual_bounds_; }
   void SetActualBounds(const Rect& value) { actual_bounds_ = value; }
@@ -134,7 +137,7 @@ class FloatingObjectBox : public SinglePositionBox {
   bool IsNotWhiteSpaceBox() const override { return true; }
   bool IsVisible() const override { return true; }
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportFloatingObjectBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportFloatingObjectBox(*this);
   }
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& /*calculator*/) override {
     return nullptr;
@@ -161,10 +164,18 @@ class FloatingObjectBox : public SinglePositionBox {
 
 class ParagraphFrameBox : public SinglePositionBox {
  public:
-  ParagraphFrameBox(CustomPieceTable* piece_table, int32_t paragraph_index);
+  ParagraphFrameBox(SimplePieceTable* piece_table, int32_t paragraph_index);
   ~ParagraphFrameBox() override;
 
-  CustomPieceTable* PieceTable() const { return piece_table_; }
+  SimplePieceTable* PieceTable() const { return piece_table_; }
+  SimpleParagraph* GetParagraph() const;
+  // The paragraph's merged frame properties; nullptr when it has none.
+  std::unique_ptr<MergedFrameProperties> GetFrameProperties() const;
+  bool HasFrameProperties() const;
+  bool IsInCell() const;
+  // The layout of the frame's content; owned.
+  DocumentLayout* GetDocumentLayout() const { return document_layout_.get(); }
+  void SetDocumentLayout(std::unique_ptr<DocumentLayout> value);
   int32_t ParagraphIndex() const { return paragraph_index_; }
   int32_t LastParagraphIndex() const { return last_paragraph_index_; }
   void SetLastParagraphIndex(int32_t value) { last_paragraph_index_ = value; }
@@ -184,16 +195,20 @@ class ParagraphFrameBox : public SinglePositionBox {
   bool IsNotWhiteSpaceBox() const override { return true; }
   bool IsVisible() const override { return true; }
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportParagraphFrameBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportParagraphFrameBox(*this);
   }
   // Frames are hit tested by their rectangles, like floating objects: no manager.
   HitTestManagerPtr CreateHitTestManager(IBoxHitTestCustomCalculator& /*calculator*/) override {
     return nullptr;
   }
   Ref<Box> CreateBox() const override;
+  // A frame placed relative to its paragraph by an offset follows the text; one placed on the
+  // page or the margin, or aligned there, stays.
+  void MoveVertically(int32_t delta_y) override;
 
  private:
-  CustomPieceTable* piece_table_;  // not owned
+  SimplePieceTable* piece_table_;  // not owned
+  std::unique_ptr<DocumentLayout> document_layout_;
   int32_t paragraph_index_;
   int32_t last_paragraph_index_;
   bool was_restart_ = false;
@@ -202,6 +217,20 @@ class ParagraphFrameBox : public SinglePositionBox {
   Rect content_bounds_;
   Rect actual_size_bounds_;
   std::unique_ptr<RowCollection> row_collection_;
+};
+
+// Floating objects by the z-order of their anchor runs' objects.
+class ZOrderComparer final : public BoxBaseComparer {
+ public:
+  int32_t Compare(const BoxBase& left, const BoxBase& right) const override;
+  static const ZOrderComparer& Instance();
+};
+
+// Paragraph frames by their first paragraph.
+class IndexComparer final : public BoxBaseComparer {
+ public:
+  int32_t Compare(const BoxBase& left, const BoxBase& right) const override;
+  static const IndexComparer& Instance();
 };
 
 class FloatingObjectBoxList : public BoxList {

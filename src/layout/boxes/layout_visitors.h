@@ -44,17 +44,14 @@ class InterfaceNotSupported : public Exception {
   InterfaceNotSupported();  // "Interface not supported"
 };
 
-// The interface `T` of `object`, or InterfaceNotSupported.
-template <typename T, typename U>
-T& RequireInterface(U& object) {
-  auto* result = dynamic_cast<T*>(&object);
-  if (!result) throw InterfaceNotSupported();
-  return *result;
-}
+class IDocumentLayoutExporter;
+class IBoxHitTestCalculator;
 
 class ISimpleDocumentLayoutExporter {
  public:
   virtual ~ISimpleDocumentLayoutExporter() = default;
+  // The full-layout interface when this exporter has it, else nullptr.
+  virtual IDocumentLayoutExporter* AsDocumentLayoutExporter() { return nullptr; }
   virtual void ExportSimpleRow(SimpleRow& /*row*/) {}
   virtual void ExportTextBox(Box& /*box*/) {}
   virtual void ExportSpecialTextBox(Box& /*box*/) {}
@@ -71,6 +68,7 @@ class ISimpleDocumentLayoutExporter {
 
 class IDocumentLayoutExporter : public ISimpleDocumentLayoutExporter {
  public:
+  IDocumentLayoutExporter* AsDocumentLayoutExporter() final { return this; }
   virtual void ExportPage(Page& /*page*/) {}
   virtual void ExportPageArea(PageArea& /*area*/) {}
   virtual void ExportColumn(Column& /*column*/) {}
@@ -113,6 +111,8 @@ using HitTestManagerPtr = std::unique_ptr<BoxHitTestCustomManager>;
 class IBoxHitTestCustomCalculator {
  public:
   virtual ~IBoxHitTestCustomCalculator() = default;
+  // The full-layout interface when this calculator has it, else nullptr.
+  virtual IBoxHitTestCalculator* AsBoxHitTestCalculator() { return nullptr; }
   virtual HitTestManagerPtr CreateCharacterBoxHitTestManager(CharacterBox& /*box*/) {
     return nullptr;
   }
@@ -148,6 +148,7 @@ class BoxHitTestCustomCalculator : public IBoxHitTestCustomCalculator {
 // The calculator of the full layout: pages, areas, columns, rows and the full-layout box kinds.
 class IBoxHitTestCalculator : public BoxHitTestCustomCalculator {
  public:
+  IBoxHitTestCalculator* AsBoxHitTestCalculator() final { return this; }
   virtual HitTestManagerPtr CreatePageHitTestManager(Page& /*page*/) { return nullptr; }
   virtual HitTestManagerPtr CreatePageAreaHitTestManager(PageArea& /*area*/) { return nullptr; }
   virtual HitTestManagerPtr CreateColumnHitTestManager(Column& /*column*/) { return nullptr; }
@@ -163,5 +164,19 @@ class IBoxHitTestCalculator : public BoxHitTestCustomCalculator {
   virtual void SetColumn(Column* /*column*/) {}
   virtual void SetRow(SimpleRow* /*row*/) {}
 };
+
+// The full-layout interface of an exporter or calculator, or InterfaceNotSupported.
+inline IDocumentLayoutExporter& RequireDocumentLayoutExporter(
+    ISimpleDocumentLayoutExporter& exporter) {
+  IDocumentLayoutExporter* result = exporter.AsDocumentLayoutExporter();
+  if (!result) throw InterfaceNotSupported();
+  return *result;
+}
+
+inline IBoxHitTestCalculator& RequireBoxHitTestCalculator(IBoxHitTestCustomCalculator& calculator) {
+  IBoxHitTestCalculator* result = calculator.AsBoxHitTestCalculator();
+  if (!result) throw InterfaceNotSupported();
+  return *result;
+}
 
 }  // namespace qw

@@ -21,8 +21,6 @@ void PlaceAt(Box& box, int32_t x, int32_t width) {
   box.SetBounds(bounds);
 }
 
-bool IsParagraphMark(const Box& box) { return dynamic_cast<const ParagraphMarkBox*>(&box); }
-
 }  // namespace
 
 const ParagraphAlignmentCalculatorBase& ParagraphAlignmentCalculatorBase::GetAlignmentCalculator(
@@ -190,8 +188,8 @@ void ParagraphJustifyAlignmentCalculator::AlignRowCore(const Rect& row_bounds, i
                                                        bool process_layout_dependent_text) const {
   if (to < from) return;
   // The last row of a paragraph is not justified.
-  if (IsParagraphMark(*boxes.GetItem(to)) ||
-      (to > from && IsParagraphMark(*boxes.GetItem(to - 1)))) {
+  if (boxes.GetItem(to)->IsParagraphMarkBox() ||
+      (to > from && boxes.GetItem(to - 1)->IsParagraphMarkBox())) {
     ArrangeBoxes(boxes, row_bounds.left + text_offset, from, to);
     return;
   }

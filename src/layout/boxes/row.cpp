@@ -1,7 +1,5 @@
 #include "layout/boxes/row.h"
 
-#include "layout/boxes/floating_object_boxes.h"
-
 namespace qw {
 
 SimpleRow::SimpleRow() = default;
@@ -128,8 +126,8 @@ bool ParagraphBoxCollection::IsValid() const {
 
 void ParagraphBoxCollection::Add(Box* box) {
   SimpleParagraphBoxCollection::Add(box);
-  if (dynamic_cast<LayoutDependentTextBox*>(box)) contains_layout_dependent_box_ = true;
-  if (dynamic_cast<FloatingObjectAnchorBox*>(box)) contains_floating_object_anchor_box_ = true;
+  if (box->IsLayoutDependentTextBox()) contains_layout_dependent_box_ = true;
+  if (box->IsFloatingObjectAnchorBox()) contains_floating_object_anchor_box_ = true;
 }
 
 void ParagraphBoxCollection::Clear() {

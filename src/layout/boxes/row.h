@@ -263,7 +263,7 @@ class Row : public SimpleRow {
     return &RangePermissionBoxes();
   }
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportRow(*this);
+    RequireDocumentLayoutExporter(exporter).ExportRow(*this);
   }
   void MoveVertically(int32_t delta_y) override;
   // The table cell a row of a table cell shows; nullptr for a text row.

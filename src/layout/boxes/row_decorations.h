@@ -136,7 +136,7 @@ class BookmarkStartBox : public VisitableDocumentIntervalBox {
  public:
   using VisitableDocumentIntervalBox::VisitableDocumentIntervalBox;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportBookmarkStartBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportBookmarkStartBox(*this);
   }
 };
 
@@ -144,7 +144,7 @@ class BookmarkEndBox : public VisitableDocumentIntervalBox {
  public:
   using VisitableDocumentIntervalBox::VisitableDocumentIntervalBox;
   void ExportTo(ISimpleDocumentLayoutExporter& exporter) override {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportBookmarkEndBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportBookmarkEndBox(*this);
   }
 };
 
@@ -157,7 +157,7 @@ class CustomMarkBox : public RefCounted {
   void SetBounds(const Rect& value) { bounds_ = value; }
   void MoveVertically(int32_t delta_y) { bounds_ = OffsetRect(bounds_, 0, delta_y); }
   virtual void ExportTo(ISimpleDocumentLayoutExporter& exporter) {
-    RequireInterface<IDocumentLayoutExporter>(exporter).ExportCustomMarkBox(*this);
+    RequireDocumentLayoutExporter(exporter).ExportCustomMarkBox(*this);
   }
 
  private:

@@ -150,8 +150,8 @@ TEST(Column, AddsOneFrameBoxPerParagraphOfAStory) {
   Column column;
   EXPECT_FALSE(column.ShouldProcessParagraphFrames());
   EXPECT_EQ(column.InnerExtendedBoxes(), nullptr);
-  auto* story = reinterpret_cast<CustomPieceTable*>(0x10);
-  auto* other_story = reinterpret_cast<CustomPieceTable*>(0x20);
+  auto* story = reinterpret_cast<SimplePieceTable*>(0x10);
+  auto* other_story = reinterpret_cast<SimplePieceTable*>(0x20);
   column.AddParagraphFrame(story, 4);
   column.AddParagraphFrame(story, 4);
   EXPECT_EQ(column.ParagraphFrames().Count(), 1);
