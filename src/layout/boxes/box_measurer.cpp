@@ -63,13 +63,97 @@ Size BoxMeasurer::MeasureRectangularObject(const IRectangularObject& object) {
 
 bool BoxMeasurer::TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
                                             const FontInfo& font_info, int32_t max_width) {
-  const int32_t fit = FindLengthToFit(text, font_info, max_width);
+  return AdjustEndPosition(box_info, FindLengthToFit(text, font_info, max_width));
+}
+
+bool BoxMeasurer::AdjustEndPosition(BoxInfo& box_info, int32_t fit) {
   if (fit <= 0) return false;
   const int32_t end_offset = box_info.start_pos.offset + fit - 1;
   if (box_info.end_pos.offset < end_offset) return false;
   box_info.end_pos =
       FormatterPosition(box_info.end_pos.run_index, end_offset, box_info.end_pos.box_index);
   return true;
+}
+
+namespace {
+
+// Gives a lent context back however the measurement ends.
+class HdcLease {
+ public:
+  explicit HdcLease(const GdiBoxMeasurer& measurer) : measurer_(measurer), dc_(measurer.GetHdc()) {}
+  ~HdcLease() { measurer_.ReleaseHdc(dc_); }
+  HdcLease(const HdcLease&) = delete;
+  HdcLease& operator=(const HdcLease&) = delete;
+  DeviceContext& Dc() const { return dc_; }
+
+ private:
+  const GdiBoxMeasurer& measurer_;
+  DeviceContext& dc_;
+};
+
+}  // namespace
+
+GdiBoxMeasurer::GdiBoxMeasurer(CustomDocumentModel* document_model, Graphics& graphics)
+    : BoxMeasurer(document_model), graphics_(graphics) {}
+
+DeviceContext& GdiBoxMeasurer::GetHdc() const { return graphics_.GetHDC(); }
+
+void GdiBoxMeasurer::ReleaseHdc(DeviceContext& dc) const { graphics_.ReleaseHDC(dc); }
+
+// The font stays selected afterwards, as the next text is usually in the same font.
+std::unique_ptr<TextViewInfo> GdiBoxMeasurer::CreateTextViewInfo(std::u16string_view text,
+                                                                 const FontInfo& font_info) const {
+  const HdcLease lease(*this);
+  lease.Dc().SelectObject(font_info.GdiFontHandle());
+  return CreateTextViewInfoCore(lease.Dc(), text, font_info);
+}
+
+std::vector<Rect> GdiBoxMeasurer::MeasureCharactersBounds(std::u16string_view text,
+                                                          const FontInfo& font_info,
+                                                          const Rect& bounds) const {
+  const std::lock_guard lock(graphics_.Monitor());
+  DeviceContext& dc = graphics_.GetHDC();
+  struct Release {
+    Graphics& graphics;
+    DeviceContext& dc;
+    ~Release() { graphics.ReleaseHDC(dc); }
+  } release{graphics_, dc};
+  return CustomBoxMeasurer::MeasureCharactersBounds(dc, text, font_info, bounds);
+}
+
+bool GdiBoxMeasurer::TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
+                                               const FontInfo& font_info, int32_t max_width) {
+  const HdcLease lease(*this);
+  const int32_t fit = FindLengthToFit(lease.Dc(), text, font_info, max_width, false);
+  return AdjustEndPosition(box_info, fit);
+}
+
+int32_t GdiBoxMeasurer::SnapToPixels(int32_t value, float dpi) const {
+  return DocumentModel()->LayoutUnitConverter().SnapToPixels(value, dpi);
+}
+
+GdiBoxMeasurerLockHdc::GdiBoxMeasurerLockHdc(CustomDocumentModel* document_model,
+                                             Graphics& graphics, Graphics& hdc_graphics)
+    : GdiBoxMeasurer(document_model, graphics), hdc_graphics_(hdc_graphics) {
+  ObtainCachedHdc();
+}
+
+GdiBoxMeasurerLockHdc::~GdiBoxMeasurerLockHdc() { ReleaseCachedHdc(); }
+
+void GdiBoxMeasurerLockHdc::ObtainCachedHdc() { hdc_ = &hdc_graphics_.GetHDC(); }
+
+void GdiBoxMeasurerLockHdc::ReleaseCachedHdc() {
+  if (!hdc_) return;
+  hdc_graphics_.ReleaseHDC(*hdc_);
+  hdc_ = nullptr;
+}
+
+DeviceContext& GdiBoxMeasurerLockHdc::GetHdc() const {
+  return hdc_ ? *hdc_ : GdiBoxMeasurer::GetHdc();
+}
+
+void GdiBoxMeasurerLockHdc::ReleaseHdc(DeviceContext& dc) const {
+  if (!hdc_) GdiBoxMeasurer::ReleaseHdc(dc);
 }
 
 }  // namespace qw

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "layout/fonts/text_measurer.h"
 #include "model/core/document_model_position.h"
 #include "model/core/object_measurer.h"
 #include "model/core/size.h"
+#include "platform/fonts/device_context.h"
 
 namespace qw {
 
@@ -52,11 +55,61 @@ class BoxMeasurer : public CustomBoxMeasurer, public IObjectMeasurer {
   bool TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
                                  const FontInfo& font_info, int32_t max_width) override;
 
+ protected:
+  // Ends the box after the first `fit` characters when that is before its end; false when
+  // nothing fits or everything does, and the box info is left as it was.
+  static bool AdjustEndPosition(BoxInfo& box_info, int32_t fit);
+
  private:
   Size MarkSize(const BoxInfo& box_info) const;
 
   CustomDocumentModel* document_model_;  // not owned
   CustomPieceTable* piece_table_;        // not owned
+};
+
+// Measures on the device context of a graphics surface (the view's), taken for each text and
+// given back, also on failure.
+class GdiBoxMeasurer : public BoxMeasurer {
+ public:
+  GdiBoxMeasurer(CustomDocumentModel* document_model, Graphics& graphics);
+
+  Graphics& GetGraphics() const { return graphics_; }
+  virtual DeviceContext& GetHdc() const;
+  virtual void ReleaseHdc(DeviceContext& dc) const;
+
+  using CustomBoxMeasurer::MeasureCharactersBounds;
+  std::unique_ptr<TextViewInfo> CreateTextViewInfo(std::u16string_view text,
+                                                   const FontInfo& font_info) const override;
+  // Holds the surface's monitor while it measures on the surface's own context; the context's
+  // font is restored afterwards.
+  std::vector<Rect> MeasureCharactersBounds(std::u16string_view text, const FontInfo& font_info,
+                                            const Rect& bounds) const override;
+  bool TryAdjustEndPositionToFit(BoxInfo& box_info, std::u16string_view text,
+                                 const FontInfo& font_info, int32_t max_width) override;
+  // The painters' rounding of a layout value to whole pixels.
+  int32_t SnapToPixels(int32_t value, float dpi) const;
+
+ private:
+  Graphics& graphics_;  // not owned
+};
+
+// Keeps one device context of a surface reserved for measuring for its whole life, instead of
+// taking one for each text.
+class GdiBoxMeasurerLockHdc : public GdiBoxMeasurer {
+ public:
+  GdiBoxMeasurerLockHdc(CustomDocumentModel* document_model, Graphics& graphics,
+                        Graphics& hdc_graphics);
+  ~GdiBoxMeasurerLockHdc() override;
+
+  // Called around a change of the reserved surface's unit, and when the measurer goes.
+  void ObtainCachedHdc();
+  void ReleaseCachedHdc();
+  DeviceContext& GetHdc() const override;
+  void ReleaseHdc(DeviceContext& dc) const override;
+
+ private:
+  Graphics& hdc_graphics_;        // not owned
+  DeviceContext* hdc_ = nullptr;  // the kept context, when one is kept
 };
 
 }  // namespace qw

@@ -182,8 +182,11 @@ const FontCharacterSet& FontCache::GetFontCharacterSet(std::u16string_view font_
 std::unique_ptr<FontCharacterSet> FontCache::CreateFontCharacterSet(
     std::u16string_view font_name) const {
   const auto info = CreateFontInfo(font_name, kCharacterSetQueryDoubleSize, {});
-  const auto ranges = FontInfo::GetFontUnicodeRanges(info->Face());
-  return std::make_unique<FontCharacterSet>(ranges, info->GetPanose());
+  return std::make_unique<FontCharacterSet>(GetFontCharacterRanges(*info), info->GetPanose());
+}
+
+std::vector<FontCharacterRange> FontCache::GetFontCharacterRanges(const FontInfo& font_info) {
+  return FontInfo::GetFontUnicodeRanges(font_info.Face());
 }
 
 std::u16string FontCache::FindSubstituteFont(std::u16string_view source_font_name,
@@ -236,7 +239,7 @@ FontCache& FontCacheManager::GetOfficeFontCache(DocumentLayoutUnit unit, float d
   return GetCacheFrom(office, unit, dpi, true);
 }
 
-FontCache& FontCacheManager::GetVclFontCache(DocumentLayoutUnit unit, float dpi) {
+FontCache& FontCacheManager::GetVCLFontCache(DocumentLayoutUnit unit, float dpi) {
   static CacheList plain;
   return GetCacheFrom(plain, unit, dpi, false);
 }

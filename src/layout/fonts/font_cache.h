@@ -26,6 +26,9 @@ namespace qw {
 
 class FontKnowledge;
 
+// Upper-case font name -> the charset of the font last created under it.
+using StringIntegerDictionary = std::map<std::u16string, int32_t>;
+
 // The ELF hash of the name's UTF-16 code units.
 uint32_t ElfHash(std::u16string_view text);
 
@@ -95,6 +98,7 @@ class FontCache {
   int32_t GetSubscriptFontSize(const FontInfo& base_font_info) const;
   int32_t GetSuperscriptFontSize(const FontInfo& base_font_info) const;
   std::unique_ptr<FontCharacterSet> CreateFontCharacterSet(std::u16string_view font_name) const;
+  static std::vector<FontCharacterRange> GetFontCharacterRanges(const FontInfo& font_info);
   int32_t CalcDerivedFontIndex(std::u16string_view font_name, int32_t double_size, FontStyles style,
                                CharacterFormattingScript script);
 
@@ -106,7 +110,7 @@ class FontCache {
   mutable std::shared_mutex items_mutex_;  // guards the three tables below
   std::unordered_map<FontKey, int32_t, FontKeyHash> index_hash_;
   std::vector<std::unique_ptr<FontInfo>> items_;
-  std::map<std::u16string, int32_t> charsets_;
+  StringIntegerDictionary charsets_;
 };
 
 // One cache per unit and resolution for the whole program, office-font caches apart from caches
@@ -114,7 +118,7 @@ class FontCache {
 class FontCacheManager {
  public:
   static FontCache& GetOfficeFontCache(DocumentLayoutUnit unit, float dpi);
-  static FontCache& GetVclFontCache(DocumentLayoutUnit unit, float dpi);
+  static FontCache& GetVCLFontCache(DocumentLayoutUnit unit, float dpi);
   static FontCache& GetFontCache(DocumentLayoutUnit unit, float dpi) {
     return GetOfficeFontCache(unit, dpi);
   }

@@ -12,8 +12,6 @@
 namespace qw {
 namespace {
 
-constexpr int32_t kDefaultCharset = 1;
-constexpr int32_t kSymbolCharset = 2;
 constexpr uint32_t kCjkCodePageMask = 0x3E0000;  // Japanese, Chinese (both), Korean (both)
 constexpr uint16_t kUseTypoMetrics = 0x80;
 constexpr size_t kDrawingAbilityInitialSize = 0x600;  // U+0000..U+05FF
@@ -23,49 +21,7 @@ uint16_t Word(std::span<const uint8_t> table, size_t offset) {
   return static_cast<uint16_t>((table[offset] << 8) | table[offset + 1]);
 }
 
-int16_t SignedWord(std::span<const uint8_t> table, size_t offset) {
-  return static_cast<int16_t>(Word(table, offset));
-}
-
-uint32_t Long(std::span<const uint8_t> table, size_t offset) {
-  return (uint32_t{Word(table, offset)} << 16) | Word(table, offset + 2);
-}
-
 int32_t Ceil(double v) { return SaturateToInt32(static_cast<int64_t>(std::ceil(v))); }
-
-// The text charset a face reports, from the code pages its OS/2 table claims; the first claimed
-// code page decides, as the platform's font mapper does.
-int32_t CharsetOf(const FontFace& face, std::span<const uint8_t> os2) {
-  if (face.Metrics().symbol_encoding) return kSymbolCharset;
-  if (os2.size() < 86) return kDefaultCharset;
-  struct CodePageCharset {
-    int bit;
-    int32_t charset;
-  };
-  static constexpr CodePageCharset kCharsets[] = {
-      {0, 0},    {1, 238},  {2, 204},  {3, 161},
-      {4, 162},  {5, 177},  {6, 178},  {7, 186},
-      {8, 163},  {16, 222}, {17, 128}, {18, 134},
-      {19, 129}, {20, 136}, {21, 130}, {31, kSymbolCharset},
-  };
-  const uint32_t code_pages = Long(os2, 78);
-  for (const CodePageCharset& entry : kCharsets) {
-    if (code_pages & (1u << entry.bit)) return entry.charset;
-  }
-  return kDefaultCharset;
-}
-
-// Where the face carries no charset of its own: Latin (the invariant locale's signature).
-constexpr std::array<uint32_t, 4> kInvariantSubrangeBits = {0x0000000F, 0, 0, 0};
-
-const std::map<std::u16string, std::u16string>& FontNameSubstitutes() {
-  static const std::map<std::u16string, std::u16string> substitutes = {
-      {u"MS SANS SERIF", u"MICROSOFT SANS SERIF"},
-      {u"MS SERIF", u"CAMBRIA"},
-      {u"COURIER", u"COURIER NEW"},
-  };
-  return substitutes;
-}
 
 std::u16string AsciiUpper(std::u16string_view text) {
   std::u16string out(text);
@@ -89,51 +45,43 @@ FontInfoMetrics ReadGdiTextMetrics(FontInfoMetrics metrics) {
   return metrics;
 }
 
-struct ScaledFace {
-  const FontFace& face;
-  double scale;  // layout units per design unit
-  int32_t Round(int32_t design_units) const { return RoundHalfEvenToInt32(design_units * scale); }
-};
-
-// The outline and text metrics the platform would report for the face at its size.
-void ReadOutlineMetrics(const ScaledFace& scaled, std::span<const uint8_t> os2,
-                        FontInfoMetrics& metrics) {
-  const FontMetrics& face_metrics = scaled.face.Metrics();
-  metrics.em_square = face_metrics.units_per_em;
+// The outline and text metrics the platform reports for the font at its size.
+void ReadOutlineMetrics(const OutlineTextMetric& outline, FontInfoMetrics& metrics) {
+  metrics.em_square = outline.em_square;
   metrics.has_outline_metrics = metrics.em_square > 0;
-  metrics.panose = face_metrics.panose;
-  metrics.outline_ascent = scaled.Round(face_metrics.ascent);
-  metrics.outline_descent = scaled.Round(face_metrics.descent);
-  metrics.outline_line_gap = scaled.Round(face_metrics.line_gap);
-  metrics.text_ascent = Ceil(face_metrics.cell_ascent * scaled.scale);
-  metrics.text_descent = Ceil(face_metrics.cell_descent * scaled.scale);
-  metrics.selection = Word(os2, 62);
-  metrics.subscript_size = {scaled.Round(SignedWord(os2, 10)), scaled.Round(SignedWord(os2, 12))};
-  metrics.subscript_offset = {scaled.Round(SignedWord(os2, 14)), scaled.Round(SignedWord(os2, 16))};
-  metrics.superscript_size = {scaled.Round(SignedWord(os2, 18)), scaled.Round(SignedWord(os2, 20))};
-  metrics.superscript_offset = {scaled.Round(SignedWord(os2, 22)),
-                                scaled.Round(SignedWord(os2, 24))};
-  metrics.strikeout_size = scaled.Round(SignedWord(os2, 26));
-  metrics.strikeout_position = scaled.Round(SignedWord(os2, 28));
-  const auto post = scaled.face.Table("post");
-  if (post) {
-    metrics.underscore_position = scaled.Round(SignedWord(*post, 8));
-    metrics.underscore_size = scaled.Round(SignedWord(*post, 10));
-  }
+  metrics.panose = outline.panose;
+  metrics.outline_ascent = outline.ascent;
+  metrics.outline_descent = outline.descent;
+  metrics.outline_line_gap = outline.line_gap;
+  metrics.selection = outline.selection;
+  metrics.subscript_size = {outline.subscript_size_x, outline.subscript_size_y};
+  metrics.subscript_offset = {outline.subscript_offset_x, outline.subscript_offset_y};
+  metrics.superscript_size = {outline.superscript_size_x, outline.superscript_size_y};
+  metrics.superscript_offset = {outline.superscript_offset_x, outline.superscript_offset_y};
+  metrics.strikeout_size = outline.strikeout_size;
+  metrics.strikeout_position = outline.strikeout_position;
+  metrics.underscore_position = outline.underscore_position;
+  metrics.underscore_size = outline.underscore_size;
 }
 
-FontInfoMetrics ReadFontMetrics(const FontFace* face, double em_height) {
+// The metrics of the font selected into the context; the text metrics stand in where its tables
+// give none.
+FontInfoMetrics ReadFontMetrics(const DeviceContext& dc) {
   FontInfoMetrics metrics;
-  if (!face || face->Metrics().units_per_em <= 0) return ReadGdiTextMetrics(metrics);
-  const ScaledFace scaled{*face, em_height / face->Metrics().units_per_em};
-  const auto os2 = face->Table("OS/2");
-  const std::span<const uint8_t> os2_bytes =
-      os2 ? std::span<const uint8_t>(*os2) : std::span<const uint8_t>();
-  ReadOutlineMetrics(scaled, os2_bytes, metrics);
-  metrics.is_cjk_font = CharsetOf(*face, os2_bytes) != kDefaultCharset && os2_bytes.size() >= 86 &&
-                        (Long(os2_bytes, 78) & kCjkCodePageMask) != 0;
-  metrics.vdmx_result = face->Table("VDMX").has_value();
-  const auto hhea = face->Table("hhea");
+  if (const auto text_metric = GetTextMetricsW(dc)) {
+    metrics.text_ascent = text_metric->ascent;
+    metrics.text_descent = text_metric->descent;
+    metrics.text_external_leading = text_metric->external_leading;
+  }
+  const std::optional<OutlineTextMetric> outline = GetOutlineTextMetricsW(dc);
+  if (!outline || outline->em_square <= 0) return ReadGdiTextMetrics(metrics);
+  ReadOutlineMetrics(*outline, metrics);
+  const auto os2 = GetFontData(dc, "OS/2");
+  FontSignature signature;
+  metrics.is_cjk_font = GetTextCharsetInfo(dc, &signature) != kDefaultCharset &&
+                        (signature.code_page_bits[0] & kCjkCodePageMask) != 0;
+  metrics.vdmx_result = GetFontData(dc, "VDMX").has_value();
+  const auto hhea = GetFontData(dc, "hhea");
   std::optional<std::span<const uint8_t>> hhea_span;
   std::optional<std::span<const uint8_t>> os2_span;
   if (hhea) hhea_span = *hhea;
@@ -256,12 +204,26 @@ FontInfoMeasurer::FontInfoMeasurer(const DocumentLayoutUnitConverter& unit_conve
                                    const FontCatalog& catalog)
     : dpi_(unit_converter.Dpi()), unit_converter_(unit_converter), catalog_(catalog) {}
 
+namespace {
+
+// A context of its own for each measurement: font infos are measured from several threads.
+DeviceContext ContextFor(const FontInfo& font_info) {
+  DeviceContext dc;
+  dc.SelectObject(font_info.GdiFontHandle());
+  return dc;
+}
+
+}  // namespace
+
 float FontInfoMeasurer::MeasureCharacterWidthF(char16_t character,
                                                const FontInfo& font_info) const {
-  const FontFace* face = font_info.Face();
-  if (!face || face->Metrics().units_per_em <= 0) return 0;
-  const int32_t advance = face->GlyphAdvance(face->GlyphIndex(character));
-  return static_cast<float>(advance * font_info.EmHeight() / face->Metrics().units_per_em);
+  const std::u16string_view text(&character, 1);
+  return static_cast<float>(TextExtent(ContextFor(font_info), text).cx);
+}
+
+Size FontInfoMeasurer::MeasureString(std::u16string_view text, const FontInfo& font_info) const {
+  const TextExtentSize extent = TextExtent(ContextFor(font_info), text);
+  return {RoundHalfEvenToInt32(extent.cx), RoundHalfEvenToInt32(extent.cy)};
 }
 
 int32_t FontInfoMeasurer::MeasureCharacterWidth(char16_t character,
@@ -272,19 +234,73 @@ int32_t FontInfoMeasurer::MeasureCharacterWidth(char16_t character,
 // The widths are already in layout units: the font is sized in them, so no pixel conversion
 // follows as it would on a screen canvas.
 float FontInfoMeasurer::MeasureMaxDigitWidthF(const FontInfo& font_info) const {
-  const FontFace* face = font_info.Face();
-  if (!face) return 0;
+  const auto widths = GetCharABCWidthsFloatW(ContextFor(font_info), u'0', u'9');
+  if (!widths) return 0;
   float widest = 0;
-  for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
-    if (face->HasGlyph(digit)) widest = std::max(widest, MeasureCharacterWidthF(digit, font_info));
-  }
+  for (const AbcFloat& width : *widths) widest = std::max(widest, width.a + width.b + width.c);
   return widest > 0 ? widest : 0;
+}
+
+const std::map<std::u16string, std::u16string>& CreateFontNameSubstitutes() {
+  static const std::map<std::u16string, std::u16string> substitutes = {
+      {u"MS SANS SERIF", u"MICROSOFT SANS SERIF"},
+      {u"MS SERIF", u"CAMBRIA"},
+      {u"COURIER", u"COURIER NEW"},
+  };
+  return substitutes;
+}
+
+uint8_t GetSystemFontQuality() {
+  constexpr uint8_t kClearTypeNaturalQuality = 6;
+  const bool clear_type =
+      SystemParametersInfoW(SystemParameter::GetFontSmoothing) != 0 &&
+      SystemParametersInfoW(SystemParameter::GetFontSmoothingType) == kFontSmoothingClearType;
+  return clear_type ? kClearTypeNaturalQuality : 0;
+}
+
+FontHandle CreateFontWithFaceCheck(LogFont& log_font, const FontCatalog& catalog) {
+  FontHandle font = CreateFontIndirectW(log_font, catalog);
+  DeviceContext dc;
+  dc.SelectObject(font);
+  if (font && AsciiUpper(GetTextFaceW(dc)) == AsciiUpper(log_font.face_name)) return font;
+  std::u16string other_face;
+  EnumFontFamiliesW(catalog, log_font.face_name, [&other_face](const EnumLogFont& entry) {
+    other_face = entry.full_name.substr(0, kMaxFaceNameLength);
+    return false;
+  });
+  if (other_face.empty()) return nullptr;
+  log_font.face_name = std::move(other_face);
+  return CreateFontIndirectW(log_font, catalog);
+}
+
+// The size stays fractional (the platform rounds it to whole units): layout units are fine
+// enough that rounding the em would move every width.
+GdiFontResult CreateGdiFont(std::u16string_view name, double size, FontStyles style, double scale,
+                            bool is_office_font, const FontCatalog& catalog) {
+  LogFont log_font;
+  log_font.charset = kDefaultCharset;
+  log_font.face_name = FaceNameFor(name, is_office_font, catalog);
+  log_font.height = -(size / scale);
+  log_font.weight = style.Contains(FontStyle::Bold) ? kBoldWeight : kNormalWeight;
+  log_font.italic = style.Contains(FontStyle::Italic);
+  log_font.underline = style.Contains(FontStyle::Underline);
+  log_font.strike_out = style.Contains(FontStyle::Strikeout);
+  if (is_office_font) {
+    log_font.out_precision = 7;    // TrueType only
+    log_font.clip_precision = 64;  // no font association
+    log_font.quality = GetSystemFontQuality();
+  }
+  if (FontHandle font = CreateFontWithFaceCheck(log_font, catalog)) {
+    return {std::move(font), log_font.face_name};
+  }
+  log_font.face_name = u"Times New Roman";
+  return {CreateFontIndirectW(log_font, catalog), log_font.face_name};
 }
 
 std::u16string GetSubstitutedFontName(std::u16string_view name, bool is_office_font,
                                       const FontCatalog& catalog) {
   if (!is_office_font) return std::u16string(name);
-  const auto& substitutes = FontNameSubstitutes();
+  const auto& substitutes = CreateFontNameSubstitutes();
   const auto found = substitutes.find(AsciiUpper(name));
   if (found == substitutes.end() || !catalog.IsInstalled(found->second)) {
     return std::u16string(name);
@@ -326,35 +342,33 @@ FontInfo::FontInfo(const FontInfoMeasurer& measurer, std::u16string name, int32_
 
 FontInfo::~FontInfo() = default;
 
+// A metric-compatible alias (Arial -> Liberation Sans) stands for the face itself; only a family
+// fontconfig cannot place falls back.
 void FontInfo::CreateFont(const FontInfoMeasurer& measurer, bool is_office_font) {
-  const FontCatalog& catalog = measurer.Catalog();
-  const std::u16string face_name = FaceNameFor(name_, is_office_font, catalog);
-  // A metric-compatible alias (Arial -> Liberation Sans) stands for the face itself; only a
-  // family fontconfig cannot place falls back.
-  family_name_ = catalog.IsInstalled(face_name) ? face_name : u"Times New Roman";
-  em_height_ = size_in_points_ / measurer.UnitConverter().FontSizeScale();
-  try {
-    face_ = catalog.OpenFamily(family_name_, {.bold = Bold(), .italic = Italic()});
-  } catch (const FontError&) {
-    face_ = nullptr;
-  }
+  family_name_.clear();
+  const double scale = measurer.UnitConverter().FontSizeScale();
+  GdiFontResult font =
+      CreateGdiFont(name_, size_in_points_, style_, scale, is_office_font, measurer.Catalog());
+  gdi_font_handle_ = std::move(font.handle);
+  family_name_ = std::move(font.face_name);
+  em_height_ = size_in_points_ / scale;
 }
 
 void FontInfo::CalculateFontParameters(const FontInfoMeasurer& measurer,
                                        FontParameterOptions options) {
-  ApplyMetrics(ReadFontMetrics(face_.get(), em_height_), options,
+  ApplyMetrics(ReadFontMetrics(ContextFor(*this)), options,
                measurer.UnitConverter().FontSizeScale());
   MeasureCharacterWidths(measurer);
-  if (!face_) return;
-  const auto os2 = face_->Table("OS/2");
-  const std::span<const uint8_t> os2_bytes =
-      os2 ? std::span<const uint8_t>(*os2) : std::span<const uint8_t>();
-  charset_ = CharsetOf(*face_, os2_bytes);
-  unicode_subrange_bits_ = kInvariantSubrangeBits;
-  if (charset_ == kDefaultCharset || os2_bytes.size() < 58) return;
-  for (size_t i = 0; i < unicode_subrange_bits_.size(); ++i) {
-    unicode_subrange_bits_[i] = Long(os2_bytes, 42 + 4 * i);
-  }
+  CalculateFontCharset();
+}
+
+void FontInfo::CalculateFontCharset() {
+  if (!Face()) return;
+  FontSignature signature;
+  charset_ = GetTextCharsetInfo(ContextFor(*this), &signature);
+  // Where the face carries no charset of its own: the invariant locale's signature.
+  unicode_subrange_bits_ = GetLocaleInfoW(LocaleInfo::FontSignature).unicode_subset_bits;
+  if (charset_ != kDefaultCharset) unicode_subrange_bits_ = signature.unicode_subset_bits;
 }
 
 void FontInfo::ApplyMetrics(const FontInfoMetrics& metrics, FontParameterOptions options,

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "model/core/character_formatting_script.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
+#include "platform/fonts/device_context.h"
 
 namespace qw {
 
@@ -128,7 +130,9 @@ class FontInfoMeasurer {
 
   float MeasureCharacterWidthF(char16_t character, const FontInfo& font_info) const;
   int32_t MeasureCharacterWidth(char16_t character, const FontInfo& font_info) const;
-  // The widest of the digits; 0 when the face has none.
+  // The advance of the text, character by character, and the font's cell height.
+  Size MeasureString(std::u16string_view text, const FontInfo& font_info) const;
+  // The widest of the digits; 0 when the face lacks one of them.
   float MeasureMaxDigitWidthF(const FontInfo& font_info) const;
 
  private:
@@ -142,7 +146,32 @@ class FontInfoMeasurer {
 std::u16string GetSubstitutedFontName(std::u16string_view name, bool is_office_font,
                                       const FontCatalog& catalog);
 
-inline constexpr size_t kMaxFaceNameLength = 31;
+inline constexpr size_t kMaxFaceNameLength = kLogFontFaceSize - 1;
+
+// The office names that give way to their successors, by upper-case name.
+const std::map<std::u16string, std::u16string>& CreateFontNameSubstitutes();
+
+// The quality office fonts are asked for: natural ClearType (6) where the system smooths fonts
+// with ClearType, else none (0).
+uint8_t GetSystemFontQuality();
+
+// The font a font info measures with and the face name it was made with ("Times New Roman" when
+// the requested face is not installed at all).
+struct GdiFontResult {
+  FontHandle handle;
+  std::u16string face_name;
+};
+
+GdiFontResult CreateGdiFont(std::u16string_view name, double size, FontStyles style, double scale,
+                            bool is_office_font, const FontCatalog& catalog);
+// Makes the font and checks that it has the face asked for; otherwise the face is replaced by
+// the first face enumerated under the requested name, and no font results when there is none.
+FontHandle CreateFontWithFaceCheck(LogFont& log_font, const FontCatalog& catalog);
+
+// The default character size as a double size (11 points).
+struct RichEditControlCompatibility {
+  static int32_t DefaultDoubleFontSize() { return static_cast<int32_t>(11.0 * 2); }
+};
 
 // The face name a font is created with: the substituted name cut to kMaxFaceNameLength.
 std::u16string FaceNameFor(std::u16string_view name, bool is_office_font,
@@ -163,8 +192,10 @@ class FontInfo {
   bool Italic() const { return style_.Contains(FontStyle::Italic); }
   bool Underline() const { return style_.Contains(FontStyle::Underline); }
   float SizeInPoints() const { return size_in_points_; }
-  // The face the font info measures with; nullptr when no font at all is installed.
-  const FontFace* Face() const { return face_.get(); }
+  // The font the info measures with; nullptr when no font at all is installed.
+  const FontHandle& GdiFontHandle() const { return gdi_font_handle_; }
+  // Its face; nullptr when no font at all is installed.
+  const FontFace* Face() const { return gdi_font_handle_ ? gdi_font_handle_->Face() : nullptr; }
   // Layout units per em.
   double EmHeight() const { return em_height_; }
 
@@ -238,6 +269,8 @@ class FontInfo {
 
   void CreateFont(const FontInfoMeasurer& measurer, bool is_office_font);
   void CalculateFontParameters(const FontInfoMeasurer& measurer, FontParameterOptions options);
+  // The charset and the Unicode subset bits of the face's signature.
+  void CalculateFontCharset();
   void ApplyMetrics(const FontInfoMetrics& metrics, FontParameterOptions options,
                     double font_size_scale);
   void CalculateUnderlineAndStrikeoutParameters(const FontInfoMetrics& metrics);
@@ -259,7 +292,7 @@ class FontInfo {
   int32_t equal_sign_width_ = 0;
   std::u16string family_name_;
   int32_t free_ = 0;
-  std::shared_ptr<const FontFace> face_;
+  FontHandle gdi_font_handle_;
   double em_height_ = 0;
   int32_t gdi_offset_ = 0;
   bool is_cjk_font_ = false;

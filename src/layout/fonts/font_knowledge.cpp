@@ -4,6 +4,7 @@
 
 #include "base/code_page.h"
 #include "layout/fonts/font_info.h"
+#include "platform/fonts/device_context.h"
 #include "platform/fonts/font_catalog.h"
 #include "platform/fonts/font_face.h"
 
@@ -83,18 +84,29 @@ FontKnowledge& FontKnowledge::Shared() {
   return knowledge;
 }
 
+bool FontKnowledge::EnumTrueTypeFontsProc(const EnumLogFont& font) {
+  if (font.font_type != kTrueTypeFontType) return CanContinue();
+  std::u16string key = UpperCaseFontName(font.face_name);
+  if (key.empty() || key.front() == u'@' || true_type_fonts_.contains(key)) return CanContinue();
+  int32_t font_type = kTrueTypeFontType;
+  if (font.charset == kSymbolCharset) font_type |= 0x100;
+  if ((font.pitch_and_family & 3) == 1) font_type |= 0x200;  // fixed pitch
+  true_type_fonts_.emplace(std::move(key),
+                           std::make_unique<TrueTypeFontInfo>(font.face_name, font_type, catalog_));
+  return CanContinue();
+}
+
+void FontKnowledge::EnumerateFontFamiliesOnDC() {
+  EnumFontFamiliesExW(catalog_, u"", kDefaultCharset,
+                      [this](const EnumLogFont& font) { return EnumTrueTypeFontsProc(font); });
+}
+
 void FontKnowledge::Load(std::stop_token stop) {
   std::lock_guard lock(character_sets_mutex_);
-  for (std::u16string& family : catalog_.Families()) {
-    if (stop.stop_requested()) break;
-    std::u16string key = UpperCaseFontName(family);
-    if (key.empty() || key.front() == u'@') continue;
-    if (true_type_fonts_.contains(key)) continue;
-    true_type_fonts_.emplace(std::move(key),
-                             std::make_unique<TrueTypeFontInfo>(std::move(family), catalog_));
-  }
+  stop_ = std::move(stop);
+  EnumerateFontFamiliesOnDC();
   for (const auto& [key, font] : true_type_fonts_) {
-    if (stop.stop_requested()) break;
+    if (!CanContinue()) break;
     if (character_sets_.contains(key)) continue;
     if (auto set = LoadFontCharacterSet(catalog_, font->FontName())) {
       character_sets_[key] = std::move(set);
@@ -137,8 +149,9 @@ SupportedFontStyles CompleteSupportedStyles(SupportedFontStyles found) {
   return found | SupportedFontStyles{S::BoldItalic};
 }
 
-TrueTypeFontInfo::TrueTypeFontInfo(std::u16string font_name, const FontCatalog& catalog)
-    : font_name_(std::move(font_name)), catalog_(catalog) {}
+TrueTypeFontInfo::TrueTypeFontInfo(std::u16string font_name, int32_t font_type,
+                                   const FontCatalog& catalog)
+    : font_name_(std::move(font_name)), font_type_(font_type), catalog_(catalog) {}
 
 const SupportedFontStylesInfo& TrueTypeFontInfo::StylesInfo() const {
   std::call_once(supported_styles_calculated_,
@@ -146,28 +159,36 @@ const SupportedFontStylesInfo& TrueTypeFontInfo::StylesInfo() const {
   return supported_styles_;
 }
 
-// The faces of the family, asked for by style: a face counts when fontconfig answers with this
-// family in exactly that style rather than a neighbour or a synthesised one.
-SupportedFontStylesInfo TrueTypeFontInfo::CalculateStylesInfo() const {
-  struct Probe {
-    FaceStyle style;
-    SupportedFontStyle found;
-  };
-  static constexpr Probe kProbes[] = {
-      {{}, SupportedFontStyle::Regular},
-      {{.bold = true}, SupportedFontStyle::Bold},
-      {{.italic = true}, SupportedFontStyle::Italic},
-      {{.bold = true, .italic = true}, SupportedFontStyle::BoldItalic},
-  };
-  const std::u16string family = UpperCaseFontName(font_name_);
-  SupportedFontStylesInfo info;
-  for (const Probe& probe : kProbes) {
-    const auto face = catalog_.Find(font_name_, probe.style);
-    if (!face || UpperCaseFontName(face->family) != family) continue;
-    if (face->bold != probe.style.bold || face->italic != probe.style.italic) continue;
-    info.supported_styles.Include(probe.found);
-    info.native_styles[static_cast<size_t>(probe.found)] = true;
+// One face the family enumerates: the styles it has natively.
+bool EnumSupportedStylesProc(const EnumLogFont& font, SupportedFontStylesInfo& info) {
+  using S = SupportedFontStyle;
+  SupportedFontStyles styles;
+  if (font.italic && font.weight >= kBoldWeight) {
+    styles.Include(S::BoldItalic);
+  } else {
+    if (font.weight >= kBoldWeight) styles.Include(S::Bold);
+    if (font.italic) styles.Include(S::Italic);
   }
+  if (font.underline) styles.Include(S::Underline);
+  if (font.strike_out) styles.Include(S::Strikeout);
+  if (styles.Empty()) styles.Include(S::Regular);
+  styles.ForEach([&info](S style) { info.native_styles[static_cast<size_t>(style)] = true; });
+  info.supported_styles = info.supported_styles | styles;
+  return true;
+}
+
+SupportedFontStylesInfo CalculateSupportedFontStyles(const FontCatalog& catalog,
+                                                     std::u16string_view face_name) {
+  SupportedFontStylesInfo info;
+  const int32_t result = EnumFontFamiliesExW(
+      catalog, face_name, kDefaultCharset,
+      [&info](const EnumLogFont& font) { return EnumSupportedStylesProc(font, info); });
+  if (result == 0) info.supported_styles = {SupportedFontStyle::Regular};
+  return info;
+}
+
+SupportedFontStylesInfo TrueTypeFontInfo::CalculateStylesInfo() const {
+  SupportedFontStylesInfo info = CalculateSupportedFontStyles(catalog_, font_name_);
   info.native_styles[static_cast<size_t>(SupportedFontStyle::Regular)] = true;
   info.supported_styles = CompleteSupportedStyles(info.supported_styles);
   return info;

@@ -21,6 +21,7 @@
 namespace qw {
 
 class FontCatalog;
+struct EnumLogFont;
 
 // ASCII upper case: font names are matched the way the platform's font mapper matches them.
 std::u16string UpperCaseFontName(std::u16string_view name);
@@ -35,12 +36,20 @@ class FontLink {
 // The styles a family offers once the missing ones are synthesised from those it has.
 SupportedFontStyles CompleteSupportedStyles(SupportedFontStyles found);
 
+// Counts one enumerated face of a family into `info`; the enumeration goes on.
+bool EnumSupportedStylesProc(const EnumLogFont& font, SupportedFontStylesInfo& info);
+// The styles the family's faces have; {Regular} when it enumerates none.
+SupportedFontStylesInfo CalculateSupportedFontStyles(const FontCatalog& catalog,
+                                                     std::u16string_view face_name);
+
 // An installed family and the styles it has faces for.
 class TrueTypeFontInfo {
  public:
-  TrueTypeFontInfo(std::u16string font_name, const FontCatalog& catalog);
+  // `font_type`: TrueType (4), plus 0x100 for a symbol font and 0x200 for a fixed-pitch one.
+  TrueTypeFontInfo(std::u16string font_name, int32_t font_type, const FontCatalog& catalog);
 
   const std::u16string& FontName() const { return font_name_; }
+  int32_t FontType() const { return font_type_; }
   // Computed on first read and kept; safe from several threads.
   const SupportedFontStylesInfo& StylesInfo() const;
 
@@ -48,6 +57,7 @@ class TrueTypeFontInfo {
   SupportedFontStylesInfo CalculateStylesInfo() const;
 
   std::u16string font_name_;
+  int32_t font_type_;
   const FontCatalog& catalog_;
   mutable std::once_flag supported_styles_calculated_;
   mutable SupportedFontStylesInfo supported_styles_;
@@ -93,6 +103,11 @@ class FontKnowledge {
 
  private:
   void Load(std::stop_token stop);
+  // The loader goes on until the knowledge is destroyed.
+  bool CanContinue() const { return !stop_.stop_requested(); }
+  // Every installed family into the TrueType list; call holding the lock.
+  void EnumerateFontFamiliesOnDC();
+  bool EnumTrueTypeFontsProc(const EnumLogFont& font);
   std::u16string InstalledFamilyKey(const std::u16string& upper_name) const;
   // The set stored for the name or for the family it resolves to; call holding the lock.
   const FontCharacterSet* StoredCharacterSet(const std::u16string& upper_name) const;
@@ -105,6 +120,7 @@ class FontKnowledge {
   std::map<std::u16string, std::unique_ptr<TrueTypeFontInfo>> true_type_fonts_;
   std::promise<void> loaded_promise_;
   std::shared_future<void> loaded_;
+  std::stop_token stop_;  // the loader's; read only on the loader thread
   std::jthread loader_;
 };
 

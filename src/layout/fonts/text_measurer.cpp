@@ -1,44 +1,17 @@
 #include "layout/fonts/text_measurer.h"
 
-#include <hb.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 
 #include "layout/fonts/font_info.h"
+#include "platform/fonts/device_context.h"
 #include "platform/fonts/font_face.h"
 
 namespace qw {
 
 namespace {
-
-struct HarfBuzzFontDeleter {
-  void operator()(hb_font_t* font) const { hb_font_destroy(font); }
-};
-using HarfBuzzFontPtr = std::unique_ptr<hb_font_t, HarfBuzzFontDeleter>;
-
-struct HarfBuzzBufferDeleter {
-  void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
-};
-using HarfBuzzBufferPtr = std::unique_ptr<hb_buffer_t, HarfBuzzBufferDeleter>;
-
-// A HarfBuzz font over the face's font program, scaled to design units. The program's bytes
-// belong to the face, which lives as long as the font infos that use it.
-HarfBuzzFontPtr CreateHarfBuzzFont(const FontFace& face) {
-  const std::span<const uint8_t> program = face.FontProgram();
-  hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(program.data()),
-                                   static_cast<unsigned>(program.size()), HB_MEMORY_MODE_READONLY,
-                                   nullptr, nullptr);
-  hb_face_t* hb_face = hb_face_create(blob, 0);
-  hb_blob_destroy(blob);
-  HarfBuzzFontPtr font(hb_font_create(hb_face));
-  hb_face_destroy(hb_face);
-  const int32_t units_per_em = face.Metrics().units_per_em;
-  hb_font_set_scale(font.get(), units_per_em, units_per_em);
-  return font;
-}
 
 int32_t ToLayoutUnits(int64_t design_units, double scale) {
   return static_cast<int32_t>(std::llround(static_cast<double>(design_units) * scale));
@@ -55,9 +28,49 @@ int32_t ClusterEnd(const TextViewInfo& info, int32_t i, int32_t& next) {
 
 }  // namespace
 
+namespace {
+
+// The 32-bit MurmurHash2 of the text's UTF-16 units taken as little-endian bytes.
+uint32_t MurmurHash2(std::u16string_view text, uint32_t seed) {
+  constexpr uint32_t m = 0x5BD1E995;
+  constexpr int r = 24;
+  const size_t length = text.size() * 2;
+  uint32_t h = seed ^ static_cast<uint32_t>(length);
+  const auto byte = [&text](size_t i) -> uint32_t {
+    const char16_t unit = text[i / 2];
+    return i % 2 == 0 ? unit & 0xFFu : unit >> 8;
+  };
+  size_t i = 0;
+  for (; i + 4 <= length; i += 4) {
+    uint32_t k = byte(i) | (byte(i + 1) << 8) | (byte(i + 2) << 16) | (byte(i + 3) << 24);
+    k *= m;
+    k ^= k >> r;
+    k *= m;
+    h *= m;
+    h ^= k;
+  }
+  // The text is whole UTF-16 units, so 0 or 2 bytes remain.
+  if (length - i == 2) {
+    h ^= byte(i + 1) << 8;
+    h ^= byte(i);
+    h *= m;
+  }
+  h ^= h >> 13;
+  h *= m;
+  h ^= h >> 15;
+  return h;
+}
+
+}  // namespace
+
+uint32_t TextViewInfoCache::CalcHash(std::u16string_view text, const FontInfo* font_info) {
+  const auto address = reinterpret_cast<uintptr_t>(font_info);
+  const uint32_t text_hash = MurmurHash2(text, static_cast<uint32_t>(text.size()));
+  return static_cast<uint32_t>((address >> 3) * 33) ^ text_hash;
+}
+
 size_t TextViewInfoCache::KeyHash::operator()(const KeyView& key) const {
-  return std::hash<std::u16string_view>()(key.text) ^
-         (std::hash<const FontInfo*>()(key.font_info) * 33);
+  return CalcHash(key.text, key.font_info);
 }
 
 const TextViewInfo& TextViewInfoCache::AddTextViewInfo(std::u16string_view text,
@@ -75,21 +88,6 @@ const TextViewInfo* TextViewInfoCache::TryGetTextViewInfo(std::u16string_view te
   return it == items_.end() ? nullptr : it->second.get();
 }
 
-struct CustomBoxMeasurer::HarfBuzzFonts {
-  std::mutex mutex;  // the formatter and the painters may measure at once
-  std::map<const FontFace*, HarfBuzzFontPtr> fonts;
-
-  hb_font_t* Get(const FontFace& face) {
-    const std::lock_guard lock(mutex);
-    auto& font = fonts[&face];
-    if (!font) font = CreateHarfBuzzFont(face);
-    return font.get();
-  }
-};
-
-CustomBoxMeasurer::CustomBoxMeasurer() : harfbuzz_fonts_(std::make_unique<HarfBuzzFonts>()) {}
-CustomBoxMeasurer::~CustomBoxMeasurer() = default;
-
 Size CustomBoxMeasurer::MeasureText(std::u16string_view text, const FontInfo& font_info) {
   return GetTextViewInfo(text, font_info).GetSize();
 }
@@ -104,33 +102,24 @@ const TextViewInfo& CustomBoxMeasurer::GetTextViewInfo(std::u16string_view text,
 
 std::optional<ShapedText> CustomBoxMeasurer::Shape(std::u16string_view text,
                                                    const FontInfo& font_info) const {
-  const FontFace* face = font_info.Face();
-  if (!face || face->Metrics().units_per_em <= 0) return std::nullopt;
-  hb_font_t* font = harfbuzz_fonts_->Get(*face);
-  HarfBuzzBufferPtr buffer(hb_buffer_create());
-  const int length = static_cast<int>(text.size());
-  hb_buffer_add_utf16(buffer.get(), reinterpret_cast<const uint16_t*>(text.data()), length, 0,
-                      length);
-  hb_buffer_guess_segment_properties(buffer.get());
-  hb_shape(font, buffer.get(), nullptr, 0);
-  unsigned count = 0;
-  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer.get(), &count);
-  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
-  if (count == 0 && !text.empty()) return std::nullopt;
+  DeviceContext dc;
+  dc.SelectObject(font_info.GdiFontHandle());
   ShapedText result;
-  result.units_per_em = face->Metrics().units_per_em;
-  for (unsigned i = 0; i < count; ++i) {
-    result.glyphs.push_back(infos[i].codepoint);
-    result.advances.push_back(positions[i].x_advance);
-    result.clusters.push_back(static_cast<int32_t>(infos[i].cluster));
-  }
+  if (!GetCharacterPlacementW(dc, text, kGcpLigate | kGcpUseKerning, result)) return std::nullopt;
   return result;
 }
 
 std::unique_ptr<TextViewInfo> CustomBoxMeasurer::CreateTextViewInfo(
     std::u16string_view text, const FontInfo& font_info) const {
+  DeviceContext dc;
+  dc.SelectObject(font_info.GdiFontHandle());
+  return CreateTextViewInfoCore(dc, text, font_info);
+}
+
+std::unique_ptr<TextViewInfo> CustomBoxMeasurer::CreateTextViewInfoCore(
+    const DeviceContext& dc, std::u16string_view text, const FontInfo& font_info) const {
   const std::optional<ShapedText> shaped = Shape(text, font_info);
-  if (!shaped) return FromCharacterAdvances(text, font_info);
+  if (!shaped) return FromCharacterAdvances(dc, text, font_info);
   return FromShapedText(text, font_info, *shaped);
 }
 
@@ -164,14 +153,15 @@ std::unique_ptr<TextViewInfo> CustomBoxMeasurer::FromShapedText(std::u16string_v
 }
 
 std::unique_ptr<TextViewInfo> CustomBoxMeasurer::FromCharacterAdvances(
-    std::u16string_view text, const FontInfo& font_info) const {
-  const FontFace* face = font_info.Face();
+    const DeviceContext& dc, std::u16string_view text, const FontInfo& font_info) const {
+  const FontFace* face = dc.Font() ? dc.Font()->Face() : nullptr;
   std::unique_ptr<TextViewInfo> info;
   if (face && face->Metrics().units_per_em > 0) {
     ShapedText plain;
     plain.units_per_em = face->Metrics().units_per_em;
+    const std::vector<uint32_t> glyphs = GetGlyphIndicesW(dc, text);
     for (size_t i = 0; i < text.size(); ++i) {
-      const uint32_t glyph = face->GlyphIndex(text[i]);
+      const uint32_t glyph = glyphs[i];
       plain.glyphs.push_back(glyph);
       plain.advances.push_back(face->GlyphAdvance(glyph));
       plain.clusters.push_back(static_cast<int32_t>(i));
@@ -195,7 +185,17 @@ std::unique_ptr<TextViewInfo> CustomBoxMeasurer::FromCharacterAdvances(
 std::vector<Rect> CustomBoxMeasurer::MeasureCharactersBounds(std::u16string_view text,
                                                              const FontInfo& font_info,
                                                              const Rect& bounds) const {
-  const std::unique_ptr<TextViewInfo> info = CreateTextViewInfo(text, font_info);
+  DeviceContext dc;
+  return MeasureCharactersBounds(dc, text, font_info, bounds);
+}
+
+std::vector<Rect> CustomBoxMeasurer::MeasureCharactersBounds(DeviceContext& dc,
+                                                             std::u16string_view text,
+                                                             const FontInfo& font_info,
+                                                             const Rect& bounds) const {
+  const FontHandle previous = dc.SelectObject(font_info.GdiFontHandle());
+  const std::unique_ptr<TextViewInfo> info = CreateTextViewInfoCore(dc, text, font_info);
+  dc.SelectObject(previous);
   const std::vector<int32_t>& carets = info->CaretPositions();
   const int32_t n = static_cast<int32_t>(carets.size());
   std::vector<Rect> result(static_cast<size_t>(n));
@@ -219,7 +219,16 @@ std::vector<Rect> CustomBoxMeasurer::MeasureCharactersBounds(std::u16string_view
 
 int32_t CustomBoxMeasurer::FindLengthToFit(std::u16string_view text, const FontInfo& font_info,
                                            int32_t max_width) const {
-  const std::unique_ptr<TextViewInfo> info = CreateTextViewInfo(text, font_info);
+  DeviceContext dc;
+  return FindLengthToFit(dc, text, font_info, max_width, false);
+}
+
+int32_t CustomBoxMeasurer::FindLengthToFit(DeviceContext& dc, std::u16string_view text,
+                                           const FontInfo& font_info, int32_t max_width,
+                                           bool restore_font) const {
+  const FontHandle previous = dc.SelectObject(font_info.GdiFontHandle());
+  const std::unique_ptr<TextViewInfo> info = CreateTextViewInfoCore(dc, text, font_info);
+  if (restore_font) dc.SelectObject(previous);
   const int32_t n = static_cast<int32_t>(info->CaretPositions().size());
   int32_t fit = 0;
   for (int32_t i = 0; i < n;) {

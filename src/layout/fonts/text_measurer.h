@@ -21,6 +21,7 @@
 
 #include "model/core/geometry.h"
 #include "model/core/size.h"
+#include "platform/fonts/device_context.h"
 
 namespace qw {
 
@@ -56,6 +57,9 @@ class TextViewInfoCache {
   // nullptr when the text was not measured in this very font info.
   const TextViewInfo* TryGetTextViewInfo(std::u16string_view text, const FontInfo& font_info) const;
   void Clear() { items_.clear(); }
+  // The bucket hash of a text in a font info: the info's address times 33, exclusive-or the 32-bit
+  // MurmurHash2 of the text's UTF-16 units seeded with its length.
+  static uint32_t CalcHash(std::u16string_view text, const FontInfo* font_info);
 
  private:
   struct Key {
@@ -84,19 +88,14 @@ class TextViewInfoCache {
   std::unordered_map<Key, std::unique_ptr<TextViewInfo>, KeyHash, KeyEqual> items_;
 };
 
-// The glyphs HarfBuzz chose for a text: ids, advances in design units, and for each glyph the
+// The glyphs shaping chose for a text: ids, advances in design units, and for each glyph the
 // index of the first UTF-16 unit of its cluster.
-struct ShapedText {
-  std::vector<uint32_t> glyphs;
-  std::vector<int32_t> advances;
-  std::vector<int32_t> clusters;
-  int32_t units_per_em = 0;
-};
+using ShapedText = GcpResults;
 
 class CustomBoxMeasurer {
  public:
-  CustomBoxMeasurer();
-  virtual ~CustomBoxMeasurer();
+  CustomBoxMeasurer() = default;
+  virtual ~CustomBoxMeasurer() = default;
   CustomBoxMeasurer(const CustomBoxMeasurer&) = delete;
   CustomBoxMeasurer& operator=(const CustomBoxMeasurer&) = delete;
 
@@ -106,16 +105,29 @@ class CustomBoxMeasurer {
   Size MeasureText(std::u16string_view text, const FontInfo& font_info);
   // The measured glyphs of the text, from the cache when it was measured before.
   const TextViewInfo& GetTextViewInfo(std::u16string_view text, const FontInfo& font_info);
-  // Measures without the cache. Text that cannot be shaped takes each character's own advance
-  // and the font's line spacing, never an empty size.
-  std::unique_ptr<TextViewInfo> CreateTextViewInfo(std::u16string_view text,
-                                                   const FontInfo& font_info) const;
+  // Measures without the cache, on a context of its own with the font info's font.
+  virtual std::unique_ptr<TextViewInfo> CreateTextViewInfo(std::u16string_view text,
+                                                           const FontInfo& font_info) const;
+  // Measures on `dc`, which has the font info's font selected. Text that cannot be shaped takes
+  // each character's own advance (glyphs from the context's font) and the font's line spacing,
+  // never an empty size.
+  std::unique_ptr<TextViewInfo> CreateTextViewInfoCore(const DeviceContext& dc,
+                                                       std::u16string_view text,
+                                                       const FontInfo& font_info) const;
   // One rectangle per UTF-16 unit inside `bounds`; the units of a ligature share its width.
-  std::vector<Rect> MeasureCharactersBounds(std::u16string_view text, const FontInfo& font_info,
-                                            const Rect& bounds) const;
+  virtual std::vector<Rect> MeasureCharactersBounds(std::u16string_view text,
+                                                    const FontInfo& font_info,
+                                                    const Rect& bounds) const;
+  // The same on `dc`: the font info's font is selected into it and the previous one restored.
+  std::vector<Rect> MeasureCharactersBounds(DeviceContext& dc, std::u16string_view text,
+                                            const FontInfo& font_info, const Rect& bounds) const;
   // How many leading UTF-16 units fit into `max_width`; a ligature fits whole or not at all.
   int32_t FindLengthToFit(std::u16string_view text, const FontInfo& font_info,
                           int32_t max_width) const;
+  // The same on `dc`, selecting the font info's font into it; the previous font comes back only
+  // when `restore_font` asks.
+  int32_t FindLengthToFit(DeviceContext& dc, std::u16string_view text, const FontInfo& font_info,
+                          int32_t max_width, bool restore_font) const;
   // Everything measured in the old unit is stale.
   void OnLayoutUnitChanged() { text_view_info_cache_.Clear(); }
   // A loaded document brings new texts: the old ones go.
@@ -127,15 +139,13 @@ class CustomBoxMeasurer {
                                           const FontInfo& font_info) const;
 
  private:
-  struct HarfBuzzFonts;
-
   std::unique_ptr<TextViewInfo> FromShapedText(std::u16string_view text, const FontInfo& font_info,
                                                const ShapedText& shaped) const;
-  std::unique_ptr<TextViewInfo> FromCharacterAdvances(std::u16string_view text,
+  std::unique_ptr<TextViewInfo> FromCharacterAdvances(const DeviceContext& dc,
+                                                      std::u16string_view text,
                                                       const FontInfo& font_info) const;
 
   TextViewInfoCache text_view_info_cache_;
-  std::unique_ptr<HarfBuzzFonts> harfbuzz_fonts_;
 };
 
 // Splits `rect` into `parts` side by side; the first width % parts of them one unit wider.

@@ -115,9 +115,9 @@ TEST_F(FontCacheTest, OneCachePerUnitAndResolution) {
   FontCache& first = FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 120);
   EXPECT_EQ(&FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 120), &first);
   EXPECT_NE(&FontCacheManager::GetFontCache(DocumentLayoutUnit::Pixel, 144), &first);
-  EXPECT_NE(&FontCacheManager::GetVclFontCache(DocumentLayoutUnit::Pixel, 120), &first);
+  EXPECT_NE(&FontCacheManager::GetVCLFontCache(DocumentLayoutUnit::Pixel, 120), &first);
   EXPECT_TRUE(first.UseOfficeFonts());
-  EXPECT_FALSE(FontCacheManager::GetVclFontCache(DocumentLayoutUnit::Pixel, 120).UseOfficeFonts());
+  EXPECT_FALSE(FontCacheManager::GetVCLFontCache(DocumentLayoutUnit::Pixel, 120).UseOfficeFonts());
 }
 
 TEST_F(FontCacheTest, ManagerHandsOutOneCacheToConcurrentCallers) {
@@ -209,7 +209,7 @@ TEST(FontKnowledge, ListsInstalledFamiliesByUpperCaseName) {
 }
 
 TEST(FontKnowledge, FamiliesWithFourFacesOfferEveryStyleNatively) {
-  const TrueTypeFontInfo font(u"Liberation Sans", FontCatalog::System());
+  const TrueTypeFontInfo font(u"Liberation Sans", kTrueTypeFontType, FontCatalog::System());
   const SupportedFontStylesInfo& info = font.StylesInfo();
   using S = SupportedFontStyle;
   EXPECT_EQ(info.supported_styles,

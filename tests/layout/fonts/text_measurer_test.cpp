@@ -159,6 +159,21 @@ TEST(TextMeasurer, CacheIsEmptiedWhenFull) {
   EXPECT_NE(cache.TryGetTextViewInfo(u"more", carlito), nullptr);
 }
 
+TEST(TextViewInfoCache, HashesTheTextAndTheFontInfosAddress) {
+  const auto* at_4096 = reinterpret_cast<const FontInfo*>(uintptr_t{0x1000});
+  const struct {
+    std::u16string text;
+    const FontInfo* font_info;
+    uint32_t hash;
+  } cases[] = {
+      {u"", at_4096, 0x4200},  // (0x1000 >> 3) * 33; an empty text hashes to 0
+      {u"a", at_4096, 0x2CF66449},
+      {u"office", at_4096, 0xB1E4C596},
+      {u"abc", nullptr, 0xDAFE549E},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextViewInfoCache::CalcHash(c.text, c.font_info), c.hash);
+}
+
 TEST(SplitRect, FirstPartsTakeTheRemainder) {
   const std::vector<Rect> parts = SplitRectHorizontally({10, 0, 21, 5}, 3);
   EXPECT_EQ(parts, (std::vector<Rect>{{10, 0, 14, 5}, {14, 0, 18, 5}, {18, 0, 21, 5}}));

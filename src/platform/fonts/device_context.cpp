@@ -1,0 +1,359 @@
+#include "platform/fonts/device_context.h"
+
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "base/code_page.h"
+#include "base/rounding.h"
+#include "platform/fonts/font_catalog.h"
+#include "platform/fonts/font_face.h"
+
+namespace qw {
+namespace {
+
+int16_t SignedWord(std::span<const uint8_t> table, size_t offset) {
+  if (offset + 2 > table.size()) return 0;
+  return static_cast<int16_t>((table[offset] << 8) | table[offset + 1]);
+}
+
+uint32_t Long(std::span<const uint8_t> table, size_t offset) {
+  if (offset + 4 > table.size()) return 0;
+  return (uint32_t{table[offset]} << 24) | (uint32_t{table[offset + 1]} << 16) |
+         (uint32_t{table[offset + 2]} << 8) | table[offset + 3];
+}
+
+std::u16string AsciiUpper(std::u16string_view text) {
+  std::u16string out(text);
+  for (char16_t& c : out) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return out;
+}
+
+// Design units to the font's units.
+double Scale(const GdiFont& font) {
+  const int32_t units_per_em = font.Face()->Metrics().units_per_em;
+  return units_per_em > 0 ? font.EmHeight() / units_per_em : 0;
+}
+
+// The em height a LogFont height asks for: a negative height is the em itself, a positive one
+// the cell (ascent + descent) the em is scaled to.
+double EmHeightFor(const LogFont& log_font, const FontFace* face) {
+  if (log_font.height <= 0 || !face) return std::abs(log_font.height);
+  const FontMetrics& metrics = face->Metrics();
+  const int32_t cell = metrics.cell_ascent + metrics.cell_descent;
+  return cell > 0 ? log_font.height * metrics.units_per_em / cell : log_font.height;
+}
+
+EnumLogFont FaceEntry(const InstalledFont& font) {
+  EnumLogFont entry;
+  entry.face_name = font.family;
+  entry.full_name = font.family;
+  if (font.bold) entry.full_name += u" Bold";
+  if (font.italic) entry.full_name += u" Italic";
+  entry.weight = font.bold ? kBoldWeight : kNormalWeight;
+  entry.italic = font.italic;
+  return entry;
+}
+
+int32_t EnumerateFamilies(const FontCatalog& catalog, const FontEnumProc& proc) {
+  int32_t result = 0;
+  for (const std::u16string& family : catalog.Families()) {
+    EnumLogFont entry;
+    entry.face_name = family;
+    entry.full_name = family;
+    result = proc(entry) ? 1 : 0;
+    if (result == 0) break;
+  }
+  return result;
+}
+
+// A face counts when fontconfig answers with the family in exactly the style asked for, rather
+// than a neighbour or a synthesised one.
+int32_t EnumerateFaces(const FontCatalog& catalog, std::u16string_view family,
+                       const FontEnumProc& proc) {
+  if (!catalog.IsInstalled(family)) return 0;
+  const auto regular = catalog.Find(family);
+  if (!regular) return 0;
+  const std::u16string resolved = AsciiUpper(regular->family);
+  static constexpr FaceStyle kStyles[] = {
+      {}, {.bold = true}, {.italic = true}, {.bold = true, .italic = true}};
+  int32_t result = 0;
+  for (const FaceStyle& style : kStyles) {
+    const auto face = catalog.Find(family, style);
+    if (!face || AsciiUpper(face->family) != resolved) continue;
+    if (face->bold != style.bold || face->italic != style.italic) continue;
+    result = proc(FaceEntry(*face)) ? 1 : 0;
+    if (result == 0) break;
+  }
+  return result;
+}
+
+}  // namespace
+
+struct GdiFont::ShapingFont {
+  hb_font_t* font = nullptr;
+  ~ShapingFont() { hb_font_destroy(font); }
+};
+
+GdiFont::GdiFont(LogFont log_font, std::shared_ptr<const FontFace> face, std::u16string face_name,
+                 double em_height)
+    : log_font_(std::move(log_font)),
+      face_(std::move(face)),
+      face_name_(std::move(face_name)),
+      em_height_(em_height) {}
+
+GdiFont::~GdiFont() = default;
+
+// A HarfBuzz font over the face's font program, scaled to design units. The program's bytes
+// belong to the face, which the font keeps.
+const GdiFont::ShapingFont& GdiFont::GetShapingFont() const {
+  std::call_once(shaping_font_made_, [this] {
+    shaping_font_ = std::make_unique<ShapingFont>();
+    const std::span<const uint8_t> program = face_->FontProgram();
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(program.data()),
+                                     static_cast<unsigned>(program.size()), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr);
+    hb_face_t* hb_face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    shaping_font_->font = hb_font_create(hb_face);
+    hb_face_destroy(hb_face);
+    const int32_t units_per_em = face_->Metrics().units_per_em;
+    hb_font_set_scale(shaping_font_->font, units_per_em, units_per_em);
+  });
+  return *shaping_font_;
+}
+
+FontHandle CreateFontIndirectW(const LogFont& log_font, const FontCatalog& catalog) {
+  LogFont request = log_font;
+  if (request.face_name.size() >= kLogFontFaceSize) request.face_name.resize(kLogFontFaceSize - 1);
+  const FaceStyle style{.bold = request.weight >= kBoldWeight, .italic = request.italic};
+  const auto found = catalog.Find(request.face_name, style);
+  if (!found) return nullptr;
+  std::shared_ptr<const FontFace> face;
+  try {
+    face = catalog.Open(*found);
+  } catch (const FontError&) {
+    return nullptr;
+  }
+  // A metric-compatible alias (Arial -> Liberation Sans) stands for the face itself.
+  std::u16string face_name =
+      catalog.IsInstalled(request.face_name) ? request.face_name : found->family;
+  if (face_name.size() >= kLogFontFaceSize) face_name.resize(kLogFontFaceSize - 1);
+  const double em_height = EmHeightFor(request, face.get());
+  return std::make_shared<const GdiFont>(std::move(request), std::move(face), std::move(face_name),
+                                         em_height);
+}
+
+FontHandle DeviceContext::SelectObject(FontHandle font) {
+  std::swap(font_, font);
+  return font;
+}
+
+DeviceContext& Graphics::GetHDC() {
+  ++outstanding_;
+  return dc_;
+}
+
+void Graphics::ReleaseHDC(DeviceContext& /*dc*/) { --outstanding_; }
+
+bool GetCharacterPlacementW(const DeviceContext& dc, std::u16string_view text, uint32_t flags,
+                            GcpResults& results) {
+  const GdiFont* font = dc.Font();
+  if (!font || !font->Face() || font->Face()->Metrics().units_per_em <= 0) return false;
+  std::vector<hb_feature_t> features;
+  const auto off = [&features](const char* tag) {
+    features.push_back(
+        {hb_tag_from_string(tag, -1), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
+  };
+  if (!(flags & kGcpLigate)) {
+    off("liga");
+    off("clig");
+  }
+  if (!(flags & kGcpUseKerning)) off("kern");
+  hb_buffer_t* buffer = hb_buffer_create();
+  const int length = static_cast<int>(text.size());
+  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
+  hb_buffer_guess_segment_properties(buffer);
+  hb_shape(font->GetShapingFont().font, buffer, features.data(),
+           static_cast<unsigned>(features.size()));
+  unsigned count = 0;
+  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  results = {};
+  results.units_per_em = font->Face()->Metrics().units_per_em;
+  for (unsigned i = 0; i < count; ++i) {
+    results.glyphs.push_back(infos[i].codepoint);
+    results.advances.push_back(positions[i].x_advance);
+    results.clusters.push_back(static_cast<int32_t>(infos[i].cluster));
+  }
+  hb_buffer_destroy(buffer);
+  return count > 0 || text.empty();
+}
+
+std::vector<uint32_t> GetGlyphIndicesW(const DeviceContext& dc, std::u16string_view text) {
+  std::vector<uint32_t> glyphs;
+  if (!dc.Font() || !dc.Font()->Face()) return glyphs;
+  glyphs.reserve(text.size());
+  for (const char16_t c : text) {
+    const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+    glyphs.push_back(surrogate ? 0 : dc.Font()->Face()->GlyphIndex(c));
+  }
+  return glyphs;
+}
+
+std::u16string GetTextFaceW(const DeviceContext& dc) {
+  return dc.Font() ? dc.Font()->FaceName() : std::u16string();
+}
+
+std::optional<std::vector<uint8_t>> GetFontData(const DeviceContext& dc, std::string_view table) {
+  if (!dc.Font() || !dc.Font()->Face()) return std::nullopt;
+  return dc.Font()->Face()->Table(table);
+}
+
+std::optional<TextMetric> GetTextMetricsW(const DeviceContext& dc) {
+  const GdiFont* font = dc.Font();
+  if (!font || !font->Face() || font->Face()->Metrics().units_per_em <= 0) return std::nullopt;
+  const FontMetrics& metrics = font->Face()->Metrics();
+  const double scale = Scale(*font);
+  TextMetric result;
+  result.ascent = static_cast<int32_t>(std::ceil(metrics.cell_ascent * scale));
+  result.descent = static_cast<int32_t>(std::ceil(metrics.cell_descent * scale));
+  result.height = result.ascent + result.descent;
+  result.internal_leading =
+      std::max(0, result.height - static_cast<int32_t>(std::lround(font->EmHeight())));
+  // The hhea line gap less what the cell already adds over the hhea ascender and descender.
+  if (const auto hhea = font->Face()->Table("hhea")) {
+    const int32_t ascender = SignedWord(*hhea, 4);
+    const int32_t descender = SignedWord(*hhea, 6);
+    const int32_t line_gap = SignedWord(*hhea, 8);
+    const int32_t cell = metrics.cell_ascent + metrics.cell_descent;
+    const int32_t gap = std::max(0, line_gap - (cell - (ascender - descender)));
+    result.external_leading = static_cast<int32_t>(std::ceil(gap * scale));
+  }
+  result.weight = font->GetLogFont().weight;
+  result.italic = font->GetLogFont().italic;
+  return result;
+}
+
+std::optional<OutlineTextMetric> GetOutlineTextMetricsW(const DeviceContext& dc) {
+  const auto text_metric = GetTextMetricsW(dc);
+  if (!text_metric) return std::nullopt;
+  const FontFace& face = *dc.Font()->Face();
+  const FontMetrics& metrics = face.Metrics();
+  const double scale = Scale(*dc.Font());
+  const auto round = [scale](int32_t design_units) {
+    return RoundHalfEvenToInt32(design_units * scale);
+  };
+  const std::vector<uint8_t> os2 = face.Table("OS/2").value_or(std::vector<uint8_t>());
+  const std::span<const uint8_t> o(os2);
+  OutlineTextMetric result;
+  result.text_metric = *text_metric;
+  result.em_square = metrics.units_per_em;
+  result.selection = static_cast<uint16_t>(SignedWord(o, 62));
+  result.ascent = round(metrics.ascent);
+  result.descent = round(metrics.descent);
+  result.line_gap = round(metrics.line_gap);
+  result.subscript_size_x = round(SignedWord(o, 10));
+  result.subscript_size_y = round(SignedWord(o, 12));
+  result.subscript_offset_x = round(SignedWord(o, 14));
+  result.subscript_offset_y = round(SignedWord(o, 16));
+  result.superscript_size_x = round(SignedWord(o, 18));
+  result.superscript_size_y = round(SignedWord(o, 20));
+  result.superscript_offset_x = round(SignedWord(o, 22));
+  result.superscript_offset_y = round(SignedWord(o, 24));
+  result.strikeout_size = round(SignedWord(o, 26));
+  result.strikeout_position = round(SignedWord(o, 28));
+  if (const auto post = face.Table("post")) {
+    result.underscore_position = round(SignedWord(*post, 8));
+    result.underscore_size = round(SignedWord(*post, 10));
+  }
+  result.panose = metrics.panose;
+  return result;
+}
+
+int32_t GetTextCharsetInfo(const DeviceContext& dc, FontSignature* signature) {
+  if (signature) *signature = {};
+  const GdiFont* font = dc.Font();
+  if (!font || !font->Face()) return kDefaultCharset;
+  if (font->Face()->Metrics().symbol_encoding) return kSymbolCharset;
+  const auto os2 = font->Face()->Table("OS/2");
+  if (!os2 || os2->size() < 86) return kDefaultCharset;
+  if (signature) {
+    for (size_t i = 0; i < signature->unicode_subset_bits.size(); ++i) {
+      signature->unicode_subset_bits[i] = Long(*os2, 42 + 4 * i);
+    }
+    signature->code_page_bits = {Long(*os2, 78), Long(*os2, 82)};
+  }
+  // The first code page the face claims decides, as the platform's font mapper does.
+  struct CodePageCharset {
+    int bit;
+    int32_t charset;
+  };
+  static constexpr CodePageCharset kCharsets[] = {
+      {0, kAnsiCharset}, {1, 238},  {2, 204},  {3, 161},
+      {4, 162},          {5, 177},  {6, 178},  {7, 186},
+      {8, 163},          {16, 222}, {17, 128}, {18, 134},
+      {19, 129},         {20, 136}, {21, 130}, {31, kSymbolCharset},
+  };
+  const uint32_t code_pages = Long(*os2, 78);
+  for (const CodePageCharset& entry : kCharsets) {
+    if (code_pages & (1u << entry.bit)) return entry.charset;
+  }
+  return kDefaultCharset;
+}
+
+int32_t GetTextCharset(const DeviceContext& dc) { return GetTextCharsetInfo(dc, nullptr); }
+
+std::optional<std::vector<AbcFloat>> GetCharABCWidthsFloatW(const DeviceContext& dc, char16_t first,
+                                                            char16_t last) {
+  const GdiFont* font = dc.Font();
+  if (!font || !font->Face() || last < first) return std::nullopt;
+  const double scale = Scale(*font);
+  std::vector<AbcFloat> widths;
+  for (char32_t c = first; c <= last; ++c) {
+    const uint32_t glyph = font->Face()->GlyphIndex(c);
+    if (glyph == 0) return std::nullopt;
+    // Side bearings are not kept apart: the whole advance is the glyph's width.
+    widths.push_back({0, static_cast<float>(font->Face()->GlyphAdvance(glyph) * scale), 0});
+  }
+  return widths;
+}
+
+TextExtentSize TextExtent(const DeviceContext& dc, std::u16string_view text) {
+  const GdiFont* font = dc.Font();
+  if (!font || !font->Face()) return {};
+  const double scale = Scale(*font);
+  double width = 0;
+  for (const char16_t c : text) {
+    width += font->Face()->GlyphAdvance(font->Face()->GlyphIndex(c)) * scale;
+  }
+  const auto metrics = GetTextMetricsW(dc);
+  return {width, metrics ? static_cast<double>(metrics->height) : 0.0};
+}
+
+int32_t EnumFontFamiliesExW(const FontCatalog& catalog, std::u16string_view family,
+                            uint8_t /*charset*/, const FontEnumProc& proc) {
+  return family.empty() ? EnumerateFamilies(catalog, proc) : EnumerateFaces(catalog, family, proc);
+}
+
+int32_t EnumFontFamiliesW(const FontCatalog& catalog, std::u16string_view family,
+                          const FontEnumProc& proc) {
+  return EnumFontFamiliesExW(catalog, family, kDefaultCharset, proc);
+}
+
+uint32_t SystemParametersInfoW(SystemParameter /*parameter*/) { return 0; }
+
+FontSignature GetLocaleInfoW(LocaleInfo /*info*/) {
+  FontSignature signature;
+  signature.unicode_subset_bits = {0x0000000F, 0, 0, 0};
+  signature.code_page_bits = {1, 0};
+  return signature;
+}
+
+uint32_t GetACP() { return static_cast<uint32_t>(SystemAnsiCodePage()); }
+
+}  // namespace qw
