@@ -23,14 +23,6 @@ uint16_t Word(std::span<const uint8_t> table, size_t offset) {
 
 int32_t Ceil(double v) { return SaturateToInt32(static_cast<int64_t>(std::ceil(v))); }
 
-std::u16string AsciiUpper(std::u16string_view text) {
-  std::u16string out(text);
-  for (char16_t& c : out) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
-  return out;
-}
-
 FontInfoMetrics ReadGdiTextMetrics(FontInfoMetrics metrics) {
   metrics.ascender = static_cast<uint16_t>(metrics.text_ascent);
   metrics.descender = static_cast<uint16_t>(metrics.text_descent);
@@ -262,7 +254,8 @@ FontHandle CreateFontWithFaceCheck(LogFont& log_font, const FontCatalog& catalog
   FontHandle font = CreateFontIndirectW(log_font, catalog);
   DeviceContext dc;
   dc.SelectObject(font);
-  if (font && AsciiUpper(GetTextFaceW(dc)) == AsciiUpper(log_font.face_name)) return font;
+  if (font && UpperCaseFontName(GetTextFaceW(dc)) == UpperCaseFontName(log_font.face_name))
+    return font;
   std::u16string other_face;
   EnumFontFamiliesW(catalog, log_font.face_name, [&other_face](const EnumLogFont& entry) {
     other_face = entry.full_name.substr(0, kMaxFaceNameLength);
@@ -301,7 +294,7 @@ std::u16string GetSubstitutedFontName(std::u16string_view name, bool is_office_f
                                       const FontCatalog& catalog) {
   if (!is_office_font) return std::u16string(name);
   const auto& substitutes = CreateFontNameSubstitutes();
-  const auto found = substitutes.find(AsciiUpper(name));
+  const auto found = substitutes.find(UpperCaseFontName(name));
   if (found == substitutes.end() || !catalog.IsInstalled(found->second)) {
     return std::u16string(name);
   }

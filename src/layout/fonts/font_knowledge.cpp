@@ -54,14 +54,6 @@ constexpr CharacterCodePage kCharacterCodePages[] = {
 
 }  // namespace
 
-std::u16string UpperCaseFontName(std::u16string_view name) {
-  std::u16string out(name);
-  for (char16_t& c : out) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
-  return out;
-}
-
 uint32_t FontLink::GetCharCodePage(char16_t character) {
   for (const CharacterCodePage& entry : kCharacterCodePages) {
     if (character >= entry.low && character <= entry.hi) return entry.code_page;

@@ -23,9 +23,6 @@ namespace qw {
 class FontCatalog;
 struct EnumLogFont;
 
-// ASCII upper case: font names are matched the way the platform's font mapper matches them.
-std::u16string UpperCaseFontName(std::u16string_view name);
-
 class FontLink {
  public:
   // The code page a character is usually written in; the system ANSI code page for characters

@@ -25,14 +25,6 @@ uint32_t Long(std::span<const uint8_t> table, size_t offset) {
          (uint32_t{table[offset + 2]} << 8) | table[offset + 3];
 }
 
-std::u16string AsciiUpper(std::u16string_view text) {
-  std::u16string out(text);
-  for (char16_t& c : out) {
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  }
-  return out;
-}
-
 // Design units to the font's units.
 double Scale(const GdiFont& font) {
   const int32_t units_per_em = font.Face()->Metrics().units_per_em;
@@ -78,13 +70,13 @@ int32_t EnumerateFaces(const FontCatalog& catalog, std::u16string_view family,
   if (!catalog.IsInstalled(family)) return 0;
   const auto regular = catalog.Find(family);
   if (!regular) return 0;
-  const std::u16string resolved = AsciiUpper(regular->family);
+  const std::u16string resolved = UpperCaseFontName(regular->family);
   static constexpr FaceStyle kStyles[] = {
       {}, {.bold = true}, {.italic = true}, {.bold = true, .italic = true}};
   int32_t result = 0;
   for (const FaceStyle& style : kStyles) {
     const auto face = catalog.Find(family, style);
-    if (!face || AsciiUpper(face->family) != resolved) continue;
+    if (!face || UpperCaseFontName(face->family) != resolved) continue;
     if (face->bold != style.bold || face->italic != style.italic) continue;
     result = proc(FaceEntry(*face)) ? 1 : 0;
     if (result == 0) break;
@@ -93,6 +85,14 @@ int32_t EnumerateFaces(const FontCatalog& catalog, std::u16string_view family,
 }
 
 }  // namespace
+
+std::u16string UpperCaseFontName(std::u16string_view name) {
+  std::u16string out(name);
+  for (char16_t& c : out) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+  }
+  return out;
+}
 
 struct GdiFont::ShapingFont {
   hb_font_t* font = nullptr;

@@ -33,6 +33,9 @@ inline constexpr int32_t kBoldWeight = 700;
 inline constexpr int32_t kNormalWeight = 400;
 inline constexpr size_t kLogFontFaceSize = 32;  // face names hold 31 characters and a stop
 
+// ASCII upper case: font names are matched the way the platform's font mapper matches them.
+std::u16string UpperCaseFontName(std::u16string_view name);
+
 // How a font is asked for.
 struct LogFont {
   // Negative: the em height; positive: the cell height (ascent + descent). Fractions are kept, so
