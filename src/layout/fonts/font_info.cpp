@@ -338,7 +338,6 @@ FontInfo::~FontInfo() = default;
 // A metric-compatible alias (Arial -> Liberation Sans) stands for the face itself; only a family
 // fontconfig cannot place falls back.
 void FontInfo::CreateFont(const FontInfoMeasurer& measurer, bool is_office_font) {
-  family_name_.clear();
   const double scale = measurer.UnitConverter().FontSizeScale();
   GdiFontResult font =
       CreateGdiFont(name_, size_in_points_, style_, scale, is_office_font, measurer.Catalog());
