@@ -104,9 +104,7 @@ FontCharacterSet::FontCharacterSet(std::span<const FontCharacterRange> ranges, c
   }
 }
 
-bool FontCharacterSet::ContainsChar(int32_t c) const {
-  return c >= 0 && c < BitCount() && bits_[static_cast<size_t>(c)];
-}
+bool FontCharacterSet::ContainsChar(char32_t c) const { return c < bits_.size() && bits_[c]; }
 
 int32_t FontCharacterSet::CalculatePanoseDistance(const FontCharacterSet& set1,
                                                   const FontCharacterSet& set2) {

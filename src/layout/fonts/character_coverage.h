@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "model/core/font_cache_interface.h"
+
 namespace qw {
 
 inline constexpr int32_t kBmpCharacterCount = 0x10000;
@@ -59,12 +61,12 @@ class UnicodeRangeInfo {
 using Panose = std::array<uint8_t, 10>;
 
 // The characters of one font (within the BMP) and its PANOSE number; what substitution compares.
-class FontCharacterSet {
+class FontCharacterSet : public IFontCharacterSet {
  public:
   // Ranges whose end is below their start set nothing; parts beyond the BMP are dropped.
   FontCharacterSet(std::span<const FontCharacterRange> ranges, const Panose& panose);
 
-  bool ContainsChar(int32_t c) const;
+  bool ContainsChar(char32_t c) const override;
   int32_t BitCount() const { return static_cast<int32_t>(bits_.size()); }
   const Panose& GetPanose() const { return panose_; }
 

@@ -195,6 +195,17 @@ std::u16string FontCache::FindSubstituteFont(std::u16string_view source_font_nam
   return knowledge_.FindSubstituteFont(source_font_name, character, font_character_set);
 }
 
+std::u16string FontCache::FindSubstituteFont(std::u16string_view source_font_name,
+                                             char32_t character,
+                                             const IFontCharacterSet*& font_character_set) {
+  if (character > 0xFFFF) return std::u16string(source_font_name);
+  const FontCharacterSet* found = nullptr;
+  std::u16string name =
+      FindSubstituteFont(source_font_name, static_cast<char16_t>(character), found);
+  if (found) font_character_set = found;
+  return name;
+}
+
 bool FontCache::ShouldUseDefaultFontToDrawInvisibleCharacter(const FontInfo& font_info,
                                                              char16_t character) const {
   return font_info.CanDrawCharacter(UnicodeRangeInfo::Shared(), character);

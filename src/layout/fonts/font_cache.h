@@ -37,7 +37,7 @@ uint32_t ElfHash(std::u16string_view text);
 uint64_t CalcFontIndexKey(std::u16string_view upper_name, int32_t double_size, FontStyles style,
                           CharacterFormattingScript script);
 
-class FontCache {
+class FontCache : public IFontCache {
  public:
   FontCache(DocumentLayoutUnit unit, float dpi, bool use_office_fonts, FontKnowledge& knowledge);
   ~FontCache();
@@ -47,7 +47,7 @@ class FontCache {
   // The double size is in points (as character formatting keeps it) and is converted to the
   // cache's font units here.
   int32_t CalcFontIndex(std::u16string_view font_name, int32_t double_font_size, FontStyles style,
-                        CharacterFormattingScript script);
+                        CharacterFormattingScript script) override;
   // The double size already in font units.
   int32_t CalcNormalFontIndex(std::u16string_view font_name, int32_t double_font_size,
                               FontStyles style);
@@ -61,9 +61,12 @@ class FontCache {
   // The charset of the font last created under the name; creates its 12-point regular font when
   // the name was never used.
   int32_t GetCharsetByFontName(std::u16string_view font_name);
-  const FontCharacterSet& GetFontCharacterSet(std::u16string_view font_name);
+  const FontCharacterSet& GetFontCharacterSet(std::u16string_view font_name) override;
   std::u16string FindSubstituteFont(std::u16string_view source_font_name, char16_t character,
                                     const FontCharacterSet*& font_character_set);
+  // The model's question: coverage is kept to the BMP, so a character beyond it keeps the source.
+  std::u16string FindSubstituteFont(std::u16string_view source_font_name, char32_t character,
+                                    const IFontCharacterSet*& font_character_set) override;
   bool ShouldUseDefaultFontToDrawInvisibleCharacter(const FontInfo& font_info,
                                                     char16_t character) const;
 

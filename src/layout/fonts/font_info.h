@@ -20,6 +20,7 @@
 #include "base/enum_set.h"
 #include "layout/fonts/character_coverage.h"
 #include "model/core/character_formatting_script.h"
+#include "model/core/font_cache_interface.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
 #include "platform/fonts/device_context.h"
@@ -39,9 +40,6 @@ struct SupportedFontStylesInfo {
   SupportedFontStyles supported_styles;
   std::array<bool, 6> native_styles{};  // indexed by SupportedFontStyle
 };
-
-enum class FontStyle : uint8_t { Bold, Italic, Underline, Strikeout };
-using FontStyles = EnumSet<FontStyle, 8>;
 
 // The style as one byte: bold 1, italic 2, underline 4, strikeout 8.
 uint8_t FontStylesToByte(FontStyles style);

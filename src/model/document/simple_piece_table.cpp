@@ -5,9 +5,9 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/core/font_cache_interface.h"
 #include "model/document/field.h"
 #include "model/document/field_hyperlink_info.h"
-#include "model/document/font_coverage.h"
 #include "model/document/input_position.h"
 #include "model/document/last_inserted_run_info.h"
 #include "model/document/run_history_items.h"
@@ -394,8 +394,7 @@ void SimplePieceTable::SplitTextRunByCharsetCore(int32_t run_index) {
   IFontCache* font_cache = DocumentModel()->FontCache();
   if (!font_cache || !dynamic_cast<TextRun*>(Run(run_index))) return;
   const std::u16string run_font = Run(run_index)->FontName();
-  const FontCharacterSet* character_set = font_cache->GetFontCharacterSet(run_font);
-  if (!character_set) return;
+  const IFontCharacterSet* character_set = &font_cache->GetFontCharacterSet(run_font);
   const std::u16string text = GetRunText(run_index);
   const int32_t paragraph_index = Run(run_index)->Paragraph()->Index();
   // Walk code points: a surrogate pair is one character and is never cut.

@@ -10,6 +10,7 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/core/font_cache_interface.h"
 #include "model/core/text_writer.h"
 #include "model/document/all_caps_text.h"
 #include "model/document/copy_manager.h"
@@ -309,7 +310,16 @@ void TextRunBase::WriteDebugVisualizerData(TextWriter& writer) const {
   writer.WriteLine(std::u16string_view(Text()));
 }
 
-int32_t TextRunBase::CalculateFontIndex() { ThrowNotImplementedException(u"CalculateFontIndex"); }
+int32_t TextRunBase::CalculateFontIndex() { return CalculateFontIndexCore(FontName()); }
+
+int32_t TextRunBase::CalculateFontIndexCore(std::u16string_view font_name) const {
+  IFontCache* font_cache = PieceTable()->DocumentModel()->FontCache();
+  if (!font_cache) ThrowInvalidOperationException(u"The document has no font cache.");
+  FontStyles style;
+  if (FontBold()) style.Include(FontStyle::Bold);
+  if (FontItalic()) style.Include(FontStyle::Italic);
+  return font_cache->CalcFontIndex(font_name, DoubleFontSize(), style, Script());
+}
 
 bool TextRun::CanJoinWith(const TextRunBase* next_run) const {
   if (!next_run) ThrowArgumentExceptionForObjectValue(u"nextRun", nullptr);

@@ -145,8 +145,10 @@ class TextRunBase : public RunBase,
   void WriteDebugVisualizerData(TextWriter& writer) const;
 
  protected:
-  // The font cache belongs to the layout, which does not exist in this library.
+  // The index of the run's font in the document's font cache (its name, size, bold, italic and
+  // script); raises when the document has none.
   int32_t CalculateFontIndex() override;
+  int32_t CalculateFontIndexCore(std::u16string_view font_name) const;
 
  private:
   const qw::MergedCharacterProperties& GetMergedCharacterProperties(

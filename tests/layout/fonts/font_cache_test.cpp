@@ -173,6 +173,21 @@ TEST_F(FontCacheTest, SubstituteHasTheCharacterOrIsTheSource) {
   EXPECT_EQ(cache.FindSubstituteFont(u"No Such Family Qw", u'\uFDD0', set), u"No Such Family Qw");
 }
 
+// The model asks through its own interface, in code points: the answers are the cache's, and a
+// character beyond the BMP, which coverage does not keep, leaves the source font.
+TEST_F(FontCacheTest, TheModelsQuestionsGetTheCachesAnswers) {
+  FontCache& cache = Pixels();
+  IFontCache& model_view = cache;
+  EXPECT_FALSE(model_view.GetFontCharacterSet(u"Arial").ContainsChar(U'\u2654'));
+  const IFontCharacterSet* set = nullptr;
+  const FontCharacterSet* own = nullptr;
+  EXPECT_EQ(model_view.FindSubstituteFont(u"Arial", U'\u2654', set),
+            cache.FindSubstituteFont(u"Arial", u'\u2654', own));
+  EXPECT_EQ(model_view.FindSubstituteFont(u"Arial", U'\U0001F600', set), u"Arial");
+  EXPECT_EQ(model_view.CalcFontIndex(u"Arial", 24, {FontStyle::Bold}, Script::Normal),
+            cache.CalcFontIndex(u"Arial", 24, {FontStyle::Bold}, Script::Normal));
+}
+
 TEST_F(FontCacheTest, AMissingSourceTakesTheFontOfTheCharactersCodePage) {
   // Times New Roman resolves to Liberation Serif, which has the Czech r with caron.
   SetSystemAnsiCodePageOverride(1250);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/culture.h"
@@ -446,30 +448,45 @@ TEST(TextRun, JoinsOnlyWithEquallyFormattedAdjacentText) {
 }  // namespace
 }  // namespace qw
 
-#include "model/document/font_coverage.h"
+#include "model/core/font_cache_interface.h"
 
 namespace qw {
 namespace {
 
 // A font cache that knows one font covering ASCII, and picks a substitute per character.
+// Calibri covers ASCII, every other font everything; sizes and styles make distinct indexes.
 class AsciiFontCache : public IFontCache {
  public:
-  class Ascii : public FontCharacterSet {
+  class Coverage : public IFontCharacterSet {
    public:
-    bool ContainsChar(char32_t c) const override { return c < 0x80; }
+    explicit Coverage(char32_t end) : end_(end) {}
+    bool ContainsChar(char32_t c) const override { return c < end_; }
+
+   private:
+    char32_t end_;
   };
-  const FontCharacterSet* GetFontCharacterSet(const std::u16string& name) override {
-    return name == u"Calibri" ? &ascii_ : nullptr;
+  int32_t CalcFontIndex(std::u16string_view name, int32_t double_size, FontStyles style,
+                        CharacterFormattingScript script) override {
+    const Key key{std::u16string(name), double_size, style.Contains(FontStyle::Bold),
+                  style.Contains(FontStyle::Italic), script};
+    auto [it, added] = indexes_.emplace(key, static_cast<int32_t>(indexes_.size()));
+    return it->second;
   }
-  std::u16string FindSubstituteFont(const std::u16string& source, char32_t c,
-                                    const FontCharacterSet*&) override {
+  const IFontCharacterSet& GetFontCharacterSet(std::u16string_view name) override {
+    return name == u"Calibri" ? ascii_ : everything_;
+  }
+  std::u16string FindSubstituteFont(std::u16string_view source, char32_t c,
+                                    const IFontCharacterSet*&) override {
     if (c == U'\U0001F600') return u"Emoji";
     if (c >= 0x10000) return u"Symbols";
-    return source;
+    return std::u16string(source);
   }
 
  private:
-  Ascii ascii_;
+  Coverage ascii_{0x80};
+  Coverage everything_{0x110000};
+  using Key = std::tuple<std::u16string, int32_t, bool, bool, CharacterFormattingScript>;
+  std::map<Key, int32_t> indexes_;
 };
 
 std::u16string Fonts(const SimplePieceTable& pt) {
@@ -531,6 +548,30 @@ TEST(SplitByFontCoverage, AfterLoadingEveryRunOfTheStoryIsCut) {
   EXPECT_EQ(Runs(*pt), u"ab|\U0001F600|c|\r|\U0001F600|x|\r");
   EXPECT_EQ(Fonts(*pt), u"Calibri|Emoji|Calibri|Calibri|Emoji|Calibri");
   ExpectConsistent(*pt);
+}
+
+// A run's font index is the cache's answer for its name, size, bold, italic and script; equal
+// formatting shares an index, and a changed property asks again.
+TEST(RunFontIndex, ComesFromTheDocumentsFontCache) {
+  auto model = DocumentModel::Create();
+  model->BehaviorOptions().SetUseFontSubstitution(false);
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"ab");
+  pt->InsertParagraph(2);
+  pt->InsertText(3, u"cd");
+  EXPECT_THROW(pt->Run(0)->FontCacheIndex(), InvalidOperation);  // no cache to ask
+  AsciiFontCache cache;
+  model->SetFontCache(&cache);
+  const int32_t plain = pt->Run(0)->FontCacheIndex();
+  EXPECT_EQ(pt->Run(2)->FontCacheIndex(), plain);
+  pt->Run(2)->CharacterProperties().SetFontBold(true);
+  const int32_t bold = pt->Run(2)->FontCacheIndex();
+  EXPECT_NE(bold, plain);
+  EXPECT_EQ(cache.CalcFontIndex(pt->Run(2)->FontName(), pt->Run(2)->DoubleFontSize(),
+                                FontStyles{FontStyle::Bold}, CharacterFormattingScript::Normal),
+            bold);
+  pt->Run(2)->CharacterProperties().SetScript(CharacterFormattingScript::Superscript);
+  EXPECT_NE(pt->Run(2)->FontCacheIndex(), bold);
 }
 
 }  // namespace
