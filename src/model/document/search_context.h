@@ -201,15 +201,15 @@ class SearchContext final : public IDocumentModelStructureChangedListener {
                                                            std::u16string replace_string) const;
 
   // The remembered selection follows the text notifications of the searched story.
-  void OnParagraphInserted(const ParagraphInserted& n) override { Follow(n); }
-  void OnParagraphRemoved(const ParagraphRemoved& n) override { Follow(n); }
-  void OnParagraphMerged(const ParagraphMerged& n) override { Follow(n); }
-  void OnRunInserted(const RunInserted& n) override { Follow(n); }
-  void OnRunRemoved(const RunRemoved& n) override { Follow(n); }
-  void OnRunSplit(const RunSplit& n) override { Follow(n); }
-  void OnRunJoined(const RunJoined& n) override { Follow(n); }
-  void OnRunMerged(const RunMerged& n) override { Follow(n); }
-  void OnRunUnmerged(const RunUnmerged& n) override { Follow(n); }
+  void OnParagraphInserted(const ParagraphInserted& n) override;
+  void OnParagraphRemoved(const ParagraphRemoved& n) override;
+  void OnParagraphMerged(const ParagraphMerged& n) override;
+  void OnRunInserted(const RunInserted& n) override;
+  void OnRunRemoved(const RunRemoved& n) override;
+  void OnRunSplit(const RunSplit& n) override;
+  void OnRunJoined(const RunJoined& n) override;
+  void OnRunMerged(const RunMerged& n) override;
+  void OnRunUnmerged(const RunUnmerged& n) override;
 
  private:
   template <typename N>
