@@ -75,7 +75,7 @@ void BM_AddBookmarksWithNameResolution(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
     auto model = Story(10);
-    model->BookmarkSettings().allow_name_resolution = true;
+    model->BookmarkOptions().SetAllowNameResolution(true);
     for (int32_t i = 0; i < count; ++i) model->MainPieceTable()->CreateBookmark(i % 90, 3, u"Mark");
   }
   state.SetItemsProcessed(state.iterations() * count);

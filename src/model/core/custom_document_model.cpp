@@ -197,18 +197,24 @@ void CustomDocumentModel::UnsubscribeHistoryEvents() {
 }
 
 void CustomDocumentModel::SwitchToEmptyHistory(bool dispose_history) {
-  if (dispose_history) DisposeHistory();
-  UnsubscribeHistoryEvents();
-  history_ = std::make_unique<EmptyHistory>(this);
-  // The run that typing would extend was recorded by an item of the history just freed.
-  ResetMerging();
-  SubscribeHistoryEvents();
+  SwitchHistory(std::make_unique<EmptyHistory>(this), dispose_history);
 }
 
 void CustomDocumentModel::SwitchToNormalHistory(bool dispose_history) {
+  SwitchHistory(CreateDocumentHistory(), dispose_history);
+}
+
+void CustomDocumentModel::SwitchHistory(std::unique_ptr<DocumentHistory> history,
+                                        bool dispose_history) {
+  // Every begun update holds a transaction of the history; a history switched in during an update
+  // opens as many, so that the ends still to come match them. At level 0 it would free each item
+  // as soon as an update running inside the item ended, while the item still runs.
+  const int32_t level = history_ ? history_->TransactionLevel() : 0;
   if (dispose_history) DisposeHistory();
   UnsubscribeHistoryEvents();
-  history_ = CreateDocumentHistory();
+  history_ = std::move(history);
+  for (int32_t i = 0; i < level; ++i) history_->BeginTransaction();
+  // The run that typing would extend was recorded by an item of the history just replaced.
   ResetMerging();
   SubscribeHistoryEvents();
 }

@@ -247,6 +247,7 @@ class CustomDocumentModel : public DpiSupport,
   virtual void OnLayoutUnitChanged();
 
   void DisposeHistory();
+  void SwitchHistory(std::unique_ptr<DocumentHistory> history, bool dispose_history);
   void SubscribeHistoryEvents();
   void UnsubscribeHistoryEvents();
   virtual void OnHistoryOperationCompleted() = 0;

@@ -71,6 +71,9 @@ class CustomPieceTable {
   void ResetParagraphs();
   // Leaves no paragraph and no run.
   virtual void Clear();
+  // The story's text is all to be spell-checked again; nothing to do for a story without a
+  // spelling state.
+  virtual void ResetUncheckedSpellIntervals() {}
 
   // The paragraph holding the position; after the last paragraph, the last one. Any other
   // position raises the argument error naming "logPosition".

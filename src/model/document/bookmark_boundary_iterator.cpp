@@ -121,8 +121,7 @@ void BookmarkBoxCalculator::Reset() {
 }
 
 bool BookmarkBoxCalculator::ShouldCalculate() const {
-  return DocumentModel().BookmarkSettings().bookmark_visibility ==
-             RichEditBookmarkVisibility::Visible ||
+  return DocumentModel().BookmarkOptions().Visibility() == RichEditBookmarkVisibility::Visible ||
          export_to_pdf_;
 }
 
@@ -132,7 +131,7 @@ std::unique_ptr<VisitableDocumentIntervalBoundaryIterator> BookmarkBoxCalculator
 }
 
 uint32_t BookmarkBoxCalculator::GetBoxColor() const {
-  return DocumentModel().BookmarkSettings().bookmark_color;
+  return DocumentModel().BookmarkOptions().Color();
 }
 
 void BookmarkBoxCalculator::Calculate(IBookmarkBoxRow& row) {
@@ -205,8 +204,8 @@ int32_t BookmarkBoxCalculator::HorizontalPosition(const IBookmarkBoxRow& row, in
 }
 
 bool RangePermissionBoxCalculator::ShouldCalculate() const {
-  return DocumentModel().BookmarkSettings().range_permission_visibility !=
-         RichEditBookmarkVisibility::Hidden;
+  return DocumentModel().RangePermissionOptions().Visibility() !=
+         RichEditRangePermissionVisibility::Hidden;
 }
 
 std::unique_ptr<VisitableDocumentIntervalBoundaryIterator>
@@ -216,10 +215,10 @@ RangePermissionBoxCalculator::CreateIterator() const {
 }
 
 uint32_t RangePermissionBoxCalculator::GetBoxColor() const {
-  const BookmarkAndPermissionSettings& settings = DocumentModel().BookmarkSettings();
+  const qw::RangePermissionOptions& options = DocumentModel().RangePermissionOptions();
   return DocumentModel().ProtectionProperties().EnforceProtection()
-             ? settings.range_permission_highlight_brackets_color
-             : settings.range_permission_brackets_color;
+             ? options.HighlightBracketsColor()
+             : options.BracketsColor();
 }
 
 }  // namespace qw

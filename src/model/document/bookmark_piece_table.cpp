@@ -53,6 +53,10 @@ std::unique_ptr<SimpleTextRunsDeletedHistoryItem> PieceTable::CreateTextRunsDele
                                   .range_permissions = range_permissions_.get()});
 }
 
+void PieceTable::ResetUncheckedSpellingInterval() {
+  spell_checker_manager_->InitializeUncheckedInterval();
+}
+
 void PieceTable::UpdateIntervals() {
   bookmarks_->UpdateIntervals();
   range_permissions_->UpdateIntervals();
@@ -86,7 +90,7 @@ Bookmark* PieceTable::CreateBookmarkCore(int32_t log_position, int32_t length,
 }
 
 std::u16string PieceTable::ValidateBookmarkName(std::u16string_view name) const {
-  if (!DocumentModel()->BookmarkSettings().allow_name_resolution) return std::u16string(name);
+  if (!DocumentModel()->BookmarkOptions().AllowNameResolution()) return std::u16string(name);
   const std::u16string folded = CaseFolded(name);
   if (!bookmarks_->ContainsFoldedName(folded)) return std::u16string(name);
   // At most Count() + 1 candidates: each taken one is a distinct bookmark's name.
@@ -241,14 +245,8 @@ void PieceTable::ObtainRangePermissionsWithSelectionItemInside(
 }
 
 bool PieceTable::IsPermissionGranted(const RangePermission& permission) const {
-  const AuthenticationIdentity& user = DocumentModel()->BookmarkSettings().current_user;
-  auto same = [](const std::u16string& option, const std::u16string& value) {
-    return !option.empty() && SameTextIgnoringCase(option, value);
-  };
-  if (same(user.user_name, permission.UserName())) return true;
-  if (same(user.email, permission.UserName())) return true;
-  if (SameTextIgnoringCase(permission.Group(), u"Everyone")) return true;
-  return same(user.group, permission.Group());
+  return DocumentModel()->AuthenticationOptions().GrantsRange(permission.UserName(),
+                                                              permission.Group());
 }
 
 bool PieceTable::CanEditRange(int32_t start, int32_t end) {

@@ -32,7 +32,6 @@
 #include "model/core/rich_edit_options.h"
 #include "model/core/web_settings.h"
 #include "model/document/bookmark.h"
-#include "model/document/bookmark_settings.h"
 #include "model/document/custom_mark.h"
 #include "model/document/delete_content_operation.h"
 #include "model/document/field_document_variables.h"
@@ -146,6 +145,14 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void DeleteCustomMark(int32_t index);
   void DeleteCustomMarkCore(int32_t index);
   void InsertCustomMark(int32_t index, std::unique_ptr<CustomMark> mark);
+  // Comments are never made in a story here, nor are fields asked for by interval: these raise
+  // the not-implemented error and change nothing.
+  [[noreturn]] void CreateComment(int32_t log_position, int32_t length);
+  [[noreturn]] void CreateCommentCore(int32_t log_position, int32_t length);
+  [[noreturn]] void DeleteComment(int32_t index);
+  [[noreturn]] void DeleteCommentCore(int32_t index);
+  [[noreturn]] void GetEntireComments(int32_t log_position, int32_t length) const;
+  [[noreturn]] void GetFieldsInsideInterval(int32_t log_position, int32_t length) const;
   std::u16string GetPlainText2(int32_t log_position, int32_t length) const;
   std::u16string GetPlainText2(const DocumentModelPosition& start,
                                const DocumentModelPosition& end) const;
@@ -159,8 +166,10 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   // Every run forgets its cached font, so that the next measuring picks it again.
   void ClearFontCacheIndices();
   void ClearRunFontCacheIndex(int32_t run_index);
-  // Content set in bulk asked for no run to be split by character set: every run is checked
-  // once the whole content is there.
+  // Content set in bulk moves no bookmark or permission and asks for no run to be split by
+  // character set: once the whole content is there every run is checked, the intervals find
+  // their runs and the whole story is to be spell-checked.
+  void OnBeginSetContent() { SetShouldForceUpdateIntervals(); }
   virtual void OnEndSetContent();
 
   // The story's listeners (bookmarks, range permissions, spell-check state) as interval
@@ -222,6 +231,9 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void SetShouldForceUpdateIntervals() { should_force_update_intervals_ = true; }
   void UpdateIntervals();
   RichEditSpellCheckerManager& SpellCheckerManager() const { return *spell_checker_manager_; }
+  // The spelling state's unchecked text is the whole story again.
+  void ResetUncheckedSpellingInterval();
+  void ResetUncheckedSpellIntervals() override { ResetUncheckedSpellingInterval(); }
   // Takes the manager; the same one again changes nothing.
   void SetSpellCheckerManager(std::unique_ptr<RichEditSpellCheckerManager> manager);
 
@@ -634,9 +646,6 @@ class DocumentModel : public SimpleDocumentModel,
                                                std::span<const uint8_t> expected) const;
   // Whether the main story's text of the section may be edited under the current protection.
   bool CanEditSection(const Section& section) const;
-  // The current user and how bookmarks and permissions are named and shown.
-  BookmarkAndPermissionSettings& BookmarkSettings() { return bookmark_settings_; }
-  const BookmarkAndPermissionSettings& BookmarkSettings() const { return bookmark_settings_; }
 
   std::unique_ptr<CustomPieceTable> CreatePieceTable(ContentTypeBase& content_type) override;
   std::unique_ptr<CustomSection> CreateSection() override;
@@ -921,7 +930,6 @@ class DocumentModel : public SimpleDocumentModel,
   FooterCollection footers_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;
   std::unique_ptr<qw::DocumentProtectionProperties> protection_properties_;
-  BookmarkAndPermissionSettings bookmark_settings_;
   std::unique_ptr<qw::WebSettings> web_settings_ = std::make_unique<qw::WebSettings>();
   Event begin_document_update_;
   MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> before_end_document_update_;

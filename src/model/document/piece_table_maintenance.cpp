@@ -21,6 +21,18 @@ void PieceTable::Clear() {
 
 CustomMark* PieceTable::CreateCustomMark(int32_t, std::any) { ThrowNotImplementedException(); }
 
+void PieceTable::CreateComment(int32_t, int32_t) { ThrowNotImplementedException(); }
+
+void PieceTable::CreateCommentCore(int32_t, int32_t) { ThrowNotImplementedException(); }
+
+void PieceTable::DeleteComment(int32_t) { ThrowNotImplementedException(); }
+
+void PieceTable::DeleteCommentCore(int32_t) { ThrowNotImplementedException(); }
+
+void PieceTable::GetEntireComments(int32_t, int32_t) const { ThrowNotImplementedException(); }
+
+void PieceTable::GetFieldsInsideInterval(int32_t, int32_t) const { ThrowNotImplementedException(); }
+
 CustomMark* PieceTable::CreateCustomMarkCore(int32_t, std::any) { ThrowNotImplementedException(); }
 
 void PieceTable::DeleteCustomMark(int32_t) { ThrowNotImplementedException(); }

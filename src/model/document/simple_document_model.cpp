@@ -229,6 +229,24 @@ void SimpleDocumentModel::ResetCharacterFormatting(CharacterFormattingBase& char
                                    CharacterFormattingOptions());
 }
 
+void SimpleDocumentModel::ResetSpellCheck(CustomPieceTable& piece_table, int32_t start_run_index,
+                                          int32_t end_run_index, bool formatting_only) {
+  using A = DocumentModelChangeAction;
+  DocumentModelChangeActions actions{A::Redraw, A::ResetSecondaryLayout, A::ResetSelectionLayout};
+  if (!formatting_only) actions |= DocumentModelChangeActions{A::ResetUncheckedIntervals};
+  DocumentModelUpdateScope update(*this);
+  ApplyChangesCore(piece_table, actions, start_run_index, end_run_index);
+}
+
+void SimpleDocumentModel::ResetSpellCheck(int32_t start_run_index, int32_t end_run_index,
+                                          bool formatting_only) {
+  ResetSpellCheck(*ActivePieceTable(), start_run_index, end_run_index, formatting_only);
+}
+
+void SimpleDocumentModel::ResetUncheckedSpellIntervals() {
+  for (CustomPieceTable* story : GetPieceTables(false)) story->ResetUncheckedSpellIntervals();
+}
+
 void SimpleDocumentModel::ResetParagraphFormatting(ParagraphFormattingBase& paragraph_formatting) {
   paragraph_formatting.ReplaceInfo(Cache().ParagraphFormattingInfoCache().DefaultItem(),
                                    ParagraphFormattingOptions());

@@ -143,6 +143,13 @@ class SimpleDocumentModel : public CustomDocumentModel,
   void ResetParagraphFormatting(ParagraphFormattingBase& paragraph_formatting);
   // The active story is one of the document's referenced stories.
   bool ValidateActivePieceTable();
+  // Lays the runs out and redraws them again; without `formatting_only` their text is also to be
+  // spell-checked again. The overload without a story acts on the active one.
+  void ResetSpellCheck(CustomPieceTable& piece_table, int32_t start_run_index,
+                       int32_t end_run_index, bool formatting_only);
+  void ResetSpellCheck(int32_t start_run_index, int32_t end_run_index, bool formatting_only);
+  // Every referenced story's text is to be spell-checked again.
+  void ResetUncheckedSpellIntervals();
   virtual SimpleFormattingMarkVisibilityOptions& FormattingMarkVisibilityOptions() const {
     return *formatting_mark_visibility_options_;
   }

@@ -311,8 +311,25 @@ bool RichEditSpellCheckerManager::IsRangeEditable(const DocumentModelPosition& s
   return piece_table_->CanEditRange(start.LogPosition(), end.LogPosition());
 }
 
+bool RichEditSpellCheckerManager::HasVisibleRun(const DocumentModelPosition& start,
+                                                const DocumentModelPosition& end) const {
+  // A range ending at the very start of a run holds nothing of that run.
+  const int32_t last =
+      std::max(start.RunIndex(), end.GetRunOffset() == 0 ? end.RunIndex() - 1 : end.RunIndex());
+  const IVisibleTextFilter& filter = piece_table_->GetVisibleTextFilter();
+  for (int32_t i = start.RunIndex(); i <= last; ++i)
+    if (filter.IsRunVisible(i)) return true;
+  return false;
+}
+
 void RichEditSpellCheckerManager::OnRangeChanged(const DocumentModelPosition& start,
                                                  const DocumentModelPosition& end) {
+  if (!HasVisibleRun(start, end)) {
+    // Nothing to read here: the word left pending elsewhere is queued, and no word is pending.
+    CheckModifiedWordNow();
+    ResetModifiedWord();
+    return;
+  }
   if (!IsRangeEditable(start, end)) return;
   MarkRangeUnchecked(start, end);
   SpellCheckerWordIterator words(piece_table_, piece_table_->GetVisibleTextFilter());
@@ -355,7 +372,7 @@ void RichEditSpellCheckerManager::CheckModifiedWordNow() {
       DocumentModelPosition::FromLogPosition(piece_table_, modified_word_start_);
   const DocumentModelPosition end =
       DocumentModelPosition::FromLogPosition(piece_table_, modified_word_end_);
-  if (!IsRangeEditable(start, end)) return;
+  if (!HasVisibleRun(start, end) || !IsRangeEditable(start, end)) return;
   MarkRangeUnchecked(start, end);
   using A = DocumentModelChangeAction;
   piece_table_->DocumentModel()->ApplyChangesCore(

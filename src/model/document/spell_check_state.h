@@ -159,7 +159,7 @@ class RichEditSpellCheckerManager : public IDocumentModelStructureChangedListene
   virtual std::unique_ptr<RichEditSpellCheckerManager> CreateInstance(qw::PieceTable& piece_table);
   virtual void Initialize() { InitializeUncheckedInterval(); }
   // The whole story unchecked again.
-  void InitializeUncheckedInterval();
+  virtual void InitializeUncheckedInterval();
   virtual void Reset();
   void ClearIntervals();
   void ResetModifiedWord();
@@ -191,6 +191,8 @@ class RichEditSpellCheckerManager : public IDocumentModelStructureChangedListene
   void NotifyCollections(const N& n);
   void OnRangeChanged(const DocumentModelPosition& start, const DocumentModelPosition& end);
   bool IsRangeEditable(const DocumentModelPosition& start, const DocumentModelPosition& end) const;
+  // Whether a run of the range shows through the story's visible text filter.
+  bool HasVisibleRun(const DocumentModelPosition& start, const DocumentModelPosition& end) const;
   void CheckModifiedWordNow();
   void RemoveAt(int32_t position);
   void RemoveRangeOfMarks(int32_t start, int32_t end);
@@ -214,6 +216,7 @@ class EmptySpellCheckerManager : public RichEditSpellCheckerManager {
   using RichEditSpellCheckerManager::RichEditSpellCheckerManager;
   std::unique_ptr<RichEditSpellCheckerManager> CreateInstance(qw::PieceTable& piece_table) override;
   void Initialize() override {}
+  void InitializeUncheckedInterval() override {}
   void Reset() override {}
 
  protected:

@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/document/input_position.h"
 #include "model/document/simple_piece_table.h"
+#include "model/document/spell_check_state.h"
 #include "model/document/text_runs.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_formatting_info.h"
@@ -63,6 +64,8 @@ void BeginSetContent(DocumentModel& document_model) {
   if (document_model.IsUpdateLocked() && document_model.DeferredChanges() &&
       document_model.DeferredChanges()->IsSetContentMode())
     ThrowInternalException();
+  for (CustomPieceTable* story : document_model.GetPieceTables(true))
+    static_cast<PieceTable*>(story)->OnBeginSetContent();
   document_model.BeginUpdate();
   document_model.DeferredChanges()->SetIsSetContentMode(true);
   if (CustomInternalAPI* internal_api = document_model.InternalAPI()) internal_api->ClearAnchors();
@@ -88,6 +91,8 @@ void EndSetContent(DocumentModel& document_model, DocumentModelChangeType change
 void PieceTable::OnEndSetContent() {
   // From the last run back, a split moves only runs already checked.
   for (int32_t i = Runs().Count() - 1; i >= 0; --i) SplitTextRunByCharset(i);
+  UpdateIntervals();
+  SpellCheckerManager().Initialize();
 }
 
 void BeginSetContentForExport(DocumentModel& document_model) {

@@ -116,7 +116,7 @@ TEST_F(BookmarkBoxesTest, AutoVisibilityGivesBoxesOnlyForPdfExport) {
 }
 
 TEST_F(BookmarkBoxesTest, AnEmptyBookmarkGivesItsStartBeforeItsEndAtOnePlace) {
-  model_.BookmarkSettings().bookmark_visibility = RichEditBookmarkVisibility::Visible;
+  model_.BookmarkOptions().SetVisibility(RichEditBookmarkVisibility::Visible);
   story_.CreateBookmark(4, 0, u"Here");
   FakeRow row = WholeParagraph();
   BookmarkBoxCalculator(story_, measurer_).Calculate(row);
@@ -124,7 +124,7 @@ TEST_F(BookmarkBoxesTest, AnEmptyBookmarkGivesItsStartBeforeItsEndAtOnePlace) {
 }
 
 TEST_F(BookmarkBoxesTest, ARowWithoutBoundariesKeepsItsBoxesAndTheIterator) {
-  model_.BookmarkSettings().bookmark_visibility = RichEditBookmarkVisibility::Visible;
+  model_.BookmarkOptions().SetVisibility(RichEditBookmarkVisibility::Visible);
   story_.InsertParagraph(10);  // a second, empty paragraph
   story_.CreateBookmark(11, 0, u"Later");
   FakeRow first(story_, 0, 0);
@@ -144,19 +144,19 @@ TEST_F(BookmarkBoxesTest, ProtectedOnlyEditablePermissionsGetHighlightedBrackets
   bob.SetUserName(u"bob");
   story_.ApplyDocumentPermission(1, 3, alice);
   story_.ApplyDocumentPermission(6, 8, bob);
-  model_.BookmarkSettings().current_user.user_name = u"Bob";
+  model_.AuthenticationOptions().SetUserName(u"Bob");
   FakeRow unprotected = WholeParagraph();
   RangePermissionBoxCalculator(story_, measurer_).Calculate(unprotected);
   EXPECT_EQ(Describe(unprotected.permission_boxes_),
             (Brackets{{'s', 10}, {'e', 30}, {'s', 60}, {'e', 80}}));
   EXPECT_EQ(unprotected.permission_boxes_[0].color,
-            model_.BookmarkSettings().range_permission_brackets_color);
+            model_.RangePermissionOptions().BracketsColor());
   model_.EnforceDocumentProtection(u"");
   FakeRow protected_row = WholeParagraph();
   RangePermissionBoxCalculator(story_, measurer_).Calculate(protected_row);
   EXPECT_EQ(Describe(protected_row.permission_boxes_), (Brackets{{'s', 60}, {'e', 80}}));
   EXPECT_EQ(protected_row.permission_boxes_[0].color,
-            model_.BookmarkSettings().range_permission_highlight_brackets_color);
+            model_.RangePermissionOptions().HighlightBracketsColor());
 }
 
 }  // namespace

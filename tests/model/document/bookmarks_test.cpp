@@ -9,8 +9,11 @@
 #include "model/document/bookmark.h"
 #include "model/document/document_model.h"
 #include "model/document/range_permission_editable_checker.h"
+#include "model/document/spell_check_state.h"
+#include "model/document/text_manipulator_helper.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model_dump.h"
 
 namespace qw {
 namespace {
@@ -106,7 +109,7 @@ TEST_F(BookmarksTest, NameResolutionTakesTheFirstFreeSuffixIgnoringCase) {
   story_.CreateBookmark(0, 1, u"Word");
   story_.CreateBookmark(1, 1, u"WORD_1");
   EXPECT_EQ(story_.CreateBookmark(2, 1, u"word")->Name(), u"word");
-  model_.BookmarkSettings().allow_name_resolution = true;
+  model_.BookmarkOptions().SetAllowNameResolution(true);
   EXPECT_EQ(story_.CreateBookmark(3, 1, u"word")->Name(), u"word_2");
   EXPECT_EQ(story_.CreateBookmark(4, 1, u"Other")->Name(), u"Other");
 }
@@ -184,15 +187,17 @@ TEST_F(BookmarksTest, GrantedByUserEmailOrGroupInAnyCase) {
   story_.ApplyDocumentPermission(10, 20, User(u"Alice"));
   story_.ApplyDocumentPermission(30, 35, User(u"", u"Everyone"));
   Protect();
-  AuthenticationIdentity& user = model_.BookmarkSettings().current_user;
+  AuthenticationOptions& user = model_.AuthenticationOptions();
   EXPECT_FALSE(story_.CanEditRange(12, 15));
   EXPECT_TRUE(story_.CanEditRange(31, 34)) << "Everyone grants any user";
-  user.user_name = u"ALICE";
+  user.SetUserName(u"ALICE");
   EXPECT_TRUE(story_.CanEditRange(12, 15));
   EXPECT_FALSE(story_.CanEditRange(12, 25)) << "not held by one permission";
-  user = {.email = u"alice"};
+  user.SetUserName(u"");
+  user.SetEMail(u"alice");
   EXPECT_TRUE(story_.CanEditRange(12, 15));
-  user = {.group = u"alice"};
+  user.SetEMail(u"");
+  user.SetGroup(u"alice");
   EXPECT_FALSE(story_.CanEditRange(12, 15));
 }
 
@@ -241,7 +246,7 @@ TEST_F(BookmarksTest, TypingAtPermissionJunctions) {
     story.InsertText(0, u"0123456789012345678901234567890123456789");
     story.ApplyDocumentPermission(10, 20, User(u"alice"));
     story.ApplyDocumentPermission(20, 30, User(u"bob"));
-    owned->BookmarkSettings().current_user.user_name = u"bob";
+    owned->AuthenticationOptions().SetUserName(u"bob");
     if (c.protect) owned->EnforceDocumentProtection(u"");
     story.InsertText(20, u"ab");
     std::vector<std::pair<int32_t, int32_t>> got;
@@ -273,6 +278,30 @@ TEST(RangePermissionColorer, TheNinthKeyGetsTheFirstColourAgain) {
   }
   EXPECT_EQ(colors[8], colors[0]);
   EXPECT_NE(colors[1], colors[0]);
+}
+
+// Loading moves no interval; once the content is all there the intervals find their runs from
+// their log positions and the whole story is to be spell-checked.
+TEST(ContentSetInBulk, PlacesIntervalsAndLeavesTheWholeStoryUncheckedAtItsEnd) {
+  auto model = DocumentModel::Create();
+  PieceTable& story = *model->MainPieceTable();
+  story.SetSpellCheckerManager(std::make_unique<RichEditSpellCheckerManager>(story));
+  BeginSetContent(*model);
+  story.InsertText(0, u"one");
+  story.InsertParagraph(3);
+  story.InsertText(4, u"two");
+  Bookmark* bookmark = story.CreateBookmarkCore(4, 3, u"two", false);
+  story.ApplyDocumentPermissionCore(
+      5, 7, model->Cache().RangePermissionInfoCache().GetItemIndex(User(u"alice")));
+  EndSetContent(*model, DocumentModelChangeType::LoadNewDocument);
+  EXPECT_EQ(testing_dump::PositionFault(bookmark->Interval().Start()), u"");
+  EXPECT_EQ(testing_dump::PositionFault(bookmark->Interval().End()), u"");
+  EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
+  EXPECT_FALSE(story.ShouldForceUpdateIntervals());
+  const UncheckedIntervalCollection& unchecked = story.SpellCheckerManager().UncheckedIntervals();
+  ASSERT_EQ(unchecked.Count(), 1);
+  EXPECT_EQ(unchecked.GetItem(0)->Start(), 0);
+  EXPECT_EQ(unchecked.GetItem(0)->End(), 7);
 }
 
 }  // namespace

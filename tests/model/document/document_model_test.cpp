@@ -395,6 +395,52 @@ TEST(DocumentModel, WithoutUndoNothingIsRecordedAndTypingStillMerges) {
   ExpectConsistent(*pt);
 }
 
+// An item that, when executed, runs an update of its own that records another item, then reads
+// its own state: the history switched in during the outer update must not free it meanwhile.
+class ItemRunningItsOwnUpdate : public HistoryItem {
+ public:
+  ItemRunningItsOwnUpdate(DocumentModel& model, int32_t& ran)
+      : HistoryItem(model.MainPieceTable()), model_(model), ran_(ran) {}
+
+ protected:
+  void RedoCore() override {
+    model_.BeginUpdate();
+    model_.History().Add(std::make_unique<ItemRunningItsOwnUpdate>(model_, unused_));
+    model_.EndUpdate();
+    ++ran_;
+  }
+  void UndoCore() override {}
+
+ private:
+  DocumentModel& model_;
+  int32_t& ran_;
+  int32_t unused_ = 0;
+};
+
+TEST(DocumentModel, AHistorySwitchedInDuringAnUpdateJoinsItsLevel) {
+  auto model = DocumentModel::Create();
+  for (bool empty : {true, false}) {
+    SCOPED_TRACE(empty ? "empty history" : "normal history");
+    model->BeginUpdate();
+    model->BeginUpdate();
+    const int32_t level = model->History().TransactionLevel();
+    if (empty) {
+      model->SwitchToEmptyHistory(true);
+    } else {
+      model->SwitchToNormalHistory(true);
+    }
+    EXPECT_EQ(model->History().TransactionLevel(), level);
+    int32_t ran = 0;
+    model->History().Add(std::make_unique<ItemRunningItsOwnUpdate>(*model, ran))->Execute();
+    EXPECT_EQ(ran, 1);
+    model->EndUpdate();
+    model->EndUpdate();
+    EXPECT_EQ(model->History().TransactionLevel(), 0);
+    // The normal history recorded the outer update as one step.
+    EXPECT_EQ(model->History().CanUndo(), !empty);
+  }
+}
+
 }  // namespace
 }  // namespace qw
 

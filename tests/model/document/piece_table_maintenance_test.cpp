@@ -73,6 +73,12 @@ TEST_F(PieceTableMaintenanceTest, UnsupportedOperationsRaiseAndChangeNothing) {
       [](PieceTable& pt) { pt.GetPlainText2(0, 2); },
       [&](PieceTable& pt) { pt.GetPlainText2(At(0), At(2)); },
       [](PieceTable& pt) { pt.MultipleSplitTextRun(SortedRunIndexCollection(&pt)); },
+      [](PieceTable& pt) { pt.CreateComment(0, 2); },
+      [](PieceTable& pt) { pt.CreateCommentCore(0, 2); },
+      [](PieceTable& pt) { pt.DeleteComment(0); },
+      [](PieceTable& pt) { pt.DeleteCommentCore(0); },
+      [](PieceTable& pt) { pt.GetEntireComments(0, 2); },
+      [](PieceTable& pt) { pt.GetFieldsInsideInterval(0, 2); },
   };
   for (size_t i = 0; i < std::size(calls); ++i) {
     SCOPED_TRACE(i);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/exception.h"
@@ -55,6 +56,7 @@ struct Snapshot {
   std::u16string header_footer;
   std::u16string marks;
   std::string fields;
+  std::u16string bookmarks;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
@@ -62,7 +64,7 @@ std::string Describe(const Snapshot& s) {
   return Utf16ToUtf8(s.structure) + "\n  " + Utf16ToUtf8(s.formatting) + "\n  " +
          Utf16ToUtf8(s.intervals) + "\n  pictures" + s.pictures + "\n  header / footer " +
          Utf16ToUtf8(s.header_footer) + "\n  marks " + Utf16ToUtf8(s.marks) + "\n  fields" +
-         s.fields;
+         s.fields + "\n  bookmarks " + Utf16ToUtf8(s.bookmarks);
 }
 
 std::string Number(int64_t value) { return std::to_string(value); }
@@ -110,6 +112,17 @@ std::u16string DumpStory(const PieceTable& story) {
     out += u" [" + testing_dump::Number(paragraph.FirstRunIndex()) + u"-" +
            testing_dump::Number(paragraph.LastRunIndex()) + u"@" +
            testing_dump::Number(paragraph.LogPosition()) + u"]";
+  }
+  return out;
+}
+
+// Each bookmark's name and ends in full, in collection order.
+std::u16string DumpBookmarks(const BookmarkCollection& bookmarks) {
+  std::u16string out;
+  for (int32_t i = 0; i < bookmarks.Count(); ++i) {
+    const Bookmark& bookmark = *bookmarks.GetItem(i);
+    out += bookmark.Name() + u"[" + testing_dump::DumpPosition(bookmark.Interval().Start()) + u"," +
+           testing_dump::DumpPosition(bookmark.Interval().End()) + u"] ";
   }
   return out;
 }
@@ -224,6 +237,8 @@ class RandomEditingDriver::Impl {
   StepKind RemoveField();
   StepKind ToggleField();
   StepKind DeleteFieldKeepingResult();
+  StepKind AddBookmark();
+  StepKind DeleteBookmark();
   // Deletions cannot take a field's marks apart from the field yet: a range that holds a mark
   // is left alone (the step is named, and changes nothing).
   bool HoldsFieldMark(int32_t position, int32_t length) const;
@@ -275,6 +290,7 @@ RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
     Story().CustomMarks().Add(std::make_unique<CustomMark>(
         DocumentModelPosition::FromLogPosition(&Story(), AnyPosition()), std::any(i)));
   }
+  for (int i = 0; i < 2; ++i) AddBookmark();
   model_.CharacterStyles().Add(std::make_unique<CharacterStyle>(&model_, nullptr, u"Strong"));
   model_.ParagraphStyles().Add(std::make_unique<ParagraphStyle>(&model_, nullptr, u"Heading"));
   Section& first_section = *model_.Sections().GetItem(0);
@@ -326,14 +342,16 @@ std::string RandomEditingDriver::Impl::Step() {
   } catch (const std::exception& e) {
     return "the step threw: " + std::string(e.what());
   }
-  if (std::string fault = CheckStory(); !fault.empty()) return fault;
+  if (std::string fault = CheckStory(); !fault.empty())
+    return fault + "\nbefore the step\n  " + Describe(before) + "\nafter it\n  " + Describe(Take());
   if (expected_text_ && Text() != *expected_text_)
     return "the text is \"" + Utf16ToUtf8(Text()) + "\" instead of \"" +
            Utf16ToUtf8(*expected_text_) + "\"";
   std::string fault = CheckAfter(kind, position_before, before);
-  // A step that changed nothing leaves the typing before it open to go on.
-  const bool may_be_empty =
-      kind == StepKind::Edit || kind == StepKind::Undo || kind == StepKind::Redo;
+  // A step that changed nothing leaves the typing before it open to go on, also one that left
+  // the story alone on purpose (a deletion the driver skips).
+  const bool may_be_empty = kind == StepKind::Edit || kind == StepKind::Undo ||
+                            kind == StepKind::Redo || kind == StepKind::Unchanged;
   if (may_be_empty && HistoryPosition() == position_before && Take() == before)
     this_typing_ = previous_typing_;
   return fault;
@@ -344,7 +362,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 37> kSteps = {{
+  static constexpr std::array<Weighted, 39> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -378,6 +396,8 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {1, &Impl::RemoveField},
       {2, &Impl::ToggleField},
       {1, &Impl::DeleteFieldKeepingResult},
+      {2, &Impl::AddBookmark},
+      {1, &Impl::DeleteBookmark},
       {3, &Impl::SavePoint},
       {1, &Impl::ClearHistory},
       {14, &Impl::Undo},
@@ -893,6 +913,29 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ClearHistory() {
   return StepKind::HistoryCleared;
 }
 
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::AddBookmark() {
+  const int32_t position = AnyPosition();
+  const int32_t length = Pick(Story().DocumentEndLogPosition() - position + 1);
+  // Few names, so that name resolution gives taken ones a suffix.
+  const std::u16string name = Below(2) ? u"mark" : u"Mark";
+  last_step_ =
+      "bookmark " + Utf16ToUtf8(name) + " over " + Number(length) + " at " + Number(position);
+  expected_text_ = Text();
+  Story().CreateBookmark(position, length, name);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::DeleteBookmark() {
+  const int32_t count = Story().Bookmarks().Count();
+  last_step_ = "delete a bookmark of " + Number(count);
+  if (count == 0) return StepKind::Unchanged;
+  const int32_t index = Pick(count);
+  last_step_ += ": " + Number(index);
+  expected_text_ = Text();
+  Story().DeleteBookmark(index);
+  return StepKind::Edit;
+}
+
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Undo() {
   last_step_ = "undo";
   model_.Undo();
@@ -919,7 +962,8 @@ Snapshot RandomEditingDriver::Impl::Take() const {
           .pictures = DumpPictures(Story()),
           .header_footer = DumpStory(*header_footer_[0]) + u" / " + DumpStory(*header_footer_[1]),
           .marks = DumpMarks(Story().CustomMarks()),
-          .fields = DumpFields(Story())};
+          .fields = DumpFields(Story()),
+          .bookmarks = DumpBookmarks(Story().Bookmarks())};
 }
 
 std::string RandomEditingDriver::Impl::CheckStory() const {
@@ -930,8 +974,14 @@ std::string RandomEditingDriver::Impl::CheckStory() const {
   } catch (const std::exception& e) {
     return std::string("the story disagrees with itself: ") + e.what();
   }
-  if (std::u16string fault = IntervalFaults(intervals_.Collection()); !fault.empty())
-    return Utf16ToUtf8(fault);
+  const std::pair<const char*, const DocumentIntervalCollection*> collections[] = {
+      {"intervals", &intervals_.Collection()},
+      {"bookmarks", &Story().Bookmarks()},
+      {"permissions", &Story().RangePermissions()}};
+  for (const auto& [name, intervals] : collections) {
+    if (std::u16string fault = IntervalFaults(*intervals); !fault.empty())
+      return std::string(name) + ": " + Utf16ToUtf8(fault);
+  }
   const CustomMarkCollection& marks = Story().CustomMarks();
   for (int32_t i = 0; i < marks.Count(); ++i) {
     if (std::u16string fault = PositionFault(marks.GetItem(i)->Position()); !fault.empty())

@@ -128,6 +128,24 @@ TEST_F(SpellCheckStateTest, TheTypedWordStaysPendingWhileTheSelectionIsInAnother
   EXPECT_NE(Manager().UncheckedIntervals().FindInterval(5, 6), nullptr);
 }
 
+TEST_F(SpellCheckStateTest, ResettingTheDocumentsUncheckedTextMakesTheWholeStoryUnchecked) {
+  Manager().Initialize();
+  Manager().PopUncheckedIntervals(At(0), At(18));
+  ASSERT_EQ(Manager().UncheckedIntervals().Count(), 0);
+  model_.ResetUncheckedSpellIntervals();
+  EXPECT_EQ(RangesOf(Manager().UncheckedIntervals()), (Ranges{{0, 18}}));
+}
+
+TEST_F(SpellCheckStateTest, TextTypedIntoHiddenTextIsNotQueued) {
+  story_.Run(0)->CharacterProperties().SetHidden(true);
+  Manager().Initialize();
+  Manager().PopUncheckedIntervals(At(0), At(18));
+  Caret(7);
+  story_.InsertText(7, u"x");
+  EXPECT_EQ(Manager().UncheckedIntervals().Count(), 0);
+  EXPECT_EQ(Manager().ModifiedWordStart(), -1);
+}
+
 TEST(EmptySpellCheckerManager, EditsLeaveEverySetEmpty) {
   auto model = DocumentModel::Create();
   PieceTable& story = *model->MainPieceTable();
