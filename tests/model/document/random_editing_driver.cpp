@@ -15,9 +15,11 @@
 #include "model/document/document_model.h"
 #include "model/document/field.h"
 #include "model/document/field_hyperlink_info.h"
+#include "model/document/floating_object_anchor_run.h"
 #include "model/document/inline_custom_object_run.h"
 #include "model/document/inline_picture_run.h"
 #include "model/document/office_image.h"
+#include "model/document/run_inserters.h"
 #include "model/document/run_character_style_modifiers.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/selection.h"
@@ -224,6 +226,8 @@ class RandomEditingDriver::Impl {
   StepKind RemoveField();
   StepKind ToggleField();
   StepKind DeleteFieldKeepingResult();
+  StepKind InsertAnchor();
+  StepKind InsertNoteReference();
   // Deletions cannot take a field's marks apart from the field yet: a range that holds a mark
   // is left alone (the step is named, and changes nothing).
   bool HoldsFieldMark(int32_t position, int32_t length) const;
@@ -344,7 +348,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 37> kSteps = {{
+  static constexpr std::array<Weighted, 39> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -378,6 +382,8 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {1, &Impl::RemoveField},
       {2, &Impl::ToggleField},
       {1, &Impl::DeleteFieldKeepingResult},
+      {1, &Impl::InsertAnchor},
+      {1, &Impl::InsertNoteReference},
       {3, &Impl::SavePoint},
       {1, &Impl::ClearHistory},
       {14, &Impl::Undo},
@@ -697,6 +703,21 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertSeparator()
   last_step_ = "separator at " + Number(position);
   Story().InsertSeparator(position);
   return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertAnchor() {
+  const int32_t position = AnyPosition();
+  last_step_ = "anchor at " + Number(position);
+  InsertFloatingObjectAnchor(Story(), position);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertNoteReference() {
+  const int32_t position = AnyPosition();
+  last_step_ = "note reference at " + Number(position);
+  return EditInOneStep([this, position] {
+    InsertFootNoteRun(Story(), Story().FindParagraphIndex(position), position, -1);
+  });
 }
 
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertParagraphs() {
