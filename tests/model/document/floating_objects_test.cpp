@@ -209,7 +209,11 @@ TEST_F(FloatingObjectsTest, ATextBoxLaysItsChangesOutWithItsAnchorParagraph) {
   box->PieceTable().ApplyChangesCore({DocumentModelChangeAction::ResetPrimaryLayout}, 0, 0);
   const DocumentModelDeferredChanges& changes = *model_->DeferredChanges();
   EXPECT_EQ(changes.ChangeStart().RunIndex(), 0);
-  EXPECT_EQ(changes.ChangeEnd().RunIndex(), Main().Paragraphs().GetItem(0)->LastRunIndex());
+  // The whole anchor paragraph, mark included, not the box's own first run.
+  const int32_t last_run = Main().Paragraphs().GetItem(0)->LastRunIndex();
+  EXPECT_EQ(changes.ChangeEnd().LogPosition(),
+            DocumentModelPosition::FromRunEnd(&Main(), last_run).LogPosition());
+  EXPECT_GT(changes.ChangeEnd().LogPosition(), 2);
   model_->EndUpdate();
 }
 
