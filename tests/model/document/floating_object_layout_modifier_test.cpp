@@ -103,6 +103,19 @@ TEST_F(FloatingObjectDropTest, ADropOnAFirstRowMovesTheAnchorToTheParagraphStart
   Main().CheckInvariants();
 }
 
+TEST_F(FloatingObjectDropTest, TheRunsAroundTheOldAnchorJoinAlsoAfterAMoveBack) {
+  // A second anchor inside "cccc" ("cc<anchor>cc" from 12), dropped on the second paragraph.
+  anchor_ = InsertFloatingObjectAnchor(Main(), 13);
+  view_.hit_row_start = 6;
+  Drop();
+  EXPECT_EQ(anchor_->Paragraph()->Index(), 1);
+  EXPECT_EQ(AnchorPosition(), 6);
+  const SimpleParagraph& third = *Main().Paragraphs().GetItem(2);
+  EXPECT_EQ(third.LastRunIndex() - third.FirstRunIndex(), 1);  // one text run and the mark
+  EXPECT_EQ(Main().GetRunText(third.FirstRunIndex()), u"cccc");
+  Main().CheckInvariants();
+}
+
 TEST_F(FloatingObjectDropTest, ARowOfAParagraphFromThePreviousPageLooksForTheNextParagraph) {
   struct Case {
     std::vector<FakeView::PageRange> pages;
