@@ -446,12 +446,14 @@ FloatingObjectAnchorRun* InsertFloatingObjectAnchor(PieceTable& piece_table, int
   if (piece_table.ContentType()->IsTextBox()) ThrowInternalException();
   return InModelUpdate(*piece_table.DocumentModel(), [&] {
     const int32_t paragraph_index = piece_table.FindParagraphIndex(log_position);
-    FloatingObjectAnchorRun* run =
-        InsertFloatingObjectAnchorCore(piece_table, paragraph_index, log_position, force_visible);
-    const int32_t run_index = piece_table.CalculateRunIndex(run, -1);
+    piece_table.TextBuffer().Append(FloatingObjectAnchorRun::kAnchorCharacter);
+    FloatingObjectAnchorInserter inserter(piece_table);
+    piece_table.InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
+    // The inserter knows the index: no search through a long story.
+    const int32_t run_index = inserter.InsertedRunIndex();
     piece_table.ApplyChanges(DocumentModelChangeType::InsertFloatingObjectAnchor, run_index,
                              run_index);
-    return run;
+    return inserter.InsertedRun();
   });
 }
 

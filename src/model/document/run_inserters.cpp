@@ -105,6 +105,7 @@ void FloatingObjectAnchorInserter::InsertAnchorRun(SimpleParagraph& paragraph, i
           DocumentModel().History().Add(std::move(item)));
   added->Execute();
   inserted_run_ = added->NewRun();
+  inserted_run_index_ = run_index;
 }
 
 // --- Factories and story operations ----------------------------------------------------------

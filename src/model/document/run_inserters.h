@@ -116,11 +116,13 @@ class FloatingObjectAnchorInserter final : public PieceTableObjectInserter {
                      bool force_visible) override;
   void InsertAnchorRun(SimpleParagraph& paragraph, int32_t run_index, int32_t start_index,
                        bool force_visible);
-  // The run the last insertion made.
+  // The run the last insertion made, and its index.
   FloatingObjectAnchorRun* InsertedRun() const { return inserted_run_; }
+  int32_t InsertedRunIndex() const { return inserted_run_index_; }
 
  private:
   FloatingObjectAnchorRun* inserted_run_ = nullptr;
+  int32_t inserted_run_index_ = -1;
 };
 
 std::unique_ptr<FootNoteRunInserter> CreateFootNoteRunInserter(PieceTable& piece_table);
