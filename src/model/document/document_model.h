@@ -66,6 +66,8 @@ class MergedCharacterProperties;
 class RangeEditableChecker;
 class RichEditSpellCheckerManager;
 class SelectionItem;
+class SimpleTextInserter;
+class TextBoxContentType;
 
 // How a deletion treats the story's last paragraph and the fields the range cuts.
 struct DeleteContentOptions {
@@ -106,6 +108,12 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
       int32_t paragraph_index, int32_t run_index, int32_t count) override;
   // Also drops the custom marks: the places they pinned are gone.
   void Clear() override;
+  // Typed text never lengthens a page number or note reference (run_inserters.cpp).
+  std::unique_ptr<SimpleTextInserter> CreateTextInserter() override;
+  // One undo step: the symbol becomes a run of its own.
+  void InsertFieldSymbolResult(int32_t log_position, char16_t symbol) override;
+  // The text boxes anchored in this story (not owned: the model's content types own them).
+  std::vector<TextBoxContentType*>& TextBoxes() { return text_boxes_; }
 
   // The counters of the story's list paragraphs (numbering_counters.h), made on first use;
   // paragraph insertion, removal and merging and numbering changes reset them.
@@ -367,6 +375,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void CreateIntervalCollections();
   void DeleteReplacedRange(int32_t log_position, int32_t length);
   qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
+  std::vector<TextBoxContentType*> text_boxes_;
   StructureChangedListenerList listeners_;
   std::unique_ptr<CustomMarkCollection> custom_marks_;
   std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
@@ -590,6 +599,9 @@ class DocumentModel : public SimpleDocumentModel,
   // The behaviour option that lets typed text take a font that covers it.
   bool GetUseFontSubstitution() const override { return behavior_options_->UseFontSubstitution(); }
 
+  // Told before a dragged floating object's anchor moves; nothing to do here.
+  virtual void BeforeFloatingObjectDrop(int32_t /*old_position*/, int32_t /*new_position*/,
+                                        PieceTable& /*piece_table*/) {}
   // A new note story, registered with the model.
   FootNote* CreateFootNote();
   EndNote* CreateEndNote();

@@ -60,8 +60,7 @@ void TextRunInsertedHistoryItem::RedoCore() {
       int64_t{StartIndex()} + new_length_ > pt.TextBuffer().Length())
     ThrowInternalException();
   // The run handed in is a text run: Insert gives back what it took.
-  auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(
-      RunIndex(), std::make_unique<TextRun>(paragraph, StartIndex(), new_length_)));
+  auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(RunIndex(), CreateRun(paragraph)));
   ApplyNeighbourFormatting(*run);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
   pt.OnRunInserted({.piece_table = &pt,
@@ -77,8 +76,14 @@ void TextRunInsertedHistoryItem::RedoCore() {
   pt.ApplyChangesCore({DocumentModelChangeAction::RaiseContentChanged}, -1, -1);
 }
 
+std::unique_ptr<TextRunBase> TextRunInsertedHistoryItem::CreateRun(
+    SimpleParagraph* paragraph) const {
+  return std::make_unique<TextRun>(paragraph, StartIndex(), new_length_);
+}
+
 void TextRunInsertedHistoryItem::UndoCore() {
   SimplePieceTable& pt = *PieceTable();
+  BeforeUndo(*pt.Run(RunIndex()));
   pt.Run(RunIndex())->BeforeRunRemoved();
   pt.Runs().Delete(RunIndex());
   DocumentModel()->ResetMerging();

@@ -100,6 +100,10 @@ class TextRunInsertedHistoryItem : public TextRunInsertedBaseHistoryItem {
   void SetNewLength(int32_t value) { new_length_ = value; }
 
  protected:
+  // The run made over the inserted characters on every redo; kinds of text run override it.
+  virtual std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph) const;
+  // Before the run is taken out again on undo.
+  virtual void BeforeUndo(TextRunBase&) {}
   void RedoCore() override;
   void UndoCore() override;
 

@@ -167,12 +167,16 @@ int32_t SimplePieceTable::InsertObjectCore(ObjectInserter& inserter, int32_t par
   return insert_index;
 }
 
+std::unique_ptr<SimpleTextInserter> SimplePieceTable::CreateTextInserter() {
+  return std::make_unique<SimpleTextInserter>(*this);
+}
+
 int32_t SimplePieceTable::InsertTextCoreWithoutSplit(int32_t paragraph_index, int32_t log_position,
                                                      std::u16string_view text, bool force_visible) {
   TextBuffer().Append(text);
-  SimpleTextInserter inserter(*this);
-  inserter.SetTextLength(static_cast<int32_t>(text.size()));
-  return InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
+  std::unique_ptr<SimpleTextInserter> inserter = CreateTextInserter();
+  inserter->SetTextLength(static_cast<int32_t>(text.size()));
+  return InsertObjectCore(*inserter, paragraph_index, log_position, force_visible);
 }
 
 int32_t SimplePieceTable::InsertTextCore(int32_t paragraph_index, int32_t log_position,
@@ -190,8 +194,8 @@ int32_t SimplePieceTable::InsertTextCore(int32_t paragraph_index, int32_t log_po
 
 int32_t SimplePieceTable::InsertTextCore(InputPosition& position, std::u16string_view text,
                                          bool force_visible) {
-  SimpleTextInserter probe(*this);
-  if (probe.CanMerge(position.LogPosition())) {
+  std::unique_ptr<SimpleTextInserter> probe = CreateTextInserter();
+  if (probe->CanMerge(position.LogPosition())) {
     const TextRunBase* last = GetLastInsertedRunInfo().Run();
     const CharacterFormattingBase& formatting = position.CharacterFormatting();
     if (!last->MatchFormatting(formatting.Info(), formatting.Options(),

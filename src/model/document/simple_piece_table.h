@@ -37,6 +37,7 @@ class RunPropertyModifierBase;
 class SimpleDocumentModel;
 class SimpleParagraph;
 class SimpleParagraphCollection;
+class SimpleTextInserter;
 class SimpleTextRunsDeletedHistoryItem;
 class SortedRunIndexCollection;
 class TextRunBase;
@@ -89,6 +90,8 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   // lengthens the last inserted run (typing) or inserts a run. Returns the run index.
   int32_t InsertObjectCore(ObjectInserter& inserter, int32_t paragraph_index, int32_t log_position,
                            bool force_visible);
+  // The inserter of typed text; a fuller story never lengthens its special runs.
+  virtual std::unique_ptr<SimpleTextInserter> CreateTextInserter();
   int32_t InsertTextCoreWithoutSplit(int32_t paragraph_index, int32_t log_position,
                                      std::u16string_view text, bool force_visible);
   int32_t InsertTextCore(int32_t paragraph_index, int32_t log_position, std::u16string_view text,
@@ -147,6 +150,7 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   int32_t GetInsertIndex(const Field& field) const;
   // The log position where the run starts.
   int32_t GetRunLogPosition(int32_t run_index) const;
+  using CustomPieceTable::GetRunLogPosition;
   RunInfo GetFieldRunInfo(const Field& field) const;
   RunInfo GetFieldResultRunInfo(const Field& field) const;
   // The three commands of one undo step each; a range that would cut another field partly

@@ -16,10 +16,12 @@
 #include "model/document/document_model.h"
 #include "model/document/field.h"
 #include "model/document/field_hyperlink_info.h"
+#include "model/document/floating_object_anchor_run.h"
 #include "model/document/inline_custom_object_run.h"
 #include "model/document/inline_picture_run.h"
 #include "model/document/office_image.h"
 #include "model/document/run_character_style_modifiers.h"
+#include "model/document/run_inserters.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/selection.h"
 #include "model/document/text_manipulator_helper.h"
@@ -239,6 +241,8 @@ class RandomEditingDriver::Impl {
   StepKind DeleteFieldKeepingResult();
   StepKind AddBookmark();
   StepKind DeleteBookmark();
+  StepKind InsertAnchor();
+  StepKind InsertNoteReference();
   // Deletions cannot take a field's marks apart from the field yet: a range that holds a mark
   // is left alone (the step is named, and changes nothing).
   bool HoldsFieldMark(int32_t position, int32_t length) const;
@@ -362,7 +366,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 39> kSteps = {{
+  static constexpr std::array<Weighted, 41> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -398,6 +402,8 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {1, &Impl::DeleteFieldKeepingResult},
       {2, &Impl::AddBookmark},
       {1, &Impl::DeleteBookmark},
+      {1, &Impl::InsertAnchor},
+      {1, &Impl::InsertNoteReference},
       {3, &Impl::SavePoint},
       {1, &Impl::ClearHistory},
       {14, &Impl::Undo},
@@ -717,6 +723,21 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertSeparator()
   last_step_ = "separator at " + Number(position);
   Story().InsertSeparator(position);
   return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertAnchor() {
+  const int32_t position = AnyPosition();
+  last_step_ = "anchor at " + Number(position);
+  InsertFloatingObjectAnchor(Story(), position);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertNoteReference() {
+  const int32_t position = AnyPosition();
+  last_step_ = "note reference at " + Number(position);
+  return EditInOneStep([this, position] {
+    InsertFootNoteRun(Story(), Story().FindParagraphIndex(position), position, -1);
+  });
 }
 
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertParagraphs() {

@@ -1,0 +1,14 @@
+// A story for tests whose files include the boxes' headers, which cannot meet the model's in one
+// file.
+#include <memory>
+
+#include "model/document/document_model.h"
+
+namespace qw {
+
+CustomPieceTable& AnyStory() {
+  static const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  return *model->MainPieceTable();
+}
+
+}  // namespace qw
