@@ -131,6 +131,14 @@ const CheckCase kCases[] = {
      "3\na/A\nb/B\nc/C\n",
      {"abc", "abbc", "ac"},
      {"ab", "bc", "acb"}},
+    {"CompoundRulesAndFlagsInTurn",
+     // "andra" begins only by a rule; "andra" + "grads" needs "grads" to go on with the rule
+     // (it cannot end by its flag), and a failed rule start leaves the flags to later joints.
+     "COMPOUNDMIN 1\nCOMPOUNDBEGIN X\nCOMPOUNDEND Y\nONLYINCOMPOUND Z\n"
+     "COMPOUNDRULE 1\nCOMPOUNDRULE 4?78\nSFX A Y 1\nSFX A 0 s .\n",
+     "4\nandra/7\ngrad/AXY\nandragrads/XZ\nregent/AY\n",
+     {"andragradsregent", "gradregent", "grads"},
+     {"andragrads", "andragrad"}},
     {"CompoundBeginMiddleEnd",
      "COMPOUNDBEGIN B\nCOMPOUNDMIDDLE M\nCOMPOUNDEND E\n",
      "3\nfoo/B\nbar/M\nbaz/E\n",
