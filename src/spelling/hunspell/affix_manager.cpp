@@ -268,6 +268,8 @@ const WordStem* AffixManager::SuffixCheckWord(const Affix& suffix, std::u16strin
                                               Flag incompatible_flag) const {
   const bool cross = (options & kAoPrefixSuffixUnion) != 0;
   if (cross && (!suffix.PrefixSuffixUnion() || prefix == nullptr)) return nullptr;
+  // The inner suffix of two must name the outer one; most suffixes do not, and need no lookup.
+  if (compatible_flag != 0 && !suffix.HasCompatibleFlag(compatible_flag)) return nullptr;
   if (!LengthFits(suffix, word.size(), full_strip_)) return nullptr;
   StemBuffer buffer;
   if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip))
@@ -281,7 +283,6 @@ const WordStem* AffixManager::SuffixCheckWord(const Affix& suffix, std::u16strin
     if (cross &&
         !(words_.IsCompatibleWithFlag(*he, prefix->flag) || suffix.HasCompatibleFlag(prefix->flag)))
       continue;
-    if (compatible_flag != 0 && !suffix.HasCompatibleFlag(compatible_flag)) continue;
     if (incompatible_flag != 0 && words_.IsCompatibleWithFlag(*he, incompatible_flag)) continue;
     if (compound_flag != 0 && !words_.IsCompatibleWithFlag(*he, compound_flag) &&
         !suffix.HasCompatibleFlag(compound_flag))

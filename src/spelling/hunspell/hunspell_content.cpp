@@ -196,6 +196,8 @@ bool HunspellContent::CheckWordAtDepth(std::u16string_view given, uint8_t& info,
     }
   }
   if (found) return true;
+  // A word the dictionary lists as forbidden stays misspelt, whatever its parts are.
+  if ((info & kInfoForbidden) != 0) return false;
   return BreakCheck(word, depth, budget);
 }
 
