@@ -100,6 +100,7 @@ class AffixManager {
 
   const WordStemManager& Words() const { return words_; }
   AffixFlagMode FlagMode() const { return words_.FlagMode(); }
+  FlagFormat GetFlagFormat() const { return words_.GetFlagFormat(); }
   uint32_t CodePage() const { return words_.CodePage(); }
   bool ComplexPrefixes() const { return words_.ComplexPrefixes(); }
   Flag ForbiddenWordFlag() const { return words_.ForbiddenWordFlag(); }

@@ -92,12 +92,12 @@ class AffixReaderList {
 namespace {
 
 // The value forms of single keywords. `fields` is scratch space.
-bool FlagValue(std::u16string_view line, AffixFlagMode mode, Flag& target,
+bool FlagValue(std::u16string_view line, FlagFormat format, Flag& target,
                std::vector<std::u16string_view>& fields) {
   SplitFields(line, fields);
   if (fields.size() < 2) return false;
   if (target != 0 && target < kDefaultForbiddenWordFlag) return false;
-  target = DecodeFlag(fields[1], mode);
+  target = DecodeFlag(fields[1], format);
   return true;
 }
 
@@ -147,6 +147,10 @@ ReadResult AffixManager::Load(std::span<const uint8_t> bytes) {
     CreateEncodingReaders(list);
     list.ProcessLines(reader);
   }
+  // A file that declares UTF-8 but is not UTF-8 writes its one-character flags as single bytes
+  // (the hunspell command reads every such flag byte by byte); in a valid file each character is
+  // one flag.
+  words_.SetUtf8ByteFlags(words_.CodePage() == kCodePageUtf8 && !IsValidUtf8(bytes));
   LoadAttributes(bytes);
   BuildLookup();
   if (!has_keyboard_string_) keyboard_string_ = u"qwertyuiop|asdfghjkl|zxcvbnm";
@@ -188,7 +192,7 @@ void AffixManager::CreateReaders(AffixReaderList& list) {
   auto fields = std::make_shared<std::vector<std::u16string_view>>();
   auto flagged = [this, fields](Flag AffixManager::*member) {
     return [this, fields, member](std::u16string_view line, HunspellReader&) {
-      return FlagValue(line, FlagMode(), this->*member, *fields);
+      return FlagValue(line, GetFlagFormat(), this->*member, *fields);
     };
   };
   auto switched = [this](bool AffixManager::*member) {
@@ -228,11 +232,11 @@ void AffixManager::CreateReaders(AffixReaderList& list) {
   });
   list.Add(u"COMPOUNDFLAG", false, flagged(&AffixManager::compound_flag_));
   list.Add(u"COMPOUNDBEGIN", false, [this, fields](std::u16string_view line, HunspellReader&) {
-    return FlagValue(line, FlagMode(), ComplexPrefixes() ? compound_end_ : compound_begin_,
+    return FlagValue(line, GetFlagFormat(), ComplexPrefixes() ? compound_end_ : compound_begin_,
                      *fields);
   });
   list.Add(u"COMPOUNDEND", false, [this, fields](std::u16string_view line, HunspellReader&) {
-    return FlagValue(line, FlagMode(), ComplexPrefixes() ? compound_begin_ : compound_end_,
+    return FlagValue(line, GetFlagFormat(), ComplexPrefixes() ? compound_begin_ : compound_end_,
                      *fields);
   });
   list.Add(u"COMPOUNDMIDDLE", false, flagged(&AffixManager::compound_middle_));
@@ -250,7 +254,7 @@ void AffixManager::CreateReaders(AffixReaderList& list) {
   list.Add(u"NOSUGGEST", false, flagged(&AffixManager::no_suggest_));
   list.Add(u"FORBIDDENWORD", false, [this, fields](std::u16string_view line, HunspellReader&) {
     Flag flag = words_.ForbiddenWordFlag();
-    bool ok = FlagValue(line, FlagMode(), flag, *fields);
+    bool ok = FlagValue(line, GetFlagFormat(), flag, *fields);
     words_.SetForbiddenWordFlag(flag);
     return ok;
   });

@@ -90,10 +90,10 @@ std::u16string ReverseCondition(std::u16string_view condition) {
 bool IsLetter(char16_t c) { return c != 0 && IsLetterChar(c); }
 
 // "text/flag": the text and the flag after the slash (0 when none).
-std::pair<std::u16string, Flag> SplitPatternFlag(std::u16string_view field, AffixFlagMode mode) {
+std::pair<std::u16string, Flag> SplitPatternFlag(std::u16string_view field, FlagFormat format) {
   size_t slash = field.find(u'/');
   if (slash == std::u16string_view::npos) return {std::u16string(field), 0};
-  return {std::u16string(field.substr(0, slash)), DecodeFlag(field.substr(slash + 1), mode)};
+  return {std::u16string(field.substr(0, slash)), DecodeFlag(field.substr(slash + 1), format)};
 }
 
 }  // namespace
@@ -212,7 +212,7 @@ bool MorphologicAliasesTable::ReadHeader(std::u16string_view line) {
 
 WordStemManager& HunspellDataLinkedTable::Words() const { return affix_manager_.words_; }
 
-AffixFlagMode HunspellDataLinkedTable::FlagMode() const { return affix_manager_.FlagMode(); }
+FlagFormat HunspellDataLinkedTable::Format() const { return affix_manager_.GetFlagFormat(); }
 
 uint8_t& HunspellDataLinkedTable::ExistentAffixFlags(Flag flag) const {
   return affix_manager_.existent_affix_flags_[flag];
@@ -232,9 +232,9 @@ bool CheckCompoundPatternTable::ProcessToken(std::u16string_view token, int32_t 
     return CustomHunspellDataTable::ProcessToken(token, line_index, token_index);
   CompoundForbidPattern& item = Current();
   if (token_index == 1) {
-    std::tie(item.pattern, item.condition) = SplitPatternFlag(token, FlagMode());
+    std::tie(item.pattern, item.condition) = SplitPatternFlag(token, Format());
   } else if (token_index == 2) {
-    std::tie(item.pattern2, item.condition2) = SplitPatternFlag(token, FlagMode());
+    std::tie(item.pattern2, item.condition2) = SplitPatternFlag(token, Format());
   } else if (token_index == 3) {
     item.pattern3.assign(token);
     is_simplified_ = true;
@@ -254,13 +254,13 @@ bool CompoundRuleTable::ProcessToken(std::u16string_view token, int32_t line_ind
   if (token_index != 1) return true;
   std::vector<Flag>& pattern = Current().pattern;
   if (token.find(u'(') == std::u16string_view::npos) {
-    DecodeFlags(token, FlagMode(), pattern);
+    DecodeFlags(token, Format(), pattern);
   } else {
     for (size_t i = 0; i < token.size();) {
       if (token[i] == u'(') {
         size_t close = token.find(u')', i + 1);
         if (close == std::u16string_view::npos) close = token.size();
-        DecodeFlags(token.substr(i + 1, close - i - 1), FlagMode(), pattern);
+        DecodeFlags(token.substr(i + 1, close - i - 1), Format(), pattern);
         i = close + 1;
       } else {
         if (token[i] == u'*' || token[i] == u'?') pattern.push_back(token[i]);
@@ -281,7 +281,7 @@ bool AffixFlagAliasesTable::ProcessToken(std::u16string_view token, int32_t line
     return CustomHunspellDataTable::ProcessToken(token, line_index, token_index);
   if (token_index == 1) {
     flags_.clear();
-    DecodeFlags(token, FlagMode(), flags_);
+    DecodeFlags(token, Format(), flags_);
     Words().AddFlagAlias(flags_);
   }
   return true;
@@ -324,7 +324,7 @@ std::optional<int32_t> AffixItemTable::ParseHeader(std::u16string_view line) {
   SplitFields(line, fields_);
   if (fields_.size() < 4) return std::nullopt;
   flag_.assign(fields_[1]);
-  decoded_flag_ = DecodeFlag(fields_[1], FlagMode());
+  decoded_flag_ = DecodeFlag(fields_[1], Format());
   // Bit 2: the flag names a block of prefixes, bit 1 one of suffixes.
   uint8_t& used = ExistentAffixFlags(decoded_flag_);
   const bool prefix_kind = IsPrefixTable();
@@ -346,7 +346,7 @@ bool AffixItemTable::ProcessToken(std::u16string_view token, int32_t line_index,
   Affix& entry = Current();
   switch (token_index) {
     case 1: {
-      Flag flag = DecodeFlag(token, FlagMode());
+      Flag flag = DecodeFlag(token, Format());
       if (decoded_flag_ != 0 && flag != decoded_flag_) return false;
       entry.flag = flag;
       return true;

@@ -233,7 +233,7 @@ class HunspellDataLinkedTable {
 
  protected:
   WordStemManager& Words() const;
-  AffixFlagMode FlagMode() const;
+  FlagFormat Format() const;
   // Writes of the affix file into the manager.
   uint8_t& ExistentAffixFlags(Flag flag) const;
   void SetCompatibleFlags(Flag index, bool value) const;

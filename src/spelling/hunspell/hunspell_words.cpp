@@ -131,9 +131,50 @@ std::u16string DecodeUtf8KeepingBytes(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-Flag DecodeFlag(std::u16string_view text, AffixFlagMode mode) {
+namespace {
+
+// The bytes of one-character flags in a UTF-8 file: a character's UTF-8 bytes, and a byte kept as
+// U+DC80..U+DCFF as itself.
+void AppendUtf8ByteFlags(std::u16string_view text, std::vector<Flag>& out) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xDC80 && c <= 0xDCFF) {
+      out.push_back(static_cast<Flag>(c & 0xFF));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (c < 0x80) {
+      out.push_back(static_cast<Flag>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<Flag>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<Flag>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<Flag>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<Flag>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<Flag>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<Flag>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<Flag>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<Flag>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<Flag>(0x80 | (c & 0x3F)));
+    }
+  }
+}
+
+}  // namespace
+
+Flag DecodeFlag(std::u16string_view text, FlagFormat format) {
   if (text.empty()) return 0;
-  switch (mode) {
+  if (format.utf8_bytes && text[0] >= 0x80) {
+    std::vector<Flag> flags;
+    AppendUtf8ByteFlags(text.substr(0, 2), flags);
+    return flags.front();
+  }
+  switch (format.mode) {
     case AffixFlagMode::TwoCharacters:
       return static_cast<Flag>((text[0] << 8) + (text.size() > 1 ? text[1] : 0));
     case AffixFlagMode::Number:
@@ -145,8 +186,12 @@ Flag DecodeFlag(std::u16string_view text, AffixFlagMode mode) {
   return text[0];
 }
 
-void DecodeFlags(std::u16string_view text, AffixFlagMode mode, std::vector<Flag>& out) {
-  switch (mode) {
+void DecodeFlags(std::u16string_view text, FlagFormat format, std::vector<Flag>& out) {
+  if (format.utf8_bytes) {
+    AppendUtf8ByteFlags(text, out);
+    return;
+  }
+  switch (format.mode) {
     case AffixFlagMode::TwoCharacters:
       for (size_t i = 0; i + 1 < text.size(); i += 2) {
         out.push_back(static_cast<Flag>((text[i] << 8) + text[i + 1]));
@@ -234,6 +279,19 @@ size_t HunspellReader::RemainingLineBound() const {
 
 WordStemManager::WordStemManager(int32_t language) : language_(language) {}
 
+FlagFormat WordStemManager::GetFlagFormat() const {
+  return {flag_mode_, flag_mode_ == AffixFlagMode::Character && utf8_byte_flags_};
+}
+
+bool IsValidUtf8(std::span<const uint8_t> bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t length = Utf8SequenceLength(bytes, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 void WordStemManager::AddFlagAlias(std::vector<Flag> flags) {
   SortFlags(flags);
   uint32_t offset = StoreFlags(flags);
@@ -268,7 +326,7 @@ std::optional<std::vector<Flag>> WordStemManager::DecodeFlagText(std::u16string_
     return std::vector<Flag>(alias->begin(), alias->end());
   }
   std::vector<Flag> flags;
-  DecodeFlags(text, flag_mode_, flags);
+  DecodeFlags(text, GetFlagFormat(), flags);
   SortFlags(flags);
   return flags;
 }

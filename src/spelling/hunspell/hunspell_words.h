@@ -58,6 +58,8 @@ void SplitFields(std::u16string_view line, std::vector<std::u16string_view>& fie
 std::u16string_view RemoveLineBreak(std::u16string_view line);
 void RemoveChars(std::u16string& text, std::u16string_view chars);
 // Replaces the first occurrence of `pattern` in place.
+// Whether the bytes are UTF-8 throughout (a leading byte-order mark counts as UTF-8).
+bool IsValidUtf8(std::span<const uint8_t> bytes);
 void ReplaceFirst(std::u16string& text, std::u16string_view pattern,
                   std::u16string_view replacement);
 void ReverseInPlace(std::u16string& text);
@@ -67,10 +69,17 @@ std::u16string ReverseCopy(std::u16string_view text);
 std::u16string_view CopyMorphologyField(std::u16string_view text, std::u16string_view tag);
 // Binary search in a sorted flag array.
 bool ContainsFlag(FlagSpan flags, Flag flag);
-// One flag as written in a flag value (the first flag of the text in the mode).
-Flag DecodeFlag(std::u16string_view text, AffixFlagMode mode);
-// Every flag of the text in the mode, appended in written order.
-void DecodeFlags(std::u16string_view text, AffixFlagMode mode, std::vector<Flag>& out);
+// How flag text reads: the flag mode and, for one-character flags in a UTF-8 file, whether each
+// byte of the text is a flag of its own (as the hunspell command reads them) rather than each
+// character.
+struct FlagFormat {
+  AffixFlagMode mode = AffixFlagMode::Character;
+  bool utf8_bytes = false;
+};
+// One flag as written in a flag value (the first flag of the text).
+Flag DecodeFlag(std::u16string_view text, FlagFormat format);
+// Every flag of the text, appended in written order.
+void DecodeFlags(std::u16string_view text, FlagFormat format, std::vector<Flag>& out);
 
 // Option bits of a word stem.
 enum WordStemOption : uint16_t {
@@ -187,6 +196,9 @@ class WordStemManager {
 
   // Settings the affix file stores here.
   AffixFlagMode FlagMode() const { return flag_mode_; }
+  FlagFormat GetFlagFormat() const;
+  // One-character flags of a UTF-8 affix file that is not valid UTF-8 are read byte by byte.
+  void SetUtf8ByteFlags(bool on) { utf8_byte_flags_ = on; }
   void SetFlagMode(AffixFlagMode mode) { flag_mode_ = mode; }
   uint32_t CodePage() const { return code_page_; }
   void SetCodePage(uint32_t code_page) { code_page_ = code_page; }
@@ -240,6 +252,7 @@ class WordStemManager {
   AffixFlagMode flag_mode_ = AffixFlagMode::Character;
   uint32_t code_page_ = 0;
   bool complex_prefixes_ = false;
+  bool utf8_byte_flags_ = false;
   Flag forbidden_word_flag_ = kDefaultForbiddenWordFlag;
   std::u16string ignored_chars_;
 

@@ -161,6 +161,13 @@ const CheckCase kCases[] = {
      "2\nfoo/\xA1\nbar/\x9F\n",
      {"fooa", "barb"},
      {"foob", "bara"}},
+    {"Utf8FlagsAreBytes",
+     // One-character flags of a UTF-8 file are its bytes: "\xC4\x8D" carries the flags \xC4
+     // and \x8D of the two blocks.
+     "SET UTF-8\nSFX \xC4 Y 1\nSFX \xC4 0 a .\nSFX \x8D Y 1\nSFX \x8D 0 b .\n",
+     "2\nfoo/\xC4\x8D\nbar/\xC4\n",
+     {"fooa", "foob", "bara"},
+     {"barb"}},
     {"TurkishDotlessI",
      "LANG tr_TR\nSET UTF-8\n",
      "3\nalk\xC4\xB1\xC5\x9F\n\xC4\xB1\xC5\x9F\xC4\xB1k\nbilgi\n",
