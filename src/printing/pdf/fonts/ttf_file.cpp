@@ -13,11 +13,6 @@
 namespace qw::pdf {
 namespace {
 
-// The tables handled, in the order they are read and their data written.
-enum TableId { kHead, kCmap, kHhea, kMaxp, kHmtx, kLoca, kGlyf, kPrep, kCvt, kFpgm, kOs2, kCount };
-constexpr std::string_view kTableNames[kCount] = {"head", "cmap", "hhea", "maxp", "hmtx", "loca",
-                                                  "glyf", "prep", "cvt ", "fpgm", "OS/2"};
-
 // Work budget of the character map: a sane map visits each BMP code once; overlapping segments
 // of a hostile font may not make us walk billions of codes.
 constexpr int64_t kCMapCodeBudget = 4 * 65536;
