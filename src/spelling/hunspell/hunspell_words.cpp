@@ -137,31 +137,14 @@ namespace {
 // U+DC80..U+DCFF as itself.
 void AppendUtf8ByteFlags(std::u16string_view text, std::vector<Flag>& out) {
   for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xDC80 && c <= 0xDCFF) {
-      out.push_back(static_cast<Flag>(c & 0xFF));
+    if (text[i] >= 0xDC80 && text[i] <= 0xDCFF) {
+      out.push_back(static_cast<Flag>(text[i] & 0xFF));
       continue;
     }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<Flag>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<Flag>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<Flag>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<Flag>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<Flag>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<Flag>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<Flag>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<Flag>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<Flag>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<Flag>(0x80 | (c & 0x3F)));
-    }
+    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size();
+    for (char byte : Utf16ToUtf8(text.substr(i, pair ? 2 : 1)))
+      out.push_back(static_cast<uint8_t>(byte));
+    if (pair) ++i;
   }
 }
 
