@@ -96,7 +96,7 @@ void SpellCheckerSuggestionList::FixCapitalization(std::u16string_view mask) {
     if (type == CapitalizationType::Capitalized) {
       s.word[0] = ToUpperChar(s.word[0]);
     } else if (type == CapitalizationType::Upper) {
-      ToUpperInPlace(s.word);
+      UpperCaseInPlace(s.word);
     }
   }
 }
@@ -176,7 +176,7 @@ void SpellCheckerSuggestionBuilder::InitializeAlphabet() {
     alphabet_ = std::move(alphabet);
     return;
   }
-  ToLowerInPlace(alphabet, static_cast<int32_t>(dictionary_.Language()));
+  LowerCaseInPlace(alphabet, static_cast<int32_t>(dictionary_.Language()));
   alphabet_.clear();
   for (char16_t c : alphabet) {
     if (alphabet_.find(c) == std::u16string::npos) alphabet_.push_back(c);

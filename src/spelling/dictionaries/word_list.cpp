@@ -28,7 +28,7 @@ SpellCheckerWordList::~SpellCheckerWordList() = default;
 
 uint32_t SpellCheckerWordList::Hash(std::u16string_view word, std::u16string& upper) const {
   upper.assign(word.substr(0, kHashedLength));
-  ToUpperInPlace(upper, kNeutralLanguage);
+  UpperCaseInPlace(upper, kNeutralLanguage);
   if (word.size() > kHashedLength) return 0;
   uint32_t h = 0;
   for (char16_t c : upper) {

@@ -50,8 +50,9 @@ class StemBuffer {
 
 AffixManager::AffixManager(WordStemManager& words)
     : words_(words),
-      break_table_{u"-", u"^-", u"-$"},
+      check_compound_pattern_table_(*this),
       compatible_flags_(65536, false),
+      compound_rule_table_(*this),
       prefix_by_flag_(65536, -1),
       suffix_by_flag_(65536, -1),
       prefix_by_key_(65536, -1),
@@ -66,10 +67,7 @@ void AffixManager::SetLanguage(int32_t language) {
 
 void AffixManager::AddAffix(Affix affix) {
   const bool prefix = affix.is_prefix;
-  if (!prefix)
-    affix.key.assign(affix.append.rbegin(), affix.append.rend());
-  else
-    affix.key = affix.append;
+  affix.key = prefix ? affix.append : ReverseCopy(affix.append);
   std::vector<Affix>& list = prefix ? prefixes_ : suffixes_;
   std::vector<int32_t>& by_flag = prefix ? prefix_by_flag_ : suffix_by_flag_;
   int32_t index = static_cast<int32_t>(list.size());
@@ -140,7 +138,7 @@ void AffixManager::BuildLookupList(std::vector<Affix>& affixes, std::vector<int3
 
 void AffixManager::BuildLookup() {
   auto mark = [this](Affix& affix) {
-    auto has = [&](Flag flag) { return affix.HasContinuation(flag); };
+    auto has = [&](Flag flag) { return affix.HasCompatibleFlag(flag); };
     if (has(compound_middle_)) affix.options |= kAoCompoundMiddle;
     if (has(compound_end_)) affix.options |= kAoCompoundEnd;
     if (has(in_compound_only_)) affix.options |= kAoInCompoundOnly;
@@ -158,7 +156,7 @@ void AffixManager::BuildLookup() {
 void AffixManager::UpdateWordStemOptions() {
   struct Mark {
     Flag flag;
-    uint16_t option;
+    WordStemOptions option;
   };
   const Mark marks[] = {{need_affix_, kWsoNeedAffix},
                         {no_suggest_, kWsoNoSuggest},
@@ -173,12 +171,12 @@ void AffixManager::UpdateWordStemOptions() {
     FlagSpan flags = words_.Flags(stem);
     if (flags.empty()) continue;
     for (const Mark& mark : marks) {
-      if (mark.flag != 0 && ContainsFlag(flags, mark.flag)) stem.options |= mark.option;
+      if (mark.flag != 0 && ContainsFlag(flags, mark.flag)) stem.UpdateOptions(mark.option);
     }
   }
 }
 
-bool AffixManager::MatchCondition(const Affix& affix, std::u16string_view stem) const {
+bool AffixManager::IsWordSuitableForCondition(const Affix& affix, std::u16string_view stem) const {
   const std::u16string& condition = affix.condition;
   size_t consumed = 0;
   for (size_t pos = 0; pos < condition.size(); ++consumed) {
@@ -223,11 +221,11 @@ const WordStem* AffixManager::PrefixCheckWord(const Affix& prefix, std::u16strin
   StemBuffer buffer;
   if (!buffer.Assign(prefix.strip, word.substr(prefix.append.size()))) return nullptr;
   std::u16string_view stem = buffer.View();
-  if (!MatchCondition(prefix, stem)) return nullptr;
-  for (const WordStem* he = words_.Lookup(stem); he; he = words_.Homonym(*he)) {
-    if (words_.HasFlag(*he, prefix.flag) && !prefix.NeedAffix() &&
-        (compound_flag == 0 || words_.HasFlag(*he, compound_flag) ||
-         prefix.HasContinuation(compound_flag)))
+  if (!IsWordSuitableForCondition(prefix, stem)) return nullptr;
+  for (const WordStem* he = words_.Lookup(stem); he; he = words_.NextHomonym(*he)) {
+    if (words_.IsCompatibleWithFlag(*he, prefix.flag) && !prefix.NeedAffix() &&
+        (compound_flag == 0 || words_.IsCompatibleWithFlag(*he, compound_flag) ||
+         prefix.HasCompatibleFlag(compound_flag)))
       return he;
   }
   if (prefix.PrefixSuffixUnion()) {
@@ -239,7 +237,7 @@ const WordStem* AffixManager::PrefixCheckWord(const Affix& prefix, std::u16strin
 const WordStem* AffixManager::ProcessPrefixCheck(std::u16string_view word, CheckState& state,
                                                  CompoundWordPart part, Flag compound_flag) const {
   state.prefix = nullptr;
-  state.saved_suffix_append = {};
+  state.saved_suffix_info.append_string = {};
   auto attempt = [&](const Affix& prefix) -> const WordStem* {
     if (!prefix.CanUseInSimpleWordsOrIsFogemorpheme(part) ||
         !prefix.CanUseInTheMiddleOfCompoundWords(part))
@@ -265,33 +263,36 @@ const WordStem* AffixManager::ProcessPrefixCheck(std::u16string_view word, Check
 }
 
 const WordStem* AffixManager::SuffixCheckWord(const Affix& suffix, std::u16string_view word,
-                                              uint16_t options, const Affix* prefix,
+                                              AffixOptions options, const Affix* prefix,
                                               Flag compatible_flag, Flag compound_flag,
                                               Flag incompatible_flag) const {
   const bool cross = (options & kAoPrefixSuffixUnion) != 0;
   if (cross && (!suffix.PrefixSuffixUnion() || prefix == nullptr)) return nullptr;
+  // The inner suffix of two must name the outer one; most suffixes do not, and need no lookup.
+  if (compatible_flag != 0 && !suffix.HasCompatibleFlag(compatible_flag)) return nullptr;
   if (!LengthFits(suffix, word.size(), full_strip_)) return nullptr;
   StemBuffer buffer;
   if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip))
     return nullptr;
   std::u16string_view stem = buffer.View();
-  if (!MatchCondition(suffix, stem)) return nullptr;
-  for (const WordStem* he = words_.Lookup(stem); he; he = words_.Homonym(*he)) {
-    if (!(words_.HasFlag(*he, suffix.flag) || (prefix && prefix->HasContinuation(suffix.flag))))
+  if (!IsWordSuitableForCondition(suffix, stem)) return nullptr;
+  for (const WordStem* he = words_.Lookup(stem); he; he = words_.NextHomonym(*he)) {
+    if (!(words_.IsCompatibleWithFlag(*he, suffix.flag) ||
+          (prefix && prefix->HasCompatibleFlag(suffix.flag))))
       continue;
-    if (cross && !(words_.HasFlag(*he, prefix->flag) || suffix.HasContinuation(prefix->flag)))
+    if (cross &&
+        !(words_.IsCompatibleWithFlag(*he, prefix->flag) || suffix.HasCompatibleFlag(prefix->flag)))
       continue;
-    if (compatible_flag != 0 && !suffix.HasContinuation(compatible_flag)) continue;
-    if (incompatible_flag != 0 && words_.HasFlag(*he, incompatible_flag)) continue;
-    if (compound_flag != 0 && !words_.HasFlag(*he, compound_flag) &&
-        !suffix.HasContinuation(compound_flag))
+    if (incompatible_flag != 0 && words_.IsCompatibleWithFlag(*he, incompatible_flag)) continue;
+    if (compound_flag != 0 && !words_.IsCompatibleWithFlag(*he, compound_flag) &&
+        !suffix.HasCompatibleFlag(compound_flag))
       continue;
     return he;
   }
   return nullptr;
 }
 
-const WordStem* AffixManager::ProcessSuffixCheck(std::u16string_view word, uint16_t options,
+const WordStem* AffixManager::ProcessSuffixCheck(std::u16string_view word, AffixOptions options,
                                                  const Affix* prefix, CheckState& state,
                                                  Flag compatible_flag, Flag compound_flag,
                                                  CompoundWordPart part) const {
@@ -310,8 +311,8 @@ const WordStem* AffixManager::ProcessSuffixCheck(std::u16string_view word, uint1
     if (!found) return nullptr;
     state.suffix = &suffix;
     if (from_tree) {
-      state.saved_suffix_flag = suffix.flag;
-      if (suffix.continuation.empty()) state.saved_suffix_append = suffix.key;
+      state.saved_suffix_info.flag = suffix.flag;
+      if (suffix.continuation.empty()) state.saved_suffix_info.append_string = suffix.key;
     }
     return found;
   };
@@ -331,17 +332,17 @@ const WordStem* AffixManager::ProcessSuffixCheck(std::u16string_view word, uint1
   return nullptr;
 }
 
-const WordStem* AffixManager::SuffixTwoCheck(const Affix& suffix, std::u16string_view word,
-                                             uint16_t options, const Affix* prefix,
-                                             CheckState& state, Flag compound_flag) const {
+const WordStem* AffixManager::MakeInitialWordFormAndProcessSuffixCheck(
+    const Affix& suffix, std::u16string_view word, AffixOptions options, const Affix* prefix,
+    CheckState& state, Flag compound_flag) const {
   if ((options & kAoPrefixSuffixUnion) != 0 && !suffix.PrefixSuffixUnion()) return nullptr;
   if (!LengthFits(suffix, word.size(), full_strip_)) return nullptr;
   StemBuffer buffer;
   if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip))
     return nullptr;
   std::u16string_view stem = buffer.View();
-  if (!MatchCondition(suffix, stem)) return nullptr;
-  if (prefix != nullptr && suffix.HasContinuation(prefix->flag)) {
+  if (!IsWordSuitableForCondition(suffix, stem)) return nullptr;
+  if (prefix != nullptr && suffix.HasCompatibleFlag(prefix->flag)) {
     return ProcessSuffixCheck(stem, 0, nullptr, state, suffix.flag, compound_flag,
                               CompoundWordPart::None);
   }
@@ -353,13 +354,14 @@ const WordStem* AffixManager::SuffixTwoCheck(const Affix& suffix, std::u16string
                             CompoundWordPart::None);
 }
 
-const WordStem* AffixManager::ProcessTwoSuffixCheck(std::u16string_view word, uint16_t options,
+const WordStem* AffixManager::ProcessTwoSuffixCheck(std::u16string_view word, AffixOptions options,
                                                     const Affix* prefix, CheckState& state,
                                                     Flag compound_flag) const {
   for (int32_t i = suffix_by_key_[0]; i >= 0; i = suffixes_[static_cast<size_t>(i)].next) {
     const Affix& suffix = suffixes_[static_cast<size_t>(i)];
     if (!compatible_flags_[suffix.flag]) continue;
-    if (const WordStem* found = SuffixTwoCheck(suffix, word, options, prefix, state, compound_flag))
+    if (const WordStem* found = MakeInitialWordFormAndProcessSuffixCheck(
+            suffix, word, options, prefix, state, compound_flag))
       return found;
   }
   if (word.empty()) return nullptr;
@@ -367,10 +369,10 @@ const WordStem* AffixManager::ProcessTwoSuffixCheck(std::u16string_view word, ui
     const Affix& suffix = suffixes_[static_cast<size_t>(i)];
     if (IsTrailingReversedSubset(suffix.key, word)) {
       if (compatible_flags_[suffix.flag]) {
-        if (const WordStem* found =
-                SuffixTwoCheck(suffix, word, options, prefix, state, compound_flag)) {
-          state.saved_suffix_flag = suffix.flag;
-          if (suffix.continuation.empty()) state.saved_suffix_append = suffix.key;
+        if (const WordStem* found = MakeInitialWordFormAndProcessSuffixCheck(
+                suffix, word, options, prefix, state, compound_flag)) {
+          state.saved_suffix_info.flag = suffix.flag;
+          if (suffix.continuation.empty()) state.saved_suffix_info.append_string = suffix.key;
           return found;
         }
       }
@@ -382,14 +384,14 @@ const WordStem* AffixManager::ProcessTwoSuffixCheck(std::u16string_view word, ui
   return nullptr;
 }
 
-const WordStem* AffixManager::PrefixTwoSuffixCheck(const Affix& prefix, std::u16string_view word,
-                                                   CheckState& state, CompoundWordPart part,
-                                                   Flag compound_flag) const {
+const WordStem* AffixManager::MakeInitialWordFormAndProcessTwoSuffixCheck(
+    const Affix& prefix, std::u16string_view word, CheckState& state, CompoundWordPart part,
+    Flag compound_flag) const {
   if (!LengthFits(prefix, word.size(), full_strip_)) return nullptr;
   StemBuffer buffer;
   if (!buffer.Assign(prefix.strip, word.substr(prefix.append.size()))) return nullptr;
   std::u16string_view stem = buffer.View();
-  if (!MatchCondition(prefix, stem)) return nullptr;
+  if (!IsWordSuitableForCondition(prefix, stem)) return nullptr;
   if (!prefix.PrefixSuffixUnion() || part == CompoundWordPart::First) return nullptr;
   return ProcessTwoSuffixCheck(stem, kAoPrefixSuffixUnion, &prefix, state, compound_flag);
 }
@@ -399,17 +401,18 @@ const WordStem* AffixManager::ProcessPrefixWithSuffixesCheck(std::u16string_view
                                                              CompoundWordPart part,
                                                              Flag compound_flag) const {
   state.prefix = nullptr;
-  state.saved_suffix_append = {};
+  state.saved_suffix_info.append_string = {};
   for (int32_t i = prefix_by_key_[0]; i >= 0; i = prefixes_[static_cast<size_t>(i)].next) {
-    if (const WordStem* found = PrefixTwoSuffixCheck(prefixes_[static_cast<size_t>(i)], word, state,
-                                                     part, compound_flag))
+    if (const WordStem* found = MakeInitialWordFormAndProcessTwoSuffixCheck(
+            prefixes_[static_cast<size_t>(i)], word, state, part, compound_flag))
       return found;
   }
   if (word.empty()) return nullptr;
   for (int32_t i = prefix_by_key_[word[0]]; i >= 0;) {
     const Affix& prefix = prefixes_[static_cast<size_t>(i)];
     if (IsLeadingSubset(prefix.key, word)) {
-      if (const WordStem* found = PrefixTwoSuffixCheck(prefix, word, state, part, compound_flag)) {
+      if (const WordStem* found = MakeInitialWordFormAndProcessTwoSuffixCheck(
+              prefix, word, state, part, compound_flag)) {
         state.prefix = &prefix;
         return found;
       }

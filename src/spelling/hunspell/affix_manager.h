@@ -20,67 +20,21 @@
 
 namespace qw::hunspell {
 
-enum class CompoundWordPart : uint8_t { None, First, Last, Other };
-
-enum AffixOption : uint16_t {
-  kAoPrefixSuffixUnion = 1 << 0,
-  kAoAffixFlagAliasTable = 1 << 1,
-  kAoAffixMorphologyTable = 1 << 2,
-  kAoCompoundMiddle = 1 << 3,
-  kAoCompoundEnd = 1 << 4,
-  kAoInCompoundOnly = 1 << 5,
-  kAoNeedAffix = 1 << 6,
-  kAoCompoundForbid = 1 << 7,
-  kAoCompoundPermit = 1 << 8,
-  kAoCircumfix = 1 << 9,
-};
-
-// One prefix or suffix entry.
-struct Affix {
-  bool is_prefix = true;
-  Flag flag = 0;
-  uint16_t options = 0;
-  std::u16string append;           // text added to the stem
-  std::u16string key;              // the lookup key: the append text, reversed for a suffix
-  std::u16string strip;            // text removed from the stem
-  std::u16string condition;        // as stored: reversed (groups in reading order) for a suffix
-  int32_t condition_length = 0;    // number of condition elements
-  std::vector<Flag> continuation;  // sorted continuation flags
-  std::u16string morphology;
-  int32_t next = -1;
-  int32_t next_similar = -1;
-  int32_t next_different = -1;
-  int32_t next_by_flag = -1;
-
-  bool Has(uint16_t option) const { return (options & option) != 0; }
-  bool PrefixSuffixUnion() const { return Has(kAoPrefixSuffixUnion); }
-  bool NeedAffix() const { return Has(kAoNeedAffix); }
-  bool InCompoundOnly() const { return Has(kAoInCompoundOnly); }
-  bool Circumfix() const { return Has(kAoCircumfix); }
-  bool CompoundForbid() const { return Has(kAoCompoundForbid); }
-  bool CompoundEnd() const { return Has(kAoCompoundEnd); }
-  bool CompoundMiddle() const { return Has(kAoCompoundMiddle); }
-  bool CompoundPermit() const { return Has(kAoCompoundPermit); }
-  // Whether the continuation flags contain `flag` (false for flag 0).
-  bool HasContinuation(Flag flag) const { return flag != 0 && ContainsFlag(continuation, flag); }
-  bool CanUseInCompoundPart(CompoundWordPart part) const {
-    return is_prefix ? part != CompoundWordPart::Last : part != CompoundWordPart::First;
-  }
-  bool CanUseInSimpleWordsOrIsFogemorpheme(CompoundWordPart part) const {
-    return !(part == CompoundWordPart::None && InCompoundOnly());
-  }
-  bool CanUseInTheMiddleOfCompoundWords(CompoundWordPart part) const {
-    return CanUseInCompoundPart(part) || CompoundPermit();
-  }
-};
+class AffixReaderList;
 
 // What one check writes: the affixes it took and the suffix that completed the last successful
 // suffix-side check.
+// The suffix of the last successful suffix-side check: its flag and its append text (reversed,
+// as the lookup keys are), which the Hungarian syllable rules read.
+struct SuffixInfo {
+  Flag flag = 0;
+  std::u16string_view append_string;
+};
+
 struct CheckState {
   const Affix* prefix = nullptr;
   const Affix* suffix = nullptr;
-  Flag saved_suffix_flag = 0;
-  std::u16string_view saved_suffix_append;
+  SuffixInfo saved_suffix_info;
 };
 
 // One form made by ExpandWordStem.
@@ -108,10 +62,10 @@ class AffixManager {
                              CompoundWordPart part) const;
   const WordStem* ProcessPrefixCheck(std::u16string_view word, CheckState& state,
                                      CompoundWordPart part, Flag compound_flag) const;
-  const WordStem* ProcessSuffixCheck(std::u16string_view word, uint16_t options,
+  const WordStem* ProcessSuffixCheck(std::u16string_view word, AffixOptions options,
                                      const Affix* prefix, CheckState& state, Flag compatible_flag,
                                      Flag compound_flag, CompoundWordPart part) const;
-  const WordStem* ProcessTwoSuffixCheck(std::u16string_view word, uint16_t options,
+  const WordStem* ProcessTwoSuffixCheck(std::u16string_view word, AffixOptions options,
                                         const Affix* prefix, CheckState& state,
                                         Flag compound_flag) const;
   const WordStem* ProcessPrefixWithSuffixesCheck(std::u16string_view word, CheckState& state,
@@ -130,7 +84,7 @@ class AffixManager {
     bool suggest = false;
   };
   bool IsCompoundWordsAvailable() const {
-    return compound_flag_ != 0 || compound_begin_ != 0 || !compound_rules_.empty();
+    return compound_flag_ != 0 || compound_begin_ != 0 || !compound_rule_table_.Empty();
   }
   const WordStem* CompoundCheck(std::u16string_view word, int32_t word_part_index,
                                 int32_t syllable_count, int32_t word_part_max_count,
@@ -146,6 +100,7 @@ class AffixManager {
 
   const WordStemManager& Words() const { return words_; }
   AffixFlagMode FlagMode() const { return words_.FlagMode(); }
+  FlagFormat GetFlagFormat() const { return words_.GetFlagFormat(); }
   uint32_t CodePage() const { return words_.CodePage(); }
   bool ComplexPrefixes() const { return words_.ComplexPrefixes(); }
   Flag ForbiddenWordFlag() const { return words_.ForbiddenWordFlag(); }
@@ -154,11 +109,11 @@ class AffixManager {
   void SetLanguage(int32_t language);
   bool IsHungarian() const { return is_hungarian_; }
 
-  const ConvertTable& InputConvertTable() const { return input_convert_; }
-  const ConvertTable& OutputConvertTable() const { return output_convert_; }
-  const std::vector<ReplaceEntry>& ReplaceTable() const { return replace_table_; }
-  const std::vector<std::u16string>& MapTable() const { return map_table_; }
-  const std::vector<std::u16string>& BreakTable() const { return break_table_; }
+  const ConvertTable& InputConvertTable() const { return input_convert_table_; }
+  const ConvertTable& OutputConvertTable() const { return output_convert_table_; }
+  const std::vector<ReplaceTableItem>& Replacements() const { return replace_table_.Data(); }
+  const std::vector<MapTableItem>& Maps() const { return map_table_.Data(); }
+  const std::vector<std::u16string>& BreakPatterns() const { return break_table_.Data(); }
   const PhoneTable& Phone() const { return phone_table_; }
   const std::u16string& TryChars() const { return try_chars_; }
   const std::u16string& KeyboardString() const { return keyboard_string_; }
@@ -182,32 +137,58 @@ class AffixManager {
   Flag CircumfixFlag() const { return circumfix_; }
   int32_t CompoundPartMin() const { return compound_part_min_; }
   int32_t CompoundWordMax() const { return compound_word_max_; }
-  const std::vector<CompoundRule>& CompoundRules() const { return compound_rules_; }
-  const std::vector<CompoundPattern>& CompoundPatterns() const { return compound_patterns_; }
+  const std::vector<hunspell::CompoundFlag>& CompoundRules() const {
+    return compound_rule_table_.Data();
+  }
+  const std::vector<CompoundForbidPattern>& CompoundPatterns() const {
+    return check_compound_pattern_table_.Data();
+  }
   const std::vector<Affix>& Prefixes() const { return prefixes_; }
   const std::vector<Affix>& Suffixes() const { return suffixes_; }
 
  private:
-  class Reader;
-  friend class Reader;
+  friend class HunspellDataLinkedTable;
+
+  // The readers of the first pass (FLAG and SET) and of the second (every other keyword).
+  void CreateEncodingReaders(AffixReaderList& list);
+  void CreateReaders(AffixReaderList& list);
+  // The second pass over the file, in the code page the first pass found.
+  void LoadAttributes(std::span<const uint8_t> bytes);
 
   void AddAffix(Affix affix);
+  // Marks a flag that some affix entry names as a continuation flag.
+  void SetCompatibleFlags(Flag index, bool value) {
+    compatible_flags_[index] = value;
+    if (value) compatible_flags_exist_ = true;
+  }
   void BuildLookup();
   void BuildLookupList(std::vector<Affix>& affixes, std::vector<int32_t>& heads);
 
-  bool MatchCondition(const Affix& affix, std::u16string_view stem) const;
+  bool IsWordSuitableForCondition(const Affix& affix, std::u16string_view stem) const;
   const WordStem* PrefixCheckWord(const Affix& prefix, std::u16string_view word, CheckState& state,
                                   CompoundWordPart part, Flag compound_flag) const;
-  const WordStem* SuffixCheckWord(const Affix& suffix, std::u16string_view word, uint16_t options,
-                                  const Affix* prefix, Flag compatible_flag, Flag compound_flag,
-                                  Flag incompatible_flag) const;
-  const WordStem* SuffixTwoCheck(const Affix& suffix, std::u16string_view word, uint16_t options,
-                                 const Affix* prefix, CheckState& state, Flag compound_flag) const;
-  const WordStem* PrefixTwoSuffixCheck(const Affix& prefix, std::u16string_view word,
-                                       CheckState& state, CompoundWordPart part,
-                                       Flag compound_flag) const;
+  const WordStem* SuffixCheckWord(const Affix& suffix, std::u16string_view word,
+                                  AffixOptions options, const Affix* prefix, Flag compatible_flag,
+                                  Flag compound_flag, Flag incompatible_flag) const;
+  const WordStem* MakeInitialWordFormAndProcessSuffixCheck(const Affix& suffix,
+                                                           std::u16string_view word,
+                                                           AffixOptions options,
+                                                           const Affix* prefix, CheckState& state,
+                                                           Flag compound_flag) const;
+  const WordStem* MakeInitialWordFormAndProcessTwoSuffixCheck(const Affix& prefix,
+                                                              std::u16string_view word,
+                                                              CheckState& state,
+                                                              CompoundWordPart part,
+                                                              Flag compound_flag) const;
 
   // Compound helpers.
+  // The places where a word of this length may be split: min <= joint < max (empty when the
+  // word is too short for two parts of COMPOUNDMIN characters).
+  struct JointRange {
+    size_t min;
+    size_t max;
+  };
+  JointRange GetCompoundWordJointRange(size_t word_length) const;
   int32_t GetSyllableCount(std::u16string_view word) const;
   bool IsWordCountAllowed(int32_t parts, int32_t syllables) const;
   bool IsTripleAt(std::u16string_view word, size_t i) const;
@@ -217,8 +198,8 @@ class AffixManager {
   bool IsSimpleWordWithReplacedCharacters(std::u16string_view word) const;
   // The text up to the end of `second` (the first part of the rest after `joint`) is a simple
   // word with a REP replacement.
-  bool IsFirstPairWithReplacedCharacters(std::u16string_view word, size_t joint,
-                                         const WordStem& second) const;
+  bool CompoundWordWithReplacedCharactersExists(std::u16string_view word, size_t joint,
+                                                const WordStem& second) const;
   bool IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t word_count, const WordStem* stem,
                                    CompoundWords* default_words, bool is_first_part) const;
   // What one compound check has tried, shared by its recursive calls.
@@ -237,11 +218,10 @@ class AffixManager {
   WordStemManager& words_;
   std::optional<ReadError> error_;
 
-  std::vector<std::u16string> break_table_;
+  BreakTable break_table_;
   bool check_compound_case_ = false;
   bool check_compound_dup_ = false;
-  std::vector<CompoundPattern> compound_patterns_;
-  bool compound_patterns_simplified_ = false;
+  CheckCompoundPatternTable check_compound_pattern_table_;
   bool check_compound_rep_ = false;
   bool check_compound_triple_ = false;
   bool check_sharps_ = false;
@@ -256,27 +236,27 @@ class AffixManager {
   int32_t compound_part_min_ = -1;
   Flag compound_permit_ = 0;
   Flag compound_root_ = 0;
-  std::vector<CompoundRule> compound_rules_;
+  CompoundRuleTable compound_rule_table_;
   std::u16string compound_vowels_;
   int32_t compound_word_max_ = -1;
   std::vector<uint8_t> existent_affix_flags_;
   bool full_strip_ = false;
-  ConvertTable input_convert_;
+  ConvertTable input_convert_table_{u"ICONV"};
   bool is_hungarian_ = false;
   Flag keep_case_ = 0;
   std::u16string keyboard_string_;
   bool has_keyboard_string_ = false;
   Flag lemma_present_ = 0;
-  std::vector<std::u16string> map_table_;
+  MapTable map_table_;
   int32_t max_compound_syllable_ = 0;
   int32_t max_ngram_suggestions_ = -1;
   Flag need_affix_ = 0;
   bool no_split_suggestions_ = false;
   Flag no_suggest_ = 0;
   Flag in_compound_only_ = 0;
-  ConvertTable output_convert_;
+  ConvertTable output_convert_table_{u"OCONV"};
   PhoneTable phone_table_;
-  std::vector<ReplaceEntry> replace_table_;
+  ReplaceTable replace_table_;
   bool simplified_triple_ = false;
   Flag substandard_ = 0;
   bool suggestions_with_dots_ = false;

@@ -88,10 +88,13 @@ bool AffixManager::IsForbiddenByCheckCompoundPattern(std::u16string_view word, s
                                                      const WordStem* first,
                                                      const WordStem* second) const {
   if (i > word.size()) return false;
-  for (const CompoundPattern& pattern : compound_patterns_) {
+  for (const CompoundForbidPattern& pattern : CompoundPatterns()) {
     if (!LeadingSubset(pattern.pattern2, word.substr(i))) continue;
-    if (first && pattern.condition != 0 && !words_.HasFlag(*first, pattern.condition)) continue;
-    if (second && pattern.condition2 != 0 && !words_.HasFlag(*second, pattern.condition2)) continue;
+    if (first && pattern.condition != 0 && !words_.IsCompatibleWithFlag(*first, pattern.condition))
+      continue;
+    if (second && pattern.condition2 != 0 &&
+        !words_.IsCompatibleWithFlag(*second, pattern.condition2))
+      continue;
     if (pattern.pattern.empty() || pattern.pattern.size() >= i) continue;
     if (word.substr(i - pattern.pattern.size(), pattern.pattern.size()) == pattern.pattern)
       return true;
@@ -99,11 +102,17 @@ bool AffixManager::IsForbiddenByCheckCompoundPattern(std::u16string_view word, s
   return false;
 }
 
+AffixManager::JointRange AffixManager::GetCompoundWordJointRange(size_t word_length) const {
+  const size_t min_part = static_cast<size_t>(std::max(compound_part_min_, 1));
+  if (word_length < 2 * min_part) return {min_part, min_part};
+  return {min_part, word_length - min_part + 1};
+}
+
 bool AffixManager::IsSimpleWordWithReplacedCharacters(std::u16string_view word) const {
-  if (!check_compound_rep_ || replace_table_.empty() || word.size() <= 1) return false;
+  if (!check_compound_rep_ || replace_table_.Empty() || word.size() <= 1) return false;
   constexpr size_t kMaxCandidate = 8192;
   std::u16string candidate;
-  for (const ReplaceEntry& entry : replace_table_) {
+  for (const ReplaceTableItem& entry : replace_table_.Data()) {
     if (entry.text.empty()) continue;
     for (size_t at = word.find(entry.text); at != std::u16string_view::npos;
          at = word.find(entry.text, at + 1)) {
@@ -119,8 +128,8 @@ bool AffixManager::IsSimpleWordWithReplacedCharacters(std::u16string_view word) 
   return false;
 }
 
-bool AffixManager::IsFirstPairWithReplacedCharacters(std::u16string_view word, size_t joint,
-                                                     const WordStem& second) const {
+bool AffixManager::CompoundWordWithReplacedCharactersExists(std::u16string_view word, size_t joint,
+                                                            const WordStem& second) const {
   // A compound of three or more parts is also refused when its first two parts together are a
   // typical misspelling of one simple word, as the hunspell command refuses it.
   if (!check_compound_rep_) return false;
@@ -138,9 +147,10 @@ bool AffixManager::IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t wo
   FlagSpan flags = words_.Flags(*stem);
   if (flags.empty() || (words == nullptr && default_words == nullptr)) return false;
   bool in_rule = false;
-  for (const CompoundRule& rule : compound_rules_) {
+  for (const hunspell::CompoundFlag& rule : CompoundRules()) {
     for (Flag flag : rule.pattern) {
-      if (flag != kRuleStar && flag != kRuleQuestion && ContainsFlag(flags, flag)) in_rule = true;
+      if (!CompoundRuleTable::IsPartOfCompoundWordFlag(flag) && ContainsFlag(flags, flag))
+        in_rule = true;
     }
   }
   if (!in_rule) return false;
@@ -150,18 +160,18 @@ bool AffixManager::IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t wo
   const size_t part_count = static_cast<size_t>(word_count) + 1;
   auto part_has = [&](size_t w, Flag flag) {
     const WordStem* part = words->parts[w];
-    return part != nullptr && words_.HasFlag(*part, flag);
+    return part != nullptr && words_.IsCompatibleWithFlag(*part, flag);
   };
   std::vector<uint8_t> failed;
-  for (const CompoundRule& rule : compound_rules_) {
+  for (const hunspell::CompoundFlag& rule : CompoundRules()) {
     const std::vector<Flag>& p = rule.pattern;
     const size_t n = p.size();
     // failed[(pos * (parts + 1)) + w] marks states already known not to match, which keeps
     // rules with several repeated groups linear in size instead of exponential.
     failed.assign((n + 1) * (part_count + 1), 0);
     auto quantifier = [&](size_t pos) -> Flag {
-      return pos + 1 < n && (p[pos + 1] == kRuleStar || p[pos + 1] == kRuleQuestion) ? p[pos + 1]
-                                                                                     : 0;
+      return pos + 1 < n && CompoundRuleTable::IsPartOfCompoundWordFlag(p[pos + 1]) ? p[pos + 1]
+                                                                                    : 0;
     };
     auto rest_optional = [&](size_t pos) {
       for (; pos < n; pos += 2) {
@@ -176,11 +186,11 @@ bool AffixManager::IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t wo
       if (mark) return false;
       bool ok = false;
       Flag q = quantifier(pos);
-      if (q == kRuleStar) {
+      if (q == CompoundRuleTable::kStar) {
         ok = self(self, pos + 2, w) || (part_has(w, p[pos]) && self(self, pos, w + 1));
-      } else if (q == kRuleQuestion) {
+      } else if (q == CompoundRuleTable::kQuestion) {
         ok = self(self, pos + 2, w) || (part_has(w, p[pos]) && self(self, pos + 2, w + 1));
-      } else if (p[pos] != kRuleStar && p[pos] != kRuleQuestion) {
+      } else if (!CompoundRuleTable::IsPartOfCompoundWordFlag(p[pos])) {
         ok = part_has(w, p[pos]) && self(self, pos + 1, w + 1);
       }
       if (!ok) mark = 1;
@@ -243,7 +253,7 @@ const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_
 const WordStem* AffixManager::CompoundCheckSplits(std::u16string_view word, int32_t word_part_index,
                                                   int32_t syllable_count,
                                                   int32_t word_part_max_count, int32_t word_index,
-                                                  CompoundWords* words,
+                                                  CompoundWords* given_words,
                                                   CompoundCheckOptions options, int32_t depth,
                                                   CompoundSearch& search) const {
   const bool move = options.hungarian_move_rule;
@@ -252,217 +262,229 @@ const WordStem* AffixManager::CompoundCheckSplits(std::u16string_view word, int3
   if (word_index < 0 || static_cast<size_t>(word_index) + 1 >= CompoundWords::kCapacity)
     return nullptr;
   if (IsSimpleWordWithReplacedCharacters(word)) return nullptr;
-  const size_t min_part = static_cast<size_t>(std::max(compound_part_min_, 1));
-  if (word.size() < 2 * min_part) return nullptr;
+  const JointRange joints = GetCompoundWordJointRange(word.size());
+  if (joints.min >= joints.max) return nullptr;
   CompoundWords local;
   WorkingText working;
   const int32_t wnum = word_index;
   auto has_flag = [this](const WordStem* stem, Flag flag) {
-    return stem && flag != 0 && words_.HasFlag(*stem, flag);
+    return stem && flag != 0 && words_.IsCompatibleWithFlag(*stem, flag);
   };
 
-  for (size_t i = min_part; i + min_part <= word.size(); ++i) {
+  for (size_t i = joints.min; i < joints.max; ++i) {
     const int32_t old_wordnum = word_part_index;
     const int32_t old_syl = syllable_count;
-    for (size_t k = 0;; ++k) {
-      int32_t wordnum = old_wordnum;
-      int32_t syl = old_syl;
-      size_t s = i;
-      const CompoundPattern* pattern = nullptr;
-      if (k > 0) {
-        if (!compound_patterns_simplified_) break;
-        while (k <= compound_patterns_.size() &&
-               (compound_patterns_[k - 1].pattern3.empty() ||
-                !word.substr(i).starts_with(compound_patterns_[k - 1].pattern3)))
-          ++k;
-        if (k > compound_patterns_.size()) break;
-        pattern = &compound_patterns_[k - 1];
-        if (!working.Assign(word.substr(0, i), pattern->pattern, pattern->pattern2,
-                            word.substr(i + pattern->pattern3.size())))
+    // Two passes over the joint: parts allowed by their compound flags, then parts allowed by
+    // the compound rules. A word list already begun by a rule allows only the rules.
+    for (bool only_rule = given_words != nullptr;; only_rule = true) {
+      // A list begun here by a rule lasts while this joint is tried.
+      CompoundWords* words = given_words;
+      for (size_t k = 0;; ++k) {
+        int32_t wordnum = old_wordnum;
+        int32_t syl = old_syl;
+        size_t s = i;
+        const CompoundForbidPattern* pattern = nullptr;
+        if (k > 0) {
+          if (!check_compound_pattern_table_.IsSimplified()) break;
+          while (k <= CompoundPatterns().size() &&
+                 (CompoundPatterns()[k - 1].pattern3.empty() ||
+                  !word.substr(i).starts_with(CompoundPatterns()[k - 1].pattern3)))
+            ++k;
+          if (k > CompoundPatterns().size()) break;
+          pattern = &CompoundPatterns()[k - 1];
+          if (!working.Assign(word.substr(0, i), pattern->pattern, pattern->pattern2,
+                              word.substr(i + pattern->pattern3.size())))
+            continue;
+          s = i + pattern->pattern.size();
+        } else {
+          working.Assign(word);
+        }
+        const std::u16string_view text = working.View();
+        if (s >= text.size()) continue;
+        const std::u16string_view first = text.substr(0, s);
+        const Flag condition = pattern ? pattern->condition : 0;
+        const Flag condition2 = pattern ? pattern->condition2 : 0;
+        CheckState state;
+        bool found = false;
+
+        const WordStem* he = Lookup(first);
+        if (!move) {
+          while (he) {
+            bool allowed = only_rule
+                               ? !(words == nullptr && wordnum != 0) &&
+                                     IsWordPartsSuitCompoundRule(words, wnum, he, &local, true)
+                               : (he->Compound() && words == nullptr) ||
+                                     (wordnum == 0 && he->CompoundBegin()) ||
+                                     (wordnum > 0 && words == nullptr && he->CompoundMiddle());
+            if (!he->NeedAffix() && allowed && !(condition != 0 && !has_flag(he, condition))) break;
+            he = words_.NextHomonym(*he);
+          }
+        }
+        // Rules join dictionary words as they stand.
+        if (!he && only_rule) break;
+        if (!he) {
+          const CompoundWordPart part = move ? CompoundWordPart::Other : CompoundWordPart::First;
+          if (compound_flag_ != 0) {
+            he = ProcessPrefixCheck(first, state, part, compound_flag_);
+            if (!he) {
+              he = ProcessSuffixCheck(first, 0, nullptr, state, 0, compound_flag_, part);
+              if (he && part == CompoundWordPart::First && state.suffix &&
+                  (state.suffix->CompoundForbid() || state.suffix->CompoundEnd()))
+                he = nullptr;
+            }
+          }
+          if (!he && wordnum == 0 && compound_begin_ != 0) {
+            he = ProcessSuffixCheck(first, 0, nullptr, state, 0, compound_begin_, part);
+            if (!he) he = ProcessPrefixCheck(first, state, part, compound_begin_);
+          } else if (!he && wordnum > 0 && compound_middle_ != 0) {
+            he = ProcessSuffixCheck(first, 0, nullptr, state, 0, compound_middle_, part);
+            if (!he) he = ProcessPrefixCheck(first, state, part, compound_middle_);
+          }
+          found = he != nullptr;
+        } else if (he->NeedAffix() || he->Forbidden() || (suggest && he->NoSuggest())) {
           continue;
-        s = i + pattern->pattern.size();
-      } else {
-        working.Assign(word);
-      }
-      const std::u16string_view text = working.View();
-      if (s >= text.size()) continue;
-      const std::u16string_view first = text.substr(0, s);
-      const Flag condition = pattern ? pattern->condition : 0;
-      const Flag condition2 = pattern ? pattern->condition2 : 0;
-      CheckState state;
-      bool found = false;
-
-      const WordStem* he = Lookup(first);
-      if (!move) {
-        while (he) {
-          bool allowed = (he->Compound() && words == nullptr) ||
-                         (wordnum == 0 && he->CompoundBegin()) ||
-                         (wordnum > 0 && words == nullptr && he->CompoundMiddle()) ||
-                         (!(words == nullptr && wordnum != 0) &&
-                          IsWordPartsSuitCompoundRule(words, wnum, he, &local, true));
-          if (!he->NeedAffix() && allowed && !(condition != 0 && !has_flag(he, condition))) break;
-          he = words_.Homonym(*he);
         }
-      }
-      if (!he) {
-        const CompoundWordPart part = move ? CompoundWordPart::Other : CompoundWordPart::First;
-        if (compound_flag_ != 0) {
-          he = ProcessPrefixCheck(first, state, part, compound_flag_);
-          if (!he) {
-            he = ProcessSuffixCheck(first, 0, nullptr, state, 0, compound_flag_, part);
-            if (he && part == CompoundWordPart::First && state.suffix &&
-                (state.suffix->CompoundForbid() || state.suffix->CompoundEnd()))
-              he = nullptr;
+
+        if (!move && he) {
+          auto taken = [&](uint16_t option) {
+            return (state.prefix && state.prefix->Has(option)) ||
+                   (state.suffix && state.suffix->Has(option));
+          };
+          if (taken(kAoCompoundForbid)) {
+            he = nullptr;
+          } else if (!found &&
+                     ((compound_end_ != 0 && taken(kAoCompoundEnd)) ||
+                      (wordnum == 0 && compound_middle_ != 0 && taken(kAoCompoundMiddle)))) {
+            // An affix that was itself asked for the begin flag (found) may carry the middle flag
+            // too, as Dutch linking suffixes do ("tijd" + "s" begins "tijdslimiet").
+            he = nullptr;
           }
         }
-        if (!he && wordnum == 0 && compound_begin_ != 0) {
-          he = ProcessSuffixCheck(first, 0, nullptr, state, 0, compound_begin_, part);
-          if (!he) he = ProcessPrefixCheck(first, state, part, compound_begin_);
-        } else if (!he && wordnum > 0 && compound_middle_ != 0) {
-          he = ProcessSuffixCheck(first, 0, nullptr, state, 0, compound_middle_, part);
-          if (!he) he = ProcessPrefixCheck(first, state, part, compound_middle_);
-        }
-        found = he != nullptr;
-      } else if (he->NeedAffix() || he->Forbidden() || (suggest && he->NoSuggest())) {
-        continue;
-      }
+        if (he && (he->Forbidden() || (suggest && he->NoSuggest()))) return nullptr;
+        if (he && he->CompoundRoot()) ++wordnum;
 
-      if (!move && he) {
-        auto taken = [&](uint16_t option) {
-          return (state.prefix && state.prefix->Has(option)) ||
-                 (state.suffix && state.suffix->Has(option));
-        };
-        if (taken(kAoCompoundForbid)) {
-          he = nullptr;
-        } else if (!found &&
-                   ((compound_end_ != 0 && taken(kAoCompoundEnd)) ||
-                    (wordnum == 0 && compound_middle_ != 0 && taken(kAoCompoundMiddle)))) {
-          // An affix that was itself asked for the begin flag (found) may carry the middle flag
-          // too, as Dutch linking suffixes do ("tijd" + "s" begins "tijdslimiet").
-          he = nullptr;
-        }
-      }
-      if (he && (he->Forbidden() || (suggest && he->NoSuggest()))) return nullptr;
-      if (he && he->CompoundRoot()) ++wordnum;
-
-      bool accepted = false;
-      if (he &&
-          (found || (words && words->parts[static_cast<size_t>(wnum)]) || he->Compound() ||
-           (old_wordnum == 0 && he->CompoundBegin()) || (old_wordnum > 0 && he->CompoundMiddle()) ||
-           (is_hungarian_ && move &&
-            (has_flag(he, u'F') || has_flag(he, u'G') || has_flag(he, u'H')))) &&
-          (condition == 0 || has_flag(he, condition)) &&
-          (k > 0 || words ||
-           !((check_compound_triple_ && IsTripleAt(text, s)) ||
-             (check_compound_case_ && IsJointUpperCaseExistAndForbid(text, s))))) {
-        accepted = true;
-      } else if (is_hungarian_ && move && !he) {
-        CheckState hungarian_state;
-        const WordStem* affixed =
-            AffixCheck(text.substr(0, i), hungarian_state, 0, CompoundWordPart::None);
-        if (affixed && hungarian_state.suffix &&
-            (hungarian_state.suffix->HasContinuation(u'x') ||
-             hungarian_state.suffix->HasContinuation(u'%'))) {
-          he = affixed;
-          state = hungarian_state;
+        bool accepted = false;
+        if (he &&
+            (found || (words && words->parts[static_cast<size_t>(wnum)]) || he->Compound() ||
+             (old_wordnum == 0 && he->CompoundBegin()) ||
+             (old_wordnum > 0 && he->CompoundMiddle()) ||
+             (is_hungarian_ && move &&
+              (has_flag(he, u'F') || has_flag(he, u'G') || has_flag(he, u'H')))) &&
+            (condition == 0 || has_flag(he, condition)) &&
+            (k > 0 || words ||
+             !((check_compound_triple_ && IsTripleAt(text, s)) ||
+               (check_compound_case_ && IsJointUpperCaseExistAndForbid(text, s))))) {
           accepted = true;
+        } else if (is_hungarian_ && move && !he) {
+          CheckState hungarian_state;
+          const WordStem* affixed =
+              AffixCheck(text.substr(0, i), hungarian_state, 0, CompoundWordPart::None);
+          if (affixed && hungarian_state.suffix &&
+              (hungarian_state.suffix->HasCompatibleFlag(u'x') ||
+               hungarian_state.suffix->HasCompatibleFlag(u'%'))) {
+            he = affixed;
+            state = hungarian_state;
+            accepted = true;
+          }
         }
-      }
-      if (!accepted) continue;
+        if (!accepted) continue;
 
-      if (is_hungarian_) {
-        syl += GetSyllableCount(first);
-        if (state.prefix && GetSyllableCount(state.prefix->append) > 1) ++wordnum;
-      }
-      const WordStem* candidate = he;
-
-      for (int attempt = 0; attempt < 2; ++attempt) {
-        size_t s2 = s;
-        if (attempt == 1) {
-          if (!simplified_triple_ || s < 2 || text[s - 1] != text[s - 2]) break;
-          s2 = s - 1;
-        }
-        const std::u16string_view rest = text.substr(s2);
-        const WordStem* he2 = Lookup(rest);
-        while (he2) {
-          bool allowed =
-              (he2->Compound() && words == nullptr) || (he2->CompoundEnd() && words == nullptr) ||
-              (words && IsWordPartsSuitCompoundRule(words, wnum + 1, he2, nullptr, false));
-          if (!he2->NeedAffix() && allowed && !(condition2 != 0 && !has_flag(he2, condition2)))
-            break;
-          he2 = words_.Homonym(*he2);
-        }
-        if (he2 && words && words->parts[static_cast<size_t>(wnum) + 1]) return candidate;
-        if (he2 && (he2->Forbidden() || (suggest && he2->NoSuggest()))) return nullptr;
-        const int32_t saved_wordnum = wordnum;
-        const int32_t saved_syl = syl;
-        if (he2) {
-          if (is_hungarian_ && has_flag(he2, u'I') && !has_flag(he2, u'J')) --syl;
-          if (he2->CompoundRoot()) ++wordnum;
-          if ((he2->Compound() || he2->CompoundEnd()) &&
-              IsWordCountAllowed(wordnum + 1, syl + GetSyllableCount(rest)) &&
-              (k > 0 || !IsForbiddenByCheckCompoundPattern(text, i, candidate, he2)) &&
-              (!check_compound_dup_ || he2 != candidate) &&
-              (condition2 == 0 || has_flag(he2, condition2)))
-            return candidate;
-        }
-        wordnum = saved_wordnum;
-        syl = saved_syl;
-
-        // An affixed second part, read from the word itself.
-        const std::u16string_view rest_of_word = word.substr(std::min(s2, word.size()));
-        CheckState state2;
-        const WordStem* he3 = nullptr;
-        if (compound_flag_ != 0)
-          he3 = AffixCheck(rest_of_word, state2, compound_flag_, CompoundWordPart::Last);
-        if (!he3 && compound_end_ != 0) {
-          state2 = CheckState();
-          he3 = AffixCheck(rest_of_word, state2, compound_end_, CompoundWordPart::Last);
-        }
-        if (!he3 && !compound_rules_.empty() && words) {
-          he3 = AffixCheck(rest_of_word, state2, 0, CompoundWordPart::Last);
-          if (he3 && IsWordPartsSuitCompoundRule(words, wnum + 1, he3, nullptr, false))
-            return candidate;
-          he3 = nullptr;
-        }
-        if (he3 && k > 0 && condition2 != 0 && !has_flag(he3, condition2)) {
-          he3 = nullptr;
-        } else if (he3 && k == 0 && IsForbiddenByCheckCompoundPattern(word, s2, candidate, he3)) {
-          he3 = nullptr;
-        } else if (he3 && ((state2.prefix && state2.prefix->CompoundForbid()) ||
-                           (state2.suffix && state2.suffix->CompoundForbid()))) {
-          he3 = nullptr;
-        }
-        if (he3 && (he3->Forbidden() || (suggest && he3->NoSuggest()))) return nullptr;
         if (is_hungarian_) {
-          syl += GetSyllableCount(rest_of_word) - GetSyllableCount(state2.saved_suffix_append);
-          if (state2.prefix && GetSyllableCount(state2.prefix->append) > 1) ++wordnum;
-          if (has_syllable_num_) {
-            if (state2.saved_suffix_flag == u'c')
-              syl += 2;
-            else if (state2.saved_suffix_flag == u'J')
-              syl += 1;
-            else if (state2.saved_suffix_flag == u'I' && has_flag(he3, u'J'))
-              syl += 1;
-          }
+          syl += GetSyllableCount(first);
+          if (state.prefix && GetSyllableCount(state.prefix->append) > 1) ++wordnum;
         }
-        if (he3 && he3->CompoundRoot()) ++wordnum;
-        if (he3 && IsWordCountAllowed(wordnum + 1, syl) &&
-            (!check_compound_dup_ || he3 != candidate))
-          return candidate;
+        const WordStem* candidate = he;
 
-        wordnum = saved_wordnum;
-        syl = saved_syl;
-        if (wordnum < word_part_max_count) {
-          const WordStem* result =
-              CompoundCheckImpl(rest, wordnum + 1, syl, word_part_max_count, wnum + 1, words,
-                                {.suggest = suggest}, depth + 1, search);
-          if (result && !IsFirstPairWithReplacedCharacters(text, s2, *result)) {
-            bool forbidden = IsForbiddenByCheckCompoundPattern(text, s2, candidate, result);
-            if ((k == 0 && !forbidden) || (k > 0 && forbidden)) return candidate;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+          size_t s2 = s;
+          if (attempt == 1) {
+            if (!simplified_triple_ || s < 2 || text[s - 1] != text[s - 2]) break;
+            s2 = s - 1;
+          }
+          const std::u16string_view rest = text.substr(s2);
+          const WordStem* he2 = Lookup(rest);
+          while (he2) {
+            bool allowed =
+                (he2->Compound() && words == nullptr) || (he2->CompoundEnd() && words == nullptr) ||
+                (words && IsWordPartsSuitCompoundRule(words, wnum + 1, he2, nullptr, false));
+            if (!he2->NeedAffix() && allowed && !(condition2 != 0 && !has_flag(he2, condition2)))
+              break;
+            he2 = words_.NextHomonym(*he2);
+          }
+          if (he2 && words && words->parts[static_cast<size_t>(wnum) + 1]) return candidate;
+          if (he2 && (he2->Forbidden() || (suggest && he2->NoSuggest()))) return nullptr;
+          const int32_t saved_wordnum = wordnum;
+          const int32_t saved_syl = syl;
+          if (he2) {
+            if (is_hungarian_ && has_flag(he2, u'I') && !has_flag(he2, u'J')) --syl;
+            if (he2->CompoundRoot()) ++wordnum;
+            if ((he2->Compound() || he2->CompoundEnd()) &&
+                IsWordCountAllowed(wordnum + 1, syl + GetSyllableCount(rest)) &&
+                (k > 0 || !IsForbiddenByCheckCompoundPattern(text, i, candidate, he2)) &&
+                (!check_compound_dup_ || he2 != candidate) &&
+                (condition2 == 0 || has_flag(he2, condition2)))
+              return candidate;
+          }
+          wordnum = saved_wordnum;
+          syl = saved_syl;
+
+          // An affixed second part, read from the word itself.
+          const std::u16string_view rest_of_word = word.substr(std::min(s2, word.size()));
+          CheckState state2;
+          const WordStem* he3 = nullptr;
+          if (compound_flag_ != 0 && !only_rule)
+            he3 = AffixCheck(rest_of_word, state2, compound_flag_, CompoundWordPart::Last);
+          if (!he3 && compound_end_ != 0 && !only_rule) {
+            state2 = CheckState();
+            he3 = AffixCheck(rest_of_word, state2, compound_end_, CompoundWordPart::Last);
+          }
+          if (!he3 && !compound_rule_table_.Empty() && words) {
+            he3 = AffixCheck(rest_of_word, state2, 0, CompoundWordPart::Last);
+            if (he3 && IsWordPartsSuitCompoundRule(words, wnum + 1, he3, nullptr, false))
+              return candidate;
+            he3 = nullptr;
+          }
+          if (he3 && k > 0 && condition2 != 0 && !has_flag(he3, condition2)) {
+            he3 = nullptr;
+          } else if (he3 && k == 0 && IsForbiddenByCheckCompoundPattern(word, s2, candidate, he3)) {
+            he3 = nullptr;
+          } else if (he3 && ((state2.prefix && state2.prefix->CompoundForbid()) ||
+                             (state2.suffix && state2.suffix->CompoundForbid()))) {
+            he3 = nullptr;
+          }
+          if (he3 && (he3->Forbidden() || (suggest && he3->NoSuggest()))) return nullptr;
+          if (is_hungarian_) {
+            syl += GetSyllableCount(rest_of_word) -
+                   GetSyllableCount(state2.saved_suffix_info.append_string);
+            if (state2.prefix && GetSyllableCount(state2.prefix->append) > 1) ++wordnum;
+            if (has_syllable_num_) {
+              if (state2.saved_suffix_info.flag == u'c')
+                syl += 2;
+              else if (state2.saved_suffix_info.flag == u'J')
+                syl += 1;
+              else if (state2.saved_suffix_info.flag == u'I' && has_flag(he3, u'J'))
+                syl += 1;
+            }
+          }
+          if (he3 && he3->CompoundRoot()) ++wordnum;
+          if (he3 && IsWordCountAllowed(wordnum + 1, syl) &&
+              (!check_compound_dup_ || he3 != candidate))
+            return candidate;
+
+          wordnum = saved_wordnum;
+          syl = saved_syl;
+          if (wordnum < word_part_max_count) {
+            const WordStem* result =
+                CompoundCheckImpl(rest, wordnum + 1, syl, word_part_max_count, wnum + 1, words,
+                                  {.suggest = suggest}, depth + 1, search);
+            if (result && !CompoundWordWithReplacedCharactersExists(text, s2, *result)) {
+              bool forbidden = IsForbiddenByCheckCompoundPattern(text, s2, candidate, result);
+              if ((k == 0 && !forbidden) || (k > 0 && forbidden)) return candidate;
+            }
           }
         }
       }
+      if (only_rule || compound_rule_table_.Empty()) break;
     }
   }
   return nullptr;

@@ -61,7 +61,7 @@ const WordStem* HunspellContent::CheckEntry(std::u16string_view word, uint8_t& i
   if (!words_.IgnoredChars().empty() || words_.ComplexPrefixes()) {
     buffer.assign(word);
     RemoveChars(buffer, words_.IgnoredChars());
-    if (words_.ComplexPrefixes()) std::reverse(buffer.begin(), buffer.end());
+    if (words_.ComplexPrefixes()) ReverseInPlace(buffer);
     word = buffer;
   }
   const WordStem* he = words_.Lookup(word);
@@ -72,7 +72,7 @@ const WordStem* HunspellContent::CheckEntry(std::u16string_view word, uint8_t& i
   }
   while (he && (he->NeedAffix() || he->InCompoundOnly() ||
                 (he->UpcaseOnly() && (info & kInfoInitialCapital) != 0)))
-    he = words_.Homonym(*he);
+    he = words_.NextHomonym(*he);
   if (he) return he;
 
   CheckState state;
@@ -143,24 +143,24 @@ bool HunspellContent::CheckWordAtDepth(std::u16string_view given, uint8_t& info,
         if (found) return true;
         size_t apostrophe = word.find(u'\'');
         if (apostrophe != std::u16string::npos) {
-          ToLowerInPlace(word, language);
+          LowerCaseInPlace(word, language);
           if (apostrophe + 1 < word.size())
             word[apostrophe + 1] = ToUpperChar(word[apostrophe + 1], language);
           if (CheckEntry(word, info)) return true;
-          word[0] = ToUpperChar(word[0], language);
+          UpperCaseFirstInPlace(word, language);
           if (CheckEntry(word, info)) return true;
         }
         if (affixes_.CheckSharps() && word.find(u"SS") != std::u16string::npos) {
           std::u16string variant = ToLower(word, language);
           if (CheckSharpS(variant, 0, 0, 0, info)) return true;
           variant = ToLower(word, language);
-          variant[0] = ToUpperChar(variant[0], language);
+          UpperCaseFirstInPlace(variant, language);
           if (CheckSharpS(variant, 0, 0, 0, info)) return true;
           if (abbreviation) {
             variant = with_dot(ToLower(word, language));
             if (CheckSharpS(variant, 0, 0, 0, info)) return true;
             variant = with_dot(ToLower(word, language));
-            variant[0] = ToUpperChar(variant[0], language);
+            UpperCaseFirstInPlace(variant, language);
             if (CheckSharpS(variant, 0, 0, 0, info)) return true;
           }
         }
@@ -169,7 +169,7 @@ bool HunspellContent::CheckWordAtDepth(std::u16string_view given, uint8_t& info,
       const uint8_t initial_bit = upper ? 0 : kInfoInitialCapital;
       std::u16string lower = ToLower(word, language);
       std::u16string initial = lower;
-      initial[0] = ToUpperChar(initial[0], language);
+      UpperCaseFirstInPlace(initial, language);
       word = initial;
       info |= initial_bit;
       found = CheckEntry(initial, info);
@@ -196,11 +196,13 @@ bool HunspellContent::CheckWordAtDepth(std::u16string_view given, uint8_t& info,
     }
   }
   if (found) return true;
+  // A word the dictionary lists as forbidden stays misspelt, whatever its parts are.
+  if ((info & kInfoForbidden) != 0) return false;
   return BreakCheck(word, depth, budget);
 }
 
 bool HunspellContent::BreakCheck(std::u16string_view word, int32_t depth, int32_t& budget) const {
-  const std::vector<std::u16string>& patterns = affixes_.BreakTable();
+  const std::vector<std::u16string>& patterns = affixes_.BreakPatterns();
   if (patterns.empty() || depth >= kMaxBreakDepth) return false;
   auto check = [&](std::u16string_view part) {
     if (budget <= 0) return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/hash.h"
 #include "base/utf.h"
 #include "spelling/text/text_utils.h"
 
@@ -46,6 +47,23 @@ std::u16string_view RemoveLineBreak(std::u16string_view line) {
   return line;
 }
 
+void ReplaceFirst(std::u16string& text, std::u16string_view pattern,
+                  std::u16string_view replacement) {
+  size_t pos = text.find(pattern);
+  if (pos != std::u16string::npos) text.replace(pos, pattern.size(), replacement);
+}
+
+void ReverseInPlace(std::u16string& text) { std::reverse(text.begin(), text.end()); }
+
+std::u16string ReverseCopy(std::u16string_view text) { return {text.rbegin(), text.rend()}; }
+
+std::u16string_view CopyMorphologyField(std::u16string_view text, std::u16string_view tag) {
+  size_t at = text.find(tag);
+  if (at == std::u16string_view::npos) return {};
+  std::u16string_view field = text.substr(at + tag.size());
+  return field.substr(0, field.find_first_of(u" \t\n"));
+}
+
 void RemoveChars(std::u16string& text, std::u16string_view chars) {
   if (chars.empty()) return;
   std::erase_if(text, [chars](char16_t c) { return chars.find(c) != std::u16string_view::npos; });
@@ -85,6 +103,9 @@ size_t Utf8SequenceLength(std::span<const uint8_t> bytes, size_t i) {
   return extra + 1;
 }
 
+// Lines are decoded in blocks of about this many bytes.
+constexpr size_t kDecodeBlockBytes = 64 * 1024;
+
 std::u16string DecodeUtf8KeepingBytes(std::span<const uint8_t> bytes) {
   std::u16string out;
   out.reserve(bytes.size());
@@ -110,17 +131,33 @@ std::u16string DecodeUtf8KeepingBytes(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-std::u16string ReadFileText(std::span<const uint8_t> bytes, uint32_t code_page) {
-  if (code_page != kCodePageUtf8) return ReadText(bytes, code_page);
-  if (bytes.size() > 2 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-    bytes = bytes.subspan(3);
+namespace {
+
+// The bytes of one-character flags in a UTF-8 file: a character's UTF-8 bytes, and a byte kept as
+// U+DC80..U+DCFF as itself.
+void AppendUtf8ByteFlags(std::u16string_view text, std::vector<Flag>& out) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 0xDC80 && text[i] <= 0xDCFF) {
+      out.push_back(static_cast<Flag>(text[i] & 0xFF));
+      continue;
+    }
+    const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size();
+    for (char byte : Utf16ToUtf8(text.substr(i, pair ? 2 : 1)))
+      out.push_back(static_cast<uint8_t>(byte));
+    if (pair) ++i;
   }
-  return DecodeUtf8KeepingBytes(bytes);
 }
 
-Flag DecodeFlag(std::u16string_view text, AffixFlagMode mode) {
+}  // namespace
+
+Flag DecodeFlag(std::u16string_view text, FlagFormat format) {
   if (text.empty()) return 0;
-  switch (mode) {
+  if (format.utf8_bytes && text[0] >= 0x80) {
+    std::vector<Flag> flags;
+    AppendUtf8ByteFlags(text.substr(0, 2), flags);
+    return flags.front();
+  }
+  switch (format.mode) {
     case AffixFlagMode::TwoCharacters:
       return static_cast<Flag>((text[0] << 8) + (text.size() > 1 ? text[1] : 0));
     case AffixFlagMode::Number:
@@ -132,8 +169,12 @@ Flag DecodeFlag(std::u16string_view text, AffixFlagMode mode) {
   return text[0];
 }
 
-void DecodeFlags(std::u16string_view text, AffixFlagMode mode, std::vector<Flag>& out) {
-  switch (mode) {
+void DecodeFlags(std::u16string_view text, FlagFormat format, std::vector<Flag>& out) {
+  if (format.utf8_bytes) {
+    AppendUtf8ByteFlags(text, out);
+    return;
+  }
+  switch (format.mode) {
     case AffixFlagMode::TwoCharacters:
       for (size_t i = 0; i + 1 < text.size(); i += 2) {
         out.push_back(static_cast<Flag>((text[i] << 8) + text[i + 1]));
@@ -157,15 +198,47 @@ void DecodeFlags(std::u16string_view text, AffixFlagMode mode, std::vector<Flag>
   }
 }
 
-LineReader::LineReader(std::u16string text, size_t max_length)
-    : text_(std::move(text)), max_length_(max_length) {
-  line_count_ = 1 + static_cast<size_t>(std::count_if(text_.begin(), text_.end(), [](char16_t c) {
-                  return c == u'\n' || c == u'\r';
+HunspellReader::HunspellReader(std::span<const uint8_t> bytes, uint32_t code_page,
+                               size_t max_length)
+    : bytes_(bytes), code_page_(code_page), max_length_(max_length) {
+  if (bytes_.size() > 2 && bytes_[0] == 0xEF && bytes_[1] == 0xBB && bytes_[2] == 0xBF) {
+    bytes_ = bytes_.subspan(3);
+  }
+  line_count_ = 1 + static_cast<size_t>(std::count_if(bytes_.begin(), bytes_.end(), [](uint8_t c) {
+                  return c == '\n' || c == '\r';
                 }));
 }
 
-bool LineReader::NextLine(std::u16string_view& line) {
-  if (position_ >= text_.size()) return false;
+bool HunspellReader::DecodeNextBlock() {
+  if (byte_position_ >= bytes_.size()) return false;
+  // A block ends after a line break (a carriage return and line feed stay together); the bytes
+  // of a line break are never part of a character in the code pages a dictionary may declare.
+  const size_t window_end = std::min(bytes_.size(), byte_position_ + kDecodeBlockBytes);
+  size_t end = window_end;
+  if (window_end < bytes_.size()) {
+    size_t last = window_end;
+    while (last > byte_position_ && bytes_[last - 1] != '\n' && bytes_[last - 1] != '\r') --last;
+    if (last == byte_position_) {
+      // One line longer than the block: the block reaches to its end.
+      last = window_end;
+      while (last < bytes_.size() && bytes_[last] != '\n' && bytes_[last] != '\r') ++last;
+      if (last < bytes_.size()) ++last;
+    }
+    if (last < bytes_.size() && bytes_[last - 1] == '\r' && bytes_[last] == '\n') ++last;
+    end = last;
+  }
+  const std::span<const uint8_t> block = bytes_.subspan(byte_position_, end - byte_position_);
+  text_ =
+      code_page_ == kCodePageUtf8 ? DecodeUtf8KeepingBytes(block) : DecodeText(block, code_page_);
+  byte_position_ = end;
+  position_ = 0;
+  return true;
+}
+
+bool HunspellReader::GetNextLine(std::u16string_view& line) {
+  while (position_ >= text_.size()) {
+    if (!DecodeNextBlock()) return false;
+  }
   size_t end = position_;
   while (end < text_.size() && text_[end] != u'\n' && text_[end] != u'\r') ++end;
   size_t length = end - position_;
@@ -181,13 +254,26 @@ bool LineReader::NextLine(std::u16string_view& line) {
   return true;
 }
 
-size_t LineReader::RemainingLineBound() const {
+size_t HunspellReader::RemainingLineBound() const {
   return line_count_ > static_cast<size_t>(line_index_)
              ? line_count_ - static_cast<size_t>(line_index_)
              : 0;
 }
 
 WordStemManager::WordStemManager(int32_t language) : language_(language) {}
+
+FlagFormat WordStemManager::GetFlagFormat() const {
+  return {flag_mode_, flag_mode_ == AffixFlagMode::Character && utf8_byte_flags_};
+}
+
+bool IsValidUtf8(std::span<const uint8_t> bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const size_t length = Utf8SequenceLength(bytes, i);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
 
 void WordStemManager::AddFlagAlias(std::vector<Flag> flags) {
   SortFlags(flags);
@@ -206,7 +292,7 @@ void WordStemManager::SetMorphologyAlias(size_t index, std::u16string text) {
   morphology_aliases_[index] = StoreMorphology(std::move(text));
 }
 
-int32_t WordStemManager::MorphologyAlias(int32_t alias) const {
+int32_t WordStemManager::GetAffixMorphologyByAlias(int32_t alias) const {
   if (alias < 1 || static_cast<size_t>(alias) > morphology_aliases_.size()) return -1;
   return morphology_aliases_[static_cast<size_t>(alias - 1)];
 }
@@ -217,21 +303,32 @@ std::u16string_view WordStemManager::MorphologyText(int32_t index) const {
 }
 
 std::optional<std::vector<Flag>> WordStemManager::DecodeFlagText(std::u16string_view text) const {
-  if (HasFlagAliases()) {
+  if (HasAffixFlagAliases()) {
     std::optional<FlagSpan> alias = FlagAlias(ParseCardinal(text));
     if (!alias) return std::nullopt;
     return std::vector<Flag>(alias->begin(), alias->end());
   }
   std::vector<Flag> flags;
-  DecodeFlags(text, flag_mode_, flags);
+  DecodeFlags(text, GetFlagFormat(), flags);
   SortFlags(flags);
   return flags;
 }
 
 uint32_t WordStemManager::StoreFlags(FlagSpan flags) {
-  uint32_t offset = static_cast<uint32_t>(flag_pool_.size());
-  flag_pool_.insert(flag_pool_.end(), flags.begin(),
-                    flags.begin() + std::min<size_t>(flags.size(), 65535));
+  flags = flags.first(std::min<size_t>(flags.size(), 65535));
+  // Most entries share their flag set with many others (every entry of an alias, every noun of
+  // one declension): each distinct set is stored once.
+  size_t hash = flags.size();
+  for (Flag flag : flags) hash = HashCombine(hash, flag);
+  auto [it, added] = stored_flag_sets_.try_emplace(hash, 0);
+  if (!added) {
+    FlagSpan stored = FlagSpan(flag_pool_).subspan(it->second);
+    if (stored.size() >= flags.size() && std::equal(flags.begin(), flags.end(), stored.begin()))
+      return it->second;
+  }
+  const auto offset = static_cast<uint32_t>(flag_pool_.size());
+  flag_pool_.insert(flag_pool_.end(), flags.begin(), flags.end());
+  if (added) it->second = offset;
   return offset;
 }
 
@@ -274,17 +371,22 @@ void WordStemManager::ProcessFlags(WordStem& stem) const {
 ReadResult WordStemManager::Load(std::span<const uint8_t> bytes) {
   stems_.clear();
   buckets_.clear();
-  LineReader reader(ReadFileText(bytes, code_page_), kDictionaryLineLimit);
+  HunspellReader reader(bytes, code_page_, kDictionaryLineLimit);
   std::u16string_view line;
-  const int32_t count = reader.NextLine(line) ? ParseCardinal(RemoveLineBreak(line)) : 0;
+  const int32_t count = reader.GetNextLine(line) ? ParseCardinal(RemoveLineBreak(line)) : 0;
   if (count <= 0) {
     return ReadResult(ReadError{u"Error: the word file does not begin with its word count", 1});
   }
   // The table never needs more buckets than the file has lines, whatever its count line claims.
-  size_t size = std::min(static_cast<size_t>(count), reader.RemainingLineBound()) + 1005;
-  buckets_.assign(size | 1, -1);
-  stems_.reserve(std::min(static_cast<size_t>(count), reader.RemainingLineBound()) + 16);
-  while (reader.NextLine(line)) AddLine(line);
+  const size_t lines = std::min(static_cast<size_t>(count), reader.RemainingLineBound());
+  buckets_.assign((lines + 1005) | 1, -1);
+  // Each line adds at most its word and a hidden capitalized form, each no longer than the line.
+  // Room for all of them is reserved at once, so that the tables never move (and never exist
+  // twice) while they fill; room that is never used is never touched and costs no memory.
+  stems_.reserve(2 * reader.RemainingLineBound() + 16);
+  words_.reserve(2 * bytes.size());
+  while (reader.GetNextLine(line)) AddLine(line);
+  stored_flag_sets_ = {};
   return {};
 }
 
@@ -330,23 +432,14 @@ void WordStemManager::AddLine(std::u16string_view line) {
     flags = std::move(*decoded);
   }
   if (word.empty()) return;
-  int32_t morphology = -1;
-  uint16_t morphology_options = 0;
+  MorphologyRef description;
   if (description_start != std::u16string_view::npos && description_start < line.size()) {
-    std::u16string_view description = line.substr(description_start);
-    if (HasMorphologyAliases()) {
-      morphology = MorphologyAlias(ParseCardinal(description));
-      if (morphology >= 0) morphology_options = kWsoMorphologyAliases;
-    } else {
-      std::u16string text(description);
-      if (complex_prefixes_) std::reverse(text.begin(), text.end());
-      morphology = StoreMorphology(std::move(text));
-      morphology_options = kWsoMorphologyDescription;
-    }
-    if (morphology >= 0 &&
-        morphologies_[static_cast<size_t>(morphology)].find(u"ph:") != std::u16string::npos)
-      morphology_options |= kWsoMorphologyPhone;
+    std::u16string_view text = line.substr(description_start);
+    description = HasAffixMorphologicAliases() ? SetMorphologyByAlias(ParseCardinal(text))
+                                               : SetMorphology(text);
   }
+  const int32_t morphology = description.index;
+  const WordStemOptions morphology_options = description.options;
   uint16_t read_length = static_cast<uint16_t>(std::min<size_t>(word.size(), 65535));
   AddWord(word, read_length, flags, morphology, morphology_options, false);
 
@@ -356,18 +449,35 @@ void WordStemManager::AddLine(std::u16string_view line) {
        type == CapitalizationType::Mixed) &&
       !forbidden) {
     std::u16string hidden = ToLower(word, language_);
-    hidden[0] = ToUpperChar(hidden[0], language_);
+    UpperCaseFirstInPlace(hidden, language_);
     flags.push_back(kHiddenCapitalizedFlag);
     SortFlags(flags);
     AddWord(hidden, read_length, flags, morphology, morphology_options, true);
   }
 }
 
+WordStemManager::MorphologyRef WordStemManager::SetMorphology(std::u16string_view description) {
+  std::u16string text(description);
+  if (complex_prefixes_) ReverseInPlace(text);
+  const bool phone = text.find(u"ph:") != std::u16string::npos;
+  return {
+      StoreMorphology(std::move(text)),
+      static_cast<WordStemOptions>(kWsoMorphologyDescription | (phone ? kWsoMorphologyPhone : 0))};
+}
+
+WordStemManager::MorphologyRef WordStemManager::SetMorphologyByAlias(int32_t alias) const {
+  const int32_t index = GetAffixMorphologyByAlias(alias);
+  if (index < 0) return {};
+  const bool phone = MorphologyText(index).find(u"ph:") != std::u16string_view::npos;
+  return {index,
+          static_cast<WordStemOptions>(kWsoMorphologyAliases | (phone ? kWsoMorphologyPhone : 0))};
+}
+
 void WordStemManager::AddWord(std::u16string_view word, uint16_t read_length, FlagSpan flags,
-                              int32_t morphology, uint16_t morphology_options, bool hidden) {
+                              int32_t morphology, WordStemOptions morphology_options, bool hidden) {
   std::u16string stored(word);
   RemoveChars(stored, ignored_chars_);
-  if (complex_prefixes_) std::reverse(stored.begin(), stored.end());
+  if (complex_prefixes_) ReverseInPlace(stored);
   if (stored.empty() || stored.size() > 65535) return;
   uint32_t bucket = Bucket(stored);
   // A hidden capitalized form never shadows a real entry; a real entry replaces a hidden one.

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qw::hunspell {
@@ -56,18 +57,29 @@ void SplitFields(std::u16string_view line, std::vector<std::u16string_view>& fie
 // Removes a trailing LF or CR, then a CR left as the last character.
 std::u16string_view RemoveLineBreak(std::u16string_view line);
 void RemoveChars(std::u16string& text, std::u16string_view chars);
+// Replaces the first occurrence of `pattern` in place.
+// Whether the bytes are UTF-8 throughout (a leading byte-order mark counts as UTF-8).
+bool IsValidUtf8(std::span<const uint8_t> bytes);
+void ReplaceFirst(std::u16string& text, std::u16string_view pattern,
+                  std::u16string_view replacement);
+void ReverseInPlace(std::u16string& text);
+std::u16string ReverseCopy(std::u16string_view text);
+// The field of a morphological description that follows a three-character tag such as "ph:", up
+// to a blank, a line feed or the end; empty when the tag is absent.
+std::u16string_view CopyMorphologyField(std::u16string_view text, std::u16string_view tag);
 // Binary search in a sorted flag array.
 bool ContainsFlag(FlagSpan flags, Flag flag);
-// One flag as written in a flag value (the first flag of the text in the mode).
-Flag DecodeFlag(std::u16string_view text, AffixFlagMode mode);
-// Every flag of the text in the mode, appended in written order.
-void DecodeFlags(std::u16string_view text, AffixFlagMode mode, std::vector<Flag>& out);
-
-// Text of a dictionary or affix file in its code page, a leading UTF-8 byte-order mark dropped.
-// A UTF-8 file keeps each byte that starts no valid sequence as U+DC80..U+DCFF (0xDC00 plus the
-// byte), so that flags written as such bytes stay distinct flags, as the hunspell command reads
-// them, instead of all becoming U+FFFD. Such units never match a checked word.
-std::u16string ReadFileText(std::span<const uint8_t> bytes, uint32_t code_page);
+// How flag text reads: the flag mode and, for one-character flags in a UTF-8 file, whether each
+// byte of the text is a flag of its own (as the hunspell command reads them) rather than each
+// character.
+struct FlagFormat {
+  AffixFlagMode mode = AffixFlagMode::Character;
+  bool utf8_bytes = false;
+};
+// One flag as written in a flag value (the first flag of the text).
+Flag DecodeFlag(std::u16string_view text, FlagFormat format);
+// Every flag of the text, appended in written order.
+void DecodeFlags(std::u16string_view text, FlagFormat format, std::vector<Flag>& out);
 
 // Option bits of a word stem.
 enum WordStemOption : uint16_t {
@@ -87,6 +99,8 @@ enum WordStemOption : uint16_t {
   kWsoNeedAffix = 1 << 13,
   kWsoKeepCase = 1 << 14,
 };
+// A set of WordStemOption bits.
+using WordStemOptions = uint16_t;
 
 // One dictionary entry. Its word and flags live in the manager's pools.
 struct WordStem {
@@ -95,7 +109,7 @@ struct WordStem {
   uint16_t read_length = 0;  // length as read from the file
   uint32_t flags_offset = 0;
   uint16_t flags_length = 0;
-  uint16_t options = 0;
+  WordStemOptions options = 0;
   int32_t next = -1;          // next entry of the same hash bucket
   int32_t next_homonym = -1;  // next entry with the same word
   int32_t morphology = -1;    // index in the manager's morphology texts
@@ -112,21 +126,36 @@ struct WordStem {
   bool CompoundEnd() const { return Has(kWsoCompoundEnd); }
   bool CompoundRoot() const { return Has(kWsoCompoundRoot); }
   bool KeepCase() const { return Has(kWsoKeepCase); }
+  bool MorphologyAliases() const { return Has(kWsoMorphologyAliases); }
+  bool MorphologyPhone() const { return Has(kWsoMorphologyPhone); }
+  void UpdateOptions(WordStemOptions added) { options |= added; }
 };
 
-// Splits decoded file text into lines, one at a time.
-class LineReader {
+// The lines of a dictionary or affix file in its code page, one at a time; a leading UTF-8
+// byte-order mark is dropped. The file is decoded a block of lines at a time, so that a large word
+// file never exists whole as UTF-16 text. A UTF-8 file keeps each byte that starts no valid
+// sequence as U+DC80..U+DCFF (0xDC00 plus the byte), so that flags written as such bytes stay
+// distinct flags, as the hunspell command reads them, instead of all becoming U+FFFD. Such units
+// never match a checked word.
+class HunspellReader {
  public:
-  // Lines of `max_length` UTF-16 units or more read as empty lines.
-  LineReader(std::u16string text, size_t max_length);
+  // Lines of `max_length` UTF-16 units or more read as empty lines. `bytes` must outlive the
+  // reader.
+  HunspellReader(std::span<const uint8_t> bytes, uint32_t code_page, size_t max_length);
 
   // False when all lines were handed out; the line counter advances on every call.
-  bool NextLine(std::u16string_view& line);
+  bool GetNextLine(std::u16string_view& line);
   int32_t LineIndex() const { return line_index_; }
   // Lines not yet handed out (an upper bound: the rest of the text has at most this many).
   size_t RemainingLineBound() const;
 
  private:
+  // Decodes the next block of whole lines into text_; false at the end of the file.
+  bool DecodeNextBlock();
+
+  std::span<const uint8_t> bytes_;
+  uint32_t code_page_;
+  size_t byte_position_ = 0;
   std::u16string text_;
   size_t position_ = 0;
   size_t max_length_;
@@ -144,7 +173,7 @@ class WordStemManager {
 
   // The first entry whose word equals `word` exactly; its homonyms follow through next_homonym.
   const WordStem* Lookup(std::u16string_view word) const;
-  const WordStem* Homonym(const WordStem& stem) const {
+  const WordStem* NextHomonym(const WordStem& stem) const {
     return stem.next_homonym < 0 ? nullptr : &stems_[static_cast<size_t>(stem.next_homonym)];
   }
   std::u16string_view Word(const WordStem& stem) const {
@@ -153,8 +182,10 @@ class WordStemManager {
   FlagSpan Flags(const WordStem& stem) const {
     return FlagSpan(flag_pool_).subspan(stem.flags_offset, stem.flags_length);
   }
-  bool HasFlag(const WordStem& stem, Flag flag) const {
-    return flag != 0 && ContainsFlag(Flags(stem), flag);
+  // Whether the entry's flags contain `flag`; `compatible_if_null` for flag 0.
+  bool IsCompatibleWithFlag(const WordStem& stem, Flag flag,
+                            bool compatible_if_null = false) const {
+    return flag == 0 ? compatible_if_null : ContainsFlag(Flags(stem), flag);
   }
   std::u16string_view Morphology(const WordStem& stem) const {
     return MorphologyText(stem.morphology);
@@ -165,6 +196,9 @@ class WordStemManager {
 
   // Settings the affix file stores here.
   AffixFlagMode FlagMode() const { return flag_mode_; }
+  FlagFormat GetFlagFormat() const;
+  // One-character flags of a UTF-8 affix file that is not valid UTF-8 are read byte by byte.
+  void SetUtf8ByteFlags(bool on) { utf8_byte_flags_ = on; }
   void SetFlagMode(AffixFlagMode mode) { flag_mode_ = mode; }
   uint32_t CodePage() const { return code_page_; }
   void SetCodePage(uint32_t code_page) { code_page_ = code_page; }
@@ -178,17 +212,17 @@ class WordStemManager {
   void SetLanguage(int32_t language) { language_ = language; }
 
   // Flag aliases (AF), numbered from 1; their flags are sorted.
-  bool HasFlagAliases() const { return !flag_aliases_.empty(); }
+  bool HasAffixFlagAliases() const { return !flag_aliases_.empty(); }
   size_t FlagAliasCount() const { return flag_aliases_.size(); }
   void AddFlagAlias(std::vector<Flag> flags);
   // The flags of alias n, or nothing when n is out of range.
   std::optional<FlagSpan> FlagAlias(int32_t alias) const;
   // Morphological aliases (AM), numbered from 1.
-  bool HasMorphologyAliases() const { return !morphology_aliases_.empty(); }
-  void AllocateMorphologyAliases(size_t count) { morphology_aliases_.assign(count, -1); }
+  bool HasAffixMorphologicAliases() const { return !morphology_aliases_.empty(); }
+  void AllocateAffixMorphologicAliases(size_t count) { morphology_aliases_.assign(count, -1); }
   void SetMorphologyAlias(size_t index, std::u16string text);
   // Morphology text index of alias n, or -1.
-  int32_t MorphologyAlias(int32_t alias) const;
+  int32_t GetAffixMorphologyByAlias(int32_t alias) const;
 
   // Decodes flag text as written in the file: an alias number when aliases exist. The flags,
   // sorted; nothing for an alias number out of range.
@@ -198,16 +232,27 @@ class WordStemManager {
   int32_t StoreMorphology(std::u16string text);
 
  private:
+  // An entry's description: its index in the morphology texts (-1 for none) and the option bits
+  // it sets.
+  struct MorphologyRef {
+    int32_t index = -1;
+    WordStemOptions options = 0;
+  };
+  // The entry's own copy of a description, or a shared AM alias text.
+  MorphologyRef SetMorphology(std::u16string_view description);
+  MorphologyRef SetMorphologyByAlias(int32_t alias) const;
+
   uint32_t Bucket(std::u16string_view word) const;
   void AddLine(std::u16string_view line);
   void AddWord(std::u16string_view word, uint16_t read_length, FlagSpan flags, int32_t morphology,
-               uint16_t morphology_options, bool hidden);
+               WordStemOptions morphology_options, bool hidden);
   void ProcessFlags(WordStem& stem) const;
 
   int32_t language_;
   AffixFlagMode flag_mode_ = AffixFlagMode::Character;
   uint32_t code_page_ = 0;
   bool complex_prefixes_ = false;
+  bool utf8_byte_flags_ = false;
   Flag forbidden_word_flag_ = kDefaultForbiddenWordFlag;
   std::u16string ignored_chars_;
 
@@ -216,6 +261,8 @@ class WordStemManager {
 
   std::u16string words_;
   std::vector<Flag> flag_pool_;
+  // While loading: the offset of a stored flag set by the hash of its flags.
+  std::unordered_map<size_t, uint32_t> stored_flag_sets_;
   std::vector<std::u16string> morphologies_;
   std::vector<WordStem> stems_;
   std::vector<int32_t> buckets_;

@@ -120,7 +120,7 @@ int32_t HunspellSuggestionBuilder::CheckSuggestionWord(std::u16string_view word,
   if (rv) {
     if (affixes.IsForbiddenOrNoSuggestWord(rv, true)) return 0;
     while (rv && (rv->NeedAffix() || rv->UpcaseOnly() || rv->InCompoundOnly()))
-      rv = content_->Words().Homonym(*rv);
+      rv = content_->Words().NextHomonym(*rv);
   }
   // Entries that all need an affix do not end the test: the word may still be one of their
   // forms through an empty affix (the French infinitives).
@@ -174,8 +174,8 @@ void HunspellSuggestionBuilder::Suggest(std::u16string_view word) {
   SpellCheckerSuggestionList& list = Suggestions();
   for (int32_t i = 0; i < list.Count(); ++i) {
     std::u16string& text = list[i].word;
-    if (affixes.ComplexPrefixes()) std::reverse(text.begin(), text.end());
-    if (flags.capwords && !text.empty()) text[0] = ToUpperChar(text[0], language_);
+    if (affixes.ComplexPrefixes()) ReverseInPlace(text);
+    if (flags.capwords) UpperCaseFirstInPlace(text, language_);
     if (abbreviation_count_ > 0 && affixes.SuggestionsWithDots())
       text.append(static_cast<size_t>(abbreviation_count_), u'.');
   }
@@ -189,7 +189,7 @@ void HunspellSuggestionBuilder::Suggest(std::u16string_view word) {
 void HunspellSuggestionBuilder::SuggestByCapitalization(std::u16string_view word, Flags& flags) {
   std::u16string lower = ToLower(word, language_);
   std::u16string initial = lower;
-  if (!initial.empty()) initial[0] = ToUpperChar(initial[0], language_);
+  UpperCaseFirstInPlace(initial, language_);
   SpellCheckerSuggestionList& list = Suggestions();
   switch (capitalization_type_) {
     case CapitalizationType::Capitalized:
@@ -206,7 +206,7 @@ void HunspellSuggestionBuilder::SuggestByCapitalization(std::u16string_view word
       SuggestEdits(initial, flags);
       for (int32_t i = 0; i < list.Count(); ++i) {
         std::u16string& text = list[i].word;
-        ToUpperInPlace(text, language_);
+        UpperCaseInPlace(text, language_);
         if (content_->Affixes().CheckSharps()) {
           for (size_t at = text.find(u'\u00DF'); at != std::u16string::npos;
                at = text.find(u'\u00DF', at))
@@ -262,7 +262,7 @@ void HunspellSuggestionBuilder::SuggestEdits(std::u16string_view word, Flags& fl
     check_compound_ = pass == 1;
     Offer(ToUpper(word, language_));
     TryReplacementTable(word);
-    if (word.size() >= 2 && !content_->Affixes().MapTable().empty()) TryMapCombinations(word);
+    if (word.size() >= 2 && !content_->Affixes().Maps().empty()) TryMapCombinations(word);
     TrySwapAdjacentLetters();
     TryShortWordSwaps(word);
     TrySwapDistantLetters();
@@ -284,7 +284,7 @@ void HunspellSuggestionBuilder::SuggestEdits(std::u16string_view word, Flags& fl
 void HunspellSuggestionBuilder::TryReplacementTable(std::u16string_view word) {
   if (word.size() < 2) return;
   std::u16string candidate;
-  for (const ReplaceEntry& entry : content_->Affixes().ReplaceTable()) {
+  for (const ReplaceTableItem& entry : content_->Affixes().Replacements()) {
     if (entry.text.empty()) continue;
     for (size_t at = word.find(entry.text); at != std::u16string_view::npos;
          at = word.find(entry.text, at + 1)) {
@@ -310,11 +310,11 @@ void HunspellSuggestionBuilder::TryMapCombinations(std::u16string_view word) {
   // Every combination of related characters, those with fewest changes first: a map table of
   // many entries makes the full set far larger than the time budget, and a misspelling rarely
   // needs more than one or two of them.
-  const std::vector<std::u16string>& table = content_->Affixes().MapTable();
+  const std::vector<MapTableItem>& table = content_->Affixes().Maps();
   const size_t mappable =
       static_cast<size_t>(std::count_if(word.begin(), word.end(), [&](char16_t c) {
-        return std::any_of(table.begin(), table.end(), [c](const std::u16string& entry) {
-          return entry.find(c) != std::u16string::npos;
+        return std::any_of(table.begin(), table.end(), [c](const MapTableItem& entry) {
+          return entry.character_set.find(c) != std::u16string::npos;
         });
       }));
   std::u16string candidate(word);
@@ -332,9 +332,9 @@ void HunspellSuggestionBuilder::TryMap(std::u16string& word, size_t position, si
   if (position >= word.size()) return;
   TryMap(word, position + 1, changes);
   const char16_t original = word[position];
-  for (const std::u16string& entry : content_->Affixes().MapTable()) {
-    if (entry.find(original) == std::u16string::npos) continue;
-    for (char16_t c : entry) {
+  for (const MapTableItem& entry : content_->Affixes().Maps()) {
+    if (entry.character_set.find(original) == std::u16string::npos) continue;
+    for (char16_t c : entry.character_set) {
       if (c == original) continue;
       word[position] = c;
       TryMap(word, position + 1, changes - 1);
@@ -422,7 +422,7 @@ int32_t HunspellSuggestionBuilder::Ngram(size_t size, std::u16string_view s1,
   const bool any_mismatch = options.any_mismatch;
   if (options.lowering) {
     lowered_.assign(s2);
-    ToLowerInPlace(lowered_, language_);
+    LowerCaseInPlace(lowered_, language_);
     s2 = lowered_;
   }
   int32_t score = 0;
@@ -465,7 +465,7 @@ void HunspellSuggestionBuilder::SuggestNgrams(std::u16string_view word, Flags& f
     case CapitalizationType::Upper: {
       const int32_t before = Suggestions().Count();
       NgramSuggest(ToLower(word, language_));
-      if (Suggestions().Count() > before) ToUpperInPlace(Suggestions()[before].word, language_);
+      if (Suggestions().Count() > before) UpperCaseInPlace(Suggestions()[before].word, language_);
       break;
     }
     case CapitalizationType::Capitalized:
@@ -487,7 +487,7 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
   const AffixManager& affixes = content_->Affixes();
   const WordStemManager& words = content_->Words();
   std::u16string word(given);
-  if (affixes.ComplexPrefixes()) std::reverse(word.begin(), word.end());
+  if (affixes.ComplexPrefixes()) ReverseInPlace(word);
   const size_t n = word.size();
 
   BestSlots<const WordStem*> roots(kRootSlots);
@@ -506,12 +506,9 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
     const std::u16string_view entry = words.Word(stem);
     int32_t score =
         Ngram(3, word, entry, {.lowering = true, .longer_worse = true}) + LeftCommon(word, entry);
-    if (stem.Has(kWsoMorphologyPhone)) {
-      std::u16string_view morphology = words.Morphology(stem);
-      size_t at = morphology.find(u"ph:");
-      if (at != std::u16string_view::npos) {
-        std::u16string_view phonetic = morphology.substr(at + 3);
-        phonetic = phonetic.substr(0, phonetic.find_first_of(u" \t\n"));
+    if (stem.MorphologyPhone()) {
+      std::u16string_view phonetic = CopyMorphologyField(words.Morphology(stem), u"ph:");
+      if (!phonetic.empty()) {
         score = std::max(score, Ngram(3, word, phonetic, {.lowering = true, .longer_worse = true}) +
                                     LeftCommon(word, phonetic));
       }
@@ -520,7 +517,7 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
     if (!phone.Empty() && score > 2 &&
         std::abs(static_cast<int32_t>(entry.size()) - static_cast<int32_t>(n)) <= 3) {
       upper.assign(entry);
-      ToUpperInPlace(upper, language_);
+      UpperCaseInPlace(upper, language_);
       phone.Phonetic(upper, entry_code);
       const int32_t phonetic_score = 2 * Ngram(3, word_code, entry_code, {.longer_worse = true});
       phonetic_roots.Offer(phonetic_score, 0, &stem);
@@ -541,14 +538,7 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
     if (!roots.Present(r)) continue;
     const WordStem& root = *roots.Get(r);
     std::u16string_view phonetic;
-    if (root.Has(kWsoMorphologyPhone)) {
-      std::u16string_view morphology = words.Morphology(root);
-      size_t at = morphology.find(u"ph:");
-      if (at != std::u16string_view::npos) {
-        phonetic = morphology.substr(at + 3);
-        phonetic = phonetic.substr(0, phonetic.find_first_of(u" \t\n"));
-      }
-    }
+    if (root.MorphologyPhone()) phonetic = CopyMorphologyField(words.Morphology(root), u"ph:");
     affixes.ExpandWordStem(forms, kFormsPerRoot, words.Word(root), words.Flags(root), word,
                            phonetic);
     for (GuessWord& form : forms) {
@@ -702,7 +692,7 @@ void HunspellSuggestionBuilder::FixForbiddenCapitalization() {
       continue;
     }
     std::u16string initial = lower;
-    if (!initial.empty()) initial[0] = ToUpperChar(initial[0], language_);
+    UpperCaseFirstInPlace(initial, language_);
     if (FullCheck(initial)) {
       text = std::move(initial);
       continue;

@@ -11,7 +11,7 @@ std::optional<std::u16string> AffixManager::GetWordWithAffix(const Affix& affix,
   const size_t strip = affix.strip.size();
   if (n <= strip && !(n == 0 && full_strip_)) return std::nullopt;
   if (n < static_cast<size_t>(affix.condition_length)) return std::nullopt;
-  if (!MatchCondition(affix, word)) return std::nullopt;
+  if (!IsWordSuitableForCondition(affix, word)) return std::nullopt;
   if (affix.is_prefix ? !word.starts_with(affix.strip) : !word.ends_with(affix.strip))
     return std::nullopt;
   if (n + affix.append.size() - strip >= 100) return std::nullopt;

@@ -97,7 +97,7 @@ std::u16string GetAlphabet(uint32_t code_page, bool keep_case) {
   for (int c = 0xC0; c <= 0xFF; ++c) source.push_back(static_cast<uint8_t>(c));
   // UTF-8 cannot decode the high bytes one by one; its alphabet is that of the ANSI code page.
   std::u16string decoded = DecodeText(source, code_page == kCodePageUtf8 ? 0 : code_page);
-  if (!keep_case) ToUpperInPlace(decoded);
+  if (!keep_case) UpperCaseInPlace(decoded);
   std::u16string alphabet;
   for (char16_t c : decoded) {
     if (IsLetterChar(c) && alphabet.find(c) == std::u16string::npos) alphabet.push_back(c);
@@ -132,26 +132,30 @@ char16_t ToUpperChar(char16_t c, int32_t language) {
   return mapped <= 0xFFFF ? static_cast<char16_t>(mapped) : c;
 }
 
-void ToLowerInPlace(std::span<char16_t> text, int32_t language) {
+void LowerCaseInPlace(std::span<char16_t> text, int32_t language) {
   for (char16_t& c : text) c = ToLowerChar(c, language);
 }
-void ToUpperInPlace(std::span<char16_t> text, int32_t language) {
+void UpperCaseInPlace(std::span<char16_t> text, int32_t language) {
   for (char16_t& c : text) c = ToUpperChar(c, language);
 }
-void ToLowerInPlace(std::u16string& text, int32_t language) {
-  ToLowerInPlace(std::span<char16_t>(text.data(), text.size()), language);
+void LowerCaseInPlace(std::u16string& text, int32_t language) {
+  LowerCaseInPlace(std::span<char16_t>(text.data(), text.size()), language);
 }
-void ToUpperInPlace(std::u16string& text, int32_t language) {
-  ToUpperInPlace(std::span<char16_t>(text.data(), text.size()), language);
+void UpperCaseFirstInPlace(std::u16string& text, int32_t language) {
+  if (!text.empty()) text[0] = ToUpperChar(text[0], language);
+}
+
+void UpperCaseInPlace(std::u16string& text, int32_t language) {
+  UpperCaseInPlace(std::span<char16_t>(text.data(), text.size()), language);
 }
 std::u16string ToLower(std::u16string_view text, int32_t language) {
   std::u16string out(text);
-  ToLowerInPlace(out, language);
+  LowerCaseInPlace(out, language);
   return out;
 }
 std::u16string ToUpper(std::u16string_view text, int32_t language) {
   std::u16string out(text);
-  ToUpperInPlace(out, language);
+  UpperCaseInPlace(out, language);
   return out;
 }
 

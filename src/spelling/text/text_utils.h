@@ -57,11 +57,12 @@ CapitalizationType GetCapitalizationType(std::u16string_view text,
 
 char16_t ToLowerChar(char16_t c, int32_t language = kUserDefaultLanguage);
 char16_t ToUpperChar(char16_t c, int32_t language = kUserDefaultLanguage);
-void ToLowerInPlace(std::u16string& text, int32_t language = kUserDefaultLanguage);
-void ToUpperInPlace(std::u16string& text, int32_t language = kUserDefaultLanguage);
+void LowerCaseInPlace(std::u16string& text, int32_t language = kUserDefaultLanguage);
+void UpperCaseInPlace(std::u16string& text, int32_t language = kUserDefaultLanguage);
+void UpperCaseFirstInPlace(std::u16string& text, int32_t language = kUserDefaultLanguage);
 // Same as above on a raw range, for fixed word buffers.
-void ToLowerInPlace(std::span<char16_t> text, int32_t language = kUserDefaultLanguage);
-void ToUpperInPlace(std::span<char16_t> text, int32_t language = kUserDefaultLanguage);
+void LowerCaseInPlace(std::span<char16_t> text, int32_t language = kUserDefaultLanguage);
+void UpperCaseInPlace(std::span<char16_t> text, int32_t language = kUserDefaultLanguage);
 std::u16string ToLower(std::u16string_view text, int32_t language = kUserDefaultLanguage);
 std::u16string ToUpper(std::u16string_view text, int32_t language = kUserDefaultLanguage);
 

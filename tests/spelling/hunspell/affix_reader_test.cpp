@@ -91,6 +91,27 @@ TEST(AffixReader, WordFileWithoutItsCountFailsWithItsOwnError) {
   }
 }
 
+TEST(AffixReader, LargeWordFilesKeepEveryLineAcrossDecodingBlocks) {
+  // Far more than one decoding block, with carriage return and line feed endings, UTF-8 words and
+  // one line longer than a block (read as an empty line), so that block ends fall everywhere.
+  std::string dic = "30001\r\n";
+  std::vector<std::string> words;
+  for (int i = 0; i < 30000; ++i) {
+    std::string word = "w\xC4\x8D" + std::to_string(i);
+    words.push_back(word);
+    dic += word + "\r\n";
+    if (i == 15000) dic += std::string(70000, 'x') + "\r\n";
+  }
+  bool ok = false;
+  auto content = MakeContent("SET UTF-8\n", dic, &ok);
+  ASSERT_TRUE(ok);
+  size_t found = 0;
+  for (const std::string& word : words)
+    found += content->Words().Lookup(Utf8ToUtf16(word)) != nullptr;
+  EXPECT_EQ(found, words.size());
+  EXPECT_EQ(content->Words().Stems().size(), words.size());
+}
+
 TEST(AffixReader, ErrorRecordBelongsToOneLoad) {
   bool ok = true;
   std::optional<ReadError> broken_error;
@@ -110,11 +131,12 @@ TEST(AffixReader, BlockTables) {
       "PHONE 1\nPHONE AH _\nAF 2\nAF BA\nAF C\n",
       "1\nx/2\n");
   const AffixManager& m = content->Affixes();
-  ASSERT_EQ(m.ReplaceTable().size(), 2u);
-  EXPECT_EQ(m.ReplaceTable()[0].text, u"a b");
-  EXPECT_EQ(m.ReplaceTable()[1].text, u"a b_c");
-  EXPECT_TRUE(m.BreakTable().empty());
-  EXPECT_EQ(m.MapTable(), (std::vector<std::u16string>{u"a(b)"}));
+  ASSERT_EQ(m.Replacements().size(), 2u);
+  EXPECT_EQ(m.Replacements()[0].text, u"a b");
+  EXPECT_EQ(m.Replacements()[1].text, u"a b_c");
+  EXPECT_TRUE(m.BreakPatterns().empty());
+  ASSERT_EQ(m.Maps().size(), 1u);
+  EXPECT_EQ(m.Maps()[0].character_set, u"a(b)");
   ASSERT_EQ(m.CompoundRules().size(), 2u);
   EXPECT_EQ(m.CompoundRules()[0].pattern, (std::vector<Flag>{'A', '*', 'B', '?'}));
   EXPECT_EQ(m.CompoundRules()[1].pattern, (std::vector<Flag>{'A', 'B', '*'}));
@@ -128,10 +150,10 @@ TEST(AffixReader, BlockTables) {
 TEST(AffixReader, ConversionUsesTheLongestMatchingEntry) {
   auto content = MakeContent("ICONV 3\nICONV b 2\nICONV a 1\nICONV ab 3\n", "1\nx\n");
   const ConvertTable& table = content->Affixes().InputConvertTable();
-  ASSERT_EQ(table.Entries().size(), 3u);
-  EXPECT_EQ(table.Entries()[0].text, u"a");
-  EXPECT_EQ(table.Entries()[1].text, u"ab");
-  EXPECT_EQ(table.Entries()[2].text, u"b");
+  ASSERT_EQ(table.Data().size(), 3u);
+  EXPECT_EQ(table.Data()[0].text, u"a");
+  EXPECT_EQ(table.Data()[1].text, u"ab");
+  EXPECT_EQ(table.Data()[2].text, u"b");
   std::u16string out;
   EXPECT_TRUE(table.Convert(u"abx", out));
   EXPECT_EQ(out, u"3x");
@@ -203,8 +225,8 @@ TEST(WordFile, CountLineAndEntries) {
   EXPECT_EQ(words.Morphology(*words.Lookup(u"play")), u"st:play");
   const WordStem* bank = words.Lookup(u"bank");
   ASSERT_NE(bank, nullptr);
-  ASSERT_NE(words.Homonym(*bank), nullptr);
-  EXPECT_EQ(words.Flags(*words.Homonym(*bank))[0], 'B');
+  ASSERT_NE(words.NextHomonym(*bank), nullptr);
+  EXPECT_EQ(words.Flags(*words.NextHomonym(*bank))[0], 'B');
 }
 
 TEST(WordFile, HostileCountsAreBounded) {

@@ -131,6 +131,14 @@ const CheckCase kCases[] = {
      "3\na/A\nb/B\nc/C\n",
      {"abc", "abbc", "ac"},
      {"ab", "bc", "acb"}},
+    {"CompoundRulesAndFlagsInTurn",
+     // "andra" begins only by a rule; "andra" + "grads" needs "grads" to go on with the rule
+     // (it cannot end by its flag), and a failed rule start leaves the flags to later joints.
+     "COMPOUNDMIN 1\nCOMPOUNDBEGIN X\nCOMPOUNDEND Y\nONLYINCOMPOUND Z\n"
+     "COMPOUNDRULE 1\nCOMPOUNDRULE 4?78\nSFX A Y 1\nSFX A 0 s .\n",
+     "4\nandra/7\ngrad/AXY\nandragrads/XZ\nregent/AY\n",
+     {"andragradsregent", "gradregent", "grads"},
+     {"andragrads", "andragrad"}},
     {"CompoundBeginMiddleEnd",
      "COMPOUNDBEGIN B\nCOMPOUNDMIDDLE M\nCOMPOUNDEND E\n",
      "3\nfoo/B\nbar/M\nbaz/E\n",
@@ -153,6 +161,13 @@ const CheckCase kCases[] = {
      "2\nfoo/\xA1\nbar/\x9F\n",
      {"fooa", "barb"},
      {"foob", "bara"}},
+    {"Utf8FlagsAreBytes",
+     // One-character flags of a UTF-8 file are its bytes: "\xC4\x8D" carries the flags \xC4
+     // and \x8D of the two blocks.
+     "SET UTF-8\nSFX \xC4 Y 1\nSFX \xC4 0 a .\nSFX \x8D Y 1\nSFX \x8D 0 b .\n",
+     "2\nfoo/\xC4\x8D\nbar/\xC4\n",
+     {"fooa", "foob", "bara"},
+     {"barb"}},
     {"TurkishDotlessI",
      "LANG tr_TR\nSET UTF-8\n",
      "3\nalk\xC4\xB1\xC5\x9F\n\xC4\xB1\xC5\x9F\xC4\xB1k\nbilgi\n",
@@ -163,6 +178,11 @@ const CheckCase kCases[] = {
      "3\nfoo/X\nbar/X\nfoobar/!\n",
      {"barfoo"},
      {"foobar"}},
+    {"ForbiddenWordIsNotSplitAtBreaks",
+     "FORBIDDENWORD w\nBREAK 1\nBREAK -\n",
+     "4\nfoo\nbar\nfoo-bar/w\nbaz\n",
+     {"bar-foo", "foo-baz"},
+     {"foo-bar", "Foo-bar", "FOO-BAR"}},
     {"OnlyInCompound",
      "COMPOUNDFLAG X\nONLYINCOMPOUND O\n",
      "2\nfoo/XO\nbar/X\n",

@@ -1,5 +1,7 @@
 #include "printing/pdf/fonts/ttf_file.h"
 
+#include "printing/pdf/fonts/ttf_sections.h"
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -10,11 +12,6 @@
 
 namespace qw::pdf {
 namespace {
-
-// The tables handled, in the order they are read and their data written.
-enum TableId { kHead, kCmap, kHhea, kMaxp, kHmtx, kLoca, kGlyf, kPrep, kCvt, kFpgm, kOs2, kCount };
-constexpr std::string_view kTableNames[kCount] = {"head", "cmap", "hhea", "maxp", "hmtx", "loca",
-                                                  "glyf", "prep", "cvt ", "fpgm", "OS/2"};
 
 // Work budget of the character map: a sane map visits each BMP code once; overlapping segments
 // of a hostile font may not make us walk billions of codes.
@@ -30,12 +27,6 @@ uint32_t BigEndianTag(std::string_view name) {
 
 [[noreturn]] void Fail(const char* message) { throw PSTTFFileException(message); }
 
-struct Group {
-  uint32_t start = 0;
-  uint32_t end = 0;
-  uint32_t start_glyph = 0;
-};
-
 }  // namespace
 
 int32_t MakeTableTag(std::string_view name) {
@@ -44,6 +35,17 @@ int32_t MakeTableTag(std::string_view name) {
     tag |= uint32_t{static_cast<uint8_t>(name[i])} << (8 * i);
   }
   return static_cast<int32_t>(tag);
+}
+
+std::optional<std::vector<uint8_t>> GetFontTableData(const FontFace& face, int32_t table) {
+  if (table == 0) {
+    std::span<const uint8_t> program = face.FontProgram();
+    if (program.empty()) return std::nullopt;
+    return std::vector<uint8_t>(program.begin(), program.end());
+  }
+  std::string name(4, ' ');
+  for (size_t i = 0; i < 4; ++i) name[i] = static_cast<char>((uint32_t(table) >> (8 * i)) & 0xFF);
+  return face.Table(name);
 }
 
 // --- PSTTFStream ---------------------------------------------------------------------------------
@@ -115,169 +117,251 @@ void PSTTFStream::WritePadding() {
 
 void PSTTFStream::Seek(size_t position) { position_ = position; }
 
-// --- Tables
-// ----------------------------------------------------------------------------------------
+// --- Sections ------------------------------------------------------------------------------------
 
-struct PSTTFFile::Tables {
-  bool present[kCount] = {};
-  PSTTFTableEntryData entries[kCount];
-
-  struct {
-    uint32_t version = 0, font_revision = 0, check_sum = 0, magic_number = 0;
-    uint16_t flags = 0, units_per_em = 0;
-    uint64_t created = 0, modified = 0;
-    uint16_t x_min = 0, y_min = 0, x_max = 0, y_max = 0;
-    uint16_t mac_style = 0, lowest_rec_ppem = 0, font_direction_hint = 0;
-    uint16_t index_to_loc_format = 0, glyph_data_format = 0;
-  } head;
-  struct {
-    uint32_t version = 0;
-    uint16_t values[9] = {};  // ascender .. caretSlopeRun, as stored
-    std::vector<uint8_t> reserved;
-    uint16_t metric_data_format = 0, number_of_h_metrics = 0;
-  } hhea;
-  struct {
-    uint32_t version = 0;
-    uint16_t values[14] = {};  // numGlyphs .. maxComponentDepth
-  } maxp;
-  std::vector<PSTTFHmtxEntry> hmtx;
-  std::vector<int16_t> hmtx_trailing_bearings;  // kept so the subset's hmtx stays whole
-  std::vector<uint32_t> loca;
-  std::vector<uint8_t> glyf;
-  std::vector<PSTTFGlyphInfo> glyphs;  // ascending, only glyphs with data
-  std::vector<uint8_t> raw[kCount];    // prep, cvt, fpgm, OS/2 and cmap as read
-
-  // Character map.
-  std::vector<PSTTFMapEntryInfo> segments;
-  std::vector<uint16_t> bmp;  // 65536 glyphs when a format 4 map was read, else empty
-  std::vector<Group> groups;  // format 12, sorted by start
-  uint16_t cmap_id = 0;
-  bool symbol = false;
-
-  uint16_t NumGlyphs() const { return maxp.values[0]; }
-
-  void Reset() { *this = Tables(); }
-
-  void ReadTable(TableId id, std::vector<uint8_t>& data);
-  void ReadHead(PSTTFStream& s);
-  void ReadHhea(PSTTFStream& s);
-  void ReadMaxp(PSTTFStream& s);
-  void ReadHmtx(PSTTFStream& s, size_t length);
-  void ReadLoca(PSTTFStream& s);
-  void ReadGlyf(std::vector<uint8_t>& data);
-  void ReadCMap(std::vector<uint8_t>& data);
-  void ReadFormat4(std::vector<uint8_t>& data, size_t at);
-  void ReadFormat12(std::vector<uint8_t>& data, size_t at);
-  void CheckComposites() const;
-  void Load(const std::function<std::optional<std::vector<uint8_t>>(TableId)>& table_data);
-
-  std::vector<uint8_t> WriteTable(TableId id) const;
-  const PSTTFGlyphInfo* FindGlyph(uint32_t index) const {
-    auto it = std::lower_bound(glyphs.begin(), glyphs.end(), index,
-                               [](const PSTTFGlyphInfo& g, uint32_t i) { return g.index < i; });
-    return it != glyphs.end() && it->index == index ? &*it : nullptr;
+void PSTTFAbstractSection::LoadObject(PSTTFStream& stream) {
+  const PSTTFTableEntryData& entry = table_entry_data_;
+  if (entry.offset > stream.Size() || entry.length > stream.Size() - entry.offset) {
+    Fail("A table lies outside the font data");
   }
-};
-
-void PSTTFFile::Tables::ReadHead(PSTTFStream& s) {
-  head.version = s.ReadLong();
-  head.font_revision = s.ReadLong();
-  head.check_sum = s.ReadLong();
-  head.magic_number = s.ReadLong();
-  head.flags = s.ReadWord();
-  head.units_per_em = s.ReadWord();
-  head.created = s.ReadDate();
-  head.modified = s.ReadDate();
-  head.x_min = s.ReadWord();
-  head.y_min = s.ReadWord();
-  head.x_max = s.ReadWord();
-  head.y_max = s.ReadWord();
-  head.mac_style = s.ReadWord();
-  head.lowest_rec_ppem = s.ReadWord();
-  head.font_direction_hint = s.ReadWord();
-  head.index_to_loc_format = s.ReadWord();
-  head.glyph_data_format = s.ReadWord();
+  stream.Seek(entry.offset);
+  std::vector<uint8_t> data = stream.ReadRaw(entry.length);
+  ReadContent(data);
 }
 
-void PSTTFFile::Tables::ReadHhea(PSTTFStream& s) {
-  hhea.version = s.ReadLong();
-  for (uint16_t& v : hhea.values) v = s.ReadWord();
-  hhea.reserved = s.ReadRaw(10);
-  hhea.metric_data_format = s.ReadWord();
-  hhea.number_of_h_metrics = s.ReadWord();
+void PSTTFAbstractSection::SaveObject(PSTTFStream& stream) const {
+  stream.WritePadding();
+  WriteContent(stream);
 }
 
-void PSTTFFile::Tables::ReadMaxp(PSTTFStream& s) {
-  maxp.version = s.ReadLong();
-  // Version 0.5 (fonts with PostScript outlines) holds the glyph count only.
-  const int count = maxp.version == 0x00005000 ? 1 : 14;
-  for (int i = 0; i < count; ++i) maxp.values[i] = s.ReadWord();
+void PSTTFAbstractSection::ResetEntry() {
+  exists_ = false;
+  table_entry_data_ = {};
 }
 
-void PSTTFFile::Tables::ReadHmtx(PSTTFStream& s, size_t length) {
-  const size_t metrics = hhea.number_of_h_metrics;
-  if (metrics * 4 > length) Fail("The horizontal metrics are shorter than the font says");
-  hmtx.resize(metrics);
-  for (auto& entry : hmtx) {
+void PSTTFBinarySection::ResetEntry() {
+  PSTTFAbstractSection::ResetEntry();
+  data_.clear();
+}
+
+void PSTTFHeadSection::ReadContent(std::vector<uint8_t>& data) {
+  PSTTFStream s(data);
+  version_ = s.ReadLong();
+  font_revision_ = s.ReadLong();
+  check_sum_ = s.ReadLong();
+  margin_number_ = s.ReadLong();
+  flags_ = s.ReadWord();
+  units_per_em_ = s.ReadWord();
+  created_ = s.ReadDate();
+  modified_ = s.ReadDate();
+  for (uint16_t& v : min_size_) v = s.ReadWord();
+  for (uint16_t& v : max_size_) v = s.ReadWord();
+  mac_style_ = s.ReadWord();
+  lowest_rec_ppem_ = s.ReadWord();
+  font_direction_hint_ = s.ReadWord();
+  index_to_loc_format_ = s.ReadWord();
+  glyph_data_format_ = s.ReadWord();
+}
+
+void PSTTFHeadSection::ResetEntry() {
+  PSTTFAbstractSection::ResetEntry();
+  version_ = 0;
+  font_revision_ = check_sum_ = margin_number_ = 0;
+  flags_ = units_per_em_ = 0;
+  created_ = modified_ = 0;
+  min_size_ = {};
+  max_size_ = {};
+  mac_style_ = lowest_rec_ppem_ = font_direction_hint_ = 0;
+  index_to_loc_format_ = glyph_data_format_ = 0;
+}
+
+void PSTTFHeadSection::WriteContent(PSTTFStream& s) const {
+  s.WriteLong(version_);
+  s.WriteLong(font_revision_);
+  s.WriteLong(0);
+  s.WriteLong(margin_number_);
+  s.WriteWord(flags_);
+  s.WriteWord(units_per_em_);
+  s.WriteDate(created_);
+  s.WriteDate(modified_);
+  for (uint16_t v : min_size_) s.WriteWord(v);
+  for (uint16_t v : max_size_) s.WriteWord(v);
+  for (uint16_t v : {mac_style_, lowest_rec_ppem_, font_direction_hint_, index_to_loc_format_,
+                     glyph_data_format_})
+    s.WriteWord(v);
+}
+
+void PSTTFHheaSection::ReadContent(std::vector<uint8_t>& data) {
+  PSTTFStream s(data);
+  version_ = s.ReadLong();
+  for (uint16_t& v : values_) v = s.ReadWord();
+  reserved_ = s.ReadRaw(10);
+  metric_data_format_ = s.ReadWord();
+  number_of_h_metrics_ = s.ReadWord();
+}
+
+void PSTTFHheaSection::ResetEntry() {
+  PSTTFAbstractSection::ResetEntry();
+  version_ = 0;
+  values_ = {};
+  reserved_.clear();
+  metric_data_format_ = number_of_h_metrics_ = 0;
+}
+
+void PSTTFHheaSection::WriteContent(PSTTFStream& s) const {
+  s.WriteLong(version_);
+  for (uint16_t v : values_) s.WriteWord(v);
+  s.WriteRaw(reserved_);
+  s.WriteWord(metric_data_format_);
+  s.WriteWord(number_of_h_metrics_);
+}
+
+void PSTTFMaxPSection::ReadContent(std::vector<uint8_t>& data) {
+  PSTTFStream s(data);
+  version_ = s.ReadLong();
+  for (uint32_t i = 0; i < ValueCount(); ++i) values_[i] = s.ReadWord();
+}
+
+void PSTTFMaxPSection::ResetEntry() {
+  PSTTFAbstractSection::ResetEntry();
+  version_ = 0;
+  values_ = {};
+}
+
+void PSTTFMaxPSection::WriteContent(PSTTFStream& s) const {
+  s.WriteLong(version_);
+  for (uint32_t i = 0; i < ValueCount(); ++i) s.WriteWord(values_[i]);
+}
+
+void PSTTFHmtxSection::ReadContent(std::vector<uint8_t>& data) {
+  PSTTFStream s(data);
+  const size_t metrics = owner_.HheaSection().NumberOfHMetrics();
+  if (metrics * 4 > data.size()) Fail("The horizontal metrics are shorter than the font says");
+  entries_.resize(metrics);
+  for (auto& entry : entries_) {
     entry.advance_width = s.ReadWord();
     entry.left_side_bearing = static_cast<int16_t>(s.ReadWord());
   }
   // The bearings of the glyphs after the last full metric: as many as the table holds.
-  const size_t rest = NumGlyphs() > metrics ? NumGlyphs() - metrics : 0;
-  hmtx_trailing_bearings.resize(std::min(rest, (length - metrics * 4) / 2));
-  for (auto& bearing : hmtx_trailing_bearings) bearing = static_cast<int16_t>(s.ReadWord());
+  const size_t glyphs = owner_.MaxPSection().NumGlyphs();
+  const size_t rest = glyphs > metrics ? glyphs - metrics : 0;
+  trailing_bearings_.resize(std::min(rest, (data.size() - metrics * 4) / 2));
+  for (auto& bearing : trailing_bearings_) bearing = static_cast<int16_t>(s.ReadWord());
 }
 
-void PSTTFFile::Tables::ReadLoca(PSTTFStream& s) {
-  loca.resize(size_t{NumGlyphs()} + 1);
-  for (auto& offset : loca)
-    offset = head.index_to_loc_format == 1 ? s.ReadLong() : s.ReadWord() * 2u;
-  for (size_t i = 0; i + 1 < loca.size(); ++i) {
-    if (loca[i + 1] < loca[i]) Fail("The glyph locations are not in order");
+void PSTTFHmtxSection::ResetEntry() {
+  PSTTFAbstractSection::ResetEntry();
+  entries_.clear();
+  trailing_bearings_.clear();
+}
+
+void PSTTFHmtxSection::WriteContent(PSTTFStream& s) const {
+  for (const auto& e : entries_) {
+    s.WriteWord(e.advance_width);
+    s.WriteWord(static_cast<uint16_t>(e.left_side_bearing));
+  }
+  for (int16_t b : trailing_bearings_) s.WriteWord(static_cast<uint16_t>(b));
+}
+
+uint16_t PSTTFLocaSection::IndexToLocFormat() const {
+  return owner_.HeadSection().IndexToLocFormat();
+}
+
+const PSTTFGlyfSection& PSTTFLocaSection::GlyfSection() const { return owner_.GlyfSection(); }
+
+void PSTTFLocaSection::Clear() {
+  PSTTFAbstractSection::ResetEntry();
+  offsets_.clear();
+}
+
+void PSTTFLocaSection::ReadContent(std::vector<uint8_t>& data) {
+  PSTTFStream s(data);
+  offsets_.resize(size_t{owner_.MaxPSection().NumGlyphs()} + 1);
+  const bool long_offsets = IndexToLocFormat() == 1;
+  for (auto& offset : offsets_) offset = long_offsets ? s.ReadLong() : s.ReadWord() * 2u;
+  for (size_t i = 0; i + 1 < offsets_.size(); ++i) {
+    if (offsets_[i + 1] < offsets_[i]) Fail("The glyph locations are not in order");
   }
 }
 
-void PSTTFFile::Tables::ReadGlyf(std::vector<uint8_t>& data) {
-  glyf = data;
-  glyphs.clear();
-  const uint32_t count = NumGlyphs();
+void PSTTFLocaSection::WriteContent(PSTTFStream& s) const {
+  const bool long_offsets = IndexToLocFormat() == 1;
+  for (uint32_t offset : offsets_) {
+    if (long_offsets) {
+      s.WriteLong(offset);
+    } else {
+      s.WriteWord(static_cast<uint16_t>(offset / 2));
+    }
+  }
+}
+
+void PSTTFLocaSection::RebuildOffsets(PSTTFCharCacheList& char_list) {
+  // Glyph indexes stay those of the full font: dropped glyphs get zero length.
+  char_list.SortByGlyphIndex();
+  const PSTTFGlyfSection& glyf = GlyfSection();
+  uint32_t offset = 0;
+  size_t next = 0;
+  for (int32_t i = 0; i < glyf.GlyphInfoCount(); ++i) {
+    const PSTTFGlyphInfo& g = glyf.GetGlyphInfo(i);
+    for (; next <= g.index; ++next) offsets_[next] = offset;
+    offset += g.size;
+  }
+  for (; next < offsets_.size(); ++next) offsets_[next] = offset;
+}
+
+const PSTTFLocaSection& PSTTFGlyfSection::LocaSection() const { return owner_.LocaSection(); }
+
+uint32_t PSTTFGlyfSection::GetTableSize() const {
+  uint32_t size = 0;
+  for (const PSTTFGlyphInfo& g : glyph_list_) size += g.size;
+  return size;
+}
+
+void PSTTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
+  data_ = data;
+  glyph_list_.clear();
+  const uint32_t count = owner_.MaxPSection().NumGlyphs();
+  const std::vector<uint32_t>& loca = LocaSection().Offsets();
   if (loca.size() < size_t{count} + 1) Fail("The glyph table comes without its locations");
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t size = loca[i + 1] - loca[i];
     if (size == 0) continue;
-    if (loca[i + 1] > glyf.size()) Fail("A glyph lies outside the glyph table");
+    if (loca[i + 1] > data_.size()) Fail("A glyph lies outside the glyph table");
     PSTTFGlyphInfo info{i, loca[i], size, {}};
-    std::vector<uint8_t> bytes(glyf.begin() + loca[i], glyf.begin() + loca[i + 1]);
-    PSTTFStream g(bytes);
-    if (static_cast<int16_t>(g.ReadWord()) == -1) {
-      g.Seek(10);
-      for (;;) {
-        const uint16_t flags = g.ReadWord();
-        const uint16_t component = g.ReadWord();
-        if (component >= count || component == i) Fail("A composite glyph refers to a bad glyph");
-        info.component_glyphs.push_back(component);
-        if ((flags & 32) == 0) break;
-        size_t skip = (flags & 1) ? 4 : 2;
-        if (flags & 8) {
-          skip += 2;
-        } else if (flags & 64) {
-          skip += 4;
-        } else if (flags & 128) {
-          skip += 8;
-        }
-        g.Seek(g.Position() + skip);
-      }
-    }
-    glyphs.push_back(std::move(info));
+    ReadData(info, count);
+    glyph_list_.push_back(std::move(info));
   }
-  CheckComposites();
+  CheckComposites(count);
 }
 
-// Refuses composites that lead back to themselves through other composites, or nest too deep.
-void PSTTFFile::Tables::CheckComposites() const {
+void PSTTFGlyfSection::ReadData(PSTTFGlyphInfo& info, uint32_t glyph_count) {
+  std::vector<uint8_t> bytes(data_.begin() + info.offset, data_.begin() + info.offset + info.size);
+  PSTTFStream g(bytes);
+  if (static_cast<int16_t>(g.ReadWord()) != -1) return;
+  g.Seek(10);
+  for (;;) {
+    const uint16_t flags = g.ReadWord();
+    const uint16_t component = g.ReadWord();
+    if (component >= glyph_count || component == info.index)
+      Fail("A composite glyph refers to a bad glyph");
+    info.component_glyphs.push_back(component);
+    if ((flags & 32) == 0) break;
+    size_t skip = (flags & 1) ? 4 : 2;
+    if (flags & 8) {
+      skip += 2;
+    } else if (flags & 64) {
+      skip += 4;
+    } else if (flags & 128) {
+      skip += 8;
+    }
+    g.Seek(g.Position() + skip);
+  }
+}
+
+void PSTTFGlyfSection::CheckComposites(uint32_t glyph_count) const {
   enum : uint8_t { kNew, kOpen, kDone };
-  std::vector<uint8_t> state(NumGlyphs(), kNew);
-  for (const PSTTFGlyphInfo& root : glyphs) {
+  std::vector<uint8_t> state(glyph_count, kNew);
+  for (const PSTTFGlyphInfo& root : glyph_list_) {
     if (root.component_glyphs.empty() || state[root.index] == kDone) continue;
     // Explicit stack of (glyph, next component to visit).
     std::vector<std::pair<const PSTTFGlyphInfo*, size_t>> stack{{&root, 0}};
@@ -292,7 +376,7 @@ void PSTTFFile::Tables::CheckComposites() const {
       const uint16_t component = glyph->component_glyphs[next++];
       if (state[component] == kOpen) Fail("A composite glyph refers to itself");
       if (state[component] == kDone) continue;
-      const PSTTFGlyphInfo* info = FindGlyph(component);
+      const PSTTFGlyphInfo* info = FindGlyphInfo(component);
       if (!info || info->component_glyphs.empty()) {
         state[component] = kDone;
         continue;
@@ -304,7 +388,57 @@ void PSTTFFile::Tables::CheckComposites() const {
   }
 }
 
-void PSTTFFile::Tables::ReadCMap(std::vector<uint8_t>& data) {
+void PSTTFGlyfSection::ResetEntry() {
+  PSTTFAbstractSection::ResetEntry();
+  data_.clear();
+  glyph_list_.clear();
+}
+
+void PSTTFGlyfSection::WriteData(PSTTFStream& s, const PSTTFGlyphInfo& info) const {
+  s.WriteRaw(std::span<const uint8_t>(data_).subspan(info.offset, info.size));
+}
+
+void PSTTFGlyfSection::WriteContent(PSTTFStream& s) const {
+  for (const PSTTFGlyphInfo& g : glyph_list_) WriteData(s, g);
+}
+
+const PSTTFGlyphInfo* PSTTFGlyfSection::FindGlyphInfo(uint32_t glyph_index) const {
+  auto it = std::lower_bound(glyph_list_.begin(), glyph_list_.end(), glyph_index,
+                             [](const PSTTFGlyphInfo& g, uint32_t i) { return g.index < i; });
+  return it != glyph_list_.end() && it->index == glyph_index ? &*it : nullptr;
+}
+
+void PSTTFGlyfSection::RemoveUnusedGlyphs(const PSTTFCharCacheList& char_list) {
+  const uint32_t glyph_count = owner_.MaxPSection().NumGlyphs();
+  std::vector<bool> kept(glyph_count, false);
+  std::vector<uint32_t> pending;
+  auto keep = [&](uint32_t glyph) {
+    if (glyph < kept.size() && !kept[glyph] && FindGlyphInfo(glyph)) {
+      kept[glyph] = true;
+      pending.push_back(glyph);
+    }
+  };
+  keep(0);
+  for (int32_t i = 0; i < char_list.Count(); ++i) keep(char_list.GetCacheItem(i).glyph_index);
+  while (!pending.empty()) {
+    const uint32_t glyph = pending.back();
+    pending.pop_back();
+    for (uint16_t component : FindGlyphInfo(glyph)->component_glyphs) keep(component);
+  }
+  std::erase_if(glyph_list_, [&](const PSTTFGlyphInfo& g) { return !kept[g.index]; });
+}
+
+void PSTTFCMapSection::ResetEntry() {
+  PSTTFBinarySection::ResetEntry();
+  entry_info_list_.clear();
+  id_ = 0;
+  map_.clear();
+  groups_.clear();
+  symbol_ = false;
+}
+
+void PSTTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
+  data_ = data;
   PSTTFStream s(data);
   s.ReadWord();  // version
   const uint16_t count = s.ReadWord();
@@ -317,14 +451,14 @@ void PSTTFFile::Tables::ReadCMap(std::vector<uint8_t>& data) {
     const uint16_t format = static_cast<uint16_t>((data[offset] << 8) | data[offset + 1]);
     if (!chosen && platform == 3 && (encoding == 0 || encoding == 1 || encoding == 3)) {
       chosen = offset;
-      cmap_id = encoding;
+      id_ = encoding;
     }
     const bool full = (platform == 3 && encoding == 10) || (platform == 0 && encoding >= 4);
     if (!full_map && full && format == 12) full_map = offset;
     if (!unicode_bmp && platform == 0 && encoding <= 3 && format == 4) unicode_bmp = offset;
   }
   auto format_at = [&](size_t at) { return static_cast<uint16_t>((data[at] << 8) | data[at + 1]); };
-  symbol = chosen && cmap_id == 0;
+  symbol_ = chosen && id_ == 0;
   if (chosen && format_at(*chosen) == 4) {
     ReadFormat4(data, *chosen);
   } else if (chosen && format_at(*chosen) == 12) {
@@ -332,10 +466,10 @@ void PSTTFFile::Tables::ReadCMap(std::vector<uint8_t>& data) {
     return;
   } else if (unicode_bmp) {
     // A font with only Unicode-platform maps is still a Unicode font.
-    symbol = false;
+    symbol_ = false;
     ReadFormat4(data, *unicode_bmp);
   } else if (full_map) {
-    symbol = false;
+    symbol_ = false;
     ReadFormat12(data, *full_map);
     return;
   } else if (chosen) {
@@ -344,25 +478,26 @@ void PSTTFFile::Tables::ReadCMap(std::vector<uint8_t>& data) {
     Fail("The unicode CMap doesn't exist in the font file");
   }
   // Characters beyond the BMP live only in a format 12 map.
-  if (!symbol && full_map) ReadFormat12(data, *full_map);
+  if (!symbol_ && full_map) ReadFormat12(data, *full_map);
 }
 
-void PSTTFFile::Tables::ReadFormat4(std::vector<uint8_t>& data, size_t at) {
-  PSTTFStream s(data);
+void PSTTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) {
+  std::vector<uint8_t> bytes = data;
+  PSTTFStream s(bytes);
   s.Seek(at + 6);  // format, length, language
   const size_t seg_count = s.ReadWord() / 2;
   s.Seek(s.Position() + 6);  // searchRange, entrySelector, rangeShift
-  segments.assign(seg_count, {});
-  for (auto& seg : segments) seg.entry_end = s.ReadWord();
+  entry_info_list_.assign(seg_count, {});
+  for (auto& seg : entry_info_list_) seg.entry_end = s.ReadWord();
   s.ReadWord();  // reservedPad
-  for (auto& seg : segments) seg.entry_start = s.ReadWord();
-  for (auto& seg : segments) seg.delta = s.ReadWord();
+  for (auto& seg : entry_info_list_) seg.entry_start = s.ReadWord();
+  for (auto& seg : entry_info_list_) seg.delta = s.ReadWord();
   const size_t range_offsets = s.Position();
-  for (auto& seg : segments) seg.range_offset = s.ReadWord();
-  bmp.assign(65536, 0);
+  for (auto& seg : entry_info_list_) seg.range_offset = s.ReadWord();
+  map_.assign(65536, 0);
   int64_t budget = kCMapCodeBudget;
   for (size_t i = 0; i < seg_count; ++i) {
-    const PSTTFMapEntryInfo& seg = segments[i];
+    const PSTTFMapEntryInfo& seg = entry_info_list_[i];
     if (seg.entry_start > seg.entry_end) continue;
     budget -= seg.entry_end - seg.entry_start + 1;
     if (budget < 0) Fail("Invalid table format in the CMap font section");
@@ -373,289 +508,220 @@ void PSTTFFile::Tables::ReadFormat4(std::vector<uint8_t>& data, size_t at) {
         const size_t address = range_offsets + 2 * i + seg.range_offset + 2 * (c - seg.entry_start);
         glyph = address + 2 <= data.size() ? (data[address] << 8) | data[address + 1] : 0;
       }
-      if (glyph != 0) bmp[c] = static_cast<uint16_t>(glyph + seg.delta);
+      if (glyph != 0) map_[c] = static_cast<uint16_t>(glyph + seg.delta);
     }
   }
 }
 
-void PSTTFFile::Tables::ReadFormat12(std::vector<uint8_t>& data, size_t at) {
-  PSTTFStream s(data);
+void PSTTFCMapSection::ReadFormat12(const std::vector<uint8_t>& data, size_t at) {
+  std::vector<uint8_t> bytes = data;
+  PSTTFStream s(bytes);
   s.Seek(at + 12);  // format, reserved, length, language
   const uint32_t count = s.ReadLong();
   if (count > (data.size() - s.Position()) / 12)
     Fail("Invalid table format in the CMap font section");
-  groups.clear();
-  groups.reserve(count);
+  groups_.clear();
+  groups_.reserve(count);
   for (uint32_t k = 0; k < count; ++k) {
     Group g{s.ReadLong(), s.ReadLong(), s.ReadLong()};
-    if (g.start <= g.end && g.end <= 0x10FFFF) groups.push_back(g);
+    if (g.start <= g.end && g.end <= 0x10FFFF) groups_.push_back(g);
   }
-  std::stable_sort(groups.begin(), groups.end(),
+  std::stable_sort(groups_.begin(), groups_.end(),
                    [](const Group& a, const Group& b) { return a.start < b.start; });
 }
 
-void PSTTFFile::Tables::ReadTable(TableId id, std::vector<uint8_t>& data) {
-  PSTTFStream s(data);
-  switch (id) {
-    case kHead:
-      ReadHead(s);
+uint32_t PSTTFCMapSection::GlyphOf(char32_t char_code) const {
+  uint32_t glyph = 0;
+  if (char_code <= 0xFFFF && !map_.empty())
+    glyph = map_[symbol_ ? (char_code | 0xF000) : char_code];
+  if (glyph == 0 && !symbol_ && !groups_.empty()) {
+    auto it = std::upper_bound(groups_.begin(), groups_.end(), char_code,
+                               [](char32_t c, const Group& g) { return c < g.start; });
+    if (it != groups_.begin() && char_code <= (--it)->end) {
+      glyph = it->start_glyph + (char_code - it->start);
+    }
+  }
+  return glyph;
+}
+
+// --- Table directory
+// -------------------------------------------------------------------------------
+
+void PSTTFTableDirectory::Reset() {
+  for (const auto& section : sections_) section->ResetEntry();
+}
+
+int32_t PSTTFTableDirectory::ExistsSectionsCount() const {
+  return static_cast<int32_t>(
+      std::count_if(sections_.begin(), sections_.end(), [](const auto& s) { return s->Exists(); }));
+}
+
+void PSTTFTableDirectory::LoadObject(PSTTFStream& stream) {
+  stream.Seek(0);
+  stream.ReadLong();  // version
+  const uint16_t count = stream.ReadWord();
+  if (size_t{count} * 16 > stream.Size() - 12) Fail("The table directory is cut short");
+  for (const auto& section : sections_) {
+    section->ResetEntry();
+    const uint32_t tag = BigEndianTag(section->Name());
+    for (uint16_t k = 0; k < count; ++k) {
+      stream.Seek(12 + 16 * size_t{k});
+      if (stream.ReadLong() != tag) continue;
+      PSTTFTableEntryData& entry = section->TableEntryData();
+      entry.tag = section->Tag();
+      entry.check_sum = stream.ReadLong();
+      entry.offset = stream.ReadLong();
+      entry.length = stream.ReadLong();
+      section->SetExists(true);
+      section->LoadObject(stream);
       break;
-    case kCmap:
-      raw[id] = data;
-      ReadCMap(data);
-      break;
-    case kHhea:
-      ReadHhea(s);
-      break;
-    case kMaxp:
-      ReadMaxp(s);
-      break;
-    case kHmtx:
-      ReadHmtx(s, data.size());
-      break;
-    case kLoca:
-      ReadLoca(s);
-      break;
-    case kGlyf:
-      ReadGlyf(data);
-      break;
-    default:
-      raw[id] = data;
-      break;
+    }
   }
 }
 
-void PSTTFFile::Tables::Load(
-    const std::function<std::optional<std::vector<uint8_t>>(TableId)>& table_data) {
-  for (int i = 0; i < kCount; ++i) {
-    const auto id = static_cast<TableId>(i);
-    auto data = table_data(id);
-    if (!data) continue;
-    present[i] = true;
-    ReadTable(id, *data);
+void PSTTFTableDirectory::SaveObject(PSTTFStream& s) const {
+  std::vector<const PSTTFAbstractSection*> present;
+  size_t total = 0;
+  for (const auto& section : sections_) {
+    if (!section->Exists()) continue;
+    present.push_back(section.get());
+    total += section->GetTableSize() + 4;
   }
-  if (!present[kHead] || head.units_per_em < 16 || head.units_per_em > 16384) {
-    Fail("The font has no usable header");
-  }
-  if (!present[kCmap]) Fail("The unicode CMap doesn't exist in the font file");
-  if (!present[kHhea] || !present[kMaxp] || !present[kLoca] || !present[kGlyf]) {
-    Fail("The font has no TrueType outlines");
-  }
-}
-
-// --- Writing -------------------------------------------------------------------------------------
-
-std::vector<uint8_t> PSTTFFile::Tables::WriteTable(TableId id) const {
-  std::vector<uint8_t> out;
-  PSTTFStream s(out);
-  switch (id) {
-    case kHead:
-      s.WriteLong(head.version);
-      s.WriteLong(head.font_revision);
-      s.WriteLong(0);  // checkSumAdjustment: set once the whole file is known
-      s.WriteLong(head.magic_number);
-      s.WriteWord(head.flags);
-      s.WriteWord(head.units_per_em);
-      s.WriteDate(head.created);
-      s.WriteDate(head.modified);
-      for (uint16_t v :
-           {head.x_min, head.y_min, head.x_max, head.y_max, head.mac_style, head.lowest_rec_ppem,
-            head.font_direction_hint, head.index_to_loc_format, head.glyph_data_format}) {
-        s.WriteWord(v);
-      }
-      break;
-    case kHhea:
-      s.WriteLong(hhea.version);
-      for (uint16_t v : hhea.values) s.WriteWord(v);
-      s.WriteRaw(hhea.reserved);
-      s.WriteWord(hhea.metric_data_format);
-      s.WriteWord(hhea.number_of_h_metrics);
-      break;
-    case kMaxp:
-      s.WriteLong(maxp.version);
-      for (int i = 0; i < (maxp.version == 0x00005000 ? 1 : 14); ++i) s.WriteWord(maxp.values[i]);
-      break;
-    case kHmtx:
-      for (const auto& e : hmtx) {
-        s.WriteWord(e.advance_width);
-        s.WriteWord(static_cast<uint16_t>(e.left_side_bearing));
-      }
-      for (int16_t b : hmtx_trailing_bearings) s.WriteWord(static_cast<uint16_t>(b));
-      break;
-    case kLoca:
-      for (uint32_t offset : loca) {
-        if (head.index_to_loc_format == 1) {
-          s.WriteLong(offset);
-        } else {
-          s.WriteWord(static_cast<uint16_t>(offset / 2));
-        }
-      }
-      break;
-    case kGlyf:
-      for (const auto& g : glyphs) {
-        s.WriteRaw(std::span<const uint8_t>(glyf).subspan(g.offset, g.size));
-      }
-      break;
-    default:
-      s.WriteRaw(raw[id]);
-      break;
-  }
-  return out;
-}
-
-// --- PSTTFFile
-// -------------------------------------------------------------------------------------
-
-PSTTFFile::PSTTFFile() : tables_(std::make_unique<Tables>()) {}
-PSTTFFile::~PSTTFFile() = default;
-
-void PSTTFFile::LoadFromStream(std::span<const uint8_t> program) {
-  tables_->Reset();
-  std::vector<uint8_t> bytes(program.begin(), program.end());
-  PSTTFStream s(bytes);
-  s.ReadLong();  // version
-  const uint16_t count = s.ReadWord();
-  s.Seek(12);
-  if (size_t{count} * 16 > bytes.size() - 12) Fail("The table directory is cut short");
-  try {
-    tables_->Load([&](TableId id) -> std::optional<std::vector<uint8_t>> {
-      const uint32_t tag = BigEndianTag(kTableNames[id]);
-      for (uint16_t k = 0; k < count; ++k) {
-        s.Seek(12 + 16 * size_t{k});
-        if (s.ReadLong() != tag) continue;
-        PSTTFTableEntryData& entry = tables_->entries[id];
-        entry.tag = MakeTableTag(kTableNames[id]);
-        entry.check_sum = s.ReadLong();
-        entry.offset = s.ReadLong();
-        entry.length = s.ReadLong();
-        if (entry.offset > bytes.size() || entry.length > bytes.size() - entry.offset) {
-          Fail("A table lies outside the font data");
-        }
-        return std::vector<uint8_t>(bytes.begin() + entry.offset,
-                                    bytes.begin() + entry.offset + entry.length);
-      }
-      return std::nullopt;
-    });
-  } catch (...) {
-    tables_->Reset();
-    throw;
-  }
-}
-
-void PSTTFFile::LoadFromFont(const FontFace& face) {
-  try {
-    LoadFromStream(face.FontProgram());
-    return;
-  } catch (const PSTTFFileException&) {
-    // The program does not read as one file (a collection member, say): ask for each table.
-  }
-  try {
-    tables_->Load([&](TableId id) { return face.Table(kTableNames[id]); });
-  } catch (...) {
-    tables_->Reset();
-    throw;
-  }
-}
-
-std::vector<uint8_t> PSTTFFile::SaveToStream() const {
-  std::vector<TableId> ids;
-  for (int i = 0; i < kCount; ++i) {
-    if (tables_->present[i]) ids.push_back(static_cast<TableId>(i));
-  }
-  const auto count = static_cast<uint16_t>(ids.size());
+  const auto count = static_cast<uint16_t>(present.size());
   uint16_t selector = 0;
   while (count > 0 && (2u << selector) <= count) ++selector;
   const auto search_range = static_cast<uint16_t>(16u << selector);
-
+  const size_t directory_end = 12 + 16 * size_t{count};
   std::vector<uint8_t> out;
-  PSTTFStream s(out);
-  s.WriteLong(0x00010000);
-  s.WriteWord(count);
-  s.WriteWord(search_range);
-  s.WriteWord(selector);
-  s.WriteWord(static_cast<uint16_t>(16 * count - search_range));
-  s.Seek(12 + 16 * size_t{count});
+  out.reserve(directory_end + total);
+  PSTTFStream file(out);
+  file.WriteLong(0x00010000);
+  file.WriteWord(count);
+  file.WriteWord(search_range);
+  file.WriteWord(selector);
+  file.WriteWord(static_cast<uint16_t>(16 * count - search_range));
+  file.Seek(directory_end);
 
   struct Record {
     uint32_t tag, check_sum, offset, length;
   };
   std::vector<Record> records;
   size_t head_offset = 0;
-  for (TableId id : ids) {
-    const std::vector<uint8_t> data = tables_->WriteTable(id);
-    s.WritePadding();
-    if (id == kHead) head_offset = s.Position();
-    records.push_back({BigEndianTag(kTableNames[id]), TrueTypeChecksum(data),
-                       static_cast<uint32_t>(s.Position()), static_cast<uint32_t>(data.size())});
-    s.WriteRaw(data);
+  bool has_head = false;
+  for (const PSTTFAbstractSection* section : present) {
+    std::vector<uint8_t> data;
+    PSTTFStream table(data);
+    section->WriteContent(table);
+    file.WritePadding();
+    if (section->Name() == "head") {
+      head_offset = file.Position();
+      has_head = true;
+    }
+    records.push_back({BigEndianTag(section->Name()), TrueTypeChecksum(data),
+                       static_cast<uint32_t>(file.Position()), static_cast<uint32_t>(data.size())});
+    file.WriteRaw(data);
   }
   out.resize((out.size() + 3) & ~size_t{3}, 0);
   // Readers binary-search the directory, so it is sorted by tag, whatever the data order.
   std::sort(records.begin(), records.end(),
             [](const Record& a, const Record& b) { return a.tag < b.tag; });
-  s.Seek(12);
+  file.Seek(12);
   for (const Record& r : records) {
-    s.WriteLong(r.tag);
-    s.WriteLong(r.check_sum);
-    s.WriteLong(r.offset);
-    s.WriteLong(r.length);
+    file.WriteLong(r.tag);
+    file.WriteLong(r.check_sum);
+    file.WriteLong(r.offset);
+    file.WriteLong(r.length);
   }
-  if (tables_->present[kHead]) {
-    s.Seek(head_offset + 8);
-    s.WriteLong(0xB1B0AFBA - TrueTypeChecksum(out));
+  if (has_head) {
+    file.Seek(head_offset + 8);
+    file.WriteLong(0xB1B0AFBA - TrueTypeChecksum(out));
   }
+  s.WriteRaw(out);
+}
+
+// --- PSTTFFile ---------------------------------------------------------------------------------
+
+PSTTFFile::PSTTFFile() : table_directory_(std::make_unique<PSTTFTableDirectory>(*this)) {
+  PSTTFTableDirectory& d = *table_directory_;
+  head_section_ = &d.Register<PSTTFHeadSection>();
+  cmap_section_ = &d.Register<PSTTFCMapSection>();
+  hhea_section_ = &d.Register<PSTTFHheaSection>();
+  maxp_section_ = &d.Register<PSTTFMaxPSection>();
+  hmtx_section_ = &d.Register<PSTTFHmtxSection>();
+  loca_section_ = &d.Register<PSTTFLocaSection>();
+  glyf_section_ = &d.Register<PSTTFGlyfSection>();
+  d.Register<PSTTFPrepSection>();
+  d.Register<PSTTFCvtSection>();
+  d.Register<PSTTFFpgmSection>();
+  os2_section_ = &d.Register<PSTTFOS2Section>();
+}
+
+PSTTFFile::~PSTTFFile() = default;
+
+void PSTTFFile::CheckLoaded() const {
+  const uint16_t units = head_section_->UnitsPerEm();
+  if (!head_section_->Exists() || units < 16 || units > 16384) {
+    Fail("The font has no usable header");
+  }
+  if (!cmap_section_->Exists()) Fail("The unicode CMap doesn't exist in the font file");
+  if (!hhea_section_->Exists() || !maxp_section_->Exists() || !loca_section_->Exists() ||
+      !glyf_section_->Exists()) {
+    Fail("The font has no TrueType outlines");
+  }
+}
+
+void PSTTFFile::LoadFromStream(std::span<const uint8_t> program) {
+  std::vector<uint8_t> bytes(program.begin(), program.end());
+  PSTTFStream s(bytes);
+  try {
+    table_directory_->LoadObject(s);
+    CheckLoaded();
+  } catch (...) {
+    table_directory_->Reset();
+    throw;
+  }
+}
+
+void PSTTFFile::LoadFromFont(const FontFace& face) {
+  try {
+    LoadFromStream(GetFontTableData(face, 0).value_or(std::vector<uint8_t>()));
+    return;
+  } catch (const PSTTFFileException&) {
+    // The program does not read as one file (a collection member, say): ask for each table.
+  }
+  try {
+    table_directory_->Reset();
+    for (int32_t i = 0; i < table_directory_->SectionCount(); ++i) {
+      PSTTFAbstractSection& section = table_directory_->GetSection(i);
+      std::optional<std::vector<uint8_t>> data = GetFontTableData(face, section.Tag());
+      if (!data) continue;
+      section.SetExists(true);
+      section.ReadContent(*data);
+    }
+    CheckLoaded();
+  } catch (...) {
+    table_directory_->Reset();
+    throw;
+  }
+}
+
+std::vector<uint8_t> PSTTFFile::SaveToStream() const {
+  std::vector<uint8_t> out;
+  PSTTFStream s(out);
+  table_directory_->SaveObject(s);
   return out;
 }
 
 void PSTTFFile::Rebuild(PSTTFCharCacheList& cache) {
-  Tables& t = *tables_;
-  t.present[kCmap] = false;
-  t.present[kOs2] = false;
-  // The kept set: glyph 0, every cached glyph and, transitively, their components.
-  std::vector<bool> kept(t.NumGlyphs(), false);
-  std::vector<uint32_t> pending;
-  auto keep = [&](uint32_t glyph) {
-    if (glyph < kept.size() && !kept[glyph] && t.FindGlyph(glyph)) {
-      kept[glyph] = true;
-      pending.push_back(glyph);
-    }
-  };
-  keep(0);
-  for (int32_t i = 0; i < cache.Count(); ++i) keep(cache.GetCacheItem(i).glyph_index);
-  while (!pending.empty()) {
-    const uint32_t glyph = pending.back();
-    pending.pop_back();
-    for (uint16_t component : t.FindGlyph(glyph)->component_glyphs) keep(component);
-  }
-  std::erase_if(t.glyphs, [&](const PSTTFGlyphInfo& g) { return !kept[g.index]; });
-
-  // Glyph indexes stay those of the full font: dropped glyphs get zero length.
-  cache.SortByGlyphIndex();
-  uint32_t offset = 0;
-  size_t next = 0;
-  for (const PSTTFGlyphInfo& g : t.glyphs) {
-    for (; next <= g.index; ++next) t.loca[next] = offset;
-    offset += g.size;
-  }
-  for (; next < t.loca.size(); ++next) t.loca[next] = offset;
+  cmap_section_->SetExists(false);
+  os2_section_->SetExists(false);
+  glyf_section_->RemoveUnusedGlyphs(cache);
+  loca_section_->RebuildOffsets(cache);
 }
 
 uint16_t PSTTFFile::GetGlyphIndex(char32_t char_code) const {
-  const Tables& t = *tables_;
-  uint32_t glyph = 0;
-  if (t.symbol) {
-    if (char_code <= 0xFFFF && !t.bmp.empty()) glyph = t.bmp[char_code | 0xF000];
-  } else if (char_code <= 0xFFFF && !t.bmp.empty()) {
-    glyph = t.bmp[char_code];
-  }
-  if (glyph == 0 && !t.symbol && !t.groups.empty()) {
-    auto it = std::upper_bound(t.groups.begin(), t.groups.end(), char_code,
-                               [](char32_t c, const Group& g) { return c < g.start; });
-    if (it != t.groups.begin() && char_code <= (--it)->end) {
-      glyph = it->start_glyph + (char_code - it->start);
-    }
-  }
-  return glyph < t.NumGlyphs() ? static_cast<uint16_t>(glyph) : 0;
+  const uint32_t glyph = cmap_section_->GlyphOf(char_code);
+  return glyph < static_cast<uint32_t>(NumGlyphs()) ? static_cast<uint16_t>(glyph) : 0;
 }
 
 char16_t PSTTFFile::GetCharCodeByGlyphIndex(uint16_t glyph_index) const {
@@ -666,11 +732,12 @@ char16_t PSTTFFile::GetCharCodeByGlyphIndex(uint16_t glyph_index) const {
 }
 
 float PSTTFFile::ScaleFactor() const {
-  return tables_->head.units_per_em ? 1000.0f / tables_->head.units_per_em : 0.0f;
+  const uint16_t units = head_section_->UnitsPerEm();
+  return units ? 1000.0f / units : 0.0f;
 }
 
 int32_t PSTTFFile::GetCharWidthByGlyphIndex(uint32_t glyph_index) const {
-  const auto& hmtx = tables_->hmtx;
+  const auto& hmtx = hmtx_section_->Entries();
   if (hmtx.empty()) return 0;  // no metrics at all: no advance
   const PSTTFHmtxEntry& e = glyph_index < hmtx.size() ? hmtx[glyph_index] : hmtx.back();
   return RoundHalfEvenToInt32(static_cast<double>(ScaleFactor()) * e.advance_width);
@@ -681,27 +748,26 @@ int32_t PSTTFFile::GetCharWidthByCode(char32_t char_code) const {
 }
 
 bool PSTTFFile::IsTableWritten(std::string_view name) const {
-  for (int i = 0; i < kCount; ++i) {
-    if (kTableNames[i] == name) return tables_->present[i];
+  for (int32_t i = 0; i < table_directory_->SectionCount(); ++i) {
+    const PSTTFAbstractSection& section = table_directory_->GetSection(i);
+    if (section.Name() == name) return section.Exists();
   }
   return false;
 }
 
-bool PSTTFFile::IsSymbolMap() const { return tables_->symbol; }
-int32_t PSTTFFile::NumGlyphs() const { return tables_->NumGlyphs(); }
-int32_t PSTTFFile::UnitsPerEm() const { return tables_->head.units_per_em; }
-int32_t PSTTFFile::IndexToLocFormat() const { return tables_->head.index_to_loc_format; }
+bool PSTTFFile::IsSymbolMap() const { return cmap_section_->IsSymbolMap(); }
+int32_t PSTTFFile::NumGlyphs() const { return maxp_section_->NumGlyphs(); }
+int32_t PSTTFFile::UnitsPerEm() const { return head_section_->UnitsPerEm(); }
+int32_t PSTTFFile::IndexToLocFormat() const { return head_section_->IndexToLocFormat(); }
+uint8_t PSTTFFile::FamilyClass() const { return os2_section_->FamilyClass(); }
 
-uint8_t PSTTFFile::FamilyClass() const {
-  const auto& os2 = tables_->raw[kOs2];
-  return os2.size() >= 32 ? os2[30] : 0;
+std::span<const uint32_t> PSTTFFile::LocaOffsets() const { return loca_section_->Offsets(); }
+std::span<const PSTTFHmtxEntry> PSTTFFile::HorizontalMetrics() const {
+  return hmtx_section_->Entries();
 }
-
-std::span<const uint32_t> PSTTFFile::LocaOffsets() const { return tables_->loca; }
-std::span<const PSTTFHmtxEntry> PSTTFFile::HorizontalMetrics() const { return tables_->hmtx; }
 const PSTTFGlyphInfo* PSTTFFile::FindGlyphInfo(uint32_t glyph_index) const {
-  return tables_->FindGlyph(glyph_index);
+  return glyf_section_->FindGlyphInfo(glyph_index);
 }
-int32_t PSTTFFile::GlyphInfoCount() const { return static_cast<int32_t>(tables_->glyphs.size()); }
+int32_t PSTTFFile::GlyphInfoCount() const { return glyf_section_->GlyphInfoCount(); }
 
 }  // namespace qw::pdf

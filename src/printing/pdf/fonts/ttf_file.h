@@ -8,14 +8,16 @@
 // time: a component that is out of range or that leads back to its own glyph refuses the font.
 //
 // Only these tables are read, in this order (so that each is read after the tables it needs):
-// head, cmap, hhea, maxp, hmtx, loca, glyf, prep, cvt, fpgm, OS/2. A written program holds the
-// same tables less cmap and OS/2 after Rebuild; its table directory is sorted by tag and every
-// table carries its real checksum, with head's checkSumAdjustment set for the whole file.
+// head, cmap, hhea, maxp, hmtx, loca, glyf, prep, cvt, fpgm, OS/2, each an object of its own
+// (ttf_sections.h). A written program holds the same tables less cmap and OS/2 after Rebuild;
+// its table directory is sorted by tag and every table carries its real checksum, with head's
+// checkSumAdjustment set for the whole file.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -30,6 +32,16 @@ class FontFace;
 
 namespace qw::pdf {
 
+class PSTTFTableDirectory;
+class PSTTFHeadSection;
+class PSTTFCMapSection;
+class PSTTFHheaSection;
+class PSTTFMaxPSection;
+class PSTTFHmtxSection;
+class PSTTFLocaSection;
+class PSTTFGlyfSection;
+class PSTTFOS2Section;
+
 class PSTTFFileException : public Exception {
  public:
   using Exception::Exception;
@@ -37,6 +49,10 @@ class PSTTFFileException : public Exception {
 
 // The tag of a four-character table name with the first character in the lowest byte.
 int32_t MakeTableTag(std::string_view name);
+
+// One table of the face's font program by its tag (MakeTableTag), or the whole program for tag
+// 0; nothing when the face has no such data.
+std::optional<std::vector<uint8_t>> GetFontTableData(const FontFace& face, int32_t table);
 
 struct PSTTFTableEntryData {
   uint32_t check_sum = 0;
@@ -132,9 +148,26 @@ class PSTTFFile {
   const PSTTFGlyphInfo* FindGlyphInfo(uint32_t glyph_index) const;
   int32_t GlyphInfoCount() const;
 
+  // The tables, for one another.
+  const PSTTFHeadSection& HeadSection() const { return *head_section_; }
+  const PSTTFHheaSection& HheaSection() const { return *hhea_section_; }
+  const PSTTFMaxPSection& MaxPSection() const { return *maxp_section_; }
+  const PSTTFLocaSection& LocaSection() const { return *loca_section_; }
+  const PSTTFGlyfSection& GlyfSection() const { return *glyf_section_; }
+
  private:
-  struct Tables;
-  std::unique_ptr<Tables> tables_;
+  // Refuses a font without the tables a subset needs; everything read is then dropped.
+  void CheckLoaded() const;
+
+  std::unique_ptr<PSTTFTableDirectory> table_directory_;
+  PSTTFHeadSection* head_section_;
+  PSTTFCMapSection* cmap_section_;
+  PSTTFHheaSection* hhea_section_;
+  PSTTFMaxPSection* maxp_section_;
+  PSTTFHmtxSection* hmtx_section_;
+  PSTTFLocaSection* loca_section_;
+  PSTTFGlyfSection* glyf_section_;
+  PSTTFOS2Section* os2_section_;
 };
 
 }  // namespace qw::pdf

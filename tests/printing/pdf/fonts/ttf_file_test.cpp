@@ -78,6 +78,19 @@ TEST(PSTTFFile, ReadsAnInstalledFont) {
   EXPECT_FALSE(file.IsSymbolMap());
 }
 
+TEST(PSTTFFile, FontTableDataGivesOneTableOrTheWholeProgram) {
+  const auto face = Installed(u"Liberation Sans");
+  ASSERT_TRUE(face);
+  const auto program = GetFontTableData(*face, 0);
+  ASSERT_TRUE(program);
+  EXPECT_EQ(Read32(*program, 0), 0x00010000u);
+  const auto head = GetFontTableData(*face, MakeTableTag("head"));
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->size(), 54u);
+  EXPECT_EQ(Read32(*head, 12), 0x5F0F3CF5u) << "the head table's magic number";
+  EXPECT_FALSE(GetFontTableData(*face, MakeTableTag("zzzz")));
+}
+
 TEST(PSTTFFile, ReadsCharactersBeyondTheBmpFromFormat12) {
   const auto face = Installed(u"DejaVu Sans");
   ASSERT_TRUE(face);
