@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "model/core/custom_table.h"
+#include "model/core/document_model_change_actions.h"
 #include "model/core/widths_info.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
@@ -120,12 +122,28 @@ const TableBorderAccessor& TableBottomBorderAccessor();
 
 enum class CellMarginSide : uint8_t { Left, Right, Top, Bottom };
 
-class TableCell {
+// What changed in a table, for the actions the story applies over the table's runs.
+enum class TableChangeType : uint8_t { None, TableStyle };
+DocumentModelChangeActions GetTableChangeActions(TableChangeType type);
+
+class TableCell : public CustomTableCell, public ICellPropertiesOwner {
  public:
   explicit TableCell(TableRow* row);
-  ~TableCell();
+  ~TableCell() override;
   TableCell(const TableCell&) = delete;
   TableCell& operator=(const TableCell&) = delete;
+
+  bool IsContinueVerticalMerging() const override {
+    return VerticalMerging() == MergingState::Continue;
+  }
+  int32_t GetEndParagraphIndexCore() const override { return end_paragraph_index_; }
+  int32_t GetIndexCore() const override { return IndexInRow(); }
+  CustomTableRow* GetRowCore() const override;
+  CustomTable* GetTableCore() const override;
+  // A cell its story's tree holds is found again from its first paragraph and nesting level;
+  // any other cell by its properties' handle.
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
+      TableCellProperties& properties, const IndexChange& change) override;
 
   TableRow* Row() const { return row_; }
   void SetRow(TableRow* row) { row_ = row; }
@@ -135,6 +153,11 @@ class TableCell {
   const TableCellProperties& Properties() const { return *properties_; }
   int32_t StyleIndex() const { return style_index_; }
   void SetStyleIndexCore(int32_t value) { style_index_ = value; }
+  // One undo step in the model's update; a negative index raises the argument error, the same
+  // index changes nothing.
+  void SetStyleIndex(int32_t value);
+  // Stores the index; the cell's paragraphs and the table's regions are formatted again.
+  void SetTableCellStyleIndexCore(int32_t value);
 
   int32_t StartParagraphIndex() const { return start_paragraph_index_; }
   void SetStartParagraphIndex(int32_t value) { start_paragraph_index_ = value; }
@@ -155,7 +178,6 @@ class TableCell {
   void SetColumnSpan(int32_t value) { properties_->SetColumnSpan(value); }
   MergingState VerticalMerging() const { return properties_->VerticalMerging(); }
   void SetVerticalMerging(MergingState value) { properties_->SetVerticalMerging(value); }
-  bool IsContinueVerticalMerging() const { return VerticalMerging() == MergingState::Continue; }
 
   int32_t IndexInRow() const;
   int32_t RowIndex() const;
@@ -224,12 +246,13 @@ class TableCell {
   int32_t end_paragraph_index_ = -1;
 };
 
-class TableRow {
+class TableRow : public CustomTableRow {
  public:
   TableRow(qw::Table* table, int32_t cell_count);
-  ~TableRow();
+  ~TableRow() override;
   TableRow(const TableRow&) = delete;
   TableRow& operator=(const TableRow&) = delete;
+  int32_t GetIndexCore() const override { return IndexInTable(); }
 
   qw::Table* Table() const { return table_; }
   // A row moved to another table takes that table as its owner.
@@ -321,13 +344,20 @@ class TableRowCollection {
   std::vector<std::unique_ptr<TableRow>> rows_;
 };
 
-class Table {
+class Table : public CustomTable {
  public:
   // `row_count` rows of `cell_count` cells each; nesting level from the parent cell.
   Table(qw::PieceTable* piece_table, TableCell* parent_cell, int32_t row_count, int32_t cell_count);
-  ~Table();
+  ~Table() override;
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
+
+  // Null for a negative index or one past the rows or the row's cells.
+  CustomTableCell* GetCellCore(int32_t row_index, int32_t column_index) const override;
+  int32_t GetIndexCore() const override { return index_; }
+  CustomTableCell* GetParentCellCore() const override { return parent_cell_; }
+  bool IsContainsFrame() const override { return is_contains_frame_; }
+  bool UseFloatingPosition() const override;
 
   qw::PieceTable* PieceTable() const { return piece_table_; }
   qw::DocumentModel* DocumentModel() const;
@@ -346,10 +376,12 @@ class Table {
   void SetParentCell(TableCell* cell);
   int32_t NestedLevel() const { return nested_level_; }
   void RecalcNestedLevel();
-  bool IsContainsFrame() const { return is_contains_frame_; }
 
   int32_t StyleIndex() const { return style_index_; }
-  // Stores the index and resets the conditional types; the undoable write is the caller's.
+  // One undo step in the model's update; a negative index raises the argument error, the same
+  // index changes nothing.
+  void SetStyleIndex(int32_t value);
+  // Stores the index, resets the conditional types and formats the table's paragraphs again.
   void SetTableStyleIndexCore(int32_t value);
   const ITableStyle* TableStyle() const;
   void SetStyleProvider(const ITableStyleProvider* provider) { style_provider_ = provider; }
