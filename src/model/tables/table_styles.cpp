@@ -1047,6 +1047,44 @@ DocumentTableStyles& GetTableStylesContainer(DocumentModel& document_model) {
   return static_cast<DocumentTableStyles&>(*document_model.TableStylesCore());
 }
 
+void ResetTableAllUse(PieceTable& piece_table, Table& table) {
+  table.TableProperties().ResetUse(TableMasks::kAllFlags & ~(TableMasks::kMaskUseTableLook |
+                                                             TableMasks::kMaskUsePreferredWidth));
+  table.ForEachCell([](TableCell& cell) {
+    cell.Properties().ResetUse(TableCellPropertiesOptions::kAllFlags &
+                               ~TableCellPropertiesOptions::kMaskUsePreferredWidth);
+  });
+  TableConditionalStyleResetter(table).ResetFromRow(0);
+  const TableCell* first = table.FirstRow() ? table.FirstRow()->FirstCell() : nullptr;
+  const TableCell* last = table.LastRow() ? table.LastRow()->LastCell() : nullptr;
+  const int32_t paragraphs = piece_table.Paragraphs().Count();
+  if (!first || !last || first->StartParagraphIndex() < 0 ||
+      first->StartParagraphIndex() >= paragraphs || last->EndParagraphIndex() < 0 ||
+      last->EndParagraphIndex() >= paragraphs)
+    return;
+  piece_table.ApplyChangesCore(
+      GetTableChangeActions(TableChangeType::TableStyle),
+      piece_table.Paragraphs().GetItem(first->StartParagraphIndex())->FirstRunIndex(),
+      piece_table.Paragraphs().GetItem(last->EndParagraphIndex())->LastRunIndex());
+}
+
+void ApplyTableStyleCore(PieceTable& piece_table, const std::vector<Table*>& tables,
+                         int32_t style_index) {
+  qw::DocumentModel& model = *piece_table.DocumentModel();
+  model.BeginUpdate();
+  try {
+    HistoryTransaction transaction(&model.History());
+    for (Table* table : tables) {
+      ResetTableAllUse(piece_table, *table);
+      table->SetStyleIndex(style_index);
+    }
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+}
+
 void BreakParentCycles(StyleCollectionBase& styles) {
   for (int32_t i = 0; i < styles.Count(); ++i) {
     StyleBase* style = styles.GetItemBase(i);

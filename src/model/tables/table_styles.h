@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "model/document/story_tables.h"
 #include "model/formatting/character_properties.h"
@@ -366,6 +367,13 @@ inline TableStyleCollection& TableStylesOf(DocumentModel& document_model) {
 inline TableCellStyleCollection& TableCellStylesOf(DocumentModel& document_model) {
   return GetTableStylesContainer(document_model).TableCellStyles();
 }
+// Before a table takes a table style, it keeps of its own formatting only its look and its
+// preferred width, and its cells only their preferred widths; the story re-lays-out the table.
+void ResetTableAllUse(PieceTable& piece_table, Table& table);
+// Each table, in order, drops its own formatting and takes the style: one undo step.
+void ApplyTableStyleCore(PieceTable& piece_table, const std::vector<Table*>& tables,
+                         int32_t style_index);
+
 // A chain read from a file may close a cycle: the style whose parent closes it loses its parent.
 void BreakParentCycles(StyleCollectionBase& styles);
 

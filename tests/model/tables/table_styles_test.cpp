@@ -174,3 +174,38 @@ TEST_F(TableStylesTest, ADeletedStyleRefusesLookups) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST_F(TableStylesTest, ATableStyleKeepsOnlyTheLookAndPreferredWidthOfTheTable) {
+  Table& table = NewTable(1, 1, 2);
+  TableProperties& own = table.TableProperties();
+  own.PreferredWidth().SetType(WidthUnitType::ModelUnits);
+  own.PreferredWidth().SetValue(5000);
+  own.SetTableLook(RichEditTableLookTypes{RichEditTableLookType::ApplyFirstRow});
+  own.Borders().LeftBorder().SetWidth(40);
+  own.CellMargins().Left().SetValue(200);
+  TableCell& cell = *table.FirstRow()->FirstCell();
+  cell.Properties().PreferredWidth().SetValue(1000);
+  cell.Properties().Borders().TopBorder().SetWidth(15);
+  model_->History().Clear();
+
+  ApplyTableStyleCore(Story(), {&table}, 1);
+  EXPECT_EQ(table.StyleIndex(), 1);
+  EXPECT_TRUE(own.UsePreferredWidth());
+  EXPECT_EQ(own.PreferredWidth().Value(), 5000);
+  EXPECT_TRUE(own.GetUse(TableMasks::kMaskUseTableLook));
+  EXPECT_FALSE(own.GetUse(TableMasks::kMaskUseLeftBorder));
+  EXPECT_FALSE(own.GetUse(TableMasks::kMaskUseLeftMargin));
+  EXPECT_TRUE(cell.Properties().GetUse(TableCellPropertiesOptions::kMaskUsePreferredWidth));
+  EXPECT_FALSE(cell.Properties().Borders().UseTopBorder());
+  // One undo step brings everything back.
+  model_->Undo();
+  EXPECT_EQ(table.StyleIndex(), 0);
+  EXPECT_TRUE(own.GetUse(TableMasks::kMaskUseLeftBorder));
+  EXPECT_TRUE(cell.Properties().Borders().UseTopBorder());
+}
+
+}  // namespace
+}  // namespace qw
