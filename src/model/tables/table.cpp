@@ -322,6 +322,15 @@ CustomTableCell* Table::GetCellCore(int32_t row_index, int32_t column_index) con
   return column_index < row->CellCount() ? row->GetCell(column_index) : nullptr;
 }
 
+RichEditConditionalTableStyleFormattingTypes Table::GetTableCellConditionalTypes(
+    const TableCell& cell) const {
+  const ITableStyle* style = TableStyle();
+  if (!style) return {};
+  const int32_t row_index = cell.RowIndex();
+  return style->GetConditionalPropertiesMask(GetRowTypeByIndex(row_index),
+                                             GetColumnTypeByIndex(row_index, cell.IndexInRow()));
+}
+
 bool Table::UseFloatingPosition() const {
   return properties_->UseFloatingPosition() &&
          properties_->FloatingPosition().TextWrapping() == TextWrapping::Around;
@@ -478,13 +487,11 @@ TableCell* Table::GetFirstCellInVerticalMergingGroup(TableCell* cell) const {
   return nullptr;
 }
 
-void Table::ForEachCell(const std::function<void(TableCell&)>& action) const {
+void Table::ForEachCell(const TableCellProcessorDelegate& action) const {
   rows_.ForEach([&](TableRow& row) { row.ForEachCell(action); });
 }
 
-void Table::ForEachRow(const std::function<void(TableRow&)>& action) const {
-  rows_.ForEach(action);
-}
+void Table::ForEachRow(const TableRowProcessorDelegate& action) const { rows_.ForEach(action); }
 
 // ---------------------------------------------------------------------------------------------
 // Conditional regions

@@ -73,6 +73,11 @@ class ITableStyle {
                                                           ConditionalRowType row_type) const = 0;
   virtual const TableCellProperties* GetTableCellProperties(
       int32_t mask, ConditionalRowType row_type, ConditionalColumnType column_type) const = 0;
+  // The regions of the style's own set that format a cell of the given row and column types.
+  virtual RichEditConditionalTableStyleFormattingTypes GetConditionalPropertiesMask(
+      ConditionalRowType, ConditionalColumnType) const {
+    return {};
+  }
 
  protected:
   ~ITableStyle() = default;
@@ -86,6 +91,11 @@ class ITableStyleProvider {
  protected:
   ~ITableStyleProvider() = default;
 };
+
+// Callers pass sets of rows and cells, and visit them, with these.
+using TableRowList = std::vector<TableRow*>;
+using TableCellProcessorDelegate = std::function<void(TableCell&)>;
+using TableRowProcessorDelegate = std::function<void(TableRow&)>;
 
 // What the layout engine writes on a cell.
 struct TableCellLayoutProperties {
@@ -401,12 +411,24 @@ class Table : public CustomTable {
   static int32_t GetLastCellColumnIndexConsiderRowGrid(const TableRow& row, bool layout_index);
   static int64_t GetTotalCellsInRowConsiderGrid(const TableRow& row);
   int32_t FindTotalColumnsCountInTable() const;
+  static int32_t GetCellColumnIndexConsiderRowGrid(const TableCell& cell) {
+    return cell.GetStartColumnIndexConsiderRowGrid();
+  }
+  static int32_t GetStartCellColumnIndexConsiderRowGrid(const TableRow& row) {
+    return row.GridBefore();
+  }
+  static int32_t GetEndColumnIndex(const TableCell& last_cell) {
+    return last_cell.GetEndColumnIndexConsiderRowGrid();
+  }
+  // The regions of the table style that format the cell (none without a style).
+  RichEditConditionalTableStyleFormattingTypes GetTableCellConditionalTypes(
+      const TableCell& cell) const;
   // Sorted: 0, every running span sum inside each row, and the largest row total.
   std::vector<int32_t> GetExistingValidColumnsPositions() const;
   bool ContainsTable(const Table& table) const;
   TableCell* GetFirstCellInVerticalMergingGroup(TableCell* cell) const;
-  void ForEachCell(const std::function<void(TableCell&)>& action) const;
-  void ForEachRow(const std::function<void(TableRow&)>& action) const;
+  void ForEachCell(const TableCellProcessorDelegate& action) const;
+  void ForEachRow(const TableRowProcessorDelegate& action) const;
 
   // Conditional regions of the table style, cached per row and per cell.
   ConditionalRowType GetRowTypeByIndex(int32_t row_index) const;

@@ -177,7 +177,7 @@ class TableStyle : public ParagraphPropertiesBasedStyle,
                                                         ConditionalColumnType column_type) const;
 
   RichEditConditionalTableStyleFormattingTypes GetConditionalPropertiesMask(
-      ConditionalRowType row_type, ConditionalColumnType column_type) const;
+      ConditionalRowType row_type, ConditionalColumnType column_type) const override;
   TableConditionalStyle* GetConditionalPropertiesSource(ConditionalRowType row_type,
                                                         ConditionalColumnType column_type,
                                                         const MaskPredicate& predicate) const;

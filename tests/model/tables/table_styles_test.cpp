@@ -209,3 +209,25 @@ TEST_F(TableStylesTest, ATableStyleKeepsOnlyTheLookAndPreferredWidthOfTheTable) 
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST_F(TableStylesTest, ACellReportsTheRegionsOfItsTableStyle) {
+  TableStyle& style = NewStyle(u"Regions", nullptr);
+  style.ConditionalStyleProperties().GetStyleSafe(Type::FirstRow);
+  style.ConditionalStyleProperties().GetStyleSafe(Type::TopLeftCell);
+  style.ConditionalStyleProperties().GetStyleSafe(Type::WholeTable);
+  Table& table = NewTable(1, 2, 2);
+  table.SetStyleIndex(Styles().IndexOf(&style));
+  table.TableProperties().SetTableLook(RichEditTableLookTypes{
+      RichEditTableLookType::ApplyFirstRow, RichEditTableLookType::ApplyFirstColumn});
+  EXPECT_EQ(table.GetTableCellConditionalTypes(*table.FirstRow()->FirstCell()),
+            (RichEditConditionalTableStyleFormattingTypes{Type::TopLeftCell, Type::FirstRow,
+                                                          Type::WholeTable}));
+  EXPECT_EQ(table.GetTableCellConditionalTypes(*table.LastRow()->LastCell()),
+            RichEditConditionalTableStyleFormattingTypes{Type::WholeTable});
+}
+
+}  // namespace
+}  // namespace qw
