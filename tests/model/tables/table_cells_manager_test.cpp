@@ -10,6 +10,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_grid.h"
 
@@ -203,6 +204,19 @@ TEST_F(TableCellsManagerTest, ASubTreeOfARangeStandsForItsCells) {
   EXPECT_EQ(cells_of(1, 2, 1), (std::vector<TableCell*>{Cell(inner_, 0, 0), Cell(inner_, 0, 1)}));
   EXPECT_EQ(cells_of(1, 3, 0), (std::vector<TableCell*>{Cell(outer_, 0, 0)}));
   EXPECT_TRUE(cells_of(8, 9, 0).empty());
+}
+
+TEST_F(TableCellsManagerTest, ATableSelectionStartsAtTheCellOfThePosition) {
+  SelectedTableCellsCalculator calculator(&Story());
+  const int32_t in_nested = LogPositionOf(2);
+  std::shared_ptr<SelectedTableStructureBase> start = calculator.CalculateStartCell(in_nested);
+  EXPECT_EQ(start->FirstSelectedCell(), Cell(inner_, 0, 1));
+  EXPECT_EQ(start->OriginalStartLogPosition(), in_nested);
+  EXPECT_EQ(start->RowsCount(), 1);
+  std::shared_ptr<SelectedTableStructureBase> outside = calculator.CalculateStartCell(0);
+  EXPECT_EQ(outside->FirstSelectedCell(), nullptr);
+  EXPECT_FALSE(outside->IsNotEmpty());
+  EXPECT_THROW(calculator.CalculateStartCell(-1), RichEditException);
 }
 
 }  // namespace

@@ -172,12 +172,6 @@ TEST_F(TableStylesTest, ADeletedStyleRefusesLookups) {
       RichEditException);
 }
 
-}  // namespace
-}  // namespace qw
-
-namespace qw {
-namespace {
-
 TEST_F(TableStylesTest, ATableStyleKeepsOnlyTheLookAndPreferredWidthOfTheTable) {
   Table& table = NewTable(1, 1, 2);
   TableProperties& own = table.TableProperties();
@@ -206,12 +200,6 @@ TEST_F(TableStylesTest, ATableStyleKeepsOnlyTheLookAndPreferredWidthOfTheTable) 
   EXPECT_TRUE(own.GetUse(TableMasks::kMaskUseLeftBorder));
   EXPECT_TRUE(cell.Properties().Borders().UseTopBorder());
 }
-
-}  // namespace
-}  // namespace qw
-
-namespace qw {
-namespace {
 
 TEST_F(TableStylesTest, ACellReportsTheRegionsOfItsTableStyle) {
   TableStyle& style = NewStyle(u"Regions", nullptr);
