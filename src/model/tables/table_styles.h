@@ -39,9 +39,9 @@ inline constexpr int32_t kMaxStyleChainDepth = 256;
 
 // The formatting of one region of a table style. The whole-table style shares the owner's
 // character, paragraph, cell and table properties; its row properties and tabs are its own.
-class TableConditionalStyle : public IParagraphPropertiesContainer,
-                              public ICharacterPropertiesContainer,
-                              public ICellPropertiesOwner {
+class TableConditionalStyle final : public IParagraphPropertiesContainer,
+                                    public ICharacterPropertiesContainer,
+                                    public ICellPropertiesOwner {
  public:
   TableConditionalStyle(TableStyle& owner, ConditionalTableStyleType condition_type);
   ~TableConditionalStyle();
