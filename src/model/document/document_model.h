@@ -44,6 +44,7 @@
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
+#include "model/document/story_tables.h"
 #include "model/document/text_runs.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/border_properties.h"
@@ -245,6 +246,19 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   // Takes the manager; the same one again changes nothing.
   void SetSpellCheckerManager(std::unique_ptr<RichEditSpellCheckerManager> manager);
 
+  // The story's tables (model/tables installs them on first use). Null until then.
+  StoryTablesBase* StoryTables() const { return story_tables_.get(); }
+  void SetStoryTables(std::unique_ptr<StoryTablesBase> tables);
+  // The table at an index of the story's tables; null for a negative index or none.
+  CustomTable* GetTableCore(int32_t index) const;
+  // The innermost table cell holding the paragraph, or null.
+  CustomTableCell* GetTableCell(int32_t paragraph_index) const;
+  // Tables are repaired where they are built and edited; nothing is left to check here.
+  void ForceCheckTablesIntegrity() {}
+  // Set while content is copied in that builds its tables in several steps.
+  bool SuppressTableIntegrityCheck() const { return suppress_table_integrity_check_; }
+  void SetSuppressTableIntegrityCheck(bool value) { suppress_table_integrity_check_ = value; }
+
   // Style indexes of paragraphs and runs, for style deletion and its undo items.
   IStyleReferenceOwner* StyleReferenceOwner() override { return this; }
   int32_t StyleParagraphCount() const override { return Paragraphs().Count(); }
@@ -370,6 +384,9 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void NotifyIntervalsRunUnmerged(const RunUnmerged& n) override;
   void NotifyIntervalsRunSplit(const RunSplit& n) override;
   void NotifyIntervalsRunJoined(const RunJoined& n) override;
+  void NotifyTablesParagraphInserted(const ParagraphInserted& n) override;
+  void NotifyTablesParagraphRemoved(const ParagraphRemoved& n) override;
+  void NotifyTablesParagraphMerged(const ParagraphMerged& n) override;
 
  private:
   void CreateIntervalCollections();
@@ -389,6 +406,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   StructureChangedSubscription bookmarks_subscription_;
   StructureChangedSubscription range_permissions_subscription_;
   StructureChangedSubscription spell_checker_subscription_;
+  std::unique_ptr<StoryTablesBase> story_tables_;
+  bool suppress_table_integrity_check_ = false;
 };
 
 // The main story of the full model.
@@ -812,7 +831,14 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<DocumentModel> CreateDocumentModelForExport(
       const ExportModelInitializer& initializer = {});
   // Tables recompute their conditional styles at the end of setting content.
-  virtual void ResetAllTablesConditionalStyles() {}
+  virtual void ResetAllTablesConditionalStyles() {
+    if (table_styles_) table_styles_->ResetAllTablesConditionalStyles();
+  }
+  // The table and table cell styles (model/tables installs them on first use). Null until then.
+  DocumentTableStylesBase* TableStylesCore() const { return table_styles_.get(); }
+  void SetTableStylesCore(std::unique_ptr<DocumentTableStylesBase> value) {
+    table_styles_ = std::move(value);
+  }
   // Raised when the document settings change the page background.
   Event& PageBackgroundChanged() { return page_background_changed_; }
   void RaisePageBackgroundChanged();
@@ -997,6 +1023,8 @@ class DocumentModel : public SimpleDocumentModel,
       std::make_unique<SafeDocumentModelEditor>(*this);
   std::unique_ptr<qw::SearchParameters> search_parameters_;
   std::unique_ptr<qw::SearchContext> search_context_;
+  // Before the stories go: the styles' properties live on the main story.
+  std::unique_ptr<DocumentTableStylesBase> table_styles_;
   // Last, so that it goes first: it listens to the events above.
   std::unique_ptr<CustomInternalAPI> internal_api_;
 };

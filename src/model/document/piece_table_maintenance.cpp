@@ -13,6 +13,7 @@ namespace qw {
 
 void PieceTable::Clear() {
   SimplePieceTable::Clear();
+  if (story_tables_) story_tables_->Clear();
   custom_marks_->Clear();
   bookmarks_->Clear();
   range_permissions_->Clear();
@@ -73,6 +74,35 @@ void PieceTable::ClearFontCacheIndices() {
 
 void PieceTable::ClearRunFontCacheIndex(int32_t run_index) {
   Runs().GetItem(run_index)->ResetFontCacheIndex();
+}
+
+void PieceTable::SetStoryTables(std::unique_ptr<StoryTablesBase> tables) {
+  story_tables_ = std::move(tables);
+}
+
+CustomTable* PieceTable::GetTableCore(int32_t index) const {
+  return index >= 0 && story_tables_ ? story_tables_->GetTable(index) : nullptr;
+}
+
+CustomTableCell* PieceTable::GetTableCell(int32_t paragraph_index) const {
+  return story_tables_ ? story_tables_->GetCell(paragraph_index) : nullptr;
+}
+
+void PieceTable::NotifyTablesParagraphInserted(const ParagraphInserted& n) {
+  if (story_tables_) story_tables_->OnParagraphInserted(n);
+}
+
+void PieceTable::NotifyTablesParagraphRemoved(const ParagraphRemoved& n) {
+  if (story_tables_) story_tables_->OnParagraphRemoved(n);
+}
+
+void PieceTable::NotifyTablesParagraphMerged(const ParagraphMerged& n) {
+  if (story_tables_) story_tables_->OnParagraphMerged(n);
+}
+
+// A full paragraph is made only by a full story (PieceTable::CreateParagraph).
+const CustomTableCell* Paragraph::GetCellCore() const {
+  return static_cast<const qw::PieceTable*>(PieceTable())->GetTableCell(Index());
 }
 
 }  // namespace qw

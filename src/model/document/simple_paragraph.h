@@ -290,10 +290,12 @@ class SimpleParagraphCollection : public CustomParagraphCollection {
 };
 
 // The full paragraph: its formatting is completed by its paragraph style chain, then the document
-// defaults. Table cells come with their subsystem.
+// defaults. Its table cell is the innermost one that its story's tables place it in.
 class Paragraph : public SimpleParagraph {
  public:
   using SimpleParagraph::SimpleParagraph;
+  const CustomTableCell* GetCellCore() const override;
+  bool IsInCell() const override { return GetCellCore() != nullptr; }
   MergedParagraphProperties GetParentMergedParagraphProperties() const override;
   MergedCharacterProperties GetMergedCharacterProperties() const override;
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "base/exception.h"
+#include "model/document/document_model.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 
 namespace qw {
@@ -269,6 +271,15 @@ std::shared_ptr<SelectedCellsCollection> SelectedTableCellsCalculator::Calculate
     if (!add_row(r) || r == stop) break;
   }
   return result;
+}
+
+std::shared_ptr<SelectedTableStructureBase> SelectedTableCellsCalculator::CalculateStartCell(
+    int32_t log_position) const {
+  const Paragraph* paragraph = piece_table_->FindParagraph(log_position);
+  const StoryTables* tables = FindStoryTables(*piece_table_);
+  TableCell* cell = tables ? tables->TableCellsManager().GetCell(paragraph->Index()) : nullptr;
+  if (!cell) return std::make_shared<StartSelectedCellInTable>(nullptr, log_position);
+  return std::make_shared<SelectedCellsCollection>(cell, log_position);
 }
 
 }  // namespace qw

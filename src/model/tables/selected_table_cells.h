@@ -127,6 +127,9 @@ class SelectedTableCellsCalculator {
   std::shared_ptr<SelectedCellsCollection> CalculateSelectedCells(TableCell* first_cell,
                                                                   TableCell* last_cell,
                                                                   bool to_last_row) const;
+  // Where a table selection starts: the cell of the paragraph at the position, or, outside
+  // every cell, a start without cell. A position outside the story raises "logPosition".
+  std::shared_ptr<SelectedTableStructureBase> CalculateStartCell(int32_t log_position) const;
   std::shared_ptr<SelectedCellsCollection> CalculateSelectedCellsBetween(
       TableCell* first_cell, TableCell* last_cell) const {
     return CalculateSelectedCells(first_cell, last_cell, false);

@@ -4,7 +4,9 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table_grid.h"
+#include "model/tables/table_history_items.h"
 
 namespace qw {
 
@@ -24,17 +26,69 @@ IDefaultTablePropertiesContainer& Defaults(const PieceTable* piece_table) {
   return *piece_table->DocumentModel();
 }
 
+// The paragraphs from `start` to `end` (clamped to the story) forget their cached formatting,
+// and the story applies the style change over their runs.
+void ReformatParagraphs(PieceTable& piece_table, int32_t start, int32_t end) {
+  const int32_t last = std::min(end, piece_table.Paragraphs().Count() - 1);
+  if (start < 0 || start > last) return;
+  for (int32_t i = start; i <= last; ++i)
+    piece_table.Paragraphs().GetItem(i)->ResetCachedIndices(ResetFormattingCacheType::All);
+  piece_table.ApplyChangesCore(GetTableChangeActions(TableChangeType::TableStyle),
+                               piece_table.Paragraphs().GetItem(start)->FirstRunIndex(),
+                               piece_table.Paragraphs().GetItem(last)->LastRunIndex());
+}
+
+// The item goes into the history and runs, inside the model's update.
+void ExecuteInUpdate(DocumentModel& model, std::unique_ptr<HistoryItem> item) {
+  model.BeginUpdate();
+  try {
+    model.AddHistoryItem(std::move(item))->Execute();
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+}
+
+void CheckStyleIndex(int32_t value) {
+  if (value < 0) ThrowArgumentExceptionForIntegerValue(u"TableStyleIndex", value);
+}
+
 }  // namespace
+
+DocumentModelChangeActions GetTableChangeActions(TableChangeType type) {
+  if (type == TableChangeType::None) return {};
+  return {DocumentModelChangeAction::Redraw, DocumentModelChangeAction::ResetPrimaryLayout,
+          DocumentModelChangeAction::ResetSecondaryLayout, DocumentModelChangeAction::ResetRuler};
+}
+
+namespace {}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Cells
 
 TableCell::TableCell(TableRow* row)
-    : row_(row), properties_(std::make_unique<TableCellProperties>(row->PieceTable(), nullptr)) {}
+    : row_(row), properties_(std::make_unique<TableCellProperties>(row->PieceTable(), this)) {}
+
+std::unique_ptr<IndexChangedHistoryItemCore> TableCell::CreateCellPropertiesChangedHistoryItem(
+    TableCellProperties& properties, const IndexChange& change) {
+  qw::PieceTable* piece_table = PieceTable();
+  const int32_t level = Table()->NestedLevel();
+  const StoryTables* tables = FindStoryTables(*piece_table);
+  if (start_paragraph_index_ >= 0 && tables &&
+      tables->TableCellsManager().GetCellByNestingLevel(start_paragraph_index_, level) == this)
+    return std::make_unique<TableCellPropertiesChangedHistoryItem>(
+        piece_table, start_paragraph_index_, level, change);
+  return std::make_unique<IndexChangedHistoryItem>(piece_table, properties.Handle(), change);
+}
 
 TableCell::~TableCell() = default;
 
 qw::Table* TableCell::Table() const { return row_->Table(); }
+
+CustomTableRow* TableCell::GetRowCore() const { return row_; }
+
+CustomTable* TableCell::GetTableCore() const { return row_->Table(); }
 
 qw::PieceTable* TableCell::PieceTable() const { return row_->PieceTable(); }
 
@@ -262,6 +316,26 @@ Table::~Table() = default;
 
 qw::DocumentModel* Table::DocumentModel() const { return piece_table_->DocumentModel(); }
 
+CustomTableCell* Table::GetCellCore(int32_t row_index, int32_t column_index) const {
+  if (row_index < 0 || column_index < 0 || row_index >= rows_.Count()) return nullptr;
+  const TableRow* row = rows_.GetItem(row_index);
+  return column_index < row->CellCount() ? row->GetCell(column_index) : nullptr;
+}
+
+RichEditConditionalTableStyleFormattingTypes Table::GetTableCellConditionalTypes(
+    const TableCell& cell) const {
+  const ITableStyle* style = TableStyle();
+  if (!style) return {};
+  const int32_t row_index = cell.RowIndex();
+  return style->GetConditionalPropertiesMask(GetRowTypeByIndex(row_index),
+                                             GetColumnTypeByIndex(row_index, cell.IndexInRow()));
+}
+
+bool Table::UseFloatingPosition() const {
+  return properties_->UseFloatingPosition() &&
+         properties_->FloatingPosition().TextWrapping() == TextWrapping::Around;
+}
+
 void Table::SetIndex(int32_t value) {
   if (value < 0) ThrowArgumentExceptionForIntegerValue(u"Index", value);
   index_ = value;
@@ -279,6 +353,31 @@ void Table::RecalcNestedLevel() {
 void Table::SetTableStyleIndexCore(int32_t value) {
   style_index_ = value;
   ResetConditionalTypes(0);
+  if (StartParagraphIndex() >= 0)
+    ReformatParagraphs(*piece_table_, StartParagraphIndex(), EndParagraphIndex());
+}
+
+void Table::SetStyleIndex(int32_t value) {
+  CheckStyleIndex(value);
+  if (value == style_index_) return;
+  ExecuteInUpdate(*DocumentModel(),
+                  std::make_unique<ChangeTableStyleIndexHistoryItem>(
+                      piece_table_, TablesOf(*piece_table_), index_, style_index_, value));
+}
+
+void TableCell::SetTableCellStyleIndexCore(int32_t value) {
+  style_index_ = value;
+  Table()->ResetConditionalTypes(0);
+  if (start_paragraph_index_ >= 0)
+    ReformatParagraphs(*PieceTable(), start_paragraph_index_, end_paragraph_index_);
+}
+
+void TableCell::SetStyleIndex(int32_t value) {
+  CheckStyleIndex(value);
+  if (value == style_index_) return;
+  ExecuteInUpdate(*Table()->DocumentModel(), std::make_unique<ChangeTableCellStyleIndexHistoryItem>(
+                                                 PieceTable(), Table()->Index(), RowIndex(),
+                                                 IndexInRow(), style_index_, value));
 }
 
 const ITableStyle* Table::TableStyle() const {
@@ -388,13 +487,11 @@ TableCell* Table::GetFirstCellInVerticalMergingGroup(TableCell* cell) const {
   return nullptr;
 }
 
-void Table::ForEachCell(const std::function<void(TableCell&)>& action) const {
+void Table::ForEachCell(const TableCellProcessorDelegate& action) const {
   rows_.ForEach([&](TableRow& row) { row.ForEachCell(action); });
 }
 
-void Table::ForEachRow(const std::function<void(TableRow&)>& action) const {
-  rows_.ForEach(action);
-}
+void Table::ForEachRow(const TableRowProcessorDelegate& action) const { rows_.ForEach(action); }
 
 // ---------------------------------------------------------------------------------------------
 // Conditional regions

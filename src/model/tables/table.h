@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "model/core/custom_table.h"
+#include "model/core/document_model_change_actions.h"
 #include "model/core/widths_info.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
@@ -71,6 +73,11 @@ class ITableStyle {
                                                           ConditionalRowType row_type) const = 0;
   virtual const TableCellProperties* GetTableCellProperties(
       int32_t mask, ConditionalRowType row_type, ConditionalColumnType column_type) const = 0;
+  // The regions of the style's own set that format a cell of the given row and column types.
+  virtual RichEditConditionalTableStyleFormattingTypes GetConditionalPropertiesMask(
+      ConditionalRowType, ConditionalColumnType) const {
+    return {};
+  }
 
  protected:
   ~ITableStyle() = default;
@@ -84,6 +91,11 @@ class ITableStyleProvider {
  protected:
   ~ITableStyleProvider() = default;
 };
+
+// Callers pass sets of rows and cells, and visit them, with these.
+using TableRowList = std::vector<TableRow*>;
+using TableCellProcessorDelegate = std::function<void(TableCell&)>;
+using TableRowProcessorDelegate = std::function<void(TableRow&)>;
 
 // What the layout engine writes on a cell.
 struct TableCellLayoutProperties {
@@ -120,12 +132,28 @@ const TableBorderAccessor& TableBottomBorderAccessor();
 
 enum class CellMarginSide : uint8_t { Left, Right, Top, Bottom };
 
-class TableCell {
+// What changed in a table, for the actions the story applies over the table's runs.
+enum class TableChangeType : uint8_t { None, TableStyle };
+DocumentModelChangeActions GetTableChangeActions(TableChangeType type);
+
+class TableCell : public CustomTableCell, public ICellPropertiesOwner {
  public:
   explicit TableCell(TableRow* row);
-  ~TableCell();
+  ~TableCell() override;
   TableCell(const TableCell&) = delete;
   TableCell& operator=(const TableCell&) = delete;
+
+  bool IsContinueVerticalMerging() const override {
+    return VerticalMerging() == MergingState::Continue;
+  }
+  int32_t GetEndParagraphIndexCore() const override { return end_paragraph_index_; }
+  int32_t GetIndexCore() const override { return IndexInRow(); }
+  CustomTableRow* GetRowCore() const override;
+  CustomTable* GetTableCore() const override;
+  // A cell its story's tree holds is found again from its first paragraph and nesting level;
+  // any other cell by its properties' handle.
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
+      TableCellProperties& properties, const IndexChange& change) override;
 
   TableRow* Row() const { return row_; }
   void SetRow(TableRow* row) { row_ = row; }
@@ -135,6 +163,11 @@ class TableCell {
   const TableCellProperties& Properties() const { return *properties_; }
   int32_t StyleIndex() const { return style_index_; }
   void SetStyleIndexCore(int32_t value) { style_index_ = value; }
+  // One undo step in the model's update; a negative index raises the argument error, the same
+  // index changes nothing.
+  void SetStyleIndex(int32_t value);
+  // Stores the index; the cell's paragraphs and the table's regions are formatted again.
+  void SetTableCellStyleIndexCore(int32_t value);
 
   int32_t StartParagraphIndex() const { return start_paragraph_index_; }
   void SetStartParagraphIndex(int32_t value) { start_paragraph_index_ = value; }
@@ -155,7 +188,6 @@ class TableCell {
   void SetColumnSpan(int32_t value) { properties_->SetColumnSpan(value); }
   MergingState VerticalMerging() const { return properties_->VerticalMerging(); }
   void SetVerticalMerging(MergingState value) { properties_->SetVerticalMerging(value); }
-  bool IsContinueVerticalMerging() const { return VerticalMerging() == MergingState::Continue; }
 
   int32_t IndexInRow() const;
   int32_t RowIndex() const;
@@ -224,12 +256,13 @@ class TableCell {
   int32_t end_paragraph_index_ = -1;
 };
 
-class TableRow {
+class TableRow : public CustomTableRow {
  public:
   TableRow(qw::Table* table, int32_t cell_count);
-  ~TableRow();
+  ~TableRow() override;
   TableRow(const TableRow&) = delete;
   TableRow& operator=(const TableRow&) = delete;
+  int32_t GetIndexCore() const override { return IndexInTable(); }
 
   qw::Table* Table() const { return table_; }
   // A row moved to another table takes that table as its owner.
@@ -321,13 +354,20 @@ class TableRowCollection {
   std::vector<std::unique_ptr<TableRow>> rows_;
 };
 
-class Table {
+class Table : public CustomTable {
  public:
   // `row_count` rows of `cell_count` cells each; nesting level from the parent cell.
   Table(qw::PieceTable* piece_table, TableCell* parent_cell, int32_t row_count, int32_t cell_count);
-  ~Table();
+  ~Table() override;
   Table(const Table&) = delete;
   Table& operator=(const Table&) = delete;
+
+  // Null for a negative index or one past the rows or the row's cells.
+  CustomTableCell* GetCellCore(int32_t row_index, int32_t column_index) const override;
+  int32_t GetIndexCore() const override { return index_; }
+  CustomTableCell* GetParentCellCore() const override { return parent_cell_; }
+  bool IsContainsFrame() const override { return is_contains_frame_; }
+  bool UseFloatingPosition() const override;
 
   qw::PieceTable* PieceTable() const { return piece_table_; }
   qw::DocumentModel* DocumentModel() const;
@@ -346,10 +386,12 @@ class Table {
   void SetParentCell(TableCell* cell);
   int32_t NestedLevel() const { return nested_level_; }
   void RecalcNestedLevel();
-  bool IsContainsFrame() const { return is_contains_frame_; }
 
   int32_t StyleIndex() const { return style_index_; }
-  // Stores the index and resets the conditional types; the undoable write is the caller's.
+  // One undo step in the model's update; a negative index raises the argument error, the same
+  // index changes nothing.
+  void SetStyleIndex(int32_t value);
+  // Stores the index, resets the conditional types and formats the table's paragraphs again.
   void SetTableStyleIndexCore(int32_t value);
   const ITableStyle* TableStyle() const;
   void SetStyleProvider(const ITableStyleProvider* provider) { style_provider_ = provider; }
@@ -369,12 +411,24 @@ class Table {
   static int32_t GetLastCellColumnIndexConsiderRowGrid(const TableRow& row, bool layout_index);
   static int64_t GetTotalCellsInRowConsiderGrid(const TableRow& row);
   int32_t FindTotalColumnsCountInTable() const;
+  static int32_t GetCellColumnIndexConsiderRowGrid(const TableCell& cell) {
+    return cell.GetStartColumnIndexConsiderRowGrid();
+  }
+  static int32_t GetStartCellColumnIndexConsiderRowGrid(const TableRow& row) {
+    return row.GridBefore();
+  }
+  static int32_t GetEndColumnIndex(const TableCell& last_cell) {
+    return last_cell.GetEndColumnIndexConsiderRowGrid();
+  }
+  // The regions of the table style that format the cell (none without a style).
+  RichEditConditionalTableStyleFormattingTypes GetTableCellConditionalTypes(
+      const TableCell& cell) const;
   // Sorted: 0, every running span sum inside each row, and the largest row total.
   std::vector<int32_t> GetExistingValidColumnsPositions() const;
   bool ContainsTable(const Table& table) const;
   TableCell* GetFirstCellInVerticalMergingGroup(TableCell* cell) const;
-  void ForEachCell(const std::function<void(TableCell&)>& action) const;
-  void ForEachRow(const std::function<void(TableRow&)>& action) const;
+  void ForEachCell(const TableCellProcessorDelegate& action) const;
+  void ForEachRow(const TableRowProcessorDelegate& action) const;
 
   // Conditional regions of the table style, cached per row and per cell.
   ConditionalRowType GetRowTypeByIndex(int32_t row_index) const;

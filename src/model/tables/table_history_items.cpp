@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 
 namespace qw {
@@ -15,7 +16,14 @@ void TableConditionalStyleResetter::ResetFromRow(int32_t row_index) {
 }
 
 CustomTableHistoryItem::CustomTableHistoryItem(qw::PieceTable* piece_table, TableCollection& tables)
-    : HistoryItem(piece_table), tables_(&tables) {}
+    : HistoryItem(piece_table), piece_table_(piece_table), tables_(&tables) {}
+
+CustomTableHistoryItem::CustomTableHistoryItem(qw::PieceTable* piece_table)
+    : CustomTableHistoryItem(piece_table, TablesOf(*piece_table)) {}
+
+TableCellsManager& CustomTableHistoryItem::CellsManager() const {
+  return TableCellsManagerOf(*piece_table_);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -216,6 +224,161 @@ void DeleteTableFromTableCollectionHistoryItem::RedoCore() {
 void DeleteTableFromTableCollectionHistoryItem::UndoCore() {
   Tables().Add(std::move(own_deleted_table_));
   if (auto* model = deleted_table_->DocumentModel()) model->InvalidateDocumentLayout();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CreateTableHistoryItem::CreateTableHistoryItem(qw::PieceTable* piece_table,
+                                               int32_t first_paragraph_index, int32_t row_count,
+                                               int32_t cell_count)
+    : CustomTableHistoryItem(piece_table),
+      first_paragraph_index_(first_paragraph_index),
+      row_count_(row_count),
+      cell_count_(cell_count) {}
+
+CreateTableHistoryItem::~CreateTableHistoryItem() = default;
+
+void CreateTableHistoryItem::Execute() {
+  table_ = CellsManager().CreateTableCore(first_paragraph_index_, row_count_, cell_count_);
+}
+
+void CreateTableHistoryItem::RedoCore() { CellsManager().InsertTable(std::move(owned_)); }
+
+void CreateTableHistoryItem::UndoCore() { owned_ = CellsManager().RemoveTable(*table_); }
+
+// ---------------------------------------------------------------------------------------------
+
+DeleteTableHistoryItem::DeleteTableHistoryItem(qw::PieceTable* piece_table,
+                                               qw::Table& deleted_table)
+    : CustomTableHistoryItem(piece_table), deleted_table_(&deleted_table) {}
+
+DeleteTableHistoryItem::~DeleteTableHistoryItem() = default;
+
+void DeleteTableHistoryItem::RedoCore() {
+  own_deleted_table_ = CellsManager().RemoveTable(*deleted_table_);
+}
+
+void DeleteTableHistoryItem::UndoCore() {
+  CellsManager().InsertTable(std::move(own_deleted_table_));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Table& TableRowCollectionHistoryItemBase::Table() const { return *Tables().GetTable(table_index_); }
+
+TableRow& TableRowCollectionHistoryItemBase::Row() const {
+  return *Table().Rows().GetItem(row_index_);
+}
+
+DeleteEmptyTableCellHistoryItem::DeleteEmptyTableCellHistoryItem(qw::PieceTable* piece_table,
+                                                                 int32_t table_index,
+                                                                 int32_t row_index,
+                                                                 int32_t cell_index)
+    : TableRowCollectionHistoryItemBase(piece_table, table_index, row_index),
+      cell_index_(cell_index),
+      cell_(Row().GetCell(cell_index)),
+      start_paragraph_index_(cell_->StartParagraphIndex()),
+      end_paragraph_index_(cell_->EndParagraphIndex()) {}
+
+DeleteEmptyTableCellHistoryItem::~DeleteEmptyTableCellHistoryItem() = default;
+
+void DeleteEmptyTableCellHistoryItem::RedoCore() {
+  CellsManager().RemoveTableCell(*cell_);
+  extracted_cell_ = Row().ExtractCell(cell_);
+  TableConditionalStyleResetter(Table()).ResetFromRow(RowIndex());
+}
+
+void DeleteEmptyTableCellHistoryItem::UndoCore() {
+  CellsManager().InitializeTableCell(*cell_, start_paragraph_index_, end_paragraph_index_);
+  Row().InsertCell(cell_index_, std::move(extracted_cell_));
+  TableConditionalStyleResetter(Table()).ResetFromRow(RowIndex());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ConvertParagraphsIntoTableRowHistoryItem::ConvertParagraphsIntoTableRowHistoryItem(
+    qw::PieceTable* piece_table, TableRow& row, int32_t paragraph_index, int32_t paragraph_count)
+    : CustomTableHistoryItem(piece_table),
+      row_(&row),
+      paragraph_index_(paragraph_index),
+      paragraph_count_(paragraph_count) {}
+
+ConvertParagraphsIntoTableRowHistoryItem::~ConvertParagraphsIntoTableRowHistoryItem() = default;
+
+void ConvertParagraphsIntoTableRowHistoryItem::Execute() {
+  for (int32_t i = 0; i < paragraph_count_; ++i)
+    new_cells_.push_back(std::make_unique<TableCell>(row_));
+  RedoCore();
+}
+
+void ConvertParagraphsIntoTableRowHistoryItem::RedoCore() {
+  int32_t paragraph = paragraph_index_;
+  for (std::unique_ptr<TableCell>& owned : new_cells_) {
+    TableCell* cell = row_->AddCell(std::move(owned));
+    CellsManager().InitializeTableCell(*cell, paragraph, paragraph);
+    ++paragraph;
+  }
+  new_cells_.clear();
+}
+
+void ConvertParagraphsIntoTableRowHistoryItem::UndoCore() {
+  new_cells_ = CellsManager().RevertParagraphsFromTableCells(*row_);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ChangeTableCellStyleIndexHistoryItem::ChangeTableCellStyleIndexHistoryItem(
+    qw::PieceTable* piece_table, int32_t table_index, int32_t row_index, int32_t column_index,
+    int32_t old_index, int32_t new_index)
+    : CustomTableHistoryItem(piece_table),
+      table_index_(table_index),
+      row_index_(row_index),
+      column_index_(column_index),
+      old_index_(old_index),
+      new_index_(new_index) {}
+
+TableCell& ChangeTableCellStyleIndexHistoryItem::Cell() const {
+  return *Tables().GetTable(table_index_)->Rows().GetItem(row_index_)->GetCell(column_index_);
+}
+
+void ChangeTableCellStyleIndexHistoryItem::RedoCore() {
+  Cell().SetTableCellStyleIndexCore(new_index_);
+}
+
+void ChangeTableCellStyleIndexHistoryItem::UndoCore() {
+  Cell().SetTableCellStyleIndexCore(old_index_);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ChangeCellStartParagraphIndexHistoryItem::ChangeCellStartParagraphIndexHistoryItem(
+    qw::PieceTable* piece_table, TableCell* cell, int32_t paragraph_index)
+    : ChangeCellParagraphIndexCoreHistoryItem(piece_table, TablesOf(*piece_table), cell,
+                                              paragraph_index, Bound::Start) {}
+
+ChangeCellEndParagraphIndexHistoryItem::ChangeCellEndParagraphIndexHistoryItem(
+    qw::PieceTable* piece_table, TableCell* cell, int32_t paragraph_index)
+    : ChangeCellParagraphIndexCoreHistoryItem(piece_table, TablesOf(*piece_table), cell,
+                                              paragraph_index, Bound::End) {}
+
+// ---------------------------------------------------------------------------------------------
+
+TableCellPropertiesChangedHistoryItem::TableCellPropertiesChangedHistoryItem(
+    qw::PieceTable* piece_table, int32_t first_cell_paragraph_index, int32_t nested_level,
+    const IndexChange& change)
+    : IndexChangedHistoryItemCore(piece_table, change),
+      piece_table_(piece_table),
+      first_cell_paragraph_index_(first_cell_paragraph_index),
+      nested_level_(nested_level) {
+  if (first_cell_paragraph_index < 0)
+    ThrowArgumentExceptionForIntegerValue(u"firstCellParagraphIndex", first_cell_paragraph_index);
+}
+
+IndexBasedObject* TableCellPropertiesChangedHistoryItem::GetObject() {
+  TableCell* cell = TableCellsManagerOf(*piece_table_).GetCell(first_cell_paragraph_index_);
+  while (cell && cell->Table()->NestedLevel() > nested_level_) cell = cell->Table()->ParentCell();
+  if (!cell || cell->Table()->NestedLevel() != nested_level_) return nullptr;
+  return &cell->Properties();
 }
 
 }  // namespace qw

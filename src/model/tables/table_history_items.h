@@ -5,8 +5,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/core/history.h"
+#include "model/formatting/index_based_object.h"
 
 namespace qw {
 
@@ -27,13 +29,21 @@ class TableConditionalStyleResetter {
   Table* table_;  // not owned
 };
 
+class TableCellsManager;
+
 class CustomTableHistoryItem : public HistoryItem {
  public:
   CustomTableHistoryItem(qw::PieceTable* piece_table, TableCollection& tables);
+  // On the story's own tables and cells.
+  explicit CustomTableHistoryItem(qw::PieceTable* piece_table);
   TableCollection& Tables() const { return *tables_; }
+  qw::PieceTable* PieceTable() const { return piece_table_; }
+  // The story's cells manager.
+  TableCellsManager& CellsManager() const;
 
  private:
-  TableCollection* tables_;  // not owned: the story's
+  qw::PieceTable* piece_table_;  // not owned
+  TableCollection* tables_;      // not owned: the story's
 };
 
 // A table without rows, appended to the story's tables.
@@ -178,6 +188,137 @@ class DeleteTableFromTableCollectionHistoryItem : public CustomTableHistoryItem 
  private:
   Table* deleted_table_;  // not owned while in the collection
   std::unique_ptr<Table> own_deleted_table_;
+};
+
+// The items below work on the story's own tables and keep its cell tree in step.
+
+// A table over consecutive paragraphs, one per cell, made by the story's cells manager.
+class CreateTableHistoryItem : public CustomTableHistoryItem {
+ public:
+  CreateTableHistoryItem(qw::PieceTable* piece_table, int32_t first_paragraph_index,
+                         int32_t row_count, int32_t cell_count);
+  ~CreateTableHistoryItem() override;
+  void Execute() override;
+  qw::Table* Table() const { return table_; }
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  int32_t first_paragraph_index_, row_count_, cell_count_;
+  qw::Table* table_ = nullptr;        // not owned while in the story
+  std::unique_ptr<qw::Table> owned_;  // while out of the story
+};
+
+// A whole table out of the story and its cell tree; its paragraphs stay.
+class DeleteTableHistoryItem : public CustomTableHistoryItem {
+ public:
+  DeleteTableHistoryItem(qw::PieceTable* piece_table, qw::Table& deleted_table);
+  ~DeleteTableHistoryItem() override;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  qw::Table* deleted_table_;  // not owned while in the story
+  std::unique_ptr<qw::Table> own_deleted_table_;
+};
+
+// Finds its table and row again by their indexes.
+class TableRowCollectionHistoryItemBase : public CustomTableHistoryItem {
+ public:
+  TableRowCollectionHistoryItemBase(qw::PieceTable* piece_table, int32_t table_index,
+                                    int32_t row_index)
+      : CustomTableHistoryItem(piece_table), table_index_(table_index), row_index_(row_index) {}
+  int32_t TableIndex() const { return table_index_; }
+  int32_t RowIndex() const { return row_index_; }
+  qw::Table& Table() const;
+  TableRow& Row() const;
+
+ private:
+  int32_t table_index_, row_index_;
+};
+
+// An empty cell out of its row and the cell tree.
+class DeleteEmptyTableCellHistoryItem : public TableRowCollectionHistoryItemBase {
+ public:
+  DeleteEmptyTableCellHistoryItem(qw::PieceTable* piece_table, int32_t table_index,
+                                  int32_t row_index, int32_t cell_index);
+  ~DeleteEmptyTableCellHistoryItem() override;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  int32_t cell_index_;
+  TableCell* cell_;  // not owned while in its row
+  int32_t start_paragraph_index_, end_paragraph_index_;
+  std::unique_ptr<TableCell> extracted_cell_;
+};
+
+// Each paragraph of a run of paragraphs becomes a cell of its own, appended to the row.
+class ConvertParagraphsIntoTableRowHistoryItem : public CustomTableHistoryItem {
+ public:
+  ConvertParagraphsIntoTableRowHistoryItem(qw::PieceTable* piece_table, TableRow& row,
+                                           int32_t paragraph_index, int32_t paragraph_count);
+  ~ConvertParagraphsIntoTableRowHistoryItem() override;
+  void Execute() override;
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  TableRow* row_;  // not owned
+  int32_t paragraph_index_, paragraph_count_;
+  std::vector<std::unique_ptr<TableCell>> new_cells_;  // while out of the row
+};
+
+class ChangeTableCellStyleIndexHistoryItem : public CustomTableHistoryItem {
+ public:
+  ChangeTableCellStyleIndexHistoryItem(qw::PieceTable* piece_table, int32_t table_index,
+                                       int32_t row_index, int32_t column_index, int32_t old_index,
+                                       int32_t new_index);
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override;
+
+ private:
+  TableCell& Cell() const;
+  int32_t table_index_, row_index_, column_index_, old_index_, new_index_;
+};
+
+class ChangeCellStartParagraphIndexHistoryItem : public ChangeCellParagraphIndexCoreHistoryItem {
+ public:
+  ChangeCellStartParagraphIndexHistoryItem(qw::PieceTable* piece_table, TableCell* cell,
+                                           int32_t paragraph_index);
+};
+
+class ChangeCellEndParagraphIndexHistoryItem : public ChangeCellParagraphIndexCoreHistoryItem {
+ public:
+  ChangeCellEndParagraphIndexHistoryItem(qw::PieceTable* piece_table, TableCell* cell,
+                                         int32_t paragraph_index);
+};
+
+// A change of a cell's properties. The cell is found again from its first paragraph and its
+// table's nesting level, so renumbered rows of outer tables do not lose it.
+class TableCellPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {
+ public:
+  // A negative paragraph index raises the argument error.
+  TableCellPropertiesChangedHistoryItem(qw::PieceTable* piece_table,
+                                        int32_t first_cell_paragraph_index, int32_t nested_level,
+                                        const IndexChange& change);
+  IndexBasedObject* GetObject() override;
+  qw::PieceTable* PieceTable() const { return piece_table_; }
+
+ private:
+  qw::PieceTable* piece_table_;  // not owned
+  int32_t first_cell_paragraph_index_;
+  int32_t nested_level_;
 };
 
 }  // namespace qw

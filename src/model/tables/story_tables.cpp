@@ -1,0 +1,23 @@
+#include "model/tables/story_tables.h"
+
+#include "model/document/document_model.h"
+#include "model/tables/table_styles.h"
+
+namespace qw {
+
+StoryTables::StoryTables(qw::PieceTable& piece_table, const ITableStyleProvider* style_provider)
+    : tables_(style_provider), cells_manager_(piece_table, tables_) {}
+
+StoryTables* FindStoryTables(const PieceTable& piece_table) {
+  // Only GetStoryTables installs a story's tables, so the base the story holds is always ours.
+  return static_cast<StoryTables*>(piece_table.StoryTables());
+}
+
+StoryTables& GetStoryTables(PieceTable& piece_table) {
+  if (!piece_table.StoryTables())
+    piece_table.SetStoryTables(
+        std::make_unique<StoryTables>(piece_table, &TableStylesOf(*piece_table.DocumentModel())));
+  return *FindStoryTables(piece_table);
+}
+
+}  // namespace qw

@@ -1,0 +1,471 @@
+#include "model/tables/table_cells_manager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/document/document_model.h"
+#include "model/tables/table.h"
+
+namespace qw {
+
+namespace {
+
+// Ranges come from files: a shift never overflows.
+int32_t Shifted(int32_t value, int32_t delta) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + delta, INT32_MIN, INT32_MAX));
+}
+
+int32_t Start(const TableCellNode& node) { return node.Cell()->StartParagraphIndex(); }
+int32_t End(const TableCellNode& node) { return node.Cell()->EndParagraphIndex(); }
+int32_t Level(const TableCellNode& node) { return node.Cell()->Table()->NestedLevel(); }
+
+// The sub-tree walk follows the nesting of a file; deeper than this it answers nothing more.
+constexpr int32_t kMaxSubTreeDepth = 512;
+
+// Moves the node's cell and every cell below it by `delta` paragraphs.
+void ShiftSubTree(TableCellNode& node, int32_t delta) {
+  std::vector<TableCellNode*> pending{&node};
+  while (!pending.empty()) {
+    TableCellNode* current = pending.back();
+    pending.pop_back();
+    TableCell& cell = *current->Cell();
+    cell.SetStartParagraphIndex(Shifted(cell.StartParagraphIndex(), delta));
+    cell.SetEndParagraphIndex(Shifted(cell.EndParagraphIndex(), delta));
+    if (const TableCellNodeSortedList* children = current->ChildNodes())
+      for (int32_t i = 0; i < children->Count(); ++i) pending.push_back(children->GetItem(i));
+  }
+}
+
+void ShiftChildrenFrom(const TableCellNodeSortedList& children, int32_t from, int32_t delta) {
+  for (int32_t i = std::max(from, 0); i < children.Count(); ++i)
+    ShiftSubTree(*children.GetItem(i), delta);
+}
+
+// Top down, so that each table reads its parent's new level.
+void RecalcNestedLevels(const TableCellNode& node) {
+  std::vector<const TableCellNode*> pending{&node};
+  while (!pending.empty()) {
+    const TableCellNode* current = pending.back();
+    pending.pop_back();
+    if (current->Cell()) current->Cell()->Table()->RecalcNestedLevel();
+    if (const TableCellNodeSortedList* children = current->ChildNodes())
+      for (int32_t i = 0; i < children->Count(); ++i) pending.push_back(children->GetItem(i));
+  }
+}
+
+template <typename Compare>
+int32_t BinarySearch(int32_t count, const Compare& compare) {
+  int32_t low = 0;
+  int32_t high = count - 1;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    const int32_t order = compare(middle);
+    if (order == 0) return middle;
+    if (order < 0)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  return ~low;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Sorted lists
+
+bool TableCellNodeComparer::operator()(const TableCellNode& a, const TableCellNode& b) const {
+  return Start(a) < Start(b);
+}
+
+int32_t TableCellNodeSortedList::Add(std::unique_ptr<TableCellNode> node) {
+  auto it = std::upper_bound(items_.begin(), items_.end(), node, [](const auto& a, const auto& b) {
+    return TableCellNodeComparer()(*a, *b);
+  });
+  const auto index = static_cast<int32_t>(it - items_.begin());
+  items_.insert(it, std::move(node));
+  return index;
+}
+
+void TableCellNodeSortedList::Insert(int32_t index, std::unique_ptr<TableCellNode> node) {
+  items_.insert(items_.begin() + std::clamp(index, 0, Count()), std::move(node));
+}
+
+std::unique_ptr<TableCellNode> TableCellNodeSortedList::ExtractByIndex(int32_t index) {
+  std::unique_ptr<TableCellNode> result = std::move(items_[static_cast<size_t>(index)]);
+  items_.erase(items_.begin() + index);
+  return result;
+}
+
+int32_t TableCellNodeSortedList::BinarySearchByParagraph(int32_t paragraph_index) const {
+  return BinarySearch(Count(), [&](int32_t i) {
+    const TableCellNode& child = *GetItem(i);
+    if (paragraph_index < Start(child)) return 1;
+    if (End(child) < paragraph_index) return -1;
+    return 0;
+  });
+}
+
+int32_t TableCellNodeSortedList::BinarySearchByCell(const TableCell& cell) const {
+  const int32_t start = cell.StartParagraphIndex();
+  const int32_t end = cell.EndParagraphIndex();
+  return BinarySearch(Count(), [&](int32_t i) {
+    const TableCellNode& child = *GetItem(i);
+    if (Start(child) <= start && end <= End(child)) return 0;
+    if (start <= Start(child) && End(child) <= end) return 1;
+    return Start(child) < start ? -1 : (Start(child) > start ? 1 : 0);
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Nodes
+
+TableCellNode::~TableCellNode() = default;
+
+void TableCellNode::SetChildNodes(std::unique_ptr<TableCellNodeSortedList> value) {
+  child_nodes_ = std::move(value);
+}
+
+TableCellNodeSortedList& TableCellNode::EnsureChildNodes() {
+  if (!ChildNodes()) SetChildNodes(std::make_unique<TableCellNodeSortedList>());
+  return *ChildNodes();
+}
+
+std::unique_ptr<TableCellNode> TableCellNode::GetReference() {
+  return std::make_unique<TableCellNodeReference>(*this);
+}
+
+void TableCellNode::Add(TableCell& cell) {
+  TableCellNode* node = this;
+  for (;;) {
+    TableCellNodeSortedList* children = node->ChildNodes();
+    if (!children) {
+      node->EnsureChildNodes().Add(std::make_unique<TableCellNode>(&cell));
+      return;
+    }
+    const int32_t found = children->BinarySearchByCell(cell);
+    if (found >= 0) {
+      TableCellNode& child = *children->GetItem(found);
+      if (Level(child) < cell.Table()->NestedLevel() || child.Cell()->Table() == cell.Table()) {
+        if (child.Cell()->Table() == cell.Table()) {
+          // Two cells of one table over the same paragraphs: the newer goes beside it.
+          children->Insert(found + 1, std::make_unique<TableCellNode>(&cell));
+          return;
+        }
+        node = &child;
+        continue;
+      }
+      // The new cell holds the one found: it goes one level down, below the new cell.
+      std::unique_ptr<TableCellNode> moved = children->ExtractByIndex(found);
+      moved->Cell()->Table()->SetParentCell(&cell);
+      RecalcNestedLevels(*moved);
+      auto added = std::make_unique<TableCellNode>(&cell);
+      added->EnsureChildNodes().Add(std::move(moved));
+      children->Add(std::move(added));
+      return;
+    }
+    const int32_t index = ~found;
+    const int32_t end = cell.EndParagraphIndex();
+    if (index < children->Count() && End(*children->GetItem(index)) < end) {
+      // The new cell encloses children: they move below it and their tables nest in it.
+      auto added = std::make_unique<TableCellNode>(&cell);
+      TableCellNodeSortedList& own = added->EnsureChildNodes();
+      while (index < children->Count()) {
+        const TableCellNode& child = *children->GetItem(index);
+        const bool enclosed =
+            End(child) < end || (End(child) == end && Level(child) > cell.Table()->NestedLevel());
+        // A cell of the same table never nests in its sibling: its table would contain itself.
+        if (!enclosed || child.Cell()->Table() == cell.Table()) break;
+        std::unique_ptr<TableCellNode> moved = children->ExtractByIndex(index);
+        moved->Cell()->Table()->SetParentCell(&cell);
+        RecalcNestedLevels(*moved);
+        own.Add(std::move(moved));
+      }
+      children->Insert(index, std::move(added));
+      return;
+    }
+    children->Insert(index, std::make_unique<TableCellNode>(&cell));
+    return;
+  }
+}
+
+void TableCellNode::RemoveChildAt(int32_t index) {
+  TableCellNodeSortedList& children = *ChildNodes();
+  std::unique_ptr<TableCellNode> removed = children.ExtractByIndex(index);
+  if (TableCellNodeSortedList* grandchildren = removed->ChildNodes()) {
+    while (grandchildren->Count() > 0) {
+      std::unique_ptr<TableCellNode> moved = grandchildren->ExtractByIndex(0);
+      moved->Cell()->Table()->SetParentCell(Cell());
+      RecalcNestedLevels(*moved);
+      children.Add(std::move(moved));
+    }
+  }
+}
+
+void TableCellNode::Remove(const TableCell& cell) {
+  TableCellNode* node = this;
+  while (node && node->ChildNodes()) {
+    TableCellNodeSortedList& children = *node->ChildNodes();
+    TableCellNode* next = nullptr;
+    for (int32_t i = 0; i < children.Count(); ++i) {
+      TableCellNode& child = *children.GetItem(i);
+      if (child.Cell() == &cell) {
+        node->RemoveChildAt(i);
+        return;
+      }
+      if (Start(child) <= cell.StartParagraphIndex() && cell.EndParagraphIndex() <= End(child) &&
+          Level(child) < cell.Table()->NestedLevel()) {
+        next = &child;
+        break;
+      }
+    }
+    node = next;
+  }
+}
+
+TableCell* TableCellNode::GetCellByParagraphIndex(int32_t paragraph_index) const {
+  const TableCellNode* node = this;
+  for (;;) {
+    const TableCellNodeSortedList* children = node->ChildNodes();
+    const int32_t found = children ? children->BinarySearchByParagraph(paragraph_index) : -1;
+    if (found < 0) return node->Cell();
+    node = children->GetItem(found);
+  }
+}
+
+TableCell* TableCellNode::GetCellByNestingLevel(int32_t paragraph_index,
+                                                int32_t nesting_level) const {
+  const TableCellNode* node = this;
+  for (;;) {
+    const TableCellNodeSortedList* children = node->ChildNodes();
+    const int32_t found = children ? children->BinarySearchByParagraph(paragraph_index) : -1;
+    if (found < 0) return node->Cell();
+    node = children->GetItem(found);
+    if (Level(*node) == nesting_level) return node->Cell();
+  }
+}
+
+void TableCellNode::GetCellsByParagraphIndex(int32_t paragraph_index, int32_t nested_level,
+                                             TableCellList& result) const {
+  const TableCellNode* node = this;
+  for (;;) {
+    const TableCellNodeSortedList* children = node->ChildNodes();
+    const int32_t found = children ? children->BinarySearchByParagraph(paragraph_index) : -1;
+    if (found < 0) return;
+    node = children->GetItem(found);
+    if (Level(*node) >= nested_level) result.push_back(node->Cell());
+  }
+}
+
+bool TableCellNode::IsParagraphInCell(int32_t paragraph_index) const {
+  const TableCellNodeSortedList* children = ChildNodes();
+  return children && children->BinarySearchByParagraph(paragraph_index) >= 0;
+}
+
+TableCellNode* TableCellNode::OnParagraphInserted(int32_t paragraph_index, bool cell_to_insert) {
+  if (TableCell* cell = Cell()) cell->SetEndParagraphIndex(Shifted(cell->EndParagraphIndex(), 1));
+  TableCellNodeSortedList* children = ChildNodes();
+  if (!children) return nullptr;
+  const int32_t found = children->BinarySearchByParagraph(paragraph_index);
+  if (found < 0) {
+    ShiftChildrenFrom(*children, ~found, 1);
+    return nullptr;
+  }
+  ShiftChildrenFrom(*children, cell_to_insert ? found : found + 1, 1);
+  return cell_to_insert ? nullptr : children->GetItem(found);
+}
+
+void TableCellNode::OnParagraphRemove(int32_t paragraph_index) {
+  TableCellNode* node = this;
+  while (node) {
+    if (TableCell* cell = node->Cell())
+      cell->SetEndParagraphIndex(Shifted(cell->EndParagraphIndex(), -1));
+    TableCellNodeSortedList* children = node->ChildNodes();
+    if (!children) return;
+    const int32_t found = children->BinarySearchByParagraph(paragraph_index);
+    ShiftChildrenFrom(*children, found >= 0 ? found + 1 : ~found, -1);
+    node = found >= 0 ? children->GetItem(found) : nullptr;
+  }
+}
+
+// Every table whose cells meet the range: those holding either end, those between, and all
+// tables below the ones between.
+void TableCellNode::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
+  std::vector<const TableCellNode*> pending{this};
+  while (!pending.empty()) {
+    const TableCellNode* node = pending.back();
+    pending.pop_back();
+    const TableCellNodeSortedList* children = node->ChildNodes();
+    if (!children) continue;
+    for (int32_t i = 0; i < children->Count(); ++i) {
+      const TableCellNode* child = children->GetItem(i);
+      if (End(*child) < from || Start(*child) > to) continue;
+      child->Cell()->Table()->ResetCachedLayoutInfo();
+      pending.push_back(child);
+    }
+  }
+}
+
+namespace {
+
+// Results come in paragraph order, and their nodes without cell have no start to sort by.
+void Append(TableCellNode& result, std::unique_ptr<TableCellNode> node) {
+  TableCellNodeSortedList& children = result.EnsureChildNodes();
+  children.Insert(children.Count(), std::move(node));
+}
+
+std::unique_ptr<TableCellNode> CellSubTree(TableCellNode& node, int32_t start, int32_t end,
+                                           int32_t level, int32_t depth) {
+  TableCellNodeSortedList* children = node.ChildNodes();
+  if (!children || depth > kMaxSubTreeDepth) return nullptr;
+  auto result = std::make_unique<TableCellNode>(nullptr);
+  const int32_t holding_start = children->BinarySearchByParagraph(start);
+  const int32_t holding_end = children->BinarySearchByParagraph(end);
+  if (holding_start < 0) {
+    const int32_t last =
+        holding_end >= 0 ? holding_end : std::min(~holding_end, children->Count() - 1);
+    for (int32_t i = ~holding_start; i <= last; ++i) {
+      TableCellNode& child = *children->GetItem(i);
+      if (Start(child) <= end && End(child) <= end) Append(*result, child.GetReference());
+    }
+    return result;
+  }
+  TableCellNode& first = *children->GetItem(holding_start);
+  if (Level(first) < level) {
+    const int32_t last = holding_end >= 0 ? holding_end : holding_start;
+    for (int32_t i = holding_start; i <= last; ++i) {
+      std::unique_ptr<TableCellNode> answer =
+          CellSubTree(*children->GetItem(i), start, end, level, depth + 1);
+      if (answer) {
+        Append(*result, std::move(answer));
+      } else if (holding_end < 0 && i == holding_start) {
+        return result;
+      }
+    }
+    return result;
+  }
+  if (End(first) == end) {
+    Append(*result, first.GetReference());
+    return result;
+  }
+  if (Start(first) < start || End(first) > end)
+    return CellSubTree(first, start, end, level, depth + 1);
+  const int32_t last = holding_end >= 0 ? holding_end : children->Count() - 1;
+  for (int32_t i = holding_start; i <= last; ++i) {
+    TableCellNode& child = *children->GetItem(i);
+    if (i == holding_start || End(child) <= end) Append(*result, child.GetReference());
+  }
+  return result;
+}
+
+}  // namespace
+
+std::unique_ptr<TableCellNode> TableCellNode::GetCellSubTree(int32_t start, int32_t end,
+                                                             int32_t from_nested_level) {
+  return CellSubTree(*this, start, end, from_nested_level, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tree and the manager
+
+TableCellList TableCellTree::GetCellsByParagraphIndex(int32_t p, int32_t nested_level) const {
+  TableCellList result;
+  root_->GetCellsByParagraphIndex(p, nested_level, result);
+  return result;
+}
+
+void TableCellTree::OnParagraphInserted(int32_t paragraph_index, const TableCell* cell) {
+  if (!cell) {
+    root_->OnParagraphInserted(paragraph_index, true);
+    return;
+  }
+  // The parent cells above the cell, outermost first; a parent chain from a file is walked at
+  // most as deep as the tree can be.
+  std::vector<const TableCell*> parents;
+  for (const TableCell* parent = cell->Table()->ParentCell(); parent;
+       parent = parent->Table()->ParentCell()) {
+    if (parents.size() > static_cast<size_t>(kMaxSubTreeDepth)) break;
+    parents.push_back(parent);
+  }
+  TableCellNode* node = root_->OnParagraphInserted(paragraph_index, false);
+  for (auto it = parents.rbegin(); node && it != parents.rend(); ++it)
+    node = node->OnParagraphInserted(paragraph_index, false);
+  if (node) node->OnParagraphInserted(paragraph_index, true);
+}
+
+Table* TableCellsManager::CreateTableCore(int32_t first_paragraph_index, int32_t row_count,
+                                          int32_t cell_count) {
+  auto table =
+      std::make_unique<Table>(piece_table_, GetCell(first_paragraph_index), row_count, cell_count);
+  int32_t paragraph = first_paragraph_index;
+  table->ForEachCell([&](TableCell& cell) {
+    InitializeTableCell(cell, paragraph, paragraph);
+    ++paragraph;
+  });
+  return tables_->Add(std::move(table));
+}
+
+void TableCellsManager::InsertTable(std::unique_ptr<Table> table) {
+  table->ForEachCell([&](TableCell& cell) { cell_tree_.Add(cell); });
+  tables_->Add(std::move(table));
+}
+
+std::unique_ptr<Table> TableCellsManager::RemoveTable(Table& table) {
+  table.ForEachCell([&](TableCell& cell) { cell_tree_.Remove(cell); });
+  return tables_->Remove(table.Index());
+}
+
+void TableCellsManager::InitializeTableCell(TableCell& cell, int32_t start_paragraph_index,
+                                            int32_t end_paragraph_index) {
+  cell.SetStartParagraphIndex(start_paragraph_index);
+  cell.SetEndParagraphIndex(end_paragraph_index);
+  cell_tree_.Add(cell);
+}
+
+void TableCellsManager::ConvertParagraphsIntoTableCells(TableRow& row, int32_t paragraph_index,
+                                                        int32_t paragraph_count) {
+  for (int32_t i = 0; i < paragraph_count; ++i) {
+    TableCell* cell = row.AddCell(std::make_unique<TableCell>(&row));
+    InitializeTableCell(*cell, paragraph_index + i, paragraph_index + i);
+  }
+}
+
+std::vector<std::unique_ptr<TableCell>> TableCellsManager::RevertParagraphsFromTableCells(
+    TableRow& row) {
+  std::vector<std::unique_ptr<TableCell>> result;
+  while (TableCell* cell = row.LastCell()) {
+    cell_tree_.Remove(*cell);
+    result.push_back(row.ExtractCell(cell));
+  }
+  std::reverse(result.begin(), result.end());
+  return result;
+}
+
+void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
+  if (from <= 0 && to >= piece_table_->Paragraphs().Count() - 1) {
+    tables_->ForEach([](Table& table) { table.ResetCachedLayoutInfo(); });
+    return;
+  }
+  cell_tree_.ResetCachedTableLayoutInfo(from, to);
+}
+
+void TableCellsManager::OnParagraphInserted(const ParagraphInserted& n) {
+  int32_t index = n.is_paragraph_merged ? n.paragraph_index - 1 : n.paragraph_index;
+  // The story does not name the cell: the paragraph went into the cell that held the paragraph
+  // it was split from (or joined to, for a merge undone).
+  const TableCell* cell =
+      n.cell ? static_cast<const TableCell*>(n.cell) : cell_tree_.GetCellByParagraphIndex(index);
+  if (cell)
+    index = std::max(std::min(index, cell->EndParagraphIndex()), cell->StartParagraphIndex());
+  cell_tree_.OnParagraphInserted(index, cell);
+}
+
+void TableCellsManager::OnParagraphRemoved(const ParagraphRemoved& n) {
+  cell_tree_.OnParagraphRemove(n.paragraph_index);
+}
+
+void TableCellsManager::OnParagraphMerged(const ParagraphMerged& n) {
+  cell_tree_.OnParagraphRemove(n.paragraph_index - 1);
+}
+
+}  // namespace qw

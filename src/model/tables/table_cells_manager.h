@@ -1,0 +1,185 @@
+// Which table cell holds a paragraph, at every nesting depth. The cells of a story form a tree
+// ordered by paragraph index: a node's children have disjoint ranges sorted by start, each lies
+// within its parent cell's range and belongs to a deeper table. Every question descends by binary
+// search, one level per nesting depth; inserting or removing a paragraph moves the later
+// siblings' ranges along the path.
+//
+// The tree never raises: paragraphs outside every cell answer null. Ranges and nesting come from
+// files, so every walk is a loop (no recursion over the depth) and a shift of a range saturates.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/core/structure_changed_listener.h"
+
+namespace qw {
+
+class PieceTable;
+class Table;
+class TableCell;
+class TableCellNodeSortedList;
+
+using TableCellList = std::vector<TableCell*>;
+
+class TableCellNode {
+ public:
+  explicit TableCellNode(TableCell* cell) : cell_(cell) {}
+  virtual ~TableCellNode();
+  TableCellNode(const TableCellNode&) = delete;
+  TableCellNode& operator=(const TableCellNode&) = delete;
+
+  TableCell* Cell() const { return cell_; }
+  // Null until the first child is added.
+  virtual TableCellNodeSortedList* ChildNodes() const { return child_nodes_.get(); }
+  virtual void SetChildNodes(std::unique_ptr<TableCellNodeSortedList> value);
+
+  // The children, made empty when the node has none yet.
+  TableCellNodeSortedList& EnsureChildNodes();
+  void Add(TableCell& cell);
+  void Remove(const TableCell& cell);
+  TableCell* GetCellByParagraphIndex(int32_t paragraph_index) const;
+  TableCell* GetCellByNestingLevel(int32_t paragraph_index, int32_t nesting_level) const;
+  void GetCellsByParagraphIndex(int32_t paragraph_index, int32_t nested_level,
+                                TableCellList& result) const;
+  // A new node standing for this one; freeing it frees nothing of this node.
+  std::unique_ptr<TableCellNode> GetReference();
+  bool IsParagraphInCell(int32_t paragraph_index) const;
+  // The node's cell grows by one paragraph; the children from the insertion point move on (from
+  // the child holding the paragraph when `cell_to_insert`). Answers the child holding the
+  // paragraph when the insertion goes deeper, else null.
+  TableCellNode* OnParagraphInserted(int32_t paragraph_index, bool cell_to_insert);
+  void OnParagraphRemove(int32_t paragraph_index);
+  void ResetCachedTableLayoutInfo(int32_t from, int32_t to);
+  std::unique_ptr<TableCellNode> GetCellSubTree(int32_t start, int32_t end,
+                                                int32_t from_nested_level);
+
+ private:
+  void RemoveChildAt(int32_t index);
+
+  TableCell* cell_;  // not owned; null for the root
+  std::unique_ptr<TableCellNodeSortedList> child_nodes_;
+};
+
+// A node that stands for another one: its cell and children are that node's.
+class TableCellNodeReference : public TableCellNode {
+ public:
+  explicit TableCellNodeReference(TableCellNode& node) : TableCellNode(node.Cell()), node_(&node) {}
+  TableCellNodeSortedList* ChildNodes() const override { return node_->ChildNodes(); }
+  void SetChildNodes(std::unique_ptr<TableCellNodeSortedList> value) override {
+    node_->SetChildNodes(std::move(value));
+  }
+
+ private:
+  TableCellNode* node_;  // not owned
+};
+
+// Orders nodes by their cells' first paragraphs.
+struct TableCellNodeComparer {
+  bool operator()(const TableCellNode& a, const TableCellNode& b) const;
+};
+
+// Owning, sorted by the cells' first paragraphs.
+class TableCellNodeSortedList {
+ public:
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  TableCellNode* GetItem(int32_t index) const { return items_[static_cast<size_t>(index)].get(); }
+  // Inserted after the nodes that start at or before it.
+  int32_t Add(std::unique_ptr<TableCellNode> node);
+  void Insert(int32_t index, std::unique_ptr<TableCellNode> node);
+  std::unique_ptr<TableCellNode> ExtractByIndex(int32_t index);
+  // The child holding the paragraph, or the bitwise complement of where one would go.
+  int32_t BinarySearchByParagraph(int32_t paragraph_index) const;
+  // The child whose range holds the cell's, or the complement of where the cell would go.
+  int32_t BinarySearchByCell(const TableCell& cell) const;
+
+ private:
+  std::vector<std::unique_ptr<TableCellNode>> items_;
+};
+
+class TableCellTree {
+ public:
+  TableCellTree() : root_(std::make_unique<TableCellNode>(nullptr)) {}
+  TableCellNode& Root() const { return *root_; }
+  void Add(TableCell& cell) { root_->Add(cell); }
+  void Remove(const TableCell& cell) { root_->Remove(cell); }
+  void Clear() { root_ = std::make_unique<TableCellNode>(nullptr); }
+  TableCell* GetCellByParagraphIndex(int32_t p) const { return root_->GetCellByParagraphIndex(p); }
+  TableCell* GetCellByNestingLevel(int32_t p, int32_t level) const {
+    return root_->GetCellByNestingLevel(p, level);
+  }
+  TableCellList GetCellsByParagraphIndex(int32_t p, int32_t nested_level) const;
+  std::unique_ptr<TableCellNode> GetCellSubTree(int32_t start, int32_t end, int32_t level) const {
+    return root_->GetCellSubTree(start, end, level);
+  }
+  bool IsParagraphInCell(int32_t p) const { return root_->IsParagraphInCell(p); }
+  // `cell` is the innermost cell the paragraph went into, or null outside every table.
+  void OnParagraphInserted(int32_t paragraph_index, const TableCell* cell);
+  void OnParagraphRemove(int32_t paragraph_index) { root_->OnParagraphRemove(paragraph_index); }
+  void ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
+    root_->ResetCachedTableLayoutInfo(from, to);
+  }
+
+ private:
+  std::unique_ptr<TableCellNode> root_;
+};
+
+class TableRow;
+
+class TableCollection;
+
+class TableCellsManager : public IDocumentModelStructureChangedListener {
+ public:
+  TableCellsManager(qw::PieceTable& piece_table, TableCollection& tables)
+      : piece_table_(&piece_table), tables_(&tables) {}
+
+  // A table over consecutive paragraphs from `first_paragraph_index`, one per cell, row by row,
+  // nested in the cell that holds that paragraph now, added to the story's tables.
+  Table* CreateTableCore(int32_t first_paragraph_index, int32_t row_count, int32_t cell_count);
+  // Every cell into the tree, the table into the story's tables (at its index when it has one).
+  void InsertTable(std::unique_ptr<Table> table);
+  // Every cell out of the tree, the table out of the story's tables; the caller owns it.
+  std::unique_ptr<Table> RemoveTable(Table& table);
+  void InitializeTableCell(TableCell& cell, int32_t start_paragraph_index,
+                           int32_t end_paragraph_index);
+  void RemoveTableCell(const TableCell& cell) { cell_tree_.Remove(cell); }
+  void ConvertParagraphsIntoTableCells(TableRow& row, int32_t paragraph_index,
+                                       int32_t paragraph_count);
+  // Last cell first: out of the tree and out of the row; the caller owns the cells.
+  std::vector<std::unique_ptr<TableCell>> RevertParagraphsFromTableCells(TableRow& row);
+
+  TableCell* GetCell(int32_t paragraph_index) const {
+    return cell_tree_.GetCellByParagraphIndex(paragraph_index);
+  }
+  bool IsInCell(int32_t paragraph_index) const {
+    return cell_tree_.IsParagraphInCell(paragraph_index);
+  }
+  // The cell at that level holding the paragraph; the deepest one when none is that deep.
+  TableCell* GetCellByNestingLevel(int32_t paragraph_index, int32_t nesting_level) const {
+    return cell_tree_.GetCellByNestingLevel(paragraph_index, nesting_level);
+  }
+  // Outermost first: the cells holding the paragraph whose tables lie at least that deep.
+  TableCellList GetCellsByParagraphIndex(int32_t paragraph_index, int32_t nested_level) const {
+    return cell_tree_.GetCellsByParagraphIndex(paragraph_index, nested_level);
+  }
+  // A node without cell whose children stand for the cells of the range (null when none).
+  std::unique_ptr<TableCellNode> GetCellSubTree(int32_t start_paragraph_index,
+                                                int32_t end_paragraph_index,
+                                                int32_t from_nested_level) const {
+    return cell_tree_.GetCellSubTree(start_paragraph_index, end_paragraph_index, from_nested_level);
+  }
+  void ResetCachedTableLayoutInfo(int32_t from, int32_t to);
+  void Clear() { cell_tree_.Clear(); }
+  const TableCellTree& CellTree() const { return cell_tree_; }
+
+  void OnParagraphInserted(const ParagraphInserted& n) override;
+  void OnParagraphRemoved(const ParagraphRemoved& n) override;
+  void OnParagraphMerged(const ParagraphMerged& n) override;
+
+ private:
+  qw::PieceTable* piece_table_;  // not owned
+  TableCollection* tables_;      // not owned: the story's
+  TableCellTree cell_tree_;
+};
+
+}  // namespace qw

@@ -1,0 +1,223 @@
+// The tree of a story's cells: which cell holds a paragraph at each depth, and how the cells'
+// ranges follow paragraphs inserted and removed through the story.
+#include "model/tables/table_cells_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table_grid.h"
+
+namespace qw {
+namespace {
+
+class TableCellsManagerTest : public ::testing::Test {
+ protected:
+  // Ten paragraphs; an outer table of two rows (A = 1-3, B = 4; C = 5, D = 6) and, in A, an
+  // inner table of one row (E = 1, F = 2).
+  void SetUp() override {
+    SetDocumentPlainText(*model_, u"0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9",
+                         DocumentModelChangeType::LoadNewDocument);
+    model_->History().Clear();
+    outer_ = Manager().CreateTableCore(1, 2, 2);
+    outer_->ForEachCell([&](TableCell& cell) { Manager().RemoveTableCell(cell); });
+    Manager().InitializeTableCell(*Cell(outer_, 0, 0), 1, 3);
+    Manager().InitializeTableCell(*Cell(outer_, 0, 1), 4, 4);
+    Manager().InitializeTableCell(*Cell(outer_, 1, 0), 5, 5);
+    Manager().InitializeTableCell(*Cell(outer_, 1, 1), 6, 6);
+    inner_ = Manager().CreateTableCore(1, 1, 2);
+  }
+
+  PieceTable& Story() { return *model_->MainPieceTable(); }
+  TableCellsManager& Manager() { return TableCellsManagerOf(Story()); }
+  static TableCell* Cell(Table* table, int32_t row, int32_t cell) {
+    return table->Rows().GetItem(row)->GetCell(cell);
+  }
+  // "start-end/level" of every cell, outer table first.
+  std::string Ranges() {
+    std::ostringstream out;
+    TablesOf(Story()).ForEach([&](Table& table) {
+      table.ForEachCell([&](TableCell& cell) {
+        out << cell.StartParagraphIndex() << "-" << cell.EndParagraphIndex() << "/"
+            << table.NestedLevel() << " ";
+      });
+      out << "| ";
+    });
+    return out.str();
+  }
+  int32_t LogPositionOf(int32_t paragraph) {
+    return Story().Paragraphs().GetItem(paragraph)->LogPosition();
+  }
+
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
+  Table* outer_ = nullptr;
+  Table* inner_ = nullptr;
+};
+
+TEST_F(TableCellsManagerTest, AnswersTheCellOfAParagraphAtEveryDepth) {
+  EXPECT_EQ(inner_->ParentCell(), Cell(outer_, 0, 0));
+  EXPECT_EQ(inner_->NestedLevel(), 1);
+  struct Case {
+    int32_t paragraph;
+    TableCell* innermost;
+    TableCell* at_level_0;
+    TableCell* at_level_5;
+  };
+  TableCell* a = Cell(outer_, 0, 0);
+  TableCell* f = Cell(inner_, 0, 1);
+  const Case cases[] = {
+      {0, nullptr, nullptr, nullptr},
+      {1, Cell(inner_, 0, 0), a, Cell(inner_, 0, 0)},
+      {2, f, a, f},
+      {3, a, a, a},
+      {6, Cell(outer_, 1, 1), Cell(outer_, 1, 1), Cell(outer_, 1, 1)},
+      {7, nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paragraph);
+    EXPECT_EQ(Manager().GetCell(c.paragraph), c.innermost);
+    EXPECT_EQ(Manager().GetCellByNestingLevel(c.paragraph, 0), c.at_level_0);
+    EXPECT_EQ(Manager().GetCellByNestingLevel(c.paragraph, 5), c.at_level_5);
+    EXPECT_EQ(Manager().IsInCell(c.paragraph), c.innermost != nullptr);
+    EXPECT_EQ(Story().Paragraphs().GetItem(c.paragraph)->GetCellCore(), c.innermost);
+  }
+  EXPECT_EQ(Manager().GetCellsByParagraphIndex(2, 0), (TableCellList{a, f}));
+  EXPECT_EQ(Manager().GetCellsByParagraphIndex(2, 1), (TableCellList{f}));
+  EXPECT_EQ(Story().GetTableCore(-1), nullptr);
+  EXPECT_EQ(Story().GetTableCore(1), inner_);
+}
+
+TEST_F(TableCellsManagerTest, CellsFollowParagraphsInsertedAndRemovedThroughTheStory) {
+  const std::string before = Ranges();
+  EXPECT_EQ(before, "1-3/0 4-4/0 5-5/0 6-6/0 | 1-1/1 2-2/1 | ");
+  struct Case {
+    const char* what;
+    int32_t paragraph;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"outside every table, before it", 0, "2-4/0 5-5/0 6-6/0 7-7/0 | 2-2/1 3-3/1 | "},
+      {"in a nested cell", 2, "1-4/0 5-5/0 6-6/0 7-7/0 | 1-1/1 2-3/1 | "},
+      {"in the outer cell after the nested table", 3, "1-4/0 5-5/0 6-6/0 7-7/0 | 1-1/1 2-2/1 | "},
+      {"in a later cell", 5, "1-3/0 4-4/0 5-6/0 7-7/0 | 1-1/1 2-2/1 | "},
+      {"after the table", 8, "1-3/0 4-4/0 5-5/0 6-6/0 | 1-1/1 2-2/1 | "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Story().InsertParagraphs(LogPositionOf(c.paragraph), 1);
+    EXPECT_EQ(Ranges(), c.after);
+    model_->History().Undo();
+    EXPECT_EQ(Ranges(), before);
+    model_->History().Redo();
+    EXPECT_EQ(Ranges(), c.after);
+    model_->History().Undo();
+  }
+}
+
+TEST_F(TableCellsManagerTest, AParagraphInsertedAtTheStartOfACellShiftsItsNestedTable) {
+  TableCell* a = Cell(outer_, 0, 0);
+  Manager().OnParagraphInserted({.piece_table = &Story(), .paragraph_index = 1, .cell = a});
+  EXPECT_EQ(Ranges(), "1-4/0 5-5/0 6-6/0 7-7/0 | 2-2/1 3-3/1 | ");
+}
+
+TEST_F(TableCellsManagerTest, ARemovedCellKeepsItsNestedTablesOneLevelUp) {
+  TableCell* a = Cell(outer_, 0, 0);
+  Manager().RemoveTableCell(*a);
+  EXPECT_EQ(inner_->ParentCell(), nullptr);
+  EXPECT_EQ(inner_->NestedLevel(), 0);
+  EXPECT_EQ(Manager().GetCell(1), Cell(inner_, 0, 0));
+  EXPECT_EQ(Manager().GetCell(3), nullptr);
+  // Put back, the cell takes its nested table below it again.
+  Manager().InitializeTableCell(*a, 1, 3);
+  EXPECT_EQ(inner_->ParentCell(), a);
+  EXPECT_EQ(inner_->NestedLevel(), 1);
+  EXPECT_EQ(Manager().GetCell(3), a);
+  EXPECT_EQ(Manager().GetCell(2), Cell(inner_, 0, 1));
+}
+
+TEST_F(TableCellsManagerTest, AReinsertedTableTakesTheNestedCellsBelowIt) {
+  std::unique_ptr<Table> removed = Manager().RemoveTable(*outer_);
+  EXPECT_EQ(inner_->NestedLevel(), 0);
+  EXPECT_EQ(inner_->Index(), 0);
+  removed->SetIndexCore(0);
+  Manager().InsertTable(std::move(removed));
+  EXPECT_EQ(inner_->ParentCell(), Cell(outer_, 0, 0));
+  EXPECT_EQ(inner_->NestedLevel(), 1);
+  EXPECT_EQ(Ranges(), "1-3/0 4-4/0 5-5/0 6-6/0 | 1-1/1 2-2/1 | ");
+}
+
+TEST_F(TableCellsManagerTest, ResettingGridsClearsTheTablesOfTheRange) {
+  auto cache_both = [&] {
+    for (Table* table : {outer_, inner_})
+      table->SetCachedTableLayoutInfo(std::make_unique<TableLayoutInfo>());
+  };
+  struct Case {
+    int32_t from, to;
+    bool outer_cleared, inner_cleared;
+  };
+  const Case cases[] = {
+      {0, 9, true, true},    // the whole story, also tables no node covers
+      {4, 6, true, false},   // the outer table's later cells
+      {2, 2, true, true},    // in the nested table
+      {8, 9, false, false},  // after the tables
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    cache_both();
+    Manager().ResetCachedTableLayoutInfo(c.from, c.to);
+    EXPECT_EQ(outer_->CachedTableLayoutInfo() == nullptr, c.outer_cleared);
+    EXPECT_EQ(inner_->CachedTableLayoutInfo() == nullptr, c.inner_cleared);
+  }
+  // A table that no cell node covers any more is still cleared by a whole-story reset.
+  cache_both();
+  Manager().Clear();
+  Manager().ResetCachedTableLayoutInfo(0, Story().Paragraphs().Count() - 1);
+  EXPECT_EQ(outer_->CachedTableLayoutInfo(), nullptr);
+  EXPECT_EQ(inner_->CachedTableLayoutInfo(), nullptr);
+}
+
+TEST_F(TableCellsManagerTest, ASubTreeOfARangeStandsForItsCells) {
+  // The cells the result stands for; nodes without cell group the answers of deeper levels.
+  auto cells_of = [&](int32_t start, int32_t end, int32_t level) {
+    std::vector<TableCell*> result;
+    std::function<void(const TableCellNode&)> visit = [&](const TableCellNode& node) {
+      if (node.Cell()) {
+        result.push_back(node.Cell());
+        return;
+      }
+      if (node.ChildNodes())
+        for (int32_t i = 0; i < node.ChildNodes()->Count(); ++i)
+          visit(*node.ChildNodes()->GetItem(i));
+    };
+    if (std::unique_ptr<TableCellNode> tree = Manager().GetCellSubTree(start, end, level))
+      visit(*tree);
+    return result;
+  };
+  EXPECT_EQ(cells_of(4, 6, 0),
+            (std::vector<TableCell*>{Cell(outer_, 0, 1), Cell(outer_, 1, 0), Cell(outer_, 1, 1)}));
+  EXPECT_EQ(cells_of(1, 2, 1), (std::vector<TableCell*>{Cell(inner_, 0, 0), Cell(inner_, 0, 1)}));
+  EXPECT_EQ(cells_of(1, 3, 0), (std::vector<TableCell*>{Cell(outer_, 0, 0)}));
+  EXPECT_TRUE(cells_of(8, 9, 0).empty());
+}
+
+TEST_F(TableCellsManagerTest, ATableSelectionStartsAtTheCellOfThePosition) {
+  SelectedTableCellsCalculator calculator(&Story());
+  const int32_t in_nested = LogPositionOf(2);
+  std::shared_ptr<SelectedTableStructureBase> start = calculator.CalculateStartCell(in_nested);
+  EXPECT_EQ(start->FirstSelectedCell(), Cell(inner_, 0, 1));
+  EXPECT_EQ(start->OriginalStartLogPosition(), in_nested);
+  EXPECT_EQ(start->RowsCount(), 1);
+  std::shared_ptr<SelectedTableStructureBase> outside = calculator.CalculateStartCell(0);
+  EXPECT_EQ(outside->FirstSelectedCell(), nullptr);
+  EXPECT_FALSE(outside->IsNotEmpty());
+  EXPECT_THROW(calculator.CalculateStartCell(-1), RichEditException);
+}
+
+}  // namespace
+}  // namespace qw

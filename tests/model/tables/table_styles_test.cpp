@@ -1,0 +1,221 @@
+// Table styles and table cell styles: the built-in styles of a new document, the regions a
+// style answers for, deletion and copying, and chains that files can break.
+#include "model/tables/table_styles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table_history_items.h"
+
+namespace qw {
+namespace {
+
+using Type = ConditionalTableStyleType;
+using TableMasks = TablePropertiesOptions;
+
+class TableStylesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDocumentPlainText(*model_, u"0\r\n1\r\n2\r\n3\r\n4",
+                         DocumentModelChangeType::LoadNewDocument);
+    model_->History().Clear();
+  }
+  PieceTable& Story() { return *model_->MainPieceTable(); }
+  TableStyleCollection& Styles() { return TableStylesOf(*model_); }
+  TableStyle& NewStyle(const char16_t* name, TableStyle* parent) {
+    auto style = std::make_unique<TableStyle>(model_.get(), parent, name);
+    TableStyle* result = style.get();
+    Styles().AddNewStyle(std::move(style));
+    return *result;
+  }
+  Table& NewTable(int32_t first_paragraph, int32_t rows, int32_t cells) {
+    return *TableCellsManagerOf(Story()).CreateTableCore(first_paragraph, rows, cells);
+  }
+
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
+};
+
+TEST_F(TableStylesTest, ANewDocumentHasTheBuiltInStylesInOrder) {
+  TableCellStyleCollection& cell_styles = TableCellStylesOf(*model_);
+  ASSERT_EQ(Styles().Count(), 2);
+  ASSERT_EQ(cell_styles.Count(), 2);
+  EXPECT_EQ(Styles().GetItem(0)->StyleName(), u"Normal Table");
+  EXPECT_EQ(Styles().GetItem(1)->StyleName(), u"Table Simple 1");
+  EXPECT_EQ(Styles().GetItem(1)->Parent(), Styles().GetItem(0));
+  EXPECT_EQ(cell_styles.GetItem(0)->StyleName(), u"Normal Table Cell");
+  EXPECT_EQ(cell_styles.GetItem(1)->StyleName(), u"Table Cell Simple 1");
+  EXPECT_EQ(cell_styles.GetItem(1)->Parent(), cell_styles.GetItem(0));
+  EXPECT_EQ(Styles().GetTableSimpleStyle(), 1);
+  // "Normal Table": cell margins 108 left and right; "Table Simple 1": single borders of 10.
+  const TableProperties& normal = Styles().GetItem(0)->TableProperties();
+  EXPECT_TRUE(normal.GetUse(TableMasks::kMaskUseLeftMargin));
+  EXPECT_EQ(normal.CellMargins().Left().Value(), 108);
+  const TableProperties& simple = Styles().GetItem(1)->TableProperties();
+  EXPECT_TRUE(simple.GetUse(TableMasks::kMaskUseInsideVerticalBorder));
+  EXPECT_EQ(simple.Borders().InsideVerticalBorder().Style(), BorderLineStyle::Single);
+  EXPECT_EQ(simple.Borders().InsideVerticalBorder().Width(), 10);
+  EXPECT_TRUE(cell_styles.GetItem(1)->TableCellProperties().Borders().UseTopBorder());
+}
+
+TEST_F(TableStylesTest, DeletingAStyleInUseMovesItsTablesToTheDefault) {
+  Table& table = NewTable(1, 1, 2);
+  table.SetStyleIndex(1);
+  model_->History().Clear();
+  ASSERT_TRUE(Styles().Delete(Styles().GetItem(1)));
+  EXPECT_EQ(table.StyleIndex(), 0);
+  EXPECT_EQ(Styles().GetTableSimpleStyle(), -1);
+  model_->Undo();
+  EXPECT_EQ(table.StyleIndex(), 1);
+  EXPECT_EQ(Styles().GetTableSimpleStyle(), 1);
+}
+
+TEST_F(TableStylesTest, AFreshConditionalSetVisitsThirteenEmptySlots) {
+  TableStyle& style = NewStyle(u"Plain", nullptr);
+  EXPECT_FALSE(style.HasConditionalStyleProperties());
+  int32_t visits = 0;
+  style.ConditionalStyleProperties().ForEachStyle([&](TableConditionalStyle* slot) {
+    EXPECT_EQ(slot, nullptr);
+    ++visits;
+  });
+  EXPECT_EQ(visits, 13);
+  EXPECT_FALSE(style.ConditionalStyleProperties().HasNonNullStyle());
+  EXPECT_TRUE(style
+                  .GetConditionalPropertiesMask(ConditionalRowType::FirstRow,
+                                                ConditionalColumnType::FirstColumn)
+                  .Empty());
+}
+
+TEST_F(TableStylesTest, RegionsAnswerStrongestFirstAndUpTheChain) {
+  TableStyle& parent = NewStyle(u"Parent", nullptr);
+  TableStyle& child = NewStyle(u"Child", &parent);
+  TableConditionalStyle& first_row =
+      parent.ConditionalStyleProperties().GetStyleSafe(Type::FirstRow);
+  first_row.TableProperties().Borders().TopBorder().SetWidth(30);
+  // The child's top-left corner sets nothing for the top border: the parent's first row answers.
+  child.ConditionalStyleProperties().GetStyleSafe(Type::TopLeftCell);
+  bool inside = true;
+  const TableProperties* source =
+      child.GetTableProperties(TableMasks::kMaskUseTopBorder, ConditionalRowType::FirstRow,
+                               ConditionalColumnType::FirstColumn, true, inside);
+  EXPECT_EQ(source, &first_row.TableProperties());
+  EXPECT_FALSE(inside);
+  EXPECT_TRUE(child.HasRowStyle(ConditionalRowType::FirstRow));
+  EXPECT_FALSE(child.HasRowStyle(ConditionalRowType::LastRow));
+  EXPECT_TRUE(child.HasColumnStyle(ConditionalColumnType::FirstColumn));
+  // The mask reads the style's own set only.
+  EXPECT_EQ(child.GetConditionalPropertiesMask(ConditionalRowType::FirstRow,
+                                               ConditionalColumnType::FirstColumn),
+            RichEditConditionalTableStyleFormattingTypes{Type::TopLeftCell});
+  // A cell inside the table asks a row-band style for the inside border its side faces.
+  TableConditionalStyle& band =
+      child.ConditionalStyleProperties().GetStyleSafe(Type::OddRowBanding);
+  band.TableProperties().Borders().InsideVerticalBorder().SetWidth(20);
+  source = child.GetTableProperties(TableMasks::kMaskUseLeftBorder, ConditionalRowType::OddRowBand,
+                                    ConditionalColumnType::Normal, false, inside);
+  EXPECT_EQ(source, &band.TableProperties());
+  EXPECT_TRUE(inside);
+}
+
+TEST_F(TableStylesTest, AddingABandStyleSetsAnUnsetBandSizeAndResetsTables) {
+  TableStyle& style = NewStyle(u"Banded", nullptr);
+  Table& table = NewTable(1, 2, 1);
+  table.FirstRow()->SetConditionalType(ConditionalRowType::Normal);
+  style.ConditionalStyleProperties().AddStyle(
+      std::make_unique<TableConditionalStyle>(style, Type::OddRowBanding));
+  EXPECT_TRUE(style.TableProperties().UseTableStyleRowBandSize());
+  EXPECT_EQ(style.TableProperties().TableStyleRowBandSize(), 1);
+  EXPECT_EQ(table.FirstRow()->ConditionalType(), ConditionalRowType::Unknown);
+  style.TableProperties().SetTableStyleRowBandSize(3);
+  style.ConditionalStyleProperties().AddStyle(
+      std::make_unique<TableConditionalStyle>(style, Type::EvenRowBanding));
+  EXPECT_EQ(style.TableProperties().TableStyleRowBandSize(), 3);
+  EXPECT_TRUE(style.HasRowBandingStyleProperties());
+  EXPECT_FALSE(style.HasColumnBandingStyleProperties());
+}
+
+TEST_F(TableStylesTest, CopyingByNameAnswersTheExistingIndex) {
+  auto target = DocumentModel::Create();
+  TableStyle& style = NewStyle(u"Shared", Styles().GetItem(1));
+  const int32_t copied = style.Copy(*target);
+  TableStyleCollection& target_styles = TableStylesOf(*target);
+  ASSERT_EQ(target_styles.Count(), 3);
+  EXPECT_EQ(target_styles.GetItem(copied)->StyleName(), u"Shared");
+  EXPECT_EQ(target_styles.GetItem(copied)->Parent(), target_styles.GetItem(1));
+  EXPECT_EQ(style.Copy(*target), copied);
+  EXPECT_EQ(target_styles.Count(), 3);
+  EXPECT_EQ(Styles().GetItem(1)->Copy(*target), 1);
+}
+
+TEST_F(TableStylesTest, AParentCycleFromAFileIsBrokenAndWalksStayBounded) {
+  TableStyle& a = NewStyle(u"A", nullptr);
+  TableStyle& b = NewStyle(u"B", &a);
+  a.SetParentStyleCore(&b);  // as a reader may leave it
+  EXPECT_FALSE(b.HasRowStyle(ConditionalRowType::FirstRow));
+  EXPECT_EQ(b.GetTableRowProperties(TableRowPropertiesOptions::kMaskUseHeight,
+                                    ConditionalRowType::Normal),
+            nullptr);
+  BreakParentCycles(Styles());
+  EXPECT_TRUE(a.Parent() == nullptr || b.Parent() == nullptr);
+}
+
+TEST_F(TableStylesTest, ADeletedStyleRefusesLookups) {
+  TableStyle& style = NewStyle(u"Gone", nullptr);
+  ASSERT_TRUE(Styles().Delete(&style));
+  EXPECT_THROW(
+      style.GetTableCellProperties(TableCellPropertiesOptions::kMaskUseLeftMargin,
+                                   ConditionalRowType::Normal, ConditionalColumnType::Normal),
+      RichEditException);
+}
+
+TEST_F(TableStylesTest, ATableStyleKeepsOnlyTheLookAndPreferredWidthOfTheTable) {
+  Table& table = NewTable(1, 1, 2);
+  TableProperties& own = table.TableProperties();
+  own.PreferredWidth().SetType(WidthUnitType::ModelUnits);
+  own.PreferredWidth().SetValue(5000);
+  own.SetTableLook(RichEditTableLookTypes{RichEditTableLookType::ApplyFirstRow});
+  own.Borders().LeftBorder().SetWidth(40);
+  own.CellMargins().Left().SetValue(200);
+  TableCell& cell = *table.FirstRow()->FirstCell();
+  cell.Properties().PreferredWidth().SetValue(1000);
+  cell.Properties().Borders().TopBorder().SetWidth(15);
+  model_->History().Clear();
+
+  ApplyTableStyleCore(Story(), {&table}, 1);
+  EXPECT_EQ(table.StyleIndex(), 1);
+  EXPECT_TRUE(own.UsePreferredWidth());
+  EXPECT_EQ(own.PreferredWidth().Value(), 5000);
+  EXPECT_TRUE(own.GetUse(TableMasks::kMaskUseTableLook));
+  EXPECT_FALSE(own.GetUse(TableMasks::kMaskUseLeftBorder));
+  EXPECT_FALSE(own.GetUse(TableMasks::kMaskUseLeftMargin));
+  EXPECT_TRUE(cell.Properties().GetUse(TableCellPropertiesOptions::kMaskUsePreferredWidth));
+  EXPECT_FALSE(cell.Properties().Borders().UseTopBorder());
+  // One undo step brings everything back.
+  model_->Undo();
+  EXPECT_EQ(table.StyleIndex(), 0);
+  EXPECT_TRUE(own.GetUse(TableMasks::kMaskUseLeftBorder));
+  EXPECT_TRUE(cell.Properties().Borders().UseTopBorder());
+}
+
+TEST_F(TableStylesTest, ACellReportsTheRegionsOfItsTableStyle) {
+  TableStyle& style = NewStyle(u"Regions", nullptr);
+  style.ConditionalStyleProperties().GetStyleSafe(Type::FirstRow);
+  style.ConditionalStyleProperties().GetStyleSafe(Type::TopLeftCell);
+  style.ConditionalStyleProperties().GetStyleSafe(Type::WholeTable);
+  Table& table = NewTable(1, 2, 2);
+  table.SetStyleIndex(Styles().IndexOf(&style));
+  table.TableProperties().SetTableLook(RichEditTableLookTypes{
+      RichEditTableLookType::ApplyFirstRow, RichEditTableLookType::ApplyFirstColumn});
+  EXPECT_EQ(table.GetTableCellConditionalTypes(*table.FirstRow()->FirstCell()),
+            (RichEditConditionalTableStyleFormattingTypes{Type::TopLeftCell, Type::FirstRow,
+                                                          Type::WholeTable}));
+  EXPECT_EQ(table.GetTableCellConditionalTypes(*table.LastRow()->LastCell()),
+            RichEditConditionalTableStyleFormattingTypes{Type::WholeTable});
+}
+
+}  // namespace
+}  // namespace qw
