@@ -187,6 +187,9 @@ void FieldCalculatorService::PrepareField(PieceTable& piece_table, Field& field,
 void FieldCalculatorService::PrepareFieldCore(PieceTable& piece_table, const Token& first_token,
                                               FieldScanner& scanner, Field& document_field,
                                               UpdateFieldOperationType update_type) {
+  // Most types never prepare: their codes are read once, when they are calculated.
+  std::unique_ptr<CalculatedFieldBase> kind = CreateField(first_token.Value());
+  if (!kind || !kind->CanPrepare()) return;
   std::unique_ptr<CalculatedFieldBase> field =
       CreateCalculatedField(piece_table, first_token, scanner);
   if (!field || !field->CanPrepare() ||

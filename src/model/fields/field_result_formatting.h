@@ -44,8 +44,7 @@ class FieldResultFormatting {
   virtual std::unique_ptr<FieldResultFormatting> Clone() const = 0;
 
   // The text to show. `formatter` is null in the final pass.
-  std::u16string GetValue(const IPageNumberSource* formatter,
-                          DocumentModel& document_model) const;
+  std::u16string GetValue(const IPageNumberSource* formatter, DocumentModel& document_model) const;
 
  protected:
   virtual int32_t GetNumberValue(const IPageNumberSource* formatter,
@@ -71,8 +70,7 @@ class NumPagesFieldResultFormatting final : public FieldResultFormatting {
   }
 
  protected:
-  int32_t GetNumberValue(const IPageNumberSource*,
-                         DocumentModel& document_model) const override;
+  int32_t GetNumberValue(const IPageNumberSource*, DocumentModel& document_model) const override;
 };
 
 // PAGE in a header or footer: the number of the page it is laid out for, in the section's page

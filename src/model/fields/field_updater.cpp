@@ -91,7 +91,8 @@ void FieldUpdater::UpdateFieldRecursive(Field& field, UpdateFieldOperationType u
     return;
   for (Field* inner : GetInnerResultFields(NestedFields(field), field)) {
     // Fields of types the program does not calculate, and page references, stay as they are.
-    std::unique_ptr<CalculatedFieldBase> parsed = FieldCalculatorService::ParseField(piece_table_, *inner);
+    std::unique_ptr<CalculatedFieldBase> parsed =
+        FieldCalculatorService::ParseField(piece_table_, *inner);
     if (parsed && !parsed->IsPageRefField()) UpdateFieldRecursive(*inner, update_type, depth + 1);
   }
 }
