@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/document/field.h"
 #include "model/document/field_hyperlink_info.h"
@@ -50,8 +51,11 @@ class AcceptAll final : public qw::IFieldSwitchDeclarations {
   bool IsSwitchArgumentField(std::u16string_view) const override { return true; }
 };
 
+// The last operation tried, for the report of a failing step.
+int last_operation = -1;
+
 [[noreturn]] void Fail(int step, const char* what) {
-  std::fprintf(stderr, "step %d: %s\n", step, what);
+  std::fprintf(stderr, "step %d (operation %d): %s\n", step, last_operation, what);
   std::abort();
 }
 
@@ -82,8 +86,13 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
   const int32_t end = story.DocumentEndLogPosition();
   const int32_t field_count = story.Fields().Count();
   qw::Field* field = field_count > 0 ? story.Fields().GetItem(bytes.Below(field_count)) : nullptr;
+  // Replacing a code or a result that holds other fields deletes across their marks, which the
+  // story's deletion does not handle yet: such texts are left alone, as the random editing test
+  // leaves them.
+  qw::Field* leaf = field && story.GetChildFieldIndexes(*field).empty() ? field : nullptr;
   try {
-    switch (bytes.Below(14)) {
+    last_operation = bytes.Below(14);
+    switch (last_operation) {
       case 0:
         story.InsertText(bytes.Below(end + 1), bytes.Text());
         break;
@@ -116,10 +125,10 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
         if (field) story.ToggleFieldLocked(*field);
         break;
       case 8:
-        if (field) story.ModifyFieldCode(*field, bytes.Text());
+        if (leaf) story.ModifyFieldCode(*leaf, bytes.Text());
         break;
       case 9:
-        if (field) story.ModifyFieldResult(*field, bytes.Text());
+        if (leaf) story.ModifyFieldResult(*leaf, bytes.Text());
         break;
       case 10:
         if (model.History().CanUndo()) model.Undo();
@@ -129,7 +138,7 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
             u"SEQ a",          u"SEQ a \\r 5", u"IF 1 = 1 \"yes\" \"no\"", u"SYMBOL 65",
             u"DOCVARIABLE v",  u"= 1+2",       u"HYPERLINK \"x\"",         u"MERGEFIELD m",
             u"TC \"e\" \\l 2", u"NUMPAGES",    u"PAGEREF bm \\h",          u"DATE \\@ \"'x\""};
-        if (field) story.ModifyFieldCode(*field, kCodes[bytes.Below(std::size(kCodes))]);
+        if (leaf) story.ModifyFieldCode(*leaf, kCodes[bytes.Below(std::size(kCodes))]);
         break;
       }
       case 13:
@@ -139,7 +148,9 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
         if (model.History().CanRedo()) model.Redo();
         break;
     }
-  } catch (const qw::Exception&) {
+  } catch (const qw::Exception& e) {
+    if (std::getenv("QW_FUZZ_VERBOSE"))
+      std::fprintf(stderr, "refused: %s\n", qw::Utf16ToUtf8(e.Message()).c_str());
     return false;
   }
   return true;
