@@ -206,12 +206,18 @@ bool CalculatedFieldBase::TryApplyNumericFormatting(
   return true;
 }
 
+void CalculatedFieldBase::TryApplyFormatting(CalculatedFieldValue& value,
+                                             const MailMergeCustomSeparators& separators) const {
+  if (!CanApplyFormatting(value, separators) ||
+      (common_string_format_ && !IsEmptyRaw(value.GetRawValue())))
+    return;
+  // A date-time picture, where it applies, wins over a numeric one.
+  if (!TryApplyDateTimeFormatting(value)) TryApplyNumericFormatting(value, separators);
+}
+
 void CalculatedFieldBase::ApplyFieldFormatting(CalculatedFieldValue& value,
                                                const MailMergeCustomSeparators& separators) const {
-  if (CanApplyFormatting(value, separators) &&
-      !(common_string_format_ && !IsEmptyRaw(value.GetRawValue()))) {
-    if (!TryApplyDateTimeFormatting(value)) TryApplyNumericFormatting(value, separators);
-  }
+  TryApplyFormatting(value, separators);
   const GeneralFieldFormatter general(CurrentCulture());
   for (const std::u16string& keyword : general_formatting_) {
     if (IsResultOptionKeyword(keyword)) continue;

@@ -145,6 +145,9 @@ class CalculatedFieldBase : public CustomCalculatedField, public IFieldSwitchDec
   virtual void BeforeCalculateFields(PieceTable&, Field&) {}
   virtual void ApplyFieldFormatting(CalculatedFieldValue& value,
                                     const MailMergeCustomSeparators& separators) const;
+  // The "\@" or "\#" picture, unless the value is to be written by "\$".
+  void TryApplyFormatting(CalculatedFieldValue& value,
+                          const MailMergeCustomSeparators& separators) const;
   // Switches kept, and switches removed, when the type name of the code is changed.
   virtual std::vector<std::u16string> GetInvariableSwitches() const { return {}; }
   virtual std::vector<std::u16string> GetNativeSwitches() const { return {}; }
