@@ -137,9 +137,7 @@ CalculatedFieldValue CalculatedFieldBase::Update(SimplePieceTable& source_piece_
 bool CalculatedFieldBase::NeedsPlaceholder(SimplePieceTable& source_piece_table, MailMergeDataMode,
                                            const Field&) const {
   if (GetMailMergeUsage().Contains(MailMergeUsage::WithoutMergeData)) return false;
-  ServiceManager* services = source_piece_table.DocumentModel()->Services();
-  std::shared_ptr<IFieldDataService> data =
-      services ? services->GetService<IFieldDataService>() : nullptr;
+  std::shared_ptr<IFieldDataService> data = DocumentService<IFieldDataService>(source_piece_table);
   return !data || !data->BoundMode();
 }
 

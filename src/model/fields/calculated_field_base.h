@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "base/enum_set.h"
+#include "model/core/service_manager.h"
 #include "model/core/value.h"
 #include "model/document/field.h"
+#include "model/document/simple_document_model.h"
+#include "model/document/simple_piece_table.h"
 #include "model/fields/instruction_collection.h"
 #include "model/fields/numeric_field_formatter.h"
 
@@ -182,6 +185,13 @@ class CalculatedFieldBase : public CustomCalculatedField, public IFieldSwitchDec
   std::optional<std::u16string> common_string_format_;
   bool use_current_culture_date_time_format_ = false;
 };
+
+// The service the story's document offers under `Service`, or null.
+template <typename Service>
+std::shared_ptr<Service> DocumentService(const SimplePieceTable& piece_table) {
+  ServiceManager* services = piece_table.DocumentModel()->Services();
+  return services ? services->GetService<Service>() : nullptr;
+}
 
 // Upper case by the ASCII rules only: keywords are program words, and no culture's casing (a
 // Turkish dotless i) may hide one.

@@ -183,9 +183,7 @@ void MergefieldField::Initialize(PieceTable& piece_table, InstructionCollection 
 
 CoreValue MergefieldField::GetCalculatedValueCore(PieceTable& source_piece_table,
                                                   MailMergeDataMode mail_merge_data_mode, Field&) {
-  ServiceManager* services = source_piece_table.DocumentModel()->Services();
-  std::shared_ptr<IFieldDataService> data =
-      services ? services->GetService<IFieldDataService>() : nullptr;
+  std::shared_ptr<IFieldDataService> data = DocumentService<IFieldDataService>(source_piece_table);
   if (!data) return CoreValue::Invalid();
   const Value value = data->GetFieldValue(data_field_name_, mapped_field_, mail_merge_data_mode);
   const auto* text = std::get_if<std::u16string>(&value);

@@ -202,9 +202,8 @@ void FieldCalculatorService::PrepareFieldCore(PieceTable& piece_table, const Tok
 std::unique_ptr<CalculateFieldResult> CalculateFieldInStory(PieceTable& piece_table, Field& field,
                                                             MailMergeDataMode mail_merge_data_mode,
                                                             UpdateFieldOperationType update_type) {
-  ServiceManager* services = piece_table.DocumentModel()->Services();
   std::shared_ptr<IFieldCalculatorService> service =
-      services ? services->GetService<IFieldCalculatorService>() : nullptr;
+      DocumentService<IFieldCalculatorService>(piece_table);
   if (!service) {
     return std::make_unique<CalculateFieldResult>(
         &CalculatedFieldValue::Null(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});

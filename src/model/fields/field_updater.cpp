@@ -52,9 +52,8 @@ void FieldUpdater::PrepareNestedFieldsUpdate(Field& field, UpdateFieldOperationT
 }
 
 void FieldUpdater::PrepareFieldUpdate(Field& field, UpdateFieldOperationType update_type) {
-  ServiceManager* services = piece_table_.DocumentModel()->Services();
   std::shared_ptr<IFieldCalculatorService> service =
-      services ? services->GetService<IFieldCalculatorService>() : nullptr;
+      DocumentService<IFieldCalculatorService>(piece_table_);
   if (service) service->PrepareField(piece_table_, field, update_type);
 }
 

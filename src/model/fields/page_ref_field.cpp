@@ -23,18 +23,16 @@ void PageRefField::Initialize(PieceTable& piece_table, InstructionCollection swi
 
 Bookmark* PageRefField::FindBookmarkByName(PieceTable& source_piece_table,
                                            std::u16string_view name) {
-  ServiceManager* services = source_piece_table.DocumentModel()->Services();
   std::shared_ptr<IBookmarkResolutionService> resolution =
-      services ? services->GetService<IBookmarkResolutionService>() : nullptr;
+      DocumentService<IBookmarkResolutionService>(source_piece_table);
   if (resolution) return resolution->FindBookmark(name);
   return source_piece_table.Bookmarks().FindByName(name);
 }
 
 void PageRefField::BeforeCalculateFields(PieceTable& source_piece_table, Field&) {
   target_page_number_ = -1;
-  ServiceManager* services = source_piece_table.DocumentModel()->Services();
   std::shared_ptr<IDocumentLayoutService> layout =
-      services ? services->GetService<IDocumentLayoutService>() : nullptr;
+      DocumentService<IDocumentLayoutService>(source_piece_table);
   if (!layout) return;
   const Bookmark* bookmark = FindBookmarkByName(source_piece_table, bookmark_name_);
   if (!bookmark) return;

@@ -28,12 +28,6 @@ constexpr UpdateFieldOperationTypes kAllButPaste = {
     UpdateFieldOperationType::Load, UpdateFieldOperationType::Copy,
     UpdateFieldOperationType::Normal, UpdateFieldOperationType::CreateModelForExport};
 
-template <typename Service>
-std::shared_ptr<Service> ServiceOf(const PieceTable& piece_table) {
-  ServiceManager* services = piece_table.DocumentModel()->Services();
-  return services ? services->GetService<Service>() : nullptr;
-}
-
 // Days from 1899-12-30, the OLE date's day 0, to the civil date (proleptic Gregorian).
 int64_t DaysFromOleEpoch(int64_t year, int64_t month, int64_t day) {
   year -= month <= 2 ? 1 : 0;
@@ -48,7 +42,7 @@ int64_t DaysFromOleEpoch(int64_t year, int64_t month, int64_t day) {
 }  // namespace
 
 CalculatedFieldValue::DateTimeValue CurrentDateTime(const PieceTable& piece_table) {
-  const auto service = ServiceOf<IDateTimeService>(piece_table);
+  const auto service = DocumentService<IDateTimeService>(piece_table);
   const std::chrono::system_clock::time_point now =
       service ? service->Now() : std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -102,7 +96,7 @@ UpdateFieldOperationTypes PageField::GetAllowedUpdateFieldTypes(
 
 int32_t PageField::GetPageIndex(PieceTable& piece_table, int32_t log_position) {
   if (&piece_table != piece_table.DocumentModel()->MainPieceTable()) return -1;
-  const auto layout = ServiceOf<IDocumentLayoutService>(piece_table);
+  const auto layout = DocumentService<IDocumentLayoutService>(piece_table);
   return layout ? layout->GetPageOrdinal(piece_table, log_position) : -1;
 }
 
