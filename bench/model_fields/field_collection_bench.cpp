@@ -1,6 +1,7 @@
-// Adding fields to a story, one after another and each around the one before, and formatting
-// numbers with pictures. Adding must stay linear in the number of fields: where a field goes
-// and which fields it takes in are found by binary search, not by walking the collection.
+// Adding fields to a story, one after another and each around the one before; scanning field
+// codes; formatting numbers and dates with pictures; calculating formulas. Adding must stay
+// linear in the number of fields: where a field goes and which fields it takes in are found by
+// binary search, not by walking the collection.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +11,12 @@
 #include "base/culture.h"
 #include "model/document/document_model.h"
 #include "model/document/field.h"
+#include "model/fields/date_time_field_formatter.h"
+#include "model/fields/document_field_iterator.h"
+#include "model/fields/field_calculator_service.h"
+#include "model/fields/field_scanner.h"
+#include "model/fields/field_updater.h"
+#include "model/fields/mathematical_calculator.h"
 #include "model/fields/numeric_field_formatter.h"
 
 namespace {
@@ -66,6 +73,120 @@ void BM_NumericPictures(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NumericPictures)->Iterations(1000000);
+
+// A story of `count` fields side by side, their codes taken in turn from a few typical ones.
+std::unique_ptr<qw::DocumentModel> StoryWithFieldCodes(int32_t count) {
+  static const std::u16string kCodes[] = {u" PAGE \\* MERGEFORMAT ", u"=2+3*4/(1-5)^2",
+                                          u"HYPERLINK \"http://example.com/a\" \\o \"tip\"",
+                                          u"DATE \\@ \"dd.MM.yyyy\"",
+                                          u"SEQ Figure \\r 10 \\* ROMAN"};
+  std::u16string text;
+  std::vector<std::pair<int32_t, int32_t>> codes;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::u16string& code = kCodes[static_cast<size_t>(i) % std::size(kCodes)];
+    codes.emplace_back(static_cast<int32_t>(text.size()), static_cast<int32_t>(code.size()));
+    text += code + u" ";
+  }
+  auto model = StoryWithText(0);
+  qw::PieceTable& story = *model->MainPieceTable();
+  story.InsertText(0, text);
+  // From the last code back, so that the marks added do not move the codes still to come.
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) story.CreateField(it->first, it->second);
+  return model;
+}
+
+void BM_ScanFieldCodes(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  auto model = StoryWithFieldCodes(count);
+  qw::PieceTable& story = *model->MainPieceTable();
+  for (auto _ : state) {
+    int64_t tokens = 0;
+    for (int32_t i = 0; i < story.Fields().Count(); ++i) {
+      const qw::Field& field = *story.Fields().GetItem(i);
+      qw::DocumentFieldIterator iterator(story, field.Code().Start(), field.Code().End());
+      qw::FieldScanner scanner(iterator);
+      while (scanner.Scan()->Kind() != qw::TokenKind::Eof) ++tokens;
+    }
+    benchmark::DoNotOptimize(tokens);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ScanFieldCodes)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DatePictures(benchmark::State& state) {
+  const qw::DateTimeFieldFormatter formatter(qw::Culture::Create("en-US"));
+  qw::DateTimeValue value{45000.3};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(formatter.Format(value, u"dddd, d MMMM yyyy h:mm:ss am/pm", true));
+    value.days += 0.37;
+  }
+}
+BENCHMARK(BM_DatePictures)->Iterations(1000000);
+
+void BM_Formulas(benchmark::State& state) {
+  const auto culture = qw::Culture::Create("en-US");
+  qw::MathematicalCalculator calculator;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(calculator.Calculate(u"(12.5+3*4)/2^3-7%", culture));
+  }
+}
+BENCHMARK(BM_Formulas)->Iterations(100000);
+
+// `count` groups of three DOCVARIABLE fields, each inside the code of the next: updating reads
+// every inner result before the field around it.
+void BM_UpdateNestedFields(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = StoryWithText(0);
+    qw::AddFieldServices(*model);
+    model->Variables().Add(u"a", std::u16string(u"b"));
+    model->Variables().Add(u"b", std::u16string(u"c"));
+    model->Variables().Add(u"c", std::u16string(u"value"));
+    qw::PieceTable& story = *model->MainPieceTable();
+    const std::u16string group = u"DOCVARIABLE DOCVARIABLE DOCVARIABLE a ";
+    std::u16string text;
+    for (int32_t i = 0; i < count; ++i) text += group;
+    story.InsertText(0, text);
+    const auto size = static_cast<int32_t>(group.size());
+    for (int32_t i = count - 1; i >= 0; --i) {
+      story.CreateField(i * size + 24, 13);
+      story.CreateField(i * size + 12, 12 + 16);
+      story.CreateField(i * size, 12 + 31);
+    }
+    state.ResumeTiming();
+    qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
+    benchmark::DoNotOptimize(story.DocumentEndLogPosition());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_UpdateNestedFields)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// SEQ fields are counted from the last one counted on, not from the start of the story.
+void BM_UpdateSequenceFields(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = StoryWithText(0);
+    qw::AddFieldServices(*model);
+    qw::PieceTable& story = *model->MainPieceTable();
+    const std::u16string code = u"SEQ Figure ";
+    std::u16string text;
+    for (int32_t i = 0; i < count; ++i) text += code;
+    story.InsertText(0, text);
+    const auto size = static_cast<int32_t>(code.size());
+    for (int32_t i = count - 1; i >= 0; --i) story.CreateField(i * size, size - 1);
+    state.ResumeTiming();
+    qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
+    benchmark::DoNotOptimize(story.DocumentEndLogPosition());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_UpdateSequenceFields)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -179,6 +179,10 @@ class Field {
     return prepared_calculated_field_.get();
   }
   void SetPreparedCalculatedField(std::unique_ptr<CustomCalculatedField> value);
+  // Hands the prepared object over to its calculation; the field refers to it no more.
+  std::unique_ptr<CustomCalculatedField> TakePreparedCalculatedField() {
+    return std::move(prepared_calculated_field_);
+  }
 
   // Strictly: a field that shares its first or last run with this one is not inside it.
   bool ContainsField(const Field& field) const;
@@ -247,6 +251,25 @@ class FieldCollectionBase {
   std::vector<std::unique_ptr<Field>> fields_;
 };
 
-class FieldCollection : public FieldCollectionBase {};
+// Keeps the numbers of a story's sequence fields; the field types supply it.
+class SequentialFieldCustomManager {
+ public:
+  virtual ~SequentialFieldCustomManager() = default;
+  virtual void ClearCounters() = 0;
+};
+
+class FieldCollection : public FieldCollectionBase {
+ public:
+  SequentialFieldCustomManager* SequentialFieldManager() const { return manager_.get(); }
+  void SetSequentialFieldManager(std::unique_ptr<SequentialFieldCustomManager> manager) {
+    manager_ = std::move(manager);
+  }
+  void ClearCounters() override {
+    if (manager_) manager_->ClearCounters();
+  }
+
+ private:
+  std::unique_ptr<SequentialFieldCustomManager> manager_;
+};
 
 }  // namespace qw

@@ -14,28 +14,27 @@ namespace {
 
 // Every pattern is anchored, so a match is a match of the whole text.
 const Regex& FileUriRegex() {
-  static const Regex regex(uR"(^file:[\\/]*(?<path>(?<root>[A-Za-z]:[\\/]+)?[^:\*\?<>\|]+)$)");
+  static const Regex regex(hyperlink_patterns::kFileUri);
   return regex;
 }
 const Regex& WebUrlRegex() {
-  static const Regex regex(
-      uR"(^((?<prefix>http|https|ftp|news)\:[\\/]*)(?<url>[a-zA-Z0-9\-\.]+(\.[a-zA-Z]{2,3})?(\:\d{1,5})?([\\/]\S*)?)$)");
+  static const Regex regex(hyperlink_patterns::kWebUrl);
   return regex;
 }
 const Regex& MailRegex() {
-  static const Regex regex(uR"(^mailto:(?<email>\S+)$)");
+  static const Regex regex(hyperlink_patterns::kMail);
   return regex;
 }
 const Regex& DrivePathRegex() {
-  static const Regex regex(uR"(^[A-Za-z]:[\\/]+[^:\*\?<>\|]*$)");
+  static const Regex regex(hyperlink_patterns::kDrivePath);
   return regex;
 }
 const Regex& UncPathRegex() {
-  static const Regex regex(uR"(^\\{2,}(?<path>[^:\*\?<>\|]+)$)");
+  static const Regex regex(hyperlink_patterns::kUncPath);
   return regex;
 }
 const Regex& RelativePathRegex() {
-  static const Regex regex(uR"(^(?:\.{1,2}[\\/])*[^:\*\?<>\|\.\\/][^:\*\?<>\|]*$)");
+  static const Regex regex(hyperlink_patterns::kRelativePath);
   return regex;
 }
 const Regex& SeparatorsRegex() {

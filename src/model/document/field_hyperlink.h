@@ -17,6 +17,19 @@ namespace qw {
 class HyperlinkInfo;
 class SimplePieceTable;
 
+// The targets the routines below recognise, each pattern anchored at both ends.
+namespace hyperlink_patterns {
+inline constexpr std::u16string_view kFileUri =
+    uR"(^file:[\\/]*(?<path>(?<root>[A-Za-z]:[\\/]+)?[^:\*\?<>\|]+)$)";
+inline constexpr std::u16string_view kWebUrl =
+    uR"(^((?<prefix>http|https|ftp|news)\:[\\/]*)(?<url>[a-zA-Z0-9\-\.]+(\.[a-zA-Z]{2,3})?(\:\d{1,5})?([\\/]\S*)?)$)";
+inline constexpr std::u16string_view kMail = uR"(^mailto:(?<email>\S+)$)";
+inline constexpr std::u16string_view kDrivePath = uR"(^[A-Za-z]:[\\/]+[^:\*\?<>\|]*$)";
+inline constexpr std::u16string_view kUncPath = uR"(^\\{2,}(?<path>[^:\*\?<>\|]+)$)";
+inline constexpr std::u16string_view kRelativePath =
+    uR"(^(?:\.{1,2}[\\/])*[^:\*\?<>\|\.\\/][^:\*\?<>\|]*$)";
+}  // namespace hyperlink_patterns
+
 // Writes `HYPERLINK "uri" \l "anchor" \o "tool tip" \t "target"`, leaving out what is empty.
 //
 // The field scanner reads a quoted argument up to the next double quote, with no escape, so a

@@ -27,10 +27,13 @@ bool CharactersGroupIterator::IsWordCharacter(char16_t ch) {
 }
 
 DocumentModelPosition CharactersGroupIterator::MoveNext(const DocumentModelPosition& position) {
+  if (position.LogPosition() >= piece_table_.DocumentEndLogPosition()) return position;
+  return MoveNextCore(position);
+}
+
+DocumentModelPosition CharactersGroupIterator::MoveNextCore(DocumentModelPosition result) {
   const int32_t end = piece_table_.DocumentEndLogPosition();
-  if (position.LogPosition() >= end) return position;
   CharactersDocumentModelIterator characters(&piece_table_);
-  DocumentModelPosition result = position;
   auto skip_while = [&](auto in_group) {
     while (result.LogPosition() < end && in_group(CharacterAt(result)))
       result = characters.MoveForward(result);

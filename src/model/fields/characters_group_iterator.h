@@ -24,6 +24,8 @@ class CharactersGroupIterator {
   static bool IsWordCharacter(char16_t ch);
 
  private:
+  // `position` is before the story's end.
+  DocumentModelPosition MoveNextCore(DocumentModelPosition position);
   char16_t CharacterAt(const DocumentModelPosition& position);
 
   SimplePieceTable& piece_table_;

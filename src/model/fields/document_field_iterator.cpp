@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 #include "model/document/text_runs.h"
 
@@ -19,9 +20,7 @@ bool RunIs(const SimplePieceTable& piece_table, int32_t run_index) {
 DocumentFieldIterator::DocumentFieldIterator(SimplePieceTable& piece_table,
                                              int32_t code_start_run_index,
                                              int32_t code_end_run_index)
-    : piece_table_(piece_table),
-      characters_iterator_(&piece_table),
-      last_run_index_(code_end_run_index) {
+    : piece_table_(piece_table), last_run_index_(code_end_run_index) {
   MoveToRunStart(code_start_run_index + 1);
   SkipNestedFields();
   CacheRunText();
@@ -41,11 +40,27 @@ char16_t DocumentFieldIterator::PeekNextChar() const {
 
 void DocumentFieldIterator::AdvanceNextChar(bool skip_nested_fields) {
   if (IsEnd()) return;
-  const int32_t run_index = position_.RunIndex();
-  position_ = characters_iterator_.MoveForward(position_);
-  if (position_.RunIndex() == run_index) return;
+  if (StepForward()) return;
   if (skip_nested_fields) SkipNestedFields();
   if (!IsEnd()) CacheRunText();
+}
+
+// One character on. A code is read character by character, so the step goes straight to the
+// next run instead of looking the position up from its paragraph's first run.
+bool DocumentFieldIterator::StepForward() {
+  const int32_t run_index = position_.RunIndex();
+  const int32_t log_position = position_.LogPosition() + 1;
+  if (log_position < position_.RunStartLogPosition() + piece_table_.Run(run_index)->Length()) {
+    position_.SetLogPosition(log_position);
+    return true;
+  }
+  int32_t paragraph = position_.ParagraphIndex();
+  if (run_index == piece_table_.Paragraphs()[paragraph]->LastRunIndex()) ++paragraph;
+  position_.SetParagraphIndex(paragraph);
+  position_.SetRunIndex(run_index + 1);
+  position_.SetRunStartLogPosition(log_position);
+  position_.SetLogPosition(log_position);
+  return false;
 }
 
 bool DocumentFieldIterator::IsFieldCodeStart() const {

@@ -39,10 +39,11 @@ class DocumentFieldIterator final : public IFieldIterator {
   // To the start of `run_index`, never past the field's code end.
   void MoveToRunStart(int32_t run_index);
   void CacheRunText();
+  // False when the step left the run.
+  bool StepForward();
 
   SimplePieceTable& piece_table_;
   DocumentModelPosition position_;
-  CharactersDocumentModelIterator characters_iterator_;
   int32_t last_run_index_;
   std::u16string current_run_text_;
   int32_t nested_level_ = 0;

@@ -492,7 +492,7 @@ void FieldScanner::SwitchState(ScannerStateType state_type) {
 TokenPtr FieldScanner::CreateToken(TokenKind kind, int32_t position, std::u16string value,
                                    int32_t length) {
   auto token = std::make_shared<Token>(kind, position, std::move(value), length);
-  tokens_.push_back(token);
+  tokens_.Add(token);
   return token;
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/fields/field_token.h"
+#include "model/core/field_tokens.h"
 
 namespace qw {
 

@@ -42,7 +42,7 @@ std::optional<int32_t> ParseDecimal(std::u16string_view text) {
 
 void InstructionCollection::AddSwitch(const std::u16string& field_switch,
                                       DocumentLogInterval interval, TokenPtr field_argument) {
-  switches_[field_switch].push_back(std::move(field_argument));
+  switches_[field_switch].Add(std::move(field_argument));
   switch_intervals_[field_switch].push_back(interval);
 }
 
@@ -53,7 +53,7 @@ const TokenList* InstructionCollection::Occurrences(std::u16string_view field_sw
 
 TokenPtr InstructionCollection::GetDefaultToken(std::u16string_view field_switch) const {
   const TokenList* occurrences = Occurrences(field_switch);
-  return occurrences && !occurrences->empty() ? occurrences->back() : nullptr;
+  return occurrences ? occurrences->Last() : nullptr;
 }
 
 bool InstructionCollection::GetBool(std::u16string_view field_switch) const {
@@ -93,20 +93,20 @@ std::optional<int32_t> InstructionCollection::GetNullableInt(
   return value;
 }
 
-const TokenPtr& InstructionCollection::GetArgument(int32_t index) const {
-  return CheckedItem(arguments_, index);
+TokenPtr InstructionCollection::GetArgument(int32_t index) const {
+  CheckListIndex(index, static_cast<size_t>(arguments_.Count()));
+  return arguments_.GetItem(index);
 }
 
 std::u16string InstructionCollection::GetArgumentAsString(int32_t index) const {
-  if (index < 0 || static_cast<size_t>(index) >= arguments_.size()) return {};
-  return arguments_[static_cast<size_t>(index)]->Value();
+  TokenPtr token = arguments_.GetItem(index);
+  return token ? token->Value() : std::u16string();
 }
 
 DocumentLogInterval InstructionCollection::GetArgumentAsDocumentInterval(int32_t index) const {
-  if (index < 0 || static_cast<size_t>(index) >= arguments_.size())
-    return DocumentLogInterval::Null();
-  const Token& token = *arguments_[static_cast<size_t>(index)];
-  return {token.Position(), token.Length()};
+  TokenPtr token = arguments_.GetItem(index);
+  if (!token) return DocumentLogInterval::Null();
+  return {token->Position(), token->Length()};
 }
 
 DocumentLogInterval InstructionCollection::GetSwitchArgumentDocumentInterval(
@@ -118,11 +118,16 @@ DocumentLogInterval InstructionCollection::GetSwitchArgumentDocumentInterval(
   return {token->Position(), token->Length()};
 }
 
-DocumentLogInterval InstructionCollection::GetSwitchDocumentInterval(
+DocumentLogInterval InstructionCollection::GetDefaultInterval(
     std::u16string_view field_switch) const {
   auto it = switch_intervals_.find(SwitchKey(field_switch));
   if (it == switch_intervals_.end() || it->second.empty()) return {};
   return it->second.back();
+}
+
+DocumentLogInterval InstructionCollection::GetSwitchDocumentInterval(
+    std::u16string_view field_switch) const {
+  return GetDefaultInterval(field_switch);
 }
 
 InstructionCollection ParseInstructions(FieldScanner& scanner,

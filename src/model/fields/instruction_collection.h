@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/fields/field_token.h"
+#include "model/core/field_tokens.h"
 
 namespace qw {
 
@@ -39,7 +39,7 @@ class InstructionCollection {
   }
   void AddSwitch(const std::u16string& field_switch, DocumentLogInterval interval,
                  TokenPtr field_argument);
-  void AddArgument(TokenPtr field_argument) { arguments_.push_back(std::move(field_argument)); }
+  void AddArgument(TokenPtr field_argument) { arguments_.Add(std::move(field_argument)); }
 
   const SwitchMap& Switches() const { return switches_; }
   const SwitchIntervalMap& SwitchIntervals() const { return switch_intervals_; }
@@ -55,7 +55,7 @@ class InstructionCollection {
   int32_t GetInt(std::u16string_view field_switch) const;
   std::optional<int32_t> GetNullableInt(std::u16string_view field_switch) const;
   // Raises the list-index error for an index out of range.
-  const TokenPtr& GetArgument(int32_t index) const;
+  TokenPtr GetArgument(int32_t index) const;
   // Empty past the last argument.
   std::u16string GetArgumentAsString(int32_t index) const;
   // The null interval past the last argument.
@@ -70,6 +70,7 @@ class InstructionCollection {
  private:
   const TokenList* Occurrences(std::u16string_view field_switch) const;
   TokenPtr GetDefaultToken(std::u16string_view field_switch) const;
+  DocumentLogInterval GetDefaultInterval(std::u16string_view field_switch) const;
 
   SwitchMap switches_;
   SwitchIntervalMap switch_intervals_;

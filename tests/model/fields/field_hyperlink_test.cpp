@@ -1,17 +1,22 @@
 // Hyperlink fields: the instruction written from an info, the targets people type, the
 // calculator the layout exporter asks, and creating and deleting links in a story.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "base/exception.h"
+#include "base/regex.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
 #include "model/document/field.h"
 #include "model/document/field_hyperlink.h"
 #include "model/document/field_hyperlink_info.h"
+#include "outside_tool.h"
 
 namespace qw {
 namespace {
@@ -90,6 +95,71 @@ TEST(HyperlinkRoutines, ToolTipTextPrefersTheToolTipThenTheTarget) {
   EXPECT_EQ(Info(u"", u"part").CreateUrl(), u"");
 }
 
+// pcre2grep, PCRE2's own command-line tool, decides the same targets as the routines' patterns
+// do under the program's regular-expression wrapper.
+TEST(HyperlinkRoutines, TargetPatternsMatchWhatPcre2grepMatches) {
+  namespace patterns = hyperlink_patterns;
+  const std::vector<std::u16string_view> all = {patterns::kFileUri, patterns::kWebUrl,
+                                                patterns::kMail,    patterns::kDrivePath,
+                                                patterns::kUncPath, patterns::kRelativePath};
+  const std::vector<std::string> inputs = {"file:///C:/dir/a.doc",
+                                           "file://server/share/x",
+                                           "file:C:\\a",
+                                           "file:///C:/a?b",
+                                           "http://example.com",
+                                           "https://example.com:8080/a/b?c=d",
+                                           "ftp:host",
+                                           "news:\\\\x.org",
+                                           "http://ex ample.com",
+                                           "http:/x.com/\\y",
+                                           "gopher://x",
+                                           "mailto:someone@example.com",
+                                           "mailto:",
+                                           "mailto:a b",
+                                           "C:\\dir\\a.doc",
+                                           "c:/",
+                                           "C:",
+                                           "C:dir",
+                                           "\\\\server\\share",
+                                           "\\\\",
+                                           "\\\\a:b",
+                                           "..\\..\\x.doc",
+                                           "./a",
+                                           "a.doc",
+                                           ".hidden",
+                                           "../",
+                                           "a|b",
+                                           "dir/sub/file.txt",
+                                           "",
+                                           "ab:cd",
+                                           "\\a"};
+  // Named for this process: test programs of other builds may run beside this one.
+  const std::string folder = ::testing::TempDir() + "qw_" + std::to_string(getpid()) + "_";
+  {
+    std::ofstream lines(folder + "qw_targets.txt", std::ios::binary);
+    for (const std::string& input : inputs) lines << input << '\n';
+  }
+  for (std::u16string_view pattern : all) {
+    {
+      std::ofstream file(folder + "qw_pattern.txt", std::ios::binary);
+      file << Utf16ToUtf8(pattern) << '\n';
+    }
+    const auto output =
+        testing_support::RunTool("pcre2grep -u -f '" + folder + "qw_pattern.txt' '" + folder +
+                                 "qw_targets.txt'; test $? -le 1");
+    if (!output) GTEST_SKIP() << "pcre2grep is not installed";
+    const std::vector<std::string> matched = testing_support::Lines(*output);
+    const Regex regex(pattern);
+    for (const std::string& input : inputs) {
+      const bool by_tool = std::find(matched.begin(), matched.end(), input) != matched.end();
+      EXPECT_EQ(regex.IsMatch(Utf8ToUtf16(input)), by_tool)
+          << Utf16ToUtf8(pattern) << " on " << input;
+    }
+  }
+  std::remove((folder + "qw_targets.txt").c_str());
+  std::remove((folder + "qw_pattern.txt").c_str());
+}
+
 class HyperlinkStoryTest : public ::testing::Test {
  protected:
   void SetUp() override { Story().InsertText(0, u"01234abcde"); }
@@ -121,6 +191,35 @@ TEST_F(HyperlinkStoryTest, CreateHyperlinkWritesTheInstructionAndShowsTheResult)
   model_->Undo();
   EXPECT_EQ(Text(), u"01234" + instruction + u"abcde");
   EXPECT_TRUE(Story().IsHyperlinkField(*Story().Fields().GetItem(0)));
+  Story().CheckInvariants();
+}
+
+// The result runs, and only they, take the "Hyperlink" character style; deleting the link
+// gives the text back its own look, and undo brings the style back.
+TEST_F(HyperlinkStoryTest, TheResultTakesTheHyperlinkStyleUntilTheLinkGoes) {
+  const int32_t hyperlink_style = model_->CharacterStyles().GetStyleIndexByName(u"Hyperlink");
+  ASSERT_GE(hyperlink_style, 0);
+  Story().CreateHyperlink(5, 3, Info(u"http://example.com"));
+  const Field& field = *Story().Fields().GetItem(0);
+  auto styled_runs = [&] {
+    std::u16string styled;
+    for (int32_t run = 0; run < Story().Runs().Count(); ++run) {
+      if (Story().GetCharacterStyleIndex(run) == hyperlink_style)
+        styled += Story().GetRunNonEmptyText(run);
+    }
+    return styled;
+  };
+  EXPECT_EQ(styled_runs(), u"abc");
+  EXPECT_EQ(Story().GetCharacterStyleIndex(field.Code().Start()), 0);
+  EXPECT_EQ(Story().GetCharacterStyleIndex(field.Code().End()), 0);
+
+  Story().DeleteHyperlink(*Story().Fields().GetItem(0));
+  EXPECT_EQ(styled_runs(), u"");
+  model_->Undo();
+  EXPECT_EQ(styled_runs(), u"abc");
+  model_->Undo();
+  EXPECT_EQ(styled_runs(), u"");
+  EXPECT_EQ(Text(), u"01234abcde");
   Story().CheckInvariants();
 }
 

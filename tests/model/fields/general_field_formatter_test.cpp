@@ -6,6 +6,8 @@
 
 #include "base/culture.h"
 #include "base/exception.h"
+#include "base/utf.h"
+#include "outside_tool.h"
 
 namespace qw {
 namespace {
@@ -103,6 +105,120 @@ TEST(GeneralFieldFormatter, TurkishCultureStillRecognisesKeywords) {
   EXPECT_EQ(General(1994.0, u"ROMAN", "tr-TR"), u"MCMXCIV");
   EXPECT_EQ(General(std::u16string(u"x"), u"FIRSTCAP", "tr-TR"), u"X");
   EXPECT_TRUE(GeneralFieldFormatter::IsStringKeyword(u"LOWER"));
+}
+
+// Outside oracles: python3-roman writes the numerals, python3-num2words the English words,
+// python3's unicodedata names the characters of the single-character keywords.
+using testing_support::kPython;
+using testing_support::Lines;
+using testing_support::RunTool;
+
+TEST(GeneralFieldFormatter, RomanNumeralsAgreeWithPythonRoman) {
+  const auto output =
+      RunTool(std::string(kPython) +
+              " -c 'import roman; [print(roman.toRoman(n)) for n in range(1, 4000)]'");
+  if (!output) GTEST_SKIP() << "python3-roman is not installed";
+  const std::vector<std::string> numerals = Lines(*output);
+  ASSERT_EQ(numerals.size(), 3999u);
+  for (int n = 1; n <= 3999; ++n) {
+    const std::u16string upper = AsciiToUtf16(numerals[static_cast<size_t>(n - 1)]);
+    ASSERT_EQ(General(double{1.0 * n}, u"ROMAN"), upper) << n;
+    std::u16string lower = upper;
+    for (char16_t& c : lower) c = static_cast<char16_t>(c - u'A' + u'a');
+    ASSERT_EQ(General(double{1.0 * n}, u"roman"), lower) << n;
+  }
+}
+
+// The two writers differ only in hyphens, commas and "and" ("one hundred and twenty-one"): both
+// texts lose them before they are compared.
+std::string NormalisedWords(std::string text) {
+  for (char& c : text) {
+    if (c == '-' || c == ',') c = ' ';
+  }
+  std::string result;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!word.empty() && word != "and") result += (result.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return result;
+}
+
+TEST(GeneralFieldFormatter, CardinalAndOrdinalWordsAgreeWithNum2words) {
+  std::vector<int> numbers;
+  for (int n = 1; n <= 130; ++n) numbers.push_back(n);
+  for (int n : {200, 999, 1000, 1001, 1010, 1100, 2000, 12345, 20000, 99999, 100000, 100001, 500010,
+                999999})
+    numbers.push_back(n);
+  std::string list;
+  for (int n : numbers) list += (list.empty() ? "" : ",") + std::to_string(n);
+  const auto output = RunTool(std::string(kPython) +
+                              " -c 'from num2words import num2words as w; [print(w(n) + \"|\" + "
+                              "w(n, to=\"ordinal\")) for n in [" +
+                              list + "]]'");
+  if (!output) GTEST_SKIP() << "python3-num2words is not installed";
+  const std::vector<std::string> lines = Lines(*output);
+  ASSERT_EQ(lines.size(), numbers.size());
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    const size_t bar = lines[i].find('|');
+    ASSERT_NE(bar, std::string::npos);
+    const double n = numbers[i];
+    EXPECT_EQ(NormalisedWords(Utf16ToUtf8(General(n, u"cardtext"))),
+              NormalisedWords(lines[i].substr(0, bar)))
+        << numbers[i];
+    EXPECT_EQ(NormalisedWords(Utf16ToUtf8(General(n, u"ordtext"))),
+              NormalisedWords(lines[i].substr(bar + 1)))
+        << numbers[i];
+  }
+}
+
+TEST(GeneralFieldFormatter, CharacterKeywordsWriteTheCharactersNamedForTheNumber) {
+  static const char* const kWords[] = {
+      "ZERO",     "ONE",     "TWO",     "THREE",     "FOUR",     "FIVE",     "SIX",
+      "SEVEN",    "EIGHT",   "NINE",    "TEN",       "ELEVEN",   "TWELVE",   "THIRTEEN",
+      "FOURTEEN", "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN", "TWENTY"};
+  struct Keyword {
+    std::u16string keyword;
+    int first;
+    int last;
+    std::string name_part;  // what every character's name holds besides the number's word
+  };
+  const std::vector<Keyword> keywords = {
+      {u"circlenum", 1, 20, "CIRCLED"},           {u"gb1", 1, 20, "FULL STOP"},
+      {u"gb2", 1, 20, "PARENTHESIZED"},           {u"gb3", 1, 10, "CIRCLED"},
+      {u"gb4", 1, 10, "PARENTHESIZED IDEOGRAPH"}, {u"dbchar", 0, 9, "FULLWIDTH DIGIT"},
+      {u"dbnum1", 0, 0, "IDEOGRAPHIC NUMBER"}};
+  struct Written {
+    std::u16string keyword;
+    int number;
+    std::string name_part;
+  };
+  std::vector<Written> written;
+  std::string code_points;
+  for (const Keyword& k : keywords) {
+    for (int n = k.first; n <= k.last; ++n) {
+      const std::u16string text = General(double{1.0 * n}, k.keyword);
+      ASSERT_EQ(text.size(), 1u) << Utf16ToUtf8(k.keyword) << " " << n;
+      written.push_back({k.keyword, n, k.name_part});
+      code_points += " " + std::to_string(static_cast<int>(text[0]));
+    }
+  }
+  const auto output = RunTool(std::string(kPython) +
+                              " -c 'import sys, unicodedata; [print(unicodedata.name(chr(int(c)), "
+                              "\"?\")) for c in sys.argv[1:]]'" +
+                              code_points);
+  if (!output) GTEST_SKIP() << "python3 is not installed";
+  const std::vector<std::string> names = Lines(*output);
+  ASSERT_EQ(names.size(), written.size());
+  for (size_t i = 0; i < written.size(); ++i) {
+    const std::string name = " " + names[i] + " ";
+    EXPECT_NE(name.find(" " + written[i].name_part + " "), std::string::npos) << names[i];
+    EXPECT_NE(name.find(std::string(" ") + kWords[written[i].number] + " "), std::string::npos)
+        << Utf16ToUtf8(written[i].keyword) << " " << written[i].number << ": " << names[i];
+  }
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class InstructionCollectionTest : public ::testing::Test {
 
 TEST_F(InstructionCollectionTest, SwitchesWithoutArgumentsAreFlags) {
   InstructionCollection instructions = Parse(u"{PAGEREF bm \\h \\p|}", Declarations({}));
-  ASSERT_EQ(instructions.Arguments().size(), 1u);
+  ASSERT_EQ(instructions.Arguments().Count(), 1);
   EXPECT_EQ(instructions.GetArgumentAsString(0), u"bm");
   EXPECT_TRUE(instructions.GetBool(u"h"));
   EXPECT_TRUE(instructions.GetBool(u"p"));
@@ -78,7 +78,7 @@ TEST_F(InstructionCollectionTest, FormattingSwitchesTakeTheFollowingText) {
       Parse(u"{DATE \\@ \"d.M.yyyy\" \\* MERGEFORMAT|}", Declarations({}));
   EXPECT_EQ(instructions.GetString(u"@"), u"d.M.yyyy");
   EXPECT_EQ(instructions.GetStringArray(u"*"), (std::vector<std::u16string>{u"MERGEFORMAT"}));
-  EXPECT_TRUE(instructions.Arguments().empty());
+  EXPECT_EQ(instructions.Arguments().Count(), 0);
 }
 
 TEST_F(InstructionCollectionTest, ASwitchMissingItsArgumentIsDroppedUnlessAllowed) {

@@ -1,0 +1,206 @@
+#include "model/fields/conditional_fields.h"
+
+#include <cmath>
+#include <limits>
+
+#include "base/culture.h"
+#include "model/core/document_model_position.h"
+#include "model/document/document_model.h"
+#include "model/document/field_hyperlink_info.h"
+#include "model/document/text_runs.h"
+#include "model/fields/field_calculator_service.h"
+
+namespace qw {
+
+namespace {
+
+// A text as the current culture writes numbers, read in single precision; NaN when it is none.
+double ReadSingle(std::u16string_view text) {
+  const std::optional<double> number = ParseCultureNumber(text);
+  return number ? static_cast<float>(*number) : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The characters of [start, start + length) with their look, copied to the end of `target`.
+// Marks of nested fields and their codes stay behind: a nested field brings its result.
+void CopyInterval(PieceTable& source, DocumentLogInterval interval, PieceTable& target) {
+  if (!interval.IsValid() || interval.length <= 0) return;
+  const int32_t end = std::min(interval.start + interval.length, source.DocumentEndLogPosition());
+  int32_t position = interval.start;
+  const int32_t first_run = DocumentModelPosition::FromLogPosition(&source, position).RunIndex();
+  while (position < end) {
+    const DocumentModelPosition at = DocumentModelPosition::FromLogPosition(&source, position);
+    const int32_t run_index = at.RunIndex();
+    const TextRunBase& run = *source.Run(run_index);
+    const int32_t run_end = std::min(end, source.GetRunLogPosition(run_index) + run.Length());
+    // Only fields that begin inside the text are nested in it; the IF field holds it all.
+    bool in_code_or_mark = false;
+    for (int32_t i = 0; i < source.Fields().Count() && !in_code_or_mark; ++i) {
+      const Field& field = *source.Fields().GetItem(i);
+      in_code_or_mark = field.Code().Start() >= first_run &&
+                        (field.Code().Contains(run_index) || field.Result().End() == run_index);
+    }
+    if (!in_code_or_mark && run_end > position) {
+      const std::u16string text = source.GetPlainText(position, run_end - position);
+      const int32_t target_start = target.DocumentEndLogPosition();
+      target.InsertText(target_start, text);
+      const RunInfo runs =
+          target.ObtainAffectedRunInfo(target_start, static_cast<int32_t>(text.size()));
+      for (int32_t i = runs.Start().RunIndex(); i <= runs.End().RunIndex(); ++i)
+        run.CopyFormattingCore(*target.Run(i));
+    }
+    position = std::max(run_end, position + 1);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// IF
+
+FieldResultOptions IfField::GetResultOptions() const {
+  const FieldResultOptions options = CalculatedFieldBase::GetResultOptions();
+  if (options.Empty()) return {FieldResultOption::DoNotApplyFieldCodeFormatting};
+  return options;
+}
+
+void IfField::Initialize(PieceTable& piece_table, InstructionCollection switches) {
+  CalculatedFieldBase::Initialize(piece_table, std::move(switches));
+  expression1_ = Switches().GetArgumentAsString(0);
+  cmp_operator_ = Switches().GetArgumentAsString(1);
+  expression2_ = Switches().GetArgumentAsString(2);
+  true_result_ = Switches().GetArgumentAsDocumentInterval(3);
+  false_result_ = Switches().Arguments().Count() >= 5 ? Switches().GetArgumentAsDocumentInterval(4)
+                                                      : DocumentLogInterval::Null();
+}
+
+bool IfField::EvaluateCondition() const {
+  const double left = ReadSingle(expression1_);
+  const double right = ReadSingle(expression2_);
+  double difference = 0;
+  if (!std::isnan(left) && !std::isnan(right)) {
+    difference = static_cast<float>(left - right);
+  } else if (expression2_.find_first_of(u"*?") != std::u16string::npos &&
+             (cmp_operator_ == u"=" || cmp_operator_ == u"<>")) {
+    return (expression1_ == expression2_) == (cmp_operator_ == u"=");
+  } else {
+    difference = expression1_.compare(expression2_);
+  }
+  if (cmp_operator_ == u"=") return difference == 0;
+  if (cmp_operator_ == u"<>") return difference != 0;
+  if (cmp_operator_ == u">=") return difference >= 0;
+  if (cmp_operator_ == u">") return difference > 0;
+  if (cmp_operator_ == u"<") return difference < 0;
+  if (cmp_operator_ == u"<=") return difference <= 0;
+  return false;
+}
+
+CoreValue IfField::GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,
+                                          Field&) {
+  std::unique_ptr<DocumentModel> result = source_piece_table.DocumentModel()->GetFieldResultModel();
+  result->BeginUpdate();
+  CopyInterval(source_piece_table, EvaluateCondition() ? true_result_ : false_result_,
+               *result->MainPieceTable());
+  result->EndUpdate();
+  return CalculatedFieldValue(std::unique_ptr<CustomDocumentModel>(std::move(result)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// HYPERLINK
+
+const std::vector<std::u16string>& HyperlinkField::GetSwitchesWithArgument() const {
+  static const std::vector<std::u16string> kSwitches = CreateSwitchesWithArgument(u"lot");
+  return kSwitches;
+}
+
+UpdateFieldOperationTypes HyperlinkField::GetAllowedUpdateFieldTypes(
+    const FieldUpdateOnLoadOptions*) const {
+  return {UpdateFieldOperationType::Load, UpdateFieldOperationType::Copy,
+          UpdateFieldOperationType::Normal, UpdateFieldOperationType::PasteFromIE,
+          UpdateFieldOperationType::CreateModelForExport};
+}
+
+void HyperlinkField::Initialize(PieceTable& piece_table, InstructionCollection switches) {
+  CalculatedFieldBase::Initialize(piece_table, std::move(switches));
+  // The code writes every backslash of the address twice.
+  location_.clear();
+  const std::u16string address = Switches().GetArgumentAsString(0);
+  for (size_t i = 0; i < address.size(); ++i) {
+    location_ += address[i];
+    if (address[i] == u'\\' && i + 1 < address.size() && address[i + 1] == u'\\') ++i;
+  }
+  location_in_file_ = Switches().GetString(u"l").value_or(u"");
+  append_coordinates_ = Switches().GetBool(u"m");
+  open_in_new_window_ = Switches().GetBool(u"n");
+  screen_tip_ = Switches().GetString(u"o").value_or(u"");
+  target_ = Switches().GetString(u"t").value_or(u"");
+}
+
+HyperlinkInfo HyperlinkField::CreateHyperlinkInfo() const {
+  HyperlinkInfo info;
+  info.SetNavigateUri(location_);
+  info.SetAnchor(location_in_file_);
+  info.SetTarget(target_);
+  info.SetToolTip(screen_tip_);
+  info.SetVisited(false);
+  return info;
+}
+
+CalculatedFieldValue HyperlinkField::Update(SimplePieceTable& source_piece_table, MailMergeDataMode,
+                                            Field& document_field) {
+  auto& story = static_cast<PieceTable&>(source_piece_table);
+  if (!story.DocumentModel()->IsHyperlinksAllowed())
+    return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
+                                {FieldResultOption::KeepOldResult});
+  const HyperlinkInfo info = CreateHyperlinkInfo();
+  if (story.IsHyperlinkField(document_field)) {
+    story.ReplaceHyperlinkInfo(document_field.Index(), info);
+  } else {
+    story.InsertHyperlinkInfo(document_field.Index(), info);
+    const std::u16string& shown = location_.empty() ? location_in_file_ : location_;
+    if (document_field.GetResultLength(story) == 0 && !shown.empty())
+      story.ModifyHyperlinkResult(document_field, shown);
+  }
+  return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
+                              {FieldResultOption::HyperlinkField});
+}
+
+// ---------------------------------------------------------------------------------------------
+// MERGEFIELD
+
+const std::vector<std::u16string>& MergefieldField::GetSwitchesWithArgument() const {
+  static const std::vector<std::u16string> kSwitches = CreateSwitchesWithArgument(u"bf");
+  return kSwitches;
+}
+
+void MergefieldField::Initialize(PieceTable& piece_table, InstructionCollection switches) {
+  CalculatedFieldBase::Initialize(piece_table, std::move(switches));
+  data_field_name_ = Switches().GetArgumentAsString(0);
+  text_before_ = Switches().GetString(u"b").value_or(u"");
+  text_after_ = Switches().GetString(u"f").value_or(u"");
+  mapped_field_ = Switches().GetBool(u"m");
+  vertical_formatting_ = Switches().GetBool(u"v");
+}
+
+CoreValue MergefieldField::GetCalculatedValueCore(PieceTable& source_piece_table,
+                                                  MailMergeDataMode mail_merge_data_mode, Field&) {
+  std::shared_ptr<IFieldDataService> data = DocumentService<IFieldDataService>(source_piece_table);
+  if (!data) return CoreValue::Invalid();
+  const Value value = data->GetFieldValue(data_field_name_, mapped_field_, mail_merge_data_mode);
+  const auto* text = std::get_if<std::u16string>(&value);
+  const bool blank = std::holds_alternative<std::monostate>(value) || (text && text->empty());
+  if (blank) return CreateBlankValue();
+  CalculatedFieldValue result;
+  if (text) {
+    result.SetRawValue(*text);
+  } else if (const auto* number = std::get_if<double>(&value)) {
+    result.SetRawValue(*number);
+  } else if (const auto* number = std::get_if<int32_t>(&value)) {
+    result.SetRawValue(static_cast<double>(*number));
+  } else if (const auto* date = std::get_if<DateTimeValue>(&value)) {
+    result.SetRawValue(CalculatedFieldValue::DateTimeValue{date->days});
+  }
+  if (text_before_.empty() && text_after_.empty()) return result;
+  return CalculatedFieldValue(text_before_ + RawValueText(result.GetRawValue()) + text_after_);
+}
+
+}  // namespace qw

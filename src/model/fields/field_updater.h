@@ -1,0 +1,70 @@
+// Updates the fields of one story: the fields nested in a field's code first, so that its code is
+// complete when it is read, then the field, then the fields of its new result. Fields that must
+// see the whole document prepare before any field is calculated.
+#pragma once
+
+#include <cstdint>
+
+#include "model/document/field.h"
+#include "model/fields/update_field_operation.h"
+
+namespace qw {
+
+class PieceTable;
+
+class FieldUpdater {
+ public:
+  // Fields nested deeper than this (possible only in a document's data, never by editing) are
+  // left as they are rather than followed down the call stack.
+  static constexpr int32_t kMaxNestingDepth = 64;
+
+  explicit FieldUpdater(PieceTable& piece_table) : piece_table_(piece_table) {}
+  virtual ~FieldUpdater() = default;
+
+  // Every top-level field of the story.
+  void UpdateFields(UpdateFieldOperationType update_type);
+  // The fields of the list whose parent is `parent`.
+  void UpdateFields(const FieldList& fields, const Field* parent,
+                    UpdateFieldOperationType update_type);
+  // Exactly the given fields.
+  void UpdateFields(const FieldList& fields_to_update, UpdateFieldOperationType update_type);
+  // No field is updated off the user interface's thread: this does nothing.
+  void UpdateFieldsAsync(const FieldList&, UpdateFieldOperationType) {}
+  // One field with everything nested in it, as an explicit update.
+  void UpdateFieldAndNestedFields(Field& field);
+  UpdateFieldOperationResult UpdateField(
+      Field& field, MailMergeDataMode mail_merge_data_mode,
+      UpdateFieldOperationType update_type = UpdateFieldOperationType::Normal);
+
+  FieldList GetFieldsToUpdate(const FieldList& fields, const Field* parent) const;
+  FieldList GetFieldsToUpdate(const FieldCollectionBase& fields, const Field* parent) const;
+  virtual FieldList GetInnerCodeFields(const FieldList& fields, const Field& parent_field) const;
+  FieldList GetInnerResultFields(const FieldList& fields, const Field& parent_field) const;
+
+ protected:
+  virtual MailMergeDataMode GetMailMergeDataMode(const Field& field,
+                                                 UpdateFieldOperationType update_type) const;
+  virtual void PrepareFieldUpdate(Field& field, UpdateFieldOperationType update_type);
+
+ private:
+  void PrepareFieldAndNestedFields(Field& field, UpdateFieldOperationType update_type);
+  void PrepareNestedFieldsUpdate(Field& field, UpdateFieldOperationType update_type);
+  void UpdateFieldRecursive(Field& field, UpdateFieldOperationType update_type, int32_t depth);
+  // The fields strictly inside `field`, inner ones first, found by binary search.
+  FieldList NestedFields(const Field& field) const;
+
+  PieceTable& piece_table_;
+};
+
+// The mail merge's updater: every field is calculated for the final merge.
+class MailMergeFieldUpdater : public FieldUpdater {
+ public:
+  using FieldUpdater::FieldUpdater;
+
+ protected:
+  MailMergeDataMode GetMailMergeDataMode(const Field&, UpdateFieldOperationType) const override {
+    return MailMergeDataMode::FinalMerging;
+  }
+};
+
+}  // namespace qw

@@ -1,0 +1,276 @@
+#include "model/fields/update_field_operation.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/exception.h"
+#include "model/core/document_model_position.h"
+#include "model/core/history.h"
+#include "model/document/document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/text_runs.h"
+#include "model/fields/characters_group_iterator.h"
+#include "model/fields/field_calculator_service.h"
+#include "model/fields/field_scanner.h"
+
+namespace qw {
+
+namespace {
+
+// Values of field results are made in result models, which are simple document models.
+const SimplePieceTable& MainStoryOf(const CustomDocumentModel& model) {
+  return *static_cast<const SimpleDocumentModel&>(model).MainPieceTable();
+}
+
+// Takes back every change recorded in the open transaction after `first_item`, newest first.
+void RollBackTransaction(DocumentHistory& history, int32_t first_item) {
+  CompositeHistoryItem* transaction = history.Transaction();
+  if (!transaction) return;
+  for (int32_t i = transaction->Count() - 1; i >= first_item; --i)
+    transaction->ExtractItem(i)->Undo();
+}
+
+}  // namespace
+
+DocumentModel& UpdateFieldOperation::DocumentModel() const { return *piece_table_.DocumentModel(); }
+
+UpdateFieldOperationResult UpdateFieldOperation::Execute(Field& field,
+                                                         UpdateFieldOperationType update_type) {
+  try {
+    std::unique_ptr<CalculateFieldResult> result =
+        CalculateFieldInStory(piece_table_, field, mail_merge_data_mode_, update_type);
+    return InsertResult(field, result.get(), update_type);
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
+UpdateFieldOperationResult UpdateFieldOperation::InsertResult(
+    Field& field, CalculateFieldResult* result, UpdateFieldOperationType update_type) {
+  if (!result || !result->UpdateType().Contains(update_type) || result->KeepOldResult()) return {};
+  const bool suppress_inner =
+      result->Options().Contains(FieldResultOption::SuppressUpdateInnerCodeFields);
+  if (result->Options().Contains(FieldResultOption::HyperlinkField)) {
+    if (field.IsCodeView()) piece_table_.ToggleFieldCodes(field);
+    return {qw::UpdateFieldResult::FieldUpdated, suppress_inner};
+  }
+  DocumentModelUpdateScope update(DocumentModel());
+  HistoryTransaction transaction(&DocumentModel().History());
+  if (piece_table_.IsHyperlinkField(field)) piece_table_.RemoveHyperlinkInfo(field.Index());
+  BeginFieldUpdate(field);
+  UpdateFieldOperationResult outcome;
+  try {
+    outcome = UpdateFieldResult(*result, update_type);
+  } catch (const Exception&) {
+    RollBackTransaction(DocumentModel().History(), transaction_start_);
+    EndFieldUpdate();
+    throw;
+  }
+  EndFieldUpdate();
+  if (outcome.update_field_result != qw::UpdateFieldResult::FieldUpdatedAndCodeDeleted &&
+      field.IsCodeView())
+    piece_table_.ToggleFieldCodes(field);
+  return outcome;
+}
+
+void UpdateFieldOperation::BeginFieldUpdate(Field& field) {
+  field_ = &field;
+  start_result_log_pos_ = piece_table_.GetRunLogPosition(field.Result().Start());
+  end_result_log_pos_ = start_result_log_pos_ + field.GetResultLength(piece_table_) - 1;
+  DocumentModel().History().BeginTransaction();
+  const CompositeHistoryItem* open = DocumentModel().History().Transaction();
+  transaction_start_ = open ? open->Count() : 0;
+}
+
+void UpdateFieldOperation::EndFieldUpdate() {
+  field_ = nullptr;
+  start_result_log_pos_ = -1;
+  end_result_log_pos_ = -1;
+  DocumentModel().History().EndTransaction();
+}
+
+UpdateFieldOperationResult UpdateFieldOperation::UpdateFieldResult(CalculateFieldResult& result,
+                                                                   UpdateFieldOperationType) {
+  const CalculatedFieldValue& value = result.Value();
+  const bool suppress_inner =
+      result.Options().Contains(FieldResultOption::SuppressUpdateInnerCodeFields);
+  const int32_t code_run = GetFieldCodeFormattingRun();
+  const int32_t old_length = end_result_log_pos_ - start_result_log_pos_ + 1;
+  if (mail_merge_data_mode_ == MailMergeDataMode::FinalMerging && result.MailMergeField()) {
+    // The field gives way to its result: the value goes after the field, then the field goes.
+    Field& field = *field_;
+    const int32_t field_start = piece_table_.GetRunLogPosition(field.FirstRunIndex());
+    const int32_t after_field = piece_table_.GetRunLogPosition(field.LastRunIndex()) + 1;
+    const int32_t length = InsertValue(value, after_field);
+    if (!value.IsDocumentModelValue() && !result.MergeFormat() &&
+        result.ApplyFieldCodeFormatting() && code_run >= 0)
+      ApplyFieldCodeFormattingToRange(code_run, after_field, length);
+    piece_table_.RemoveField(field);
+    DeleteResultContent(field_start, after_field - field_start);
+    return {qw::UpdateFieldResult::FieldUpdatedAndCodeDeleted, suppress_inner};
+  }
+  const int32_t start = start_result_log_pos_;
+  const SimpleSelection& selection = DocumentModel().Selection();
+  const bool selection_covered = selection.PieceTable() == &piece_table_ &&
+                                 selection.Length() > 0 && selection.NormalizedStart() <= start &&
+                                 selection.NormalizedEnd() >= end_result_log_pos_ + 1;
+  // The new content goes in front of the old result, so that the old runs are still there to
+  // lend their look; then the old result goes.
+  const int32_t length = InsertValue(value, start);
+  if (result.MergeFormat()) {
+    CopyCharacterFormatting(start, length, start + length, start + length + old_length - 1);
+  } else if (result.ApplyFieldCodeFormatting() && code_run >= 0) {
+    ApplyFieldCodeFormattingToRange(code_run, start, length);
+  }
+  DeleteResultContent(start + length, old_length);
+  if (selection_covered &&
+      (selection.NormalizedStart() > start || selection.NormalizedEnd() < start + length)) {
+    const int32_t new_start = std::min(selection.NormalizedStart(), start);
+    const int32_t new_end = std::max(selection.NormalizedEnd(), start + length);
+    SimpleSelection& changeable = DocumentModel().Selection();
+    changeable.SetStart(new_start);
+    changeable.SetEnd(new_end);
+  }
+  return {qw::UpdateFieldResult::FieldUpdated, suppress_inner};
+}
+
+int32_t UpdateFieldOperation::GetFieldCodeFormattingRun() const {
+  const Field& field = *field_;
+  for (int32_t run = field.Code().Start() + 1; run < field.Code().End(); ++run) {
+    const std::u16string text = piece_table_.GetRunNonEmptyText(run);
+    if (std::any_of(text.begin(), text.end(),
+                    [](char16_t c) { return !FieldScanner::IsWhiteSpace(c); }))
+      return run;
+  }
+  return -1;
+}
+
+void UpdateFieldOperation::ApplyRunFormatting(const TextRunBase& source, int32_t start,
+                                              int32_t length) {
+  if (length <= 0) return;
+  const RunInfo runs = piece_table_.ObtainAffectedRunInfo(start, length);
+  for (int32_t i = runs.Start().RunIndex(); i <= runs.End().RunIndex(); ++i) {
+    TextRunBase& target = *piece_table_.Run(i);
+    if (&target != &source) target.CopyCharacterPropertiesFrom(source);
+  }
+}
+
+void UpdateFieldOperation::ApplyFieldCodeFormattingToRange(int32_t code_run, int32_t start,
+                                                           int32_t length) {
+  if (code_run < 0 || length <= 0) return;
+  // The code comes before the result: splitting runs in the result leaves its index as it is.
+  ApplyRunFormatting(*piece_table_.Run(code_run), start, length);
+}
+
+void UpdateFieldOperation::CopyCharacterFormatting(int32_t start, int32_t length, int32_t old_start,
+                                                   int32_t old_end) {
+  if (length <= 0) return;
+  // No run holds both new and old characters: every run lends its look to one side only.
+  piece_table_.ObtainAffectedRunInfo(start, length);
+  // A fresh iterator for each group: splitting runs changes the run its cache is keyed by.
+  auto next_group = [this](int32_t at) {
+    return CharactersGroupIterator(piece_table_)
+        .MoveNext(DocumentModelPosition::FromLogPosition(&piece_table_, at))
+        .LogPosition();
+  };
+  const int32_t end = start + length;
+  int32_t position = start;
+  int32_t old_position = old_start;
+  while (position < end) {
+    if (old_position > old_end) {
+      ApplyFieldCodeFormattingToRange(GetFieldCodeFormattingRun(), position, end - position);
+      return;
+    }
+    const int32_t group_end = std::min(end, next_group(position));
+    const DocumentModelPosition old_group =
+        DocumentModelPosition::FromLogPosition(&piece_table_, old_position);
+    ApplyRunFormatting(*piece_table_.Run(old_group.RunIndex()), position, group_end - position);
+    // Splitting the new runs moved the old ones along; their log positions stay.
+    old_position = next_group(old_position);
+    position = group_end;
+  }
+}
+
+void UpdateFieldOperation::DeleteResultContent(int32_t start, int32_t length) {
+  if (length <= 0) return;
+  const RunInfo runs = piece_table_.FindRunInfo(start, length);
+  std::vector<Field*> inside;
+  const FieldCollectionBase& fields = piece_table_.Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    Field* field = fields.GetItem(i);
+    if (field->FirstRunIndex() >= runs.Start().RunIndex() &&
+        field->LastRunIndex() <= runs.End().RunIndex())
+      inside.push_back(field);
+  }
+  // Outer fields come after their inner ones: removing from the back keeps the rest valid.
+  for (auto it = inside.rbegin(); it != inside.rend(); ++it) piece_table_.RemoveField(**it);
+  piece_table_.DeleteContent(start, length);
+}
+
+int32_t UpdateFieldOperation::InsertValue(const CalculatedFieldValue& value, int32_t position) {
+  if (const CustomDocumentModel* model = value.DocumentModel())
+    return InsertDocumentModelContent(*model, position);
+  if (value.Text().empty()) return 0;
+  piece_table_.InsertText(position, value.Text());
+  return static_cast<int32_t>(value.Text().size());
+}
+
+int32_t UpdateFieldOperation::InsertDocumentModelContent(const CustomDocumentModel& model,
+                                                         int32_t position) {
+  const SimplePieceTable& source = MainStoryOf(model);
+  const FieldCollection& source_fields = source.Fields();
+  // The characters go first, with their look; the marks of the fields come after, made anew.
+  std::vector<bool> is_mark(static_cast<size_t>(source.Runs().Count()), false);
+  for (int32_t i = 0; i < source_fields.Count(); ++i) {
+    const Field& field = *source_fields.GetItem(i);
+    for (int32_t run : {field.Code().Start(), field.Code().End(), field.Result().End()})
+      is_mark[static_cast<size_t>(run)] = true;
+  }
+  std::vector<int32_t> run_offset(static_cast<size_t>(source.Runs().Count()), 0);
+  int32_t inserted = 0;
+  const int32_t paragraph_count = source.Paragraphs().Count();
+  for (int32_t p = 0; p < paragraph_count; ++p) {
+    const SimpleParagraph& paragraph = *source.Paragraphs().GetItem(p);
+    // The last run of a paragraph is its mark; the story's last mark is not part of a result.
+    for (int32_t run = paragraph.FirstRunIndex(); run <= paragraph.LastRunIndex(); ++run) {
+      run_offset[static_cast<size_t>(run)] = inserted;
+      if (run == paragraph.LastRunIndex() || is_mark[static_cast<size_t>(run)]) continue;
+      const std::u16string text = source.GetRunNonEmptyText(run);
+      if (text.empty()) continue;
+      piece_table_.InsertText(position + inserted, text);
+      const auto length = static_cast<int32_t>(text.size());
+      const RunInfo runs = piece_table_.ObtainAffectedRunInfo(position + inserted, length);
+      for (int32_t i = runs.Start().RunIndex(); i <= runs.End().RunIndex(); ++i)
+        source.Run(run)->CopyFormattingCore(*piece_table_.Run(i));
+      inserted += length;
+    }
+    if (p + 1 < paragraph_count) {
+      piece_table_.InsertParagraph(position + inserted);
+      ++inserted;
+    }
+  }
+  // Inner fields come first in the collection: each field made moves what follows its marks by
+  // three characters.
+  std::vector<const Field*> made;
+  auto target_offset = [&](int32_t run) {
+    int32_t offset = run_offset[static_cast<size_t>(run)];
+    for (const Field* before : made) {
+      if (before->LastRunIndex() < run) offset += 3;
+    }
+    return offset;
+  };
+  for (int32_t i = 0; i < source_fields.Count(); ++i) {
+    const Field& field = *source_fields.GetItem(i);
+    const int32_t start = target_offset(field.Code().Start());
+    const int32_t code_end = target_offset(field.Code().End());
+    const int32_t result_end = target_offset(field.Result().End());
+    Field* copy = piece_table_.CreateFieldWithResult(position + start, position + code_end,
+                                                     result_end - code_end);
+    if (source.IsHyperlinkField(field))
+      piece_table_.InsertHyperlinkInfo(copy->Index(), source.GetHyperlinkInfo(field));
+    made.push_back(&field);
+  }
+  return inserted + 3 * source_fields.Count();
+}
+
+}  // namespace qw
