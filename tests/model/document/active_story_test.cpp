@@ -16,19 +16,12 @@
 #include "model/document/selection.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/document/text_runs.h"
+#include "numbering_test_support.h"
 
 namespace qw {
 namespace {
 
-template <typename F>
-std::string MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return {};
-}
+using testing_numbering::MessageOf;
 
 // Three sections "ab", "cd", "ef", each a paragraph: a0 b1 mark2 c3 d4 mark5 e6 f7 mark8.
 class ActiveStoryTest : public ::testing::Test {

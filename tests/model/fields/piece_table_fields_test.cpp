@@ -46,19 +46,7 @@ std::vector<Field*> RegisterFields(PieceTable& story) {
 
 // The story in FieldStory's notation.
 std::u16string Text(const PieceTable& story) {
-  std::u16string result;
-  for (int32_t i = 0; i + 1 < story.Runs().Count(); ++i) {
-    const TextRunBase* run = story.Run(i);
-    if (dynamic_cast<const FieldCodeStartRun*>(run))
-      result += u'{';
-    else if (dynamic_cast<const FieldCodeEndRun*>(run))
-      result += u'|';
-    else if (dynamic_cast<const FieldResultEndRun*>(run))
-      result += u'}';
-    else
-      result += story.GetRunText(i);
-  }
-  return result;
+  return testing_support::MarkedText(story, 0, story.Runs().Count() - 2);
 }
 
 TEST(PieceTableFieldsTest, FirstTokensNameTheFieldsAndFindTheTablesOfContents) {
