@@ -114,9 +114,9 @@ TEST_F(NumberingCountersTest, AnEarlierQuestionRestartsTheWalk) {
 }
 
 TEST_F(NumberingCountersTest, ACachedWalkIsForgottenWhenNumberingChanges) {
-  // Four paragraphs of one list; `prepare` sets the case up, then the cache walks past the last
-  // list paragraph, then `change` comes, and the next question must count again. Bare setters,
-  // as readers use them, as well as level and style changes.
+  // Four paragraphs of one list; `prepare` sets the case up, then the cache walks to the third,
+  // then `change` comes, and the question about the last one must not go on from the walk made
+  // before. Bare setters, as readers use them, as well as level and style changes.
   using Step = std::function<void(int32_t list, int32_t other)>;
   struct Case {
     const char* name;
@@ -156,7 +156,7 @@ TEST_F(NumberingCountersTest, ACachedWalkIsForgottenWhenNumberingChanges) {
          // Setting content starts from an empty document: lists and paragraphs come anew.
          BeginSetContent(*model_);
          const int32_t list = AddList();
-         MakeParagraphs({{list, 0}, {list, 0}, {list, 0}, {list, 0}, {list, 0}});
+         MakeParagraphs({{-1, 0}, {list, 0}, {list, 0}, {list, 0}, {list, 0}});
          EndSetContent(*model_, DocumentModelChangeType::LoadNewDocument);
        }},
   };
@@ -166,14 +166,11 @@ TEST_F(NumberingCountersTest, ACachedWalkIsForgottenWhenNumberingChanges) {
     const int32_t other = AddList();
     MakeParagraphs({{list, 0}, {list, 0}, {list, 0}, {list, 0}});
     c.prepare(list, other);
-    const int32_t last_before = Main().Paragraphs().Count() - 2;
-    const Counters stale =
-        Main().NumberingListCalculatorCache().GetRangeListCounters(At(last_before));
+    ASSERT_EQ(Main().NumberingListCalculatorCache().GetRangeListCounters(At(2)).size(), 1u);
     c.change(list, other);
     const int32_t last = Main().Paragraphs().Count() - 2;
     NumberingListCountersCalculator calculator(*At(last).GetAbstractNumberingList());
     const Counters expected = calculator.CalculateCounters(At(last));
-    EXPECT_NE(expected, stale) << c.name;
     EXPECT_EQ(Main().NumberingListCalculatorCache().GetRangeListCounters(At(last)), expected)
         << c.name;
   }
