@@ -160,6 +160,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void AddFieldToTable(std::unique_ptr<Field> field, int32_t index);
   // The fields lying wholly within the runs, in collection order.
   FieldList GetEntireFieldsFromInterval(int32_t first_run_index, int32_t last_run_index) const;
+  // Not supported: raises the not-implemented error.
+  FieldList GetFieldsInsideInterval(int32_t first_run_index, int32_t last_run_index) const;
   // Asked of the document's field calculator; without one, the shared null value, written only
   // by a normal update.
   qw::CalculateFieldResult CalculateFieldResult(Field& field,

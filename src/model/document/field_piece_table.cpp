@@ -38,6 +38,10 @@ FieldList PieceTable::GetEntireFieldsFromInterval(int32_t first_run_index,
   return result;
 }
 
+FieldList PieceTable::GetFieldsInsideInterval(int32_t, int32_t) const {
+  ThrowNotImplementedException();
+}
+
 qw::CalculateFieldResult PieceTable::CalculateFieldResult(Field& field,
                                                           MailMergeDataMode mail_merge_data_mode,
                                                           UpdateFieldOperationTypes update_type) {

@@ -77,6 +77,7 @@ TEST(PieceTableFieldsTest, FieldsWhollyInsideARunRangeAreFound) {
             FieldList(fields.begin(), fields.end()));
   EXPECT_EQ(s.GetChildFields(nullptr), (FieldList{fields[1], fields[2]}));
   EXPECT_EQ(s.GetChildFields(&a), FieldList{fields[0]});
+  EXPECT_THROW(s.GetFieldsInsideInterval(0, 1), NotImplemented);
 }
 
 TEST(PieceTableFieldsTest, RejectedFieldsBecomeTextAndDisabledOnesAreLeftAlone) {
