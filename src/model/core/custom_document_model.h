@@ -195,6 +195,11 @@ class CustomDocumentModel : public DpiSupport,
   bool IsDestroying() const { return is_destroying_; }
   bool EnableFieldNames() const { return false; }
   int32_t MaxFieldSwitchLength() const { return 2; }
+  // List numbers depend on which list and level each paragraph is in and on the levels' starts,
+  // formats and restart rules: every such change moves this count on, and a counter cache made
+  // before it starts again.
+  uint64_t NumberingGeneration() const { return numbering_generation_; }
+  void OnNumberingChanged() { ++numbering_generation_; }
 
   void ClearDocument();
   void SwitchToEmptyHistory(bool dispose_history);
@@ -286,6 +291,7 @@ class CustomDocumentModel : public DpiSupport,
   bool is_destroying_ = false;
   std::unique_ptr<CustomSectionCollection> sections_;
   int32_t suppress_perform_layout_count_ = 0;
+  uint64_t numbering_generation_ = 0;
 };
 
 // Holds the model's update bracket open for a scope and closes it on every path out of it.

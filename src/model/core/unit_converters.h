@@ -164,15 +164,21 @@ class DocumentModelUnitTwipsConverter final : public DocumentModelUnitConverter 
   int32_t ModelUnitsToFD(int32_t v) const override;
 };
 
-// Twips in the model to the layout's units.
-class DocumentModelTwipsToLayoutTwipsConverter final
-    : public DocumentModelUnitToLayoutUnitConverter {
+// Model and layout in the same unit: nothing to convert.
+class SameUnitToLayoutUnitConverter : public DocumentModelUnitToLayoutUnitConverter {
  public:
   int32_t ToLayoutUnits(int32_t value) const override { return value; }
   float ToLayoutUnits(float value) const override { return value; }
   int32_t ToModelUnits(int32_t value) const override { return value; }
   float ToModelUnits(float value) const override { return value; }
 };
+
+// Model and layout both in documents (1/300 inch).
+class DocumentModelDocumentsToLayoutDocumentsConverter final
+    : public SameUnitToLayoutUnitConverter {};
+
+// Twips in the model to the layout's units.
+class DocumentModelTwipsToLayoutTwipsConverter final : public SameUnitToLayoutUnitConverter {};
 
 class DocumentModelTwipsToLayoutDocumentsConverter final
     : public DocumentModelUnitToLayoutUnitConverter {

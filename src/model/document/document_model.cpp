@@ -269,9 +269,7 @@ void DocumentModel::CreateDocumentObjects() {
   SwitchToNormalSelection();
 }
 
-void DocumentModel::SwitchToNormalSelection() {
-  SwitchToSelectionCore(MakeSelection<qw::Selection>(GetActivePieceTableCore()));
-}
+void DocumentModel::SwitchToNormalSelection() { SwitchToSelectionCore(CreateNormalSelection()); }
 
 void DocumentModel::SwitchToEmptySelection() {
   SwitchToSelectionCore(MakeSelection<EmptySelection>(MainPieceTable()));
@@ -358,11 +356,6 @@ EndNote* DocumentModel::CreateEndNote() {
 bool DocumentModel::IsEmpty() const {
   if (!MainPieceTable()->IsEmpty() || Sections().Count() != 1) return false;
   return !Sections().First()->HasNonEmptyHeadersOrFooters();
-}
-
-void DocumentModel::SetActivePieceTable(CustomPieceTable* piece_table) {
-  active_piece_table_ = piece_table ? piece_table : MainPieceTable();
-  SwitchToNormalSelection();
 }
 
 std::vector<CustomPieceTable*> DocumentModel::GetPieceTables(bool include_unreferenced) {
@@ -506,6 +499,9 @@ void DocumentModel::InvalidateDocumentLayoutFrom(int32_t run_index) {
 
 void DocumentModel::ApplySectionFormatting(int32_t log_position_start, int32_t length,
                                            SectionPropertyModifierBase& modifier) {
+  if (log_position_start < 0)
+    ThrowArgumentExceptionForIntegerValue(u"logPositionStart", log_position_start);
+  if (length <= 0) ThrowArgumentExceptionForIntegerValue(u"length", length);
   const IndexRange sections = FindSectionIndexRange(*this, log_position_start, length);
   if (sections.last < sections.first) return;
   RunInUndoStep(*this, [&] {

@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "model/document/bookmark.h"
 #include "model/document/custom_mark.h"
 #include "model/document/delete_content_operation.h"
+#include "model/document/field_calculator_service.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/numbering_list.h"
 #include "model/document/numbering_list_styles.h"
@@ -54,11 +56,15 @@
 #include "model/formatting/styles.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties_base.h"
+#include "model/formatting/z_order_manager.h"
 
 namespace qw {
 
 class DocumentModel;
+class FieldUpdateOnLoadOptions;
 class NumberingListCalculatorCache;
+class RichEditCommandsCreationStrategy;
+class Selection;
 class NumberingListCountersCalculator;
 class CalculateDocumentVariableEventArgs;
 class Field;
@@ -96,6 +102,9 @@ class SectionCollection : public SimpleSectionCollection {
   DocumentModel* document_model_;
 };
 
+// Number texts by paragraph, kept by a story.
+using PreCalculatedNumberingListTextMap = std::unordered_map<const Paragraph*, std::u16string>;
+
 class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
  public:
   PieceTable(CreationKey key, qw::DocumentModel* document_model, ContentTypeBase* content_type);
@@ -120,6 +129,12 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   // paragraph insertion, removal and merging and numbering changes reset them.
   qw::NumberingListCalculatorCache& NumberingListCalculatorCache();
   void ResetNumberingListCounters();
+  // Number texts worked out beforehand (by copying and export), read before any counting; absent
+  // unless set. Setting another map frees the one before.
+  PreCalculatedNumberingListTextMap* PreCalculatedNumberingListTexts() const {
+    return pre_calculated_numbering_list_texts_.get();
+  }
+  void SetPreCalculatedNumberingListTexts(std::unique_ptr<PreCalculatedNumberingListTextMap> texts);
   // Numbering of paragraphs (numbering_piece_table.cpp). Each change is one undo step; removing the
   // number of a paragraph that is not in a list raises the "paragraph" error.
   void AddParagraphToList(int32_t paragraph_index, int32_t numbering_list_index,
@@ -144,6 +159,39 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void ApplyListLevelIndexToParagraph(Paragraph& paragraph, int32_t list_level_index);
   // A field is a table of contents when the first token of its code is exactly "TOC".
   static bool IsTocFieldName(std::u16string_view first_token);
+
+  // Fields as the field code needs them (field_piece_table.cpp). Scanning a field's code sits in
+  // the field layer (model/fields/piece_table_field_tokens.h).
+  using ValidateFieldFunction = std::function<bool(const Field&)>;
+  // Puts a field made elsewhere into the collection at `index` as one undo step; its parent is
+  // set by the caller.
+  void AddFieldToTable(std::unique_ptr<Field> field, int32_t index);
+  // The fields lying wholly within the runs, in collection order.
+  FieldList GetEntireFieldsFromInterval(int32_t first_run_index, int32_t last_run_index) const;
+  // Not supported: raises the not-implemented error.
+  FieldList GetFieldsInsideInterval(int32_t first_run_index, int32_t last_run_index) const;
+  // Asked of the document's field calculator; without one, the shared null value, written only
+  // by a normal update.
+  qw::CalculateFieldResult CalculateFieldResult(Field& field,
+                                                MailMergeDataMode mail_merge_data_mode,
+                                                UpdateFieldOperationTypes update_type);
+  // Walks the fields whose parent is `parent` (the top level when null): one the function rejects
+  // becomes plain text, keeping its result; an accepted one has its own children walked; one whose
+  // update is disabled is left alone with its children. Passes repeat until one unwraps nothing.
+  void ProcessFieldsRecursive(Field* parent, const ValidateFieldFunction& validate);
+  FieldList GetChildFields(const Field* parent) const;
+  // Inside the model's update: the marks and the code go, the result stays as ordinary text. A
+  // code holding a paragraph mark is refused as by DeleteFieldWithoutResult.
+  void UnwrapField(Field& field);
+  virtual void PrepareProcessFields() {}
+  void ToggleFieldCodesFromCommandOrApi(Field& field) { ToggleFieldCodes(field); }
+  // The story's floating objects in z-order terms; anchored objects are not kept yet, so there
+  // are none.
+  virtual ZOrderedObjectList GetFloatingObjectList() const { return {}; }
+  // Updates the story's fields; the field layer supplies it, and a story without one updates
+  // nothing.
+  IFieldUpdater* FieldUpdater() const { return field_updater_.get(); }
+  void SetFieldUpdater(std::unique_ptr<IFieldUpdater> updater);
 
   // Maintenance and questions about the story (piece_table_maintenance.cpp).
   CustomMarkCollection& CustomMarks() const { return *custom_marks_; }
@@ -396,6 +444,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   StructureChangedListenerList listeners_;
   std::unique_ptr<CustomMarkCollection> custom_marks_;
   std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
+  std::unique_ptr<IFieldUpdater> field_updater_;
+  std::unique_ptr<PreCalculatedNumberingListTextMap> pre_calculated_numbering_list_texts_;
   StructureChangedSubscription custom_marks_subscription_;  // ends before the marks go
   bool should_force_update_intervals_ = true;
   std::unique_ptr<BookmarkCollection> bookmarks_;
@@ -460,6 +510,9 @@ class FootNoteBaseCollection {
  private:
   std::vector<FootNoteBase*> notes_;
 };
+
+// Bookmarks gathered from stories; the stories keep owning them.
+using BookmarkList = std::vector<Bookmark*>;
 
 // The stories other than the main one that an update changed.
 using PieceTableList = std::vector<CustomPieceTable*>;
@@ -578,10 +631,49 @@ class DocumentModel : public SimpleDocumentModel,
     return static_cast<DocumentModelDeferredChanges*>(SimpleDocumentModel::DeferredChanges());
   }
   void SetActivePieceTable(CustomPieceTable* piece_table) override;
+  // The story being edited and, for a header or footer, its section (active_story.cpp). The main
+  // story comes without a section ("section" error) and a header or footer with the section it
+  // belongs to ("pieceTable" error); nothing changes on an error. The form with a section runs
+  // in one update and relays out the main story; the core form only switches and makes a new
+  // selection over the story.
+  void SetActivePieceTable(CustomPieceTable* piece_table, Section* section);
+  void SetActivePieceTableCore(CustomPieceTable* piece_table, Section* section);
+  // Absent, and -1, unless a header or footer is being edited.
+  Section* GetActiveSection() const;
+  int32_t GetActiveSectionIndex() const { return active_section_index_; }
+  // In a header or footer its section; else the section holding the selection's end, if any.
+  Section* GetActiveSectionBySelectionEnd() const;
   // A selection over the active story, or the fixed empty one over the main story.
+  std::unique_ptr<qw::Selection> CreateNormalSelection();
   void SwitchToNormalSelection();
   void SwitchToEmptySelection();
   int32_t ActiveSectionIndex() const { return active_section_index_; }
+  // The selected text the visible-text filter shows; empty for a caret.
+  std::u16string GetSelectionText() const;
+  // False when the selection shows anything but text runs.
+  bool IsTextSelectedOnly() const;
+  // A caret (one item, nothing selected) in the paragraph, its mark included.
+  bool IsCursorInParagraph(const Paragraph& paragraph) const;
+  // Every referenced story's field updater, in one update; a load is bracketed by the field
+  // calculator, also when a story fails.
+  void UpdateFields(UpdateFieldOperationType operation_type,
+                    const FieldUpdateOnLoadOptions* options = nullptr);
+  // Every referenced story shows the codes, or the results, of all its fields.
+  void ToggleAllFieldCodes(bool show_codes);
+  // A section break at the position of the main story, as one undo step.
+  void InsertSection(int32_t log_position, bool force_visible = false);
+  // The floating objects of all referenced stories get gap-free z-orders (after loading).
+  void NormalizeZOrder();
+  // The bookmarks of every referenced story, story after story.
+  BookmarkList GetBookmarks(bool include_hidden_bookmarks);
+  // Forgets the layout the document's layout service keeps, when there is one.
+  void ResetTemporaryLayout();
+  // The layout compares positions by run and offset only.
+  static bool IsSameRunPosition(const FormatterPosition& first, const FormatterPosition& second) {
+    return first.run_index == second.run_index && first.offset == second.offset;
+  }
+  void BeforeFloatingObjectDrop(const DocumentModelPosition&, const DocumentModelPosition&,
+                                PieceTable&) {}
   bool Modified() const { return History().Modified(); }
   void SetModified(bool value) { History().SetModified(value); }
   // The main story is empty and its one section shows no header or footer with text.
@@ -660,6 +752,9 @@ class DocumentModel : public SimpleDocumentModel,
   static bool CheckIsOverrideEquals(const NumberingList& target, const NumberingList& source);
   // Takes the first list of `collection` out of this document's lists, without undo.
   void DeleteDefaultNumberingList(const NumberingListCollection& collection);
+  // Made by CreateCommandCreationStrategy on first use, for the model's life.
+  RichEditCommandsCreationStrategy& CommandsCreationStrategy();
+  virtual std::unique_ptr<RichEditCommandsCreationStrategy> CreateCommandCreationStrategy() const;
 
   // Protection: while enforced as read-only, only ranges a permission grants can be edited. The
   // password is kept only as hashes (document_protection.cpp).
@@ -961,6 +1056,7 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<TableCellProperties> default_table_cell_properties_;
   std::unique_ptr<NumberingListStyleCollection> numbering_list_styles_;
   std::unique_ptr<DocumentNumbering> numbering_;
+  std::unique_ptr<RichEditCommandsCreationStrategy> commands_creation_strategy_;
   int32_t active_section_index_ = -1;
   FootNoteBaseCollection foot_notes_;
   FootNoteBaseCollection end_notes_;

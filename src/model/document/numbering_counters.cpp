@@ -176,6 +176,11 @@ void NumberingListCalculatorCache::Advance(const Paragraph& paragraph) {
 
 std::vector<int32_t> NumberingListCalculatorCache::GetRangeListCounters(
     const Paragraph& paragraph) {
+  const uint64_t generation = piece_table_->DocumentModel()->NumberingGeneration();
+  if (generation != numbering_generation_) {
+    Clear();
+    numbering_generation_ = generation;
+  }
   const int32_t index = paragraph.Index();
   if (index <= last_processed_paragraph_index_) RestoreBefore(index);
   const ParagraphCollection& paragraphs = piece_table_->Paragraphs();

@@ -89,11 +89,23 @@ class NumberingListIndexCalculator {
   int32_t nesting_level_ = 0;
 };
 
+// How the document's commands get their helpers; a program may hand out other calculators.
+class RichEditCommandsCreationStrategy {
+ public:
+  virtual ~RichEditCommandsCreationStrategy() = default;
+  // A new calculator for lists of the kind; the caller owns it.
+  virtual std::unique_ptr<NumberingListIndexCalculator> CreateNumberingListIndexCalculator(
+      DocumentModel& model, NumberingType numbering_list_type) {
+    return std::make_unique<NumberingListIndexCalculator>(model, numbering_list_type);
+  }
+};
+
 // The counters of a story's list paragraphs, asked as painting and export go. Asking in story
 // order continues the walk. An earlier question goes back to the nearest checkpoint before it (one
 // is kept every kCheckpointInterval paragraphs of the walk) instead of walking again from the
-// first paragraph, so painting upward stays linear. The owner clears the cache when the story or
-// its lists change.
+// first paragraph, so painting upward stays linear. The owner clears the cache when the story's
+// paragraphs change; any change of a paragraph's list or level, a style's list or a level's
+// counting (the model's numbering generation) clears it at the next question.
 class NumberingListCalculatorCache {
  public:
   static constexpr int32_t kCheckpointInterval = 64;
@@ -115,6 +127,7 @@ class NumberingListCalculatorCache {
   std::map<int32_t, std::unique_ptr<NumberingListCountersCalculator>> cache_;
   int32_t last_processed_paragraph_index_ = -1;
   std::map<int32_t, CounterState> checkpoints_;
+  uint64_t numbering_generation_ = 0;
 };
 
 }  // namespace qw

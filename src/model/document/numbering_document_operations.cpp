@@ -51,6 +51,16 @@ DocumentModel::CreateNumberingListCountersCalculator(const AbstractNumberingList
   return std::make_unique<NumberingListCountersCalculator>(list);
 }
 
+RichEditCommandsCreationStrategy& DocumentModel::CommandsCreationStrategy() {
+  if (!commands_creation_strategy_) commands_creation_strategy_ = CreateCommandCreationStrategy();
+  return *commands_creation_strategy_;
+}
+
+std::unique_ptr<RichEditCommandsCreationStrategy> DocumentModel::CreateCommandCreationStrategy()
+    const {
+  return std::make_unique<RichEditCommandsCreationStrategy>();
+}
+
 int32_t DocumentModel::GetNumberingListIndex(DocumentModel& target, int32_t source_list_index,
                                              int32_t max_reused_index) {
   const int32_t abstract_index = GetAbstractNumberingListIndex(target, source_list_index);

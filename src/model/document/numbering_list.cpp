@@ -23,6 +23,11 @@ std::mutex& AbstractListIdLock() {
 constexpr uint64_t kIdentifierBound = 0x7FFFFFFF;
 constexpr int32_t kFirstTemplateCode = 256;
 
+// A value from `from` up to but excluding `to`.
+int32_t RandomRange(int32_t from, uint64_t to) {
+  return static_cast<int32_t>(from + CurrentRandom().NextBelow(to - from));
+}
+
 }  // namespace
 
 std::optional<std::u16string> ExpandDisplayFormat(std::u16string_view pattern,
@@ -200,26 +205,40 @@ int32_t AbstractNumberingListCollection::GetIndexOfListOfType(NumberingType type
 }
 
 int32_t AbstractNumberingListIdProvider::GetNextId() {
-  const AbstractNumberingListCollection& lists = DocumentModel()->AbstractNumberingLists();
   for (;;) {
     int32_t id = 0;
     {
+      // The generator is shared by every document; the uniqueness test concerns this one.
       std::lock_guard<std::mutex> guard(AbstractListIdLock());
-      id = static_cast<int32_t>(CurrentRandom().NextBelow(kIdentifierBound));
+      id = RandomRange(0, kIdentifierBound);
     }
-    bool used = false;
-    for (int32_t i = 0; i < lists.Count() && !used; ++i) used = lists.GetItem(i)->GetId() == id;
-    if (!used) return id;
+    if (IsNewId(id)) return id;
   }
 }
 
-int32_t NumberingListIdProvider::GetNextId() {
+bool AbstractNumberingListIdProvider::IsNewId(int32_t id) const {
+  const AbstractNumberingListCollection& lists = DocumentModel()->AbstractNumberingLists();
+  for (int32_t i = 0; i < lists.Count(); ++i)
+    if (lists.GetItem(i)->GetId() == id) return false;
+  return true;
+}
+
+int64_t NumberingListIdProvider::LargestId() const {
   const NumberingListCollection& lists = DocumentModel()->NumberingLists();
-  // 64 bits: a file may hold the largest 32-bit identifier, and one more must not wrap.
   int64_t largest = INT32_MIN + 1;
   for (int32_t i = 0; i < lists.Count(); ++i)
     largest = std::max<int64_t>(largest, lists[i]->GetId());
-  const int64_t next = std::max<int64_t>(int64_t{last_id_} + 1, largest + 1);
+  return largest;
+}
+
+bool NumberingListIdProvider::IsNewId(int64_t id) const { return id > LargestId(); }
+
+int32_t NumberingListIdProvider::GetNextId() {
+  const NumberingListCollection& lists = DocumentModel()->NumberingLists();
+  // 64 bits: a file may hold the largest 32-bit identifier, and one more must not wrap. Counting
+  // up one by one until a value is new ends at the largest identifier plus one: go there at once.
+  int64_t next = int64_t{last_id_} + 1;
+  if (!IsNewId(next)) next = LargestId() + 1;
   if (next <= INT32_MAX) {
     last_id_ = static_cast<int32_t>(next);
     return last_id_;
@@ -264,8 +283,7 @@ bool NumberingListHelper::IsBulletLevel(const AbstractListLevel& level) {
 
 int32_t NumberingListHelper::GenerateNewTemplateCode(qw::DocumentModel& document_model) {
   for (;;) {
-    const auto code = static_cast<int32_t>(
-        CurrentRandom().NextBelow(kIdentifierBound - kFirstTemplateCode) + kFirstTemplateCode);
+    const int32_t code = RandomRange(kFirstTemplateCode, kIdentifierBound);
     if (IsTemplateCodeUnique(document_model, code)) return code;
   }
 }

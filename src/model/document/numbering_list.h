@@ -228,6 +228,8 @@ class AbstractNumberingListIdProvider : public ListIdProviderBase {
   using ListIdProviderBase::ListIdProviderBase;
   int32_t GetNextId() override;
   void Reset() override {}
+  // No abstract list of the document holds it.
+  bool IsNewId(int32_t id) const;
 };
 
 // Increasing identifiers above every identifier of the document's lists; after the largest
@@ -238,8 +240,11 @@ class NumberingListIdProvider : public ListIdProviderBase {
       : ListIdProviderBase(document_model) {}
   int32_t GetNextId() override;
   void Reset() override { last_id_ = 0; }
+  // Above every identifier of the document's lists.
+  bool IsNewId(int64_t id) const;
 
  private:
+  int64_t LargestId() const;
   int32_t last_id_ = 0;
 };
 

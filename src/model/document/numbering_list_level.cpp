@@ -65,6 +65,10 @@ ListLevel::~ListLevel() = default;
 
 void ListLevel::SetParagraphStyleIndex(int32_t value) {
   paragraph_style_index_ = value;
+  OnParagraphStyleChanged();
+}
+
+void ListLevel::OnParagraphStyleChanged() {
   merged_paragraph_formatting_cache_index_ = -1;
   document_model_->ResetDocumentFormattingCaches(ResetFormattingCacheType::All);
 }
@@ -167,6 +171,21 @@ void ListLevel::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
 
 std::unique_ptr<ListLevel> OverrideListLevel::CreateLevel() const {
   return std::make_unique<OverrideListLevel>(*OwnDocumentModel());
+}
+
+void OverrideListLevel::SetOverrideStart(bool value) {
+  override_start_ = value;
+  OwnDocumentModel()->OnNumberingChanged();
+}
+
+void NumberingListReferenceLevel::SetOverrideStart(bool value) {
+  override_start_ = value;
+  owner_->DocumentModel()->OnNumberingChanged();
+}
+
+void NumberingListReferenceLevel::SetNewStart(int32_t value) {
+  new_start_ = value;
+  owner_->DocumentModel()->OnNumberingChanged();
 }
 
 ListLevel& NumberingListReferenceLevel::OwnerLevel() const {

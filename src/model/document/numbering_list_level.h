@@ -55,7 +55,34 @@ class ParagraphStyle;
   X(TopBorder, const BorderInfo&, const BorderInfo&)                         \
   X(BottomBorder, const BorderInfo&, const BorderInfo&)
 
-class AbstractListLevel {
+// What every level offers to read: the formatting that numbered paragraphs at its depth take.
+class IListLevel {
+ public:
+  virtual qw::DocumentModel* DocumentModel() const = 0;
+  virtual qw::ListLevelProperties& ListLevelProperties() const = 0;
+  virtual qw::ParagraphProperties& ParagraphProperties() const = 0;
+  virtual const ParagraphStyle* GetParagraphStyle() const = 0;
+  virtual qw::CharacterProperties& CharacterProperties() const = 0;
+  virtual bool BulletLevel() const = 0;
+  virtual TabProperties& Tabs() const = 0;
+
+ protected:
+  ~IListLevel() = default;
+};
+
+// The start override a list instance keeps per level.
+class IOverrideListLevel {
+ public:
+  virtual bool OverrideStart() const = 0;
+  virtual int32_t NewStart() const = 0;
+  virtual void SetNewStart(int32_t value) = 0;
+  virtual void SetOverrideStart(bool value) = 0;
+
+ protected:
+  ~IOverrideListLevel() = default;
+};
+
+class AbstractListLevel : public IListLevel, public IOverrideListLevel {
  public:
   virtual ~AbstractListLevel() = default;
   AbstractListLevel() = default;
@@ -65,20 +92,20 @@ class AbstractListLevel {
   // The level that owns the formatting this level shows.
   virtual ListLevel& FormattingLevel() const = 0;
 
-  qw::ListLevelProperties& ListLevelProperties() const;
-  qw::ParagraphProperties& ParagraphProperties() const;
-  qw::CharacterProperties& CharacterProperties() const;
-  TabProperties& Tabs() const;
-  const ParagraphStyle* GetParagraphStyle() const;
-  qw::DocumentModel* DocumentModel() const;
+  qw::ListLevelProperties& ListLevelProperties() const override;
+  qw::ParagraphProperties& ParagraphProperties() const override;
+  qw::CharacterProperties& CharacterProperties() const override;
+  TabProperties& Tabs() const override;
+  const ParagraphStyle* GetParagraphStyle() const override;
+  qw::DocumentModel* DocumentModel() const override;
   // A Bullet format, or a display pattern of exactly one character that holds no placeholder.
-  bool BulletLevel() const;
+  bool BulletLevel() const override;
 
   // The start override of a list instance; a plain level has none.
-  virtual bool OverrideStart() const { return false; }
-  virtual int32_t NewStart() const { return -1; }
-  virtual void SetNewStart(int32_t) {}
-  virtual void SetOverrideStart(bool) {}
+  bool OverrideStart() const override { return false; }
+  int32_t NewStart() const override { return -1; }
+  void SetNewStart(int32_t) override {}
+  void SetOverrideStart(bool) override {}
 
   const CharacterFormattingInfo& MergedCharacterFormatting() const;
   const ParagraphFormattingInfo& MergedParagraphFormatting() const;
@@ -142,6 +169,8 @@ class ListLevel : public AbstractListLevel,
   void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
 
  private:
+  void OnParagraphStyleChanged();
+
   qw::DocumentModel* document_model_;  // not owned
   std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
   std::unique_ptr<qw::CharacterProperties> character_properties_;
@@ -158,7 +187,7 @@ class OverrideListLevel : public ListLevel {
   using ListLevel::ListLevel;
   std::unique_ptr<ListLevel> CreateLevel() const override;
   bool OverrideStart() const override { return override_start_; }
-  void SetOverrideStart(bool value) override { override_start_ = value; }
+  void SetOverrideStart(bool value) override;
   // The start of its own list level properties.
   int32_t NewStart() const override { return OwnListLevelProperties().Start(); }
   void SetNewStart(int32_t value) override { OwnListLevelProperties().SetStart(value); }
@@ -180,10 +209,11 @@ class NumberingListReferenceLevel : public AbstractListLevel {
   ListLevel& OwnerLevel() const;
   ListLevel& FormattingLevel() const override { return OwnerLevel(); }
 
+  // Both change the numbers of the instance's paragraphs.
   bool OverrideStart() const override { return override_start_; }
-  void SetOverrideStart(bool value) override { override_start_ = value; }
+  void SetOverrideStart(bool value) override;
   int32_t NewStart() const override { return new_start_; }
-  void SetNewStart(int32_t value) override { new_start_ = value; }
+  void SetNewStart(int32_t value) override;
 
  private:
   const NumberingList* owner_;  // not owned

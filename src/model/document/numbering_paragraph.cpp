@@ -1,7 +1,9 @@
 // The numbering of paragraphs: which list and level a paragraph is in, its number text, and the
 // story's counter cache.
 #include <climits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/document/document_model.h"
@@ -31,6 +33,7 @@ DocumentModel& ModelOf(const SimpleParagraph& paragraph) {
 
 void SimpleParagraph::SetNumberingListIndex(int32_t index) {
   numbering_list_index_ = index;
+  PieceTable()->DocumentModel()->OnNumberingChanged();
   ResetCachedIndices(ResetFormattingCacheType::All);
   if (FirstRunIndex() >= 0)
     PieceTable()->ApplyChangesCore(NumberingChangeActions(), FirstRunIndex(), INT_MAX);
@@ -38,6 +41,7 @@ void SimpleParagraph::SetNumberingListIndex(int32_t index) {
 
 void SimpleParagraph::SetListLevelIndex(int32_t index) {
   list_level_index_ = index;
+  PieceTable()->DocumentModel()->OnNumberingChanged();
   if (PieceTable()->DocumentModel()->IsUpdateLocked() && FirstRunIndex() >= 0)
     PieceTable()->ApplyChangesCore(NumberingChangeActions(), FirstRunIndex(), INT_MAX);
 }
@@ -112,6 +116,11 @@ std::u16string Paragraph::GetNumberingListText() const {
 }
 
 std::u16string Paragraph::GetNumberingListText(std::span<const int32_t> counters) const {
+  const auto& story = *static_cast<const qw::PieceTable*>(PieceTable());
+  if (const PreCalculatedNumberingListTextMap* texts = story.PreCalculatedNumberingListTexts()) {
+    auto stored = texts->find(this);
+    if (stored != texts->end()) return stored->second;
+  }
   const AbstractListLevel* level = GetListLevel();
   if (!level) return {};
   const ListLevelInfo& info = level->ListLevelProperties().Info();
@@ -153,6 +162,65 @@ MergedCharacterProperties Paragraph::GetNumerationCharacterProperties() const {
   }
   merged.Merge(mark.Info(), options);
   return merged;
+}
+
+std::unique_ptr<TabFormattingInfo> Paragraph::GetListLevelTabs() const {
+  if (!IsInList()) return nullptr;
+  return GetListLevel()->Tabs().GetTabs();
+}
+
+std::unique_ptr<TabFormattingInfo> Paragraph::GetParentTabs() const {
+  std::unique_ptr<TabFormattingInfo> style_tabs = SimpleParagraph::GetParentTabs();
+  std::unique_ptr<TabFormattingInfo> level_tabs = GetListLevelTabs();
+  if (!level_tabs || level_tabs->Count() == 0) return style_tabs;
+  return level_tabs->Merge(*style_tabs);
+}
+
+bool Paragraph::ShouldExportNumbering() const {
+  DocumentModel& model = ModelOf(*this);
+  int32_t list_index = GetNumberingListIndex();
+  if (list_index == -2) {
+    const ParagraphStyleCollection& styles = model.ParagraphStyles();
+    const int32_t style_index = ParagraphStyleIndex();
+    list_index = style_index >= 0 && style_index < styles.Count()
+                     ? styles.GetItem(style_index)->GetNumberingListIndex()
+                     : -1;
+  }
+  if (list_index < 0 || list_index >= model.NumberingLists().Count()) return false;
+  switch (NumberingListHelper::GetListType(*model.NumberingLists()[list_index])) {
+    case NumberingType::Simple:
+      return model.IsSimpleNumberingAllowed();
+    case NumberingType::Bullet:
+      return model.IsBulletedNumberingAllowed();
+    default:
+      return model.IsMultiLevelNumberingAllowed();
+  }
+}
+
+void Paragraph::CopyNumberingListProperties(Paragraph& target) const {
+  DocumentModel& target_model = ModelOf(target);
+  if (!target_model.IsBulletedNumberingAllowed() || !target_model.IsSimpleNumberingAllowed() ||
+      !target_model.IsMultiLevelNumberingAllowed())
+    return;
+  auto& target_story = static_cast<qw::PieceTable&>(*target.PieceTable());
+  if (target.IsInNonStyleList() && target.IsInList())
+    target_story.RemoveNumberingFromParagraph(target);
+  const int32_t own = GetOwnNumberingListIndex();
+  if (own == -2) {
+    target_story.AddNumberingListToParagraph(target, -2, GetOwnListLevelIndex());
+    return;
+  }
+  if (own < 0) return;
+  const int32_t list_index = ModelOf(*this).GetNumberingListIndex(target_model, own, INT32_MAX);
+  target_story.AddNumberingListToParagraph(target, list_index, GetOwnListLevelIndex());
+  if (PreCalculatedNumberingListTextMap* texts = target_story.PreCalculatedNumberingListTexts())
+    (*texts)[&target] = GetNumberingListText();
+}
+
+void PieceTable::SetPreCalculatedNumberingListTexts(
+    std::unique_ptr<PreCalculatedNumberingListTextMap> texts) {
+  if (texts.get() != pre_calculated_numbering_list_texts_.get())
+    pre_calculated_numbering_list_texts_ = std::move(texts);
 }
 
 NumberingListCalculatorCache& PieceTable::NumberingListCalculatorCache() {

@@ -177,7 +177,10 @@ void PieceTable::ApplyNumberingToInsertedParagraph(int32_t paragraph_index) {
   InUpdateTransaction(*document_model_, [&] {
     AddParagraphToList(paragraph_index, next.GetOwnNumberingListIndex(),
                        next.GetOwnListLevelIndex());
-    if (!IsEmptyParagraph(inserted) || !IsEmptyParagraph(next)) return;
+    if (!IsEmptyParagraph(inserted) || !IsEmptyParagraph(next)) {
+      CopyCharacterPropertiesToParagraphMark(next, inserted);
+      return;
+    }
     // Enter on an empty list item ends the list.
     if (next.IsInNonStyleList()) {
       const int32_t style = ParagraphStyleCollection::kDefaultItemIndex;

@@ -18,6 +18,7 @@ void PieceTable::Clear() {
   bookmarks_->Clear();
   range_permissions_->Clear();
   spell_checker_manager_->Reset();
+  ResetNumberingListCounters();
 }
 
 CustomMark* PieceTable::CreateCustomMark(int32_t, std::any) { ThrowNotImplementedException(); }

@@ -98,6 +98,7 @@ IndexBasedObject* ParagraphParagraphPropertiesChangedHistoryItem::GetObject() {
 
 void SimpleParagraph::SetParagraphStyleIndexCore(int32_t value) {
   paragraph_style_index_ = value;
+  PieceTable()->DocumentModel()->OnNumberingChanged();  // the style may bring a list
   ResetCachedIndices(ResetFormattingCacheType::All);
   if (!IsInTree()) return;
   using A = DocumentModelChangeAction;

@@ -328,6 +328,17 @@ class Paragraph : public SimpleParagraph {
   // The level's character properties completed by those of the paragraph mark, without its
   // underline, and for a bullet also without bold and italic.
   MergedCharacterProperties GetNumerationCharacterProperties() const;
+  // A copy of the tabs of the paragraph's list level; null when it is in no list.
+  std::unique_ptr<TabFormattingInfo> GetListLevelTabs() const;
+  // The list level's tabs, when it has any, over the style's.
+  std::unique_ptr<TabFormattingInfo> GetParentTabs() const override;
+  // Whether writers should write the number: the list (the style's when switched off here) is of
+  // a kind the document's capabilities allow.
+  bool ShouldExportNumbering() const;
+  // The target, usually in another document, takes this paragraph's own numbering: -2 stays -2,
+  // an own list is carried over (copied there when needed) at the same level. Only when the
+  // target document allows every kind of list.
+  void CopyNumberingListProperties(Paragraph& target) const;
 
   // Spacing that gives way between neighbours of one style when the paragraph asks for it.
   int32_t ContextualSpacingBefore() const;

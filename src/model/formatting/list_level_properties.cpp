@@ -24,6 +24,8 @@ DocumentModelChangeActions ListLevelProperties::GetBatchUpdateChangeActions() co
 QW_LIST_LEVEL_VALUES(QW_DEFINE)
 #undef QW_DEFINE
 
+void ListLevelProperties::OnIndexChanged() { DocumentModel()->OnNumberingChanged(); }
+
 std::unique_ptr<ListLevelProperties> ListLevelProperties::Clone() const {
   auto copy = std::make_unique<ListLevelProperties>(*DocumentModel());
   copy->SetIndexInitial(Index());

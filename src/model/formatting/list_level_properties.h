@@ -43,6 +43,8 @@ class ListLevelProperties : public RichEditIndexBasedObject<ListLevelInfo> {
  protected:
   Cache& GetCache() const override;
   DocumentModelChangeActions GetBatchUpdateChangeActions() const override;
+  // Starts, formats and restart rules change list numbers, also when undone.
+  void OnIndexChanged() override;
 };
 
 }  // namespace qw

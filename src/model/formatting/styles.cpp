@@ -297,6 +297,16 @@ void ParagraphStyle::SetNextParagraphStyle(ParagraphStyle* style) {
                     this, next_paragraph_style_, style));
 }
 
+void ParagraphStyle::SetNumberingListIndex(int32_t index) {
+  numbering_list_index_ = index;
+  if (DocumentModel()) DocumentModel()->OnNumberingChanged();
+}
+
+void ParagraphStyle::SetNumberingListLevelIndex(int32_t index) {
+  list_level_index_ = index;
+  if (DocumentModel()) DocumentModel()->OnNumberingChanged();
+}
+
 int32_t ParagraphStyle::GetNumberingListIndex() const {
   const ParagraphStyle* style = this;
   for (StyleBase* ancestor : Ancestors()) {

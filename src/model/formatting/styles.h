@@ -118,8 +118,9 @@ class ParagraphStyle : public ParagraphPropertiesBasedStyle, public ICharacterPr
   // -1: the parent's applies; -2: numbering switched off here.
   int32_t GetOwnNumberingListIndex() const { return numbering_list_index_; }
   int32_t GetOwnListLevelIndex() const { return list_level_index_; }
-  void SetNumberingListIndex(int32_t index) { numbering_list_index_ = index; }
-  void SetNumberingListLevelIndex(int32_t index) { list_level_index_ = index; }
+  // Both change the numbers of the style's paragraphs.
+  void SetNumberingListIndex(int32_t index);
+  void SetNumberingListLevelIndex(int32_t index);
   int32_t GetNumberingListIndex() const;
   int32_t GetListLevelIndex() const;
 

@@ -1,9 +1,11 @@
 // The numbers of list paragraphs: counting, restarts, overrides, the story's counter cache, and the
 // number text.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "model/document/numbering_counters.h"
+#include "model/document/text_manipulator_helper.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {
@@ -109,6 +111,69 @@ TEST_F(NumberingCountersTest, AnEarlierQuestionRestartsTheWalk) {
   EXPECT_EQ(cache.GetRangeListCounters(At(5)), Counters{6});
   EXPECT_EQ(cache.LastProcessedParagraphIndex(), 5);
   EXPECT_TRUE(cache.GetRangeListCounters(At(8)).empty());  // the story's last paragraph
+}
+
+TEST_F(NumberingCountersTest, ACachedWalkIsForgottenWhenNumberingChanges) {
+  // Four paragraphs of one list; `prepare` sets the case up, then the cache walks to the third,
+  // then `change` comes, and the question about the last one must not go on from the walk made
+  // before. Bare setters, as readers use them, as well as level and style changes.
+  using Step = std::function<void(int32_t list, int32_t other)>;
+  struct Case {
+    const char* name;
+    Step prepare;
+    Step change;
+  };
+  const Step nothing = [](int32_t, int32_t) {};
+  const Case cases[] = {
+      {"a paragraph's list", nothing,
+       [&](int32_t, int32_t other) { At(1).SetNumberingListIndex(other); }},
+      {"a paragraph's level", nothing, [&](int32_t, int32_t) { At(1).SetListLevelIndex(1); }},
+      {"a level's start", nothing,
+       [&](int32_t, int32_t) { Abstract(0).Level(0).ListLevelProperties().SetStart(10); }},
+      {"an instance's start override", nothing,
+       [&](int32_t list, int32_t) {
+         List(list).Levels()[0].SetNewStart(5);
+         List(list).Levels()[0].SetOverrideStart(true);
+       }},
+      {"the style's level",
+       [&](int32_t list, int32_t) {
+         model_->ParagraphStyles().GetItem(0)->SetNumberingListIndex(list);
+         At(3).SetNumberingListIndex(-1);
+         At(2).SetNumberingListIndex(-1);
+       },
+       [&](int32_t, int32_t) {
+         model_->ParagraphStyles().GetItem(0)->SetNumberingListLevelIndex(1);
+       }},
+      {"a paragraph's style", [&](int32_t, int32_t) { At(1).SetNumberingListIndex(-1); },
+       [&](int32_t list, int32_t) {
+         auto style = std::make_unique<ParagraphStyle>(model_.get(), nullptr, u"Listed");
+         style->SetNumberingListIndex(list);
+         style->SetNumberingListLevelIndex(0);
+         At(1).SetParagraphStyleIndex(model_->ParagraphStyles().Add(std::move(style)));
+       }},
+      {"content set in bulk", nothing,
+       [&](int32_t, int32_t) {
+         // Setting content starts from an empty document: lists and paragraphs come anew.
+         BeginSetContent(*model_);
+         const int32_t list = AddList();
+         MakeParagraphs({{-1, 0}, {list, 0}, {list, 0}, {list, 0}, {list, 0}});
+         EndSetContent(*model_, DocumentModelChangeType::LoadNewDocument);
+       }},
+  };
+  for (const Case& c : cases) {
+    model_ = DocumentModel::Create();
+    const int32_t list = AddList();
+    const int32_t other = AddList();
+    MakeParagraphs({{list, 0}, {list, 0}, {list, 0}, {list, 0}});
+    c.prepare(list, other);
+    ASSERT_EQ(Main().NumberingListCalculatorCache().GetRangeListCounters(At(2)).size(), 1u);
+    c.change(list, other);
+    const int32_t last = Main().Paragraphs().Count() - 2;
+    NumberingListCountersCalculator calculator(*At(last).GetAbstractNumberingList());
+    const Counters expected = calculator.CalculateCounters(At(last));
+    EXPECT_EQ(Main().NumberingListCalculatorCache().GetRangeListCounters(At(last)), expected)
+        << c.name;
+  }
 }
 
 TEST_F(NumberingCountersTest, NumberTextUsesEachLevelsFormat) {

@@ -24,8 +24,11 @@ TEST_F(NumberingPieceTableTest, EnterAtTheEndOfAListItemContinuesTheList) {
   Main().InsertText(0, u"abc");
   Abstract(0).Level(1).ListLevelProperties().SetDisplayFormatString(u"%0:s.%1:s.");
   Main().AddParagraphToList(0, list, 1);
+  Main().Run(At(0).LastRunIndex())->CharacterProperties().SetFontBold(true);
   Enter(3);
   ASSERT_EQ(Main().Paragraphs().Count(), 2);
+  // The new item's mark looks like the one it was split from.
+  EXPECT_TRUE(Main().Run(At(0).LastRunIndex())->GetMergedCharacterProperties().Info().FontBold());
   for (int32_t i = 0; i < 2; ++i) {
     EXPECT_EQ(At(i).GetNumberingListIndex(), list) << i;
     EXPECT_EQ(At(i).GetListLevelIndex(), 1) << i;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "field_story.h"
 #include "model/document/document_model.h"
 #include "model/document/field.h"
 #include "model/document/field_history_items.h"
@@ -24,21 +25,8 @@ class FieldCollectionTest : public ::testing::Test {
   // The story in the notation of field_story.h: '{' code start, '|' code end, '}' result end.
   std::u16string Text() { return RunsText(0, Story().Runs().Count() - 2); }
   std::u16string RunsText(int32_t first, int32_t last) {
-    std::u16string result;
-    for (int32_t i = first; i <= last; ++i) {
-      const TextRunBase* run = Story().Run(i);
-      if (dynamic_cast<const FieldCodeStartRun*>(run))
-        result += u'{';
-      else if (dynamic_cast<const FieldCodeEndRun*>(run))
-        result += u'|';
-      else if (dynamic_cast<const FieldResultEndRun*>(run))
-        result += u'}';
-      else
-        result += Story().GetRunText(i);
-    }
-    return result;
+    return testing_support::MarkedText(Story(), first, last);
   }
-
   // Each field as "code text|parent index", in collection order; checks the invariants first.
   std::string Describe() {
     Story().CheckInvariants();

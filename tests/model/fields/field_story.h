@@ -13,6 +13,24 @@
 
 namespace qw::testing_support {
 
+// Runs `first` to `last` of the story in the notation above: marks as '{', '|' and '}', other runs
+// as their text.
+inline std::u16string MarkedText(const PieceTable& story, int32_t first, int32_t last) {
+  std::u16string result;
+  for (int32_t i = first; i <= last; ++i) {
+    const TextRunBase* run = story.Run(i);
+    if (dynamic_cast<const FieldCodeStartRun*>(run))
+      result += u'{';
+    else if (dynamic_cast<const FieldCodeEndRun*>(run))
+      result += u'|';
+    else if (dynamic_cast<const FieldResultEndRun*>(run))
+      result += u'}';
+    else
+      result += story.GetRunText(i);
+  }
+  return result;
+}
+
 class FieldStory {
  public:
   explicit FieldStory(std::u16string_view text) {

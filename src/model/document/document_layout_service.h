@@ -1,0 +1,19 @@
+// The layout kept for a document outside any view (for page numbers and printing), as the
+// layout layer supplies it through the document's services.
+#pragma once
+
+namespace qw {
+
+class DocumentModel;
+
+class IDocumentLayoutService {
+ public:
+  virtual ~IDocumentLayoutService() = default;
+  // A layout service for another model (a copy of this one), and its removal.
+  virtual void CreateService(DocumentModel& document_model) = 0;
+  virtual void RemoveService(DocumentModel& document_model) = 0;
+  // Forgets the layout; the next question lays the document out again.
+  virtual void ResetLayout() = 0;
+};
+
+}  // namespace qw

@@ -1,0 +1,93 @@
+// The story's fields as the field code needs them: registering one, finding those in a range,
+// asking for a result, and turning the fields a check rejects into plain text.
+#include <memory>
+#include <utility>
+
+#include "base/exception.h"
+#include "model/core/history.h"
+#include "model/core/service_manager.h"
+#include "model/document/document_model.h"
+#include "model/document/field_calculator_service.h"
+#include "model/document/field_history_items.h"
+
+namespace qw {
+
+void PieceTable::AddFieldToTable(std::unique_ptr<Field> field, int32_t index) {
+  if (!field) ThrowArgumentExceptionForObjectValue(u"field", nullptr);
+  if (index < 0 || index > Fields().Count()) ThrowArgumentExceptionForIntegerValue(u"index", index);
+  qw::DocumentModel& model = *document_model_;
+  DocumentModelUpdateScope update(model);
+  HistoryTransaction transaction(&model.History());
+  auto item = std::make_unique<InsertFieldHistoryItem>(this);
+  item->SetInsertedField(std::move(field));
+  item->SetInsertedFieldIndex(index);
+  model.History().Add(std::move(item))->Execute();
+}
+
+FieldList PieceTable::GetEntireFieldsFromInterval(int32_t first_run_index,
+                                                  int32_t last_run_index) const {
+  FieldList result;
+  const FieldCollection& fields = Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    Field* field = fields[i];
+    if (field->FirstRunIndex() < first_run_index) continue;
+    // Ordered by last run: no later field can end inside the range.
+    if (field->LastRunIndex() > last_run_index) break;
+    result.push_back(field);
+  }
+  return result;
+}
+
+FieldList PieceTable::GetFieldsInsideInterval(int32_t, int32_t) const {
+  ThrowNotImplementedException();
+}
+
+qw::CalculateFieldResult PieceTable::CalculateFieldResult(Field& field,
+                                                          MailMergeDataMode mail_merge_data_mode,
+                                                          UpdateFieldOperationTypes update_type) {
+  ServiceManager* services = document_model_->Services();
+  std::shared_ptr<IFieldCalculatorService> calculator =
+      services ? services->GetService<IFieldCalculatorService>() : nullptr;
+  if (calculator)
+    return calculator->CalculateField(*this, field, mail_merge_data_mode, update_type);
+  return {CalculatedFieldValue::Null(),
+          UpdateFieldOperationTypes{UpdateFieldOperationType::Normal}};
+}
+
+FieldList PieceTable::GetChildFields(const Field* parent) const {
+  FieldList result;
+  const FieldCollection& fields = Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i)
+    if (fields[i]->Parent() == parent) result.push_back(fields[i]);
+  return result;
+}
+
+void PieceTable::ProcessFieldsRecursive(Field* parent, const ValidateFieldFunction& validate) {
+  PrepareProcessFields();
+  bool unwrapped = true;
+  while (unwrapped) {
+    unwrapped = false;
+    // Unwrapping a field keeps the other fields where they are (the collection owns each one
+    // apart), so the rest of this pass may go on with the list taken before.
+    for (Field* field : GetChildFields(parent)) {
+      if (field->DisableUpdate()) continue;
+      if (validate(*field)) {
+        ProcessFieldsRecursive(field, validate);
+      } else {
+        UnwrapField(*field);
+        unwrapped = true;
+      }
+    }
+  }
+}
+
+void PieceTable::UnwrapField(Field& field) {
+  DocumentModelUpdateScope update(*document_model_);
+  DeleteFieldWithoutResult(field);
+}
+
+void PieceTable::SetFieldUpdater(std::unique_ptr<IFieldUpdater> updater) {
+  if (updater.get() != field_updater_.get()) field_updater_ = std::move(updater);
+}
+
+}  // namespace qw
