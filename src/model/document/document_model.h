@@ -174,7 +174,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   // by a normal update.
   qw::CalculateFieldResult CalculateFieldResult(Field& field,
                                                 MailMergeDataMode mail_merge_data_mode,
-                                                UpdateFieldOperationTypes update_type);
+                                                UpdateFieldOperationType update_type);
   // Walks the fields whose parent is `parent` (the top level when null): one the function rejects
   // becomes plain text, keeping its result; an accepted one has its own children walked; one whose
   // update is disabled is left alone with its children. Passes repeat until one unwraps nothing.
@@ -209,7 +209,6 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   [[noreturn]] void DeleteComment(int32_t index);
   [[noreturn]] void DeleteCommentCore(int32_t index);
   [[noreturn]] void GetEntireComments(int32_t log_position, int32_t length) const;
-  [[noreturn]] void GetFieldsInsideInterval(int32_t log_position, int32_t length) const;
   std::u16string GetPlainText2(int32_t log_position, int32_t length) const;
   std::u16string GetPlainText2(const DocumentModelPosition& start,
                                const DocumentModelPosition& end) const;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "model/document/field.h"
 
@@ -13,24 +14,34 @@ namespace qw {
 class FieldUpdateOnLoadOptions;
 class PieceTable;
 
-// A calculated value with the update operations it may be written in. Either it owns its value
-// or it refers to one of the shared empty values (CalculatedFieldValue::Null or Invalid).
+// One calculated value with the update types the field allows. It owns its value unless that is
+// one of the two shared ones (null, invalid).
 class CalculateFieldResult {
  public:
-  CalculateFieldResult(const CalculatedFieldValue& shared_value,
-                       UpdateFieldOperationTypes update_type)
-      : shared_value_(&shared_value), update_type_(update_type) {}
-  CalculateFieldResult(CalculatedFieldValue&& value, UpdateFieldOperationTypes update_type)
-      : owned_value_(std::make_unique<CalculatedFieldValue>(std::move(value))),
-        update_type_(update_type) {}
-  const CalculatedFieldValue& Value() const {
-    return owned_value_ ? *owned_value_ : *shared_value_;
-  }
+  CalculateFieldResult(CalculatedFieldValue value, UpdateFieldOperationTypes update_type)
+      : owned_(std::move(value)), update_type_(update_type) {}
+  // One of the shared values, which stays where it is.
+  CalculateFieldResult(const CalculatedFieldValue* shared, UpdateFieldOperationTypes update_type)
+      : shared_(shared), update_type_(update_type) {}
+
+  const CalculatedFieldValue& Value() const { return shared_ ? *shared_ : *owned_; }
+  CalculatedFieldValue* MutableValue() { return shared_ ? nullptr : &*owned_; }
   UpdateFieldOperationTypes UpdateType() const { return update_type_; }
+  FieldResultOptions Options() const { return Value().Options(); }
+  bool MergeFormat() const { return Options().Contains(FieldResultOption::MergeFormat); }
+  bool CharFormat() const { return Options().Contains(FieldResultOption::CharFormat); }
+  bool MailMergeField() const { return Options().Contains(FieldResultOption::MailMergeField); }
+  bool KeepOldResult() const { return Options().Contains(FieldResultOption::KeepOldResult); }
+  bool SuppressMergeUseFirstParagraphStyle() const {
+    return Options().Contains(FieldResultOption::SuppressMergeUseFirstParagraphStyle);
+  }
+  bool ApplyFieldCodeFormatting() const {
+    return !Options().Contains(FieldResultOption::DoNotApplyFieldCodeFormatting);
+  }
 
  private:
-  std::unique_ptr<CalculatedFieldValue> owned_value_;
-  const CalculatedFieldValue* shared_value_ = nullptr;  // not owned; a shared static value
+  const CalculatedFieldValue* shared_ = nullptr;
+  std::optional<CalculatedFieldValue> owned_;
   UpdateFieldOperationTypes update_type_;
 };
 
@@ -38,9 +49,13 @@ class CalculateFieldResult {
 class IFieldCalculatorService {
  public:
   virtual ~IFieldCalculatorService() = default;
-  virtual CalculateFieldResult CalculateField(PieceTable& piece_table, Field& field,
-                                              MailMergeDataMode mail_merge_data_mode,
-                                              UpdateFieldOperationTypes update_type) = 0;
+  // Null when the field is not to be updated this time.
+  virtual std::unique_ptr<CalculateFieldResult> CalculateField(
+      PieceTable& piece_table, Field& field, MailMergeDataMode mail_merge_data_mode,
+      UpdateFieldOperationType update_type) = 0;
+  // Lets a field that needs it look at the whole document before any field is calculated.
+  virtual void PrepareField(PieceTable& piece_table, Field& field,
+                            UpdateFieldOperationType update_type) = 0;
   // The options hold for the fields updated until the end call; they may be absent.
   virtual void BeginUpdateFieldsOnLoad(const FieldUpdateOnLoadOptions* options) = 0;
   virtual void EndUpdateFieldsOnLoad() = 0;

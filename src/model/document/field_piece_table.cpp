@@ -44,13 +44,15 @@ FieldList PieceTable::GetFieldsInsideInterval(int32_t, int32_t) const {
 
 qw::CalculateFieldResult PieceTable::CalculateFieldResult(Field& field,
                                                           MailMergeDataMode mail_merge_data_mode,
-                                                          UpdateFieldOperationTypes update_type) {
+                                                          UpdateFieldOperationType update_type) {
   ServiceManager* services = document_model_->Services();
   std::shared_ptr<IFieldCalculatorService> calculator =
       services ? services->GetService<IFieldCalculatorService>() : nullptr;
-  if (calculator)
-    return calculator->CalculateField(*this, field, mail_merge_data_mode, update_type);
-  return {CalculatedFieldValue::Null(),
+  if (calculator) {
+    if (auto result = calculator->CalculateField(*this, field, mail_merge_data_mode, update_type))
+      return std::move(*result);
+  }
+  return {&CalculatedFieldValue::Null(),
           UpdateFieldOperationTypes{UpdateFieldOperationType::Normal}};
 }
 

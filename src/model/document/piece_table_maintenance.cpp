@@ -33,8 +33,6 @@ void PieceTable::DeleteCommentCore(int32_t) { ThrowNotImplementedException(); }
 
 void PieceTable::GetEntireComments(int32_t, int32_t) const { ThrowNotImplementedException(); }
 
-void PieceTable::GetFieldsInsideInterval(int32_t, int32_t) const { ThrowNotImplementedException(); }
-
 CustomMark* PieceTable::CreateCustomMarkCore(int32_t, std::any) { ThrowNotImplementedException(); }
 
 void PieceTable::DeleteCustomMark(int32_t) { ThrowNotImplementedException(); }

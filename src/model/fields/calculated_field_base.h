@@ -15,6 +15,7 @@
 #include "model/core/service_manager.h"
 #include "model/core/value.h"
 #include "model/document/field.h"
+#include "model/document/field_calculator_service.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_piece_table.h"
 #include "model/fields/instruction_collection.h"
@@ -44,37 +45,6 @@ class IFieldDataService {
   // The current record's value of a data column; nothing for a column the source lacks.
   virtual Value GetFieldValue(const std::u16string& data_field_name, bool mapped_field,
                               MailMergeDataMode mail_merge_data_mode) = 0;
-};
-
-// One calculated value with the update types the field allows. It owns its value unless that is
-// one of the two shared ones (null, invalid).
-class CalculateFieldResult {
- public:
-  CalculateFieldResult(CalculatedFieldValue value, UpdateFieldOperationTypes update_type)
-      : owned_(std::move(value)), update_type_(update_type) {}
-  // One of the shared values, which stays where it is.
-  CalculateFieldResult(const CalculatedFieldValue* shared, UpdateFieldOperationTypes update_type)
-      : shared_(shared), update_type_(update_type) {}
-
-  const CalculatedFieldValue& Value() const { return shared_ ? *shared_ : *owned_; }
-  CalculatedFieldValue* MutableValue() { return shared_ ? nullptr : &*owned_; }
-  UpdateFieldOperationTypes UpdateType() const { return update_type_; }
-  FieldResultOptions Options() const { return Value().Options(); }
-  bool MergeFormat() const { return Options().Contains(FieldResultOption::MergeFormat); }
-  bool CharFormat() const { return Options().Contains(FieldResultOption::CharFormat); }
-  bool MailMergeField() const { return Options().Contains(FieldResultOption::MailMergeField); }
-  bool KeepOldResult() const { return Options().Contains(FieldResultOption::KeepOldResult); }
-  bool SuppressMergeUseFirstParagraphStyle() const {
-    return Options().Contains(FieldResultOption::SuppressMergeUseFirstParagraphStyle);
-  }
-  bool ApplyFieldCodeFormatting() const {
-    return !Options().Contains(FieldResultOption::DoNotApplyFieldCodeFormatting);
-  }
-
- private:
-  const CalculatedFieldValue* shared_ = nullptr;
-  std::optional<CalculatedFieldValue> owned_;
-  UpdateFieldOperationTypes update_type_;
 };
 
 // What a field type computes: a value of its own, the shared null value (no result) or the

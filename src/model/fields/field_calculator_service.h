@@ -20,20 +20,6 @@ class PieceTable;
 
 using CreateFieldDelegate = std::function<std::unique_ptr<CalculatedFieldBase>()>;
 
-class IFieldCalculatorService {
- public:
-  virtual ~IFieldCalculatorService() = default;
-  // Null when the field is not to be updated this time.
-  virtual std::unique_ptr<CalculateFieldResult> CalculateField(
-      PieceTable& piece_table, Field& field, MailMergeDataMode mail_merge_data_mode,
-      UpdateFieldOperationType update_type) = 0;
-  // Lets a field that needs it look at the whole document before any field is calculated.
-  virtual void PrepareField(PieceTable& piece_table, Field& field,
-                            UpdateFieldOperationType update_type) = 0;
-  virtual void BeginUpdateFieldsOnLoad(const FieldUpdateOnLoadOptions& options) = 0;
-  virtual void EndUpdateFieldsOnLoad() = 0;
-};
-
 class FieldCalculatorService : public IFieldCalculatorService {
  public:
   std::unique_ptr<CalculateFieldResult> CalculateField(
@@ -41,8 +27,11 @@ class FieldCalculatorService : public IFieldCalculatorService {
       UpdateFieldOperationType update_type) override;
   void PrepareField(PieceTable& piece_table, Field& field,
                     UpdateFieldOperationType update_type) override;
-  void BeginUpdateFieldsOnLoad(const FieldUpdateOnLoadOptions& options) override {
-    update_on_load_options_ = options;
+  void BeginUpdateFieldsOnLoad(const FieldUpdateOnLoadOptions* options) override {
+    if (options)
+      update_on_load_options_ = *options;
+    else
+      update_on_load_options_.reset();
   }
   void EndUpdateFieldsOnLoad() override { update_on_load_options_.reset(); }
 

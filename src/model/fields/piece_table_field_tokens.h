@@ -3,8 +3,8 @@
 // rather than on the story: the story's library sits below the field layer.
 #pragma once
 
+#include "model/core/field_tokens.h"
 #include "model/document/field.h"
-#include "model/fields/field_token.h"
 
 namespace qw {
 

@@ -8,19 +8,10 @@
 #include <string>
 
 #include "model/core/field_tokens.h"
+#include "model/document/document_layout_service.h"
 #include "model/fields/calculated_field_base.h"
 
 namespace qw {
-
-// Where the pages of the laid-out document are, as the views know it. The model declares it; a
-// view registers one with the document's services.
-class IDocumentLayoutService {
- public:
-  virtual ~IDocumentLayoutService() = default;
-  // The 1-based ordinal of the page that shows the story's position; -1 when the layout does not
-  // place it on a page.
-  virtual int32_t GetPageOrdinal(const PieceTable& piece_table, int32_t log_position) = 0;
-};
 
 // A table of contents entry: its text, the entries group of "\f", the level of "\l" (1 without
 // it, 0 when it is no number) and "\n" to leave out the page number. It shows nothing.

@@ -140,10 +140,11 @@ TEST_F(ActiveStoryTest, SectionFormattingChecksItsRangeAndModifiesEverySectionIn
 
 class FakeCalculator : public IFieldCalculatorService {
  public:
-  CalculateFieldResult CalculateField(PieceTable&, Field&, MailMergeDataMode,
-                                      UpdateFieldOperationTypes) override {
-    return {CalculatedFieldValue::Null(), {}};
+  std::unique_ptr<CalculateFieldResult> CalculateField(PieceTable&, Field&, MailMergeDataMode,
+                                                       UpdateFieldOperationType) override {
+    return nullptr;
   }
+  void PrepareField(PieceTable&, Field&, UpdateFieldOperationType) override {}
   void BeginUpdateFieldsOnLoad(const FieldUpdateOnLoadOptions*) override { calls += "begin "; }
   void EndUpdateFieldsOnLoad() override { calls += "end "; }
   std::string calls;
@@ -206,6 +207,7 @@ class FakeLayoutService : public IDocumentLayoutService {
   void CreateService(DocumentModel&) override {}
   void RemoveService(DocumentModel&) override {}
   void ResetLayout() override { ++resets; }
+  int32_t GetPageOrdinal(const PieceTable&, int32_t) override { return -1; }
   int resets = 0;
 };
 

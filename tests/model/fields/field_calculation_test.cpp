@@ -44,6 +44,9 @@ class FixedDateTime final : public IDateTimeService {
 
 class PageThree final : public IDocumentLayoutService {
  public:
+  void CreateService(DocumentModel&) override {}
+  void RemoveService(DocumentModel&) override {}
+  void ResetLayout() override {}
   int32_t GetPageOrdinal(const PieceTable&, int32_t) override { return 3; }
 };
 

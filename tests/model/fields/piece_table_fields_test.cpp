@@ -108,7 +108,7 @@ TEST(PieceTableFieldsTest, WithoutACalculatorAResultIsTheSharedNullForNormalUpda
   FieldStory story(u"{PAGE|1}");
   Field& field = *RegisterFields(story.Story()).front();
   const CalculateFieldResult result = story.Story().CalculateFieldResult(
-      field, MailMergeDataMode::None, UpdateFieldOperationTypes{UpdateFieldOperationType::Load});
+      field, MailMergeDataMode::None, UpdateFieldOperationType::Load);
   EXPECT_TRUE(result.Value().IsNull());
   EXPECT_EQ(result.UpdateType(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
 }
