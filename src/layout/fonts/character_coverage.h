@@ -61,7 +61,7 @@ class UnicodeRangeInfo {
 using Panose = std::array<uint8_t, 10>;
 
 // The characters of one font (within the BMP) and its PANOSE number; what substitution compares.
-class FontCharacterSet : public IFontCharacterSet {
+class FontCharacterSet final : public IFontCharacterSet {
  public:
   // Ranges whose end is below their start set nothing; parts beyond the BMP are dropped.
   FontCharacterSet(std::span<const FontCharacterRange> ranges, const Panose& panose);

@@ -37,7 +37,7 @@ uint32_t ElfHash(std::u16string_view text);
 uint64_t CalcFontIndexKey(std::u16string_view upper_name, int32_t double_size, FontStyles style,
                           CharacterFormattingScript script);
 
-class FontCache : public IFontCache {
+class FontCache final : public IFontCache {
  public:
   FontCache(DocumentLayoutUnit unit, float dpi, bool use_office_fonts, FontKnowledge& knowledge);
   ~FontCache();

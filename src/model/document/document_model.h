@@ -61,7 +61,7 @@
 namespace qw {
 
 class DocumentModel;
-class FieldUpdateOnLoadOptions;
+struct FieldUpdateOnLoadOptions;
 class NumberingListCalculatorCache;
 class RichEditCommandsCreationStrategy;
 class Selection;

@@ -11,7 +11,7 @@
 
 namespace qw {
 
-class FieldUpdateOnLoadOptions;
+struct FieldUpdateOnLoadOptions;
 class PieceTable;
 
 // One calculated value with the update types the field allows. It owns its value unless that is
