@@ -249,6 +249,8 @@ void InlinePictureRun::BeforeRunRemoved() {
   content_->UnsubscribeImageEvents();
 }
 
+CustomPieceTable* InlinePictureRun::GetPieceTable() { return PieceTable(); }
+
 std::unique_ptr<IndexChangedHistoryItemCore>
 InlinePictureRun::CreateInlinePicturePropertiesChangedHistoryItem(const IndexChange& change) {
   return std::make_unique<RunInlinePicturePropertiesChangedHistoryItem>(PieceTable(), GetRunIndex(),

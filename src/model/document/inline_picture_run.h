@@ -150,7 +150,7 @@ class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
   InlinePictureRun* InsertCopy(SimpleDocumentModelCopyManager& copy_manager) const;
 
   // The properties' container.
-  CustomPieceTable* GetPieceTable() override { return TextRunBase::GetPieceTable(); }
+  CustomPieceTable* GetPieceTable() override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem(
       const IndexChange& change) override;
   void OnInlinePicturePropertiesChanged() override {}

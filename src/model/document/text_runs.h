@@ -17,6 +17,7 @@
 #include "model/core/document_model_change_actions.h"
 #include "model/core/run_base.h"
 #include "model/core/utils_types.h"
+#include "model/document/index_or_object.h"
 #include "model/document/run_history_items.h"
 #include "model/document/simple_document_model_exporter.h"
 #include "model/document/text_run_collection.h"
@@ -33,16 +34,18 @@ class SimpleParagraph;
 class SimplePieceTable;
 class TextWriter;
 
-class TextRunBase : public RunBase,
-                    public ICharacterPropertiesContainer,
-                    public IObtainAffectedRangeListener {
+class TextRunBase : public RunBase {
  public:
   TextRunBase(SimpleParagraph* paragraph, int32_t start_index, int32_t length);
   ~TextRunBase() override;
-  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
 
   // The run's own formatting; values it leaves unset come from its style, then its paragraph.
-  qw::CharacterProperties& CharacterProperties() const { return *character_properties_; }
+  // The object is made when first asked for: most runs keep the formatting they were made with,
+  // and until then the run holds only its index in the document's cache.
+  qw::CharacterProperties& CharacterProperties() const;
+  // The index and the record of the run's own formatting, read without making the object.
+  int32_t CharacterPropertiesIndex() const;
+  const CharacterFormattingBase& CharacterPropertiesInfo() const;
   // Back to the document's default character formatting, as one undoable change.
   void ResetCharacterProperties() { CharacterProperties().Reset(); }
   // The resolved formatting, kept as an index into the document's merged-formatting cache and
@@ -63,15 +66,10 @@ class TextRunBase : public RunBase,
   QW_CHARACTER_VALUES(QW_DECLARE_RUN_VALUE)
 #undef QW_DECLARE_RUN_VALUE
 
-  // The run's properties container: a change is undone through the run's index.
-  CustomPieceTable* GetPieceTable() override;
+  // What the run's properties object asks of the run: a change is undone through the run's
+  // index, and it affects this run alone.
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnCharacterPropertiesChanged() override { ResetCachedFormatting(); }
-  // A change of this run's properties affects this run alone.
-  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
-    ObtainCharacterPropertiesAffectedRange(args);
-  }
+      const IndexChange& change);
   void ObtainCharacterPropertiesAffectedRange(ObtainAffectedRangeEventArgs& args) const;
 
   SimpleParagraph* Paragraph() const;
@@ -86,8 +84,12 @@ class TextRunBase : public RunBase,
   // asks for relayout of this run alone.
   void SetCharacterStyleIndexCore(int32_t value);
 
-  virtual RowProcessingFlags GetRowProcessingFlags() const { return row_processing_flags_; }
-  virtual void SetRowProcessingFlags(RowProcessingFlags value) { row_processing_flags_ = value; }
+  virtual RowProcessingFlags GetRowProcessingFlags() const {
+    return UnpackRowProcessingFlags(row_processing_flags_);
+  }
+  virtual void SetRowProcessingFlags(RowProcessingFlags value) {
+    row_processing_flags_ = PackRowProcessingFlags(value);
+  }
   // The other run's flags without ProcessLayoutDependentText.
   void CopyRowProcessingFlags(const TextRunBase& run);
 
@@ -160,10 +162,18 @@ class TextRunBase : public RunBase,
   // The index of this run's style in the target document, copied there when missing.
   int32_t CopyCharacterStyleTo(SimpleDocumentModel& target_model) const;
 
-  std::unique_ptr<qw::CharacterProperties> character_properties_;
+  // The properties object with the owner it calls back; the run itself is no container, which
+  // would cost every run the owner's interfaces.
+  class OwnProperties;
+
+  // The flags fit in 16 bits; a run keeps them so rather than in the 64 of their set.
+  static uint16_t PackRowProcessingFlags(RowProcessingFlags flags);
+  static RowProcessingFlags UnpackRowProcessingFlags(uint16_t bits);
+
   mutable int32_t merged_character_formatting_cache_index_ = -1;
+  mutable IndexOrObject<OwnProperties> own_properties_;
   int32_t character_style_index_ = 0;
-  mutable RowProcessingFlags row_processing_flags_;
+  mutable uint16_t row_processing_flags_ = 0;
 };
 
 class ChangeCharacterStyleIndexHistoryItem : public RichEditHistoryItem {
