@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "model/core/story_pool_object.h"
 #include "model/core/structure_changed_listener.h"
 
 namespace qw {
 
 class ParagraphBase;
 
-class RunBase {
+class RunBase : public StoryPoolObject {
  public:
   RunBase(ParagraphBase* paragraph, int32_t start_index, int32_t length)
       : paragraph_(paragraph), start_index_(start_index), length_(length) {}
@@ -45,8 +46,9 @@ class RunBase {
   virtual int32_t CalculateFontIndex() = 0;
 
  private:
-  int32_t font_cache_index_ = -1;
+  // Ordered so that the run kinds' fields start in the padding after the last one.
   ParagraphBase* paragraph_;  // not owned
+  int32_t font_cache_index_ = -1;
   int32_t start_index_;
   int32_t length_;
 };
@@ -66,6 +68,10 @@ class RunCollection {
   RunBase* First() const { return runs_.empty() ? nullptr : runs_.front().get(); }
   RunBase* Last() const { return runs_.empty() ? nullptr : runs_.back().get(); }
 
+  // Room for `count` more runs, so that a large load grows the list once.
+  void Reserve(int32_t count) {
+    if (count > 0) runs_.reserve(runs_.size() + static_cast<size_t>(count));
+  }
   RunBase* Add(std::unique_ptr<RunBase> run);
   RunBase* Insert(int32_t index, std::unique_ptr<RunBase> run);
   void Delete(int32_t index);
