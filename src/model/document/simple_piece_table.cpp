@@ -189,11 +189,17 @@ bool SimplePieceTable::InsertPlainTextLinesInBulk(std::u16string_view text,
     const int32_t length = run->Length();
     run->InheritStyleAndFormattingFromCore(mark, false);
     runs.Insert(run_index, std::move(run));
-    OnRunInserted({.piece_table = this,
-                   .paragraph_index = paragraphs.Count() - 1,
-                   .new_run_index = run_index,
-                   .length = length,
-                   .history_notification_id = history.GetNotificationId()});
+    // What OnRunInserted does, on the last paragraph at hand rather than found by its index.
+    const RunInserted inserted{.piece_table = this,
+                               .paragraph_index = paragraphs.Count() - 1,
+                               .new_run_index = run_index,
+                               .length = length,
+                               .history_notification_id = history.GetNotificationId()};
+    last.SetLength(last.Length() + length);
+    last.SetRelativeLastRunIndexWithoutCheck(last.LastRunIndex() + 1);
+    ShiftFields(run_index, 1);
+    NotifyTablesRunInserted(inserted);
+    ModelListener().OnRunInserted(inserted);
     log_position += length;
     return run_index;
   };
