@@ -36,11 +36,13 @@ std::string OrdinaryText(int64_t size) {
   return text;
 }
 
-// The heap in use, with the story pool's slabs counted by the blocks alive in them: a pool keeps
-// the blocks freed by the last iteration's document, which the next one takes again.
+// The heap in use, large blocks the allocator maps on their own included, with the story pool's
+// slabs counted by the blocks alive in them: a pool keeps the blocks freed by the last
+// iteration's document, which the next one takes again.
 size_t HeapInUse() {
+  const struct mallinfo2 heap = mallinfo2();
   const qw::StoryPoolUsage pool = qw::GetStoryPoolUsage();
-  return mallinfo2().uordblks - pool.reserved + pool.in_use;
+  return heap.uordblks + heap.hblkhd - pool.reserved + pool.in_use;
 }
 
 void Load(benchmark::State& state, const std::string& bytes) {
