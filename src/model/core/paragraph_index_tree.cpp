@@ -368,11 +368,11 @@ void IndexedTree::InsertChild(int32_t node, int32_t position, int32_t child) {
   N(child).parent = node;
 }
 
-// A full node splits in half, except when the newcomer goes after its last child: text is mostly
-// added at the end, and halves would leave every node behind the end half empty. The old node then
-// keeps all but its last child, so that the new one starts with two.
+// A full node splits in half, except when the newcomer goes after its last child or just before
+// it: text is mostly added at the end, before the story's last paragraph, and halves would leave
+// every node behind the end half empty. The old node then keeps all but its last child.
 int32_t IndexedTree::SplitPoint(int32_t position) const {
-  return position == max_children_ ? max_children_ - 1 : max_children_ / 2;
+  return position >= max_children_ - 1 ? max_children_ - 1 : max_children_ / 2;
 }
 
 // Returns the new sibling of `node` when it had to split, else -1.
