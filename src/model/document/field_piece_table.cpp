@@ -42,18 +42,15 @@ FieldList PieceTable::GetFieldsInsideInterval(int32_t, int32_t) const {
   ThrowNotImplementedException();
 }
 
-qw::CalculateFieldResult PieceTable::CalculateFieldResult(Field& field,
-                                                          MailMergeDataMode mail_merge_data_mode,
-                                                          UpdateFieldOperationType update_type) {
+std::unique_ptr<qw::CalculateFieldResult> PieceTable::CalculateFieldResult(
+    Field& field, MailMergeDataMode mail_merge_data_mode, UpdateFieldOperationType update_type) {
   ServiceManager* services = document_model_->Services();
   std::shared_ptr<IFieldCalculatorService> calculator =
       services ? services->GetService<IFieldCalculatorService>() : nullptr;
-  if (calculator) {
-    if (auto result = calculator->CalculateField(*this, field, mail_merge_data_mode, update_type))
-      return std::move(*result);
-  }
-  return {&CalculatedFieldValue::Null(),
-          UpdateFieldOperationTypes{UpdateFieldOperationType::Normal}};
+  if (calculator)
+    return calculator->CalculateField(*this, field, mail_merge_data_mode, update_type);
+  return std::make_unique<qw::CalculateFieldResult>(
+      &CalculatedFieldValue::Null(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
 }
 
 FieldList PieceTable::GetChildFields(const Field* parent) const {

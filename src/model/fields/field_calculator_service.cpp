@@ -199,18 +199,6 @@ void FieldCalculatorService::PrepareFieldCore(PieceTable& piece_table, const Tok
   document_field.SetPreparedCalculatedField(std::move(field));
 }
 
-std::unique_ptr<CalculateFieldResult> CalculateFieldInStory(PieceTable& piece_table, Field& field,
-                                                            MailMergeDataMode mail_merge_data_mode,
-                                                            UpdateFieldOperationType update_type) {
-  std::shared_ptr<IFieldCalculatorService> service =
-      DocumentService<IFieldCalculatorService>(piece_table);
-  if (!service) {
-    return std::make_unique<CalculateFieldResult>(
-        &CalculatedFieldValue::Null(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
-  }
-  return service->CalculateField(piece_table, field, mail_merge_data_mode, update_type);
-}
-
 void AddFieldServices(DocumentModel& document_model) {
   document_model.Services()->AddService<IFieldCalculatorService>(
       std::make_shared<FieldCalculatorService>());

@@ -71,11 +71,6 @@ class FieldCalculatorService : public IFieldCalculatorService {
   std::optional<FieldUpdateOnLoadOptions> update_on_load_options_;
 };
 
-// What a story's field asks: its calculation through the document's service, or, without one,
-// the null value allowed for explicit updates only.
-std::unique_ptr<CalculateFieldResult> CalculateFieldInStory(PieceTable& piece_table, Field& field,
-                                                            MailMergeDataMode mail_merge_data_mode,
-                                                            UpdateFieldOperationType update_type);
 // Registers the field calculator service with the document.
 void AddFieldServices(DocumentModel& document_model);
 

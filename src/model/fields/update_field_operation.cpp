@@ -38,7 +38,7 @@ UpdateFieldOperationResult UpdateFieldOperation::Execute(Field& field,
                                                          UpdateFieldOperationType update_type) {
   try {
     std::unique_ptr<CalculateFieldResult> result =
-        CalculateFieldInStory(piece_table_, field, mail_merge_data_mode_, update_type);
+        piece_table_.CalculateFieldResult(field, mail_merge_data_mode_, update_type);
     return InsertResult(field, result.get(), update_type);
   } catch (const Exception&) {
     return {};
