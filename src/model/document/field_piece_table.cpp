@@ -28,12 +28,13 @@ FieldList PieceTable::GetEntireFieldsFromInterval(int32_t first_run_index,
                                                   int32_t last_run_index) const {
   FieldList result;
   const FieldCollection& fields = Fields();
-  for (int32_t i = 0; i < fields.Count(); ++i) {
+  // Ordered by last run: the fields ending inside the range are one block, found by search.
+  const int32_t first = FindFieldIndexByRunIndexCore(first_run_index);
+  if (first < 0) return result;
+  for (int32_t i = first; i < fields.Count(); ++i) {
     Field* field = fields[i];
-    if (field->FirstRunIndex() < first_run_index) continue;
-    // Ordered by last run: no later field can end inside the range.
     if (field->LastRunIndex() > last_run_index) break;
-    result.push_back(field);
+    if (field->FirstRunIndex() >= first_run_index) result.push_back(field);
   }
   return result;
 }
