@@ -6,6 +6,8 @@
 #include "model/fields/conditional_fields.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_scanner.h"
+#include "model/fields/field_updater.h"
+#include "model/fields/mail_merge_data_service.h"
 #include "model/fields/page_ref_field.h"
 #include "model/fields/sequence_field.h"
 #include "model/fields/simple_calculated_fields.h"
@@ -199,9 +201,24 @@ void FieldCalculatorService::PrepareFieldCore(PieceTable& piece_table, const Tok
   document_field.SetPreparedCalculatedField(std::move(field));
 }
 
+std::unique_ptr<IFieldUpdater> FieldCalculatorService::CreateFieldUpdater(PieceTable& piece_table) {
+  return std::make_unique<FieldUpdater>(piece_table);
+}
+
 void AddFieldServices(DocumentModel& document_model) {
   document_model.Services()->AddService<IFieldCalculatorService>(
       std::make_shared<FieldCalculatorService>());
+  AddDataServices(document_model);
+}
+
+void AddDataServices(DocumentModel& document_model) {
+  std::shared_ptr<RichEditDataControllerAdapter> controller =
+      MailMergeDataService::CreateDataController();
+  controller->SetDataSource(document_model.MailMergeOptions().DataSource());
+  // One object answers both: the fields read values through it and the merge walks records.
+  auto service = std::make_shared<MailMergeDataService>(std::move(controller));
+  document_model.Services()->AddService<IMailMergeDataService>(service);
+  document_model.Services()->AddService<IFieldDataService>(service);
 }
 
 }  // namespace qw
