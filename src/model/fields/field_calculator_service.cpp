@@ -216,9 +216,24 @@ void AddDataServices(DocumentModel& document_model) {
       MailMergeDataService::CreateDataController();
   controller->SetDataSource(document_model.MailMergeOptions().DataSource());
   // One object answers both: the fields read values through it and the merge walks records.
+  std::weak_ptr<RichEditDataControllerAdapter> weak_controller = controller;
   auto service = std::make_shared<MailMergeDataService>(std::move(controller));
   document_model.Services()->AddService<IMailMergeDataService>(service);
   document_model.Services()->AddService<IFieldDataService>(service);
+  // Showing merged data or another source changes what every field shows. The options live as
+  // long as the document, so the handler never outlives what it reaches; the controller may be
+  // replaced by a later registration and is only followed while it is there.
+  DocumentModel* model = &document_model;
+  document_model.MailMergeOptions().Changed().Add(
+      [model, weak_controller](void*, const RichEditNotificationOptionsChangedArgs& args) {
+        const RichEditOptionsActions actions = args.Actions();
+        const bool source = actions.Contains(RichEditOptionsAction::DataSource);
+        if (!source && !actions.Contains(RichEditOptionsAction::ViewMergedData)) return;
+        if (std::shared_ptr<RichEditDataControllerAdapter> followed = weak_controller.lock();
+            followed && source)
+          followed->SetDataSource(model->MailMergeOptions().DataSource());
+        model->UpdateFields(UpdateFieldOperationType::Normal);
+      });
 }
 
 }  // namespace qw

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "model/core/control_event_args.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/fields/field_calculator_service.h"
@@ -121,6 +122,33 @@ TEST_P(MailMergeDataServiceTest, MappedNamesTakeTheirColumnAndOthersTheColumnOfT
   EXPECT_EQ(service.GetFieldValue(u"Town", false, view), Value(std::u16string(u"")));
   EXPECT_EQ(service.GetFieldValue(u"Name", true, view), Value(std::u16string(u"Ann")));
   EXPECT_EQ(service.GetMappedColumnIndex(u"City", false), 1);
+}
+
+TEST_P(MailMergeDataServiceTest, SwitchingMergedDataUpdatesEveryFieldOnce) {
+  std::shared_ptr<IMailMergeDataSource> source = Source();
+  auto model = DocumentModel::Create();
+  AddFieldServices(*model);
+  model->MailMergeOptions().SetDataSource(source.get());
+  PieceTable& story = *model->MainPieceTable();
+  story.InsertText(0, u"MERGEFIELD Name DOCVARIABLE v");
+  Field& merge = *story.CreateField(0, 15);
+  story.CreateField(18, 13);
+  int32_t asked = 0;
+  model->CalculateDocumentVariable().Add([&asked](void*, CalculateDocumentVariableEventArgs& args) {
+    ++asked;
+    args.SetValue(std::u16string(u"x"));
+    args.SetHandled(true);
+  });
+  auto shown = [&] {
+    return story.GetPlainText(story.GetRunLogPosition(merge.Result().Start()),
+                              merge.GetResultLength(story));
+  };
+  model->MailMergeOptions().SetViewMergedData(true);
+  EXPECT_EQ(shown(), u"Ann");
+  EXPECT_EQ(asked, 1);
+  model->MailMergeOptions().SetViewMergedData(false);
+  EXPECT_EQ(shown(), u"<<Name>>");
+  EXPECT_EQ(asked, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, MailMergeDataServiceTest, ::testing::Bool(),
