@@ -149,7 +149,10 @@ void DocumentModel::UpdateFields(UpdateFieldOperationType operation_type,
   const bool on_load = calculator && operation_type == UpdateFieldOperationType::Load;
   if (on_load) calculator->BeginUpdateFieldsOnLoad(options);
   try {
-    ForEachReferencedStory(*this, [operation_type](PieceTable& story) {
+    ForEachReferencedStory(*this, [operation_type, &calculator](PieceTable& story) {
+      // A story made after the field layer joined the document gets its updater here.
+      if (!story.FieldUpdater() && calculator)
+        story.SetFieldUpdater(calculator->CreateFieldUpdater(story));
       if (IFieldUpdater* updater = story.FieldUpdater()) updater->UpdateFields(operation_type);
     });
   } catch (...) {

@@ -170,11 +170,10 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   FieldList GetEntireFieldsFromInterval(int32_t first_run_index, int32_t last_run_index) const;
   // Not supported: raises the not-implemented error.
   FieldList GetFieldsInsideInterval(int32_t first_run_index, int32_t last_run_index) const;
-  // Asked of the document's field calculator; without one, the shared null value, written only
-  // by a normal update.
-  qw::CalculateFieldResult CalculateFieldResult(Field& field,
-                                                MailMergeDataMode mail_merge_data_mode,
-                                                UpdateFieldOperationType update_type);
+  // Asked of the document's field calculator, null when it leaves the field as it is this time;
+  // without a calculator, the shared null value, written only by a normal update.
+  std::unique_ptr<qw::CalculateFieldResult> CalculateFieldResult(
+      Field& field, MailMergeDataMode mail_merge_data_mode, UpdateFieldOperationType update_type);
   // Walks the fields whose parent is `parent` (the top level when null): one the function rejects
   // becomes plain text, keeping its result; an accepted one has its own children walked; one whose
   // update is disabled is left alone with its children. Passes repeat until one unwraps nothing.

@@ -12,6 +12,7 @@
 namespace qw {
 
 struct FieldUpdateOnLoadOptions;
+class IFieldUpdater;
 class PieceTable;
 
 // One calculated value with the update types the field allows. It owns its value unless that is
@@ -59,6 +60,9 @@ class IFieldCalculatorService {
   // The options hold for the fields updated until the end call; they may be absent.
   virtual void BeginUpdateFieldsOnLoad(const FieldUpdateOnLoadOptions* options) = 0;
   virtual void EndUpdateFieldsOnLoad() = 0;
+  // The updater a story without one takes when the document updates its fields; null leaves
+  // the story's fields as they are.
+  virtual std::unique_ptr<IFieldUpdater> CreateFieldUpdater(PieceTable&) { return nullptr; }
 };
 
 // Updates the fields of one story.

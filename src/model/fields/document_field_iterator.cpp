@@ -20,8 +20,10 @@ bool RunIs(const SimplePieceTable& piece_table, int32_t run_index) {
 DocumentFieldIterator::DocumentFieldIterator(SimplePieceTable& piece_table,
                                              int32_t code_start_run_index,
                                              int32_t code_end_run_index)
-    : piece_table_(piece_table), last_run_index_(code_end_run_index) {
-  MoveToRunStart(code_start_run_index + 1);
+    : piece_table_(piece_table),
+      position_(DocumentModelPosition::FromRunStart(
+          &piece_table, std::min(code_start_run_index + 1, code_end_run_index))),
+      last_run_index_(code_end_run_index) {
   SkipNestedFields();
   CacheRunText();
 }
@@ -115,9 +117,21 @@ void DocumentFieldIterator::LeaveNestedFieldResult() {
   --nested_level_;
 }
 
+// The reading only goes forward: the runs passed are summed from where it stands, never again
+// from the paragraph's first run.
 void DocumentFieldIterator::MoveToRunStart(int32_t run_index) {
-  position_ =
-      DocumentModelPosition::FromRunStart(&piece_table_, std::min(run_index, last_run_index_));
+  run_index = std::min(run_index, last_run_index_);
+  int32_t run = position_.RunIndex();
+  int32_t log_position = position_.RunStartLogPosition();
+  int32_t paragraph = position_.ParagraphIndex();
+  for (; run < run_index; ++run) {
+    log_position += piece_table_.Run(run)->Length();
+    if (run == piece_table_.Paragraphs()[paragraph]->LastRunIndex()) ++paragraph;
+  }
+  position_.SetParagraphIndex(paragraph);
+  position_.SetRunIndex(run);
+  position_.SetRunStartLogPosition(log_position);
+  position_.SetLogPosition(log_position);
 }
 
 void DocumentFieldIterator::CacheRunText() {
