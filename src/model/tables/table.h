@@ -409,6 +409,12 @@ class Table : public CustomTable {
   static int32_t GetAbsoluteCellIndexInRow(const TableRow& row, int32_t column_index,
                                            bool layout_index);
   static int32_t GetLastCellColumnIndexConsiderRowGrid(const TableRow& row, bool layout_index);
+  // The row's own cell whose columns, counted from its grid before, hold the column; null when
+  // none does (no earlier row is asked).
+  static TableCell* GetCellByColumnIndex(const TableRow& row, int32_t column_index);
+  // The row's first cell starting at or after the column; null past the last cell.
+  static TableCell* GetCellByStartColumnIndex(const TableRow& row, int32_t column_index,
+                                              bool layout_index);
   static int64_t GetTotalCellsInRowConsiderGrid(const TableRow& row);
   int32_t FindTotalColumnsCountInTable() const;
   static int32_t GetCellColumnIndexConsiderRowGrid(const TableCell& cell) {
