@@ -110,6 +110,10 @@ void PieceTableInsertTableCellWithShiftToTheDownCommand::PerformChange() {
 void PieceTableSplitTableCellsHorizontally::PerformChange() {
   if (parts_count_ <= 1) return;
   Table& table = *pattern_cell_->Table();
+  // A cell inside a vertical merge is split with its whole merge, as the cell insert below
+  // inserts beside every cell of the merge.
+  if (TableCell* head = table.GetFirstCellInVerticalMergingGroup(pattern_cell_))
+    pattern_cell_ = head;
   const std::vector<TableCell*> cells = pattern_cell_->GetVerticalSpanCells();
   std::unique_ptr<NormalizeTableGridAfterSplitCellHelper> helper =
       NormalizeTableGridAfterSplitCellHelper::Create(

@@ -66,6 +66,23 @@ qw::DocumentModel* PieceTableTableBaseCommand::DocumentModel() const {
   return piece_table_->DocumentModel();
 }
 
+namespace {
+// How deep table commands run inside one another on this thread.
+thread_local int32_t command_depth = 0;
+}  // namespace
+
+void PieceTableTableBaseCommand::ExecuteCore() {
+  struct Depth {
+    Depth() { ++command_depth; }
+    ~Depth() { --command_depth; }
+  } depth;
+  PerformChange();
+  if (command_depth > 1) return;
+  TablesOf(*piece_table_).ForEach([](Table& table) {
+    if (table.Rows().Count() > 0) table.RemoveInvalidVerticalSpans(true);
+  });
+}
+
 // ---------------------------------------------------------------------------------------------
 // Create commands
 
@@ -332,6 +349,8 @@ void PieceTableInsertTableRowBelowCommand::CopyCellProperties(const TableCell& p
     if (first) source = first;
   }
   new_cell.Properties().CopyFrom(source->Properties());
+  // The merge's first cell may span other columns than the pattern cell's row needs.
+  new_cell.SetColumnSpan(pattern_cell.ColumnSpan());
 }
 
 void PieceTableInsertTableRowBelowCommand::UpdateVerticalMerging(TableRow& new_row, int32_t,

@@ -93,7 +93,9 @@ class PieceTableTableBaseCommand : public SimplePieceTableCommand {
   Paragraph& ParagraphAt(int32_t index) const { return *piece_table_->Paragraphs().GetItem(index); }
 
  private:
-  void ExecuteCore() final { PerformChange(); }
+  // The outermost command of an edit leaves no vertical merge without its head or its
+  // continuation in the story's tables, whatever the cells it merged, split or deleted.
+  void ExecuteCore() final;
   void CalculateExecutionParameters() final { PrepareExecution(); }
   void CalculateApplyChangesParameters() final { PrepareChangeNotification(); }
   void ApplyChanges() final { NotifyChanges(); }

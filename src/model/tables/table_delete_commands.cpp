@@ -63,8 +63,12 @@ PieceTableDeleteTableCellWithContentKnownWidthsCommand::CreateWidthCalculator(Ta
 
 void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
   Table& table = *deleted_cell_->Table();
+  // With span collection a cell inside a vertical merge goes with its whole merge.
+  TableCell* head = collect_vertical_span_cells_
+                        ? table.GetFirstCellInVerticalMergingGroup(deleted_cell_)
+                        : nullptr;
   const std::vector<TableCell*> cells = collect_vertical_span_cells_
-                                            ? deleted_cell_->GetVerticalSpanCells()
+                                            ? (head ? head : deleted_cell_)->GetVerticalSpanCells()
                                             : std::vector<TableCell*>{deleted_cell_};
   std::unique_ptr<NormalizeTableGridAfterDeleteCellHelper> helper =
       NormalizeTableGridAfterDeleteCellHelper::Create(
@@ -89,7 +93,10 @@ void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
     DeleteTableCore(*PieceTable(), table);
     return;
   }
-  if (can_normalize_cell_vertical_merging_) NormalizeRowsWithContent(table);
+  if (can_normalize_cell_vertical_merging_) {
+    table.RemoveInvalidVerticalSpans(true);
+    NormalizeRowsWithContent(table);
+  }
   table.NormalizeTableGrid();
   table.NormalizeCellColumnSpans(false);
   helper->NormalizeWidthsAfter(table);

@@ -165,6 +165,9 @@ void PieceTableMergeTableCellsCommandBase::PerformChange() {
   RemoveEmptyParagraph(first_empty, other_empty);
   Table& table = *cell_->Table();
   table.NormalizeCellColumnSpans();
+  // A merge of cells that take part in vertical merges can leave a continuation without its
+  // head: such merges are released.
+  table.RemoveInvalidVerticalSpans(true);
   if (!suppress_normalize_table_rows_) NormalizeRowsWithContent(table);
 }
 
@@ -195,6 +198,9 @@ void PieceTableMergeTwoTableCellsHorizontallyCommand::PerformChange() {
   }
   Table& table = *cell_->Table();
   table.NormalizeCellColumnSpans();
+  // A merge of cells that take part in vertical merges can leave a continuation without its
+  // head: such merges are released.
+  table.RemoveInvalidVerticalSpans(true);
   if (!suppress_normalize_table_rows_) NormalizeRowsWithContent(table);
 }
 
@@ -203,7 +209,8 @@ TableCell* PieceTableMergeTwoTableCellsVerticallyCommand::GetOtherCell() {
 }
 
 void PieceTableMergeTwoTableCellsVerticallyCommand::UpdateMergedCells(TableCell& other) {
-  cell_->SetVerticalMerging(MergingState::Restart);
+  // A cell that continues a merge already takes the other into that merge.
+  if (!cell_->IsContinueVerticalMerging()) cell_->SetVerticalMerging(MergingState::Restart);
   other.SetVerticalMerging(MergingState::Continue);
 }
 

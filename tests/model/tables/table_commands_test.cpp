@@ -323,7 +323,7 @@ TEST_F(TableCommandsTest, RandomCommandsKeepInvariantsAndUndoToTheStart) {
          PieceTableDeleteTableCellWithContentCommand(story, c, nullptr).Execute();
        }},
   };
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
+  for (uint32_t seed = 1; seed <= 24; ++seed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     SetText(u"a|b|c|d|e|f|g|h|i|x");
