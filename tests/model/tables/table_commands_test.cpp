@@ -103,6 +103,15 @@ TEST_F(TableCommandsTest, ColumnInsertScalesPercentRowsBackToAHundredPercent) {
   for (int32_t cell = 0; cell < 3; ++cell) EXPECT_EQ(WidthAt(0, cell), 2500 * 5000 / 7500);
 }
 
+TEST_F(TableCommandsTest, CellInsertedBesideAMergedCellGoesIntoEveryRowOfTheMerge) {
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  SetMerging(
+      {{&CellAt(0, 0, 0), MergingState::Restart}, {&CellAt(0, 1, 0), MergingState::Continue}});
+  EXPECT_EQ(Edit(PieceTableInsertTableCellToTheLeft(Story(), CellAt(0, 1, 0), false, nullptr)),
+            "T0: [R|aR|b] [C|cC|d]\n|a|b||c|d|x");
+}
+
 TEST_F(TableCommandsTest, MergingCellsKeepsContentInOrderWithoutEmptyParagraphs) {
   struct Case {
     const char16_t* text;
