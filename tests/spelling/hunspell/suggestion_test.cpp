@@ -97,6 +97,17 @@ TEST(HunspellSuggestions, MapTriesFewestChangesFirstWithinTheBudget) {
   EXPECT_TRUE(Has(Suggest(*dictionary, u"rutationalisation"), u"rotationalisation"));
 }
 
+TEST(HunspellSuggestions, RelatedCharactersLeaveTimeForTheEditsAfterThem) {
+  // The same clock: the vowel combinations alone would spend the whole budget, and the swap of
+  // "il" that mends the word comes after them.
+  auto dictionary = FromText("MAXNGRAMSUGS 0\nMAP 1\nMAP aeiou\n", "1\nrotationalisation\n");
+  auto ticks = std::make_shared<int64_t>(0);
+  dictionary->SetSteadyClock([ticks] {
+    return std::chrono::steady_clock::time_point(std::chrono::microseconds(100 * ++*ticks));
+  });
+  EXPECT_TRUE(Has(Suggest(*dictionary, u"rotationailsation"), u"rotationalisation"));
+}
+
 // Sanitizer builds are slow: the comparison must not depend on how much fits in the time budget.
 class UnhurriedDictionaryBase : public HunspellDictionary {
  public:
