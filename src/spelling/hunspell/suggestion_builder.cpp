@@ -399,6 +399,9 @@ void HunspellSuggestionBuilder::TryTwoWords(std::u16string_view word) {
       try_chars.find(u'a') != std::u16string::npos || try_chars.find(u'-') != std::u16string::npos;
   std::u16string candidate;
   for (size_t split = 1; split < word.size(); ++split) {
+    // Each split costs two checks, compound ones in the second pass: like every candidate test
+    // they stop once the budget is spent.
+    if (SearchTimedOut()) return;
     const std::u16string_view first = word.substr(0, split);
     const std::u16string_view rest = word.substr(split);
     const int32_t first_check = CheckSuggestionWord(first, check_compound_);

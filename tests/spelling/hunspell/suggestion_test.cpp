@@ -45,6 +45,13 @@ TEST(HunspellSuggestions, TwoWordSplits) {
   EXPECT_FALSE(Has(list, u"a-bcd"));
 }
 
+TEST(HunspellSuggestions, NoSplitIsOfferedOnceTheBudgetIsSpent) {
+  auto dictionary = FromText("TRY abcd\n", "2\nab\ncd\n");
+  auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+  dictionary->SetSteadyClock([now] { return *now += std::chrono::milliseconds(300); });
+  EXPECT_FALSE(Has(Suggest(*dictionary, u"abcd"), u"ab cd"));
+}
+
 TEST(HunspellSuggestions, WithoutTryCharactersNothingIsInserted) {
   auto dictionary = FromText("MAXNGRAMSUGS 0\n", "1\nword\n");
   EXPECT_FALSE(Has(Suggest(*dictionary, u"wrd"), u"word"));
