@@ -1,6 +1,7 @@
 #include "model/core/document_intervals.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "model/core/custom_piece_table.h"
 #include "model/core/run_base.h"
@@ -463,34 +464,14 @@ void DocumentIntervalCollection::ForEach(
   for (const auto& item : items_) action(*item);
 }
 
-void DocumentIntervalCollection::OnParagraphInserted(const ParagraphInserted& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnParagraphRemoved(const ParagraphRemoved& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnParagraphMerged(const ParagraphMerged& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnRunInserted(const RunInserted& n) {
-  if (n.piece_table == piece_table_) OnRunInsertedCore(n);
+void DocumentIntervalCollection::ForwardTextNotification(const TextNotification& notification) {
+  std::visit(
+      [this](const auto& n) {
+        if (n.piece_table == piece_table_) Deliver(n);
+      },
+      notification);
 }
 void DocumentIntervalCollection::OnRunInsertedCore(const RunInserted& n) { NotifyIntervals(n); }
-void DocumentIntervalCollection::OnRunRemoved(const RunRemoved& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnRunSplit(const RunSplit& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnRunJoined(const RunJoined& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnRunMerged(const RunMerged& n) {
-  if (n.piece_table == piece_table_) OnRunMergedCore(n);
-}
 void DocumentIntervalCollection::OnRunMergedCore(const RunMerged& n) { NotifyIntervals(n); }
-void DocumentIntervalCollection::OnRunUnmerged(const RunUnmerged& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
 
 }  // namespace qw

@@ -238,7 +238,7 @@ class DocumentIntervalEventArgs : public EventArgs {
 };
 
 // Owns its intervals, sorted by start and then end; forwards its story's notifications to them.
-class DocumentIntervalCollection : public IDocumentModelStructureChangedListener {
+class DocumentIntervalCollection : public TextNotificationForwarder {
  public:
   using IntervalEvent = MulticastEvent<void* /*sender*/, const DocumentIntervalEventArgs&>;
 
@@ -262,18 +262,9 @@ class DocumentIntervalCollection : public IDocumentModelStructureChangedListener
   IntervalEvent& Inserted() { return inserted_; }
   IntervalEvent& Removed() { return removed_; }
 
-  // The nine text notifications of its own story go to every interval in index order.
-  void OnParagraphInserted(const ParagraphInserted& n) override;
-  void OnParagraphRemoved(const ParagraphRemoved& n) override;
-  void OnParagraphMerged(const ParagraphMerged& n) override;
-  void OnRunInserted(const RunInserted& n) override;
-  void OnRunRemoved(const RunRemoved& n) override;
-  void OnRunSplit(const RunSplit& n) override;
-  void OnRunJoined(const RunJoined& n) override;
-  void OnRunMerged(const RunMerged& n) override;
-  void OnRunUnmerged(const RunUnmerged& n) override;
-
  protected:
+  // The nine text notifications of its own story go to every interval in index order.
+  void ForwardTextNotification(const TextNotification& notification) override;
   // Range permissions override these two.
   virtual void OnRunInsertedCore(const RunInserted& n);
   virtual void OnRunMergedCore(const RunMerged& n);
@@ -283,6 +274,13 @@ class DocumentIntervalCollection : public IDocumentModelStructureChangedListener
   }
 
  private:
+  template <typename N>
+  void Deliver(const N& notification) {
+    NotifyIntervals(notification);
+  }
+  void Deliver(const RunInserted& n) { OnRunInsertedCore(n); }
+  void Deliver(const RunMerged& n) { OnRunMergedCore(n); }
+
   CustomPieceTable* piece_table_;
   std::vector<std::unique_ptr<CustomDocumentInterval>> items_;
   IntervalEvent inserted_;
