@@ -94,9 +94,8 @@ void RangePermissionBoundaryUpdater::Update(RangePermissionBoundaryList& boundar
     size_t end = i + 1;
     while (end < boundaries.size() && boundaries[end]->Position().LogPosition() == log_position)
       ++end;
-    std::stable_sort(boundaries.begin() + static_cast<ptrdiff_t>(i),
-                     boundaries.begin() + static_cast<ptrdiff_t>(end),
-                     [](const auto& a, const auto& b) { return CompareBoundaryOrder(*a, *b) < 0; });
+    boundaries.Sort(static_cast<int32_t>(i), static_cast<int32_t>(end - i),
+                    [](const auto& a, const auto& b) { return CompareBoundaryOrder(a, b) < 0; });
     UpdateGroup(boundaries, i, end - i);
     i = end;
   }
