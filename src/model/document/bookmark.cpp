@@ -245,41 +245,38 @@ Bookmark* BookmarkCollection::FindByName(std::u16string_view name) const {
 }
 
 RangePermissionCollection::RangePermissionCollection(CustomPieceTable* piece_table)
-    : BookmarkBaseCollection(piece_table) {
-  // The boundary list holds both ends of every permission: a permission in or out rebuilds it.
-  Inserted().Add([this](void*, const DocumentIntervalEventArgs&) { DropBoundaries(); });
-  Removed().Add([this](void*, const DocumentIntervalEventArgs&) { DropBoundaries(); });
-}
+    : BookmarkBaseCollection(piece_table) {}
 
 RangePermissionCollection::~RangePermissionCollection() = default;
 
-void RangePermissionCollection::DropBoundaries() { boundaries_.reset(); }
-
-RangePermissionBoundaryList& RangePermissionCollection::Boundaries() {
-  if (boundaries_) return *boundaries_;
-  boundaries_ = std::make_unique<RangePermissionBoundaryList>();
-  for (int32_t i = 0; i < Count(); ++i) {
-    boundaries_->push_back(std::make_unique<RangePermissionStartBoundary>(*GetItem(i)));
-    boundaries_->push_back(std::make_unique<RangePermissionEndBoundary>(*GetItem(i)));
+RangePermissionBoundaryList RangePermissionCollection::Boundaries() const {
+  RangePermissionBoundaryList boundaries;
+  // Only permissions are ever added here (Add above).
+  for (CustomDocumentInterval* interval : TouchedIntervals()) {
+    auto& permission = static_cast<RangePermission&>(*interval);
+    boundaries.push_back(std::make_unique<RangePermissionStartBoundary>(permission));
+    boundaries.push_back(std::make_unique<RangePermissionEndBoundary>(permission));
   }
-  std::ranges::stable_sort(*boundaries_, [](const auto& a, const auto& b) {
+  std::ranges::stable_sort(boundaries, [](const auto& a, const auto& b) {
     return CompareBoundaryPositions(*a, *b) < 0;
   });
-  return *boundaries_;
+  return boundaries;
 }
 
 void RangePermissionCollection::OnRunInsertedCore(const RunInserted& n) {
   if (Count() == 0) return;
+  RangePermissionBoundaryList boundaries = Boundaries();
   RangePermissionBoundaryUpdater(*static_cast<qw::PieceTable*>(PieceTable()),
                                  std::make_unique<RunInsertedUpdateStrategy>(n))
-      .Update(Boundaries());
+      .Update(boundaries);
 }
 
 void RangePermissionCollection::OnRunMergedCore(const RunMerged& n) {
   if (Count() == 0) return;
+  RangePermissionBoundaryList boundaries = Boundaries();
   RangePermissionBoundaryUpdater(*static_cast<qw::PieceTable*>(PieceTable()),
                                  std::make_unique<RunMergedUpdateStrategy>(n))
-      .Update(Boundaries());
+      .Update(boundaries);
 }
 
 bool RangePermissionCollectionEx::Contains(const RangePermission& interval) const {

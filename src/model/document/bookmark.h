@@ -252,12 +252,9 @@ class RangePermissionCollection : public BookmarkBaseCollection {
   void OnRunMergedCore(const RunMerged& n) override;
 
  private:
-  BoundaryCollection<RangePermissionBoundary>& Boundaries();
-  void DropBoundaries();
-
-  // Start and end of every permission, sorted by log position; rebuilt after an insertion or
-  // removal, and kept sorted in between because the ends move in step with the text.
-  std::unique_ptr<BoundaryCollection<RangePermissionBoundary>> boundaries_;
+  // Start and end of every permission with an end at the edit, sorted by log position; the
+  // ends past the edit move with the text anyway.
+  BoundaryCollection<RangePermissionBoundary> Boundaries() const;
 };
 
 // A scratch set of one user's permissions that unites what is added and cuts what is removed, so
