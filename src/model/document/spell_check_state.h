@@ -74,24 +74,34 @@ class SpellCheckerIntervalCollection : public TextNotificationForwarder {
   std::unique_ptr<T> Extract(const T* interval);
 
  protected:
+  // The intervals with an end at the edit move now; the others take their shift when read.
   void ForwardTextNotification(const TextNotification& notification) override {
-    std::visit([this](const auto& n) { NotifyAll(n); }, notification);
+    std::visit(
+        [&](const auto& n) {
+          if (n.piece_table != piece_table_) return;
+          end_index_.Follow(notification, [&] { NotifyAll(n); });
+        },
+        notification);
   }
   // The index of the interval holding `position`, else the complement of where one starting
   // after it would go.
   int32_t BinarySearch(int32_t position) const;
   int32_t BinarySearch(int32_t start, int32_t end) const;
   void Insert(int32_t index, std::unique_ptr<T> interval) {
+    T& inserted = *interval;
     inner_list_.insert(inner_list_.begin() + index, std::move(interval));
+    end_index_.Attach(inserted);
   }
   IntervalList& InnerList() { return inner_list_; }
   template <typename N>
   void NotifyAll(const N& n) {
-    for (auto& interval : inner_list_) Notify(*interval, n);
+    for (CustomDocumentInterval* interval : end_index_.Touched()) Notify(*interval, n);
   }
 
  private:
   CustomPieceTable* piece_table_;
+  // Before the list, so that it outlives the intervals.
+  IntervalEndIndex end_index_;
   IntervalList inner_list_;
 };
 
