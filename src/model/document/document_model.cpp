@@ -8,6 +8,7 @@
 #include "model/document/rich_edit_history.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "base/culture.h"
 #include "base/exception.h"
@@ -168,15 +169,9 @@ void DocumentModelDeferredChanges::Forward(const N& notification) {
   Notify(*end_anchor_, notification);
 }
 
-void DocumentModelDeferredChanges::OnParagraphInserted(const ParagraphInserted& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnParagraphRemoved(const ParagraphRemoved& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnParagraphMerged(const ParagraphMerged& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunInserted(const RunInserted& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunRemoved(const RunRemoved& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunSplit(const RunSplit& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunJoined(const RunJoined& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunMerged(const RunMerged& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunUnmerged(const RunUnmerged& n) { Forward(n); }
+void DocumentModelDeferredChanges::ForwardTextNotification(const TextNotification& notification) {
+  std::visit([this](const auto& n) { Forward(n); }, notification);
+}
 // ---------------------------------------------------------------------------------------------
 // DocumentModel: life cycle
 

@@ -526,7 +526,7 @@ class DocumentUpdateCompleteEventArgs : public EventArgs {
 };
 
 class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
-                                     public IDocumentModelStructureChangedListener {
+                                     public TextNotificationForwarder {
  public:
   explicit DocumentModelDeferredChanges(qw::DocumentModel& document_model);
   qw::DocumentModel& DocumentModel() const { return *document_model_; }
@@ -560,19 +560,10 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   void StoreOriginalSelectionLength() override;
   static bool ShouldUpdatePositions(DocumentModelChangeActions actions);
 
+ private:
   // The nine text notifications go to the run-index collection of the story and, for the main
   // story, to both change anchors.
-  void OnParagraphInserted(const ParagraphInserted& n) override;
-  void OnParagraphRemoved(const ParagraphRemoved& n) override;
-  void OnParagraphMerged(const ParagraphMerged& n) override;
-  void OnRunInserted(const RunInserted& n) override;
-  void OnRunRemoved(const RunRemoved& n) override;
-  void OnRunSplit(const RunSplit& n) override;
-  void OnRunJoined(const RunJoined& n) override;
-  void OnRunMerged(const RunMerged& n) override;
-  void OnRunUnmerged(const RunUnmerged& n) override;
-
- private:
+  void ForwardTextNotification(const TextNotification& notification) override;
   template <typename N>
   void Forward(const N& notification);
 
