@@ -225,11 +225,11 @@ TEST(CopySectionOperation, ATablePastedInsideACellIsNestedInIt) {
 
 // --- Fields ----------------------------------------------------------------------------------
 
-// "ab{CODE}RES›cd¶": a field with code "CODE" and result "RES" at run positions 2..11.
+// "ab{CODE}RES›CD¶": a field showing its result "RES", its code "CODE".
 std::unique_ptr<DocumentModel> FieldSource() {
   auto model = DocumentModel::Create();
   Main(*model).InsertText(0, u"abCODERESCD");
-  Main(*model).CreateFieldWithResult(2, 6, 3);
+  Main(*model).CreateFieldWithResult(2, 6, 3)->SetIsCodeView(false);
   return model;
 }
 

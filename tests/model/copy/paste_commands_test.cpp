@@ -48,7 +48,7 @@ TEST(StoredImageSizes, AreReadAsDecimalsAndABadItemChangesNothing) {
       {u"37.5,50;200,25", {{37.5f, 50}, {200, 25}}},
       {u" 80 , 90 ", {{80, 90}, {100, 100}}},      // too short: the second picture stays
       {u"x,60;1e999,70", {{100, 60}, {100, 70}}},  // not numbers: those scales stay
-      {u"37,5,50", {{37, 5}, {50, 100}}},          // a decimal comma is an item separator
+      {u"37,5,50", {{37, 5}, {100, 100}}},  // a decimal comma separates items; 50 is left over
       {u"", {{100, 100}, {100, 100}}},
   };
   for (const Case& c : cases) {
@@ -104,6 +104,8 @@ TEST(PasteCommand, APasteIntoAHeaderDisablesSectionsInTheIntermediateModel) {
   for (PieceTable* story : {&Main(*target), &header}) {
     const bool main = story == &Main(*target);
     SCOPED_TRACE(main);
+    // A paste goes where the selection of the story being edited ends.
+    if (!main) target->SetActivePieceTable(story, &section);
     TestPasteCommand command(*story,
                              [](DocumentModel& model) { Main(model).InsertText(0, u"pasted"); });
     command.Execute();
