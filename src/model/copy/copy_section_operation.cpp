@@ -241,8 +241,10 @@ void CopyParagraphOperation::CopyParagraph(int32_t start_run_index, int32_t para
   if (allowed.CharacterFormattingAllowed())
     target_mark.CharacterProperties().CopyFrom(source_mark.CharacterProperties().Info());
   if (allowed.CharacterStyleAllowed())
-    target_mark.SetCharacterStyleIndex(
-        SourceModel()->CharacterStyles().GetItem(source_mark.CharacterStyleIndex())->Copy(target_model));
+    target_mark.SetCharacterStyleIndex(SourceModel()
+                                           ->CharacterStyles()
+                                           .GetItem(source_mark.CharacterStyleIndex())
+                                           ->Copy(target_model));
   CopyRuns(start_run_index, paragraph.LastRunIndex() - 1);
   if (!allowed.ParagraphsAllowed()) {
     InsertSpaceInsteadOfParagraph();
