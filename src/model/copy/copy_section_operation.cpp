@@ -10,6 +10,7 @@
 #include "model/core/history.h"
 #include "model/document/copy_fields_operation.h"
 #include "model/document/document_model.h"
+#include "model/document/run_inserters.h"
 #include "model/document/section_headers_footers.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_history_items.h"
@@ -378,6 +379,18 @@ void CopyParagraphOperation::ProcessLastParagraph(const RunInfo& run_info, bool)
 std::unique_ptr<CopySectionOperation> CreateCopySectionOperation(
     DocumentModel&, DocumentModelCopyManager& manager) {
   return std::make_unique<CopySectionOperation>(manager);
+}
+
+void InstallStoryCopier() {
+  SetStoryCopier([](qw::PieceTable& source, qw::PieceTable& target, FormattingCopyOptions options) {
+    DocumentModelCopyManager manager(source, target, ParagraphNumerationCopyOptions::CopyAlways,
+                                     options);
+    CopySectionOperation operation(manager);
+    // The copy shows what the source showed; its fields are updated with the story around it.
+    operation.SetSuppressFieldsUpdate(true);
+    // Up to, not including, the source's last paragraph mark.
+    operation.Execute(0, source.DocumentEndLogPosition(), false);
+  });
 }
 
 // --- Section copy ----------------------------------------------------------------------------

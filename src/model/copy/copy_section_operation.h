@@ -188,4 +188,8 @@ class CopySectionOperation : public CopyOperationBase {
 std::unique_ptr<CopySectionOperation> CreateCopySectionOperation(DocumentModel& source_model,
                                                                  DocumentModelCopyManager& manager);
 
+// Whole-story copies (text boxes, notes) go through the section copy from now on; called once
+// at start-up.
+void InstallStoryCopier();
+
 }  // namespace qw

@@ -13,6 +13,7 @@
 #include "model/core/history.h"
 #include "model/document/copy_fields_operation.h"
 #include "model/document/document_model.h"
+#include "model/document/floating_object_anchor_run.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/styles.h"
 #include "model/tables/run_property_modifiers.h"
@@ -362,6 +363,30 @@ TEST(CopyParagraphOperation, CopyingAParagraphLeavesItsStyleAlignmentAlone) {
   EXPECT_EQ(Main(*copy).Paragraphs().GetItem(2)->Alignment(), ParagraphAlignment::Center);
   EXPECT_EQ(source->ParagraphStyles().GetItem(index)->ParagraphProperties().Alignment(),
             ParagraphAlignment::Center);
+}
+
+// --- Whole stories ---------------------------------------------------------------------------
+
+TEST(StoryCopier, ATextBoxCopiedWithItsAnchorKeepsItsFields) {
+  InstallStoryCopier();
+  auto source = DocumentModel::Create();
+  Main(*source).InsertText(0, u"ab");
+  FloatingObjectAnchorRun* anchor = InsertFloatingObjectAnchor(Main(*source), 1);
+  TextBoxContentType* box = TextBoxContentType::Create(*source);
+  box->PieceTable().InsertText(0, u"xCODERESy");
+  box->PieceTable().CreateFieldWithResult(1, 5, 3)->SetIsCodeView(false);
+  anchor->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*anchor, box));
+  auto copy = CopyToNewModel(*source, 0, Main(*source).DocumentEndLogPosition());
+  auto* copied = dynamic_cast<FloatingObjectAnchorRun*>(Main(*copy).Run(1));
+  ASSERT_NE(copied, nullptr);
+  TextBoxContentType* copied_box = copied->Content().TextBox();
+  ASSERT_NE(copied_box, nullptr);
+  PieceTable& story = copied_box->PieceTable();
+  EXPECT_EQ(story.GetPlainText(0, story.DocumentEndLogPosition()),
+            box->PieceTable().GetPlainText(0, box->PieceTable().DocumentEndLogPosition()));
+  // Runs alone would leave the field's marks without a field.
+  EXPECT_EQ(story.Fields().Count(), 1);
+  story.CheckInvariants();
 }
 
 }  // namespace
