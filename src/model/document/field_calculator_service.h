@@ -70,6 +70,10 @@ class IFieldUpdater {
  public:
   virtual ~IFieldUpdater() = default;
   virtual void UpdateFields(UpdateFieldOperationType operation_type) = 0;
+  // The fields of the list whose parent is `parent` (the top level when null), with what they
+  // hold; pasted content is updated this way.
+  virtual void UpdateFields(const FieldList& fields, const Field* parent,
+                            UpdateFieldOperationType operation_type) = 0;
 };
 
 }  // namespace qw

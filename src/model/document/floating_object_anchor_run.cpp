@@ -129,10 +129,10 @@ std::unique_ptr<FloatingObjectContent> TextBoxFloatingObjectContent::Clone(
   auto& target_model = static_cast<qw::DocumentModel&>(*run.PieceTable()->DocumentModel());
   TextBoxContentType* story = TextBoxContentType::Create(target_model);
   if (text_box_) {
-    SimpleDocumentModelCopyManager story_copy(&text_box_->PieceTable(), &story->PieceTable(),
-                                              ParagraphNumerationCopyOptions::CopyAlways,
-                                              copy_manager.FormattingCopyOptionsValue());
-    InModelUpdate(target_model, [&] { CopyStoryContent(text_box_->PieceTable(), story_copy); });
+    InModelUpdate(target_model, [&] {
+      CopyStory(text_box_->PieceTable(), story->PieceTable(),
+                copy_manager.FormattingCopyOptionsValue());
+    });
   }
   auto copy = std::make_unique<TextBoxFloatingObjectContent>(run, story);
   copy->TextBoxProperties().CopyFrom(text_box_properties_->Info());

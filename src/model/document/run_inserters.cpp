@@ -212,4 +212,25 @@ void CopyStoryContent(const PieceTable& source, SimpleDocumentModelCopyManager& 
   }
 }
 
+namespace {
+
+StoryCopier& InstalledStoryCopier() {
+  static StoryCopier copier;
+  return copier;
+}
+
+}  // namespace
+
+void SetStoryCopier(StoryCopier copier) { InstalledStoryCopier() = std::move(copier); }
+
+void CopyStory(PieceTable& source, PieceTable& target, FormattingCopyOptions options) {
+  if (const StoryCopier& copier = InstalledStoryCopier()) {
+    copier(source, target, options);
+    return;
+  }
+  SimpleDocumentModelCopyManager manager(&source, &target,
+                                         ParagraphNumerationCopyOptions::CopyAlways, options);
+  CopyStoryContent(source, manager);
+}
+
 }  // namespace qw

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -151,6 +152,13 @@ int32_t InsertInsertFieldSymbolResultCore(PieceTable& piece_table, int32_t parag
 // Copies every run and paragraph of `source` into the copy manager's target story, from its
 // start; the target's last paragraph mark stays its own.
 void CopyStoryContent(const PieceTable& source, SimpleDocumentModelCopyManager& manager);
+// A whole story (a text box's, a note's) into the empty story `target`, whose last paragraph
+// mark stays its own. The copy library installs its full copy, tables, fields and bookmarks
+// included, with SetStoryCopier at start-up; until then runs and paragraphs are copied.
+using StoryCopier =
+    std::function<void(PieceTable& source, PieceTable& target, FormattingCopyOptions options)>;
+void SetStoryCopier(StoryCopier copier);
+void CopyStory(PieceTable& source, PieceTable& target, FormattingCopyOptions options);
 
 template <typename Action>
 decltype(auto) InModelUpdate(CustomDocumentModel& model, Action&& action) {
