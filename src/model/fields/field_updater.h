@@ -25,7 +25,7 @@ class FieldUpdater : public IFieldUpdater {
   void UpdateFields(UpdateFieldOperationType update_type) override;
   // The fields of the list whose parent is `parent`.
   void UpdateFields(const FieldList& fields, const Field* parent,
-                    UpdateFieldOperationType update_type);
+                    UpdateFieldOperationType update_type) override;
   // Exactly the given fields.
   void UpdateFields(const FieldList& fields_to_update, UpdateFieldOperationType update_type);
   // No field is updated off the user interface's thread: this does nothing.
