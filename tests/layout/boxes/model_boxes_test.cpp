@@ -58,6 +58,13 @@ TEST_F(ModelBoxesTest, NumbersTakeTheLevelsFormattingOverTheParagraphMark) {
   const FontInfo& font = number.GetFontInfo(Main());
   EXPECT_EQ(font.Name(), u"Carlito");
   EXPECT_TRUE(font.Bold());
+  // The paragraph finds the same font in the document's font cache.
+  model_->SetFontCache(&CurrentFontCache(Main()));
+  EXPECT_EQ(&First().GetNumerationFontInfo(), &font);
+  EXPECT_EQ(First().GetNumerationFontCacheIndex(),
+            CurrentFontCache(Main()).CalcFontIndex(
+                u"Carlito", First().GetNumerationCharacterProperties().Info().DoubleFontSize(),
+                FontStyles{FontStyle::Bold}, CharacterFormattingScript::Normal));
 }
 
 TEST_F(ModelBoxesTest, FramesFollowTheTextOnlyWhenPlacedByTheirParagraph) {
