@@ -10,6 +10,7 @@
 #include "model/core/size.h"
 #include "model/core/utils_types.h"
 #include "model/document/office_image.h"
+#include "model/document/picture_container_run.h"
 #include "model/document/run_history_items.h"
 #include "model/document/text_runs.h"
 #include "model/formatting/inline_object_properties.h"
@@ -100,13 +101,14 @@ class CustomObjectContent {
 class PictureFloatingObjectContent;
 
 class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
-                         public IInlinePicturePropertiesContainer {
+                         public IInlinePicturePropertiesContainer,
+                         public IPictureContainerRun {
  public:
   InlinePictureRun(SimpleParagraph* paragraph, int32_t start_index,
                    const OfficeImageReference& image);
   ~InlinePictureRun() override;
 
-  OfficeImageReference& Image() const;
+  OfficeImageReference& Image() const override;
   PictureFloatingObjectContent& GetPictureContent() const { return *content_; }
   InlinePictureProperties& PictureProperties() const { return Properties(); }
   bool LockAspectRatio() const { return Properties().LockAspectRatio(); }

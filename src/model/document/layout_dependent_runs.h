@@ -255,24 +255,19 @@ class FootNoteRunInsertedHistoryItemBase : public LayoutDependentTextRunInserted
   int32_t note_index_ = -1;
 };
 
-class FootNoteRunInsertedHistoryItem final : public FootNoteRunInsertedHistoryItemBase {
+// Inserts a reference of one kind (FootNoteRun or EndNoteRun).
+template <typename NoteRun>
+class NoteRunInsertedHistoryItem final : public FootNoteRunInsertedHistoryItemBase {
  public:
   using FootNoteRunInsertedHistoryItemBase::FootNoteRunInsertedHistoryItemBase;
 
  protected:
   std::unique_ptr<FootNoteRunBase> CreateNoteRun(SimpleParagraph* paragraph) const override {
-    return std::make_unique<FootNoteRun>(paragraph, StartIndex(), CloneFormatting());
+    return std::make_unique<NoteRun>(paragraph, StartIndex(), CloneFormatting());
   }
 };
 
-class EndNoteRunInsertedHistoryItem final : public FootNoteRunInsertedHistoryItemBase {
- public:
-  using FootNoteRunInsertedHistoryItemBase::FootNoteRunInsertedHistoryItemBase;
-
- protected:
-  std::unique_ptr<FootNoteRunBase> CreateNoteRun(SimpleParagraph* paragraph) const override {
-    return std::make_unique<EndNoteRun>(paragraph, StartIndex(), CloneFormatting());
-  }
-};
+using FootNoteRunInsertedHistoryItem = NoteRunInsertedHistoryItem<FootNoteRun>;
+using EndNoteRunInsertedHistoryItem = NoteRunInsertedHistoryItem<EndNoteRun>;
 
 }  // namespace qw

@@ -25,6 +25,7 @@ namespace qw {
 class AbstractListLevel;
 class AbstractNumberingList;
 class CustomTableCell;
+class FontInfo;
 class ListLevelCollection;
 class ParagraphStyle;
 class SimplePieceTable;
@@ -335,6 +336,9 @@ class Paragraph : public SimpleParagraph {
   // The level's character properties completed by those of the paragraph mark, without its
   // underline, and for a bullet also without bold and italic.
   MergedCharacterProperties GetNumerationCharacterProperties() const;
+  // The font of the number: the document's font cache index of those properties, and its font.
+  int32_t GetNumerationFontCacheIndex() const;
+  const FontInfo& GetNumerationFontInfo() const;
   // A copy of the tabs of the paragraph's list level; null when it is in no list.
   std::unique_ptr<TabFormattingInfo> GetListLevelTabs() const;
   // The list level's tabs, when it has any, over the style's.

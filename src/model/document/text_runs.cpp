@@ -373,13 +373,20 @@ void TextRunBase::WriteDebugVisualizerData(TextWriter& writer) const {
 
 int32_t TextRunBase::CalculateFontIndex() { return CalculateFontIndexCore(FontName()); }
 
-int32_t TextRunBase::CalculateFontIndexCore(std::u16string_view font_name) const {
-  IFontCache* font_cache = PieceTable()->DocumentModel()->FontCache();
+int32_t CalculateFontIndex(const SimpleDocumentModel& document_model, std::u16string_view font_name,
+                           const CharacterFormattingInfo& formatting) {
+  IFontCache* font_cache = document_model.FontCache();
   if (!font_cache) ThrowInvalidOperationException(u"The document has no font cache.");
   FontStyles style;
-  if (FontBold()) style.Include(FontStyle::Bold);
-  if (FontItalic()) style.Include(FontStyle::Italic);
-  return font_cache->CalcFontIndex(font_name, DoubleFontSize(), style, Script());
+  if (formatting.FontBold()) style.Include(FontStyle::Bold);
+  if (formatting.FontItalic()) style.Include(FontStyle::Italic);
+  return font_cache->CalcFontIndex(font_name, formatting.DoubleFontSize(), style,
+                                   formatting.Script());
+}
+
+int32_t TextRunBase::CalculateFontIndexCore(std::u16string_view font_name) const {
+  return qw::CalculateFontIndex(*PieceTable()->DocumentModel(), font_name,
+                                MergedCharacterFormatting());
 }
 
 bool TextRun::CanJoinWith(const TextRunBase* next_run) const {

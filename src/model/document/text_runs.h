@@ -34,6 +34,11 @@ class SimpleParagraph;
 class SimplePieceTable;
 class TextWriter;
 
+// The index in the document's font cache of the font that the formatting asks for under
+// `font_name`: its size, bold, italic and script. Raises when the document has no font cache.
+int32_t CalculateFontIndex(const SimpleDocumentModel& document_model, std::u16string_view font_name,
+                           const CharacterFormattingInfo& formatting);
+
 class TextRunBase : public RunBase {
  public:
   TextRunBase(SimpleParagraph* paragraph, int32_t start_index, int32_t length);
