@@ -34,7 +34,7 @@ void CopyMainStory(const PieceTable& source, DocumentModel& target_model) {
     CopyParagraphRuns(source, paragraph, manager);
     // The target's last paragraph mark is there already; the others are inserted.
     if (p + 1 < count) {
-      if (dynamic_cast<const SectionRun*>(&mark)) {
+      if (RunAs<SectionRun>(&mark)) {
         target.InsertSectionParagraphCore(p, position.LogPosition(), false);
       } else {
         target.InsertParagraphCore(p, position.LogPosition(), false);

@@ -441,7 +441,7 @@ FloatingObjectAnchorRun* InsertFloatingObjectAnchor(PieceTable& piece_table, int
   if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
   const RunInfo at = piece_table.FindRunInfo(log_position, 1);
-  if (dynamic_cast<const FieldResultEndRun*>(piece_table.Run(at.Start().RunIndex())))
+  if (RunAs<FieldResultEndRun>(piece_table.Run(at.Start().RunIndex())))
     ++log_position;
   if (piece_table.ContentType()->IsTextBox()) ThrowInternalException();
   return InModelUpdate(*piece_table.DocumentModel(), [&] {

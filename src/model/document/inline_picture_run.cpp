@@ -298,7 +298,7 @@ InlinePictureRun* InlinePictureRun::InsertCopy(SimpleDocumentModelCopyManager& m
 // --- History items ---------------------------------------------------------------------------
 
 IndexBasedObject* RunInlinePicturePropertiesChangedHistoryItem::GetObject() {
-  auto* run = dynamic_cast<InlinePictureRun*>(Run());
+  auto* run = RunAs<InlinePictureRun>(Run());
   return run ? &run->PictureProperties() : nullptr;
 }
 
@@ -408,7 +408,7 @@ InlinePictureRun* InsertInlinePicture(SimplePieceTable& piece_table, int32_t log
 }
 
 bool EnsureImageLoadComplete(SimplePieceTable& piece_table, int32_t run_index) {
-  auto* run = dynamic_cast<InlinePictureRun*>(piece_table.Run(run_index));
+  auto* run = RunAs<InlinePictureRun>(piece_table.Run(run_index));
   return !run || run->Image().EnsureLoadComplete(-1);
 }
 

@@ -40,10 +40,10 @@ SimpleParagraph& TextRunBaseHistoryItem::CheckedParagraph(int32_t first_run,
 void TextRunInsertedBaseHistoryItem::ApplyNeighbourFormatting(TextRunBase& run) const {
   const RunCollection& runs = PieceTable()->Runs();
   int32_t source = RunIndex() - 1;
-  while (source >= 0 && dynamic_cast<const SeparatorTextRun*>(runs.GetItem(source))) --source;
-  if (source < 0 || dynamic_cast<const ParagraphRun*>(runs.GetItem(source))) {
+  while (source >= 0 && RunAs<SeparatorTextRun>(runs.GetItem(source))) --source;
+  if (source < 0 || RunAs<ParagraphRun>(runs.GetItem(source))) {
     source = RunIndex() + 1;
-    while (source < runs.Count() && dynamic_cast<const SeparatorTextRun*>(runs.GetItem(source)))
+    while (source < runs.Count() && RunAs<SeparatorTextRun>(runs.GetItem(source)))
       ++source;
   }
   if (source >= runs.Count()) return;
@@ -174,7 +174,7 @@ void SeparatorRunInsertedHistoryItem::AfterInsert(TextRunBase& run) {
 
 void TextRunSplitHistoryItem::RedoCore() {
   SimplePieceTable& pt = *PieceTable();
-  auto* run = dynamic_cast<TextRun*>(pt.Run(RunIndex()));
+  auto* run = RunAs<TextRun>(pt.Run(RunIndex()));
   if (!run || split_offset_ <= 0 || split_offset_ >= run->Length()) ThrowInternalException();
   auto tail = run->CreateRun(run->Paragraph(), run->StartIndex() + split_offset_,
                              run->Length() - split_offset_);

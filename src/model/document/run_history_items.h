@@ -143,14 +143,14 @@ class MarkRunInsertedHistoryItemBase : public TextRunInsertedBaseHistoryItem {
   void UndoCore() override;
 };
 
-template <typename RunKind>
+template <typename RunType>
 class MarkRunInsertedHistoryItem : public MarkRunInsertedHistoryItemBase {
  public:
   using MarkRunInsertedHistoryItemBase::MarkRunInsertedHistoryItemBase;
 
  protected:
   std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph) const override {
-    return std::make_unique<RunKind>(paragraph, StartIndex());
+    return std::make_unique<RunType>(paragraph, StartIndex());
   }
 };
 

@@ -11,7 +11,7 @@ namespace qw {
 
 bool TextInserter::CanMerge(int32_t log_position) {
   if (!SimpleTextInserter::CanMerge(log_position)) return false;
-  return !dynamic_cast<const LayoutDependentTextRun*>(PieceTable().GetLastInsertedRunInfo().Run());
+  return !RunAs<LayoutDependentTextRun>(PieceTable().GetLastInsertedRunInfo().Run());
 }
 
 void FieldSymbolResultInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
