@@ -349,14 +349,9 @@ class InlinePictureInserter : public SimplePieceTableObjectInserter {
   void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t,
                      bool force_visible) override {
     SimplePieceTable& pt = PieceTable();
-    auto item = std::make_unique<InlinePictureRunInsertedHistoryItem>(
-        &pt,
-        InsertedRunPlace{.paragraph_index = paragraph.Index(),
-                         .run_index = run_index,
-                         .start_index = pt.TextBuffer().Length() - 1,
-                         .force_visible = force_visible},
+    ExecuteRunInsertion<InlinePictureRunInsertedHistoryItem>(
+        pt, PlaceAtBufferEnd(pt, paragraph, run_index, 1, force_visible),
         image_->Clone(pt.DocumentModel()->ImageCache()), scale_x_, scale_y_);
-    pt.DocumentModel()->History().Add(std::move(item))->Execute();
   }
 
  private:
