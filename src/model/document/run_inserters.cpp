@@ -87,13 +87,17 @@ void FloatingObjectAnchorInserter::PerformInsert(SimpleParagraph& paragraph, int
 
 void FloatingObjectAnchorInserter::InsertAnchorRun(SimpleParagraph& paragraph, int32_t run_index,
                                                    int32_t start_index, bool force_visible) {
-  inserted_run_ = ExecuteRunInsertion<FloatingObjectAnchorRunInsertedHistoryItem>(
-                      PieceTable(), InsertedRunPlace{.paragraph_index = paragraph.Index(),
-                                                     .run_index = run_index,
-                                                     .start_index = start_index,
-                                                     .force_visible = force_visible})
-                      .NewRun();
-  inserted_run_index_ = run_index;
+  FloatingObjectAnchorRun* run =
+      ExecuteRunInsertion<FloatingObjectAnchorRunInsertedHistoryItem>(
+          PieceTable(), InsertedRunPlace{.paragraph_index = paragraph.Index(),
+                                         .run_index = run_index,
+                                         .start_index = start_index,
+                                         .force_visible = force_visible})
+          .NewRun();
+  LastInsertedFloatingObjectAnchorRunInfo& info =
+      PieceTable().GetLastInsertedFloatingObjectAnchorRunInfo();
+  info.SetRun(run);
+  info.SetRunIndex(run_index);
 }
 
 // --- Factories and story operations ----------------------------------------------------------

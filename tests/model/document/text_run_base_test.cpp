@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "base/utf.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/chunked_string_builder_writer.h"
 #include "model/document/document_model.h"
@@ -20,11 +24,15 @@
 namespace qw {
 namespace {
 
+template <typename Type>
+void ExpectKindAgreesWithClassOf(const RunBase* run, int32_t run_index) {
+  EXPECT_EQ(RunIs<Type>(run), dynamic_cast<const Type*>(run) != nullptr)
+      << typeid(Type).name() << " at run " << run_index;
+}
+
 template <typename... Types>
 void ExpectKindAgreesWithClass(const RunBase* run, int32_t run_index) {
-  ((EXPECT_EQ(RunIs<Types>(run), dynamic_cast<const Types*>(run) != nullptr)
-    << typeid(Types).name() << " at run " << run_index),
-   ...);
+  (ExpectKindAgreesWithClassOf<Types>(run, run_index), ...);
 }
 
 // The kind query stands in for casts all over the model, so every run of a story holding each
@@ -74,6 +82,27 @@ TEST(TextRunBase, DebugDataNamesTheRunAndItsLook) {
                                 transparent + u"\r\nTrue\r\nab\r\nParagraphRun\r\n0\r\n1\r\n" +
                                 font + u"\r\nA:0;R:0;G:0;B:0\r\n" + transparent +
                                 u"\r\nFalse\r\n\r\n");
+}
+
+TEST(TextRunBase, TheStoryWritesEveryRunsDebugDataIntoAFileOfItsOwn) {
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"ab\u00e9");
+  ChunkedStringBuilder expected;
+  ChunkedStringBuilderWriter writer(&expected);
+  for (int32_t i = 0; i < pt->Runs().Count(); ++i) pt->Run(i)->WriteDebugVisualizerData(writer);
+  const std::string first = pt->WriteDebugVisualizerFile();
+  const std::string second = pt->WriteDebugVisualizerFile();
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first, second);
+  std::ifstream file(first, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_EQ(written, Utf16ToUtf8(expected.ToString()));
+  const auto permissions = std::filesystem::status(first).permissions();
+  EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+  std::filesystem::remove(first);
+  std::filesystem::remove(second);
 }
 
 // Runs resolved one after another through one shared result: equal runs reuse the merge, and a
