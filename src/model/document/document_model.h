@@ -822,15 +822,9 @@ class DocumentModel : public SimpleDocumentModel,
 
   // Events: raising one without handlers creates no arguments.
   Event& BeginDocumentUpdate() { return begin_document_update_; }
-  DocumentUpdateCompleteEvent& BeforeEndDocumentUpdate() {
-    return before_end_document_update_;
-  }
-  DocumentUpdateCompleteEvent& EndDocumentUpdate() {
-    return end_document_update_;
-  }
-  DocumentUpdateCompleteEvent& AfterEndDocumentUpdate() {
-    return after_end_document_update_;
-  }
+  DocumentUpdateCompleteEvent& BeforeEndDocumentUpdate() { return before_end_document_update_; }
+  DocumentUpdateCompleteEvent& EndDocumentUpdate() { return end_document_update_; }
+  DocumentUpdateCompleteEvent& AfterEndDocumentUpdate() { return after_end_document_update_; }
   Event& InnerContentChanged() { return inner_content_changed_; }
   Event& ContentChanged() { return content_changed_; }
   Event& InnerDocumentCleared() { return inner_document_cleared_; }

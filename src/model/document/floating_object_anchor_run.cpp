@@ -442,8 +442,7 @@ FloatingObjectAnchorRun* InsertFloatingObjectAnchor(PieceTable& piece_table, int
   if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
   const RunInfo at = piece_table.FindRunInfo(log_position, 1);
-  if (RunAs<FieldResultEndRun>(piece_table.Run(at.Start().RunIndex())))
-    ++log_position;
+  if (RunAs<FieldResultEndRun>(piece_table.Run(at.Start().RunIndex()))) ++log_position;
   if (piece_table.ContentType()->IsTextBox()) ThrowInternalException();
   return InModelUpdate(*piece_table.DocumentModel(), [&] {
     const int32_t paragraph_index = piece_table.FindParagraphIndex(log_position);

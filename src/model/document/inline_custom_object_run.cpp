@@ -54,8 +54,8 @@ void InlineCustomObjectInserter::PerformInsert(SimpleParagraph& paragraph, int32
   // Runs before it joins the history: the object cannot be set up yet, and the failure must
   // leave no undo step behind.
   auto item = std::make_unique<InlineCustomObjectRunInsertedHistoryItem>(
-      &pt, PlaceAtBufferEnd(pt, paragraph, run_index, 1, force_visible), *custom_object_,
-      scale_x_, scale_y_);
+      &pt, PlaceAtBufferEnd(pt, paragraph, run_index, 1, force_visible), *custom_object_, scale_x_,
+      scale_y_);
   item->Execute();
   DocumentModel().History().Add(std::move(item));
 }

@@ -43,8 +43,7 @@ void TextRunInsertedBaseHistoryItem::ApplyNeighbourFormatting(TextRunBase& run) 
   while (source >= 0 && RunAs<SeparatorTextRun>(runs.GetItem(source))) --source;
   if (source < 0 || RunAs<ParagraphRun>(runs.GetItem(source))) {
     source = RunIndex() + 1;
-    while (source < runs.Count() && RunAs<SeparatorTextRun>(runs.GetItem(source)))
-      ++source;
+    while (source < runs.Count() && RunAs<SeparatorTextRun>(runs.GetItem(source))) ++source;
   }
   if (source >= runs.Count()) return;
   // A simple story holds only text runs.

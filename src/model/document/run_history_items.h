@@ -305,7 +305,8 @@ class SimpleTextInserter : public SimplePieceTableObjectInserter {
   void InsertTextRun(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
                      bool force_visible) {
     ExecuteRunInsertion<Item>(
-        PieceTable(), PlaceAtBufferEnd(PieceTable(), paragraph, run_index, TextLength(), force_visible),
+        PieceTable(),
+        PlaceAtBufferEnd(PieceTable(), paragraph, run_index, TextLength(), force_visible),
         TextLength());
     SetLastInsertedLogPosition(log_position + TextLength());
   }

@@ -85,7 +85,8 @@ TEST_F(FloatingObjectsTest, TheStoryListsItsObjectsBackToFrontAndNormalizingRenu
 
 TEST_F(FloatingObjectsTest, TheLastInsertedAnchorIsRecordedForItsStoryAlone) {
   FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(Main(), 2);
-  LastInsertedFloatingObjectAnchorRunInfo& info = Main().GetLastInsertedFloatingObjectAnchorRunInfo();
+  LastInsertedFloatingObjectAnchorRunInfo& info =
+      Main().GetLastInsertedFloatingObjectAnchorRunInfo();
   EXPECT_EQ(info.Run(), run);
   EXPECT_EQ(info.RunIndex(), Main().Runs().IndexOf(run));
   // Another story asking for the record takes it over empty.
