@@ -8,6 +8,7 @@
 #include "model/core/custom_piece_table.h"
 #include "model/core/run_base.h"
 #include "model/core/utils_types.h"
+#include "model/document/floating_object_anchor_run.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 #include "model/formatting/frame_properties.h"
@@ -85,8 +86,8 @@ void FloatingObjectBox::IncreaseHeight(int32_t delta) {
 
 int32_t FloatingObjectBox::ZOrder() const {
   if (!piece_table_) return 0;
-  const auto* ordered = dynamic_cast<const IZOrderedObject*>(GetRun(*piece_table_));
-  return ordered ? ordered->ZOrder() : 0;
+  const auto* anchor = RunAs<FloatingObjectAnchorRun>(GetRun(*piece_table_));
+  return anchor ? anchor->FloatingObjectProperties().ZOrder() : 0;
 }
 
 Rect FloatingObjectBox::GetTextBoxContentBounds(

@@ -17,6 +17,31 @@ namespace qw {
 
 class ParagraphBase;
 
+// What a run is, so that callers tell runs apart without casts. Families are contiguous: the text
+// runs (TextRun and what derives from it) come first, field code marks and layout-dependent runs
+// each stay together, and a section mark follows the paragraph mark it specialises.
+enum class RunKind : uint8_t {
+  Text,
+  Separator,
+  FieldSymbol,
+  FieldResultEnd,
+  FieldCodeStart,
+  FieldCodeEnd,
+  LayoutDependentText,
+  FootNote,
+  EndNote,
+  Paragraph,
+  Section,
+  LineNumber,
+  InlinePicture,
+  InlineCustomObject,
+  FloatingObjectAnchor,
+};
+
+constexpr bool RunKindIn(RunKind kind, RunKind first, RunKind last) {
+  return kind >= first && kind <= last;
+}
+
 class RunBase : public StoryPoolObject {
  public:
   RunBase(ParagraphBase* paragraph, int32_t start_index, int32_t length)
@@ -24,6 +49,8 @@ class RunBase : public StoryPoolObject {
   virtual ~RunBase() = default;
   RunBase(const RunBase&) = delete;
   RunBase& operator=(const RunBase&) = delete;
+
+  virtual RunKind Kind() const = 0;
 
   ParagraphBase* Paragraph() const { return paragraph_; }
   // A different paragraph forgets the cached formatting, which depends on it.
@@ -52,6 +79,20 @@ class RunBase : public StoryPoolObject {
   int32_t start_index_;
   int32_t length_;
 };
+
+// The run as T when its kind is one of T's (T::IsKind), else nullptr; nullptr stays nullptr.
+template <typename T>
+T* RunAs(RunBase* run) {
+  return run != nullptr && T::IsKind(run->Kind()) ? static_cast<T*>(run) : nullptr;
+}
+template <typename T>
+const T* RunAs(const RunBase* run) {
+  return run != nullptr && T::IsKind(run->Kind()) ? static_cast<const T*>(run) : nullptr;
+}
+template <typename T>
+bool RunIs(const RunBase* run) {
+  return run != nullptr && T::IsKind(run->Kind());
+}
 
 // The runs of a story in story order; owns them. An index outside 0 .. Count() - 1 raises the
 // argument error naming "index": a caller's bug, never a defined answer.

@@ -127,7 +127,7 @@ bool DocumentModel::IsTextSelectedOnly() const {
                            ? end.RunIndex() - 1
                            : end.RunIndex();
   for (int32_t i = interval.NormalizedStart().RunIndex(); i <= last; ++i) {
-    if (filter.IsRunVisible(i) && !dynamic_cast<const TextRun*>(story.Run(i))) return false;
+    if (filter.IsRunVisible(i) && !RunAs<TextRun>(story.Run(i))) return false;
   }
   return true;
 }

@@ -438,12 +438,12 @@ void PieceTable::SetParagraphStyleIndexCore(int32_t paragraph_index, int32_t sty
 }
 
 int32_t PieceTable::GetCharacterStyleIndex(int32_t run_index) const {
-  auto* run = dynamic_cast<TextRunBase*>(Runs().GetItem(run_index));
+  auto* run = RunAs<TextRunBase>(Runs().GetItem(run_index));
   return run ? run->CharacterStyleIndex() : -1;
 }
 
 void PieceTable::SetCharacterStyleIndexCore(int32_t run_index, int32_t style_index) {
-  if (auto* run = dynamic_cast<TextRunBase*>(Runs().GetItem(run_index)))
+  if (auto* run = RunAs<TextRunBase>(Runs().GetItem(run_index)))
     run->SetCharacterStyleIndexCore(style_index);
 }
 

@@ -23,6 +23,9 @@ class SimpleDocumentModel;
 class InlineObjectRun : public TextRunBase, public IRectangularScalableObject {
  public:
   static constexpr char16_t kObjectCharacter = u'\uFFFC';
+  static constexpr bool IsKind(RunKind kind) {
+    return RunKindIn(kind, RunKind::InlinePicture, RunKind::InlineCustomObject);
+  }
 
   explicit InlineObjectRun(SimpleParagraph* paragraph) : TextRunBase(paragraph, 0, 1) {}
   InlineObjectRun(SimpleParagraph* paragraph, int32_t start_index)
@@ -104,6 +107,8 @@ class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
                          public IInlinePicturePropertiesContainer,
                          public IPictureContainerRun {
  public:
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::InlinePicture; }
+  RunKind Kind() const override { return RunKind::InlinePicture; }
   InlinePictureRun(SimpleParagraph* paragraph, int32_t start_index,
                    const OfficeImageReference& image);
   ~InlinePictureRun() override;

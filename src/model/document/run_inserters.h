@@ -115,15 +115,9 @@ class FloatingObjectAnchorInserter final : public PieceTableObjectInserter {
   bool CanMerge(int32_t) override { return false; }
   void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
                      bool force_visible) override;
+  // Records the new run and its index as the story's last inserted anchor.
   void InsertAnchorRun(SimpleParagraph& paragraph, int32_t run_index, int32_t start_index,
                        bool force_visible);
-  // The run the last insertion made, and its index.
-  FloatingObjectAnchorRun* InsertedRun() const { return inserted_run_; }
-  int32_t InsertedRunIndex() const { return inserted_run_index_; }
-
- private:
-  FloatingObjectAnchorRun* inserted_run_ = nullptr;
-  int32_t inserted_run_index_ = -1;
 };
 
 std::unique_ptr<FootNoteRunInserter> CreateFootNoteRunInserter(PieceTable& piece_table);

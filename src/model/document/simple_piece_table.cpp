@@ -90,7 +90,7 @@ void SimplePieceTable::CheckInvariants() const {
       if (Run(run_index)->Paragraph() != paragraph) ThrowInternalException();
       length += Run(run_index)->Length();
     }
-    if (paragraph->Length() != length || !dynamic_cast<const ParagraphRun*>(Run(run_index - 1)))
+    if (paragraph->Length() != length || !RunAs<ParagraphRun>(Run(run_index - 1)))
       ThrowInternalException();
     log_position += length;
   }
@@ -460,7 +460,7 @@ void SimplePieceTable::SplitTextRunsByCharset() {
   // Neighbouring runs usually share their formatting: it is merged once for all of them.
   RunMergedCharacterPropertiesCachedResult cached_result;
   for (int32_t i = Runs().Count() - 1; i >= 0; --i) {
-    if (!dynamic_cast<TextRun*>(Run(i))) continue;
+    if (!RunAs<TextRun>(Run(i))) continue;
     Run(i)->EnsureMergedCharacterFormattingCacheIndexCalculated(cached_result);
     SplitTextRunByCharsetCore(i);
   }
@@ -476,7 +476,7 @@ void SimplePieceTable::PerformTextRunSplit(const SortedRunIndexCollection& run_i
 
 void SimplePieceTable::SplitTextRunByCharsetCore(int32_t run_index) {
   IFontCache* font_cache = DocumentModel()->FontCache();
-  if (!font_cache || !dynamic_cast<TextRun*>(Run(run_index))) return;
+  if (!font_cache || !RunAs<TextRun>(Run(run_index))) return;
   const std::u16string run_font = Run(run_index)->FontName();
   const IFontCharacterSet* character_set = &font_cache->GetFontCharacterSet(run_font);
   const std::u16string text = GetRunText(run_index);

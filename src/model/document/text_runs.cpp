@@ -391,7 +391,7 @@ int32_t TextRunBase::CalculateFontIndexCore(std::u16string_view font_name) const
 
 bool TextRun::CanJoinWith(const TextRunBase* next_run) const {
   if (!next_run) ThrowArgumentExceptionForObjectValue(u"nextRun", nullptr);
-  const auto* next = dynamic_cast<const TextRun*>(next_run);
+  const auto* next = RunAs<TextRun>(next_run);
   if (!next || next->IsFieldMarkRun()) return false;
   return next->Paragraph() == Paragraph() && StartIndex() + Length() == next->StartIndex() &&
          next->CharacterStyleIndex() == CharacterStyleIndex() &&

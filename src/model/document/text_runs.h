@@ -43,6 +43,7 @@ class TextRunBase : public RunBase {
  public:
   TextRunBase(SimpleParagraph* paragraph, int32_t start_index, int32_t length);
   ~TextRunBase() override;
+  static constexpr bool IsKind(RunKind) { return true; }
 
   // The run's own formatting; values it leaves unset come from its style, then its paragraph.
   // The object is made when first asked for: most runs keep the formatting they were made with,
@@ -224,6 +225,10 @@ class RunCharacterPropertiesChangedHistoryItem : public RunPropertiesChangedHist
 class TextRun : public TextRunBase {
  public:
   using TextRunBase::TextRunBase;
+  static constexpr bool IsKind(RunKind kind) {
+    return RunKindIn(kind, RunKind::Text, RunKind::EndNote);
+  }
+  RunKind Kind() const override { return RunKind::Text; }
 
   virtual bool IsFieldMarkRun() const { return false; }
   virtual bool IsFieldSymbolRun() const { return false; }
@@ -253,6 +258,8 @@ class SpecialTextRun : public TextRun {
 
 class SeparatorTextRun : public TextRun {
  public:
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::Separator; }
+  RunKind Kind() const override { return RunKind::Separator; }
   SeparatorTextRun(SimpleParagraph* paragraph, int32_t start_index)
       : TextRun(paragraph, start_index, 1) {}
   std::u16string GetTextFast(const ChunkedStringBuilder&) const override { return {}; }
@@ -281,6 +288,8 @@ class FixedLengthRun : public Base {
 class FieldResultEndRun : public FixedLengthRun<TextRun> {
  public:
   using FixedLengthRun::FixedLengthRun;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::FieldResultEnd; }
+  RunKind Kind() const override { return RunKind::FieldResultEnd; }
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u" "; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return {}; }
@@ -292,12 +301,17 @@ class FieldResultEndRun : public FixedLengthRun<TextRun> {
 class FieldSymbolRun : public TextRun {
  public:
   using TextRun::TextRun;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::FieldSymbol; }
+  RunKind Kind() const override { return RunKind::FieldSymbol; }
   bool IsFieldSymbolRun() const override { return true; }
 };
 
 class FieldCodeRunBase : public FixedLengthRun<SpecialTextRun> {
  public:
   using FixedLengthRun::FixedLengthRun;
+  static constexpr bool IsKind(RunKind kind) {
+    return RunKindIn(kind, RunKind::FieldCodeStart, RunKind::FieldCodeEnd);
+  }
   // A mark of the same kind at the copy manager's target position, looking as this one does.
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
 
@@ -310,6 +324,8 @@ class FieldCodeRunBase : public FixedLengthRun<SpecialTextRun> {
 class FieldCodeStartRun : public FieldCodeRunBase {
  public:
   using FieldCodeRunBase::FieldCodeRunBase;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::FieldCodeStart; }
+  RunKind Kind() const override { return RunKind::FieldCodeStart; }
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"{"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0013"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -324,6 +340,8 @@ class FieldCodeStartRun : public FieldCodeRunBase {
 class FieldCodeEndRun : public FieldCodeRunBase {
  public:
   using FieldCodeRunBase::FieldCodeRunBase;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::FieldCodeEnd; }
+  RunKind Kind() const override { return RunKind::FieldCodeEnd; }
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"}"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0015"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -337,6 +355,10 @@ class FieldCodeEndRun : public FieldCodeRunBase {
 
 class ParagraphRun : public TextRunBase {
  public:
+  static constexpr bool IsKind(RunKind kind) {
+    return RunKindIn(kind, RunKind::Paragraph, RunKind::Section);
+  }
+  RunKind Kind() const override { return RunKind::Paragraph; }
   ParagraphRun(SimpleParagraph* paragraph, int32_t start_index)
       : TextRunBase(paragraph, start_index, 1) {}
   bool IsValidLength(int32_t value) const override { return value == 1; }
@@ -356,6 +378,8 @@ class ParagraphRun : public TextRunBase {
 class LineNumberCommonRun : public TextRunBase {
  public:
   using TextRunBase::TextRunBase;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::LineNumber; }
+  RunKind Kind() const override { return RunKind::LineNumber; }
   bool CanJoinWith(const TextRunBase*) const override { return false; }
   bool CanPlaceCaretBefore() const override { return false; }
   // Line numbers are drawn by the layout, never written into a file.
@@ -367,6 +391,8 @@ class LineNumberCommonRun : public TextRunBase {
 class SectionRun : public ParagraphRun {
  public:
   using ParagraphRun::ParagraphRun;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::Section; }
+  RunKind Kind() const override { return RunKind::Section; }
   // A paragraph mark over the same character with the same style and formatting.
   std::unique_ptr<ParagraphRun> CreateParagraphRun() const;
 };

@@ -11,8 +11,8 @@ namespace qw {
 namespace {
 
 template <typename RunType>
-bool RunIs(const SimplePieceTable& piece_table, int32_t run_index) {
-  return dynamic_cast<const RunType*>(piece_table.Run(run_index)) != nullptr;
+bool RunAt(const SimplePieceTable& piece_table, int32_t run_index) {
+  return RunIs<RunType>(piece_table.Run(run_index));
 }
 
 }  // namespace
@@ -70,19 +70,19 @@ bool DocumentFieldIterator::IsFieldCodeStart() const {
 }
 
 bool DocumentFieldIterator::IsFieldEnd() const {
-  return !IsEnd() && RunIs<FieldResultEndRun>(piece_table_, position_.RunIndex());
+  return !IsEnd() && RunAt<FieldResultEndRun>(piece_table_, position_.RunIndex());
 }
 
 bool DocumentFieldIterator::IsFieldCodeEnd() const {
-  return !IsEnd() && RunIs<FieldCodeEndRun>(piece_table_, position_.RunIndex());
+  return !IsEnd() && RunAt<FieldCodeEndRun>(piece_table_, position_.RunIndex());
 }
 
 bool DocumentFieldIterator::IsFieldCodeStartRun(int32_t run_index) const {
-  return RunIs<FieldCodeStartRun>(piece_table_, run_index);
+  return RunAt<FieldCodeStartRun>(piece_table_, run_index);
 }
 
 bool DocumentFieldIterator::IsNestedFieldResultEnd(int32_t run_index) const {
-  return nested_level_ > 0 && RunIs<FieldResultEndRun>(piece_table_, run_index);
+  return nested_level_ > 0 && RunAt<FieldResultEndRun>(piece_table_, run_index);
 }
 
 void DocumentFieldIterator::SkipNestedFields() {
@@ -106,7 +106,7 @@ void DocumentFieldIterator::SkipNestedFieldCode() {
   int32_t run_index = position_.RunIndex() + 1;
   for (; run_index < last_run_index_; ++run_index) {
     if (IsFieldCodeStartRun(run_index)) ++depth;
-    if (RunIs<FieldCodeEndRun>(piece_table_, run_index) && --depth == 0) break;
+    if (RunAt<FieldCodeEndRun>(piece_table_, run_index) && --depth == 0) break;
   }
   MoveToRunStart(run_index + 1);
   if (!IsEnd()) ++nested_level_;

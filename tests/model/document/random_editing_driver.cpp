@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -73,13 +74,16 @@ std::string Describe(const Snapshot& s) {
 
 std::string Number(int64_t value) { return std::to_string(value); }
 
-// The scales of every picture of the story, in run order.
+// The scales of every picture and the z-order of every anchored object of the story, in run
+// order.
 std::string DumpPictures(const PieceTable& story) {
   std::string out;
   for (int32_t i = 0; i < story.Runs().Count(); ++i) {
     const auto* picture = dynamic_cast<const InlinePictureRun*>(story.Run(i));
     if (picture)
       out += " " + std::to_string(picture->ScaleX()) + "x" + std::to_string(picture->ScaleY());
+    if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(story.Run(i)))
+      out += " z" + std::to_string(anchor->FloatingObjectProperties().ZOrder());
   }
   return out;
 }
@@ -261,6 +265,7 @@ class RandomEditingDriver::Impl {
   StepKind RemovePermission();
   RangePermissionInfo AnyPermissionInfo();
   StepKind InsertAnchor();
+  StepKind ArrangeAnchors();
   StepKind InsertNoteReference();
   // Deletions cannot take a field's marks apart from the field yet: a range that holds a mark
   // is left alone (the step is named, and changes nothing).
@@ -385,7 +390,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 43> kSteps = {{
+  static constexpr std::array<Weighted, 44> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -424,6 +429,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {2, &Impl::ApplyPermission},
       {1, &Impl::RemovePermission},
       {1, &Impl::InsertAnchor},
+      {1, &Impl::ArrangeAnchors},
       {1, &Impl::InsertNoteReference},
       {3, &Impl::SavePoint},
       {1, &Impl::ClearHistory},
@@ -751,6 +757,22 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertAnchor() {
   last_step_ = "anchor at " + Number(position);
   InsertFloatingObjectAnchor(Story(), position);
   return StepKind::Edit;
+}
+
+// Gives one anchored object a z-order, at times a far one, or renumbers them all.
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ArrangeAnchors() {
+  const int32_t index = Pick(Story().Runs().Count());
+  auto* anchor = dynamic_cast<FloatingObjectAnchorRun*>(Story().Run(index));
+  expected_text_ = Text();
+  if (!anchor || Below(3) == 0) {
+    last_step_ = "normalize z-orders";
+    return EditInOneStep([this] { model_.NormalizeZOrder(); });
+  }
+  static constexpr int32_t kZOrders[] = {-5, 0, 3, 7, std::numeric_limits<int32_t>::max()};
+  const int32_t z_order = kZOrders[Pick(5)];
+  last_step_ = "z-order " + Number(z_order) + " for run " + Number(index);
+  return EditInOneStep(
+      [anchor, z_order] { anchor->FloatingObjectProperties().SetZOrder(z_order); });
 }
 
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertNoteReference() {
