@@ -152,7 +152,7 @@ namespace {
 
 const InlinePictureRun* InlinePictureRunOf(const InlinePictureBox& box,
                                            CustomPieceTable& piece_table) {
-  return dynamic_cast<const InlinePictureRun*>(box.GetRun(piece_table));
+  return RunAs<InlinePictureRun>(box.GetRun(piece_table));
 }
 
 }  // namespace
