@@ -387,6 +387,9 @@ ParagraphStyleCollection& DocumentModel::ParagraphStyles() { return *paragraph_s
 StyleLinkManager& DocumentModel::StyleLinks() { return *style_links_; }
 
 void DocumentModel::CreateStyles() {
+  // The table and table cell styles hold indexes into the caches just made anew: they go too, and
+  // come back with the built-in ones when next asked for.
+  table_styles_.reset();
   // Links first: the character styles' construction reads no link, but everything after may.
   style_links_ = std::make_unique<StyleLinkManager>(this);
   character_styles_ = std::make_unique<CharacterStyleCollection>(this);
