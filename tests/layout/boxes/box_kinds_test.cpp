@@ -299,6 +299,26 @@ TEST(FloatingObjectBox, ZOrderIsTheAnchoredObjectsAndZeroForAnyOtherRun) {
   EXPECT_EQ(box.ZOrder(), 0);
 }
 
+TEST(FloatingObjectBox, ATextBoxBeingEditedShowsUpright) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
+  main.InsertText(0, u"ab");
+  FloatingObjectAnchorRun* anchor = InsertFloatingObjectAnchor(main, 1);
+  TextBoxContentType* text_box = TextBoxContentType::Create(*model);
+  anchor->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*anchor, text_box));
+  anchor->Shape().SetRotation(30 * 60000);
+  FloatingObjectBox box;
+  box.SetPieceTable(&main);
+  box.SetStartPos(FormatterPosition(main.Runs().IndexOf(anchor), 0, 0));
+  EXPECT_EQ(box.GetBoxEffectiveRotationAngle(), 30 * 60000);
+  EXPECT_FLOAT_EQ(box.GetBoxEffectiveRotationAngleInDegrees(), 30.0f);
+  model->SetActivePieceTable(&text_box->PieceTable());
+  EXPECT_EQ(box.GetBoxEffectiveRotationAngle(), 0);
+  model->SetActivePieceTable(&main);
+  box.SetStartPos(FormatterPosition(0, 0, 0));
+  EXPECT_EQ(box.GetBoxEffectiveRotationAngle(), 0);
+}
+
 TEST(FloatingObjectBox, GrowingKeepsTopsAndAddsToEveryHeight) {
   FloatingObjectAnchorBox anchor;
   anchor.SetBounds({0, 10, 20, 30});
