@@ -8,9 +8,7 @@
 #include "model/document/text_manipulator_helper.h"
 
 namespace qw {
-namespace {
 
-// Copies the runs of one paragraph but its mark to the target position, which moves past them.
 void CopyParagraphRuns(const PieceTable& source, const SimpleParagraph& paragraph,
                        SimpleDocumentModelCopyManager& manager) {
   for (int32_t i = paragraph.FirstRunIndex(); i < paragraph.LastRunIndex(); ++i) {
@@ -18,6 +16,8 @@ void CopyParagraphRuns(const PieceTable& source, const SimpleParagraph& paragrap
     manager.OnTargetRunInserted(run, *run.Copy(manager));
   }
 }
+
+namespace {
 
 // The main story's text, paragraphs, section breaks and formatting, and the sections' settings.
 // A run that cannot be copied raises, and the caller drops the half-made copy.

@@ -16,14 +16,6 @@ namespace qw {
 
 namespace {
 
-void CopyParagraphRuns(const PieceTable& source, const SimpleParagraph& paragraph,
-                       SimpleDocumentModelCopyManager& manager) {
-  for (int32_t i = paragraph.FirstRunIndex(); i < paragraph.LastRunIndex(); ++i) {
-    const TextRunBase& run = *source.Run(i);
-    manager.OnTargetRunInserted(run, *run.Copy(manager));
-  }
-}
-
 // Ends the target paragraph at the copy manager's position with a new mark that takes the look
 // of `source`, and moves the position to the start of the paragraph after it.
 void InsertCopiedParagraphMark(const PieceTable& source, const SimpleParagraph& paragraph,
