@@ -10,6 +10,7 @@
 #include "model/core/run_base.h"
 #include "model/core/unit_converters.h"
 #include "model/core/utils_types.h"
+#include "model/document/document_model.h"
 #include "model/document/floating_object_anchor_run.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
@@ -96,9 +97,8 @@ int32_t FloatingObjectBox::GetBoxEffectiveRotationAngle() const {
   if (!piece_table_) return 0;
   const auto* anchor = RunAs<FloatingObjectAnchorRun>(GetRun(*piece_table_));
   if (!anchor) return 0;
-  const FloatingObjectContent& content = anchor->Content();
-  if (content.ContentKind() == FloatingObjectContent::Kind::TextBox &&
-      content.GetPieceTable() == piece_table_->DocumentModel()->ActivePieceTable())
+  const TextBoxContentType* text_box = anchor->Content().TextBox();
+  if (text_box && &text_box->PieceTable() == piece_table_->DocumentModel()->ActivePieceTable())
     return 0;
   return anchor->Shape().Rotation();
 }
