@@ -13,6 +13,7 @@
 #include "model/document/run_inserters.h"
 #include "model/document/section_headers_footers.h"
 #include "model/tables/story_tables.h"
+#include "model/tables/table_command_operations.h"
 #include "model/tables/table_history_items.h"
 
 namespace qw {
@@ -132,20 +133,6 @@ Paragraph& CopyParagraphToTarget(const Paragraph& source, DocumentModelCopyManag
   Paragraph& copy = *target.Paragraphs().GetItem(pos.ParagraphIndex());
   CopyParagraphFormatting(source, copy);
   return copy;
-}
-
-// The rows of `lower` go to the end of `upper`, and `lower` leaves the story's tables.
-void JoinTables(qw::PieceTable& piece_table, Table& upper, Table& lower) {
-  DocumentModel& model = *piece_table.DocumentModel();
-  TableCollection& tables = TablesOf(piece_table);
-  while (lower.Rows().Count() > 0) {
-    auto item = std::make_unique<MoveTableRowToOtherTableHistoryItem>(&piece_table, tables, upper,
-                                                                      *lower.FirstRow());
-    model.History().Add(std::move(item))->Execute();
-  }
-  model.History()
-      .Add(std::make_unique<DeleteTableFromTableCollectionHistoryItem>(&piece_table, tables, lower))
-      ->Execute();
 }
 
 }  // namespace
