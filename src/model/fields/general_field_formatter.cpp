@@ -17,6 +17,7 @@
 #include "model/fields/mathematical_calculator.h"
 #include "model/fields/number_to_character_converters.h"
 #include "model/fields/numeric_field_formatter.h"
+#include "model/formatting/english_number_converters.h"
 #include "model/formatting/number_converters.h"
 
 namespace qw {
@@ -166,7 +167,7 @@ FormatKeywordTable GeneralNumberFormatter::CreateNumberFormatKeywordTable() {
             }));
   table.Add(u"cardtext", Number([](double v, const CulturePtr& c) {
               return c->ToLower(
-                  Converted(DescriptiveEnglishNumberConverter(false), InRange(v, 0, 999999)));
+                  Converted(DescriptiveCardinalEnglishNumberConverter(), InRange(v, 0, 999999)));
             }));
   table.Add(u"circlenum", Number(SingleChar<NumberToEnclosedCircleNumberConverter>()));
   table.Add(u"dbchar", Number([](double v, const CulturePtr& c) {
@@ -191,7 +192,7 @@ FormatKeywordTable GeneralNumberFormatter::CreateNumberFormatKeywordTable() {
             }));
   table.Add(u"ordtext", Number([](double v, const CulturePtr& c) {
               return c->ToLower(
-                  Converted(DescriptiveEnglishNumberConverter(true), InRange(v, 0, 999999)));
+                  Converted(DescriptiveOrdinalEnglishNumberConverter(), InRange(v, 0, 999999)));
             }));
   table.Add(u"ROMAN", Number([](double v, const CulturePtr&) {
               return Converted(*OrdinalBasedNumberConverter::GetUpperRomanNumberConverterClassic(),

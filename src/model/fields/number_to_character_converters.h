@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "model/formatting/number_converters.h"
+#include "model/formatting/english_number_converters.h"
 
 namespace qw {
 
@@ -91,7 +91,7 @@ class NumberToEnglishDollarTextConverter final : public NumberToDollarTextConver
  public:
   static std::u16string GetConjunction() { return u"and"; }
   static std::unique_ptr<OrdinalBasedNumberConverter> CreateWordConverter() {
-    return std::make_unique<DescriptiveEnglishNumberConverter>(false);
+    return std::make_unique<DescriptiveCardinalEnglishNumberConverter>();
   }
 
  protected:

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/rounding.h"
 #include "base/utf.h"
+#include "model/formatting/english_number_converters.h"
 
 namespace qw {
 namespace {
@@ -21,22 +22,33 @@ class DecimalNumberConverter : public OrdinalBasedNumberConverter {
   std::u16string ConvertNumberCore(int64_t v) const override { return DecimalText(v); }
 };
 
-// Converters whose text is the decimal number in a fixed pattern (the pattern is ours).
+// The decimal number between a fixed text before and after it.
 class PatternNumberConverter : public OrdinalBasedNumberConverter {
- public:
-  PatternNumberConverter(qw::NumberingFormat format, std::u16string_view before,
-                         std::u16string_view after)
-      : format_(format), before_(before), after_(after) {}
-  qw::NumberingFormat NumberingFormat() const override { return format_; }
-
  protected:
+  PatternNumberConverter(std::u16string_view before, std::u16string_view after)
+      : before_(before), after_(after) {}
   std::u16string ConvertNumberCore(int64_t v) const override {
-    return before_ + DecimalText(v) + after_;
+    return std::u16string(before_) + DecimalText(v) + std::u16string(after_);
   }
 
  private:
-  qw::NumberingFormat format_;
-  std::u16string before_, after_;
+  std::u16string_view before_, after_;
+};
+
+// "(12)".
+class DecimalEnclosedParenthesesNumberConverter final : public PatternNumberConverter {
+ public:
+  DecimalEnclosedParenthesesNumberConverter() : PatternNumberConverter(u"(", u")") {}
+  qw::NumberingFormat NumberingFormat() const override {
+    return NumberingFormat::DecimalEnclosedParentheses;
+  }
+};
+
+// "- 12 -".
+class NumberInDashNumberConverter final : public PatternNumberConverter {
+ public:
+  NumberInDashNumberConverter() : PatternNumberConverter(u"- ", u" -") {}
+  qw::NumberingFormat NumberingFormat() const override { return NumberingFormat::NumberInDash; }
 };
 
 class DecimalZeroNumberConverter : public OrdinalBasedNumberConverter {
@@ -60,37 +72,52 @@ class BulletNumberConverter : public OrdinalBasedNumberConverter {
 // The letter at (v - 1) mod n, repeated (v - 1) div n + 1 times: A..Z, AA, BB, ..., ZZ, AAA.
 class AlphabetBasedNumberConverter : public OrdinalBasedNumberConverter {
  public:
-  AlphabetBasedNumberConverter(qw::NumberingFormat format, std::u16string_view alphabet)
-      : format_(format), alphabet_(alphabet) {}
-  qw::NumberingFormat NumberingFormat() const override { return format_; }
   int64_t MinValue() const override { return 1; }
   int64_t MaxValue() const override { return 780; }
+  std::u16string_view Alphabet() const { return alphabet_; }
+  int64_t AlphabetSize() const { return static_cast<int64_t>(alphabet_.size()); }
 
  protected:
+  explicit AlphabetBasedNumberConverter(std::u16string_view alphabet) : alphabet_(alphabet) {}
   std::u16string ConvertNumberCore(int64_t v) const override {
     if (v < 1) return {};
-    const auto n = static_cast<int64_t>(alphabet_.size());
+    const int64_t n = AlphabetSize();
     return std::u16string(static_cast<size_t>((v - 1) / n + 1),
                           alphabet_[static_cast<size_t>((v - 1) % n)]);
   }
 
  private:
-  qw::NumberingFormat format_;
   std::u16string_view alphabet_;
 };
 
-constexpr std::u16string_view kLatinUpper = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::u16string_view kLatinLower = u"abcdefghijklmnopqrstuvwxyz";
+class UpperLatinLetterNumberConverter final : public AlphabetBasedNumberConverter {
+ public:
+  UpperLatinLetterNumberConverter() : AlphabetBasedNumberConverter(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ") {}
+  qw::NumberingFormat NumberingFormat() const override { return NumberingFormat::UpperLetter; }
+};
+
+class LowerLatinLetterNumberConverter final : public AlphabetBasedNumberConverter {
+ public:
+  LowerLatinLetterNumberConverter() : AlphabetBasedNumberConverter(u"abcdefghijklmnopqrstuvwxyz") {}
+  qw::NumberingFormat NumberingFormat() const override { return NumberingFormat::LowerLetter; }
+};
+
 // Without Й, Ъ, Ь and Ё.
-constexpr std::u16string_view kRussianUpper = u"АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЩЫЭЮЯ";
-constexpr std::u16string_view kRussianLower = u"абвгдежзиклмнопрстуфхцчшщыэюя";
+class RussianUpperNumberConverter final : public AlphabetBasedNumberConverter {
+ public:
+  RussianUpperNumberConverter() : AlphabetBasedNumberConverter(u"АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЩЫЭЮЯ") {}
+  qw::NumberingFormat NumberingFormat() const override { return NumberingFormat::RussianUpper; }
+};
+
+class RussianLowerNumberConverter final : public AlphabetBasedNumberConverter {
+ public:
+  RussianLowerNumberConverter() : AlphabetBasedNumberConverter(u"абвгдежзиклмнопрстуфхцчшщыэюя") {}
+  qw::NumberingFormat NumberingFormat() const override { return NumberingFormat::RussianLower; }
+};
 
 class RomanNumberConverter : public OrdinalBasedNumberConverter {
  public:
-  explicit RomanNumberConverter(bool upper) : upper_(upper) {}
-  qw::NumberingFormat NumberingFormat() const override {
-    return upper_ ? NumberingFormat::UpperRoman : NumberingFormat::LowerRoman;
-  }
+  using Numerals = std::array<std::u16string_view, 13>;
   int64_t MinValue() const override { return 1; }
   // Above 3999 the numeral for 1000 repeats, one character per thousand; the bound keeps a
   // counter from a hostile document from asking for billions of characters.
@@ -98,18 +125,14 @@ class RomanNumberConverter : public OrdinalBasedNumberConverter {
   static constexpr int64_t kMaxRomanValue = 32767;
 
  protected:
+  explicit RomanNumberConverter(const Numerals& numerals) : numerals_(numerals) {}
   std::u16string ConvertNumberCore(int64_t v) const override {
     static constexpr std::array<int64_t, 13> kValues{1,  4,   5,   9,   10,  40,  50,
                                                      90, 100, 400, 500, 900, 1000};
-    static constexpr std::array<std::u16string_view, 13> kUpper{
-        u"I", u"IV", u"V", u"IX", u"X", u"XL", u"L", u"XC", u"C", u"CD", u"D", u"CM", u"M"};
-    static constexpr std::array<std::u16string_view, 13> kLower{
-        u"i", u"iv", u"v", u"ix", u"x", u"xl", u"l", u"xc", u"c", u"cd", u"d", u"cm", u"m"};
-    const auto& numerals = upper_ ? kUpper : kLower;
     std::u16string out;
     for (int i = 12; i >= 0; --i) {
       while (v >= kValues[static_cast<size_t>(i)]) {
-        out += numerals[static_cast<size_t>(i)];
+        out += numerals_[static_cast<size_t>(i)];
         v -= kValues[static_cast<size_t>(i)];
       }
     }
@@ -117,107 +140,28 @@ class RomanNumberConverter : public OrdinalBasedNumberConverter {
   }
 
  private:
-  bool upper_;
+  const Numerals& numerals_;
 };
 
-// ---- English words ----
-
-constexpr std::array<std::u16string_view, 10> kSingles{
-    u"one", u"two", u"three", u"four", u"five", u"six", u"seven", u"eight", u"nine", u"zero"};
-constexpr std::array<std::u16string_view, 10> kSinglesOrdinal{
-    u"first", u"second",  u"third",  u"fourth", u"fifth",
-    u"sixth", u"seventh", u"eighth", u"ninth",  u"zeroth"};
-constexpr std::array<std::u16string_view, 10> kTeens{
-    u"ten",     u"eleven",  u"twelve",    u"thirteen", u"fourteen",
-    u"fifteen", u"sixteen", u"seventeen", u"eighteen", u"nineteen"};
-constexpr std::array<std::u16string_view, 10> kTeensOrdinal{
-    u"tenth",     u"eleventh",  u"twelfth",     u"thirteenth", u"fourteenth",
-    u"fifteenth", u"sixteenth", u"seventeenth", u"eighteenth", u"nineteenth"};
-constexpr std::array<std::u16string_view, 8> kTenths{u"twenty", u"thirty",  u"forty",  u"fifty",
-                                                     u"sixty",  u"seventy", u"eighty", u"ninety"};
-constexpr std::array<std::u16string_view, 8> kTenthsOrdinal{
-    u"twentieth", u"thirtieth",  u"fortieth",  u"fiftieth",
-    u"sixtieth",  u"seventieth", u"eightieth", u"ninetieth"};
-// Scale words from thousand (index 0) to quintillion (index 5).
-constexpr std::array<std::u16string_view, 6> kScales{u"thousand", u"million",     u"billion",
-                                                     u"trillion", u"quadrillion", u"quintillion"};
-constexpr std::array<std::u16string_view, 6> kScalesOrdinal{
-    u"thousandth", u"millionth", u"billionth", u"trillionth", u"quadrillionth", u"quintillionth"};
-
-enum class DigitType : uint8_t { Zero, Single, Teen, Tenth, Hundred, Scale, Separator };
-
-struct DigitInfo {
-  DigitType type;
-  int32_t number;  // index into the word list of its type
-};
-
-class DigitsBuilder {
+class UpperRomanNumberConverterClassic final : public RomanNumberConverter {
  public:
-  std::vector<DigitInfo> digits;
-
-  void Generate(int64_t v) {
-    static constexpr std::array<int64_t, 6> kScaleValues{
-        1000LL,          1000000LL,          1000000000LL,
-        1000000000000LL, 1000000000000000LL, 1000000000000000000LL};
-    for (int k = 5; k >= 0; --k) {
-      const int64_t scale = kScaleValues[static_cast<size_t>(k)];
-      if (v >= scale) {
-        Generate(v / scale);
-        AddSeparator();
-        digits.push_back({DigitType::Scale, k});
-        v %= scale;
-      }
-    }
-    if (v >= 100) {
-      AddSeparator();
-      digits.push_back({DigitType::Hundred, static_cast<int32_t>(v / 100) - 1});
-    }
-    const auto r = static_cast<int32_t>(v % 100);
-    if (r == 0) return;
-    if (r >= 20) {
-      AddSeparator();
-      digits.push_back({DigitType::Tenth, r / 10 - 2});
-      AddSingles(r % 10);
-    } else if (r < 10) {
-      AddSingles(r);
-    } else {
-      AddSeparator();
-      digits.push_back({DigitType::Teen, r % 10});
-    }
-  }
+  UpperRomanNumberConverterClassic() : RomanNumberConverter(kNumerals) {}
+  qw::NumberingFormat NumberingFormat() const override { return NumberingFormat::UpperRoman; }
 
  private:
-  void AddSeparator() {
-    if (!digits.empty()) digits.push_back({DigitType::Separator, 0});
-  }
-  void AddSingles(int32_t u) {
-    if (u == 0) return;
-    if (!digits.empty())
-      digits.push_back({DigitType::Separator, digits.back().type == DigitType::Tenth ? 1 : 0});
-    digits.push_back({DigitType::Single, u - 1});
-  }
+  static constexpr Numerals kNumerals{u"I",  u"IV", u"V",  u"IX", u"X",  u"XL", u"L",
+                                      u"XC", u"C",  u"CD", u"D",  u"CM", u"M"};
 };
 
-std::u16string_view Word(const DigitInfo& d, bool ordinal) {
-  const auto i = static_cast<size_t>(d.number);
-  switch (d.type) {
-    case DigitType::Zero:
-      return ordinal ? kSinglesOrdinal[9] : kSingles[9];
-    case DigitType::Single:
-      return ordinal ? kSinglesOrdinal[i] : kSingles[i];
-    case DigitType::Teen:
-      return ordinal ? kTeensOrdinal[i] : kTeens[i];
-    case DigitType::Tenth:
-      return ordinal ? kTenthsOrdinal[i] : kTenths[i];
-    case DigitType::Hundred:
-      return {};  // composed by the caller
-    case DigitType::Scale:
-      return ordinal ? kScalesOrdinal[i] : kScales[i];
-    case DigitType::Separator:
-      return d.number == 1 ? u"-" : u" ";
-  }
-  return {};
-}
+class LowerRomanNumberConverterClassic final : public RomanNumberConverter {
+ public:
+  LowerRomanNumberConverterClassic() : RomanNumberConverter(kNumerals) {}
+  qw::NumberingFormat NumberingFormat() const override { return NumberingFormat::LowerRoman; }
+
+ private:
+  static constexpr Numerals kNumerals{u"i",  u"iv", u"v",  u"ix", u"x",  u"xl", u"l",
+                                      u"xc", u"c",  u"cd", u"d",  u"cm", u"m"};
+};
 
 }  // namespace
 
@@ -233,23 +177,23 @@ std::unique_ptr<OrdinalBasedNumberConverter> OrdinalBasedNumberConverter::Create
     case F::Bullet:
       return std::make_unique<BulletNumberConverter>();
     case F::DecimalEnclosedParentheses:
-      return std::make_unique<PatternNumberConverter>(format, u"(", u")");
+      return std::make_unique<DecimalEnclosedParenthesesNumberConverter>();
     case F::DecimalZero:
       return std::make_unique<DecimalZeroNumberConverter>();
     case F::LowerLetter:
-      return std::make_unique<AlphabetBasedNumberConverter>(format, kLatinLower);
+      return std::make_unique<LowerLatinLetterNumberConverter>();
     case F::UpperLetter:
-      return std::make_unique<AlphabetBasedNumberConverter>(format, kLatinUpper);
+      return std::make_unique<UpperLatinLetterNumberConverter>();
     case F::LowerRoman:
-      return std::make_unique<RomanNumberConverter>(false);
+      return std::make_unique<LowerRomanNumberConverterClassic>();
     case F::UpperRoman:
-      return std::make_unique<RomanNumberConverter>(true);
+      return std::make_unique<UpperRomanNumberConverterClassic>();
     case F::NumberInDash:
-      return std::make_unique<PatternNumberConverter>(format, u"- ", u" -");
+      return std::make_unique<NumberInDashNumberConverter>();
     case F::RussianLower:
-      return std::make_unique<AlphabetBasedNumberConverter>(format, kRussianLower);
+      return std::make_unique<RussianLowerNumberConverter>();
     case F::RussianUpper:
-      return std::make_unique<AlphabetBasedNumberConverter>(format, kRussianUpper);
+      return std::make_unique<RussianUpperNumberConverter>();
     default:
       // CardinalText, Ordinal and OrdinalText go through the by-language factories, which
       // answer decimal for every language; every other format is decimal too.
@@ -296,25 +240,6 @@ const std::vector<NumberingFormat>& OrdinalBasedNumberConverter::GetSupportNumbe
   return formats;
 }
 
-std::u16string DescriptiveEnglishNumberConverter::ConvertNumberCore(int64_t value) const {
-  DigitsBuilder builder;
-  builder.Generate(value);
-  if (builder.digits.empty()) builder.digits.push_back({DigitType::Zero, 9});
-  std::u16string out;
-  for (size_t i = 0; i < builder.digits.size(); ++i) {
-    const DigitInfo& d = builder.digits[i];
-    const bool ordinal = ordinal_ && i + 1 == builder.digits.size();
-    if (d.type == DigitType::Hundred) {
-      out += kSingles[static_cast<size_t>(d.number)];
-      out += ordinal ? u" hundredth" : u" hundred";
-    } else {
-      out += Word(d, ordinal);
-    }
-  }
-  if (!out.empty() && out[0] >= u'a' && out[0] <= u'z') out[0] = static_cast<char16_t>(out[0] - 32);
-  return out;
-}
-
 std::u16string OrdinalEnglishNumberConverter::ConvertNumberCore(int64_t value) const {
   static constexpr std::array<std::u16string_view, 4> kSuffixes{u"st", u"nd", u"rd", u"th"};
   // Remainders are taken as in the number's own sign, like the integer division they stand for.
@@ -351,6 +276,11 @@ std::u16string NumberToDollarTextConverter::Convert(double value) const {
     cents += 100;
   }
   return ConvertCore(whole, cents);
+}
+
+std::unique_ptr<OrdinalBasedNumberConverter> NumberToDollarTextConverter::CreateNumberConverter()
+    const {
+  return std::make_unique<DescriptiveCardinalEnglishNumberConverter>();
 }
 
 std::u16string NumberToDollarTextConverter::ConvertCore(int32_t integer_part, int32_t cents) const {

@@ -42,23 +42,6 @@ class OrdinalBasedNumberConverter {
   virtual std::u16string ConvertNumberCore(int64_t value) const = 0;
 };
 
-// Descriptive English words: "One hundred twenty-one thousand"; the ordinal variant turns only
-// the last word into an ordinal ("One million twenty-first").
-class DescriptiveEnglishNumberConverter : public OrdinalBasedNumberConverter {
- public:
-  explicit DescriptiveEnglishNumberConverter(bool ordinal) : ordinal_(ordinal) {}
-  qw::NumberingFormat NumberingFormat() const override {
-    return ordinal_ ? NumberingFormat::OrdinalText : NumberingFormat::CardinalText;
-  }
-  int64_t MinValue() const override { return 0; }
-
- protected:
-  std::u16string ConvertNumberCore(int64_t value) const override;
-
- private:
-  bool ordinal_;
-};
-
 // Digits with an English ordinal suffix: 1st, 22nd, 113th.
 class OrdinalEnglishNumberConverter : public OrdinalBasedNumberConverter {
  public:
@@ -91,9 +74,8 @@ class NumberToDollarTextConverter {
 
  protected:
   virtual std::u16string GetConnector() const { return u"and"; }
-  virtual std::unique_ptr<OrdinalBasedNumberConverter> CreateNumberConverter() const {
-    return std::make_unique<DescriptiveEnglishNumberConverter>(false);
-  }
+  // The descriptive cardinal English words.
+  virtual std::unique_ptr<OrdinalBasedNumberConverter> CreateNumberConverter() const;
   std::u16string ConvertCore(int32_t integer_part, int32_t cents) const;
 };
 

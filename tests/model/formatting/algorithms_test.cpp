@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "base/exception.h"
 #include "model/formatting/border_info.h"
+#include "model/formatting/english_number_converters.h"
 #include "model/formatting/list_level_info.h"
 #include "model/formatting/number_converters.h"
 #include "model/formatting/pattern_lines.h"
@@ -269,7 +271,8 @@ TEST(NumberConverters, ListFormatsTable) {
 }
 
 TEST(NumberConverters, EnglishWordsTable) {
-  DescriptiveEnglishNumberConverter cardinal(false), ordinal(true);
+  DescriptiveCardinalEnglishNumberConverter cardinal;
+  DescriptiveOrdinalEnglishNumberConverter ordinal;
   OrdinalEnglishNumberConverter suffixed;
   const struct {
     int64_t value;
@@ -286,6 +289,13 @@ TEST(NumberConverters, EnglishWordsTable) {
       {1000000, u"One million", u"One millionth"},
       {1000021, u"One million twenty-one", u"One million twenty-first"},
       {2000000000000000000, u"Two quintillion", u"Two quintillionth"},
+      {INT64_MAX,
+       u"Nine quintillion two hundred twenty-three quadrillion three hundred seventy-two trillion "
+       u"thirty-six billion eight hundred fifty-four million seven hundred seventy-five thousand "
+       u"eight hundred seven",
+       u"Nine quintillion two hundred twenty-three quadrillion three hundred seventy-two trillion "
+       u"thirty-six billion eight hundred fifty-four million seven hundred seventy-five thousand "
+       u"eight hundred seventh"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(cardinal.ConvertNumber(c.value), c.cardinal);
@@ -297,6 +307,40 @@ TEST(NumberConverters, EnglishWordsTable) {
       {12, u"12th"},   {13, u"13th"},   {21, u"21st"},  {22, u"22nd"}, {23, u"23rd"},
       {100, u"100th"}, {101, u"101st"}, {111, u"111th"}};
   for (const auto& [value, text] : suffixes) EXPECT_EQ(suffixed.ConvertNumber(value), text);
+}
+
+// Each word is its own digit info, and a scale word's multiplier is spelled in full before it.
+TEST(NumberConverters, WordsAreDigitInfosOfTheirKind) {
+  using T = DigitType;
+  const struct {
+    int64_t value;
+    std::vector<DigitType> types;
+  } cases[] = {
+      {0, {T::Zero}},
+      {7, {T::Single}},
+      {15, {T::Teen}},
+      {5000, {T::SingleNumeral, T::Separator, T::Thousand}},
+      {121000,
+       {T::Hundred, T::Separator, T::Tenth, T::Separator, T::SingleNumeral, T::Separator,
+        T::Thousand}},
+      // The numeral flag of the thousands ends with its multiplier: the last unit is plain.
+      {1001, {T::SingleNumeral, T::Separator, T::Thousand, T::Separator, T::Single}},
+      {3000000, {T::Single, T::Separator, T::Million}},
+  };
+  const DescriptiveOrdinalEnglishNumberConverter ordinal;
+  for (const auto& c : cases) {
+    DigitInfoList list;
+    ordinal.GenerateDigitsInfo(list, c.value);
+    std::vector<DigitType> types;
+    for (const auto& digit : list.items) types.push_back(digit->Type());
+    EXPECT_EQ(types, c.types) << c.value;
+    EXPECT_EQ(list.flag_thousand, (std::array<bool, 6>{})) << c.value;
+  }
+  const CardinalEnglishNumericsProvider cardinal_words;
+  const OrdinalEnglishNumericsProvider ordinal_words;
+  EXPECT_EQ(cardinal_words.GetSingles()[9], u"zero");
+  EXPECT_EQ(ordinal_words.GetHundreds()[8], u"nine hundredth");
+  EXPECT_EQ(cardinal_words.GetSeparator(), (INumericsProvider::Words{u" ", u"-"}));
 }
 
 TEST(NumberConverters, DollarTextCarriesRoundedCents) {
