@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <optional>
 #include <utility>
 
 #include "base/culture.h"
 #include "base/exception.h"
+#include "base/format.h"
 #include "model/core/value.h"
 #include "model/fields/field_formatter.h"
 
@@ -43,16 +43,6 @@ bool IsOperatorChar(char16_t c) {
   return (U_GET_GC_MASK(c) & kSymbols) != 0;
 }
 
-std::optional<OperationType> OperationOf(std::u16string_view text) {
-  if (text == u"+") return OperationType::Addition;
-  if (text == u"-") return OperationType::Subtraction;
-  if (text == u"*") return OperationType::Multiplication;
-  if (text == u"/") return OperationType::Division;
-  if (text == u"^") return OperationType::Power;
-  if (text == u"%") return OperationType::Percentage;
-  return std::nullopt;
-}
-
 double Pop(std::vector<double>& stack) {
   if (stack.empty()) FieldFormatter::ThrowUnexpectedEndOfFormulaError();
   const double value = stack.back();
@@ -79,47 +69,256 @@ double Divide(double b, double a) {
   return b / a;
 }
 
+// ---- the states ----
+
+using StateKind = InfixNotationParser::StateKind;
+
+template <StateKind kKind>
+class ParserState : public InfixNotationParserStateBase {
+ public:
+  using InfixNotationParserStateBase::InfixNotationParserStateBase;
+  StateKind Kind() const final { return kKind; }
+};
+
+class StartInfixNotationParserState final : public ParserState<StateKind::Start> {
+ public:
+  using ParserState::ParserState;
+  bool ProcessChar(std::u16string_view notation, size_t index) override {
+    const char16_t c = notation[index];
+    if (IsWhiteSpace(c)) return true;
+    if (c == u'-') {
+      Parser().ChangeState(StateKind::Operand);
+    } else if (IsDigit(c) || IsSeparator(c)) {
+      Parser().ChangeState(StateKind::Constant);
+    } else if (c == u'(') {
+      Parser().ChangeState(StateKind::OpenBracket);
+    } else {
+      FieldFormatter::ThrowSyntaxError(c);
+    }
+    return false;
+  }
+};
+
+class ConstantInfixNotationParserState final : public ParserState<StateKind::Constant> {
+ public:
+  using ParserState::ParserState;
+  bool ProcessChar(std::u16string_view notation, size_t index) override {
+    const char16_t c = notation[index];
+    if (!IsDigit(c) && !IsSeparator(c)) {
+      FinishConstant();
+      Parser().ChangeState(StateKind::AfterOperand);
+      return false;
+    }
+    number_.push_back(c);
+    if (index + 1 == notation.size()) FinishConstant();
+    return true;
+  }
+
+ private:
+  void FinishConstant() {
+    Parser().AddToken(std::make_shared<Constant>(ValueToDouble(Value(number_), Culture())));
+  }
+
+  std::u16string number_;
+};
+
+class AfterOperandInfixNotationParserState : public InfixNotationParserStateBase {
+ public:
+  using InfixNotationParserStateBase::InfixNotationParserStateBase;
+  StateKind Kind() const override { return StateKind::AfterOperand; }
+  bool ProcessChar(std::u16string_view notation, size_t index) override {
+    const char16_t c = notation[index];
+    if (IsWhiteSpace(c)) return true;
+    if (IsDigit(c)) FieldFormatter::ThrowMissingOperatorError();
+    Parser().ChangeState(c == u')' ? StateKind::CloseBracket : StateKind::WaitOperator);
+    return false;
+  }
+};
+
+// After "%" a second "%" is refused.
+class AfterPercentageInfixNotationParserState final : public AfterOperandInfixNotationParserState {
+ public:
+  using AfterOperandInfixNotationParserState::AfterOperandInfixNotationParserState;
+  StateKind Kind() const override { return StateKind::AfterPercentage; }
+  bool ProcessChar(std::u16string_view notation, size_t index) override {
+    if (notation[index] == u'%') FieldFormatter::ThrowSyntaxError(u'%');
+    return AfterOperandInfixNotationParserState::ProcessChar(notation, index);
+  }
+};
+
+class WaitOperatorInfixNotationParserState final : public ParserState<StateKind::WaitOperator> {
+ public:
+  using ParserState::ParserState;
+  bool ProcessChar(std::u16string_view notation, size_t index) override {
+    const char16_t c = notation[index];
+    if (IsWhiteSpace(c)) {
+      Parser().ChangeState(StateKind::Operand);
+      return true;
+    }
+    if (!IsOperatorChar(c)) FieldFormatter::ThrowSyntaxError(c);
+    Parser().ChangeState(StateKind::Operator);
+    return false;
+  }
+};
+
+class OperatorInfixNotationParserState final : public ParserState<StateKind::Operator> {
+ public:
+  using ParserState::ParserState;
+  bool ProcessChar(std::u16string_view notation, size_t index) override {
+    const char16_t c = notation[index];
+    if (!IsOperatorChar(c)) FieldFormatter::ThrowSyntaxError(operator_.front());
+    operator_.push_back(c);
+    std::shared_ptr<const IOperationBase> operation = CreateOperation(operator_);
+    if (!operation) return true;
+    const bool percentage = operation->OperationType() == OperationType::Percentage;
+    Parser().PushOperation(std::move(operation));
+    Parser().ChangeState(percentage ? StateKind::AfterPercentage : StateKind::Operand);
+    return true;
+  }
+
+ private:
+  // Only single characters name an operation; "<" and "=" never do.
+  static std::shared_ptr<const IOperationBase> CreateOperation(std::u16string_view text) {
+    if (text == u"+") return std::make_shared<AdditionOperation>();
+    if (text == u"-") return std::make_shared<SubtractionOperation>();
+    if (text == u"*") return std::make_shared<MultiplicationOperation>();
+    if (text == u"/") return std::make_shared<DivisionOperation>();
+    if (text == u"^") return std::make_shared<PowerOperation>();
+    if (text == u"%") return std::make_shared<PercentageOperation>();
+    return nullptr;
+  }
+
+  std::u16string operator_;
+};
+
+class OperandInfixNotationParserState final : public ParserState<StateKind::Operand> {
+ public:
+  using ParserState::ParserState;
+  bool ProcessChar(std::u16string_view notation, size_t index) override {
+    const char16_t c = notation[index];
+    if (IsWhiteSpace(c)) return true;
+    if (c == u'-') {
+      Parser().PushOperation(std::make_shared<NegationOperation>());
+      return true;
+    }
+    if (IsDigit(c) || IsSeparator(c)) {
+      Parser().ChangeState(StateKind::Constant);
+    } else if (c == u'(') {
+      Parser().ChangeState(StateKind::OpenBracket);
+    } else {
+      FieldFormatter::ThrowSyntaxError(c);
+    }
+    return false;
+  }
+};
+
+class OpenBracketInfixNotationParserState final : public ParserState<StateKind::OpenBracket> {
+ public:
+  using ParserState::ParserState;
+  bool ProcessChar(std::u16string_view, size_t) override {
+    Parser().BeginSubexpression();
+    Parser().ChangeState(StateKind::Start);
+    return true;
+  }
+};
+
+class CloseBracketInfixNotationParserState final : public ParserState<StateKind::CloseBracket> {
+ public:
+  using ParserState::ParserState;
+  bool ProcessChar(std::u16string_view, size_t) override {
+    Parser().EndSubexpression();
+    Parser().ChangeState(StateKind::AfterOperand);
+    return true;
+  }
+};
+
+std::unique_ptr<InfixNotationParserStateBase> CreateState(StateKind kind,
+                                                          InfixNotationParser& parser) {
+  switch (kind) {
+    case StateKind::Start:
+      return std::make_unique<StartInfixNotationParserState>(parser);
+    case StateKind::Constant:
+      return std::make_unique<ConstantInfixNotationParserState>(parser);
+    case StateKind::AfterOperand:
+      return std::make_unique<AfterOperandInfixNotationParserState>(parser);
+    case StateKind::AfterPercentage:
+      return std::make_unique<AfterPercentageInfixNotationParserState>(parser);
+    case StateKind::WaitOperator:
+      return std::make_unique<WaitOperatorInfixNotationParserState>(parser);
+    case StateKind::Operator:
+      return std::make_unique<OperatorInfixNotationParserState>(parser);
+    case StateKind::Operand:
+      return std::make_unique<OperandInfixNotationParserState>(parser);
+    case StateKind::OpenBracket:
+      return std::make_unique<OpenBracketInfixNotationParserState>(parser);
+    case StateKind::CloseBracket:
+      return std::make_unique<CloseBracketInfixNotationParserState>(parser);
+  }
+  ThrowInternalException();
+}
+
+// ---- evaluation, one routine per operation type in the enumeration's order ----
+
+using Evaluation = void (*)(std::vector<double>& stack);
+
+constexpr Evaluation kEvaluations[] = {
+    [](std::vector<double>& s) {
+      const double a = Pop(s);
+      s.push_back(Pop(s) + a);
+    },
+    [](std::vector<double>& s) {
+      const double a = Pop(s);
+      s.push_back(Pop(s) - a);
+    },
+    [](std::vector<double>& s) {
+      const double a = Pop(s);
+      s.push_back(Pop(s) * a);
+    },
+    [](std::vector<double>& s) {
+      const double a = Pop(s);
+      s.push_back(Divide(Pop(s), a));
+    },
+    [](std::vector<double>& s) {
+      const double a = Pop(s);
+      s.push_back(Power(Pop(s), a));
+    },
+    [](std::vector<double>& s) { s.push_back(Pop(s) / 100); },
+    [](std::vector<double>& s) { s.push_back(-Pop(s)); },
+};
+
 }  // namespace
 
-OperationPriority Priority(OperationType type) {
-  switch (type) {
-    case OperationType::Addition:
-    case OperationType::Subtraction:
-      return OperationPriority::Low;
-    case OperationType::Multiplication:
-    case OperationType::Division:
-      return OperationPriority::Medium;
-    case OperationType::Power:
-      return OperationPriority::High;
-    case OperationType::Percentage:
-    case OperationType::Negation:
-      return OperationPriority::Highest;
-  }
-  return OperationPriority::Lowest;
+std::u16string Constant::ToString() const { return Format(u"Constant: %g", value_); }
+
+std::u16string OperationBase::ToString() const {
+  static constexpr std::u16string_view kNames[] = {u"Addition", u"Subtraction", u"Multiplication",
+                                                   u"Division", u"Power",       u"Percentage",
+                                                   u"Negation"};
+  return std::u16string(kNames[static_cast<size_t>(OperationType())]);
 }
 
-Association GetAssociation(OperationType type) {
-  switch (type) {
-    case OperationType::Power:
-    case OperationType::Percentage:
-    case OperationType::Negation:
-      return Association::Right;
-    default:
-      return Association::Left;
-  }
+std::shared_ptr<const IOperationBase> OperationStack::Pop() {
+  std::shared_ptr<const IOperationBase> top = std::move(operations_.back());
+  operations_.pop_back();
+  return top;
 }
 
-InfixNotationParser::InfixNotationParser(std::shared_ptr<const Culture> culture)
-    : culture_(std::move(culture)) {}
+bool InfixNotationParserStateBase::IsSeparator(char16_t c) const {
+  return c == Culture().DecimalSeparator();
+}
+
+InfixNotationParser::InfixNotationParser(std::shared_ptr<const qw::Culture> culture)
+    : culture_(std::move(culture)), state_(CreateState(StateKind::Start, *this)) {}
 
 InfixNotationParser::~InfixNotationParser() = default;
 
-std::vector<MathToken> InfixNotationParser::Parse(std::u16string_view notation) {
+MathTokens InfixNotationParser::Parse(std::u16string_view notation) {
   BeginParse();
   try {
     ProcessNotation(notation);
   } catch (const Exception&) {
     // An open bracket outranks whatever stopped the parse.
+    parsing_error_ = true;
     EndParse();
     throw;
   }
@@ -127,155 +326,50 @@ std::vector<MathToken> InfixNotationParser::Parse(std::u16string_view notation) 
 }
 
 void InfixNotationParser::BeginParse() {
-  state_ = State::Start;
-  text_.clear();
+  parsing_error_ = false;
+  ChangeState(StateKind::Start);
   tokens_.clear();
-  current_expression_.clear();
+  current_expression_ = {};
   outer_expressions_.clear();
 }
 
 void InfixNotationParser::ProcessNotation(std::u16string_view notation) {
   size_t index = 0;
   while (index < notation.size()) {
-    if (ProcessChar(notation, index)) ++index;
+    if (state_->ProcessChar(notation, index)) ++index;
+    left_state_.reset();
   }
 }
 
-std::vector<MathToken> InfixNotationParser::EndParse() {
+MathTokens InfixNotationParser::EndParse() {
   FlushOperations();
   const bool unclosed = !outer_expressions_.empty();
-  current_expression_.clear();
+  current_expression_ = {};
   outer_expressions_.clear();
-  std::vector<MathToken> result = std::exchange(tokens_, {});
+  MathTokens result = std::exchange(tokens_, {});
   if (unclosed) FieldFormatter::ThrowUnexpectedEndOfFormulaError();
+  if (parsing_error_) return {};
   return result;
 }
 
-bool InfixNotationParser::ProcessChar(std::u16string_view notation, size_t index) {
-  const char16_t c = notation[index];
-  switch (state_) {
-    case State::Start:
-      return ProcessStart(c);
-    case State::Constant:
-      return ProcessConstant(notation, index);
-    case State::AfterPercentage:
-      if (c == u'%') FieldFormatter::ThrowSyntaxError(c);
-      return ProcessAfterOperand(c);
-    case State::AfterOperand:
-      return ProcessAfterOperand(c);
-    case State::WaitOperator:
-      return ProcessWaitOperator(c);
-    case State::Operator:
-      return ProcessOperator(c);
-    case State::Operand:
-      return ProcessOperand(c);
-    case State::OpenBracket:
-      BeginSubexpression();
-      state_ = State::Start;
-      return true;
-    case State::CloseBracket:
-      EndSubexpression();
-      state_ = State::AfterOperand;
-      return true;
-  }
-  return true;
+void InfixNotationParser::ChangeState(StateKind kind) {
+  left_state_ = std::exchange(state_, CreateState(kind, *this));
 }
 
-bool InfixNotationParser::ProcessStart(char16_t c) {
-  if (IsWhiteSpace(c)) return true;
-  if (c == u'-') {
-    state_ = State::Operand;
-  } else if (IsDigit(c) || IsSeparator(c)) {
-    state_ = State::Constant;
-  } else if (c == u'(') {
-    state_ = State::OpenBracket;
-  } else {
-    FieldFormatter::ThrowSyntaxError(c);
-  }
-  return false;
+void InfixNotationParser::PushOperation(std::shared_ptr<const IOperationBase> operation) {
+  while (!current_expression_.IsEmpty() && ShouldPopOperation(*operation))
+    AddToken(current_expression_.Pop());
+  current_expression_.Push(std::move(operation));
 }
 
-bool InfixNotationParser::ProcessConstant(std::u16string_view notation, size_t index) {
-  const char16_t c = notation[index];
-  if (!IsDigit(c) && !IsSeparator(c)) {
-    FinishConstant();
-    state_ = State::AfterOperand;
-    return false;
-  }
-  text_.push_back(c);
-  if (index + 1 == notation.size()) FinishConstant();
-  return true;
-}
-
-bool InfixNotationParser::ProcessAfterOperand(char16_t c) {
-  if (IsWhiteSpace(c)) return true;
-  if (IsDigit(c)) FieldFormatter::ThrowMissingOperatorError();
-  state_ = c == u')' ? State::CloseBracket : State::WaitOperator;
-  return false;
-}
-
-bool InfixNotationParser::ProcessWaitOperator(char16_t c) {
-  if (IsWhiteSpace(c)) {
-    state_ = State::Operand;
-    return true;
-  }
-  if (!IsOperatorChar(c)) FieldFormatter::ThrowSyntaxError(c);
-  text_.clear();
-  state_ = State::Operator;
-  return false;
-}
-
-bool InfixNotationParser::ProcessOperator(char16_t c) {
-  if (!IsOperatorChar(c)) FieldFormatter::ThrowSyntaxError(text_.front());
-  text_.push_back(c);
-  const std::optional<OperationType> operation = OperationOf(text_);
-  if (!operation) return true;
-  PushOperation(*operation);
-  text_.clear();
-  state_ = *operation == OperationType::Percentage ? State::AfterPercentage : State::Operand;
-  return true;
-}
-
-bool InfixNotationParser::ProcessOperand(char16_t c) {
-  if (IsWhiteSpace(c)) return true;
-  if (c == u'-') {
-    PushOperation(OperationType::Negation);
-    return true;
-  }
-  if (IsDigit(c) || IsSeparator(c)) {
-    state_ = State::Constant;
-  } else if (c == u'(') {
-    state_ = State::OpenBracket;
-  } else {
-    FieldFormatter::ThrowSyntaxError(c);
-  }
-  return false;
-}
-
-void InfixNotationParser::FinishConstant() {
-  const double value = ValueToDouble(Value(std::exchange(text_, {})), *culture_);
-  AddToken({.kind = MathToken::Kind::Constant, .value = value});
-}
-
-void InfixNotationParser::PushOperation(OperationType operation) {
-  while (!current_expression_.empty() && ShouldPopOperation(operation)) {
-    AddToken({.kind = MathToken::Kind::Operation, .operation = current_expression_.back()});
-    current_expression_.pop_back();
-  }
-  current_expression_.push_back(operation);
-}
-
-bool InfixNotationParser::ShouldPopOperation(OperationType operation) const {
-  const OperationPriority top = Priority(current_expression_.back());
-  if (GetAssociation(operation) == Association::Right) return top > Priority(operation);
-  return top >= Priority(operation);
+bool InfixNotationParser::ShouldPopOperation(const IOperationBase& operation) const {
+  const OperationPriority top = PeekOperation().Priority();
+  if (operation.Association() == Association::Right) return top > operation.Priority();
+  return top >= operation.Priority();
 }
 
 void InfixNotationParser::FlushOperations() {
-  while (!current_expression_.empty()) {
-    AddToken({.kind = MathToken::Kind::Operation, .operation = current_expression_.back()});
-    current_expression_.pop_back();
-  }
+  while (!current_expression_.IsEmpty()) AddToken(current_expression_.Pop());
 }
 
 void InfixNotationParser::BeginSubexpression() {
@@ -291,62 +385,31 @@ void InfixNotationParser::EndSubexpression() {
   outer_expressions_.pop_back();
 }
 
-bool InfixNotationParser::IsSeparator(char16_t c) const {
-  return c == culture_->DecimalSeparator();
-}
-
 double MathematicalCalculator::Calculate(std::u16string_view notation,
-                                         const std::shared_ptr<const Culture>& culture) {
+                                         const std::shared_ptr<const qw::Culture>& culture) {
   const std::vector<double> numbers = ProcessTokens(ParseInfixNotation(notation, culture));
   return std::accumulate(numbers.begin(), numbers.end(), 0.0);
 }
 
-std::vector<MathToken> MathematicalCalculator::ParseInfixNotation(
-    std::u16string_view notation, const std::shared_ptr<const Culture>& culture) {
+MathTokens MathematicalCalculator::ParseInfixNotation(
+    std::u16string_view notation, const std::shared_ptr<const qw::Culture>& culture) {
   InfixNotationParser parser(culture);
   return parser.Parse(notation);
 }
 
-std::vector<double> MathematicalCalculator::ProcessTokens(const std::vector<MathToken>& tokens) {
+std::vector<double> MathematicalCalculator::ProcessTokens(const MathTokens& tokens) {
   std::vector<double> stack;
-  for (const MathToken& token : tokens) ProcessToken(token, stack);
+  for (const std::shared_ptr<const IMathToken>& token : tokens) ProcessToken(*token, stack);
   return stack;
 }
 
-void MathematicalCalculator::ProcessToken(const MathToken& token, std::vector<double>& stack) {
-  if (token.kind == MathToken::Kind::Constant) {
-    stack.push_back(token.value);
+void MathematicalCalculator::ProcessToken(const IMathToken& token, std::vector<double>& stack) {
+  if (token.GetTokenKind() == MathTokenKind::Constant) {
+    stack.push_back(static_cast<const Constant&>(token).Value());
     return;
   }
-  const double a = Pop(stack);
-  switch (token.operation) {
-    case OperationType::Percentage:
-      stack.push_back(a / 100);
-      return;
-    case OperationType::Negation:
-      stack.push_back(-a);
-      return;
-    default:
-      break;
-  }
-  const double b = Pop(stack);
-  switch (token.operation) {
-    case OperationType::Addition:
-      stack.push_back(b + a);
-      return;
-    case OperationType::Subtraction:
-      stack.push_back(b - a);
-      return;
-    case OperationType::Multiplication:
-      stack.push_back(b * a);
-      return;
-    case OperationType::Division:
-      stack.push_back(Divide(b, a));
-      return;
-    default:
-      stack.push_back(Power(b, a));
-      return;
-  }
+  const auto type = static_cast<const IOperationBase&>(token).OperationType();
+  kEvaluations[static_cast<size_t>(type)](stack);
 }
 
 }  // namespace qw

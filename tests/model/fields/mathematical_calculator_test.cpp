@@ -110,18 +110,14 @@ TEST(MathematicalCalculator, DeepNestingIsRefusedWithoutExhaustingTheStack) {
 }
 
 TEST(MathematicalCalculator, PostfixOrderFollowsPrecedence) {
-  using K = MathToken::Kind;
-  using O = OperationType;
-  const std::vector<MathToken> expected = {{.kind = K::Constant, .value = 2},
-                                           {.kind = K::Constant, .value = 3},
-                                           {.kind = K::Constant, .value = 2},
-                                           {.kind = K::Operation, .operation = O::Power},
-                                           {.kind = K::Operation, .operation = O::Power},
-                                           {.kind = K::Constant, .value = 1},
-                                           {.kind = K::Operation, .operation = O::Negation},
-                                           {.kind = K::Operation, .operation = O::Subtraction}};
-  EXPECT_EQ(MathematicalCalculator::ParseInfixNotation(u"2^3^2 - -1", Culture::Create("en-US")),
-            expected);
+  const std::vector<std::u16string> expected = {u"Constant: 2", u"Constant: 3", u"Constant: 2",
+                                                u"Power",       u"Power",       u"Constant: 1",
+                                                u"Negation",    u"Subtraction"};
+  std::vector<std::u16string> tokens;
+  for (const auto& token :
+       MathematicalCalculator::ParseInfixNotation(u"2^3^2 - -1", Culture::Create("en-US")))
+    tokens.push_back(token->ToString());
+  EXPECT_EQ(tokens, expected);
 }
 
 // bc is an independent calculator with the same precedence rules for these operators.
