@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -21,12 +20,7 @@ constexpr double kMinDays = -693593;
 constexpr double kMaxDays = 2958466;
 constexpr int64_t kMillisecondsPerDay = 86400000;
 
-struct DateParts {
-  int32_t year = 0, month = 0, day = 0, week_day = 0;  // week_day 0 is Sunday
-  int32_t hour = 0, minute = 0, second = 0;
-};
-
-DateParts Decode(DateTimeValue value) {
+DateTimeParts Decode(DateTimeValue value) {
   if (!(value.days >= kMinDays && value.days < kMaxDays))
     FieldFormatter::ThrowIncorrectNumericFieldFormatError();
   using namespace std::chrono;
@@ -46,133 +40,6 @@ DateParts Decode(DateTimeValue value) {
           .second = static_cast<int32_t>(ms / 1000 % 60)};
 }
 
-std::u16string Digits(int32_t number, int32_t pattern_length) {
-  std::u16string text;
-  for (const char c : std::to_string(number)) text.push_back(static_cast<char16_t>(c));
-  if (pattern_length == 2 && text.size() == 1) text.insert(0, 1, u'0');
-  return text;
-}
-
-// The first allowed length that holds the run, or the longest allowed.
-int32_t GetAvailablePatternLength(std::initializer_list<int32_t> lengths, int32_t run) {
-  for (const int32_t length : lengths)
-    if (length >= run) return length;
-  return *(lengths.end() - 1);
-}
-
-class PictureWriter {
- public:
-  PictureWriter(const Culture& culture, const DateParts& parts, std::u16string_view picture)
-      : culture_(culture), parts_(parts), picture_(picture) {}
-
-  std::u16string FormatPicture() {
-    size_t p = 0;
-    while (p < picture_.size()) p += ProcessPictureChar(p);
-    return std::move(output_);
-  }
-
- private:
-  size_t ProcessPictureChar(size_t p) {
-    const char16_t c = picture_[p];
-    if (const size_t consumed = ProcessAsFormattingItem(p, c)) return consumed;
-    if (IsKeywordAt(p)) return ProcessAsAMPMKeyword();
-    if (c == u'\'') return ProcessAsEmbedText(p);
-    return ProcessAsSingleCharacter(c);
-  }
-
-  size_t ProcessAsSingleCharacter(char16_t c) {
-    output_.push_back(c);
-    return 1;
-  }
-
-  // 0 when the character is no picture letter.
-  size_t ProcessAsFormattingItem(size_t p, char16_t c) {
-    size_t run = 1;
-    while (p + run < picture_.size() && picture_[p + run] == c) ++run;
-    const auto r = static_cast<int32_t>(std::min<size_t>(run, 4));
-    int32_t length = 0;
-    switch (c) {
-      case u'd':
-      case u'D':
-        length = GetAvailablePatternLength({1, 2, 3, 4}, r);
-        output_ += Combined(length, parts_.day, culture_.AbbreviatedDayNames()[parts_.week_day],
-                            culture_.DayNames()[parts_.week_day]);
-        break;
-      case u'M':
-        length = GetAvailablePatternLength({1, 2, 3, 4}, r);
-        output_ +=
-            Combined(length, parts_.month, culture_.AbbreviatedMonthNames()[parts_.month - 1],
-                     culture_.MonthNames()[parts_.month - 1]);
-        break;
-      case u'y':
-      case u'Y':
-        length = GetAvailablePatternLength({2, 4}, r);
-        output_ += length == 4 || parts_.year < 100 ? Digits(parts_.year, 1)
-                                                    : Digits(parts_.year % 100, 2);
-        break;
-      case u'H':
-        length = Numeric(r, parts_.hour);
-        break;
-      case u'h':
-        length = Numeric(r, parts_.hour % 12 == 0 ? 12 : parts_.hour % 12);
-        break;
-      case u'm':
-        length = Numeric(r, parts_.minute);
-        break;
-      case u's':
-      case u'S':
-        length = Numeric(r, parts_.second);
-        break;
-      default:
-        return 0;
-    }
-    return std::min(run, static_cast<size_t>(length));
-  }
-
-  int32_t Numeric(int32_t run, int32_t number) {
-    const int32_t length = GetAvailablePatternLength({1, 2}, run);
-    output_ += Digits(number, length);
-    return length;
-  }
-
-  static std::u16string Combined(int32_t length, int32_t number, const std::u16string& abbreviated,
-                                 const std::u16string& full) {
-    if (length == 3) return abbreviated;
-    if (length == 4) return full;
-    return Digits(number, length);
-  }
-
-  bool IsKeywordAt(size_t p) const {
-    if (picture_.size() - p < kAmPmKeyword.size()) return false;
-    for (size_t i = 0; i < kAmPmKeyword.size(); ++i) {
-      char16_t c = picture_[p + i];
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-      if (c != kAmPmKeyword[i]) return false;
-    }
-    return true;
-  }
-
-  size_t ProcessAsAMPMKeyword() {
-    output_ += parts_.hour < 12 ? u"AM" : u"PM";
-    return kAmPmKeyword.size();
-  }
-
-  size_t ProcessAsEmbedText(size_t p) {
-    // An apostrophe in the last two places opens nothing; the one character after it is then
-    // copied as it is.
-    if (p + 2 >= picture_.size()) return 1;
-    const size_t close = picture_.find(u'\'', p + 2);
-    if (close == std::u16string_view::npos) FieldFormatter::ThrowUnmatchedQuotesError();
-    output_ += picture_.substr(p + 1, close - p - 1);
-    return close - p + 1;
-  }
-
-  const Culture& culture_;
-  const DateParts& parts_;
-  std::u16string_view picture_;
-  std::u16string output_;
-};
-
 char16_t DateSeparator(const Culture& culture) {
   for (const char16_t c : culture.ShortDatePattern())
     if (!(c >= u'a' && c <= u'z') && !(c >= u'A' && c <= u'Z') && c != u' ') return c;
@@ -181,21 +48,196 @@ char16_t DateSeparator(const Culture& culture) {
 
 }  // namespace
 
+int32_t DateTimeFormattingItem::GetAvailablePatternLength(int32_t length) const {
+  const std::span<const int32_t> lengths = PatternsLength();
+  for (const int32_t allowed : lengths)
+    if (allowed >= length) return allowed;
+  return lengths.back();
+}
+
+std::span<const int32_t> NumericFormattingItem::PatternsLength() const {
+  static constexpr int32_t kLengths[] = {1, 2};
+  return kLengths;
+}
+
+std::u16string NumericFormattingItem::FormatNumberPart(int32_t number, int32_t pattern_length) {
+  std::u16string text;
+  for (const char c : std::to_string(number)) text.push_back(static_cast<char16_t>(c));
+  if (pattern_length == 2 && text.size() == 1) text.insert(0, 1, u'0');
+  return text;
+}
+
+std::u16string Hour24FormattingItem::Format(const DateTimeParts& date_time,
+                                            int32_t pattern_length) const {
+  return FormatNumberPart(date_time.hour, pattern_length);
+}
+
+std::u16string Hour12FormattingItem::Format(const DateTimeParts& date_time,
+                                            int32_t pattern_length) const {
+  const int32_t hour = date_time.hour % 12;
+  return FormatNumberPart(hour == 0 ? 12 : hour, pattern_length);
+}
+
+std::u16string MinuteFormattingItem::Format(const DateTimeParts& date_time,
+                                            int32_t pattern_length) const {
+  return FormatNumberPart(date_time.minute, pattern_length);
+}
+
+std::u16string SecondFormattingItem::Format(const DateTimeParts& date_time,
+                                            int32_t pattern_length) const {
+  return FormatNumberPart(date_time.second, pattern_length);
+}
+
+std::span<const int32_t> CombinedFormattingItem::PatternsLength() const {
+  static constexpr int32_t kLengths[] = {1, 2, 3, 4};
+  return kLengths;
+}
+
+std::u16string CombinedFormattingItem::Format(const DateTimeParts& date_time,
+                                              int32_t pattern_length) const {
+  if (pattern_length == 3) return GetAbbreviatedName(date_time);
+  if (pattern_length == 4) return GetFullName(date_time);
+  return FormatNumberPart(GetPartValue(date_time), pattern_length);
+}
+
+int32_t DayFormattingItem::GetPartValue(const DateTimeParts& date_time) const {
+  return date_time.day;
+}
+
+std::u16string DayFormattingItem::GetAbbreviatedName(const DateTimeParts& date_time) const {
+  return FormatInfo().AbbreviatedDayNames()[static_cast<size_t>(date_time.week_day)];
+}
+
+std::u16string DayFormattingItem::GetFullName(const DateTimeParts& date_time) const {
+  return FormatInfo().DayNames()[static_cast<size_t>(date_time.week_day)];
+}
+
+int32_t MonthFormattingItem::GetPartValue(const DateTimeParts& date_time) const {
+  return date_time.month;
+}
+
+std::u16string MonthFormattingItem::GetAbbreviatedName(const DateTimeParts& date_time) const {
+  return FormatInfo().AbbreviatedMonthNames()[static_cast<size_t>(date_time.month - 1)];
+}
+
+std::u16string MonthFormattingItem::GetFullName(const DateTimeParts& date_time) const {
+  return FormatInfo().MonthNames()[static_cast<size_t>(date_time.month - 1)];
+}
+
+std::span<const int32_t> YearFormattingItem::PatternsLength() const {
+  static constexpr int32_t kLengths[] = {2, 4};
+  return kLengths;
+}
+
+std::u16string YearFormattingItem::Format(const DateTimeParts& date_time,
+                                          int32_t pattern_length) const {
+  if (pattern_length == 4 || date_time.year < 100)
+    return NumericFormattingItem::FormatNumberPart(date_time.year, 1);
+  return NumericFormattingItem::FormatNumberPart(date_time.year % 100, 2);
+}
+
 DateTimeFieldFormatter::DateTimeFieldFormatter(std::shared_ptr<const Culture> culture)
     : culture_(std::move(culture)) {}
 
 std::u16string DateTimeFieldFormatter::FormatByDefault(DateTimeValue value,
                                                        std::u16string_view) const {
   if (use_current_culture_date_time_format_)
-    return PictureWriter(*culture_, Decode(value), culture_->ShortDatePattern()).FormatPicture();
+    return FormatPicture(value, culture_->ShortDatePattern());
   std::u16string picture(kDefaultFormat);
   std::replace(picture.begin(), picture.end(), u'/', DateSeparator(*culture_));
-  return PictureWriter(*culture_, Decode(value), picture).FormatPicture();
+  return FormatPicture(value, picture);
 }
 
 std::u16string DateTimeFieldFormatter::FormatCore(DateTimeValue value,
                                                   std::u16string_view format) const {
-  return PictureWriter(*culture_, Decode(value), format).FormatPicture();
+  return FormatPicture(value, format);
+}
+
+std::u16string DateTimeFieldFormatter::FormatPicture(DateTimeValue value,
+                                                     std::u16string_view format) const {
+  Picture picture{.date_time = Decode(value), .format_string = format, .output = {}};
+  size_t p = 0;
+  while (p < format.size()) p += ProcessPictureChar(picture, p);
+  return std::move(picture.output);
+}
+
+size_t DateTimeFieldFormatter::ProcessPictureChar(Picture& picture, size_t p) const {
+  const char16_t c = picture.format_string[p];
+  if (const std::unique_ptr<DateTimeFormattingItem> item = CreateFormattingItem(c))
+    return ProcessAsFormattingItem(picture, p, *item);
+  if (IsKeywordAt(picture, kAmPmKeyword, p)) return ProcessAsAMPMKeyword(picture);
+  if (c == u'\'') return ProcessAsEmbedText(picture, p);
+  return ProcessAsSingleCharacter(picture, p);
+}
+
+std::unique_ptr<DateTimeFormattingItem> DateTimeFieldFormatter::CreateFormattingItem(
+    char16_t c) const {
+  switch (c) {
+    case u'd':
+    case u'D':
+      return std::make_unique<DayFormattingItem>(culture_);
+    case u'M':
+      return std::make_unique<MonthFormattingItem>(culture_);
+    case u'y':
+    case u'Y':
+      return std::make_unique<YearFormattingItem>(culture_);
+    case u'H':
+      return std::make_unique<Hour24FormattingItem>(culture_);
+    case u'h':
+      return std::make_unique<Hour12FormattingItem>(culture_);
+    case u'm':
+      return std::make_unique<MinuteFormattingItem>(culture_);
+    case u's':
+    case u'S':
+      return std::make_unique<SecondFormattingItem>(culture_);
+    default:
+      return nullptr;
+  }
+}
+
+size_t DateTimeFieldFormatter::ProcessAsFormattingItem(Picture& picture, size_t p,
+                                                       const DateTimeFormattingItem& item) const {
+  const std::u16string_view format = picture.format_string;
+  size_t run = 1;
+  while (p + run < format.size() && format[p + run] == format[p]) ++run;
+  // Runs longer than any pattern only matter as "longer than the longest".
+  const auto length =
+      item.GetAvailablePatternLength(static_cast<int32_t>(std::min<size_t>(run, 5)));
+  picture.output += item.Format(picture.date_time, length);
+  return std::min(run, static_cast<size_t>(length));
+}
+
+size_t DateTimeFieldFormatter::ProcessAsSingleCharacter(Picture& picture, size_t p) const {
+  picture.output.push_back(picture.format_string[p]);
+  return 1;
+}
+
+bool DateTimeFieldFormatter::IsKeywordAt(const Picture& picture, std::u16string_view keyword,
+                                         size_t p) const {
+  const std::u16string_view format = picture.format_string;
+  if (format.size() - p < keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i) {
+    char16_t c = format[p + i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != keyword[i]) return false;
+  }
+  return true;
+}
+
+size_t DateTimeFieldFormatter::ProcessAsAMPMKeyword(Picture& picture) const {
+  picture.output += picture.date_time.hour < 12 ? u"AM" : u"PM";
+  return kAmPmKeyword.size();
+}
+
+size_t DateTimeFieldFormatter::ProcessAsEmbedText(Picture& picture, size_t p) const {
+  const std::u16string_view format = picture.format_string;
+  // An apostrophe in the last two places opens nothing; the one character after it is then
+  // copied as it is.
+  if (p + 2 >= format.size()) return 1;
+  const size_t close = format.find(u'\'', p + 2);
+  if (close == std::u16string_view::npos) FieldFormatter::ThrowUnmatchedQuotesError();
+  picture.output += format.substr(p + 1, close - p - 1);
+  return close - p + 1;
 }
 
 }  // namespace qw

@@ -3,7 +3,9 @@
 // are. The picture language is the same under every culture; the names come from the culture.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,112 @@
 namespace qw {
 
 class Culture;
+
+// A date-time split by the calendar into the parts the picture letters show.
+struct DateTimeParts {
+  int32_t year = 0, month = 0, day = 0, week_day = 0;  // week_day 0 is Sunday
+  int32_t hour = 0, minute = 0, second = 0;
+};
+
+// What one picture letter shows, in the pattern lengths it knows.
+class DateTimeFormattingItem {
+ public:
+  explicit DateTimeFormattingItem(std::shared_ptr<const Culture> culture)
+      : culture_(std::move(culture)) {}
+  virtual ~DateTimeFormattingItem() = default;
+
+  // The allowed pattern lengths, ascending.
+  virtual std::span<const int32_t> PatternsLength() const = 0;
+  virtual std::u16string Format(const DateTimeParts& date_time, int32_t pattern_length) const = 0;
+  // The first allowed length that holds a run of `length` letters, or the longest allowed.
+  int32_t GetAvailablePatternLength(int32_t length) const;
+
+ protected:
+  const Culture& FormatInfo() const { return *culture_; }
+
+ private:
+  std::shared_ptr<const Culture> culture_;
+};
+
+// A number of one or two digits.
+class NumericFormattingItem : public DateTimeFormattingItem {
+ public:
+  using DateTimeFormattingItem::DateTimeFormattingItem;
+  std::span<const int32_t> PatternsLength() const override;
+  // The digits, with a leading zero for a single digit under pattern length 2.
+  static std::u16string FormatNumberPart(int32_t number, int32_t pattern_length);
+};
+
+// "H": 0 to 23.
+class Hour24FormattingItem final : public NumericFormattingItem {
+ public:
+  using NumericFormattingItem::NumericFormattingItem;
+  std::u16string Format(const DateTimeParts& date_time, int32_t pattern_length) const override;
+};
+
+// "h": 1 to 12, midnight and noon as 12.
+class Hour12FormattingItem final : public NumericFormattingItem {
+ public:
+  using NumericFormattingItem::NumericFormattingItem;
+  std::u16string Format(const DateTimeParts& date_time, int32_t pattern_length) const override;
+};
+
+// "m".
+class MinuteFormattingItem final : public NumericFormattingItem {
+ public:
+  using NumericFormattingItem::NumericFormattingItem;
+  std::u16string Format(const DateTimeParts& date_time, int32_t pattern_length) const override;
+};
+
+// "s", "S".
+class SecondFormattingItem final : public NumericFormattingItem {
+ public:
+  using NumericFormattingItem::NumericFormattingItem;
+  std::u16string Format(const DateTimeParts& date_time, int32_t pattern_length) const override;
+};
+
+// A number under lengths 1 and 2, an abbreviated name under 3 and a full name under 4.
+class CombinedFormattingItem : public NumericFormattingItem {
+ public:
+  using NumericFormattingItem::NumericFormattingItem;
+  std::span<const int32_t> PatternsLength() const override;
+  std::u16string Format(const DateTimeParts& date_time, int32_t pattern_length) const override;
+
+ protected:
+  virtual int32_t GetPartValue(const DateTimeParts& date_time) const = 0;
+  virtual std::u16string GetAbbreviatedName(const DateTimeParts& date_time) const = 0;
+  virtual std::u16string GetFullName(const DateTimeParts& date_time) const = 0;
+};
+
+// "d", "D": the day of the month, or the weekday's name.
+class DayFormattingItem final : public CombinedFormattingItem {
+ public:
+  using CombinedFormattingItem::CombinedFormattingItem;
+
+ protected:
+  int32_t GetPartValue(const DateTimeParts& date_time) const override;
+  std::u16string GetAbbreviatedName(const DateTimeParts& date_time) const override;
+  std::u16string GetFullName(const DateTimeParts& date_time) const override;
+};
+
+// "M": the month's number or name.
+class MonthFormattingItem final : public CombinedFormattingItem {
+ public:
+  using CombinedFormattingItem::CombinedFormattingItem;
+
+ protected:
+  int32_t GetPartValue(const DateTimeParts& date_time) const override;
+  std::u16string GetAbbreviatedName(const DateTimeParts& date_time) const override;
+  std::u16string GetFullName(const DateTimeParts& date_time) const override;
+};
+
+// "yy" and "yyyy".
+class YearFormattingItem final : public DateTimeFormattingItem {
+ public:
+  using DateTimeFormattingItem::DateTimeFormattingItem;
+  std::span<const int32_t> PatternsLength() const override;
+  std::u16string Format(const DateTimeParts& date_time, int32_t pattern_length) const override;
+};
 
 class DateTimeFieldFormatter : public SpecificFieldFormatter<DateTimeValue> {
  public:
@@ -33,6 +141,25 @@ class DateTimeFieldFormatter : public SpecificFieldFormatter<DateTimeValue> {
   const Culture& GetCulture() const { return *culture_; }
 
  private:
+  // One picture being written.
+  struct Picture {
+    DateTimeParts date_time;
+    std::u16string_view format_string;
+    std::u16string output;
+  };
+
+  std::u16string FormatPicture(DateTimeValue value, std::u16string_view picture) const;
+  // Each writes the output of the picture at `p` and answers the characters it consumed.
+  size_t ProcessPictureChar(Picture& picture, size_t p) const;
+  size_t ProcessAsFormattingItem(Picture& picture, size_t p,
+                                 const DateTimeFormattingItem& item) const;
+  size_t ProcessAsAMPMKeyword(Picture& picture) const;
+  size_t ProcessAsEmbedText(Picture& picture, size_t p) const;
+  size_t ProcessAsSingleCharacter(Picture& picture, size_t p) const;
+  bool IsKeywordAt(const Picture& picture, std::u16string_view keyword, size_t p) const;
+  // The item for a picture letter; none for other characters.
+  std::unique_ptr<DateTimeFormattingItem> CreateFormattingItem(char16_t c) const;
+
   std::shared_ptr<const Culture> culture_;
   bool use_current_culture_date_time_format_ = false;
 };
