@@ -13,364 +13,187 @@ namespace qw {
 namespace {
 
 using RangeType = NumberFormatRangeType;
+using ParserState = NumberFormatParserState;
 
 // Culture gives no digit group sizes; every culture we format under groups by three.
 constexpr int32_t kGroupSize = 3;
 // Beyond this a double has no fractional digits left to round away.
 constexpr double kTwoToThe53 = 9007199254740992.0;
 
-class NumberFormatParser {
+// ---- parser states ----
+
+// The states that read a section of the picture.
+class NumberPatternStateBase : public NumberFormatParserStateBase {
  public:
-  explicit NumberFormatParser(std::u16string_view picture) : picture_(picture) {
-    for (size_t i = 0; i < patterns_.size(); ++i)
-      patterns_[i].type = static_cast<NumberPatternType>(i);
+  using NumberFormatParserStateBase::NumberFormatParserStateBase;
+
+  void ProcessChar(int32_t position, NumberFieldFormatInfo& format_info) override {
+    if (!ProcessPatternChar(position, format_info)) ProcessCommonChar(position, format_info);
   }
 
-  std::array<NumberPattern, 3> Parse() {
-    for (size_t index = 0; index < picture_.size() && state_ != State::Finish; ++index)
-      ProcessChar(index);
-    return std::move(patterns_);
+ protected:
+  // True when the state handled the character itself.
+  virtual bool ProcessPatternChar(int32_t position, NumberFieldFormatInfo& format_info) = 0;
+  char16_t CharAt(int32_t position) const {
+    return Calculator().Picture()[static_cast<size_t>(position)];
   }
 
  private:
-  enum class State : uint8_t { Start, IntegerPart, FractionPart, EmbedText, Finish };
-
-  void ProcessChar(size_t index) {
-    if (state_ == State::EmbedText) return ProcessEmbedText(index);
-    if (!ProcessPatternChar(index)) ProcessCommonChar(index);
-  }
-
-  void ProcessEmbedText(size_t index) {
-    if (picture_[index] == u'\'') {
-      current_range_ = nullptr;
-      state_ = embedding_state_;
-      return;
-    }
-    if (index + 1 == picture_.size()) FieldFormatter::ThrowUnmatchedQuotesError();
-    AddToRange(index, RangeType::Text);
-  }
-
-  // What depends on the state; true when handled.
-  bool ProcessPatternChar(size_t index) {
-    const char16_t c = picture_[index];
-    if (c == u';') {
-      state_ = ChangeCurrentPatternToNext() ? State::Start : State::Finish;
-      return true;
-    }
-    if (state_ == State::Start) return ProcessStartChar(index, c);
-    if (c == u'.' && state_ == State::IntegerPart) {
-      AddToRange(index, RangeType::DecimalSeparator);
-      state_ = State::FractionPart;
-      return true;
-    }
-    if (c != u'#' && c != u'0' && c != u'x') return false;
-    AddToRange(index, RangeType::NumberMask);
-    return true;
-  }
-
-  bool ProcessStartChar(size_t index, char16_t c) {
-    if (c == u'.') {
-      AddToRange(index, RangeType::DecimalSeparator);
-      state_ = State::FractionPart;
-    } else if (c == u'#' || c == u'0') {
-      AddToRange(index, RangeType::StartNumberMask);
-      state_ = State::IntegerPart;
-    } else if (c == u'x') {
-      AddToRange(index, RangeType::Terminator);
-      state_ = State::IntegerPart;
-    } else {
-      return false;
-    }
-    return true;
-  }
-
-  void ProcessCommonChar(size_t index) {
-    const char16_t c = picture_[index];
+  void ProcessCommonChar(int32_t position, NumberFieldFormatInfo& format_info) {
+    const char16_t c = CharAt(position);
     switch (c) {
       case u',':
-        return AddToRange(index, RangeType::GroupSeparator);
+        return format_info.AddToRange(position, RangeType::GroupSeparator);
       case u'"':
-        if (index == 0 || picture_[index - 1] != u'\\') FieldFormatter::ThrowSyntaxError(c);
-        current_range_ = nullptr;
-        return AddToRange(index, RangeType::Text);
+        if (position == 0 || CharAt(position - 1) != u'\\') FieldFormatter::ThrowSyntaxError(c);
+        format_info.ResetRangeMerging();
+        return format_info.AddToRange(position, RangeType::Text);
       case u'\'':
-        current_range_ = nullptr;
-        embedding_state_ = state_;
-        state_ = State::EmbedText;
-        return;
+        return EnterEmbedText(format_info);
       case u'+':
       case u'-':
-        current_range_ = nullptr;
-        return AddToRange(index, RangeType::Sign);
+        format_info.ResetRangeMerging();
+        return format_info.AddToRange(position, RangeType::Sign);
       case u'\\':
-        return ProcessBackslash(index);
+        return ProcessBackslash(position, format_info);
       default:
-        return AddToRange(index, RangeType::Text);
+        return format_info.AddToRange(position, RangeType::Text);
     }
   }
+
+  void EnterEmbedText(NumberFieldFormatInfo& format_info);
 
   // A backslash escapes the next one; an escaping backslash shows nothing.
-  void ProcessBackslash(size_t index) {
-    size_t run = 0;
-    for (size_t i = index + 1; i > 0 && picture_[i - 1] == u'\\'; --i) ++run;
-    if (run % 2 == 1) {
-      current_range_ = nullptr;
-      return;
-    }
-    AddToRange(index, RangeType::Text);
+  void ProcessBackslash(int32_t position, NumberFieldFormatInfo& format_info) {
+    int32_t run = 0;
+    for (int32_t i = position; i >= 0 && CharAt(i) == u'\\'; --i) ++run;
+    if (run % 2 == 1) return format_info.ResetRangeMerging();
+    format_info.AddToRange(position, RangeType::Text);
   }
+};
 
-  bool ChangeCurrentPatternToNext() {
-    current_range_ = nullptr;
-    if (current_pattern_ == 2) return false;
-    ++current_pattern_;
+class StartPatternState final : public NumberPatternStateBase {
+ public:
+  using NumberPatternStateBase::NumberPatternStateBase;
+  NumberFormatParserState Type() const override { return ParserState::Start; }
+
+ protected:
+  bool ProcessPatternChar(int32_t position, NumberFieldFormatInfo& format_info) override {
+    switch (CharAt(position)) {
+      case u'.':
+        format_info.AddToRange(position, RangeType::DecimalSeparator);
+        Calculator().ChangeState(ParserState::FractionPart);
+        return true;
+      case u'#':
+      case u'0':
+        format_info.AddToRange(position, RangeType::StartNumberMask);
+        Calculator().ChangeState(ParserState::IntegerPart);
+        return true;
+      case u'x':
+        format_info.AddToRange(position, RangeType::Terminator);
+        Calculator().ChangeState(ParserState::IntegerPart);
+        return true;
+      case u';':
+        if (!format_info.ChangeCurrentPatternToNext())
+          Calculator().ChangeState(ParserState::Finish);
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+// The placeholders of a section after its first one.
+class NumberMaskStateBase : public NumberPatternStateBase {
+ public:
+  using NumberPatternStateBase::NumberPatternStateBase;
+
+ protected:
+  bool ProcessPatternChar(int32_t position, NumberFieldFormatInfo& format_info) override {
+    switch (CharAt(position)) {
+      case u'#':
+      case u'0':
+      case u'x':
+        format_info.AddToRange(position, RangeType::NumberMask);
+        return true;
+      case u';':
+        Calculator().ChangeState(format_info.ChangeCurrentPatternToNext() ? ParserState::Start
+                                                                          : ParserState::Finish);
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+class IntegerPartState final : public NumberMaskStateBase {
+ public:
+  using NumberMaskStateBase::NumberMaskStateBase;
+  NumberFormatParserState Type() const override { return ParserState::IntegerPart; }
+
+ protected:
+  bool ProcessPatternChar(int32_t position, NumberFieldFormatInfo& format_info) override {
+    if (CharAt(position) != u'.')
+      return NumberMaskStateBase::ProcessPatternChar(position, format_info);
+    format_info.AddToRange(position, RangeType::DecimalSeparator);
+    Calculator().ChangeState(ParserState::FractionPart);
     return true;
   }
-
-  void AddToRange(size_t index, RangeType type) {
-    const auto position = static_cast<int32_t>(index);
-    if (current_range_ && current_range_->type == type) {
-      if (current_range_->end_index < current_range_->start_index) ThrowInternalException();
-      current_range_->end_index = position;
-      return;
-    }
-    std::vector<NumberFormatRange>& ranges = patterns_[current_pattern_].ranges;
-    ranges.push_back({.start_index = position, .end_index = position, .type = type});
-    current_range_ = &ranges.back();
-  }
-
-  std::u16string_view picture_;
-  std::array<NumberPattern, 3> patterns_;
-  size_t current_pattern_ = 0;
-  NumberFormatRange* current_range_ = nullptr;
-  State state_ = State::Start;
-  State embedding_state_ = State::Start;
 };
 
-// The magnitude in plain decimal digits with at most 15 significant ones, never in exponent form,
-// with "." before the fraction.
-std::string NumberToDigits(double value) {
-  value = std::fabs(value);
-  if (value == 0) return "0";
-  char buffer[40];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-  const std::string text(buffer, result.ptr);
-  const size_t e = text.find('e');
-  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int32_t exponent = std::stoi(text.substr(e + 1));
-  if (exponent < 0) return "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-  const auto integer_length = static_cast<size_t>(exponent) + 1;
-  if (digits.size() <= integer_length)
-    return digits + std::string(integer_length - digits.size(), '0');
-  return digits.substr(0, integer_length) + "." + digits.substr(integer_length);
-}
-
-// Rounds to the placeholders after the decimal separator (at most ten); an exact half goes toward
-// zero.
-double RoundNumber(double value, const NumberPattern& pattern) {
-  const int32_t decimals = std::min(10, pattern.GetFractionLength());
-  const double factor = std::pow(10.0, -decimals);
-  const double scaled = value / factor;
-  if (std::fabs(scaled) >= kTwoToThe53) return value;
-  const double nudge = value < 0 ? -0.499999999999 : 0.499999999999;
-  return std::trunc(scaled + nudge) * factor;
-}
-
-enum class DigitProcessResult : uint8_t { Success, Skip, End };
-
-// One picture character (or one whole text range) to visit, in writing order.
-struct Visit {
-  const NumberFormatRange* range;
-  char16_t character;
-};
-
-std::vector<Visit> Visits(const NumberPattern& pattern, std::u16string_view picture, int32_t first,
-                          bool forward) {
-  std::vector<Visit> visits;
-  const auto count = static_cast<int32_t>(pattern.ranges.size());
-  for (int32_t r = first; r >= 0 && r < count; r += forward ? 1 : -1) {
-    const NumberFormatRange& range = pattern.ranges[static_cast<size_t>(r)];
-    if (range.type == RangeType::Text) {
-      visits.push_back({&range, 0});
-      continue;
-    }
-    for (int32_t k = 0; k < range.Length(); ++k) {
-      const int32_t position = forward ? range.start_index + k : range.end_index - k;
-      visits.push_back({&range, picture[static_cast<size_t>(position)]});
-    }
-  }
-  return visits;
-}
-
-class DigitWriter {
+// A second "." is text here.
+class FractionPartState final : public NumberMaskStateBase {
  public:
-  DigitWriter(const NumericFieldFormatter::Separators& separators, std::u16string_view picture,
-              const NumberPattern& pattern, double number)
-      : separators_(separators), picture_(picture), pattern_(pattern), number_(number) {}
+  using NumberMaskStateBase::NumberMaskStateBase;
+  NumberFormatParserState Type() const override { return ParserState::FractionPart; }
+};
 
-  std::u16string Write(double rounded) {
-    FormatIntegerPart(rounded);
-    FormatFractionPart(rounded);
-    return std::move(before_) + std::move(after_);
+// Quoted text, until the closing apostrophe returns to the state the quote was opened in.
+class EmbedTextState final : public NumberFormatParserStateBase {
+ public:
+  EmbedTextState(NumberFormatParser& calculator,
+                 std::unique_ptr<INumberFormatParserStateBase> previous_state)
+      : NumberFormatParserStateBase(calculator), previous_state_(std::move(previous_state)) {}
+  NumberFormatParserState Type() const override { return ParserState::EmbedText; }
+
+  void ProcessChar(int32_t position, NumberFieldFormatInfo& format_info) override {
+    const std::u16string_view picture = Calculator().Picture();
+    if (picture[static_cast<size_t>(position)] == u'\'') {
+      format_info.ResetRangeMerging();
+      return Calculator().ChangeState(std::move(previous_state_));
+    }
+    if (static_cast<size_t>(position) + 1 == picture.size())
+      FieldFormatter::ThrowUnmatchedQuotesError();
+    format_info.AddToRange(position, RangeType::Text);
   }
 
  private:
-  void FormatIntegerPart(double rounded) {
-    const int32_t separator = pattern_.GetSeparatorIndex();
-    const int32_t first =
-        separator >= 0 ? separator - 1 : static_cast<int32_t>(pattern_.ranges.size()) - 1;
-    const double integer_part = std::trunc(std::fabs(rounded));
-    std::string digits = integer_part == 0 ? std::string() : NumberToDigits(integer_part);
-    integer_ = true;
-    final_ = false;
-    FormatDigits(Visits(pattern_, picture_, first, false), digits);
-  }
-
-  void FormatFractionPart(double rounded) {
-    const int32_t separator = pattern_.GetSeparatorIndex();
-    if (separator < 0) return;
-    const std::string text = NumberToDigits(rounded);
-    const size_t point = text.find('.');
-    integer_ = false;
-    final_ = false;
-    FormatDigits(Visits(pattern_, picture_, separator, true),
-                 point == std::string::npos ? std::string() : text.substr(point + 1));
-  }
-
-  void FormatDigits(const std::vector<Visit>& visits, const std::string& digits) {
-    size_t i = 1;
-    for (const Visit& visit : visits) {
-      if (digits.size() < i && !final_) final_ = true;
-      const DigitProcessResult result = FormatNextDigit(visit, digits, i);
-      if (result == DigitProcessResult::End) final_ = true;
-      if (result == DigitProcessResult::Success) ++i;
-    }
-  }
-
-  DigitProcessResult FormatNextDigit(const Visit& visit, const std::string& digits, size_t i) {
-    const char16_t c = visit.character;
-    switch (visit.range->type) {
-      case RangeType::Text:
-        Add(picture_.substr(static_cast<size_t>(visit.range->start_index),
-                            static_cast<size_t>(visit.range->Length())));
-        return DigitProcessResult::Skip;
-      case RangeType::Sign:
-        Add(std::u16string(1, GetSignChar(c)));
-        return DigitProcessResult::Skip;
-      case RangeType::DecimalSeparator:
-        if (integer_) ThrowInternalException();
-        Add(DecimalSeparator());
-        return DigitProcessResult::Skip;
-      case RangeType::StartNumberMask:
-        if (!integer_) ThrowInternalException();
-        return StartNumberMask(c, digits, i);
-      case RangeType::NumberMask:
-        return integer_ ? IntegerNumberMask(c, digits, i) : FractionNumberMask(c, digits, i);
-      case RangeType::Terminator:
-        return Terminator(digits, i);
-      default:
-        return DigitProcessResult::Skip;
-    }
-  }
-
-  DigitProcessResult StartNumberMask(char16_t c, const std::string& digits, size_t i) {
-    if (final_) {
-      Add(std::u16string(1, GetPlaceholderChar(c)));
-      AddMinusSign();
-      return DigitProcessResult::Skip;
-    }
-    // Every digit not yet written, so a number wider than its placeholders is never cut.
-    for (size_t j = digits.size() - i + 1; j >= 1; --j) FormatDigit(digits, j);
-    AddMinusSign();
-    return DigitProcessResult::End;
-  }
-
-  DigitProcessResult IntegerNumberMask(char16_t c, const std::string& digits, size_t i) {
-    if (!final_) {
-      FormatDigit(digits, digits.size() - i + 1);
-      return DigitProcessResult::Success;
-    }
-    if (c == u'0' && pattern_.HasGroupSeparator()) AddGroupSeparator(i);
-    Add(std::u16string(1, GetPlaceholderChar(c)));
-    return DigitProcessResult::Success;
-  }
-
-  DigitProcessResult FractionNumberMask(char16_t c, const std::string& digits, size_t i) {
-    if (!final_) {
-      Add(std::u16string(1, static_cast<char16_t>(digits[i - 1])));
-      return DigitProcessResult::Success;
-    }
-    if (c != u'x') Add(std::u16string(1, GetPlaceholderChar(c)));
-    return DigitProcessResult::Skip;
-  }
-
-  DigitProcessResult Terminator(const std::string& digits, size_t i) {
-    if (final_) {
-      if (integer_) Add(u" ");
-      return DigitProcessResult::Skip;
-    }
-    const size_t index = integer_ ? digits.size() - i : i - 1;
-    Add(std::u16string(1, static_cast<char16_t>(digits[index])));
-    return integer_ ? DigitProcessResult::End : DigitProcessResult::Success;
-  }
-
-  void FormatDigit(const std::string& digits, size_t j) {
-    Add(std::u16string(1, static_cast<char16_t>(digits[j - 1])));
-    if (pattern_.HasGroupSeparator() && j != 1) AddGroupSeparator(digits.size() - j + 2);
-  }
-
-  void AddGroupSeparator(size_t p) {
-    if (p == 1 || (p - 1) % kGroupSize != 0) return;
-    Add(separators_.result_group.empty() ? std::u16string(1, separators_.culture_group)
-                                         : separators_.result_group);
-  }
-
-  void AddMinusSign() {
-    if (pattern_.type == NumberPatternType::Positive && !pattern_.HasSign() && number_ < 0)
-      Add(u"-");
-  }
-
-  char16_t GetSignChar(char16_t c) const {
-    if (number_ == 0) return u' ';
-    if (number_ < 0) return u'-';
-    return c == u'+' ? u'+' : u' ';
-  }
-
-  static char16_t GetPlaceholderChar(char16_t c) { return c == u'0' ? u'0' : u' '; }
-
-  std::u16string DecimalSeparator() const {
-    return std::u16string(1, separators_.result_decimal.empty() ? separators_.culture_decimal
-                                                                : separators_.result_decimal[0]);
-  }
-
-  // The integer part grows to the left, the fraction to the right.
-  void Add(std::u16string_view text) {
-    if (integer_) {
-      before_.insert(0, text);
-    } else {
-      after_.append(text);
-    }
-  }
-
-  const NumericFieldFormatter::Separators& separators_;
-  std::u16string_view picture_;
-  const NumberPattern& pattern_;
-  double number_;
-  bool integer_ = true;
-  bool final_ = false;
-  std::u16string before_;
-  std::u16string after_;
+  std::unique_ptr<INumberFormatParserStateBase> previous_state_;
 };
 
-const NumberPattern& ChoosePattern(const std::array<NumberPattern, 3>& patterns, double value) {
-  if (value < 0 && !patterns[1].IsEmpty()) return patterns[1];
-  if (value == 0 && !patterns[2].IsEmpty()) return patterns[2];
-  return patterns[0];
+void NumberPatternStateBase::EnterEmbedText(NumberFieldFormatInfo& format_info) {
+  format_info.ResetRangeMerging();
+  NumberFormatParser& parser = Calculator();
+  parser.ChangeState(std::make_unique<EmbedTextState>(parser, parser.TakeState()));
+}
+
+class FinishState final : public NumberFormatParserStateBase {
+ public:
+  using NumberFormatParserStateBase::NumberFormatParserStateBase;
+  NumberFormatParserState Type() const override { return ParserState::Finish; }
+  // The parser stops before a finished picture's next character.
+  void ProcessChar(int32_t, NumberFieldFormatInfo&) override {}
+};
+
+const NumberPattern& ChoosePattern(const NumberFieldFormatInfo& info, double value) {
+  if (value < 0 && !info.NegativePattern().IsEmpty()) return info.NegativePattern();
+  if (value == 0 && !info.ZeroPattern().IsEmpty()) return info.ZeroPattern();
+  return info.PositivePattern();
 }
 
 }  // namespace
+
+// ---- patterns and the format info ----
 
 bool NumberPattern::HasRange(NumberFormatRangeType type) const {
   for (const NumberFormatRange& range : ranges)
@@ -393,6 +216,305 @@ int32_t NumberPattern::GetSeparatorIndex() const {
   return -1;
 }
 
+NumberFieldFormatInfo::NumberFieldFormatInfo(std::u16string_view format_string,
+                                             std::shared_ptr<const Culture> culture,
+                                             MailMergeCustomSeparators custom_separators)
+    : format_string_(format_string),
+      culture_(std::move(culture)),
+      custom_separators_(std::move(custom_separators)) {
+  for (size_t i = 0; i < patterns_.size(); ++i)
+    patterns_[i].type = static_cast<NumberPatternType>(i);
+}
+
+const NumberFormatRange* NumberFieldFormatInfo::CurrentRange() const {
+  if (current_range_ < 0) return nullptr;
+  return &CurrentPattern().ranges[static_cast<size_t>(current_range_)];
+}
+
+char16_t NumberFieldFormatInfo::DecimalSeparator() const {
+  const std::u16string& mask = custom_separators_.mask_decimal_separator;
+  return mask.empty() ? culture_->DecimalSeparator() : mask[0];
+}
+
+char16_t NumberFieldFormatInfo::GroupSeparator() const {
+  const std::u16string& mask = custom_separators_.mask_group_separator;
+  return mask.empty() ? culture_->GroupSeparator() : mask[0];
+}
+
+int32_t NumberFieldFormatInfo::GroupSize() const { return kGroupSize; }
+
+char16_t NumberFieldFormatInfo::ResultDecimalSeparator() const {
+  const std::u16string& result = custom_separators_.field_result_decimal_separator;
+  return result.empty() ? culture_->DecimalSeparator() : result[0];
+}
+
+std::u16string NumberFieldFormatInfo::ResultGroupSeparator() const {
+  const std::u16string& result = custom_separators_.field_result_group_separator;
+  return result.empty() ? std::u16string(1, culture_->GroupSeparator()) : result;
+}
+
+void NumberFieldFormatInfo::AddToRange(int32_t position, NumberFormatRangeType type) {
+  std::vector<NumberFormatRange>& ranges = patterns_[current_pattern_].ranges;
+  if (current_range_ >= 0) {
+    NumberFormatRange& range = ranges[static_cast<size_t>(current_range_)];
+    if (range.type == type) {
+      if (range.end_index < range.start_index) ThrowInternalException();
+      range.end_index = position;
+      return;
+    }
+  }
+  ranges.push_back({.start_index = position, .end_index = position, .type = type});
+  current_range_ = static_cast<int32_t>(ranges.size()) - 1;
+}
+
+bool NumberFieldFormatInfo::ChangeCurrentPatternToNext() {
+  ResetRangeMerging();
+  if (current_pattern_ == 2) return false;
+  ++current_pattern_;
+  return true;
+}
+
+// ---- the parser ----
+
+NumberFormatParser::NumberFormatParser(std::u16string_view picture) : picture_(picture) {}
+
+NumberFormatParser::~NumberFormatParser() = default;
+
+void NumberFormatParser::Parse(NumberFieldFormatInfo& format_info) {
+  ChangeState(ParserState::Start);
+  for (size_t index = 0; index < picture_.size(); ++index) {
+    if (state_->Type() == ParserState::Finish) break;
+    state_->ProcessChar(static_cast<int32_t>(index), format_info);
+    left_state_.reset();
+  }
+}
+
+void NumberFormatParser::ChangeState(NumberFormatParserState type) {
+  switch (type) {
+    case ParserState::Start:
+      return ChangeState(std::make_unique<StartPatternState>(*this));
+    case ParserState::IntegerPart:
+      return ChangeState(std::make_unique<IntegerPartState>(*this));
+    case ParserState::FractionPart:
+      return ChangeState(std::make_unique<FractionPartState>(*this));
+    case ParserState::Finish:
+      return ChangeState(std::make_unique<FinishState>(*this));
+    default:
+      ThrowInternalException();
+  }
+}
+
+void NumberFormatParser::ChangeState(std::unique_ptr<INumberFormatParserStateBase> state) {
+  // The state being left may be the caller; it lives until its character is done.
+  if (state_) left_state_ = std::move(state_);
+  state_ = std::move(state);
+}
+
+std::unique_ptr<INumberFormatParserStateBase> NumberFormatParser::TakeState() {
+  return std::move(state_);
+}
+
+// ---- the range iterators ----
+
+FormatRangeIterator::FormatRangeIterator(const NumberPattern& pattern,
+                                         std::u16string_view format_string, int32_t range_index)
+    : pattern_(pattern), format_string_(format_string), current_range_index_(range_index) {}
+
+const NumberFormatRange* FormatRangeIterator::CurrentRange() const {
+  if (current_range_index_ < 0 ||
+      current_range_index_ >= static_cast<int32_t>(pattern_.ranges.size()))
+    return nullptr;
+  return &pattern_.ranges[static_cast<size_t>(current_range_index_)];
+}
+
+char16_t FormatRangeIterator::CurrentCharacter() const {
+  return format_string_[static_cast<size_t>(GetCharPosition(*CurrentRange()))];
+}
+
+bool FormatRangeIterator::MoveNext() {
+  const NumberFormatRange* range = CurrentRange();
+  if (!range) return false;
+  if (current_character_index_ == -1 || range->type != RangeType::Text) {
+    ++current_character_index_;
+    if (current_character_index_ >= previous_ranges_length_ + range->Length())
+      return MoveToNextRange();
+    return true;
+  }
+  // A text range is written whole on its first visit.
+  current_character_index_ += range->Length();
+  return MoveToNextRange();
+}
+
+bool FormatRangeIterator::MoveToNextRange() {
+  previous_ranges_length_ += CurrentRange()->Length();
+  current_range_index_ = ChangeRangeIndex(current_range_index_);
+  return CurrentRange() != nullptr;
+}
+
+// ---- the digit states ----
+
+DigitProcessResult NumberFormatterStateBase::FormatNextDigit(const FormatRangeIterator& iterator,
+                                                             size_t i, std::u16string_view digits,
+                                                             std::u16string& output) const {
+  switch (iterator.CurrentRange()->type) {
+    case RangeType::Text:
+      AddTextRange(iterator, output);
+      return DigitProcessResult::Skip;
+    case RangeType::Sign:
+      AddChar(GetSignChar(iterator.CurrentCharacter()), output);
+      return DigitProcessResult::Skip;
+    case RangeType::StartNumberMask:
+      return FormatStartNumberMask(iterator.CurrentCharacter(), i, digits, output);
+    case RangeType::NumberMask:
+      return FormatNumberMask(iterator.CurrentCharacter(), i, digits, output);
+    case RangeType::Terminator:
+      return FormatTerminator(i, digits, output);
+    case RangeType::DecimalSeparator:
+      return FormatDecimalSeparator(output);
+    default:
+      return DigitProcessResult::Skip;
+  }
+}
+
+void NumberFormatterStateBase::AddTextRange(const FormatRangeIterator& iterator,
+                                            std::u16string& output) const {
+  AddString(iterator.CurrentRange()->GetText(iterator.FormatString()), output);
+}
+
+char16_t NumberFormatterStateBase::GetSignChar(char16_t c) const {
+  const double number = formatter_.number;
+  if (number == 0) return u' ';
+  if (number < 0) return u'-';
+  return c == u'+' ? u'+' : u' ';
+}
+
+void IntegerFormatterStateBase::AddString(std::u16string_view text, std::u16string& output) const {
+  output.insert(0, text);
+}
+
+void IntegerFormatterStateBase::AddMinusSign(std::u16string& output) const {
+  const NumberPattern& pattern = Formatter().pattern;
+  if (pattern.type == NumberPatternType::Positive && !pattern.HasSign() && Formatter().number < 0)
+    AddChar(u'-', output);
+}
+
+void IntegerFormatterStateBase::AddGroupSeparator(size_t p, std::u16string& output) const {
+  const auto group_size = static_cast<size_t>(Formatter().format_info.GroupSize());
+  if (group_size == 0 || p == 1 || (p - 1) % group_size != 0) return;
+  AddString(Formatter().format_info.ResultGroupSeparator(), output);
+}
+
+DigitProcessResult IntegerFormatterStateBase::FormatDecimalSeparator(std::u16string&) const {
+  ThrowInternalException();
+}
+
+std::unique_ptr<INumberFormatterStateBase> IntegerFormatterState::GetNextState() const {
+  return std::make_unique<FinalIntegerFormatterState>(Formatter());
+}
+
+DigitProcessResult IntegerFormatterState::FormatStartNumberMask(char16_t, size_t i,
+                                                                std::u16string_view digits,
+                                                                std::u16string& output) const {
+  FormatRemainingDigits(digits.size() - i + 1, digits, output);
+  AddMinusSign(output);
+  return DigitProcessResult::End;
+}
+
+DigitProcessResult IntegerFormatterState::FormatNumberMask(char16_t, size_t i,
+                                                           std::u16string_view digits,
+                                                           std::u16string& output) const {
+  FormatDigit(digits.size() - i + 1, digits, output);
+  return DigitProcessResult::Success;
+}
+
+DigitProcessResult IntegerFormatterState::FormatTerminator(size_t i, std::u16string_view digits,
+                                                           std::u16string& output) const {
+  // The terminator cuts the digits to its left: no group separator, no minus sign.
+  AddChar(digits[digits.size() - i], output);
+  return DigitProcessResult::End;
+}
+
+void IntegerFormatterState::FormatRemainingDigits(size_t k, std::u16string_view digits,
+                                                  std::u16string& output) const {
+  for (size_t j = k; j >= 1; --j) FormatDigit(j, digits, output);
+}
+
+void IntegerFormatterState::FormatDigit(size_t j, std::u16string_view digits,
+                                        std::u16string& output) const {
+  AddChar(digits[j - 1], output);
+  if (Formatter().pattern.HasGroupSeparator() && j != 1)
+    AddGroupSeparator(digits.size() - j + 2, output);
+}
+
+DigitProcessResult FinalIntegerFormatterState::FormatStartNumberMask(char16_t c, size_t,
+                                                                     std::u16string_view,
+                                                                     std::u16string& output) const {
+  AddChar(GetPlaceholderChar(c), output);
+  AddMinusSign(output);
+  return DigitProcessResult::Skip;
+}
+
+DigitProcessResult FinalIntegerFormatterState::FormatNumberMask(char16_t c, size_t i,
+                                                                std::u16string_view,
+                                                                std::u16string& output) const {
+  if (c == u'0' && Formatter().pattern.HasGroupSeparator()) AddGroupSeparator(i, output);
+  AddChar(GetPlaceholderChar(c), output);
+  return DigitProcessResult::Success;
+}
+
+DigitProcessResult FinalIntegerFormatterState::FormatTerminator(size_t, std::u16string_view,
+                                                                std::u16string& output) const {
+  AddChar(u' ', output);
+  return DigitProcessResult::Skip;
+}
+
+void FractionFormatterStateBase::AddString(std::u16string_view text, std::u16string& output) const {
+  output.append(text);
+}
+
+DigitProcessResult FractionFormatterStateBase::FormatStartNumberMask(char16_t, size_t,
+                                                                     std::u16string_view,
+                                                                     std::u16string&) const {
+  ThrowInternalException();
+}
+
+DigitProcessResult FractionFormatterStateBase::FormatDecimalSeparator(
+    std::u16string& output) const {
+  AddChar(Formatter().format_info.ResultDecimalSeparator(), output);
+  return DigitProcessResult::Skip;
+}
+
+std::unique_ptr<INumberFormatterStateBase> FractionalFormatterState::GetNextState() const {
+  return std::make_unique<FinalFractionalFormatterState>(Formatter());
+}
+
+DigitProcessResult FractionalFormatterState::FormatNumberMask(char16_t, size_t i,
+                                                              std::u16string_view digits,
+                                                              std::u16string& output) const {
+  AddChar(digits[i - 1], output);
+  return DigitProcessResult::Success;
+}
+
+DigitProcessResult FractionalFormatterState::FormatTerminator(size_t i, std::u16string_view digits,
+                                                              std::u16string& output) const {
+  AddChar(digits[i - 1], output);
+  return DigitProcessResult::Success;
+}
+
+DigitProcessResult FinalFractionalFormatterState::FormatNumberMask(char16_t c, size_t,
+                                                                   std::u16string_view,
+                                                                   std::u16string& output) const {
+  if (c != u'x') AddChar(GetPlaceholderChar(c), output);
+  return DigitProcessResult::Skip;
+}
+
+DigitProcessResult FinalFractionalFormatterState::FormatTerminator(size_t, std::u16string_view,
+                                                                   std::u16string&) const {
+  return DigitProcessResult::Skip;
+}
+
+// ---- the formatter ----
+
 NumericFieldFormatter::NumericFieldFormatter(std::shared_ptr<const Culture> culture)
     : culture_(std::move(culture)) {}
 
@@ -409,22 +531,106 @@ std::u16string NumericFieldFormatter::FormatByDefault(double value, std::u16stri
 std::u16string NumericFieldFormatter::FormatCore(double value, std::u16string_view format) const {
   // Infinity and NaN have no digits to place.
   if (!std::isfinite(value)) FieldFormatter::ThrowIncorrectNumericFieldFormatError();
-  const std::u16string_view picture = format.substr(0, kMaxPictureLength);
-  const std::array<NumberPattern, 3> patterns = ParsePicture(picture);
-  const NumberPattern& pattern = ChoosePattern(patterns, value);
-  if (pattern.IsEmpty()) return {};
-  const Separators separators{.culture_decimal = culture_->DecimalSeparator(),
-                              .culture_group = culture_->GroupSeparator(),
-                              .result_decimal = custom_separators_.field_result_decimal_separator,
-                              .result_group = custom_separators_.field_result_group_separator};
-  DigitWriter writer(separators, picture, pattern, value);
-  std::u16string text = writer.Write(RoundNumber(value, pattern));
+  const NumberFieldFormatInfo format_info = PrepareFormatInfo(format);
+  std::u16string text = FormatNumberCore(value, format_info);
   while (!text.empty() && text.back() == u' ') text.pop_back();
   return text;
 }
 
-std::array<NumberPattern, 3> NumericFieldFormatter::ParsePicture(std::u16string_view picture) {
-  return NumberFormatParser(picture.substr(0, kMaxPictureLength)).Parse();
+NumberFieldFormatInfo NumericFieldFormatter::PrepareFormatInfo(std::u16string_view format) const {
+  NumberFieldFormatInfo format_info(format.substr(0, kMaxPictureLength), culture_,
+                                    custom_separators_);
+  ParsePicture(format_info);
+  return format_info;
+}
+
+void NumericFieldFormatter::ParsePicture(NumberFieldFormatInfo& format_info) {
+  NumberFormatParser(format_info.FormatString()).Parse(format_info);
+}
+
+std::u16string NumericFieldFormatter::FormatNumberCore(
+    double value, const NumberFieldFormatInfo& format_info) const {
+  const NumberPattern& pattern = ChoosePattern(format_info, value);
+  if (pattern.IsEmpty()) return {};
+  const NumberFormatting formatting{
+      .format_info = format_info, .pattern = pattern, .number = value};
+  const double rounded = RoundNumber(value, pattern);
+  std::u16string output;
+  FormatIntegerPart(formatting, rounded, output);
+  FormatFractionPart(formatting, rounded, output);
+  return output;
+}
+
+double NumericFieldFormatter::RoundNumber(double value, const NumberPattern& pattern) {
+  const int32_t decimals = std::min(10, pattern.GetFractionLength());
+  const double factor = std::pow(10.0, -decimals);
+  const double scaled = value / factor;
+  if (std::fabs(scaled) >= kTwoToThe53) return value;
+  const double nudge = value < 0 ? -0.499999999999 : 0.499999999999;
+  return std::trunc(scaled + nudge) * factor;
+}
+
+std::u16string NumericFieldFormatter::NumberToDigits(double value) {
+  value = std::fabs(value);
+  if (value == 0) return u"0";
+  char buffer[40];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  const std::string text(buffer, result.ptr);
+  const size_t e = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int32_t exponent = std::stoi(text.substr(e + 1));
+  std::string plain;
+  if (exponent < 0) {
+    plain = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  } else if (const auto integer_length = static_cast<size_t>(exponent) + 1;
+             digits.size() <= integer_length) {
+    plain = digits + std::string(integer_length - digits.size(), '0');
+  } else {
+    plain = digits.substr(0, integer_length) + "." + digits.substr(integer_length);
+  }
+  return std::u16string(plain.begin(), plain.end());
+}
+
+void NumericFieldFormatter::FormatIntegerPart(const NumberFormatting& formatting, double rounded,
+                                              std::u16string& output) const {
+  const NumberPattern& pattern = formatting.pattern;
+  const int32_t separator = pattern.GetSeparatorIndex();
+  const int32_t first =
+      separator >= 0 ? separator - 1 : static_cast<int32_t>(pattern.ranges.size()) - 1;
+  FormatRangeIteratorBackward iterator(pattern, formatting.format_info.FormatString(), first);
+  const double integer_part = std::trunc(std::fabs(rounded));
+  const std::u16string digits = integer_part == 0 ? std::u16string() : NumberToDigits(integer_part);
+  FormatDigits(iterator, digits, std::make_unique<IntegerFormatterState>(formatting), output);
+}
+
+void NumericFieldFormatter::FormatFractionPart(const NumberFormatting& formatting, double rounded,
+                                               std::u16string& output) const {
+  const int32_t separator = formatting.pattern.GetSeparatorIndex();
+  if (separator < 0) return;
+  FormatRangeIteratorForward iterator(formatting.pattern, formatting.format_info.FormatString(),
+                                      separator);
+  const std::u16string text = NumberToDigits(rounded);
+  const size_t point = text.find(u'.');
+  const std::u16string digits = point == std::u16string::npos ? u"" : text.substr(point + 1);
+  FormatDigits(iterator, digits, std::make_unique<FractionalFormatterState>(formatting), output);
+}
+
+void NumericFieldFormatter::FormatDigits(FormatRangeIterator& iterator, std::u16string_view digits,
+                                         std::unique_ptr<INumberFormatterStateBase> state,
+                                         std::u16string& output) {
+  size_t i = 1;
+  const auto next_state = [&state] {
+    if (std::unique_ptr<INumberFormatterStateBase> next = state->GetNextState())
+      state = std::move(next);
+  };
+  while (iterator.MoveNext()) {
+    if (digits.size() < i && state->CanChangeState()) next_state();
+    const DigitProcessResult result = state->FormatNextDigit(iterator, i, digits, output);
+    if (result == DigitProcessResult::End) next_state();
+    if (result == DigitProcessResult::Success) ++i;
+  }
 }
 
 }  // namespace qw
