@@ -14,6 +14,8 @@ namespace {
 constexpr double k5March2024 = 45356;
 constexpr double k1June2005 = 38504;
 constexpr double kMinute = 1.0 / 1440;
+constexpr double kSecond = 1.0 / 86400;
+constexpr double kFirstDay = -693593;  // 1 January of the year 1
 
 std::u16string Picture(double days, std::u16string_view picture,
                        std::string_view culture = "en-US") {
@@ -47,7 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{u"yyy", k1June2005, u"2005"}, PictureCase{u"yyyyy", k1June2005, u"200505"},
         PictureCase{u"dddddd", k5March2024, u"Tuesday05"},
         PictureCase{u"'Week' d", k5March2024, u"Week 5"}, PictureCase{u"d 'x", k5March2024, u"5 x"},
-        PictureCase{u"''", k5March2024, u""}, PictureCase{u"AMPM", k5March2024, u"A3P3"}),
+        PictureCase{u"''", k5March2024, u""}, PictureCase{u"AMPM", k5March2024, u"A3P3"},
+        // Every letter in every length it knows, and runs longer than the longest.
+        PictureCase{u"D/M/Y", k5March2024, u"5/3/24"},
+        PictureCase{u"MMMMM", k5March2024, u"March3"},
+        PictureCase{u"hh h HH", k5March2024 + 810 * kMinute, u"01 1 13"},
+        PictureCase{u"m:s ss S", k5March2024 + 61 * kMinute + kSecond * 4, u"1:4 04 4"},
+        PictureCase{u"yy yyyy", kFirstDay, u"1 1"},
+        PictureCase{u"h am/pm", k5March2024 + 0.5, u"12 PM"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(DateTimeFieldFormatter, UnclosedQuoteRaisesTheMessage) {

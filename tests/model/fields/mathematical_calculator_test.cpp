@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{u"50%+1", 1.5}, ValueCase{u"", 0}, ValueCase{u" \t\u2003", 0},
                       ValueCase{u"((((1))))+.5", 1.5}, ValueCase{u"(-2)^3", -8},
                       ValueCase{u"2^0.5^2", 1.189207115002721}, ValueCase{u"0^0", 1},
-                      ValueCase{u"7 ", 7}),
+                      ValueCase{u"7 ", 7}, ValueCase{u"7/2", 3.5}, ValueCase{u"2*-3", -6},
+                      ValueCase{u"10-2^3*2", -6}, ValueCase{u"(1+1)%", 0.02}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 struct ErrorCase {
@@ -64,22 +65,21 @@ TEST_P(FormulaErrorTest, RaisesMessage) {
   EXPECT_EQ(ErrorOf(GetParam().formula), GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FormulaErrorTest,
-                         ::testing::Values(ErrorCase{u"5%%", u"Syntax Error, %."},
-                                           ErrorCase{u"10/0", u"!Zero divide."},
-                                           ErrorCase{u"0^-1", u"!Zero divide."},
-                                           ErrorCase{u"1+", u"!Unexpected end of formula."},
-                                           ErrorCase{u"(1+2", u"!Unexpected end of formula."},
-                                           ErrorCase{u"1+2)", u"!Unexpected end of formula."},
-                                           // The open bracket outranks the missing operator.
-                                           ErrorCase{u"(2 3", u"!Unexpected end of formula."},
-                                           ErrorCase{u"2 3", u"!Missing operator."},
-                                           ErrorCase{u"2(3)", u"Syntax Error, (."},
-                                           ErrorCase{u"2<3", u"Syntax Error, <."},
-                                           ErrorCase{u"x", u"Syntax Error, x."},
-                                           ErrorCase{u"2+x", u"Syntax Error, x."},
-                                           ErrorCase{u"2 x", u"Syntax Error, x."}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormulaErrorTest,
+    ::testing::Values(
+        ErrorCase{u"5%%", u"Syntax Error, %."}, ErrorCase{u"10/0", u"!Zero divide."},
+        ErrorCase{u"0^-1", u"!Zero divide."}, ErrorCase{u"1+", u"!Unexpected end of formula."},
+        ErrorCase{u"(1+2", u"!Unexpected end of formula."},
+        ErrorCase{u"1+2)", u"!Unexpected end of formula."},
+        // The open bracket outranks the missing operator.
+        ErrorCase{u"(2 3", u"!Unexpected end of formula."},
+        ErrorCase{u"2 3", u"!Missing operator."}, ErrorCase{u"2(3)", u"Syntax Error, (."},
+        ErrorCase{u"2<3", u"Syntax Error, <."}, ErrorCase{u"x", u"Syntax Error, x."},
+        ErrorCase{u"2+x", u"Syntax Error, x."}, ErrorCase{u"2 x", u"Syntax Error, x."},
+        // No exponent form: the letter is no operator.
+        ErrorCase{u"1e5", u"Syntax Error, e."}, ErrorCase{u"2 = 2", u"Syntax Error, =."}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(MathematicalCalculator, CommaCultureReadsCommaAsDecimalSeparator) {
   EXPECT_DOUBLE_EQ(Calc(u"1,5*2", "cs-CZ"), 3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 
 #include "base/culture.h"
@@ -45,7 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // Large values keep plain digits; beyond 2^53 rounding leaves them alone.
                       PictureCase{u"0", 1e20, u"100000000000000000000"},
                       PictureCase{u"#,##0.00", 1e16, u"10,000,000,000,000,000.00"},
-                      PictureCase{u"0.00", 0.000001, u"0.00"}),
+                      PictureCase{u"0.00", 0.000001, u"0.00"},
+                      // A leading x cuts the digits to its left; past the digits it is a space.
+                      PictureCase{u"x##", 12345, u"345"}, PictureCase{u"x##", 5, u"  5"},
+                      // An x after the separator shows a digit, never a placeholder.
+                      PictureCase{u"0.0x", 1.25, u"1.25"}, PictureCase{u"0.0x", 1.2, u"1.2"},
+                      PictureCase{u"#,##0", -1234567, u"-1,234,567"}, PictureCase{u"+0", 0, u" 0"},
+                      PictureCase{u"0;;'none'", 0, u"none"}, PictureCase{u"0.0", -0.25, u"-0.2"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(NumericFieldFormatter, LongPictureIsReadToItsSixtyFourthCharacter) {
@@ -53,6 +60,12 @@ TEST(NumericFieldFormatter, LongPictureIsReadToItsSixtyFourthCharacter) {
   const std::u16string picture = std::u16string(63, u'a') + u"0" + u"'bcde'";
   ASSERT_EQ(picture.size(), 70u);
   EXPECT_EQ(Picture(7, picture), std::u16string(63, u'a') + u"7");
+}
+
+TEST(NumericFieldFormatter, LargestValueKeepsPlainDigits) {
+  const std::u16string digits = u"179769313486232" + std::u16string(294, u'0');
+  EXPECT_EQ(Picture(DBL_MAX, u"0"), digits);
+  EXPECT_EQ(Picture(-DBL_MAX, u"0"), u"-" + digits);
 }
 
 TEST(NumericFieldFormatter, BadPicturesRaiseTheirMessages) {

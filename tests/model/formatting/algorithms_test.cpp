@@ -270,6 +270,27 @@ TEST(NumberConverters, ListFormatsTable) {
   EXPECT_EQ(OrdinalBasedNumberConverter::GetSupportNumberingFormat().size(), 14u);
 }
 
+// Every format with a converter of its own names itself; the rest, the word formats included,
+// fall back to decimal.
+TEST(NumberConverters, EachConverterReportsItsFormat) {
+  using F = NumberingFormat;
+  for (const F format : {F::Bullet, F::DecimalEnclosedParentheses, F::DecimalZero, F::LowerLetter,
+                         F::UpperLetter, F::LowerRoman, F::UpperRoman, F::NumberInDash,
+                         F::RussianLower, F::RussianUpper, F::Decimal})
+    EXPECT_EQ(OrdinalBasedNumberConverter::CreateConverter(format)->NumberingFormat(), format)
+        << static_cast<int>(format);
+  for (const F format : {F::CardinalText, F::Ordinal, F::OrdinalText, F::Chicago})
+    EXPECT_EQ(OrdinalBasedNumberConverter::CreateConverter(format)->NumberingFormat(), F::Decimal);
+  EXPECT_EQ(OrdinalBasedNumberConverter::GetUpperLatinLetterNumberConverter()->ConvertNumber(26),
+            u"Z");
+  EXPECT_EQ(OrdinalBasedNumberConverter::GetLowerLatinLetterNumberConverter()->ConvertNumber(52),
+            u"zz");
+  EXPECT_EQ(OrdinalBasedNumberConverter::GetUpperRomanNumberConverterClassic()->ConvertNumber(9),
+            u"IX");
+  EXPECT_EQ(OrdinalBasedNumberConverter::GetLowerRomanNumberConverterClassic()->ConvertNumber(40),
+            u"xl");
+}
+
 TEST(NumberConverters, EnglishWordsTable) {
   DescriptiveCardinalEnglishNumberConverter cardinal;
   DescriptiveOrdinalEnglishNumberConverter ordinal;
