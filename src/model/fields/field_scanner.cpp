@@ -68,6 +68,7 @@ bool IsLatinLetter(char16_t ch) {
   return lower >= u'a' && lower <= u'z';
 }
 constexpr char16_t kSwitchStart = u'\\';
+bool IsSwitchStart(char16_t ch) { return ch == kSwitchStart; }
 
 // What the states share: reading a switch after its backslash.
 class ScannerStateWithSwitches : public ScannerStateBase {
@@ -160,7 +161,7 @@ class ScannerStateSimpleToken final : public ScannerStateWithSwitches {
   }
 
   static bool IsEndOfToken(char16_t ch) {
-    return FieldScanner::IsWhiteSpace(ch) || ch == kSwitchStart;
+    return FieldScanner::IsWhiteSpace(ch) || IsSwitchStart(ch);
   }
 };
 
@@ -182,7 +183,7 @@ class ScannerStateExpression final : public ScannerStateWithSwitches {
       it.AdvanceNextChar(true);
       return Create(TokenKind::Percent, position, u"%");
     }
-    if (ch == kSwitchStart) {
+    if (IsSwitchStart(ch)) {
       it.AdvanceNextChar(true);
       return ReadSwitch(position);
     }
@@ -298,7 +299,7 @@ class ScannerStateInstructions : public ScannerStateWithSwitches {
   TokenPtr ReadNextToken() override {
     IFieldIterator& it = Iterator();
     const int32_t position = it.GetPosition();
-    if (it.PeekNextChar() == kSwitchStart) {
+    if (IsSwitchStart(it.PeekNextChar())) {
       it.AdvanceNextChar(true);
       return ReadSwitch(position);
     }
@@ -325,7 +326,7 @@ class ScannerStateEqSwitches final : public ScannerStateInstructions {
       it.AdvanceNextChar(true);
       return Create(TokenKind::OpenParenthesis, position, u"(");
     }
-    if (ch == kSwitchStart) {
+    if (IsSwitchStart(ch)) {
       it.AdvanceNextChar(true);
       return ReadSwitch(position);
     }

@@ -1,5 +1,6 @@
 #include "model/fields/numeric_field_formatter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -233,12 +234,9 @@ const NumberFormatRange* NumberFieldFormatInfo::CurrentRange() const {
 
 char16_t NumberFieldFormatInfo::DecimalSeparator() const {
   const std::u16string& mask = custom_separators_.mask_decimal_separator;
-  return mask.empty() ? culture_->DecimalSeparator() : mask[0];
-}
-
-char16_t NumberFieldFormatInfo::GroupSeparator() const {
-  const std::u16string& mask = custom_separators_.mask_group_separator;
-  return mask.empty() ? culture_->GroupSeparator() : mask[0];
+  // A digit cannot separate digits: the fraction would be cut at the wrong place.
+  if (mask.empty() || (mask[0] >= u'0' && mask[0] <= u'9')) return culture_->DecimalSeparator();
+  return mask[0];
 }
 
 int32_t NumberFieldFormatInfo::GroupSize() const { return kGroupSize; }
@@ -570,7 +568,7 @@ double NumericFieldFormatter::RoundNumber(double value, const NumberPattern& pat
   return std::trunc(scaled + nudge) * factor;
 }
 
-std::u16string NumericFieldFormatter::NumberToDigits(double value) {
+std::u16string NumericFieldFormatter::NumberToDigits(double value, char16_t decimal_separator) {
   value = std::fabs(value);
   if (value == 0) return u"0";
   char buffer[40];
@@ -590,7 +588,9 @@ std::u16string NumericFieldFormatter::NumberToDigits(double value) {
   } else {
     plain = digits.substr(0, integer_length) + "." + digits.substr(integer_length);
   }
-  return std::u16string(plain.begin(), plain.end());
+  std::u16string digits_text(plain.begin(), plain.end());
+  std::replace(digits_text.begin(), digits_text.end(), u'.', decimal_separator);
+  return digits_text;
 }
 
 void NumericFieldFormatter::FormatIntegerPart(const NumberFormatting& formatting, double rounded,
@@ -601,7 +601,9 @@ void NumericFieldFormatter::FormatIntegerPart(const NumberFormatting& formatting
       separator >= 0 ? separator - 1 : static_cast<int32_t>(pattern.ranges.size()) - 1;
   FormatRangeIteratorBackward iterator(pattern, formatting.format_info.FormatString(), first);
   const double integer_part = std::trunc(std::fabs(rounded));
-  const std::u16string digits = integer_part == 0 ? std::u16string() : NumberToDigits(integer_part);
+  const std::u16string digits =
+      integer_part == 0 ? std::u16string()
+                        : NumberToDigits(integer_part, formatting.format_info.DecimalSeparator());
   FormatDigits(iterator, digits, std::make_unique<IntegerFormatterState>(formatting), output);
 }
 
@@ -611,8 +613,9 @@ void NumericFieldFormatter::FormatFractionPart(const NumberFormatting& formattin
   if (separator < 0) return;
   FormatRangeIteratorForward iterator(formatting.pattern, formatting.format_info.FormatString(),
                                       separator);
-  const std::u16string text = NumberToDigits(rounded);
-  const size_t point = text.find(u'.');
+  const char16_t decimal_separator = formatting.format_info.DecimalSeparator();
+  const std::u16string text = NumberToDigits(rounded, decimal_separator);
+  const size_t point = text.find(decimal_separator);
   const std::u16string digits = point == std::u16string::npos ? u"" : text.substr(point + 1);
   FormatDigits(iterator, digits, std::make_unique<FractionalFormatterState>(formatting), output);
 }

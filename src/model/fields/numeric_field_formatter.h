@@ -81,9 +81,9 @@ class NumberFieldFormatInfo {
   // The range the next picture character may extend; none after a reset.
   const NumberFormatRange* CurrentRange() const;
 
-  // How number text is read: the mask separators when set, else the culture's.
+  // The separator of the number text the digits are taken from: the mask's when set, else the
+  // culture's.
   char16_t DecimalSeparator() const;
-  char16_t GroupSeparator() const;
   // Digits between group separators.
   int32_t GroupSize() const;
   // What the result shows: the field result separators when set, else the culture's.
@@ -372,8 +372,8 @@ class NumericFieldFormatter final : public SpecificFieldFormatter<double> {
   // goes toward zero.
   static double RoundNumber(double value, const NumberPattern& pattern);
   // The magnitude in plain digits with at most 15 significant ones, never in exponent form, with
-  // "." before the fraction.
-  static std::u16string NumberToDigits(double value);
+  // `decimal_separator` before the fraction.
+  static std::u16string NumberToDigits(double value, char16_t decimal_separator);
 
  private:
   std::u16string FormatNumberCore(double value, const NumberFieldFormatInfo& format_info) const;

@@ -7,6 +7,7 @@
 
 #include "base/culture.h"
 #include "base/exception.h"
+#include "base/utf.h"
 
 namespace qw {
 namespace {
@@ -88,6 +89,16 @@ TEST(NumericFieldFormatter, WithoutSwitchWritesGeneralNumber) {
   EXPECT_EQ(formatter.Format(1234.5, u"", false), u"1234,5");
   EXPECT_EQ(formatter.Format(1234.5, u"", true), u"");
   EXPECT_EQ(formatter.Format(1234.5, u"0.0", true), u"1234,5");
+}
+
+// The digits are taken from the number's text at the mask's separator, even where the mask's
+// separator is one of the digits.
+TEST(NumericFieldFormatter, MaskSeparatorSplitsTheDigits) {
+  for (const std::u16string mask : {u"", u";", u"7"}) {
+    NumericFieldFormatter formatter(Culture::Create("en-US"));
+    formatter.CustomSeparators().mask_decimal_separator = mask;
+    EXPECT_EQ(formatter.Format(17.75, u"0.00", true), u"17.75") << Utf16ToUtf8(mask);
+  }
 }
 
 TEST(NumericFieldFormatter, CustomSeparatorsReplaceTheCulturesInTheResult) {
