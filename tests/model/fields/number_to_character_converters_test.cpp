@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/culture.h"
 #include "base/exception.h"
 #include "model/fields/general_field_formatter.h"
+#include "outside_tool.h"
 
 namespace qw {
 namespace {
@@ -43,6 +46,57 @@ TEST(NumberToCharacterConverters, SingleCharacterTablesCoverTheirRangeOnly) {
     EXPECT_EQ(c.convert(0), std::nullopt);
     EXPECT_EQ(c.convert(c.table_length + 1), std::nullopt);
   }
+}
+
+// Python's Unicode database finds each character by its name ("CIRCLED NUMBER TWENTY"), an oracle
+// independent of the tables' code points.
+TEST(NumberToCharacterConverters, TablesHoldTheCharactersUnicodeNamesForThem) {
+  const std::optional<std::string> output = testing_support::RunTool(
+      std::string(testing_support::kPython) + " -c '" +
+      "import unicodedata as u\n"
+      "w = \"ONE TWO THREE FOUR FIVE SIX SEVEN EIGHT NINE TEN ELEVEN TWELVE THIRTEEN FOURTEEN "
+      "FIFTEEN SIXTEEN SEVENTEEN EIGHTEEN NINETEEN TWENTY\".split()\n"
+      "def line(names): print(\" \".join(\"%x\" % ord(u.lookup(n)) for n in names))\n"
+      "kind = lambda n: \"DIGIT\" if n < 10 else \"NUMBER\"\n"
+      "line(\"CIRCLED %s %s\" % (kind(n), w[n - 1]) for n in range(1, 21))\n"
+      "line(\"%s %s FULL STOP\" % (kind(n), w[n - 1]) for n in range(1, 21))\n"
+      "line(\"PARENTHESIZED %s %s\" % (kind(n), w[n - 1]) for n in range(1, 21))\n"
+      "line(\"PARENTHESIZED IDEOGRAPH %s\" % w[n - 1] for n in range(1, 11))\n"
+      "line([\"FULLWIDTH DIGIT ZERO\"] + [\"FULLWIDTH DIGIT \" + x for x in w[:9]] + "
+      "[\"FULLWIDTH HYPHEN-MINUS\", \"FULLWIDTH FULL STOP\", \"FULLWIDTH PLUS SIGN\", "
+      "\"FULLWIDTH LATIN CAPITAL LETTER E\"])\n"
+      "line([\"IDEOGRAPHIC NUMBER ZERO\"])'");
+  if (!output) GTEST_SKIP() << "python3 is not installed";
+  const auto hex = [](std::u16string_view text) {
+    std::string out;
+    for (const char16_t c : text) {
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "%s%x", out.empty() ? "" : " ", unsigned{c});
+      out += buffer;
+    }
+    return out;
+  };
+  const auto table = [&](auto converter, int64_t length) {
+    std::u16string text;
+    for (int64_t n = 1; n <= length; ++n) text += converter.TryConvert(n).value_or(u"?");
+    return hex(text);
+  };
+  const std::shared_ptr<const Culture> us = Culture::Create("en-US");
+  const std::vector<std::string> expected = testing_support::Lines(*output);
+  ASSERT_EQ(expected.size(), 6u);
+  EXPECT_EQ(table(NumberToEnclosedCircleNumberConverter(), 20), expected[0]);
+  EXPECT_EQ(table(NumberToNumberFollowedByPeriodConverter(), 20), expected[1]);
+  EXPECT_EQ(table(NumberToEnclosedBracketsNumberConverter(), 20), expected[2]);
+  EXPECT_EQ(table(NumberToIdeographsEnclosedBracketsConverter(), 10), expected[3]);
+  // Every character the double-byte form knows: the digits, then "-", ".", "+" and "E".
+  const NumberToDoubleByteNumberConverter double_byte;
+  const std::u16string half = double_byte.Convert(-0.5, *us);      // "-0.5"
+  const std::u16string exponent = double_byte.Convert(1e20, *us);  // "1E+20"
+  EXPECT_EQ(
+      hex(double_byte.Convert(0, *us) + double_byte.Convert(123456789, *us) + half.substr(0, 1) +
+          half.substr(2, 1) + exponent.substr(2, 1) + exponent.substr(1, 1)),
+      expected[4]);
+  EXPECT_EQ(hex(NumberToDigitalIdeographsConverter().Convert(0, *us)), expected[5]);
 }
 
 TEST(NumberToCharacterConverters, SexagenaryPairsRepeatEverySixty) {
