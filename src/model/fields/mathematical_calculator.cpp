@@ -86,15 +86,8 @@ class StartInfixNotationParserState final : public ParserState<StateKind::Start>
   bool ProcessChar(std::u16string_view notation, size_t index) override {
     const char16_t c = notation[index];
     if (IsWhiteSpace(c)) return true;
-    if (c == u'-') {
-      Parser().ChangeState(StateKind::Operand);
-    } else if (IsDigit(c) || IsSeparator(c)) {
-      Parser().ChangeState(StateKind::Constant);
-    } else if (c == u'(') {
-      Parser().ChangeState(StateKind::OpenBracket);
-    } else {
-      FieldFormatter::ThrowSyntaxError(c);
-    }
+    if (c != u'-') return EnterOperand(c);
+    Parser().ChangeState(StateKind::Operand);
     return false;
   }
 };
@@ -201,14 +194,7 @@ class OperandInfixNotationParserState final : public ParserState<StateKind::Oper
       Parser().PushOperation(std::make_shared<NegationOperation>());
       return true;
     }
-    if (IsDigit(c) || IsSeparator(c)) {
-      Parser().ChangeState(StateKind::Constant);
-    } else if (c == u'(') {
-      Parser().ChangeState(StateKind::OpenBracket);
-    } else {
-      FieldFormatter::ThrowSyntaxError(c);
-    }
-    return false;
+    return EnterOperand(c);
   }
 };
 
@@ -305,6 +291,17 @@ std::shared_ptr<const IOperationBase> OperationStack::Pop() {
 
 bool InfixNotationParserStateBase::IsSeparator(char16_t c) const {
   return c == Culture().DecimalSeparator();
+}
+
+bool InfixNotationParserStateBase::EnterOperand(char16_t c) {
+  if (IsDigit(c) || IsSeparator(c)) {
+    parser_.ChangeState(StateKind::Constant);
+  } else if (c == u'(') {
+    parser_.ChangeState(StateKind::OpenBracket);
+  } else {
+    FieldFormatter::ThrowSyntaxError(c);
+  }
+  return false;
 }
 
 InfixNotationParser::InfixNotationParser(std::shared_ptr<const qw::Culture> culture)

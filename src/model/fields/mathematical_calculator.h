@@ -187,6 +187,9 @@ class InfixNotationParserStateBase {
 
  protected:
   bool IsSeparator(char16_t c) const;
+  // Hands a number or an open bracket on to its state, without consuming it; anything else is a
+  // syntax error.
+  bool EnterOperand(char16_t c);
 
  private:
   InfixNotationParser& parser_;
