@@ -163,35 +163,33 @@ std::u16string DateTimeFieldFormatter::FormatPicture(DateTimeValue value,
 
 size_t DateTimeFieldFormatter::ProcessPictureChar(Picture& picture, size_t p) const {
   const char16_t c = picture.format_string[p];
-  if (const std::unique_ptr<DateTimeFormattingItem> item = CreateFormattingItem(c))
-    return ProcessAsFormattingItem(picture, p, *item);
+  if (const size_t consumed = ProcessAsFormattingItem(picture, p)) return consumed;
   if (IsKeywordAt(picture, kAmPmKeyword, p)) return ProcessAsAMPMKeyword(picture);
   if (c == u'\'') return ProcessAsEmbedText(picture, p);
   return ProcessAsSingleCharacter(picture, p);
 }
 
-std::unique_ptr<DateTimeFormattingItem> DateTimeFieldFormatter::CreateFormattingItem(
-    char16_t c) const {
-  switch (c) {
+size_t DateTimeFieldFormatter::ProcessAsFormattingItem(Picture& picture, size_t p) const {
+  switch (picture.format_string[p]) {
     case u'd':
     case u'D':
-      return std::make_unique<DayFormattingItem>(culture_);
+      return ProcessAsFormattingItemOf<DayFormattingItem>(picture, p);
     case u'M':
-      return std::make_unique<MonthFormattingItem>(culture_);
+      return ProcessAsFormattingItemOf<MonthFormattingItem>(picture, p);
     case u'y':
     case u'Y':
-      return std::make_unique<YearFormattingItem>(culture_);
+      return ProcessAsFormattingItemOf<YearFormattingItem>(picture, p);
     case u'H':
-      return std::make_unique<Hour24FormattingItem>(culture_);
+      return ProcessAsFormattingItemOf<Hour24FormattingItem>(picture, p);
     case u'h':
-      return std::make_unique<Hour12FormattingItem>(culture_);
+      return ProcessAsFormattingItemOf<Hour12FormattingItem>(picture, p);
     case u'm':
-      return std::make_unique<MinuteFormattingItem>(culture_);
+      return ProcessAsFormattingItemOf<MinuteFormattingItem>(picture, p);
     case u's':
     case u'S':
-      return std::make_unique<SecondFormattingItem>(culture_);
+      return ProcessAsFormattingItemOf<SecondFormattingItem>(picture, p);
     default:
-      return nullptr;
+      return 0;
   }
 }
 

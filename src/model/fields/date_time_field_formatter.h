@@ -25,8 +25,8 @@ struct DateTimeParts {
 // What one picture letter shows, in the pattern lengths it knows.
 class DateTimeFormattingItem {
  public:
-  explicit DateTimeFormattingItem(std::shared_ptr<const Culture> culture)
-      : culture_(std::move(culture)) {}
+  // The item lives while one letter is written, within its formatter's culture.
+  explicit DateTimeFormattingItem(const Culture& culture) : culture_(culture) {}
   virtual ~DateTimeFormattingItem() = default;
 
   // The allowed pattern lengths, ascending.
@@ -36,10 +36,10 @@ class DateTimeFormattingItem {
   int32_t GetAvailablePatternLength(int32_t length) const;
 
  protected:
-  const Culture& FormatInfo() const { return *culture_; }
+  const Culture& FormatInfo() const { return culture_; }
 
  private:
-  std::shared_ptr<const Culture> culture_;
+  const Culture& culture_;
 };
 
 // A number of one or two digits.
@@ -157,8 +157,12 @@ class DateTimeFieldFormatter : public SpecificFieldFormatter<DateTimeValue> {
   size_t ProcessAsEmbedText(Picture& picture, size_t p) const;
   size_t ProcessAsSingleCharacter(Picture& picture, size_t p) const;
   bool IsKeywordAt(const Picture& picture, std::u16string_view keyword, size_t p) const;
-  // The item for a picture letter; none for other characters.
-  std::unique_ptr<DateTimeFormattingItem> CreateFormattingItem(char16_t c) const;
+  // Writes a picture letter through a new item of its kind; 0 for other characters.
+  size_t ProcessAsFormattingItem(Picture& picture, size_t p) const;
+  template <typename Item>
+  size_t ProcessAsFormattingItemOf(Picture& picture, size_t p) const {
+    return ProcessAsFormattingItem(picture, p, Item(*culture_));
+  }
 
   std::shared_ptr<const Culture> culture_;
   bool use_current_culture_date_time_format_ = false;

@@ -95,6 +95,7 @@ class StartInfixNotationParserState final : public ParserState<StateKind::Start>
 class ConstantInfixNotationParserState final : public ParserState<StateKind::Constant> {
  public:
   using ParserState::ParserState;
+  void Enter() override { number_.clear(); }
   bool ProcessChar(std::u16string_view notation, size_t index) override {
     const char16_t c = notation[index];
     if (!IsDigit(c) && !IsSeparator(c)) {
@@ -157,6 +158,7 @@ class WaitOperatorInfixNotationParserState final : public ParserState<StateKind:
 class OperatorInfixNotationParserState final : public ParserState<StateKind::Operator> {
  public:
   using ParserState::ParserState;
+  void Enter() override { operator_.clear(); }
   bool ProcessChar(std::u16string_view notation, size_t index) override {
     const char16_t c = notation[index];
     if (!IsOperatorChar(c)) FieldFormatter::ThrowSyntaxError(operator_.front());
@@ -171,14 +173,36 @@ class OperatorInfixNotationParserState final : public ParserState<StateKind::Ope
 
  private:
   // Only single characters name an operation; "<" and "=" never do.
+  // The operations hold no state, so one of each serves every formula.
   static std::shared_ptr<const IOperationBase> CreateOperation(std::u16string_view text) {
-    if (text == u"+") return std::make_shared<AdditionOperation>();
-    if (text == u"-") return std::make_shared<SubtractionOperation>();
-    if (text == u"*") return std::make_shared<MultiplicationOperation>();
-    if (text == u"/") return std::make_shared<DivisionOperation>();
-    if (text == u"^") return std::make_shared<PowerOperation>();
-    if (text == u"%") return std::make_shared<PercentageOperation>();
-    return nullptr;
+    static const std::shared_ptr<const IOperationBase> kAddition =
+        std::make_shared<AdditionOperation>();
+    static const std::shared_ptr<const IOperationBase> kSubtraction =
+        std::make_shared<SubtractionOperation>();
+    static const std::shared_ptr<const IOperationBase> kMultiplication =
+        std::make_shared<MultiplicationOperation>();
+    static const std::shared_ptr<const IOperationBase> kDivision =
+        std::make_shared<DivisionOperation>();
+    static const std::shared_ptr<const IOperationBase> kPower = std::make_shared<PowerOperation>();
+    static const std::shared_ptr<const IOperationBase> kPercentage =
+        std::make_shared<PercentageOperation>();
+    if (text.size() != 1) return nullptr;
+    switch (text[0]) {
+      case u'+':
+        return kAddition;
+      case u'-':
+        return kSubtraction;
+      case u'*':
+        return kMultiplication;
+      case u'/':
+        return kDivision;
+      case u'^':
+        return kPower;
+      case u'%':
+        return kPercentage;
+      default:
+        return nullptr;
+    }
   }
 
   std::u16string operator_;
@@ -191,7 +215,9 @@ class OperandInfixNotationParserState final : public ParserState<StateKind::Oper
     const char16_t c = notation[index];
     if (IsWhiteSpace(c)) return true;
     if (c == u'-') {
-      Parser().PushOperation(std::make_shared<NegationOperation>());
+      static const std::shared_ptr<const IOperationBase> kNegation =
+          std::make_shared<NegationOperation>();
+      Parser().PushOperation(kNegation);
       return true;
     }
     return EnterOperand(c);
@@ -305,7 +331,9 @@ bool InfixNotationParserStateBase::EnterOperand(char16_t c) {
 }
 
 InfixNotationParser::InfixNotationParser(std::shared_ptr<const qw::Culture> culture)
-    : culture_(std::move(culture)), state_(CreateState(StateKind::Start, *this)) {}
+    : culture_(std::move(culture)) {
+  ChangeState(StateKind::Start);
+}
 
 InfixNotationParser::~InfixNotationParser() = default;
 
@@ -334,7 +362,6 @@ void InfixNotationParser::ProcessNotation(std::u16string_view notation) {
   size_t index = 0;
   while (index < notation.size()) {
     if (state_->ProcessChar(notation, index)) ++index;
-    left_state_.reset();
   }
 }
 
@@ -350,7 +377,10 @@ MathTokens InfixNotationParser::EndParse() {
 }
 
 void InfixNotationParser::ChangeState(StateKind kind) {
-  left_state_ = std::exchange(state_, CreateState(kind, *this));
+  std::unique_ptr<InfixNotationParserStateBase>& state = states_[static_cast<size_t>(kind)];
+  if (!state) state = CreateState(kind, *this);
+  state->Enter();
+  state_ = state.get();
 }
 
 void InfixNotationParser::PushOperation(std::shared_ptr<const IOperationBase> operation) {

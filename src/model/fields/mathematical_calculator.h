@@ -7,6 +7,7 @@
 // stacks, so no formula can exhaust the call stack.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -146,7 +147,8 @@ class InfixNotationParser {
   const qw::Culture& Culture() const { return *culture_; }
   const InfixNotationParserStateBase& State() const { return *state_; }
 
-  // What the states do. The state that asks for a change stays alive until its character is done.
+  // What the states do. Each kind of state is made once per parser and entered afresh, so the
+  // state that asks for a change stays alive while it finishes its character.
   void ChangeState(StateKind kind);
   void PushOperation(std::shared_ptr<const IOperationBase> operation);
   void AddToken(std::shared_ptr<const IMathToken> token) { tokens_.push_back(std::move(token)); }
@@ -166,8 +168,8 @@ class InfixNotationParser {
   OperationStack current_expression_;
   std::vector<OperationStack> outer_expressions_;
   bool parsing_error_ = false;
-  std::unique_ptr<InfixNotationParserStateBase> state_;
-  std::unique_ptr<InfixNotationParserStateBase> left_state_;
+  std::array<std::unique_ptr<InfixNotationParserStateBase>, 9> states_;  // by kind
+  InfixNotationParserStateBase* state_ = nullptr;
   MathTokens tokens_;
 };
 
@@ -178,6 +180,8 @@ class InfixNotationParserStateBase {
   virtual ~InfixNotationParserStateBase() = default;
 
   virtual InfixNotationParser::StateKind Kind() const = 0;
+  // Called each time the parser enters the state: what it collected before is dropped.
+  virtual void Enter() {}
   // True when the character at `index` was consumed; a state that hands the character on changes
   // the parser's state and answers false.
   virtual bool ProcessChar(std::u16string_view notation, size_t index) = 0;

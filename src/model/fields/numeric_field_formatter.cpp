@@ -152,16 +152,15 @@ class FractionPartState final : public NumberMaskStateBase {
 // Quoted text, until the closing apostrophe returns to the state the quote was opened in.
 class EmbedTextState final : public NumberFormatParserStateBase {
  public:
-  EmbedTextState(NumberFormatParser& calculator,
-                 std::unique_ptr<INumberFormatParserStateBase> previous_state)
-      : NumberFormatParserStateBase(calculator), previous_state_(std::move(previous_state)) {}
+  EmbedTextState(NumberFormatParser& calculator, INumberFormatParserStateBase& previous_state)
+      : NumberFormatParserStateBase(calculator), previous_state_(previous_state) {}
   NumberFormatParserState Type() const override { return ParserState::EmbedText; }
 
   void ProcessChar(int32_t position, NumberFieldFormatInfo& format_info) override {
     const std::u16string_view picture = Calculator().Picture();
     if (picture[static_cast<size_t>(position)] == u'\'') {
       format_info.ResetRangeMerging();
-      return Calculator().ChangeState(std::move(previous_state_));
+      return Calculator().ChangeState(previous_state_);
     }
     if (static_cast<size_t>(position) + 1 == picture.size())
       FieldFormatter::ThrowUnmatchedQuotesError();
@@ -169,13 +168,12 @@ class EmbedTextState final : public NumberFormatParserStateBase {
   }
 
  private:
-  std::unique_ptr<INumberFormatParserStateBase> previous_state_;
+  INumberFormatParserStateBase& previous_state_;
 };
 
 void NumberPatternStateBase::EnterEmbedText(NumberFieldFormatInfo& format_info) {
   format_info.ResetRangeMerging();
-  NumberFormatParser& parser = Calculator();
-  parser.ChangeState(std::make_unique<EmbedTextState>(parser, parser.TakeState()));
+  Calculator().EnterEmbedText(*this);
 }
 
 class FinishState final : public NumberFormatParserStateBase {
@@ -283,33 +281,36 @@ void NumberFormatParser::Parse(NumberFieldFormatInfo& format_info) {
   for (size_t index = 0; index < picture_.size(); ++index) {
     if (state_->Type() == ParserState::Finish) break;
     state_->ProcessChar(static_cast<int32_t>(index), format_info);
-    left_state_.reset();
   }
 }
 
 void NumberFormatParser::ChangeState(NumberFormatParserState type) {
-  switch (type) {
-    case ParserState::Start:
-      return ChangeState(std::make_unique<StartPatternState>(*this));
-    case ParserState::IntegerPart:
-      return ChangeState(std::make_unique<IntegerPartState>(*this));
-    case ParserState::FractionPart:
-      return ChangeState(std::make_unique<FractionPartState>(*this));
-    case ParserState::Finish:
-      return ChangeState(std::make_unique<FinishState>(*this));
-    default:
-      ThrowInternalException();
+  std::unique_ptr<INumberFormatParserStateBase>& state = states_[static_cast<size_t>(type)];
+  if (!state) {
+    switch (type) {
+      case ParserState::Start:
+        state = std::make_unique<StartPatternState>(*this);
+        break;
+      case ParserState::IntegerPart:
+        state = std::make_unique<IntegerPartState>(*this);
+        break;
+      case ParserState::FractionPart:
+        state = std::make_unique<FractionPartState>(*this);
+        break;
+      case ParserState::Finish:
+        state = std::make_unique<FinishState>(*this);
+        break;
+      default:
+        ThrowInternalException();
+    }
   }
+  state_ = state.get();
 }
 
-void NumberFormatParser::ChangeState(std::unique_ptr<INumberFormatParserStateBase> state) {
-  // The state being left may be the caller; it lives until its character is done.
-  if (state_) left_state_ = std::move(state_);
-  state_ = std::move(state);
-}
-
-std::unique_ptr<INumberFormatParserStateBase> NumberFormatParser::TakeState() {
-  return std::move(state_);
+void NumberFormatParser::EnterEmbedText(INumberFormatParserStateBase& previous_state) {
+  // Only a pattern state opens quoted text, so the quoted text state replaced here is not running.
+  embed_text_state_ = std::make_unique<EmbedTextState>(*this, previous_state);
+  state_ = embed_text_state_.get();
 }
 
 // ---- the range iterators ----

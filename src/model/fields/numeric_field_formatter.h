@@ -132,8 +132,8 @@ class NumberFormatParserStateBase : public INumberFormatParserStateBase {
   NumberFormatParser& calculator_;
 };
 
-// Reads a picture into the sections of a format info. States that change the state stay alive
-// until their character is done.
+// Reads a picture into the sections of a format info. Each kind of state is made once per parser,
+// so a state that asks for a change stays alive while it finishes its character.
 class NumberFormatParser {
  public:
   explicit NumberFormatParser(std::u16string_view picture);
@@ -144,17 +144,18 @@ class NumberFormatParser {
   // Raises the field formatter's syntax and unmatched-quote errors.
   void Parse(NumberFieldFormatInfo& format_info);
   std::u16string_view Picture() const { return picture_; }
-  // Creates a state of a kind (Start, IntegerPart, FractionPart or Finish).
+  // Enters the state of a kind (Start, IntegerPart, FractionPart or Finish).
   void ChangeState(NumberFormatParserState type);
-  // Enters a given state: quoted text, and back to the state that was left for it.
-  void ChangeState(std::unique_ptr<INumberFormatParserStateBase> state);
-  // Takes the current state out, for quoted text to return to.
-  std::unique_ptr<INumberFormatParserStateBase> TakeState();
+  // Enters a state again: the one quoted text was opened in.
+  void ChangeState(INumberFormatParserStateBase& state) { state_ = &state; }
+  // Enters quoted text, which returns to `previous_state` at its closing apostrophe.
+  void EnterEmbedText(INumberFormatParserStateBase& previous_state);
 
  private:
   std::u16string_view picture_;
-  std::unique_ptr<INumberFormatParserStateBase> state_;
-  std::unique_ptr<INumberFormatParserStateBase> left_state_;
+  std::array<std::unique_ptr<INumberFormatParserStateBase>, 5> states_;  // by type
+  std::unique_ptr<INumberFormatParserStateBase> embed_text_state_;
+  INumberFormatParserStateBase* state_ = nullptr;
 };
 
 enum class DigitProcessResult : uint8_t { Success, Skip, End };
