@@ -120,6 +120,17 @@ TEST(MathematicalCalculator, PostfixOrderFollowsPrecedence) {
   EXPECT_EQ(tokens, expected);
 }
 
+// A parser serves formula after formula: each starts afresh, whatever stopped the one before.
+TEST(MathematicalCalculator, ParserStartsEveryFormulaAfresh) {
+  InfixNotationParser parser(Culture::Create("en-US"));
+  EXPECT_EQ(parser.State().Kind(), InfixNotationParser::StateKind::Start);
+  EXPECT_THROW(static_cast<void>(parser.Parse(u"12+(3")), ArgumentException);
+  EXPECT_THROW(static_cast<void>(parser.Parse(u"4 5")), ArgumentException);
+  const MathTokens tokens = parser.Parse(u"5");
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens[0]->ToString(), u"Constant: 5");
+}
+
 // bc is an independent calculator with the same precedence rules for these operators.
 TEST(MathematicalCalculator, AgreesWithBc) {
   const std::vector<std::string> formulas = {"2^3^2",   "8-3-2", "2+3*4", "(2+3)*4/8",
