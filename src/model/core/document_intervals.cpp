@@ -275,6 +275,8 @@ int32_t IntervalEndIndex::KeyOf(const DocumentModelPosition& pos, Key key) {
       return pos.LogPosition();
     case Key::RunIndex:
       return pos.RunIndex();
+    case Key::RunIndexThenOffset:
+      return 2 * pos.RunIndex() + (pos.GetRunOffset() > 0 ? 1 : 0);
     case Key::ParagraphIndex:
       return pos.ParagraphIndex();
   }
@@ -287,6 +289,8 @@ int32_t IntervalEndIndex::KeyDelta(const Shift& shift, Key key) {
       return shift.log_position;
     case Key::RunIndex:
       return shift.run_index;
+    case Key::RunIndexThenOffset:
+      return 2 * shift.run_index;
     case Key::ParagraphIndex:
       return shift.paragraph_index;
   }
@@ -386,9 +390,11 @@ IntervalEndIndex::Plan IntervalEndIndex::PlanFor(const TextNotification& notific
       [](const auto& n) -> Plan {
         using N = std::decay_t<decltype(n)>;
         if constexpr (std::is_same_v<N, RunInserted>) {
-          return {.key = Key::RunIndex,
-                  .from = n.new_run_index,
-                  .to = n.new_run_index,
+          // Only an end at the start of the run now after the new one is at the edit; the ends
+          // inside that run (a long run typed into) lie past it and just move on.
+          return {.key = Key::RunIndexThenOffset,
+                  .from = 2 * n.new_run_index,
+                  .to = 2 * n.new_run_index,
                   .shift = {.log_position = n.length, .run_index = 1, .run_start = n.length}};
         } else if constexpr (std::is_same_v<N, RunRemoved>) {
           // An end at the start of the run after the removed one records the removal's id.

@@ -144,7 +144,9 @@ class IntervalEndIndex {
     CustomDocumentInterval* interval;
     uint8_t which;  // 0 start, 1 end
   };
-  enum class Key : uint8_t { LogPosition, RunIndex, ParagraphIndex };
+  // RunIndexThenOffset orders ends by run, and within a run puts the end at its start before
+  // the ends inside it: twice the run index, plus one past the start.
+  enum class Key : uint8_t { LogPosition, RunIndex, RunIndexThenOffset, ParagraphIndex };
   struct Shift {
     int32_t log_position = 0;
     int32_t run_index = 0;
