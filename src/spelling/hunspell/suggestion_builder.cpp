@@ -438,11 +438,25 @@ int32_t HunspellSuggestionBuilder::Ngram(size_t size, std::u16string_view s1,
     LowerCaseInPlace(lowered_, language_);
     s2 = lowered_;
   }
+  // The roots scan scores every entry of the word file, so the substring search is narrowed:
+  // a substring of s1 can occur in s2 only when both of its substrings one character shorter
+  // do, and single characters are looked up in a table of the characters s2 holds.
+  if (seen_.empty()) seen_.assign(size_t{1} << 16, 0);
+  if (++seen_stamp_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    seen_stamp_ = 1;
+  }
+  for (char16_t c : s2) seen_[c] = seen_stamp_;
+  matched_.resize(s1.size());
   int32_t score = 0;
   for (size_t j = 1; j <= size; ++j) {
     int32_t count = 0;
     for (size_t i = 0; i + j <= s1.size(); ++i) {
-      if (s2.find(s1.substr(i, j)) != std::u16string_view::npos) ++count;
+      const bool found = j == 1 ? seen_[s1[i]] == seen_stamp_
+                                : matched_[i] && matched_[i + 1] &&
+                                      s2.find(s1.substr(i, j)) != std::u16string_view::npos;
+      matched_[i] = found;
+      count += found ? 1 : 0;
     }
     score += count;
     if (count < 2) break;
