@@ -94,7 +94,11 @@ bool HunspellSuggestionBuilder::SearchTimedOut() const {
 bool HunspellSuggestionBuilder::MapTimedOut() const {
   const std::chrono::milliseconds time_out = Dictionary().TimeOut();
   if (time_out.count() == 0) return false;
-  return Dictionary().SteadyNow() - map_start_ >= time_out / kMapShare;
+  // The map's own share never reaches past the search's budget: once that is spent, no
+  // combination could be accepted anyway.
+  const std::chrono::steady_clock::time_point now = Dictionary().SteadyNow();
+  return now - map_start_ >= time_out / kMapShare ||
+         now - StartTime() >= time_out - time_out / kFinishShare;
 }
 
 bool HunspellSuggestionBuilder::IsValidCandidate(std::u16string_view word) {

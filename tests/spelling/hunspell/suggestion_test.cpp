@@ -115,6 +115,26 @@ TEST(HunspellSuggestions, RelatedCharactersLeaveTimeForTheEditsAfterThem) {
   EXPECT_TRUE(Has(Suggest(*dictionary, u"rotationailsation"), u"rotationalisation"));
 }
 
+TEST(HunspellSuggestions, RelatedCharactersStopOnceTheBudgetIsSpent) {
+  // The search starts with its budget all but spent (240 of 250 ms); then every read of the
+  // clock advances it 0.1 ms. The vowel combinations must not run their own share of the budget
+  // past the search's end: with them, the clock is read about as often as without them (each
+  // candidate of the other edits reads it once), not hundreds of times more.
+  auto clock_reads = [](std::string_view aff) {
+    auto dictionary = FromText(aff, "1\nrotationalisation\n");
+    auto reads = std::make_shared<int64_t>(0);
+    dictionary->SetSteadyClock([reads] {
+      const int64_t read = (*reads)++;
+      return std::chrono::steady_clock::time_point(
+          std::chrono::microseconds(read == 0 ? 0 : 240'000 + 100 * read));
+    });
+    Suggest(*dictionary, u"rutationalisation");
+    return *reads;
+  };
+  EXPECT_LT(clock_reads("MAXNGRAMSUGS 0\nMAP 1\nMAP aeiou\n"),
+            clock_reads("MAXNGRAMSUGS 0\n") + 20);
+}
+
 // Sanitizer builds are slow: the comparison must not depend on how much fits in the time budget.
 class UnhurriedDictionaryBase : public HunspellDictionary {
  public:
