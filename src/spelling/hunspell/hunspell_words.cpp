@@ -365,7 +365,7 @@ const WordStem* WordStemManager::Lookup(std::u16string_view word) const {
 }
 
 void WordStemManager::ProcessFlags(WordStem& stem) const {
-  FlagSpan flags = Flags(stem);
+  FlagSpan flags = AffixFlags(stem);
   stem.options &= static_cast<uint16_t>(~(kWsoUpcaseOnly | kWsoForbidden));
   if (ContainsFlag(flags, kHiddenCapitalizedFlag)) stem.options |= kWsoUpcaseOnly;
   if (forbidden_word_flag_ != 0 && ContainsFlag(flags, forbidden_word_flag_))

@@ -179,13 +179,13 @@ class WordStemManager {
   std::u16string_view Word(const WordStem& stem) const {
     return std::u16string_view(words_).substr(stem.word_offset, stem.word_length);
   }
-  FlagSpan Flags(const WordStem& stem) const {
+  FlagSpan AffixFlags(const WordStem& stem) const {
     return FlagSpan(flag_pool_).subspan(stem.flags_offset, stem.flags_length);
   }
   // Whether the entry's flags contain `flag`; `compatible_if_null` for flag 0.
   bool IsCompatibleWithFlag(const WordStem& stem, Flag flag,
                             bool compatible_if_null = false) const {
-    return flag == 0 ? compatible_if_null : ContainsFlag(Flags(stem), flag);
+    return flag == 0 ? compatible_if_null : ContainsFlag(AffixFlags(stem), flag);
   }
   std::u16string_view Morphology(const WordStem& stem) const {
     return MorphologyText(stem.morphology);

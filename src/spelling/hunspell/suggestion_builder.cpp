@@ -570,7 +570,7 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
     const WordStem& root = *roots.Get(r);
     std::u16string_view phonetic;
     if (root.MorphologyPhone()) phonetic = CopyMorphologyField(words.Morphology(root), u"ph:");
-    affixes.ExpandWordStem(forms, kFormsPerRoot, words.Word(root), words.Flags(root), word,
+    affixes.ExpandWordStem(forms, kFormsPerRoot, words.Word(root), words.AffixFlags(root), word,
                            phonetic);
     for (GuessWord& form : forms) {
       int32_t score = Ngram(n, word, form.word, {.lowering = true, .any_mismatch = true}) +
