@@ -1,15 +1,17 @@
-// spellcheck --aff FILE --dic FILE [--suggest]
+// spellcheck --aff FILE --dic FILE [--suggest] [--time-out MS]
 //
 // Reads words from standard input, one per line (UTF-8), and prints each misspelt word on its own
 // line; with --suggest as "word: s1, s2, ...". Figures go to standard error as key=value lines:
 // load_ms (loading both files), words (words read), words_per_s (checking only), suggest_ms_p50 and
 // suggest_ms_p99 (median and 99th percentile time of one word's suggestions; 0 without --suggest)
-// and peak_rss_kb (the process's peak resident memory).
+// and peak_rss_kb (the process's peak resident memory). --time-out sets the suggestion budget
+// (0: none), so that answers can be compared without the machine's speed in them.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -39,8 +41,19 @@ long PeakRssKb() {
   return usage.ru_maxrss;
 }
 
+// The dictionary with its suggestion budget open to the command line.
+class BudgetedDictionaryBase : public qw::hunspell::HunspellDictionary {
+ public:
+  BudgetedDictionaryBase() : HunspellDictionary(nullptr) {}
+  using HunspellDictionary::SetTimeOut;
+
+ protected:
+  ~BudgetedDictionaryBase() override = default;
+};
+
 int Usage() {
-  std::fprintf(stderr, "usage: spellcheck --aff FILE --dic FILE [--suggest] < words\n");
+  std::fprintf(stderr,
+               "usage: spellcheck --aff FILE --dic FILE [--suggest] [--time-out MS] < words\n");
   return 2;
 }
 
@@ -50,6 +63,8 @@ int main(int argc, char** argv) {
   std::string aff;
   std::string dic;
   bool suggest = false;
+  // The suggestion budget in milliseconds (0: none); the dictionary's own when not given.
+  int time_out_ms = -1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--aff" && i + 1 < argc) {
@@ -58,15 +73,18 @@ int main(int argc, char** argv) {
       dic = argv[++i];
     } else if (arg == "--suggest") {
       suggest = true;
+    } else if (arg == "--time-out" && i + 1 < argc) {
+      time_out_ms = std::atoi(argv[++i]);
     } else {
       return Usage();
     }
   }
   if (aff.empty() || dic.empty()) return Usage();
 
-  qw::CompleteDictionary<qw::hunspell::HunspellDictionary> dictionary(nullptr);
+  qw::CompleteDictionary<BudgetedDictionaryBase> dictionary;
   dictionary.SetGrammarPath(qw::Utf8ToUtf16(aff));
   dictionary.SetDictionaryPath(qw::Utf8ToUtf16(dic));
+  if (time_out_ms >= 0) dictionary.SetTimeOut(std::chrono::milliseconds(time_out_ms));
   Clock::time_point load_start = Clock::now();
   try {
     dictionary.Load(qw::SpellCheckerDictionaryLoadMode::DirectLoad);

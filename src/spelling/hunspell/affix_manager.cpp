@@ -168,7 +168,7 @@ void AffixManager::UpdateWordStemOptions() {
                         {in_compound_only_, kWsoInCompoundOnly},
                         {keep_case_, kWsoKeepCase}};
   for (WordStem& stem : words_.MutableStems()) {
-    FlagSpan flags = words_.Flags(stem);
+    FlagSpan flags = words_.AffixFlags(stem);
     if (flags.empty()) continue;
     for (const Mark& mark : marks) {
       if (mark.flag != 0 && ContainsFlag(flags, mark.flag)) stem.UpdateOptions(mark.option);

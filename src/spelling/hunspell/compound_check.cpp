@@ -144,7 +144,7 @@ bool AffixManager::IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t wo
   if (stem == nullptr || word_count < 0 ||
       static_cast<size_t>(word_count) >= CompoundWords::kCapacity)
     return false;
-  FlagSpan flags = words_.Flags(*stem);
+  FlagSpan flags = words_.AffixFlags(*stem);
   if (flags.empty() || (words == nullptr && default_words == nullptr)) return false;
   bool in_rule = false;
   for (const hunspell::CompoundFlag& rule : CompoundRules()) {

@@ -1,6 +1,7 @@
 #include "spelling/hunspell/hunspell_words.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 #include "base/hash.h"
@@ -337,7 +338,7 @@ int32_t WordStemManager::StoreMorphology(std::u16string text) {
   return static_cast<int32_t>(morphologies_.size() - 1);
 }
 
-uint32_t WordStemManager::Bucket(std::u16string_view word) const {
+uint32_t WordStemManager::Hash(std::u16string_view word) {
   // ELF hash of the UTF-16 units.
   uint32_t h = 0;
   for (char16_t c : word) {
@@ -348,12 +349,15 @@ uint32_t WordStemManager::Bucket(std::u16string_view word) const {
       h &= ~high;
     }
   }
-  return h % static_cast<uint32_t>(buckets_.size());
+  return h;
 }
 
 const WordStem* WordStemManager::Lookup(std::u16string_view word) const {
   if (buckets_.empty()) return nullptr;
-  for (int32_t i = buckets_[Bucket(word)]; i >= 0; i = stems_[static_cast<size_t>(i)].next) {
+  const uint32_t hash = Hash(word);
+  const size_t bit = PresentBit(hash);
+  if ((present_[bit / 64] & (uint64_t{1} << (bit % 64))) == 0) return nullptr;
+  for (int32_t i = buckets_[Bucket(hash)]; i >= 0; i = stems_[static_cast<size_t>(i)].next) {
     const WordStem& stem = stems_[static_cast<size_t>(i)];
     if (Word(stem) == word) return &stem;
   }
@@ -361,7 +365,7 @@ const WordStem* WordStemManager::Lookup(std::u16string_view word) const {
 }
 
 void WordStemManager::ProcessFlags(WordStem& stem) const {
-  FlagSpan flags = Flags(stem);
+  FlagSpan flags = AffixFlags(stem);
   stem.options &= static_cast<uint16_t>(~(kWsoUpcaseOnly | kWsoForbidden));
   if (ContainsFlag(flags, kHiddenCapitalizedFlag)) stem.options |= kWsoUpcaseOnly;
   if (forbidden_word_flag_ != 0 && ContainsFlag(flags, forbidden_word_flag_))
@@ -380,6 +384,10 @@ ReadResult WordStemManager::Load(std::span<const uint8_t> bytes) {
   // The table never needs more buckets than the file has lines, whatever its count line claims.
   const size_t lines = std::min(static_cast<size_t>(count), reader.RemainingLineBound());
   buckets_.assign((lines + 1005) | 1, -1);
+  // Four to eight bits per line: a word that is not stored passes the test about one time in
+  // five to eight.
+  present_shift_ = 32 - static_cast<uint32_t>(std::bit_width(4 * lines + 63));
+  present_.assign((size_t{1} << (32 - present_shift_)) / 64, 0);
   // Each line adds at most its word and a hidden capitalized form, each no longer than the line.
   // Room for all of them is reserved at once, so that the tables never move (and never exist
   // twice) while they fill; room that is never used is never touched and costs no memory.
@@ -479,7 +487,8 @@ void WordStemManager::AddWord(std::u16string_view word, uint16_t read_length, Fl
   RemoveChars(stored, ignored_chars_);
   if (complex_prefixes_) ReverseInPlace(stored);
   if (stored.empty() || stored.size() > 65535) return;
-  uint32_t bucket = Bucket(stored);
+  const uint32_t hash = Hash(stored);
+  const uint32_t bucket = Bucket(hash);
   // A hidden capitalized form never shadows a real entry; a real entry replaces a hidden one.
   for (int32_t i = buckets_[bucket]; i >= 0; i = stems_[static_cast<size_t>(i)].next) {
     WordStem& stem = stems_[static_cast<size_t>(i)];
@@ -516,6 +525,8 @@ void WordStemManager::AddWord(std::u16string_view word, uint16_t read_length, Fl
     stems_[static_cast<size_t>(previous)].next = index;
   }
   stems_.push_back(stem);
+  const size_t bit = PresentBit(hash);
+  present_[bit / 64] |= uint64_t{1} << (bit % 64);
 }
 
 }  // namespace qw::hunspell

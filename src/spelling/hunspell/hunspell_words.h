@@ -179,13 +179,13 @@ class WordStemManager {
   std::u16string_view Word(const WordStem& stem) const {
     return std::u16string_view(words_).substr(stem.word_offset, stem.word_length);
   }
-  FlagSpan Flags(const WordStem& stem) const {
+  FlagSpan AffixFlags(const WordStem& stem) const {
     return FlagSpan(flag_pool_).subspan(stem.flags_offset, stem.flags_length);
   }
   // Whether the entry's flags contain `flag`; `compatible_if_null` for flag 0.
   bool IsCompatibleWithFlag(const WordStem& stem, Flag flag,
                             bool compatible_if_null = false) const {
-    return flag == 0 ? compatible_if_null : ContainsFlag(Flags(stem), flag);
+    return flag == 0 ? compatible_if_null : ContainsFlag(AffixFlags(stem), flag);
   }
   std::u16string_view Morphology(const WordStem& stem) const {
     return MorphologyText(stem.morphology);
@@ -242,7 +242,10 @@ class WordStemManager {
   MorphologyRef SetMorphology(std::u16string_view description);
   MorphologyRef SetMorphologyByAlias(int32_t alias) const;
 
-  uint32_t Bucket(std::u16string_view word) const;
+  static uint32_t Hash(std::u16string_view word);
+  uint32_t Bucket(uint32_t hash) const { return hash % static_cast<uint32_t>(buckets_.size()); }
+  // The bit of a hash in present_.
+  size_t PresentBit(uint32_t hash) const { return (hash * 0x9E3779B1u) >> present_shift_; }
   void AddLine(std::u16string_view line);
   void AddWord(std::u16string_view word, uint16_t read_length, FlagSpan flags, int32_t morphology,
                WordStemOptions morphology_options, bool hidden);
@@ -266,6 +269,11 @@ class WordStemManager {
   std::vector<std::u16string> morphologies_;
   std::vector<WordStem> stems_;
   std::vector<int32_t> buckets_;
+  // One bit per hash value range, set for every stored word: most looked-up words (the affix
+  // and suggestion searches try far more than they find) are refused by this small table
+  // without touching the larger buckets and entries.
+  std::vector<uint64_t> present_;
+  uint32_t present_shift_ = 32;
 };
 
 }  // namespace qw::hunspell

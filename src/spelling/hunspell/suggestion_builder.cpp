@@ -94,7 +94,11 @@ bool HunspellSuggestionBuilder::SearchTimedOut() const {
 bool HunspellSuggestionBuilder::MapTimedOut() const {
   const std::chrono::milliseconds time_out = Dictionary().TimeOut();
   if (time_out.count() == 0) return false;
-  return Dictionary().SteadyNow() - map_start_ >= time_out / kMapShare;
+  // The map's own share never reaches past the search's budget: once that is spent, no
+  // combination could be accepted anyway.
+  const std::chrono::steady_clock::time_point now = Dictionary().SteadyNow();
+  return now - map_start_ >= time_out / kMapShare ||
+         now - StartTime() >= time_out - time_out / kFinishShare;
 }
 
 bool HunspellSuggestionBuilder::IsValidCandidate(std::u16string_view word) {
@@ -438,11 +442,25 @@ int32_t HunspellSuggestionBuilder::Ngram(size_t size, std::u16string_view s1,
     LowerCaseInPlace(lowered_, language_);
     s2 = lowered_;
   }
+  // The roots scan scores every entry of the word file, so the substring search is narrowed:
+  // a substring of s1 can occur in s2 only when both of its substrings one character shorter
+  // do, and single characters are looked up in a table of the characters s2 holds.
+  if (seen_.empty()) seen_.assign(size_t{1} << 16, 0);
+  if (++seen_stamp_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    seen_stamp_ = 1;
+  }
+  for (char16_t c : s2) seen_[c] = seen_stamp_;
+  matched_.resize(s1.size());
   int32_t score = 0;
   for (size_t j = 1; j <= size; ++j) {
     int32_t count = 0;
     for (size_t i = 0; i + j <= s1.size(); ++i) {
-      if (s2.find(s1.substr(i, j)) != std::u16string_view::npos) ++count;
+      const bool found = j == 1 ? seen_[s1[i]] == seen_stamp_
+                                : matched_[i] && matched_[i + 1] &&
+                                      s2.find(s1.substr(i, j)) != std::u16string_view::npos;
+      matched_[i] = found;
+      count += found ? 1 : 0;
     }
     score += count;
     if (count < 2) break;
@@ -552,7 +570,7 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
     const WordStem& root = *roots.Get(r);
     std::u16string_view phonetic;
     if (root.MorphologyPhone()) phonetic = CopyMorphologyField(words.Morphology(root), u"ph:");
-    affixes.ExpandWordStem(forms, kFormsPerRoot, words.Word(root), words.Flags(root), word,
+    affixes.ExpandWordStem(forms, kFormsPerRoot, words.Word(root), words.AffixFlags(root), word,
                            phonetic);
     for (GuessWord& form : forms) {
       int32_t score = Ngram(n, word, form.word, {.lowering = true, .any_mismatch = true}) +

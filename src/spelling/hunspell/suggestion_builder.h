@@ -78,7 +78,12 @@ class HunspellSuggestionBuilder : public NearMissStrategy {
   bool check_compound_ = false;
   std::chrono::steady_clock::time_point map_start_;  // when the current map step began
   int32_t max_ngram_suggestion_count_ = 4;
-  std::u16string lowered_;  // scratch of Ngram
+  // Scratch of Ngram: s2 in lower case, the characters of s2 (entries equal to the stamp), and
+  // which substrings of s1 of the size before occur in s2.
+  std::u16string lowered_;
+  std::vector<uint32_t> seen_;
+  uint32_t seen_stamp_ = 0;
+  std::vector<uint8_t> matched_;
 };
 
 }  // namespace qw::hunspell

@@ -10,7 +10,7 @@ using testing::MakeContent;
 std::vector<Flag> FlagsOf(const HunspellContent& content, std::u16string_view word) {
   const WordStem* stem = content.Words().Lookup(word);
   if (stem == nullptr) return {};
-  FlagSpan flags = content.Words().Flags(*stem);
+  FlagSpan flags = content.Words().AffixFlags(*stem);
   return std::vector<Flag>(flags.begin(), flags.end());
 }
 
@@ -226,7 +226,7 @@ TEST(WordFile, CountLineAndEntries) {
   const WordStem* bank = words.Lookup(u"bank");
   ASSERT_NE(bank, nullptr);
   ASSERT_NE(words.NextHomonym(*bank), nullptr);
-  EXPECT_EQ(words.Flags(*words.NextHomonym(*bank))[0], 'B');
+  EXPECT_EQ(words.AffixFlags(*words.NextHomonym(*bank))[0], 'B');
 }
 
 TEST(WordFile, HostileCountsAreBounded) {

@@ -85,6 +85,35 @@ TEST(HunspellSuggestions, NgramSuggestionsWhenEditsFindNothing) {
   EXPECT_TRUE(Has(list, u"accommodates"));
 }
 
+// The hunspell command answers some misspellings differently from this engine by design: the
+// cases below pin the engine's own order of steps and scores, so that a comparison with the
+// command can tell them from faults.
+TEST(HunspellSuggestions, TwoWordsRunTogetherAreSplitBeforeAnyNgramGuess) {
+  // The split is an edit, and with edits found no n-gram guess is made (the command adds
+  // "ultranationaliste" after the split, and in a large dictionary, whose edits outlast its own
+  // clock, may answer with the n-gram guess alone). NOSPLITSUGS is read but takes no part in the
+  // search (the command then makes no split).
+  for (std::string_view aff : {"SET UTF-8\nTRY ae\n", "SET UTF-8\nTRY ae\nNOSPLITSUGS\n"}) {
+    auto dictionary = FromText(aff,
+                               "3\nalt\xC3\xA9ration\nfuneste\n"
+                               "ultranationaliste\n");
+    std::vector<std::u16string> list = Suggest(*dictionary, u"alt\u00E9rationfuneste");
+    ASSERT_FALSE(list.empty()) << aff;
+    EXPECT_EQ(list.front(), u"alt\u00E9ration funeste") << aff;
+    EXPECT_FALSE(Has(list, u"ultranationaliste")) << aff;
+  }
+}
+
+TEST(HunspellSuggestions, NgramGuessesRankByCommonSubsequenceAndLeftCommonPart) {
+  // Both guesses share "whittle" with the word; the longer one differs in length by one, not
+  // two, and so ranks first (the command ranks "whittle" first).
+  auto dictionary = FromText("", "2\nwhittle\nwhittler\n");
+  std::vector<std::u16string> list = Suggest(*dictionary, u"whittleth");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0], u"whittler");
+  EXPECT_EQ(list[1], u"whittle");
+}
+
 TEST(HunspellSuggestions, WordsValidOnlyThroughAnEmptyAffixAreSuggested) {
   // Every entry of "normaliser" needs an affix; the empty suffix A makes the word itself valid.
   auto dictionary = FromText("MAXNGRAMSUGS 0\nTRY s\nNEEDAFFIX X\nSFX A Y 1\nSFX A 0 0 .\n",
@@ -113,6 +142,26 @@ TEST(HunspellSuggestions, RelatedCharactersLeaveTimeForTheEditsAfterThem) {
     return std::chrono::steady_clock::time_point(std::chrono::microseconds(100 * ++*ticks));
   });
   EXPECT_TRUE(Has(Suggest(*dictionary, u"rotationailsation"), u"rotationalisation"));
+}
+
+TEST(HunspellSuggestions, RelatedCharactersStopOnceTheBudgetIsSpent) {
+  // The search starts with its budget all but spent (240 of 250 ms); then every read of the
+  // clock advances it 0.1 ms. The vowel combinations must not run their own share of the budget
+  // past the search's end: with them, the clock is read about as often as without them (each
+  // candidate of the other edits reads it once), not hundreds of times more.
+  auto clock_reads = [](std::string_view aff) {
+    auto dictionary = FromText(aff, "1\nrotationalisation\n");
+    auto reads = std::make_shared<int64_t>(0);
+    dictionary->SetSteadyClock([reads] {
+      const int64_t read = (*reads)++;
+      return std::chrono::steady_clock::time_point(
+          std::chrono::microseconds(read == 0 ? 0 : 240'000 + 100 * read));
+    });
+    Suggest(*dictionary, u"rutationalisation");
+    return *reads;
+  };
+  EXPECT_LT(clock_reads("MAXNGRAMSUGS 0\nMAP 1\nMAP aeiou\n"),
+            clock_reads("MAXNGRAMSUGS 0\n") + 20);
 }
 
 // Sanitizer builds are slow: the comparison must not depend on how much fits in the time budget.

@@ -60,6 +60,13 @@ const CheckCase kCases[] = {
      "2\nfoo\nbar\n",
      {"foo-bar"},
      {"-foo", "foo-", "foo-baz"}},
+    // Only a pattern's first occurrence splits the word: "dag-os-szel" is not "dag-os" (a word)
+    // and "szel", as the hunspell command, which also tries the last occurrence, reads it.
+    {"BreakAtTheFirstOccurrenceOnly",
+     "BREAK 1\nBREAK -\n",
+     "3\ndag\ndag-os\nszel\n",
+     {"dag-os", "dag-szel"},
+     {"dag-os-szel"}},
     {"DefaultBreakPatterns", "", "2\nfoo\nbar\n", {"foo-bar", "-foo", "foo-", "foo--"}, {"fo-bar"}},
     {"NoBreakPatterns", "BREAK 0\n", "2\nfoo\nbar\n", {"foo"}, {"foo-bar"}},
     {"HiddenCapitalizedForm", "", "1\nNASA\n", {"NASA"}, {"Nasa", "nasa"}},

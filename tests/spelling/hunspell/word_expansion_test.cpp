@@ -12,7 +12,8 @@ std::vector<std::u16string> Expand(const HunspellContent& content, std::u16strin
   const WordStem* stem = content.Words().Lookup(root);
   EXPECT_NE(stem, nullptr);
   std::vector<GuessWord> forms;
-  content.Affixes().ExpandWordStem(forms, max_count, root, content.Words().Flags(*stem), bad, {});
+  content.Affixes().ExpandWordStem(forms, max_count, root, content.Words().AffixFlags(*stem), bad,
+                                   {});
   std::vector<std::u16string> words;
   for (const GuessWord& form : forms) words.push_back(form.word);
   return words;
