@@ -1,6 +1,8 @@
 #include "formats/core/plain_text_content.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
@@ -45,8 +47,22 @@ bool IsUtf8Continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 // The UTF-16 code units of well-formed UTF-8: one for every byte that starts a character, and a
 // second for those of four bytes (a surrogate pair).
 int64_t Utf8CodeUnits(std::span<const uint8_t> bytes) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
   int64_t units = 0;
-  for (uint8_t byte : bytes) units += (IsUtf8Continuation(byte) ? 0 : 1) + (byte >= 0xF0 ? 1 : 0);
+  size_t i = 0;
+  // Eight bytes at a time: each byte's top bit tells, after the shifts, whether it continues a
+  // character (10xxxxxx) or starts one of four bytes (11110xxx and above).
+  for (; i + sizeof(uint64_t) <= bytes.size(); i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    units += static_cast<int64_t>(sizeof word);
+    if ((word & kHighBits) == 0) continue;
+    const uint64_t continuation = word & ~(word << 1) & kHighBits;
+    const uint64_t four = word & (word << 1) & (word << 2) & (word << 3) & kHighBits;
+    units += std::popcount(four) - std::popcount(continuation);
+  }
+  for (uint8_t byte : bytes.subspan(i))
+    units += (IsUtf8Continuation(byte) ? 0 : 1) + (byte >= 0xF0 ? 1 : 0);
   return units;
 }
 
@@ -151,8 +167,21 @@ bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 // colours) are text; a few stray controls are kept, as old files have them (an EBCDIC text read
 // in a Windows code page).
 bool IsText(std::u16string_view text) {
+  constexpr uint64_t kLanes = 0x0001000100010001u;
   size_t controls = 0;
-  for (char16_t c : text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.size() - i >= 4) {
+      // Four characters at a time while none is below 0x20 (such a lane borrows from the
+      // subtraction and leaves its top bit set).
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if (((word - kLanes * 0x20) & ~word & (kLanes * 0x8000u)) == 0) {
+        i += 4;
+        continue;
+      }
+    }
+    const char16_t c = text[i++];
     if (c == 0) return false;
     if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\v' && c != u'\f' && c != u'\r' &&
         c != 0x1A && c != 0x1B)
