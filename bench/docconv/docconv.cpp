@@ -1,7 +1,9 @@
 // docconv IN [OUT]: loads IN through the model's load entry point (format detected), saves OUT
-// when given (format from its extension), and prints load_ms, save_ms, paragraphs, characters and
-// peak_rss_kb as key=value lines on standard error.
+// when given (format from its extension), and prints load_ms, load_cpu_ms, save_ms, paragraphs,
+// characters and peak_rss_kb as key=value lines on standard error. The processor time of the load
+// tells its cost when other programs share the machine and stretch the clock time.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +21,12 @@ namespace {
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+double CpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 long PeakRssKb() {
@@ -41,8 +49,10 @@ int main(int argc, char** argv) {
     auto model = qw::DocumentModel::Create();
     qw::AddDocumentFormatServices(*model);
     auto start = std::chrono::steady_clock::now();
+    const double cpu_start = CpuMilliseconds();
     qw::LoadDocument(*model, std::filesystem::path(argv[1]), qw::RichEditDocumentFormat::Undefined);
     const double load_ms = MillisecondsSince(start);
+    const double load_cpu_ms = CpuMilliseconds() - cpu_start;
 
     double save_ms = 0;
     if (argc == 3) {
@@ -60,8 +70,9 @@ int main(int argc, char** argv) {
     // Characters without the paragraph marks.
     const int32_t characters = main.DocumentEndLogPosition() + 1 - paragraphs;
     std::fprintf(stderr,
-                 "load_ms=%.3f\nsave_ms=%.3f\nparagraphs=%d\ncharacters=%d\npeak_rss_kb=%ld\n",
-                 load_ms, save_ms, paragraphs, characters, PeakRssKb());
+                 "load_ms=%.3f\nload_cpu_ms=%.3f\nsave_ms=%.3f\nparagraphs=%d\ncharacters=%d\n"
+                 "peak_rss_kb=%ld\n",
+                 load_ms, load_cpu_ms, save_ms, paragraphs, characters, PeakRssKb());
   } catch (const qw::Exception& e) {
     std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
     return 1;

@@ -3,6 +3,7 @@
 #include <unicode/ucsdet.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "base/code_page.h"
@@ -133,13 +134,33 @@ int32_t CodePageFromCharsetName(std::string_view name) {
   return 0;
 }
 
+namespace {
+
+// The length of the start of `bytes` that is ASCII, found eight bytes at a time.
+size_t AsciiPrefixLength(std::span<const uint8_t> bytes) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= bytes.size(); i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (i < bytes.size() && bytes[i] < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
+bool IsAscii(std::span<const uint8_t> bytes) { return AsciiPrefixLength(bytes) == bytes.size(); }
+
 bool IsValidUtf8(std::span<const uint8_t> bytes) {
   size_t i = 0;
   const size_t n = bytes.size();
   while (i < n) {
     const uint8_t b = bytes[i];
     if (b < 0x80) {
-      ++i;
+      // Text is mostly ASCII: its stretches are passed over a word at a time.
+      i += AsciiPrefixLength(bytes.subspan(i));
       continue;
     }
     size_t length;
@@ -172,7 +193,7 @@ bool IsValidUtf8(std::span<const uint8_t> bytes) {
 
 int32_t DetectTextEncoding(std::span<const uint8_t> bytes) {
   if (const int32_t code_page = CodePageFromPreamble(bytes); code_page != 0) return code_page;
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; });
+  const bool ascii = IsAscii(bytes);
   // NUL bytes in otherwise ASCII text point to UTF-16 or UTF-32 without a mark.
   const bool has_nul = std::find(bytes.begin(), bytes.end(), 0) != bytes.end();
   if (ascii && !has_nul) return 0;

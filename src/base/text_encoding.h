@@ -35,6 +35,9 @@ int32_t CodePageFromCharsetName(std::string_view name);
 // caller keeps its default encoding then. Only the first bytes are examined for the guess.
 int32_t DetectTextEncoding(std::span<const uint8_t> bytes);
 
+// True when every byte is below 0x80.
+bool IsAscii(std::span<const uint8_t> bytes);
+
 // True when `bytes` are well-formed UTF-8 (no overlong forms, surrogates or values above
 // U+10FFFF).
 bool IsValidUtf8(std::span<const uint8_t> bytes);

@@ -1,6 +1,8 @@
 #include "formats/core/plain_text_content.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
@@ -45,8 +47,22 @@ bool IsUtf8Continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
 // The UTF-16 code units of well-formed UTF-8: one for every byte that starts a character, and a
 // second for those of four bytes (a surrogate pair).
 int64_t Utf8CodeUnits(std::span<const uint8_t> bytes) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
   int64_t units = 0;
-  for (uint8_t byte : bytes) units += (IsUtf8Continuation(byte) ? 0 : 1) + (byte >= 0xF0 ? 1 : 0);
+  size_t i = 0;
+  // Eight bytes at a time: each byte's top bit tells, after the shifts, whether it continues a
+  // character (10xxxxxx) or starts one of four bytes (11110xxx and above).
+  for (; i + sizeof(uint64_t) <= bytes.size(); i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    units += static_cast<int64_t>(sizeof word);
+    if ((word & kHighBits) == 0) continue;
+    const uint64_t continuation = word & ~(word << 1) & kHighBits;
+    const uint64_t four = word & (word << 1) & (word << 2) & (word << 3) & kHighBits;
+    units += std::popcount(four) - std::popcount(continuation);
+  }
+  for (uint8_t byte : bytes.subspan(i))
+    units += (IsUtf8Continuation(byte) ? 0 : 1) + (byte >= 0xF0 ? 1 : 0);
   return units;
 }
 
@@ -59,16 +75,24 @@ size_t Utf8PieceEnd(std::span<const uint8_t> bytes) {
   return bytes.size();
 }
 
-// A file with more bytes than a document has positions may still hold few enough characters in
-// UTF-8, which spends up to three bytes on one code unit. It is counted piece by piece before it
-// is read whole, and refused as soon as what is left cannot fit even at the widest: three bytes a
-// unit in UTF-8, four when the encoding is still to be detected (the widest of them all). When
-// detection is on, the count holds only while the bytes seen are UTF-8 without a null character;
-// past that, detection may pick an encoding that counts otherwise, and the file is left to the
-// checks after decoding.
-void CheckUtf8TextCanFit(Stream& stream, bool detect) {
+// Reads up to `buffer.size()` bytes, fewer only at the end of the stream.
+size_t ReadFully(Stream& stream, std::span<uint8_t> buffer) {
+  size_t filled = 0;
+  while (filled < buffer.size()) {
+    const size_t read = stream.Read(buffer.subspan(filled));
+    if (read == 0) break;
+    filled += read;
+  }
+  return filled;
+}
+
+// A UTF-8 file with more bytes than a document has positions may still hold few enough
+// characters, as UTF-8 spends up to three bytes on one code unit. It is counted piece by piece
+// before it is read whole, and refused as soon as what is left cannot fit even at three bytes a
+// unit.
+void CheckUtf8TextCanFit(Stream& stream) {
   const int64_t size = stream.Size();
-  const int64_t widest = detect ? kMaxBytesPerCodeUnit : 3;
+  constexpr int64_t kWidest = 3;
   std::vector<uint8_t> piece(kPieceSize);
   stream.SetPosition(0);
   int64_t units = 0;
@@ -80,16 +104,32 @@ void CheckUtf8TextCanFit(Stream& stream, bool detect) {
     if (read == 0) return;
     const size_t filled = carried + read;
     const size_t end = Utf8PieceEnd(std::span<const uint8_t>(piece.data(), filled));
-    const std::span<const uint8_t> whole(piece.data(), end);
-    if (detect && (!IsValidUtf8(whole) || std::find(whole.begin(), whole.end(), 0) != whole.end()))
-      return;
-    units += Utf8CodeUnits(whole);
+    units += Utf8CodeUnits(std::span<const uint8_t>(piece.data(), end));
     seen += static_cast<int64_t>(end);
-    if (units + (size - seen) / widest > kMaxTextLength) ThrowTextTooLong();
+    if (units + (size - seen) / kWidest > kMaxTextLength) ThrowTextTooLong();
     carried = filled - end;
     std::copy(piece.begin() + static_cast<std::ptrdiff_t>(end),
               piece.begin() + static_cast<std::ptrdiff_t>(filled), piece.begin());
   }
+}
+
+// A file with more bytes than a document has positions can fit only in an encoding that spends
+// several bytes on some characters. When the encoding is to be detected, it is guessed from the
+// file's first piece (plain ASCII there is taken as UTF-8) and becomes the options' encoding, so
+// that the file is checked before it is read whole: refused at once in a single-byte code page,
+// counted piece by piece in UTF-8.
+void CheckLargeTextCanFit(Stream& stream, PlainTextDocumentImporterOptions& options, bool detect) {
+  if (detect) {
+    std::vector<uint8_t> first(kPieceSize);
+    stream.SetPosition(0);
+    first.resize(ReadFully(stream, first));
+    const std::span<const uint8_t> whole(first.data(), Utf8PieceEnd(first));
+    const int32_t detected = DetectTextEncoding(whole);
+    options.SetActualEncoding(detected != 0 ? detected : kCodePageUtf8);
+  }
+  const int32_t code_page = options.ActualEncoding();
+  CheckTextCanFit(stream.Size(), MaxBytesPerCodeUnit(code_page));
+  if (code_page == kCodePageUtf8) CheckUtf8TextCanFit(stream);
 }
 
 // Decodes piece by piece into a string reserved once for the whole text: decoding all at once
@@ -104,11 +144,18 @@ DecodedText DecodeText(int32_t code_page, std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
     std::span<const uint8_t> piece = bytes.first(std::min(bytes.size(), kPieceSize));
     if (utf8 && piece.size() < bytes.size()) piece = piece.first(Utf8PieceEnd(piece));
+    bytes = bytes.subspan(piece.size());
+    if (utf8 && IsAscii(piece)) {
+      // Most text is ASCII, whose bytes are its code units.
+      const size_t at = result.text.size();
+      result.text.resize(at + piece.size());
+      std::copy(piece.begin(), piece.end(), result.text.begin() + static_cast<std::ptrdiff_t>(at));
+      continue;
+    }
     DecodedText decoded = DecodeCodePage(code_page, piece);
     if (!decoded.supported) return decoded;
     result.complete = result.complete && decoded.complete;
     result.text.append(decoded.text);
-    bytes = bytes.subspan(piece.size());
   }
   return result;
 }
@@ -120,8 +167,21 @@ bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 // colours) are text; a few stray controls are kept, as old files have them (an EBCDIC text read
 // in a Windows code page).
 bool IsText(std::u16string_view text) {
+  constexpr uint64_t kLanes = 0x0001000100010001u;
   size_t controls = 0;
-  for (char16_t c : text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.size() - i >= 4) {
+      // Four characters at a time while none is below 0x20 (such a lane borrows from the
+      // subtraction and leaves its top bit set).
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if (((word - kLanes * 0x20) & ~word & (kLanes * 0x8000u)) == 0) {
+        i += 4;
+        continue;
+      }
+    }
+    const char16_t c = text[i++];
     if (c == 0) return false;
     if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\v' && c != u'\f' && c != u'\r' &&
         c != 0x1A && c != 0x1B)
@@ -159,11 +219,13 @@ std::u16string WithLineBreaks(std::u16string_view text, const PlainTextFileForm&
 }  // namespace
 
 PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOptions& options) {
-  const bool detect = options.AutoDetectEncoding() && options.IsDefaultActualEncoding();
+  bool detect = options.AutoDetectEncoding() && options.IsDefaultActualEncoding();
   CheckTextCanFit(stream.Size(),
                   detect ? kMaxBytesPerCodeUnit : MaxBytesPerCodeUnit(options.ActualEncoding()));
-  if (stream.Size() > kMaxTextLength && (detect || options.ActualEncoding() == kCodePageUtf8))
-    CheckUtf8TextCanFit(stream, detect);
+  if (stream.Size() > kMaxTextLength) {
+    CheckLargeTextCanFit(stream, options, detect);
+    detect = false;
+  }
   stream.SetPosition(0);
   std::vector<uint8_t> bytes = stream.ReadToEnd();
   // Plain ASCII decides nothing; saved again it stays ASCII, and what is added later is written
@@ -178,7 +240,9 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
   size_t skip = PreambleLength(code_page, bytes);
   if (skip == 0) skip = PreambleLength(CodePageFromPreamble(bytes), bytes);
   CheckTextCanFit(static_cast<int64_t>(bytes.size() - skip), MaxBytesPerCodeUnit(code_page));
-  DecodedText decoded = DecodeText(code_page, std::span<const uint8_t>(bytes).subspan(skip));
+  // ASCII is the same text in every code page the system may have; the UTF-8 way reads it fastest.
+  DecodedText decoded =
+      DecodeText(ascii ? kCodePageUtf8 : code_page, std::span<const uint8_t>(bytes).subspan(skip));
   // The bytes are done with: the text goes on to the document without them beside it.
   bytes = std::vector<uint8_t>();
   if (!decoded.supported)

@@ -444,6 +444,95 @@ CustomParagraph* IndexedTree::Insert(int32_t index, std::unique_ptr<CustomParagr
   return result;
 }
 
+CustomParagraph* IndexedTree::AppendToLeaf(int32_t leaf, std::unique_ptr<CustomParagraph> paragraph,
+                                           int32_t relative_first_run_index,
+                                           int32_t relative_last_run_index,
+                                           int32_t relative_log_position) {
+  Node& n = N(leaf);
+  CustomParagraph* result = paragraph.get();
+  paragraph->tree_ = this;
+  paragraph->leaf_ = leaf;
+  paragraph->relative_index_ = n.count;
+  paragraph->relative_first_run_index_ = relative_first_run_index;
+  paragraph->relative_last_run_index_ = relative_last_run_index;
+  paragraph->relative_log_position_ = relative_log_position;
+  n.items[static_cast<size_t>(n.count)] = std::move(paragraph);
+  n.count += 1;
+  count_ += 1;
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Appender
+
+IndexedTree::Appender::Appender(IndexedTree& tree) : tree_(tree) {
+  // The path from the root down the last children, each node with the sum of the values above it.
+  Open open{.node = tree.root_};
+  for (;;) {
+    const Node& n = tree.N(open.node);
+    open.index += n.first_relative_index;
+    open.first_run_index += n.relative_first_run_index;
+    open.last_run_index += n.relative_last_run_index;
+    open.log_position += n.relative_log_position;
+    path_.push_back(open);
+    if (n.leaf || n.count == 0) break;
+    open.node = n.children[static_cast<size_t>(n.count - 1)];
+  }
+  std::reverse(path_.begin(), path_.end());
+}
+
+int32_t IndexedTree::Appender::Room(size_t level, const Open& item) {
+  const int32_t node = path_[level].node;
+  if (tree_.N(node).count == 0) {
+    // Only an empty tree has an empty node, its root leaf: its values are the item's own.
+    Node& root = tree_.N(node);
+    root.relative_first_run_index = item.first_run_index;
+    root.relative_last_run_index = item.last_run_index;
+    root.relative_log_position = item.log_position;
+    path_[level] = {node, 0, item.first_run_index, item.last_run_index, item.log_position};
+    return node;
+  }
+  if (tree_.N(node).count < tree_.max_children_ - 1) return node;
+  if (level + 1 == path_.size()) {
+    // The full node is the root: a new root above it holds it and takes over its values.
+    const int32_t root = tree_.NewNode(false);
+    Node& above = tree_.N(root);
+    Node& full = tree_.N(node);
+    above.relative_first_run_index = full.relative_first_run_index;
+    above.relative_last_run_index = full.relative_last_run_index;
+    above.relative_log_position = full.relative_log_position;
+    full.relative_first_run_index = 0;
+    full.relative_last_run_index = 0;
+    full.relative_log_position = 0;
+    tree_.InsertChild(root, 0, node);
+    tree_.root_ = root;
+    path_.push_back({root, 0, path_[level].first_run_index, path_[level].last_run_index,
+                     path_[level].log_position});
+  }
+  const int32_t fresh = tree_.NewNode(level == 0);
+  const int32_t parent = Room(level + 1, item);
+  const Open& above = path_[level + 1];
+  Node& made = tree_.N(fresh);
+  made.first_relative_index = item.index - above.index;
+  made.relative_first_run_index = item.first_run_index - above.first_run_index;
+  made.relative_last_run_index = item.last_run_index - above.last_run_index;
+  made.relative_log_position = item.log_position - above.log_position;
+  tree_.InsertChild(parent, tree_.N(parent).count, fresh);
+  path_[level] = {fresh, item.index, item.first_run_index, item.last_run_index, item.log_position};
+  return fresh;
+}
+
+CustomParagraph* IndexedTree::Appender::Append(std::unique_ptr<CustomParagraph> paragraph,
+                                               int32_t first_run_index, int32_t last_run_index,
+                                               int32_t log_position) {
+  if (!paragraph) ThrowArgumentExceptionForObjectValue(u"paragraph", nullptr);
+  const Open item{-1, tree_.count_, first_run_index, last_run_index, log_position};
+  const int32_t leaf = Room(0, item);
+  const Open& open = path_[0];
+  return tree_.AppendToLeaf(leaf, std::move(paragraph), first_run_index - open.first_run_index,
+                            last_run_index - open.last_run_index, log_position - open.log_position);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Removal
 

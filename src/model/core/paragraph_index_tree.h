@@ -116,6 +116,34 @@ class IndexedTree : public ParagraphBaseCollection {
   // Detaches the paragraph at the index and hands it to the caller.
   std::unique_ptr<CustomParagraph> RemoveAt(int32_t index);
 
+  // Adds paragraphs after the last one by one without a walk from the root for each: it keeps the
+  // path down to the last leaf with that path's absolute values, and fills each node but the
+  // last to all but one child, as appending through Insert does. The tree is whole after every
+  // Append; nothing else may change it while an appender is in use.
+  class Appender {
+   public:
+    explicit Appender(IndexedTree& tree);
+    // The paragraph goes after the last, at the given absolute run indexes and log position.
+    CustomParagraph* Append(std::unique_ptr<CustomParagraph> paragraph, int32_t first_run_index,
+                            int32_t last_run_index, int32_t log_position);
+
+   private:
+    // A node on the path and the absolute values of its first paragraph.
+    struct Open {
+      int32_t node = -1;
+      int32_t index = 0;
+      int32_t first_run_index = 0;
+      int32_t last_run_index = 0;
+      int32_t log_position = 0;
+    };
+    // The node of the level that takes the next item (whose values `item` holds), made when the
+    // level's node is full.
+    int32_t Room(size_t level, const Open& item);
+
+    IndexedTree& tree_;
+    std::vector<Open> path_;  // the last leaf first, the root last
+  };
+
   void ForEach(const std::function<void(CustomParagraph*)>& action) const;
   // Non-owning, in index order; empty when count <= 0.
   std::vector<CustomParagraph*> GetRange(int32_t index, int32_t count) const;
@@ -160,6 +188,10 @@ class IndexedTree : public ParagraphBaseCollection {
   void FreeNode(int32_t id);
   int32_t InsertInto(int32_t node, int32_t r, std::unique_ptr<CustomParagraph>& paragraph);
   void InsertWithShiftIndex(int32_t leaf, int32_t r, std::unique_ptr<CustomParagraph> paragraph);
+  // Puts the paragraph after the leaf's last, with values relative to the leaf's.
+  CustomParagraph* AppendToLeaf(int32_t leaf, std::unique_ptr<CustomParagraph> paragraph,
+                                int32_t relative_first_run_index, int32_t relative_last_run_index,
+                                int32_t relative_log_position);
   int32_t SplitPoint(int32_t position) const;
   // The children from `k` on move to a new node; `d` is the relative index of the first of them.
   int32_t SplitLeaf(int32_t leaf, int32_t k);

@@ -1,13 +1,14 @@
 #include "model/core/plain_text_lines.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace qw {
 namespace {
 
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
-constexpr char16_t kNoBreakSpace = u'\u00A0';
 
 bool IsBreak(char16_t c) { return c == kCr || c == kLf; }
 
@@ -20,34 +21,30 @@ size_t BreakLength(std::u16string_view text, size_t i) {
 
 }  // namespace
 
-void ForEachPlainTextLine(std::u16string_view text, NoBreakSpaces no_break_spaces,
-                          const std::function<void(std::u16string_view)>& line) {
-  const bool to_spaces = no_break_spaces == NoBreakSpaces::ToSpaces;
-  std::u16string changed;
-  const auto hand_over = [&](std::u16string_view found) {
-    if (!to_spaces || found.find(kNoBreakSpace) == std::u16string_view::npos) {
-      line(found);
-      return;
+size_t PlainTextLineEnd(std::u16string_view text, size_t start) {
+  const char16_t* const begin = text.data();
+  const char16_t* const end = begin + text.size();
+  const char16_t* p = begin + std::min(start, text.size());
+  // Nearly every character is above CR: four at a time are passed over while none is at or
+  // below it (a lane below 0x0E borrows from the subtraction and leaves its top bit set).
+  constexpr uint64_t kLanes = 0x0001000100010001u;
+  while (p != end) {
+    if (end - p >= 4) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if (((word - kLanes * (kCr + 1)) & ~word & (kLanes * 0x8000u)) == 0) {
+        p += 4;
+        continue;
+      }
     }
-    changed.assign(found);
-    std::replace(changed.begin(), changed.end(), kNoBreakSpace, u' ');
-    line(changed);
-  };
-  size_t start = 0;
-  size_t i = 0;
-  bool any = false;
-  while (i < text.size()) {
-    const size_t length = BreakLength(text, i);
-    if (length == 0) {
-      ++i;
-      continue;
-    }
-    hand_over(text.substr(start, i - start));
-    any = true;
-    i += length;
-    start = i;
+    if (*p <= kCr && IsBreak(*p)) break;
+    ++p;
   }
-  if (!any || start < text.size()) hand_over(text.substr(start));
+  return static_cast<size_t>(p - begin);
+}
+
+size_t PlainTextLineBreakLength(std::u16string_view text, size_t index) {
+  return BreakLength(text, index);
 }
 
 std::vector<std::u16string> GetPlainTextLines(std::u16string_view text,

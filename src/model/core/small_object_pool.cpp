@@ -11,7 +11,7 @@ SmallObjectPool::~SmallObjectPool() = default;
 void* SmallObjectPool::Allocate(size_t size) {
   if (size == 0 || size > kMaxPooledSize) return ::operator new(size);
   const size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
-  std::lock_guard lock(mutex_);
+  const Holder held(lock_);
   SizeClass& pool = classes_[rounded / kGranule - 1];
   in_use_ += rounded;
   if (FreeBlock* block = pool.free) {
@@ -35,7 +35,7 @@ void SmallObjectPool::Free(void* pointer, size_t size) noexcept {
     return;
   }
   const size_t rounded = (size + kGranule - 1) / kGranule * kGranule;
-  std::lock_guard lock(mutex_);
+  const Holder held(lock_);
   SizeClass& pool = classes_[rounded / kGranule - 1];
   in_use_ -= rounded;
   auto* block = static_cast<FreeBlock*>(pointer);
@@ -44,12 +44,12 @@ void SmallObjectPool::Free(void* pointer, size_t size) noexcept {
 }
 
 size_t SmallObjectPool::BytesInUse() {
-  std::lock_guard lock(mutex_);
+  const Holder held(lock_);
   return in_use_;
 }
 
 size_t SmallObjectPool::BytesReserved() {
-  std::lock_guard lock(mutex_);
+  const Holder held(lock_);
   return slabs_.size() * kSlabSize;
 }
 

@@ -8,9 +8,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <memory>
-#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace qw {
@@ -46,7 +47,31 @@ class SmallObjectPool {
     std::byte* end = nullptr;
   };
 
-  std::mutex mutex_;
+  // Taken for every paragraph and run made or freed, by the million in a load, and held for a
+  // few instructions: a flag costs less than a mutex. A thread that finds it taken yields.
+  class SpinLock {
+   public:
+    void Lock() noexcept {
+      while (taken_.exchange(true, std::memory_order_acquire))
+        while (taken_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+    void Unlock() noexcept { taken_.store(false, std::memory_order_release); }
+
+   private:
+    std::atomic<bool> taken_{false};
+  };
+  class Holder {
+   public:
+    explicit Holder(SpinLock& lock) : lock_(lock) { lock_.Lock(); }
+    ~Holder() { lock_.Unlock(); }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+   private:
+    SpinLock& lock_;
+  };
+
+  SpinLock lock_;
   std::array<SizeClass, kMaxPooledSize / kGranule> classes_{};
   std::vector<std::unique_ptr<std::byte[]>> slabs_;
   size_t in_use_ = 0;

@@ -181,6 +181,14 @@ bool SimplePieceTable::InsertPlainTextLinesInBulk(std::u16string_view text,
   const int32_t section = LookupSectionIndexByParagraphIndex(0);
   DocumentHistory& history = DocumentModel()->History();
   ChunkedStringBuilder& buffer = TextBuffer();
+  // The last paragraph waits outside the tree while the paragraphs of the lines are appended in
+  // order, and goes back after them: no paragraph is looked up or inserted by its index. Its
+  // index, first run and start are kept here meanwhile.
+  std::unique_ptr<CustomParagraph> last_owned = paragraphs.RemoveAt(0);
+  IndexedTree::Appender appender(paragraphs);
+  int32_t last_index = 0;
+  int32_t last_first_run = 0;
+  int32_t last_start = 0;
   int32_t log_position = 0;
 
   // A run over the characters just added to the buffer, before the last mark.
@@ -191,12 +199,11 @@ bool SimplePieceTable::InsertPlainTextLinesInBulk(std::u16string_view text,
     runs.Insert(run_index, std::move(run));
     // What OnRunInserted does, on the last paragraph at hand rather than found by its index.
     const RunInserted inserted{.piece_table = this,
-                               .paragraph_index = paragraphs.Count() - 1,
+                               .paragraph_index = last_index,
                                .new_run_index = run_index,
                                .length = length,
                                .history_notification_id = history.GetNotificationId()};
     last.SetLength(last.Length() + length);
-    last.SetRelativeLastRunIndexWithoutCheck(last.LastRunIndex() + 1);
     ShiftFields(run_index, 1);
     NotifyTablesRunInserted(inserted);
     ModelListener().OnRunInserted(inserted);
@@ -204,44 +211,49 @@ bool SimplePieceTable::InsertPlainTextLinesInBulk(std::u16string_view text,
     return run_index;
   };
   // The last paragraph ends at the mark just inserted, and a new one starts after it: the part
-  // before becomes a paragraph of its own, inserted before the last.
+  // before becomes a paragraph of its own, appended before the last.
   const auto split_last = [&](int32_t mark_index) {
-    const int32_t index = paragraphs.Count() - 1;
     std::unique_ptr<SimpleParagraph> fresh = CreateParagraph();
     SimpleParagraph* made = fresh.get();
-    const int32_t first_run = last.FirstRunIndex();
-    const int32_t start = last.LogPosition();
-    const int32_t length = log_position - start;
+    const int32_t length = log_position - last_start;
     made->SetLength(length);
-    last.SetRelativeFirstRunIndex(mark_index + 1);
+    appender.Append(std::move(fresh), last_first_run, mark_index, last_start);
+    for (int32_t i = last_first_run; i <= mark_index; ++i) runs.GetItem(i)->SetParagraph(made);
     last.SetLength(last.Length() - length);
-    last.ShiftLogPosition(length);
-    paragraphs.Insert(index, std::move(fresh));
-    made->SetRelativeFirstRunIndex(first_run);
-    made->SetRelativeLastRunIndex(mark_index);
-    made->SetRelativeLogPosition(start);
-    for (int32_t i = first_run; i <= mark_index; ++i) runs.GetItem(i)->SetParagraph(made);
+    last_first_run = mark_index + 1;
+    last_start = log_position;
     OnParagraphInserted({.piece_table = this,
                          .section_index = section,
-                         .paragraph_index = index,
+                         .paragraph_index = last_index,
                          .run_index = mark_index + 1,
-                         .actual_paragraph_index = index,
+                         .actual_paragraph_index = last_index,
                          .history_notification_id = history.GetNotificationId()});
+    ++last_index;
     made->InheritStyleAndFormattingFromCore(last);
   };
+  const auto put_back_last = [&] {
+    appender.Append(std::move(last_owned), last_first_run, runs.Count() - 1, last_start);
+  };
 
-  bool first = true;
-  ForEachPlainTextLine(text, no_break_spaces, [&](std::u16string_view line) {
-    if (!first) {
-      buffer.Append(u'\r');
-      split_last(insert_run(std::make_unique<ParagraphRun>(&last, buffer.Length() - 1)));
-    }
-    first = false;
-    if (line.empty()) return;
-    buffer.Append(line);
-    const auto length = static_cast<int32_t>(line.size());
-    insert_run(std::make_unique<TextRun>(&last, buffer.Length() - length, length));
-  });
+  try {
+    bool first = true;
+    ForEachPlainTextLine(text, no_break_spaces, [&](std::u16string_view line) {
+      if (!first) {
+        buffer.Append(u'\r');
+        split_last(insert_run(std::make_unique<ParagraphRun>(&last, buffer.Length() - 1)));
+      }
+      first = false;
+      if (line.empty()) return;
+      buffer.Append(line);
+      const auto length = static_cast<int32_t>(line.size());
+      insert_run(std::make_unique<TextRun>(&last, buffer.Length() - length, length));
+    });
+  } catch (...) {
+    // What went in so far stays whole, with the last paragraph after it.
+    put_back_last();
+    throw;
+  }
+  put_back_last();
   DocumentModel()->ResetMerging();
   ApplyChangesCore({DocumentModelChangeAction::RaiseContentChanged}, -1, -1);
   return true;

@@ -66,8 +66,9 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   // content is set in bulk, a paragraph for every line break, as typing it would: each run takes
   // the mark's formatting and each paragraph the last paragraph's. It records no undo items and
   // skips what typing does to find its place, but tells the structure listeners of every run and
-  // paragraph as typing does. False, with nothing changed, when the story holds more or interval
-  // listeners must be told: the text then takes the typing path.
+  // paragraph as typing does (meanwhile the last paragraph is out of the paragraph tree: the
+  // listeners told while content is set in bulk go by indexes). False, with nothing changed, when
+  // the story holds more or interval listeners must be told: the text then takes the typing path.
   bool InsertPlainTextLinesInBulk(std::u16string_view text, NoBreakSpaces no_break_spaces);
   // The undo item that takes runs out of one paragraph; a fuller story also saves what the
   // deletion does to its intervals.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "base/code_page.h"
 #include "base/exception.h"
@@ -112,11 +113,12 @@ TEST_F(PlainTextContent, TextBeyondThePositionsIsRefusedBeforeItIsRead) {
 }
 
 // A stream of a pattern repeated up to a size that could not be held in memory, which counts
-// what is read from it.
+// what is read from it. Reading more than a few pieces fails, as holding such a file would.
 class PatternStream final : public Stream {
  public:
   PatternStream(std::string pattern, int64_t size) : pattern_(std::move(pattern)), size_(size) {}
   size_t Read(std::span<uint8_t> buffer) override {
+    if (read_ > kMostRead) throw std::runtime_error("read whole");
     const auto count = static_cast<size_t>(std::min<int64_t>(
         static_cast<int64_t>(buffer.size()), std::max<int64_t>(size_ - position_, 0)));
     for (size_t i = 0; i < count; ++i)
@@ -133,6 +135,7 @@ class PatternStream final : public Stream {
   int64_t BytesRead() const { return read_; }
 
  private:
+  static constexpr int64_t kMostRead = int64_t{64} << 20;
   std::string pattern_;
   int64_t size_;
   int64_t position_ = 0;
@@ -154,6 +157,12 @@ TEST_F(PlainTextContent, Utf8BeyondThePositionsIsRefusedWhileCounted) {
       {"ASCII in UTF-8", "text\n", 6'442'450'000, kCodePageUtf8},
       {"two bytes a character", "\xC3\xA9", 6'442'450'000, kCodePageUtf8},
       {"detected as ASCII", "text\n", 8'589'934'000, 0},
+      // The encoding is guessed from the first piece: a single-byte code page cannot fit.
+      {"detected as a code page",
+       "caf\xE9 cr\xE8me br\xFBl\xE9"
+       "e\n",
+       3'000'000'000, 0},
+      {"detected as UTF-8", "caf\xC3\xA9\n", 6'500'000'000, 0},
   };
   for (const Case& c : cases) {
     PatternStream stream(c.pattern, c.size);

@@ -92,6 +92,26 @@ class TreeModel {
     tree.OnEndMultipleRunSplit();
   }
 
+  // Paragraphs of the given lengths and run counts added after the last through an appender, as
+  // a bulk load does.
+  void AppendParagraphs(const std::vector<std::pair<int32_t, int32_t>>& sizes) {
+    int32_t log = 0;
+    int32_t run = 0;
+    for (const FlatParagraph& f : flat) {
+      log += f.length;
+      run += f.runs;
+    }
+    IndexedTree::Appender appender(tree);
+    for (const auto& [length, runs] : sizes) {
+      auto owned = std::make_unique<CustomParagraph>(nullptr);
+      owned->SetLength(length);
+      CustomParagraph* p = appender.Append(std::move(owned), run, run + runs - 1, log);
+      flat.push_back({p, length, runs});
+      log += length;
+      run += runs;
+    }
+  }
+
   void Verify(uint32_t seed, int step) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
     ASSERT_NO_THROW(tree.Check());
@@ -166,6 +186,55 @@ TEST(ParagraphIndexTree, RandomEditsMatchAFlatList) {
     m.Verify(seed, -1);
     EXPECT_EQ(m.tree.First(), nullptr);
     EXPECT_EQ(m.tree.SearchByLogPosition(0), -1);
+  }
+}
+
+// Appending continues whatever tree there is: an empty one, one emptied by removals, a single
+// leaf, a full leaf or root, a deep tree; the tree then takes every other edit.
+TEST(ParagraphIndexTree, AppendedParagraphsMatchAFlatList) {
+  struct Case {
+    int32_t max_children;
+    int32_t before;  // paragraphs inserted at random places first
+    bool emptied;    // and removed again
+    int32_t appended;
+  };
+  const Case cases[] = {
+      {16, 0, false, 1},   {16, 0, false, 500}, {16, 1, true, 300},    {16, 1, false, 14},
+      {16, 15, false, 40}, {16, 16, false, 40}, {16, 300, false, 600}, {4, 0, false, 200},
+      {4, 3, false, 1},    {4, 4, false, 50},   {4, 120, false, 200},  {4, 50, true, 100},
+  };
+  for (const Case& c : cases) {
+    const uint32_t seed = static_cast<uint32_t>(c.max_children * 1000 + c.before);
+    std::mt19937 rng(seed);
+    auto pick = [&](int32_t lo, int32_t hi) {
+      return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+    };
+    TreeModel m(c.max_children);
+    for (int32_t i = 0; i < c.before; ++i)
+      m.InsertParagraph(pick(0, m.tree.Count()), pick(1, 40), pick(1, 5));
+    std::vector<std::unique_ptr<CustomParagraph>> removed;
+    while (c.emptied && m.tree.Count() > 0)
+      removed.push_back(m.RemoveParagraph(pick(0, m.tree.Count() - 1)));
+    std::vector<std::pair<int32_t, int32_t>> sizes;
+    for (int32_t i = 0; i < c.appended; ++i) sizes.emplace_back(pick(1, 40), pick(1, 5));
+    m.AppendParagraphs(sizes);
+    m.Verify(seed, 0);
+    if (HasFatalFailure()) return;
+    for (int step = 1; step <= 300; ++step) {
+      const int32_t count = m.tree.Count();
+      const int action = pick(0, 2);
+      if (action == 0 || count < 2) {
+        m.InsertParagraph(pick(0, count), pick(1, 40), pick(1, 5));
+      } else if (action == 1) {
+        removed.push_back(m.RemoveParagraph(pick(0, count - 1)));
+      } else {
+        const int32_t index = pick(0, count - 1);
+        m.ChangeParagraph(index, pick(-m.flat[index].length + 1, 30),
+                          pick(-m.flat[index].runs + 1, 3));
+      }
+    }
+    m.Verify(seed, 300);
+    if (HasFatalFailure()) return;
   }
 }
 

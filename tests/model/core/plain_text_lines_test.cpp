@@ -22,6 +22,9 @@ TEST(PlainTextLines, LinesEndAtEveryKindOfBreak) {
       {u"a\r\r", {u"a", u""}},
       {u"\r\n", {u""}},
       {u"x\u00A0y", {u"x y"}},
+      {u"a\n\r\n", {u"a", u""}},
+      // Controls below CR that end no line.
+      {std::u16string(u"\t\v\f\0\x0E|\r", 7), {std::u16string(u"\t\v\f\0\x0E|", 6)}},
   };
   for (const Case& c : cases) EXPECT_EQ(GetPlainTextLines(c.text), c.lines) << Utf16ToUtf8(c.text);
 }

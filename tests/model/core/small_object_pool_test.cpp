@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace qw {
@@ -42,6 +43,35 @@ TEST(SmallObjectPool, BlocksStayApartAndFreedOnesAreReused) {
   ASSERT_EQ(pool.Allocate(50), freed.pointer) << "50 and 56 bytes round to one class";
   freed.size = 50;
   for (const Block& block : blocks) pool.Free(block.pointer, block.size);
+  EXPECT_EQ(pool.BytesInUse(), 0u);
+}
+
+// Threads that make and free blocks at once never get the same block.
+TEST(SmallObjectPool, ThreadsGetBlocksOfTheirOwn) {
+  SmallObjectPool pool;
+  constexpr int kThreads = 4;
+  constexpr int kBlocks = 20000;
+  std::vector<std::vector<void*>> kept(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&pool, &mine = kept[static_cast<size_t>(t)]] {
+      for (int i = 0; i < kBlocks; ++i) {
+        void* pointer = pool.Allocate(24);
+        // Every other block goes back at once, to be taken again by any thread.
+        if (i % 2 == 0) {
+          pool.Free(pointer, 24);
+          continue;
+        }
+        mine.push_back(pointer);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<void*> distinct;
+  for (const std::vector<void*>& mine : kept) distinct.insert(mine.begin(), mine.end());
+  EXPECT_EQ(distinct.size(), static_cast<size_t>(kThreads * kBlocks / 2));
+  EXPECT_EQ(pool.BytesInUse(), distinct.size() * 24);
+  for (void* pointer : distinct) pool.Free(pointer, 24);
   EXPECT_EQ(pool.BytesInUse(), 0u);
 }
 

@@ -163,8 +163,12 @@ TEST_F(PieceTableInsertionTest, ShouldCheckWordUnlessEveryRunBeforeTheEndRunIsNo
 // A loaded text goes in all at once, without undo items; the story must come out as typing the
 // same lines makes it: runs, paragraphs, positions, sections and formatting.
 TEST_F(PieceTableInsertionTest, PlainTextSetInBulkIsTheStoryTypingMakes) {
+  // Lines enough for a paragraph tree of several levels too.
+  std::u16string many;
+  for (int i = 0; i < 700; ++i) many += i % 3 == 0 ? u"\n" : u"line\r\n";
   const std::u16string_view texts[] = {
-      u"", u"a", u"\n", u"one\ntwo", u"a\r\n\r\nb\n", u"\n\n\nx\r", u"x\n\n\n", u"\u00A0a\rb"};
+      u"",          u"a",       u"\n",         u"one\ntwo", u"a\r\n\r\nb\n",
+      u"\n\n\nx\r", u"x\n\n\n", u"\u00A0a\rb", many};
   for (std::u16string_view text : texts) {
     auto bulk = DocumentModel::Create();
     TextManipulatorHelper::SetText(*bulk->MainPieceTable(), text);
