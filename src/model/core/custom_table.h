@@ -8,6 +8,16 @@ namespace qw {
 
 class CustomTableRow;
 class CustomTableCell;
+class MergedCharacterProperties;
+class MergedParagraphProperties;
+class TableStyle;
+
+// A table style asked for in place of a table's own (`use`); asked for without a style, the
+// table gives no formatting at all.
+struct SpecialTableStyle {
+  bool use = false;
+  const TableStyle* style = nullptr;
+};
 
 class CustomTable {
  public:
@@ -35,6 +45,18 @@ class CustomTableCell {
   virtual int32_t GetIndexCore() const { return -1; }
   virtual CustomTableRow* GetRowCore() const { return nullptr; }
   virtual CustomTable* GetTableCore() const { return nullptr; }
+
+  // What a paragraph of the cell takes from the tables' formatting, merged into `merged` after
+  // what it has: the cell style's properties, then the table style's (or the special style's)
+  // for the cell.
+  virtual void MergeTableParagraphProperties(MergedParagraphProperties& /*merged*/,
+                                             SpecialTableStyle /*special*/) const {}
+  virtual void MergeTableCharacterProperties(MergedCharacterProperties& /*merged*/,
+                                             SpecialTableStyle /*special*/) const {}
+  // The style index of the cell's table, and the cache index of that style's character
+  // properties; -1 when the table has no style.
+  virtual int32_t GetTableStyleIndexCore() const { return -1; }
+  virtual int32_t GetTableStyleCharacterPropertiesIndexCore() const { return -1; }
 };
 
 }  // namespace qw

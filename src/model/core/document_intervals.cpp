@@ -709,8 +709,7 @@ int CompareDocumentIntervals(const CustomDocumentInterval& a, const CustomDocume
 // ---------------------------------------------------------------------------------------------
 // DocumentIntervalCollection
 
-int32_t DocumentIntervalCollection::BinarySearch(
-    const std::function<int(const CustomDocumentInterval&)>& predicate) const {
+int32_t DocumentIntervalCollection::BinarySearchCore(const Predicate& predicate) const {
   int32_t lo = 0;
   int32_t hi = Count() - 1;
   while (lo <= hi) {
@@ -726,15 +725,15 @@ int32_t DocumentIntervalCollection::BinarySearch(
   return ~lo;
 }
 
-int32_t DocumentIntervalCollection::Add(std::unique_ptr<CustomDocumentInterval> value) {
+int32_t DocumentIntervalCollection::AddCore(std::unique_ptr<CustomDocumentInterval> value) {
+  const std::unique_ptr<DocumentIntervalComparer> comparer = CreateComparer();
   const CustomDocumentInterval& v = *value;
-  int32_t index = BinarySearch(
-      [&](const CustomDocumentInterval& item) { return CompareDocumentIntervals(item, v); });
+  auto compare = [&](const CustomDocumentInterval& item) { return comparer->Compare(item, v); };
+  int32_t index = BinarySearch(compare);
   if (index < 0) {
     index = ~index;
   } else {
-    while (index < Count() && CompareDocumentIntervals(*items_[static_cast<size_t>(index)], v) == 0)
-      ++index;
+    while (index < Count() && compare(*items_[static_cast<size_t>(index)]) == 0) ++index;
   }
   Insert(index, std::move(value));
   return index;
@@ -742,30 +741,51 @@ int32_t DocumentIntervalCollection::Add(std::unique_ptr<CustomDocumentInterval> 
 
 void DocumentIntervalCollection::Insert(int32_t index,
                                         std::unique_ptr<CustomDocumentInterval> value) {
+  InsertCore(index, std::move(value));
+  RaiseInserted(index);
+}
+
+void DocumentIntervalCollection::InsertCore(int32_t index,
+                                            std::unique_ptr<CustomDocumentInterval> value) {
+  if (!value) ThrowArgumentExceptionForObjectValue(u"value", nullptr);
+  // The end is a valid place too.
+  if (index != Count()) CheckListIndex(index, items_.size());
   CustomDocumentInterval& interval = *value;
   items_.insert(items_.begin() + index, std::move(value));
   end_index_.Attach(interval);
-  if (!inserted_.IsEmpty()) inserted_.Invoke(this, DocumentIntervalEventArgs(index));
 }
 
 std::unique_ptr<CustomDocumentInterval> DocumentIntervalCollection::Delete(int32_t index,
                                                                            bool free) {
+  std::unique_ptr<CustomDocumentInterval> item = DeleteCore(index, free);
+  RaiseRemoved(index);
+  return item;
+}
+
+std::unique_ptr<CustomDocumentInterval> DocumentIntervalCollection::DeleteCore(int32_t index,
+                                                                               bool free) {
   std::unique_ptr<CustomDocumentInterval> item = std::move(CheckedItem(items_, index));
   items_.erase(items_.begin() + index);
   end_index_.Detach(*item);
   if (free) item.reset();
-  if (!removed_.IsEmpty()) removed_.Invoke(this, DocumentIntervalEventArgs(index));
   return item;
 }
 
-int32_t DocumentIntervalCollection::IndexOf(const CustomDocumentInterval* item) const {
+void DocumentIntervalCollection::RaiseInserted(int32_t index) {
+  if (!inserted_.IsEmpty()) inserted_.Invoke(this, DocumentIntervalEventArgs(index));
+}
+
+void DocumentIntervalCollection::RaiseRemoved(int32_t index) {
+  if (!removed_.IsEmpty()) removed_.Invoke(this, DocumentIntervalEventArgs(index));
+}
+
+int32_t DocumentIntervalCollection::IndexOfCore(const CustomDocumentInterval* item) const {
   for (int32_t i = 0; i < Count(); ++i)
     if (items_[static_cast<size_t>(i)].get() == item) return i;
   return -1;
 }
 
-void DocumentIntervalCollection::ForEach(
-    const std::function<void(CustomDocumentInterval&)>& action) const {
+void DocumentIntervalCollection::ForEachCore(const Action& action) const {
   for (const auto& item : items_) action(*item);
 }
 

@@ -29,8 +29,10 @@
 
 namespace qw {
 
-// Sorted ascending, without duplicates; absent until an id is first recorded.
-using NotificationIdList = std::optional<std::vector<int32_t>>;
+// Notification ids kept sorted ascending, without duplicates.
+using IntegerList = std::vector<int32_t>;
+// Absent until an id is first recorded.
+using NotificationIdList = std::optional<IntegerList>;
 
 // A position as it was before the change with `notification_id`, and as that change left it. The
 // undo of the change (the same id) takes `before` back only while the position is still `after`:
@@ -332,6 +334,16 @@ class DocumentInterval : public CustomDocumentInterval {
 // Orders by start, then by end; three-way, so extreme positions cannot overflow.
 int CompareDocumentIntervals(const CustomDocumentInterval& a, const CustomDocumentInterval& b);
 
+// The order a collection keeps its intervals in: by start, then by end, both ascending.
+class DocumentIntervalComparer {
+ public:
+  virtual ~DocumentIntervalComparer() = default;
+  // Negative when `a` goes before `b`, positive after it, zero for equal intervals.
+  virtual int Compare(const CustomDocumentInterval& a, const CustomDocumentInterval& b) const {
+    return CompareDocumentIntervals(a, b);
+  }
+};
+
 class DocumentIntervalEventArgs : public EventArgs {
  public:
   explicit DocumentIntervalEventArgs(int32_t index) : index_(index) {}
@@ -341,32 +353,60 @@ class DocumentIntervalEventArgs : public EventArgs {
   int32_t index_;
 };
 
+// Handlers take the collection as sender and the index of the interval that came or went.
+using DocumentIntervalEvent = MulticastEvent<void* /*sender*/, const DocumentIntervalEventArgs&>;
+// A collection's intervals in index order; the collection owns them.
+using DocumentIntervalList = std::vector<std::unique_ptr<CustomDocumentInterval>>;
+
 // Owns its intervals, sorted by start and then end; forwards its story's notifications to them.
 class DocumentIntervalCollection : public TextNotificationForwarder {
  public:
-  using IntervalEvent = MulticastEvent<void* /*sender*/, const DocumentIntervalEventArgs&>;
+  // Answers <0 when the wanted interval lies after the item, >0 before it, 0 at it.
+  using Predicate = std::function<int(const CustomDocumentInterval&)>;
+  using Action = std::function<void(CustomDocumentInterval&)>;
 
-  explicit DocumentIntervalCollection(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
+  explicit DocumentIntervalCollection(CustomPieceTable* piece_table)
+      : piece_table_(piece_table), items_(CreateInnerList()) {}
   virtual ~DocumentIntervalCollection() = default;
+  DocumentIntervalCollection(const DocumentIntervalCollection&) = delete;
+  DocumentIntervalCollection& operator=(const DocumentIntervalCollection&) = delete;
 
   CustomPieceTable* PieceTable() const { return piece_table_; }
+  const DocumentIntervalList& InnerList() const { return items_; }
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   CustomDocumentInterval* GetItem(int32_t index) const { return CheckedItem(items_, index).get(); }
   // Inserted after every interval that compares equal; returns the index.
-  int32_t Add(std::unique_ptr<CustomDocumentInterval> value);
+  int32_t Add(std::unique_ptr<CustomDocumentInterval> value) { return AddCore(std::move(value)); }
+  // Raises Inserted with the index.
   void Insert(int32_t index, std::unique_ptr<CustomDocumentInterval> value);
-  // Hands the interval back unless `free`.
+  // Hands the interval back unless `free`; raises Removed with the index.
   std::unique_ptr<CustomDocumentInterval> Delete(int32_t index, bool free = true);
-  int32_t IndexOf(const CustomDocumentInterval* item) const;
-  void ForEach(const std::function<void(CustomDocumentInterval&)>& action) const;
-  // `predicate` answers <0 when the wanted interval lies after the item, >0 before it, 0 at it;
-  // the found index, or the bitwise complement of the insertion index.
-  int32_t BinarySearch(const std::function<int(const CustomDocumentInterval&)>& predicate) const;
+  // -1 when the collection does not hold the item.
+  int32_t IndexOf(const CustomDocumentInterval* item) const { return IndexOfCore(item); }
+  // In index order.
+  void ForEach(const Action& action) const { ForEachCore(action); }
+  // The found index, or the bitwise complement of the insertion index.
+  int32_t BinarySearch(const Predicate& predicate) const { return BinarySearchCore(predicate); }
 
-  IntervalEvent& Inserted() { return inserted_; }
-  IntervalEvent& Removed() { return removed_; }
+  DocumentIntervalEvent& Inserted() { return inserted_; }
+  DocumentIntervalEvent& Removed() { return removed_; }
 
  protected:
+  // The list starts empty and grows with the intervals added.
+  static DocumentIntervalList CreateInnerList() { return {}; }
+  virtual int32_t AddCore(std::unique_ptr<CustomDocumentInterval> value);
+  virtual std::unique_ptr<DocumentIntervalComparer> CreateComparer() const {
+    return std::make_unique<DocumentIntervalComparer>();
+  }
+  virtual void InsertCore(int32_t index, std::unique_ptr<CustomDocumentInterval> value);
+  // Nothing happens without a handler.
+  virtual void RaiseInserted(int32_t index);
+  virtual void RaiseRemoved(int32_t index);
+  virtual std::unique_ptr<CustomDocumentInterval> DeleteCore(int32_t index, bool free);
+  virtual void ForEachCore(const Action& action) const;
+  virtual int32_t IndexOfCore(const CustomDocumentInterval* item) const;
+  virtual int32_t BinarySearchCore(const Predicate& predicate) const;
+
   // The nine text notifications of its own story go to every interval in index order.
   void ForwardTextNotification(const TextNotification& notification) override;
   // Range permissions override these two.
@@ -392,9 +432,9 @@ class DocumentIntervalCollection : public TextNotificationForwarder {
   CustomPieceTable* piece_table_;
   // Before the items, so that it outlives them.
   IntervalEndIndex end_index_;
-  std::vector<std::unique_ptr<CustomDocumentInterval>> items_;
-  IntervalEvent inserted_;
-  IntervalEvent removed_;
+  DocumentIntervalList items_;
+  DocumentIntervalEvent inserted_;
+  DocumentIntervalEvent removed_;
 };
 
 }  // namespace qw

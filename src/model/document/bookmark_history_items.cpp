@@ -93,9 +93,34 @@ BookmarkBaseCollection& InsertBookmarkHistoryItem::GetBookmarkCollection() const
 // ---------------------------------------------------------------------------------------------
 // Range permissions
 
+namespace {
+
+// Back at the index it had, when that still keeps the collection in order (an index the story
+// no longer vouches for falls back to the ordered place).
+void InsertPermissionAt(RangePermissionCollection& permissions, int32_t index,
+                        std::unique_ptr<RangePermission> permission) {
+  const bool fits =
+      index >= 0 && index <= permissions.Count() &&
+      (index == 0 || CompareDocumentIntervals(*permissions.GetItem(index - 1), *permission) <= 0) &&
+      (index == permissions.Count() ||
+       CompareDocumentIntervals(*permission, *permissions.GetItem(index)) <= 0);
+  if (!fits) {
+    permissions.Add(std::move(permission));
+    return;
+  }
+  permissions.Insert(index, std::move(permission));
+}
+
+}  // namespace
+
 RangePermissionChangeHistoryItem::~RangePermissionChangeHistoryItem() = default;
 
 RangePermissionMergedCollection RangePermissionChangeHistoryItem::TakePrevious() {
+  const RangePermissionCollection& permissions = PieceTable()->RangePermissions();
+  previous_indexes_.clear();
+  for (int32_t i = permissions.Count() - 1; i >= 0; --i)
+    if (permissions.GetItem(i)->Properties().Index() == IndexToInsert())
+      previous_indexes_.push_back(i);
   RangePermissionMergedCollection taken = PieceTable()->ExtractMergedRanges(IndexToInsert());
   previous_ = taken.TakeAll();
   RangePermissionMergedCollection copies;
@@ -109,9 +134,12 @@ void RangePermissionChangeHistoryItem::UndoCore() {
   RangePermissionMergedCollection changed = PieceTable()->ExtractMergedRanges(IndexToInsert());
   std::optional<PermissionRunRange> runs;
   if (changed.Count() > 0) runs = RunsOf(*changed.GetItem(0));
-  for (std::unique_ptr<RangePermission>& permission : previous_)
-    PieceTable()->RangePermissions().Add(std::move(permission));
+  // The lowest index first: each goes back where it was before the change.
+  for (size_t i = previous_.size(); i-- > 0;)
+    InsertPermissionAt(PieceTable()->RangePermissions(), previous_indexes_[i],
+                       std::move(previous_[i]));
   previous_.clear();
+  previous_indexes_.clear();
   if (runs) ApplyChanges(runs);
 }
 
@@ -153,6 +181,7 @@ void DeleteRangePermissionHistoryItem::RedoCore() {
         item.NormalizedStart() == deleted.NormalizedStart() &&
         item.NormalizedEnd() == deleted.NormalizedEnd()) {
       permissions.Delete(i);
+      deleted_index_ = i;
       break;
     }
   }
@@ -160,7 +189,8 @@ void DeleteRangePermissionHistoryItem::RedoCore() {
 }
 
 void DeleteRangePermissionHistoryItem::UndoCore() {
-  PieceTable()->RangePermissions().Add(deleted_range_permission_->Clone());
+  InsertPermissionAt(PieceTable()->RangePermissions(), deleted_index_,
+                     deleted_range_permission_->Clone());
   ApplyChanges(Runs());
 }
 

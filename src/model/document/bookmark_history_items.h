@@ -124,7 +124,11 @@ class RangePermissionChangeHistoryItem : public InsertDocumentIntervalHistoryIte
   RangePermissionMergedCollection TakePrevious();
 
  private:
-  std::vector<std::unique_ptr<RangePermission>> previous_;  // while the change is in effect
+  // While the change is in effect, with the index each had in the story's collection (in the
+  // order taken: the highest index first), so that undo puts each back in its place among equal
+  // permissions of other users.
+  std::vector<std::unique_ptr<RangePermission>> previous_;
+  std::vector<int32_t> previous_indexes_;
 };
 
 class InsertRangePermissionHistoryItem : public RangePermissionChangeHistoryItem {
@@ -157,6 +161,8 @@ class DeleteRangePermissionHistoryItem : public BookmarkBaseHistoryItem {
   std::optional<PermissionRunRange> Runs() const;
 
   const std::unique_ptr<RangePermission> deleted_range_permission_;
+  // Where the redo found it in the story's collection; -1 until then.
+  int32_t deleted_index_ = -1;
 };
 
 }  // namespace qw

@@ -41,12 +41,12 @@ void ParagraphsDeletedHistoryItem::RedoCore() {
     const int32_t first_run = paragraph.FirstRunIndex();
     const int32_t last_run = paragraph.LastRunIndex();
     const int32_t log_position = paragraph.LogPosition();
-    pt.OnParagraphRemoved(
-        {.piece_table = &pt,
-         .section_index = section_index_,
-         .paragraph_index = i,
-         .run_index = first_run,
-         .history_notification_id = notification_ids_[static_cast<size_t>(i - ParagraphIndex())]});
+    NotifyParagraphRemoved(pt, {.piece_table = &pt,
+                                .section_index = section_index_,
+                                .paragraph_index = i,
+                                .run_index = first_run,
+                                .history_notification_id =
+                                    notification_ids_[static_cast<size_t>(i - ParagraphIndex())]});
     std::unique_ptr<CustomParagraph> removed = pt.Paragraphs().RemoveAt(i);
     // A simple story holds only simple paragraphs.
     deleted_paragraphs_.emplace_back(static_cast<SimpleParagraph*>(removed.release()));
@@ -62,13 +62,14 @@ void ParagraphsDeletedHistoryItem::UndoCore() {
     pt.Paragraphs().Insert(index, std::move(deleted_paragraphs_.back()));
     deleted_paragraphs_.pop_back();
     paragraph.AfterUndoRemove();
-    pt.OnParagraphInserted({.piece_table = &pt,
-                            .section_index = section_index_,
-                            .paragraph_index = index,
-                            .run_index = paragraph.FirstRunIndex(),
-                            .actual_paragraph_index = index,
-                            .history_notification_id =
-                                notification_ids_[static_cast<size_t>(index - ParagraphIndex())]});
+    NotifyParagraphInserted(pt,
+                            {.piece_table = &pt,
+                             .section_index = section_index_,
+                             .paragraph_index = index,
+                             .run_index = paragraph.FirstRunIndex(),
+                             .actual_paragraph_index = index,
+                             .history_notification_id =
+                                 notification_ids_[static_cast<size_t>(index - ParagraphIndex())]});
     ++index;
   }
 }

@@ -62,11 +62,11 @@ void TextRunInsertedHistoryItem::RedoCore() {
   auto* run = static_cast<TextRunBase*>(pt.Runs().Insert(RunIndex(), CreateRun(paragraph)));
   ApplyNeighbourFormatting(*run);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  pt.OnRunInserted({.piece_table = &pt,
-                    .paragraph_index = ParagraphIndex(),
-                    .new_run_index = RunIndex(),
-                    .length = new_length_,
-                    .history_notification_id = notification_id_});
+  NotifyRunInserted(pt, {.piece_table = &pt,
+                         .paragraph_index = ParagraphIndex(),
+                         .new_run_index = RunIndex(),
+                         .length = new_length_,
+                         .history_notification_id = notification_id_});
   LastInsertedRunInfo& info = pt.GetLastInsertedRunInfo();
   info.SetRun(run);
   info.SetHistoryItem(this);
@@ -86,11 +86,11 @@ void TextRunInsertedHistoryItem::UndoCore() {
   pt.Run(RunIndex())->BeforeRunRemoved();
   pt.Runs().Delete(RunIndex());
   DocumentModel()->ResetMerging();
-  pt.OnRunRemoved({.piece_table = &pt,
-                   .paragraph_index = ParagraphIndex(),
-                   .run_index = RunIndex(),
-                   .length = new_length_,
-                   .history_notification_id = notification_id_});
+  NotifyRunRemoved(pt, {.piece_table = &pt,
+                        .paragraph_index = ParagraphIndex(),
+                        .run_index = RunIndex(),
+                        .length = new_length_,
+                        .history_notification_id = notification_id_});
   pt.ApplyChangesCore({DocumentModelChangeAction::RaiseContentChanged}, -1, -1);
 }
 
@@ -102,10 +102,10 @@ void TextRunAppendTextHistoryItem::RedoCore() {
   info.Run()->SetLength(info.Run()->Length() + text_length_);
   extended_item_->SetNewLength(extended_item_->NewLength() + text_length_);
   DocumentModel()->History().RaiseOperationCompleted();
-  pt.OnRunMerged({.piece_table = &pt,
-                  .paragraph_index = ParagraphIndex(),
-                  .run_index = RunIndex(),
-                  .delta_run_length = text_length_});
+  NotifyRunMerged(pt, {.piece_table = &pt,
+                       .paragraph_index = ParagraphIndex(),
+                       .run_index = RunIndex(),
+                       .delta_run_length = text_length_});
 }
 
 void TextRunAppendTextHistoryItem::UndoCore() {
@@ -119,10 +119,10 @@ void TextRunAppendTextHistoryItem::UndoCore() {
   run->SetLength(run->Length() - text_length_);
   extended_item_->SetNewLength(extended_item_->NewLength() - text_length_);
   DocumentModel()->History().RaiseOperationCompleted();
-  pt.OnRunUnmerged({.piece_table = &pt,
-                    .paragraph_index = ParagraphIndex(),
-                    .run_index = RunIndex(),
-                    .delta_run_length = -text_length_});
+  NotifyRunUnmerged(pt, {.piece_table = &pt,
+                         .paragraph_index = ParagraphIndex(),
+                         .run_index = RunIndex(),
+                         .delta_run_length = -text_length_});
 }
 
 void MarkRunInsertedHistoryItemBase::RedoCore() {
@@ -135,11 +135,11 @@ void MarkRunInsertedHistoryItemBase::RedoCore() {
   ApplyNeighbourFormatting(*run);
   DocumentModel()->ResetMerging();
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
-  pt.OnRunInserted({.piece_table = &pt,
-                    .paragraph_index = ParagraphIndex(),
-                    .new_run_index = RunIndex(),
-                    .length = 1,
-                    .history_notification_id = notification_id_});
+  NotifyRunInserted(pt, {.piece_table = &pt,
+                         .paragraph_index = ParagraphIndex(),
+                         .new_run_index = RunIndex(),
+                         .length = 1,
+                         .history_notification_id = notification_id_});
   AfterInsert(*run);
   run->AfterRunInserted();
 }
@@ -149,11 +149,11 @@ void MarkRunInsertedHistoryItemBase::UndoCore() {
   pt.Run(RunIndex())->BeforeRunRemoved();
   pt.Runs().Delete(RunIndex());
   DocumentModel()->ResetMerging();
-  pt.OnRunRemoved({.piece_table = &pt,
-                   .paragraph_index = ParagraphIndex(),
-                   .run_index = RunIndex(),
-                   .length = 1,
-                   .history_notification_id = notification_id_});
+  NotifyRunRemoved(pt, {.piece_table = &pt,
+                        .paragraph_index = ParagraphIndex(),
+                        .run_index = RunIndex(),
+                        .length = 1,
+                        .history_notification_id = notification_id_});
 }
 
 std::unique_ptr<TextRunBase> SeparatorRunInsertedHistoryItem::CreateRun(
@@ -181,10 +181,10 @@ void TextRunSplitHistoryItem::RedoCore() {
   pt.Runs().Insert(RunIndex() + 1, std::move(tail));
   run->SetLength(split_offset_);
   second.InheritStyleAndFormattingFromCore(*run, false);
-  pt.OnRunSplit({.piece_table = &pt,
-                 .paragraph_index = ParagraphIndex(),
-                 .run_index = RunIndex(),
-                 .split_offset = split_offset_});
+  NotifyRunSplit(pt, {.piece_table = &pt,
+                      .paragraph_index = ParagraphIndex(),
+                      .run_index = RunIndex(),
+                      .split_offset = split_offset_});
   pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex(), RunIndex() + 1);
   DocumentModel()->ResetMerging();
 }
@@ -194,11 +194,11 @@ void TextRunSplitHistoryItem::UndoCore() {
   TextRunBase* run = pt.Run(RunIndex());
   std::unique_ptr<RunBase> removed = pt.Runs().Extract(RunIndex() + 1);
   run->SetLength(run->Length() + removed->Length());
-  pt.OnRunJoined({.piece_table = &pt,
-                  .paragraph_index = ParagraphIndex(),
-                  .joined_run_index = RunIndex(),
-                  .split_offset = split_offset_,
-                  .tail_run_length = removed->Length()});
+  NotifyRunJoined(pt, {.piece_table = &pt,
+                       .paragraph_index = ParagraphIndex(),
+                       .joined_run_index = RunIndex(),
+                       .split_offset = split_offset_,
+                       .tail_run_length = removed->Length()});
   removed.reset();
   pt.ApplyChanges(DocumentModelChangeType::JoinRun, RunIndex(), RunIndex());
   DocumentModel()->ResetMerging();
@@ -218,11 +218,11 @@ void TextRunsJoinedHistoryItem::RedoCore() {
   // A simple story holds only text runs.
   joined_run_.reset(static_cast<TextRunBase*>(second.release()));
   run->SetLength(split_offset_ + tail);
-  pt.OnRunJoined({.piece_table = &pt,
-                  .paragraph_index = ParagraphIndex(),
-                  .joined_run_index = RunIndex(),
-                  .split_offset = split_offset_,
-                  .tail_run_length = tail});
+  NotifyRunJoined(pt, {.piece_table = &pt,
+                       .paragraph_index = ParagraphIndex(),
+                       .joined_run_index = RunIndex(),
+                       .split_offset = split_offset_,
+                       .tail_run_length = tail});
   pt.ApplyChanges(DocumentModelChangeType::JoinRun, RunIndex(), RunIndex());
   DocumentModel()->ResetMerging();
 }
@@ -232,10 +232,10 @@ void TextRunsJoinedHistoryItem::UndoCore() {
   TextRunBase* run = pt.Run(RunIndex());
   run->SetLength(split_offset_);
   pt.Runs().Insert(RunIndex() + 1, std::move(joined_run_));
-  pt.OnRunSplit({.piece_table = &pt,
-                 .paragraph_index = ParagraphIndex(),
-                 .run_index = RunIndex(),
-                 .split_offset = split_offset_});
+  NotifyRunSplit(pt, {.piece_table = &pt,
+                      .paragraph_index = ParagraphIndex(),
+                      .run_index = RunIndex(),
+                      .split_offset = split_offset_});
   pt.ApplyChanges(DocumentModelChangeType::SplitRun, RunIndex(), RunIndex() + 1);
   DocumentModel()->ResetMerging();
 }
@@ -270,12 +270,12 @@ void SimpleTextRunsDeletedHistoryItem::RedoCore() {
     // A simple story holds only text runs.
     deleted_runs_.emplace_back(static_cast<TextRunBase*>(run.release()));
     deleted_length_ += length;
-    pt.OnRunRemoved(
-        {.piece_table = &pt,
-         .paragraph_index = ParagraphIndex(),
-         .run_index = i,
-         .length = length,
-         .history_notification_id = notification_ids_[static_cast<size_t>(i - RunIndex())]});
+    NotifyRunRemoved(
+        pt, {.piece_table = &pt,
+             .paragraph_index = ParagraphIndex(),
+             .run_index = i,
+             .length = length,
+             .history_notification_id = notification_ids_[static_cast<size_t>(i - RunIndex())]});
   }
 }
 
@@ -288,12 +288,12 @@ void SimpleTextRunsDeletedHistoryItem::UndoCore() {
     TextRunBase* raw = run.get();
     int32_t length = raw->Length();
     pt.Runs().Insert(index, std::move(run));
-    pt.OnRunInserted(
-        {.piece_table = &pt,
-         .paragraph_index = ParagraphIndex(),
-         .new_run_index = index,
-         .length = length,
-         .history_notification_id = notification_ids_[static_cast<size_t>(index - RunIndex())]});
+    NotifyRunInserted(pt, {.piece_table = &pt,
+                           .paragraph_index = ParagraphIndex(),
+                           .new_run_index = index,
+                           .length = length,
+                           .history_notification_id =
+                               notification_ids_[static_cast<size_t>(index - RunIndex())]});
     raw->AfterRunInserted();
     ++index;
   }
@@ -339,12 +339,12 @@ void ParagraphInsertedBaseHistoryItem::RedoCore() {
     pt.Run(i)->SetParagraph(fresh);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
   inserted_ = fresh;
-  pt.OnParagraphInserted({.piece_table = &pt,
-                          .section_index = section,
-                          .paragraph_index = ParagraphIndex(),
-                          .run_index = paragraph_mark_run_index_ + 1,
-                          .actual_paragraph_index = ParagraphIndex(),
-                          .history_notification_id = notification_id_});
+  NotifyParagraphInserted(pt, {.piece_table = &pt,
+                               .section_index = section,
+                               .paragraph_index = ParagraphIndex(),
+                               .run_index = paragraph_mark_run_index_ + 1,
+                               .actual_paragraph_index = ParagraphIndex(),
+                               .history_notification_id = notification_id_});
   fresh->InheritStyleAndFormattingFromCore(*p);
 }
 
@@ -360,11 +360,11 @@ void ParagraphInsertedBaseHistoryItem::UndoCore() {
   p->SetRelativeLogPosition(n->LogPosition());
   for (int32_t i = n->LastRunIndex(); i >= 0 && pt.Run(i)->Paragraph() == n; --i)
     pt.Run(i)->SetParagraph(p);
-  pt.OnParagraphRemoved({.piece_table = &pt,
-                         .section_index = section,
-                         .paragraph_index = ParagraphIndex(),
-                         .run_index = first_run,
-                         .history_notification_id = notification_id_});
+  NotifyParagraphRemoved(pt, {.piece_table = &pt,
+                              .section_index = section,
+                              .paragraph_index = ParagraphIndex(),
+                              .run_index = first_run,
+                              .history_notification_id = notification_id_});
   std::unique_ptr<CustomParagraph> removed = paragraphs.RemoveAt(ParagraphIndex());
   // A simple story holds only simple paragraphs.
   new_paragraph_.reset(static_cast<SimpleParagraph*>(removed.release()));

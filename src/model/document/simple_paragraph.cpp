@@ -350,22 +350,24 @@ void ParagraphFramePropertiesSwapHistoryItem::Swap() {
     pt->ApplyChangesCore(FrameChangeActions(), paragraph.FirstRunIndex(), paragraph.LastRunIndex());
 }
 
-// A style index from a damaged file that names no style falls back to the document defaults.
 MergedParagraphProperties Paragraph::GetParentMergedParagraphProperties() const {
-  const ParagraphStyleCollection& styles = PieceTable()->DocumentModel()->ParagraphStyles();
-  const int32_t index = ParagraphStyleIndex();
-  const bool has_style = index >= 0 && index < styles.Count();
+  return GetParentMergedWithTableStyleParagraphProperties({});
+}
+
+// A style index from a damaged file that names no style counts as no style.
+MergedParagraphProperties Paragraph::GetParentMergedWithTableStyleParagraphProperties(
+    SpecialTableStyle special) const {
+  const ParagraphStyle* style = Style();
   const qw::ParagraphProperties* level = GetListLevelParagraphProperties();
-  if (!level) {
-    if (!has_style) return SimpleParagraph::GetParentMergedParagraphProperties();
-    return styles.GetItem(index)->GetMergedWithDefaultParagraphProperties();
-  }
   // A list of the paragraph's own outranks its style; a list that comes from the style ranks below
   // the style.
+  const bool own_list = level && IsInNonStyleList();
   MergedParagraphProperties merged;
-  if (IsInNonStyleList()) merged.Merge(*level);
-  if (has_style) merged.Merge(styles.GetItem(index)->GetMergedParagraphProperties());
-  if (!IsInNonStyleList()) merged.Merge(*level);
+  if (own_list) merged.Merge(*level);
+  if (style) merged.Merge(style->GetMergedParagraphProperties());
+  if (level && !own_list) merged.Merge(*level);
+  if (const CustomTableCell* cell = GetCellCore())
+    cell->MergeTableParagraphProperties(merged, special);
   merged.Merge(SimpleParagraph::GetParentMergedParagraphProperties());
   return merged;
 }
@@ -394,8 +396,8 @@ int32_t Paragraph::ContextualSpacingAfter() const {
 bool Paragraph::TryUseParentMergedCachedResult(
     ParagraphMergedParagraphPropertiesCachedResult& cached_result,
     int32_t table_style_paragraph_properties_index) const {
-  // No list level carries paragraph properties of its own before numbering lists exist.
-  return TryUseParentMergedCachedResultCore(cached_result, -1,
+  return TryUseParentMergedCachedResultCore(cached_result,
+                                            GetOwnListLevelParagraphPropertiesIndex(),
                                             table_style_paragraph_properties_index);
 }
 
@@ -417,10 +419,26 @@ bool Paragraph::TryUseParentMergedCachedResultCore(
 }
 
 MergedCharacterProperties Paragraph::GetMergedCharacterProperties() const {
-  const ParagraphStyleCollection& styles = PieceTable()->DocumentModel()->ParagraphStyles();
-  const int32_t index = ParagraphStyleIndex();
-  if (index < 0 || index >= styles.Count()) return SimpleParagraph::GetMergedCharacterProperties();
-  return styles.GetItem(index)->GetMergedWithDefaultCharacterProperties();
+  return GetMergedCharacterProperties({});
+}
+
+MergedCharacterProperties Paragraph::GetMergedCharacterProperties(SpecialTableStyle special) const {
+  MergedCharacterProperties merged;
+  if (const ParagraphStyle* style = Style()) merged.Merge(style->GetMergedCharacterProperties());
+  if (const CustomTableCell* cell = GetCellCore())
+    cell->MergeTableCharacterProperties(merged, special);
+  merged.Merge(SimpleParagraph::GetMergedCharacterProperties());
+  return merged;
+}
+
+int32_t Paragraph::GetTableStyleIndex() const {
+  const CustomTableCell* cell = GetCellCore();
+  return cell ? cell->GetTableStyleIndexCore() : -1;
+}
+
+int32_t Paragraph::GetTableStyleCharacterPropertiesIndex() const {
+  const CustomTableCell* cell = GetCellCore();
+  return cell ? cell->GetTableStyleCharacterPropertiesIndexCore() : -1;
 }
 
 }  // namespace qw

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/core/custom_table.h"
 #include "model/core/document_model_change_actions.h"
 #include "model/core/paragraph_index_tree.h"
 #include "model/document/index_or_object.h"
@@ -212,8 +213,11 @@ class SimpleParagraph : public CustomParagraph {
   // Used by the undo item that puts frame properties in and out: swaps them with `value`.
   void SwapFrameProperties(std::unique_ptr<qw::FrameProperties>& value);
 
- private:
+ protected:
+  // Null when the style index names no style.
   const ParagraphStyle* Style() const;
+
+ private:
   const TabFormattingInfo& OwnTabsInfo() const;
   // Null until the own tab stops are made.
   const TabProperties* OwnTabs() const;
@@ -304,8 +308,19 @@ class Paragraph : public SimpleParagraph {
   using SimpleParagraph::SimpleParagraph;
   const CustomTableCell* GetCellCore() const override;
   bool IsInCell() const override { return GetCellCore() != nullptr; }
+  // Without a special table style.
   MergedParagraphProperties GetParentMergedParagraphProperties() const override;
   MergedCharacterProperties GetMergedCharacterProperties() const override;
+  // The style chain with the list level (an own list above the style, a style's list below it),
+  // then, in a table cell, the cell's and the table's (or the special style's) properties, then
+  // the document defaults.
+  MergedParagraphProperties GetParentMergedWithTableStyleParagraphProperties(
+      SpecialTableStyle special) const;
+  MergedCharacterProperties GetMergedCharacterProperties(SpecialTableStyle special) const;
+  // The style of the table that holds the paragraph, and the cache index of its character
+  // properties; -1 outside tables.
+  int32_t GetTableStyleIndex() const;
+  int32_t GetTableStyleCharacterPropertiesIndex() const;
 
   // Numbering (numbering_paragraph.cpp). An own list (index 0 or more) or explicitly none (-2)
   // wins; otherwise (-1) the paragraph style's list and level apply.

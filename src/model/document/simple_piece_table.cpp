@@ -206,7 +206,7 @@ bool SimplePieceTable::InsertPlainTextLinesInBulk(std::u16string_view text,
     last.SetLength(last.Length() + length);
     ShiftFields(run_index, 1);
     NotifyTablesRunInserted(inserted);
-    ModelListener().OnRunInserted(inserted);
+    NotifyRunInserted(ModelListener(), inserted);
     log_position += length;
     return run_index;
   };
@@ -599,19 +599,19 @@ void SimplePieceTable::ParagraphDelta(int32_t paragraph_index, int32_t delta_len
 void SimplePieceTable::OnParagraphInserted(const ParagraphInserted& n) {
   NotifyListenersParagraphInserted(n);
   NotifyTablesParagraphInserted(n);
-  ModelListener().OnParagraphInserted(n);
+  NotifyParagraphInserted(ModelListener(), n);
 }
 
 void SimplePieceTable::OnParagraphRemoved(const ParagraphRemoved& n) {
   NotifyListenersParagraphRemoved(n);
   NotifyTablesParagraphRemoved(n);
-  ModelListener().OnParagraphRemoved(n);
+  NotifyParagraphRemoved(ModelListener(), n);
 }
 
 void SimplePieceTable::OnParagraphMerged(const ParagraphMerged& n) {
   NotifyListenersParagraphMerged(n);
   NotifyTablesParagraphMerged(n);
-  ModelListener().OnParagraphMerged(n);
+  NotifyParagraphMerged(ModelListener(), n);
 }
 
 void SimplePieceTable::OnRunInserted(const RunInserted& n) {
@@ -619,7 +619,7 @@ void SimplePieceTable::OnRunInserted(const RunInserted& n) {
   ShiftFields(n.new_run_index, 1);
   NotifyListenersRunInserted(n);
   NotifyTablesRunInserted(n);
-  ModelListener().OnRunInserted(n);
+  NotifyRunInserted(ModelListener(), n);
 }
 
 void SimplePieceTable::OnRunRemoved(const RunRemoved& n) {
@@ -627,7 +627,7 @@ void SimplePieceTable::OnRunRemoved(const RunRemoved& n) {
   ShiftFields(n.run_index, -1);
   NotifyListenersRunRemoved(n);
   NotifyTablesRunRemoved(n);
-  ModelListener().OnRunRemoved(n);
+  NotifyRunRemoved(ModelListener(), n);
 }
 
 void SimplePieceTable::OnRunSplit(const RunSplit& n) {
@@ -635,7 +635,7 @@ void SimplePieceTable::OnRunSplit(const RunSplit& n) {
   ShiftFields(n.run_index, 1);
   NotifyListenersRunSplit(n);
   NotifyTablesRunSplit(n);
-  ModelListener().OnRunSplit(n);
+  NotifyRunSplit(ModelListener(), n);
 }
 
 void SimplePieceTable::OnRunJoined(const RunJoined& n) {
@@ -643,19 +643,19 @@ void SimplePieceTable::OnRunJoined(const RunJoined& n) {
   ShiftFields(n.joined_run_index, -1);
   NotifyListenersRunJoined(n);
   NotifyTablesRunJoined(n);
-  ModelListener().OnRunJoined(n);
+  NotifyRunJoined(ModelListener(), n);
 }
 
 void SimplePieceTable::OnRunMerged(const RunMerged& n) {
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
-  ModelListener().OnRunMerged(n);
+  NotifyRunMerged(ModelListener(), n);
   NotifyListenersRunMerged(n);
   NotifyTablesRunMerged(n);
 }
 
 void SimplePieceTable::OnRunUnmerged(const RunUnmerged& n) {
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
-  ModelListener().OnRunUnmerged(n);
+  NotifyRunUnmerged(ModelListener(), n);
   NotifyListenersRunUnmerged(n);
   NotifyTablesRunUnmerged(n);
 }
@@ -664,14 +664,14 @@ void SimplePieceTable::OnFieldInserted(const FieldInserted& n) {
   for (int32_t i = n.field_index + 1; i < fields_->Count(); ++i) fields_->GetItem(i)->SetIndex(i);
   hyperlink_infos_->RecalcKeys(n.field_index, 1);
   NotifyTablesFieldInserted(n);
-  ModelListener().OnFieldInserted(n);
+  NotifyFieldInserted(ModelListener(), n);
 }
 
 void SimplePieceTable::OnFieldRemoved(const FieldRemoved& n) {
   for (int32_t i = n.field_index; i < fields_->Count(); ++i) fields_->GetItem(i)->SetIndex(i);
   hyperlink_infos_->RecalcKeys(n.field_index, -1);
   NotifyTablesFieldRemoved(n);
-  ModelListener().OnFieldRemoved(n);
+  NotifyFieldRemoved(ModelListener(), n);
 }
 
 void SimplePieceTable::OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) {
@@ -681,7 +681,7 @@ void SimplePieceTable::OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) {
     last_delta_run_index_ = 0;
   }
   Paragraphs().OnBeginMultipleRunSplit();
-  ModelListener().OnBeginMultipleRunSplit(n);
+  NotifyBeginMultipleRunSplit(ModelListener(), n);
 }
 
 void SimplePieceTable::OnEndMultipleRunSplit(const EndMultipleRunSplit& n) {
@@ -691,7 +691,7 @@ void SimplePieceTable::OnEndMultipleRunSplit(const EndMultipleRunSplit& n) {
                                                last_delta_run_index_);
   }
   Paragraphs().OnEndMultipleRunSplit();
-  ModelListener().OnEndMultipleRunSplit(n);
+  NotifyEndMultipleRunSplit(ModelListener(), n);
 }
 
 }  // namespace qw

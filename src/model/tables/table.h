@@ -158,6 +158,13 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   // any other cell by its properties' handle.
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
       TableCellProperties& properties, const IndexChange& change) override;
+  // Formatting the cell's paragraphs take from the styles (table_cell_paragraph_formatting.cpp).
+  void MergeTableParagraphProperties(MergedParagraphProperties& merged,
+                                     SpecialTableStyle special) const override;
+  void MergeTableCharacterProperties(MergedCharacterProperties& merged,
+                                     SpecialTableStyle special) const override;
+  int32_t GetTableStyleIndexCore() const override;
+  int32_t GetTableStyleCharacterPropertiesIndexCore() const override;
 
   TableRow* Row() const { return row_; }
   void SetRow(TableRow* row) { row_ = row; }

@@ -336,6 +336,35 @@ TEST(PermissionUndo, TextRestoredBeforeAnEmptyPermissionStaysOutOfIt) {
   EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
 }
 
+// Undoing a change to one user's permissions puts them back where they stood in the story's
+// collection, also among equal permissions of other users; so does undoing a deletion.
+TEST(PermissionUndo, UndoKeepsThePlaceAmongEqualPermissions) {
+  auto owned = DocumentModel::Create();
+  PieceTable& story = *owned->MainPieceTable();
+  story.InsertText(0, u"abcdefghij");
+  const auto users = [&] {
+    std::u16string names;
+    for (int32_t i = 0; i < story.RangePermissions().Count(); ++i) {
+      const RangePermission& permission = *story.RangePermissions().GetItem(i);
+      names += permission.UserName() + permission.Group() + u" ";
+    }
+    return names;
+  };
+  story.ApplyDocumentPermission(6, 8, User(u"anna"));
+  story.ApplyDocumentPermission(6, 8, User(u"", u"Everyone"));
+  ASSERT_EQ(users(), u"anna Everyone ");
+  story.RemoveDocumentPermission(8, 8, User(u"anna"));
+  owned->Undo();
+  EXPECT_EQ(users(), u"anna Everyone ");
+  story.ApplyDocumentPermission(1, 2, User(u"anna"));
+  owned->Undo();
+  EXPECT_EQ(users(), u"anna Everyone ");
+  story.DeleteRangePermission(*story.RangePermissions().GetItem(0));
+  ASSERT_EQ(users(), u"Everyone ");
+  owned->Undo();
+  EXPECT_EQ(users(), u"anna Everyone ");
+}
+
 // Text typed where permissions meet goes to the one the user may edit.
 TEST_F(BookmarksTest, TypingAtPermissionJunctions) {
   struct Case {

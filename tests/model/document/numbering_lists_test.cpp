@@ -205,3 +205,25 @@ TEST_F(NumberingListsTest, ClearingTheDocumentDropsListsAndRestartsIdentifiers) 
 
 }  // namespace
 }  // namespace qw::testing_numbering
+
+namespace qw::testing_numbering {
+namespace {
+
+// A cached merge of a paragraph's parents was made for the paragraph properties of its own list
+// level: when those change, the cached merge no longer serves.
+TEST_F(NumberingListsTest, ACachedParentMergeFollowsTheOwnListLevelsProperties) {
+  const int32_t list = AddList();
+  Paragraph& paragraph = *model_->MainPieceTable()->Paragraphs()[0];
+  paragraph.SetNumberingListIndex(list);
+  paragraph.SetListLevelIndex(0);
+  ParagraphMergedParagraphPropertiesCachedResult cached;
+  EXPECT_FALSE(paragraph.TryUseParentMergedCachedResult(cached, -1));
+  EXPECT_TRUE(paragraph.TryUseParentMergedCachedResult(cached, -1));
+  Abstract(0).Level(0).ParagraphProperties().SetLeftIndent(1440);
+  EXPECT_FALSE(paragraph.TryUseParentMergedCachedResult(cached, -1));
+  EXPECT_EQ(cached.OwnListLevelParagraphPropertiesIndex(),
+            paragraph.GetOwnListLevelParagraphPropertiesIndex());
+}
+
+}  // namespace
+}  // namespace qw::testing_numbering

@@ -237,3 +237,45 @@ TEST_F(TableStylesTest, LoadingNewContentStartsAgainFromTheBuiltInStyles) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+// A paragraph in a cell takes what its own style leaves open from the table's style, before the
+// document defaults; a special table style asked for in its place replaces it, and asked for
+// without a style leaves the table out.
+TEST_F(TableStylesTest, ParagraphsInACellTakeTheTableStylesFormatting) {
+  TableStyle& spaced = NewStyle(u"Spaced", Styles().GetItem(0));
+  spaced.ParagraphProperties().SetSpacingAfter(240);
+  spaced.ParagraphProperties().SetLeftIndent(90);
+  spaced.CharacterProperties().SetFontBold(true);
+  TableStyle& special = NewStyle(u"Special", nullptr);
+  special.ParagraphProperties().SetSpacingAfter(480);
+  const int32_t spaced_index = Styles().IndexOf(&spaced);
+  Table& table = NewTable(1, 1, 2);
+  table.SetTableStyleIndexCore(spaced_index);
+  Paragraph& outside = *Story().Paragraphs()[0];
+  Paragraph& inside = *Story().Paragraphs()[1];
+  inside.ParagraphProperties().SetLeftIndent(30);
+
+  EXPECT_EQ(outside.GetTableStyleIndex(), -1);
+  EXPECT_EQ(outside.GetTableStyleCharacterPropertiesIndex(), -1);
+  EXPECT_EQ(outside.GetMergedParagraphProperties().Info().SpacingAfter(), 0);
+  EXPECT_EQ(inside.GetTableStyleIndex(), spaced_index);
+  EXPECT_EQ(inside.GetTableStyleCharacterPropertiesIndex(), spaced.CharacterProperties().Index());
+  EXPECT_EQ(inside.GetMergedParagraphProperties().Info().SpacingAfter(), 240);
+  EXPECT_EQ(inside.GetMergedParagraphProperties().Info().LeftIndent(), 30);
+  EXPECT_TRUE(inside.GetMergedCharacterProperties().Info().FontBold());
+  EXPECT_FALSE(outside.GetMergedCharacterProperties().Info().FontBold());
+
+  const MergedParagraphProperties with_special =
+      inside.GetParentMergedWithTableStyleParagraphProperties({.use = true, .style = &special});
+  EXPECT_EQ(with_special.Info().SpacingAfter(), 480);
+  const MergedParagraphProperties without_table =
+      inside.GetParentMergedWithTableStyleParagraphProperties({.use = true});
+  EXPECT_EQ(without_table.Info().SpacingAfter(), 0);
+  EXPECT_FALSE(inside.GetMergedCharacterProperties({.use = true}).Info().FontBold());
+}
+
+}  // namespace
+}  // namespace qw

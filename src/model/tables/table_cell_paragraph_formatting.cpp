@@ -1,0 +1,71 @@
+// What the paragraphs of a cell take from the cell style and the table style.
+#include "model/document/document_model.h"
+#include "model/tables/table.h"
+#include "model/tables/table_styles.h"
+
+namespace qw {
+
+namespace {
+
+DocumentModel& ModelOf(const TableCell& cell) { return *cell.PieceTable()->DocumentModel(); }
+
+const TableCellStyle* CellStyleOf(const TableCell& cell) {
+  return TableCellStylesOf(ModelOf(cell)).GetTableCellStyle(cell.StyleIndex());
+}
+
+TableStyle* TableStyleOf(const TableCell& cell) {
+  TableStyleCollection& styles = TableStylesOf(ModelOf(cell));
+  const int32_t index = cell.Table()->StyleIndex();
+  return index >= 0 && index < styles.Count() ? styles.GetItem(index) : nullptr;
+}
+
+// The table's part of a cell's formatting: its own style for the cell's regions, or a special
+// style for the whole table (nothing when the special style asked for is missing).
+template <typename Merged, typename Get>
+void MergeTablePart(const TableCell& cell, SpecialTableStyle special, Merged& merged,
+                    const Get& get) {
+  if (special.use) {
+    if (special.style)
+      merged.Merge(get(*special.style, ConditionalRowType::Normal, ConditionalColumnType::Normal));
+    return;
+  }
+  const TableStyle* style = TableStyleOf(cell);
+  if (!style) return;
+  const qw::Table& table = *cell.Table();
+  const int32_t row_index = cell.RowIndex();
+  merged.Merge(get(*style, table.GetRowTypeByIndex(row_index),
+                   table.GetColumnTypeByIndex(row_index, cell.IndexInRow())));
+}
+
+}  // namespace
+
+void TableCell::MergeTableParagraphProperties(MergedParagraphProperties& merged,
+                                              SpecialTableStyle special) const {
+  if (const TableCellStyle* cell_style = CellStyleOf(*this))
+    merged.Merge(cell_style->GetMergedParagraphProperties());
+  MergeTablePart(*this, special, merged,
+                 [](const TableStyle& style, ConditionalRowType row, ConditionalColumnType column) {
+                   return style.GetMergedParagraphProperties(row, column);
+                 });
+}
+
+void TableCell::MergeTableCharacterProperties(MergedCharacterProperties& merged,
+                                              SpecialTableStyle special) const {
+  if (const TableCellStyle* cell_style = CellStyleOf(*this))
+    merged.Merge(cell_style->GetMergedCharacterProperties());
+  MergeTablePart(*this, special, merged,
+                 [](const TableStyle& style, ConditionalRowType row, ConditionalColumnType column) {
+                   return style.GetMergedCharacterProperties(row, column);
+                 });
+}
+
+int32_t TableCell::GetTableStyleIndexCore() const {
+  return TableStyleOf(*this) ? Table()->StyleIndex() : -1;
+}
+
+int32_t TableCell::GetTableStyleCharacterPropertiesIndexCore() const {
+  TableStyle* style = TableStyleOf(*this);
+  return style ? style->CharacterProperties().Index() : -1;
+}
+
+}  // namespace qw
