@@ -123,10 +123,10 @@ class ShapeField : public CalculatedFieldBase {
     return {UpdateFieldOperationType::Load};
   }
   bool CalculatedWhenLocked() const override { return true; }
-  CalculatedFieldValue Update(SimplePieceTable&, MailMergeDataMode, Field&) override {
-    return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
-                                {FieldResultOption::KeepOldResult});
-  }
+  // The result stays; a shape written with a copy of itself as a picture behind it (a
+  // pseudo-inline shape followed by its pseudo-inline picture) loses the picture.
+  CalculatedFieldValue Update(SimplePieceTable& source_piece_table, MailMergeDataMode,
+                              Field& document_field) override;
 
  protected:
   CoreValue GetCalculatedValueCore(PieceTable&, MailMergeDataMode, Field&) override {
