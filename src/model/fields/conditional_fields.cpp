@@ -154,7 +154,7 @@ CalculatedFieldValue HyperlinkField::Update(SimplePieceTable& source_piece_table
     return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
                                 {FieldResultOption::KeepOldResult});
   const HyperlinkInfo info = CreateHyperlinkInfo();
-  if (story.IsHyperlinkField(document_field)) {
+  if (FindHyperlinkInfo(story, document_field)) {
     story.ReplaceHyperlinkInfo(document_field.Index(), info);
   } else {
     story.InsertHyperlinkInfo(document_field.Index(), info);
@@ -164,6 +164,11 @@ CalculatedFieldValue HyperlinkField::Update(SimplePieceTable& source_piece_table
   }
   return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
                               {FieldResultOption::HyperlinkField});
+}
+
+HyperlinkInfo* HyperlinkField::FindHyperlinkInfo(PieceTable& piece_table,
+                                                 const Field& field) const {
+  return piece_table.HyperlinkInfos().TryGetHyperlinkInfo(field.Index());
 }
 
 // ---------------------------------------------------------------------------------------------

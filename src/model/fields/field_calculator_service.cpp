@@ -7,6 +7,7 @@
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_scanner.h"
 #include "model/fields/field_updater.h"
+#include "model/fields/hyphenation_service.h"
 #include "model/fields/include_picture_field.h"
 #include "model/fields/mail_merge_data_service.h"
 #include "model/fields/page_ref_field.h"
@@ -214,6 +215,7 @@ void AddFieldServices(DocumentModel& document_model) {
       std::make_shared<FieldCalculatorService>());
   document_model.Services()->AddService<IUriStreamService>(std::make_shared<UriStreamService>());
   AddDataServices(document_model);
+  document_model.Services()->AddService<IHyphenationService>(CreateHyphenationService());
 }
 
 void AddDataServices(DocumentModel& document_model) {

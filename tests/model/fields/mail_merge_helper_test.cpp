@@ -14,6 +14,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
+#include "model/fields/hyphenation_service.h"
 #include "model/fields/mail_merge_data_service.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
@@ -189,6 +190,24 @@ TEST(DocumentMailMergeEvents, RaisersAnswerTrueWithoutHandlersAndFalseWhenOneCan
   MailMergeRecordFinishedEventArgs finished(nullptr, model.get(), model.get());
   EXPECT_TRUE(model->RaiseMailMergeRecordFinished(finished));
   EXPECT_TRUE(GetDatabaseFieldNames(*model).empty());
+}
+
+TEST(DocumentServices, TheDocumentFindsItsServicesAndItsMergeColumns) {
+  auto model = DocumentModel::Create();
+  AddFieldServices(*model);
+  EXPECT_EQ(
+      static_cast<IFieldDataService*>(model->Services()->GetService<IMailMergeDataService>().get()),
+      model->Services()->GetService<IFieldDataService>().get());
+  std::shared_ptr<IHyphenationService> hyphenation =
+      model->Services()->GetService<IHyphenationService>();
+  ASSERT_NE(hyphenation, nullptr);
+  EXPECT_TRUE(hyphenation->Hyphenator().Hyphenate(u"hyphenation").empty());
+  EXPECT_TRUE(GetDatabaseFieldNames(*model).empty());
+  const auto source = InMemoryMailMergeDataSource::FromCsv(u"Name,City\nAnn,Oslo\n");
+  model->MailMergeOptions().SetDataSource(source.get());
+  const std::vector<MergeFieldName> names = GetDatabaseFieldNames(*model);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[1].Name(), u"City");
 }
 
 }  // namespace
