@@ -18,6 +18,7 @@
 #include "model/fields/field_updater.h"
 #include "model/fields/mathematical_calculator.h"
 #include "model/fields/numeric_field_formatter.h"
+#include "model/formatting/styles.h"
 
 namespace {
 
@@ -217,6 +218,36 @@ BENCHMARK(BM_UpdateSequenceCaptions)
     ->Arg(2000)
     ->Arg(4000)
     ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+// A table of contents over many headings: the walk collects them, every heading gets its bookmark
+// and every entry its page reference, all in one update.
+void BM_UpdateTableOfContents(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = StoryWithText(0);
+    qw::AddFieldServices(*model);
+    qw::PieceTable& story = *model->MainPieceTable();
+    const int32_t heading = model->ParagraphStyles().GetHeadingParagraphStyle(1);
+    for (int32_t i = 0; i < count; ++i) {
+      story.InsertText(story.DocumentEndLogPosition(), u"Heading");
+      story.InsertParagraph(story.DocumentEndLogPosition());
+      story.Paragraphs().GetItem(i)->SetParagraphStyleIndex(heading);
+    }
+    story.InsertParagraph(0);
+    story.InsertText(0, u"TOC \\h");
+    story.CreateField(0, 6);
+    state.ResumeTiming();
+    qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
+    benchmark::DoNotOptimize(story.DocumentEndLogPosition());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_UpdateTableOfContents)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,6 +51,7 @@ namespace qw {
   X(RichEditExceptionInvalidNumberingListIndex,                                                    \
     u"NumberingListIndex refers to a list that does not exist.")                                   \
   X(RichEditExceptionInvalidImageFile, u"The specified image is not valid.")                       \
+  X(RichEditExceptionPictureNotFound, u"The picture '%s' could not be found.")                     \
   X(RichEditExceptionSearchComplete, u"The search is complete.")                                   \
   X(RichEditExceptionSearchInForwardDirectionComplete,                                             \
     u"The end of the document has been reached.")                                                  \

@@ -68,6 +68,11 @@ class RichEditCommandsCreationStrategy;
 class Selection;
 class NumberingListCountersCalculator;
 class CalculateDocumentVariableEventArgs;
+class MailMergeFinishedEventArgs;
+class MailMergeGetTargetDocumentEventArgs;
+class MailMergeRecordFinishedEventArgs;
+class MailMergeRecordStartedEventArgs;
+class MailMergeStartedEventArgs;
 class Field;
 class HyperlinkInfo;
 class MergedCharacterProperties;
@@ -832,6 +837,37 @@ class DocumentModel : public SimpleDocumentModel,
   void RaiseCalculateDocumentVariable(CalculateDocumentVariableEventArgs& args) {
     calculate_document_variable_.Invoke(this, args);
   }
+  // The events of a mail merge run with this document as its template
+  // (document_model_mail_merge.cpp). The started and record raisers answer true without a
+  // handler, else whether no handler cancelled.
+  using MailMergeStartedEvent = MulticastEvent<void*, MailMergeStartedEventArgs&>;
+  using MailMergeRecordStartedEvent = MulticastEvent<void*, MailMergeRecordStartedEventArgs&>;
+  using MailMergeRecordFinishedEvent = MulticastEvent<void*, MailMergeRecordFinishedEventArgs&>;
+  using MailMergeFinishedEvent = MulticastEvent<void*, MailMergeFinishedEventArgs&>;
+  using MailMergeGetTargetDocumentEvent =
+      MulticastEvent<void*, MailMergeGetTargetDocumentEventArgs&>;
+  MailMergeStartedEvent& MailMergeStarted() { return mail_merge_started_; }
+  MailMergeRecordStartedEvent& MailMergeRecordStarted() { return mail_merge_record_started_; }
+  MailMergeRecordFinishedEvent& MailMergeRecordFinished() { return mail_merge_record_finished_; }
+  MailMergeFinishedEvent& MailMergeFinished() { return mail_merge_finished_; }
+  MailMergeGetTargetDocumentEvent& MailMergeGetTargetDocument() {
+    return mail_merge_get_target_document_;
+  }
+  bool RaiseMailMergeStarted(MailMergeStartedEventArgs& args);
+  bool RaiseMailMergeRecordStarted(MailMergeRecordStartedEventArgs& args);
+  bool RaiseMailMergeRecordFinished(MailMergeRecordFinishedEventArgs& args);
+  void RaiseMailMergeFinished(MailMergeFinishedEventArgs& args);
+  void RaiseMailMergeGetTargetDocument(MailMergeGetTargetDocumentEventArgs& args);
+  // Hooks through which a copy of the document takes over its services; this document takes
+  // none.
+  virtual void InheritDataServices(DocumentModel&) {}
+  virtual void InheritUriProviderService(DocumentModel&) {}
+  void InheritServicesForExport(DocumentModel& source) {
+    InheritDataServices(source);
+    InheritUriProviderService(source);
+  }
+  // Content about to be inserted into `destination` reads merge data as the destination does.
+  void PreprocessContentBeforeInsert(PieceTable& destination, int32_t log_position);
 
   // The text notifications of a story go to the deferred changes and then the selection
   // (not while content is set in bulk); paragraphs of the main story also move the sections.
@@ -1079,6 +1115,11 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<DocumentVariableCollection> variables_ =
       std::make_unique<DocumentVariableCollection>(*this);
   CalculateDocumentVariableEvent calculate_document_variable_;
+  MailMergeStartedEvent mail_merge_started_;
+  MailMergeRecordStartedEvent mail_merge_record_started_;
+  MailMergeRecordFinishedEvent mail_merge_record_finished_;
+  MailMergeFinishedEvent mail_merge_finished_;
+  MailMergeGetTargetDocumentEvent mail_merge_get_target_document_;
   DocumentEncryptionProperties encryption_properties_;
   EncryptionPasswordQueryHandler encryption_password_query_;
   std::u16string document_file_name_;

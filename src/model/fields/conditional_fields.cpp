@@ -7,6 +7,8 @@
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
 #include "model/document/field_hyperlink_info.h"
+#include "model/document/floating_object_anchor_run.h"
+#include "model/document/inline_picture_run.h"
 #include "model/document/text_runs.h"
 #include "model/fields/field_calculator_service.h"
 
@@ -152,7 +154,7 @@ CalculatedFieldValue HyperlinkField::Update(SimplePieceTable& source_piece_table
     return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
                                 {FieldResultOption::KeepOldResult});
   const HyperlinkInfo info = CreateHyperlinkInfo();
-  if (story.IsHyperlinkField(document_field)) {
+  if (FindHyperlinkInfo(story, document_field)) {
     story.ReplaceHyperlinkInfo(document_field.Index(), info);
   } else {
     story.InsertHyperlinkInfo(document_field.Index(), info);
@@ -162,6 +164,11 @@ CalculatedFieldValue HyperlinkField::Update(SimplePieceTable& source_piece_table
   }
   return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
                               {FieldResultOption::HyperlinkField});
+}
+
+HyperlinkInfo* HyperlinkField::FindHyperlinkInfo(PieceTable& piece_table,
+                                                 const Field& field) const {
+  return piece_table.HyperlinkInfos().TryGetHyperlinkInfo(field.Index());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -201,6 +208,41 @@ CoreValue MergefieldField::GetCalculatedValueCore(PieceTable& source_piece_table
   }
   if (text_before_.empty() && text_after_.empty()) return result;
   return CalculatedFieldValue(text_before_ + RawValueText(result.GetRawValue()) + text_after_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// SHAPE
+
+namespace {
+
+const FloatingObjectAnchorRun* AsFloatingObjectAnchorRun(const TextRunBase& run) {
+  return run.Kind() == RunKind::FloatingObjectAnchor
+             ? static_cast<const FloatingObjectAnchorRun*>(&run)
+             : nullptr;
+}
+
+const InlinePictureRun* AsInlinePictureRun(const TextRunBase& run) {
+  return run.Kind() == RunKind::InlinePicture ? static_cast<const InlinePictureRun*>(&run)
+                                              : nullptr;
+}
+
+}  // namespace
+
+CalculatedFieldValue ShapeField::Update(SimplePieceTable& source_piece_table, MailMergeDataMode,
+                                        Field& document_field) {
+  const int32_t first = document_field.Result().Start();
+  if (document_field.Result().End() - first == 2) {
+    const FloatingObjectAnchorRun* shape =
+        AsFloatingObjectAnchorRun(*source_piece_table.Run(first));
+    const InlinePictureRun* picture = AsInlinePictureRun(*source_piece_table.Run(first + 1));
+    if (shape && picture && shape->FloatingObjectProperties().PseudoInline() &&
+        picture->PictureProperties().PseudoInline()) {
+      SimpleDocumentModel& model = *source_piece_table.DocumentModel();
+      DocumentModelUpdateScope update(model);
+      model.UnsafeEditor().DeleteRuns(source_piece_table, first + 1, 1);
+    }
+  }
+  return CalculatedFieldValue(CalculatedFieldValue::RawValue(), {FieldResultOption::KeepOldResult});
 }
 
 }  // namespace qw

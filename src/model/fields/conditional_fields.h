@@ -58,6 +58,8 @@ class HyperlinkField : public CalculatedFieldBase {
                               MailMergeDataMode mail_merge_data_mode,
                               Field& document_field) override;
   HyperlinkInfo CreateHyperlinkInfo() const;
+  // The link information the story keeps for the field, or null.
+  virtual HyperlinkInfo* FindHyperlinkInfo(PieceTable& piece_table, const Field& field) const;
 
   const std::u16string& Location() const { return location_; }
   const std::u16string& LocationInFile() const { return location_in_file_; }
@@ -80,7 +82,14 @@ class HyperlinkField : public CalculatedFieldBase {
   std::u16string target_;
 };
 
-class MergefieldField : public CalculatedFieldBase {
+// What names the data column a field reads.
+class IDataFieldNameOwner {
+ public:
+  virtual ~IDataFieldNameOwner() = default;
+  virtual const std::u16string& DataFieldName() const = 0;
+};
+
+class MergefieldField : public CalculatedFieldBase, public IDataFieldNameOwner {
  public:
   static std::unique_ptr<CalculatedFieldBase> CreateField() {
     return std::make_unique<MergefieldField>();
@@ -93,7 +102,7 @@ class MergefieldField : public CalculatedFieldBase {
     return CalculatedFieldValue(std::u16string());
   }
 
-  const std::u16string& DataFieldName() const { return data_field_name_; }
+  const std::u16string& DataFieldName() const override { return data_field_name_; }
   const std::u16string& TextBeforeIfFieldNotBlank() const { return text_before_; }
   const std::u16string& TextAfterIfFieldNotBlank() const { return text_after_; }
   bool MappedField() const { return mapped_field_; }
@@ -123,10 +132,10 @@ class ShapeField : public CalculatedFieldBase {
     return {UpdateFieldOperationType::Load};
   }
   bool CalculatedWhenLocked() const override { return true; }
-  CalculatedFieldValue Update(SimplePieceTable&, MailMergeDataMode, Field&) override {
-    return CalculatedFieldValue(CalculatedFieldValue::RawValue(),
-                                {FieldResultOption::KeepOldResult});
-  }
+  // The result stays; a shape written with a copy of itself as a picture behind it (a
+  // pseudo-inline shape followed by its pseudo-inline picture) loses the picture.
+  CalculatedFieldValue Update(SimplePieceTable& source_piece_table, MailMergeDataMode,
+                              Field& document_field) override;
 
  protected:
   CoreValue GetCalculatedValueCore(PieceTable&, MailMergeDataMode, Field&) override {

@@ -7,10 +7,14 @@
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_scanner.h"
 #include "model/fields/field_updater.h"
+#include "model/fields/hyphenation_service.h"
+#include "model/fields/include_picture_field.h"
 #include "model/fields/mail_merge_data_service.h"
 #include "model/fields/page_ref_field.h"
 #include "model/fields/sequence_field.h"
 #include "model/fields/simple_calculated_fields.h"
+#include "model/fields/toc_field.h"
+#include "model/fields/uri_stream_service.h"
 
 namespace qw {
 
@@ -48,19 +52,20 @@ bool IsFormulaOrEq(const Token& token) {
 }  // namespace
 
 const FieldCalculatorService::FieldTypeTable& FieldCalculatorService::FieldTypes() {
-  // Built on first use. INCLUDEPICTURE and TOC are not calculated yet: like every unregistered
-  // name, they keep the result they have.
+  // Built on first use.
   static const FieldTypeTable kTypes = {
       {u"MERGEFIELD", Creator<MergefieldField>()},
       {u"DATE", Creator<DateField>()},
       {u"TIME", Creator<TimeField>()},
       {u"CREATEDATE", Creator<CreateDateField>()},
+      {u"INCLUDEPICTURE", Creator<IncludePictureField>()},
       {u"IF", Creator<IfField>()},
       {u"HYPERLINK", Creator<HyperlinkField>()},
       {u"PAGE", Creator<PageField>()},
       {u"NUMPAGES", Creator<NumPagesField>()},
-      {u"PAGEREF", Creator<PageRefField>()},
+      {u"TOC", Creator<TocField>()},
       {u"TC", Creator<TocEntryField>()},
+      {u"PAGEREF", Creator<PageRefField>()},
       {u"DOCVARIABLE", Creator<DocVariableField>()},
       {u"SYMBOL", Creator<SymbolField>()},
       {u"SEQ", Creator<SequenceField>()},
@@ -208,7 +213,9 @@ std::unique_ptr<IFieldUpdater> FieldCalculatorService::CreateFieldUpdater(PieceT
 void AddFieldServices(DocumentModel& document_model) {
   document_model.Services()->AddService<IFieldCalculatorService>(
       std::make_shared<FieldCalculatorService>());
+  document_model.Services()->AddService<IUriStreamService>(std::make_shared<UriStreamService>());
   AddDataServices(document_model);
+  document_model.Services()->AddService<IHyphenationService>(CreateHyphenationService());
 }
 
 void AddDataServices(DocumentModel& document_model) {

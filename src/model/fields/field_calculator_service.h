@@ -72,8 +72,8 @@ class FieldCalculatorService : public IFieldCalculatorService {
   std::optional<FieldUpdateOnLoadOptions> update_on_load_options_;
 };
 
-// Registers the field calculator service and the data services with the document; whoever
-// creates a document with fields calls it.
+// Registers the field calculator service, the URI stream service, the data services and the
+// hyphenation service with the document; whoever creates a document with fields calls it.
 void AddFieldServices(DocumentModel& document_model);
 // One mail-merge data service over the document's merge data source, registered as the data
 // service of the fields and of the mail merge.

@@ -36,7 +36,17 @@ void FieldUpdater::UpdateFields(const FieldList& fields, const Field* parent,
 void FieldUpdater::UpdateFields(const FieldList& fields_to_update,
                                 UpdateFieldOperationType update_type) {
   DocumentModelUpdateScope update(*piece_table_.DocumentModel());
+  PrepareFieldsCore(fields_to_update, update_type);
+  UpdateFieldsCore(fields_to_update, update_type);
+}
+
+void FieldUpdater::PrepareFieldsCore(const FieldList& fields_to_update,
+                                     UpdateFieldOperationType update_type) {
   for (Field* field : fields_to_update) PrepareFieldAndNestedFields(*field, update_type);
+}
+
+void FieldUpdater::UpdateFieldsCore(const FieldList& fields_to_update,
+                                    UpdateFieldOperationType update_type) {
   for (Field* field : fields_to_update) UpdateFieldRecursive(*field, update_type, 0);
 }
 

@@ -26,8 +26,11 @@ class FieldUpdater : public IFieldUpdater {
   // The fields of the list whose parent is `parent`.
   void UpdateFields(const FieldList& fields, const Field* parent,
                     UpdateFieldOperationType update_type) override;
-  // Exactly the given fields.
+  // Exactly the given fields: all prepare, then each is updated with its nested fields.
   void UpdateFields(const FieldList& fields_to_update, UpdateFieldOperationType update_type);
+  // The two halves of that, for a caller that prepares fields long before it updates them.
+  void PrepareFieldsCore(const FieldList& fields_to_update, UpdateFieldOperationType update_type);
+  void UpdateFieldsCore(const FieldList& fields_to_update, UpdateFieldOperationType update_type);
   // No field is updated off the user interface's thread: this does nothing.
   void UpdateFieldsAsync(const FieldList&, UpdateFieldOperationType) {}
   // One field with everything nested in it, as an explicit update.

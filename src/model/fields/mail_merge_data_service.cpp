@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "base/format.h"
+#include "model/document/document_model.h"
 
 namespace qw {
 
@@ -132,8 +133,20 @@ std::shared_ptr<IMailMergeDataService> MailMergeDataService::StartMailMerge(
 void MailMergeDataService::EndMailMerge(IMailMergeDataService& field_data_service) {
   // Only this class starts merge runs, so the service ended is one of its own.
   auto& service = static_cast<MailMergeDataService&>(field_data_service);
-  if (service.data_controller_ != data_controller_)
-    service.data_controller_->SetDataSource(nullptr);
+  if (service.data_controller_ != data_controller_) service.DestroyDataController();
+}
+
+std::vector<MergeFieldName> GetDatabaseFieldNames(DocumentModel& document_model) {
+  std::shared_ptr<IMailMergeDataService> service =
+      document_model.Services()->GetService<IMailMergeDataService>();
+  std::vector<MergeFieldName> names;
+  if (!service) return names;
+  // The document registers only its own kind of data service.
+  const RichEditDataControllerAdapter& controller =
+      static_cast<MailMergeDataService&>(*service).GetDataController();
+  if (!controller.IsReady()) return names;
+  for (std::u16string& name : controller.GetColumnNames()) names.emplace_back(std::move(name));
+  return names;
 }
 
 }  // namespace qw

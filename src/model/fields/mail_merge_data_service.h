@@ -15,6 +15,8 @@
 
 namespace qw {
 
+class DocumentModel;
+
 // The records a merge reads: columns with names, rows of texts.
 class IMailMergeDataSource {
  public:
@@ -85,6 +87,13 @@ class IMailMergeDataService : public IFieldDataService {
   virtual void EndMailMerge(IMailMergeDataService& field_data_service) = 0;
 };
 
+// Reads a named property of an object that a data source hands out as a cell value.
+class IDynamicObjectPropertyValueProvider {
+ public:
+  virtual ~IDynamicObjectPropertyValueProvider() = default;
+  virtual Value GetPropertyValue(const Value& object, std::u16string_view property_name) = 0;
+};
+
 class MailMergeDataService final : public IMailMergeDataService {
  public:
   // The controller is shared with the document that reads through it.
@@ -106,6 +115,17 @@ class MailMergeDataService final : public IMailMergeDataService {
   bool MoveNextRecord() override { return data_controller_->Next(); }
   std::shared_ptr<IMailMergeDataService> StartMailMerge(const IMailMergeOptions& options) override;
   void EndMailMerge(IMailMergeDataService& field_data_service) override;
+  // The controller of a merge run lets go of its data source.
+  void DestroyDataController() { data_controller_->SetDataSource(nullptr); }
+  // Held for whoever reads object values; the service itself does not ask it.
+  const std::shared_ptr<IDynamicObjectPropertyValueProvider>& DynamicObjectPropertyValueProvider()
+      const {
+    return dynamic_object_property_value_provider_;
+  }
+  void SetDynamicObjectPropertyValueProvider(
+      std::shared_ptr<IDynamicObjectPropertyValueProvider> value) {
+    dynamic_object_property_value_provider_ = std::move(value);
+  }
 
   // The column a field map entry gives the name, or -1.
   int32_t GetMappedColumnIndex(std::u16string_view field_name, bool mapped_field) const;
@@ -116,6 +136,10 @@ class MailMergeDataService final : public IMailMergeDataService {
  private:
   std::shared_ptr<RichEditDataControllerAdapter> data_controller_;
   qw::MailMergeProperties* mail_merge_properties_ = nullptr;
+  std::shared_ptr<IDynamicObjectPropertyValueProvider> dynamic_object_property_value_provider_;
 };
+
+// The column names of the document's data source for the user to choose from; none without one.
+std::vector<MergeFieldName> GetDatabaseFieldNames(DocumentModel& document_model);
 
 }  // namespace qw

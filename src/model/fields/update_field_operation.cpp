@@ -7,11 +7,13 @@
 #include "model/core/document_model_position.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/inline_picture_run.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/text_runs.h"
 #include "model/fields/characters_group_iterator.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_scanner.h"
+#include "model/formatting/styles.h"
 
 namespace qw {
 
@@ -20,6 +22,17 @@ namespace {
 // Values of field results are made in result models, which are simple document models.
 const SimplePieceTable& MainStoryOf(const CustomDocumentModel& model) {
   return *static_cast<const SimpleDocumentModel&>(model).MainPieceTable();
+}
+
+// A paragraph of a result model lends its style (copied into this document), its own
+// formatting and its own tab stops to the paragraph made for it.
+void CopyParagraphFormatting(const SimpleParagraph& source, Paragraph& target,
+                             DocumentModel& target_model) {
+  CustomDocumentModel& source_model = *source.PieceTable()->DocumentModel();
+  if (ParagraphStyle* style = source_model.ParagraphStyles().GetItem(source.ParagraphStyleIndex()))
+    target.SetParagraphStyleIndex(style->Copy(target_model));
+  target.ParagraphProperties().CopyFrom(source.ParagraphPropertiesInfo());
+  target.SetOwnTabs(*source.GetOwnTabs());
 }
 
 // Takes back every change recorded in the open transaction after `first_item`, newest first.
@@ -229,6 +242,14 @@ int32_t UpdateFieldOperation::InsertDocumentModelContent(const CustomDocumentMod
     for (int32_t run = paragraph.FirstRunIndex(); run <= paragraph.LastRunIndex(); ++run) {
       run_offset[static_cast<size_t>(run)] = inserted;
       if (run == paragraph.LastRunIndex() || is_mark[static_cast<size_t>(run)]) continue;
+      if (source.Run(run)->Kind() == RunKind::InlinePicture) {
+        // Pictures keep their image, shared with this document's cache, and their scale.
+        const auto& picture = static_cast<const InlinePictureRun&>(*source.Run(run));
+        InsertInlinePicture(piece_table_, position + inserted, picture.Image().SharedImage(),
+                            picture.ScaleX(), picture.ScaleY());
+        ++inserted;
+        continue;
+      }
       const std::u16string text = source.GetRunNonEmptyText(run);
       if (text.empty()) continue;
       piece_table_.InsertText(position + inserted, text);
@@ -240,6 +261,8 @@ int32_t UpdateFieldOperation::InsertDocumentModelContent(const CustomDocumentMod
     }
     if (p + 1 < paragraph_count) {
       piece_table_.InsertParagraph(position + inserted);
+      CopyParagraphFormatting(paragraph, *piece_table_.FindParagraph(position + inserted),
+                              DocumentModel());
       ++inserted;
     }
   }
