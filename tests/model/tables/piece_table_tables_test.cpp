@@ -229,5 +229,39 @@ TEST_F(PieceTableTablesTest, DeletingARowKeepsTheVerticalMergeOverTheRowsLeft) {
   }
 }
 
+TEST_F(PieceTableTablesTest, UndoingARowDeletedWithItsContentGivesEveryParagraphItsOwnCell) {
+  // Which cell (row and column) every paragraph belongs to, after the cell ranges.
+  auto cells = [&] {
+    std::ostringstream out;
+    out << Dump() << "\n";
+    for (int32_t p = 0; p < Story().Paragraphs().Count(); ++p) {
+      const TableCell* cell = TableCellsManagerOf(Story()).GetCell(p);
+      if (cell)
+        out << cell->Row()->IndexInTable() << "." << cell->IndexInRow() << " ";
+      else
+        out << "- ";
+    }
+    return out.str();
+  };
+  for (int32_t row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    Load(u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng");
+    ConvertParagraphsToTable(Story(), 0, 3, 2);
+    model_->History().Clear();
+    const std::string before = cells();
+    const std::u16string text = Text();
+    DeleteTableRowWithContent(Story(), *At(0).Rows().GetItem(row));
+    const std::string deleted = cells();
+    model_->Undo();
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(Text(), text);
+    model_->Redo();
+    EXPECT_EQ(cells(), deleted);
+    model_->Undo();
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(CheckTableInvariants(At(0)), std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace qw
