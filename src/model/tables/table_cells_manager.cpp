@@ -466,25 +466,27 @@ std::optional<const TableCell*> TableCellsManager::CellAt(const CellAddress& add
   return row.GetCell(address.cell_index);
 }
 
-const TableCell* TableCellsManager::CellOfRestoredParagraph(const ParagraphInserted& n) {
-  // The story does not name the cell: the paragraph went into the cell that held the paragraph
-  // it was split from (or joined to, for a merge undone), unless the merge said otherwise.
-  const int32_t index = n.is_paragraph_merged ? n.paragraph_index - 1 : n.paragraph_index;
-  if (n.is_paragraph_merged) {
-    auto found = merged_from_other_cells_.find(n.history_notification_id);
-    if (found != merged_from_other_cells_.end()) {
-      const std::optional<const TableCell*> cell = CellAt(found->second);
-      merged_from_other_cells_.erase(found);
-      if (cell) return *cell;
-    }
-  }
-  return cell_tree_.GetCellByParagraphIndex(index);
+bool TableCellsManager::InsertMergedFromOtherCell(const ParagraphInserted& n) {
+  if (!n.is_paragraph_merged || n.cell) return false;
+  auto found = merged_from_other_cells_.find(n.history_notification_id);
+  if (found == merged_from_other_cells_.end()) return false;
+  const std::optional<const TableCell*> cell = CellAt(found->second);
+  merged_from_other_cells_.erase(found);
+  if (!cell) return false;
+  int32_t index = n.paragraph_index - 1;
+  if (*cell)
+    index = std::max(std::min(index, (*cell)->EndParagraphIndex()), (*cell)->StartParagraphIndex());
+  cell_tree_.OnParagraphInserted(index, *cell);
+  return true;
 }
 
 void TableCellsManager::OnParagraphInserted(const ParagraphInserted& n) {
+  if (InsertMergedFromOtherCell(n)) return;
   int32_t index = n.is_paragraph_merged ? n.paragraph_index - 1 : n.paragraph_index;
+  // The story does not name the cell: the paragraph went into the cell that held the paragraph
+  // it was split from (or joined to, for a merge undone).
   const TableCell* cell =
-      n.cell ? static_cast<const TableCell*>(n.cell) : CellOfRestoredParagraph(n);
+      n.cell ? static_cast<const TableCell*>(n.cell) : cell_tree_.GetCellByParagraphIndex(index);
   if (cell)
     index = std::max(std::min(index, cell->EndParagraphIndex()), cell->StartParagraphIndex());
   cell_tree_.OnParagraphInserted(index, cell);

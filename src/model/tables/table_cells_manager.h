@@ -191,8 +191,9 @@ class TableCellsManager : public IDocumentModelStructureChangedListener {
   static CellAddress AddressOf(const TableCell* cell);
   // Null for no cell; nothing when the address no longer names a cell.
   std::optional<const TableCell*> CellAt(const CellAddress& address) const;
-  // The cell a paragraph put back by the undo of a merge goes into.
-  const TableCell* CellOfRestoredParagraph(const ParagraphInserted& n);
+  // A paragraph put back by the undo of a merge whose first paragraph lay outside the second
+  // one's cell goes back where it lay; false when the merge left no such record.
+  bool InsertMergedFromOtherCell(const ParagraphInserted& n);
 
   qw::PieceTable* piece_table_;  // not owned
   TableCollection* tables_;      // not owned: the story's
