@@ -216,9 +216,12 @@ int32_t TableRow::EndParagraphIndex() const {
 const TableRowProperties& TableRow::GetRowPropertiesSource(int32_t mask) const {
   if (properties_->GetUse(mask)) return *properties_;
   if (const ITableStyle* style = table_->TableStyle()) {
-    const int32_t index = IndexInTable();
-    const ConditionalRowType type =
-        index >= 0 ? table_->GetRowTypeByIndex(index) : ConditionalRowType::Normal;
+    // A cached region spares finding the row's index.
+    ConditionalRowType type = conditional_type_;
+    if (type == ConditionalRowType::Unknown) {
+      const int32_t index = IndexInTable();
+      type = index >= 0 ? table_->GetRowTypeByIndex(index) : ConditionalRowType::Normal;
+    }
     if (const TableRowProperties* source = style->GetTableRowProperties(mask, type)) return *source;
   }
   return Defaults(PieceTable()).DefaultTableRowProperties();

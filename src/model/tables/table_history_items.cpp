@@ -15,6 +15,10 @@ void TableConditionalStyleResetter::ResetFromRow(int32_t row_index) {
   table_->ResetConditionalTypes(first);
 }
 
+void TableConditionalStyleResetter::ResetRowCells(const TableRow& row) {
+  row.ForEachCell([](TableCell& cell) { cell.ResetConditionalType(); });
+}
+
 CustomTableHistoryItem::CustomTableHistoryItem(qw::PieceTable* piece_table, TableCollection& tables)
     : HistoryItem(piece_table), piece_table_(piece_table), tables_(&tables) {}
 
@@ -133,7 +137,7 @@ void InsertEmptyTableCellHistoryItem::RedoCore() {
     inserted_cell_->SetStartParagraphIndex(start_paragraph_index_);
     inserted_cell_->SetEndParagraphIndex(end_paragraph_index_);
   }
-  TableConditionalStyleResetter(*row_->Table()).ResetFromRow(row_->IndexInTable());
+  TableConditionalStyleResetter(*row_->Table()).ResetRowCells(*row_);
 }
 
 void InsertEmptyTableCellHistoryItem::UndoCore() {
@@ -141,7 +145,7 @@ void InsertEmptyTableCellHistoryItem::UndoCore() {
   inserted_cell_->SetStartParagraphIndex(-1);
   inserted_cell_->SetEndParagraphIndex(-1);
   extracted_cell_ = row_->ExtractCell(inserted_cell_);
-  TableConditionalStyleResetter(*row_->Table()).ResetFromRow(row_->IndexInTable());
+  TableConditionalStyleResetter(*row_->Table()).ResetRowCells(*row_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -298,13 +302,13 @@ DeleteEmptyTableCellHistoryItem::~DeleteEmptyTableCellHistoryItem() = default;
 void DeleteEmptyTableCellHistoryItem::RedoCore() {
   CellsManager().RemoveTableCell(*cell_);
   extracted_cell_ = Row().ExtractCell(cell_);
-  TableConditionalStyleResetter(Table()).ResetFromRow(RowIndex());
+  TableConditionalStyleResetter(Table()).ResetRowCells(Row());
 }
 
 void DeleteEmptyTableCellHistoryItem::UndoCore() {
   CellsManager().InitializeTableCell(*cell_, start_paragraph_index_, end_paragraph_index_);
   Row().InsertCell(cell_index_, std::move(extracted_cell_));
-  TableConditionalStyleResetter(Table()).ResetFromRow(RowIndex());
+  TableConditionalStyleResetter(Table()).ResetRowCells(Row());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "model/tables/table_styles.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_set>
 #include <utility>
@@ -58,12 +59,12 @@ void AnnounceChange(StyleBase& style, ResetFormattingCacheType type) {
 }
 
 // The chain of a style up from itself, each style once and at most kMaxStyleChainDepth deep.
+// Chains are short: looking back over the chain is cheaper than a hash set per lookup.
 template <typename Style>
 std::vector<const Style*> Chain(const Style* style) {
   std::vector<const Style*> result;
-  std::unordered_set<const Style*> seen;
   for (; style && result.size() < static_cast<size_t>(kMaxStyleChainDepth) &&
-         seen.insert(style).second;
+         std::find(result.begin(), result.end(), style) == result.end();
        style = style->Parent())
     result.push_back(style);
   return result;

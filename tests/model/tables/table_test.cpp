@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/tables/table_grid.h"
+#include "model/tables/table_history_items.h"
 #include "table_fixture.h"
 
 namespace qw {
@@ -87,6 +88,34 @@ TEST_F(ConditionalTypeTest, ColumnTypesUseTheCellIndexAndAreCachedUntilReset) {
   EXPECT_EQ(table->GetColumnTypeByIndex(0, 0), C::FirstColumn);  // cached
   table->ResetConditionalTypes(0);
   EXPECT_EQ(table->GetColumnTypeByIndex(0, 0), C::OddColumnBand);
+}
+
+TEST_F(ConditionalTypeTest, ACellItemLeavesEveryCachedRegionAsAFreshComputationGivesIt) {
+  style_.column_styles = {C::FirstColumn, C::LastColumn};
+  Table* table = AddTable(3, 3, {L::ApplyFirstColumn, L::ApplyLastColumn});
+  // Every region read through the caches, then every one computed afresh.
+  auto regions = [&](bool fresh) {
+    if (fresh) table->ResetConditionalTypes(0);
+    std::vector<C> result;
+    for (int32_t r = 0; r < table->Rows().Count(); ++r)
+      for (int32_t c = 0; c < table->Rows().GetItem(r)->CellCount(); ++c)
+        result.push_back(table->GetColumnTypeByIndex(r, c));
+    return result;
+  };
+  regions(false);
+  model_->BeginUpdate();
+  model_
+      ->AddHistoryItem(std::make_unique<InsertEmptyTableCellHistoryItem>(
+          Story(), *collection_, *table->Rows().GetItem(1), 3, 0, 0))
+      ->Execute();
+  model_->EndUpdate();
+  const std::vector<C> inserted = regions(false);
+  EXPECT_EQ(inserted, regions(true));
+  EXPECT_EQ(inserted[6], C::LastColumn);  // the new last cell of the middle row
+  model_->Undo();
+  EXPECT_EQ(regions(false), regions(true));
+  model_->Redo();
+  EXPECT_EQ(regions(false), inserted);
 }
 
 TEST_F(TableTest, GetCellFallsBackToTheNearestEarlierRowThatReachesTheColumn) {
