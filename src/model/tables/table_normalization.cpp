@@ -125,7 +125,7 @@ void Table::NormalizeRows() {
       above.Properties().Height().SetValue(ClampToInt32(sum));
       above.Properties().Height().SetType(type);
     }
-    rows_.Delete(r);
+    rows_.DeleteRowCore(r);
   }
   ResetConditionalTypes(0);
   model.SetForceNotifyStructureChanged(force_notify);

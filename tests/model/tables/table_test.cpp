@@ -118,6 +118,33 @@ TEST_F(ConditionalTypeTest, ACellItemLeavesEveryCachedRegionAsAFreshComputationG
   EXPECT_EQ(regions(false), inserted);
 }
 
+TEST_F(TableTest, RowAndCellCollectionsInsertExtractAndFreeTheirItems) {
+  auto table = MakeTable({{1, 1}, {1}, {1}});
+  TableRowCollection& rows = table->Rows();
+  EXPECT_EQ(rows.Table(), table.get());
+  TableRow* middle = rows.GetItem(1);
+  std::unique_ptr<TableRow> extracted = rows.ExtractRowCore(1);
+  EXPECT_EQ(extracted.get(), middle);
+  EXPECT_EQ(rows.Count(), 2);
+  rows.AddRowCore(0, std::move(extracted));
+  EXPECT_EQ(rows.First(), middle);
+  rows.RemoveInternal(middle);  // freed (the sanitizers watch)
+  rows.RemoveInternal(middle);  // no longer there: nothing
+  EXPECT_EQ(rows.Count(), 2);
+
+  TableCellCollection& cells = rows.First()->Cells();
+  EXPECT_EQ(cells.Row(), rows.First());
+  TableCell* moved = cells.AddCellCore(1, std::make_unique<TableCell>(rows.Last()));
+  EXPECT_EQ(moved->Row(), rows.First());  // a cell takes the row it joins
+  EXPECT_EQ(cells.IndexOf(moved), 1);
+  std::unique_ptr<TableCell> out = cells.ExtractInternal(moved);
+  EXPECT_EQ(out.get(), moved);
+  EXPECT_EQ(cells.ExtractInternal(moved), nullptr);
+  cells.DeleteInternal(cells.First());
+  EXPECT_EQ(cells.Count(), 1);
+  EXPECT_THROW(rows.AddRowCore(5, std::make_unique<TableRow>(table.get(), 0)), Exception);
+}
+
 TEST_F(TableTest, GetCellFallsBackToTheNearestEarlierRowThatReachesTheColumn) {
   // Row 0 spans 4 columns, row 1 only 2, row 2 only 1.
   auto table = MakeTable({{1, 1, 2}, {1, 1}, {1}});
@@ -185,9 +212,9 @@ TEST_F(TableTest, IndexOfFindsRowsByBinarySearchAndRowsWithoutCellsByScan) {
 TEST_F(TableTest, ARowMovedToAnotherTableOutlivesItsOldTable) {
   auto source = MakeTable({{1}, {1, 1}});
   auto target = MakeTable({{1}});
-  std::unique_ptr<TableRow> row = source->Rows().Extract(1);
+  std::unique_ptr<TableRow> row = source->Rows().ExtractRowCore(1);
   row->SetTable(target.get());
-  TableRow* moved = target->Rows().Add(std::move(row));
+  TableRow* moved = target->Rows().AddInternal(std::move(row));
   source.reset();
   EXPECT_EQ(moved->Table(), target.get());
   EXPECT_EQ(moved->IndexInTable(), 1);
