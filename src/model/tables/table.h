@@ -88,10 +88,28 @@ class ITableStyle {
   ~ITableStyle() = default;
 };
 
-// The document's table styles by index; null for an index it does not hold.
+class CharacterProperties;
+class ParagraphProperties;
+
+// What a cell asks of its table cell style: its formatting objects, the parent it falls back on,
+// and the cell properties that supply a masked value up the chain (null when none does).
+class ITableCellStyle {
+ public:
+  virtual qw::TableCellProperties& TableCellProperties() = 0;
+  virtual qw::CharacterProperties& CharacterProperties() = 0;
+  virtual qw::ParagraphProperties& ParagraphProperties() = 0;
+  virtual ITableCellStyle* Parent() const = 0;
+  virtual const qw::TableCellProperties* GetTableCellProperties(int32_t mask) const = 0;
+
+ protected:
+  ~ITableCellStyle() = default;
+};
+
+// The document's table and table cell styles by index; null for an index it does not hold.
 class ITableStyleProvider {
  public:
   virtual const ITableStyle* GetTableStyle(int32_t index) const = 0;
+  virtual ITableCellStyle* GetTableCellStyle(int32_t /*index*/) const { return nullptr; }
 
  protected:
   ~ITableStyleProvider() = default;
@@ -220,7 +238,10 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
 
   // Values resolved through the cell, the styles, the row, the table and the document
   // defaults (table_property_resolution.cpp).
+  // Own, the cell style's, the table style's region for the cell, then the defaults.
   const TableCellProperties& GetCellPropertiesSource(int32_t mask) const;
+  // Null when the document has no cell style at the cell's index.
+  ITableCellStyle* TableCellStyle() const;
   const qw::PreferredWidth& PreferredWidth() const;
   bool NoWrap() const;
   AlphaColor BackgroundColor() const;
@@ -479,6 +500,7 @@ class Table : public CustomTable {
   void SetTableStyleIndexCore(int32_t value);
   const ITableStyle* TableStyle() const;
   void SetStyleProvider(const ITableStyleProvider* provider) { style_provider_ = provider; }
+  const ITableStyleProvider* StyleProvider() const { return style_provider_; }
 
   int32_t StartParagraphIndex() const;
   int32_t EndParagraphIndex() const;

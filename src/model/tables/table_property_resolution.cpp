@@ -103,8 +103,16 @@ const TableBorderAccessor& TableBottomBorderAccessor() {
 // ---------------------------------------------------------------------------------------------
 // Cells
 
+ITableCellStyle* TableCell::TableCellStyle() const {
+  const ITableStyleProvider* provider = Table()->StyleProvider();
+  return provider ? provider->GetTableCellStyle(style_index_) : nullptr;
+}
+
 const TableCellProperties& TableCell::GetCellPropertiesSource(int32_t mask) const {
   if (properties_->GetUse(mask)) return *properties_;
+  if (const ITableCellStyle* cell_style = TableCellStyle())
+    if (const TableCellProperties* source = cell_style->GetTableCellProperties(mask))
+      return *source;
   const qw::Table& table = *Table();
   if (const ITableStyle* style = table.TableStyle()) {
     const int32_t row_index = RowIndex();

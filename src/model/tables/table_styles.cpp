@@ -907,6 +907,11 @@ const ITableStyle* TableStyleCollection::GetTableStyle(int32_t index) const {
   return index >= 0 && index < Count() ? GetItem(index) : nullptr;
 }
 
+ITableCellStyle* TableStyleCollection::GetTableCellStyle(int32_t index) const {
+  return TableCellStylesOf(*static_cast<qw::DocumentModel*>(DocumentModel()))
+      .GetTableCellStyle(index);
+}
+
 std::unique_ptr<TableStyle> TableStyleCollection::CreateNormalTableStyle(
     bool change_default_table_style) {
   auto* model = static_cast<qw::DocumentModel*>(DocumentModel());

@@ -217,6 +217,22 @@ TEST_F(TableStylesTest, ACellReportsTheRegionsOfItsTableStyle) {
             RichEditConditionalTableStyleFormattingTypes{Type::WholeTable});
 }
 
+TEST_F(TableStylesTest, ACellTakesFromItsCellStyleBeforeTheTableStyle) {
+  TableCellStyleCollection& cell_styles = TableCellStylesOf(*model_);
+  Table& table = NewTable(1, 1, 2);
+  TableCell& styled = *table.FirstRow()->FirstCell();
+  TableCell& plain = *table.FirstRow()->LastCell();
+  styled.SetStyleIndex(1);
+  ITableCellStyle* style = styled.TableCellStyle();
+  ASSERT_EQ(style, cell_styles.GetItem(1));
+  EXPECT_EQ(style->Parent(), cell_styles.GetItem(0));
+  const int32_t top = TableCellPropertiesOptions::kMaskUseTopBorder;
+  EXPECT_EQ(&styled.GetCellPropertiesSource(top), &style->TableCellProperties());
+  EXPECT_NE(&plain.GetCellPropertiesSource(top), &style->TableCellProperties());
+  styled.Properties().Borders().TopBorder().SetWidth(30);  // its own value wins
+  EXPECT_EQ(&styled.GetCellPropertiesSource(top), &styled.Properties());
+}
+
 // New content loaded into the same model makes new formatting caches: the styles made before
 // must go with the old ones, or their property indexes point past the new caches.
 TEST_F(TableStylesTest, LoadingNewContentStartsAgainFromTheBuiltInStyles) {
