@@ -26,6 +26,7 @@
 #include "model/core/utils_types.h"
 #include "model/core/widths_info.h"
 #include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_merged_properties.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 
@@ -242,6 +243,9 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   const TableCellProperties& GetCellPropertiesSource(int32_t mask) const;
   // Null when the document has no cell style at the cell's index.
   ITableCellStyle* TableCellStyle() const;
+  // What the cell shows without its own properties: its cell style, the table style's region
+  // for the cell, then the document's defaults.
+  MergedTableCellProperties GetParentMergedTableCellProperties() const;
   const qw::PreferredWidth& PreferredWidth() const;
   bool NoWrap() const;
   AlphaColor BackgroundColor() const;
@@ -412,6 +416,8 @@ class TableRow : public CustomTableRow {
   const MarginUnitBase& GetBottomCellMarginConsiderExceptions() const;
   // The row properties that supply `mask`: own, the style's region for this row, the defaults.
   const TableRowProperties& GetRowPropertiesSource(int32_t mask) const;
+  // The table style's region for the row, then the document's default row.
+  MergedTableRowProperties GetParentMergedTableRowProperties() const;
 
   ConditionalRowType ConditionalType() const { return conditional_type_; }
   void SetConditionalType(ConditionalRowType value) { conditional_type_ = value; }
@@ -556,6 +562,18 @@ class Table : public CustomTable {
                                                       bool is_border_cell,
                                                       bool& inside_border) const;
   const qw::TableProperties& GetTablePropertiesSource(int32_t mask) const;
+  // The lookup with the cell's row and column regions; an edge cell unless told otherwise.
+  const qw::TableProperties& GetTablePropertiesSourceForCell(int32_t mask, const TableCell& cell,
+                                                             bool is_border_cell,
+                                                             bool& inside_border) const;
+  const qw::TableProperties& GetTablePropertiesSourceForCell(int32_t mask,
+                                                             const TableCell& cell) const;
+  // The table's own properties over its style's.
+  MergedTableProperties GetMergedWithStyleTableProperties() const;
+  // The style's table properties over the document's defaults.
+  MergedTableProperties GetParentMergedTableProperties() const;
+  // What a margin counts in layout: its value when absolute, else nothing.
+  static int32_t GetLayoutMarginValue(const MarginUnitBase& margin);
   const WidthUnit& CellSpacing() const;
   // The table's own borders, through its style and the defaults.
   const BorderBase& GetActualLeftBorder() const;

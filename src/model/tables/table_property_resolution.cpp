@@ -315,4 +315,27 @@ AlphaColor Table::BackgroundColor() const {
       .BackgroundColor();
 }
 
+const qw::TableProperties& Table::GetTablePropertiesSourceForCell(int32_t mask,
+                                                                  const TableCell& cell,
+                                                                  bool is_border_cell,
+                                                                  bool& inside_border) const {
+  const int32_t row = cell.RowIndex();
+  const int32_t column = cell.IndexInRow();
+  if (row < 0 || column < 0)
+    return GetTablePropertiesSource(mask, ConditionalRowType::Normal, ConditionalColumnType::Normal,
+                                    is_border_cell, inside_border);
+  return GetTablePropertiesSource(mask, GetRowTypeByIndex(row), GetColumnTypeByIndex(row, column),
+                                  is_border_cell, inside_border);
+}
+
+const qw::TableProperties& Table::GetTablePropertiesSourceForCell(int32_t mask,
+                                                                  const TableCell& cell) const {
+  bool inside_border = false;
+  return GetTablePropertiesSourceForCell(mask, cell, true, inside_border);
+}
+
+int32_t Table::GetLayoutMarginValue(const MarginUnitBase& margin) {
+  return margin.Type() == WidthUnitType::ModelUnits ? margin.Value() : 0;
+}
+
 }  // namespace qw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -1083,6 +1084,70 @@ void BreakParentCycles(StyleCollectionBase& styles) {
       }
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Merged formatting of tables, rows and cells through the document's styles
+
+namespace {
+
+// The document's own styles: merged formatting needs the whole style, not what a table asks.
+const TableStyle* DocumentTableStyle(const Table& table) {
+  const TableStyleCollection& styles = TableStylesOf(*table.DocumentModel());
+  const int32_t index = table.StyleIndex();
+  return index >= 0 && index < styles.Count() ? styles.GetItem(index) : nullptr;
+}
+
+}  // namespace
+
+MergedTableProperties Table::GetMergedWithStyleTableProperties() const {
+  MergedTableProperties merged(TableProperties());
+  if (const qw::TableStyle* style = DocumentTableStyle(*this))
+    merged.Merge(style->GetMergedTableProperties());
+  return merged;
+}
+
+MergedTableProperties Table::GetParentMergedTableProperties() const {
+  if (const qw::TableStyle* style = DocumentTableStyle(*this))
+    return style->GetMergedWithDefaultTableProperties();
+  return MergedTableProperties(DocumentModel()->DefaultTableProperties());
+}
+
+MergedTableRowProperties TableRow::GetParentMergedTableRowProperties() const {
+  qw::DocumentModel& model = *Table()->DocumentModel();
+  const qw::TableStyle* style = DocumentTableStyle(*Table());
+  if (!style) return MergedTableRowProperties(model.DefaultTableRowProperties());
+  const int32_t index = IndexInTable();
+  MergedTableRowProperties merged = style->GetMergedTableRowProperties(
+      index >= 0 ? Table()->GetRowTypeByIndex(index) : ConditionalRowType::Normal);
+  merged.Merge(model.DefaultTableRowProperties());
+  return merged;
+}
+
+MergedTableCellProperties TableCell::GetParentMergedTableCellProperties() const {
+  qw::DocumentModel& model = *Table()->DocumentModel();
+  std::optional<MergedTableCellProperties> merged;
+  const auto add = [&](const MergedTableCellProperties& level) {
+    if (merged)
+      merged->Merge(level);
+    else
+      merged = level;
+  };
+  if (const auto* cell_style =
+          TableCellStylesOf(*Table()->DocumentModel()).GetTableCellStyle(StyleIndex()))
+    add(cell_style->GetMergedTableCellProperties());
+  if (const qw::TableStyle* style = DocumentTableStyle(*Table())) {
+    const int32_t row = RowIndex();
+    const int32_t column = IndexInRow();
+    add(row >= 0 && column >= 0
+            ? style->GetMergedTableCellProperties(Table()->GetRowTypeByIndex(row),
+                                                  Table()->GetColumnTypeByIndex(row, column))
+            : style->GetMergedTableCellProperties(ConditionalRowType::Normal,
+                                                  ConditionalColumnType::Normal));
+  }
+  if (!merged) return MergedTableCellProperties(model.DefaultTableCellProperties());
+  merged->Merge(model.DefaultTableCellProperties());
+  return *merged;
 }
 
 }  // namespace qw
