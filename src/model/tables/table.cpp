@@ -360,7 +360,7 @@ CustomTableCell* Table::GetCellCore(int32_t row_index, int32_t column_index) con
   return column_index < row->CellCount() ? row->GetCell(column_index) : nullptr;
 }
 
-RichEditConditionalTableStyleFormattingTypes Table::GetTableCellConditionalTypes(
+Table::CellConditionalFormattingMasks Table::GetTableCellConditionalTypes(
     const TableCell& cell) const {
   const ITableStyle* style = TableStyle();
   if (!style) return {};

@@ -539,8 +539,8 @@ class Table : public CustomTable {
     return last_cell.GetEndColumnIndexConsiderRowGrid();
   }
   // The regions of the table style that format the cell (none without a style).
-  RichEditConditionalTableStyleFormattingTypes GetTableCellConditionalTypes(
-      const TableCell& cell) const;
+  using CellConditionalFormattingMasks = RichEditConditionalTableStyleFormattingTypes;
+  CellConditionalFormattingMasks GetTableCellConditionalTypes(const TableCell& cell) const;
   // Sorted: 0, every running span sum inside each row, and the largest row total.
   std::vector<int32_t> GetExistingValidColumnsPositions() const;
   bool ContainsTable(const Table& table) const;
