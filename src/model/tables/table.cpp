@@ -68,7 +68,31 @@ namespace {}  // namespace
 // Cells
 
 TableCell::TableCell(TableRow* row)
-    : row_(row), properties_(std::make_unique<TableCellProperties>(row->PieceTable(), this)) {}
+    : row_(row), properties_(std::make_unique<TableCellProperties>(row->PieceTable(), this)) {
+  SubscribeCellPropertiesEvents();
+}
+
+void TableCell::SubscribeCellPropertiesEvents() {
+  if (properties_subscription_ != kNoEventToken) return;
+  properties_subscription_ = properties_->OnObtainAffectedRange().Add(
+      [this](UndoableIndexBasedObject& sender, ObtainAffectedRangeEventArgs& args) {
+        OnCellPropertiesObtainAffectedRange(sender, args);
+      });
+}
+
+void TableCell::UnsubscribeCellPropertiesEvents() {
+  properties_->OnObtainAffectedRange().Remove(properties_subscription_);
+  properties_subscription_ = kNoEventToken;
+}
+
+void TableCell::OnCellPropertiesObtainAffectedRange(UndoableIndexBasedObject&,
+                                                    ObtainAffectedRangeEventArgs& args) const {
+  const ParagraphCollection& paragraphs = PieceTable()->Paragraphs();
+  const auto inside = [&](int32_t index) { return index >= 0 && index < paragraphs.Count(); };
+  if (!inside(start_paragraph_index_) || !inside(end_paragraph_index_)) return;
+  args.start = paragraphs.GetItem(start_paragraph_index_)->FirstRunIndex();
+  args.end = paragraphs.GetItem(end_paragraph_index_)->LastRunIndex();
+}
 
 std::unique_ptr<IndexChangedHistoryItemCore> TableCell::CreateCellPropertiesChangedHistoryItem(
     TableCellProperties& properties, const IndexChange& change) {
@@ -155,40 +179,27 @@ TableRow::TableRow(qw::Table* table, int32_t cell_count)
     : table_(table),
       properties_(std::make_unique<TableRowProperties>(table->PieceTable())),
       table_properties_exception_(std::make_unique<qw::TableProperties>(table->PieceTable())) {
-  for (int32_t i = 0; i < cell_count; ++i) cells_.push_back(std::make_unique<TableCell>(this));
+  for (int32_t i = 0; i < cell_count; ++i) cells_.AddInternal(std::make_unique<TableCell>(this));
+  SubscribeRowPropertiesEvents();
+}
+
+void TableRow::SubscribeRowPropertiesEvents() {
+  if (properties_subscription_ != kNoEventToken) return;
+  // The row's table at the time of the change: a moved row reports to its new table.
+  properties_subscription_ = properties_->OnObtainAffectedRange().Add(
+      [this](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& args) {
+        table_->OnPropertiesObtainAffectedRangeCore(args, std::max(IndexInTable(), 0));
+      });
+}
+
+void TableRow::UnsubscribeRowPropertiesEvents() {
+  properties_->OnObtainAffectedRange().Remove(properties_subscription_);
+  properties_subscription_ = kNoEventToken;
 }
 
 TableRow::~TableRow() = default;
 
 qw::PieceTable* TableRow::PieceTable() const { return table_->PieceTable(); }
-
-TableCell* TableRow::GetCell(int32_t index) const { return CheckedItem(cells_, index).get(); }
-
-int32_t TableRow::IndexOf(const TableCell* cell) const { return IndexOfPointer(cells_, cell); }
-
-TableCell* TableRow::AddCell(std::unique_ptr<TableCell> cell) {
-  return InsertCell(CellCount(), std::move(cell));
-}
-
-TableCell* TableRow::InsertCell(int32_t index, std::unique_ptr<TableCell> cell) {
-  CheckListIndex(index, cells_.size() + 1);
-  cell->SetRow(this);
-  return cells_.insert(cells_.begin() + index, std::move(cell))->get();
-}
-
-void TableRow::DeleteCell(TableCell* cell) { ExtractCell(cell).reset(); }
-
-std::unique_ptr<TableCell> TableRow::ExtractCell(TableCell* cell) {
-  const int32_t index = IndexOf(cell);
-  if (index < 0) return nullptr;
-  std::unique_ptr<TableCell> result = std::move(cells_[static_cast<size_t>(index)]);
-  cells_.erase(cells_.begin() + index);
-  return result;
-}
-
-void TableRow::ForEachCell(const std::function<void(TableCell&)>& action) const {
-  for (const auto& cell : cells_) action(*cell);
-}
 
 int32_t TableRow::IndexInTable() const { return table_->Rows().IndexOf(this); }
 
@@ -206,19 +217,22 @@ TableRow* TableRow::Previous() const {
 }
 
 int32_t TableRow::StartParagraphIndex() const {
-  return cells_.empty() ? -1 : FirstCell()->StartParagraphIndex();
+  return cells_.Count() == 0 ? -1 : FirstCell()->StartParagraphIndex();
 }
 
 int32_t TableRow::EndParagraphIndex() const {
-  return cells_.empty() ? -1 : LastCell()->EndParagraphIndex();
+  return cells_.Count() == 0 ? -1 : LastCell()->EndParagraphIndex();
 }
 
 const TableRowProperties& TableRow::GetRowPropertiesSource(int32_t mask) const {
   if (properties_->GetUse(mask)) return *properties_;
   if (const ITableStyle* style = table_->TableStyle()) {
-    const int32_t index = IndexInTable();
-    const ConditionalRowType type =
-        index >= 0 ? table_->GetRowTypeByIndex(index) : ConditionalRowType::Normal;
+    // A cached region spares finding the row's index.
+    ConditionalRowType type = conditional_type_;
+    if (type == ConditionalRowType::Unknown) {
+      const int32_t index = IndexInTable();
+      type = index >= 0 ? table_->GetRowTypeByIndex(index) : ConditionalRowType::Normal;
+    }
     if (const TableRowProperties* source = style->GetTableRowProperties(mask, type)) return *source;
   }
   return Defaults(PieceTable()).DefaultTableRowProperties();
@@ -252,10 +266,6 @@ int32_t TableRowCollection::IndexOf(const TableRow* row) const {
   return IndexOfBinarySearch(row);
 }
 
-int32_t TableRowCollection::IndexOfLinear(const TableRow* row) const {
-  return IndexOfPointer(rows_, row);
-}
-
 int32_t TableRowCollection::IndexOfBinarySearch(const TableRow* row) const {
   if (!row || !row->FirstCell()) return IndexOfLinear(row);
   const int32_t wanted = row->FirstCell()->StartParagraphIndex();
@@ -263,7 +273,7 @@ int32_t TableRowCollection::IndexOfBinarySearch(const TableRow* row) const {
   int32_t high = Count() - 1;
   while (low <= high) {
     const int32_t middle = low + (high - low) / 2;
-    const TableRow* candidate = rows_[static_cast<size_t>(middle)].get();
+    const TableRow* candidate = GetItem(middle);
     if (candidate == row) return middle;
     // A row without cells cannot be ordered: the scan answers for it.
     if (!candidate->FirstCell()) return IndexOfLinear(row);
@@ -278,26 +288,25 @@ int32_t TableRowCollection::IndexOfBinarySearch(const TableRow* row) const {
   return -1;
 }
 
-TableRow* TableRowCollection::Add(std::unique_ptr<TableRow> row) {
-  return Insert(Count(), std::move(row));
+void TableRowCollection::RemoveInternal(const TableRow* row) {
+  const int32_t index = IndexOfLinear(row);
+  if (index >= 0) DeleteRowCore(index);
 }
 
-TableRow* TableRowCollection::Insert(int32_t index, std::unique_ptr<TableRow> row) {
-  CheckListIndex(index, rows_.size() + 1);
-  return rows_.insert(rows_.begin() + index, std::move(row))->get();
+qw::DocumentModel* TableRowCollection::DocumentModel() const { return Table()->DocumentModel(); }
+
+// ---------------------------------------------------------------------------------------------
+// Cell collection
+
+TableCell* TableCellCollection::AddCellCore(int32_t index, std::unique_ptr<TableCell> cell) {
+  cell->SetRow(Row());
+  return InsertCore(index, std::move(cell));
 }
 
-void TableRowCollection::Delete(int32_t index) { Extract(index).reset(); }
-
-std::unique_ptr<TableRow> TableRowCollection::Extract(int32_t index) {
-  CheckListIndex(index, rows_.size());
-  std::unique_ptr<TableRow> result = std::move(rows_[static_cast<size_t>(index)]);
-  rows_.erase(rows_.begin() + index);
-  return result;
-}
-
-void TableRowCollection::ForEach(const std::function<void(TableRow&)>& action) const {
-  for (const auto& row : rows_) action(*row);
+std::unique_ptr<TableCell> TableCellCollection::ExtractInternal(TableCell* cell) {
+  const int32_t index = IndexOf(cell);
+  if (index < 0) return nullptr;
+  return ExtractCore(index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,7 +318,36 @@ Table::Table(qw::PieceTable* piece_table, TableCell* parent_cell, int32_t row_co
       piece_table_(piece_table),
       properties_(std::make_unique<qw::TableProperties>(piece_table)) {
   RecalcNestedLevel();
-  for (int32_t i = 0; i < row_count; ++i) rows_.Add(std::make_unique<TableRow>(this, cell_count));
+  for (int32_t i = 0; i < row_count; ++i)
+    rows_.AddInternal(std::make_unique<TableRow>(this, cell_count));
+  SubscribeTablePropertiesEvents();
+}
+
+void Table::SubscribeTablePropertiesEvents() {
+  // The properties live and die with the table: the subscription never outlives it.
+  (void)properties_->OnObtainAffectedRange().Add(
+      [this](UndoableIndexBasedObject& sender, ObtainAffectedRangeEventArgs& args) {
+        OnTablePropertiesObtainAffectedRange(sender, args);
+      });
+}
+
+void Table::OnTablePropertiesObtainAffectedRange(UndoableIndexBasedObject&,
+                                                 ObtainAffectedRangeEventArgs& args) {
+  OnPropertiesObtainAffectedRangeCore(args);
+}
+
+void Table::OnPropertiesObtainAffectedRangeCore(ObtainAffectedRangeEventArgs& args,
+                                                int32_t first_row_index) {
+  TableConditionalStyleResetter(*this).ResetFromRow(first_row_index);
+  const TableRow* first = FirstRow();
+  const TableRow* last = LastRow();
+  if (!first || !last || !first->FirstCell() || !last->LastCell()) return;
+  const ParagraphCollection& paragraphs = piece_table_->Paragraphs();
+  const int32_t start = StartParagraphIndex();
+  const int32_t end = EndParagraphIndex();
+  if (start < 0 || end < 0 || start >= paragraphs.Count() || end >= paragraphs.Count()) return;
+  args.start = paragraphs.GetItem(start)->FirstRunIndex();
+  args.end = paragraphs.GetItem(end)->LastRunIndex();
 }
 
 Table::~Table() = default;
@@ -322,7 +360,7 @@ CustomTableCell* Table::GetCellCore(int32_t row_index, int32_t column_index) con
   return column_index < row->CellCount() ? row->GetCell(column_index) : nullptr;
 }
 
-RichEditConditionalTableStyleFormattingTypes Table::GetTableCellConditionalTypes(
+Table::CellConditionalFormattingMasks Table::GetTableCellConditionalTypes(
     const TableCell& cell) const {
   const ITableStyle* style = TableStyle();
   if (!style) return {};
@@ -652,16 +690,14 @@ void TableCollection::ForEach(const std::function<void(Table&)>& action) const {
 
 Table* TableCollection::Add(std::unique_ptr<Table> table) {
   table->SetStyleProvider(style_provider_);
-  if (table->Index() < 0) {
-    table->SetIndexCore(Count());
-    tables_.push_back(std::move(table));
-    return tables_.back().get();
-  }
-  const int32_t index = std::min(table->Index(), Count());
+  // A table without an index goes last.
+  const int32_t index = table->Index() < 0 ? Count() : std::min(table->Index(), Count());
   table->SetIndexCore(index);
   for (size_t i = static_cast<size_t>(index); i < tables_.size(); ++i)
     tables_[i]->SetIndexCore(tables_[i]->Index() + 1);
-  return tables_.insert(tables_.begin() + index, std::move(table))->get();
+  Table* added = tables_.insert(tables_.begin() + index, std::move(table))->get();
+  RaiseCollectionChanged(*added, TableCollectionChangedAction::Added);
+  return added;
 }
 
 std::unique_ptr<Table> TableCollection::Remove(int32_t index) {
@@ -670,6 +706,7 @@ std::unique_ptr<Table> TableCollection::Remove(int32_t index) {
     tables_[i]->SetIndexCore(tables_[i]->Index() - 1);
   std::unique_ptr<Table> result = std::move(tables_[static_cast<size_t>(index)]);
   tables_.erase(tables_.begin() + index);
+  RaiseCollectionChanged(*result, TableCollectionChangedAction::Extracted);
   return result;
 }
 
@@ -677,11 +714,15 @@ std::unique_ptr<Table> TableCollection::RemoveLast() {
   if (tables_.empty()) return nullptr;
   std::unique_ptr<Table> result = std::move(tables_.back());
   tables_.pop_back();
+  RaiseCollectionChanged(*result, TableCollectionChangedAction::Extracted);
   return result;
 }
 
 void TableCollection::Clear() {
-  while (!tables_.empty()) tables_.pop_back();
+  while (!tables_.empty()) {
+    RaiseCollectionChanged(*tables_.back(), TableCollectionChangedAction::Deleted);
+    tables_.pop_back();
+  }
 }
 
 }  // namespace qw

@@ -20,11 +20,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/multicast_event.h"
 #include "model/core/custom_table.h"
 #include "model/core/document_model_change_actions.h"
 #include "model/core/utils_types.h"
 #include "model/core/widths_info.h"
 #include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_merged_properties.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 
@@ -87,10 +89,28 @@ class ITableStyle {
   ~ITableStyle() = default;
 };
 
-// The document's table styles by index; null for an index it does not hold.
+class CharacterProperties;
+class ParagraphProperties;
+
+// What a cell asks of its table cell style: its formatting objects, the parent it falls back on,
+// and the cell properties that supply a masked value up the chain (null when none does).
+class ITableCellStyle {
+ public:
+  virtual qw::TableCellProperties& TableCellProperties() = 0;
+  virtual qw::CharacterProperties& CharacterProperties() = 0;
+  virtual qw::ParagraphProperties& ParagraphProperties() = 0;
+  virtual ITableCellStyle* Parent() const = 0;
+  virtual const qw::TableCellProperties* GetTableCellProperties(int32_t mask) const = 0;
+
+ protected:
+  ~ITableCellStyle() = default;
+};
+
+// The document's table and table cell styles by index; null for an index it does not hold.
 class ITableStyleProvider {
  public:
   virtual const ITableStyle* GetTableStyle(int32_t index) const = 0;
+  virtual ITableCellStyle* GetTableCellStyle(int32_t /*index*/) const { return nullptr; }
 
  protected:
   ~ITableStyleProvider() = default;
@@ -226,7 +246,13 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
 
   // Values resolved through the cell, the styles, the row, the table and the document
   // defaults (table_property_resolution.cpp).
+  // Own, the cell style's, the table style's region for the cell, then the defaults.
   const TableCellProperties& GetCellPropertiesSource(int32_t mask) const;
+  // Null when the document has no cell style at the cell's index.
+  ITableCellStyle* TableCellStyle() const;
+  // What the cell shows without its own properties: its cell style, the table style's region
+  // for the cell, then the document's defaults.
+  MergedTableCellProperties GetParentMergedTableCellProperties() const;
   const qw::PreferredWidth& PreferredWidth() const;
   bool NoWrap() const;
   AlphaColor BackgroundColor() const;
@@ -257,14 +283,79 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   void SetConditionalType(ConditionalColumnType value) { conditional_type_ = value; }
   void ResetConditionalType() { conditional_type_ = ConditionalColumnType::Unknown; }
 
+  // A change of the cell's properties touches the runs of its paragraphs.
+  void SubscribeCellPropertiesEvents();
+  void UnsubscribeCellPropertiesEvents();
+  void OnCellPropertiesObtainAffectedRange(UndoableIndexBasedObject& sender,
+                                           ObtainAffectedRangeEventArgs& args) const;
+
  private:
   TableRow* row_;  // not owned
+  EventToken properties_subscription_ = kNoEventToken;
   int32_t style_index_ = 0;
   std::unique_ptr<TableCellProperties> properties_;
   TableCellLayoutProperties layout_properties_;
   ConditionalColumnType conditional_type_ = ConditionalColumnType::Unknown;
   int32_t start_paragraph_index_ = -1;
   int32_t end_paragraph_index_ = -1;
+};
+
+// What the row and the cell collections share: the items they own, in order, and the object
+// that holds them (the table of a row collection, the row of a cell collection).
+template <typename Item, typename Owner>
+class TableItemCollectionCore {
+ public:
+  explicit TableItemCollectionCore(Owner* owner) : owner_(owner) {}
+  TableItemCollectionCore(const TableItemCollectionCore&) = delete;
+  TableItemCollectionCore& operator=(const TableItemCollectionCore&) = delete;
+
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  Item* GetItem(int32_t index) const { return CheckedItem(items_, index).get(); }
+  Item* First() const { return items_.empty() ? nullptr : items_.front().get(); }
+  Item* Last() const { return items_.empty() ? nullptr : items_.back().get(); }
+  void ForEach(const std::function<void(Item&)>& action) const {
+    for (const auto& item : items_) action(*item);
+  }
+
+ protected:
+  Owner* OwnerCore() const { return owner_; }
+  int32_t IndexOfCore(const Item* item) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (items_[i].get() == item) return static_cast<int32_t>(i);
+    return -1;
+  }
+  Item* InsertCore(int32_t index, std::unique_ptr<Item> item) {
+    CheckListIndex(index, items_.size() + 1);
+    return items_.insert(items_.begin() + index, std::move(item))->get();
+  }
+  // Removes without freeing: the caller owns the item.
+  std::unique_ptr<Item> ExtractCore(int32_t index) {
+    CheckListIndex(index, items_.size());
+    std::unique_ptr<Item> result = std::move(items_[static_cast<size_t>(index)]);
+    items_.erase(items_.begin() + index);
+    return result;
+  }
+
+ private:
+  Owner* owner_;  // not owned
+  std::vector<std::unique_ptr<Item>> items_;
+};
+
+// The cells of a row, left to right; owns them.
+class TableCellCollection : public TableItemCollectionCore<TableCell, TableRow> {
+ public:
+  explicit TableCellCollection(TableRow* row) : TableItemCollectionCore(row) {}
+  TableRow* Row() const { return OwnerCore(); }
+  int32_t IndexOf(const TableCell* cell) const { return IndexOfCore(cell); }
+  // The cell joins this collection's row.
+  TableCell* AddInternal(std::unique_ptr<TableCell> cell) {
+    return AddCellCore(Count(), std::move(cell));
+  }
+  TableCell* AddCellCore(int32_t index, std::unique_ptr<TableCell> cell);
+  // Removes and frees the cell; nothing when it is not here.
+  void DeleteInternal(TableCell* cell) { ExtractInternal(cell).reset(); }
+  // Removes without freeing; null when the cell is not here.
+  std::unique_ptr<TableCell> ExtractInternal(TableCell* cell);
 };
 
 class TableRow : public CustomTableRow {
@@ -288,17 +379,24 @@ class TableRow : public CustomTableRow {
   const TableRowLayoutProperties& LayoutProperties() const { return layout_properties_; }
   TableRowLayoutProperties& LayoutProperties() { return layout_properties_; }
 
-  int32_t CellCount() const { return static_cast<int32_t>(cells_.size()); }
-  TableCell* GetCell(int32_t index) const;
-  TableCell* FirstCell() const { return cells_.empty() ? nullptr : cells_.front().get(); }
-  TableCell* LastCell() const { return cells_.empty() ? nullptr : cells_.back().get(); }
-  int32_t IndexOf(const TableCell* cell) const;
-  TableCell* AddCell(std::unique_ptr<TableCell> cell);
-  TableCell* InsertCell(int32_t index, std::unique_ptr<TableCell> cell);
-  void DeleteCell(TableCell* cell);
+  TableCellCollection& Cells() { return cells_; }
+  const TableCellCollection& Cells() const { return cells_; }
+  // The row's own shorthands for its cell collection.
+  int32_t CellCount() const { return cells_.Count(); }
+  TableCell* GetCell(int32_t index) const { return cells_.GetItem(index); }
+  TableCell* FirstCell() const { return cells_.First(); }
+  TableCell* LastCell() const { return cells_.Last(); }
+  int32_t IndexOf(const TableCell* cell) const { return cells_.IndexOf(cell); }
+  TableCell* AddCell(std::unique_ptr<TableCell> cell) {
+    return cells_.AddInternal(std::move(cell));
+  }
+  TableCell* InsertCell(int32_t index, std::unique_ptr<TableCell> cell) {
+    return cells_.AddCellCore(index, std::move(cell));
+  }
+  void DeleteCell(TableCell* cell) { cells_.DeleteInternal(cell); }
   // Removes without freeing; null when the cell is not in this row.
-  std::unique_ptr<TableCell> ExtractCell(TableCell* cell);
-  void ForEachCell(const std::function<void(TableCell&)>& action) const;
+  std::unique_ptr<TableCell> ExtractCell(TableCell* cell) { return cells_.ExtractInternal(cell); }
+  void ForEachCell(const std::function<void(TableCell&)>& action) const { cells_.ForEach(action); }
 
   int32_t IndexInTable() const;
   bool IsFirstRowInTable() const { return IndexInTable() == 0; }
@@ -325,44 +423,53 @@ class TableRow : public CustomTableRow {
   const MarginUnitBase& GetBottomCellMarginConsiderExceptions() const;
   // The row properties that supply `mask`: own, the style's region for this row, the defaults.
   const TableRowProperties& GetRowPropertiesSource(int32_t mask) const;
+  // The table style's region for the row, then the document's default row.
+  MergedTableRowProperties GetParentMergedTableRowProperties() const;
 
   ConditionalRowType ConditionalType() const { return conditional_type_; }
   void SetConditionalType(ConditionalRowType value) { conditional_type_ = value; }
   void ResetConditionalType() { conditional_type_ = ConditionalRowType::Unknown; }
 
+  // A change of the row's properties touches its table from this row down.
+  void SubscribeRowPropertiesEvents();
+  void UnsubscribeRowPropertiesEvents();
+
  private:
   qw::Table* table_;  // not owned
+  EventToken properties_subscription_ = kNoEventToken;
   ConditionalRowType conditional_type_ = ConditionalRowType::Unknown;
   std::unique_ptr<TableRowProperties> properties_;
   TableRowLayoutProperties layout_properties_;
-  std::vector<std::unique_ptr<TableCell>> cells_;
+  TableCellCollection cells_{this};
   std::unique_ptr<qw::TableProperties> table_properties_exception_;
 };
 
-// The rows of a table, in paragraph order.
-class TableRowCollection {
+// The rows of a table, in paragraph order; owns them.
+class TableRowCollection : public TableItemCollectionCore<TableRow, qw::Table> {
  public:
-  int32_t Count() const { return static_cast<int32_t>(rows_.size()); }
-  TableRow* GetItem(int32_t index) const { return CheckedItem(rows_, index).get(); }
-  TableRow* First() const { return rows_.empty() ? nullptr : rows_.front().get(); }
-  TableRow* Last() const { return rows_.empty() ? nullptr : rows_.back().get(); }
+  explicit TableRowCollection(qw::Table* table) : TableItemCollectionCore(table) {}
+  qw::Table* Table() const { return OwnerCore(); }
+  qw::DocumentModel* DocumentModel() const;
   // Linear below kBinarySearchThreshold rows; from there a binary search on the first cells'
   // start paragraphs, falling back to the linear scan for a row without cells.
   int32_t IndexOf(const TableRow* row) const;
   static constexpr int32_t kBinarySearchThreshold = 32;
 
-  TableRow* Add(std::unique_ptr<TableRow> row);
-  TableRow* Insert(int32_t index, std::unique_ptr<TableRow> row);
-  void Delete(int32_t index);
+  TableRow* AddInternal(std::unique_ptr<TableRow> row) {
+    return AddRowCore(Count(), std::move(row));
+  }
+  TableRow* AddRowCore(int32_t index, std::unique_ptr<TableRow> row) {
+    return InsertCore(index, std::move(row));
+  }
+  void DeleteRowCore(int32_t index) { ExtractRowCore(index).reset(); }
   // Removes without freeing: the caller owns the row.
-  std::unique_ptr<TableRow> Extract(int32_t index);
-  void ForEach(const std::function<void(TableRow&)>& action) const;
+  std::unique_ptr<TableRow> ExtractRowCore(int32_t index) { return ExtractCore(index); }
+  // Removes and frees the row; nothing when it is not here.
+  void RemoveInternal(const TableRow* row);
 
  private:
-  int32_t IndexOfLinear(const TableRow* row) const;
+  int32_t IndexOfLinear(const TableRow* row) const { return IndexOfCore(row); }
   int32_t IndexOfBinarySearch(const TableRow* row) const;
-
-  std::vector<std::unique_ptr<TableRow>> rows_;
 };
 
 class Table : public CustomTable {
@@ -406,6 +513,7 @@ class Table : public CustomTable {
   void SetTableStyleIndexCore(int32_t value);
   const ITableStyle* TableStyle() const;
   void SetStyleProvider(const ITableStyleProvider* provider) { style_provider_ = provider; }
+  const ITableStyleProvider* StyleProvider() const { return style_provider_; }
 
   int32_t StartParagraphIndex() const;
   int32_t EndParagraphIndex() const;
@@ -438,8 +546,8 @@ class Table : public CustomTable {
     return last_cell.GetEndColumnIndexConsiderRowGrid();
   }
   // The regions of the table style that format the cell (none without a style).
-  RichEditConditionalTableStyleFormattingTypes GetTableCellConditionalTypes(
-      const TableCell& cell) const;
+  using CellConditionalFormattingMasks = RichEditConditionalTableStyleFormattingTypes;
+  CellConditionalFormattingMasks GetTableCellConditionalTypes(const TableCell& cell) const;
   // Sorted: 0, every running span sum inside each row, and the largest row total.
   std::vector<int32_t> GetExistingValidColumnsPositions() const;
   bool ContainsTable(const Table& table) const;
@@ -461,6 +569,18 @@ class Table : public CustomTable {
                                                       bool is_border_cell,
                                                       bool& inside_border) const;
   const qw::TableProperties& GetTablePropertiesSource(int32_t mask) const;
+  // The lookup with the cell's row and column regions; an edge cell unless told otherwise.
+  const qw::TableProperties& GetTablePropertiesSourceForCell(int32_t mask, const TableCell& cell,
+                                                             bool is_border_cell,
+                                                             bool& inside_border) const;
+  const qw::TableProperties& GetTablePropertiesSourceForCell(int32_t mask,
+                                                             const TableCell& cell) const;
+  // The table's own properties over its style's.
+  MergedTableProperties GetMergedWithStyleTableProperties() const;
+  // The style's table properties over the document's defaults.
+  MergedTableProperties GetParentMergedTableProperties() const;
+  // What a margin counts in layout: its value when absolute, else nothing.
+  static int32_t GetLayoutMarginValue(const MarginUnitBase& margin);
   const WidthUnit& CellSpacing() const;
   // The table's own borders, through its style and the defaults.
   const BorderBase& GetActualLeftBorder() const;
@@ -520,6 +640,18 @@ class Table : public CustomTable {
   // default frame (none) and the table is marked as holding frames.
   void EnsureTableHasSameFrameProperties();
 
+  // A change of the table's properties touches all its runs and regions.
+  void SubscribeTablePropertiesEvents();
+  void OnTablePropertiesObtainAffectedRange(UndoableIndexBasedObject& sender,
+                                            ObtainAffectedRangeEventArgs& args);
+  void OnPropertiesObtainAffectedRangeCore(ObtainAffectedRangeEventArgs& args) {
+    OnPropertiesObtainAffectedRangeCore(args, 0);
+  }
+  // The regions from the row on are reset; the range becomes the table's runs when its
+  // paragraphs lie in the story.
+  void OnPropertiesObtainAffectedRangeCore(ObtainAffectedRangeEventArgs& args,
+                                           int32_t first_row_index);
+
   TableLayoutInfo* CachedTableLayoutInfo() const { return cached_layout_info_.get(); }
   void SetCachedTableLayoutInfo(std::unique_ptr<TableLayoutInfo> info);
   void ResetCachedLayoutInfo();
@@ -539,9 +671,18 @@ class Table : public CustomTable {
   qw::PieceTable* piece_table_;                          // not owned
   const ITableStyleProvider* style_provider_ = nullptr;  // not owned
   std::unique_ptr<qw::TableProperties> properties_;
-  TableRowCollection rows_;
+  TableRowCollection rows_{this};
   std::unique_ptr<TableLayoutInfo> cached_layout_info_;
 };
+
+// What happened to a table of a story's collection: added, taken out (the caller owns it) or
+// freed by Clear.
+enum class TableCollectionChangedAction : uint8_t { Added, Extracted, Deleted };
+struct TableCollectionChanged {
+  Table* table = nullptr;
+  TableCollectionChangedAction action = TableCollectionChangedAction::Added;
+};
+using TableCollectionChangedHandler = std::function<void(const TableCollectionChanged&)>;
 
 // The tables of one story, in document order; owns them.
 class TableCollection {
@@ -563,8 +704,18 @@ class TableCollection {
   std::unique_ptr<Table> RemoveLast();
   // Frees every table, the last first.
   void Clear();
+  // Handlers hear of every table added, removed and freed, in the order they were added.
+  [[nodiscard]] EventToken AddCollectionChangedHandler(TableCollectionChangedHandler handler) {
+    return collection_changed_.Add(std::move(handler));
+  }
+  void RemoveCollectionChangedHandler(EventToken token) { collection_changed_.Remove(token); }
 
  private:
+  void RaiseCollectionChanged(Table& table, TableCollectionChangedAction action) const {
+    collection_changed_.Invoke({.table = &table, .action = action});
+  }
+
+  MulticastEvent<const TableCollectionChanged&> collection_changed_;
   const ITableStyleProvider* style_provider_;  // not owned
   std::vector<std::unique_ptr<Table>> tables_;
 };

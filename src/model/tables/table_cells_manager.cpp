@@ -449,7 +449,39 @@ void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
   cell_tree_.ResetCachedTableLayoutInfo(from, to);
 }
 
+TableCellsManager::CellAddress TableCellsManager::AddressOf(const TableCell* cell) {
+  if (!cell) return {};
+  return {.table_index = cell->Table()->Index(),
+          .row_index = cell->Row()->IndexInTable(),
+          .cell_index = cell->IndexInRow()};
+}
+
+std::optional<const TableCell*> TableCellsManager::CellAt(const CellAddress& address) const {
+  if (address.table_index < 0) return nullptr;
+  if (address.table_index >= tables_->Count()) return std::nullopt;
+  const TableRowCollection& rows = tables_->GetTable(address.table_index)->Rows();
+  if (address.row_index < 0 || address.row_index >= rows.Count()) return std::nullopt;
+  const TableRow& row = *rows.GetItem(address.row_index);
+  if (address.cell_index < 0 || address.cell_index >= row.CellCount()) return std::nullopt;
+  return row.GetCell(address.cell_index);
+}
+
+bool TableCellsManager::InsertMergedFromOtherCell(const ParagraphInserted& n) {
+  if (!n.is_paragraph_merged || n.cell) return false;
+  auto found = merged_from_other_cells_.find(n.history_notification_id);
+  if (found == merged_from_other_cells_.end()) return false;
+  const std::optional<const TableCell*> cell = CellAt(found->second);
+  merged_from_other_cells_.erase(found);
+  if (!cell) return false;
+  int32_t index = n.paragraph_index - 1;
+  if (*cell)
+    index = std::max(std::min(index, (*cell)->EndParagraphIndex()), (*cell)->StartParagraphIndex());
+  cell_tree_.OnParagraphInserted(index, *cell);
+  return true;
+}
+
 void TableCellsManager::OnParagraphInserted(const ParagraphInserted& n) {
+  if (InsertMergedFromOtherCell(n)) return;
   int32_t index = n.is_paragraph_merged ? n.paragraph_index - 1 : n.paragraph_index;
   // The story does not name the cell: the paragraph went into the cell that held the paragraph
   // it was split from (or joined to, for a merge undone).
@@ -465,6 +497,10 @@ void TableCellsManager::OnParagraphRemoved(const ParagraphRemoved& n) {
 }
 
 void TableCellsManager::OnParagraphMerged(const ParagraphMerged& n) {
+  const TableCell* first = cell_tree_.GetCellByParagraphIndex(n.paragraph_index - 1);
+  if (n.history_notification_id != 0 &&
+      first != cell_tree_.GetCellByParagraphIndex(n.paragraph_index))
+    merged_from_other_cells_[n.history_notification_id] = AddressOf(first);
   cell_tree_.OnParagraphRemove(n.paragraph_index - 1);
 }
 

@@ -15,6 +15,10 @@ void TableConditionalStyleResetter::ResetFromRow(int32_t row_index) {
   table_->ResetConditionalTypes(first);
 }
 
+void TableConditionalStyleResetter::ResetRowCells(const TableRow& row) {
+  row.ForEachCell([](TableCell& cell) { cell.ResetConditionalType(); });
+}
+
 CustomTableHistoryItem::CustomTableHistoryItem(qw::PieceTable* piece_table, TableCollection& tables)
     : HistoryItem(piece_table), piece_table_(piece_table), tables_(&tables) {}
 
@@ -63,11 +67,11 @@ void InsertEmptyTableRowHistoryItem::Execute() {
 
 void InsertEmptyTableRowHistoryItem::RedoCore() {
   TableConditionalStyleResetter(*table_).ResetFromRow(row_index_);
-  table_->Rows().Insert(row_index_, std::move(extracted_row_));
+  table_->Rows().AddRowCore(row_index_, std::move(extracted_row_));
 }
 
 void InsertEmptyTableRowHistoryItem::UndoCore() {
-  extracted_row_ = table_->Rows().Extract(row_index_);
+  extracted_row_ = table_->Rows().ExtractRowCore(row_index_);
   TableConditionalStyleResetter(*table_).ResetFromRow(row_index_);
 }
 
@@ -84,13 +88,13 @@ DeleteTableRowHistoryItem::~DeleteTableRowHistoryItem() = default;
 
 void DeleteTableRowHistoryItem::RedoCore() {
   Table& table = *Tables().GetTable(table_index_);
-  extracted_row_ = table.Rows().Extract(row_index_);
+  extracted_row_ = table.Rows().ExtractRowCore(row_index_);
   TableConditionalStyleResetter(table).ResetFromRow(row_index_);
 }
 
 void DeleteTableRowHistoryItem::UndoCore() {
   Table& table = *Tables().GetTable(table_index_);
-  table.Rows().Insert(row_index_, std::move(extracted_row_));
+  table.Rows().AddRowCore(row_index_, std::move(extracted_row_));
   TableConditionalStyleResetter(table).ResetFromRow(row_index_);
 }
 
@@ -133,7 +137,7 @@ void InsertEmptyTableCellHistoryItem::RedoCore() {
     inserted_cell_->SetStartParagraphIndex(start_paragraph_index_);
     inserted_cell_->SetEndParagraphIndex(end_paragraph_index_);
   }
-  TableConditionalStyleResetter(*row_->Table()).ResetFromRow(row_->IndexInTable());
+  TableConditionalStyleResetter(*row_->Table()).ResetRowCells(*row_);
 }
 
 void InsertEmptyTableCellHistoryItem::UndoCore() {
@@ -141,7 +145,7 @@ void InsertEmptyTableCellHistoryItem::UndoCore() {
   inserted_cell_->SetStartParagraphIndex(-1);
   inserted_cell_->SetEndParagraphIndex(-1);
   extracted_cell_ = row_->ExtractCell(inserted_cell_);
-  TableConditionalStyleResetter(*row_->Table()).ResetFromRow(row_->IndexInTable());
+  TableConditionalStyleResetter(*row_->Table()).ResetRowCells(*row_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -205,19 +209,19 @@ MoveTableRowToOtherTableHistoryItem::MoveTableRowToOtherTableHistoryItem(
 
 void MoveTableRowToOtherTableHistoryItem::RedoCore() {
   previous_index_ = previous_table_->Rows().IndexOf(row_);
-  std::unique_ptr<TableRow> row = previous_table_->Rows().Extract(previous_index_);
+  std::unique_ptr<TableRow> row = previous_table_->Rows().ExtractRowCore(previous_index_);
   row->SetTable(target_table_);
-  target_table_->Rows().Add(std::move(row));
+  target_table_->Rows().AddInternal(std::move(row));
   TableConditionalStyleResetter(*target_table_).ResetFromRow(target_table_->Rows().Count() - 1);
   TableConditionalStyleResetter(*previous_table_).ResetFromRow(previous_index_);
 }
 
 void MoveTableRowToOtherTableHistoryItem::UndoCore() {
   const int32_t index = target_table_->Rows().IndexOf(row_);
-  std::unique_ptr<TableRow> row = target_table_->Rows().Extract(index);
+  std::unique_ptr<TableRow> row = target_table_->Rows().ExtractRowCore(index);
   TableConditionalStyleResetter(*target_table_).ResetFromRow(index);
   row->SetTable(previous_table_);
-  previous_table_->Rows().Insert(previous_index_, std::move(row));
+  previous_table_->Rows().AddRowCore(previous_index_, std::move(row));
   TableConditionalStyleResetter(*previous_table_).ResetFromRow(previous_index_);
 }
 
@@ -298,13 +302,13 @@ DeleteEmptyTableCellHistoryItem::~DeleteEmptyTableCellHistoryItem() = default;
 void DeleteEmptyTableCellHistoryItem::RedoCore() {
   CellsManager().RemoveTableCell(*cell_);
   extracted_cell_ = Row().ExtractCell(cell_);
-  TableConditionalStyleResetter(Table()).ResetFromRow(RowIndex());
+  TableConditionalStyleResetter(Table()).ResetRowCells(Row());
 }
 
 void DeleteEmptyTableCellHistoryItem::UndoCore() {
   CellsManager().InitializeTableCell(*cell_, start_paragraph_index_, end_paragraph_index_);
   Row().InsertCell(cell_index_, std::move(extracted_cell_));
-  TableConditionalStyleResetter(Table()).ResetFromRow(RowIndex());
+  TableConditionalStyleResetter(Table()).ResetRowCells(Row());
 }
 
 // ---------------------------------------------------------------------------------------------

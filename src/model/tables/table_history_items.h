@@ -24,6 +24,9 @@ class TableConditionalStyleResetter {
  public:
   explicit TableConditionalStyleResetter(Table& table) : table_(&table) {}
   void ResetFromRow(int32_t row_index);
+  // A cell added to or taken from a row moves only the column regions of that row: a row's
+  // region depends on the row count alone, so the rows below keep theirs.
+  void ResetRowCells(const TableRow& row);
 
  private:
   Table* table_;  // not owned

@@ -125,7 +125,7 @@ void Table::NormalizeRows() {
       above.Properties().Height().SetValue(ClampToInt32(sum));
       above.Properties().Height().SetType(type);
     }
-    rows_.Delete(r);
+    rows_.DeleteRowCore(r);
   }
   ResetConditionalTypes(0);
   model.SetForceNotifyStructureChanged(force_notify);
@@ -248,8 +248,8 @@ int32_t Table::GetTableWidth(int32_t column_width,
   if (match_horizontal_table_indents_to_text_edge || !first_row || !first_row->FirstCell())
     return column_width;
   return ClampToInt32(int64_t{column_width} +
-                      first_row->FirstCell()->GetActualLeftMargin().Value() +
-                      first_row->LastCell()->GetActualRightMargin().Value());
+                      GetLayoutMarginValue(first_row->FirstCell()->GetActualLeftMargin()) +
+                      GetLayoutMarginValue(first_row->LastCell()->GetActualRightMargin()));
 }
 
 void Table::InitializeColumnWidths(TableAutoFitBehaviorType auto_fit_behavior,

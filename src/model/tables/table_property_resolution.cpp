@@ -103,8 +103,16 @@ const TableBorderAccessor& TableBottomBorderAccessor() {
 // ---------------------------------------------------------------------------------------------
 // Cells
 
+ITableCellStyle* TableCell::TableCellStyle() const {
+  const ITableStyleProvider* provider = Table()->StyleProvider();
+  return provider ? provider->GetTableCellStyle(style_index_) : nullptr;
+}
+
 const TableCellProperties& TableCell::GetCellPropertiesSource(int32_t mask) const {
   if (properties_->GetUse(mask)) return *properties_;
+  if (const ITableCellStyle* cell_style = TableCellStyle())
+    if (const TableCellProperties* source = cell_style->GetTableCellProperties(mask))
+      return *source;
   const qw::Table& table = *Table();
   if (const ITableStyle* style = table.TableStyle()) {
     const int32_t row_index = RowIndex();
@@ -305,6 +313,29 @@ WidthUnitInfo Table::GetActualPreferredWidth() const {
 AlphaColor Table::BackgroundColor() const {
   return GetTablePropertiesSource(TablePropertiesOptions::kMaskUseBackgroundColor)
       .BackgroundColor();
+}
+
+const qw::TableProperties& Table::GetTablePropertiesSourceForCell(int32_t mask,
+                                                                  const TableCell& cell,
+                                                                  bool is_border_cell,
+                                                                  bool& inside_border) const {
+  const int32_t row = cell.RowIndex();
+  const int32_t column = cell.IndexInRow();
+  if (row < 0 || column < 0)
+    return GetTablePropertiesSource(mask, ConditionalRowType::Normal, ConditionalColumnType::Normal,
+                                    is_border_cell, inside_border);
+  return GetTablePropertiesSource(mask, GetRowTypeByIndex(row), GetColumnTypeByIndex(row, column),
+                                  is_border_cell, inside_border);
+}
+
+const qw::TableProperties& Table::GetTablePropertiesSourceForCell(int32_t mask,
+                                                                  const TableCell& cell) const {
+  bool inside_border = false;
+  return GetTablePropertiesSourceForCell(mask, cell, true, inside_border);
+}
+
+int32_t Table::GetLayoutMarginValue(const MarginUnitBase& margin) {
+  return margin.Type() == WidthUnitType::ModelUnits ? margin.Value() : 0;
 }
 
 }  // namespace qw

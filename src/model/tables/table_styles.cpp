@@ -1,6 +1,8 @@
 #include "model/tables/table_styles.h"
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
@@ -58,12 +60,12 @@ void AnnounceChange(StyleBase& style, ResetFormattingCacheType type) {
 }
 
 // The chain of a style up from itself, each style once and at most kMaxStyleChainDepth deep.
+// Chains are short: looking back over the chain is cheaper than a hash set per lookup.
 template <typename Style>
 std::vector<const Style*> Chain(const Style* style) {
   std::vector<const Style*> result;
-  std::unordered_set<const Style*> seen;
   for (; style && result.size() < static_cast<size_t>(kMaxStyleChainDepth) &&
-         seen.insert(style).second;
+         std::find(result.begin(), result.end(), style) == result.end();
        style = style->Parent())
     result.push_back(style);
   return result;
@@ -906,6 +908,11 @@ const ITableStyle* TableStyleCollection::GetTableStyle(int32_t index) const {
   return index >= 0 && index < Count() ? GetItem(index) : nullptr;
 }
 
+ITableCellStyle* TableStyleCollection::GetTableCellStyle(int32_t index) const {
+  return TableCellStylesOf(*static_cast<qw::DocumentModel*>(DocumentModel()))
+      .GetTableCellStyle(index);
+}
+
 std::unique_ptr<TableStyle> TableStyleCollection::CreateNormalTableStyle(
     bool change_default_table_style) {
   auto* model = static_cast<qw::DocumentModel*>(DocumentModel());
@@ -1077,6 +1084,70 @@ void BreakParentCycles(StyleCollectionBase& styles) {
       }
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Merged formatting of tables, rows and cells through the document's styles
+
+namespace {
+
+// The document's own styles: merged formatting needs the whole style, not what a table asks.
+const TableStyle* DocumentTableStyle(const Table& table) {
+  const TableStyleCollection& styles = TableStylesOf(*table.DocumentModel());
+  const int32_t index = table.StyleIndex();
+  return index >= 0 && index < styles.Count() ? styles.GetItem(index) : nullptr;
+}
+
+}  // namespace
+
+MergedTableProperties Table::GetMergedWithStyleTableProperties() const {
+  MergedTableProperties merged(TableProperties());
+  if (const qw::TableStyle* style = DocumentTableStyle(*this))
+    merged.Merge(style->GetMergedTableProperties());
+  return merged;
+}
+
+MergedTableProperties Table::GetParentMergedTableProperties() const {
+  if (const qw::TableStyle* style = DocumentTableStyle(*this))
+    return style->GetMergedWithDefaultTableProperties();
+  return MergedTableProperties(DocumentModel()->DefaultTableProperties());
+}
+
+MergedTableRowProperties TableRow::GetParentMergedTableRowProperties() const {
+  qw::DocumentModel& model = *Table()->DocumentModel();
+  const qw::TableStyle* style = DocumentTableStyle(*Table());
+  if (!style) return MergedTableRowProperties(model.DefaultTableRowProperties());
+  const int32_t index = IndexInTable();
+  MergedTableRowProperties merged = style->GetMergedTableRowProperties(
+      index >= 0 ? Table()->GetRowTypeByIndex(index) : ConditionalRowType::Normal);
+  merged.Merge(model.DefaultTableRowProperties());
+  return merged;
+}
+
+MergedTableCellProperties TableCell::GetParentMergedTableCellProperties() const {
+  qw::DocumentModel& model = *Table()->DocumentModel();
+  std::optional<MergedTableCellProperties> merged;
+  const auto add = [&](const MergedTableCellProperties& level) {
+    if (merged)
+      merged->Merge(level);
+    else
+      merged = level;
+  };
+  if (const auto* cell_style =
+          TableCellStylesOf(*Table()->DocumentModel()).GetTableCellStyle(StyleIndex()))
+    add(cell_style->GetMergedTableCellProperties());
+  if (const qw::TableStyle* style = DocumentTableStyle(*Table())) {
+    const int32_t row = RowIndex();
+    const int32_t column = IndexInRow();
+    add(row >= 0 && column >= 0
+            ? style->GetMergedTableCellProperties(Table()->GetRowTypeByIndex(row),
+                                                  Table()->GetColumnTypeByIndex(row, column))
+            : style->GetMergedTableCellProperties(ConditionalRowType::Normal,
+                                                  ConditionalColumnType::Normal));
+  }
+  if (!merged) return MergedTableCellProperties(model.DefaultTableCellProperties());
+  merged->Merge(model.DefaultTableCellProperties());
+  return *merged;
 }
 
 }  // namespace qw

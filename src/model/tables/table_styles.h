@@ -255,14 +255,28 @@ class TableStyle : public TableCellFormattingStyleBase, public ITableStyle {
 };
 
 // The simple sibling of a table style: cell, character and paragraph formatting in a chain.
-class TableCellStyle : public TableCellFormattingStyleBase {
+class TableCellStyle : public TableCellFormattingStyleBase, public ITableCellStyle {
  public:
   TableCellStyle(qw::DocumentModel* document_model, TableCellStyle* parent,
                  std::u16string style_name);
   ~TableCellStyle() override;
 
   StyleType GetStyleType() const override { return StyleType::TableCellStyle; }
-  TableCellStyle* Parent() const { return static_cast<TableCellStyle*>(StyleBase::Parent()); }
+  TableCellStyle* Parent() const override {
+    return static_cast<TableCellStyle*>(StyleBase::Parent());
+  }
+  using TableCellFormattingStyleBase::CharacterProperties;
+  using TableCellFormattingStyleBase::ParagraphProperties;
+  using TableCellFormattingStyleBase::TableCellProperties;
+  qw::TableCellProperties& TableCellProperties() override {
+    return TableCellFormattingStyleBase::TableCellProperties();
+  }
+  qw::CharacterProperties& CharacterProperties() override {
+    return TableCellFormattingStyleBase::CharacterProperties();
+  }
+  qw::ParagraphProperties& ParagraphProperties() override {
+    return TableCellFormattingStyleBase::ParagraphProperties();
+  }
 
   // The row and column regions are accepted and not used.
   const qw::CharacterProperties* GetCharacterProperties(UsedCharacterFormattingOption option,
@@ -271,7 +285,7 @@ class TableCellStyle : public TableCellFormattingStyleBase {
   const qw::ParagraphProperties* GetParagraphProperties(UsedParagraphFormattingOption option,
                                                         ConditionalRowType row_type,
                                                         ConditionalColumnType column_type) const;
-  const qw::TableCellProperties* GetTableCellProperties(int32_t mask) const;
+  const qw::TableCellProperties* GetTableCellProperties(int32_t mask) const override;
   MergedCharacterProperties GetMergedCharacterProperties() const;
   MergedParagraphProperties GetMergedParagraphProperties() const;
   MergedTableCellProperties GetMergedTableCellProperties() const;
@@ -294,6 +308,8 @@ class TableStyleCollection : public StyleCollectionBase, public ITableStyleProvi
   TableStyle* GetItem(int32_t index) const { return static_cast<TableStyle*>(GetItemBase(index)); }
   // Null for an index the collection does not hold.
   const ITableStyle* GetTableStyle(int32_t index) const override;
+  // The document's cell style at the index, for the cells of this document's tables.
+  ITableCellStyle* GetTableCellStyle(int32_t index) const override;
   // -1 when "Table Simple 1" is missing or deleted.
   int32_t GetTableSimpleStyle() const;
   virtual std::unique_ptr<TableStyle> CreateNormalTableStyle(bool change_default_table_style);

@@ -229,5 +229,83 @@ TEST_F(PieceTableTablesTest, DeletingARowKeepsTheVerticalMergeOverTheRowsLeft) {
   }
 }
 
+TEST_F(PieceTableTablesTest, UndoingARowDeletedWithItsContentGivesEveryParagraphItsOwnCell) {
+  // Which cell (row and column) every paragraph belongs to, after the cell ranges.
+  auto cells = [&] {
+    std::ostringstream out;
+    out << Dump() << "\n";
+    for (int32_t p = 0; p < Story().Paragraphs().Count(); ++p) {
+      const TableCell* cell = TableCellsManagerOf(Story()).GetCell(p);
+      if (cell)
+        out << cell->Row()->IndexInTable() << "." << cell->IndexInRow() << " ";
+      else
+        out << "- ";
+    }
+    return out.str();
+  };
+  for (int32_t row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    Load(u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng");
+    ConvertParagraphsToTable(Story(), 0, 3, 2);
+    model_->History().Clear();
+    const std::string before = cells();
+    const std::u16string text = Text();
+    DeleteTableRowWithContent(Story(), *At(0).Rows().GetItem(row));
+    const std::string deleted = cells();
+    model_->Undo();
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(Text(), text);
+    model_->Redo();
+    EXPECT_EQ(cells(), deleted);
+    model_->Undo();
+    EXPECT_EQ(cells(), before);
+    EXPECT_EQ(CheckTableInvariants(At(0)), std::nullopt);
+  }
+}
+
+TEST_F(PieceTableTablesTest, PropertyChangesReachTheRunsAndRegionsTheyTouch) {
+  Load(u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng");
+  Table& table = *ConvertParagraphsToTable(Story(), 0, 3, 2);
+  // The range a properties object reports for a change, and the rows whose regions it reset.
+  auto affected = [&](UndoableIndexBasedObject& properties) {
+    for (int32_t r = 0; r < 3; ++r) table.GetRowTypeByIndex(r);
+    ObtainAffectedRangeEventArgs args;
+    properties.OnObtainAffectedRange().Invoke(properties, args);
+    std::ostringstream out;
+    out << args.start << "-" << args.end << " reset:";
+    table.ForEachRow([&](TableRow& row) {
+      out << (row.ConditionalType() == ConditionalRowType::Unknown ? "1" : "0");
+    });
+    return out.str();
+  };
+  const int32_t last_run = Story().Paragraphs().GetItem(5)->LastRunIndex();
+  TableCell& cell = *table.Rows().GetItem(1)->GetCell(1);
+  const std::string cell_runs = std::to_string(Story().Paragraphs().GetItem(3)->FirstRunIndex()) +
+                                "-" +
+                                std::to_string(Story().Paragraphs().GetItem(3)->LastRunIndex());
+  EXPECT_EQ(affected(table.TableProperties()), "0-" + std::to_string(last_run) + " reset:111");
+  EXPECT_EQ(affected(table.Rows().GetItem(1)->Properties()),
+            "0-" + std::to_string(last_run) + " reset:011");
+  EXPECT_EQ(affected(cell.Properties()), cell_runs + " reset:000");
+  cell.UnsubscribeCellPropertiesEvents();
+  EXPECT_EQ(affected(cell.Properties()), "-1--1 reset:000");
+}
+
+TEST_F(PieceTableTablesTest, TheStoryTablesTellTheirHandlersOfEveryTableAddedOrTakenOut) {
+  Load(u"a\r\nb\r\nc\r\nd");
+  std::vector<std::pair<Table*, TableCollectionChangedAction>> heard;
+  const EventToken token = Tables().AddCollectionChangedHandler(
+      [&](const TableCollectionChanged& n) { heard.emplace_back(n.table, n.action); });
+  Table* first = ConvertParagraphsToTable(Story(), 0, 1, 1);
+  Table* second = ConvertParagraphsToTable(Story(), 2, 1, 1);
+  std::unique_ptr<Table> removed = Tables().Remove(0);
+  using A = TableCollectionChangedAction;
+  EXPECT_EQ(heard, (std::vector<std::pair<Table*, A>>{
+                       {first, A::Added}, {second, A::Added}, {first, A::Extracted}}));
+  Tables().RemoveCollectionChangedHandler(token);
+  Tables().Add(std::move(removed));
+  EXPECT_EQ(heard.size(), 3u);
+}
+
 }  // namespace
 }  // namespace qw

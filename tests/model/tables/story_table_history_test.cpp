@@ -23,7 +23,7 @@ class StoryTableHistoryTest : public ::testing::Test {
     model_->History().Clear();
     Run(std::make_unique<CreateTableHistoryItem>(&Story(), 1, 2, 2));
     // A last row without cells, for paragraphs to become its cells.
-    At(0).Rows().Add(std::make_unique<TableRow>(&At(0), 0));
+    At(0).Rows().AddInternal(std::make_unique<TableRow>(&At(0), 0));
     model_->History().Clear();
   }
   PieceTable& Story() { return *model_->MainPieceTable(); }

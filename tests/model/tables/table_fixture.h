@@ -63,7 +63,7 @@ class TableTest : public ::testing::Test {
     auto table = std::make_unique<Table>(Story(), parent, 0, 0);
     int32_t paragraph = 0;
     for (const auto& row_spans : spans) {
-      TableRow* row = table->Rows().Add(std::make_unique<TableRow>(table.get(), 0));
+      TableRow* row = table->Rows().AddInternal(std::make_unique<TableRow>(table.get(), 0));
       for (int32_t span : row_spans) {
         TableCell* cell = row->AddCell(std::make_unique<TableCell>(row));
         cell->SetColumnSpan(span);

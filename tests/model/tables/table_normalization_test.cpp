@@ -171,8 +171,8 @@ class RandomBrokenTablesTest : public TableTest {
     const int32_t rows = Pick(random, {1, 2, 3, 5});
     auto table = std::make_unique<Table>(Story(), parent, 0, 0);
     for (int32_t r = 0; r < rows; ++r) {
-      TableRow* row =
-          table->Rows().Add(std::make_unique<TableRow>(table.get(), Pick(random, {0, 1, 2, 4})));
+      TableRow* row = table->Rows().AddInternal(
+          std::make_unique<TableRow>(table.get(), Pick(random, {0, 1, 2, 4})));
       row->SetGridBefore(Pick(random, {0, 0, 1, 3}));
       row->SetGridAfter(Pick(random, {0, 0, 2}));
       row->ForEachCell([&](TableCell& cell) {

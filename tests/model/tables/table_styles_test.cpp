@@ -217,6 +217,54 @@ TEST_F(TableStylesTest, ACellReportsTheRegionsOfItsTableStyle) {
             RichEditConditionalTableStyleFormattingTypes{Type::WholeTable});
 }
 
+TEST_F(TableStylesTest, ACellTakesFromItsCellStyleBeforeTheTableStyle) {
+  TableCellStyleCollection& cell_styles = TableCellStylesOf(*model_);
+  Table& table = NewTable(1, 1, 2);
+  TableCell& styled = *table.FirstRow()->FirstCell();
+  TableCell& plain = *table.FirstRow()->LastCell();
+  styled.SetStyleIndex(1);
+  ITableCellStyle* style = styled.TableCellStyle();
+  ASSERT_EQ(style, cell_styles.GetItem(1));
+  EXPECT_EQ(style->Parent(), cell_styles.GetItem(0));
+  const int32_t top = TableCellPropertiesOptions::kMaskUseTopBorder;
+  EXPECT_EQ(&styled.GetCellPropertiesSource(top), &style->TableCellProperties());
+  EXPECT_NE(&plain.GetCellPropertiesSource(top), &style->TableCellProperties());
+  styled.Properties().Borders().TopBorder().SetWidth(30);  // its own value wins
+  EXPECT_EQ(&styled.GetCellPropertiesSource(top), &styled.Properties());
+}
+
+TEST_F(TableStylesTest, MergedFormattingTakesEachLevelInItsOrder) {
+  Table& table = NewTable(1, 1, 2);
+  table.SetStyleIndex(1);  // "Table Simple 1": margins from "Normal Table", single borders of 10
+  table.TableProperties().Borders().TopBorder().SetWidth(40);
+  const MergedTableProperties own_first = table.GetMergedWithStyleTableProperties();
+  EXPECT_EQ(own_first.Info().borders.top_border.Width(), 40);
+  EXPECT_EQ(own_first.Info().borders.bottom_border.Width(), 10);
+  const MergedTableProperties parent = table.GetParentMergedTableProperties();
+  EXPECT_EQ(parent.Info().borders.top_border.Width(), 10);
+  EXPECT_EQ(parent.Info().cell_margins.Left().Value(), 108);
+
+  TableCell& cell = *table.FirstRow()->FirstCell();
+  cell.SetStyleIndex(1);  // "Table Cell Simple 1" sets the cell's top border
+  const BorderInfo from_cell_style =
+      TableCellStylesOf(*model_).GetItem(1)->TableCellProperties().Borders().TopBorder().Info();
+  EXPECT_EQ(cell.GetParentMergedTableCellProperties().Info().borders.top_border, from_cell_style);
+  EXPECT_TRUE(table.FirstRow()->GetParentMergedTableRowProperties().Options().GetValue(
+      TableRowPropertiesOptions::kMaskUseHeight));
+}
+
+TEST_F(TableStylesTest, AMarginThatIsNotAbsoluteAddsNothingToTheTableWidth) {
+  Table& table = NewTable(1, 1, 2);
+  table.SetStyleIndex(0);  // "Normal Table": left and right cell margins of 108
+  EXPECT_EQ(table.GetTableWidth(1000, false), 1216);
+  EXPECT_EQ(table.GetTableWidth(1000, true), 1000);
+  MarginUnitBase& left = table.TableProperties().CellMargins().Left();
+  left.SetValue(500);
+  left.SetType(WidthUnitType::Nil);
+  EXPECT_EQ(Table::GetLayoutMarginValue(left), 0);
+  EXPECT_EQ(table.GetTableWidth(1000, false), 1108);
+}
+
 // New content loaded into the same model makes new formatting caches: the styles made before
 // must go with the old ones, or their property indexes point past the new caches.
 TEST_F(TableStylesTest, LoadingNewContentStartsAgainFromTheBuiltInStyles) {

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/tables/table_grid.h"
+#include "model/tables/table_history_items.h"
 #include "table_fixture.h"
 
 namespace qw {
@@ -89,6 +90,61 @@ TEST_F(ConditionalTypeTest, ColumnTypesUseTheCellIndexAndAreCachedUntilReset) {
   EXPECT_EQ(table->GetColumnTypeByIndex(0, 0), C::OddColumnBand);
 }
 
+TEST_F(ConditionalTypeTest, ACellItemLeavesEveryCachedRegionAsAFreshComputationGivesIt) {
+  style_.column_styles = {C::FirstColumn, C::LastColumn};
+  Table* table = AddTable(3, 3, {L::ApplyFirstColumn, L::ApplyLastColumn});
+  // Every region read through the caches, then every one computed afresh.
+  auto regions = [&](bool fresh) {
+    if (fresh) table->ResetConditionalTypes(0);
+    std::vector<C> result;
+    for (int32_t r = 0; r < table->Rows().Count(); ++r)
+      for (int32_t c = 0; c < table->Rows().GetItem(r)->CellCount(); ++c)
+        result.push_back(table->GetColumnTypeByIndex(r, c));
+    return result;
+  };
+  regions(false);
+  model_->BeginUpdate();
+  model_
+      ->AddHistoryItem(std::make_unique<InsertEmptyTableCellHistoryItem>(
+          Story(), *collection_, *table->Rows().GetItem(1), 3, 0, 0))
+      ->Execute();
+  model_->EndUpdate();
+  const std::vector<C> inserted = regions(false);
+  EXPECT_EQ(inserted, regions(true));
+  EXPECT_EQ(inserted[6], C::LastColumn);  // the new last cell of the middle row
+  model_->Undo();
+  EXPECT_EQ(regions(false), regions(true));
+  model_->Redo();
+  EXPECT_EQ(regions(false), inserted);
+}
+
+TEST_F(TableTest, RowAndCellCollectionsInsertExtractAndFreeTheirItems) {
+  auto table = MakeTable({{1, 1}, {1}, {1}});
+  TableRowCollection& rows = table->Rows();
+  EXPECT_EQ(rows.Table(), table.get());
+  TableRow* middle = rows.GetItem(1);
+  std::unique_ptr<TableRow> extracted = rows.ExtractRowCore(1);
+  EXPECT_EQ(extracted.get(), middle);
+  EXPECT_EQ(rows.Count(), 2);
+  rows.AddRowCore(0, std::move(extracted));
+  EXPECT_EQ(rows.First(), middle);
+  rows.RemoveInternal(middle);  // freed (the sanitizers watch)
+  rows.RemoveInternal(middle);  // no longer there: nothing
+  EXPECT_EQ(rows.Count(), 2);
+
+  TableCellCollection& cells = rows.First()->Cells();
+  EXPECT_EQ(cells.Row(), rows.First());
+  TableCell* moved = cells.AddCellCore(1, std::make_unique<TableCell>(rows.Last()));
+  EXPECT_EQ(moved->Row(), rows.First());  // a cell takes the row it joins
+  EXPECT_EQ(cells.IndexOf(moved), 1);
+  std::unique_ptr<TableCell> out = cells.ExtractInternal(moved);
+  EXPECT_EQ(out.get(), moved);
+  EXPECT_EQ(cells.ExtractInternal(moved), nullptr);
+  cells.DeleteInternal(cells.First());
+  EXPECT_EQ(cells.Count(), 1);
+  EXPECT_THROW(rows.AddRowCore(5, std::make_unique<TableRow>(table.get(), 0)), Exception);
+}
+
 TEST_F(TableTest, GetCellFallsBackToTheNearestEarlierRowThatReachesTheColumn) {
   // Row 0 spans 4 columns, row 1 only 2, row 2 only 1.
   auto table = MakeTable({{1, 1, 2}, {1, 1}, {1}});
@@ -156,9 +212,9 @@ TEST_F(TableTest, IndexOfFindsRowsByBinarySearchAndRowsWithoutCellsByScan) {
 TEST_F(TableTest, ARowMovedToAnotherTableOutlivesItsOldTable) {
   auto source = MakeTable({{1}, {1, 1}});
   auto target = MakeTable({{1}});
-  std::unique_ptr<TableRow> row = source->Rows().Extract(1);
+  std::unique_ptr<TableRow> row = source->Rows().ExtractRowCore(1);
   row->SetTable(target.get());
-  TableRow* moved = target->Rows().Add(std::move(row));
+  TableRow* moved = target->Rows().AddInternal(std::move(row));
   source.reset();
   EXPECT_EQ(moved->Table(), target.get());
   EXPECT_EQ(moved->IndexInTable(), 1);
