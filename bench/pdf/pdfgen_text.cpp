@@ -50,7 +50,8 @@ constexpr Sample kSamples[] = {
     // Characters the run's font lacks: the URW fonts (OpenType with CFF outlines) have them all,
     // so that a set of fonts whose only fallbacks are those gives this text back whole.
     {u"Arial", u"Fallback",
-     u"Dingbats: \u2708 \u2709 \u2764 \u2605. Arrows \u21D2 and \u2200x \u2203y."},
+     u"Logic: \u2200x \u2203y (x \u2208 A \u2227 y \u2209 B) \u21D2 x \u2282 y. Sets: A \u222A B, "
+     u"A \u2297 B, A \u2295 B, \u22A5, \u2207f and \u2135\u2080."},
 };
 
 void Configure(PSPDFFile& file) {
