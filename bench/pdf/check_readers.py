@@ -72,7 +72,7 @@ def check_fonts(pdf):
     for line in listing:
         # name, type, encoding, emb, sub, uni, object, generation
         fields = line.split()
-        if fields[-6:-3] != ["yes", "yes", "yes"]:
+        if fields[-5:-2] != ["yes", "yes", "yes"]:
             fail("not embedded, subset and with ToUnicode: " + line)
         if URW_FAMILIES.search(fields[0]):
             fallbacks += 1
