@@ -1,10 +1,13 @@
 // The text outputs of pdfgen: text.pdf (a few pages in Latin, Czech, Cyrillic and Greek, with
 // characters that only a fallback font has) and big.pdf (500 pages of running text), both with
-// embedded subset CID fonts and compressed streams.
+// embedded subset CID fonts and compressed streams. text.txt beside them holds every sample's
+// heading and text in UTF-8, one a line, for checking the text a reader gets back.
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/utf.h"
 #include "pdfgen.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/page_content.h"
@@ -44,9 +47,11 @@ constexpr Sample kSamples[] = {
      u"\u039E\u03B5\u03C3\u03BA\u03B5\u03C0\u03AC\u03B6\u03C9 \u03C4\u03B7\u03BD "
      u"\u03C8\u03C5\u03C7\u03BF\u03C6\u03B8\u03CC\u03C1\u03B1 \u03B2\u03B4\u03B5\u03BB\u03C5"
      u"\u03B3\u03BC\u03AF\u03B1."},
+    // Characters the run's font lacks: the URW fonts (OpenType with CFF outlines) have them all,
+    // so that a set of fonts whose only fallbacks are those gives this text back whole.
     {u"Arial", u"Fallback",
-     u"Chess: \u2654 \u2655 \u2656 \u2657 \u2658 \u2659. Mathematics: \U0001D434 + "
-     u"\U0001D435 = \U0001D436. Arrows \u21D2 and \u2200x \u2203y."},
+     u"Logic: \u2200x \u2203y (x \u2208 A \u2227 y \u2209 B) \u21D2 x \u2282 y. Sets: A \u222A B, "
+     u"A \u2297 B, A \u2295 B, \u22A5, \u2207f and \u2135\u2080."},
 };
 
 void Configure(PSPDFFile& file) {
@@ -121,6 +126,10 @@ void WriteTextPdf(const Context&, const std::filesystem::path& path) {
     DrawText(content, sample.heading, {36, 700}, 90);
   }
   file.SaveToFile(path);
+  std::ofstream text(std::filesystem::path(path).replace_extension(".txt"), std::ios::binary);
+  for (const Sample& sample : kSamples) {
+    text << Utf16ToUtf8(sample.heading) << '\n' << Utf16ToUtf8(sample.text) << '\n';
+  }
 }
 
 void WriteBigPdf(const Context&, const std::filesystem::path& path) {

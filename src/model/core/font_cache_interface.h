@@ -7,13 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "base/enum_set.h"
+#include "base/font_style.h"
 #include "model/core/character_formatting_script.h"
 
 namespace qw {
-
-enum class FontStyle : uint8_t { Bold, Italic, Underline, Strikeout };
-using FontStyles = EnumSet<FontStyle, 8>;
 
 class IFontCharacterSet {
  public:

@@ -13,13 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "base/enum_set.h"
+#include "base/font_style.h"
 #include "printing/pdf/writer.h"
 
 namespace qw::pdf {
-
-enum class FontStyle : uint8_t { Bold, Italic, Underline, StrikeOut };
-using FontStyles = EnumSet<FontStyle, 8>;
 
 // Windows character sets (the values fonts and code pages are keyed by).
 inline constexpr int32_t kAnsiCharset = 0;

@@ -101,7 +101,8 @@ class FaceProgram final : public PSPDFCIDFontProgram {
   }
   std::vector<uint8_t> LoadFontData(PSTTFCharCacheList& cache) override {
     std::vector<uint32_t> glyphs;
-    for (int32_t i = 0; i < cache.Count(); ++i) glyphs.push_back(cache.GetCacheItem(i).glyph_index);
+    for (int32_t i = 0; i < cache.Count(); ++i)
+      glyphs.push_back(cache.GetCacheItem(i).GlyphIndex());
     const auto program = face_->FontProgram();
     std::optional<std::vector<uint8_t>> subset = SubsetFontProgram(program, glyphs);
     // A program the subsetter cannot reduce is embedded whole rather than not at all.
@@ -217,7 +218,7 @@ void PSPDFCIDFontInfo::WriteWidthRuns(PSPDFWriter& writer) {
   int32_t run_count = 1;
   uint32_t previous = 0;
   for (int32_t i = 0; i < cache.Count(); ++i) {
-    const uint32_t glyph = cache.GetCacheItem(i).glyph_index;
+    const uint32_t glyph = cache.GetCacheItem(i).GlyphIndex();
     if (glyph != previous + 1) {
       write_run(run_start, run_count);
       run_start = glyph;
@@ -257,7 +258,7 @@ void PSPDFCIDFontConversionTable::WriteStreamContent(PSPDFWriter& writer) {
     writer.WriteString(std::to_string(count) + " beginbfchar");
     for (int32_t k = 0; k < count; ++k, ++i) {
       const PSTTFCharCacheListItem& item = cache.GetCacheItem(i);
-      writer.WriteString("<" + Hex4(item.glyph_index) + "> <" + Utf16Hex(item.char_code) + ">");
+      writer.WriteString("<" + Hex4(item.GlyphIndex()) + "> <" + Utf16Hex(item.CharCode()) + ">");
     }
     writer.WriteString("endbfchar");
   } while (i < cache.Count());
@@ -293,7 +294,7 @@ const std::string& PSPDFCIDFont::SubsetFontTag() const {
   for (FontStyle s : {FontStyle::Bold, FontStyle::Italic})
     hash = Fnv1a(hash, Style().Contains(s), 1);
   for (int32_t i = 0; i < char_cache_.Count(); ++i) {
-    hash = Fnv1a(hash, char_cache_.GetCacheItem(i).glyph_index, 2);
+    hash = Fnv1a(hash, char_cache_.GetCacheItem(i).GlyphIndex(), 2);
   }
   // Two subsets in one file never share a tag: on a clash, the digest moves on.
   for (uint64_t salt = 0;; ++salt) {

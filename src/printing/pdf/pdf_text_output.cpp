@@ -139,7 +139,7 @@ void TextOut(PSPDFPageContent& content, std::u16string_view text, double x, doub
     const double width = helper.Output();
     content.WriteCommand("ET");
     const bool underline = font.Style().Contains(FontStyle::Underline);
-    const bool strike_out = font.Style().Contains(FontStyle::StrikeOut);
+    const bool strike_out = font.Style().Contains(FontStyle::Strikeout);
     if (underline || strike_out) {
       const double line_width = size * 0.5 / 8;
       content.SelectStrokeColor(content.FontColor());

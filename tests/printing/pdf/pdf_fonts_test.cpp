@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -79,18 +78,17 @@ std::u16string Nfc(std::u16string_view s) {
   return std::u16string(out.getBuffer(), static_cast<size_t>(out.length()));
 }
 
-// Poppler, Ghostscript and MuPDF render the file without a word. Returns the reason to skip the
-// test when a reader is not installed (the caller skips after every other check has run).
-std::optional<std::string> ExpectReadersQuiet(const std::filesystem::path& path,
-                                              const testing::TempDir& dir) {
-  const testing::ReaderReport report = testing::RenderWithReaders(path, dir);
-  EXPECT_EQ(report.complaints, "");
-  if (report.missing.empty()) return std::nullopt;
-  return report.missing.front() + " is not installed (scripts/install-deps.sh installs it)";
+// Poppler, Ghostscript and MuPDF render the file without a word.
+void ExpectReadersQuiet(const std::filesystem::path& path, const testing::TempDir& dir) {
+  EXPECT_EQ(testing::RenderWithReaders(path, dir), "");
 }
 
-// The fonts of Debian's fonts-urw-base35 have CFF outlines only.
-bool UrwFontsInstalled() { return std::filesystem::exists(testing::kUrwFonts); }
+// The fonts of Debian's fonts-urw-base35 have CFF outlines only. Without them the tests of
+// OpenType fonts fail: they must not pass unchecked on a machine that lacks the package.
+void ExpectUrwFonts() {
+  ASSERT_TRUE(std::filesystem::is_directory(testing::kUrwFonts))
+      << testing::kUrwFonts << " is missing: scripts/install-deps.sh installs fonts-urw-base35";
+}
 
 TEST(PDFFonts, CidFontsEmbedSubsetsAndGiveTheTextBack) {
   for (bool compress : {false, true}) {
@@ -260,7 +258,8 @@ TEST(PDFFonts, ProgramsTheReaderRefusesStillShowTheirText) {
 }
 
 TEST(PDFFonts, OpenTypeFontsAreCidKeyedCffSubsets) {
-  if (!UrwFontsInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  ExpectUrwFonts();
+  if (HasFatalFailure()) return;
   const testing::PrivateFonts fonts({testing::kUrwFonts});
   for (const std::u16string& family : fonts.catalog->Families()) {
     const auto face = fonts.catalog->OpenFamily(family);
@@ -289,14 +288,15 @@ TEST(PDFFonts, OpenTypeFontsAreCidKeyedCffSubsets) {
       // Two subsets of fonts whose programs alone are 80 kB and more.
       EXPECT_LT(std::filesystem::file_size(path), 60'000u);
     }
-    if (auto skip = ExpectReadersQuiet(path, f.dir)) GTEST_SKIP() << *skip;
+    ExpectReadersQuiet(path, f.dir);
   }
 }
 
 // Without CID fonts, a face with CFF outlines is a simple Type 1 font over its bare CFF program,
 // whose encoding names the face's own glyphs.
 TEST(PDFFonts, SimpleFontsWithCffOutlinesEmbedTheirCffProgram) {
-  if (!UrwFontsInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  ExpectUrwFonts();
+  if (HasFatalFailure()) return;
   const testing::PrivateFonts fonts({testing::kUrwFonts});
   FontTestFile f(/*use_cid_fonts=*/false, /*embed_fonts=*/true);
   fonts.Use(f.file);
@@ -318,12 +318,13 @@ TEST(PDFFonts, SimpleFontsWithCffOutlinesEmbedTheirCffProgram) {
   const std::string pdf = testing::ReadFileBytes(path);
   EXPECT_NE(pdf.find("/Subtype /Type1C"), std::string::npos);
   EXPECT_EQ(pdf.find("/OpenType"), std::string::npos);
-  if (auto skip = ExpectReadersQuiet(path, f.dir)) GTEST_SKIP() << *skip;
+  ExpectReadersQuiet(path, f.dir);
 }
 
 // Characters the run's TrueType font lacks are written in an OpenType fallback font.
 TEST(PDFFonts, OpenTypeFallbackFontsShowWhatTheRunsFontLacks) {
-  if (!UrwFontsInstalled()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+  ExpectUrwFonts();
+  if (HasFatalFailure()) return;
   const testing::PrivateFonts fonts({testing::kLiberationFonts, testing::kUrwFonts});
   // Only the URW fonts have the quantifiers and the arrow.
   constexpr std::u16string_view kSymbols = u"If \u2200x \u2203y then x \u21D2 y";
@@ -354,7 +355,7 @@ TEST(PDFFonts, OpenTypeFallbackFontsShowWhatTheRunsFontLacks) {
     EXPECT_EQ(types.count(use_cid_fonts ? "CID TrueType" : "TrueType"), 1u);
     EXPECT_GE(types.count("CID Type 0C"), 1u);
     EXPECT_EQ(types.count("CID Type 0C") + 1, rows.size()) << "every fallback font is a URW font";
-    if (auto skip = ExpectReadersQuiet(path, f.dir)) GTEST_SKIP() << *skip;
+    ExpectReadersQuiet(path, f.dir);
   }
 }
 
@@ -382,7 +383,7 @@ TEST(PDFFonts, SimpleFontsShowEveryCharacterTheyCanAndFallBackForTheRest) {
     EXPECT_NE(text.find(Nfc(c.text)), std::u16string::npos) << c.charset << ": " << Utf8(c.text);
   }
   EXPECT_EQ(text.find(u'?'), std::u16string::npos) << Utf8(text);
-  if (auto skip = ExpectReadersQuiet(path, f.dir)) GTEST_SKIP() << *skip;
+  ExpectReadersQuiet(path, f.dir);
 }
 
 // A font whose glyphs are known: 'a'..'j' map to glyphs 1..10, every advance 500 of 1000.

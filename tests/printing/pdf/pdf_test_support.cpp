@@ -4,11 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sstream>
 
 #include "printing/pdf/pdf_text.h"
 
@@ -64,18 +62,7 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool ToolInstalled(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path != nullptr ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    if (!folder.empty() && access((std::filesystem::path(folder) / name).c_str(), X_OK) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-ReaderReport RenderWithReaders(const std::filesystem::path& pdf, const TempDir& scratch) {
+std::string RenderWithReaders(const std::filesystem::path& pdf, const TempDir& scratch) {
   const std::string file = pdf.string();
   // Every reader writes its pages to files (or nowhere), so whatever it prints is a complaint.
   const std::vector<std::vector<std::string>> readers = {
@@ -83,19 +70,15 @@ ReaderReport RenderWithReaders(const std::filesystem::path& pdf, const TempDir& 
       {"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage", file},
       {"mutool", "draw", "-q", "-N", "-r", "20", "-o", scratch.File("mupdf%d.png").string(), file},
   };
-  ReaderReport report;
+  std::string complaints;
   for (const std::vector<std::string>& reader : readers) {
-    if (reader[0] != "pdftoppm" && !ToolInstalled(reader[0])) {
-      report.missing.push_back(reader[0]);
-      continue;
-    }
     const ToolResult result = RunTool(reader);
     if (result.exit_code != 0 || !result.output.empty()) {
-      report.complaints +=
+      complaints +=
           reader[0] + " (exit " + std::to_string(result.exit_code) + "): " + result.output + "\n";
     }
   }
-  return report;
+  return complaints;
 }
 
 std::string AsciiTestFont::EncodeText(std::u16string_view text) {

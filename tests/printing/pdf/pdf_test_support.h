@@ -33,17 +33,11 @@ class TempDir {
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 
-// True when the program is an executable file on PATH.
-bool ToolInstalled(const std::string& name);
-
 // What the PDF readers say while they render every page of a file (poppler's pdftoppm,
-// Ghostscript, MuPDF): each reader that wrote anything or failed, with its words; and the readers
-// that are not installed (install-deps.sh installs them, so only a bare local machine lacks one).
-struct ReaderReport {
-  std::string complaints;
-  std::vector<std::string> missing;
-};
-ReaderReport RenderWithReaders(const std::filesystem::path& pdf, const TempDir& scratch);
+// Ghostscript, MuPDF): each reader that wrote anything or failed, with its words, empty when all
+// were silent. A reader that is not installed is a complaint too (install-deps.sh installs them),
+// so a machine without one fails the test instead of passing it unchecked.
+std::string RenderWithReaders(const std::filesystem::path& pdf, const TempDir& scratch);
 
 // A font that encodes ASCII as a literal string, for structure tests that need a selected font.
 class AsciiTestFont final : public PSPDFCustomFont {

@@ -117,7 +117,7 @@ TEST(PDFTextOutput, UnderlineAndStrikeOutLines) {
   };
   // Font size 16: lines 1 point wide, 17.5 and 9.5 points below the top at 100.
   const Case cases[] = {{{FontStyle::Underline}, PDFFloatToStr(792 - 117.5)},
-                        {{FontStyle::StrikeOut}, PDFFloatToStr(792 - 109.5)}};
+                        {{FontStyle::Strikeout}, PDFFloatToStr(792 - 109.5)}};
   for (const Case& c : cases) {
     TextFixture t(c.style);
     TextOut(t.content, u"Lined", 50, 100);

@@ -71,12 +71,7 @@ TEST_F(SignatureTest, PdfsigFindsAValidSignature) {
     const auto check = RunTool({"qpdf", "--check", path.string()});
     EXPECT_EQ(check.exit_code, 0) << check.output;
     // The widget has an appearance, so no reader complains about the field.
-    const testing::ReaderReport report = testing::RenderWithReaders(path, dir_);
-    EXPECT_EQ(report.complaints, "") << encrypted;
-    if (!report.missing.empty()) {
-      GTEST_SKIP() << report.missing.front()
-                   << " is not installed (scripts/install-deps.sh installs it)";
-    }
+    EXPECT_EQ(testing::RenderWithReaders(path, dir_), "") << encrypted;
   }
 }
 

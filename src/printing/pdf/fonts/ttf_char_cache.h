@@ -11,9 +11,17 @@
 
 namespace qw::pdf {
 
-struct PSTTFCharCacheListItem {
-  char32_t char_code = 0;
-  uint16_t glyph_index = 0;
+// One written character and its glyph; the pair never changes once cached.
+class PSTTFCharCacheListItem {
+ public:
+  PSTTFCharCacheListItem(char32_t char_code, uint16_t glyph_index)
+      : char_code_(char_code), glyph_index_(glyph_index) {}
+  char32_t CharCode() const { return char_code_; }
+  uint16_t GlyphIndex() const { return glyph_index_; }
+
+ private:
+  char32_t char_code_;
+  uint16_t glyph_index_;
 };
 
 class PSTTFCharCacheList {

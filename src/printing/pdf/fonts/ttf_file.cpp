@@ -303,8 +303,8 @@ void PSTTFLocaSection::RebuildOffsets(PSTTFCharCacheList& char_list) {
   size_t next = 0;
   for (int32_t i = 0; i < glyf.GlyphInfoCount(); ++i) {
     const PSTTFGlyphInfo& g = glyf.GetGlyphInfo(i);
-    for (; next <= g.index; ++next) offsets_[next] = offset;
-    offset += g.size;
+    for (; next <= g.Index(); ++next) offsets_[next] = offset;
+    offset += g.DataSize();
   }
   for (; next < offsets_.size(); ++next) offsets_[next] = offset;
 }
@@ -313,7 +313,7 @@ const PSTTFLocaSection& PSTTFGlyfSection::LocaSection() const { return owner_.Lo
 
 uint32_t PSTTFGlyfSection::GetTableSize() const {
   uint32_t size = 0;
-  for (const PSTTFGlyphInfo& g : glyph_list_) size += g.size;
+  for (const PSTTFGlyphInfo& g : glyph_list_) size += g.DataSize();
   return size;
 }
 
@@ -327,24 +327,25 @@ void PSTTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
     const uint32_t size = loca[i + 1] - loca[i];
     if (size == 0) continue;
     if (loca[i + 1] > data_.size()) Fail("A glyph lies outside the glyph table");
-    PSTTFGlyphInfo info{i, loca[i], size, {}};
-    ReadData(info, count);
-    glyph_list_.push_back(std::move(info));
+    glyph_list_.emplace_back(i, loca[i], size, ReadData(i, loca[i], size, count));
   }
   CheckComposites(count);
 }
 
-void PSTTFGlyfSection::ReadData(PSTTFGlyphInfo& info, uint32_t glyph_count) {
-  std::vector<uint8_t> bytes(data_.begin() + info.offset, data_.begin() + info.offset + info.size);
+std::vector<uint16_t> PSTTFGlyfSection::ReadData(uint32_t index, uint32_t offset, uint32_t size,
+                                                 uint32_t glyph_count) const {
+  std::vector<uint8_t> bytes(data_.begin() + offset, data_.begin() + offset + size);
   PSTTFStream g(bytes);
-  if (static_cast<int16_t>(g.ReadWord()) != -1) return;
+  std::vector<uint16_t> components;
+  if (static_cast<int16_t>(g.ReadWord()) != -1) return components;
   g.Seek(10);
   for (;;) {
     const uint16_t flags = g.ReadWord();
     const uint16_t component = g.ReadWord();
-    if (component >= glyph_count || component == info.index)
+    if (component >= glyph_count || component == index) {
       Fail("A composite glyph refers to a bad glyph");
-    info.component_glyphs.push_back(component);
+    }
+    components.push_back(component);
     if ((flags & 32) == 0) break;
     size_t skip = (flags & 1) ? 4 : 2;
     if (flags & 8) {
@@ -356,28 +357,29 @@ void PSTTFGlyfSection::ReadData(PSTTFGlyphInfo& info, uint32_t glyph_count) {
     }
     g.Seek(g.Position() + skip);
   }
+  return components;
 }
 
 void PSTTFGlyfSection::CheckComposites(uint32_t glyph_count) const {
   enum : uint8_t { kNew, kOpen, kDone };
   std::vector<uint8_t> state(glyph_count, kNew);
   for (const PSTTFGlyphInfo& root : glyph_list_) {
-    if (root.component_glyphs.empty() || state[root.index] == kDone) continue;
+    if (root.ComponentCount() == 0 || state[root.Index()] == kDone) continue;
     // Explicit stack of (glyph, next component to visit).
     std::vector<std::pair<const PSTTFGlyphInfo*, size_t>> stack{{&root, 0}};
-    state[root.index] = kOpen;
+    state[root.Index()] = kOpen;
     while (!stack.empty()) {
       auto& [glyph, next] = stack.back();
-      if (next == glyph->component_glyphs.size()) {
-        state[glyph->index] = kDone;
+      if (next == glyph->ComponentGlyphs().size()) {
+        state[glyph->Index()] = kDone;
         stack.pop_back();
         continue;
       }
-      const uint16_t component = glyph->component_glyphs[next++];
+      const uint16_t component = glyph->ComponentGlyphs()[next++];
       if (state[component] == kOpen) Fail("A composite glyph refers to itself");
       if (state[component] == kDone) continue;
       const PSTTFGlyphInfo* info = FindGlyphInfo(component);
-      if (!info || info->component_glyphs.empty()) {
+      if (!info || info->ComponentCount() == 0) {
         state[component] = kDone;
         continue;
       }
@@ -395,7 +397,7 @@ void PSTTFGlyfSection::ResetEntry() {
 }
 
 void PSTTFGlyfSection::WriteData(PSTTFStream& s, const PSTTFGlyphInfo& info) const {
-  s.WriteRaw(std::span<const uint8_t>(data_).subspan(info.offset, info.size));
+  s.WriteRaw(std::span<const uint8_t>(data_).subspan(info.Offset(), info.DataSize()));
 }
 
 void PSTTFGlyfSection::WriteContent(PSTTFStream& s) const {
@@ -404,8 +406,8 @@ void PSTTFGlyfSection::WriteContent(PSTTFStream& s) const {
 
 const PSTTFGlyphInfo* PSTTFGlyfSection::FindGlyphInfo(uint32_t glyph_index) const {
   auto it = std::lower_bound(glyph_list_.begin(), glyph_list_.end(), glyph_index,
-                             [](const PSTTFGlyphInfo& g, uint32_t i) { return g.index < i; });
-  return it != glyph_list_.end() && it->index == glyph_index ? &*it : nullptr;
+                             [](const PSTTFGlyphInfo& g, uint32_t i) { return g.Index() < i; });
+  return it != glyph_list_.end() && it->Index() == glyph_index ? &*it : nullptr;
 }
 
 void PSTTFGlyfSection::RemoveUnusedGlyphs(const PSTTFCharCacheList& char_list) {
@@ -419,13 +421,13 @@ void PSTTFGlyfSection::RemoveUnusedGlyphs(const PSTTFCharCacheList& char_list) {
     }
   };
   keep(0);
-  for (int32_t i = 0; i < char_list.Count(); ++i) keep(char_list.GetCacheItem(i).glyph_index);
+  for (int32_t i = 0; i < char_list.Count(); ++i) keep(char_list.GetCacheItem(i).GlyphIndex());
   while (!pending.empty()) {
     const uint32_t glyph = pending.back();
     pending.pop_back();
-    for (uint16_t component : FindGlyphInfo(glyph)->component_glyphs) keep(component);
+    for (uint16_t component : FindGlyphInfo(glyph)->ComponentGlyphs()) keep(component);
   }
-  std::erase_if(glyph_list_, [&](const PSTTFGlyphInfo& g) { return !kept[g.index]; });
+  std::erase_if(glyph_list_, [&](const PSTTFGlyphInfo& g) { return !kept[g.Index()]; });
 }
 
 void PSTTFCMapSection::ResetEntry() {
@@ -490,22 +492,23 @@ void PSTTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) 
   entry_info_list_.assign(seg_count, {});
   for (auto& seg : entry_info_list_) seg.entry_end = s.ReadWord();
   s.ReadWord();  // reservedPad
-  for (auto& seg : entry_info_list_) seg.entry_start = s.ReadWord();
+  for (auto& seg : entry_info_list_) seg.entry_starts = s.ReadWord();
   for (auto& seg : entry_info_list_) seg.delta = s.ReadWord();
-  const size_t range_offsets = s.Position();
-  for (auto& seg : entry_info_list_) seg.range_offset = s.ReadWord();
+  const size_t range_offsets_at = s.Position();
+  for (auto& seg : entry_info_list_) seg.range_offsets = s.ReadWord();
   map_.assign(65536, 0);
   int64_t budget = kCMapCodeBudget;
   for (size_t i = 0; i < seg_count; ++i) {
     const PSTTFMapEntryInfo& seg = entry_info_list_[i];
-    if (seg.entry_start > seg.entry_end) continue;
-    budget -= seg.entry_end - seg.entry_start + 1;
+    if (seg.entry_starts > seg.entry_end) continue;
+    budget -= seg.entry_end - seg.entry_starts + 1;
     if (budget < 0) Fail("Invalid table format in the CMap font section");
-    for (uint32_t c = seg.entry_start; c <= seg.entry_end; ++c) {
+    for (uint32_t c = seg.entry_starts; c <= seg.entry_end; ++c) {
       uint32_t glyph = c;
-      if (seg.range_offset != 0 && c != 0xFFFF) {
+      if (seg.range_offsets != 0 && c != 0xFFFF) {
         // The glyph index array is addressed from this segment's own range offset field.
-        const size_t address = range_offsets + 2 * i + seg.range_offset + 2 * (c - seg.entry_start);
+        const size_t address =
+            range_offsets_at + 2 * i + seg.range_offsets + 2 * (c - seg.entry_starts);
         glyph = address + 2 <= data.size() ? (data[address] << 8) | data[address + 1] : 0;
       }
       if (glyph != 0) map_[c] = static_cast<uint16_t>(glyph + seg.delta);

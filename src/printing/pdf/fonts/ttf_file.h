@@ -21,6 +21,7 @@
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/exception.h"
@@ -97,16 +98,33 @@ struct PSTTFHmtxEntry {
 struct PSTTFMapEntryInfo {
   uint16_t delta = 0;
   uint16_t entry_end = 0;
-  uint16_t entry_start = 0;
-  uint16_t range_offset = 0;
+  uint16_t entry_starts = 0;
+  uint16_t range_offsets = 0;
 };
 
 // One glyph of the glyph table: where its bytes are and which glyphs it is built from.
-struct PSTTFGlyphInfo {
-  uint32_t index = 0;
-  uint32_t offset = 0;  // into the glyph table's bytes
-  uint32_t size = 0;
-  std::vector<uint16_t> component_glyphs;  // only for composite glyphs
+class PSTTFGlyphInfo {
+ public:
+  PSTTFGlyphInfo(uint32_t index, uint32_t offset, uint32_t data_size,
+                 std::vector<uint16_t> component_glyphs)
+      : index_(index),
+        offset_(offset),
+        data_size_(data_size),
+        component_glyphs_(std::move(component_glyphs)) {}
+
+  uint32_t Index() const { return index_; }
+  // Where the glyph's bytes begin in the glyph table as read.
+  uint32_t Offset() const { return offset_; }
+  uint32_t DataSize() const { return data_size_; }
+  // The glyphs a composite glyph is built from; none for a simple glyph.
+  std::span<const uint16_t> ComponentGlyphs() const { return component_glyphs_; }
+  int32_t ComponentCount() const { return static_cast<int32_t>(component_glyphs_.size()); }
+
+ private:
+  uint32_t index_;
+  uint32_t offset_;
+  uint32_t data_size_;
+  std::vector<uint16_t> component_glyphs_;
 };
 
 class PSTTFFile {

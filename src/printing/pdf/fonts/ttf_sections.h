@@ -255,8 +255,9 @@ class PSTTFGlyfSection : public PSTTFAbstractSection {
   void RemoveUnusedGlyphs(const PSTTFCharCacheList& char_list);
 
  private:
-  // The glyph's components when it is composite.
-  void ReadData(PSTTFGlyphInfo& info, uint32_t glyph_count);
+  // The components of the glyph whose bytes lie at `offset` (none when it is not composite).
+  std::vector<uint16_t> ReadData(uint32_t index, uint32_t offset, uint32_t size,
+                                 uint32_t glyph_count) const;
   void WriteData(PSTTFStream& stream, const PSTTFGlyphInfo& info) const;
   // Refuses composites that lead back to themselves through other composites, or nest too deep.
   void CheckComposites(uint32_t glyph_count) const;

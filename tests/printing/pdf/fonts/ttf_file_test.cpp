@@ -215,9 +215,9 @@ TEST(PSTTFCharCacheList, KeepsTheFirstGlyphOfACode) {
   EXPECT_EQ(cache.IndexOf(U'B'), 0);
   EXPECT_EQ(cache.IndexOf(U'Z'), -1);
   cache.SortByGlyphIndex();
-  EXPECT_EQ(cache.GetCacheItem(0).char_code, U'A');
-  EXPECT_EQ(cache.GetCacheItem(1).char_code, U'\U0001F600');
-  EXPECT_EQ(cache.GetCacheItem(2).glyph_index, 5);
+  EXPECT_EQ(cache.GetCacheItem(0).CharCode(), U'A');
+  EXPECT_EQ(cache.GetCacheItem(1).CharCode(), U'\U0001F600');
+  EXPECT_EQ(cache.GetCacheItem(2).GlyphIndex(), 5);
 }
 
 // The subset of an installed font: outlines only for the used glyphs and their components, the
@@ -232,9 +232,9 @@ TEST(PSTTFFile, SubsetKeepsUsedGlyphsAndAValidProgram) {
   for (char32_t c : {U'A', U'\u010D', U'\u2654'}) cache.Add(c, file.GetGlyphIndex(c));
   const PSTTFGlyphInfo* c_caron = file.FindGlyphInfo(file.GetGlyphIndex(U'\u010D'));
   ASSERT_TRUE(c_caron);
-  ASSERT_EQ(c_caron->component_glyphs.size(), 2u) << "c with caron is a composite here";
+  ASSERT_EQ(c_caron->ComponentCount(), 2) << "c with caron is a composite here";
   std::set<uint32_t> expected{0, file.GetGlyphIndex(U'A'), file.GetGlyphIndex(U'\u010D')};
-  expected.insert(c_caron->component_glyphs.begin(), c_caron->component_glyphs.end());
+  expected.insert(c_caron->ComponentGlyphs().begin(), c_caron->ComponentGlyphs().end());
 
   file.Rebuild(cache);
   const std::vector<uint8_t> subset = file.SaveToStream();
@@ -269,7 +269,7 @@ TEST(PSTTFFile, SubsetKeepsUsedGlyphsAndAValidProgram) {
     if (loca[g + 1] > loca[g]) with_outline.insert(static_cast<uint32_t>(g));
   }
   EXPECT_EQ(with_outline, expected);
-  EXPECT_EQ(cache.GetCacheItem(0).glyph_index, 0) << "the cache is sorted by glyph";
+  EXPECT_EQ(cache.GetCacheItem(0).GlyphIndex(), 0) << "the cache is sorted by glyph";
 }
 
 TEST(PSTTFFile, SubsetOfTheSmallFontReadsBack) {
