@@ -83,6 +83,8 @@ struct DeleteContentOptions {
   bool force_remove_inner_fields = false;
   bool leave_field_if_result_is_removed = false;
   bool backspace_pressed = false;
+  // Fields are not looked at: the range goes plainly (a field's old result being replaced).
+  bool suppress_field_delete = false;
 };
 
 // Tells the model when a section is inserted or removed.
@@ -350,13 +352,18 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
 
   // Deleting content and the last-paragraph fix (delete_content.cpp). Each runs inside the
   // model's update as one undo step; a position outside the story raises the "logPosition" error.
-  void DeleteContent(int32_t log_position, int32_t length,
+  // True when a section break was deleted.
+  bool DeleteContent(int32_t log_position, int32_t length,
                      const DeleteContentOptions& options = {});
   void DeleteBackContent(int32_t log_position, int32_t length,
                          bool document_last_paragraph_selected);
   // Replaces `length` characters at `position` with `text` (line breaks become paragraphs) as one
   // undo step (replace_text.cpp). A range outside the story raises before anything changes.
   void ReplaceText(int32_t position, int32_t length, std::u16string_view text);
+  // As ReplaceText, deleting with the fields switches of `options` (the last-paragraph and
+  // backspace switches are the replacement's own).
+  void ReplaceText(int32_t position, int32_t length, std::u16string_view text,
+                   const DeleteContentOptions& options);
 
   // Field texts and hyperlinks (field_hyperlink_operations.cpp), each one undo step. The code
   // (or the result) between the field's marks is replaced; the marks stay.

@@ -33,13 +33,16 @@ class CodeViewScope {
 void PieceTable::ModifyFieldCode(Field& field, std::u16string_view text) {
   CodeViewScope scope(field, true);
   const int32_t start = GetRunLogPosition(field.Code().Start()) + 1;
-  ReplaceText(start, GetRunLogPosition(field.Code().End()) - start, text);
+  // Only the text between the marks changes: the field itself stays whatever the range covers.
+  ReplaceText(start, GetRunLogPosition(field.Code().End()) - start, text,
+              {.suppress_field_delete = true});
 }
 
 void PieceTable::ModifyFieldResult(Field& field, std::u16string_view text) {
   CodeViewScope scope(field, false);
   const int32_t start = GetRunLogPosition(field.Result().Start());
-  ReplaceText(start, GetRunLogPosition(field.Result().End()) - start, text);
+  ReplaceText(start, GetRunLogPosition(field.Result().End()) - start, text,
+              {.suppress_field_delete = true});
 }
 
 Field* PieceTable::CreateHyperlinkField(int32_t start, int32_t length, const HyperlinkInfo& info,

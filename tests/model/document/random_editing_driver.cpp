@@ -246,6 +246,11 @@ class RandomEditingDriver::Impl {
   // Deletions cannot take a field's marks apart from the field yet: a range that holds a mark
   // is left alone (the step is named, and changes nothing).
   bool HoldsFieldMark(int32_t position, int32_t length) const;
+  // The text once a range holding no field mark is deleted, `inserted` having gone in right after
+  // it first: exactly a field's visible result takes the whole field (unless something was
+  // inserted); the part a field hides stays.
+  std::u16string TextAfterDeleting(int32_t position, int32_t length,
+                                   std::u16string_view inserted = {}) const;
   StepKind SavePoint();
   StepKind ClearHistory();
   StepKind Undo();
@@ -309,6 +314,39 @@ RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
   model_.History().Clear();
   model_.SetModified(false);
   states_.push_back(Take());
+}
+
+std::u16string RandomEditingDriver::Impl::TextAfterDeleting(int32_t position, int32_t length,
+                                                            std::u16string_view inserted) const {
+  std::u16string text = Text().insert(static_cast<size_t>(position + length), inserted);
+  if (length <= 0) return text;
+  const bool keep_fields = !inserted.empty();
+  const PieceTable& story = Story();
+  const RunInfo range = story.FindRunInfo(position, length);
+  const Field* field = story.FindFieldByRunIndex(range.Start().RunIndex());
+  if (!keep_fields && field && field == story.FindFieldByRunIndex(range.End().RunIndex()) &&
+      !field->IsCodeView() && field->Result().End() > field->Result().Start() &&
+      position == story.GetRunLogPosition(field->Result().Start()) &&
+      position + length == story.GetRunLogPosition(field->Result().End())) {
+    const int32_t first = story.GetRunLogPosition(field->FirstRunIndex());
+    const int32_t end = story.GetRunLogPosition(field->LastRunIndex()) + 1;
+    return text.erase(static_cast<size_t>(first), static_cast<size_t>(end - first));
+  }
+  // A run is hidden when its field shows the other part, or when its field lies in the part its
+  // own parent hides.
+  const auto hidden = [&story](int32_t run_index) {
+    const Field* f = story.FindFieldByRunIndex(run_index);
+    if (!f) return false;
+    if (const Field* parent = f->Parent())
+      if (parent->IsCodeView() ? parent->Result().Contains(*f) : parent->Code().Contains(*f))
+        return true;
+    return f->IsCodeView() ? f->Result().Contains(run_index) : f->Code().Contains(run_index);
+  };
+  for (int32_t p = position + length - 1; p >= position; --p) {
+    const RunInfo at = story.FindRunInfo(p, 1);
+    if (!hidden(at.Start().RunIndex())) text.erase(static_cast<size_t>(p), 1);
+  }
+  return text;
 }
 
 std::u16string RandomEditingDriver::Impl::Text() const {
@@ -443,9 +481,9 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Delete() {
   const int32_t length = AnyLength(position);
   last_step_ = "delete " + Number(length) + " at " + Number(position);
   if (HoldsFieldMark(position, length)) return StepKind::Unchanged;
-  // The story's final mark always stays; short of it, exactly the range goes.
+  // The story's final mark always stays; short of it, the range goes as the fields allow.
   if (position + length <= Story().DocumentEndLogPosition())
-    expected_text_ = Text().erase(static_cast<size_t>(position), static_cast<size_t>(length));
+    expected_text_ = TextAfterDeleting(position, length);
   Story().DeleteContent(position, length);
   return StepKind::Edit;
 }
@@ -466,7 +504,9 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Replace() {
   last_step_ = "replace " + Number(length) + " at " + Number(position) + " with \"" +
                Utf16ToUtf8(text) + "\"";
   if (HoldsFieldMark(position, length)) return StepKind::Unchanged;
-  expected_text_ = Text().replace(static_cast<size_t>(position), static_cast<size_t>(length), text);
+  // The new text goes in after the range before the range goes, so a field whose result is
+  // replaced keeps its marks.
+  expected_text_ = TextAfterDeleting(position, length, text);
   Story().ReplaceText(position, length, text);
   // Replacing nothing is typing, and may extend the typing before it.
   if (length == 0)
