@@ -428,6 +428,28 @@ int32_t Table::GetLastCellColumnIndexConsiderRowGrid(const TableRow& row, bool l
   return static_cast<int32_t>(std::clamp<int64_t>(result, INT32_MIN, INT32_MAX));
 }
 
+TableCell* Table::GetCellByColumnIndex(const TableRow& row, int32_t column_index) {
+  int64_t start = row.GridBefore();
+  for (int32_t i = 0; i < row.CellCount(); ++i) {
+    TableCell* cell = row.GetCell(i);
+    const int64_t end = start + cell->ColumnSpan();
+    if (column_index >= start && column_index < end) return cell;
+    start = end;
+  }
+  return nullptr;
+}
+
+TableCell* Table::GetCellByStartColumnIndex(const TableRow& row, int32_t column_index,
+                                            bool layout_index) {
+  int64_t start = layout_index ? row.LayoutProperties().grid_before : row.GridBefore();
+  for (int32_t i = 0; i < row.CellCount(); ++i) {
+    TableCell* cell = row.GetCell(i);
+    if (start >= column_index) return cell;
+    start += layout_index ? cell->LayoutProperties().column_span : cell->ColumnSpan();
+  }
+  return nullptr;
+}
+
 int64_t Table::GetTotalCellsInRowConsiderGrid(const TableRow& row) {
   int64_t result = static_cast<int64_t>(row.GridBefore()) + row.GridAfter();
   for (int32_t i = 0; i < row.CellCount(); ++i) result += row.GetCell(i)->ColumnSpan();

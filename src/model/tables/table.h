@@ -22,12 +22,16 @@
 
 #include "model/core/custom_table.h"
 #include "model/core/document_model_change_actions.h"
+#include "model/core/utils_types.h"
 #include "model/core/widths_info.h"
 #include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 
 namespace qw {
+
+// A width or position the caller does not give.
+inline constexpr int32_t kMinInt = INT32_MIN;
 
 class PieceTable;
 class DocumentModel;
@@ -409,6 +413,12 @@ class Table : public CustomTable {
   static int32_t GetAbsoluteCellIndexInRow(const TableRow& row, int32_t column_index,
                                            bool layout_index);
   static int32_t GetLastCellColumnIndexConsiderRowGrid(const TableRow& row, bool layout_index);
+  // The row's own cell whose columns, counted from its grid before, hold the column; null when
+  // none does (no earlier row is asked).
+  static TableCell* GetCellByColumnIndex(const TableRow& row, int32_t column_index);
+  // The row's first cell starting at or after the column; null past the last cell.
+  static TableCell* GetCellByStartColumnIndex(const TableRow& row, int32_t column_index,
+                                              bool layout_index);
   static int64_t GetTotalCellsInRowConsiderGrid(const TableRow& row);
   int32_t FindTotalColumnsCountInTable() const;
   static int32_t GetCellColumnIndexConsiderRowGrid(const TableCell& cell) {
@@ -479,9 +489,26 @@ class Table : public CustomTable {
   static int32_t CalculateNewSpan(int32_t old_span, TableGridIntervalIterator& iterator);
   static bool AllCellsHasVerticalMerge(const TableRow& row);
   // Preferred widths of the cells.
+  // The widths a new table starts with. `fixed_column_width` and `outer_column_width` are
+  // kMinInt when not given.
+  void InitializeColumnWidths(TableAutoFitBehaviorType auto_fit_behavior,
+                              int32_t fixed_column_width, int32_t outer_column_width,
+                              bool match_horizontal_table_indents_to_text_edge);
   void SetAllColumnsWidthsToFixedColumnWidths(int32_t width);
   void DistributeHundredPercentToAllColumns();
   static bool IsCellWidthDefined(int32_t width);
+  static void ApplyWidthModelUnits(TableCell& cell, int32_t width);
+  // Fiftieths of a percent; the last cell of a row takes the correction that makes 5000.
+  static void ApplyWidthPercentBased(TableCell& cell, int32_t width,
+                                     int32_t last_column_correction);
+  // The width the table spans in a page column: the column's, plus the first row's outer cell
+  // margins unless the table's indents match the text edge.
+  int32_t GetTableWidth(int32_t column_width,
+                        bool match_horizontal_table_indents_to_text_edge) const;
+
+  // When the table's paragraphs do not all carry the first one's frame, every paragraph gets the
+  // default frame (none) and the table is marked as holding frames.
+  void EnsureTableHasSameFrameProperties();
 
   TableLayoutInfo* CachedTableLayoutInfo() const { return cached_layout_info_.get(); }
   void SetCachedTableLayoutInfo(std::unique_ptr<TableLayoutInfo> info);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid.h"
@@ -212,11 +213,18 @@ bool Table::IsCellWidthDefined(int32_t width) {
          width != std::numeric_limits<int32_t>::min();
 }
 
+void Table::ApplyWidthModelUnits(TableCell& cell, int32_t width) {
+  cell.Properties().PreferredWidth().CopyFrom(WidthUnitInfo(WidthUnitType::ModelUnits, width));
+}
+
+void Table::ApplyWidthPercentBased(TableCell& cell, int32_t width, int32_t last_column_correction) {
+  const int32_t extra = &cell == cell.Row()->LastCell() ? last_column_correction : 0;
+  cell.Properties().PreferredWidth().CopyFrom(
+      WidthUnitInfo(WidthUnitType::FiftiethsOfPercent, width + extra));
+}
+
 void Table::SetAllColumnsWidthsToFixedColumnWidths(int32_t width) {
-  ForEachCell([&](TableCell& cell) {
-    cell.Properties().PreferredWidth().SetType(WidthUnitType::ModelUnits);
-    cell.Properties().PreferredWidth().SetValue(width);
-  });
+  ForEachCell([&](TableCell& cell) { ApplyWidthModelUnits(cell, width); });
 }
 
 void Table::DistributeHundredPercentToAllColumns() {
@@ -226,13 +234,73 @@ void Table::DistributeHundredPercentToAllColumns() {
   const int32_t columns = FindTotalColumnsCountInTable();
   if (columns < 1) return;
   const int32_t share = std::max(5000 / columns, 1);
+  ForEachCell([&](TableCell& cell) { ApplyWidthPercentBased(cell, share, 5000 % columns); });
+}
+
+int32_t Table::GetTableWidth(int32_t column_width,
+                             bool match_horizontal_table_indents_to_text_edge) const {
+  const TableRow* first_row = FirstRow();
+  if (match_horizontal_table_indents_to_text_edge || !first_row || !first_row->FirstCell())
+    return column_width;
+  return ClampToInt32(int64_t{column_width} +
+                      first_row->FirstCell()->GetActualLeftMargin().Value() +
+                      first_row->LastCell()->GetActualRightMargin().Value());
+}
+
+void Table::InitializeColumnWidths(TableAutoFitBehaviorType auto_fit_behavior,
+                                   int32_t fixed_column_width, int32_t outer_column_width,
+                                   bool match_horizontal_table_indents_to_text_edge) {
+  switch (auto_fit_behavior) {
+    case TableAutoFitBehaviorType::AutoFitToContents:
+      ForEachCell([](TableCell& cell) {
+        cell.Properties().PreferredWidth().CopyFrom(WidthUnitInfo(WidthUnitType::Auto, 0));
+      });
+      return;
+    case TableAutoFitBehaviorType::AutoFitToWindow:
+      DistributeHundredPercentToAllColumns();
+      return;
+    case TableAutoFitBehaviorType::FixedColumnWidth:
+      break;
+  }
+  properties_->PreferredWidth().CopyFrom(WidthUnitInfo(WidthUnitType::Auto, 0));
+  if (IsCellWidthDefined(fixed_column_width)) {
+    SetAllColumnsWidthsToFixedColumnWidths(fixed_column_width);
+    return;
+  }
+  const bool match = match_horizontal_table_indents_to_text_edge;
+  const DocumentModelUnitToLayoutUnitConverter& converter =
+      DocumentModel()->ToDocumentLayoutUnitConverter();
+  int32_t width = GetTableWidth(outer_column_width, match);
+  if (match) width = converter.ToLayoutUnits(width);
+  // Shares by cell index: a row never has more cells than the table has columns.
+  int32_t cells = 0;
+  rows_.ForEach([&](TableRow& row) { cells = std::max(cells, row.CellCount()); });
+  const std::vector<int32_t> shares =
+      DistributeWidthsToAllColumns(width, std::min(FindTotalColumnsCountInTable(), cells));
   rows_.ForEach([&](TableRow& row) {
-    row.ForEachCell([&](TableCell& cell) {
-      const int32_t extra = &cell == row.LastCell() ? 5000 % columns : 0;
-      cell.Properties().PreferredWidth().SetType(WidthUnitType::FiftiethsOfPercent);
-      cell.Properties().PreferredWidth().SetValue(share + extra);
-    });
+    for (int32_t i = 0; i < row.CellCount() && i < static_cast<int32_t>(shares.size()); ++i) {
+      const int32_t share = shares[static_cast<size_t>(i)];
+      ApplyWidthModelUnits(*row.GetCell(i), match ? converter.ToModelUnits(share) : share);
+    }
   });
+}
+
+void Table::EnsureTableHasSameFrameProperties() {
+  const int32_t start = StartParagraphIndex();
+  const int32_t end = EndParagraphIndex();
+  if (start < 0 || int64_t{end} - start < 2 || end >= piece_table_->Paragraphs().Count()) return;
+  const ParagraphCollection& paragraphs = piece_table_->Paragraphs();
+  const std::unique_ptr<MergedFrameProperties> first =
+      paragraphs.GetItem(start)->GetMergedFrameProperties();
+  bool differ = false;
+  for (int32_t p = start + 1; p < end && !differ; ++p) {
+    const std::unique_ptr<MergedFrameProperties> other =
+        paragraphs.GetItem(p)->GetMergedFrameProperties();
+    differ = first ? !other || !first->Equals(*other) : other != nullptr;
+  }
+  if (!differ) return;
+  for (int32_t p = start; p <= end; ++p) paragraphs.GetItem(p)->SetDefaultFrameProperties();
+  is_contains_frame_ = true;
 }
 
 }  // namespace qw
