@@ -26,6 +26,7 @@ enum class DocumentCapabilityOption : uint8_t {
   Simple,
   MultiLevel,
   FloatingObjects,
+  Sections,
 };
 
 // The base answers no to every question; the document's options answer from their values.
@@ -46,6 +47,7 @@ class CustomDocumentCapabilitiesOptions {
   virtual bool SimpleAllowed() const { return false; }
   virtual bool MultiLevelAllowed() const { return false; }
   virtual bool FloatingObjectsAllowed() const { return false; }
+  virtual bool SectionsAllowed() const { return false; }
 
   MulticastEvent<DocumentCapabilityOption>& Changed() { return changed_; }
 
@@ -100,6 +102,7 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
   bool FloatingObjectsAllowed() const override {
     return IsAllowed(DocumentCapabilityOption::FloatingObjects);
   }
+  bool SectionsAllowed() const override { return IsAllowed(DocumentCapabilityOption::Sections); }
 
  private:
   bool IsAllowed(DocumentCapabilityOption option) const {
@@ -107,7 +110,7 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
     return v == DocumentCapability::Default || v == DocumentCapability::Enabled;
   }
 
-  std::array<DocumentCapability, 13> values_{};
+  std::array<DocumentCapability, 14> values_{};
 };
 
 }  // namespace qw

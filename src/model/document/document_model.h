@@ -61,6 +61,7 @@
 namespace qw {
 
 class DocumentModel;
+class ISpellCheckerAutoCorrectCustomRule;
 struct FieldUpdateOnLoadOptions;
 class NumberingListCalculatorCache;
 class RichEditCommandsCreationStrategy;
@@ -122,8 +123,12 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void Clear() override;
   // Typed text never lengthens a page number or note reference (run_inserters.cpp).
   std::unique_ptr<SimpleTextInserter> CreateTextInserter() override;
-  // One undo step: the symbol becomes a run of its own.
+  // One undo step: the symbol becomes a run of its own (model_commands.cpp).
   void InsertFieldSymbolResult(int32_t log_position, char16_t symbol) override;
+  // Replaces `length` characters at the position with an autocorrection's text as one undo step
+  // that also undoes the rule; an empty text is refused before anything changes.
+  void ApplyAutoCorrect(int32_t log_position, int32_t length, std::u16string_view text,
+                        std::shared_ptr<ISpellCheckerAutoCorrectCustomRule> rule);
   // The text boxes anchored in this story (not owned: the model's content types own them).
   std::vector<TextBoxContentType*>& TextBoxes() { return text_boxes_; }
 
