@@ -134,8 +134,8 @@ void DocumentModelInsertSectionAtLogPositionCommand::PerformChange() {
 PieceTableInsertFieldSymbolResultAtInputPositionCommand::
     PieceTableInsertFieldSymbolResultAtInputPositionCommand(qw::PieceTable& piece_table,
                                                             int32_t log_position, char16_t symbol)
-    : PieceTableInsertTextAtLogPositionCommand(piece_table, log_position,
-                                               std::u16string(1, symbol), false),
+    : PieceTableInsertTextAtLogPositionCommand(piece_table, log_position, std::u16string(1, symbol),
+                                               false),
       story_(&piece_table),
       symbol_(symbol) {}
 

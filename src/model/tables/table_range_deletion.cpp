@@ -88,8 +88,7 @@ bool TableRangeDeletion::ShouldDeleteTableRows(const RunInfo& run_info,
          (a && b && starts_row && ends_row);
 }
 
-bool TableRangeDeletion::IsRowEntirelySelected(const TableRow& row,
-                                               const RunInfo& run_info) const {
+bool TableRangeDeletion::IsRowEntirelySelected(const TableRow& row, const RunInfo& run_info) const {
   const TableCell* first = row.FirstCell();
   const TableCell* last = row.LastCell();
   if (!first || !last) return false;
@@ -101,11 +100,10 @@ bool TableRangeDeletion::IsRowEntirelySelected(const TableRow& row,
 
 std::vector<TableRow*> TableRangeDeletion::GetEntirelySelectedRows(const RunInfo& run_info) const {
   std::vector<TableRow*> rows;
-  const std::unique_ptr<TableCellNode> tree = TableCellsManagerOf(*piece_table_)
-                                                  .GetCellSubTree(
-                                                      run_info.NormalizedStart().ParagraphIndex(),
-                                                      run_info.NormalizedEnd().ParagraphIndex(),
-                                                      -1);
+  const std::unique_ptr<TableCellNode> tree =
+      TableCellsManagerOf(*piece_table_)
+          .GetCellSubTree(run_info.NormalizedStart().ParagraphIndex(),
+                          run_info.NormalizedEnd().ParagraphIndex(), -1);
   if (!tree) return rows;
   // Depth first, the children from the last to the first, each child's own children before it.
   // The depth is bounded by the cell tree, which nests only as deep as the story's tables.

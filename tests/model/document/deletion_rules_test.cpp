@@ -69,15 +69,35 @@ TEST_F(DeletionRulesTest, FieldsGoWholeOnlyWhenTheirVisibleResultOrAllOfThemIsDe
     int32_t fields;
   } const cases[] = {
       {"the whole visible result takes the field", 8, 3, {}, false, u"abcd\u00B6", 0},
-      {"unless the field is to stay", 8, 3, {.leave_field_if_result_is_removed = true}, false,
-       u"ab{CODE}|cd\u00B6", 1},
-      {"or fields are not looked at", 8, 3, {.suppress_field_delete = true}, false,
-       u"ab{CODE}|cd\u00B6", 1},
+      {"unless the field is to stay",
+       8,
+       3,
+       {.leave_field_if_result_is_removed = true},
+       false,
+       u"ab{CODE}|cd\u00B6",
+       1},
+      {"or fields are not looked at",
+       8,
+       3,
+       {.suppress_field_delete = true},
+       false,
+       u"ab{CODE}|cd\u00B6",
+       1},
       {"part of the result", 9, 2, {}, false, u"ab{CODE}r|cd\u00B6", 1},
-      {"a range ending inside the result keeps the marks and the hidden code", 0, 10, {}, false,
-       u"{CODE}s|cd\u00B6", 1},
-      {"a range starting inside the result keeps the end mark", 9, 4, {}, false,
-       u"ab{CODE}r|d\u00B6", 1},
+      {"a range ending inside the result keeps the marks and the hidden code",
+       0,
+       10,
+       {},
+       false,
+       u"{CODE}s|cd\u00B6",
+       1},
+      {"a range starting inside the result keeps the end mark",
+       9,
+       4,
+       {},
+       false,
+       u"ab{CODE}r|d\u00B6",
+       1},
       {"the hidden code alone deletes nothing", 3, 2, {}, false, u"ab{CODE}res|cd\u00B6", 1},
       {"shown, the code can be edited", 3, 2, {}, true, u"ab{DE}res|cd\u00B6", 1},
       {"the whole field", 2, 10, {}, false, u"abcd\u00B6", 0},
@@ -127,8 +147,7 @@ TEST_F(DeletionRulesTest, BookmarksAndPermissionsInsideTheRangeGo) {
       {2, 2, false, true, true},    // collapsed, strictly inside
       {2, 3, false, true, true},    // strictly inside
       {2, 4, false, false, false},  // ends at End
-      {2, 4, true, true, false},
-      {0, 2, true, false, false},  // begins before the range
+      {2, 4, true, true, false},   {0, 2, true, false, false},  // begins before the range
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << "-" << c.end << " " << c.can_expand);
@@ -181,14 +200,34 @@ TEST_F(ListParagraphDeletionTest, DeletingAParagraphMarkFollowsTheListRules) {
     const char16_t* text;
     std::vector<bool> in_list_after;
   } const cases[] = {
-      {"an empty list paragraph goes", {u"ab", u"", u"cd"}, {false, true, false}, 1, true,
-       u"ab\u00B6cd\u00B6", {false, false}},
-      {"a list item joins the next, keeping its number", {u"ab", u"cd"}, {true, false}, 0, true,
-       u"abcd\u00B6", {true}},
-      {"the first number wins with the first style", {u"ab", u"cd"}, {false, true}, 0, true,
-       u"abcd\u00B6", {false}},
-      {"the second number wins otherwise", {u"ab", u"cd"}, {false, true}, 0, false,
-       u"abcd\u00B6", {true}},
+      {"an empty list paragraph goes",
+       {u"ab", u"", u"cd"},
+       {false, true, false},
+       1,
+       true,
+       u"ab\u00B6cd\u00B6",
+       {false, false}},
+      {"a list item joins the next, keeping its number",
+       {u"ab", u"cd"},
+       {true, false},
+       0,
+       true,
+       u"abcd\u00B6",
+       {true}},
+      {"the first number wins with the first style",
+       {u"ab", u"cd"},
+       {false, true},
+       0,
+       true,
+       u"abcd\u00B6",
+       {false}},
+      {"the second number wins otherwise",
+       {u"ab", u"cd"},
+       {false, true},
+       0,
+       false,
+       u"abcd\u00B6",
+       {true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,8 +250,7 @@ TEST_F(ListParagraphDeletionTest, DeletingAParagraphMarkFollowsTheListRules) {
     EXPECT_EQ(Shown(Main()), c.text);
     ASSERT_EQ(Main().Paragraphs().Count(), static_cast<int32_t>(c.in_list_after.size()));
     for (size_t i = 0; i < c.in_list_after.size(); ++i)
-      EXPECT_EQ(Main().Paragraphs()[static_cast<int32_t>(i)]->IsInList(), c.in_list_after[i])
-          << i;
+      EXPECT_EQ(Main().Paragraphs()[static_cast<int32_t>(i)]->IsInList(), c.in_list_after[i]) << i;
     model_->Undo();
     EXPECT_EQ(testing_dump::DumpWithStructure(*model_), before);
   }
@@ -226,10 +264,10 @@ TEST(SectionDeletion, ARangeCoveringASectionRemovesItAndOneEndingAfterABreakMerg
     const char16_t* shown;
     int32_t sections;
   } const cases[] = {
-      {3, 3, true, u"ab\u00A7ef\u00B6", 2},       // all of the middle section
-      {2, 1, true, u"abcd\u00A7ef\u00B6", 2},     // the first break only
-      {1, 3, true, u"ad\u00A7ef\u00B6", 2},       // across the first break
-      {0, 6, true, u"ef\u00B6", 1},                // the first two sections
+      {3, 3, true, u"ab\u00A7ef\u00B6", 2},          // all of the middle section
+      {2, 1, true, u"abcd\u00A7ef\u00B6", 2},        // the first break only
+      {1, 3, true, u"ad\u00A7ef\u00B6", 2},          // across the first break
+      {0, 6, true, u"ef\u00B6", 1},                  // the first two sections
       {3, 1, false, u"ab\u00A7d\u00A7ef\u00B6", 3},  // inside a section
   };
   for (const Case& c : cases) {
