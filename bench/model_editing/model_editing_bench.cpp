@@ -9,20 +9,10 @@
 #include "formats/core/plain_text_format.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "story_text.h"
 
 namespace qw {
 namespace {
-
-constexpr int kParagraphsPerPage = 40;
-
-std::u16string PagesOfText(int pages) {
-  const std::u16string paragraph =
-      u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs.\r\n";
-  std::u16string text;
-  text.reserve(paragraph.size() * kParagraphsPerPage * static_cast<size_t>(pages));
-  for (int i = 0; i < kParagraphsPerPage * pages; ++i) text += paragraph;
-  return text;
-}
 
 // Typing: one character per keystroke, each its own update and undo step.
 void TypeAt(benchmark::State& state, bool middle) {
@@ -54,8 +44,8 @@ void BM_DeleteAndUndo100Pages(benchmark::State& state) {
     auto model = DocumentModel::Create();
     SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
     PieceTable& main = *model->MainPieceTable();
-    const int32_t first = main.Paragraphs().GetItem(200 * kParagraphsPerPage)->LogPosition();
-    const int32_t last = main.Paragraphs().GetItem(300 * kParagraphsPerPage)->LogPosition();
+    const int32_t first = main.Paragraphs().GetItem(200 * kBenchParagraphsPerPage)->LogPosition();
+    const int32_t last = main.Paragraphs().GetItem(300 * kBenchParagraphsPerPage)->LogPosition();
     state.ResumeTiming();
     main.DeleteContent(first, last - first);
     model->Undo();

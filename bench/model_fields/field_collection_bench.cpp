@@ -162,7 +162,9 @@ void BM_UpdateNestedFields(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateNestedFields)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// SEQ fields are counted from the last one counted on, not from the start of the story.
+// SEQ fields are counted from the last one counted on, not from the start of the story. All of
+// them stand in one paragraph here, where every position the story looks up is summed from the
+// paragraph's first run.
 void BM_UpdateSequenceFields(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
@@ -186,6 +188,35 @@ BENCHMARK(BM_UpdateSequenceFields)
     ->Arg(2000)
     ->Arg(4000)
     ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// Numbered captions: one SEQ field per paragraph, as figures and tables are numbered. The fields'
+// own work (counting, reading codes, replacing results) is linear in their number.
+void BM_UpdateSequenceCaptions(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  const std::u16string code = u"SEQ Figure";
+  const auto paragraph_length = static_cast<int32_t>(code.size()) + 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = StoryWithText(0);
+    qw::AddFieldServices(*model);
+    qw::PieceTable& story = *model->MainPieceTable();
+    for (int32_t i = 0; i < count; ++i) {
+      story.InsertText(story.DocumentEndLogPosition(), code);
+      story.InsertParagraph(story.DocumentEndLogPosition());
+    }
+    for (int32_t i = count - 1; i >= 0; --i)
+      story.CreateField(i * paragraph_length, paragraph_length - 1);
+    state.ResumeTiming();
+    qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
+    benchmark::DoNotOptimize(story.DocumentEndLogPosition());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_UpdateSequenceCaptions)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

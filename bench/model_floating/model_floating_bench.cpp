@@ -8,20 +8,10 @@
 #include "model/document/floating_object_anchor_run.h"
 #include "model/document/run_inserters.h"
 #include "model/document/text_manipulator_helper.h"
+#include "story_text.h"
 
 namespace qw {
 namespace {
-
-constexpr int kParagraphsPerPage = 40;
-
-std::u16string PagesOfText(int pages) {
-  const std::u16string paragraph =
-      u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs.\r\n";
-  std::u16string text;
-  text.reserve(paragraph.size() * kParagraphsPerPage * static_cast<size_t>(pages));
-  for (int i = 0; i < kParagraphsPerPage * pages; ++i) text += paragraph;
-  return text;
-}
 
 // The typing hot path: 100,000 keystrokes, each its own update, growing one run.
 void BM_TypeThroughTextInserter(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "base/stream.h"
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
+#include "model/core/story_pool_object.h"
 #include "model/document/document_model.h"
 
 namespace {
@@ -35,7 +36,14 @@ std::string OrdinaryText(int64_t size) {
   return text;
 }
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// The heap in use, large blocks the allocator maps on their own included, with the story pool's
+// slabs counted by the blocks alive in them: a pool keeps the blocks freed by the last
+// iteration's document, which the next one takes again.
+size_t HeapInUse() {
+  const struct mallinfo2 heap = mallinfo2();
+  const qw::StoryPoolUsage pool = qw::GetStoryPoolUsage();
+  return heap.uordblks + heap.hblkhd - pool.reserved + pool.in_use;
+}
 
 void Load(benchmark::State& state, const std::string& bytes) {
   qw::RegisterPlainTextFileFormats();

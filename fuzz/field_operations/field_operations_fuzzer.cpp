@@ -86,10 +86,6 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
   const int32_t end = story.DocumentEndLogPosition();
   const int32_t field_count = story.Fields().Count();
   qw::Field* field = field_count > 0 ? story.Fields().GetItem(bytes.Below(field_count)) : nullptr;
-  // Replacing a code or a result that holds other fields deletes across their marks, which the
-  // story's deletion does not handle yet: such texts are left alone, as the random editing test
-  // leaves them.
-  qw::Field* leaf = field && story.GetChildFieldIndexes(*field).empty() ? field : nullptr;
   try {
     last_operation = bytes.Below(14);
     switch (last_operation) {
@@ -125,10 +121,10 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
         if (field) story.ToggleFieldLocked(*field);
         break;
       case 8:
-        if (leaf) story.ModifyFieldCode(*leaf, bytes.Text());
+        if (field) story.ModifyFieldCode(*field, bytes.Text());
         break;
       case 9:
-        if (leaf) story.ModifyFieldResult(*leaf, bytes.Text());
+        if (field) story.ModifyFieldResult(*field, bytes.Text());
         break;
       case 10:
         if (model.History().CanUndo()) model.Undo();
@@ -138,7 +134,7 @@ bool Operate(qw::DocumentModel& model, qw::PieceTable& story, Bytes& bytes) {
             u"SEQ a",          u"SEQ a \\r 5", u"IF 1 = 1 \"yes\" \"no\"", u"SYMBOL 65",
             u"DOCVARIABLE v",  u"= 1+2",       u"HYPERLINK \"x\"",         u"MERGEFIELD m",
             u"TC \"e\" \\l 2", u"NUMPAGES",    u"PAGEREF bm \\h",          u"DATE \\@ \"'x\""};
-        if (leaf) story.ModifyFieldCode(*leaf, kCodes[bytes.Below(std::size(kCodes))]);
+        if (field) story.ModifyFieldCode(*field, kCodes[bytes.Below(std::size(kCodes))]);
         break;
       }
       case 13:

@@ -1,6 +1,9 @@
 #include "formats/core/plain_text_content.h"
 
+#include <algorithm>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "base/code_page.h"
 #include "base/exception.h"
@@ -32,6 +35,83 @@ void CheckTextCanFit(int64_t byte_count, int32_t max_bytes_per_unit) {
 }
 
 std::u16string EncodingName(int32_t code_page) { return Format(u"%d", code_page); }
+
+// Files are looked at and decoded a piece at a time, so that no step holds a second copy of the
+// whole text in a wider form.
+constexpr size_t kPieceSize = size_t{1} << 20;
+
+bool IsUtf8Continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// The UTF-16 code units of well-formed UTF-8: one for every byte that starts a character, and a
+// second for those of four bytes (a surrogate pair).
+int64_t Utf8CodeUnits(std::span<const uint8_t> bytes) {
+  int64_t units = 0;
+  for (uint8_t byte : bytes) units += (IsUtf8Continuation(byte) ? 0 : 1) + (byte >= 0xF0 ? 1 : 0);
+  return units;
+}
+
+// The length of the longest start of `bytes` that ends between two UTF-8 characters: a piece cut
+// there decodes as the whole would.
+size_t Utf8PieceEnd(std::span<const uint8_t> bytes) {
+  size_t end = bytes.size();
+  for (size_t back = 0; back < 3 && end > 0 && IsUtf8Continuation(bytes[end - 1]); ++back) --end;
+  if (end > 0 && bytes[end - 1] >= 0xC0) return end - 1;
+  return bytes.size();
+}
+
+// A file with more bytes than a document has positions may still hold few enough characters in
+// UTF-8, which spends up to three bytes on one code unit. It is counted piece by piece before it
+// is read whole, and refused as soon as what is left cannot fit even at the widest: three bytes a
+// unit in UTF-8, four when the encoding is still to be detected (the widest of them all). When
+// detection is on, the count holds only while the bytes seen are UTF-8 without a null character;
+// past that, detection may pick an encoding that counts otherwise, and the file is left to the
+// checks after decoding.
+void CheckUtf8TextCanFit(Stream& stream, bool detect) {
+  const int64_t size = stream.Size();
+  const int64_t widest = detect ? kMaxBytesPerCodeUnit : 3;
+  std::vector<uint8_t> piece(kPieceSize);
+  stream.SetPosition(0);
+  int64_t units = 0;
+  int64_t seen = 0;
+  size_t carried = 0;  // the bytes of a character cut by the last piece's end
+  for (;;) {
+    const size_t read =
+        stream.Read(std::span<uint8_t>(piece).subspan(carried, piece.size() - carried));
+    if (read == 0) return;
+    const size_t filled = carried + read;
+    const size_t end = Utf8PieceEnd(std::span<const uint8_t>(piece.data(), filled));
+    const std::span<const uint8_t> whole(piece.data(), end);
+    if (detect && (!IsValidUtf8(whole) || std::find(whole.begin(), whole.end(), 0) != whole.end()))
+      return;
+    units += Utf8CodeUnits(whole);
+    seen += static_cast<int64_t>(end);
+    if (units + (size - seen) / widest > kMaxTextLength) ThrowTextTooLong();
+    carried = filled - end;
+    std::copy(piece.begin() + static_cast<std::ptrdiff_t>(end),
+              piece.begin() + static_cast<std::ptrdiff_t>(filled), piece.begin());
+  }
+}
+
+// Decodes piece by piece into a string reserved once for the whole text: decoding all at once
+// reserves two code units for every byte, twice the text's own size in ASCII. Encodings with
+// characters of several bytes other than UTF-8 are decoded whole, as their characters cannot be
+// told apart from the middle.
+DecodedText DecodeText(int32_t code_page, std::span<const uint8_t> bytes) {
+  const bool utf8 = code_page == kCodePageUtf8;
+  if (!utf8 && MaxBytesPerCodeUnit(code_page) != 1) return DecodeCodePage(code_page, bytes);
+  DecodedText result;
+  result.text.reserve(static_cast<size_t>(utf8 ? Utf8CodeUnits(bytes) : bytes.size()));
+  while (!bytes.empty()) {
+    std::span<const uint8_t> piece = bytes.first(std::min(bytes.size(), kPieceSize));
+    if (utf8 && piece.size() < bytes.size()) piece = piece.first(Utf8PieceEnd(piece));
+    DecodedText decoded = DecodeCodePage(code_page, piece);
+    if (!decoded.supported) return decoded;
+    result.complete = result.complete && decoded.complete;
+    result.text.append(decoded.text);
+    bytes = bytes.subspan(piece.size());
+  }
+  return result;
+}
 
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
@@ -82,8 +162,10 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
   const bool detect = options.AutoDetectEncoding() && options.IsDefaultActualEncoding();
   CheckTextCanFit(stream.Size(),
                   detect ? kMaxBytesPerCodeUnit : MaxBytesPerCodeUnit(options.ActualEncoding()));
+  if (stream.Size() > kMaxTextLength && (detect || options.ActualEncoding() == kCodePageUtf8))
+    CheckUtf8TextCanFit(stream, detect);
   stream.SetPosition(0);
-  const std::vector<uint8_t> bytes = stream.ReadToEnd();
+  std::vector<uint8_t> bytes = stream.ReadToEnd();
   // Plain ASCII decides nothing; saved again it stays ASCII, and what is added later is written
   // in this platform's encoding rather than in the system's legacy code page.
   bool ascii = false;
@@ -96,7 +178,9 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
   size_t skip = PreambleLength(code_page, bytes);
   if (skip == 0) skip = PreambleLength(CodePageFromPreamble(bytes), bytes);
   CheckTextCanFit(static_cast<int64_t>(bytes.size() - skip), MaxBytesPerCodeUnit(code_page));
-  DecodedText decoded = DecodeCodePage(code_page, std::span<const uint8_t>(bytes).subspan(skip));
+  DecodedText decoded = DecodeText(code_page, std::span<const uint8_t>(bytes).subspan(skip));
+  // The bytes are done with: the text goes on to the document without them beside it.
+  bytes = std::vector<uint8_t>();
   if (!decoded.supported)
     throw RichEditException(
         Format(Str(StringId::RichEditExceptionEncodingNotSupported), EncodingName(code_page)));

@@ -59,15 +59,15 @@ std::unique_ptr<ChunkedStringBuilder> PlainTextExporter::ExportSaveMemory() {
   int32_t field_code_depth = 0;
   for (int32_t i = 0; i < main.Runs().Count(); ++i) {
     const TextRunBase* run = main.Run(i);
-    if (dynamic_cast<const ParagraphRun*>(run)) {
+    if (RunAs<ParagraphRun>(run)) {
       out.Append(kLineBreak);
-    } else if (dynamic_cast<const FieldCodeStartRun*>(run)) {
+    } else if (RunAs<FieldCodeStartRun>(run)) {
       ++field_code_depth;
       if (export_hidden) out.Append(plain_text_options_->FieldCodeStartMarker());
-    } else if (dynamic_cast<const FieldCodeEndRun*>(run)) {
+    } else if (RunAs<FieldCodeEndRun>(run)) {
       if (field_code_depth > 0) --field_code_depth;
       if (export_hidden) out.Append(plain_text_options_->FieldCodeEndMarker());
-    } else if (dynamic_cast<const FieldResultEndRun*>(run)) {
+    } else if (RunAs<FieldResultEndRun>(run)) {
       if (export_hidden) out.Append(plain_text_options_->FieldResultEndMarker());
     } else if (export_hidden || (field_code_depth == 0 && !IsHidden(*run))) {
       AppendTextRun(out, TextAsShown(*run, buffer));

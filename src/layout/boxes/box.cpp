@@ -6,6 +6,8 @@
 #include "model/core/custom_piece_table.h"
 #include "model/core/paragraph_base.h"
 #include "model/core/run_base.h"
+#include "model/document/inline_picture_run.h"
+#include "model/document/picture_container_run.h"
 #include "model/document/simple_piece_table.h"
 
 namespace qw {
@@ -136,6 +138,44 @@ Ref<Box> LineBreakBox::CreateBox() const { return MakeBox<LineBreakBox>(); }
 Ref<Box> ParagraphMarkBox::CreateBox() const { return MakeBox<ParagraphMarkBox>(); }
 Ref<Box> SeparatorBox::CreateBox() const { return MakeBox<SeparatorBox>(); }
 Ref<Box> InlinePictureBox::CreateBox() const { return MakeBox<InlinePictureBox>(); }
+
+OfficeImageReference* InlinePictureBox::GetImageCore(RunBase& run) const {
+  auto* picture_run = dynamic_cast<IPictureContainerRun*>(&run);
+  return picture_run ? &picture_run->Image() : nullptr;
+}
+
+OfficeImageReference* InlinePictureBox::GetImage(CustomPieceTable& piece_table) const {
+  return GetImageCore(*GetRun(piece_table));
+}
+
+namespace {
+
+const InlinePictureRun* InlinePictureRunOf(const InlinePictureBox& box,
+                                           CustomPieceTable& piece_table) {
+  return RunAs<InlinePictureRun>(box.GetRun(piece_table));
+}
+
+}  // namespace
+
+Size InlinePictureBox::GetImageActualSizeInLayoutUnits(CustomPieceTable& piece_table) const {
+  const InlinePictureRun* run = InlinePictureRunOf(*this, piece_table);
+  if (!run) return {};
+  // Pictures carry no resolution of their own: their pixels are taken at the default one.
+  return piece_table.DocumentModel()->LayoutUnitConverter().PixelsToLayoutUnits(
+      run->Image().SizeInPixels(), OfficeImage::kDefaultResolution,
+      OfficeImage::kDefaultResolution);
+}
+
+ImageSizeMode InlinePictureBox::GetSizing(CustomPieceTable& piece_table) const {
+  const InlinePictureRun* run = InlinePictureRunOf(*this, piece_table);
+  return run ? run->Sizing() : ImageSizeMode::StretchImage;
+}
+
+ResizingShadowDisplayMode InlinePictureBox::GetResizingShadowDisplayMode(
+    CustomPieceTable& piece_table) const {
+  const InlinePictureRun* run = InlinePictureRunOf(*this, piece_table);
+  return run ? run->ResizingShadowDisplayMode() : ResizingShadowDisplayMode::Content;
+}
 Ref<Box> PageBreakBox::CreateBox() const { return MakeBox<PageBreakBox>(); }
 Ref<Box> ColumnBreakBox::CreateBox() const { return MakeBox<ColumnBreakBox>(); }
 Ref<Box> SectionMarkBox::CreateBox() const { return MakeBox<SectionMarkBox>(); }

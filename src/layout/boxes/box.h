@@ -18,6 +18,7 @@
 #include "model/core/document_model_position.h"
 #include "model/core/geometry.h"
 #include "model/core/size.h"
+#include "model/formatting/inline_object_info.h"
 #include "model/formatting/tab_formatting_info.h"
 
 namespace qw {
@@ -25,6 +26,7 @@ namespace qw {
 class CharacterFormattingInfo;
 class MergedCharacterProperties;
 class CustomPieceTable;
+class OfficeImageReference;
 class FontCache;
 class FontInfo;
 class TextColors;
@@ -422,6 +424,17 @@ class InlinePictureBox : public SinglePositionBox {
   int32_t CalcBaseAscentAndFree(CustomPieceTable& /*piece_table*/) const override {
     return Bounds().Height();
   }
+
+  // The picture's image when the box's run holds one, else null.
+  OfficeImageReference* GetImage(CustomPieceTable& piece_table) const;
+  // The image's pixels at the picture's resolution; empty for a run that is no inline picture.
+  Size GetImageActualSizeInLayoutUnits(CustomPieceTable& piece_table) const;
+  // The run's sizing and resizing shadow; StretchImage and Content for other runs.
+  ImageSizeMode GetSizing(CustomPieceTable& piece_table) const;
+  qw::ResizingShadowDisplayMode GetResizingShadowDisplayMode(CustomPieceTable& piece_table) const;
+
+ protected:
+  virtual OfficeImageReference* GetImageCore(RunBase& run) const;
 };
 
 class PageBreakBox : public MultiPositionBox {

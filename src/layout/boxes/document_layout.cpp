@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "layout/boxes/character_box_exporter.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/document/simple_piece_table.h"
@@ -399,6 +400,9 @@ std::unique_ptr<DetailRow> DocumentLayout::BuildDetailRow(
     const std::unique_ptr<IDetailRowExporter> exporter =
         character_box_level_exporter_factory_(detail_row->Characters(), Measurer());
     export_row(*exporter);
+  } else if (BoxMeasurer* measurer = Measurer()) {
+    CharacterBoxLevelDocumentLayoutExporter exporter(detail_row->Characters(), *measurer);
+    export_row(exporter);
   }
   return detail_row;
 }

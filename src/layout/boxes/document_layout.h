@@ -366,7 +366,8 @@ class IDetailRowExporter {
   virtual void ExportRowBox(Row& row, Box& box) = 0;
 };
 
-// Makes the exporter that fills a detail row's characters, measuring with the layout's measurer.
+// Makes the exporter that fills a detail row's characters, measuring with the layout's measurer;
+// without one the layout splits rows itself (CharacterBoxLevelDocumentLayoutExporter).
 using CharacterBoxLevelExporterFactory = std::function<std::unique_ptr<IDetailRowExporter>(
     CharacterBoxCollection& characters, BoxMeasurer* measurer)>;
 

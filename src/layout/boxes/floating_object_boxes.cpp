@@ -5,9 +5,13 @@
 #include <limits>
 
 #include "layout/boxes/document_layout.h"
+#include "model/core/custom_document_model.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/run_base.h"
+#include "model/core/unit_converters.h"
 #include "model/core/utils_types.h"
+#include "model/document/document_model.h"
+#include "model/document/floating_object_anchor_run.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
 #include "model/formatting/frame_properties.h"
@@ -85,8 +89,24 @@ void FloatingObjectBox::IncreaseHeight(int32_t delta) {
 
 int32_t FloatingObjectBox::ZOrder() const {
   if (!piece_table_) return 0;
-  const auto* ordered = dynamic_cast<const IZOrderedObject*>(GetRun(*piece_table_));
-  return ordered ? ordered->ZOrder() : 0;
+  const auto* anchor = RunAs<FloatingObjectAnchorRun>(GetRun(*piece_table_));
+  return anchor ? anchor->FloatingObjectProperties().ZOrder() : 0;
+}
+
+int32_t FloatingObjectBox::GetBoxEffectiveRotationAngle() const {
+  if (!piece_table_) return 0;
+  const auto* anchor = RunAs<FloatingObjectAnchorRun>(GetRun(*piece_table_));
+  if (!anchor) return 0;
+  const TextBoxContentType* text_box = anchor->Content().TextBox();
+  if (text_box && &text_box->PieceTable() == piece_table_->DocumentModel()->ActivePieceTable())
+    return 0;
+  return anchor->Shape().Rotation();
+}
+
+float FloatingObjectBox::GetBoxEffectiveRotationAngleInDegrees() const {
+  const int32_t angle = GetBoxEffectiveRotationAngle();
+  if (angle == 0) return 0;
+  return piece_table_->DocumentModel()->UnitConverter().ModelUnitsToDegreeF(angle);
 }
 
 Rect FloatingObjectBox::GetTextBoxContentBounds(

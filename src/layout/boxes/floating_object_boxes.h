@@ -119,6 +119,10 @@ class FloatingObjectBox : public SinglePositionBox {
   Rect GetTextBoxContentBounds(const std::optional<TextBoxMargins>& margins) const;
   // The z-order of the anchor run's object; 0 when the run keeps none.
   int32_t ZOrder() const;
+  // The rotation the object is drawn with, in model units (1/60000 degree): its shape's, except
+  // that a text box whose story is being edited shows upright; 0 when the run is no anchor.
+  int32_t GetBoxEffectiveRotationAngle() const;
+  float GetBoxEffectiveRotationAngleInDegrees() const;
   // The object's effective rotation in degrees, clockwise.
   float RotationAngle() const { return rotation_angle_; }
   void SetRotationAngle(float value) { rotation_angle_ = value; }

@@ -53,7 +53,7 @@ class FontCache final : public IFontCache {
                               FontStyles style);
 
   int32_t Count() const;
-  const FontInfo& GetItem(int32_t index) const;
+  const FontInfo& GetItem(int32_t index) const override;
   const DocumentLayoutUnitConverter& UnitConverter() const { return *unit_converter_; }
   const FontInfoMeasurer& Measurer() const { return *measurer_; }
   bool UseOfficeFonts() const { return use_office_fonts_; }

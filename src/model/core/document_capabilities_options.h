@@ -27,6 +27,9 @@ enum class DocumentCapabilityOption : uint8_t {
   MultiLevel,
   FloatingObjects,
   Sections,
+  HeadersFooters,
+  Tables,
+  Bookmarks,
 };
 
 // The base answers no to every question; the document's options answer from their values.
@@ -48,6 +51,9 @@ class CustomDocumentCapabilitiesOptions {
   virtual bool MultiLevelAllowed() const { return false; }
   virtual bool FloatingObjectsAllowed() const { return false; }
   virtual bool SectionsAllowed() const { return false; }
+  virtual bool HeadersFootersAllowed() const { return false; }
+  virtual bool TablesAllowed() const { return false; }
+  virtual bool BookmarksAllowed() const { return false; }
 
   MulticastEvent<DocumentCapabilityOption>& Changed() { return changed_; }
 
@@ -103,6 +109,11 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
     return IsAllowed(DocumentCapabilityOption::FloatingObjects);
   }
   bool SectionsAllowed() const override { return IsAllowed(DocumentCapabilityOption::Sections); }
+  bool HeadersFootersAllowed() const override {
+    return IsAllowed(DocumentCapabilityOption::HeadersFooters);
+  }
+  bool TablesAllowed() const override { return IsAllowed(DocumentCapabilityOption::Tables); }
+  bool BookmarksAllowed() const override { return IsAllowed(DocumentCapabilityOption::Bookmarks); }
 
  private:
   bool IsAllowed(DocumentCapabilityOption option) const {
@@ -110,7 +121,7 @@ class DocumentCapabilitiesOptions : public CustomDocumentCapabilitiesOptions {
     return v == DocumentCapability::Default || v == DocumentCapability::Enabled;
   }
 
-  std::array<DocumentCapability, 14> values_{};
+  std::array<DocumentCapability, 17> values_{};
 };
 
 }  // namespace qw

@@ -1,6 +1,8 @@
 #include "model/core/document_intervals.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <variant>
 
 #include "model/core/custom_piece_table.h"
 #include "model/core/run_base.h"
@@ -252,14 +254,309 @@ void DocumentModelPositionAnchor::Apply(const ParagraphMerged& n) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// IntervalEndIndex
+
+namespace {
+
+// Pending shifts past this many sequence numbers, or in this many entries, are applied to every
+// end at once: rare enough to cost nothing per edit, and it keeps reading an end cheap.
+constexpr size_t kMaxPendingEntries = 64;
+constexpr size_t kMinPendingShifts = 4096;
+
+}  // namespace
+
+IntervalEndIndex::~IntervalEndIndex() {
+  for (const EndRef& ref : ends_) ref.interval->end_index_ = nullptr;
+}
+
+int32_t IntervalEndIndex::KeyOf(const DocumentModelPosition& pos, Key key) {
+  switch (key) {
+    case Key::LogPosition:
+      return pos.LogPosition();
+    case Key::RunIndex:
+      return pos.RunIndex();
+    case Key::ParagraphIndex:
+      return pos.ParagraphIndex();
+  }
+  return 0;
+}
+
+int32_t IntervalEndIndex::KeyDelta(const Shift& shift, Key key) {
+  switch (key) {
+    case Key::LogPosition:
+      return shift.log_position;
+    case Key::RunIndex:
+      return shift.run_index;
+    case Key::ParagraphIndex:
+      return shift.paragraph_index;
+  }
+  return 0;
+}
+
+DocumentModelPosition& IntervalEndIndex::EndPosition(const EndRef& ref) const {
+  return ref.which == 0 ? ref.interval->interval_.Start() : ref.interval->interval_.End();
+}
+
+void IntervalEndIndex::SetSlot(size_t slot) {
+  const EndRef& ref = ends_[slot];
+  ref.interval->end_slots_[ref.which] = slot;
+}
+
+void IntervalEndIndex::Attach(CustomDocumentInterval& interval) {
+  interval.end_index_ = this;
+  interval.synced_ = sequence_;
+  for (uint8_t which = 0; which < 2; ++which) {
+    ends_.push_back({&interval, which});
+    SetSlot(ends_.size() - 1);
+  }
+  sorted_ = false;
+}
+
+void IntervalEndIndex::Detach(CustomDocumentInterval& interval) {
+  if (interval.end_index_ != this) return;
+  Sync(interval);
+  // The higher slot first, so that the lower one is still where it was recorded.
+  const size_t first = std::max(interval.end_slots_[0], interval.end_slots_[1]);
+  const size_t second = std::min(interval.end_slots_[0], interval.end_slots_[1]);
+  for (size_t slot : {first, second}) {
+    ends_[slot] = ends_.back();
+    ends_.pop_back();
+    if (slot < ends_.size()) SetSlot(slot);
+  }
+  interval.end_index_ = nullptr;
+  sorted_ = false;
+}
+
+void IntervalEndIndex::Sync(const CustomDocumentInterval& interval) const {
+  if (interval.synced_ == sequence_) return;
+  for (const PendingShifts& entry : pending_) {
+    const uint64_t end = entry.first + entry.totals.size();
+    if (interval.synced_ >= end) continue;
+    const size_t done =
+        interval.synced_ > entry.first ? static_cast<size_t>(interval.synced_ - entry.first) : 0;
+    const Shift owed_before = done > 0 ? entry.totals[done - 1] : Shift{};
+    const Shift& total = entry.totals.back();
+    // What the end has taken of this entry already moved the threshold with it.
+    const int32_t after = entry.after + KeyDelta(owed_before, entry.key);
+    for (DocumentModelPosition* pos : {&interval.interval_.Start(), &interval.interval_.End()}) {
+      if (KeyOf(*pos, entry.key) <= after) continue;
+      pos->SetLogPosition(pos->LogPosition() + total.log_position - owed_before.log_position);
+      pos->SetRunIndex(pos->RunIndex() + total.run_index - owed_before.run_index);
+      pos->SetRunStartLogPosition(pos->RunStartLogPosition() + total.run_start -
+                                  owed_before.run_start);
+      pos->SetParagraphIndex(pos->ParagraphIndex() + total.paragraph_index -
+                             owed_before.paragraph_index);
+    }
+  }
+  interval.synced_ = sequence_;
+}
+
+void IntervalEndIndex::SyncAll() {
+  for (const EndRef& ref : ends_) Sync(*ref.interval);
+  pending_.clear();
+  pending_count_ = 0;
+}
+
+bool IntervalEndIndex::InOrder(size_t left, size_t right) const {
+  Sync(*ends_[left].interval);
+  Sync(*ends_[right].interval);
+  const DocumentModelPosition& a = EndPosition(ends_[left]);
+  const DocumentModelPosition& b = EndPosition(ends_[right]);
+  if (a.LogPosition() != b.LogPosition()) return a.LogPosition() < b.LogPosition();
+  if (a.RunIndex() != b.RunIndex()) return a.RunIndex() < b.RunIndex();
+  return a.ParagraphIndex() <= b.ParagraphIndex();
+}
+
+void IntervalEndIndex::EnsureSorted() {
+  if (sorted_) return;
+  SyncAll();
+  std::stable_sort(ends_.begin(), ends_.end(), [this](const EndRef& x, const EndRef& y) {
+    const DocumentModelPosition& a = EndPosition(x);
+    const DocumentModelPosition& b = EndPosition(y);
+    if (a.LogPosition() != b.LogPosition()) return a.LogPosition() < b.LogPosition();
+    if (a.RunIndex() != b.RunIndex()) return a.RunIndex() < b.RunIndex();
+    return a.ParagraphIndex() < b.ParagraphIndex();
+  });
+  for (size_t i = 0; i < ends_.size(); ++i) SetSlot(i);
+  sorted_ = true;
+}
+
+IntervalEndIndex::Plan IntervalEndIndex::PlanFor(const TextNotification& notification) {
+  return std::visit(
+      [](const auto& n) -> Plan {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, RunInserted>) {
+          return {.key = Key::RunIndex,
+                  .from = n.new_run_index,
+                  .to = n.new_run_index,
+                  .shift = {.log_position = n.length, .run_index = 1, .run_start = n.length}};
+        } else if constexpr (std::is_same_v<N, RunRemoved>) {
+          // An end at the start of the run after the removed one records the removal's id.
+          return {.key = Key::RunIndex,
+                  .from = n.run_index,
+                  .to = n.run_index + 1,
+                  .shift = {.log_position = -n.length, .run_index = -1, .run_start = -n.length}};
+        } else if constexpr (std::is_same_v<N, RunSplit>) {
+          return {.key = Key::RunIndex,
+                  .from = n.run_index,
+                  .to = n.run_index,
+                  .shift = {.run_index = 1}};
+        } else if constexpr (std::is_same_v<N, RunJoined>) {
+          return {.key = Key::RunIndex,
+                  .from = n.joined_run_index + 1,
+                  .to = n.joined_run_index + 1,
+                  .shift = {.run_index = -1}};
+        } else if constexpr (std::is_same_v<N, RunMerged>) {
+          // Ends exactly where the text was appended are delivered: permissions decide there
+          // which side the text joins.
+          const int32_t old_end =
+              DocumentModelPosition::FromRunEnd(n.piece_table, n.run_index).LogPosition() -
+              n.delta_run_length;
+          return {.key = Key::LogPosition,
+                  .from = old_end,
+                  .to = old_end,
+                  .shift = {.log_position = n.delta_run_length, .run_start = n.delta_run_length}};
+        } else if constexpr (std::is_same_v<N, RunUnmerged>) {
+          return {.key = Key::RunIndex,
+                  .from = n.run_index + 1,
+                  .to = n.run_index,
+                  .shift = {.log_position = n.delta_run_length, .run_start = n.delta_run_length}};
+        } else if constexpr (std::is_same_v<N, ParagraphInserted>) {
+          return {.key = Key::RunIndex,
+                  .from = n.run_index,
+                  .to = n.run_index,
+                  .shift = {.paragraph_index = 1}};
+        } else if constexpr (std::is_same_v<N, ParagraphRemoved>) {
+          return {.key = Key::ParagraphIndex,
+                  .from = n.paragraph_index,
+                  .to = n.paragraph_index + 1,
+                  .shift = {.paragraph_index = -1}};
+        } else {
+          static_assert(std::is_same_v<N, ParagraphMerged>);
+          return {.key = Key::ParagraphIndex,
+                  .from = n.paragraph_index - 1,
+                  .to = n.paragraph_index + 1,
+                  .shift = {.paragraph_index = -1}};
+        }
+      },
+      notification);
+}
+
+void IntervalEndIndex::Record(const Plan& plan) {
+  const Shift& shift = plan.shift;
+  if (shift.log_position == 0 && shift.run_index == 0 && shift.run_start == 0 &&
+      shift.paragraph_index == 0)
+    return;
+  if (ends_.empty()) return;
+  if (pending_.size() >= kMaxPendingEntries ||
+      pending_count_ >= std::max(kMinPendingShifts, ends_.size()))
+    SyncAll();
+  const int32_t key_delta = KeyDelta(shift, plan.key);
+  if (!pending_.empty()) {
+    PendingShifts& last = pending_.back();
+    const Shift& total = last.totals.back();
+    const int32_t owed = KeyDelta(total, last.key);
+    // Typing on: the same kind of shift past the same point, moved on by the text before it.
+    if (last.key == plan.key && owed >= 0 && key_delta >= 0 && last.after + owed == plan.to) {
+      last.totals.push_back({.log_position = total.log_position + shift.log_position,
+                             .run_index = total.run_index + shift.run_index,
+                             .run_start = total.run_start + shift.run_start,
+                             .paragraph_index = total.paragraph_index + shift.paragraph_index});
+      ++pending_count_;
+      ++sequence_;
+      return;
+    }
+  }
+  pending_.push_back({.key = plan.key, .after = plan.to, .first = sequence_, .totals = {shift}});
+  ++pending_count_;
+  ++sequence_;
+}
+
+void IntervalEndIndex::Follow(const TextNotification& notification,
+                              const std::function<void()>& deliver) {
+  EnsureSorted();
+  const Plan plan = PlanFor(notification);
+  auto key_of = [&](const EndRef& ref) {
+    Sync(*ref.interval);
+    return KeyOf(EndPosition(ref), plan.key);
+  };
+  const auto first = std::partition_point(
+      ends_.begin(), ends_.end(), [&](const EndRef& ref) { return key_of(ref) < plan.from; });
+  const auto last = std::partition_point(first, ends_.end(),
+                                         [&](const EndRef& ref) { return key_of(ref) <= plan.to; });
+  const size_t lo = static_cast<size_t>(first - ends_.begin());
+  const size_t hi = static_cast<size_t>(last - ends_.begin());
+  touched_.clear();
+  ++touch_round_;
+  for (size_t i = lo; i < hi; ++i) {
+    CustomDocumentInterval* interval = ends_[i].interval;
+    if (interval->touch_round_ == touch_round_) continue;
+    interval->touch_round_ = touch_round_;
+    Sync(*interval);
+    touched_.push_back(interval);
+  }
+  delivering_ = true;
+  try {
+    if (!touched_.empty()) deliver();
+  } catch (...) {
+    delivering_ = false;
+    sorted_ = false;
+    touched_.clear();
+    throw;
+  }
+  delivering_ = false;
+  Record(plan);
+  // The delivered intervals moved by their own rules: the new shift is not theirs.
+  for (CustomDocumentInterval* interval : touched_) interval->synced_ = sequence_;
+  Settle(lo, hi);
+  touched_.clear();
+}
+
+// The delivered ends may have changed places among themselves; an end of theirs outside the
+// window that left its place puts the whole order out of date.
+void IntervalEndIndex::Settle(size_t lo, size_t hi) {
+  std::stable_sort(ends_.begin() + static_cast<ptrdiff_t>(lo),
+                   ends_.begin() + static_cast<ptrdiff_t>(hi),
+                   [this](const EndRef& x, const EndRef& y) {
+                     const DocumentModelPosition& a = EndPosition(x);
+                     const DocumentModelPosition& b = EndPosition(y);
+                     if (a.LogPosition() != b.LogPosition())
+                       return a.LogPosition() < b.LogPosition();
+                     if (a.RunIndex() != b.RunIndex()) return a.RunIndex() < b.RunIndex();
+                     return a.ParagraphIndex() < b.ParagraphIndex();
+                   });
+  for (size_t i = lo; i < hi; ++i) SetSlot(i);
+  auto fits = [&](size_t slot) {
+    return (slot == 0 || InOrder(slot - 1, slot)) &&
+           (slot + 1 >= ends_.size() || InOrder(slot, slot + 1));
+  };
+  if (lo < hi && (!fits(lo) || !fits(hi - 1))) {
+    sorted_ = false;
+    return;
+  }
+  for (CustomDocumentInterval* interval : touched_) {
+    for (size_t slot : interval->end_slots_) {
+      if ((slot < lo || slot >= hi) && !fits(slot)) {
+        sorted_ = false;
+        return;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // CustomDocumentInterval
 
+CustomDocumentInterval::~CustomDocumentInterval() {
+  if (end_index_) end_index_->Detach(*this);
+}
+
 void CustomDocumentInterval::UpdateStartPosition() {
-  piece_table_->CalculateRunInfoStart(Start(), interval_);
+  piece_table_->CalculateRunInfoStart(Start(), MutableInterval());
 }
 
 void CustomDocumentInterval::UpdateEndPosition() {
-  piece_table_->CalculateRunInfoEnd(End(), interval_);
+  piece_table_->CalculateRunInfoEnd(End(), MutableInterval());
 }
 
 void CustomDocumentInterval::ForgetStartHistory() {
@@ -277,7 +574,7 @@ void CustomDocumentInterval::ForgetEndHistory() {
 void CustomDocumentInterval::SetStart(int32_t value) {
   ForgetStartHistory();
   if (value == Start()) return;
-  interval_.Start().SetLogPosition(value);
+  MutableInterval().Start().SetLogPosition(value);
   UpdateStartPosition();
   OnChanged({.start_changed = true});
 }
@@ -285,22 +582,22 @@ void CustomDocumentInterval::SetStart(int32_t value) {
 void CustomDocumentInterval::SetEnd(int32_t value) {
   ForgetEndHistory();
   if (value == End()) return;
-  interval_.End().SetLogPosition(value);
+  MutableInterval().End().SetLogPosition(value);
   UpdateEndPosition();
   OnChanged({.end_changed = true});
 }
 
 void CustomDocumentInterval::SetStartCore(const DocumentModelPosition& pos) {
   ForgetStartHistory();
-  if (pos == interval_.Start()) return;
-  interval_.Start().CopyFrom(pos);
+  if (pos == Interval().Start()) return;
+  MutableInterval().Start().CopyFrom(pos);
   OnChanged({.start_changed = true});
 }
 
 void CustomDocumentInterval::SetEndCore(const DocumentModelPosition& pos) {
   ForgetEndHistory();
-  if (pos == interval_.End()) return;
-  interval_.End().CopyFrom(pos);
+  if (pos == Interval().End()) return;
+  MutableInterval().End().CopyFrom(pos);
   OnChanged({.end_changed = true});
 }
 
@@ -315,14 +612,14 @@ bool SamePlace(const DocumentModelPosition& a, const DocumentModelPosition& b) {
 }  // namespace
 
 void CustomDocumentInterval::RestoreStart(const DocumentModelPosition& pos) {
-  if (SamePlace(pos, interval_.Start())) return;
-  interval_.Start().CopyFrom(pos);
+  if (SamePlace(pos, Interval().Start())) return;
+  MutableInterval().Start().CopyFrom(pos);
   OnChanged({.start_changed = true});
 }
 
 void CustomDocumentInterval::RestoreEnd(const DocumentModelPosition& pos) {
-  if (SamePlace(pos, interval_.End())) return;
-  interval_.End().CopyFrom(pos);
+  if (SamePlace(pos, Interval().End())) return;
+  MutableInterval().End().CopyFrom(pos);
   OnChanged({.end_changed = true});
 }
 
@@ -439,7 +736,9 @@ int32_t DocumentIntervalCollection::Add(std::unique_ptr<CustomDocumentInterval> 
 
 void DocumentIntervalCollection::Insert(int32_t index,
                                         std::unique_ptr<CustomDocumentInterval> value) {
+  CustomDocumentInterval& interval = *value;
   items_.insert(items_.begin() + index, std::move(value));
+  end_index_.Attach(interval);
   if (!inserted_.IsEmpty()) inserted_.Invoke(this, DocumentIntervalEventArgs(index));
 }
 
@@ -447,6 +746,7 @@ std::unique_ptr<CustomDocumentInterval> DocumentIntervalCollection::Delete(int32
                                                                            bool free) {
   std::unique_ptr<CustomDocumentInterval> item = std::move(CheckedItem(items_, index));
   items_.erase(items_.begin() + index);
+  end_index_.Detach(*item);
   if (free) item.reset();
   if (!removed_.IsEmpty()) removed_.Invoke(this, DocumentIntervalEventArgs(index));
   return item;
@@ -463,34 +763,15 @@ void DocumentIntervalCollection::ForEach(
   for (const auto& item : items_) action(*item);
 }
 
-void DocumentIntervalCollection::OnParagraphInserted(const ParagraphInserted& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnParagraphRemoved(const ParagraphRemoved& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnParagraphMerged(const ParagraphMerged& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnRunInserted(const RunInserted& n) {
-  if (n.piece_table == piece_table_) OnRunInsertedCore(n);
+void DocumentIntervalCollection::ForwardTextNotification(const TextNotification& notification) {
+  std::visit(
+      [&](const auto& n) {
+        if (n.piece_table != piece_table_) return;
+        end_index_.Follow(notification, [&] { Deliver(n); });
+      },
+      notification);
 }
 void DocumentIntervalCollection::OnRunInsertedCore(const RunInserted& n) { NotifyIntervals(n); }
-void DocumentIntervalCollection::OnRunRemoved(const RunRemoved& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnRunSplit(const RunSplit& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnRunJoined(const RunJoined& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
-void DocumentIntervalCollection::OnRunMerged(const RunMerged& n) {
-  if (n.piece_table == piece_table_) OnRunMergedCore(n);
-}
 void DocumentIntervalCollection::OnRunMergedCore(const RunMerged& n) { NotifyIntervals(n); }
-void DocumentIntervalCollection::OnRunUnmerged(const RunUnmerged& n) {
-  if (n.piece_table == piece_table_) NotifyIntervals(n);
-}
 
 }  // namespace qw

@@ -15,6 +15,7 @@
 // changes are remembered, so following ordinary typing costs no memory.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,26 +108,110 @@ class DocumentModelPositionAnchor : public IDocumentModelStructureChangedListene
   RememberedPositionList* remembered_;
 };
 
+class CustomDocumentInterval;
+
+// The ends of a collection's intervals in story order, so that an edit reaches only the ends at
+// it. A text notification goes, with the full rules of their intervals, to the intervals with an
+// end at the edit (found by binary search); every end past the edit owes the same shift, which
+// is written down once and taken by each end when it is next read. So a keystroke costs the same
+// however many intervals the story holds. Ends set by their owner put the order out of date; it
+// is sorted again at the next edit.
+class IntervalEndIndex {
+ public:
+  IntervalEndIndex() = default;
+  ~IntervalEndIndex();
+  IntervalEndIndex(const IntervalEndIndex&) = delete;
+  IntervalEndIndex& operator=(const IntervalEndIndex&) = delete;
+
+  void Attach(CustomDocumentInterval& interval);
+  // Brings the interval's ends up to date first.
+  void Detach(CustomDocumentInterval& interval);
+  uint64_t Sequence() const { return sequence_; }
+  // Applies the shifts the interval's ends still owe.
+  void Sync(const CustomDocumentInterval& interval) const;
+  // An owner moved an end outside an edit.
+  void EndsMoved() {
+    if (!delivering_) sorted_ = false;
+  }
+  // Moves the ends the notification reaches: `deliver` tells the intervals of Touched() with
+  // their own rules; the ends past the edit take their shift later.
+  void Follow(const TextNotification& notification, const std::function<void()>& deliver);
+  // The intervals with an end at the edit being delivered, in story order of those ends.
+  const std::vector<CustomDocumentInterval*>& Touched() const { return touched_; }
+
+ private:
+  struct EndRef {
+    CustomDocumentInterval* interval;
+    uint8_t which;  // 0 start, 1 end
+  };
+  enum class Key : uint8_t { LogPosition, RunIndex, ParagraphIndex };
+  struct Shift {
+    int32_t log_position = 0;
+    int32_t run_index = 0;
+    int32_t run_start = 0;
+    int32_t paragraph_index = 0;
+  };
+  // The ends whose key lies in [from, to] are delivered; those above `to` take `shift`.
+  struct Plan {
+    Key key = Key::RunIndex;
+    int32_t from = 0;
+    int32_t to = 0;
+    Shift shift;
+  };
+  // Shifts of one kind recorded one after another: the k-th sequence number from `first` owes
+  // totals[k] minus what was owed before it. Within one entry the key only grows, so an end
+  // above the (growing) threshold stays above it.
+  struct PendingShifts {
+    Key key = Key::RunIndex;
+    int32_t after = 0;
+    uint64_t first = 0;
+    std::vector<Shift> totals;
+  };
+
+  static int32_t KeyOf(const DocumentModelPosition& pos, Key key);
+  static int32_t KeyDelta(const Shift& shift, Key key);
+  static Plan PlanFor(const TextNotification& notification);
+  DocumentModelPosition& EndPosition(const EndRef& ref) const;
+  bool InOrder(size_t left, size_t right) const;
+  void SetSlot(size_t slot);
+  void SyncAll();
+  void EnsureSorted();
+  void Record(const Plan& plan);
+  void Settle(size_t lo, size_t hi);
+
+  std::vector<EndRef> ends_;
+  std::vector<PendingShifts> pending_;
+  size_t pending_count_ = 0;
+  uint64_t sequence_ = 0;
+  bool sorted_ = true;
+  bool delivering_ = false;
+  std::vector<CustomDocumentInterval*> touched_;
+  uint64_t touch_round_ = 0;
+};
+
 class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
  public:
   // Both ends at log position 0 until the owner sets them.
   explicit CustomDocumentInterval(CustomPieceTable* piece_table)
       : piece_table_(piece_table), interval_(piece_table) {}
-  virtual ~CustomDocumentInterval() = default;
+  virtual ~CustomDocumentInterval();
   CustomDocumentInterval(const CustomDocumentInterval&) = delete;
   CustomDocumentInterval& operator=(const CustomDocumentInterval&) = delete;
 
   CustomPieceTable* PieceTable() const { return piece_table_; }
-  const RunInfo& Interval() const { return interval_; }
-  virtual int32_t Start() const { return interval_.Start().LogPosition(); }
-  virtual int32_t End() const { return interval_.End().LogPosition(); }
+  const RunInfo& Interval() const {
+    Sync();
+    return interval_;
+  }
+  virtual int32_t Start() const { return Interval().Start().LogPosition(); }
+  virtual int32_t End() const { return Interval().End().LogPosition(); }
   // Computed in 64 bits: the ends may lie anywhere in the 32-bit range.
   int64_t Length() const {
     int64_t d = int64_t{End()} - Start();
     return d < 0 ? -d : d;
   }
-  int32_t NormalizedStart() const { return interval_.NormalizedStart().LogPosition(); }
-  int32_t NormalizedEnd() const { return interval_.NormalizedEnd().LogPosition(); }
+  int32_t NormalizedStart() const { return Interval().NormalizedStart().LogPosition(); }
+  int32_t NormalizedEnd() const { return Interval().NormalizedEnd().LogPosition(); }
 
   // Log positions; the rest of the end is looked up in the story. Setting an end forgets the ids
   // and positions recorded for undoing the edits before.
@@ -184,18 +269,35 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   virtual void OnRunMergedCore(const RunMerged&) {}
   virtual void OnRunUnmergedCore(const RunUnmerged&) {}
 
-  RunInfo& MutableInterval() { return interval_; }
+  // Writing an end outside an edit tells the collection's end index.
+  RunInfo& MutableInterval() {
+    Sync();
+    EndsMoved();
+    return interval_;
+  }
   NotificationIdList& NotChangedStartIds() { return not_changed_start_ids_; }
   NotificationIdList& NotChangedEndIds() { return not_changed_end_ids_; }
   RememberedPositionList& RememberedStarts() { return remembered_starts_; }
   RememberedPositionList& RememberedEnds() { return remembered_ends_; }
 
  private:
+  friend class IntervalEndIndex;
   void ForgetStartHistory();
   void ForgetEndHistory();
+  void Sync() const {
+    if (end_index_ && synced_ != end_index_->Sequence()) end_index_->Sync(*this);
+  }
+  void EndsMoved() {
+    if (end_index_) end_index_->EndsMoved();
+  }
 
   CustomPieceTable* piece_table_;
-  RunInfo interval_;
+  // Ends of an interval in a collection may owe shifts of edits past them (IntervalEndIndex).
+  mutable RunInfo interval_;
+  IntervalEndIndex* end_index_ = nullptr;
+  mutable uint64_t synced_ = 0;
+  std::array<size_t, 2> end_slots_ = {0, 0};
+  uint64_t touch_round_ = 0;
   NotificationIdList not_changed_start_ids_;
   NotificationIdList not_changed_end_ids_;
   // Positions an undo gives back to each end; an end set by its owner forgets them.
@@ -238,7 +340,7 @@ class DocumentIntervalEventArgs : public EventArgs {
 };
 
 // Owns its intervals, sorted by start and then end; forwards its story's notifications to them.
-class DocumentIntervalCollection : public IDocumentModelStructureChangedListener {
+class DocumentIntervalCollection : public TextNotificationForwarder {
  public:
   using IntervalEvent = MulticastEvent<void* /*sender*/, const DocumentIntervalEventArgs&>;
 
@@ -262,28 +364,32 @@ class DocumentIntervalCollection : public IDocumentModelStructureChangedListener
   IntervalEvent& Inserted() { return inserted_; }
   IntervalEvent& Removed() { return removed_; }
 
-  // The nine text notifications of its own story go to every interval in index order.
-  void OnParagraphInserted(const ParagraphInserted& n) override;
-  void OnParagraphRemoved(const ParagraphRemoved& n) override;
-  void OnParagraphMerged(const ParagraphMerged& n) override;
-  void OnRunInserted(const RunInserted& n) override;
-  void OnRunRemoved(const RunRemoved& n) override;
-  void OnRunSplit(const RunSplit& n) override;
-  void OnRunJoined(const RunJoined& n) override;
-  void OnRunMerged(const RunMerged& n) override;
-  void OnRunUnmerged(const RunUnmerged& n) override;
-
  protected:
+  // The nine text notifications of its own story go to every interval in index order.
+  void ForwardTextNotification(const TextNotification& notification) override;
   // Range permissions override these two.
   virtual void OnRunInsertedCore(const RunInserted& n);
   virtual void OnRunMergedCore(const RunMerged& n);
+  // To the intervals with an end at the edit; the others follow it lazily (IntervalEndIndex).
   template <typename N>
   void NotifyIntervals(const N& notification) {
-    for (auto& item : items_) Notify(*item, notification);
+    for (CustomDocumentInterval* item : end_index_.Touched()) Notify(*item, notification);
+  }
+  const std::vector<CustomDocumentInterval*>& TouchedIntervals() const {
+    return end_index_.Touched();
   }
 
  private:
+  template <typename N>
+  void Deliver(const N& notification) {
+    NotifyIntervals(notification);
+  }
+  void Deliver(const RunInserted& n) { OnRunInsertedCore(n); }
+  void Deliver(const RunMerged& n) { OnRunMergedCore(n); }
+
   CustomPieceTable* piece_table_;
+  // Before the items, so that it outlives them.
+  IntervalEndIndex end_index_;
   std::vector<std::unique_ptr<CustomDocumentInterval>> items_;
   IntervalEvent inserted_;
   IntervalEvent removed_;

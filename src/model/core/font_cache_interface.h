@@ -23,11 +23,15 @@ class IFontCharacterSet {
   ~IFontCharacterSet() = default;
 };
 
+class FontInfo;  // the layout's description of one font at one size and style
+
 class IFontCache {
  public:
   // The index of the font in the cache; the double size is in points, as formatting keeps it.
   virtual int32_t CalcFontIndex(std::u16string_view font_name, int32_t double_font_size,
                                 FontStyles style, CharacterFormattingScript script) = 0;
+  // The font at an index this cache handed out.
+  virtual const FontInfo& GetItem(int32_t index) const = 0;
   virtual const IFontCharacterSet& GetFontCharacterSet(std::u16string_view font_name) = 0;
   // A font that can show the character (the source font when none is better). When it picks a
   // font by the character's code page it replaces `font_character_set` with that font's set.

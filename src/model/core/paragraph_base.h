@@ -7,12 +7,14 @@
 
 #include <cstdint>
 
+#include "model/core/story_pool_object.h"
+
 namespace qw {
 
 class CustomPieceTable;
 class RunBase;
 
-class ParagraphBase {
+class ParagraphBase : public StoryPoolObject {
  public:
   explicit ParagraphBase(CustomPieceTable* piece_table) : piece_table_(piece_table) {}
   virtual ~ParagraphBase() = default;
@@ -50,8 +52,9 @@ class ParagraphBase {
   virtual int32_t GetLogPosition() const = 0;
 
  private:
-  int32_t length_ = -1;
+  // Ordered so that the tiers' fields start in the padding after the last one.
   CustomPieceTable* piece_table_;
+  int32_t length_ = -1;
 };
 
 class ParagraphBaseCollection {

@@ -149,6 +149,17 @@ void IndexedTree::FreeSubtree(int32_t node) {
   FreeNode(node);
 }
 
+void IndexedTree::Reserve(int32_t count) {
+  if (count <= 0) return;
+  // Appending fills every node but the last with all but one child (SplitPoint): the leaves, and
+  // the levels above them, each a fraction of the one below.
+  const int64_t per_node = std::max(max_children_ - 1, 1);
+  int64_t nodes = 0;
+  for (int64_t level = count; level > 1; level = level / per_node + 1)
+    nodes += level / per_node + 1;
+  nodes_.reserve(nodes_.size() + static_cast<size_t>(nodes));
+}
+
 void IndexedTree::Clear() {
   nodes_.clear();
   free_nodes_.clear();
@@ -297,8 +308,7 @@ void IndexedTree::InsertWithShiftIndex(int32_t leaf, int32_t r,
   n.count += 1;
 }
 
-int32_t IndexedTree::SplitLeaf(int32_t leaf) {
-  const int32_t k = max_children_ / 2;
+int32_t IndexedTree::SplitLeaf(int32_t leaf, int32_t k) {
   int32_t new_leaf = NewNode(true);
   Node& own = N(leaf);
   Node& fresh = N(new_leaf);
@@ -323,8 +333,7 @@ int32_t IndexedTree::SplitLeaf(int32_t leaf) {
   return new_leaf;
 }
 
-int32_t IndexedTree::SplitMiddle(int32_t node, int32_t d) {
-  const int32_t k = max_children_ / 2;
+int32_t IndexedTree::SplitMiddle(int32_t node, int32_t k, int32_t d) {
   int32_t new_node = NewNode(false);
   Node& own = N(node);
   Node& fresh = N(new_node);
@@ -359,6 +368,13 @@ void IndexedTree::InsertChild(int32_t node, int32_t position, int32_t child) {
   N(child).parent = node;
 }
 
+// A full node splits in half, except when the newcomer goes after its last child or just before
+// it: text is mostly added at the end, before the story's last paragraph, and halves would leave
+// every node behind the end half empty. The old node then keeps all but its last child.
+int32_t IndexedTree::SplitPoint(int32_t position) const {
+  return position >= max_children_ - 1 ? max_children_ - 1 : max_children_ / 2;
+}
+
 // Returns the new sibling of `node` when it had to split, else -1.
 int32_t IndexedTree::InsertInto(int32_t node, int32_t r,
                                 std::unique_ptr<CustomParagraph>& paragraph) {
@@ -368,9 +384,10 @@ int32_t IndexedTree::InsertInto(int32_t node, int32_t r,
       InsertWithShiftIndex(node, r, std::move(paragraph));
       return -1;
     }
-    int32_t new_leaf = SplitLeaf(node);
-    if (r > m / 2) {
-      InsertWithShiftIndex(new_leaf, r - m / 2, std::move(paragraph));
+    const int32_t k = SplitPoint(r);
+    int32_t new_leaf = SplitLeaf(node, k);
+    if (r > k) {
+      InsertWithShiftIndex(new_leaf, r - k, std::move(paragraph));
     } else {
       InsertWithShiftIndex(node, r, std::move(paragraph));
       N(new_leaf).first_relative_index += 1;
@@ -394,9 +411,10 @@ int32_t IndexedTree::InsertInto(int32_t node, int32_t r,
     InsertChild(node, i + 1, sibling);
     return -1;
   }
-  int32_t d = N(N(node).children[m / 2]).first_relative_index;
-  int32_t new_node = SplitMiddle(node, d);
-  if (i + 1 > m / 2) {
+  const int32_t k = SplitPoint(i + 1);
+  int32_t d = N(N(node).children[k]).first_relative_index;
+  int32_t new_node = SplitMiddle(node, k, d);
+  if (i + 1 > k) {
     Node& s = N(sibling);
     s.first_relative_index -= d;
     s.relative_first_run_index +=
@@ -404,7 +422,7 @@ int32_t IndexedTree::InsertInto(int32_t node, int32_t r,
     s.relative_last_run_index +=
         N(node).relative_last_run_index - N(new_node).relative_last_run_index;
     s.relative_log_position += N(node).relative_log_position - N(new_node).relative_log_position;
-    InsertChild(new_node, i - m / 2 + 1, sibling);
+    InsertChild(new_node, i - k + 1, sibling);
   } else {
     InsertChild(node, i + 1, sibling);
   }

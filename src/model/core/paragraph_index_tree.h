@@ -73,8 +73,8 @@ class CustomParagraph : public ParagraphBase {
  private:
   friend class IndexedTree;
 
-  IndexedTree* tree_ = nullptr;  // not owned; null outside a tree
   int32_t leaf_ = -1;            // the node that holds the paragraph
+  IndexedTree* tree_ = nullptr;  // not owned; null outside a tree
   int32_t relative_index_ = 0;
   int32_t relative_first_run_index_ = 0;
   int32_t relative_last_run_index_ = 0;
@@ -110,6 +110,9 @@ class IndexedTree : public ParagraphBaseCollection {
   CustomParagraph* Add(std::unique_ptr<CustomParagraph> paragraph) {
     return Insert(count_, std::move(paragraph));
   }
+  // Room for `count` more paragraphs added at the end, so that a large load grows the node store
+  // once instead of doubling it (and leaving up to half of it unused).
+  void Reserve(int32_t count);
   // Detaches the paragraph at the index and hands it to the caller.
   std::unique_ptr<CustomParagraph> RemoveAt(int32_t index);
 
@@ -157,8 +160,10 @@ class IndexedTree : public ParagraphBaseCollection {
   void FreeNode(int32_t id);
   int32_t InsertInto(int32_t node, int32_t r, std::unique_ptr<CustomParagraph>& paragraph);
   void InsertWithShiftIndex(int32_t leaf, int32_t r, std::unique_ptr<CustomParagraph> paragraph);
-  int32_t SplitLeaf(int32_t leaf);
-  int32_t SplitMiddle(int32_t node, int32_t d);
+  int32_t SplitPoint(int32_t position) const;
+  // The children from `k` on move to a new node; `d` is the relative index of the first of them.
+  int32_t SplitLeaf(int32_t leaf, int32_t k);
+  int32_t SplitMiddle(int32_t node, int32_t k, int32_t d);
   void InsertChild(int32_t node, int32_t position, int32_t child);
   bool RemoveFrom(int32_t node, int32_t r, std::unique_ptr<CustomParagraph>& removed);
   void DeleteChildAt(int32_t node, int32_t position);

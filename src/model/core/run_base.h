@@ -10,19 +10,47 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "model/core/story_pool_object.h"
 #include "model/core/structure_changed_listener.h"
 
 namespace qw {
 
 class ParagraphBase;
 
-class RunBase {
+// What a run is, so that callers tell runs apart without casts. Families are contiguous: the text
+// runs (TextRun and what derives from it) come first, field code marks and layout-dependent runs
+// each stay together, and a section mark follows the paragraph mark it specialises.
+enum class RunKind : uint8_t {
+  Text,
+  Separator,
+  FieldSymbol,
+  FieldResultEnd,
+  FieldCodeStart,
+  FieldCodeEnd,
+  LayoutDependentText,
+  FootNote,
+  EndNote,
+  Paragraph,
+  Section,
+  LineNumber,
+  InlinePicture,
+  InlineCustomObject,
+  FloatingObjectAnchor,
+};
+
+constexpr bool RunKindIn(RunKind kind, RunKind first, RunKind last) {
+  return kind >= first && kind <= last;
+}
+
+class RunBase : public StoryPoolObject {
  public:
   RunBase(ParagraphBase* paragraph, int32_t start_index, int32_t length)
       : paragraph_(paragraph), start_index_(start_index), length_(length) {}
   virtual ~RunBase() = default;
   RunBase(const RunBase&) = delete;
   RunBase& operator=(const RunBase&) = delete;
+
+  virtual RunKind Kind() const = 0;
 
   ParagraphBase* Paragraph() const { return paragraph_; }
   // A different paragraph forgets the cached formatting, which depends on it.
@@ -45,11 +73,26 @@ class RunBase {
   virtual int32_t CalculateFontIndex() = 0;
 
  private:
-  int32_t font_cache_index_ = -1;
+  // Ordered so that the run kinds' fields start in the padding after the last one.
   ParagraphBase* paragraph_;  // not owned
+  int32_t font_cache_index_ = -1;
   int32_t start_index_;
   int32_t length_;
 };
+
+// The run as T when its kind is one of T's (T::IsKind), else nullptr; nullptr stays nullptr.
+template <typename T>
+T* RunAs(RunBase* run) {
+  return run != nullptr && T::IsKind(run->Kind()) ? static_cast<T*>(run) : nullptr;
+}
+template <typename T>
+const T* RunAs(const RunBase* run) {
+  return run != nullptr && T::IsKind(run->Kind()) ? static_cast<const T*>(run) : nullptr;
+}
+template <typename T>
+bool RunIs(const RunBase* run) {
+  return run != nullptr && T::IsKind(run->Kind());
+}
 
 // The runs of a story in story order; owns them. An index outside 0 .. Count() - 1 raises the
 // argument error naming "index": a caller's bug, never a defined answer.
@@ -66,6 +109,10 @@ class RunCollection {
   RunBase* First() const { return runs_.empty() ? nullptr : runs_.front().get(); }
   RunBase* Last() const { return runs_.empty() ? nullptr : runs_.back().get(); }
 
+  // Room for `count` more runs, so that a large load grows the list once.
+  void Reserve(int32_t count) {
+    if (count > 0) runs_.reserve(runs_.size() + static_cast<size_t>(count));
+  }
   RunBase* Add(std::unique_ptr<RunBase> run);
   RunBase* Insert(int32_t index, std::unique_ptr<RunBase> run);
   void Delete(int32_t index);

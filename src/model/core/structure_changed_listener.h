@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace qw {
@@ -181,6 +182,33 @@ inline void Notify(IDocumentModelStructureChangedListener& l, const BeginMultipl
 inline void Notify(IDocumentModelStructureChangedListener& l, const EndMultipleRunSplit& n) {
   l.OnEndMultipleRunSplit(n);
 }
+
+// The nine notifications that move text: what anchors, intervals and their collections follow.
+using TextNotification =
+    std::variant<ParagraphInserted, ParagraphRemoved, ParagraphMerged, RunInserted, RunRemoved,
+                 RunSplit, RunJoined, RunMerged, RunUnmerged>;
+
+// A receiver that handles the nine text notifications in one place: each handler hands its
+// notification to ForwardTextNotification, which a receiver usually answers with std::visit.
+class TextNotificationForwarder : public IDocumentModelStructureChangedListener {
+ public:
+  void OnParagraphInserted(const ParagraphInserted& n) override { ForwardTextNotification(n); }
+  void OnParagraphRemoved(const ParagraphRemoved& n) override { ForwardTextNotification(n); }
+  void OnParagraphMerged(const ParagraphMerged& n) override { ForwardTextNotification(n); }
+  void OnRunInserted(const RunInserted& n) override { ForwardTextNotification(n); }
+  void OnRunRemoved(const RunRemoved& n) override { ForwardTextNotification(n); }
+  void OnRunSplit(const RunSplit& n) override { ForwardTextNotification(n); }
+  void OnRunJoined(const RunJoined& n) override { ForwardTextNotification(n); }
+  void OnRunMerged(const RunMerged& n) override { ForwardTextNotification(n); }
+  void OnRunUnmerged(const RunUnmerged& n) override { ForwardTextNotification(n); }
+
+ protected:
+  TextNotificationForwarder() = default;
+  TextNotificationForwarder(const TextNotificationForwarder&) = default;
+  TextNotificationForwarder& operator=(const TextNotificationForwarder&) = default;
+  ~TextNotificationForwarder() = default;
+  virtual void ForwardTextNotification(const TextNotification& notification) = 0;
+};
 
 namespace detail {
 // Shared between a listener list and its subscriptions, so that either may go first.

@@ -127,7 +127,7 @@ bool DocumentModel::IsTextSelectedOnly() const {
                            ? end.RunIndex() - 1
                            : end.RunIndex();
   for (int32_t i = interval.NormalizedStart().RunIndex(); i <= last; ++i) {
-    if (filter.IsRunVisible(i) && !dynamic_cast<const TextRun*>(story.Run(i))) return false;
+    if (filter.IsRunVisible(i) && !RunAs<TextRun>(story.Run(i))) return false;
   }
   return true;
 }
@@ -149,7 +149,10 @@ void DocumentModel::UpdateFields(UpdateFieldOperationType operation_type,
   const bool on_load = calculator && operation_type == UpdateFieldOperationType::Load;
   if (on_load) calculator->BeginUpdateFieldsOnLoad(options);
   try {
-    ForEachReferencedStory(*this, [operation_type](PieceTable& story) {
+    ForEachReferencedStory(*this, [operation_type, &calculator](PieceTable& story) {
+      // A story made after the field layer joined the document gets its updater here.
+      if (!story.FieldUpdater() && calculator)
+        story.SetFieldUpdater(calculator->CreateFieldUpdater(story));
       if (IFieldUpdater* updater = story.FieldUpdater()) updater->UpdateFields(operation_type);
     });
   } catch (...) {

@@ -203,11 +203,11 @@ void BookmarkBaseCollection::UpdateIntervals() {
   for (int32_t i = 0; i < Count(); ++i) GetItem(i)->UpdateInterval();
 }
 
-std::vector<BookmarkBase*> BookmarkBaseCollection::GetEntireBookmarksCore(int32_t start,
-                                                                          int32_t length) const {
+BookmarkBaseList BookmarkBaseCollection::GetEntireBookmarksCore(int32_t start,
+                                                                int32_t length) const {
   // In 64 bits: both come from callers and their sum may pass the 32-bit range.
   const int64_t end = int64_t{start} + length;
-  std::vector<BookmarkBase*> result;
+  BookmarkBaseList result;
   for (int32_t i = 0; i < Count(); ++i) {
     BookmarkBase* item = GetItem(i);
     if (item->Start() >= start && item->End() <= end && item->Start() < end) result.push_back(item);
@@ -245,50 +245,47 @@ Bookmark* BookmarkCollection::FindByName(std::u16string_view name) const {
 }
 
 RangePermissionCollection::RangePermissionCollection(CustomPieceTable* piece_table)
-    : BookmarkBaseCollection(piece_table) {
-  // The boundary list holds both ends of every permission: a permission in or out rebuilds it.
-  Inserted().Add([this](void*, const DocumentIntervalEventArgs&) { DropBoundaries(); });
-  Removed().Add([this](void*, const DocumentIntervalEventArgs&) { DropBoundaries(); });
-}
+    : BookmarkBaseCollection(piece_table) {}
 
 RangePermissionCollection::~RangePermissionCollection() = default;
 
-void RangePermissionCollection::DropBoundaries() { boundaries_.reset(); }
-
-std::vector<std::unique_ptr<RangePermissionBoundary>>& RangePermissionCollection::Boundaries() {
-  if (boundaries_) return *boundaries_;
-  boundaries_ = std::make_unique<RangePermissionBoundaryList>();
-  for (int32_t i = 0; i < Count(); ++i) {
-    boundaries_->push_back(std::make_unique<RangePermissionStartBoundary>(*GetItem(i)));
-    boundaries_->push_back(std::make_unique<RangePermissionEndBoundary>(*GetItem(i)));
+RangePermissionBoundaryList RangePermissionCollection::Boundaries() const {
+  RangePermissionBoundaryList boundaries;
+  // Only permissions are ever added here (Add above).
+  for (CustomDocumentInterval* interval : TouchedIntervals()) {
+    auto& permission = static_cast<RangePermission&>(*interval);
+    boundaries.push_back(std::make_unique<RangePermissionStartBoundary>(permission));
+    boundaries.push_back(std::make_unique<RangePermissionEndBoundary>(permission));
   }
-  std::ranges::stable_sort(*boundaries_, [](const auto& a, const auto& b) {
+  std::ranges::stable_sort(boundaries, [](const auto& a, const auto& b) {
     return CompareBoundaryPositions(*a, *b) < 0;
   });
-  return *boundaries_;
+  return boundaries;
 }
 
 void RangePermissionCollection::OnRunInsertedCore(const RunInserted& n) {
   if (Count() == 0) return;
+  RangePermissionBoundaryList boundaries = Boundaries();
   RangePermissionBoundaryUpdater(*static_cast<qw::PieceTable*>(PieceTable()),
                                  std::make_unique<RunInsertedUpdateStrategy>(n))
-      .Update(Boundaries());
+      .Update(boundaries);
 }
 
 void RangePermissionCollection::OnRunMergedCore(const RunMerged& n) {
   if (Count() == 0) return;
+  RangePermissionBoundaryList boundaries = Boundaries();
   RangePermissionBoundaryUpdater(*static_cast<qw::PieceTable*>(PieceTable()),
                                  std::make_unique<RunMergedUpdateStrategy>(n))
-      .Update(Boundaries());
+      .Update(boundaries);
 }
 
-bool RangePermissionMergedCollection::Contains(const RangePermission& interval) const {
+bool RangePermissionCollectionEx::Contains(const RangePermission& interval) const {
   return std::ranges::any_of(items_, [&](const auto& item) {
     return item.get() == &interval || item->Contains(&interval);
   });
 }
 
-void RangePermissionMergedCollection::Add(std::unique_ptr<RangePermission> permission) {
+void RangePermissionCollectionEx::Add(std::unique_ptr<RangePermission> permission) {
   if (Contains(*permission)) return;
   std::vector<std::unique_ptr<RangePermission>> kept;
   for (auto& item : items_) {
@@ -302,7 +299,7 @@ void RangePermissionMergedCollection::Add(std::unique_ptr<RangePermission> permi
   items_ = std::move(kept);
 }
 
-void RangePermissionMergedCollection::Remove(const RangePermission& interval) {
+void RangePermissionCollectionEx::Remove(const RangePermission& interval) {
   std::vector<std::unique_ptr<RangePermission>> kept;
   std::vector<std::unique_ptr<RangePermission>> pieces;
   for (auto& item : items_) {
@@ -315,6 +312,23 @@ void RangePermissionMergedCollection::Remove(const RangePermission& interval) {
   }
   for (auto& piece : pieces) kept.push_back(std::move(piece));
   items_ = std::move(kept);
+}
+
+void RangePermissionCollectionEx::AddRange(std::vector<std::unique_ptr<RangePermission>> to_add) {
+  for (auto& permission : to_add) items_.push_back(std::move(permission));
+}
+
+std::vector<std::unique_ptr<RangePermission>> RangePermissionCollectionEx::RemoveCore(
+    const RangePermissionList& to_remove) {
+  std::vector<std::unique_ptr<RangePermission>> removed;
+  for (const RangePermission* permission : to_remove) {
+    auto it =
+        std::ranges::find_if(items_, [&](const auto& item) { return item.get() == permission; });
+    if (it == items_.end()) continue;
+    removed.push_back(std::move(*it));
+    items_.erase(it);
+  }
+  return removed;
 }
 
 // ---------------------------------------------------------------------------------------------

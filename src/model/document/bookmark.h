@@ -27,6 +27,7 @@
 namespace qw {
 
 class Bookmark;
+class BookmarkBase;
 class BookmarkCollection;
 class PieceTable;
 class RangePermission;
@@ -50,6 +51,10 @@ struct PermissionRunRange {
 };
 
 enum class BookmarkBoundaryOrder : uint8_t { Start, End };
+
+// Lists of intervals that a collection still holds (not owned).
+using BookmarkBaseList = std::vector<BookmarkBase*>;
+using RangePermissionList = std::vector<RangePermission*>;
 
 class VisitableDocumentInterval : public DocumentInterval {
  public:
@@ -198,7 +203,7 @@ class BookmarkBaseCollection : public DocumentIntervalCollection {
   void Clear();
   virtual void UpdateIntervals();
   // The items lying wholly inside [start, start + length), an empty one not at the range's end.
-  std::vector<BookmarkBase*> GetEntireBookmarksCore(int32_t start, int32_t length) const;
+  BookmarkBaseList GetEntireBookmarksCore(int32_t start, int32_t length) const;
 };
 
 class BookmarkCollection : public BookmarkBaseCollection {
@@ -230,6 +235,8 @@ class BookmarkCollection : public BookmarkBaseCollection {
 };
 
 class RangePermissionBoundary;
+template <typename B>
+class BoundaryCollection;
 
 class RangePermissionCollection : public BookmarkBaseCollection {
  public:
@@ -245,17 +252,14 @@ class RangePermissionCollection : public BookmarkBaseCollection {
   void OnRunMergedCore(const RunMerged& n) override;
 
  private:
-  std::vector<std::unique_ptr<RangePermissionBoundary>>& Boundaries();
-  void DropBoundaries();
-
-  // Start and end of every permission, sorted by log position; rebuilt after an insertion or
-  // removal, and kept sorted in between because the ends move in step with the text.
-  std::unique_ptr<std::vector<std::unique_ptr<RangePermissionBoundary>>> boundaries_;
+  // Start and end of every permission with an end at the edit, sorted by log position; the
+  // ends past the edit move with the text anyway.
+  BoundaryCollection<RangePermissionBoundary> Boundaries() const;
 };
 
 // A scratch set of one user's permissions that unites what is added and cuts what is removed, so
 // that it never holds two permissions that touch or overlap. Owns what it holds.
-class RangePermissionMergedCollection {
+class RangePermissionCollectionEx {
  public:
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
   RangePermission* GetItem(int32_t index) const { return CheckedItem(items_, index).get(); }
@@ -264,15 +268,23 @@ class RangePermissionMergedCollection {
   void Add(std::unique_ptr<RangePermission> permission);
   // Every permission overlapping `interval` (bounds excluded) is replaced by what remains of it.
   void Remove(const RangePermission& interval);
-  // Without uniting: the permissions as they come from a story.
+  // Without uniting or cutting: the permissions as they come from a story, and out again.
   void AddRaw(std::unique_ptr<RangePermission> permission) {
     items_.push_back(std::move(permission));
   }
+  void AddRange(std::vector<std::unique_ptr<RangePermission>> to_add);
+  // Takes the very objects out and hands them back; those not held are skipped.
+  std::vector<std::unique_ptr<RangePermission>> RemoveCore(const RangePermissionList& to_remove);
   std::vector<std::unique_ptr<RangePermission>> TakeAll() { return std::move(items_); }
 
  private:
   std::vector<std::unique_ptr<RangePermission>> items_;
 };
+
+// Every merged collection here owns its permissions, so the owning and the borrowing kinds are
+// one class.
+class RangePermissionMergedCollection : public RangePermissionCollectionEx {};
+using OwnedRangePermissionMergedCollection = RangePermissionMergedCollection;
 
 // A colour per user and group of a permission, from one palette cycle shared by the process.
 class RangePermissionColorer {

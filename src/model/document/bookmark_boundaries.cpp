@@ -94,10 +94,17 @@ void RangePermissionBoundaryUpdater::Update(RangePermissionBoundaryList& boundar
     size_t end = i + 1;
     while (end < boundaries.size() && boundaries[end]->Position().LogPosition() == log_position)
       ++end;
-    std::stable_sort(boundaries.begin() + static_cast<ptrdiff_t>(i),
-                     boundaries.begin() + static_cast<ptrdiff_t>(end),
-                     [](const auto& a, const auto& b) { return CompareBoundaryOrder(*a, *b) < 0; });
-    UpdateGroup(boundaries, i, end - i);
+    // An end that recorded the removal this insertion undoes goes back after the text on its
+    // own; only the others meet at the junction.
+    const auto group_end =
+        std::stable_partition(boundaries.begin() + static_cast<ptrdiff_t>(i),
+                              boundaries.begin() + static_cast<ptrdiff_t>(end),
+                              [&](const auto& b) { return strategy.IsBoundaryAffected(*b); });
+    const size_t count = static_cast<size_t>(group_end - boundaries.begin()) - i;
+    for (size_t k = i + count; k < end; ++k) strategy.ShiftBoundary(*boundaries[k]);
+    boundaries.Sort(static_cast<int32_t>(i), static_cast<int32_t>(count),
+                    [](const auto& a, const auto& b) { return CompareBoundaryOrder(a, b) < 0; });
+    UpdateGroup(boundaries, i, count);
     i = end;
   }
 }

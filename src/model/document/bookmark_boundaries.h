@@ -2,9 +2,12 @@
 // ends of all intervals can be walked, moved and drawn in document order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "base/exception.h"
 
 #include "model/document/bookmark.h"
 
@@ -64,7 +67,36 @@ class RangePermissionEndBoundary : public RangePermissionBoundary {
       : RangePermissionBoundary(permission, BookmarkBoundaryOrder::End) {}
 };
 
-using RangePermissionBoundaryList = std::vector<std::unique_ptr<RangePermissionBoundary>>;
+// An owning list of boundaries, with slices that can be read or sorted on their own.
+template <typename B>
+class BoundaryCollection : public std::vector<std::unique_ptr<B>> {
+ public:
+  // The boundaries of [index, index + length), not owned.
+  std::vector<B*> GetRange(int32_t index, int32_t length) const {
+    CheckSlice(index, length);
+    std::vector<B*> result;
+    for (int32_t i = index; i < index + length; ++i) result.push_back((*this)[Slot(i)].get());
+    return result;
+  }
+  // Sorts [index, index + count) stably by `less`.
+  template <typename Less>
+  void Sort(int32_t index, int32_t count, Less less) {
+    CheckSlice(index, count);
+    std::stable_sort(this->begin() + index, this->begin() + index + count,
+                     [&](const auto& a, const auto& b) { return less(*a, *b); });
+  }
+
+ private:
+  static size_t Slot(int32_t i) { return static_cast<size_t>(i); }
+  void CheckSlice(int32_t index, int32_t length) const {
+    // In 64 bits: a slice from a caller may pass the 32-bit range.
+    if (index < 0 || length < 0 || int64_t{index} + length > static_cast<int64_t>(this->size()))
+      throw ArgumentException(std::u16string(u"Argument out of range"));
+  }
+};
+using VisitableDocumentIntervalBoundaryCollection =
+    BoundaryCollection<VisitableDocumentIntervalBoundary>;
+using RangePermissionBoundaryList = BoundaryCollection<RangePermissionBoundary>;
 
 // How one kind of insertion moves the permission ends that sit exactly at it.
 class RangePermissionBoundaryUpdateStrategy {
@@ -104,16 +136,18 @@ class RunMergedUpdateStrategy : public RangePermissionBoundaryUpdateStrategy {
 // the text only when none does.
 class RangePermissionBoundaryUpdater {
  public:
-  RangePermissionBoundaryUpdater(PieceTable& piece_table,
+  RangePermissionBoundaryUpdater(qw::PieceTable& piece_table,
                                  std::unique_ptr<RangePermissionBoundaryUpdateStrategy> strategy)
       : piece_table_(&piece_table), update_strategy_(std::move(strategy)) {}
+  qw::PieceTable& PieceTable() const { return *piece_table_; }
+  const RangePermissionBoundaryUpdateStrategy& UpdateStrategy() const { return *update_strategy_; }
   void Update(RangePermissionBoundaryList& boundaries);
 
  private:
   void UpdateGroup(RangePermissionBoundaryList& boundaries, size_t first, size_t count);
   bool Qualifies(const RangePermissionBoundary& boundary) const;
 
-  PieceTable* piece_table_;
+  qw::PieceTable* piece_table_;
   std::unique_ptr<RangePermissionBoundaryUpdateStrategy> update_strategy_;
 };
 

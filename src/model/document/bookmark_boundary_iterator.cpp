@@ -42,27 +42,26 @@ int CompareVisitableBoundaries(const VisitableDocumentIntervalBoundary& a,
 void VisitableDocumentIntervalBoundaryIterator::Initialize() {
   boundaries_.clear();
   PopulateBoundaries();
-  std::ranges::stable_sort(boundaries_, [](const auto& a, const auto& b) {
-    return CompareVisitableBoundaries(*a, *b) < 0;
+  boundaries_.Sort(0, static_cast<int32_t>(boundaries_.size()), [](const auto& a, const auto& b) {
+    return CompareVisitableBoundaries(a, b) < 0;
   });
 }
 
 void VisitableDocumentIntervalBoundaryIterator::PopulateBoundaries() {
   const std::vector<Bookmark*> bookmarks = piece_table_->GetBookmarks(include_hidden_intervals_);
-  AddBoundaries(std::vector<BookmarkBase*>(bookmarks.begin(), bookmarks.end()));
+  AddIntervalBoundaries(BookmarkBaseList(bookmarks.begin(), bookmarks.end()));
 }
 
-void VisitableDocumentIntervalBoundaryIterator::AddBoundaries(
-    const std::vector<BookmarkBase*>& intervals) {
+void VisitableDocumentIntervalBoundaryIterator::AddBoundaries(const BookmarkBaseList& intervals) {
   for (size_t i = 0; i < intervals.size(); ++i) {
     BookmarkBase& interval = *intervals[i];
     if (!IsVisibleInterval(interval)) continue;
-    VisitableDocumentIntervalStartBoundaryFactory start;
-    interval.Visit(start);
-    VisitableDocumentIntervalEndBoundaryFactory end;
-    interval.Visit(end);
-    AddBoundary(start.TakeBoundary(), static_cast<int32_t>(i));
-    AddBoundary(end.TakeBoundary(), static_cast<int32_t>(i));
+    auto start = CreateVisitableDocumentIntervalStartBoundaryFactory();
+    interval.Visit(*start);
+    auto end = CreateVisitableDocumentIntervalEndBoundaryFactory();
+    interval.Visit(*end);
+    AddBoundary(start->TakeBoundary(), static_cast<int32_t>(i));
+    AddBoundary(end->TakeBoundary(), static_cast<int32_t>(i));
   }
 }
 
@@ -74,8 +73,8 @@ void VisitableDocumentIntervalBoundaryIterator::AddBoundary(
 
 namespace {
 
-std::vector<BookmarkBase*> AllPermissions(const PieceTable& piece_table) {
-  std::vector<BookmarkBase*> result;
+BookmarkBaseList AllPermissions(const PieceTable& piece_table) {
+  BookmarkBaseList result;
   const RangePermissionCollection& permissions = piece_table.RangePermissions();
   for (int32_t i = 0; i < permissions.Count(); ++i) result.push_back(permissions.GetItem(i));
   return result;
@@ -85,11 +84,11 @@ std::vector<BookmarkBase*> AllPermissions(const PieceTable& piece_table) {
 
 void VisitableDocumentIntervalBasedObjectBoundaryIterator::PopulateBoundaries() {
   VisitableDocumentIntervalBoundaryIterator::PopulateBoundaries();
-  AddBoundaries(AllPermissions(PieceTable()));
+  AddIntervalBoundaries(AllPermissions(PieceTable()));
 }
 
 void RangePermissionBoundaryIterator::PopulateBoundaries() {
-  AddBoundaries(AllPermissions(PieceTable()));
+  AddIntervalBoundaries(AllPermissions(PieceTable()));
 }
 
 bool RangePermissionBoundaryIterator::IsVisibleInterval(BookmarkBase& interval) const {
@@ -143,7 +142,9 @@ void BookmarkBoxCalculator::Calculate(IBookmarkBoxRow& row) {
   }
   std::vector<BookmarkBox> boxes = CalculateBoxes(row);
   if (boxes.empty()) return;
-  GetRowBoxes(row) = std::move(boxes);
+  ClearRowBoxes(row);
+  std::vector<BookmarkBox>& row_boxes = GetRowBoxes(row);
+  row_boxes.insert(row_boxes.end(), boxes.begin(), boxes.end());
 }
 
 namespace {

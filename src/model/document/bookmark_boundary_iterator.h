@@ -63,19 +63,28 @@ class VisitableDocumentIntervalBoundaryIterator {
   virtual ~VisitableDocumentIntervalBoundaryIterator() = default;
 
   qw::PieceTable& PieceTable() const { return *piece_table_; }
-  const std::vector<std::unique_ptr<VisitableDocumentIntervalBoundary>>& Boundaries() const {
-    return boundaries_;
-  }
+  const VisitableDocumentIntervalBoundaryCollection& Boundaries() const { return boundaries_; }
   VisitableDocumentIntervalBoundary& Current() const {
     return *CheckedItem(boundaries_, current_index_);
   }
   bool IsDone() const { return current_index_ >= static_cast<int32_t>(boundaries_.size()); }
   void MoveNext() { ++current_index_; }
   void Reset() { current_index_ = 0; }
+  static std::unique_ptr<VisitableDocumentIntervalStartBoundaryFactory>
+  CreateVisitableDocumentIntervalStartBoundaryFactory() {
+    return std::make_unique<VisitableDocumentIntervalStartBoundaryFactory>();
+  }
+  static std::unique_ptr<VisitableDocumentIntervalEndBoundaryFactory>
+  CreateVisitableDocumentIntervalEndBoundaryFactory() {
+    return std::make_unique<VisitableDocumentIntervalEndBoundaryFactory>();
+  }
 
  protected:
+  virtual void AddIntervalBoundaries(const BookmarkBaseList& intervals) {
+    AddBoundaries(intervals);
+  }
   virtual void PopulateBoundaries();
-  void AddBoundaries(const std::vector<BookmarkBase*>& intervals);
+  virtual void AddBoundaries(const BookmarkBaseList& intervals);
   virtual bool IsVisibleInterval(BookmarkBase&) const { return true; }
   bool IncludeHiddenIntervals() const { return include_hidden_intervals_; }
 
@@ -86,7 +95,7 @@ class VisitableDocumentIntervalBoundaryIterator {
 
   qw::PieceTable* piece_table_;
   const bool include_hidden_intervals_;
-  std::vector<std::unique_ptr<VisitableDocumentIntervalBoundary>> boundaries_;
+  VisitableDocumentIntervalBoundaryCollection boundaries_;
   int32_t current_index_ = 0;
 };
 
@@ -165,6 +174,8 @@ class BookmarkBoxCalculator {
   virtual std::vector<BookmarkBox>& GetRowBoxes(IBookmarkBoxRow& row) const {
     return row.GetBookmarkBoxesCore();
   }
+  // The row's boxes of this calculator's kind go before new ones come.
+  virtual void ClearRowBoxes(IBookmarkBoxRow& row) const { GetRowBoxes(row).clear(); }
   virtual bool ShouldCalculate() const;
   virtual std::unique_ptr<VisitableDocumentIntervalBoundaryIterator> CreateIterator() const;
   virtual uint32_t GetBoxColor() const;

@@ -35,7 +35,7 @@ void PieceTable::CreateIntervalCollections() {
   range_editable_checker_ = std::make_unique<qw::RangeEditableChecker>(*this);
   bookmarks_subscription_ = AddStructureListener(*bookmarks_);
   range_permissions_subscription_ = AddStructureListener(*range_permissions_);
-  SetSpellCheckerManager(std::make_unique<EmptySpellCheckerManager>(*this));
+  SetSpellCheckerManager(DocumentModel()->CreateEmptySpellCheckerManager(*this));
 }
 
 void PieceTable::SetSpellCheckerManager(std::unique_ptr<RichEditSpellCheckerManager> manager) {

@@ -53,7 +53,7 @@ void SimpleDocumentModelCopyManager::OnTargetParagraphInserted(const SimpleParag
 void SimpleDocumentModelCopyManager::CopyCharacterFormatting(const TextRunBase& source_run,
                                                              TextRunBase& target_run) {
   const RunCharacterFormatting key{source_run.CharacterStyleIndex(),
-                                   source_run.CharacterProperties().Index()};
+                                   source_run.CharacterPropertiesIndex()};
   CharacterProperties& target = target_run.CharacterProperties();
   auto hit = character_formatting_cache_.find(key);
   if (hit != character_formatting_cache_.end()) {
@@ -93,7 +93,7 @@ void SimpleDocumentModelCopyManager::CopyCharacterFormatting(const TextRunBase& 
 void SimpleDocumentModelCopyManager::CopyParagraphFormatting(const SimpleParagraph& source,
                                                              SimpleParagraph& target) {
   const RunParagraphFormattingKey key{
-      source.ParagraphStyleIndex(), source.ParagraphProperties().Index(),
+      source.ParagraphStyleIndex(), source.ParagraphPropertiesIndex(),
       source.GetOwnNumberingListIndex(), source.GetOwnListLevelIndex()};
   ParagraphProperties& properties = target.ParagraphProperties();
   auto hit = paragraph_formatting_cache_.find(key);

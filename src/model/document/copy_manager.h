@@ -16,6 +16,7 @@
 namespace qw {
 
 class SimpleDocumentModel;
+class PieceTable;
 class SimpleParagraph;
 class SimplePieceTable;
 class TextRunBase;
@@ -117,5 +118,10 @@ class SimpleDocumentModelCopyManager : public CustomDocumentModelCopyManager {
   void CopyCharacterFormatting(const TextRunBase& source_run, TextRunBase& target_run);
   void CopyParagraphFormatting(const SimpleParagraph& source, SimpleParagraph& target);
 };
+
+// Copies the runs of one paragraph but its mark to the manager's target position, which moves past
+// them.
+void CopyParagraphRuns(const PieceTable& source, const SimpleParagraph& paragraph,
+                       SimpleDocumentModelCopyManager& manager);
 
 }  // namespace qw

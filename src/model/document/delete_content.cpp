@@ -275,7 +275,7 @@ void PieceTable::UnsafeRemoveLastSpaceSymbolRun() {
   const int32_t run_count = Runs().Count();
   if (run_count < 2) return;
   TextRunBase* run = Run(run_count - 2);
-  if (!dynamic_cast<TextRun*>(run)) return;
+  if (!RunAs<TextRun>(run)) return;
   const int32_t position = DocumentEndLogPosition() - 1;
   if (GetPlainText(position, 1) != u" ") return;
   DeleteContent(position, 1);

@@ -192,7 +192,7 @@ void FixLastParagraphOfLastSectionHistoryItem::RedoCore() {
   }
   SimplePieceTable& pt = *PieceTable();
   const int32_t run_index = pt.Runs().Count() - 1;
-  if (auto* section_run = dynamic_cast<SectionRun*>(pt.Run(run_index))) {
+  if (auto* section_run = RunAs<SectionRun>(pt.Run(run_index))) {
     std::unique_ptr<ParagraphRun> mark = section_run->CreateParagraphRun();
     std::unique_ptr<RunBase> old = pt.Runs().Extract(run_index);
     last_run_.reset(static_cast<SectionRun*>(old.release()));

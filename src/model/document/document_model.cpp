@@ -8,6 +8,7 @@
 #include "model/document/rich_edit_history.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "base/culture.h"
 #include "base/exception.h"
@@ -168,15 +169,9 @@ void DocumentModelDeferredChanges::Forward(const N& notification) {
   Notify(*end_anchor_, notification);
 }
 
-void DocumentModelDeferredChanges::OnParagraphInserted(const ParagraphInserted& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnParagraphRemoved(const ParagraphRemoved& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnParagraphMerged(const ParagraphMerged& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunInserted(const RunInserted& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunRemoved(const RunRemoved& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunSplit(const RunSplit& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunJoined(const RunJoined& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunMerged(const RunMerged& n) { Forward(n); }
-void DocumentModelDeferredChanges::OnRunUnmerged(const RunUnmerged& n) { Forward(n); }
+void DocumentModelDeferredChanges::ForwardTextNotification(const TextNotification& notification) {
+  std::visit([this](const auto& n) { Forward(n); }, notification);
+}
 // ---------------------------------------------------------------------------------------------
 // DocumentModel: life cycle
 
@@ -392,6 +387,9 @@ ParagraphStyleCollection& DocumentModel::ParagraphStyles() { return *paragraph_s
 StyleLinkManager& DocumentModel::StyleLinks() { return *style_links_; }
 
 void DocumentModel::CreateStyles() {
+  // The table and table cell styles hold indexes into the caches just made anew: they go too, and
+  // come back with the built-in ones when next asked for.
+  table_styles_.reset();
   // Links first: the character styles' construction reads no link, but everything after may.
   style_links_ = std::make_unique<StyleLinkManager>(this);
   character_styles_ = std::make_unique<CharacterStyleCollection>(this);
@@ -443,12 +441,12 @@ void PieceTable::SetParagraphStyleIndexCore(int32_t paragraph_index, int32_t sty
 }
 
 int32_t PieceTable::GetCharacterStyleIndex(int32_t run_index) const {
-  auto* run = dynamic_cast<TextRunBase*>(Runs().GetItem(run_index));
+  auto* run = RunAs<TextRunBase>(Runs().GetItem(run_index));
   return run ? run->CharacterStyleIndex() : -1;
 }
 
 void PieceTable::SetCharacterStyleIndexCore(int32_t run_index, int32_t style_index) {
-  if (auto* run = dynamic_cast<TextRunBase*>(Runs().GetItem(run_index)))
+  if (auto* run = RunAs<TextRunBase>(Runs().GetItem(run_index)))
     run->SetCharacterStyleIndexCore(style_index);
 }
 

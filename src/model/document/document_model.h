@@ -27,6 +27,7 @@
 
 #include "base/exception.h"
 #include "model/core/custom_section.h"
+#include "model/core/debug_visualizer.h"
 #include "model/core/display_options.h"
 #include "model/core/document_format.h"
 #include "model/core/document_intervals.h"
@@ -108,7 +109,7 @@ class SectionCollection : public SimpleSectionCollection {
 // Number texts by paragraph, kept by a story.
 using PreCalculatedNumberingListTextMap = std::unordered_map<const Paragraph*, std::u16string>;
 
-class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
+class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public IDebugVisualizer {
  public:
   PieceTable(CreationKey key, qw::DocumentModel* document_model, ContentTypeBase* content_type);
   ~PieceTable() override;
@@ -177,11 +178,10 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   FieldList GetEntireFieldsFromInterval(int32_t first_run_index, int32_t last_run_index) const;
   // Not supported: raises the not-implemented error.
   FieldList GetFieldsInsideInterval(int32_t first_run_index, int32_t last_run_index) const;
-  // Asked of the document's field calculator; without one, the shared null value, written only
-  // by a normal update.
-  qw::CalculateFieldResult CalculateFieldResult(Field& field,
-                                                MailMergeDataMode mail_merge_data_mode,
-                                                UpdateFieldOperationType update_type);
+  // Asked of the document's field calculator, null when it leaves the field as it is this time;
+  // without a calculator, the shared null value, written only by a normal update.
+  std::unique_ptr<qw::CalculateFieldResult> CalculateFieldResult(
+      Field& field, MailMergeDataMode mail_merge_data_mode, UpdateFieldOperationType update_type);
   // Walks the fields whose parent is `parent` (the top level when null): one the function rejects
   // becomes plain text, keeping its result; an accepted one has its own children walked; one whose
   // update is disabled is left alone with its children. Passes repeat until one unwraps nothing.
@@ -192,9 +192,13 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner {
   void UnwrapField(Field& field);
   virtual void PrepareProcessFields() {}
   void ToggleFieldCodesFromCommandOrApi(Field& field) { ToggleFieldCodes(field); }
-  // The story's floating objects in z-order terms; anchored objects are not kept yet, so there
-  // are none.
-  virtual ZOrderedObjectList GetFloatingObjectList() const { return {}; }
+  // Every run's debug record, one after another.
+  std::string WriteDebugVisualizerFile() const override;
+  // The document's record of the anchor run inserted last, bound to this story.
+  LastInsertedFloatingObjectAnchorRunInfo& GetLastInsertedFloatingObjectAnchorRunInfo();
+  // The objects anchored in the story, in run order, then sorted back to front (a stable sort:
+  // equal z-orders stay in run order).
+  virtual ZOrderedObjectList GetFloatingObjectList() const;
   // Updates the story's fields; the field layer supplies it, and a story without one updates
   // nothing.
   IFieldUpdater* FieldUpdater() const { return field_updater_.get(); }
@@ -538,8 +542,11 @@ class DocumentUpdateCompleteEventArgs : public EventArgs {
   CustomDocumentModelDeferredChanges* deferred_changes_;
 };
 
+// Raised before, at and after the end of every update, with what the update changed.
+using DocumentUpdateCompleteEvent = MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&>;
+
 class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
-                                     public IDocumentModelStructureChangedListener {
+                                     public TextNotificationForwarder {
  public:
   explicit DocumentModelDeferredChanges(qw::DocumentModel& document_model);
   qw::DocumentModel& DocumentModel() const { return *document_model_; }
@@ -573,19 +580,10 @@ class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
   void StoreOriginalSelectionLength() override;
   static bool ShouldUpdatePositions(DocumentModelChangeActions actions);
 
+ private:
   // The nine text notifications go to the run-index collection of the story and, for the main
   // story, to both change anchors.
-  void OnParagraphInserted(const ParagraphInserted& n) override;
-  void OnParagraphRemoved(const ParagraphRemoved& n) override;
-  void OnParagraphMerged(const ParagraphMerged& n) override;
-  void OnRunInserted(const RunInserted& n) override;
-  void OnRunRemoved(const RunRemoved& n) override;
-  void OnRunSplit(const RunSplit& n) override;
-  void OnRunJoined(const RunJoined& n) override;
-  void OnRunMerged(const RunMerged& n) override;
-  void OnRunUnmerged(const RunUnmerged& n) override;
-
- private:
+  void ForwardTextNotification(const TextNotification& notification) override;
   template <typename N>
   void Forward(const N& notification);
 
@@ -766,6 +764,14 @@ class DocumentModel : public SimpleDocumentModel,
   // Made by CreateCommandCreationStrategy on first use, for the model's life.
   RichEditCommandsCreationStrategy& CommandsCreationStrategy();
   virtual std::unique_ptr<RichEditCommandsCreationStrategy> CreateCommandCreationStrategy() const;
+  // The spelling state a new story starts with: one that checks nothing, until the editing
+  // control sets its own.
+  virtual std::unique_ptr<RichEditSpellCheckerManager> CreateEmptySpellCheckerManager(
+      PieceTable& piece_table) const;
+  // The document's one record of the anchor run inserted last, first rebound (and so reset)
+  // when it belongs to another story.
+  LastInsertedFloatingObjectAnchorRunInfo& GetLastInsertedFloatingObjectAnchorRunInfo(
+      PieceTable& piece_table);
 
   // Protection: while enforced as read-only, only ranges a permission grants can be edited. The
   // password is kept only as hashes (document_protection.cpp).
@@ -818,15 +824,9 @@ class DocumentModel : public SimpleDocumentModel,
 
   // Events: raising one without handlers creates no arguments.
   Event& BeginDocumentUpdate() { return begin_document_update_; }
-  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&>& BeforeEndDocumentUpdate() {
-    return before_end_document_update_;
-  }
-  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&>& EndDocumentUpdate() {
-    return end_document_update_;
-  }
-  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&>& AfterEndDocumentUpdate() {
-    return after_end_document_update_;
-  }
+  DocumentUpdateCompleteEvent& BeforeEndDocumentUpdate() { return before_end_document_update_; }
+  DocumentUpdateCompleteEvent& EndDocumentUpdate() { return end_document_update_; }
+  DocumentUpdateCompleteEvent& AfterEndDocumentUpdate() { return after_end_document_update_; }
   Event& InnerContentChanged() { return inner_content_changed_; }
   Event& ContentChanged() { return content_changed_; }
   Event& InnerDocumentCleared() { return inner_document_cleared_; }
@@ -1077,9 +1077,10 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<qw::DocumentProtectionProperties> protection_properties_;
   std::unique_ptr<qw::WebSettings> web_settings_ = std::make_unique<qw::WebSettings>();
   Event begin_document_update_;
-  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> before_end_document_update_;
-  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> end_document_update_;
-  MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&> after_end_document_update_;
+  LastInsertedFloatingObjectAnchorRunInfo last_inserted_floating_object_anchor_run_info_;
+  DocumentUpdateCompleteEvent before_end_document_update_;
+  DocumentUpdateCompleteEvent end_document_update_;
+  DocumentUpdateCompleteEvent after_end_document_update_;
   Event inner_content_changed_;
   Event content_changed_;
   Event modified_changed_;

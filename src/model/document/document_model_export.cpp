@@ -2,14 +2,13 @@
 #include <memory>
 #include <utility>
 
+#include "model/core/control_event_args.h"
 #include "model/document/copy_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 
 namespace qw {
-namespace {
 
-// Copies the runs of one paragraph but its mark to the target position, which moves past them.
 void CopyParagraphRuns(const PieceTable& source, const SimpleParagraph& paragraph,
                        SimpleDocumentModelCopyManager& manager) {
   for (int32_t i = paragraph.FirstRunIndex(); i < paragraph.LastRunIndex(); ++i) {
@@ -17,6 +16,8 @@ void CopyParagraphRuns(const PieceTable& source, const SimpleParagraph& paragrap
     manager.OnTargetRunInserted(run, *run.Copy(manager));
   }
 }
+
+namespace {
 
 // The main story's text, paragraphs, section breaks and formatting, and the sections' settings.
 // A run that cannot be copied raises, and the caller drops the half-made copy.
@@ -34,7 +35,7 @@ void CopyMainStory(const PieceTable& source, DocumentModel& target_model) {
     CopyParagraphRuns(source, paragraph, manager);
     // The target's last paragraph mark is there already; the others are inserted.
     if (p + 1 < count) {
-      if (dynamic_cast<const SectionRun*>(&mark)) {
+      if (RunAs<SectionRun>(&mark)) {
         target.InsertSectionParagraphCore(p, position.LogPosition(), false);
       } else {
         target.InsertParagraphCore(p, position.LogPosition(), false);
@@ -49,6 +50,13 @@ void CopyMainStory(const PieceTable& source, DocumentModel& target_model) {
     to.GetItem(i)->CopyFrom(*from.GetItem(i));
 }
 
+// A field of the export copy asks for a document variable: the handlers that answer are the
+// user's, on the model the copy was made from.
+void RaiseCalculateDocumentVariableForExport(DocumentModel& source,
+                                             CalculateDocumentVariableEventArgs& args) {
+  source.RaiseCalculateDocumentVariable(args);
+}
+
 }  // namespace
 
 std::unique_ptr<DocumentModel> DocumentModel::CreateDocumentModelForExport(
@@ -56,6 +64,10 @@ std::unique_ptr<DocumentModel> DocumentModel::CreateDocumentModelForExport(
   std::unique_ptr<DocumentModel> result = CreateNew();
   result->SetDisableCheckDocumentModelIntegrity(DisableCheckDocumentModelIntegrity());
   result->SetLayoutUnit(DocumentLayoutUnit::Document);
+  // Stays attached for the copy's life, which ends before this model's.
+  result->CalculateDocumentVariable().Add([this](void*, CalculateDocumentVariableEventArgs& args) {
+    RaiseCalculateDocumentVariableForExport(*this, args);
+  });
   if (initializer) initializer(*result);
   result->LayoutOptions().PrintLayoutView().SetAllowTablesToExtendIntoMargins(
       LayoutOptions().PrintLayoutView().AllowTablesToExtendIntoMargins());

@@ -12,6 +12,7 @@
 namespace qw {
 
 struct FieldUpdateOnLoadOptions;
+class IFieldUpdater;
 class PieceTable;
 
 // One calculated value with the update types the field allows. It owns its value unless that is
@@ -59,6 +60,9 @@ class IFieldCalculatorService {
   // The options hold for the fields updated until the end call; they may be absent.
   virtual void BeginUpdateFieldsOnLoad(const FieldUpdateOnLoadOptions* options) = 0;
   virtual void EndUpdateFieldsOnLoad() = 0;
+  // The updater a story without one takes when the document updates its fields; null leaves
+  // the story's fields as they are.
+  virtual std::unique_ptr<IFieldUpdater> CreateFieldUpdater(PieceTable&) { return nullptr; }
 };
 
 // Updates the fields of one story.
@@ -66,6 +70,10 @@ class IFieldUpdater {
  public:
   virtual ~IFieldUpdater() = default;
   virtual void UpdateFields(UpdateFieldOperationType operation_type) = 0;
+  // The fields of the list whose parent is `parent` (the top level when null), with what they
+  // hold; pasted content is updated this way.
+  virtual void UpdateFields(const FieldList& fields, const Field* parent,
+                            UpdateFieldOperationType operation_type) = 0;
 };
 
 }  // namespace qw

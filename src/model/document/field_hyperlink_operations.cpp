@@ -28,21 +28,44 @@ class CodeViewScope {
   const bool saved_;
 };
 
+// The text between two marks of a field: its code or its result, as whole runs.
+struct FieldPart {
+  bool code = false;
+  int32_t first_run = 0;
+  int32_t last_run = -1;
+};
+
+void ReplaceFieldPart(PieceTable& piece_table, Field& field, const FieldPart& part,
+                      std::u16string_view text) {
+  CodeViewScope scope(field, part.code);
+  DocumentModelUpdateScope update(*piece_table.DocumentModel());
+  HistoryTransaction transaction(&piece_table.DocumentModel()->History());
+  // The fields nested in the text leave the collection first, the innermost and last first:
+  // the deletion below takes their marks with the text, and a mark deleted under a field that
+  // is still registered would leave the collection pointing at runs that are gone.
+  if (part.first_run <= part.last_run) {
+    const FieldList nested = piece_table.GetEntireFieldsFromInterval(part.first_run, part.last_run);
+    for (auto it = nested.rbegin(); it != nested.rend(); ++it) piece_table.RemoveField(**it);
+  }
+  const int32_t start = piece_table.GetRunLogPosition(part.first_run);
+  const int32_t end = piece_table.GetRunLogPosition(part.last_run + 1);
+  piece_table.ReplaceText(start, end - start, text, {.suppress_field_delete = true});
+}
+
 }  // namespace
 
 void PieceTable::ModifyFieldCode(Field& field, std::u16string_view text) {
-  CodeViewScope scope(field, true);
-  const int32_t start = GetRunLogPosition(field.Code().Start()) + 1;
-  // Only the text between the marks changes: the field itself stays whatever the range covers.
-  ReplaceText(start, GetRunLogPosition(field.Code().End()) - start, text,
-              {.suppress_field_delete = true});
+  ReplaceFieldPart(
+      *this, field,
+      {.code = true, .first_run = field.Code().Start() + 1, .last_run = field.Code().End() - 1},
+      text);
 }
 
 void PieceTable::ModifyFieldResult(Field& field, std::u16string_view text) {
-  CodeViewScope scope(field, false);
-  const int32_t start = GetRunLogPosition(field.Result().Start());
-  ReplaceText(start, GetRunLogPosition(field.Result().End()) - start, text,
-              {.suppress_field_delete = true});
+  ReplaceFieldPart(
+      *this, field,
+      {.code = false, .first_run = field.Result().Start(), .last_run = field.Result().End() - 1},
+      text);
 }
 
 Field* PieceTable::CreateHyperlinkField(int32_t start, int32_t length, const HyperlinkInfo& info,

@@ -72,9 +72,9 @@ void SimplePieceTable::CheckFieldInvariants() const {
     const bool ordered = i == 0 || fields_->GetItem(i - 1)->LastRunIndex() < field.LastRunIndex();
     if (!ordered || field.Index() != i || field.Code().End() + 1 != field.Result().Start() ||
         field.LastRunIndex() >= Runs().Count() ||
-        !dynamic_cast<const FieldCodeStartRun*>(Run(field.Code().Start())) ||
-        !dynamic_cast<const FieldCodeEndRun*>(Run(field.Code().End())) ||
-        !dynamic_cast<const FieldResultEndRun*>(Run(field.Result().End())))
+        !RunAs<FieldCodeStartRun>(Run(field.Code().Start())) ||
+        !RunAs<FieldCodeEndRun>(Run(field.Code().End())) ||
+        !RunAs<FieldResultEndRun>(Run(field.Result().End())))
       ThrowInternalException();
     by_start.push_back(&field);
   }

@@ -28,12 +28,13 @@ FieldList PieceTable::GetEntireFieldsFromInterval(int32_t first_run_index,
                                                   int32_t last_run_index) const {
   FieldList result;
   const FieldCollection& fields = Fields();
-  for (int32_t i = 0; i < fields.Count(); ++i) {
+  // Ordered by last run: the fields ending inside the range are one block, found by search.
+  const int32_t first = FindFieldIndexByRunIndexCore(first_run_index);
+  if (first < 0) return result;
+  for (int32_t i = first; i < fields.Count(); ++i) {
     Field* field = fields[i];
-    if (field->FirstRunIndex() < first_run_index) continue;
-    // Ordered by last run: no later field can end inside the range.
     if (field->LastRunIndex() > last_run_index) break;
-    result.push_back(field);
+    if (field->FirstRunIndex() >= first_run_index) result.push_back(field);
   }
   return result;
 }
@@ -42,18 +43,15 @@ FieldList PieceTable::GetFieldsInsideInterval(int32_t, int32_t) const {
   ThrowNotImplementedException();
 }
 
-qw::CalculateFieldResult PieceTable::CalculateFieldResult(Field& field,
-                                                          MailMergeDataMode mail_merge_data_mode,
-                                                          UpdateFieldOperationType update_type) {
+std::unique_ptr<qw::CalculateFieldResult> PieceTable::CalculateFieldResult(
+    Field& field, MailMergeDataMode mail_merge_data_mode, UpdateFieldOperationType update_type) {
   ServiceManager* services = document_model_->Services();
   std::shared_ptr<IFieldCalculatorService> calculator =
       services ? services->GetService<IFieldCalculatorService>() : nullptr;
-  if (calculator) {
-    if (auto result = calculator->CalculateField(*this, field, mail_merge_data_mode, update_type))
-      return std::move(*result);
-  }
-  return {&CalculatedFieldValue::Null(),
-          UpdateFieldOperationTypes{UpdateFieldOperationType::Normal}};
+  if (calculator)
+    return calculator->CalculateField(*this, field, mail_merge_data_mode, update_type);
+  return std::make_unique<qw::CalculateFieldResult>(
+      &CalculatedFieldValue::Null(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
 }
 
 FieldList PieceTable::GetChildFields(const Field* parent) const {

@@ -129,10 +129,10 @@ std::unique_ptr<FloatingObjectContent> TextBoxFloatingObjectContent::Clone(
   auto& target_model = static_cast<qw::DocumentModel&>(*run.PieceTable()->DocumentModel());
   TextBoxContentType* story = TextBoxContentType::Create(target_model);
   if (text_box_) {
-    SimpleDocumentModelCopyManager story_copy(&text_box_->PieceTable(), &story->PieceTable(),
-                                              ParagraphNumerationCopyOptions::CopyAlways,
-                                              copy_manager.FormattingCopyOptionsValue());
-    InModelUpdate(target_model, [&] { CopyStoryContent(text_box_->PieceTable(), story_copy); });
+    InModelUpdate(target_model, [&] {
+      CopyStory(text_box_->PieceTable(), story->PieceTable(),
+                copy_manager.FormattingCopyOptionsValue());
+    });
   }
   auto copy = std::make_unique<TextBoxFloatingObjectContent>(run, story);
   copy->TextBoxProperties().CopyFrom(text_box_properties_->Info());
@@ -433,7 +433,8 @@ FloatingObjectAnchorRun* InsertFloatingObjectAnchorCore(PieceTable& piece_table,
   piece_table.TextBuffer().Append(FloatingObjectAnchorRun::kAnchorCharacter);
   FloatingObjectAnchorInserter inserter(piece_table);
   piece_table.InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
-  return inserter.InsertedRun();
+  return static_cast<FloatingObjectAnchorRun*>(
+      piece_table.GetLastInsertedFloatingObjectAnchorRunInfo().Run());
 }
 
 FloatingObjectAnchorRun* InsertFloatingObjectAnchor(PieceTable& piece_table, int32_t log_position,
@@ -441,19 +442,17 @@ FloatingObjectAnchorRun* InsertFloatingObjectAnchor(PieceTable& piece_table, int
   if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
   const RunInfo at = piece_table.FindRunInfo(log_position, 1);
-  if (dynamic_cast<const FieldResultEndRun*>(piece_table.Run(at.Start().RunIndex())))
-    ++log_position;
+  if (RunAs<FieldResultEndRun>(piece_table.Run(at.Start().RunIndex()))) ++log_position;
   if (piece_table.ContentType()->IsTextBox()) ThrowInternalException();
   return InModelUpdate(*piece_table.DocumentModel(), [&] {
     const int32_t paragraph_index = piece_table.FindParagraphIndex(log_position);
-    piece_table.TextBuffer().Append(FloatingObjectAnchorRun::kAnchorCharacter);
-    FloatingObjectAnchorInserter inserter(piece_table);
-    piece_table.InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
-    // The inserter knows the index: no search through a long story.
-    const int32_t run_index = inserter.InsertedRunIndex();
+    FloatingObjectAnchorRun* run =
+        InsertFloatingObjectAnchorCore(piece_table, paragraph_index, log_position, force_visible);
+    // The insertion recorded the index: no search through a long story.
+    const int32_t run_index = piece_table.GetLastInsertedFloatingObjectAnchorRunInfo().RunIndex();
     piece_table.ApplyChanges(DocumentModelChangeType::InsertFloatingObjectAnchor, run_index,
                              run_index);
-    return inserter.InsertedRun();
+    return run;
   });
 }
 

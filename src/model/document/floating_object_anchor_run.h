@@ -200,6 +200,8 @@ class FloatingObject : public IFloatingObjectPropertiesContainer, public IShapeC
 class FloatingObjectAnchorRun : public TextRunBase, public IRectangularScalableObject {
  public:
   static constexpr char16_t kAnchorCharacter = u'\u0008';
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::FloatingObjectAnchor; }
+  RunKind Kind() const override { return RunKind::FloatingObjectAnchor; }
 
   // Callers pass 0 and 1 for a run that an undo item places later.
   FloatingObjectAnchorRun(SimpleParagraph* paragraph, int32_t start_index, int32_t length = 1);

@@ -51,13 +51,11 @@ InlineCustomObjectInserter::InlineCustomObjectInserter(SimplePieceTable& piece_t
 void InlineCustomObjectInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
                                                int32_t, bool force_visible) {
   SimplePieceTable& pt = PieceTable();
+  // Runs before it joins the history: the object cannot be set up yet, and the failure must
+  // leave no undo step behind.
   auto item = std::make_unique<InlineCustomObjectRunInsertedHistoryItem>(
-      &pt,
-      InsertedRunPlace{.paragraph_index = paragraph.Index(),
-                       .run_index = run_index,
-                       .start_index = pt.TextBuffer().Length() - 1,
-                       .force_visible = force_visible},
-      *custom_object_, scale_x_, scale_y_);
+      &pt, PlaceAtBufferEnd(pt, paragraph, run_index, 1, force_visible), *custom_object_, scale_x_,
+      scale_y_);
   item->Execute();
   DocumentModel().History().Add(std::move(item));
 }

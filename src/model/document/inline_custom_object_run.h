@@ -29,6 +29,8 @@ class IInlineCustomObject {
 
 class InlineCustomObjectRun : public InlineObjectRunBase<InlineCustomObjectProperties> {
  public:
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::InlineCustomObject; }
+  RunKind Kind() const override { return RunKind::InlineCustomObject; }
   // Raises "Not implemented": the object cannot be set up yet.
   InlineCustomObjectRun(SimpleParagraph* paragraph, int32_t start_index,
                         IInlineCustomObject& custom_object);

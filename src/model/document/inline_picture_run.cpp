@@ -249,6 +249,8 @@ void InlinePictureRun::BeforeRunRemoved() {
   content_->UnsubscribeImageEvents();
 }
 
+CustomPieceTable* InlinePictureRun::GetPieceTable() { return PieceTable(); }
+
 std::unique_ptr<IndexChangedHistoryItemCore>
 InlinePictureRun::CreateInlinePicturePropertiesChangedHistoryItem(const IndexChange& change) {
   return std::make_unique<RunInlinePicturePropertiesChangedHistoryItem>(PieceTable(), GetRunIndex(),
@@ -298,7 +300,7 @@ InlinePictureRun* InlinePictureRun::InsertCopy(SimpleDocumentModelCopyManager& m
 // --- History items ---------------------------------------------------------------------------
 
 IndexBasedObject* RunInlinePicturePropertiesChangedHistoryItem::GetObject() {
-  auto* run = dynamic_cast<InlinePictureRun*>(Run());
+  auto* run = RunAs<InlinePictureRun>(Run());
   return run ? &run->PictureProperties() : nullptr;
 }
 
@@ -349,14 +351,9 @@ class InlinePictureInserter : public SimplePieceTableObjectInserter {
   void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t,
                      bool force_visible) override {
     SimplePieceTable& pt = PieceTable();
-    auto item = std::make_unique<InlinePictureRunInsertedHistoryItem>(
-        &pt,
-        InsertedRunPlace{.paragraph_index = paragraph.Index(),
-                         .run_index = run_index,
-                         .start_index = pt.TextBuffer().Length() - 1,
-                         .force_visible = force_visible},
+    ExecuteRunInsertion<InlinePictureRunInsertedHistoryItem>(
+        pt, PlaceAtBufferEnd(pt, paragraph, run_index, 1, force_visible),
         image_->Clone(pt.DocumentModel()->ImageCache()), scale_x_, scale_y_);
-    pt.DocumentModel()->History().Add(std::move(item))->Execute();
   }
 
  private:
@@ -408,7 +405,7 @@ InlinePictureRun* InsertInlinePicture(SimplePieceTable& piece_table, int32_t log
 }
 
 bool EnsureImageLoadComplete(SimplePieceTable& piece_table, int32_t run_index) {
-  auto* run = dynamic_cast<InlinePictureRun*>(piece_table.Run(run_index));
+  auto* run = RunAs<InlinePictureRun>(piece_table.Run(run_index));
   return !run || run->Image().EnsureLoadComplete(-1);
 }
 

@@ -10,6 +10,7 @@
 #include "model/core/size.h"
 #include "model/core/utils_types.h"
 #include "model/document/office_image.h"
+#include "model/document/picture_container_run.h"
 #include "model/document/run_history_items.h"
 #include "model/document/text_runs.h"
 #include "model/formatting/inline_object_properties.h"
@@ -22,6 +23,9 @@ class SimpleDocumentModel;
 class InlineObjectRun : public TextRunBase, public IRectangularScalableObject {
  public:
   static constexpr char16_t kObjectCharacter = u'\uFFFC';
+  static constexpr bool IsKind(RunKind kind) {
+    return RunKindIn(kind, RunKind::InlinePicture, RunKind::InlineCustomObject);
+  }
 
   explicit InlineObjectRun(SimpleParagraph* paragraph) : TextRunBase(paragraph, 0, 1) {}
   InlineObjectRun(SimpleParagraph* paragraph, int32_t start_index)
@@ -100,13 +104,16 @@ class CustomObjectContent {
 class PictureFloatingObjectContent;
 
 class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
-                         public IInlinePicturePropertiesContainer {
+                         public IInlinePicturePropertiesContainer,
+                         public IPictureContainerRun {
  public:
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::InlinePicture; }
+  RunKind Kind() const override { return RunKind::InlinePicture; }
   InlinePictureRun(SimpleParagraph* paragraph, int32_t start_index,
                    const OfficeImageReference& image);
   ~InlinePictureRun() override;
 
-  OfficeImageReference& Image() const;
+  OfficeImageReference& Image() const override;
   PictureFloatingObjectContent& GetPictureContent() const { return *content_; }
   InlinePictureProperties& PictureProperties() const { return Properties(); }
   bool LockAspectRatio() const { return Properties().LockAspectRatio(); }
@@ -150,7 +157,7 @@ class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
   InlinePictureRun* InsertCopy(SimpleDocumentModelCopyManager& copy_manager) const;
 
   // The properties' container.
-  CustomPieceTable* GetPieceTable() override { return TextRunBase::GetPieceTable(); }
+  CustomPieceTable* GetPieceTable() override;
   std::unique_ptr<IndexChangedHistoryItemCore> CreateInlinePicturePropertiesChangedHistoryItem(
       const IndexChange& change) override;
   void OnInlinePicturePropertiesChanged() override {}

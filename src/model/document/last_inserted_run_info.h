@@ -54,5 +54,7 @@ class LastInsertedRunInfo : public LastInsertedRunInfoBase {
 
 class LastInsertedInlinePictureRunInfo : public LastInsertedRunInfoBase {};
 class LastInsertedSeparatorRunInfo : public LastInsertedRunInfoBase {};
+// The anchor run an insertion made last; one for the document, bound to one story at a time.
+class LastInsertedFloatingObjectAnchorRunInfo : public LastInsertedRunInfoBase {};
 
 }  // namespace qw

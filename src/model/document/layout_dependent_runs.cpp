@@ -152,10 +152,8 @@ TextRunBase* FootNoteRunBase::CopyContent(SimpleDocumentModelCopyManager& copy_m
     FootNoteBase* note = CreateNote(target_model);
     if (note_index_ >= 0 && note_index_ < NoteCollection().Count()) {
       const qw::PieceTable& source_story = qw::DocumentModel::PieceTableOf(*Note());
-      SimpleDocumentModelCopyManager note_copy(
-          const_cast<qw::PieceTable*>(&source_story), &qw::DocumentModel::PieceTableOf(*note),
-          ParagraphNumerationCopyOptions::CopyAlways, FormattingCopyOptions::UseDestinationStyles);
-      CopyStoryContent(source_story, note_copy);
+      CopyStory(const_cast<qw::PieceTable&>(source_story), qw::DocumentModel::PieceTableOf(*note),
+                FormattingCopyOptions::UseDestinationStyles);
     }
     return InsertReferenceRun(target, pos.ParagraphIndex(), pos.LogPosition(), note_index);
   });

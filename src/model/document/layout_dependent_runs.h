@@ -120,6 +120,10 @@ class EndNoteNumberResultFormatting final : public FootNoteNumberResultFormattin
 class LayoutDependentTextRun : public TextRun {
  public:
   static constexpr char16_t kPlaceholder = u'#';
+  static constexpr bool IsKind(RunKind kind) {
+    return RunKindIn(kind, RunKind::LayoutDependentText, RunKind::EndNote);
+  }
+  RunKind Kind() const override { return RunKind::LayoutDependentText; }
 
   LayoutDependentTextRun(SimpleParagraph* paragraph, int32_t start_index,
                          std::unique_ptr<qw::FieldResultFormatting> formatting);
@@ -162,6 +166,9 @@ class LayoutDependentTextRun : public TextRun {
 class FootNoteRunBase : public LayoutDependentTextRun {
  public:
   using LayoutDependentTextRun::LayoutDependentTextRun;
+  static constexpr bool IsKind(RunKind kind) {
+    return RunKindIn(kind, RunKind::FootNote, RunKind::EndNote);
+  }
   int32_t NoteIndex() const { return note_index_; }
   void SetNoteIndex(int32_t value) { note_index_ = value; }
   const FootNoteBaseCollection& NoteCollection() const;
@@ -184,6 +191,8 @@ class FootNoteRunBase : public LayoutDependentTextRun {
 class FootNoteRun final : public FootNoteRunBase {
  public:
   using FootNoteRunBase::FootNoteRunBase;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::FootNote; }
+  RunKind Kind() const override { return RunKind::FootNote; }
   std::u16string_view GetCounterName() const override;
   FootNoteBase* CreateNote(qw::DocumentModel& document_model) const override;
   const FootNoteBaseCollection& GetNoteCollectionOf(
@@ -195,6 +204,8 @@ class FootNoteRun final : public FootNoteRunBase {
 class EndNoteRun final : public FootNoteRunBase {
  public:
   using FootNoteRunBase::FootNoteRunBase;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::EndNote; }
+  RunKind Kind() const override { return RunKind::EndNote; }
   std::u16string_view GetCounterName() const override;
   FootNoteBase* CreateNote(qw::DocumentModel& document_model) const override;
   const FootNoteBaseCollection& GetNoteCollectionOf(
@@ -255,24 +266,19 @@ class FootNoteRunInsertedHistoryItemBase : public LayoutDependentTextRunInserted
   int32_t note_index_ = -1;
 };
 
-class FootNoteRunInsertedHistoryItem final : public FootNoteRunInsertedHistoryItemBase {
+// Inserts a reference of one kind (FootNoteRun or EndNoteRun).
+template <typename NoteRun>
+class NoteRunInsertedHistoryItem final : public FootNoteRunInsertedHistoryItemBase {
  public:
   using FootNoteRunInsertedHistoryItemBase::FootNoteRunInsertedHistoryItemBase;
 
  protected:
   std::unique_ptr<FootNoteRunBase> CreateNoteRun(SimpleParagraph* paragraph) const override {
-    return std::make_unique<FootNoteRun>(paragraph, StartIndex(), CloneFormatting());
+    return std::make_unique<NoteRun>(paragraph, StartIndex(), CloneFormatting());
   }
 };
 
-class EndNoteRunInsertedHistoryItem final : public FootNoteRunInsertedHistoryItemBase {
- public:
-  using FootNoteRunInsertedHistoryItemBase::FootNoteRunInsertedHistoryItemBase;
-
- protected:
-  std::unique_ptr<FootNoteRunBase> CreateNoteRun(SimpleParagraph* paragraph) const override {
-    return std::make_unique<EndNoteRun>(paragraph, StartIndex(), CloneFormatting());
-  }
-};
+using FootNoteRunInsertedHistoryItem = NoteRunInsertedHistoryItem<FootNoteRun>;
+using EndNoteRunInsertedHistoryItem = NoteRunInsertedHistoryItem<EndNoteRun>;
 
 }  // namespace qw

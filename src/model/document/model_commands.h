@@ -39,7 +39,7 @@ class PieceTableCommand : public SimplePieceTableCommand {
   virtual void PrepareChangeNotification() {}
   virtual void NotifyChanges() {}
 
-  void ExecuteCore() final { PerformChange(); }
+  void ExecuteCore() override { PerformChange(); }
   void CalculateExecutionParameters() final { PrepareExecution(); }
   void CalculateApplyChangesParameters() final { PrepareChangeNotification(); }
   void ApplyChanges() final { NotifyChanges(); }

@@ -6,6 +6,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/numbering_list.h"
+#include "model/document/text_runs.h"
 #include "model/formatting/document_cache.h"
 
 namespace qw {
@@ -41,6 +42,11 @@ bool AbstractListLevel::BulletLevel() const {
 
 const CharacterFormattingInfo& AbstractListLevel::MergedCharacterFormatting() const {
   return FormattingLevel().OwnMergedCharacterFormatting();
+}
+
+int32_t AbstractListLevel::FontCacheIndex() const {
+  const CharacterFormattingInfo& formatting = MergedCharacterFormatting();
+  return CalculateFontIndex(*DocumentModel(), formatting.FontName(), formatting);
 }
 
 const ParagraphFormattingInfo& AbstractListLevel::MergedParagraphFormatting() const {

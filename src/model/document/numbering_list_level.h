@@ -82,7 +82,16 @@ class IOverrideListLevel {
   ~IOverrideListLevel() = default;
 };
 
-class AbstractListLevel : public IListLevel, public IOverrideListLevel {
+// What the layout asks of a level: the document's font cache index of its number's font.
+class IInternalListLevel {
+ public:
+  virtual int32_t FontCacheIndex() const = 0;
+
+ protected:
+  ~IInternalListLevel() = default;
+};
+
+class AbstractListLevel : public IListLevel, public IOverrideListLevel, public IInternalListLevel {
  public:
   virtual ~AbstractListLevel() = default;
   AbstractListLevel() = default;
@@ -109,6 +118,8 @@ class AbstractListLevel : public IListLevel, public IOverrideListLevel {
 
   const CharacterFormattingInfo& MergedCharacterFormatting() const;
   const ParagraphFormattingInfo& MergedParagraphFormatting() const;
+  // Of the formatting level, so a reference level answers its abstract list's level.
+  int32_t FontCacheIndex() const override;
 
 #define QW_DECLARE_LEVEL_CHARACTER(Name, Type, Param, Flag, Kind)  \
   Type Name() const { return MergedCharacterFormatting().Name(); } \

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/core/font_cache_interface.h"
 #include "model/document/document_model.h"
 #include "model/document/numbering_counters.h"
 #include "model/document/numbering_list.h"
@@ -162,6 +163,18 @@ MergedCharacterProperties Paragraph::GetNumerationCharacterProperties() const {
   }
   merged.Merge(mark.Info(), options);
   return merged;
+}
+
+int32_t Paragraph::GetNumerationFontCacheIndex() const {
+  const MergedCharacterProperties properties = GetNumerationCharacterProperties();
+  return CalculateFontIndex(*PieceTable()->DocumentModel(), properties.Info().FontName(),
+                            properties.Info());
+}
+
+const FontInfo& Paragraph::GetNumerationFontInfo() const {
+  // GetNumerationFontCacheIndex has raised when the document has no font cache.
+  const int32_t index = GetNumerationFontCacheIndex();
+  return PieceTable()->DocumentModel()->FontCache()->GetItem(index);
 }
 
 std::unique_ptr<TabFormattingInfo> Paragraph::GetListLevelTabs() const {

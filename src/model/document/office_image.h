@@ -62,6 +62,10 @@ class OfficeImage {
   // loader asks for, (0, 0) for none.
   void CompleteLoad(std::shared_ptr<const Picture> picture, Size desired_size_in_twips = {});
 
+  // The picture is not stored with the document: its sizes travel beside copied content.
+  bool SuppressStore() const { return suppress_store_; }
+  void SetSuppressStore(bool value) { suppress_store_ = value; }
+
   MulticastEvent<>& Changing() { return changing_; }
   MulticastEvent<Size>& NativeImageChanged() { return native_image_changed_; }
 
@@ -72,6 +76,7 @@ class OfficeImage {
   bool is_loaded_ = false;                  // guarded by mutex_
   MulticastEvent<> changing_;
   MulticastEvent<Size> native_image_changed_;
+  bool suppress_store_ = false;
 };
 
 // Loaded images of one document by CRC-32. Pictures share an image only when their bytes are

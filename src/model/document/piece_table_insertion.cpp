@@ -185,7 +185,7 @@ bool PieceTable::HasInlinePicture(const RunInfo& run_info) const {
   // The end run is where the range stops, not part of it.
   for (int32_t i = run_info.NormalizedStart().RunIndex(); i < run_info.NormalizedEnd().RunIndex();
        ++i)
-    if (dynamic_cast<const InlinePictureRun*>(Run(i))) return true;
+    if (RunAs<InlinePictureRun>(Run(i))) return true;
   return false;
 }
 

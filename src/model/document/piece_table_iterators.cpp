@@ -87,7 +87,7 @@ void CharactersDocumentModelIterator::MoveBackCore(DocumentModelPosition& positi
 bool VisibleCharactersStopAtFieldsDocumentModelIterator::IsFieldMarkRun(
     const DocumentModelPosition& position) const {
   const TextRunBase* run = PieceTable()->Run(position.RunIndex());
-  return dynamic_cast<const FieldCodeRunBase*>(run) || dynamic_cast<const FieldResultEndRun*>(run);
+  return RunAs<FieldCodeRunBase>(run) || RunAs<FieldResultEndRun>(run);
 }
 
 void VisibleCharactersStopAtFieldsDocumentModelIterator::IncrementLogPosition(

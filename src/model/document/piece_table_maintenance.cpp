@@ -1,15 +1,77 @@
 // What a full story answers about itself and the upkeep that is not an edit: custom marks, the
 // paragraph at a position, stepping a position and forgetting cached fonts.
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "base/exception.h"
+#include "base/utf.h"
+#include "model/core/chunked_string_builder.h"
+#include "model/core/chunked_string_builder_writer.h"
 #include "model/document/document_model.h"
+#include "model/document/floating_object_anchor_run.h"
 #include "model/document/spell_check_state.h"
 #include "model/document/text_runs.h"
 
 namespace qw {
+
+ZOrderedObjectList PieceTable::GetFloatingObjectList() const {
+  ZOrderedObjectList result;
+  for (int32_t i = 0; i < Runs().Count(); ++i) {
+    if (auto* anchor = RunAs<FloatingObjectAnchorRun>(Run(i)))
+      result.push_back(&anchor->FloatingObjectProperties().ZOrdered());
+  }
+  std::stable_sort(result.begin(), result.end(),
+                   [](const IZOrderedObject* left, const IZOrderedObject* right) {
+                     return ZOrderedObjectComparer::Compare(*left, *right) < 0;
+                   });
+  return result;
+}
+
+std::unique_ptr<RichEditSpellCheckerManager> DocumentModel::CreateEmptySpellCheckerManager(
+    PieceTable& piece_table) const {
+  return std::make_unique<EmptySpellCheckerManager>(piece_table);
+}
+
+LastInsertedFloatingObjectAnchorRunInfo& DocumentModel::GetLastInsertedFloatingObjectAnchorRunInfo(
+    PieceTable& piece_table) {
+  LastInsertedFloatingObjectAnchorRunInfo& info = last_inserted_floating_object_anchor_run_info_;
+  if (info.PieceTable() != &piece_table) info.Reset(&piece_table);
+  return info;
+}
+
+LastInsertedFloatingObjectAnchorRunInfo& PieceTable::GetLastInsertedFloatingObjectAnchorRunInfo() {
+  return DocumentModel()->GetLastInsertedFloatingObjectAnchorRunInfo(*this);
+}
+
+std::string PieceTable::WriteDebugVisualizerFile() const {
+  if (Runs().Count() == 0) return {};
+  ChunkedStringBuilder text;
+  ChunkedStringBuilderWriter writer(&text);
+  for (int32_t i = 0; i < Runs().Count(); ++i) Run(i)->WriteDebugVisualizerData(writer);
+  const std::string bytes = Utf16ToUtf8(text.ToString());
+  // A fresh name only this user can read: the folder is shared with every other program.
+  std::string path = (std::filesystem::temp_directory_path() / "qw-story-XXXXXX").string();
+  const int fd = mkstemp(path.data());
+  if (fd < 0) ThrowInvalidOperationException(u"The debug file could not be created");
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  const bool flushed = fsync(fd) == 0;
+  close(fd);
+  if (written != bytes.size() || !flushed) {
+    std::filesystem::remove(path);
+    ThrowInvalidOperationException(u"The debug file could not be written");
+  }
+  return path;
+}
 
 void PieceTable::Clear() {
   SimplePieceTable::Clear();

@@ -40,11 +40,10 @@ SimpleParagraph& TextRunBaseHistoryItem::CheckedParagraph(int32_t first_run,
 void TextRunInsertedBaseHistoryItem::ApplyNeighbourFormatting(TextRunBase& run) const {
   const RunCollection& runs = PieceTable()->Runs();
   int32_t source = RunIndex() - 1;
-  while (source >= 0 && dynamic_cast<const SeparatorTextRun*>(runs.GetItem(source))) --source;
-  if (source < 0 || dynamic_cast<const ParagraphRun*>(runs.GetItem(source))) {
+  while (source >= 0 && RunAs<SeparatorTextRun>(runs.GetItem(source))) --source;
+  if (source < 0 || RunAs<ParagraphRun>(runs.GetItem(source))) {
     source = RunIndex() + 1;
-    while (source < runs.Count() && dynamic_cast<const SeparatorTextRun*>(runs.GetItem(source)))
-      ++source;
+    while (source < runs.Count() && RunAs<SeparatorTextRun>(runs.GetItem(source))) ++source;
   }
   if (source >= runs.Count()) return;
   // A simple story holds only text runs.
@@ -174,7 +173,7 @@ void SeparatorRunInsertedHistoryItem::AfterInsert(TextRunBase& run) {
 
 void TextRunSplitHistoryItem::RedoCore() {
   SimplePieceTable& pt = *PieceTable();
-  auto* run = dynamic_cast<TextRun*>(pt.Run(RunIndex()));
+  auto* run = RunAs<TextRun>(pt.Run(RunIndex()));
   if (!run || split_offset_ <= 0 || split_offset_ >= run->Length()) ThrowInternalException();
   auto tail = run->CreateRun(run->Paragraph(), run->StartIndex() + split_offset_,
                              run->Length() - split_offset_);
@@ -398,47 +397,44 @@ void SimpleTextInserter::Merge(int32_t log_position, int32_t paragraph_index) {
   pt.DocumentModel()->History().AddRangeTextAppendedHistoryItem(std::move(item));
 }
 
+InsertedRunPlace ObjectInserter::PlaceAtBufferEnd(const SimplePieceTable& piece_table,
+                                                  const SimpleParagraph& paragraph,
+                                                  int32_t run_index, int32_t length,
+                                                  bool force_visible) {
+  return InsertedRunPlace{.paragraph_index = paragraph.Index(),
+                          .run_index = run_index,
+                          .start_index = piece_table.TextBuffer().Length() - length,
+                          .force_visible = force_visible};
+}
+
+void ObjectInserter::AddAndExecute(SimplePieceTable& piece_table,
+                                   std::unique_ptr<HistoryItem> item) {
+  piece_table.DocumentModel()->History().Add(std::move(item))->Execute();
+}
+
 void SimpleTextInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
                                        int32_t log_position, bool force_visible) {
-  SimplePieceTable& pt = PieceTable();
-  auto item = std::make_unique<TextRunInsertedHistoryItem>(
-      &pt,
-      InsertedRunPlace{.paragraph_index = paragraph.Index(),
-                       .run_index = run_index,
-                       .start_index = pt.TextBuffer().Length() - TextLength(),
-                       .force_visible = force_visible},
-      TextLength());
-  pt.DocumentModel()->History().Add(std::move(item))->Execute();
-  pt.GetLastInsertedRunInfo().SetLogPosition(log_position + TextLength());
+  InsertTextRun<TextRunInsertedHistoryItem>(paragraph, run_index, log_position, force_visible);
+}
+
+void SimpleTextInserter::SetLastInsertedLogPosition(int32_t log_position) {
+  PieceTable().GetLastInsertedRunInfo().SetLogPosition(log_position);
 }
 
 void ParagraphInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
                                       int32_t log_position, bool force_visible) {
   SimplePieceTable& pt = PieceTable();
-  DocumentHistory& history = pt.DocumentModel()->History();
-  const int32_t paragraph_index = paragraph.Index();
-  auto mark = std::make_unique<MarkRunInsertedHistoryItem<ParagraphRun>>(
-      &pt, InsertedRunPlace{.paragraph_index = paragraph_index,
-                            .run_index = run_index,
-                            .start_index = pt.TextBuffer().Length() - 1,
-                            .force_visible = force_visible});
-  history.Add(std::move(mark))->Execute();
-  history
-      .Add(std::make_unique<ParagraphInsertedBaseHistoryItem>(&pt, paragraph_index, log_position,
-                                                              run_index))
-      ->Execute();
+  ExecuteRunInsertion<MarkRunInsertedHistoryItem<ParagraphRun>>(
+      pt, PlaceAtBufferEnd(pt, paragraph, run_index, 1, force_visible));
+  AddAndExecute(pt, std::make_unique<ParagraphInsertedBaseHistoryItem>(&pt, paragraph.Index(),
+                                                                       log_position, run_index));
 }
 
 template <typename Item>
 void MarkRunInserter<Item>::PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t,
                                           bool force_visible) {
   SimplePieceTable& pt = PieceTable();
-  auto item =
-      std::make_unique<Item>(&pt, InsertedRunPlace{.paragraph_index = paragraph.Index(),
-                                                   .run_index = run_index,
-                                                   .start_index = pt.TextBuffer().Length() - 1,
-                                                   .force_visible = force_visible});
-  pt.DocumentModel()->History().Add(std::move(item))->Execute();
+  ExecuteRunInsertion<Item>(pt, PlaceAtBufferEnd(pt, paragraph, run_index, 1, force_visible));
 }
 
 template class MarkRunInserter<MarkRunInsertedHistoryItem<FieldCodeStartRun>>;

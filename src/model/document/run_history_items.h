@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/core/history.h"
@@ -143,14 +144,14 @@ class MarkRunInsertedHistoryItemBase : public TextRunInsertedBaseHistoryItem {
   void UndoCore() override;
 };
 
-template <typename RunKind>
+template <typename RunType>
 class MarkRunInsertedHistoryItem : public MarkRunInsertedHistoryItemBase {
  public:
   using MarkRunInsertedHistoryItemBase::MarkRunInsertedHistoryItemBase;
 
  protected:
   std::unique_ptr<TextRunBase> CreateRun(SimpleParagraph* paragraph) const override {
-    return std::make_unique<RunKind>(paragraph, StartIndex());
+    return std::make_unique<RunType>(paragraph, StartIndex());
   }
 };
 
@@ -255,6 +256,24 @@ class ObjectInserter {
   virtual void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
                              bool force_visible) = 0;
 
+ protected:
+  // Where the new run goes when its characters are the last `length` of the story's buffer.
+  static InsertedRunPlace PlaceAtBufferEnd(const SimplePieceTable& piece_table,
+                                           const SimpleParagraph& paragraph, int32_t run_index,
+                                           int32_t length, bool force_visible);
+  // The step every insertion ends with: the undo item `Item` for the run at `place` (`args`
+  // follow the place in its constructor) goes into the story's history and runs. The history
+  // owns the item that is answered.
+  template <typename Item, typename... Args>
+  static Item& ExecuteRunInsertion(SimplePieceTable& piece_table, const InsertedRunPlace& place,
+                                   Args&&... args) {
+    auto item = std::make_unique<Item>(&piece_table, place, std::forward<Args>(args)...);
+    Item& added = *item;
+    AddAndExecute(piece_table, std::move(item));
+    return added;
+  }
+  static void AddAndExecute(SimplePieceTable& piece_table, std::unique_ptr<HistoryItem> item);
+
  private:
   int32_t text_length_ = 0;
 };
@@ -278,6 +297,22 @@ class SimpleTextInserter : public SimplePieceTableObjectInserter {
   void Merge(int32_t log_position, int32_t paragraph_index) override;
   void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
                      bool force_visible) override;
+
+ protected:
+  // Inserts a run of the typed characters through the undo item `Item`; typing at its end then
+  // grows it.
+  template <typename Item>
+  void InsertTextRun(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
+                     bool force_visible) {
+    ExecuteRunInsertion<Item>(
+        PieceTable(),
+        PlaceAtBufferEnd(PieceTable(), paragraph, run_index, TextLength(), force_visible),
+        TextLength());
+    SetLastInsertedLogPosition(log_position + TextLength());
+  }
+
+ private:
+  void SetLastInsertedLogPosition(int32_t log_position);
 };
 
 class ParagraphInserter : public SimplePieceTableObjectInserter {

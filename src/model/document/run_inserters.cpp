@@ -11,21 +11,13 @@ namespace qw {
 
 bool TextInserter::CanMerge(int32_t log_position) {
   if (!SimpleTextInserter::CanMerge(log_position)) return false;
-  return !dynamic_cast<const LayoutDependentTextRun*>(PieceTable().GetLastInsertedRunInfo().Run());
+  return !RunAs<LayoutDependentTextRun>(PieceTable().GetLastInsertedRunInfo().Run());
 }
 
 void FieldSymbolResultInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_index,
                                               int32_t log_position, bool force_visible) {
-  SimplePieceTable& pt = PieceTable();
-  auto item = std::make_unique<FieldSymbolResultInsertedHistoryItem>(
-      &pt,
-      InsertedRunPlace{.paragraph_index = paragraph.Index(),
-                       .run_index = run_index,
-                       .start_index = pt.TextBuffer().Length() - TextLength(),
-                       .force_visible = force_visible},
-      TextLength());
-  pt.DocumentModel()->History().Add(std::move(item))->Execute();
-  pt.GetLastInsertedRunInfo().SetLogPosition(log_position + TextLength());
+  InsertTextRun<FieldSymbolResultInsertedHistoryItem>(paragraph, run_index, log_position,
+                                                      force_visible);
 }
 
 std::unique_ptr<SimpleTextInserter> PieceTable::CreateTextInserter() {
@@ -56,7 +48,7 @@ void LayoutDependentTextInserter::InsertRun(SimpleParagraph& paragraph, int32_t 
                                          .force_visible = force_visible},
                         length);
   InitializeHistoryItem(*item);
-  DocumentModel().History().Add(std::move(item))->Execute();
+  AddAndExecute(PieceTable(), std::move(item));
 }
 
 std::unique_ptr<LayoutDependentTextRunInsertedHistoryItem>
@@ -95,17 +87,17 @@ void FloatingObjectAnchorInserter::PerformInsert(SimpleParagraph& paragraph, int
 
 void FloatingObjectAnchorInserter::InsertAnchorRun(SimpleParagraph& paragraph, int32_t run_index,
                                                    int32_t start_index, bool force_visible) {
-  auto item = std::make_unique<FloatingObjectAnchorRunInsertedHistoryItem>(
-      &PieceTable(), InsertedRunPlace{.paragraph_index = paragraph.Index(),
-                                      .run_index = run_index,
-                                      .start_index = start_index,
-                                      .force_visible = force_visible});
-  FloatingObjectAnchorRunInsertedHistoryItem* added =
-      static_cast<FloatingObjectAnchorRunInsertedHistoryItem*>(
-          DocumentModel().History().Add(std::move(item)));
-  added->Execute();
-  inserted_run_ = added->NewRun();
-  inserted_run_index_ = run_index;
+  FloatingObjectAnchorRun* run =
+      ExecuteRunInsertion<FloatingObjectAnchorRunInsertedHistoryItem>(
+          PieceTable(), InsertedRunPlace{.paragraph_index = paragraph.Index(),
+                                         .run_index = run_index,
+                                         .start_index = start_index,
+                                         .force_visible = force_visible})
+          .NewRun();
+  LastInsertedFloatingObjectAnchorRunInfo& info =
+      PieceTable().GetLastInsertedFloatingObjectAnchorRunInfo();
+  info.SetRun(run);
+  info.SetRunIndex(run_index);
 }
 
 // --- Factories and story operations ----------------------------------------------------------
@@ -199,6 +191,27 @@ void CopyStoryContent(const PieceTable& source, SimpleDocumentModelCopyManager& 
     manager.OnTargetParagraphInserted(paragraph, *target.Paragraphs().GetItem(target_paragraph),
                                       *source.Run(paragraph.LastRunIndex()), *target.Run(mark));
   }
+}
+
+namespace {
+
+StoryCopier& InstalledStoryCopier() {
+  static StoryCopier copier;
+  return copier;
+}
+
+}  // namespace
+
+void SetStoryCopier(StoryCopier copier) { InstalledStoryCopier() = std::move(copier); }
+
+void CopyStory(PieceTable& source, PieceTable& target, FormattingCopyOptions options) {
+  if (const StoryCopier& copier = InstalledStoryCopier()) {
+    copier(source, target, options);
+    return;
+  }
+  SimpleDocumentModelCopyManager manager(&source, &target,
+                                         ParagraphNumerationCopyOptions::CopyAlways, options);
+  CopyStoryContent(source, manager);
 }
 
 }  // namespace qw

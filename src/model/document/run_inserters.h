@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -114,15 +115,9 @@ class FloatingObjectAnchorInserter final : public PieceTableObjectInserter {
   bool CanMerge(int32_t) override { return false; }
   void PerformInsert(SimpleParagraph& paragraph, int32_t run_index, int32_t log_position,
                      bool force_visible) override;
+  // Records the new run and its index as the story's last inserted anchor.
   void InsertAnchorRun(SimpleParagraph& paragraph, int32_t run_index, int32_t start_index,
                        bool force_visible);
-  // The run the last insertion made, and its index.
-  FloatingObjectAnchorRun* InsertedRun() const { return inserted_run_; }
-  int32_t InsertedRunIndex() const { return inserted_run_index_; }
-
- private:
-  FloatingObjectAnchorRun* inserted_run_ = nullptr;
-  int32_t inserted_run_index_ = -1;
 };
 
 std::unique_ptr<FootNoteRunInserter> CreateFootNoteRunInserter(PieceTable& piece_table);
@@ -151,6 +146,13 @@ int32_t InsertInsertFieldSymbolResultCore(PieceTable& piece_table, int32_t parag
 // Copies every run and paragraph of `source` into the copy manager's target story, from its
 // start; the target's last paragraph mark stays its own.
 void CopyStoryContent(const PieceTable& source, SimpleDocumentModelCopyManager& manager);
+// A whole story (a text box's, a note's) into the empty story `target`, whose last paragraph
+// mark stays its own. The copy library installs its full copy, tables, fields and bookmarks
+// included, with SetStoryCopier at start-up; until then runs and paragraphs are copied.
+using StoryCopier =
+    std::function<void(PieceTable& source, PieceTable& target, FormattingCopyOptions options)>;
+void SetStoryCopier(StoryCopier copier);
+void CopyStory(PieceTable& source, PieceTable& target, FormattingCopyOptions options);
 
 template <typename Action>
 decltype(auto) InModelUpdate(CustomDocumentModel& model, Action&& action) {

@@ -1,5 +1,7 @@
 #include "model/document/search_context.h"
 
+#include <variant>
+
 #include "model/document/document_model.h"
 #include "model/document/selection.h"
 
@@ -72,16 +74,9 @@ void SearchContext::Follow(const N& notification) {
   if (end_anchor_) Notify(*end_anchor_, notification);
 }
 
-// Defined here, beside Follow, so that every use of the template sees its definition.
-void SearchContext::OnParagraphInserted(const ParagraphInserted& n) { Follow(n); }
-void SearchContext::OnParagraphRemoved(const ParagraphRemoved& n) { Follow(n); }
-void SearchContext::OnParagraphMerged(const ParagraphMerged& n) { Follow(n); }
-void SearchContext::OnRunInserted(const RunInserted& n) { Follow(n); }
-void SearchContext::OnRunRemoved(const RunRemoved& n) { Follow(n); }
-void SearchContext::OnRunSplit(const RunSplit& n) { Follow(n); }
-void SearchContext::OnRunJoined(const RunJoined& n) { Follow(n); }
-void SearchContext::OnRunMerged(const RunMerged& n) { Follow(n); }
-void SearchContext::OnRunUnmerged(const RunUnmerged& n) { Follow(n); }
+void SearchContext::ForwardTextNotification(const TextNotification& notification) {
+  std::visit([this](const auto& n) { Follow(n); }, notification);
+}
 
 void SearchContext::StartSeries(SearchLogicalAction logical_action) {
   Clear();

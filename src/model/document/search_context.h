@@ -149,7 +149,7 @@ class BufferedRegexSearchResult {
   int32_t absolute_position_ = -1;
 };
 
-class SearchContext final : public IDocumentModelStructureChangedListener {
+class SearchContext final : public TextNotificationForwarder {
  public:
   explicit SearchContext(qw::PieceTable& piece_table);
   ~SearchContext();
@@ -200,18 +200,9 @@ class SearchContext final : public IDocumentModelStructureChangedListener {
   std::unique_ptr<SearchCompleteEventArgs> CreateEventArgs(std::u16string search_string,
                                                            std::u16string replace_string) const;
 
-  // The remembered selection follows the text notifications of the searched story.
-  void OnParagraphInserted(const ParagraphInserted& n) override;
-  void OnParagraphRemoved(const ParagraphRemoved& n) override;
-  void OnParagraphMerged(const ParagraphMerged& n) override;
-  void OnRunInserted(const RunInserted& n) override;
-  void OnRunRemoved(const RunRemoved& n) override;
-  void OnRunSplit(const RunSplit& n) override;
-  void OnRunJoined(const RunJoined& n) override;
-  void OnRunMerged(const RunMerged& n) override;
-  void OnRunUnmerged(const RunUnmerged& n) override;
-
  private:
+  // The remembered selection follows the text notifications of the searched story.
+  void ForwardTextNotification(const TextNotification& notification) override;
   template <typename N>
   void Follow(const N& notification);
   void StartSeries(SearchLogicalAction logical_action);

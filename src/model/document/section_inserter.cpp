@@ -76,22 +76,13 @@ void SectionInserter::PerformInsert(SimpleParagraph& paragraph, int32_t run_inde
   // item's own updates would otherwise end one under it.
   HistoryTransaction transaction(&history);
   const int32_t paragraph_index = paragraph.Index();
-  history
-      .Add(std::make_unique<SectionRunInsertedHistoryItem>(
-          &piece_table, InsertedRunPlace{.paragraph_index = paragraph_index,
-                                         .run_index = run_index,
-                                         .start_index = piece_table.TextBuffer().Length() - 1,
-                                         .force_visible = force_visible}))
-      ->Execute();
-  history
-      .Add(std::make_unique<ParagraphInsertedBaseHistoryItem>(&piece_table, paragraph_index,
-                                                              log_position, run_index))
-      ->Execute();
+  ExecuteRunInsertion<SectionRunInsertedHistoryItem>(
+      piece_table, PlaceAtBufferEnd(piece_table, paragraph, run_index, 1, force_visible));
+  AddAndExecute(piece_table, std::make_unique<ParagraphInsertedBaseHistoryItem>(
+                                 &piece_table, paragraph_index, log_position, run_index));
   if (!piece_table.IsMain()) return;
-  history
-      .Add(std::make_unique<SectionInsertedHistoryItem>(*piece_table_->DocumentModel(),
-                                                        paragraph_index))
-      ->Execute();
+  AddAndExecute(piece_table, std::make_unique<SectionInsertedHistoryItem>(
+                                 *piece_table_->DocumentModel(), paragraph_index));
 }
 
 }  // namespace qw

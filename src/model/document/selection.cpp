@@ -317,7 +317,7 @@ bool Selection::IsInlinePictureSelected() const {
   const RunInfo& interval = Interval();
   const DocumentModelPosition& at = interval.NormalizedStart();
   RunBase* run = PieceTable()->Runs().GetItem(at.RunIndex());
-  return dynamic_cast<InlinePictureRun*>(run) != nullptr;
+  return RunAs<InlinePictureRun>(run) != nullptr;
 }
 
 SelectionRangeCollection Selection::GetSortedSelectionCollection() const {

@@ -10,14 +10,60 @@
 
 namespace qw {
 
-SimpleParagraph::SimpleParagraph(SimplePieceTable* piece_table)
-    : CustomParagraph(piece_table),
-      piece_table_(piece_table),
-      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)) {}
+class SimpleParagraph::OwnProperties final : public IParagraphPropertiesContainer,
+                                             public IObtainAffectedRangeListener {
+ public:
+  OwnProperties(SimpleParagraph& paragraph, int32_t index)
+      : paragraph_(paragraph), properties(this) {
+    properties.SetIndexInitial(index);
+  }
+
+  CustomPieceTable* GetPieceTable() override { return paragraph_.PieceTable(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
+      const IndexChange& change) override {
+    return paragraph_.CreateParagraphPropertiesChangedHistoryItem(change);
+  }
+  void OnParagraphPropertiesChanged() override { paragraph_.OnParagraphPropertiesChanged(); }
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
+  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
+    paragraph_.NotifyObtainAffectedRange(args);
+  }
+
+ private:
+  SimpleParagraph& paragraph_;
+
+ public:
+  qw::ParagraphProperties properties;  // made after paragraph_, which its constructor asks
+  std::unique_ptr<TabProperties> tabs;
+  std::unique_ptr<qw::FrameProperties> frame_properties;
+};
+
+SimpleParagraph::SimpleParagraph(SimplePieceTable* piece_table) : CustomParagraph(piece_table) {}
 
 SimpleParagraph::~SimpleParagraph() = default;
 
-CustomPieceTable* SimpleParagraph::GetPieceTable() { return PieceTable(); }
+SimplePieceTable* SimpleParagraph::PieceTable() const {
+  return static_cast<SimplePieceTable*>(CustomParagraph::PieceTable());
+}
+
+SimpleParagraph::OwnProperties& SimpleParagraph::Own() const {
+  if (OwnProperties* own = own_properties_.Object()) return *own;
+  auto* self = const_cast<SimpleParagraph*>(this);
+  return own_properties_.SetObject(std::make_unique<OwnProperties>(*self, own_properties_.Index()));
+}
+
+qw::ParagraphProperties& SimpleParagraph::ParagraphProperties() const { return Own().properties; }
+
+int32_t SimpleParagraph::ParagraphPropertiesIndex() const {
+  OwnProperties* own = own_properties_.Object();
+  return own ? own->properties.Index() : own_properties_.Index();
+}
+
+const ParagraphFormattingBase& SimpleParagraph::ParagraphPropertiesInfo() const {
+  if (OwnProperties* own = own_properties_.Object()) return own->properties.Info();
+  return PieceTable()->DocumentModel()->Cache().ParagraphFormattingCache().GetItem(
+      own_properties_.Index());
+}
 
 std::unique_ptr<IndexChangedHistoryItemCore>
 SimpleParagraph::CreateParagraphPropertiesChangedHistoryItem(const IndexChange& change) {
@@ -35,7 +81,8 @@ MergedParagraphProperties SimpleParagraph::GetParentMergedParagraphProperties() 
 }
 
 MergedParagraphProperties SimpleParagraph::GetMergedParagraphProperties() const {
-  MergedParagraphProperties merged(*paragraph_properties_);
+  const ParagraphFormattingBase& own = ParagraphPropertiesInfo();
+  MergedParagraphProperties merged(own.Info(), own.Options());
   merged.Merge(GetParentMergedParagraphProperties());
   return merged;
 }
@@ -118,16 +165,19 @@ void SimpleParagraph::ResetCachedIndices(ResetFormattingCacheType type) {
 
 void SimpleParagraph::InheritStyleAndFormattingFromCore(const SimpleParagraph& paragraph) {
   paragraph_style_index_ = paragraph.paragraph_style_index_;
-  paragraph_properties_->SetIndexInitial(paragraph.paragraph_properties_->Index());
-  if (tabs_ || paragraph.tabs_)
-    Tabs().SetIndexInitial(paragraph.tabs_ ? paragraph.tabs_->Index() : 0);
+  if (OwnProperties* own = own_properties_.Object())
+    own->properties.SetIndexInitial(paragraph.ParagraphPropertiesIndex());
+  else
+    own_properties_.SetIndex(paragraph.ParagraphPropertiesIndex());
+  const TabProperties* source_tabs = paragraph.OwnTabs();
+  if (OwnTabs() || source_tabs) Tabs().SetIndexInitial(source_tabs ? source_tabs->Index() : 0);
   merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
 }
 
 void SimpleParagraph::InheritStyleAndFormattingFrom(const SimpleParagraph& paragraph) {
   DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
   SetParagraphStyleIndex(paragraph.paragraph_style_index_);
-  paragraph_properties_->CopyFrom(*paragraph.paragraph_properties_);
+  ParagraphProperties().CopyFrom(paragraph.ParagraphProperties());
   merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
   SetOwnTabs(*paragraph.GetOwnTabs());
 }
@@ -204,12 +254,18 @@ std::unique_ptr<TabFormattingInfo> SimpleParagraph::GetTabs() const {
 }
 
 TabProperties& SimpleParagraph::Tabs() const {
-  if (!tabs_) tabs_ = std::make_unique<TabProperties>(const_cast<SimpleParagraph*>(this));
-  return *tabs_;
+  OwnProperties& own = Own();
+  if (!own.tabs) own.tabs = std::make_unique<TabProperties>(&own);
+  return *own.tabs;
+}
+
+const TabProperties* SimpleParagraph::OwnTabs() const {
+  OwnProperties* own = own_properties_.Object();
+  return own ? own->tabs.get() : nullptr;
 }
 
 const TabFormattingInfo& SimpleParagraph::OwnTabsInfo() const {
-  if (tabs_) return tabs_->Info();
+  if (const TabProperties* tabs = OwnTabs()) return tabs->Info();
   return PieceTable()->DocumentModel()->Cache().TabFormattingInfoCache().GetItem(0);
 }
 
@@ -222,35 +278,45 @@ void SimpleParagraph::RecordFramePropertiesSwap(std::unique_ptr<qw::FramePropert
       ->Execute();
 }
 
+qw::FrameProperties* SimpleParagraph::FrameProperties() const {
+  OwnProperties* own = own_properties_.Object();
+  return own ? own->frame_properties.get() : nullptr;
+}
+
+void SimpleParagraph::SwapFrameProperties(std::unique_ptr<qw::FrameProperties>& value) {
+  Own().frame_properties.swap(value);
+}
+
 qw::FrameProperties& SimpleParagraph::CreateFrameProperties() {
   DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
-  RecordFramePropertiesSwap(std::make_unique<qw::FrameProperties>(this));
-  return *frame_properties_;
+  RecordFramePropertiesSwap(std::make_unique<qw::FrameProperties>(&Own()));
+  return *FrameProperties();
 }
 
 void SimpleParagraph::SetDefaultFrameProperties() {
   DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
-  if (!frame_properties_) CreateFrameProperties();
-  frame_properties_->MakeDefault();
+  if (!FrameProperties()) CreateFrameProperties();
+  FrameProperties()->MakeDefault();
 }
 
 void SimpleParagraph::SetFrameProperties(const qw::FrameProperties* value) {
   DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
   if (!value) {
-    if (frame_properties_) RecordFramePropertiesSwap(nullptr);
+    if (FrameProperties()) RecordFramePropertiesSwap(nullptr);
     return;
   }
-  if (!frame_properties_) CreateFrameProperties();
-  frame_properties_->CopyFrom(*value);
+  if (!FrameProperties()) CreateFrameProperties();
+  FrameProperties()->CopyFrom(*value);
 }
 
 std::unique_ptr<MergedFrameProperties> SimpleParagraph::GetMergedFrameProperties() const {
   const ParagraphStyle* style = Style();
   std::unique_ptr<MergedFrameProperties> from_style =
       style ? style->GetMergedFrameProperties() : nullptr;
-  if (!frame_properties_) return from_style;
-  if (frame_properties_->Index() == qw::FrameProperties::kDefaultIndex) return nullptr;
-  auto merged = std::make_unique<MergedFrameProperties>(*frame_properties_);
+  const qw::FrameProperties* own = FrameProperties();
+  if (!own) return from_style;
+  if (own->Index() == qw::FrameProperties::kDefaultIndex) return nullptr;
+  auto merged = std::make_unique<MergedFrameProperties>(*own);
   merged->Merge(from_style.get());
   return merged;
 }

@@ -13,6 +13,7 @@
 
 #include "model/core/document_model_change_actions.h"
 #include "model/core/paragraph_index_tree.h"
+#include "model/document/index_or_object.h"
 #include "model/document/run_history_items.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
@@ -24,6 +25,7 @@ namespace qw {
 class AbstractListLevel;
 class AbstractNumberingList;
 class CustomTableCell;
+class FontInfo;
 class ListLevelCollection;
 class ParagraphStyle;
 class SimplePieceTable;
@@ -96,16 +98,19 @@ class ParagraphMergedParagraphPropertiesCachedResult {
   std::optional<qw::MergedParagraphProperties> merged_paragraph_properties_;
 };
 
-class SimpleParagraph : public CustomParagraph,
-                        public IParagraphPropertiesContainer,
-                        public IObtainAffectedRangeListener {
+class SimpleParagraph : public CustomParagraph {
  public:
   explicit SimpleParagraph(SimplePieceTable* piece_table);
   ~SimpleParagraph() override;
-  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
 
-  SimplePieceTable* PieceTable() const { return piece_table_; }
-  qw::ParagraphProperties& ParagraphProperties() const { return *paragraph_properties_; }
+  // The lower tier holds the same story, and a simple paragraph is made only for a simple one.
+  SimplePieceTable* PieceTable() const;
+  // The paragraph's own formatting. The object is made when first asked for: most paragraphs
+  // keep the formatting they were made with, and until then hold only its index in the cache.
+  qw::ParagraphProperties& ParagraphProperties() const;
+  // The index and the record of the paragraph's own formatting, read without making the object.
+  int32_t ParagraphPropertiesIndex() const;
+  const ParagraphFormattingBase& ParagraphPropertiesInfo() const;
 
   // The resolved paragraph formatting, kept as an index into the merged-formatting cache.
   const ParagraphFormattingInfo& MergedParagraphFormatting() const;
@@ -119,12 +124,12 @@ class SimpleParagraph : public CustomParagraph,
   QW_PARAGRAPH_VALUES(QW_DECLARE_PARAGRAPH_VALUE)
 #undef QW_DECLARE_PARAGRAPH_VALUE
 
-  CustomPieceTable* GetPieceTable() override;
+  // What the paragraph's property objects ask of the paragraph: a change is undone through the
+  // paragraph's index, and it affects the paragraph's runs.
   std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnParagraphPropertiesChanged() override { merged_paragraph_formatting_cache_index_ = -1; }
-  // A change of the paragraph's properties affects its runs.
-  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override;
+      const IndexChange& change);
+  void OnParagraphPropertiesChanged() { merged_paragraph_formatting_cache_index_ = -1; }
+  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args);
 
   int32_t ParagraphStyleIndex() const { return paragraph_style_index_; }
   // Through the history: one undo item, nothing when unchanged.
@@ -191,7 +196,7 @@ class SimpleParagraph : public CustomParagraph,
   std::unique_ptr<TabFormattingInfo> GetTabs() const;
 
   // Frame properties. Creating, replacing and removing them are undoable, as are their changes.
-  qw::FrameProperties* FrameProperties() const { return frame_properties_.get(); }
+  qw::FrameProperties* FrameProperties() const;
   // Null removes them; otherwise they are created when absent and take the value's formatting.
   void SetFrameProperties(const qw::FrameProperties* value);
   qw::FrameProperties& CreateFrameProperties();
@@ -201,23 +206,26 @@ class SimpleParagraph : public CustomParagraph,
   // Null in a text box, which cannot hold a frame.
   std::unique_ptr<MergedFrameProperties> GetActualFrameProperties(
       bool ignore_table_floating_position) const;
-  bool HasFrameProperties() const { return frame_properties_ != nullptr; }
+  bool HasFrameProperties() const { return FrameProperties() != nullptr; }
   bool HasMergedFrameProperties() const { return GetMergedFrameProperties() != nullptr; }
   bool HasParagraphFrame() const;
   // Used by the undo item that puts frame properties in and out: swaps them with `value`.
-  void SwapFrameProperties(std::unique_ptr<qw::FrameProperties>& value) {
-    frame_properties_.swap(value);
-  }
+  void SwapFrameProperties(std::unique_ptr<qw::FrameProperties>& value);
 
  private:
   const ParagraphStyle* Style() const;
   const TabFormattingInfo& OwnTabsInfo() const;
+  // Null until the own tab stops are made.
+  const TabProperties* OwnTabs() const;
   void RecordFramePropertiesSwap(std::unique_ptr<qw::FrameProperties> value);
 
-  SimplePieceTable* piece_table_;  // not owned; the lower tier keeps the same story
-  std::unique_ptr<qw::ParagraphProperties> paragraph_properties_;
-  mutable std::unique_ptr<TabProperties> tabs_;
-  std::unique_ptr<qw::FrameProperties> frame_properties_;
+  // The property objects (own formatting, tab stops, frame) with the owner they call back, made
+  // together on first use; the paragraph itself is no container, which would cost every
+  // paragraph the owner's interfaces.
+  class OwnProperties;
+  OwnProperties& Own() const;
+
+  mutable IndexOrObject<OwnProperties> own_properties_;
   int32_t paragraph_style_index_ = 0;
   int32_t list_level_index_ = 0;
   mutable int32_t merged_paragraph_formatting_cache_index_ = -1;
@@ -328,6 +336,9 @@ class Paragraph : public SimpleParagraph {
   // The level's character properties completed by those of the paragraph mark, without its
   // underline, and for a bullet also without bold and italic.
   MergedCharacterProperties GetNumerationCharacterProperties() const;
+  // The font of the number: the document's font cache index of those properties, and its font.
+  int32_t GetNumerationFontCacheIndex() const;
+  const FontInfo& GetNumerationFontInfo() const;
   // A copy of the tabs of the paragraph's list level; null when it is in no list.
   std::unique_ptr<TabFormattingInfo> GetListLevelTabs() const;
   // The list level's tabs, when it has any, over the style's.

@@ -6,6 +6,7 @@
 #include "base/utf.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/font_cache_interface.h"
+#include "model/core/history.h"
 #include "model/document/field.h"
 #include "model/document/field_hyperlink_info.h"
 #include "model/document/input_position.h"
@@ -89,7 +90,7 @@ void SimplePieceTable::CheckInvariants() const {
       if (Run(run_index)->Paragraph() != paragraph) ThrowInternalException();
       length += Run(run_index)->Length();
     }
-    if (paragraph->Length() != length || !dynamic_cast<const ParagraphRun*>(Run(run_index - 1)))
+    if (paragraph->Length() != length || !RunAs<ParagraphRun>(Run(run_index - 1)))
       ThrowInternalException();
     log_position += length;
   }
@@ -165,6 +166,85 @@ int32_t SimplePieceTable::InsertObjectCore(ObjectInserter& inserter, int32_t par
   }
   inserter.PerformInsert(*paragraph, insert_index, log_position, force_visible);
   return insert_index;
+}
+
+bool SimplePieceTable::InsertPlainTextLinesInBulk(std::u16string_view text,
+                                                  NoBreakSpaces no_break_spaces) {
+  const CustomDocumentModelDeferredChanges* deferred = DocumentModel()->DeferredChanges();
+  if (!deferred || !deferred->IsSetContentMode() || ShouldNotifyListeners()) return false;
+  SimpleParagraphCollection& paragraphs = Paragraphs();
+  TextRunCollection& runs = Runs();
+  if (paragraphs.Count() != 1 || runs.Count() != 1) return false;
+  // The last paragraph and its mark stay last; everything goes in before them.
+  SimpleParagraph& last = *paragraphs.GetItem(0);
+  const TextRunBase& mark = *runs.GetItem(0);
+  const int32_t section = LookupSectionIndexByParagraphIndex(0);
+  DocumentHistory& history = DocumentModel()->History();
+  ChunkedStringBuilder& buffer = TextBuffer();
+  int32_t log_position = 0;
+
+  // A run over the characters just added to the buffer, before the last mark.
+  const auto insert_run = [&](std::unique_ptr<TextRunBase> run) {
+    const int32_t run_index = runs.Count() - 1;
+    const int32_t length = run->Length();
+    run->InheritStyleAndFormattingFromCore(mark, false);
+    runs.Insert(run_index, std::move(run));
+    // What OnRunInserted does, on the last paragraph at hand rather than found by its index.
+    const RunInserted inserted{.piece_table = this,
+                               .paragraph_index = paragraphs.Count() - 1,
+                               .new_run_index = run_index,
+                               .length = length,
+                               .history_notification_id = history.GetNotificationId()};
+    last.SetLength(last.Length() + length);
+    last.SetRelativeLastRunIndexWithoutCheck(last.LastRunIndex() + 1);
+    ShiftFields(run_index, 1);
+    NotifyTablesRunInserted(inserted);
+    ModelListener().OnRunInserted(inserted);
+    log_position += length;
+    return run_index;
+  };
+  // The last paragraph ends at the mark just inserted, and a new one starts after it: the part
+  // before becomes a paragraph of its own, inserted before the last.
+  const auto split_last = [&](int32_t mark_index) {
+    const int32_t index = paragraphs.Count() - 1;
+    std::unique_ptr<SimpleParagraph> fresh = CreateParagraph();
+    SimpleParagraph* made = fresh.get();
+    const int32_t first_run = last.FirstRunIndex();
+    const int32_t start = last.LogPosition();
+    const int32_t length = log_position - start;
+    made->SetLength(length);
+    last.SetRelativeFirstRunIndex(mark_index + 1);
+    last.SetLength(last.Length() - length);
+    last.ShiftLogPosition(length);
+    paragraphs.Insert(index, std::move(fresh));
+    made->SetRelativeFirstRunIndex(first_run);
+    made->SetRelativeLastRunIndex(mark_index);
+    made->SetRelativeLogPosition(start);
+    for (int32_t i = first_run; i <= mark_index; ++i) runs.GetItem(i)->SetParagraph(made);
+    OnParagraphInserted({.piece_table = this,
+                         .section_index = section,
+                         .paragraph_index = index,
+                         .run_index = mark_index + 1,
+                         .actual_paragraph_index = index,
+                         .history_notification_id = history.GetNotificationId()});
+    made->InheritStyleAndFormattingFromCore(last);
+  };
+
+  bool first = true;
+  ForEachPlainTextLine(text, no_break_spaces, [&](std::u16string_view line) {
+    if (!first) {
+      buffer.Append(u'\r');
+      split_last(insert_run(std::make_unique<ParagraphRun>(&last, buffer.Length() - 1)));
+    }
+    first = false;
+    if (line.empty()) return;
+    buffer.Append(line);
+    const auto length = static_cast<int32_t>(line.size());
+    insert_run(std::make_unique<TextRun>(&last, buffer.Length() - length, length));
+  });
+  DocumentModel()->ResetMerging();
+  ApplyChangesCore({DocumentModelChangeAction::RaiseContentChanged}, -1, -1);
+  return true;
 }
 
 std::unique_ptr<SimpleTextInserter> SimplePieceTable::CreateTextInserter() {
@@ -380,7 +460,7 @@ void SimplePieceTable::SplitTextRunsByCharset() {
   // Neighbouring runs usually share their formatting: it is merged once for all of them.
   RunMergedCharacterPropertiesCachedResult cached_result;
   for (int32_t i = Runs().Count() - 1; i >= 0; --i) {
-    if (!dynamic_cast<TextRun*>(Run(i))) continue;
+    if (!RunAs<TextRun>(Run(i))) continue;
     Run(i)->EnsureMergedCharacterFormattingCacheIndexCalculated(cached_result);
     SplitTextRunByCharsetCore(i);
   }
@@ -396,7 +476,7 @@ void SimplePieceTable::PerformTextRunSplit(const SortedRunIndexCollection& run_i
 
 void SimplePieceTable::SplitTextRunByCharsetCore(int32_t run_index) {
   IFontCache* font_cache = DocumentModel()->FontCache();
-  if (!font_cache || !dynamic_cast<TextRun*>(Run(run_index))) return;
+  if (!font_cache || !RunAs<TextRun>(Run(run_index))) return;
   const std::u16string run_font = Run(run_index)->FontName();
   const IFontCharacterSet* character_set = &font_cache->GetFontCharacterSet(run_font);
   const std::u16string text = GetRunText(run_index);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/core/custom_piece_table.h"
+#include "model/core/plain_text_lines.h"
 #include "model/core/structure_changed_listener.h"
 #include "model/document/text_run_collection.h"
 #include "model/document/visible_text_filter.h"
@@ -61,6 +62,13 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   void Clear() override;
 
   virtual std::unique_ptr<SimpleParagraph> CreateParagraph();
+  // Inserts plain text before the last paragraph mark of a story that holds nothing else while
+  // content is set in bulk, a paragraph for every line break, as typing it would: each run takes
+  // the mark's formatting and each paragraph the last paragraph's. It records no undo items and
+  // skips what typing does to find its place, but tells the structure listeners of every run and
+  // paragraph as typing does. False, with nothing changed, when the story holds more or interval
+  // listeners must be told: the text then takes the typing path.
+  bool InsertPlainTextLinesInBulk(std::u16string_view text, NoBreakSpaces no_break_spaces);
   // The undo item that takes runs out of one paragraph; a fuller story also saves what the
   // deletion does to its intervals.
   virtual std::unique_ptr<SimpleTextRunsDeletedHistoryItem> CreateTextRunsDeletedHistoryItem(

@@ -116,6 +116,7 @@ std::unique_ptr<T> SpellCheckerIntervalCollection<T>::Extract(const T* interval)
   if (interval == nullptr || it == inner_list_.end()) return nullptr;
   std::unique_ptr<T> result = std::move(*it);
   inner_list_.erase(it);
+  end_index_.Detach(*result);
   return result;
 }
 

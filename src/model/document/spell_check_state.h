@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "model/core/document_intervals.h"
@@ -46,7 +47,7 @@ class UncheckedInterval : public SpellCheckerInterval {
 
 // Sorted by start, never overlapping; an interval contains P when start <= P < end.
 template <typename T>
-class SpellCheckerIntervalCollection : public IDocumentModelStructureChangedListener {
+class SpellCheckerIntervalCollection : public TextNotificationForwarder {
  public:
   using IntervalList = std::vector<std::unique_ptr<T>>;
   explicit SpellCheckerIntervalCollection(CustomPieceTable* piece_table)
@@ -72,32 +73,35 @@ class SpellCheckerIntervalCollection : public IDocumentModelStructureChangedList
   std::unique_ptr<T> Extract(int32_t position);
   std::unique_ptr<T> Extract(const T* interval);
 
-  void OnParagraphInserted(const ParagraphInserted& n) override { NotifyAll(n); }
-  void OnParagraphRemoved(const ParagraphRemoved& n) override { NotifyAll(n); }
-  void OnParagraphMerged(const ParagraphMerged& n) override { NotifyAll(n); }
-  void OnRunInserted(const RunInserted& n) override { NotifyAll(n); }
-  void OnRunRemoved(const RunRemoved& n) override { NotifyAll(n); }
-  void OnRunSplit(const RunSplit& n) override { NotifyAll(n); }
-  void OnRunJoined(const RunJoined& n) override { NotifyAll(n); }
-  void OnRunMerged(const RunMerged& n) override { NotifyAll(n); }
-  void OnRunUnmerged(const RunUnmerged& n) override { NotifyAll(n); }
-
  protected:
+  // The intervals with an end at the edit move now; the others take their shift when read.
+  void ForwardTextNotification(const TextNotification& notification) override {
+    std::visit(
+        [&](const auto& n) {
+          if (n.piece_table != piece_table_) return;
+          end_index_.Follow(notification, [&] { NotifyAll(n); });
+        },
+        notification);
+  }
   // The index of the interval holding `position`, else the complement of where one starting
   // after it would go.
   int32_t BinarySearch(int32_t position) const;
   int32_t BinarySearch(int32_t start, int32_t end) const;
   void Insert(int32_t index, std::unique_ptr<T> interval) {
+    T& inserted = *interval;
     inner_list_.insert(inner_list_.begin() + index, std::move(interval));
+    end_index_.Attach(inserted);
   }
   IntervalList& InnerList() { return inner_list_; }
   template <typename N>
   void NotifyAll(const N& n) {
-    for (auto& interval : inner_list_) Notify(*interval, n);
+    for (CustomDocumentInterval* interval : end_index_.Touched()) Notify(*interval, n);
   }
 
  private:
   CustomPieceTable* piece_table_;
+  // Before the list, so that it outlives the intervals.
+  IntervalEndIndex end_index_;
   IntervalList inner_list_;
 };
 

@@ -1,6 +1,7 @@
 #include "model/document/text_manipulator_helper.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/exception.h"
 #include "model/core/custom_internal_api.h"
@@ -196,6 +197,18 @@ void TextManipulatorHelper::SetTextCore(PieceTable& piece_table, std::u16string_
     std::replace(with_breaks.begin(), with_breaks.end(), u'\u001D', u'\r');
     text = with_breaks;
   }
+  // Room for every paragraph and run at once: a line is a paragraph mark after the first, and a
+  // text run unless it is empty.
+  int64_t lines = 0;
+  int64_t texts = 0;
+  ForEachPlainTextLine(text, NoBreakSpaces::Keep, [&](std::u16string_view line) {
+    ++lines;
+    if (!line.empty()) ++texts;
+  });
+  constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
+  piece_table.Paragraphs().Reserve(static_cast<int32_t>(std::min(lines - 1, kMost)));
+  piece_table.Runs().Reserve(static_cast<int32_t>(std::min(lines - 1 + texts, kMost)));
+  if (piece_table.InsertPlainTextLinesInBulk(text, no_break_spaces)) return;
   InputPosition position(&piece_table);
   TakeFirstRunFormatting(piece_table, position);
   bool first = true;

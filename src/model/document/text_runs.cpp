@@ -44,13 +44,52 @@ void TextRunCollection::SetItem(int32_t index, std::unique_ptr<TextRunBase> run)
   RunCollection::SetItem(index, std::move(run));
 }
 
+class TextRunBase::OwnProperties final : public ICharacterPropertiesContainer,
+                                         public IObtainAffectedRangeListener {
+ public:
+  OwnProperties(TextRunBase& run, int32_t index) : run_(run), properties_(this) {
+    properties_.SetIndexInitial(index);
+  }
+  qw::CharacterProperties& Properties() { return properties_; }
+
+  CustomPieceTable* GetPieceTable() override { return run_.PieceTable(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
+      const IndexChange& change) override {
+    return run_.CreateCharacterPropertiesChangedHistoryItem(change);
+  }
+  void OnCharacterPropertiesChanged() override { run_.ResetCachedFormatting(); }
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
+  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
+    run_.ObtainCharacterPropertiesAffectedRange(args);
+  }
+
+ private:
+  TextRunBase& run_;
+  qw::CharacterProperties properties_;  // made after run_, which its constructor asks
+};
+
 TextRunBase::TextRunBase(SimpleParagraph* paragraph, int32_t start_index, int32_t length)
-    : RunBase(paragraph, start_index, length),
-      character_properties_(std::make_unique<qw::CharacterProperties>(this)) {}
+    : RunBase(paragraph, start_index, length) {}
 
 TextRunBase::~TextRunBase() = default;
 
-CustomPieceTable* TextRunBase::GetPieceTable() { return PieceTable(); }
+qw::CharacterProperties& TextRunBase::CharacterProperties() const {
+  if (OwnProperties* own = own_properties_.Object()) return own->Properties();
+  auto* self = const_cast<TextRunBase*>(this);
+  return own_properties_.SetObject(std::make_unique<OwnProperties>(*self, own_properties_.Index()))
+      .Properties();
+}
+
+int32_t TextRunBase::CharacterPropertiesIndex() const {
+  OwnProperties* own = own_properties_.Object();
+  return own ? own->Properties().Index() : own_properties_.Index();
+}
+
+const CharacterFormattingBase& TextRunBase::CharacterPropertiesInfo() const {
+  if (OwnProperties* own = own_properties_.Object()) return own->Properties().Info();
+  return PieceTable()->DocumentModel()->Cache().CharacterFormattingCache().GetItem(
+      own_properties_.Index());
+}
 
 std::unique_ptr<IndexChangedHistoryItemCore>
 TextRunBase::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
@@ -77,7 +116,8 @@ MergedCharacterProperties TextRunBase::GetParentMergedCharacterProperties() cons
 }
 
 MergedCharacterProperties TextRunBase::GetMergedCharacterProperties() const {
-  MergedCharacterProperties merged(*character_properties_);
+  const CharacterFormattingBase& own = CharacterPropertiesInfo();
+  MergedCharacterProperties merged(own.Info(), own.Options());
   merged.Merge(GetParentMergedCharacterProperties());
   return merged;
 }
@@ -101,10 +141,10 @@ const MergedCharacterProperties& TextRunBase::GetMergedCharacterProperties(
   const bool same_paragraph_state = Paragraph()->TryUseMergedCharacterCachedResult(cached_result);
   if (same_paragraph_state && cached_result.MergedCharacterProperties() &&
       cached_result.CharacterStyleIndex() == character_style_index_ &&
-      cached_result.CharacterPropertiesIndex() == character_properties_->Index())
+      cached_result.CharacterPropertiesIndex() == CharacterPropertiesIndex())
     return *cached_result.MergedCharacterProperties();
   cached_result.SetCharacterStyleIndex(character_style_index_);
-  cached_result.SetCharacterPropertiesIndex(character_properties_->Index());
+  cached_result.SetCharacterPropertiesIndex(CharacterPropertiesIndex());
   cached_result.SetMergedCharacterProperties(GetMergedCharacterProperties());
   return *cached_result.MergedCharacterProperties();
 }
@@ -113,8 +153,25 @@ void TextRunBase::StoreMergedCharacterFormatting(const MergedCharacterProperties
   CharacterFormattingInfoCache& cache =
       PieceTable()->DocumentModel()->Cache().MergedCharacterFormattingInfoCache();
   merged_character_formatting_cache_index_ = cache.GetItemIndex(merged.Info());
-  row_processing_flags_ =
-      CalculateRowProcessingFlags(cache.GetItem(merged_character_formatting_cache_index_));
+  row_processing_flags_ = PackRowProcessingFlags(
+      CalculateRowProcessingFlags(cache.GetItem(merged_character_formatting_cache_index_)));
+}
+
+uint16_t TextRunBase::PackRowProcessingFlags(RowProcessingFlags flags) {
+  static_assert(static_cast<int>(RowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable) <
+                16);
+  uint16_t bits = 0;
+  flags.ForEach([&](RowProcessingFlag flag) {
+    bits = static_cast<uint16_t>(bits | (1u << static_cast<unsigned>(flag)));
+  });
+  return bits;
+}
+
+RowProcessingFlags TextRunBase::UnpackRowProcessingFlags(uint16_t bits) {
+  RowProcessingFlags flags;
+  for (unsigned flag = 0; bits >> flag != 0; ++flag)
+    if ((bits >> flag) & 1u) flags.Include(static_cast<RowProcessingFlag>(flag));
+  return flags;
 }
 
 RowProcessingFlags TextRunBase::CalculateRowProcessingFlags(const CharacterFormattingInfo& info) {
@@ -151,15 +208,14 @@ void TextRunBase::SetCharacterStyleIndex(int32_t value) {
 
 void TextRunBase::ApplyFormatting(const InputPosition& position, bool force_visible) {
   const bool forced = force_visible && position.IsHidden();
+  qw::CharacterProperties& properties = CharacterProperties();
   if (forced) {
-    character_properties_->BeginUpdate();
-    character_properties_->CopyFrom(position.CharacterFormatting());
-    character_properties_->ResetUse(
-        CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseHidden));
-    character_properties_->EndUpdate();
+    properties.BeginUpdate();
+    properties.CopyFrom(position.CharacterFormatting());
+    properties.ResetUse(CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseHidden));
+    properties.EndUpdate();
   } else {
-    character_properties_->ReplaceInfo(position.CharacterFormatting(),
-                                       character_properties_->BatchUpdateChangeActions());
+    properties.ReplaceInfo(position.CharacterFormatting(), properties.BatchUpdateChangeActions());
   }
   SetCharacterStyleIndex(position.CharacterStyleIndex());
 }
@@ -229,7 +285,7 @@ void TextRunBase::CopyRowProcessingFlags(const TextRunBase& run) {
 
 void TextRunBase::ResetMergedCharacterFormattingIndex() {
   merged_character_formatting_cache_index_ = -1;
-  row_processing_flags_ = {};
+  row_processing_flags_ = 0;
 }
 
 void TextRunBase::ResetCachedFormatting() {
@@ -258,12 +314,17 @@ std::u16string TextRunBase::Text() const { return GetTextFast(PieceTable()->Text
 
 void TextRunBase::InheritStyleAndFormattingFromCore(const TextRunBase& run, bool force_visible) {
   character_style_index_ = run.character_style_index_;
-  character_properties_->SetIndexInitial(run.character_properties_->Index());
+  if (OwnProperties* own = own_properties_.Object())
+    own->Properties().SetIndexInitial(run.CharacterPropertiesIndex());
+  else
+    own_properties_.SetIndex(run.CharacterPropertiesIndex());
   ResetFontCacheIndex();
   merged_character_formatting_cache_index_ = run.merged_character_formatting_cache_index_;
   CopyRowProcessingFlags(run);
-  if (force_visible && character_properties_->UseHidden() && character_properties_->Hidden()) {
-    character_properties_->ResetUse(
+  const CharacterFormattingBase& own = CharacterPropertiesInfo();
+  if (force_visible && own.Options().GetValue(UsedCharacterFormattingOption::UseHidden) &&
+      own.Info().Hidden()) {
+    CharacterProperties().ResetUse(
         CharacterFormattingOptions::Mask(UsedCharacterFormattingOption::UseHidden));
     ResetMergedCharacterFormattingIndex();
   }
@@ -312,22 +373,29 @@ void TextRunBase::WriteDebugVisualizerData(TextWriter& writer) const {
 
 int32_t TextRunBase::CalculateFontIndex() { return CalculateFontIndexCore(FontName()); }
 
-int32_t TextRunBase::CalculateFontIndexCore(std::u16string_view font_name) const {
-  IFontCache* font_cache = PieceTable()->DocumentModel()->FontCache();
+int32_t CalculateFontIndex(const SimpleDocumentModel& document_model, std::u16string_view font_name,
+                           const CharacterFormattingInfo& formatting) {
+  IFontCache* font_cache = document_model.FontCache();
   if (!font_cache) ThrowInvalidOperationException(u"The document has no font cache.");
   FontStyles style;
-  if (FontBold()) style.Include(FontStyle::Bold);
-  if (FontItalic()) style.Include(FontStyle::Italic);
-  return font_cache->CalcFontIndex(font_name, DoubleFontSize(), style, Script());
+  if (formatting.FontBold()) style.Include(FontStyle::Bold);
+  if (formatting.FontItalic()) style.Include(FontStyle::Italic);
+  return font_cache->CalcFontIndex(font_name, formatting.DoubleFontSize(), style,
+                                   formatting.Script());
+}
+
+int32_t TextRunBase::CalculateFontIndexCore(std::u16string_view font_name) const {
+  return qw::CalculateFontIndex(*PieceTable()->DocumentModel(), font_name,
+                                MergedCharacterFormatting());
 }
 
 bool TextRun::CanJoinWith(const TextRunBase* next_run) const {
   if (!next_run) ThrowArgumentExceptionForObjectValue(u"nextRun", nullptr);
-  const auto* next = dynamic_cast<const TextRun*>(next_run);
+  const auto* next = RunAs<TextRun>(next_run);
   if (!next || next->IsFieldMarkRun()) return false;
   return next->Paragraph() == Paragraph() && StartIndex() + Length() == next->StartIndex() &&
          next->CharacterStyleIndex() == CharacterStyleIndex() &&
-         next->CharacterProperties().Index() == CharacterProperties().Index();
+         next->CharacterPropertiesIndex() == CharacterPropertiesIndex();
 }
 
 std::u16string TextRun::GetText(const ChunkedStringBuilder& buffer, int32_t from,
@@ -340,7 +408,7 @@ std::u16string TextRun::GetText(const ChunkedStringBuilder& buffer, int32_t from
 bool TextRun::MatchFormatting(const CharacterFormattingInfo& info,
                               CharacterFormattingOptions options, int32_t style_index) const {
   if (CharacterStyleIndex() != style_index) return false;
-  const CharacterFormattingBase& own = CharacterProperties().Info();
+  const CharacterFormattingBase& own = CharacterPropertiesInfo();
   if (own.Options() != options) return false;
   const CharacterFormattingInfo& mine = own.Info();
 #define QW_MATCH(Name, Type, Param, Use, Kind)                                               \
@@ -398,13 +466,13 @@ void TextRunBase::CopyFormattingCore(TextRunBase& target_run) const {
   SimpleDocumentModel& target_model = *target_run.PieceTable()->DocumentModel();
   const CustomDocumentCapabilitiesOptions& capabilities = target_model.DocumentCapabilities();
   if (capabilities.CharacterFormattingAllowed())
-    target_run.CharacterProperties().CopyFrom(CharacterProperties().Info());
+    target_run.CharacterProperties().CopyFrom(CharacterPropertiesInfo());
   if (capabilities.CharacterStyleAllowed())
     target_run.SetCharacterStyleIndex(CopyCharacterStyleTo(target_model));
 }
 
 void TextRunBase::CopyCharacterPropertiesFrom(const TextRunBase& source_run) {
-  CharacterProperties().CopyFrom(source_run.CharacterProperties().Info());
+  CharacterProperties().CopyFrom(source_run.CharacterPropertiesInfo());
   SetCharacterStyleIndex(source_run.CopyCharacterStyleTo(*PieceTable()->DocumentModel()));
 }
 

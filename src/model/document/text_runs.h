@@ -17,6 +17,7 @@
 #include "model/core/document_model_change_actions.h"
 #include "model/core/run_base.h"
 #include "model/core/utils_types.h"
+#include "model/document/index_or_object.h"
 #include "model/document/run_history_items.h"
 #include "model/document/simple_document_model_exporter.h"
 #include "model/document/text_run_collection.h"
@@ -33,16 +34,24 @@ class SimpleParagraph;
 class SimplePieceTable;
 class TextWriter;
 
-class TextRunBase : public RunBase,
-                    public ICharacterPropertiesContainer,
-                    public IObtainAffectedRangeListener {
+// The index in the document's font cache of the font that the formatting asks for under
+// `font_name`: its size, bold, italic and script. Raises when the document has no font cache.
+int32_t CalculateFontIndex(const SimpleDocumentModel& document_model, std::u16string_view font_name,
+                           const CharacterFormattingInfo& formatting);
+
+class TextRunBase : public RunBase {
  public:
   TextRunBase(SimpleParagraph* paragraph, int32_t start_index, int32_t length);
   ~TextRunBase() override;
-  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
+  static constexpr bool IsKind(RunKind) { return true; }
 
   // The run's own formatting; values it leaves unset come from its style, then its paragraph.
-  qw::CharacterProperties& CharacterProperties() const { return *character_properties_; }
+  // The object is made when first asked for: most runs keep the formatting they were made with,
+  // and until then the run holds only its index in the document's cache.
+  qw::CharacterProperties& CharacterProperties() const;
+  // The index and the record of the run's own formatting, read without making the object.
+  int32_t CharacterPropertiesIndex() const;
+  const CharacterFormattingBase& CharacterPropertiesInfo() const;
   // Back to the document's default character formatting, as one undoable change.
   void ResetCharacterProperties() { CharacterProperties().Reset(); }
   // The resolved formatting, kept as an index into the document's merged-formatting cache and
@@ -63,15 +72,10 @@ class TextRunBase : public RunBase,
   QW_CHARACTER_VALUES(QW_DECLARE_RUN_VALUE)
 #undef QW_DECLARE_RUN_VALUE
 
-  // The run's properties container: a change is undone through the run's index.
-  CustomPieceTable* GetPieceTable() override;
+  // What the run's properties object asks of the run: a change is undone through the run's
+  // index, and it affects this run alone.
   std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnCharacterPropertiesChanged() override { ResetCachedFormatting(); }
-  // A change of this run's properties affects this run alone.
-  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
-    ObtainCharacterPropertiesAffectedRange(args);
-  }
+      const IndexChange& change);
   void ObtainCharacterPropertiesAffectedRange(ObtainAffectedRangeEventArgs& args) const;
 
   SimpleParagraph* Paragraph() const;
@@ -86,8 +90,12 @@ class TextRunBase : public RunBase,
   // asks for relayout of this run alone.
   void SetCharacterStyleIndexCore(int32_t value);
 
-  virtual RowProcessingFlags GetRowProcessingFlags() const { return row_processing_flags_; }
-  virtual void SetRowProcessingFlags(RowProcessingFlags value) { row_processing_flags_ = value; }
+  virtual RowProcessingFlags GetRowProcessingFlags() const {
+    return UnpackRowProcessingFlags(row_processing_flags_);
+  }
+  virtual void SetRowProcessingFlags(RowProcessingFlags value) {
+    row_processing_flags_ = PackRowProcessingFlags(value);
+  }
   // The other run's flags without ProcessLayoutDependentText.
   void CopyRowProcessingFlags(const TextRunBase& run);
 
@@ -160,10 +168,18 @@ class TextRunBase : public RunBase,
   // The index of this run's style in the target document, copied there when missing.
   int32_t CopyCharacterStyleTo(SimpleDocumentModel& target_model) const;
 
-  std::unique_ptr<qw::CharacterProperties> character_properties_;
+  // The properties object with the owner it calls back; the run itself is no container, which
+  // would cost every run the owner's interfaces.
+  class OwnProperties;
+
+  // The flags fit in 16 bits; a run keeps them so rather than in the 64 of their set.
+  static uint16_t PackRowProcessingFlags(RowProcessingFlags flags);
+  static RowProcessingFlags UnpackRowProcessingFlags(uint16_t bits);
+
   mutable int32_t merged_character_formatting_cache_index_ = -1;
+  mutable IndexOrObject<OwnProperties> own_properties_;
   int32_t character_style_index_ = 0;
-  mutable RowProcessingFlags row_processing_flags_;
+  mutable uint16_t row_processing_flags_ = 0;
 };
 
 class ChangeCharacterStyleIndexHistoryItem : public RichEditHistoryItem {
@@ -209,6 +225,10 @@ class RunCharacterPropertiesChangedHistoryItem : public RunPropertiesChangedHist
 class TextRun : public TextRunBase {
  public:
   using TextRunBase::TextRunBase;
+  static constexpr bool IsKind(RunKind kind) {
+    return RunKindIn(kind, RunKind::Text, RunKind::EndNote);
+  }
+  RunKind Kind() const override { return RunKind::Text; }
 
   virtual bool IsFieldMarkRun() const { return false; }
   virtual bool IsFieldSymbolRun() const { return false; }
@@ -238,6 +258,8 @@ class SpecialTextRun : public TextRun {
 
 class SeparatorTextRun : public TextRun {
  public:
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::Separator; }
+  RunKind Kind() const override { return RunKind::Separator; }
   SeparatorTextRun(SimpleParagraph* paragraph, int32_t start_index)
       : TextRun(paragraph, start_index, 1) {}
   std::u16string GetTextFast(const ChunkedStringBuilder&) const override { return {}; }
@@ -266,6 +288,8 @@ class FixedLengthRun : public Base {
 class FieldResultEndRun : public FixedLengthRun<TextRun> {
  public:
   using FixedLengthRun::FixedLengthRun;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::FieldResultEnd; }
+  RunKind Kind() const override { return RunKind::FieldResultEnd; }
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u" "; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return {}; }
@@ -277,12 +301,17 @@ class FieldResultEndRun : public FixedLengthRun<TextRun> {
 class FieldSymbolRun : public TextRun {
  public:
   using TextRun::TextRun;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::FieldSymbol; }
+  RunKind Kind() const override { return RunKind::FieldSymbol; }
   bool IsFieldSymbolRun() const override { return true; }
 };
 
 class FieldCodeRunBase : public FixedLengthRun<SpecialTextRun> {
  public:
   using FixedLengthRun::FixedLengthRun;
+  static constexpr bool IsKind(RunKind kind) {
+    return RunKindIn(kind, RunKind::FieldCodeStart, RunKind::FieldCodeEnd);
+  }
   // A mark of the same kind at the copy manager's target position, looking as this one does.
   TextRunBase* Copy(SimpleDocumentModelCopyManager& copy_manager) const override;
 
@@ -295,6 +324,8 @@ class FieldCodeRunBase : public FixedLengthRun<SpecialTextRun> {
 class FieldCodeStartRun : public FieldCodeRunBase {
  public:
   using FieldCodeRunBase::FieldCodeRunBase;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::FieldCodeStart; }
+  RunKind Kind() const override { return RunKind::FieldCodeStart; }
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"{"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0013"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -309,6 +340,8 @@ class FieldCodeStartRun : public FieldCodeRunBase {
 class FieldCodeEndRun : public FieldCodeRunBase {
  public:
   using FieldCodeRunBase::FieldCodeRunBase;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::FieldCodeEnd; }
+  RunKind Kind() const override { return RunKind::FieldCodeEnd; }
   std::u16string GetRawText(const ChunkedStringBuilder&) const override { return u"}"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&) const override { return u"\u0015"; }
   std::u16string GetPlainText(const ChunkedStringBuilder&, int32_t, int32_t) const override {
@@ -322,6 +355,10 @@ class FieldCodeEndRun : public FieldCodeRunBase {
 
 class ParagraphRun : public TextRunBase {
  public:
+  static constexpr bool IsKind(RunKind kind) {
+    return RunKindIn(kind, RunKind::Paragraph, RunKind::Section);
+  }
+  RunKind Kind() const override { return RunKind::Paragraph; }
   ParagraphRun(SimpleParagraph* paragraph, int32_t start_index)
       : TextRunBase(paragraph, start_index, 1) {}
   bool IsValidLength(int32_t value) const override { return value == 1; }
@@ -341,6 +378,8 @@ class ParagraphRun : public TextRunBase {
 class LineNumberCommonRun : public TextRunBase {
  public:
   using TextRunBase::TextRunBase;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::LineNumber; }
+  RunKind Kind() const override { return RunKind::LineNumber; }
   bool CanJoinWith(const TextRunBase*) const override { return false; }
   bool CanPlaceCaretBefore() const override { return false; }
   // Line numbers are drawn by the layout, never written into a file.
@@ -352,6 +391,8 @@ class LineNumberCommonRun : public TextRunBase {
 class SectionRun : public ParagraphRun {
  public:
   using ParagraphRun::ParagraphRun;
+  static constexpr bool IsKind(RunKind kind) { return kind == RunKind::Section; }
+  RunKind Kind() const override { return RunKind::Section; }
   // A paragraph mark over the same character with the same style and formatting.
   std::unique_ptr<ParagraphRun> CreateParagraphRun() const;
 };

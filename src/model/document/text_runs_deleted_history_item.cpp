@@ -31,9 +31,9 @@ void TextRunsDeletedHistoryItem::RestoreAffectedIntervals() {
   Restore(collections_.range_permissions, affected_range_permissions_);
 }
 
-std::vector<BookmarkInfo> TextRunsDeletedHistoryItem::CollectAffected(
+BookmarkInfoList TextRunsDeletedHistoryItem::CollectAffected(
     const DocumentIntervalCollection* collection) const {
-  std::vector<BookmarkInfo> result;
+  BookmarkInfoList result;
   if (!collection) return result;
   // In 64 bits: the count comes from the caller and the sum may pass the 32-bit range.
   const int64_t first = RunIndex();
@@ -54,7 +54,7 @@ std::vector<BookmarkInfo> TextRunsDeletedHistoryItem::CollectAffected(
 }
 
 void TextRunsDeletedHistoryItem::Restore(const DocumentIntervalCollection* collection,
-                                         const std::vector<BookmarkInfo>& infos) {
+                                         const BookmarkInfoList& infos) {
   if (!collection) return;
   for (const BookmarkInfo& info : infos) {
     if (collection->IndexOf(info.interval) < 0) continue;

@@ -21,6 +21,7 @@ struct BookmarkInfo {
   DocumentModelPosition start = DocumentModelPosition::Null();
   DocumentModelPosition end = DocumentModelPosition::Null();
 };
+using BookmarkInfoList = std::vector<BookmarkInfo>;
 
 // The collections whose intervals a run deletion records and restores; either may be absent.
 struct AffectedIntervalCollections {
@@ -34,10 +35,8 @@ class TextRunsDeletedHistoryItem : public SimpleTextRunsDeletedHistoryItem {
                              int32_t run_index, int32_t deleted_run_count,
                              AffectedIntervalCollections collections);
 
-  const std::vector<BookmarkInfo>& AffectedBookmarks() const { return affected_bookmarks_; }
-  const std::vector<BookmarkInfo>& AffectedRangePermissions() const {
-    return affected_range_permissions_;
-  }
+  const BookmarkInfoList& AffectedBookmarks() const { return affected_bookmarks_; }
+  const BookmarkInfoList& AffectedRangePermissions() const { return affected_range_permissions_; }
   // Records every interval with an end in the runs about to be deleted, bookmarks first.
   void SaveAffectedIntervals();
   // Writes the recorded ends back, bookmarks first; intervals gone from their collection are
@@ -49,14 +48,13 @@ class TextRunsDeletedHistoryItem : public SimpleTextRunsDeletedHistoryItem {
   void AfterRunsRestored() override;
 
  private:
-  std::vector<BookmarkInfo> CollectAffected(const DocumentIntervalCollection* collection) const;
-  static void Restore(const DocumentIntervalCollection* collection,
-                      const std::vector<BookmarkInfo>& infos);
+  BookmarkInfoList CollectAffected(const DocumentIntervalCollection* collection) const;
+  static void Restore(const DocumentIntervalCollection* collection, const BookmarkInfoList& infos);
 
   const int32_t deleted_run_count_;
   const AffectedIntervalCollections collections_;
-  std::vector<BookmarkInfo> affected_bookmarks_;
-  std::vector<BookmarkInfo> affected_range_permissions_;
+  BookmarkInfoList affected_bookmarks_;
+  BookmarkInfoList affected_range_permissions_;
 };
 
 }  // namespace qw

@@ -65,7 +65,7 @@ void UnsafeDocumentModelEditor::MergeParagraphs(SimplePieceTable& piece_table,
 void UnsafeDocumentModelEditor::ReplaceParagraphRunWithSectionRun(
     SimplePieceTable& piece_table, std::unique_ptr<SectionRun> section_run, int32_t run_index) {
   TextRunBase* run = piece_table.Run(run_index);
-  if (!dynamic_cast<ParagraphRun*>(run) || dynamic_cast<SectionRun*>(run)) return;
+  if (!RunAs<ParagraphRun>(run) || RunAs<SectionRun>(run)) return;
   const int32_t start_index = run->StartIndex();
   section_run->SetStartIndex(start_index);
   piece_table.Runs().SetItem(run_index, std::move(section_run));

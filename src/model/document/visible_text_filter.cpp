@@ -11,7 +11,7 @@ namespace {
 
 template <typename T>
 bool Is(const SimplePieceTable* piece_table, int32_t run_index) {
-  return dynamic_cast<const T*>(piece_table->Run(run_index)) != nullptr;
+  return RunIs<T>(piece_table->Run(run_index));
 }
 
 // A step that leaves both the log position and the run unchanged made no progress.

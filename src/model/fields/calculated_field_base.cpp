@@ -66,9 +66,9 @@ std::optional<double> ParseCultureNumber(std::u16string_view text) {
 std::u16string RawValueText(const CalculatedFieldValue::RawValue& raw) {
   if (const auto* text = std::get_if<std::u16string>(&raw)) return *text;
   if (const auto* number = std::get_if<double>(&raw))
-    return NumericFieldFormatter(CurrentCulture()).FormatByDefault(*number);
+    return NumericFieldFormatter(CurrentCulture()).FormatByDefault(*number, {});
   if (const auto* date = std::get_if<CalculatedFieldValue::DateTimeValue>(&raw))
-    return DateTimeFieldFormatter(CurrentCulture()).FormatByDefault(DateTimeValue{date->days});
+    return DateTimeFieldFormatter(CurrentCulture()).FormatByDefault(DateTimeValue{date->days}, {});
   return {};
 }
 
@@ -189,7 +189,7 @@ bool CalculatedFieldBase::TryApplyDateTimeFormatting(CalculatedFieldValue& value
   std::unique_ptr<DateTimeFieldFormatter> formatter = CreateDateTimeFormatter();
   value.SetValueConvertedToString(date_and_time_formatting_
                                       ? formatter->Format(*date, *date_and_time_formatting_, true)
-                                      : formatter->FormatByDefault(*date));
+                                      : formatter->FormatByDefault(*date, {}));
   return true;
 }
 

@@ -184,14 +184,8 @@ char16_t DateSeparator(const Culture& culture) {
 DateTimeFieldFormatter::DateTimeFieldFormatter(std::shared_ptr<const Culture> culture)
     : culture_(std::move(culture)) {}
 
-std::u16string DateTimeFieldFormatter::Format(DateTimeValue value, std::u16string_view format,
-                                              bool has_format) const {
-  if (!has_format) return FormatByDefault(value);
-  if (format.empty()) return {};
-  return FormatCore(value, format);
-}
-
-std::u16string DateTimeFieldFormatter::FormatByDefault(DateTimeValue value) const {
+std::u16string DateTimeFieldFormatter::FormatByDefault(DateTimeValue value,
+                                                       std::u16string_view) const {
   if (use_current_culture_date_time_format_)
     return PictureWriter(*culture_, Decode(value), culture_->ShortDatePattern()).FormatPicture();
   std::u16string picture(kDefaultFormat);

@@ -8,28 +8,26 @@
 #include <string_view>
 
 #include "model/core/value.h"
+#include "model/fields/field_formatter.h"
 
 namespace qw {
 
 class Culture;
 
-class DateTimeFieldFormatter {
+class DateTimeFieldFormatter : public SpecificFieldFormatter<DateTimeValue> {
  public:
   explicit DateTimeFieldFormatter(std::shared_ptr<const Culture> culture);
-  virtual ~DateTimeFieldFormatter() = default;
 
   bool UseCurrentCultureDateTimeFormat() const { return use_current_culture_date_time_format_; }
   void SetUseCurrentCultureDateTimeFormat(bool value) {
     use_current_culture_date_time_format_ = value;
   }
 
-  // Without a switch the default form; with an empty picture, empty text. Dates outside the
-  // years 1 to 9999 raise the field formatter's numeric-format error.
-  std::u16string Format(DateTimeValue value, std::u16string_view format, bool has_format) const;
+  // Dates outside the years 1 to 9999 raise the field formatter's numeric-format error.
   // "M/d/yyyy" with the culture's date separator, or the culture's short date form when asked.
-  virtual std::u16string FormatByDefault(DateTimeValue value) const;
+  std::u16string FormatByDefault(DateTimeValue value, std::u16string_view format) const override;
   // Raises the unmatched-quotes error for an apostrophe left open before the last two characters.
-  std::u16string FormatCore(DateTimeValue value, std::u16string_view format) const;
+  std::u16string FormatCore(DateTimeValue value, std::u16string_view format) const final;
 
  protected:
   const Culture& GetCulture() const { return *culture_; }

@@ -11,8 +11,8 @@ namespace qw {
 namespace {
 
 template <typename RunType>
-bool RunIs(const SimplePieceTable& piece_table, int32_t run_index) {
-  return dynamic_cast<const RunType*>(piece_table.Run(run_index)) != nullptr;
+bool RunAt(const SimplePieceTable& piece_table, int32_t run_index) {
+  return RunIs<RunType>(piece_table.Run(run_index));
 }
 
 }  // namespace
@@ -20,8 +20,10 @@ bool RunIs(const SimplePieceTable& piece_table, int32_t run_index) {
 DocumentFieldIterator::DocumentFieldIterator(SimplePieceTable& piece_table,
                                              int32_t code_start_run_index,
                                              int32_t code_end_run_index)
-    : piece_table_(piece_table), last_run_index_(code_end_run_index) {
-  MoveToRunStart(code_start_run_index + 1);
+    : piece_table_(piece_table),
+      position_(DocumentModelPosition::FromRunStart(
+          &piece_table, std::min(code_start_run_index + 1, code_end_run_index))),
+      last_run_index_(code_end_run_index) {
   SkipNestedFields();
   CacheRunText();
 }
@@ -68,19 +70,19 @@ bool DocumentFieldIterator::IsFieldCodeStart() const {
 }
 
 bool DocumentFieldIterator::IsFieldEnd() const {
-  return !IsEnd() && RunIs<FieldResultEndRun>(piece_table_, position_.RunIndex());
+  return !IsEnd() && RunAt<FieldResultEndRun>(piece_table_, position_.RunIndex());
 }
 
 bool DocumentFieldIterator::IsFieldCodeEnd() const {
-  return !IsEnd() && RunIs<FieldCodeEndRun>(piece_table_, position_.RunIndex());
+  return !IsEnd() && RunAt<FieldCodeEndRun>(piece_table_, position_.RunIndex());
 }
 
 bool DocumentFieldIterator::IsFieldCodeStartRun(int32_t run_index) const {
-  return RunIs<FieldCodeStartRun>(piece_table_, run_index);
+  return RunAt<FieldCodeStartRun>(piece_table_, run_index);
 }
 
 bool DocumentFieldIterator::IsNestedFieldResultEnd(int32_t run_index) const {
-  return nested_level_ > 0 && RunIs<FieldResultEndRun>(piece_table_, run_index);
+  return nested_level_ > 0 && RunAt<FieldResultEndRun>(piece_table_, run_index);
 }
 
 void DocumentFieldIterator::SkipNestedFields() {
@@ -104,7 +106,7 @@ void DocumentFieldIterator::SkipNestedFieldCode() {
   int32_t run_index = position_.RunIndex() + 1;
   for (; run_index < last_run_index_; ++run_index) {
     if (IsFieldCodeStartRun(run_index)) ++depth;
-    if (RunIs<FieldCodeEndRun>(piece_table_, run_index) && --depth == 0) break;
+    if (RunAt<FieldCodeEndRun>(piece_table_, run_index) && --depth == 0) break;
   }
   MoveToRunStart(run_index + 1);
   if (!IsEnd()) ++nested_level_;
@@ -115,9 +117,21 @@ void DocumentFieldIterator::LeaveNestedFieldResult() {
   --nested_level_;
 }
 
+// The reading only goes forward: the runs passed are summed from where it stands, never again
+// from the paragraph's first run.
 void DocumentFieldIterator::MoveToRunStart(int32_t run_index) {
-  position_ =
-      DocumentModelPosition::FromRunStart(&piece_table_, std::min(run_index, last_run_index_));
+  run_index = std::min(run_index, last_run_index_);
+  int32_t run = position_.RunIndex();
+  int32_t log_position = position_.RunStartLogPosition();
+  int32_t paragraph = position_.ParagraphIndex();
+  for (; run < run_index; ++run) {
+    log_position += piece_table_.Run(run)->Length();
+    if (run == piece_table_.Paragraphs()[paragraph]->LastRunIndex()) ++paragraph;
+  }
+  position_.SetParagraphIndex(paragraph);
+  position_.SetRunIndex(run);
+  position_.SetRunStartLogPosition(log_position);
+  position_.SetLogPosition(log_position);
 }
 
 void DocumentFieldIterator::CacheRunText() {

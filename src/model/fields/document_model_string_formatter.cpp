@@ -2,7 +2,9 @@
 // where they lie in the text buffer, one UTF-16 unit at a time.
 #include <unicode/uchar.h>
 
+#include <memory>
 #include <string>
+#include <variant>
 
 #include "model/core/chunked_string_builder.h"
 #include "model/document/simple_piece_table.h"
@@ -13,13 +15,7 @@ namespace qw {
 
 namespace {
 
-std::u16string AsciiLower(std::u16string_view text) {
-  std::u16string result(text);
-  for (char16_t& c : result) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return result;
-}
+using CulturePtr = std::shared_ptr<const Culture>;
 
 // Upper-cases the first character of each word (a run of letters and digits) in story order,
 // or of the first word only.
@@ -41,23 +37,37 @@ void CapitalizeWords(SimplePieceTable& piece_table, bool first_word_only) {
   }
 }
 
-}  // namespace
-
-void GeneralFieldFormatter::FormatPieceTable(SimplePieceTable& piece_table,
-                                             std::u16string_view keyword) const {
-  const std::u16string key = AsciiLower(keyword);
-  if (!IsGeneralDocumentModelStringFormatter(key)) return;
-  if (key == u"caps" || key == u"firstcap") {
-    CapitalizeWords(piece_table, key == u"firstcap");
-    return;
-  }
+void ChangeCase(SimplePieceTable& piece_table, bool upper) {
   ChunkedStringBuilder& buffer = piece_table.TextBuffer();
-  const bool upper = key == u"upper";
   for (int32_t i = 0; i < buffer.Length(); ++i) {
     const char16_t c = buffer.Chars(i);
     // Surrogate halves map to themselves here; a pair is never cut.
     buffer.SetChar(i, static_cast<char16_t>(upper ? u_toupper(c) : u_tolower(c)));
   }
+}
+
+// The story is changed in place; the handler's text says nothing.
+FormatKeywordHandler OnStory(void (*change)(SimplePieceTable&, bool), bool argument) {
+  return [change, argument](const FormatKeywordValue& value, const CulturePtr&) {
+    change(*std::get<SimplePieceTable*>(value), argument);
+    return std::u16string();
+  };
+}
+
+}  // namespace
+
+const FormatKeywordTable& GeneralDocumentModelStringFormatter::Table() {
+  static const FormatKeywordTable kTable = CreateStringFormatKeywordsTable();
+  return kTable;
+}
+
+FormatKeywordTable GeneralDocumentModelStringFormatter::CreateStringFormatKeywordsTable() {
+  FormatKeywordTable table;
+  table.Add(u"caps", OnStory(CapitalizeWords, false));
+  table.Add(u"firstcap", OnStory(CapitalizeWords, true));
+  table.Add(u"lower", OnStory(ChangeCase, false));
+  table.Add(u"upper", OnStory(ChangeCase, true));
+  return table;
 }
 
 }  // namespace qw

@@ -6,6 +6,8 @@
 #include "model/fields/conditional_fields.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_scanner.h"
+#include "model/fields/field_updater.h"
+#include "model/fields/mail_merge_data_service.h"
 #include "model/fields/page_ref_field.h"
 #include "model/fields/sequence_field.h"
 #include "model/fields/simple_calculated_fields.h"
@@ -199,21 +201,39 @@ void FieldCalculatorService::PrepareFieldCore(PieceTable& piece_table, const Tok
   document_field.SetPreparedCalculatedField(std::move(field));
 }
 
-std::unique_ptr<CalculateFieldResult> CalculateFieldInStory(PieceTable& piece_table, Field& field,
-                                                            MailMergeDataMode mail_merge_data_mode,
-                                                            UpdateFieldOperationType update_type) {
-  std::shared_ptr<IFieldCalculatorService> service =
-      DocumentService<IFieldCalculatorService>(piece_table);
-  if (!service) {
-    return std::make_unique<CalculateFieldResult>(
-        &CalculatedFieldValue::Null(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
-  }
-  return service->CalculateField(piece_table, field, mail_merge_data_mode, update_type);
+std::unique_ptr<IFieldUpdater> FieldCalculatorService::CreateFieldUpdater(PieceTable& piece_table) {
+  return std::make_unique<FieldUpdater>(piece_table);
 }
 
 void AddFieldServices(DocumentModel& document_model) {
   document_model.Services()->AddService<IFieldCalculatorService>(
       std::make_shared<FieldCalculatorService>());
+  AddDataServices(document_model);
+}
+
+void AddDataServices(DocumentModel& document_model) {
+  std::shared_ptr<RichEditDataControllerAdapter> controller =
+      MailMergeDataService::CreateDataController();
+  controller->SetDataSource(document_model.MailMergeOptions().DataSource());
+  // One object answers both: the fields read values through it and the merge walks records.
+  std::weak_ptr<RichEditDataControllerAdapter> weak_controller = controller;
+  auto service = std::make_shared<MailMergeDataService>(std::move(controller));
+  document_model.Services()->AddService<IMailMergeDataService>(service);
+  document_model.Services()->AddService<IFieldDataService>(service);
+  // Showing merged data or another source changes what every field shows. The options live as
+  // long as the document, so the handler never outlives what it reaches; the controller may be
+  // replaced by a later registration and is only followed while it is there.
+  DocumentModel* model = &document_model;
+  document_model.MailMergeOptions().Changed().Add(
+      [model, weak_controller](void*, const RichEditNotificationOptionsChangedArgs& args) {
+        const RichEditOptionsActions actions = args.Actions();
+        const bool source = actions.Contains(RichEditOptionsAction::DataSource);
+        if (!source && !actions.Contains(RichEditOptionsAction::ViewMergedData)) return;
+        if (std::shared_ptr<RichEditDataControllerAdapter> followed = weak_controller.lock();
+            followed && source)
+          followed->SetDataSource(model->MailMergeOptions().DataSource());
+        model->UpdateFields(UpdateFieldOperationType::Normal);
+      });
 }
 
 }  // namespace qw

@@ -34,6 +34,7 @@ class FieldCalculatorService : public IFieldCalculatorService {
       update_on_load_options_.reset();
   }
   void EndUpdateFieldsOnLoad() override { update_on_load_options_.reset(); }
+  std::unique_ptr<IFieldUpdater> CreateFieldUpdater(PieceTable& piece_table) override;
 
   // The registered names in the order they were added, each with its creation function.
   using FieldTypeTable = std::vector<std::pair<std::u16string, CreateFieldDelegate>>;
@@ -71,12 +72,11 @@ class FieldCalculatorService : public IFieldCalculatorService {
   std::optional<FieldUpdateOnLoadOptions> update_on_load_options_;
 };
 
-// What a story's field asks: its calculation through the document's service, or, without one,
-// the null value allowed for explicit updates only.
-std::unique_ptr<CalculateFieldResult> CalculateFieldInStory(PieceTable& piece_table, Field& field,
-                                                            MailMergeDataMode mail_merge_data_mode,
-                                                            UpdateFieldOperationType update_type);
-// Registers the field calculator service with the document.
+// Registers the field calculator service and the data services with the document; whoever
+// creates a document with fields calls it.
 void AddFieldServices(DocumentModel& document_model);
+// One mail-merge data service over the document's merge data source, registered as the data
+// service of the fields and of the mail merge.
+void AddDataServices(DocumentModel& document_model);
 
 }  // namespace qw

@@ -19,7 +19,9 @@ bool InResultOf(const Field& child, const Field& parent) {
 }  // namespace
 
 MailMergeDataMode FieldUpdater::GetMailMergeDataMode(const Field&, UpdateFieldOperationType) const {
-  return MailMergeDataMode::None;
+  return piece_table_.DocumentModel()->MailMergeOptions().ViewMergedData()
+             ? MailMergeDataMode::ViewMergedData
+             : MailMergeDataMode::None;
 }
 
 void FieldUpdater::UpdateFields(UpdateFieldOperationType update_type) {

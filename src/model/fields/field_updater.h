@@ -6,26 +6,26 @@
 #include <cstdint>
 
 #include "model/document/field.h"
+#include "model/document/field_calculator_service.h"
 #include "model/fields/update_field_operation.h"
 
 namespace qw {
 
 class PieceTable;
 
-class FieldUpdater {
+class FieldUpdater : public IFieldUpdater {
  public:
   // Fields nested deeper than this (possible only in a document's data, never by editing) are
   // left as they are rather than followed down the call stack.
   static constexpr int32_t kMaxNestingDepth = 64;
 
   explicit FieldUpdater(PieceTable& piece_table) : piece_table_(piece_table) {}
-  virtual ~FieldUpdater() = default;
 
   // Every top-level field of the story.
-  void UpdateFields(UpdateFieldOperationType update_type);
+  void UpdateFields(UpdateFieldOperationType update_type) override;
   // The fields of the list whose parent is `parent`.
   void UpdateFields(const FieldList& fields, const Field* parent,
-                    UpdateFieldOperationType update_type);
+                    UpdateFieldOperationType update_type) override;
   // Exactly the given fields.
   void UpdateFields(const FieldList& fields_to_update, UpdateFieldOperationType update_type);
   // No field is updated off the user interface's thread: this does nothing.

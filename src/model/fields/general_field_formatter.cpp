@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "base/culture.h"
@@ -16,6 +15,7 @@
 #include "base/rounding.h"
 #include "model/fields/field_formatter.h"
 #include "model/fields/mathematical_calculator.h"
+#include "model/fields/number_to_character_converters.h"
 #include "model/fields/numeric_field_formatter.h"
 #include "model/formatting/number_converters.h"
 
@@ -23,8 +23,8 @@ namespace qw {
 namespace {
 
 using CulturePtr = std::shared_ptr<const Culture>;
-using NumberHandler = std::function<std::u16string(double, const CulturePtr&)>;
-using StringHandler = std::function<std::u16string(std::u16string_view, const Culture&)>;
+using NumberFunction = std::function<std::u16string(double, const CulturePtr&)>;
+using TextFunction = std::function<std::u16string(std::u16string_view, const Culture&)>;
 
 std::u16string AsciiCase(std::u16string_view text, bool upper) {
   std::u16string result(text);
@@ -55,25 +55,26 @@ int32_t InRange(double value, int32_t min, int32_t max) {
   return n;
 }
 
-std::u16string Range(char16_t first, int32_t count) {
-  std::u16string text;
-  for (int32_t i = 0; i < count; ++i) text.push_back(static_cast<char16_t>(first + i));
-  return text;
+// The handlers of each table take their own kind of value.
+FormatKeywordHandler Number(NumberFunction function) {
+  return [function = std::move(function)](const FormatKeywordValue& value, const CulturePtr& c) {
+    return function(std::get<double>(value), c);
+  };
 }
 
-constexpr std::u16string_view kHeavenlyStems =
-    u"\u7532\u4E59\u4E19\u4E01\u620A\u5DF1\u5E9A\u8F9B\u58EC\u7678";
-constexpr std::u16string_view kEarthlyBranches =
-    u"\u5B50\u4E11\u5BC5\u536F\u8FB0\u5DF3\u5348\u672A\u7533\u9149\u620D\u4EA5";
-constexpr std::u16string_view kIdeographDigits =
-    u"\u3007\u4E00\u4E8C\u4E09\u56DB\u4E94\u516D\u4E03\u516B\u4E5D";
+FormatKeywordHandler Text(TextFunction function) {
+  return [function = std::move(function)](const FormatKeywordValue& value, const CulturePtr& c) {
+    return function(std::get<std::u16string_view>(value), *c);
+  };
+}
 
-// One character of a table for 1 up to its length, else the decimal digits.
-NumberHandler SingleChar(std::u16string table) {
-  return [table = std::move(table)](double value, const CulturePtr&) {
+// One character of the converter's table for 1 up to its length, else the decimal digits.
+template <typename Converter>
+NumberFunction SingleChar() {
+  return [](double value, const CulturePtr&) {
     if (value < 0) FieldFormatter::ThrowIncorrectNumericFieldFormatError();
     const int32_t n = RoundToInteger(value);
-    return NumberToSingleCharConverter(table).TryConvert(n).value_or(Decimal(n));
+    return Converter().TryConvert(n).value_or(Decimal(n));
   };
 }
 
@@ -82,28 +83,11 @@ std::u16string Zodiac3(double value) {
   if (value < 0) FieldFormatter::ThrowIncorrectNumericFieldFormatError();
   const int32_t n = RoundToInteger(value);
   if (n == 0) return u"0";
-  const auto stem = static_cast<size_t>((n - 1) % 10);
-  const auto branch = static_cast<size_t>((n - 1) % 12);
-  return {kHeavenlyStems[stem], kEarthlyBranches[branch]};
+  return NumberToTraditionalZodiacIdeographsConverter().Convert(n);
 }
 
-std::u16string DoubleByte(double value, const CulturePtr& culture) {
-  std::u16string text = NumericFieldFormatter(culture).FormatByDefault(value);
-  for (char16_t& c : text) {
-    if (c == u'e') c = u'E';
-    if (c + 0xFEE0 >= 0x10000) ThrowArgumentException(u"numeric character", std::u16string(1, c));
-    c = static_cast<char16_t>(c + 0xFEE0);
-  }
-  return text;
-}
-
-std::u16string Ideographs(double value) {
-  std::u16string text = Decimal(RoundToInteger(value));
-  for (char16_t& c : text) {
-    if (c < u'0' || c > u'9') ThrowArgumentException(u"digit", std::u16string(1, c));
-    c = kIdeographDigits[static_cast<size_t>(c - u'0')];
-  }
-  return text;
+std::u16string Ideographs(double value, const CulturePtr& culture) {
+  return NumberToDigitalIdeographsConverter().Convert(RoundToInteger(value), *culture);
 }
 
 std::u16string Hex(double value) {
@@ -120,74 +104,6 @@ std::u16string Converted(const OrdinalBasedNumberConverter& converter, int32_t n
   return converter.ConvertNumber(n);
 }
 
-const std::unordered_map<std::u16string, NumberHandler>& NumberKeywordTable() {
-  static const std::unordered_map<std::u16string, NumberHandler> kTable{
-      {u"ALPHABETIC",
-       [](double v, const CulturePtr&) {
-         return Converted(*OrdinalBasedNumberConverter::GetUpperLatinLetterNumberConverter(),
-                          InRange(v, 0, 780));
-       }},
-      {u"alphabetic",
-       [](double v, const CulturePtr&) {
-         return Converted(*OrdinalBasedNumberConverter::GetLowerLatinLetterNumberConverter(),
-                          InRange(v, 0, 780));
-       }},
-      {u"arabic", [](double v, const CulturePtr&) { return Decimal(RoundToInteger(v)); }},
-      {u"arabicdash",
-       [](double v, const CulturePtr&) { return Format(u"- %s -", Decimal(RoundToInteger(v))); }},
-      {u"cardtext",
-       [](double v, const CulturePtr& c) {
-         return c->ToLower(
-             Converted(DescriptiveEnglishNumberConverter(false), InRange(v, 0, 999999)));
-       }},
-      {u"circlenum", SingleChar(Range(u'\u2460', 20))},
-      {u"dbchar", DoubleByte},
-      {u"dbnum1", [](double v, const CulturePtr&) { return Ideographs(v); }},
-      {u"kanjinum1", [](double v, const CulturePtr&) { return Ideographs(v); }},
-      {u"dollartext",
-       [](double v, const CulturePtr& c) {
-         if (!(v >= 0 && v < 1000000)) FieldFormatter::ThrowIncorrectNumericFieldFormatError();
-         return c->ToLower(NumberToDollarTextConverter().Convert(v));
-       }},
-      {u"gb1", SingleChar(Range(u'\u2488', 20))},
-      {u"gb2", SingleChar(Range(u'\u2474', 20))},
-      {u"gb3",
-       [](double v, const CulturePtr& c) {
-         if (v >= 0 && RoundToInteger(v) > 10) return Decimal(RoundToInteger(v));
-         return SingleChar(Range(u'\u2460', 20))(v, c);
-       }},
-      {u"gb4", SingleChar(Range(u'\u3220', 10))},
-      {u"hex", [](double v, const CulturePtr&) { return Hex(v); }},
-      {u"ordinal",
-       [](double v, const CulturePtr&) {
-         return Converted(OrdinalEnglishNumberConverter(), RoundToInteger(v));
-       }},
-      {u"ordtext",
-       [](double v, const CulturePtr& c) {
-         return c->ToLower(
-             Converted(DescriptiveEnglishNumberConverter(true), InRange(v, 0, 999999)));
-       }},
-      {u"ROMAN",
-       [](double v, const CulturePtr&) {
-         return Converted(*OrdinalBasedNumberConverter::GetUpperRomanNumberConverterClassic(),
-                          RoundToInteger(v));
-       }},
-      {u"roman",
-       [](double v, const CulturePtr&) {
-         return Converted(*OrdinalBasedNumberConverter::GetLowerRomanNumberConverterClassic(),
-                          RoundToInteger(v));
-       }},
-      {u"sbchar",
-       [](double v, const CulturePtr& c) {
-         return NumericFieldFormatter(c).Format(v, u"0.##############", true);
-       }},
-      {u"zodiac1", SingleChar(std::u16string(kHeavenlyStems))},
-      {u"zodiac2", SingleChar(std::u16string(kEarthlyBranches))},
-      {u"zodiac3", [](double v, const CulturePtr&) { return Zodiac3(v); }},
-  };
-  return kTable;
-}
-
 // A word starts at a letter or digit; the text is lower-cased first.
 std::u16string CapitalizesFirstLetterOfEachWord(std::u16string_view text, const Culture& culture) {
   std::u16string result = culture.ToLower(text);
@@ -200,63 +116,167 @@ std::u16string CapitalizesFirstLetterOfEachWord(std::u16string_view text, const 
   return result;
 }
 
-const std::unordered_map<std::u16string, StringHandler>& StringKeywordTable() {
-  static const std::unordered_map<std::u16string, StringHandler> kTable{
-      {u"caps", CapitalizesFirstLetterOfEachWord},
-      {u"firstcap",
-       [](std::u16string_view t, const Culture&) {
-         std::u16string result(t);
-         if (!result.empty()) result[0] = static_cast<char16_t>(u_toupper(result[0]));
-         return result;
-       }},
-      {u"lower", [](std::u16string_view t, const Culture& c) { return c.ToLower(t); }},
-      {u"upper", [](std::u16string_view t, const Culture& c) { return c.ToUpper(t); }},
-  };
+}  // namespace
+
+void FormatKeywordTable::Add(std::u16string keyword, FormatKeywordHandler handler) {
+  if (!handlers_.emplace(std::move(keyword), std::move(handler)).second) ThrowInternalException();
+}
+
+const FormatKeywordHandler* FormatKeywordTable::Find(std::u16string_view keyword) const {
+  const auto it = handlers_.find(std::u16string(keyword));
+  return it == handlers_.end() ? nullptr : &it->second;
+}
+
+const FormatKeywordHandler* GeneralFormatterBase::FindHandler(const FormatKeywordTable& table,
+                                                              std::u16string_view keyword) {
+  const bool upper = !keyword.empty() && u_isupper(keyword[0]);
+  if (const FormatKeywordHandler* handler = table.Find(AsciiCase(keyword, upper))) return handler;
+  return table.Find(AsciiCase(keyword, false));
+}
+
+std::u16string GeneralFormatterBase::Format(const FormatKeywordValue& value,
+                                            std::u16string_view keyword) const {
+  const FormatKeywordHandler* handler = FindHandler(GetKeywordTable(), keyword);
+  return handler ? (*handler)(value, culture_) : std::u16string();
+}
+
+bool GeneralFormatterBase::ContainsKeyword(std::u16string_view keyword) const {
+  return FindHandler(GetKeywordTable(), keyword) != nullptr;
+}
+
+const FormatKeywordTable& GeneralNumberFormatter::Table() {
+  static const FormatKeywordTable kTable = CreateNumberFormatKeywordTable();
   return kTable;
 }
 
-// The keyword as the tables hold it: upper-cased when it starts with a capital, else lower-cased;
-// then the lower-cased form.
-template <typename Table>
-const typename Table::mapped_type* Find(const Table& table, std::u16string_view keyword) {
-  const bool upper = !keyword.empty() && u_isupper(keyword[0]);
-  if (auto it = table.find(AsciiCase(keyword, upper)); it != table.end()) return &it->second;
-  if (auto it = table.find(AsciiCase(keyword, false)); it != table.end()) return &it->second;
-  return nullptr;
+FormatKeywordTable GeneralNumberFormatter::CreateNumberFormatKeywordTable() {
+  FormatKeywordTable table;
+  table.Add(u"ALPHABETIC", Number([](double v, const CulturePtr&) {
+              return Converted(*OrdinalBasedNumberConverter::GetUpperLatinLetterNumberConverter(),
+                               InRange(v, 0, 780));
+            }));
+  table.Add(u"alphabetic", Number([](double v, const CulturePtr&) {
+              return Converted(*OrdinalBasedNumberConverter::GetLowerLatinLetterNumberConverter(),
+                               InRange(v, 0, 780));
+            }));
+  table.Add(u"arabic",
+            Number([](double v, const CulturePtr&) { return Decimal(RoundToInteger(v)); }));
+  table.Add(u"arabicdash", Number([](double v, const CulturePtr&) {
+              return qw::Format(u"- %s -", Decimal(RoundToInteger(v)));
+            }));
+  table.Add(u"cardtext", Number([](double v, const CulturePtr& c) {
+              return c->ToLower(
+                  Converted(DescriptiveEnglishNumberConverter(false), InRange(v, 0, 999999)));
+            }));
+  table.Add(u"circlenum", Number(SingleChar<NumberToEnclosedCircleNumberConverter>()));
+  table.Add(u"dbchar", Number([](double v, const CulturePtr& c) {
+              return NumberToDoubleByteNumberConverter().Convert(v, *c);
+            }));
+  table.Add(u"dbnum1", Number(Ideographs));
+  table.Add(u"kanjinum1", Number(Ideographs));
+  table.Add(u"dollartext", Number([](double v, const CulturePtr& c) {
+              if (!(v >= 0 && v < 1000000)) FieldFormatter::ThrowIncorrectNumericFieldFormatError();
+              return c->ToLower(NumberToEnglishDollarTextConverter().Convert(v));
+            }));
+  table.Add(u"gb1", Number(SingleChar<NumberToNumberFollowedByPeriodConverter>()));
+  table.Add(u"gb2", Number(SingleChar<NumberToEnclosedBracketsNumberConverter>()));
+  table.Add(u"gb3", Number([](double v, const CulturePtr& c) {
+              if (v >= 0 && RoundToInteger(v) > 10) return Decimal(RoundToInteger(v));
+              return SingleChar<NumberToEnclosedCircleNumberConverter>()(v, c);
+            }));
+  table.Add(u"gb4", Number(SingleChar<NumberToIdeographsEnclosedBracketsConverter>()));
+  table.Add(u"hex", Number([](double v, const CulturePtr&) { return Hex(v); }));
+  table.Add(u"ordinal", Number([](double v, const CulturePtr&) {
+              return Converted(OrdinalEnglishNumberConverter(), RoundToInteger(v));
+            }));
+  table.Add(u"ordtext", Number([](double v, const CulturePtr& c) {
+              return c->ToLower(
+                  Converted(DescriptiveEnglishNumberConverter(true), InRange(v, 0, 999999)));
+            }));
+  table.Add(u"ROMAN", Number([](double v, const CulturePtr&) {
+              return Converted(*OrdinalBasedNumberConverter::GetUpperRomanNumberConverterClassic(),
+                               RoundToInteger(v));
+            }));
+  table.Add(u"roman", Number([](double v, const CulturePtr&) {
+              return Converted(*OrdinalBasedNumberConverter::GetLowerRomanNumberConverterClassic(),
+                               RoundToInteger(v));
+            }));
+  table.Add(u"sbchar", Number([](double v, const CulturePtr& c) {
+              return NumericFieldFormatter(c).Format(v, u"0.##############", true);
+            }));
+  table.Add(u"zodiac1", Number(SingleChar<NumberToTraditionalIdeographsConverter>()));
+  table.Add(u"zodiac2", Number(SingleChar<NumberToZodiacIdeographsConverter>()));
+  table.Add(u"zodiac3", Number([](double v, const CulturePtr&) { return Zodiac3(v); }));
+  return table;
 }
 
-}  // namespace
+const FormatKeywordTable& GeneralStringFormatter::Table() {
+  static const FormatKeywordTable kTable = CreateStringFormatKeywordsTable();
+  return kTable;
+}
+
+FormatKeywordTable GeneralStringFormatter::CreateStringFormatKeywordsTable() {
+  FormatKeywordTable table;
+  table.Add(u"caps", Text(CapitalizesFirstLetterOfEachWord));
+  table.Add(u"firstcap", Text([](std::u16string_view t, const Culture&) {
+              std::u16string result(t);
+              if (!result.empty()) result[0] = static_cast<char16_t>(u_toupper(result[0]));
+              return result;
+            }));
+  table.Add(u"lower", Text([](std::u16string_view t, const Culture& c) { return c.ToLower(t); }));
+  table.Add(u"upper", Text([](std::u16string_view t, const Culture& c) { return c.ToUpper(t); }));
+  return table;
+}
 
 GeneralFieldFormatter::GeneralFieldFormatter(std::shared_ptr<const Culture> culture)
     : culture_(std::move(culture)) {}
 
 bool GeneralFieldFormatter::IsNumberKeyword(std::u16string_view keyword) {
-  return Find(NumberKeywordTable(), keyword) != nullptr;
+  return GeneralFormatterBase::FindHandler(GeneralNumberFormatter::Table(), keyword) != nullptr;
 }
 
 bool GeneralFieldFormatter::IsStringKeyword(std::u16string_view keyword) {
-  return Find(StringKeywordTable(), keyword) != nullptr;
+  return GeneralFormatterBase::FindHandler(GeneralStringFormatter::Table(), keyword) != nullptr;
+}
+
+bool GeneralFieldFormatter::IsGeneralDocumentModelStringFormatter(std::u16string_view keyword) {
+  return GeneralFormatterBase::FindHandler(GeneralDocumentModelStringFormatter::Table(), keyword) !=
+         nullptr;
+}
+
+GeneralFieldFormatter::KeywordFormatters GeneralFieldFormatter::CreateFormatters() const {
+  return {GeneralNumberFormatter(culture_), GeneralStringFormatter(culture_),
+          GeneralDocumentModelStringFormatter(culture_)};
 }
 
 std::u16string GeneralFieldFormatter::Format(const Value& value,
                                              std::u16string_view formatted_value,
                                              std::u16string_view keyword) const {
-  if (IsNumberKeyword(keyword)) return FormatNumber(value, formatted_value, keyword);
-  if (IsStringKeyword(keyword)) return FormatText(formatted_value, keyword);
+  return FormatValue(CreateFormatters(), value, formatted_value, keyword);
+}
+
+std::u16string GeneralFieldFormatter::FormatValue(const KeywordFormatters& formatters,
+                                                  const Value& value,
+                                                  std::u16string_view formatted_value,
+                                                  std::u16string_view keyword) const {
+  if (formatters.number.ContainsKeyword(keyword))
+    return FormatNumber(formatters.number, value, formatted_value, keyword);
+  if (formatters.string.ContainsKeyword(keyword))
+    return FormatText(formatters.string, formatted_value, keyword);
   FieldFormatter::ThrowUnknownSwitchArgumentError();
 }
 
-std::u16string GeneralFieldFormatter::FormatNumber(const Value& value,
+std::u16string GeneralFieldFormatter::FormatNumber(const GeneralNumberFormatter& formatter,
+                                                   const Value& value,
                                                    std::u16string_view formatted_value,
                                                    std::u16string_view keyword) const {
-  const NumberHandler& handler = *Find(NumberKeywordTable(), keyword);
   try {
-    return handler(ValueToDouble(value, *culture_), culture_);
+    return formatter.Format(ValueToDouble(value, *culture_), keyword);
   } catch (const Exception&) {
   }
   const std::optional<double> calculated = TryCalculate(formatted_value);
   if (!calculated) return std::u16string(formatted_value);
-  return handler(*calculated, culture_);
+  return formatter.Format(*calculated, keyword);
 }
 
 std::optional<double> GeneralFieldFormatter::TryCalculate(std::u16string_view text) const {
@@ -268,10 +288,18 @@ std::optional<double> GeneralFieldFormatter::TryCalculate(std::u16string_view te
   }
 }
 
-std::u16string GeneralFieldFormatter::FormatText(std::u16string_view formatted_value,
+std::u16string GeneralFieldFormatter::FormatText(const GeneralStringFormatter& formatter,
+                                                 std::u16string_view formatted_value,
                                                  std::u16string_view keyword) const {
   if (formatted_value.empty()) return {};
-  return (*Find(StringKeywordTable(), keyword))(formatted_value, *culture_);
+  return formatter.Format(formatted_value, keyword);
+}
+
+void GeneralFieldFormatter::FormatPieceTable(SimplePieceTable& piece_table,
+                                             std::u16string_view keyword) const {
+  const KeywordFormatters formatters = CreateFormatters();
+  if (formatters.document_model_string.ContainsKeyword(keyword))
+    formatters.document_model_string.Format(&piece_table, keyword);
 }
 
 }  // namespace qw

@@ -396,14 +396,7 @@ int32_t NumberPattern::GetSeparatorIndex() const {
 NumericFieldFormatter::NumericFieldFormatter(std::shared_ptr<const Culture> culture)
     : culture_(std::move(culture)) {}
 
-std::u16string NumericFieldFormatter::Format(double value, std::u16string_view format,
-                                             bool has_format) const {
-  if (!has_format) return FormatByDefault(value);
-  if (format.empty()) return {};
-  return FormatCore(value, format);
-}
-
-std::u16string NumericFieldFormatter::FormatByDefault(double value) const {
+std::u16string NumericFieldFormatter::FormatByDefault(double value, std::u16string_view) const {
   char buffer[40];
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);

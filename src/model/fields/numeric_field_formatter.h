@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/fields/field_formatter.h"
+
 namespace qw {
 
 class Culture;
@@ -60,7 +62,7 @@ struct NumberPattern {
   bool HasRange(NumberFormatRangeType type) const;
 };
 
-class NumericFieldFormatter {
+class NumericFieldFormatter final : public SpecificFieldFormatter<double> {
  public:
   // Pictures are read to this many characters.
   static constexpr size_t kMaxPictureLength = 64;
@@ -69,11 +71,10 @@ class NumericFieldFormatter {
 
   MailMergeCustomSeparators& CustomSeparators() { return custom_separators_; }
 
-  // Without a switch the general number text; with an empty picture, empty text.
-  std::u16string Format(double value, std::u16string_view format, bool has_format) const;
-  std::u16string FormatByDefault(double value) const;
+  // The general number text: fifteen significant digits, the culture's decimal separator.
+  std::u16string FormatByDefault(double value, std::u16string_view format) const override;
   // Raises the field formatter's syntax and unmatched-quote errors for a bad picture.
-  std::u16string FormatCore(double value, std::u16string_view format) const;
+  std::u16string FormatCore(double value, std::u16string_view format) const override;
 
   // The positive, negative and zero sections of a picture (cut to its first 64 characters).
   static std::array<NumberPattern, 3> ParsePicture(std::u16string_view picture);

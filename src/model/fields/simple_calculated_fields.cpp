@@ -144,7 +144,7 @@ namespace {
 class TimeFieldFormatter final : public DateTimeFieldFormatter {
  public:
   using DateTimeFieldFormatter::DateTimeFieldFormatter;
-  std::u16string FormatByDefault(DateTimeValue value) const override {
+  std::u16string FormatByDefault(DateTimeValue value, std::u16string_view) const override {
     if (!UseCurrentCultureDateTimeFormat()) return FormatCore(value, u"h:mm am/pm");
     // The culture's pattern marks the half of the day with "a", which pictures write "AM/PM".
     std::u16string picture;

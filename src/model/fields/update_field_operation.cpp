@@ -38,7 +38,7 @@ UpdateFieldOperationResult UpdateFieldOperation::Execute(Field& field,
                                                          UpdateFieldOperationType update_type) {
   try {
     std::unique_ptr<CalculateFieldResult> result =
-        CalculateFieldInStory(piece_table_, field, mail_merge_data_mode_, update_type);
+        piece_table_.CalculateFieldResult(field, mail_merge_data_mode_, update_type);
     return InsertResult(field, result.get(), update_type);
   } catch (const Exception&) {
     return {};
@@ -194,14 +194,8 @@ void UpdateFieldOperation::CopyCharacterFormatting(int32_t start, int32_t length
 void UpdateFieldOperation::DeleteResultContent(int32_t start, int32_t length) {
   if (length <= 0) return;
   const RunInfo runs = piece_table_.FindRunInfo(start, length);
-  std::vector<Field*> inside;
-  const FieldCollectionBase& fields = piece_table_.Fields();
-  for (int32_t i = 0; i < fields.Count(); ++i) {
-    Field* field = fields.GetItem(i);
-    if (field->FirstRunIndex() >= runs.Start().RunIndex() &&
-        field->LastRunIndex() <= runs.End().RunIndex())
-      inside.push_back(field);
-  }
+  const FieldList inside =
+      piece_table_.GetEntireFieldsFromInterval(runs.Start().RunIndex(), runs.End().RunIndex());
   // Outer fields come after their inner ones: removing from the back keeps the rest valid.
   for (auto it = inside.rbegin(); it != inside.rend(); ++it) piece_table_.RemoveField(**it);
   piece_table_.DeleteContent(start, length, {.suppress_field_delete = true});

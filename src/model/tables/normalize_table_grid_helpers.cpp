@@ -273,10 +273,8 @@ NormalizeTableGridAfterInsertCellHelper::Create(qw::Table& table,
                                                 const std::vector<TableCell*>& pattern_cells,
                                                 std::vector<TableGridColumn> grid_columns,
                                                 bool use_delta) {
-  return Initialized(
-      std::unique_ptr<NormalizeTableGridAfterInsertCellHelper>(
-          new NormalizeTableGridAfterInsertCellHelper(table, std::move(grid_columns), use_delta)),
-      pattern_cells);
+  return Make<NormalizeTableGridAfterInsertCellHelper>(pattern_cells, table,
+                                                       std::move(grid_columns), use_delta);
 }
 
 std::vector<int32_t> NormalizeTableGridAfterInsertCellHelper::CalculateColumnSpans(
@@ -300,10 +298,8 @@ NormalizeTableGridAfterDeleteCellHelper::Create(qw::Table& table,
                                                 const std::vector<TableCell*>& pattern_cells,
                                                 std::vector<TableGridColumn> grid_columns,
                                                 bool use_delta) {
-  return Initialized(
-      std::unique_ptr<NormalizeTableGridAfterDeleteCellHelper>(
-          new NormalizeTableGridAfterDeleteCellHelper(table, std::move(grid_columns), use_delta)),
-      pattern_cells);
+  return Make<NormalizeTableGridAfterDeleteCellHelper>(pattern_cells, table,
+                                                       std::move(grid_columns), use_delta);
 }
 
 int32_t NormalizeTableGridAfterDeleteCellHelper::GetFirstEdgeColumn(int32_t end_column_index,
@@ -321,10 +317,8 @@ NormalizeTableGridAfterSplitCellHelper::Create(qw::Table& table,
                                                const std::vector<TableCell*>& pattern_cells,
                                                std::vector<TableGridColumn> grid_columns,
                                                int32_t parts_count, bool use_delta) {
-  return Initialized(std::unique_ptr<NormalizeTableGridAfterSplitCellHelper>(
-                         new NormalizeTableGridAfterSplitCellHelper(table, std::move(grid_columns),
-                                                                    parts_count, use_delta)),
-                     pattern_cells);
+  return Make<NormalizeTableGridAfterSplitCellHelper>(pattern_cells, table, std::move(grid_columns),
+                                                      parts_count, use_delta);
 }
 
 DistanceCollection NormalizeTableGridAfterSplitCellHelper::CalculateDistances(

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/tables/table_grid.h"
@@ -65,10 +66,11 @@ class NormalizeTableGridHelperBase {
  protected:
   NormalizeTableGridHelperBase(qw::Table& table, std::vector<TableGridColumn> grid_columns,
                                bool use_delta);
-  // The records are made once the helper is complete, so an override takes part.
-  template <typename Helper>
-  static std::unique_ptr<Helper> Initialized(std::unique_ptr<Helper> helper,
-                                             const std::vector<TableCell*>& pattern_cells) {
+  // Makes a helper and its records once it is complete, so that an override takes part.
+  template <typename Helper, typename... Args>
+  static std::unique_ptr<Helper> Make(const std::vector<TableCell*>& pattern_cells,
+                                      Args&&... args) {
+    std::unique_ptr<Helper> helper(new Helper(std::forward<Args>(args)...));
     NormalizeTableGridHelperBase& base = *helper;
     base.pattern_ = base.CreatePatternCellsParameters(pattern_cells);
     return helper;
@@ -118,6 +120,7 @@ class NormalizeTableGridAfterInsertCellHelper final : public NormalizeTableGridH
                                             const TableCellParameters& parameters) const override;
 
  private:
+  friend class NormalizeTableGridHelperBase;
   using NormalizeTableGridHelperBase::NormalizeTableGridHelperBase;
 };
 
@@ -132,6 +135,7 @@ class NormalizeTableGridAfterDeleteCellHelper final : public NormalizeTableGridH
   int64_t ShiftEdge(int64_t edge, int64_t width) const override { return edge - width; }
 
  private:
+  friend class NormalizeTableGridHelperBase;
   using NormalizeTableGridHelperBase::NormalizeTableGridHelperBase;
 };
 
@@ -153,6 +157,7 @@ class NormalizeTableGridAfterSplitCellHelper final : public NormalizeTableGridHe
                        std::vector<size_t>& search_starts, int32_t old_value, int32_t new_value);
 
  private:
+  friend class NormalizeTableGridHelperBase;
   NormalizeTableGridAfterSplitCellHelper(qw::Table& table, std::vector<TableGridColumn> columns,
                                          int32_t parts_count, bool use_delta);
   int32_t parts_count_;

@@ -241,7 +241,7 @@ void FontPropertiesModifier::ModifyInputPositionCore(InputPosition& position) {
 }
 
 bool FontPropertiesModifier::CanModifyRun(const TextRunBase& run) const {
-  return dynamic_cast<const SeparatorTextRun*>(&run) == nullptr;
+  return RunAs<SeparatorTextRun>(&run) == nullptr;
 }
 
 void FontPropertiesModifier::Merge(MergedCharacterProperties& left,
@@ -269,11 +269,11 @@ bool RunChangeCaseModifierBase::IsInHiddenFieldCode(const SimplePieceTable& piec
   }
   for (; scanned_to_ < run_index; ++scanned_to_) {
     const TextRunBase& run = *piece_table.Run(scanned_to_);
-    if (dynamic_cast<const FieldCodeStartRun*>(&run)) {
+    if (RunAs<FieldCodeStartRun>(&run)) {
       open_fields_in_code_.push_back(true);
-    } else if (dynamic_cast<const FieldCodeEndRun*>(&run)) {
+    } else if (RunAs<FieldCodeEndRun>(&run)) {
       if (!open_fields_in_code_.empty()) open_fields_in_code_.back() = false;
-    } else if (dynamic_cast<const FieldResultEndRun*>(&run)) {
+    } else if (RunAs<FieldResultEndRun>(&run)) {
       if (!open_fields_in_code_.empty()) open_fields_in_code_.pop_back();
     }
   }
@@ -284,7 +284,7 @@ bool RunChangeCaseModifierBase::IsInHiddenFieldCode(const SimplePieceTable& piec
 }
 
 void RunChangeCaseModifierBase::ModifyTextRun(RunBase& run, int32_t run_index) {
-  auto* text_run = dynamic_cast<TextRun*>(&run);
+  auto* text_run = RunAs<TextRun>(&run);
   if (!text_run || text_run->IsFieldMarkRun()) return;
   if (IsInHiddenFieldCode(*text_run->PieceTable(), run_index)) return;
   if (!text_run->PieceTable()->GetVisibleTextFilter().IsRunVisible(run_index)) return;

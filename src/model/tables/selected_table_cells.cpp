@@ -214,6 +214,24 @@ int32_t SelectedCellsCollection::GetSelectedRowsCount(int32_t column_index) cons
   return static_cast<int32_t>(std::min<int64_t>(result, INT32_MAX));
 }
 
+bool SelectedCellsCollection::IsWholeCellSelected(const TableCell& cell,
+                                                  const qw::PieceTable& selection_piece_table,
+                                                  int32_t start, int32_t length) const {
+  const SelectedCellsIntervalInRow* first = First();
+  if (!first || cell.Table() != first->Table()) return false;
+  if (SelectedOnlyOneCell()) {
+    if (&cell != first->NormalizedStartCell() || cell.PieceTable() != &selection_piece_table)
+      return false;
+    const ParagraphCollection& paragraphs = selection_piece_table.Paragraphs();
+    const int32_t cell_start = paragraphs.GetItem(cell.StartParagraphIndex())->LogPosition();
+    const int32_t cell_end = paragraphs.GetItem(cell.EndParagraphIndex())->EndLogPosition();
+    return start == cell_start && int64_t{length} == int64_t{cell_end} - cell_start + 1;
+  }
+  for (const auto& item : items_)
+    if (item->Row() == cell.Row()) return item->ContainsCell(&cell);
+  return false;
+}
+
 bool SelectedCellsCollection::IsSquare() const {
   if (!IsNotEmpty()) return false;
   const int32_t left = TopLeftCell()->GetStartColumnIndexConsiderRowGrid();

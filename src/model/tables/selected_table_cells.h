@@ -113,6 +113,10 @@ class SelectedCellsCollection : public SelectedTableStructureBase {
   // A vertical merge counts once, at its first row.
   int32_t GetSelectedRowsCount(int32_t column_index) const;
   bool IsSquare() const;
+  // True when the whole cell, and for one selected cell nothing else, is selected: a selection
+  // of `length` characters from `start` in the given story.
+  bool IsWholeCellSelected(const TableCell& cell, const qw::PieceTable& selection_piece_table,
+                           int32_t start, int32_t length) const;
 
  private:
   std::vector<std::unique_ptr<SelectedCellsIntervalInRow>> items_;

@@ -485,6 +485,9 @@ class Table : public CustomTable {
   // Takes the grid columns no row needs out of the spans, grid before and grid after.
   void NormalizeCellColumnSpans(bool can_normalize_width_before_and_after = true);
   void NormalizeRowsGridBefore(bool can_normalize_width_before_and_after);
+  // Takes the grid columns every row skips off one row; a grid left at 0 loses its width.
+  static void NormalizeRowGridBefore(TableRow& row, int32_t min_grid_before, int32_t min_grid_after,
+                                     bool can_normalize_width_before_and_after);
   TableGridIntervalList GetGridIntervals() const;
   static int32_t CalculateNewSpan(int32_t old_span, TableGridIntervalIterator& iterator);
   static bool AllCellsHasVerticalMerge(const TableRow& row);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/exception.h"
+
 namespace qw {
 
 int32_t ClampToInt32(int64_t value) {
@@ -69,6 +71,21 @@ TableGridInterval TableGridIntervalIterator::SubstructIntervals(const TableGridI
         std::max<int64_t>(0, int64_t{SafeMulDiv(base_width2, first.width, 5000)} - second.width));
   }
   return result;
+}
+
+const TableGridColumn& TableGrid::GetColumn(int32_t index) const {
+  return CheckedItem(columns, index);
+}
+
+HorizontalCellBordersInfo HorizontalCellBordersInfo::Create(TableCell* above_cell,
+                                                            TableCell* below_cell,
+                                                            const BorderInfo& border,
+                                                            int32_t start_column_index,
+                                                            int32_t end_column_index) {
+  if (end_column_index < start_column_index)
+    ThrowArgumentExceptionForIntegerValue(u"endColumnIndex", end_column_index);
+  return {above_cell, below_cell, border,
+          ClampToInt32(int64_t{end_column_index} - start_column_index + 1), start_column_index};
 }
 
 TableGrid TableGrid::FromIntervals(const TableGridIntervalList& intervals) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/core/utils_types.h"
+#include "model/formatting/border_info.h"
 
 namespace qw {
 
@@ -70,6 +71,9 @@ struct TableGridColumn {
 struct TableGrid {
   std::vector<TableGridColumn> columns;
 
+  // Raises the list-index error for an index the grid does not hold.
+  const TableGridColumn& GetColumn(int32_t index) const;
+
   // One column per interval, with its width.
   static TableGrid FromIntervals(const TableGridIntervalList& intervals);
 };
@@ -88,6 +92,56 @@ struct TableLayoutInfo {
            allow_tables_to_extend_into_margins == allow_into_margins && simple_view == simple &&
            percent_base_width == percent_base;
   }
+};
+
+class TableCell;
+
+// The border layout draws between a cell and the cell below it, over a run of grid columns.
+class HorizontalCellBordersInfo {
+ public:
+  // An end column before the start raises the argument error.
+  static HorizontalCellBordersInfo Create(TableCell* above_cell, TableCell* below_cell,
+                                          const BorderInfo& border, int32_t start_column_index,
+                                          int32_t end_column_index);
+  TableCell* AboveCell() const { return above_cell_; }
+  TableCell* BelowCell() const { return below_cell_; }
+  const BorderInfo& Border() const { return border_; }
+  int32_t ColumnSpan() const { return column_span_; }
+  int32_t StartColumnIndex() const { return start_column_index_; }
+  int32_t EndColumnIndex() const {
+    return ClampToInt32(int64_t{start_column_index_} + column_span_ - 1);
+  }
+
+ private:
+  HorizontalCellBordersInfo(TableCell* above_cell, TableCell* below_cell, const BorderInfo& border,
+                            int32_t column_span, int32_t start_column_index)
+      : above_cell_(above_cell),
+        below_cell_(below_cell),
+        border_(border),
+        column_span_(column_span),
+        start_column_index_(start_column_index) {}
+
+  TableCell* above_cell_;  // not owned
+  TableCell* below_cell_;  // not owned
+  BorderInfo border_;
+  int32_t column_span_;
+  int32_t start_column_index_;
+};
+using HorizontalCellBordersInfoList = std::vector<HorizontalCellBordersInfo>;
+
+// Where layout found the vertical borders of a table's rows, and where it aligned them.
+class VerticalBorderPositions {
+ public:
+  VerticalBorderPositions(std::vector<int32_t> initial_positions,
+                          std::vector<int32_t> aligned_position)
+      : initial_positions_(std::move(initial_positions)),
+        aligned_position_(std::move(aligned_position)) {}
+  const std::vector<int32_t>& InitialPositions() const { return initial_positions_; }
+  const std::vector<int32_t>& AlignedPosition() const { return aligned_position_; }
+
+ private:
+  std::vector<int32_t> initial_positions_;
+  std::vector<int32_t> aligned_position_;
 };
 
 // `count` shares of `width`: each share is what is left divided by the shares still to make,

@@ -117,14 +117,27 @@ void InsertEmptyTableCellHistoryItem::Execute() {
   RedoCore();
 }
 
+// A cell of the story's own tables enters and leaves the story's cell tree with its row, so
+// that the paragraphs find it.
+bool InsertEmptyTableCellHistoryItem::IsStoryCell() const {
+  const StoryTables* story = FindStoryTables(*PieceTable());
+  return story && &story->Tables() == &Tables();
+}
+
 void InsertEmptyTableCellHistoryItem::RedoCore() {
   row_->InsertCell(inserted_index_, std::move(extracted_cell_));
-  inserted_cell_->SetStartParagraphIndex(start_paragraph_index_);
-  inserted_cell_->SetEndParagraphIndex(end_paragraph_index_);
+  if (IsStoryCell()) {
+    CellsManager().InitializeTableCell(*inserted_cell_, start_paragraph_index_,
+                                       end_paragraph_index_);
+  } else {
+    inserted_cell_->SetStartParagraphIndex(start_paragraph_index_);
+    inserted_cell_->SetEndParagraphIndex(end_paragraph_index_);
+  }
   TableConditionalStyleResetter(*row_->Table()).ResetFromRow(row_->IndexInTable());
 }
 
 void InsertEmptyTableCellHistoryItem::UndoCore() {
+  if (IsStoryCell()) CellsManager().RemoveTableCell(*inserted_cell_);
   inserted_cell_->SetStartParagraphIndex(-1);
   inserted_cell_->SetEndParagraphIndex(-1);
   extracted_cell_ = row_->ExtractCell(inserted_cell_);

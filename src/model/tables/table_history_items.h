@@ -114,6 +114,8 @@ class InsertEmptyTableCellHistoryItem : public CustomTableHistoryItem {
   void UndoCore() override;
 
  private:
+  bool IsStoryCell() const;
+
   TableRow* row_;  // not owned
   int32_t inserted_index_;
   int32_t start_paragraph_index_;

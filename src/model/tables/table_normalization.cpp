@@ -156,17 +156,22 @@ void Table::NormalizeRowsGridBefore(bool can_normalize_width_before_and_after) {
   });
   if (min_before == 0 && min_after == 0) return;
   rows_.ForEach([&](TableRow& row) {
-    row.SetGridBefore(ClampToInt32(int64_t{row.GridBefore()} - min_before));
-    row.SetGridAfter(ClampToInt32(int64_t{row.GridAfter()} - min_after));
-    if (!can_normalize_width_before_and_after) return;
-    auto clear = [](WidthUnit& width) {
-      if (width.Type() == WidthUnitType::Nil && width.Value() == 0) return;
-      width.SetType(WidthUnitType::Nil);
-      width.SetValue(0);
-    };
-    if (row.GridBefore() == 0) clear(row.Properties().WidthBefore());
-    if (row.GridAfter() == 0) clear(row.Properties().WidthAfter());
+    NormalizeRowGridBefore(row, min_before, min_after, can_normalize_width_before_and_after);
   });
+}
+
+void Table::NormalizeRowGridBefore(TableRow& row, int32_t min_grid_before, int32_t min_grid_after,
+                                   bool can_normalize_width_before_and_after) {
+  row.SetGridBefore(ClampToInt32(int64_t{row.GridBefore()} - min_grid_before));
+  row.SetGridAfter(ClampToInt32(int64_t{row.GridAfter()} - min_grid_after));
+  if (!can_normalize_width_before_and_after) return;
+  auto clear = [](WidthUnit& width) {
+    if (width.Type() == WidthUnitType::Nil && width.Value() == 0) return;
+    width.SetType(WidthUnitType::Nil);
+    width.SetValue(0);
+  };
+  if (row.GridBefore() == 0) clear(row.Properties().WidthBefore());
+  if (row.GridAfter() == 0) clear(row.Properties().WidthAfter());
 }
 
 TableGridIntervalList Table::GetGridIntervals() const {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "model/core/history_rollback.h"
 #include "model/document/document_model.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
+#include "model/tables/table_command_operations.h"
 
 namespace qw {
 
@@ -135,16 +135,6 @@ void TableRangeDeletion::DeleteEntirelySelectedTableRows(const RunInfo& run_info
     table->NormalizeCellColumnSpans();
   else
     DeleteTableFromTableCollection(*piece_table_, *table);
-}
-
-void JoinTables(PieceTable& piece_table, Table& top, Table& bottom) {
-  if (&top == &bottom) return;
-  RunInUndoStep(*piece_table.DocumentModel(), [&] {
-    std::vector<TableRow*> rows;
-    bottom.Rows().ForEach([&rows](TableRow& row) { rows.push_back(&row); });
-    for (TableRow* row : rows) MoveTableRowToOtherTable(piece_table, top, *row);
-    DeleteTableFromTableCollection(piece_table, bottom);
-  });
 }
 
 }  // namespace qw

@@ -40,8 +40,4 @@ class TableRangeDeletion final : public ITableRangeDeletion {
   PieceTable* piece_table_;  // not owned: the story that owns these tables
 };
 
-// The rows of the bottom table join the top table, which the bottom one then leaves; nothing for
-// the same table. One undo step.
-void JoinTables(PieceTable& piece_table, Table& top, Table& bottom);
-
 }  // namespace qw

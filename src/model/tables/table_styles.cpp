@@ -295,25 +295,60 @@ void TableConditionalStyleProperties::ForEachStyle(
 // ---------------------------------------------------------------------------------------------
 // Table styles
 
-TableStyle::TableStyle(qw::DocumentModel* document_model, TableStyle* parent,
-                       std::u16string style_name)
+TableCellFormattingStyleBase::TableCellFormattingStyleBase(qw::DocumentModel* document_model,
+                                                           TableCellFormattingStyleBase* parent,
+                                                           std::u16string style_name)
     : ParagraphPropertiesBasedStyle(document_model, parent, std::move(style_name)),
       character_properties_(std::make_unique<qw::CharacterProperties>(this)) {}
+
+TableCellFormattingStyleBase::~TableCellFormattingStyleBase() = default;
+
+qw::DocumentModel* TableCellFormattingStyleBase::DocumentModel() const {
+  // Table and table cell styles are made only for full documents (DocumentTableStyles).
+  return static_cast<qw::DocumentModel*>(StyleBase::DocumentModel());
+}
+
+void TableCellFormattingStyleBase::CheckNotDeleted() const {
+  if (Deleted()) ThrowInternalException();
+}
+
+qw::TableCellProperties& TableCellFormattingStyleBase::TableCellProperties() {
+  const std::lock_guard lock(cell_properties_lock_);
+  if (!table_cell_properties_)
+    table_cell_properties_ = std::make_unique<qw::TableCellProperties>(PieceTable(), this);
+  return *table_cell_properties_;
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+TableCellFormattingStyleBase::CreateCharacterPropertiesChangedHistoryItem(
+    const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle(),
+                                                   change);
+}
+
+void TableCellFormattingStyleBase::OnCharacterPropertiesChanged() {
+  AnnounceChange(*this, ResetFormattingCacheType::Character);
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+TableCellFormattingStyleBase::CreateCellPropertiesChangedHistoryItem(
+    qw::TableCellProperties& properties, const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(properties.PieceTable(), properties.Handle(),
+                                                   change);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table styles
+
+TableStyle::TableStyle(qw::DocumentModel* document_model, TableStyle* parent,
+                       std::u16string style_name)
+    : TableCellFormattingStyleBase(document_model, parent, std::move(style_name)) {}
 
 TableStyle::~TableStyle() {
   conditional_style_properties_.reset();
   table_properties_.reset();
   table_row_properties_.reset();
   table_cell_properties_.reset();
-}
-
-qw::DocumentModel* TableStyle::DocumentModel() const {
-  // Table styles are made only for full documents (DocumentTableStyles).
-  return static_cast<qw::DocumentModel*>(StyleBase::DocumentModel());
-}
-
-void TableStyle::CheckNotDeleted() const {
-  if (Deleted()) ThrowInternalException();
 }
 
 qw::TableProperties& TableStyle::TableProperties() {
@@ -325,13 +360,6 @@ qw::TableRowProperties& TableStyle::TableRowProperties() {
   if (!table_row_properties_)
     table_row_properties_ = std::make_unique<qw::TableRowProperties>(PieceTable());
   return *table_row_properties_;
-}
-
-qw::TableCellProperties& TableStyle::TableCellProperties() {
-  const std::lock_guard lock(cell_properties_lock_);
-  if (!table_cell_properties_)
-    table_cell_properties_ = std::make_unique<qw::TableCellProperties>(PieceTable(), this);
-  return *table_cell_properties_;
 }
 
 TableConditionalStyleProperties& TableStyle::ConditionalStyleProperties() {
@@ -741,45 +769,14 @@ void TableStyle::ApplyPropertiesDiff(TableStyle& style) {
           .Info());
 }
 
-std::unique_ptr<IndexChangedHistoryItemCore>
-TableStyle::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle(),
-                                                   change);
-}
-
-void TableStyle::OnCharacterPropertiesChanged() {
-  AnnounceChange(*this, ResetFormattingCacheType::Character);
-}
-
-std::unique_ptr<IndexChangedHistoryItemCore> TableStyle::CreateCellPropertiesChangedHistoryItem(
-    qw::TableCellProperties& properties, const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(properties.PieceTable(), properties.Handle(),
-                                                   change);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Table cell styles
 
 TableCellStyle::TableCellStyle(qw::DocumentModel* document_model, TableCellStyle* parent,
                                std::u16string style_name)
-    : ParagraphPropertiesBasedStyle(document_model, parent, std::move(style_name)),
-      character_properties_(std::make_unique<qw::CharacterProperties>(this)) {}
+    : TableCellFormattingStyleBase(document_model, parent, std::move(style_name)) {}
 
 TableCellStyle::~TableCellStyle() = default;
-
-qw::DocumentModel* TableCellStyle::DocumentModel() const {
-  return static_cast<qw::DocumentModel*>(StyleBase::DocumentModel());
-}
-
-void TableCellStyle::CheckNotDeleted() const {
-  if (Deleted()) ThrowInternalException();
-}
-
-qw::TableCellProperties& TableCellStyle::TableCellProperties() {
-  if (!table_cell_properties_)
-    table_cell_properties_ = std::make_unique<qw::TableCellProperties>(PieceTable(), this);
-  return *table_cell_properties_;
-}
 
 const qw::CharacterProperties* TableCellStyle::GetCharacterProperties(
     UsedCharacterFormattingOption option, ConditionalRowType, ConditionalColumnType) const {
@@ -893,22 +890,6 @@ void TableCellStyle::ApplyPropertiesDiff(TableCellStyle& style) {
   qw::CharacterProperties::ApplyPropertiesDiff(
       style.CharacterProperties(), style.GetMergedWithDefaultCharacterProperties().Info(),
       GetMergedWithDefaultCharacterProperties().Info());
-}
-
-std::unique_ptr<IndexChangedHistoryItemCore>
-TableCellStyle::CreateCharacterPropertiesChangedHistoryItem(const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), character_properties_->Handle(),
-                                                   change);
-}
-
-void TableCellStyle::OnCharacterPropertiesChanged() {
-  AnnounceChange(*this, ResetFormattingCacheType::Character);
-}
-
-std::unique_ptr<IndexChangedHistoryItemCore> TableCellStyle::CreateCellPropertiesChangedHistoryItem(
-    qw::TableCellProperties& properties, const IndexChange& change) {
-  return std::make_unique<IndexChangedHistoryItem>(properties.PieceTable(), properties.Handle(),
-                                                   change);
 }
 
 // ---------------------------------------------------------------------------------------------

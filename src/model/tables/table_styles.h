@@ -129,28 +129,54 @@ class TableConditionalStyleProperties {
   std::array<std::unique_ptr<TableConditionalStyle>, kCount> items_;
 };
 
-class TableStyle : public ParagraphPropertiesBasedStyle,
-                   public ICharacterPropertiesContainer,
-                   public ICellPropertiesOwner,
-                   public ITableStyle {
+// What table styles and table cell styles share: a chain of paragraph, character and cell
+// formatting, with the undo of character and cell changes made on the style.
+class TableCellFormattingStyleBase : public ParagraphPropertiesBasedStyle,
+                                     public ICharacterPropertiesContainer,
+                                     public ICellPropertiesOwner {
+ public:
+  TableCellFormattingStyleBase(qw::DocumentModel* document_model,
+                               TableCellFormattingStyleBase* parent, std::u16string style_name);
+  ~TableCellFormattingStyleBase() override;
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
+
+  qw::DocumentModel* DocumentModel() const;
+  // Made on first read, under the style's lock: the layout thread may read a style the first
+  // time.
+  qw::TableCellProperties& TableCellProperties();
+  bool HasTableCellProperties() const { return table_cell_properties_ != nullptr; }
+  qw::CharacterProperties& CharacterProperties() { return *character_properties_; }
+
+  CustomPieceTable* GetPieceTable() override { return PieceTable(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
+      const IndexChange& change) override;
+  void OnCharacterPropertiesChanged() override;
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
+      qw::TableCellProperties& properties, const IndexChange& change) override;
+
+ protected:
+  void CheckNotDeleted() const;
+
+  mutable std::unique_ptr<qw::TableCellProperties> table_cell_properties_;
+  std::unique_ptr<qw::CharacterProperties> character_properties_;
+
+ private:
+  mutable std::mutex cell_properties_lock_;
+};
+
+class TableStyle : public TableCellFormattingStyleBase, public ITableStyle {
  public:
   // Accepts a conditional style or passes on to the next one up the chain.
   using MaskPredicate = std::function<bool(TableConditionalStyle&)>;
 
   TableStyle(qw::DocumentModel* document_model, TableStyle* parent, std::u16string style_name);
   ~TableStyle() override;
-  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
 
   StyleType GetStyleType() const override { return StyleType::TableStyle; }
   TableStyle* Parent() const { return static_cast<TableStyle*>(StyleBase::Parent()); }
-  qw::DocumentModel* DocumentModel() const;
-
   // Made on first read.
   qw::TableProperties& TableProperties();
   qw::TableRowProperties& TableRowProperties();
-  // Made under the style's lock: the layout thread may read a style the first time.
-  qw::TableCellProperties& TableCellProperties();
-  qw::CharacterProperties& CharacterProperties() { return *character_properties_; }
   TableConditionalStyleProperties& ConditionalStyleProperties();
   bool HasConditionalStyleProperties() const { return conditional_style_properties_ != nullptr; }
   bool HasRowBandingStyleProperties() const;
@@ -219,42 +245,24 @@ class TableStyle : public ParagraphPropertiesBasedStyle,
   // Sets into the style's own properties every effective value of this style it lacks.
   void ApplyPropertiesDiff(TableStyle& style);
 
-  CustomPieceTable* GetPieceTable() override { return PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnCharacterPropertiesChanged() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
-      qw::TableCellProperties& properties, const IndexChange& change) override;
-
  private:
-  void CheckNotDeleted() const;
   const qw::TableProperties* OwnTableProperties() const { return table_properties_.get(); }
 
   // Made on first read by const lookups too.
   mutable std::unique_ptr<qw::TableProperties> table_properties_;
   mutable std::unique_ptr<qw::TableRowProperties> table_row_properties_;
-  mutable std::unique_ptr<qw::TableCellProperties> table_cell_properties_;
-  std::unique_ptr<qw::CharacterProperties> character_properties_;
   mutable std::unique_ptr<TableConditionalStyleProperties> conditional_style_properties_;
-  mutable std::mutex cell_properties_lock_;
 };
 
 // The simple sibling of a table style: cell, character and paragraph formatting in a chain.
-class TableCellStyle : public ParagraphPropertiesBasedStyle,
-                       public ICharacterPropertiesContainer,
-                       public ICellPropertiesOwner {
+class TableCellStyle : public TableCellFormattingStyleBase {
  public:
   TableCellStyle(qw::DocumentModel* document_model, TableCellStyle* parent,
                  std::u16string style_name);
   ~TableCellStyle() override;
-  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
 
   StyleType GetStyleType() const override { return StyleType::TableCellStyle; }
   TableCellStyle* Parent() const { return static_cast<TableCellStyle*>(StyleBase::Parent()); }
-  qw::DocumentModel* DocumentModel() const;
-  qw::TableCellProperties& TableCellProperties();
-  bool HasTableCellProperties() const { return table_cell_properties_ != nullptr; }
-  qw::CharacterProperties& CharacterProperties() { return *character_properties_; }
 
   // The row and column regions are accepted and not used.
   const qw::CharacterProperties* GetCharacterProperties(UsedCharacterFormattingOption option,
@@ -275,19 +283,6 @@ class TableCellStyle : public ParagraphPropertiesBasedStyle,
   std::unique_ptr<TableCellStyle> CopyTo(qw::DocumentModel& target);
   void CopyProperties(const StyleBase& source) override;
   void ApplyPropertiesDiff(TableCellStyle& style);
-
-  CustomPieceTable* GetPieceTable() override { return PieceTable(); }
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCharacterPropertiesChangedHistoryItem(
-      const IndexChange& change) override;
-  void OnCharacterPropertiesChanged() override;
-  std::unique_ptr<IndexChangedHistoryItemCore> CreateCellPropertiesChangedHistoryItem(
-      qw::TableCellProperties& properties, const IndexChange& change) override;
-
- private:
-  void CheckNotDeleted() const;
-
-  mutable std::unique_ptr<qw::TableCellProperties> table_cell_properties_;
-  std::unique_ptr<qw::CharacterProperties> character_properties_;
 };
 
 class TableStyleCollection : public StyleCollectionBase, public ITableStyleProvider {

@@ -17,6 +17,9 @@ constexpr size_t kFormsPerRoot = 100;
 // The share of the time budget (one in ten) kept for what follows the search: checking the best
 // n-gram guesses, case fixes and output conversion.
 constexpr int kFinishShare = 10;
+// The related-character combinations of a long word outnumber what the whole budget can check:
+// they get a share of it (one in five) of their own, so the edits after them still run.
+constexpr int kMapShare = 5;
 // Entries of the word file scored between two looks at the clock.
 constexpr size_t kStemsPerTimeCheck = 4096;
 
@@ -86,6 +89,12 @@ bool HunspellSuggestionBuilder::SearchTimedOut() const {
   const std::chrono::milliseconds time_out = Dictionary().TimeOut();
   if (time_out.count() == 0) return false;
   return Dictionary().SteadyNow() - StartTime() >= time_out - time_out / kFinishShare;
+}
+
+bool HunspellSuggestionBuilder::MapTimedOut() const {
+  const std::chrono::milliseconds time_out = Dictionary().TimeOut();
+  if (time_out.count() == 0) return false;
+  return Dictionary().SteadyNow() - map_start_ >= time_out / kMapShare;
 }
 
 bool HunspellSuggestionBuilder::IsValidCandidate(std::u16string_view word) {
@@ -318,13 +327,14 @@ void HunspellSuggestionBuilder::TryMapCombinations(std::u16string_view word) {
         });
       }));
   std::u16string candidate(word);
-  for (size_t changes = 1; changes <= mappable && !SearchTimedOut(); ++changes) {
+  map_start_ = Dictionary().SteadyNow();
+  for (size_t changes = 1; changes <= mappable && !MapTimedOut(); ++changes) {
     TryMap(candidate, 0, changes);
   }
 }
 
 void HunspellSuggestionBuilder::TryMap(std::u16string& word, size_t position, size_t changes) {
-  if (SearchTimedOut()) return;
+  if (MapTimedOut()) return;
   if (changes == 0) {
     Offer(word);
     return;
@@ -338,7 +348,7 @@ void HunspellSuggestionBuilder::TryMap(std::u16string& word, size_t position, si
       if (c == original) continue;
       word[position] = c;
       TryMap(word, position + 1, changes - 1);
-      if (SearchTimedOut()) break;
+      if (MapTimedOut()) break;
     }
     word[position] = original;
   }
@@ -389,6 +399,9 @@ void HunspellSuggestionBuilder::TryTwoWords(std::u16string_view word) {
       try_chars.find(u'a') != std::u16string::npos || try_chars.find(u'-') != std::u16string::npos;
   std::u16string candidate;
   for (size_t split = 1; split < word.size(); ++split) {
+    // Each split costs two checks, compound ones in the second pass: like every candidate test
+    // they stop once the budget is spent.
+    if (SearchTimedOut()) return;
     const std::u16string_view first = word.substr(0, split);
     const std::u16string_view rest = word.substr(split);
     const int32_t first_check = CheckSuggestionWord(first, check_compound_);

@@ -57,6 +57,7 @@ class HunspellSuggestionBuilder : public NearMissStrategy {
   bool FullCheck(std::u16string_view word) const;
   // The search part of the time budget is spent.
   bool SearchTimedOut() const;
+  bool MapTimedOut() const;
   void Offer(std::u16string_view candidate) { AddIfValid(candidate); }
   void InsertFront(std::u16string word);
   bool Contains(std::u16string_view word) const;
@@ -75,6 +76,7 @@ class HunspellSuggestionBuilder : public NearMissStrategy {
   int32_t abbreviation_count_ = 0;
   CapitalizationType capitalization_type_ = CapitalizationType::Lower;
   bool check_compound_ = false;
+  std::chrono::steady_clock::time_point map_start_;  // when the current map step began
   int32_t max_ngram_suggestion_count_ = 4;
   std::u16string lowered_;  // scratch of Ngram
 };

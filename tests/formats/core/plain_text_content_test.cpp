@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -107,6 +108,93 @@ TEST_F(PlainTextContent, TextBeyondThePositionsIsRefusedBeforeItIsRead) {
       EXPECT_NE(e.Message().find(u"more text than a document can"), std::u16string::npos) << c.name;
     }
     EXPECT_EQ(stream.BytesRead(), 0u) << c.name;
+  }
+}
+
+// A stream of a pattern repeated up to a size that could not be held in memory, which counts
+// what is read from it.
+class PatternStream final : public Stream {
+ public:
+  PatternStream(std::string pattern, int64_t size) : pattern_(std::move(pattern)), size_(size) {}
+  size_t Read(std::span<uint8_t> buffer) override {
+    const auto count = static_cast<size_t>(std::min<int64_t>(
+        static_cast<int64_t>(buffer.size()), std::max<int64_t>(size_ - position_, 0)));
+    for (size_t i = 0; i < count; ++i)
+      buffer[i] = static_cast<uint8_t>(pattern_[static_cast<size_t>(
+          (position_ + static_cast<int64_t>(i)) % static_cast<int64_t>(pattern_.size()))]);
+    position_ += static_cast<int64_t>(count);
+    read_ += static_cast<int64_t>(count);
+    return count;
+  }
+  void Write(std::span<const uint8_t>) override {}
+  int64_t Position() const override { return position_; }
+  void SetPosition(int64_t position) override { position_ = position; }
+  int64_t Size() const override { return size_; }
+  int64_t BytesRead() const { return read_; }
+
+ private:
+  std::string pattern_;
+  int64_t size_;
+  int64_t position_ = 0;
+  int64_t read_ = 0;
+};
+
+// UTF-8 spends one to three bytes on a code unit, so a file of a few gigabytes may or may not fit:
+// its units are counted, and it is refused once the rest cannot make up for them, long before
+// its end and without holding it.
+TEST_F(PlainTextContent, Utf8BeyondThePositionsIsRefusedWhileCounted) {
+  struct Case {
+    const char* name;
+    std::string pattern;
+    int64_t size;
+    int32_t encoding;  // 0: detected
+  };
+  const Case cases[] = {
+      // Just within three bytes a unit (four when detected): the first piece decides.
+      {"ASCII in UTF-8", "text\n", 6'442'450'000, kCodePageUtf8},
+      {"two bytes a character", "\xC3\xA9", 6'442'450'000, kCodePageUtf8},
+      {"detected as ASCII", "text\n", 8'589'934'000, 0},
+  };
+  for (const Case& c : cases) {
+    PatternStream stream(c.pattern, c.size);
+    PlainTextDocumentImporterOptions options;
+    if (c.encoding) options.SetEncoding(c.encoding);
+    try {
+      (void)ReadPlainTextContent(stream, options);
+      ADD_FAILURE() << c.name << ": loaded";
+    } catch (const RichEditException& e) {
+      EXPECT_NE(e.Message().find(u"more text than a document can"), std::u16string::npos) << c.name;
+    }
+    EXPECT_LE(stream.BytesRead(), int64_t{2} << 20) << c.name;
+  }
+}
+
+// Text is decoded a piece at a time: a character cut by a piece's end, or one the encoding lacks
+// after it, reads as when the bytes are decoded whole.
+TEST_F(PlainTextContent, TextDecodedInPiecesIsTheWholeText) {
+  const std::string run(size_t{1} << 20, 'a');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t encoding;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"two bytes across the end", run.substr(1) + "\xC3\xA9z", kCodePageUtf8, false},
+      {"four bytes across the end", run.substr(2) + "\xF0\x9F\x98\x80z", kCodePageUtf8, false},
+      {"a single-byte code page", run + "\xE9\x80", 1252, false},
+      {"broken after the first piece", run + "\xC3(", kCodePageUtf8, true},
+  };
+  for (const Case& c : cases) {
+    MemoryStream stream(c.bytes);
+    PlainTextDocumentImporterOptions options;
+    options.SetEncoding(c.encoding);
+    if (c.refused) {
+      EXPECT_THROW((void)ReadPlainTextContent(stream, options), RichEditException) << c.name;
+      continue;
+    }
+    const std::u16string text = ReadPlainTextContent(stream, options).text;
+    EXPECT_TRUE(text == DecodeCodePage(c.encoding, c.bytes).text) << c.name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "model/core/text_colors.h"
+#include "model/document/document_model.h"
+#include "model/document/floating_object_anchor_run.h"
 
 namespace qw {
 namespace {
@@ -280,6 +283,40 @@ TEST(FloatingObjectBox, RotatedObjectMapsPointsBackAboutItsCentre) {
   EXPECT_EQ(forward->TransformPoint({100, 25}), (Point{50, 75}));
   EXPECT_EQ(box.TransformPointBackward({50, 75}), (Point{100, 25}));
   EXPECT_EQ(CalculateTransformedBounds({0, 0, 100, 50}, *forward), (Rect{25, -25, 75, 75}));
+}
+
+TEST(FloatingObjectBox, ZOrderIsTheAnchoredObjectsAndZeroForAnyOtherRun) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
+  main.InsertText(0, u"ab");
+  FloatingObjectAnchorRun* anchor = InsertFloatingObjectAnchor(main, 1);
+  anchor->FloatingObjectProperties().SetZOrder(7);
+  FloatingObjectBox box;
+  box.SetPieceTable(&main);
+  box.SetStartPos(FormatterPosition(main.Runs().IndexOf(anchor), 0, 0));
+  EXPECT_EQ(box.ZOrder(), 7);
+  box.SetStartPos(FormatterPosition(0, 0, 0));
+  EXPECT_EQ(box.ZOrder(), 0);
+}
+
+TEST(FloatingObjectBox, ATextBoxBeingEditedShowsUpright) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
+  main.InsertText(0, u"ab");
+  FloatingObjectAnchorRun* anchor = InsertFloatingObjectAnchor(main, 1);
+  TextBoxContentType* text_box = TextBoxContentType::Create(*model);
+  anchor->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*anchor, text_box));
+  anchor->Shape().SetRotation(30 * 60000);
+  FloatingObjectBox box;
+  box.SetPieceTable(&main);
+  box.SetStartPos(FormatterPosition(main.Runs().IndexOf(anchor), 0, 0));
+  EXPECT_EQ(box.GetBoxEffectiveRotationAngle(), 30 * 60000);
+  EXPECT_FLOAT_EQ(box.GetBoxEffectiveRotationAngleInDegrees(), 30.0f);
+  model->SetActivePieceTable(&text_box->PieceTable());
+  EXPECT_EQ(box.GetBoxEffectiveRotationAngle(), 0);
+  model->SetActivePieceTable(&main);
+  box.SetStartPos(FormatterPosition(0, 0, 0));
+  EXPECT_EQ(box.GetBoxEffectiveRotationAngle(), 0);
 }
 
 TEST(FloatingObjectBox, GrowingKeepsTopsAndAddsToEveryHeight) {

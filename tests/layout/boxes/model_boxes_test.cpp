@@ -5,13 +5,20 @@
 #include <memory>
 
 #include "layout/boxes/box.h"
+#include "layout/boxes/box_lists.h"
+#include "layout/boxes/box_measurer.h"
+#include "layout/boxes/character_box_exporter.h"
 #include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/row.h"
+#include "layout/fonts/font_cache.h"
 #include "layout/fonts/font_info.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
+#include "model/document/inline_picture_run.h"
 #include "model/document/numbering_list.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/frame_properties.h"
+#include "platform/images/picture.h"
 
 namespace qw {
 namespace {
@@ -51,6 +58,21 @@ TEST_F(ModelBoxesTest, NumbersTakeTheLevelsFormattingOverTheParagraphMark) {
   const FontInfo& font = number.GetFontInfo(Main());
   EXPECT_EQ(font.Name(), u"Carlito");
   EXPECT_TRUE(font.Bold());
+  // The paragraph finds the same font in the document's font cache.
+  model_->SetFontCache(&CurrentFontCache(Main()));
+  EXPECT_EQ(&First().GetNumerationFontInfo(), &font);
+  EXPECT_EQ(First().GetNumerationFontCacheIndex(),
+            CurrentFontCache(Main()).CalcFontIndex(
+                u"Carlito", First().GetNumerationCharacterProperties().Info().DoubleFontSize(),
+                FontStyles{FontStyle::Bold}, CharacterFormattingScript::Normal));
+  // A level's own font, also when asked through the list instance's reference level.
+  const CharacterFormattingInfo& level_formatting =
+      model_->AbstractNumberingLists()[0]->Level(0).MergedCharacterFormatting();
+  const int32_t level_font = CurrentFontCache(Main()).CalcFontIndex(
+      level_formatting.FontName(), level_formatting.DoubleFontSize(), FontStyles{FontStyle::Bold},
+      CharacterFormattingScript::Normal);
+  EXPECT_EQ(model_->AbstractNumberingLists()[0]->Level(0).FontCacheIndex(), level_font);
+  EXPECT_EQ(model_->NumberingLists()[0]->Levels().GetItem(0).FontCacheIndex(), level_font);
 }
 
 TEST_F(ModelBoxesTest, FramesFollowTheTextOnlyWhenPlacedByTheirParagraph) {
@@ -105,6 +127,70 @@ TEST(ParagraphFrameBoxList, SortsByParagraphKeepingEqualsInOrder) {
   EXPECT_EQ(list.GetItem(1), boxes[3].Get());
   EXPECT_EQ(list.GetItem(2), boxes[0].Get());
   EXPECT_EQ(list.GetItem(3), boxes[2].Get());
+}
+
+// A picture box answers from its picture run, and the defaults for a box over any other run.
+TEST_F(ModelBoxesTest, PictureBoxesAskTheirRunForTheImage) {
+  Main().InsertText(0, u"a");
+  Bitmap bitmap = Bitmap::Create(96, 48, PixelFormat::Rgb24);
+  InlinePictureRun* run =
+      InsertInlinePicture(Main(), 1, OfficeImage::CreateImage(EncodePng(bitmap)));
+  run->SetSizing(ImageSizeMode::ZoomImage);
+  run->SetResizingShadowDisplayMode(ResizingShadowDisplayMode::WireFrame);
+  ASSERT_EQ(model_->LayoutUnit(), DocumentLayoutUnit::Document);
+
+  InlinePictureBox picture;
+  picture.SetStartPos(FormatterPosition(1, 0, 0));
+  EXPECT_EQ(picture.GetImage(Main()), &run->Image());
+  EXPECT_EQ(picture.GetImageActualSizeInLayoutUnits(Main()), (Size{300, 150}));
+  EXPECT_EQ(picture.GetSizing(Main()), ImageSizeMode::ZoomImage);
+  EXPECT_EQ(picture.GetResizingShadowDisplayMode(Main()), ResizingShadowDisplayMode::WireFrame);
+
+  InlinePictureBox over_text;
+  over_text.SetStartPos(FormatterPosition(0, 0, 0));
+  EXPECT_EQ(over_text.GetImage(Main()), nullptr);
+  EXPECT_EQ(over_text.GetImageActualSizeInLayoutUnits(Main()), Size{});
+  EXPECT_EQ(over_text.GetSizing(Main()), ImageSizeMode::StretchImage);
+  EXPECT_EQ(over_text.GetResizingShadowDisplayMode(Main()), ResizingShadowDisplayMode::Content);
+}
+
+// A detail row splits a text box at the measured character bounds, one box per character and
+// offset, spanning the box exactly; a box that is no text (here the paragraph mark) stays whole.
+TEST_F(ModelBoxesTest, DetailRowsSplitTextIntoCharacters) {
+  model_->SetFontCache(&CurrentFontCache(Main()));
+  Main().InsertText(0, u"office");
+  Main().Run(0)->CharacterProperties().SetFontName(u"Carlito");
+  Ref<Row> row = MakeRef<Row>();
+  row->SetParagraph(&First());
+  Ref<TextBox> text = MakeRef<TextBox>();
+  text->SetStartPos(FormatterPosition(0, 0, 0));
+  text->SetEndPos(FormatterPosition(0, 5, 0));
+  BoxMeasurer measurer(model_.get());
+  const int32_t width =
+      measurer.CustomBoxMeasurer::MeasureText(u"office", text->GetFontInfo(Main())).cx;
+  text->SetBounds({100, 10, 100 + width, 40});
+  Ref<ParagraphMarkBox> mark = MakeRef<ParagraphMarkBox>();
+  mark->SetStartPos(FormatterPosition(1, 0, 0));
+  mark->SetBounds({100 + width, 10, 110 + width, 40});
+  row->Boxes().Add(text.Get());
+  row->Boxes().Add(mark.Get());
+
+  CharacterBoxCollection characters;
+  CharacterBoxLevelDocumentLayoutExporter(characters, measurer).ExportRow(*row);
+
+  ASSERT_EQ(characters.Count(), 7);
+  int32_t left = 100;
+  for (int32_t i = 0; i < 6; ++i) {
+    const CharacterBox& character = *characters.GetItem(i);
+    EXPECT_EQ(character.StartPos(), FormatterPosition(0, i, 0)) << i;
+    EXPECT_EQ(character.Bounds().left, left) << i;
+    EXPECT_EQ(character.Bounds().top, 10);
+    EXPECT_EQ(character.Bounds().bottom, 40);
+    left = character.Bounds().right;
+  }
+  EXPECT_EQ(left, 100 + width);
+  EXPECT_EQ(characters.GetItem(6)->Bounds(), mark->Bounds());
+  EXPECT_EQ(characters.GetItem(6)->StartPos(), FormatterPosition(1, 0, 0));
 }
 
 }  // namespace

@@ -158,6 +158,9 @@ class FakeUpdater : public IFieldUpdater {
     calls_ += name_ + " ";
     if (fails_) ThrowInvalidOperationException(u"update failed");
   }
+  void UpdateFields(const FieldList&, const Field*, UpdateFieldOperationType type) override {
+    UpdateFields(type);
+  }
 
  private:
   std::string name_;

@@ -2,6 +2,8 @@
 // them, naming, merging per user, and what a protected document lets the user edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +124,57 @@ TEST_F(BookmarksTest, HiddenBookmarksAreLeftOutUnlessAskedFor) {
   EXPECT_EQ(story_.GetBookmarks(true).size(), 3u);
 }
 
+// Only the ends at an edit are moved at once; the others take their shift when read. After
+// every kind of edit, each end must sit where the text moved it and agree with the story, and
+// undoing everything must give the first ends back.
+TEST_F(BookmarksTest, EndsAwayFromAnEditFollowItWhenReadLater) {
+  for (int32_t i = 0; i < 20; ++i) story_.CreateBookmark(2 * i, 1, u"");
+  model_.History().Clear();
+  auto all_ends = [&] {
+    std::vector<std::pair<int32_t, int32_t>> result;
+    for (int32_t i = 0; i < story_.Bookmarks().Count(); ++i)
+      result.push_back(Ends(*story_.Bookmarks().GetItem(i)));
+    return result;
+  };
+  const auto first = all_ends();
+  struct Edit {
+    const char* what;
+    std::function<void()> edit;
+    int32_t at;     // ends after this log position move
+    int32_t shift;  // by this much
+  };
+  const Edit edits[] = {
+      {"typing on",
+       [&] {
+         for (int32_t p = 7; p < 10; ++p) story_.InsertText(p, u"x");
+       },
+       7, 3},
+      {"typing elsewhere", [&] { story_.InsertText(31, u"yy"); }, 31, 2},
+      {"a new paragraph", [&] { story_.InsertParagraph(23); }, 23, 1},
+      {"deleting", [&] { story_.DeleteContent(12, 1); }, 12, -1},
+      {"typing before all", [&] { story_.InsertText(1, u"z"); }, 1, 1},
+  };
+  auto expected = first;
+  int32_t steps = 0;
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    e.edit();
+    ++steps;
+    for (auto& [start, end] : expected) {
+      // Deleted text takes the ends inside it to where it began.
+      for (int32_t* pos : {&start, &end}) {
+        if (e.shift < 0 && *pos > e.at) *pos = std::max(e.at, *pos + e.shift);
+        if (e.shift > 0 && *pos > e.at) *pos += e.shift;
+      }
+    }
+    EXPECT_EQ(all_ends(), expected);
+    EXPECT_EQ(testing_dump::IntervalFaults(story_.Bookmarks()), u"");
+  }
+  while (model_.History().CanUndo()) model_.Undo();
+  EXPECT_EQ(all_ends(), first);
+  EXPECT_EQ(testing_dump::IntervalFaults(story_.Bookmarks()), u"");
+}
+
 TEST(BookmarkNames, ValidNames) {
   const std::pair<std::u16string, bool> cases[] = {
       {u"Chapter_1", true}, {u"  Trimmed  ", true}, {u"", true},      {u"   ", true},
@@ -225,6 +278,62 @@ TEST_F(BookmarksTest, TheSelectionInAnotherStoryCannotEditThisOne) {
   model_.SetActivePieceTable(&header);
   EXPECT_FALSE(story_.CanEditSelection());
   EXPECT_TRUE(header.CanEditSelection());
+}
+
+// Undoing a deletion that ended exactly at an empty permission puts the text back before it,
+// also when the deletion took a paragraph mark and joined two paragraphs.
+TEST_F(BookmarksTest, UndoingADeletionUpToAnEmptyPermissionLeavesItEmpty) {
+  struct Case {
+    const char* what;
+    int32_t start;
+    int32_t length;
+  };
+  const Case cases[] = {
+      {"within the paragraph", 11, 2},
+      {"across a paragraph mark", 8, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto owned = DocumentModel::Create();
+    PieceTable& story = *owned->MainPieceTable();
+    // "0123456789¶0123456789...": the empty permission sits after "01" of the second paragraph.
+    story.InsertText(0, u"0123456789012345678901234567890123456789");
+    story.InsertParagraph(10);
+    story.ApplyDocumentPermission(13, 13, User(u"anna"));
+    owned->History().Clear();
+    story.DeleteBackContent(c.start, c.length, false);
+    owned->Undo();
+    ASSERT_EQ(story.RangePermissions().Count(), 1);
+    EXPECT_EQ(Ends(*story.RangePermissions().GetItem(0)), std::make_pair(13, 13));
+    EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
+  }
+}
+
+// A permission that started inside the deleted text collapses onto an empty one at the
+// deletion's end; the undo must still put the restored text before the empty one, which its own
+// record of the removal says, whatever the junction rule would give the two.
+TEST(PermissionUndo, TextRestoredBeforeAnEmptyPermissionStaysOutOfIt) {
+  auto owned = DocumentModel::Create();
+  PieceTable& story = *owned->MainPieceTable();
+  story.InsertText(0, u"abcdefgh");
+  story.InsertParagraph(3);
+  story.InsertParagraph(7);
+  story.InsertParagraph(9);
+  story.InsertSectionParagraph(11);
+  // "abc¶def¶g¶h§¶": anna's permission is empty after "h", everyone's holds "h§".
+  story.ApplyDocumentPermission(11, 11, User(u"anna"));
+  story.ApplyDocumentPermission(10, 12, User(u"", u"Everyone"));
+  owned->History().Clear();
+  story.DeleteBackContent(8, 3, false);
+  owned->Undo();
+  std::vector<std::pair<int32_t, int32_t>> ends;
+  for (int32_t i = 0; i < story.RangePermissions().Count(); ++i) {
+    const RangePermission& permission = *story.RangePermissions().GetItem(i);
+    ends.emplace_back(permission.Start(), permission.End());
+  }
+  std::ranges::sort(ends);
+  EXPECT_EQ(ends, (std::vector<std::pair<int32_t, int32_t>>{{10, 12}, {11, 11}}));
+  EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
 }
 
 // Text typed where permissions meet goes to the one the user may edit.

@@ -494,6 +494,8 @@ TEST(TextRun, JoinsOnlyWithEquallyFormattedAdjacentText) {
 }  // namespace
 }  // namespace qw
 
+#include <stdexcept>
+
 #include "model/core/font_cache_interface.h"
 
 namespace qw {
@@ -518,6 +520,7 @@ class AsciiFontCache : public IFontCache {
     auto [it, added] = indexes_.emplace(key, static_cast<int32_t>(indexes_.size()));
     return it->second;
   }
+  const FontInfo& GetItem(int32_t) const override { throw std::logic_error("no font infos"); }
   const IFontCharacterSet& GetFontCharacterSet(std::u16string_view name) override {
     return name == u"Calibri" ? ascii_ : everything_;
   }

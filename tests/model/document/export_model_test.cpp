@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "model/core/control_event_args.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model_dump.h"
@@ -46,6 +47,22 @@ TEST(ExportModel, IsAnIndependentCopyOfTheTextSectionsAndSettings) {
   copy->MainPieceTable()->InsertText(0, u"X");
   EXPECT_EQ(Dump(*copy).substr(0, 1), u"X");
   EXPECT_NE(Dump(*copy), Dump(*source));
+}
+
+// Fields of the copy are updated while it is written; the program's answers to their variable
+// questions are attached to the document, not to the copy.
+TEST(ExportModel, TheCopysVariableQuestionsReachTheDocumentsHandlers) {
+  const std::unique_ptr<DocumentModel> source = SourceWithTwoSections();
+  std::u16string asked;
+  source->CalculateDocumentVariable().Add([&](void*, CalculateDocumentVariableEventArgs& args) {
+    asked = args.VariableName();
+    args.SetHandled(true);
+  });
+  const std::unique_ptr<DocumentModel> copy = source->CreateDocumentModelForExport();
+  CalculateDocumentVariableEventArgs args(u"client", {});
+  copy->RaiseCalculateDocumentVariable(args);
+  EXPECT_EQ(asked, u"client");
+  EXPECT_TRUE(args.Handled());
 }
 
 TEST(ExportModel, AFailedCopyIsFreedAndLeavesTheDocumentAlone) {

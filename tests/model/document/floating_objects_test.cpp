@@ -66,6 +66,37 @@ TEST_F(FloatingObjectsTest, AnAnchorSplitsTheTextRunAndNeverJoinsItsNeighbours) 
   Main().CheckInvariants();
 }
 
+TEST_F(FloatingObjectsTest, TheStoryListsItsObjectsBackToFrontAndNormalizingRenumbersThem) {
+  std::vector<FloatingObjectAnchorRun*> runs;
+  for (int32_t z_order : {50, 10, 30}) {
+    runs.push_back(InsertFloatingObjectAnchor(Main(), 1));
+    runs.back()->FloatingObjectProperties().SetZOrder(z_order);
+  }
+  const ZOrderedObjectList list = Main().GetFloatingObjectList();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]->ZOrder(), 10);
+  EXPECT_EQ(list[1]->ZOrder(), 30);
+  EXPECT_EQ(list[2]->ZOrder(), 50);
+  model_->NormalizeZOrder();
+  EXPECT_EQ(runs[0]->FloatingObjectProperties().ZOrder(), 3);
+  EXPECT_EQ(runs[1]->FloatingObjectProperties().ZOrder(), 1);
+  EXPECT_EQ(runs[2]->FloatingObjectProperties().ZOrder(), 2);
+}
+
+TEST_F(FloatingObjectsTest, TheLastInsertedAnchorIsRecordedForItsStoryAlone) {
+  FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(Main(), 2);
+  LastInsertedFloatingObjectAnchorRunInfo& info =
+      Main().GetLastInsertedFloatingObjectAnchorRunInfo();
+  EXPECT_EQ(info.Run(), run);
+  EXPECT_EQ(info.RunIndex(), Main().Runs().IndexOf(run));
+  // Another story asking for the record takes it over empty.
+  TextBoxContentType* box = AddTextBox(0, u"in");
+  LastInsertedFloatingObjectAnchorRunInfo& other =
+      box->PieceTable().GetLastInsertedFloatingObjectAnchorRunInfo();
+  EXPECT_EQ(other.Run(), nullptr);
+  EXPECT_EQ(other.RunIndex(), -1);
+}
+
 TEST_F(FloatingObjectsTest, AnAnchorMeasuresEmptyAndReportsItsLayoutActions) {
   FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(Main(), 0);
   struct NoMeasurer : IObjectMeasurer {

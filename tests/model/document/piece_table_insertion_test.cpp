@@ -160,5 +160,24 @@ TEST_F(PieceTableInsertionTest, ShouldCheckWordUnlessEveryRunBeforeTheEndRunIsNo
   EXPECT_TRUE(Main().ShouldCheckWord(At(0), At(1)));
 }
 
+// A loaded text goes in all at once, without undo items; the story must come out as typing the
+// same lines makes it: runs, paragraphs, positions, sections and formatting.
+TEST_F(PieceTableInsertionTest, PlainTextSetInBulkIsTheStoryTypingMakes) {
+  const std::u16string_view texts[] = {
+      u"", u"a", u"\n", u"one\ntwo", u"a\r\n\r\nb\n", u"\n\n\nx\r", u"x\n\n\n", u"\u00A0a\rb"};
+  for (std::u16string_view text : texts) {
+    auto bulk = DocumentModel::Create();
+    TextManipulatorHelper::SetText(*bulk->MainPieceTable(), text);
+    auto typed = DocumentModel::Create();
+    TextManipulatorHelper::SetTextLines(*typed->MainPieceTable(),
+                                        TextManipulatorHelper::GetPlainTextLines(text));
+    const std::string name(text.begin(), text.end());
+    EXPECT_EQ(DumpWithStructure(*bulk), DumpWithStructure(*typed)) << name;
+    EXPECT_EQ(testing_dump::DumpFormatting(*bulk), testing_dump::DumpFormatting(*typed)) << name;
+    EXPECT_NO_THROW(bulk->MainPieceTable()->CheckInvariants()) << name;
+    EXPECT_EQ(bulk->History().Count(), 0) << name;
+  }
+}
+
 }  // namespace
 }  // namespace qw

@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -59,6 +60,7 @@ struct Snapshot {
   std::u16string marks;
   std::string fields;
   std::u16string bookmarks;
+  std::u16string permissions;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
@@ -66,18 +68,22 @@ std::string Describe(const Snapshot& s) {
   return Utf16ToUtf8(s.structure) + "\n  " + Utf16ToUtf8(s.formatting) + "\n  " +
          Utf16ToUtf8(s.intervals) + "\n  pictures" + s.pictures + "\n  header / footer " +
          Utf16ToUtf8(s.header_footer) + "\n  marks " + Utf16ToUtf8(s.marks) + "\n  fields" +
-         s.fields + "\n  bookmarks " + Utf16ToUtf8(s.bookmarks);
+         s.fields + "\n  bookmarks " + Utf16ToUtf8(s.bookmarks) + "\n  permissions " +
+         Utf16ToUtf8(s.permissions);
 }
 
 std::string Number(int64_t value) { return std::to_string(value); }
 
-// The scales of every picture of the story, in run order.
+// The scales of every picture and the z-order of every anchored object of the story, in run
+// order.
 std::string DumpPictures(const PieceTable& story) {
   std::string out;
   for (int32_t i = 0; i < story.Runs().Count(); ++i) {
     const auto* picture = dynamic_cast<const InlinePictureRun*>(story.Run(i));
     if (picture)
       out += " " + std::to_string(picture->ScaleX()) + "x" + std::to_string(picture->ScaleY());
+    if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(story.Run(i)))
+      out += " z" + std::to_string(anchor->FloatingObjectProperties().ZOrder());
   }
   return out;
 }
@@ -125,6 +131,18 @@ std::u16string DumpBookmarks(const BookmarkCollection& bookmarks) {
     const Bookmark& bookmark = *bookmarks.GetItem(i);
     out += bookmark.Name() + u"[" + testing_dump::DumpPosition(bookmark.Interval().Start()) + u"," +
            testing_dump::DumpPosition(bookmark.Interval().End()) + u"] ";
+  }
+  return out;
+}
+
+// Each permission's user, group and ends in full, in collection order.
+std::u16string DumpPermissions(const RangePermissionCollection& permissions) {
+  std::u16string out;
+  for (int32_t i = 0; i < permissions.Count(); ++i) {
+    const RangePermission& permission = *permissions.GetItem(i);
+    out += permission.UserName() + u":" + permission.Group() + u"[" +
+           testing_dump::DumpPosition(permission.Interval().Start()) + u"," +
+           testing_dump::DumpPosition(permission.Interval().End()) + u"] ";
   }
   return out;
 }
@@ -241,7 +259,13 @@ class RandomEditingDriver::Impl {
   StepKind DeleteFieldKeepingResult();
   StepKind AddBookmark();
   StepKind DeleteBookmark();
+  // Permissions of two users that meet and overlap, so that typing at their ends, merging and
+  // cutting them are all reached.
+  StepKind ApplyPermission();
+  StepKind RemovePermission();
+  RangePermissionInfo AnyPermissionInfo();
   StepKind InsertAnchor();
+  StepKind ArrangeAnchors();
   StepKind InsertNoteReference();
   // Deletions cannot take a field's marks apart from the field yet: a range that holds a mark
   // is left alone (the step is named, and changes nothing).
@@ -404,7 +428,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 41> kSteps = {{
+  static constexpr std::array<Weighted, 44> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -440,7 +464,10 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {1, &Impl::DeleteFieldKeepingResult},
       {2, &Impl::AddBookmark},
       {1, &Impl::DeleteBookmark},
+      {2, &Impl::ApplyPermission},
+      {1, &Impl::RemovePermission},
       {1, &Impl::InsertAnchor},
+      {1, &Impl::ArrangeAnchors},
       {1, &Impl::InsertNoteReference},
       {3, &Impl::SavePoint},
       {1, &Impl::ClearHistory},
@@ -772,6 +799,22 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertAnchor() {
   return StepKind::Edit;
 }
 
+// Gives one anchored object a z-order, at times a far one, or renumbers them all.
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ArrangeAnchors() {
+  const int32_t index = Pick(Story().Runs().Count());
+  auto* anchor = dynamic_cast<FloatingObjectAnchorRun*>(Story().Run(index));
+  expected_text_ = Text();
+  if (!anchor || Below(3) == 0) {
+    last_step_ = "normalize z-orders";
+    return EditInOneStep([this] { model_.NormalizeZOrder(); });
+  }
+  static constexpr int32_t kZOrders[] = {-5, 0, 3, 7, std::numeric_limits<int32_t>::max()};
+  const int32_t z_order = kZOrders[Pick(5)];
+  last_step_ = "z-order " + Number(z_order) + " for run " + Number(index);
+  return EditInOneStep(
+      [anchor, z_order] { anchor->FloatingObjectProperties().SetZOrder(z_order); });
+}
+
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertNoteReference() {
   const int32_t position = AnyPosition();
   last_step_ = "note reference at " + Number(position);
@@ -997,6 +1040,38 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::DeleteBookmark() 
   return StepKind::Edit;
 }
 
+RangePermissionInfo RandomEditingDriver::Impl::AnyPermissionInfo() {
+  RangePermissionInfo info;
+  if (Below(2)) {
+    info.SetUserName(u"anna");
+  } else {
+    info.SetGroup(u"Everyone");
+  }
+  return info;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ApplyPermission() {
+  const int32_t start = AnyPosition();
+  const int32_t end = start + Pick(Story().DocumentEndLogPosition() - start + 1);
+  const RangePermissionInfo info = AnyPermissionInfo();
+  last_step_ = "permit " + Utf16ToUtf8(info.UserName() + info.Group()) + " " + Number(start) + "-" +
+               Number(end);
+  expected_text_ = Text();
+  Story().ApplyDocumentPermission(start, end, info);
+  return StepKind::Edit;
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::RemovePermission() {
+  const int32_t start = AnyPosition();
+  const int32_t end = start + Pick(Story().DocumentEndLogPosition() - start + 1);
+  const RangePermissionInfo info = AnyPermissionInfo();
+  last_step_ = "forbid " + Utf16ToUtf8(info.UserName() + info.Group()) + " " + Number(start) + "-" +
+               Number(end);
+  expected_text_ = Text();
+  Story().RemoveDocumentPermission(start, end, info);
+  return StepKind::Edit;
+}
+
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Undo() {
   last_step_ = "undo";
   model_.Undo();
@@ -1024,7 +1099,8 @@ Snapshot RandomEditingDriver::Impl::Take() const {
           .header_footer = DumpStory(*header_footer_[0]) + u" / " + DumpStory(*header_footer_[1]),
           .marks = DumpMarks(Story().CustomMarks()),
           .fields = DumpFields(Story()),
-          .bookmarks = DumpBookmarks(Story().Bookmarks())};
+          .bookmarks = DumpBookmarks(Story().Bookmarks()),
+          .permissions = DumpPermissions(Story().RangePermissions())};
 }
 
 std::string RandomEditingDriver::Impl::CheckStory() const {

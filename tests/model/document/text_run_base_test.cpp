@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "base/utf.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/chunked_string_builder_writer.h"
 #include "model/document/document_model.h"
+#include "model/document/floating_object_anchor_run.h"
+#include "model/document/inline_picture_run.h"
+#include "model/document/layout_dependent_runs.h"
+#include "model/document/run_inserters.h"
 #include "model/document/simple_document_model_exporter.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/text_runs.h"
@@ -13,6 +23,46 @@
 
 namespace qw {
 namespace {
+
+template <typename Type>
+void ExpectKindAgreesWithClassOf(const RunBase* run, int32_t run_index) {
+  EXPECT_EQ(RunIs<Type>(run), dynamic_cast<const Type*>(run) != nullptr)
+      << typeid(Type).name() << " at run " << run_index;
+}
+
+template <typename... Types>
+void ExpectKindAgreesWithClass(const RunBase* run, int32_t run_index) {
+  (ExpectKindAgreesWithClassOf<Types>(run, run_index), ...);
+}
+
+// The kind query stands in for casts all over the model, so every run of a story holding each
+// kind of mark must answer it exactly as its class does, for the families as for single kinds.
+TEST(TextRunBase, KindAgreesWithTheClassOfEveryRun) {
+  auto model = DocumentModel::Create();
+  PieceTable& pt = *model->MainPieceTable();
+  pt.InsertText(0, u"abcdef");
+  ASSERT_NE(pt.CreateFieldWithResult(0, 1, 2), nullptr);
+  pt.InsertFieldSymbolResult(pt.DocumentEndLogPosition(), u'x');
+  pt.InsertSeparator(1);
+  InsertFloatingObjectAnchor(pt, 1);
+  InModelUpdate(*model, [&] {
+    InsertLayoutDependentTextRun(pt, 0, 1, FootNoteNumberResultFormatting::Shared());
+  });
+  pt.InsertParagraph(2);
+  model->InsertSection(3);
+  std::set<RunKind> seen;
+  for (int32_t i = 0; i < pt.Runs().Count(); ++i) {
+    const RunBase* run = pt.Run(i);
+    seen.insert(run->Kind());
+    ExpectKindAgreesWithClass<TextRunBase, TextRun, SeparatorTextRun, FieldSymbolRun,
+                              FieldResultEndRun, FieldCodeRunBase, FieldCodeStartRun,
+                              FieldCodeEndRun, LayoutDependentTextRun, FootNoteRunBase,
+                              ParagraphRun, SectionRun, LineNumberCommonRun, InlineObjectRun,
+                              InlinePictureRun, FloatingObjectAnchorRun>(run, i);
+  }
+  EXPECT_EQ(seen.size(), 10u);
+  EXPECT_EQ(RunAs<TextRun>(static_cast<RunBase*>(nullptr)), nullptr);
+}
 
 TEST(TextRunBase, DebugDataNamesTheRunAndItsLook) {
   auto model = DocumentModel::Create();
@@ -32,6 +82,27 @@ TEST(TextRunBase, DebugDataNamesTheRunAndItsLook) {
                                 transparent + u"\r\nTrue\r\nab\r\nParagraphRun\r\n0\r\n1\r\n" +
                                 font + u"\r\nA:0;R:0;G:0;B:0\r\n" + transparent +
                                 u"\r\nFalse\r\n\r\n");
+}
+
+TEST(TextRunBase, TheStoryWritesEveryRunsDebugDataIntoAFileOfItsOwn) {
+  auto model = DocumentModel::Create();
+  PieceTable* pt = model->MainPieceTable();
+  pt->InsertText(0, u"ab\u00e9");
+  ChunkedStringBuilder expected;
+  ChunkedStringBuilderWriter writer(&expected);
+  for (int32_t i = 0; i < pt->Runs().Count(); ++i) pt->Run(i)->WriteDebugVisualizerData(writer);
+  const std::string first = pt->WriteDebugVisualizerFile();
+  const std::string second = pt->WriteDebugVisualizerFile();
+  ASSERT_FALSE(first.empty());
+  EXPECT_NE(first, second);
+  std::ifstream file(first, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_EQ(written, Utf16ToUtf8(expected.ToString()));
+  const auto permissions = std::filesystem::status(first).permissions();
+  EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+            std::filesystem::perms::none);
+  std::filesystem::remove(first);
+  std::filesystem::remove(second);
 }
 
 // Runs resolved one after another through one shared result: equal runs reuse the merge, and a

@@ -11,6 +11,7 @@
 
 #include "model/document/bookmark.h"
 #include "model/document/document_model.h"
+#include "model/document/numbering_list.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
@@ -46,6 +47,8 @@ class Recorder : public DocumentModelExporter {
     events.push_back(text);
   }
   int32_t ExportParagraph(const Paragraph& paragraph) override {
+    if (paragraph.GetAbstractNumberingList())
+      events.push_back("#" + Ascii(GetParagraphListText(paragraph)));
     const int32_t result = DocumentModelExporter::ExportParagraph(paragraph);
     events.push_back("P" + std::to_string(paragraph.Index()));
     return result;
@@ -170,6 +173,31 @@ TEST_F(DocumentModelExporterTest, ASeparatorIsReportedAsText) {
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0], "a");
   EXPECT_EQ(events[2], "b");
+}
+
+TEST_F(DocumentModelExporterTest, AHeadersListCountsOnItsOwn) {
+  Load(u"ab");
+  Main().InsertParagraph(1);
+  model_->AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(*model_));
+  model_->AddNumberingListUsingHistory(std::make_unique<NumberingList>(*model_, 0));
+  Section& section = *model_->Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  PieceTable& header =
+      DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd));
+  for (Paragraph* paragraph :
+       {Main().Paragraphs()[0], Main().Paragraphs()[1], header.Paragraphs()[0]}) {
+    paragraph->SetNumberingListIndex(0);
+    paragraph->SetListLevelIndex(0);
+  }
+  Recorder recorder(*model_);
+  std::vector<std::string> numbers;
+  for (const std::string& event : Walk(recorder))
+    if (event.starts_with("#")) numbers.push_back(event);
+  ASSERT_EQ(numbers.size(), 3u);
+  // The header first, then the two main paragraphs: the header starts from one, as the main
+  // story does.
+  EXPECT_EQ(numbers[0], numbers[1]);
+  EXPECT_NE(numbers[1], numbers[2]);
 }
 
 }  // namespace

@@ -427,6 +427,22 @@ TEST_F(FieldCalculationTest, NestedFieldsAreUpdatedBeforeTheFieldThatReadsThem) 
   Story().CheckInvariants();
 }
 
+// The document's own update reaches every story through the updater the field layer gives it.
+TEST_F(FieldCalculationTest, TheDocumentUpdatesTheFieldsOfItsStories) {
+  Field& first = Append(u"SEQ a", u"old");
+  Field& second = Append(u"SEQ a");
+  model_->UpdateFields(UT::Normal);
+  EXPECT_EQ(ResultText(first), u"1");
+  EXPECT_EQ(ResultText(second), u"2");
+  EXPECT_NE(Story().FieldUpdater(), nullptr);
+  // Without the field layer the document has nothing to update with.
+  auto plain = DocumentModel::Create();
+  plain->MainPieceTable()->InsertText(0, u"SEQ a");
+  Field& loose = *plain->MainPieceTable()->CreateField(0, 5);
+  plain->UpdateFields(UT::Normal);
+  EXPECT_EQ(loose.GetResultLength(*plain->MainPieceTable()), 0);
+}
+
 TEST_F(FieldCalculationTest, AFieldWithDisableUpdateAndItsChildrenStayUntouched) {
   model_->Variables().Add(u"inner", std::u16string(u"outer"));
   model_->Variables().Add(u"outer", std::u16string(u"shown"));

@@ -248,6 +248,54 @@ TEST(FieldTest, ContainsOnlyStrictly) {
 
 // Indexes given to the collection and to the items come from files: outside the collection they
 // raise the internal error before anything changes.
+// A code or result holding other fields is replaced whole: the nested fields leave with their
+// text, in one undo step, and undo brings each back in its place.
+TEST_F(FieldCollectionTest, ReplacingTextThatHoldsFieldsTakesThemOutInOneStep) {
+  struct Case {
+    const char* name;
+    int32_t inner_code_start, inner_code_end, inner_result_length;
+    int32_t outer_code_start, outer_code_end, outer_result_length;
+    bool modify_outer, modify_code;
+    std::u16string before, after;
+    int32_t fields_after;
+  };
+  const Case cases[] = {
+      {"outer result", 6, 8, 2, 0, 2, 13, true, false, u"{01|2345{67|89}ab}cdefghij",
+       u"{01|xy}cdefghij", 1},
+      {"outer code", 2, 4, 2, 0, 10, 2, true, true, u"{01{23|45}6|78}9abcdefghij",
+       u"{xy|78}9abcdefghij", 1},
+      {"inner result", 6, 8, 2, 0, 2, 13, false, false, u"{01|2345{67|89}ab}cdefghij",
+       u"{01|2345{67|xy}ab}cdefghij", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model_ = DocumentModel::Create();
+    SetUp();
+    Field* inner =
+        Story().CreateFieldWithResult(c.inner_code_start, c.inner_code_end, c.inner_result_length);
+    Field* outer =
+        Story().CreateFieldWithResult(c.outer_code_start, c.outer_code_end, c.outer_result_length);
+    ASSERT_EQ(Text(), c.before);
+    const std::string fields_before = Describe();
+    const int32_t history_count = model_->History().Count();
+    Field& target = c.modify_outer ? *outer : *inner;
+    if (c.modify_code)
+      Story().ModifyFieldCode(target, u"xy");
+    else
+      Story().ModifyFieldResult(target, u"xy");
+    EXPECT_EQ(Text(), c.after);
+    EXPECT_EQ(Fields().Count(), c.fields_after);
+    const std::string fields_after = Describe();
+    EXPECT_EQ(model_->History().Count(), history_count + 1);
+    model_->Undo();
+    EXPECT_EQ(Text(), c.before);
+    EXPECT_EQ(Describe(), fields_before);
+    model_->Redo();
+    EXPECT_EQ(Text(), c.after);
+    EXPECT_EQ(Describe(), fields_after);
+  }
+}
+
 TEST_F(FieldCollectionTest, IndexesOutsideTheCollectionRaiseTheInternalError) {
   Story().CreateField(2, 2);
   EXPECT_THROW(Fields().GetItem(1), Exception);

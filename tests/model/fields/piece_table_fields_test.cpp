@@ -107,10 +107,11 @@ TEST(PieceTableFieldsTest, RejectedFieldsBecomeTextAndDisabledOnesAreLeftAlone) 
 TEST(PieceTableFieldsTest, WithoutACalculatorAResultIsTheSharedNullForNormalUpdates) {
   FieldStory story(u"{PAGE|1}");
   Field& field = *RegisterFields(story.Story()).front();
-  const CalculateFieldResult result = story.Story().CalculateFieldResult(
+  const std::unique_ptr<CalculateFieldResult> result = story.Story().CalculateFieldResult(
       field, MailMergeDataMode::None, UpdateFieldOperationType::Load);
-  EXPECT_TRUE(result.Value().IsNull());
-  EXPECT_EQ(result.UpdateType(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->Value().IsNull());
+  EXPECT_EQ(result->UpdateType(), UpdateFieldOperationTypes{UpdateFieldOperationType::Normal});
 }
 
 TEST(PieceTableFieldsTest, AFieldAddedToTheTableLeavesWithUndo) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/exception.h"
+#include "model/document/text_manipulator_helper.h"
 #include "table_fixture.h"
 
 namespace qw {
@@ -96,6 +97,26 @@ TEST_F(SelectedCellsTest, StructuresCarryTheStartPositionOver) {
   StartSelectedCellInTable back(cells);
   EXPECT_EQ(back.FirstSelectedCell(), Cell(*table, 0, 1));
   EXPECT_EQ(StartSelectedCellInTable(nullptr, 0).RowsCount(), 0);
+}
+
+TEST_F(SelectedCellsTest, AWholeCellIsSelectedExactlyOrAsPartOfTheRectangle) {
+  SetDocumentPlainText(*model_, u"a\r\nbb\r\nc\r\nd", DocumentModelChangeType::LoadNewDocument);
+  auto table = MakeTable({{1, 1}, {1, 1}});
+  SelectedTableCellsCalculator calculator(Story());
+  auto one = calculator.CalculateSelectedCells(Cell(*table, 0, 1), Cell(*table, 0, 1), false);
+  struct Case {
+    int32_t start, length;
+    bool whole;
+  };
+  // Paragraph 1 ("bb" and its mark) runs from 2 to 4.
+  for (const Case c : {Case{2, 3, true}, Case{2, 2, false}, Case{1, 4, false}}) {
+    SCOPED_TRACE(c.length);
+    EXPECT_EQ(one->IsWholeCellSelected(*Cell(*table, 0, 1), *Story(), c.start, c.length), c.whole);
+  }
+  EXPECT_FALSE(one->IsWholeCellSelected(*Cell(*table, 0, 0), *Story(), 2, 3));
+  auto row = calculator.CalculateSelectedCells(Cell(*table, 0, 0), Cell(*table, 0, 1), false);
+  EXPECT_TRUE(row->IsWholeCellSelected(*Cell(*table, 0, 1), *Story(), 0, 5));
+  EXPECT_FALSE(row->IsWholeCellSelected(*Cell(*table, 1, 0), *Story(), 0, 5));
 }
 
 }  // namespace

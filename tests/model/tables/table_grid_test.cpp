@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "base/exception.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_grid_calculator.h"
 #include "model/tables/table_widths_calculator.h"
@@ -182,6 +183,18 @@ TEST(ColumnWidthInfoDictionaryTest, TheLongestPathTakesTheWiderOfCellsAndSpannin
     for (auto [first, span, width] : c.cells) dictionary.Register(first, span, {width, width, 0});
     EXPECT_EQ(dictionary.CalculateTotalContentWidth().max_width, c.expected) << c.why;
   }
+}
+
+TEST(TableGridRecordsTest, BorderRunsCoverTheirColumnsAndRefuseAnEndBeforeTheStart) {
+  const HorizontalCellBordersInfo info =
+      HorizontalCellBordersInfo::Create(nullptr, nullptr, BorderInfo(), 2, 4);
+  EXPECT_EQ(info.ColumnSpan(), 3);
+  EXPECT_EQ(info.EndColumnIndex(), 4);
+  EXPECT_THROW(HorizontalCellBordersInfo::Create(nullptr, nullptr, BorderInfo(), 2, 1),
+               RichEditException);
+  const TableGrid grid{{TableGridColumn{.width = 7}}};
+  EXPECT_EQ(grid.GetColumn(0).width, 7);
+  EXPECT_THROW(grid.GetColumn(1), ListIndexError);
 }
 
 }  // namespace

@@ -217,5 +217,23 @@ TEST_F(TableStylesTest, ACellReportsTheRegionsOfItsTableStyle) {
             RichEditConditionalTableStyleFormattingTypes{Type::WholeTable});
 }
 
+// New content loaded into the same model makes new formatting caches: the styles made before
+// must go with the old ones, or their property indexes point past the new caches.
+TEST_F(TableStylesTest, LoadingNewContentStartsAgainFromTheBuiltInStyles) {
+  NewStyle(u"Mine", Styles().GetItem(1));
+  SetDocumentPlainText(*model_, u"a\r\nb", DocumentModelChangeType::LoadNewDocument);
+  TableCellStyleCollection& cell_styles = TableCellStylesOf(*model_);
+  ASSERT_EQ(Styles().Count(), 2);
+  ASSERT_EQ(cell_styles.Count(), 2);
+  EXPECT_EQ(Styles().GetStyleIndexByName(u"Mine"), -1);
+  const TableProperties& simple = Styles().GetItem(1)->TableProperties();
+  EXPECT_EQ(simple.Borders().InsideVerticalBorder().Width(), 10);
+  EXPECT_EQ(Styles().GetItem(0)->TableProperties().CellMargins().Left().Value(), 108);
+  EXPECT_TRUE(cell_styles.GetItem(1)->TableCellProperties().Borders().UseTopBorder());
+  Table& table = NewTable(0, 1, 2);
+  table.SetStyleIndex(Styles().GetTableSimpleStyle());
+  EXPECT_EQ(table.StyleIndex(), 1);
+}
+
 }  // namespace
 }  // namespace qw

@@ -45,6 +45,13 @@ TEST(HunspellSuggestions, TwoWordSplits) {
   EXPECT_FALSE(Has(list, u"a-bcd"));
 }
 
+TEST(HunspellSuggestions, NoSplitIsOfferedOnceTheBudgetIsSpent) {
+  auto dictionary = FromText("TRY abcd\n", "2\nab\ncd\n");
+  auto now = std::make_shared<std::chrono::steady_clock::time_point>();
+  dictionary->SetSteadyClock([now] { return *now += std::chrono::milliseconds(300); });
+  EXPECT_FALSE(Has(Suggest(*dictionary, u"abcd"), u"ab cd"));
+}
+
 TEST(HunspellSuggestions, WithoutTryCharactersNothingIsInserted) {
   auto dictionary = FromText("MAXNGRAMSUGS 0\n", "1\nword\n");
   EXPECT_FALSE(Has(Suggest(*dictionary, u"wrd"), u"word"));
@@ -95,6 +102,17 @@ TEST(HunspellSuggestions, MapTriesFewestChangesFirstWithinTheBudget) {
     return std::chrono::steady_clock::time_point(std::chrono::microseconds(100 * ++*ticks));
   });
   EXPECT_TRUE(Has(Suggest(*dictionary, u"rutationalisation"), u"rotationalisation"));
+}
+
+TEST(HunspellSuggestions, RelatedCharactersLeaveTimeForTheEditsAfterThem) {
+  // The same clock: the vowel combinations alone would spend the whole budget, and the swap of
+  // "il" that mends the word comes after them.
+  auto dictionary = FromText("MAXNGRAMSUGS 0\nMAP 1\nMAP aeiou\n", "1\nrotationalisation\n");
+  auto ticks = std::make_shared<int64_t>(0);
+  dictionary->SetSteadyClock([ticks] {
+    return std::chrono::steady_clock::time_point(std::chrono::microseconds(100 * ++*ticks));
+  });
+  EXPECT_TRUE(Has(Suggest(*dictionary, u"rotationailsation"), u"rotationalisation"));
 }
 
 // Sanitizer builds are slow: the comparison must not depend on how much fits in the time budget.

@@ -1,0 +1,83 @@
+// Structure edits of a large table, at N and 2N rows: a column inserted into a table of 50
+// columns and deleted again, 100 times (500 cells at N), and 1,000 horizontal merges of
+// neighbouring cells. The time per row should stay the same from N to 2N.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table_delete_commands.h"
+#include "model/tables/table_history_items.h"
+#include "model/tables/table_merge_commands.h"
+
+namespace qw {
+namespace {
+
+// A table of `rows` x `columns` cells, one short paragraph each, and a paragraph after it.
+std::unique_ptr<DocumentModel> DocumentWithTable(int32_t rows, int32_t columns) {
+  auto model = DocumentModel::Create();
+  std::u16string text;
+  for (int64_t i = 0; i < int64_t{rows} * columns; ++i) text += u"cell\r\n";
+  text += u"end";
+  SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
+  PieceTable& story = *model->MainPieceTable();
+  model->BeginUpdate();
+  model->AddHistoryItem(std::make_unique<CreateTableHistoryItem>(&story, 0, rows, columns))
+      ->Execute();
+  model->EndUpdate();
+  model->History().Clear();
+  return model;
+}
+
+void BM_InsertAndDeleteColumns(benchmark::State& state) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  constexpr int32_t kColumns = 50;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = DocumentWithTable(rows, kColumns);
+    PieceTable& story = *model->MainPieceTable();
+    Table& table = *TablesOf(story).GetTable(0);
+    state.ResumeTiming();
+    for (int32_t i = 0; i < 100; ++i) {
+      PieceTableInsertColumnToTheLeft(story, *table.FirstRow()->GetCell(kColumns / 2), false)
+          .Execute();
+      SelectedCellsCollection column;
+      for (int32_t r = 0; r < table.Rows().Count(); ++r)
+        column.AddSelectedCells(table.Rows().GetItem(r), kColumns / 2, kColumns / 2);
+      PieceTableDeleteTableColumnsCommand(story, column, nullptr).Execute();
+    }
+    benchmark::DoNotOptimize(table.FirstRow()->CellCount());
+  }
+  state.SetItemsProcessed(state.iterations() * 200 * int64_t{rows});
+}
+BENCHMARK(BM_InsertAndDeleteColumns)
+    ->Arg(10)
+    ->Arg(20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ThousandMerges(benchmark::State& state) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = DocumentWithTable(rows, 2);
+    PieceTable& story = *model->MainPieceTable();
+    Table& table = *TablesOf(story).GetTable(0);
+    state.ResumeTiming();
+    for (int32_t r = 0; r < 1000 && r < rows; ++r)
+      PieceTableMergeTableCellsHorizontallyCommand(story, *table.Rows().GetItem(r)->FirstCell(), 2)
+          .Execute();
+    benchmark::DoNotOptimize(table.FirstRow()->CellCount());
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ThousandMerges)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qw
+
+BENCHMARK_MAIN();

@@ -1,0 +1,29 @@
+// Splits rows into character boxes for caret movement and hit testing at the character level.
+#pragma once
+
+#include "layout/boxes/document_layout.h"
+
+namespace qw {
+
+class BoxMeasurer;
+class CharacterBoxCollection;
+
+// One character box per character of a row, or of one box of it. Text is split at the
+// measurer's character bounds (the characters of a ligature share it); a box that stands for one
+// character or for no text (a tab, a picture, a mark, a break) gives one box with its bounds.
+class CharacterBoxLevelDocumentLayoutExporter final : public IDetailRowExporter {
+ public:
+  CharacterBoxLevelDocumentLayoutExporter(CharacterBoxCollection& characters,
+                                          BoxMeasurer& measurer);
+
+  void ExportRow(Row& row) override;
+  void ExportRowBox(Row& row, Box& box) override;
+
+ private:
+  void AddCharacter(const Box& box, const Rect& bounds, int32_t offset);
+
+  CharacterBoxCollection& characters_;
+  BoxMeasurer& measurer_;
+};
+
+}  // namespace qw

@@ -1,0 +1,139 @@
+#include "model/fields/mail_merge_data_service.h"
+
+#include <algorithm>
+
+#include "base/exception.h"
+#include "base/format.h"
+
+namespace qw {
+
+std::shared_ptr<InMemoryMailMergeDataSource> InMemoryMailMergeDataSource::FromCsv(
+    std::u16string_view text, char16_t delimiter) {
+  std::vector<std::vector<std::u16string>> lines(1);
+  std::u16string cell;
+  bool quoted = false;
+  bool line_has_content = false;
+  auto end_cell = [&] {
+    lines.back().push_back(std::move(cell));
+    cell.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (quoted) {
+      if (c != u'"') {
+        cell += c;
+      } else if (i + 1 < text.size() && text[i + 1] == u'"') {
+        cell += u'"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+      continue;
+    }
+    if (c == u'"') {
+      quoted = true;
+      line_has_content = true;
+    } else if (c == delimiter) {
+      end_cell();
+      line_has_content = true;
+    } else if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      if (line_has_content || !cell.empty()) end_cell();
+      if (!lines.back().empty()) lines.emplace_back();
+      line_has_content = false;
+    } else {
+      cell += c;
+      line_has_content = true;
+    }
+  }
+  if (quoted) ThrowArgumentException(u"text", Format(u"%s", std::u16string(text.substr(0, 32))));
+  if (line_has_content || !cell.empty()) end_cell();
+  if (lines.back().empty()) lines.pop_back();
+  if (lines.empty())
+    return std::make_shared<InMemoryMailMergeDataSource>(
+        std::vector<std::u16string>(), std::vector<std::vector<std::u16string>>());
+  std::vector<std::u16string> columns = std::move(lines.front());
+  lines.erase(lines.begin());
+  return std::make_shared<InMemoryMailMergeDataSource>(std::move(columns), std::move(lines));
+}
+
+std::u16string InMemoryMailMergeDataSource::GetValue(int32_t record, int32_t column) const {
+  if (record < 0 || record >= RecordCount() || column < 0) return {};
+  const std::vector<std::u16string>& row = rows_[static_cast<size_t>(record)];
+  return static_cast<size_t>(column) < row.size() ? row[static_cast<size_t>(column)]
+                                                  : std::u16string();
+}
+
+void RichEditDataControllerAdapter::SetDataSource(IMailMergeDataSource* value) {
+  data_source_ = value;
+  active_record_ = 0;
+}
+
+bool RichEditDataControllerAdapter::First() {
+  if (RecordCount() == 0) return false;
+  active_record_ = 0;
+  return true;
+}
+
+bool RichEditDataControllerAdapter::Next() {
+  if (active_record_ + 1 >= RecordCount()) return false;
+  ++active_record_;
+  return true;
+}
+
+int32_t RichEditDataControllerAdapter::GetColumnIndex(std::u16string_view name) const {
+  if (!data_source_) return -1;
+  const std::vector<std::u16string>& columns = data_source_->ColumnNames();
+  const auto it = std::find(columns.begin(), columns.end(), name);
+  return it == columns.end() ? -1 : static_cast<int32_t>(it - columns.begin());
+}
+
+std::u16string RichEditDataControllerAdapter::GetCurrentRowValue(int32_t column_index) const {
+  if (!data_source_ || column_index < 0) return {};
+  return data_source_->GetValue(active_record_, column_index);
+}
+
+std::vector<std::u16string> RichEditDataControllerAdapter::GetColumnNames() const {
+  return data_source_ ? data_source_->ColumnNames() : std::vector<std::u16string>();
+}
+
+Value MailMergeDataService::GetFieldValue(const std::u16string& data_field_name, bool mapped_field,
+                                          MailMergeDataMode mail_merge_data_mode) {
+  if (!BoundMode()) ThrowInternalException();
+  if (mail_merge_data_mode == MailMergeDataMode::None) return Format(u"<<%s>>", data_field_name);
+  int32_t column = GetMappedColumnIndex(data_field_name, mapped_field);
+  if (column < 0) column = data_controller_->GetColumnIndex(data_field_name);
+  return data_controller_->GetCurrentRowValue(column);
+}
+
+int32_t MailMergeDataService::GetMappedColumnIndex(std::u16string_view field_name,
+                                                   bool mapped_field) const {
+  if (!mail_merge_properties_) return -1;
+  qw::DataSourceObjectProperties& properties = mail_merge_properties_->DataSourceObjectProperties();
+  const std::u16string name(field_name);
+  const FieldMapData* data = mapped_field ? properties.FindMapDataByMapName(name)
+                                          : properties.FindMapDataByColumnName(name);
+  return data ? data->ColumnIndex() : -1;
+}
+
+std::shared_ptr<IMailMergeDataService> MailMergeDataService::StartMailMerge(
+    const IMailMergeOptions& options) {
+  std::shared_ptr<RichEditDataControllerAdapter> controller = CreateDataController();
+  controller->SetMergeRecords(options.MergeRecords());
+  controller->SetDataSource(options.DataSource() ? options.DataSource()
+                                                 : data_controller_->DataSource());
+  if (!controller->IsReady()) return nullptr;
+  auto service = std::make_shared<MailMergeDataService>(std::move(controller));
+  service->SetMailMergeProperties(mail_merge_properties_);
+  if (!service->MoveFirstRecord()) return nullptr;
+  return service;
+}
+
+void MailMergeDataService::EndMailMerge(IMailMergeDataService& field_data_service) {
+  // Only this class starts merge runs, so the service ended is one of its own.
+  auto& service = static_cast<MailMergeDataService&>(field_data_service);
+  if (service.data_controller_ != data_controller_)
+    service.data_controller_->SetDataSource(nullptr);
+}
+
+}  // namespace qw

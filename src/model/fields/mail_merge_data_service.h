@@ -1,0 +1,121 @@
+// Merge data for the fields: a data source of named columns and rows, the controller that walks
+// its records, and the document's data service that answers MERGEFIELD values for the current
+// record and starts the walk of a merge run.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/core/mail_merge.h"
+#include "model/fields/calculated_field_base.h"
+
+namespace qw {
+
+// The records a merge reads: columns with names, rows of texts.
+class IMailMergeDataSource {
+ public:
+  virtual ~IMailMergeDataSource() = default;
+  virtual const std::vector<std::u16string>& ColumnNames() const = 0;
+  virtual int32_t RecordCount() const = 0;
+  // Empty text for a cell the row lacks.
+  virtual std::u16string GetValue(int32_t record, int32_t column) const = 0;
+};
+
+class InMemoryMailMergeDataSource final : public IMailMergeDataSource {
+ public:
+  InMemoryMailMergeDataSource(std::vector<std::u16string> columns,
+                              std::vector<std::vector<std::u16string>> rows)
+      : columns_(std::move(columns)), rows_(std::move(rows)) {}
+
+  // Delimited text whose first line names the columns. A quoted cell may hold the delimiter,
+  // line breaks and doubled quotes; a quote left open raises the argument error.
+  static std::shared_ptr<InMemoryMailMergeDataSource> FromCsv(std::u16string_view text,
+                                                              char16_t delimiter = u',');
+
+  const std::vector<std::u16string>& ColumnNames() const override { return columns_; }
+  int32_t RecordCount() const override { return static_cast<int32_t>(rows_.size()); }
+  std::u16string GetValue(int32_t record, int32_t column) const override;
+
+ private:
+  std::vector<std::u16string> columns_;
+  std::vector<std::vector<std::u16string>> rows_;
+};
+
+// Walks the records of one data source; ready once it has one.
+class RichEditDataControllerAdapter {
+ public:
+  IMailMergeDataSource* DataSource() const { return data_source_; }
+  // Not owned: the source outlives the controller. The walk starts again at the first record.
+  void SetDataSource(IMailMergeDataSource* value);
+  bool IsReady() const { return data_source_ != nullptr; }
+  RichEditMergeRecords MergeRecords() const { return merge_records_; }
+  void SetMergeRecords(RichEditMergeRecords value) { merge_records_ = value; }
+
+  int32_t ActiveRecord() const { return active_record_; }
+  int32_t RecordCount() const { return data_source_ ? data_source_->RecordCount() : 0; }
+  // False (and nothing moved) when there is no record to move to.
+  bool First();
+  bool Next();
+  // -1 for a name no column has; names compare exactly.
+  int32_t GetColumnIndex(std::u16string_view name) const;
+  // Blank for a column the source lacks, so an unknown name never reads outside the row.
+  std::u16string GetCurrentRowValue(int32_t column_index) const;
+  std::vector<std::u16string> GetColumnNames() const;
+
+ private:
+  IMailMergeDataSource* data_source_ = nullptr;
+  RichEditMergeRecords merge_records_ = RichEditMergeRecords::All;
+  int32_t active_record_ = 0;
+};
+
+class IMailMergeDataService : public IFieldDataService {
+ public:
+  virtual int32_t GetActiveRecord() const = 0;
+  virtual int32_t GetRecordCount() const = 0;
+  virtual bool MoveFirstRecord() = 0;
+  virtual bool MoveNextRecord() = 0;
+  // A service of its own for one merge run, on its first record; null when the run has no
+  // usable data source or no record.
+  virtual std::shared_ptr<IMailMergeDataService> StartMailMerge(
+      const IMailMergeOptions& options) = 0;
+  virtual void EndMailMerge(IMailMergeDataService& field_data_service) = 0;
+};
+
+class MailMergeDataService final : public IMailMergeDataService {
+ public:
+  // The controller is shared with the document that reads through it.
+  explicit MailMergeDataService(std::shared_ptr<RichEditDataControllerAdapter> data_controller)
+      : data_controller_(std::move(data_controller)) {}
+
+  RichEditDataControllerAdapter& GetDataController() const { return *data_controller_; }
+  // Where MERGEFIELD "\m" names are mapped to columns; may be absent.
+  void SetMailMergeProperties(qw::MailMergeProperties* value) { mail_merge_properties_ = value; }
+
+  bool BoundMode() const override { return data_controller_->IsReady(); }
+  // Unbound: the internal error. Without merge data shown: "<<name>>". Otherwise the current
+  // record's text of the mapped column, else of the column of that name, else blank.
+  Value GetFieldValue(const std::u16string& data_field_name, bool mapped_field,
+                      MailMergeDataMode mail_merge_data_mode) override;
+  int32_t GetActiveRecord() const override { return data_controller_->ActiveRecord(); }
+  int32_t GetRecordCount() const override { return data_controller_->RecordCount(); }
+  bool MoveFirstRecord() override { return data_controller_->First(); }
+  bool MoveNextRecord() override { return data_controller_->Next(); }
+  std::shared_ptr<IMailMergeDataService> StartMailMerge(const IMailMergeOptions& options) override;
+  void EndMailMerge(IMailMergeDataService& field_data_service) override;
+
+  // The column a field map entry gives the name, or -1.
+  int32_t GetMappedColumnIndex(std::u16string_view field_name, bool mapped_field) const;
+  static std::shared_ptr<RichEditDataControllerAdapter> CreateDataController() {
+    return std::make_shared<RichEditDataControllerAdapter>();
+  }
+
+ private:
+  std::shared_ptr<RichEditDataControllerAdapter> data_controller_;
+  qw::MailMergeProperties* mail_merge_properties_ = nullptr;
+};
+
+}  // namespace qw

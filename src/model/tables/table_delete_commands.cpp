@@ -1,0 +1,258 @@
+#include "model/tables/table_delete_commands.h"
+
+#include <algorithm>
+
+#include "base/exception.h"
+#include "model/tables/normalize_table_grid_helpers.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table_history_items.h"
+
+namespace qw {
+
+namespace {
+
+// Each row's width before its first cell and each cell's width, as sums of the grid's columns.
+TableWidthsContainer MeasureWidths(const Table& table,
+                                   const std::vector<TableGridColumn>& columns) {
+  TableWidthsContainer result;
+  table.ForEachRow([&](TableRow& row) {
+    int64_t column = std::max(row.GridBefore(), 0);
+    result.grid_before_widths[&row] = TableColumnWidthCalculator::GetColumnsWidth(
+        columns, 0, static_cast<int32_t>(std::min<int64_t>(column - 1, INT32_MAX)));
+    row.ForEachCell([&](TableCell& cell) {
+      const int64_t end = column + std::max(cell.ColumnSpan(), 1) - 1;
+      result.cell_widths[&cell] = TableColumnWidthCalculator::GetColumnsWidth(
+          columns, static_cast<int32_t>(std::min<int64_t>(column, INT32_MAX)),
+          static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX)));
+      column = end + 1;
+    });
+  });
+  return result;
+}
+
+// The row's cells that cover any grid column from `start` to `end`.
+std::vector<TableCell*> GetCellsByIntervalColumnIndex(const TableRow& row, int32_t start,
+                                                      int32_t end) {
+  std::vector<TableCell*> result;
+  int64_t column = row.GridBefore();
+  for (int32_t i = 0; i < row.CellCount(); ++i) {
+    TableCell* cell = row.GetCell(i);
+    const int64_t last = column + std::max(cell->ColumnSpan(), 1) - 1;
+    if (last >= start && column <= end) result.push_back(cell);
+    column = last + 1;
+  }
+  return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Delete a cell with its content
+
+std::unique_ptr<CustomTableColumnWidthCalculator>
+PieceTableDeleteTableCellWithContentCommand::CreateWidthCalculator(Table& table) {
+  return CreateTableColumnWidthCalculator(table, DocumentServer());
+}
+
+std::unique_ptr<CustomTableColumnWidthCalculator>
+PieceTableDeleteTableCellWithContentKnownWidthsCommand::CreateWidthCalculator(Table& table) {
+  return std::make_unique<TableColumnKnownWidthCalculator>(table, *container_);
+}
+
+void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
+  Table& table = *deleted_cell_->Table();
+  // With span collection a cell inside a vertical merge goes with its whole merge.
+  TableCell* head = collect_vertical_span_cells_
+                        ? table.GetFirstCellInVerticalMergingGroup(deleted_cell_)
+                        : nullptr;
+  const std::vector<TableCell*> cells = collect_vertical_span_cells_
+                                            ? (head ? head : deleted_cell_)->GetVerticalSpanCells()
+                                            : std::vector<TableCell*>{deleted_cell_};
+  std::unique_ptr<NormalizeTableGridAfterDeleteCellHelper> helper =
+      NormalizeTableGridAfterDeleteCellHelper::Create(
+          table, cells, CreateWidthCalculator(table)->GetTableGridColumns(),
+          use_delta_between_columns_update_);
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+    TableCell& cell = **it;
+    if (can_normalize_cell_vertical_merging_) helper->ResetVerticalMergingAfterCell(cell);
+    ClearCellContent(cell);
+    const int32_t paragraph = cell.StartParagraphIndex();
+    DeleteTableCellWithNestedTables(table.Index(), cell.RowIndex(), cell.IndexInRow());
+    RemoveOrphanParagraph(paragraph, table.NestedLevel());
+  }
+  helper->NormalizeGrid();
+  // A row left without cells goes; a table left without rows goes with it.
+  for (int32_t r = table.Rows().Count() - 1; r >= 0; --r) {
+    if (table.Rows().GetItem(r)->CellCount() > 0) continue;
+    AddAndExecute(std::make_unique<DeleteTableRowHistoryItem>(PieceTable(), TablesOf(*PieceTable()),
+                                                              table.Index(), r));
+  }
+  if (table.Rows().Count() == 0) {
+    DeleteTableCore(*PieceTable(), table);
+    return;
+  }
+  if (can_normalize_cell_vertical_merging_) {
+    table.RemoveInvalidVerticalSpans(true);
+    NormalizeRowsWithContent(table);
+  }
+  table.NormalizeTableGrid();
+  table.NormalizeCellColumnSpans(false);
+  helper->NormalizeWidthsAfter(table);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete columns
+
+void PieceTableDeleteTableColumnsCommand::PrepareExecution() {
+  const SelectedCellsIntervalInRow* first = selected_cells_->First();
+  if (!first || !first->NormalizedStartCell() || !first->NormalizedEndCell())
+    ThrowArgumentExceptionForObjectValue(u"selectedCells", std::nullopt);
+  const TableCell& start_cell = *first->NormalizedStartCell();
+  const TableCell& end_cell = *first->NormalizedEndCell();
+  int32_t start = start_cell.GetStartColumnIndexConsiderRowGrid();
+  int32_t end = end_cell.GetEndColumnIndexConsiderRowGrid();
+  // Only the columns selected in every selected row go.
+  for (int32_t i = 0; i < selected_cells_->RowsCount(); ++i) {
+    const SelectedCellsIntervalInRow& interval = selected_cells_->GetItem(i);
+    if (!interval.NormalizedStartCell() || !interval.NormalizedEndCell()) continue;
+    start = std::max(start, interval.NormalizedStartCell()->GetStartColumnIndexConsiderRowGrid());
+    end = std::min(end, interval.NormalizedEndCell()->GetEndColumnIndexConsiderRowGrid());
+  }
+  start_column_index_ = start;
+  end_column_index_ = end;
+}
+
+bool PieceTableDeleteTableColumnsCommand::DeleteRowOfContinuedCells(TableRow& row) {
+  for (int32_t i = 0; i < row.CellCount(); ++i)
+    if (!row.GetCell(i)->IsContinueVerticalMerging()) return false;
+  DeleteTableRowWithContent(row);
+  return true;
+}
+
+void PieceTableDeleteTableColumnsCommand::NormalizeVerticalMergingAfterDelete(Table& table) {
+  for (int32_t r = table.Rows().Count() - 1; r >= 0; --r) {
+    if (r >= table.Rows().Count()) continue;
+    TableRow& row = *table.Rows().GetItem(r);
+    if (table.Rows().Count() > 1 && DeleteRowOfContinuedCells(row)) continue;
+    const bool last_row = row.IsLastRowInTable();
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+      TableCell& cell = *row.GetCell(i);
+      const MergingState state = cell.VerticalMerging();
+      if (state == MergingState::None) continue;
+      const int32_t column = cell.GetStartColumnIndexConsiderRowGrid();
+      const TableCell* above = FindCellByStartColumn(row.Previous(), column, true);
+      const TableCell* below = FindCellByStartColumn(row.Next(), column, true);
+      const bool below_continues = below && below->IsContinueVerticalMerging();
+      if (state == MergingState::Restart) {
+        if (last_row || !below_continues) cell.SetVerticalMerging(MergingState::None);
+        continue;
+      }
+      const bool above_merged = above && above->VerticalMerging() != MergingState::None;
+      if (above_merged) continue;
+      cell.SetVerticalMerging(below_continues ? MergingState::Restart : MergingState::None);
+    }
+  }
+}
+
+void PieceTableDeleteTableColumnsCommand::PerformChange() {
+  const SelectedCellsIntervalInRow* first = selected_cells_->First();
+  Table& table = *first->Table();
+  if (selected_cells_->IsSelectedEntireTable()) {
+    DeleteTableWithContent(table);
+    return;
+  }
+  const TableWidthsContainer widths = MeasureWidths(
+      table, CreateTableColumnWidthCalculator(table, DocumentServer())->GetTableGridColumns());
+  std::vector<std::vector<TableCell*>> rows;
+  for (int32_t r = table.Rows().Count() - 1; r >= 0; --r) {
+    rows.push_back(GetCellsByIntervalColumnIndex(*table.Rows().GetItem(r), start_column_index_,
+                                                 end_column_index_));
+  }
+  for (const std::vector<TableCell*>& cells : rows) {
+    if (cells.empty()) continue;
+    TableRow& row = *cells.front()->Row();
+    if (cells.front() == row.FirstCell() && cells.back() == row.LastCell()) {
+      if (table.Rows().Count() == 1) {
+        DeleteTableWithContent(table);
+        return;
+      }
+      DeleteTableRowWithContent(row);
+      continue;
+    }
+    for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+      TableCell& cell = **it;
+      if (cell.IsContinueVerticalMerging() && row.IndexOf(&cell) < 0) continue;
+      PieceTableDeleteTableCellWithContentKnownWidthsCommand command(*PieceTable(), cell,
+                                                                     DocumentServer(), widths);
+      command.SetCanNormalizeCellVerticalMerging(false);
+      command.SetUseDeltaBetweenColumnsUpdate(false);
+      command.SetCollectVerticalSpanCells(false);
+      command.Execute();
+    }
+  }
+  // The grid is laid again from the widths the remaining cells had.
+  const std::vector<TableGridColumn> columns =
+      TableColumnKnownWidthCalculator(table, widths).GetTableGridColumns();
+  TableGridMerger({&table}).MergeGrids({columns}, {table.Rows().Count()});
+  NormalizeVerticalMergingAfterDelete(table);
+  table.NormalizeCellColumnSpans();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delete cells with shift up
+
+void PieceTableDeleteTableCellsWithShiftToTheUpCommand::PerformChange() {
+  for (int32_t i = selected_cells_->RowsCount() - 1; i >= 0; --i) {
+    const SelectedCellsIntervalInRow& interval = selected_cells_->GetItem(i);
+    for (int32_t c = interval.NormalizedEndCellIndex(); c >= interval.NormalizedStartCellIndex();
+         --c) {
+      if (c < 0 || c >= interval.Row()->CellCount()) continue;
+      PieceTableDeleteTableCellWithShiftToTheUpCoreCommand(*PieceTable(),
+                                                           *interval.Row()->GetCell(c))
+          .Execute();
+    }
+  }
+}
+
+void PieceTableDeleteTableCellWithShiftToTheUpCoreCommand::PerformChange() {
+  Table& table = *cell_->Table();
+  const int32_t column = cell_->GetStartColumnIndexConsiderRowGrid();
+  for (int32_t r = cell_->RowIndex(); r < table.Rows().Count(); ++r) {
+    TableCell* cell = FindCellByStartColumn(table.Rows().GetItem(r), column);
+    if (cell) PieceTableDeleteOneTableCellWithShiftToTheUpCommand(*PieceTable(), *cell).Execute();
+  }
+}
+
+PieceTableDeleteOneTableCellWithShiftToTheUpCommand::
+    PieceTableDeleteOneTableCellWithShiftToTheUpCommand(qw::PieceTable& piece_table,
+                                                        TableCell& cell)
+    : PieceTableMergeTwoTableCellsVerticallyCommand(piece_table, cell),
+      run_info_{cell.StartParagraphIndex(), cell.EndParagraphIndex()} {
+  SetSuppressNormalizeTableRows(true);
+}
+
+void PieceTableDeleteOneTableCellWithShiftToTheUpCommand::DeleteOwnContent() {
+  ClearCellContent(*cell_);
+}
+
+void PieceTableDeleteOneTableCellWithShiftToTheUpCommand::PerformChange() {
+  if (cell_->IsLastRow() || !GetOtherCell()) {
+    DeleteOwnContent();
+    return;
+  }
+  PieceTableMergeTwoTableCellsVerticallyCommand::PerformChange();
+}
+
+void PieceTableDeleteOneTableCellWithShiftToTheUpCommand::RemoveEmptyParagraph(bool,
+                                                                               bool other_empty) {
+  if (other_empty) {
+    DeleteOwnContent();
+    return;
+  }
+  // The content the cell had before the move stands before the moved paragraphs.
+  DeleteParagraphs(run_info_.start_paragraph_index, run_info_.end_paragraph_index);
+}
+
+}  // namespace qw

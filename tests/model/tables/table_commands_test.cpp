@@ -1,0 +1,365 @@
+// Table structure edits: every edit leaves valid tables, and one undo takes it back whole.
+#include "model/tables/table_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "model/tables/selected_table_cells.h"
+#include "model/tables/table_cell_commands.h"
+#include "model/tables/table_command_operations.h"
+#include "model/tables/table_delete_commands.h"
+#include "model/tables/table_merge_commands.h"
+#include "table_edit_fixture.h"
+
+namespace qw {
+namespace {
+
+class TableCommandsTest : public testing::TableEditTest {
+ protected:
+  // Runs the command, checks the tables, then undoes and redoes it; answers the dump after it.
+  std::string Edit(CustomPieceTableCommand&& command) {
+    const std::string before = Dump();
+    command.Execute();
+    ExpectValid();
+    const std::string after = Dump();
+    model_->Undo();
+    EXPECT_EQ(Dump(), before) << "after undo";
+    model_->Redo();
+    EXPECT_EQ(Dump(), after) << "after redo";
+    return after;
+  }
+  void SetPreferredWidths(Table& table, WidthUnitType type, int32_t value) {
+    model_->BeginUpdate();
+    table.ForEachCell([&](TableCell& cell) {
+      cell.Properties().PreferredWidth().SetType(type);
+      cell.Properties().PreferredWidth().SetValue(value);
+    });
+    model_->EndUpdate();
+    model_->History().Clear();
+  }
+  int32_t WidthAt(int32_t row, int32_t cell) {
+    return CellAt(0, row, cell).Properties().PreferredWidth().Value();
+  }
+};
+
+TEST_F(TableCommandsTest, RowsInsertedAboveAndBelowTakeEmptyParagraphs) {
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  TableRow& first = *At(0).FirstRow();
+  EXPECT_EQ(Edit(PieceTableInsertTableRowBelowCommand(Story(), first, false)),
+            "T0: [a|b] [|] [c|d]\na|b|||c|d|x");
+  EXPECT_EQ(Edit(PieceTableInsertTableRowAboveCommand(Story(), *At(0).FirstRow(), false)),
+            "T0: [|] [a|b] [|] [c|d]\n||a|b|||c|d|x");
+}
+
+TEST_F(TableCommandsTest, RowInsertedNextToAMergeKeepsTheMergeWhole) {
+  enum : uint8_t { N, R, C };
+  struct Case {
+    const char* name;
+    uint8_t states[3];
+    int32_t pattern_row;
+    bool below;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"below a restart extends the merge", {R, C, N}, 0, true, "[aR] [C] [bC] [c]"},
+      {"below the end of a merge is not merged", {R, C, N}, 1, true, "[aR] [bC] [] [c]"},
+      // The new cell continues the merge instead of restarting it, which would cut it in two.
+      {"inside a merge continues it", {R, C, C}, 1, true, "[aR] [bC] [C] [cC]"},
+      {"above a restart is not merged", {R, C, N}, 0, false, "[] [aR] [bC] [c]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(u"a|b|c|x");
+    Table& table = MakeTable(0, 3, 1);
+    const MergingState states[] = {MergingState::None, MergingState::Restart,
+                                   MergingState::Continue};
+    SetMerging({{&CellAt(0, 0, 0), states[c.states[0]]},
+                {&CellAt(0, 1, 0), states[c.states[1]]},
+                {&CellAt(0, 2, 0), states[c.states[2]]}});
+    TableRow& pattern = *table.Rows().GetItem(c.pattern_row);
+    const std::string dump =
+        c.below ? Edit(PieceTableInsertTableRowBelowCommand(Story(), pattern, false))
+                : Edit(PieceTableInsertTableRowAboveCommand(Story(), pattern, false));
+    EXPECT_EQ(dump.substr(4, dump.find('\n') - 4), c.expected);
+  }
+}
+
+TEST_F(TableCommandsTest, ColumnsInsertedBesideACellInEveryRow) {
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  EXPECT_EQ(Edit(PieceTableInsertColumnToTheLeft(Story(), CellAt(0, 0, 1), false)),
+            "T0: [a||b] [c||d]\na||b|c||d|x");
+  EXPECT_EQ(Edit(PieceTableInsertColumnToTheRight(Story(), CellAt(0, 1, 2), false)),
+            "T0: [a||b|] [c||d|]\na||b||c||d||x");
+}
+
+TEST_F(TableCommandsTest, ColumnInsertScalesPercentRowsBackToAHundredPercent) {
+  SetText(u"a|b|c|d|x");
+  SetPreferredWidths(MakeTable(0, 2, 2), WidthUnitType::FiftiethsOfPercent, 2500);
+  Edit(PieceTableInsertColumnToTheRight(Story(), CellAt(0, 0, 0), false));
+  for (int32_t cell = 0; cell < 3; ++cell) EXPECT_EQ(WidthAt(0, cell), 2500 * 5000 / 7500);
+}
+
+TEST_F(TableCommandsTest, CellInsertedBesideAMergedCellGoesIntoEveryRowOfTheMerge) {
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  SetMerging(
+      {{&CellAt(0, 0, 0), MergingState::Restart}, {&CellAt(0, 1, 0), MergingState::Continue}});
+  EXPECT_EQ(Edit(PieceTableInsertTableCellToTheLeft(Story(), CellAt(0, 1, 0), false, nullptr)),
+            "T0: [R|aR|b] [C|cC|d]\n|a|b||c|d|x");
+}
+
+TEST_F(TableCommandsTest, MergingCellsKeepsContentInOrderWithoutEmptyParagraphs) {
+  struct Case {
+    const char16_t* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {u"a|b|c|d|x", "T0: [a/b:2] [c|d]\na|b|c|d|x"},
+      {u"|b|c|d|x", "T0: [b:2] [c|d]\nb|c|d|x"},
+      {u"a||c|d|x", "T0: [a:2] [c|d]\na|c|d|x"},
+      {u"||c|d|x", "T0: [:2] [c|d]\n|c|d|x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)));
+    SetText(c.text);
+    MakeTable(0, 2, 2);
+    EXPECT_EQ(Edit(PieceTableMergeTableCellsHorizontallyCommand(Story(), CellAt(0, 0, 0), 2)),
+              c.expected);
+  }
+}
+
+TEST_F(TableCommandsTest, MergingColumnsStopsAtTheCellThatReachesTheCount) {
+  SetText(u"a|b|c|d|e|f|g|h|x");
+  Table& table = MakeTable(0, 2, 4);
+  // Row 0 holds cells of spans 2, 1, 1 over four columns.
+  Edit(PieceTableMergeTableCellsHorizontallyCommand(Story(), CellAt(0, 0, 0), 2));
+  ASSERT_EQ(table.FirstRow()->CellCount(), 3);
+  EXPECT_EQ(Edit(PieceTableMergeTableCellsHorizontallyCommand(Story(), CellAt(0, 0, 0), 3)),
+            "T0: [a/b/c:3|d] [e|f|g|h]\na|b|c|d|e|f|g|h|x");
+}
+
+TEST_F(TableCommandsTest, MergingRowsMovesContentUpAndDropsRowsLeftOnlyContinuing) {
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  EXPECT_EQ(Edit(PieceTableMergeTableCellsVerticallyCommand(Story(), CellAt(0, 0, 0), 2)),
+            "T0: [a/cR|b] [C|d]\na|c|b||d|x");
+  SetText(u"a|b|x");
+  MakeTable(0, 2, 1);
+  EXPECT_EQ(Edit(PieceTableMergeTableCellsVerticallyCommand(Story(), CellAt(0, 0, 0), 2)),
+            "T0: [a/b]\na|b|x");
+}
+
+TEST_F(TableCommandsTest, SplittingACellIntoRowsDividesTheHeightAndMergesTheOthers) {
+  SetText(u"a|b|x");
+  Table& table = MakeTable(0, 1, 2);
+  model_->BeginUpdate();
+  table.FirstRow()->Properties().Height().SetValue(900);
+  table.FirstRow()->Properties().Height().SetType(HeightUnitType::Exact);
+  model_->EndUpdate();
+  model_->History().Clear();
+  EXPECT_EQ(Edit(PieceTableSplitTableCellsVertically(Story(), CellAt(0, 0, 0), 3, 1, false)),
+            "T0: [a|bR] [|C] [|C]\na|b|||||x");
+  for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(table.Rows().GetItem(r)->Height().Value(), 300);
+}
+
+TEST_F(TableCommandsTest, SplittingAMergeTakesBetweenOnePartAndOnePerCell) {
+  struct Case {
+    int32_t parts;
+    const char* expected;
+  };
+  // Never a run of zero cells: a count below 1 changes nothing, one above the group's cells
+  // releases every cell.
+  const Case cases[] = {{0, "[aR] [bC] [cC] [dC]"},
+                        {2, "[aR] [bC] [cR] [dC]"},
+                        {3, "[a] [b] [c] [d]"},
+                        {9, "[a] [b] [c] [d]"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parts);
+    SetText(u"a|b|c|d|x");
+    MakeTable(0, 4, 1);
+    SetMerging({{&CellAt(0, 0, 0), MergingState::Restart},
+                {&CellAt(0, 1, 0), MergingState::Continue},
+                {&CellAt(0, 2, 0), MergingState::Continue},
+                {&CellAt(0, 3, 0), MergingState::Continue}});
+    PieceTableSplitTableCellsVertically split(Story(), CellAt(0, 0, 0), c.parts, 1, false);
+    split.Execute();
+    ExpectValid();
+    const std::string dump = Dump();
+    EXPECT_EQ(dump.substr(4, dump.find('\n') - 4), c.expected);
+  }
+}
+
+TEST_F(TableCommandsTest, SplittingACellIntoColumnsSharesItsWidthExactly) {
+  SetText(u"a|b|c|d|x");
+  Table& table = MakeTable(0, 2, 2);
+  SetPreferredWidths(table, WidthUnitType::ModelUnits, 1001);
+  Edit(PieceTableSplitTableCellsHorizontally(Story(), CellAt(0, 0, 0), 3, false, nullptr));
+  ASSERT_EQ(table.FirstRow()->CellCount(), 4);
+  EXPECT_EQ(WidthAt(0, 0), 334);
+  EXPECT_EQ(WidthAt(0, 1), 334);
+  EXPECT_EQ(WidthAt(0, 2), 333);
+}
+
+TEST_F(TableCommandsTest, ColumnsSelectedInEveryRowAreDeleted) {
+  SetText(u"0|1|2|3|4|5|a|b|c|d|e|f|x");
+  Table& table = MakeTable(0, 2, 6);
+  SelectedCellsCollection selection;
+  selection.AddSelectedCells(table.Rows().GetItem(0), 1, 3);
+  selection.AddSelectedCells(table.Rows().GetItem(1), 2, 4);
+  EXPECT_EQ(Edit(PieceTableDeleteTableColumnsCommand(Story(), selection, nullptr)),
+            "T0: [0|1|4|5] [a|b|e|f]\n0|1|4|5|a|b|e|f|x");
+}
+
+TEST_F(TableCommandsTest, SplittingATableInsertsAParagraphBeforeTheRow) {
+  SetText(u"a|b|c|x");
+  MakeTable(0, 3, 1);
+  EXPECT_EQ(Edit(PieceTableSplitTableCommand(Story(), 0, 1, false)),
+            "T0: [a]\nT1: [b] [c]\na||b|c|x");
+  SetText(u"a|b|c|x");
+  MakeTable(0, 3, 1);
+  EXPECT_EQ(Edit(PieceTableSplitTableCommand(Story(), 0, 0, false)), "T0: [a] [b] [c]\n|a|b|c|x");
+}
+
+TEST_F(TableCommandsTest, JoiningTablesMovesTheRowsIntoTheUpperTable) {
+  SetText(u"a|b|c|d|e|x");
+  Table& top = MakeTable(0, 2, 1);
+  Table& bottom = MakeTable(2, 1, 3);
+  EXPECT_EQ(Edit(PieceTableJoinTablesCommand(Story(), top, bottom)),
+            "T0: [a] [b] [c|d|e]\na|b|c|d|e|x");
+}
+
+TEST_F(TableCommandsTest, JoiningWithThePreviousTableAnswersTheUpperTable) {
+  SetText(u"a|b|c|x");
+  Table& top = MakeTable(0, 1, 1);
+  Table& bottom = MakeTable(1, 2, 1);
+  EXPECT_EQ(JoinTableWithPrevious(Story(), top), &top);
+  EXPECT_EQ(JoinTableWithPrevious(Story(), bottom), &top);
+  EXPECT_EQ(Dump(), "T0: [a] [b] [c]\na|b|c|x");
+  ExpectValid();
+}
+
+TEST_F(TableCommandsTest, MergingASelectionMakesOneCellAsOneUndoStep) {
+  SetText(u"a|b|c|d|e|f|x");
+  Table& table = MakeTable(0, 3, 2);
+  SelectedCellsCollection selection;
+  selection.AddSelectedCells(table.Rows().GetItem(0), 0, 1);
+  selection.AddSelectedCells(table.Rows().GetItem(1), 0, 1);
+  const std::string before = Dump();
+  MergeCells(Story(), selection);
+  ExpectValid();
+  EXPECT_EQ(Dump(), "T0: [a/b/c/d:2] [e|f]\na|b|c|d|e|f|x");
+  model_->Undo();
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(TableCommandsTest, ShiftingACellDownKeepsTheLastRowsContent) {
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  // The last row's content moves into a new row instead of being dropped.
+  EXPECT_EQ(Edit(PieceTableInsertTableCellWithShiftToTheDownCommand(Story(), CellAt(0, 0, 0), false,
+                                                                    nullptr)),
+            "T0: [|b] [a|d] [c|]\n|b|a|d|c||x");
+}
+
+TEST_F(TableCommandsTest, DeletingWithShiftUpMovesTheColumnsContentUp) {
+  SetText(u"a|b|c|x");
+  Table& table = MakeTable(0, 3, 1);
+  SelectedCellsCollection selection;
+  selection.AddSelectedCells(table.FirstRow(), 0, 0);
+  EXPECT_EQ(Edit(PieceTableDeleteTableCellsWithShiftToTheUpCommand(Story(), selection)),
+            "T0: [b] [c] []\nb|c||x");
+}
+
+TEST_F(TableCommandsTest, DeletingACellTakesItsParagraphs) {
+  SetText(u"a|b|c|d|x");
+  Table& table = MakeTable(0, 2, 2);
+  Edit(PieceTableDeleteTableCellWithContentCommand(Story(), CellAt(0, 0, 1), nullptr));
+  EXPECT_EQ(table.FirstRow()->CellCount(), 1);
+  EXPECT_EQ(Dump().substr(Dump().find('\n') + 1), "a|c|d|x");
+}
+
+// Random commands on random cells keep the invariants, and undoing every one of them restores
+// the start, redoing them the end.
+TEST_F(TableCommandsTest, RandomCommandsKeepInvariantsAndUndoToTheStart) {
+  using Command = std::function<void(PieceTable&, TableCell&)>;
+  const std::vector<std::pair<const char*, Command>> commands = {
+      {"row below",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableInsertTableRowBelowCommand(story, *c.Row(), false).Execute();
+       }},
+      {"row above",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableInsertTableRowAboveCommand(story, *c.Row(), false).Execute();
+       }},
+      {"column left",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableInsertColumnToTheLeft(story, c, false).Execute();
+       }},
+      {"column right",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableInsertColumnToTheRight(story, c, false).Execute();
+       }},
+      {"cell right",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableInsertTableCellToTheRight(story, c, false, nullptr).Execute();
+       }},
+      {"merge columns",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableMergeTableCellsHorizontallyCommand(story, c, 2).Execute();
+       }},
+      {"merge rows",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableMergeTableCellsVerticallyCommand(story, c, 2).Execute();
+       }},
+      {"split rows",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableSplitTableCellsVertically(story, c, 2, 1, false).Execute();
+       }},
+      {"split columns",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableSplitTableCellsHorizontally(story, c, 2, false, nullptr).Execute();
+       }},
+      {"shift down",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableInsertTableCellWithShiftToTheDownCommand(story, c, false, nullptr).Execute();
+       }},
+      {"delete cell",
+       [](PieceTable& story, TableCell& c) {
+         PieceTableDeleteTableCellWithContentCommand(story, c, nullptr).Execute();
+       }},
+  };
+  for (uint32_t seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    SetText(u"a|b|c|d|e|f|g|h|i|x");
+    MakeTable(0, 3, 3);
+    const std::string start = Dump();
+    int32_t done = 0;
+    for (int32_t step = 0; step < 12 && Tables().Count() > 0; ++step) {
+      Table& table = At(0);
+      TableRow& row = *table.Rows().GetItem(
+          static_cast<int32_t>(random() % static_cast<uint32_t>(table.Rows().Count())));
+      if (row.CellCount() == 0) continue;
+      TableCell& cell =
+          *row.GetCell(static_cast<int32_t>(random() % static_cast<uint32_t>(row.CellCount())));
+      const auto& [name, command] = commands[random() % commands.size()];
+      SCOPED_TRACE(::testing::Message() << "step " << step << " " << name);
+      command(Story(), cell);
+      ++done;
+      ExpectValid();
+      if (::testing::Test::HasFailure()) return;
+    }
+    const std::string end = Dump();
+    for (int32_t i = 0; i < done; ++i) model_->Undo();
+    EXPECT_EQ(Dump(), start);
+    for (int32_t i = 0; i < done; ++i) model_->Redo();
+    EXPECT_EQ(Dump(), end);
+  }
+}
+
+}  // namespace
+}  // namespace qw
