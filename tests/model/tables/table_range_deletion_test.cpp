@@ -98,5 +98,59 @@ TEST_F(TableRangeDeletionTest, TablesOfDifferentNestingLevelsStayApart) {
   EXPECT_FALSE(deletion.IsTableAfterParagraph(0)) << "the next paragraph is in the same table";
 }
 
+// Ranges from a paragraph before a table into its cells, and from its cells to after it: undo
+// gives every cell its own paragraphs back (and the paragraphs outside stay outside), and undo
+// and redo go on giving the same states.
+TEST_F(TableRangeDeletionTest, UndoGivesEveryCellItsOwnParagraphsBack) {
+  const auto cells = [this] {
+    std::ostringstream out;
+    TablesOf(Story()).ForEach([&](Table& table) {
+      table.ForEachRow([&](TableRow& row) {
+        out << "[";
+        row.ForEachCell([&](TableCell& cell) {
+          out << cell.StartParagraphIndex() << "-" << cell.EndParagraphIndex() << " ";
+        });
+        out << "]";
+      });
+      out << " ";
+    });
+    return out.str() + Tables();
+  };
+  struct Case {
+    const char* what;
+    int32_t start;  // log position
+    int32_t length;
+  } const cases[] = {
+      {"from inside the paragraph before into the third cell", 1, 8},
+      {"from the start of the paragraph before into the second cell", 0, 6},
+      {"the mark before the table and the first cell", 2, 3},
+      {"from the fifth cell to inside the paragraph after", 11, 5},
+      {"from the last cell to the story's end", 13, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // "xy", a table of two rows of three cells "1" to "6", "zw".
+    model_ = DocumentModel::Create();
+    SetDocumentPlainText(*model_, u"xy\r1\r2\r3\r4\r5\r6\rzw",
+                         DocumentModelChangeType::LoadNewDocument);
+    ConvertParagraphsToTable(Story(), 1, 2, 3);
+    model_->History().Clear();
+    const std::string before = cells();
+    const std::u16string text_before = Text();
+    Story().DeleteContent(c.start, c.length);
+    const std::string after = cells();
+    const std::u16string text_after = Text();
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      model_->Undo();
+      EXPECT_EQ(cells(), before);
+      EXPECT_EQ(Text(), text_before);
+      model_->Redo();
+      EXPECT_EQ(cells(), after);
+      EXPECT_EQ(Text(), text_after);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qw
