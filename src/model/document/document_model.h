@@ -744,9 +744,11 @@ class DocumentModel : public SimpleDocumentModel,
   AbstractNumberingList* AddAbstractNumberingListUsingHistory(
       std::unique_ptr<AbstractNumberingList> list);
   NumberingList* AddNumberingListUsingHistory(std::unique_ptr<NumberingList> list);
-  // Nothing for an index below 0.
+  // Nothing for an index below 0. The undo items of list membership call the Core ones.
   void NotifyNumberingListParagraphAdded(int32_t index);
   void NotifyNumberingListParagraphRemoved(int32_t index);
+  void NotifyNumberingListParagraphAddedCore(int32_t index);
+  void NotifyNumberingListParagraphRemovedCore(int32_t index);
   std::unique_ptr<NumberingListCountersCalculator> CreateNumberingListCountersCalculator(
       const AbstractNumberingList& list) const;
   // Carrying this document's list `source_list_index` into `target`, with undo there: a target
