@@ -433,9 +433,13 @@ IntervalEndIndex::Plan IntervalEndIndex::PlanFor(const TextNotification& notific
                   .to = n.run_index,
                   .shift = {.paragraph_index = 1}};
         } else if constexpr (std::is_same_v<N, ParagraphRemoved>) {
-          return {.key = Key::ParagraphIndex,
-                  .from = n.paragraph_index,
-                  .to = n.paragraph_index + 1,
+          // Keyed by run, as the inverse insertion is: a deletion empties paragraphs before it
+          // removes them, and an end kept at the start of an emptied paragraph then shares the
+          // run with the paragraphs after it. The undo moves every end at that run unless told
+          // otherwise, so each must hear the removal and remember where it was.
+          return {.key = Key::RunIndex,
+                  .from = n.run_index,
+                  .to = n.run_index,
                   .shift = {.paragraph_index = -1}};
         } else {
           static_assert(std::is_same_v<N, ParagraphMerged>);

@@ -30,6 +30,10 @@ struct ParagraphInserted {
   bool is_paragraph_merged = false;
   int32_t actual_paragraph_index = 0;
   int32_t history_notification_id = 0;
+  // The paragraph lies in no table cell, whatever its neighbours do: an undone deletion puts a
+  // paragraph back where it was, which a table may now start or end beside. For a merge undone,
+  // the first of the two paragraphs.
+  bool outside_cells = false;
 };
 
 struct ParagraphRemoved {

@@ -172,10 +172,6 @@ void DocumentModel::ToggleAllFieldCodes(bool show_codes) {
       *this, [](PieceTable& story) { static_cast<CustomPieceTable&>(story).ResetParagraphs(); });
 }
 
-void DocumentModel::InsertSection(int32_t log_position, bool force_visible) {
-  MainPieceTable()->InsertSectionParagraph(log_position, force_visible);
-}
-
 void DocumentModel::NormalizeZOrder() {
   ZOrderedObjectList objects;
   ForEachReferencedStory(*this, [&objects](PieceTable& story) {

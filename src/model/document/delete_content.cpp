@@ -7,9 +7,33 @@
 #include "model/core/history.h"
 #include "model/document/deletion_history_items.h"
 #include "model/document/document_model.h"
+#include "model/document/field.h"
 #include "model/document/text_runs.h"
 
 namespace qw {
+
+namespace {
+
+// The range is exactly the field's visible result: the field shows its result, the result is not
+// empty, and the range runs from the result's first run to the run before its end mark.
+bool IsEntireFieldResultAffected(const RunInfo& run_info, const Field& field) {
+  const FieldRunInterval& result = field.Result();
+  return !field.IsCodeView() && result.End() - 1 >= result.Start() &&
+         result.Start() == run_info.NormalizedStart().RunIndex() &&
+         result.End() == run_info.NormalizedEnd().RunIndex() + 1;
+}
+
+// Widens the range to the whole field, its marks included.
+void EnsureIntervalContainsField(RunInfo& run_info, const Field& field) {
+  CustomPieceTable* piece_table = field.PieceTable();
+  if (run_info.Start().RunIndex() > field.FirstRunIndex())
+    run_info.Start().CopyFrom(
+        DocumentModelPosition::FromRunStart(piece_table, field.FirstRunIndex()));
+  if (run_info.End().RunIndex() < field.LastRunIndex())
+    run_info.End().CopyFrom(DocumentModelPosition::FromRunStart(piece_table, field.LastRunIndex()));
+}
+
+}  // namespace
 
 DeleteContentOperation::DeleteContentOperation(qw::PieceTable* piece_table)
     : DeleteContentOperationBase(piece_table), piece_table_(piece_table) {}
@@ -17,107 +41,162 @@ DeleteContentOperation::DeleteContentOperation(qw::PieceTable* piece_table)
 std::unique_ptr<SelectionBasedOperation> DeleteContentOperation::CreateDeleteOperation(int32_t,
                                                                                        int32_t,
                                                                                        bool) {
-  return std::make_unique<DeleteSelectionOperation>(piece_table_);
+  auto operation = std::make_unique<DeleteSectionOperation>(piece_table_);
+  operation->SetBackspacePressed(BackspacePressed());
+  return operation;
 }
 
-void DeleteContentOperation::DeleteContent(const RunInfo& run_info,
-                                           bool document_last_paragraph_selected) {
-  DeleteRange(run_info, document_last_paragraph_selected);
+void DeleteContentOperation::PrepareDeleteContent(const RunInfo& run_info) {
+  DeleteBookmarksAndRangePermissions(run_info);
+}
+
+bool DeleteContentOperation::ShouldDeleteBookmark(const BookmarkBase& bookmark, int32_t start,
+                                                  int32_t end) {
+  if (bookmark.CanExpand())
+    return bookmark.NormalizedStart() >= start && bookmark.NormalizedEnd() <= end;
+  return bookmark.NormalizedStart() > start && bookmark.NormalizedEnd() < end;
+}
+
+bool DeleteContentOperation::ShouldDeleteRangePermission(const RangePermission& permission,
+                                                         int32_t start, int32_t end) {
+  return permission.NormalizedStart() > start && permission.NormalizedEnd() < end;
+}
+
+void DeleteContentOperation::DeleteBookmarksAndRangePermissions(const RunInfo& run_info) {
+  const int32_t start = run_info.NormalizedStart().LogPosition();
+  const int32_t end = run_info.NormalizedEnd().LogPosition() + 1;
+  BookmarkCollection& bookmarks = piece_table_->Bookmarks();
+  for (int32_t i = bookmarks.Count() - 1; i >= 0; --i) {
+    Bookmark* bookmark = bookmarks.GetItem(i);
+    if (ShouldDeleteBookmark(*bookmark, start, end)) bookmark->Delete(i);
+  }
+  RangePermissionCollection& permissions = piece_table_->RangePermissions();
+  for (int32_t i = permissions.Count() - 1; i >= 0; --i) {
+    RangePermission* permission = permissions.GetItem(i);
+    if (ShouldDeleteRangePermission(*permission, start, end)) permission->Delete(i);
+  }
+}
+
+void DeleteContentOperation::DeleteRange(const RunInfo& run_info,
+                                         bool document_last_paragraph_selected) {
+  RunInfo range(piece_table_);
+  range.CopyFrom(run_info);
+  if (suppress_field_delete_ || !DeleteRangeWithFields(range, document_last_paragraph_selected))
+    DeleteContentBetween(range.Start(), range.End(), document_last_paragraph_selected);
+}
+
+bool DeleteContentOperation::DeleteRangeWithFields(RunInfo& run_info,
+                                                   bool document_last_paragraph_selected) {
+  Field* start_field = piece_table_->FindFieldByRunIndex(run_info.NormalizedStart().RunIndex());
+  Field* end_field = piece_table_->FindFieldByRunIndex(run_info.NormalizedEnd().RunIndex());
+  DeleteContentWithFieldsOperation fields(piece_table_);
+  fields.SetAllowPartiallyDeletingField(AllowPartiallyDeletingField());
+  fields.SetForceRemoveInnerFields(ForceRemoveInnerFields());
+  if (start_field || end_field) {
+    if (start_field == end_field && IsEntireFieldResultAffected(run_info, *start_field) &&
+        !LeaveFieldIfResultIsRemoved()) {
+      EnsureIntervalContainsField(run_info, *start_field);
+    } else {
+      fields.DeleteRange(run_info, document_last_paragraph_selected);
+      // A section break the fields operation removed is this deletion's too.
+      AddDeletingResult(fields.DeletingResult());
+      return true;
+    }
+  }
+  fields.RemoveFieldsInRange(run_info);
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-DeleteSelectionOperation::DeleteSelectionOperation(qw::PieceTable* piece_table)
-    : SelectionBasedOperation(piece_table), piece_table_(piece_table) {}
+DeleteContentWithFieldsOperation::DeleteContentWithFieldsOperation(qw::PieceTable* piece_table)
+    : DeleteContentOperationBase(piece_table), piece_table_(piece_table) {}
 
-int32_t DeleteSelectionOperation::LastDeletableRun(const RunInfo& run_info) const {
-  return std::min(run_info.End().RunIndex(), Table().Runs().Count() - 2);
+std::unique_ptr<SelectionBasedOperation> DeleteContentWithFieldsOperation::CreateDeleteOperation(
+    int32_t, int32_t, bool) {
+  return std::make_unique<DeleteSectionOperation>(piece_table_);
 }
 
-bool DeleteSelectionOperation::ExecuteCore(const RunInfo& run_info,
-                                           bool document_last_paragraph_selected) {
-  section_deleted_ = false;
-  if (IsSingleParagraphRange(run_info, document_last_paragraph_selected)) {
-    ProcessSingleParagraphRange(
-        run_info, {.document_last_paragraph_selected = document_last_paragraph_selected});
-  } else {
-    ProcessMultipleParagraphRange(run_info, document_last_paragraph_selected);
+void DeleteContentWithFieldsOperation::DeleteRange(const RunInfo& run_info,
+                                                   bool document_last_paragraph_selected) {
+  RemoveFieldsInRange(run_info);
+  DeleteRangeSkippingFieldMarks(run_info.NormalizedStart(), run_info.NormalizedEnd(),
+                                document_last_paragraph_selected);
+}
+
+void DeleteContentWithFieldsOperation::RemoveFieldsInRange(const RunInfo& run_info) {
+  for (Field* field : GetFieldsToRemove(run_info)) piece_table_->RemoveField(*field);
+}
+
+std::vector<Field*> DeleteContentWithFieldsOperation::GetFieldsToRemove(
+    const RunInfo& run_info) const {
+  std::vector<Field*> result;
+  const FieldCollection& fields = piece_table_->Fields();
+  for (int32_t i = fields.Count() - 1; i >= 0; --i) {
+    Field* field = fields[i];
+    if (IsFieldInRange(*field, run_info) &&
+        (ForceRemoveInnerFields() || !IsFieldInHiddenPartOfParent(*field) ||
+         IsParentFieldRemoved(*field, run_info)))
+      result.push_back(field);
   }
-  return section_deleted_;
+  return result;
 }
 
-bool DeleteSelectionOperation::IsSingleParagraphRange(const RunInfo& run_info, bool) {
-  return run_info.Start().ParagraphIndex() == run_info.End().ParagraphIndex();
+bool DeleteContentWithFieldsOperation::IsFieldInRange(const Field& field, const RunInfo& run_info) {
+  return field.FirstRunIndex() >= run_info.NormalizedStart().RunIndex() &&
+         field.LastRunIndex() <= run_info.NormalizedEnd().RunIndex();
 }
 
-bool DeleteSelectionOperation::IsParagraphMarkOnlyRange(const RunInfo& run_info,
-                                                        const SingleParagraphRangeOptions&) {
-  const int32_t run = run_info.Start().RunIndex();
-  return run == run_info.End().RunIndex() &&
-         run == Table().Paragraphs()[run_info.Start().ParagraphIndex()]->LastRunIndex();
+bool DeleteContentWithFieldsOperation::IsParentFieldRemoved(const Field& field,
+                                                            const RunInfo& run_info) {
+  return field.Parent() && IsFieldInRange(*field.Parent(), run_info);
 }
 
-void DeleteSelectionOperation::ProcessParagraphMarkOnly(const RunInfo& run_info, bool) {
-  DeleteInParagraph(run_info.Start().ParagraphIndex(), run_info.Start().RunIndex(),
-                    LastDeletableRun(run_info));
+bool DeleteContentWithFieldsOperation::IsFieldInHiddenPartOfParent(const Field& field) {
+  const Field* parent = field.Parent();
+  if (!parent) return false;
+  return parent->IsCodeView() ? parent->Result().Contains(field) : parent->Code().Contains(field);
 }
 
-void DeleteSelectionOperation::ProcessPartialParagraph(const RunInfo& run_info,
-                                                       const SingleParagraphRangeOptions&) {
-  DeleteInParagraph(run_info.Start().ParagraphIndex(), run_info.Start().RunIndex(),
-                    LastDeletableRun(run_info));
+bool DeleteContentWithFieldsOperation::IsProtectedFieldRun(int32_t run_index) const {
+  const Field* field = piece_table_->FindFieldByRunIndex(run_index);
+  if (!field) return false;
+  if (run_index == field->Code().Start() || run_index == field->Code().End() ||
+      run_index == field->Result().End())
+    return true;
+  if (IsFieldInHiddenPartOfParent(*field)) return true;
+  return field->IsCodeView() ? field->Result().Contains(run_index)
+                             : field->Code().Contains(run_index);
 }
 
-// Backwards: the last paragraph first, so that the earlier indexes stay valid; the first
-// paragraph's step therefore runs last, from ProcessLastParagraph.
-bool DeleteSelectionOperation::ProcessFirstParagraph(const RunInfo& run_info, bool) {
-  const int32_t last = run_info.End().ParagraphIndex();
-  DeleteInParagraph(last, Table().Paragraphs()[last]->FirstRunIndex(), LastDeletableRun(run_info));
-  return true;
-}
-
-bool DeleteSelectionOperation::ProcessMiddleParagraphs(const RunInfo& run_info,
-                                                       const MiddleParagraphsOptions&) {
-  for (int32_t p = run_info.End().ParagraphIndex() - 1; p > run_info.Start().ParagraphIndex();
-       --p) {
-    SimpleParagraph* paragraph = Table().Paragraphs()[p];
-    DeleteInParagraph(p, paragraph->FirstRunIndex(), paragraph->LastRunIndex());
+// Backwards from the end, stretch by stretch of unprotected runs: deleting from the end keeps the
+// indexes of the runs still to be visited valid.
+void DeleteContentWithFieldsOperation::DeleteRangeSkippingFieldMarks(
+    const DocumentModelPosition& start, const DocumentModelPosition& end,
+    bool document_last_paragraph_selected) {
+  if (AllowPartiallyDeletingField()) {
+    DeleteContentBetween(start, end, document_last_paragraph_selected);
+    return;
   }
-  return true;
-}
-
-void DeleteSelectionOperation::ProcessLastParagraph(const RunInfo& run_info, bool) {
-  const int32_t first = run_info.Start().ParagraphIndex();
-  DeleteInParagraph(first, run_info.Start().RunIndex(),
-                    Table().Paragraphs()[first]->LastRunIndex());
-}
-
-void DeleteSelectionOperation::DeleteInParagraph(int32_t paragraph_index, int32_t first,
-                                                 int32_t last) {
-  qw::PieceTable& pt = Table();
-  SimpleParagraph* paragraph = pt.Paragraphs()[paragraph_index];
-  first = std::max(first, paragraph->FirstRunIndex());
-  const int32_t mark_run = paragraph->LastRunIndex();
-  last = std::min({last, mark_run, pt.Runs().Count() - 2});
-  if (last < first) return;
-  DocumentModel()->UnsafeEditor().DeleteRuns(pt, first, last - first + 1);
-  if (last == mark_run) MergeWithNext(paragraph_index);
-}
-
-void DeleteSelectionOperation::MergeWithNext(int32_t paragraph_index) {
-  qw::PieceTable& pt = Table();
-  UnsafeDocumentModelEditor& editor = DocumentModel()->UnsafeEditor();
-  if (pt.IsMain()) {
-    SectionCollection& sections = pt.DocumentModel()->Sections();
-    const int32_t s = pt.LookupSectionIndexByParagraphIndex(paragraph_index);
-    if (s >= 0 && s + 1 < sections.Count() &&
-        sections.GetItem(s)->LastParagraphIndex() == paragraph_index) {
-      editor.DeleteSections(pt, s, 1);
-      section_deleted_ = true;
+  int32_t position = end.LogPosition();
+  int32_t run_index = end.RunIndex();
+  const int32_t first_run = start.RunIndex();
+  while (run_index >= first_run) {
+    int32_t length = 0;
+    int32_t stop = run_index;
+    while (stop >= first_run && !IsProtectedFieldRun(stop)) {
+      length += piece_table_->Run(stop)->Length();
+      --stop;
     }
+    if (length == 0) {
+      position -= piece_table_->Run(run_index)->Length();
+      --run_index;
+      continue;
+    }
+    position -= length;
+    DeleteContentCore(position + 1, length, document_last_paragraph_selected);
+    run_index = stop;
   }
-  editor.MergeParagraphs(pt, pt.Paragraphs()[paragraph_index],
-                         pt.Paragraphs()[paragraph_index + 1]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,7 +215,7 @@ std::unique_ptr<CustomDeleteContentOperation> PieceTable::CreateDeleteContentOpe
   return std::make_unique<DeleteContentOperation>(this);
 }
 
-void PieceTable::DeleteContent(int32_t log_position, int32_t length,
+bool PieceTable::DeleteContent(int32_t log_position, int32_t length,
                                const DeleteContentOptions& options) {
   CheckLogPosition(*this, log_position);
   DocumentModelUpdateScope update(*DocumentModel());
@@ -146,7 +225,11 @@ void PieceTable::DeleteContent(int32_t log_position, int32_t length,
   operation->SetForceRemoveInnerFields(options.force_remove_inner_fields);
   operation->SetLeaveFieldIfResultIsRemoved(options.leave_field_if_result_is_removed);
   operation->SetBackspacePressed(options.backspace_pressed);
-  operation->Execute(log_position, length, options.document_last_paragraph_selected);
+  if (options.suppress_field_delete) {
+    // The story makes its own operation, which is of the full kind.
+    static_cast<DeleteContentOperation&>(*operation).SetSuppressFieldDelete(true);
+  }
+  return operation->Execute(log_position, length, options.document_last_paragraph_selected);
 }
 
 void PieceTable::DeleteBackContent(int32_t log_position, int32_t length,

@@ -72,15 +72,20 @@ bool DeleteContentOperationBase::Execute(int32_t start, int32_t length,
   deleting_result_ = false;
   HistoryTransaction transaction(&DocumentModel()->History());
   PrepareDeleteContent(run_info);
-  DeleteContent(run_info, document_last_paragraph_selected);
+  DeleteRange(run_info, document_last_paragraph_selected);
   AfterDeleteContent();
   return deleting_result_;
 }
 
 void DeleteContentOperationBase::DeleteRange(const RunInfo& run_info,
                                              bool document_last_paragraph_selected) {
-  const int32_t start = run_info.Start().LogPosition();
-  DeleteContentCore(start, run_info.End().LogPosition() - start + 1,
+  DeleteContentBetween(run_info.Start(), run_info.End(), document_last_paragraph_selected);
+}
+
+void DeleteContentOperationBase::DeleteContentBetween(const DocumentModelPosition& start,
+                                                      const DocumentModelPosition& end,
+                                                      bool document_last_paragraph_selected) {
+  DeleteContentCore(start.LogPosition(), end.LogPosition() - start.LogPosition() + 1,
                     document_last_paragraph_selected);
 }
 
@@ -88,7 +93,7 @@ void DeleteContentOperationBase::DeleteContentCore(int32_t start, int32_t length
                                                    bool document_last_paragraph_selected) {
   std::unique_ptr<SelectionBasedOperation> operation =
       CreateDeleteOperation(start, length, document_last_paragraph_selected);
-  if (operation->Execute(start, length, document_last_paragraph_selected)) deleting_result_ = true;
+  AddDeletingResult(operation->Execute(start, length, document_last_paragraph_selected));
 }
 
 }  // namespace qw

@@ -22,6 +22,9 @@ struct SingleParagraphRangeOptions {
 struct MiddleParagraphsOptions {
   bool first_result = false;  // what the step for the first paragraph answered
   bool document_last_paragraph_selected = false;
+  // A deletion walks backwards: the whole paragraphs (or sections) that the step for the last
+  // one left between it and the first one.
+  int32_t whole_count = 0;
 };
 
 // Walks the run range of a selection: a range inside one paragraph is handled as a whole (a
@@ -34,6 +37,9 @@ class SelectionBasedOperation {
 
   SimplePieceTable* PieceTable() const { return piece_table_; }
   SimpleDocumentModel* DocumentModel() const;
+  // The user deleted backwards.
+  bool BackspacePressed() const { return backspace_pressed_; }
+  void SetBackspacePressed(bool value) { backspace_pressed_ = value; }
   // Inside the model's update and one history transaction; leaves the selection's changed mark as
   // it found it when it was clear. A length of 0 or less does nothing and answers false.
   bool Execute(int32_t start, int32_t length, bool document_last_paragraph_selected);
@@ -63,6 +69,7 @@ class SelectionBasedOperation {
 
  private:
   SimplePieceTable* piece_table_;
+  bool backspace_pressed_ = false;
 };
 
 class CustomDeleteContentOperation {
@@ -93,19 +100,29 @@ class CustomDeleteContentOperation {
   bool leave_field_if_result_is_removed_ = false;
 };
 
+// Execute builds the run range, then, in one history transaction, prepares, deletes the range and
+// finishes. Every stretch goes through the selection-based operation that CreateDeleteOperation
+// makes; the answer is true once one of them removed a section break.
 class DeleteContentOperationBase : public CustomDeleteContentOperation {
  public:
   using CustomDeleteContentOperation::CustomDeleteContentOperation;
   bool Execute(int32_t start, int32_t length, bool document_last_paragraph_selected) override;
+  // What the last Execute (or the stretches deleted since) answered.
+  bool DeletingResult() const { return deleting_result_; }
 
  protected:
   virtual void AfterDeleteContent() {}
   virtual void PrepareDeleteContent(const RunInfo&) {}
   virtual std::unique_ptr<SelectionBasedOperation> CreateDeleteOperation(
       int32_t start, int32_t length, bool document_last_paragraph_selected) = 0;
-  void DeleteRange(const RunInfo& run_info, bool document_last_paragraph_selected);
+  // Deletes the whole range plainly.
+  virtual void DeleteRange(const RunInfo& run_info, bool document_last_paragraph_selected);
+  // From the start's character through the end's, both included.
+  void DeleteContentBetween(const DocumentModelPosition& start, const DocumentModelPosition& end,
+                            bool document_last_paragraph_selected);
   void DeleteContentCore(int32_t start, int32_t length, bool document_last_paragraph_selected);
-  virtual void DeleteContent(const RunInfo& run_info, bool document_last_paragraph_selected) = 0;
+  // A stretch another operation deleted on this one's behalf counts as this one's.
+  void AddDeletingResult(bool value) { deleting_result_ = deleting_result_ || value; }
 
  private:
   bool deleting_result_ = false;  // stays true once a section break went

@@ -43,6 +43,7 @@ void MergeParagraphsHistoryItem::RedoCore() {
   }
   const int32_t section = pt.LookupSectionIndexByParagraphIndex(end_index);
   if (notification_id_ == 0) notification_id_ = NextNotificationId();
+  start_outside_cells_ = start.GetCellCore() == nullptr;
   pt.OnParagraphMerged({.piece_table = &pt,
                         .section_index = section,
                         .paragraph_index = end_index,
@@ -72,7 +73,8 @@ void MergeParagraphsHistoryItem::UndoCore() {
                           .run_index = first,
                           .is_paragraph_merged = true,
                           .actual_paragraph_index = end_paragraph_index_,
-                          .history_notification_id = notification_id_});
+                          .history_notification_id = notification_id_,
+                          .outside_cells = start_outside_cells_});
   if (use_first_paragraph_style_) return;
   end.SetParagraphStyleIndexCore(start.ParagraphStyleIndex());
   start.SetParagraphStyleIndexCore(saved_paragraph_style_index_);

@@ -43,6 +43,9 @@ class MergeParagraphsHistoryItem : public ParagraphBaseHistoryItem {
   int32_t moved_run_count_ = 0;
   int32_t end_paragraph_index_ = -1;
   int32_t notification_id_ = 0;
+  // The first paragraph lay in no table cell: a paragraph before a table may join the table's
+  // first paragraph, and the undo must not leave it in the cell.
+  bool start_outside_cells_ = false;
 };
 
 // Sections SectionIndex ... SectionIndex + count - 1 leave the model; the section after them

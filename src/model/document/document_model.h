@@ -62,6 +62,7 @@
 namespace qw {
 
 class DocumentModel;
+class ISpellCheckerAutoCorrectCustomRule;
 struct FieldUpdateOnLoadOptions;
 class NumberingListCalculatorCache;
 class RichEditCommandsCreationStrategy;
@@ -89,6 +90,8 @@ struct DeleteContentOptions {
   bool force_remove_inner_fields = false;
   bool leave_field_if_result_is_removed = false;
   bool backspace_pressed = false;
+  // Fields are not looked at: the range goes plainly (a field's old result being replaced).
+  bool suppress_field_delete = false;
 };
 
 // Tells the model when a section is inserted or removed.
@@ -126,8 +129,12 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   void Clear() override;
   // Typed text never lengthens a page number or note reference (run_inserters.cpp).
   std::unique_ptr<SimpleTextInserter> CreateTextInserter() override;
-  // One undo step: the symbol becomes a run of its own.
+  // One undo step: the symbol becomes a run of its own (model_commands.cpp).
   void InsertFieldSymbolResult(int32_t log_position, char16_t symbol) override;
+  // Replaces `length` characters at the position with an autocorrection's text as one undo step
+  // that also undoes the rule; an empty text is refused before anything changes.
+  void ApplyAutoCorrect(int32_t log_position, int32_t length, std::u16string_view text,
+                        std::shared_ptr<ISpellCheckerAutoCorrectCustomRule> rule);
   // The text boxes anchored in this story (not owned: the model's content types own them).
   std::vector<TextBoxContentType*>& TextBoxes() { return text_boxes_; }
 
@@ -359,13 +366,18 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
 
   // Deleting content and the last-paragraph fix (delete_content.cpp). Each runs inside the
   // model's update as one undo step; a position outside the story raises the "logPosition" error.
-  void DeleteContent(int32_t log_position, int32_t length,
+  // True when a section break was deleted.
+  bool DeleteContent(int32_t log_position, int32_t length,
                      const DeleteContentOptions& options = {});
   void DeleteBackContent(int32_t log_position, int32_t length,
                          bool document_last_paragraph_selected);
   // Replaces `length` characters at `position` with `text` (line breaks become paragraphs) as one
   // undo step (replace_text.cpp). A range outside the story raises before anything changes.
   void ReplaceText(int32_t position, int32_t length, std::u16string_view text);
+  // As ReplaceText, deleting with the fields switches of `options` (the last-paragraph and
+  // backspace switches are the replacement's own).
+  void ReplaceText(int32_t position, int32_t length, std::u16string_view text,
+                   const DeleteContentOptions& options);
 
   // Field texts and hyperlinks (field_hyperlink_operations.cpp), each one undo step. The code
   // (or the result) between the field's marks is replaced; the marks stay.
@@ -737,9 +749,11 @@ class DocumentModel : public SimpleDocumentModel,
   AbstractNumberingList* AddAbstractNumberingListUsingHistory(
       std::unique_ptr<AbstractNumberingList> list);
   NumberingList* AddNumberingListUsingHistory(std::unique_ptr<NumberingList> list);
-  // Nothing for an index below 0.
+  // Nothing for an index below 0. The undo items of list membership call the Core ones.
   void NotifyNumberingListParagraphAdded(int32_t index);
   void NotifyNumberingListParagraphRemoved(int32_t index);
+  void NotifyNumberingListParagraphAddedCore(int32_t index);
+  void NotifyNumberingListParagraphRemovedCore(int32_t index);
   std::unique_ptr<NumberingListCountersCalculator> CreateNumberingListCountersCalculator(
       const AbstractNumberingList& list) const;
   // Carrying this document's list `source_list_index` into `target`, with undo there: a target

@@ -49,7 +49,7 @@ void ReplaceFieldPart(PieceTable& piece_table, Field& field, const FieldPart& pa
   }
   const int32_t start = piece_table.GetRunLogPosition(part.first_run);
   const int32_t end = piece_table.GetRunLogPosition(part.last_run + 1);
-  piece_table.ReplaceText(start, end - start, text);
+  piece_table.ReplaceText(start, end - start, text, {.suppress_field_delete = true});
 }
 
 }  // namespace

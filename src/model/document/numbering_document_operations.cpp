@@ -38,12 +38,20 @@ NumberingList* DocumentModel::AddNumberingListUsingHistory(std::unique_ptr<Numbe
   return added;
 }
 
-void DocumentModel::NotifyNumberingListParagraphAdded(int32_t index) {
+void DocumentModel::NotifyNumberingListParagraphAddedCore(int32_t index) {
   if (index >= 0) NumberingLists()[index]->OnParagraphAdded();
 }
 
-void DocumentModel::NotifyNumberingListParagraphRemoved(int32_t index) {
+void DocumentModel::NotifyNumberingListParagraphRemovedCore(int32_t index) {
   if (index >= 0) NumberingLists()[index]->OnParagraphRemoved();
+}
+
+void DocumentModel::NotifyNumberingListParagraphAdded(int32_t index) {
+  NotifyNumberingListParagraphAddedCore(index);
+}
+
+void DocumentModel::NotifyNumberingListParagraphRemoved(int32_t index) {
+  NotifyNumberingListParagraphRemovedCore(index);
 }
 
 std::unique_ptr<NumberingListCountersCalculator>

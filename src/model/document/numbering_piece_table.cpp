@@ -36,56 +36,54 @@ bool IsEmptyParagraph(const Paragraph& paragraph) { return paragraph.Length() <=
 
 }  // namespace
 
-AddParagraphToListHistoryItem::AddParagraphToListHistoryItem(qw::PieceTable& piece_table,
-                                                             int32_t paragraph_index,
-                                                             int32_t numbering_list_index,
-                                                             int32_t list_level_index)
+ParagraphListHistoryItemBase::ParagraphListHistoryItemBase(qw::PieceTable& piece_table,
+                                                           int32_t paragraph_index,
+                                                           int32_t numbering_list_index,
+                                                           int32_t list_level_index)
     : ParagraphBaseHistoryItem(&piece_table, paragraph_index),
       story_(&piece_table),
       numbering_list_index_(numbering_list_index),
       list_level_index_(list_level_index) {}
 
+qw::DocumentModel* ParagraphListHistoryItemBase::DocumentModel() const {
+  return story_->DocumentModel();
+}
+
 void AddParagraphToListHistoryItem::RedoCore() {
-  Paragraph& paragraph = *story_->Paragraphs()[ParagraphIndex()];
+  Paragraph& paragraph = *PieceTable()->Paragraphs()[ParagraphIndex()];
   old_own_numbering_list_index_ = paragraph.GetOwnNumberingListIndex();
   paragraph.SetNumberingListIndex(numbering_list_index_);
   paragraph.SetListLevelIndex(list_level_index_);
-  story_->ResetNumberingListCounters();
-  qw::DocumentModel& model = *story_->DocumentModel();
-  model.NotifyNumberingListParagraphAdded(numbering_list_index_);
-  model.NotifyNumberingListParagraphRemoved(old_own_numbering_list_index_);
+  PieceTable()->ResetNumberingListCounters();
+  DocumentModel()->NotifyNumberingListParagraphAddedCore(numbering_list_index_);
+  DocumentModel()->NotifyNumberingListParagraphRemovedCore(old_own_numbering_list_index_);
 }
 
 void AddParagraphToListHistoryItem::UndoCore() {
-  Paragraph& paragraph = *story_->Paragraphs()[ParagraphIndex()];
+  Paragraph& paragraph = *PieceTable()->Paragraphs()[ParagraphIndex()];
   paragraph.ResetNumberingListIndex(old_own_numbering_list_index_);
   paragraph.ResetListLevelIndex();
-  story_->ResetNumberingListCounters();
-  qw::DocumentModel& model = *story_->DocumentModel();
-  model.NotifyNumberingListParagraphRemoved(numbering_list_index_);
-  model.NotifyNumberingListParagraphAdded(old_own_numbering_list_index_);
+  PieceTable()->ResetNumberingListCounters();
+  DocumentModel()->NotifyNumberingListParagraphRemovedCore(numbering_list_index_);
+  DocumentModel()->NotifyNumberingListParagraphAddedCore(old_own_numbering_list_index_);
 }
 
-RemoveParagraphFromListHistoryItem::RemoveParagraphFromListHistoryItem(qw::PieceTable& piece_table,
-                                                                       int32_t paragraph_index)
-    : ParagraphBaseHistoryItem(&piece_table, paragraph_index), story_(&piece_table) {}
-
 void RemoveParagraphFromListHistoryItem::RedoCore() {
-  Paragraph& paragraph = *story_->Paragraphs()[ParagraphIndex()];
+  Paragraph& paragraph = *PieceTable()->Paragraphs()[ParagraphIndex()];
   numbering_list_index_ = paragraph.GetOwnNumberingListIndex();
   list_level_index_ = paragraph.GetOwnListLevelIndex();
   paragraph.ResetNumberingListIndex(paragraph.IsInNonStyleList() ? -1 : -2);
   paragraph.ResetListLevelIndex();
-  story_->ResetNumberingListCounters();
-  story_->DocumentModel()->NotifyNumberingListParagraphRemoved(numbering_list_index_);
+  PieceTable()->ResetNumberingListCounters();
+  DocumentModel()->NotifyNumberingListParagraphRemovedCore(numbering_list_index_);
 }
 
 void RemoveParagraphFromListHistoryItem::UndoCore() {
-  Paragraph& paragraph = *story_->Paragraphs()[ParagraphIndex()];
+  Paragraph& paragraph = *PieceTable()->Paragraphs()[ParagraphIndex()];
   paragraph.SetNumberingListIndex(numbering_list_index_);
   paragraph.SetListLevelIndex(list_level_index_);
-  story_->ResetNumberingListCounters();
-  story_->DocumentModel()->NotifyNumberingListParagraphAdded(numbering_list_index_);
+  PieceTable()->ResetNumberingListCounters();
+  DocumentModel()->NotifyNumberingListParagraphAddedCore(numbering_list_index_);
 }
 
 void PieceTable::AddParagraphToList(int32_t paragraph_index, int32_t numbering_list_index,

@@ -32,6 +32,7 @@ class ParagraphsDeletedHistoryItem : public ParagraphBaseHistoryItem {
   const int32_t deleted_paragraphs_count_;
   std::vector<std::unique_ptr<SimpleParagraph>> deleted_paragraphs_;  // last one first
   std::vector<int32_t> notification_ids_;  // one per paragraph, from ParagraphIndex() on
+  std::vector<bool> outside_cells_;        // one per paragraph, from ParagraphIndex() on
 };
 
 }  // namespace qw

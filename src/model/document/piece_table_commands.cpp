@@ -3,6 +3,7 @@
 #include "model/core/custom_section.h"
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
+#include "model/core/history_rollback.h"
 #include "model/document/inline_picture_run.h"
 #include "model/document/input_position.h"
 #include "model/document/last_inserted_run_info.h"
@@ -59,10 +60,12 @@ CustomDocumentModel* CustomPieceTableCommand::DocumentModel() const {
   return piece_table_->DocumentModel();
 }
 
+// What a failing ExecuteCore recorded is undone before the transaction closes, so a failed
+// command leaves no half-made change and no undo step behind.
 void CustomPieceTableCommand::Execute() {
   BeginExecute();
   try {
-    ExecuteCore();
+    RunRollingBackOnFailure(DocumentModel()->History(), [this] { ExecuteCore(); });
   } catch (...) {
     CloseExecution();
     throw;

@@ -173,17 +173,6 @@ int32_t InsertInsertFieldSymbolResultCore(PieceTable& piece_table, int32_t parag
   return piece_table.InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
 }
 
-void PieceTable::InsertFieldSymbolResult(int32_t log_position, char16_t symbol) {
-  if (log_position < 0 || log_position > DocumentEndLogPosition())
-    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
-  InModelUpdate(*DocumentModel(), [&] {
-    const int32_t paragraph_index = FindParagraphIndex(log_position);
-    const int32_t run_index =
-        InsertInsertFieldSymbolResultCore(*this, paragraph_index, log_position, symbol, false);
-    ApplyChanges(DocumentModelChangeType::InsertText, run_index, run_index);
-  });
-}
-
 void CopyStoryContent(const PieceTable& source, SimpleDocumentModelCopyManager& manager) {
   SimplePieceTable& target = *manager.TargetPieceTable();
   manager.TargetPosition() = DocumentModelPosition::FromLogPosition(&target, 0);

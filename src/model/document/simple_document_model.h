@@ -74,9 +74,10 @@ class UnsafeDocumentModelEditor {
   void DeleteParagraphs(SimplePieceTable& piece_table, int32_t start_paragraph_index,
                         int32_t count);
   void DeleteSections(qw::PieceTable& main_piece_table, int32_t start_section_index, int32_t count);
-  // The merged paragraph keeps the first paragraph's style and formatting.
+  // The merged paragraph keeps the first paragraph's formatting, and its style unless told to
+  // take the second one's.
   void MergeParagraphs(SimplePieceTable& piece_table, SimpleParagraph* first_paragraph,
-                       SimpleParagraph* second_paragraph);
+                       SimpleParagraph* second_paragraph, bool use_first_paragraph_style = true);
   void ReplaceParagraphRunWithSectionRun(SimplePieceTable& piece_table,
                                          std::unique_ptr<SectionRun> section_run,
                                          int32_t run_index);

@@ -10,6 +10,7 @@ namespace qw {
 
 class CustomTable;
 class CustomTableCell;
+class ITableRangeDeletion;
 
 class StoryTablesBase {
  public:
@@ -25,6 +26,8 @@ class StoryTablesBase {
   virtual void OnParagraphInserted(const ParagraphInserted& n) = 0;
   virtual void OnParagraphRemoved(const ParagraphRemoved& n) = 0;
   virtual void OnParagraphMerged(const ParagraphMerged& n) = 0;
+  // What deleting a range asks of the tables; null when they answer nothing.
+  virtual ITableRangeDeletion* RangeDeletion() { return nullptr; }
 };
 
 // The model's table styles and table cell styles live in the tables library too; the model owns

@@ -54,10 +54,11 @@ void UnsafeDocumentModelEditor::DeleteSections(qw::PieceTable& main_piece_table,
 
 void UnsafeDocumentModelEditor::MergeParagraphs(SimplePieceTable& piece_table,
                                                 SimpleParagraph* first_paragraph,
-                                                SimpleParagraph* second_paragraph) {
+                                                SimpleParagraph* second_paragraph,
+                                                bool use_first_paragraph_style) {
   document_model_->History()
-      .Add(std::make_unique<MergeParagraphsHistoryItem>(&piece_table, first_paragraph,
-                                                        second_paragraph))
+      .Add(std::make_unique<MergeParagraphsHistoryItem>(
+          &piece_table, first_paragraph, second_paragraph, use_first_paragraph_style))
       ->Execute();
 }
 

@@ -211,7 +211,7 @@ void UpdateFieldOperation::DeleteResultContent(int32_t start, int32_t length) {
       piece_table_.GetEntireFieldsFromInterval(runs.Start().RunIndex(), runs.End().RunIndex());
   // Outer fields come after their inner ones: removing from the back keeps the rest valid.
   for (auto it = inside.rbegin(); it != inside.rend(); ++it) piece_table_.RemoveField(**it);
-  piece_table_.DeleteContent(start, length);
+  piece_table_.DeleteContent(start, length, {.suppress_field_delete = true});
 }
 
 int32_t UpdateFieldOperation::InsertValue(const CalculatedFieldValue& value, int32_t position) {

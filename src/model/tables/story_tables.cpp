@@ -6,7 +6,7 @@
 namespace qw {
 
 StoryTables::StoryTables(qw::PieceTable& piece_table, const ITableStyleProvider* style_provider)
-    : tables_(style_provider), cells_manager_(piece_table, tables_) {}
+    : tables_(style_provider), cells_manager_(piece_table, tables_), range_deletion_(piece_table) {}
 
 StoryTables* FindStoryTables(const PieceTable& piece_table) {
   // Only GetStoryTables installs a story's tables, so the base the story holds is always ours.

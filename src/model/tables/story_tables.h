@@ -7,6 +7,7 @@
 #include "model/document/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_cells_manager.h"
+#include "model/tables/table_range_deletion.h"
 
 namespace qw {
 
@@ -40,10 +41,12 @@ class StoryTables final : public StoryTablesBase {
     cells_manager_.OnParagraphRemoved(n);
   }
   void OnParagraphMerged(const ParagraphMerged& n) override { cells_manager_.OnParagraphMerged(n); }
+  ITableRangeDeletion* RangeDeletion() override { return &range_deletion_; }
 
  private:
   TableCollection tables_;
   qw::TableCellsManager cells_manager_;
+  TableRangeDeletion range_deletion_;
 };
 
 // The story's tables, made and installed on first use.

@@ -485,8 +485,9 @@ void TableCellsManager::OnParagraphInserted(const ParagraphInserted& n) {
   int32_t index = n.is_paragraph_merged ? n.paragraph_index - 1 : n.paragraph_index;
   // The story does not name the cell: the paragraph went into the cell that held the paragraph
   // it was split from (or joined to, for a merge undone).
-  const TableCell* cell =
-      n.cell ? static_cast<const TableCell*>(n.cell) : cell_tree_.GetCellByParagraphIndex(index);
+  const TableCell* cell = n.outside_cells ? nullptr
+                          : n.cell        ? static_cast<const TableCell*>(n.cell)
+                                          : cell_tree_.GetCellByParagraphIndex(index);
   if (cell)
     index = std::max(std::min(index, cell->EndParagraphIndex()), cell->StartParagraphIndex());
   cell_tree_.OnParagraphInserted(index, cell);

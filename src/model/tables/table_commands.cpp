@@ -59,13 +59,6 @@ std::unique_ptr<CustomTableColumnWidthCalculator> CreateTableColumnWidthCalculat
   return std::make_unique<SectionWidthCalculator>(table);
 }
 
-PieceTableTableBaseCommand::PieceTableTableBaseCommand(qw::PieceTable& piece_table)
-    : SimplePieceTableCommand(piece_table), piece_table_(&piece_table) {}
-
-qw::DocumentModel* PieceTableTableBaseCommand::DocumentModel() const {
-  return piece_table_->DocumentModel();
-}
-
 namespace {
 // How deep table commands run inside one another on this thread.
 thread_local int32_t command_depth = 0;
@@ -78,7 +71,7 @@ void PieceTableTableBaseCommand::ExecuteCore() {
   } depth;
   PerformChange();
   if (command_depth > 1) return;
-  TablesOf(*piece_table_).ForEach([](Table& table) {
+  TablesOf(*PieceTable()).ForEach([](Table& table) {
     if (table.Rows().Count() > 0) table.RemoveInvalidVerticalSpans(true);
   });
 }
@@ -119,40 +112,40 @@ HistoryItem* PieceTableTableBaseCommand::AddAndExecute(std::unique_ptr<HistoryIt
 }
 
 Table* PieceTableTableBaseCommand::CreateTableCore(TableCell* source_cell) const {
-  return qw::CreateTableCore(*piece_table_, source_cell);
+  return qw::CreateTableCore(*PieceTable(), source_cell);
 }
 
 TableRow* PieceTableTableBaseCommand::CreateTableRowCore(Table& table, int32_t index) const {
-  return qw::CreateTableRowCore(*piece_table_, table, index);
+  return qw::CreateTableRowCore(*PieceTable(), table, index);
 }
 
 TableCell* PieceTableTableBaseCommand::CreateTableCellCore(TableRow& row, int32_t index,
                                                            int32_t start_paragraph_index,
                                                            int32_t end_paragraph_index) const {
-  return qw::CreateTableCellCore(*piece_table_, row, index, start_paragraph_index,
+  return qw::CreateTableCellCore(*PieceTable(), row, index, start_paragraph_index,
                                  end_paragraph_index);
 }
 
 void PieceTableTableBaseCommand::ChangeCellStartParagraphIndex(TableCell& cell,
                                                                int32_t paragraph_index) const {
-  qw::ChangeCellStartParagraphIndex(*piece_table_, cell, paragraph_index);
+  qw::ChangeCellStartParagraphIndex(*PieceTable(), cell, paragraph_index);
 }
 
 void PieceTableTableBaseCommand::ChangeCellEndParagraphIndex(TableCell& cell,
                                                              int32_t paragraph_index) const {
-  qw::ChangeCellEndParagraphIndex(*piece_table_, cell, paragraph_index);
+  qw::ChangeCellEndParagraphIndex(*PieceTable(), cell, paragraph_index);
 }
 
 void PieceTableTableBaseCommand::ConvertParagraphsIntoTableRow(TableRow& row,
                                                                int32_t paragraph_index,
                                                                int32_t paragraph_count) const {
-  qw::ConvertParagraphsIntoTableRow(*piece_table_, row, paragraph_index, paragraph_count);
+  qw::ConvertParagraphsIntoTableRow(*PieceTable(), row, paragraph_index, paragraph_count);
 }
 
 void PieceTableTableBaseCommand::DeleteNestedTables(int32_t first, int32_t last,
                                                     int32_t nested_level) const {
   std::vector<Table*> nested;
-  TablesOf(*piece_table_).ForEach([&](Table& table) {
+  TablesOf(*PieceTable()).ForEach([&](Table& table) {
     if (table.NestedLevel() <= nested_level || table.Rows().Count() == 0) return;
     const int32_t start = table.StartParagraphIndex();
     if (start >= first && start <= last) nested.push_back(&table);
@@ -161,13 +154,13 @@ void PieceTableTableBaseCommand::DeleteNestedTables(int32_t first, int32_t last,
   std::stable_sort(nested.begin(), nested.end(), [](const Table* a, const Table* b) {
     return a->NestedLevel() > b->NestedLevel();
   });
-  for (Table* table : nested) DeleteTableCore(*piece_table_, *table);
+  for (Table* table : nested) DeleteTableCore(*PieceTable(), *table);
 }
 
 void PieceTableTableBaseCommand::DeleteTableCellWithNestedTables(int32_t table_index,
                                                                  int32_t row_index,
                                                                  int32_t cell_index) const {
-  qw::DeleteTableCellWithNestedTables(*piece_table_, table_index, row_index, cell_index);
+  qw::DeleteTableCellWithNestedTables(*PieceTable(), table_index, row_index, cell_index);
 }
 
 TableCell* PieceTableTableBaseCommand::InsertEmptyCellBefore(TableCell& cell,
@@ -175,9 +168,9 @@ TableCell* PieceTableTableBaseCommand::InsertEmptyCellBefore(TableCell& cell,
   const int32_t paragraph = cell.StartParagraphIndex();
   // The paragraph goes into the innermost cell holding the cell's first paragraph; it leaves
   // every cell from there up to this one.
-  const TableCellList cells = TableCellsManagerOf(*piece_table_)
+  const TableCellList cells = TableCellsManagerOf(*PieceTable())
                                   .GetCellsByParagraphIndex(paragraph, cell.Table()->NestedLevel());
-  piece_table_->InsertParagraph(ParagraphAt(paragraph).LogPosition(), force_visible);
+  PieceTable()->InsertParagraph(ParagraphAt(paragraph).LogPosition(), force_visible);
   for (TableCell* moved : cells)
     ChangeCellStartParagraphIndex(*moved, moved->StartParagraphIndex() + 1);
   return CreateTableCellCore(*cell.Row(), cell.IndexInRow(), paragraph, paragraph);
@@ -186,7 +179,7 @@ TableCell* PieceTableTableBaseCommand::InsertEmptyCellBefore(TableCell& cell,
 TableCell* PieceTableTableBaseCommand::InsertEmptyCellAfter(TableCell& cell,
                                                             bool force_visible) const {
   const int32_t paragraph = cell.EndParagraphIndex();
-  piece_table_->InsertParagraph(ParagraphAt(paragraph).EndLogPosition(), force_visible);
+  PieceTable()->InsertParagraph(ParagraphAt(paragraph).EndLogPosition(), force_visible);
   ChangeCellEndParagraphIndex(cell, paragraph);
   return CreateTableCellCore(*cell.Row(), cell.IndexInRow() + 1, paragraph + 1, paragraph + 1);
 }
@@ -197,13 +190,13 @@ void PieceTableTableBaseCommand::ClearCellContent(TableCell& cell) const {
   const int32_t start = ParagraphAt(cell.StartParagraphIndex()).LogPosition();
   const int32_t end = ParagraphAt(cell.EndParagraphIndex()).EndLogPosition();
   if (end > start)
-    piece_table_->DeleteContent(
+    PieceTable()->DeleteContent(
         start, end - start,
         {.document_last_paragraph_selected = false, .allow_partially_deleting_field = true});
 }
 
 void PieceTableTableBaseCommand::DeleteTableWithContent(Table& table) const {
-  qw::DeleteTableWithContent(*piece_table_, table);
+  qw::DeleteTableWithContent(*PieceTable(), table);
 }
 
 TableCell* PieceTableTableBaseCommand::FindCellByStartColumn(const TableRow* row, int32_t column,
@@ -221,14 +214,14 @@ TableCell* PieceTableTableBaseCommand::FindCellByStartColumn(const TableRow* row
 void PieceTableTableBaseCommand::DeleteParagraphs(int32_t first, int32_t last) const {
   const int32_t start = ParagraphAt(first).LogPosition();
   const int32_t end = ParagraphAt(last).EndLogPosition() + 1;
-  piece_table_->DeleteContent(
+  PieceTable()->DeleteContent(
       start, end - start,
       {.document_last_paragraph_selected = false, .allow_partially_deleting_field = true});
 }
 
 void PieceTableTableBaseCommand::RemoveOrphanParagraph(int32_t paragraph,
                                                        int32_t nested_level) const {
-  const TableCellsManager& cells = TableCellsManagerOf(*piece_table_);
+  const TableCellsManager& cells = TableCellsManagerOf(*PieceTable());
   auto at_level = [&](int32_t p) -> TableCell* {
     TableCell* cell = cells.GetCellByNestingLevel(p, nested_level);
     return cell && cell->Table()->NestedLevel() == nested_level ? cell : nullptr;
@@ -236,30 +229,30 @@ void PieceTableTableBaseCommand::RemoveOrphanParagraph(int32_t paragraph,
   if (paragraph > 0) {
     if (TableCell* before = at_level(paragraph - 1))
       ChangeCellEndParagraphIndex(*before, paragraph);
-    piece_table_->DeleteContent(ParagraphAt(paragraph - 1).EndLogPosition(), 1, {});
+    PieceTable()->DeleteContent(ParagraphAt(paragraph - 1).EndLogPosition(), 1, {});
     return;
   }
   if (TableCell* after = at_level(paragraph + 1)) ChangeCellStartParagraphIndex(*after, paragraph);
-  piece_table_->DeleteContent(ParagraphAt(paragraph).EndLogPosition(), 1, {});
+  PieceTable()->DeleteContent(ParagraphAt(paragraph).EndLogPosition(), 1, {});
 }
 
 void PieceTableTableBaseCommand::DeleteTableRowWithContent(TableRow& row) const {
   Table& table = *row.Table();
   const int32_t level = table.NestedLevel();
   if (row.CellCount() == 0) {
-    AddAndExecute(std::make_unique<DeleteTableRowHistoryItem>(piece_table_, TablesOf(*piece_table_),
+    AddAndExecute(std::make_unique<DeleteTableRowHistoryItem>(PieceTable(), TablesOf(*PieceTable()),
                                                               table.Index(), row.IndexInTable()));
   } else {
     // Each cell keeps one empty paragraph, which goes once the cells are gone.
     for (int32_t i = row.CellCount() - 1; i >= 0; --i) ClearCellContent(*row.GetCell(i));
     const int32_t first = row.FirstCell()->StartParagraphIndex();
     const int32_t last = row.LastCell()->EndParagraphIndex();
-    DeleteEmptyTableRowCore(*piece_table_, table.Index(), row.IndexInTable());
-    if (table.Rows().Count() == 0) DeleteTableCore(*piece_table_, table);
+    DeleteEmptyTableRowCore(*PieceTable(), table.Index(), row.IndexInTable());
+    if (table.Rows().Count() == 0) DeleteTableCore(*PieceTable(), table);
     for (int32_t p = last; p >= first; --p) RemoveOrphanParagraph(p, level);
     return;
   }
-  if (table.Rows().Count() == 0) DeleteTableCore(*piece_table_, table);
+  if (table.Rows().Count() == 0) DeleteTableCore(*PieceTable(), table);
 }
 
 void PieceTableTableBaseCommand::NormalizeRowsWithContent(Table& table) const {

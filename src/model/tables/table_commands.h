@@ -12,6 +12,7 @@
 
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/document/model_commands.h"
 #include "model/document/piece_table_commands.h"
 #include "model/tables/table.h"
 #include "model/tables/table_column_width_calculators.h"
@@ -40,18 +41,12 @@ std::unique_ptr<CustomTableColumnWidthCalculator> CreateTableColumnWidthCalculat
 
 // The table commands describe their run in the model's terms: what is worked out before the
 // change, the change itself, and what is reported after it.
-class PieceTableTableBaseCommand : public SimplePieceTableCommand {
+class PieceTableTableBaseCommand : public PieceTableCommand {
  public:
-  explicit PieceTableTableBaseCommand(qw::PieceTable& piece_table);
-  qw::PieceTable* PieceTable() const override { return piece_table_; }
-  qw::DocumentModel* DocumentModel() const override;
+  explicit PieceTableTableBaseCommand(qw::PieceTable& piece_table)
+      : PieceTableCommand(piece_table) {}
 
  protected:
-  virtual void PerformChange() = 0;
-  virtual void PrepareExecution() {}
-  virtual void PrepareChangeNotification() {}
-  virtual void NotifyChanges() {}
-
   // Steps the commands are built from; each records its undo items in the open transaction.
   HistoryItem* AddAndExecute(std::unique_ptr<HistoryItem> item) const;
   Table* CreateTableCore(TableCell* source_cell) const;
@@ -90,17 +85,12 @@ class PieceTableTableBaseCommand : public SimplePieceTableCommand {
   // later); null for a null row or none.
   static TableCell* FindCellByStartColumn(const TableRow* row, int32_t column,
                                           bool at_or_after = false);
-  Paragraph& ParagraphAt(int32_t index) const { return *piece_table_->Paragraphs().GetItem(index); }
+  Paragraph& ParagraphAt(int32_t index) const { return *PieceTable()->Paragraphs().GetItem(index); }
 
  private:
   // The outermost command of an edit leaves no vertical merge without its head or its
   // continuation in the story's tables, whatever the cells it merged, split or deleted.
   void ExecuteCore() final;
-  void CalculateExecutionParameters() final { PrepareExecution(); }
-  void CalculateApplyChangesParameters() final { PrepareChangeNotification(); }
-  void ApplyChanges() final { NotifyChanges(); }
-
-  qw::PieceTable* const piece_table_;  // not owned; the base keeps the same story
 };
 
 class PieceTableTableDocumentServerOwnerCommand : public PieceTableTableBaseCommand {

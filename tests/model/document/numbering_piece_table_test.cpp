@@ -59,6 +59,28 @@ TEST_F(NumberingPieceTableTest, EnterOnAnEmptyListItemEndsTheList) {
   EXPECT_TRUE(At(0).IsInList());
 }
 
+// A paragraph moved from one list to another: the list it left counts it again when the move is
+// undone, and lets it go again on redo; a paragraph of no list counts for none.
+TEST_F(NumberingPieceTableTest, UndoAndRedoOfAListChangeKeepEachListsParagraphCount) {
+  const int32_t first = AddList();
+  const int32_t second = AddList();
+  Main().AddParagraphToList(0, first, 0);
+  Main().AddParagraphToList(0, second, 0);
+  EXPECT_TRUE(List(first).CanRemove());
+  EXPECT_FALSE(List(second).CanRemove());
+  for (int round = 0; round < 2; ++round) {
+    model_->Undo();
+    EXPECT_FALSE(List(first).CanRemove());
+    EXPECT_TRUE(List(second).CanRemove());
+    model_->Redo();
+    EXPECT_TRUE(List(first).CanRemove());
+    EXPECT_FALSE(List(second).CanRemove());
+  }
+  model_->NotifyNumberingListParagraphAddedCore(-1);
+  model_->NotifyNumberingListParagraphRemovedCore(-1);
+  EXPECT_TRUE(List(first).CanRemove());
+}
+
 TEST_F(NumberingPieceTableTest, RemovingAStyleNumberKeepsTheVisibleIndent) {
   const int32_t list = AddList();
   Abstract(0).Level(0).SetLeftIndent(720);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/exception.h"
 #include "followed_intervals.h"
@@ -83,6 +84,34 @@ TEST_F(ParagraphsDeletedTest, UndoRestoresAnIntervalAfterTheRemovedParagraphs) {
   EXPECT_EQ(interval.Start(), 10);
   EXPECT_EQ(interval.End(), 11);
   EXPECT_EQ(interval.Interval().Start().ParagraphIndex(), 3);
+}
+
+// Ends at the start of each paragraph, and inside them, among many of one collection: an end kept
+// at the start of an emptied paragraph shares its run with the paragraphs after it until they go,
+// and undo gives it back to its own paragraph, not to the next one.
+TEST_F(ParagraphsDeletedTest, UndoGivesEveryEndBackToItsOwnParagraph) {
+  const struct {
+    int32_t first;
+    int32_t count;
+  } cases[] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << "," << c.count);
+    SetUp();
+    testing_dump::FollowedIntervals intervals(Main());
+    for (const auto& [start, end] : {std::pair{0, 0}, {3, 3}, {6, 6}, {9, 9}, {0, 1}, {4, 7}})
+      intervals.Add(start, end);
+    const DocumentIntervalCollection& collection = intervals.Collection();
+    const std::u16string before = testing_dump::DumpIntervals(collection);
+    DeleteWholeParagraphs(c.first, c.count);
+    EXPECT_EQ(testing_dump::IntervalFaults(collection), u"");
+    const std::u16string after = testing_dump::DumpIntervals(collection);
+    for (int round = 0; round < 2; ++round) {
+      model_->Undo();
+      EXPECT_EQ(testing_dump::DumpIntervals(collection), before);
+      model_->Redo();
+      EXPECT_EQ(testing_dump::DumpIntervals(collection), after);
+    }
+  }
 }
 
 TEST_F(ParagraphsDeletedTest, RefusesBadRangesAndParagraphsThatStillHoldRunsChangingNothing) {

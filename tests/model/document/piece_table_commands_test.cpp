@@ -115,8 +115,13 @@ TEST_F(PieceTableCommandsTest, AFailedCommandStillClosesItsUpdateAndTransaction)
   EXPECT_THROW(command.Execute(), std::runtime_error);
   EXPECT_FALSE(model_->IsUpdateLocked());
   EXPECT_EQ(command.Transaction(), nullptr);
+  // What it did before failing is taken back, and leaves no undo step behind.
+  EXPECT_EQ(DumpWithStructure(*model_), before);
+  EXPECT_FALSE(model_->History().CanUndo());
+  EXPECT_FALSE(model_->History().CanRedo());
+  // The model takes the next edit as usual.
+  PieceTableInsertTextAtLogPositionCommand(Main(), 4, u"zz", false).Execute();
   EXPECT_EQ(Dump(*model_), u"a|b|\u00B6|c|zz|d|\u00B6 paragraphs=2");
-  // What it did is one undo step that can be taken back.
   ExpectOneUndoStep(before);
 }
 

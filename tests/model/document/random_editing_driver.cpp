@@ -29,6 +29,9 @@
 #include "model/document/text_run_case_history_items.h"
 #include "model/document/text_runs.h"
 #include "model/formatting/styles.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table_invariants.h"
 #include "model_dump.h"
 #include "platform/images/picture.h"
 
@@ -61,6 +64,7 @@ struct Snapshot {
   std::string fields;
   std::u16string bookmarks;
   std::u16string permissions;
+  std::string tables;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
@@ -69,7 +73,7 @@ std::string Describe(const Snapshot& s) {
          Utf16ToUtf8(s.intervals) + "\n  pictures" + s.pictures + "\n  header / footer " +
          Utf16ToUtf8(s.header_footer) + "\n  marks " + Utf16ToUtf8(s.marks) + "\n  fields" +
          s.fields + "\n  bookmarks " + Utf16ToUtf8(s.bookmarks) + "\n  permissions " +
-         Utf16ToUtf8(s.permissions);
+         Utf16ToUtf8(s.permissions) + "\n  tables" + s.tables;
 }
 
 std::string Number(int64_t value) { return std::to_string(value); }
@@ -101,6 +105,26 @@ std::string DumpFields(const PieceTable& story) {
            (field.DisableUpdate() ? " fixed" : "") + " " +
            Utf16ToUtf8(story.GetHyperlinkInfo(field).NavigateUri()) + "]";
   }
+  return out;
+}
+
+// Each table of the story in collection order: its nesting level and its rows' cell paragraph
+// ranges with their vertical merges.
+std::string DumpTables(PieceTable& story) {
+  std::string out;
+  if (!FindStoryTables(story)) return out;
+  TablesOf(story).ForEach([&out](Table& table) {
+    out += " T" + std::to_string(table.NestedLevel()) + ":";
+    table.ForEachRow([&out](TableRow& row) {
+      out += "[";
+      row.ForEachCell([&out](TableCell& cell) {
+        out += std::to_string(cell.StartParagraphIndex()) + "-" +
+               std::to_string(cell.EndParagraphIndex()) + "v" +
+               std::to_string(static_cast<int>(cell.VerticalMerging())) + " ";
+      });
+      out += "]";
+    });
+  });
   return out;
 }
 
@@ -267,9 +291,28 @@ class RandomEditingDriver::Impl {
   StepKind InsertAnchor();
   StepKind ArrangeAnchors();
   StepKind InsertNoteReference();
+  // A table of up to three rows of up to three cells at any position, nested in a cell there.
+  StepKind InsertTable();
+  // Deletions over the structures of the story, with the fields rules and without: a field
+  // whole or cut, a section whole, a table whole, some of its rows, or a range from before a
+  // table into it or from inside it to after it.
+  StepKind DeleteOverStructure();
+  // The log range of a field, a section or some rows of a table, widened at random; empty when
+  // the story holds none.
+  std::optional<std::pair<int32_t, int32_t>> AnyFieldRange();
+  std::optional<std::pair<int32_t, int32_t>> AnySectionRange();
+  std::optional<std::pair<int32_t, int32_t>> AnyTableRange();
   // Deletions cannot take a field's marks apart from the field yet: a range that holds a mark
   // is left alone (the step is named, and changes nothing).
   bool HoldsFieldMark(int32_t position, int32_t length) const;
+  // The text once a range holding no field mark is deleted, `inserted` having gone in right after
+  // it first: exactly a field's visible result takes the whole field (unless something was
+  // inserted); the part a field hides stays.
+  std::u16string TextAfterDeleting(int32_t position, int32_t length,
+                                   std::u16string_view inserted = {}) const;
+  // Tables keep the marks of their cells and of the paragraph before them, which the text a
+  // deletion leaves does not model.
+  bool HoldsTables() const { return FindStoryTables(Story()) && TablesOf(Story()).Count() > 0; }
   StepKind SavePoint();
   StepKind ClearHistory();
   StepKind Undo();
@@ -335,6 +378,39 @@ RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
   states_.push_back(Take());
 }
 
+std::u16string RandomEditingDriver::Impl::TextAfterDeleting(int32_t position, int32_t length,
+                                                            std::u16string_view inserted) const {
+  std::u16string text = Text().insert(static_cast<size_t>(position + length), inserted);
+  if (length <= 0) return text;
+  const bool keep_fields = !inserted.empty();
+  const PieceTable& story = Story();
+  const RunInfo range = story.FindRunInfo(position, length);
+  const Field* field = story.FindFieldByRunIndex(range.Start().RunIndex());
+  if (!keep_fields && field && field == story.FindFieldByRunIndex(range.End().RunIndex()) &&
+      !field->IsCodeView() && field->Result().End() > field->Result().Start() &&
+      position == story.GetRunLogPosition(field->Result().Start()) &&
+      position + length == story.GetRunLogPosition(field->Result().End())) {
+    const int32_t first = story.GetRunLogPosition(field->FirstRunIndex());
+    const int32_t end = story.GetRunLogPosition(field->LastRunIndex()) + 1;
+    return text.erase(static_cast<size_t>(first), static_cast<size_t>(end - first));
+  }
+  // A run is hidden when its field shows the other part, or when its field lies in the part its
+  // own parent hides.
+  const auto hidden = [&story](int32_t run_index) {
+    const Field* f = story.FindFieldByRunIndex(run_index);
+    if (!f) return false;
+    if (const Field* parent = f->Parent())
+      if (parent->IsCodeView() ? parent->Result().Contains(*f) : parent->Code().Contains(*f))
+        return true;
+    return f->IsCodeView() ? f->Result().Contains(run_index) : f->Code().Contains(run_index);
+  };
+  for (int32_t p = position + length - 1; p >= position; --p) {
+    const RunInfo at = story.FindRunInfo(p, 1);
+    if (!hidden(at.Start().RunIndex())) text.erase(static_cast<size_t>(p), 1);
+  }
+  return text;
+}
+
 std::u16string RandomEditingDriver::Impl::Text() const {
   std::u16string text;
   for (int32_t i = 0; i < Story().Runs().Count(); ++i)
@@ -390,7 +466,7 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
     uint32_t weight;
     StepKind (Impl::*run)();
   };
-  static constexpr std::array<Weighted, 44> kSteps = {{
+  static constexpr std::array<Weighted, 46> kSteps = {{
       {14, &Impl::Type},
       {5, &Impl::Enter},
       {8, &Impl::Delete},
@@ -431,6 +507,8 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       {1, &Impl::InsertAnchor},
       {1, &Impl::ArrangeAnchors},
       {1, &Impl::InsertNoteReference},
+      {2, &Impl::InsertTable},
+      {4, &Impl::DeleteOverStructure},
       {3, &Impl::SavePoint},
       {1, &Impl::ClearHistory},
       {14, &Impl::Undo},
@@ -470,9 +548,9 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Delete() {
   const int32_t length = AnyLength(position);
   last_step_ = "delete " + Number(length) + " at " + Number(position);
   if (HoldsFieldMark(position, length)) return StepKind::Unchanged;
-  // The story's final mark always stays; short of it, exactly the range goes.
-  if (position + length <= Story().DocumentEndLogPosition())
-    expected_text_ = Text().erase(static_cast<size_t>(position), static_cast<size_t>(length));
+  // The story's final mark always stays; short of it, the range goes as the fields allow.
+  if (position + length <= Story().DocumentEndLogPosition() && !HoldsTables())
+    expected_text_ = TextAfterDeleting(position, length);
   Story().DeleteContent(position, length);
   return StepKind::Edit;
 }
@@ -493,7 +571,9 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Replace() {
   last_step_ = "replace " + Number(length) + " at " + Number(position) + " with \"" +
                Utf16ToUtf8(text) + "\"";
   if (HoldsFieldMark(position, length)) return StepKind::Unchanged;
-  expected_text_ = Text().replace(static_cast<size_t>(position), static_cast<size_t>(length), text);
+  // The new text goes in after the range before the range goes, so a field whose result is
+  // replaced keeps its marks.
+  if (!HoldsTables()) expected_text_ = TextAfterDeleting(position, length, text);
   Story().ReplaceText(position, length, text);
   // Replacing nothing is typing, and may extend the typing before it.
   if (length == 0)
@@ -956,6 +1036,95 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::MoveSelection() {
   return StepKind::Unchanged;
 }
 
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::InsertTable() {
+  const int32_t position = AnyPosition();
+  const int32_t rows = 1 + Pick(3);
+  const int32_t cells = 1 + Pick(3);
+  last_step_ = "table " + Number(rows) + "x" + Number(cells) + " at " + Number(position);
+  qw::InsertTable(Story(), position, rows, cells);
+  return StepKind::Edit;
+}
+
+std::optional<std::pair<int32_t, int32_t>> RandomEditingDriver::Impl::AnyFieldRange() {
+  const FieldCollection& fields = Story().Fields();
+  if (fields.Count() == 0) return std::nullopt;
+  const Field& field = *fields.GetItem(Pick(fields.Count()));
+  const int32_t first = Story().GetRunLogPosition(field.FirstRunIndex());
+  const int32_t end = Story().GetRunLogPosition(field.LastRunIndex()) + 1;
+  const int32_t result = Story().GetRunLogPosition(field.Result().Start());
+  const int32_t result_end = Story().GetRunLogPosition(field.Result().End());
+  switch (Below(4)) {
+    case 0:  // the field whole, and a little around it
+      return std::pair{first - Pick(2), end + Pick(2)};
+    case 1:  // exactly its result
+      return std::pair{result, result_end};
+    case 2:  // from before it into its result
+      return std::pair{first - Pick(3), result + Pick(result_end - result + 1)};
+    default:  // from inside it to after it
+      return std::pair{first + 1 + Pick(end - first), end + Pick(3)};
+  }
+}
+
+std::optional<std::pair<int32_t, int32_t>> RandomEditingDriver::Impl::AnySectionRange() {
+  const SectionCollection& sections = model_.Sections();
+  const Section& section = *sections.GetItem(Pick(sections.Count()));
+  const int32_t first = Story().Paragraphs()[section.FirstParagraphIndex()]->LogPosition();
+  const int32_t end = Story().Paragraphs()[section.LastParagraphIndex()]->EndLogPosition() + 1;
+  return std::pair{first - Pick(2), end + Pick(2)};
+}
+
+std::optional<std::pair<int32_t, int32_t>> RandomEditingDriver::Impl::AnyTableRange() {
+  if (!FindStoryTables(Story()) || TablesOf(Story()).Count() == 0) return std::nullopt;
+  const TableCollection& tables = TablesOf(Story());
+  Table& table = *tables.GetTable(Pick(tables.Count()));
+  if (table.Rows().Count() == 0) return std::nullopt;
+  const int32_t first_row = Pick(table.Rows().Count());
+  const int32_t last_row = first_row + Pick(table.Rows().Count() - first_row);
+  const TableRow& top = *table.Rows().GetItem(first_row);
+  const TableRow& bottom = *table.Rows().GetItem(last_row);
+  const auto start_of = [this](int32_t paragraph) {
+    return Story().Paragraphs()[paragraph]->LogPosition();
+  };
+  const auto end_of = [this](int32_t paragraph) {
+    return Story().Paragraphs()[paragraph]->EndLogPosition() + 1;
+  };
+  const int32_t table_start = start_of(table.StartParagraphIndex());
+  const int32_t table_end = end_of(table.EndParagraphIndex());
+  switch (Below(4)) {
+    case 0:  // the table whole
+      return std::pair{table_start, table_end};
+    case 1:  // whole rows
+      return std::pair{start_of(top.FirstCell()->StartParagraphIndex()),
+                       end_of(bottom.LastCell()->EndParagraphIndex())};
+    case 2:  // from before the table into it
+      return std::pair{table_start - 1 - Pick(3), table_start + Pick(table_end - table_start)};
+    default:  // from inside the table to after it
+      return std::pair{table_start + Pick(table_end - table_start), table_end + 1 + Pick(3)};
+  }
+}
+
+RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::DeleteOverStructure() {
+  const uint32_t what = Below(3);
+  const std::optional<std::pair<int32_t, int32_t>> range = what == 0   ? AnyFieldRange()
+                                                           : what == 1 ? AnySectionRange()
+                                                                       : AnyTableRange();
+  if (!range) return what == 0 ? InsertField() : InsertTable();
+  const int32_t last = Story().DocumentEndLogPosition() + 1;
+  const int32_t start = std::clamp(range->first, 0, last - 1);
+  const int32_t end = std::clamp(range->second, start + 1, last);
+  DeleteContentOptions options;
+  options.leave_field_if_result_is_removed = Below(4) == 0;
+  options.force_remove_inner_fields = Below(4) == 0;
+  last_step_ = "delete " + Number(end - start) + " at " + Number(start) + " over " +
+               (what == 0   ? "a field"
+                : what == 1 ? "a section"
+                            : "a table") +
+               (options.leave_field_if_result_is_removed ? ", leaving fields" : "") +
+               (options.force_remove_inner_fields ? ", inner fields too" : "");
+  Story().DeleteContent(start, end - start, options);
+  return StepKind::Edit;
+}
+
 RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::SavePoint() {
   last_step_ = "save point";
   model_.SetModified(false);
@@ -1060,7 +1229,8 @@ Snapshot RandomEditingDriver::Impl::Take() const {
           .marks = DumpMarks(Story().CustomMarks()),
           .fields = DumpFields(Story()),
           .bookmarks = DumpBookmarks(Story().Bookmarks()),
-          .permissions = DumpPermissions(Story().RangePermissions())};
+          .permissions = DumpPermissions(Story().RangePermissions()),
+          .tables = DumpTables(Story())};
 }
 
 std::string RandomEditingDriver::Impl::CheckStory() const {
@@ -1078,6 +1248,12 @@ std::string RandomEditingDriver::Impl::CheckStory() const {
   for (const auto& [name, intervals] : collections) {
     if (std::u16string fault = IntervalFaults(*intervals); !fault.empty())
       return std::string(name) + ": " + Utf16ToUtf8(fault);
+  }
+  if (FindStoryTables(Story())) {
+    for (int32_t i = 0; i < TablesOf(Story()).Count(); ++i) {
+      if (std::optional<std::string> fault = CheckTableInvariants(*TablesOf(Story()).GetTable(i)))
+        return "table " + Number(i) + ": " + *fault;
+    }
   }
   const CustomMarkCollection& marks = Story().CustomMarks();
   for (int32_t i = 0; i < marks.Count(); ++i) {

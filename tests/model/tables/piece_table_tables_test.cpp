@@ -307,5 +307,37 @@ TEST_F(PieceTableTablesTest, TheStoryTablesTellTheirHandlersOfEveryTableAddedOrT
   EXPECT_EQ(heard.size(), 3u);
 }
 
+// Undo puts a deleted row's paragraphs back into the row's own cells, and no neighbouring cell
+// takes them over; undo and redo go on giving the same states.
+TEST_F(PieceTableTablesTest, UndoingARowDeletedWithItsContentGivesEachCellItsParagraphs) {
+  struct Case {
+    const char* name;
+    int32_t row;
+  };
+  const Case cases[] = {{"the first row", 0}, {"the middle row", 1}, {"the last row", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(u"0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6");
+    ConvertParagraphsToTable(Story(), 0, 3, 2);
+    model_->History().Clear();
+    const std::string before = Dump();
+    const std::u16string text = Text();
+    DeleteTableRowWithContent(Story(), *At(0).Rows().GetItem(c.row));
+    EXPECT_EQ(CheckTableInvariants(At(0)), std::nullopt);
+    const std::string after = Dump();
+    const std::u16string text_after = Text();
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      model_->Undo();
+      EXPECT_EQ(Dump(), before);
+      EXPECT_EQ(Text(), text);
+      EXPECT_EQ(CheckTableInvariants(At(0)), std::nullopt);
+      model_->Redo();
+      EXPECT_EQ(Dump(), after);
+      EXPECT_EQ(Text(), text_after);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qw

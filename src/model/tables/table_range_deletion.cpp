@@ -1,0 +1,140 @@
+#include "model/tables/table_range_deletion.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "model/document/document_model.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table_command_operations.h"
+
+namespace qw {
+
+namespace {
+
+const Paragraph& ParagraphOf(const PieceTable& piece_table, int32_t index) {
+  return *piece_table.Paragraphs()[index];
+}
+
+}  // namespace
+
+bool TableRangeDeletion::IsTableAfterParagraph(int32_t paragraph_index) const {
+  if (paragraph_index + 1 >= piece_table_->Paragraphs().Count()) return false;
+  const TableCellsManager& cells = TableCellsManagerOf(*piece_table_);
+  const TableCell* cell = cells.GetCell(paragraph_index);
+  const TableCell* next = cells.GetCell(paragraph_index + 1);
+  if (!next) return false;
+  if (!cell) return true;
+  return cell->Table() != next->Table() &&
+         cell->Table()->NestedLevel() != next->Table()->NestedLevel();
+}
+
+bool TableRangeDeletion::ShouldJoinTables(int32_t first, int32_t last) const {
+  if (first <= 0 || last + 1 >= piece_table_->Paragraphs().Count()) return false;
+  const TableCellsManager& cells = TableCellsManagerOf(*piece_table_);
+  const TableCell* before = cells.GetCell(first - 1);
+  if (!before) return false;
+  const Table* top = before->Table();
+  const TableCell* after = cells.GetCellByNestingLevel(last + 1, top->NestedLevel());
+  const Table* bottom = after ? after->Table() : nullptr;
+  return bottom && bottom != top && bottom->NestedLevel() == top->NestedLevel() &&
+         bottom->ParentCell() == top->ParentCell();
+}
+
+void TableRangeDeletion::JoinTablesAround(int32_t paragraph_index) {
+  const TableCellsManager& cells = TableCellsManagerOf(*piece_table_);
+  Table* top = cells.GetCell(paragraph_index - 1)->Table();
+  Table* bottom = cells.GetCellByNestingLevel(paragraph_index, top->NestedLevel())->Table();
+  top->NormalizeCellColumnSpans();
+  bottom->NormalizeCellColumnSpans();
+  JoinTables(*piece_table_, *top, *bottom);
+}
+
+void TableRangeDeletion::DeleteSelectedTables(const RunInfo& run_info,
+                                              bool document_last_paragraph_selected) {
+  qw::DeleteSelectedTables(*piece_table_, run_info, document_last_paragraph_selected);
+}
+
+bool TableRangeDeletion::RangeContainsTableCells(const RunInfo& run_info,
+                                                 bool is_deleted_some_sections) const {
+  if (is_deleted_some_sections) return false;
+  const TableCellsManager& cells = TableCellsManagerOf(*piece_table_);
+  const int32_t start = run_info.NormalizedStart().ParagraphIndex();
+  const int32_t end = run_info.NormalizedEnd().ParagraphIndex();
+  const std::unique_ptr<TableCellNode> tree = cells.GetCellSubTree(start, end, 0);
+  if (tree && tree->ChildNodes() && tree->ChildNodes()->Count() > 0) return true;
+  return cells.GetCell(start) != nullptr || cells.GetCell(end) != nullptr;
+}
+
+bool TableRangeDeletion::ShouldDeleteTableRows(const RunInfo& run_info,
+                                               const DeleteTablesOptions& options) const {
+  const TableCellsManager& cells = TableCellsManagerOf(*piece_table_);
+  const DocumentModelPosition& start = run_info.NormalizedStart();
+  const DocumentModelPosition& end = run_info.NormalizedEnd();
+  const TableCell* a = cells.GetCell(start.ParagraphIndex());
+  const TableCell* b = cells.GetCell(end.ParagraphIndex());
+  if (!a && !b) return false;
+  if (a && b && a->Table() == b->Table() && !options.document_last_paragraph_selected &&
+      !options.is_deleted_some_sections)
+    return false;
+  const bool starts_row =
+      a && a->IsFirstCellInRow() &&
+      start.RunIndex() == ParagraphOf(*piece_table_, a->StartParagraphIndex()).FirstRunIndex();
+  const bool ends_row =
+      b && b->IsLastCellInRow() &&
+      end.RunIndex() == ParagraphOf(*piece_table_, b->EndParagraphIndex()).LastRunIndex();
+  const bool apart = a && b && a->Table() != b->Table();
+  return ((!a || apart) && ends_row) || ((!b || apart) && starts_row) ||
+         (a && b && starts_row && ends_row);
+}
+
+bool TableRangeDeletion::IsRowEntirelySelected(const TableRow& row, const RunInfo& run_info) const {
+  const TableCell* first = row.FirstCell();
+  const TableCell* last = row.LastCell();
+  if (!first || !last) return false;
+  return ParagraphOf(*piece_table_, first->StartParagraphIndex()).FirstRunIndex() >=
+             run_info.NormalizedStart().RunIndex() &&
+         ParagraphOf(*piece_table_, last->EndParagraphIndex()).LastRunIndex() <=
+             run_info.NormalizedEnd().RunIndex();
+}
+
+std::vector<TableRow*> TableRangeDeletion::GetEntirelySelectedRows(const RunInfo& run_info) const {
+  std::vector<TableRow*> rows;
+  const std::unique_ptr<TableCellNode> tree =
+      TableCellsManagerOf(*piece_table_)
+          .GetCellSubTree(run_info.NormalizedStart().ParagraphIndex(),
+                          run_info.NormalizedEnd().ParagraphIndex(), -1);
+  if (!tree) return rows;
+  // Depth first, the children from the last to the first, each child's own children before it.
+  // The depth is bounded by the cell tree, which nests only as deep as the story's tables.
+  const std::function<void(const TableCellNode&)> walk = [&](const TableCellNode& node) {
+    const TableCellNodeSortedList* children = node.ChildNodes();
+    if (!children) return;
+    for (int32_t i = children->Count() - 1; i >= 0; --i) {
+      const TableCellNode& child = *children->GetItem(i);
+      walk(child);
+      TableRow* row = child.Cell() ? child.Cell()->Row() : nullptr;
+      if (row && std::find(rows.begin(), rows.end(), row) == rows.end() &&
+          IsRowEntirelySelected(*row, run_info))
+        rows.push_back(row);
+    }
+  };
+  walk(*tree);
+  return rows;
+}
+
+void TableRangeDeletion::DeleteEntirelySelectedTableRows(const RunInfo& run_info,
+                                                         const DeleteTablesOptions& options) {
+  if (!ShouldDeleteTableRows(run_info, options) && !options.backspace_pressed) return;
+  const std::vector<TableRow*> rows = GetEntirelySelectedRows(run_info);
+  if (rows.empty()) return;
+  Table* table = rows.front()->Table();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    DeleteEmptyTableRowCore(*piece_table_, (*it)->Table()->Index(), (*it)->IndexInTable());
+  if (table->Rows().Count() > 0)
+    table->NormalizeCellColumnSpans();
+  else
+    DeleteTableFromTableCollection(*piece_table_, *table);
+}
+
+}  // namespace qw

@@ -1,0 +1,156 @@
+// Deleting ranges that touch tables: paragraphs between two tables join them, rows the range takes
+// whole go as the rules say, and a table left without rows leaves the story.
+#include "model/tables/table_range_deletion.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table_invariants.h"
+
+namespace qw {
+namespace {
+
+class TableRangeDeletionTest : public ::testing::Test {
+ protected:
+  // Paragraphs "a" to "g"; a table of one cell per row over paragraphs 0-1 ("a", "b") and one
+  // over 3-5 ("d", "e", "f"); "c" lies between them, "g" after.
+  void Build() {
+    model_ = DocumentModel::Create();
+    SetDocumentPlainText(*model_, u"a\rb\rc\rd\re\rf\rg", DocumentModelChangeType::LoadNewDocument);
+    ConvertParagraphsToTable(Story(), 0, 2, 1);
+    ConvertParagraphsToTable(Story(), 3, 3, 1);
+    model_->History().Clear();
+  }
+  PieceTable& Story() { return *model_->MainPieceTable(); }
+  // The text with each paragraph mark as "|".
+  std::u16string Text() {
+    std::u16string text = Story().GetPlainText(0, Story().DocumentEndLogPosition() + 1);
+    for (size_t at; (at = text.find(u"\r\n")) != std::u16string::npos;) text.replace(at, 2, u"|");
+    return text;
+  }
+  // Each table's row count, then which paragraphs lie in a cell.
+  std::string Tables() {
+    std::ostringstream out;
+    TablesOf(Story()).ForEach([&](Table& table) {
+      out << table.Rows().Count() << " ";
+      EXPECT_EQ(CheckTableInvariants(table), std::nullopt);
+    });
+    for (int32_t p = 0; p < Story().Paragraphs().Count(); ++p)
+      out << (TableCellsManagerOf(Story()).GetCell(p) ? "c" : "-");
+    return out.str();
+  }
+  int32_t Start(int32_t paragraph) { return Story().Paragraphs()[paragraph]->LogPosition(); }
+
+  std::unique_ptr<DocumentModel> model_;
+};
+
+TEST_F(TableRangeDeletionTest, TablesJoinAndRowsGoAsTheRangeAndTheKeySay) {
+  struct Case {
+    const char* what;
+    int32_t first_paragraph, length;
+    bool backspace;
+    const char16_t* text;
+    const char* tables;
+  } const cases[] = {
+      {"the paragraph between the tables goes and they join", 2, 2, false, u"a|b|d|e|f|g|",
+       "5 ccccc-"},
+      {"rows taken whole from inside a table to outside it go", 4, 5, false, u"a|b|c|d||",
+       "2 1 cc-c-"},
+      {"within one table whole rows only empty their cells", 3, 4, false, u"a|b|c|||f|g|",
+       "2 3 cc-ccc-"},
+      {"with backspace they go", 3, 4, true, u"a|b|c|f|g|", "2 1 cc-c-"},
+      {"a table taken whole goes", 3, 7, false, u"a|b|c||", "2 cc--"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Build();
+    ASSERT_EQ(Tables(), "2 3 cc-ccc-");
+    const std::string tables_before = Tables();
+    const std::u16string text_before = Text();
+    Story().DeleteContent(Start(c.first_paragraph), c.length, {.backspace_pressed = c.backspace});
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(Tables(), c.tables);
+    model_->Undo();
+    EXPECT_EQ(Text(), text_before);
+    EXPECT_EQ(Tables(), tables_before);
+    EXPECT_FALSE(model_->History().CanUndo());
+  }
+}
+
+TEST_F(TableRangeDeletionTest, TablesOfDifferentNestingLevelsStayApart) {
+  Build();
+  TableRangeDeletion deletion(Story());
+  // Paragraph 2 lies between two tables of level 0 with no parent cell.
+  EXPECT_TRUE(deletion.ShouldJoinTables(2, 2));
+  EXPECT_TRUE(deletion.ShouldJoinTables(1, 2)) << "the first table's last row goes too";
+  EXPECT_FALSE(deletion.ShouldJoinTables(0, 2)) << "nothing before";
+  EXPECT_FALSE(deletion.ShouldJoinTables(2, 5)) << "no table after";
+  EXPECT_FALSE(deletion.ShouldJoinTables(6, 6)) << "the story's last paragraph";
+  // A table nested in the second table's first cell sits at another level.
+  ConvertParagraphsToTable(Story(), 3, 1, 1);
+  EXPECT_TRUE(deletion.IsTableAfterParagraph(2));
+  EXPECT_FALSE(deletion.IsTableAfterParagraph(0)) << "the next paragraph is in the same table";
+}
+
+// Ranges from a paragraph before a table into its cells, and from its cells to after it: undo
+// gives every cell its own paragraphs back (and the paragraphs outside stay outside), and undo
+// and redo go on giving the same states.
+TEST_F(TableRangeDeletionTest, UndoGivesEveryCellItsOwnParagraphsBack) {
+  const auto cells = [this] {
+    std::ostringstream out;
+    TablesOf(Story()).ForEach([&](Table& table) {
+      table.ForEachRow([&](TableRow& row) {
+        out << "[";
+        row.ForEachCell([&](TableCell& cell) {
+          out << cell.StartParagraphIndex() << "-" << cell.EndParagraphIndex() << " ";
+        });
+        out << "]";
+      });
+      out << " ";
+    });
+    return out.str() + Tables();
+  };
+  struct Case {
+    const char* what;
+    int32_t start;  // log position
+    int32_t length;
+  } const cases[] = {
+      {"from inside the paragraph before into the third cell", 1, 8},
+      {"from the start of the paragraph before into the second cell", 0, 6},
+      {"the mark before the table and the first cell", 2, 3},
+      {"from the fifth cell to inside the paragraph after", 11, 5},
+      {"from the last cell to the story's end", 13, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // "xy", a table of two rows of three cells "1" to "6", "zw".
+    model_ = DocumentModel::Create();
+    SetDocumentPlainText(*model_, u"xy\r1\r2\r3\r4\r5\r6\rzw",
+                         DocumentModelChangeType::LoadNewDocument);
+    ConvertParagraphsToTable(Story(), 1, 2, 3);
+    model_->History().Clear();
+    const std::string before = cells();
+    const std::u16string text_before = Text();
+    Story().DeleteContent(c.start, c.length);
+    const std::string after = cells();
+    const std::u16string text_after = Text();
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      model_->Undo();
+      EXPECT_EQ(cells(), before);
+      EXPECT_EQ(Text(), text_before);
+      model_->Redo();
+      EXPECT_EQ(cells(), after);
+      EXPECT_EQ(Text(), text_after);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qw
