@@ -234,13 +234,14 @@ void UpdateTableSelectionStart(Selection& selection, int32_t log_position) {
   if (!first || FirstCellIsParentCellForSecondCellsTable(first, selected)) {
     const int32_t level = first ? first->Table()->NestedLevel() + 1 : 0;
     const TableCell* cell = manager->GetCellByNestingLevel(selected->StartParagraphIndex(), level);
+    if (!cell) return;
     selection.SetStart(RowBoundaryForDirection(selection, *cell->Row()));
     return;
   }
   const TableCell* outer_selected =
       manager->GetCellByNestingLevel(selected->StartParagraphIndex(), 0);
   const TableCell* outer_first = manager->GetCellByNestingLevel(first->StartParagraphIndex(), 0);
-  if (outer_selected->Table() != outer_first->Table())
+  if (outer_selected && outer_first && outer_selected->Table() != outer_first->Table())
     selection.SetStart(RowBoundaryForDirection(selection, *outer_selected->Row()));
 }
 
