@@ -119,6 +119,10 @@ TEST_F(TableSelectionTest, ARectangleBecomesOneItemPerRowInItsDirection) {
   ManuallySetTableSelectionStructureAndChangeSelection(*selection_, A(1, 1), A(0, 0));
   EXPECT_EQ(Items(), (Ranges{{14, 10}, {10, 2}}));
 
+  // A column runs down to the table's last row.
+  ManuallySetTableSelectionStructureAndChangeSelection(*selection_, A(0, 1), A(0, 1), true);
+  EXPECT_EQ(Items(), (Ranges{{8, 10}, {12, 14}}));
+
   // An item outside the rows.
   selection_->BeginMultiSelection(&Story());
   selection_->SetInterval(16, 18);
