@@ -267,6 +267,36 @@ void Selection::ClearSelectionInTable() {
   }
 }
 
+void Selection::RemoveIntersectedSelectionItems(int32_t last_inserted_items_count) {
+  if (items_.empty()) return;
+  const size_t inserted =
+      std::min(items_.size(), static_cast<size_t>(std::max(last_inserted_items_count, 0)));
+  const size_t older = items_.size() - inserted;
+  std::vector<int32_t> generations;
+  for (size_t a = older; a < items_.size(); ++a) {
+    const SelectionItem& added = *items_[a];
+    for (size_t d = 0; d < older; ++d) {
+      const SelectionItem& item = *items_[d];
+      if (!generations.empty() && generations.back() == item.Generation()) continue;
+      const bool end_inside = item.NormalizedStart() < added.NormalizedEnd() &&
+                              added.NormalizedEnd() < item.NormalizedEnd();
+      const bool start_inside = item.NormalizedStart() < added.NormalizedStart() &&
+                                added.NormalizedStart() < item.NormalizedEnd();
+      const bool covers = added.NormalizedStart() <= item.NormalizedStart() &&
+                          item.NormalizedEnd() <= added.NormalizedEnd();
+      if ((end_inside || start_inside || covers) &&
+          std::find(generations.begin(), generations.end(), item.Generation()) == generations.end())
+        generations.push_back(item.Generation());
+    }
+  }
+  if (generations.empty()) return;
+  for (size_t d = older; d-- > 0;) {
+    if (std::find(generations.begin(), generations.end(), items_[d]->Generation()) !=
+        generations.end())
+      RemoveAt(d);
+  }
+}
+
 void Selection::Delete(int32_t index) {
   // The list is never left empty: deleting the only item is refused like an index outside it.
   if (index < 0 || index >= Count() || Count() == 1) ThrowListIndexError(index);

@@ -15,6 +15,7 @@
 namespace qw {
 
 class ParagraphBase;
+class SelectedTableStructureBase;
 
 // An interval whose ends anyone may move.
 class ChangeableDocumentInterval : public DocumentInterval {
@@ -155,7 +156,17 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
   void BeginMultiSelection(std::unique_ptr<SelectionItem> item);
   void ClearOutdatedItems() override;
   void ClearSelectionInTable();
+  // The last `last_inserted_items_count` items are new; an older item they overlap takes every
+  // item of its gesture (its generation) with it. The new items always stay.
+  void RemoveIntersectedSelectionItems(int32_t last_inserted_items_count);
   void Delete(int32_t index);
+  // The cells a table selection holds; null until a table selection starts.
+  const std::shared_ptr<SelectedTableStructureBase>& SelectedCells() const {
+    return selected_cells_;
+  }
+  void SetSelectedCells(std::shared_ptr<SelectedTableStructureBase> value) {
+    selected_cells_ = std::move(value);
+  }
   // Takes [start, end) out of every item, splitting an item that holds it strictly inside.
   void Unselect(int32_t start, int32_t end);
   void TryMergeByActiveSelection();
@@ -207,6 +218,7 @@ class Selection : public SimpleSelection, public IDocumentModelStructureChangedL
   std::vector<SelectionItem*> locked_items_;
   int32_t selection_generation_ = 0;
   int32_t multiple_run_split_count_ = 0;
+  std::shared_ptr<SelectedTableStructureBase> selected_cells_;
 };
 
 // A selection of type T over the story, with its first item made.

@@ -25,6 +25,8 @@ class SelectedTableStructureBase {
   virtual bool SelectedOnlyOneCell() const = 0;
   virtual int32_t RowsCount() const = 0;
   virtual void SetFirstSelectedCell(TableCell* cell, int32_t log_position) = 0;
+  // True for a selected-cells collection (a rectangle of rows), false for a bare start cell.
+  virtual bool IsSelectedCellsCollection() const { return false; }
 
  private:
   int32_t original_start_log_position_ = 0;
@@ -80,6 +82,9 @@ class SelectedCellsIntervalInRow {
   int32_t end_cell_index_;
 };
 
+// Owns its intervals, in the order the rows were selected.
+using SelectedCellsIntervalInRowList = std::vector<std::unique_ptr<SelectedCellsIntervalInRow>>;
+
 class SelectedCellsCollection : public SelectedTableStructureBase {
  public:
   SelectedCellsCollection() = default;
@@ -91,6 +96,7 @@ class SelectedCellsCollection : public SelectedTableStructureBase {
   bool SelectedOnlyOneCell() const override;
   int32_t RowsCount() const override { return static_cast<int32_t>(items_.size()); }
   void SetFirstSelectedCell(TableCell* cell, int32_t log_position) override;
+  bool IsSelectedCellsCollection() const override { return true; }
 
   void AddSelectedCells(TableRow* row, int32_t start, int32_t end);
   SelectedCellsIntervalInRow& GetItem(int32_t index) const;
@@ -119,7 +125,7 @@ class SelectedCellsCollection : public SelectedTableStructureBase {
                            int32_t start, int32_t length) const;
 
  private:
-  std::vector<std::unique_ptr<SelectedCellsIntervalInRow>> items_;
+  SelectedCellsIntervalInRowList items_;
 };
 
 // Turns two cells of one table into the rectangle of cells between them.

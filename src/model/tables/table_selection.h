@@ -1,0 +1,38 @@
+// The table side of the document's selection: where a table selection starts, how a moved start
+// or end turns into a rectangle of cells (also across nested tables), and how a rectangle is
+// written into the selection's items, one item per selected row.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace qw {
+
+class Selection;
+class TableCell;
+class TableRow;
+
+// The selection's cells become those that start at the position: its cell, or a start without
+// cell outside every table.
+void SetStartCell(Selection& selection, int32_t log_position);
+// Selects the rectangle between two cells of one table (down to the table's last row when
+// `is_column_selected`), one item per row; cells of two tables raise the internal error.
+void ManuallySetTableSelectionStructureAndChangeSelection(Selection& selection,
+                                                          TableCell* start_cell,
+                                                          TableCell* end_cell,
+                                                          bool is_column_selected = false);
+void UpdateTableSelectionStart(Selection& selection, int32_t log_position);
+void UpdateTableSelectionEnd(Selection& selection, int32_t log_position, bool consider_cell_start);
+bool IsWholeSelectionInOneTable(const Selection& selection);
+// Empty unless the whole selection is in one table.
+std::vector<TableRow*> GetSelectedTableRows(const Selection& selection);
+// True when every item lies within one of the selected rows (or the selection holds no rows).
+bool AreAllItemsInSelectedCells(const Selection& selection);
+// True when the first cell holds the second cell's table, however deep.
+bool FirstCellIsParentCellForSecondCellsTable(const TableCell* first_cell,
+                                              const TableCell* second_cell);
+// Brought to one nesting level, the two cells are in one table, or their tables' parent cells
+// meet in one table at the same number of steps up; false for the same cell.
+bool FirstAndSecondCellHaveCommonTableButSecondCellNotParentForFirstCell(TableCell* first_cell,
+                                                                         TableCell* second_cell);
+
+}  // namespace qw
