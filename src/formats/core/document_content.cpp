@@ -84,7 +84,7 @@ void LoadDocument(DocumentModel& document_model, const std::filesystem::path& fi
 
 void SaveDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,
                   const std::u16string& target_uri) {
-  auto exporters = RequireService<IDocumentExportManagerService>(document_model);
+  auto exporters = RequireService<IExportManagerService>(document_model);
   const std::shared_ptr<IExporter> exporter = exporters->GetExporter(format);
   if (!exporter) ThrowFileFormatNotSupportedException();
   const std::unique_ptr<IExporterOptions> options = exporter->SetupSaving();

@@ -27,6 +27,9 @@ void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumen
                   const std::u16string& source_uri);
 void LoadDocument(DocumentModel& document_model, const std::filesystem::path& file_name,
                   RichEditDocumentFormat format);
+// Writes with the exporter of the format that the model's export manager service holds. Throws
+// "File format is not supported" when the model has no such service or it has no exporter of the
+// format.
 void SaveDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,
                   const std::u16string& target_uri);
 // Writes a new file and renames it over the old one only when complete.

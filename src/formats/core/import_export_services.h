@@ -109,14 +109,19 @@ class IImportManagerService {
 
 using IDocumentImportManagerService = IImportManagerService<RichEditDocumentFormat, bool>;
 
-class IDocumentExportManagerService {
+// The exporters one document model offers, one per format.
+class IExportManagerService {
  public:
-  virtual ~IDocumentExportManagerService() = default;
+  virtual ~IExportManagerService() = default;
   virtual void RegisterExporter(std::shared_ptr<IExporter> exporter) = 0;
   virtual void UnregisterExporter(const IExporter* exporter) = 0;
   virtual void UnregisterAllExporters() = 0;
   virtual std::shared_ptr<IExporter> GetExporter(RichEditDocumentFormat format) const = 0;
   virtual std::vector<std::shared_ptr<IExporter>> GetExporters() const = 0;
 };
+
+// Exporters write only document formats: the document export manager is the one kind there is,
+// and the model's services hold it under this name.
+using IDocumentExportManagerService = IExportManagerService;
 
 }  // namespace qw

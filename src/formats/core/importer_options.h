@@ -1,6 +1,6 @@
 // Options that travel with a load or a save, as the importers, exporters and the model's loaders
 // and savers see them, and the before-import and before-export events whose handlers may change
-// them.
+// them (the before-export event is the document's own, in model/core/export_events.h).
 //
 // Encodings are Windows code page numbers; 0 stands for the system's ANSI code page.
 #pragma once
@@ -11,6 +11,7 @@
 
 #include "model/core/document_format.h"
 #include "model/core/events.h"
+#include "model/core/export_events.h"
 
 namespace qw {
 
@@ -161,19 +162,6 @@ class BeforeImportEventArgs : public EventArgs {
   IImporterOptions* options_;  // not owned
 };
 
-class BeforeExportEventArgs : public EventArgs {
- public:
-  BeforeExportEventArgs(RichEditDocumentFormat format, IExporterOptions& options)
-      : format_(format), options_(&options) {}
-  RichEditDocumentFormat Format() const { return format_; }
-  IExporterOptions& Options() const { return *options_; }
-
- private:
-  RichEditDocumentFormat format_;
-  IExporterOptions* options_;  // not owned
-};
-
 using BeforeImportEvent = MulticastEvent<void* /*sender*/, const BeforeImportEventArgs&>;
-using BeforeExportEvent = MulticastEvent<void* /*sender*/, const BeforeExportEventArgs&>;
 
 }  // namespace qw

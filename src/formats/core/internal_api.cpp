@@ -158,12 +158,15 @@ void InternalAPI::RaiseBeforeImport(RichEditDocumentFormat format, IImporterOpti
     before_import_.Invoke(this, BeforeImportEventArgs(format, options));
 }
 
+BeforeExportEvent& InternalAPI::BeforeExport() { return document_model_->BeforeExport(); }
+
+Event& InternalAPI::AfterExport() { return document_model_->AfterExport(); }
+
 void InternalAPI::RaiseBeforeExport(RichEditDocumentFormat format, IExporterOptions& options) {
-  if (!before_export_.IsEmpty())
-    before_export_.Invoke(this, BeforeExportEventArgs(format, options));
+  document_model_->RaiseBeforeExport(format, options);
 }
 
-void InternalAPI::RaiseAfterExport() { after_export_.Invoke(this, EventArgs::Empty()); }
+void InternalAPI::RaiseAfterExport() { document_model_->RaiseAfterExport(); }
 
 bool InternalAPI::RaiseInvalidFormatException(const std::exception& exception) {
   if (invalid_format_exception_.IsEmpty()) return false;

@@ -8,8 +8,9 @@
 // format whose reader or writer is not registered fails in the same way, with "File format is not
 // supported".
 //
-// The import and export events live here rather than on the model: their arguments carry the
-// formats' options, which the model's layer does not know.
+// The import events live here rather than on the model: their arguments carry the formats'
+// options, which the model's layer does not know. The export events are the model's own (the copy
+// made for export passes them on to its document); this interface reaches them.
 #pragma once
 
 #include <array>
@@ -169,8 +170,8 @@ class InternalAPI final : public CustomInternalAPI,
   void SaveDocumentDocContent(Stream& stream, IExporterOptions& options) override;
 
   BeforeImportEvent& BeforeImport() { return before_import_; }
-  BeforeExportEvent& BeforeExport() { return before_export_; }
-  Event& AfterExport() { return after_export_; }
+  BeforeExportEvent& BeforeExport();
+  Event& AfterExport();
   RichEditInvalidFormatExceptionEvent& InvalidFormatException() {
     return invalid_format_exception_;
   }
@@ -254,8 +255,6 @@ class InternalAPI final : public CustomInternalAPI,
   PlainTextFileForm plain_text_form_;
 
   BeforeImportEvent before_import_;
-  BeforeExportEvent before_export_;
-  Event after_export_;
   RichEditInvalidFormatExceptionEvent invalid_format_exception_;
   Event document_replaced_;
   ParagraphEvent paragraph_inserted_;

@@ -31,6 +31,7 @@
 #include "model/core/display_options.h"
 #include "model/core/document_format.h"
 #include "model/core/document_intervals.h"
+#include "model/core/export_events.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/web_settings.h"
 #include "model/document/bookmark.h"
@@ -882,6 +883,15 @@ class DocumentModel : public SimpleDocumentModel,
   }
   // Content about to be inserted into `destination` reads merge data as the destination does.
   void PreprocessContentBeforeInsert(PieceTable& destination, int32_t log_position);
+  // Raised around every save by one of the document's exporters; the copy made for export passes
+  // its own on to the document it was made from.
+  BeforeExportEvent& BeforeExport() { return before_export_; }
+  Event& AfterExport() { return after_export_; }
+  void RaiseBeforeExport(RichEditDocumentFormat format, IExporterOptions& options) {
+    if (!before_export_.IsEmpty())
+      before_export_.Invoke(this, BeforeExportEventArgs(format, options));
+  }
+  void RaiseAfterExport() { after_export_.Invoke(this, EventArgs::Empty()); }
 
   // The text notifications of a story go to the deferred changes and then the selection
   // (not while content is set in bulk); paragraphs of the main story also move the sections.
@@ -1134,6 +1144,8 @@ class DocumentModel : public SimpleDocumentModel,
   MailMergeRecordFinishedEvent mail_merge_record_finished_;
   MailMergeFinishedEvent mail_merge_finished_;
   MailMergeGetTargetDocumentEvent mail_merge_get_target_document_;
+  BeforeExportEvent before_export_;
+  Event after_export_;
   DocumentEncryptionProperties encryption_properties_;
   EncryptionPasswordQueryHandler encryption_password_query_;
   std::u16string document_file_name_;

@@ -57,6 +57,15 @@ void RaiseCalculateDocumentVariableForExport(DocumentModel& source,
   source.RaiseCalculateDocumentVariable(args);
 }
 
+// The copy is being written: handlers of the document hear it, with the copy's options.
+void RaiseBeforeExportFromExportModel(DocumentModel& source, const BeforeExportEventArgs& args) {
+  source.BeforeExport().Invoke(&source, args);
+}
+
+void RaiseAfterExportFromExportModel(DocumentModel& source) {
+  source.AfterExport().Invoke(&source, EventArgs::Empty());
+}
+
 }  // namespace
 
 std::unique_ptr<DocumentModel> DocumentModel::CreateDocumentModelForExport(
@@ -64,11 +73,16 @@ std::unique_ptr<DocumentModel> DocumentModel::CreateDocumentModelForExport(
   std::unique_ptr<DocumentModel> result = CreateNew();
   result->SetDisableCheckDocumentModelIntegrity(DisableCheckDocumentModelIntegrity());
   result->SetLayoutUnit(DocumentLayoutUnit::Document);
-  // Stays attached for the copy's life, which ends before this model's.
+  if (initializer) initializer(*result);
+  // The forwarders stay attached for the copy's life, which ends before this model's.
   result->CalculateDocumentVariable().Add([this](void*, CalculateDocumentVariableEventArgs& args) {
     RaiseCalculateDocumentVariableForExport(*this, args);
   });
-  if (initializer) initializer(*result);
+  result->BeforeExport().Add([this](void*, const BeforeExportEventArgs& args) {
+    RaiseBeforeExportFromExportModel(*this, args);
+  });
+  result->AfterExport().Add(
+      [this](void*, const EventArgs&) { RaiseAfterExportFromExportModel(*this); });
   result->LayoutOptions().PrintLayoutView().SetAllowTablesToExtendIntoMargins(
       LayoutOptions().PrintLayoutView().AllowTablesToExtendIntoMargins());
   result->BookmarkOptions().SetAllowNameResolution(BookmarkOptions().AllowNameResolution());

@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/code_page.h"
 #include "base/culture.h"
@@ -258,6 +261,55 @@ TEST_F(DocumentContentTest, FailedSaveLeavesTheExistingFile) {
   EXPECT_THROW(SaveDocument(model_, folder_ / "doc.rtf", RichEditDocumentFormat::Rtf),
                RichEditException);
   EXPECT_FALSE(fs::exists(folder_ / "doc.rtf"));
+}
+
+TEST_F(DocumentContentTest, WithoutAManagerServiceLoadAndSaveFailAndKeepTheDocument) {
+  LoadBytes("kept");
+  model_.Services()->RemoveService<IDocumentImportManagerService>();
+  model_.Services()->RemoveService<IExportManagerService>();
+  for (const auto& [entry, call] : std::vector<std::pair<const char*, std::function<void()>>>{
+           {"load", [&] { LoadBytes("text"); }},
+           {"save", [&] {
+              MemoryStream out;
+              SaveDocument(model_, out, RichEditDocumentFormat::PlainText, u"");
+            }}}) {
+    SCOPED_TRACE(entry);
+    try {
+      call();
+      ADD_FAILURE() << "no failure";
+    } catch (const RichEditException& e) {
+      EXPECT_EQ(e.Message(), u"File format is not supported");
+    }
+  }
+  EXPECT_EQ(Paragraphs(model_), std::vector<std::u16string>{u"kept"});
+}
+
+// A handler on the document hears the saves of the copy made for printing and export, with the
+// copy's options; nothing of the copy stays attached once it is freed.
+TEST_F(DocumentContentTest, TheExportCopysSavesAreHeardOnTheDocument) {
+  LoadBytes("text");
+  std::string log;
+  model_.BeforeExport().Add([&](void* sender, const BeforeExportEventArgs& args) {
+    EXPECT_EQ(sender, &model_);
+    log += "before " + std::to_string(static_cast<int>(args.Format())) + " " +
+           Utf16ToUtf8(args.Options().TargetUri()) + ";";
+  });
+  model_.AfterExport().Add([&](void* sender, const EventArgs&) {
+    EXPECT_EQ(sender, &model_);
+    log += "after;";
+  });
+  std::unique_ptr<DocumentModel> copy =
+      model_.CreateDocumentModelForExport(AddDocumentFormatServices);
+  MemoryStream out;
+  SaveDocument(*copy, out, RichEditDocumentFormat::PlainText, u"copy.txt");
+  const std::string plain = std::to_string(static_cast<int>(RichEditDocumentFormat::PlainText));
+  EXPECT_EQ(log, "before " + plain + " copy.txt;after;");
+  EXPECT_EQ(std::string(out.Data().begin(), out.Data().end()), "text");
+
+  copy.reset();
+  log.clear();
+  SaveDocument(model_, out, RichEditDocumentFormat::PlainText, u"own.txt");
+  EXPECT_EQ(log, "before " + plain + " own.txt;after;");
 }
 
 TEST_F(DocumentContentTest, SavingTextTheFilesCodePageCannotHoldSwitchesToUtf8) {
