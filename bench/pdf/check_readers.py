@@ -51,11 +51,18 @@ def write_font_config(work):
     return config
 
 
+# The user password pdfgen's encrypted sample is written with (a sample's, not a secret).
+SAMPLE_PASSWORD = "user"
+
+
 def check_readers_quiet(pdf, work):
     readers = [
-        ["pdftoppm", "-r", "20", "-png", pdf, os.path.join(work, "poppler")],
-        ["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage", pdf],
-        ["mutool", "draw", "-q", "-N", "-r", "20", "-o", os.path.join(work, "mupdf%d.png"), pdf],
+        ["pdftoppm", "-upw", SAMPLE_PASSWORD, "-r", "20", "-png", pdf,
+         os.path.join(work, "poppler")],
+        ["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=nullpage",
+         "-sPDFPassword=" + SAMPLE_PASSWORD, pdf],
+        ["mutool", "draw", "-q", "-N", "-p", SAMPLE_PASSWORD, "-r", "20", "-o",
+         os.path.join(work, "mupdf%d.png"), pdf],
     ]
     for reader in readers:
         result = run(reader)

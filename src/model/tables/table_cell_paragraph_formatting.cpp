@@ -41,7 +41,7 @@ void MergeTablePart(const TableCell& cell, SpecialTableStyle special, Merged& me
 
 void TableCell::MergeTableParagraphProperties(MergedParagraphProperties& merged,
                                               SpecialTableStyle special) const {
-  if (const TableCellStyle* cell_style = CellStyleOf(*this))
+  if (const qw::TableCellStyle* cell_style = CellStyleOf(*this))
     merged.Merge(cell_style->GetMergedParagraphProperties());
   MergeTablePart(*this, special, merged,
                  [](const TableStyle& style, ConditionalRowType row, ConditionalColumnType column) {
@@ -51,7 +51,7 @@ void TableCell::MergeTableParagraphProperties(MergedParagraphProperties& merged,
 
 void TableCell::MergeTableCharacterProperties(MergedCharacterProperties& merged,
                                               SpecialTableStyle special) const {
-  if (const TableCellStyle* cell_style = CellStyleOf(*this))
+  if (const qw::TableCellStyle* cell_style = CellStyleOf(*this))
     merged.Merge(cell_style->GetMergedCharacterProperties());
   MergeTablePart(*this, special, merged,
                  [](const TableStyle& style, ConditionalRowType row, ConditionalColumnType column) {

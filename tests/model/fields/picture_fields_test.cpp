@@ -4,6 +4,7 @@
 #include "model/fields/include_picture_field.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,11 @@ class IncludePictureFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     AddFieldServices(*model_);
-    folder_ = fs::path(::testing::TempDir()) / "include_picture";
+    // CTest runs every test of this suite in its own process at once: a folder of each's own.
+    folder_ = fs::path(::testing::TempDir()) /
+              ("include_picture_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
     fs::remove_all(folder_);
     WriteFile(folder_ / "pics" / "dot.bmp", OnePixelBmp());
     WriteFile(folder_ / "pics" / "not_a_picture.bmp", {'h', 'e', 'l', 'l', 'o'});
