@@ -164,19 +164,20 @@ Field* FieldCollectionBase::GetItem(int32_t index) const {
 }
 
 void FieldCollectionBase::Add(std::unique_ptr<Field> field) {
-  ClearCounters();
+  // Every field counted so far comes before the new last one.
+  ClearCountersFrom(Count());
   fields_.push_back(std::move(field));
 }
 
 void FieldCollectionBase::Insert(int32_t index, std::unique_ptr<Field> field) {
   CheckIndex(index, Count() + 1);
-  ClearCounters();
+  ClearCountersFrom(index);
   fields_.insert(fields_.begin() + index, std::move(field));
 }
 
 std::unique_ptr<Field> FieldCollectionBase::ExtractAt(int32_t index) {
   CheckIndex(index, Count());
-  ClearCounters();
+  ClearCountersFrom(index);
   std::unique_ptr<Field> field = std::move(fields_[static_cast<size_t>(index)]);
   fields_.erase(fields_.begin() + index);
   return field;
@@ -184,7 +185,7 @@ std::unique_ptr<Field> FieldCollectionBase::ExtractAt(int32_t index) {
 
 void FieldCollectionBase::SetItem(int32_t index, std::unique_ptr<Field> value) {
   CheckIndex(index, Count());
-  ClearCounters();
+  ClearCountersFrom(index);
   fields_[static_cast<size_t>(index)] = std::move(value);
 }
 

@@ -244,6 +244,8 @@ class FieldCollectionBase {
 
   // Sequence numbering keeps counters per collection; they go whenever the fields change.
   virtual void ClearCounters() {}
+  // A change at `index` leaves the numbers counted for the fields before it as they are.
+  virtual void ClearCountersFrom(int32_t index) { (void)index; }
 
  private:
   void CheckIndex(int32_t index, int32_t limit) const;
@@ -256,6 +258,8 @@ class SequentialFieldCustomManager {
  public:
   virtual ~SequentialFieldCustomManager() = default;
   virtual void ClearCounters() = 0;
+  // Forgets the numbers of the fields at `index` and after it.
+  virtual void ClearCountersFrom(int32_t index) = 0;
 };
 
 class FieldCollection : public FieldCollectionBase {
@@ -266,6 +270,9 @@ class FieldCollection : public FieldCollectionBase {
   }
   void ClearCounters() override {
     if (manager_) manager_->ClearCounters();
+  }
+  void ClearCountersFrom(int32_t index) override {
+    if (manager_) manager_->ClearCountersFrom(index);
   }
 
  private:

@@ -55,7 +55,8 @@ void SimplePieceTable::ShiftFields(int32_t run_index, int32_t delta) {
     if (field.Code().Start() < run_index && run_index <= field.Code().End()) {
       field.Code().ShiftEndRunIndex(delta);
       field.Result().ShiftRunIndex(delta);
-      fields_->ClearCounters();
+      // The code changed: this field and the ones after it are counted again.
+      fields_->ClearCountersFrom(i);
     } else if (field.Result().Start() <= run_index && run_index <= field.Result().End()) {
       field.Result().ShiftEndRunIndex(delta);
     } else {

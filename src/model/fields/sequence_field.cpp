@@ -58,6 +58,15 @@ std::optional<int32_t> SequentialFieldManager::CalculateCounterValue(const Seque
   return it->second->CalculateValue(document_field, piece_table_);
 }
 
+void SequentialFieldManager::ClearCountersFrom(int32_t index) {
+  for (auto& [id, counter] : counter_table_) counter->ForgetFrom(index);
+}
+
+void SequentialFieldCounter::ForgetFrom(int32_t field_index) {
+  // Items are in field order; the fields they name are still in the collection here.
+  while (!values_.empty() && values_.back().field->Index() >= field_index) values_.pop_back();
+}
+
 int32_t SequentialFieldCounter::CalculateValue(Field& document_field, PieceTable& piece_table) {
   const int32_t code_start = document_field.Code().Start();
   auto it = std::lower_bound(values_.begin(), values_.end(), code_start,

@@ -58,6 +58,9 @@ class SequentialFieldCounter {
   virtual int32_t CalculateValue(Field& document_field, PieceTable& piece_table);
   virtual int32_t CalculateFromLastValue(Field& document_field, PieceTable& piece_table);
   virtual int32_t CountField(Field& field, int32_t value, PieceTable& piece_table);
+  // Drops the numbers of the fields at `field_index` and after it: they are counted again from
+  // the last one kept.
+  void ForgetFrom(int32_t field_index);
 
  private:
   std::u16string id_;
@@ -71,6 +74,7 @@ class SequentialFieldManager : public SequentialFieldCustomManager {
   // The number the SEQ field shows; nothing for a field without identifier.
   std::optional<int32_t> CalculateCounterValue(const SequenceField& field, Field& document_field);
   void ClearCounters() override { counter_table_.clear(); }
+  void ClearCountersFrom(int32_t index) override;
 
   // The story's manager, made on first use.
   static SequentialFieldManager& Of(PieceTable& piece_table);

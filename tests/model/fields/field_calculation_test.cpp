@@ -521,6 +521,25 @@ TEST_F(FieldCalculationTest, SequenceFieldsCountTheirIdentifierInFieldOrder) {
   }
 }
 
+// The numbers counted before a field that comes or goes are kept; those from it on are counted
+// again, also when a later field is updated alone.
+TEST_F(FieldCalculationTest, SequenceNumbersFollowAFieldAddedOrRemovedBeforeThem) {
+  Field& first = Append(u"SEQ Figure", u"old");
+  Append(u"SEQ Figure", u"old");
+  Field& last = Append(u"SEQ Figure", u"old");
+  FieldUpdater(Story()).UpdateFields(UT::Normal);
+  ASSERT_EQ(ResultText(last), u"3");
+  const int32_t second_start = Story().GetRunLogPosition(first.LastRunIndex()) + 1;
+  Story().InsertText(second_start, u"SEQ Figure");
+  Story().CreateField(second_start, 10);
+  Update(last);
+  EXPECT_EQ(ResultText(last), u"4");
+  Story().RemoveField(first);
+  Update(last);
+  EXPECT_EQ(ResultText(last), u"3");
+  Story().CheckInvariants();
+}
+
 struct LookupCase {
   int32_t start;
   int32_t end;
