@@ -14,6 +14,7 @@
 #include "model/document/copy_fields_operation.h"
 #include "model/document/document_model.h"
 #include "model/document/floating_object_anchor_run.h"
+#include "model/document/model_dump.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/styles.h"
 #include "model/tables/run_property_modifiers.h"
@@ -22,28 +23,13 @@
 namespace qw {
 namespace {
 
-std::u16string Number(int64_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
+using testing_dump::Number;
 
 // The main story: runs separated by "|", bold runs starred, "¶" and "§" for marks, then the
 // tables as "T<rows>x<cells of the first row>@<nesting>".
 std::u16string Dump(const DocumentModel& model) {
   const PieceTable& main = *model.MainPieceTable();
-  std::u16string out;
-  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
-    const TextRunBase* run = main.Run(i);
-    if (i) out += u"|";
-    if (dynamic_cast<const SectionRun*>(run)) {
-      out += u"\u00A7";
-    } else if (dynamic_cast<const ParagraphRun*>(run)) {
-      out += u"\u00B6";
-    } else {
-      if (run->FontBold()) out += u"*";
-      out += run->GetRawText(main.TextBuffer());
-    }
-  }
+  std::u16string out = testing_dump::RunsDump(main, /*star_bold=*/true);
   if (const StoryTables* tables = FindStoryTables(main)) {
     for (int32_t t = 0; t < tables->Tables().Count(); ++t) {
       const Table& table = *tables->Tables().GetTable(t);

@@ -17,24 +17,29 @@ inline std::u16string Number(int32_t value) {
   return std::u16string(digits.begin(), digits.end());
 }
 
-// The main story as its runs and paragraphs hold it: runs separated by "|", paragraph marks as
-// "¶", section marks as "§".
-inline std::u16string Dump(const DocumentModel& model) {
-  const PieceTable& main = *model.MainPieceTable();
+// A story's runs: separated by "|", paragraph marks as "¶", section marks as "§", and with
+// `star_bold` a "*" before every bold run.
+inline std::u16string RunsDump(const PieceTable& story, bool star_bold = false) {
   std::u16string out;
-  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
-    const TextRunBase* run = main.Run(i);
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    const TextRunBase* run = story.Run(i);
     if (i) out += u"|";
     if (dynamic_cast<const SectionRun*>(run)) {
       out += u"\u00A7";
     } else if (dynamic_cast<const ParagraphRun*>(run)) {
       out += u"\u00B6";
     } else {
-      out += run->GetRawText(main.TextBuffer());
+      if (star_bold && run->FontBold()) out += u"*";
+      out += run->GetRawText(story.TextBuffer());
     }
   }
-  out += u" paragraphs=" + Number(main.Paragraphs().Count());
   return out;
+}
+
+// The main story as its runs and paragraphs hold it.
+inline std::u16string Dump(const DocumentModel& model) {
+  const PieceTable& main = *model.MainPieceTable();
+  return RunsDump(main) + u" paragraphs=" + Number(main.Paragraphs().Count());
 }
 
 // Dump plus every paragraph's first run, last run, position and length, and the sections'
