@@ -29,6 +29,23 @@ std::unique_ptr<qw::DocumentModel> StoryWithText(int32_t length) {
   return model;
 }
 
+// Times one update of every field of a story that `fill` sets up, untimed, for `count` fields.
+template <typename Fill>
+void TimeFieldUpdate(benchmark::State& state, const Fill& fill) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = StoryWithText(0);
+    qw::AddFieldServices(*model);
+    qw::PieceTable& story = *model->MainPieceTable();
+    fill(*model, story, count);
+    state.ResumeTiming();
+    qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
+    benchmark::DoNotOptimize(story.DocumentEndLogPosition());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 // Fields side by side: each new one goes after the last.
 void BM_AddFieldsInARow(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
@@ -136,15 +153,10 @@ BENCHMARK(BM_Formulas)->Iterations(100000);
 // `count` groups of three DOCVARIABLE fields, each inside the code of the next: updating reads
 // every inner result before the field around it.
 void BM_UpdateNestedFields(benchmark::State& state) {
-  const auto count = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = StoryWithText(0);
-    qw::AddFieldServices(*model);
-    model->Variables().Add(u"a", std::u16string(u"b"));
-    model->Variables().Add(u"b", std::u16string(u"c"));
-    model->Variables().Add(u"c", std::u16string(u"value"));
-    qw::PieceTable& story = *model->MainPieceTable();
+  TimeFieldUpdate(state, [](qw::DocumentModel& model, qw::PieceTable& story, int32_t count) {
+    model.Variables().Add(u"a", std::u16string(u"b"));
+    model.Variables().Add(u"b", std::u16string(u"c"));
+    model.Variables().Add(u"c", std::u16string(u"value"));
     const std::u16string group = u"DOCVARIABLE DOCVARIABLE DOCVARIABLE a ";
     std::u16string text;
     for (int32_t i = 0; i < count; ++i) text += group;
@@ -155,11 +167,7 @@ void BM_UpdateNestedFields(benchmark::State& state) {
       story.CreateField(i * size + 12, 12 + 16);
       story.CreateField(i * size, 12 + 31);
     }
-    state.ResumeTiming();
-    qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
-    benchmark::DoNotOptimize(story.DocumentEndLogPosition());
-  }
-  state.SetComplexityN(state.range(0));
+  });
 }
 BENCHMARK(BM_UpdateNestedFields)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -167,23 +175,14 @@ BENCHMARK(BM_UpdateNestedFields)->Arg(5000)->Unit(benchmark::kMillisecond);
 // them stand in one paragraph here, where every position the story looks up is summed from the
 // paragraph's first run.
 void BM_UpdateSequenceFields(benchmark::State& state) {
-  const auto count = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = StoryWithText(0);
-    qw::AddFieldServices(*model);
-    qw::PieceTable& story = *model->MainPieceTable();
+  TimeFieldUpdate(state, [](qw::DocumentModel&, qw::PieceTable& story, int32_t count) {
     const std::u16string code = u"SEQ Figure ";
     std::u16string text;
     for (int32_t i = 0; i < count; ++i) text += code;
     story.InsertText(0, text);
     const auto size = static_cast<int32_t>(code.size());
     for (int32_t i = count - 1; i >= 0; --i) story.CreateField(i * size, size - 1);
-    state.ResumeTiming();
-    qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
-    benchmark::DoNotOptimize(story.DocumentEndLogPosition());
-  }
-  state.SetComplexityN(state.range(0));
+  });
 }
 BENCHMARK(BM_UpdateSequenceFields)
     ->Arg(2000)
@@ -194,25 +193,16 @@ BENCHMARK(BM_UpdateSequenceFields)
 // Numbered captions: one SEQ field per paragraph, as figures and tables are numbered. The fields'
 // own work (counting, reading codes, replacing results) is linear in their number.
 void BM_UpdateSequenceCaptions(benchmark::State& state) {
-  const auto count = static_cast<int32_t>(state.range(0));
-  const std::u16string code = u"SEQ Figure";
-  const auto paragraph_length = static_cast<int32_t>(code.size()) + 1;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = StoryWithText(0);
-    qw::AddFieldServices(*model);
-    qw::PieceTable& story = *model->MainPieceTable();
+  TimeFieldUpdate(state, [](qw::DocumentModel&, qw::PieceTable& story, int32_t count) {
+    const std::u16string code = u"SEQ Figure";
+    const auto paragraph_length = static_cast<int32_t>(code.size()) + 1;
     for (int32_t i = 0; i < count; ++i) {
       story.InsertText(story.DocumentEndLogPosition(), code);
       story.InsertParagraph(story.DocumentEndLogPosition());
     }
     for (int32_t i = count - 1; i >= 0; --i)
       story.CreateField(i * paragraph_length, paragraph_length - 1);
-    state.ResumeTiming();
-    qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
-    benchmark::DoNotOptimize(story.DocumentEndLogPosition());
-  }
-  state.SetComplexityN(state.range(0));
+  });
 }
 BENCHMARK(BM_UpdateSequenceCaptions)
     ->Arg(2000)
@@ -223,13 +213,8 @@ BENCHMARK(BM_UpdateSequenceCaptions)
 // A table of contents over many headings: the walk collects them, every heading gets its bookmark
 // and every entry its page reference, all in one update.
 void BM_UpdateTableOfContents(benchmark::State& state) {
-  const auto count = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = StoryWithText(0);
-    qw::AddFieldServices(*model);
-    qw::PieceTable& story = *model->MainPieceTable();
-    const int32_t heading = model->ParagraphStyles().GetHeadingParagraphStyle(1);
+  TimeFieldUpdate(state, [](qw::DocumentModel& model, qw::PieceTable& story, int32_t count) {
+    const int32_t heading = model.ParagraphStyles().GetHeadingParagraphStyle(1);
     for (int32_t i = 0; i < count; ++i) {
       story.InsertText(story.DocumentEndLogPosition(), u"Heading");
       story.InsertParagraph(story.DocumentEndLogPosition());
@@ -238,11 +223,7 @@ void BM_UpdateTableOfContents(benchmark::State& state) {
     story.InsertParagraph(0);
     story.InsertText(0, u"TOC \\h");
     story.CreateField(0, 6);
-    state.ResumeTiming();
-    qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
-    benchmark::DoNotOptimize(story.DocumentEndLogPosition());
-  }
-  state.SetComplexityN(state.range(0));
+  });
 }
 BENCHMARK(BM_UpdateTableOfContents)
     ->Arg(1000)
