@@ -35,4 +35,31 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // ASCII-only widening for literals and protocol words; bytes above 0x7F become U+FFFD.
 std::u16string AsciiToUtf16(std::string_view ascii);
 
+// ASCII case mapping only, for keywords, switches and URI schemes that read the same under every
+// culture.
+constexpr char16_t AsciiLower(char16_t c) noexcept {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+constexpr char16_t AsciiUpper(char16_t c) noexcept {
+  return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+constexpr bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+constexpr bool StartsWithIgnoringAsciiCase(std::u16string_view text,
+                                           std::u16string_view prefix) noexcept {
+  return text.size() >= prefix.size() &&
+         EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+// The value of a hexadecimal digit of either case, or -1.
+constexpr int HexDigit(char16_t c) noexcept {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+
 }  // namespace qw

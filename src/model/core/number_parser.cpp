@@ -13,24 +13,6 @@ namespace {
 
 constexpr bool IsWhite(char16_t c) { return (c >= 9 && c <= 13) || c == 32; }
 
-constexpr char16_t AsciiLower(char16_t c) {
-  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
-}
-
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
-
 // The integer conversion shared by every parser: optional sign, then decimal digits, or "$" or
 // "0x" and hexadecimal digits. Decimal values must fit the signed type; hexadecimal ones may use
 // the full unsigned range (their bit pattern is the value).

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "base/culture.h"
+#include "base/utf.h"
 
 namespace qw {
 
@@ -60,9 +61,6 @@ const VocabularyMap& Vocabulary() {
   return kVocabulary;
 }
 
-// ASCII case mapping only: keywords and switches must read the same under every culture.
-char16_t AsciiUpper(char16_t ch) { return ch >= u'a' && ch <= u'z' ? ch - (u'a' - u'A') : ch; }
-char16_t AsciiLower(char16_t ch) { return ch >= u'A' && ch <= u'Z' ? ch + (u'a' - u'A') : ch; }
 bool IsLatinLetter(char16_t ch) {
   const char16_t lower = AsciiLower(ch);
   return lower >= u'a' && lower <= u'z';

@@ -12,31 +12,14 @@ namespace qw {
 
 namespace {
 
-bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    char16_t ch = text[i];
-    if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
-    if (ch != prefix[i]) return false;
-  }
-  return true;
-}
-
-int HexValue(char16_t ch) {
-  if (ch >= u'0' && ch <= u'9') return ch - u'0';
-  if (ch >= u'a' && ch <= u'f') return ch - u'a' + 10;
-  if (ch >= u'A' && ch <= u'F') return ch - u'A' + 10;
-  return -1;
-}
-
 // "%20" and the like back to bytes; a broken escape keeps its characters.
 std::string DecodePercent(std::u16string_view text) {
   std::string utf8 = Utf16ToUtf8(text);
   std::string decoded;
   for (size_t i = 0; i < utf8.size(); ++i) {
     if (utf8[i] == '%' && i + 2 < utf8.size()) {
-      const int high = HexValue(static_cast<char16_t>(utf8[i + 1]));
-      const int low = HexValue(static_cast<char16_t>(utf8[i + 2]));
+      const int high = HexDigit(static_cast<char16_t>(utf8[i + 1]));
+      const int low = HexDigit(static_cast<char16_t>(utf8[i + 2]));
       if (high >= 0 && low >= 0) {
         decoded += static_cast<char>(high * 16 + low);
         i += 2;
@@ -64,15 +47,16 @@ std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path) {
 }  // namespace
 
 bool UriStreamService::IsHttpAddress(std::u16string_view uri) {
-  return StartsWithNoCase(uri, u"http://") || StartsWithNoCase(uri, u"https://");
+  return StartsWithIgnoringAsciiCase(uri, u"http://") ||
+         StartsWithIgnoringAsciiCase(uri, u"https://");
 }
 
 std::optional<std::string> UriStreamService::ToLocalPath(std::u16string_view uri) {
   std::string path;
-  if (StartsWithNoCase(uri, u"file://")) {
+  if (StartsWithIgnoringAsciiCase(uri, u"file://")) {
     std::u16string_view rest = uri.substr(7);
     // "file://localhost/x" and "file:///x" name the same file; another host is not local.
-    if (StartsWithNoCase(rest, u"localhost/")) rest.remove_prefix(9);
+    if (StartsWithIgnoringAsciiCase(rest, u"localhost/")) rest.remove_prefix(9);
     if (rest.empty() || rest.front() != u'/') return std::nullopt;
     path = DecodePercent(rest);
   } else {
