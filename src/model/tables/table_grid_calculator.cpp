@@ -542,52 +542,75 @@ void TableGridCalculator::CompressToFixedWidth(TableGrid& grid, int32_t target) 
   }
 }
 
-void TableGridCalculator::GuaranteeMargins(const Table& table, TableGrid& grid) const {
-  enum class Mark : uint8_t { Clear, White, Black };
-  Columns& columns = grid.columns;
-  const size_t column_count = columns.size();
-  const size_t row_count = static_cast<size_t>(table.Rows().Count());
-  if (column_count == 0 || row_count == 0) return;
-  // Per column, per row; both sizes are what the table really holds.
-  std::vector<std::vector<Mark>> matrix(column_count, std::vector<Mark>(row_count, Mark::Clear));
-  std::vector<std::vector<int64_t>> spans(column_count, std::vector<int64_t>(row_count, 0));
-  for (size_t r = 0; r < row_count; ++r) {
-    const TableRow& row = *table.Rows().GetItem(static_cast<int32_t>(r));
+TableGridCalculatorCompressHelper::TableGridCalculatorCompressHelper(const Table& table,
+                                                                     TableGrid& result)
+    : table_(&table),
+      result_(&result),
+      cols_count_(result.columns.size()),
+      rows_count_(static_cast<size_t>(std::max(table.Rows().Count(), 0))),
+      // Per column, per row; both sizes are what the table and the grid really hold.
+      matrix_(cols_count_, std::vector<MatrixItemType>(rows_count_, MatrixItemType::Clear)),
+      spans_(cols_count_, std::vector<int64_t>(rows_count_, 0)) {
+  FillSpans();
+}
+
+void TableGridCalculatorCompressHelper::FillSpans() {
+  for (size_t r = 0; r < rows_count_; ++r) {
+    const TableRow& row = *table_->Rows().GetItem(static_cast<int32_t>(r));
     int64_t column = row.GridBefore();
     row.ForEachCell([&](TableCell& cell) {
-      const ColumnRange range = RangeOf(column, cell.ColumnSpan(), column_count);
+      const ColumnRange range = RangeOf(column, cell.ColumnSpan(), cols_count_);
       for (size_t c = range.first; c < range.end; ++c)
-        spans[c][r] = cell.ColumnSpan() - static_cast<int64_t>(c - range.first);
+        spans_[c][r] = cell.ColumnSpan() - static_cast<int64_t>(c - range.first);
       column += cell.ColumnSpan();
     });
   }
-  auto mark = [&](size_t c) {
-    for (size_t r = 0; r < row_count; ++r) {
-      matrix[c][r] = Mark::Black;
-      if (spans[c][r] < 1) continue;  // no cell here
-      for (size_t left = c; left-- > 0 && spans[left][r] == spans[left + 1][r] + 1;)
-        if (matrix[left][r] == Mark::Clear) matrix[left][r] = Mark::White;
-      for (size_t right = c + 1; right < column_count && spans[right][r] >= 1 &&
-                                 spans[right][r] == spans[right - 1][r] - 1;
-           ++right)
-        if (matrix[right][r] == Mark::Clear) matrix[right][r] = Mark::White;
-    }
-  };
-  for (size_t c = 0; c < column_count; ++c) {
-    for (size_t r = 0; r < row_count; ++r) {
-      if (spans[c][r] == 1 && (c == 0 || spans[c - 1][r] == 1)) {
-        mark(c);
-        break;
-      }
-    }
+}
+
+TableGridCalculatorCompressHelper::MatrixItemType TableGridCalculatorCompressHelper::GetItem(
+    int32_t column, int32_t row) const {
+  return matrix_.at(static_cast<size_t>(column)).at(static_cast<size_t>(row));
+}
+
+void TableGridCalculatorCompressHelper::Mark(size_t column) {
+  for (size_t r = 0; r < rows_count_; ++r) {
+    matrix_[column][r] = MatrixItemType::Black;
+    if (spans_[column][r] < 1) continue;  // no cell here
+    for (size_t left = column; left-- > 0 && spans_[left][r] == spans_[left + 1][r] + 1;)
+      if (matrix_[left][r] == MatrixItemType::Clear) matrix_[left][r] = MatrixItemType::White;
+    for (size_t right = column + 1; right < cols_count_ && spans_[right][r] >= 1 &&
+                                    spans_[right][r] == spans_[right - 1][r] - 1;
+         ++right)
+      if (matrix_[right][r] == MatrixItemType::Clear) matrix_[right][r] = MatrixItemType::White;
   }
-  for (size_t c = 0; c < column_count; ++c)
-    if (std::find(matrix[c].begin(), matrix[c].end(), Mark::Clear) != matrix[c].end()) mark(c);
-  std::vector<int64_t> required(column_count, 0);
-  for (size_t c = 0; c < column_count; ++c)
-    if (matrix[c].front() != Mark::Black) required[c] = columns[c].total_horizontal_margins;
+}
+
+bool TableGridCalculatorCompressHelper::HoldsOneColumnCell(size_t column) const {
+  for (size_t r = 0; r < rows_count_; ++r)
+    if (spans_[column][r] == 1 && (column == 0 || spans_[column - 1][r] == 1)) return true;
+  return false;
+}
+
+void TableGridCalculatorCompressHelper::Work() {
+  if (cols_count_ == 0 || rows_count_ == 0) return;
+  for (size_t c = 0; c < cols_count_; ++c)
+    if (HoldsOneColumnCell(c)) Mark(c);
+  for (size_t c = 0; c < cols_count_; ++c) {
+    const std::vector<MatrixItemType>& entries = matrix_[c];
+    if (std::find(entries.begin(), entries.end(), MatrixItemType::Clear) != entries.end()) Mark(c);
+  }
+  RaiseColumnsToTheirMargins();
+}
+
+void TableGridCalculatorCompressHelper::RaiseColumnsToTheirMargins() {
+  Columns& columns = result_->columns;
+  // A marked column is black in every row.
+  std::vector<int64_t> required(cols_count_, 0);
+  for (size_t c = 0; c < cols_count_; ++c)
+    if (matrix_[c].front() != MatrixItemType::Black)
+      required[c] = columns[c].total_horizontal_margins;
   int64_t deficit = 0, surplus = 0;
-  for (size_t c = 0; c < column_count; ++c) {
+  for (size_t c = 0; c < cols_count_; ++c) {
     if (columns[c].width < required[c]) {
       deficit += required[c] - columns[c].width;
       columns[c].width = ClampToInt32(required[c]);
@@ -597,7 +620,7 @@ void TableGridCalculator::GuaranteeMargins(const Table& table, TableGrid& grid) 
   }
   if (deficit <= 0) return;
   deficit = std::min(deficit, surplus);
-  for (size_t c = 0; c < column_count && surplus > 0; ++c) {
+  for (size_t c = 0; c < cols_count_ && surplus > 0; ++c) {
     const int64_t own = columns[c].width - required[c];
     if (own <= 0) continue;
     const int64_t cut = deficit * own / surplus;
@@ -626,7 +649,7 @@ std::shared_ptr<const TableGrid> TableGridCalculator::CalculateTableGrid(
   if (preferred.Type() == WidthUnitType::ModelUnits && preferred.Value() > 0 &&
       table.TableLayout() == RichEditTableLayoutType::Fixed)
     CompressToFixedWidth(grid, converter_->ToLayoutUnits(preferred.Value()));
-  GuaranteeMargins(table, grid);
+  TableGridCalculatorCompressHelper(table, grid).Work();
   auto result = std::make_shared<const TableGrid>(std::move(grid));
   if (auto info = table_widths_calculator_->CreateTableLayoutInfo(
           result, max_table_width_, options_.allow_tables_to_extend_into_margins,

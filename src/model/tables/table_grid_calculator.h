@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/core/unit_converters.h"
 #include "model/formatting/unit_infos.h"
@@ -21,6 +22,37 @@ class TableWidthsCalculatorBase;
 struct TableGridCalculatorOptions {
   bool allow_tables_to_extend_into_margins = false;
   bool simple_view = false;
+};
+
+// The margin guarantee of one grid calculation. Every column that holds a one-column cell, and
+// then every column still unclaimed, is marked black; the columns left white (inner columns of
+// spanning cells) must be at least as wide as their cells' horizontal margins, and what they
+// gain is taken from the other columns in proportion to what those have above their need.
+class TableGridCalculatorCompressHelper {
+ public:
+  enum class MatrixItemType : uint8_t { Clear, White, Black };
+
+  // The grid is not owned and is changed by Work; the matrices are sized by the grid's columns
+  // and the table's rows.
+  TableGridCalculatorCompressHelper(const Table& table, TableGrid& result);
+  void Work();
+  // Raises the range error for a column or row the matrix does not hold.
+  MatrixItemType GetItem(int32_t column, int32_t row) const;
+
+ private:
+  void FillSpans();
+  void Mark(size_t column);
+  bool HoldsOneColumnCell(size_t column) const;
+  void RaiseColumnsToTheirMargins();
+
+  const Table* table_;  // not owned
+  TableGrid* result_;   // not owned
+  size_t cols_count_;
+  size_t rows_count_;
+  std::vector<std::vector<MatrixItemType>> matrix_;
+  // Per column and row: how many grid columns of its cell start here, 1 in its last; 0 where
+  // no cell is.
+  std::vector<std::vector<int64_t>> spans_;
 };
 
 class TableGridCalculator {
@@ -53,7 +85,6 @@ class TableGridCalculator {
   void CalculateColumnLimits(Table& table, TableGrid& grid, int32_t percent_base) const;
   void FitToTableWidth(Table& table, TableGrid& grid, int32_t percent_base) const;
   void CompressToFixedWidth(TableGrid& grid, int32_t target) const;
-  void GuaranteeMargins(const Table& table, TableGrid& grid) const;
 
   const DocumentModelUnitToLayoutUnitConverter* converter_;  // not owned
   int32_t max_table_width_;

@@ -166,6 +166,49 @@ TEST_F(GridTest, CellSpacingCountsThreeTimesAtTheEdgesAndTwiceInside) {
   EXPECT_EQ(extra(2), writer.ToLayoutUnits(300) + margins);
 }
 
+TEST_F(GridTest, ColumnsInsideSpanningCellsAreRaisedToTheirMarginsAtTheOthersExpense) {
+  using M = TableGridCalculatorCompressHelper::MatrixItemType;
+  struct Case {
+    const char* why;
+    std::vector<std::vector<int32_t>> spans;
+    std::vector<int32_t> widths, margins, expected;
+    std::vector<M> marks;  // of row 0, per column
+  };
+  const Case cases[] = {
+      {"a column only inside spanning cells stays white and takes its margins",
+       {{2}, {2}},
+       {500, 10},
+       {0, 100},
+       {410, 100},
+       {M::Black, M::White}},
+      {"every column with a one-column cell is black and needs nothing",
+       {{2, 1}, {1, 1, 1}},
+       {500, 10, 5},
+       {0, 100, 100},
+       {500, 10, 5},
+       {M::Black, M::Black, M::Black}},
+      {"the deficit is capped at what the others can give",
+       {{2}, {2}},
+       {30, 10},
+       {0, 100},
+       {0, 100},
+       {M::Black, M::White}},
+      // Spans from a file may run past the grid: the matrices stay the grid's size.
+      {"a span past the grid", {{7}}, {40, 40}, {0, 10}, {40, 40}, {M::Black, M::White}},
+  };
+  for (const Case& c : cases) {
+    auto table = MakeTable(c.spans);
+    TableGrid grid;
+    for (size_t i = 0; i < c.widths.size(); ++i)
+      grid.columns.push_back({.width = c.widths[i], .total_horizontal_margins = c.margins[i]});
+    TableGridCalculatorCompressHelper helper(*table, grid);
+    helper.Work();
+    EXPECT_EQ(Widths(grid), c.expected) << c.why;
+    for (size_t i = 0; i < c.marks.size(); ++i)
+      EXPECT_EQ(helper.GetItem(static_cast<int32_t>(i), 0), c.marks[i]) << c.why << " " << i;
+  }
+}
+
 TEST(ColumnWidthInfoDictionaryTest, TheLongestPathTakesTheWiderOfCellsAndSpanningCells) {
   struct Case {
     const char* why;
