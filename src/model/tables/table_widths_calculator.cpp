@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/formatting/border_properties.h"
 #include "model/tables/table.h"
+#include "model/tables/table_border_calculator.h"
 
 namespace qw {
 
@@ -11,6 +13,23 @@ namespace {
 
 int32_t CapCellWidth(int64_t value) {
   return ClampToInt32(std::min<int64_t>(value, TableWidthsCalculatorBase::kMaxCellWidth));
+}
+
+// The borders drawn at the cell's left and right edges, each the winner against the
+// neighbouring cell's border, in model units.
+int64_t VerticalBordersWidth(const TableCell& cell) {
+  const TableBorderCalculator calculator;
+  const TableRow& row = *cell.Row();
+  const int32_t index = cell.IndexInRow();
+  const TableCell* previous = index > 0 ? row.GetCell(index - 1) : nullptr;
+  const TableCell* next = cell.NextCellInRow();
+  const BorderInfo* left = calculator.GetVerticalBorderSource(
+      cell.Table(), previous ? &previous->GetActualRightCellBorder().Info() : nullptr,
+      &cell.GetActualLeftCellBorder().Info());
+  const BorderInfo* right =
+      calculator.GetVerticalBorderSource(cell.Table(), &cell.GetActualRightCellBorder().Info(),
+                                         next ? &next->GetActualLeftCellBorder().Info() : nullptr);
+  return int64_t{calculator.GetActualWidth(*left)} + calculator.GetActualWidth(*right);
 }
 
 WidthsContentInfo Larger(const WidthsContentInfo& a, const WidthsContentInfo& b) {
@@ -58,8 +77,7 @@ WidthsInfo TableWidthsCalculatorBase::CalculateCellWidths(TableCell& measured_ce
   const int32_t preferred = ToLayoutWidth(cell.PreferredWidth().Info(), percent_base);
   const int64_t margins = int64_t{cell.GetActualMargin(CellMarginSide::Left).Value()} +
                           cell.GetActualMargin(CellMarginSide::Right).Value();
-  const int64_t borders =
-      int64_t{cell.GetActualLeftCellBorder().Width()} + cell.GetActualRightCellBorder().Width();
+  const int64_t borders = VerticalBordersWidth(cell);
   const TableRow& row = *cell.Row();
   int64_t spacing = row.CellSpacing().Value();
   if (spacing > 0) {
