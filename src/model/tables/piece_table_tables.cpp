@@ -316,11 +316,15 @@ void FixTables(PieceTable& piece_table) {
   });
 }
 
-void FixParagraphFramesInTables(PieceTable& piece_table) {
+void FixParagraphFramesInTablesCore(PieceTable& piece_table) {
   TablesOf(piece_table).ForEach([](Table& table) {
     if (table.StartParagraphIndex() < table.EndParagraphIndex())
       table.EnsureTableHasSameFrameProperties();
   });
+}
+
+void FixParagraphFramesInTables(PieceTable& piece_table) {
+  FixParagraphFramesInTablesCore(piece_table);
 }
 
 }  // namespace qw

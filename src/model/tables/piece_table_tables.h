@@ -77,5 +77,7 @@ void DeleteTableRowWithContent(PieceTable& piece_table, TableRow& row);
 void FixTables(PieceTable& piece_table);
 // Tables whose paragraphs carry different frames get uniform default frames.
 void FixParagraphFramesInTables(PieceTable& piece_table);
+// The repair itself, table by table: a table over a single paragraph is left alone.
+void FixParagraphFramesInTablesCore(PieceTable& piece_table);
 
 }  // namespace qw

@@ -339,5 +339,33 @@ TEST_F(PieceTableTablesTest, UndoingARowDeletedWithItsContentGivesEachCellItsPar
   }
 }
 
+TEST_F(PieceTableTablesTest, ParagraphsOfATableWithDifferentFramesAllLoseTheirFrames) {
+  struct Case {
+    const char* name;
+    int32_t rows;
+    int32_t framed;  // paragraph given a frame, -1 for none
+    bool fixed;
+  };
+  const Case cases[] = {
+      {"no frames", 3, -1, false},
+      {"a frame inside the table", 3, 1, true},
+      // Only the paragraphs before the table's last one are compared with its first.
+      {"a frame on the last paragraph", 3, 2, false},
+      {"a table over two paragraphs is left alone", 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(u"0\r\n1\r\n2\r\n3");
+    Table* table = ConvertParagraphsToTable(Story(), 0, c.rows, 1);
+    if (c.framed >= 0)
+      Story().Paragraphs().GetItem(c.framed)->CreateFrameProperties().SetWidth(1440);
+    FixParagraphFramesInTables(Story());
+    EXPECT_EQ(table->IsContainsFrame(), c.fixed);
+    if (c.framed >= 0) {
+      EXPECT_EQ(Story().Paragraphs().GetItem(c.framed)->HasMergedFrameProperties(), !c.fixed);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qw
