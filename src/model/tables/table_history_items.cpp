@@ -4,8 +4,10 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
+#include "model/document/selection.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_selection.h"
 
 namespace qw {
 
@@ -280,6 +282,39 @@ void DeleteTableHistoryItem::UndoCore() {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The document's selection when it is in the item's story, and the table the item names; null
+// when either is gone.
+struct SelectionTarget {
+  Selection* selection = nullptr;
+  const Table* table = nullptr;
+};
+
+SelectionTarget FindSelectionTarget(const CustomTableHistoryItem& item, int32_t table_index) {
+  // Every selection the document model makes is a table-aware one.
+  auto& selection = static_cast<Selection&>(item.PieceTable()->DocumentModel()->Selection());
+  if (selection.PieceTable() != item.PieceTable() || table_index < 0 ||
+      table_index >= item.Tables().Count())
+    return {};
+  return {&selection, item.Tables().GetTable(table_index)};
+}
+
+}  // namespace
+
+void SelectTableColumnsHistoryItem::RedoCore() {
+  const SelectionTarget target = FindSelectionTarget(*this, table_index_);
+  if (target.selection)
+    SelectTableColumns(*target.selection, target.table->Rows(), start_column_index_,
+                       end_column_index_);
+}
+
+void SelectTableRowHistoryItem::RedoCore() {
+  const SelectionTarget target = FindSelectionTarget(*this, table_index_);
+  if (target.selection)
+    SelectTableRows(*target.selection, target.table->Rows(), start_row_index_, end_row_index_);
+}
 
 Table& TableRowCollectionHistoryItemBase::Table() const { return *Tables().GetTable(table_index_); }
 

@@ -309,6 +309,50 @@ class ChangeCellEndParagraphIndexHistoryItem : public ChangeCellParagraphIndexCo
                                          int32_t paragraph_index);
 };
 
+// Selects grid columns of a table as a step of an edit, so that every redo leaves them selected
+// again. It writes the document's selection, which the editing control shows; a selection in
+// another story is left alone. Undo leaves the selection to the steps around it.
+class SelectTableColumnsHistoryItem : public CustomTableHistoryItem {
+ public:
+  SelectTableColumnsHistoryItem(qw::PieceTable* piece_table, int32_t table_index,
+                                int32_t start_column_index, int32_t end_column_index)
+      : CustomTableHistoryItem(piece_table),
+        table_index_(table_index),
+        start_column_index_(start_column_index),
+        end_column_index_(end_column_index) {}
+  int32_t TableIndex() const { return table_index_; }
+  int32_t StartColumnIndex() const { return start_column_index_; }
+  int32_t EndColumnIndex() const { return end_column_index_; }
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override {}
+
+ private:
+  int32_t table_index_, start_column_index_, end_column_index_;
+};
+
+// The same for whole rows, from the start row to the end row.
+class SelectTableRowHistoryItem : public CustomTableHistoryItem {
+ public:
+  SelectTableRowHistoryItem(qw::PieceTable* piece_table, int32_t table_index,
+                            int32_t start_row_index, int32_t end_row_index)
+      : CustomTableHistoryItem(piece_table),
+        table_index_(table_index),
+        start_row_index_(start_row_index),
+        end_row_index_(end_row_index) {}
+  int32_t TableIndex() const { return table_index_; }
+  int32_t StartRowIndex() const { return start_row_index_; }
+  int32_t EndRowIndex() const { return end_row_index_; }
+
+ protected:
+  void RedoCore() override;
+  void UndoCore() override {}
+
+ private:
+  int32_t table_index_, start_row_index_, end_row_index_;
+};
+
 // A change of a cell's properties. The cell is found again from its first paragraph and its
 // table's nesting level, so renumbered rows of outer tables do not lose it.
 class TableCellPropertiesChangedHistoryItem : public IndexChangedHistoryItemCore {

@@ -223,6 +223,50 @@ void ManuallySetTableSelectionStructureAndChangeSelection(Selection& selection,
   selection.SetSelectedCells(std::move(cells));
 }
 
+void SelectTableRows(Selection& selection, const TableRowCollection& rows, int32_t start_row_index,
+                     int32_t end_row_index) {
+  const int32_t count = rows.Count();
+  if (start_row_index < 0 || end_row_index < 0 || start_row_index >= count ||
+      end_row_index >= count)
+    return;
+  const TableRow& first = *rows.GetItem(std::min(start_row_index, end_row_index));
+  const TableRow& last = *rows.GetItem(std::max(start_row_index, end_row_index));
+  if (!first.FirstCell() || !last.LastCell()) return;
+  auto cells = std::make_shared<SelectedCellsCollection>();
+  const int32_t step = end_row_index < start_row_index ? -1 : 1;
+  for (int32_t i = start_row_index;; i += step) {
+    TableRow* row = rows.GetItem(i);
+    if (row->CellCount() > 0) cells->AddSelectedCells(row, 0, row->CellCount() - 1);
+    if (i == end_row_index) break;
+  }
+  selection.ClearSelectionInTable();
+  const int32_t rows_start = CellStart(*first.FirstCell());
+  const int32_t rows_end = CellEnd(*last.LastCell()) + 1;
+  selection.BeginUpdate();
+  selection.SetStart(step < 0 ? rows_end : rows_start);
+  selection.SetEnd(step < 0 ? rows_start : rows_end);
+  selection.EndUpdate();
+  selection.SetSelectedCells(std::move(cells));
+  selection.RemoveIntersectedSelectionItems(1);
+}
+
+void SelectTableColumns(Selection& selection, const TableRowCollection& rows,
+                        int32_t start_column_index, int32_t end_column_index) {
+  if (rows.Count() == 0) return;
+  TableCell* start_cell = nullptr;
+  for (int32_t i = 0; i < rows.Count() && !start_cell; ++i)
+    start_cell = Table::GetCellByColumnIndex(*rows.GetItem(i), start_column_index);
+  const TableRow& first_row = *rows.GetItem(0);
+  TableCell* end_cell = Table::GetCellByColumnIndex(first_row, end_column_index);
+  if (end_cell)
+    end_cell = first_row.Table()->GetFirstCellInVerticalMergingGroup(end_cell);
+  else if (end_column_index < first_row.GridBefore())
+    end_cell = first_row.FirstCell();
+  if (!start_cell || !end_cell) return;
+  selection.ClearSelectionInTable();
+  ManuallySetTableSelectionStructureAndChangeSelection(selection, start_cell, end_cell, true);
+}
+
 void UpdateTableSelectionStart(Selection& selection, int32_t log_position) {
   const SelectedTableStructureBase* cells = selection.SelectedCells().get();
   TableCell* selected = cells ? cells->FirstSelectedCell() : nullptr;

@@ -10,6 +10,7 @@ namespace qw {
 class Selection;
 class TableCell;
 class TableRow;
+class TableRowCollection;
 
 // The selection's cells become those that start at the position: its cell, or a start without
 // cell outside every table.
@@ -20,6 +21,15 @@ void ManuallySetTableSelectionStructureAndChangeSelection(Selection& selection,
                                                           TableCell* start_cell,
                                                           TableCell* end_cell,
                                                           bool is_column_selected = false);
+// Selects whole rows, from `start_row_index` to `end_row_index` of the rows, as one range: it
+// runs backwards when the end row is above the start row. Indexes the rows do not hold, or a
+// row without cells, change nothing.
+void SelectTableRows(Selection& selection, const TableRowCollection& rows, int32_t start_row_index,
+                     int32_t end_row_index);
+// Selects the grid columns from `start_column_index` to `end_column_index` down every row, one
+// item per row. Nothing changes when no row has a cell at the start column.
+void SelectTableColumns(Selection& selection, const TableRowCollection& rows,
+                        int32_t start_column_index, int32_t end_column_index);
 void UpdateTableSelectionStart(Selection& selection, int32_t log_position);
 void UpdateTableSelectionEnd(Selection& selection, int32_t log_position, bool consider_cell_start);
 bool IsWholeSelectionInOneTable(const Selection& selection);

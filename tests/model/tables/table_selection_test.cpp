@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_history_items.h"
 
 namespace qw {
 namespace {
@@ -130,6 +133,71 @@ TEST_F(TableSelectionTest, ARectangleBecomesOneItemPerRowInItsDirection) {
 
   EXPECT_THROW(ManuallySetTableSelectionStructureAndChangeSelection(*selection_, A(0, 0), B(0)),
                InternalException);
+}
+
+TEST_F(TableSelectionTest, SelectingRowsOrColumnsAsAnEditStepSelectsThemAgainOnEveryRedo) {
+  auto& selection = static_cast<Selection&>(model_->Selection());
+  const auto items = [&] {
+    Ranges result;
+    for (int32_t i = 0; i < selection.Count(); ++i)
+      result.emplace_back(selection.GetItem(i)->Start(), selection.GetItem(i)->End());
+    return result;
+  };
+  const auto rows_of_selection = [&] {
+    std::vector<int32_t> result;
+    const auto* cells =
+        static_cast<const SelectedCellsCollection*>(selection.SelectedCells().get());
+    for (int32_t i = 0; i < cells->RowsCount(); ++i)
+      result.push_back(cells->GetItem(i).Row()->IndexInTable() * 10 +
+                       cells->GetItem(i).EndCellIndex());
+    return result;
+  };
+  const auto place_caret = [&](int32_t position) {
+    selection.ClearMultiSelection();
+    selection.SetInterval(position, position);
+  };
+  const int32_t a = TablesOf(Story()).IndexOf(a_);
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<HistoryItem>()> make;
+    Ranges selected;
+    std::vector<int32_t> rows;  // row index x 10 + last selected cell index, in order
+  };
+  const Case cases[] = {
+      {"rows upwards run backwards",
+       [&] { return std::make_unique<SelectTableRowHistoryItem>(&Story(), a, 1, 0); },
+       {{14, 2}},
+       {11, 1}},
+      {"one row",
+       [&] { return std::make_unique<SelectTableRowHistoryItem>(&Story(), a, 1, 1); },
+       {{10, 14}},
+       {11}},
+      {"a column runs down every row",
+       [&] { return std::make_unique<SelectTableColumnsHistoryItem>(&Story(), a, 1, 1); },
+       {{8, 10}, {12, 14}},
+       {1, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    place_caret(0);
+    model_->BeginUpdate();
+    model_->AddHistoryItem(c.make())->Execute();
+    model_->EndUpdate();
+    EXPECT_EQ(items(), c.selected);
+    EXPECT_EQ(rows_of_selection(), c.rows);
+    place_caret(16);
+    model_->Undo();
+    EXPECT_EQ(items(), (Ranges{{16, 16}}));  // undo leaves the selection alone
+    model_->Redo();
+    EXPECT_EQ(items(), c.selected);
+    EXPECT_EQ(rows_of_selection(), c.rows);
+  }
+  // A table or rows the story no longer holds change nothing.
+  place_caret(16);
+  SelectTableRowHistoryItem(&Story(), 99, 0, 0).Redo();
+  SelectTableRowHistoryItem(&Story(), a, 0, 5).Redo();
+  SelectTableColumnsHistoryItem(&Story(), a, 9, 9).Redo();
+  EXPECT_EQ(items(), (Ranges{{16, 16}}));
 }
 
 TEST_F(TableSelectionTest, MovingTheEndTurnsCellsIntoRectanglesOrCollapses) {
