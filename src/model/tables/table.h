@@ -93,7 +93,8 @@ class CharacterProperties;
 class ParagraphProperties;
 
 // What a cell asks of its table cell style: its formatting objects, the parent it falls back on,
-// and the cell properties that supply a masked value up the chain (null when none does).
+// the cell properties that supply a masked value up the chain (null when none does), and the
+// formatting of the whole chain that the cell and its paragraphs merge in.
 class ITableCellStyle {
  public:
   virtual qw::TableCellProperties& TableCellProperties() = 0;
@@ -101,6 +102,9 @@ class ITableCellStyle {
   virtual qw::ParagraphProperties& ParagraphProperties() = 0;
   virtual ITableCellStyle* Parent() const = 0;
   virtual const qw::TableCellProperties* GetTableCellProperties(int32_t mask) const = 0;
+  virtual MergedCharacterProperties GetMergedCharacterProperties() const = 0;
+  virtual MergedParagraphProperties GetMergedParagraphProperties() const = 0;
+  virtual MergedTableCellProperties GetMergedTableCellProperties() const = 0;
 
  protected:
   ~ITableCellStyle() = default;
@@ -248,7 +252,8 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   // defaults (table_property_resolution.cpp).
   // Own, the cell style's, the table style's region for the cell, then the defaults.
   const TableCellProperties& GetCellPropertiesSource(int32_t mask) const;
-  // Null when the document has no cell style at the cell's index.
+  // The cell's style from its table's style provider; null without a provider or for an index
+  // the document does not hold.
   ITableCellStyle* TableCellStyle() const;
   // What the cell shows without its own properties: its cell style, the table style's region
   // for the cell, then the document's defaults.

@@ -7,17 +7,7 @@ namespace qw {
 
 namespace {
 
-DocumentModel& ModelOf(const TableCell& cell) { return *cell.PieceTable()->DocumentModel(); }
-
-const TableCellStyle* CellStyleOf(const TableCell& cell) {
-  return TableCellStylesOf(ModelOf(cell)).GetTableCellStyle(cell.StyleIndex());
-}
-
-TableStyle* TableStyleOf(const TableCell& cell) {
-  TableStyleCollection& styles = TableStylesOf(ModelOf(cell));
-  const int32_t index = cell.Table()->StyleIndex();
-  return index >= 0 && index < styles.Count() ? styles.GetItem(index) : nullptr;
-}
+TableStyle* TableStyleOf(const TableCell& cell) { return DocumentTableStyle(*cell.Table()); }
 
 // The table's part of a cell's formatting: its own style for the cell's regions, or a special
 // style for the whole table (nothing when the special style asked for is missing).
@@ -41,7 +31,7 @@ void MergeTablePart(const TableCell& cell, SpecialTableStyle special, Merged& me
 
 void TableCell::MergeTableParagraphProperties(MergedParagraphProperties& merged,
                                               SpecialTableStyle special) const {
-  if (const qw::TableCellStyle* cell_style = CellStyleOf(*this))
+  if (const ITableCellStyle* cell_style = TableCellStyle())
     merged.Merge(cell_style->GetMergedParagraphProperties());
   MergeTablePart(*this, special, merged,
                  [](const TableStyle& style, ConditionalRowType row, ConditionalColumnType column) {
@@ -51,7 +41,7 @@ void TableCell::MergeTableParagraphProperties(MergedParagraphProperties& merged,
 
 void TableCell::MergeTableCharacterProperties(MergedCharacterProperties& merged,
                                               SpecialTableStyle special) const {
-  if (const qw::TableCellStyle* cell_style = CellStyleOf(*this))
+  if (const ITableCellStyle* cell_style = TableCellStyle())
     merged.Merge(cell_style->GetMergedCharacterProperties());
   MergeTablePart(*this, special, merged,
                  [](const TableStyle& style, ConditionalRowType row, ConditionalColumnType column) {

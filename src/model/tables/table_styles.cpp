@@ -1089,16 +1089,11 @@ void BreakParentCycles(StyleCollectionBase& styles) {
 // ---------------------------------------------------------------------------------------------
 // Merged formatting of tables, rows and cells through the document's styles
 
-namespace {
-
-// The document's own styles: merged formatting needs the whole style, not what a table asks.
-const TableStyle* DocumentTableStyle(const Table& table) {
+TableStyle* DocumentTableStyle(const Table& table) {
   const TableStyleCollection& styles = TableStylesOf(*table.DocumentModel());
   const int32_t index = table.StyleIndex();
   return index >= 0 && index < styles.Count() ? styles.GetItem(index) : nullptr;
 }
-
-}  // namespace
 
 MergedTableProperties Table::GetMergedWithStyleTableProperties() const {
   MergedTableProperties merged(TableProperties());
@@ -1133,8 +1128,7 @@ MergedTableCellProperties TableCell::GetParentMergedTableCellProperties() const 
     else
       merged = level;
   };
-  if (const auto* cell_style =
-          TableCellStylesOf(*Table()->DocumentModel()).GetTableCellStyle(StyleIndex()))
+  if (const ITableCellStyle* cell_style = TableCellStyle())
     add(cell_style->GetMergedTableCellProperties());
   if (const qw::TableStyle* style = DocumentTableStyle(*Table())) {
     const int32_t row = RowIndex();

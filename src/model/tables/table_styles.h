@@ -286,9 +286,9 @@ class TableCellStyle : public TableCellFormattingStyleBase, public ITableCellSty
                                                         ConditionalRowType row_type,
                                                         ConditionalColumnType column_type) const;
   const qw::TableCellProperties* GetTableCellProperties(int32_t mask) const override;
-  MergedCharacterProperties GetMergedCharacterProperties() const;
-  MergedParagraphProperties GetMergedParagraphProperties() const;
-  MergedTableCellProperties GetMergedTableCellProperties() const;
+  MergedCharacterProperties GetMergedCharacterProperties() const override;
+  MergedParagraphProperties GetMergedParagraphProperties() const override;
+  MergedTableCellProperties GetMergedTableCellProperties() const override;
   MergedCharacterProperties GetMergedWithDefaultCharacterProperties() const;
   MergedTableCellProperties GetMergedWithDefaultTableCellProperties() const;
 
@@ -378,6 +378,9 @@ inline TableStyleCollection& TableStylesOf(DocumentModel& document_model) {
 inline TableCellStyleCollection& TableCellStylesOf(DocumentModel& document_model) {
   return GetTableStylesContainer(document_model).TableCellStyles();
 }
+// The table's style among the document's own styles, null for an index it does not hold. Merged
+// formatting needs the whole style, not only what a table asks of it through its provider.
+TableStyle* DocumentTableStyle(const Table& table);
 // Before a table takes a table style, it keeps of its own formatting only its look and its
 // preferred width, and its cells only their preferred widths; the story re-lays-out the table.
 void ResetTableAllUse(PieceTable& piece_table, Table& table);
