@@ -136,6 +136,12 @@ WidthsContentInfo TableWidthsCalculatorBase::CalculateCellContentWidths(TableCel
 WidthsContentInfo TableWidthsCalculatorBase::CalculateNestedTableWidths(Table& table,
                                                                         int32_t percent_base,
                                                                         bool simple_view) {
+  if (nesting_depth_ >= kMaxMeasuredNestingDepth) return WidthsContentInfo::Empty();
+  struct DepthScope {
+    int32_t& depth;
+    explicit DepthScope(int32_t& d) : depth(++d) {}
+    ~DepthScope() { --depth; }
+  } scope(nesting_depth_);
   ColumnWidthInfoDictionary dictionary;
   table.ForEachRow([&](TableRow& row) {
     int64_t column = row.GridBefore();

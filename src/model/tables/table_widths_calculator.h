@@ -44,6 +44,9 @@ class IParagraphContentBoxes {
 class TableWidthsCalculatorBase {
  public:
   static constexpr int32_t kMaxCellWidth = 32767;
+  // Nested tables below this many levels of the measured cell count as empty: nesting comes
+  // from files, and each level is a few calls deeper on the stack.
+  static constexpr int32_t kMaxMeasuredNestingDepth = 256;
 
   TableWidthsCalculatorBase(const DocumentModelUnitToLayoutUnitConverter& converter,
                             int32_t percent_base_width, IParagraphContentBoxes* boxes = nullptr)
@@ -83,6 +86,7 @@ class TableWidthsCalculatorBase {
   const DocumentModelUnitToLayoutUnitConverter* converter_;  // not owned
   int32_t percent_base_width_;
   IParagraphContentBoxes* boxes_;  // not owned; null: no content is known
+  int32_t nesting_depth_ = 0;      // nested tables being measured
 };
 
 // Layout's calculator: formats paragraphs whose boxes are not valid; its grids are cached.

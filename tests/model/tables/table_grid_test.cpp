@@ -209,6 +209,33 @@ TEST_F(GridTest, ColumnsInsideSpanningCellsAreRaisedToTheirMarginsAtTheOthersExp
   }
 }
 
+// Nesting comes from files: measuring the content of a cell must not follow it down until the
+// stack runs out.
+TEST_F(GridTest, DeeplyNestedTablesAreMeasuredWithoutExhaustingTheStack) {
+  struct Case {
+    int32_t depth;
+    bool content_reached;
+  };
+  for (const Case& c : {Case{3, true}, Case{4000, false}}) {
+    SCOPED_TRACE(c.depth);
+    auto outer = MakeTable({{1}});
+    std::vector<std::unique_ptr<Table>> nested;
+    TableCell* innermost = outer->FirstRow()->FirstCell();
+    for (int32_t level = 0; level < c.depth; ++level) {
+      nested.push_back(MakeTable({{1}}, innermost));
+      innermost = nested.back()->FirstRow()->FirstCell();
+    }
+    HandBoxes boxes;
+    boxes.SetWord(0, 300);
+    boxes.cells[0] = innermost;  // every table lies over paragraph 0
+    TableWidthsCalculator layout(Converter(), 10000, &boxes);
+    const WidthsInfo widths =
+        layout.CalculateCellWidths(*outer->FirstRow()->FirstCell(), 10000, false);
+    EXPECT_EQ(widths.min_width >= 300, c.content_reached);
+    EXPECT_LE(widths.max_width, TableWidthsCalculatorBase::kMaxCellWidth);
+  }
+}
+
 TEST(ColumnWidthInfoDictionaryTest, TheLongestPathTakesTheWiderOfCellsAndSpanningCells) {
   struct Case {
     const char* why;
