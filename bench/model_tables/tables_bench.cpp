@@ -1,14 +1,18 @@
-// Tables: border resolution over every cell, the column grid of small and wide tables (with and
-// without the layout cache) and of a nested table, each at N and 2N. The time per cell should
-// stay flat from N to 2N.
+// Tables: border resolution over every cell (own borders and through a chain of three styles), the
+// column grid of small and wide tables (with and without the layout cache) and of a nested table,
+// each at N and 2N. The time per cell should stay flat from N to 2N.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_grid_calculator.h"
+#include "model/tables/table_styles.h"
 #include "model/tables/table_widths_calculator.h"
 
 namespace qw {
@@ -42,6 +46,39 @@ void BM_ResolveCellBorders(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * rows * 50);
 }
 BENCHMARK(BM_ResolveCellBorders)->Arg(50)->Arg(100);
+
+// The same walk when the borders come from the third style up a chain of table styles: every
+// side of every cell asks its own properties, then each style of the chain, region by region.
+void BM_ResolveCellBordersThroughAStyleChain(benchmark::State& state) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  auto model = DocumentModel::Create();
+  std::u16string text;
+  for (int32_t i = 0; i < rows * 50; ++i) text += u"x\r\n";
+  SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
+  model->SwitchToEmptyHistory(true);
+  TableStyleCollection& styles = TableStylesOf(*model);
+  TableStyle* parent = nullptr;
+  int32_t index = -1;
+  for (const char16_t* name : {u"Base", u"Middle", u"Used"}) {
+    auto style = std::make_unique<TableStyle>(model.get(), parent, name);
+    TableStyle* made = style.get();
+    index = styles.AddNewStyle(std::move(style));
+    if (!parent) made->TableProperties().Borders().InsideVerticalBorder().SetWidth(5);
+    parent = made;
+  }
+  Table* table = TableCellsManagerOf(*model->MainPieceTable()).CreateTableCore(0, rows, 50);
+  table->SetStyleIndex(index);
+  for (auto _ : state) {
+    int64_t sum = 0;
+    table->ForEachCell([&](TableCell& cell) {
+      sum += cell.GetActualLeftCellBorder().Width() + cell.GetActualRightCellBorder().Width() +
+             cell.GetActualTopCellBorder().Width() + cell.GetActualBottomCellBorder().Width();
+    });
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * rows * 50);
+}
+BENCHMARK(BM_ResolveCellBordersThroughAStyleChain)->Arg(50)->Arg(100);
 
 void RunGrid(benchmark::State& state, int32_t rows, int32_t columns, bool cached) {
   auto model = DocumentModel::Create();

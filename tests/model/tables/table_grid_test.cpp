@@ -126,6 +126,11 @@ TEST_F(GridTest, LayoutGridsAreCachedPerParametersAndWriterGridsNever) {
   auto written = writer_grid.CalculateTableGrid(*table, 10000);
   EXPECT_NE(writer_grid.CalculateTableGrid(*table, 10000), written);
   EXPECT_EQ(table->CachedTableLayoutInfo(), nullptr);
+  JoinTableWidthsCalculator join(Converter(), 10000);
+  TableGridCalculator join_grid(&join, 10000, {});
+  auto joined = join_grid.CalculateTableGrid(*table, 10000);
+  EXPECT_NE(join_grid.CalculateTableGrid(*table, 10000), joined);
+  EXPECT_EQ(table->CachedTableLayoutInfo(), nullptr);
 }
 
 TEST_F(GridTest, ContentWidthsComeFromBoxesAndInvalidParagraphsAreFormatted) {

@@ -9,6 +9,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_history_items.h"
 
@@ -136,6 +137,27 @@ TEST_F(TableStylesTest, AddingABandStyleSetsAnUnsetBandSizeAndResetsTables) {
   EXPECT_EQ(style.TableProperties().TableStyleRowBandSize(), 3);
   EXPECT_TRUE(style.HasRowBandingStyleProperties());
   EXPECT_FALSE(style.HasColumnBandingStyleProperties());
+}
+
+// The active story is not the only one with tables: a header's table reads the styles too.
+TEST_F(TableStylesTest, AddingAConditionalStyleResetsTheTablesOfEveryStory) {
+  Section& section = *model_->Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  PieceTable& header =
+      DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd));
+  Table* in_header = InsertTable(header, 0, 2, 1);
+  Table& in_body = NewTable(1, 2, 1);
+  for (Table* table : {in_header, &in_body}) {
+    table->FirstRow()->SetConditionalType(ConditionalRowType::Normal);
+    table->FirstRow()->FirstCell()->SetConditionalType(ConditionalColumnType::Normal);
+  }
+  TableStyle& style = NewStyle(u"Banded", nullptr);
+  style.ConditionalStyleProperties().AddStyle(
+      std::make_unique<TableConditionalStyle>(style, Type::OddRowBanding));
+  for (Table* table : {in_header, &in_body}) {
+    EXPECT_EQ(table->FirstRow()->ConditionalType(), ConditionalRowType::Unknown);
+    EXPECT_EQ(table->FirstRow()->FirstCell()->ConditionalType(), ConditionalColumnType::Unknown);
+  }
 }
 
 TEST_F(TableStylesTest, CopyingByNameAnswersTheExistingIndex) {
