@@ -2,9 +2,11 @@
 // tables that runs every repair and the grid and then checks the invariants.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 #include <random>
 
+#include "model/formatting/border_properties.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_grid_calculator.h"
 #include "model/tables/table_invariants.h"
@@ -185,6 +187,14 @@ class RandomBrokenTablesTest : public TableTest {
         width.SetValue(Pick(random, {0, 1, 5000, 9000, std::numeric_limits<int32_t>::max()}));
         cell.Properties().CellMargins().Left().SetType(WidthUnitType::ModelUnits);
         cell.Properties().CellMargins().Left().SetValue(Pick(random, {0, 100, 30000}));
+        // Any style a file names, art and disabled ones too, at any width.
+        for (BorderBase* border :
+             std::initializer_list<BorderBase*>{&cell.Properties().Borders().LeftBorder(),
+                                                &cell.Properties().Borders().RightBorder()}) {
+          border->SetStyle(static_cast<BorderLineStyle>(
+              Pick(random, {0, 1, 4, 9, 17, 27, static_cast<int32_t>(BorderLineStyle::Disabled)})));
+          border->SetWidth(Pick(random, {0, 8, 1 << 30, std::numeric_limits<int32_t>::max()}));
+        }
       });
     }
     table->TableProperties().PreferredWidth().SetType(
@@ -192,6 +202,8 @@ class RandomBrokenTablesTest : public TableTest {
     table->TableProperties().PreferredWidth().SetValue(Pick(random, {0, 4000, 1 << 30}));
     table->TableProperties().SetTableLayout(
         static_cast<RichEditTableLayoutType>(Pick(random, {0, 1})));
+    table->TableProperties().SetTableStyleRowBandSize(Pick(random, {0, 1, 3, 1 << 30}));
+    table->TableProperties().SetTableStyleColBandSize(Pick(random, {0, 1, 1 << 30}));
     return table;
   }
 };
@@ -222,6 +234,12 @@ TEST_F(RandomBrokenTablesTest, RepairsAndTheGridSurviveAndLeaveValidTables) {
       auto grid = calculator.CalculateTableGrid(*table, 10000);
       for (const TableGridColumn& column : grid->columns) EXPECT_GE(column.width, 0);
       EXPECT_EQ(CheckTableInvariants(*table), std::nullopt);
+      // Band sizes from the file decide the regions of every row and cell.
+      for (int32_t r = 0; r < table->Rows().Count(); ++r) {
+        EXPECT_NE(table->GetRowTypeByIndex(r), ConditionalRowType::Unknown);
+        for (int32_t c = 0; c < table->Rows().GetItem(r)->CellCount(); ++c)
+          EXPECT_NE(table->GetColumnTypeByIndex(r, c), ConditionalColumnType::Unknown);
+      }
     }
   }
 }
