@@ -152,6 +152,19 @@ qw::CharacterProperties& TableConditionalStyle::CharacterProperties() {
   return *character_properties_;
 }
 
+const qw::CharacterProperties* TableConditionalStyle::FindCharacterProperties() const {
+  return IsWholeTable() ? &owner_->CharacterProperties() : character_properties_.get();
+}
+
+const qw::ParagraphProperties* TableConditionalStyle::FindParagraphProperties() const {
+  return IsWholeTable() ? &owner_->ParagraphProperties() : paragraph_properties_.get();
+}
+
+const qw::TableCellProperties* TableConditionalStyle::FindTableCellProperties() const {
+  // The owner makes its own under its lock.
+  return IsWholeTable() ? &owner_->TableCellProperties() : table_cell_properties_.get();
+}
+
 const qw::TableProperties* TableConditionalStyle::GetTableProperties(int32_t mask) const {
   const qw::TableProperties* own =
       IsWholeTable() ? &owner_->TableProperties() : table_properties_.get();
@@ -566,8 +579,9 @@ void TableStyle::MergeConditionalProperties(MergedCharacterProperties& merged,
                                             ConditionalColumnType column_type) const {
   if (!conditional_style_properties_) return;
   for (Type type : GetConditionalStyleCandidates(row_type, column_type))
-    if (TableConditionalStyle* style = conditional_style_properties_->GetItem(type))
-      merged.Merge(style->CharacterProperties());
+    if (const TableConditionalStyle* style = conditional_style_properties_->GetItem(type))
+      if (const qw::CharacterProperties* properties = style->FindCharacterProperties())
+        merged.Merge(*properties);
 }
 
 MergedCharacterProperties TableStyle::GetMergedCharacterProperties(
@@ -597,7 +611,8 @@ MergedParagraphProperties TableStyle::GetMergedParagraphProperties(
   for (const TableStyle* style : Chain(this)) {
     style->CheckNotDeleted();
     style->GetConditionalPropertiesSource(row_type, column_type, [&](TableConditionalStyle& s) {
-      merged.Merge(s.ParagraphProperties());
+      if (const qw::ParagraphProperties* properties = s.FindParagraphProperties())
+        merged.Merge(*properties);
       return false;
     });
     merged.Merge(style->ParagraphProperties());
@@ -613,7 +628,8 @@ MergedTableCellProperties TableStyle::GetMergedTableCellProperties(
   for (const TableStyle* style : Chain(this)) {
     style->CheckNotDeleted();
     style->GetConditionalPropertiesSource(row_type, column_type, [&](TableConditionalStyle& s) {
-      merged.Merge(s.TableCellProperties());
+      if (const qw::TableCellProperties* properties = s.FindTableCellProperties())
+        merged.Merge(*properties);
       return false;
     });
     if (!first) merged.Merge(const_cast<TableStyle*>(style)->TableCellProperties());
@@ -629,11 +645,12 @@ MergedTableRowProperties TableStyle::GetMergedTableRowProperties(
   bool first = true;
   for (const TableStyle* style : Chain(this)) {
     style->CheckNotDeleted();
-    style->GetConditionalPropertiesSource(row_type, ConditionalColumnType::Normal,
-                                          [&](TableConditionalStyle& s) {
-                                            merged.Merge(s.TableRowProperties());
-                                            return false;
-                                          });
+    style->GetConditionalPropertiesSource(
+        row_type, ConditionalColumnType::Normal, [&](TableConditionalStyle& s) {
+          if (const qw::TableRowProperties* properties = s.FindTableRowProperties())
+            merged.Merge(*properties);
+          return false;
+        });
     if (!first) merged.Merge(const_cast<TableStyle*>(style)->TableRowProperties());
     first = false;
   }

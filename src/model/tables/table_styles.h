@@ -61,6 +61,15 @@ class TableConditionalStyle final : public IParagraphPropertiesContainer,
   TabProperties& Tabs();
   qw::CharacterProperties& CharacterProperties();
 
+  // The object of that kind, null until something wrote it. Readers of merged formatting (the
+  // layout among them) use these, so reading never makes an object.
+  const qw::CharacterProperties* FindCharacterProperties() const;
+  const qw::ParagraphProperties* FindParagraphProperties() const;
+  const qw::TableRowProperties* FindTableRowProperties() const {
+    return table_row_properties_.get();
+  }
+  const qw::TableCellProperties* FindTableCellProperties() const;
+
   // The object of that kind when it exists and uses the mask, else null.
   const qw::TableProperties* GetTableProperties(int32_t mask) const;
   const qw::TableRowProperties* GetTableRowProperties(int32_t mask) const;

@@ -347,5 +347,33 @@ TEST_F(TableStylesTest, ParagraphsInACellTakeTheTableStylesFormatting) {
   EXPECT_FALSE(inside.GetMergedCharacterProperties({.use = true}).Info().FontBold());
 }
 
+// The layout reads merged formatting on its own thread: reading a region must never make the
+// region's property objects, only merge those an edit made.
+TEST_F(TableStylesTest, ReadingARegionsFormattingMakesNoPropertyObjects) {
+  TableStyle& style = NewStyle(u"Headed", Styles().GetItem(0));
+  auto first_row = std::make_unique<TableConditionalStyle>(style, Type::FirstRow);
+  TableConditionalStyle& region = *first_row;
+  style.ConditionalStyleProperties().AddStyle(std::move(first_row));
+  Table& table = NewTable(1, 1, 2);
+  table.SetTableStyleIndexCore(Styles().IndexOf(&style));
+  Paragraph& inside = *Story().Paragraphs()[1];
+  const auto read = [&] {
+    const auto row = ConditionalRowType::FirstRow;
+    const auto column = ConditionalColumnType::Normal;
+    (void)style.GetMergedCharacterProperties(row, column);
+    (void)style.GetMergedTableCellProperties(row, column);
+    (void)style.GetMergedTableRowProperties(row);
+    (void)inside.GetMergedCharacterProperties();
+    return style.GetMergedParagraphProperties(row, column).Info().SpacingAfter();
+  };
+  EXPECT_EQ(read(), 0);
+  EXPECT_EQ(region.FindCharacterProperties(), nullptr);
+  EXPECT_EQ(region.FindParagraphProperties(), nullptr);
+  EXPECT_EQ(region.FindTableCellProperties(), nullptr);
+  EXPECT_EQ(region.FindTableRowProperties(), nullptr);
+  region.ParagraphProperties().SetSpacingAfter(120);
+  EXPECT_EQ(read(), 120);
+}
+
 }  // namespace
 }  // namespace qw
