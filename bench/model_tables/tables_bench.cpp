@@ -118,6 +118,27 @@ void BM_GridNested(benchmark::State& state) {
 }
 BENCHMARK(BM_GridNested)->Arg(50)->Arg(100);
 
+// The layout's calculator over the same nested tables: the first call measures and caches, the
+// later ones answer the cached grid; with 0 the cache is dropped before every call.
+void BM_GridNestedLayout(benchmark::State& state) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  const bool cached = state.range(1) != 0;
+  auto model = DocumentModel::Create();
+  model->SwitchToEmptyHistory(true);
+  auto outer = MakeTable(model->MainPieceTable(), nullptr, rows, 4);
+  std::vector<std::unique_ptr<Table>> nested;
+  outer->ForEachCell(
+      [&](TableCell& cell) { nested.push_back(MakeTable(model->MainPieceTable(), &cell, 2, 2)); });
+  TableWidthsCalculator layout(model->ToDocumentLayoutUnitConverter(), 10000);
+  TableGridCalculator calculator(&layout, 20000, {});
+  for (auto _ : state) {
+    if (!cached) outer->ResetCachedLayoutInfo();
+    benchmark::DoNotOptimize(calculator.CalculateTableGrid(*outer, 10000));
+  }
+  state.SetItemsProcessed(state.iterations() * rows * 4);
+}
+BENCHMARK(BM_GridNestedLayout)->Args({50, 0})->Args({100, 0})->Args({50, 1})->Args({100, 1});
+
 }  // namespace
 }  // namespace qw
 
