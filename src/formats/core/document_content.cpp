@@ -51,14 +51,33 @@ RichEditDocumentFormat DetectFormat(DocumentModel& document_model,
 
 }  // namespace
 
+const DocumentServiceFactories& DocumentFormatServiceFactories() {
+  static const DocumentServiceFactories factories = [] {
+    DocumentServiceFactories result;
+    result.import_manager = []() -> std::shared_ptr<IDocumentImportManagerService> {
+      return DocumentImportManagerService::Create();
+    };
+    result.export_manager = []() -> std::shared_ptr<IDocumentExportManagerService> {
+      return DocumentExportManagerService::Create();
+    };
+    // The importers also rate streams for format detection.
+    result.format_services = [](DocumentModel& document_model) {
+      std::shared_ptr<IDocumentFormatRating> rating =
+          std::dynamic_pointer_cast<IDocumentFormatRating>(
+              document_model.GetImportManagerService());
+      if (rating) document_model.Services()->AddService<IDocumentFormatRating>(std::move(rating));
+    };
+    result.internal_api = [](DocumentModel& document_model) -> std::unique_ptr<CustomInternalAPI> {
+      return std::make_unique<InternalAPI>(document_model);
+    };
+    return result;
+  }();
+  return factories;
+}
+
 void AddDocumentFormatServices(DocumentModel& document_model) {
-  ServiceManager* services = document_model.Services();
-  if (!services) ThrowInternalException();
-  document_model.SetInternalAPI(std::make_unique<InternalAPI>(document_model));
-  std::shared_ptr<DocumentImportManagerService> importers = DocumentImportManagerService::Create();
-  services->AddService<IDocumentImportManagerService>(importers);
-  services->AddService<IDocumentFormatRating>(importers);
-  services->AddService<IDocumentExportManagerService>(DocumentExportManagerService::Create());
+  if (!document_model.Services()) ThrowInternalException();
+  document_model.AddServiceFactories(DocumentFormatServiceFactories());
 }
 
 void LoadDocument(DocumentModel& document_model, Stream& stream, RichEditDocumentFormat format,

@@ -8,14 +8,18 @@
 #include <string>
 
 #include "model/core/document_format.h"
+#include "model/document/document_service_factories.h"
 
 namespace qw {
 
 class DocumentModel;
 class Stream;
 
-// Gives the model its content interface (InternalAPI) and registers the document import and
-// export managers (filled from the format registries) with its services.
+// The format layer's document services: the import and export managers filled from the format
+// registries, format detection by the importers, and the content interface (InternalAPI). The
+// program registers them at start-up for every new model (RegisteredDocumentServiceFactories).
+const DocumentServiceFactories& DocumentFormatServiceFactories();
+// Gives one model the format layer's services (once, however often it is called).
 void AddDocumentFormatServices(DocumentModel& document_model);
 
 // Loads the stream in the format; Undefined detects the format from the stream (an empty stream

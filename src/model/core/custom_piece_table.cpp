@@ -22,6 +22,7 @@ CustomPieceTable::~CustomPieceTable() {
 void CustomPieceTable::CreateCollections() {
   runs_ = CreateRunCollection();
   paragraphs_ = CreateParagraphCollection();
+  CreateTierCollections();
 }
 
 bool CustomPieceTable::IsMain() const { return content_type_ && content_type_->IsMain(); }

@@ -109,6 +109,8 @@ class CustomPieceTable {
   virtual bool GetIsEmpty() const = 0;
   virtual std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() = 0;
   virtual std::unique_ptr<RunCollection> CreateRunCollection() = 0;
+  // The lists a fuller tier keeps beside runs and paragraphs, made after them by Create.
+  virtual void CreateTierCollections() {}
 
  private:
   void CreateCollections();

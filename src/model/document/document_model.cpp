@@ -190,6 +190,11 @@ void DocumentModel::Initialize() {
   SwitchToNormalHistory(true);
   search_parameters_ = std::make_unique<qw::SearchParameters>();
   search_context_ = std::make_unique<qw::SearchContext>(*MainPieceTable());
+  // The controller and the services outlive a reinitialisation: they are made once.
+  if (mail_merge_data_controller_) return;
+  mail_merge_data_controller_ = CreateMailMergeDataController();
+  pending_service_factories_ = RegisteredDocumentServiceFactories();
+  AddServices();
 }
 
 void DocumentModel::Reinitialize() {

@@ -37,6 +37,7 @@
 #include "model/document/bookmark.h"
 #include "model/document/custom_mark.h"
 #include "model/document/delete_content_operation.h"
+#include "model/document/document_service_factories.h"
 #include "model/document/field_calculator_service.h"
 #include "model/document/field_document_variables.h"
 #include "model/document/numbering_list.h"
@@ -83,6 +84,7 @@ class RichEditSpellCheckerManager;
 class SelectionItem;
 class SimpleTextInserter;
 class TextBoxContentType;
+class RichEditDataControllerAdapterBase;
 
 // How a deletion treats the story's last paragraph and the fields the range cuts.
 struct DeleteContentOptions {
@@ -1039,10 +1041,35 @@ class DocumentModel : public SimpleDocumentModel,
   }
   bool SyntaxHighlightSuspended() const { return syntax_highlight_suspend_count_ > 0; }
 
-  // The content interface that the format layer made for this model (AddDocumentFormatServices);
+  // The content interface that the format layer made for this model (CreateInternalAPI);
   // it hears the stories' structure notifications after the deferred changes.
   CustomInternalAPI* InternalAPI() const override { return internal_api_.get(); }
   void SetInternalAPI(std::unique_ptr<CustomInternalAPI> internal_api);
+
+  // ---- Services (document_model_services.cpp)
+  // Registers the services of the factories this model has not had yet, each under its
+  // interface, in this order: the import and export managers, the format detection, the content
+  // interface, the mail-merge data services and the fields' services. A new model runs it once
+  // with the factories registered at start-up; AddServiceFactories runs it for more.
+  virtual void AddServices();
+  // Gives the model more factories and registers what they make.
+  void AddServiceFactories(const DocumentServiceFactories& factories);
+  const DocumentServiceFactories& ServiceFactories() const { return service_factories_; }
+  // One data service over the document's data controller, registered as the mail merge's and
+  // the fields' data service.
+  virtual void AddDataServices();
+  // Null when no library offers the manager.
+  virtual std::shared_ptr<IDocumentImportManagerService> CreateDocumentImportManagerService();
+  virtual std::shared_ptr<IDocumentExportManagerService> CreateDocumentExportManagerService();
+  virtual std::unique_ptr<CustomInternalAPI> CreateInternalAPI();
+  // The registered managers, or null.
+  std::shared_ptr<IDocumentImportManagerService> GetImportManagerService() const;
+  std::shared_ptr<IDocumentExportManagerService> GetExportManagerService() const;
+  // The controller over the document's merge data source, made once with the model.
+  virtual std::shared_ptr<RichEditDataControllerAdapterBase> CreateMailMergeDataController();
+  const std::shared_ptr<RichEditDataControllerAdapterBase>& MailMergeDataController() const {
+    return mail_merge_data_controller_;
+  }
 
   DocumentEncryptionProperties& EncryptionProperties() override { return encryption_properties_; }
   const EncryptionPasswordQueryHandler& OnEncryptionPasswordQuery() const {
@@ -1188,6 +1215,10 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<qw::SearchContext> search_context_;
   // Before the stories go: the styles' properties live on the main story.
   std::unique_ptr<DocumentTableStylesBase> table_styles_;
+  // The factories whose services are registered, and those still to register.
+  DocumentServiceFactories service_factories_;
+  DocumentServiceFactories pending_service_factories_;
+  std::shared_ptr<RichEditDataControllerAdapterBase> mail_merge_data_controller_;
   // Last, so that it goes first: it listens to the events above.
   std::unique_ptr<CustomInternalAPI> internal_api_;
 };

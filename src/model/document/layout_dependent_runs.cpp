@@ -28,16 +28,22 @@ std::u16string DecimalText(int32_t value) {
 
 // --- Formattings -------------------------------------------------------------------------------
 
-std::u16string FieldResultFormatting::GetValue(ILayoutDependentTextFormatter& formatter,
-                                               qw::DocumentModel& document_model) {
+std::u16string FieldResultFormatting::GetValue(ILayoutDependentTextFormatter* formatter,
+                                               qw::DocumentModel& document_model) const {
   const int32_t number = GetNumberValue(formatter, document_model);
-  std::u16string text = DecimalText(number);
-  bool formatted = numeric_formatting_.has_value();
+  if (HasFormattingSwitches()) return FormatWithSwitches(number, document_model);
+  return ApplyImplicitFormatting(formatter, DecimalText(number), number);
+}
+
+bool FieldResultFormatting::HasFormattingSwitches() const {
+  if (numeric_formatting_) return true;
   for (const std::u16string& entry : GeneralFormatting())
-    if (!IsMergeFormatSwitch(entry)) formatted = true;
-  // Pictures and general formats belong to the field switches, which the fields library applies.
-  if (formatted) return text;
-  return ApplyImplicitFormatting(formatter, std::move(text), number);
+    if (!IsMergeFormatSwitch(entry)) return true;
+  return false;
+}
+
+std::u16string FieldResultFormatting::FormatWithSwitches(int32_t number, qw::DocumentModel&) const {
+  return DecimalText(number);
 }
 
 int32_t FootNoteNumberResultFormattingBase::GetReferenceLogPosition(
@@ -48,8 +54,14 @@ int32_t FootNoteNumberResultFormattingBase::GetReferenceLogPosition(
   return reference->PieceTable()->GetRunLogPosition(reference);
 }
 
+int32_t FootNoteNumberResultFormattingBase::GetNumberValue(
+    ILayoutDependentTextFormatter* formatter, qw::DocumentModel& document_model) const {
+  if (!formatter) ThrowInternalException();
+  return GetValueCore(*formatter, document_model);
+}
+
 int32_t FootNoteNumberResultFormattingBase::GetValueCore(ILayoutDependentTextFormatter& formatter,
-                                                         qw::DocumentModel&) {
+                                                         qw::DocumentModel&) const {
   const qw::PieceTable& story = formatter.PieceTable();
   int32_t key = formatter.CurrentLogPosition();
   // A reference inside a note shows its note's number: the one its reference got.
@@ -61,13 +73,13 @@ int32_t FootNoteNumberResultFormattingBase::GetValueCore(ILayoutDependentTextFor
 }
 
 const SectionFootNote* FootNoteNumberResultFormattingBase::GetNoteSettings(
-    ILayoutDependentTextFormatter& formatter) const {
-  const Section* section = formatter.CurrentSection();
+    ILayoutDependentTextFormatter* formatter) const {
+  const Section* section = formatter ? formatter->CurrentSection() : nullptr;
   return section ? &GetSectionNoteSettings(*section) : nullptr;
 }
 
 std::u16string FootNoteNumberResultFormattingBase::ApplyImplicitFormatting(
-    ILayoutDependentTextFormatter& formatter, std::u16string value, int32_t int_value) {
+    ILayoutDependentTextFormatter* formatter, std::u16string value, int32_t int_value) const {
   const SectionFootNote* settings = GetNoteSettings(formatter);
   if (!settings) return value;
   return settings->FormatCounterValue(int_value);

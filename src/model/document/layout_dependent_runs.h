@@ -36,14 +36,18 @@ class ILayoutDependentTextFormatter {
   virtual int32_t IncrementCounter(std::u16string_view counter_name, int32_t log_position) = 0;
   // The section being laid out, or nullptr.
   virtual const Section* CurrentSection() const = 0;
+  // The ordinal of the page a header or footer is laid out for, or -1 when the formatter lays
+  // out no such page; then the page being laid out is the last of the layout's PageCount.
+  virtual int32_t PageNumberSourceOrdinal() const { return -1; }
+  virtual int32_t PageCount() const { return 0; }
 
  protected:
   ~ILayoutDependentTextFormatter() = default;
 };
 
-// Computes the text of a layout-dependent run. The number pictures and general formats of field
-// switches are applied by the fields library; without them the number is shown in the implicit
-// format of its kind.
+// Computes the text of a layout-dependent run. Where a field's numeric or general switches write
+// the number, the field's kind of formatting writes it (FormatWithSwitches); otherwise the number
+// is shown in the implicit format of its kind.
 class FieldResultFormatting {
  public:
   FieldResultFormatting(std::optional<std::u16string> numeric_formatting,
@@ -60,16 +64,28 @@ class FieldResultFormatting {
   }
   // False: computed when the run is first formatted and not again in the final pass.
   virtual bool RecalculateOnSecondaryFormatting() const = 0;
-  virtual int32_t GetNumberValue(ILayoutDependentTextFormatter& formatter,
-                                 qw::DocumentModel& document_model) = 0;
+  // `formatter` is null in the final pass.
+  virtual int32_t GetNumberValue(ILayoutDependentTextFormatter* formatter,
+                                 qw::DocumentModel& document_model) const = 0;
   virtual std::unique_ptr<FieldResultFormatting> Clone() const = 0;
-  virtual std::u16string ApplyImplicitFormatting(ILayoutDependentTextFormatter&,
-                                                 std::u16string value, int32_t) {
+  virtual std::u16string ApplyImplicitFormatting(ILayoutDependentTextFormatter*,
+                                                 std::u16string value, int32_t) const {
     return value;
   }
-  // The text to show.
+  // The text to show; `formatter` is null in the final pass.
+  std::u16string GetValue(ILayoutDependentTextFormatter* formatter,
+                          qw::DocumentModel& document_model) const;
   std::u16string GetValue(ILayoutDependentTextFormatter& formatter,
-                          qw::DocumentModel& document_model);
+                          qw::DocumentModel& document_model) const {
+    return GetValue(&formatter, document_model);
+  }
+
+ protected:
+  // True when a numeric switch or a general switch other than the result options is set.
+  bool HasFormattingSwitches() const;
+  // The number as the switches write it; plain digits here, for a run that knows no switches.
+  virtual std::u16string FormatWithSwitches(int32_t number,
+                                            qw::DocumentModel& document_model) const;
 
  private:
   std::optional<std::u16string> numeric_formatting_;
@@ -81,19 +97,19 @@ class FootNoteNumberResultFormattingBase : public FieldResultFormatting {
  public:
   FootNoteNumberResultFormattingBase() : FieldResultFormatting(std::nullopt, {}) {}
   bool RecalculateOnSecondaryFormatting() const override { return false; }
-  int32_t GetNumberValue(ILayoutDependentTextFormatter& formatter,
-                         qw::DocumentModel& document_model) override {
-    return GetValueCore(formatter, document_model);
-  }
-  int32_t GetValueCore(ILayoutDependentTextFormatter& formatter, qw::DocumentModel& document_model);
+  // Only the layout's first pass numbers notes: without a formatter, the internal error.
+  int32_t GetNumberValue(ILayoutDependentTextFormatter* formatter,
+                         qw::DocumentModel& document_model) const override;
+  int32_t GetValueCore(ILayoutDependentTextFormatter& formatter,
+                       qw::DocumentModel& document_model) const;
   // The counter value in the numbering format of the current section's note settings.
-  std::u16string ApplyImplicitFormatting(ILayoutDependentTextFormatter& formatter,
-                                         std::u16string value, int32_t int_value) override;
+  std::u16string ApplyImplicitFormatting(ILayoutDependentTextFormatter* formatter,
+                                         std::u16string value, int32_t int_value) const override;
   // Of a note story: where its reference stands in the story that holds it; -1 without one.
   static int32_t GetReferenceLogPosition(const qw::PieceTable& note_story);
   virtual std::u16string_view GetCounterName() const = 0;
   virtual const SectionFootNote& GetSectionNoteSettings(const Section& section) const = 0;
-  const SectionFootNote* GetNoteSettings(ILayoutDependentTextFormatter& formatter) const;
+  const SectionFootNote* GetNoteSettings(ILayoutDependentTextFormatter* formatter) const;
 };
 
 class FootNoteNumberResultFormatting final : public FootNoteNumberResultFormattingBase {

@@ -88,6 +88,19 @@ class UnsafeDocumentModelEditor {
   SimpleDocumentModel* document_model_;
 };
 
+// The story and the index of the hyperlink field whose info was inserted or deleted.
+class HyperlinkInfoEventArgs : public EventArgs {
+ public:
+  HyperlinkInfoEventArgs(SimplePieceTable* piece_table, int32_t field_index)
+      : piece_table_(piece_table), field_index_(field_index) {}
+  SimplePieceTable* PieceTable() const { return piece_table_; }
+  int32_t FieldIndex() const { return field_index_; }
+
+ private:
+  SimplePieceTable* piece_table_;
+  int32_t field_index_;
+};
+
 class SimpleDocumentModel : public CustomDocumentModel,
                             public IDocumentModelStructureChangedListener,
                             public ICharacterPropertiesContainer,
@@ -105,15 +118,17 @@ class SimpleDocumentModel : public CustomDocumentModel,
   UnsafeDocumentModelEditor& UnsafeEditor() const { return *unsafe_editor_; }
   Event& InnerSelectionChanged() { return inner_selection_changed_; }
   Event& SelectionChanged() { return selection_changed_; }
-  // A hyperlink field of a story gained or lost its info: (story, field index).
-  using HyperlinkInfoEvent = MulticastEvent<SimplePieceTable*, int32_t>;
+  // A hyperlink field of a story gained or lost its info.
+  using HyperlinkInfoEvent = MulticastEvent<void*, const HyperlinkInfoEventArgs&>;
   HyperlinkInfoEvent& HyperlinkInfoInserted() { return hyperlink_info_inserted_; }
   HyperlinkInfoEvent& HyperlinkInfoDeleted() { return hyperlink_info_deleted_; }
   void RaiseHyperlinkInfoInserted(SimplePieceTable* piece_table, int32_t field_index) {
-    hyperlink_info_inserted_.Invoke(piece_table, field_index);
+    if (!hyperlink_info_inserted_.IsEmpty())
+      hyperlink_info_inserted_.Invoke(this, HyperlinkInfoEventArgs(piece_table, field_index));
   }
   void RaiseHyperlinkInfoDeleted(SimplePieceTable* piece_table, int32_t field_index) {
-    hyperlink_info_deleted_.Invoke(piece_table, field_index);
+    if (!hyperlink_info_deleted_.IsEmpty())
+      hyperlink_info_deleted_.Invoke(this, HyperlinkInfoEventArgs(piece_table, field_index));
   }
 
   virtual bool IsDocumentProtectionEnabled() const { return false; }

@@ -22,7 +22,6 @@ SimplePieceTable::SimplePieceTable(CreationKey key, SimpleDocumentModel* documen
                                    ContentTypeBase* content_type)
     : CustomPieceTable(key, document_model, content_type),
       document_model_(document_model),
-      fields_(std::make_unique<FieldCollection>()),
       hyperlink_infos_(std::make_unique<HyperlinkInfoCollection>()) {
   SetShowHiddenText(false);
 }
@@ -53,6 +52,12 @@ const ChunkedStringBuilder& SimplePieceTable::TextBuffer() const {
 
 std::unique_ptr<ParagraphBaseCollection> SimplePieceTable::CreateParagraphCollection() {
   return std::make_unique<SimpleParagraphCollection>();
+}
+
+void SimplePieceTable::CreateTierCollections() { fields_ = CreateFieldCollection(); }
+
+std::unique_ptr<FieldCollection> SimplePieceTable::CreateFieldCollection() {
+  return std::make_unique<FieldCollection>();
 }
 
 std::unique_ptr<RunCollection> SimplePieceTable::CreateRunCollection() {

@@ -228,6 +228,9 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   bool GetIsEmpty() const override;
   std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
   std::unique_ptr<RunCollection> CreateRunCollection() override;
+  void CreateTierCollections() override;
+  // The story's field list; a story whose fields number sequences keeps their counters in it.
+  virtual std::unique_ptr<FieldCollection> CreateFieldCollection();
 
   // Hook pairs, run in this order: the intervals hook tells the story's interval collections
   // (not while content is set in bulk, unless the model forces it), then the tables hook always

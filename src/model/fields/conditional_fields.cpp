@@ -22,38 +22,6 @@ double ReadSingle(std::u16string_view text) {
   return number ? static_cast<float>(*number) : std::numeric_limits<double>::quiet_NaN();
 }
 
-// The characters of [start, start + length) with their look, copied to the end of `target`.
-// Marks of nested fields and their codes stay behind: a nested field brings its result.
-void CopyInterval(PieceTable& source, DocumentLogInterval interval, PieceTable& target) {
-  if (!interval.IsValid() || interval.length <= 0) return;
-  const int32_t end = std::min(interval.start + interval.length, source.DocumentEndLogPosition());
-  int32_t position = interval.start;
-  const int32_t first_run = DocumentModelPosition::FromLogPosition(&source, position).RunIndex();
-  while (position < end) {
-    const DocumentModelPosition at = DocumentModelPosition::FromLogPosition(&source, position);
-    const int32_t run_index = at.RunIndex();
-    const TextRunBase& run = *source.Run(run_index);
-    const int32_t run_end = std::min(end, source.GetRunLogPosition(run_index) + run.Length());
-    // Only fields that begin inside the text are nested in it; the IF field holds it all.
-    bool in_code_or_mark = false;
-    for (int32_t i = 0; i < source.Fields().Count() && !in_code_or_mark; ++i) {
-      const Field& field = *source.Fields().GetItem(i);
-      in_code_or_mark = field.Code().Start() >= first_run &&
-                        (field.Code().Contains(run_index) || field.Result().End() == run_index);
-    }
-    if (!in_code_or_mark && run_end > position) {
-      const std::u16string text = source.GetPlainText(position, run_end - position);
-      const int32_t target_start = target.DocumentEndLogPosition();
-      target.InsertText(target_start, text);
-      const RunInfo runs =
-          target.ObtainAffectedRunInfo(target_start, static_cast<int32_t>(text.size()));
-      for (int32_t i = runs.Start().RunIndex(); i <= runs.End().RunIndex(); ++i)
-        run.CopyFormattingCore(*target.Run(i));
-    }
-    position = std::max(run_end, position + 1);
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -96,12 +64,44 @@ bool IfField::EvaluateCondition() const {
   return false;
 }
 
+void IfField::CopyResultInterval(PieceTable& source, DocumentModel& target_model,
+                                 DocumentLogInterval interval) {
+  PieceTable& target = *target_model.MainPieceTable();
+  if (!interval.IsValid() || interval.length <= 0) return;
+  const int32_t end = std::min(interval.start + interval.length, source.DocumentEndLogPosition());
+  int32_t position = interval.start;
+  const int32_t first_run = DocumentModelPosition::FromLogPosition(&source, position).RunIndex();
+  while (position < end) {
+    const DocumentModelPosition at = DocumentModelPosition::FromLogPosition(&source, position);
+    const int32_t run_index = at.RunIndex();
+    const TextRunBase& run = *source.Run(run_index);
+    const int32_t run_end = std::min(end, source.GetRunLogPosition(run_index) + run.Length());
+    // Only fields that begin inside the text are nested in it; the IF field holds it all.
+    bool in_code_or_mark = false;
+    for (int32_t i = 0; i < source.Fields().Count() && !in_code_or_mark; ++i) {
+      const Field& field = *source.Fields().GetItem(i);
+      in_code_or_mark = field.Code().Start() >= first_run &&
+                        (field.Code().Contains(run_index) || field.Result().End() == run_index);
+    }
+    if (!in_code_or_mark && run_end > position) {
+      const std::u16string text = source.GetPlainText(position, run_end - position);
+      const int32_t target_start = target.DocumentEndLogPosition();
+      target.InsertText(target_start, text);
+      const RunInfo runs =
+          target.ObtainAffectedRunInfo(target_start, static_cast<int32_t>(text.size()));
+      for (int32_t i = runs.Start().RunIndex(); i <= runs.End().RunIndex(); ++i)
+        run.CopyFormattingCore(*target.Run(i));
+    }
+    position = std::max(run_end, position + 1);
+  }
+}
+
 CoreValue IfField::GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,
                                           Field&) {
   std::unique_ptr<DocumentModel> result = source_piece_table.DocumentModel()->GetFieldResultModel();
   result->BeginUpdate();
-  CopyInterval(source_piece_table, EvaluateCondition() ? true_result_ : false_result_,
-               *result->MainPieceTable());
+  CopyResultInterval(source_piece_table, *result,
+                     EvaluateCondition() ? true_result_ : false_result_);
   result->EndUpdate();
   return CalculatedFieldValue(std::unique_ptr<CustomDocumentModel>(std::move(result)));
 }

@@ -11,6 +11,7 @@
 
 namespace qw {
 
+class DocumentModel;
 class HyperlinkInfo;
 
 class IfField : public CalculatedFieldBase {
@@ -35,6 +36,10 @@ class IfField : public CalculatedFieldBase {
  protected:
   CoreValue GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,
                                    Field&) override;
+  // The characters of the interval with their look, copied to the end of the target's main
+  // story. Marks of nested fields and their codes stay behind: a nested field brings its result.
+  static void CopyResultInterval(PieceTable& source, DocumentModel& target_model,
+                                 DocumentLogInterval interval);
 
  private:
   std::u16string expression1_;

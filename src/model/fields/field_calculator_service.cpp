@@ -210,37 +210,52 @@ std::unique_ptr<IFieldUpdater> FieldCalculatorService::CreateFieldUpdater(PieceT
   return std::make_unique<FieldUpdater>(piece_table);
 }
 
-void AddFieldServices(DocumentModel& document_model) {
-  document_model.Services()->AddService<IFieldCalculatorService>(
-      std::make_shared<FieldCalculatorService>());
-  document_model.Services()->AddService<IUriStreamService>(std::make_shared<UriStreamService>());
-  AddDataServices(document_model);
-  document_model.Services()->AddService<IHyphenationService>(CreateHyphenationService());
-}
+namespace {
 
-void AddDataServices(DocumentModel& document_model) {
-  std::shared_ptr<RichEditDataControllerAdapter> controller =
-      MailMergeDataService::CreateDataController();
+// One data service over the document's data controller answers both: the fields read values
+// through it and the merge walks records.
+void AddMailMergeDataServices(DocumentModel& document_model) {
+  const std::shared_ptr<RichEditDataControllerAdapterBase>& controller =
+      document_model.MailMergeDataController();
   controller->SetDataSource(document_model.MailMergeOptions().DataSource());
-  // One object answers both: the fields read values through it and the merge walks records.
-  std::weak_ptr<RichEditDataControllerAdapter> weak_controller = controller;
-  auto service = std::make_shared<MailMergeDataService>(std::move(controller));
+  auto service = std::make_shared<MailMergeDataService>(controller);
   document_model.Services()->AddService<IMailMergeDataService>(service);
   document_model.Services()->AddService<IFieldDataService>(service);
-  // Showing merged data or another source changes what every field shows. The options live as
-  // long as the document, so the handler never outlives what it reaches; the controller may be
-  // replaced by a later registration and is only followed while it is there.
+  // Showing merged data or another source changes what every field shows. The options and the
+  // controller live as long as the document, so the handler never outlives what it reaches.
   DocumentModel* model = &document_model;
   document_model.MailMergeOptions().Changed().Add(
-      [model, weak_controller](void*, const RichEditNotificationOptionsChangedArgs& args) {
+      [model](void*, const RichEditNotificationOptionsChangedArgs& args) {
         const RichEditOptionsActions actions = args.Actions();
         const bool source = actions.Contains(RichEditOptionsAction::DataSource);
         if (!source && !actions.Contains(RichEditOptionsAction::ViewMergedData)) return;
-        if (std::shared_ptr<RichEditDataControllerAdapter> followed = weak_controller.lock();
-            followed && source)
-          followed->SetDataSource(model->MailMergeOptions().DataSource());
+        if (source)
+          model->MailMergeDataController()->SetDataSource(model->MailMergeOptions().DataSource());
         model->UpdateFields(UpdateFieldOperationType::Normal);
       });
+}
+
+void AddCalculationServices(DocumentModel& document_model) {
+  document_model.Services()->AddService<IUriStreamService>(std::make_shared<UriStreamService>());
+  document_model.Services()->AddService<IFieldCalculatorService>(
+      std::make_shared<FieldCalculatorService>());
+  document_model.Services()->AddService<IHyphenationService>(CreateHyphenationService());
+}
+
+}  // namespace
+
+const DocumentServiceFactories& FieldServiceFactories() {
+  static const DocumentServiceFactories factories = [] {
+    DocumentServiceFactories result;
+    result.data_services = AddMailMergeDataServices;
+    result.field_services = AddCalculationServices;
+    return result;
+  }();
+  return factories;
+}
+
+void AddFieldServices(DocumentModel& document_model) {
+  document_model.AddServiceFactories(FieldServiceFactories());
 }
 
 }  // namespace qw

@@ -14,6 +14,7 @@
 
 namespace qw {
 
+struct DocumentServiceFactories;
 class DocumentModel;
 class FieldScanner;
 class PieceTable;
@@ -72,11 +73,12 @@ class FieldCalculatorService : public IFieldCalculatorService {
   std::optional<FieldUpdateOnLoadOptions> update_on_load_options_;
 };
 
-// Registers the field calculator service, the URI stream service, the data services and the
-// hyphenation service with the document; whoever creates a document with fields calls it.
+// The fields' document services: the mail-merge data service over the document's data
+// controller (also the fields' data service), the URI stream service, the field calculator and
+// the hyphenation service. The program registers them at start-up for every new model
+// (RegisteredDocumentServiceFactories).
+const DocumentServiceFactories& FieldServiceFactories();
+// Gives one model the fields' services (once, however often it is called).
 void AddFieldServices(DocumentModel& document_model);
-// One mail-merge data service over the document's merge data source, registered as the data
-// service of the fields and of the mail merge.
-void AddDataServices(DocumentModel& document_model);
 
 }  // namespace qw

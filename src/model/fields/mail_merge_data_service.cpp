@@ -65,39 +65,6 @@ std::u16string InMemoryMailMergeDataSource::GetValue(int32_t record, int32_t col
                                                   : std::u16string();
 }
 
-void RichEditDataControllerAdapter::SetDataSource(IMailMergeDataSource* value) {
-  data_source_ = value;
-  active_record_ = 0;
-}
-
-bool RichEditDataControllerAdapter::First() {
-  if (RecordCount() == 0) return false;
-  active_record_ = 0;
-  return true;
-}
-
-bool RichEditDataControllerAdapter::Next() {
-  if (active_record_ + 1 >= RecordCount()) return false;
-  ++active_record_;
-  return true;
-}
-
-int32_t RichEditDataControllerAdapter::GetColumnIndex(std::u16string_view name) const {
-  if (!data_source_) return -1;
-  const std::vector<std::u16string>& columns = data_source_->ColumnNames();
-  const auto it = std::find(columns.begin(), columns.end(), name);
-  return it == columns.end() ? -1 : static_cast<int32_t>(it - columns.begin());
-}
-
-std::u16string RichEditDataControllerAdapter::GetCurrentRowValue(int32_t column_index) const {
-  if (!data_source_ || column_index < 0) return {};
-  return data_source_->GetValue(active_record_, column_index);
-}
-
-std::vector<std::u16string> RichEditDataControllerAdapter::GetColumnNames() const {
-  return data_source_ ? data_source_->ColumnNames() : std::vector<std::u16string>();
-}
-
 Value MailMergeDataService::GetFieldValue(const std::u16string& data_field_name, bool mapped_field,
                                           MailMergeDataMode mail_merge_data_mode) {
   if (!BoundMode()) ThrowInternalException();
@@ -119,7 +86,7 @@ int32_t MailMergeDataService::GetMappedColumnIndex(std::u16string_view field_nam
 
 std::shared_ptr<IMailMergeDataService> MailMergeDataService::StartMailMerge(
     const IMailMergeOptions& options) {
-  std::shared_ptr<RichEditDataControllerAdapter> controller = CreateDataController();
+  std::shared_ptr<RichEditDataControllerAdapterBase> controller = CreateDataController();
   controller->SetMergeRecords(options.MergeRecords());
   controller->SetDataSource(options.DataSource() ? options.DataSource()
                                                  : data_controller_->DataSource());
@@ -137,13 +104,8 @@ void MailMergeDataService::EndMailMerge(IMailMergeDataService& field_data_servic
 }
 
 std::vector<MergeFieldName> GetDatabaseFieldNames(DocumentModel& document_model) {
-  std::shared_ptr<IMailMergeDataService> service =
-      document_model.Services()->GetService<IMailMergeDataService>();
   std::vector<MergeFieldName> names;
-  if (!service) return names;
-  // The document registers only its own kind of data service.
-  const RichEditDataControllerAdapter& controller =
-      static_cast<MailMergeDataService&>(*service).GetDataController();
+  const RichEditDataControllerAdapterBase& controller = *document_model.MailMergeDataController();
   if (!controller.IsReady()) return names;
   for (std::u16string& name : controller.GetColumnNames()) names.emplace_back(std::move(name));
   return names;

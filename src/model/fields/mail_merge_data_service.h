@@ -11,21 +11,12 @@
 #include <vector>
 
 #include "model/core/mail_merge.h"
+#include "model/document/mail_merge_data_controller.h"
 #include "model/fields/calculated_field_base.h"
 
 namespace qw {
 
 class DocumentModel;
-
-// The records a merge reads: columns with names, rows of texts.
-class IMailMergeDataSource {
- public:
-  virtual ~IMailMergeDataSource() = default;
-  virtual const std::vector<std::u16string>& ColumnNames() const = 0;
-  virtual int32_t RecordCount() const = 0;
-  // Empty text for a cell the row lacks.
-  virtual std::u16string GetValue(int32_t record, int32_t column) const = 0;
-};
 
 class InMemoryMailMergeDataSource final : public IMailMergeDataSource {
  public:
@@ -45,33 +36,6 @@ class InMemoryMailMergeDataSource final : public IMailMergeDataSource {
  private:
   std::vector<std::u16string> columns_;
   std::vector<std::vector<std::u16string>> rows_;
-};
-
-// Walks the records of one data source; ready once it has one.
-class RichEditDataControllerAdapter {
- public:
-  IMailMergeDataSource* DataSource() const { return data_source_; }
-  // Not owned: the source outlives the controller. The walk starts again at the first record.
-  void SetDataSource(IMailMergeDataSource* value);
-  bool IsReady() const { return data_source_ != nullptr; }
-  RichEditMergeRecords MergeRecords() const { return merge_records_; }
-  void SetMergeRecords(RichEditMergeRecords value) { merge_records_ = value; }
-
-  int32_t ActiveRecord() const { return active_record_; }
-  int32_t RecordCount() const { return data_source_ ? data_source_->RecordCount() : 0; }
-  // False (and nothing moved) when there is no record to move to.
-  bool First();
-  bool Next();
-  // -1 for a name no column has; names compare exactly.
-  int32_t GetColumnIndex(std::u16string_view name) const;
-  // Blank for a column the source lacks, so an unknown name never reads outside the row.
-  std::u16string GetCurrentRowValue(int32_t column_index) const;
-  std::vector<std::u16string> GetColumnNames() const;
-
- private:
-  IMailMergeDataSource* data_source_ = nullptr;
-  RichEditMergeRecords merge_records_ = RichEditMergeRecords::All;
-  int32_t active_record_ = 0;
 };
 
 class IMailMergeDataService : public IFieldDataService {
@@ -97,10 +61,10 @@ class IDynamicObjectPropertyValueProvider {
 class MailMergeDataService final : public IMailMergeDataService {
  public:
   // The controller is shared with the document that reads through it.
-  explicit MailMergeDataService(std::shared_ptr<RichEditDataControllerAdapter> data_controller)
+  explicit MailMergeDataService(std::shared_ptr<RichEditDataControllerAdapterBase> data_controller)
       : data_controller_(std::move(data_controller)) {}
 
-  RichEditDataControllerAdapter& GetDataController() const { return *data_controller_; }
+  RichEditDataControllerAdapterBase& GetDataController() const { return *data_controller_; }
   // Where MERGEFIELD "\m" names are mapped to columns; may be absent.
   void SetMailMergeProperties(qw::MailMergeProperties* value) { mail_merge_properties_ = value; }
 
@@ -129,12 +93,12 @@ class MailMergeDataService final : public IMailMergeDataService {
 
   // The column a field map entry gives the name, or -1.
   int32_t GetMappedColumnIndex(std::u16string_view field_name, bool mapped_field) const;
-  static std::shared_ptr<RichEditDataControllerAdapter> CreateDataController() {
+  static std::shared_ptr<RichEditDataControllerAdapterBase> CreateDataController() {
     return std::make_shared<RichEditDataControllerAdapter>();
   }
 
  private:
-  std::shared_ptr<RichEditDataControllerAdapter> data_controller_;
+  std::shared_ptr<RichEditDataControllerAdapterBase> data_controller_;
   qw::MailMergeProperties* mail_merge_properties_ = nullptr;
   std::shared_ptr<IDynamicObjectPropertyValueProvider> dynamic_object_property_value_provider_;
 };

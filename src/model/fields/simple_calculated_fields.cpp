@@ -11,8 +11,11 @@
 #include "model/core/service_manager.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
+#include "model/document/floating_object_anchor_run.h"
+#include "model/document/run_inserters.h"
 #include "model/document/text_runs.h"
 #include "model/fields/date_time_field_formatter.h"
+#include "model/fields/field_result_formatting.h"
 #include "model/formatting/character_properties.h"
 
 namespace qw {
@@ -37,6 +40,16 @@ int64_t DaysFromOleEpoch(int64_t year, int64_t month, int64_t day) {
   const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
   constexpr int64_t kUnixDayOfOleEpoch = -25569;
   return era * 146097 + day_of_era - 719468 - kUnixDayOfOleEpoch;
+}
+
+// A result model holding one run that the layout writes with `formatting`.
+CalculatedFieldValue LayoutDependentResult(PieceTable& source_piece_table,
+                                           const FieldResultFormatting& formatting) {
+  std::unique_ptr<DocumentModel> result = source_piece_table.DocumentModel()->GetFieldResultModel();
+  result->BeginUpdate();
+  InsertLayoutDependentTextRun(*result->MainPieceTable(), 0, 0, formatting);
+  result->EndUpdate();
+  return CalculatedFieldValue(std::unique_ptr<CustomDocumentModel>(std::move(result)));
 }
 
 }  // namespace
@@ -83,8 +96,31 @@ UpdateFieldOperationTypes NumPagesField::GetAllowedUpdateFieldTypes(
   return kAllUpdateTypes;
 }
 
+void NumPagesField::ApplyFieldFormatting(CalculatedFieldValue& value,
+                                         const MailMergeCustomSeparators& custom_separators) const {
+  if (value.IsDocumentModelValue()) return;
+  CalculatedFieldBase::ApplyFieldFormatting(value, custom_separators);
+}
+
+PieceTable& NumPagesField::GetTopLevelPieceTable(PieceTable& source_piece_table) {
+  const ContentTypeBase* content_type = source_piece_table.ContentType();
+  if (!content_type || !content_type->IsTextBox()) return source_piece_table;
+  const FloatingObjectAnchorRun* anchor =
+      static_cast<const TextBoxContentType*>(content_type)->AnchorRun();
+  if (!anchor) return source_piece_table;
+  return DocumentModel::PieceTableOf(*anchor->PieceTable()->ContentType());
+}
+
+bool NumPagesField::ShouldInsertLayoutDependentRun(PieceTable& source_piece_table) {
+  const ContentTypeBase* content_type = GetTopLevelPieceTable(source_piece_table).ContentType();
+  return content_type && content_type->IsHeaderFooter();
+}
+
 CoreValue NumPagesField::GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,
                                                 Field&) {
+  if (ShouldInsertLayoutDependentRun(source_piece_table))
+    return LayoutDependentResult(source_piece_table, NumPagesFieldResultFormatting(
+                                                         NumericFormatting(), GeneralFormatting()));
   return CalculatedFieldValue(
       static_cast<double>(source_piece_table.DocumentModel()->ExtendedDocumentProperties().pages));
 }
@@ -106,7 +142,9 @@ CoreValue PageField::GetCalculatedValueCore(PieceTable& source_piece_table, Mail
   const int32_t page = GetPageIndex(source_piece_table, position);
   // Where no page is known the layout writes the number when it places the field; until then
   // the result holds the number sign.
-  if (page < 0) return CalculatedFieldValue(std::u16string(u"#"));
+  if (page < 0)
+    return LayoutDependentResult(
+        source_piece_table, PageFieldResultFormatting(NumericFormatting(), GeneralFormatting()));
   return CalculatedFieldValue(AsciiToUtf16(std::to_string(page)));
 }
 

@@ -41,7 +41,8 @@ class TocEntryField : public CalculatedFieldBase {
   bool omit_page_number_ = false;
 };
 
-// The document's page count as the last layout reported it.
+// The document's page count as the last layout reported it; in a header or footer a run that the
+// layout writes with the final count.
 class NumPagesField : public CalculatedFieldBase {
  public:
   static std::unique_ptr<CalculatedFieldBase> CreateField() {
@@ -50,6 +51,13 @@ class NumPagesField : public CalculatedFieldBase {
   std::u16string GetFieldTypeName() const override { return u"NUMPAGES"; }
   UpdateFieldOperationTypes GetAllowedUpdateFieldTypes(
       const FieldUpdateOnLoadOptions* options) const override;
+  // The layout-dependent run is written with the switches when the layout places it.
+  void ApplyFieldFormatting(CalculatedFieldValue& value,
+                            const MailMergeCustomSeparators& custom_separators) const override;
+  // Of a text box story, the story that holds the text box's anchor; else the story itself.
+  static PieceTable& GetTopLevelPieceTable(PieceTable& source_piece_table);
+  // The story, or the story its text box stands in, is a header or a footer.
+  static bool ShouldInsertLayoutDependentRun(PieceTable& source_piece_table);
 
  protected:
   CoreValue GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,

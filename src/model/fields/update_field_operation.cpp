@@ -8,6 +8,8 @@
 #include "model/core/history.h"
 #include "model/document/document_model.h"
 #include "model/document/inline_picture_run.h"
+#include "model/document/layout_dependent_runs.h"
+#include "model/document/run_inserters.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/text_runs.h"
 #include "model/fields/characters_group_iterator.h"
@@ -102,38 +104,44 @@ void UpdateFieldOperation::EndFieldUpdate() {
   DocumentModel().History().EndTransaction();
 }
 
-UpdateFieldOperationResult UpdateFieldOperation::UpdateFieldResult(CalculateFieldResult& result,
-                                                                   UpdateFieldOperationType) {
+UpdateFieldOperationResult UpdateFieldOperation::UpdateFieldResult(
+    CalculateFieldResult& result, UpdateFieldOperationType update_type) {
   const CalculatedFieldValue& value = result.Value();
   const bool suppress_inner =
       result.Options().Contains(FieldResultOption::SuppressUpdateInnerCodeFields);
+  const bool final_merge =
+      mail_merge_data_mode_ == MailMergeDataMode::FinalMerging && result.MailMergeField();
   const int32_t code_run = GetFieldCodeFormattingRun();
-  const int32_t old_length = end_result_log_pos_ - start_result_log_pos_ + 1;
-  if (mail_merge_data_mode_ == MailMergeDataMode::FinalMerging && result.MailMergeField()) {
+  const std::optional<Size> saved_size = GetResultPictureSize();
+  const int32_t start = GetStartPosition(final_merge);
+  const int32_t end = GetEndPosition(final_merge);
+  if (final_merge) {
     // The field gives way to its result: the value goes after the field, then the field goes.
-    Field& field = *field_;
-    const int32_t field_start = piece_table_.GetRunLogPosition(field.FirstRunIndex());
-    const int32_t after_field = piece_table_.GetRunLogPosition(field.LastRunIndex()) + 1;
+    const int32_t after_field = end + 1;
     const int32_t length = InsertValue(value, after_field);
     if (!value.IsDocumentModelValue() && !result.MergeFormat() &&
         result.ApplyFieldCodeFormatting() && code_run >= 0)
       ApplyFieldCodeFormattingToRange(code_run, after_field, length);
-    piece_table_.RemoveField(field);
-    DeleteResultContent(field_start, after_field - field_start);
+    piece_table_.RemoveField(*field_);
+    DeleteResultContent(start, after_field - start);
+    KeepResultPictureSize(update_type, saved_size, start, length);
     return {qw::UpdateFieldResult::FieldUpdatedAndCodeDeleted, suppress_inner};
   }
-  const int32_t start = start_result_log_pos_;
+  const int32_t old_length = end - start + 1;
   const SimpleSelection& selection = DocumentModel().Selection();
   const bool selection_covered = selection.PieceTable() == &piece_table_ &&
                                  selection.Length() > 0 && selection.NormalizedStart() <= start &&
-                                 selection.NormalizedEnd() >= end_result_log_pos_ + 1;
+                                 selection.NormalizedEnd() >= end + 1;
   // The new content goes in front of the old result, so that the old runs are still there to
   // lend their look; then the old result goes.
   const int32_t length = InsertValue(value, start);
   if (result.MergeFormat()) {
     CopyCharacterFormatting(start, length, start + length, start + length + old_length - 1);
-  } else if (result.ApplyFieldCodeFormatting() && code_run >= 0) {
-    ApplyFieldCodeFormattingToRange(code_run, start, length);
+  } else if (result.ApplyFieldCodeFormatting()) {
+    if (value.IsDocumentModelValue())
+      ApplyFieldCodeFormattingToModel(start, start + length);
+    else
+      ApplyFieldCodeFormattingToRange(code_run, start, length);
   }
   DeleteResultContent(start + length, old_length);
   if (selection_covered &&
@@ -144,7 +152,65 @@ UpdateFieldOperationResult UpdateFieldOperation::UpdateFieldResult(CalculateFiel
     changeable.SetStart(new_start);
     changeable.SetEnd(new_end);
   }
+  KeepResultPictureSize(update_type, saved_size, start, length);
+  if (result.MergeFormat() && value.DocumentModel())
+    ApplyLastParagraphFormatting(*value.DocumentModel(), start);
   return {qw::UpdateFieldResult::FieldUpdated, suppress_inner};
+}
+
+std::optional<Size> UpdateFieldOperation::GetResultPictureSize() const {
+  const Field& field = *field_;
+  if (field.Result().End() - field.Result().Start() != 1) return std::nullopt;
+  const TextRunBase& run = *piece_table_.Run(field.Result().Start());
+  if (run.Kind() != RunKind::InlinePicture) return std::nullopt;
+  return static_cast<const InlinePictureRun&>(run).ActualSize();
+}
+
+void UpdateFieldOperation::KeepResultPictureSize(UpdateFieldOperationType update_type,
+                                                 const std::optional<Size>& saved_size,
+                                                 int32_t start, int32_t length) {
+  if (!saved_size || length != 1) return;
+  if (update_type != UpdateFieldOperationType::Load &&
+      update_type != UpdateFieldOperationType::Copy &&
+      update_type != UpdateFieldOperationType::CreateModelForExport)
+    return;
+  const DocumentModelPosition at = DocumentModelPosition::FromLogPosition(&piece_table_, start);
+  TextRunBase& run = *piece_table_.Run(at.RunIndex());
+  if (run.Kind() != RunKind::InlinePicture) return;
+  static_cast<InlinePictureRun&>(run).SetActualSize(*saved_size);
+}
+
+void UpdateFieldOperation::ApplyLastParagraphFormatting(const CustomDocumentModel& model,
+                                                        int32_t start) {
+  const SimplePieceTable& source = MainStoryOf(model);
+  const int32_t count = source.Paragraphs().Count();
+  if (count <= 1) return;
+  const int32_t first =
+      DocumentModelPosition::FromLogPosition(&piece_table_, start).ParagraphIndex();
+  CopyParagraphFormatting(*source.Paragraphs().GetItem(count - 1),
+                          *piece_table_.Paragraphs().GetItem(first + count - 1), DocumentModel());
+}
+
+int32_t UpdateFieldOperation::GetStartPosition(bool final_merge) const {
+  if (final_merge) return piece_table_.GetRunLogPosition(field_->FirstRunIndex());
+  return start_result_log_pos_;
+}
+
+int32_t UpdateFieldOperation::GetEndPosition(bool final_merge) const {
+  if (final_merge) return piece_table_.GetRunLogPosition(field_->LastRunIndex());
+  return end_result_log_pos_;
+}
+
+void UpdateFieldOperation::ApplyFieldCodeFormattingToModel(int32_t position, int32_t end) {
+  ApplyFieldCodeFormattingToRange(GetFieldCodeFormattingRun(), position, end - position);
+}
+
+void UpdateFieldOperation::SplitRunAt(int32_t log_position) {
+  const DocumentModelPosition at =
+      DocumentModelPosition::FromLogPosition(&piece_table_, log_position);
+  if (at.GetRunOffset() == 0) return;
+  // Only text runs are longer than one character, so a run entered in the middle is text.
+  piece_table_.SplitTextRun(at.ParagraphIndex(), at.RunIndex(), at.GetRunOffset());
 }
 
 int32_t UpdateFieldOperation::GetFieldCodeFormattingRun() const {
@@ -179,7 +245,8 @@ void UpdateFieldOperation::CopyCharacterFormatting(int32_t start, int32_t length
                                                    int32_t old_end) {
   if (length <= 0) return;
   // No run holds both new and old characters: every run lends its look to one side only.
-  piece_table_.ObtainAffectedRunInfo(start, length);
+  SplitRunAt(start);
+  SplitRunAt(start + length);
   // A fresh iterator for each group: splitting runs changes the run its cache is keyed by.
   auto next_group = [this](int32_t at) {
     return CharactersGroupIterator(piece_table_)
@@ -191,7 +258,7 @@ void UpdateFieldOperation::CopyCharacterFormatting(int32_t start, int32_t length
   int32_t old_position = old_start;
   while (position < end) {
     if (old_position > old_end) {
-      ApplyFieldCodeFormattingToRange(GetFieldCodeFormattingRun(), position, end - position);
+      ApplyFieldCodeFormattingToModel(position, end);
       return;
     }
     const int32_t group_end = std::min(end, next_group(position));
@@ -247,6 +314,18 @@ int32_t UpdateFieldOperation::InsertDocumentModelContent(const CustomDocumentMod
         const auto& picture = static_cast<const InlinePictureRun&>(*source.Run(run));
         InsertInlinePicture(piece_table_, position + inserted, picture.Image().SharedImage(),
                             picture.ScaleX(), picture.ScaleY());
+        ++inserted;
+        continue;
+      }
+      if (source.Run(run)->Kind() == RunKind::LayoutDependentText) {
+        // A number the layout writes stays a run the layout writes, with its look.
+        const auto& dependent = static_cast<const LayoutDependentTextRun&>(*source.Run(run));
+        const int32_t at = position + inserted;
+        const int32_t paragraph_index =
+            DocumentModelPosition::FromLogPosition(&piece_table_, at).ParagraphIndex();
+        LayoutDependentTextRun* copy = InsertLayoutDependentTextRun(
+            piece_table_, paragraph_index, at, *dependent.FieldResultFormatting());
+        dependent.CopyFormattingCore(*copy);
         ++inserted;
         continue;
       }

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "model/core/size.h"
 
 #include "model/document/field.h"
 #include "model/fields/calculated_field_base.h"
@@ -54,6 +57,20 @@ class UpdateFieldOperation {
   virtual void EndFieldUpdate();
   virtual UpdateFieldOperationResult UpdateFieldResult(CalculateFieldResult& result,
                                                        UpdateFieldOperationType update_type);
+  // The size of the old result when it is exactly one inline picture, which the user may have
+  // resized; unset otherwise.
+  virtual std::optional<Size> GetResultPictureSize() const;
+  // With MERGEFORMAT, the paragraph that closes content of more than one paragraph, inserted at
+  // `start`, takes the look of the content's last paragraph, whose own mark was not inserted.
+  virtual void ApplyLastParagraphFormatting(const CustomDocumentModel& model, int32_t start);
+  // The first and the last log position the new result replaces: the old result (the last one
+  // before the first when it is empty), or in the final merge the whole field.
+  virtual int32_t GetStartPosition(bool final_merge) const;
+  virtual int32_t GetEndPosition(bool final_merge) const;
+  // The inserted content from `position` up to `end` takes the look of the field's code.
+  virtual void ApplyFieldCodeFormattingToModel(int32_t position, int32_t end);
+  // Splits the text run at the log position, unless a run starts there.
+  virtual void SplitRunAt(int32_t log_position);
   // The first code run holding something other than white space; -1 for a blank code.
   virtual int32_t GetFieldCodeFormattingRun() const;
   // The new runs [start, start + length) take the look of the old result [old_start, old_end],
@@ -70,6 +87,10 @@ class UpdateFieldOperation {
  private:
   int32_t InsertDocumentModelContent(const CustomDocumentModel& model, int32_t position);
   void ApplyRunFormatting(const TextRunBase& source, int32_t start, int32_t length);
+  // A load, a copy or an export keeps the size a resized picture result had, when the new result
+  // is one picture again; an explicit update shows the new picture at its own size.
+  void KeepResultPictureSize(UpdateFieldOperationType update_type,
+                             const std::optional<Size>& saved_size, int32_t start, int32_t length);
 
   qw::PieceTable& piece_table_;
   const qw::MailMergeDataMode mail_merge_data_mode_;

@@ -17,8 +17,10 @@
 #include "base/stream.h"
 #include "base/utf.h"
 #include "formats/core/document_model_importer.h"
+#include "formats/core/import_export_services.h"
 #include "formats/core/plain_text_format.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/document/text_runs.h"
@@ -261,6 +263,23 @@ TEST_F(DocumentContentTest, FailedSaveLeavesTheExistingFile) {
   EXPECT_THROW(SaveDocument(model_, folder_ / "doc.rtf", RichEditDocumentFormat::Rtf),
                RichEditException);
   EXPECT_FALSE(fs::exists(folder_ / "doc.rtf"));
+}
+
+// The model registers the format layer's services through their factories, once however often
+// they are offered: the import and export managers, format detection and the content interface.
+TEST_F(DocumentContentTest, TheFormatServicesAreRegisteredOnce) {
+  const std::shared_ptr<IDocumentImportManagerService> importers = model_.GetImportManagerService();
+  const std::shared_ptr<IDocumentExportManagerService> exporters = model_.GetExportManagerService();
+  CustomInternalAPI* content = model_.InternalAPI();
+  ASSERT_NE(importers, nullptr);
+  ASSERT_NE(exporters, nullptr);
+  ASSERT_NE(content, nullptr);
+  EXPECT_NE(importers->GetImporter(RichEditDocumentFormat::PlainText), nullptr);
+  EXPECT_NE(model_.Services()->GetService<IDocumentFormatRating>(), nullptr);
+  AddDocumentFormatServices(model_);
+  EXPECT_EQ(model_.GetImportManagerService(), importers);
+  EXPECT_EQ(model_.GetExportManagerService(), exporters);
+  EXPECT_EQ(model_.InternalAPI(), content);
 }
 
 TEST_F(DocumentContentTest, WithoutAManagerServiceLoadAndSaveFailAndKeepTheDocument) {

@@ -13,6 +13,8 @@
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
 #include "model/document/field_hyperlink_info.h"
+#include "model/document/floating_object_anchor_run.h"
+#include "model/document/layout_dependent_runs.h"
 #include "model/document/text_runs.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_controller.h"
@@ -402,6 +404,36 @@ TEST_F(FieldCalculationTest, WithoutMergeFormatTheResultTakesTheCodesLook) {
   for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(RunAt(ResultStart(field) + i).ForeColor(), kRed);
 }
 
+// Content of several paragraphs ends in the paragraph that closed the old result. With
+// MERGEFORMAT that paragraph takes the look of the content's last paragraph; without, it keeps
+// its own.
+TEST_F(FieldCalculationTest, MergeFormatGivesTheClosingParagraphTheContentsLastParagraphLook) {
+  for (const bool merge_format : {false, true}) {
+    SCOPED_TRACE(merge_format);
+    Field& field = Append(u"IF 1 = 1 x", u"old");
+    std::unique_ptr<DocumentModel> content = model_->GetFieldResultModel();
+    PieceTable& content_story = *content->MainPieceTable();
+    content_story.InsertText(0, u"ab");
+    content_story.InsertParagraph(1);
+    content_story.Paragraphs().GetItem(1)->ParagraphProperties().SetAlignment(
+        ParagraphAlignment::Center);
+    const FieldResultOptions options =
+        merge_format ? FieldResultOptions{FieldResultOption::MergeFormat} : FieldResultOptions{};
+    CalculateFieldResult result(
+        CalculatedFieldValue(std::unique_ptr<CustomDocumentModel>(std::move(content)), options),
+        UpdateFieldOperationTypes{UT::Normal});
+    const int32_t first =
+        DocumentModelPosition::FromLogPosition(&Story(), ResultStart(field)).ParagraphIndex();
+    UpdateFieldOperation(Story(), MailMergeDataMode::None).InsertResult(field, &result, UT::Normal);
+    EXPECT_EQ(ResultText(field), u"a\r\nb");
+    EXPECT_EQ(Story().Paragraphs().GetItem(first)->ParagraphProperties().Alignment(),
+              ParagraphAlignment::Left);
+    EXPECT_EQ(Story().Paragraphs().GetItem(first + 1)->ParagraphProperties().Alignment(),
+              merge_format ? ParagraphAlignment::Center : ParagraphAlignment::Left);
+    Story().CheckInvariants();
+  }
+}
+
 TEST_F(FieldCalculationTest, AWholeSelectedResultStaysSelected) {
   model_->Variables().Add(u"v", std::u16string(u"longer result"));
   Field& field = Append(u"DOCVARIABLE v", u"old");
@@ -582,10 +614,70 @@ TEST_F(FieldCalculationTest, FieldsAreFoundUnderTheCaretAndTheSelection) {
   EXPECT_EQ(FieldController::FindFieldByHitTestResult({&Story(), false, run_in_result}), nullptr);
 }
 
-class ThirdPageInRoman final : public IPageNumberSource {
+// In a header or footer, and in a text box that stands in one, the page count is a run that the
+// layout writes with the field's switches; in the main story it is the count the last layout
+// reported. PAGE without a layout to ask is such a run too.
+TEST_F(FieldCalculationTest, APageCountInAHeaderIsARunTheLayoutWrites) {
+  model_->ExtendedDocumentProperties().pages = 12;
+  Section& section = *model_->Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  PieceTable& header = DocumentModel::PieceTableOf(*section.InnerOddPageHeader());
+  FloatingObjectAnchorRun* anchor = InsertFloatingObjectAnchor(header, 0);
+  TextBoxContentType* box = TextBoxContentType::Create(*model_);
+  anchor->SetContent(std::make_unique<TextBoxFloatingObjectContent>(*anchor, box));
+  EXPECT_EQ(&NumPagesField::GetTopLevelPieceTable(box->PieceTable()), &header);
+  EXPECT_EQ(&NumPagesField::GetTopLevelPieceTable(Story()), &Story());
+
+  struct Case {
+    std::u16string code;
+    PieceTable* story;
+    bool layout_dependent;
+    bool recalculated;
+  };
+  const std::vector<Case> cases = {
+      {u"NUMPAGES \\* roman", &Story(), false, false},
+      {u"NUMPAGES \\* roman", &header, true, true},
+      {u"NUMPAGES \\* roman", &box->PieceTable(), true, true},
+      {u"PAGE \\* roman", &Story(), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.code));
+    PieceTable& story = *c.story;
+    EXPECT_EQ(NumPagesField::ShouldInsertLayoutDependentRun(story), c.story != &Story());
+    const int32_t start = story.DocumentEndLogPosition();
+    story.InsertText(start, c.code + u"old");
+    const auto code_length = static_cast<int32_t>(c.code.size());
+    Field& field = *story.CreateFieldWithResult(start, start + code_length, 3);
+    UpdateFieldOperation(story, MailMergeDataMode::None).Execute(field, UT::Normal);
+    story.CheckInvariants();
+    ASSERT_EQ(field.Result().End() - field.Result().Start(), 1);
+    const TextRunBase& run = *story.Run(field.Result().Start());
+    if (!c.layout_dependent) {
+      EXPECT_EQ(story.GetRunText(field.Result().Start()), u"xii");
+      continue;
+    }
+    ASSERT_EQ(run.Kind(), RunKind::LayoutDependentText);
+    const FieldResultFormatting& formatting =
+        *static_cast<const LayoutDependentTextRun&>(run).FieldResultFormatting();
+    EXPECT_EQ(formatting.RecalculateOnSecondaryFormatting(), c.recalculated);
+    EXPECT_EQ(formatting.GetValue(nullptr, *model_), u"xii");
+  }
+}
+
+// Lays out a footer for page 3 of a section numbered in lower-case roman.
+class ThirdPageInRoman final : public ILayoutDependentTextFormatter {
  public:
-  int32_t PageOrdinal() const override { return 3; }
-  NumberingFormat PageNumberingFormat() const override { return NumberingFormat::LowerRoman; }
+  explicit ThirdPageInRoman(DocumentModel& model) : model_(model) {
+    model.Sections().GetItem(0)->PageNumbering().SetNumberingFormat(NumberingFormat::LowerRoman);
+  }
+  qw::PieceTable& PieceTable() const override { return *model_.MainPieceTable(); }
+  int32_t CurrentLogPosition() const override { return 0; }
+  int32_t IncrementCounter(std::u16string_view, int32_t) override { return 0; }
+  const Section* CurrentSection() const override { return model_.Sections().GetItem(0); }
+  int32_t PageNumberSourceOrdinal() const override { return 3; }
+
+ private:
+  DocumentModel& model_;
 };
 
 struct LayoutNumberCase {
@@ -600,7 +692,7 @@ struct LayoutNumberCase {
 TEST_F(FieldCalculationTest, LayoutNumbersFollowTheSwitchesOrTheSectionsFormat) {
   model_->ExtendedDocumentProperties().pages = 12;
   model_->FieldOptions().SetThrowExceptionOnInvalidFormatSwitch(false);
-  const ThirdPageInRoman page_three;
+  ThirdPageInRoman page_three(*model_);
   const std::vector<LayoutNumberCase> cases = {
       {std::nullopt, {}, u"iii", u"12"},
       {std::nullopt, {u"MERGEFORMAT"}, u"iii", u"12"},

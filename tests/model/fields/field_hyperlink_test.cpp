@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/regex.h"
@@ -192,6 +193,27 @@ TEST_F(HyperlinkStoryTest, CreateHyperlinkWritesTheInstructionAndShowsTheResult)
   EXPECT_EQ(Text(), u"01234" + instruction + u"abcde");
   EXPECT_TRUE(Story().IsHyperlinkField(*Story().Fields().GetItem(0)));
   Story().CheckInvariants();
+}
+
+// The document tells of each hyperlink info given to or taken from a field, naming the story and
+// the field; undo tells of the reverse.
+TEST_F(HyperlinkStoryTest, TheDocumentTellsOfHyperlinkInfosWithTheirStoryAndField) {
+  std::vector<std::string> heard;
+  auto listen = [&heard, this](const char* what) {
+    return [&heard, this, what](void* sender, const HyperlinkInfoEventArgs& args) {
+      EXPECT_EQ(sender, model_.get());
+      EXPECT_EQ(args.PieceTable(), &Story());
+      heard.push_back(std::string(what) + " " + std::to_string(args.FieldIndex()));
+    };
+  };
+  model_->HyperlinkInfoInserted().Add(listen("inserted"));
+  model_->HyperlinkInfoDeleted().Add(listen("deleted"));
+  Story().CreateHyperlink(5, 2, Info(u"http://example.com", u"", u""));
+  Story().DeleteHyperlink(*Story().Fields().GetItem(0));
+  model_->Undo();
+  model_->Redo();
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"inserted 0", "deleted 0", "inserted 0", "deleted 0"}));
 }
 
 // The result runs, and only they, take the "Hyperlink" character style; deleting the link

@@ -10,6 +10,7 @@
 #include "model/core/control_event_args.h"
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
+#include "model/document/document_service_factories.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/update_field_operation.h"
 
@@ -149,6 +150,60 @@ TEST_P(MailMergeDataServiceTest, SwitchingMergedDataUpdatesEveryFieldOnce) {
   model->MailMergeOptions().SetViewMergedData(false);
   EXPECT_EQ(shown(), u"<<Name>>");
   EXPECT_EQ(asked, 2);
+}
+
+// The document registers the fields' services through their factories, each once however often
+// they are offered: one data service, over the document's own data controller, answers the mail
+// merge and the fields, and a second offer neither replaces a service nor updates fields twice.
+TEST(DocumentServices, TheFieldServicesAreRegisteredOnceOverTheDocumentsController) {
+  auto model = DocumentModel::Create();
+  ServiceManager& services = *model->Services();
+  EXPECT_EQ(services.GetService<IFieldCalculatorService>(), nullptr);
+  AddFieldServices(*model);
+  const std::shared_ptr<IFieldCalculatorService> calculator =
+      services.GetService<IFieldCalculatorService>();
+  const std::shared_ptr<IMailMergeDataService> merge = services.GetService<IMailMergeDataService>();
+  ASSERT_NE(calculator, nullptr);
+  ASSERT_NE(merge, nullptr);
+  EXPECT_EQ(static_cast<IFieldDataService*>(merge.get()),
+            services.GetService<IFieldDataService>().get());
+  EXPECT_EQ(&static_cast<MailMergeDataService&>(*merge).GetDataController(),
+            model->MailMergeDataController().get());
+  // The format layer is not part of this program: no managers.
+  EXPECT_EQ(model->GetImportManagerService(), nullptr);
+  EXPECT_EQ(model->GetExportManagerService(), nullptr);
+
+  AddFieldServices(*model);
+  EXPECT_EQ(services.GetService<IFieldCalculatorService>(), calculator);
+  EXPECT_EQ(services.GetService<IMailMergeDataService>(), merge);
+  PieceTable& story = *model->MainPieceTable();
+  story.InsertText(0, u"DOCVARIABLE v");
+  story.CreateField(0, 13);
+  int32_t asked = 0;
+  model->CalculateDocumentVariable().Add([&asked](void*, CalculateDocumentVariableEventArgs& args) {
+    ++asked;
+    args.SetValue(std::u16string(u"x"));
+    args.SetHandled(true);
+  });
+  model->MailMergeOptions().SetViewMergedData(true);
+  EXPECT_EQ(asked, 1);
+}
+
+// What the program registers at start-up every new model registers when it is made, and keeps
+// over a reinitialisation.
+TEST(DocumentServices, ANewModelRegistersTheFactoriesRegisteredAtStartUp) {
+  DocumentServiceFactories& registered = RegisteredDocumentServiceFactories();
+  const DocumentServiceFactories saved = registered;
+  registered.Include(FieldServiceFactories());
+  auto model = DocumentModel::Create();
+  registered = saved;
+  const std::shared_ptr<IFieldCalculatorService> calculator =
+      model->Services()->GetService<IFieldCalculatorService>();
+  EXPECT_NE(calculator, nullptr);
+  EXPECT_NE(model->Services()->GetService<IFieldDataService>(), nullptr);
+  model->Reinitialize();
+  EXPECT_EQ(model->Services()->GetService<IFieldCalculatorService>(), calculator);
+  EXPECT_EQ(DocumentModel::Create()->Services()->GetService<IFieldCalculatorService>(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, MailMergeDataServiceTest, ::testing::Bool(),

@@ -142,6 +142,38 @@ TEST_F(IncludePictureFieldTest, OnlyAnExplicitUpdateReadsAndWhatIsNoPictureKeeps
   Story().CheckInvariants();
 }
 
+// A picture result the user resized keeps its size when the document is loaded, copied or made
+// for export; an explicit update shows the new picture at its own size.
+TEST_F(IncludePictureFieldTest, AResizedPictureResultKeepsItsSizeUnlessUpdatedExplicitly) {
+  using UT = UpdateFieldOperationType;
+  const std::shared_ptr<OfficeImage> image = OfficeImage::CreateImage(OnePixelBmp());
+  const UpdateFieldOperationTypes all = {UT::Load, UT::Copy, UT::Normal, UT::PasteFromIE,
+                                         UT::CreateModelForExport};
+  for (const UT update_type : {UT::Load, UT::Copy, UT::CreateModelForExport, UT::Normal}) {
+    SCOPED_TRACE(static_cast<int>(update_type));
+    const std::u16string code = u"INCLUDEPICTURE x";
+    const int32_t start = Story().DocumentEndLogPosition();
+    Story().InsertText(start, code);
+    const int32_t code_end = start + static_cast<int32_t>(code.size());
+    const Size resized = InsertInlinePicture(Story(), code_end, image, 300, 200)->ActualSize();
+    Field& field = *Story().CreateFieldWithResult(start, code_end, 1);
+    std::unique_ptr<DocumentModel> content = model_->GetFieldResultModel();
+    const Size own = InsertInlinePicture(*content->MainPieceTable(), 0, image)->ActualSize();
+    ASSERT_FALSE(resized == own);
+    CalculateFieldResult result(
+        CalculatedFieldValue(std::unique_ptr<CustomDocumentModel>(std::move(content))), all);
+    UpdateFieldOperation(Story(), MailMergeDataMode::None)
+        .InsertResult(field, &result, update_type);
+    ASSERT_TRUE(ResultIsPicture(field));
+    const Size shown =
+        static_cast<const InlinePictureRun&>(*Story().Run(field.Result().Start())).ActualSize();
+    const Size expected = update_type == UT::Normal ? own : resized;
+    EXPECT_EQ(shown.cx, expected.cx);
+    EXPECT_EQ(shown.cy, expected.cy);
+  }
+  Story().CheckInvariants();
+}
+
 TEST_F(IncludePictureFieldTest, TheUriServiceReadsFilesAndLeavesWebAddressesToItsFetcher) {
   UriStreamService service;
   const std::string path = (folder_ / "pics" / "dot.bmp").string();
