@@ -29,21 +29,28 @@ std::unique_ptr<Table> MakeTable(PieceTable* story, TableCell* parent, int32_t r
   return table;
 }
 
+// The timed loop: the four actual borders of every cell.
+void ResolveEveryCellsBorders(benchmark::State& state, const Table& table) {
+  int64_t cells = 0;
+  table.ForEachCell([&](TableCell&) { ++cells; });
+  for (auto _ : state) {
+    int64_t sum = 0;
+    table.ForEachCell([&](TableCell& cell) {
+      sum += cell.GetActualLeftCellBorder().Width() + cell.GetActualRightCellBorder().Width() +
+             cell.GetActualTopCellBorder().Width() + cell.GetActualBottomCellBorder().Width();
+    });
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * cells);
+}
+
 void BM_ResolveCellBorders(benchmark::State& state) {
   const auto rows = static_cast<int32_t>(state.range(0));
   auto model = DocumentModel::Create();
   model->SwitchToEmptyHistory(true);
   auto table = MakeTable(model->MainPieceTable(), nullptr, rows, 50);
   table->TableProperties().Borders().InsideVerticalBorder().SetWidth(5);
-  for (auto _ : state) {
-    int64_t sum = 0;
-    table->ForEachCell([&](TableCell& cell) {
-      sum += cell.GetActualLeftCellBorder().Width() + cell.GetActualRightCellBorder().Width() +
-             cell.GetActualTopCellBorder().Width() + cell.GetActualBottomCellBorder().Width();
-    });
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * rows * 50);
+  ResolveEveryCellsBorders(state, *table);
 }
 BENCHMARK(BM_ResolveCellBorders)->Arg(50)->Arg(100);
 
@@ -68,15 +75,7 @@ void BM_ResolveCellBordersThroughAStyleChain(benchmark::State& state) {
   }
   Table* table = TableCellsManagerOf(*model->MainPieceTable()).CreateTableCore(0, rows, 50);
   table->SetStyleIndex(index);
-  for (auto _ : state) {
-    int64_t sum = 0;
-    table->ForEachCell([&](TableCell& cell) {
-      sum += cell.GetActualLeftCellBorder().Width() + cell.GetActualRightCellBorder().Width() +
-             cell.GetActualTopCellBorder().Width() + cell.GetActualBottomCellBorder().Width();
-    });
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * rows * 50);
+  ResolveEveryCellsBorders(state, *table);
 }
 BENCHMARK(BM_ResolveCellBordersThroughAStyleChain)->Arg(50)->Arg(100);
 
@@ -103,7 +102,9 @@ void BM_GridWide(benchmark::State& state) {
 }
 BENCHMARK(BM_GridWide)->Args({500, 0})->Args({1000, 0})->Args({1000, 1})->Args({2000, 1});
 
-void BM_GridNested(benchmark::State& state) {
+// An outer table of `rows` x 4 cells, each holding a 2 x 2 table; `cached` keeps the grid the
+// calculator stores between calls.
+void RunNestedGrid(benchmark::State& state, bool layout, bool cached) {
   const auto rows = static_cast<int32_t>(state.range(0));
   auto model = DocumentModel::Create();
   model->SwitchToEmptyHistory(true);
@@ -111,31 +112,28 @@ void BM_GridNested(benchmark::State& state) {
   std::vector<std::unique_ptr<Table>> nested;
   outer->ForEachCell(
       [&](TableCell& cell) { nested.push_back(MakeTable(model->MainPieceTable(), &cell, 2, 2)); });
-  RtfTableWidthsCalculator writer(model->ToDocumentLayoutUnitConverter());
-  TableGridCalculator calculator(&writer, 20000, {});
-  for (auto _ : state) benchmark::DoNotOptimize(calculator.CalculateTableGrid(*outer, 10000));
-  state.SetItemsProcessed(state.iterations() * rows * 4);
-}
-BENCHMARK(BM_GridNested)->Arg(50)->Arg(100);
-
-// The layout's calculator over the same nested tables: the first call measures and caches, the
-// later ones answer the cached grid; with 0 the cache is dropped before every call.
-void BM_GridNestedLayout(benchmark::State& state) {
-  const auto rows = static_cast<int32_t>(state.range(0));
-  const bool cached = state.range(1) != 0;
-  auto model = DocumentModel::Create();
-  model->SwitchToEmptyHistory(true);
-  auto outer = MakeTable(model->MainPieceTable(), nullptr, rows, 4);
-  std::vector<std::unique_ptr<Table>> nested;
-  outer->ForEachCell(
-      [&](TableCell& cell) { nested.push_back(MakeTable(model->MainPieceTable(), &cell, 2, 2)); });
-  TableWidthsCalculator layout(model->ToDocumentLayoutUnitConverter(), 10000);
-  TableGridCalculator calculator(&layout, 20000, {});
+  const DocumentModelUnitToLayoutUnitConverter& converter = model->ToDocumentLayoutUnitConverter();
+  std::unique_ptr<TableWidthsCalculatorBase> widths;
+  if (layout)
+    widths = std::make_unique<TableWidthsCalculator>(converter, 10000);
+  else
+    widths = std::make_unique<RtfTableWidthsCalculator>(converter);
+  TableGridCalculator calculator(widths.get(), 20000, {});
   for (auto _ : state) {
     if (!cached) outer->ResetCachedLayoutInfo();
     benchmark::DoNotOptimize(calculator.CalculateTableGrid(*outer, 10000));
   }
   state.SetItemsProcessed(state.iterations() * rows * 4);
+}
+
+// The writers' calculator, which never caches.
+void BM_GridNested(benchmark::State& state) { RunNestedGrid(state, false, false); }
+BENCHMARK(BM_GridNested)->Arg(50)->Arg(100);
+
+// The layout's calculator over the same nested tables: the first call measures and caches, the
+// later ones answer the cached grid; with 0 the cache is dropped before every call.
+void BM_GridNestedLayout(benchmark::State& state) {
+  RunNestedGrid(state, true, state.range(1) != 0);
 }
 BENCHMARK(BM_GridNestedLayout)->Args({50, 0})->Args({100, 0})->Args({50, 1})->Args({100, 1});
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/exception.h"
@@ -24,7 +25,11 @@ class VisitableDocumentIntervalBoundary {
   int32_t IntervalIndex() const { return interval_index_; }
   void SetIntervalIndex(int32_t value) { interval_index_ = value; }
   BookmarkBoundaryOrder Order() const { return order_; }
-  const DocumentModelPosition& Position() const { return interval_->BoundaryPosition(order_); }
+  // Reads through the interval's const side: a read must not tell the story's end index that
+  // the end moved, or the next edit sorts every end of the story again.
+  const DocumentModelPosition& Position() const {
+    return std::as_const(*interval_).BoundaryPosition(order_);
+  }
   DocumentModelPosition& MutablePosition() { return interval_->BoundaryPosition(order_); }
 
  private:

@@ -283,37 +283,22 @@ void DeleteTableHistoryItem::UndoCore() {
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-// The document's selection when it is in the item's story, and the table the item names; null
-// when either is gone.
-struct SelectionTarget {
-  Selection* selection = nullptr;
-  const Table* table = nullptr;
-};
-
-SelectionTarget FindSelectionTarget(const CustomTableHistoryItem& item, int32_t table_index) {
+void SelectTableRangeHistoryItemBase::RedoCore() {
   // Every selection the document model makes is a table-aware one.
-  auto& selection = static_cast<Selection&>(item.PieceTable()->DocumentModel()->Selection());
-  if (selection.PieceTable() != item.PieceTable() || table_index < 0 ||
-      table_index >= item.Tables().Count())
-    return {};
-  return {&selection, item.Tables().GetTable(table_index)};
+  auto& selection = static_cast<Selection&>(PieceTable()->DocumentModel()->Selection());
+  if (selection.PieceTable() != PieceTable() || table_index_ < 0 ||
+      table_index_ >= Tables().Count())
+    return;
+  Select(selection, Tables().GetTable(table_index_)->Rows());
 }
 
-}  // namespace
-
-void SelectTableColumnsHistoryItem::RedoCore() {
-  const SelectionTarget target = FindSelectionTarget(*this, table_index_);
-  if (target.selection)
-    SelectTableColumns(*target.selection, target.table->Rows(), start_column_index_,
-                       end_column_index_);
+void SelectTableColumnsHistoryItem::Select(Selection& selection,
+                                           const TableRowCollection& rows) const {
+  SelectTableColumns(selection, rows, StartIndex(), EndIndex());
 }
 
-void SelectTableRowHistoryItem::RedoCore() {
-  const SelectionTarget target = FindSelectionTarget(*this, table_index_);
-  if (target.selection)
-    SelectTableRows(*target.selection, target.table->Rows(), start_row_index_, end_row_index_);
+void SelectTableRowHistoryItem::Select(Selection& selection, const TableRowCollection& rows) const {
+  SelectTableRows(selection, rows, StartIndex(), EndIndex());
 }
 
 Table& TableRowCollectionHistoryItemBase::Table() const { return *Tables().GetTable(table_index_); }

@@ -309,48 +309,53 @@ class ChangeCellEndParagraphIndexHistoryItem : public ChangeCellParagraphIndexCo
                                          int32_t paragraph_index);
 };
 
-// Selects grid columns of a table as a step of an edit, so that every redo leaves them selected
-// again. It writes the document's selection, which the editing control shows; a selection in
-// another story is left alone. Undo leaves the selection to the steps around it.
-class SelectTableColumnsHistoryItem : public CustomTableHistoryItem {
+class Selection;
+class TableRowCollection;
+
+// Selects a range of a table as a step of an edit, so that every redo leaves it selected again.
+// It writes the document's selection, which the editing control shows; a selection in another
+// story, or a table the story no longer holds, is left alone. Undo leaves the selection to the
+// steps around it.
+class SelectTableRangeHistoryItemBase : public CustomTableHistoryItem {
  public:
-  SelectTableColumnsHistoryItem(qw::PieceTable* piece_table, int32_t table_index,
-                                int32_t start_column_index, int32_t end_column_index)
+  SelectTableRangeHistoryItemBase(qw::PieceTable* piece_table, int32_t table_index,
+                                  int32_t start_index, int32_t end_index)
       : CustomTableHistoryItem(piece_table),
         table_index_(table_index),
-        start_column_index_(start_column_index),
-        end_column_index_(end_column_index) {}
+        start_index_(start_index),
+        end_index_(end_index) {}
   int32_t TableIndex() const { return table_index_; }
-  int32_t StartColumnIndex() const { return start_column_index_; }
-  int32_t EndColumnIndex() const { return end_column_index_; }
 
  protected:
+  int32_t StartIndex() const { return start_index_; }
+  int32_t EndIndex() const { return end_index_; }
+  virtual void Select(Selection& selection, const TableRowCollection& rows) const = 0;
   void RedoCore() override;
   void UndoCore() override {}
 
  private:
-  int32_t table_index_, start_column_index_, end_column_index_;
+  int32_t table_index_, start_index_, end_index_;
 };
 
-// The same for whole rows, from the start row to the end row.
-class SelectTableRowHistoryItem : public CustomTableHistoryItem {
+class SelectTableColumnsHistoryItem : public SelectTableRangeHistoryItemBase {
  public:
-  SelectTableRowHistoryItem(qw::PieceTable* piece_table, int32_t table_index,
-                            int32_t start_row_index, int32_t end_row_index)
-      : CustomTableHistoryItem(piece_table),
-        table_index_(table_index),
-        start_row_index_(start_row_index),
-        end_row_index_(end_row_index) {}
-  int32_t TableIndex() const { return table_index_; }
-  int32_t StartRowIndex() const { return start_row_index_; }
-  int32_t EndRowIndex() const { return end_row_index_; }
+  using SelectTableRangeHistoryItemBase::SelectTableRangeHistoryItemBase;
+  int32_t StartColumnIndex() const { return StartIndex(); }
+  int32_t EndColumnIndex() const { return EndIndex(); }
 
  protected:
-  void RedoCore() override;
-  void UndoCore() override {}
+  void Select(Selection& selection, const TableRowCollection& rows) const override;
+};
 
- private:
-  int32_t table_index_, start_row_index_, end_row_index_;
+// Whole rows, from the start row to the end row.
+class SelectTableRowHistoryItem : public SelectTableRangeHistoryItemBase {
+ public:
+  using SelectTableRangeHistoryItemBase::SelectTableRangeHistoryItemBase;
+  int32_t StartRowIndex() const { return StartIndex(); }
+  int32_t EndRowIndex() const { return EndIndex(); }
+
+ protected:
+  void Select(Selection& selection, const TableRowCollection& rows) const override;
 };
 
 // A change of a cell's properties. The cell is found again from its first paragraph and its
