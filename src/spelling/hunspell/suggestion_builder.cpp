@@ -397,7 +397,8 @@ void HunspellSuggestionBuilder::TryKeyboardNeighbours(std::u16string_view word) 
 }
 
 void HunspellSuggestionBuilder::TryTwoWords(std::u16string_view word) {
-  if (word.size() < 3) return;
+  // NOSPLITSUGS: the affix file asks for no word-pair suggestions.
+  if (word.size() < 3 || content_->Affixes().NoSplitSuggestions()) return;
   const std::u16string& try_chars = content_->Affixes().TryChars();
   const bool dash =
       try_chars.find(u'a') != std::u16string::npos || try_chars.find(u'-') != std::u16string::npos;
