@@ -180,6 +180,21 @@ const CheckCase kCases[] = {
      "3\nalk\xC4\xB1\xC5\x9F\n\xC4\xB1\xC5\x9F\xC4\xB1k\nbilgi\n",
      {"ALKI\xC5\x9E", "I\xC5\x9F\xC4\xB1k", "I\xC5\x9EIK", "B\xC4\xB0LG\xC4\xB0", "Bilgi"},
      {"BILGI", "alkis"}},
+    // The two cases below differ from the hunspell command by rule. FORCEUCASE is no keyword of
+    // ours: its line is ignored, and a compound ending in a part with its flag is correct in
+    // lower case too (the command asks for "Foobar"; Dutch "kostuumdramastraat").
+    {"ForceUpperCaseIsNotRead",
+     "COMPOUNDFLAG X\nFORCEUCASE U\n",
+     "2\nfoo/X\nbar/XU\n",
+     {"foobar", "Foobar", "barfoo"},
+     {}},
+    // A suffix marked ONLYINCOMPOUND is refused only outside compounds, so it may end one: the
+    // command keeps it inside ("tijdlimiets" rejected; Dutch "lijnverbindings").
+    {"SuffixOnlyInCompoundsMayEndACompound",
+     "COMPOUNDBEGIN B\nCOMPOUNDEND E\nONLYINCOMPOUND X\nSFX S Y 1\nSFX S 0 s/BX .\n",
+     "2\ntijd/B\nlimiet/ES\n",
+     {"tijdlimiets", "tijdlimiet"},
+     {"limiets"}},
     {"ForbiddenCompoundPart",
      "COMPOUNDFLAG X\nFORBIDDENWORD !\n",
      "3\nfoo/X\nbar/X\nfoobar/!\n",
