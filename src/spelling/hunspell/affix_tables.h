@@ -78,6 +78,10 @@ struct Affix {
   }
 };
 
+// A PFX or SFX block reads its entry lines straight into the affixes they describe, which then
+// serve the lookups as prefixes or suffixes (is_prefix).
+using AffixItem = Affix;
+
 // The common reading of a block. A table reads field after field of each line through
 // ProcessToken while the fields succeed; the block's result is that of its last line.
 class CustomHunspellDataTable {
@@ -331,7 +335,7 @@ class MorphologicAliasesTable : public CustomHunspellDataTable, private Hunspell
 
 // PFX and SFX blocks. Under COMPLEXPREFIXES a PFX block builds suffixes and an SFX block
 // prefixes; the keyword follows the block as written.
-class AffixItemTable : public HunspellItemTable<Affix>, private HunspellDataLinkedTable {
+class AffixItemTable : public HunspellItemTable<AffixItem>, private HunspellDataLinkedTable {
  public:
   explicit AffixItemTable(AffixManager& affix_manager);
   ~AffixItemTable() override;

@@ -70,6 +70,14 @@ void RemoveChars(std::u16string& text, std::u16string_view chars) {
   std::erase_if(text, [chars](char16_t c) { return chars.find(c) != std::u16string_view::npos; });
 }
 
+std::vector<Flag> CreateCapitalized(FlagSpan flags) {
+  std::vector<Flag> capitalized(flags.begin(), flags.end());
+  capitalized.insert(
+      std::upper_bound(capitalized.begin(), capitalized.end(), kHiddenCapitalizedFlag),
+      kHiddenCapitalizedFlag);
+  return capitalized;
+}
+
 bool ContainsFlag(FlagSpan flags, Flag flag) {
   return !flags.empty() && std::binary_search(flags.begin(), flags.end(), flag);
 }
@@ -282,7 +290,8 @@ void WordStemManager::AddFlagAlias(std::vector<Flag> flags) {
   flag_aliases_.emplace_back(offset, static_cast<uint16_t>(std::min<size_t>(flags.size(), 65535)));
 }
 
-std::optional<FlagSpan> WordStemManager::FlagAlias(int32_t alias) const {
+std::optional<FlagSpan> WordStemManager::InitializeByAlias(std::u16string_view text) const {
+  const int32_t alias = ParseCardinal(text);
   if (alias < 1 || static_cast<size_t>(alias) > flag_aliases_.size()) return std::nullopt;
   auto [offset, length] = flag_aliases_[static_cast<size_t>(alias - 1)];
   return FlagSpan(flag_pool_).subspan(offset, length);
@@ -305,7 +314,7 @@ std::u16string_view WordStemManager::MorphologyText(int32_t index) const {
 
 std::optional<std::vector<Flag>> WordStemManager::DecodeFlagText(std::u16string_view text) const {
   if (HasAffixFlagAliases()) {
-    std::optional<FlagSpan> alias = FlagAlias(ParseCardinal(text));
+    std::optional<FlagSpan> alias = InitializeByAlias(text);
     if (!alias) return std::nullopt;
     return std::vector<Flag>(alias->begin(), alias->end());
   }
@@ -458,9 +467,7 @@ void WordStemManager::AddLine(std::u16string_view line) {
       !forbidden) {
     std::u16string hidden = ToLower(word, language_);
     UpperCaseFirstInPlace(hidden, language_);
-    flags.push_back(kHiddenCapitalizedFlag);
-    SortFlags(flags);
-    AddWord(hidden, read_length, flags, morphology, morphology_options, true);
+    AddWord(hidden, read_length, CreateCapitalized(flags), morphology, morphology_options, true);
   }
 }
 

@@ -69,6 +69,9 @@ std::u16string ReverseCopy(std::u16string_view text);
 std::u16string_view CopyMorphologyField(std::u16string_view text, std::u16string_view tag);
 // Binary search in a sorted flag array.
 bool ContainsFlag(FlagSpan flags, Flag flag);
+// The flags of a hidden capitalized form: a copy of `flags` with kHiddenCapitalizedFlag added,
+// still sorted.
+std::vector<Flag> CreateCapitalized(FlagSpan flags);
 // How flag text reads: the flag mode and, for one-character flags in a UTF-8 file, whether each
 // byte of the text is a flag of its own (as the hunspell command reads them) rather than each
 // character.
@@ -215,8 +218,9 @@ class WordStemManager {
   bool HasAffixFlagAliases() const { return !flag_aliases_.empty(); }
   size_t FlagAliasCount() const { return flag_aliases_.size(); }
   void AddFlagAlias(std::vector<Flag> flags);
-  // The flags of alias n, or nothing when n is out of range.
-  std::optional<FlagSpan> FlagAlias(int32_t alias) const;
+  // The flags of the alias whose number the text begins with, borrowed from the alias list;
+  // nothing when that number is out of range.
+  std::optional<FlagSpan> InitializeByAlias(std::u16string_view text) const;
   // Morphological aliases (AM), numbered from 1.
   bool HasAffixMorphologicAliases() const { return !morphology_aliases_.empty(); }
   void AllocateAffixMorphologicAliases(size_t count) { morphology_aliases_.assign(count, -1); }
