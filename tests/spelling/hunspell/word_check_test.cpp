@@ -46,6 +46,8 @@ const CheckCase kCases[] = {
      "1\nnagy/AB\n",
      {"legnagyobb"},
      {"nagyobb"}},
+    // A capitalized word is also looked up with a dot added, abbreviation or not: "Hello" is
+    // correct by "Hello." (the command rejects it; Hungarian "Kt" by "Kt.", and so "dm-Kt").
     {"Abbreviation", "", "1\nHello.\n", {"Hello.", "Hello"}, {"hello"}},
     {"UpperCaseOfLowerWord", "", "1\nhello\n", {"hello", "Hello", "HELLO", "hello."}, {"hELLo"}},
     {"KeepCase", "KEEPCASE K\n", "1\nhello/K\n", {"hello"}, {"Hello", "HELLO"}},
@@ -195,6 +197,23 @@ const CheckCase kCases[] = {
      "2\ntijd/B\nlimiet/ES\n",
      {"tijdlimiets", "tijdlimiet"},
      {"limiets"}},
+    // A "ph:" field serves suggestions only; it is no replacement that CHECKCOMPOUNDREP tries
+    // (the command rejects "barbaz" and "foobarbaz" by it; Danish "typebesaettermagt").
+    {"PhoneticFieldIsNoCompoundReplacement",
+     "COMPOUNDFLAG X\nCHECKCOMPOUNDREP\n",
+     "4\nfoo/X\nbar/X\nbaz/X\nbarbez/X ph:barbaz\n",
+     {"barbaz", "foobarbaz", "barbazfoo"},
+     {}},
+    // Hungarian syllables: a compound's last part counts less the syllables of its last suffix
+    // only when that suffix takes no further suffix, so "kulalak" + "i" keeps the "i" and, with
+    // the root's extra part, goes over six (the command subtracts it and accepts both; Hungarian
+    // "ittlevokulalakinal").
+    {"HungarianSyllablesLessOnlyAFinalSuffix",
+     "LANG hu_HU\nCOMPOUNDFLAG Y\nCOMPOUNDWORDMAX 2\nCOMPOUNDROOT y\n"
+     "COMPOUNDSYLLABLE 6 aeiou\nSFX U Y 1\nSFX U 0 nal .\nSFX I Y 1\nSFX I 0 i/U .\n",
+     "2\nittlevo/Y\nkulalak/YyI\n",
+     {"ittlevokulalak", "kulalakinal"},
+     {"ittlevokulalaki", "ittlevokulalakinal"}},
     {"ForbiddenCompoundPart",
      "COMPOUNDFLAG X\nFORBIDDENWORD !\n",
      "3\nfoo/X\nbar/X\nfoobar/!\n",
