@@ -40,12 +40,12 @@ struct Affix {
   bool is_prefix = true;
   Flag flag = 0;
   AffixOptions options = 0;
-  std::u16string append;           // text added to the stem
-  std::u16string key;              // the lookup key: the append text, reversed for a suffix
-  std::u16string strip;            // text removed from the stem
-  std::u16string condition;        // as stored: reversed (groups in reading order) for a suffix
-  int32_t condition_length = 0;    // number of condition elements
-  std::vector<Flag> continuation;  // sorted continuation flags
+  std::u16string append;         // text added to the stem
+  std::u16string key;            // the lookup key: the append text, reversed for a suffix
+  std::u16string strip;          // text removed from the stem
+  std::u16string condition;      // as stored: reversed (groups in reading order) for a suffix
+  int32_t condition_length = 0;  // number of condition elements
+  AffixFlagsData continuation;   // sorted continuation flags
   std::u16string morphology;
   int32_t next = -1;
   int32_t next_similar = -1;
@@ -274,7 +274,7 @@ class CheckCompoundPatternTable : public HunspellItemTable<CompoundForbidPattern
 
 // One compound rule: its flags in order, "*" and "?" stored as their character codes.
 struct CompoundFlag {
-  std::vector<Flag> pattern;
+  AffixFlagsData pattern;
 };
 
 class CompoundRuleTable : public HunspellItemTable<CompoundFlag>, private HunspellDataLinkedTable {
@@ -310,7 +310,7 @@ class AffixFlagAliasesTable : public CustomHunspellDataTable, private HunspellDa
 
  private:
   int32_t count_ = 0;
-  std::vector<Flag> flags_;
+  AffixFlagsData flags_;
 };
 
 class MorphologicAliasesTable : public CustomHunspellDataTable, private HunspellDataLinkedTable {
