@@ -173,6 +173,23 @@ TEST(HunspellSuggestions, RelatedCharactersStopOnceTheBudgetIsSpent) {
             clock_reads("MAXNGRAMSUGS 0\n") + 20);
 }
 
+TEST(HunspellSuggestions, WithoutCompoundingTheEditsRunOnce) {
+  // Every candidate is checked once per pass and each check reads the clock. Without
+  // compounding no candidate can pass the compound test, so that pass is not run at all.
+  auto clock_reads = [](std::string_view aff) {
+    auto dictionary = FromText(aff, "1\nrotationalisation\n");
+    auto reads = std::make_shared<int64_t>(0);
+    dictionary->SetSteadyClock([reads] {
+      return std::chrono::steady_clock::time_point(std::chrono::microseconds(++*reads));
+    });
+    EXPECT_TRUE(Suggest(*dictionary, u"quixotic").empty()) << aff;
+    return *reads;
+  };
+  const int64_t plain = clock_reads("MAXNGRAMSUGS 0\nTRY abcdefgh\n");
+  const int64_t compounding = clock_reads("MAXNGRAMSUGS 0\nTRY abcdefgh\nCOMPOUNDFLAG X\n");
+  EXPECT_LT(plain * 3 / 2, compounding);
+}
+
 // Sanitizer builds are slow: the comparison must not depend on how much fits in the time budget.
 class UnhurriedDictionaryBase : public HunspellDictionary {
  public:
