@@ -252,7 +252,7 @@ bool CompoundRuleTable::ProcessToken(std::u16string_view token, int32_t line_ind
   if (token_index == 0 || current_data_index_ != line_index)
     return CustomHunspellDataTable::ProcessToken(token, line_index, token_index);
   if (token_index != 1) return true;
-  std::vector<Flag>& pattern = Current().pattern;
+  AffixFlagsData& pattern = Current().pattern;
   if (token.find(u'(') == std::u16string_view::npos) {
     DecodeFlags(token, Format(), pattern);
   } else {
@@ -387,7 +387,7 @@ bool AffixItemTable::ReadAppend(Affix& entry, std::u16string_view field) const {
   if (text == u"0") text.clear();
   entry.append = std::move(text);
   if (slash == std::u16string_view::npos) return true;
-  std::optional<std::vector<Flag>> continuation = Words().DecodeFlagText(field.substr(slash + 1));
+  std::optional<AffixFlagsData> continuation = Words().DecodeFlagText(field.substr(slash + 1));
   if (!continuation) return false;
   entry.continuation = std::move(*continuation);
   for (Flag flag : entry.continuation) SetCompatibleFlags(flag, true);

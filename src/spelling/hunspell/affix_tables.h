@@ -40,12 +40,12 @@ struct Affix {
   bool is_prefix = true;
   Flag flag = 0;
   AffixOptions options = 0;
-  std::u16string append;           // text added to the stem
-  std::u16string key;              // the lookup key: the append text, reversed for a suffix
-  std::u16string strip;            // text removed from the stem
-  std::u16string condition;        // as stored: reversed (groups in reading order) for a suffix
-  int32_t condition_length = 0;    // number of condition elements
-  std::vector<Flag> continuation;  // sorted continuation flags
+  std::u16string append;         // text added to the stem
+  std::u16string key;            // the lookup key: the append text, reversed for a suffix
+  std::u16string strip;          // text removed from the stem
+  std::u16string condition;      // as stored: reversed (groups in reading order) for a suffix
+  int32_t condition_length = 0;  // number of condition elements
+  AffixFlagsData continuation;   // sorted continuation flags
   std::u16string morphology;
   int32_t next = -1;
   int32_t next_similar = -1;
@@ -77,6 +77,10 @@ struct Affix {
     return CanUseInCompoundPart(part) || CompoundPermit();
   }
 };
+
+// A PFX or SFX block reads its entry lines straight into the affixes they describe, which then
+// serve the lookups as prefixes or suffixes (is_prefix).
+using AffixItem = Affix;
 
 // The common reading of a block. A table reads field after field of each line through
 // ProcessToken while the fields succeed; the block's result is that of its last line.
@@ -270,7 +274,7 @@ class CheckCompoundPatternTable : public HunspellItemTable<CompoundForbidPattern
 
 // One compound rule: its flags in order, "*" and "?" stored as their character codes.
 struct CompoundFlag {
-  std::vector<Flag> pattern;
+  AffixFlagsData pattern;
 };
 
 class CompoundRuleTable : public HunspellItemTable<CompoundFlag>, private HunspellDataLinkedTable {
@@ -306,7 +310,7 @@ class AffixFlagAliasesTable : public CustomHunspellDataTable, private HunspellDa
 
  private:
   int32_t count_ = 0;
-  std::vector<Flag> flags_;
+  AffixFlagsData flags_;
 };
 
 class MorphologicAliasesTable : public CustomHunspellDataTable, private HunspellDataLinkedTable {
@@ -331,7 +335,7 @@ class MorphologicAliasesTable : public CustomHunspellDataTable, private Hunspell
 
 // PFX and SFX blocks. Under COMPLEXPREFIXES a PFX block builds suffixes and an SFX block
 // prefixes; the keyword follows the block as written.
-class AffixItemTable : public HunspellItemTable<Affix>, private HunspellDataLinkedTable {
+class AffixItemTable : public HunspellItemTable<AffixItem>, private HunspellDataLinkedTable {
  public:
   explicit AffixItemTable(AffixManager& affix_manager);
   ~AffixItemTable() override;

@@ -164,7 +164,7 @@ bool AffixManager::IsWordPartsSuitCompoundRule(CompoundWords*& words, int32_t wo
   };
   std::vector<uint8_t> failed;
   for (const hunspell::CompoundFlag& rule : CompoundRules()) {
-    const std::vector<Flag>& p = rule.pattern;
+    const AffixFlagsData& p = rule.pattern;
     const size_t n = p.size();
     // failed[(pos * (parts + 1)) + w] marks states already known not to match, which keeps
     // rules with several repeated groups linear in size instead of exponential.

@@ -14,7 +14,7 @@ namespace {
 // Word file lines longer than this read as empty lines.
 constexpr size_t kDictionaryLineLimit = 16384;
 
-void SortFlags(std::vector<Flag>& flags) { std::sort(flags.begin(), flags.end()); }
+void SortFlags(AffixFlagsData& flags) { std::sort(flags.begin(), flags.end()); }
 
 }  // namespace
 
@@ -68,6 +68,14 @@ std::u16string_view CopyMorphologyField(std::u16string_view text, std::u16string
 void RemoveChars(std::u16string& text, std::u16string_view chars) {
   if (chars.empty()) return;
   std::erase_if(text, [chars](char16_t c) { return chars.find(c) != std::u16string_view::npos; });
+}
+
+AffixFlagsData CreateCapitalized(FlagSpan flags) {
+  AffixFlagsData capitalized(flags.begin(), flags.end());
+  capitalized.insert(
+      std::upper_bound(capitalized.begin(), capitalized.end(), kHiddenCapitalizedFlag),
+      kHiddenCapitalizedFlag);
+  return capitalized;
 }
 
 bool ContainsFlag(FlagSpan flags, Flag flag) {
@@ -136,7 +144,7 @@ namespace {
 
 // The bytes of one-character flags in a UTF-8 file: a character's UTF-8 bytes, and a byte kept as
 // U+DC80..U+DCFF as itself.
-void AppendUtf8ByteFlags(std::u16string_view text, std::vector<Flag>& out) {
+void AppendUtf8ByteFlags(std::u16string_view text, AffixFlagsData& out) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] >= 0xDC80 && text[i] <= 0xDCFF) {
       out.push_back(static_cast<Flag>(text[i] & 0xFF));
@@ -154,7 +162,7 @@ void AppendUtf8ByteFlags(std::u16string_view text, std::vector<Flag>& out) {
 Flag DecodeFlag(std::u16string_view text, FlagFormat format) {
   if (text.empty()) return 0;
   if (format.utf8_bytes && text[0] >= 0x80) {
-    std::vector<Flag> flags;
+    AffixFlagsData flags;
     AppendUtf8ByteFlags(text.substr(0, 2), flags);
     return flags.front();
   }
@@ -170,7 +178,7 @@ Flag DecodeFlag(std::u16string_view text, FlagFormat format) {
   return text[0];
 }
 
-void DecodeFlags(std::u16string_view text, FlagFormat format, std::vector<Flag>& out) {
+void DecodeFlags(std::u16string_view text, FlagFormat format, AffixFlagsData& out) {
   if (format.utf8_bytes) {
     AppendUtf8ByteFlags(text, out);
     return;
@@ -276,13 +284,14 @@ bool IsValidUtf8(std::span<const uint8_t> bytes) {
   return true;
 }
 
-void WordStemManager::AddFlagAlias(std::vector<Flag> flags) {
+void WordStemManager::AddFlagAlias(AffixFlagsData flags) {
   SortFlags(flags);
   uint32_t offset = StoreFlags(flags);
   flag_aliases_.emplace_back(offset, static_cast<uint16_t>(std::min<size_t>(flags.size(), 65535)));
 }
 
-std::optional<FlagSpan> WordStemManager::FlagAlias(int32_t alias) const {
+std::optional<FlagSpan> WordStemManager::InitializeByAlias(std::u16string_view text) const {
+  const int32_t alias = ParseCardinal(text);
   if (alias < 1 || static_cast<size_t>(alias) > flag_aliases_.size()) return std::nullopt;
   auto [offset, length] = flag_aliases_[static_cast<size_t>(alias - 1)];
   return FlagSpan(flag_pool_).subspan(offset, length);
@@ -303,13 +312,13 @@ std::u16string_view WordStemManager::MorphologyText(int32_t index) const {
   return morphologies_[static_cast<size_t>(index)];
 }
 
-std::optional<std::vector<Flag>> WordStemManager::DecodeFlagText(std::u16string_view text) const {
+std::optional<AffixFlagsData> WordStemManager::DecodeFlagText(std::u16string_view text) const {
   if (HasAffixFlagAliases()) {
-    std::optional<FlagSpan> alias = FlagAlias(ParseCardinal(text));
+    std::optional<FlagSpan> alias = InitializeByAlias(text);
     if (!alias) return std::nullopt;
-    return std::vector<Flag>(alias->begin(), alias->end());
+    return AffixFlagsData(alias->begin(), alias->end());
   }
-  std::vector<Flag> flags;
+  AffixFlagsData flags;
   DecodeFlags(text, GetFlagFormat(), flags);
   SortFlags(flags);
   return flags;
@@ -430,11 +439,11 @@ void WordStemManager::AddLine(std::u16string_view line) {
     slash = i;
     break;
   }
-  std::vector<Flag> flags;
+  AffixFlagsData flags;
   std::u16string_view word(part);
   if (slash != std::u16string::npos) {
     word = word.substr(0, slash);
-    std::optional<std::vector<Flag>> decoded =
+    std::optional<AffixFlagsData> decoded =
         DecodeFlagText(std::u16string_view(part).substr(slash + 1));
     if (!decoded) return;
     flags = std::move(*decoded);
@@ -458,9 +467,7 @@ void WordStemManager::AddLine(std::u16string_view line) {
       !forbidden) {
     std::u16string hidden = ToLower(word, language_);
     UpperCaseFirstInPlace(hidden, language_);
-    flags.push_back(kHiddenCapitalizedFlag);
-    SortFlags(flags);
-    AddWord(hidden, read_length, flags, morphology, morphology_options, true);
+    AddWord(hidden, read_length, CreateCapitalized(flags), morphology, morphology_options, true);
   }
 }
 

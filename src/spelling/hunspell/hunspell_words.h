@@ -16,6 +16,8 @@
 namespace qw::hunspell {
 
 using Flag = uint16_t;
+// An array of flags, as decoded from flag text; a span borrows one.
+using AffixFlagsData = std::vector<Flag>;
 using FlagSpan = std::span<const Flag>;
 
 inline constexpr Flag kHiddenCapitalizedFlag = 65511;
@@ -69,6 +71,9 @@ std::u16string ReverseCopy(std::u16string_view text);
 std::u16string_view CopyMorphologyField(std::u16string_view text, std::u16string_view tag);
 // Binary search in a sorted flag array.
 bool ContainsFlag(FlagSpan flags, Flag flag);
+// The flags of a hidden capitalized form: a copy of `flags` with kHiddenCapitalizedFlag added,
+// still sorted.
+AffixFlagsData CreateCapitalized(FlagSpan flags);
 // How flag text reads: the flag mode and, for one-character flags in a UTF-8 file, whether each
 // byte of the text is a flag of its own (as the hunspell command reads them) rather than each
 // character.
@@ -79,7 +84,7 @@ struct FlagFormat {
 // One flag as written in a flag value (the first flag of the text).
 Flag DecodeFlag(std::u16string_view text, FlagFormat format);
 // Every flag of the text, appended in written order.
-void DecodeFlags(std::u16string_view text, FlagFormat format, std::vector<Flag>& out);
+void DecodeFlags(std::u16string_view text, FlagFormat format, AffixFlagsData& out);
 
 // Option bits of a word stem.
 enum WordStemOption : uint16_t {
@@ -214,9 +219,10 @@ class WordStemManager {
   // Flag aliases (AF), numbered from 1; their flags are sorted.
   bool HasAffixFlagAliases() const { return !flag_aliases_.empty(); }
   size_t FlagAliasCount() const { return flag_aliases_.size(); }
-  void AddFlagAlias(std::vector<Flag> flags);
-  // The flags of alias n, or nothing when n is out of range.
-  std::optional<FlagSpan> FlagAlias(int32_t alias) const;
+  void AddFlagAlias(AffixFlagsData flags);
+  // The flags of the alias whose number the text begins with, borrowed from the alias list;
+  // nothing when that number is out of range.
+  std::optional<FlagSpan> InitializeByAlias(std::u16string_view text) const;
   // Morphological aliases (AM), numbered from 1.
   bool HasAffixMorphologicAliases() const { return !morphology_aliases_.empty(); }
   void AllocateAffixMorphologicAliases(size_t count) { morphology_aliases_.assign(count, -1); }
@@ -226,7 +232,7 @@ class WordStemManager {
 
   // Decodes flag text as written in the file: an alias number when aliases exist. The flags,
   // sorted; nothing for an alias number out of range.
-  [[nodiscard]] std::optional<std::vector<Flag>> DecodeFlagText(std::u16string_view text) const;
+  [[nodiscard]] std::optional<AffixFlagsData> DecodeFlagText(std::u16string_view text) const;
   // Stores flags in the pool; returns their offset.
   uint32_t StoreFlags(FlagSpan flags);
   int32_t StoreMorphology(std::u16string text);
@@ -259,11 +265,13 @@ class WordStemManager {
   Flag forbidden_word_flag_ = kDefaultForbiddenWordFlag;
   std::u16string ignored_chars_;
 
-  std::vector<std::pair<uint32_t, uint16_t>> flag_aliases_;  // offset and length in the pool
-  std::vector<int32_t> morphology_aliases_;                  // indexes in morphologies_
+  // The flag aliases (AF) in file order, each the offset and length of its flags in the pool.
+  using HunspellFlagsList = std::vector<std::pair<uint32_t, uint16_t>>;
+  HunspellFlagsList flag_aliases_;
+  std::vector<int32_t> morphology_aliases_;  // indexes in morphologies_
 
   std::u16string words_;
-  std::vector<Flag> flag_pool_;
+  AffixFlagsData flag_pool_;
   // While loading: the offset of a stored flag set by the hash of its flags.
   std::unordered_map<size_t, uint32_t> stored_flag_sets_;
   std::vector<std::u16string> morphologies_;

@@ -97,7 +97,7 @@ bool HunspellSuggestionBuilder::MapTimedOut() const {
   // The map's own share never reaches past the search's budget: once that is spent, no
   // combination could be accepted anyway.
   const std::chrono::steady_clock::time_point now = Dictionary().SteadyNow();
-  return now - map_start_ >= time_out / kMapShare ||
+  return map_spent_ + (now - map_start_) >= time_out / kMapShare ||
          now - StartTime() >= time_out - time_out / kFinishShare;
 }
 
@@ -271,7 +271,11 @@ void HunspellSuggestionBuilder::SuggestEdits(std::u16string_view word, Flags& fl
   const std::u16string saved_word = Word();
   SetWord(std::u16string(word));
   bool plain_found = false;
-  for (int pass = 0; pass < 2 && !plain_found; ++pass) {
+  // Without compounding no candidate passes the compound test: that pass would offer nothing.
+  const int passes = content_->Affixes().IsCompoundWordsAvailable() ? 2 : 1;
+  // The related-character combinations of both passes share one part of the budget.
+  map_spent_ = {};
+  for (int pass = 0; pass < passes && !plain_found; ++pass) {
     check_compound_ = pass == 1;
     Offer(ToUpper(word, language_));
     TryReplacementTable(word);
@@ -335,6 +339,7 @@ void HunspellSuggestionBuilder::TryMapCombinations(std::u16string_view word) {
   for (size_t changes = 1; changes <= mappable && !MapTimedOut(); ++changes) {
     TryMap(candidate, 0, changes);
   }
+  map_spent_ += Dictionary().SteadyNow() - map_start_;
 }
 
 void HunspellSuggestionBuilder::TryMap(std::u16string& word, size_t position, size_t changes) {
@@ -397,7 +402,8 @@ void HunspellSuggestionBuilder::TryKeyboardNeighbours(std::u16string_view word) 
 }
 
 void HunspellSuggestionBuilder::TryTwoWords(std::u16string_view word) {
-  if (word.size() < 3) return;
+  // NOSPLITSUGS: the affix file asks for no word-pair suggestions.
+  if (word.size() < 3 || content_->Affixes().NoSplitSuggestions()) return;
   const std::u16string& try_chars = content_->Affixes().TryChars();
   const bool dash =
       try_chars.find(u'a') != std::u16string::npos || try_chars.find(u'-') != std::u16string::npos;

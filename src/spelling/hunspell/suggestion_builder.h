@@ -77,6 +77,8 @@ class HunspellSuggestionBuilder : public NearMissStrategy {
   CapitalizationType capitalization_type_ = CapitalizationType::Lower;
   bool check_compound_ = false;
   std::chrono::steady_clock::time_point map_start_;  // when the current map step began
+  // What the map steps of the current edits (both passes) have spent before the current one.
+  std::chrono::steady_clock::duration map_spent_{};
   int32_t max_ngram_suggestion_count_ = 4;
   // Scratch of Ngram: s2 in lower case, the characters of s2 (entries equal to the stamp), and
   // which substrings of s1 of the size before occur in s2.

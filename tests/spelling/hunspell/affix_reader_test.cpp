@@ -142,8 +142,8 @@ TEST(AffixReader, BlockTables) {
   EXPECT_EQ(m.CompoundRules()[1].pattern, (std::vector<Flag>{'A', 'B', '*'}));
   EXPECT_EQ(m.Phone().Count(), 1u);
   EXPECT_EQ(FlagsOf(*content, u"x"), (std::vector<Flag>{'C'}));
-  EXPECT_EQ(std::vector<Flag>(content->Words().FlagAlias(1)->begin(),
-                              content->Words().FlagAlias(1)->end()),
+  EXPECT_EQ(std::vector<Flag>(content->Words().InitializeByAlias(u"1")->begin(),
+                              content->Words().InitializeByAlias(u"1")->end()),
             (std::vector<Flag>{'A', 'B'}));
 }
 

@@ -45,6 +45,14 @@ TEST(HunspellSuggestions, TwoWordSplits) {
   EXPECT_FALSE(Has(list, u"a-bcd"));
 }
 
+TEST(HunspellSuggestions, NoSplitSugsOffersNoWordPairs) {
+  auto dictionary = FromText("NOSPLITSUGS\nTRY abcde\n", "3\nab\ncd\nabcde\n");
+  std::vector<std::u16string> list = Suggest(*dictionary, u"abcd");
+  EXPECT_FALSE(Has(list, u"ab cd"));
+  EXPECT_FALSE(Has(list, u"ab-cd"));
+  EXPECT_TRUE(Has(list, u"abcde"));
+}
+
 TEST(HunspellSuggestions, NoSplitIsOfferedOnceTheBudgetIsSpent) {
   auto dictionary = FromText("TRY abcd\n", "2\nab\ncd\n");
   auto now = std::make_shared<std::chrono::steady_clock::time_point>();
@@ -91,17 +99,18 @@ TEST(HunspellSuggestions, NgramSuggestionsWhenEditsFindNothing) {
 TEST(HunspellSuggestions, TwoWordsRunTogetherAreSplitBeforeAnyNgramGuess) {
   // The split is an edit, and with edits found no n-gram guess is made (the command adds
   // "ultranationaliste" after the split, and in a large dictionary, whose edits outlast its own
-  // clock, may answer with the n-gram guess alone). NOSPLITSUGS is read but takes no part in the
-  // search (the command then makes no split).
-  for (std::string_view aff : {"SET UTF-8\nTRY ae\n", "SET UTF-8\nTRY ae\nNOSPLITSUGS\n"}) {
-    auto dictionary = FromText(aff,
-                               "3\nalt\xC3\xA9ration\nfuneste\n"
-                               "ultranationaliste\n");
-    std::vector<std::u16string> list = Suggest(*dictionary, u"alt\u00E9rationfuneste");
-    ASSERT_FALSE(list.empty()) << aff;
-    EXPECT_EQ(list.front(), u"alt\u00E9ration funeste") << aff;
-    EXPECT_FALSE(Has(list, u"ultranationaliste")) << aff;
-  }
+  // clock, may answer with the n-gram guess alone). With NOSPLITSUGS no pair is made, and the
+  // n-gram guesses run.
+  const std::string_view dic = "3\nalt\xC3\xA9ration\nfuneste\nultranationaliste\n";
+  auto dictionary = FromText("SET UTF-8\nTRY ae\n", dic);
+  std::vector<std::u16string> list = Suggest(*dictionary, u"alt\u00E9rationfuneste");
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.front(), u"alt\u00E9ration funeste");
+  EXPECT_FALSE(Has(list, u"ultranationaliste"));
+  auto no_split = FromText("SET UTF-8\nTRY ae\nNOSPLITSUGS\n", dic);
+  list = Suggest(*no_split, u"alt\u00E9rationfuneste");
+  EXPECT_FALSE(Has(list, u"alt\u00E9ration funeste"));
+  EXPECT_FALSE(Has(list, u"alt\u00E9ration-funeste"));
 }
 
 TEST(HunspellSuggestions, NgramGuessesRankByCommonSubsequenceAndLeftCommonPart) {
@@ -162,6 +171,23 @@ TEST(HunspellSuggestions, RelatedCharactersStopOnceTheBudgetIsSpent) {
   };
   EXPECT_LT(clock_reads("MAXNGRAMSUGS 0\nMAP 1\nMAP aeiou\n"),
             clock_reads("MAXNGRAMSUGS 0\n") + 20);
+}
+
+TEST(HunspellSuggestions, WithoutCompoundingTheEditsRunOnce) {
+  // Every candidate is checked once per pass and each check reads the clock. Without
+  // compounding no candidate can pass the compound test, so that pass is not run at all.
+  auto clock_reads = [](std::string_view aff) {
+    auto dictionary = FromText(aff, "1\nrotationalisation\n");
+    auto reads = std::make_shared<int64_t>(0);
+    dictionary->SetSteadyClock([reads] {
+      return std::chrono::steady_clock::time_point(std::chrono::microseconds(++*reads));
+    });
+    EXPECT_TRUE(Suggest(*dictionary, u"quixotic").empty()) << aff;
+    return *reads;
+  };
+  const int64_t plain = clock_reads("MAXNGRAMSUGS 0\nTRY abcdefgh\n");
+  const int64_t compounding = clock_reads("MAXNGRAMSUGS 0\nTRY abcdefgh\nCOMPOUNDFLAG X\n");
+  EXPECT_LT(plain * 3 / 2, compounding);
 }
 
 // Sanitizer builds are slow: the comparison must not depend on how much fits in the time budget.

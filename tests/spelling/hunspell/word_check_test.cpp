@@ -46,6 +46,8 @@ const CheckCase kCases[] = {
      "1\nnagy/AB\n",
      {"legnagyobb"},
      {"nagyobb"}},
+    // A capitalized word is also looked up with a dot added, abbreviation or not: "Hello" is
+    // correct by "Hello." (the command rejects it; Hungarian "Kt" by "Kt.", and so "dm-Kt").
     {"Abbreviation", "", "1\nHello.\n", {"Hello.", "Hello"}, {"hello"}},
     {"UpperCaseOfLowerWord", "", "1\nhello\n", {"hello", "Hello", "HELLO", "hello."}, {"hELLo"}},
     {"KeepCase", "KEEPCASE K\n", "1\nhello/K\n", {"hello"}, {"Hello", "HELLO"}},
@@ -180,6 +182,38 @@ const CheckCase kCases[] = {
      "3\nalk\xC4\xB1\xC5\x9F\n\xC4\xB1\xC5\x9F\xC4\xB1k\nbilgi\n",
      {"ALKI\xC5\x9E", "I\xC5\x9F\xC4\xB1k", "I\xC5\x9EIK", "B\xC4\xB0LG\xC4\xB0", "Bilgi"},
      {"BILGI", "alkis"}},
+    // The two cases below differ from the hunspell command by rule. FORCEUCASE is no keyword of
+    // ours: its line is ignored, and a compound ending in a part with its flag is correct in
+    // lower case too (the command asks for "Foobar"; Dutch "kostuumdramastraat").
+    {"ForceUpperCaseIsNotRead",
+     "COMPOUNDFLAG X\nFORCEUCASE U\n",
+     "2\nfoo/X\nbar/XU\n",
+     {"foobar", "Foobar", "barfoo"},
+     {}},
+    // A suffix marked ONLYINCOMPOUND is refused only outside compounds, so it may end one: the
+    // command keeps it inside ("tijdlimiets" rejected; Dutch "lijnverbindings").
+    {"SuffixOnlyInCompoundsMayEndACompound",
+     "COMPOUNDBEGIN B\nCOMPOUNDEND E\nONLYINCOMPOUND X\nSFX S Y 1\nSFX S 0 s/BX .\n",
+     "2\ntijd/B\nlimiet/ES\n",
+     {"tijdlimiets", "tijdlimiet"},
+     {"limiets"}},
+    // A "ph:" field serves suggestions only; it is no replacement that CHECKCOMPOUNDREP tries
+    // (the command rejects "barbaz" and "foobarbaz" by it; Danish "typebesaettermagt").
+    {"PhoneticFieldIsNoCompoundReplacement",
+     "COMPOUNDFLAG X\nCHECKCOMPOUNDREP\n",
+     "4\nfoo/X\nbar/X\nbaz/X\nbarbez/X ph:barbaz\n",
+     {"barbaz", "foobarbaz", "barbazfoo"},
+     {}},
+    // Hungarian syllables: a compound's last part counts less the syllables of its last suffix
+    // only when that suffix takes no further suffix, so "kulalak" + "i" keeps the "i" and, with
+    // the root's extra part, goes over six (the command subtracts it and accepts both; Hungarian
+    // "ittlevokulalakinal").
+    {"HungarianSyllablesLessOnlyAFinalSuffix",
+     "LANG hu_HU\nCOMPOUNDFLAG Y\nCOMPOUNDWORDMAX 2\nCOMPOUNDROOT y\n"
+     "COMPOUNDSYLLABLE 6 aeiou\nSFX U Y 1\nSFX U 0 nal .\nSFX I Y 1\nSFX I 0 i/U .\n",
+     "2\nittlevo/Y\nkulalak/YyI\n",
+     {"ittlevokulalak", "kulalakinal"},
+     {"ittlevokulalaki", "ittlevokulalakinal"}},
     {"ForbiddenCompoundPart",
      "COMPOUNDFLAG X\nFORBIDDENWORD !\n",
      "3\nfoo/X\nbar/X\nfoobar/!\n",
