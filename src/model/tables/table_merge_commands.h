@@ -59,6 +59,10 @@ class PieceTableMergeTwoTableCellsHorizontallyCommand
   void PerformChange() override;
   TableCell* GetOtherCell() override { return cell_->NextCellInRow(); }
   void UpdateMergedCells(TableCell& other) override;
+  bool KeepsVerticalMergesValid() const override { return keeps_vertical_merges_valid_; }
+
+ private:
+  bool keeps_vertical_merges_valid_ = false;
 };
 
 // The cell of the next row at the same start column moves into the cell, which restarts a
@@ -84,6 +88,8 @@ class PieceTableMergeTableCellsHorizontallyCommand : public PieceTableTableBaseC
 
  protected:
   void PerformChange() override;
+  // Its own steps are the two-cell merges, which answer for themselves.
+  bool KeepsVerticalMergesValid() const override { return true; }
 
  private:
   TableCell* cell_;
