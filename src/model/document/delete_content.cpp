@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
+#include "model/document/delete_text_command.h"
 #include "model/document/deletion_history_items.h"
 #include "model/document/document_model.h"
 #include "model/document/field.h"
@@ -202,34 +203,21 @@ void DeleteContentWithFieldsOperation::DeleteRangeSkippingFieldMarks(
 // ---------------------------------------------------------------------------------------------
 // The story's deletion entry points
 
-namespace {
-
-void CheckLogPosition(const SimplePieceTable& piece_table, int32_t log_position) {
-  if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
-    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
-}
-
-}  // namespace
-
 std::unique_ptr<CustomDeleteContentOperation> PieceTable::CreateDeleteContentOperation() {
   return std::make_unique<DeleteContentOperation>(this);
 }
 
 bool PieceTable::DeleteContent(int32_t log_position, int32_t length,
                                const DeleteContentOptions& options) {
-  CheckLogPosition(*this, log_position);
-  DocumentModelUpdateScope update(*DocumentModel());
-  HistoryTransaction transaction(&DocumentModel()->History());
-  std::unique_ptr<CustomDeleteContentOperation> operation = CreateDeleteContentOperation();
-  operation->SetAllowPartiallyDeletingField(options.allow_partially_deleting_field);
-  operation->SetForceRemoveInnerFields(options.force_remove_inner_fields);
-  operation->SetLeaveFieldIfResultIsRemoved(options.leave_field_if_result_is_removed);
-  operation->SetBackspacePressed(options.backspace_pressed);
-  if (options.suppress_field_delete) {
-    // The story makes its own operation, which is of the full kind.
-    static_cast<DeleteContentOperation&>(*operation).SetSuppressFieldDelete(true);
-  }
-  return operation->Execute(log_position, length, options.document_last_paragraph_selected);
+  PieceTableDeleteTextCommand command(*this, log_position, length);
+  command.SetAllowPartiallyDeletingField(options.allow_partially_deleting_field);
+  command.SetForceRemoveInnerFields(options.force_remove_inner_fields);
+  command.SetLeaveFieldIfResultIsRemoved(options.leave_field_if_result_is_removed);
+  command.SetBackspacePressed(options.backspace_pressed);
+  command.SetDocumentLastParagraphSelected(options.document_last_paragraph_selected);
+  command.SetSuppressFieldDelete(options.suppress_field_delete);
+  command.Execute();
+  return command.SectionBreakDeleted();
 }
 
 void PieceTable::DeleteBackContent(int32_t log_position, int32_t length,
