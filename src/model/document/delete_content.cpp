@@ -63,19 +63,31 @@ bool DeleteContentOperation::ShouldDeleteRangePermission(const RangePermission& 
   return permission.NormalizedStart() > start && permission.NormalizedEnd() < end;
 }
 
+namespace {
+
+// A collection keeps its intervals in the order of their starts, and an interval inside the
+// range starts inside it: only those are looked at, the last first, so that the indexes still
+// to be visited stay put as intervals go.
+template <typename Collection, typename ShouldDelete>
+void DeleteIntervalsInside(Collection& intervals, int32_t start, int32_t end,
+                           const ShouldDelete& should_delete) {
+  const int32_t first = ~intervals.BinarySearch(
+      [start](const CustomDocumentInterval& item) { return item.Start() < start ? -1 : 1; });
+  int32_t last = first;
+  while (last < intervals.Count() && intervals.GetItem(last)->Start() <= end) ++last;
+  for (int32_t i = last - 1; i >= first; --i) {
+    auto* interval = intervals.GetItem(i);
+    if (should_delete(*interval, start, end)) interval->Delete(i);
+  }
+}
+
+}  // namespace
+
 void DeleteContentOperation::DeleteBookmarksAndRangePermissions(const RunInfo& run_info) {
   const int32_t start = run_info.NormalizedStart().LogPosition();
   const int32_t end = run_info.NormalizedEnd().LogPosition() + 1;
-  BookmarkCollection& bookmarks = piece_table_->Bookmarks();
-  for (int32_t i = bookmarks.Count() - 1; i >= 0; --i) {
-    Bookmark* bookmark = bookmarks.GetItem(i);
-    if (ShouldDeleteBookmark(*bookmark, start, end)) bookmark->Delete(i);
-  }
-  RangePermissionCollection& permissions = piece_table_->RangePermissions();
-  for (int32_t i = permissions.Count() - 1; i >= 0; --i) {
-    RangePermission* permission = permissions.GetItem(i);
-    if (ShouldDeleteRangePermission(*permission, start, end)) permission->Delete(i);
-  }
+  DeleteIntervalsInside(piece_table_->Bookmarks(), start, end, &ShouldDeleteBookmark);
+  DeleteIntervalsInside(piece_table_->RangePermissions(), start, end, &ShouldDeleteRangePermission);
 }
 
 void DeleteContentOperation::DeleteRange(const RunInfo& run_info,
