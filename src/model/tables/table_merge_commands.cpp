@@ -443,7 +443,7 @@ void TableGridMerger::MergeGrids(const std::vector<std::vector<TableGridColumn>>
                                  const std::vector<int32_t>& row_counts) {
   Table& target = *tables_.front();
   const size_t table_count = std::min(grids.size(), row_counts.size());
-  constexpr int32_t kUnset = PositionInfo::kMaxInt;
+  constexpr int32_t kUnset = kMaxInt;
   // The edges of each table and the rows it brought, as indexes into the target's rows.
   std::vector<std::vector<PositionInfo>> edges(table_count);
   std::vector<int32_t> first_rows(table_count);
