@@ -1,10 +1,12 @@
 // Copying content out of a large document and inserting it back: a story of 10 MB of text
 // (5,000,000 UTF-16 characters) holding 500 tables of 2 x 2 cells is copied whole into a new
-// model, and that model is inserted in the middle of another story. Peak memory is reported
-// as a counter (kilobytes, the process's high-water mark) next to the time.
+// model, and that model is inserted in the middle of another story; then the same at twice the
+// size. Peak memory is reported as a counter (kilobytes, the process's high-water mark, so the
+// larger size is measured after the smaller) next to the time.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,7 +19,6 @@
 namespace qw {
 namespace {
 
-constexpr int32_t kTables = 500;
 constexpr int32_t kTextPerBlock = 10000;  // characters before each table
 
 double PeakRssKilobytes() {
@@ -26,13 +27,13 @@ double PeakRssKilobytes() {
   return static_cast<double>(usage.ru_maxrss);
 }
 
-std::unique_ptr<DocumentModel> BuildSource() {
+std::unique_ptr<DocumentModel> BuildSource(int32_t tables) {
   auto model = DocumentModel::Create();
   model->SwitchToEmptyHistory(true);
   PieceTable& story = *model->MainPieceTable();
   const std::u16string text(kTextPerBlock, u'x');
   model->BeginUpdate();
-  for (int32_t t = 0; t < kTables; ++t) {
+  for (int32_t t = 0; t < tables; ++t) {
     story.InsertTextCore(story.Paragraphs().Count() - 1, story.DocumentEndLogPosition(), text,
                          false);
     story.InsertParagraphCore(story.Paragraphs().Count() - 1, story.DocumentEndLogPosition(),
@@ -50,13 +51,16 @@ std::unique_ptr<DocumentModel> BuildSource() {
   return model;
 }
 
-DocumentModel& Source() {
-  static std::unique_ptr<DocumentModel> model = BuildSource();
+// One source of each size, built on first use and kept for the other benchmark.
+DocumentModel& Source(int32_t tables) {
+  static std::map<int32_t, std::unique_ptr<DocumentModel>> models;
+  std::unique_ptr<DocumentModel>& model = models[tables];
+  if (!model) model = BuildSource(tables);
   return *model;
 }
 
 void BM_CopyLargeRangeOut(benchmark::State& state) {
-  DocumentModel& source = Source();
+  DocumentModel& source = Source(static_cast<int32_t>(state.range(0)));
   const int32_t length = source.MainPieceTable()->DocumentEndLogPosition();
   for (auto _ : state) {
     auto target = DocumentModel::Create();
@@ -69,10 +73,10 @@ void BM_CopyLargeRangeOut(benchmark::State& state) {
   state.counters["characters"] = length;
   state.counters["peak_rss_kb"] = PeakRssKilobytes();
 }
-BENCHMARK(BM_CopyLargeRangeOut)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CopyLargeRangeOut)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_InsertLargeModelMidStory(benchmark::State& state) {
-  DocumentModel& source = Source();
+  DocumentModel& source = Source(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     auto target = DocumentModel::Create();
@@ -86,7 +90,11 @@ void BM_InsertLargeModelMidStory(benchmark::State& state) {
   }
   state.counters["peak_rss_kb"] = PeakRssKilobytes();
 }
-BENCHMARK(BM_InsertLargeModelMidStory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertLargeModelMidStory)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace qw

@@ -58,6 +58,7 @@ void BM_SingleDeletesAmongFieldsAndBookmarks(benchmark::State& state) {
 BENCHMARK(BM_SingleDeletesAmongFieldsAndBookmarks)
     ->Arg(2'500)
     ->Arg(5'000)
+    ->Arg(10'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -91,6 +92,7 @@ void BM_OneDeleteOverManyTables(benchmark::State& state) {
 BENCHMARK(BM_OneDeleteOverManyTables)
     ->Arg(100)
     ->Arg(200)
+    ->Arg(400)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,9 @@
 
 namespace qw {
 
+// The largest index: an end that reaches past whatever the story holds.
+inline constexpr int32_t kMaxInt = INT32_MAX;
+
 enum class RichEditFormattingMarkVisibility : uint8_t { Auto, Visible, Hidden };
 enum class PageGenerationStrategyType : uint8_t { RunningHeight, FirstPageOffset };
 enum class DocumentLayoutResetType : uint8_t {

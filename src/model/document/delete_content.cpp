@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
+#include "model/document/delete_text_command.h"
 #include "model/document/deletion_history_items.h"
 #include "model/document/document_model.h"
 #include "model/document/field.h"
@@ -62,19 +63,31 @@ bool DeleteContentOperation::ShouldDeleteRangePermission(const RangePermission& 
   return permission.NormalizedStart() > start && permission.NormalizedEnd() < end;
 }
 
+namespace {
+
+// A collection keeps its intervals in the order of their starts, and an interval inside the
+// range starts inside it: only those are looked at, the last first, so that the indexes still
+// to be visited stay put as intervals go.
+template <typename Collection, typename ShouldDelete>
+void DeleteIntervalsInside(Collection& intervals, int32_t start, int32_t end,
+                           const ShouldDelete& should_delete) {
+  const int32_t first = ~intervals.BinarySearch(
+      [start](const CustomDocumentInterval& item) { return item.Start() < start ? -1 : 1; });
+  int32_t last = first;
+  while (last < intervals.Count() && intervals.GetItem(last)->Start() <= end) ++last;
+  for (int32_t i = last - 1; i >= first; --i) {
+    auto* interval = intervals.GetItem(i);
+    if (should_delete(*interval, start, end)) interval->Delete(i);
+  }
+}
+
+}  // namespace
+
 void DeleteContentOperation::DeleteBookmarksAndRangePermissions(const RunInfo& run_info) {
   const int32_t start = run_info.NormalizedStart().LogPosition();
   const int32_t end = run_info.NormalizedEnd().LogPosition() + 1;
-  BookmarkCollection& bookmarks = piece_table_->Bookmarks();
-  for (int32_t i = bookmarks.Count() - 1; i >= 0; --i) {
-    Bookmark* bookmark = bookmarks.GetItem(i);
-    if (ShouldDeleteBookmark(*bookmark, start, end)) bookmark->Delete(i);
-  }
-  RangePermissionCollection& permissions = piece_table_->RangePermissions();
-  for (int32_t i = permissions.Count() - 1; i >= 0; --i) {
-    RangePermission* permission = permissions.GetItem(i);
-    if (ShouldDeleteRangePermission(*permission, start, end)) permission->Delete(i);
-  }
+  DeleteIntervalsInside(piece_table_->Bookmarks(), start, end, &ShouldDeleteBookmark);
+  DeleteIntervalsInside(piece_table_->RangePermissions(), start, end, &ShouldDeleteRangePermission);
 }
 
 void DeleteContentOperation::DeleteRange(const RunInfo& run_info,
@@ -202,34 +215,21 @@ void DeleteContentWithFieldsOperation::DeleteRangeSkippingFieldMarks(
 // ---------------------------------------------------------------------------------------------
 // The story's deletion entry points
 
-namespace {
-
-void CheckLogPosition(const SimplePieceTable& piece_table, int32_t log_position) {
-  if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
-    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
-}
-
-}  // namespace
-
 std::unique_ptr<CustomDeleteContentOperation> PieceTable::CreateDeleteContentOperation() {
   return std::make_unique<DeleteContentOperation>(this);
 }
 
 bool PieceTable::DeleteContent(int32_t log_position, int32_t length,
                                const DeleteContentOptions& options) {
-  CheckLogPosition(*this, log_position);
-  DocumentModelUpdateScope update(*DocumentModel());
-  HistoryTransaction transaction(&DocumentModel()->History());
-  std::unique_ptr<CustomDeleteContentOperation> operation = CreateDeleteContentOperation();
-  operation->SetAllowPartiallyDeletingField(options.allow_partially_deleting_field);
-  operation->SetForceRemoveInnerFields(options.force_remove_inner_fields);
-  operation->SetLeaveFieldIfResultIsRemoved(options.leave_field_if_result_is_removed);
-  operation->SetBackspacePressed(options.backspace_pressed);
-  if (options.suppress_field_delete) {
-    // The story makes its own operation, which is of the full kind.
-    static_cast<DeleteContentOperation&>(*operation).SetSuppressFieldDelete(true);
-  }
-  return operation->Execute(log_position, length, options.document_last_paragraph_selected);
+  PieceTableDeleteTextCommand command(*this, log_position, length);
+  command.SetAllowPartiallyDeletingField(options.allow_partially_deleting_field);
+  command.SetForceRemoveInnerFields(options.force_remove_inner_fields);
+  command.SetLeaveFieldIfResultIsRemoved(options.leave_field_if_result_is_removed);
+  command.SetBackspacePressed(options.backspace_pressed);
+  command.SetDocumentLastParagraphSelected(options.document_last_paragraph_selected);
+  command.SetSuppressFieldDelete(options.suppress_field_delete);
+  command.Execute();
+  return command.SectionBreakDeleted();
 }
 
 void PieceTable::DeleteBackContent(int32_t log_position, int32_t length,

@@ -86,6 +86,9 @@ class DeleteContentWithFieldsOperation : public DeleteContentOperationBase {
 class DeleteSectionOperation : public SelectionBasedOperation {
  public:
   explicit DeleteSectionOperation(qw::PieceTable* piece_table);
+  // Set once the head of a last section that began in another section was deleted; every
+  // paragraph delete started afterwards is told.
+  bool IsDeletedSomeSections() const { return is_deleted_some_sections_; }
 
  protected:
   bool ExecuteCore(const RunInfo& run_info, bool document_last_paragraph_selected) override;
@@ -134,6 +137,7 @@ class DeleteParagraphOperation : public SelectionBasedOperation {
   void SetAllowedDeleteLastParagraphInTableCell(bool value) {
     allowed_delete_last_paragraph_in_table_cell_ = value;
   }
+  bool IsDeletedSomeSections() const { return is_deleted_some_sections_; }
   void SetIsDeletedSomeSections(bool value) { is_deleted_some_sections_ = value; }
 
  protected:

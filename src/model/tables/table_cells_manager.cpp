@@ -206,7 +206,24 @@ void TableCellNode::Remove(const TableCell& cell) {
   TableCellNode* node = this;
   while (node && node->ChildNodes()) {
     TableCellNodeSortedList& children = *node->ChildNodes();
+    // The children are in paragraph order: the cell is found by its first paragraph without a
+    // walk over the level (a cell that shares its paragraph with a neighbour lies beside it).
+    const int32_t found = children.BinarySearchByParagraph(cell.StartParagraphIndex());
+    for (int32_t i = std::max(found - 1, 0); found >= 0 && i <= found + 1; ++i) {
+      if (i < children.Count() && children.GetItem(i)->Cell() == &cell) {
+        node->RemoveChildAt(i);
+        return;
+      }
+    }
     TableCellNode* next = nullptr;
+    if (found >= 0) {
+      TableCellNode& child = *children.GetItem(found);
+      if (Start(child) <= cell.StartParagraphIndex() && cell.EndParagraphIndex() <= End(child) &&
+          Level(child) < cell.Table()->NestedLevel()) {
+        node = &child;
+        continue;
+      }
+    }
     for (int32_t i = 0; i < children.Count(); ++i) {
       TableCellNode& child = *children.GetItem(i);
       if (child.Cell() == &cell) {

@@ -62,15 +62,20 @@ std::unique_ptr<CustomTableColumnWidthCalculator> CreateTableColumnWidthCalculat
 namespace {
 // How deep table commands run inside one another on this thread.
 thread_local int32_t command_depth = 0;
+// Set by any command of the current outermost edit that may have left a vertical merge invalid.
+thread_local bool vertical_merges_touched = false;
 }  // namespace
 
 void PieceTableTableBaseCommand::ExecuteCore() {
   struct Depth {
-    Depth() { ++command_depth; }
+    Depth() {
+      if (command_depth++ == 0) vertical_merges_touched = false;
+    }
     ~Depth() { --command_depth; }
   } depth;
   PerformChange();
-  if (command_depth > 1) return;
+  if (!KeepsVerticalMergesValid()) vertical_merges_touched = true;
+  if (command_depth > 1 || !vertical_merges_touched) return;
   TablesOf(*PieceTable()).ForEach([](Table& table) {
     if (table.Rows().Count() > 0) table.RemoveInvalidVerticalSpans(true);
   });

@@ -86,10 +86,15 @@ class PieceTableTableBaseCommand : public PieceTableCommand {
   static TableCell* FindCellByStartColumn(const TableRow* row, int32_t column,
                                           bool at_or_after = false);
   Paragraph& ParagraphAt(int32_t index) const { return *PieceTable()->Paragraphs().GetItem(index); }
+  // True when the change just made left every vertical merge of the story's tables as valid as
+  // it found it, so that the outermost command need not look at them all again. A command that
+  // cannot tell answers false.
+  virtual bool KeepsVerticalMergesValid() const { return false; }
 
  private:
   // The outermost command of an edit leaves no vertical merge without its head or its
-  // continuation in the story's tables, whatever the cells it merged, split or deleted.
+  // continuation in the story's tables, whatever the cells it merged, split or deleted; unless
+  // every command of the edit kept them valid.
   void ExecuteCore() final;
 };
 

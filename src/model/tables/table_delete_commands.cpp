@@ -46,6 +46,25 @@ std::vector<TableCell*> GetCellsByIntervalColumnIndex(const TableRow& row, int32
   return result;
 }
 
+// Every row starts and ends on the table's edge and has the same spans, and no cell takes part
+// in a vertical merge.
+bool HasUniformRows(const Table& table) {
+  const TableRow* first = table.FirstRow();
+  if (!first) return false;
+  for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+    const TableRow& row = *table.Rows().GetItem(r);
+    if (row.GridBefore() != 0 || row.GridAfter() != 0 || row.CellCount() != first->CellCount())
+      return false;
+    for (int32_t i = 0; i < row.CellCount(); ++i) {
+      const TableCell& cell = *row.GetCell(i);
+      if (cell.ColumnSpan() != first->GetCell(i)->ColumnSpan() ||
+          cell.VerticalMerging() != MergingState::None)
+        return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -70,10 +89,14 @@ void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
   const std::vector<TableCell*> cells = collect_vertical_span_cells_
                                             ? (head ? head : deleted_cell_)->GetVerticalSpanCells()
                                             : std::vector<TableCell*>{deleted_cell_};
-  std::unique_ptr<NormalizeTableGridAfterDeleteCellHelper> helper =
-      NormalizeTableGridAfterDeleteCellHelper::Create(
-          table, cells, CreateWidthCalculator(table)->GetTableGridColumns(),
-          use_delta_between_columns_update_);
+  // The helper measures the whole table: a deletion that lays no grid needs it only for the
+  // vertical merges.
+  const bool normalize_grid = !suppress_grid_normalization_;
+  std::unique_ptr<NormalizeTableGridAfterDeleteCellHelper> helper;
+  if (normalize_grid || can_normalize_cell_vertical_merging_)
+    helper = NormalizeTableGridAfterDeleteCellHelper::Create(
+        table, cells, CreateWidthCalculator(table)->GetTableGridColumns(),
+        use_delta_between_columns_update_);
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
     TableCell& cell = **it;
     if (can_normalize_cell_vertical_merging_) helper->ResetVerticalMergingAfterCell(cell);
@@ -82,7 +105,7 @@ void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
     DeleteTableCellWithNestedTables(table.Index(), cell.RowIndex(), cell.IndexInRow());
     RemoveOrphanParagraph(paragraph, table.NestedLevel());
   }
-  helper->NormalizeGrid();
+  if (normalize_grid) helper->NormalizeGrid();
   // A row left without cells goes; a table left without rows goes with it.
   for (int32_t r = table.Rows().Count() - 1; r >= 0; --r) {
     if (table.Rows().GetItem(r)->CellCount() > 0) continue;
@@ -97,6 +120,7 @@ void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
     table.RemoveInvalidVerticalSpans(true);
     NormalizeRowsWithContent(table);
   }
+  if (!normalize_grid) return;
   table.NormalizeTableGrid();
   table.NormalizeCellColumnSpans(false);
   helper->NormalizeWidthsAfter(table);
@@ -165,6 +189,10 @@ void PieceTableDeleteTableColumnsCommand::PerformChange() {
   }
   const TableWidthsContainer widths = MeasureWidths(
       table, CreateTableColumnWidthCalculator(table, DocumentServer())->GetTableGridColumns());
+  // In a table whose rows all have the same cells, laying the grid after each cell gives what
+  // laying it once from the measured widths at the end gives; skipping it keeps the cost of a
+  // column linear in the table's size.
+  const bool uniform = HasUniformRows(table);
   std::vector<std::vector<TableCell*>> rows;
   for (int32_t r = table.Rows().Count() - 1; r >= 0; --r) {
     rows.push_back(GetCellsByIntervalColumnIndex(*table.Rows().GetItem(r), start_column_index_,
@@ -189,6 +217,7 @@ void PieceTableDeleteTableColumnsCommand::PerformChange() {
       command.SetCanNormalizeCellVerticalMerging(false);
       command.SetUseDeltaBetweenColumnsUpdate(false);
       command.SetCollectVerticalSpanCells(false);
+      command.SetSuppressGridNormalization(uniform);
       command.Execute();
     }
   }

@@ -47,6 +47,10 @@ class PieceTableDeleteTableCellWithContentCommand
   void SetCollectVerticalSpanCells(bool value) { collect_vertical_span_cells_ = value; }
   bool UseDeltaBetweenColumnsUpdate() const { return use_delta_between_columns_update_; }
   void SetUseDeltaBetweenColumnsUpdate(bool value) { use_delta_between_columns_update_ = value; }
+  // The cell goes without its table's grid, spans and widths being laid again: for a caller
+  // that deletes a series of cells and lays the grid once after the last one.
+  bool SuppressGridNormalization() const { return suppress_grid_normalization_; }
+  void SetSuppressGridNormalization(bool value) { suppress_grid_normalization_ = value; }
 
  protected:
   void PerformChange() override;
@@ -57,6 +61,7 @@ class PieceTableDeleteTableCellWithContentCommand
   bool can_normalize_cell_vertical_merging_ = true;
   bool collect_vertical_span_cells_ = true;
   bool use_delta_between_columns_update_ = true;
+  bool suppress_grid_normalization_ = false;
 };
 
 // Measures nothing: the columns come from widths recorded before a series of deletions.

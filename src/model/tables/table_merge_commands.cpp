@@ -82,6 +82,29 @@ bool HasNestedTables(const PieceTable& piece_table, const TableCell& cell) {
   return false;
 }
 
+// Whether a row other than `row` has two of its parts (grid before, cells, grid after) meet at
+// the grid column. The rows nearest `row` are looked at first: in most tables they answer.
+bool IsColumnEdgeOfAnotherRow(const Table& table, const TableRow& row, int32_t column) {
+  const int32_t count = table.Rows().Count();
+  const int32_t index = row.IndexInTable();
+  auto has_edge = [&](int32_t r) {
+    const TableRow& other = *table.Rows().GetItem(r);
+    int64_t edge = other.GridBefore();
+    if (edge == column) return true;
+    for (int32_t i = 0; i < other.CellCount() && edge < column; ++i) {
+      edge += other.GetCell(i)->ColumnSpan();
+      if (edge == column) return true;
+    }
+    return false;
+  };
+  for (int32_t distance = 1; distance < count; ++distance) {
+    if (index - distance >= 0 && has_edge(index - distance)) return true;
+    if (index + distance < count && has_edge(index + distance)) return true;
+    if (index - distance < 0 && index + distance >= count) break;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -177,6 +200,11 @@ void PieceTableMergeTwoTableCellsHorizontallyCommand::PerformChange() {
   const bool first_empty = IsCellEmpty(*cell_);
   const bool other_empty = IsCellEmpty(*other);
   const int32_t end = other->EndParagraphIndex();
+  // The grid column where the two cells meet, which the row loses.
+  const int32_t edge =
+      ClampToInt32(int64_t{cell_->GetStartColumnIndexConsiderRowGrid()} + cell_->ColumnSpan());
+  const bool merged_vertically = cell_->VerticalMerging() != MergingState::None ||
+                                 other->VerticalMerging() != MergingState::None;
   UpdateMergedCells(*other);
   need_delete_next_table_cell_ = true;
   DeleteTableCellWithNestedTables(other->Table()->Index(), other->RowIndex(), other->IndexInRow());
@@ -189,6 +217,12 @@ void PieceTableMergeTwoTableCellsHorizontallyCommand::PerformChange() {
                                 {.document_last_paragraph_selected = false});
   }
   Table& table = *cell_->Table();
+  keeps_vertical_merges_valid_ = !merged_vertically;
+  // Every edit leaves its table normalised: the spans match the grid and no merge is broken. Two
+  // cells outside vertical merges, meeting where another row has an edge too, leave the grid and
+  // the merges as they were, so the whole table need not be normalised again; that keeps a
+  // merge's cost the same in a table of any length.
+  if (!merged_vertically && IsColumnEdgeOfAnotherRow(table, *cell_->Row(), edge)) return;
   table.NormalizeCellColumnSpans();
   // A merge of cells that take part in vertical merges can leave a continuation without its
   // head: such merges are released.
@@ -409,7 +443,7 @@ void TableGridMerger::MergeGrids(const std::vector<std::vector<TableGridColumn>>
                                  const std::vector<int32_t>& row_counts) {
   Table& target = *tables_.front();
   const size_t table_count = std::min(grids.size(), row_counts.size());
-  constexpr int32_t kUnset = PositionInfo::kMaxInt;
+  constexpr int32_t kUnset = kMaxInt;
   // The edges of each table and the rows it brought, as indexes into the target's rows.
   std::vector<std::vector<PositionInfo>> edges(table_count);
   std::vector<int32_t> first_rows(table_count);

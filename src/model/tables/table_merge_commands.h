@@ -5,10 +5,10 @@
 // copy yet) is refused before anything changes.
 #pragma once
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <vector>
 
+#include "model/core/utils_types.h"
 #include "model/tables/table_commands.h"
 
 namespace qw {
@@ -59,6 +59,10 @@ class PieceTableMergeTwoTableCellsHorizontallyCommand
   void PerformChange() override;
   TableCell* GetOtherCell() override { return cell_->NextCellInRow(); }
   void UpdateMergedCells(TableCell& other) override;
+  bool KeepsVerticalMergesValid() const override { return keeps_vertical_merges_valid_; }
+
+ private:
+  bool keeps_vertical_merges_valid_ = false;
 };
 
 // The cell of the next row at the same start column moves into the cell, which restarts a
@@ -84,6 +88,8 @@ class PieceTableMergeTableCellsHorizontallyCommand : public PieceTableTableBaseC
 
  protected:
   void PerformChange() override;
+  // Its own steps are the two-cell merges, which answer for themselves.
+  bool KeepsVerticalMergesValid() const override { return true; }
 
  private:
   TableCell* cell_;
@@ -160,8 +166,7 @@ class PieceTableSplitTableCommand : public PieceTableTableBaseCommand {
 
 // Where the column edges of joined tables meet. Positions are layout units.
 struct PositionInfo {
-  // An edge index not set yet.
-  static constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+  // kMaxInt: an edge index not set yet.
   int32_t position = 0;
   int32_t min_left = kMaxInt;   // the edge where the cell ending here starts
   int32_t max_right = kMaxInt;  // the edge where the cell starting here ends

@@ -9,6 +9,7 @@
 
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
+#include "model/document/delete_text_command.h"
 #include "model/document/document_model.h"
 #include "model/document/text_runs.h"
 #include "model_dump.h"
@@ -118,6 +119,33 @@ TEST_F(DeleteContentTest, DeletingAcrossParagraphsAndSectionsUndoesAndRedoesExac
       if (after != before) ExpectOneUndoStepRestores(before);
     }
   }
+}
+
+// The command reports the change from the paragraph the range starts in, or, when a section break
+// went, from the first paragraph of the section that paragraph now belongs to.
+TEST_F(DeleteContentTest, TheDeleteCommandReportsFromTheSectionStartWhenASectionBreakGoes) {
+  struct Case {
+    int32_t start, length;
+    bool section_break_deleted;
+    int32_t paragraph_index;
+  } const cases[] = {
+      {1, 1, false, 0}, {9, 1, false, 3}, {6, 1, false, 2},
+      {4, 3, true, 0},  {5, 1, true, 0},  {7, 4, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << "+" << c.length);
+    model_ = DocumentModel::Create();
+    Build({u"ab", u"cd", u"ef", u"gh"}, {1});
+    PieceTableDeleteTextCommand command(Main(), c.start, c.length);
+    EXPECT_FALSE(command.DocumentLastParagraphSelected());
+    command.Execute();
+    EXPECT_EQ(command.SectionBreakDeleted(), c.section_break_deleted);
+    EXPECT_EQ(command.ParagraphIndex(), c.paragraph_index);
+  }
+  // The story's entry point answers what its command found.
+  model_ = DocumentModel::Create();
+  Build({u"ab", u"cd", u"ef", u"gh"}, {1});
+  EXPECT_TRUE(Main().DeleteContent(5, 1));
 }
 
 TEST_F(DeleteContentTest, DeleteBackContentDeletesTheSameRange) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/table_cell_commands.h"
@@ -140,6 +141,35 @@ TEST_F(TableCommandsTest, MergingColumnsStopsAtTheCellThatReachesTheCount) {
   ASSERT_EQ(table.FirstRow()->CellCount(), 3);
   EXPECT_EQ(Edit(PieceTableMergeTableCellsHorizontallyCommand(Story(), CellAt(0, 0, 0), 3)),
             "T0: [a/b/c:3|d] [e|f|g|h]\na|b|c|d|e|f|g|h|x");
+}
+
+// The grid loses a column only when no row keeps an edge where the merged cells met; a merge
+// next to a vertical merge still releases what it breaks.
+TEST_F(TableCommandsTest, AMergeNarrowsTheGridOnlyWhenNoOtherRowKeepsTheEdge) {
+  struct Case {
+    const char* name;
+    int32_t rows;
+    std::vector<std::pair<int32_t, int32_t>> merges;  // row, cell: merged with its neighbour
+    const char* expected;
+  } const cases[] = {
+      {"another row keeps the edge", 2, {{0, 0}}, "T0: [a/b:2|c] [d|e|f]\na|b|c|d|e|f|x"},
+      {"one row", 1, {{0, 0}}, "T0: [a/b|c]\na|b|c|x"},
+      {"the last row to lose the edge", 2, {{1, 0}, {0, 0}}, "T0: [a/b|c] [d/e|f]\na|b|c|d|e|f|x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(c.rows == 1 ? u"a|b|c|x" : u"a|b|c|d|e|f|x");
+    MakeTable(0, c.rows, 3);
+    std::string dump;
+    for (const auto& [row, cell] : c.merges)
+      dump = Edit(PieceTableMergeTableCellsHorizontallyCommand(Story(), CellAt(0, row, cell), 2));
+    EXPECT_EQ(dump, c.expected);
+  }
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  Edit(PieceTableMergeTableCellsVerticallyCommand(Story(), CellAt(0, 0, 1), 2));
+  EXPECT_EQ(Edit(PieceTableMergeTableCellsHorizontallyCommand(Story(), CellAt(0, 0, 0), 2)),
+            "T0: [a/b/d:2] [c|]\na|b|d|c||x");
 }
 
 TEST_F(TableCommandsTest, MergingRowsMovesContentUpAndDropsRowsLeftOnlyContinuing) {
