@@ -331,6 +331,45 @@ void IntervalEndIndex::Detach(CustomDocumentInterval& interval) {
   sorted_ = false;
 }
 
+IntervalEndIndex::Shift IntervalEndIndex::Owed(const PendingShifts& entry, size_t done,
+                                               int32_t key) {
+  const size_t count = entry.totals.size();
+  const Shift none;
+  const Shift& before = done > 0 ? entry.totals[done - 1] : none;
+  size_t from = done;
+  size_t to = done;
+  if (entry.backward) {
+    // The first step whose threshold lies below the key, and every step after it.
+    from = static_cast<size_t>(
+        std::partition_point(entry.afters.begin() + static_cast<ptrdiff_t>(done),
+                             entry.afters.end(), [&](int32_t after) { return after >= key; }) -
+        entry.afters.begin());
+    to = count;
+  } else {
+    // Steps are taken while the key, moved by the steps before, stays above the threshold:
+    // key - owed(done) > afters[k] - owed(k), where the right side never falls.
+    const int64_t moved_key = int64_t{key} - KeyDelta(before, entry.key);
+    size_t lo = done;
+    size_t hi = count;
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo) / 2;
+      const int32_t owed = mid > 0 ? KeyDelta(entry.totals[mid - 1], entry.key) : 0;
+      if (int64_t{entry.afters[mid]} - owed < moved_key)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    to = lo;
+  }
+  if (from >= to) return none;
+  const Shift& first = from > 0 ? entry.totals[from - 1] : none;
+  const Shift& last = entry.totals[to - 1];
+  return {.log_position = last.log_position - first.log_position,
+          .run_index = last.run_index - first.run_index,
+          .run_start = last.run_start - first.run_start,
+          .paragraph_index = last.paragraph_index - first.paragraph_index};
+}
+
 void IntervalEndIndex::Sync(const CustomDocumentInterval& interval) const {
   if (interval.synced_ == sequence_) return;
   for (const PendingShifts& entry : pending_) {
@@ -338,18 +377,15 @@ void IntervalEndIndex::Sync(const CustomDocumentInterval& interval) const {
     if (interval.synced_ >= end) continue;
     const size_t done =
         interval.synced_ > entry.first ? static_cast<size_t>(interval.synced_ - entry.first) : 0;
-    const Shift owed_before = done > 0 ? entry.totals[done - 1] : Shift{};
-    const Shift& total = entry.totals.back();
-    // What the end has taken of this entry already moved the threshold with it.
-    const int32_t after = entry.after + KeyDelta(owed_before, entry.key);
     for (DocumentModelPosition* pos : {&interval.interval_.Start(), &interval.interval_.End()}) {
-      if (KeyOf(*pos, entry.key) <= after) continue;
-      pos->SetLogPosition(pos->LogPosition() + total.log_position - owed_before.log_position);
-      pos->SetRunIndex(pos->RunIndex() + total.run_index - owed_before.run_index);
-      pos->SetRunStartLogPosition(pos->RunStartLogPosition() + total.run_start -
-                                  owed_before.run_start);
-      pos->SetParagraphIndex(pos->ParagraphIndex() + total.paragraph_index -
-                             owed_before.paragraph_index);
+      const Shift owed = Owed(entry, done, KeyOf(*pos, entry.key));
+      if (owed.log_position == 0 && owed.run_index == 0 && owed.run_start == 0 &&
+          owed.paragraph_index == 0)
+        continue;
+      pos->SetLogPosition(pos->LogPosition() + owed.log_position);
+      pos->SetRunIndex(pos->RunIndex() + owed.run_index);
+      pos->SetRunStartLogPosition(pos->RunStartLogPosition() + owed.run_start);
+      pos->SetParagraphIndex(pos->ParagraphIndex() + owed.paragraph_index);
     }
   }
   interval.synced_ = sequence_;
@@ -465,9 +501,15 @@ void IntervalEndIndex::Record(const Plan& plan) {
   if (!pending_.empty()) {
     PendingShifts& last = pending_.back();
     const Shift& total = last.totals.back();
-    const int32_t owed = KeyDelta(total, last.key);
-    // Typing on: the same kind of shift past the same point, moved on by the text before it.
-    if (last.key == plan.key && owed >= 0 && key_delta >= 0 && last.after + owed == plan.to) {
+    const size_t steps = last.totals.size();
+    // Where the last step moved its own threshold to.
+    const int32_t moved_after = last.afters.back() + KeyDelta(total, last.key) -
+                                (steps > 1 ? KeyDelta(last.totals[steps - 2], last.key) : 0);
+    const bool continues =
+        last.key == plan.key && (last.backward ? key_delta <= 0 && plan.to <= moved_after
+                                               : key_delta >= 0 && plan.to >= moved_after);
+    if (continues) {
+      last.afters.push_back(plan.to);
       last.totals.push_back({.log_position = total.log_position + shift.log_position,
                              .run_index = total.run_index + shift.run_index,
                              .run_start = total.run_start + shift.run_start,
@@ -477,7 +519,11 @@ void IntervalEndIndex::Record(const Plan& plan) {
       return;
     }
   }
-  pending_.push_back({.key = plan.key, .after = plan.to, .first = sequence_, .totals = {shift}});
+  pending_.push_back({.key = plan.key,
+                      .backward = key_delta < 0,
+                      .first = sequence_,
+                      .afters = {plan.to},
+                      .totals = {shift}});
   ++pending_count_;
   ++sequence_;
 }
@@ -520,6 +566,27 @@ void IntervalEndIndex::Follow(const TextNotification& notification,
   for (CustomDocumentInterval* interval : touched_) interval->synced_ = sequence_;
   Settle(lo, hi);
   touched_.clear();
+}
+
+std::vector<CustomDocumentInterval*> IntervalEndIndex::WithEndInRuns(int32_t first_run,
+                                                                     int32_t last_run) {
+  EnsureSorted();
+  auto run_of = [&](const EndRef& ref) {
+    Sync(*ref.interval);
+    return EndPosition(ref).RunIndex();
+  };
+  const auto first = std::partition_point(
+      ends_.begin(), ends_.end(), [&](const EndRef& ref) { return run_of(ref) < first_run; });
+  const auto last = std::partition_point(
+      first, ends_.end(), [&](const EndRef& ref) { return run_of(ref) <= last_run; });
+  std::vector<CustomDocumentInterval*> found;
+  ++touch_round_;
+  for (auto it = first; it != last; ++it) {
+    if (it->interval->touch_round_ == touch_round_) continue;
+    it->interval->touch_round_ = touch_round_;
+    found.push_back(it->interval);
+  }
+  return found;
 }
 
 // The delivered ends may have changed places among themselves; an end of theirs outside the
@@ -787,6 +854,16 @@ int32_t DocumentIntervalCollection::IndexOfCore(const CustomDocumentInterval* it
   for (int32_t i = 0; i < Count(); ++i)
     if (items_[static_cast<size_t>(i)].get() == item) return i;
   return -1;
+}
+
+std::vector<CustomDocumentInterval*> DocumentIntervalCollection::WithEndInRuns(int32_t first_run,
+                                                                               int32_t last_run) {
+  std::vector<CustomDocumentInterval*> found = end_index_.WithEndInRuns(first_run, last_run);
+  std::sort(found.begin(), found.end(),
+            [](const CustomDocumentInterval* a, const CustomDocumentInterval* b) {
+              return CompareDocumentIntervals(*a, *b) < 0;
+            });
+  return found;
 }
 
 void DocumentIntervalCollection::ForEachCore(const Action& action) const {

@@ -140,6 +140,9 @@ class IntervalEndIndex {
   void Follow(const TextNotification& notification, const std::function<void()>& deliver);
   // The intervals with an end at the edit being delivered, in story order of those ends.
   const std::vector<CustomDocumentInterval*>& Touched() const { return touched_; }
+  // The intervals with an end in the runs first_run..last_run, each once, in story order of
+  // their first such end.
+  std::vector<CustomDocumentInterval*> WithEndInRuns(int32_t first_run, int32_t last_run);
 
  private:
   struct EndRef {
@@ -162,18 +165,25 @@ class IntervalEndIndex {
     int32_t to = 0;
     Shift shift;
   };
-  // Shifts of one kind recorded one after another: the k-th sequence number from `first` owes
-  // totals[k] minus what was owed before it. Within one entry the key only grows, so an end
-  // above the (growing) threshold stays above it.
+  // Shifts of one kind recorded one after another: step k (sequence number first + k) moves the
+  // ends whose key is above afters[k] by totals[k] minus totals[k - 1]. A forward entry's steps
+  // move ends up and each threshold lies at or past where the step before moved its own, so an
+  // end takes a prefix of the steps; a backward entry's steps move ends down with thresholds at
+  // or before, so an end takes a suffix. Either way one binary search finds what an end owes:
+  // edits that walk forward (typing, a writer splitting runs) or back (undoing them) stay one
+  // entry.
   struct PendingShifts {
     Key key = Key::RunIndex;
-    int32_t after = 0;
+    bool backward = false;
     uint64_t first = 0;
+    std::vector<int32_t> afters;
     std::vector<Shift> totals;
   };
 
   static int32_t KeyOf(const DocumentModelPosition& pos, Key key);
   static int32_t KeyDelta(const Shift& shift, Key key);
+  // What an end with this key owes of the entry's steps from `done` on.
+  static Shift Owed(const PendingShifts& entry, size_t done, int32_t key);
   static Plan PlanFor(const TextNotification& notification);
   DocumentModelPosition& EndPosition(const EndRef& ref) const;
   bool InOrder(size_t left, size_t right) const;
@@ -385,6 +395,9 @@ class DocumentIntervalCollection : public TextNotificationForwarder {
   int32_t IndexOf(const CustomDocumentInterval* item) const { return IndexOfCore(item); }
   // In index order.
   void ForEach(const Action& action) const { ForEachCore(action); }
+  // The intervals with a start or end in the runs first_run..last_run, each once, ordered as the
+  // collection orders them; costs a search and the number found, not a walk over every interval.
+  std::vector<CustomDocumentInterval*> WithEndInRuns(int32_t first_run, int32_t last_run);
   // The found index, or the bitwise complement of the insertion index.
   int32_t BinarySearch(const Predicate& predicate) const { return BinarySearchCore(predicate); }
 

@@ -1,5 +1,7 @@
 #include "model/document/text_runs_deleted_history_item.h"
 
+#include <algorithm>
+
 #include "model/core/document_intervals.h"
 #include "model/document/simple_document_model.h"
 
@@ -32,24 +34,24 @@ void TextRunsDeletedHistoryItem::RestoreAffectedIntervals() {
 }
 
 BookmarkInfoList TextRunsDeletedHistoryItem::CollectAffected(
-    const DocumentIntervalCollection* collection) const {
+    DocumentIntervalCollection* collection) const {
   BookmarkInfoList result;
-  if (!collection) return result;
+  if (!collection || deleted_run_count_ <= 0) return result;
   // In 64 bits: the count comes from the caller and the sum may pass the 32-bit range.
   const int64_t first = RunIndex();
   const int64_t last = first + deleted_run_count_ - 1;
   auto deleted = [&](const DocumentModelPosition& pos) {
     return pos.RunIndex() >= first && pos.RunIndex() <= last;
   };
-  collection->ForEach([&](CustomDocumentInterval& interval) {
-    const DocumentModelPosition& start = interval.Interval().Start();
-    const DocumentModelPosition& end = interval.Interval().End();
-    if (!deleted(start) && !deleted(end)) return;
-    BookmarkInfo info{.interval = &interval};
+  const auto last_run = static_cast<int32_t>(std::min<int64_t>(last, INT32_MAX));
+  for (CustomDocumentInterval* interval : collection->WithEndInRuns(RunIndex(), last_run)) {
+    const DocumentModelPosition& start = interval->Interval().Start();
+    const DocumentModelPosition& end = interval->Interval().End();
+    BookmarkInfo info{.interval = interval};
     if (deleted(start)) info.start = start;
     if (deleted(end)) info.end = end;
     result.push_back(info);
-  });
+  }
   return result;
 }
 

@@ -48,7 +48,7 @@ class TextRunsDeletedHistoryItem : public SimpleTextRunsDeletedHistoryItem {
   void AfterRunsRestored() override;
 
  private:
-  BookmarkInfoList CollectAffected(const DocumentIntervalCollection* collection) const;
+  BookmarkInfoList CollectAffected(DocumentIntervalCollection* collection) const;
   static void Restore(const DocumentIntervalCollection* collection, const BookmarkInfoList& infos);
 
   const int32_t deleted_run_count_;
