@@ -110,9 +110,9 @@ int32_t RunCollection::LengthBetween(int32_t first, int32_t index) const {
 }
 
 int32_t RunCollection::FindRunAtOffset(int32_t first, int32_t last, int32_t offset) const {
+  if (offset < 0 || last < first) return -1;
   CheckIndex(first, Count());
   CheckIndex(last, Count());
-  if (offset < 0 || last < first) return -1;
   const int64_t target = LengthBefore(first) + offset;
   // Counts on only as far as the run that holds the offset, then searches the sums kept.
   int32_t end = last + 1;
