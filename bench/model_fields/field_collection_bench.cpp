@@ -172,8 +172,8 @@ void BM_UpdateNestedFields(benchmark::State& state) {
 BENCHMARK(BM_UpdateNestedFields)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // SEQ fields are counted from the last one counted on, not from the start of the story. All of
-// them stand in one paragraph here, where every position the story looks up is summed from the
-// paragraph's first run.
+// them stand in one paragraph here: the positions the story looks up come from the run start
+// sums it keeps up to the first run changed, not from summing the paragraph's runs each time.
 void BM_UpdateSequenceFields(benchmark::State& state) {
   TimeFieldUpdate(state, [](qw::DocumentModel&, qw::PieceTable& story, int32_t count) {
     const std::u16string code = u"SEQ Figure ";

@@ -51,26 +51,16 @@ int32_t CustomPieceTable::FindRunStartLogPosition(const ParagraphBase& paragraph
     run_index = paragraph.LastRunIndex();
     return log_position;
   }
-  int32_t start = paragraph.LogPosition();
-  int32_t last = paragraph.LastRunIndex();
-  for (int32_t i = paragraph.FirstRunIndex(); i <= last; ++i) {
-    int32_t length = runs_->GetItem(i)->Length();
-    if (log_position >= start && log_position < start + length) {
-      run_index = i;
-      return start;
-    }
-    start += length;
-  }
-  run_index = -1;
-  return -1;
+  const int32_t first = paragraph.FirstRunIndex();
+  run_index = runs_->FindRunAtOffset(first, paragraph.LastRunIndex(),
+                                     log_position - paragraph.LogPosition());
+  if (run_index < 0) return -1;
+  return paragraph.LogPosition() + runs_->LengthBetween(first, run_index);
 }
 
 int32_t CustomPieceTable::GetRunLogPosition(int32_t run_index) const {
   const ParagraphBase* paragraph = runs_->GetItem(run_index)->Paragraph();
-  int32_t result = paragraph->LogPosition();
-  for (int32_t i = paragraph->FirstRunIndex(); i < run_index; ++i)
-    result += runs_->GetItem(i)->Length();
-  return result;
+  return paragraph->LogPosition() + runs_->LengthBetween(paragraph->FirstRunIndex(), run_index);
 }
 
 int32_t CustomPieceTable::GetRunLogPosition(const RunBase* run) const {

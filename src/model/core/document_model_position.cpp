@@ -95,8 +95,8 @@ void DocumentModelPosition::SetParagraphEnd(int32_t paragraph_index) {
 
 void DocumentModelPosition::SetRunStart(int32_t run_index) {
   const ParagraphBase* p = piece_table_->Runs().GetItem(run_index)->Paragraph();
-  int32_t log = p->LogPosition();
-  for (int32_t i = p->FirstRunIndex(); i < run_index; ++i) log += RunLength(piece_table_, i);
+  const int32_t log =
+      p->LogPosition() + piece_table_->Runs().LengthBetween(p->FirstRunIndex(), run_index);
   log_position_ = log;
   paragraph_index_ = p->Index();
   run_index_ = run_index;
@@ -105,8 +105,8 @@ void DocumentModelPosition::SetRunStart(int32_t run_index) {
 
 void DocumentModelPosition::SetRunEnd(int32_t run_index) {
   const ParagraphBase* p = piece_table_->Runs().GetItem(run_index)->Paragraph();
-  int32_t log = p->LogPosition();
-  for (int32_t i = p->FirstRunIndex(); i <= run_index; ++i) log += RunLength(piece_table_, i);
+  const int32_t log =
+      p->LogPosition() + piece_table_->Runs().LengthBetween(p->FirstRunIndex(), run_index + 1);
   log_position_ = log;
   paragraph_index_ = p->Index() + (run_index == p->LastRunIndex() ? 1 : 0);
   run_index_ = run_index + 1;

@@ -34,22 +34,26 @@ RunBase* RunCollection::GetItem(int32_t index) const {
 }
 
 RunBase* RunCollection::Add(std::unique_ptr<RunBase> run) {
+  ForgetStartsFrom(Count());
   runs_.push_back(std::move(run));
   return runs_.back().get();
 }
 
 RunBase* RunCollection::Insert(int32_t index, std::unique_ptr<RunBase> run) {
   CheckIndex(index, Count() + 1);
+  ForgetStartsFrom(index);
   return runs_.insert(runs_.begin() + index, std::move(run))->get();
 }
 
 void RunCollection::Delete(int32_t index) {
   CheckIndex(index, Count());
+  ForgetStartsFrom(index);
   runs_.erase(runs_.begin() + index);
 }
 
 std::unique_ptr<RunBase> RunCollection::Extract(int32_t index) {
   CheckIndex(index, Count());
+  ForgetStartsFrom(index);
   std::unique_ptr<RunBase> run = std::move(runs_[static_cast<size_t>(index)]);
   runs_.erase(runs_.begin() + index);
   return run;
@@ -62,10 +66,13 @@ void RunCollection::SetItem(int32_t index, std::unique_ptr<RunBase> run) {
     (void)run.release();  // the same object: the slot keeps owning it
     return;
   }
+  // The new run may differ in length.
+  ForgetStartsFrom(index + 1);
   slot = std::move(run);
 }
 
 void RunCollection::Clear() {
+  ForgetStartsFrom(0);
   runs_.clear();
   runs_.shrink_to_fit();
 }
@@ -74,6 +81,65 @@ int32_t RunCollection::IndexOf(const RunBase* run) const {
   for (int32_t i = Count() - 1; i >= 0; --i)
     if (runs_[static_cast<size_t>(i)].get() == run) return i;
   return -1;
+}
+
+int64_t RunCollection::LengthBefore(int32_t index) const {
+  if (index >= valid_starts_) {
+    if (starts_.size() < runs_.size() + 1) starts_.resize(runs_.size() + 1);
+    for (int32_t i = valid_starts_; i <= index; ++i)
+      starts_[static_cast<size_t>(i)] =
+          starts_[static_cast<size_t>(i) - 1] + runs_[static_cast<size_t>(i) - 1]->Length();
+    valid_starts_ = index + 1;
+  }
+  return starts_[static_cast<size_t>(index)];
+}
+
+int32_t RunCollection::LengthBetween(int32_t first, int32_t index) const {
+  CheckIndex(first, Count() + 1);
+  CheckIndex(index, Count() + 1);
+  if (index <= first) return 0;
+  const auto result = static_cast<int32_t>(LengthBefore(index) - LengthBefore(first));
+#ifndef NDEBUG
+  // Checked builds count the runs again, so that a length changed without telling the list
+  // shows at once.
+  int64_t counted = 0;
+  for (int32_t i = first; i < index; ++i) counted += runs_[static_cast<size_t>(i)]->Length();
+  if (counted != result) ThrowInternalException();
+#endif
+  return result;
+}
+
+int32_t RunCollection::FindRunAtOffset(int32_t first, int32_t last, int32_t offset) const {
+  if (offset < 0 || last < first) return -1;
+  CheckIndex(first, Count());
+  CheckIndex(last, Count());
+  const int64_t target = LengthBefore(first) + offset;
+  // Counts on only as far as the run that holds the offset, then searches the sums kept.
+  int32_t end = last + 1;
+  if (valid_starts_ <= end) {
+    int32_t i = std::max(valid_starts_ - 1, first);
+    while (i < end && LengthBefore(i + 1) <= target) ++i;
+    end = std::min(end, i + 1);
+  }
+  // The last run whose start is at or before the target: empty runs before it share its start.
+  const auto begin_it = starts_.begin() + first;
+  const auto it = std::upper_bound(begin_it, starts_.begin() + end, target);
+  const auto found = static_cast<int32_t>(it - starts_.begin()) - 1;
+  int32_t result = found >= first && found <= last && LengthBefore(found + 1) > target ? found : -1;
+#ifndef NDEBUG
+  int32_t scanned = -1;
+  int64_t start = 0;
+  for (int32_t i = first; i <= last; ++i) {
+    const int32_t length = runs_[static_cast<size_t>(i)]->Length();
+    if (offset >= start && offset < start + length) {
+      scanned = i;
+      break;
+    }
+    start += length;
+  }
+  if (scanned != result) ThrowInternalException();
+#endif
+  return result;
 }
 
 size_t SortedRunIndexCollection::Find(int32_t run_index, bool& found) const {

@@ -5,6 +5,7 @@
 // order is the order of its runs, not the order of the buffer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -123,11 +124,31 @@ class RunCollection {
   // Searches from the end, where edits usually happen; -1 when absent.
   int32_t IndexOf(const RunBase* run) const;
 
+  // The characters of the runs first .. index - 1 (0 when index == first); index may be Count().
+  int32_t LengthBetween(int32_t first, int32_t index) const;
+  // The last run of first .. last whose characters hold `offset` counted from the start of run
+  // `first`, skipping empty runs; -1 when the runs end at or before it.
+  int32_t FindRunAtOffset(int32_t first, int32_t last, int32_t offset) const;
+  // A run's length was changed in place: the runs after it start elsewhere now.
+  void OnRunLengthChanged(int32_t index) { ForgetStartsFrom(index + 1); }
+
  private:
   void CheckIndex(int32_t index, int32_t count) const;
+  // The characters of the runs before `index`, from the kept sums, which grow up to it.
+  int64_t LengthBefore(int32_t index) const;
+  void ForgetStartsFrom(int32_t index) {
+    if (index < valid_starts_) valid_starts_ = std::max(index, int32_t{1});
+  }
 
   // Grows on demand: a story that holds no text costs a few bytes, not a preallocated array.
   std::vector<std::unique_ptr<RunBase>> runs_;
+  // starts_[i] is the number of characters in the runs before run i, for i < valid_starts_. Runs
+  // are looked up by position far more often than they change, and changes come in story order
+  // when fields or paragraphs are updated one after another: the sums are kept up to the first
+  // run changed and counted on from there on demand, not summed from a paragraph's first run on
+  // every lookup.
+  mutable std::vector<int64_t> starts_{0};
+  mutable int32_t valid_starts_ = 1;
 };
 
 // An ascending set of distinct run indexes (the runs waiting to be split by font coverage) that

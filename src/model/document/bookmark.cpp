@@ -221,6 +221,10 @@ BookmarkCollection::BookmarkCollection(CustomPieceTable* piece_table)
     Bookmark& bookmark = *GetItem(args.Index());
     bookmark.SetOwner(this);
     if (folded_names_) folded_names_->insert(CaseFolded(bookmark.Name()));
+    if (names_) {
+      const auto [it, added] = names_->try_emplace(bookmark.Name(), &bookmark);
+      if (!added) it->second = nullptr;
+    }
   });
   Removed().Add([this](void*, const DocumentIntervalEventArgs&) { DropNameIndex(); });
 }
@@ -239,6 +243,16 @@ int32_t BookmarkCollection::NameSuffixHint(const std::u16string& folded_name) co
 }
 
 Bookmark* BookmarkCollection::FindByName(std::u16string_view name) const {
+  if (!names_) {
+    names_.emplace();
+    for (int32_t i = 0; i < Count(); ++i) {
+      const auto [it, added] = names_->try_emplace(GetItem(i)->Name(), GetItem(i));
+      if (!added) it->second = nullptr;
+    }
+  }
+  const auto found = names_->find(std::u16string(name));
+  if (found == names_->end()) return nullptr;
+  if (found->second) return found->second;
   for (int32_t i = 0; i < Count(); ++i)
     if (GetItem(i)->Name() == name) return GetItem(i);
   return nullptr;

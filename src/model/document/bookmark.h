@@ -226,11 +226,16 @@ class BookmarkCollection : public BookmarkBaseCollection {
   }
   void DropNameIndex() {
     folded_names_.reset();
+    names_.reset();
     suffix_hints_.clear();
   }
 
  private:
   mutable std::optional<std::unordered_multiset<std::u16string>> folded_names_;
+  // Each name with its bookmark, or null for a name that several bookmarks share: those are
+  // looked for in index order. Kept like the folded names, so that finding a bookmark by name
+  // does not walk the collection.
+  mutable std::optional<std::unordered_map<std::u16string, Bookmark*>> names_;
   mutable std::unordered_map<std::u16string, int32_t> suffix_hints_;
 };
 

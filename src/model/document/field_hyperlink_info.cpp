@@ -57,10 +57,16 @@ void HyperlinkInfoCollection::Clear() {
 }
 
 void HyperlinkInfoCollection::RecalcKeys(int32_t from, int32_t delta_index) {
-  std::map<int32_t, size_t> moved;
-  for (const auto& [key, position] : indexes_)
-    moved.emplace(key < from ? key : key + delta_index, position);
-  indexes_ = std::move(moved);
+  if (delta_index == 0) return;
+  // Only the keys from `from` on move, so that fields added at the end cost no walk over the
+  // others. A moved key that meets a key below `from` gives way to it.
+  std::vector<decltype(indexes_)::node_type> moved;
+  for (auto it = indexes_.lower_bound(from); it != indexes_.end();)
+    moved.push_back(indexes_.extract(it++));
+  for (auto& node : moved) {
+    node.key() += delta_index;
+    indexes_.insert(indexes_.end(), std::move(node));
+  }
 }
 
 std::vector<int32_t> HyperlinkInfoCollection::Keys() const {

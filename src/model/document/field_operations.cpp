@@ -166,8 +166,8 @@ int32_t SimplePieceTable::GetRunLogPosition(int32_t run_index) const {
 void SimplePieceTable::SetPositionToRunStart(DocumentModelPosition& position,
                                              int32_t run_index) const {
   const SimpleParagraph* paragraph = Run(run_index)->Paragraph();
-  int32_t log_position = paragraph->LogPosition();
-  for (int32_t i = paragraph->FirstRunIndex(); i < run_index; ++i) log_position += Run(i)->Length();
+  const int32_t log_position =
+      paragraph->LogPosition() + Runs().LengthBetween(paragraph->FirstRunIndex(), run_index);
   position.SetParagraphIndex(paragraph->Index());
   position.SetRunIndex(run_index);
   position.SetRunStartLogPosition(log_position);

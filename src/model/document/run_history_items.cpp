@@ -100,6 +100,7 @@ void TextRunAppendTextHistoryItem::RedoCore() {
   extended_item_ = static_cast<TextRunInsertedHistoryItem*>(info.GetHistoryItem());
   info.SetLogPosition(log_position_ + text_length_);
   info.Run()->SetLength(info.Run()->Length() + text_length_);
+  pt.Runs().OnRunLengthChanged(RunIndex());
   extended_item_->SetNewLength(extended_item_->NewLength() + text_length_);
   DocumentModel()->History().RaiseOperationCompleted();
   NotifyRunMerged(pt, {.piece_table = &pt,
@@ -117,6 +118,7 @@ void TextRunAppendTextHistoryItem::UndoCore() {
   info.SetHistoryItem(extended_item_);
   info.SetLogPosition(log_position_);
   run->SetLength(run->Length() - text_length_);
+  pt.Runs().OnRunLengthChanged(RunIndex());
   extended_item_->SetNewLength(extended_item_->NewLength() - text_length_);
   DocumentModel()->History().RaiseOperationCompleted();
   NotifyRunUnmerged(pt, {.piece_table = &pt,

@@ -394,6 +394,16 @@ SimpleParagraph* SimplePieceTable::InsertParagraph(int32_t log_position, bool fo
 
 namespace {
 
+// Text typed on in a field's code changed that code without adding a run: the field and the
+// ones after it are counted again.
+void ForgetSequenceNumbersOfCodeAt(const SimplePieceTable& piece_table, int32_t run_index) {
+  const int32_t index =
+      piece_table.FindFieldIndexByRunIndex(run_index, [run_index](const Field& field) {
+        return field.Code().Start() < run_index && run_index < field.Code().End();
+      });
+  if (index >= 0) piece_table.Fields().ClearCountersFrom(index);
+}
+
 // The item is done before it is recorded: one that refuses its indexes throws before it changes
 // anything, and must not stay behind as an undo step that was never done.
 void ExecuteInOwnTransaction(DocumentHistory& history, std::unique_ptr<HistoryItem> item) {
@@ -653,6 +663,7 @@ void SimplePieceTable::OnRunJoined(const RunJoined& n) {
 
 void SimplePieceTable::OnRunMerged(const RunMerged& n) {
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
+  ForgetSequenceNumbersOfCodeAt(*this, n.run_index);
   NotifyRunMerged(ModelListener(), n);
   NotifyListenersRunMerged(n);
   NotifyTablesRunMerged(n);
@@ -660,6 +671,7 @@ void SimplePieceTable::OnRunMerged(const RunMerged& n) {
 
 void SimplePieceTable::OnRunUnmerged(const RunUnmerged& n) {
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
+  ForgetSequenceNumbersOfCodeAt(*this, n.run_index);
   NotifyRunUnmerged(ModelListener(), n);
   NotifyListenersRunUnmerged(n);
   NotifyTablesRunUnmerged(n);

@@ -417,14 +417,25 @@ Bookmark& TocGenerator::GetEntryBookmark(const Field& field, int32_t text_length
 
 Bookmark& TocGenerator::FindOrCreateBookmark(int32_t start, int32_t end) {
   qw::PieceTable& story = PieceTable();
-  BookmarkCollection& bookmarks = story.Bookmarks();
-  for (int32_t i = 0; i < bookmarks.Count(); ++i) {
-    Bookmark& bookmark = *bookmarks.GetItem(i);
-    if (bookmark.NormalizedStart() == start && bookmark.NormalizedEnd() == end) return bookmark;
+  const auto key = [](int32_t from, int32_t to) {
+    return (uint64_t{static_cast<uint32_t>(from)} << 32) | static_cast<uint32_t>(to);
+  };
+  if (!bookmarks_by_range_) {
+    bookmarks_by_range_.emplace();
+    const BookmarkCollection& bookmarks = story.Bookmarks();
+    for (int32_t i = 0; i < bookmarks.Count(); ++i) {
+      Bookmark& bookmark = *bookmarks.GetItem(i);
+      bookmarks_by_range_->try_emplace(key(bookmark.NormalizedStart(), bookmark.NormalizedEnd()),
+                                       &bookmark);
+    }
   }
+  if (auto found = bookmarks_by_range_->find(key(start, end)); found != bookmarks_by_range_->end())
+    return *found->second;
   const std::u16string name = GenerateBookmarkName(story);
   Bookmark* created = story.CreateBookmark(start, end - start, name);
   if (!created) ThrowInternalException();
+  bookmarks_by_range_->try_emplace(key(created->NormalizedStart(), created->NormalizedEnd()),
+                                   created);
   return *created;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/export/document_model_exporter.h"
@@ -184,6 +185,10 @@ class TocGenerator : public DocumentModelExporter {
   const Paragraph* current_paragraph_ = nullptr;
   std::unique_ptr<RandomSource> own_random_;
   int32_t name_counter_ = 0;
+  // The story's bookmarks by the range they cover, the first in the collection for each range;
+  // made on the first lookup, so that many headings never walk all bookmarks each. Nothing else
+  // adds or removes bookmarks while the entries are collected.
+  std::optional<std::unordered_map<uint64_t, Bookmark*>> bookmarks_by_range_;
 };
 
 }  // namespace qw

@@ -346,14 +346,13 @@ int32_t UpdateFieldOperation::InsertDocumentModelContent(const CustomDocumentMod
     }
   }
   // Inner fields come first in the collection: each field made moves what follows its marks by
-  // three characters.
-  std::vector<const Field*> made;
+  // three characters. The collection is ordered by last run, so the fields made that end before
+  // a run are found by binary search.
+  std::vector<int32_t> made_last_runs;
   auto target_offset = [&](int32_t run) {
-    int32_t offset = run_offset[static_cast<size_t>(run)];
-    for (const Field* before : made) {
-      if (before->LastRunIndex() < run) offset += 3;
-    }
-    return offset;
+    const auto ended_before = std::lower_bound(made_last_runs.begin(), made_last_runs.end(), run) -
+                              made_last_runs.begin();
+    return run_offset[static_cast<size_t>(run)] + 3 * static_cast<int32_t>(ended_before);
   };
   for (int32_t i = 0; i < source_fields.Count(); ++i) {
     const Field& field = *source_fields.GetItem(i);
@@ -364,7 +363,7 @@ int32_t UpdateFieldOperation::InsertDocumentModelContent(const CustomDocumentMod
                                                      result_end - code_end);
     if (source.IsHyperlinkField(field))
       piece_table_.InsertHyperlinkInfo(copy->Index(), source.GetHyperlinkInfo(field));
-    made.push_back(&field);
+    made_last_runs.push_back(field.LastRunIndex());
   }
   return inserted + 3 * source_fields.Count();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "model/core/document_model_change_actions.h"
@@ -32,6 +34,70 @@ TEST(SortedRunIndexCollection, FollowsSplitsJoinsInsertionsAndRemovals) {
   // Another story's change moves nothing.
   c.OnRunInserted({.piece_table = kOtherStory, .new_run_index = 0, .length = 2});
   EXPECT_EQ(c.Items(), (std::vector<int32_t>{7}));
+}
+
+class LengthRun : public RunBase {
+ public:
+  explicit LengthRun(int32_t length) : RunBase(nullptr, 0, length) {}
+  RunKind Kind() const override { return RunKind::Text; }
+
+ protected:
+  int32_t CalculateFontIndex() override { return 0; }
+};
+
+// Every change of the list, made after every run start has been looked up, so that starts kept
+// from before the change would show: each step gives the lengths the runs have after it.
+TEST(RunCollection, RunStartsFollowEveryChange) {
+  RunCollection runs;
+  for (int32_t length : {3, 0, 2, 5}) runs.Add(std::make_unique<LengthRun>(length));
+  const struct {
+    std::function<void()> change;
+    std::vector<int32_t> lengths;
+  } steps[] = {
+      {[] {}, {3, 0, 2, 5}},
+      {[&] { runs.Insert(1, std::make_unique<LengthRun>(4)); }, {3, 4, 0, 2, 5}},
+      {[&] { runs.Delete(0); }, {4, 0, 2, 5}},
+      {[&] {
+         runs.GetItem(2)->SetLength(7);
+         runs.OnRunLengthChanged(2);
+       },
+       {4, 0, 7, 5}},
+      {[&] { runs.SetItem(0, std::make_unique<LengthRun>(1)); }, {1, 0, 7, 5}},
+      {[&] { (void)runs.Extract(2); }, {1, 0, 5}},
+      {[&] { runs.Add(std::make_unique<LengthRun>(2)); }, {1, 0, 5, 2}},
+      {[&] {
+         runs.Clear();
+         runs.Add(std::make_unique<LengthRun>(6));
+       },
+       {6}},
+  };
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    SCOPED_TRACE(step);
+    steps[step].change();
+    const std::vector<int32_t>& lengths = steps[step].lengths;
+    const auto count = static_cast<int32_t>(lengths.size());
+    ASSERT_EQ(runs.Count(), count);
+    for (int32_t first = 0; first < count; ++first) {
+      int32_t start = 0;
+      for (int32_t index = first; index <= count; ++index) {
+        EXPECT_EQ(runs.LengthBetween(first, index), start) << first << " " << index;
+        if (index < count) start += lengths[static_cast<size_t>(index)];
+      }
+      // Offsets from the first run: empty runs hold none, and the runs end at `start`.
+      int32_t run = first;
+      int32_t run_start = 0;
+      for (int32_t offset = 0; offset <= start; ++offset) {
+        while (run < count && offset >= run_start + lengths[static_cast<size_t>(run)])
+          run_start += lengths[static_cast<size_t>(run++)];
+        EXPECT_EQ(runs.FindRunAtOffset(first, count - 1, offset), run < count ? run : -1)
+            << first << " " << offset;
+        // A range of one run ends at that run's end.
+        EXPECT_EQ(runs.FindRunAtOffset(first, first, offset),
+                  offset < lengths[static_cast<size_t>(first)] ? first : -1);
+      }
+      EXPECT_EQ(runs.FindRunAtOffset(first, count - 1, -1), -1);
+    }
+  }
 }
 
 TEST(DocumentModelChangeType, MapsToItsActions) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf.h"
 #include "model/document/bookmark.h"
 #include "model/document/document_model.h"
 #include "model/document/range_permission_editable_checker.h"
@@ -105,6 +106,31 @@ TEST_F(BookmarksTest, UndoingADeletionPutsTheSameObjectBackAtItsIndex) {
   EXPECT_EQ(story_.Bookmarks().GetItem(1), middle);
   model_.Redo();
   EXPECT_EQ(story_.Bookmarks().Count(), 2);
+}
+
+// Names are looked up through an index: after each change it answers what a walk over the
+// collection answers, the first bookmark of a name in collection order.
+TEST_F(BookmarksTest, FindingByNameFollowsEveryChange) {
+  const std::function<void()> steps[] = {
+      [&] { story_.CreateBookmark(10, 2, u"A"); },
+      [&] { story_.CreateBookmark(20, 2, u"B"); },
+      [&] { story_.CreateBookmark(5, 2, u"A"); },
+      [&] { story_.CreateBookmark(30, 2, u"A"); },
+      [&] { story_.Bookmarks().GetItem(0)->SetName(u"C"); },
+      [&] { story_.DeleteBookmark(1); },
+      [&] { model_.Undo(); },
+      [&] { story_.Bookmarks().GetItem(2)->SetName(u"B"); },
+  };
+  for (size_t step = 0; step < std::size(steps); ++step) {
+    steps[step]();
+    const BookmarkCollection& bookmarks = story_.Bookmarks();
+    for (const std::u16string name : {u"A", u"B", u"C", u"D"}) {
+      Bookmark* first = nullptr;
+      for (int32_t i = 0; i < bookmarks.Count() && !first; ++i)
+        if (bookmarks.GetItem(i)->Name() == name) first = bookmarks.GetItem(i);
+      EXPECT_EQ(bookmarks.FindByName(name), first) << step << " " << Utf16ToUtf8(name);
+    }
+  }
 }
 
 TEST_F(BookmarksTest, NameResolutionTakesTheFirstFreeSuffixIgnoringCase) {

@@ -572,6 +572,25 @@ TEST_F(FieldCalculationTest, SequenceNumbersFollowAFieldAddedOrRemovedBeforeThem
   Story().CheckInvariants();
 }
 
+// Typing on in a code grows its last run rather than adding one: the numbers from that field
+// on are counted again all the same.
+TEST_F(FieldCalculationTest, SequenceNumbersFollowACodeTypedOn) {
+  Append(u"SEQ A", u"old");
+  Field& second = Append(u"SEQ A", u"old");
+  Field& last = Append(u"SEQ A", u"old");
+  const int32_t code_end = Story().GetRunLogPosition(second.Code().End());
+  Story().InsertText(code_end, u" ");
+  const auto number = [&](Field& field) {
+    std::unique_ptr<CalculateFieldResult> result = Calculate(field);
+    return result ? result->Value().Text() : std::u16string(u"none");
+  };
+  ASSERT_EQ(number(last), u"3");
+  const int32_t runs = Story().Runs().Count();
+  Story().InsertText(code_end + 1, u"\\c");
+  ASSERT_EQ(Story().Runs().Count(), runs);  // typed on in the run just made
+  EXPECT_EQ(number(last), u"2");
+}
+
 struct LookupCase {
   int32_t start;
   int32_t end;
