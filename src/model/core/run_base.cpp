@@ -35,28 +35,25 @@ RunBase* RunCollection::GetItem(int32_t index) const {
 
 RunBase* RunCollection::Add(std::unique_ptr<RunBase> run) {
   ForgetStartsFrom(Count());
-  runs_.push_back(std::move(run));
-  return runs_.back().get();
+  return runs_.push_back(std::move(run)).get();
 }
 
 RunBase* RunCollection::Insert(int32_t index, std::unique_ptr<RunBase> run) {
   CheckIndex(index, Count() + 1);
   ForgetStartsFrom(index);
-  return runs_.insert(runs_.begin() + index, std::move(run))->get();
+  return runs_.insert(static_cast<size_t>(index), std::move(run)).get();
 }
 
 void RunCollection::Delete(int32_t index) {
   CheckIndex(index, Count());
   ForgetStartsFrom(index);
-  runs_.erase(runs_.begin() + index);
+  runs_.take(static_cast<size_t>(index));
 }
 
 std::unique_ptr<RunBase> RunCollection::Extract(int32_t index) {
   CheckIndex(index, Count());
   ForgetStartsFrom(index);
-  std::unique_ptr<RunBase> run = std::move(runs_[static_cast<size_t>(index)]);
-  runs_.erase(runs_.begin() + index);
-  return run;
+  return runs_.take(static_cast<size_t>(index));
 }
 
 void RunCollection::SetItem(int32_t index, std::unique_ptr<RunBase> run) {
@@ -74,7 +71,6 @@ void RunCollection::SetItem(int32_t index, std::unique_ptr<RunBase> run) {
 void RunCollection::Clear() {
   ForgetStartsFrom(0);
   runs_.clear();
-  runs_.shrink_to_fit();
 }
 
 int32_t RunCollection::IndexOf(const RunBase* run) const {

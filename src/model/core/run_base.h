@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/gap_vector.h"
 #include "model/core/story_pool_object.h"
 #include "model/core/structure_changed_listener.h"
 
@@ -107,8 +108,8 @@ class RunCollection {
   int32_t Count() const { return static_cast<int32_t>(runs_.size()); }
   RunBase* GetItem(int32_t index) const;
   RunBase* operator[](int32_t index) const { return GetItem(index); }
-  RunBase* First() const { return runs_.empty() ? nullptr : runs_.front().get(); }
-  RunBase* Last() const { return runs_.empty() ? nullptr : runs_.back().get(); }
+  RunBase* First() const { return runs_.empty() ? nullptr : runs_[0].get(); }
+  RunBase* Last() const { return runs_.empty() ? nullptr : runs_[runs_.size() - 1].get(); }
 
   // Room for `count` more runs, so that a large load grows the list once.
   void Reserve(int32_t count) {
@@ -141,7 +142,9 @@ class RunCollection {
   }
 
   // Grows on demand: a story that holds no text costs a few bytes, not a preallocated array.
-  std::vector<std::unique_ptr<RunBase>> runs_;
+  // Edits come in story order (writers splitting runs, updates, typing), so the runs keep a gap
+  // at the last edit.
+  GapVector<std::unique_ptr<RunBase>> runs_;
   // starts_[i] is the number of characters in the runs before run i, for i < valid_starts_. Runs
   // are looked up by position far more often than they change, and changes come in story order
   // when fields or paragraphs are updated one after another: the sums are kept up to the first
