@@ -71,6 +71,31 @@ BENCHMARK(BM_TypingAmongBookmarks)->Arg(10000)->Arg(20000)->Iterations(10000);
 BENCHMARK(BM_TypingAmongPermissions)->Arg(5000)->Arg(10000)->Iterations(10000);
 BENCHMARK(BM_TypingAmongMisspellings)->Arg(5000)->Arg(10000)->Iterations(10000);
 
+// Setting up a protected document: one user's permission over every word, each apply its own
+// undo step, as a reader or a user marking editable words does.
+void BM_ApplyPermissions(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  qw::RangePermissionInfo info;
+  info.SetUserName(u"anna");
+  for (auto _ : state) {
+    state.PauseTiming();
+    // With the ordinary history: every apply keeps its undo step.
+    auto model = qw::DocumentModel::Create();
+    qw::PieceTable& story = *model->MainPieceTable();
+    std::u16string text;
+    for (int32_t i = 0; i < count; ++i) text += u"abcdefghi ";
+    story.InsertText(0, text);
+    state.ResumeTiming();
+    for (int32_t i = 0; i < count; ++i) story.ApplyDocumentPermission(i * 10, i * 10 + 5, info);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ApplyPermissions)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_AddBookmarksWithNameResolution(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {

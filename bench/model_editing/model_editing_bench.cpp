@@ -35,6 +35,23 @@ void BM_TypeInMiddle(benchmark::State& state) { TypeAt(state, true); }
 BENCHMARK(BM_TypeAtEnd)->Arg(1)->Arg(500)->Iterations(10000);
 BENCHMARK(BM_TypeInMiddle)->Arg(1)->Arg(500)->Iterations(10000);
 
+// Typing in the middle of one paragraph cut into `runs` one-character runs, as text pasted from
+// many sources or formatted word by word is; a keystroke must not walk the paragraph's runs.
+void BM_TypeInParagraphOfManyRuns(benchmark::State& state) {
+  const auto runs = static_cast<int32_t>(state.range(0));
+  auto model = DocumentModel::Create();
+  PieceTable& main = *model->MainPieceTable();
+  main.InsertText(0, std::u16string(static_cast<size_t>(runs), u'a'));
+  for (int32_t i = 0; i + 1 < runs; ++i) main.SplitTextRun(0, i, 1);
+  int32_t position = runs / 2;
+  for (auto _ : state) {
+    main.InsertText(position, u"x");
+    ++position;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TypeInParagraphOfManyRuns)->Arg(10000)->Arg(20000)->Iterations(10000);
+
 // Deleting a 100-page range from the middle of a 500-page document, then undoing it; a fresh
 // document for every round, set up outside the measured time.
 void BM_DeleteAndUndo100Pages(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "layout/boxes/box.h"
 
+#include "base/exception.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/font_info.h"
 #include "model/core/custom_document_model.h"
@@ -138,6 +139,14 @@ Ref<Box> LineBreakBox::CreateBox() const { return MakeBox<LineBreakBox>(); }
 Ref<Box> ParagraphMarkBox::CreateBox() const { return MakeBox<ParagraphMarkBox>(); }
 Ref<Box> SeparatorBox::CreateBox() const { return MakeBox<SeparatorBox>(); }
 Ref<Box> InlinePictureBox::CreateBox() const { return MakeBox<InlinePictureBox>(); }
+
+Ref<Box> CreateBoxOfClass(BoxClassType type) {
+  switch (type) {
+    case BoxClassType::InlinePictureBox:
+      return MakeBox<InlinePictureBox>();
+  }
+  ThrowInternalException();
+}
 
 OfficeImageReference* InlinePictureBox::GetImageCore(RunBase& run) const {
   auto* picture_run = dynamic_cast<IPictureContainerRun*>(&run);

@@ -35,6 +35,7 @@ enum class StrikeoutType : uint8_t;
 using AlphaColor = uint32_t;
 class RunBase;
 class SimplePieceTable;
+enum class BoxClassType : uint8_t;
 
 // Detail levels a hit test reaches at a box (None -1, Page 0 .. Character 7).
 inline constexpr int32_t kRowDetailsLevel = 5;
@@ -436,6 +437,9 @@ class InlinePictureBox : public SinglePositionBox {
  protected:
   virtual OfficeImageReference* GetImageCore(RunBase& run) const;
 };
+
+// A new box of the class a run asks for.
+Ref<Box> CreateBoxOfClass(BoxClassType type);
 
 class PageBreakBox : public MultiPositionBox {
  public:

@@ -1,5 +1,7 @@
 #include "layout/boxes/row.h"
 
+#include "model/document/simple_paragraph.h"
+
 namespace qw {
 
 SimpleRow::SimpleRow() = default;
@@ -145,6 +147,19 @@ void ParagraphBoxCollection::InvalidateBoxes() {
 void ParagraphBoxCollection::OffsetRunIndices(int32_t delta) {
   SimpleParagraphBoxCollection::OffsetRunIndices(delta);
   if (numbering_list_box_) numbering_list_box_->OffsetRunIndices(delta);
+}
+
+void RegisterParagraphBoxCollections() {
+  RegisterParagraphBoxCollectionFactory(
+      [](bool full_tier) -> std::unique_ptr<IParagraphBoxCollection> {
+        if (full_tier) return std::make_unique<ParagraphBoxCollection>();
+        return std::make_unique<SimpleParagraphBoxCollection>();
+      });
+}
+
+SimpleParagraphBoxCollection* BoxCollectionOf(const SimpleParagraph& paragraph) {
+  // Only the factory above makes the caches paragraphs hold.
+  return static_cast<SimpleParagraphBoxCollection*>(paragraph.BoxCollection());
 }
 
 }  // namespace qw

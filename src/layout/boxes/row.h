@@ -15,10 +15,12 @@
 #include "layout/boxes/box_lists.h"
 #include "layout/boxes/row_decorations.h"
 #include "model/core/utils_types.h"
+#include "model/document/paragraph_box_collection.h"
 
 namespace qw {
 
 class CustomParagraph;
+class SimpleParagraph;
 
 // A lazily made part of a row: absent until first asked for, dropped again by Clear.
 template <typename T>
@@ -289,11 +291,11 @@ class Row : public SimpleRow {
   Ref<NumberingListBox> numbering_list_box_;
 };
 
-// The boxes a paragraph was last formatted into.
-class SimpleParagraphBoxCollection {
+// The boxes a paragraph was last formatted into; the paragraph owns them (BoxCollectionOf).
+class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
  public:
   SimpleParagraphBoxCollection() = default;
-  virtual ~SimpleParagraphBoxCollection() = default;
+  ~SimpleParagraphBoxCollection() override = default;
   SimpleParagraphBoxCollection(const SimpleParagraphBoxCollection&) = delete;
   SimpleParagraphBoxCollection& operator=(const SimpleParagraphBoxCollection&) = delete;
 
@@ -306,12 +308,12 @@ class SimpleParagraphBoxCollection {
   // Shifts the cached boxes' run indexes by the change while the collection is valid.
   void SetParagraphStartRunIndex(int32_t value);
 
-  virtual bool IsValid() const { return paragraph_start_run_index_ >= 0; }
+  bool IsValid() const override { return paragraph_start_run_index_ >= 0; }
   virtual void Add(Box* box) { box_collection_.Add(box); }
-  virtual void Clear();
+  void Clear() override;
   virtual bool ContainsFloatingObjectAnchorBox() const { return false; }
-  virtual void InvalidateBoxes() { paragraph_start_run_index_ = -1; }
-  virtual void OffsetRunIndices(int32_t delta);
+  void InvalidateBoxes() override { paragraph_start_run_index_ = -1; }
+  void OffsetRunIndices(int32_t delta) override;
 
  private:
   BoxCollection box_collection_;
@@ -339,5 +341,13 @@ class ParagraphBoxCollection : public SimpleParagraphBoxCollection {
   bool contains_floating_object_anchor_box_ = false;
   Ref<NumberingListBox> numbering_list_box_;
 };
+
+// Lets every paragraph made from now on keep its boxes in a cache of the layout's: a full
+// paragraph in a ParagraphBoxCollection, a simple one in a SimpleParagraphBoxCollection. Called
+// once when the program starts.
+void RegisterParagraphBoxCollections();
+
+// The paragraph's cache; null unless RegisterParagraphBoxCollections ran first.
+SimpleParagraphBoxCollection* BoxCollectionOf(const SimpleParagraph& paragraph);
 
 }  // namespace qw

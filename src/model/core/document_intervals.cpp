@@ -451,12 +451,9 @@ IntervalEndIndex::Plan IntervalEndIndex::PlanFor(const TextNotification& notific
         } else if constexpr (std::is_same_v<N, RunMerged>) {
           // Ends exactly where the text was appended are delivered: permissions decide there
           // which side the text joins.
-          const int32_t old_end =
-              DocumentModelPosition::FromRunEnd(n.piece_table, n.run_index).LogPosition() -
-              n.delta_run_length;
           return {.key = Key::LogPosition,
-                  .from = old_end,
-                  .to = old_end,
+                  .from = n.append_log_position,
+                  .to = n.append_log_position,
                   .shift = {.log_position = n.delta_run_length, .run_start = n.delta_run_length}};
         } else if constexpr (std::is_same_v<N, RunUnmerged>) {
           return {.key = Key::RunIndex,

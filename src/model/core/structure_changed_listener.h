@@ -90,6 +90,10 @@ struct RunMerged {
   int32_t paragraph_index = 0;
   int32_t run_index = 0;
   int32_t delta_run_length = 0;
+  // Where the text was appended: the run's end before it grew. The sender knows it, and a
+  // listener that had to sum the paragraph's runs for it would make each keystroke cost as much
+  // as the paragraph has runs.
+  int32_t append_log_position = 0;
 };
 
 struct RunUnmerged {

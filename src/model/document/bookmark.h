@@ -15,10 +15,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/core/document_intervals.h"
@@ -191,6 +193,19 @@ class RangePermission : public BookmarkBase {
   RangePermissionProperties properties_;
 };
 
+// What one change to a user's permissions took out of a story and put in. A user's permissions
+// never overlap (every change unites or cuts them, and edits move them in step), so a change
+// reaches only the few around it and the others stay as they are.
+struct RangePermissionEdit {
+  struct Taken {
+    int32_t index = 0;  // in the story's collection before the change
+    std::unique_ptr<RangePermission> permission;
+  };
+  std::vector<Taken> taken;                        // lowest index first
+  std::vector<std::pair<int32_t, int32_t>> added;  // start and end of each one put in
+  std::optional<PermissionRunRange> runs;          // all that changed, when anything did
+};
+
 // Sorted interval collections owned by a story; they forward its notifications to their items.
 class BookmarkBaseCollection : public DocumentIntervalCollection {
  public:
@@ -260,6 +275,12 @@ class RangePermissionCollection : public BookmarkBaseCollection {
   // Start and end of every permission with an end at the edit, sorted by log position; the
   // ends past the edit move with the text anyway.
   BoundaryCollection<RangePermissionBoundary> Boundaries() const;
+};
+
+// A story's comments: nothing here makes or reads comments, so no story ever holds one.
+class CommentCollection : public BookmarkBaseCollection {
+ public:
+  using BookmarkBaseCollection::BookmarkBaseCollection;
 };
 
 // A scratch set of one user's permissions that unites what is added and cuts what is removed, so

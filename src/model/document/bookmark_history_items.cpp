@@ -115,52 +115,32 @@ void InsertPermissionAt(RangePermissionCollection& permissions, int32_t index,
 
 RangePermissionChangeHistoryItem::~RangePermissionChangeHistoryItem() = default;
 
-RangePermissionMergedCollection RangePermissionChangeHistoryItem::TakePrevious() {
-  const RangePermissionCollection& permissions = PieceTable()->RangePermissions();
-  previous_indexes_.clear();
-  for (int32_t i = permissions.Count() - 1; i >= 0; --i)
-    if (permissions.GetItem(i)->Properties().Index() == IndexToInsert())
-      previous_indexes_.push_back(i);
-  RangePermissionMergedCollection taken = PieceTable()->ExtractMergedRanges(IndexToInsert());
-  previous_ = taken.TakeAll();
-  RangePermissionMergedCollection copies;
-  for (const std::unique_ptr<RangePermission>& permission : previous_)
-    copies.AddRaw(permission->Clone());
-  return copies;
+void RangePermissionChangeHistoryItem::RedoCore() {
+  edit_ = Edit();
+  ApplyChanges(edit_.runs);
 }
 
 void RangePermissionChangeHistoryItem::UndoCore() {
-  // The story is as this item left it: what it holds of the info is what the change made.
-  RangePermissionMergedCollection changed = PieceTable()->ExtractMergedRanges(IndexToInsert());
-  std::optional<PermissionRunRange> runs;
-  if (changed.Count() > 0) runs = RunsOf(*changed.GetItem(0));
+  // The story is as this item left it: what the change put in is there to take out again.
+  RangePermissionCollection& permissions = PieceTable()->RangePermissions();
+  for (const auto& [start, end] : edit_.added) {
+    const int32_t index = PieceTable()->FindRangePermission(start, end, IndexToInsert());
+    if (index >= 0) permissions.Delete(index);
+  }
   // The lowest index first: each goes back where it was before the change.
-  for (size_t i = previous_.size(); i-- > 0;)
-    InsertPermissionAt(PieceTable()->RangePermissions(), previous_indexes_[i],
-                       std::move(previous_[i]));
-  previous_.clear();
-  previous_indexes_.clear();
+  for (RangePermissionEdit::Taken& taken : edit_.taken)
+    InsertPermissionAt(permissions, taken.index, std::move(taken.permission));
+  const std::optional<PermissionRunRange> runs = edit_.runs;
+  edit_ = {};
   if (runs) ApplyChanges(runs);
 }
 
-void InsertRangePermissionHistoryItem::RedoCore() {
-  RangePermissionMergedCollection ranges = TakePrevious();
-  ranges.Add(PieceTable()->CreateRangePermission(ClampedStart(), ClampedEnd(), IndexToInsert()));
-  std::optional<PermissionRunRange> runs;
-  if (ranges.Count() > 0) runs = RunsOf(*ranges.GetItem(0));
-  PieceTable()->AppendMergedRanges(ranges);
-  ApplyChanges(runs);
+RangePermissionEdit InsertRangePermissionHistoryItem::Edit() {
+  return PieceTable()->ApplyDocumentPermissionEdit(ClampedStart(), ClampedEnd(), IndexToInsert());
 }
 
-void RemoveRangePermissionHistoryItem::RedoCore() {
-  RangePermissionMergedCollection ranges = TakePrevious();
-  std::optional<PermissionRunRange> runs;
-  if (ranges.Count() > 0) runs = RunsOf(*ranges.GetItem(0));
-  const std::unique_ptr<RangePermission> cut =
-      PieceTable()->CreateRangePermission(ClampedStart(), ClampedEnd(), IndexToInsert());
-  ranges.Remove(*cut);
-  PieceTable()->AppendMergedRanges(ranges);
-  ApplyChanges(runs);
+RangePermissionEdit RemoveRangePermissionHistoryItem::Edit() {
+  return PieceTable()->RemoveDocumentPermissionEdit(ClampedStart(), ClampedEnd(), IndexToInsert());
 }
 
 DeleteRangePermissionHistoryItem::DeleteRangePermissionHistoryItem(

@@ -111,24 +111,22 @@ class InsertBookmarkHistoryItem : public InsertBookmarkBaseHistoryItem {
 
 // Applies or removes one info's permission over a range; IndexToInsert is the index of the info
 // in the document's cache. Uniting and cutting cannot be undone by the opposite operation (undoing
-// 15-30 applied over 10-20 would leave 10-15), so the item keeps the info's permissions from
-// before and puts them back on undo.
+// 15-30 applied over 10-20 would leave 10-15), so the item keeps the permissions the change took
+// out and puts them back on undo, in the places they had.
 class RangePermissionChangeHistoryItem : public InsertDocumentIntervalHistoryItem {
  public:
   using InsertDocumentIntervalHistoryItem::InsertDocumentIntervalHistoryItem;
   ~RangePermissionChangeHistoryItem() override;
 
  protected:
+  void RedoCore() override;
   void UndoCore() override;
-  // Takes the info's permissions out of the story into the item; the story gets copies.
-  RangePermissionMergedCollection TakePrevious();
+  virtual RangePermissionEdit Edit() = 0;
 
  private:
-  // While the change is in effect, with the index each had in the story's collection (in the
-  // order taken: the highest index first), so that undo puts each back in its place among equal
-  // permissions of other users.
-  std::vector<std::unique_ptr<RangePermission>> previous_;
-  std::vector<int32_t> previous_indexes_;
+  // While the change is in effect: what it took out (with each one's index before it) and the
+  // ends of what it put in, found again by value on undo.
+  RangePermissionEdit edit_;
 };
 
 class InsertRangePermissionHistoryItem : public RangePermissionChangeHistoryItem {
@@ -136,7 +134,7 @@ class InsertRangePermissionHistoryItem : public RangePermissionChangeHistoryItem
   using RangePermissionChangeHistoryItem::RangePermissionChangeHistoryItem;
 
  protected:
-  void RedoCore() override;
+  RangePermissionEdit Edit() override;
 };
 
 class RemoveRangePermissionHistoryItem : public RangePermissionChangeHistoryItem {
@@ -144,7 +142,7 @@ class RemoveRangePermissionHistoryItem : public RangePermissionChangeHistoryItem
   using RangePermissionChangeHistoryItem::RangePermissionChangeHistoryItem;
 
  protected:
-  void RedoCore() override;
+  RangePermissionEdit Edit() override;
 };
 
 class DeleteRangePermissionHistoryItem : public BookmarkBaseHistoryItem {

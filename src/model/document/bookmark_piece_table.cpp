@@ -22,11 +22,6 @@ PermissionRunRange RunsOf(const CustomDocumentInterval& interval) {
           .end_run_index = interval.Interval().NormalizedEnd().RunIndex()};
 }
 
-std::optional<PermissionRunRange> FirstRuns(const RangePermissionMergedCollection& ranges) {
-  if (ranges.Count() == 0) return std::nullopt;
-  return RunsOf(*ranges.GetItem(0));
-}
-
 }  // namespace
 
 void PieceTable::CreateIntervalCollections() {
@@ -158,22 +153,135 @@ void PieceTable::RemoveDocumentPermission(int32_t start, int32_t end,
 std::optional<PermissionRunRange> PieceTable::ApplyDocumentPermissionCore(int32_t start,
                                                                           int32_t end,
                                                                           int32_t info_index) {
-  RangePermissionMergedCollection ranges = ExtractMergedRanges(info_index);
-  ranges.Add(CreateRangePermission(start, end, info_index));
-  const std::optional<PermissionRunRange> runs = FirstRuns(ranges);
-  AppendMergedRanges(ranges);
-  return runs;
+  return ApplyDocumentPermissionEdit(start, end, info_index).runs;
 }
 
 std::optional<PermissionRunRange> PieceTable::RemoveDocumentPermissionCore(int32_t start,
                                                                            int32_t end,
                                                                            int32_t info_index) {
-  RangePermissionMergedCollection ranges = ExtractMergedRanges(info_index);
-  const std::optional<PermissionRunRange> runs = FirstRuns(ranges);
+  return RemoveDocumentPermissionEdit(start, end, info_index).runs;
+}
+
+RangePermissionEdit PieceTable::ApplyDocumentPermissionEdit(int32_t start, int32_t end,
+                                                            int32_t info_index) {
+  RangePermissionEdit edit;
+  const std::unique_ptr<RangePermission> range = CreateRangePermission(start, end, info_index);
+  int32_t united_start = range->NormalizedStart();
+  int32_t united_end = range->NormalizedEnd();
+  std::vector<int32_t> reached;
+  // The union may come to touch a neighbour the range alone did not: search again until it stops
+  // growing.
+  for (bool first = true;; first = false) {
+    auto meets = [&](const RangePermission& p) {
+      return p.NormalizedEnd() >= united_start && united_end >= p.NormalizedStart();
+    };
+    reached = FindReachedPermissions(united_start, united_end, info_index, meets);
+    if (first && std::ranges::any_of(reached, [&](int32_t i) {
+          return range_permissions_->GetItem(i)->Contains(range.get());
+        }))
+      return edit;
+    int32_t grown_start = united_start;
+    int32_t grown_end = united_end;
+    for (int32_t i : reached) {
+      grown_start = std::min(grown_start, range_permissions_->GetItem(i)->NormalizedStart());
+      grown_end = std::max(grown_end, range_permissions_->GetItem(i)->NormalizedEnd());
+    }
+    if (grown_start == united_start && grown_end == united_end) break;
+    united_start = grown_start;
+    united_end = grown_end;
+  }
+  std::vector<std::unique_ptr<RangePermission>> added;
+  added.push_back(CreateRangePermission(united_start, united_end, info_index));
+  ReplacePermissions(edit, reached, std::move(added));
+  return edit;
+}
+
+RangePermissionEdit PieceTable::RemoveDocumentPermissionEdit(int32_t start, int32_t end,
+                                                             int32_t info_index) {
+  RangePermissionEdit edit;
   const std::unique_ptr<RangePermission> cut = CreateRangePermission(start, end, info_index);
-  ranges.Remove(*cut);
-  AppendMergedRanges(ranges);
-  return runs;
+  auto overlaps = [&](const RangePermission& p) {
+    return p.IntersectsWithExcludingBounds(cut.get());
+  };
+  const std::vector<int32_t> reached =
+      FindReachedPermissions(cut->NormalizedStart(), cut->NormalizedEnd(), info_index, overlaps);
+  std::vector<std::unique_ptr<RangePermission>> pieces;
+  for (int32_t i : reached) {
+    for (auto& piece : range_permissions_->GetItem(i)->Subtract(*cut).pieces)
+      pieces.push_back(std::move(piece));
+  }
+  ReplacePermissions(edit, reached, std::move(pieces));
+  return edit;
+}
+
+int32_t PieceTable::PermissionUpperBound(int32_t log_position) const {
+  int32_t lo = 0;
+  int32_t hi = range_permissions_->Count();
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (range_permissions_->GetItem(mid)->Start() <= log_position) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+std::vector<int32_t> PieceTable::FindReachedPermissions(
+    int32_t start, int32_t end, int32_t info_index,
+    const std::function<bool(const RangePermission&)>& reaches) const {
+  std::vector<int32_t> result;
+  for (int32_t i = PermissionUpperBound(end); i-- > 0;) {
+    const RangePermission& permission = *range_permissions_->GetItem(i);
+    if (permission.Properties().Index() != info_index) continue;
+    if (reaches(permission)) {
+      result.push_back(i);
+    } else if (permission.NormalizedEnd() < start) {
+      break;
+    }
+  }
+  std::ranges::reverse(result);
+  return result;
+}
+
+int32_t PieceTable::FindRangePermission(int32_t start, int32_t end, int32_t info_index) const {
+  for (int32_t i = PermissionUpperBound(start); i-- > 0;) {
+    const RangePermission& permission = *range_permissions_->GetItem(i);
+    if (permission.Start() != start) break;
+    if (permission.Properties().Index() == info_index && permission.NormalizedStart() == start &&
+        permission.NormalizedEnd() == end)
+      return i;
+  }
+  return -1;
+}
+
+void PieceTable::ReplacePermissions(RangePermissionEdit& edit, const std::vector<int32_t>& indexes,
+                                    std::vector<std::unique_ptr<RangePermission>> added) {
+  auto cover = [&](const RangePermission& permission) {
+    const PermissionRunRange runs = RunsOf(permission);
+    if (!edit.runs) {
+      edit.runs = runs;
+      return;
+    }
+    edit.runs->start_run_index = std::min(edit.runs->start_run_index, runs.start_run_index);
+    edit.runs->end_run_index = std::max(edit.runs->end_run_index, runs.end_run_index);
+  };
+  edit.taken.resize(indexes.size());
+  // The highest index first, so that the lower ones stay where they are.
+  for (size_t k = indexes.size(); k-- > 0;) {
+    std::unique_ptr<CustomDocumentInterval> taken = range_permissions_->Delete(indexes[k], false);
+    // The story's permission collection holds only permissions.
+    edit.taken[k] = {.index = indexes[k],
+                     .permission = std::unique_ptr<RangePermission>(
+                         static_cast<RangePermission*>(taken.release()))};
+    cover(*edit.taken[k].permission);
+  }
+  for (std::unique_ptr<RangePermission>& permission : added) {
+    cover(*permission);
+    edit.added.emplace_back(permission->NormalizedStart(), permission->NormalizedEnd());
+    range_permissions_->Add(std::move(permission));
+  }
 }
 
 void PieceTable::DeleteRangePermission(const RangePermission& permission) {

@@ -20,6 +20,7 @@
 #include "model/document/selection.h"
 #include "model/document/spell_check_state.h"
 #include "model/document/text_runs.h"
+#include "model/document/visible_text_filter.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 
@@ -50,9 +51,22 @@ PieceTable::PieceTable(CreationKey key, qw::DocumentModel* document_model,
       custom_marks_(std::make_unique<CustomMarkCollection>()),
       custom_marks_subscription_(AddStructureListener(*custom_marks_)) {
   CreateIntervalCollections();
+  // The lower tier made its own filter while this tier was not there yet.
+  navigation_visible_text_filter_ = CreateNavigationVisibleTextFilter(false);
 }
 
 PieceTable::~PieceTable() = default;
+
+std::unique_ptr<VisibleTextFilterBase> PieceTable::CreateNavigationVisibleTextFilter(
+    bool show_hidden_text) {
+  if (show_hidden_text) return std::make_unique<EmptyTextFilterSkipFloatingObjects>(this);
+  return std::make_unique<VisibleTextFilterSkipFloatingObjects>(*this);
+}
+
+void PieceTable::SetShowHiddenText(bool value) {
+  SimplePieceTable::SetShowHiddenText(value);
+  navigation_visible_text_filter_ = CreateNavigationVisibleTextFilter(value);
+}
 
 std::unique_ptr<ParagraphBaseCollection> PieceTable::CreateParagraphCollection() {
   return std::make_unique<ParagraphCollection>();
@@ -86,6 +100,11 @@ void FootNoteBaseCollection::GetPieceTables(std::vector<CustomPieceTable*>& resu
   for (FootNoteBase* note : notes_)
     if (include_unreferenced || note->IsReferenced())
       note->PieceTable()->AddPieceTables(result, include_unreferenced);
+}
+
+int32_t FootNoteBaseCollection::IndexOf(const FootNoteBase* note) const {
+  const auto it = std::ranges::find(notes_, note);
+  return it == notes_.end() ? -1 : static_cast<int32_t>(it - notes_.begin());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -134,10 +153,9 @@ void DocumentModelDeferredChanges::ApplyChanges(CustomPieceTable& piece_table,
     if (start < change_start_.RunIndex() ||
         (start == change_start_.RunIndex() &&
          change_start_.LogPosition() != change_start_.RunStartLogPosition()))
-      change_start_.CopyFrom(DocumentModelPosition::FromRunStart(main, start));
+      change_start_.CopyFrom(main->RunStartPosition(start));
     if (end_run_index >= change_end_.RunIndex())
-      change_end_.CopyFrom(
-          DocumentModelPosition::FromRunEnd(main, std::min(end_run_index, last_run)));
+      change_end_.CopyFrom(main->RunEndPosition(std::min(end_run_index, last_run)));
   }
   if (&piece_table != model.MainPieceTable()) AddAdditionalChangedPieceTable(&piece_table);
 }

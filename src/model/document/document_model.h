@@ -85,6 +85,7 @@ class SelectionItem;
 class SimpleTextInserter;
 class TextBoxContentType;
 class RichEditDataControllerAdapterBase;
+class VisibleTextFilterBase;
 
 // How a deletion treats the story's last paragraph and the fields the range cuts.
 struct DeleteContentOptions {
@@ -212,8 +213,18 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   IFieldUpdater* FieldUpdater() const { return field_updater_.get(); }
   void SetFieldUpdater(std::unique_ptr<IFieldUpdater> updater);
 
+  // The caret's filter: as the visible-text filter, and never stopping on a floating object's
+  // anchor. Made again whenever hidden text is shown or hidden.
+  const VisibleTextFilterBase& NavigationVisibleTextFilter() const {
+    return *navigation_visible_text_filter_;
+  }
+  std::unique_ptr<VisibleTextFilterBase> CreateNavigationVisibleTextFilter(bool show_hidden_text);
+  void SetShowHiddenText(bool value) override;
+
   // Maintenance and questions about the story (piece_table_maintenance.cpp).
   CustomMarkCollection& CustomMarks() const { return *custom_marks_; }
+  // Nothing here makes comments, so a story never has the collection: always null.
+  CommentCollection* Comments() const { return comments_.get(); }
   // Custom marks are placed by the application through CustomMarks(); these editing forms are
   // not supported: each raises the not-implemented error and changes nothing.
   CustomMark* CreateCustomMark(int32_t log_position, std::any user_data);
@@ -279,6 +290,14 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
                                                                 int32_t info_index);
   std::optional<PermissionRunRange> RemoveDocumentPermissionCore(int32_t start, int32_t end,
                                                                  int32_t info_index);
+  // Applies (or removes) one info's permission over [start, end], touching only the info's
+  // permissions it reaches: applying over a range one of them holds changes nothing; otherwise
+  // the range and every one it meets (touching counts) become one. Removing cuts the range out of
+  // every one it overlaps. The undo items keep what was taken to put it back.
+  RangePermissionEdit ApplyDocumentPermissionEdit(int32_t start, int32_t end, int32_t info_index);
+  RangePermissionEdit RemoveDocumentPermissionEdit(int32_t start, int32_t end, int32_t info_index);
+  // The index of the info's permission from start to end, or -1.
+  int32_t FindRangePermission(int32_t start, int32_t end, int32_t info_index) const;
   void DeleteRangePermission(const RangePermission& permission);
   std::unique_ptr<RangePermission> CreateRangePermission(int32_t start, int32_t end,
                                                          int32_t info_index);
@@ -455,17 +474,54 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   void NotifyIntervalsRunUnmerged(const RunUnmerged& n) override;
   void NotifyIntervalsRunSplit(const RunSplit& n) override;
   void NotifyIntervalsRunJoined(const RunJoined& n) override;
-  void NotifyTablesParagraphInserted(const ParagraphInserted& n) override;
-  void NotifyTablesParagraphRemoved(const ParagraphRemoved& n) override;
-  void NotifyTablesParagraphMerged(const ParagraphMerged& n) override;
+  // The lower tier's tables hooks, each passed on to the story's tables as it came.
+  void OnParagraphInsertedCore(const ParagraphInserted& n) override {
+    NotifyTablesParagraphInserted(n);
+  }
+  void OnParagraphRemovedCore(const ParagraphRemoved& n) override {
+    NotifyTablesParagraphRemoved(n);
+  }
+  void OnParagraphMergedCore(const ParagraphMerged& n) override { NotifyTablesParagraphMerged(n); }
+  void OnRunInsertedCore(const RunInserted& n) override { NotifyTablesRunInserted(n); }
+  void OnRunRemovedCore(const RunRemoved& n) override { NotifyTablesRunRemoved(n); }
+  void OnRunMergedCore(const RunMerged& n) override { NotifyTablesRunMerged(n); }
+  void OnRunUnmergedCore(const RunUnmerged& n) override { NotifyTablesRunUnmerged(n); }
+  void OnRunSplitCore(const RunSplit& n) override { NotifyTablesRunSplit(n); }
+  void OnRunJoinedCore(const RunJoined& n) override { NotifyTablesRunJoined(n); }
+  void OnFieldInsertedCore(const FieldInserted& n) override { NotifyTablesFieldInserted(n); }
+  void OnFieldRemovedCore(const FieldRemoved& n) override { NotifyTablesFieldRemoved(n); }
+  void NotifyTablesParagraphInserted(const ParagraphInserted& n);
+  void NotifyTablesParagraphRemoved(const ParagraphRemoved& n);
+  void NotifyTablesParagraphMerged(const ParagraphMerged& n);
+  // The story's tables hold paragraph indexes only: runs and fields change nothing there.
+  void NotifyTablesRunInserted(const RunInserted&) {}
+  void NotifyTablesRunRemoved(const RunRemoved&) {}
+  void NotifyTablesRunMerged(const RunMerged&) {}
+  void NotifyTablesRunUnmerged(const RunUnmerged&) {}
+  void NotifyTablesRunSplit(const RunSplit&) {}
+  void NotifyTablesRunJoined(const RunJoined&) {}
+  void NotifyTablesFieldInserted(const FieldInserted&) {}
+  void NotifyTablesFieldRemoved(const FieldRemoved&) {}
 
  private:
   void CreateIntervalCollections();
+  // The info's permissions that a range reaches, lowest index first: a user's permissions are
+  // ordered by both ends, so the search stops at the first one ending before the range.
+  std::vector<int32_t> FindReachedPermissions(
+      int32_t start, int32_t end, int32_t info_index,
+      const std::function<bool(const RangePermission&)>& reaches) const;
+  // Just past the last permission starting at or before the position.
+  int32_t PermissionUpperBound(int32_t log_position) const;
+  // Takes the permissions at the indexes out into the edit and puts the new ones in.
+  void ReplacePermissions(RangePermissionEdit& edit, const std::vector<int32_t>& indexes,
+                          std::vector<std::unique_ptr<RangePermission>> added);
   void DeleteReplacedRange(int32_t log_position, int32_t length);
   qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
   std::vector<TextBoxContentType*> text_boxes_;
   StructureChangedListenerList listeners_;
   std::unique_ptr<CustomMarkCollection> custom_marks_;
+  std::unique_ptr<CommentCollection> comments_;
+  std::unique_ptr<VisibleTextFilterBase> navigation_visible_text_filter_;
   std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
   std::unique_ptr<IFieldUpdater> field_updater_;
   std::unique_ptr<PreCalculatedNumberingListTextMap> pre_calculated_numbering_list_texts_;
@@ -529,10 +585,25 @@ class FootNoteBaseCollection {
   void Add(FootNoteBase* note) { notes_.push_back(note); }
   void Clear() { notes_.clear(); }
   void GetPieceTables(std::vector<CustomPieceTable*>& result, bool include_unreferenced) const;
+  // -1 when the collection does not hold the note.
+  int32_t IndexOf(const FootNoteBase* note) const;
 
  private:
   std::vector<FootNoteBase*> notes_;
 };
+
+// The model's footnotes and endnotes: one kind of note each, in document order.
+template <typename NoteType>
+class TypedNoteCollection : public FootNoteBaseCollection {
+ public:
+  NoteType* GetItem(int32_t index) const {
+    // Add below lets in only notes of this kind.
+    return static_cast<NoteType*>(FootNoteBaseCollection::GetItem(index));
+  }
+  void Add(NoteType* note) { FootNoteBaseCollection::Add(note); }
+};
+using FootNoteCollection = TypedNoteCollection<FootNote>;
+using EndNoteCollection = TypedNoteCollection<EndNote>;
 
 // Bookmarks gathered from stories; the stories keep owning them.
 using BookmarkList = std::vector<Bookmark*>;
@@ -733,8 +804,8 @@ class DocumentModel : public SimpleDocumentModel,
   // A new note story, registered with the model.
   FootNote* CreateFootNote();
   EndNote* CreateEndNote();
-  const FootNoteBaseCollection& FootNotes() const { return foot_notes_; }
-  const FootNoteBaseCollection& EndNotes() const { return end_notes_; }
+  const FootNoteCollection& FootNotes() const { return foot_notes_; }
+  const EndNoteCollection& EndNotes() const { return end_notes_; }
   HeaderCollection& Headers() { return headers_; }
   FooterCollection& Footers() { return footers_; }
   qw::DocumentSettings& DocumentSettings() const { return *document_settings_; }
@@ -1144,8 +1215,8 @@ class DocumentModel : public SimpleDocumentModel,
   std::unique_ptr<DocumentNumbering> numbering_;
   std::unique_ptr<RichEditCommandsCreationStrategy> commands_creation_strategy_;
   int32_t active_section_index_ = -1;
-  FootNoteBaseCollection foot_notes_;
-  FootNoteBaseCollection end_notes_;
+  FootNoteCollection foot_notes_;
+  EndNoteCollection end_notes_;
   HeaderCollection headers_;
   FooterCollection footers_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;

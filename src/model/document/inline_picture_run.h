@@ -19,6 +19,10 @@ namespace qw {
 
 class SimpleDocumentModel;
 
+// The box the layout makes for a run standing in the text as an object (the layout's
+// CreateBoxOfClass makes it).
+enum class BoxClassType : uint8_t { InlinePictureBox };
+
 // One U+FFFC character standing for an object of the given original size, drawn at its scales.
 class InlineObjectRun : public TextRunBase, public IRectangularScalableObject {
  public:
@@ -114,6 +118,7 @@ class InlinePictureRun : public InlineObjectRunBase<InlinePictureProperties>,
   ~InlinePictureRun() override;
 
   OfficeImageReference& Image() const override;
+  BoxClassType GetBoxClassType() const { return BoxClassType::InlinePictureBox; }
   PictureFloatingObjectContent& GetPictureContent() const { return *content_; }
   InlinePictureProperties& PictureProperties() const { return Properties(); }
   bool LockAspectRatio() const { return Properties().LockAspectRatio(); }

@@ -27,7 +27,7 @@ ZOrderedObjectList PieceTable::GetFloatingObjectList() const {
   }
   std::stable_sort(result.begin(), result.end(),
                    [](const IZOrderedObject* left, const IZOrderedObject* right) {
-                     return ZOrderedObjectComparer::Compare(*left, *right) < 0;
+                     return FloatingObjectZOrderComparer::Compare(*left, *right) < 0;
                    });
   return result;
 }

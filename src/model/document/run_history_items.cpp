@@ -106,7 +106,8 @@ void TextRunAppendTextHistoryItem::RedoCore() {
   NotifyRunMerged(pt, {.piece_table = &pt,
                        .paragraph_index = ParagraphIndex(),
                        .run_index = RunIndex(),
-                       .delta_run_length = text_length_});
+                       .delta_run_length = text_length_,
+                       .append_log_position = log_position_});
 }
 
 void TextRunAppendTextHistoryItem::UndoCore() {

@@ -46,6 +46,11 @@ SimplePieceTable* SimpleParagraph::PieceTable() const {
   return static_cast<SimplePieceTable*>(CustomParagraph::PieceTable());
 }
 
+IParagraphBoxCollection* SimpleParagraph::BoxCollection() const {
+  if (!box_collection_) box_collection_ = CreateBoxCollection();
+  return box_collection_.get();
+}
+
 SimpleParagraph::OwnProperties& SimpleParagraph::Own() const {
   if (OwnProperties* own = own_properties_.Object()) return *own;
   auto* self = const_cast<SimpleParagraph*>(this);

@@ -15,6 +15,7 @@
 #include "model/core/document_model_change_actions.h"
 #include "model/core/paragraph_index_tree.h"
 #include "model/document/index_or_object.h"
+#include "model/document/paragraph_box_collection.h"
 #include "model/document/run_history_items.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/frame_properties.h"
@@ -106,6 +107,9 @@ class SimpleParagraph : public CustomParagraph {
 
   // The lower tier holds the same story, and a simple paragraph is made only for a simple one.
   SimplePieceTable* PieceTable() const;
+  // The layout's boxes of the paragraph, made on first use (CreateBoxCollection); null while the
+  // layout has not registered how to make them.
+  IParagraphBoxCollection* BoxCollection() const;
   // The paragraph's own formatting. The object is made when first asked for: most paragraphs
   // keep the formatting they were made with, and until then hold only its index in the cache.
   qw::ParagraphProperties& ParagraphProperties() const;
@@ -181,6 +185,10 @@ class SimpleParagraph : public CustomParagraph {
   bool TryUseMergedCharacterCachedResult(
       ParagraphMergedCharacterPropertiesCachedResult& cached_result) const;
 
+  // The simple tier's cache of boxes.
+  virtual std::unique_ptr<IParagraphBoxCollection> CreateBoxCollection() const {
+    return CreateParagraphBoxCollection(false);
+  }
   // Table cells come with their subsystem: no paragraph lies in one yet.
   virtual const CustomTableCell* GetCellCore() const { return nullptr; }
   virtual bool IsInCell() const { return false; }
@@ -230,6 +238,7 @@ class SimpleParagraph : public CustomParagraph {
   OwnProperties& Own() const;
 
   mutable IndexOrObject<OwnProperties> own_properties_;
+  mutable std::unique_ptr<IParagraphBoxCollection> box_collection_;  // made on first use
   int32_t paragraph_style_index_ = 0;
   int32_t list_level_index_ = 0;
   mutable int32_t merged_paragraph_formatting_cache_index_ = -1;
@@ -306,6 +315,9 @@ class SimpleParagraphCollection : public CustomParagraphCollection {
 class Paragraph : public SimpleParagraph {
  public:
   using SimpleParagraph::SimpleParagraph;
+  std::unique_ptr<IParagraphBoxCollection> CreateBoxCollection() const override {
+    return CreateParagraphBoxCollection(true);
+  }
   const CustomTableCell* GetCellCore() const override;
   bool IsInCell() const override { return GetCellCore() != nullptr; }
   // Without a special table style.

@@ -1,6 +1,7 @@
 #include "model/document/simple_piece_table.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "base/exception.h"
 #include "base/utf.h"
@@ -118,7 +119,29 @@ void SimplePieceTable::AddPieceTables(std::vector<CustomPieceTable*>& result, bo
 
 void SimplePieceTable::ResetParagraphs(int32_t, int32_t) {}
 
+DocumentModelPosition SimplePieceTable::RunStartPosition(int32_t run_index) const {
+  auto* self = const_cast<SimplePieceTable*>(this);
+  if (!kept_run_start_ || kept_run_start_->RunIndex() != run_index)
+    kept_run_start_ = DocumentModelPosition::FromRunStart(self, run_index);
+  // Debug builds check that every edit before the kept run forgot it.
+  assert(*kept_run_start_ == DocumentModelPosition::FromRunStart(self, run_index));
+  return *kept_run_start_;
+}
+
+DocumentModelPosition SimplePieceTable::RunEndPosition(int32_t run_index) const {
+  DocumentModelPosition end = RunStartPosition(run_index);
+  const TextRunBase& run = *Run(run_index);
+  const int32_t log_position = end.LogPosition() + run.Length();
+  end.SetLogPosition(log_position);
+  end.SetRunStartLogPosition(log_position);
+  end.SetRunIndex(run_index + 1);
+  if (run_index == run.Paragraph()->LastRunIndex()) end.SetParagraphIndex(end.ParagraphIndex() + 1);
+  assert(end == DocumentModelPosition::FromRunEnd(const_cast<SimplePieceTable*>(this), run_index));
+  return end;
+}
+
 void SimplePieceTable::Clear() {
+  ForgetRunStart();
   CustomPieceTable::Clear();
   fields_->Clear();
   hyperlink_infos_->Clear();
@@ -210,7 +233,7 @@ bool SimplePieceTable::InsertPlainTextLinesInBulk(std::u16string_view text,
                                .history_notification_id = history.GetNotificationId()};
     last.SetLength(last.Length() + length);
     ShiftFields(run_index, 1);
-    NotifyTablesRunInserted(inserted);
+    OnRunInsertedCore(inserted);
     NotifyRunInserted(ModelListener(), inserted);
     log_position += length;
     return run_index;
@@ -612,86 +635,96 @@ void SimplePieceTable::ParagraphDelta(int32_t paragraph_index, int32_t delta_len
 }
 
 void SimplePieceTable::OnParagraphInserted(const ParagraphInserted& n) {
+  ForgetRunStart();
   NotifyListenersParagraphInserted(n);
-  NotifyTablesParagraphInserted(n);
+  OnParagraphInsertedCore(n);
   NotifyParagraphInserted(ModelListener(), n);
 }
 
 void SimplePieceTable::OnParagraphRemoved(const ParagraphRemoved& n) {
+  ForgetRunStart();
   NotifyListenersParagraphRemoved(n);
-  NotifyTablesParagraphRemoved(n);
+  OnParagraphRemovedCore(n);
   NotifyParagraphRemoved(ModelListener(), n);
 }
 
 void SimplePieceTable::OnParagraphMerged(const ParagraphMerged& n) {
+  ForgetRunStart();
   NotifyListenersParagraphMerged(n);
-  NotifyTablesParagraphMerged(n);
+  OnParagraphMergedCore(n);
   NotifyParagraphMerged(ModelListener(), n);
 }
 
 void SimplePieceTable::OnRunInserted(const RunInserted& n) {
+  ForgetRunStart();
   ParagraphDelta(n.paragraph_index, n.length, 1);
   ShiftFields(n.new_run_index, 1);
   NotifyListenersRunInserted(n);
-  NotifyTablesRunInserted(n);
+  OnRunInsertedCore(n);
   NotifyRunInserted(ModelListener(), n);
 }
 
 void SimplePieceTable::OnRunRemoved(const RunRemoved& n) {
+  ForgetRunStart();
   ParagraphDelta(n.paragraph_index, -n.length, -1);
   ShiftFields(n.run_index, -1);
   NotifyListenersRunRemoved(n);
-  NotifyTablesRunRemoved(n);
+  OnRunRemovedCore(n);
   NotifyRunRemoved(ModelListener(), n);
 }
 
 void SimplePieceTable::OnRunSplit(const RunSplit& n) {
+  ForgetRunStart();
   ParagraphDelta(n.paragraph_index, 0, 1);
   ShiftFields(n.run_index, 1);
   NotifyListenersRunSplit(n);
-  NotifyTablesRunSplit(n);
+  OnRunSplitCore(n);
   NotifyRunSplit(ModelListener(), n);
 }
 
 void SimplePieceTable::OnRunJoined(const RunJoined& n) {
+  ForgetRunStart();
   ParagraphDelta(n.paragraph_index, 0, -1);
   ShiftFields(n.joined_run_index, -1);
   NotifyListenersRunJoined(n);
-  NotifyTablesRunJoined(n);
+  OnRunJoinedCore(n);
   NotifyRunJoined(ModelListener(), n);
 }
 
 void SimplePieceTable::OnRunMerged(const RunMerged& n) {
+  if (kept_run_start_ && n.run_index < kept_run_start_->RunIndex()) ForgetRunStart();
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
   ForgetSequenceNumbersOfCodeAt(*this, n.run_index);
   NotifyRunMerged(ModelListener(), n);
   NotifyListenersRunMerged(n);
-  NotifyTablesRunMerged(n);
+  OnRunMergedCore(n);
 }
 
 void SimplePieceTable::OnRunUnmerged(const RunUnmerged& n) {
+  if (kept_run_start_ && n.run_index < kept_run_start_->RunIndex()) ForgetRunStart();
   ParagraphDelta(n.paragraph_index, n.delta_run_length, 0);
   ForgetSequenceNumbersOfCodeAt(*this, n.run_index);
   NotifyRunUnmerged(ModelListener(), n);
   NotifyListenersRunUnmerged(n);
-  NotifyTablesRunUnmerged(n);
+  OnRunUnmergedCore(n);
 }
 
 void SimplePieceTable::OnFieldInserted(const FieldInserted& n) {
   for (int32_t i = n.field_index + 1; i < fields_->Count(); ++i) fields_->GetItem(i)->SetIndex(i);
   hyperlink_infos_->RecalcKeys(n.field_index, 1);
-  NotifyTablesFieldInserted(n);
+  OnFieldInsertedCore(n);
   NotifyFieldInserted(ModelListener(), n);
 }
 
 void SimplePieceTable::OnFieldRemoved(const FieldRemoved& n) {
   for (int32_t i = n.field_index; i < fields_->Count(); ++i) fields_->GetItem(i)->SetIndex(i);
   hyperlink_infos_->RecalcKeys(n.field_index, -1);
-  NotifyTablesFieldRemoved(n);
+  OnFieldRemovedCore(n);
   NotifyFieldRemoved(ModelListener(), n);
 }
 
 void SimplePieceTable::OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) {
+  ForgetRunStart();
   if (multiple_run_split_count_++ == 0) {
     last_shifted_paragraph_index_ = -1;
     last_delta_length_ = 0;
@@ -702,6 +735,7 @@ void SimplePieceTable::OnBeginMultipleRunSplit(const BeginMultipleRunSplit& n) {
 }
 
 void SimplePieceTable::OnEndMultipleRunSplit(const EndMultipleRunSplit& n) {
+  ForgetRunStart();
   if (--multiple_run_split_count_ == 0) {
     Paragraphs().RecalcParagraphsPositionsCore(last_shifted_paragraph_index_ + 1,
                                                Paragraphs().Count() - 1, last_delta_length_,

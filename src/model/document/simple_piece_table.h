@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,6 +198,13 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   // Splits every run of the collection, the last first so that earlier indexes stay valid.
   void PerformTextRunSplit(const SortedRunIndexCollection& run_indices);
 
+  // Where a run starts and where it ends, as DocumentModelPosition::FromRunStart and FromRunEnd
+  // answer; the start of the run asked for last is kept until an edit reaches it, because typing
+  // asks for the run it grows at every keystroke and summing the paragraph's runs each time
+  // would make a keystroke cost as much as the paragraph has runs.
+  DocumentModelPosition RunStartPosition(int32_t run_index) const;
+  DocumentModelPosition RunEndPosition(int32_t run_index) const;
+
   // The model's infos, first rebound to this story when another one inserted last.
   LastInsertedRunInfo& GetLastInsertedRunInfo();
   LastInsertedInlinePictureRunInfo& GetLastInsertedInlinePictureRunInfo();
@@ -235,26 +243,26 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   // Hook pairs, run in this order: the intervals hook tells the story's interval collections
   // (not while content is set in bulk, unless the model forces it), then the tables hook always
   // runs. Fields reach only the tables hook.
-  virtual void NotifyTablesParagraphInserted(const ParagraphInserted&) {}
+  virtual void OnParagraphInsertedCore(const ParagraphInserted&) {}
   virtual void NotifyIntervalsParagraphInserted(const ParagraphInserted&) {}
-  virtual void NotifyTablesParagraphRemoved(const ParagraphRemoved&) {}
+  virtual void OnParagraphRemovedCore(const ParagraphRemoved&) {}
   virtual void NotifyIntervalsParagraphRemoved(const ParagraphRemoved&) {}
-  virtual void NotifyTablesParagraphMerged(const ParagraphMerged&) {}
+  virtual void OnParagraphMergedCore(const ParagraphMerged&) {}
   virtual void NotifyIntervalsParagraphMerged(const ParagraphMerged&) {}
-  virtual void NotifyTablesRunInserted(const RunInserted&) {}
+  virtual void OnRunInsertedCore(const RunInserted&) {}
   virtual void NotifyIntervalsRunInserted(const RunInserted&) {}
-  virtual void NotifyTablesRunRemoved(const RunRemoved&) {}
+  virtual void OnRunRemovedCore(const RunRemoved&) {}
   virtual void NotifyIntervalsRunRemoved(const RunRemoved&) {}
-  virtual void NotifyTablesRunMerged(const RunMerged&) {}
+  virtual void OnRunMergedCore(const RunMerged&) {}
   virtual void NotifyIntervalsRunMerged(const RunMerged&) {}
-  virtual void NotifyTablesRunUnmerged(const RunUnmerged&) {}
+  virtual void OnRunUnmergedCore(const RunUnmerged&) {}
   virtual void NotifyIntervalsRunUnmerged(const RunUnmerged&) {}
-  virtual void NotifyTablesRunSplit(const RunSplit&) {}
+  virtual void OnRunSplitCore(const RunSplit&) {}
   virtual void NotifyIntervalsRunSplit(const RunSplit&) {}
-  virtual void NotifyTablesRunJoined(const RunJoined&) {}
+  virtual void OnRunJoinedCore(const RunJoined&) {}
   virtual void NotifyIntervalsRunJoined(const RunJoined&) {}
-  virtual void NotifyTablesFieldInserted(const FieldInserted&) {}
-  virtual void NotifyTablesFieldRemoved(const FieldRemoved&) {}
+  virtual void OnFieldInsertedCore(const FieldInserted&) {}
+  virtual void OnFieldRemovedCore(const FieldRemoved&) {}
 
  private:
   bool ShouldNotifyListeners() const;
@@ -298,7 +306,11 @@ class SimplePieceTable : public CustomPieceTable, public IDocumentModelStructure
   void ShiftFields(int32_t run_index, int32_t delta);
   void SetPositionToRunStart(DocumentModelPosition& position, int32_t run_index) const;
 
+  // Every structure notification but text appended at or after the kept run forgets it.
+  void ForgetRunStart() const { kept_run_start_.reset(); }
+
   SimpleDocumentModel* document_model_;  // not owned; the lower tier keeps the same model
+  mutable std::optional<DocumentModelPosition> kept_run_start_;
   std::unique_ptr<ChunkedStringBuilder> text_buffer_;
   int32_t last_delta_length_ = 0;
   int32_t last_delta_run_index_ = 0;

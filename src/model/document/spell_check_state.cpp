@@ -440,9 +440,9 @@ void RichEditSpellCheckerManager::OnRunRemoved(const RunRemoved& n) {
 
 void RichEditSpellCheckerManager::OnRunMerged(const RunMerged& n) {
   if (!Mine(n.piece_table)) return;
-  const DocumentModelPosition run_end =
-      DocumentModelPosition::FromRunEnd(piece_table_, n.run_index);
-  const int32_t old_end = run_end.LogPosition() - n.delta_run_length;
+  // The story keeps the start of the run typed into: no walk over the paragraph per keystroke.
+  const DocumentModelPosition run_end = piece_table_->RunEndPosition(n.run_index);
+  const int32_t old_end = n.append_log_position;
   RemoveAt(old_end);
   NotifyCollections(n);
   OnRangeChanged(DocumentModelPosition::FromLogPosition(piece_table_, old_end), run_end);
@@ -450,11 +450,10 @@ void RichEditSpellCheckerManager::OnRunMerged(const RunMerged& n) {
 
 void RichEditSpellCheckerManager::OnRunUnmerged(const RunUnmerged& n) {
   if (!Mine(n.piece_table)) return;
-  const DocumentModelPosition run_end =
-      DocumentModelPosition::FromRunEnd(piece_table_, n.run_index);
+  const DocumentModelPosition run_end = piece_table_->RunEndPosition(n.run_index);
   RemoveRangeOfMarks(run_end.LogPosition(), run_end.LogPosition() - n.delta_run_length);
   NotifyCollections(n);
-  const DocumentModelPosition at = DocumentModelPosition::FromRunStart(piece_table_, n.run_index);
+  const DocumentModelPosition at = piece_table_->RunStartPosition(n.run_index);
   OnRangeChanged(at, at);
 }
 

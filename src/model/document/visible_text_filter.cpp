@@ -1,5 +1,6 @@
 #include "model/document/visible_text_filter.h"
 
+#include "model/document/floating_object_anchor_run.h"
 #include "model/document/simple_document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/document/simple_piece_table.h"
@@ -280,6 +281,16 @@ RunVisibility VisibleTextFilter::IsRunVisibleCore(int32_t run_index) const {
       PieceTable()->DocumentModel()->FormattingMarkVisibilityOptions().HiddenText();
   return hidden_text == RichEditFormattingMarkVisibility::Visible ? RunVisibility::Visible
                                                                   : RunVisibility::Hidden;
+}
+
+bool EmptyTextFilterSkipFloatingObjects::IsRunVisible(int32_t run_index) const {
+  return EmptyTextFilter::IsRunVisible(run_index) &&
+         !(PieceTable() && Is<FloatingObjectAnchorRun>(PieceTable(), run_index));
+}
+
+bool VisibleTextFilterSkipFloatingObjects::IsRunVisible(int32_t run_index) const {
+  return VisibleTextFilter::IsRunVisible(run_index) &&
+         !Is<FloatingObjectAnchorRun>(PieceTable(), run_index);
 }
 
 RunVisibility VisibleOnlyTextFilter::IsRunVisibleCore(int32_t run_index) const {

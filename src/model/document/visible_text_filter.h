@@ -108,6 +108,26 @@ class VisibleTextFilter : public VisibleTextFilterBase {
   }
 };
 
+// The caret's filters: as the two above, and never stopping on a floating object's anchor run,
+// whose one character is not the caret's.
+class EmptyTextFilterSkipFloatingObjects : public EmptyTextFilter {
+ public:
+  using EmptyTextFilter::EmptyTextFilter;
+  bool IsRunVisible(int32_t run_index) const override;
+  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* piece_table) const override {
+    return std::make_unique<EmptyTextFilterSkipFloatingObjects>(piece_table);
+  }
+};
+
+class VisibleTextFilterSkipFloatingObjects : public VisibleTextFilter {
+ public:
+  using VisibleTextFilter::VisibleTextFilter;
+  bool IsRunVisible(int32_t run_index) const override;
+  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* piece_table) const override {
+    return std::make_unique<VisibleTextFilterSkipFloatingObjects>(*piece_table);
+  }
+};
+
 // Hidden text invisible whatever the display options, for callers that must ignore it.
 class VisibleOnlyTextFilter : public VisibleTextFilter {
  public:

@@ -22,6 +22,9 @@ class ZOrderedObjectComparer {
   static int32_t Compare(const IZOrderedObject& left, const IZOrderedObject& right);
 };
 
+// A story sorts its floating objects by z-order with the same comparison.
+using FloatingObjectZOrderComparer = ZOrderedObjectComparer;
+
 class ZOrderManager {
  public:
   void BringToFront(const ZOrderedObjectList& list, int32_t index);

@@ -154,6 +154,31 @@ TEST_F(ModelBoxesTest, PictureBoxesAskTheirRunForTheImage) {
   EXPECT_EQ(over_text.GetResizingShadowDisplayMode(Main()), ResizingShadowDisplayMode::Content);
 }
 
+TEST_F(ModelBoxesTest, APictureRunNamesTheBoxItIsShownWith) {
+  Main().InsertText(0, u"a");
+  InlinePictureRun* run = InsertInlinePicture(
+      Main(), 1, OfficeImage::CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24))));
+  EXPECT_TRUE(CreateBoxOfClass(run->GetBoxClassType())->IsInlinePicture());
+}
+
+// A paragraph keeps its boxes in the layout's cache, made when first asked for; a full paragraph
+// gets the full kind, which never trusts boxes of layout-dependent text.
+TEST_F(ModelBoxesTest, AParagraphKeepsItsBoxesInTheLayoutsCache) {
+  RegisterParagraphBoxCollections();
+  Main().InsertText(0, u"ab");
+  SimpleParagraphBoxCollection* boxes = BoxCollectionOf(First());
+  ASSERT_NE(boxes, nullptr);
+  EXPECT_EQ(BoxCollectionOf(First()), boxes);
+  EXPECT_FALSE(boxes->IsValid());
+  boxes->SetParagraphStartRunIndex(0);
+  EXPECT_TRUE(boxes->IsValid());
+  First().BoxCollection()->InvalidateBoxes();
+  EXPECT_FALSE(boxes->IsValid());
+  boxes->SetParagraphStartRunIndex(0);
+  boxes->Add(MakeRef<LayoutDependentTextBox>().Get());
+  EXPECT_FALSE(boxes->IsValid());
+}
+
 // A detail row splits a text box at the measured character bounds, one box per character and
 // offset, spanning the box exactly; a box that is no text (here the paragraph mark) stays whole.
 TEST_F(ModelBoxesTest, DetailRowsSplitTextIntoCharacters) {

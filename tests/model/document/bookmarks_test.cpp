@@ -243,6 +243,86 @@ TEST_F(BookmarksTest, TouchingPermissionsMergeButOtherUsersStayApart) {
   EXPECT_EQ(Permissions(), (std::vector<std::pair<int32_t, int32_t>>{{10, 25}, {25, 30}}));
 }
 
+// Each change reaches only the user's permissions it meets; undo puts back exactly what was
+// there and redo makes the change again.
+TEST_F(BookmarksTest, AChangeReachesOnlyThePermissionsItMeets) {
+  using Ends = std::vector<std::pair<int32_t, int32_t>>;
+  struct Case {
+    const char* what;
+    bool apply;
+    int32_t start;
+    int32_t end;
+    Ends expected;
+  };
+  // alice holds 0-2, 10-20 and 30-35, bob 21-29.
+  const Case cases[] = {
+      {"held already: nothing changes", true, 12, 18, {{0, 2}, {10, 20}, {21, 29}, {30, 35}}},
+      {"bridging two, over bob's", true, 20, 30, {{0, 2}, {10, 35}, {21, 29}}},
+      {"touching one", true, 5, 10, {{0, 2}, {5, 20}, {21, 29}, {30, 35}}},
+      {"apart from all", true, 37, 39, {{0, 2}, {10, 20}, {21, 29}, {30, 35}, {37, 39}}},
+      {"cut from the middle", false, 12, 14, {{0, 2}, {10, 12}, {14, 20}, {21, 29}, {30, 35}}},
+      {"cut over two", false, 15, 32, {{0, 2}, {10, 15}, {21, 29}, {32, 35}}},
+      {"cut where nothing is", false, 3, 9, {{0, 2}, {10, 20}, {21, 29}, {30, 35}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto owned = DocumentModel::Create();
+    PieceTable& story = *owned->MainPieceTable();
+    story.InsertText(0, u"0123456789012345678901234567890123456789");
+    for (auto [start, end] : {std::pair{0, 2}, {10, 20}, {30, 35}})
+      story.ApplyDocumentPermission(start, end, User(u"alice"));
+    story.ApplyDocumentPermission(21, 29, User(u"bob"));
+    // Every permission in collection order, with its user.
+    auto all = [&] {
+      std::vector<std::string> result;
+      for (int32_t i = 0; i < story.RangePermissions().Count(); ++i) {
+        const RangePermission& p = *story.RangePermissions().GetItem(i);
+        result.push_back(Utf16ToUtf8(p.UserName()) + " " + std::to_string(p.Start()) + "-" +
+                         std::to_string(p.End()));
+      }
+      return result;
+    };
+    const std::vector<std::string> before = all();
+    if (c.apply) {
+      story.ApplyDocumentPermission(c.start, c.end, User(u"alice"));
+    } else {
+      story.RemoveDocumentPermission(c.start, c.end, User(u"alice"));
+    }
+    Ends ends;
+    for (int32_t i = 0; i < story.RangePermissions().Count(); ++i)
+      ends.emplace_back(story.RangePermissions().GetItem(i)->Start(),
+                        story.RangePermissions().GetItem(i)->End());
+    EXPECT_EQ(ends, c.expected);
+    const std::vector<std::string> after = all();
+    owned->Undo();
+    EXPECT_EQ(all(), before);
+    owned->Redo();
+    EXPECT_EQ(all(), after);
+    EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
+  }
+}
+
+// The layout is told to redraw where the permissions changed, not where the user's first
+// permission happens to lie.
+TEST_F(BookmarksTest, APermissionChangeIsReportedWhereItHappened) {
+  for (int32_t offset : {10, 20, 30}) story_.SplitTextRun(0, offset / 10 - 1, 10);
+  story_.ApplyDocumentPermission(5, 8, User(u"alice"));
+  int32_t changed_from = -1;
+  int32_t changed_to = -1;
+  model_.EndDocumentUpdate().Add([&](void*, const DocumentUpdateCompleteEventArgs& e) {
+    auto* changes = static_cast<DocumentModelDeferredChanges*>(e.DeferredChanges());
+    changed_from = changes->ChangeStart().LogPosition();
+    changed_to = changes->ChangeEnd().LogPosition();
+  });
+  story_.ApplyDocumentPermission(32, 35, User(u"alice"));
+  EXPECT_LE(changed_from, 32);
+  EXPECT_GE(changed_to, 35);
+  changed_from = changed_to = -1;
+  model_.Undo();
+  EXPECT_LE(changed_from, 32);
+  EXPECT_GE(changed_to, 35);
+}
+
 TEST_F(BookmarksTest, DeletingOneOfTwoEqualPermissionsDeletesOnlyTheFirst) {
   const int32_t info = model_.Cache().RangePermissionInfoCache().GetItemIndex(User(u"alice"));
   story_.RangePermissions().Add(story_.CreateRangePermission(5, 9, info));

@@ -1,0 +1,34 @@
+// A paragraph keeps the layout boxes it was last formatted into, so that an unchanged paragraph
+// is laid out again from them. The boxes are the layout's, which the model cannot see: it holds
+// the cache through this interface, and the layout registers, once at start-up, how to make one
+// (RegisterParagraphBoxCollectionFactory). Until then a paragraph has no cache.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace qw {
+
+class IParagraphBoxCollection {
+ public:
+  virtual ~IParagraphBoxCollection() = default;
+  // The cached boxes still stand for the paragraph.
+  virtual bool IsValid() const = 0;
+  // Drops the boxes; the cache is invalid until the paragraph is formatted into it again.
+  virtual void Clear() = 0;
+  virtual void InvalidateBoxes() = 0;
+  // Runs were inserted (positive) or removed before the paragraph.
+  virtual void OffsetRunIndices(int32_t delta) = 0;
+};
+
+// Makes the simple tier's cache (`full_tier` false) or the full paragraph's.
+using ParagraphBoxCollectionFactory =
+    std::function<std::unique_ptr<IParagraphBoxCollection>(bool full_tier)>;
+
+// Replaces the factory registered before.
+void RegisterParagraphBoxCollectionFactory(ParagraphBoxCollectionFactory factory);
+// Null while no factory is registered.
+std::unique_ptr<IParagraphBoxCollection> CreateParagraphBoxCollection(bool full_tier);
+
+}  // namespace qw
