@@ -106,10 +106,13 @@ bool DeleteContentOperation::DeleteRangeWithFields(RunInfo& run_info,
   fields.SetAllowPartiallyDeletingField(AllowPartiallyDeletingField());
   fields.SetForceRemoveInnerFields(ForceRemoveInnerFields());
   if (start_field || end_field) {
-    if (start_field == end_field && IsEntireFieldResultAffected(run_info, *start_field) &&
-        !LeaveFieldIfResultIsRemoved()) {
-      EnsureIntervalContainsField(run_info, *start_field);
-    } else {
+    // Exactly a field's visible result takes the whole field, unless a field inside it stays
+    // for its parent hides it: then only what no field protects goes.
+    const bool whole_field = start_field == end_field &&
+                             IsEntireFieldResultAffected(run_info, *start_field) &&
+                             !LeaveFieldIfResultIsRemoved();
+    if (whole_field) EnsureIntervalContainsField(run_info, *start_field);
+    if (!whole_field || fields.KeepsAFieldInRange(run_info)) {
       fields.DeleteRange(run_info, document_last_paragraph_selected);
       // A section break the fields operation removed is this deletion's too.
       AddDeletingResult(fields.DeletingResult());
@@ -160,6 +163,18 @@ bool DeleteContentWithFieldsOperation::IsFieldInRange(const Field& field, const 
          field.LastRunIndex() <= run_info.NormalizedEnd().RunIndex();
 }
 
+bool DeleteContentWithFieldsOperation::KeepsAFieldInRange(const RunInfo& run_info) const {
+  const std::vector<Field*> removed = GetFieldsToRemove(run_info);
+  const FieldCollection& fields = piece_table_->Fields();
+  for (int32_t i = 0; i < fields.Count(); ++i) {
+    const Field* field = fields[i];
+    if (IsFieldInRange(*field, run_info) &&
+        std::find(removed.begin(), removed.end(), field) == removed.end())
+      return true;
+  }
+  return false;
+}
+
 bool DeleteContentWithFieldsOperation::IsParentFieldRemoved(const Field& field,
                                                             const RunInfo& run_info) {
   return field.Parent() && IsFieldInRange(*field.Parent(), run_info);
@@ -191,23 +206,21 @@ void DeleteContentWithFieldsOperation::DeleteRangeSkippingFieldMarks(
     DeleteContentBetween(start, end, document_last_paragraph_selected);
     return;
   }
-  int32_t position = end.LogPosition();
-  int32_t run_index = end.RunIndex();
+  // From the end back, so that the runs still to visit keep their indexes and positions. The
+  // range may start and end inside runs: each stretch of unprotected runs is cut to it.
   const int32_t first_run = start.RunIndex();
+  int32_t run_index = end.RunIndex();
   while (run_index >= first_run) {
-    int32_t length = 0;
     int32_t stop = run_index;
-    while (stop >= first_run && !IsProtectedFieldRun(stop)) {
-      length += piece_table_->Run(stop)->Length();
-      --stop;
-    }
-    if (length == 0) {
-      position -= piece_table_->Run(run_index)->Length();
+    while (stop >= first_run && !IsProtectedFieldRun(stop)) --stop;
+    if (stop == run_index) {
       --run_index;
       continue;
     }
-    position -= length;
-    DeleteContentCore(position + 1, length, document_last_paragraph_selected);
+    const int32_t from = std::max(start.LogPosition(), piece_table_->GetRunLogPosition(stop + 1));
+    const int32_t to = std::min(end.LogPosition(), piece_table_->GetRunLogPosition(run_index) +
+                                                       piece_table_->Run(run_index)->Length() - 1);
+    if (from <= to) DeleteContentCore(from, to - from + 1, document_last_paragraph_selected);
     run_index = stop;
   }
 }

@@ -62,6 +62,9 @@ class DeleteContentWithFieldsOperation : public DeleteContentOperationBase {
   // Last to first in the collection.
   std::vector<Field*> GetFieldsToRemove(const RunInfo& run_info) const;
   static bool IsFieldInRange(const Field& field, const RunInfo& run_info);
+  // Some field lies wholly inside the range and yet stays (it sits in the part its parent
+  // hides): its runs must not go without it.
+  bool KeepsAFieldInRange(const RunInfo& run_info) const;
   static bool IsParentFieldRemoved(const Field& field, const RunInfo& run_info);
   // The field lies in the part its parent does not show.
   static bool IsFieldInHiddenPartOfParent(const Field& field);

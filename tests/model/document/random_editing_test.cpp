@@ -41,5 +41,20 @@ TEST(RandomEditing, UndoAndRedoGiveBackEveryStateExactly) {
   }
 }
 
+// Seeds past the default range that once found faults, replayed on every run:
+// 245 deleted exactly the result of a field that its parent's hidden code keeps, which took the
+// field's runs and left the field.
+TEST(RandomEditing, SeedsThatFoundFaultsPass) {
+  for (const uint32_t seed : {245u}) {
+    SeededChoices choices(seed);
+    RandomEditingDriver driver(choices);
+    for (uint32_t step = 1; step <= 100; ++step) {
+      const std::string fault = driver.Step();
+      ASSERT_TRUE(fault.empty()) << "seed " << seed << ", step " << step << " ("
+                                 << driver.LastStep() << "): " << fault;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qw::random_editing
