@@ -150,9 +150,7 @@ std::vector<Field*> DeleteContentWithFieldsOperation::GetFieldsToRemove(
   const FieldCollection& fields = piece_table_->Fields();
   for (int32_t i = fields.Count() - 1; i >= 0; --i) {
     Field* field = fields[i];
-    if (IsFieldInRange(*field, run_info) &&
-        (ForceRemoveInnerFields() || !IsFieldInHiddenPartOfParent(*field) ||
-         IsParentFieldRemoved(*field, run_info)))
+    if (IsFieldInRange(*field, run_info) && GoesWithRange(*field, run_info))
       result.push_back(field);
   }
   return result;
@@ -163,14 +161,17 @@ bool DeleteContentWithFieldsOperation::IsFieldInRange(const Field& field, const 
          field.LastRunIndex() <= run_info.NormalizedEnd().RunIndex();
 }
 
+bool DeleteContentWithFieldsOperation::GoesWithRange(const Field& field,
+                                                     const RunInfo& run_info) const {
+  return ForceRemoveInnerFields() || !IsFieldInHiddenPartOfParent(field) ||
+         IsParentFieldRemoved(field, run_info);
+}
+
 bool DeleteContentWithFieldsOperation::KeepsAFieldInRange(const RunInfo& run_info) const {
-  const std::vector<Field*> removed = GetFieldsToRemove(run_info);
   const FieldCollection& fields = piece_table_->Fields();
   for (int32_t i = 0; i < fields.Count(); ++i) {
-    const Field* field = fields[i];
-    if (IsFieldInRange(*field, run_info) &&
-        std::find(removed.begin(), removed.end(), field) == removed.end())
-      return true;
+    const Field& field = *fields[i];
+    if (IsFieldInRange(field, run_info) && !GoesWithRange(field, run_info)) return true;
   }
   return false;
 }

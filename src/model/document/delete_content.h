@@ -65,6 +65,9 @@ class DeleteContentWithFieldsOperation : public DeleteContentOperationBase {
   // Some field lies wholly inside the range and yet stays (it sits in the part its parent
   // hides): its runs must not go without it.
   bool KeepsAFieldInRange(const RunInfo& run_info) const;
+  // A field lying wholly inside the range goes with it unless its parent hides it and stays
+  // (and inner fields are not forced out).
+  bool GoesWithRange(const Field& field, const RunInfo& run_info) const;
   static bool IsParentFieldRemoved(const Field& field, const RunInfo& run_info);
   // The field lies in the part its parent does not show.
   static bool IsFieldInHiddenPartOfParent(const Field& field);
