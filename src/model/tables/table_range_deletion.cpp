@@ -55,9 +55,10 @@ void TableRangeDeletion::DeleteSelectedTables(const RunInfo& run_info,
   qw::DeleteSelectedTables(*piece_table_, run_info, document_last_paragraph_selected);
 }
 
+// A range that also removes a section break still keeps the cells it reaches into: deleting
+// their paragraphs as plain ones would leave cells without paragraphs, which no undo can mend.
 bool TableRangeDeletion::RangeContainsTableCells(const RunInfo& run_info,
-                                                 bool is_deleted_some_sections) const {
-  if (is_deleted_some_sections) return false;
+                                                 bool /*is_deleted_some_sections*/) const {
   const TableCellsManager& cells = TableCellsManagerOf(*piece_table_);
   const int32_t start = run_info.NormalizedStart().ParagraphIndex();
   const int32_t end = run_info.NormalizedEnd().ParagraphIndex();

@@ -227,6 +227,7 @@ class RandomEditingDriver::Impl {
   explicit Impl(ChoiceSource& choices);
   std::string Step();
   const std::string& LastStep() const { return last_step_; }
+  std::string DescribeState() const { return Describe(Take()); }
 
  private:
   enum class StepKind { Edit, Undo, Redo, SavePoint, Unchanged, HistoryCleared };
@@ -322,6 +323,7 @@ class RandomEditingDriver::Impl {
 
   Snapshot Take() const;
   std::string CheckStory() const;
+  std::optional<std::string> CellRangeFault(const Table& table) const;
   std::string CheckAfter(StepKind kind, int32_t position_before, const Snapshot& before);
   std::string CheckEdit(int32_t position_before, const Snapshot& before, const Snapshot& now);
   std::string Expect(const Snapshot& expected, const Snapshot& now, const char* what) const;
@@ -1233,6 +1235,26 @@ Snapshot RandomEditingDriver::Impl::Take() const {
           .tables = DumpTables(Story())};
 }
 
+// Cells cover the story's paragraphs one after another, row by row, each at least one.
+std::optional<std::string> RandomEditingDriver::Impl::CellRangeFault(const Table& table) const {
+  int32_t next = -1;
+  for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+    const TableRow& row = *table.Rows().GetItem(r);
+    for (int32_t c = 0; c < row.CellCount(); ++c) {
+      const TableCell& cell = *row.GetCell(c);
+      const int32_t start = cell.StartParagraphIndex();
+      const int32_t end = cell.EndParagraphIndex();
+      const std::string where = " at row " + Number(r) + ", cell " + Number(c);
+      if (start > end || start < 0 || end >= Story().Paragraphs().Count())
+        return "cell paragraphs " + Number(start) + "-" + Number(end) + where;
+      if (next >= 0 && start != next) return "a gap or overlap before the cell" + where;
+      next = end + 1;
+    }
+  }
+  if (next < 0) return "a table without cells";
+  return std::nullopt;
+}
+
 std::string RandomEditingDriver::Impl::CheckStory() const {
   try {
     Story().CheckInvariants();
@@ -1251,7 +1273,10 @@ std::string RandomEditingDriver::Impl::CheckStory() const {
   }
   if (FindStoryTables(Story())) {
     for (int32_t i = 0; i < TablesOf(Story()).Count(); ++i) {
-      if (std::optional<std::string> fault = CheckTableInvariants(*TablesOf(Story()).GetTable(i)))
+      const Table& table = *TablesOf(Story()).GetTable(i);
+      if (std::optional<std::string> fault = CheckTableInvariants(table))
+        return "table " + Number(i) + ": " + *fault;
+      if (std::optional<std::string> fault = CellRangeFault(table))
         return "table " + Number(i) + ": " + *fault;
     }
   }
@@ -1352,5 +1377,7 @@ RandomEditingDriver::~RandomEditingDriver() = default;
 std::string RandomEditingDriver::Step() { return impl_->Step(); }
 
 const std::string& RandomEditingDriver::LastStep() const { return impl_->LastStep(); }
+
+std::string RandomEditingDriver::DescribeState() const { return impl_->DescribeState(); }
 
 }  // namespace qw::random_editing

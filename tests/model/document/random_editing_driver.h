@@ -58,6 +58,8 @@ class RandomEditingDriver {
   std::string Step();
   // What the last step did, for the failure message.
   const std::string& LastStep() const;
+  // The model as the checks see it, for tracing a failure.
+  std::string DescribeState() const;
 
  private:
   class Impl;

@@ -1,7 +1,7 @@
 // Seeded random editing with undo and redo at random; see random_editing_driver.h for what each
 // step checks. CTest runs a few dozen seeds; QW_RANDOM_SEEDS, QW_RANDOM_STEPS and
 // QW_RANDOM_FIRST_SEED run more (or replay one seed) without a rebuild; QW_RANDOM_TRACE=1 prints
-// every step of the seeds run.
+// every step of the seeds run, and QW_RANDOM_TRACE=2 the model after each.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -24,7 +24,7 @@ TEST(RandomEditing, UndoAndRedoGiveBackEveryStateExactly) {
   const uint32_t first = FromEnvironment("QW_RANDOM_FIRST_SEED", 1);
   const uint32_t seeds = FromEnvironment("QW_RANDOM_SEEDS", 40);
   const uint32_t steps = FromEnvironment("QW_RANDOM_STEPS", 100);
-  const bool trace = FromEnvironment("QW_RANDOM_TRACE", 0) != 0;
+  const uint32_t trace = FromEnvironment("QW_RANDOM_TRACE", 0);
   int failures = 0;
   for (uint32_t seed = first; seed < first + seeds && failures < 10; ++seed) {
     SeededChoices choices(seed);
@@ -32,6 +32,7 @@ TEST(RandomEditing, UndoAndRedoGiveBackEveryStateExactly) {
     for (uint32_t step = 1; step <= steps; ++step) {
       const std::string fault = driver.Step();
       if (trace) std::cout << seed << "." << step << ": " << driver.LastStep() << "\n";
+      if (trace > 1) std::cout << "  " << driver.DescribeState() << "\n";
       if (fault.empty()) continue;
       ADD_FAILURE() << "seed " << seed << ", step " << step << " (" << driver.LastStep()
                     << "): " << fault;

@@ -46,6 +46,21 @@ class TableRangeDeletionTest : public ::testing::Test {
     return out.str();
   }
   int32_t Start(int32_t paragraph) { return Story().Paragraphs()[paragraph]->LogPosition(); }
+  // Each row's cells as their paragraph ranges, then Tables().
+  std::string Cells() {
+    std::ostringstream out;
+    TablesOf(Story()).ForEach([&](Table& table) {
+      table.ForEachRow([&](TableRow& row) {
+        out << "[";
+        row.ForEachCell([&](TableCell& cell) {
+          out << cell.StartParagraphIndex() << "-" << cell.EndParagraphIndex() << " ";
+        });
+        out << "]";
+      });
+      out << " ";
+    });
+    return out.str() + Tables();
+  }
 
   std::unique_ptr<DocumentModel> model_;
 };
@@ -102,20 +117,6 @@ TEST_F(TableRangeDeletionTest, TablesOfDifferentNestingLevelsStayApart) {
 // gives every cell its own paragraphs back (and the paragraphs outside stay outside), and undo
 // and redo go on giving the same states.
 TEST_F(TableRangeDeletionTest, UndoGivesEveryCellItsOwnParagraphsBack) {
-  const auto cells = [this] {
-    std::ostringstream out;
-    TablesOf(Story()).ForEach([&](Table& table) {
-      table.ForEachRow([&](TableRow& row) {
-        out << "[";
-        row.ForEachCell([&](TableCell& cell) {
-          out << cell.StartParagraphIndex() << "-" << cell.EndParagraphIndex() << " ";
-        });
-        out << "]";
-      });
-      out << " ";
-    });
-    return out.str() + Tables();
-  };
   struct Case {
     const char* what;
     int32_t start;  // log position
@@ -135,20 +136,58 @@ TEST_F(TableRangeDeletionTest, UndoGivesEveryCellItsOwnParagraphsBack) {
                          DocumentModelChangeType::LoadNewDocument);
     ConvertParagraphsToTable(Story(), 1, 2, 3);
     model_->History().Clear();
-    const std::string before = cells();
+    const std::string before = Cells();
     const std::u16string text_before = Text();
     Story().DeleteContent(c.start, c.length);
-    const std::string after = cells();
+    const std::string after = Cells();
     const std::u16string text_after = Text();
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(round);
       model_->Undo();
-      EXPECT_EQ(cells(), before);
+      EXPECT_EQ(Cells(), before);
       EXPECT_EQ(Text(), text_before);
       model_->Redo();
-      EXPECT_EQ(cells(), after);
+      EXPECT_EQ(Cells(), after);
       EXPECT_EQ(Text(), text_after);
     }
+  }
+}
+
+// A range that also takes the section break before a table keeps the cells it reaches into:
+// each still has its own paragraphs, and undo gives back the cells and the sections.
+TEST_F(TableRangeDeletionTest, ARangeTakingASectionBreakKeepsTheCellsItReaches) {
+  struct Case {
+    const char* what;
+    int32_t start, length;  // log positions in "x§y¶1¶2¶3¶4¶z¶"
+    const char16_t* text;
+    const char* cells;
+  } const cases[] = {
+      // The row is not taken whole, so its cells are emptied; the paragraph before the break
+      // joins the first cell, as a deleted mark before a table joins it.
+      {"from the break into the second row's first cell", 1, 8, u"x|||4|z|",
+       "[0-0 1-1 ][2-2 3-3 ] 2 cccc-"},
+      {"from the break to the end of the first row", 1, 7, u"x3|4|z|", "[0-0 1-1 ] 1 cc-"},
+      {"from before the break into the first cell", 0, 5, u"|2|3|4|z|",
+       "[0-0 1-1 ][2-2 3-3 ] 2 cccc-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_ = DocumentModel::Create();
+    SetDocumentPlainText(*model_, u"xy\r1\r2\r3\r4\rz", DocumentModelChangeType::LoadNewDocument);
+    ConvertParagraphsToTable(Story(), 1, 2, 2);
+    Story().InsertSectionParagraph(1);
+    model_->History().Clear();
+    ASSERT_EQ(model_->Sections().Count(), 2);
+    const std::string before = Cells();
+    const std::u16string text_before = Text();
+    Story().DeleteContent(c.start, c.length);
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(Cells(), c.cells);
+    EXPECT_EQ(model_->Sections().Count(), 1);
+    model_->Undo();
+    EXPECT_EQ(Cells(), before);
+    EXPECT_EQ(Text(), text_before);
+    EXPECT_EQ(model_->Sections().Count(), 2);
   }
 }
 
