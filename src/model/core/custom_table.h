@@ -37,6 +37,18 @@ class CustomTableRow {
   virtual int32_t GetIndexCore() const { return -1; }
 };
 
+// A cell by its place in its story's tables: the table's index in the story's collection, the
+// row's in the table and the cell's in the row; a table index of -1 stands for no cell. Unlike
+// the cell object, the place stays valid for an undo that rebuilds the same structure.
+struct TableCellAddress {
+  int32_t table_index = -1;
+  int32_t row_index = -1;
+  int32_t cell_index = -1;
+};
+
+// The place of a cell, or no cell for null.
+TableCellAddress AddressOf(const CustomTableCell* cell);
+
 class CustomTableCell {
  public:
   virtual ~CustomTableCell() = default;

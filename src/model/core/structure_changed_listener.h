@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "model/core/custom_table.h"
+
 namespace qw {
 
 class CustomPieceTable;
@@ -34,6 +36,9 @@ struct ParagraphInserted {
   // paragraph back where it was, which a table may now start or end beside. For a merge undone,
   // the first of the two paragraphs.
   bool outside_cells = false;
+  // Set by an undone deletion (a table index of 0 or more): the cell the paragraph lay in, named
+  // by its place, since a neighbouring cell of a nested table may now start or end beside it.
+  TableCellAddress cell_address;
 };
 
 struct ParagraphRemoved {

@@ -36,10 +36,10 @@ void ParagraphsDeletedHistoryItem::RedoCore() {
     for (int32_t i = 0; i < deleted_paragraphs_count_; ++i)
       notification_ids_.push_back(NextNotificationId());
   deleted_paragraphs_.clear();
-  outside_cells_.assign(static_cast<size_t>(deleted_paragraphs_count_), false);
+  cells_.assign(static_cast<size_t>(deleted_paragraphs_count_), {});
   for (int32_t i = ParagraphIndex() + deleted_paragraphs_count_ - 1; i >= ParagraphIndex(); --i) {
     const SimpleParagraph& paragraph = *pt.Paragraphs()[i];
-    outside_cells_[static_cast<size_t>(i - ParagraphIndex())] = paragraph.GetCellCore() == nullptr;
+    cells_[static_cast<size_t>(i - ParagraphIndex())] = AddressOf(paragraph.GetCellCore());
     const int32_t first_run = paragraph.FirstRunIndex();
     const int32_t last_run = paragraph.LastRunIndex();
     const int32_t log_position = paragraph.LogPosition();
@@ -64,15 +64,17 @@ void ParagraphsDeletedHistoryItem::UndoCore() {
     pt.Paragraphs().Insert(index, std::move(deleted_paragraphs_.back()));
     deleted_paragraphs_.pop_back();
     paragraph.AfterUndoRemove();
-    NotifyParagraphInserted(
-        pt, {.piece_table = &pt,
-             .section_index = section_index_,
-             .paragraph_index = index,
-             .run_index = paragraph.FirstRunIndex(),
-             .actual_paragraph_index = index,
-             .history_notification_id =
-                 notification_ids_[static_cast<size_t>(index - ParagraphIndex())],
-             .outside_cells = outside_cells_[static_cast<size_t>(index - ParagraphIndex())]});
+    const TableCellAddress& cell = cells_[static_cast<size_t>(index - ParagraphIndex())];
+    NotifyParagraphInserted(pt,
+                            {.piece_table = &pt,
+                             .section_index = section_index_,
+                             .paragraph_index = index,
+                             .run_index = paragraph.FirstRunIndex(),
+                             .actual_paragraph_index = index,
+                             .history_notification_id =
+                                 notification_ids_[static_cast<size_t>(index - ParagraphIndex())],
+                             .outside_cells = cell.table_index < 0,
+                             .cell_address = cell});
     ++index;
   }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/core/custom_table.h"
 #include "model/document/run_history_items.h"
 
 namespace qw {
@@ -32,7 +33,7 @@ class ParagraphsDeletedHistoryItem : public ParagraphBaseHistoryItem {
   const int32_t deleted_paragraphs_count_;
   std::vector<std::unique_ptr<SimpleParagraph>> deleted_paragraphs_;  // last one first
   std::vector<int32_t> notification_ids_;  // one per paragraph, from ParagraphIndex() on
-  std::vector<bool> outside_cells_;        // one per paragraph, from ParagraphIndex() on
+  std::vector<TableCellAddress> cells_;    // one per paragraph, from ParagraphIndex() on
 };
 
 }  // namespace qw

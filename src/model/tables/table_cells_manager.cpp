@@ -466,14 +466,7 @@ void TableCellsManager::ResetCachedTableLayoutInfo(int32_t from, int32_t to) {
   cell_tree_.ResetCachedTableLayoutInfo(from, to);
 }
 
-TableCellsManager::CellAddress TableCellsManager::AddressOf(const TableCell* cell) {
-  if (!cell) return {};
-  return {.table_index = cell->Table()->Index(),
-          .row_index = cell->Row()->IndexInTable(),
-          .cell_index = cell->IndexInRow()};
-}
-
-std::optional<const TableCell*> TableCellsManager::CellAt(const CellAddress& address) const {
+std::optional<const TableCell*> TableCellsManager::CellAt(const TableCellAddress& address) const {
   if (address.table_index < 0) return nullptr;
   if (address.table_index >= tables_->Count()) return std::nullopt;
   const TableRowCollection& rows = tables_->GetTable(address.table_index)->Rows();
@@ -504,7 +497,11 @@ void TableCellsManager::OnParagraphInserted(const ParagraphInserted& n) {
   // it was split from (or joined to, for a merge undone).
   const TableCell* cell = n.outside_cells ? nullptr
                           : n.cell        ? static_cast<const TableCell*>(n.cell)
-                                          : cell_tree_.GetCellByParagraphIndex(index);
+                                          : nullptr;
+  if (!n.outside_cells && !n.cell) {
+    const std::optional<const TableCell*> named = CellAt(n.cell_address);
+    cell = named && *named ? *named : cell_tree_.GetCellByParagraphIndex(index);
+  }
   if (cell)
     index = std::max(std::min(index, cell->EndParagraphIndex()), cell->StartParagraphIndex());
   cell_tree_.OnParagraphInserted(index, cell);

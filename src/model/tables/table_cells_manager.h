@@ -182,15 +182,8 @@ class TableCellsManager : public IDocumentModelStructureChangedListener {
   void OnParagraphMerged(const ParagraphMerged& n) override;
 
  private:
-  // A cell by its place in the story's tables; a table index of -1 stands for no cell.
-  struct CellAddress {
-    int32_t table_index = -1;
-    int32_t row_index = -1;
-    int32_t cell_index = -1;
-  };
-  static CellAddress AddressOf(const TableCell* cell);
   // Null for no cell; nothing when the address no longer names a cell.
-  std::optional<const TableCell*> CellAt(const CellAddress& address) const;
+  std::optional<const TableCell*> CellAt(const TableCellAddress& address) const;
   // A paragraph put back by the undo of a merge whose first paragraph lay outside the second
   // one's cell goes back where it lay; false when the merge left no such record.
   bool InsertMergedFromOtherCell(const ParagraphInserted& n);
@@ -201,7 +194,7 @@ class TableCellsManager : public IDocumentModelStructureChangedListener {
   // By the merge's notification id: where the first of two merged paragraphs lay when it was not
   // in the second one's cell (a row deleted before its content). The joined paragraph is in the
   // second one's cell, so its undo cannot tell otherwise. Kept only for such merges, until undone.
-  std::unordered_map<int32_t, CellAddress> merged_from_other_cells_;
+  std::unordered_map<int32_t, TableCellAddress> merged_from_other_cells_;
 };
 
 }  // namespace qw

@@ -191,5 +191,22 @@ TEST_F(TableRangeDeletionTest, ARangeTakingASectionBreakKeepsTheCellsItReaches) 
   }
 }
 
+// A paragraph put back by undo goes into the cell it came from, also where a nested table's
+// cell now begins at its place.
+TEST_F(TableRangeDeletionTest, UndoPutsParagraphsBackBesideANestedTable) {
+  model_ = DocumentModel::Create();
+  SetDocumentPlainText(*model_, u"xz", DocumentModelChangeType::LoadNewDocument);
+  InsertTable(Story(), 1, 1, 1);
+  InsertTable(Story(), 2, 2, 3);  // inside the first table's cell, before its paragraph
+  model_->History().Clear();
+  const std::string before = Cells();
+  ASSERT_EQ(before, "[1-7 ] [1-1 2-2 3-3 ][4-4 5-5 6-6 ] 1 2 -ccccccc-");
+  // The inner table's first row, whose paragraphs go once the row is taken out.
+  Story().ReplaceText(2, 3, u"ab");
+  EXPECT_EQ(Cells(), "[1-4 ] [1-1 2-2 3-3 ] 1 1 -cccc-");
+  model_->Undo();
+  EXPECT_EQ(Cells(), before);
+}
+
 }  // namespace
 }  // namespace qw
