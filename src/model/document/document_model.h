@@ -515,7 +515,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   // Takes the permissions at the indexes out into the edit and puts the new ones in.
   void ReplacePermissions(RangePermissionEdit& edit, const std::vector<int32_t>& indexes,
                           std::vector<std::unique_ptr<RangePermission>> added);
-  void DeleteReplacedRange(int32_t log_position, int32_t length);
+  void ReplaceRange(int32_t log_position, int32_t length,
+                    const std::function<void(int32_t)>& insert);
   qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
   std::vector<TextBoxContentType*> text_boxes_;
   StructureChangedListenerList listeners_;

@@ -126,29 +126,32 @@ void PieceTable::InsertSeparator(int32_t log_position, bool force_visible) {
 // ---------------------------------------------------------------------------------------------
 // Replacement
 
-// Refuses a range outside the story before anything changes, then deletes it. The final paragraph
-// mark stays: a replacement never takes the story's last paragraph.
-void PieceTable::DeleteReplacedRange(int32_t log_position, int32_t length) {
+// Refuses a range outside the story before anything changes; the final paragraph mark stays, so a
+// replacement never takes the story's last paragraph. The new content goes in after the range
+// before the range goes, as ReplaceText does: a deletion can take more than its range (a field
+// whose whole visible result it is), and the range's start may then lie past the story's end.
+void PieceTable::ReplaceRange(int32_t log_position, int32_t length,
+                              const std::function<void(int32_t)>& insert) {
   if (log_position < 0 || log_position > DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
   if (length < 0 || int64_t{log_position} + length > DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"length", length);
+  DocumentModelUpdateScope update(*DocumentModel());
+  HistoryTransaction transaction(&DocumentModel()->History());
+  insert(log_position + length);
   if (length > 0) DeleteContent(log_position, length);
 }
 
 void PieceTable::ReplaceTextWithMultilineText(int32_t log_position, int32_t length,
                                               std::u16string_view text) {
-  DocumentModelUpdateScope update(*DocumentModel());
-  DeleteReplacedRange(log_position, length);
-  InsertPlainText(log_position, text);
+  ReplaceRange(log_position, length, [&](int32_t at) { InsertPlainText(at, text); });
 }
 
 void PieceTable::ReplaceTextWithPicture(int32_t log_position, int32_t length,
                                         const OfficeImageReference& image) {
-  DocumentModelUpdateScope update(*DocumentModel());
-  DeleteReplacedRange(log_position, length);
-  PieceTableInsertInlinePictureAtLogPositionCommand(*this, log_position, image, 100, 100, false)
-      .Execute();
+  ReplaceRange(log_position, length, [&](int32_t at) {
+    PieceTableInsertInlinePictureAtLogPositionCommand(*this, at, image, 100, 100, false).Execute();
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

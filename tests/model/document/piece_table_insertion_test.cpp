@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf.h"
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
@@ -75,6 +76,29 @@ TEST_F(PieceTableInsertionTest, ReplaceTextWithMultilineTextAndWithAPicture) {
   EXPECT_EQ(Main().GetPlainText(0, Main().DocumentEndLogPosition()), u"aef");
   EXPECT_EQ(Main().Paragraphs().Count(), 1);
   ExpectOneUndoStep(text_replaced);
+}
+
+// Deleting exactly a field's visible result would take the whole field, and with it the place
+// where the range began: the new content goes into the result instead, in one undo step.
+TEST_F(PieceTableInsertionTest, ReplacingAFieldsWholeResultKeepsTheFieldAroundTheNewContent) {
+  auto image = Image();
+  const std::function<void()> replacements[] = {
+      [&] { Main().ReplaceTextWithMultilineText(13, 3, u"X\r\nY"); },
+      [&] { Main().ReplaceTextWithPicture(13, 3, *image); },
+  };
+  for (const auto& replace : replacements) {
+    SetDocumentPlainText(*model_, u"abc\r\ndefCODEres", DocumentModelChangeType::LoadNewDocument);
+    // "abc¶def{CODE}res|¶": the result "res" lies at 13 to 15.
+    Main().CreateFieldWithResult(7, 11, 3)->SetIsCodeView(false);
+    model_->History().Clear();
+    const std::u16string before = DumpWithStructure(*model_);
+    replace();
+    ASSERT_EQ(Main().Fields().Count(), 1);
+    const std::u16string text = Main().GetPlainText(0, Main().DocumentEndLogPosition());
+    EXPECT_EQ(text.find(u"res"), std::u16string::npos) << Utf16ToUtf8(text);
+    EXPECT_NE(text.find(u"CODE"), std::u16string::npos) << Utf16ToUtf8(text);
+    ExpectOneUndoStep(before);
+  }
 }
 
 TEST_F(PieceTableInsertionTest, ReplacementsOutsideTheStoryChangeNothing) {

@@ -576,10 +576,15 @@ RandomEditingDriver::Impl::StepKind RandomEditingDriver::Impl::Replace() {
   // The new text goes in after the range before the range goes, so a field whose result is
   // replaced keeps its marks.
   if (!HoldsTables()) expected_text_ = TextAfterDeleting(position, length, text);
+  std::u16string typed = Text();
+  typed.insert(static_cast<size_t>(position + length), text);
   Story().ReplaceText(position, length, text);
-  // Replacing nothing is typing, and may extend the typing before it.
-  if (length == 0)
-    this_typing_ = {&Story(), position, position + static_cast<int32_t>(text.size())};
+  // Replacing nothing is typing, and may extend the typing before it; so is a replacement whose
+  // range the tables kept whole (the new text goes in after the range).
+  if (length == 0 || Text() == typed) {
+    const int32_t end = position + length + static_cast<int32_t>(text.size());
+    this_typing_ = {&Story(), end - static_cast<int32_t>(text.size()), end};
+  }
   return StepKind::Edit;
 }
 

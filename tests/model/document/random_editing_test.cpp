@@ -44,9 +44,13 @@ TEST(RandomEditing, UndoAndRedoGiveBackEveryStateExactly) {
 
 // Seeds past the default range that once found faults, replayed on every run:
 // 245 deleted exactly the result of a field that its parent's hidden code keeps, which took the
-// field's runs and left the field.
+// field's runs and left the field;
+// 574 and 628 deleted across a section break into a table, leaving cells without paragraphs;
+// 619 undid a deletion beside a nested table, putting paragraphs into the nested table's cell;
+// 431 typed on after a replacement whose range the tables kept, which typing merge joined;
+// 568 replaced a field's whole result with lines, which took the field and the place to insert.
 TEST(RandomEditing, SeedsThatFoundFaultsPass) {
-  for (const uint32_t seed : {245u}) {
+  for (const uint32_t seed : {245u, 431u, 568u, 574u, 619u, 628u}) {
     SeededChoices choices(seed);
     RandomEditingDriver driver(choices);
     for (uint32_t step = 1; step <= 100; ++step) {
