@@ -11,6 +11,8 @@
 #include "model/document/input_position.h"
 #include "model/document/piece_table_commands.h"
 #include "model/document/section_inserter.h"
+#include "model/document/selection.h"
+#include "model/document/story_tables.h"
 #include "model/document/text_runs.h"
 
 namespace qw {
@@ -145,6 +147,10 @@ void PieceTable::ReplaceRange(int32_t log_position, int32_t length,
 void PieceTable::ReplaceTextWithMultilineText(int32_t log_position, int32_t length,
                                               std::u16string_view text) {
   ReplaceRange(log_position, length, [&](int32_t at) { InsertPlainText(at, text); });
+  // The new paragraphs may have moved the selection's start into another cell, or out of one.
+  auto* selection = dynamic_cast<qw::Selection*>(&DocumentModel()->Selection());
+  if (!selection || selection->PieceTable() != this || !StoryTables()) return;
+  StoryTables()->SetStartCell(*selection, selection->Start());
 }
 
 void PieceTable::ReplaceTextWithPicture(int32_t log_position, int32_t length,

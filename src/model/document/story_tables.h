@@ -11,6 +11,7 @@ namespace qw {
 class CustomTable;
 class CustomTableCell;
 class ITableRangeDeletion;
+class Selection;
 
 class StoryTablesBase {
  public:
@@ -28,6 +29,8 @@ class StoryTablesBase {
   virtual void OnParagraphMerged(const ParagraphMerged& n) = 0;
   // What deleting a range asks of the tables; null when they answer nothing.
   virtual ITableRangeDeletion* RangeDeletion() { return nullptr; }
+  // The selection's table cells start again at the position: the cell holding it, or none.
+  virtual void SetStartCell(Selection& /*selection*/, int32_t /*log_position*/) {}
 };
 
 // The model's table styles and table cell styles live in the tables library too; the model owns

@@ -1,12 +1,17 @@
 #include "model/tables/story_tables.h"
 
 #include "model/document/document_model.h"
+#include "model/tables/table_selection.h"
 #include "model/tables/table_styles.h"
 
 namespace qw {
 
 StoryTables::StoryTables(qw::PieceTable& piece_table, const ITableStyleProvider* style_provider)
     : tables_(style_provider), cells_manager_(piece_table, tables_), range_deletion_(piece_table) {}
+
+void StoryTables::SetStartCell(Selection& selection, int32_t log_position) {
+  qw::SetStartCell(selection, log_position);
+}
 
 StoryTables* FindStoryTables(const PieceTable& piece_table) {
   // Only GetStoryTables installs a story's tables, so the base the story holds is always ours.

@@ -42,6 +42,7 @@ class StoryTables final : public StoryTablesBase {
   }
   void OnParagraphMerged(const ParagraphMerged& n) override { cells_manager_.OnParagraphMerged(n); }
   ITableRangeDeletion* RangeDeletion() override { return &range_deletion_; }
+  void SetStartCell(Selection& selection, int32_t log_position) override;
 
  private:
   TableCollection tables_;

@@ -12,6 +12,7 @@
 #include "model/document/document_model.h"
 #include "model/document/selection.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
@@ -281,6 +282,21 @@ TEST_F(TableSelectionTest, AnOverlappedItemTakesItsWholeGestureAway) {
     selection_->RemoveIntersectedSelectionItems(static_cast<int32_t>(c.added.size()));
     EXPECT_EQ(Items(), c.left);
   }
+}
+
+// A replacement with lines may move the model selection's start into a cell or out of one: its
+// table cells start again there.
+TEST(ReplacementSelection, ReplacingWithLinesStartsTheSelectionsCellsAtItsStart) {
+  auto model = DocumentModel::Create();
+  SetDocumentPlainText(*model, u"x\r\n1\r\n2\r\nz", DocumentModelChangeType::LoadNewDocument);
+  PieceTable& story = *model->MainPieceTable();
+  Table* table = ConvertParagraphsToTable(story, 1, 1, 2);  // cells "1" at 2 and "2" at 4
+  auto& selection = static_cast<Selection&>(model->Selection());
+  selection.SetInterval(4, 4);
+  ASSERT_EQ(selection.SelectedCells(), nullptr);
+  story.ReplaceTextWithMultilineText(0, 1, u"a");
+  ASSERT_NE(selection.SelectedCells(), nullptr);
+  EXPECT_EQ(selection.SelectedCells()->FirstSelectedCell(), table->FirstRow()->GetCell(1));
 }
 
 }  // namespace
