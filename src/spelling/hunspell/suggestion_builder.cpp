@@ -535,14 +535,32 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
   std::u16string upper;
   if (!phone.Empty()) phone.Phonetic(ToUpper(word, language_), word_code);
   BestSlots<const WordStem*> phonetic_roots(kRootSlots);
-  size_t scanned = 0;
-  for (const WordStem& stem : words.Stems()) {
-    if (++scanned % kStemsPerTimeCheck == 0 && SearchTimedOut()) break;
+  // Most entries cannot enter the kept roots: an upper bound of their score from their
+  // character sets, their length and their common start refuses them before they are scored.
+  const NgramRootFilter& filter = content_->RootFilter();
+  NgramRootFilter::WordBits word_bits;
+  const bool bounded = filter.MakeWordBits(word, word_bits);
+  const std::vector<WordStem>& stems = words.Stems();
+  for (size_t index = 0; index < stems.size(); ++index) {
+    if ((index + 1) % kStemsPerTimeCheck == 0 && SearchTimedOut()) break;
+    const WordStem& stem = stems[index];
     if (stem.Forbidden() || stem.NoSuggest() || stem.UpcaseOnly() || stem.InCompoundOnly())
       continue;
     const std::u16string_view entry = words.Word(stem);
+    const int32_t length_difference = static_cast<int32_t>(entry.size()) - static_cast<int32_t>(n);
+    if (bounded && !stem.MorphologyPhone()) {
+      // An entry enters the roots above the lowest kept score (and above 0), the phonetic
+      // roots above 2 when its length is near the word's.
+      int32_t needed = std::max(roots.LowestScore(), 0);
+      if (!phone.Empty() && std::abs(length_difference) <= 3) needed = std::min(needed, 2);
+      const int32_t bound = NgramRootFilter::TrigramBound(word_bits, filter.Characters(index)) -
+                            std::max(length_difference - 2, 0);
+      if (bound + static_cast<int32_t>(std::min(n, entry.size())) <= needed) continue;
+      if (bound + LeftCommon(word, entry) <= needed) continue;
+    }
     int32_t score =
-        Ngram(3, word, entry, {.lowering = true, .longer_worse = true}) + LeftCommon(word, entry);
+        Ngram(3, word, entry, {.lowering = filter.LoweringChanges(index), .longer_worse = true}) +
+        LeftCommon(word, entry);
     if (stem.MorphologyPhone()) {
       std::u16string_view phonetic = CopyMorphologyField(words.Morphology(stem), u"ph:");
       if (!phonetic.empty()) {
@@ -551,8 +569,7 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
       }
     }
     roots.Offer(score, 0, &stem);
-    if (!phone.Empty() && score > 2 &&
-        std::abs(static_cast<int32_t>(entry.size()) - static_cast<int32_t>(n)) <= 3) {
+    if (!phone.Empty() && score > 2 && std::abs(length_difference) <= 3) {
       upper.assign(entry);
       UpperCaseInPlace(upper, language_);
       phone.Phonetic(upper, entry_code);
