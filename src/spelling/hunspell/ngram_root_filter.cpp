@@ -10,10 +10,14 @@ namespace qw::hunspell {
 
 void NgramRootFilter::Build(const WordStemManager& words, int32_t language) {
   const std::vector<WordStem>& stems = words.Stems();
-  // How often each lower-case character occurs, in a table by character while building.
+  // The lower case of every character, and how often each lower-case character occurs, in
+  // tables by character while building: far fewer case mappings than the list has characters.
+  std::vector<char16_t> lower_of(size_t{1} << 16);
+  for (size_t c = 0; c < lower_of.size(); ++c)
+    lower_of[c] = ToLowerChar(static_cast<char16_t>(c), language);
   std::vector<uint32_t> frequency(size_t{1} << 16, 0);
   for (const WordStem& stem : stems) {
-    for (char16_t c : words.Word(stem)) ++frequency[ToLowerChar(c, language)];
+    for (char16_t c : words.Word(stem)) ++frequency[lower_of[c]];
   }
   std::vector<char16_t> by_frequency;
   for (size_t c = 0; c < frequency.size(); ++c) {
@@ -36,7 +40,7 @@ void NgramRootFilter::Build(const WordStemManager& words, int32_t language) {
   for (size_t i = 0; i < stems.size(); ++i) {
     uint64_t set = 0;
     for (char16_t c : words.Word(stems[i])) {
-      const char16_t lower = ToLowerChar(c, language);
+      const char16_t lower = lower_of[c];
       set |= uint64_t{1} << bit_of[lower];
       if (lower != c) set |= kLoweringChanges;
     }
