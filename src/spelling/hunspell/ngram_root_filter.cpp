@@ -36,15 +36,20 @@ void NgramRootFilter::Build(const WordStemManager& words, int32_t language) {
   own_bits_.clear();
   for (char16_t c : own_characters_) own_bits_.push_back(bit_of[c]);
 
-  entries_.assign(stems.size(), 0);
+  keys_.assign(stems.size(), 0);
   for (size_t i = 0; i < stems.size(); ++i) {
-    uint64_t set = 0;
-    for (char16_t c : words.Word(stems[i])) {
+    const WordStem& stem = stems[i];
+    const std::u16string_view word = words.Word(stem);
+    uint64_t key = uint64_t{std::min<size_t>(word.size(), kMaxKeyLength)} << kLengthShift;
+    for (char16_t c : word) {
       const char16_t lower = lower_of[c];
-      set |= uint64_t{1} << bit_of[lower];
-      if (lower != c) set |= kLoweringChanges;
+      key |= uint64_t{1} << bit_of[lower];
+      if (lower != c) key |= kLoweringChanges;
     }
-    entries_[i] = set;
+    if (stem.Forbidden() || stem.NoSuggest() || stem.UpcaseOnly() || stem.InCompoundOnly())
+      key |= kNeverRoot;
+    if (stem.MorphologyPhone()) key |= kPhoneticField;
+    keys_[i] = key;
   }
 }
 
@@ -56,38 +61,46 @@ uint64_t NgramRootFilter::CharacterBit(char16_t c) const {
   return uint64_t{1} << bit;
 }
 
-bool NgramRootFilter::MakeWordBits(std::u16string_view word, WordBits& out) const {
-  out.positions_by_bit.clear();
-  out.characters = 0;
-  if (word.size() > 64) return false;
+bool NgramRootFilter::WordBounds::Prepare(const NgramRootFilter& filter, std::u16string_view word) {
+  if (word.size() > kMaxBoundedWordLength) return false;
+  // The character bits of the word in the order met, and by each the positions holding it.
+  std::vector<uint64_t> bits;
+  std::vector<uint64_t> positions;
   for (size_t i = 0; i < word.size(); ++i) {
-    const uint64_t bit = CharacterBit(word[i]);
-    const uint64_t position = uint64_t{1} << i;
-    auto same = std::find_if(out.positions_by_bit.begin(), out.positions_by_bit.end(),
-                             [bit](const auto& entry) { return entry.first == bit; });
-    if (same != out.positions_by_bit.end()) {
-      same->second |= position;
-    } else {
-      out.positions_by_bit.emplace_back(bit, position);
+    const uint64_t bit = filter.CharacterBit(word[i]);
+    auto at = std::find(bits.begin(), bits.end(), bit);
+    if (at == bits.end()) {
+      if (bits.size() == kMaxCharacters) return false;
+      bits.push_back(bit);
+      positions.push_back(0);
+      at = bits.end() - 1;
     }
-    out.characters |= bit;
+    positions[static_cast<size_t>(at - bits.begin())] |= uint64_t{1} << i;
+  }
+  for (auto& table : compress_) table.fill(0);
+  for (size_t k = 0; k < bits.size(); ++k) {
+    const int bit = std::countr_zero(bits[k]);
+    const size_t byte = static_cast<size_t>(bit / 8);
+    const uint32_t within = uint32_t{1} << (bit % 8);
+    for (uint32_t value = 0; value < 256; ++value) {
+      if ((value & within) != 0) compress_[byte][value] |= static_cast<uint16_t>(1u << k);
+    }
+  }
+  bounds_.assign(size_t{1} << bits.size(), 0);
+  for (size_t subset = 0; subset < bounds_.size(); ++subset) {
+    // The positions whose characters the subset holds, and the substrings they allow.
+    uint64_t hits = 0;
+    for (size_t k = 0; k < bits.size(); ++k) {
+      if ((subset >> k) & 1) hits |= positions[k];
+    }
+    const int32_t ones = std::popcount(hits);
+    const uint64_t pairs = hits & (hits >> 1);
+    const int32_t twos = std::popcount(pairs);
+    const int32_t threes = std::popcount(pairs & (hits >> 2));
+    const int32_t bound = ones < 2 ? ones : twos < 2 ? ones + twos : ones + twos + threes;
+    bounds_[subset] = static_cast<uint8_t>(bound);
   }
   return true;
-}
-
-int32_t NgramRootFilter::TrigramBound(const WordBits& word, uint64_t characters) {
-  uint64_t hits = 0;
-  if ((word.characters & characters) != 0) {
-    for (const auto& [bit, positions] : word.positions_by_bit) {
-      if ((bit & characters) != 0) hits |= positions;
-    }
-  }
-  const int32_t ones = std::popcount(hits);
-  if (ones < 2) return ones;
-  const uint64_t pairs = hits & (hits >> 1);
-  const int32_t twos = std::popcount(pairs);
-  if (twos < 2) return ones + twos;
-  return ones + twos + std::popcount(pairs & (hits >> 2));
 }
 
 }  // namespace qw::hunspell

@@ -1,16 +1,18 @@
 // What the n-gram suggestion search keeps about every entry of the word list, so that it can pass
-// over most entries of a large list without scoring them: the set of characters of the entry's
-// lower-case form, and whether lowering changes the entry at all.
+// over most entries of a large list without scoring them, and without reading the entries
+// themselves: one 64-bit key per entry, holding the set of characters of the entry's lower-case
+// form, its length, whether it may be a root at all, whether it is scored by a phonetic field too,
+// and whether lowering changes it.
 //
-// A character set is 63 bits: the 62 characters the list's lower-case forms hold most often have a
-// bit each, and every other character shares the last one. From the sets alone, an upper bound of
-// an entry's trigram score follows: a substring of the misspelling can occur in the entry only
+// A character set has 55 bits: the 54 characters the list's lower-case forms hold most often have
+// a bit each, and every other character shares the last one. From the sets alone, an upper bound
+// of an entry's trigram score follows: a substring of the misspelling can occur in the entry only
 // when each of its characters may.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace qw::hunspell {
@@ -19,38 +21,71 @@ class WordStemManager;
 
 class NgramRootFilter {
  public:
-  // Reads every entry of the list; `language` is the one its lower-case forms are made in.
+  // Longest entry length a key holds; longer entries read as this long.
+  static constexpr uint32_t kMaxKeyLength = 63;
+  // Longest word whose bounds are made.
+  static constexpr size_t kMaxBoundedWordLength = 63;
+
+  // Reads every entry of the list, with its options as the affix file left them; `language` is
+  // the one its lower-case forms are made in.
   void Build(const WordStemManager& words, int32_t language);
+
+  uint64_t Key(size_t index) const { return keys_[index]; }  // entry `index` of the stem list
+  size_t EntryCount() const { return keys_.size(); }
+
+  // What a key says of its entry.
+  static uint64_t Characters(uint64_t key) { return key & kCharacterMask; }
+  // The entry's length, kMaxKeyLength for longer ones.
+  static uint32_t Length(uint64_t key) {
+    return static_cast<uint32_t>((key >> kLengthShift) & kMaxKeyLength);
+  }
+  // Forbidden, no-suggest, upper-case-only and compound-only entries are never roots.
+  static bool NeverRoot(uint64_t key) { return (key & kNeverRoot) != 0; }
+  // The entry has a phonetic field ("ph:"), which scores it too: its own characters bound
+  // nothing.
+  static bool HasPhoneticField(uint64_t key) { return (key & kPhoneticField) != 0; }
+  static bool LoweringChanges(uint64_t key) { return (key & kLoweringChanges) != 0; }
 
   // The set bit of one lower-case character.
   uint64_t CharacterBit(char16_t c) const;
-  // The character set of the lower-case form of entry `index` (its place in the stem list).
-  uint64_t Characters(size_t index) const { return entries_[index] & ~kLoweringChanges; }
-  // Whether the lower-case form of entry `index` differs from the entry.
-  bool LoweringChanges(size_t index) const { return (entries_[index] & kLoweringChanges) != 0; }
-  size_t EntryCount() const { return entries_.size(); }
 
-  // Positions of a word (at most 64 characters) that may match an entry, as bits by position,
-  // from the character bits of each position and the entry's set.
-  struct WordBits {
-    // For each distinct character bit of the word: the bit and the positions that hold it.
-    std::vector<std::pair<uint64_t, uint64_t>> positions_by_bit;
-    uint64_t characters = 0;  // every character bit of the word
+  // The bound of one word's trigram score against any entry, looked up by the entry's
+  // character set (no length penalty): the counts of the word's one-, two- and three-character
+  // substrings whose characters all may occur in the entry, each size counted only while the one
+  // before counted at least twice, as the score counts them. The bounds of every subset of the
+  // word's characters are made once per word.
+  class WordBounds {
+   public:
+    // Most distinct character bits a word may have.
+    static constexpr int kMaxCharacters = 14;
+
+    // False for a word longer than kMaxBoundedWordLength or with more distinct character bits
+    // than kMaxCharacters: Bound must not be asked then.
+    bool Prepare(const NgramRootFilter& filter, std::u16string_view word);
+    int32_t Bound(uint64_t characters) const {
+      uint32_t subset = 0;
+      for (size_t b = 0; b < compress_.size(); ++b)
+        subset |= compress_[b][static_cast<uint8_t>(characters >> (8 * b))];
+      return bounds_[subset];
+    }
+
+   private:
+    // By byte of a character set and its value: the subset bits of the word characters it holds.
+    std::array<std::array<uint16_t, 256>, 7> compress_{};
+    std::vector<uint8_t> bounds_;  // by subset
   };
-  // Nothing is filled for a word longer than 64 characters: its bound is not computed.
-  bool MakeWordBits(std::u16string_view word, WordBits& out) const;
-  // At least the sum of the counts of one-, two- and three-character substrings of the word that
-  // occur in an entry with this character set, counted as a trigram n-gram score counts them
-  // (each size only while the one before matched at least twice).
-  static int32_t TrigramBound(const WordBits& word, uint64_t characters);
 
  private:
+  static constexpr int kOwnBits = 54;  // characters with a bit of their own; bit 54 is shared
+  static constexpr uint64_t kCharacterMask = (uint64_t{1} << 55) - 1;
+  static constexpr int kLengthShift = 55;  // six bits
+  static constexpr uint64_t kPhoneticField = uint64_t{1} << 61;
+  static constexpr uint64_t kNeverRoot = uint64_t{1} << 62;
   static constexpr uint64_t kLoweringChanges = uint64_t{1} << 63;
-  static constexpr int kOwnBits = 62;  // characters with a bit of their own; bit 62 is shared
 
   std::vector<char16_t> own_characters_;  // the characters with a bit of their own, sorted
   std::vector<uint8_t> own_bits_;         // the bit of each of own_characters_
-  std::vector<uint64_t> entries_;
+  std::vector<uint64_t> keys_;
 };
 
 }  // namespace qw::hunspell

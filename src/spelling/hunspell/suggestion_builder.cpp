@@ -538,28 +538,32 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
   // Most entries cannot enter the kept roots: an upper bound of their score from their
   // character sets, their length and their common start refuses them before they are scored.
   const NgramRootFilter& filter = content_->RootFilter();
-  NgramRootFilter::WordBits word_bits;
-  const bool bounded = filter.MakeWordBits(word, word_bits);
+  NgramRootFilter::WordBounds word_bounds;
+  const bool bounded = word_bounds.Prepare(filter, word);
   const std::vector<WordStem>& stems = words.Stems();
+  const int32_t word_length = static_cast<int32_t>(n);
   for (size_t index = 0; index < stems.size(); ++index) {
     if ((index + 1) % kStemsPerTimeCheck == 0 && SearchTimedOut()) break;
-    const WordStem& stem = stems[index];
-    if (stem.Forbidden() || stem.NoSuggest() || stem.UpcaseOnly() || stem.InCompoundOnly())
-      continue;
-    const std::u16string_view entry = words.Word(stem);
-    const int32_t length_difference = static_cast<int32_t>(entry.size()) - static_cast<int32_t>(n);
-    if (bounded && !stem.MorphologyPhone()) {
+    const uint64_t key = filter.Key(index);
+    if (NgramRootFilter::NeverRoot(key)) continue;
+    if (bounded && !NgramRootFilter::HasPhoneticField(key)) {
       // An entry enters the roots above the lowest kept score (and above 0), the phonetic
-      // roots above 2 when its length is near the word's.
+      // roots above 2 when its length is near the word's. The bound counts the length penalty
+      // and the common start at their most; the start is read only when the rest passes.
+      const int32_t length = static_cast<int32_t>(NgramRootFilter::Length(key));
       int32_t needed = std::max(roots.LowestScore(), 0);
-      if (!phone.Empty() && std::abs(length_difference) <= 3) needed = std::min(needed, 2);
-      const int32_t bound = NgramRootFilter::TrigramBound(word_bits, filter.Characters(index)) -
-                            std::max(length_difference - 2, 0);
-      if (bound + static_cast<int32_t>(std::min(n, entry.size())) <= needed) continue;
-      if (bound + LeftCommon(word, entry) <= needed) continue;
+      if (!phone.Empty() && std::abs(length - word_length) <= 3) needed = std::min(needed, 2);
+      const int32_t bound = word_bounds.Bound(NgramRootFilter::Characters(key)) -
+                            std::max(length - word_length - 2, 0);
+      if (bound + std::min(word_length, length) <= needed) continue;
+      if (bound + LeftCommon(word, words.Word(stems[index])) <= needed) continue;
     }
+    const WordStem& stem = stems[index];
+    const std::u16string_view entry = words.Word(stem);
+    const int32_t length_difference = static_cast<int32_t>(entry.size()) - word_length;
     int32_t score =
-        Ngram(3, word, entry, {.lowering = filter.LoweringChanges(index), .longer_worse = true}) +
+        Ngram(3, word, entry,
+              {.lowering = NgramRootFilter::LoweringChanges(key), .longer_worse = true}) +
         LeftCommon(word, entry);
     if (stem.MorphologyPhone()) {
       std::u16string_view phonetic = CopyMorphologyField(words.Morphology(stem), u"ph:");
