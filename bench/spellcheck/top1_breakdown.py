@@ -4,10 +4,11 @@ costs and what the engine answers differently even without a budget.
 
 For the misspellings of SAMPLE_FILE (the WORD_FILE.suggest that compare_with_hunspell.py leaves),
 prints: raw top-1 agreement at the budget; the same without a budget; how often the answer at the
-budget equals the one without; and the agreement at the budget over the words whose answer
-without a budget agrees with the command (the words where the engine and the command differ by
-the engine's own order of steps and scores left out). The command's answers and ours without a
-budget are kept in CACHE_DIR, since both are slow to make and neither depends on our speed.
+budget equals the one without; and the agreement at the budget leaving out the words where the
+engine, given all the time it needs, answers differently from the command by its own order of
+steps and scores, and answers the same at the budget (a word whose answer the budget changes
+stays in). The command's answers and ours without a budget are kept in CACHE_DIR, since both are
+slow to make and neither depends on our speed.
 
 Usage: top1_breakdown.py SPELLCHECK DICTIONARY_BASE SAMPLE_FILE CACHE_DIR [BUDGET_MS]
 """
@@ -54,16 +55,16 @@ def main():
     raw = sum(budgeted.get(w) == theirs[w] for w in with_theirs)
     raw_unhurried = sum(unhurried.get(w) == theirs[w] for w in with_theirs)
     same = sum(budgeted.get(w) == unhurried.get(w) for w in words)
-    agreeing = [w for w in with_theirs if unhurried.get(w) == theirs[w]]
-    kept = sum(budgeted.get(w) == theirs[w] for w in agreeing)
+    counted = [w for w in with_theirs
+               if unhurried.get(w) == theirs[w] or budgeted.get(w) != unhurried.get(w)]
+    kept = sum(budgeted.get(w) == theirs[w] for w in counted)
     count = max(len(with_theirs), 1)
     print(f'{name:<15} top1={100 * raw / count:.0f}% top1_unhurried={100 * raw_unhurried / count:.0f}% '
           f'({len(with_theirs)}) same_as_unhurried={100 * same / max(len(words), 1):.0f}% '
-          f'top1_where_unhurried_agrees={100 * kept / max(len(agreeing), 1):.0f}%'
-          f'({len(agreeing)})')
-    lost = [w for w in agreeing if budgeted.get(w) != theirs[w]]
+          f'top1_without_own_order={100 * kept / max(len(counted), 1):.0f}%({len(counted)})')
+    lost = [w for w in counted if budgeted.get(w) != theirs[w]]
     if lost:
-        print('  lost to the budget: ' + ', '.join(lost))
+        print('  differ at the budget only: ' + ', '.join(lost))
     return 0
 
 
