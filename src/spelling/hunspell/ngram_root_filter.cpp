@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "spelling/hunspell/hunspell_words.h"
 #include "spelling/text/text_utils.h"
@@ -10,41 +11,58 @@ namespace qw::hunspell {
 
 void NgramRootFilter::Build(const WordStemManager& words, int32_t language) {
   const std::vector<WordStem>& stems = words.Stems();
-  // The lower case of every character, and how often each lower-case character occurs, in
-  // tables by character while building: far fewer case mappings than the list has characters.
-  std::vector<char16_t> lower_of(size_t{1} << 16);
-  for (size_t c = 0; c < lower_of.size(); ++c)
-    lower_of[c] = ToLowerChar(static_cast<char16_t>(c), language);
-  std::vector<uint32_t> frequency(size_t{1} << 16, 0);
+  // How often each character occurs (counts stop at their largest value: they only rank the
+  // characters), in a table by character while building, kept small since loading is at its
+  // peak of memory here.
+  std::vector<uint16_t> count(size_t{1} << 16, 0);
   for (const WordStem& stem : stems) {
-    for (char16_t c : words.Word(stem)) ++frequency[lower_of[c]];
+    for (char16_t c : words.Word(stem)) {
+      if (count[c] != UINT16_MAX) ++count[c];
+    }
   }
-  std::vector<char16_t> by_frequency;
-  for (size_t c = 0; c < frequency.size(); ++c) {
-    if (frequency[c] != 0) by_frequency.push_back(static_cast<char16_t>(c));
+  // The same by lower-case character: only the characters that occur are mapped.
+  std::vector<std::pair<char16_t, uint32_t>> lower_frequency;
+  for (size_t c = 0; c < count.size(); ++c) {
+    if (count[c] == 0) continue;
+    const char16_t lower = ToLowerChar(static_cast<char16_t>(c), language);
+    auto at = std::find_if(lower_frequency.begin(), lower_frequency.end(),
+                           [lower](const auto& entry) { return entry.first == lower; });
+    if (at == lower_frequency.end()) {
+      lower_frequency.emplace_back(lower, count[c]);
+    } else {
+      at->second += count[c];
+    }
   }
-  std::stable_sort(by_frequency.begin(), by_frequency.end(),
-                   [&](char16_t a, char16_t b) { return frequency[a] > frequency[b]; });
-  if (by_frequency.size() > kOwnBits) by_frequency.resize(kOwnBits);
-  std::vector<uint8_t> bit_of(size_t{1} << 16, kOwnBits);
-  for (size_t k = 0; k < by_frequency.size(); ++k)
-    bit_of[by_frequency[k]] = static_cast<uint8_t>(k);
-  frequency = {};
-
-  own_characters_ = by_frequency;
+  std::stable_sort(lower_frequency.begin(), lower_frequency.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  if (lower_frequency.size() > kOwnBits) lower_frequency.resize(kOwnBits);
+  own_characters_.clear();
+  for (const auto& entry : lower_frequency) own_characters_.push_back(entry.first);
   std::sort(own_characters_.begin(), own_characters_.end());
-  own_bits_.clear();
-  for (char16_t c : own_characters_) own_bits_.push_back(bit_of[c]);
+  own_bits_.assign(own_characters_.size(), 0);
+  for (size_t k = 0; k < lower_frequency.size(); ++k) {
+    auto at =
+        std::lower_bound(own_characters_.begin(), own_characters_.end(), lower_frequency[k].first);
+    own_bits_[static_cast<size_t>(at - own_characters_.begin())] = static_cast<uint8_t>(k);
+  }
 
+  // By character that occurs, reusing the table: its lower case's bit, and whether lowering
+  // changes it.
+  constexpr uint16_t kChanges = 0x100;
+  for (size_t c = 0; c < count.size(); ++c) {
+    if (count[c] == 0) continue;
+    const char16_t lower = ToLowerChar(static_cast<char16_t>(c), language);
+    count[c] =
+        static_cast<uint16_t>(std::countr_zero(CharacterBit(lower)) | (lower != c ? kChanges : 0));
+  }
   keys_.assign(stems.size(), 0);
   for (size_t i = 0; i < stems.size(); ++i) {
     const WordStem& stem = stems[i];
     const std::u16string_view word = words.Word(stem);
     uint64_t key = uint64_t{std::min<size_t>(word.size(), kMaxKeyLength)} << kLengthShift;
     for (char16_t c : word) {
-      const char16_t lower = lower_of[c];
-      key |= uint64_t{1} << bit_of[lower];
-      if (lower != c) key |= kLoweringChanges;
+      key |= uint64_t{1} << (count[c] & 0xFF);
+      if ((count[c] & kChanges) != 0) key |= kLoweringChanges;
     }
     if (stem.Forbidden() || stem.NoSuggest() || stem.UpcaseOnly() || stem.InCompoundOnly())
       key |= kNeverRoot;
