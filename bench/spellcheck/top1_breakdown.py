@@ -7,10 +7,11 @@ prints: raw top-1 agreement at the budget; the same without a budget; how often 
 budget equals the one without; and the agreement at the budget leaving out the words where the
 engine, given all the time it needs, answers differently from the command by its own order of
 steps and scores, and answers the same at the budget (a word whose answer the budget changes
-stays in). The command's answers and ours without a budget are kept in CACHE_DIR, since both are
-slow to make and neither depends on our speed.
+stays in). "Without a budget" is a budget of UNHURRIED_MS (default 20 times BUDGET_MS): some
+misspellings take minutes with none. The command's answers and ours without a budget are kept in
+CACHE_DIR, since both are slow to make and neither depends on our speed.
 
-Usage: top1_breakdown.py SPELLCHECK DICTIONARY_BASE SAMPLE_FILE CACHE_DIR [BUDGET_MS]
+Usage: top1_breakdown.py SPELLCHECK DICTIONARY_BASE SAMPLE_FILE CACHE_DIR [BUDGET_MS [UNHURRIED_MS]]
 """
 import json
 import os
@@ -43,13 +44,14 @@ def cached(path, make):
 def main():
     tool, base, sample_file, cache_dir = sys.argv[1:5]
     budget_ms = int(sys.argv[5]) if len(sys.argv) > 5 else 250
+    unhurried_ms = int(sys.argv[6]) if len(sys.argv) > 6 else 20 * budget_ms
     name = base.rsplit('/', 1)[-1]
     os.makedirs(cache_dir, exist_ok=True)
     words = [l for l in open(sample_file, encoding='utf-8').read().split('\n') if l]
     theirs = cached(os.path.join(cache_dir, name + '.hunspell.json'), lambda: {
         w: first_suggestion(r[0][0]) for w, r in zip(words, hunspell_pipe(base, words))})
-    unhurried = cached(os.path.join(cache_dir, name + '.unhurried.json'),
-                       lambda: ours_first(tool, base, sample_file, 0))
+    unhurried = cached(os.path.join(cache_dir, f'{name}.unhurried{unhurried_ms}.json'),
+                       lambda: ours_first(tool, base, sample_file, unhurried_ms))
     budgeted = ours_first(tool, base, sample_file, budget_ms)
     with_theirs = [w for w in words if theirs.get(w)]
     raw = sum(budgeted.get(w) == theirs[w] for w in with_theirs)
