@@ -176,21 +176,25 @@ void AffixManager::UpdateWordStemOptions() {
   }
 }
 
-bool AffixManager::IsWordSuitableForCondition(const Affix& affix, std::u16string_view stem) const {
-  const std::u16string& condition = affix.condition;
+namespace {
+
+// Whether a stem of `size` characters meets an affix condition; `at(k)` is the stem's k-th
+// character counted from the side the affix is on.
+template <typename CharAt>
+bool MeetsCondition(std::u16string_view condition, size_t size, CharAt at) {
   size_t consumed = 0;
   for (size_t pos = 0; pos < condition.size(); ++consumed) {
-    if (consumed >= stem.size()) return false;
-    char16_t c = affix.is_prefix ? stem[consumed] : stem[stem.size() - 1 - consumed];
-    char16_t element = condition[pos];
+    if (consumed >= size) return false;
+    const char16_t c = at(consumed);
+    const char16_t element = condition[pos];
     if (element == u'[') {
       size_t close = condition.find(u']', pos + 1);
-      if (close == std::u16string::npos) close = condition.size();
+      if (close == std::u16string_view::npos) close = condition.size();
       size_t start = pos + 1;
-      bool negated = start < close && condition[start] == u'^';
+      const bool negated = start < close && condition[start] == u'^';
       if (negated) ++start;
-      bool found = std::u16string_view(condition).substr(start, close - start).find(c) !=
-                   std::u16string_view::npos;
+      const bool found =
+          condition.substr(start, close - start).find(c) != std::u16string_view::npos;
       if (found == negated) return false;
       pos = close + 1;
     } else {
@@ -199,6 +203,14 @@ bool AffixManager::IsWordSuitableForCondition(const Affix& affix, std::u16string
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool AffixManager::IsWordSuitableForCondition(const Affix& affix, std::u16string_view stem) const {
+  return MeetsCondition(affix.condition, stem.size(), [&](size_t k) {
+    return affix.is_prefix ? stem[k] : stem[stem.size() - 1 - k];
+  });
 }
 
 namespace {
@@ -271,11 +283,18 @@ const WordStem* AffixManager::SuffixCheckWord(const Affix& suffix, std::u16strin
   // The inner suffix of two must name the outer one; most suffixes do not, and need no lookup.
   if (compatible_flag != 0 && !suffix.HasCompatibleFlag(compatible_flag)) return nullptr;
   if (!LengthFits(suffix, word.size(), full_strip_)) return nullptr;
-  StemBuffer buffer;
-  if (!buffer.Assign(word.substr(0, word.size() - suffix.append.size()), suffix.strip))
+  // The stem is the kept part of the word and the strip string after it. Most suffixes fail the
+  // condition, which reads the stem from its end: it is tested before the stem is made.
+  const std::u16string_view kept = word.substr(0, word.size() - suffix.append.size());
+  const std::u16string_view strip = suffix.strip;
+  if (!MeetsCondition(suffix.condition, kept.size() + strip.size(), [&](size_t k) {
+        return k < strip.size() ? strip[strip.size() - 1 - k]
+                                : kept[kept.size() - 1 - (k - strip.size())];
+      }))
     return nullptr;
+  StemBuffer buffer;
+  if (!buffer.Assign(kept, strip)) return nullptr;
   std::u16string_view stem = buffer.View();
-  if (!IsWordSuitableForCondition(suffix, stem)) return nullptr;
   for (const WordStem* he = words_.Lookup(stem); he; he = words_.NextHomonym(*he)) {
     if (!(words_.IsCompatibleWithFlag(*he, suffix.flag) ||
           (prefix && prefix->HasCompatibleFlag(suffix.flag))))

@@ -27,6 +27,7 @@ ReadResult HunspellContent::Load(std::span<const uint8_t> affix_file,
   if (ReadResult words = words_.Load(dictionary_file); !words) return words;
   affixes_.UpdateWordStemOptions();
   affixes_.SetLanguage(words_.Language());
+  root_filter_.Build(words_, words_.Language());
   return {};
 }
 

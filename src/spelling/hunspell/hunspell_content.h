@@ -13,6 +13,7 @@
 
 #include "spelling/hunspell/affix_manager.h"
 #include "spelling/hunspell/hunspell_words.h"
+#include "spelling/hunspell/ngram_root_filter.h"
 
 namespace qw::hunspell {
 
@@ -45,6 +46,8 @@ class HunspellContent {
 
   const AffixManager& Affixes() const { return affixes_; }
   const WordStemManager& Words() const { return words_; }
+  // What the n-gram suggestion search keeps about each entry of Words().
+  const NgramRootFilter& RootFilter() const { return root_filter_; }
 
   // Cleans a word as the check does: blanks trimmed, trailing dots counted and removed.
   static std::u16string_view CleanWord(std::u16string_view word, int32_t& dot_count);
@@ -60,6 +63,7 @@ class HunspellContent {
 
   WordStemManager words_;
   AffixManager affixes_;
+  NgramRootFilter root_filter_;
 };
 
 }  // namespace qw::hunspell

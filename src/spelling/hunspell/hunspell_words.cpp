@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 
 #include "base/hash.h"
 #include "base/utf.h"
@@ -348,17 +349,20 @@ int32_t WordStemManager::StoreMorphology(std::u16string text) {
 }
 
 uint32_t WordStemManager::Hash(std::u16string_view word) {
-  // ELF hash of the UTF-16 units.
-  uint32_t h = 0;
-  for (char16_t c : word) {
-    h = (h << 4) + c;
-    uint32_t high = h & 0xF0000000u;
-    if (high != 0) {
-      h ^= high >> 24;
-      h &= ~high;
-    }
+  // Four UTF-16 units at a time, each block mixed in by a multiplication, and the whole mixed
+  // once at the end: lookups of the affix and compound searches hash far more words than they
+  // find.
+  uint64_t h = static_cast<uint64_t>(word.size()) * 0x9E3779B97F4A7C15ull;
+  size_t i = 0;
+  for (; i + 4 <= word.size(); i += 4) {
+    uint64_t block = 0;
+    std::memcpy(&block, word.data() + i, sizeof(block));
+    h = (h ^ block) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
   }
-  return h;
+  uint64_t tail = 0;
+  for (; i < word.size(); ++i) tail = (tail << 16) | word[i];
+  return static_cast<uint32_t>(HashMix64(h ^ tail));
 }
 
 const WordStem* WordStemManager::Lookup(std::u16string_view word) const {

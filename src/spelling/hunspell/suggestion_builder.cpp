@@ -535,14 +535,36 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
   std::u16string upper;
   if (!phone.Empty()) phone.Phonetic(ToUpper(word, language_), word_code);
   BestSlots<const WordStem*> phonetic_roots(kRootSlots);
-  size_t scanned = 0;
-  for (const WordStem& stem : words.Stems()) {
-    if (++scanned % kStemsPerTimeCheck == 0 && SearchTimedOut()) break;
-    if (stem.Forbidden() || stem.NoSuggest() || stem.UpcaseOnly() || stem.InCompoundOnly())
-      continue;
+  // Most entries cannot enter the kept roots: an upper bound of their score from their
+  // character sets, their length and their common start refuses them before they are scored.
+  const NgramRootFilter& filter = content_->RootFilter();
+  NgramRootFilter::WordBounds word_bounds;
+  const bool bounded = word_bounds.Prepare(filter, word);
+  const std::vector<WordStem>& stems = words.Stems();
+  const int32_t word_length = static_cast<int32_t>(n);
+  for (size_t index = 0; index < stems.size(); ++index) {
+    if ((index + 1) % kStemsPerTimeCheck == 0 && SearchTimedOut()) break;
+    const uint64_t key = filter.Key(index);
+    if (NgramRootFilter::NeverRoot(key)) continue;
+    if (bounded && !NgramRootFilter::HasPhoneticField(key)) {
+      // An entry enters the roots above the lowest kept score (and above 0), the phonetic
+      // roots above 2 when its length is near the word's. The bound counts the length penalty
+      // and the common start at their most; the start is read only when the rest passes.
+      const int32_t length = static_cast<int32_t>(NgramRootFilter::Length(key));
+      int32_t needed = std::max(roots.LowestScore(), 0);
+      if (!phone.Empty() && std::abs(length - word_length) <= 3) needed = std::min(needed, 2);
+      const int32_t bound = word_bounds.Bound(NgramRootFilter::Characters(key)) -
+                            std::max(length - word_length - 2, 0);
+      if (bound + std::min(word_length, length) <= needed) continue;
+      if (bound + LeftCommon(word, words.Word(stems[index])) <= needed) continue;
+    }
+    const WordStem& stem = stems[index];
     const std::u16string_view entry = words.Word(stem);
+    const int32_t length_difference = static_cast<int32_t>(entry.size()) - word_length;
     int32_t score =
-        Ngram(3, word, entry, {.lowering = true, .longer_worse = true}) + LeftCommon(word, entry);
+        Ngram(3, word, entry,
+              {.lowering = NgramRootFilter::LoweringChanges(key), .longer_worse = true}) +
+        LeftCommon(word, entry);
     if (stem.MorphologyPhone()) {
       std::u16string_view phonetic = CopyMorphologyField(words.Morphology(stem), u"ph:");
       if (!phonetic.empty()) {
@@ -551,8 +573,7 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
       }
     }
     roots.Offer(score, 0, &stem);
-    if (!phone.Empty() && score > 2 &&
-        std::abs(static_cast<int32_t>(entry.size()) - static_cast<int32_t>(n)) <= 3) {
+    if (!phone.Empty() && score > 2 && std::abs(length_difference) <= 3) {
       upper.assign(entry);
       UpperCaseInPlace(upper, language_);
       phone.Phonetic(upper, entry_code);

@@ -1,6 +1,8 @@
 #include "spelling/hunspell/suggestion_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 #include <set>
 
 #include "hunspell_test_support.h"
@@ -91,6 +93,70 @@ TEST(HunspellSuggestions, NgramSuggestionsWhenEditsFindNothing) {
   auto dictionary = FromText("TRY x\nSFX S Y 1\nSFX S 0 s .\n", "2\naccommodate/S\nseparate\n");
   std::vector<std::u16string> list = Suggest(*dictionary, u"acomodates");
   EXPECT_TRUE(Has(list, u"accommodates"));
+}
+
+// A word list larger than the slots the n-gram search keeps roots in, made of syllables: entries
+// in capitals, one with a phonetic field and non-ASCII letters. The scan that picks the roots
+// passes over most entries without scoring them; what it keeps, and in which order, must not
+// depend on that.
+std::string SyllableWordList() {
+  static constexpr std::array<std::string_view, 8> kSyllables = {"ka", "ro",         "mi", "sel",
+                                                                 "tu", "b\xC3\xA4n", "ze", "ol"};
+  std::vector<std::string> words;
+  for (std::string_view a : kSyllables) {
+    for (std::string_view b : kSyllables) {
+      words.push_back(std::string(a) + std::string(b));
+      for (std::string_view c : kSyllables)
+        words.push_back(std::string(a) + std::string(b) + std::string(c));
+    }
+  }
+  for (size_t i = 0; i < words.size(); i += 7) words[i][0] = static_cast<char>(words[i][0] - 32);
+  for (size_t i = 3; i < words.size(); i += 29) {
+    for (char& c : words[i]) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  }
+  words.push_back("kwadrat ph:karomisel");
+  std::string dic = std::to_string(words.size()) + "\n";
+  for (const std::string& word : words) dic += word + "\n";
+  return dic;
+}
+
+TEST(HunspellSuggestions, NgramRootsOfALargeListArePinned) {
+  struct Case {
+    const char* aff;
+    const char* misspelling;
+    std::vector<const char*> expected;
+  };
+  const std::vector<Case> cases = {
+      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n",
+       "karomisbl",
+       {"kwadrat", "karomi", "karosel", "karob\xC3\xA4n", "romisel", "karool"}},
+      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n",
+       "zeolbantu",
+       {"zeolb\xC3\xA4n", "zeoltu", "zeolsel", "zeb\xC3\xA4ntu", "zeolmi", "zeolol"}},
+      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n",
+       "Tuselkaxq",
+       {"Tuselka", "Tuselb\xC3\xA4n", "Tuselsel", "Tuselol", "Tuseltu", "Tuselmi"}},
+      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n",
+       "MIZEROLL",
+       {"MIZERO", "mizesel", "MIZEOL", "mizeb\xC3\xA4n", "mizeze", "mizemi"}},
+      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n",
+       "b\xC3\xA4nb\xC3\xA4nbxn",
+       {"b\xC3\xA4nb\xC3\xA4nb\xC3\xA4n", "b\xC3\xA4nb\xC3\xA4nze", "b\xC3\xA4nb\xC3\xA4ntu",
+        "b\xC3\xA4nb\xC3\xA4nmi", "b\xC3\xA4nb\xC3\xA4nro", "b\xC3\xA4nb\xC3\xA4n"}},
+      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\nPHONE 2\nPHONE K C\nPHONE SEL ZEL\n",
+       "cazelrox",
+       {"zeselro", "kaselro", "selroze", "selroka", "tuselro", "Selselro"}},
+      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\nPHONE 2\nPHONE K C\nPHONE SEL ZEL\n",
+       "olmizzeka",
+       {"olmize", "olmika", "olmisel", "olzeka", "olmib\xC3\xA4n", "mizeka", "rozeka", "Romika"}},
+  };
+  const std::string dic = SyllableWordList();
+  for (const Case& c : cases) {
+    auto dictionary = FromText(c.aff, dic);
+    std::vector<std::u16string> expected;
+    for (const char* word : c.expected) expected.push_back(Utf8ToUtf16(word));
+    EXPECT_EQ(Suggest(*dictionary, Utf8ToUtf16(c.misspelling)), expected) << c.misspelling;
+  }
 }
 
 // The hunspell command answers some misspellings differently from this engine by design: the
