@@ -848,7 +848,7 @@ void DocumentIntervalCollection::InsertCore(int32_t index,
   // The end is a valid place too.
   if (index != Count()) CheckListIndex(index, items_.size());
   CustomDocumentInterval& interval = *value;
-  items_.insert(items_.begin() + index, std::move(value));
+  items_.insert(static_cast<size_t>(index), std::move(value));
   end_index_.Attach(interval);
 }
 
@@ -861,8 +861,8 @@ std::unique_ptr<CustomDocumentInterval> DocumentIntervalCollection::Delete(int32
 
 std::unique_ptr<CustomDocumentInterval> DocumentIntervalCollection::DeleteCore(int32_t index,
                                                                                bool free) {
-  std::unique_ptr<CustomDocumentInterval> item = std::move(CheckedItem(items_, index));
-  items_.erase(items_.begin() + index);
+  CheckListIndex(index, items_.size());
+  std::unique_ptr<CustomDocumentInterval> item = items_.take(static_cast<size_t>(index));
   end_index_.Detach(*item);
   if (free) item.reset();
   return item;
@@ -893,7 +893,7 @@ std::vector<CustomDocumentInterval*> DocumentIntervalCollection::WithEndInRuns(i
 }
 
 void DocumentIntervalCollection::ForEachCore(const Action& action) const {
-  for (const auto& item : items_) action(*item);
+  for (size_t i = 0; i < items_.size(); ++i) action(*items_[i]);
 }
 
 void DocumentIntervalCollection::ForwardTextNotification(const TextNotification& notification) {

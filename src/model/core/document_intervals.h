@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/gap_vector.h"
 #include "model/core/document_model_position.h"
 #include "model/core/events.h"
 #include "model/core/structure_changed_listener.h"
@@ -387,8 +388,9 @@ class DocumentIntervalEventArgs : public EventArgs {
 
 // Handlers take the collection as sender and the index of the interval that came or went.
 using DocumentIntervalEvent = MulticastEvent<void* /*sender*/, const DocumentIntervalEventArgs&>;
-// A collection's intervals in index order; the collection owns them.
-using DocumentIntervalList = std::vector<std::unique_ptr<CustomDocumentInterval>>;
+// A collection's intervals in index order; the collection owns them. The gap at the last edit
+// lets intervals removed or added one after another in story order move only the ones between.
+using DocumentIntervalList = GapVector<std::unique_ptr<CustomDocumentInterval>>;
 
 // Owns its intervals, sorted by start and then end; forwards its story's notifications to them.
 class DocumentIntervalCollection : public TextNotificationForwarder {

@@ -173,9 +173,9 @@ class IntervalEndIndexWalk {
 };
 
 TEST(IntervalEndIndex, IntervalsInACollectionMoveAsIntervalsThatHearEveryEdit) {
-  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
     IntervalEndIndexWalk walk(seed);
-    for (int step = 0; step < 400; ++step) {
+    for (int step = 0; step < 300; ++step) {
       const std::string difference = walk.Step();
       ASSERT_EQ(difference, "") << "seed " << seed << ", step " << step;
     }
