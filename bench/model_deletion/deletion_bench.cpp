@@ -62,6 +62,35 @@ BENCHMARK(BM_SingleDeletesAmongFieldsAndBookmarks)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// `count` paragraphs "abcdefgh", each with a bookmark over "cde"; each delete takes "bcdef" and
+// the bookmark with it, so the bookmarks go one by one among the others.
+void BM_DeletesTakingBookmarks(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = DocumentModel::Create();
+    SetDocumentPlainText(*model, Paragraphs(count, u"abcdefgh"),
+                         DocumentModelChangeType::LoadNewDocument);
+    PieceTable& main = *model->MainPieceTable();
+    for (int p = count - 1; p >= 0; --p) {
+      const std::string number = std::to_string(p);
+      main.CreateBookmark(main.Paragraphs()[p]->LogPosition() + 2, 3,
+                          u"b" + std::u16string(number.begin(), number.end()));
+    }
+    model->History().Clear();
+    state.ResumeTiming();
+    for (int p = 0; p < count; ++p) main.DeleteContent(main.Paragraphs()[p]->LogPosition() + 1, 5);
+    if (main.Bookmarks().Count() != 0) state.SkipWithError("a bookmark was left");
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DeletesTakingBookmarks)
+    ->Arg(5'000)
+    ->Arg(10'000)
+    ->Arg(20'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // `tables` tables of four one-cell rows, each after a paragraph of text; every paragraph holds
 // 100 characters, so 200 tables make 100,000 characters.
 std::unique_ptr<DocumentModel> Tables(int tables) {
