@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/utf.h"
+#include "followed_intervals.h"
 #include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
 #include "model_dump.h"
@@ -20,23 +21,12 @@ namespace qw {
 namespace {
 
 using testing_dump::DumpPosition;
-
-class PlainInterval : public DocumentInterval {
- public:
-  PlainInterval(CustomPieceTable* piece_table, int32_t start, int32_t end)
-      : DocumentInterval(piece_table) {
-    SetStart(start);
-    SetEnd(end);
-  }
-
- protected:
-  void OnChangedCore() override {}
-};
+using testing_dump::FollowedInterval;
 
 // An interval of the collection and its twin, which hears the story's notifications alone.
 struct Twin {
   CustomDocumentInterval* kept = nullptr;
-  std::unique_ptr<PlainInterval> alone;
+  std::unique_ptr<FollowedInterval> alone;
   StructureChangedSubscription subscription;
 };
 
@@ -127,9 +117,13 @@ class IntervalEndIndexWalk {
     const int32_t start = Pick(end + 1);
     const int32_t stop = start + Pick(std::min(end - start, 8) + 1);
     auto twin = std::make_unique<Twin>();
-    twin->alone = std::make_unique<PlainInterval>(Story(), start, stop);
+    twin->alone = std::make_unique<FollowedInterval>(Story());
+    auto kept = std::make_unique<FollowedInterval>(Story());
+    for (CustomDocumentInterval* interval : {twin->alone.get(), kept.get()}) {
+      interval->SetStart(start);
+      interval->SetEnd(stop);
+    }
     twin->subscription = Story()->AddStructureListener(*twin->alone);
-    auto kept = std::make_unique<PlainInterval>(Story(), start, stop);
     twin->kept = kept.get();
     collection_.Add(std::move(kept));
     twins_.push_back(std::move(twin));
