@@ -22,20 +22,25 @@ std::u16string Paragraphs(int count, std::u16string_view text) {
   return out;
 }
 
-// `count` paragraphs "abcdeCODErefgh", each with a field over "CODEre" and a bookmark over "cde".
-std::unique_ptr<DocumentModel> FieldsAndBookmarks(int count) {
+// `count` paragraphs of `text`, each with a bookmark over its characters 2 to 4 and, with
+// `fields`, a field over its characters 5 to 8.
+std::unique_ptr<DocumentModel> MarkedParagraphs(int count, std::u16string_view text, bool fields) {
   auto model = DocumentModel::Create();
-  SetDocumentPlainText(*model, Paragraphs(count, u"abcdeCODErefgh"),
-                       DocumentModelChangeType::LoadNewDocument);
+  SetDocumentPlainText(*model, Paragraphs(count, text), DocumentModelChangeType::LoadNewDocument);
   PieceTable& main = *model->MainPieceTable();
   for (int p = count - 1; p >= 0; --p) {
     const int32_t start = main.Paragraphs()[p]->LogPosition();
-    main.CreateFieldWithResult(start + 5, start + 9, 2)->SetIsCodeView(false);
+    if (fields) main.CreateFieldWithResult(start + 5, start + 9, 2)->SetIsCodeView(false);
     const std::string number = std::to_string(p);
     main.CreateBookmark(start + 2, 3, u"b" + std::u16string(number.begin(), number.end()));
   }
   model->History().Clear();
   return model;
+}
+
+// `count` paragraphs "abcdeCODErefgh", each with a field over "CODEre" and a bookmark over "cde".
+std::unique_ptr<DocumentModel> FieldsAndBookmarks(int count) {
+  return MarkedParagraphs(count, u"abcdeCODErefgh", true);
 }
 
 // Two single deletes in each paragraph, before its field: 2 x `count` deletes in all.
@@ -59,6 +64,27 @@ BENCHMARK(BM_SingleDeletesAmongFieldsAndBookmarks)
     ->Arg(2'500)
     ->Arg(5'000)
     ->Arg(10'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// `count` paragraphs "abcdefgh", each with a bookmark over "cde"; each delete takes "bcdef" and
+// the bookmark with it, so the bookmarks go one by one among the others.
+void BM_DeletesTakingBookmarks(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<DocumentModel> model = MarkedParagraphs(count, u"abcdefgh", false);
+    PieceTable& main = *model->MainPieceTable();
+    state.ResumeTiming();
+    for (int p = 0; p < count; ++p) main.DeleteContent(main.Paragraphs()[p]->LogPosition() + 1, 5);
+    if (main.Bookmarks().Count() != 0) state.SkipWithError("a bookmark was left");
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DeletesTakingBookmarks)
+    ->Arg(5'000)
+    ->Arg(10'000)
+    ->Arg(20'000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -256,17 +256,9 @@ void DocumentModelPositionAnchor::Apply(const ParagraphMerged& n) {
 // ---------------------------------------------------------------------------------------------
 // IntervalEndIndex
 
-namespace {
-
-// Pending shifts past this many sequence numbers, or in this many entries, are applied to every
-// end at once: rare enough to cost nothing per edit, and it keeps reading an end cheap.
-constexpr size_t kMaxPendingEntries = 64;
-constexpr size_t kMinPendingShifts = 4096;
-
-}  // namespace
-
 IntervalEndIndex::~IntervalEndIndex() {
-  for (const EndRef& ref : ends_) ref.interval->end_index_ = nullptr;
+  for (const Node& node : nodes_)
+    if (node.interval) node.interval->end_index_ = nullptr;
 }
 
 int32_t IntervalEndIndex::KeyOf(const DocumentModelPosition& pos, Key key) {
@@ -283,142 +275,251 @@ int32_t IntervalEndIndex::KeyOf(const DocumentModelPosition& pos, Key key) {
   return 0;
 }
 
-int32_t IntervalEndIndex::KeyDelta(const Shift& shift, Key key) {
-  switch (key) {
-    case Key::LogPosition:
-      return shift.log_position;
-    case Key::RunIndex:
-      return shift.run_index;
-    case Key::RunIndexThenOffset:
-      return 2 * shift.run_index;
-    case Key::ParagraphIndex:
-      return shift.paragraph_index;
+void IntervalEndIndex::Add(Shift& to, const Shift& shift) {
+  to.log_position += shift.log_position;
+  to.run_index += shift.run_index;
+  to.run_start += shift.run_start;
+  to.paragraph_index += shift.paragraph_index;
+}
+
+void IntervalEndIndex::Apply(DocumentModelPosition& pos, const Shift& shift) {
+  pos.SetLogPosition(pos.LogPosition() + shift.log_position);
+  pos.SetRunIndex(pos.RunIndex() + shift.run_index);
+  pos.SetRunStartLogPosition(pos.RunStartLogPosition() + shift.run_start);
+  pos.SetParagraphIndex(pos.ParagraphIndex() + shift.paragraph_index);
+}
+
+DocumentModelPosition& IntervalEndIndex::PositionOf(int32_t node) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  return n.which == 0 ? n.interval->interval_.Start() : n.interval->interval_.End();
+}
+
+void IntervalEndIndex::Push(int32_t node) const {
+  Node& n = nodes_[static_cast<size_t>(node)];
+  if (n.owed.Empty()) return;
+  Apply(PositionOf(node), n.owed);
+  if (n.left >= 0) Add(nodes_[static_cast<size_t>(n.left)].owed, n.owed);
+  if (n.right >= 0) Add(nodes_[static_cast<size_t>(n.right)].owed, n.owed);
+  n.owed = {};
+}
+
+void IntervalEndIndex::PushPath(int32_t node) const {
+  const int32_t parent = nodes_[static_cast<size_t>(node)].parent;
+  if (parent >= 0) PushPath(parent);
+  Push(node);
+}
+
+bool IntervalEndIndex::Before(int32_t left, int32_t right) const {
+  const DocumentModelPosition& a = PositionOf(left);
+  const DocumentModelPosition& b = PositionOf(right);
+  if (a.LogPosition() != b.LogPosition()) return a.LogPosition() < b.LogPosition();
+  if (a.RunIndex() != b.RunIndex()) return a.RunIndex() < b.RunIndex();
+  return a.ParagraphIndex() < b.ParagraphIndex();
+}
+
+void IntervalEndIndex::SetChild(int32_t parent, bool right_side, int32_t child) {
+  if (parent < 0) {
+    root_ = child;
+  } else {
+    Node& p = nodes_[static_cast<size_t>(parent)];
+    (right_side ? p.right : p.left) = child;
   }
-  return 0;
+  if (child >= 0) nodes_[static_cast<size_t>(child)].parent = parent;
 }
 
-DocumentModelPosition& IntervalEndIndex::EndPosition(const EndRef& ref) const {
-  return ref.which == 0 ? ref.interval->interval_.Start() : ref.interval->interval_.End();
+// Every node whose subtree changes is pushed first, so that an owed shift stays with the ends it
+// was written for.
+void IntervalEndIndex::Split(int32_t tree, int32_t node, int32_t& before, int32_t& after) {
+  if (tree < 0) {
+    before = after = -1;
+    return;
+  }
+  Push(tree);
+  int32_t lower = -1;
+  int32_t upper = -1;
+  if (Before(node, tree)) {
+    Split(nodes_[static_cast<size_t>(tree)].left, node, lower, upper);
+    SetChild(tree, false, upper);
+    before = lower;
+    after = tree;
+  } else {
+    Split(nodes_[static_cast<size_t>(tree)].right, node, lower, upper);
+    SetChild(tree, true, lower);
+    before = tree;
+    after = upper;
+  }
 }
 
-void IntervalEndIndex::SetSlot(size_t slot) {
-  const EndRef& ref = ends_[slot];
-  ref.interval->end_slots_[ref.which] = slot;
+int32_t IntervalEndIndex::Merge(int32_t before, int32_t after) {
+  if (before < 0) return after;
+  if (after < 0) return before;
+  if (nodes_[static_cast<size_t>(before)].priority > nodes_[static_cast<size_t>(after)].priority) {
+    Push(before);
+    SetChild(before, true, Merge(nodes_[static_cast<size_t>(before)].right, after));
+    return before;
+  }
+  Push(after);
+  SetChild(after, false, Merge(before, nodes_[static_cast<size_t>(after)].left));
+  return after;
+}
+
+void IntervalEndIndex::Link(int32_t node) {
+  int32_t before = -1;
+  int32_t after = -1;
+  Split(root_, node, before, after);
+  root_ = Merge(Merge(before, node), after);
+  nodes_[static_cast<size_t>(root_)].parent = -1;
+}
+
+void IntervalEndIndex::Unlink(int32_t node) {
+  PushPath(node);
+  Node& n = nodes_[static_cast<size_t>(node)];
+  const int32_t parent = n.parent;
+  const bool right_side = parent >= 0 && nodes_[static_cast<size_t>(parent)].right == node;
+  const int32_t left = n.left;
+  const int32_t right = n.right;
+  n.left = n.right = n.parent = -1;
+  if (left >= 0) nodes_[static_cast<size_t>(left)].parent = -1;
+  if (right >= 0) nodes_[static_cast<size_t>(right)].parent = -1;
+  SetChild(parent, right_side, Merge(left, right));
+}
+
+int32_t IntervalEndIndex::LowerBound(Key key, int32_t from) const {
+  int32_t found = -1;
+  for (int32_t t = root_; t >= 0;) {
+    Push(t);
+    const Node& n = nodes_[static_cast<size_t>(t)];
+    if (KeyAt(t, key) >= from) {
+      found = t;
+      t = n.left;
+    } else {
+      t = n.right;
+    }
+  }
+  return found;
+}
+
+int32_t IntervalEndIndex::Next(int32_t node) const {
+  int32_t t = nodes_[static_cast<size_t>(node)].right;
+  if (t >= 0) {
+    Push(t);
+    while (nodes_[static_cast<size_t>(t)].left >= 0) {
+      t = nodes_[static_cast<size_t>(t)].left;
+      Push(t);
+    }
+    return t;
+  }
+  t = node;
+  int32_t parent = nodes_[static_cast<size_t>(t)].parent;
+  while (parent >= 0 && nodes_[static_cast<size_t>(parent)].right == t) {
+    t = parent;
+    parent = nodes_[static_cast<size_t>(t)].parent;
+  }
+  return parent;
+}
+
+void IntervalEndIndex::ShiftAbove(Key key, int32_t after, const Shift& shift) {
+  for (int32_t t = root_; t >= 0;) {
+    Push(t);
+    const Node& n = nodes_[static_cast<size_t>(t)];
+    if (KeyAt(t, key) > after) {
+      Apply(PositionOf(t), shift);
+      if (n.right >= 0) Add(nodes_[static_cast<size_t>(n.right)].owed, shift);
+      t = n.left;
+    } else {
+      t = n.right;
+    }
+  }
+}
+
+void IntervalEndIndex::LinkEnds(CustomDocumentInterval& interval) {
+  interval.place_ = CustomDocumentInterval::EndPlace::Tree;
+  for (int32_t node : interval.end_nodes_) Link(node);
+}
+
+void IntervalEndIndex::UnlinkEnds(CustomDocumentInterval& interval) {
+  for (int32_t node : interval.end_nodes_) Unlink(node);
+}
+
+void IntervalEndIndex::MakeLoose(CustomDocumentInterval& interval) {
+  if (interval.place_ == CustomDocumentInterval::EndPlace::Tree) UnlinkEnds(interval);
+  interval.place_ = CustomDocumentInterval::EndPlace::Loose;
+  interval.loose_slot_ = loose_.size();
+  loose_.push_back(&interval);
+}
+
+void IntervalEndIndex::LinkLoose() {
+  for (CustomDocumentInterval* interval : loose_) LinkEnds(*interval);
+  loose_.clear();
 }
 
 void IntervalEndIndex::Attach(CustomDocumentInterval& interval) {
   interval.end_index_ = this;
   interval.synced_ = sequence_;
   for (uint8_t which = 0; which < 2; ++which) {
-    ends_.push_back({&interval, which});
-    SetSlot(ends_.size() - 1);
+    int32_t id = 0;
+    if (free_nodes_.empty()) {
+      id = static_cast<int32_t>(nodes_.size());
+      nodes_.emplace_back();
+    } else {
+      id = free_nodes_.back();
+      free_nodes_.pop_back();
+    }
+    // A xorshift sequence: any fixed spread of priorities keeps the tree balanced.
+    next_priority_ ^= next_priority_ << 13;
+    next_priority_ ^= next_priority_ >> 17;
+    next_priority_ ^= next_priority_ << 5;
+    nodes_[static_cast<size_t>(id)] = {
+        .interval = &interval, .which = which, .priority = next_priority_};
+    interval.end_nodes_[which] = id;
   }
-  sorted_ = false;
+  // An interval added while an edit is delivered takes its place after the edit.
+  interval.place_ = CustomDocumentInterval::EndPlace::Out;
+  if (delivering_) {
+    MakeLoose(interval);
+  } else {
+    LinkEnds(interval);
+  }
 }
 
 void IntervalEndIndex::Detach(CustomDocumentInterval& interval) {
   if (interval.end_index_ != this) return;
   Sync(interval);
-  // The higher slot first, so that the lower one is still where it was recorded.
-  const size_t first = std::max(interval.end_slots_[0], interval.end_slots_[1]);
-  const size_t second = std::min(interval.end_slots_[0], interval.end_slots_[1]);
-  for (size_t slot : {first, second}) {
-    ends_[slot] = ends_.back();
-    ends_.pop_back();
-    if (slot < ends_.size()) SetSlot(slot);
-  }
-  interval.end_index_ = nullptr;
-  sorted_ = false;
-}
-
-IntervalEndIndex::Shift IntervalEndIndex::Owed(const PendingShifts& entry, size_t done,
-                                               int32_t key) {
-  const size_t count = entry.totals.size();
-  const Shift none;
-  const Shift& before = done > 0 ? entry.totals[done - 1] : none;
-  size_t from = done;
-  size_t to = done;
-  if (entry.backward) {
-    // The first step whose threshold lies below the key, and every step after it.
-    from = static_cast<size_t>(
-        std::partition_point(entry.afters.begin() + static_cast<ptrdiff_t>(done),
-                             entry.afters.end(), [&](int32_t after) { return after >= key; }) -
-        entry.afters.begin());
-    to = count;
-  } else {
-    // Steps are taken while the key, moved by the steps before, stays above the threshold:
-    // key - owed(done) > afters[k] - owed(k), where the right side never falls.
-    const int64_t moved_key = int64_t{key} - KeyDelta(before, entry.key);
-    size_t lo = done;
-    size_t hi = count;
-    while (lo < hi) {
-      const size_t mid = lo + (hi - lo) / 2;
-      const int32_t owed = mid > 0 ? KeyDelta(entry.totals[mid - 1], entry.key) : 0;
-      if (int64_t{entry.afters[mid]} - owed < moved_key)
-        lo = mid + 1;
-      else
-        hi = mid;
+  switch (interval.place_) {
+    case CustomDocumentInterval::EndPlace::Tree:
+      UnlinkEnds(interval);
+      break;
+    case CustomDocumentInterval::EndPlace::Loose: {
+      CustomDocumentInterval* moved = loose_.back();
+      loose_[interval.loose_slot_] = moved;
+      moved->loose_slot_ = interval.loose_slot_;
+      loose_.pop_back();
+      break;
     }
-    to = lo;
+    case CustomDocumentInterval::EndPlace::Out:
+      // Removed while an edit is delivered to it: it must not go back into the tree.
+      gone_.push_back(&interval);
+      break;
   }
-  if (from >= to) return none;
-  const Shift& first = from > 0 ? entry.totals[from - 1] : none;
-  const Shift& last = entry.totals[to - 1];
-  return {.log_position = last.log_position - first.log_position,
-          .run_index = last.run_index - first.run_index,
-          .run_start = last.run_start - first.run_start,
-          .paragraph_index = last.paragraph_index - first.paragraph_index};
+  for (int32_t node : interval.end_nodes_) {
+    nodes_[static_cast<size_t>(node)] = {};
+    free_nodes_.push_back(node);
+  }
+  interval.end_nodes_ = {-1, -1};
+  interval.end_index_ = nullptr;
 }
 
 void IntervalEndIndex::Sync(const CustomDocumentInterval& interval) const {
   if (interval.synced_ == sequence_) return;
-  for (const PendingShifts& entry : pending_) {
-    const uint64_t end = entry.first + entry.totals.size();
-    if (interval.synced_ >= end) continue;
-    const size_t done =
-        interval.synced_ > entry.first ? static_cast<size_t>(interval.synced_ - entry.first) : 0;
-    for (DocumentModelPosition* pos : {&interval.interval_.Start(), &interval.interval_.End()}) {
-      const Shift owed = Owed(entry, done, KeyOf(*pos, entry.key));
-      if (owed.log_position == 0 && owed.run_index == 0 && owed.run_start == 0 &&
-          owed.paragraph_index == 0)
-        continue;
-      pos->SetLogPosition(pos->LogPosition() + owed.log_position);
-      pos->SetRunIndex(pos->RunIndex() + owed.run_index);
-      pos->SetRunStartLogPosition(pos->RunStartLogPosition() + owed.run_start);
-      pos->SetParagraphIndex(pos->ParagraphIndex() + owed.paragraph_index);
-    }
-  }
+  if (interval.place_ == CustomDocumentInterval::EndPlace::Tree)
+    for (int32_t node : interval.end_nodes_) PushPath(node);
   interval.synced_ = sequence_;
 }
 
-void IntervalEndIndex::SyncAll() {
-  for (const EndRef& ref : ends_) Sync(*ref.interval);
-  pending_.clear();
-  pending_count_ = 0;
-}
-
-bool IntervalEndIndex::InOrder(size_t left, size_t right) const {
-  Sync(*ends_[left].interval);
-  Sync(*ends_[right].interval);
-  const DocumentModelPosition& a = EndPosition(ends_[left]);
-  const DocumentModelPosition& b = EndPosition(ends_[right]);
-  if (a.LogPosition() != b.LogPosition()) return a.LogPosition() < b.LogPosition();
-  if (a.RunIndex() != b.RunIndex()) return a.RunIndex() < b.RunIndex();
-  return a.ParagraphIndex() <= b.ParagraphIndex();
-}
-
-void IntervalEndIndex::EnsureSorted() {
-  if (sorted_) return;
-  SyncAll();
-  std::stable_sort(ends_.begin(), ends_.end(), [this](const EndRef& x, const EndRef& y) {
-    const DocumentModelPosition& a = EndPosition(x);
-    const DocumentModelPosition& b = EndPosition(y);
-    if (a.LogPosition() != b.LogPosition()) return a.LogPosition() < b.LogPosition();
-    if (a.RunIndex() != b.RunIndex()) return a.RunIndex() < b.RunIndex();
-    return a.ParagraphIndex() < b.ParagraphIndex();
-  });
-  for (size_t i = 0; i < ends_.size(); ++i) SetSlot(i);
-  sorted_ = true;
+// An end set outside an edit may go anywhere in the order; during an edit, the intervals being
+// delivered are out of the tree already.
+void IntervalEndIndex::EndsMoved(CustomDocumentInterval& interval) {
+  if (interval.place_ == CustomDocumentInterval::EndPlace::Tree) MakeLoose(interval);
 }
 
 IntervalEndIndex::Plan IntervalEndIndex::PlanFor(const TextNotification& notification) {
@@ -485,137 +586,65 @@ IntervalEndIndex::Plan IntervalEndIndex::PlanFor(const TextNotification& notific
       notification);
 }
 
-void IntervalEndIndex::Record(const Plan& plan) {
-  const Shift& shift = plan.shift;
-  if (shift.log_position == 0 && shift.run_index == 0 && shift.run_start == 0 &&
-      shift.paragraph_index == 0)
-    return;
-  if (ends_.empty()) return;
-  if (pending_.size() >= kMaxPendingEntries ||
-      pending_count_ >= std::max(kMinPendingShifts, ends_.size()))
-    SyncAll();
-  const int32_t key_delta = KeyDelta(shift, plan.key);
-  if (!pending_.empty()) {
-    PendingShifts& last = pending_.back();
-    const Shift& total = last.totals.back();
-    const size_t steps = last.totals.size();
-    // Where the last step moved its own threshold to.
-    const int32_t moved_after = last.afters.back() + KeyDelta(total, last.key) -
-                                (steps > 1 ? KeyDelta(last.totals[steps - 2], last.key) : 0);
-    const bool continues =
-        last.key == plan.key && (last.backward ? key_delta <= 0 && plan.to <= moved_after
-                                               : key_delta >= 0 && plan.to >= moved_after);
-    if (continues) {
-      last.afters.push_back(plan.to);
-      last.totals.push_back({.log_position = total.log_position + shift.log_position,
-                             .run_index = total.run_index + shift.run_index,
-                             .run_start = total.run_start + shift.run_start,
-                             .paragraph_index = total.paragraph_index + shift.paragraph_index});
-      ++pending_count_;
-      ++sequence_;
-      return;
-    }
-  }
-  pending_.push_back({.key = plan.key,
-                      .backward = key_delta < 0,
-                      .first = sequence_,
-                      .afters = {plan.to},
-                      .totals = {shift}});
-  ++pending_count_;
-  ++sequence_;
-}
-
 void IntervalEndIndex::Follow(const TextNotification& notification,
                               const std::function<void()>& deliver) {
-  EnsureSorted();
+  LinkLoose();
   const Plan plan = PlanFor(notification);
-  auto key_of = [&](const EndRef& ref) {
-    Sync(*ref.interval);
-    return KeyOf(EndPosition(ref), plan.key);
-  };
-  const auto first = std::partition_point(
-      ends_.begin(), ends_.end(), [&](const EndRef& ref) { return key_of(ref) < plan.from; });
-  const auto last = std::partition_point(first, ends_.end(),
-                                         [&](const EndRef& ref) { return key_of(ref) <= plan.to; });
-  const size_t lo = static_cast<size_t>(first - ends_.begin());
-  const size_t hi = static_cast<size_t>(last - ends_.begin());
   touched_.clear();
+  gone_.clear();
   ++touch_round_;
-  for (size_t i = lo; i < hi; ++i) {
-    CustomDocumentInterval* interval = ends_[i].interval;
+  for (int32_t node = LowerBound(plan.key, plan.from);
+       node >= 0 && KeyAt(node, plan.key) <= plan.to; node = Next(node)) {
+    CustomDocumentInterval* interval = nodes_[static_cast<size_t>(node)].interval;
     if (interval->touch_round_ == touch_round_) continue;
     interval->touch_round_ = touch_round_;
-    Sync(*interval);
     touched_.push_back(interval);
   }
+  // The delivered intervals leave the tree while they move by their own rules, and come back at
+  // their new places: the shift of the ends past the edit is not theirs.
+  for (CustomDocumentInterval* interval : touched_) {
+    UnlinkEnds(*interval);
+    interval->place_ = CustomDocumentInterval::EndPlace::Out;
+    interval->synced_ = sequence_;
+  }
+  auto link_touched = [&] {
+    for (CustomDocumentInterval* interval : touched_) {
+      if (std::find(gone_.begin(), gone_.end(), interval) != gone_.end()) continue;
+      interval->synced_ = sequence_;
+      LinkEnds(*interval);
+    }
+    touched_.clear();
+    gone_.clear();
+  };
   delivering_ = true;
   try {
     if (!touched_.empty()) deliver();
   } catch (...) {
     delivering_ = false;
-    sorted_ = false;
-    touched_.clear();
+    link_touched();
     throw;
   }
   delivering_ = false;
-  Record(plan);
-  // The delivered intervals moved by their own rules: the new shift is not theirs.
-  for (CustomDocumentInterval* interval : touched_) interval->synced_ = sequence_;
-  Settle(lo, hi);
-  touched_.clear();
+  if (!plan.shift.Empty() && root_ >= 0) {
+    ShiftAbove(plan.key, plan.to, plan.shift);
+    ++sequence_;
+  }
+  link_touched();
 }
 
 std::vector<CustomDocumentInterval*> IntervalEndIndex::WithEndInRuns(int32_t first_run,
                                                                      int32_t last_run) {
-  EnsureSorted();
-  auto run_of = [&](const EndRef& ref) {
-    Sync(*ref.interval);
-    return EndPosition(ref).RunIndex();
-  };
-  const auto first = std::partition_point(
-      ends_.begin(), ends_.end(), [&](const EndRef& ref) { return run_of(ref) < first_run; });
-  const auto last = std::partition_point(
-      first, ends_.end(), [&](const EndRef& ref) { return run_of(ref) <= last_run; });
+  LinkLoose();
   std::vector<CustomDocumentInterval*> found;
   ++touch_round_;
-  for (auto it = first; it != last; ++it) {
-    if (it->interval->touch_round_ == touch_round_) continue;
-    it->interval->touch_round_ = touch_round_;
-    found.push_back(it->interval);
+  for (int32_t node = LowerBound(Key::RunIndex, first_run);
+       node >= 0 && KeyAt(node, Key::RunIndex) <= last_run; node = Next(node)) {
+    CustomDocumentInterval* interval = nodes_[static_cast<size_t>(node)].interval;
+    if (interval->touch_round_ == touch_round_) continue;
+    interval->touch_round_ = touch_round_;
+    found.push_back(interval);
   }
   return found;
-}
-
-// The delivered ends may have changed places among themselves; an end of theirs outside the
-// window that left its place puts the whole order out of date.
-void IntervalEndIndex::Settle(size_t lo, size_t hi) {
-  std::stable_sort(ends_.begin() + static_cast<ptrdiff_t>(lo),
-                   ends_.begin() + static_cast<ptrdiff_t>(hi),
-                   [this](const EndRef& x, const EndRef& y) {
-                     const DocumentModelPosition& a = EndPosition(x);
-                     const DocumentModelPosition& b = EndPosition(y);
-                     if (a.LogPosition() != b.LogPosition())
-                       return a.LogPosition() < b.LogPosition();
-                     if (a.RunIndex() != b.RunIndex()) return a.RunIndex() < b.RunIndex();
-                     return a.ParagraphIndex() < b.ParagraphIndex();
-                   });
-  for (size_t i = lo; i < hi; ++i) SetSlot(i);
-  auto fits = [&](size_t slot) {
-    return (slot == 0 || InOrder(slot - 1, slot)) &&
-           (slot + 1 >= ends_.size() || InOrder(slot, slot + 1));
-  };
-  if (lo < hi && (!fits(lo) || !fits(hi - 1))) {
-    sorted_ = false;
-    return;
-  }
-  for (CustomDocumentInterval* interval : touched_) {
-    for (size_t slot : interval->end_slots_) {
-      if ((slot < lo || slot >= hi) && !fits(slot)) {
-        sorted_ = false;
-        return;
-      }
-    }
-  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -819,7 +848,7 @@ void DocumentIntervalCollection::InsertCore(int32_t index,
   // The end is a valid place too.
   if (index != Count()) CheckListIndex(index, items_.size());
   CustomDocumentInterval& interval = *value;
-  items_.insert(items_.begin() + index, std::move(value));
+  items_.insert(static_cast<size_t>(index), std::move(value));
   end_index_.Attach(interval);
 }
 
@@ -832,8 +861,8 @@ std::unique_ptr<CustomDocumentInterval> DocumentIntervalCollection::Delete(int32
 
 std::unique_ptr<CustomDocumentInterval> DocumentIntervalCollection::DeleteCore(int32_t index,
                                                                                bool free) {
-  std::unique_ptr<CustomDocumentInterval> item = std::move(CheckedItem(items_, index));
-  items_.erase(items_.begin() + index);
+  CheckListIndex(index, items_.size());
+  std::unique_ptr<CustomDocumentInterval> item = items_.take(static_cast<size_t>(index));
   end_index_.Detach(*item);
   if (free) item.reset();
   return item;
@@ -864,7 +893,7 @@ std::vector<CustomDocumentInterval*> DocumentIntervalCollection::WithEndInRuns(i
 }
 
 void DocumentIntervalCollection::ForEachCore(const Action& action) const {
-  for (const auto& item : items_) action(*item);
+  for (size_t i = 0; i < items_.size(); ++i) action(*items_[i]);
 }
 
 void DocumentIntervalCollection::ForwardTextNotification(const TextNotification& notification) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/gap_vector.h"
 #include "model/core/document_model_position.h"
 #include "model/core/events.h"
 #include "model/core/structure_changed_listener.h"
@@ -114,10 +115,12 @@ class CustomDocumentInterval;
 
 // The ends of a collection's intervals in story order, so that an edit reaches only the ends at
 // it. A text notification goes, with the full rules of their intervals, to the intervals with an
-// end at the edit (found by binary search); every end past the edit owes the same shift, which
-// is written down once and taken by each end when it is next read. So a keystroke costs the same
-// however many intervals the story holds. Ends set by their owner put the order out of date; it
-// is sorted again at the next edit.
+// end at the edit (found by a search); every end past the edit owes the same shift, which is
+// written down once on the few subtrees that hold those ends and taken by each end when it is
+// next read. The ends sit in a balanced search tree (a treap), so an edit, an interval added or
+// removed, and reading an end each cost the logarithm of the number of ends, however many
+// intervals the story holds and however the edits come. An interval whose owner sets an end
+// leaves the tree until the next edit, and goes back to its place then.
 class IntervalEndIndex {
  public:
   IntervalEndIndex() = default;
@@ -131,10 +134,8 @@ class IntervalEndIndex {
   uint64_t Sequence() const { return sequence_; }
   // Applies the shifts the interval's ends still owe.
   void Sync(const CustomDocumentInterval& interval) const;
-  // An owner moved an end outside an edit.
-  void EndsMoved() {
-    if (!delivering_) sorted_ = false;
-  }
+  // The owner is about to move an end of `interval` outside an edit.
+  void EndsMoved(CustomDocumentInterval& interval);
   // Moves the ends the notification reaches: `deliver` tells the intervals of Touched() with
   // their own rules; the ends past the edit take their shift later.
   void Follow(const TextNotification& notification, const std::function<void()>& deliver);
@@ -145,19 +146,29 @@ class IntervalEndIndex {
   std::vector<CustomDocumentInterval*> WithEndInRuns(int32_t first_run, int32_t last_run);
 
  private:
-  struct EndRef {
-    CustomDocumentInterval* interval;
-    uint8_t which;  // 0 start, 1 end
-  };
-  // RunIndexThenOffset orders ends by run, and within a run puts the end at its start before
-  // the ends inside it: twice the run index, plus one past the start.
-  enum class Key : uint8_t { LogPosition, RunIndex, RunIndexThenOffset, ParagraphIndex };
   struct Shift {
     int32_t log_position = 0;
     int32_t run_index = 0;
     int32_t run_start = 0;
     int32_t paragraph_index = 0;
+    bool Empty() const {
+      return log_position == 0 && run_index == 0 && run_start == 0 && paragraph_index == 0;
+    }
   };
+  // One end of an interval. `owed` is what every end of the node's subtree, the node's own
+  // included, still has to take; it moves down to the children whenever the node is passed.
+  struct Node {
+    CustomDocumentInterval* interval = nullptr;
+    uint8_t which = 0;  // 0 start, 1 end
+    uint32_t priority = 0;
+    int32_t left = -1;
+    int32_t right = -1;
+    int32_t parent = -1;
+    Shift owed;
+  };
+  // RunIndexThenOffset orders ends by run, and within a run puts the end at its start before
+  // the ends inside it: twice the run index, plus one past the start.
+  enum class Key : uint8_t { LogPosition, RunIndex, RunIndexThenOffset, ParagraphIndex };
   // The ends whose key lies in [from, to] are delivered; those above `to` take `shift`.
   struct Plan {
     Key key = Key::RunIndex;
@@ -165,41 +176,48 @@ class IntervalEndIndex {
     int32_t to = 0;
     Shift shift;
   };
-  // Shifts of one kind recorded one after another: step k (sequence number first + k) moves the
-  // ends whose key is above afters[k] by totals[k] minus totals[k - 1]. A forward entry's steps
-  // move ends up and each threshold lies at or past where the step before moved its own, so an
-  // end takes a prefix of the steps; a backward entry's steps move ends down with thresholds at
-  // or before, so an end takes a suffix. Either way one binary search finds what an end owes:
-  // edits that walk forward (typing, a writer splitting runs) or back (undoing them) stay one
-  // entry.
-  struct PendingShifts {
-    Key key = Key::RunIndex;
-    bool backward = false;
-    uint64_t first = 0;
-    std::vector<int32_t> afters;
-    std::vector<Shift> totals;
-  };
 
   static int32_t KeyOf(const DocumentModelPosition& pos, Key key);
-  static int32_t KeyDelta(const Shift& shift, Key key);
-  // What an end with this key owes of the entry's steps from `done` on.
-  static Shift Owed(const PendingShifts& entry, size_t done, int32_t key);
   static Plan PlanFor(const TextNotification& notification);
-  DocumentModelPosition& EndPosition(const EndRef& ref) const;
-  bool InOrder(size_t left, size_t right) const;
-  void SetSlot(size_t slot);
-  void SyncAll();
-  void EnsureSorted();
-  void Record(const Plan& plan);
-  void Settle(size_t lo, size_t hi);
+  static void Add(Shift& to, const Shift& shift);
+  static void Apply(DocumentModelPosition& pos, const Shift& shift);
+  DocumentModelPosition& PositionOf(int32_t node) const;
+  int32_t KeyAt(int32_t node, Key key) const { return KeyOf(PositionOf(node), key); }
+  // Hands the node's owed shift to its own end and to its children.
+  void Push(int32_t node) const;
+  // Brings the node's end up to date: pushes every node from the root down to it.
+  void PushPath(int32_t node) const;
+  // Story order of two ends whose nodes are pushed.
+  bool Before(int32_t left, int32_t right) const;
+  void SetChild(int32_t parent, bool right_side, int32_t child);
+  void Split(int32_t tree, int32_t node, int32_t& before, int32_t& after);
+  int32_t Merge(int32_t before, int32_t after);
+  // Puts an unlinked node at the place of its end, after the ends equal to it.
+  void Link(int32_t node);
+  // Takes a node out of the tree; its end is up to date.
+  void Unlink(int32_t node);
+  // The first node, in story order, whose key is at least `from`; the path to it is pushed.
+  int32_t LowerBound(Key key, int32_t from) const;
+  // The node after `node`, whose path is pushed; the path to the result is pushed too.
+  int32_t Next(int32_t node) const;
+  // Every end whose key lies above `after` takes `shift`.
+  void ShiftAbove(Key key, int32_t after, const Shift& shift);
+  // An interval set by its owner leaves the tree; LinkLoose puts every such interval back.
+  void MakeLoose(CustomDocumentInterval& interval);
+  void LinkLoose();
+  void LinkEnds(CustomDocumentInterval& interval);
+  void UnlinkEnds(CustomDocumentInterval& interval);
 
-  std::vector<EndRef> ends_;
-  std::vector<PendingShifts> pending_;
-  size_t pending_count_ = 0;
+  mutable std::vector<Node> nodes_;
+  std::vector<int32_t> free_nodes_;
+  int32_t root_ = -1;
+  uint32_t next_priority_ = 0x9E3779B9u;
+  std::vector<CustomDocumentInterval*> loose_;
   uint64_t sequence_ = 0;
-  bool sorted_ = true;
   bool delivering_ = false;
   std::vector<CustomDocumentInterval*> touched_;
+  // Delivered intervals removed during their delivery; compared, never read.
+  std::vector<const CustomDocumentInterval*> gone_;
   uint64_t touch_round_ = 0;
 };
 
@@ -302,7 +320,7 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
     if (end_index_ && synced_ != end_index_->Sequence()) end_index_->Sync(*this);
   }
   void EndsMoved() {
-    if (end_index_) end_index_->EndsMoved();
+    if (end_index_) end_index_->EndsMoved(*this);
   }
 
   CustomPieceTable* piece_table_;
@@ -310,7 +328,12 @@ class CustomDocumentInterval : public IDocumentModelStructureChangedListener {
   mutable RunInfo interval_;
   IntervalEndIndex* end_index_ = nullptr;
   mutable uint64_t synced_ = 0;
-  std::array<size_t, 2> end_slots_ = {0, 0};
+  // The tree nodes of the two ends, and where the interval is: in the tree, loose (set by its
+  // owner since the last edit; at loose_slot_ in the index's list) or out (being delivered).
+  enum class EndPlace : uint8_t { Tree, Loose, Out };
+  std::array<int32_t, 2> end_nodes_ = {-1, -1};
+  EndPlace place_ = EndPlace::Tree;
+  size_t loose_slot_ = 0;
   uint64_t touch_round_ = 0;
   NotificationIdList not_changed_start_ids_;
   NotificationIdList not_changed_end_ids_;
@@ -365,8 +388,9 @@ class DocumentIntervalEventArgs : public EventArgs {
 
 // Handlers take the collection as sender and the index of the interval that came or went.
 using DocumentIntervalEvent = MulticastEvent<void* /*sender*/, const DocumentIntervalEventArgs&>;
-// A collection's intervals in index order; the collection owns them.
-using DocumentIntervalList = std::vector<std::unique_ptr<CustomDocumentInterval>>;
+// A collection's intervals in index order; the collection owns them. The gap at the last edit
+// lets intervals removed or added one after another in story order move only the ones between.
+using DocumentIntervalList = GapVector<std::unique_ptr<CustomDocumentInterval>>;
 
 // Owns its intervals, sorted by start and then end; forwards its story's notifications to them.
 class DocumentIntervalCollection : public TextNotificationForwarder {

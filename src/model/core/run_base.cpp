@@ -94,6 +94,14 @@ int32_t RunCollection::LengthBetween(int32_t first, int32_t index) const {
   CheckIndex(first, Count() + 1);
   CheckIndex(index, Count() + 1);
   if (index <= first) return 0;
+  // Where the sums kept stop short of `index` (an edit before it), counting them on from the edit
+  // may cost far more than adding the few runs between: the end of a long story after an edit
+  // near its start is one paragraph's runs away, but the whole story away in sums.
+  if (index >= valid_starts_ && index - first <= index - valid_starts_ + 1) {
+    int64_t sum = 0;
+    for (int32_t i = first; i < index; ++i) sum += runs_[static_cast<size_t>(i)]->Length();
+    return static_cast<int32_t>(sum);
+  }
   const auto result = static_cast<int32_t>(LengthBefore(index) - LengthBefore(first));
 #ifndef NDEBUG
   // Checked builds count the runs again, so that a length changed without telling the list
