@@ -170,6 +170,37 @@ TEST_F(FieldCalculationTest, IfBringsTheFieldsNestedInItsTextIntoItsResult) {
   Story().CheckInvariants();
 }
 
+// A variable whose value is a document shows that document, its look included; an object that
+// is no document shows nothing.
+TEST_F(FieldCalculationTest, ADocVariableShowsTheDocumentItsValueIs) {
+  constexpr AlphaColor kRed = 0xFFFF0000;
+  std::shared_ptr<DocumentModel> document = DocumentModel::Create();
+  document->MainPieceTable()->InsertText(0, u"ab");
+  document->MainPieceTable()->Run(0)->CharacterProperties().SetForeColor(kRed);
+  model_->Variables().Add(u"doc", MakeDocumentModelValue(document));
+  model_->Variables().Add(u"object", InterfaceValue(std::make_shared<int>(1)));
+  EXPECT_EQ(DocVariableField::TryToGetValueDocumentModel(model_->Variables().GetItem(u"doc")),
+            document.get());
+
+  Field& field = Append(u"DOCVARIABLE doc", u"old");
+  std::unique_ptr<CalculateFieldResult> calculated = Calculate(field);
+  ASSERT_NE(calculated, nullptr);
+  ASSERT_TRUE(calculated->Value().IsDocumentModelValue());
+  EXPECT_TRUE(calculated->Value().Options().ContainsAll(
+      {FieldResultOption::DoNotApplyFieldCodeFormatting,
+       FieldResultOption::SuppressMergeUseFirstParagraphStyle}));
+  Update(field);
+  EXPECT_EQ(ResultText(field), u"ab");
+  EXPECT_EQ(RunAt(ResultStart(field)).ForeColor(), kRed);
+
+  Field& object = Append(u"DOCVARIABLE object", u"old");
+  EXPECT_EQ(DocVariableField::TryToGetValueDocumentModel(model_->Variables().GetItem(u"object")),
+            nullptr);
+  Update(object);
+  EXPECT_EQ(ResultText(object), u"");
+  Story().CheckInvariants();
+}
+
 class MergeData final : public IFieldDataService {
  public:
   bool BoundMode() const override { return true; }
