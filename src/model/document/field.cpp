@@ -268,7 +268,12 @@ void FieldCollectionBase::ForEach(const std::function<void(Field&)>& action) con
 void FieldCollectionBase::ShiftRunIndexes(int32_t run_index, int32_t delta) {
   if (fields_.empty()) return;
   if (shifts_.ShouldSettleAll(fields_.size())) {
-    for (const std::unique_ptr<Field>& field : fields_) field->Sync();
+    // Ordered by last run, the fields that end before every step come first and owe nothing.
+    const auto first = std::partition_point(fields_.begin(), fields_.end(),
+                                            [lowest = shifts_.LowestRun()](const auto& field) {
+                                              return field->LastRunIndex() < lowest;
+                                            });
+    for (auto it = first; it != fields_.end(); ++it) (*it)->Sync();
     shifts_.Clear();
   }
 #ifndef NDEBUG

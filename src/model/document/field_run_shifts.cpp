@@ -31,6 +31,8 @@ bool FieldRunShifts::Continues(const Entry& entry, int32_t run_index, bool backw
 
 void FieldRunShifts::Record(int32_t run_index, int32_t delta) {
   if (delta == 0) return;
+  // An index that takes the step lies at or past the run, so past run + delta after it.
+  lowest_run_ = std::min(lowest_run_, run_index + std::min(delta, 0));
   if (!entries_.empty()) {
     Entry& last = entries_.back();
     const bool undecided = last.totals.size() == 1;
@@ -58,6 +60,8 @@ int32_t FieldRunShifts::Owed(const Entry& entry, size_t done, int32_t value, int
   size_t from = done;
   size_t to = done;
   if (entry.backward) {
+    // Most indexes lie before every step.
+    if (int64_t{value} < int64_t{entry.runs.back()} + bias) return 0;
     // The first step at or before the index, and every step after it.
     const auto begin = entry.runs.begin() + static_cast<ptrdiff_t>(done);
     from = static_cast<size_t>(
@@ -69,6 +73,7 @@ int32_t FieldRunShifts::Owed(const Entry& entry, size_t done, int32_t value, int
     // Step k is taken while value + total(k) - total(done) >= runs[k] + bias; the side
     // runs[k] - total(k) never falls.
     const int64_t key = int64_t{value} - total(done) - bias;
+    if (int64_t{entry.runs[done]} - total(done) > key) return 0;
     size_t lo = done;
     size_t hi = count;
     while (lo < hi) {
@@ -96,6 +101,7 @@ int32_t FieldRunShifts::Settle(int32_t value, uint64_t synced, int32_t bias) con
 void FieldRunShifts::Clear() {
   entries_.clear();
   pending_count_ = 0;
+  lowest_run_ = std::numeric_limits<int32_t>::max();
 }
 
 }  // namespace qw

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace qw {
@@ -32,6 +33,9 @@ class FieldRunShifts {
   // `value` as read at sequence `synced`, moved by the steps recorded since. A `bias` of 1 leaves
   // an index at the step's run where it is (the start of a result grows at its start).
   int32_t Settle(int32_t value, uint64_t synced, int32_t bias) const;
+  // An index that took a step lies at or past this run (the largest index when there are no
+  // steps), and one that took none keeps its value: fields that end before it owe nothing.
+  int32_t LowestRun() const { return lowest_run_; }
   // Every field has taken its shifts.
   void Clear();
 
@@ -50,6 +54,7 @@ class FieldRunShifts {
 
   std::vector<Entry> entries_;
   size_t pending_count_ = 0;
+  int32_t lowest_run_ = std::numeric_limits<int32_t>::max();
   uint64_t sequence_ = 0;
 };
 

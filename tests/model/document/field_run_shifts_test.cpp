@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShiftCase>& info) { return info.param.name; });
 
 // Fields read at random moments while edits walk mostly forward and sometimes jump, with every
-// field settled at once whenever the log asks for it, as the collection does.
+// field from the lowest run on settled at once whenever the log asks for it, as the collection
+// does.
 TEST(FieldRunShifts, RandomEditsAgreeWithMovingEveryIndexAtOnce) {
   std::mt19937 random(24);
   struct Tracked {
@@ -90,6 +91,8 @@ TEST(FieldRunShifts, RandomEditsAgreeWithMovingEveryIndexAtOnce) {
   for (int32_t round = 0; round < 20000; ++round) {
     if (shifts.ShouldSettleAll(fields.size())) {
       for (Tracked& field : fields) {
+        // The collection leaves the fields before the lowest run as they are.
+        if (field.eager < shifts.LowestRun()) continue;
         field.lazy = shifts.Settle(field.lazy, field.synced, field.bias);
         field.synced = shifts.Sequence();
       }
