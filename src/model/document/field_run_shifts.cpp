@@ -9,7 +9,7 @@ namespace {
 // Past this many entries, or this many steps (or one per field when there are more fields),
 // every field takes its shifts at once: rare enough to cost nothing per edit, and it keeps a
 // read cheap.
-constexpr size_t kMaxEntries = 64;
+constexpr size_t kMaxEntries = 16;
 constexpr size_t kMinPendingSteps = 4096;
 
 }  // namespace
