@@ -1,7 +1,7 @@
 // Adding fields to a story, one after another and each around the one before; scanning field
-// codes; formatting numbers and dates with pictures; calculating formulas. Adding must stay
-// linear in the number of fields: where a field goes and which fields it takes in are found by
-// binary search, not by walking the collection.
+// codes; formatting numbers and dates with pictures; calculating formulas; updating fields. Adding
+// must stay linear in the number of fields: where a field goes and which fields it takes in are
+// found by binary search, not by walking the collection.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -173,7 +173,8 @@ BENCHMARK(BM_UpdateNestedFields)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // SEQ fields are counted from the last one counted on, not from the start of the story. All of
 // them stand in one paragraph here: the positions the story looks up come from the run start
-// sums it keeps up to the first run changed, not from summing the paragraph's runs each time.
+// sums it keeps up to the first run changed, not from summing the paragraph's runs each time,
+// and a result replaced moves the run indexes of the fields after it only when they are read.
 void BM_UpdateSequenceFields(benchmark::State& state) {
   TimeFieldUpdate(state, [](qw::DocumentModel&, qw::PieceTable& story, int32_t count) {
     const std::u16string code = u"SEQ Figure ";
@@ -187,6 +188,7 @@ void BM_UpdateSequenceFields(benchmark::State& state) {
 BENCHMARK(BM_UpdateSequenceFields)
     ->Arg(2000)
     ->Arg(4000)
+    ->Arg(8000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
@@ -210,6 +212,32 @@ BENCHMARK(BM_UpdateSequenceCaptions)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// An IF whose chosen text holds many fields: the text is copied once with the fields in it, so
+// the update grows with the text.
+void BM_UpdateIfShowingFields(benchmark::State& state) {
+  TimeFieldUpdate(state, [](qw::DocumentModel& model, qw::PieceTable& story, int32_t count) {
+    model.Variables().Add(u"a", std::u16string(u"value"));
+    const std::u16string group = u"DOCVARIABLE ax ";
+    std::u16string text = u"IF 1 = 1 \"";
+    for (int32_t i = 0; i < count; ++i) text += group;
+    text += u"\" \"no\"old";
+    story.InsertText(0, text);
+    const auto size = static_cast<int32_t>(group.size());
+    // Each inner field: the code "DOCVARIABLE a" and the result "x"; from the last one back, so
+    // that the marks added do not move the codes still to come.
+    for (int32_t i = count - 1; i >= 0; --i)
+      story.CreateFieldWithResult(10 + i * size, 23 + i * size, 1);
+    const auto code_length = static_cast<int32_t>(text.size()) - 3 + 3 * count;
+    story.CreateFieldWithResult(0, code_length, 3);
+  });
+}
+BENCHMARK(BM_UpdateIfShowingFields)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
 // A table of contents over many headings: the walk collects them, every heading gets its bookmark
 // and every entry its page reference, all in one update.
 void BM_UpdateTableOfContents(benchmark::State& state) {
@@ -228,6 +256,7 @@ void BM_UpdateTableOfContents(benchmark::State& state) {
 BENCHMARK(BM_UpdateTableOfContents)
     ->Arg(1000)
     ->Arg(2000)
+    ->Arg(4000)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 

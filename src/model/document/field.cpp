@@ -125,7 +125,8 @@ bool Field::ContainsField(const Field& field) const {
 
 int32_t Field::GetResultLength(const SimplePieceTable& piece_table) const {
   int32_t length = 0;
-  for (int32_t i = result_.Start(); i <= result_.End() - 1; ++i)
+  const FieldRunInterval& result = Result();
+  for (int32_t i = result.Start(); i <= result.End() - 1; ++i)
     length += piece_table.Run(i)->Length();
   return length;
 }
@@ -143,12 +144,52 @@ std::unique_ptr<Field> Field::CloneToNewPieceTable(SimplePieceTable* piece_table
 }
 
 void Field::CopyFrom(const Field& source) {
-  code_ = source.code_;
-  result_ = source.result_;
+  // The indexes written are current: so must the field's own be, or it would shift them again.
+  Sync();
+  code_ = source.Code();
+  result_ = source.Result();
   is_code_view_ = source.is_code_view_;
   locked_ = source.locked_;
   disable_update_ = source.disable_update_;
   hide_by_parent_ = source.hide_by_parent_;
+}
+
+void Field::SettleRunIndexes() const {
+  code_.start_ = shifts_->Settle(code_.start_, synced_, 0);
+  code_.end_ = shifts_->Settle(code_.end_, synced_, 0);
+  result_.start_ = shifts_->Settle(result_.start_, synced_, 1);
+  result_.end_ = shifts_->Settle(result_.end_, synced_, 0);
+  synced_ = shifts_->Sequence();
+#ifndef NDEBUG
+  if (walked_ != std::array{code_.start_, code_.end_, result_.start_, result_.end_})
+    ThrowInternalException();
+#endif
+}
+
+void Field::AttachShifts(FieldRunShifts* shifts) {
+  shifts_ = shifts;
+  synced_ = shifts ? shifts->Sequence() : 0;
+  walked_ = {code_.start_, code_.end_, result_.start_, result_.end_};
+}
+
+void Field::WalkRunIndexes(int32_t run_index, int32_t delta) {
+  // A field read since the last shift may have been given new indexes by its owner.
+  if (synced_ == shifts_->Sequence())
+    walked_ = {code_.start_, code_.end_, result_.start_, result_.end_};
+  auto& [code_start, code_end, result_start, result_end] = walked_;
+  if (result_end < run_index) return;
+  if (code_start < run_index && run_index <= code_end) {
+    code_end += delta;
+    result_start += delta;
+    result_end += delta;
+  } else if (result_start <= run_index && run_index <= result_end) {
+    result_end += delta;
+  } else {
+    code_start += delta;
+    code_end += delta;
+    result_start += delta;
+    result_end += delta;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -166,12 +207,14 @@ Field* FieldCollectionBase::GetItem(int32_t index) const {
 void FieldCollectionBase::Add(std::unique_ptr<Field> field) {
   // Every field counted so far comes before the new last one.
   ClearCountersFrom(Count());
+  Attach(*field);
   fields_.push_back(std::move(field));
 }
 
 void FieldCollectionBase::Insert(int32_t index, std::unique_ptr<Field> field) {
   CheckIndex(index, Count() + 1);
   ClearCountersFrom(index);
+  Attach(*field);
   fields_.insert(fields_.begin() + index, std::move(field));
 }
 
@@ -180,18 +223,23 @@ std::unique_ptr<Field> FieldCollectionBase::ExtractAt(int32_t index) {
   ClearCountersFrom(index);
   std::unique_ptr<Field> field = std::move(fields_[static_cast<size_t>(index)]);
   fields_.erase(fields_.begin() + index);
+  // Outside the collection the field keeps the indexes it has now.
+  field->Sync();
+  field->AttachShifts(nullptr);
   return field;
 }
 
 void FieldCollectionBase::SetItem(int32_t index, std::unique_ptr<Field> value) {
   CheckIndex(index, Count());
   ClearCountersFrom(index);
+  Attach(*value);
   fields_[static_cast<size_t>(index)] = std::move(value);
 }
 
 void FieldCollectionBase::Clear() {
   ClearCounters();
   fields_.clear();
+  shifts_.Clear();
 }
 
 bool FieldCollectionBase::Remove(const Field* field) {
@@ -215,6 +263,23 @@ int32_t FieldCollectionBase::IndexOf(const Field* field) const {
 
 void FieldCollectionBase::ForEach(const std::function<void(Field&)>& action) const {
   for (const std::unique_ptr<Field>& field : fields_) action(*field);
+}
+
+void FieldCollectionBase::ShiftRunIndexes(int32_t run_index, int32_t delta) {
+  if (fields_.empty()) return;
+  if (shifts_.ShouldSettleAll(fields_.size())) {
+    // Ordered by last run, the fields that end before every step come first and owe nothing.
+    const auto first = std::partition_point(fields_.begin(), fields_.end(),
+                                            [lowest = shifts_.LowestRun()](const auto& field) {
+                                              return field->LastRunIndex() < lowest;
+                                            });
+    for (auto it = first; it != fields_.end(); ++it) (*it)->Sync();
+    shifts_.Clear();
+  }
+#ifndef NDEBUG
+  for (const std::unique_ptr<Field>& field : fields_) field->WalkRunIndexes(run_index, delta);
+#endif
+  shifts_.Record(run_index, delta);
 }
 
 int32_t FieldCollectionBase::LookupParentFieldIndex(int32_t index) const {

@@ -13,6 +13,7 @@
 // error instead of reaching past the list.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "base/enum_set.h"
+#include "model/document/field_run_shifts.h"
 
 namespace qw {
 
@@ -75,6 +77,7 @@ class FieldRunInterval {
   friend bool operator==(const FieldRunInterval&, const FieldRunInterval&) = default;
 
  private:
+  friend class Field;
   int32_t start_ = -1;
   int32_t end_ = -1;
 };
@@ -148,12 +151,25 @@ class Field {
   SimplePieceTable* PieceTable() const { return piece_table_; }
   SimpleDocumentModel* DocumentModel() const;
 
-  FieldRunInterval& Code() { return code_; }
-  const FieldRunInterval& Code() const { return code_; }
-  FieldRunInterval& Result() { return result_; }
-  const FieldRunInterval& Result() const { return result_; }
-  int32_t FirstRunIndex() const { return code_.Start(); }
-  int32_t LastRunIndex() const { return result_.End(); }
+  // In a collection the run indexes take the shifts they owe before they are handed out.
+  FieldRunInterval& Code() {
+    Sync();
+    return code_;
+  }
+  const FieldRunInterval& Code() const {
+    Sync();
+    return code_;
+  }
+  FieldRunInterval& Result() {
+    Sync();
+    return result_;
+  }
+  const FieldRunInterval& Result() const {
+    Sync();
+    return result_;
+  }
+  int32_t FirstRunIndex() const { return Code().Start(); }
+  int32_t LastRunIndex() const { return Result().End(); }
 
   // The code is shown instead of the result.
   bool IsCodeView() const { return is_code_view_; }
@@ -197,9 +213,24 @@ class Field {
   void CopyFrom(const Field& source);
 
  private:
+  friend class FieldCollectionBase;
+  void Sync() const {
+    if (shifts_ && synced_ != shifts_->Sequence()) SettleRunIndexes();
+  }
+  void SettleRunIndexes() const;
+  // The collection's shifts now reach the field; the indexes it holds are current.
+  void AttachShifts(FieldRunShifts* shifts);
+  // Debug builds walk every field on every shift, as the fields were moved before their shifts
+  // were kept, and check what a read settles against it.
+  void WalkRunIndexes(int32_t run_index, int32_t delta);
+
   SimplePieceTable* piece_table_;  // not owned
-  FieldRunInterval code_;
-  FieldRunInterval result_;
+  // Both sets of run indexes as of `synced_` steps of `shifts_` (the collection's, not owned).
+  mutable FieldRunInterval code_;
+  mutable FieldRunInterval result_;
+  FieldRunShifts* shifts_ = nullptr;
+  mutable uint64_t synced_ = 0;
+  std::array<int32_t, 4> walked_ = {-1, -1, -1, -1};
   bool is_code_view_ = false;
   bool locked_ = false;
   bool disable_update_ = false;
@@ -247,9 +278,17 @@ class FieldCollectionBase {
   // A change at `index` leaves the numbers counted for the fields before it as they are.
   virtual void ClearCountersFrom(int32_t index) { (void)index; }
 
+  // A run was inserted (1) or removed (-1) at `run_index`: every field run index at or past it
+  // moves, except the start of a result that the run joins at its start. Each field takes the
+  // shift when it is next read.
+  void ShiftRunIndexes(int32_t run_index, int32_t delta);
+
  private:
   void CheckIndex(int32_t index, int32_t limit) const;
+  void Attach(Field& field) { field.AttachShifts(&shifts_); }
 
+  // Before the fields, which refer to it.
+  FieldRunShifts shifts_;
   std::vector<std::unique_ptr<Field>> fields_;
 };
 

@@ -50,20 +50,29 @@ void AddAndRedo(SimplePieceTable& piece_table, std::unique_ptr<HistoryItem> item
 }  // namespace
 
 void SimplePieceTable::ShiftFields(int32_t run_index, int32_t delta) {
-  for (int32_t i = LowerBoundByLastRun(*fields_, run_index); i < fields_->Count(); ++i) {
-    Field& field = *fields_->GetItem(i);
-    if (field.Code().Start() < run_index && run_index <= field.Code().End()) {
-      field.Code().ShiftEndRunIndex(delta);
-      field.Result().ShiftRunIndex(delta);
-      // The code changed: this field and the ones after it are counted again.
-      fields_->ClearCountersFrom(i);
-    } else if (field.Result().Start() <= run_index && run_index <= field.Result().End()) {
-      field.Result().ShiftEndRunIndex(delta);
-    } else {
-      field.Code().ShiftRunIndex(delta);
-      field.Result().ShiftRunIndex(delta);
+  // The fields around the run are the first one ending at or after it and its parents. A run
+  // that goes into or out of a code changes that field's numbering and that of the fields after
+  // it; the innermost such field comes first in the collection.
+  auto code_holds_run = [run_index](const Field& field) {
+    return field.Code().Start() < run_index && run_index <= field.Code().End();
+  };
+  const int32_t core = FindFieldIndexByRunIndexCore(run_index);
+  int32_t recount_from = -1;
+  for (const Field* field = core >= 0 ? fields_->GetItem(core) : nullptr; field;
+       field = field->Parent()) {
+    if (code_holds_run(*field)) {
+      recount_from = field->Index();
+      break;
     }
   }
+#ifndef NDEBUG
+  int32_t walked = -1;
+  for (int32_t i = 0; i < fields_->Count() && walked < 0; ++i)
+    if (code_holds_run(*fields_->GetItem(i))) walked = i;
+  if (walked != recount_from) ThrowInternalException();
+#endif
+  if (recount_from >= 0) fields_->ClearCountersFrom(recount_from);
+  fields_->ShiftRunIndexes(run_index, delta);
 }
 
 void SimplePieceTable::CheckFieldInvariants() const {

@@ -1,10 +1,13 @@
 #include "model/fields/conditional_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "base/culture.h"
+#include "model/copy/document_model_copy_command.h"
 #include "model/core/document_model_position.h"
+#include "model/document/copy_fields_operation.h"
 #include "model/document/document_model.h"
 #include "model/document/field_hyperlink_info.h"
 #include "model/document/floating_object_anchor_run.h"
@@ -66,34 +69,15 @@ bool IfField::EvaluateCondition() const {
 
 void IfField::CopyResultInterval(PieceTable& source, DocumentModel& target_model,
                                  DocumentLogInterval interval) {
-  PieceTable& target = *target_model.MainPieceTable();
   if (!interval.IsValid() || interval.length <= 0) return;
-  const int32_t end = std::min(interval.start + interval.length, source.DocumentEndLogPosition());
-  int32_t position = interval.start;
-  const int32_t first_run = DocumentModelPosition::FromLogPosition(&source, position).RunIndex();
-  while (position < end) {
-    const DocumentModelPosition at = DocumentModelPosition::FromLogPosition(&source, position);
-    const int32_t run_index = at.RunIndex();
-    const TextRunBase& run = *source.Run(run_index);
-    const int32_t run_end = std::min(end, source.GetRunLogPosition(run_index) + run.Length());
-    // Only fields that begin inside the text are nested in it; the IF field holds it all.
-    bool in_code_or_mark = false;
-    for (int32_t i = 0; i < source.Fields().Count() && !in_code_or_mark; ++i) {
-      const Field& field = *source.Fields().GetItem(i);
-      in_code_or_mark = field.Code().Start() >= first_run &&
-                        (field.Code().Contains(run_index) || field.Result().End() == run_index);
-    }
-    if (!in_code_or_mark && run_end > position) {
-      const std::u16string text = source.GetPlainText(position, run_end - position);
-      const int32_t target_start = target.DocumentEndLogPosition();
-      target.InsertText(target_start, text);
-      const RunInfo runs =
-          target.ObtainAffectedRunInfo(target_start, static_cast<int32_t>(text.size()));
-      for (int32_t i = runs.Start().RunIndex(); i <= runs.End().RunIndex(); ++i)
-        run.CopyFormattingCore(*target.Run(i));
-    }
-    position = std::max(run_end, position + 1);
-  }
+  const int32_t length =
+      std::min(interval.length, source.DocumentEndLogPosition() - interval.start);
+  if (length <= 0) return;
+  DocumentModelCopyOptions options(interval.start, length);
+  options.SetCopyDocumentVariables(true);
+  std::unique_ptr<DocumentModelCopyCommand> command =
+      CreateDocumentModelCopyCommand(source, target_model, options);
+  command->Execute();
 }
 
 CoreValue IfField::GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,

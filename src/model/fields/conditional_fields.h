@@ -36,8 +36,8 @@ class IfField : public CalculatedFieldBase {
  protected:
   CoreValue GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,
                                    Field&) override;
-  // The characters of the interval with their look, copied to the end of the target's main
-  // story. Marks of nested fields and their codes stay behind: a nested field brings its result.
+  // The interval of the source story, with its look and the fields nested in it, copied into the
+  // target's main story.
   static void CopyResultInterval(PieceTable& source, DocumentModel& target_model,
                                  DocumentLogInterval interval);
 

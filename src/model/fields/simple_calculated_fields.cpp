@@ -8,6 +8,7 @@
 #include "base/code_page.h"
 #include "base/culture.h"
 #include "base/utf.h"
+#include "model/copy/insert_converted_content.h"
 #include "model/core/service_manager.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
@@ -233,10 +234,44 @@ void DocVariableField::Initialize(PieceTable& piece_table, InstructionCollection
     arguments_.push_back(std::make_shared<Argument>(Switches().GetArgument(i)));
 }
 
+namespace {
+
+// A value's object is held through a plain pointer; a document is recognised by the deleter it
+// was handed over with, which also keeps the document alive and never frees the pointer itself.
+struct DocumentModelValueOwner {
+  std::shared_ptr<DocumentModel> document_model;
+  void operator()(void*) const {}
+};
+
+}  // namespace
+
+InterfaceValue MakeDocumentModelValue(std::shared_ptr<DocumentModel> document_model) {
+  DocumentModel* pointer = document_model.get();
+  return InterfaceValue(pointer, DocumentModelValueOwner{std::move(document_model)});
+}
+
+DocumentModel* DocVariableField::TryToGetValueDocumentModel(const Value& value) {
+  const auto* object = std::get_if<InterfaceValue>(&value);
+  if (!object) return nullptr;
+  const auto* owner = std::get_deleter<DocumentModelValueOwner>(*object);
+  return owner ? owner->document_model.get() : nullptr;
+}
+
 CoreValue DocVariableField::GetCalculatedValueCore(PieceTable& source_piece_table,
                                                    MailMergeDataMode, Field&) {
   const Value value =
       source_piece_table.DocumentModel()->Variables().GetVariableValue(variable_name_, arguments_);
+  if (DocumentModel* document = TryToGetValueDocumentModel(value)) {
+    std::unique_ptr<DocumentModel> result =
+        source_piece_table.DocumentModel()->GetFieldResultModel();
+    PieceTableInsertContentConvertedToDocumentModelCommand command(*result->MainPieceTable(),
+                                                                   *document, 0, false);
+    command.SetCopyBetweenInternalModels(true);
+    command.Execute();
+    return CalculatedFieldValue(std::unique_ptr<CustomDocumentModel>(std::move(result)),
+                                {FieldResultOption::DoNotApplyFieldCodeFormatting,
+                                 FieldResultOption::SuppressMergeUseFirstParagraphStyle});
+  }
   if (std::holds_alternative<std::monostate>(value)) {
     is_update_field_operation_type_load_ = false;
     return CalculatedFieldValue();

@@ -169,6 +169,8 @@ class DocVariableField : public CalculatedFieldBase {
 
   const std::u16string& VariableName() const { return variable_name_; }
   const ArgumentList& Arguments() const { return arguments_; }
+  // The document a variable's value is (see MakeDocumentModelValue), or null.
+  static DocumentModel* TryToGetValueDocumentModel(const Value& value);
 
  protected:
   CoreValue GetCalculatedValueCore(PieceTable& source_piece_table, MailMergeDataMode,
@@ -179,6 +181,10 @@ class DocVariableField : public CalculatedFieldBase {
   ArgumentList arguments_;
   bool is_update_field_operation_type_load_ = true;
 };
+
+// A value that is a document: a DOCVARIABLE showing it inserts the document's main story. Every
+// copy of the value keeps the document alive.
+InterfaceValue MakeDocumentModelValue(std::shared_ptr<DocumentModel> document_model);
 
 // One character by its code: decimal or "0x" hexadecimal, a code page 1252 byte unless "\u"
 // asks for a Unicode code; "\f" names its font and "\s" its size in points.

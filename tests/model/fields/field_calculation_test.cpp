@@ -10,6 +10,7 @@
 
 #include "base/exception.h"
 #include "base/utf.h"
+#include "field_story.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
 #include "model/document/field_hyperlink_info.h"
@@ -142,6 +143,61 @@ TEST_F(FieldCalculationTest, IfComparesNumbersAsNumbersAndTextsExactly) {
     Update(field);
     EXPECT_EQ(ResultText(field), expected) << Utf16ToUtf8(code);
   }
+  Story().CheckInvariants();
+}
+
+// The text an IF shows may hold fields: they come into the result whole, code and result, and
+// keep the look of their text.
+TEST_F(FieldCalculationTest, IfBringsTheFieldsNestedInItsTextIntoItsResult) {
+  constexpr AlphaColor kRed = 0xFFFF0000;
+  model_->Variables().Add(u"v", std::u16string(u"new"));
+  Story().InsertText(0, u"IF 1 = 1 \"a DOCVARIABLE vx b\" \"no\"old");
+  // "DOCVARIABLE v" at 12..24 shows "x"; three marks later the outer code ends at 37.
+  Field& inner = *Story().CreateFieldWithResult(12, 25, 1);
+  Story().Run(inner.Code().Start() + 1)->CharacterProperties().SetForeColor(kRed);
+  Field& outer = *Story().CreateFieldWithResult(0, 37, 3);
+  ASSERT_EQ(inner.Parent(), &outer);
+  Update(outer);
+  const std::u16string shown =
+      testing_support::MarkedText(Story(), outer.Result().Start(), outer.Result().End() - 1);
+  EXPECT_EQ(shown.substr(0, 17), u"a {DOCVARIABLE v|");
+  EXPECT_EQ(shown.substr(shown.size() - 3), u"} b");
+  ASSERT_EQ(Story().Fields().Count(), 3);
+  const Field& copied = *Story().Fields().GetItem(1);
+  EXPECT_EQ(copied.Parent(), &outer);
+  EXPECT_GT(copied.FirstRunIndex(), outer.Result().Start());
+  EXPECT_EQ(Story().Run(copied.Code().Start() + 1)->ForeColor(), kRed);
+  Story().CheckInvariants();
+}
+
+// A variable whose value is a document shows that document, its look included; an object that
+// is no document shows nothing.
+TEST_F(FieldCalculationTest, ADocVariableShowsTheDocumentItsValueIs) {
+  constexpr AlphaColor kRed = 0xFFFF0000;
+  std::shared_ptr<DocumentModel> document = DocumentModel::Create();
+  document->MainPieceTable()->InsertText(0, u"ab");
+  document->MainPieceTable()->Run(0)->CharacterProperties().SetForeColor(kRed);
+  model_->Variables().Add(u"doc", MakeDocumentModelValue(document));
+  model_->Variables().Add(u"object", InterfaceValue(std::make_shared<int>(1)));
+  EXPECT_EQ(DocVariableField::TryToGetValueDocumentModel(model_->Variables().GetItem(u"doc")),
+            document.get());
+
+  Field& field = Append(u"DOCVARIABLE doc", u"old");
+  std::unique_ptr<CalculateFieldResult> calculated = Calculate(field);
+  ASSERT_NE(calculated, nullptr);
+  ASSERT_TRUE(calculated->Value().IsDocumentModelValue());
+  EXPECT_TRUE(calculated->Value().Options().ContainsAll(
+      {FieldResultOption::DoNotApplyFieldCodeFormatting,
+       FieldResultOption::SuppressMergeUseFirstParagraphStyle}));
+  Update(field);
+  EXPECT_EQ(ResultText(field), u"ab");
+  EXPECT_EQ(RunAt(ResultStart(field)).ForeColor(), kRed);
+
+  Field& object = Append(u"DOCVARIABLE object", u"old");
+  EXPECT_EQ(DocVariableField::TryToGetValueDocumentModel(model_->Variables().GetItem(u"object")),
+            nullptr);
+  Update(object);
+  EXPECT_EQ(ResultText(object), u"");
   Story().CheckInvariants();
 }
 
