@@ -147,11 +147,24 @@ void DeleteContentWithFieldsOperation::RemoveFieldsInRange(const RunInfo& run_in
 std::vector<Field*> DeleteContentWithFieldsOperation::GetFieldsToRemove(
     const RunInfo& run_info) const {
   std::vector<Field*> result;
+  const std::vector<Field*> inside = FieldsInRange(run_info);
+  for (auto it = inside.rbegin(); it != inside.rend(); ++it)
+    if (GoesWithRange(**it, run_info)) result.push_back(*it);
+  return result;
+}
+
+// The collection is ordered by last run, and a field inside the range ends inside it: the
+// candidates are the fields from the first one ending at or after the range's start on, up to
+// the first one ending after the range.
+std::vector<Field*> DeleteContentWithFieldsOperation::FieldsInRange(const RunInfo& run_info) const {
+  std::vector<Field*> result;
   const FieldCollection& fields = piece_table_->Fields();
-  for (int32_t i = fields.Count() - 1; i >= 0; --i) {
-    Field* field = fields[i];
-    if (IsFieldInRange(*field, run_info) && GoesWithRange(*field, run_info))
-      result.push_back(field);
+  const int32_t end_run = run_info.NormalizedEnd().RunIndex();
+  const int32_t found =
+      piece_table_->FindFieldIndexByRunIndexCore(run_info.NormalizedStart().RunIndex());
+  for (int32_t i = found < 0 ? fields.Count() : found;
+       i < fields.Count() && fields[i]->LastRunIndex() <= end_run; ++i) {
+    if (IsFieldInRange(*fields[i], run_info)) result.push_back(fields[i]);
   }
   return result;
 }
@@ -168,11 +181,8 @@ bool DeleteContentWithFieldsOperation::GoesWithRange(const Field& field,
 }
 
 bool DeleteContentWithFieldsOperation::KeepsAFieldInRange(const RunInfo& run_info) const {
-  const FieldCollection& fields = piece_table_->Fields();
-  for (int32_t i = 0; i < fields.Count(); ++i) {
-    const Field& field = *fields[i];
-    if (IsFieldInRange(field, run_info) && !GoesWithRange(field, run_info)) return true;
-  }
+  for (const Field* field : FieldsInRange(run_info))
+    if (!GoesWithRange(*field, run_info)) return true;
   return false;
 }
 

@@ -62,6 +62,8 @@ class DeleteContentWithFieldsOperation : public DeleteContentOperationBase {
   // Last to first in the collection.
   std::vector<Field*> GetFieldsToRemove(const RunInfo& run_info) const;
   static bool IsFieldInRange(const Field& field, const RunInfo& run_info);
+  // The fields lying wholly inside the range, first to last in the collection.
+  std::vector<Field*> FieldsInRange(const RunInfo& run_info) const;
   // Some field lies wholly inside the range and yet stays (it sits in the part its parent
   // hides): its runs must not go without it.
   bool KeepsAFieldInRange(const RunInfo& run_info) const;
