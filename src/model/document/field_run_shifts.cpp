@@ -12,6 +12,11 @@ namespace {
 constexpr size_t kMaxEntries = 16;
 constexpr size_t kMinPendingSteps = 4096;
 
+int32_t LastDelta(const std::vector<int32_t>& totals) {
+  const size_t steps = totals.size();
+  return totals.back() - (steps > 1 ? totals[steps - 2] : 0);
+}
+
 }  // namespace
 
 bool FieldRunShifts::ShouldSettleAll(size_t field_count) const {
@@ -20,37 +25,48 @@ bool FieldRunShifts::ShouldSettleAll(size_t field_count) const {
 }
 
 bool FieldRunShifts::Continues(const Entry& entry, int32_t run_index, bool backward) {
-  const size_t steps = entry.totals.size();
   const int32_t last_run = entry.runs.back();
-  const int32_t last_delta = entry.totals.back() - (steps > 1 ? entry.totals[steps - 2] : 0);
   // Where the last step moved the index at its own run.
-  const int32_t moved_run = last_run + last_delta;
+  const int32_t moved_run = last_run + LastDelta(entry.totals);
   return backward ? run_index <= std::min(last_run, moved_run)
                   : run_index >= std::max(last_run, moved_run);
+}
+
+bool FieldRunShifts::TakesBack(const Entry& entry, int32_t run_index, int32_t delta) {
+  const int32_t last_delta = LastDelta(entry.totals);
+  return run_index == entry.runs.back() && last_delta > 0 && delta == -last_delta;
 }
 
 void FieldRunShifts::Record(int32_t run_index, int32_t delta) {
   if (delta == 0) return;
   // An index that takes the step lies at or past the run, so past run + delta after it.
   lowest_run_ = std::min(lowest_run_, run_index + std::min(delta, 0));
+  ++pending_count_;
   if (!entries_.empty()) {
     Entry& last = entries_.back();
-    const bool undecided = last.totals.size() == 1;
-    bool continues = Continues(last, run_index, last.backward);
-    if (!continues && undecided && Continues(last, run_index, true)) {
-      last.backward = true;
-      continues = true;
+    const bool takes_back = TakesBack(last, run_index, delta);
+    bool continues = takes_back;
+    if (!continues && last.decided) {
+      continues = Continues(last, run_index, last.backward);
+    } else if (!continues) {
+      for (bool backward : {false, true}) {
+        if (!Continues(last, run_index, backward)) continue;
+        last.backward = backward;
+        last.decided = continues = true;
+        break;
+      }
     }
     if (continues) {
+      const int32_t before = last.totals.back();
+      last.keys.push_back(takes_back ? last.keys.back() : int64_t{run_index} - before);
       last.runs.push_back(run_index);
-      last.totals.push_back(last.totals.back() + delta);
-      ++pending_count_;
+      last.totals.push_back(before + delta);
       ++sequence_;
       return;
     }
   }
-  entries_.push_back({.first = sequence_, .runs = {run_index}, .totals = {delta}});
-  ++pending_count_;
+  entries_.push_back(
+      {.first = sequence_, .runs = {run_index}, .totals = {delta}, .keys = {run_index}});
   ++sequence_;
 }
 
@@ -70,15 +86,16 @@ int32_t FieldRunShifts::Owed(const Entry& entry, size_t done, int32_t value, int
         entry.runs.begin());
     to = count;
   } else {
-    // Step k is taken while value + total(k) - total(done) >= runs[k] + bias; the side
-    // runs[k] - total(k) never falls.
+    // Step k is taken while value + total(k) - total(done) >= runs[k] + bias. The first step
+    // is weighed by its own run: an index read between a step and the one taking it back may
+    // take the second alone.
     const int64_t key = int64_t{value} - total(done) - bias;
     if (int64_t{entry.runs[done]} - total(done) > key) return 0;
-    size_t lo = done;
+    size_t lo = done + 1;
     size_t hi = count;
     while (lo < hi) {
       const size_t mid = lo + (hi - lo) / 2;
-      if (int64_t{entry.runs[mid]} - total(mid) <= key)
+      if (entry.keys[mid] <= key)
         lo = mid + 1;
       else
         hi = mid;

@@ -12,6 +12,11 @@
 // one, nor after where it moved its run: an index that takes a step takes every later one, a
 // suffix. Either way one binary search finds what an index owes, and edits walking forward
 // (typing, updating fields one after another) or back stay one entry.
+//
+// A step that takes back the last one at the same run (a run split off and then removed, as a
+// delete does) continues either kind of entry: an index takes both or neither. It breaks the
+// order the forward search relies on, so the search reads each step's key, which for such a step
+// is the key of the step it takes back.
 #pragma once
 
 #include <cstddef>
@@ -41,14 +46,20 @@ class FieldRunShifts {
 
  private:
   struct Entry {
-    // Decided by the second step; an entry of one step is forward.
+    // Decided by the first step that does not take back the one before it; until then the
+    // entry is forward.
     bool backward = false;
+    bool decided = false;
     uint64_t first = 0;
     std::vector<int32_t> runs;
     std::vector<int32_t> totals;
+    // runs[k] less the total of the steps before k, never falling: a forward index takes step k
+    // while its value, less the totals it has taken, reaches keys[k].
+    std::vector<int64_t> keys;
   };
 
   static bool Continues(const Entry& entry, int32_t run_index, bool backward);
+  static bool TakesBack(const Entry& entry, int32_t run_index, int32_t delta);
   // What `value` owes of the entry's steps from `done` on.
   static int32_t Owed(const Entry& entry, size_t done, int32_t value, int32_t bias);
 

@@ -70,12 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {{5, -1}, {5, 1}, {5, 1}, {9, -1}, {9, 1}, {14, -1}, {14, -1}, {14, 1}}},
         ShiftCase{"JumpingAbout", {{20, 1}, {3, 1}, {15, -1}, {15, -1}, {2, 1}, {30, -1}}},
         ShiftCase{"InsertingBeforeTheLastInsertion", {{10, 1}, {10, 1}, {9, 1}}},
-        ShiftCase{"RemovingTheRunJustInserted", {{10, 1}, {10, -1}, {11, 1}}}),
+        ShiftCase{"RemovingTheRunJustInserted", {{10, 1}, {10, -1}, {11, 1}}},
+        ShiftCase{"SplittingOffAndRemovingRunsForward",
+                  {{5, 1}, {5, -1}, {5, 1}, {5, -1}, {9, 2}, {9, -2}, {12, 1}, {20, 1}, {20, -1}}},
+        ShiftCase{"SplittingOffAndRemovingRunsBackward",
+                  {{20, 1}, {20, -1}, {12, 1}, {12, -1}, {11, -1}, {4, 1}, {4, -1}}}),
     [](const ::testing::TestParamInfo<ShiftCase>& info) { return info.param.name; });
 
-// Fields read at random moments while edits walk mostly forward and sometimes jump, with every
-// field from the lowest run on settled at once whenever the log asks for it, as the collection
-// does.
+// Fields read at random moments while edits walk mostly forward and sometimes jump, some of them
+// splitting a run off and removing it again, and fields made anew among them; every field from
+// the lowest run on is settled at once whenever the log asks for it, as the collection does.
 TEST(FieldRunShifts, RandomEditsAgreeWithMovingEveryIndexAtOnce) {
   std::mt19937 random(24);
   struct Tracked {
@@ -105,13 +109,24 @@ TEST(FieldRunShifts, RandomEditsAgreeWithMovingEveryIndexAtOnce) {
       at += static_cast<int32_t>(random() % 3);
     else if (choice < 80)
       at = std::max(0, at - static_cast<int32_t>(random() % 3));
-    const Step step{at, random() % 2 == 0 ? 1 : -1};
-    shifts.Record(step.run_index, step.delta);
-    for (Tracked& field : fields) field.eager = MovedAtOnce(field.eager, step, field.bias);
-    Tracked& read = fields[random() % fields.size()];
-    read.lazy = shifts.Settle(read.lazy, read.synced, read.bias);
-    read.synced = shifts.Sequence();
-    ASSERT_EQ(read.lazy, read.eager) << "round " << round;
+    const int32_t delta = random() % 2 == 0 ? 1 : -1;
+    std::vector<Step> steps = {{at, delta}};
+    // The run split off is removed again.
+    if (delta > 0 && random() % 3 == 0) steps.push_back({at, -delta});
+    for (const Step& step : steps) {
+      shifts.Record(step.run_index, step.delta);
+      for (Tracked& field : fields) field.eager = MovedAtOnce(field.eager, step, field.bias);
+      Tracked& read = fields[random() % fields.size()];
+      if (random() % 50 == 0) {
+        // A field made now, at the run of the last step or near it.
+        read.eager = std::max(0, step.run_index + static_cast<int32_t>(random() % 3) - 1);
+        read.lazy = read.eager;
+      } else {
+        read.lazy = shifts.Settle(read.lazy, read.synced, read.bias);
+      }
+      read.synced = shifts.Sequence();
+      ASSERT_EQ(read.lazy, read.eager) << "round " << round;
+    }
   }
   for (const Tracked& field : fields)
     EXPECT_EQ(shifts.Settle(field.lazy, field.synced, field.bias), field.eager);
