@@ -82,6 +82,49 @@ BENCHMARK(BM_AddFieldsInsideOneField)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
+// Fields side by side, each new one before the last, as the undo of a deletion restores them.
+void BM_AddFieldsFromTheEndBack(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = StoryWithText(5 * count + 1);
+    qw::PieceTable& story = *model->MainPieceTable();
+    state.ResumeTiming();
+    for (int32_t i = count - 1; i >= 0; --i) story.CreateField(i * 5, 1);
+    benchmark::DoNotOptimize(story.Fields().Count());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_AddFieldsFromTheEndBack)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// Every field of a story deleted at once, and the deletion undone.
+void BM_DeleteAllFieldsAndUndo(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = qw::DocumentModel::Create();
+    qw::PieceTable& story = *model->MainPieceTable();
+    story.InsertText(0, std::u16string(static_cast<size_t>(5 * count + 1), u'x'));
+    for (int32_t i = 0; i < count; ++i) story.CreateField(i * 8, 1);
+    state.ResumeTiming();
+    story.DeleteContent(0, story.DocumentEndLogPosition());
+    model->History().Undo();
+    benchmark::DoNotOptimize(story.Fields().Count());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DeleteAllFieldsAndUndo)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_NumericPictures(benchmark::State& state) {
   const qw::NumericFieldFormatter formatter(qw::Culture::Create("en-US"));
   double value = 1234.567;
@@ -108,8 +151,12 @@ std::unique_ptr<qw::DocumentModel> StoryWithFieldCodes(int32_t count) {
   auto model = StoryWithText(0);
   qw::PieceTable& story = *model->MainPieceTable();
   story.InsertText(0, text);
-  // From the last code back, so that the marks added do not move the codes still to come.
-  for (auto it = codes.rbegin(); it != codes.rend(); ++it) story.CreateField(it->first, it->second);
+  // Each field before a code moves it by its three marks.
+  int32_t marks = 0;
+  for (const auto& [start, length] : codes) {
+    story.CreateField(start + marks, length);
+    marks += 3;
+  }
   return model;
 }
 
