@@ -6,6 +6,7 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
+#include "model/document/section_bounds_calculators.h"
 #include "model/document/text_runs.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
@@ -47,10 +48,12 @@ int32_t GetPercentBaseWidth(const Table& table) {
           : 0;
   section_index = std::clamp(section_index, 0, model.Sections().Count() - 1);
   const Section& section = *model.Sections().GetItem(section_index);
-  const int64_t width =
-      int64_t{section.Page().Width()} - section.Margins().Left() - section.Margins().Right();
-  return model.ToDocumentLayoutUnitConverter().ToLayoutUnits(
-      static_cast<int32_t>(std::clamp<int64_t>(width, 1, INT32_MAX)));
+  // The width of the section's first text column.
+  const DocumentModelUnitToLayoutUnitConverter& converter = model.ToDocumentLayoutUnitConverter();
+  const Rect client = PageBoundsCalculator(converter).CalculatePageClientBounds(section);
+  const RectList columns = ColumnsBoundsCalculator(converter).Calculate(section, client);
+  const int64_t width = int64_t{columns.front().right} - columns.front().left;
+  return static_cast<int32_t>(std::clamp<int64_t>(width, 1, INT32_MAX));
 }
 
 std::unique_ptr<CustomTableColumnWidthCalculator> CreateTableColumnWidthCalculator(

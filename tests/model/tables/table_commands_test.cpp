@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "model/core/unit_converters.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/table_cell_commands.h"
 #include "model/tables/table_command_operations.h"
@@ -270,6 +271,21 @@ TEST_F(TableCommandsTest, JoiningWithThePreviousTableAnswersTheUpperTable) {
   EXPECT_EQ(JoinTableWithPrevious(Story(), bottom), &top);
   EXPECT_EQ(Dump(), "T0: [a] [b] [c]\na|b|c|x");
   ExpectValid();
+}
+
+TEST_F(TableCommandsTest, PercentWidthsTakeTheSectionsFirstColumnAsTheirBase) {
+  SetText(u"a|b|x");
+  Table& table = MakeTable(0, 1, 2);
+  Section& section = *model_->Sections().GetItem(0);
+  const DocumentModelUnitToLayoutUnitConverter& converter = model_->ToDocumentLayoutUnitConverter();
+  const int32_t client = converter.ToLayoutUnits(section.Page().Width()) -
+                         converter.ToLayoutUnits(section.Margins().Left()) -
+                         converter.ToLayoutUnits(section.Margins().Right());
+  EXPECT_EQ(GetPercentBaseWidth(table), client);
+  section.Columns().SetColumnCount(2);
+  section.Columns().SetSpace(720);
+  const int32_t first_column = client - converter.ToLayoutUnits(720);
+  EXPECT_EQ(GetPercentBaseWidth(table), first_column / 2 + first_column % 2);
 }
 
 TEST_F(TableCommandsTest, MergingASelectionMakesOneCellAsOneUndoStep) {
