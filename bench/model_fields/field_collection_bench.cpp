@@ -46,35 +46,45 @@ void TimeFieldUpdate(benchmark::State& state, const Fill& fill) {
   state.SetComplexityN(state.range(0));
 }
 
-// Fields side by side: each new one goes after the last.
-void BM_AddFieldsInARow(benchmark::State& state) {
+// Times `edit` on a model that `prepare` makes, untimed, for `count` fields.
+template <typename Prepare, typename Edit>
+void TimeStoryEdit(benchmark::State& state, const Prepare& prepare, const Edit& edit) {
   const auto count = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    auto model = StoryWithText(5 * count + 1);
-    qw::PieceTable& story = *model->MainPieceTable();
+    std::unique_ptr<qw::DocumentModel> model = prepare(count);
     state.ResumeTiming();
-    // Each field takes one character and adds three marks; one character stays between them.
-    for (int32_t i = 0; i < count; ++i) story.CreateField(i * 5, 1);
-    benchmark::DoNotOptimize(story.Fields().Count());
+    edit(*model, *model->MainPieceTable(), count);
+    benchmark::DoNotOptimize(model->MainPieceTable()->Fields().Count());
   }
   state.SetComplexityN(state.range(0));
+}
+
+// Each field takes one character and adds three marks; one character stays between them.
+std::unique_ptr<qw::DocumentModel> TextForFields(int32_t count) {
+  return StoryWithText(5 * count + 1);
+}
+
+// Fields side by side: each new one goes after the last.
+void BM_AddFieldsInARow(benchmark::State& state) {
+  TimeStoryEdit(state, TextForFields, [](qw::DocumentModel&, qw::PieceTable& story, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) story.CreateField(i * 5, 1);
+  });
 }
 BENCHMARK(BM_AddFieldsInARow)->Arg(1000)->Arg(10000)->Complexity()->Unit(benchmark::kMillisecond);
 
 // Fields side by side in the code of one big field: each finds its parent by search.
 void BM_AddFieldsInsideOneField(benchmark::State& state) {
-  const auto count = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = StoryWithText(5 * count + 2);
-    qw::PieceTable& story = *model->MainPieceTable();
-    story.CreateField(0, 5 * count + 1);
-    state.ResumeTiming();
-    for (int32_t i = 0; i < count; ++i) story.CreateField(1 + i * 5, 1);
-    benchmark::DoNotOptimize(story.Fields().Count());
-  }
-  state.SetComplexityN(state.range(0));
+  TimeStoryEdit(
+      state,
+      [](int32_t count) {
+        auto model = StoryWithText(5 * count + 2);
+        model->MainPieceTable()->CreateField(0, 5 * count + 1);
+        return model;
+      },
+      [](qw::DocumentModel&, qw::PieceTable& story, int32_t count) {
+        for (int32_t i = 0; i < count; ++i) story.CreateField(1 + i * 5, 1);
+      });
 }
 BENCHMARK(BM_AddFieldsInsideOneField)
     ->Arg(1000)
@@ -82,18 +92,11 @@ BENCHMARK(BM_AddFieldsInsideOneField)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
-// Fields side by side, each new one before the last, as the undo of a deletion restores them.
+// Fields side by side, each new one before the last.
 void BM_AddFieldsFromTheEndBack(benchmark::State& state) {
-  const auto count = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = StoryWithText(5 * count + 1);
-    qw::PieceTable& story = *model->MainPieceTable();
-    state.ResumeTiming();
+  TimeStoryEdit(state, TextForFields, [](qw::DocumentModel&, qw::PieceTable& story, int32_t count) {
     for (int32_t i = count - 1; i >= 0; --i) story.CreateField(i * 5, 1);
-    benchmark::DoNotOptimize(story.Fields().Count());
-  }
-  state.SetComplexityN(state.range(0));
+  });
 }
 BENCHMARK(BM_AddFieldsFromTheEndBack)
     ->Arg(2000)
@@ -104,19 +107,18 @@ BENCHMARK(BM_AddFieldsFromTheEndBack)
 
 // Every field of a story deleted at once, and the deletion undone.
 void BM_DeleteAllFieldsAndUndo(benchmark::State& state) {
-  const auto count = static_cast<int32_t>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto model = qw::DocumentModel::Create();
-    qw::PieceTable& story = *model->MainPieceTable();
-    story.InsertText(0, std::u16string(static_cast<size_t>(5 * count + 1), u'x'));
-    for (int32_t i = 0; i < count; ++i) story.CreateField(i * 8, 1);
-    state.ResumeTiming();
-    story.DeleteContent(0, story.DocumentEndLogPosition());
-    model->History().Undo();
-    benchmark::DoNotOptimize(story.Fields().Count());
-  }
-  state.SetComplexityN(state.range(0));
+  TimeStoryEdit(
+      state,
+      [](int32_t count) {
+        auto model = TextForFields(count);
+        for (int32_t i = 0; i < count; ++i) model->MainPieceTable()->CreateField(i * 8, 1);
+        model->SwitchToNormalHistory(true);
+        return model;
+      },
+      [](qw::DocumentModel& model, qw::PieceTable& story, int32_t) {
+        story.DeleteContent(0, story.DocumentEndLogPosition());
+        model.History().Undo();
+      });
 }
 BENCHMARK(BM_DeleteAllFieldsAndUndo)
     ->Arg(2000)
