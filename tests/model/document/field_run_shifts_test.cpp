@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -74,14 +75,22 @@ INSTANTIATE_TEST_SUITE_P(
         ShiftCase{"SplittingOffAndRemovingRunsForward",
                   {{5, 1}, {5, -1}, {5, 1}, {5, -1}, {9, 2}, {9, -2}, {12, 1}, {20, 1}, {20, -1}}},
         ShiftCase{"SplittingOffAndRemovingRunsBackward",
-                  {{20, 1}, {20, -1}, {12, 1}, {12, -1}, {11, -1}, {4, 1}, {4, -1}}}),
+                  {{20, 1}, {20, -1}, {12, 1}, {12, -1}, {11, -1}, {4, 1}, {4, -1}}},
+        ShiftCase{"CreatingFieldsFromTheEndBack",
+                  {{30, 1}, {31, 1}, {32, 1}, {28, 1}, {29, 1}, {30, 1}, {26, 1}, {27, 1}}},
+        // Groups walking back that take back or remove runs, each step at or before where
+        // every index that took a step of the group before stands, and then one step past it.
+        ShiftCase{"WalkingBackInGroupsThatTakeBack",
+                  {{20, 1}, {21, 1}, {21, -1}, {18, 2}, {18, -2}, {20, 1}, {17, 1}}},
+        ShiftCase{"WalkingBackInGroupsThatRemove",
+                  {{19, 2}, {12, -1}, {12, -1}, {9, 1}, {9, 1}, {10, 1}, {12, 1}, {5, 1}}}),
     [](const ::testing::TestParamInfo<ShiftCase>& info) { return info.param.name; });
 
-// Fields read at random moments while edits walk mostly forward and sometimes jump, some of them
-// splitting a run off and removing it again, and fields made anew among them; every field from
-// the lowest run on is settled at once whenever the log asks for it, as the collection does.
-TEST(FieldRunShifts, RandomEditsAgreeWithMovingEveryIndexAtOnce) {
-  std::mt19937 random(24);
+// Fields read at random moments while `edit` makes the steps of each round, and fields made
+// anew among them; every field from the lowest run on is settled at once whenever the log asks
+// for it, as the collection does.
+void ExpectRandomEditsAgreeWithMovingEveryIndexAtOnce(
+    std::mt19937& random, int32_t rounds, const std::function<std::vector<Step>()>& edit) {
   struct Tracked {
     int32_t lazy;
     uint64_t synced;
@@ -91,8 +100,7 @@ TEST(FieldRunShifts, RandomEditsAgreeWithMovingEveryIndexAtOnce) {
   std::vector<Tracked> fields;
   for (int32_t i = 0; i < 300; ++i) fields.push_back({i, 0, i, i % 7 == 0 ? 1 : 0});
   FieldRunShifts shifts;
-  int32_t at = 0;
-  for (int32_t round = 0; round < 20000; ++round) {
+  for (int32_t round = 0; round < rounds; ++round) {
     if (shifts.ShouldSettleAll(fields.size())) {
       for (Tracked& field : fields) {
         // The collection leaves the fields before the lowest run as they are.
@@ -102,18 +110,7 @@ TEST(FieldRunShifts, RandomEditsAgreeWithMovingEveryIndexAtOnce) {
       }
       shifts.Clear();
     }
-    const uint32_t choice = random() % 100;
-    if (choice < 5)
-      at = static_cast<int32_t>(random() % 320);
-    else if (choice < 70)
-      at += static_cast<int32_t>(random() % 3);
-    else if (choice < 80)
-      at = std::max(0, at - static_cast<int32_t>(random() % 3));
-    const int32_t delta = random() % 2 == 0 ? 1 : -1;
-    std::vector<Step> steps = {{at, delta}};
-    // The run split off is removed again.
-    if (delta > 0 && random() % 3 == 0) steps.push_back({at, -delta});
-    for (const Step& step : steps) {
+    for (const Step& step : edit()) {
       shifts.Record(step.run_index, step.delta);
       for (Tracked& field : fields) field.eager = MovedAtOnce(field.eager, step, field.bias);
       Tracked& read = fields[random() % fields.size()];
@@ -130,6 +127,57 @@ TEST(FieldRunShifts, RandomEditsAgreeWithMovingEveryIndexAtOnce) {
   }
   for (const Tracked& field : fields)
     EXPECT_EQ(shifts.Settle(field.lazy, field.synced, field.bias), field.eager);
+}
+
+// Edits walk mostly forward and sometimes jump, some of them splitting a run off and removing
+// it again.
+TEST(FieldRunShifts, RandomEditsAgreeWithMovingEveryIndexAtOnce) {
+  std::mt19937 random(24);
+  int32_t at = 0;
+  ExpectRandomEditsAgreeWithMovingEveryIndexAtOnce(random, 20000, [&] {
+    const uint32_t choice = random() % 100;
+    if (choice < 5)
+      at = static_cast<int32_t>(random() % 320);
+    else if (choice < 70)
+      at += static_cast<int32_t>(random() % 3);
+    else if (choice < 80)
+      at = std::max(0, at - static_cast<int32_t>(random() % 3));
+    const int32_t delta = random() % 2 == 0 ? 1 : -1;
+    std::vector<Step> steps = {{at, delta}};
+    // The run split off is removed again.
+    if (delta > 0 && random() % 3 == 0) steps.push_back({at, -delta});
+    return steps;
+  });
+}
+
+// Fields made one after another from the end back, each a short forward walk of inserts, some
+// of them taken back, with runs removed just before the last field and now and then an edit
+// elsewhere.
+TEST(FieldRunShifts, RandomCreationsFromTheEndBackAgreeWithMovingEveryIndexAtOnce) {
+  std::mt19937 random(25);
+  int32_t at = 0;
+  ExpectRandomEditsAgreeWithMovingEveryIndexAtOnce(random, 6000, [&] {
+    auto below = [&](uint32_t most) { return static_cast<int32_t>(random() % (most + 1)); };
+    if (at < 8) at = 320;
+    std::vector<Step> steps;
+    const uint32_t choice = random() % 100;
+    if (choice < 5) {
+      steps.push_back({below(330), random() % 2 == 0 ? 1 : -1});
+    } else if (choice < 45) {
+      at -= 1 + below(3);
+      for (int32_t count = 1 + below(6); count > 0; --count) steps.push_back({at, -1});
+    } else {
+      at -= below(8);
+      int32_t run = at;
+      for (int32_t count = 1 + below(5); count > 0; --count) {
+        const int32_t delta = random() % 5 == 0 ? 2 : 1;
+        steps.push_back({run, delta});
+        if (random() % 4 == 0) steps.push_back({run, -delta});
+        run += below(2);
+      }
+    }
+    return steps;
+  });
 }
 
 }  // namespace
