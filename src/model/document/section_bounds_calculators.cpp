@@ -46,7 +46,7 @@ Rect PageBoundsCalculator::CalculatePageClientBoundsCore(int32_t page_width, int
 }
 
 void ColumnsBoundsCalculator::PopulateEqualWidthColumnsBoundsCore(
-    RectList& result, const std::vector<Rect>& column_rects, int32_t space_between_columns) const {
+    RectList& result, const RectList& column_rects, int32_t space_between_columns) const {
   for (size_t i = 0; i < column_rects.size(); ++i) {
     Rect rect = column_rects[i];
     const int64_t shift = int64_t{space_between_columns} * static_cast<int64_t>(i);
@@ -102,7 +102,7 @@ void ColumnsBoundsCalculator::PopulateEqualWidthColumnsBounds(RectList& column_b
   const int64_t count = std::min<int64_t>(column_count, std::max<int64_t>(width, 1));
   const int64_t part = width / count;
   const int64_t wider = width % count;
-  std::vector<Rect> parts;
+  RectList parts;
   parts.reserve(static_cast<size_t>(count));
   int64_t left = area.left;
   for (int64_t i = 0; i < count; ++i) {

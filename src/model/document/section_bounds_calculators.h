@@ -46,8 +46,7 @@ class ColumnsBoundsCalculator {
   const DocumentModelUnitToLayoutUnitConverter& UnitConverter() const { return unit_converter_; }
 
   // Adds the first rectangle as it is and rectangle i moved right by i spaces.
-  virtual void PopulateEqualWidthColumnsBoundsCore(RectList& result,
-                                                   const std::vector<Rect>& column_rects,
+  virtual void PopulateEqualWidthColumnsBoundsCore(RectList& result, const RectList& column_rects,
                                                    int32_t space_between_columns) const;
   // The section's text columns within `bounds`, left to right.
   virtual RectList Calculate(const Section& section, const Rect& bounds) const;
