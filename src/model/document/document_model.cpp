@@ -717,6 +717,10 @@ void DocumentModel::OnSectionRemoved(int32_t section_index) { RaiseSectionRemove
 // ---------------------------------------------------------------------------------------------
 // Structure notifications
 
+qw::Selection* DocumentModel::FullSelection() const {
+  return dynamic_cast<qw::Selection*>(&Selection());
+}
+
 template <typename N>
 void DocumentModel::NotifyStructureListeners(const N& notification) {
   // Runs may also be split and joined outside an update: then there are no deferred changes to
@@ -725,8 +729,7 @@ void DocumentModel::NotifyStructureListeners(const N& notification) {
   if (deferred && deferred->IsSetContentMode()) return;
   if (deferred) Notify(*deferred, notification);
   if (internal_api_) Notify(*internal_api_, notification);
-  if (auto* selection = dynamic_cast<qw::Selection*>(&Selection()))
-    Notify(*selection, notification);
+  if (qw::Selection* selection = FullSelection()) Notify(*selection, notification);
   if (search_context_) Notify(*search_context_, notification);
 }
 

@@ -734,6 +734,9 @@ class DocumentModel : public SimpleDocumentModel,
   Section* GetActiveSectionBySelectionEnd() const;
   // A selection over the active story, or the fixed empty one over the main story.
   std::unique_ptr<qw::Selection> CreateNormalSelection();
+  // The selection as this tier makes it, which follows the stories' structure; null while the
+  // lower tier's own selection is in place.
+  qw::Selection* FullSelection() const;
   void SwitchToNormalSelection();
   void SwitchToEmptySelection();
   int32_t ActiveSectionIndex() const { return active_section_index_; }

@@ -148,7 +148,7 @@ void PieceTable::ReplaceTextWithMultilineText(int32_t log_position, int32_t leng
                                               std::u16string_view text) {
   ReplaceRange(log_position, length, [&](int32_t at) { InsertPlainText(at, text); });
   // The new paragraphs may have moved the selection's start into another cell, or out of one.
-  auto* selection = dynamic_cast<qw::Selection*>(&DocumentModel()->Selection());
+  qw::Selection* selection = DocumentModel()->FullSelection();
   if (!selection || selection->PieceTable() != this || !StoryTables()) return;
   StoryTables()->SetStartCell(*selection, selection->Start());
 }
