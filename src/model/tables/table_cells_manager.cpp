@@ -483,28 +483,31 @@ bool TableCellsManager::InsertMergedFromOtherCell(const ParagraphInserted& n) {
   const std::optional<const TableCell*> cell = CellAt(found->second);
   merged_from_other_cells_.erase(found);
   if (!cell) return false;
-  int32_t index = n.paragraph_index - 1;
-  if (*cell)
-    index = std::max(std::min(index, (*cell)->EndParagraphIndex()), (*cell)->StartParagraphIndex());
-  cell_tree_.OnParagraphInserted(index, *cell);
+  InsertIntoCell(n.paragraph_index - 1, *cell);
   return true;
+}
+
+const TableCell* TableCellsManager::CellOfInserted(const ParagraphInserted& n,
+                                                   int32_t index) const {
+  if (n.outside_cells) return nullptr;
+  if (n.cell) return static_cast<const TableCell*>(n.cell);
+  const std::optional<const TableCell*> named = CellAt(n.cell_address);
+  if (named && *named) return *named;
+  // Nothing names the cell: the paragraph went into the cell that held the paragraph it was
+  // split from (or joined to, for a merge undone).
+  return cell_tree_.GetCellByParagraphIndex(index);
+}
+
+void TableCellsManager::InsertIntoCell(int32_t index, const TableCell* cell) {
+  if (cell)
+    index = std::max(std::min(index, cell->EndParagraphIndex()), cell->StartParagraphIndex());
+  cell_tree_.OnParagraphInserted(index, cell);
 }
 
 void TableCellsManager::OnParagraphInserted(const ParagraphInserted& n) {
   if (InsertMergedFromOtherCell(n)) return;
-  int32_t index = n.is_paragraph_merged ? n.paragraph_index - 1 : n.paragraph_index;
-  // The story does not name the cell: the paragraph went into the cell that held the paragraph
-  // it was split from (or joined to, for a merge undone).
-  const TableCell* cell = n.outside_cells ? nullptr
-                          : n.cell        ? static_cast<const TableCell*>(n.cell)
-                                          : nullptr;
-  if (!n.outside_cells && !n.cell) {
-    const std::optional<const TableCell*> named = CellAt(n.cell_address);
-    cell = named && *named ? *named : cell_tree_.GetCellByParagraphIndex(index);
-  }
-  if (cell)
-    index = std::max(std::min(index, cell->EndParagraphIndex()), cell->StartParagraphIndex());
-  cell_tree_.OnParagraphInserted(index, cell);
+  const int32_t index = n.is_paragraph_merged ? n.paragraph_index - 1 : n.paragraph_index;
+  InsertIntoCell(index, CellOfInserted(n, index));
 }
 
 void TableCellsManager::OnParagraphRemoved(const ParagraphRemoved& n) {

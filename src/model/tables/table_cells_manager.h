@@ -187,6 +187,11 @@ class TableCellsManager : public IDocumentModelStructureChangedListener {
   // A paragraph put back by the undo of a merge whose first paragraph lay outside the second
   // one's cell goes back where it lay; false when the merge left no such record.
   bool InsertMergedFromOtherCell(const ParagraphInserted& n);
+  // The cell an inserted paragraph at `index` goes into: none outside the cells, else the one
+  // the story names, the one its deletion recorded, or the one holding the paragraph at `index`.
+  const TableCell* CellOfInserted(const ParagraphInserted& n, int32_t index) const;
+  // Adds the paragraph at `index` (kept within the cell's paragraphs) to the cell, or to none.
+  void InsertIntoCell(int32_t index, const TableCell* cell);
 
   qw::PieceTable* piece_table_;  // not owned
   TableCollection* tables_;      // not owned: the story's
