@@ -546,6 +546,8 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
     if ((index + 1) % kStemsPerTimeCheck == 0 && SearchTimedOut()) break;
     const uint64_t key = filter.Key(index);
     if (NgramRootFilter::NeverRoot(key)) continue;
+    // The common start, read at most once: by the bound when it gets that far, else by the score.
+    int32_t left_common = -1;
     if (bounded && !NgramRootFilter::HasPhoneticField(key)) {
       // An entry enters the roots above the lowest kept score (and above 0), the phonetic
       // roots above 2 when its length is near the word's. The bound counts the length penalty
@@ -556,15 +558,17 @@ void HunspellSuggestionBuilder::NgramSuggest(std::u16string_view given) {
       const int32_t bound = word_bounds.Bound(NgramRootFilter::Characters(key)) -
                             std::max(length - word_length - 2, 0);
       if (bound + std::min(word_length, length) <= needed) continue;
-      if (bound + LeftCommon(word, words.Word(stems[index])) <= needed) continue;
+      left_common = LeftCommon(word, words.Word(stems[index]));
+      if (bound + left_common <= needed) continue;
     }
     const WordStem& stem = stems[index];
     const std::u16string_view entry = words.Word(stem);
+    if (left_common < 0) left_common = LeftCommon(word, entry);
     const int32_t length_difference = static_cast<int32_t>(entry.size()) - word_length;
     int32_t score =
         Ngram(3, word, entry,
               {.lowering = NgramRootFilter::LoweringChanges(key), .longer_worse = true}) +
-        LeftCommon(word, entry);
+        left_common;
     if (stem.MorphologyPhone()) {
       std::u16string_view phonetic = CopyMorphologyField(words.Morphology(stem), u"ph:");
       if (!phonetic.empty()) {
