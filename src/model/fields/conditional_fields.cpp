@@ -6,7 +6,6 @@
 
 #include "base/culture.h"
 #include "model/copy/document_model_copy_command.h"
-#include "model/core/document_model_position.h"
 #include "model/document/copy_fields_operation.h"
 #include "model/document/document_model.h"
 #include "model/document/field_hyperlink_info.h"

@@ -121,32 +121,31 @@ std::string SyllableWordList() {
 }
 
 TEST(HunspellSuggestions, NgramRootsOfALargeListArePinned) {
+  static constexpr const char* kPlain = "SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n";
+  static constexpr const char* kPhonetic =
+      "SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\nPHONE 2\nPHONE K C\nPHONE SEL ZEL\n";
   struct Case {
     const char* aff;
     const char* misspelling;
     std::vector<const char*> expected;
   };
   const std::vector<Case> cases = {
-      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n",
+      {kPlain,
        "karomisbl",
        {"kwadrat", "karomi", "karosel", "karob\xC3\xA4n", "romisel", "karool"}},
-      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n",
+      {kPlain,
        "zeolbantu",
        {"zeolb\xC3\xA4n", "zeoltu", "zeolsel", "zeb\xC3\xA4ntu", "zeolmi", "zeolol"}},
-      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n",
+      {kPlain,
        "Tuselkaxq",
        {"Tuselka", "Tuselb\xC3\xA4n", "Tuselsel", "Tuselol", "Tuseltu", "Tuselmi"}},
-      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n",
-       "MIZEROLL",
-       {"MIZERO", "mizesel", "MIZEOL", "mizeb\xC3\xA4n", "mizeze", "mizemi"}},
-      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\n",
+      {kPlain, "MIZEROLL", {"MIZERO", "mizesel", "MIZEOL", "mizeb\xC3\xA4n", "mizeze", "mizemi"}},
+      {kPlain,
        "b\xC3\xA4nb\xC3\xA4nbxn",
        {"b\xC3\xA4nb\xC3\xA4nb\xC3\xA4n", "b\xC3\xA4nb\xC3\xA4nze", "b\xC3\xA4nb\xC3\xA4ntu",
         "b\xC3\xA4nb\xC3\xA4nmi", "b\xC3\xA4nb\xC3\xA4nro", "b\xC3\xA4nb\xC3\xA4n"}},
-      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\nPHONE 2\nPHONE K C\nPHONE SEL ZEL\n",
-       "cazelrox",
-       {"zeselro", "kaselro", "selroze", "selroka", "tuselro", "Selselro"}},
-      {"SET UTF-8\nNOSPLITSUGS\nMAXNGRAMSUGS 6\nPHONE 2\nPHONE K C\nPHONE SEL ZEL\n",
+      {kPhonetic, "cazelrox", {"zeselro", "kaselro", "selroze", "selroka", "tuselro", "Selselro"}},
+      {kPhonetic,
        "olmizzeka",
        {"olmize", "olmika", "olmisel", "olzeka", "olmib\xC3\xA4n", "mizeka", "rozeka", "Romika"}},
   };
