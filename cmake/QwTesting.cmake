@@ -22,9 +22,26 @@ function(qw_add_folder_library name)
   qw_add_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
+# qw_register_test_suites(<exe> <prefix>): one CTest test per GoogleTest suite of <exe>, named
+#   "<prefix><Suite>", found when CTest starts (as gtest_discover_tests' PRE_TEST mode does). A
+#   sanitized process costs far more to start than most tests take, so each suite shares one.
+function(qw_register_test_suites exe prefix)
+  set(QW_EXE_NAME ${exe})
+  set(QW_PREFIX ${prefix})
+  set(QW_EXE_FILE "$<TARGET_FILE:${exe}>")
+  set(QW_LIST_FILE "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.txt")
+  set(QW_WORKING_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/QwTestSuites.cmake.in"
+    "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake.in" @ONLY)
+  file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake"
+    INPUT "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake.in")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+    "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake")
+endfunction()
+
 # qw_add_test(<library> SOURCES ... [LIBS ...])
-#   One GoogleTest executable per library, registered with CTest as "<library>.<Suite>.<Test>"
-#   (<library> is the target name without "qw_", folders joined by "_").
+#   One GoogleTest executable per library, registered with CTest one test per suite as
+#   "<library>.<Suite>" (<library> is the target name without "qw_", folders joined by "_").
 function(qw_add_test library)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -38,11 +55,7 @@ function(qw_add_test library)
     QW_CORPUS_DIR="${CMAKE_SOURCE_DIR}/tests/corpus"
     QW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QW_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${exe}
-    TEST_PREFIX "${library}."
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  qw_register_test_suites(${exe} "${library}.")
 endfunction()
 
 # qw_add_fuzz_target(<name> SOURCES ... LIBS ...)

@@ -36,13 +36,9 @@ if ! printf '%s\0' "${files[@]}" | xargs -0 clang-format --dry-run --Werror 2>/t
   exit 1
 fi
 rm -f /tmp/qw-format.$$
-log=$(mktemp)
-if ! run-clang-tidy -p "$dir" -quiet -j "$jobs" "$tidy_files" >"$log" 2>&1 ||
-  grep -q 'readability-identifier-naming' "$log"; then
-  sed "s/\x1b\[[0-9;]*m//g" "$log" | grep -E "error:|warning:" | grep -v "unknown-warning" | sort -u | head -40 >&2
-  rm -f "$log"
+# clang-tidy's verdicts are cached per file (scripts/tidy-cached.py): only what changed is parsed.
+if ! "$root/scripts/tidy-cached.py" --jobs "$jobs" "$dir" "$tidy_files"; then
   echo "check-style: names in the wrong case (see .clang-tidy)" >&2
   exit 1
 fi
-rm -f "$log"
 echo "check-style: formatting and naming clean"

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Runs clang-tidy over the project's translation units, skipping those whose verdict is known.
+
+A file's verdict is kept when clang-tidy passed it. Its key is a digest of everything that can
+change that verdict: clang-tidy's version, the repository's .clang-tidy, the compile command (with
+the checkout's own path taken out, so that work trees share verdicts), the source, and every header
+of the checkout it includes (from Ninja's dependency log, which the build just wrote). Verdicts live
+beside the compiler cache, so a CI run on a machine that has built before checks only what changed.
+
+Usage: tidy-cached.py BUILD_DIR REGEX [--jobs N]
+Prints the diagnostics of the files that fail and exits 1 when any does.
+"""
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import os
+import re
+import subprocess
+import sys
+
+
+def cache_dir():
+    configured = os.environ.get("QW_TIDY_CACHE")
+    if configured:
+        return configured
+    try:
+        ccache = subprocess.run(["ccache", "-k", "cache_dir"], capture_output=True, text=True,
+                                check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        ccache = os.path.join(os.path.expanduser("~"), ".cache", "ccache")
+    return os.path.join(ccache, "qw-clang-tidy")
+
+
+def ninja_deps(build_dir):
+    """Maps each object file to the files it was compiled from, as Ninja recorded them."""
+    out = subprocess.run(["ninja", "-C", build_dir, "-t", "deps"], capture_output=True, text=True,
+                         check=False).stdout
+    deps, current = {}, None
+    for line in out.splitlines():
+        if not line.strip():
+            current = None
+        elif not line.startswith(" "):
+            name, _, status = line.partition(": ")
+            current = name if "(VALID)" in status else None
+            if current:
+                deps[current] = []
+        elif current:
+            deps[current].append(line.strip())
+    return deps
+
+
+def object_of(command):
+    match = re.search(r"\s-o\s+(\S+)", command)
+    return match.group(1) if match else None
+
+
+class Digests:
+    def __init__(self):
+        self.known = {}
+
+    def of(self, path):
+        if path not in self.known:
+            try:
+                with open(path, "rb") as f:
+                    self.known[path] = hashlib.sha256(f.read()).hexdigest()
+            except OSError:
+                self.known[path] = "missing"
+        return self.known[path]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build_dir")
+    parser.add_argument("regex")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    args = parser.parse_args()
+
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    build_dir = os.path.abspath(args.build_dir)
+    with open(os.path.join(build_dir, "compile_commands.json")) as f:
+        entries = [e for e in json.load(f) if re.search(args.regex, e["file"])]
+    version = subprocess.run(["clang-tidy", "--version"], capture_output=True, text=True).stdout
+    digests = Digests()
+    base = hashlib.sha256((version + digests.of(os.path.join(root, ".clang-tidy"))).encode())
+    deps = ninja_deps(build_dir)
+    store = cache_dir()
+    os.makedirs(store, exist_ok=True)
+
+    def key(entry):
+        obj = object_of(entry["command"])
+        inputs = deps.get(obj) if obj else None
+        if inputs is None:
+            return None  # not built yet: no reliable list of headers, so always check it
+        h = base.copy()
+        h.update(entry["command"].replace(root, "<root>").replace(build_dir, "<build>").encode())
+        h.update(digests.of(entry["file"]).encode())
+        for dep in sorted(inputs):
+            path = os.path.normpath(os.path.join(entry["directory"], dep))
+            if path.startswith(root + os.sep) and not path.startswith(build_dir + os.sep):
+                h.update(path[len(root):].encode())
+                h.update(digests.of(path).encode())
+        return h.hexdigest()
+
+    todo = []
+    for entry in entries:
+        k = key(entry)
+        if k is None or not os.path.exists(os.path.join(store, k)):
+            todo.append((entry, k))
+
+    def check(item):
+        entry, k = item
+        cmd = ["clang-tidy", "-p", build_dir, "--quiet", entry["file"]]
+        run = subprocess.run(cmd, capture_output=True, text=True)
+        text = run.stdout + run.stderr
+        failed = run.returncode != 0 or "readability-identifier-naming" in text
+        if not failed and k is not None:
+            open(os.path.join(store, k), "w").close()
+        return entry["file"], failed, text
+
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        for name, failed, text in pool.map(check, todo):
+            if failed:
+                failures.append((name, text))
+    print(f"tidy: {len(entries)} files, {len(entries) - len(todo)} known clean, "
+          f"{len(todo)} checked, {len(failures)} failed", file=sys.stderr)
+    if failures:
+        lines = set()
+        for _, text in failures:
+            for line in re.sub(r"\x1b\[[0-9;]*m", "", text).splitlines():
+                if ("error:" in line or "warning:" in line) and "unknown-warning" not in line:
+                    lines.add(line)
+        print("\n".join(sorted(lines)[:40]), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
