@@ -135,29 +135,35 @@ void CheckLargeTextCanFit(Stream& stream, PlainTextDocumentImporterOptions& opti
 // Decodes piece by piece into a string reserved once for the whole text: decoding all at once
 // reserves two code units for every byte, twice the text's own size in ASCII. Encodings with
 // characters of several bytes other than UTF-8 are decoded whole, as their characters cannot be
-// told apart from the middle.
-DecodedText DecodeText(int32_t code_page, std::span<const uint8_t> bytes) {
-  const bool utf8 = code_page == kCodePageUtf8;
-  if (!utf8 && MaxBytesPerCodeUnit(code_page) != 1) return DecodeCodePage(code_page, bytes);
+// told apart from the middle. UTF-8 keeps the bytes that are no UTF-8 (as U+DC80..U+DCFF) when
+// it was detected, so that a damaged file is read as what it mostly is and saved as it was; an
+// encoding the user chose must fit the bytes exactly.
+DecodedText DecodeText(int32_t code_page, std::span<const uint8_t> bytes, bool detected) {
+  if (code_page == kCodePageUtf8) {
+    Utf8Decoded decoded = DecodeUtf8KeepingBytes(bytes);
+    return {std::move(decoded.text), detected || decoded.kept_bytes == 0, true};
+  }
+  if (MaxBytesPerCodeUnit(code_page) != 1) return DecodeCodePage(code_page, bytes);
   DecodedText result;
-  result.text.reserve(static_cast<size_t>(utf8 ? Utf8CodeUnits(bytes) : bytes.size()));
+  result.text.reserve(bytes.size());
   while (!bytes.empty()) {
-    std::span<const uint8_t> piece = bytes.first(std::min(bytes.size(), kPieceSize));
-    if (utf8 && piece.size() < bytes.size()) piece = piece.first(Utf8PieceEnd(piece));
+    const std::span<const uint8_t> piece = bytes.first(std::min(bytes.size(), kPieceSize));
     bytes = bytes.subspan(piece.size());
-    if (utf8 && IsAscii(piece)) {
-      // Most text is ASCII, whose bytes are its code units.
-      const size_t at = result.text.size();
-      result.text.resize(at + piece.size());
-      std::copy(piece.begin(), piece.end(), result.text.begin() + static_cast<std::ptrdiff_t>(at));
-      continue;
-    }
     DecodedText decoded = DecodeCodePage(code_page, piece);
     if (!decoded.supported) return decoded;
     result.complete = result.complete && decoded.complete;
     result.text.append(decoded.text);
   }
   return result;
+}
+
+// UTF-8 gives back the bytes a damaged file held (see DecodeText); other encodings go through
+// their converters.
+EncodedBytes EncodeText(int32_t code_page, std::u16string_view text) {
+  if (code_page != kCodePageUtf8) return EncodeCodePage(code_page, text);
+  EncodedBytes encoded;
+  encoded.bytes = EncodeUtf8KeepingBytes(text, &encoded.complete);
+  return encoded;
 }
 
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
@@ -219,7 +225,8 @@ std::u16string WithLineBreaks(std::u16string_view text, const PlainTextFileForm&
 }  // namespace
 
 PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOptions& options) {
-  bool detect = options.AutoDetectEncoding() && options.IsDefaultActualEncoding();
+  const bool detecting = options.AutoDetectEncoding() && options.IsDefaultActualEncoding();
+  bool detect = detecting;
   CheckTextCanFit(stream.Size(),
                   detect ? kMaxBytesPerCodeUnit : MaxBytesPerCodeUnit(options.ActualEncoding()));
   if (stream.Size() > kMaxTextLength) {
@@ -241,8 +248,8 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
   if (skip == 0) skip = PreambleLength(CodePageFromPreamble(bytes), bytes);
   CheckTextCanFit(static_cast<int64_t>(bytes.size() - skip), MaxBytesPerCodeUnit(code_page));
   // ASCII is the same text in every code page the system may have; the UTF-8 way reads it fastest.
-  DecodedText decoded =
-      DecodeText(ascii ? kCodePageUtf8 : code_page, std::span<const uint8_t>(bytes).subspan(skip));
+  DecodedText decoded = DecodeText(ascii ? kCodePageUtf8 : code_page,
+                                   std::span<const uint8_t>(bytes).subspan(skip), detecting);
   // The bytes are done with: the text goes on to the document without them beside it.
   bytes = std::vector<uint8_t>();
   if (!decoded.supported)
@@ -263,7 +270,7 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
 void WritePlainTextContent(Stream& stream, std::u16string_view text,
                            PlainTextDocumentExporterOptions& options) {
   int32_t code_page = options.ActualEncoding();
-  EncodedBytes encoded = EncodeCodePage(code_page, text);
+  EncodedBytes encoded = EncodeText(code_page, text);
   if (!encoded.supported)
     throw RichEditException(
         Format(Str(StringId::RichEditExceptionEncodingNotSupported), EncodingName(code_page)));
@@ -271,7 +278,7 @@ void WritePlainTextContent(Stream& stream, std::u16string_view text,
     // The system's code page was never the user's choice: keep every character instead.
     code_page = kCodePageUtf8;
     options.SetActualEncoding(code_page);
-    encoded = EncodeCodePage(code_page, text);
+    encoded = EncodeText(code_page, text);
   }
   if (!encoded.complete)
     throw RichEditException(Format(Str(StringId::RichEditExceptionEncodingCannotRepresentText),
@@ -292,13 +299,13 @@ void WritePlainTextFile(Stream& stream, std::u16string_view text, const PlainTex
   }
   int32_t code_page = form.code_page;
   bool byte_order_mark = form.byte_order_mark;
-  EncodedBytes encoded = EncodeCodePage(code_page, lines);
+  EncodedBytes encoded = EncodeText(code_page, lines);
   if (!encoded.supported || !encoded.complete) {
     // The file's own encoding was never the user's choice for what was added: keep every
     // character instead.
     code_page = kCodePageUtf8;
     byte_order_mark = false;
-    encoded = EncodeCodePage(code_page, lines);
+    encoded = EncodeText(code_page, lines);
   }
   options.SetActualEncoding(code_page);
   if (byte_order_mark) stream.Write(EncodingPreamble(code_page));

@@ -263,6 +263,42 @@ TEST_F(PlainTextContent, CorpusFilesReadAndWriteBack) {
   }
 }
 
+// Files that were once read in the wrong code page: each must read as the text it holds and, saved
+// in the form it was read in, give back its bytes.
+TEST_F(PlainTextContent, FilesReadAsAPersonReadsThemAndSaveBack) {
+  const std::u16string russian =
+      u"\u041C\u043E\u0440\u043E\u0437 \u0438 \u0441\u043E\u043B\u043D\u0446\u0435; "
+      u"\u0434\u0435\u043D\u044C \u0447\u0443\u0434\u0435\u0441\u043D\u044B\u0439! "
+      u"\u0412\u0447\u0435\u0440\u0430 \u043C\u044B \u043F\u043E\u043B\u0443\u0447\u0438"
+      u"\u043B\u0438 \u043F\u0438\u0441\u044C\u043C\u043E \u043E\u0442 \u0431\u0430\u0431"
+      u"\u0443\u0448\u043A\u0438, \u043A\u043E\u0442\u043E\u0440\u0430\u044F \u0436\u0438"
+      u"\u0432\u0451\u0442 \u0432 \u0434\u0435\u0440\u0435\u0432\u043D\u0435.";
+  const std::u16string czech =
+      u"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148 "
+      u"\u00FAp\u011Bl \u010F\u00E1belsk\u00E9 \u00F3dy";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"DOS Cyrillic", AsString(EncodeCodePage(866, russian).bytes), russian},
+      {"Latin-1", "caf\xE9 na\xEFve", u"caf\u00E9 na\u00EFve"},
+      {"UTF-8 with one bad byte", AsString(EncodeCodePage(kCodePageUtf8, czech).bytes) + "\xFF!",
+       czech + std::u16string(1, kKeptByteBase + 0xFF) + u"!"},
+  };
+  for (const Case& c : cases) {
+    MemoryStream in(c.bytes);
+    PlainTextDocumentImporterOptions import_options;
+    const PlainTextFile file = ReadPlainTextContent(in, import_options);
+    EXPECT_TRUE(file.text == c.text) << c.name << " read as " << import_options.ActualEncoding();
+    PlainTextDocumentExporterOptions export_options;
+    MemoryStream out;
+    WritePlainTextFile(out, file.text, file.form, export_options);
+    EXPECT_EQ(AsString(out.Data()), c.bytes) << c.name;
+  }
+}
+
 TEST_F(PlainTextContent, TextWithoutSpecialCharactersRoundTripsByteForByte) {
   const std::string bytes = "First line\r\nSecond line\r\n\r\nLast line";
   MemoryStream in(bytes);
