@@ -196,29 +196,73 @@ bool IsText(std::u16string_view text) {
   return controls * 64 <= text.size();
 }
 
-// The first line break of the text names the file's style; a text of one line keeps the default.
-void NoteLineBreaks(std::u16string_view text, PlainTextFileForm& form) {
-  const size_t first = text.find_first_of(u"\r\n");
-  if (first != std::u16string_view::npos) {
-    const bool pair =
-        first + 1 < text.size() && IsLineBreak(text[first + 1]) && text[first + 1] != text[first];
-    form.line_break = std::u16string(text.substr(first, pair ? 2 : 1));
-  }
-  form.final_line_break = !text.empty() && IsLineBreak(text.back());
+constexpr std::u16string_view kLineBreakTexts[] = {u"\n", u"\r\n", u"\r", u"\n\r"};
+
+std::u16string_view LineBreakText(LineBreakKind kind) {
+  return kLineBreakTexts[static_cast<size_t>(kind)];
 }
 
-// The exported text with the file's line breaks and final break.
+// The break at `at`, which is a CR or an LF: a CR LF or LF CR pair is one break.
+LineBreakKind LineBreakAt(std::u16string_view text, size_t at) {
+  const bool pair = at + 1 < text.size() && IsLineBreak(text[at + 1]) && text[at + 1] != text[at];
+  if (text[at] == u'\n') return pair ? LineBreakKind::LfCr : LineBreakKind::Lf;
+  return pair ? LineBreakKind::CrLf : LineBreakKind::Cr;
+}
+
+// Notes the file's breaks: the first names its style, and a file that mixes them keeps each
+// line's own; a text of one line keeps the default.
+void NoteLineBreaks(std::u16string_view text, PlainTextFileForm& form) {
+  std::vector<LineBreakRun> runs;
+  for (size_t at = text.find_first_of(u"\r\n"); at != std::u16string_view::npos;) {
+    const LineBreakKind kind = LineBreakAt(text, at);
+    if (runs.empty() || runs.back().kind != kind)
+      runs.push_back({kind, 1});
+    else
+      ++runs.back().count;
+    at = text.find_first_of(u"\r\n", at + LineBreakText(kind).size());
+  }
+  if (!runs.empty()) form.line_break = std::u16string(LineBreakText(runs.front().kind));
+  if (runs.size() > 1) form.line_breaks = std::move(runs);
+  form.final_line_break = !text.empty() && IsLineBreak(text.back());
+  form.vertical_tabs = text.find(u'\v') != std::u16string_view::npos;
+}
+
+int64_t LineBreakCount(const std::vector<LineBreakRun>& runs) {
+  int64_t count = 0;
+  for (const LineBreakRun& run : runs) count += run.count;
+  return count;
+}
+
+// The exported text with the file's line breaks and final break. The file's own break of each
+// line is used while the text has as many lines as the file had; an edit that added or removed
+// lines leaves no way to tell which line is which, and every line then takes the first style.
 std::u16string WithLineBreaks(std::u16string_view text, const PlainTextFileForm& form) {
+  int64_t breaks = form.final_line_break ? 1 : 0;
+  for (size_t found = text.find(kExportedLineBreak); found != std::u16string_view::npos;
+       found = text.find(kExportedLineBreak, found + kExportedLineBreak.size()))
+    ++breaks;
+  const bool own = !form.line_breaks.empty() && breaks == LineBreakCount(form.line_breaks);
+  size_t run = 0;
+  int64_t used = 0;
+  const auto next_break = [&]() -> std::u16string_view {
+    if (!own) return form.line_break;
+    while (used == form.line_breaks[run].count) {
+      ++run;
+      used = 0;
+    }
+    ++used;
+    return LineBreakText(form.line_breaks[run].kind);
+  };
   std::u16string result;
   result.reserve(text.size() + form.line_break.size());
   size_t start = 0;
   for (size_t found = text.find(kExportedLineBreak); found != std::u16string_view::npos;
        found = text.find(kExportedLineBreak, start)) {
-    result.append(text.substr(start, found - start)).append(form.line_break);
+    result.append(text.substr(start, found - start)).append(next_break());
     start = found + kExportedLineBreak.size();
   }
   result.append(text.substr(start));
-  if (form.final_line_break) result.append(form.line_break);
+  if (form.final_line_break) result.append(next_break());
   return result;
 }
 
