@@ -168,10 +168,15 @@ EncodedBytes EncodeText(int32_t code_page, std::u16string_view text) {
 
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-// A null character, or control characters beyond one in 64: some other format's data that happens
-// to decode. Tab, the line and page breaks, the DOS end-of-file mark and escape (of terminal
-// colours) are text; a few stray controls are kept, as old files have them (an EBCDIC text read
-// in a Windows code page).
+// A null character, or control characters beyond one in 64 of the text: some other format's data
+// that happens to decode. Tab, the line and page breaks, the DOS end-of-file mark and escape (of
+// terminal colours) are text; a few stray controls are kept, as old files have them (an EBCDIC
+// text read in a Windows code page). One rule for every length: the share decides once there are
+// more than kStrayControls, so that a stray control in a short file is as harmless as in a long
+// one.
+constexpr size_t kStrayControls = 3;
+constexpr size_t kControlShare = 64;  // one control in this many characters is still text
+
 bool IsText(std::u16string_view text) {
   constexpr uint64_t kLanes = 0x0001000100010001u;
   size_t controls = 0;
@@ -193,7 +198,7 @@ bool IsText(std::u16string_view text) {
         c != 0x1A && c != 0x1B)
       ++controls;
   }
-  return controls * 64 <= text.size();
+  return controls <= kStrayControls || controls * kControlShare <= text.size();
 }
 
 constexpr std::u16string_view kLineBreakTexts[] = {u"\n", u"\r\n", u"\r", u"\n\r"};

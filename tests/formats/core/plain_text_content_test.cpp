@@ -16,6 +16,8 @@
 namespace qw {
 namespace {
 
+using namespace std::string_literals;
+
 std::string AsString(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 class PlainTextContent : public ::testing::Test {
@@ -296,6 +298,45 @@ TEST_F(PlainTextContent, FilesReadAsAPersonReadsThemAndSaveBack) {
     MemoryStream out;
     WritePlainTextFile(out, file.text, file.form, export_options);
     EXPECT_EQ(AsString(out.Data()), c.bytes) << c.name;
+  }
+}
+
+// Text or some other format's data is decided by the share of control characters, by one rule
+// for short and long files: one stray control never decides, many do.
+TEST_F(PlainTextContent, ControlCharactersDecideByTheirShareAtEveryLength) {
+  const std::string letters(100, 'a');
+  const std::string long_text(1 << 16, 'a');
+  std::string long_binary = long_text;
+  for (size_t i = 0; i < long_binary.size(); i += 32) long_binary[i] = '\x1D';
+  std::string short_binary;
+  for (char c = 1; c < 8; ++c) short_binary += std::string(3, c) + "x";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool text;
+  };
+  const Case cases[] = {
+      {"one control in a short file",
+       "a\x1D"
+       "b\n",
+       true},
+      {"one control after 100 letters",
+       letters + "\x1D"
+                 "b\n",
+       true},
+      {"one control in a long file", long_text + "\x1D", true},
+      {"many controls in a short file", short_binary + std::string(20, '\x02'), false},
+      {"one control in 32 characters of a long file", long_binary, false},
+      {"a null character", "a\0b"s, false},
+  };
+  for (const Case& c : cases) {
+    MemoryStream stream(c.bytes);
+    PlainTextDocumentImporterOptions options;
+    if (c.text) {
+      EXPECT_NO_THROW((void)ReadPlainTextContent(stream, options)) << c.name;
+    } else {
+      EXPECT_THROW((void)ReadPlainTextContent(stream, options), RichEditException) << c.name;
+    }
   }
 }
 
