@@ -24,6 +24,15 @@ constexpr int64_t kMaxTextLength = std::numeric_limits<int32_t>::max() - 1;
 // No encoding spends more bytes on one UTF-16 code unit than UTF-32 does.
 constexpr int32_t kMaxBytesPerCodeUnit = 4;
 
+// Every line becomes a paragraph, which costs the document about this many bytes beside its text
+// (the paragraph, its mark's run, their places in the paragraph tree and the run list; an empty
+// paragraph measures 156), and a document opened from a text file may spend at most
+// kParagraphBudget on them. Beyond it the file is refused before the document is touched: 64 MB
+// of CR characters would otherwise ask for ten gigabytes.
+constexpr int64_t kParagraphCost = 160;
+constexpr int64_t kParagraphBudget = int64_t{4} << 30;
+constexpr int64_t kMaxLines = kParagraphBudget / kParagraphCost;
+
 [[noreturn]] void ThrowTextTooLong() {
   throw RichEditException(
       Format(Str(StringId::RichEditExceptionTextTooLong), static_cast<int32_t>(kMaxTextLength)));
@@ -168,6 +177,28 @@ EncodedBytes EncodeText(int32_t code_page, std::u16string_view text) {
 
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
+// The lines of the text: one more than its breaks (a CR LF or LF CR pair is one).
+int64_t CountLines(std::u16string_view text) {
+  int64_t lines = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsLineBreak(text[i])) continue;
+    ++lines;
+    if (i + 1 < text.size() && IsLineBreak(text[i + 1]) && text[i + 1] != text[i]) ++i;
+  }
+  return lines;
+}
+
+void CheckLineCount(std::u16string_view text) {
+  // A text has no more lines than characters (plus one).
+  if (static_cast<int64_t>(text.size()) < kMaxLines) return;
+  const int64_t lines = CountLines(text);
+  if (lines > kMaxLines)
+    throw RichEditException(
+        Format(Str(StringId::RichEditExceptionTooManyLines),
+               static_cast<int32_t>(std::min<int64_t>(lines, std::numeric_limits<int32_t>::max())),
+               static_cast<int32_t>(kMaxLines)));
+}
+
 // A null character, or control characters beyond one in 64 of the text: some other format's data
 // that happens to decode. Tab, the line and page breaks, the DOS end-of-file mark and escape (of
 // terminal colours) are text; a few stray controls are kept, as old files have them (an EBCDIC
@@ -309,6 +340,7 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
         Format(Str(StringId::RichEditExceptionTextNotInEncoding), EncodingName(code_page)));
   if (static_cast<int64_t>(decoded.text.size()) > kMaxTextLength) ThrowTextTooLong();
   if (!IsText(decoded.text)) ThrowFileFormatNotSupportedException();
+  CheckLineCount(decoded.text);
   PlainTextFile file{std::move(decoded.text), {}};
   file.form.code_page = ascii ? kCodePageUtf8 : code_page;
   file.form.byte_order_mark = skip != 0;

@@ -340,6 +340,22 @@ TEST_F(PlainTextContent, ControlCharactersDecideByTheirShareAtEveryLength) {
   }
 }
 
+// Every line costs the document a paragraph: a file of more lines than its memory budget allows
+// is refused with one clear message, before the document is touched.
+TEST_F(PlainTextContent, TextOfTooManyLinesIsRefusedBeforeItIsOpened) {
+  constexpr size_t kMostLines = (size_t{4} << 30) / 160;
+  const std::string too_many(kMostLines, '\r');
+  MemoryStream stream(too_many);
+  PlainTextDocumentImporterOptions options;
+  try {
+    (void)ReadPlainTextContent(stream, options);
+    ADD_FAILURE() << "loaded";
+  } catch (const RichEditException& e) {
+    EXPECT_TRUE(e.Message() ==
+                u"The file holds 26843546 lines, more than a document can open: at most 26843545.");
+  }
+}
+
 TEST_F(PlainTextContent, TextWithoutSpecialCharactersRoundTripsByteForByte) {
   const std::string bytes = "First line\r\nSecond line\r\n\r\nLast line";
   MemoryStream in(bytes);
