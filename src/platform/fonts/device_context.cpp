@@ -1,9 +1,11 @@
 #include "platform/fonts/device_context.h"
 
 #include <hb.h>
+#include <unicode/ubidi.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 
 #include "base/code_page.h"
@@ -160,6 +162,85 @@ DeviceContext& Graphics::GetHDC() {
 
 void Graphics::ReleaseHDC(DeviceContext& /*dc*/) { --outstanding_; }
 
+namespace {
+
+// A stretch of the text in one script and one direction, shaped on its own.
+struct TextRun {
+  size_t start = 0;
+  size_t length = 0;
+  hb_script_t script = HB_SCRIPT_COMMON;
+  bool right_to_left = false;
+};
+
+// The code point at `i` and the UTF-16 units it takes.
+char32_t CodePointAt(std::u16string_view text, size_t i, size_t& units) {
+  const char16_t c = text[i];
+  units = 1;
+  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+      text[i + 1] <= 0xDFFF) {
+    units = 2;
+    return 0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+  }
+  return c;
+}
+
+// Splits one run of a single direction by script. Characters of no script of their own (spaces,
+// digits, punctuation: Common; combining marks: Inherited) join the script before them, or the
+// first script after them at the run's start.
+void SplitByScript(std::u16string_view text, size_t start, size_t end, bool right_to_left,
+                   std::vector<TextRun>& runs) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  const size_t first_run = runs.size();
+  for (size_t i = start; i < end;) {
+    size_t units = 1;
+    hb_script_t script = hb_unicode_script(unicode, CodePointAt(text, i, units));
+    if (script == HB_SCRIPT_INHERITED) script = HB_SCRIPT_COMMON;
+    if (runs.size() > first_run && (script == HB_SCRIPT_COMMON || script == runs.back().script)) {
+      runs.back().length += units;
+    } else if (runs.size() > first_run && runs.back().script == HB_SCRIPT_COMMON) {
+      runs.back().script = script;  // what came first had no script: it takes this one
+      runs.back().length += units;
+    } else {
+      runs.push_back({i, units, script, right_to_left});
+    }
+    i += units;
+  }
+  // Right-to-left runs come out in visual order: their script pieces too.
+  if (right_to_left)
+    std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(first_run), runs.end());
+}
+
+struct BidiCloser {
+  void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
+};
+
+// The runs of the text in visual order: its directions as the Unicode bidirectional algorithm
+// orders them (the paragraph's direction from its first strong character), each split by script.
+std::vector<TextRun> ItemizeText(std::u16string_view text) {
+  std::vector<TextRun> runs;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UBiDi, BidiCloser> bidi(
+      ubidi_openSized(static_cast<int32_t>(text.size()), 0, &status));
+  if (U_SUCCESS(status))
+    ubidi_setPara(bidi.get(), text.data(), static_cast<int32_t>(text.size()), UBIDI_DEFAULT_LTR,
+                  nullptr, &status);
+  const int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
+  if (U_FAILURE(status) || count <= 0) {
+    SplitByScript(text, 0, text.size(), false, runs);
+    return runs;
+  }
+  for (int32_t r = 0; r < count; ++r) {
+    int32_t start = 0;
+    int32_t length = 0;
+    const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &length);
+    SplitByScript(text, static_cast<size_t>(start), static_cast<size_t>(start + length),
+                  direction == UBIDI_RTL, runs);
+  }
+  return runs;
+}
+
+}  // namespace
+
 bool GetCharacterPlacementW(const DeviceContext& dc, std::u16string_view text, uint32_t flags,
                             GcpResults& results) {
   const GdiFont* font = dc.Font();
@@ -174,24 +255,34 @@ bool GetCharacterPlacementW(const DeviceContext& dc, std::u16string_view text, u
     off("clig");
   }
   if (!(flags & kGcpUseKerning)) off("kern");
-  hb_buffer_t* buffer = hb_buffer_create();
-  const int length = static_cast<int>(text.size());
-  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
-  hb_buffer_guess_segment_properties(buffer);
-  hb_shape(font->GetShapingFont().font, buffer, features.data(),
-           static_cast<unsigned>(features.size()));
-  unsigned count = 0;
-  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
   results = {};
   results.units_per_em = font->Face()->Metrics().units_per_em;
-  for (unsigned i = 0; i < count; ++i) {
-    results.glyphs.push_back(infos[i].codepoint);
-    results.advances.push_back(positions[i].x_advance);
-    results.clusters.push_back(static_cast<int32_t>(infos[i].cluster));
+  // One script and one direction per shaping: a text shaped as one run takes the script of its
+  // first letter for all of it, and Arabic after a Latin letter would come out unjoined and in
+  // logical order. Each run still sees the whole text as its context.
+  hb_buffer_t* buffer = hb_buffer_create();
+  const auto* units = reinterpret_cast<const uint16_t*>(text.data());
+  const int length = static_cast<int>(text.size());
+  for (const TextRun& run : ItemizeText(text)) {
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf16(buffer, units, length, static_cast<unsigned>(run.start),
+                        static_cast<int>(run.length));
+    hb_buffer_set_script(buffer, run.script);
+    hb_buffer_set_direction(buffer, run.right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font->GetShapingFont().font, buffer, features.data(),
+             static_cast<unsigned>(features.size()));
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    for (unsigned i = 0; i < count; ++i) {
+      results.glyphs.push_back(infos[i].codepoint);
+      results.advances.push_back(positions[i].x_advance);
+      results.clusters.push_back(static_cast<int32_t>(infos[i].cluster));
+    }
   }
   hb_buffer_destroy(buffer);
-  return count > 0 || text.empty();
+  return !results.glyphs.empty() || text.empty();
 }
 
 std::vector<uint32_t> GetGlyphIndicesW(const DeviceContext& dc, std::u16string_view text) {

@@ -91,6 +91,45 @@ TEST(DeviceContext, TablesCharsetsAndWidthsOfTheSelectedFont) {
   EXPECT_DOUBLE_EQ(TextExtent(dc, u"00").cx, 2 * 1139);
 }
 
+int64_t ShapedWidth(const DeviceContext& dc, std::u16string_view text) {
+  GcpResults shaped;
+  EXPECT_TRUE(GetCharacterPlacementW(dc, text, kGcpLigate | kGcpUseKerning, shaped));
+  int64_t width = 0;
+  for (int32_t advance : shaped.advances) width += advance;
+  return width;
+}
+
+// A text of several scripts without a space between them is shaped run by run, each run in its
+// own script and direction: its width is what its parts measure apart (as hb-shape gives them),
+// and right-to-left letters join as they do alone.
+TEST(DeviceContext, MixedScriptsAreShapedRunByRun) {
+  const DeviceContext dc = Selected(u"DejaVu Sans", -2048);
+  const struct {
+    const char* name;
+    std::u16string latin;
+    std::u16string other;
+  } cases[] = {
+      {"Latin and Arabic", u"A", u"\u0645\u0631\u062D\u0628\u0627"},
+      {"Latin and Hebrew", u"Ab", u"\u05E9\u05DC\u05D5\u05DD"},
+      {"Latin and Devanagari", u"A", u"\u0928\u092E\u0938\u094D\u0924\u0947"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ShapedWidth(dc, c.latin + c.other),
+              ShapedWidth(dc, c.latin) + ShapedWidth(dc, c.other))
+        << c.name;
+    EXPECT_EQ(ShapedWidth(dc, c.other + c.latin),
+              ShapedWidth(dc, c.latin) + ShapedWidth(dc, c.other))
+        << c.name;
+  }
+  // The Arabic word's glyphs come after the Latin letter, right to left: its first letter (meem,
+  // cluster 1) is the last glyph.
+  GcpResults shaped;
+  ASSERT_TRUE(GetCharacterPlacementW(dc, u"A\u0645\u0631\u062D\u0628\u0627", kGcpLigate, shaped));
+  ASSERT_FALSE(shaped.clusters.empty());
+  EXPECT_EQ(shaped.clusters.front(), 0);
+  EXPECT_EQ(shaped.clusters.back(), 1);
+}
+
 TEST(DeviceContext, EnumeratesFamiliesAndTheFacesOfOne) {
   std::vector<std::u16string> faces;
   const auto collect = [&faces](const EnumLogFont& font) {
