@@ -441,8 +441,13 @@ void FontInfo::CalculateSubscriptOffset(const FontInfo& base_font_info) {
 
 std::vector<FontCharacterRange> FontInfo::GetFontUnicodeRanges(const FontFace* face) {
   if (!face) return {};
+  return ToFontCharacterRanges(face->Coverage());
+}
+
+std::vector<FontCharacterRange> FontInfo::ToFontCharacterRanges(
+    const std::vector<std::pair<char32_t, char32_t>>& coverage) {
   std::vector<FontCharacterRange> ranges;
-  for (const auto& [low, hi] : face->Coverage()) {
+  for (const auto& [low, hi] : coverage) {
     if (low >= static_cast<char32_t>(kBmpCharacterCount)) break;
     ranges.push_back({static_cast<int32_t>(low), static_cast<int32_t>(hi)});
   }

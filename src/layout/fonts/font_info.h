@@ -250,6 +250,9 @@ class FontInfo {
   // The characters the face maps, followed by 0..255 and U+F000..U+F0FF as every readable
   // glyph set claims; empty when there is no face.
   static std::vector<FontCharacterRange> GetFontUnicodeRanges(const FontFace* face);
+  // The same from a list of covered ranges (the face's, or fontconfig's record of it).
+  static std::vector<FontCharacterRange> ToFontCharacterRanges(
+      const std::vector<std::pair<char32_t, char32_t>>& coverage);
 
  private:
   // Cached answers of CanDrawCharacter over U+0000..U+05FF at first, grown on demand but never

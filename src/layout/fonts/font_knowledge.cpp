@@ -11,16 +11,22 @@
 namespace qw {
 namespace {
 
+// The characters come from fontconfig's record of them; the font file is opened only when its
+// PANOSE number is wanted (a substitution that weighs this font), so that start-up does not read
+// every installed font (a CJK collection alone is megabytes).
 std::unique_ptr<FontCharacterSet> LoadFontCharacterSet(const FontCatalog& catalog,
                                                        const std::u16string& family) {
-  try {
-    const auto face = catalog.OpenFamily(family);
-    if (!face) return nullptr;
-    const auto ranges = FontInfo::GetFontUnicodeRanges(face.get());
-    return std::make_unique<FontCharacterSet>(ranges, face->Metrics().panose);
-  } catch (const FontError&) {
-    return nullptr;  // an unreadable font gets its set when someone asks for it
-  }
+  const auto coverage = catalog.CharacterRanges(family);
+  if (coverage.empty()) return nullptr;
+  const auto panose = [&catalog, family]() -> Panose {
+    try {
+      const auto face = catalog.OpenFamily(family);
+      return face ? face->Metrics().panose : Panose{};
+    } catch (const FontError&) {
+      return Panose{};  // an unreadable font is compared as "any"
+    }
+  };
+  return std::make_unique<FontCharacterSet>(FontInfo::ToFontCharacterRanges(coverage), panose);
 }
 
 struct CodePageFont {
