@@ -144,7 +144,7 @@ class FontInfoMeasurer {
 std::u16string GetSubstitutedFontName(std::u16string_view name, bool is_office_font,
                                       const FontCatalog& catalog);
 
-inline constexpr size_t kMaxFaceNameLength = kLogFontFaceSize - 1;
+inline constexpr size_t kMaxFaceNameLength = kFaceNameSize - 1;
 
 // The office names that give way to their successors, by upper-case name.
 const std::map<std::u16string, std::u16string>& CreateFontNameSubstitutes();
@@ -164,7 +164,7 @@ GdiFontResult CreateGdiFont(std::u16string_view name, double size, FontStyles st
                             bool is_office_font, const FontCatalog& catalog);
 // Makes the font and checks that it has the face asked for; otherwise the face is replaced by
 // the first face enumerated under the requested name, and no font results when there is none.
-FontHandle CreateFontWithFaceCheck(LogFont& log_font, const FontCatalog& catalog);
+FontHandle CreateFontWithFaceCheck(FontRequest& log_font, const FontCatalog& catalog);
 
 // The default character size as a double size (11 points).
 struct RichEditControlCompatibility {

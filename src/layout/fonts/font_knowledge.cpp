@@ -82,7 +82,7 @@ FontKnowledge& FontKnowledge::Shared() {
   return knowledge;
 }
 
-bool FontKnowledge::EnumTrueTypeFontsProc(const EnumLogFont& font) {
+bool FontKnowledge::EnumTrueTypeFontsProc(const EnumeratedFace& font) {
   if (font.font_type != kTrueTypeFontType) return CanContinue();
   std::u16string key = UpperCaseFontName(font.face_name);
   if (key.empty() || key.front() == u'@' || true_type_fonts_.contains(key)) return CanContinue();
@@ -95,8 +95,8 @@ bool FontKnowledge::EnumTrueTypeFontsProc(const EnumLogFont& font) {
 }
 
 void FontKnowledge::EnumerateFontFamiliesOnDC() {
-  EnumFontFamiliesExW(catalog_, u"", kDefaultCharset,
-                      [this](const EnumLogFont& font) { return EnumTrueTypeFontsProc(font); });
+  EnumerateFontFaces(catalog_, u"", kDefaultCharset,
+                     [this](const EnumeratedFace& font) { return EnumTrueTypeFontsProc(font); });
 }
 
 void FontKnowledge::Load(std::stop_token stop) {
@@ -158,7 +158,7 @@ const SupportedFontStylesInfo& TrueTypeFontInfo::StylesInfo() const {
 }
 
 // One face the family enumerates: the styles it has natively.
-bool EnumSupportedStylesProc(const EnumLogFont& font, SupportedFontStylesInfo& info) {
+bool EnumSupportedStylesProc(const EnumeratedFace& font, SupportedFontStylesInfo& info) {
   using S = SupportedFontStyle;
   SupportedFontStyles styles;
   if (font.italic && font.weight >= kBoldWeight) {
@@ -178,9 +178,9 @@ bool EnumSupportedStylesProc(const EnumLogFont& font, SupportedFontStylesInfo& i
 SupportedFontStylesInfo CalculateSupportedFontStyles(const FontCatalog& catalog,
                                                      std::u16string_view face_name) {
   SupportedFontStylesInfo info;
-  const int32_t result = EnumFontFamiliesExW(
+  const int32_t result = EnumerateFontFaces(
       catalog, face_name, kDefaultCharset,
-      [&info](const EnumLogFont& font) { return EnumSupportedStylesProc(font, info); });
+      [&info](const EnumeratedFace& font) { return EnumSupportedStylesProc(font, info); });
   if (result == 0) info.supported_styles = {SupportedFontStyle::Regular};
   return info;
 }

@@ -128,16 +128,16 @@ const TextViewInfo& CustomBoxMeasurer::GetTextViewInfo(std::u16string_view text,
 std::optional<ShapedText> CustomBoxMeasurer::Shape(std::u16string_view text,
                                                    const FontInfo& font_info) const {
   DeviceContext dc;
-  dc.SelectObject(font_info.GdiFontHandle());
+  dc.SelectFont(font_info.GdiFontHandle());
   ShapedText result;
-  if (!GetCharacterPlacementW(dc, text, kGcpLigate | kGcpUseKerning, result)) return std::nullopt;
+  if (!ShapeText(dc, text, kShapeWithLigatures | kShapeWithKerning, result)) return std::nullopt;
   return result;
 }
 
 std::unique_ptr<TextViewInfo> CustomBoxMeasurer::CreateTextViewInfo(
     std::u16string_view text, const FontInfo& font_info) const {
   DeviceContext dc;
-  dc.SelectObject(font_info.GdiFontHandle());
+  dc.SelectFont(font_info.GdiFontHandle());
   return CreateTextViewInfoCore(dc, text, font_info);
 }
 
@@ -184,7 +184,7 @@ std::unique_ptr<TextViewInfo> CustomBoxMeasurer::FromCharacterAdvances(
   if (face && face->Metrics().units_per_em > 0) {
     ShapedText plain;
     plain.units_per_em = face->Metrics().units_per_em;
-    const std::vector<uint32_t> glyphs = GetGlyphIndicesW(dc, text);
+    const std::vector<uint32_t> glyphs = GetGlyphIndices(dc, text);
     for (size_t i = 0; i < text.size(); ++i) {
       const uint32_t glyph = glyphs[i];
       plain.glyphs.push_back(glyph);
@@ -218,9 +218,9 @@ std::vector<Rect> CustomBoxMeasurer::MeasureCharactersBounds(DeviceContext& dc,
                                                              std::u16string_view text,
                                                              const FontInfo& font_info,
                                                              const Rect& bounds) const {
-  const FontHandle previous = dc.SelectObject(font_info.GdiFontHandle());
+  const FontHandle previous = dc.SelectFont(font_info.GdiFontHandle());
   const std::unique_ptr<TextViewInfo> info = CreateTextViewInfoCore(dc, text, font_info);
-  dc.SelectObject(previous);
+  dc.SelectFont(previous);
   const std::vector<int32_t>& carets = info->CaretPositions();
   const int32_t n = static_cast<int32_t>(carets.size());
   std::vector<Rect> result(static_cast<size_t>(n));
@@ -251,9 +251,9 @@ int32_t CustomBoxMeasurer::FindLengthToFit(std::u16string_view text, const FontI
 int32_t CustomBoxMeasurer::FindLengthToFit(DeviceContext& dc, std::u16string_view text,
                                            const FontInfo& font_info, int32_t max_width,
                                            bool restore_font) const {
-  const FontHandle previous = dc.SelectObject(font_info.GdiFontHandle());
+  const FontHandle previous = dc.SelectFont(font_info.GdiFontHandle());
   const std::unique_ptr<TextViewInfo> info = CreateTextViewInfoCore(dc, text, font_info);
-  if (restore_font) dc.SelectObject(previous);
+  if (restore_font) dc.SelectFont(previous);
   const int32_t n = static_cast<int32_t>(info->CaretPositions().size());
   int32_t fit = 0;
   for (int32_t i = 0; i < n;) {

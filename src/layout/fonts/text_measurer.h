@@ -120,7 +120,7 @@ class TextViewInfoCache {
 
 // The glyphs shaping chose for a text: ids, advances in design units, and for each glyph the
 // index of the first UTF-16 unit of its cluster.
-using ShapedText = GcpResults;
+using ShapedText = ShapedGlyphs;
 
 class CustomBoxMeasurer {
  public:

@@ -28,22 +28,22 @@ uint32_t Long(std::span<const uint8_t> table, size_t offset) {
 }
 
 // Design units to the font's units.
-double Scale(const GdiFont& font) {
+double Scale(const SizedFont& font) {
   const int32_t units_per_em = font.Face()->Metrics().units_per_em;
   return units_per_em > 0 ? font.EmHeight() / units_per_em : 0;
 }
 
-// The em height a LogFont height asks for: a negative height is the em itself, a positive one
+// The em height a FontRequest height asks for: a negative height is the em itself, a positive one
 // the cell (ascent + descent) the em is scaled to.
-double EmHeightFor(const LogFont& log_font, const FontFace* face) {
+double EmHeightFor(const FontRequest& log_font, const FontFace* face) {
   if (log_font.height <= 0 || !face) return std::abs(log_font.height);
   const FontMetrics& metrics = face->Metrics();
   const int32_t cell = metrics.cell_ascent + metrics.cell_descent;
   return cell > 0 ? log_font.height * metrics.units_per_em / cell : log_font.height;
 }
 
-EnumLogFont FaceEntry(const InstalledFont& font) {
-  EnumLogFont entry;
+EnumeratedFace FaceEntry(const InstalledFont& font) {
+  EnumeratedFace entry;
   entry.face_name = font.family;
   entry.full_name = font.family;
   if (font.bold) entry.full_name += u" Bold";
@@ -53,10 +53,10 @@ EnumLogFont FaceEntry(const InstalledFont& font) {
   return entry;
 }
 
-int32_t EnumerateFamilies(const FontCatalog& catalog, const FontEnumProc& proc) {
+int32_t EnumerateFamilies(const FontCatalog& catalog, const FaceCallback& proc) {
   int32_t result = 0;
   for (const std::u16string& family : catalog.Families()) {
-    EnumLogFont entry;
+    EnumeratedFace entry;
     entry.face_name = family;
     entry.full_name = family;
     result = proc(entry) ? 1 : 0;
@@ -68,7 +68,7 @@ int32_t EnumerateFamilies(const FontCatalog& catalog, const FontEnumProc& proc) 
 // A face counts when fontconfig answers with the family in exactly the style asked for, rather
 // than a neighbour or a synthesised one.
 int32_t EnumerateFaces(const FontCatalog& catalog, std::u16string_view family,
-                       const FontEnumProc& proc) {
+                       const FaceCallback& proc) {
   if (!catalog.IsInstalled(family)) return 0;
   const auto regular = catalog.Find(family);
   if (!regular) return 0;
@@ -96,23 +96,23 @@ std::u16string UpperCaseFontName(std::u16string_view name) {
   return out;
 }
 
-struct GdiFont::ShapingFont {
+struct SizedFont::ShapingFont {
   hb_font_t* font = nullptr;
   ~ShapingFont() { hb_font_destroy(font); }
 };
 
-GdiFont::GdiFont(LogFont log_font, std::shared_ptr<const FontFace> face, std::u16string face_name,
-                 double em_height)
+SizedFont::SizedFont(FontRequest log_font, std::shared_ptr<const FontFace> face,
+                     std::u16string face_name, double em_height)
     : log_font_(std::move(log_font)),
       face_(std::move(face)),
       face_name_(std::move(face_name)),
       em_height_(em_height) {}
 
-GdiFont::~GdiFont() = default;
+SizedFont::~SizedFont() = default;
 
 // A HarfBuzz font over the face's font program, scaled to design units. The program's bytes
 // belong to the face, which the font keeps.
-const GdiFont::ShapingFont& GdiFont::GetShapingFont() const {
+const SizedFont::ShapingFont& SizedFont::GetShapingFont() const {
   std::call_once(shaping_font_made_, [this] {
     shaping_font_ = std::make_unique<ShapingFont>();
     const std::span<const uint8_t> program = face_->FontProgram();
@@ -129,9 +129,9 @@ const GdiFont::ShapingFont& GdiFont::GetShapingFont() const {
   return *shaping_font_;
 }
 
-FontHandle CreateFontIndirectW(const LogFont& log_font, const FontCatalog& catalog) {
-  LogFont request = log_font;
-  if (request.face_name.size() >= kLogFontFaceSize) request.face_name.resize(kLogFontFaceSize - 1);
+FontHandle MakeFont(const FontRequest& log_font, const FontCatalog& catalog) {
+  FontRequest request = log_font;
+  if (request.face_name.size() >= kFaceNameSize) request.face_name.resize(kFaceNameSize - 1);
   const FaceStyle style{.bold = request.weight >= kBoldWeight, .italic = request.italic};
   const auto found = catalog.Find(request.face_name, style);
   if (!found) return nullptr;
@@ -144,23 +144,23 @@ FontHandle CreateFontIndirectW(const LogFont& log_font, const FontCatalog& catal
   // A metric-compatible alias (Arial -> Liberation Sans) stands for the face itself.
   std::u16string face_name =
       catalog.IsInstalled(request.face_name) ? request.face_name : found->family;
-  if (face_name.size() >= kLogFontFaceSize) face_name.resize(kLogFontFaceSize - 1);
+  if (face_name.size() >= kFaceNameSize) face_name.resize(kFaceNameSize - 1);
   const double em_height = EmHeightFor(request, face.get());
-  return std::make_shared<const GdiFont>(std::move(request), std::move(face), std::move(face_name),
-                                         em_height);
+  return std::make_shared<const SizedFont>(std::move(request), std::move(face),
+                                           std::move(face_name), em_height);
 }
 
-FontHandle DeviceContext::SelectObject(FontHandle font) {
+FontHandle DeviceContext::SelectFont(FontHandle font) {
   std::swap(font_, font);
   return font;
 }
 
-DeviceContext& Graphics::GetHDC() {
+DeviceContext& Graphics::LendContext() {
   ++outstanding_;
   return dc_;
 }
 
-void Graphics::ReleaseHDC(DeviceContext& /*dc*/) { --outstanding_; }
+void Graphics::TakeBackContext(DeviceContext& /*dc*/) { --outstanding_; }
 
 namespace {
 
@@ -241,20 +241,20 @@ std::vector<TextRun> ItemizeText(std::u16string_view text) {
 
 }  // namespace
 
-bool GetCharacterPlacementW(const DeviceContext& dc, std::u16string_view text, uint32_t flags,
-                            GcpResults& results) {
-  const GdiFont* font = dc.Font();
+bool ShapeText(const DeviceContext& dc, std::u16string_view text, uint32_t flags,
+               ShapedGlyphs& results) {
+  const SizedFont* font = dc.Font();
   if (!font || !font->Face() || font->Face()->Metrics().units_per_em <= 0) return false;
   std::vector<hb_feature_t> features;
   const auto off = [&features](const char* tag) {
     features.push_back(
         {hb_tag_from_string(tag, -1), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
   };
-  if (!(flags & kGcpLigate)) {
+  if (!(flags & kShapeWithLigatures)) {
     off("liga");
     off("clig");
   }
-  if (!(flags & kGcpUseKerning)) off("kern");
+  if (!(flags & kShapeWithKerning)) off("kern");
   results = {};
   results.units_per_em = font->Face()->Metrics().units_per_em;
   // One script and one direction per shaping: a text shaped as one run takes the script of its
@@ -285,7 +285,7 @@ bool GetCharacterPlacementW(const DeviceContext& dc, std::u16string_view text, u
   return !results.glyphs.empty() || text.empty();
 }
 
-std::vector<uint32_t> GetGlyphIndicesW(const DeviceContext& dc, std::u16string_view text) {
+std::vector<uint32_t> GetGlyphIndices(const DeviceContext& dc, std::u16string_view text) {
   std::vector<uint32_t> glyphs;
   if (!dc.Font() || !dc.Font()->Face()) return glyphs;
   glyphs.reserve(text.size());
@@ -296,21 +296,21 @@ std::vector<uint32_t> GetGlyphIndicesW(const DeviceContext& dc, std::u16string_v
   return glyphs;
 }
 
-std::u16string GetTextFaceW(const DeviceContext& dc) {
+std::u16string GetFaceName(const DeviceContext& dc) {
   return dc.Font() ? dc.Font()->FaceName() : std::u16string();
 }
 
-std::optional<std::vector<uint8_t>> GetFontData(const DeviceContext& dc, std::string_view table) {
+std::optional<std::vector<uint8_t>> GetFontTable(const DeviceContext& dc, std::string_view table) {
   if (!dc.Font() || !dc.Font()->Face()) return std::nullopt;
   return dc.Font()->Face()->Table(table);
 }
 
-std::optional<TextMetric> GetTextMetricsW(const DeviceContext& dc) {
-  const GdiFont* font = dc.Font();
+std::optional<CellMetrics> GetCellMetrics(const DeviceContext& dc) {
+  const SizedFont* font = dc.Font();
   if (!font || !font->Face() || font->Face()->Metrics().units_per_em <= 0) return std::nullopt;
   const FontMetrics& metrics = font->Face()->Metrics();
   const double scale = Scale(*font);
-  TextMetric result;
+  CellMetrics result;
   result.ascent = static_cast<int32_t>(std::ceil(metrics.cell_ascent * scale));
   result.descent = static_cast<int32_t>(std::ceil(metrics.cell_descent * scale));
   result.height = result.ascent + result.descent;
@@ -325,13 +325,13 @@ std::optional<TextMetric> GetTextMetricsW(const DeviceContext& dc) {
     const int32_t gap = std::max(0, line_gap - (cell - (ascender - descender)));
     result.external_leading = static_cast<int32_t>(std::ceil(gap * scale));
   }
-  result.weight = font->GetLogFont().weight;
-  result.italic = font->GetLogFont().italic;
+  result.weight = font->Request().weight;
+  result.italic = font->Request().italic;
   return result;
 }
 
-std::optional<OutlineTextMetric> GetOutlineTextMetricsW(const DeviceContext& dc) {
-  const auto text_metric = GetTextMetricsW(dc);
+std::optional<OutlineMetrics> GetOutlineMetrics(const DeviceContext& dc) {
+  const auto text_metric = GetCellMetrics(dc);
   if (!text_metric) return std::nullopt;
   const FontFace& face = *dc.Font()->Face();
   const FontMetrics& metrics = face.Metrics();
@@ -341,7 +341,7 @@ std::optional<OutlineTextMetric> GetOutlineTextMetricsW(const DeviceContext& dc)
   };
   const std::vector<uint8_t> os2 = face.Table("OS/2").value_or(std::vector<uint8_t>());
   const std::span<const uint8_t> o(os2);
-  OutlineTextMetric result;
+  OutlineMetrics result;
   result.text_metric = *text_metric;
   result.em_square = metrics.units_per_em;
   result.selection = static_cast<uint16_t>(SignedWord(o, 62));
@@ -366,9 +366,9 @@ std::optional<OutlineTextMetric> GetOutlineTextMetricsW(const DeviceContext& dc)
   return result;
 }
 
-int32_t GetTextCharsetInfo(const DeviceContext& dc, FontSignature* signature) {
+int32_t GetFontCharsetAndSignature(const DeviceContext& dc, FontSignature* signature) {
   if (signature) *signature = {};
-  const GdiFont* font = dc.Font();
+  const SizedFont* font = dc.Font();
   if (!font || !font->Face()) return kDefaultCharset;
   if (font->Face()->Metrics().symbol_encoding) return kSymbolCharset;
   const auto os2 = font->Face()->Table("OS/2");
@@ -379,7 +379,7 @@ int32_t GetTextCharsetInfo(const DeviceContext& dc, FontSignature* signature) {
     }
     signature->code_page_bits = {Long(*os2, 78), Long(*os2, 82)};
   }
-  // The first code page the face claims decides, as the platform's font mapper does.
+  // The first code page the face claims decides, as documents expect of a font's charset.
   struct CodePageCharset {
     int bit;
     int32_t charset;
@@ -397,14 +397,14 @@ int32_t GetTextCharsetInfo(const DeviceContext& dc, FontSignature* signature) {
   return kDefaultCharset;
 }
 
-int32_t GetTextCharset(const DeviceContext& dc) { return GetTextCharsetInfo(dc, nullptr); }
+int32_t GetFontCharset(const DeviceContext& dc) { return GetFontCharsetAndSignature(dc, nullptr); }
 
-std::optional<std::vector<AbcFloat>> GetCharABCWidthsFloatW(const DeviceContext& dc, char16_t first,
-                                                            char16_t last) {
-  const GdiFont* font = dc.Font();
+std::optional<std::vector<CharacterWidth>> GetCharacterWidths(const DeviceContext& dc,
+                                                              char16_t first, char16_t last) {
+  const SizedFont* font = dc.Font();
   if (!font || !font->Face() || last < first) return std::nullopt;
   const double scale = Scale(*font);
-  std::vector<AbcFloat> widths;
+  std::vector<CharacterWidth> widths;
   for (char32_t c = first; c <= last; ++c) {
     const uint32_t glyph = font->Face()->GlyphIndex(c);
     if (glyph == 0) return std::nullopt;
@@ -415,36 +415,34 @@ std::optional<std::vector<AbcFloat>> GetCharABCWidthsFloatW(const DeviceContext&
 }
 
 TextExtentSize TextExtent(const DeviceContext& dc, std::u16string_view text) {
-  const GdiFont* font = dc.Font();
+  const SizedFont* font = dc.Font();
   if (!font || !font->Face()) return {};
   const double scale = Scale(*font);
   double width = 0;
   for (const char16_t c : text) {
     width += font->Face()->GlyphAdvance(font->Face()->GlyphIndex(c)) * scale;
   }
-  const auto metrics = GetTextMetricsW(dc);
+  const auto metrics = GetCellMetrics(dc);
   return {width, metrics ? static_cast<double>(metrics->height) : 0.0};
 }
 
-int32_t EnumFontFamiliesExW(const FontCatalog& catalog, std::u16string_view family,
-                            uint8_t /*charset*/, const FontEnumProc& proc) {
+int32_t EnumerateFontFaces(const FontCatalog& catalog, std::u16string_view family,
+                           uint8_t /*charset*/, const FaceCallback& proc) {
   return family.empty() ? EnumerateFamilies(catalog, proc) : EnumerateFaces(catalog, family, proc);
 }
 
-int32_t EnumFontFamiliesW(const FontCatalog& catalog, std::u16string_view family,
-                          const FontEnumProc& proc) {
-  return EnumFontFamiliesExW(catalog, family, kDefaultCharset, proc);
+int32_t EnumerateFontFaces(const FontCatalog& catalog, std::u16string_view family,
+                           const FaceCallback& proc) {
+  return EnumerateFontFaces(catalog, family, kDefaultCharset, proc);
 }
 
-uint32_t SystemParametersInfoW(SystemParameter /*parameter*/) { return 0; }
+uint32_t GetFontSmoothingSetting(SystemParameter /*parameter*/) { return 0; }
 
-FontSignature GetLocaleInfoW(LocaleInfo /*info*/) {
+FontSignature GetLocaleFontSignature(LocaleInfo /*info*/) {
   FontSignature signature;
   signature.unicode_subset_bits = {0x0000000F, 0, 0, 0};
   signature.code_page_bits = {1, 0};
   return signature;
 }
-
-uint32_t GetACP() { return static_cast<uint32_t>(SystemAnsiCodePage()); }
 
 }  // namespace qw
