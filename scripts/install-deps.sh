@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libharfbuzz-dev libfontconfig-dev libicu-dev libxml2-dev libzip-dev zlib1g-dev
-  libpcre2-dev libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev nettle-dev libgnutls28-dev
+  libpcre2-dev libuchardet-dev libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev nettle-dev libgnutls28-dev
   libcurl4-openssl-dev qt6-base-dev libgl-dev xvfb xauth fonts-liberation2 fonts-dejavu-core
   fonts-crosextra-carlito fonts-crosextra-caladea hunspell-en-us hunspell-cs qpdf poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy

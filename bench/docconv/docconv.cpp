@@ -1,5 +1,7 @@
-// docconv IN [OUT]: loads IN through the model's load entry point (format detected), saves OUT
-// when given (format from its extension), and prints load_ms, load_cpu_ms, save_ms, paragraphs,
+// docconv IN [OUT [--encoding utf-8]]: loads IN through the model's load entry point (format
+// detected), saves OUT when given (format from its extension; with --encoding utf-8, the text
+// as it was read, in UTF-8 without a byte-order mark, whatever the file's encoding was, so that a
+// person or a script can see what was read), and prints load_ms, load_cpu_ms, save_ms, paragraphs,
 // characters and peak_rss_kb as key=value lines on standard error. The processor time of the load
 // tells its cost when other programs share the machine and stretch the clock time.
 #include <sys/resource.h>
@@ -9,10 +11,15 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 
 #include "base/exception.h"
+#include "base/stream.h"
+#include "base/text_encoding.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
+#include "formats/core/importer_options.h"
+#include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
 #include "model/document/document_model.h"
 
@@ -37,11 +44,22 @@ long PeakRssKb() {
 
 void RegisterFormats() { qw::RegisterPlainTextFileFormats(); }
 
+// The text as it was read, in UTF-8, with the line breaks it was read with.
+void SaveAsUtf8Text(qw::DocumentModel& model, const std::filesystem::path& out) {
+  qw::PlainTextDocumentExporterOptions options;
+  options.SetEncoding(qw::kCodePageUtf8);
+  options.SetWriteEncodingPreamble(false);
+  qw::FileStream stream(out, qw::FileStream::Mode::Create);
+  qw::InternalAPIOf(model).SaveDocumentPlainTextContent(stream, options);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: docconv IN [OUT]\n");
+  const bool as_utf8 = argc == 5 && std::string_view(argv[3]) == "--encoding" &&
+                       std::string_view(argv[4]) == "utf-8";
+  if (argc < 2 || (argc > 3 && !as_utf8)) {
+    std::fprintf(stderr, "usage: docconv IN [OUT [--encoding utf-8]]\n");
     return 2;
   }
   RegisterFormats();
@@ -55,7 +73,11 @@ int main(int argc, char** argv) {
     const double load_cpu_ms = CpuMilliseconds() - cpu_start;
 
     double save_ms = 0;
-    if (argc == 3) {
+    if (as_utf8) {
+      start = std::chrono::steady_clock::now();
+      SaveAsUtf8Text(*model, argv[2]);
+      save_ms = MillisecondsSince(start);
+    } else if (argc == 3) {
       const std::filesystem::path out(argv[2]);
       const qw::RichEditDocumentFormat format = qw::ExportFormatFromFileName(*model, out);
       start = std::chrono::steady_clock::now();

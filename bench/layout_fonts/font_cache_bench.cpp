@@ -1,11 +1,16 @@
 // Looking fonts up in the font cache: what the formatter pays for every run, alone and with the
-// user-interface thread and others reading the same cache at the same time.
+// user-interface thread and others reading the same cache at the same time; and the start-up of
+// the font knowledge (every installed family's characters), with the heap it keeps and the faces
+// it opened (none: fontconfig's record of the characters is read, not the font files).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
 
 #include "layout/fonts/font_cache.h"
+#include "layout/fonts/font_knowledge.h"
+#include "platform/fonts/font_catalog.h"
 
 namespace {
 
@@ -61,5 +66,21 @@ void BM_FontInfoAccess(benchmark::State& state) {
 BENCHMARK(BM_FontInfoAccess)->ThreadRange(1, 4)->UseRealTime();
 
 }  // namespace
+
+void BM_FontKnowledgeStartUp(benchmark::State& state) {
+  size_t heap = 0;
+  size_t faces = 0;
+  for (auto _ : state) {
+    const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    const qw::FontCatalog catalog;
+    qw::FontKnowledge knowledge(catalog);
+    knowledge.CheckInitialize();
+    heap = mallinfo2().uordblks + mallinfo2().hblkhd - before;
+    faces = catalog.OpenFaceCount();
+  }
+  state.counters["heap_mb"] = static_cast<double>(heap) / (1 << 20);
+  state.counters["faces_opened"] = static_cast<double>(faces);
+}
+BENCHMARK(BM_FontKnowledgeStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,7 +1,10 @@
 // Loads plain text through the model's load entry point: N and 2N empty lines (what a paragraph
-// costs, shown as heap bytes per paragraph after the load) and ordinary text of N and 2N bytes
-// (shown as bytes per second). Twice the input should cost twice the time and memory.
+// costs, shown as heap bytes per paragraph after the load) and ordinary text of 10 and 100 MB
+// (shown as bytes per second). Twice the input should cost twice the time and memory. Beside
+// them, in the same run, the C library's iconv decodes the same text from UTF-8 to UTF-16: the
+// floor that decoding alone costs on this machine.
 #include <benchmark/benchmark.h>
+#include <iconv.h>
 #include <malloc.h>
 
 #include <cstdint>
@@ -73,7 +76,24 @@ void BM_LoadEmptyLines(benchmark::State& state) { Load(state, EmptyLines(state.r
 BENCHMARK(BM_LoadEmptyLines)->Arg(500'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadOrdinaryText(benchmark::State& state) { Load(state, OrdinaryText(state.range(0))); }
-BENCHMARK(BM_LoadOrdinaryText)->Arg(5'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOrdinaryText)->Arg(10'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_IconvOrdinaryText(benchmark::State& state) {
+  std::string bytes = OrdinaryText(state.range(0));
+  std::u16string text(bytes.size(), u'\0');
+  const iconv_t converter = iconv_open("UTF-16LE", "UTF-8");
+  for (auto _ : state) {
+    char* in = bytes.data();
+    size_t in_left = bytes.size();
+    char* out = reinterpret_cast<char*>(text.data());
+    size_t out_left = text.size() * sizeof(char16_t);
+    iconv(converter, &in, &in_left, &out, &out_left);
+    benchmark::DoNotOptimize(text.data());
+  }
+  iconv_close(converter);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_IconvOrdinaryText)->Arg(10'000'000)->Arg(100'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -121,6 +121,8 @@ namespace qw {
   X(RichEditExceptionEncodingNotSupported, u"The encoding %s is not supported.")                   \
   X(RichEditExceptionTextTooLong,                                                                  \
     u"The file holds more text than a document can: at most %d characters.")                       \
+  X(RichEditExceptionTooManyLines,                                                                 \
+    u"The file holds %d lines, more than a document can open: at most %d.")                        \
   X(RichEditExceptionExportSaveMemoryNotImplemented, u"%s doesn't implement ExportSaveMemory")     \
   /* Package texts: file filters, header and footer captions, progress, units, prompts. */         \
   X(RichEditFileFilterDescription_AllFiles, u"All Files")                                          \

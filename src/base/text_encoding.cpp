@@ -1,10 +1,14 @@
 #include "base/text_encoding.h"
 
+#include <uchardet/uchardet.h>
 #include <unicode/ucsdet.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "base/code_page.h"
 
@@ -50,6 +54,20 @@ constexpr CharsetCodePage kCharsets[] = {
     {"iso-2022-kr", 50225},
     {"iso-2022-cn", 50227},
     {"us-ascii", 20127},
+    // The names uchardet reports beside those above.
+    {"ascii", 20127},
+    {"ibm866", 866},
+    {"ibm855", 855},
+    {"ibm852", 852},
+    {"uhc", 949},
+    {"iso-8859-3", 28593},
+    {"iso-8859-4", 28594},
+    {"iso-8859-13", 28603},
+    {"iso-8859-15", 28605},
+    {"tis-620", 874},
+    {"windows-874", 874},
+    {"mac-cyrillic", 10007},
+    {"mac-centraleurope", 10029},
 };
 
 // Enough text for a confident guess; detecting on a whole large file costs time for nothing.
@@ -66,11 +84,47 @@ bool DecodesCompletely(int32_t code_page, std::span<const uint8_t> bytes) {
   return decoded.supported && decoded.complete;
 }
 
+// The byte values that occur in `bytes`.
+std::array<bool, 256> BytesPresent(std::span<const uint8_t> bytes) {
+  std::array<bool, 256> present{};
+  for (uint8_t byte : bytes) present[byte] = true;
+  return present;
+}
+
+// Two single-byte code pages read a text alike when every byte above ASCII it holds is the same
+// character in both. Latin-2 and windows-1252 share their typographic quotes, for example, and a
+// detector may name either for an English text that has nothing else: a person reads it the same.
+bool ReadsAlike(int32_t code_page, int32_t other, const std::array<bool, 256>& present) {
+  if (MaxBytesPerCodeUnit(code_page) != 1 || MaxBytesPerCodeUnit(other) != 1) return false;
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    if (!present[static_cast<size_t>(byte)]) continue;
+    const std::array<uint8_t, 1> one{static_cast<uint8_t>(byte)};
+    const DecodedText a = DecodeCodePage(code_page, one);
+    const DecodedText b = DecodeCodePage(other, one);
+    if (!a.complete || !b.complete || a.text != b.text) return false;
+  }
+  return true;
+}
+
+// The guess, checked against the whole file; Western text that reads alike in windows-1252 is
+// taken as windows-1252, the most common of the code pages that read it so.
+int32_t AcceptGuess(int32_t code_page, std::span<const uint8_t> bytes,
+                    const std::array<bool, 256>& present) {
+  if (code_page == 0) return 0;
+  // ISO-8859-1 is what detectors report for Western text whose sample happens to lack the
+  // typographic quotes of windows-1252; files labelled so are windows-1252 in practice.
+  if (code_page == 28591 && DecodesCompletely(1252, bytes)) return 1252;
+  if (!DecodesCompletely(code_page, bytes)) return 0;
+  if (code_page != 1252 && ReadsAlike(code_page, 1252, present)) return 1252;
+  return code_page;
+}
+
 struct DetectorCloser {
   void operator()(UCharsetDetector* d) const { ucsdet_close(d); }
 };
 
-int32_t GuessWithIcu(std::span<const uint8_t> bytes, bool utf8_possible) {
+int32_t GuessWithIcu(std::span<const uint8_t> bytes, bool utf8_possible,
+                     const std::array<bool, 256>& present) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<UCharsetDetector, DetectorCloser> detector(ucsdet_open(&status));
   if (U_FAILURE(status)) return 0;
@@ -87,13 +141,49 @@ int32_t GuessWithIcu(std::span<const uint8_t> bytes, bool utf8_possible) {
     const int32_t code_page = CodePageFromCharsetName(name);
     if (code_page == 0 || (code_page == kCodePageUtf8 && !utf8_possible)) continue;
     // The guess saw only the sample: the whole file must decode, or the next guess is tried.
-    // ISO-8859-1 is what the detector reports for Western text whose sample happens to lack the
-    // typographic quotes of windows-1252; files labelled so are windows-1252 in practice.
-    if (code_page == 28591 && DecodesCompletely(1252, bytes)) return 1252;
-    if (DecodesCompletely(code_page, bytes)) return code_page;
+    if (const int32_t accepted = AcceptGuess(code_page, bytes, present); accepted != 0)
+      return accepted;
   }
   return 0;
 }
+
+struct UchardetCloser {
+  void operator()(uchardet* d) const { uchardet_delete(d); }
+};
+
+// uchardet tells the Cyrillic code pages (DOS 866, KOI8-R, windows-1251, ISO-8859-5) and
+// Latin-1 from Latin-2 where ICU's detector does not; it names one charset, or none.
+int32_t GuessWithUchardet(std::span<const uint8_t> bytes, const std::array<bool, 256>& present) {
+  std::unique_ptr<uchardet, UchardetCloser> detector(uchardet_new());
+  if (!detector) return 0;
+  const size_t length = std::min(bytes.size(), kDetectionSampleSize);
+  if (uchardet_handle_data(detector.get(), reinterpret_cast<const char*>(bytes.data()), length) !=
+      0)
+    return 0;
+  uchardet_data_end(detector.get());
+  const char* name = uchardet_get_charset(detector.get());
+  if (!name || *name == 0) return 0;
+  const int32_t code_page = CodePageFromCharsetName(name);
+  if (code_page == kCodePageUtf8) return 0;  // UTF-8 was decided before
+  return AcceptGuess(code_page, bytes, present);
+}
+
+// EBCDIC text (mainframe exports) has its spaces at 0x40 and nothing below it but its line and
+// page controls; ASCII text always has bytes below 0x40 (its space, digits and punctuation).
+// Neither detector knows EBCDIC.
+bool LooksLikeEbcdic(std::span<const uint8_t> sample) {
+  if (sample.empty()) return false;
+  std::array<size_t, 256> counts{};
+  for (uint8_t byte : sample) ++counts[byte];
+  constexpr std::array<uint8_t, 5> kControls = {0x05, 0x0C, 0x0D, 0x15, 0x25};  // HT FF CR NL LF
+  for (size_t byte = 0; byte < 0x40; ++byte)
+    if (counts[byte] != 0 && std::find(kControls.begin(), kControls.end(), byte) == kControls.end())
+      return false;
+  const size_t spaces = counts[0x40];
+  return spaces * 16 >= sample.size() && spaces == *std::max_element(counts.begin(), counts.end());
+}
+
+constexpr int32_t kCodePageEbcdicInternational = 500;
 
 }  // namespace
 
@@ -136,9 +226,10 @@ int32_t CodePageFromCharsetName(std::string_view name) {
 
 namespace {
 
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
 // The length of the start of `bytes` that is ASCII, found eight bytes at a time.
 size_t AsciiPrefixLength(std::span<const uint8_t> bytes) {
-  constexpr uint64_t kHighBits = 0x8080808080808080u;
   size_t i = 0;
   for (; i + sizeof(uint64_t) <= bytes.size(); i += sizeof(uint64_t)) {
     uint64_t word;
@@ -149,46 +240,193 @@ size_t AsciiPrefixLength(std::span<const uint8_t> bytes) {
   return i;
 }
 
+// The length (2 to 4) of the well-formed UTF-8 sequence at the start of the `left` bytes at `p`,
+// whose first byte is not ASCII, and its code point; 0 when it is ill-formed (an overlong form, a
+// surrogate, a value above U+10FFFF, a stray or missing continuation byte).
+size_t Utf8Sequence(const uint8_t* p, size_t left, uint32_t& code_point) {
+  const uint8_t b = p[0];
+  size_t length;
+  uint8_t low = 0x80;  // the range of the second byte, narrowed where shorter forms exist
+  uint8_t high = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2;
+    code_point = b & 0x1Fu;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3;
+    code_point = b & 0x0Fu;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4;
+    code_point = b & 0x07u;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (left < length || p[1] < low || p[1] > high) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    code_point = (code_point << 6) | (p[k] & 0x3Fu);
+  }
+  return length;
+}
+
+struct Utf8Survey {
+  int64_t multibyte = 0;  // well-formed sequences of two to four bytes
+  int64_t invalid = 0;    // bytes that start no well-formed sequence
+};
+
+Utf8Survey SurveyUtf8(std::span<const uint8_t> bytes) {
+  Utf8Survey survey;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes[i] < 0x80) {
+      // Text is mostly ASCII: its stretches are passed over a word at a time.
+      i += AsciiPrefixLength(bytes.subspan(i));
+      continue;
+    }
+    uint32_t code_point;
+    const size_t length = Utf8Sequence(bytes.data() + i, bytes.size() - i, code_point);
+    if (length == 0) {
+      ++survey.invalid;
+      ++i;
+    } else {
+      ++survey.multibyte;
+      i += length;
+    }
+  }
+  return survey;
+}
+
 }  // namespace
 
 bool IsAscii(std::span<const uint8_t> bytes) { return AsciiPrefixLength(bytes) == bytes.size(); }
 
 bool IsValidUtf8(std::span<const uint8_t> bytes) {
   size_t i = 0;
-  const size_t n = bytes.size();
-  while (i < n) {
-    const uint8_t b = bytes[i];
-    if (b < 0x80) {
-      // Text is mostly ASCII: its stretches are passed over a word at a time.
+  while (i < bytes.size()) {
+    if (bytes[i] < 0x80) {
       i += AsciiPrefixLength(bytes.subspan(i));
       continue;
     }
-    size_t length;
-    uint32_t cp;
-    if (b >= 0xC2 && b <= 0xDF) {
-      length = 2;
-      cp = b & 0x1Fu;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      length = 3;
-      cp = b & 0x0Fu;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      length = 4;
-      cp = b & 0x07u;
-    } else {
-      return false;
-    }
-    if (n - i < length) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const uint8_t c = bytes[i + k];
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3Fu);
-    }
-    if ((length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
+    uint32_t code_point;
+    const size_t length = Utf8Sequence(bytes.data() + i, bytes.size() - i, code_point);
+    if (length == 0) return false;
     i += length;
   }
   return true;
+}
+
+Utf8Decoded DecodeUtf8KeepingBytes(std::span<const uint8_t> bytes) {
+  Utf8Decoded result;
+  std::u16string& text = result.text;
+  // No byte gives more than one code unit (four give a surrogate pair), so a piece of N bytes
+  // needs at most N units: the string grows a piece at a time, never to twice the text.
+  constexpr size_t kPiece = size_t{1} << 20;
+  const uint8_t* p = bytes.data();
+  const size_t n = bytes.size();
+  size_t i = 0;
+  size_t written = 0;
+  while (i < n) {
+    const size_t piece_end = std::min(n, i + kPiece);
+    text.resize(written + (piece_end - i) + 4);
+    char16_t* out = text.data() + written;
+    while (i < piece_end) {
+      // ASCII eight bytes at a time.
+      while (i + sizeof(uint64_t) <= piece_end) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if ((word & kHighBits) != 0) break;
+        for (size_t k = 0; k < sizeof word; ++k) out[k] = p[i + k];
+        out += sizeof word;
+        i += sizeof word;
+      }
+      if (i >= piece_end) break;
+      const uint8_t b = p[i];
+      if (b < 0x80) {
+        *out++ = b;
+        ++i;
+        continue;
+      }
+      uint32_t code_point;
+      const size_t length = Utf8Sequence(p + i, n - i, code_point);
+      if (length == 0) {
+        *out++ = static_cast<char16_t>(kKeptByteBase + b);
+        ++result.kept_bytes;
+        ++i;
+      } else if (code_point >= 0x10000) {
+        code_point -= 0x10000;
+        *out++ = static_cast<char16_t>(0xD800 + (code_point >> 10));
+        *out++ = static_cast<char16_t>(0xDC00 + (code_point & 0x3FF));
+        i += length;
+      } else {
+        *out++ = static_cast<char16_t>(code_point);
+        i += length;
+      }
+    }
+    written = static_cast<size_t>(out - text.data());
+  }
+  text.resize(written);
+  return result;
+}
+
+std::vector<uint8_t> EncodeUtf8KeepingBytes(std::u16string_view text, bool* complete) {
+  if (complete) *complete = true;
+  const auto is_high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+  const auto is_low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+  // The exact size first, so that a large text is not held twice over in a guess.
+  size_t size = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c < 0x80) {
+      size += 1;
+    } else if (c < 0x800) {
+      size += 2;
+    } else if (is_high(c) && i + 1 < text.size() && is_low(text[i + 1])) {
+      size += 4;
+      ++i;
+    } else if (c >= kKeptByteBase + 0x80 && c <= kKeptByteBase + 0xFF) {
+      size += 1;
+    } else {
+      size += 3;
+    }
+  }
+  std::vector<uint8_t> bytes(size);
+  uint8_t* out = bytes.data();
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t c = text[i];
+    if (c < 0x80) {
+      *out++ = static_cast<uint8_t>(c);
+      continue;
+    }
+    if (c < 0x800) {
+      *out++ = static_cast<uint8_t>(0xC0 | (c >> 6));
+      *out++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
+      continue;
+    }
+    if (is_high(static_cast<char16_t>(c)) && i + 1 < text.size() && is_low(text[i + 1])) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+      *out++ = static_cast<uint8_t>(0xF0 | (c >> 18));
+      *out++ = static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F));
+      *out++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
+      *out++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
+      continue;
+    }
+    if (c >= kKeptByteBase + 0x80u && c <= kKeptByteBase + 0xFFu) {
+      *out++ = static_cast<uint8_t>(c - kKeptByteBase);
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      // A lone surrogate that stands for no byte has no UTF-8: U+FFFD takes its place.
+      if (complete) *complete = false;
+      c = 0xFFFD;
+    }
+    *out++ = static_cast<uint8_t>(0xE0 | (c >> 12));
+    *out++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
+    *out++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
+  }
+  return bytes;
 }
 
 int32_t DetectTextEncoding(std::span<const uint8_t> bytes) {
@@ -197,9 +435,21 @@ int32_t DetectTextEncoding(std::span<const uint8_t> bytes) {
   // NUL bytes in otherwise ASCII text point to UTF-16 or UTF-32 without a mark.
   const bool has_nul = std::find(bytes.begin(), bytes.end(), 0) != bytes.end();
   if (ascii && !has_nul) return 0;
-  const bool utf8 = IsValidUtf8(bytes);
+  const Utf8Survey survey = SurveyUtf8(bytes);
+  const bool utf8 = survey.invalid == 0;
   if (utf8 && !ascii) return kCodePageUtf8;
-  return GuessWithIcu(bytes, utf8);
+  // A few bad bytes among many good sequences are damage to a UTF-8 file, not another encoding:
+  // single-byte text forms a well-formed sequence only now and then, by chance.
+  if (!has_nul && survey.multibyte > 0 && survey.invalid * 2 <= survey.multibyte)
+    return kCodePageUtf8;
+  const std::span<const uint8_t> sample = bytes.first(std::min(bytes.size(), kDetectionSampleSize));
+  if (!has_nul && LooksLikeEbcdic(sample) && DecodesCompletely(kCodePageEbcdicInternational, bytes))
+    return kCodePageEbcdicInternational;
+  const std::array<bool, 256> present = BytesPresent(bytes);
+  if (!has_nul)
+    if (const int32_t code_page = GuessWithUchardet(bytes, present); code_page != 0)
+      return code_page;
+  return GuessWithIcu(bytes, utf8, present);
 }
 
 }  // namespace qw

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -90,14 +91,20 @@ class CompoundFile {
   RecognizedContent Recognize() {
     if (sector_length_ == 0) return Refused(RichEditDocumentFormat::Doc, kUnsupported);
     bool encrypted_package = false;
+    bool rights_managed = false;
     std::optional<Bytes> word_entry;
     ForEachDirectoryEntry([&](const Bytes& entry) {
       const std::u16string name = EntryName(entry);
       if (entry[kEntryTypeOffset] == kRootEntryType && !root_entry_) root_entry_ = entry;
       if (name == u"EncryptionInfo" || name == u"EncryptedPackage") encrypted_package = true;
+      // Rights management keeps the document encrypted in a data space no password opens.
+      if (name == u"\u0006DataSpaces" || name == u"\u0009DRMContent") rights_managed = true;
       if (name == u"WordDocument") word_entry = entry;
     });
     if (encrypted_package) return Refused(RichEditDocumentFormat::OpenXml, kEncrypted);
+    if (rights_managed)
+      return Refused(word_entry ? RichEditDocumentFormat::Doc : RichEditDocumentFormat::OpenXml,
+                     kEncrypted);
     if (!word_entry) return Refused(RichEditDocumentFormat::Undefined, kUnsupported);
     return RecognizeWordHeader(*word_entry);
   }
@@ -200,11 +207,66 @@ bool LooksLikeHtml(std::string_view text) {
   return false;
 }
 
+// An XML document: a declaration with its version first, then an element. Word's 2003 XML
+// (WordML) says so in its processing instruction or its root element; no reader of it, nor of any
+// other XML, exists here.
+bool LooksLikeXml(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos || !text.substr(first).starts_with("<?xml ")) return false;
+  const size_t declaration_end = text.find("?>", first);
+  if (declaration_end == std::string_view::npos) return false;
+  for (size_t at = text.find('<', declaration_end); at != std::string_view::npos;
+       at = text.find('<', at + 1)) {
+    if (at + 1 < text.size() && std::isalpha(static_cast<unsigned char>(text[at + 1]))) return true;
+  }
+  return false;
+}
+
+bool LooksLikeWordMl(std::string_view text) {
+  return text.find("progid=\"Word.Document\"") != std::string_view::npos ||
+         text.find(":wordDocument") != std::string_view::npos;
+}
+
+// Markup in UTF-16 (with or without its byte-order mark) has a zero byte beside each ASCII
+// character: those characters, narrowed, are what the checks for markup look at. Empty when the
+// bytes are no UTF-16 of ASCII.
+std::string NarrowUtf16(std::span<const uint8_t> bytes) {
+  constexpr uint8_t kLittleMark[] = {0xFF, 0xFE};
+  constexpr uint8_t kBigMark[] = {0xFE, 0xFF};
+  bool big_endian = false;
+  if (StartsWith(bytes, kLittleMark)) {
+    bytes = bytes.subspan(2);
+  } else if (StartsWith(bytes, kBigMark)) {
+    bytes = bytes.subspan(2);
+    big_endian = true;
+  } else if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] != 0) {
+    big_endian = true;
+  } else if (bytes.size() < 2 || bytes[0] == 0 || bytes[1] != 0) {
+    return {};
+  }
+  std::string narrow;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const uint8_t low = big_endian ? bytes[i + 1] : bytes[i];
+    const uint8_t high = big_endian ? bytes[i] : bytes[i + 1];
+    // Text beyond ASCII keeps its place, so that tags after it are still found.
+    narrow.push_back(high == 0 && low < 0x80 ? static_cast<char>(low) : '?');
+  }
+  return narrow;
+}
+
+std::optional<RecognizedContent> RecognizeMarkup(std::string_view text) {
+  if (LooksLikeRtf(text)) return RecognizedContent{RichEditDocumentFormat::Rtf};
+  if (LooksLikeXml(text) && LooksLikeWordMl(text)) return RecognizedContent{};
+  if (LooksLikeHtml(text)) return RecognizedContent{RichEditDocumentFormat::Html};
+  if (LooksLikeXml(text)) return RecognizedContent{};
+  return std::nullopt;
+}
+
 std::optional<RecognizedContent> RecognizeText(std::span<const uint8_t> prefix) {
   if (StartsWith(prefix, kUtf8Mark)) prefix = prefix.subspan(std::size(kUtf8Mark));
-  const std::string_view text = AsText(prefix);
-  if (LooksLikeRtf(text)) return RecognizedContent{RichEditDocumentFormat::Rtf};
-  if (LooksLikeHtml(text)) return RecognizedContent{RichEditDocumentFormat::Html};
+  if (std::optional<RecognizedContent> markup = RecognizeMarkup(AsText(prefix))) return markup;
+  const std::string narrow = NarrowUtf16(prefix);
+  if (!narrow.empty()) return RecognizeMarkup(narrow);
   return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
 #include "formats/core/plain_text_content.h"
+#include "formats/core/plain_text_exporter.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
@@ -594,8 +595,12 @@ void InternalAPI::LoadDocumentDocContent(Stream& stream, IImporterOptions& optio
 void InternalAPI::SaveDocumentPlainTextContent(Stream& stream,
                                                PlainTextDocumentExporterOptions& options) {
   RaiseBeforeExport(RichEditDocumentFormat::PlainText, options);
-  WritePlainTextFile(stream, ExportToText(RichEditDocumentFormat::PlainText, options),
-                     plain_text_form_, options);
+  auto exporter = ExporterFactory().CreateExporter(RichEditDocumentFormat::PlainText,
+                                                   *document_model_, Lend(options));
+  if (!exporter) ThrowFileFormatNotSupportedException();
+  auto* plain_text = dynamic_cast<PlainTextExporter*>(exporter.get());
+  if (plain_text && plain_text_form_.vertical_tabs) plain_text->KeepVerticalTabs();
+  WritePlainTextFile(stream, exporter->ExportSaveMemory()->ToString(), plain_text_form_, options);
   RaiseAfterExport();
 }
 

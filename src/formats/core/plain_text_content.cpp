@@ -24,6 +24,15 @@ constexpr int64_t kMaxTextLength = std::numeric_limits<int32_t>::max() - 1;
 // No encoding spends more bytes on one UTF-16 code unit than UTF-32 does.
 constexpr int32_t kMaxBytesPerCodeUnit = 4;
 
+// Every line becomes a paragraph, which costs the document about this many bytes beside its text
+// (the paragraph, its mark's run, their places in the paragraph tree and the run list; an empty
+// paragraph measures 156), and a document opened from a text file may spend at most
+// kParagraphBudget on them. Beyond it the file is refused before the document is touched: 64 MB
+// of CR characters would otherwise ask for ten gigabytes.
+constexpr int64_t kParagraphCost = 160;
+constexpr int64_t kParagraphBudget = int64_t{4} << 30;
+constexpr int64_t kMaxLines = kParagraphBudget / kParagraphCost;
+
 [[noreturn]] void ThrowTextTooLong() {
   throw RichEditException(
       Format(Str(StringId::RichEditExceptionTextTooLong), static_cast<int32_t>(kMaxTextLength)));
@@ -135,23 +144,20 @@ void CheckLargeTextCanFit(Stream& stream, PlainTextDocumentImporterOptions& opti
 // Decodes piece by piece into a string reserved once for the whole text: decoding all at once
 // reserves two code units for every byte, twice the text's own size in ASCII. Encodings with
 // characters of several bytes other than UTF-8 are decoded whole, as their characters cannot be
-// told apart from the middle.
-DecodedText DecodeText(int32_t code_page, std::span<const uint8_t> bytes) {
-  const bool utf8 = code_page == kCodePageUtf8;
-  if (!utf8 && MaxBytesPerCodeUnit(code_page) != 1) return DecodeCodePage(code_page, bytes);
+// told apart from the middle. UTF-8 keeps the bytes that are no UTF-8 (as U+DC80..U+DCFF) when
+// it was detected, so that a damaged file is read as what it mostly is and saved as it was; an
+// encoding the user chose must fit the bytes exactly.
+DecodedText DecodeText(int32_t code_page, std::span<const uint8_t> bytes, bool detected) {
+  if (code_page == kCodePageUtf8) {
+    Utf8Decoded decoded = DecodeUtf8KeepingBytes(bytes);
+    return {std::move(decoded.text), detected || decoded.kept_bytes == 0, true};
+  }
+  if (MaxBytesPerCodeUnit(code_page) != 1) return DecodeCodePage(code_page, bytes);
   DecodedText result;
-  result.text.reserve(static_cast<size_t>(utf8 ? Utf8CodeUnits(bytes) : bytes.size()));
+  result.text.reserve(bytes.size());
   while (!bytes.empty()) {
-    std::span<const uint8_t> piece = bytes.first(std::min(bytes.size(), kPieceSize));
-    if (utf8 && piece.size() < bytes.size()) piece = piece.first(Utf8PieceEnd(piece));
+    const std::span<const uint8_t> piece = bytes.first(std::min(bytes.size(), kPieceSize));
     bytes = bytes.subspan(piece.size());
-    if (utf8 && IsAscii(piece)) {
-      // Most text is ASCII, whose bytes are its code units.
-      const size_t at = result.text.size();
-      result.text.resize(at + piece.size());
-      std::copy(piece.begin(), piece.end(), result.text.begin() + static_cast<std::ptrdiff_t>(at));
-      continue;
-    }
     DecodedText decoded = DecodeCodePage(code_page, piece);
     if (!decoded.supported) return decoded;
     result.complete = result.complete && decoded.complete;
@@ -160,12 +166,48 @@ DecodedText DecodeText(int32_t code_page, std::span<const uint8_t> bytes) {
   return result;
 }
 
+// UTF-8 gives back the bytes a damaged file held (see DecodeText); other encodings go through
+// their converters.
+EncodedBytes EncodeText(int32_t code_page, std::u16string_view text) {
+  if (code_page != kCodePageUtf8) return EncodeCodePage(code_page, text);
+  EncodedBytes encoded;
+  encoded.bytes = EncodeUtf8KeepingBytes(text, &encoded.complete);
+  return encoded;
+}
+
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-// A null character, or control characters beyond one in 64: some other format's data that happens
-// to decode. Tab, the line and page breaks, the DOS end-of-file mark and escape (of terminal
-// colours) are text; a few stray controls are kept, as old files have them (an EBCDIC text read
-// in a Windows code page).
+// The lines of the text: one more than its breaks (a CR LF or LF CR pair is one).
+int64_t CountLines(std::u16string_view text) {
+  int64_t lines = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsLineBreak(text[i])) continue;
+    ++lines;
+    if (i + 1 < text.size() && IsLineBreak(text[i + 1]) && text[i + 1] != text[i]) ++i;
+  }
+  return lines;
+}
+
+void CheckLineCount(std::u16string_view text) {
+  // A text has no more lines than characters (plus one).
+  if (static_cast<int64_t>(text.size()) < kMaxLines) return;
+  const int64_t lines = CountLines(text);
+  if (lines > kMaxLines)
+    throw RichEditException(
+        Format(Str(StringId::RichEditExceptionTooManyLines),
+               static_cast<int32_t>(std::min<int64_t>(lines, std::numeric_limits<int32_t>::max())),
+               static_cast<int32_t>(kMaxLines)));
+}
+
+// A null character, or control characters beyond one in 64 of the text: some other format's data
+// that happens to decode. Tab, the line and page breaks, the DOS end-of-file mark and escape (of
+// terminal colours) are text; a few stray controls are kept, as old files have them (an EBCDIC
+// text read in a Windows code page). One rule for every length: the share decides once there are
+// more than kStrayControls, so that a stray control in a short file is as harmless as in a long
+// one.
+constexpr size_t kStrayControls = 3;
+constexpr size_t kControlShare = 64;  // one control in this many characters is still text
+
 bool IsText(std::u16string_view text) {
   constexpr uint64_t kLanes = 0x0001000100010001u;
   size_t controls = 0;
@@ -187,39 +229,84 @@ bool IsText(std::u16string_view text) {
         c != 0x1A && c != 0x1B)
       ++controls;
   }
-  return controls * 64 <= text.size();
+  return controls <= kStrayControls || controls * kControlShare <= text.size();
 }
 
-// The first line break of the text names the file's style; a text of one line keeps the default.
+constexpr std::u16string_view kLineBreakTexts[] = {u"\n", u"\r\n", u"\r", u"\n\r"};
+
+std::u16string_view LineBreakText(LineBreakKind kind) {
+  return kLineBreakTexts[static_cast<size_t>(kind)];
+}
+
+// The break at `at`, which is a CR or an LF: a CR LF or LF CR pair is one break.
+LineBreakKind LineBreakAt(std::u16string_view text, size_t at) {
+  const bool pair = at + 1 < text.size() && IsLineBreak(text[at + 1]) && text[at + 1] != text[at];
+  if (text[at] == u'\n') return pair ? LineBreakKind::LfCr : LineBreakKind::Lf;
+  return pair ? LineBreakKind::CrLf : LineBreakKind::Cr;
+}
+
+// Notes the file's breaks: the first names its style, and a file that mixes them keeps each
+// line's own; a text of one line keeps the default.
 void NoteLineBreaks(std::u16string_view text, PlainTextFileForm& form) {
-  const size_t first = text.find_first_of(u"\r\n");
-  if (first != std::u16string_view::npos) {
-    const bool pair =
-        first + 1 < text.size() && IsLineBreak(text[first + 1]) && text[first + 1] != text[first];
-    form.line_break = std::u16string(text.substr(first, pair ? 2 : 1));
+  std::vector<LineBreakRun> runs;
+  for (size_t at = text.find_first_of(u"\r\n"); at != std::u16string_view::npos;) {
+    const LineBreakKind kind = LineBreakAt(text, at);
+    if (runs.empty() || runs.back().kind != kind)
+      runs.push_back({kind, 1});
+    else
+      ++runs.back().count;
+    at = text.find_first_of(u"\r\n", at + LineBreakText(kind).size());
   }
+  if (!runs.empty()) form.line_break = std::u16string(LineBreakText(runs.front().kind));
+  if (runs.size() > 1) form.line_breaks = std::move(runs);
   form.final_line_break = !text.empty() && IsLineBreak(text.back());
+  form.vertical_tabs = text.find(u'\v') != std::u16string_view::npos;
 }
 
-// The exported text with the file's line breaks and final break.
+int64_t LineBreakCount(const std::vector<LineBreakRun>& runs) {
+  int64_t count = 0;
+  for (const LineBreakRun& run : runs) count += run.count;
+  return count;
+}
+
+// The exported text with the file's line breaks and final break. The file's own break of each
+// line is used while the text has as many lines as the file had; an edit that added or removed
+// lines leaves no way to tell which line is which, and every line then takes the first style.
 std::u16string WithLineBreaks(std::u16string_view text, const PlainTextFileForm& form) {
+  int64_t breaks = form.final_line_break ? 1 : 0;
+  for (size_t found = text.find(kExportedLineBreak); found != std::u16string_view::npos;
+       found = text.find(kExportedLineBreak, found + kExportedLineBreak.size()))
+    ++breaks;
+  const bool own = !form.line_breaks.empty() && breaks == LineBreakCount(form.line_breaks);
+  size_t run = 0;
+  int64_t used = 0;
+  const auto next_break = [&]() -> std::u16string_view {
+    if (!own) return form.line_break;
+    while (used == form.line_breaks[run].count) {
+      ++run;
+      used = 0;
+    }
+    ++used;
+    return LineBreakText(form.line_breaks[run].kind);
+  };
   std::u16string result;
   result.reserve(text.size() + form.line_break.size());
   size_t start = 0;
   for (size_t found = text.find(kExportedLineBreak); found != std::u16string_view::npos;
        found = text.find(kExportedLineBreak, start)) {
-    result.append(text.substr(start, found - start)).append(form.line_break);
+    result.append(text.substr(start, found - start)).append(next_break());
     start = found + kExportedLineBreak.size();
   }
   result.append(text.substr(start));
-  if (form.final_line_break) result.append(form.line_break);
+  if (form.final_line_break) result.append(next_break());
   return result;
 }
 
 }  // namespace
 
 PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOptions& options) {
-  bool detect = options.AutoDetectEncoding() && options.IsDefaultActualEncoding();
+  const bool detecting = options.AutoDetectEncoding() && options.IsDefaultActualEncoding();
+  bool detect = detecting;
   CheckTextCanFit(stream.Size(),
                   detect ? kMaxBytesPerCodeUnit : MaxBytesPerCodeUnit(options.ActualEncoding()));
   if (stream.Size() > kMaxTextLength) {
@@ -241,8 +328,8 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
   if (skip == 0) skip = PreambleLength(CodePageFromPreamble(bytes), bytes);
   CheckTextCanFit(static_cast<int64_t>(bytes.size() - skip), MaxBytesPerCodeUnit(code_page));
   // ASCII is the same text in every code page the system may have; the UTF-8 way reads it fastest.
-  DecodedText decoded =
-      DecodeText(ascii ? kCodePageUtf8 : code_page, std::span<const uint8_t>(bytes).subspan(skip));
+  DecodedText decoded = DecodeText(ascii ? kCodePageUtf8 : code_page,
+                                   std::span<const uint8_t>(bytes).subspan(skip), detecting);
   // The bytes are done with: the text goes on to the document without them beside it.
   bytes = std::vector<uint8_t>();
   if (!decoded.supported)
@@ -253,6 +340,7 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
         Format(Str(StringId::RichEditExceptionTextNotInEncoding), EncodingName(code_page)));
   if (static_cast<int64_t>(decoded.text.size()) > kMaxTextLength) ThrowTextTooLong();
   if (!IsText(decoded.text)) ThrowFileFormatNotSupportedException();
+  CheckLineCount(decoded.text);
   PlainTextFile file{std::move(decoded.text), {}};
   file.form.code_page = ascii ? kCodePageUtf8 : code_page;
   file.form.byte_order_mark = skip != 0;
@@ -263,7 +351,7 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
 void WritePlainTextContent(Stream& stream, std::u16string_view text,
                            PlainTextDocumentExporterOptions& options) {
   int32_t code_page = options.ActualEncoding();
-  EncodedBytes encoded = EncodeCodePage(code_page, text);
+  EncodedBytes encoded = EncodeText(code_page, text);
   if (!encoded.supported)
     throw RichEditException(
         Format(Str(StringId::RichEditExceptionEncodingNotSupported), EncodingName(code_page)));
@@ -271,7 +359,7 @@ void WritePlainTextContent(Stream& stream, std::u16string_view text,
     // The system's code page was never the user's choice: keep every character instead.
     code_page = kCodePageUtf8;
     options.SetActualEncoding(code_page);
-    encoded = EncodeCodePage(code_page, text);
+    encoded = EncodeText(code_page, text);
   }
   if (!encoded.complete)
     throw RichEditException(Format(Str(StringId::RichEditExceptionEncodingCannotRepresentText),
@@ -292,13 +380,13 @@ void WritePlainTextFile(Stream& stream, std::u16string_view text, const PlainTex
   }
   int32_t code_page = form.code_page;
   bool byte_order_mark = form.byte_order_mark;
-  EncodedBytes encoded = EncodeCodePage(code_page, lines);
+  EncodedBytes encoded = EncodeText(code_page, lines);
   if (!encoded.supported || !encoded.complete) {
     // The file's own encoding was never the user's choice for what was added: keep every
     // character instead.
     code_page = kCodePageUtf8;
     byte_order_mark = false;
-    encoded = EncodeCodePage(code_page, lines);
+    encoded = EncodeText(code_page, lines);
   }
   options.SetActualEncoding(code_page);
   if (byte_order_mark) stream.Write(EncodingPreamble(code_page));

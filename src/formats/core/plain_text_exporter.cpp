@@ -12,7 +12,11 @@ namespace {
 
 constexpr std::u16string_view kLineBreak = u"\r\n";
 
-void AppendTextRun(ChunkedStringBuilder& out, std::u16string_view text) {
+void AppendTextRun(ChunkedStringBuilder& out, std::u16string_view text, bool keep_vertical_tabs) {
+  if (keep_vertical_tabs) {
+    out.Append(text);
+    return;
+  }
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != u'\v') continue;
@@ -70,7 +74,7 @@ std::unique_ptr<ChunkedStringBuilder> PlainTextExporter::ExportSaveMemory() {
     } else if (RunAs<FieldResultEndRun>(run)) {
       if (export_hidden) out.Append(plain_text_options_->FieldResultEndMarker());
     } else if (export_hidden || (field_code_depth == 0 && !IsHidden(*run))) {
-      AppendTextRun(out, TextAsShown(*run, buffer));
+      AppendTextRun(out, TextAsShown(*run, buffer), keep_vertical_tabs_);
     }
   }
   return std::make_unique<ChunkedStringBuilder>(CutFinalLineBreak(out.ToString()));

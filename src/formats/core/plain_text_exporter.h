@@ -20,6 +20,8 @@ class PlainTextExporter final : public CustomDocumentModelExporter {
                     std::shared_ptr<PlainTextDocumentExporterOptions> options);
 
   std::unique_ptr<ChunkedStringBuilder> ExportSaveMemory() override;
+  // Writes U+000B as it is rather than as a line break: a text file that held it gets it back.
+  void KeepVerticalTabs() { keep_vertical_tabs_ = true; }
   // Plain text is written only through ExportSaveMemory and the model's saver.
   void Export(Stream&) override {}
 
@@ -29,6 +31,7 @@ class PlainTextExporter final : public CustomDocumentModelExporter {
  private:
   qw::DocumentModel* document_model_;                     // the base's model, typed
   PlainTextDocumentExporterOptions* plain_text_options_;  // the base's options, typed
+  bool keep_vertical_tabs_ = false;
 };
 
 }  // namespace qw

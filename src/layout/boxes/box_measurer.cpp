@@ -96,15 +96,15 @@ class HdcLease {
 GdiBoxMeasurer::GdiBoxMeasurer(CustomDocumentModel* document_model, Graphics& graphics)
     : BoxMeasurer(document_model), graphics_(graphics) {}
 
-DeviceContext& GdiBoxMeasurer::GetHdc() const { return graphics_.GetHDC(); }
+DeviceContext& GdiBoxMeasurer::GetHdc() const { return graphics_.LendContext(); }
 
-void GdiBoxMeasurer::ReleaseHdc(DeviceContext& dc) const { graphics_.ReleaseHDC(dc); }
+void GdiBoxMeasurer::ReleaseHdc(DeviceContext& dc) const { graphics_.TakeBackContext(dc); }
 
 // The font stays selected afterwards, as the next text is usually in the same font.
 std::unique_ptr<TextViewInfo> GdiBoxMeasurer::CreateTextViewInfo(std::u16string_view text,
                                                                  const FontInfo& font_info) const {
   const HdcLease lease(*this);
-  lease.Dc().SelectObject(font_info.GdiFontHandle());
+  lease.Dc().SelectFont(font_info.GdiFontHandle());
   return CreateTextViewInfoCore(lease.Dc(), text, font_info);
 }
 
@@ -112,11 +112,11 @@ std::vector<Rect> GdiBoxMeasurer::MeasureCharactersBounds(std::u16string_view te
                                                           const FontInfo& font_info,
                                                           const Rect& bounds) const {
   const std::lock_guard lock(graphics_.Monitor());
-  DeviceContext& dc = graphics_.GetHDC();
+  DeviceContext& dc = graphics_.LendContext();
   struct Release {
     Graphics& graphics;
     DeviceContext& dc;
-    ~Release() { graphics.ReleaseHDC(dc); }
+    ~Release() { graphics.TakeBackContext(dc); }
   } release{graphics_, dc};
   return CustomBoxMeasurer::MeasureCharactersBounds(dc, text, font_info, bounds);
 }
@@ -140,11 +140,11 @@ GdiBoxMeasurerLockHdc::GdiBoxMeasurerLockHdc(CustomDocumentModel* document_model
 
 GdiBoxMeasurerLockHdc::~GdiBoxMeasurerLockHdc() { ReleaseCachedHdc(); }
 
-void GdiBoxMeasurerLockHdc::ObtainCachedHdc() { hdc_ = &hdc_graphics_.GetHDC(); }
+void GdiBoxMeasurerLockHdc::ObtainCachedHdc() { hdc_ = &hdc_graphics_.LendContext(); }
 
 void GdiBoxMeasurerLockHdc::ReleaseCachedHdc() {
   if (!hdc_) return;
-  hdc_graphics_.ReleaseHDC(*hdc_);
+  hdc_graphics_.TakeBackContext(*hdc_);
   hdc_ = nullptr;
 }
 

@@ -91,6 +91,25 @@ std::optional<UnicodeSubrange> UnicodeRangeInfo::LookupSubrange(char16_t charact
 
 FontCharacterSet::FontCharacterSet(std::span<const FontCharacterRange> ranges, const Panose& panose)
     : panose_(panose) {
+  std::call_once(panose_read_, [] {});
+  SetBits(ranges);
+}
+
+FontCharacterSet::FontCharacterSet(std::span<const FontCharacterRange> ranges,
+                                   std::function<Panose()> panose)
+    : panose_source_(std::move(panose)) {
+  SetBits(ranges);
+}
+
+const Panose& FontCharacterSet::GetPanose() const {
+  std::call_once(panose_read_, [this] {
+    panose_ = panose_source_();
+    panose_source_ = nullptr;
+  });
+  return panose_;
+}
+
+void FontCharacterSet::SetBits(std::span<const FontCharacterRange> ranges) {
   int32_t size = 1;
   for (const FontCharacterRange& range : ranges) {
     if (range.hi >= range.low && range.low < kBmpCharacterCount) {
@@ -109,8 +128,10 @@ bool FontCharacterSet::ContainsChar(char32_t c) const { return c < bits_.size() 
 int32_t FontCharacterSet::CalculatePanoseDistance(const FontCharacterSet& set1,
                                                   const FontCharacterSet& set2) {
   int32_t distance = 0;
-  for (size_t i = 0; i < set1.panose_.size(); ++i) {
-    const int32_t d = int32_t{set1.panose_[i]} - int32_t{set2.panose_[i]};
+  const Panose& panose1 = set1.GetPanose();
+  const Panose& panose2 = set2.GetPanose();
+  for (size_t i = 0; i < panose1.size(); ++i) {
+    const int32_t d = int32_t{panose1[i]} - int32_t{panose2[i]};
     distance += d * d;
   }
   return distance;

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -65,18 +67,25 @@ class FontCharacterSet final : public IFontCharacterSet {
  public:
   // Ranges whose end is below their start set nothing; parts beyond the BMP are dropped.
   FontCharacterSet(std::span<const FontCharacterRange> ranges, const Panose& panose);
+  // The PANOSE number is asked of `panose` when it is first needed (it lives in the font file,
+  // which need not be opened for the characters alone).
+  FontCharacterSet(std::span<const FontCharacterRange> ranges, std::function<Panose()> panose);
 
   bool ContainsChar(char32_t c) const override;
   int32_t BitCount() const { return static_cast<int32_t>(bits_.size()); }
-  const Panose& GetPanose() const { return panose_; }
+  const Panose& GetPanose() const;
 
   // The sum over the ten PANOSE bytes of the squared difference.
   static int32_t CalculatePanoseDistance(const FontCharacterSet& set1,
                                          const FontCharacterSet& set2);
 
  private:
+  void SetBits(std::span<const FontCharacterRange> ranges);
+
   std::vector<bool> bits_;
-  Panose panose_;
+  mutable std::function<Panose()> panose_source_;
+  mutable std::once_flag panose_read_;
+  mutable Panose panose_{};
 };
 
 }  // namespace qw

@@ -38,7 +38,7 @@ FontInfoMetrics ReadGdiTextMetrics(FontInfoMetrics metrics) {
 }
 
 // The outline and text metrics the platform reports for the font at its size.
-void ReadOutlineMetrics(const OutlineTextMetric& outline, FontInfoMetrics& metrics) {
+void ReadOutlineMetrics(const OutlineMetrics& outline, FontInfoMetrics& metrics) {
   metrics.em_square = outline.em_square;
   metrics.has_outline_metrics = metrics.em_square > 0;
   metrics.panose = outline.panose;
@@ -60,20 +60,20 @@ void ReadOutlineMetrics(const OutlineTextMetric& outline, FontInfoMetrics& metri
 // give none.
 FontInfoMetrics ReadFontMetrics(const DeviceContext& dc) {
   FontInfoMetrics metrics;
-  if (const auto text_metric = GetTextMetricsW(dc)) {
+  if (const auto text_metric = GetCellMetrics(dc)) {
     metrics.text_ascent = text_metric->ascent;
     metrics.text_descent = text_metric->descent;
     metrics.text_external_leading = text_metric->external_leading;
   }
-  const std::optional<OutlineTextMetric> outline = GetOutlineTextMetricsW(dc);
+  const std::optional<OutlineMetrics> outline = GetOutlineMetrics(dc);
   if (!outline || outline->em_square <= 0) return ReadGdiTextMetrics(metrics);
   ReadOutlineMetrics(*outline, metrics);
-  const auto os2 = GetFontData(dc, "OS/2");
+  const auto os2 = GetFontTable(dc, "OS/2");
   FontSignature signature;
-  metrics.is_cjk_font = GetTextCharsetInfo(dc, &signature) != kDefaultCharset &&
+  metrics.is_cjk_font = GetFontCharsetAndSignature(dc, &signature) != kDefaultCharset &&
                         (signature.code_page_bits[0] & kCjkCodePageMask) != 0;
-  metrics.vdmx_result = GetFontData(dc, "VDMX").has_value();
-  const auto hhea = GetFontData(dc, "hhea");
+  metrics.vdmx_result = GetFontTable(dc, "VDMX").has_value();
+  const auto hhea = GetFontTable(dc, "hhea");
   std::optional<std::span<const uint8_t>> hhea_span;
   std::optional<std::span<const uint8_t>> os2_span;
   if (hhea) hhea_span = *hhea;
@@ -201,7 +201,7 @@ namespace {
 // A context of its own for each measurement: font infos are measured from several threads.
 DeviceContext ContextFor(const FontInfo& font_info) {
   DeviceContext dc;
-  dc.SelectObject(font_info.GdiFontHandle());
+  dc.SelectFont(font_info.GdiFontHandle());
   return dc;
 }
 
@@ -226,10 +226,11 @@ int32_t FontInfoMeasurer::MeasureCharacterWidth(char16_t character,
 // The widths are already in layout units: the font is sized in them, so no pixel conversion
 // follows as it would on a screen canvas.
 float FontInfoMeasurer::MeasureMaxDigitWidthF(const FontInfo& font_info) const {
-  const auto widths = GetCharABCWidthsFloatW(ContextFor(font_info), u'0', u'9');
+  const auto widths = GetCharacterWidths(ContextFor(font_info), u'0', u'9');
   if (!widths) return 0;
   float widest = 0;
-  for (const AbcFloat& width : *widths) widest = std::max(widest, width.a + width.b + width.c);
+  for (const CharacterWidth& width : *widths)
+    widest = std::max(widest, width.a + width.b + width.c);
   return widest > 0 ? widest : 0;
 }
 
@@ -245,32 +246,32 @@ const std::map<std::u16string, std::u16string>& CreateFontNameSubstitutes() {
 uint8_t GetSystemFontQuality() {
   constexpr uint8_t kClearTypeNaturalQuality = 6;
   const bool clear_type =
-      SystemParametersInfoW(SystemParameter::GetFontSmoothing) != 0 &&
-      SystemParametersInfoW(SystemParameter::GetFontSmoothingType) == kFontSmoothingClearType;
+      GetFontSmoothingSetting(SystemParameter::GetFontSmoothing) != 0 &&
+      GetFontSmoothingSetting(SystemParameter::GetFontSmoothingType) == kFontSmoothingClearType;
   return clear_type ? kClearTypeNaturalQuality : 0;
 }
 
-FontHandle CreateFontWithFaceCheck(LogFont& log_font, const FontCatalog& catalog) {
-  FontHandle font = CreateFontIndirectW(log_font, catalog);
+FontHandle CreateFontWithFaceCheck(FontRequest& log_font, const FontCatalog& catalog) {
+  FontHandle font = MakeFont(log_font, catalog);
   DeviceContext dc;
-  dc.SelectObject(font);
-  if (font && UpperCaseFontName(GetTextFaceW(dc)) == UpperCaseFontName(log_font.face_name))
+  dc.SelectFont(font);
+  if (font && UpperCaseFontName(GetFaceName(dc)) == UpperCaseFontName(log_font.face_name))
     return font;
   std::u16string other_face;
-  EnumFontFamiliesW(catalog, log_font.face_name, [&other_face](const EnumLogFont& entry) {
+  EnumerateFontFaces(catalog, log_font.face_name, [&other_face](const EnumeratedFace& entry) {
     other_face = entry.full_name.substr(0, kMaxFaceNameLength);
     return false;
   });
   if (other_face.empty()) return nullptr;
   log_font.face_name = std::move(other_face);
-  return CreateFontIndirectW(log_font, catalog);
+  return MakeFont(log_font, catalog);
 }
 
 // The size stays fractional (the platform rounds it to whole units): layout units are fine
 // enough that rounding the em would move every width.
 GdiFontResult CreateGdiFont(std::u16string_view name, double size, FontStyles style, double scale,
                             bool is_office_font, const FontCatalog& catalog) {
-  LogFont log_font;
+  FontRequest log_font;
   log_font.charset = kDefaultCharset;
   log_font.face_name = FaceNameFor(name, is_office_font, catalog);
   log_font.height = -(size / scale);
@@ -287,7 +288,7 @@ GdiFontResult CreateGdiFont(std::u16string_view name, double size, FontStyles st
     return {std::move(font), log_font.face_name};
   }
   log_font.face_name = u"Times New Roman";
-  return {CreateFontIndirectW(log_font, catalog), log_font.face_name};
+  return {MakeFont(log_font, catalog), log_font.face_name};
 }
 
 std::u16string GetSubstitutedFontName(std::u16string_view name, bool is_office_font,
@@ -357,9 +358,9 @@ void FontInfo::CalculateFontParameters(const FontInfoMeasurer& measurer,
 void FontInfo::CalculateFontCharset() {
   if (!Face()) return;
   FontSignature signature;
-  charset_ = GetTextCharsetInfo(ContextFor(*this), &signature);
+  charset_ = GetFontCharsetAndSignature(ContextFor(*this), &signature);
   // Where the face carries no charset of its own: the invariant locale's signature.
-  unicode_subrange_bits_ = GetLocaleInfoW(LocaleInfo::FontSignature).unicode_subset_bits;
+  unicode_subrange_bits_ = GetLocaleFontSignature(LocaleInfo::FontSignature).unicode_subset_bits;
   if (charset_ != kDefaultCharset) unicode_subrange_bits_ = signature.unicode_subset_bits;
 }
 
@@ -441,8 +442,13 @@ void FontInfo::CalculateSubscriptOffset(const FontInfo& base_font_info) {
 
 std::vector<FontCharacterRange> FontInfo::GetFontUnicodeRanges(const FontFace* face) {
   if (!face) return {};
+  return ToFontCharacterRanges(face->Coverage());
+}
+
+std::vector<FontCharacterRange> FontInfo::ToFontCharacterRanges(
+    const std::vector<std::pair<char32_t, char32_t>>& coverage) {
   std::vector<FontCharacterRange> ranges;
-  for (const auto& [low, hi] : face->Coverage()) {
+  for (const auto& [low, hi] : coverage) {
     if (low >= static_cast<char32_t>(kBmpCharacterCount)) break;
     ranges.push_back({static_cast<int32_t>(low), static_cast<int32_t>(hi)});
   }

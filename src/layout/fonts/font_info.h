@@ -144,7 +144,7 @@ class FontInfoMeasurer {
 std::u16string GetSubstitutedFontName(std::u16string_view name, bool is_office_font,
                                       const FontCatalog& catalog);
 
-inline constexpr size_t kMaxFaceNameLength = kLogFontFaceSize - 1;
+inline constexpr size_t kMaxFaceNameLength = kFaceNameSize - 1;
 
 // The office names that give way to their successors, by upper-case name.
 const std::map<std::u16string, std::u16string>& CreateFontNameSubstitutes();
@@ -164,7 +164,7 @@ GdiFontResult CreateGdiFont(std::u16string_view name, double size, FontStyles st
                             bool is_office_font, const FontCatalog& catalog);
 // Makes the font and checks that it has the face asked for; otherwise the face is replaced by
 // the first face enumerated under the requested name, and no font results when there is none.
-FontHandle CreateFontWithFaceCheck(LogFont& log_font, const FontCatalog& catalog);
+FontHandle CreateFontWithFaceCheck(FontRequest& log_font, const FontCatalog& catalog);
 
 // The default character size as a double size (11 points).
 struct RichEditControlCompatibility {
@@ -250,6 +250,9 @@ class FontInfo {
   // The characters the face maps, followed by 0..255 and U+F000..U+F0FF as every readable
   // glyph set claims; empty when there is no face.
   static std::vector<FontCharacterRange> GetFontUnicodeRanges(const FontFace* face);
+  // The same from a list of covered ranges (the face's, or fontconfig's record of it).
+  static std::vector<FontCharacterRange> ToFontCharacterRanges(
+      const std::vector<std::pair<char32_t, char32_t>>& coverage);
 
  private:
   // Cached answers of CanDrawCharacter over U+0000..U+05FF at first, grown on demand but never

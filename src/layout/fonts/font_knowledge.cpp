@@ -11,16 +11,22 @@
 namespace qw {
 namespace {
 
+// The characters come from fontconfig's record of them; the font file is opened only when its
+// PANOSE number is wanted (a substitution that weighs this font), so that start-up does not read
+// every installed font (a CJK collection alone is megabytes).
 std::unique_ptr<FontCharacterSet> LoadFontCharacterSet(const FontCatalog& catalog,
                                                        const std::u16string& family) {
-  try {
-    const auto face = catalog.OpenFamily(family);
-    if (!face) return nullptr;
-    const auto ranges = FontInfo::GetFontUnicodeRanges(face.get());
-    return std::make_unique<FontCharacterSet>(ranges, face->Metrics().panose);
-  } catch (const FontError&) {
-    return nullptr;  // an unreadable font gets its set when someone asks for it
-  }
+  const auto coverage = catalog.CharacterRanges(family);
+  if (coverage.empty()) return nullptr;
+  const auto panose = [&catalog, family]() -> Panose {
+    try {
+      const auto face = catalog.OpenFamily(family);
+      return face ? face->Metrics().panose : Panose{};
+    } catch (const FontError&) {
+      return Panose{};  // an unreadable font is compared as "any"
+    }
+  };
+  return std::make_unique<FontCharacterSet>(FontInfo::ToFontCharacterRanges(coverage), panose);
 }
 
 struct CodePageFont {
@@ -76,7 +82,7 @@ FontKnowledge& FontKnowledge::Shared() {
   return knowledge;
 }
 
-bool FontKnowledge::EnumTrueTypeFontsProc(const EnumLogFont& font) {
+bool FontKnowledge::EnumTrueTypeFontsProc(const EnumeratedFace& font) {
   if (font.font_type != kTrueTypeFontType) return CanContinue();
   std::u16string key = UpperCaseFontName(font.face_name);
   if (key.empty() || key.front() == u'@' || true_type_fonts_.contains(key)) return CanContinue();
@@ -89,8 +95,8 @@ bool FontKnowledge::EnumTrueTypeFontsProc(const EnumLogFont& font) {
 }
 
 void FontKnowledge::EnumerateFontFamiliesOnDC() {
-  EnumFontFamiliesExW(catalog_, u"", kDefaultCharset,
-                      [this](const EnumLogFont& font) { return EnumTrueTypeFontsProc(font); });
+  EnumerateFontFaces(catalog_, u"", kDefaultCharset,
+                     [this](const EnumeratedFace& font) { return EnumTrueTypeFontsProc(font); });
 }
 
 void FontKnowledge::Load(std::stop_token stop) {
@@ -152,7 +158,7 @@ const SupportedFontStylesInfo& TrueTypeFontInfo::StylesInfo() const {
 }
 
 // One face the family enumerates: the styles it has natively.
-bool EnumSupportedStylesProc(const EnumLogFont& font, SupportedFontStylesInfo& info) {
+bool EnumSupportedStylesProc(const EnumeratedFace& font, SupportedFontStylesInfo& info) {
   using S = SupportedFontStyle;
   SupportedFontStyles styles;
   if (font.italic && font.weight >= kBoldWeight) {
@@ -172,9 +178,9 @@ bool EnumSupportedStylesProc(const EnumLogFont& font, SupportedFontStylesInfo& i
 SupportedFontStylesInfo CalculateSupportedFontStyles(const FontCatalog& catalog,
                                                      std::u16string_view face_name) {
   SupportedFontStylesInfo info;
-  const int32_t result = EnumFontFamiliesExW(
+  const int32_t result = EnumerateFontFaces(
       catalog, face_name, kDefaultCharset,
-      [&info](const EnumLogFont& font) { return EnumSupportedStylesProc(font, info); });
+      [&info](const EnumeratedFace& font) { return EnumSupportedStylesProc(font, info); });
   if (result == 0) info.supported_styles = {SupportedFontStyle::Regular};
   return info;
 }

@@ -21,7 +21,7 @@
 namespace qw {
 
 class FontCatalog;
-struct EnumLogFont;
+struct EnumeratedFace;
 
 class FontLink {
  public:
@@ -34,7 +34,7 @@ class FontLink {
 SupportedFontStyles CompleteSupportedStyles(SupportedFontStyles found);
 
 // Counts one enumerated face of a family into `info`; the enumeration goes on.
-bool EnumSupportedStylesProc(const EnumLogFont& font, SupportedFontStylesInfo& info);
+bool EnumSupportedStylesProc(const EnumeratedFace& font, SupportedFontStylesInfo& info);
 // The styles the family's faces have; {Regular} when it enumerates none.
 SupportedFontStylesInfo CalculateSupportedFontStyles(const FontCatalog& catalog,
                                                      std::u16string_view face_name);
@@ -104,7 +104,7 @@ class FontKnowledge {
   bool CanContinue() const { return !stop_.stop_requested(); }
   // Every installed family into the TrueType list; call holding the lock.
   void EnumerateFontFamiliesOnDC();
-  bool EnumTrueTypeFontsProc(const EnumLogFont& font);
+  bool EnumTrueTypeFontsProc(const EnumeratedFace& font);
   std::u16string InstalledFamilyKey(const std::u16string& upper_name) const;
   // The set stored for the name or for the family it resolves to; call holding the lock.
   const FontCharacterSet* StoredCharacterSet(const std::u16string& upper_name) const;

@@ -72,19 +72,45 @@ size_t TextViewInfoCache::KeyHash::operator()(const KeyView& key) const {
   return CalcHash(key.text, key.font_info);
 }
 
+size_t TextViewInfoCache::EntryBytes(const Key& key, const TextViewInfo& info) {
+  // A list node and a map node with its bucket, each with two pointers of bookkeeping beside
+  // what they hold, and the heap blocks of the text and the three arrays.
+  constexpr size_t kNodes = sizeof(Entry) + sizeof(Key) + 2 * sizeof(void*) + 6 * sizeof(void*);
+  constexpr size_t kBlock = 2 * sizeof(void*);  // what the allocator keeps beside a block
+  return kNodes + sizeof(TextViewInfo) + kBlock + key.text.capacity() * sizeof(char16_t) +
+         3 * kBlock + info.CharacterWidths().capacity() * sizeof(int32_t) +
+         info.Glyphs().capacity() * sizeof(uint32_t) +
+         info.CaretPositions().capacity() * sizeof(int32_t);
+}
+
+void TextViewInfoCache::Drop(Recency::iterator entry) {
+  bytes_ -= entry->bytes;
+  const auto item = items_.find(KeyView{entry->key->text, entry->key->font_info});
+  recency_.erase(entry);
+  items_.erase(item);
+}
+
 const TextViewInfo& TextViewInfoCache::AddTextViewInfo(std::u16string_view text,
                                                        const FontInfo& font_info,
                                                        std::unique_ptr<TextViewInfo> text_info) {
-  if (Count() >= kMaxEntries) Clear();
-  auto& slot = items_[Key{std::u16string(text), &font_info}];
-  slot = std::move(text_info);
-  return *slot;
+  if (const auto found = items_.find(KeyView{text, &font_info}); found != items_.end())
+    Drop(found->second);
+  auto [slot, added] = items_.try_emplace(Key{std::u16string(text), &font_info}, recency_.end());
+  const size_t bytes = EntryBytes(slot->first, *text_info);
+  recency_.push_front(Entry{&slot->first, std::move(text_info), bytes});
+  slot->second = recency_.begin();
+  bytes_ += bytes;
+  // The oldest go until the budget holds again; the new entry itself stays until the next one.
+  while (bytes_ > max_bytes_ && recency_.size() > 1) Drop(std::prev(recency_.end()));
+  return *recency_.front().info;
 }
 
 const TextViewInfo* TextViewInfoCache::TryGetTextViewInfo(std::u16string_view text,
                                                           const FontInfo& font_info) const {
   const auto it = items_.find(KeyView{text, &font_info});
-  return it == items_.end() ? nullptr : it->second.get();
+  if (it == items_.end()) return nullptr;
+  recency_.splice(recency_.begin(), recency_, it->second);
+  return it->second->info.get();
 }
 
 Size CustomBoxMeasurer::MeasureText(std::u16string_view text, const FontInfo& font_info) {
@@ -102,16 +128,16 @@ const TextViewInfo& CustomBoxMeasurer::GetTextViewInfo(std::u16string_view text,
 std::optional<ShapedText> CustomBoxMeasurer::Shape(std::u16string_view text,
                                                    const FontInfo& font_info) const {
   DeviceContext dc;
-  dc.SelectObject(font_info.GdiFontHandle());
+  dc.SelectFont(font_info.GdiFontHandle());
   ShapedText result;
-  if (!GetCharacterPlacementW(dc, text, kGcpLigate | kGcpUseKerning, result)) return std::nullopt;
+  if (!ShapeText(dc, text, kShapeWithLigatures | kShapeWithKerning, result)) return std::nullopt;
   return result;
 }
 
 std::unique_ptr<TextViewInfo> CustomBoxMeasurer::CreateTextViewInfo(
     std::u16string_view text, const FontInfo& font_info) const {
   DeviceContext dc;
-  dc.SelectObject(font_info.GdiFontHandle());
+  dc.SelectFont(font_info.GdiFontHandle());
   return CreateTextViewInfoCore(dc, text, font_info);
 }
 
@@ -158,7 +184,7 @@ std::unique_ptr<TextViewInfo> CustomBoxMeasurer::FromCharacterAdvances(
   if (face && face->Metrics().units_per_em > 0) {
     ShapedText plain;
     plain.units_per_em = face->Metrics().units_per_em;
-    const std::vector<uint32_t> glyphs = GetGlyphIndicesW(dc, text);
+    const std::vector<uint32_t> glyphs = GetGlyphIndices(dc, text);
     for (size_t i = 0; i < text.size(); ++i) {
       const uint32_t glyph = glyphs[i];
       plain.glyphs.push_back(glyph);
@@ -192,9 +218,9 @@ std::vector<Rect> CustomBoxMeasurer::MeasureCharactersBounds(DeviceContext& dc,
                                                              std::u16string_view text,
                                                              const FontInfo& font_info,
                                                              const Rect& bounds) const {
-  const FontHandle previous = dc.SelectObject(font_info.GdiFontHandle());
+  const FontHandle previous = dc.SelectFont(font_info.GdiFontHandle());
   const std::unique_ptr<TextViewInfo> info = CreateTextViewInfoCore(dc, text, font_info);
-  dc.SelectObject(previous);
+  dc.SelectFont(previous);
   const std::vector<int32_t>& carets = info->CaretPositions();
   const int32_t n = static_cast<int32_t>(carets.size());
   std::vector<Rect> result(static_cast<size_t>(n));
@@ -225,9 +251,9 @@ int32_t CustomBoxMeasurer::FindLengthToFit(std::u16string_view text, const FontI
 int32_t CustomBoxMeasurer::FindLengthToFit(DeviceContext& dc, std::u16string_view text,
                                            const FontInfo& font_info, int32_t max_width,
                                            bool restore_font) const {
-  const FontHandle previous = dc.SelectObject(font_info.GdiFontHandle());
+  const FontHandle previous = dc.SelectFont(font_info.GdiFontHandle());
   const std::unique_ptr<TextViewInfo> info = CreateTextViewInfoCore(dc, text, font_info);
-  if (restore_font) dc.SelectObject(previous);
+  if (restore_font) dc.SelectFont(previous);
   const int32_t n = static_cast<int32_t>(info->CaretPositions().size());
   int32_t fit = 0;
   for (int32_t i = 0; i < n;) {

@@ -6,11 +6,17 @@
 // in design units and rounded once per caret, so the glyph widths of a text add up exactly to its
 // width, however long the text.
 //
-// Memory: the cache holds at most kMaxEntries texts and is emptied when full, when the layout unit
-// changes and when a document loads; it never grows with how long the program has run.
+// Memory: the cache holds at most kMaxBytes of texts and their measurements (what each entry
+// really takes: its text, its glyph arrays and the bookkeeping beside them), dropping the least
+// recently used when a new one would pass the budget; it is emptied when the layout unit changes
+// and when a document loads. It never grows with how long the program has run, nor with how long
+// its texts are. A reference it gave out stays valid until the entry is dropped: use it before
+// the next text is measured.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,15 +53,26 @@ class TextViewInfo {
 
 class TextViewInfoCache {
  public:
-  static constexpr int32_t kMaxEntries = 1 << 16;
+  static constexpr size_t kMaxBytes = size_t{64} << 20;
+
+  explicit TextViewInfoCache(size_t max_bytes = kMaxBytes) : max_bytes_(max_bytes) {}
 
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  // Takes the info; empties the cache first when it is full.
+  // What the entries take, by the measure the budget is kept in.
+  size_t Bytes() const { return bytes_; }
+  // Takes the info (replacing one kept for the same text and font info); drops the least recently
+  // used entries while the new one would pass the budget. An entry larger than the whole budget is
+  // still returned, and dropped at the next addition.
   const TextViewInfo& AddTextViewInfo(std::u16string_view text, const FontInfo& font_info,
                                       std::unique_ptr<TextViewInfo> text_info);
-  // nullptr when the text was not measured in this very font info.
+  // nullptr when the text was not measured in this very font info. A hit becomes the most
+  // recently used entry (the cache is one thread's at a time, as the measurer is).
   const TextViewInfo* TryGetTextViewInfo(std::u16string_view text, const FontInfo& font_info) const;
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    recency_.clear();
+    bytes_ = 0;
+  }
   // The bucket hash of a text in a font info: the info's address times 33, exclusive-or the 32-bit
   // MurmurHash2 of the text's UTF-16 units seeded with its length.
   static uint32_t CalcHash(std::u16string_view text, const FontInfo* font_info);
@@ -84,12 +101,26 @@ class TextViewInfoCache {
       return View(a).font_info == View(b).font_info && View(a).text == View(b).text;
     }
   };
-  std::unordered_map<Key, std::unique_ptr<TextViewInfo>, KeyHash, KeyEqual> items_;
+  struct Entry;
+  using Recency = std::list<Entry>;
+  struct Entry {
+    const Key* key;  // the map's own key, which does not move
+    std::unique_ptr<TextViewInfo> info;
+    size_t bytes;
+  };
+  static size_t EntryBytes(const Key& key, const TextViewInfo& info);
+  void Drop(Recency::iterator entry);
+
+  // Most recently used first; the map leads from a key to its place in the list.
+  mutable Recency recency_;
+  std::unordered_map<Key, Recency::iterator, KeyHash, KeyEqual> items_;
+  size_t max_bytes_;
+  size_t bytes_ = 0;
 };
 
 // The glyphs shaping chose for a text: ids, advances in design units, and for each glyph the
 // index of the first UTF-16 unit of its cluster.
-using ShapedText = GcpResults;
+using ShapedText = ShapedGlyphs;
 
 class CustomBoxMeasurer {
  public:

@@ -1,9 +1,11 @@
 #include "platform/fonts/device_context.h"
 
 #include <hb.h>
+#include <unicode/ubidi.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 
 #include "base/code_page.h"
@@ -26,22 +28,22 @@ uint32_t Long(std::span<const uint8_t> table, size_t offset) {
 }
 
 // Design units to the font's units.
-double Scale(const GdiFont& font) {
+double Scale(const SizedFont& font) {
   const int32_t units_per_em = font.Face()->Metrics().units_per_em;
   return units_per_em > 0 ? font.EmHeight() / units_per_em : 0;
 }
 
-// The em height a LogFont height asks for: a negative height is the em itself, a positive one
+// The em height a FontRequest height asks for: a negative height is the em itself, a positive one
 // the cell (ascent + descent) the em is scaled to.
-double EmHeightFor(const LogFont& log_font, const FontFace* face) {
+double EmHeightFor(const FontRequest& log_font, const FontFace* face) {
   if (log_font.height <= 0 || !face) return std::abs(log_font.height);
   const FontMetrics& metrics = face->Metrics();
   const int32_t cell = metrics.cell_ascent + metrics.cell_descent;
   return cell > 0 ? log_font.height * metrics.units_per_em / cell : log_font.height;
 }
 
-EnumLogFont FaceEntry(const InstalledFont& font) {
-  EnumLogFont entry;
+EnumeratedFace FaceEntry(const InstalledFont& font) {
+  EnumeratedFace entry;
   entry.face_name = font.family;
   entry.full_name = font.family;
   if (font.bold) entry.full_name += u" Bold";
@@ -51,10 +53,10 @@ EnumLogFont FaceEntry(const InstalledFont& font) {
   return entry;
 }
 
-int32_t EnumerateFamilies(const FontCatalog& catalog, const FontEnumProc& proc) {
+int32_t EnumerateFamilies(const FontCatalog& catalog, const FaceCallback& proc) {
   int32_t result = 0;
   for (const std::u16string& family : catalog.Families()) {
-    EnumLogFont entry;
+    EnumeratedFace entry;
     entry.face_name = family;
     entry.full_name = family;
     result = proc(entry) ? 1 : 0;
@@ -66,7 +68,7 @@ int32_t EnumerateFamilies(const FontCatalog& catalog, const FontEnumProc& proc) 
 // A face counts when fontconfig answers with the family in exactly the style asked for, rather
 // than a neighbour or a synthesised one.
 int32_t EnumerateFaces(const FontCatalog& catalog, std::u16string_view family,
-                       const FontEnumProc& proc) {
+                       const FaceCallback& proc) {
   if (!catalog.IsInstalled(family)) return 0;
   const auto regular = catalog.Find(family);
   if (!regular) return 0;
@@ -94,23 +96,23 @@ std::u16string UpperCaseFontName(std::u16string_view name) {
   return out;
 }
 
-struct GdiFont::ShapingFont {
+struct SizedFont::ShapingFont {
   hb_font_t* font = nullptr;
   ~ShapingFont() { hb_font_destroy(font); }
 };
 
-GdiFont::GdiFont(LogFont log_font, std::shared_ptr<const FontFace> face, std::u16string face_name,
-                 double em_height)
+SizedFont::SizedFont(FontRequest log_font, std::shared_ptr<const FontFace> face,
+                     std::u16string face_name, double em_height)
     : log_font_(std::move(log_font)),
       face_(std::move(face)),
       face_name_(std::move(face_name)),
       em_height_(em_height) {}
 
-GdiFont::~GdiFont() = default;
+SizedFont::~SizedFont() = default;
 
 // A HarfBuzz font over the face's font program, scaled to design units. The program's bytes
 // belong to the face, which the font keeps.
-const GdiFont::ShapingFont& GdiFont::GetShapingFont() const {
+const SizedFont::ShapingFont& SizedFont::GetShapingFont() const {
   std::call_once(shaping_font_made_, [this] {
     shaping_font_ = std::make_unique<ShapingFont>();
     const std::span<const uint8_t> program = face_->FontProgram();
@@ -127,9 +129,9 @@ const GdiFont::ShapingFont& GdiFont::GetShapingFont() const {
   return *shaping_font_;
 }
 
-FontHandle CreateFontIndirectW(const LogFont& log_font, const FontCatalog& catalog) {
-  LogFont request = log_font;
-  if (request.face_name.size() >= kLogFontFaceSize) request.face_name.resize(kLogFontFaceSize - 1);
+FontHandle MakeFont(const FontRequest& log_font, const FontCatalog& catalog) {
+  FontRequest request = log_font;
+  if (request.face_name.size() >= kFaceNameSize) request.face_name.resize(kFaceNameSize - 1);
   const FaceStyle style{.bold = request.weight >= kBoldWeight, .italic = request.italic};
   const auto found = catalog.Find(request.face_name, style);
   if (!found) return nullptr;
@@ -142,59 +144,148 @@ FontHandle CreateFontIndirectW(const LogFont& log_font, const FontCatalog& catal
   // A metric-compatible alias (Arial -> Liberation Sans) stands for the face itself.
   std::u16string face_name =
       catalog.IsInstalled(request.face_name) ? request.face_name : found->family;
-  if (face_name.size() >= kLogFontFaceSize) face_name.resize(kLogFontFaceSize - 1);
+  if (face_name.size() >= kFaceNameSize) face_name.resize(kFaceNameSize - 1);
   const double em_height = EmHeightFor(request, face.get());
-  return std::make_shared<const GdiFont>(std::move(request), std::move(face), std::move(face_name),
-                                         em_height);
+  return std::make_shared<const SizedFont>(std::move(request), std::move(face),
+                                           std::move(face_name), em_height);
 }
 
-FontHandle DeviceContext::SelectObject(FontHandle font) {
+FontHandle DeviceContext::SelectFont(FontHandle font) {
   std::swap(font_, font);
   return font;
 }
 
-DeviceContext& Graphics::GetHDC() {
+DeviceContext& Graphics::LendContext() {
   ++outstanding_;
   return dc_;
 }
 
-void Graphics::ReleaseHDC(DeviceContext& /*dc*/) { --outstanding_; }
+void Graphics::TakeBackContext(DeviceContext& /*dc*/) { --outstanding_; }
 
-bool GetCharacterPlacementW(const DeviceContext& dc, std::u16string_view text, uint32_t flags,
-                            GcpResults& results) {
-  const GdiFont* font = dc.Font();
+namespace {
+
+// A stretch of the text in one script and one direction, shaped on its own.
+struct TextRun {
+  size_t start = 0;
+  size_t length = 0;
+  hb_script_t script = HB_SCRIPT_COMMON;
+  bool right_to_left = false;
+};
+
+// The code point at `i` and the UTF-16 units it takes.
+char32_t CodePointAt(std::u16string_view text, size_t i, size_t& units) {
+  const char16_t c = text[i];
+  units = 1;
+  if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+      text[i + 1] <= 0xDFFF) {
+    units = 2;
+    return 0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+  }
+  return c;
+}
+
+// Splits one run of a single direction by script. Characters of no script of their own (spaces,
+// digits, punctuation: Common; combining marks: Inherited) join the script before them, or the
+// first script after them at the run's start.
+void SplitByScript(std::u16string_view text, size_t start, size_t end, bool right_to_left,
+                   std::vector<TextRun>& runs) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  const size_t first_run = runs.size();
+  for (size_t i = start; i < end;) {
+    size_t units = 1;
+    hb_script_t script = hb_unicode_script(unicode, CodePointAt(text, i, units));
+    if (script == HB_SCRIPT_INHERITED) script = HB_SCRIPT_COMMON;
+    if (runs.size() > first_run && (script == HB_SCRIPT_COMMON || script == runs.back().script)) {
+      runs.back().length += units;
+    } else if (runs.size() > first_run && runs.back().script == HB_SCRIPT_COMMON) {
+      runs.back().script = script;  // what came first had no script: it takes this one
+      runs.back().length += units;
+    } else {
+      runs.push_back({i, units, script, right_to_left});
+    }
+    i += units;
+  }
+  // Right-to-left runs come out in visual order: their script pieces too.
+  if (right_to_left)
+    std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(first_run), runs.end());
+}
+
+struct BidiCloser {
+  void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
+};
+
+// The runs of the text in visual order: its directions as the Unicode bidirectional algorithm
+// orders them (the paragraph's direction from its first strong character), each split by script.
+std::vector<TextRun> ItemizeText(std::u16string_view text) {
+  std::vector<TextRun> runs;
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UBiDi, BidiCloser> bidi(
+      ubidi_openSized(static_cast<int32_t>(text.size()), 0, &status));
+  if (U_SUCCESS(status))
+    ubidi_setPara(bidi.get(), text.data(), static_cast<int32_t>(text.size()), UBIDI_DEFAULT_LTR,
+                  nullptr, &status);
+  const int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
+  if (U_FAILURE(status) || count <= 0) {
+    SplitByScript(text, 0, text.size(), false, runs);
+    return runs;
+  }
+  for (int32_t r = 0; r < count; ++r) {
+    int32_t start = 0;
+    int32_t length = 0;
+    const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &length);
+    SplitByScript(text, static_cast<size_t>(start), static_cast<size_t>(start + length),
+                  direction == UBIDI_RTL, runs);
+  }
+  return runs;
+}
+
+}  // namespace
+
+bool ShapeText(const DeviceContext& dc, std::u16string_view text, uint32_t flags,
+               ShapedGlyphs& results) {
+  const SizedFont* font = dc.Font();
   if (!font || !font->Face() || font->Face()->Metrics().units_per_em <= 0) return false;
   std::vector<hb_feature_t> features;
   const auto off = [&features](const char* tag) {
     features.push_back(
         {hb_tag_from_string(tag, -1), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
   };
-  if (!(flags & kGcpLigate)) {
+  if (!(flags & kShapeWithLigatures)) {
     off("liga");
     off("clig");
   }
-  if (!(flags & kGcpUseKerning)) off("kern");
-  hb_buffer_t* buffer = hb_buffer_create();
-  const int length = static_cast<int>(text.size());
-  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), length, 0, length);
-  hb_buffer_guess_segment_properties(buffer);
-  hb_shape(font->GetShapingFont().font, buffer, features.data(),
-           static_cast<unsigned>(features.size()));
-  unsigned count = 0;
-  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  if (!(flags & kShapeWithKerning)) off("kern");
   results = {};
   results.units_per_em = font->Face()->Metrics().units_per_em;
-  for (unsigned i = 0; i < count; ++i) {
-    results.glyphs.push_back(infos[i].codepoint);
-    results.advances.push_back(positions[i].x_advance);
-    results.clusters.push_back(static_cast<int32_t>(infos[i].cluster));
+  // One script and one direction per shaping: a text shaped as one run takes the script of its
+  // first letter for all of it, and Arabic after a Latin letter would come out unjoined and in
+  // logical order. Each run still sees the whole text as its context.
+  hb_buffer_t* buffer = hb_buffer_create();
+  const auto* units = reinterpret_cast<const uint16_t*>(text.data());
+  const int length = static_cast<int>(text.size());
+  for (const TextRun& run : ItemizeText(text)) {
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf16(buffer, units, length, static_cast<unsigned>(run.start),
+                        static_cast<int>(run.length));
+    hb_buffer_set_script(buffer, run.script);
+    hb_buffer_set_direction(buffer, run.right_to_left ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font->GetShapingFont().font, buffer, features.data(),
+             static_cast<unsigned>(features.size()));
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    for (unsigned i = 0; i < count; ++i) {
+      results.glyphs.push_back(infos[i].codepoint);
+      results.advances.push_back(positions[i].x_advance);
+      results.clusters.push_back(static_cast<int32_t>(infos[i].cluster));
+    }
   }
   hb_buffer_destroy(buffer);
-  return count > 0 || text.empty();
+  return !results.glyphs.empty() || text.empty();
 }
 
-std::vector<uint32_t> GetGlyphIndicesW(const DeviceContext& dc, std::u16string_view text) {
+std::vector<uint32_t> GetGlyphIndices(const DeviceContext& dc, std::u16string_view text) {
   std::vector<uint32_t> glyphs;
   if (!dc.Font() || !dc.Font()->Face()) return glyphs;
   glyphs.reserve(text.size());
@@ -205,21 +296,21 @@ std::vector<uint32_t> GetGlyphIndicesW(const DeviceContext& dc, std::u16string_v
   return glyphs;
 }
 
-std::u16string GetTextFaceW(const DeviceContext& dc) {
+std::u16string GetFaceName(const DeviceContext& dc) {
   return dc.Font() ? dc.Font()->FaceName() : std::u16string();
 }
 
-std::optional<std::vector<uint8_t>> GetFontData(const DeviceContext& dc, std::string_view table) {
+std::optional<std::vector<uint8_t>> GetFontTable(const DeviceContext& dc, std::string_view table) {
   if (!dc.Font() || !dc.Font()->Face()) return std::nullopt;
   return dc.Font()->Face()->Table(table);
 }
 
-std::optional<TextMetric> GetTextMetricsW(const DeviceContext& dc) {
-  const GdiFont* font = dc.Font();
+std::optional<CellMetrics> GetCellMetrics(const DeviceContext& dc) {
+  const SizedFont* font = dc.Font();
   if (!font || !font->Face() || font->Face()->Metrics().units_per_em <= 0) return std::nullopt;
   const FontMetrics& metrics = font->Face()->Metrics();
   const double scale = Scale(*font);
-  TextMetric result;
+  CellMetrics result;
   result.ascent = static_cast<int32_t>(std::ceil(metrics.cell_ascent * scale));
   result.descent = static_cast<int32_t>(std::ceil(metrics.cell_descent * scale));
   result.height = result.ascent + result.descent;
@@ -234,13 +325,13 @@ std::optional<TextMetric> GetTextMetricsW(const DeviceContext& dc) {
     const int32_t gap = std::max(0, line_gap - (cell - (ascender - descender)));
     result.external_leading = static_cast<int32_t>(std::ceil(gap * scale));
   }
-  result.weight = font->GetLogFont().weight;
-  result.italic = font->GetLogFont().italic;
+  result.weight = font->Request().weight;
+  result.italic = font->Request().italic;
   return result;
 }
 
-std::optional<OutlineTextMetric> GetOutlineTextMetricsW(const DeviceContext& dc) {
-  const auto text_metric = GetTextMetricsW(dc);
+std::optional<OutlineMetrics> GetOutlineMetrics(const DeviceContext& dc) {
+  const auto text_metric = GetCellMetrics(dc);
   if (!text_metric) return std::nullopt;
   const FontFace& face = *dc.Font()->Face();
   const FontMetrics& metrics = face.Metrics();
@@ -250,7 +341,7 @@ std::optional<OutlineTextMetric> GetOutlineTextMetricsW(const DeviceContext& dc)
   };
   const std::vector<uint8_t> os2 = face.Table("OS/2").value_or(std::vector<uint8_t>());
   const std::span<const uint8_t> o(os2);
-  OutlineTextMetric result;
+  OutlineMetrics result;
   result.text_metric = *text_metric;
   result.em_square = metrics.units_per_em;
   result.selection = static_cast<uint16_t>(SignedWord(o, 62));
@@ -275,9 +366,9 @@ std::optional<OutlineTextMetric> GetOutlineTextMetricsW(const DeviceContext& dc)
   return result;
 }
 
-int32_t GetTextCharsetInfo(const DeviceContext& dc, FontSignature* signature) {
+int32_t GetFontCharsetAndSignature(const DeviceContext& dc, FontSignature* signature) {
   if (signature) *signature = {};
-  const GdiFont* font = dc.Font();
+  const SizedFont* font = dc.Font();
   if (!font || !font->Face()) return kDefaultCharset;
   if (font->Face()->Metrics().symbol_encoding) return kSymbolCharset;
   const auto os2 = font->Face()->Table("OS/2");
@@ -288,7 +379,7 @@ int32_t GetTextCharsetInfo(const DeviceContext& dc, FontSignature* signature) {
     }
     signature->code_page_bits = {Long(*os2, 78), Long(*os2, 82)};
   }
-  // The first code page the face claims decides, as the platform's font mapper does.
+  // The first code page the face claims decides, as documents expect of a font's charset.
   struct CodePageCharset {
     int bit;
     int32_t charset;
@@ -306,14 +397,14 @@ int32_t GetTextCharsetInfo(const DeviceContext& dc, FontSignature* signature) {
   return kDefaultCharset;
 }
 
-int32_t GetTextCharset(const DeviceContext& dc) { return GetTextCharsetInfo(dc, nullptr); }
+int32_t GetFontCharset(const DeviceContext& dc) { return GetFontCharsetAndSignature(dc, nullptr); }
 
-std::optional<std::vector<AbcFloat>> GetCharABCWidthsFloatW(const DeviceContext& dc, char16_t first,
-                                                            char16_t last) {
-  const GdiFont* font = dc.Font();
+std::optional<std::vector<CharacterWidth>> GetCharacterWidths(const DeviceContext& dc,
+                                                              char16_t first, char16_t last) {
+  const SizedFont* font = dc.Font();
   if (!font || !font->Face() || last < first) return std::nullopt;
   const double scale = Scale(*font);
-  std::vector<AbcFloat> widths;
+  std::vector<CharacterWidth> widths;
   for (char32_t c = first; c <= last; ++c) {
     const uint32_t glyph = font->Face()->GlyphIndex(c);
     if (glyph == 0) return std::nullopt;
@@ -324,36 +415,34 @@ std::optional<std::vector<AbcFloat>> GetCharABCWidthsFloatW(const DeviceContext&
 }
 
 TextExtentSize TextExtent(const DeviceContext& dc, std::u16string_view text) {
-  const GdiFont* font = dc.Font();
+  const SizedFont* font = dc.Font();
   if (!font || !font->Face()) return {};
   const double scale = Scale(*font);
   double width = 0;
   for (const char16_t c : text) {
     width += font->Face()->GlyphAdvance(font->Face()->GlyphIndex(c)) * scale;
   }
-  const auto metrics = GetTextMetricsW(dc);
+  const auto metrics = GetCellMetrics(dc);
   return {width, metrics ? static_cast<double>(metrics->height) : 0.0};
 }
 
-int32_t EnumFontFamiliesExW(const FontCatalog& catalog, std::u16string_view family,
-                            uint8_t /*charset*/, const FontEnumProc& proc) {
+int32_t EnumerateFontFaces(const FontCatalog& catalog, std::u16string_view family,
+                           uint8_t /*charset*/, const FaceCallback& proc) {
   return family.empty() ? EnumerateFamilies(catalog, proc) : EnumerateFaces(catalog, family, proc);
 }
 
-int32_t EnumFontFamiliesW(const FontCatalog& catalog, std::u16string_view family,
-                          const FontEnumProc& proc) {
-  return EnumFontFamiliesExW(catalog, family, kDefaultCharset, proc);
+int32_t EnumerateFontFaces(const FontCatalog& catalog, std::u16string_view family,
+                           const FaceCallback& proc) {
+  return EnumerateFontFaces(catalog, family, kDefaultCharset, proc);
 }
 
-uint32_t SystemParametersInfoW(SystemParameter /*parameter*/) { return 0; }
+uint32_t GetFontSmoothingSetting(SystemParameter /*parameter*/) { return 0; }
 
-FontSignature GetLocaleInfoW(LocaleInfo /*info*/) {
+FontSignature GetLocaleFontSignature(LocaleInfo /*info*/) {
   FontSignature signature;
   signature.unicode_subset_bits = {0x0000000F, 0, 0, 0};
   signature.code_page_bits = {1, 0};
   return signature;
 }
-
-uint32_t GetACP() { return static_cast<uint32_t>(SystemAnsiCodePage()); }
 
 }  // namespace qw

@@ -1,8 +1,9 @@
-// The font calls the layout measures with, in the shape of a desktop graphics interface: a font is
-// made from a logical description, selected into a measuring context, and asked for its face
-// name, tables, text metrics, charset and character widths; families are enumerated with a
-// callback. Everything is answered from fontconfig (finding and enumerating) and FreeType (faces,
-// tables, advances) through the font catalog; no platform graphics system is involved.
+// The font calls the layout measures with: a font is made from a request (family, height, style),
+// selected into a measuring context, and asked for its face name, tables, cell and outline
+// metrics, charset and character widths, and shapes text; families and their faces are
+// enumerated with a callback. Everything is answered from fontconfig (finding and enumerating) and
+// FreeType (faces, tables, advances) through the font catalog; no platform graphics system is
+// involved.
 //
 // Units: a font's height is in the caller's units (the layout's), and every metric comes back in
 // them. All functions are safe from several threads as long as each thread selects into its own
@@ -31,13 +32,13 @@ inline constexpr uint8_t kSymbolCharset = 2;
 inline constexpr int32_t kTrueTypeFontType = 4;
 inline constexpr int32_t kBoldWeight = 700;
 inline constexpr int32_t kNormalWeight = 400;
-inline constexpr size_t kLogFontFaceSize = 32;  // face names hold 31 characters and a stop
+inline constexpr size_t kFaceNameSize = 32;  // face names hold 31 characters and a stop
 
-// ASCII upper case: font names are matched the way the platform's font mapper matches them.
+// ASCII upper case: font names in documents are matched without regard to ASCII case.
 std::u16string UpperCaseFontName(std::u16string_view name);
 
 // How a font is asked for.
-struct LogFont {
+struct FontRequest {
   // Negative: the em height; positive: the cell height (ascent + descent). Fractions are kept, so
   // that a font sized in layout units measures exactly at its size.
   double height = 0;
@@ -53,16 +54,16 @@ struct LogFont {
   std::u16string face_name;  // at most 31 characters: longer names are cut when the font is made
 };
 
-// A font made from a LogFont: the face fontconfig resolved it to, at its size. Immutable.
-class GdiFont {
+// A font made from a FontRequest: the face fontconfig resolved it to, at its size. Immutable.
+class SizedFont {
  public:
-  GdiFont(LogFont log_font, std::shared_ptr<const FontFace> face, std::u16string face_name,
-          double em_height);
-  ~GdiFont();
-  GdiFont(const GdiFont&) = delete;
-  GdiFont& operator=(const GdiFont&) = delete;
+  SizedFont(FontRequest log_font, std::shared_ptr<const FontFace> face, std::u16string face_name,
+            double em_height);
+  ~SizedFont();
+  SizedFont(const SizedFont&) = delete;
+  SizedFont& operator=(const SizedFont&) = delete;
 
-  const LogFont& GetLogFont() const { return log_font_; }
+  const FontRequest& Request() const { return log_font_; }
   // nullptr when no font at all is installed.
   const FontFace* Face() const { return face_.get(); }
   const std::shared_ptr<const FontFace>& SharedFace() const { return face_; }
@@ -78,7 +79,7 @@ class GdiFont {
   const ShapingFont& GetShapingFont() const;
 
  private:
-  LogFont log_font_;
+  FontRequest log_font_;
   std::shared_ptr<const FontFace> face_;
   std::u16string face_name_;
   double em_height_;
@@ -86,31 +87,31 @@ class GdiFont {
   mutable std::unique_ptr<ShapingFont> shaping_font_;
 };
 
-using FontHandle = std::shared_ptr<const GdiFont>;
+using FontHandle = std::shared_ptr<const SizedFont>;
 
 // Makes the font the description asks for; nullptr when no font is installed at all.
-FontHandle CreateFontIndirectW(const LogFont& log_font, const FontCatalog& catalog);
+FontHandle MakeFont(const FontRequest& log_font, const FontCatalog& catalog);
 
 // A measuring context: the calls below answer for the font selected into it.
 class DeviceContext {
  public:
   // Selects the font; answers the one selected before (nullptr at first).
-  FontHandle SelectObject(FontHandle font);
-  const GdiFont* Font() const { return font_.get(); }
+  FontHandle SelectFont(FontHandle font);
+  const SizedFont* Font() const { return font_.get(); }
 
  private:
   FontHandle font_;
 };
 
 // A surface text is measured on, as far as measuring goes: it lends its device context, and
-// whoever uses that context outside GetHDC / ReleaseHDC holds the monitor while doing so.
+// whoever uses that context outside LendContext / TakeBackContext holds the monitor while doing so.
 class Graphics {
  public:
-  DeviceContext& GetHDC();
-  void ReleaseHDC(DeviceContext& dc);
+  DeviceContext& LendContext();
+  void TakeBackContext(DeviceContext& dc);
   std::mutex& Monitor() { return monitor_; }
   // How many contexts are lent and not yet given back.
-  int32_t OutstandingHdcCount() const { return outstanding_; }
+  int32_t LentContextCount() const { return outstanding_; }
 
  private:
   std::mutex monitor_;
@@ -119,13 +120,13 @@ class Graphics {
 };
 
 // The face name of the selected font (at most 31 characters); empty when none is selected.
-std::u16string GetTextFaceW(const DeviceContext& dc);
+std::u16string GetFaceName(const DeviceContext& dc);
 
 // One table of the selected font's face by its tag ("hhea", "OS/2"); nullopt when the face has
-// none or no font is selected (the platform's error answer).
-std::optional<std::vector<uint8_t>> GetFontData(const DeviceContext& dc, std::string_view table);
+// none or no font is selected.
+std::optional<std::vector<uint8_t>> GetFontTable(const DeviceContext& dc, std::string_view table);
 
-struct TextMetric {
+struct CellMetrics {
   int32_t height = 0;
   int32_t ascent = 0;
   int32_t descent = 0;
@@ -136,13 +137,13 @@ struct TextMetric {
 };
 
 // The cell metrics of the selected font, rounded up to whole units; nullopt without a font.
-std::optional<TextMetric> GetTextMetricsW(const DeviceContext& dc);
+std::optional<CellMetrics> GetCellMetrics(const DeviceContext& dc);
 
 // The outline metrics of the selected font, in its units (rounded half to even): the em, the
 // typographic vertical metrics, underscore and strikeout, sub- and superscript placement (y up,
 // as the font keeps them), the OS/2 selection flags and the PANOSE number.
-struct OutlineTextMetric {
-  TextMetric text_metric;
+struct OutlineMetrics {
+  CellMetrics text_metric;
   int32_t em_square = 0;  // design units per em
   uint16_t selection = 0;
   int32_t ascent = 0;
@@ -164,7 +165,7 @@ struct OutlineTextMetric {
 };
 
 // nullopt without a font or for a face without an em.
-std::optional<OutlineTextMetric> GetOutlineTextMetricsW(const DeviceContext& dc);
+std::optional<OutlineMetrics> GetOutlineMetrics(const DeviceContext& dc);
 
 struct FontSignature {
   std::array<uint32_t, 4> unicode_subset_bits{};  // OS/2 ulUnicodeRange1..4
@@ -173,21 +174,21 @@ struct FontSignature {
 
 // The charset of the selected font (the first code page its OS/2 table claims; symbol for a face
 // with a symbol character map; default when it claims none) and, when asked, its signature.
-int32_t GetTextCharsetInfo(const DeviceContext& dc, FontSignature* signature);
-int32_t GetTextCharset(const DeviceContext& dc);
+int32_t GetFontCharsetAndSignature(const DeviceContext& dc, FontSignature* signature);
+int32_t GetFontCharset(const DeviceContext& dc);
 
-struct AbcFloat {
+struct CharacterWidth {
   float a = 0;  // space before the glyph
   float b = 0;  // the glyph's ink
   float c = 0;  // space after it
 };
 
-inline constexpr uint32_t kGcpUseKerning = 0x0008;
-inline constexpr uint32_t kGcpLigate = 0x0020;
+inline constexpr uint32_t kShapeWithKerning = 0x0008;
+inline constexpr uint32_t kShapeWithLigatures = 0x0020;
 
 // Where the glyphs of a text go: the glyphs in visual order, the advance of each in design units,
 // and the first UTF-16 unit of each glyph's cluster (the units of a ligature share one).
-struct GcpResults {
+struct ShapedGlyphs {
   std::vector<uint32_t> glyphs;
   std::vector<int32_t> advances;
   std::vector<int32_t> clusters;
@@ -196,17 +197,17 @@ struct GcpResults {
 
 // Shapes the text in the selected font (HarfBuzz), with kerning and ligatures as the flags ask;
 // false without a font, for a face without an em, or when no glyph comes out of a text.
-bool GetCharacterPlacementW(const DeviceContext& dc, std::u16string_view text, uint32_t flags,
-                            GcpResults& results);
+bool ShapeText(const DeviceContext& dc, std::u16string_view text, uint32_t flags,
+               ShapedGlyphs& results);
 
 // The glyph of each UTF-16 unit of the text in the selected font (0 where the face has none, and
 // for the halves of a surrogate pair); empty without a font.
-std::vector<uint32_t> GetGlyphIndicesW(const DeviceContext& dc, std::u16string_view text);
+std::vector<uint32_t> GetGlyphIndices(const DeviceContext& dc, std::u16string_view text);
 
 // The widths of the characters first..last in the selected font; nullopt without a font or when
 // the face lacks one of them.
-std::optional<std::vector<AbcFloat>> GetCharABCWidthsFloatW(const DeviceContext& dc, char16_t first,
-                                                            char16_t last);
+std::optional<std::vector<CharacterWidth>> GetCharacterWidths(const DeviceContext& dc,
+                                                              char16_t first, char16_t last);
 
 struct TextExtentSize {
   double cx = 0;
@@ -218,7 +219,7 @@ struct TextExtentSize {
 TextExtentSize TextExtent(const DeviceContext& dc, std::u16string_view text);
 
 // One face an enumeration reports.
-struct EnumLogFont {
+struct EnumeratedFace {
   std::u16string face_name;
   std::u16string full_name;  // the face name with its style ("Carlito Bold Italic")
   int32_t weight = kNormalWeight;
@@ -231,15 +232,15 @@ struct EnumLogFont {
 };
 
 // Answers whether the enumeration goes on.
-using FontEnumProc = std::function<bool(const EnumLogFont&)>;
+using FaceCallback = std::function<bool(const EnumeratedFace&)>;
 
 // Every installed family once (regular face), in name order, when `family` is empty; otherwise
 // the faces the family (or the family it is a metric alias of) really has, regular, bold, italic
 // and bold italic. Answers the last value the callback returned, 0 when nothing was enumerated.
-int32_t EnumFontFamiliesExW(const FontCatalog& catalog, std::u16string_view family, uint8_t charset,
-                            const FontEnumProc& proc);
-int32_t EnumFontFamiliesW(const FontCatalog& catalog, std::u16string_view family,
-                          const FontEnumProc& proc);
+int32_t EnumerateFontFaces(const FontCatalog& catalog, std::u16string_view family, uint8_t charset,
+                           const FaceCallback& proc);
+int32_t EnumerateFontFaces(const FontCatalog& catalog, std::u16string_view family,
+                           const FaceCallback& proc);
 
 // What the font code asks of the system's settings.
 enum class SystemParameter : uint8_t { GetFontSmoothing, GetFontSmoothingType };
@@ -247,14 +248,11 @@ inline constexpr uint32_t kFontSmoothingClearType = 2;
 
 // Glyph smoothing is the renderer's choice when text is drawn, not a property of the font: fonts
 // are made without asking for it (smoothing off, type 0), so they measure alike everywhere.
-uint32_t SystemParametersInfoW(SystemParameter parameter);
+uint32_t GetFontSmoothingSetting(SystemParameter parameter);
 
 enum class LocaleInfo : uint8_t { FontSignature };
 
 // The invariant locale's answer: its font signature claims the Latin subranges (bits 0 to 3).
-FontSignature GetLocaleInfoW(LocaleInfo info);
-
-// The system's ANSI code page.
-uint32_t GetACP();
+FontSignature GetLocaleFontSignature(LocaleInfo info);
 
 }  // namespace qw

@@ -169,6 +169,40 @@ std::optional<InstalledFont> FontCatalog::FindForCharacter(char32_t code_point,
   return std::nullopt;
 }
 
+std::vector<std::pair<char32_t, char32_t>> FontCatalog::CharacterRanges(
+    std::u16string_view family) const {
+  std::lock_guard lock(impl_->mutex);
+  PatternPtr request = impl_->Request(family, {});
+  FcResult result = FcResultNoMatch;
+  PatternPtr match(FcFontMatch(impl_->config, request.get(), &result));
+  FcCharSet* charset = nullptr;
+  std::vector<std::pair<char32_t, char32_t>> ranges;
+  if (!match || FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &charset) != FcResultMatch)
+    return ranges;
+  // The set comes in pages of 256 characters, a bit for each.
+  FcChar32 map[FC_CHARSET_MAP_SIZE];
+  FcChar32 next = 0;
+  for (FcChar32 base = FcCharSetFirstPage(charset, map, &next);
+       base != FC_CHARSET_DONE && base < 0x10000; base = FcCharSetNextPage(charset, map, &next)) {
+    for (FcChar32 word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
+      for (FcChar32 bit = 0; bit < 32; ++bit) {
+        if ((map[word] & (FcChar32{1} << bit)) == 0) continue;
+        const char32_t c = base + word * 32 + bit;
+        if (!ranges.empty() && ranges.back().second + 1 == c)
+          ranges.back().second = c;
+        else
+          ranges.emplace_back(c, c);
+      }
+    }
+  }
+  return ranges;
+}
+
+size_t FontCatalog::OpenFaceCount() const {
+  std::lock_guard lock(faces_mutex_);
+  return faces_.size();
+}
+
 std::shared_ptr<const FontFace> FontCatalog::Open(const InstalledFont& font) const {
   std::lock_guard lock(faces_mutex_);
   auto& slot = faces_[{font.path, font.face_index}];

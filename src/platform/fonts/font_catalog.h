@@ -50,6 +50,14 @@ class FontCatalog {
   std::optional<InstalledFont> FindForCharacter(char32_t code_point, std::u16string_view family,
                                                 FaceStyle style = {}) const;
 
+  // The characters the family's regular face has, within the Basic Multilingual Plane, as sorted
+  // inclusive ranges: fontconfig's record of them, so that no font file is opened or read.
+  // Empty when no font is installed.
+  std::vector<std::pair<char32_t, char32_t>> CharacterRanges(std::u16string_view family) const;
+
+  // How many faces have been opened (and are kept).
+  size_t OpenFaceCount() const;
+
   // Opens (once) and returns the face; throws FontError when the file cannot be read.
   std::shared_ptr<const FontFace> Open(const InstalledFont& font) const;
 

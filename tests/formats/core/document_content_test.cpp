@@ -144,12 +144,27 @@ TEST_F(DocumentContentTest, OpenedFilesSaveBackAsTheyWere) {
       "a\0\n\0"s,  // UTF-16 with its mark
       "na\xEFve caf\xE9 cr\xE8me br\xFBl\xE9"
       "e \x96 \x93quoted\x94\r\n",  // windows-1252
+      // Each line keeps the break that ended it, and U+000B stays what it was.
+      "crlf\r\nlf\nlone cr\rlf\nlf cr\n\rend",
+      "one\ntwo\rthree\nfour\n",
+      "a\vb\r\nc\v\r\n",
   };
   for (const std::string& bytes : cases) {
     LoadDocument(model_, Write("in", bytes), RichEditDocumentFormat::Undefined);
     SaveDocument(model_, folder_ / "out", RichEditDocumentFormat::PlainText);
     EXPECT_EQ(ReadBytes(folder_ / "out"), bytes);
   }
+}
+
+// U+000B is a break within a paragraph, not a paragraph's end; a file that mixed its breaks and
+// was edited to have another number of lines takes its first break everywhere.
+TEST_F(DocumentContentTest, VerticalTabsStayInTheParagraphAndEditedMixedBreaksTakeTheFirst) {
+  LoadBytes("a\vb\r\nc\nd");
+  EXPECT_EQ(Paragraphs(model_), (std::vector<std::u16string>{u"a\vb", u"c", u"d"}));
+  PieceTable& main = *model_.MainPieceTable();
+  (void)main.InsertParagraph(0);
+  SaveDocument(model_, folder_ / "edited", RichEditDocumentFormat::PlainText);
+  EXPECT_EQ(ReadBytes(folder_ / "edited"), "\r\na\vb\r\nc\r\nd");
 }
 
 TEST_F(DocumentContentTest, NewDocumentsAreSavedAsUtf8WithLineFeeds) {

@@ -32,6 +32,18 @@ const std::u16string kUnsupported = Str(StringId::RichEditExceptionUnsupportedFo
 const std::u16string kEncrypted = Str(StringId::RichEditExceptionEncryptedFile);
 const std::u16string kOldWord = Str(StringId::RichEditExceptionUnsupportedDocVersion);
 
+std::string Utf16(std::u16string_view text, bool big_endian) {
+  std::string bytes;
+  for (char16_t c : text) {
+    const char low = static_cast<char>(c & 0xFF);
+    const char high = static_cast<char>(c >> 8);
+    bytes += big_endian ? std::string{high, low} : std::string{low, high};
+  }
+  return bytes;
+}
+std::string Utf16Le(std::u16string_view text) { return Utf16(text, false); }
+std::string Utf16Be(std::u16string_view text) { return Utf16(text, true); }
+
 // An HTML reader that only counts the documents it is given; it rates nothing itself.
 class CountingHtmlImporter final : public IDocumentImporter {
  public:
@@ -114,6 +126,18 @@ TEST_F(OutsideFiles, ContentOfAFormatWithoutAReaderIsRefusedWithItsError) {
       {"binary", "\x01\x02\x03\x04 data \x05\x06"s, kUnsupported},
       {"NUL bytes", std::string(64, '\0'), kUnsupported},
       {"compound file without a directory", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s, kUnsupported},
+      {"HTML in UTF-16 with its mark", Utf16Le(u"\uFEFF<html><body>Hello</body></html>"),
+       kUnsupported},
+      {"HTML in UTF-16 big-endian without a mark", Utf16Be(u"<!DOCTYPE html><p>Hi</p>"),
+       kUnsupported},
+      {"WordML",
+       "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Word.Document\"?>\n"
+       "<w:wordDocument xmlns:w=\"urn:w\"><w:body><w:p><w:r><w:t>Hi</w:t></w:r></w:p>"
+       "</w:body></w:wordDocument>",
+       kUnsupported},
+      {"WordML in UTF-16", Utf16Le(u"\uFEFF<?xml version=\"1.0\"?><w:wordDocument/>"),
+       kUnsupported},
+      {"other XML", "<?xml version=\"1.0\"?><note><to>x</to></note>", kUnsupported},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadError(Write(c.bytes)), c.error) << c.name;
 }
@@ -145,6 +169,7 @@ TEST_F(OutsideFiles, CorpusDocumentsAreRefusedWithTheirFormatsError) {
       {"html/pandoc-tables-html5.html", kUnsupported},
       {"encrypted/poi-PasswordProtected.doc", kEncrypted},
       {"encrypted/tika-protected_normal_case.docx", kEncrypted},
+      {"encrypted/tika-testWORD_protected_drm.doc", kEncrypted},  // rights-managed
       {"hostile/poi-Word6.doc", kOldWord},
       {"hostile/poi-word2.doc", kOldWord},
       {"hostile/tika-testWordPerfect_42.doc", kUnsupported},

@@ -16,6 +16,8 @@
 namespace qw {
 namespace {
 
+using namespace std::string_literals;
+
 std::string AsString(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 class PlainTextContent : public ::testing::Test {
@@ -260,6 +262,97 @@ TEST_F(PlainTextContent, CorpusFilesReadAndWriteBack) {
     WritePlainTextContent(out, text, export_options);
     PlainTextDocumentImporterOptions again_options;
     EXPECT_EQ(ReadPlainTextContent(out, again_options).text, text) << file;
+  }
+}
+
+// Files that were once read in the wrong code page: each must read as the text it holds and, saved
+// in the form it was read in, give back its bytes.
+TEST_F(PlainTextContent, FilesReadAsAPersonReadsThemAndSaveBack) {
+  const std::u16string russian =
+      u"\u041C\u043E\u0440\u043E\u0437 \u0438 \u0441\u043E\u043B\u043D\u0446\u0435; "
+      u"\u0434\u0435\u043D\u044C \u0447\u0443\u0434\u0435\u0441\u043D\u044B\u0439! "
+      u"\u0412\u0447\u0435\u0440\u0430 \u043C\u044B \u043F\u043E\u043B\u0443\u0447\u0438"
+      u"\u043B\u0438 \u043F\u0438\u0441\u044C\u043C\u043E \u043E\u0442 \u0431\u0430\u0431"
+      u"\u0443\u0448\u043A\u0438, \u043A\u043E\u0442\u043E\u0440\u0430\u044F \u0436\u0438"
+      u"\u0432\u0451\u0442 \u0432 \u0434\u0435\u0440\u0435\u0432\u043D\u0435.";
+  const std::u16string czech =
+      u"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD k\u016F\u0148 "
+      u"\u00FAp\u011Bl \u010F\u00E1belsk\u00E9 \u00F3dy";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"DOS Cyrillic", AsString(EncodeCodePage(866, russian).bytes), russian},
+      {"Latin-1", "caf\xE9 na\xEFve", u"caf\u00E9 na\u00EFve"},
+      {"UTF-8 with one bad byte", AsString(EncodeCodePage(kCodePageUtf8, czech).bytes) + "\xFF!",
+       czech + std::u16string(1, kKeptByteBase + 0xFF) + u"!"},
+  };
+  for (const Case& c : cases) {
+    MemoryStream in(c.bytes);
+    PlainTextDocumentImporterOptions import_options;
+    const PlainTextFile file = ReadPlainTextContent(in, import_options);
+    EXPECT_TRUE(file.text == c.text) << c.name << " read as " << import_options.ActualEncoding();
+    PlainTextDocumentExporterOptions export_options;
+    MemoryStream out;
+    WritePlainTextFile(out, file.text, file.form, export_options);
+    EXPECT_EQ(AsString(out.Data()), c.bytes) << c.name;
+  }
+}
+
+// Text or some other format's data is decided by the share of control characters, by one rule
+// for short and long files: one stray control never decides, many do.
+TEST_F(PlainTextContent, ControlCharactersDecideByTheirShareAtEveryLength) {
+  const std::string letters(100, 'a');
+  const std::string long_text(1 << 16, 'a');
+  std::string long_binary = long_text;
+  for (size_t i = 0; i < long_binary.size(); i += 32) long_binary[i] = '\x1D';
+  std::string short_binary;
+  for (char c = 1; c < 8; ++c) short_binary += std::string(3, c) + "x";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool text;
+  };
+  const Case cases[] = {
+      {"one control in a short file",
+       "a\x1D"
+       "b\n",
+       true},
+      {"one control after 100 letters",
+       letters + "\x1D"
+                 "b\n",
+       true},
+      {"one control in a long file", long_text + "\x1D", true},
+      {"many controls in a short file", short_binary + std::string(20, '\x02'), false},
+      {"one control in 32 characters of a long file", long_binary, false},
+      {"a null character", "a\0b"s, false},
+  };
+  for (const Case& c : cases) {
+    MemoryStream stream(c.bytes);
+    PlainTextDocumentImporterOptions options;
+    if (c.text) {
+      EXPECT_NO_THROW((void)ReadPlainTextContent(stream, options)) << c.name;
+    } else {
+      EXPECT_THROW((void)ReadPlainTextContent(stream, options), RichEditException) << c.name;
+    }
+  }
+}
+
+// Every line costs the document a paragraph: a file of more lines than its memory budget allows
+// is refused with one clear message, before the document is touched.
+TEST_F(PlainTextContent, TextOfTooManyLinesIsRefusedBeforeItIsOpened) {
+  constexpr size_t kMostLines = (size_t{4} << 30) / 160;
+  const std::string too_many(kMostLines, '\r');
+  MemoryStream stream(too_many);
+  PlainTextDocumentImporterOptions options;
+  try {
+    (void)ReadPlainTextContent(stream, options);
+    ADD_FAILURE() << "loaded";
+  } catch (const RichEditException& e) {
+    EXPECT_TRUE(e.Message() ==
+                u"The file holds 26843546 lines, more than a document can open: at most 26843545.");
   }
 }
 

@@ -93,11 +93,11 @@ TEST(GdiBoxMeasurer, MeasuresOnTheSurfacesContextAndGivesItBack) {
   EXPECT_FALSE(measurer.TryAdjustEndPositionToFit(info, u"office", font, 10));
   EXPECT_EQ(info.end_pos.offset, 7);
   EXPECT_EQ(measurer.MeasureCharactersBounds(u"fi", font, {0, 0, 26, 10}).size(), 2u);
-  EXPECT_EQ(graphics.OutstandingHdcCount(), 0);
+  EXPECT_EQ(graphics.LentContextCount(), 0);
   // The measured font stays selected on the surface's context.
-  DeviceContext& dc = graphics.GetHDC();
+  DeviceContext& dc = graphics.LendContext();
   EXPECT_EQ(dc.Font(), font.GdiFontHandle().get());
-  graphics.ReleaseHDC(dc);
+  graphics.TakeBackContext(dc);
 }
 
 TEST(GdiBoxMeasurerLockHdc, KeepsOneContextOfItsReservedSurfaceWhileItLives) {
@@ -106,26 +106,26 @@ TEST(GdiBoxMeasurerLockHdc, KeepsOneContextOfItsReservedSurfaceWhileItLives) {
   const FontInfo& font = CarlitoMeasurer::Font();
   {
     GdiBoxMeasurerLockHdc measurer(nullptr, view, reserved);
-    EXPECT_EQ(reserved.OutstandingHdcCount(), 1);
+    EXPECT_EQ(reserved.LentContextCount(), 1);
     EXPECT_EQ(measurer.GetTextViewInfo(u"office", font).GetSize().cx, 113);
-    EXPECT_EQ(view.OutstandingHdcCount(), 0);
-    EXPECT_EQ(reserved.OutstandingHdcCount(), 1);
+    EXPECT_EQ(view.LentContextCount(), 0);
+    EXPECT_EQ(reserved.LentContextCount(), 1);
     // Around a change of the reserved surface's unit the measurer goes through the view.
     measurer.ReleaseCachedHdc();
     measurer.ReleaseCachedHdc();
-    EXPECT_EQ(reserved.OutstandingHdcCount(), 0);
+    EXPECT_EQ(reserved.LentContextCount(), 0);
     measurer.GetTextViewInfo(u"fit", font);
-    EXPECT_EQ(view.OutstandingHdcCount(), 0);
+    EXPECT_EQ(view.LentContextCount(), 0);
     measurer.ObtainCachedHdc();
-    EXPECT_EQ(reserved.OutstandingHdcCount(), 1);
+    EXPECT_EQ(reserved.LentContextCount(), 1);
   }
-  EXPECT_EQ(reserved.OutstandingHdcCount(), 0);
-  DeviceContext& reserved_dc = reserved.GetHDC();
-  DeviceContext& view_dc = view.GetHDC();
+  EXPECT_EQ(reserved.LentContextCount(), 0);
+  DeviceContext& reserved_dc = reserved.LendContext();
+  DeviceContext& view_dc = view.LendContext();
   EXPECT_EQ(reserved_dc.Font(), font.GdiFontHandle().get());
   EXPECT_EQ(view_dc.Font(), font.GdiFontHandle().get());
-  view.ReleaseHDC(view_dc);
-  reserved.ReleaseHDC(reserved_dc);
+  view.TakeBackContext(view_dc);
+  reserved.TakeBackContext(reserved_dc);
 }
 
 }  // namespace

@@ -255,6 +255,29 @@ TEST(FontKnowledge, MissingStylesAreCompletedFromTheFacesFound) {
   for (const Case& c : cases) EXPECT_EQ(CompleteSupportedStyles(c.found), c.offered);
 }
 
+// Start-up learns every installed family's characters from fontconfig without reading a font
+// file; a face is opened only when a substitution weighs it by its PANOSE number.
+TEST(FontKnowledge, LoadsCoverageWithoutOpeningFonts) {
+  const FontCatalog catalog;
+  FontKnowledge knowledge(catalog);
+  knowledge.CheckInitialize();
+  EXPECT_EQ(catalog.OpenFaceCount(), 0u);
+  const auto face = FontCatalog::System().OpenFamily(u"DejaVu Sans");
+  const FontCharacterSet from_face(FontInfo::GetFontUnicodeRanges(face.get()), Panose{});
+  const FontCharacterSet& from_fontconfig = knowledge.GetFontCharacterSet(
+      u"DEJAVU SANS", [] { return std::unique_ptr<FontCharacterSet>(); });
+  for (char16_t c : {u'a', u'\u00E9', u'\u0416', u'\u05D0', u'\u0627', u'\u4E00', u'\uF000'})
+    EXPECT_EQ(from_fontconfig.ContainsChar(c), from_face.ContainsChar(c)) << int{c};
+  EXPECT_EQ(catalog.OpenFaceCount(), 0u);
+  const FontCharacterSet* set = nullptr;
+  const std::u16string substitute =
+      knowledge.FindSubstituteFont(u"Liberation Serif", u'\u0627', set);
+  EXPECT_TRUE(
+      knowledge.GetFontCharacterSet(substitute, [] { return std::unique_ptr<FontCharacterSet>(); })
+          .ContainsChar(u'\u0627'));
+  EXPECT_GT(catalog.OpenFaceCount(), 0u);
+}
+
 TEST(FontKnowledge, CodePagesOfCharacters) {
   struct Case {
     char16_t character;

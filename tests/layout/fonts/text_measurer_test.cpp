@@ -147,16 +147,35 @@ TEST(TextMeasurer, LongTextsKeepTheirFullWidth) {
   EXPECT_EQ(info.GetSize().cx, info.CaretPositions().back() + info.CharacterWidths().back());
 }
 
-TEST(TextMeasurer, CacheIsEmptiedWhenFull) {
-  TextViewInfoCache cache;
+// The cache is bounded by what its entries take, not by their count: long texts push out the
+// least recently used ones, and a text looked up stays while others go.
+TEST(TextMeasurer, CacheIsBoundedByBytesAndDropsTheLeastRecentlyUsed) {
+  constexpr size_t kBudget = size_t{2} << 20;  // the default's behaviour, at a test's size
+  TextViewInfoCache cache(kBudget);
   const FontInfo& carlito = DocumentFont(u"Carlito");
-  for (int32_t i = 0; i < TextViewInfoCache::kMaxEntries; ++i)
-    cache.AddTextViewInfo(std::u16string(1, static_cast<char16_t>(i)), carlito,
-                          std::make_unique<TextViewInfo>());
-  EXPECT_EQ(cache.Count(), TextViewInfoCache::kMaxEntries);
-  cache.AddTextViewInfo(u"more", carlito, std::make_unique<TextViewInfo>());
-  EXPECT_EQ(cache.Count(), 1);
-  EXPECT_NE(cache.TryGetTextViewInfo(u"more", carlito), nullptr);
+  CustomBoxMeasurer measurer;
+  const std::u16string long_text(20'000, u'w');
+  const auto text_of = [&](int i) {
+    return std::u16string(1, static_cast<char16_t>(0x4E00 + i)) + long_text;
+  };
+  // Measured once; the others are copies, as shaping them all would only cost time.
+  const std::unique_ptr<TextViewInfo> measured = measurer.CreateTextViewInfo(text_of(0), carlito);
+  const auto copy = [&] { return std::make_unique<TextViewInfo>(*measured); };
+  const TextViewInfo& first = cache.AddTextViewInfo(text_of(0), carlito, copy());
+  EXPECT_EQ(first.GlyphCount(), 20'001);
+  const size_t per_text = cache.Bytes();
+  EXPECT_GT(per_text, 20'000u * (2 + 4 + 4 + 4));  // the text and its three arrays at least
+  const int fit = static_cast<int>(kBudget / per_text);
+  for (int i = 1; i < 30; ++i) {
+    cache.AddTextViewInfo(text_of(i), carlito, copy());
+    EXPECT_NE(cache.TryGetTextViewInfo(text_of(0), carlito), nullptr) << "kept by its use";
+    EXPECT_LE(cache.Bytes(), kBudget);
+  }
+  EXPECT_EQ(cache.Count(), fit);
+  EXPECT_EQ(cache.TryGetTextViewInfo(text_of(1), carlito), nullptr);
+  EXPECT_NE(cache.TryGetTextViewInfo(text_of(29), carlito), nullptr);
+  cache.Clear();
+  EXPECT_EQ(cache.Bytes(), 0u);
 }
 
 TEST(TextViewInfoCache, HashesTheTextAndTheFontInfosAddress) {
