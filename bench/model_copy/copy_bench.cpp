@@ -12,8 +12,8 @@
 
 #include "model/copy/document_model_copy_command.h"
 #include "model/copy/insert_converted_content.h"
-#include "model/document/copy_fields_operation.h"
 #include "model/document/document_model.h"
+#include "model/editing/copy_fields_operation.h"
 #include "model/tables/story_tables.h"
 
 namespace qw {

@@ -10,7 +10,6 @@
 
 #include "base/culture.h"
 #include "model/document/document_model.h"
-#include "model/document/field.h"
 #include "model/fields/date_time_field_formatter.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_calculator_service.h"
@@ -19,6 +18,7 @@
 #include "model/fields/mathematical_calculator.h"
 #include "model/fields/numeric_field_formatter.h"
 #include "model/formatting/styles.h"
+#include "model/story/field.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "model/document/document_model.h"
-#include "model/document/numbering_counters.h"
-#include "model/document/numbering_list.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/value_caches.h"
+#include "model/numbering/numbering_counters.h"
+#include "model/numbering/numbering_list.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/tables/run_property_modifiers.h"
+#include "model/editing/run_property_modifiers.h"
 
 namespace qw {
 namespace {

@@ -13,13 +13,13 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
-#include "model/document/field.h"
-#include "model/document/field_hyperlink_info.h"
 #include "model/fields/document_field_iterator.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_scanner.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/instruction_collection.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 
 namespace {
 

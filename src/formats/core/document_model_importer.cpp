@@ -32,11 +32,6 @@ class ProgressScope {
   ProgressIndication& progress_;
 };
 
-CustomDocumentModel& RequireModel(CustomDocumentModel* document_model) {
-  if (!document_model) throw ArgumentException(u"There is no document to import into");
-  return *document_model;
-}
-
 }  // namespace
 
 DocumentModelImporter::DocumentModelImporter(CustomDocumentModel& document_model,
@@ -67,23 +62,6 @@ void DocumentModelImporter::Import(const std::filesystem::path& file_name) {
     memory = MemoryStream(file.ReadToEnd());
   }
   Import(&memory);
-}
-
-CustomDocumentModelExporter::CustomDocumentModelExporter(CustomDocumentModel* document_model,
-                                                         std::shared_ptr<IExporterOptions> options)
-    : document_model_(&RequireModel(document_model)),
-      options_(std::move(options)),
-      progress_indication_(document_model_->Services()) {}
-
-CustomDocumentModelExporter::~CustomDocumentModelExporter() = default;
-
-const DocumentModelUnitConverter& CustomDocumentModelExporter::UnitConverter() const {
-  return document_model_->UnitConverter();
-}
-
-std::unique_ptr<ChunkedStringBuilder> CustomDocumentModelExporter::ExportSaveMemory() {
-  throw NotImplemented(
-      Format(Str(StringId::RichEditExceptionExportSaveMemoryNotImplemented), ClassName()));
 }
 
 }  // namespace qw

@@ -9,6 +9,7 @@
 
 #include "formats/core/importer_options.h"
 #include "model/core/progress_indication.h"
+#include "model/export/custom_document_model_exporter.h"
 
 namespace qw {
 
@@ -47,40 +48,6 @@ class DocumentModelImporter {
   CustomDocumentModel* document_model_;
   std::shared_ptr<IImporterOptions> options_;
   bool update_fields_ = false;
-  ProgressIndication progress_indication_;
-};
-
-class CustomDocumentModelExporter {
- public:
-  // Throws ArgumentException "ADocumentModel" when there is no model.
-  CustomDocumentModelExporter(CustomDocumentModel* document_model,
-                              std::shared_ptr<IExporterOptions> options);
-  virtual ~CustomDocumentModelExporter();
-  CustomDocumentModelExporter(const CustomDocumentModelExporter&) = delete;
-  CustomDocumentModelExporter& operator=(const CustomDocumentModelExporter&) = delete;
-
-  CustomDocumentModel& DocumentModel() const { return *document_model_; }
-  IExporterOptions* Options() const { return options_.get(); }
-  bool LastParagraphRunNotSelected() const { return last_paragraph_run_not_selected_; }
-  void SetLastParagraphRunNotSelected(bool value) { last_paragraph_run_not_selected_ = value; }
-  bool KeepFieldCodeViewState() const { return keep_field_code_view_state_; }
-  void SetKeepFieldCodeViewState(bool value) { keep_field_code_view_state_ = value; }
-  const DocumentModelUnitConverter& UnitConverter() const;
-
-  // The document as text; writers that produce text override it, the others refuse.
-  virtual std::unique_ptr<ChunkedStringBuilder> ExportSaveMemory();
-  virtual void Export(Stream& stream) = 0;
-
- protected:
-  // The writer's class name, for the message of writers that cannot export to text.
-  virtual std::u16string ClassName() const = 0;
-  ProgressIndication& Progress() { return progress_indication_; }
-
- private:
-  CustomDocumentModel* document_model_;
-  bool last_paragraph_run_not_selected_ = false;
-  bool keep_field_code_view_state_ = false;
-  std::shared_ptr<IExporterOptions> options_;
   ProgressIndication progress_indication_;
 };
 

@@ -12,6 +12,7 @@
 #include "model/core/document_format.h"
 #include "model/core/events.h"
 #include "model/core/export_events.h"
+#include "model/export/custom_document_model_exporter.h"
 
 namespace qw {
 
@@ -23,18 +24,6 @@ class IImporterOptions {
   // The file name or address the document came from.
   virtual const std::u16string& SourceUri() const = 0;
   virtual void SetSourceUri(std::u16string value) = 0;
-};
-
-class IExporterOptions {
- public:
-  virtual ~IExporterOptions() = default;
-  virtual void CopyFrom(const IExporterOptions& source) = 0;
-  // The code page a text writer encodes with.
-  virtual int32_t ActualEncoding() const = 0;
-  // The file name the document goes to.
-  virtual const std::u16string& TargetUri() const = 0;
-  virtual void SetActualEncoding(int32_t code_page) = 0;
-  virtual void SetTargetUri(std::u16string value) = 0;
 };
 
 class DocumentImporterOptions : public IImporterOptions {

@@ -4,9 +4,9 @@
 
 #include "formats/import/import_records.h"
 #include "model/document/document_model.h"
-#include "model/document/field.h"
-#include "model/document/field_hyperlink.h"
-#include "model/document/input_position.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink.h"
+#include "model/story/input_position.h"
 
 namespace qw {
 

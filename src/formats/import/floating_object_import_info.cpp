@@ -1,9 +1,9 @@
 #include "formats/import/floating_object_import_info.h"
 
 #include "model/document/document_model.h"
-#include "model/document/floating_object_anchor_run.h"
-#include "model/document/input_position.h"
-#include "model/document/office_image.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/input_position.h"
+#include "model/story/office_image.h"
 #include "model/formatting/index_based_object.h"
 
 namespace qw {

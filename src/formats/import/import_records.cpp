@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "model/document/bookmark.h"
+#include "model/marks/bookmark.h"
 #include "model/document/document_model.h"
-#include "model/document/field.h"
+#include "model/story/field.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/named_containers.h"
-#include "model/document/input_position.h"
+#include "model/story/input_position.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/formatting/table_infos.h"
 

@@ -7,9 +7,9 @@
 #include "model/core/custom_piece_table.h"
 #include "model/core/paragraph_base.h"
 #include "model/core/run_base.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/picture_container_run.h"
-#include "model/document/simple_piece_table.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/picture_container_run.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 

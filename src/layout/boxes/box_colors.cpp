@@ -4,10 +4,10 @@
 #include "layout/fonts/font_info.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/text_colors.h"
-#include "model/document/simple_paragraph.h"
-#include "model/document/text_runs.h"
 #include "model/formatting/character_formatting_info.h"
 #include "model/formatting/character_properties.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

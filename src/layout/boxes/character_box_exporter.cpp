@@ -7,8 +7,8 @@
 #include "layout/boxes/box_lists.h"
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/row.h"
-#include "model/document/simple_paragraph.h"
-#include "model/document/simple_piece_table.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 

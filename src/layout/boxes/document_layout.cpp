@@ -6,7 +6,7 @@
 #include "layout/boxes/character_box_exporter.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/layout_unit_converters.h"
-#include "model/document/simple_piece_table.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 

@@ -11,10 +11,10 @@
 #include "model/core/unit_converters.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
-#include "model/document/floating_object_anchor_run.h"
-#include "model/document/simple_paragraph.h"
-#include "model/document/simple_piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/frame_properties.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 

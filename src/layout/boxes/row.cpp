@@ -1,6 +1,6 @@
 #include "layout/boxes/row.h"
 
-#include "model/document/simple_paragraph.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw {
 

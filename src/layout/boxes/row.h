@@ -15,7 +15,7 @@
 #include "layout/boxes/box_lists.h"
 #include "layout/boxes/row_decorations.h"
 #include "model/core/utils_types.h"
-#include "model/document/paragraph_box_collection.h"
+#include "model/story/paragraph_box_collection.h"
 
 namespace qw {
 

@@ -10,6 +10,7 @@
 #include "base/ref_counted.h"
 #include "layout/boxes/box.h"
 #include "model/core/number_parser.h"
+#include "model/core/spell_check_interfaces.h"
 
 namespace qw {
 
@@ -65,8 +66,6 @@ class UnderlineBox : public RefCounted {
   Rect underline_bounds_;
   Rect clip_bounds_;
 };
-
-enum class SpellingError : uint8_t { Unknown, Misspelling, Repeating, Syntax };
 
 // A spelling-error underline: a misspelling until the spell checker says otherwise.
 class ErrorBox : public UnderlineBox {

@@ -18,7 +18,7 @@
 
 #include "model/core/document_model_position.h"
 #include "model/core/utils_types.h"
-#include "model/document/field.h"
+#include "model/story/field.h"
 
 namespace qw {
 

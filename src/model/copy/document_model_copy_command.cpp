@@ -1,9 +1,9 @@
 #include "model/copy/document_model_copy_command.h"
 
 #include "model/copy/document_model_copy_manager.h"
-#include "model/document/bookmark.h"
-#include "model/document/copy_fields_operation.h"
 #include "model/document/document_model.h"
+#include "model/editing/copy_fields_operation.h"
+#include "model/marks/bookmark.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_styles.h"
 

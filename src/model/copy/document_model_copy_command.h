@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/copy/copy_section_operation.h"
-#include "model/document/piece_table_commands.h"
+#include "model/story/piece_table_commands.h"
 
 namespace qw {
 

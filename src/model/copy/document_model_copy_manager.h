@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/core/document_model_position.h"
-#include "model/document/copy_manager.h"
+#include "model/story/copy_manager.h"
 
 namespace qw {
 

@@ -10,8 +10,8 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
-#include "model/document/floating_object_anchor_run.h"
-#include "model/document/inline_picture_run.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/inline_picture_run.h"
 
 namespace qw {
 

@@ -11,7 +11,7 @@
 
 #include "model/core/document_format.h"
 #include "model/core/rich_edit_options.h"
-#include "model/document/piece_table_commands.h"
+#include "model/story/piece_table_commands.h"
 
 namespace qw {
 

@@ -11,9 +11,9 @@
 #include "model/document/document_model.h"
 #include "model/document/field_calculator_service.h"
 #include "model/document/section_headers_footers.h"
-#include "model/document/selection.h"
-#include "model/document/text_runs.h"
 #include "model/formatting/z_order_manager.h"
+#include "model/story/selection.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

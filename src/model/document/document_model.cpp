@@ -1,4 +1,5 @@
 #include "model/document/document_model.h"
+#include "model/document/main_content_type.h"
 
 #include "model/core/unit_converters.h"
 
@@ -14,15 +15,15 @@
 #include "base/exception.h"
 #include "model/core/custom_internal_api.h"
 #include "model/core/history_rollback.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/numbering_counters.h"
-#include "model/document/range_permission_editable_checker.h"
-#include "model/document/selection.h"
 #include "model/document/spell_check_state.h"
-#include "model/document/text_runs.h"
-#include "model/document/visible_text_filter.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
+#include "model/marks/range_permission_editable_checker.h"
+#include "model/numbering/numbering_counters.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/selection.h"
+#include "model/story/text_runs.h"
+#include "model/story/visible_text_filter.h"
 
 namespace qw {
 

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "model/core/control_event_args.h"
-#include "model/document/copy_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/story/copy_manager.h"
 
 namespace qw {
 

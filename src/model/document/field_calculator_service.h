@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "model/document/field.h"
+#include "model/story/field.h"
 
 namespace qw {
 

@@ -8,7 +8,7 @@
 #include "model/core/service_manager.h"
 #include "model/document/document_model.h"
 #include "model/document/field_calculator_service.h"
-#include "model/document/field_history_items.h"
+#include "model/story/field_history_items.h"
 
 namespace qw {
 

@@ -7,13 +7,13 @@
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/input_position.h"
-#include "model/document/piece_table_commands.h"
-#include "model/document/section_inserter.h"
-#include "model/document/selection.h"
-#include "model/document/story_tables.h"
-#include "model/document/text_runs.h"
+#include "model/editing/section_inserter.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/input_position.h"
+#include "model/story/piece_table_commands.h"
+#include "model/story/selection.h"
+#include "model/story/story_tables.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 
@@ -44,22 +44,6 @@ void AdvancePastParagraphMark(InputPosition& position) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// The simple tier
-
-int32_t SimplePieceTable::InsertParagraphCore(InputPosition& position) {
-  const int32_t run_index =
-      InsertParagraphCore(position.ParagraphIndex(), position.LogPosition(), false);
-  AdvancePastParagraphMark(position);
-  return run_index;
-}
-
-void SimplePieceTable::InsertPlainText(int32_t log_position, std::u16string_view text,
-                                       bool force_visible) {
-  if (text.empty()) return;
-  PieceTableInsertPlainTextAtLogPositionCommand(*this, log_position, text, force_visible).Execute();
-}
 
 // ---------------------------------------------------------------------------------------------
 // Paragraph and section marks

@@ -13,9 +13,9 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/core/chunked_string_builder_writer.h"
 #include "model/document/document_model.h"
-#include "model/document/floating_object_anchor_run.h"
 #include "model/document/spell_check_state.h"
-#include "model/document/text_runs.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "model/document/document_model.h"
-#include "model/document/run_history_items.h"
-#include "model/document/selection_history_items.h"
+#include "model/story/run_history_items.h"
+#include "model/story/selection_history_items.h"
 
 namespace qw {
 

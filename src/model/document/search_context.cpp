@@ -3,7 +3,7 @@
 #include <variant>
 
 #include "model/document/document_model.h"
-#include "model/document/selection.h"
+#include "model/story/selection.h"
 
 namespace qw {
 

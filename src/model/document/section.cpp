@@ -4,9 +4,9 @@
 
 #include "model/core/paragraph_base.h"
 #include "model/document/document_model.h"
-#include "model/document/text_runs.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/section_info_caches.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/exception.h"
-#include "model/document/bookmark.h"
 #include "model/document/document_model.h"
-#include "model/document/piece_table_iterators.h"
-#include "model/document/selection.h"
+#include "model/marks/bookmark.h"
+#include "model/story/piece_table_iterators.h"
+#include "model/story/selection.h"
 
 namespace qw {
 

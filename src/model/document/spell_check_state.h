@@ -13,7 +13,7 @@
 
 #include "model/core/document_intervals.h"
 #include "model/core/events.h"
-#include "spelling/core/spell_checker_core.h"
+#include "model/core/spell_check_interfaces.h"
 
 namespace qw {
 

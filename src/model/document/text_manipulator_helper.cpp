@@ -8,12 +8,12 @@
 #include "model/core/plain_text_lines.h"
 #include "model/core/run_base.h"
 #include "model/document/document_model.h"
-#include "model/document/input_position.h"
-#include "model/document/simple_piece_table.h"
 #include "model/document/spell_check_state.h"
-#include "model/document/text_runs.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_formatting_info.h"
+#include "model/story/input_position.h"
+#include "model/story/simple_piece_table.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

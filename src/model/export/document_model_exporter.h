@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/core/document_model_importer.h"
-#include "model/document/simple_document_model_exporter.h"
+#include "model/export/custom_document_model_exporter.h"
 #include "model/formatting/character_formatting_info.h"
+#include "model/story/simple_document_model_exporter.h"
 
 namespace qw {
 

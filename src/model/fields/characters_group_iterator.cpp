@@ -2,9 +2,9 @@
 
 #include <unicode/uchar.h>
 
-#include "model/document/piece_table_iterators.h"
-#include "model/document/simple_piece_table.h"
 #include "model/fields/field_scanner.h"
+#include "model/story/piece_table_iterators.h"
+#include "model/story/simple_piece_table.h"
 
 namespace qw {
 

@@ -6,13 +6,13 @@
 
 #include "base/culture.h"
 #include "model/copy/document_model_copy_command.h"
-#include "model/document/copy_fields_operation.h"
 #include "model/document/document_model.h"
-#include "model/document/field_hyperlink_info.h"
-#include "model/document/floating_object_anchor_run.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/text_runs.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/editing/copy_fields_operation.h"
 #include "model/fields/field_calculator_service.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "model/document/simple_paragraph.h"
-#include "model/document/simple_piece_table.h"
-#include "model/document/text_runs.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/simple_piece_table.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "model/core/document_model_position.h"
-#include "model/document/piece_table_iterators.h"
 #include "model/fields/field_scanner.h"
+#include "model/story/piece_table_iterators.h"
 
 namespace qw {
 

@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "model/core/chunked_string_builder.h"
-#include "model/document/simple_piece_table.h"
-#include "model/document/text_runs.h"
 #include "model/fields/general_field_formatter.h"
+#include "model/story/simple_piece_table.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

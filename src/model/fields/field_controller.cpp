@@ -4,7 +4,7 @@
 
 #include "model/core/document_model_position.h"
 #include "model/document/document_model.h"
-#include "model/document/field.h"
+#include "model/story/field.h"
 
 namespace qw {
 

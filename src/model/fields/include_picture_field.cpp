@@ -7,9 +7,9 @@
 #include "base/messages.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/office_image.h"
 #include "model/fields/uri_stream_service.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/office_image.h"
 
 namespace qw {
 

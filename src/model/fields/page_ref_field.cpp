@@ -2,11 +2,11 @@
 
 #include "base/utf.h"
 #include "model/core/service_manager.h"
-#include "model/document/bookmark.h"
 #include "model/document/document_model.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/simple_calculated_fields.h"
+#include "model/marks/bookmark.h"
 
 namespace qw {
 

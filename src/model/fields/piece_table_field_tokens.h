@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/core/field_tokens.h"
-#include "model/document/field.h"
+#include "model/story/field.h"
 
 namespace qw {
 

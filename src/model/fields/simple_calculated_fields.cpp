@@ -12,12 +12,12 @@
 #include "model/core/service_manager.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
-#include "model/document/floating_object_anchor_run.h"
-#include "model/document/run_inserters.h"
-#include "model/document/text_runs.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/editing/run_inserters.h"
 #include "model/fields/date_time_field_formatter.h"
 #include "model/fields/field_result_formatting.h"
 #include "model/formatting/character_properties.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

@@ -11,13 +11,9 @@
 #include "base/messages.h"
 #include "base/utf.h"
 #include "model/core/document_model_position.h"
-#include "model/document/bookmark.h"
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
-#include "model/document/field_hyperlink_info.h"
-#include "model/document/inline_picture_run.h"
 #include "model/document/section.h"
-#include "model/document/text_runs.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/page_ref_field.h"
@@ -25,6 +21,10 @@
 #include "model/fields/sequence_field.h"
 #include "model/fields/simple_calculated_fields.h"
 #include "model/formatting/styles.h"
+#include "model/marks/bookmark.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

@@ -7,15 +7,15 @@
 #include "model/core/document_model_position.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/layout_dependent_runs.h"
-#include "model/document/run_inserters.h"
-#include "model/document/simple_paragraph.h"
-#include "model/document/text_runs.h"
+#include "model/drawing/layout_dependent_runs.h"
+#include "model/editing/run_inserters.h"
 #include "model/fields/characters_group_iterator.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_scanner.h"
 #include "model/formatting/styles.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 

@@ -10,8 +10,8 @@
 
 #include "model/core/size.h"
 
-#include "model/document/field.h"
 #include "model/fields/calculated_field_base.h"
+#include "model/story/field.h"
 
 namespace qw {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/core/history.h"
-#include "model/document/run_inserters.h"
+#include "model/editing/run_inserters.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_delete_commands.h"

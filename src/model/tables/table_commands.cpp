@@ -7,7 +7,7 @@
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
 #include "model/document/section_bounds_calculators.h"
-#include "model/document/text_runs.h"
+#include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_command_operations.h"

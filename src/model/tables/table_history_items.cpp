@@ -4,7 +4,7 @@
 
 #include "base/exception.h"
 #include "model/document/document_model.h"
-#include "model/document/selection.h"
+#include "model/story/selection.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_selection.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "model/document/document_model.h"
-#include "model/document/selection.h"
+#include "model/story/selection.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "model/document/story_tables.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
@@ -25,6 +24,7 @@
 #include "model/formatting/table_merged_properties.h"
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
+#include "model/story/story_tables.h"
 #include "model/tables/table.h"
 
 namespace qw {

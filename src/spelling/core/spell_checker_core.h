@@ -17,6 +17,7 @@
 
 #include "base/enum_set.h"
 #include "base/multicast_event.h"
+#include "model/core/spell_check_interfaces.h"
 
 namespace qw {
 
@@ -34,10 +35,6 @@ struct ScreenPoint {
 
 enum class ShiftKey : uint8_t { Shift, Alt, Ctrl, Left, Right, Middle, Double };
 using ShiftState = EnumSet<ShiftKey>;
-
-// Kind of an error reported to the editor; the checker reports Misspelling and Repeating (and
-// Unknown for a word without a code).
-enum class SpellingError : uint8_t { Unknown, Misspelling, Repeating, Syntax };
 
 // An entry group of the spelling context menu.
 enum class SpellCheckerPopupMenuItem : uint8_t {
@@ -72,25 +69,17 @@ enum class SpellCheckerAction : uint8_t {
 // How much of the check-as-you-type state a refresh recomputes.
 enum class ChangeType : uint8_t { Light, Medium, Hard };
 
-// Common root of the shared interfaces, so that any of them can be asked for another.
-class ISpellCheckerObject {
- public:
-  virtual ~ISpellCheckerObject() = default;
-};
-
 class ISpellCheckerPosition;
 class ISpellCheckTextController;
 class ISpellingErrorInfo;
 class ISpellCheckerIgnoreList;
 class ISpellCheckerAdapter;
-class ISpellCheckerAutoCorrectCustomRule;
 
 using SpellCheckerPositionPtr = std::shared_ptr<ISpellCheckerPosition>;
 using SpellCheckTextControllerPtr = std::shared_ptr<ISpellCheckTextController>;
 using SpellingErrorInfoPtr = std::shared_ptr<ISpellingErrorInfo>;
 using SpellCheckerIgnoreListPtr = std::shared_ptr<ISpellCheckerIgnoreList>;
 using SpellCheckerAdapterPtr = std::shared_ptr<ISpellCheckerAdapter>;
-using SpellCheckerAutoCorrectCustomRulePtr = std::shared_ptr<ISpellCheckerAutoCorrectCustomRule>;
 
 // A position in a checked text. Positions never change; every operation returns a new one. A
 // missing position ("none") is a null pointer.
@@ -181,13 +170,6 @@ class ISpellCheckerControl : public virtual ISpellCheckerObject {
   virtual void SetSelText(const std::u16string& text, bool post) = 0;
   virtual void SetIsBarControl(bool value) = 0;
   virtual void SetValue(const SpellCheckerControlValue& value) = 0;
-};
-
-// A rule that corrected a word, kept by the editor's undo history.
-class ISpellCheckerAutoCorrectCustomRule : public virtual ISpellCheckerObject {
- public:
-  virtual void AfterCorrect() = 0;
-  virtual void Undo() = 0;
 };
 
 // A marker: a control that offers it (or whose parent does) is not checked as the user types.

@@ -14,10 +14,10 @@
 #include "formats/core/plain_text_format.h"
 #include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
-#include "model/document/input_position.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/document/text_runs.h"
 #include "model/formatting/character_properties.h"
+#include "model/story/input_position.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

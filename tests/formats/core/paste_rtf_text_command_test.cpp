@@ -14,8 +14,8 @@
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
 #include "model/document/document_model.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/office_image.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/office_image.h"
 #include "support/message_of.h"
 
 namespace qw {

@@ -4,8 +4,8 @@
 
 #include "formats/import/import_records.h"
 #include "model/document/document_model.h"
-#include "model/document/field.h"
-#include "model/document/text_runs.h"
+#include "model/story/field.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

@@ -12,7 +12,7 @@
 #include "layout/boxes/row.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
-#include "model/document/floating_object_anchor_run.h"
+#include "model/drawing/floating_object_anchor_run.h"
 
 namespace qw {
 namespace {

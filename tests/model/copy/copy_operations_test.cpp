@@ -11,13 +11,13 @@
 #include "model/copy/insert_converted_content.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/history.h"
-#include "model/document/copy_fields_operation.h"
 #include "model/document/document_model.h"
-#include "model/document/floating_object_anchor_run.h"
 #include "model/document/model_dump.h"
 #include "model/document/section_headers_footers.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/editing/copy_fields_operation.h"
+#include "model/editing/run_property_modifiers.h"
 #include "model/formatting/styles.h"
-#include "model/tables/run_property_modifiers.h"
 #include "model/tables/story_tables.h"
 
 namespace qw {

@@ -9,10 +9,10 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
-#include "model/document/floating_object_anchor_run.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/office_image.h"
 #include "model/document/section_headers_footers.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/office_image.h"
 
 namespace qw {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "base/culture.h"
 #include "model/core/chunked_string_builder.h"
-#include "model/document/all_caps_text.h"
 #include "model/document/document_model.h"
-#include "model/document/text_runs.h"
+#include "model/story/all_caps_text.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/document/bookmark_boundary_iterator.h"
 #include "model/document/document_model.h"
+#include "model/marks/bookmark_boundary_iterator.h"
 
 namespace qw {
 namespace {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "base/utf.h"
-#include "model/document/bookmark.h"
 #include "model/document/document_model.h"
-#include "model/document/range_permission_editable_checker.h"
 #include "model/document/spell_check_state.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/marks/bookmark.h"
+#include "model/marks/range_permission_editable_checker.h"
 #include "model_dump.h"
 
 namespace qw {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/exception.h"
-#include "model/document/copy_manager.h"
-#include "model/document/delete_content_operation.h"
 #include "model/document/document_model.h"
-#include "model/document/text_runs.h"
 #include "model/formatting/styles.h"
+#include "model/story/copy_manager.h"
+#include "model/story/delete_content_operation.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

@@ -12,11 +12,11 @@
 #include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/document_intervals.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/run_history_items.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/document/text_runs.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/run_history_items.h"
+#include "model/story/text_runs.h"
 #include "platform/images/picture.h"
 
 namespace qw {
@@ -626,7 +626,7 @@ TEST(RunFontIndex, ComesFromTheDocumentsFontCache) {
 }  // namespace
 }  // namespace qw
 
-#include "model/document/input_position.h"
+#include "model/story/input_position.h"
 
 namespace qw {
 namespace {

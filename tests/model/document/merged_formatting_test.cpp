@@ -8,9 +8,9 @@
 #include <string>
 
 #include "model/document/document_model.h"
-#include "model/document/simple_paragraph.h"
-#include "model/document/text_runs.h"
 #include "model/formatting/styles.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

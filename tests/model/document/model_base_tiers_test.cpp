@@ -8,8 +8,8 @@
 #include "model/core/web_settings.h"
 #include "model/document/document_model.h"
 #include "model/document/section_headers_footers.h"
-#include "model/document/text_runs.h"
 #include "model/formatting/document_cache.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
-#include "model/document/text_runs.h"
+#include "model/story/text_runs.h"
 
 namespace qw::testing_dump {
 

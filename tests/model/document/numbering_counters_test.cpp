@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/document/numbering_counters.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/numbering/numbering_counters.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {

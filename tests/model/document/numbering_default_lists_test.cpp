@@ -3,8 +3,8 @@
 #include <string>
 
 #include "model/core/unit_converters.h"
-#include "model/document/numbering_default_lists.h"
-#include "model/document/numbering_list_styles.h"
+#include "model/numbering/numbering_default_lists.h"
+#include "model/numbering/numbering_list_styles.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {

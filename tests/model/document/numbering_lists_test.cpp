@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "model/document/numbering_list.h"
+#include "model/numbering/numbering_list.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {

@@ -2,7 +2,7 @@
 // indent a paragraph keeps when its style's number goes.
 #include <string>
 
-#include "model/document/numbering_counters.h"
+#include "model/numbering/numbering_counters.h"
 #include "numbering_test_support.h"
 
 namespace qw::testing_numbering {

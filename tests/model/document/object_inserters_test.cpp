@@ -5,10 +5,10 @@
 
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "model/document/inline_custom_object_run.h"
 #include "model/document/rich_edit_history.h"
-#include "model/document/run_history_items.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/story/inline_custom_object_run.h"
+#include "model/story/run_history_items.h"
 #include "model_dump.h"
 #include "support/message_of.h"
 

@@ -11,11 +11,11 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/core/object_measurer.h"
 #include "model/core/unit_converters.h"
-#include "model/document/copy_manager.h"
 #include "model/document/document_model.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/office_image.h"
 #include "model/formatting/styles.h"
+#include "model/story/copy_manager.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/office_image.h"
 #include "platform/images/picture.h"
 
 namespace qw {

@@ -8,9 +8,9 @@
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "model/document/inline_picture_run.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/document/text_runs.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/text_runs.h"
 #include "model_dump.h"
 #include "platform/images/picture.h"
 

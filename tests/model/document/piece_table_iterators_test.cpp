@@ -1,4 +1,4 @@
-#include "model/document/piece_table_iterators.h"
+#include "model/story/piece_table_iterators.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/document/text_runs.h"
-#include "model/document/visible_text_filter.h"
+#include "model/story/text_runs.h"
+#include "model/story/visible_text_filter.h"
 
 namespace qw {
 namespace {

@@ -8,8 +8,8 @@
 #include "model/core/document_capabilities_options.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/document/text_runs.h"
 #include "model/formatting/section_properties.h"
+#include "model/story/text_runs.h"
 #include "model_dump.h"
 
 namespace qw {

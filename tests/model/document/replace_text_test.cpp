@@ -7,7 +7,7 @@
 #include "base/exception.h"
 #include "model/core/selection_ranges.h"
 #include "model/document/document_model.h"
-#include "model/document/text_runs.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

@@ -8,7 +8,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/document/text_runs.h"
+#include "model/story/text_runs.h"
 #include "model_dump.h"
 
 namespace qw {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "model/document/document_model.h"
-#include "model/document/selection.h"
+#include "model/story/selection.h"
 
 namespace qw {
 namespace {

@@ -6,9 +6,9 @@
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "model/document/input_position.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/document/text_runs.h"
+#include "model/story/input_position.h"
+#include "model/story/text_runs.h"
 #include "model_dump.h"
 
 namespace qw {

@@ -1,4 +1,4 @@
-#include "model/document/selection_history_items.h"
+#include "model/story/selection_history_items.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/document/selection.h"
+#include "model/story/selection.h"
 
 #include <gtest/gtest.h>
 

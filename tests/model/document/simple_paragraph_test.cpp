@@ -1,7 +1,7 @@
 // Paragraph members over the paragraph style: tab stops, frame properties, contextual spacing,
 // inheriting from another paragraph, removing run formatting the style defines, and the cached
 // merge states. Every change is undone exactly.
-#include "model/document/simple_paragraph.h"
+#include "model/story/simple_paragraph.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/document/document_model.h"
-#include "model/document/text_runs.h"
 #include "model/formatting/styles.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

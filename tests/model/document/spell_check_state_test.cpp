@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/document/document_model.h"
-#include "model/document/selection.h"
 #include "model/document/spell_check_state.h"
+#include "model/story/selection.h"
 
 namespace qw {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "model/core/structure_changed_listener.h"
 #include "model/document/document_model.h"
-#include "model/document/selection.h"
+#include "model/story/selection.h"
 #include "model_dump.h"
 
 namespace qw {

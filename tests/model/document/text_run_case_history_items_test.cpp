@@ -1,4 +1,4 @@
-#include "model/document/text_run_case_history_items.h"
+#include "model/story/text_run_case_history_items.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "model/core/chunked_string_builder.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/document/text_runs.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "model/core/document_intervals.h"
 #include "model/document/document_model.h"
-#include "model/document/text_runs_deleted_history_item.h"
+#include "model/story/text_runs_deleted_history_item.h"
 #include "model_dump.h"
 
 namespace qw {

@@ -1,9 +1,9 @@
-#include "model/document/visible_text_filter.h"
+#include "model/story/visible_text_filter.h"
 
 #include <gtest/gtest.h>
 
 #include "model/document/document_model.h"
-#include "model/document/text_runs.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

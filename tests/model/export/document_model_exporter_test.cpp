@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "model/document/bookmark.h"
 #include "model/document/document_model.h"
-#include "model/document/numbering_list.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/document/text_runs.h"
+#include "model/marks/bookmark.h"
+#include "model/numbering/numbering_list.h"
+#include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 
 namespace qw {

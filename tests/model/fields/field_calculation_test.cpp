@@ -13,10 +13,8 @@
 #include "field_story.h"
 #include "model/core/utils_types.h"
 #include "model/document/document_model.h"
-#include "model/document/field_hyperlink_info.h"
-#include "model/document/floating_object_anchor_run.h"
-#include "model/document/layout_dependent_runs.h"
-#include "model/document/text_runs.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/layout_dependent_runs.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_controller.h"
 #include "model/fields/field_result_formatting.h"
@@ -24,6 +22,8 @@
 #include "model/fields/simple_calculated_fields.h"
 #include "model/fields/update_field_operation.h"
 #include "model/formatting/character_properties.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

@@ -8,10 +8,10 @@
 #include "base/exception.h"
 #include "field_story.h"
 #include "model/document/document_model.h"
-#include "model/document/field.h"
-#include "model/document/field_history_items.h"
-#include "model/document/field_hyperlink_info.h"
-#include "model/document/text_runs.h"
+#include "model/story/field.h"
+#include "model/story/field_history_items.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

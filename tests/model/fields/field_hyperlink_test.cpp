@@ -14,9 +14,9 @@
 #include "base/regex.h"
 #include "base/utf.h"
 #include "model/document/document_model.h"
-#include "model/document/field.h"
-#include "model/document/field_hyperlink.h"
-#include "model/document/field_hyperlink_info.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink.h"
+#include "model/story/field_hyperlink_info.h"
 #include "outside_tool.h"
 
 namespace qw {

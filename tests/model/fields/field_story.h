@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/document/document_model.h"
-#include "model/document/text_runs.h"
+#include "model/story/text_runs.h"
 
 namespace qw::testing_support {
 

@@ -14,13 +14,13 @@
 
 #include "base/utf.h"
 #include "model/document/document_model.h"
-#include "model/document/floating_object_anchor_run.h"
-#include "model/document/inline_picture_run.h"
-#include "model/document/office_image.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/update_field_operation.h"
 #include "model/fields/uri_stream_service.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/office_image.h"
 
 namespace qw {
 namespace {

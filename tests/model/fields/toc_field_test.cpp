@@ -9,16 +9,16 @@
 
 #include "base/clock_random.h"
 #include "base/utf.h"
-#include "model/document/bookmark.h"
 #include "model/document/document_layout_service.h"
 #include "model/document/document_model.h"
-#include "model/document/field_hyperlink_info.h"
 #include "model/document/section.h"
-#include "model/document/text_runs.h"
 #include "model/fields/field_calculator_service.h"
 #include "model/fields/field_updater.h"
 #include "model/fields/toc_field.h"
 #include "model/formatting/styles.h"
+#include "model/marks/bookmark.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/text_runs.h"
 
 namespace qw {
 namespace {

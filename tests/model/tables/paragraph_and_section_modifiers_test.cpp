@@ -5,9 +5,9 @@
 
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/editing/paragraph_property_modifiers.h"
+#include "model/editing/section_property_modifiers.h"
 #include "model/formatting/styles.h"
-#include "model/tables/paragraph_property_modifiers.h"
-#include "model/tables/section_property_modifiers.h"
 
 namespace qw {
 namespace {

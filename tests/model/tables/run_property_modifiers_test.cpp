@@ -1,4 +1,4 @@
-#include "model/tables/run_property_modifiers.h"
+#include "model/editing/run_property_modifiers.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "model/document/document_model.h"
-#include "model/document/selection.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/story/selection.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"

@@ -1,0 +1,88 @@
+// What an update of the full model changed, collected until its last EndUpdate.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/core/document_intervals.h"
+#include "model/core/document_model_change_actions.h"
+#include "model/core/events.h"
+#include "model/core/structure_changed_listener.h"
+#include "model/story/simple_document_model.h"
+
+namespace qw {
+
+class CustomPieceTable;
+class DocumentModel;
+
+// The stories other than the main one that an update changed.
+using PieceTableList = std::vector<CustomPieceTable*>;
+
+class DocumentUpdateCompleteEventArgs : public EventArgs {
+ public:
+  explicit DocumentUpdateCompleteEventArgs(CustomDocumentModelDeferredChanges* deferred_changes)
+      : deferred_changes_(deferred_changes) {}
+  CustomDocumentModelDeferredChanges* DeferredChanges() const { return deferred_changes_; }
+
+ private:
+  CustomDocumentModelDeferredChanges* deferred_changes_;
+};
+
+// Raised before, at and after the end of every update, with what the update changed.
+using DocumentUpdateCompleteEvent = MulticastEvent<void*, const DocumentUpdateCompleteEventArgs&>;
+
+class DocumentModelDeferredChanges : public SimpleDocumentModelDeferredChanges,
+                                     public TextNotificationForwarder {
+ public:
+  explicit DocumentModelDeferredChanges(qw::DocumentModel& document_model);
+  qw::DocumentModel& DocumentModel() const { return *document_model_; }
+
+  DocumentModelChangeActions ChangeActions() const { return change_actions_; }
+  void SetChangeActions(DocumentModelChangeActions value) { change_actions_ = value; }
+  const DocumentModelPosition& ChangeStart() const { return change_start_; }
+  const DocumentModelPosition& ChangeEnd() const { return change_end_; }
+  // Keep ChangeStart and ChangeEnd valid while the main story changes under them.
+  const DocumentModelPositionAnchor& StartAnchor() const { return *start_anchor_; }
+  const DocumentModelPositionAnchor& EndAnchor() const { return *end_anchor_; }
+  const PieceTableList& AdditionalChangedPieceTables() const {
+    return additional_changed_piece_tables_;
+  }
+  bool SuppressClearOutdatedSelectionItems() const {
+    return suppress_clear_outdated_selection_items_;
+  }
+  void SetSuppressClearOutdatedSelectionItems(bool value) {
+    suppress_clear_outdated_selection_items_ = value;
+  }
+  bool EnsureCaretVisible() const { return ensure_caret_visible_; }
+  void SetEnsureCaretVisible(bool value) { ensure_caret_visible_ = value; }
+  bool SelectionChanged() const { return selection_changed_; }
+  void RegisterSelectionChanged() { selection_changed_ = true; }
+
+  void ApplyChanges(CustomPieceTable& piece_table, DocumentModelChangeActions actions,
+                    int32_t start_run_index, int32_t end_run_index);
+  void AddAdditionalChangedPieceTable(CustomPieceTable* piece_table);
+  void SetChangeParagraphStart(int32_t paragraph_index);
+  void SetChangeParagraphEnd(int32_t paragraph_index);
+  void StoreOriginalSelectionLength() override;
+  static bool ShouldUpdatePositions(DocumentModelChangeActions actions);
+
+ private:
+  // The nine text notifications go to the run-index collection of the story and, for the main
+  // story, to both change anchors.
+  void ForwardTextNotification(const TextNotification& notification) override;
+  template <typename N>
+  void Forward(const N& notification);
+
+  qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
+  DocumentModelChangeActions change_actions_;
+  DocumentModelPosition change_start_;
+  DocumentModelPosition change_end_;
+  std::unique_ptr<DocumentModelPositionAnchor> start_anchor_;
+  std::unique_ptr<DocumentModelPositionAnchor> end_anchor_;
+  PieceTableList additional_changed_piece_tables_;
+  bool selection_changed_ = false;
+  bool suppress_clear_outdated_selection_items_ = false;
+  bool ensure_caret_visible_ = false;
+};
+
+}  // namespace qw

@@ -1,0 +1,492 @@
+// The full tier of a story: the piece table of the document model, with the concerns its
+// operations reach (numbering, fields, bookmarks and permissions, custom marks, formatting of
+// ranges, deletion and insertion).
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "model/core/debug_visualizer.h"
+#include "model/document/field_calculator_service.h"
+#include "model/editing/property_modifiers.h"
+#include "model/formatting/styles.h"
+#include "model/formatting/z_order_manager.h"
+#include "model/marks/bookmark.h"
+#include "model/marks/custom_mark.h"
+#include "model/story/delete_content_operation.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/story_tables.h"
+
+namespace qw {
+
+class DocumentModel;
+class ISpellCheckerAutoCorrectCustomRule;
+struct FieldUpdateOnLoadOptions;
+class NumberingListCalculatorCache;
+class RichEditCommandsCreationStrategy;
+class Selection;
+class NumberingListCountersCalculator;
+class CalculateDocumentVariableEventArgs;
+class MailMergeFinishedEventArgs;
+class MailMergeGetTargetDocumentEventArgs;
+class MailMergeRecordFinishedEventArgs;
+class MailMergeRecordStartedEventArgs;
+class MailMergeStartedEventArgs;
+class Field;
+class HyperlinkInfo;
+class MergedCharacterProperties;
+class RangeEditableChecker;
+class RichEditSpellCheckerManager;
+class SelectionItem;
+class SimpleTextInserter;
+class TextBoxContentType;
+class RichEditDataControllerAdapterBase;
+class VisibleTextFilterBase;
+
+// How a deletion treats the story's last paragraph and the fields the range cuts.
+struct DeleteContentOptions {
+  bool document_last_paragraph_selected = false;
+  bool allow_partially_deleting_field = false;
+  bool force_remove_inner_fields = false;
+  bool leave_field_if_result_is_removed = false;
+  bool backspace_pressed = false;
+  // Fields are not looked at: the range goes plainly (a field's old result being replaced).
+  bool suppress_field_delete = false;
+};
+
+// Number texts by paragraph, kept by a story.
+using PreCalculatedNumberingListTextMap = std::unordered_map<const Paragraph*, std::u16string>;
+
+class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public IDebugVisualizer {
+ public:
+  PieceTable(CreationKey key, qw::DocumentModel* document_model, ContentTypeBase* content_type);
+  ~PieceTable() override;
+  qw::DocumentModel* DocumentModel() const { return document_model_; }
+  ParagraphCollection& Paragraphs() const {
+    return static_cast<ParagraphCollection&>(SimplePieceTable::Paragraphs());
+  }
+  std::unique_ptr<SimpleParagraph> CreateParagraph() override;
+  std::unique_ptr<SimpleTextRunsDeletedHistoryItem> CreateTextRunsDeletedHistoryItem(
+      int32_t paragraph_index, int32_t run_index, int32_t count) override;
+  // Also drops the custom marks: the places they pinned are gone.
+  void Clear() override;
+  // Typed text never lengthens a page number or note reference (run_inserters.cpp).
+  std::unique_ptr<SimpleTextInserter> CreateTextInserter() override;
+  // One undo step: the symbol becomes a run of its own (model_commands.cpp).
+  void InsertFieldSymbolResult(int32_t log_position, char16_t symbol) override;
+  // Replaces `length` characters at the position with an autocorrection's text as one undo step
+  // that also undoes the rule; an empty text is refused before anything changes.
+  void ApplyAutoCorrect(int32_t log_position, int32_t length, std::u16string_view text,
+                        std::shared_ptr<ISpellCheckerAutoCorrectCustomRule> rule);
+  // The text boxes anchored in this story (not owned: the model's content types own them).
+  std::vector<TextBoxContentType*>& TextBoxes() { return text_boxes_; }
+
+  // The counters of the story's list paragraphs (numbering_counters.h), made on first use;
+  // paragraph insertion, removal and merging and numbering changes reset them.
+  qw::NumberingListCalculatorCache& NumberingListCalculatorCache();
+  void ResetNumberingListCounters();
+  // Number texts worked out beforehand (by copying and export), read before any counting; absent
+  // unless set. Setting another map frees the one before.
+  PreCalculatedNumberingListTextMap* PreCalculatedNumberingListTexts() const {
+    return pre_calculated_numbering_list_texts_.get();
+  }
+  void SetPreCalculatedNumberingListTexts(std::unique_ptr<PreCalculatedNumberingListTextMap> texts);
+  // Numbering of paragraphs (numbering_piece_table.cpp). Each change is one undo step; removing the
+  // number of a paragraph that is not in a list raises the "paragraph" error.
+  void AddParagraphToList(int32_t paragraph_index, int32_t numbering_list_index,
+                          int32_t list_level_index);
+  void RemoveParagraphFromList(int32_t paragraph_index);
+  void AddNumberingListToParagraph(Paragraph& paragraph, int32_t numbering_list_index,
+                                   int32_t list_level_index);
+  // A number that came from the style is switched off (-2) and its indent kept as the paragraph's.
+  void RemoveNumberingFromParagraph(Paragraph& paragraph);
+  void DeleteNumerationFromParagraph(Paragraph& paragraph);
+  // The indent the text had beside its number, without the number's hanging part.
+  void WriteParagraphLeftIndent(Paragraph& paragraph);
+  void DeleteNumerationFromParagraphAndChangeParagraphStyle(Paragraph& paragraph,
+                                                            int32_t style_index);
+  // After a paragraph break split a list item into `paragraph_index` and the one after it: the new
+  // paragraph continues the list, and a break on an empty item ends the list for both.
+  void ApplyNumberingToInsertedParagraph(int32_t paragraph_index);
+  static bool IsValidNumberingListIndex(int32_t index);
+  bool IsNumberingListLevelIndexValid(const Paragraph& paragraph, int32_t numbering_list_index,
+                                      int32_t list_level_index) const;
+  // Not supported: raises the not-implemented error.
+  void ApplyListLevelIndexToParagraph(Paragraph& paragraph, int32_t list_level_index);
+  // A field is a table of contents when the first token of its code is exactly "TOC".
+  static bool IsTocFieldName(std::u16string_view first_token);
+
+  // Fields as the field code needs them (field_piece_table.cpp). Scanning a field's code sits in
+  // the field layer (model/fields/piece_table_field_tokens.h).
+  using ValidateFieldFunction = std::function<bool(const Field&)>;
+  // Puts a field made elsewhere into the collection at `index` as one undo step; its parent is
+  // set by the caller.
+  void AddFieldToTable(std::unique_ptr<Field> field, int32_t index);
+  // The fields lying wholly within the runs, in collection order.
+  FieldList GetEntireFieldsFromInterval(int32_t first_run_index, int32_t last_run_index) const;
+  // Not supported: raises the not-implemented error.
+  FieldList GetFieldsInsideInterval(int32_t first_run_index, int32_t last_run_index) const;
+  // Asked of the document's field calculator, null when it leaves the field as it is this time;
+  // without a calculator, the shared null value, written only by a normal update.
+  std::unique_ptr<qw::CalculateFieldResult> CalculateFieldResult(
+      Field& field, MailMergeDataMode mail_merge_data_mode, UpdateFieldOperationType update_type);
+  // Walks the fields whose parent is `parent` (the top level when null): one the function rejects
+  // becomes plain text, keeping its result; an accepted one has its own children walked; one whose
+  // update is disabled is left alone with its children. Passes repeat until one unwraps nothing.
+  void ProcessFieldsRecursive(Field* parent, const ValidateFieldFunction& validate);
+  FieldList GetChildFields(const Field* parent) const;
+  // Inside the model's update: the marks and the code go, the result stays as ordinary text. A
+  // code holding a paragraph mark is refused as by DeleteFieldWithoutResult.
+  void UnwrapField(Field& field);
+  virtual void PrepareProcessFields() {}
+  void ToggleFieldCodesFromCommandOrApi(Field& field) { ToggleFieldCodes(field); }
+  // Every run's debug record, one after another.
+  std::string WriteDebugVisualizerFile() const override;
+  // The document's record of the anchor run inserted last, bound to this story.
+  LastInsertedFloatingObjectAnchorRunInfo& GetLastInsertedFloatingObjectAnchorRunInfo();
+  // The objects anchored in the story, in run order, then sorted back to front (a stable sort:
+  // equal z-orders stay in run order).
+  virtual ZOrderedObjectList GetFloatingObjectList() const;
+  // Updates the story's fields; the field layer supplies it, and a story without one updates
+  // nothing.
+  IFieldUpdater* FieldUpdater() const { return field_updater_.get(); }
+  void SetFieldUpdater(std::unique_ptr<IFieldUpdater> updater);
+
+  // The caret's filter: as the visible-text filter, and never stopping on a floating object's
+  // anchor. Made again whenever hidden text is shown or hidden.
+  const VisibleTextFilterBase& NavigationVisibleTextFilter() const {
+    return *navigation_visible_text_filter_;
+  }
+  std::unique_ptr<VisibleTextFilterBase> CreateNavigationVisibleTextFilter(bool show_hidden_text);
+  void SetShowHiddenText(bool value) override;
+
+  // Maintenance and questions about the story (piece_table_maintenance.cpp).
+  CustomMarkCollection& CustomMarks() const { return *custom_marks_; }
+  // Nothing here makes comments, so a story never has the collection: always null.
+  CommentCollection* Comments() const { return comments_.get(); }
+  // Custom marks are placed by the application through CustomMarks(); these editing forms are
+  // not supported: each raises the not-implemented error and changes nothing.
+  CustomMark* CreateCustomMark(int32_t log_position, std::any user_data);
+  CustomMark* CreateCustomMarkCore(int32_t log_position, std::any user_data);
+  void DeleteCustomMark(int32_t index);
+  void DeleteCustomMarkCore(int32_t index);
+  void InsertCustomMark(int32_t index, std::unique_ptr<CustomMark> mark);
+  // Comments are never made in a story here, nor are fields asked for by interval: these raise
+  // the not-implemented error and change nothing.
+  [[noreturn]] void CreateComment(int32_t log_position, int32_t length);
+  [[noreturn]] void CreateCommentCore(int32_t log_position, int32_t length);
+  [[noreturn]] void DeleteComment(int32_t index);
+  [[noreturn]] void DeleteCommentCore(int32_t index);
+  [[noreturn]] void GetEntireComments(int32_t log_position, int32_t length) const;
+  std::u16string GetPlainText2(int32_t log_position, int32_t length) const;
+  std::u16string GetPlainText2(const DocumentModelPosition& start,
+                               const DocumentModelPosition& end) const;
+  void MultipleSplitTextRun(const SortedRunIndexCollection& run_indices);
+  // Only a comment cannot hold tables, pictures and other composite content.
+  bool CanContainCompositeContent() const;
+  // The paragraph holding the position (the "logPosition" error outside the story).
+  Paragraph* FindParagraph(int32_t log_position) const;
+  // Moves the position `count` characters on, stopping at the story's last paragraph mark.
+  void MovePositionToNext(DocumentModelPosition& position, int32_t count) const;
+  // Every run forgets its cached font, so that the next measuring picks it again.
+  void ClearFontCacheIndices();
+  void ClearRunFontCacheIndex(int32_t run_index);
+  // Content set in bulk moves no bookmark or permission and asks for no run to be split by
+  // character set: once the whole content is there every run is checked, the intervals find
+  // their runs and the whole story is to be spell-checked.
+  void OnBeginSetContent() { SetShouldForceUpdateIntervals(); }
+  virtual void OnEndSetContent();
+
+  // The story's listeners (bookmarks, range permissions, spell-check state) as interval
+  // collections: they hear the text notifications unless content is set in bulk, until their
+  // subscription is destroyed.
+  [[nodiscard]] StructureChangedSubscription AddStructureListener(
+      IDocumentModelStructureChangedListener& listener) {
+    return listeners_.Subscribe(listener);
+  }
+
+  // Bookmarks and range permissions (bookmark_piece_table.cpp). Positions are log positions;
+  // the undo items clamp them to the story.
+  BookmarkCollection& Bookmarks() const { return *bookmarks_; }
+  RangePermissionCollection& RangePermissions() const { return *range_permissions_; }
+  qw::RangeEditableChecker& RangeEditableChecker() const { return *range_editable_checker_; }
+  // Each inside the model's update as one undo step.
+  Bookmark* CreateBookmark(int32_t log_position, int32_t length, std::u16string_view name);
+  Bookmark* CreateBookmarkCore(int32_t log_position, int32_t length, std::u16string_view name,
+                               bool force_update_interval);
+  // With name resolution on, a taken name (compared without case) gets the first free "_N".
+  std::u16string ValidateBookmarkName(std::u16string_view name) const;
+  void DeleteBookmark(int32_t index);
+  void DeleteBookmarkCore(int32_t index);
+  std::vector<Bookmark*> GetBookmarks(bool include_hidden_bookmarks) const;
+  std::vector<BookmarkBase*> GetEntireBookmarks(int32_t log_position, int32_t length) const;
+  // Nothing when `end` is before `start`.
+  void ApplyDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
+  void RemoveDocumentPermission(int32_t start, int32_t end, const RangePermissionInfo& info);
+  // The permissions of one info are united on apply and cut on remove; each answers the runs of
+  // the first permission of that info (after applying, before removing), if there is one.
+  std::optional<PermissionRunRange> ApplyDocumentPermissionCore(int32_t start, int32_t end,
+                                                                int32_t info_index);
+  std::optional<PermissionRunRange> RemoveDocumentPermissionCore(int32_t start, int32_t end,
+                                                                 int32_t info_index);
+  // Applies (or removes) one info's permission over [start, end], touching only the info's
+  // permissions it reaches: applying over a range one of them holds changes nothing; otherwise
+  // the range and every one it meets (touching counts) become one. Removing cuts the range out of
+  // every one it overlaps. The undo items keep what was taken to put it back.
+  RangePermissionEdit ApplyDocumentPermissionEdit(int32_t start, int32_t end, int32_t info_index);
+  RangePermissionEdit RemoveDocumentPermissionEdit(int32_t start, int32_t end, int32_t info_index);
+  // The index of the info's permission from start to end, or -1.
+  int32_t FindRangePermission(int32_t start, int32_t end, int32_t info_index) const;
+  void DeleteRangePermission(const RangePermission& permission);
+  std::unique_ptr<RangePermission> CreateRangePermission(int32_t start, int32_t end,
+                                                         int32_t info_index);
+  // Takes the story's permissions of one info out, last to first.
+  RangePermissionMergedCollection ExtractMergedRanges(int32_t info_index);
+  void AppendMergedRanges(RangePermissionMergedCollection& ranges);
+  std::vector<BookmarkBase*> GetEntireRangePermissions(int32_t log_position, int32_t length) const;
+  // Copies of the permissions that match a selection item exactly, merged per info.
+  RangePermissionMergedCollection ObtainRangePermissionsMatchSelection() const;
+  void ObtainRangePermissionsMatchSelectionItem(RangePermissionMergedCollection& result,
+                                                const SelectionItem& item) const;
+  // Copies of the permissions that hold a selection item.
+  std::vector<std::unique_ptr<RangePermission>> ObtainRangePermissionsWithSelectionInside() const;
+  void ObtainRangePermissionsWithSelectionItemInside(
+      std::vector<std::unique_ptr<RangePermission>>& result, const SelectionItem& item) const;
+  // By the current user's name, e-mail address or group, or the group "Everyone".
+  bool IsPermissionGranted(const RangePermission& permission) const;
+  // Unprotected, every range; protected, one a granted permission holds.
+  bool CanEditRange(int32_t start, int32_t end) override;
+  bool CanEditRangeLength(int32_t start, int32_t length);
+  bool CanEditSelection();
+  bool CanEditSelectionItems(const std::vector<SelectionItem*>& items);
+  // True until the intervals have found their runs after content was set in bulk.
+  bool ShouldForceUpdateIntervals() const { return should_force_update_intervals_; }
+  void SetShouldForceUpdateIntervals() { should_force_update_intervals_ = true; }
+  void UpdateIntervals();
+  RichEditSpellCheckerManager& SpellCheckerManager() const { return *spell_checker_manager_; }
+  // The spelling state's unchecked text is the whole story again.
+  void ResetUncheckedSpellingInterval();
+  void ResetUncheckedSpellIntervals() override { ResetUncheckedSpellingInterval(); }
+  // Takes the manager; the same one again changes nothing.
+  void SetSpellCheckerManager(std::unique_ptr<RichEditSpellCheckerManager> manager);
+
+  // The story's tables (model/tables installs them on first use). Null until then.
+  StoryTablesBase* StoryTables() const { return story_tables_.get(); }
+  void SetStoryTables(std::unique_ptr<StoryTablesBase> tables);
+  // The table at an index of the story's tables; null for a negative index or none.
+  CustomTable* GetTableCore(int32_t index) const;
+  // The innermost table cell holding the paragraph, or null.
+  CustomTableCell* GetTableCell(int32_t paragraph_index) const;
+  // Tables are repaired where they are built and edited; nothing is left to check here.
+  void ForceCheckTablesIntegrity() {}
+  // Set while content is copied in that builds its tables in several steps.
+  bool SuppressTableIntegrityCheck() const { return suppress_table_integrity_check_; }
+  void SetSuppressTableIntegrityCheck(bool value) { suppress_table_integrity_check_ = value; }
+
+  // Style indexes of paragraphs and runs, for style deletion and its undo items.
+  IStyleReferenceOwner* StyleReferenceOwner() override { return this; }
+  int32_t StyleParagraphCount() const override { return Paragraphs().Count(); }
+  int32_t GetParagraphStyleIndex(int32_t paragraph_index) const override;
+  void SetParagraphStyleIndexCore(int32_t paragraph_index, int32_t style_index) override;
+  int32_t StyleRunCount() const override { return Runs().Count(); }
+  int32_t GetCharacterStyleIndex(int32_t run_index) const override;
+  void SetCharacterStyleIndexCore(int32_t run_index, int32_t style_index) override;
+
+  // Formatting and styles applied to ranges (piece_table_formatting.cpp). Each application is one
+  // undo step inside the model's update; a negative start, a start past the story's end or a
+  // length below 1 raises before anything changes, and a modifier that raises takes back what the
+  // application recorded before the error goes on.
+  void ApplyCharacterFormatting(int32_t log_position_start, int32_t length,
+                                RunPropertyModifierBase& modifier);
+  void ApplyCharacterStyle(int32_t log_position_start, int32_t length, int32_t style_index,
+                           bool reset_properties = true);
+  // Splits the runs at the range's edges, modifies the runs, then joins those that can join.
+  void ApplyCharacterStyleCore(int32_t log_position_start, int32_t length,
+                               RunPropertyModifierBase& modifier);
+  void ResetCharacterStyle(TextRunBase& run, int32_t run_index);
+  void ApplyParagraphFormatting(int32_t log_position_start, int32_t length,
+                                ParagraphPropertyModifierBase& modifier);
+  void ApplyParagraphFormattingCore(int32_t log_position_start, int32_t length,
+                                    ParagraphPropertyModifierBase& modifier);
+  // To every run of the touched paragraphs when the range covers whole paragraphs, else to the
+  // runs of the range alone.
+  void ApplyParagraphStyle(int32_t log_position_start, int32_t length, int32_t style_index);
+  void ApplyParagraphStyleCore(int32_t log_position_start, int32_t length,
+                               RunPropertyModifierBase& modifier);
+  void ChangeParagraphStyle(Paragraph& paragraph, RunPropertyModifierBase& modifier);
+  bool ShouldApplyStyleToParagraphs(int32_t log_position_start, int32_t length) const;
+  // The target's mark takes the style and the own character formatting of the source's mark.
+  void CopyCharacterPropertiesToParagraphMark(const Paragraph& source, Paragraph& target);
+  // What the paragraphs of the range share, as the modifier merges it.
+  MergedParagraphProperties ObtainMergedParagraphsProperties(
+      int32_t log_position_start, int32_t length,
+      const MergedParagraphPropertyModifier<MergedParagraphProperties>& modifier) const;
+  TabFormattingInfo ObtainMergedParagraphsTabFormattingInfo(
+      int32_t log_position_start, int32_t length,
+      const MergedParagraphPropertyModifier<TabFormattingInfo>& modifier) const;
+
+  // Deleting content and the last-paragraph fix (delete_content.cpp). Each runs inside the
+  // model's update as one undo step; a position outside the story raises the "logPosition" error.
+  // True when a section break was deleted.
+  bool DeleteContent(int32_t log_position, int32_t length,
+                     const DeleteContentOptions& options = {});
+  void DeleteBackContent(int32_t log_position, int32_t length,
+                         bool document_last_paragraph_selected);
+  // Replaces `length` characters at `position` with `text` (line breaks become paragraphs) as one
+  // undo step (replace_text.cpp). A range outside the story raises before anything changes.
+  void ReplaceText(int32_t position, int32_t length, std::u16string_view text);
+  // As ReplaceText, deleting with the fields switches of `options` (the last-paragraph and
+  // backspace switches are the replacement's own).
+  void ReplaceText(int32_t position, int32_t length, std::u16string_view text,
+                   const DeleteContentOptions& options);
+
+  // Field texts and hyperlinks (field_hyperlink_operations.cpp), each one undo step. The code
+  // (or the result) between the field's marks is replaced; the marks stay.
+  void ModifyFieldCode(Field& field, std::u16string_view text);
+  void ModifyFieldResult(Field& field, std::u16string_view text);
+  // The instruction built from `info` goes in at `start`; the `length` characters after it
+  // become the result of the new HYPERLINK field.
+  Field* CreateHyperlinkField(int32_t start, int32_t length, const HyperlinkInfo& info,
+                              bool force_visible = false);
+  // As CreateHyperlinkField, then the result takes the "Hyperlink" style and shows.
+  void CreateHyperlink(int32_t position, int32_t length, const HyperlinkInfo& info,
+                       bool force_visible = false);
+  // The field goes, its result text stays with the look of the field's start.
+  void DeleteHyperlink(Field& field);
+  void UpdateHyperlinkFieldCode(Field& field);
+  void ModifyHyperlinkCode(Field& field, const HyperlinkInfo& info);
+  void ModifyHyperlinkResult(Field& field, std::u16string_view result);
+  void ApplyHyperlinkStyle(const RunInfo& run_info, bool apply_default_hyperlink_style);
+  void ApplyHyperlinkStyle(const Field& hyperlink, bool apply_default_hyperlink_style);
+  void ApplyEmptyStyle(const MergedCharacterProperties& source, const RunInfo& run_info);
+  virtual std::unique_ptr<CustomDeleteContentOperation> CreateDeleteContentOperation();
+  // Insertion beyond text and pictures, and the filtered plain text (piece_table_insertion.cpp).
+  using SimplePieceTable::InsertParagraphCore;
+  int32_t InsertParagraphCore(InputPosition& position) override;
+  // The mark takes the position's character formatting; the position moves into the paragraph.
+  void InheritParagraphRunStyle(InputPosition& position, TextRunBase& paragraph_run);
+  // A section mark ends the paragraph and, in the main story, the section; returns its run index.
+  int32_t InsertSectionParagraphCore(int32_t paragraph_index, int32_t log_position,
+                                     bool force_visible);
+  int32_t InsertSectionParagraphCore(InputPosition& position);
+  // Plain text is inserted through these: the paragraph mark keeps the formatting the insertion
+  // gave it, and the text neither ends typing merge nor takes the position's formatting.
+  int32_t InsertParagraphCoreNoInheritParagraphRunStyle(InputPosition& position) {
+    return SimplePieceTable::InsertParagraphCore(position);
+  }
+  int32_t InsertTextCoreNoResetMergeNoApplyFormatting(InputPosition& position,
+                                                      std::u16string_view text, bool force_visible);
+  // Each of these is one undo step; a position outside the story raises "logPosition".
+  void InsertSectionParagraph(int32_t log_position, bool force_visible = false);
+  void InsertParagraphs(int32_t log_position, int32_t count, bool force_visible = false);
+  void InsertSeparator(int32_t log_position, bool force_visible = false);
+  void ReplaceTextWithMultilineText(int32_t log_position, int32_t length, std::u16string_view text);
+  void ReplaceTextWithPicture(int32_t log_position, int32_t length,
+                              const OfficeImageReference& image);
+  // The text of the runs the predicate accepts, marks as their plain text.
+  std::u16string GetFilteredPlainText(const DocumentModelPosition& start,
+                                      const DocumentModelPosition& end,
+                                      const std::function<bool(int32_t)>& accepts_run) const;
+  bool HasInlinePicture(const RunInfo& run_info) const;
+  // The language of a range is not tracked: always none.
+  std::optional<std::u16string> GetLanguageInfo(const DocumentModelPosition& start,
+                                                const DocumentModelPosition& end) const;
+  // False only when every run from the start's to the one before the end's is marked no-proof.
+  bool ShouldCheckWord(const DocumentModelPosition& start, const DocumentModelPosition& end) const;
+  void FixLastParagraph();
+  bool ShouldFixLastParagraph() const;
+  void FixLastParagraphCore();
+  void RemoveLastParagraph(int32_t original_paragraph_count);
+  void FixLastParagraphOfLastSection(int32_t original_paragraph_count);
+  void UnsafeRemoveLastSpaceSymbolRun();
+
+ protected:
+  virtual void InheritParagraphRunStyleCore(const InputPosition& position,
+                                            TextRunBase& paragraph_run);
+  std::unique_ptr<ParagraphBaseCollection> CreateParagraphCollection() override;
+  void NotifyIntervalsParagraphInserted(const ParagraphInserted& n) override;
+  void NotifyIntervalsParagraphRemoved(const ParagraphRemoved& n) override;
+  void NotifyIntervalsParagraphMerged(const ParagraphMerged& n) override;
+  void NotifyIntervalsRunInserted(const RunInserted& n) override;
+  void NotifyIntervalsRunRemoved(const RunRemoved& n) override;
+  void NotifyIntervalsRunMerged(const RunMerged& n) override;
+  void NotifyIntervalsRunUnmerged(const RunUnmerged& n) override;
+  void NotifyIntervalsRunSplit(const RunSplit& n) override;
+  void NotifyIntervalsRunJoined(const RunJoined& n) override;
+  // The lower tier's tables hooks, each passed on to the story's tables as it came.
+  void OnParagraphInsertedCore(const ParagraphInserted& n) override {
+    NotifyTablesParagraphInserted(n);
+  }
+  void OnParagraphRemovedCore(const ParagraphRemoved& n) override {
+    NotifyTablesParagraphRemoved(n);
+  }
+  void OnParagraphMergedCore(const ParagraphMerged& n) override { NotifyTablesParagraphMerged(n); }
+  void OnRunInsertedCore(const RunInserted& n) override { NotifyTablesRunInserted(n); }
+  void OnRunRemovedCore(const RunRemoved& n) override { NotifyTablesRunRemoved(n); }
+  void OnRunMergedCore(const RunMerged& n) override { NotifyTablesRunMerged(n); }
+  void OnRunUnmergedCore(const RunUnmerged& n) override { NotifyTablesRunUnmerged(n); }
+  void OnRunSplitCore(const RunSplit& n) override { NotifyTablesRunSplit(n); }
+  void OnRunJoinedCore(const RunJoined& n) override { NotifyTablesRunJoined(n); }
+  void OnFieldInsertedCore(const FieldInserted& n) override { NotifyTablesFieldInserted(n); }
+  void OnFieldRemovedCore(const FieldRemoved& n) override { NotifyTablesFieldRemoved(n); }
+  void NotifyTablesParagraphInserted(const ParagraphInserted& n);
+  void NotifyTablesParagraphRemoved(const ParagraphRemoved& n);
+  void NotifyTablesParagraphMerged(const ParagraphMerged& n);
+  // The story's tables hold paragraph indexes only: runs and fields change nothing there.
+  void NotifyTablesRunInserted(const RunInserted&) {}
+  void NotifyTablesRunRemoved(const RunRemoved&) {}
+  void NotifyTablesRunMerged(const RunMerged&) {}
+  void NotifyTablesRunUnmerged(const RunUnmerged&) {}
+  void NotifyTablesRunSplit(const RunSplit&) {}
+  void NotifyTablesRunJoined(const RunJoined&) {}
+  void NotifyTablesFieldInserted(const FieldInserted&) {}
+  void NotifyTablesFieldRemoved(const FieldRemoved&) {}
+
+ private:
+  void CreateIntervalCollections();
+  // The info's permissions that a range reaches, lowest index first: a user's permissions are
+  // ordered by both ends, so the search stops at the first one ending before the range.
+  std::vector<int32_t> FindReachedPermissions(
+      int32_t start, int32_t end, int32_t info_index,
+      const std::function<bool(const RangePermission&)>& reaches) const;
+  // Just past the last permission starting at or before the position.
+  int32_t PermissionUpperBound(int32_t log_position) const;
+  // Takes the permissions at the indexes out into the edit and puts the new ones in.
+  void ReplacePermissions(RangePermissionEdit& edit, const std::vector<int32_t>& indexes,
+                          std::vector<std::unique_ptr<RangePermission>> added);
+  void ReplaceRange(int32_t log_position, int32_t length,
+                    const std::function<void(int32_t)>& insert);
+  qw::DocumentModel* document_model_;  // not owned; the lower tiers keep the same model
+  std::vector<TextBoxContentType*> text_boxes_;
+  StructureChangedListenerList listeners_;
+  std::unique_ptr<CustomMarkCollection> custom_marks_;
+  std::unique_ptr<CommentCollection> comments_;
+  std::unique_ptr<VisibleTextFilterBase> navigation_visible_text_filter_;
+  std::unique_ptr<qw::NumberingListCalculatorCache> numbering_list_calculator_cache_;
+  std::unique_ptr<IFieldUpdater> field_updater_;
+  std::unique_ptr<PreCalculatedNumberingListTextMap> pre_calculated_numbering_list_texts_;
+  StructureChangedSubscription custom_marks_subscription_;  // ends before the marks go
+  bool should_force_update_intervals_ = true;
+  std::unique_ptr<BookmarkCollection> bookmarks_;
+  std::unique_ptr<RangePermissionCollection> range_permissions_;
+  std::unique_ptr<qw::RangeEditableChecker> range_editable_checker_;
+  std::unique_ptr<RichEditSpellCheckerManager> spell_checker_manager_;
+  // End before the collections and the manager go.
+  StructureChangedSubscription bookmarks_subscription_;
+  StructureChangedSubscription range_permissions_subscription_;
+  StructureChangedSubscription spell_checker_subscription_;
+  std::unique_ptr<StoryTablesBase> story_tables_;
+  bool suppress_table_integrity_check_ = false;
+};
+
+}  // namespace qw

@@ -1,0 +1,459 @@
+#include "model/drawing/floating_object_anchor_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "base/exception.h"
+#include "base/rounding.h"
+#include "model/core/chunked_string_builder.h"
+#include "model/core/exceptions.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/section_headers_footers.h"
+#include "model/document/spell_check_state.h"
+#include "model/editing/run_inserters.h"
+#include "model/story/copy_manager.h"
+#include "model/story/office_image.h"
+
+namespace qw {
+
+// --- Contents ----------------------------------------------------------------------------------
+
+FloatingObjectContent& FloatingObjectContent::Empty() {
+  static EmptyFloatingObjectContent empty;
+  return empty;
+}
+
+void FloatingObjectContent::Dispose(FloatingObjectContent* content) {
+  if (content != &Empty()) delete content;  // NOLINT: contents other than the shared one are owned
+}
+
+FloatingObjectPictureContent::FloatingObjectPictureContent(FloatingObjectAnchorRun& run,
+                                                           const OfficeImageReference& image)
+    : FloatingObjectContent(&run),
+      image_(image.Clone(run.PieceTable()->DocumentModel()->ImageCache())) {
+  const Size size =
+      image_->CalculateImageSizeInModelUnits(run.PieceTable()->DocumentModel()->UnitConverter());
+  original_size_ = {std::max(1, size.cx), std::max(1, size.cy)};
+}
+
+FloatingObjectPictureContent::~FloatingObjectPictureContent() = default;
+
+void FloatingObjectPictureContent::SetOriginalSize(Size value) {
+  if (value.cx < 1 || value.cy < 1) ThrowArgumentExceptionForSizeValue(u"OriginalSize", value);
+  original_size_ = value;
+}
+
+std::unique_ptr<FloatingObjectContent> FloatingObjectPictureContent::Clone(
+    FloatingObjectAnchorRun& run, SimpleDocumentModelCopyManager&) const {
+  auto copy = std::make_unique<FloatingObjectPictureContent>(run, *image_);
+  copy->original_size_ = original_size_;
+  copy->invalid_actual_size_ = invalid_actual_size_;
+  return copy;
+}
+
+// --- Text box story ----------------------------------------------------------------------------
+
+TextBoxContentType::TextBoxContentType(qw::DocumentModel& document_model)
+    : ContentTypeBase(document_model) {}
+
+TextBoxContentType* TextBoxContentType::Create(qw::DocumentModel& document_model) {
+  auto* text_box = static_cast<TextBoxContentType*>(
+      document_model.RegisterContentType(std::make_unique<TextBoxContentType>(document_model)));
+  qw::PieceTable& piece_table = text_box->PieceTable();
+  document_model.UnsafeEditor().InsertFirstParagraph(piece_table);
+  piece_table.SetSpellCheckerManager(
+      document_model.MainPieceTable()->SpellCheckerManager().CreateInstance(piece_table));
+  piece_table.SpellCheckerManager().Initialize();
+  return text_box;
+}
+
+qw::PieceTable& TextBoxContentType::PieceTable() const {
+  return qw::DocumentModel::PieceTableOf(*this);
+}
+
+void TextBoxContentType::ApplyChanges(DocumentModelChangeType change_type, int32_t start_run_index,
+                                      int32_t end_run_index) {
+  if (!anchor_run_) {
+    ContentTypeBase::ApplyChanges(change_type, start_run_index, end_run_index);
+    return;
+  }
+  const SimpleParagraph& paragraph = *anchor_run_->Paragraph();
+  anchor_run_->PieceTable()->ApplyChanges(change_type, paragraph.FirstRunIndex(),
+                                          paragraph.LastRunIndex());
+}
+
+void TextBoxContentType::ApplyChangesCore(DocumentModelChangeActions actions,
+                                          int32_t start_run_index, int32_t end_run_index) {
+  if (!anchor_run_) {
+    ContentTypeBase::ApplyChangesCore(actions, start_run_index, end_run_index);
+    return;
+  }
+  // Runs are cut by font coverage in the box's own story; its layout is redone with the anchor's
+  // paragraph.
+  if (actions.Contains(DocumentModelChangeAction::SplitRunByCharset)) {
+    ContentTypeBase::ApplyChangesCore({DocumentModelChangeAction::SplitRunByCharset},
+                                      start_run_index, end_run_index);
+    actions.Exclude(DocumentModelChangeAction::SplitRunByCharset);
+  }
+  const SimpleParagraph& paragraph = *anchor_run_->Paragraph();
+  anchor_run_->PieceTable()->ApplyChangesCore(actions, paragraph.FirstRunIndex(),
+                                              paragraph.LastRunIndex());
+}
+
+TextBoxFloatingObjectContent::TextBoxFloatingObjectContent(FloatingObjectAnchorRun& run,
+                                                           TextBoxContentType* text_box)
+    : FloatingObjectContent(&run),
+      text_box_(text_box),
+      text_box_properties_(std::make_unique<qw::TextBoxProperties>(this)) {}
+
+TextBoxFloatingObjectContent::~TextBoxFloatingObjectContent() = default;
+
+void TextBoxFloatingObjectContent::SetTextBoxAnchorRun(FloatingObjectAnchorRun* run) {
+  if (text_box_) text_box_->SetAnchorRun(run);
+}
+
+CustomPieceTable* TextBoxFloatingObjectContent::GetPieceTable() const {
+  return Run()->PieceTable();
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+TextBoxFloatingObjectContent::CreateTextBoxChangedHistoryItem(const IndexBasedObjectHandle& object,
+                                                              const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(GetPieceTable(), object, change);
+}
+
+std::unique_ptr<FloatingObjectContent> TextBoxFloatingObjectContent::Clone(
+    FloatingObjectAnchorRun& run, SimpleDocumentModelCopyManager& copy_manager) const {
+  auto& target_model = static_cast<qw::DocumentModel&>(*run.PieceTable()->DocumentModel());
+  TextBoxContentType* story = TextBoxContentType::Create(target_model);
+  if (text_box_) {
+    InModelUpdate(target_model, [&] {
+      CopyStory(text_box_->PieceTable(), story->PieceTable(),
+                copy_manager.FormattingCopyOptionsValue());
+    });
+  }
+  auto copy = std::make_unique<TextBoxFloatingObjectContent>(run, story);
+  copy->TextBoxProperties().CopyFrom(text_box_properties_->Info());
+  return copy;
+}
+
+// --- Floating object ---------------------------------------------------------------------------
+
+FloatingObject::FloatingObject(FloatingObjectAnchorRun& anchor_run)
+    : anchor_run_(&anchor_run),
+      properties_(std::make_unique<FloatingObjectProperties>(this)),
+      shape_(std::make_unique<qw::Shape>(this)),
+      content_(&FloatingObjectContent::Empty()) {
+  // A change of the object's formatting is a change of its anchor run.
+  auto affected = [this](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& args) {
+    anchor_run_->ObtainCharacterPropertiesAffectedRange(args);
+  };
+  properties_token_ = properties_->OnObtainAffectedRange().Add(affected);
+  shape_token_ = shape_->OnObtainAffectedRange().Add(affected);
+}
+
+FloatingObject::~FloatingObject() {
+  properties_->OnObtainAffectedRange().Remove(properties_token_);
+  shape_->OnObtainAffectedRange().Remove(shape_token_);
+  FloatingObjectContent::Dispose(content_);
+}
+
+SimplePieceTable* FloatingObject::PieceTable() const { return anchor_run_->PieceTable(); }
+
+SimpleDocumentModel* FloatingObject::DocumentModel() const {
+  return anchor_run_->PieceTable()->DocumentModel();
+}
+
+CustomPieceTable* FloatingObject::GetPieceTable() const { return PieceTable(); }
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+FloatingObject::CreateFloatingObjectPropertiesChangedHistoryItem(
+    const IndexBasedObjectHandle& object, const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), object, change);
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore> FloatingObject::CreateShapeChangedHistoryItem(
+    const IndexBasedObjectHandle& object, const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(PieceTable(), object, change);
+}
+
+void FloatingObject::SetContent(std::unique_ptr<FloatingObjectContent> content) {
+  DetachTextBox();
+  FloatingObjectContent::Dispose(content_);
+  content_ = content ? content.release() : &FloatingObjectContent::Empty();
+  AttachTextBox();
+  if (TextBoxContentType* text_box = content_->TextBox()) {
+    auto& pt = static_cast<qw::PieceTable&>(*PieceTable());
+    TextBoxContentTypeList& boxes = pt.TextBoxes();
+    if (std::find(boxes.begin(), boxes.end(), text_box) == boxes.end()) boxes.push_back(text_box);
+  }
+}
+
+void FloatingObject::AttachTextBox() { content_->SetTextBoxAnchorRun(anchor_run_); }
+
+void FloatingObject::DetachTextBox() { content_->SetTextBoxAnchorRun(nullptr); }
+
+void FloatingObject::AttachToAnchor() { AttachTextBox(); }
+
+void FloatingObject::DetachFromAnchor() {
+  TextBoxContentType* text_box = content_->TextBox();
+  auto& model = static_cast<qw::DocumentModel&>(*DocumentModel());
+  if (text_box && model.ActivePieceTable() == &text_box->PieceTable()) {
+    // The user edits inside the box whose anchor goes: the caret moves out to the anchor.
+    CustomPieceTable* anchor_story = PieceTable();
+    model.SetActivePieceTable(
+        anchor_story->ContentType()->IsHeaderFooter() ? anchor_story : model.MainPieceTable());
+    if (model.ActivePieceTable() == anchor_story) {
+      const int32_t position = anchor_story->GetRunLogPosition(anchor_run_);
+      SimpleSelection& selection = model.Selection();
+      selection.BeginUpdate();
+      selection.SetStart(position);
+      selection.SetEnd(position);
+      selection.EndUpdate();
+    }
+  }
+  DetachTextBox();
+}
+
+void FloatingObject::CopyFrom(const FloatingObject& source,
+                              SimpleDocumentModelCopyManager& copy_manager) {
+  properties_->CopyFrom(source.Properties().Info());
+  shape_->CopyFrom(source.Shape().Info());
+  SetContent(source.Content().Clone(*anchor_run_, copy_manager));
+}
+
+// --- Anchor run --------------------------------------------------------------------------------
+
+FloatingObjectAnchorRun::FloatingObjectAnchorRun(SimpleParagraph* paragraph, int32_t start_index,
+                                                 int32_t length)
+    : TextRunBase(paragraph, start_index, length),
+      floating_object_(std::make_unique<qw::FloatingObject>(*this)) {}
+
+FloatingObjectAnchorRun::~FloatingObjectAnchorRun() = default;
+
+FloatingObjectPictureContent* FloatingObjectAnchorRun::PictureContent() const {
+  FloatingObjectContent& content = Content();
+  if (content.ContentKind() != FloatingObjectContent::Kind::Picture) return nullptr;
+  return static_cast<FloatingObjectPictureContent*>(&content);
+}
+
+SizeF FloatingObjectAnchorRun::ActualSizeF() const {
+  const Size size = ActualSize();
+  return {static_cast<float>(size.cx), static_cast<float>(size.cy)};
+}
+
+namespace {
+
+float ScaleOf(const FloatingObjectPictureContent* picture, int32_t actual, int32_t original) {
+  if (!picture || picture->InvalidActualSize()) return 100.0f;
+  return static_cast<float>(static_cast<int64_t>(actual) * 100 /
+                            static_cast<double>(std::max(1, original)));
+}
+
+int32_t ScaledLength(float scale, int32_t original) {
+  return RoundHalfEvenToInt32(std::fabs(static_cast<double>(scale)) * std::max(1, original) /
+                              100.0);
+}
+
+}  // namespace
+
+float FloatingObjectAnchorRun::ScaleX() const {
+  return ScaleOf(PictureContent(), ActualSize().cx, OriginalSize().cx);
+}
+
+float FloatingObjectAnchorRun::ScaleY() const {
+  return ScaleOf(PictureContent(), ActualSize().cy, OriginalSize().cy);
+}
+
+void FloatingObjectAnchorRun::SetScaleX(float value) {
+  const int32_t width = ScaledLength(value, OriginalSize().cx);
+  const Size actual = ActualSize();
+  if (width != actual.cx) SetActualSize({width, actual.cy});
+}
+
+void FloatingObjectAnchorRun::SetScaleY(float value) {
+  const int32_t height = ScaledLength(value, OriginalSize().cy);
+  const Size actual = ActualSize();
+  if (height != actual.cy) SetActualSize({actual.cx, height});
+}
+
+DocumentModelChangeActions FloatingObjectAnchorRun::GetBatchUpdateChangeActions() const {
+  using A = DocumentModelChangeAction;
+  return {A::Redraw,
+          A::ResetPrimaryLayout,
+          A::ResetSecondaryLayout,
+          A::ResetSelectionLayout,
+          A::ResetCaretInputPositionFormatting,
+          A::ResetRuler};
+}
+
+void FloatingObjectAnchorRun::Select() {
+  SimpleSelection& selection = PieceTable()->DocumentModel()->Selection();
+  const int32_t position = PieceTable()->GetRunLogPosition(this);
+  selection.BeginUpdate();
+  selection.SetStart(position);
+  selection.SetEnd(position + 1);
+  selection.EndUpdate();
+}
+
+TextRunBase* FloatingObjectAnchorRun::Copy(SimpleDocumentModelCopyManager& copy_manager) const {
+  auto& target = static_cast<qw::PieceTable&>(*copy_manager.TargetPieceTable());
+  qw::DocumentModel& model = *target.DocumentModel();
+  const DocumentModelPosition& pos = copy_manager.TargetPosition();
+  return InModelUpdate(model, [&]() -> TextRunBase* {
+    model.ResetMerging();
+    if (!model.DocumentCapabilities().FloatingObjectsAllowed()) {
+      // The object is dropped; a space keeps its place.
+      return target.Run(
+          target.InsertTextCore(pos.ParagraphIndex(), pos.LogPosition(), u" ", false));
+    }
+    FloatingObjectAnchorRun* run =
+        InsertFloatingObjectAnchorCore(target, pos.ParagraphIndex(), pos.LogPosition());
+    run->FloatingObject().CopyFrom(*floating_object_, copy_manager);
+    run->SetName(name_);
+    return run;
+  });
+}
+
+// --- Placement ---------------------------------------------------------------------------------
+
+int32_t ExplicitFloatingDrawingObjectPlacement::ActualHeight() const {
+  return RoundHalfEvenToInt32(actual_height_f_);
+}
+
+int32_t ExplicitFloatingDrawingObjectPlacement::ActualWidth() const {
+  return RoundHalfEvenToInt32(actual_width_f_);
+}
+
+// --- Undo items --------------------------------------------------------------------------------
+
+FloatingObjectAnchorRunInsertedHistoryItem::~FloatingObjectAnchorRunInsertedHistoryItem() = default;
+
+void FloatingObjectAnchorRunInsertedHistoryItem::Execute() {
+  SimplePieceTable& pt = *PieceTable();
+  SimpleParagraph* paragraph = RunIndex() < pt.Runs().Count()
+                                   ? pt.Run(RunIndex())->Paragraph()
+                                   : pt.Paragraphs().GetItem(ParagraphIndex());
+  owned_run_ = std::make_unique<FloatingObjectAnchorRun>(paragraph, StartIndex(), 1);
+  new_run_ = owned_run_.get();
+  TextRunInsertedBaseHistoryItem::Execute();
+}
+
+void FloatingObjectAnchorRunInsertedHistoryItem::RedoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  CheckedParagraph(RunIndex(), RunIndex());
+  pt.Runs().Insert(RunIndex(), std::move(owned_run_));
+  ApplyNeighbourFormatting(*new_run_);
+  DocumentModel()->ResetMerging();
+  if (notification_id_ == 0) notification_id_ = NextNotificationId();
+  NotifyRunInserted(pt, {.piece_table = &pt,
+                         .paragraph_index = ParagraphIndex(),
+                         .new_run_index = RunIndex(),
+                         .length = 1,
+                         .history_notification_id = notification_id_});
+  new_run_->AfterRunInserted();
+}
+
+void FloatingObjectAnchorRunInsertedHistoryItem::UndoCore() {
+  SimplePieceTable& pt = *PieceTable();
+  new_run_->BeforeRunRemoved();
+  std::unique_ptr<RunBase> run = pt.Runs().Extract(RunIndex());
+  owned_run_.reset(static_cast<FloatingObjectAnchorRun*>(run.release()));
+  DocumentModel()->ResetMerging();
+  NotifyRunRemoved(pt, {.piece_table = &pt,
+                        .paragraph_index = ParagraphIndex(),
+                        .run_index = RunIndex(),
+                        .length = 1,
+                        .history_notification_id = notification_id_});
+}
+
+FloatingObjectAnchorRunMovedHistoryItem::FloatingObjectAnchorRunMovedHistoryItem(
+    SimplePieceTable* piece_table, const Move& move)
+    : TextRunInsertedBaseHistoryItem(
+          piece_table,
+          InsertedRunPlace{.paragraph_index = move.paragraph_index, .run_index = move.run_index}),
+      new_run_index_(move.new_run_index),
+      new_paragraph_index_(move.new_paragraph_index) {}
+
+int32_t FloatingObjectAnchorRunMovedHistoryItem::InsertionIndex() const {
+  return new_run_index_ >= RunIndex() ? new_run_index_ - 1 : new_run_index_;
+}
+
+void FloatingObjectAnchorRunMovedHistoryItem::MoveRun(int32_t from_index, int32_t from_paragraph,
+                                                      int32_t to_index, int32_t to_paragraph,
+                                                      int32_t removed_id, int32_t inserted_id) {
+  SimplePieceTable& pt = *PieceTable();
+  if (from_index < 0 || from_index >= pt.Runs().Count() || to_paragraph < 0 ||
+      to_paragraph >= pt.Paragraphs().Count())
+    ThrowInternalException();
+  std::unique_ptr<RunBase> run = pt.Runs().Extract(from_index);
+  DocumentModel()->ResetMerging();
+  NotifyRunRemoved(pt, {.piece_table = &pt,
+                        .paragraph_index = from_paragraph,
+                        .run_index = from_index,
+                        .length = 1,
+                        .history_notification_id = removed_id});
+  RunBase* inserted = pt.Runs().Insert(to_index, std::move(run));
+  inserted->SetParagraph(pt.Paragraphs().GetItem(to_paragraph));
+  DocumentModel()->ResetMerging();
+  NotifyRunInserted(pt, {.piece_table = &pt,
+                         .paragraph_index = to_paragraph,
+                         .new_run_index = to_index,
+                         .length = 1,
+                         .history_notification_id = inserted_id});
+}
+
+void FloatingObjectAnchorRunMovedHistoryItem::RedoCore() {
+  if (notification_id1_ == 0) {
+    notification_id1_ = NextNotificationId();
+    notification_id2_ = NextNotificationId();
+  }
+  MoveRun(RunIndex(), ParagraphIndex(), InsertionIndex(), new_paragraph_index_, notification_id1_,
+          notification_id2_);
+}
+
+void FloatingObjectAnchorRunMovedHistoryItem::UndoCore() {
+  MoveRun(InsertionIndex(), new_paragraph_index_, RunIndex(), ParagraphIndex(), notification_id2_,
+          notification_id1_);
+}
+
+RichEditInsertOptions GetInsertOptions(FormattingCopyOptions formatting_copy_options) {
+  return formatting_copy_options == FormattingCopyOptions::KeepSourceFormatting
+             ? RichEditInsertOptions::KeepSourceFormatting
+             : RichEditInsertOptions::MatchDestinationFormatting;
+}
+
+// --- Story operations --------------------------------------------------------------------------
+
+FloatingObjectAnchorRun* InsertFloatingObjectAnchorCore(PieceTable& piece_table,
+                                                        int32_t paragraph_index,
+                                                        int32_t log_position, bool force_visible) {
+  piece_table.TextBuffer().Append(FloatingObjectAnchorRun::kAnchorCharacter);
+  FloatingObjectAnchorInserter inserter(piece_table);
+  piece_table.InsertObjectCore(inserter, paragraph_index, log_position, force_visible);
+  return static_cast<FloatingObjectAnchorRun*>(
+      piece_table.GetLastInsertedFloatingObjectAnchorRunInfo().Run());
+}
+
+FloatingObjectAnchorRun* InsertFloatingObjectAnchor(PieceTable& piece_table, int32_t log_position,
+                                                    bool force_visible) {
+  if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
+    ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
+  const RunInfo at = piece_table.FindRunInfo(log_position, 1);
+  if (RunAs<FieldResultEndRun>(piece_table.Run(at.Start().RunIndex()))) ++log_position;
+  if (piece_table.ContentType()->IsTextBox()) ThrowInternalException();
+  return InModelUpdate(*piece_table.DocumentModel(), [&] {
+    const int32_t paragraph_index = piece_table.FindParagraphIndex(log_position);
+    FloatingObjectAnchorRun* run =
+        InsertFloatingObjectAnchorCore(piece_table, paragraph_index, log_position, force_visible);
+    // The insertion recorded the index: no search through a long story.
+    const int32_t run_index = piece_table.GetLastInsertedFloatingObjectAnchorRunInfo().RunIndex();
+    piece_table.ApplyChanges(DocumentModelChangeType::InsertFloatingObjectAnchor, run_index,
+                             run_index);
+    return run;
+  });
+}
+
+}  // namespace qw

@@ -1,0 +1,177 @@
+#include "model/marks/bookmark_history_items.h"
+
+#include <algorithm>
+
+#include "model/document/document_model.h"
+
+namespace qw {
+
+namespace {
+
+using A = DocumentModelChangeAction;
+
+PermissionRunRange RunsOf(const CustomDocumentInterval& interval) {
+  return {.start_run_index = interval.Interval().NormalizedStart().RunIndex(),
+          .end_run_index = interval.Interval().NormalizedEnd().RunIndex()};
+}
+
+}  // namespace
+
+BookmarkBaseHistoryItem::BookmarkBaseHistoryItem(qw::PieceTable* piece_table)
+    : RichEditHistoryItem(piece_table), piece_table_(piece_table) {}
+
+qw::DocumentModel* BookmarkBaseHistoryItem::DocumentModel() const {
+  return piece_table_->DocumentModel();
+}
+
+void BookmarkBaseHistoryItem::ApplyChanges(std::optional<PermissionRunRange> runs) const {
+  const PermissionRunRange range = runs.value_or(PermissionRunRange{});
+  DocumentModel()->ApplyChangesCore(*piece_table_,
+                                    {A::Redraw, A::ResetSecondaryLayout, A::RaiseContentChanged},
+                                    range.start_run_index, range.end_run_index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleting a bookmark
+
+void DeleteBookmarkBaseHistoryItem::RedoCore() {
+  GetBookmarkCollection().GetItem(deleted_bookmark_index_)->SetOwner(nullptr);
+  deleted_bookmark_ = GetBookmarkCollection().Delete(deleted_bookmark_index_, false);
+}
+
+void DeleteBookmarkBaseHistoryItem::UndoCore() {
+  GetBookmarkCollection().Insert(deleted_bookmark_index_, std::move(deleted_bookmark_));
+}
+
+BookmarkBaseCollection& DeleteBookmarkHistoryItem::GetBookmarkCollection() const {
+  return PieceTable()->Bookmarks();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inserting a bookmark
+
+int32_t InsertDocumentIntervalHistoryItem::ClampedStart() const {
+  const int32_t story_end = PieceTable()->DocumentEndLogPosition();
+  return std::clamp(position_, PieceTable()->DocumentStartLogPosition(), story_end);
+}
+
+int32_t InsertDocumentIntervalHistoryItem::ClampedEnd() const {
+  // In 64 bits: both come from the caller, maybe from a file, and may pass the 32-bit range.
+  const int64_t end = int64_t{position_} + length_;
+  const int64_t story_end = PieceTable()->DocumentEndLogPosition();
+  return static_cast<int32_t>(std::clamp<int64_t>(end, ClampedStart(), story_end));
+}
+
+void InsertBookmarkBaseHistoryItem::Execute() {
+  std::unique_ptr<BookmarkBase> bookmark = CreateBookmarkCore(ClampedStart(), ClampedEnd());
+  if (bookmark->Length() == 0) bookmark->SetCanExpand(false);
+  bookmark_ = bookmark.get();
+  owned_ = std::move(bookmark);
+  RedoCore();
+}
+
+void InsertBookmarkBaseHistoryItem::RedoCore() {
+  SetIndexToInsert(GetBookmarkCollection().Add(std::move(owned_)));
+}
+
+void InsertBookmarkBaseHistoryItem::UndoCore() {
+  GetBookmarkCollection().GetItem(IndexToInsert())->SetOwner(nullptr);
+  owned_ = GetBookmarkCollection().Delete(IndexToInsert(), false);
+}
+
+std::unique_ptr<BookmarkBase> InsertBookmarkHistoryItem::CreateBookmarkCore(int32_t start,
+                                                                            int32_t end) {
+  auto bookmark = std::make_unique<qw::Bookmark>(PieceTable(), start, end, force_update_interval_);
+  bookmark->SetName(bookmark_name_);
+  return bookmark;
+}
+
+BookmarkBaseCollection& InsertBookmarkHistoryItem::GetBookmarkCollection() const {
+  return PieceTable()->Bookmarks();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Range permissions
+
+namespace {
+
+// Back at the index it had, when that still keeps the collection in order (an index the story
+// no longer vouches for falls back to the ordered place).
+void InsertPermissionAt(RangePermissionCollection& permissions, int32_t index,
+                        std::unique_ptr<RangePermission> permission) {
+  const bool fits =
+      index >= 0 && index <= permissions.Count() &&
+      (index == 0 || CompareDocumentIntervals(*permissions.GetItem(index - 1), *permission) <= 0) &&
+      (index == permissions.Count() ||
+       CompareDocumentIntervals(*permission, *permissions.GetItem(index)) <= 0);
+  if (!fits) {
+    permissions.Add(std::move(permission));
+    return;
+  }
+  permissions.Insert(index, std::move(permission));
+}
+
+}  // namespace
+
+RangePermissionChangeHistoryItem::~RangePermissionChangeHistoryItem() = default;
+
+void RangePermissionChangeHistoryItem::RedoCore() {
+  edit_ = Edit();
+  ApplyChanges(edit_.runs);
+}
+
+void RangePermissionChangeHistoryItem::UndoCore() {
+  // The story is as this item left it: what the change put in is there to take out again.
+  RangePermissionCollection& permissions = PieceTable()->RangePermissions();
+  for (const auto& [start, end] : edit_.added) {
+    const int32_t index = PieceTable()->FindRangePermission(start, end, IndexToInsert());
+    if (index >= 0) permissions.Delete(index);
+  }
+  // The lowest index first: each goes back where it was before the change.
+  for (RangePermissionEdit::Taken& taken : edit_.taken)
+    InsertPermissionAt(permissions, taken.index, std::move(taken.permission));
+  const std::optional<PermissionRunRange> runs = edit_.runs;
+  edit_ = {};
+  if (runs) ApplyChanges(runs);
+}
+
+RangePermissionEdit InsertRangePermissionHistoryItem::Edit() {
+  return PieceTable()->ApplyDocumentPermissionEdit(ClampedStart(), ClampedEnd(), IndexToInsert());
+}
+
+RangePermissionEdit RemoveRangePermissionHistoryItem::Edit() {
+  return PieceTable()->RemoveDocumentPermissionEdit(ClampedStart(), ClampedEnd(), IndexToInsert());
+}
+
+DeleteRangePermissionHistoryItem::DeleteRangePermissionHistoryItem(
+    qw::PieceTable* piece_table, std::unique_ptr<RangePermission> deleted_range_permission)
+    : BookmarkBaseHistoryItem(piece_table),
+      deleted_range_permission_(std::move(deleted_range_permission)) {}
+
+std::optional<PermissionRunRange> DeleteRangePermissionHistoryItem::Runs() const {
+  return RunsOf(*deleted_range_permission_);
+}
+
+void DeleteRangePermissionHistoryItem::RedoCore() {
+  const RangePermission& deleted = *deleted_range_permission_;
+  RangePermissionCollection& permissions = PieceTable()->RangePermissions();
+  for (int32_t i = 0; i < permissions.Count(); ++i) {
+    const RangePermission& item = *permissions.GetItem(i);
+    if (item.Properties().Index() == deleted.Properties().Index() &&
+        item.NormalizedStart() == deleted.NormalizedStart() &&
+        item.NormalizedEnd() == deleted.NormalizedEnd()) {
+      permissions.Delete(i);
+      deleted_index_ = i;
+      break;
+    }
+  }
+  ApplyChanges(Runs());
+}
+
+void DeleteRangePermissionHistoryItem::UndoCore() {
+  InsertPermissionAt(PieceTable()->RangePermissions(), deleted_index_,
+                     deleted_range_permission_->Clone());
+  ApplyChanges(Runs());
+}
+
+}  // namespace qw

@@ -1,0 +1,394 @@
+// A story's bookmarks and range permissions: creating, listing and deleting them as undoable
+// edits, and deciding what the current user may edit.
+#include <algorithm>
+
+#include "base/format.h"
+#include "model/document/document_model.h"
+#include "model/document/spell_check_state.h"
+#include "model/formatting/document_cache.h"
+#include "model/marks/bookmark_history_items.h"
+#include "model/marks/range_permission_editable_checker.h"
+#include "model/story/selection.h"
+#include "model/story/text_runs_deleted_history_item.h"
+
+namespace qw {
+
+namespace {
+
+using A = DocumentModelChangeAction;
+
+PermissionRunRange RunsOf(const CustomDocumentInterval& interval) {
+  return {.start_run_index = interval.Interval().NormalizedStart().RunIndex(),
+          .end_run_index = interval.Interval().NormalizedEnd().RunIndex()};
+}
+
+}  // namespace
+
+void PieceTable::CreateIntervalCollections() {
+  bookmarks_ = std::make_unique<BookmarkCollection>(this);
+  range_permissions_ = std::make_unique<RangePermissionCollection>(this);
+  range_editable_checker_ = std::make_unique<qw::RangeEditableChecker>(*this);
+  bookmarks_subscription_ = AddStructureListener(*bookmarks_);
+  range_permissions_subscription_ = AddStructureListener(*range_permissions_);
+  SetSpellCheckerManager(DocumentModel()->CreateEmptySpellCheckerManager(*this));
+}
+
+void PieceTable::SetSpellCheckerManager(std::unique_ptr<RichEditSpellCheckerManager> manager) {
+  if (manager.get() == spell_checker_manager_.get()) return;
+  spell_checker_subscription_ = {};
+  spell_checker_manager_ = std::move(manager);
+  spell_checker_subscription_ = AddStructureListener(*spell_checker_manager_);
+}
+
+std::unique_ptr<SimpleTextRunsDeletedHistoryItem> PieceTable::CreateTextRunsDeletedHistoryItem(
+    int32_t paragraph_index, int32_t run_index, int32_t count) {
+  return std::make_unique<TextRunsDeletedHistoryItem>(
+      this, paragraph_index, run_index, count,
+      AffectedIntervalCollections{.bookmarks = bookmarks_.get(),
+                                  .range_permissions = range_permissions_.get()});
+}
+
+void PieceTable::ResetUncheckedSpellingInterval() {
+  spell_checker_manager_->InitializeUncheckedInterval();
+}
+
+void PieceTable::UpdateIntervals() {
+  bookmarks_->UpdateIntervals();
+  range_permissions_->UpdateIntervals();
+  should_force_update_intervals_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bookmarks
+
+Bookmark* PieceTable::CreateBookmark(int32_t log_position, int32_t length,
+                                     std::u16string_view name) {
+  DocumentModelUpdateScope update(*DocumentModel());
+  Bookmark* bookmark = CreateBookmarkCore(log_position, length, name, false);
+  const PermissionRunRange runs = RunsOf(*bookmark);
+  DocumentModel()->ApplyChangesCore(*this, {A::Redraw, A::ResetSecondaryLayout},
+                                    runs.start_run_index, runs.end_run_index);
+  return bookmark;
+}
+
+Bookmark* PieceTable::CreateBookmarkCore(int32_t log_position, int32_t length,
+                                         std::u16string_view name, bool force_update_interval) {
+  auto item = std::make_unique<InsertBookmarkHistoryItem>(this);
+  item->SetPosition(log_position);
+  item->SetLength(length);
+  item->SetBookmarkName(ValidateBookmarkName(name));
+  item->SetForceUpdateInterval(force_update_interval);
+  InsertBookmarkHistoryItem& added =
+      static_cast<InsertBookmarkHistoryItem&>(*DocumentModel()->History().Add(std::move(item)));
+  added.Execute();
+  return bookmarks_->GetItem(added.IndexToInsert());
+}
+
+std::u16string PieceTable::ValidateBookmarkName(std::u16string_view name) const {
+  if (!DocumentModel()->BookmarkOptions().AllowNameResolution()) return std::u16string(name);
+  const std::u16string folded = CaseFolded(name);
+  if (!bookmarks_->ContainsFoldedName(folded)) return std::u16string(name);
+  // At most Count() + 1 candidates: each taken one is a distinct bookmark's name.
+  for (int32_t n = bookmarks_->NameSuffixHint(folded);; ++n) {
+    std::u16string candidate = Format(u"%s_%d", std::u16string(name), n);
+    if (bookmarks_->ContainsFoldedName(CaseFolded(candidate))) continue;
+    bookmarks_->SetNameSuffixHint(folded, n);
+    return candidate;
+  }
+}
+
+void PieceTable::DeleteBookmark(int32_t index) {
+  DocumentModelUpdateScope update(*DocumentModel());
+  const PermissionRunRange runs = RunsOf(*bookmarks_->GetItem(index));
+  DeleteBookmarkCore(index);
+  DocumentModel()->ApplyChangesCore(*this, {A::Redraw, A::ResetSecondaryLayout},
+                                    runs.start_run_index, runs.end_run_index);
+}
+
+void PieceTable::DeleteBookmarkCore(int32_t index) {
+  auto item = std::make_unique<DeleteBookmarkHistoryItem>(this);
+  item->SetDeletedBookmarkIndex(index);
+  DocumentModel()->History().Add(std::move(item))->Execute();
+}
+
+std::vector<Bookmark*> PieceTable::GetBookmarks(bool include_hidden_bookmarks) const {
+  std::vector<Bookmark*> result;
+  for (int32_t i = 0; i < bookmarks_->Count(); ++i) {
+    Bookmark* bookmark = bookmarks_->GetItem(i);
+    if (include_hidden_bookmarks || !bookmark->IsHidden()) result.push_back(bookmark);
+  }
+  return result;
+}
+
+std::vector<BookmarkBase*> PieceTable::GetEntireBookmarks(int32_t log_position,
+                                                          int32_t length) const {
+  return bookmarks_->GetEntireBookmarksCore(log_position, length);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Range permissions
+
+void PieceTable::ApplyDocumentPermission(int32_t start, int32_t end,
+                                         const RangePermissionInfo& info) {
+  if (end < start) return;
+  DocumentModelUpdateScope update(*DocumentModel());
+  auto item = std::make_unique<InsertRangePermissionHistoryItem>(this);
+  item->SetPosition(start);
+  item->SetLength(end - start);
+  item->SetIndexToInsert(DocumentModel()->Cache().RangePermissionInfoCache().GetItemIndex(info));
+  DocumentModel()->History().Add(std::move(item))->Execute();
+}
+
+void PieceTable::RemoveDocumentPermission(int32_t start, int32_t end,
+                                          const RangePermissionInfo& info) {
+  if (end < start) return;
+  DocumentModelUpdateScope update(*DocumentModel());
+  auto item = std::make_unique<RemoveRangePermissionHistoryItem>(this);
+  item->SetPosition(start);
+  item->SetLength(end - start);
+  item->SetIndexToInsert(DocumentModel()->Cache().RangePermissionInfoCache().GetItemIndex(info));
+  DocumentModel()->History().Add(std::move(item))->Execute();
+}
+
+std::optional<PermissionRunRange> PieceTable::ApplyDocumentPermissionCore(int32_t start,
+                                                                          int32_t end,
+                                                                          int32_t info_index) {
+  return ApplyDocumentPermissionEdit(start, end, info_index).runs;
+}
+
+std::optional<PermissionRunRange> PieceTable::RemoveDocumentPermissionCore(int32_t start,
+                                                                           int32_t end,
+                                                                           int32_t info_index) {
+  return RemoveDocumentPermissionEdit(start, end, info_index).runs;
+}
+
+RangePermissionEdit PieceTable::ApplyDocumentPermissionEdit(int32_t start, int32_t end,
+                                                            int32_t info_index) {
+  RangePermissionEdit edit;
+  const std::unique_ptr<RangePermission> range = CreateRangePermission(start, end, info_index);
+  int32_t united_start = range->NormalizedStart();
+  int32_t united_end = range->NormalizedEnd();
+  std::vector<int32_t> reached;
+  // The union may come to touch a neighbour the range alone did not: search again until it stops
+  // growing.
+  for (bool first = true;; first = false) {
+    auto meets = [&](const RangePermission& p) {
+      return p.NormalizedEnd() >= united_start && united_end >= p.NormalizedStart();
+    };
+    reached = FindReachedPermissions(united_start, united_end, info_index, meets);
+    if (first && std::ranges::any_of(reached, [&](int32_t i) {
+          return range_permissions_->GetItem(i)->Contains(range.get());
+        }))
+      return edit;
+    int32_t grown_start = united_start;
+    int32_t grown_end = united_end;
+    for (int32_t i : reached) {
+      grown_start = std::min(grown_start, range_permissions_->GetItem(i)->NormalizedStart());
+      grown_end = std::max(grown_end, range_permissions_->GetItem(i)->NormalizedEnd());
+    }
+    if (grown_start == united_start && grown_end == united_end) break;
+    united_start = grown_start;
+    united_end = grown_end;
+  }
+  std::vector<std::unique_ptr<RangePermission>> added;
+  added.push_back(CreateRangePermission(united_start, united_end, info_index));
+  ReplacePermissions(edit, reached, std::move(added));
+  return edit;
+}
+
+RangePermissionEdit PieceTable::RemoveDocumentPermissionEdit(int32_t start, int32_t end,
+                                                             int32_t info_index) {
+  RangePermissionEdit edit;
+  const std::unique_ptr<RangePermission> cut = CreateRangePermission(start, end, info_index);
+  auto overlaps = [&](const RangePermission& p) {
+    return p.IntersectsWithExcludingBounds(cut.get());
+  };
+  const std::vector<int32_t> reached =
+      FindReachedPermissions(cut->NormalizedStart(), cut->NormalizedEnd(), info_index, overlaps);
+  std::vector<std::unique_ptr<RangePermission>> pieces;
+  for (int32_t i : reached) {
+    for (auto& piece : range_permissions_->GetItem(i)->Subtract(*cut).pieces)
+      pieces.push_back(std::move(piece));
+  }
+  ReplacePermissions(edit, reached, std::move(pieces));
+  return edit;
+}
+
+int32_t PieceTable::PermissionUpperBound(int32_t log_position) const {
+  int32_t lo = 0;
+  int32_t hi = range_permissions_->Count();
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (range_permissions_->GetItem(mid)->Start() <= log_position) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+std::vector<int32_t> PieceTable::FindReachedPermissions(
+    int32_t start, int32_t end, int32_t info_index,
+    const std::function<bool(const RangePermission&)>& reaches) const {
+  std::vector<int32_t> result;
+  for (int32_t i = PermissionUpperBound(end); i-- > 0;) {
+    const RangePermission& permission = *range_permissions_->GetItem(i);
+    if (permission.Properties().Index() != info_index) continue;
+    if (reaches(permission)) {
+      result.push_back(i);
+    } else if (permission.NormalizedEnd() < start) {
+      break;
+    }
+  }
+  std::ranges::reverse(result);
+  return result;
+}
+
+int32_t PieceTable::FindRangePermission(int32_t start, int32_t end, int32_t info_index) const {
+  for (int32_t i = PermissionUpperBound(start); i-- > 0;) {
+    const RangePermission& permission = *range_permissions_->GetItem(i);
+    if (permission.Start() != start) break;
+    if (permission.Properties().Index() == info_index && permission.NormalizedStart() == start &&
+        permission.NormalizedEnd() == end)
+      return i;
+  }
+  return -1;
+}
+
+void PieceTable::ReplacePermissions(RangePermissionEdit& edit, const std::vector<int32_t>& indexes,
+                                    std::vector<std::unique_ptr<RangePermission>> added) {
+  auto cover = [&](const RangePermission& permission) {
+    const PermissionRunRange runs = RunsOf(permission);
+    if (!edit.runs) {
+      edit.runs = runs;
+      return;
+    }
+    edit.runs->start_run_index = std::min(edit.runs->start_run_index, runs.start_run_index);
+    edit.runs->end_run_index = std::max(edit.runs->end_run_index, runs.end_run_index);
+  };
+  edit.taken.resize(indexes.size());
+  // The highest index first, so that the lower ones stay where they are.
+  for (size_t k = indexes.size(); k-- > 0;) {
+    std::unique_ptr<CustomDocumentInterval> taken = range_permissions_->Delete(indexes[k], false);
+    // The story's permission collection holds only permissions.
+    edit.taken[k] = {.index = indexes[k],
+                     .permission = std::unique_ptr<RangePermission>(
+                         static_cast<RangePermission*>(taken.release()))};
+    cover(*edit.taken[k].permission);
+  }
+  for (std::unique_ptr<RangePermission>& permission : added) {
+    cover(*permission);
+    edit.added.emplace_back(permission->NormalizedStart(), permission->NormalizedEnd());
+    range_permissions_->Add(std::move(permission));
+  }
+}
+
+void PieceTable::DeleteRangePermission(const RangePermission& permission) {
+  DocumentModel()
+      ->History()
+      .Add(std::make_unique<DeleteRangePermissionHistoryItem>(this, permission.Clone()))
+      ->Execute();
+}
+
+std::unique_ptr<RangePermission> PieceTable::CreateRangePermission(int32_t start, int32_t end,
+                                                                   int32_t info_index) {
+  return std::make_unique<RangePermission>(this, start, end, info_index);
+}
+
+RangePermissionMergedCollection PieceTable::ExtractMergedRanges(int32_t info_index) {
+  RangePermissionMergedCollection result;
+  for (int32_t i = range_permissions_->Count() - 1; i >= 0; --i) {
+    if (range_permissions_->GetItem(i)->Properties().Index() != info_index) continue;
+    std::unique_ptr<CustomDocumentInterval> taken = range_permissions_->Delete(i, false);
+    // The story's permission collection holds only permissions.
+    result.AddRaw(std::unique_ptr<RangePermission>(static_cast<RangePermission*>(taken.release())));
+  }
+  return result;
+}
+
+void PieceTable::AppendMergedRanges(RangePermissionMergedCollection& ranges) {
+  for (std::unique_ptr<RangePermission>& permission : ranges.TakeAll())
+    range_permissions_->Add(std::move(permission));
+}
+
+std::vector<BookmarkBase*> PieceTable::GetEntireRangePermissions(int32_t log_position,
+                                                                 int32_t length) const {
+  return range_permissions_->GetEntireBookmarksCore(log_position, length);
+}
+
+RangePermissionMergedCollection PieceTable::ObtainRangePermissionsMatchSelection() const {
+  RangePermissionMergedCollection result;
+  const Selection& selection = static_cast<const Selection&>(DocumentModel()->Selection());
+  for (int32_t i = 0; i < selection.Count(); ++i)
+    ObtainRangePermissionsMatchSelectionItem(result, *selection.GetItem(i));
+  return result;
+}
+
+void PieceTable::ObtainRangePermissionsMatchSelectionItem(RangePermissionMergedCollection& result,
+                                                          const SelectionItem& item) const {
+  for (int32_t i = 0; i < range_permissions_->Count(); ++i) {
+    const RangePermission& permission = *range_permissions_->GetItem(i);
+    if (permission.Start() == item.NormalizedStart() && permission.End() == item.NormalizedEnd())
+      result.Add(permission.Clone());
+  }
+}
+
+std::vector<std::unique_ptr<RangePermission>>
+PieceTable::ObtainRangePermissionsWithSelectionInside() const {
+  std::vector<std::unique_ptr<RangePermission>> result;
+  const Selection& selection = static_cast<const Selection&>(DocumentModel()->Selection());
+  for (int32_t i = 0; i < selection.Count(); ++i)
+    ObtainRangePermissionsWithSelectionItemInside(result, *selection.GetItem(i));
+  return result;
+}
+
+void PieceTable::ObtainRangePermissionsWithSelectionItemInside(
+    std::vector<std::unique_ptr<RangePermission>>& result, const SelectionItem& item) const {
+  for (int32_t i = 0; i < range_permissions_->Count(); ++i) {
+    const RangePermission& permission = *range_permissions_->GetItem(i);
+    if (permission.Start() <= item.NormalizedStart() && permission.End() >= item.NormalizedEnd())
+      result.push_back(permission.Clone());
+  }
+}
+
+bool PieceTable::IsPermissionGranted(const RangePermission& permission) const {
+  return DocumentModel()->AuthenticationOptions().GrantsRange(permission.UserName(),
+                                                              permission.Group());
+}
+
+bool PieceTable::CanEditRange(int32_t start, int32_t end) {
+  return range_editable_checker_->CanEditRange(start, end);
+}
+
+bool PieceTable::CanEditRangeLength(int32_t start, int32_t length) {
+  // In 64 bits, then held in range: both may come from anywhere.
+  const int64_t end = int64_t{start} + length;
+  return CanEditRange(start, static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX)));
+}
+
+bool PieceTable::CanEditSelection() {
+  // The full model's selection is always a Selection of items.
+  const Selection& selection = static_cast<const Selection&>(DocumentModel()->Selection());
+  if (selection.PieceTable() != this) return false;
+  if (!DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  std::vector<SelectionItem*> items;
+  for (int32_t i = 0; i < selection.Count(); ++i) items.push_back(selection.GetItem(i));
+  return CanEditSelectionItems(items);
+}
+
+bool PieceTable::CanEditSelectionItems(const std::vector<SelectionItem*>& items) {
+  if (!DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  return std::ranges::all_of(items, [&](const SelectionItem* item) {
+    return CanEditRange(item->NormalizedStart(), item->NormalizedEnd());
+  });
+}
+
+bool DocumentModel::CanEditSection(const Section& section) const {
+  PieceTable& main = *MainPieceTable();
+  const ParagraphBase& first = *main.Paragraphs()[section.FirstParagraphIndex()];
+  const ParagraphBase& last = *main.Paragraphs()[section.LastParagraphIndex()];
+  return main.CanEditRange(first.LogPosition(), last.LogPosition() + last.Length());
+}
+
+}  // namespace qw

@@ -1,0 +1,36 @@
+#include "model/marks/range_permission_editable_checker.h"
+
+#include <algorithm>
+
+#include "model/document/document_model.h"
+
+namespace qw {
+
+bool RangeEditableChecker::CanEditRange(int32_t start, int32_t end) const {
+  if (!piece_table_->DocumentModel()->IsDocumentProtectionEnabled()) return true;
+  return CheckPermissionsForDocument(piece_table_->RangePermissions(), start, end);
+}
+
+bool RangeEditableChecker::CheckPermissionsForDocument(const RangePermissionCollection& permissions,
+                                                       int32_t start, int32_t end) const {
+  return CheckPermissionsCore(permissions, start, end,
+                              [this](const RangePermission& permission, int32_t s, int32_t e) {
+                                return CheckInsidePermission(permission, s, e);
+                              });
+}
+
+bool RangeEditableChecker::CheckPermissionsCore(const RangePermissionCollection& permissions,
+                                                int32_t start, int32_t end, const Check& check) {
+  for (int32_t i = 0; i < permissions.Count(); ++i)
+    if (check(*permissions.GetItem(i), start, end)) return true;
+  return false;
+}
+
+bool RangeEditableChecker::CheckInsidePermission(const RangePermission& permission, int32_t start,
+                                                 int32_t end) const {
+  const int32_t story_end = piece_table_->DocumentEndLogPosition();
+  return permission.Contains(start, std::min(end, story_end)) &&
+         piece_table_->IsPermissionGranted(permission);
+}
+
+}  // namespace qw

@@ -1,0 +1,201 @@
+#include "model/numbering/numbering_list_level.h"
+
+#include <array>
+#include <climits>
+#include <string>
+
+#include "model/document/document_model.h"
+#include "model/formatting/document_cache.h"
+#include "model/numbering/numbering_list.h"
+#include "model/story/text_runs.h"
+
+namespace qw {
+
+qw::ListLevelProperties& AbstractListLevel::ListLevelProperties() const {
+  return FormattingLevel().OwnListLevelProperties();
+}
+
+qw::ParagraphProperties& AbstractListLevel::ParagraphProperties() const {
+  return FormattingLevel().OwnParagraphProperties();
+}
+
+qw::CharacterProperties& AbstractListLevel::CharacterProperties() const {
+  return FormattingLevel().OwnCharacterProperties();
+}
+
+TabProperties& AbstractListLevel::Tabs() const { return FormattingLevel().OwnTabs(); }
+
+const ParagraphStyle* AbstractListLevel::GetParagraphStyle() const {
+  return FormattingLevel().OwnParagraphStyle();
+}
+
+qw::DocumentModel* AbstractListLevel::DocumentModel() const {
+  return FormattingLevel().OwnDocumentModel();
+}
+
+bool AbstractListLevel::BulletLevel() const {
+  const ListLevelInfo& info = ListLevelProperties().Info();
+  if (info.Format() == NumberingFormat::Bullet) return true;
+  const std::u16string& pattern = info.DisplayFormatString();
+  return pattern.size() == 1 && DisplayFormatShowsNoNumber(pattern);
+}
+
+const CharacterFormattingInfo& AbstractListLevel::MergedCharacterFormatting() const {
+  return FormattingLevel().OwnMergedCharacterFormatting();
+}
+
+int32_t AbstractListLevel::FontCacheIndex() const {
+  const CharacterFormattingInfo& formatting = MergedCharacterFormatting();
+  return CalculateFontIndex(*DocumentModel(), formatting.FontName(), formatting);
+}
+
+const ParagraphFormattingInfo& AbstractListLevel::MergedParagraphFormatting() const {
+  return FormattingLevel().OwnMergedParagraphFormatting();
+}
+
+ListLevel::ListLevel(qw::DocumentModel& document_model)
+    : document_model_(&document_model),
+      paragraph_properties_(std::make_unique<qw::ParagraphProperties>(this)),
+      character_properties_(std::make_unique<qw::CharacterProperties>(this)),
+      list_level_properties_(std::make_unique<qw::ListLevelProperties>(document_model)),
+      tabs_(std::make_unique<TabProperties>(this)) {
+  // Every numbered paragraph of the document follows its level.
+  list_level_properties_->OnObtainAffectedRange().Add(
+      [](UndoableIndexBasedObject&, ObtainAffectedRangeEventArgs& args) {
+        args.start = 0;
+        args.end = INT_MAX;
+      });
+}
+
+ListLevel::~ListLevel() = default;
+
+void ListLevel::SetParagraphStyleIndex(int32_t value) {
+  paragraph_style_index_ = value;
+  OnParagraphStyleChanged();
+}
+
+void ListLevel::OnParagraphStyleChanged() {
+  merged_paragraph_formatting_cache_index_ = -1;
+  document_model_->ResetDocumentFormattingCaches(ResetFormattingCacheType::All);
+}
+
+const ParagraphStyle* ListLevel::OwnParagraphStyle() const {
+  if (paragraph_style_index_ < 0) return nullptr;
+  return document_model_->ParagraphStyles().GetItem(paragraph_style_index_);
+}
+
+void ListLevel::CopyFrom(const AbstractListLevel& source) {
+  list_level_properties_->CopyFrom(source.ListLevelProperties().Info());
+  paragraph_properties_->CopyFrom(source.ParagraphProperties().Info());
+  character_properties_->CopyFrom(source.CharacterProperties().Info());
+  SetParagraphStyleIndex(source.FormattingLevel().ParagraphStyleIndex());
+  tabs_->CopyFrom(source.Tabs().Info());
+}
+
+std::unique_ptr<ListLevel> ListLevel::CreateLevel() const {
+  return std::make_unique<ListLevel>(*document_model_);
+}
+
+std::unique_ptr<ListLevel> ListLevel::Clone() const {
+  std::unique_ptr<ListLevel> copy = CreateLevel();
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+bool ListLevel::Equals(const ListLevel& other) const {
+  if (&other == this) return true;
+  if (!(list_level_properties_->Info() == other.list_level_properties_->Info())) return false;
+  if (!(character_properties_->Info() == other.character_properties_->Info())) return false;
+  if (!(paragraph_properties_->Info() == other.paragraph_properties_->Info())) return false;
+  if (!(tabs_->Info() == other.tabs_->Info())) return false;
+  if (document_model_ == other.document_model_)
+    return paragraph_style_index_ == other.paragraph_style_index_;
+  const ParagraphStyle* style = OwnParagraphStyle();
+  const ParagraphStyle* other_style = other.OwnParagraphStyle();
+  if (!style || !other_style) return style == other_style;
+  return style->StyleName() == other_style->StyleName();
+}
+
+MergedCharacterProperties ListLevel::GetMergedCharacterProperties() const {
+  MergedCharacterProperties merged(*character_properties_);
+  merged.Merge(document_model_->DefaultCharacterProperties());
+  return merged;
+}
+
+MergedParagraphProperties ListLevel::GetMergedParagraphProperties() const {
+  MergedParagraphProperties merged(*paragraph_properties_);
+  merged.Merge(document_model_->DefaultParagraphProperties());
+  return merged;
+}
+
+const CharacterFormattingInfo& ListLevel::OwnMergedCharacterFormatting() const {
+  CharacterFormattingInfoCache& cache =
+      document_model_->Cache().MergedCharacterFormattingInfoCache();
+  if (merged_character_formatting_cache_index_ < 0)
+    merged_character_formatting_cache_index_ =
+        cache.GetItemIndex(GetMergedCharacterProperties().Info());
+  return cache.GetItem(merged_character_formatting_cache_index_);
+}
+
+const ParagraphFormattingInfo& ListLevel::OwnMergedParagraphFormatting() const {
+  ParagraphFormattingInfoCache& cache =
+      document_model_->Cache().MergedParagraphFormattingInfoCache();
+  if (merged_paragraph_formatting_cache_index_ < 0)
+    merged_paragraph_formatting_cache_index_ =
+        cache.GetItemIndex(GetMergedParagraphProperties().Info());
+  return cache.GetItem(merged_paragraph_formatting_cache_index_);
+}
+
+CustomPieceTable* ListLevel::GetPieceTable() { return document_model_->MainPieceTable(); }
+
+std::unique_ptr<IndexChangedHistoryItemCore> ListLevel::CreateParagraphPropertiesChangedHistoryItem(
+    const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(GetPieceTable(), paragraph_properties_->Handle(),
+                                                   change);
+}
+
+void ListLevel::OnParagraphPropertiesChanged() {
+  merged_paragraph_formatting_cache_index_ = -1;
+  document_model_->ResetDocumentFormattingCaches(ResetFormattingCacheType::Paragraph);
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore> ListLevel::CreateCharacterPropertiesChangedHistoryItem(
+    const IndexChange& change) {
+  return std::make_unique<IndexChangedHistoryItem>(GetPieceTable(), character_properties_->Handle(),
+                                                   change);
+}
+
+void ListLevel::OnCharacterPropertiesChanged() {
+  merged_character_formatting_cache_index_ = -1;
+  document_model_->ResetDocumentFormattingCaches(ResetFormattingCacheType::Character);
+}
+
+void ListLevel::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  args.start = 0;
+  args.end = INT_MAX;
+}
+
+std::unique_ptr<ListLevel> OverrideListLevel::CreateLevel() const {
+  return std::make_unique<OverrideListLevel>(*OwnDocumentModel());
+}
+
+void OverrideListLevel::SetOverrideStart(bool value) {
+  override_start_ = value;
+  OwnDocumentModel()->OnNumberingChanged();
+}
+
+void NumberingListReferenceLevel::SetOverrideStart(bool value) {
+  override_start_ = value;
+  owner_->DocumentModel()->OnNumberingChanged();
+}
+
+void NumberingListReferenceLevel::SetNewStart(int32_t value) {
+  new_start_ = value;
+  owner_->DocumentModel()->OnNumberingChanged();
+}
+
+ListLevel& NumberingListReferenceLevel::OwnerLevel() const {
+  return owner_->AbstractNumberingList().Level(level_);
+}
+
+}  // namespace qw

@@ -1,0 +1,249 @@
+// The numbering of paragraphs: which list and level a paragraph is in, its number text, and the
+// story's counter cache.
+#include <climits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/core/font_cache_interface.h"
+#include "model/document/document_model.h"
+#include "model/formatting/number_converters.h"
+#include "model/numbering/numbering_counters.h"
+#include "model/numbering/numbering_list.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
+
+namespace qw {
+namespace {
+
+constexpr int32_t kEnglishLanguageId = 1033;
+
+DocumentModelChangeActions NumberingChangeActions() {
+  using A = DocumentModelChangeAction;
+  return {A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout, A::ResetSelectionLayout,
+          A::ForceResetHorizontalRuler};
+}
+
+DocumentModel& ModelOf(const SimpleParagraph& paragraph) {
+  // Full paragraphs live in full stories.
+  return *static_cast<const PieceTable*>(paragraph.PieceTable())->DocumentModel();
+}
+
+}  // namespace
+
+void SimpleParagraph::SetNumberingListIndex(int32_t index) {
+  numbering_list_index_ = index;
+  PieceTable()->DocumentModel()->OnNumberingChanged();
+  ResetCachedIndices(ResetFormattingCacheType::All);
+  if (FirstRunIndex() >= 0)
+    PieceTable()->ApplyChangesCore(NumberingChangeActions(), FirstRunIndex(), INT_MAX);
+}
+
+void SimpleParagraph::SetListLevelIndex(int32_t index) {
+  list_level_index_ = index;
+  PieceTable()->DocumentModel()->OnNumberingChanged();
+  if (PieceTable()->DocumentModel()->IsUpdateLocked() && FirstRunIndex() >= 0)
+    PieceTable()->ApplyChangesCore(NumberingChangeActions(), FirstRunIndex(), INT_MAX);
+}
+
+int32_t Paragraph::GetNumberingListIndex() const {
+  const int32_t own = GetOwnNumberingListIndex();
+  if (own >= 0 || own == -2) return own;
+  const ParagraphStyleCollection& styles = ModelOf(*this).ParagraphStyles();
+  const int32_t style_index = ParagraphStyleIndex();
+  if (style_index < 0 || style_index >= styles.Count()) return -1;
+  return styles.GetItem(style_index)->GetNumberingListIndex();
+}
+
+int32_t Paragraph::GetListLevelIndex() const {
+  if (GetOwnNumberingListIndex() >= 0) return GetOwnListLevelIndex();
+  const ParagraphStyleCollection& styles = ModelOf(*this).ParagraphStyles();
+  const int32_t style_index = ParagraphStyleIndex();
+  if (style_index < 0 || style_index >= styles.Count()) return 0;
+  return styles.GetItem(style_index)->GetListLevelIndex();
+}
+
+const AbstractListLevel* Paragraph::GetListLevel() const {
+  const int32_t list_index = GetNumberingListIndex();
+  const NumberingListCollection& lists = ModelOf(*this).NumberingLists();
+  if (list_index < 0 || list_index >= lists.Count()) return nullptr;
+  const ListLevelCollection& levels = lists[list_index]->Levels();
+  const int32_t level_index = GetListLevelIndex();
+  if (level_index < 0 || level_index >= levels.Count()) return nullptr;
+  return &levels[level_index];
+}
+
+bool Paragraph::IsInList() const {
+  const AbstractListLevel* level = GetListLevel();
+  return level && level->ListLevelProperties().Format() != NumberingFormat::None;
+}
+
+int32_t Paragraph::GetAbstractNumberingListIndex() const {
+  const int32_t list_index = GetNumberingListIndex();
+  const NumberingListCollection& lists = ModelOf(*this).NumberingLists();
+  if (list_index < 0 || list_index >= lists.Count()) return -1;
+  return lists[list_index]->AbstractNumberingListIndex();
+}
+
+const AbstractNumberingList* Paragraph::GetAbstractNumberingList() const {
+  const int32_t index = GetAbstractNumberingListIndex();
+  return index < 0 ? nullptr : ModelOf(*this).AbstractNumberingLists().GetItem(index);
+}
+
+const qw::ParagraphProperties* Paragraph::GetListLevelParagraphProperties() const {
+  if (!IsInList()) return nullptr;
+  return &GetListLevel()->ParagraphProperties();
+}
+
+const qw::ParagraphProperties* Paragraph::GetOwnListLevelParagraphProperties() const {
+  return IsInNonStyleList() ? GetListLevelParagraphProperties() : nullptr;
+}
+
+int32_t Paragraph::GetOwnListLevelParagraphPropertiesIndex() const {
+  const qw::ParagraphProperties* properties = GetOwnListLevelParagraphProperties();
+  return properties ? properties->Index() : -1;
+}
+
+std::u16string Paragraph::GetListLevelSeparator() const {
+  const char16_t separator = GetListLevel()->ListLevelProperties().Separator();
+  return separator == 0 ? std::u16string() : std::u16string(1, separator);
+}
+
+std::u16string Paragraph::GetNumberingListText() const {
+  // The counter cache is the story's: it lives as long as the story, not as this paragraph.
+  auto& story = const_cast<qw::PieceTable&>(*static_cast<const qw::PieceTable*>(PieceTable()));
+  return GetNumberingListText(story.NumberingListCalculatorCache().GetRangeListCounters(*this));
+}
+
+std::u16string Paragraph::GetNumberingListText(std::span<const int32_t> counters) const {
+  const auto& story = *static_cast<const qw::PieceTable*>(PieceTable());
+  if (const PreCalculatedNumberingListTextMap* texts = story.PreCalculatedNumberingListTexts()) {
+    auto stored = texts->find(this);
+    if (stored != texts->end()) return stored->second;
+  }
+  const AbstractListLevel* level = GetListLevel();
+  if (!level) return {};
+  const ListLevelInfo& info = level->ListLevelProperties().Info();
+  const ListLevelCollection& levels =
+      ModelOf(*this).NumberingLists()[GetNumberingListIndex()]->Levels();
+  std::u16string text = Format(info.DisplayFormatString(), counters, levels, kEnglishLanguageId,
+                               info.ConvertPreviousLevelNumberingToDecimal());
+  if (level->BulletLevel() && text.size() > 1) text.resize(1);
+  return text;
+}
+
+std::u16string Paragraph::Format(std::u16string_view display_format,
+                                 std::span<const int32_t> counters,
+                                 const ListLevelCollection& levels, int32_t language_id,
+                                 bool display_all_levels_using_arabic_numerals) {
+  std::vector<std::u16string> texts;
+  for (size_t i = 0; i < counters.size() && static_cast<int32_t>(i) < levels.Count(); ++i) {
+    NumberingFormat format = levels[static_cast<int32_t>(i)].ListLevelProperties().Format();
+    if (display_all_levels_using_arabic_numerals && format != NumberingFormat::Decimal &&
+        format != NumberingFormat::DecimalZero)
+      format = NumberingFormat::Decimal;
+    texts.push_back(OrdinalBasedNumberConverter::CreateConverter(format, language_id)
+                        ->ConvertNumber(counters[i]));
+  }
+  if (std::optional<std::u16string> text = ExpandDisplayFormat(display_format, texts)) return *text;
+  return texts.empty() ? std::u16string() : texts.front();
+}
+
+MergedCharacterProperties Paragraph::GetNumerationCharacterProperties() const {
+  const AbstractListLevel& level = *GetListLevel();
+  MergedCharacterProperties merged(level.CharacterProperties());
+  const SimplePieceTable& story = *PieceTable();
+  const MergedCharacterProperties mark = story.Run(LastRunIndex())->GetMergedCharacterProperties();
+  CharacterFormattingOptions options = mark.Options();
+  options.SetValue(UsedCharacterFormattingOption::UseFontUnderlineType, false);
+  if (level.BulletLevel()) {
+    options.SetValue(UsedCharacterFormattingOption::UseFontBold, false);
+    options.SetValue(UsedCharacterFormattingOption::UseFontItalic, false);
+  }
+  merged.Merge(mark.Info(), options);
+  return merged;
+}
+
+int32_t Paragraph::GetNumerationFontCacheIndex() const {
+  const MergedCharacterProperties properties = GetNumerationCharacterProperties();
+  return CalculateFontIndex(*PieceTable()->DocumentModel(), properties.Info().FontName(),
+                            properties.Info());
+}
+
+const FontInfo& Paragraph::GetNumerationFontInfo() const {
+  // GetNumerationFontCacheIndex has raised when the document has no font cache.
+  const int32_t index = GetNumerationFontCacheIndex();
+  return PieceTable()->DocumentModel()->FontCache()->GetItem(index);
+}
+
+std::unique_ptr<TabFormattingInfo> Paragraph::GetListLevelTabs() const {
+  if (!IsInList()) return nullptr;
+  return GetListLevel()->Tabs().GetTabs();
+}
+
+std::unique_ptr<TabFormattingInfo> Paragraph::GetParentTabs() const {
+  std::unique_ptr<TabFormattingInfo> style_tabs = SimpleParagraph::GetParentTabs();
+  std::unique_ptr<TabFormattingInfo> level_tabs = GetListLevelTabs();
+  if (!level_tabs || level_tabs->Count() == 0) return style_tabs;
+  return level_tabs->Merge(*style_tabs);
+}
+
+bool Paragraph::ShouldExportNumbering() const {
+  DocumentModel& model = ModelOf(*this);
+  int32_t list_index = GetNumberingListIndex();
+  if (list_index == -2) {
+    const ParagraphStyleCollection& styles = model.ParagraphStyles();
+    const int32_t style_index = ParagraphStyleIndex();
+    list_index = style_index >= 0 && style_index < styles.Count()
+                     ? styles.GetItem(style_index)->GetNumberingListIndex()
+                     : -1;
+  }
+  if (list_index < 0 || list_index >= model.NumberingLists().Count()) return false;
+  switch (NumberingListHelper::GetListType(*model.NumberingLists()[list_index])) {
+    case NumberingType::Simple:
+      return model.IsSimpleNumberingAllowed();
+    case NumberingType::Bullet:
+      return model.IsBulletedNumberingAllowed();
+    default:
+      return model.IsMultiLevelNumberingAllowed();
+  }
+}
+
+void Paragraph::CopyNumberingListProperties(Paragraph& target) const {
+  DocumentModel& target_model = ModelOf(target);
+  if (!target_model.IsBulletedNumberingAllowed() || !target_model.IsSimpleNumberingAllowed() ||
+      !target_model.IsMultiLevelNumberingAllowed())
+    return;
+  auto& target_story = static_cast<qw::PieceTable&>(*target.PieceTable());
+  if (target.IsInNonStyleList() && target.IsInList())
+    target_story.RemoveNumberingFromParagraph(target);
+  const int32_t own = GetOwnNumberingListIndex();
+  if (own == -2) {
+    target_story.AddNumberingListToParagraph(target, -2, GetOwnListLevelIndex());
+    return;
+  }
+  if (own < 0) return;
+  const int32_t list_index = ModelOf(*this).GetNumberingListIndex(target_model, own, INT32_MAX);
+  target_story.AddNumberingListToParagraph(target, list_index, GetOwnListLevelIndex());
+  if (PreCalculatedNumberingListTextMap* texts = target_story.PreCalculatedNumberingListTexts())
+    (*texts)[&target] = GetNumberingListText();
+}
+
+void PieceTable::SetPreCalculatedNumberingListTexts(
+    std::unique_ptr<PreCalculatedNumberingListTextMap> texts) {
+  if (texts.get() != pre_calculated_numbering_list_texts_.get())
+    pre_calculated_numbering_list_texts_ = std::move(texts);
+}
+
+NumberingListCalculatorCache& PieceTable::NumberingListCalculatorCache() {
+  if (!numbering_list_calculator_cache_)
+    numbering_list_calculator_cache_ = std::make_unique<qw::NumberingListCalculatorCache>(*this);
+  return *numbering_list_calculator_cache_;
+}
+
+void PieceTable::ResetNumberingListCounters() {
+  if (numbering_list_calculator_cache_) numbering_list_calculator_cache_->Clear();
+}
+
+}  // namespace qw

@@ -1,0 +1,449 @@
+#include "model/story/simple_paragraph.h"
+
+#include "model/core/exceptions.h"
+#include "model/core/run_base.h"
+#include "model/formatting/document_cache.h"
+#include "model/formatting/styles.h"
+#include "model/story/simple_document_model.h"
+#include "model/story/simple_piece_table.h"
+#include "model/story/text_runs.h"
+
+namespace qw {
+
+class SimpleParagraph::OwnProperties final : public IParagraphPropertiesContainer,
+                                             public IObtainAffectedRangeListener {
+ public:
+  OwnProperties(SimpleParagraph& paragraph, int32_t index)
+      : paragraph_(paragraph), properties(this) {
+    properties.SetIndexInitial(index);
+  }
+
+  CustomPieceTable* GetPieceTable() override { return paragraph_.PieceTable(); }
+  std::unique_ptr<IndexChangedHistoryItemCore> CreateParagraphPropertiesChangedHistoryItem(
+      const IndexChange& change) override {
+    return paragraph_.CreateParagraphPropertiesChangedHistoryItem(change);
+  }
+  void OnParagraphPropertiesChanged() override { paragraph_.OnParagraphPropertiesChanged(); }
+  IObtainAffectedRangeListener* ObtainAffectedRangeListener() override { return this; }
+  void NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) override {
+    paragraph_.NotifyObtainAffectedRange(args);
+  }
+
+ private:
+  SimpleParagraph& paragraph_;
+
+ public:
+  qw::ParagraphProperties properties;  // made after paragraph_, which its constructor asks
+  std::unique_ptr<TabProperties> tabs;
+  std::unique_ptr<qw::FrameProperties> frame_properties;
+};
+
+SimpleParagraph::SimpleParagraph(SimplePieceTable* piece_table) : CustomParagraph(piece_table) {}
+
+SimpleParagraph::~SimpleParagraph() = default;
+
+SimplePieceTable* SimpleParagraph::PieceTable() const {
+  return static_cast<SimplePieceTable*>(CustomParagraph::PieceTable());
+}
+
+IParagraphBoxCollection* SimpleParagraph::BoxCollection() const {
+  if (!box_collection_) box_collection_ = CreateBoxCollection();
+  return box_collection_.get();
+}
+
+SimpleParagraph::OwnProperties& SimpleParagraph::Own() const {
+  if (OwnProperties* own = own_properties_.Object()) return *own;
+  auto* self = const_cast<SimpleParagraph*>(this);
+  return own_properties_.SetObject(std::make_unique<OwnProperties>(*self, own_properties_.Index()));
+}
+
+qw::ParagraphProperties& SimpleParagraph::ParagraphProperties() const { return Own().properties; }
+
+int32_t SimpleParagraph::ParagraphPropertiesIndex() const {
+  OwnProperties* own = own_properties_.Object();
+  return own ? own->properties.Index() : own_properties_.Index();
+}
+
+const ParagraphFormattingBase& SimpleParagraph::ParagraphPropertiesInfo() const {
+  if (OwnProperties* own = own_properties_.Object()) return own->properties.Info();
+  return PieceTable()->DocumentModel()->Cache().ParagraphFormattingCache().GetItem(
+      own_properties_.Index());
+}
+
+std::unique_ptr<IndexChangedHistoryItemCore>
+SimpleParagraph::CreateParagraphPropertiesChangedHistoryItem(const IndexChange& change) {
+  return std::make_unique<ParagraphParagraphPropertiesChangedHistoryItem>(PieceTable(), Index(),
+                                                                          change);
+}
+
+void SimpleParagraph::NotifyObtainAffectedRange(ObtainAffectedRangeEventArgs& args) {
+  args.start = FirstRunIndex();
+  args.end = LastRunIndex();
+}
+
+MergedParagraphProperties SimpleParagraph::GetParentMergedParagraphProperties() const {
+  return MergedParagraphProperties(PieceTable()->DocumentModel()->DefaultParagraphProperties());
+}
+
+MergedParagraphProperties SimpleParagraph::GetMergedParagraphProperties() const {
+  const ParagraphFormattingBase& own = ParagraphPropertiesInfo();
+  MergedParagraphProperties merged(own.Info(), own.Options());
+  merged.Merge(GetParentMergedParagraphProperties());
+  return merged;
+}
+
+MergedCharacterProperties SimpleParagraph::GetMergedCharacterProperties() const {
+  return MergedCharacterProperties(PieceTable()->DocumentModel()->DefaultCharacterProperties());
+}
+
+const ParagraphFormattingInfo& SimpleParagraph::MergedParagraphFormatting() const {
+  ParagraphFormattingInfoCache& cache =
+      PieceTable()->DocumentModel()->Cache().MergedParagraphFormattingInfoCache();
+  if (merged_paragraph_formatting_cache_index_ < 0)
+    merged_paragraph_formatting_cache_index_ =
+        cache.GetItemIndex(GetMergedParagraphProperties().Info());
+  return cache.GetItem(merged_paragraph_formatting_cache_index_);
+}
+
+void SimpleParagraph::SetParagraphStyleIndex(int32_t value) {
+  if (value == paragraph_style_index_) return;
+  SimpleDocumentModel& model = *PieceTable()->DocumentModel();
+  model.BeginUpdate();
+  try {
+    model.History()
+        .Add(std::make_unique<ChangeParagraphStyleIndexHistoryItem>(PieceTable(), Index(),
+                                                                    paragraph_style_index_, value))
+        ->Execute();
+  } catch (...) {
+    model.EndUpdate();
+    throw;
+  }
+  model.EndUpdate();
+}
+
+ChangeParagraphStyleIndexHistoryItem::ChangeParagraphStyleIndexHistoryItem(
+    SimplePieceTable* piece_table, int32_t paragraph_index, int32_t old_index, int32_t new_index)
+    : RichEditHistoryItem(piece_table),
+      paragraph_index_(paragraph_index),
+      old_index_(old_index),
+      new_index_(new_index) {}
+
+void ChangeParagraphStyleIndexHistoryItem::UndoCore() {
+  PieceTable()->Paragraphs().GetItem(paragraph_index_)->SetParagraphStyleIndexCore(old_index_);
+}
+
+void ChangeParagraphStyleIndexHistoryItem::RedoCore() {
+  PieceTable()->Paragraphs().GetItem(paragraph_index_)->SetParagraphStyleIndexCore(new_index_);
+}
+
+ParagraphParagraphPropertiesChangedHistoryItem::ParagraphParagraphPropertiesChangedHistoryItem(
+    SimplePieceTable* piece_table, int32_t paragraph_index, const IndexChange& change)
+    : IndexChangedHistoryItemCore(piece_table, change),
+      piece_table_(piece_table),
+      paragraph_index_(paragraph_index) {}
+
+IndexBasedObject* ParagraphParagraphPropertiesChangedHistoryItem::GetObject() {
+  SimplePieceTable* pt = PieceTable();
+  if (paragraph_index_ < 0 || paragraph_index_ >= pt->Paragraphs().Count()) return nullptr;
+  return &pt->Paragraphs().GetItem(paragraph_index_)->ParagraphProperties();
+}
+
+void SimpleParagraph::SetParagraphStyleIndexCore(int32_t value) {
+  paragraph_style_index_ = value;
+  PieceTable()->DocumentModel()->OnNumberingChanged();  // the style may bring a list
+  ResetCachedIndices(ResetFormattingCacheType::All);
+  if (!IsInTree()) return;
+  using A = DocumentModelChangeAction;
+  PieceTable()->ApplyChangesCore({A::Redraw, A::ResetPrimaryLayout, A::ResetSecondaryLayout,
+                                  A::ResetSelectionLayout, A::ResetRuler},
+                                 FirstRunIndex(), LastRunIndex());
+}
+
+void SimpleParagraph::ResetCachedIndices(ResetFormattingCacheType type) {
+  if (type != ResetFormattingCacheType::Character) merged_paragraph_formatting_cache_index_ = -1;
+  if (!IsInTree() || type == ResetFormattingCacheType::Paragraph) return;
+  const RunCollection& runs = PieceTable()->Runs();
+  for (int32_t i = FirstRunIndex(), last = LastRunIndex(); i <= last; ++i)
+    // A simple story holds only text runs.
+    static_cast<TextRunBase*>(runs.GetItem(i))->ResetCachedIndices(type);
+}
+
+void SimpleParagraph::InheritStyleAndFormattingFromCore(const SimpleParagraph& paragraph) {
+  paragraph_style_index_ = paragraph.paragraph_style_index_;
+  if (OwnProperties* own = own_properties_.Object())
+    own->properties.SetIndexInitial(paragraph.ParagraphPropertiesIndex());
+  else
+    own_properties_.SetIndex(paragraph.ParagraphPropertiesIndex());
+  const TabProperties* source_tabs = paragraph.OwnTabs();
+  if (OwnTabs() || source_tabs) Tabs().SetIndexInitial(source_tabs ? source_tabs->Index() : 0);
+  merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
+}
+
+void SimpleParagraph::InheritStyleAndFormattingFrom(const SimpleParagraph& paragraph) {
+  DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
+  SetParagraphStyleIndex(paragraph.paragraph_style_index_);
+  ParagraphProperties().CopyFrom(paragraph.ParagraphProperties());
+  merged_paragraph_formatting_cache_index_ = paragraph.merged_paragraph_formatting_cache_index_;
+  SetOwnTabs(*paragraph.GetOwnTabs());
+}
+
+void SimpleParagraph::ResetRunsCharacterFormatting() {
+  using O = UsedCharacterFormattingOption;
+  static constexpr O kCleared[] = {O::UseAllCaps,
+                                   O::UseHidden,
+                                   O::UseFontBold,
+                                   O::UseFontItalic,
+                                   O::UseFontName,
+                                   O::UseDoubleFontSize,
+                                   O::UseFontUnderlineType,
+                                   O::UseForeColor,
+                                   O::UseBackColor,
+                                   O::UseScript,
+                                   O::UseStrikeoutColor,
+                                   O::UseFontStrikeoutType,
+                                   O::UseStrikeoutWordsOnly,
+                                   O::UseUnderlineColor,
+                                   O::UseUnderlineWordsOnly};
+  const ParagraphStyle* style = Style();
+  if (!style) return;
+  const CharacterFormattingOptions style_options = style->GetMergedCharacterProperties().Options();
+  DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
+  for (int32_t i = FirstRunIndex(), last = LastRunIndex(); i <= last; ++i) {
+    qw::CharacterProperties& properties = PieceTable()->Run(i)->CharacterProperties();
+    uint16_t mask = 0;
+    for (O option : kCleared)
+      if (style_options.GetValue(option) && properties.UseVal(option))
+        mask |= CharacterFormattingOptions::Mask(option);
+    if (mask) properties.ResetUse(mask);
+  }
+}
+
+bool SimpleParagraph::IsHidden() const {
+  for (int32_t i = FirstRunIndex(), last = LastRunIndex(); i <= last; ++i)
+    if (!PieceTable()->Run(i)->Hidden()) return false;
+  return true;
+}
+
+bool SimpleParagraph::IsMergedCharacterCachedResultValid(
+    const ParagraphMergedCharacterPropertiesCachedResult& cached_result) const {
+  return MatchesSavedStyleState(cached_result) && cached_result.TableCell() == GetCellCore();
+}
+
+void SimpleParagraph::StoreMergedCharacterCachedResult(
+    ParagraphMergedCharacterPropertiesCachedResult& cached_result) const {
+  SaveStyleState(cached_result);
+  cached_result.SetTableCell(GetCellCore());
+}
+
+bool SimpleParagraph::TryUseMergedCharacterCachedResult(
+    ParagraphMergedCharacterPropertiesCachedResult& cached_result) const {
+  if (IsMergedCharacterCachedResultValid(cached_result)) return true;
+  StoreMergedCharacterCachedResult(cached_result);
+  return false;
+}
+
+// A style index from a damaged file that names no style counts as no style.
+const ParagraphStyle* SimpleParagraph::Style() const {
+  const ParagraphStyleCollection& styles = PieceTable()->DocumentModel()->ParagraphStyles();
+  if (paragraph_style_index_ < 0 || paragraph_style_index_ >= styles.Count()) return nullptr;
+  return styles.GetItem(paragraph_style_index_);
+}
+
+std::unique_ptr<TabFormattingInfo> SimpleParagraph::GetParentTabs() const {
+  const ParagraphStyle* style = Style();
+  return style ? style->GetTabs() : std::make_unique<TabFormattingInfo>();
+}
+
+std::unique_ptr<TabFormattingInfo> SimpleParagraph::GetTabs() const {
+  return OwnTabsInfo().Merge(*GetParentTabs());
+}
+
+TabProperties& SimpleParagraph::Tabs() const {
+  OwnProperties& own = Own();
+  if (!own.tabs) own.tabs = std::make_unique<TabProperties>(&own);
+  return *own.tabs;
+}
+
+const TabProperties* SimpleParagraph::OwnTabs() const {
+  OwnProperties* own = own_properties_.Object();
+  return own ? own->tabs.get() : nullptr;
+}
+
+const TabFormattingInfo& SimpleParagraph::OwnTabsInfo() const {
+  if (const TabProperties* tabs = OwnTabs()) return tabs->Info();
+  return PieceTable()->DocumentModel()->Cache().TabFormattingInfoCache().GetItem(0);
+}
+
+void SimpleParagraph::RecordFramePropertiesSwap(std::unique_ptr<qw::FrameProperties> value) {
+  PieceTable()
+      ->DocumentModel()
+      ->History()
+      .Add(std::make_unique<ParagraphFramePropertiesSwapHistoryItem>(PieceTable(), Index(),
+                                                                     std::move(value)))
+      ->Execute();
+}
+
+qw::FrameProperties* SimpleParagraph::FrameProperties() const {
+  OwnProperties* own = own_properties_.Object();
+  return own ? own->frame_properties.get() : nullptr;
+}
+
+void SimpleParagraph::SwapFrameProperties(std::unique_ptr<qw::FrameProperties>& value) {
+  Own().frame_properties.swap(value);
+}
+
+qw::FrameProperties& SimpleParagraph::CreateFrameProperties() {
+  DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
+  RecordFramePropertiesSwap(std::make_unique<qw::FrameProperties>(&Own()));
+  return *FrameProperties();
+}
+
+void SimpleParagraph::SetDefaultFrameProperties() {
+  DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
+  if (!FrameProperties()) CreateFrameProperties();
+  FrameProperties()->MakeDefault();
+}
+
+void SimpleParagraph::SetFrameProperties(const qw::FrameProperties* value) {
+  DocumentModelUpdateScope update(*PieceTable()->DocumentModel());
+  if (!value) {
+    if (FrameProperties()) RecordFramePropertiesSwap(nullptr);
+    return;
+  }
+  if (!FrameProperties()) CreateFrameProperties();
+  FrameProperties()->CopyFrom(*value);
+}
+
+std::unique_ptr<MergedFrameProperties> SimpleParagraph::GetMergedFrameProperties() const {
+  const ParagraphStyle* style = Style();
+  std::unique_ptr<MergedFrameProperties> from_style =
+      style ? style->GetMergedFrameProperties() : nullptr;
+  const qw::FrameProperties* own = FrameProperties();
+  if (!own) return from_style;
+  if (own->Index() == qw::FrameProperties::kDefaultIndex) return nullptr;
+  auto merged = std::make_unique<MergedFrameProperties>(*own);
+  merged->Merge(from_style.get());
+  return merged;
+}
+
+std::unique_ptr<MergedFrameProperties> SimpleParagraph::GetActualFrameProperties(bool) const {
+  // Tables, whose floating position could also rule a frame out, come with their subsystem.
+  if (PieceTable()->ContentType()->IsTextBox()) return nullptr;
+  return GetMergedFrameProperties();
+}
+
+bool SimpleParagraph::HasParagraphFrame() const {
+  std::unique_ptr<MergedFrameProperties> merged = GetMergedFrameProperties();
+  return merged && merged->IsParagraphFrame();
+}
+
+ParagraphFramePropertiesSwapHistoryItem::ParagraphFramePropertiesSwapHistoryItem(
+    SimplePieceTable* piece_table, int32_t paragraph_index,
+    std::unique_ptr<FrameProperties> frame_properties)
+    : RichEditHistoryItem(piece_table),
+      paragraph_index_(paragraph_index),
+      frame_properties_(std::move(frame_properties)) {}
+
+void ParagraphFramePropertiesSwapHistoryItem::Swap() {
+  SimplePieceTable* pt = PieceTable();
+  if (paragraph_index_ < 0 || paragraph_index_ >= pt->Paragraphs().Count())
+    ThrowInternalException();
+  SimpleParagraph& paragraph = *pt->Paragraphs().GetItem(paragraph_index_);
+  paragraph.SwapFrameProperties(frame_properties_);
+  paragraph.ResetCachedIndices(ResetFormattingCacheType::Paragraph);
+  if (paragraph.IsInTree())
+    pt->ApplyChangesCore(FrameChangeActions(), paragraph.FirstRunIndex(), paragraph.LastRunIndex());
+}
+
+MergedParagraphProperties Paragraph::GetParentMergedParagraphProperties() const {
+  return GetParentMergedWithTableStyleParagraphProperties({});
+}
+
+// A style index from a damaged file that names no style counts as no style.
+MergedParagraphProperties Paragraph::GetParentMergedWithTableStyleParagraphProperties(
+    SpecialTableStyle special) const {
+  const ParagraphStyle* style = Style();
+  const qw::ParagraphProperties* level = GetListLevelParagraphProperties();
+  // A list of the paragraph's own outranks its style; a list that comes from the style ranks below
+  // the style.
+  const bool own_list = level && IsInNonStyleList();
+  MergedParagraphProperties merged;
+  if (own_list) merged.Merge(*level);
+  if (style) merged.Merge(style->GetMergedParagraphProperties());
+  if (level && !own_list) merged.Merge(*level);
+  if (const CustomTableCell* cell = GetCellCore())
+    cell->MergeTableParagraphProperties(merged, special);
+  merged.Merge(SimpleParagraph::GetParentMergedParagraphProperties());
+  return merged;
+}
+
+const Paragraph* Paragraph::Neighbour(int32_t delta) const {
+  const int32_t index = Index() + delta;
+  const SimpleParagraphCollection& paragraphs = PieceTable()->Paragraphs();
+  if (index < 0 || index >= paragraphs.Count()) return nullptr;
+  // A full story holds only Paragraphs.
+  return static_cast<const Paragraph*>(paragraphs.GetItem(index));
+}
+
+int32_t Paragraph::ContextualSpacingBefore() const {
+  const Paragraph* previous = Neighbour(-1);
+  if (previous && ContextualSpacing() && previous->ParagraphStyleIndex() == ParagraphStyleIndex())
+    return 0;
+  return SpacingBefore();
+}
+
+int32_t Paragraph::ContextualSpacingAfter() const {
+  const Paragraph* next = Neighbour(1);
+  if (next && ContextualSpacing() && next->ParagraphStyleIndex() == ParagraphStyleIndex()) return 0;
+  return SpacingAfter();
+}
+
+bool Paragraph::TryUseParentMergedCachedResult(
+    ParagraphMergedParagraphPropertiesCachedResult& cached_result,
+    int32_t table_style_paragraph_properties_index) const {
+  return TryUseParentMergedCachedResultCore(cached_result,
+                                            GetOwnListLevelParagraphPropertiesIndex(),
+                                            table_style_paragraph_properties_index);
+}
+
+bool Paragraph::TryUseParentMergedCachedResultCore(
+    ParagraphMergedParagraphPropertiesCachedResult& cached_result,
+    int32_t own_list_level_paragraph_properties_index,
+    int32_t table_style_paragraph_properties_index) const {
+  if (cached_result.ParagraphPropertiesIndex() < 0 &&
+      cached_result.ParagraphStyleIndex() == ParagraphStyleIndex() &&
+      cached_result.OwnListLevelParagraphPropertiesIndex() ==
+          own_list_level_paragraph_properties_index &&
+      cached_result.TableStyleParagraphPropertiesIndex() == table_style_paragraph_properties_index)
+    return true;
+  cached_result.SetParagraphPropertiesIndex(-1);
+  cached_result.SetParagraphStyleIndex(ParagraphStyleIndex());
+  cached_result.SetOwnListLevelParagraphPropertiesIndex(own_list_level_paragraph_properties_index);
+  cached_result.SetTableStyleParagraphPropertiesIndex(table_style_paragraph_properties_index);
+  return false;
+}
+
+MergedCharacterProperties Paragraph::GetMergedCharacterProperties() const {
+  return GetMergedCharacterProperties({});
+}
+
+MergedCharacterProperties Paragraph::GetMergedCharacterProperties(SpecialTableStyle special) const {
+  MergedCharacterProperties merged;
+  if (const ParagraphStyle* style = Style()) merged.Merge(style->GetMergedCharacterProperties());
+  if (const CustomTableCell* cell = GetCellCore())
+    cell->MergeTableCharacterProperties(merged, special);
+  merged.Merge(SimpleParagraph::GetMergedCharacterProperties());
+  return merged;
+}
+
+int32_t Paragraph::GetTableStyleIndex() const {
+  const CustomTableCell* cell = GetCellCore();
+  return cell ? cell->GetTableStyleIndexCore() : -1;
+}
+
+int32_t Paragraph::GetTableStyleCharacterPropertiesIndex() const {
+  const CustomTableCell* cell = GetCellCore();
+  return cell ? cell->GetTableStyleCharacterPropertiesIndexCore() : -1;
+}
+
+}  // namespace qw
