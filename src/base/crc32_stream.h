@@ -19,6 +19,15 @@ struct Crc32CheckSum {
   }
 };
 
+// The calculator a checksum stream runs: the start value, the update and the final value.
+struct Crc32CheckSumCalculator {
+  static uint32_t InitialValue() { return Crc32CheckSum::kInitialValue; }
+  static uint32_t Update(uint32_t value, std::span<const uint8_t> bytes) {
+    return Crc32CheckSum::Update(value, bytes);
+  }
+  static uint32_t GetFinalValue(uint32_t value) { return ~value; }
+};
+
 class CheckSumStream : public Stream {
  public:
   // The inner stream is not owned and must outlive the wrapper.

@@ -58,7 +58,7 @@ void TablesImportHelper::RemoveEmptyRow() {
   TableRow* last = table.LastRow();
   if (!last || last->CellCount() > 0) return;
   table.Rows().DeleteRowCore(table.Rows().Count() - 1);
-  MoveNextRow();
+  SkipFakeRow();
 }
 
 void TablesImportHelper::MoveNextRow() {

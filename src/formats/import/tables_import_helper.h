@@ -43,6 +43,8 @@ class TablesImportHelper {
   TableRow* CreateNewRowOrGetLastEmpty();
   // Removes the last row when it has no cell and starts the columns again.
   void RemoveEmptyRow();
+  // The columns of the next row start again.
+  void SkipFakeRow() { MoveNextRow(); }
   void PushTable(qw::Table& table);
   // Removes and frees the top table info.
   void PopTable();

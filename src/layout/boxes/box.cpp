@@ -169,10 +169,10 @@ const InlinePictureRun* InlinePictureRunOf(const InlinePictureBox& box,
 Size InlinePictureBox::GetImageActualSizeInLayoutUnits(CustomPieceTable& piece_table) const {
   const InlinePictureRun* run = InlinePictureRunOf(*this, piece_table);
   if (!run) return {};
-  // Pictures carry no resolution of their own: their pixels are taken at the default one.
+  // Each axis at the picture's own resolution (96 dpi when the file states none).
   return piece_table.DocumentModel()->LayoutUnitConverter().PixelsToLayoutUnits(
-      run->Image().SizeInPixels(), OfficeImage::kDefaultResolution,
-      OfficeImage::kDefaultResolution);
+      run->Image().SizeInPixels(), run->Image().HorizontalResolution(),
+      run->Image().VerticalResolution());
 }
 
 ImageSizeMode InlinePictureBox::GetSizing(CustomPieceTable& piece_table) const {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/base64.h"
+#include "base/regex.h"
 #include "base/utf.h"
 
 namespace qw {
@@ -51,13 +53,16 @@ bool UriStreamService::IsHttpAddress(std::u16string_view uri) {
          StartsWithIgnoringAsciiCase(uri, u"https://");
 }
 
-std::optional<std::string> UriStreamService::ToLocalPath(std::u16string_view uri) {
+std::optional<std::string> UriStreamService::ToLocalPath(
+    std::u16string_view uri, const std::filesystem::path& base_directory) {
   std::string path;
   if (StartsWithIgnoringAsciiCase(uri, u"file://")) {
     std::u16string_view rest = uri.substr(7);
     // "file://localhost/x" and "file:///x" name the same file; another host is not local.
     if (StartsWithIgnoringAsciiCase(rest, u"localhost/")) rest.remove_prefix(9);
     if (rest.empty() || rest.front() != u'/') return std::nullopt;
+    // A query makes the address no file name.
+    if (rest.find(u'?') != std::u16string_view::npos) return std::nullopt;
     path = DecodePercent(rest);
   } else {
     // Any other "scheme:" is no path (a drive letter is no path here either).
@@ -68,18 +73,121 @@ std::optional<std::string> UriStreamService::ToLocalPath(std::u16string_view uri
     path = Utf16ToUtf8(uri);
   }
   if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
-  if (!std::filesystem::path(path).is_absolute()) return std::nullopt;
+  if (!std::filesystem::path(path).is_absolute()) {
+    // Relative to the document's folder only: the process's current folder is no place a
+    // document may name.
+    if (base_directory.empty() || !base_directory.is_absolute()) return std::nullopt;
+    return (base_directory / path).lexically_normal().string();
+  }
   return path;
 }
 
-std::optional<std::vector<uint8_t>> UriStreamService::GetStream(std::u16string_view uri) {
-  if (IsHttpAddress(uri)) {
-    if (!http_fetcher_) return std::nullopt;
-    return http_fetcher_(Utf16ToUtf8(uri));
+UriStreamService::UriStreamService()
+    : web_(std::make_shared<WebUriStreamProvider>()),
+      local_(std::make_shared<LocalUriStreamProvider>()) {
+  RegisterProvider(web_);
+  RegisterProvider(local_);
+}
+
+void UriStreamService::RegisterProvider(std::shared_ptr<IUriStreamProvider> provider) {
+  if (provider) providers_.insert(providers_.begin(), std::move(provider));
+}
+
+void UriStreamService::UnregisterProvider(const IUriStreamProvider* provider) {
+  for (auto it = providers_.begin(); it != providers_.end(); ++it) {
+    if (it->get() == provider) {
+      providers_.erase(it);
+      return;
+    }
   }
-  const std::optional<std::string> path = ToLocalPath(uri);
+}
+
+bool UriStreamService::IsAsyncLoadingSupported(std::u16string_view uri) const {
+  for (const auto& provider : providers_) {
+    if (!provider->IsAsyncLoadingSupported(uri)) return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<uint8_t>> UriStreamService::AsyncGetStream(
+    std::u16string_view uri, int32_t timeout_milliseconds, const UriCancelStatus& cancel) {
+  const size_t first = uri.find_first_not_of(u" \t\r\n");
+  if (first == std::u16string_view::npos) return std::nullopt;
+  // A provider may be unregistered while one works: walk a copy.
+  const std::vector<std::shared_ptr<IUriStreamProvider>> providers = providers_;
+  for (const auto& provider : providers) {
+    if (cancel && cancel()) return std::nullopt;
+    try {
+      std::optional<std::vector<uint8_t>> bytes;
+      if (auto* cancellable = dynamic_cast<IUriStreamProvider2*>(provider.get())) {
+        bytes = cancellable->AsyncGetStream(uri, timeout_milliseconds, cancel);
+      } else {
+        bytes = provider->GetStream(uri, timeout_milliseconds);
+      }
+      if (bytes) return bytes;
+    } catch (const std::exception&) {
+      // A provider that fails has nothing; the next one is asked.
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> LocalUriStreamProvider::GetStream(std::u16string_view uri,
+                                                                      int32_t) {
+  const std::optional<std::string> path = UriStreamService::ToLocalPath(uri, base_directory_);
   if (!path) return std::nullopt;
   return ReadRegularFile(*path);
+}
+
+std::optional<std::vector<uint8_t>> WebUriStreamProvider::AsyncGetStream(
+    std::u16string_view uri, int32_t timeout_milliseconds, const UriCancelStatus& cancel) {
+  if (!web_access_allowed_ || !http_fetcher_ || !UriStreamService::IsHttpAddress(uri)) {
+    return std::nullopt;
+  }
+  if (cancel && cancel()) return std::nullopt;
+  std::optional<std::vector<uint8_t>> bytes =
+      http_fetcher_(Utf16ToUtf8(uri), timeout_milliseconds, cancel);
+  if (!bytes || (cancel && cancel())) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::vector<uint8_t>> DataStringUriStreamProvider::GetStream(std::u16string_view uri,
+                                                                           int32_t) {
+  return DecodeDataUri(uri);
+}
+
+namespace {
+
+std::optional<std::vector<uint8_t>> DecodeBase64OrEscaped(const std::u16string& text) {
+  if (auto bytes = DecodeBase64(text)) return bytes;
+  // Base64 written into an address may have its "+", "/" and "=" percent-encoded.
+  return DecodeBase64(DecodePercent(text));
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> DecodeDataUri(std::u16string_view uri) {
+  if (!StartsWithIgnoringAsciiCase(uri, u"data:")) return std::nullopt;
+  // The patterns are case-sensitive: "DATA:" passes the test above and matches neither.
+  static const Regex kImage(
+      uR"(\s*data:\s*image\s*\/\s*(?<imagetype>\w*)\s*;\s*(?<capacity>\w+)\s*,\s*(?<image>[\s\S]*)\s*)");
+  static const Regex kApplication(
+      uR"(\s*data:\s*application\s*\/\s*(?<mediatype>[-\+\w]+)\s*;\s*(?<capacity>\w+)\s*,\s*(?<content>.*)\s*)");
+  try {
+    RegexMatch match = kImage.Match(uri);
+    if (match.Success()) {
+      if (match.Group(u"capacity").value != u"base64") return std::nullopt;
+      return DecodeBase64OrEscaped(match.Group(u"image").value);
+    }
+    match = kApplication.Match(uri);
+    if (match.Success() && match.Group(u"mediatype").value == u"octet-stream" &&
+        match.Group(u"capacity").value == u"base64") {
+      return DecodeBase64OrEscaped(match.Group(u"content").value);
+    }
+  } catch (const RegexError&) {
+    // A match past its work limit reads as no match.
+  }
+  return std::nullopt;
 }
 
 }  // namespace qw

@@ -43,7 +43,9 @@ ZipReader::ZipReader(std::vector<uint8_t> data, const ZipLimits& limits)
     zip_error_fini(&error);
     Fail(kDamaged);
   }
-  archive_->handle = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  // No ZIP_CHECKCONS: its strict header comparison refuses packages that Word, LibreOffice and
+  // unzip read; the limits above and the checksum and size checks on every read still hold.
+  archive_->handle = zip_open_from_source(source, ZIP_RDONLY, &error);
   zip_error_fini(&error);
   if (!archive_->handle) {
     zip_source_free(source);

@@ -154,6 +154,20 @@ TEST_F(ModelBoxesTest, PictureBoxesAskTheirRunForTheImage) {
   EXPECT_EQ(over_text.GetResizingShadowDisplayMode(Main()), ResizingShadowDisplayMode::Content);
 }
 
+// Each axis at the picture's own resolution: at 192 dpi the same pixels are half as large.
+TEST_F(ModelBoxesTest, PictureBoxesMeasureAtThePicturesResolution) {
+  std::vector<uint8_t> png = EncodePng(Bitmap::Create(96, 48, PixelFormat::Rgb24));
+  const uint8_t phys[] = {
+      0,    0, 0, 9,    'p',  'H', 'Y', 's', 0, 0, 0x1D,
+      0x87, 0, 0, 0x1D, 0x87, 1,   0,   0,   0, 0};  // 7559 per metre, CRC unchecked
+  png.insert(png.begin() + 33, std::begin(phys), std::end(phys));
+  Main().InsertText(0, u"a");
+  InsertInlinePicture(Main(), 1, OfficeImage::CreateImage(png));
+  InlinePictureBox picture;
+  picture.SetStartPos(FormatterPosition(1, 0, 0));
+  EXPECT_EQ(picture.GetImageActualSizeInLayoutUnits(Main()), (Size{150, 75}));
+}
+
 TEST_F(ModelBoxesTest, APictureRunNamesTheBoxItIsShownWith) {
   Main().InsertText(0, u"a");
   InlinePictureRun* run = InsertInlinePicture(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/stream.h"
 #include "support/zip_test_archive.h"
 
@@ -79,6 +81,29 @@ TEST(ZipReader, SmallEntriesAreNotHeldToTheRatio) {
   EXPECT_NO_THROW(ZipReader(zip, ZipLimits{.max_compression_ratio = 2}));
   EXPECT_THROW(ZipReader(zip, ZipLimits{.max_compression_ratio = 2, .ratio_check_minimum_size = 0}),
                ZipException);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// Every package of the corpus opens and yields each entry whole, also those whose local headers
+// differ slightly from the central directory (as Word, LibreOffice and unzip accept them).
+TEST(ZipReader, ReadsEveryCorpusPackage) {
+  int32_t packages = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(QW_CORPUS_DIR) / "docx")) {
+    FileStream file(entry.path(), FileStream::Mode::Read);
+    std::unique_ptr<ZipReader> reader;
+    ASSERT_NO_THROW(reader = ZipReader::Open(file)) << entry.path().filename();
+    for (int32_t i = 0; i < reader->EntryCount(); ++i) {
+      EXPECT_EQ(reader->ReadEntry(i).size(), reader->Entry(i).size) << entry.path().filename();
+    }
+    ++packages;
+  }
+  EXPECT_GE(packages, 187);
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include "model/fields/uri_office_image.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "base/ui_dispatcher.h"
+#include "model/core/background_task_controller.h"
+#include "model/fields/uri_stream_service.h"
+
+namespace qw {
+namespace {
+
+// Answers from a table of addresses; counts the calls.
+class TableStreams : public IUriStreamService {
+ public:
+  std::map<std::u16string, std::vector<uint8_t>> files;
+  std::atomic<int> calls = 0;
+  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri) override {
+    return GetStream(uri, 0);
+  }
+  std::optional<std::vector<uint8_t>> GetStream(std::u16string_view uri, int32_t) override {
+    ++calls;
+    auto it = files.find(std::u16string(uri));
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+  }
+  std::optional<std::vector<uint8_t>> AsyncGetStream(std::u16string_view uri, int32_t timeout,
+                                                     const UriCancelStatus&) override {
+    return GetStream(uri, timeout);
+  }
+  void RegisterProvider(std::shared_ptr<IUriStreamProvider>) override {}
+  void UnregisterProvider(const IUriStreamProvider*) override {}
+  bool IsAsyncLoadingSupported(std::u16string_view) const override { return true; }
+};
+
+class UriOfficeImageTest : public ::testing::Test {
+ protected:
+  UriOfficeImageTest() {
+    streams_->files[u"pic.png"] = EncodePng(Bitmap::Create(6, 4, PixelFormat::Rgb24));
+    streams_->files[u"junk"] = {1, 2, 3};
+  }
+  std::shared_ptr<TableStreams> streams_ = std::make_shared<TableStreams>();
+  ImageCache cache_;
+};
+
+TEST_F(UriOfficeImageTest, FailedAddressesShowAPlaceholderOfTheTargetSize) {
+  UriImageServices services{.streams = streams_};
+  UriOfficeImage sized(&cache_, services, {u"missing.png", u"junk"}, 40, 30, false, 1000);
+  EXPECT_FALSE(sized.IsLoaded());
+  EXPECT_EQ(sized.SizeInPixels(), (Size{40, 30}));
+  EXPECT_EQ(sized.Uri(), u"missing.png");
+  EXPECT_EQ(streams_->calls, 2);
+  UriOfficeImage unsized(&cache_, services, {u"missing.png"}, 0, 0, false, 1000);
+  EXPECT_EQ(unsized.SizeInPixels(), (Size{28, 28}));
+  UriOfficeImage again(&cache_, services, {u"other.png"}, 40, 30, false, 1000);
+  EXPECT_EQ(&again.Image(), &sized.Image());  // placeholders of one size are shared
+  UriOfficeImage nothing(&cache_, UriImageServices{}, {u"pic.png"}, 0, 0, false, 1000);
+  EXPECT_FALSE(nothing.IsLoaded());
+}
+
+TEST_F(UriOfficeImageTest, LoadsBeforeTheConstructorReturnsWithoutAThreadPool) {
+  QueueUiDispatcher dispatcher;
+  UriImageServices services{.streams = streams_, .dispatcher = &dispatcher};
+  int changed = 0;
+  UriOfficeImage image(&cache_, services, {u"missing.png", u"pic.png"}, 12, 8, true, 1000);
+  EXPECT_TRUE(image.IsLoaded());
+  EXPECT_EQ(image.SizeInPixels(), (Size{6, 4}));
+  EXPECT_EQ(image.Image().Uri(), u"missing.png");
+  (void)changed;
+}
+
+TEST_F(UriOfficeImageTest, FetchRunsOnATaskAndIsAppliedThroughTheDispatcher) {
+  QueueUiDispatcher dispatcher;
+  TaskDispatcher workers(1);
+  auto pool = std::make_shared<BackgroundTaskController>(workers);
+  UriImageServices services{.streams = streams_, .thread_pool = pool, .dispatcher = &dispatcher};
+  UriOfficeImage image(&cache_, services, {u"pic.png"}, 12, 8, true, 1000);
+  Size desired{-1, -1};
+  EventToken token = image.NativeImageChanged().Add([&](Size size) { desired = size; });
+  auto copy = image.Clone(cache_);
+  EXPECT_FALSE(copy->EnsureLoadComplete(5000));  // the fetch ends; applying waits
+  EXPECT_FALSE(image.IsLoaded());  // fetched, not yet applied: that is the UI thread's
+  ASSERT_TRUE(dispatcher.PumpUntil([&] { return image.IsLoaded(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(image.SizeInPixels(), (Size{6, 4}));
+  EXPECT_TRUE(copy->IsLoaded());
+  EXPECT_EQ(&copy->Image(), &image.Image());
+  EXPECT_EQ(desired, (Size{180, 120}));
+  image.NativeImageChanged().Remove(token);
+}
+
+}  // namespace
+}  // namespace qw
