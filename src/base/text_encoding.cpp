@@ -168,19 +168,20 @@ int32_t GuessWithUchardet(std::span<const uint8_t> bytes, const std::array<bool,
   return AcceptGuess(code_page, bytes, present);
 }
 
-// EBCDIC text (mainframe exports) has its spaces at 0x40 and nothing below it but its line and
-// page controls; ASCII text always has bytes below 0x40 (its space, digits and punctuation).
-// Neither detector knows EBCDIC.
+// EBCDIC text (mainframe exports) has its spaces at 0x40 and below that hardly anything but its
+// line and page controls; ASCII text has its spaces, digits and punctuation there. Neither
+// detector knows EBCDIC.
 bool LooksLikeEbcdic(std::span<const uint8_t> sample) {
   if (sample.empty()) return false;
   std::array<size_t, 256> counts{};
   for (uint8_t byte : sample) ++counts[byte];
   constexpr std::array<uint8_t, 5> kControls = {0x05, 0x0C, 0x0D, 0x15, 0x25};  // HT FF CR NL LF
+  size_t low = 0;
   for (size_t byte = 0; byte < 0x40; ++byte)
-    if (counts[byte] != 0 && std::find(kControls.begin(), kControls.end(), byte) == kControls.end())
-      return false;
+    if (std::find(kControls.begin(), kControls.end(), byte) == kControls.end()) low += counts[byte];
   const size_t spaces = counts[0x40];
-  return spaces * 16 >= sample.size() && spaces == *std::max_element(counts.begin(), counts.end());
+  return low * 100 <= sample.size() && spaces * 16 >= sample.size() &&
+         spaces == *std::max_element(counts.begin(), counts.end());
 }
 
 constexpr int32_t kCodePageEbcdicInternational = 500;

@@ -176,6 +176,9 @@ TEST(TextEncoding, EveryCorpusTextFileGetsAnEncodingThatDecodesIt) {
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};
     int32_t code_page = DetectTextEncoding(bytes);
+    if (std::string_view(file) == "tika-english.cp500.txt") {
+      EXPECT_EQ(code_page, 500) << "EBCDIC";
+    }
     if (code_page == 0) code_page = 1252;
     const size_t skip = PreambleLength(code_page, bytes);
     EXPECT_TRUE(DecodeCodePage(code_page, std::span(bytes).subspan(skip)).complete)

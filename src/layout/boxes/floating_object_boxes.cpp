@@ -231,9 +231,15 @@ void ParagraphFrameBoxCollection::MoveVertically(int32_t delta_y) {
   for (int32_t i = 0; i < Count(); ++i) GetItem(i)->MoveVertically(delta_y);
 }
 
+int32_t ParagraphIndexComparer::CompareTo(const BoxBase& frame) const {
+  return CompareIntegerValues(static_cast<const ParagraphFrameBox&>(frame).ParagraphIndex(),
+                              paragraph_index);
+}
+
 void ParagraphFrameBoxCollection::ClearInvalidatedParagraphFrames(int32_t from, int32_t to) {
-  const SearchResult start = BinarySearchIndex(
-      Count(), [&](int32_t i) { return CompareIntegerValues(GetItem(i)->ParagraphIndex(), from); });
+  const ParagraphIndexComparer at_from{from};
+  const SearchResult start =
+      BinarySearchIndex(Count(), [&](int32_t i) { return at_from.CompareTo(*GetItem(i)); });
   if (!start.found && (start.index >= Count() || GetItem(start.index)->ParagraphIndex() > to))
     return;
   if (to == std::numeric_limits<int32_t>::max()) {

@@ -245,6 +245,13 @@ class FloatingObjectBoxList : public BoxList {
   void SortByZOrder();
 };
 
+// Where a paragraph frame stands against a paragraph index, for searching frames ordered by it.
+struct ParagraphIndexComparer {
+  int32_t paragraph_index;
+  // Negative when the frame's paragraph comes before the index, 0 at it, positive after it.
+  int32_t CompareTo(const BoxBase& frame) const;
+};
+
 class ParagraphFrameBoxList : public BoxList {
  public:
   ParagraphFrameBox* GetItem(int32_t index) const {

@@ -87,6 +87,7 @@ class FieldMapDataCollection {
 // know raise the matching event themselves (a reader sets many values and raises once).
 class DataSourceObjectProperties {
  public:
+  DataSourceObjectProperties() { SubscribeFieldsMapDataEvents(); }
   virtual ~DataSourceObjectProperties() = default;
 
   char16_t ColumnDelimiter() const { return column_delimiter_; }
@@ -114,6 +115,11 @@ class DataSourceObjectProperties {
   virtual void RaiseDataSourceTypeChanged();
   virtual void RaiseUdlConnectionStringChanged();
   virtual void RaiseFieldsMapDataChanged();
+  // Hooks for a kind of properties that listens to its field map data; nothing here. The
+  // constructor runs this class's own (a subclass subscribes in its constructor, as a call from
+  // here cannot reach it) and whoever subscribed unsubscribes.
+  virtual void SubscribeFieldsMapDataEvents() {}
+  virtual void UnsubscribeFieldsMapDataEvents() {}
 
   // Whoever adds map data registers it here under its column and mapped names; the lookups
   // compare names exactly.

@@ -31,7 +31,8 @@ enum class ShiftStateItem : uint8_t {
 };
 using ShiftState = EnumSet<ShiftStateItem>;
 
-enum class MouseButton : uint8_t { Left, Right, Middle };
+// X1 and X2 are the side buttons (back and forward in a browser).
+enum class MouseButton : uint8_t { Left, Right, Middle, X1, X2 };
 using MouseButtons = EnumSet<MouseButton>;
 
 using ShortCut = uint16_t;
@@ -42,12 +43,17 @@ inline constexpr ShortCut kShortCutAlt = 0x8000;
 inline constexpr uint16_t kVkLButton = 0x01;
 inline constexpr uint16_t kVkRButton = 0x02;
 inline constexpr uint16_t kVkMButton = 0x04;
+inline constexpr uint16_t kVkXButton1 = 0x05;
+inline constexpr uint16_t kVkXButton2 = 0x06;
 inline constexpr uint16_t kVkBack = 0x08;
 inline constexpr uint16_t kVkTab = 0x09;
+inline constexpr uint16_t kVkClear = 0x0C;  // keypad 5 without Num Lock
 inline constexpr uint16_t kVkReturn = 0x0D;
 inline constexpr uint16_t kVkShift = 0x10;
 inline constexpr uint16_t kVkControl = 0x11;
 inline constexpr uint16_t kVkMenu = 0x12;  // either Alt key
+inline constexpr uint16_t kVkPause = 0x13;
+inline constexpr uint16_t kVkCapital = 0x14;  // Caps Lock
 inline constexpr uint16_t kVkEscape = 0x1B;
 inline constexpr uint16_t kVkSpace = 0x20;
 inline constexpr uint16_t kVkPrior = 0x21;
@@ -58,10 +64,35 @@ inline constexpr uint16_t kVkLeft = 0x25;
 inline constexpr uint16_t kVkUp = 0x26;
 inline constexpr uint16_t kVkRight = 0x27;
 inline constexpr uint16_t kVkDown = 0x28;
+inline constexpr uint16_t kVkSnapshot = 0x2C;  // Print Screen
 inline constexpr uint16_t kVkInsert = 0x2D;
 inline constexpr uint16_t kVkDelete = 0x2E;
-inline constexpr uint16_t kVkF1 = 0x70;     // F2 to F24 follow
-inline constexpr uint16_t kVkRMenu = 0xA5;  // the right Alt key (AltGr)
+inline constexpr uint16_t kVkLWin = 0x5B;
+inline constexpr uint16_t kVkRWin = 0x5C;
+inline constexpr uint16_t kVkApps = 0x5D;       // the context-menu key
+inline constexpr uint16_t kVkNumpad0 = 0x60;    // keypad 1 to 9 follow
+inline constexpr uint16_t kVkMultiply = 0x6A;   // keypad *
+inline constexpr uint16_t kVkAdd = 0x6B;        // keypad +
+inline constexpr uint16_t kVkSeparator = 0x6C;  // keypad , (where the keypad has one)
+inline constexpr uint16_t kVkSubtract = 0x6D;   // keypad -
+inline constexpr uint16_t kVkDecimal = 0x6E;    // keypad .
+inline constexpr uint16_t kVkDivide = 0x6F;     // keypad /
+inline constexpr uint16_t kVkF1 = 0x70;         // F2 to F24 follow
+inline constexpr uint16_t kVkNumLock = 0x90;
+inline constexpr uint16_t kVkScroll = 0x91;  // Scroll Lock
+inline constexpr uint16_t kVkRMenu = 0xA5;   // the right Alt key (AltGr)
+// The keys whose label depends on the layout, by their place on a US keyboard.
+inline constexpr uint16_t kVkOem1 = 0xBA;       // ; :
+inline constexpr uint16_t kVkOemPlus = 0xBB;    // = +
+inline constexpr uint16_t kVkOemComma = 0xBC;   // , <
+inline constexpr uint16_t kVkOemMinus = 0xBD;   // - _
+inline constexpr uint16_t kVkOemPeriod = 0xBE;  // . >
+inline constexpr uint16_t kVkOem2 = 0xBF;       // / ?
+inline constexpr uint16_t kVkOem3 = 0xC0;       // ` ~
+inline constexpr uint16_t kVkOem4 = 0xDB;       // [ {
+inline constexpr uint16_t kVkOem5 = 0xDC;       // \ |
+inline constexpr uint16_t kVkOem6 = 0xDD;       // ] }
+inline constexpr uint16_t kVkOem7 = 0xDE;       // ' "
 
 // Mouse-message key flags, as drag-and-drop reports them.
 inline constexpr uint32_t kMkLButton = 0x01;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,6 +44,25 @@ struct GuessWord {
   std::u16string orig;  // for a form made from the "ph:" text: the form it stands for
   bool has_orig = false;
   bool allow = false;  // made by an affix that allows cross products
+};
+
+// While one lives on a thread, the compound searches made on that thread ask it at every step
+// whether the time they may take is spent, and give up (the word is then no compound) once it is:
+// a suggestion search checks its whole budget inside each candidate's compound search, not only
+// between candidates, as crafted compound rules can make one candidate cost more than the budget.
+class CompoundSearchDeadline {
+ public:
+  explicit CompoundSearchDeadline(std::function<bool()> expired);
+  ~CompoundSearchDeadline();
+  CompoundSearchDeadline(const CompoundSearchDeadline&) = delete;
+  CompoundSearchDeadline& operator=(const CompoundSearchDeadline&) = delete;
+
+  // Whether the innermost deadline of this thread has passed; false without one.
+  static bool Expired();
+
+ private:
+  std::function<bool()> expired_;
+  CompoundSearchDeadline* outer_;
 };
 
 class AffixManager {

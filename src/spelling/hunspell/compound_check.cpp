@@ -230,12 +230,34 @@ const WordStem* AffixManager::CompoundCheck(std::u16string_view word, int32_t wo
                            words, options, 0, search);
 }
 
+namespace {
+
+thread_local CompoundSearchDeadline* innermost_deadline = nullptr;
+
+}  // namespace
+
+CompoundSearchDeadline::CompoundSearchDeadline(std::function<bool()> expired)
+    : expired_(std::move(expired)), outer_(innermost_deadline) {
+  innermost_deadline = this;
+}
+
+CompoundSearchDeadline::~CompoundSearchDeadline() { innermost_deadline = outer_; }
+
+bool CompoundSearchDeadline::Expired() {
+  return innermost_deadline != nullptr && innermost_deadline->expired_();
+}
+
 const WordStem* AffixManager::CompoundCheckImpl(std::u16string_view word, int32_t word_part_index,
                                                 int32_t syllable_count, int32_t word_part_max_count,
                                                 int32_t word_index, CompoundWords* words,
                                                 CompoundCheckOptions options, int32_t depth,
                                                 CompoundSearch& search) const {
-  if (++search.steps > kMaxCompoundSteps) return nullptr;
+  if (search.steps > kMaxCompoundSteps) return nullptr;
+  // Once the deadline has passed the whole search ends: every step after it would fail too.
+  if (++search.steps > kMaxCompoundSteps || CompoundSearchDeadline::Expired()) {
+    search.steps = kMaxCompoundSteps + 1;
+    return nullptr;
+  }
   if (words != nullptr) {
     return CompoundCheckSplits(word, word_part_index, syllable_count, word_part_max_count,
                                word_index, words, options, depth, search);

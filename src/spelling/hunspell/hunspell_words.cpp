@@ -160,6 +160,17 @@ void AppendUtf8ByteFlags(std::u16string_view text, AffixFlagsData& out) {
 
 }  // namespace
 
+namespace {
+
+// A flag given as a number; "0" is kNumberZeroFlag, text that is no number no flag.
+Flag NumberFlag(std::u16string_view text) {
+  if (text.empty() || !IsDigitChar(text[0])) return 0;
+  const int32_t value = ParseCardinal(text);
+  return value == 0 ? kNumberZeroFlag : static_cast<Flag>(std::min(value, 65535));
+}
+
+}  // namespace
+
 Flag DecodeFlag(std::u16string_view text, FlagFormat format) {
   if (text.empty()) return 0;
   if (format.utf8_bytes && text[0] >= 0x80) {
@@ -171,7 +182,7 @@ Flag DecodeFlag(std::u16string_view text, FlagFormat format) {
     case AffixFlagMode::TwoCharacters:
       return static_cast<Flag>((text[0] << 8) + (text.size() > 1 ? text[1] : 0));
     case AffixFlagMode::Number:
-      return static_cast<Flag>(std::min(ParseCardinal(text), 65535));
+      return NumberFlag(text);
     case AffixFlagMode::Character:
     case AffixFlagMode::Unicode:
       break;
@@ -195,8 +206,7 @@ void DecodeFlags(std::u16string_view text, FlagFormat format, AffixFlagsData& ou
       while (start <= text.size()) {
         size_t comma = text.find(u',', start);
         if (comma == std::u16string_view::npos) comma = text.size();
-        out.push_back(
-            static_cast<Flag>(std::min(ParseCardinal(text.substr(start, comma - start)), 65535)));
+        out.push_back(NumberFlag(text.substr(start, comma - start)));
         start = comma + 1;
       }
       return;

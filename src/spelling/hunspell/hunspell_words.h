@@ -22,6 +22,10 @@ using FlagSpan = std::span<const Flag>;
 
 inline constexpr Flag kHiddenCapitalizedFlag = 65511;
 inline constexpr Flag kDefaultForbiddenWordFlag = 65510;
+// With FLAG num, the number 0 names a flag too (Turkish dictionaries give affixes flag 0); 0
+// itself means "no flag" here, so that number is kept as this value, above every number a
+// dictionary may use (hunspell refuses 65510 and above).
+inline constexpr Flag kNumberZeroFlag = 65512;
 
 // Longest word (in UTF-16 units) the checks accept; longer words are misspelt without a lookup.
 inline constexpr size_t kMaxWordLength = 99;

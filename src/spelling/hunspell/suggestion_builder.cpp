@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "spelling/hunspell/affix_manager.h"
 #include "spelling/hunspell/hunspell_content.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
 #include "spelling/text/similarity.h"
@@ -174,6 +175,7 @@ void HunspellSuggestionBuilder::BuildSuggestions() {
     }
   } restore{Suggestions(), others};
   const std::u16string word = Word();
+  const CompoundSearchDeadline deadline([this] { return SearchTimedOut(); });
   Suggest(word);
 }
 

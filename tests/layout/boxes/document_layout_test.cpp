@@ -181,6 +181,13 @@ TEST(ParagraphFrames, ClearInvalidatedRangeDropsFramesInIt) {
   }
 }
 
+TEST(ParagraphFrames, ParagraphIndexComparerPlacesAFrameAgainstAnIndex) {
+  const Ref<ParagraphFrameBox> frame = MakeRef<ParagraphFrameBox>(nullptr, 5);
+  EXPECT_EQ((ParagraphIndexComparer{4}.CompareTo(*frame)), 1);
+  EXPECT_EQ((ParagraphIndexComparer{5}.CompareTo(*frame)), 0);
+  EXPECT_EQ((ParagraphIndexComparer{6}.CompareTo(*frame)), -1);
+}
+
 TEST(CommentPadding, DefaultsInDocumentUnits) {
   const auto converter =
       DocumentLayoutUnitConverter::CreateConverter(DocumentLayoutUnit::Document, 96);

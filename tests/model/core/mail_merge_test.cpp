@@ -113,6 +113,23 @@ TEST(DataSourceObjectProperties, FindsRegisteredMapDataByEitherName) {
   EXPECT_EQ(source.FindMapDataByColumnName(u"fname")->MappedName(), u"First Name");
 }
 
+// The hooks do nothing here; a kind of properties that listens to its map data subscribes in its
+// own constructor (the base's call reaches only the base's hook) and unsubscribes when it ends.
+TEST(DataSourceObjectProperties, FieldsMapDataHooksAreForSubclasses) {
+  struct Listening final : DataSourceObjectProperties {
+    int subscriptions = 0;
+    Listening() { SubscribeFieldsMapDataEvents(); }
+    ~Listening() override { UnsubscribeFieldsMapDataEvents(); }
+    void SubscribeFieldsMapDataEvents() override { ++subscriptions; }
+    void UnsubscribeFieldsMapDataEvents() override { --subscriptions; }
+  };
+  Listening listening;
+  EXPECT_EQ(listening.subscriptions, 1);
+  DataSourceObjectProperties plain;
+  plain.SubscribeFieldsMapDataEvents();
+  plain.UnsubscribeFieldsMapDataEvents();
+}
+
 TEST(MergeFieldName, ComparesDisplayNamesIgnoringAsciiCase) {
   struct Case {
     const char16_t* a;

@@ -130,6 +130,18 @@ TEST(DeviceContext, MixedScriptsAreShapedRunByRun) {
   EXPECT_EQ(shaped.clusters.back(), 1);
 }
 
+// A byte kept from a damaged UTF-8 file is a lone surrogate in the text: it shows (and measures)
+// as the replacement character.
+TEST(DeviceContext, ALoneSurrogateShowsAsTheReplacementCharacter) {
+  const DeviceContext dc = Selected(u"DejaVu Sans", -2048);
+  ShapedGlyphs kept;
+  ShapedGlyphs replacement;
+  ASSERT_TRUE(ShapeText(dc, u"a\xDCFF", kShapeWithLigatures, kept));
+  ASSERT_TRUE(ShapeText(dc, u"a\uFFFD", kShapeWithLigatures, replacement));
+  EXPECT_EQ(kept.glyphs, replacement.glyphs);
+  EXPECT_NE(kept.glyphs.back(), 0u);
+}
+
 TEST(DeviceContext, EnumeratesFamiliesAndTheFacesOfOne) {
   std::vector<std::u16string> faces;
   const auto collect = [&faces](const EnumeratedFace& font) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "hunspell_test_support.h"
+#include "spelling/hunspell/affix_manager.h"
 #include "spelling/hunspell/hunspell_dictionary.h"
 
 namespace qw::hunspell {
@@ -236,6 +237,31 @@ TEST(HunspellSuggestions, RelatedCharactersStopOnceTheBudgetIsSpent) {
   };
   EXPECT_LT(clock_reads("MAXNGRAMSUGS 0\nMAP 1\nMAP aeiou\n"),
             clock_reads("MAXNGRAMSUGS 0\n") + 20);
+}
+
+// Twelve compound rules over two short words: a long word of them that no rule ends is tried
+// through very many splits, each candidate of a suggestion search again.
+constexpr std::string_view kCompoundRulesAff =
+    "COMPOUNDMIN 1\nCOMPOUNDRULE 12\nCOMPOUNDRULE a*b\nCOMPOUNDRULE a*c*b\nCOMPOUNDRULE a*ab\n"
+    "COMPOUNDRULE aa*b\nCOMPOUNDRULE a*a*b\nCOMPOUNDRULE a?a*b\nCOMPOUNDRULE a*b?b\n"
+    "COMPOUNDRULE a*c?b\nCOMPOUNDRULE a*a?b\nCOMPOUNDRULE aa?a*b\nCOMPOUNDRULE a*a*a*b\n"
+    "COMPOUNDRULE a*aa*b\n";
+constexpr std::string_view kCompoundRulesDic = "4\na/a\naa/a\nc/c\nb/b\n";
+
+// The budget is asked at every step of a compound search, not only between candidates: once it
+// is spent the search gives up at its next step, however many splits are left. (A suggestion
+// search sets its own budget as the deadline of the compound searches it makes.)
+TEST(HunspellSuggestions, CompoundSearchesStopWhenTheBudgetIsSpent) {
+  auto dictionary = FromText(kCompoundRulesAff, kCompoundRulesDic);
+  EXPECT_TRUE(dictionary->HasWord(u"aaaab"));
+  const std::u16string long_word = std::u16string(70, u'a') + u"c";
+  int asked = 0;
+  {
+    const CompoundSearchDeadline deadline([&asked] { return ++asked > 3; });
+    EXPECT_FALSE(dictionary->HasWord(long_word));
+    EXPECT_LE(asked, 5) << "steps taken after the deadline";
+  }
+  EXPECT_FALSE(CompoundSearchDeadline::Expired());
 }
 
 TEST(HunspellSuggestions, WithoutCompoundingTheEditsRunOnce) {

@@ -231,6 +231,12 @@ const CheckCase kCases[] = {
      {"foo"}},
     {"LongFlags", "FLAG long\nSFX Aa Y 1\nSFX Aa 0 s .\n", "1\ncat/AaBb\n", {"cats"}, {}},
     {"NumericFlags", "FLAG num\nSFX 1000 Y 1\nSFX 1000 0 s .\n", "1\ncat/7,1000\n", {"cats"}, {}},
+    // Flag 0 is a flag like any other where the dictionary uses it (as Turkish does): "yapa".
+    {"NumericFlagZero",
+     "FLAG num\nSFX 0 N 1\nSFX 0 0 a .\nSFX 12 N 1\nSFX 12 0 s .\n",
+     "2\nyap/0\nkal/12\n",
+     {"yap", "yapa", "kals"},
+     {"yaps", "kala"}},
     {"FlagAliases", "AF 1\nAF S\nSFX S Y 1\nSFX S 0 s .\n", "1\ncat/1\n", {"cats"}, {}},
     {"EscapedSlash", "", "1\na\\/b/X\n", {"a/b"}, {"a"}},
     {"Latin2Encoding",
