@@ -24,7 +24,6 @@ inline constexpr int32_t kAnsiCharset = 0;
 inline constexpr int32_t kDefaultCharset = 1;
 inline constexpr int32_t kSymbolCharset = 2;
 
-
 // What page content asks for: a platform font by family name, character set and style.
 struct FontSpec {
   std::u16string name;

@@ -27,8 +27,8 @@ class CodePageConverters {
   // decoded but returned in `pending` (the caller holds them for the next run). Bytes that are no
   // character of the code page become U+FFFD; a code page without a converter decodes as the
   // system's ANSI code page.
-  std::u16string Decode(int32_t code_page, const uint8_t* bytes, size_t count,
-                        bool keep_incomplete, size_t* pending);
+  std::u16string Decode(int32_t code_page, const uint8_t* bytes, size_t count, bool keep_incomplete,
+                        size_t* pending);
 
  private:
   UConverter* Converter(int32_t code_page);

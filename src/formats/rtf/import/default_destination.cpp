@@ -56,7 +56,8 @@ constexpr int32_t kMaxPaperKind = 118;
 
 void PaperKindHandler(Importer& i, int32_t v, bool h) {
   if (!h || v < 0 || v > kMaxPaperKind) return;
-  Both(i, [&](SectionFormattingInfo& s) { s.page.SetPaperKind(static_cast<RichEditPaperKind>(v)); });
+  Both(i,
+       [&](SectionFormattingInfo& s) { s.page.SetPaperKind(static_cast<RichEditPaperKind>(v)); });
 }
 
 void PageNumberStartHandler(Importer& i, int32_t v, bool h) {
@@ -69,12 +70,16 @@ void PageNumberStartHandler(Importer& i, int32_t v, bool h) {
 
 template <bool kEndNote, FootNotePosition kPosition>
 void NotePositionHandler(Importer& i, int32_t, bool) {
-  Both(i, [](SectionFormattingInfo& s) { (kEndNote ? s.end_note : s.foot_note).SetPosition(kPosition); });
+  Both(i, [](SectionFormattingInfo& s) {
+    (kEndNote ? s.end_note : s.foot_note).SetPosition(kPosition);
+  });
 }
 template <bool kEndNote>
 void NoteStartHandler(Importer& i, int32_t v, bool h) {
   const int32_t start = NoteStart(v, h);
-  Both(i, [&](SectionFormattingInfo& s) { (kEndNote ? s.end_note : s.foot_note).SetStartingNumber(start); });
+  Both(i, [&](SectionFormattingInfo& s) {
+    (kEndNote ? s.end_note : s.foot_note).SetStartingNumber(start);
+  });
 }
 template <bool kEndNote, RichEditLineNumberingRestart kRestart>
 void NoteRestartHandler(Importer& i, int32_t, bool) {
@@ -84,7 +89,9 @@ void NoteRestartHandler(Importer& i, int32_t, bool) {
 }
 template <bool kEndNote, NumberingFormat kFormat>
 void NoteFormatHandler(Importer& i, int32_t, bool) {
-  Both(i, [](SectionFormattingInfo& s) { (kEndNote ? s.end_note : s.foot_note).SetNumberingFormat(kFormat); });
+  Both(i, [](SectionFormattingInfo& s) {
+    (kEndNote ? s.end_note : s.foot_note).SetNumberingFormat(kFormat);
+  });
 }
 
 void ProtectionChange(Importer& i, void (*change)(DocumentProtectionProperties&)) {
@@ -112,7 +119,9 @@ void ChapterSeparatorHandler(Importer& i, int32_t, bool) {
 }
 template <VerticalAlignment kAlignment>
 void VerticalAlignmentHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { s.general_section_info.SetVerticalTextAlignment(kAlignment); });
+  Section(i, [](SectionFormattingInfo& s) {
+    s.general_section_info.SetVerticalTextAlignment(kAlignment);
+  });
 }
 template <RichEditLineNumberingRestart kRestart>
 void LineRestartHandler(Importer& i, int32_t, bool) {
@@ -134,12 +143,16 @@ void SectionStartHandler(Importer& i, int32_t, bool) {
 }
 template <bool kEndNote, FootNotePosition kPosition>
 void SectionNotePositionHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { (kEndNote ? s.end_note : s.foot_note).SetPosition(kPosition); });
+  Section(i, [](SectionFormattingInfo& s) {
+    (kEndNote ? s.end_note : s.foot_note).SetPosition(kPosition);
+  });
 }
 template <bool kEndNote>
 void SectionNoteStartHandler(Importer& i, int32_t v, bool h) {
   const int32_t start = NoteStart(v, h);
-  Section(i, [&](SectionFormattingInfo& s) { (kEndNote ? s.end_note : s.foot_note).SetStartingNumber(start); });
+  Section(i, [&](SectionFormattingInfo& s) {
+    (kEndNote ? s.end_note : s.foot_note).SetStartingNumber(start);
+  });
 }
 template <bool kEndNote, RichEditLineNumberingRestart kRestart>
 void SectionNoteRestartHandler(Importer& i, int32_t, bool) {
@@ -149,7 +162,9 @@ void SectionNoteRestartHandler(Importer& i, int32_t, bool) {
 }
 template <bool kEndNote, NumberingFormat kFormat>
 void SectionNoteFormatHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { (kEndNote ? s.end_note : s.foot_note).SetNumberingFormat(kFormat); });
+  Section(i, [](SectionFormattingInfo& s) {
+    (kEndNote ? s.end_note : s.foot_note).SetNumberingFormat(kFormat);
+  });
 }
 
 // A section has at most 63 columns.
@@ -167,11 +182,6 @@ void ColumnNumberHandler(Importer& i, int32_t v, bool) {
     s.current_column_index = std::clamp(v, 0, kMaxColumns) - 1;
     s.columns.SetEqualWidthColumns(false);
   });
-}
-
-template <NumberingFormat kFormat, bool kEndNote>
-constexpr std::pair<const char*, Handler> DocumentNoteFormat(const char* word) {
-  return {word, NoteFormatHandler<kEndNote, kFormat>};
 }
 
 template <typename Destination>
@@ -212,21 +222,26 @@ void DefaultDestination::AddDocumentPropertiesKeywords(KeywordTranslatorTable& t
   t.Add("paperw", PageLength<12240, &PageInfo::SetWidth>);
   t.Add("paperh", PageLength<15840, &PageInfo::SetHeight>);
   t.Add("psz", PaperKindHandler);
-  t.Add("landscape", +[](Importer& i, int32_t, bool) {
-    Both(i, [](SectionFormattingInfo& s) { s.page.SetLandscape(true); });
-  });
+  t.Add(
+      "landscape", +[](Importer& i, int32_t, bool) {
+        Both(i, [](SectionFormattingInfo& s) { s.page.SetLandscape(true); });
+      });
   t.Add("gutter", MarginLength<0, &MarginsInfo::SetGutter>);
   t.Add("margl", MarginLength<1800, &MarginsInfo::SetLeft>);
   t.Add("margr", MarginLength<1800, &MarginsInfo::SetRight>);
   t.Add("margt", MarginLength<1440, &MarginsInfo::SetTop>);
   t.Add("margb", MarginLength<1440, &MarginsInfo::SetBottom>);
-  t.Add("rtlgutter", +[](Importer& i, int32_t, bool) {
-    Both(i, [](SectionFormattingInfo& s) { s.margins.SetGutterAlignment(SectionGutterAlignment::Right); });
-  });
+  t.Add(
+      "rtlgutter", +[](Importer& i, int32_t, bool) {
+        Both(i, [](SectionFormattingInfo& s) {
+          s.margins.SetGutterAlignment(SectionGutterAlignment::Right);
+        });
+      });
   t.Add("pgnstart", PageNumberStartHandler);
-  t.Add("facingp", +[](Importer& i, int32_t, bool) {
-    i.GetDocumentModel().DocumentSettings().SetDifferentOddAndEvenPages(true);
-  });
+  t.Add(
+      "facingp", +[](Importer& i, int32_t, bool) {
+        i.GetDocumentModel().DocumentSettings().SetDifferentOddAndEvenPages(true);
+      });
   t.Add("endnotes", NotePositionHandler<false, FootNotePosition::EndOfSection>);
   t.Add("enddoc", NotePositionHandler<false, FootNotePosition::EndOfDocument>);
   t.Add("ftntj", NotePositionHandler<false, FootNotePosition::BelowText>);
@@ -235,12 +250,9 @@ void DefaultDestination::AddDocumentPropertiesKeywords(KeywordTranslatorTable& t
   t.Add("ftnrstpg", NoteRestartHandler<false, RichEditLineNumberingRestart::NewPage>);
   t.Add("ftnrestart", NoteRestartHandler<false, RichEditLineNumberingRestart::NewSection>);
   t.Add("ftnrstcont", NoteRestartHandler<false, RichEditLineNumberingRestart::Continuous>);
-  const std::pair<const char*, NumberingFormat> formats[] = {
-      {"nar", NumberingFormat::Decimal},         {"nalc", NumberingFormat::LowerLetter},
-      {"nauc", NumberingFormat::UpperLetter},    {"nrlc", NumberingFormat::LowerRoman},
-      {"nruc", NumberingFormat::UpperRoman},     {"nchi", NumberingFormat::Chicago},
-      {"nchosung", NumberingFormat::Chosung},    {"ncnum", NumberingFormat::DecimalEnclosedCircle},
-      {"ndbar", NumberingFormat::DecimalFullWidth}, {"nganada", NumberingFormat::Ganada}};
+  // The note number formats, the footnote and the endnote handler of each in the same order.
+  static constexpr const char* kFormatWords[] = {"nar",  "nalc",     "nauc",  "nrlc",  "nruc",
+                                                 "nchi", "nchosung", "ncnum", "ndbar", "nganada"};
   static constexpr Handler kFootNoteFormats[] = {
       NoteFormatHandler<false, NumberingFormat::Decimal>,
       NoteFormatHandler<false, NumberingFormat::LowerLetter>,
@@ -263,8 +275,8 @@ void DefaultDestination::AddDocumentPropertiesKeywords(KeywordTranslatorTable& t
       NoteFormatHandler<true, NumberingFormat::DecimalEnclosedCircle>,
       NoteFormatHandler<true, NumberingFormat::DecimalFullWidth>,
       NoteFormatHandler<true, NumberingFormat::Ganada>};
-  for (size_t k = 0; k < std::size(formats); ++k)
-    t.Add(std::string("ftn") + formats[k].first, kFootNoteFormats[k]);
+  for (size_t k = 0; k < std::size(kFormatWords); ++k)
+    t.Add(std::string("ftn") + kFormatWords[k], kFootNoteFormats[k]);
   t.Add("aendnotes", NotePositionHandler<true, FootNotePosition::EndOfSection>);
   t.Add("aenddoc", NotePositionHandler<true, FootNotePosition::EndOfDocument>);
   t.Add("aftntj", NotePositionHandler<true, FootNotePosition::BelowText>);
@@ -272,35 +284,40 @@ void DefaultDestination::AddDocumentPropertiesKeywords(KeywordTranslatorTable& t
   t.Add("aftnstart", NoteStartHandler<true>);
   t.Add("aftnrestart", NoteRestartHandler<true, RichEditLineNumberingRestart::NewSection>);
   t.Add("aftnrstcont", NoteRestartHandler<true, RichEditLineNumberingRestart::Continuous>);
-  for (size_t k = 0; k < std::size(formats); ++k)
-    t.Add(std::string("aftn") + formats[k].first, kEndNoteFormats[k]);
-  t.Add("viewbksp", +[](Importer& i, int32_t v, bool h) {
-    i.GetDocumentModel().DocumentSettings().SetDisplayBackgroundShape(h && v == 1);
-  });
+  for (size_t k = 0; k < std::size(kFormatWords); ++k)
+    t.Add(std::string("aftn") + kFormatWords[k], kEndNoteFormats[k]);
+  t.Add(
+      "viewbksp", +[](Importer& i, int32_t v, bool h) {
+        i.GetDocumentModel().DocumentSettings().SetDisplayBackgroundShape(h && v == 1);
+      });
 }
 
 void DefaultDestination::AddDocumentProtectionKeywords(KeywordTranslatorTable& t) {
   // In RTF "\enforceprot0" means protection is not enforced: reading it as enforced would open
   // such files locked.
-  t.Add("enforceprot", +[](Importer& i, int32_t v, bool h) {
-    const bool enforce = !(h && v == 0);
-    DocumentProtectionProperties& protection = i.GetDocumentModel().ProtectionProperties();
-    protection.BeginInit();
-    protection.SetEnforceProtection(enforce);
-    protection.EndInit();
-  });
-  t.Add("annotprot", +[](Importer&, int32_t, bool) {});
-  t.Add("readprot", +[](Importer& i, int32_t, bool) {
-    ProtectionChange(i, [](DocumentProtectionProperties& p) {
-      p.SetProtectionType(DocumentProtectionType::ReadOnly);
-    });
-  });
-  t.Add("protlevel", +[](Importer& i, int32_t v, bool h) {
-    if (!h || v != 3) return;
-    ProtectionChange(i, [](DocumentProtectionProperties& p) {
-      p.SetProtectionType(DocumentProtectionType::ReadOnly);
-    });
-  });
+  t.Add(
+      "enforceprot", +[](Importer& i, int32_t v, bool h) {
+        const bool enforce = !(h && v == 0);
+        DocumentProtectionProperties& protection = i.GetDocumentModel().ProtectionProperties();
+        protection.BeginInit();
+        protection.SetEnforceProtection(enforce);
+        protection.EndInit();
+      });
+  t.Add(
+      "annotprot", +[](Importer&, int32_t, bool) {});
+  t.Add(
+      "readprot", +[](Importer& i, int32_t, bool) {
+        ProtectionChange(i, [](DocumentProtectionProperties& p) {
+          p.SetProtectionType(DocumentProtectionType::ReadOnly);
+        });
+      });
+  t.Add(
+      "protlevel", +[](Importer& i, int32_t v, bool h) {
+        if (!h || v != 3) return;
+        ProtectionChange(i, [](DocumentProtectionProperties& p) {
+          p.SetProtectionType(DocumentProtectionType::ReadOnly);
+        });
+      });
 }
 
 void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
@@ -323,9 +340,12 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add("pgnthaib", PageNumberFormatHandler<NumberingFormat::ThaiNumbers>);
   t.Add("pgnthaic", PageNumberFormatHandler<NumberingFormat::ThaiDescriptive>);
   t.Add("pgnvieta", PageNumberFormatHandler<NumberingFormat::VietnameseDescriptive>);
-  t.Add("pgnhn", +[](Importer& i, int32_t v, bool h) {
-    Section(i, [&](SectionFormattingInfo& s) { s.page_numbering.SetChapterHeaderStyle(h ? v : 0); });
-  });
+  t.Add(
+      "pgnhn", +[](Importer& i, int32_t v, bool h) {
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.page_numbering.SetChapterHeaderStyle(h ? v : 0);
+        });
+      });
   // 31 is the model's code of the hyphen separator, not "-".
   t.Add("pgnhnsh", ChapterSeparatorHandler<u'\u001F'>);
   t.Add("pgnhnsp", ChapterSeparatorHandler<u'.'>);
@@ -337,40 +357,50 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add("vertalt", VerticalAlignmentHandler<VerticalAlignment::Top>);
   t.Add("vertalc", VerticalAlignmentHandler<VerticalAlignment::Center>);
   t.Add("vertalj", VerticalAlignmentHandler<VerticalAlignment::Both>);
-  t.Add("pgnstarts", +[](Importer& i, int32_t v, bool h) {
-    Section(i, [&](SectionFormattingInfo& s) {
-      s.page_numbering.SetFirstPageNumber(h ? v : 1);
-      s.page_numbering.SetContinueNumbering(false);
-    });
-  });
-  t.Add("pgncont", +[](Importer& i, int32_t, bool) { Current(i).restart_page_numbering = false; });
-  t.Add("pgnrestart", +[](Importer& i, int32_t, bool) { Current(i).restart_page_numbering = true; });
+  t.Add(
+      "pgnstarts", +[](Importer& i, int32_t v, bool h) {
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.page_numbering.SetFirstPageNumber(h ? v : 1);
+          s.page_numbering.SetContinueNumbering(false);
+        });
+      });
+  t.Add(
+      "pgncont", +[](Importer& i, int32_t, bool) { Current(i).restart_page_numbering = false; });
+  t.Add(
+      "pgnrestart", +[](Importer& i, int32_t, bool) { Current(i).restart_page_numbering = true; });
   // Text directions beyond the six the model knows are ignored.
-  t.Add("stextflow", +[](Importer& i, int32_t v, bool h) {
-    const int32_t direction = h ? v : 0;
-    if (direction < 0 || direction > 5) return;
-    Section(i, [&](SectionFormattingInfo& s) {
-      s.general_section_info.SetTextDirection(static_cast<TextDirection>(direction));
-    });
-  });
-  t.Add("linemod", +[](Importer& i, int32_t v, bool h) {
-    Section(i, [&](SectionFormattingInfo& s) { s.line_numbering.SetStep(h ? v : 0); });
-  });
-  t.Add("linex", +[](Importer& i, int32_t v, bool h) {
-    const int32_t distance = Twips(i, h ? v : 360);
-    Section(i, [&](SectionFormattingInfo& s) { s.line_numbering.SetDistance(distance); });
-  });
-  t.Add("linestarts", +[](Importer& i, int32_t v, bool h) {
-    Section(i, [&](SectionFormattingInfo& s) { s.line_numbering.SetStartingLineNumber(h ? v : 1); });
-  });
+  t.Add(
+      "stextflow", +[](Importer& i, int32_t v, bool h) {
+        const int32_t direction = h ? v : 0;
+        if (direction < 0 || direction > 5) return;
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.general_section_info.SetTextDirection(static_cast<TextDirection>(direction));
+        });
+      });
+  t.Add(
+      "linemod", +[](Importer& i, int32_t v, bool h) {
+        Section(i, [&](SectionFormattingInfo& s) { s.line_numbering.SetStep(h ? v : 0); });
+      });
+  t.Add(
+      "linex", +[](Importer& i, int32_t v, bool h) {
+        const int32_t distance = Twips(i, h ? v : 360);
+        Section(i, [&](SectionFormattingInfo& s) { s.line_numbering.SetDistance(distance); });
+      });
+  t.Add(
+      "linestarts", +[](Importer& i, int32_t v, bool h) {
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.line_numbering.SetStartingLineNumber(h ? v : 1);
+        });
+      });
   t.Add("linerestart", LineRestartHandler<RichEditLineNumberingRestart::NewSection>);
   t.Add("lineppage", LineRestartHandler<RichEditLineNumberingRestart::NewPage>);
   t.Add("linecont", LineRestartHandler<RichEditLineNumberingRestart::Continuous>);
   t.Add("pgwsxn", SectionPageHandler<&PageInfo::SetWidth>);
   t.Add("pghsxn", SectionPageHandler<&PageInfo::SetHeight>);
-  t.Add("lndscpsxn", +[](Importer& i, int32_t, bool) {
-    Section(i, [](SectionFormattingInfo& s) { s.page.SetLandscape(true); });
-  });
+  t.Add(
+      "lndscpsxn", +[](Importer& i, int32_t, bool) {
+        Section(i, [](SectionFormattingInfo& s) { s.page.SetLandscape(true); });
+      });
   t.Add("marglsxn", SectionMarginHandler<&MarginsInfo::SetLeft, 0>);
   t.Add("margrsxn", SectionMarginHandler<&MarginsInfo::SetRight, 0>);
   t.Add("margtsxn", SectionMarginHandler<&MarginsInfo::SetTop, 0>);
@@ -378,39 +408,50 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add("guttersxn", SectionMarginHandler<&MarginsInfo::SetGutter, 0>);
   t.Add("headery", SectionMarginHandler<&MarginsInfo::SetHeaderOffset, 720>);
   t.Add("footery", SectionMarginHandler<&MarginsInfo::SetFooterOffset, 720>);
-  t.Add("binfsxn", +[](Importer& i, int32_t v, bool) {
-    Section(i, [&](SectionFormattingInfo& s) { s.general_section_info.SetFirstPagePaperSource(v); });
-  });
-  t.Add("binsxn", +[](Importer& i, int32_t v, bool) {
-    Section(i, [&](SectionFormattingInfo& s) { s.general_section_info.SetOtherPagePaperSource(v); });
-  });
-  t.Add("sectunlocked", +[](Importer& i, int32_t, bool) {
-    Section(i, [](SectionFormattingInfo& s) {
-      s.general_section_info.SetOnlyAllowEditingOfFormFields(true);
-    });
-  });
+  t.Add(
+      "binfsxn", +[](Importer& i, int32_t v, bool) {
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.general_section_info.SetFirstPagePaperSource(v);
+        });
+      });
+  t.Add(
+      "binsxn", +[](Importer& i, int32_t v, bool) {
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.general_section_info.SetOtherPagePaperSource(v);
+        });
+      });
+  t.Add(
+      "sectunlocked", +[](Importer& i, int32_t, bool) {
+        Section(i, [](SectionFormattingInfo& s) {
+          s.general_section_info.SetOnlyAllowEditingOfFormFields(true);
+        });
+      });
   t.Add("cols", ColumnsHandler);
-  t.Add("colsx", +[](Importer& i, int32_t v, bool h) {
-    const int32_t space = Twips(i, h ? v : 720);
-    Section(i, [&](SectionFormattingInfo& s) {
-      s.columns.SetSpace(space);
-      s.columns.SetEqualWidthColumns(true);
-    });
-  });
+  t.Add(
+      "colsx", +[](Importer& i, int32_t v, bool h) {
+        const int32_t space = Twips(i, h ? v : 720);
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.columns.SetSpace(space);
+          s.columns.SetEqualWidthColumns(true);
+        });
+      });
   t.Add("colno", ColumnNumberHandler);
-  t.Add("colsr", +[](Importer& i, int32_t v, bool) {
-    SectionFormattingInfo& s = Current(i);
-    s.SetCurrentColumnSpace(Twips(i, v));
-    s.columns.SetEqualWidthColumns(false);
-  });
-  t.Add("colw", +[](Importer& i, int32_t v, bool) {
-    SectionFormattingInfo& s = Current(i);
-    s.SetCurrentColumnWidth(Twips(i, v));
-    s.columns.SetEqualWidthColumns(false);
-  });
-  t.Add("linebetcol", +[](Importer& i, int32_t, bool) {
-    Section(i, [](SectionFormattingInfo& s) { s.columns.SetDrawVerticalSeparator(true); });
-  });
+  t.Add(
+      "colsr", +[](Importer& i, int32_t v, bool) {
+        SectionFormattingInfo& s = Current(i);
+        s.SetCurrentColumnSpace(Twips(i, v));
+        s.columns.SetEqualWidthColumns(false);
+      });
+  t.Add(
+      "colw", +[](Importer& i, int32_t v, bool) {
+        SectionFormattingInfo& s = Current(i);
+        s.SetCurrentColumnWidth(Twips(i, v));
+        s.columns.SetEqualWidthColumns(false);
+      });
+  t.Add(
+      "linebetcol", +[](Importer& i, int32_t, bool) {
+        Section(i, [](SectionFormattingInfo& s) { s.columns.SetDrawVerticalSeparator(true); });
+      });
   t.Add("sbknone", SectionStartHandler<RichEditSectionStartType::Continuous>);
   t.Add("sbkcol", SectionStartHandler<RichEditSectionStartType::Column>);
   t.Add("sbkpage", SectionStartHandler<RichEditSectionStartType::NextPage>);
@@ -418,19 +459,24 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add("sbkodd", SectionStartHandler<RichEditSectionStartType::OddPage>);
   // \sectd brings back the section defaults, continued page numbering among them: a document
   // whose defaults restart would otherwise restart in every later section.
-  t.Add("sectd", +[](Importer& i, int32_t, bool) {
-    SectionFormattingInfo& s = Current(i);
-    s.Assign(i.DocumentProperties().default_section_properties);
-    s.restart_page_numbering = false;
-  });
-  t.Add("sect", +[](Importer& i, int32_t, bool) {
-    i.ApplySectionFormatting(false);
-    i.InsertSection();
-    i.GetPieceTableInfo().TableReader().ResetState();
-  });
-  t.Add("titlepg", +[](Importer& i, int32_t, bool) {
-    Section(i, [](SectionFormattingInfo& s) { s.general_section_info.SetDifferentFirstPage(true); });
-  });
+  t.Add(
+      "sectd", +[](Importer& i, int32_t, bool) {
+        SectionFormattingInfo& s = Current(i);
+        s.Assign(i.DocumentProperties().default_section_properties);
+        s.restart_page_numbering = false;
+      });
+  t.Add(
+      "sect", +[](Importer& i, int32_t, bool) {
+        i.ApplySectionFormatting(false);
+        i.InsertSection();
+        i.GetPieceTableInfo().TableReader().ResetState();
+      });
+  t.Add(
+      "titlepg", +[](Importer& i, int32_t, bool) {
+        Section(i, [](SectionFormattingInfo& s) {
+          s.general_section_info.SetDifferentFirstPage(true);
+        });
+      });
   t.Add("header", HeaderHandler<RichEditHeaderFooterType::Odd>);
   t.Add("headerl", HeaderHandler<RichEditHeaderFooterType::Even>);
   t.Add("headerr", HeaderHandler<RichEditHeaderFooterType::Odd>);
@@ -487,38 +533,46 @@ void DefaultDestination::AddCommentKeywords(KeywordTranslatorTable& t) {
 const KeywordTranslatorTable& DefaultDestination::BodyKeywordTable() {
   static const KeywordTranslatorTable table = [] {
     KeywordTranslatorTable t;
-    t.Add("rtf", +[](Importer&, int32_t, bool) {});
-    t.Add("deff", +[](Importer& i, int32_t v, bool h) {
-      i.DocumentProperties().default_font_number = h ? v : 0;
-    });
+    t.Add(
+        "rtf", +[](Importer&, int32_t, bool) {});
+    t.Add(
+        "deff", +[](Importer& i, int32_t v, bool h) {
+          i.DocumentProperties().default_font_number = h ? v : 0;
+        });
     // The information group and the style sheet are read by destinations of their own; until
     // those exist, their groups are skipped.
     t.Add("info", SkipGroupHandler);
     t.Add("stylesheet", SkipGroupHandler);
-    t.Add("defchp", +[](Importer& i, int32_t, bool) {
-      i.SetDestination(std::make_unique<DefaultCharacterPropertiesDestination>(i));
-    });
-    t.Add("defpap", +[](Importer& i, int32_t, bool) {
-      i.SetDestination(std::make_unique<DefaultParagraphPropertiesDestination>(i));
-    });
+    t.Add(
+        "defchp", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<DefaultCharacterPropertiesDestination>(i));
+        });
+    t.Add(
+        "defpap", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<DefaultParagraphPropertiesDestination>(i));
+        });
     AddCommonCharacterKeywords(t);
     AddCommonParagraphKeywords(t);
     AddCommonSymbolsAndObjectsKeywords(t);
-    t.Add("page", +[](Importer& i, int32_t, bool) { i.ParseCharWithoutDecoding(u'\u000C'); });
-    t.Add("column", +[](Importer& i, int32_t, bool) { i.ParseCharWithoutDecoding(u'\u000E'); });
+    t.Add(
+        "page", +[](Importer& i, int32_t, bool) { i.ParseCharWithoutDecoding(u'\u000C'); });
+    t.Add(
+        "column", +[](Importer& i, int32_t, bool) { i.ParseCharWithoutDecoding(u'\u000E'); });
     AddCommonTabKeywords(t);
-    t.Add("deftab", +[](Importer& i, int32_t v, bool h) {
-      const int32_t width = i.UnitConverter().TwipsToModelUnits(h && v > 0 ? v : 720);
-      i.GetDocumentModel().DocumentSettings().SetDefaultTabWidth(width);
-    });
+    t.Add(
+        "deftab", +[](Importer& i, int32_t v, bool h) {
+          const int32_t width = i.UnitConverter().TwipsToModelUnits(h && v > 0 ? v : 720);
+          i.GetDocumentModel().DocumentSettings().SetDefaultTabWidth(width);
+        });
     AddDocumentProtectionKeywords(t);
     AddCommonNumberingListsKeywords(t);
     // The list tables are read by destinations of their own; skipped until then.
     t.Add("listtable", SkipGroupHandler);
     t.Add("listoverridetable", SkipGroupHandler);
-    t.Add("background", +[](Importer& i, int32_t, bool) {
-      i.SetDestination(std::make_unique<PageBackgroundDestination>(i));
-    });
+    t.Add(
+        "background", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<PageBackgroundDestination>(i));
+        });
     AppendTableKeywords(t);
     AddDocumentPropertiesKeywords(t);
     AddSectionKeywords(t);

@@ -69,9 +69,7 @@ void HexCharHandler(Importer& importer, char16_t) {
   importer.StateManager().SetParsingState(ParsingState::HexData);
 }
 
-void OptionalGroupHandler(Importer& importer, char16_t) {
-  importer.MarkOptionalGroup();
-}
+void OptionalGroupHandler(Importer& importer, char16_t) { importer.MarkOptionalGroup(); }
 
 void EscapedBackslashHandler(Importer& importer, char16_t ch) { importer.ParseEscapedChar(ch); }
 
@@ -243,8 +241,7 @@ const KeywordTranslatorTable* SkipDestination::KeywordHT() const {
 namespace {
 
 void SkipNestedTableParHandler(Importer& importer, int32_t, bool) {
-  importer.SetDestination(
-      std::make_unique<DefaultDestination>(importer, importer.PieceTable()));
+  importer.SetDestination(std::make_unique<DefaultDestination>(importer, importer.PieceTable()));
 }
 
 }  // namespace
@@ -307,8 +304,7 @@ void FontTableDestination::AddFontInfo() {
   std::erase_if(name, [](char16_t c) {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFF;
   });
-  if (name.empty())
-    name = GetImporter().GetDocumentModel().DefaultCharacterProperties().FontName();
+  if (name.empty()) name = GetImporter().GetDocumentModel().DefaultCharacterProperties().FontName();
   GetImporter().DocumentProperties().fonts.Add(std::move(font_info_));
   font_info_ = FontInfo();
   empty_font_info_ = true;
@@ -358,8 +354,8 @@ void ColorTableDestination::ProcessCharCore(char16_t ch) {
   if (was_color_) {
     const auto valid = [](int32_t c) { return c >= 0 && c <= 255; };
     if (!valid(r_) || !valid(g_) || !valid(b_)) Importer::ThrowInvalidRtfFile();
-    colors.Add(0xFF000000u | (static_cast<uint32_t>(r_) << 16) |
-               (static_cast<uint32_t>(g_) << 8) | static_cast<uint32_t>(b_));
+    colors.Add(0xFF000000u | (static_cast<uint32_t>(r_) << 16) | (static_cast<uint32_t>(g_) << 8) |
+               static_cast<uint32_t>(b_));
   } else {
     // Entries without components stand for the default colours; past those, for the automatic
     // colour, so that the colours after them keep the indexes the document gave them.

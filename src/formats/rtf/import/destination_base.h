@@ -61,7 +61,7 @@ class DestinationBase {
   virtual const KeywordTranslatorTable* KeywordHT() const { return nullptr; }
 
  private:
-  Importer* importer_;      // not owned
+  Importer* importer_;       // not owned
   PieceTable* piece_table_;  // not owned
   bool non_empty_ = false;
 };

@@ -30,9 +30,7 @@ int32_t Twips(Importer& importer, int32_t value) {
 }
 
 // The magnitude of a length, without the overflow of negating the smallest value.
-int32_t Magnitude(int32_t value) {
-  return value == INT32_MIN ? INT32_MAX : std::abs(value);
-}
+int32_t Magnitude(int32_t value) { return value == INT32_MIN ? INT32_MAX : std::abs(value); }
 
 bool ParagraphStyleAllowed(Importer& importer) {
   return importer.GetDocumentModel().DocumentCapabilities().ParagraphStyleAllowed();
@@ -249,7 +247,8 @@ void NoWidowControlHandler(Importer& i, int32_t, bool) {
   Gated(i, [](ParagraphFormattingInfo& p) { p.SetWidowOrphanControl(false); });
 }
 void OutlineLevelHandler(Importer& i, int32_t v, bool h) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetOutlineLevel(h && v >= 0 && v <= 8 ? v + 1 : 0); });
+  Gated(i,
+        [&](ParagraphFormattingInfo& p) { p.SetOutlineLevel(h && v >= 0 && v <= 8 ? v + 1 : 0); });
 }
 void ParagraphBackColorHandler(Importer& i, int32_t v, bool) {
   Gated(i, [&](ParagraphFormattingInfo& p) { p.SetBackColor(Color(i, v)); });
@@ -352,7 +351,8 @@ void BarTabHandler(Importer& i, int32_t, bool) {
 
 void ListOverrideHandler(Importer& i, int32_t v, bool) {
   const auto& map = i.ListOverrideIndexToNumberingListIndexMap();
-  if (auto found = map.find(v); found != map.end()) Paragraph(i).numbering_list_index = found->second;
+  if (auto found = map.find(v); found != map.end())
+    Paragraph(i).numbering_list_index = found->second;
 }
 void ListLevelHandler(Importer& i, int32_t v, bool) { Paragraph(i).list_level_index = v; }
 
@@ -453,43 +453,104 @@ void NonBreakingHyphenHandler(Importer& i, char16_t) { i.ParseCharWithoutDecodin
 void OptionalHyphenHandler(Importer&, char16_t) {}
 
 constexpr std::pair<int32_t, ShadingPattern> kShadings[] = {
-    {0, ShadingPattern::Clear},     {500, ShadingPattern::Pct5},    {1000, ShadingPattern::Pct10},
-    {1250, ShadingPattern::Pct12},  {1500, ShadingPattern::Pct15},  {2000, ShadingPattern::Pct20},
-    {2500, ShadingPattern::Pct25},  {3000, ShadingPattern::Pct30},  {3500, ShadingPattern::Pct35},
-    {3750, ShadingPattern::Pct37},  {4000, ShadingPattern::Pct40},  {4500, ShadingPattern::Pct45},
-    {5000, ShadingPattern::Pct50},  {5500, ShadingPattern::Pct55},  {6000, ShadingPattern::Pct60},
-    {6250, ShadingPattern::Pct62},  {6500, ShadingPattern::Pct65},  {7000, ShadingPattern::Pct70},
-    {7500, ShadingPattern::Pct75},  {8000, ShadingPattern::Pct80},  {8500, ShadingPattern::Pct85},
-    {8750, ShadingPattern::Pct87},  {9000, ShadingPattern::Pct90},  {9500, ShadingPattern::Pct95},
+    {0, ShadingPattern::Clear},     {500, ShadingPattern::Pct5},   {1000, ShadingPattern::Pct10},
+    {1250, ShadingPattern::Pct12},  {1500, ShadingPattern::Pct15}, {2000, ShadingPattern::Pct20},
+    {2500, ShadingPattern::Pct25},  {3000, ShadingPattern::Pct30}, {3500, ShadingPattern::Pct35},
+    {3750, ShadingPattern::Pct37},  {4000, ShadingPattern::Pct40}, {4500, ShadingPattern::Pct45},
+    {5000, ShadingPattern::Pct50},  {5500, ShadingPattern::Pct55}, {6000, ShadingPattern::Pct60},
+    {6250, ShadingPattern::Pct62},  {6500, ShadingPattern::Pct65}, {7000, ShadingPattern::Pct70},
+    {7500, ShadingPattern::Pct75},  {8000, ShadingPattern::Pct80}, {8500, ShadingPattern::Pct85},
+    {8750, ShadingPattern::Pct87},  {9000, ShadingPattern::Pct90}, {9500, ShadingPattern::Pct95},
     {10000, ShadingPattern::Solid},
 };
 
 // The 170 table, row, cell and border property words. The table reader that applies them comes
 // later; the words are known now so that they are never taken for unknown words after "\*".
-constexpr const char* kTablePropertyWords[] = {
-    "trowd", "ts", "cellx", "clwWidth", "clftsWidth", "clmgf", "clmrg", "clvmgf", "clvmrg",
-    "clFitText", "clNoWrap", "tsvertalt", "tsvertalc", "tsvertalb", "clhidemark", "clpadb",
-    "clpadl", "clpadr", "clpadt", "clpadfb", "clpadfl", "clpadfr", "clpadft", "clvertalt",
-    "clvertalc", "clvertalb", "cltxlrtb", "cltxtbrl", "cltxbtlr", "cltxlrtbv", "cltxtbrlv",
-    "clcbpat", "clcbpatraw", "tscellcbpat", "clcfpat", "clcfpatraw", "clshdng", "clshdngraw",
-    "brdrtbl", "clbrdrb", "clbrdrt", "clbrdrl", "clbrdrr", "cldglu", "cldgll", "trleft", "trhdr",
-    "trrh", "trkeep", "trqr", "trql", "trqc", "trwWidthB", "trftsWidthB", "trwWidthA",
-    "trftsWidthA", "trgaph", "trpaddb", "trpaddl", "trpaddr", "trpaddt", "trpaddfb", "trpaddfl",
-    "trpaddfr", "trpaddft", "trspdb", "trspdl", "trspdr", "trspdt", "trspdfb", "trspdfl",
-    "trspdfr", "trspdft", "trwWidth", "trftsWidth", "tblind", "tblindtype", "tabsnoovrlp",
-    "tdfrmtxtLeft", "tdfrmtxtRight", "tdfrmtxtTop", "tdfrmtxtBottom", "tphcol", "tphmrg", "tphpg",
-    "tpvmrg", "tpvpara", "tpvpg", "tposx", "tposnegx", "tposy", "tposnegy", "tposxc", "tposxi",
-    "tposxl", "tposxo", "tposxr", "tposyb", "tposyc", "tposyil", "tposyin", "tposyout", "tposyt",
-    "trautofit", "tscbandsh", "tscbandsv", "tsbrdrt", "tsbrdrl", "tsbrdrb", "tsbrdrr", "tsnowrap",
-    "tscellpaddb", "tscellpaddl", "tscellpaddr", "tscellpaddt", "tscellpaddfb", "tscellpaddfl",
-    "tscellpaddfr", "tscellpaddft", "tsbrdrdgl", "tsbrdrdgr", "tsrowd", "trbrdrt", "trbrdrl",
-    "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv", "tbllkhdrrows", "tbllklastrow", "tbllkhdrcols",
-    "tbllklastcol", "tbllknorowband", "tbllknocolband", "brdrnil", "brdrw", "brdrcf", "brdrframe",
-    "brsp", "brdrs", "brdrth", "brdrsh", "brdrdb", "brdrdot", "brdrdash", "brdrhair", "brdrdashsm",
-    "brdrdashd", "brdrdashdd", "brdrdashdot", "brdrdashdotdot", "brdrinset", "brdrnone",
-    "brdroutset", "brdrtriple", "brdrtnthsg", "brdrthtnsg", "brdrtnthtnsg", "brdrtnthmg",
-    "brdrthtnmg", "brdrtnthtnmg", "brdrtnthlg", "brdrthtnlg", "brdrtnthtnlg", "brdrwavy",
-    "brdrwavydb", "brdrdashdotstr", "brdremboss", "brdrengrave", "brdrart"};
+constexpr const char* kTablePropertyWords[] = {"trowd",          "ts",
+                                               "cellx",          "clwWidth",
+                                               "clftsWidth",     "clmgf",
+                                               "clmrg",          "clvmgf",
+                                               "clvmrg",         "clFitText",
+                                               "clNoWrap",       "tsvertalt",
+                                               "tsvertalc",      "tsvertalb",
+                                               "clhidemark",     "clpadb",
+                                               "clpadl",         "clpadr",
+                                               "clpadt",         "clpadfb",
+                                               "clpadfl",        "clpadfr",
+                                               "clpadft",        "clvertalt",
+                                               "clvertalc",      "clvertalb",
+                                               "cltxlrtb",       "cltxtbrl",
+                                               "cltxbtlr",       "cltxlrtbv",
+                                               "cltxtbrlv",      "clcbpat",
+                                               "clcbpatraw",     "tscellcbpat",
+                                               "clcfpat",        "clcfpatraw",
+                                               "clshdng",        "clshdngraw",
+                                               "brdrtbl",        "clbrdrb",
+                                               "clbrdrt",        "clbrdrl",
+                                               "clbrdrr",        "cldglu",
+                                               "cldgll",         "trleft",
+                                               "trhdr",          "trrh",
+                                               "trkeep",         "trqr",
+                                               "trql",           "trqc",
+                                               "trwWidthB",      "trftsWidthB",
+                                               "trwWidthA",      "trftsWidthA",
+                                               "trgaph",         "trpaddb",
+                                               "trpaddl",        "trpaddr",
+                                               "trpaddt",        "trpaddfb",
+                                               "trpaddfl",       "trpaddfr",
+                                               "trpaddft",       "trspdb",
+                                               "trspdl",         "trspdr",
+                                               "trspdt",         "trspdfb",
+                                               "trspdfl",        "trspdfr",
+                                               "trspdft",        "trwWidth",
+                                               "trftsWidth",     "tblind",
+                                               "tblindtype",     "tabsnoovrlp",
+                                               "tdfrmtxtLeft",   "tdfrmtxtRight",
+                                               "tdfrmtxtTop",    "tdfrmtxtBottom",
+                                               "tphcol",         "tphmrg",
+                                               "tphpg",          "tpvmrg",
+                                               "tpvpara",        "tpvpg",
+                                               "tposx",          "tposnegx",
+                                               "tposy",          "tposnegy",
+                                               "tposxc",         "tposxi",
+                                               "tposxl",         "tposxo",
+                                               "tposxr",         "tposyb",
+                                               "tposyc",         "tposyil",
+                                               "tposyin",        "tposyout",
+                                               "tposyt",         "trautofit",
+                                               "tscbandsh",      "tscbandsv",
+                                               "tsbrdrt",        "tsbrdrl",
+                                               "tsbrdrb",        "tsbrdrr",
+                                               "tsnowrap",       "tscellpaddb",
+                                               "tscellpaddl",    "tscellpaddr",
+                                               "tscellpaddt",    "tscellpaddfb",
+                                               "tscellpaddfl",   "tscellpaddfr",
+                                               "tscellpaddft",   "tsbrdrdgl",
+                                               "tsbrdrdgr",      "tsrowd",
+                                               "trbrdrt",        "trbrdrl",
+                                               "trbrdrb",        "trbrdrr",
+                                               "trbrdrh",        "trbrdrv",
+                                               "tbllkhdrrows",   "tbllklastrow",
+                                               "tbllkhdrcols",   "tbllklastcol",
+                                               "tbllknorowband", "tbllknocolband",
+                                               "brdrnil",        "brdrw",
+                                               "brdrcf",         "brdrframe",
+                                               "brsp",           "brdrs",
+                                               "brdrth",         "brdrsh",
+                                               "brdrdb",         "brdrdot",
+                                               "brdrdash",       "brdrhair",
+                                               "brdrdashsm",     "brdrdashd",
+                                               "brdrdashdd",     "brdrdashdot",
+                                               "brdrdashdotdot", "brdrinset",
+                                               "brdrnone",       "brdroutset",
+                                               "brdrtriple",     "brdrtnthsg",
+                                               "brdrthtnsg",     "brdrtnthtnsg",
+                                               "brdrtnthmg",     "brdrthtnmg",
+                                               "brdrtnthtnmg",   "brdrtnthlg",
+                                               "brdrthtnlg",     "brdrtnthtnlg",
+                                               "brdrwavy",       "brdrwavydb",
+                                               "brdrdashdotstr", "brdremboss",
+                                               "brdrengrave",    "brdrart"};
 
 }  // namespace
 
@@ -812,6 +873,8 @@ void DestinationPieceTable::FinalizePieceTableCreation() {
   Importer& importer = GetImporter();
   importer.GetPieceTableInfo().TableReader().InsertTables();
   FinishLastParagraph();
+  importer.InsertBookmarks(*target_);
+  importer.InsertRangePermissions(*target_);
   importer.LinkParagraphStylesWithNumberingLists();
   importer.NormalizeProperties(*target_);
 }

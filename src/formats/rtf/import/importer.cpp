@@ -176,14 +176,16 @@ void Importer::ImportRtfStream(Stream& stream) {
         if (state_manager_->GetParsingState() == ParsingState::HexData) {
           const std::optional<uint8_t> low = ReadByte();
           state_manager_->SetParsingState(ParsingState::Normal);
-          ProcessTextByte(static_cast<uint8_t>(HexDigitValue(ch) * 16 + HexDigitValue(low.value_or(0))));
+          ProcessTextByte(
+              static_cast<uint8_t>(HexDigitValue(ch) * 16 + HexDigitValue(low.value_or(0))));
         } else {
           ProcessTextByte(ch);
         }
         break;
     }
     if (closed) break;
-    if (taken % 1024 == 0) Progress().SetProgress(static_cast<int32_t>(std::min<int64_t>(taken, INT32_MAX)));
+    if (taken % 1024 == 0)
+      Progress().SetProgress(static_cast<int32_t>(std::min<int64_t>(taken, INT32_MAX)));
   }
   FinishImport();
 }
@@ -271,8 +273,7 @@ void Importer::TranslateKeyword(const std::string& keyword, int32_t value, bool 
     if (!dynamic_cast<SkipDestination*>(&Destination())) optional_group_level_ = INT32_MAX;
     return;
   }
-  if (optional_group_level_ != INT32_MAX)
-    SetDestination(std::make_unique<SkipDestination>(*this));
+  if (optional_group_level_ != INT32_MAX) SetDestination(std::make_unique<SkipDestination>(*this));
 }
 
 void Importer::TranslateControlChar(char16_t ch) {
@@ -486,8 +487,9 @@ void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool) {
     ParagraphFormattingInfo info = pending;
     info.SetLineSpacingType(pending.CalcLineSpacingType());
     info.SetLineSpacing(pending.CalcLineSpacing(UnitConverter()));
-    const ParagraphFormattingBase record(&piece_table, document_model_, &info,
-                                         ParagraphFormattingOptions(ParagraphFormattingOptions::kAll));
+    const ParagraphFormattingBase record(
+        &piece_table, document_model_, &info,
+        ParagraphFormattingOptions(ParagraphFormattingOptions::kAll));
     last_paragraph_properties_cache_index_ =
         document_model_->Cache().ParagraphFormattingCache().GetItemIndex(record);
     last_paragraph_formatting_ = pending;

@@ -82,6 +82,9 @@ class Importer : public DocumentModelImporter {
   void ApplyFormattingToLastParagraph();
   void ApplyParagraphFormatting(int32_t paragraph_index, bool section_break);
   void LinkParagraphStylesWithNumberingLists() {}
+  // The bookmarks and range permissions collected for the story, those whose marks make sense.
+  void InsertBookmarks(qw::PieceTable& piece_table);
+  void InsertRangePermissions(qw::PieceTable& piece_table);
   // Each paragraph and run keeps as its own only what differs from what it inherits.
   void NormalizeProperties(qw::PieceTable& piece_table);
   bool IsContainsParagraphFrame() const { return is_contains_paragraph_frame_; }

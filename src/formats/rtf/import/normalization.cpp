@@ -51,6 +51,26 @@ CharacterFormattingOptions DifferingCharacterValues(const CharacterFormattingInf
 
 }  // namespace
 
+void Importer::InsertBookmarks(qw::PieceTable& piece_table) {
+  if (!document_model_->DocumentCapabilities().BookmarksAllowed()) return;
+  auto& bookmarks = GetPieceTableInfo().Bookmarks();
+  for (const std::u16string& name : bookmarks.Keys()) {
+    ImportBookmarkInfo& info = *bookmarks.GetItem(name);
+    // Marks that never came, a name the story holds already: nothing is made.
+    if (!info.Validate(piece_table)) continue;
+    piece_table.CreateBookmarkCore(info.Start(), info.End() - info.Start(), info.Name(), false);
+  }
+}
+
+void Importer::InsertRangePermissions(qw::PieceTable& piece_table) {
+  auto& permissions = GetPieceTableInfo().RangePermissions();
+  for (const std::u16string& name : permissions.Keys()) {
+    ImportRangePermissionInfo& info = *permissions.GetItem(name);
+    if (!info.Validate(piece_table)) continue;
+    piece_table.ApplyDocumentPermission(info.Start(), info.End(), info.PermissionInfo());
+  }
+}
+
 void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
   DocumentCache& cache = document_model_->Cache();
   ParagraphCache paragraph_cache;

@@ -106,8 +106,8 @@ InputPosition::InputPosition(qw::PieceTable& piece_table, int32_t default_code_p
   formatting.SetFontName(u"Times New Roman");
   formatting.SetDoubleFontSize(24);
   formatting.ResetUse(CharacterFormattingOptions::kAll);
-  section_formatting_info_.InitializeDefault(*static_cast<DocumentModel*>(
-      static_cast<SimplePieceTable&>(piece_table).DocumentModel()));
+  section_formatting_info_.InitializeDefault(
+      *static_cast<DocumentModel*>(static_cast<SimplePieceTable&>(piece_table).DocumentModel()));
 }
 
 void InputPosition::ResetUseAssociatedProperties() {
@@ -150,8 +150,8 @@ void InputPosition::SetState(const InputPositionState& state) {
   CharacterFormatting().CopyFrom(state.character_formatting_);
   SetCharacterStyleIndex(state.character_style_index_);
   paragraph_formatting_info_.CopyFrom(state.paragraph_formatting_info_);
-  frame_ = state.frame_ ? std::make_unique<qw::ParagraphFrameFormattingInfo>(*state.frame_)
-                        : nullptr;
+  frame_ =
+      state.frame_ ? std::make_unique<qw::ParagraphFrameFormattingInfo>(*state.frame_) : nullptr;
   rtf_formatting_info_ = state.rtf_formatting_info_;
   font_type_ = state.font_type_;
   double_byte_font_name_ = state.double_byte_font_name_;
@@ -210,7 +210,7 @@ AlphaColor ColorCollection::GetRtfColorById(int32_t index) const {
 // Piece-table info and the group stack
 
 PieceTableInfo::PieceTableInfo(Importer& importer, qw::PieceTable& piece_table)
-    : piece_table_(&piece_table),
+    : ImportPieceTableInfoBase(&piece_table),
       position_(piece_table, importer.DocumentProperties().default_code_page),
       table_reader_(std::make_unique<rtf::TableReader>()) {
   // The story's text starts in "Times New Roman" 12 points, every value marked as set.

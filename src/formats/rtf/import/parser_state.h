@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/import/import_records.h"
 #include "formats/rtf/import/character_decoder.h"
 #include "formats/rtf/import/paragraph_formatting_info.h"
 #include "model/document/input_position.h"
@@ -239,19 +240,19 @@ class TableReader {
   virtual void ResetState() {}
 };
 
-// The state of one story being read.
-class PieceTableInfo {
+// The state of one story being read: its input position, table reader and open fields, and
+// the bookmarks and permissions collected for it.
+class PieceTableInfo : public ImportPieceTableInfoBase {
  public:
   PieceTableInfo(Importer& importer, qw::PieceTable& piece_table);
-  ~PieceTableInfo();
-  qw::PieceTable& GetPieceTable() const { return *piece_table_; }
+  ~PieceTableInfo() override;
+  qw::PieceTable& GetPieceTable() const { return *PieceTable(); }
   InputPosition& Position() { return position_; }
   rtf::TableReader& TableReader() { return *table_reader_; }
   // Fields still open in this story (their content is read by a later reader).
   int32_t OpenFieldCount() const { return open_field_count_; }
 
  private:
-  qw::PieceTable* piece_table_;  // not owned
   InputPosition position_;
   std::unique_ptr<rtf::TableReader> table_reader_;
   int32_t open_field_count_ = 0;

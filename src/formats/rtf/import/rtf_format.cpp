@@ -40,8 +40,6 @@ std::unique_ptr<DocumentModelImporter> ImportRtfFormat::GetImporter(
 
 void RegisterRtfImportFileFormat() { ImportFileFormats::RegisterFileFormat<ImportRtfFormat>(); }
 
-void UnregisterRtfImportFileFormat() {
-  ImportFileFormats::UnRegisterFileFormat<ImportRtfFormat>();
-}
+void UnregisterRtfImportFileFormat() { ImportFileFormats::UnRegisterFileFormat<ImportRtfFormat>(); }
 
 }  // namespace qw

@@ -43,7 +43,8 @@ TEST(RtfCharacterKeywords, SwitchesFollowTheirRule) {
   EXPECT_EQ(FirstRunLook("{\\rtf1\\strike-1 x}").FontStrikeoutType(), StrikeoutType::None);
   EXPECT_EQ(FirstRunLook("{\\rtf1\\striked x}").FontStrikeoutType(), StrikeoutType::Double);
   EXPECT_EQ(FirstRunLook("{\\rtf1\\super x}").Script(), CharacterFormattingScript::Superscript);
-  EXPECT_EQ(FirstRunLook("{\\rtf1\\sub\\nosupersub x}").Script(), CharacterFormattingScript::Normal);
+  EXPECT_EQ(FirstRunLook("{\\rtf1\\sub\\nosupersub x}").Script(),
+            CharacterFormattingScript::Normal);
 }
 
 TEST(RtfCharacterKeywords, SizesUnderlinesColours) {
@@ -60,7 +61,8 @@ TEST(RtfCharacterKeywords, SizesUnderlinesColours) {
   EXPECT_TRUE(ul_off.UnderlineWordsOnly());
   EXPECT_EQ(FirstRunLook("{\\rtf1\\ulthdashdd x}").FontUnderlineType(),
             UnderlineType::ThickDashDotDotted);
-  const std::string colours = "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
+  const std::string colours =
+      "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}";
   EXPECT_EQ(FirstRunLook(colours + "\\cf1 x}").ForeColor(), 0xFFFF0000u);
   EXPECT_EQ(FirstRunLook(colours + "\\cf5 x}").ForeColor(), 0u);
   EXPECT_EQ(FirstRunLook(colours + "\\highlight2 x}").BackColor(), 0xFF0000FFu);
@@ -77,7 +79,8 @@ TEST(RtfCharacterKeywords, FontsByNumber) {
   EXPECT_EQ(FirstRunLook(table + "\\f0 x}").FontName(), u"B");
   EXPECT_EQ(FirstRunLook(table + "\\f2 x}").FontName(), u"Tahoma");
   EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl\\f2 Tahoma}\\f2 x}").FontName(), u"Times New Roman");
-  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl\\f0 Courier;\\f1 Symbol;}\\f1 x}").FontName(), u"Symbol");
+  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl\\f0 Courier;\\f1 Symbol;}\\f1 x}").FontName(),
+            u"Symbol");
   EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0{\\*\\unknownword 0202}Arial;}}\\f0 x}").FontName(),
             u"Arial");
   EXPECT_EQ(FirstRunLook("{\\rtf1\\deff1{\\fonttbl{\\f1 Arial;}} x}").FontName(), u"Arial");
@@ -105,7 +108,8 @@ TEST(RtfCharacterKeywords, AssociatedFontsByCharacterClass) {
                                                 u"High", u"Double", u"Double"};
   EXPECT_EQ(CharacterFonts(*read.model->MainPieceTable()), expected);
   // "af" without a pending font type changes nothing; the main font stays.
-  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0 Main;}{\\f1 Low;}}\\f0\\af1 x}").FontName(), u"Main");
+  EXPECT_EQ(FirstRunLook("{\\rtf1{\\fonttbl{\\f0 Main;}{\\f1 Low;}}\\f0\\af1 x}").FontName(),
+            u"Main");
 }
 
 TEST(RtfParagraphKeywords, IndentsOutlineAlignment) {
@@ -114,12 +118,15 @@ TEST(RtfParagraphKeywords, IndentsOutlineAlignment) {
   EXPECT_EQ(FirstParagraphLook(hanging).FirstLineIndent(), 360);
   EXPECT_EQ(FirstParagraphLook(hanging).LeftIndent(), 720);
   EXPECT_EQ(FirstParagraphLook(hanging).Alignment(), ParagraphAlignment::Justify);
-  const std::pair<const char*, int32_t> outline[] = {
-      {"\\outlinelevel9", 0}, {"\\outlinelevel-1", 0}, {"\\outlinelevel0", 1},
-      {"\\outlinelevel", 0},  {"\\outlinelevel8", 9}};
+  const std::pair<const char*, int32_t> outline[] = {{"\\outlinelevel9", 0},
+                                                     {"\\outlinelevel-1", 0},
+                                                     {"\\outlinelevel0", 1},
+                                                     {"\\outlinelevel", 0},
+                                                     {"\\outlinelevel8", 9}};
   for (const auto& [word, level] : outline)
-    EXPECT_EQ(FirstParagraphLook(ReadRtf(std::string("{\\rtf1") + word + " x\\par}")).OutlineLevel(),
-              level)
+    EXPECT_EQ(
+        FirstParagraphLook(ReadRtf(std::string("{\\rtf1") + word + " x\\par}")).OutlineLevel(),
+        level)
         << word;
   const RtfRead reset = ReadRtf("{\\rtf1\\qc\\fi200\\pard x\\par}");
   EXPECT_EQ(FirstParagraphLook(reset).Alignment(), ParagraphAlignment::Left);
@@ -250,9 +257,7 @@ TEST(RtfDefaultProperties, DefchpSetsDefaults) {
   EXPECT_EQ(
       ReadRtf("{\\rtf1{\\*\\defchp\\fs22}x}").model->DefaultCharacterProperties().DoubleFontSize(),
       22);
-  EXPECT_EQ(ReadRtf("{\\rtf1{\\*\\defpap\\qc}x}")
-                .model->DefaultParagraphProperties()
-                .Alignment(),
+  EXPECT_EQ(ReadRtf("{\\rtf1{\\*\\defpap\\qc}x}").model->DefaultParagraphProperties().Alignment(),
             ParagraphAlignment::Center);
 }
 
@@ -294,10 +299,9 @@ TEST(RtfDocumentKeywords, Protection) {
 
 TEST(RtfDocumentKeywords, DefaultTabWidth) {
   for (const char* words : {"\\deftab0", "\\deftab-5", "\\deftab"})
-    EXPECT_EQ(ReadRtf(std::string("{\\rtf1") + words + " x}")
-                  .model->DocumentSettings()
-                  .DefaultTabWidth(),
-              720)
+    EXPECT_EQ(
+        ReadRtf(std::string("{\\rtf1") + words + " x}").model->DocumentSettings().DefaultTabWidth(),
+        720)
         << words;
   EXPECT_EQ(ReadRtf("{\\rtf1\\deftab360 x}").model->DocumentSettings().DefaultTabWidth(), 360);
 }
@@ -317,7 +321,8 @@ TEST(RtfSectionKeywords, PageNumberingRestart) {
 }
 
 TEST(RtfSectionKeywords, ColumnsAndOffsets) {
-  const RtfRead read = ReadRtf("{\\rtf1\\colno3\\colsr100\\colw2000\\pgnhnsh\\headery\\marglsxn x}");
+  const RtfRead read =
+      ReadRtf("{\\rtf1\\colno3\\colsr100\\colw2000\\pgnhnsh\\headery\\marglsxn x}");
   const Section& section = SectionOf(read, 0);
   EXPECT_EQ(section.Columns().Info().Columns().size(), 3u);
   EXPECT_EQ(section.Columns().Info().Columns()[2].Width(), 2000);

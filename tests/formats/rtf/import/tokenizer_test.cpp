@@ -98,14 +98,17 @@ std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << 
 
 class RtfErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(RtfErrorTest, Fails) { EXPECT_EQ(Utf16ToUtf8(ReadRtf(GetParam().rtf).error), Utf16ToUtf8(GetParam().error)); }
+TEST_P(RtfErrorTest, Fails) {
+  EXPECT_EQ(Utf16ToUtf8(ReadRtf(GetParam().rtf).error), Utf16ToUtf8(GetParam().error));
+}
 
 const ErrorCase kErrors[] = {
     {"UpperCaseSignature", "{\\RTF1 a}", u"Invalid RTF file"},
     {"LeadingSpace", " {\\rtf1 a}", u"Invalid RTF file"},
     {"TooShort", "{\\rt", u"Invalid RTF file"},
     {"EndInsideBinaryData", "{\\rtf1 \\bin10 abc", u"Unexpected end of file"},
-    {"ColourComponentTooLarge", "{\\rtf1{\\colortbl;\\red256\\green0\\blue0;}}", u"Invalid RTF file"},
+    {"ColourComponentTooLarge", "{\\rtf1{\\colortbl;\\red256\\green0\\blue0;}}",
+     u"Invalid RTF file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Errors, RtfErrorTest, ::testing::ValuesIn(kErrors),
@@ -150,8 +153,8 @@ TEST(RtfReader, LongRunArrivesWhole) {
 }
 
 TEST(RtfReader, DeepNestingIsBounded) {
-  const std::string rtf = "{\\rtf1 a" + std::string(100000, '{') + "deep" +
-                          std::string(100000, '}') + "b}";
+  const std::string rtf =
+      "{\\rtf1 a" + std::string(100000, '{') + "deep" + std::string(100000, '}') + "b}";
   const RtfRead read = ReadRtf(rtf);
   EXPECT_EQ(read.error, u"");
   EXPECT_EQ(read.text, u"ab");
