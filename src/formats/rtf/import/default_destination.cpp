@@ -31,7 +31,7 @@ SectionFormattingInfo& Current(Importer& importer) {
 template <typename F>
 void Both(Importer& importer, F&& f) {
   f(Current(importer));
-  f(importer.DocumentProperties().default_section_properties);
+  f(importer.DocumentProperties().DefaultSectionProperties());
 }
 
 int32_t NoteStart(int32_t value, bool has_value) { return has_value && value > 0 ? value : 1; }
@@ -42,13 +42,13 @@ int32_t NoteStart(int32_t value, bool has_value) { return has_value && value > 0
 template <int32_t kDefault, void (PageInfo::*kSet)(int32_t)>
 void PageLength(Importer& i, int32_t v, bool h) {
   const int32_t length = Twips(i, h ? v : kDefault);
-  Both(i, [&](SectionFormattingInfo& s) { (s.page.*kSet)(length); });
+  Both(i, [&](SectionFormattingInfo& s) { (s.Page().*kSet)(length); });
 }
 
 template <int32_t kDefault, void (MarginsInfo::*kSet)(int32_t)>
 void MarginLength(Importer& i, int32_t v, bool h) {
   const int32_t length = Twips(i, h ? v : kDefault);
-  Both(i, [&](SectionFormattingInfo& s) { (s.margins.*kSet)(length); });
+  Both(i, [&](SectionFormattingInfo& s) { (s.Margins().*kSet)(length); });
 }
 
 // Paper kinds a file names beyond the known ones are ignored: the kind picks a paper size.
@@ -57,40 +57,40 @@ constexpr int32_t kMaxPaperKind = 118;
 void PaperKindHandler(Importer& i, int32_t v, bool h) {
   if (!h || v < 0 || v > kMaxPaperKind) return;
   Both(i,
-       [&](SectionFormattingInfo& s) { s.page.SetPaperKind(static_cast<RichEditPaperKind>(v)); });
+       [&](SectionFormattingInfo& s) { s.Page().SetPaperKind(static_cast<RichEditPaperKind>(v)); });
 }
 
 void PageNumberStartHandler(Importer& i, int32_t v, bool h) {
   const int32_t start = h ? v : 1;
   Both(i, [&](SectionFormattingInfo& s) {
-    s.page_numbering.SetFirstPageNumber(start);
-    s.page_numbering.SetContinueNumbering(false);
+    s.PageNumbering().SetFirstPageNumber(start);
+    s.PageNumbering().SetContinueNumbering(false);
   });
 }
 
 template <bool kEndNote, FootNotePosition kPosition>
 void NotePositionHandler(Importer& i, int32_t, bool) {
   Both(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.end_note : s.foot_note).SetPosition(kPosition);
+    (kEndNote ? s.EndNote() : s.FootNote()).SetPosition(kPosition);
   });
 }
 template <bool kEndNote>
 void NoteStartHandler(Importer& i, int32_t v, bool h) {
   const int32_t start = NoteStart(v, h);
   Both(i, [&](SectionFormattingInfo& s) {
-    (kEndNote ? s.end_note : s.foot_note).SetStartingNumber(start);
+    (kEndNote ? s.EndNote() : s.FootNote()).SetStartingNumber(start);
   });
 }
 template <bool kEndNote, RichEditLineNumberingRestart kRestart>
 void NoteRestartHandler(Importer& i, int32_t, bool) {
   Both(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.end_note : s.foot_note).SetNumberingRestartType(kRestart);
+    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingRestartType(kRestart);
   });
 }
 template <bool kEndNote, NumberingFormat kFormat>
 void NoteFormatHandler(Importer& i, int32_t, bool) {
   Both(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.end_note : s.foot_note).SetNumberingFormat(kFormat);
+    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingFormat(kFormat);
   });
 }
 
@@ -111,59 +111,59 @@ void Section(Importer& i, F&& f) {
 
 template <NumberingFormat kFormat>
 void PageNumberFormatHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { s.page_numbering.SetNumberingFormat(kFormat); });
+  Section(i, [](SectionFormattingInfo& s) { s.PageNumbering().SetNumberingFormat(kFormat); });
 }
 template <char16_t kSeparator>
 void ChapterSeparatorHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { s.page_numbering.SetChapterSeparator(kSeparator); });
+  Section(i, [](SectionFormattingInfo& s) { s.PageNumbering().SetChapterSeparator(kSeparator); });
 }
 template <VerticalAlignment kAlignment>
 void VerticalAlignmentHandler(Importer& i, int32_t, bool) {
   Section(i, [](SectionFormattingInfo& s) {
-    s.general_section_info.SetVerticalTextAlignment(kAlignment);
+    s.GeneralSectionInfo().SetVerticalTextAlignment(kAlignment);
   });
 }
 template <RichEditLineNumberingRestart kRestart>
 void LineRestartHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { s.line_numbering.SetNumberingRestartType(kRestart); });
+  Section(i, [](SectionFormattingInfo& s) { s.LineNumbering().SetNumberingRestartType(kRestart); });
 }
 template <void (MarginsInfo::*kSet)(int32_t), int32_t kDefault>
 void SectionMarginHandler(Importer& i, int32_t v, bool h) {
   const int32_t length = Twips(i, h ? v : kDefault);
-  Section(i, [&](SectionFormattingInfo& s) { (s.margins.*kSet)(length); });
+  Section(i, [&](SectionFormattingInfo& s) { (s.Margins().*kSet)(length); });
 }
 template <void (PageInfo::*kSet)(int32_t)>
 void SectionPageHandler(Importer& i, int32_t v, bool) {
   const int32_t length = Twips(i, v);
-  Section(i, [&](SectionFormattingInfo& s) { (s.page.*kSet)(length); });
+  Section(i, [&](SectionFormattingInfo& s) { (s.Page().*kSet)(length); });
 }
 template <RichEditSectionStartType kType>
 void SectionStartHandler(Importer& i, int32_t, bool) {
-  Section(i, [](SectionFormattingInfo& s) { s.general_section_info.SetStartType(kType); });
+  Section(i, [](SectionFormattingInfo& s) { s.GeneralSectionInfo().SetStartType(kType); });
 }
 template <bool kEndNote, FootNotePosition kPosition>
 void SectionNotePositionHandler(Importer& i, int32_t, bool) {
   Section(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.end_note : s.foot_note).SetPosition(kPosition);
+    (kEndNote ? s.EndNote() : s.FootNote()).SetPosition(kPosition);
   });
 }
 template <bool kEndNote>
 void SectionNoteStartHandler(Importer& i, int32_t v, bool h) {
   const int32_t start = NoteStart(v, h);
   Section(i, [&](SectionFormattingInfo& s) {
-    (kEndNote ? s.end_note : s.foot_note).SetStartingNumber(start);
+    (kEndNote ? s.EndNote() : s.FootNote()).SetStartingNumber(start);
   });
 }
 template <bool kEndNote, RichEditLineNumberingRestart kRestart>
 void SectionNoteRestartHandler(Importer& i, int32_t, bool) {
   Section(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.end_note : s.foot_note).SetNumberingRestartType(kRestart);
+    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingRestartType(kRestart);
   });
 }
 template <bool kEndNote, NumberingFormat kFormat>
 void SectionNoteFormatHandler(Importer& i, int32_t, bool) {
   Section(i, [](SectionFormattingInfo& s) {
-    (kEndNote ? s.end_note : s.foot_note).SetNumberingFormat(kFormat);
+    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingFormat(kFormat);
   });
 }
 
@@ -172,15 +172,15 @@ constexpr int32_t kMaxColumns = 63;
 
 void ColumnsHandler(Importer& i, int32_t v, bool h) {
   Section(i, [&](SectionFormattingInfo& s) {
-    s.columns.SetColumnCount(std::clamp(h ? v : 1, 1, kMaxColumns));
-    s.columns.SetEqualWidthColumns(true);
+    s.Columns().SetColumnCount(std::clamp(h ? v : 1, 1, kMaxColumns));
+    s.Columns().SetEqualWidthColumns(true);
   });
 }
 
 void ColumnNumberHandler(Importer& i, int32_t v, bool) {
   Section(i, [&](SectionFormattingInfo& s) {
-    s.current_column_index = std::clamp(v, 0, kMaxColumns) - 1;
-    s.columns.SetEqualWidthColumns(false);
+    s.SetCurrentColumnIndex(std::clamp(v, 0, kMaxColumns) - 1);
+    s.Columns().SetEqualWidthColumns(false);
   });
 }
 
@@ -224,7 +224,7 @@ void DefaultDestination::AddDocumentPropertiesKeywords(KeywordTranslatorTable& t
   t.Add("psz", PaperKindHandler);
   t.Add(
       "landscape", +[](Importer& i, int32_t, bool) {
-        Both(i, [](SectionFormattingInfo& s) { s.page.SetLandscape(true); });
+        Both(i, [](SectionFormattingInfo& s) { s.Page().SetLandscape(true); });
       });
   t.Add("gutter", MarginLength<0, &MarginsInfo::SetGutter>);
   t.Add("margl", MarginLength<1800, &MarginsInfo::SetLeft>);
@@ -234,7 +234,7 @@ void DefaultDestination::AddDocumentPropertiesKeywords(KeywordTranslatorTable& t
   t.Add(
       "rtlgutter", +[](Importer& i, int32_t, bool) {
         Both(i, [](SectionFormattingInfo& s) {
-          s.margins.SetGutterAlignment(SectionGutterAlignment::Right);
+          s.Margins().SetGutterAlignment(SectionGutterAlignment::Right);
         });
       });
   t.Add("pgnstart", PageNumberStartHandler);
@@ -343,7 +343,7 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add(
       "pgnhn", +[](Importer& i, int32_t v, bool h) {
         Section(i, [&](SectionFormattingInfo& s) {
-          s.page_numbering.SetChapterHeaderStyle(h ? v : 0);
+          s.PageNumbering().SetChapterHeaderStyle(h ? v : 0);
         });
       });
   // 31 is the model's code of the hyphen separator, not "-".
@@ -360,36 +360,36 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add(
       "pgnstarts", +[](Importer& i, int32_t v, bool h) {
         Section(i, [&](SectionFormattingInfo& s) {
-          s.page_numbering.SetFirstPageNumber(h ? v : 1);
-          s.page_numbering.SetContinueNumbering(false);
+          s.PageNumbering().SetFirstPageNumber(h ? v : 1);
+          s.PageNumbering().SetContinueNumbering(false);
         });
       });
   t.Add(
-      "pgncont", +[](Importer& i, int32_t, bool) { Current(i).restart_page_numbering = false; });
+      "pgncont", +[](Importer& i, int32_t, bool) { Current(i).SetRestartPageNumbering(false); });
   t.Add(
-      "pgnrestart", +[](Importer& i, int32_t, bool) { Current(i).restart_page_numbering = true; });
+      "pgnrestart", +[](Importer& i, int32_t, bool) { Current(i).SetRestartPageNumbering(true); });
   // Text directions beyond the six the model knows are ignored.
   t.Add(
       "stextflow", +[](Importer& i, int32_t v, bool h) {
         const int32_t direction = h ? v : 0;
         if (direction < 0 || direction > 5) return;
         Section(i, [&](SectionFormattingInfo& s) {
-          s.general_section_info.SetTextDirection(static_cast<TextDirection>(direction));
+          s.GeneralSectionInfo().SetTextDirection(static_cast<TextDirection>(direction));
         });
       });
   t.Add(
       "linemod", +[](Importer& i, int32_t v, bool h) {
-        Section(i, [&](SectionFormattingInfo& s) { s.line_numbering.SetStep(h ? v : 0); });
+        Section(i, [&](SectionFormattingInfo& s) { s.LineNumbering().SetStep(h ? v : 0); });
       });
   t.Add(
       "linex", +[](Importer& i, int32_t v, bool h) {
         const int32_t distance = Twips(i, h ? v : 360);
-        Section(i, [&](SectionFormattingInfo& s) { s.line_numbering.SetDistance(distance); });
+        Section(i, [&](SectionFormattingInfo& s) { s.LineNumbering().SetDistance(distance); });
       });
   t.Add(
       "linestarts", +[](Importer& i, int32_t v, bool h) {
         Section(i, [&](SectionFormattingInfo& s) {
-          s.line_numbering.SetStartingLineNumber(h ? v : 1);
+          s.LineNumbering().SetStartingLineNumber(h ? v : 1);
         });
       });
   t.Add("linerestart", LineRestartHandler<RichEditLineNumberingRestart::NewSection>);
@@ -399,7 +399,7 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add("pghsxn", SectionPageHandler<&PageInfo::SetHeight>);
   t.Add(
       "lndscpsxn", +[](Importer& i, int32_t, bool) {
-        Section(i, [](SectionFormattingInfo& s) { s.page.SetLandscape(true); });
+        Section(i, [](SectionFormattingInfo& s) { s.Page().SetLandscape(true); });
       });
   t.Add("marglsxn", SectionMarginHandler<&MarginsInfo::SetLeft, 0>);
   t.Add("margrsxn", SectionMarginHandler<&MarginsInfo::SetRight, 0>);
@@ -411,19 +411,19 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add(
       "binfsxn", +[](Importer& i, int32_t v, bool) {
         Section(i, [&](SectionFormattingInfo& s) {
-          s.general_section_info.SetFirstPagePaperSource(v);
+          s.GeneralSectionInfo().SetFirstPagePaperSource(v);
         });
       });
   t.Add(
       "binsxn", +[](Importer& i, int32_t v, bool) {
         Section(i, [&](SectionFormattingInfo& s) {
-          s.general_section_info.SetOtherPagePaperSource(v);
+          s.GeneralSectionInfo().SetOtherPagePaperSource(v);
         });
       });
   t.Add(
       "sectunlocked", +[](Importer& i, int32_t, bool) {
         Section(i, [](SectionFormattingInfo& s) {
-          s.general_section_info.SetOnlyAllowEditingOfFormFields(true);
+          s.GeneralSectionInfo().SetOnlyAllowEditingOfFormFields(true);
         });
       });
   t.Add("cols", ColumnsHandler);
@@ -431,8 +431,8 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
       "colsx", +[](Importer& i, int32_t v, bool h) {
         const int32_t space = Twips(i, h ? v : 720);
         Section(i, [&](SectionFormattingInfo& s) {
-          s.columns.SetSpace(space);
-          s.columns.SetEqualWidthColumns(true);
+          s.Columns().SetSpace(space);
+          s.Columns().SetEqualWidthColumns(true);
         });
       });
   t.Add("colno", ColumnNumberHandler);
@@ -440,17 +440,17 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
       "colsr", +[](Importer& i, int32_t v, bool) {
         SectionFormattingInfo& s = Current(i);
         s.SetCurrentColumnSpace(Twips(i, v));
-        s.columns.SetEqualWidthColumns(false);
+        s.Columns().SetEqualWidthColumns(false);
       });
   t.Add(
       "colw", +[](Importer& i, int32_t v, bool) {
         SectionFormattingInfo& s = Current(i);
         s.SetCurrentColumnWidth(Twips(i, v));
-        s.columns.SetEqualWidthColumns(false);
+        s.Columns().SetEqualWidthColumns(false);
       });
   t.Add(
       "linebetcol", +[](Importer& i, int32_t, bool) {
-        Section(i, [](SectionFormattingInfo& s) { s.columns.SetDrawVerticalSeparator(true); });
+        Section(i, [](SectionFormattingInfo& s) { s.Columns().SetDrawVerticalSeparator(true); });
       });
   t.Add("sbknone", SectionStartHandler<RichEditSectionStartType::Continuous>);
   t.Add("sbkcol", SectionStartHandler<RichEditSectionStartType::Column>);
@@ -462,8 +462,8 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add(
       "sectd", +[](Importer& i, int32_t, bool) {
         SectionFormattingInfo& s = Current(i);
-        s.Assign(i.DocumentProperties().default_section_properties);
-        s.restart_page_numbering = false;
+        s.Assign(i.DocumentProperties().DefaultSectionProperties());
+        s.SetRestartPageNumbering(false);
       });
   t.Add(
       "sect", +[](Importer& i, int32_t, bool) {
@@ -474,7 +474,7 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
   t.Add(
       "titlepg", +[](Importer& i, int32_t, bool) {
         Section(i, [](SectionFormattingInfo& s) {
-          s.general_section_info.SetDifferentFirstPage(true);
+          s.GeneralSectionInfo().SetDifferentFirstPage(true);
         });
       });
   t.Add("header", HeaderHandler<RichEditHeaderFooterType::Odd>);
@@ -537,7 +537,7 @@ const KeywordTranslatorTable& DefaultDestination::BodyKeywordTable() {
         "rtf", +[](Importer&, int32_t, bool) {});
     t.Add(
         "deff", +[](Importer& i, int32_t v, bool h) {
-          i.DocumentProperties().default_font_number = h ? v : 0;
+          i.DocumentProperties().SetDefaultFontNumber(h ? v : 0);
         });
     // The information group and the style sheet are read by destinations of their own; until
     // those exist, their groups are skipped.

@@ -49,7 +49,7 @@ void AnsiKeywordHandler(Importer& importer, int32_t, bool) {
 }
 
 void SetBothCodePages(Importer& importer, int32_t code_page) {
-  importer.DocumentProperties().default_code_page = code_page;
+  importer.DocumentProperties().SetDefaultCodePage(code_page);
   importer.SetCodePage(code_page);
 }
 
@@ -290,7 +290,7 @@ bool FontTableDestination::ProcessKeywordCore(std::string_view keyword, int32_t 
 void FontTableDestination::ProcessCharCore(char16_t ch) {
   if (ch == u';') {
     AddFontInfo();
-    GetImporter().SetCodePage(GetImporter().DocumentProperties().default_code_page);
+    GetImporter().SetCodePage(GetImporter().DocumentProperties().DefaultCodePage());
     return;
   }
   // A name longer than any font's is cut: the table keeps what the file holds, no more.
@@ -305,7 +305,7 @@ void FontTableDestination::AddFontInfo() {
     return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFF;
   });
   if (name.empty()) name = GetImporter().GetDocumentModel().DefaultCharacterProperties().FontName();
-  GetImporter().DocumentProperties().fonts.Add(std::move(font_info_));
+  GetImporter().DocumentProperties().Fonts().Add(std::move(font_info_));
   font_info_ = FontInfo();
   empty_font_info_ = true;
 }
@@ -317,11 +317,11 @@ void FontTableDestination::BeforePopRtfState() {
 void FontTableDestination::AfterPopRtfState() {
   Importer& importer = GetImporter();
   rtf::DocumentProperties& properties = importer.DocumentProperties();
-  const FontInfo& font = properties.fonts.GetRtfFontInfoById(properties.default_font_number);
+  const FontInfo& font = properties.Fonts().GetRtfFontInfoById(properties.DefaultFontNumber());
   importer.Position().CharacterFormatting().SetFontName(font.name);
-  if (&font != &properties.fonts.DefaultRtfFontInfo() && font.charset >= 0)
-    properties.default_code_page = CodePageOfCharset(font.charset);
-  importer.SetCodePage(properties.default_code_page);
+  if (&font != &properties.Fonts().DefaultRtfFontInfo() && font.charset >= 0)
+    properties.SetDefaultCodePage(CodePageOfCharset(font.charset));
+  importer.SetCodePage(properties.DefaultCodePage());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,7 +347,7 @@ bool ColorTableDestination::ProcessKeywordCore(std::string_view keyword, int32_t
 
 void ColorTableDestination::ProcessCharCore(char16_t ch) {
   if (ch != u';') return;
-  ColorCollection& colors = GetImporter().DocumentProperties().colors;
+  ColorCollection& colors = GetImporter().DocumentProperties().Colors();
   // A table with more entries than a colour index can name reads no further.
   constexpr int32_t kMaxColors = 65536;
   if (colors.Count() >= kMaxColors) Importer::ThrowInvalidRtfFile();

@@ -41,7 +41,7 @@ bool SwitchZ(int32_t value, bool has_value) { return !(has_value && value == 0);
 bool SwitchP(int32_t value, bool has_value) { return !(has_value && value <= 0); }
 
 AlphaColor Color(Importer& importer, int32_t value) {
-  return importer.DocumentProperties().colors.GetRtfColorById(value);
+  return importer.DocumentProperties().Colors().GetRtfColorById(value);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -95,8 +95,8 @@ void FontSizeHandler(Importer& i, int32_t v, bool h) {
 }
 
 void FontHandler(Importer& i, int32_t v, bool h) {
-  const int32_t id = h ? v : i.DocumentProperties().default_font_number;
-  i.SetFont(i.DocumentProperties().fonts.GetRtfFontInfoById(id));
+  const int32_t id = h ? v : i.DocumentProperties().DefaultFontNumber();
+  i.SetFont(i.DocumentProperties().Fonts().GetRtfFontInfoById(id));
 }
 
 void AssociatedFontHandler(Importer& i, int32_t v, bool h) {
@@ -116,7 +116,8 @@ void PlainHandler(Importer& i, int32_t, bool) {
   InputPosition& position = i.Position();
   CharacterFormattingBase& formatting = position.CharacterFormatting();
   rtf::DocumentProperties& properties = i.DocumentProperties();
-  formatting.SetFontName(properties.fonts.GetRtfFontInfoById(properties.default_font_number).name);
+  formatting.SetFontName(
+      properties.Fonts().GetRtfFontInfoById(properties.DefaultFontNumber()).name);
   position.ResetUseAssociatedProperties();
   formatting.SetDoubleFontSize(24);
   const CharacterFormattingInfo& defaults =
@@ -134,7 +135,7 @@ void PlainHandler(Importer& i, int32_t, bool) {
   formatting.SetStrikeoutColor(defaults.StrikeoutColor());
   formatting.SetUnderlineColor(defaults.UnderlineColor());
   formatting.SetScript(defaults.Script());
-  i.SetCodePage(properties.default_code_page);
+  i.SetCodePage(properties.DefaultCodePage());
 }
 
 void CharacterStyleHandler(Importer& i, int32_t v, bool) {
@@ -159,10 +160,10 @@ void Gated(Importer& i, F&& f) {
 }
 
 void StyleHandler(Importer& i, int32_t v, bool) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.style_index = i.GetParagraphStyleIndex(v); });
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetStyleIndex(i.GetParagraphStyleIndex(v)); });
 }
 void TableStyleForRowHandler(Importer& i, int32_t v, bool) {
-  Gated(i, [&](ParagraphFormattingInfo& p) { p.rtf_table_style_index_for_row_or_cell = v; });
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetRtfTableStyleIndexForRowOrCell(v); });
 }
 
 template <ParagraphAlignment kAlignment>
@@ -199,15 +200,15 @@ void SpaceAfterHandler(Importer& i, int32_t v, bool) {
 }
 void LineSpacingHandler(Importer& i, int32_t v, bool) {
   Gated(i, [&](ParagraphFormattingInfo& p) {
-    p.rtf_line_spacing_type = v;
-    p.rtf_line_spacing_multiplier = 0;
-    p.use_line_spacing_multiplier = false;
+    p.SetRtfLineSpacingType(v);
+    p.SetRtfLineSpacingMultiplier(0);
+    p.SetUseLineSpacingMultiplier(false);
   });
 }
 void LineSpacingMultiplierHandler(Importer& i, int32_t v, bool) {
   Gated(i, [&](ParagraphFormattingInfo& p) {
-    p.rtf_line_spacing_multiplier = std::max(0, v);
-    p.use_line_spacing_multiplier = true;
+    p.SetRtfLineSpacingMultiplier(std::max(0, v));
+    p.SetUseLineSpacingMultiplier(true);
   });
 }
 void BeforeAutoSpacingHandler(Importer& i, int32_t v, bool) {
@@ -254,25 +255,25 @@ void ParagraphBackColorHandler(Importer& i, int32_t v, bool) {
   Gated(i, [&](ParagraphFormattingInfo& p) { p.SetBackColor(Color(i, v)); });
 }
 
-template <ProcessedBorder kSide>
+template <ProcessedBorderSide kSide>
 void ParagraphBorderHandler(Importer& i, int32_t, bool) {
   ParagraphFormattingInfo& p = Paragraph(i);
   const BorderInfo empty(BorderLineStyle::None, 0, 0);
   switch (kSide) {
-    case ProcessedBorder::Top:
+    case ProcessedBorderSide::Top:
       p.SetTopBorder(empty);
       break;
-    case ProcessedBorder::Bottom:
+    case ProcessedBorderSide::Bottom:
       p.SetBottomBorder(empty);
       break;
-    case ProcessedBorder::Left:
+    case ProcessedBorderSide::Left:
       p.SetLeftBorder(empty);
       break;
     default:
       p.SetRightBorder(empty);
       break;
   }
-  p.processed_border = kSide;
+  p.SetProcessedBorder(kSide);
 }
 
 // Frame words act on a frame of the paragraph, made when the first of them comes; text boxes
@@ -328,33 +329,33 @@ void WrapHandler(Importer& i, int32_t, bool) {
 
 template <TabAlignmentType kAlignment>
 void TabAlignmentHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.tab_alignment = kAlignment; });
+  Gated(i, [](ParagraphFormattingInfo& p) { p.SetTabAlignment(kAlignment); });
 }
 template <TabLeaderType kLeader>
 void TabLeaderHandler(Importer& i, int32_t, bool) {
-  Gated(i, [](ParagraphFormattingInfo& p) { p.tab_leader = kLeader; });
+  Gated(i, [](ParagraphFormattingInfo& p) { p.SetTabLeader(kLeader); });
 }
 void TabPositionHandler(Importer& i, int32_t v, bool h) {
   ParagraphFormattingInfo& p = Paragraph(i);
   // A paragraph keeps at most as many stops as a file could describe sensibly.
   constexpr int32_t kMaxTabs = 1024;
-  if (h && p.tabs.Count() < kMaxTabs)
-    p.tabs.Add(TabInfo(Twips(i, v), p.tab_alignment, p.tab_leader, TabFlags{}));
-  p.tab_alignment = TabAlignmentType::Left;
-  p.tab_leader = TabLeaderType::None;
+  if (h && p.Tabs().Count() < kMaxTabs)
+    p.Tabs().Add(TabInfo(Twips(i, v), p.TabAlignment(), p.TabLeader(), TabFlags{}));
+  p.SetTabAlignment(TabAlignmentType::Left);
+  p.SetTabLeader(TabLeaderType::None);
 }
 void BarTabHandler(Importer& i, int32_t, bool) {
   ParagraphFormattingInfo& p = Paragraph(i);
-  p.tab_alignment = TabAlignmentType::Left;
-  p.tab_leader = TabLeaderType::None;
+  p.SetTabAlignment(TabAlignmentType::Left);
+  p.SetTabLeader(TabLeaderType::None);
 }
 
 void ListOverrideHandler(Importer& i, int32_t v, bool) {
   const auto& map = i.ListOverrideIndexToNumberingListIndexMap();
   if (auto found = map.find(v); found != map.end())
-    Paragraph(i).numbering_list_index = found->second;
+    Paragraph(i).SetNumberingListIndex(found->second);
 }
-void ListLevelHandler(Importer& i, int32_t v, bool) { Paragraph(i).list_level_index = v; }
+void ListLevelHandler(Importer& i, int32_t v, bool) { Paragraph(i).SetListLevelIndex(v); }
 
 void SkipGroupHandler(Importer& i, int32_t, bool) {
   i.SetDestination(std::make_unique<SkipDestination>(i));
@@ -408,7 +409,7 @@ void DocumentVariableHandler(Importer& i, int32_t, bool) {
 // ---------------------------------------------------------------------------------------------
 // Table words: the table reader records them; its first form only ends paragraphs at cells.
 
-void InTableHandler(Importer& i, int32_t, bool) { Paragraph(i).in_table_paragraph = true; }
+void InTableHandler(Importer& i, int32_t, bool) { Paragraph(i).SetInTableParagraph(true); }
 void RowHandler(Importer& i, int32_t, bool) { i.GetPieceTableInfo().TableReader().OnEndRow(); }
 void CellHandler(Importer& i, int32_t, bool) {
   i.GetPieceTableInfo().TableReader().OnEndCell();
@@ -430,7 +431,7 @@ void NoNestedTablesHandler(Importer& i, int32_t, bool) {
   i.SetDestination(std::make_unique<SkipDestination>(i));
 }
 void NestingLevelHandler(Importer& i, int32_t v, bool h) {
-  if (h && v >= 0) Paragraph(i).nesting_level = v;
+  if (h && v >= 0) Paragraph(i).SetNestingLevel(v);
 }
 void RowDefaultsHandler(Importer& i, int32_t, bool) {
   i.GetPieceTableInfo().TableReader().OnTableRowDefaults();
@@ -618,10 +619,10 @@ void DestinationPieceTable::AddCommonParagraphKeywords(KeywordTranslatorTable& t
 }
 
 void DestinationPieceTable::AddParagraphPropertiesKeywords(KeywordTranslatorTable& t) {
-  t.Add("brdrt", ParagraphBorderHandler<ProcessedBorder::Top>);
-  t.Add("brdrb", ParagraphBorderHandler<ProcessedBorder::Bottom>);
-  t.Add("brdrl", ParagraphBorderHandler<ProcessedBorder::Left>);
-  t.Add("brdrr", ParagraphBorderHandler<ProcessedBorder::Right>);
+  t.Add("brdrt", ParagraphBorderHandler<ProcessedBorderSide::Top>);
+  t.Add("brdrb", ParagraphBorderHandler<ProcessedBorderSide::Bottom>);
+  t.Add("brdrl", ParagraphBorderHandler<ProcessedBorderSide::Left>);
+  t.Add("brdrr", ParagraphBorderHandler<ProcessedBorderSide::Right>);
   t.Add("posx", PosXHandler);
   t.Add("posy", PosYHandler);
   t.Add("absw", AbsWidthHandler);
@@ -750,12 +751,12 @@ void DestinationPieceTable::ResetParagraphPropertiesKeywordHandler(Importer& imp
   InputPosition& position = importer.Position();
   ParagraphFormattingInfo& p = position.ParagraphFormattingInfo();
   if (ParagraphStyleAllowed(importer)) {
-    const int32_t table_style = p.rtf_table_style_index_for_row_or_cell;
+    const int32_t table_style = p.RtfTableStyleIndexForRowOrCell();
     p.CopyFrom(ParagraphFormattingInfo());
-    p.rtf_table_style_index_for_row_or_cell = table_style;
+    p.SetRtfTableStyleIndexForRowOrCell(table_style);
   } else {
-    p.numbering_list_index = -1;
-    p.list_level_index = 0;
+    p.SetNumberingListIndex(-1);
+    p.SetListLevelIndex(0);
     p.SetFirstLineIndent(0);
     p.SetFirstLineIndentType(ParagraphFirstLineIndent::None);
     p.SetLeftIndent(0);

@@ -59,7 +59,7 @@ Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterO
     : DocumentModelImporter(document_model, options),
       document_model_(&document_model),
       rtf_options_(RtfOptionsOf(options)) {
-  document_properties_.default_code_page = DefaultRtfCodePage();
+  document_properties_.SetDefaultCodePage(DefaultRtfCodePage());
 }
 
 Importer::~Importer() {
@@ -445,20 +445,20 @@ void Importer::InsertSection() {
 void Importer::ApplySectionFormatting(bool) {
   qw::Section& section = *document_model_->Sections().Last();
   SectionFormattingInfo& info = Position().SectionFormattingInfo();
-  PageInfo page = info.page;
+  PageInfo page = info.Page();
   page.ValidatePaperKind(UnitConverter());
   section.Page().CopyFrom(page);
-  section.Margins().CopyFrom(info.margins);
-  section.GeneralSettings().CopyFrom(info.general_section_info);
-  section.LineNumbering().CopyFrom(info.line_numbering);
-  section.Columns().CopyFrom(info.columns);
-  section.FootNote().CopyFrom(info.foot_note);
-  section.EndNote().CopyFrom(info.end_note);
+  section.Margins().CopyFrom(info.Margins());
+  section.GeneralSettings().CopyFrom(info.GeneralSectionInfo());
+  section.LineNumbering().CopyFrom(info.LineNumbering());
+  section.Columns().CopyFrom(info.Columns());
+  section.FootNote().CopyFrom(info.FootNote());
+  section.EndNote().CopyFrom(info.EndNote());
   // Numbering lists are linked by the list reader; without them old-style lists end here.
   Position().SetCurrentOldListIndexes(-2);
-  PageNumberingInfo numbering = info.page_numbering;
+  PageNumberingInfo numbering = info.PageNumbering();
   const bool first_section = document_model_->Sections().Count() == 1;
-  if ((first_section || info.restart_page_numbering) && numbering.FirstPageNumber() >= 0) {
+  if ((first_section || info.RestartPageNumbering()) && numbering.FirstPageNumber() >= 0) {
     numbering.SetContinueNumbering(false);
   } else {
     numbering.SetFirstPageNumber(-1);
@@ -481,8 +481,8 @@ void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool) {
   qw::PieceTable& piece_table = PieceTable();
   Paragraph& paragraph = *piece_table.Paragraphs()[paragraph_index];
   const ParagraphFormattingInfo& pending = Position().ParagraphFormattingInfo();
-  if (pending.style_index != paragraph.ParagraphStyleIndex())
-    paragraph.SetParagraphStyleIndexCore(pending.style_index);
+  if (pending.StyleIndex() != paragraph.ParagraphStyleIndex())
+    paragraph.SetParagraphStyleIndexCore(pending.StyleIndex());
   if (!last_paragraph_formatting_ || !last_paragraph_formatting_->SameFormatting(pending)) {
     ParagraphFormattingInfo info = pending;
     info.SetLineSpacingType(pending.CalcLineSpacingType());
@@ -497,7 +497,7 @@ void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool) {
   }
   paragraph.ParagraphProperties().SetIndexInitial(last_paragraph_properties_cache_index_);
   paragraph.OnParagraphPropertiesChanged();
-  if (pending.tabs.Count() > 0) paragraph.SetOwnTabs(pending.tabs);
+  if (pending.Tabs().Count() > 0) paragraph.SetOwnTabs(pending.Tabs());
 }
 
 }  // namespace qw::rtf

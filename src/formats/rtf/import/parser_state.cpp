@@ -48,29 +48,29 @@ std::shared_ptr<FormattingInfo> FormattingInfo::Clone() const {
 
 void SectionFormattingInfo::InitializeDefault(DocumentModel& document_model) {
   SectionInfoCaches& caches = document_model.Cache().SectionCaches();
-  margins = caches.MarginsInfoCache()[0];
-  page_numbering = caches.PageNumberingInfoCache()[0];
-  general_section_info = caches.GeneralSectionInfoCache()[0];
-  line_numbering = caches.LineNumberingInfoCache()[0];
-  columns = caches.ColumnsInfoCache()[0];
-  foot_note = caches.FootNoteInfoCache()[FootNoteInfoCache::DefaultFootNoteItemIndex()];
-  end_note = caches.FootNoteInfoCache()[FootNoteInfoCache::DefaultEndNoteItemIndex()];
+  margins_ = caches.MarginsInfoCache()[0];
+  page_numbering_ = caches.PageNumberingInfoCache()[0];
+  general_section_info_ = caches.GeneralSectionInfoCache()[0];
+  line_numbering_ = caches.LineNumberingInfoCache()[0];
+  columns_ = caches.ColumnsInfoCache()[0];
+  foot_note_ = caches.FootNoteInfoCache()[FootNoteInfoCache::DefaultFootNoteItemIndex()];
+  end_note_ = caches.FootNoteInfoCache()[FootNoteInfoCache::DefaultEndNoteItemIndex()];
   // Width and height 0: the paper kind's size fills them in when the section is applied.
-  page = PageInfo();
-  page.SetWidth(0);
-  page.SetHeight(0);
-  page.SetPaperKind(RichEditPaperKind::Custom);
+  page_ = PageInfo();
+  page_.SetWidth(0);
+  page_.SetHeight(0);
+  page_.SetPaperKind(RichEditPaperKind::Custom);
 }
 
 void SectionFormattingInfo::Assign(const SectionFormattingInfo& source) {
-  page = source.page;
-  foot_note = source.foot_note;
-  line_numbering = source.line_numbering;
-  margins = source.margins;
-  columns = source.columns;
-  page_numbering = source.page_numbering;
-  general_section_info = source.general_section_info;
-  end_note = source.end_note;
+  page_ = source.page_;
+  foot_note_ = source.foot_note_;
+  line_numbering_ = source.line_numbering_;
+  margins_ = source.margins_;
+  columns_ = source.columns_;
+  page_numbering_ = source.page_numbering_;
+  general_section_info_ = source.general_section_info_;
+  end_note_ = source.end_note_;
 }
 
 namespace {
@@ -79,9 +79,9 @@ namespace {
 constexpr int32_t kMaxColumns = 63;
 
 ColumnInfo* CurrentColumn(SectionFormattingInfo& info) {
-  const int32_t index = info.current_column_index;
+  const int32_t index = info.CurrentColumnIndex();
   if (index < 0 || index >= kMaxColumns) return nullptr;
-  auto& columns = info.columns.Columns();
+  auto& columns = info.Columns().Columns();
   if (columns.size() <= static_cast<size_t>(index)) columns.resize(static_cast<size_t>(index) + 1);
   return &columns[static_cast<size_t>(index)];
 }
@@ -211,7 +211,7 @@ AlphaColor ColorCollection::GetRtfColorById(int32_t index) const {
 
 PieceTableInfo::PieceTableInfo(Importer& importer, qw::PieceTable& piece_table)
     : ImportPieceTableInfoBase(&piece_table),
-      position_(piece_table, importer.DocumentProperties().default_code_page),
+      position_(piece_table, importer.DocumentProperties().DefaultCodePage()),
       table_reader_(std::make_unique<rtf::TableReader>()) {
   // The story's text starts in "Times New Roman" 12 points, every value marked as set.
   CharacterFormattingBase& formatting = position_.CharacterFormatting();

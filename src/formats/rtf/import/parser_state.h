@@ -62,17 +62,21 @@ enum class FontType : uint8_t {
 };
 
 // The section properties of the story being read; not saved with groups.
-struct SectionFormattingInfo {
-  PageInfo page;
-  MarginsInfo margins;
-  PageNumberingInfo page_numbering;
-  GeneralSectionInfo general_section_info;
-  LineNumberingInfo line_numbering;
-  ColumnsInfo columns;
-  FootNoteInfo foot_note;
-  FootNoteInfo end_note;
-  int32_t current_column_index = 0;
-  bool restart_page_numbering = false;
+class SectionFormattingInfo {
+ public:
+  qw::PageInfo& Page() { return page_; }
+  qw::MarginsInfo& Margins() { return margins_; }
+  qw::PageNumberingInfo& PageNumbering() { return page_numbering_; }
+  qw::GeneralSectionInfo& GeneralSectionInfo() { return general_section_info_; }
+  qw::LineNumberingInfo& LineNumbering() { return line_numbering_; }
+  qw::ColumnsInfo& Columns() { return columns_; }
+  qw::FootNoteInfo& FootNote() { return foot_note_; }
+  qw::FootNoteInfo& EndNote() { return end_note_; }
+  // The column that \colsr and \colw describe.
+  int32_t CurrentColumnIndex() const { return current_column_index_; }
+  void SetCurrentColumnIndex(int32_t value) { current_column_index_ = value; }
+  bool RestartPageNumbering() const { return restart_page_numbering_; }
+  void SetRestartPageNumbering(bool value) { restart_page_numbering_ = value; }
 
   // Margins, numbering, settings, columns and note settings from the document's defaults; the
   // page stays zero until the paper kind fills it in.
@@ -82,6 +86,18 @@ struct SectionFormattingInfo {
   // Makes the column at the current index exist first.
   void SetCurrentColumnSpace(int32_t value);
   void SetCurrentColumnWidth(int32_t value);
+
+ private:
+  qw::PageInfo page_;
+  qw::MarginsInfo margins_;
+  qw::PageNumberingInfo page_numbering_;
+  qw::GeneralSectionInfo general_section_info_;
+  qw::LineNumberingInfo line_numbering_;
+  qw::ColumnsInfo columns_;
+  qw::FootNoteInfo foot_note_;
+  qw::FootNoteInfo end_note_;
+  int32_t current_column_index_ = 0;
+  bool restart_page_numbering_ = false;
 };
 
 class InputPositionState;
@@ -213,14 +229,30 @@ class ColorCollection {
   std::vector<AlphaColor> colors_;
 };
 
-struct DocumentProperties {
-  ColorCollection colors;
-  int32_t default_code_page = 1252;
-  int32_t default_font_number = 0;
-  SectionFormattingInfo default_section_properties;
-  FontInfoCollection fonts;
-  bool list_table_complete = false;
-  bool list_override_table_complete = false;
+// What the read keeps for the whole document: colours, fonts, code page, section defaults.
+class DocumentProperties {
+ public:
+  ColorCollection& Colors() { return colors_; }
+  FontInfoCollection& Fonts() { return fonts_; }
+  int32_t DefaultCodePage() const { return default_code_page_; }
+  void SetDefaultCodePage(int32_t value) { default_code_page_ = value; }
+  // "\deffN".
+  int32_t DefaultFontNumber() const { return default_font_number_; }
+  void SetDefaultFontNumber(int32_t value) { default_font_number_ = value; }
+  SectionFormattingInfo& DefaultSectionProperties() { return default_section_properties_; }
+  bool ListTableComplete() const { return list_table_complete_; }
+  void SetListTableComplete(bool value) { list_table_complete_ = value; }
+  bool ListOverrideTableComplete() const { return list_override_table_complete_; }
+  void SetListOverrideTableComplete(bool value) { list_override_table_complete_ = value; }
+
+ private:
+  ColorCollection colors_;
+  FontInfoCollection fonts_;
+  int32_t default_code_page_ = 1252;
+  int32_t default_font_number_ = 0;
+  SectionFormattingInfo default_section_properties_;
+  bool list_table_complete_ = false;
+  bool list_override_table_complete_ = false;
 };
 
 // The table reader of a story. Tables are built by a later reader: until then a cell mark only

@@ -175,11 +175,11 @@ TEST(RtfLineSpacing, FromSlAndSlmult) {
   };
   for (const LineSpacingCase& c : cases) {
     ParagraphFormattingInfo info;
-    info.rtf_line_spacing_type = c.sl;
-    info.rtf_line_spacing_multiplier = 0;
+    info.SetRtfLineSpacingType(c.sl);
+    info.SetRtfLineSpacingMultiplier(0);
     if (c.slmult >= 0) {
-      info.rtf_line_spacing_multiplier = c.slmult;
-      info.use_line_spacing_multiplier = true;
+      info.SetRtfLineSpacingMultiplier(c.slmult);
+      info.SetUseLineSpacingMultiplier(true);
     }
     EXPECT_EQ(info.CalcLineSpacingType(), c.type) << c.sl << " " << c.slmult;
     EXPECT_FLOAT_EQ(info.CalcLineSpacing(units), c.value) << c.sl << " " << c.slmult;
