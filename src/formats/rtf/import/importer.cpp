@@ -27,6 +27,8 @@ namespace {
 constexpr size_t kReadBufferSize = 64 * 1024;
 // Letters beyond this many cannot name any control word; they are read but not kept.
 constexpr size_t kMaxKeywordLength = 64;
+// What the byte readers answer at the end of the stream.
+constexpr int kEndOfStream = -1;
 
 bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -108,13 +110,13 @@ void Importer::ImportCore(Stream& stream) {
   EndSetContent(*document_model_, DocumentModelChangeType::LoadNewDocument);
 }
 
-std::optional<uint8_t> Importer::ReadByte() {
+int Importer::ReadByte() {
   if (buffer_position_ == buffer_count_) {
-    if (!stream_) return std::nullopt;
+    if (!stream_) return kEndOfStream;
     buffer_.resize(kReadBufferSize);
     buffer_count_ = stream_->Read(std::span(buffer_.data(), buffer_.size()));
     buffer_position_ = 0;
-    if (buffer_count_ == 0) return std::nullopt;
+    if (buffer_count_ == 0) return kEndOfStream;
   }
   return buffer_[buffer_position_++];
 }
@@ -133,17 +135,17 @@ void Importer::ImportRtfStream(Stream& stream) {
   stream.SetPosition(1);
   buffer_position_ = buffer_count_ = 0;
 
-  std::optional<uint8_t> pending;
+  int pending = kEndOfStream;
   int64_t taken = 0;
   for (;;) {
     uint8_t ch;
-    if (pending) {
-      ch = *pending;
-      pending.reset();
+    if (pending != kEndOfStream) {
+      ch = static_cast<uint8_t>(pending);
+      pending = kEndOfStream;
     } else {
-      const std::optional<uint8_t> next = ReadByte();
-      if (!next) break;
-      ch = *next;
+      const int next = ReadByte();
+      if (next == kEndOfStream) break;
+      ch = static_cast<uint8_t>(next);
     }
     ++taken;
     if (state_manager_->GetParsingState() == ParsingState::BinData) {
@@ -157,8 +159,8 @@ void Importer::ImportRtfStream(Stream& stream) {
     bool closed = false;
     switch (ch) {
       case '\\': {
-        const std::optional<uint8_t> delimiter = ParseRtfKeyword();
-        if (delimiter && *delimiter != ' ') pending = delimiter;
+        const int delimiter = ParseRtfKeyword();
+        if (delimiter != ' ') pending = delimiter;
         break;
       }
       case '\n':
@@ -174,10 +176,10 @@ void Importer::ImportRtfStream(Stream& stream) {
         break;
       default:
         if (state_manager_->GetParsingState() == ParsingState::HexData) {
-          const std::optional<uint8_t> low = ReadByte();
+          const int low = ReadByte();
           state_manager_->SetParsingState(ParsingState::Normal);
-          ProcessTextByte(
-              static_cast<uint8_t>(HexDigitValue(ch) * 16 + HexDigitValue(low.value_or(0))));
+          const auto low_digit = static_cast<uint8_t>(low == kEndOfStream ? 0 : low);
+          ProcessTextByte(static_cast<uint8_t>(HexDigitValue(ch) * 16 + HexDigitValue(low_digit)));
         } else {
           ProcessTextByte(ch);
         }
@@ -190,70 +192,70 @@ void Importer::ImportRtfStream(Stream& stream) {
   FinishImport();
 }
 
-std::optional<uint8_t> Importer::SkipTooDeepGroupByte(uint8_t ch) {
+int Importer::SkipTooDeepGroupByte(uint8_t ch) {
   // Only braces count here; escaped braces and binary data are stepped over.
   switch (ch) {
     case '{':
       ++skipped_group_depth_;
-      return std::nullopt;
+      return kEndOfStream;
     case '}':
       --skipped_group_depth_;
-      return std::nullopt;
+      return kEndOfStream;
     case '\\': {
-      const std::optional<uint8_t> next = ReadByte();
-      if (!next || !IsLetter(*next)) return std::nullopt;
-      std::string word(1, static_cast<char>(*next));
-      std::optional<uint8_t> c = ReadByte();
-      while (c && IsLetter(*c)) {
-        if (word.size() < kMaxKeywordLength) word.push_back(static_cast<char>(*c));
+      const int next = ReadByte();
+      if (next == kEndOfStream || !IsLetter(static_cast<uint8_t>(next))) return kEndOfStream;
+      std::string word(1, static_cast<char>(next));
+      int c = ReadByte();
+      while (c != kEndOfStream && IsLetter(static_cast<uint8_t>(c))) {
+        if (word.size() < kMaxKeywordLength) word.push_back(static_cast<char>(c));
         c = ReadByte();
       }
       int64_t value = 0;
       bool has_value = false;
-      while (c && IsDigit(*c)) {
-        value = std::min<int64_t>(value * 10 + (*c - '0'), INT32_MAX);
+      while (c != kEndOfStream && IsDigit(static_cast<uint8_t>(c))) {
+        value = std::min<int64_t>(value * 10 + (c - '0'), INT32_MAX);
         has_value = true;
         c = ReadByte();
       }
       if (word == "bin" && has_value) {
         // The delimiter is the first data byte unless it is a space.
-        int64_t count = value - (c && *c != ' ' ? 1 : 0);
-        while (count-- > 0 && ReadByte()) {
+        int64_t count = value - (c != kEndOfStream && c != ' ' ? 1 : 0);
+        while (count-- > 0 && ReadByte() != kEndOfStream) {
         }
-        return std::nullopt;
+        return kEndOfStream;
       }
       // The delimiter is looked at again: it may be a brace.
       return c;
     }
     default:
-      return std::nullopt;
+      return kEndOfStream;
   }
 }
 
-std::optional<uint8_t> Importer::ParseRtfKeyword() {
-  const std::optional<uint8_t> first = ReadByte();
-  if (!first) return std::nullopt;
-  if (!IsLetter(*first)) {
-    TranslateControlChar(static_cast<char16_t>(*first));
-    return uint8_t{' '};
+int Importer::ParseRtfKeyword() {
+  const int first = ReadByte();
+  if (first == kEndOfStream) return kEndOfStream;
+  if (!IsLetter(static_cast<uint8_t>(first))) {
+    TranslateControlChar(static_cast<char16_t>(first));
+    return ' ';
   }
   FlushDecoder();
-  keyword_.assign(1, static_cast<char>(*first));
-  std::optional<uint8_t> c = ReadByte();
-  while (c && IsLetter(*c)) {
-    if (keyword_.size() < kMaxKeywordLength) keyword_.push_back(static_cast<char>(*c));
+  keyword_.assign(1, static_cast<char>(first));
+  int c = ReadByte();
+  while (c != kEndOfStream && IsLetter(static_cast<uint8_t>(c))) {
+    if (keyword_.size() < kMaxKeywordLength) keyword_.push_back(static_cast<char>(c));
     c = ReadByte();
   }
   bool negative = false;
-  if (c && *c == '-') {
+  if (c == '-') {
     c = ReadByte();
-    if (c && IsDigit(*c)) negative = true;
+    if (c != kEndOfStream && IsDigit(static_cast<uint8_t>(c))) negative = true;
   }
   bool has_parameter = false;
   int64_t value = 0;
-  while (c && IsDigit(*c)) {
+  while (c != kEndOfStream && IsDigit(static_cast<uint8_t>(c))) {
     // A parameter beyond 32 bits saturates: the file still reads.
-    value = std::min<int64_t>(value * 10 + (*c - '0'), int64_t{INT32_MAX} + 1);
+    value = std::min<int64_t>(value * 10 + (c - '0'), int64_t{INT32_MAX} + 1);
     has_parameter = true;
     c = ReadByte();
   }

@@ -99,18 +99,18 @@ class Importer : public DocumentModelImporter {
 
  private:
   void ImportRtfStream(Stream& stream);
-  // The next byte of the stream, buffered; nothing at its end.
-  std::optional<uint8_t> ReadByte();
-  // Reads what follows a backslash; the byte that ended it, or nothing at the end of the stream.
-  std::optional<uint8_t> ParseRtfKeyword();
+  // The next byte of the stream, buffered; -1 at its end.
+  int ReadByte();
+  // Reads what follows a backslash; the byte that ended it, or -1 at the end of the stream.
+  int ParseRtfKeyword();
   void TranslateKeyword(const std::string& keyword, int32_t value, bool has_parameter);
   void TranslateControlChar(char16_t ch);
   void ProcessTextByte(uint8_t byte);
   void PushRtfState();
   bool PopRtfState();
   void ProcessBinByte(uint8_t byte);
-  // A byte inside a group nested too deep; the byte to look at next, if any.
-  std::optional<uint8_t> SkipTooDeepGroupByte(uint8_t byte);
+  // A byte inside a group nested too deep; the byte to look at next, or -1.
+  int SkipTooDeepGroupByte(uint8_t byte);
   void FinishImport();
 
   qw::DocumentModel* document_model_;  // not owned
