@@ -4,14 +4,26 @@
 // person or a script can see what was read), and prints load_ms, load_cpu_ms, save_ms, paragraphs,
 // characters and peak_rss_kb as key=value lines on standard error. The processor time of the load
 // tells its cost when other programs share the machine and stretch the clock time.
+//
+// docconv --dir FOLDER [--isolate]: loads every file of the folder (in name order), prints one
+// line per file (its load time, or its error) and the folder's total load time, and exits
+// non-zero when a file failed. With --isolate each file loads in a child process limited to 1 GiB
+// of memory and 60 seconds, so that a crash, a hang or a runaway allocation is reported as such.
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/stream.h"
@@ -21,6 +33,7 @@
 #include "formats/core/importer_options.h"
 #include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 
 namespace {
@@ -42,7 +55,91 @@ long PeakRssKb() {
   return usage.ru_maxrss;  // kilobytes on Linux
 }
 
-void RegisterFormats() { qw::RegisterPlainTextFileFormats(); }
+void RegisterFormats() {
+  qw::RegisterPlainTextFileFormats();
+  qw::RegisterRtfImportFileFormat();
+}
+
+// Loads one file; the error message on failure, nothing on success.
+std::string LoadOne(const std::filesystem::path& file, double& load_ms) {
+  try {
+    auto model = qw::DocumentModel::Create();
+    qw::AddDocumentFormatServices(*model);
+    const auto start = std::chrono::steady_clock::now();
+    qw::LoadDocument(*model, file, qw::RichEditDocumentFormat::Undefined);
+    load_ms = MillisecondsSince(start);
+  } catch (const qw::Exception& e) {
+    return qw::Utf16ToUtf8(e.Message());
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+// The same in a child process with limits; "crashed (signal N)" and the like when it did not end
+// by itself.
+std::string LoadIsolated(const std::filesystem::path& file, double& load_ms) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return "cannot create a pipe";
+  const pid_t child = fork();
+  if (child < 0) return "cannot start a process";
+  if (child == 0) {
+    close(pipe_fds[0]);
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizers reserve far more address space than they use: only plain builds are capped.
+    const rlimit memory{1ul << 30, 1ul << 30};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+    alarm(60);
+    double ms = 0;
+    const std::string error = LoadOne(file, ms);
+    const std::string report = error.empty() ? "ok " + std::to_string(ms) : "error " + error;
+    if (write(pipe_fds[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  std::string report;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<size_t>(n));
+  close(pipe_fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) {
+    const int signal = WTERMSIG(status);
+    return signal == SIGALRM ? "hung (no result in 60 s)"
+                             : "crashed (signal " + std::to_string(signal) + ")";
+  }
+  if (report.rfind("ok ", 0) == 0) {
+    load_ms = std::stod(report.substr(3));
+    return {};
+  }
+  if (report.rfind("error ", 0) == 0) return report.substr(6);
+  return "ended without a result";
+}
+
+int LoadFolder(const std::filesystem::path& folder, bool isolate) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  double total_ms = 0;
+  int failed = 0;
+  for (const auto& file : files) {
+    double ms = 0;
+    const std::string error = isolate ? LoadIsolated(file, ms) : LoadOne(file, ms);
+    if (error.empty()) {
+      total_ms += ms;
+      std::fprintf(stderr, "file=%s load_ms=%.3f\n", file.filename().c_str(), ms);
+    } else {
+      ++failed;
+      std::fprintf(stderr, "file=%s error=%s\n", file.filename().c_str(), error.c_str());
+    }
+  }
+  std::fprintf(stderr, "files=%zu\nfailed=%d\ntotal_load_ms=%.3f\npeak_rss_kb=%ld\n", files.size(),
+               failed, total_ms, PeakRssKb());
+  return failed == 0 ? 0 : 1;
+}
 
 // The text as it was read, in UTF-8, with the line breaks it was read with.
 void SaveAsUtf8Text(qw::DocumentModel& model, const std::filesystem::path& out) {
@@ -56,10 +153,20 @@ void SaveAsUtf8Text(qw::DocumentModel& model, const std::filesystem::path& out) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "--dir") == 0) {
+    const bool isolate = argc == 4 && std::strcmp(argv[3], "--isolate") == 0;
+    if (argc > 4 || (argc == 4 && !isolate)) {
+      std::fprintf(stderr, "usage: docconv --dir FOLDER [--isolate]\n");
+      return 2;
+    }
+    RegisterFormats();
+    return LoadFolder(argv[2], isolate);
+  }
   const bool as_utf8 = argc == 5 && std::string_view(argv[3]) == "--encoding" &&
                        std::string_view(argv[4]) == "utf-8";
   if (argc < 2 || (argc > 3 && !as_utf8)) {
-    std::fprintf(stderr, "usage: docconv IN [OUT [--encoding utf-8]]\n");
+    std::fprintf(stderr,
+                 "usage: docconv IN [OUT [--encoding utf-8]] | docconv --dir FOLDER [--isolate]\n");
     return 2;
   }
   RegisterFormats();

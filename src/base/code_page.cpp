@@ -107,7 +107,30 @@ void U_CALLCONV MarkAndSubstituteFromUnicode(const void* context, UConverterFrom
   UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, code_units, length, code_point, reason, status);
 }
 
+struct CharsetCodePage {
+  int32_t charset;
+  int32_t code_page;
+};
+
+constexpr CharsetCodePage kCharsets[] = {
+    {0, 1252},   {2, kSymbolCodePage}, {77, 10000}, {128, 932},  {129, 949},  {130, 1361},
+    {134, 936},  {136, 950},           {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},
+    {178, 1256}, {186, 1257},          {204, 1251}, {222, 874},  {238, 1250}, {255, 437},
+};
+
 }  // namespace
+
+int32_t CharsetToCodePage(int32_t charset) {
+  for (const CharsetCodePage& c : kCharsets)
+    if (c.charset == charset) return c.code_page;
+  return 0;
+}
+
+int32_t CodePageToCharset(int32_t code_page) {
+  for (const CharsetCodePage& c : kCharsets)
+    if (c.code_page == code_page) return c.charset;
+  return 0;
+}
 
 int32_t AnsiCodePageForLanguage(std::string_view language) {
   const std::string lower = LowerAscii(language);

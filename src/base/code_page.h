@@ -61,4 +61,15 @@ EncodedBytes EncodeCodePage(int32_t code_page, std::u16string_view text,
 // True when every character of `text` has bytes in the code page.
 bool CanEncodeInCodePage(int32_t code_page, std::u16string_view text);
 
+// The code page of the symbol character set: byte b stands for U+F000 + b, where symbol fonts
+// keep their glyphs.
+inline constexpr int32_t kSymbolCodePage = 42;
+
+// The Windows code page of a font character set (0 -> 1252, 2 -> the symbol code page, 238 ->
+// 1250, 204 -> 1251, ...); 0 for a character set without one. Font tables of RTF files and the
+// fonts of PDF files name their encodings by character set.
+int32_t CharsetToCodePage(int32_t charset);
+// The character set whose code page this is; 0 (ANSI) for an unknown code page.
+int32_t CodePageToCharset(int32_t code_page);
+
 }  // namespace qw

@@ -74,6 +74,8 @@ namespace qw {
     u"Error: pattern string contains unmatched quotes.")                                           \
   X(RichEditExceptionUnknownSwitchArgument, u"Error! Unknown switch argument.")                    \
   X(RichEditExceptionUnexpectedEndOfFormula, u"!Unexpected end of formula.")                       \
+  X(RichEditExceptionInvalidRtfFile, u"Invalid RTF file")                                          \
+  X(RichEditExceptionUnexpectedEndOfFile, u"Unexpected end of file")                               \
   X(RichEditExceptionMissingOperator, u"!Missing operator.")                                       \
   X(RichEditExceptionZeroDivide, u"!Zero divide.")                                                 \
   X(RichEditExceptionBookmarkCreationFailing,                                                      \

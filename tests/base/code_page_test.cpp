@@ -74,3 +74,18 @@ TEST(CodePage, CommonWindowsCodePagesAreAvailable) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+
+TEST(CodePage, FontCharacterSetsNameTheirCodePages) {
+  const std::pair<int32_t, int32_t> cases[] = {
+      {0, 1252},   {2, kSymbolCodePage}, {77, 10000}, {128, 932}, {130, 1361}, {163, 1258},
+      {204, 1251}, {222, 874},           {238, 1250}, {255, 437}, {1, 0},      {-1, 0}};
+  for (const auto& [charset, code_page] : cases)
+    EXPECT_EQ(CharsetToCodePage(charset), code_page) << charset;
+  EXPECT_EQ(CodePageToCharset(1250), 238);
+  EXPECT_EQ(CodePageToCharset(kSymbolCodePage), 2);
+  EXPECT_EQ(CodePageToCharset(12345), 0);
+}
+
+}  // namespace qw

@@ -41,6 +41,35 @@ void PlainTextDocumentImporterOptions::CopyFrom(const IImporterOptions& source) 
   }
 }
 
+void RtfDocumentImporterOptions::CopyFrom(const IImporterOptions& source) {
+  // The encoding stays: RTF options keep theirs whatever they are given.
+  const std::u16string uri = SourceUri();
+  DocumentImporterOptions::CopyFrom(source);
+  DocumentImporterOptions::SetActualEncoding(0);
+  SetSourceUri(uri);
+  const auto* other = dynamic_cast<const RtfDocumentImporterOptions*>(&source);
+  if (!other) return;
+  line_break_substitute_ = other->line_break_substitute_;
+  update_field_ = other->update_field_;
+  ignore_deleted_text_ = other->ignore_deleted_text_;
+  copy_single_cell_as_text_ = other->copy_single_cell_as_text_;
+  paste_from_ie_ = other->paste_from_ie_;
+  suppress_last_paragraph_delete_ = other->suppress_last_paragraph_delete_;
+}
+
+int32_t DefaultRtfCodePage() {
+  const int32_t code_page = SystemAnsiCodePage();
+  switch (code_page) {
+    case 65000:
+    case 65001:
+    case 1200:
+    case 1201:
+      return 1252;
+    default:
+      return code_page;
+  }
+}
+
 void PlainTextDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
   DocumentExporterOptions::CopyFrom(source);
   const auto* other = dynamic_cast<const PlainTextDocumentExporterOptions*>(&source);

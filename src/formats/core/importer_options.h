@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "model/core/control_options.h"
 #include "model/core/document_format.h"
 #include "model/core/events.h"
 #include "model/core/export_events.h"
@@ -75,6 +76,51 @@ class PlainTextDocumentImporterOptions final : public DocumentImporterOptions {
   bool auto_detect_encoding_ = true;
   int32_t encoding_ = 0;
 };
+
+// Whether DATE and TIME fields are updated when a document is loaded.
+struct UpdateFieldOptions {
+  bool date = true;
+  bool time = true;
+};
+
+class RtfDocumentImporterOptions final : public DocumentImporterOptions {
+ public:
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Rtf; }
+  // Copies the line-break substitute and the field switches of any importer's options, and the
+  // RTF switches of RTF options; the source address and the encoding are not copied.
+  void CopyFrom(const IImporterOptions& source) override;
+  // Resets every switch to its default.
+  void Reset() { *this = RtfDocumentImporterOptions(); }
+
+  bool IgnoreDeletedText() const { return ignore_deleted_text_; }
+  void SetIgnoreDeletedText(bool value) { ignore_deleted_text_ = value; }
+  const UpdateFieldOptions& UpdateField() const { return update_field_; }
+  void SetUpdateField(const UpdateFieldOptions& value) { update_field_ = value; }
+  // The switches as the field updater of a load takes them.
+  UpdateFieldOptions GetNativeOptions() const { return update_field_; }
+  bool CopySingleCellAsText() const { return copy_single_cell_as_text_; }
+  void SetCopySingleCellAsText(bool value) { copy_single_cell_as_text_ = value; }
+  bool PasteFromIE() const { return paste_from_ie_; }
+  void SetPasteFromIE(bool value) { paste_from_ie_ = value; }
+  bool SuppressLastParagraphDelete() const { return suppress_last_paragraph_delete_; }
+  void SetSuppressLastParagraphDelete(bool value) { suppress_last_paragraph_delete_ = value; }
+  qw::LineBreakSubstitute LineBreakSubstitute() const { return line_break_substitute_; }
+  void SetLineBreakSubstitute(qw::LineBreakSubstitute value) { line_break_substitute_ = value; }
+  // An RTF document declares its own code pages: the encoding of these options never changes.
+  void SetActualEncoding(int32_t) {}
+
+ private:
+  bool ignore_deleted_text_ = false;
+  UpdateFieldOptions update_field_;
+  bool copy_single_cell_as_text_ = false;
+  bool paste_from_ie_ = false;
+  bool suppress_last_paragraph_delete_ = false;
+  qw::LineBreakSubstitute line_break_substitute_ = qw::LineBreakSubstitute::None;
+};
+
+// The code page an RTF document starts in: the system's ANSI code page, or 1252 when that is a
+// Unicode encoding (65000, 65001, 1200, 1201).
+int32_t DefaultRtfCodePage();
 
 class PlainTextDocumentExporterOptions final : public DocumentExporterOptions {
  public:

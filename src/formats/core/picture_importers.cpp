@@ -1,7 +1,7 @@
 #include "formats/core/picture_importers.h"
 
 #include "base/stream.h"
-#include "model/document/simple_document_model.h"
+#include "model/story/simple_document_model.h"
 
 namespace qw {
 

@@ -10,17 +10,6 @@ namespace qw::pdf {
 
 namespace {
 
-struct CharsetCodePage {
-  int32_t charset;
-  int32_t code_page;
-};
-
-constexpr CharsetCodePage kCharsets[] = {
-    {0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},
-    {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
-    {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {255, 437},
-};
-
 char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? c - 32 : c; }
 
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
@@ -45,20 +34,6 @@ int32_t ResolveCharset(int32_t charset, int32_t default_charset) {
 }
 
 }  // namespace
-
-int32_t CharsetToCodePage(int32_t charset) {
-  for (const CharsetCodePage& c : kCharsets) {
-    if (c.charset == charset) return c.code_page;
-  }
-  return 0;
-}
-
-int32_t CodePageToCharset(int32_t code_page) {
-  for (const CharsetCodePage& c : kCharsets) {
-    if (c.code_page == code_page) return c.charset;
-  }
-  return kAnsiCharset;
-}
 
 PSPDFCustomFont::PSPDFCustomFont(PSPDFFontList& owner, bool embed, const FontSpec& font,
                                  int32_t default_charset)

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
 #include "base/font_style.h"
 #include "printing/pdf/writer.h"
 
@@ -22,12 +23,6 @@ namespace qw::pdf {
 inline constexpr int32_t kAnsiCharset = 0;
 inline constexpr int32_t kDefaultCharset = 1;
 inline constexpr int32_t kSymbolCharset = 2;
-
-// The Windows code page of a character set (0 -> 1252, 238 -> 1250, 204 -> 1251, ...); 0 for a
-// character set without one (symbol).
-int32_t CharsetToCodePage(int32_t charset);
-// The character set whose code page this is; ANSI for an unknown code page.
-int32_t CodePageToCharset(int32_t code_page);
 
 // What page content asks for: a platform font by family name, character set and style.
 struct FontSpec {

@@ -18,6 +18,7 @@
 #include "formats/core/document_content.h"
 #include "formats/core/file_formats.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "support/message_of.h"
 
@@ -30,6 +31,7 @@ using testing_support::MessageOf;
 
 const std::u16string kUnsupported = Str(StringId::RichEditExceptionUnsupportedFormatException);
 const std::u16string kEncrypted = Str(StringId::RichEditExceptionEncryptedFile);
+const std::u16string kInvalidRtf = Str(StringId::RichEditExceptionInvalidRtfFile);
 const std::u16string kOldWord = Str(StringId::RichEditExceptionUnsupportedDocVersion);
 
 std::string Utf16(std::u16string_view text, bool big_endian) {
@@ -80,10 +82,12 @@ class OutsideFiles : public ::testing::Test {
   void SetUp() override {
     SetSystemAnsiCodePageOverride(1252);
     RegisterPlainTextFileFormats();
+    RegisterRtfImportFileFormat();
     folder_ = fs::temp_directory_path() / ("qw_outside_test_" + std::to_string(::getpid()));
     fs::create_directories(folder_);
   }
   void TearDown() override {
+    UnregisterRtfImportFileFormat();
     UnregisterPlainTextFileFormats();
     SetSystemAnsiCodePageOverride(0);
     fs::remove_all(folder_);
@@ -114,9 +118,9 @@ TEST_F(OutsideFiles, ContentOfAFormatWithoutAReaderIsRefusedWithItsError) {
   const Case cases[] = {
       {"ZIP package", "PK\x03\x04\x14\0\x06\0 not really deflated"s, kUnsupported},
       {"empty ZIP", "PK\x05\x06"s + std::string(18, '\0'), kUnsupported},
-      {"RTF", "{\\rtf1\\ansi Hello}", kUnsupported},
-      {"RTF fragment", "{\\pard\\ql Hello\\par}", kUnsupported},
-      {"RTF after a byte-order mark", "\xEF\xBB\xBF{\\rtf1 x}", kUnsupported},
+      // RTF has its reader: content that only resembles RTF gets the reader's error.
+      {"RTF fragment", "{\\pard\\ql Hello\\par}", kInvalidRtf},
+      {"RTF after a byte-order mark", "\xEF\xBB\xBF{\\rtf1 x}", kInvalidRtf},
       {"HTML", "<!DOCTYPE html>\n<html><body>Hello</body></html>", kUnsupported},
       {"HTML after a comment", "<!--\n licence\n-->\n<html>x</html>", kUnsupported},
       {"HTML fragment", "  <p>Simple</p>", kUnsupported},
@@ -142,6 +146,16 @@ TEST_F(OutsideFiles, ContentOfAFormatWithoutAReaderIsRefusedWithItsError) {
   for (const Case& c : cases) EXPECT_EQ(LoadError(Write(c.bytes)), c.error) << c.name;
 }
 
+TEST_F(OutsideFiles, RtfOpensWithItsReader) {
+  for (const fs::path& path :
+       {Write("{\\rtf1\\ansi Hello}"), fs::path(QW_CORPUS_DIR) / "rtf/pandoc-unicode.rtf"}) {
+    const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    EXPECT_NO_THROW(LoadDocument(*model, path, RichEditDocumentFormat::Undefined)) << path;
+    EXPECT_GT(model->MainPieceTable()->DocumentEndLogPosition(), 0) << path;
+  }
+}
+
 TEST_F(OutsideFiles, TextThatMerelyResemblesAFormatStillOpens) {
   for (const std::string& bytes :
        {"{ braces } and \\backslash"s, "<not markup at all"s, "a < b > c\r\n<p> later"s,
@@ -164,7 +178,6 @@ TEST_F(OutsideFiles, CorpusDocumentsAreRefusedWithTheirFormatsError) {
       {"docx/poi-SampleDoc.docx", kUnsupported},
       {"docx/mammoth-empty.docx", kUnsupported},
       {"doc/poi-Bug47742.doc", kUnsupported},
-      {"rtf/pandoc-unicode.rtf", kUnsupported},
       {"html/tika-testHTML_utf8.html", kUnsupported},
       {"html/pandoc-tables-html5.html", kUnsupported},
       {"encrypted/poi-PasswordProtected.doc", kEncrypted},
@@ -174,7 +187,7 @@ TEST_F(OutsideFiles, CorpusDocumentsAreRefusedWithTheirFormatsError) {
       {"hostile/poi-word2.doc", kOldWord},
       {"hostile/tika-testWordPerfect_42.doc", kUnsupported},
       {"hostile/tika-testWORD_truncated.docx", kUnsupported},
-      {"hostile/pandoc-tables.rtf", kUnsupported},
+      {"hostile/pandoc-tables.rtf", kInvalidRtf},
       {"hostile/tika-testBrokenHTMLContainingRFC822.html", kUnsupported},
   };
   for (const Case& c : cases) {

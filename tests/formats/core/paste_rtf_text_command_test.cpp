@@ -13,6 +13,7 @@
 #include "base/utf.h"
 #include "formats/core/document_model_importer.h"
 #include "formats/core/file_formats.h"
+#include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/office_image.h"
@@ -119,6 +120,34 @@ TEST(PasteRtfText, TheReadContentGoesInAsOneStepWithItsPictureSizes) {
   EXPECT_FALSE(command.PasteFromIE());
   model->History().Undo();
   EXPECT_EQ(story.GetPlainText(0, story.DocumentEndLogPosition()), u"text");
+}
+
+TEST(PasteRtfText, TheRtfReaderPastesFormattedTextAsOneStep) {
+  RegisterRtfImportFileFormat();
+  auto model = DocumentModel::Create();
+  PieceTable& story = *model->MainPieceTable();
+  story.InsertText(0, u"xy");
+  model->History().Clear();
+  model->Selection().SetStart(1);
+  model->Selection().SetEnd(1);
+  PieceTablePasteRtfTextCommand command(story);
+  command.SetPasteSource(std::make_shared<MapPasteSource>(
+      std::map<std::u16string, std::u16string>{{u"Rich Text Format", u"{\\rtf1 a{\\b b}}"}}));
+  command.Execute();
+  UnregisterRtfImportFileFormat();
+  EXPECT_EQ(story.GetPlainText(0, story.DocumentEndLogPosition()), u"xaby");
+  const auto bold_at = [&](int32_t position) {
+    for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+      const int32_t start = story.GetRunLogPosition(i);
+      if (position >= start && position < start + story.Run(i)->Length())
+        return story.Run(i)->GetMergedCharacterProperties().Info().FontBold();
+    }
+    return false;
+  };
+  EXPECT_FALSE(bold_at(1));
+  EXPECT_TRUE(bold_at(2));
+  model->History().Undo();
+  EXPECT_EQ(story.GetPlainText(0, story.DocumentEndLogPosition()), u"xy");
 }
 
 TEST(PasteRtfText, NoRichTextMeansNothingToPaste) {

@@ -1,4 +1,4 @@
-#include "model/document/office_image.h"
+#include "model/story/office_image.h"
 
 #include <gtest/gtest.h>
 

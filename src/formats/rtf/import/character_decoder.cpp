@@ -1,0 +1,120 @@
+#include "formats/rtf/import/character_decoder.h"
+
+#include <unicode/ucnv.h>
+
+#include <string>
+
+#include "base/code_page.h"
+#include "formats/rtf/import/destination_base.h"
+#include "formats/rtf/import/importer.h"
+
+namespace qw::rtf {
+namespace {
+
+UConverter* OpenConverter(int32_t code_page) {
+  const std::string number = std::to_string(code_page);
+  std::vector<std::string> names;
+  if (code_page == 65001) names.push_back("UTF-8");
+  if (code_page == 10000) names.push_back("macintosh");
+  names.push_back("windows-" + number);
+  names.push_back("cp" + number);
+  names.push_back("ibm-" + number);
+  for (const std::string& name : names) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name.c_str(), &status);
+    if (U_FAILURE(status) || !converter) continue;
+    ucnv_setFallback(converter, false);
+    return converter;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CodePageConverters::CodePageConverters() = default;
+
+CodePageConverters::~CodePageConverters() {
+  for (auto& entry : converters_)
+    if (entry.second) ucnv_close(entry.second);
+}
+
+UConverter* CodePageConverters::Converter(int32_t code_page) {
+  // Files name code pages by number: a bound keeps a file from opening converters without end.
+  if (code_page <= 0 || code_page > 65535) code_page = SystemAnsiCodePage();
+  auto found = converters_.find(code_page);
+  if (found == converters_.end()) {
+    UConverter* converter = OpenConverter(code_page);
+    if (!converter && code_page != SystemAnsiCodePage()) return Converter(SystemAnsiCodePage());
+    found = converters_.emplace(code_page, converter).first;
+  }
+  return found->second;
+}
+
+std::u16string CodePageConverters::Decode(int32_t code_page, const uint8_t* bytes, size_t count,
+                                          bool keep_incomplete, size_t* pending) {
+  if (pending) *pending = 0;
+  std::u16string text;
+  if (code_page == kSymbolCodePage) {
+    // The symbol character set: each byte names a glyph of a symbol font.
+    text.resize(count);
+    for (size_t i = 0; i < count; ++i) text[i] = static_cast<char16_t>(0xF000 + bytes[i]);
+    return text;
+  }
+  UConverter* converter = Converter(code_page);
+  if (!converter) {
+    text.assign(bytes, bytes + count);
+    return text;
+  }
+  ucnv_reset(converter);
+  text.resize(count * 2 + 1);
+  UChar* target = text.data();
+  const char* source = reinterpret_cast<const char*>(bytes);
+  UErrorCode status = U_ZERO_ERROR;
+  ucnv_toUnicode(converter, &target, text.data() + text.size(), &source, source + count, nullptr,
+                 !keep_incomplete, &status);
+  if (U_FAILURE(status)) {
+    ucnv_reset(converter);
+    text.clear();
+    return text;
+  }
+  text.resize(static_cast<size_t>(target - text.data()));
+  if (keep_incomplete && pending) {
+    UErrorCode count_status = U_ZERO_ERROR;
+    const int32_t left = ucnv_toUCountPending(converter, &count_status);
+    if (U_SUCCESS(count_status) && left > 0) *pending = static_cast<size_t>(left);
+  }
+  ucnv_reset(converter);
+  return text;
+}
+
+void CodePageCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {
+  if (bytes_.size() >= kCapacity) Decode(importer, true);
+  if (bytes_.capacity() == 0) bytes_.reserve(kCapacity);
+  bytes_.push_back(byte);
+}
+
+void CodePageCharacterDecoder::Flush(Importer& importer) {
+  if (!bytes_.empty()) Decode(importer, false);
+}
+
+void CodePageCharacterDecoder::Decode(Importer& importer, bool keep_incomplete) {
+  // The bytes leave the buffer before the destination sees the text: it may replace the
+  // formatting info that owns this decoder.
+  std::vector<uint8_t> bytes;
+  bytes.swap(bytes_);
+  size_t pending = 0;
+  const std::u16string text = importer.Converters().Decode(CodePage(), bytes.data(), bytes.size(),
+                                                           keep_incomplete, &pending);
+  if (pending > 0) {
+    // The lead byte of a character cut by the full buffer waits for its trail byte.
+    bytes_.reserve(kCapacity);
+    bytes_.assign(bytes.end() - static_cast<std::ptrdiff_t>(pending), bytes.end());
+  }
+  importer.DeliverText(text);
+}
+
+void EmptyCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {
+  importer.Destination().ProcessChar(static_cast<char16_t>(byte));
+}
+
+}  // namespace qw::rtf

@@ -1,0 +1,83 @@
+// Turning RTF text bytes into characters. Text bytes of a run (raw or written as \'hh) are
+// collected and decoded together at the next point where the text is interrupted, so that a
+// double-byte character may be split over escapes and raw bytes.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct UConverter;
+
+namespace qw::rtf {
+
+class Importer;
+
+// One converter per code page for the whole read: reset before each use instead of reopened.
+class CodePageConverters {
+ public:
+  CodePageConverters();
+  ~CodePageConverters();
+  CodePageConverters(const CodePageConverters&) = delete;
+  CodePageConverters& operator=(const CodePageConverters&) = delete;
+
+  // Decodes `bytes`; with `keep_incomplete`, the bytes of a character cut off at the end are not
+  // decoded but returned in `pending` (the caller holds them for the next run). Bytes that are no
+  // character of the code page become U+FFFD; a code page without a converter decodes as the
+  // system's ANSI code page.
+  std::u16string Decode(int32_t code_page, const uint8_t* bytes, size_t count, bool keep_incomplete,
+                        size_t* pending);
+
+ private:
+  UConverter* Converter(int32_t code_page);
+  std::map<int32_t, UConverter*> converters_;
+};
+
+class CharacterDecoder {
+ public:
+  explicit CharacterDecoder(int32_t code_page) : code_page_(code_page) {}
+  virtual ~CharacterDecoder() = default;
+  CharacterDecoder(const CharacterDecoder&) = delete;
+  CharacterDecoder& operator=(const CharacterDecoder&) = delete;
+
+  int32_t CodePage() const { return code_page_; }
+  virtual void ProcessChar(Importer& importer, uint8_t byte) = 0;
+  virtual void Flush(Importer& importer) = 0;
+
+ private:
+  int32_t code_page_;
+};
+
+// Collects up to 4096 bytes and hands the decoded run to the destination.
+class CodePageCharacterDecoder : public CharacterDecoder {
+ public:
+  static constexpr size_t kCapacity = 4096;
+  using CharacterDecoder::CharacterDecoder;
+  void ProcessChar(Importer& importer, uint8_t byte) override;
+  void Flush(Importer& importer) override;
+  size_t Count() const { return bytes_.size(); }
+
+ private:
+  void Decode(Importer& importer, bool keep_incomplete);
+  std::vector<uint8_t> bytes_;
+};
+
+// Hands every byte on as the character of that value (hexadecimal picture data).
+class EmptyCharacterDecoder : public CharacterDecoder {
+ public:
+  using CharacterDecoder::CharacterDecoder;
+  void ProcessChar(Importer& importer, uint8_t byte) override;
+  void Flush(Importer&) override {}
+};
+
+// Drops every byte: the text of a skipped group.
+class SkipCharacterDecoder : public CharacterDecoder {
+ public:
+  using CharacterDecoder::CharacterDecoder;
+  void ProcessChar(Importer&, uint8_t) override {}
+  void Flush(Importer&) override {}
+};
+
+}  // namespace qw::rtf

@@ -1,0 +1,610 @@
+// The body destination: its keyword table (document, protection, section, note and comment words
+// beside the words every text destination knows) and the small destinations it opens.
+#include <algorithm>
+#include <memory>
+
+#include "formats/rtf/import/destination_piece_table.h"
+#include "formats/rtf/import/importer.h"
+#include "formats/rtf/import/story_destinations.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/formatting/document_settings.h"
+#include "model/tables/piece_table_tables.h"
+
+namespace qw::rtf {
+namespace {
+
+using Handler = TranslateKeywordEvent;
+
+int32_t Twips(Importer& importer, int32_t value) {
+  return importer.UnitConverter().TwipsToModelUnits(value);
+}
+
+SectionFormattingInfo& Current(Importer& importer) {
+  return importer.Position().SectionFormattingInfo();
+}
+
+// Document-level words write the section being read and the defaults \sectd starts from.
+template <typename F>
+void Both(Importer& importer, F&& f) {
+  f(Current(importer));
+  f(importer.DocumentProperties().DefaultSectionProperties());
+}
+
+int32_t NoteStart(int32_t value, bool has_value) { return has_value && value > 0 ? value : 1; }
+
+// ---------------------------------------------------------------------------------------------
+// Document properties
+
+template <int32_t kDefault, void (PageInfo::*kSet)(int32_t)>
+void PageLength(Importer& i, int32_t v, bool h) {
+  const int32_t length = Twips(i, h ? v : kDefault);
+  Both(i, [&](SectionFormattingInfo& s) { (s.Page().*kSet)(length); });
+}
+
+template <int32_t kDefault, void (MarginsInfo::*kSet)(int32_t)>
+void MarginLength(Importer& i, int32_t v, bool h) {
+  const int32_t length = Twips(i, h ? v : kDefault);
+  Both(i, [&](SectionFormattingInfo& s) { (s.Margins().*kSet)(length); });
+}
+
+// Paper kinds a file names beyond the known ones are ignored: the kind picks a paper size.
+constexpr int32_t kMaxPaperKind = 118;
+
+void PaperKindHandler(Importer& i, int32_t v, bool h) {
+  if (!h || v < 0 || v > kMaxPaperKind) return;
+  Both(i,
+       [&](SectionFormattingInfo& s) { s.Page().SetPaperKind(static_cast<RichEditPaperKind>(v)); });
+}
+
+void PageNumberStartHandler(Importer& i, int32_t v, bool h) {
+  const int32_t start = h ? v : 1;
+  Both(i, [&](SectionFormattingInfo& s) {
+    s.PageNumbering().SetFirstPageNumber(start);
+    s.PageNumbering().SetContinueNumbering(false);
+  });
+}
+
+template <bool kEndNote, FootNotePosition kPosition>
+void NotePositionHandler(Importer& i, int32_t, bool) {
+  Both(i, [](SectionFormattingInfo& s) {
+    (kEndNote ? s.EndNote() : s.FootNote()).SetPosition(kPosition);
+  });
+}
+template <bool kEndNote>
+void NoteStartHandler(Importer& i, int32_t v, bool h) {
+  const int32_t start = NoteStart(v, h);
+  Both(i, [&](SectionFormattingInfo& s) {
+    (kEndNote ? s.EndNote() : s.FootNote()).SetStartingNumber(start);
+  });
+}
+template <bool kEndNote, RichEditLineNumberingRestart kRestart>
+void NoteRestartHandler(Importer& i, int32_t, bool) {
+  Both(i, [](SectionFormattingInfo& s) {
+    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingRestartType(kRestart);
+  });
+}
+template <bool kEndNote, NumberingFormat kFormat>
+void NoteFormatHandler(Importer& i, int32_t, bool) {
+  Both(i, [](SectionFormattingInfo& s) {
+    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingFormat(kFormat);
+  });
+}
+
+void ProtectionChange(Importer& i, void (*change)(DocumentProtectionProperties&)) {
+  DocumentProtectionProperties& protection = i.GetDocumentModel().ProtectionProperties();
+  protection.BeginInit();
+  change(protection);
+  protection.EndInit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section properties: the section being read only
+
+template <typename F>
+void Section(Importer& i, F&& f) {
+  f(Current(i));
+}
+
+template <NumberingFormat kFormat>
+void PageNumberFormatHandler(Importer& i, int32_t, bool) {
+  Section(i, [](SectionFormattingInfo& s) { s.PageNumbering().SetNumberingFormat(kFormat); });
+}
+template <char16_t kSeparator>
+void ChapterSeparatorHandler(Importer& i, int32_t, bool) {
+  Section(i, [](SectionFormattingInfo& s) { s.PageNumbering().SetChapterSeparator(kSeparator); });
+}
+template <VerticalAlignment kAlignment>
+void VerticalAlignmentHandler(Importer& i, int32_t, bool) {
+  Section(i, [](SectionFormattingInfo& s) {
+    s.GeneralSectionInfo().SetVerticalTextAlignment(kAlignment);
+  });
+}
+template <RichEditLineNumberingRestart kRestart>
+void LineRestartHandler(Importer& i, int32_t, bool) {
+  Section(i, [](SectionFormattingInfo& s) { s.LineNumbering().SetNumberingRestartType(kRestart); });
+}
+template <void (MarginsInfo::*kSet)(int32_t), int32_t kDefault>
+void SectionMarginHandler(Importer& i, int32_t v, bool h) {
+  const int32_t length = Twips(i, h ? v : kDefault);
+  Section(i, [&](SectionFormattingInfo& s) { (s.Margins().*kSet)(length); });
+}
+template <void (PageInfo::*kSet)(int32_t)>
+void SectionPageHandler(Importer& i, int32_t v, bool) {
+  const int32_t length = Twips(i, v);
+  Section(i, [&](SectionFormattingInfo& s) { (s.Page().*kSet)(length); });
+}
+template <RichEditSectionStartType kType>
+void SectionStartHandler(Importer& i, int32_t, bool) {
+  Section(i, [](SectionFormattingInfo& s) { s.GeneralSectionInfo().SetStartType(kType); });
+}
+template <bool kEndNote, FootNotePosition kPosition>
+void SectionNotePositionHandler(Importer& i, int32_t, bool) {
+  Section(i, [](SectionFormattingInfo& s) {
+    (kEndNote ? s.EndNote() : s.FootNote()).SetPosition(kPosition);
+  });
+}
+template <bool kEndNote>
+void SectionNoteStartHandler(Importer& i, int32_t v, bool h) {
+  const int32_t start = NoteStart(v, h);
+  Section(i, [&](SectionFormattingInfo& s) {
+    (kEndNote ? s.EndNote() : s.FootNote()).SetStartingNumber(start);
+  });
+}
+template <bool kEndNote, RichEditLineNumberingRestart kRestart>
+void SectionNoteRestartHandler(Importer& i, int32_t, bool) {
+  Section(i, [](SectionFormattingInfo& s) {
+    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingRestartType(kRestart);
+  });
+}
+template <bool kEndNote, NumberingFormat kFormat>
+void SectionNoteFormatHandler(Importer& i, int32_t, bool) {
+  Section(i, [](SectionFormattingInfo& s) {
+    (kEndNote ? s.EndNote() : s.FootNote()).SetNumberingFormat(kFormat);
+  });
+}
+
+// A section has at most 63 columns.
+constexpr int32_t kMaxColumns = 63;
+
+void ColumnsHandler(Importer& i, int32_t v, bool h) {
+  Section(i, [&](SectionFormattingInfo& s) {
+    s.Columns().SetColumnCount(std::clamp(h ? v : 1, 1, kMaxColumns));
+    s.Columns().SetEqualWidthColumns(true);
+  });
+}
+
+void ColumnNumberHandler(Importer& i, int32_t v, bool) {
+  Section(i, [&](SectionFormattingInfo& s) {
+    s.SetCurrentColumnIndex(std::clamp(v, 0, kMaxColumns) - 1);
+    s.Columns().SetEqualWidthColumns(false);
+  });
+}
+
+template <typename Destination>
+void HeaderFooterHandlerCore(Importer& i, RichEditHeaderFooterType type, bool header) {
+  DocumentModel& model = i.GetDocumentModel();
+  if (!model.DocumentCapabilities().HeadersFootersAllowed()) {
+    i.SetDestination(std::make_unique<SkipDestination>(i));
+    return;
+  }
+  qw::Section& section = *model.Sections().Last();
+  SectionHeaderFooterBase* story = nullptr;
+  if (header) {
+    section.Headers().Add(type);
+    story = section.Headers().GetObject(type);
+  } else {
+    section.Footers().Add(type);
+    story = section.Footers().GetObject(type);
+  }
+  i.SetDestination(std::make_unique<Destination>(i, DocumentModel::PieceTableOf(*story)));
+}
+
+template <RichEditHeaderFooterType kType>
+void HeaderHandler(Importer& i, int32_t, bool) {
+  HeaderFooterHandlerCore<SectionPageHeaderDestination>(i, kType, true);
+}
+template <RichEditHeaderFooterType kType>
+void FooterHandler(Importer& i, int32_t, bool) {
+  HeaderFooterHandlerCore<SectionPageFooterDestination>(i, kType, false);
+}
+
+void SkipGroupHandler(Importer& i, int32_t, bool) {
+  i.SetDestination(std::make_unique<SkipDestination>(i));
+}
+
+}  // namespace
+
+void DefaultDestination::AddDocumentPropertiesKeywords(KeywordTranslatorTable& t) {
+  t.Add("paperw", PageLength<12240, &PageInfo::SetWidth>);
+  t.Add("paperh", PageLength<15840, &PageInfo::SetHeight>);
+  t.Add("psz", PaperKindHandler);
+  t.Add(
+      "landscape", +[](Importer& i, int32_t, bool) {
+        Both(i, [](SectionFormattingInfo& s) { s.Page().SetLandscape(true); });
+      });
+  t.Add("gutter", MarginLength<0, &MarginsInfo::SetGutter>);
+  t.Add("margl", MarginLength<1800, &MarginsInfo::SetLeft>);
+  t.Add("margr", MarginLength<1800, &MarginsInfo::SetRight>);
+  t.Add("margt", MarginLength<1440, &MarginsInfo::SetTop>);
+  t.Add("margb", MarginLength<1440, &MarginsInfo::SetBottom>);
+  t.Add(
+      "rtlgutter", +[](Importer& i, int32_t, bool) {
+        Both(i, [](SectionFormattingInfo& s) {
+          s.Margins().SetGutterAlignment(SectionGutterAlignment::Right);
+        });
+      });
+  t.Add("pgnstart", PageNumberStartHandler);
+  t.Add(
+      "facingp", +[](Importer& i, int32_t, bool) {
+        i.GetDocumentModel().DocumentSettings().SetDifferentOddAndEvenPages(true);
+      });
+  t.Add("endnotes", NotePositionHandler<false, FootNotePosition::EndOfSection>);
+  t.Add("enddoc", NotePositionHandler<false, FootNotePosition::EndOfDocument>);
+  t.Add("ftntj", NotePositionHandler<false, FootNotePosition::BelowText>);
+  t.Add("ftnbj", NotePositionHandler<false, FootNotePosition::BottomOfPage>);
+  t.Add("ftnstart", NoteStartHandler<false>);
+  t.Add("ftnrstpg", NoteRestartHandler<false, RichEditLineNumberingRestart::NewPage>);
+  t.Add("ftnrestart", NoteRestartHandler<false, RichEditLineNumberingRestart::NewSection>);
+  t.Add("ftnrstcont", NoteRestartHandler<false, RichEditLineNumberingRestart::Continuous>);
+  // The note number formats, the footnote and the endnote handler of each in the same order.
+  static constexpr const char* kFormatWords[] = {"nar",  "nalc",     "nauc",  "nrlc",  "nruc",
+                                                 "nchi", "nchosung", "ncnum", "ndbar", "nganada"};
+  static constexpr Handler kFootNoteFormats[] = {
+      NoteFormatHandler<false, NumberingFormat::Decimal>,
+      NoteFormatHandler<false, NumberingFormat::LowerLetter>,
+      NoteFormatHandler<false, NumberingFormat::UpperLetter>,
+      NoteFormatHandler<false, NumberingFormat::LowerRoman>,
+      NoteFormatHandler<false, NumberingFormat::UpperRoman>,
+      NoteFormatHandler<false, NumberingFormat::Chicago>,
+      NoteFormatHandler<false, NumberingFormat::Chosung>,
+      NoteFormatHandler<false, NumberingFormat::DecimalEnclosedCircle>,
+      NoteFormatHandler<false, NumberingFormat::DecimalFullWidth>,
+      NoteFormatHandler<false, NumberingFormat::Ganada>};
+  static constexpr Handler kEndNoteFormats[] = {
+      NoteFormatHandler<true, NumberingFormat::Decimal>,
+      NoteFormatHandler<true, NumberingFormat::LowerLetter>,
+      NoteFormatHandler<true, NumberingFormat::UpperLetter>,
+      NoteFormatHandler<true, NumberingFormat::LowerRoman>,
+      NoteFormatHandler<true, NumberingFormat::UpperRoman>,
+      NoteFormatHandler<true, NumberingFormat::Chicago>,
+      NoteFormatHandler<true, NumberingFormat::Chosung>,
+      NoteFormatHandler<true, NumberingFormat::DecimalEnclosedCircle>,
+      NoteFormatHandler<true, NumberingFormat::DecimalFullWidth>,
+      NoteFormatHandler<true, NumberingFormat::Ganada>};
+  for (size_t k = 0; k < std::size(kFormatWords); ++k)
+    t.Add(std::string("ftn") + kFormatWords[k], kFootNoteFormats[k]);
+  t.Add("aendnotes", NotePositionHandler<true, FootNotePosition::EndOfSection>);
+  t.Add("aenddoc", NotePositionHandler<true, FootNotePosition::EndOfDocument>);
+  t.Add("aftntj", NotePositionHandler<true, FootNotePosition::BelowText>);
+  t.Add("aftnbj", NotePositionHandler<true, FootNotePosition::BottomOfPage>);
+  t.Add("aftnstart", NoteStartHandler<true>);
+  t.Add("aftnrestart", NoteRestartHandler<true, RichEditLineNumberingRestart::NewSection>);
+  t.Add("aftnrstcont", NoteRestartHandler<true, RichEditLineNumberingRestart::Continuous>);
+  for (size_t k = 0; k < std::size(kFormatWords); ++k)
+    t.Add(std::string("aftn") + kFormatWords[k], kEndNoteFormats[k]);
+  t.Add(
+      "viewbksp", +[](Importer& i, int32_t v, bool h) {
+        i.GetDocumentModel().DocumentSettings().SetDisplayBackgroundShape(h && v == 1);
+      });
+}
+
+void DefaultDestination::AddDocumentProtectionKeywords(KeywordTranslatorTable& t) {
+  // In RTF "\enforceprot0" means protection is not enforced: reading it as enforced would open
+  // such files locked.
+  t.Add(
+      "enforceprot", +[](Importer& i, int32_t v, bool h) {
+        const bool enforce = !(h && v == 0);
+        DocumentProtectionProperties& protection = i.GetDocumentModel().ProtectionProperties();
+        protection.BeginInit();
+        protection.SetEnforceProtection(enforce);
+        protection.EndInit();
+      });
+  t.Add(
+      "annotprot", +[](Importer&, int32_t, bool) {});
+  t.Add(
+      "readprot", +[](Importer& i, int32_t, bool) {
+        ProtectionChange(i, [](DocumentProtectionProperties& p) {
+          p.SetProtectionType(DocumentProtectionType::ReadOnly);
+        });
+      });
+  t.Add(
+      "protlevel", +[](Importer& i, int32_t v, bool h) {
+        if (!h || v != 3) return;
+        ProtectionChange(i, [](DocumentProtectionProperties& p) {
+          p.SetProtectionType(DocumentProtectionType::ReadOnly);
+        });
+      });
+}
+
+void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
+  t.Add("pgndec", PageNumberFormatHandler<NumberingFormat::Decimal>);
+  t.Add("pgnucrm", PageNumberFormatHandler<NumberingFormat::UpperRoman>);
+  t.Add("pgnlcrm", PageNumberFormatHandler<NumberingFormat::LowerRoman>);
+  t.Add("pgnucltr", PageNumberFormatHandler<NumberingFormat::UpperLetter>);
+  t.Add("pgnlcltr", PageNumberFormatHandler<NumberingFormat::LowerLetter>);
+  t.Add("pgnbidia", PageNumberFormatHandler<NumberingFormat::ArabicAbjad>);
+  t.Add("pgnbidib", PageNumberFormatHandler<NumberingFormat::ArabicAlpha>);
+  t.Add("pgnchosung", PageNumberFormatHandler<NumberingFormat::Chosung>);
+  t.Add("pgncnum", PageNumberFormatHandler<NumberingFormat::DecimalEnclosedCircle>);
+  t.Add("pgndecd", PageNumberFormatHandler<NumberingFormat::DecimalFullWidth>);
+  t.Add("pgnganada", PageNumberFormatHandler<NumberingFormat::Ganada>);
+  t.Add("pgnhindia", PageNumberFormatHandler<NumberingFormat::HindiVowels>);
+  t.Add("pgnhindib", PageNumberFormatHandler<NumberingFormat::HindiConsonants>);
+  t.Add("pgnhindic", PageNumberFormatHandler<NumberingFormat::HindiNumbers>);
+  t.Add("pgnhindid", PageNumberFormatHandler<NumberingFormat::HindiDescriptive>);
+  t.Add("pgnthaia", PageNumberFormatHandler<NumberingFormat::ThaiLetters>);
+  t.Add("pgnthaib", PageNumberFormatHandler<NumberingFormat::ThaiNumbers>);
+  t.Add("pgnthaic", PageNumberFormatHandler<NumberingFormat::ThaiDescriptive>);
+  t.Add("pgnvieta", PageNumberFormatHandler<NumberingFormat::VietnameseDescriptive>);
+  t.Add(
+      "pgnhn", +[](Importer& i, int32_t v, bool h) {
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.PageNumbering().SetChapterHeaderStyle(h ? v : 0);
+        });
+      });
+  // 31 is the model's code of the hyphen separator, not "-".
+  t.Add("pgnhnsh", ChapterSeparatorHandler<u'\u001F'>);
+  t.Add("pgnhnsp", ChapterSeparatorHandler<u'.'>);
+  t.Add("pgnhnsc", ChapterSeparatorHandler<u':'>);
+  t.Add("pgnhnsm", ChapterSeparatorHandler<u'\u2014'>);
+  t.Add("pgnhnsn", ChapterSeparatorHandler<u'\u2013'>);
+  t.Add("vertal", VerticalAlignmentHandler<VerticalAlignment::Bottom>);
+  t.Add("vertalb", VerticalAlignmentHandler<VerticalAlignment::Bottom>);
+  t.Add("vertalt", VerticalAlignmentHandler<VerticalAlignment::Top>);
+  t.Add("vertalc", VerticalAlignmentHandler<VerticalAlignment::Center>);
+  t.Add("vertalj", VerticalAlignmentHandler<VerticalAlignment::Both>);
+  t.Add(
+      "pgnstarts", +[](Importer& i, int32_t v, bool h) {
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.PageNumbering().SetFirstPageNumber(h ? v : 1);
+          s.PageNumbering().SetContinueNumbering(false);
+        });
+      });
+  t.Add(
+      "pgncont", +[](Importer& i, int32_t, bool) { Current(i).SetRestartPageNumbering(false); });
+  t.Add(
+      "pgnrestart", +[](Importer& i, int32_t, bool) { Current(i).SetRestartPageNumbering(true); });
+  // Text directions beyond the six the model knows are ignored.
+  t.Add(
+      "stextflow", +[](Importer& i, int32_t v, bool h) {
+        const int32_t direction = h ? v : 0;
+        if (direction < 0 || direction > 5) return;
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.GeneralSectionInfo().SetTextDirection(static_cast<TextDirection>(direction));
+        });
+      });
+  t.Add(
+      "linemod", +[](Importer& i, int32_t v, bool h) {
+        Section(i, [&](SectionFormattingInfo& s) { s.LineNumbering().SetStep(h ? v : 0); });
+      });
+  t.Add(
+      "linex", +[](Importer& i, int32_t v, bool h) {
+        const int32_t distance = Twips(i, h ? v : 360);
+        Section(i, [&](SectionFormattingInfo& s) { s.LineNumbering().SetDistance(distance); });
+      });
+  t.Add(
+      "linestarts", +[](Importer& i, int32_t v, bool h) {
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.LineNumbering().SetStartingLineNumber(h ? v : 1);
+        });
+      });
+  t.Add("linerestart", LineRestartHandler<RichEditLineNumberingRestart::NewSection>);
+  t.Add("lineppage", LineRestartHandler<RichEditLineNumberingRestart::NewPage>);
+  t.Add("linecont", LineRestartHandler<RichEditLineNumberingRestart::Continuous>);
+  t.Add("pgwsxn", SectionPageHandler<&PageInfo::SetWidth>);
+  t.Add("pghsxn", SectionPageHandler<&PageInfo::SetHeight>);
+  t.Add(
+      "lndscpsxn", +[](Importer& i, int32_t, bool) {
+        Section(i, [](SectionFormattingInfo& s) { s.Page().SetLandscape(true); });
+      });
+  t.Add("marglsxn", SectionMarginHandler<&MarginsInfo::SetLeft, 0>);
+  t.Add("margrsxn", SectionMarginHandler<&MarginsInfo::SetRight, 0>);
+  t.Add("margtsxn", SectionMarginHandler<&MarginsInfo::SetTop, 0>);
+  t.Add("margbsxn", SectionMarginHandler<&MarginsInfo::SetBottom, 0>);
+  t.Add("guttersxn", SectionMarginHandler<&MarginsInfo::SetGutter, 0>);
+  t.Add("headery", SectionMarginHandler<&MarginsInfo::SetHeaderOffset, 720>);
+  t.Add("footery", SectionMarginHandler<&MarginsInfo::SetFooterOffset, 720>);
+  t.Add(
+      "binfsxn", +[](Importer& i, int32_t v, bool) {
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.GeneralSectionInfo().SetFirstPagePaperSource(v);
+        });
+      });
+  t.Add(
+      "binsxn", +[](Importer& i, int32_t v, bool) {
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.GeneralSectionInfo().SetOtherPagePaperSource(v);
+        });
+      });
+  t.Add(
+      "sectunlocked", +[](Importer& i, int32_t, bool) {
+        Section(i, [](SectionFormattingInfo& s) {
+          s.GeneralSectionInfo().SetOnlyAllowEditingOfFormFields(true);
+        });
+      });
+  t.Add("cols", ColumnsHandler);
+  t.Add(
+      "colsx", +[](Importer& i, int32_t v, bool h) {
+        const int32_t space = Twips(i, h ? v : 720);
+        Section(i, [&](SectionFormattingInfo& s) {
+          s.Columns().SetSpace(space);
+          s.Columns().SetEqualWidthColumns(true);
+        });
+      });
+  t.Add("colno", ColumnNumberHandler);
+  t.Add(
+      "colsr", +[](Importer& i, int32_t v, bool) {
+        SectionFormattingInfo& s = Current(i);
+        s.SetCurrentColumnSpace(Twips(i, v));
+        s.Columns().SetEqualWidthColumns(false);
+      });
+  t.Add(
+      "colw", +[](Importer& i, int32_t v, bool) {
+        SectionFormattingInfo& s = Current(i);
+        s.SetCurrentColumnWidth(Twips(i, v));
+        s.Columns().SetEqualWidthColumns(false);
+      });
+  t.Add(
+      "linebetcol", +[](Importer& i, int32_t, bool) {
+        Section(i, [](SectionFormattingInfo& s) { s.Columns().SetDrawVerticalSeparator(true); });
+      });
+  t.Add("sbknone", SectionStartHandler<RichEditSectionStartType::Continuous>);
+  t.Add("sbkcol", SectionStartHandler<RichEditSectionStartType::Column>);
+  t.Add("sbkpage", SectionStartHandler<RichEditSectionStartType::NextPage>);
+  t.Add("sbkeven", SectionStartHandler<RichEditSectionStartType::EvenPage>);
+  t.Add("sbkodd", SectionStartHandler<RichEditSectionStartType::OddPage>);
+  // \sectd brings back the section defaults, continued page numbering among them: a document
+  // whose defaults restart would otherwise restart in every later section.
+  t.Add(
+      "sectd", +[](Importer& i, int32_t, bool) {
+        SectionFormattingInfo& s = Current(i);
+        s.Assign(i.DocumentProperties().DefaultSectionProperties());
+        s.SetRestartPageNumbering(false);
+      });
+  t.Add(
+      "sect", +[](Importer& i, int32_t, bool) {
+        i.ApplySectionFormatting(false);
+        i.InsertSection();
+        i.GetPieceTableInfo().TableReader().ResetState();
+      });
+  t.Add(
+      "titlepg", +[](Importer& i, int32_t, bool) {
+        Section(i, [](SectionFormattingInfo& s) {
+          s.GeneralSectionInfo().SetDifferentFirstPage(true);
+        });
+      });
+  t.Add("header", HeaderHandler<RichEditHeaderFooterType::Odd>);
+  t.Add("headerl", HeaderHandler<RichEditHeaderFooterType::Even>);
+  t.Add("headerr", HeaderHandler<RichEditHeaderFooterType::Odd>);
+  t.Add("headerf", HeaderHandler<RichEditHeaderFooterType::First>);
+  t.Add("footer", FooterHandler<RichEditHeaderFooterType::Odd>);
+  t.Add("footerl", FooterHandler<RichEditHeaderFooterType::Even>);
+  t.Add("footerr", FooterHandler<RichEditHeaderFooterType::Odd>);
+  t.Add("footerf", FooterHandler<RichEditHeaderFooterType::First>);
+  t.Add("sftntj", SectionNotePositionHandler<false, FootNotePosition::BelowText>);
+  t.Add("sftnbj", SectionNotePositionHandler<false, FootNotePosition::BottomOfPage>);
+  t.Add("sftnstart", SectionNoteStartHandler<false>);
+  t.Add("sftnrstpg", SectionNoteRestartHandler<false, RichEditLineNumberingRestart::NewPage>);
+  t.Add("sftnrestart", SectionNoteRestartHandler<false, RichEditLineNumberingRestart::NewSection>);
+  t.Add("sftnrstcont", SectionNoteRestartHandler<false, RichEditLineNumberingRestart::Continuous>);
+  static constexpr std::pair<const char*, Handler> kFootNoteFormats[] = {
+      {"sftnnar", SectionNoteFormatHandler<false, NumberingFormat::Decimal>},
+      {"sftnnalc", SectionNoteFormatHandler<false, NumberingFormat::LowerLetter>},
+      {"sftnnauc", SectionNoteFormatHandler<false, NumberingFormat::UpperLetter>},
+      {"sftnnrlc", SectionNoteFormatHandler<false, NumberingFormat::LowerRoman>},
+      {"sftnnruc", SectionNoteFormatHandler<false, NumberingFormat::UpperRoman>},
+      {"sftnnchi", SectionNoteFormatHandler<false, NumberingFormat::Chicago>},
+      {"sftnnchosung", SectionNoteFormatHandler<false, NumberingFormat::Chosung>},
+      {"sftnncnum", SectionNoteFormatHandler<false, NumberingFormat::DecimalEnclosedCircle>},
+      {"sftnndbar", SectionNoteFormatHandler<false, NumberingFormat::DecimalFullWidth>},
+      {"sftnnganada", SectionNoteFormatHandler<false, NumberingFormat::Ganada>}};
+  for (const auto& [word, handler] : kFootNoteFormats) t.Add(word, handler);
+  t.Add("saftnstart", SectionNoteStartHandler<true>);
+  t.Add("saftnrestart", SectionNoteRestartHandler<true, RichEditLineNumberingRestart::NewSection>);
+  t.Add("saftnrstcont", SectionNoteRestartHandler<true, RichEditLineNumberingRestart::Continuous>);
+  static constexpr std::pair<const char*, Handler> kEndNoteFormats[] = {
+      {"saftnnar", SectionNoteFormatHandler<true, NumberingFormat::Decimal>},
+      {"saftnnalc", SectionNoteFormatHandler<true, NumberingFormat::LowerLetter>},
+      {"saftnnauc", SectionNoteFormatHandler<true, NumberingFormat::UpperLetter>},
+      {"saftnnrlc", SectionNoteFormatHandler<true, NumberingFormat::LowerRoman>},
+      {"saftnnruc", SectionNoteFormatHandler<true, NumberingFormat::UpperRoman>},
+      {"saftnnchi", SectionNoteFormatHandler<true, NumberingFormat::Chicago>},
+      {"saftnnchosung", SectionNoteFormatHandler<true, NumberingFormat::Chosung>},
+      {"saftnncnum", SectionNoteFormatHandler<true, NumberingFormat::DecimalEnclosedCircle>},
+      {"saftnndbar", SectionNoteFormatHandler<true, NumberingFormat::DecimalFullWidth>},
+      {"saftnnganada", SectionNoteFormatHandler<true, NumberingFormat::Ganada>}};
+  for (const auto& [word, handler] : kEndNoteFormats) t.Add(word, handler);
+}
+
+void DefaultDestination::AddFootNoteAndEndNoteKeywords(KeywordTranslatorTable& t) {
+  t.Add("footnote", OpenFootNoteHandler);
+}
+
+void DefaultDestination::AddCommentKeywords(KeywordTranslatorTable& t) {
+  // Annotations are not imported: their groups leave no trace.
+  for (const char* word : {"atrfstart", "atrfend", "atnid", "atnauthor", "annotation"})
+    t.Add(word, SkipGroupHandler);
+}
+
+const KeywordTranslatorTable& DefaultDestination::BodyKeywordTable() {
+  static const KeywordTranslatorTable table = [] {
+    KeywordTranslatorTable t;
+    t.Add(
+        "rtf", +[](Importer&, int32_t, bool) {});
+    t.Add(
+        "deff", +[](Importer& i, int32_t v, bool h) {
+          i.DocumentProperties().SetDefaultFontNumber(h ? v : 0);
+        });
+    // The information group and the style sheet are read by destinations of their own; until
+    // those exist, their groups are skipped.
+    t.Add("info", SkipGroupHandler);
+    t.Add("stylesheet", SkipGroupHandler);
+    t.Add(
+        "defchp", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<DefaultCharacterPropertiesDestination>(i));
+        });
+    t.Add(
+        "defpap", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<DefaultParagraphPropertiesDestination>(i));
+        });
+    AddCommonCharacterKeywords(t);
+    AddCommonParagraphKeywords(t);
+    AddCommonSymbolsAndObjectsKeywords(t);
+    t.Add(
+        "page", +[](Importer& i, int32_t, bool) { i.ParseCharWithoutDecoding(u'\u000C'); });
+    t.Add(
+        "column", +[](Importer& i, int32_t, bool) { i.ParseCharWithoutDecoding(u'\u000E'); });
+    AddCommonTabKeywords(t);
+    t.Add(
+        "deftab", +[](Importer& i, int32_t v, bool h) {
+          const int32_t width = i.UnitConverter().TwipsToModelUnits(h && v > 0 ? v : 720);
+          i.GetDocumentModel().DocumentSettings().SetDefaultTabWidth(width);
+        });
+    AddDocumentProtectionKeywords(t);
+    AddCommonNumberingListsKeywords(t);
+    // The list tables are read by destinations of their own; skipped until then.
+    t.Add("listtable", SkipGroupHandler);
+    t.Add("listoverridetable", SkipGroupHandler);
+    t.Add(
+        "background", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<PageBackgroundDestination>(i));
+        });
+    AppendTableKeywords(t);
+    AddDocumentPropertiesKeywords(t);
+    AddSectionKeywords(t);
+    AddFootNoteAndEndNoteKeywords(t);
+    AddCommentKeywords(t);
+    return t;
+  }();
+  return table;
+}
+
+std::unique_ptr<DestinationBase> DefaultDestination::CreateClone() {
+  return std::make_unique<DefaultDestination>(GetImporter(), *GetPieceTable());
+}
+
+void DefaultDestination::NestedGroupFinished(DestinationBase& nested) {
+  DestinationPieceTable::NestedGroupFinished(nested);
+  // A header, footer or note is finished when its group closes.
+  auto* story = dynamic_cast<DestinationPieceTable*>(&nested);
+  if (story && story->GetPieceTable() != GetPieceTable()) story->FinalizePieceTableCreation();
+}
+
+void DefaultDestination::FinishLastParagraph() {
+  Importer& importer = GetImporter();
+  importer.ApplySectionFormatting(true);
+  PieceTable& piece_table = *GetPieceTable();
+  if (importer.Options().SuppressLastParagraphDelete() || !piece_table.ShouldFixLastParagraph())
+    importer.ApplyFormattingToLastParagraph();
+  else
+    piece_table.FixLastParagraphCore();
+  if (!importer.GetDocumentModel().DocumentCapabilities().ParagraphsAllowed())
+    piece_table.UnsafeRemoveLastSpaceSymbolRun();
+  FixTables(piece_table);
+}
+
+}  // namespace qw::rtf

@@ -1,0 +1,892 @@
+#include "formats/rtf/import/destination_piece_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+#include "base/code_page.h"
+#include "formats/rtf/import/importer.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/document_cache.h"
+#include "model/tables/piece_table_tables.h"
+
+namespace qw::rtf {
+namespace {
+
+CharacterFormattingBase& Character(Importer& importer) {
+  return importer.Position().CharacterFormatting();
+}
+
+ParagraphFormattingInfo& Paragraph(Importer& importer) {
+  return importer.Position().ParagraphFormattingInfo();
+}
+
+int32_t Twips(Importer& importer, int32_t value) {
+  return importer.UnitConverter().TwipsToModelUnits(value);
+}
+
+// The magnitude of a length, without the overflow of negating the smallest value.
+int32_t Magnitude(int32_t value) { return value == INT32_MIN ? INT32_MAX : std::abs(value); }
+
+bool ParagraphStyleAllowed(Importer& importer) {
+  return importer.GetDocumentModel().DocumentCapabilities().ParagraphStyleAllowed();
+}
+
+// Rule Z: off only with an explicit 0. Rule P: off with 0 or a negative number.
+bool SwitchZ(int32_t value, bool has_value) { return !(has_value && value == 0); }
+bool SwitchP(int32_t value, bool has_value) { return !(has_value && value <= 0); }
+
+AlphaColor Color(Importer& importer, int32_t value) {
+  return importer.DocumentProperties().Colors().GetRtfColorById(value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Character words
+
+template <UnderlineType kType>
+void UnderlineHandler(Importer& importer, int32_t value, bool has_value) {
+  Character(importer).SetFontUnderlineType(has_value && value == 0 ? UnderlineType::None : kType);
+}
+
+void BoldHandler(Importer& i, int32_t v, bool h) { Character(i).SetFontBold(SwitchZ(v, h)); }
+void ItalicHandler(Importer& i, int32_t v, bool h) { Character(i).SetFontItalic(SwitchZ(v, h)); }
+void HiddenHandler(Importer& i, int32_t v, bool h) { Character(i).SetHidden(SwitchZ(v, h)); }
+void NoProofHandler(Importer& i, int32_t v, bool h) { Character(i).SetNoProof(SwitchZ(v, h)); }
+void CapsHandler(Importer& i, int32_t v, bool h) { Character(i).SetAllCaps(SwitchP(v, h)); }
+
+void StrikeHandler(Importer& i, int32_t v, bool h) {
+  Character(i).SetFontStrikeoutType(SwitchP(v, h) ? StrikeoutType::Single : StrikeoutType::None);
+}
+void DoubleStrikeHandler(Importer& i, int32_t v, bool h) {
+  Character(i).SetFontStrikeoutType(SwitchP(v, h) ? StrikeoutType::Double : StrikeoutType::None);
+}
+void SubscriptHandler(Importer& i, int32_t v, bool h) {
+  Character(i).SetScript(SwitchZ(v, h) ? CharacterFormattingScript::Subscript
+                                       : CharacterFormattingScript::Normal);
+}
+void SuperscriptHandler(Importer& i, int32_t v, bool h) {
+  Character(i).SetScript(SwitchZ(v, h) ? CharacterFormattingScript::Superscript
+                                       : CharacterFormattingScript::Normal);
+}
+void NoSuperSubHandler(Importer& i, int32_t, bool) {
+  Character(i).SetScript(CharacterFormattingScript::Normal);
+}
+void UnderlineNoneHandler(Importer& i, int32_t, bool) {
+  Character(i).SetFontUnderlineType(UnderlineType::None);
+}
+void UnderlineWordsHandler(Importer& i, int32_t v, bool h) {
+  const bool on = SwitchZ(v, h);
+  Character(i).SetFontUnderlineType(on ? UnderlineType::Single : UnderlineType::None);
+  Character(i).SetUnderlineWordsOnly(on);
+}
+void UnderlineColorHandler(Importer& i, int32_t v, bool) {
+  Character(i).SetUnderlineColor(Color(i, v));
+}
+void LanguageHandler(Importer& i, int32_t, bool) { Character(i).SetNoProof(false); }
+void IgnoredHandler(Importer&, int32_t, bool) {}
+
+void FontSizeHandler(Importer& i, int32_t v, bool h) {
+  const int32_t size = !h || v <= 0 ? 24 : std::min(v, CharacterFormattingInfo::kMaxDoubleFontSize);
+  Character(i).SetDoubleFontSize(size);
+}
+
+void FontHandler(Importer& i, int32_t v, bool h) {
+  const int32_t id = h ? v : i.DocumentProperties().DefaultFontNumber();
+  i.SetFont(i.DocumentProperties().Fonts().GetRtfFontInfoById(id));
+}
+
+void AssociatedFontHandler(Importer& i, int32_t v, bool h) {
+  if (i.Position().PendingFontType() == FontType::Undefined) return;
+  FontHandler(i, v, h);
+}
+
+template <FontType kType>
+void FontTypeHandler(Importer& i, int32_t, bool) {
+  i.Position().SetFontType(kType);
+}
+
+void ForeColorHandler(Importer& i, int32_t v, bool) { Character(i).SetForeColor(Color(i, v)); }
+void BackColorHandler(Importer& i, int32_t v, bool) { Character(i).SetBackColor(Color(i, v)); }
+
+void PlainHandler(Importer& i, int32_t, bool) {
+  InputPosition& position = i.Position();
+  CharacterFormattingBase& formatting = position.CharacterFormatting();
+  rtf::DocumentProperties& properties = i.DocumentProperties();
+  formatting.SetFontName(
+      properties.Fonts().GetRtfFontInfoById(properties.DefaultFontNumber()).name);
+  position.ResetUseAssociatedProperties();
+  formatting.SetDoubleFontSize(24);
+  const CharacterFormattingInfo& defaults =
+      i.GetDocumentModel().Cache().CharacterFormattingCache()[0].Info();
+  formatting.SetFontBold(defaults.FontBold());
+  formatting.SetFontItalic(defaults.FontItalic());
+  formatting.SetFontStrikeoutType(defaults.FontStrikeoutType());
+  formatting.SetFontUnderlineType(defaults.FontUnderlineType());
+  formatting.SetAllCaps(defaults.AllCaps());
+  formatting.SetHidden(defaults.Hidden());
+  formatting.SetUnderlineWordsOnly(defaults.UnderlineWordsOnly());
+  formatting.SetStrikeoutWordsOnly(defaults.StrikeoutWordsOnly());
+  formatting.SetForeColor(defaults.ForeColor());
+  formatting.SetBackColor(defaults.BackColor());
+  formatting.SetStrikeoutColor(defaults.StrikeoutColor());
+  formatting.SetUnderlineColor(defaults.UnderlineColor());
+  formatting.SetScript(defaults.Script());
+  i.SetCodePage(properties.DefaultCodePage());
+}
+
+void CharacterStyleHandler(Importer& i, int32_t v, bool) {
+  if (!i.GetDocumentModel().DocumentCapabilities().CharacterStyleAllowed()) return;
+  i.Position().SetCharacterStyleIndex(i.GetCharacterStyleIndex(v));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paragraph words
+
+void ParHandler(Importer& i, int32_t, bool) {
+  i.GetPieceTableInfo().TableReader().OnEndParagraph();
+  if (i.GetDocumentModel().DocumentCapabilities().ParagraphsAllowed())
+    i.InsertParagraph();
+  else
+    i.ParseCharWithoutDecoding(u' ');
+}
+
+template <typename F>
+void Gated(Importer& i, F&& f) {
+  if (ParagraphStyleAllowed(i)) f(Paragraph(i));
+}
+
+void StyleHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetStyleIndex(i.GetParagraphStyleIndex(v)); });
+}
+void TableStyleForRowHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetRtfTableStyleIndexForRowOrCell(v); });
+}
+
+template <ParagraphAlignment kAlignment>
+void AlignmentHandler(Importer& i, int32_t, bool) {
+  Gated(i, [](ParagraphFormattingInfo& p) { p.SetAlignment(kAlignment); });
+}
+
+void LeftIndentHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetLeftIndent(Twips(i, v)); });
+}
+void RightIndentHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetRightIndent(Twips(i, v)); });
+}
+
+void FirstIndentHandler(Importer& i, int32_t v, bool) {
+  ParagraphFormattingInfo& p = Paragraph(i);
+  const int32_t indent = Twips(i, v);
+  if (ParagraphStyleAllowed(i) && indent != 0) {
+    p.SetFirstLineIndentType(indent > 0 ? ParagraphFirstLineIndent::Indented
+                                        : ParagraphFirstLineIndent::Hanging);
+    p.SetFirstLineIndent(Magnitude(indent));
+    return;
+  }
+  p.SetFirstLineIndentType(ParagraphFirstLineIndent::None);
+  p.SetFirstLineIndent(0);
+}
+
+// The model keeps no negative spacing: a file's negative value reads as none.
+void SpaceBeforeHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetSpacingBefore(std::max(Twips(i, v), 0)); });
+}
+void SpaceAfterHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetSpacingAfter(std::max(Twips(i, v), 0)); });
+}
+void LineSpacingHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) {
+    p.SetRtfLineSpacingType(v);
+    p.SetRtfLineSpacingMultiplier(0);
+    p.SetUseLineSpacingMultiplier(false);
+  });
+}
+void LineSpacingMultiplierHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) {
+    p.SetRtfLineSpacingMultiplier(std::max(0, v));
+    p.SetUseLineSpacingMultiplier(true);
+  });
+}
+void BeforeAutoSpacingHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) {
+    p.SetBeforeAutoSpacing(v != 0);
+    if (v != 0) p.SetSpacingBefore(0);
+  });
+}
+void AfterAutoSpacingHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) {
+    p.SetAfterAutoSpacing(v != 0);
+    if (v != 0) p.SetSpacingAfter(0);
+  });
+}
+void HyphenationHandler(Importer& i, int32_t v, bool h) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetSuppressHyphenation(h && v == 0); });
+}
+void NoLineNumbersHandler(Importer& i, int32_t, bool) {
+  Gated(i, [](ParagraphFormattingInfo& p) { p.SetSuppressLineNumbers(true); });
+}
+void ContextualSpacingHandler(Importer& i, int32_t, bool) {
+  Gated(i, [](ParagraphFormattingInfo& p) { p.SetContextualSpacing(true); });
+}
+void PageBreakBeforeHandler(Importer& i, int32_t v, bool h) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetPageBreakBefore(SwitchZ(v, h)); });
+}
+void KeepWithNextHandler(Importer& i, int32_t v, bool h) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetKeepWithNext(SwitchZ(v, h)); });
+}
+void KeepLinesTogetherHandler(Importer& i, int32_t v, bool h) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetKeepLinesTogether(SwitchZ(v, h)); });
+}
+void WidowControlHandler(Importer& i, int32_t, bool) {
+  Gated(i, [](ParagraphFormattingInfo& p) { p.SetWidowOrphanControl(true); });
+}
+void NoWidowControlHandler(Importer& i, int32_t, bool) {
+  Gated(i, [](ParagraphFormattingInfo& p) { p.SetWidowOrphanControl(false); });
+}
+void OutlineLevelHandler(Importer& i, int32_t v, bool h) {
+  Gated(i,
+        [&](ParagraphFormattingInfo& p) { p.SetOutlineLevel(h && v >= 0 && v <= 8 ? v + 1 : 0); });
+}
+void ParagraphBackColorHandler(Importer& i, int32_t v, bool) {
+  Gated(i, [&](ParagraphFormattingInfo& p) { p.SetBackColor(Color(i, v)); });
+}
+
+template <ProcessedBorderSide kSide>
+void ParagraphBorderHandler(Importer& i, int32_t, bool) {
+  ParagraphFormattingInfo& p = Paragraph(i);
+  const BorderInfo empty(BorderLineStyle::None, 0, 0);
+  switch (kSide) {
+    case ProcessedBorderSide::Top:
+      p.SetTopBorder(empty);
+      break;
+    case ProcessedBorderSide::Bottom:
+      p.SetBottomBorder(empty);
+      break;
+    case ProcessedBorderSide::Left:
+      p.SetLeftBorder(empty);
+      break;
+    default:
+      p.SetRightBorder(empty);
+      break;
+  }
+  p.SetProcessedBorder(kSide);
+}
+
+// Frame words act on a frame of the paragraph, made when the first of them comes; text boxes
+// hold no frames.
+template <typename F>
+void Frame(Importer& i, F&& f) {
+  if (!ParagraphStyleAllowed(i)) return;
+  if (i.PieceTable().ContentType()->IsTextBox()) return;
+  InputPosition& position = i.Position();
+  if (!position.ParagraphFrameFormattingInfo())
+    position.SetParagraphFrameFormattingInfo(std::make_unique<ParagraphFrameFormattingInfo>(
+        ParagraphFrameFormattingInfo::CreateDefaultInfo()));
+  f(*position.ParagraphFrameFormattingInfo());
+}
+
+void PosXHandler(Importer& i, int32_t v, bool) {
+  Frame(i, [&](ParagraphFrameFormattingInfo& f) {
+    f.SetHorizontalPosition(v);
+    f.SetX(Twips(i, Magnitude(v)));
+  });
+}
+void PosYHandler(Importer& i, int32_t v, bool) {
+  Frame(i, [&](ParagraphFrameFormattingInfo& f) {
+    f.SetVerticalPosition(v);
+    f.SetY(Twips(i, Magnitude(v)));
+  });
+}
+void AbsWidthHandler(Importer& i, int32_t v, bool) {
+  Frame(i, [&](ParagraphFrameFormattingInfo& f) { f.SetWidth(Twips(i, Magnitude(v))); });
+}
+void AbsHeightHandler(Importer& i, int32_t v, bool) {
+  Frame(i, [&](ParagraphFrameFormattingInfo& f) {
+    f.SetHeight(Twips(i, Magnitude(v)));
+    if (v < 0) f.SetHorizontalRule(ParagraphFrameHorizontalRule::Exact);
+    if (v > 0) f.SetHorizontalRule(ParagraphFrameHorizontalRule::AtLeast);
+  });
+}
+template <ParagraphFrameHorizontalPositionType kType>
+void HorizontalAnchorHandler(Importer& i, int32_t, bool) {
+  Frame(i, [](ParagraphFrameFormattingInfo& f) { f.SetHorizontalPositionType(kType); });
+}
+template <ParagraphFrameVerticalPositionType kType>
+void VerticalAnchorHandler(Importer& i, int32_t, bool) {
+  Frame(i, [](ParagraphFrameFormattingInfo& f) { f.SetVerticalPositionType(kType); });
+}
+template <ParagraphFrameTextWrapType kType>
+void WrapHandler(Importer& i, int32_t, bool) {
+  Frame(i, [](ParagraphFrameFormattingInfo& f) { f.SetTextWrapType(kType); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tabs and lists
+
+template <TabAlignmentType kAlignment>
+void TabAlignmentHandler(Importer& i, int32_t, bool) {
+  Gated(i, [](ParagraphFormattingInfo& p) { p.SetTabAlignment(kAlignment); });
+}
+template <TabLeaderType kLeader>
+void TabLeaderHandler(Importer& i, int32_t, bool) {
+  Gated(i, [](ParagraphFormattingInfo& p) { p.SetTabLeader(kLeader); });
+}
+void TabPositionHandler(Importer& i, int32_t v, bool h) {
+  ParagraphFormattingInfo& p = Paragraph(i);
+  // A paragraph keeps at most as many stops as a file could describe sensibly.
+  constexpr int32_t kMaxTabs = 1024;
+  if (h && p.Tabs().Count() < kMaxTabs)
+    p.Tabs().Add(TabInfo(Twips(i, v), p.TabAlignment(), p.TabLeader(), TabFlags{}));
+  p.SetTabAlignment(TabAlignmentType::Left);
+  p.SetTabLeader(TabLeaderType::None);
+}
+void BarTabHandler(Importer& i, int32_t, bool) {
+  ParagraphFormattingInfo& p = Paragraph(i);
+  p.SetTabAlignment(TabAlignmentType::Left);
+  p.SetTabLeader(TabLeaderType::None);
+}
+
+void ListOverrideHandler(Importer& i, int32_t v, bool) {
+  const auto& map = i.ListOverrideIndexToNumberingListIndexMap();
+  if (auto found = map.find(v); found != map.end())
+    Paragraph(i).SetNumberingListIndex(found->second);
+}
+void ListLevelHandler(Importer& i, int32_t v, bool) { Paragraph(i).SetListLevelIndex(v); }
+
+void SkipGroupHandler(Importer& i, int32_t, bool) {
+  i.SetDestination(std::make_unique<SkipDestination>(i));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Symbols and objects
+
+template <char16_t kCharacter>
+void CharacterHandler(Importer& i, int32_t, bool) {
+  i.ParseCharWithoutDecoding(kCharacter);
+}
+
+void LineHandler(Importer& i, int32_t v, bool h) {
+  switch (i.Options().LineBreakSubstitute()) {
+    case LineBreakSubstitute::Paragraph:
+      ParHandler(i, v, h);
+      return;
+    case LineBreakSubstitute::Space:
+      i.ParseCharWithoutDecoding(u' ');
+      return;
+    case LineBreakSubstitute::None:
+      i.ParseCharWithoutDecoding(u'\u000B');
+      return;
+  }
+}
+
+void UnicodeCountHandler(Importer& i, int32_t v, bool) {
+  // The count is part of the group's formatting info: a copy keeps it from the outer group.
+  InputPosition& position = i.Position();
+  if (position.RtfFormattingInfo().UnicodeCharacterByteCount() == v) return;
+  position.RtfFormattingInfo().SetUnicodeCharacterByteCount(v);
+}
+
+void UnicodeHandler(Importer& i, int32_t v, bool) { i.ParseUnicodeKeyword(v); }
+
+void TabHandler(Importer& i, int32_t, bool) { i.ParseCharWithoutDecoding(u'\t'); }
+
+void ShapePictureHandler(Importer&, int32_t, bool) {}
+
+// Pictures, shapes, fields, mail merge, bookmarks and permissions are read by destinations of
+// their own; until those exist, their groups are skipped.
+void ObjectGroupHandler(Importer& i, int32_t, bool) {
+  i.SetDestination(std::make_unique<SkipDestination>(i));
+}
+
+void DocumentVariableHandler(Importer& i, int32_t, bool) {
+  i.SetDestination(std::make_unique<DocumentVariableDestination>(i));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table words: the table reader records them; its first form only ends paragraphs at cells.
+
+void InTableHandler(Importer& i, int32_t, bool) { Paragraph(i).SetInTableParagraph(true); }
+void RowHandler(Importer& i, int32_t, bool) { i.GetPieceTableInfo().TableReader().OnEndRow(); }
+void CellHandler(Importer& i, int32_t, bool) {
+  i.GetPieceTableInfo().TableReader().OnEndCell();
+  i.InsertParagraph();
+}
+void NestedCellHandler(Importer& i, int32_t, bool) {
+  i.GetPieceTableInfo().TableReader().OnEndNestedCell();
+  i.InsertParagraph();
+}
+void NestedRowHandler(Importer& i, int32_t, bool) {
+  i.GetPieceTableInfo().TableReader().OnEndNestedRow();
+}
+void NestedTablePropertiesHandler(Importer& i, int32_t, bool) {
+  i.GetPieceTableInfo().TableReader().OnStartNestedTableProperties();
+}
+// The group repeats the text of a nested table for readers that do not know nested tables: a
+// reader that knows them ignores it.
+void NoNestedTablesHandler(Importer& i, int32_t, bool) {
+  i.SetDestination(std::make_unique<SkipDestination>(i));
+}
+void NestingLevelHandler(Importer& i, int32_t v, bool h) {
+  if (h && v >= 0) Paragraph(i).SetNestingLevel(v);
+}
+void RowDefaultsHandler(Importer& i, int32_t, bool) {
+  i.GetPieceTableInfo().TableReader().OnTableRowDefaults();
+}
+void CellxHandler(Importer& i, int32_t v, bool) {
+  i.GetPieceTableInfo().TableReader().OnCellxProperty(v);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Control symbols
+
+void ParagraphControlCharHandler(Importer& i, char16_t) {
+  i.FlushDecoder();
+  i.GetPieceTableInfo().TableReader().OnEndParagraph();
+  i.InsertParagraph();
+}
+void EscapedCharHandler(Importer& i, char16_t ch) { i.ParseEscapedChar(ch); }
+void NonBreakingSpaceHandler(Importer& i, char16_t) { i.ParseCharWithoutDecoding(u'\u00A0'); }
+void NonBreakingHyphenHandler(Importer& i, char16_t) { i.ParseCharWithoutDecoding(u'-'); }
+void OptionalHyphenHandler(Importer&, char16_t) {}
+
+constexpr std::pair<int32_t, ShadingPattern> kShadings[] = {
+    {0, ShadingPattern::Clear},     {500, ShadingPattern::Pct5},   {1000, ShadingPattern::Pct10},
+    {1250, ShadingPattern::Pct12},  {1500, ShadingPattern::Pct15}, {2000, ShadingPattern::Pct20},
+    {2500, ShadingPattern::Pct25},  {3000, ShadingPattern::Pct30}, {3500, ShadingPattern::Pct35},
+    {3750, ShadingPattern::Pct37},  {4000, ShadingPattern::Pct40}, {4500, ShadingPattern::Pct45},
+    {5000, ShadingPattern::Pct50},  {5500, ShadingPattern::Pct55}, {6000, ShadingPattern::Pct60},
+    {6250, ShadingPattern::Pct62},  {6500, ShadingPattern::Pct65}, {7000, ShadingPattern::Pct70},
+    {7500, ShadingPattern::Pct75},  {8000, ShadingPattern::Pct80}, {8500, ShadingPattern::Pct85},
+    {8750, ShadingPattern::Pct87},  {9000, ShadingPattern::Pct90}, {9500, ShadingPattern::Pct95},
+    {10000, ShadingPattern::Solid},
+};
+
+// The 170 table, row, cell and border property words. The table reader that applies them comes
+// later; the words are known now so that they are never taken for unknown words after "\*".
+constexpr const char* kTablePropertyWords[] = {"trowd",          "ts",
+                                               "cellx",          "clwWidth",
+                                               "clftsWidth",     "clmgf",
+                                               "clmrg",          "clvmgf",
+                                               "clvmrg",         "clFitText",
+                                               "clNoWrap",       "tsvertalt",
+                                               "tsvertalc",      "tsvertalb",
+                                               "clhidemark",     "clpadb",
+                                               "clpadl",         "clpadr",
+                                               "clpadt",         "clpadfb",
+                                               "clpadfl",        "clpadfr",
+                                               "clpadft",        "clvertalt",
+                                               "clvertalc",      "clvertalb",
+                                               "cltxlrtb",       "cltxtbrl",
+                                               "cltxbtlr",       "cltxlrtbv",
+                                               "cltxtbrlv",      "clcbpat",
+                                               "clcbpatraw",     "tscellcbpat",
+                                               "clcfpat",        "clcfpatraw",
+                                               "clshdng",        "clshdngraw",
+                                               "brdrtbl",        "clbrdrb",
+                                               "clbrdrt",        "clbrdrl",
+                                               "clbrdrr",        "cldglu",
+                                               "cldgll",         "trleft",
+                                               "trhdr",          "trrh",
+                                               "trkeep",         "trqr",
+                                               "trql",           "trqc",
+                                               "trwWidthB",      "trftsWidthB",
+                                               "trwWidthA",      "trftsWidthA",
+                                               "trgaph",         "trpaddb",
+                                               "trpaddl",        "trpaddr",
+                                               "trpaddt",        "trpaddfb",
+                                               "trpaddfl",       "trpaddfr",
+                                               "trpaddft",       "trspdb",
+                                               "trspdl",         "trspdr",
+                                               "trspdt",         "trspdfb",
+                                               "trspdfl",        "trspdfr",
+                                               "trspdft",        "trwWidth",
+                                               "trftsWidth",     "tblind",
+                                               "tblindtype",     "tabsnoovrlp",
+                                               "tdfrmtxtLeft",   "tdfrmtxtRight",
+                                               "tdfrmtxtTop",    "tdfrmtxtBottom",
+                                               "tphcol",         "tphmrg",
+                                               "tphpg",          "tpvmrg",
+                                               "tpvpara",        "tpvpg",
+                                               "tposx",          "tposnegx",
+                                               "tposy",          "tposnegy",
+                                               "tposxc",         "tposxi",
+                                               "tposxl",         "tposxo",
+                                               "tposxr",         "tposyb",
+                                               "tposyc",         "tposyil",
+                                               "tposyin",        "tposyout",
+                                               "tposyt",         "trautofit",
+                                               "tscbandsh",      "tscbandsv",
+                                               "tsbrdrt",        "tsbrdrl",
+                                               "tsbrdrb",        "tsbrdrr",
+                                               "tsnowrap",       "tscellpaddb",
+                                               "tscellpaddl",    "tscellpaddr",
+                                               "tscellpaddt",    "tscellpaddfb",
+                                               "tscellpaddfl",   "tscellpaddfr",
+                                               "tscellpaddft",   "tsbrdrdgl",
+                                               "tsbrdrdgr",      "tsrowd",
+                                               "trbrdrt",        "trbrdrl",
+                                               "trbrdrb",        "trbrdrr",
+                                               "trbrdrh",        "trbrdrv",
+                                               "tbllkhdrrows",   "tbllklastrow",
+                                               "tbllkhdrcols",   "tbllklastcol",
+                                               "tbllknorowband", "tbllknocolband",
+                                               "brdrnil",        "brdrw",
+                                               "brdrcf",         "brdrframe",
+                                               "brsp",           "brdrs",
+                                               "brdrth",         "brdrsh",
+                                               "brdrdb",         "brdrdot",
+                                               "brdrdash",       "brdrhair",
+                                               "brdrdashsm",     "brdrdashd",
+                                               "brdrdashdd",     "brdrdashdot",
+                                               "brdrdashdotdot", "brdrinset",
+                                               "brdrnone",       "brdroutset",
+                                               "brdrtriple",     "brdrtnthsg",
+                                               "brdrthtnsg",     "brdrtnthtnsg",
+                                               "brdrtnthmg",     "brdrthtnmg",
+                                               "brdrtnthtnmg",   "brdrtnthlg",
+                                               "brdrthtnlg",     "brdrtnthtnlg",
+                                               "brdrwavy",       "brdrwavydb",
+                                               "brdrdashdotstr", "brdremboss",
+                                               "brdrengrave",    "brdrart"};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Keyword groups
+
+void DestinationPieceTable::AddCommonCharacterKeywords(KeywordTranslatorTable& t) {
+  t.Add("plain", PlainHandler);
+  t.Add("cs", CharacterStyleHandler);
+  AddCharacterPropertiesKeywords(t);
+}
+
+void DestinationPieceTable::AddCharacterPropertiesKeywords(KeywordTranslatorTable& t) {
+  t.Add("b", BoldHandler);
+  t.Add("i", ItalicHandler);
+  t.Add("ul", UnderlineHandler<UnderlineType::Single>);
+  t.Add("uld", UnderlineHandler<UnderlineType::Dotted>);
+  t.Add("uldash", UnderlineHandler<UnderlineType::Dashed>);
+  t.Add("uldashd", UnderlineHandler<UnderlineType::DashDotted>);
+  t.Add("uldashdd", UnderlineHandler<UnderlineType::DashDotDotted>);
+  t.Add("uldb", UnderlineHandler<UnderlineType::Double>);
+  t.Add("ulhwave", UnderlineHandler<UnderlineType::HeavyWave>);
+  t.Add("ulldash", UnderlineHandler<UnderlineType::LongDashed>);
+  t.Add("ulth", UnderlineHandler<UnderlineType::ThickSingle>);
+  t.Add("ulthd", UnderlineHandler<UnderlineType::ThickDotted>);
+  t.Add("ulthdash", UnderlineHandler<UnderlineType::ThickDashed>);
+  t.Add("ulthdashd", UnderlineHandler<UnderlineType::ThickDashDotted>);
+  t.Add("ulthdashdd", UnderlineHandler<UnderlineType::ThickDashDotDotted>);
+  t.Add("ulthldash", UnderlineHandler<UnderlineType::ThickLongDashed>);
+  t.Add("ululdbwave", UnderlineHandler<UnderlineType::DoubleWave>);
+  t.Add("ulwave", UnderlineHandler<UnderlineType::Wave>);
+  t.Add("ulw", UnderlineWordsHandler);
+  t.Add("ulnone", UnderlineNoneHandler);
+  t.Add("ulc", UnderlineColorHandler);
+  t.Add("strike", StrikeHandler);
+  t.Add("striked", DoubleStrikeHandler);
+  t.Add("sub", SubscriptHandler);
+  t.Add("super", SuperscriptHandler);
+  t.Add("nosupersub", NoSuperSubHandler);
+  t.Add("lang", LanguageHandler);
+  t.Add("langfe", LanguageHandler);
+  t.Add("langfenp", IgnoredHandler);
+  t.Add("langnp", IgnoredHandler);
+  t.Add("noproof", NoProofHandler);
+  t.Add("caps", CapsHandler);
+  t.Add("v", HiddenHandler);
+  t.Add("fs", FontSizeHandler);
+  t.Add("f", FontHandler);
+  t.Add("af", AssociatedFontHandler);
+  t.Add("cf", ForeColorHandler);
+  t.Add("cb", IgnoredHandler);
+  t.Add("highlight", BackColorHandler);
+  t.Add("chcbpat", BackColorHandler);
+  t.Add("dbch", FontTypeHandler<FontType::DoubleByteCharactersFont>);
+  t.Add("loch", FontTypeHandler<FontType::LowAnsiCharactersFont>);
+  t.Add("hich", FontTypeHandler<FontType::HighAnsiCharactersFont>);
+}
+
+void DestinationPieceTable::AddCommonParagraphKeywords(KeywordTranslatorTable& t) {
+  t.Add("par", ParHandler);
+  t.Add("pard", ResetParagraphPropertiesKeywordHandler);
+  t.Add("s", StyleHandler);
+  t.Add("yts", TableStyleForRowHandler);
+  AddParagraphPropertiesKeywords(t);
+}
+
+void DestinationPieceTable::AddParagraphPropertiesKeywords(KeywordTranslatorTable& t) {
+  t.Add("brdrt", ParagraphBorderHandler<ProcessedBorderSide::Top>);
+  t.Add("brdrb", ParagraphBorderHandler<ProcessedBorderSide::Bottom>);
+  t.Add("brdrl", ParagraphBorderHandler<ProcessedBorderSide::Left>);
+  t.Add("brdrr", ParagraphBorderHandler<ProcessedBorderSide::Right>);
+  t.Add("posx", PosXHandler);
+  t.Add("posy", PosYHandler);
+  t.Add("absw", AbsWidthHandler);
+  t.Add("absh", AbsHeightHandler);
+  t.Add("phmrg", HorizontalAnchorHandler<ParagraphFrameHorizontalPositionType::Margin>);
+  t.Add("phpg", HorizontalAnchorHandler<ParagraphFrameHorizontalPositionType::Page>);
+  t.Add("phcol", HorizontalAnchorHandler<ParagraphFrameHorizontalPositionType::Column>);
+  t.Add("pvmrg", VerticalAnchorHandler<ParagraphFrameVerticalPositionType::Margin>);
+  t.Add("pvpg", VerticalAnchorHandler<ParagraphFrameVerticalPositionType::Page>);
+  t.Add("pvpara", VerticalAnchorHandler<ParagraphFrameVerticalPositionType::Paragraph>);
+  t.Add("nowrap", WrapHandler<ParagraphFrameTextWrapType::NotBeside>);
+  t.Add("overlay", WrapHandler<ParagraphFrameTextWrapType::None>);
+  t.Add("wrapdefault", IgnoredHandler);
+  t.Add("wraparound", WrapHandler<ParagraphFrameTextWrapType::Around>);
+  t.Add("wraptight", WrapHandler<ParagraphFrameTextWrapType::Tight>);
+  t.Add("wrapthrough", WrapHandler<ParagraphFrameTextWrapType::Through>);
+  t.Add("ql", AlignmentHandler<ParagraphAlignment::Left>);
+  t.Add("qc", AlignmentHandler<ParagraphAlignment::Center>);
+  t.Add("qr", AlignmentHandler<ParagraphAlignment::Right>);
+  t.Add("qd", AlignmentHandler<ParagraphAlignment::Justify>);
+  t.Add("qj", AlignmentHandler<ParagraphAlignment::Justify>);
+  t.Add("li", LeftIndentHandler);
+  t.Add("lin", LeftIndentHandler);
+  t.Add("ri", RightIndentHandler);
+  t.Add("fi", FirstIndentHandler);
+  t.Add("rin", RightIndentHandler);
+  t.Add("sb", SpaceBeforeHandler);
+  t.Add("sa", SpaceAfterHandler);
+  t.Add("sl", LineSpacingHandler);
+  t.Add("slmult", LineSpacingMultiplierHandler);
+  t.Add("hyphpar", HyphenationHandler);
+  t.Add("noline", NoLineNumbersHandler);
+  t.Add("contextualspace", ContextualSpacingHandler);
+  t.Add("pagebb", PageBreakBeforeHandler);
+  t.Add("sbauto", BeforeAutoSpacingHandler);
+  t.Add("saauto", AfterAutoSpacingHandler);
+  t.Add("keepn", KeepWithNextHandler);
+  t.Add("keep", KeepLinesTogetherHandler);
+  t.Add("widctlpar", WidowControlHandler);
+  t.Add("nowidctlpar", NoWidowControlHandler);
+  t.Add("outlinelevel", OutlineLevelHandler);
+  t.Add("cbpat", ParagraphBackColorHandler);
+}
+
+void DestinationPieceTable::AddCommonTabKeywords(KeywordTranslatorTable& t) {
+  t.Add("tqr", TabAlignmentHandler<TabAlignmentType::Right>);
+  t.Add("tqc", TabAlignmentHandler<TabAlignmentType::Center>);
+  t.Add("tqdec", TabAlignmentHandler<TabAlignmentType::Decimal>);
+  t.Add("tldot", TabLeaderHandler<TabLeaderType::Dots>);
+  t.Add("tlmdot", TabLeaderHandler<TabLeaderType::MiddleDots>);
+  t.Add("tlhyph", TabLeaderHandler<TabLeaderType::Hyphens>);
+  t.Add("tlul", TabLeaderHandler<TabLeaderType::Underline>);
+  t.Add("tlth", TabLeaderHandler<TabLeaderType::ThickLine>);
+  t.Add("tleq", TabLeaderHandler<TabLeaderType::EqualSign>);
+  t.Add("tx", TabPositionHandler);
+  t.Add("tb", BarTabHandler);
+}
+
+void DestinationPieceTable::AddCommonNumberingListsKeywords(KeywordTranslatorTable& t) {
+  t.Add("ls", ListOverrideHandler);
+  t.Add("ilvl", ListLevelHandler);
+  t.Add("listtext", SkipGroupHandler);
+  t.Add("pntext", SkipGroupHandler);
+  // Old paragraph numbering is read by a destination of its own; its groups are skipped until
+  // then.
+  t.Add("pnseclvl", SkipGroupHandler);
+  t.Add("pn", SkipGroupHandler);
+  t.Add("pntxta", SkipGroupHandler);
+  t.Add("pntxtb", SkipGroupHandler);
+}
+
+void DestinationPieceTable::AddCommonSymbolsAndObjectsKeywords(KeywordTranslatorTable& t) {
+  t.Add("pict", ObjectGroupHandler);
+  t.Add("shp", ObjectGroupHandler);
+  t.Add("shppict", ShapePictureHandler);
+  t.Add("nonshppict", SkipGroupHandler);
+  t.Add("line", LineHandler);
+  t.Add("uc", UnicodeCountHandler);
+  t.Add("u", UnicodeHandler);
+  t.Add("tab", TabHandler);
+  t.Add("emdash", CharacterHandler<u'\u2014'>);
+  t.Add("endash", CharacterHandler<u'\u2013'>);
+  t.Add("lquote", CharacterHandler<u'\u2018'>);
+  t.Add("rquote", CharacterHandler<u'\u2019'>);
+  t.Add("ldblquote", CharacterHandler<u'\u201C'>);
+  t.Add("rdblquote", CharacterHandler<u'\u201D'>);
+  t.Add("bullet", CharacterHandler<u'\u2022'>);
+  t.Add("emspace", CharacterHandler<u'\u2003'>);
+  t.Add("enspace", CharacterHandler<u'\u2002'>);
+  t.Add("qmspace", CharacterHandler<u'\u2005'>);
+  t.Add("field", ObjectGroupHandler);
+  t.Add("mailmerge", ObjectGroupHandler);
+  t.Add("bkmkstart", ObjectGroupHandler);
+  t.Add("bkmkend", ObjectGroupHandler);
+  t.Add("protstart", ObjectGroupHandler);
+  t.Add("protend", ObjectGroupHandler);
+  t.Add("docvar", DocumentVariableHandler);
+}
+
+void DestinationPieceTable::AppendTableKeywords(KeywordTranslatorTable& t) {
+  t.Add("intbl", InTableHandler);
+  t.Add("row", RowHandler);
+  t.Add("cell", CellHandler);
+  t.Add("nestcell", NestedCellHandler);
+  t.Add("nestrow", NestedRowHandler);
+  t.Add("nesttableprops", NestedTablePropertiesHandler);
+  t.Add("nonesttables", NoNestedTablesHandler);
+  t.Add("itap", NestingLevelHandler);
+  AppendTablePropertiesKeywords(t);
+}
+
+void DestinationPieceTable::AppendTablePropertiesKeywords(KeywordTranslatorTable& t) {
+  for (const char* word : kTablePropertyWords) {
+    const std::string_view name(word);
+    if (name == "trowd" || name == "tsrowd")
+      t.Add(name, RowDefaultsHandler);
+    else if (name == "cellx")
+      t.Add(name, CellxHandler);
+    else
+      t.Add(name, IgnoredHandler);
+  }
+}
+
+void DestinationPieceTable::ResetParagraphPropertiesKeywordHandler(Importer& importer, int32_t,
+                                                                   bool) {
+  InputPosition& position = importer.Position();
+  ParagraphFormattingInfo& p = position.ParagraphFormattingInfo();
+  if (ParagraphStyleAllowed(importer)) {
+    const int32_t table_style = p.RtfTableStyleIndexForRowOrCell();
+    p.CopyFrom(ParagraphFormattingInfo());
+    p.SetRtfTableStyleIndexForRowOrCell(table_style);
+  } else {
+    p.SetNumberingListIndex(-1);
+    p.SetListLevelIndex(0);
+    p.SetFirstLineIndent(0);
+    p.SetFirstLineIndentType(ParagraphFirstLineIndent::None);
+    p.SetLeftIndent(0);
+  }
+  position.SetParagraphFrameFormattingInfo(nullptr);
+}
+
+ShadingPattern DestinationPieceTable::GetShadingPattern(int32_t value) {
+  for (const auto& [v, pattern] : kShadings)
+    if (v == value) return pattern;
+  return ShadingPattern::Clear;
+}
+
+int32_t DestinationPieceTable::GetShadingValue(ShadingPattern pattern) {
+  for (const auto& [v, p] : kShadings)
+    if (p == pattern) return v;
+  return 0;
+}
+
+const KeywordTranslatorTable& DestinationPieceTable::ClassKeywordTable() {
+  static const KeywordTranslatorTable table = [] {
+    KeywordTranslatorTable t;
+    AddCommonCharacterKeywords(t);
+    AddCommonParagraphKeywords(t);
+    AddCommonSymbolsAndObjectsKeywords(t);
+    AddCommonTabKeywords(t);
+    AddCommonNumberingListsKeywords(t);
+    AppendTableKeywords(t);
+    return t;
+  }();
+  return table;
+}
+
+const ControlCharTranslatorTable& DestinationPieceTable::ClassControlCharTable() {
+  static const ControlCharTranslatorTable table = [] {
+    ControlCharTranslatorTable t;
+    t.Add(u'\n', ParagraphControlCharHandler);
+    t.Add(u'\r', ParagraphControlCharHandler);
+    t.Add(u'\\', EscapedCharHandler);
+    t.Add(u'{', EscapedCharHandler);
+    t.Add(u'}', EscapedCharHandler);
+    t.Add(u'~', NonBreakingSpaceHandler);
+    t.Add(u'_', NonBreakingHyphenHandler);
+    t.Add(u'-', OptionalHyphenHandler);
+    return t;
+  }();
+  return table;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The destination
+
+DestinationPieceTable::DestinationPieceTable(Importer& importer, PieceTable& piece_table)
+    : DestinationBase(importer), target_(&piece_table) {}
+
+std::unique_ptr<DestinationBase> DestinationPieceTable::CreateClone() {
+  return std::make_unique<SkipNestedTableDestination>(GetImporter());
+}
+
+void DestinationPieceTable::ProcessCharCore(char16_t ch) {
+  Importer& importer = GetImporter();
+  InputPosition& position = importer.Position();
+  if (position.RtfFormattingInfo().Deleted() && importer.Options().IgnoreDeletedText()) return;
+  if (position.UsesAssociatedFonts()) {
+    AppendWithAssociatedFont(ch);
+    return;
+  }
+  importer.AppendText(std::u16string_view(&ch, 1));
+}
+
+void DestinationPieceTable::ProcessTextCore(std::u16string_view text) {
+  Importer& importer = GetImporter();
+  InputPosition& position = importer.Position();
+  if (position.RtfFormattingInfo().Deleted() && importer.Options().IgnoreDeletedText()) return;
+  if (!position.UsesAssociatedFonts()) {
+    importer.AppendText(text);
+    return;
+  }
+  for (const char16_t ch : text) AppendWithAssociatedFont(ch);
+}
+
+namespace {
+
+bool IsHighAnsi(char16_t ch) {
+  return (ch >= 0x0080 && ch <= 0x1EF9) || (ch >= 0x2000 && ch <= 0x206F) ||
+         (ch >= 0x20A0 && ch <= 0x20AF) || (ch >= 0x2100 && ch <= 0x213A) ||
+         (ch >= 0x2153 && ch <= 0x2183) || (ch >= 0x2200 && ch <= 0x22F1);
+}
+
+}  // namespace
+
+void DestinationPieceTable::AppendWithAssociatedFont(char16_t ch) {
+  Importer& importer = GetImporter();
+  InputPosition& position = importer.Position();
+  CharacterFormattingBase& formatting = position.CharacterFormatting();
+  const std::u16string saved = formatting.FontName();
+  const bool low_ansi = ch <= 0x7F;
+  const bool high_ansi = !low_ansi && IsHighAnsi(ch);
+  if (position.UseDoubleByteCharactersFontName() && !low_ansi && !high_ansi)
+    formatting.SetFontName(position.DoubleByteCharactersFontName());
+  else if (position.UseLowAnsiCharactersFontName() && low_ansi)
+    formatting.SetFontName(position.LowAnsiCharactersFontName());
+  else if (position.UseHighAnsiCharactersFontName() && high_ansi)
+    formatting.SetFontName(position.HighAnsiCharactersFontName());
+  importer.AppendText(std::u16string_view(&ch, 1));
+  formatting.SetFontName(saved);
+}
+
+void DestinationPieceTable::NestedGroupFinished(DestinationBase&) {
+  // Pictures and the text around old list numbers are taken from their groups by the readers of
+  // those groups.
+}
+
+void DestinationPieceTable::FinalizePieceTableCreation() {
+  Importer& importer = GetImporter();
+  importer.GetPieceTableInfo().TableReader().InsertTables();
+  FinishLastParagraph();
+  importer.InsertBookmarks(*target_);
+  importer.InsertRangePermissions(*target_);
+  importer.LinkParagraphStylesWithNumberingLists();
+  importer.NormalizeProperties(*target_);
+}
+
+void DestinationPieceTable::FinishLastParagraph() {
+  PieceTable& piece_table = *target_;
+  if (piece_table.ShouldFixLastParagraph())
+    piece_table.FixLastParagraphCore();
+  else
+    GetImporter().ApplyFormattingToLastParagraph();
+  FixTables(piece_table);
+}
+
+}  // namespace qw::rtf

@@ -1,0 +1,505 @@
+#include "formats/rtf/import/importer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "base/code_page.h"
+#include "base/exception.h"
+#include "base/messages.h"
+#include "base/stream.h"
+#include "formats/rtf/import/destination_base.h"
+#include "formats/rtf/import/destination_piece_table.h"
+#include "model/core/history.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/simple_paragraph.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/document/text_runs.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/document_cache.h"
+#include "model/formatting/paragraph_properties.h"
+
+namespace qw::rtf {
+namespace {
+
+constexpr size_t kReadBufferSize = 64 * 1024;
+// Letters beyond this many cannot name any control word; they are read but not kept.
+constexpr size_t kMaxKeywordLength = 64;
+// What the byte readers answer at the end of the stream.
+constexpr int kEndOfStream = -1;
+
+bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+// The digit value of the reader's hexadecimal escapes: letters count on to 35, anything else 0.
+int32_t HexDigitValue(uint8_t c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return 0;
+}
+
+std::shared_ptr<RtfDocumentImporterOptions> RtfOptionsOf(
+    const std::shared_ptr<IImporterOptions>& options) {
+  if (auto own = std::dynamic_pointer_cast<RtfDocumentImporterOptions>(options)) return own;
+  auto converted = std::make_shared<RtfDocumentImporterOptions>();
+  if (options) converted->CopyFrom(*options);
+  return converted;
+}
+
+// Control characters other than the tab, the line, page and column breaks have no place in a
+// run's text (some stand for marks of the story's structure).
+bool IsTextCharacter(char16_t ch) {
+  return ch >= 0x20 || ch == u'\t' || ch == u'\u000B' || ch == u'\u000C' || ch == u'\u000E';
+}
+
+}  // namespace
+
+Importer::Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options)
+    : DocumentModelImporter(document_model, options),
+      document_model_(&document_model),
+      rtf_options_(RtfOptionsOf(options)) {
+  document_properties_.SetDefaultCodePage(DefaultRtfCodePage());
+}
+
+Importer::~Importer() {
+  // Destinations hold decoders and formatting infos of the positions: they go first.
+  state_manager_.reset();
+}
+
+void Importer::ThrowInvalidFile() { ThrowInvalidRtfFile(); }
+
+void Importer::ThrowInvalidRtfFile() {
+  throw RichEditArgumentException(Str(StringId::RichEditExceptionInvalidRtfFile));
+}
+
+void Importer::ThrowUnexpectedEndOfFile() {
+  throw RichEditArgumentException(Str(StringId::RichEditExceptionUnexpectedEndOfFile));
+}
+
+DestinationBase& Importer::Destination() const { return state_manager_->Destination(); }
+
+void Importer::SetDestination(std::unique_ptr<DestinationBase> destination) {
+  state_manager_->SetDestination(std::move(destination));
+}
+
+PieceTableInfo& Importer::GetPieceTableInfo() const { return state_manager_->GetPieceTableInfo(); }
+
+qw::PieceTable& Importer::PieceTable() const { return GetPieceTableInfo().GetPieceTable(); }
+
+InputPosition& Importer::Position() const { return GetPieceTableInfo().Position(); }
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+void Importer::ImportCore(Stream& stream) {
+  BeginSetContent(*document_model_);
+  try {
+    state_manager_ = std::make_unique<ParserStateManager>(*this);
+    state_manager_->Initialize();
+    stream_ = &stream;
+    ImportRtfStream(stream);
+    stream_ = nullptr;
+  } catch (...) {
+    stream_ = nullptr;
+    EndSetContent(*document_model_, DocumentModelChangeType::LoadNewDocument);
+    throw;
+  }
+  EndSetContent(*document_model_, DocumentModelChangeType::LoadNewDocument);
+}
+
+int Importer::ReadByte() {
+  if (buffer_position_ == buffer_count_) {
+    if (!stream_) return kEndOfStream;
+    buffer_.resize(kReadBufferSize);
+    buffer_count_ = stream_->Read(std::span(buffer_.data(), buffer_.size()));
+    buffer_position_ = 0;
+    if (buffer_count_ == 0) return kEndOfStream;
+  }
+  return buffer_[buffer_position_++];
+}
+
+void Importer::ImportRtfStream(Stream& stream) {
+  CharacterProperties& defaults = document_model_->DefaultCharacterProperties();
+  defaults.SetFontName(u"Times New Roman");
+  defaults.SetDoubleFontSize(24);
+
+  stream.SetPosition(0);
+  std::array<uint8_t, 5> signature{};
+  const size_t read = stream.Read(signature);
+  if (read != signature.size() || std::memcmp(signature.data(), "{\\rtf", 5) != 0)
+    ThrowInvalidRtfFile();
+  // The outermost "{" is the group the state manager starts with.
+  stream.SetPosition(1);
+  buffer_position_ = buffer_count_ = 0;
+
+  int pending = kEndOfStream;
+  int64_t taken = 0;
+  for (;;) {
+    uint8_t ch;
+    if (pending != kEndOfStream) {
+      ch = static_cast<uint8_t>(pending);
+      pending = kEndOfStream;
+    } else {
+      const int next = ReadByte();
+      if (next == kEndOfStream) break;
+      ch = static_cast<uint8_t>(next);
+    }
+    ++taken;
+    if (state_manager_->GetParsingState() == ParsingState::BinData) {
+      ProcessBinByte(ch);
+      continue;
+    }
+    if (skipped_group_depth_ > 0) {
+      pending = SkipTooDeepGroupByte(ch);
+      continue;
+    }
+    bool closed = false;
+    switch (ch) {
+      case '\\': {
+        const int delimiter = ParseRtfKeyword();
+        if (delimiter != ' ') pending = delimiter;
+        break;
+      }
+      case '\n':
+      case '\r':
+        break;
+      case '{':
+        FlushDecoder();
+        PushRtfState();
+        break;
+      case '}':
+        FlushDecoder();
+        closed = PopRtfState();
+        break;
+      default:
+        if (state_manager_->GetParsingState() == ParsingState::HexData) {
+          const int low = ReadByte();
+          state_manager_->SetParsingState(ParsingState::Normal);
+          const auto low_digit = static_cast<uint8_t>(low == kEndOfStream ? 0 : low);
+          ProcessTextByte(static_cast<uint8_t>(HexDigitValue(ch) * 16 + HexDigitValue(low_digit)));
+        } else {
+          ProcessTextByte(ch);
+        }
+        break;
+    }
+    if (closed) break;
+    if (taken % 1024 == 0)
+      Progress().SetProgress(static_cast<int32_t>(std::min<int64_t>(taken, INT32_MAX)));
+  }
+  FinishImport();
+}
+
+int Importer::SkipTooDeepGroupByte(uint8_t ch) {
+  // Only braces count here; escaped braces and binary data are stepped over.
+  switch (ch) {
+    case '{':
+      ++skipped_group_depth_;
+      return kEndOfStream;
+    case '}':
+      --skipped_group_depth_;
+      return kEndOfStream;
+    case '\\': {
+      const int next = ReadByte();
+      if (next == kEndOfStream || !IsLetter(static_cast<uint8_t>(next))) return kEndOfStream;
+      std::string word(1, static_cast<char>(next));
+      int c = ReadByte();
+      while (c != kEndOfStream && IsLetter(static_cast<uint8_t>(c))) {
+        if (word.size() < kMaxKeywordLength) word.push_back(static_cast<char>(c));
+        c = ReadByte();
+      }
+      int64_t value = 0;
+      bool has_value = false;
+      while (c != kEndOfStream && IsDigit(static_cast<uint8_t>(c))) {
+        value = std::min<int64_t>(value * 10 + (c - '0'), INT32_MAX);
+        has_value = true;
+        c = ReadByte();
+      }
+      if (word == "bin" && has_value) {
+        // The delimiter is the first data byte unless it is a space.
+        int64_t count = value - (c != kEndOfStream && c != ' ' ? 1 : 0);
+        while (count-- > 0 && ReadByte() != kEndOfStream) {
+        }
+        return kEndOfStream;
+      }
+      // The delimiter is looked at again: it may be a brace.
+      return c;
+    }
+    default:
+      return kEndOfStream;
+  }
+}
+
+int Importer::ParseRtfKeyword() {
+  const int first = ReadByte();
+  if (first == kEndOfStream) return kEndOfStream;
+  if (!IsLetter(static_cast<uint8_t>(first))) {
+    TranslateControlChar(static_cast<char16_t>(first));
+    return ' ';
+  }
+  FlushDecoder();
+  keyword_.assign(1, static_cast<char>(first));
+  int c = ReadByte();
+  while (c != kEndOfStream && IsLetter(static_cast<uint8_t>(c))) {
+    if (keyword_.size() < kMaxKeywordLength) keyword_.push_back(static_cast<char>(c));
+    c = ReadByte();
+  }
+  bool negative = false;
+  if (c == '-') {
+    c = ReadByte();
+    if (c != kEndOfStream && IsDigit(static_cast<uint8_t>(c))) negative = true;
+  }
+  bool has_parameter = false;
+  int64_t value = 0;
+  while (c != kEndOfStream && IsDigit(static_cast<uint8_t>(c))) {
+    // A parameter beyond 32 bits saturates: the file still reads.
+    value = std::min<int64_t>(value * 10 + (c - '0'), int64_t{INT32_MAX} + 1);
+    has_parameter = true;
+    c = ReadByte();
+  }
+  if (negative) value = -value;
+  const auto parameter = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+  TranslateKeyword(keyword_, has_parameter ? parameter : 0, has_parameter);
+  return c;
+}
+
+void Importer::TranslateKeyword(const std::string& keyword, int32_t value, bool has_parameter) {
+  if (skip_count_ > 0 && keyword != "bin") {
+    --skip_count_;
+    return;
+  }
+  const bool handled = Destination().ProcessKeyword(keyword, value, has_parameter);
+  if (handled) {
+    if (!dynamic_cast<SkipDestination*>(&Destination())) optional_group_level_ = INT32_MAX;
+    return;
+  }
+  if (optional_group_level_ != INT32_MAX) SetDestination(std::make_unique<SkipDestination>(*this));
+}
+
+void Importer::TranslateControlChar(char16_t ch) {
+  if (skip_count_ > 0 && ch != u'\'') {
+    --skip_count_;
+    return;
+  }
+  Destination().ProcessControlChar(ch);
+}
+
+void Importer::MarkOptionalGroup() {
+  if (Destination().NonEmpty()) return;
+  FlushDecoder();
+  optional_group_level_ = state_manager_->GroupCount();
+}
+
+void Importer::ProcessTextByte(uint8_t byte) {
+  if (skip_count_ > 0) {
+    --skip_count_;
+    return;
+  }
+  Position().RtfFormattingInfo().Decoder().ProcessChar(*this, byte);
+}
+
+void Importer::ProcessBinByte(uint8_t byte) {
+  Destination().ProcessBinChar(byte);
+  if (--bin_char_count_ > 0) return;
+  bin_char_count_ = 0;
+  state_manager_->SetParsingState(ParsingState::Normal);
+  CountSkippedCharacter();
+}
+
+void Importer::SetBinCharCount(int32_t count) {
+  if (count <= 0) ThrowArgumentExceptionForIntegerValue(u"BinCharCount", count);
+  bin_char_count_ = count;
+}
+
+void Importer::PushRtfState() {
+  if (state_manager_->GroupCount() >= ParserStateManager::kMaxGroupDepth) {
+    // Deeper groups are skipped whole: nesting from a file never grows the stack without end.
+    skipped_group_depth_ = 1;
+    return;
+  }
+  state_manager_->PushState();
+}
+
+bool Importer::PopRtfState() {
+  skip_count_ = 0;
+  if (state_manager_->GroupCount() <= 1) return true;
+  if (state_manager_->GroupCount() == optional_group_level_) optional_group_level_ = INT32_MAX;
+  std::unique_ptr<DestinationBase> nested = state_manager_->PopState();
+  if (state_manager_->GroupCount() >= optional_group_level_)
+    SetDestination(std::make_unique<SkipDestination>(*this));
+  nested->AfterPopRtfState();
+  return false;
+}
+
+void Importer::FinishImport() {
+  // The text read last is part of the document even when the file ends without its braces.
+  if (state_manager_->GetParsingState() != ParsingState::BinData) FlushDecoder();
+  while (state_manager_->GroupCount() > 1) PopRtfState();
+  if (bin_char_count_ != 0) ThrowUnexpectedEndOfFile();
+  if (GetPieceTableInfo().OpenFieldCount() != 0) ThrowInvalidRtfFile();
+  auto* body = dynamic_cast<DefaultDestination*>(&Destination());
+  if (!body) ThrowInternalException();
+  body->FinalizePieceTableCreation();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+void Importer::DeliverText(const std::u16string& text) {
+  if (text.empty()) return;
+  if (Destination().CanAppendText() && text.size() > 1) {
+    Destination().ProcessText(text);
+    return;
+  }
+  for (const char16_t ch : text) Destination().ProcessChar(ch);
+}
+
+void Importer::FlushDecoder() { Position().RtfFormattingInfo().Decoder().Flush(*this); }
+
+void Importer::ParseCharWithoutDecoding(char16_t ch) {
+  FlushDecoder();
+  if (skip_count_ == 0) Destination().ProcessChar(ch);
+  CountSkippedCharacter();
+}
+
+void Importer::ParseUnicodeKeyword(int32_t value) {
+  // The low 16 bits: negative numbers stand for characters above U+7FFF.
+  auto ch = static_cast<char16_t>(static_cast<uint32_t>(value) & 0xFFFF);
+  // Symbol fonts' private range stands for the bytes of the symbol character set.
+  if (ch >= 0xF020 && ch <= 0xF0FF) ch = static_cast<char16_t>(ch - 0xF000);
+  ParseUnicodeChar(ch);
+}
+
+void Importer::ParseUnicodeChar(char16_t ch) {
+  FlushDecoder();
+  Destination().ProcessChar(ch);
+  skip_count_ = Position().RtfFormattingInfo().UnicodeCharacterByteCount();
+}
+
+void Importer::ParseEscapedChar(char16_t ch) {
+  FlushDecoder();
+  Destination().ProcessChar(ch);
+}
+
+void Importer::SetCodePage(int32_t code_page) {
+  FormattingInfo& info = Position().RtfFormattingInfo();
+  if (info.CodePage() == code_page) return;
+  // The group's info may be shared with the snapshot of the enclosing group: change a copy.
+  auto copy = info.Clone();
+  copy->SetCodePage(code_page);
+  Position().SetRtfFormattingInfo(std::move(copy));
+}
+
+void Importer::SetFont(const FontInfo& font) {
+  Position().SetFontName(font.name);
+  const int32_t code_page = font.charset >= 0 ? CharsetToCodePage(font.charset) : 0;
+  SetCodePage(code_page != 0 ? code_page : SystemAnsiCodePage());
+}
+
+void Importer::AppendText(std::u16string_view text) {
+  qw::PieceTable& piece_table = PieceTable();
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && IsTextCharacter(text[i])) continue;
+    if (i > start) piece_table.InsertTextCore(Position(), text.substr(start, i - start), false);
+    start = i + 1;
+  }
+}
+
+int32_t Importer::GetParagraphStyleIndex(int32_t) const { return 0; }
+int32_t Importer::GetCharacterStyleIndex(int32_t) const { return 0; }
+
+// ---------------------------------------------------------------------------------------------
+// Paragraphs and sections
+
+void Importer::InsertParagraph() {
+  InputPosition& position = Position();
+  if (position.RtfFormattingInfo().Deleted() && rtf_options_->IgnoreDeletedText()) return;
+  const int32_t paragraph_index = position.ParagraphIndex();
+  CharacterFormattingBase& formatting = position.CharacterFormatting();
+  if (position.UseLowAnsiCharactersFontName()) {
+    const std::u16string saved = formatting.FontName();
+    formatting.SetFontName(position.LowAnsiCharactersFontName());
+    PieceTable().InsertParagraphCore(position);
+    formatting.SetFontName(saved);
+  } else {
+    PieceTable().InsertParagraphCore(position);
+  }
+  ApplyParagraphFormatting(paragraph_index, false);
+}
+
+void Importer::InsertSection() {
+  qw::PieceTable& piece_table = PieceTable();
+  // Sections end only in the body; elsewhere the break ends a paragraph.
+  if (&piece_table != document_model_->MainPieceTable()) {
+    InsertParagraph();
+    return;
+  }
+  HistoryTransaction transaction(&document_model_->History());
+  InputPosition& position = Position();
+  const int32_t paragraph_index = position.ParagraphIndex();
+  piece_table.InsertSectionParagraphCore(position);
+  ApplyParagraphFormatting(paragraph_index, true);
+}
+
+void Importer::ApplySectionFormatting(bool) {
+  qw::Section& section = *document_model_->Sections().Last();
+  SectionFormattingInfo& info = Position().SectionFormattingInfo();
+  PageInfo page = info.Page();
+  page.ValidatePaperKind(UnitConverter());
+  section.Page().CopyFrom(page);
+  section.Margins().CopyFrom(info.Margins());
+  section.GeneralSettings().CopyFrom(info.GeneralSectionInfo());
+  section.LineNumbering().CopyFrom(info.LineNumbering());
+  section.Columns().CopyFrom(info.Columns());
+  section.FootNote().CopyFrom(info.FootNote());
+  section.EndNote().CopyFrom(info.EndNote());
+  // Numbering lists are linked by the list reader; without them old-style lists end here.
+  Position().SetCurrentOldListIndexes(-2);
+  PageNumberingInfo numbering = info.PageNumbering();
+  const bool first_section = document_model_->Sections().Count() == 1;
+  if ((first_section || info.RestartPageNumbering()) && numbering.FirstPageNumber() >= 0) {
+    numbering.SetContinueNumbering(false);
+  } else {
+    numbering.SetFirstPageNumber(-1);
+    numbering.SetContinueNumbering(true);
+  }
+  section.PageNumbering().CopyFrom(numbering);
+}
+
+void Importer::ApplyFormattingToLastParagraph() {
+  qw::PieceTable& piece_table = PieceTable();
+  const int32_t last = piece_table.Paragraphs().Count() - 1;
+  ApplyParagraphFormatting(last, false);
+  const Paragraph& paragraph = *piece_table.Paragraphs()[last];
+  auto* mark = static_cast<TextRunBase*>(piece_table.Runs()[paragraph.LastRunIndex()]);
+  mark->CharacterProperties().CopyFrom(Position().CharacterFormatting());
+  mark->SetCharacterStyleIndex(Position().CharacterStyleIndex());
+}
+
+void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool) {
+  qw::PieceTable& piece_table = PieceTable();
+  Paragraph& paragraph = *piece_table.Paragraphs()[paragraph_index];
+  const ParagraphFormattingInfo& pending = Position().ParagraphFormattingInfo();
+  if (pending.StyleIndex() != paragraph.ParagraphStyleIndex())
+    paragraph.SetParagraphStyleIndexCore(pending.StyleIndex());
+  if (!last_paragraph_formatting_ || !last_paragraph_formatting_->SameFormatting(pending)) {
+    ParagraphFormattingInfo info = pending;
+    info.SetLineSpacingType(pending.CalcLineSpacingType());
+    info.SetLineSpacing(pending.CalcLineSpacing(UnitConverter()));
+    const ParagraphFormattingBase record(
+        &piece_table, document_model_, &info,
+        ParagraphFormattingOptions(ParagraphFormattingOptions::kAll));
+    last_paragraph_properties_cache_index_ =
+        document_model_->Cache().ParagraphFormattingCache().GetItemIndex(record);
+    last_paragraph_formatting_ = pending;
+    ++paragraph_properties_built_;
+  }
+  paragraph.ParagraphProperties().SetIndexInitial(last_paragraph_properties_cache_index_);
+  paragraph.OnParagraphPropertiesChanged();
+  if (pending.Tabs().Count() > 0) paragraph.SetOwnTabs(pending.Tabs());
+}
+
+}  // namespace qw::rtf

@@ -1,0 +1,143 @@
+// The RTF reader: the stream's groups, control words, control symbols, \'hh bytes, \bin data and
+// \u characters, routed to the destination of the current group; and the services through which
+// destinations write text, paragraphs and sections into the model.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/core/document_model_importer.h"
+#include "formats/core/importer_options.h"
+#include "formats/rtf/import/character_decoder.h"
+#include "formats/rtf/import/parser_state.h"
+
+namespace qw {
+class DocumentModel;
+class PieceTable;
+class Stream;
+}  // namespace qw
+
+namespace qw::rtf {
+
+class DestinationBase;
+
+class Importer : public DocumentModelImporter {
+ public:
+  Importer(qw::DocumentModel& document_model, std::shared_ptr<IImporterOptions> options);
+  ~Importer() override;
+
+  [[noreturn]] void ThrowInvalidFile() override;
+  [[noreturn]] static void ThrowInvalidRtfFile();
+  [[noreturn]] static void ThrowUnexpectedEndOfFile();
+
+  qw::DocumentModel& GetDocumentModel() const { return *document_model_; }
+  const RtfDocumentImporterOptions& Options() const { return *rtf_options_; }
+  rtf::DocumentProperties& DocumentProperties() { return document_properties_; }
+  ParserStateManager& StateManager() const { return *state_manager_; }
+  DestinationBase& Destination() const;
+  // Makes the destination the current group's for the rest of the group.
+  void SetDestination(std::unique_ptr<DestinationBase> destination);
+  PieceTableInfo& GetPieceTableInfo() const;
+  qw::PieceTable& PieceTable() const;
+  InputPosition& Position() const;
+  CodePageConverters& Converters() { return converters_; }
+
+  // Text: decoded runs, characters that control words stand for, \u characters.
+  void DeliverText(const std::u16string& text);
+  void FlushDecoder();
+  void ParseCharWithoutDecoding(char16_t ch);
+  void ParseUnicodeChar(char16_t ch);
+  void ParseEscapedChar(char16_t ch);
+  // "\uN": the character of N's low 16 bits, U+F020..U+F0FF moved down to U+0020..U+00FF.
+  void ParseUnicodeKeyword(int32_t value);
+  // "\*": the group is ignorable when its destination has received nothing yet.
+  void MarkOptionalGroup();
+  // Text into the current story at the input position, with its formatting.
+  void AppendText(std::u16string_view text);
+  void SetCodePage(int32_t code_page);
+  void SetFont(const FontInfo& font);
+  // "\binN": N bytes of data follow; N must be above 0.
+  void SetBinCharCount(int32_t count);
+  // True while the fallback characters of a \u are dropped.
+  bool IsSkipping() const { return skip_count_ > 0; }
+  void CountSkippedCharacter() {
+    if (skip_count_ > 0) --skip_count_;
+  }
+
+  // Style numbers of the style sheet (read by a later reader): 0 until then.
+  int32_t GetParagraphStyleIndex(int32_t rtf_index) const;
+  int32_t GetCharacterStyleIndex(int32_t rtf_index) const;
+  const std::map<int32_t, int32_t>& ListOverrideIndexToNumberingListIndexMap() const {
+    return list_override_index_to_numbering_list_index_;
+  }
+
+  // Paragraphs and sections.
+  void InsertParagraph();
+  void InsertSection();
+  void ApplySectionFormatting(bool skip_numbering);
+  void ApplyFormattingToLastParagraph();
+  void ApplyParagraphFormatting(int32_t paragraph_index, bool section_break);
+  void LinkParagraphStylesWithNumberingLists() {}
+  // The bookmarks and range permissions collected for the story, those whose marks make sense.
+  void InsertBookmarks(qw::PieceTable& piece_table);
+  void InsertRangePermissions(qw::PieceTable& piece_table);
+  // Each paragraph and run keeps as its own only what differs from what it inherits.
+  void NormalizeProperties(qw::PieceTable& piece_table);
+  bool IsContainsParagraphFrame() const { return is_contains_paragraph_frame_; }
+  // How many properties records were built in full (a reused record costs an index only).
+  int32_t ParagraphPropertiesBuilt() const { return paragraph_properties_built_; }
+  // How many paragraphs and runs the normal form merged in full (the others reused a result).
+  int32_t ParagraphMerges() const { return paragraph_merges_; }
+  int32_t RunMerges() const { return run_merges_; }
+
+ protected:
+  void ImportCore(Stream& stream) override;
+
+ private:
+  void ImportRtfStream(Stream& stream);
+  // The next byte of the stream, buffered; -1 at its end.
+  int ReadByte();
+  // Reads what follows a backslash; the byte that ended it, or -1 at the end of the stream.
+  int ParseRtfKeyword();
+  void TranslateKeyword(const std::string& keyword, int32_t value, bool has_parameter);
+  void TranslateControlChar(char16_t ch);
+  void ProcessTextByte(uint8_t byte);
+  void PushRtfState();
+  bool PopRtfState();
+  void ProcessBinByte(uint8_t byte);
+  // A byte inside a group nested too deep; the byte to look at next, or -1.
+  int SkipTooDeepGroupByte(uint8_t byte);
+  void FinishImport();
+
+  qw::DocumentModel* document_model_;  // not owned
+  std::shared_ptr<RtfDocumentImporterOptions> rtf_options_;
+  rtf::DocumentProperties document_properties_;
+  CodePageConverters converters_;
+  std::unique_ptr<ParserStateManager> state_manager_;
+  std::map<int32_t, int32_t> list_override_index_to_numbering_list_index_;
+
+  Stream* stream_ = nullptr;
+  std::vector<uint8_t> buffer_;
+  size_t buffer_position_ = 0;
+  size_t buffer_count_ = 0;
+
+  int32_t bin_char_count_ = 0;
+  int32_t skip_count_ = 0;
+  int32_t optional_group_level_ = INT32_MAX;
+  // Groups opened beyond the depth limit, skipped whole: only their braces are counted.
+  int32_t skipped_group_depth_ = 0;
+  std::string keyword_;
+  bool is_contains_paragraph_frame_ = false;
+
+  std::optional<ParagraphFormattingInfo> last_paragraph_formatting_;
+  int32_t last_paragraph_properties_cache_index_ = -1;
+  int32_t paragraph_properties_built_ = 0;
+  int32_t paragraph_merges_ = 0;
+  int32_t run_merges_ = 0;
+};
+
+}  // namespace qw::rtf

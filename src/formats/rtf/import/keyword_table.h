@@ -1,0 +1,63 @@
+// The tables through which RTF destinations recognise control words and control symbols. Each
+// destination class has its own tables, built once on first use and only read afterwards, and
+// the reader's default tables apply after them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qw::rtf {
+
+class Importer;
+
+// A control word's handler: the importer, the parameter (0 when absent) and whether one was given.
+using TranslateKeywordEvent = void (*)(Importer& importer, int32_t parameter_value,
+                                       bool has_parameter);
+// A control symbol's handler: the importer and the symbol.
+using TranslateControlCharEvent = void (*)(Importer& importer, char16_t ch);
+
+// Control words by name: whole words compared case-sensitively, hashed on the upper-cased word
+// into 467 chains.
+class KeywordTranslatorTable {
+ public:
+  static constexpr size_t kChainCount = 467;
+
+  KeywordTranslatorTable() : chains_(kChainCount) {}
+  // Refuses a word already present with "Duplicates not allowed".
+  void Add(std::string_view keyword, TranslateKeywordEvent handler);
+  void AddOrSetValue(std::string_view keyword, TranslateKeywordEvent handler);
+  bool ContainsKey(std::string_view keyword) const;
+  // Null when the word is not in the table.
+  TranslateKeywordEvent TryGetValue(std::string_view keyword) const;
+  int32_t Count() const { return count_; }
+  std::vector<std::string> Keys() const;
+  void Clear();
+
+ private:
+  using Chain = std::vector<std::pair<std::string, TranslateKeywordEvent>>;
+  static size_t ChainOf(std::string_view keyword);
+
+  std::vector<Chain> chains_;
+  int32_t count_ = 0;
+};
+
+// Control symbols: the one character after the backslash.
+class ControlCharTranslatorTable {
+ public:
+  void Add(char16_t ch, TranslateControlCharEvent handler);
+  // Null when the symbol is not in the table.
+  TranslateControlCharEvent TryGetValue(char16_t ch) const {
+    return ch < handlers_.size() ? handlers_[ch] : nullptr;
+  }
+  int32_t Count() const;
+
+ private:
+  // Control symbols are single bytes of the stream.
+  std::array<TranslateControlCharEvent, 256> handlers_{};
+};
+
+}  // namespace qw::rtf

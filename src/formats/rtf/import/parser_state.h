@@ -1,0 +1,335 @@
+// The reading state of the RTF reader: what "{" saves and "}" restores (the input position's
+// formatting), the state of each story being read, the document-wide state (fonts, colours,
+// code page, section defaults) and the group stack with its destinations.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formats/import/import_records.h"
+#include "formats/rtf/import/character_decoder.h"
+#include "formats/rtf/import/paragraph_formatting_info.h"
+#include "model/document/input_position.h"
+#include "model/formatting/frame_formatting_info.h"
+#include "model/formatting/section_infos.h"
+
+namespace qw {
+class DocumentModel;
+class PieceTable;
+}  // namespace qw
+
+namespace qw::rtf {
+
+class DestinationBase;
+class Importer;
+
+// The code page of a group with its decoder; "\ucN"; deleted text. Shared between a group and
+// the snapshot of it until one of them changes (copy on write by the handlers).
+class FormattingInfo {
+ public:
+  explicit FormattingInfo(int32_t code_page);
+  int32_t CodePage() const { return code_page_; }
+  // A different code page gets a new decoder; the bytes the old one held are gone with it.
+  void SetCodePage(int32_t code_page);
+  CharacterDecoder& Decoder() const { return *decoder_; }
+  // Puts in a decoder of another kind and hands back the one it replaces.
+  std::unique_ptr<CharacterDecoder> SetDecoder(std::unique_ptr<CharacterDecoder> decoder);
+  bool Deleted() const { return deleted_; }
+  void SetDeleted(bool value) { deleted_ = value; }
+  int32_t ParentStyleIndex() const { return parent_style_index_; }
+  void SetParentStyleIndex(int32_t value) { parent_style_index_ = value; }
+  int32_t UnicodeCharacterByteCount() const { return unicode_character_byte_count_; }
+  // A negative count raises "Invalid RTF file".
+  void SetUnicodeCharacterByteCount(int32_t value);
+  // The same values with a decoder of its own.
+  std::shared_ptr<FormattingInfo> Clone() const;
+
+ private:
+  int32_t code_page_;
+  std::unique_ptr<CharacterDecoder> decoder_;
+  bool deleted_ = false;
+  int32_t parent_style_index_ = -1;
+  int32_t unicode_character_byte_count_ = 1;
+};
+
+enum class FontType : uint8_t {
+  Undefined,
+  DoubleByteCharactersFont,
+  LowAnsiCharactersFont,
+  HighAnsiCharactersFont
+};
+
+// The section properties of the story being read; not saved with groups.
+class SectionFormattingInfo {
+ public:
+  qw::PageInfo& Page() { return page_; }
+  qw::MarginsInfo& Margins() { return margins_; }
+  qw::PageNumberingInfo& PageNumbering() { return page_numbering_; }
+  qw::GeneralSectionInfo& GeneralSectionInfo() { return general_section_info_; }
+  qw::LineNumberingInfo& LineNumbering() { return line_numbering_; }
+  qw::ColumnsInfo& Columns() { return columns_; }
+  qw::FootNoteInfo& FootNote() { return foot_note_; }
+  qw::FootNoteInfo& EndNote() { return end_note_; }
+  // The column that \colsr and \colw describe.
+  int32_t CurrentColumnIndex() const { return current_column_index_; }
+  void SetCurrentColumnIndex(int32_t value) { current_column_index_ = value; }
+  bool RestartPageNumbering() const { return restart_page_numbering_; }
+  void SetRestartPageNumbering(bool value) { restart_page_numbering_ = value; }
+
+  // Margins, numbering, settings, columns and note settings from the document's defaults; the
+  // page stays zero until the paper kind fills it in.
+  void InitializeDefault(DocumentModel& document_model);
+  // The eight records; the column index and the restart flag stay.
+  void Assign(const SectionFormattingInfo& source);
+  // Makes the column at the current index exist first.
+  void SetCurrentColumnSpace(int32_t value);
+  void SetCurrentColumnWidth(int32_t value);
+
+ private:
+  qw::PageInfo page_;
+  qw::MarginsInfo margins_;
+  qw::PageNumberingInfo page_numbering_;
+  qw::GeneralSectionInfo general_section_info_;
+  qw::LineNumberingInfo line_numbering_;
+  qw::ColumnsInfo columns_;
+  qw::FootNoteInfo foot_note_;
+  qw::FootNoteInfo end_note_;
+  int32_t current_column_index_ = 0;
+  bool restart_page_numbering_ = false;
+};
+
+class InputPositionState;
+
+class InputPosition : public qw::InputPosition {
+ public:
+  InputPosition(qw::PieceTable& piece_table, int32_t default_code_page);
+
+  FormattingInfo& RtfFormattingInfo() const { return *rtf_formatting_info_; }
+  void SetRtfFormattingInfo(std::shared_ptr<FormattingInfo> info) {
+    rtf_formatting_info_ = std::move(info);
+  }
+  rtf::ParagraphFormattingInfo& ParagraphFormattingInfo() { return paragraph_formatting_info_; }
+  const rtf::ParagraphFormattingInfo& ParagraphFormattingInfo() const {
+    return paragraph_formatting_info_;
+  }
+  qw::ParagraphFrameFormattingInfo* ParagraphFrameFormattingInfo() const { return frame_.get(); }
+  void SetParagraphFrameFormattingInfo(std::unique_ptr<qw::ParagraphFrameFormattingInfo> frame) {
+    frame_ = std::move(frame);
+  }
+  rtf::SectionFormattingInfo& SectionFormattingInfo() { return section_formatting_info_; }
+
+  FontType PendingFontType() const { return font_type_; }
+  void SetFontType(FontType value) { font_type_ = value; }
+  const std::u16string& DoubleByteCharactersFontName() const { return double_byte_font_name_; }
+  const std::u16string& LowAnsiCharactersFontName() const { return low_ansi_font_name_; }
+  const std::u16string& HighAnsiCharactersFontName() const { return high_ansi_font_name_; }
+  bool UseDoubleByteCharactersFontName() const { return use_double_byte_; }
+  bool UseLowAnsiCharactersFontName() const { return use_low_ansi_; }
+  bool UseHighAnsiCharactersFontName() const { return use_high_ansi_; }
+  bool UsesAssociatedFonts() const { return use_double_byte_ || use_low_ansi_ || use_high_ansi_; }
+  void ResetUseAssociatedProperties();
+  // The main font name, or the associated one of the pending font type.
+  void SetFontName(const std::u16string& name);
+
+  int32_t TableStyleIndex() const { return table_style_index_; }
+  void SetTableStyleIndex(int32_t value) { table_style_index_ = value; }
+  int32_t CurrentOldMultiLevelListIndex() const { return current_old_multi_level_list_index_; }
+  int32_t CurrentOldSimpleListIndex() const { return current_old_simple_list_index_; }
+  bool CurrentOldListSkipNumbering() const { return current_old_list_skip_numbering_; }
+  void SetCurrentOldListIndexes(int32_t value) {
+    current_old_multi_level_list_index_ = value;
+    current_old_simple_list_index_ = value;
+  }
+
+  std::unique_ptr<InputPositionState> GetState() const;
+  void SetState(const InputPositionState& state);
+
+ private:
+  void RecomputeUseFlags();
+
+  std::shared_ptr<FormattingInfo> rtf_formatting_info_;
+  rtf::ParagraphFormattingInfo paragraph_formatting_info_;
+  std::unique_ptr<qw::ParagraphFrameFormattingInfo> frame_;
+  rtf::SectionFormattingInfo section_formatting_info_;
+  FontType font_type_ = FontType::Undefined;
+  std::u16string double_byte_font_name_;
+  std::u16string low_ansi_font_name_;
+  std::u16string high_ansi_font_name_;
+  bool use_double_byte_ = false;
+  bool use_low_ansi_ = false;
+  bool use_high_ansi_ = false;
+  int32_t table_style_index_ = 0;
+  int32_t current_old_list_level_number_ = 0;
+  bool current_old_list_skip_numbering_ = false;
+  int32_t current_old_multi_level_list_index_ = -1;
+  bool current_old_simple_list_ = false;
+  int32_t current_old_simple_list_index_ = -1;
+
+  friend class InputPositionState;
+};
+
+// What "{" saves of an input position.
+class InputPositionState {
+ public:
+  InputPositionState(const InputPosition& position);
+
+ private:
+  CharacterFormattingBase character_formatting_;
+  int32_t character_style_index_;
+  rtf::ParagraphFormattingInfo paragraph_formatting_info_;
+  std::unique_ptr<qw::ParagraphFrameFormattingInfo> frame_;
+  std::shared_ptr<FormattingInfo> rtf_formatting_info_;
+  FontType font_type_;
+  std::u16string double_byte_font_name_;
+  std::u16string low_ansi_font_name_;
+  std::u16string high_ansi_font_name_;
+  int32_t table_style_index_;
+  int32_t current_old_list_level_number_;
+  bool current_old_list_skip_numbering_;
+  int32_t current_old_multi_level_list_index_;
+  bool current_old_simple_list_;
+  int32_t current_old_simple_list_index_;
+
+  friend class InputPosition;
+};
+
+struct FontInfo {
+  int32_t id = 0;
+  int32_t charset = -1;
+  std::u16string name;
+};
+
+class FontInfoCollection {
+ public:
+  FontInfoCollection();
+  // The last entry with the id (a later declaration wins), else the default font info.
+  const FontInfo& GetRtfFontInfoById(int32_t id) const;
+  const FontInfo& DefaultRtfFontInfo() const { return default_; }
+  void Add(FontInfo font);
+  int32_t Count() const { return static_cast<int32_t>(fonts_.size()); }
+  const FontInfo& operator[](int32_t index) const { return fonts_[static_cast<size_t>(index)]; }
+
+ private:
+  std::vector<FontInfo> fonts_;
+  FontInfo default_;
+};
+
+using AlphaColor = uint32_t;
+
+class ColorCollection {
+ public:
+  // The colour at the index, or the empty (automatic) colour outside the table.
+  AlphaColor GetRtfColorById(int32_t index) const;
+  void Add(AlphaColor color) { colors_.push_back(color); }
+  int32_t Count() const { return static_cast<int32_t>(colors_.size()); }
+
+ private:
+  std::vector<AlphaColor> colors_;
+};
+
+// What the read keeps for the whole document: colours, fonts, code page, section defaults.
+class DocumentProperties {
+ public:
+  ColorCollection& Colors() { return colors_; }
+  FontInfoCollection& Fonts() { return fonts_; }
+  int32_t DefaultCodePage() const { return default_code_page_; }
+  void SetDefaultCodePage(int32_t value) { default_code_page_ = value; }
+  // "\deffN".
+  int32_t DefaultFontNumber() const { return default_font_number_; }
+  void SetDefaultFontNumber(int32_t value) { default_font_number_ = value; }
+  SectionFormattingInfo& DefaultSectionProperties() { return default_section_properties_; }
+  bool ListTableComplete() const { return list_table_complete_; }
+  void SetListTableComplete(bool value) { list_table_complete_ = value; }
+  bool ListOverrideTableComplete() const { return list_override_table_complete_; }
+  void SetListOverrideTableComplete(bool value) { list_override_table_complete_ = value; }
+
+ private:
+  ColorCollection colors_;
+  FontInfoCollection fonts_;
+  int32_t default_code_page_ = 1252;
+  int32_t default_font_number_ = 0;
+  SectionFormattingInfo default_section_properties_;
+  bool list_table_complete_ = false;
+  bool list_override_table_complete_ = false;
+};
+
+// The table reader of a story. Tables are built by a later reader: until then a cell mark only
+// ends its paragraph, so the text of tables reads as paragraphs.
+class TableReader {
+ public:
+  virtual ~TableReader() = default;
+  virtual void OnEndParagraph() {}
+  virtual void OnEndCell() {}
+  virtual void OnEndNestedCell() {}
+  virtual void OnEndRow() {}
+  virtual void OnEndNestedRow() {}
+  virtual void OnStartNestedTableProperties() {}
+  virtual void OnTableRowDefaults() {}
+  virtual void OnCellxProperty(int32_t) {}
+  virtual void InsertTables() {}
+  virtual void ResetState() {}
+};
+
+// The state of one story being read: its input position, table reader and open fields, and
+// the bookmarks and permissions collected for it.
+class PieceTableInfo : public ImportPieceTableInfoBase {
+ public:
+  PieceTableInfo(Importer& importer, qw::PieceTable& piece_table);
+  ~PieceTableInfo() override;
+  qw::PieceTable& GetPieceTable() const { return *PieceTable(); }
+  InputPosition& Position() { return position_; }
+  rtf::TableReader& TableReader() { return *table_reader_; }
+  // Fields still open in this story (their content is read by a later reader).
+  int32_t OpenFieldCount() const { return open_field_count_; }
+
+ private:
+  InputPosition position_;
+  std::unique_ptr<rtf::TableReader> table_reader_;
+  int32_t open_field_count_ = 0;
+};
+
+enum class ParsingState : uint8_t { Normal, BinData, HexData };
+
+// The group stack. The destination current when a group opened is kept with the group and comes
+// back when it closes; destinations a handler replaced inside a group live until that group
+// closes, since the handler that replaced them may still be running on them.
+class ParserStateManager {
+ public:
+  // Groups nested deeper than this are skipped whole.
+  static constexpr int32_t kMaxGroupDepth = 1024;
+
+  explicit ParserStateManager(Importer& importer);
+  ~ParserStateManager();
+
+  void Initialize();
+  DestinationBase& Destination() const { return *destination_; }
+  void SetDestination(std::unique_ptr<DestinationBase> destination);
+  PieceTableInfo& GetPieceTableInfo() const { return *piece_table_infos_.back(); }
+  ParsingState GetParsingState() const { return parsing_state_; }
+  void SetParsingState(ParsingState value) { parsing_state_ = value; }
+  // Open groups, the outermost one included.
+  int32_t GroupCount() const { return static_cast<int32_t>(states_.size()); }
+  void PushState();
+  // Hands back the destination of the closed group (the caller finishes and frees it).
+  std::unique_ptr<DestinationBase> PopState();
+
+ private:
+  struct StateItem {
+    std::unique_ptr<DestinationBase> destination;
+    std::unique_ptr<InputPositionState> state;
+    std::vector<std::unique_ptr<DestinationBase>> replaced;
+  };
+  void ChangeDestination(std::unique_ptr<DestinationBase> destination);
+
+  Importer* importer_;  // not owned
+  std::unique_ptr<DestinationBase> destination_;
+  ParsingState parsing_state_ = ParsingState::Normal;
+  // A story's info is on the stack once per group open in it; the owned list holds each once.
+  std::vector<PieceTableInfo*> piece_table_infos_;
+  std::vector<std::unique_ptr<PieceTableInfo>> owned_infos_;
+  std::vector<StateItem> states_;
+};
+
+}  // namespace qw::rtf

@@ -1,0 +1,45 @@
+#include "formats/rtf/import/rtf_format.h"
+
+#include "base/exception.h"
+#include "base/messages.h"
+#include "base/stream.h"
+#include "formats/core/format_ratings.h"
+#include "formats/core/importer_options.h"
+#include "formats/rtf/import/importer.h"
+#include "model/core/custom_internal_api.h"
+#include "model/document/document_model.h"
+
+namespace qw {
+
+const FileDialogFilter& RtfFileFilter() {
+  static const FileDialogFilter filter(Str(StringId::RichEditFileFilterDescription_RtfFiles),
+                                       {u"rtf"});
+  return filter;
+}
+
+std::unique_ptr<IImporterOptions> RtfDocumentImporter::SetupLoading() const {
+  return std::make_unique<RtfDocumentImporterOptions>();
+}
+
+bool RtfDocumentImporter::LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                                       IImporterOptions& options) {
+  CustomInternalAPI* content = document_model.InternalAPI();
+  if (!content) ThrowFileFormatNotSupportedException();
+  content->LoadDocumentRtfContent(stream, options);
+  return true;
+}
+
+int32_t RtfDocumentImporter::Calculate(Stream& stream) { return CalculateRtfFormatRating(stream); }
+
+std::unique_ptr<DocumentModelImporter> ImportRtfFormat::GetImporter(
+    CustomDocumentModel& document_model, std::shared_ptr<IImporterOptions> options) const {
+  auto* model = dynamic_cast<DocumentModel*>(&document_model);
+  if (!model) return nullptr;
+  return std::make_unique<rtf::Importer>(*model, std::move(options));
+}
+
+void RegisterRtfImportFileFormat() { ImportFileFormats::RegisterFileFormat<ImportRtfFormat>(); }
+
+void UnregisterRtfImportFileFormat() { ImportFileFormats::UnRegisterFileFormat<ImportRtfFormat>(); }
+
+}  // namespace qw

@@ -1,0 +1,189 @@
+// Every RTF file of the corpus opens through the model's load entry point, as a user opens it,
+// and gives the text LibreOffice gives (its text output in reference/txt/), as far as what this
+// reader reads reaches: tables, fields, lists and pictures come with the readers of those groups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/code_page.h"
+#include "base/exception.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/core/format_ratings.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/rtf/import/rtf_format.h"
+#include "rtf_test_support.h"
+
+namespace qw::rtf {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = QW_CORPUS_DIR;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool IsSpace(char16_t ch) {
+  // Spaces of every kind, breaks and the byte-order mark: LibreOffice and the model lay out
+  // paragraphs and cells differently, so only the characters between them are compared.
+  return ch <= u' ' || ch == u'\u00A0' || ch == u'\uFEFF' || (ch >= 0x2000 && ch <= 0x200B);
+}
+
+// How far two texts have the same characters in the same order: twice the character pairs
+// (bigrams, with repetitions) they share over the pairs of both, spaces left out; 1 for two
+// texts without characters.
+double TextSimilarity(std::u16string_view a, std::u16string_view b) {
+  const auto bigrams = [](std::u16string_view text) {
+    std::u16string kept;
+    for (const char16_t ch : text)
+      if (!IsSpace(ch)) kept.push_back(ch);
+    std::vector<std::u16string> result;
+    if (kept.size() == 1) result.push_back(kept);
+    for (size_t i = 0; i + 1 < kept.size(); ++i) result.push_back(kept.substr(i, 2));
+    return result;
+  };
+  const std::vector<std::u16string> first = bigrams(a);
+  const std::vector<std::u16string> second = bigrams(b);
+  if (first.empty() && second.empty()) return 1.0;
+  std::map<std::u16string, int> counts;
+  for (const auto& pair : first) ++counts[pair];
+  int shared = 0;
+  for (const auto& pair : second) {
+    auto found = counts.find(pair);
+    if (found != counts.end() && found->second > 0) {
+      --found->second;
+      ++shared;
+    }
+  }
+  return 2.0 * shared / static_cast<double>(first.size() + second.size());
+}
+
+class RtfCorpusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSystemAnsiCodePageOverride(1252);
+    RegisterPlainTextFileFormats();
+    RegisterRtfImportFileFormat();
+  }
+  void TearDown() override { UnregisterRtfImportFileFormat(); }
+
+  // The text of the main story, one line per paragraph; the error when the load failed.
+  static std::u16string LoadText(const fs::path& file, std::u16string* error) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    try {
+      LoadDocument(*model, file, RichEditDocumentFormat::Undefined);
+    } catch (const Exception& e) {
+      *error = e.Message();
+      return {};
+    }
+    std::u16string text;
+    for (const auto& paragraph : StoryParagraphs(*model->MainPieceTable())) {
+      text += paragraph;
+      text += u'\n';
+    }
+    return text;
+  }
+};
+
+// Files whose text needs readers that come later, with what they lack.
+const std::map<std::string, const char*> kLaterReaders = {
+    {"lo-pandoc-nested_anchors_in_header.rtf", "fields (TOC, HYPERLINK) and a text box"},
+    {"lo-poi-Bug54849.rtf", "tables and form fields"},
+    {"lo-poi-bug57031.rtf", "tables, fields and shapes"},
+    {"lo-poi-bug65738.rtf", "nested tables, fields and lists"},
+    {"lo-poi-form_footnotes.rtf", "tables, form fields and lists"},
+    {"lo-tika-testWORD_embedded_pics.rtf", "tables, fields and pictures"},
+    {"pandoc-bookmark.rtf", "the HYPERLINK field's result"},
+    {"pandoc-link.rtf", "the HYPERLINK field's result"},
+    {"pandoc-list_legacy.rtf", "old paragraph numbering (\\pn)"},
+    {"pandoc-list_simple.rtf", "list numbers"},
+    {"pandoc-table_error_codes.rtf", "tables"},
+    {"pandoc-table_simple.rtf", "tables"},
+    {"tika-testRTFBoldPlain.rtf", "the MERGEFIELD field's result"},
+    {"tika-testRTFEmbeddedLink.rtf", "fields and pictures"},
+    {"tika-testRTFHyperlinkAndStyles.rtf", "the HYPERLINK fields' results"},
+    {"tika-testRTFListLibreOffice.rtf", "list numbers"},
+    {"tika-testRTFListOverride.rtf", "list numbers"},
+    {"tika-testRTFRegularImages.rtf", "pictures and shapes"},
+    {"tika-testRTFTableCellSeparation.rtf", "tables"},
+    {"tika-testRTF_nestedHyperlinkPageRef.rtf", "the HYPERLINK and PAGEREF fields' results"},
+    // The reader's own rules differ from LibreOffice's on a character or two, in files of a few
+    // words: "\\-" (optional hyphen) gives nothing and "\\_" a hyphen-minus, where LibreOffice
+    // keeps U+00AD and U+2011; "\\u-3913" gives U+00B7 (the symbol font's bullet moved down),
+    // which LibreOffice drops.
+    {"tika-testOptionalHyphen.rtf", "\\- gives no character"},
+    {"pandoc-unicode.rtf", "\\u-3913 gives U+00B7"},
+};
+
+TEST_F(RtfCorpusTest, EveryFileOpensWithLibreOfficesText) {
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(kCorpus / "rtf")) {
+    const fs::path& file = entry.path();
+    const std::string name = file.filename().string();
+    ++files;
+    std::u16string error;
+    const std::u16string text = LoadText(file, &error);
+    EXPECT_EQ(Utf16ToUtf8(error), "") << name;
+    const fs::path reference = kCorpus / "reference" / "txt" / (name + ".txt");
+    if (!fs::exists(reference)) continue;  // LibreOffice cannot open it
+    const std::u16string expected = Utf8ToUtf16(ReadFile(reference));
+    const double similarity = TextSimilarity(text, expected);
+    std::printf("%s similarity=%.3f\n", name.c_str(), similarity);
+    if (kLaterReaders.count(name)) continue;
+    EXPECT_GE(similarity, 0.95) << name << "\n--- read:\n"
+                                << Utf16ToUtf8(text) << "\n--- LibreOffice:\n"
+                                << Utf16ToUtf8(expected);
+  }
+  EXPECT_EQ(files, 46);
+}
+
+TEST_F(RtfCorpusTest, BrokenFilesOpen) {
+  for (const char* name : {"tika-testRTFInvalidUnicode.rtf", "tika-testRTFTIKA_1713.rtf",
+                           "tika-test_list_override.rtf", "tika-testRTFCorruptListOverride.rtf",
+                           "pandoc-table_nested_malformed_itap.rtf"}) {
+    std::u16string error;
+    LoadText(kCorpus / "hostile" / name, &error);
+    EXPECT_EQ(Utf16ToUtf8(error), "") << name;
+  }
+}
+
+TEST_F(RtfCorpusTest, ReadsUpToTheOutermostBrace) {
+  // The file closes its outermost group early; what follows is not read.
+  std::u16string error;
+  const std::u16string text = LoadText(kCorpus / "hostile" / "tika-testRTFTIKA_1713.rtf", &error);
+  EXPECT_EQ(error, u"");
+  const std::string bytes = ReadFile(kCorpus / "hostile" / "tika-testRTFTIKA_1713.rtf");
+  EXPECT_LT(text.size(), bytes.size());
+}
+
+TEST_F(RtfCorpusTest, FragmentWithoutHeaderIsNoRtf) {
+  const std::string bytes = ReadFile(kCorpus / "hostile" / "pandoc-tables.rtf");
+  MemoryStream stream(bytes);
+  EXPECT_EQ(CalculateRtfFormatRating(stream), 0);
+  EXPECT_EQ(ReadRtf(bytes).error, u"Invalid RTF file");
+  // Opened as a file, it fails with that one clear message.
+  std::u16string error;
+  LoadText(kCorpus / "hostile" / "pandoc-tables.rtf", &error);
+  EXPECT_EQ(error, u"Invalid RTF file");
+}
+
+TEST(TextSimilarity, CountsSharedCharacterPairs) {
+  EXPECT_DOUBLE_EQ(TextSimilarity(u"ab c", u"a  b\nc"), 1.0);
+  EXPECT_DOUBLE_EQ(TextSimilarity(u"abc", u"abd"), 0.5);
+  EXPECT_DOUBLE_EQ(TextSimilarity(u"abab", u"ab"), 0.5);
+  EXPECT_DOUBLE_EQ(TextSimilarity(u"", u" "), 1.0);
+}
+
+}  // namespace
+}  // namespace qw::rtf

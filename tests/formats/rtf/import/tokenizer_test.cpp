@@ -1,0 +1,171 @@
+// The reader's lexical layer, groups and decoding, as snippets and the text they give.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/stream.h"
+#include "base/utf.h"
+#include "formats/core/format_ratings.h"
+#include "model/document/text_runs.h"
+#include "rtf_test_support.h"
+
+namespace qw::rtf {
+namespace {
+
+struct SnippetCase {
+  const char* name;
+  std::string rtf;
+  std::u16string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const SnippetCase& c) { return out << c.name; }
+
+class RtfSnippetTest : public ::testing::TestWithParam<SnippetCase> {};
+
+TEST_P(RtfSnippetTest, ReadsTheText) {
+  const RtfRead read = ReadRtf(GetParam().rtf);
+  EXPECT_EQ(Utf16ToUtf8(read.error), "");
+  EXPECT_EQ(Utf16ToUtf8(read.text), Utf16ToUtf8(GetParam().text));
+}
+
+const SnippetCase kSnippets[] = {
+    {"Hello", "{\\rtf1 Hello}", u"Hello"},
+    {"NothingAfterTheOutermostGroup", "{\\rtf1 A}B", u"A"},
+    {"UnclosedAfterParagraph", "{\\rtf1 A\\par", u"A"},
+    // A truncated file keeps its last words.
+    {"UnclosedText", "{\\rtf1 A", u"A"},
+    {"DelimiterLetter", "{\\rtf1\\fs24x}", u"x"},
+    {"DelimiterSpaceConsumed", "{\\rtf1\\fs24 x}", u"x"},
+    {"SecondSpaceKept", "{\\rtf1\\fs24  x}", u" x"},
+    {"SignWithoutDigits", "{\\rtf1\\li-x}", u"x"},
+    {"UnicodeDefaultFallback", "{\\rtf1 \\u8226?}", u"\u2022"},
+    {"UnicodeNoFallback", "{\\rtf1 \\uc0\\u8226?}", u"\u2022?"},
+    {"UnicodeTwoFallbackBytes", "{\\rtf1 \\uc2\\u8226\\'3f\\'3fX}", u"\u2022X"},
+    {"UnicodeSymbolRange", "{\\rtf1 \\u-3913?}", u"\u00B7"},
+    {"UnicodeSpaceFromSymbolRange", "{\\rtf1 a\\u-4064?b}", u"a b"},
+    {"FallbackSkipsControlWord", "{\\rtf1 \\uc1\\u8226\\emdash X}", u"\u2022X"},
+    {"FallbackSkipsPageBreak", "{\\rtf1 \\uc1\\u8226\\page X}", u"\u2022X"},
+    {"UnicodeCountForgottenAtBrace", "{\\rtf1 {\\uc2 a}\\u8226?b}", u"a\u2022b"},
+    {"IgnorableUnknownGroup", "{\\rtf1 a{\\*\\unknownword text}b}", u"ab"},
+    {"UnknownGroupKeepsText", "{\\rtf1 a{\\unknownword text}b}", u"atextb"},
+    {"StarAfterKeywordIsNoIgnorable", "{\\rtf1 {\\b\\*\\x def}}", u"def"},
+    {"StarAfterTextFlushesIt", "{\\rtf1 {abc\\*\\x def}}", u"abc"},
+    {"IgnorableGroupSkippedWhole", "{\\rtf1 a{\\*\\x t{\\b u}\\bin3 }}x v}b}", u"ab"},
+    {"HexEscape", "{\\rtf1 \\'e9}", u"\u00E9"},
+    {"HexEscapeAfterLineBreak", "{\\rtf1 \\'\ne9}", u"\u00E9"},
+    {"BinaryDataOpensNoGroup", "{\\rtf1 a\\bin3 {}\\b}", u"ab"},
+    {"NegativeBinCarriesNoData", "{\\rtf1 a\\bin-5 b}", u"ab"},
+    {"HugeParameterSaturates", "{\\rtf1\\fs99999999999999 x}", u"x"},
+    {"LineBreaksDropped", "{\\rtf1 Hel\r\nlo}", u"Hello"},
+    {"ParagraphsNeverJoin", "{\\rtf1 ab\\par cd}", u"ab|cd"},
+    {"DoubleByteEscapes", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0}", u"\u3042"},
+    {"DoubleByteEscapeAndRawByte", "{\\rtf1\\ansi\\ansicpg932 \\'82\xa0}", u"\u3042"},
+    {"Cyrillic", "{\\rtf1\\ansi\\ansicpg1251 \\'e0}", u"\u0430"},
+    {"FontCharsetWins",
+     "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f1\\fcharset0 Arial;}}{\\f1 \\'e0}\\'e0}",
+     u"\u00E0\u0430"},
+    {"CodePageBackAfterGroup", "{\\rtf1 {\\ansicpg1251 \\'e0}\\'e0}", u"\u0430\u00E0"},
+    {"SymbolCharset", "{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}\\f3 \\'b7}", u"\uF0B7"},
+    {"DefaultFontCharset", "{\\rtf1\\deff1{\\fonttbl{\\f1\\fcharset204 Times;}}\\'e0}", u"\u0430"},
+    {"SpaceAfterGroupIsText", "{\\rtf1{\\fonttbl{\\f1 Times;}} a}", u" a"},
+    {"TildeIsNoBreakSpace", "{\\rtf1 a\\~b}", u"a\u00A0b"},
+    {"UnderscoreIsHyphen", "{\\rtf1 a\\_b}", u"a-b"},
+    {"OptionalHyphenVanishes", "{\\rtf1 a\\-b}", u"ab"},
+    {"EscapedBackslashAndBraces", "{\\rtf1 a\\\\\\{\\}b}", u"a\\{}b"},
+    {"BackslashLineFeedEndsParagraph", "{\\rtf1 a\\\nb}", u"a|b"},
+    {"Symbols", "{\\rtf1 \\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
+     u"\u2014\u2013\u2018\u2019\u201C\u201D\u2022"},
+    {"Tab", "{\\rtf1 a\\tab b}", u"a\tb"},
+    {"NestedTablesFallbackSkipped", "{\\rtf1 a{\\nonesttables\\par text}b}", u"ab"},
+    {"AnnotationLeavesNoTrace", "{\\rtf1 a{\\*\\atnauthor Me}{\\annotation note}b}", u"ab"},
+    {"CellEndsParagraph", "{\\rtf1 a\\cell b\\cell\\row c}", u"a|b|c"},
+    {"HeaderTextStaysOutOfBody", "{\\rtf1 {\\header head\\par}body}", u"body"},
+    {"FootnoteTextStaysOutOfBody", "{\\rtf1 a{\\footnote {\\super\\chftn} note}b}", u"ab"},
+    {"FieldsSkippedForNow", "{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt r}}b}", u"ab"},
+    {"ControlCharactersDropped", "{\\rtf1 a\\u13?\\u0?b}", u"ab"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Snippets, RtfSnippetTest, ::testing::ValuesIn(kSnippets),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ErrorCase {
+  const char* name;
+  std::string rtf;
+  std::u16string error;
+};
+
+std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << c.name; }
+
+class RtfErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(RtfErrorTest, Fails) {
+  EXPECT_EQ(Utf16ToUtf8(ReadRtf(GetParam().rtf).error), Utf16ToUtf8(GetParam().error));
+}
+
+const ErrorCase kErrors[] = {
+    {"UpperCaseSignature", "{\\RTF1 a}", u"Invalid RTF file"},
+    {"LeadingSpace", " {\\rtf1 a}", u"Invalid RTF file"},
+    {"TooShort", "{\\rt", u"Invalid RTF file"},
+    {"EndInsideBinaryData", "{\\rtf1 \\bin10 abc", u"Unexpected end of file"},
+    {"ColourComponentTooLarge", "{\\rtf1{\\colortbl;\\red256\\green0\\blue0;}}",
+     u"Invalid RTF file"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Errors, RtfErrorTest, ::testing::ValuesIn(kErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RtfDetection, RatesOnlyTheExactSignature) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"{\\rtf1 a}", kFormatRatingCertain}, {"{\\RTF1 a}", 0}, {" {\\rtf1", 0}, {"{\\rt", 0}};
+  for (const auto& [bytes, rating] : cases) {
+    MemoryStream stream{std::string_view(bytes)};
+    EXPECT_EQ(CalculateRtfFormatRating(stream), rating) << bytes;
+    EXPECT_EQ(stream.Position(), 0);
+  }
+}
+
+TEST(RtfReader, DefaultFontIsTimesNewRomanTwelvePoints) {
+  const RtfRead read = ReadRtf("{\\rtf1 Hello}");
+  const PieceTable& main = *read.model->MainPieceTable();
+  const CharacterFormattingInfo info = main.Run(0)->GetMergedCharacterProperties().Info();
+  EXPECT_EQ(Utf16ToUtf8(info.FontName()), "Times New Roman");
+  EXPECT_EQ(info.DoubleFontSize(), 24);
+}
+
+TEST(RtfReader, GroupsRestoreFormatting) {
+  const RtfRead read = ReadRtf("{\\rtf1 {\\b bold}plain}");
+  const PieceTable& main = *read.model->MainPieceTable();
+  ASSERT_EQ(read.text, u"boldplain");
+  EXPECT_TRUE(main.Run(0)->GetMergedCharacterProperties().Info().FontBold());
+  EXPECT_FALSE(main.Run(1)->GetMergedCharacterProperties().Info().FontBold());
+}
+
+TEST(RtfReader, DoubleByteCharacterCutByTheFullBufferStaysWhole) {
+  // 4095 ASCII bytes put the lead byte of the Japanese character last in the 4096-byte buffer.
+  const std::string rtf = "{\\rtf1\\ansi\\ansicpg932 " + std::string(4095, 'a') + "\\'82\\'a0z}";
+  const RtfRead read = ReadRtf(rtf);
+  EXPECT_EQ(read.text, std::u16string(4095, u'a') + u"\u3042z");
+}
+
+TEST(RtfReader, LongRunArrivesWhole) {
+  const std::string rtf = "{\\rtf1 " + std::string(10000, 'x') + "}";
+  EXPECT_EQ(ReadRtf(rtf).text, std::u16string(10000, u'x'));
+}
+
+TEST(RtfReader, DeepNestingIsBounded) {
+  const std::string rtf =
+      "{\\rtf1 a" + std::string(100000, '{') + "deep" + std::string(100000, '}') + "b}";
+  const RtfRead read = ReadRtf(rtf);
+  EXPECT_EQ(read.error, u"");
+  EXPECT_EQ(read.text, u"ab");
+}
+
+TEST(RtfReader, ManyEmptyGroupsKeepNothingAlive) {
+  std::string rtf = "{\\rtf1 ";
+  for (int i = 0; i < 20000; ++i) rtf += "{\\*\\x}";
+  rtf += "z}";
+  EXPECT_EQ(ReadRtf(rtf).text, u"z");
+}
+
+}  // namespace
+}  // namespace qw::rtf
