@@ -4,7 +4,7 @@
 #include "base/exception.h"
 #include "base/stream.h"
 #include "formats/rtf/import/importer.h"
-#include "model/document/text_runs.h"
+#include "model/story/text_runs.h"
 
 namespace qw::rtf {
 

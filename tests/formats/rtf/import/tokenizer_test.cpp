@@ -6,7 +6,7 @@
 #include "base/stream.h"
 #include "base/utf.h"
 #include "formats/core/format_ratings.h"
-#include "model/document/text_runs.h"
+#include "model/story/text_runs.h"
 #include "rtf_test_support.h"
 
 namespace qw::rtf {
