@@ -109,7 +109,7 @@ TEST(CompoundFile, DamagedFilesAreRefused) {
 
 // python3-olefile, a reader we did not write, lists our storages and streams with their sizes.
 TEST(CompoundFile, AnIndependentReaderListsOurStreams) {
-  if (std::system("python3 -c 'import olefile' 2>/dev/null") != 0) {
+  if (std::system("/usr/bin/python3 -c 'import olefile' 2>/dev/null") != 0) {
     GTEST_SKIP() << "python3-olefile is not installed";
   }
   const std::filesystem::path path =
@@ -118,7 +118,7 @@ TEST(CompoundFile, AnIndependentReaderListsOurStreams) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
                                               static_cast<std::streamsize>(file.size()));
   const std::string command =
-      "python3 -c \"import olefile,sys; o=olefile.OleFileIO(sys.argv[1]); "
+      "/usr/bin/python3 -c \"import olefile,sys; o=olefile.OleFileIO(sys.argv[1]); "
       "print(';'.join(sorted('/'.join(p).replace(chr(6),'^')+'='+str(o.get_size('/'.join(p))) "
       "for p in o.listdir())))\" " +
       path.string();
