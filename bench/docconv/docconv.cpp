@@ -1,6 +1,7 @@
-// docconv IN [OUT]: loads IN through the model's load entry point (format detected), saves OUT
+// docconv [--password PASSWORD] IN [OUT]: loads IN through the model's load entry point (format detected), saves OUT
 // when given (format from its extension), and prints load_ms, load_cpu_ms, save_ms, paragraphs,
-// characters and peak_rss_kb as key=value lines on standard error. The processor time of the load
+// characters and peak_rss_kb as key=value lines on standard error. An encrypted DOCX opens with the
+// password given (never printed); without the right one the load ends with one error line. The processor time of the load
 // tells its cost when other programs share the machine and stretch the clock time.
 #include <sys/resource.h>
 #include <time.h>
@@ -8,12 +9,16 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "base/exception.h"
+#include "base/secret_text.h"
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_model.h"
 
 namespace {
@@ -35,19 +40,32 @@ long PeakRssKb() {
   return usage.ru_maxrss;  // kilobytes on Linux
 }
 
-void RegisterFormats() { qw::RegisterPlainTextFileFormats(); }
+void RegisterFormats() {
+  qw::RegisterPlainTextFileFormats();
+  qw::RegisterOpenXmlImportFormat();
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::u16string password;
+  if (argc >= 3 && std::strcmp(argv[1], "--password") == 0) {
+    password = qw::Utf8ToUtf16(argv[2]);
+    // Keep the password out of the process's argument list once read.
+    std::memset(argv[2], 0, std::strlen(argv[2]));
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: docconv IN [OUT]\n");
+    std::fprintf(stderr, "usage: docconv [--password PASSWORD] IN [OUT]\n");
     return 2;
   }
   RegisterFormats();
   try {
     auto model = qw::DocumentModel::Create();
     qw::AddDocumentFormatServices(*model);
+    model->EncryptionProperties().SetPassword(password);
+    qw::WipeMemory(password.data(), password.size() * sizeof(char16_t));
     auto start = std::chrono::steady_clock::now();
     const double cpu_start = CpuMilliseconds();
     qw::LoadDocument(*model, std::filesystem::path(argv[1]), qw::RichEditDocumentFormat::Undefined);

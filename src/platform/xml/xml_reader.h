@@ -82,6 +82,8 @@ class XmlReader {
     }
   }
   std::optional<std::string> LookupNamespace(std::string_view prefix) const;
+  // Whether xml:space="preserve" is in effect for the current node's content.
+  bool IsSpacePreserved() const { return !preserve_space_.empty() && preserve_space_.back(); }
   // Passes over the current element with its whole subtree; the reader stands on the node after
   // it (or at the end). On any other node it is Read.
   bool Skip();

@@ -1,0 +1,314 @@
+#include "formats/docx/import/body_destinations.h"
+
+#include <string>
+
+#include "base/utf.h"
+#include "formats/docx/import/importer.h"
+#include "model/formatting/character_properties.h"
+#include "platform/xml/xml_reader.h"
+
+namespace qw::docx {
+
+namespace {
+
+template <typename T>
+DestinationPtr Make(Importer& importer, XmlReader&) {
+  return std::make_shared<T>(importer);
+}
+
+DestinationPtr MakeStructuredDocument(Importer& importer, XmlReader&) {
+  return std::make_shared<StructuredDocumentDestination>(importer);
+}
+
+DestinationPtr MakeCustomXml(Importer& importer, XmlReader&) {
+  return std::make_shared<CustomXmlDestination>(importer);
+}
+
+// The run-level wrappers whose content is read as if they were absent.
+DestinationPtr MakeParagraphContent(Importer& importer, XmlReader&) {
+  return std::make_shared<ParagraphContentDestination>(importer);
+}
+
+DestinationPtr InsertCharacter(Importer& importer, char16_t character) {
+  if (!importer.InFieldCode()) importer.InsertText(std::u16string_view(&character, 1));
+  return nullptr;
+}
+
+DestinationPtr OnTab(Importer& importer, XmlReader&) { return InsertCharacter(importer, u'\t'); }
+
+DestinationPtr OnBreak(Importer& importer, XmlReader& reader) {
+  const std::string type = importer.ReadAttribute(reader, "type").value_or("");
+  // A page break is U+000C, a column break U+000E; any other break (text wrapping) a line break.
+  if (type == "page") return InsertCharacter(importer, u'\x000C');
+  if (type == "column") return InsertCharacter(importer, u'\x000E');
+  return InsertCharacter(importer, u'\x000B');
+}
+
+DestinationPtr OnCarriageReturn(Importer& importer, XmlReader&) {
+  return InsertCharacter(importer, u'\x000B');
+}
+
+DestinationPtr OnNoBreakHyphen(Importer& importer, XmlReader&) {
+  return InsertCharacter(importer, u'-');
+}
+
+DestinationPtr OnSoftHyphen(Importer& importer, XmlReader&) {
+  return InsertCharacter(importer, u'\x001F');
+}
+
+DestinationPtr OnSymbol(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> font = importer.ReadAttribute(reader, "font");
+  std::string code = importer.ReadAttribute(reader, "char").value_or("");
+  while (!code.empty() && code.back() == ' ') code.pop_back();
+  while (!code.empty() && code.front() == ' ') code.erase(code.begin());
+  if (!font || code.empty() || code.size() > 8) return nullptr;
+  uint32_t value = 0;
+  for (const char c : code) {
+    const int digit = HexDigit(static_cast<char16_t>(c));
+    if (digit < 0) return nullptr;
+    value = value * 16 + static_cast<uint32_t>(digit);
+  }
+  // Above the BMP nothing is inserted.
+  if (value > 0xFFFF) return nullptr;
+  // The symbol in its own font, then the run's font again.
+  CharacterFormattingBase& formatting = importer.RunFormatting();
+  const CharacterFormattingBase saved(formatting);
+  formatting.SetFontName(Utf8ToUtf16(*font));
+  InsertCharacter(importer, static_cast<char16_t>(value));
+  importer.RunFormatting().CopyFrom(saved);
+  return nullptr;
+}
+
+// Complex fields: the code between begin and separate is not body text.
+DestinationPtr OnFieldCharacter(Importer& importer, XmlReader& reader) {
+  const std::string type = importer.ReadAttribute(reader, "fldCharType").value_or("");
+  if (type == "begin") importer.BeginField();
+  if (type == "separate") importer.SeparateField();
+  if (type == "end") importer.EndField();
+  return nullptr;
+}
+
+// Run properties.
+DestinationPtr OnBold(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetFontBold(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnItalic(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetFontItalic(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnHidden(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetHidden(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnCaps(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetAllCaps(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnStrike(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetFontStrikeoutType(
+      importer.GetOnOffValue(reader, "val", true) ? StrikeoutType::Single : StrikeoutType::None);
+  return nullptr;
+}
+
+DestinationPtr OnDoubleStrike(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetFontStrikeoutType(
+      importer.GetOnOffValue(reader, "val", true) ? StrikeoutType::Double : StrikeoutType::None);
+  return nullptr;
+}
+
+DestinationPtr OnUnderline(Importer& importer, XmlReader& reader) {
+  const std::string value = importer.ReadAttribute(reader, "val").value_or("single");
+  if (value == "none") {
+    importer.RunFormatting().SetFontUnderlineType(UnderlineType::None);
+  } else if (value == "words") {
+    importer.RunFormatting().SetFontUnderlineType(UnderlineType::Single);
+    importer.RunFormatting().SetUnderlineWordsOnly(true);
+  } else {
+    importer.RunFormatting().SetFontUnderlineType(UnderlineType::Single);
+  }
+  return nullptr;
+}
+
+DestinationPtr OnSize(Importer& importer, XmlReader& reader) {
+  const int32_t size = importer.GetWpSTIntegerValue(reader, "val", 0);
+  // Half-points, held to what the model can show.
+  if (size > 0) importer.RunFormatting().SetDoubleFontSize(std::min(size, 3276));
+  return nullptr;
+}
+
+DestinationPtr OnColor(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  if (!value) return nullptr;
+  if (*value == "auto") {
+    importer.RunFormatting().SetForeColor(0);
+    return nullptr;
+  }
+  if (value->size() != 6) return nullptr;
+  uint32_t rgb = 0;
+  for (const char c : *value) {
+    const int digit = HexDigit(static_cast<char16_t>(c));
+    if (digit < 0) return nullptr;
+    rgb = rgb * 16 + static_cast<uint32_t>(digit);
+  }
+  importer.RunFormatting().SetForeColor(0xFF000000U | rgb);
+  return nullptr;
+}
+
+DestinationPtr OnFonts(Importer& importer, XmlReader& reader) {
+  std::optional<std::string> name = importer.ReadAttribute(reader, "ascii");
+  if (!name) name = importer.ReadAttribute(reader, "hAnsi");
+  if (!name) name = importer.ReadAttribute(reader, "cs");
+  if (!name) name = importer.ReadAttribute(reader, "eastAsia");
+  if (name && !name->empty()) importer.RunFormatting().SetFontName(Utf8ToUtf16(*name));
+  return nullptr;
+}
+
+DestinationPtr OnVerticalAlign(Importer& importer, XmlReader& reader) {
+  const std::string value = importer.ReadAttribute(reader, "val").value_or("");
+  CharacterFormattingScript script = CharacterFormattingScript::Normal;
+  if (value == "superscript") script = CharacterFormattingScript::Superscript;
+  if (value == "subscript") script = CharacterFormattingScript::Subscript;
+  importer.RunFormatting().SetScript(script);
+  return nullptr;
+}
+
+}  // namespace
+
+const ElementHandlerTable& DocumentDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({{"body", Make<BodyDestination>}});
+  return table;
+}
+
+const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"p", Make<ParagraphDestination>},
+      {"tbl", Make<TableDestination>},
+      {"sdt", MakeStructuredDocument},
+      {"customXml", MakeCustomXml},
+  });
+  return table;
+}
+
+const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"r", Make<RunDestination>},
+      {"hyperlink", MakeParagraphContent},
+      {"fldSimple", MakeParagraphContent},
+      {"smartTag", MakeParagraphContent},
+      {"ins", MakeParagraphContent},
+      {"moveTo", MakeParagraphContent},
+      {"dir", MakeParagraphContent},
+      {"bdo", MakeParagraphContent},
+      {"sdt", MakeStructuredDocument},
+      {"customXml", MakeCustomXml},
+  });
+  return table;
+}
+
+void ParagraphDestination::ProcessElementClose(XmlReader&) { GetImporter().EndParagraph(); }
+
+const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"rPr", Make<RunPropertiesDestination>},
+      {"t", Make<TextDestination>},
+      {"tab", OnTab},
+      {"ptab", OnTab},
+      {"br", OnBreak},
+      {"cr", OnCarriageReturn},
+      {"noBreakHyphen", OnNoBreakHyphen},
+      {"softHyphen", OnSoftHyphen},
+      {"sym", OnSymbol},
+      {"fldChar", OnFieldCharacter},
+  });
+  return table;
+}
+
+void RunDestination::ProcessElementOpen(XmlReader&) { GetImporter().ResetRunFormatting(); }
+
+bool RunDestination::IsChoiceNamespaceSupported(std::string_view namespace_uri) {
+  auto ends_with = [&](std::string_view suffix) {
+    if (namespace_uri.size() < suffix.size()) return false;
+    const std::string_view tail = namespace_uri.substr(namespace_uri.size() - suffix.size());
+    return EqualsIgnoringAsciiCase(Utf8ToUtf16(tail), Utf8ToUtf16(suffix));
+  };
+  return ends_with("/office/word/2010/wordprocessingShape") || ends_with("pic");
+}
+
+const ElementHandlerTable& RunPropertiesDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"b", OnBold},
+      {"i", OnItalic},
+      {"vanish", OnHidden},
+      {"caps", OnCaps},
+      {"strike", OnStrike},
+      {"dstrike", OnDoubleStrike},
+      {"u", OnUnderline},
+      {"sz", OnSize},
+      {"color", OnColor},
+      {"rFonts", OnFonts},
+      {"vertAlign", OnVerticalAlign},
+  });
+  return table;
+}
+
+bool TextDestination::ProcessText(XmlReader& reader) {
+  Importer& importer = GetImporter();
+  if (importer.InFieldCode()) return true;
+  std::u16string value = reader.Value();
+  if (!reader.IsSpacePreserved()) {
+    // Outside xml:space="preserve" the ends are trimmed and inner tabs and line feeds are blanks.
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    size_t first = 0;
+    size_t last = value.size();
+    while (first < last && blank(value[first])) ++first;
+    while (last > first && blank(value[last - 1])) --last;
+    value = value.substr(first, last - first);
+    for (char16_t& c : value) {
+      if (c == u'\t' || c == u'\n') c = u' ';
+    }
+  }
+  std::u16string text;
+  text.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char16_t c = value[i];
+    if (c == u'\r' || c == u'\n') {
+      // CR LF (or LF CR) is one line break.
+      if (i + 1 < value.size() && value[i + 1] != c &&
+          (value[i + 1] == u'\r' || value[i + 1] == u'\n')) {
+        ++i;
+      }
+      text.push_back(u'\x000B');
+    } else if (c == u'\x001E') {
+      text.push_back(u'-');
+    } else if (c >= 0x20 || c == u'\t') {
+      text.push_back(c);
+    }
+  }
+  importer.InsertText(text);
+  return true;
+}
+
+const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"tr", Make<TableRowDestination>},
+      {"sdt", MakeStructuredDocument},
+      {"customXml", MakeCustomXml},
+  });
+  return table;
+}
+
+const ElementHandlerTable& TableRowDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"tc", Make<BodyDestination>},
+      {"sdt", MakeStructuredDocument},
+      {"customXml", MakeCustomXml},
+  });
+  return table;
+}
+
+}  // namespace qw::docx
