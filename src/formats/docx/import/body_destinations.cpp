@@ -200,8 +200,11 @@ const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable()
       {"hyperlink", MakeParagraphContent},
       {"fldSimple", MakeParagraphContent},
       {"smartTag", MakeParagraphContent},
+      // Revision marks are not kept: inserted and deleted text both stay as plain text.
       {"ins", MakeParagraphContent},
+      {"del", MakeParagraphContent},
       {"moveTo", MakeParagraphContent},
+      {"moveFrom", MakeParagraphContent},
       {"dir", MakeParagraphContent},
       {"bdo", MakeParagraphContent},
       {"sdt", MakeStructuredDocument},
@@ -216,6 +219,7 @@ const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
       {"rPr", Make<RunPropertiesDestination>},
       {"t", Make<TextDestination>},
+      {"delText", Make<TextDestination>},
       {"tab", OnTab},
       {"ptab", OnTab},
       {"br", OnBreak},

@@ -121,6 +121,10 @@ TEST_F(DocxImport, BodyTextAsTable) {
        "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/><w:fldChar w:fldCharType=\"separate\"/>"
        "<w:t>a</w:t></w:r></w:p>",
        u"a|"},
+      {"revisions kept as text",
+       "<w:p><w:ins><w:r><w:t>a</w:t></w:r></w:ins><w:del><w:r><w:delText>b</w:delText></w:r>"
+       "</w:del></w:p>",
+       u"ab|"},
       {"hyperlink text", "<w:p><w:hyperlink w:anchor=\"x\" w:bogus=\"1\"><w:r><w:t>link</w:t>"
                          "</w:r></w:hyperlink></w:p>",
        u"link|"},
