@@ -1,15 +1,16 @@
-// docconv [--password PASSWORD] IN [OUT]: loads IN through the model's load entry point (format detected), saves OUT
-// when given (format from its extension), and prints load_ms, load_cpu_ms, save_ms, paragraphs,
-// characters and peak_rss_kb as key=value lines on standard error. An encrypted DOCX opens with the
-// password given (never printed); without the right one the load ends with one error line. The processor time of the load
-// tells its cost when other programs share the machine and stretch the clock time.
+// docconv [--password PASSWORD] IN [OUT]: loads IN through the model's load entry point (format
+// detected), saves OUT when given (format from its extension), and prints load_ms, load_cpu_ms,
+// save_ms, paragraphs, characters and peak_rss_kb as key=value lines on standard error. The
+// processor time of the load tells its cost when other programs share the machine and stretch the
+// clock time. An encrypted DOCX opens with the password given (never printed); without the right
+// one the load ends with one error line.
 #include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model->EncryptionProperties().SetPassword(u"password");
   qw::MemoryStream stream(std::string_view(reinterpret_cast<const char*>(data), size));
   try {
-    qw::LoadDocument(*model, stream, qw::RichEditDocumentFormat::OpenXml);
+    qw::LoadDocument(*model, stream, qw::RichEditDocumentFormat::OpenXml, u"");
     model->MainPieceTable()->CheckInvariants();
   } catch (const qw::Exception&) {
     // Refused input ends in the format's error.

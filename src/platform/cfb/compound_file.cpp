@@ -79,9 +79,8 @@ CompoundFileReader::CompoundFileReader(std::span<const uint8_t> data) : data_(da
   if (U16(data, 32) != 6) Damaged();
   if (data.size() < sector_size_) Damaged();
   // A cut last sector still counts; its missing bytes read as zeros.
-  sector_count_ = static_cast<uint32_t>(
-      std::min<uint64_t>((data.size() - sector_size_ + sector_size_ - 1) / sector_size_,
-                         kMaxRegularSector));
+  sector_count_ = static_cast<uint32_t>(std::min<uint64_t>(
+      (data.size() - sector_size_ + sector_size_ - 1) / sector_size_, kMaxRegularSector));
   mini_stream_cutoff_ = U32(data, 56);
   if (mini_stream_cutoff_ != 4096) Damaged();
 
@@ -131,8 +130,8 @@ std::span<const uint8_t> CompoundFileReader::Sector(uint32_t index) const {
   return data_.subspan(offset, std::min<uint64_t>(sector_size_, data_.size() - offset));
 }
 
-std::vector<uint32_t> CompoundFileReader::Chain(const std::vector<uint32_t>& table,
-                                                uint32_t start, uint64_t limit) const {
+std::vector<uint32_t> CompoundFileReader::Chain(const std::vector<uint32_t>& table, uint32_t start,
+                                                uint64_t limit) const {
   // A chain visits each slot at most once; more steps than the table has slots is a loop.
   std::vector<uint32_t> chain;
   std::vector<bool> seen(table.size(), false);
@@ -230,9 +229,8 @@ std::vector<uint8_t> CompoundFileReader::ReadStream(uint32_t entry) const {
   if (item.size == 0) return out;
   const bool mini = item.size < mini_stream_cutoff_;
   const uint32_t unit = mini ? mini_sector_size_ : sector_size_;
-  const std::vector<uint32_t> chain =
-      mini ? Chain(mini_fat_, item.start_sector, mini_fat_.size())
-           : Chain(fat_, item.start_sector, sector_count_);
+  const std::vector<uint32_t> chain = mini ? Chain(mini_fat_, item.start_sector, mini_fat_.size())
+                                           : Chain(fat_, item.start_sector, sector_count_);
   // The stored size may not exceed what its chain holds; allocation follows the chain.
   if (item.size > static_cast<uint64_t>(chain.size()) * unit) Damaged();
   out.reserve(item.size);
@@ -294,8 +292,10 @@ void CompoundFileWriter::AddStorage(std::u16string_view path) { StorageAt(path, 
 
 void CompoundFileWriter::AddStream(std::u16string_view path, std::vector<uint8_t> data) {
   const size_t slash = path.rfind(u'/');
-  const size_t parent = slash == std::u16string_view::npos ? 0 : StorageAt(path.substr(0, slash), true);
-  const std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+  const size_t parent =
+      slash == std::u16string_view::npos ? 0 : StorageAt(path.substr(0, slash), true);
+  const std::u16string_view name =
+      slash == std::u16string_view::npos ? path : path.substr(slash + 1);
   const size_t node = ChildNamed(parent, name, false);
   nodes_[node].data = std::move(data);
 }
@@ -358,7 +358,8 @@ std::vector<uint8_t> CompoundFileWriter::Save() const {
 
   std::vector<uint32_t> fat(static_cast<size_t>(fat_sectors) * kPerFat, kFreeSector);
   auto chain = [&](uint32_t first, uint32_t length) {
-    for (uint32_t k = 0; k < length; ++k) fat[first + k] = k + 1 < length ? first + k + 1 : kEndOfChain;
+    for (uint32_t k = 0; k < length; ++k)
+      fat[first + k] = k + 1 < length ? first + k + 1 : kEndOfChain;
   };
   for (size_t i = 1; i < count; ++i) {
     if (big_sectors[i] > 0) chain(start[i], big_sectors[i]);
@@ -384,7 +385,8 @@ std::vector<uint8_t> CompoundFileWriter::Save() const {
   Put32(out, 64, mini_fat_sectors);
   Put32(out, 68, difat_sectors > 0 ? difat_start : kEndOfChain);
   Put32(out, 72, difat_sectors);
-  for (uint32_t k = 0; k < 109; ++k) Put32(out, 76 + 4 * k, k < fat_sectors ? fat_start + k : kFreeSector);
+  for (uint32_t k = 0; k < 109; ++k)
+    Put32(out, 76 + 4 * k, k < fat_sectors ? fat_start + k : kFreeSector);
   for (uint32_t d = 0; d < difat_sectors; ++d) {
     const size_t base = sector_offset(difat_start + d);
     for (uint32_t k = 0; k < kPerFat - 1; ++k) {
@@ -395,11 +397,13 @@ std::vector<uint8_t> CompoundFileWriter::Save() const {
   }
   for (size_t i = 1; i < count; ++i) {
     if (big_sectors[i] > 0) {
-      std::memcpy(out.data() + sector_offset(start[i]), nodes_[i].data.data(), nodes_[i].data.size());
+      std::memcpy(out.data() + sector_offset(start[i]), nodes_[i].data.data(),
+                  nodes_[i].data.size());
     }
   }
   if (!mini_stream.empty()) {
-    std::memcpy(out.data() + sector_offset(mini_stream_start), mini_stream.data(), mini_stream.size());
+    std::memcpy(out.data() + sector_offset(mini_stream_start), mini_stream.data(),
+                mini_stream.size());
   }
   for (size_t k = 0; k < mini_fat.size(); ++k) {
     Put32(out, sector_offset(mini_fat_start) + 4 * k, mini_fat[k]);

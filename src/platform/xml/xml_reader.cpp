@@ -19,7 +19,8 @@ const xmlChar* AsXml(const std::string& text) {
 }
 
 std::string_view View(const xmlChar* text) {
-  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text));
+  return text == nullptr ? std::string_view()
+                         : std::string_view(reinterpret_cast<const char*>(text));
 }
 
 std::optional<std::string> Take(xmlChar* text) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -27,9 +27,14 @@ std::vector<uint8_t> SampleFile() {
   CompoundFileWriter writer;
   writer.AddStream(u"EncryptionInfo", Filled(300, 1));
   writer.AddStream(u"EncryptedPackage", Filled(70000, 2));
-  writer.AddStream(u"\x0006" u"DataSpaces/Version", Filled(76, 3));
-  writer.AddStream(u"\x0006" u"DataSpaces/TransformInfo/StrongEncryptionTransform/\x0006Primary",
-                   Filled(200, 4));
+  writer.AddStream(
+      u"\x0006"
+      u"DataSpaces/Version",
+      Filled(76, 3));
+  writer.AddStream(
+      u"\x0006"
+      u"DataSpaces/TransformInfo/StrongEncryptionTransform/\x0006Primary",
+      Filled(200, 4));
   return writer.Save();
 }
 
@@ -43,8 +48,11 @@ TEST(CompoundFile, WrittenStreamsReadBack) {
   const Case cases[] = {
       {u"EncryptionInfo", Filled(300, 1)},
       {u"encryptedpackage", Filled(70000, 2)},
-      {u"\x0006" u"DataSpaces/Version", Filled(76, 3)},
-      {u"\x0006" u"DataSpaces/TransformInfo/StrongEncryptionTransform/\x0006Primary",
+      {u"\x0006"
+       u"DataSpaces/Version",
+       Filled(76, 3)},
+      {u"\x0006"
+       u"DataSpaces/TransformInfo/StrongEncryptionTransform/\x0006Primary",
        Filled(200, 4)},
   };
   for (const Case& c : cases) {
@@ -53,7 +61,10 @@ TEST(CompoundFile, WrittenStreamsReadBack) {
     EXPECT_EQ(reader.ReadStream(*entry), c.bytes);
   }
   EXPECT_FALSE(reader.Find(u"Missing").has_value());
-  EXPECT_TRUE(reader.Entries()[*reader.Find(u"\x0006" u"DataSpaces")].is_storage);
+  EXPECT_TRUE(reader
+                  .Entries()[*reader.Find(u"\x0006"
+                                          u"DataSpaces")]
+                  .is_storage);
 }
 
 TEST(CompoundFile, ManyFatSectorsUseTheDifat) {
@@ -115,8 +126,8 @@ TEST(CompoundFile, AnIndependentReaderListsOurStreams) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("qw_cfb_" + std::to_string(::getpid()) + ".cfb");
   const std::vector<uint8_t> file = SampleFile();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                              static_cast<std::streamsize>(file.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   const std::string command =
       "/usr/bin/python3 -c \"import olefile,sys; o=olefile.OleFileIO(sys.argv[1]); "
       "print(';'.join(sorted('/'.join(p).replace(chr(6),'^')+'='+str(o.get_size('/'.join(p))) "

@@ -46,7 +46,8 @@ TEST(XmlReader, DropsCommentsInstructionsAndInsignificantWhiteSpace) {
 }
 
 TEST(XmlReader, ReadsAPartThatStartsWithAByteOrderMark) {
-  EXPECT_EQ(Walk("\xEF\xBB\xBF<a>\xC3\xA9</a>"), (std::vector<std::string>{"<a", "'\xC3\xA9", ">a"}));
+  EXPECT_EQ(Walk("\xEF\xBB\xBF<a>\xC3\xA9</a>"),
+            (std::vector<std::string>{"<a", "'\xC3\xA9", ">a"}));
   const std::string utf16("\xFF\xFE<\0a\0/\0>\0", 10);
   EXPECT_EQ(Walk(utf16), (std::vector<std::string>{"/a"}));
 }
@@ -107,8 +108,8 @@ TEST(XmlReader, AttributesNamespacesAndSkip) {
   EXPECT_EQ(reader.GetAttribute("w:val"), "1");
   EXPECT_FALSE(reader.GetAttribute("missing").has_value());
   int count = 0;
-  reader.ForEachAttribute([&](std::string_view, std::string_view, std::string_view,
-                              const std::string&) { ++count; });
+  reader.ForEachAttribute(
+      [&](std::string_view, std::string_view, std::string_view, const std::string&) { ++count; });
   EXPECT_EQ(count, 3);
   EXPECT_EQ(reader.LocalName(), "p");
   ASSERT_TRUE(reader.Read());

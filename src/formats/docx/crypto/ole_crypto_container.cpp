@@ -53,9 +53,8 @@ std::vector<uint8_t> Fit(std::vector<uint8_t> bytes, size_t length, uint8_t pad)
 
 std::vector<uint8_t> PadToBlocks(std::span<const uint8_t> bytes) {
   std::vector<uint8_t> out(bytes.begin(), bytes.end());
-  out.resize((out.size() + AesCipher::kBlockSize - 1) / AesCipher::kBlockSize *
-                 AesCipher::kBlockSize,
-             0);
+  out.resize(
+      (out.size() + AesCipher::kBlockSize - 1) / AesCipher::kBlockSize * AesCipher::kBlockSize, 0);
   return out;
 }
 
@@ -214,7 +213,8 @@ bool OLECryptoContainerEncryptorStandard::CheckPassword(const SecretText& passwo
   verifier.resize(16);
   const std::unique_ptr<HashAlgorithm> sha1 = HashAlgorithm::Create(HashAlgorithmType::SHA1);
   const std::vector<uint8_t> computed = sha1->ComputeHash(verifier);
-  const std::vector<uint8_t> stored = cipher_key_->Decrypt({}, PadToBlocks(encrypted_verifier_hash_));
+  const std::vector<uint8_t> stored =
+      cipher_key_->Decrypt({}, PadToBlocks(encrypted_verifier_hash_));
   if (stored.size() < computed.size()) return false;
   return std::equal(computed.begin(), computed.end(), stored.begin());
 }
@@ -348,8 +348,8 @@ void OLECryptoContainerEncryptorAgile::ReadEncryptionInfo(std::span<const uint8_
     if (reader.LocalName() == "keyData" && !has_key_data) {
       key_data_ = ReadKeyParameters(reader);
       has_key_data = true;
-    } else if (reader.LocalName() == "encryptedKey" && reader.NamespaceUri() == kPasswordKeyEncryptor &&
-               !has_key_encryptor) {
+    } else if (reader.LocalName() == "encryptedKey" &&
+               reader.NamespaceUri() == kPasswordKeyEncryptor && !has_key_encryptor) {
       key_encryptor_ = ReadKeyParameters(reader);
       spin_count_ = IntAttribute(reader, "spinCount");
       encrypted_verifier_hash_input_ = Base64Attribute(reader, "encryptedVerifierHashInput");
@@ -379,8 +379,9 @@ bool OLECryptoContainerEncryptorAgile::CheckPassword(const SecretText& password)
   std::vector<uint8_t> input = decrypt(kVerifierInputBlock, encrypted_verifier_hash_input_);
   input.resize(std::min(input.size(), key_encryptor_.salt.size()));
   const std::vector<uint8_t> computed = HashOf(*hash, input);
-  const std::vector<uint8_t> stored = Fit(decrypt(kVerifierValueBlock, encrypted_verifier_hash_value_),
-                                          static_cast<size_t>(key_encryptor_.hash_size), 0);
+  const std::vector<uint8_t> stored =
+      Fit(decrypt(kVerifierValueBlock, encrypted_verifier_hash_value_),
+          static_cast<size_t>(key_encryptor_.hash_size), 0);
   bool right = computed == stored;
   if (right) {
     crypto_key_ = decrypt(kEncryptedKeyBlock, encrypted_key_);
@@ -403,7 +404,8 @@ std::vector<uint8_t> OLECryptoContainerEncryptorAgile::DecryptCore(std::span<con
   uint32_t segment = 0;
   for (size_t offset = 0; offset < data.size() && out.size() < plain_size;
        offset += kAgileSegment, ++segment) {
-    const std::span<const uint8_t> part = data.subspan(offset, std::min(kAgileSegment, data.size() - offset));
+    const std::span<const uint8_t> part =
+        data.subspan(offset, std::min(kAgileSegment, data.size() - offset));
     const std::vector<uint8_t> iv = Fit(HashOf(*hash, key_data_.salt, LittleEndian32(segment)),
                                         static_cast<size_t>(key_data_.block_size), 0x36);
     const std::vector<uint8_t> plain = cipher.Decrypt(iv, PadToBlocks(part));
@@ -499,7 +501,8 @@ std::optional<std::vector<uint8_t>> OLECryptoContainer::Decrypt(Stream& source,
     InternalError();
   }
   if (package.size() < 8) InternalError();
-  const uint64_t plain_size = ReadU32(package, 0) | (static_cast<uint64_t>(ReadU32(package, 4)) << 32);
+  const uint64_t plain_size =
+      ReadU32(package, 0) | (static_cast<uint64_t>(ReadU32(package, 4)) << 32);
   // The plain package is never larger than its encrypted form: checked before anything is sized.
   if (plain_size > package.size() - 8) InternalError();
   return encryptor->DecryptCore(std::span(package).subspan(8), plain_size);
@@ -524,7 +527,9 @@ std::vector<uint8_t> OLECryptoContainer::Encrypt(std::span<const uint8_t> packag
   encrypted.insert(encrypted.end(), body.begin(), body.end());
   writer.AddStream(kEncryptedPackage, std::move(encrypted));
 
-  const std::u16string data_spaces = u"\x0006" u"DataSpaces";
+  const std::u16string data_spaces =
+      u"\x0006"
+      u"DataSpaces";
   std::vector<uint8_t> version;
   AppendDataSpaceString(version, u"Microsoft.Container.DataSpaces");
   AppendVersion(version);

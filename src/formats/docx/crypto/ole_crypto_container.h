@@ -119,8 +119,7 @@ class OLECryptoContainer {
                                                      const PasswordQuery& get_password,
                                                      int32_t attempt_count);
   // A compound file with the package encrypted by Standard encryption and the data spaces.
-  static std::vector<uint8_t> Encrypt(std::span<const uint8_t> package,
-                                      const SecretText& password);
+  static std::vector<uint8_t> Encrypt(std::span<const uint8_t> package, const SecretText& password);
   // Creates the encryptor of a version, or raises "Unsupported encryptor (Code: %d).".
   static std::unique_ptr<OLECryptoContainerEncryptor> GetByID(uint32_t id);
 };

@@ -118,8 +118,7 @@ DestinationPtr StructuredDocumentDestination::CreateElementDestination(XmlReader
   return destination_->CreateElementDestination(reader);
 }
 
-DestinationPtr StructuredDocumentContentDestination::CreateElementDestination(
-    XmlReader& reader) {
+DestinationPtr StructuredDocumentContentDestination::CreateElementDestination(XmlReader& reader) {
   if (reader.LocalName() == "sdt") {
     return std::make_shared<StructuredDocumentDestination>(GetImporter());
   }

@@ -27,7 +27,8 @@ using ElementHandler = DestinationPtr (*)(Importer& importer, XmlReader& reader)
 
 class ElementHandlerTable {
  public:
-  ElementHandlerTable(std::initializer_list<std::pair<const std::string_view, ElementHandler>> items)
+  ElementHandlerTable(
+      std::initializer_list<std::pair<const std::string_view, ElementHandler>> items)
       : handlers_(items) {}
   ElementHandler Find(std::string_view name) const {
     const auto it = handlers_.find(name);

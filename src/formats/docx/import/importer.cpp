@@ -168,7 +168,8 @@ void Importer::ReadRelationships(const Package& package, const std::string& part
     if (!id || !target) continue;
     if (reader.GetAttribute("TargetMode").value_or("") == "External") {
       relations_.emplace(*id, *target);
-    } else if (const std::optional<std::string> resolved = Package::ResolveTarget(folder, *target)) {
+    } else if (const std::optional<std::string> resolved =
+                   Package::ResolveTarget(folder, *target)) {
       relations_.emplace(*id, *resolved);
     }
   }

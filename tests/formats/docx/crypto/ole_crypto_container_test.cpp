@@ -75,7 +75,8 @@ TEST(OLECryptoContainer, StandardEncryptionRoundTripsThePackageExactly) {
 }
 
 TEST(OLECryptoContainer, PasswordAttemptsAndCallbacks) {
-  const std::vector<uint8_t> file = OLECryptoContainer::Encrypt(SamplePackage(2000), SecretText(u"right"));
+  const std::vector<uint8_t> file =
+      OLECryptoContainer::Encrypt(SamplePackage(2000), SecretText(u"right"));
   const std::u16string wrong = Str(StringId::OleCryptoContainerInvalidPassword);
   struct Case {
     const char* name;
@@ -190,12 +191,13 @@ TEST(OLECryptoContainer, AnIndependentToolAgreesByteForByte) {
   if (std::system("/usr/bin/python3 -c 'import msoffcrypto' 2>/dev/null") != 0) {
     GTEST_SKIP() << "python3-msoffcrypto-tool is not installed";
   }
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("qw_offcrypto_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qw_offcrypto_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto decrypt_with_tool = [&](const std::vector<uint8_t>& file, const std::string& password) {
     std::ofstream(dir / "in.docx", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
     std::filesystem::remove(dir / "out.docx");
     RunCommand("/usr/bin/python3 -m msoffcrypto -p '" + password + "' '" +
                (dir / "in.docx").string() + "' '" + (dir / "out.docx").string() + "' 2>&1");

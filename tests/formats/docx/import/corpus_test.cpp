@@ -100,8 +100,8 @@ std::map<std::string, std::string> Exceptions() {
 }
 
 bool OutsideThisReader(const std::string& description) {
-  for (const char* word : {"lists", "list", "numbering", "text box", "textbox", "wps", "footnote",
-                           "endnote"}) {
+  for (const char* word :
+       {"lists", "list", "numbering", "text box", "textbox", "wps", "footnote", "endnote"}) {
     std::string lower = description;
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -188,7 +188,10 @@ TEST_F(DocxCorpus, HostilePackagesOpenOrFailCleanly) {
 }
 
 TEST(DocxCorpusTools, SimilarityOfWords) {
-  EXPECT_DOUBLE_EQ(TextSimilarity(u"a b\nc", u"\xFEFF" u"a  b c\n"), 1.0);
+  EXPECT_DOUBLE_EQ(TextSimilarity(u"a b\nc",
+                                  u"\xFEFF"
+                                  u"a  b c\n"),
+                   1.0);
   EXPECT_DOUBLE_EQ(TextSimilarity(u"a b", u"a c"), 0.5);
   EXPECT_DOUBLE_EQ(TextSimilarity(u"", u""), 1.0);
 }

@@ -41,14 +41,16 @@ inline std::string DocumentXml(const std::string& body) {
          "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
          "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
          "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\">"
-         "<w:body>" + body + "</w:body></w:document>";
+         "<w:body>" +
+         body + "</w:body></w:document>";
 }
 
 inline std::string PackageRels(const std::string& target) {
   return "<?xml version=\"1.0\"?><Relationships "
          "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
          "Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-         "relationships/officeDocument\" Target=\"" + target + "\"/></Relationships>";
+         "relationships/officeDocument\" Target=\"" +
+         target + "\"/></Relationships>";
 }
 
 inline std::vector<uint8_t> MakeDocx(const std::string& body) {

@@ -84,14 +84,16 @@ TEST_F(DocxImport, BodyTextAsTable) {
       {"two paragraphs", "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p><w:r><w:t>b</w:t></w:r></w:p>",
        u"a|b|"},
       {"CR LF under preserve", "<w:p><w:r><w:t xml:space=\"preserve\">a\r\nb</w:t></w:r></w:p>",
-       u"a\x000B" u"b|"},
+       u"a\x000B"
+       u"b|"},
       {"blank only kept under preserve",
        "<w:p><w:r><w:t> </w:t><w:t xml:space=\"preserve\"> </w:t></w:r></w:p>", u" |"},
       {"breaks",
        "<w:p><w:r><w:br/><w:br w:type=\"page\"/><w:br w:type=\"bogus\"/><w:cr/></w:r></w:p>",
        u"\x000B\x000C\x000B\x000B|"},
-      {"tab and symbol", "<w:p><w:r><w:tab/><w:sym w:font=\"Wingdings\" w:char=\"F0E8\"/>"
-                         "<w:sym w:font=\"X\" w:char=\"1F600\"/><w:sym w:char=\"41\"/></w:r></w:p>",
+      {"tab and symbol",
+       "<w:p><w:r><w:tab/><w:sym w:font=\"Wingdings\" w:char=\"F0E8\"/>"
+       "<w:sym w:font=\"X\" w:char=\"1F600\"/><w:sym w:char=\"41\"/></w:r></w:p>",
        u"\t\xF0E8|"},
       {"unknown element skipped with its subtree",
        "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:unknown><w:p><w:r><w:t>x</w:t></w:r></w:p>"
@@ -125,8 +127,9 @@ TEST_F(DocxImport, BodyTextAsTable) {
        "<w:p><w:ins><w:r><w:t>a</w:t></w:r></w:ins><w:del><w:r><w:delText>b</w:delText></w:r>"
        "</w:del></w:p>",
        u"ab|"},
-      {"hyperlink text", "<w:p><w:hyperlink w:anchor=\"x\" w:bogus=\"1\"><w:r><w:t>link</w:t>"
-                         "</w:r></w:hyperlink></w:p>",
+      {"hyperlink text",
+       "<w:p><w:hyperlink w:anchor=\"x\" w:bogus=\"1\"><w:r><w:t>link</w:t>"
+       "</w:r></w:hyperlink></w:p>",
        u"link|"},
   };
   for (const Case& c : cases) {
@@ -138,7 +141,8 @@ TEST_F(DocxImport, BodyTextAsTable) {
 
 TEST_F(DocxImport, AlternateContent) {
   auto alternate = [](const std::string& branches) {
-    return "<w:p><w:r><mc:AlternateContent>" + branches + "</mc:AlternateContent><w:t>.</w:t>"
+    return "<w:p><w:r><mc:AlternateContent>" + branches +
+           "</mc:AlternateContent><w:t>.</w:t>"
            "</w:r></w:p>";
   };
   struct Case {
@@ -147,14 +151,22 @@ TEST_F(DocxImport, AlternateContent) {
     std::u16string text;
   };
   const Case cases[] = {
-      {"supported Choice", "<mc:Choice Requires=\"wps\"><w:t>c</w:t></mc:Choice>"
-                           "<mc:Fallback><w:t>f</w:t></mc:Fallback>", u"c.|"},
-      {"unsupported Choice", "<mc:Choice Requires=\"w14\"><w:t>c</w:t></mc:Choice>"
-                             "<mc:Fallback><w:t>f</w:t></mc:Fallback>", u"f.|"},
-      {"two Choices", "<mc:Choice Requires=\"wps\"><w:t>1</w:t></mc:Choice><mc:Choice "
-                      "Requires=\"wps\"><w:t>2</w:t></mc:Choice>", u"1.|"},
-      {"Requires with two prefixes", "<mc:Choice Requires=\"wps w14\"><w:t>c</w:t></mc:Choice>"
-                                     "<mc:Fallback><w:t>f</w:t></mc:Fallback>", u"f.|"},
+      {"supported Choice",
+       "<mc:Choice Requires=\"wps\"><w:t>c</w:t></mc:Choice>"
+       "<mc:Fallback><w:t>f</w:t></mc:Fallback>",
+       u"c.|"},
+      {"unsupported Choice",
+       "<mc:Choice Requires=\"w14\"><w:t>c</w:t></mc:Choice>"
+       "<mc:Fallback><w:t>f</w:t></mc:Fallback>",
+       u"f.|"},
+      {"two Choices",
+       "<mc:Choice Requires=\"wps\"><w:t>1</w:t></mc:Choice><mc:Choice "
+       "Requires=\"wps\"><w:t>2</w:t></mc:Choice>",
+       u"1.|"},
+      {"Requires with two prefixes",
+       "<mc:Choice Requires=\"wps w14\"><w:t>c</w:t></mc:Choice>"
+       "<mc:Fallback><w:t>f</w:t></mc:Fallback>",
+       u"f.|"},
       {"empty branches", "<mc:Choice Requires=\"wps\"/><mc:Fallback/>", u".|"},
   };
   for (const Case& c : cases) EXPECT_EQ(LoadBody(alternate(c.branches)).text, c.text) << c.name;
@@ -179,14 +191,14 @@ TEST_F(DocxImport, IntegersAndOnOffValues) {
     const char* text;
     std::optional<int32_t> value;
   };
-  const Case cases[] = {{" 12 ", 12},       {"12.7", 12},       {"-3.9", -3},
-                        {"4294967297", 1},  {"abc", std::nullopt}, {"", std::nullopt}};
+  const Case cases[] = {{" 12 ", 12},      {"12.7", 12},          {"-3.9", -3},
+                        {"4294967297", 1}, {"abc", std::nullopt}, {"", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(Importer::ParseWpSTInteger(c.text), c.value) << c.text;
   EXPECT_EQ(LoadBody("<w:p><w:r><w:rPr><w:b w:val=\"yes\"/></w:rPr><w:t>a</w:t></w:r></w:p>").error,
             u"Invalid OpenXml file");
-  EXPECT_EQ(LoadBody("<w:p><w:r><w:rPr><w:sz w:val=\"abc\"/></w:rPr><w:t>a</w:t></w:r></w:p>")
-                .error,
-            u"Invalid OpenXml file");
+  EXPECT_EQ(
+      LoadBody("<w:p><w:r><w:rPr><w:sz w:val=\"abc\"/></w:rPr><w:t>a</w:t></w:r></w:p>").error,
+      u"Invalid OpenXml file");
 }
 
 TEST_F(DocxImport, PackageShapes) {
@@ -200,16 +212,27 @@ TEST_F(DocxImport, PackageShapes) {
   const std::u16string stream_error = u"'' is not a valid value for 'stream'";
   const Case cases[] = {
       {"no package relationships: document.xml at the root",
-       {{"document.xml", DocumentXml(body)}}, u"a|", u""},
-      {"absolute target", {{"_rels/.rels", PackageRels("/word/document.xml")},
-                           {"word/document.xml", DocumentXml(body)}}, u"a|", u""},
+       {{"document.xml", DocumentXml(body)}},
+       u"a|",
+       u""},
+      {"absolute target",
+       {{"_rels/.rels", PackageRels("/word/document.xml")},
+        {"word/document.xml", DocumentXml(body)}},
+       u"a|",
+       u""},
       {"names without case and with backslashes",
        {{"_rels/.rels", PackageRels("word/document.xml")},
-        {"Word\\Document.XML", DocumentXml(body)}}, u"a|", u""},
-      {"missing main part", {{"_rels/.rels", PackageRels("word/document.xml")},
-                             {"word/other.xml", DocumentXml(body)}}, u"|", stream_error},
-      {"target outside the package", {{"_rels/.rels", PackageRels("../word/document.xml")},
-                                      {"word/document.xml", DocumentXml(body)}}, u"|",
+        {"Word\\Document.XML", DocumentXml(body)}},
+       u"a|",
+       u""},
+      {"missing main part",
+       {{"_rels/.rels", PackageRels("word/document.xml")}, {"word/other.xml", DocumentXml(body)}},
+       u"|",
+       stream_error},
+      {"target outside the package",
+       {{"_rels/.rels", PackageRels("../word/document.xml")},
+        {"word/document.xml", DocumentXml(body)}},
+       u"|",
        stream_error},
   };
   for (const Case& c : cases) {
@@ -233,8 +256,8 @@ TEST_F(DocxImport, PackageTargetsResolveAsOpcSays) {
   EXPECT_EQ(Package::ResolveTarget("word", "./media/../document.xml"), "word/document.xml");
   EXPECT_EQ(Package::ResolveTarget("word", "/customXml/item1.xml"), "customXml/item1.xml");
   EXPECT_EQ(Package::ResolveTarget("word", "../../etc/passwd"), std::nullopt);
-  const std::vector<uint8_t> zip = MakeZip({{"_rels/.rels", "x"}, {"word/document.xml", "y"},
-                                            {"other.bin", "z"}});
+  const std::vector<uint8_t> zip =
+      MakeZip({{"_rels/.rels", "x"}, {"word/document.xml", "y"}, {"other.bin", "z"}});
   EXPECT_EQ(Package::Open(zip)->CountPackageEntries(), 2);
   EXPECT_EQ(Package::Open(MakeZip({{"a.txt", "b"}}))->CountPackageEntries(), 0);
   PackageLimits limits;
