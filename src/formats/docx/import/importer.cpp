@@ -175,8 +175,8 @@ void Importer::ReadRelationships(const Package& package, const std::string& part
   }
 }
 
-void Importer::ImportPackage(std::span<const uint8_t> bytes) {
-  const std::unique_ptr<Package> package = Package::Open(bytes);
+void Importer::ImportPackage(std::vector<uint8_t> bytes) {
+  const std::unique_ptr<Package> package = Package::Open(std::move(bytes));
   if (!package) ThrowInvalidFile();
   // The main part: the package relationship of the office document, else the default name.
   std::string main_part;
@@ -232,8 +232,7 @@ void Importer::ImportCore(Stream& stream) {
     std::optional<std::vector<uint8_t>> plain =
         OLECryptoContainer::Decrypt(stream, password, query, encryption.TryCount());
     if (!plain) ThrowInvalidFile();
-    ImportPackage(*plain);
-    WipeMemory(plain->data(), plain->size());
+    ImportPackage(std::move(*plain));
     return;
   }
   std::vector<uint8_t> bytes = stream.ReadToEnd();
@@ -248,7 +247,7 @@ void Importer::ImportCore(Stream& stream) {
     }
     ThrowInvalidFile();
   }
-  ImportPackage(bytes);
+  ImportPackage(std::move(bytes));
 }
 
 }  // namespace qw::docx

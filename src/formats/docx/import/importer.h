@@ -84,7 +84,7 @@ class Importer : public DocumentModelImporter {
   void ImportCore(Stream& stream) override;
 
  private:
-  void ImportPackage(std::span<const uint8_t> bytes);
+  void ImportPackage(std::vector<uint8_t> bytes);
   void ReadRelationships(const Package& package, const std::string& part);
   void FlushPendingParagraph();
 

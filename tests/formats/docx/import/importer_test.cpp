@@ -260,8 +260,8 @@ TEST_F(DocxImport, PackageTargetsResolveAsOpcSays) {
       MakeZip({{"_rels/.rels", "x"}, {"word/document.xml", "y"}, {"other.bin", "z"}});
   EXPECT_EQ(Package::Open(zip)->CountPackageEntries(), 2);
   EXPECT_EQ(Package::Open(MakeZip({{"a.txt", "b"}}))->CountPackageEntries(), 0);
-  PackageLimits limits;
-  limits.max_total_size = 1;
+  ZipLimits limits;
+  limits.max_total_uncompressed_size = 1;
   EXPECT_EQ(Package::Open(zip, limits), nullptr);
 }
 
