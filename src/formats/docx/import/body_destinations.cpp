@@ -1,10 +1,15 @@
 #include "formats/docx/import/body_destinations.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "base/utf.h"
 #include "formats/docx/import/importer.h"
+#include "model/core/unit_converters.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
 #include "platform/xml/xml_reader.h"
 
 namespace qw::docx {
@@ -177,6 +182,127 @@ DestinationPtr OnVerticalAlign(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
+// Paragraph properties, kept until the paragraph ends.
+int32_t Twips(Importer& importer, int32_t twips) {
+  return importer.UnitConverter().TwipsToModelUnits(twips);
+}
+
+DestinationPtr OnAlignment(Importer& importer, XmlReader& reader) {
+  const std::string value = importer.ReadAttribute(reader, "val").value_or("");
+  ParagraphAlignment alignment;
+  if (value == "left" || value == "start") {
+    alignment = ParagraphAlignment::Left;
+  } else if (value == "right" || value == "end") {
+    alignment = ParagraphAlignment::Right;
+  } else if (value == "center") {
+    alignment = ParagraphAlignment::Center;
+  } else if (value == "both" || value == "distribute") {
+    alignment = ParagraphAlignment::Justify;
+  } else {
+    return nullptr;
+  }
+  importer.AddParagraphSetter([alignment](ParagraphProperties& p) { p.SetAlignment(alignment); });
+  return nullptr;
+}
+
+DestinationPtr OnIndentation(Importer& importer, XmlReader& reader) {
+  constexpr int32_t kNone = INT32_MIN;
+  const int32_t left = importer.GetWpSTIntegerValue(reader, "left", kNone);
+  const int32_t right = importer.GetWpSTIntegerValue(reader, "right", kNone);
+  const int32_t first_line = importer.GetWpSTIntegerValue(reader, "firstLine", kNone);
+  const int32_t hanging = importer.GetWpSTIntegerValue(reader, "hanging", kNone);
+  if (left != kNone) {
+    const int32_t value = Twips(importer, left);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetLeftIndent(value); });
+  }
+  if (right != kNone) {
+    const int32_t value = Twips(importer, right);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetRightIndent(value); });
+  }
+  // A hanging indent wins over a first-line one; a negative first line hangs.
+  if (hanging != kNone || first_line != kNone) {
+    ParagraphFirstLineIndent type = ParagraphFirstLineIndent::Hanging;
+    int64_t amount = hanging;
+    if (hanging == kNone) {
+      amount = first_line;
+      type = first_line > 0   ? ParagraphFirstLineIndent::Indented
+             : first_line < 0 ? ParagraphFirstLineIndent::Hanging
+                              : ParagraphFirstLineIndent::None;
+    }
+    const int32_t value =
+        Twips(importer, static_cast<int32_t>(std::min<int64_t>(std::abs(amount), INT32_MAX)));
+    importer.AddParagraphSetter([value, type](ParagraphProperties& p) {
+      p.SetFirstLineIndentType(type);
+      p.SetFirstLineIndent(value);
+    });
+  }
+  return nullptr;
+}
+
+DestinationPtr OnSpacing(Importer& importer, XmlReader& reader) {
+  constexpr int32_t kNone = INT32_MIN;
+  const int32_t before = importer.GetWpSTIntegerValue(reader, "before", kNone);
+  const int32_t after = importer.GetWpSTIntegerValue(reader, "after", kNone);
+  const int32_t line = importer.GetWpSTIntegerValue(reader, "line", kNone);
+  if (before != kNone) {
+    const int32_t value = Twips(importer, before);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetSpacingBefore(value); });
+  }
+  if (after != kNone) {
+    const int32_t value = Twips(importer, after);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetSpacingAfter(value); });
+  }
+  // The automatic-spacing flags only where the element carries them, so a paragraph's own
+  // spacing in a style with automatic spacing keeps the style's flags.
+  if (importer.ReadAttribute(reader, "beforeAutospacing")) {
+    const bool value = importer.GetOnOffValue(reader, "beforeAutospacing", false);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetBeforeAutoSpacing(value); });
+  }
+  if (importer.ReadAttribute(reader, "afterAutospacing")) {
+    const bool value = importer.GetOnOffValue(reader, "afterAutospacing", false);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetAfterAutoSpacing(value); });
+  }
+  if (line == kNone) return nullptr;
+  const std::string rule = importer.ReadAttribute(reader, "lineRule").value_or("auto");
+  ParagraphLineSpacing type = ParagraphLineSpacing::Multiple;
+  float value = static_cast<float>(static_cast<double>(line) / 240.0);
+  if (line <= 0) {
+    type = ParagraphLineSpacing::Single;
+  } else if (rule == "exact" || rule == "atLeast" || rule == "at-least") {
+    type = rule == "exact" ? ParagraphLineSpacing::Exactly : ParagraphLineSpacing::AtLeast;
+    value = static_cast<float>(Twips(importer, line));
+  } else if (line == 240) {
+    type = ParagraphLineSpacing::Single;
+  } else if (line == 360) {
+    type = ParagraphLineSpacing::Sesquialteral;
+  } else if (line == 480) {
+    type = ParagraphLineSpacing::Double;
+  }
+  importer.AddParagraphSetter([type, value](ParagraphProperties& p) {
+    p.SetLineSpacingType(type);
+    if (type != ParagraphLineSpacing::Single && type != ParagraphLineSpacing::Sesquialteral &&
+        type != ParagraphLineSpacing::Double) {
+      p.SetLineSpacing(value);
+    }
+  });
+  return nullptr;
+}
+
+template <void (ParagraphProperties::*Set)(bool)>
+DestinationPtr OnParagraphFlag(Importer& importer, XmlReader& reader) {
+  const bool value = importer.GetOnOffValue(reader, "val", true);
+  importer.AddParagraphSetter([value](ParagraphProperties& p) { (p.*Set)(value); });
+  return nullptr;
+}
+
+DestinationPtr OnOutlineLevel(Importer& importer, XmlReader& reader) {
+  const int32_t level = importer.GetWpSTIntegerValue(reader, "val", 9);
+  // Levels 0 to 8 are headings' levels 1 to 9; anything else is body text (0).
+  const int32_t value = level >= 0 && level < 9 ? level + 1 : 0;
+  importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetOutlineLevel(value); });
+  return nullptr;
+}
+
 }  // namespace
 
 const ElementHandlerTable& DocumentDestination::GetElementHandlerTable() const {
@@ -213,7 +339,45 @@ const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable()
   return table;
 }
 
+void ParagraphDestination::ProcessElementOpen(XmlReader&) { GetImporter().BeginParagraph(); }
+
 void ParagraphDestination::ProcessElementClose(XmlReader&) { GetImporter().EndParagraph(); }
+
+const ElementHandlerTable& ParagraphDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"pPr", Make<ParagraphPropertiesDestination>},
+      {"r", Make<RunDestination>},
+      {"hyperlink", MakeParagraphContent},
+      {"fldSimple", MakeParagraphContent},
+      {"smartTag", MakeParagraphContent},
+      {"ins", MakeParagraphContent},
+      {"del", MakeParagraphContent},
+      {"moveTo", MakeParagraphContent},
+      {"moveFrom", MakeParagraphContent},
+      {"dir", MakeParagraphContent},
+      {"bdo", MakeParagraphContent},
+      {"sdt", MakeStructuredDocument},
+      {"customXml", MakeCustomXml},
+  });
+  return table;
+}
+
+const ElementHandlerTable& ParagraphPropertiesDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"jc", OnAlignment},
+      {"ind", OnIndentation},
+      {"spacing", OnSpacing},
+      {"keepNext", OnParagraphFlag<&ParagraphProperties::SetKeepWithNext>},
+      {"keepLines", OnParagraphFlag<&ParagraphProperties::SetKeepLinesTogether>},
+      {"pageBreakBefore", OnParagraphFlag<&ParagraphProperties::SetPageBreakBefore>},
+      {"widowControl", OnParagraphFlag<&ParagraphProperties::SetWidowOrphanControl>},
+      {"contextualSpacing", OnParagraphFlag<&ParagraphProperties::SetContextualSpacing>},
+      {"suppressAutoHyphens", OnParagraphFlag<&ParagraphProperties::SetSuppressHyphenation>},
+      {"suppressLineNumbers", OnParagraphFlag<&ParagraphProperties::SetSuppressLineNumbers>},
+      {"outlineLvl", OnOutlineLevel},
+  });
+  return table;
+}
 
 const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({

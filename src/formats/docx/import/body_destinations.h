@@ -35,7 +35,19 @@ class ParagraphContentDestination : public ElementDestination {
 class ParagraphDestination final : public ParagraphContentDestination {
  public:
   using ParagraphContentDestination::ParagraphContentDestination;
+  void ProcessElementOpen(XmlReader& reader) override;
   void ProcessElementClose(XmlReader& reader) override;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+class ParagraphPropertiesDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
 };
 
 class RunDestination final : public ElementDestination {

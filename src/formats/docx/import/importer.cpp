@@ -16,6 +16,8 @@
 #include "formats/docx/import/package.h"
 #include "model/document/document_model.h"
 #include "model/document/input_position.h"
+#include "model/document/simple_paragraph.h"
+#include "model/formatting/paragraph_properties.h"
 #include "model/document/text_manipulator_helper.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
@@ -153,6 +155,14 @@ void Importer::InsertText(std::u16string_view text) {
 
 void Importer::EndParagraph() {
   FlushPendingParagraph();
+  PieceTable& story = *Model().MainPieceTable();
+  ParagraphProperties& properties =
+      story.Paragraphs()[position_->ParagraphIndex()]->ParagraphProperties();
+  // A mark inserted after a formatted paragraph carries its formatting: each paragraph starts
+  // from none of its own.
+  properties.ResetAllUse();
+  for (const ParagraphSetter& setter : paragraph_setters_) setter(properties);
+  paragraph_setters_.clear();
   pending_paragraph_ = true;
 }
 

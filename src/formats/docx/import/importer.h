@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ namespace qw {
 class DocumentModel;
 class InputPosition;
 class CharacterFormattingBase;
+class ParagraphProperties;
 class XmlReader;
 }  // namespace qw
 
@@ -64,6 +66,11 @@ class Importer : public DocumentModelImporter {
   // Ends the paragraph being read: its mark is written when more content follows, so the
   // story's own last paragraph takes the last one read.
   void EndParagraph();
+  // What the paragraph being read sets on its properties, applied when it ends (a paragraph
+  // without pPr gets the defaults).
+  using ParagraphSetter = std::function<void(ParagraphProperties&)>;
+  void BeginParagraph() { paragraph_setters_.clear(); }
+  void AddParagraphSetter(ParagraphSetter setter) { paragraph_setters_.push_back(std::move(setter)); }
   CharacterFormattingBase& RunFormatting();
   void ResetRunFormatting();
   // Complex fields: the code between begin and separate is not body text. A stray separate or
@@ -93,6 +100,7 @@ class Importer : public DocumentModelImporter {
   std::unique_ptr<InputPosition> position_;
   std::unique_ptr<CharacterFormattingBase> default_run_formatting_;
   bool pending_paragraph_ = false;
+  std::vector<ParagraphSetter> paragraph_setters_;
   std::vector<bool> field_in_code_;
   std::unordered_map<std::string, std::string> relations_;
 };

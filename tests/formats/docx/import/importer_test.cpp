@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,15 @@
 #include "base/stream.h"
 #include "docx_test_package.h"
 #include "formats/core/document_content.h"
+#include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/docx/import/package.h"
 #include "model/document/document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/core/unit_converters.h"
 
 namespace qw::docx {
 namespace {
@@ -186,6 +192,77 @@ TEST_F(DocxImport, RunProperties) {
   (void)main;
 }
 
+TEST_F(DocxImport, ParagraphProperties) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  const auto& units = model->UnitConverter();
+  struct Case {
+    const char* name;
+    std::string properties;
+    std::function<bool(const ParagraphProperties&)> check;
+  };
+  const Case cases[] = {
+      {"jc both", "<w:jc w:val=\"both\"/>",
+       [](const ParagraphProperties& p) { return p.Alignment() == ParagraphAlignment::Justify; }},
+      {"line 276", "<w:spacing w:line=\"276\"/>",
+       [](const ParagraphProperties& p) {
+         return p.LineSpacingType() == ParagraphLineSpacing::Multiple &&
+                std::abs(p.LineSpacing() - 1.15F) < 1e-6F;
+       }},
+      {"line 240", "<w:spacing w:line=\"240\"/>",
+       [](const ParagraphProperties& p) {
+         return p.LineSpacingType() == ParagraphLineSpacing::Single;
+       }},
+      {"line 0", "<w:spacing w:line=\"0\" w:lineRule=\"exact\"/>",
+       [](const ParagraphProperties& p) {
+         return p.LineSpacingType() == ParagraphLineSpacing::Single;
+       }},
+      {"line 300 exact", "<w:spacing w:line=\"300\" w:lineRule=\"exact\"/>",
+       [&](const ParagraphProperties& p) {
+         return p.LineSpacingType() == ParagraphLineSpacing::Exactly &&
+                p.LineSpacing() == static_cast<float>(units.TwipsToModelUnits(300));
+       }},
+      {"firstLine 0", "<w:ind w:firstLine=\"0\"/>",
+       [](const ParagraphProperties& p) {
+         return p.UseFirstLineIndent() &&
+                p.FirstLineIndentType() == ParagraphFirstLineIndent::None &&
+                p.FirstLineIndent() == 0;
+       }},
+      {"hanging wins", "<w:ind w:left=\"720\" w:firstLine=\"360\" w:hanging=\"720\"/>",
+       [&](const ParagraphProperties& p) {
+         return p.FirstLineIndentType() == ParagraphFirstLineIndent::Hanging &&
+                p.FirstLineIndent() == units.TwipsToModelUnits(720) &&
+                p.LeftIndent() == units.TwipsToModelUnits(720);
+       }},
+      {"outline 9", "<w:outlineLvl w:val=\"9\"/>",
+       [](const ParagraphProperties& p) { return p.OutlineLevel() == 0; }},
+      {"outline -1", "<w:outlineLvl w:val=\"-1\"/>",
+       [](const ParagraphProperties& p) { return p.OutlineLevel() == 0; }},
+      {"outline 0", "<w:outlineLvl w:val=\"0\"/>",
+       [](const ParagraphProperties& p) { return p.OutlineLevel() == 1; }},
+      {"spacing without auto flags leaves them unset", "<w:spacing w:before=\"100\"/>",
+       [](const ParagraphProperties& p) {
+         return !p.UseBeforeAutoSpacing() && !p.UseAfterAutoSpacing() && p.UseSpacingBefore();
+       }},
+  };
+  for (const Case& c : cases) {
+    const auto loaded = DocumentModel::Create();
+    AddDocumentFormatServices(*loaded);
+    MemoryStream stream(MakeDocx("<w:p><w:pPr>" + c.properties +
+                                 "</w:pPr><w:r><w:t>a</w:t></w:r></w:p><w:p><w:r><w:t>b</w:t>"
+                                 "</w:r></w:p>"));
+    LoadDocument(*loaded, stream, RichEditDocumentFormat::Undefined, u"");
+    const PieceTable& main = *loaded->MainPieceTable();
+    ASSERT_EQ(main.Paragraphs().Count(), 2) << c.name;
+    EXPECT_TRUE(c.check(main.Paragraphs()[0]->ParagraphProperties())) << c.name;
+    // The next paragraph, without pPr, carries nothing over.
+    const ParagraphProperties& next = main.Paragraphs()[1]->ParagraphProperties();
+    EXPECT_FALSE(next.UseAlignment() || next.UseLineSpacing() || next.UseFirstLineIndent() ||
+                 next.UseOutlineLevel() || next.UseSpacingBefore())
+        << c.name;
+  }
+}
+
 TEST_F(DocxImport, IntegersAndOnOffValues) {
   struct Case {
     const char* text;
@@ -272,6 +349,46 @@ TEST_F(DocxImport, EncryptedPackagesAskForTheirPassword) {
   const Loaded wrong = Load(encrypted, u"nope");
   EXPECT_EQ(wrong.error, Str(StringId::OleCryptoContainerInvalidPassword));
   EXPECT_EQ(wrong.text, u"|");
+}
+
+// The content API's DOCX bytes load through the registered reader; a wrong password passes the
+// container's error on, and a declined password query ends the load silently.
+TEST_F(DocxImport, OpenXmlBytesOfTheContentApi) {
+  const std::vector<uint8_t> plain = MakeDocx("<w:p><w:r><w:t>bytes</w:t></w:r></w:p>");
+  const std::vector<uint8_t> encrypted = OLECryptoContainer::Encrypt(plain, SecretText(u"pw"));
+  {
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    InternalAPIOf(*model).SetOpenXmlBytes(plain);
+    EXPECT_EQ(StoryText(*model), u"bytes|");
+  }
+  {
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    model->EncryptionProperties().SetPassword(u"wrong");
+    EXPECT_THROW(InternalAPIOf(*model).SetOpenXmlBytes(encrypted), OLECryptoContainerError);
+  }
+  {
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    int asked = 0;
+    model->SetOnEncryptionPasswordQuery([&](DocumentModel&, std::u16string&) {
+      ++asked;
+      return false;
+    });
+    EXPECT_NO_THROW(InternalAPIOf(*model).SetOpenXmlBytes(encrypted));
+    EXPECT_EQ(asked, 1);
+  }
+  {
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    model->SetOnEncryptionPasswordQuery([&](DocumentModel&, std::u16string& password) {
+      password = u"pw";
+      return true;
+    });
+    InternalAPIOf(*model).SetOpenXmlBytes(encrypted);
+    EXPECT_EQ(StoryText(*model), u"bytes|");
+  }
 }
 
 }  // namespace
