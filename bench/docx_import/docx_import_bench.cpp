@@ -9,8 +9,8 @@
 
 #include "base/stream.h"
 #include "formats/core/document_content.h"
-#include "formats/docx/import/open_xml_format.h"
 #include "formats/docx/import/docx_test_package.h"
+#include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_model.h"
 
 namespace {

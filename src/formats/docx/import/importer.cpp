@@ -17,8 +17,8 @@
 #include "model/document/document_model.h"
 #include "model/document/input_position.h"
 #include "model/document/simple_paragraph.h"
-#include "model/formatting/paragraph_properties.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/paragraph_properties.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
 

@@ -70,7 +70,9 @@ class Importer : public DocumentModelImporter {
   // without pPr gets the defaults).
   using ParagraphSetter = std::function<void(ParagraphProperties&)>;
   void BeginParagraph() { paragraph_setters_.clear(); }
-  void AddParagraphSetter(ParagraphSetter setter) { paragraph_setters_.push_back(std::move(setter)); }
+  void AddParagraphSetter(ParagraphSetter setter) {
+    paragraph_setters_.push_back(std::move(setter));
+  }
   CharacterFormattingBase& RunFormatting();
   void ResetRunFormatting();
   // Complex fields: the code between begin and separate is not body text. A stray separate or

@@ -17,10 +17,10 @@
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/docx/import/package.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/simple_paragraph.h"
 #include "model/formatting/paragraph_properties.h"
-#include "model/core/unit_converters.h"
 
 namespace qw::docx {
 namespace {
