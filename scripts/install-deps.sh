@@ -11,8 +11,8 @@ packages=(
   fonts-crosextra-carlito fonts-crosextra-caladea hunspell-en-us hunspell-cs qpdf poppler-utils
   clang libclang-rt-14-dev clang-format clang-tidy
   # black-box oracles for tests
-  hunspell python3-olefile gnutls-bin ghostscript mupdf-tools bc pcre2-utils python3-roman
-  python3-num2words python3-pil
+  hunspell python3-olefile python3-msoffcrypto-tool gnutls-bin ghostscript mupdf-tools bc pcre2-utils
+  python3-roman python3-num2words python3-pil
   # OpenType fonts with CFF outlines for the PDF font tests
   fonts-urw-base35
 )

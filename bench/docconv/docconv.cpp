@@ -1,9 +1,11 @@
-// docconv IN [OUT [--encoding utf-8]]: loads IN through the model's load entry point (format
-// detected), saves OUT when given (format from its extension; with --encoding utf-8, the text
-// as it was read, in UTF-8 without a byte-order mark, whatever the file's encoding was, so that a
-// person or a script can see what was read), and prints load_ms, load_cpu_ms, save_ms, paragraphs,
-// characters and peak_rss_kb as key=value lines on standard error. The processor time of the load
-// tells its cost when other programs share the machine and stretch the clock time.
+// docconv [--password PASSWORD] IN [OUT [--encoding utf-8]]: loads IN through the model's load
+// entry point (format detected), saves OUT when given (format from its extension; with --encoding
+// utf-8, the text as it was read, in UTF-8 without a byte-order mark, whatever the file's encoding
+// was, so that a person or a script can see what was read), and prints load_ms, load_cpu_ms,
+// save_ms, paragraphs, characters and peak_rss_kb as key=value lines on standard error. The
+// processor time of the load tells its cost when other programs share the machine and stretch the
+// clock time. An encrypted DOCX opens with the password given (never printed); without the right
+// one the load ends with one error line.
 //
 // docconv --dir FOLDER [--isolate]: loads every file of the folder (in name order), prints one
 // line per file (its load time, or its error) and the folder's total load time, and exits
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "base/secret_text.h"
 #include "base/stream.h"
 #include "base/text_encoding.h"
 #include "base/utf.h"
@@ -33,6 +36,7 @@
 #include "formats/core/importer_options.h"
 #include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 
@@ -57,6 +61,7 @@ long PeakRssKb() {
 
 void RegisterFormats() {
   qw::RegisterPlainTextFileFormats();
+  qw::RegisterOpenXmlImportFormat();
   qw::RegisterRtfImportFileFormat();
 }
 
@@ -153,6 +158,14 @@ void SaveAsUtf8Text(qw::DocumentModel& model, const std::filesystem::path& out) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::u16string password;
+  if (argc >= 3 && std::strcmp(argv[1], "--password") == 0) {
+    password = qw::Utf8ToUtf16(argv[2]);
+    // Keep the password out of the process's argument list once read.
+    std::memset(argv[2], 0, std::strlen(argv[2]));
+    argv += 2;
+    argc -= 2;
+  }
   if (argc >= 3 && std::strcmp(argv[1], "--dir") == 0) {
     const bool isolate = argc == 4 && std::strcmp(argv[3], "--isolate") == 0;
     if (argc > 4 || (argc == 4 && !isolate)) {
@@ -173,6 +186,8 @@ int main(int argc, char** argv) {
   try {
     auto model = qw::DocumentModel::Create();
     qw::AddDocumentFormatServices(*model);
+    model->EncryptionProperties().SetPassword(password);
+    qw::WipeMemory(password.data(), password.size() * sizeof(char16_t));
     auto start = std::chrono::steady_clock::now();
     const double cpu_start = CpuMilliseconds();
     qw::LoadDocument(*model, std::filesystem::path(argv[1]), qw::RichEditDocumentFormat::Undefined);

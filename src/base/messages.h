@@ -83,6 +83,11 @@ namespace qw {
   X(RichEditExceptionDuplicateBookmark, u"Bookmark with that name already exists in the document") \
   X(RichEditExceptionIncorrectPattern, u"Incorrect pattern.")                                      \
   X(RichEditExceptionDocumentProtectionInvalidPassword, u"The password is incorrect!")             \
+  X(OleCryptoContainerInternalError,                                                               \
+    u"Internal error occurred while processing a password protected document.")                    \
+  X(OleCryptoContainerInvalidPassword, u"The password you supplied is not correct.")               \
+  X(OleCryptoContainerUnsupportedEncryptor, u"Unsupported encryptor (Code: %d).")                  \
+  X(OpenXmlExceptionInvalidFile, u"Invalid OpenXml file")                                          \
   X(UnsupportedHashAlgorithm, u"Unsupported hash algorithm (Code: %d).")                           \
   X(RichEditExceptionSelectBookmarkError, u"Cannot select a bookmark of inactive SubDocument.")    \
   X(RichEditExceptionCantResetDefaultProperties, u"Can not reset default style settings.")         \

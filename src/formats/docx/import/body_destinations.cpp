@@ -1,0 +1,482 @@
+#include "formats/docx/import/body_destinations.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "base/utf.h"
+#include "formats/docx/import/importer.h"
+#include "model/core/unit_converters.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "platform/xml/xml_reader.h"
+
+namespace qw::docx {
+
+namespace {
+
+template <typename T>
+DestinationPtr Make(Importer& importer, XmlReader&) {
+  return std::make_shared<T>(importer);
+}
+
+DestinationPtr MakeStructuredDocument(Importer& importer, XmlReader&) {
+  return std::make_shared<StructuredDocumentDestination>(importer);
+}
+
+DestinationPtr MakeCustomXml(Importer& importer, XmlReader&) {
+  return std::make_shared<CustomXmlDestination>(importer);
+}
+
+// The run-level wrappers whose content is read as if they were absent.
+DestinationPtr MakeParagraphContent(Importer& importer, XmlReader&) {
+  return std::make_shared<ParagraphContentDestination>(importer);
+}
+
+DestinationPtr InsertCharacter(Importer& importer, char16_t character) {
+  if (!importer.InFieldCode()) importer.InsertText(std::u16string_view(&character, 1));
+  return nullptr;
+}
+
+DestinationPtr OnTab(Importer& importer, XmlReader&) { return InsertCharacter(importer, u'\t'); }
+
+DestinationPtr OnBreak(Importer& importer, XmlReader& reader) {
+  const std::string type = importer.ReadAttribute(reader, "type").value_or("");
+  // A page break is U+000C, a column break U+000E; any other break (text wrapping) a line break.
+  if (type == "page") return InsertCharacter(importer, u'\x000C');
+  if (type == "column") return InsertCharacter(importer, u'\x000E');
+  return InsertCharacter(importer, u'\x000B');
+}
+
+DestinationPtr OnCarriageReturn(Importer& importer, XmlReader&) {
+  return InsertCharacter(importer, u'\x000B');
+}
+
+DestinationPtr OnNoBreakHyphen(Importer& importer, XmlReader&) {
+  return InsertCharacter(importer, u'-');
+}
+
+DestinationPtr OnSoftHyphen(Importer& importer, XmlReader&) {
+  return InsertCharacter(importer, u'\x001F');
+}
+
+DestinationPtr OnSymbol(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> font = importer.ReadAttribute(reader, "font");
+  std::string code = importer.ReadAttribute(reader, "char").value_or("");
+  while (!code.empty() && code.back() == ' ') code.pop_back();
+  while (!code.empty() && code.front() == ' ') code.erase(code.begin());
+  if (!font || code.empty() || code.size() > 8) return nullptr;
+  uint32_t value = 0;
+  for (const char c : code) {
+    const int digit = HexDigit(static_cast<char16_t>(c));
+    if (digit < 0) return nullptr;
+    value = value * 16 + static_cast<uint32_t>(digit);
+  }
+  // Above the BMP nothing is inserted.
+  if (value > 0xFFFF) return nullptr;
+  // The symbol in its own font, then the run's font again.
+  CharacterFormattingBase& formatting = importer.RunFormatting();
+  const CharacterFormattingBase saved(formatting);
+  formatting.SetFontName(Utf8ToUtf16(*font));
+  InsertCharacter(importer, static_cast<char16_t>(value));
+  importer.RunFormatting().CopyFrom(saved);
+  return nullptr;
+}
+
+// Complex fields: the code between begin and separate is not body text.
+DestinationPtr OnFieldCharacter(Importer& importer, XmlReader& reader) {
+  const std::string type = importer.ReadAttribute(reader, "fldCharType").value_or("");
+  if (type == "begin") importer.BeginField();
+  if (type == "separate") importer.SeparateField();
+  if (type == "end") importer.EndField();
+  return nullptr;
+}
+
+// Run properties.
+DestinationPtr OnBold(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetFontBold(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnItalic(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetFontItalic(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnHidden(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetHidden(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnCaps(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetAllCaps(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnStrike(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetFontStrikeoutType(
+      importer.GetOnOffValue(reader, "val", true) ? StrikeoutType::Single : StrikeoutType::None);
+  return nullptr;
+}
+
+DestinationPtr OnDoubleStrike(Importer& importer, XmlReader& reader) {
+  importer.RunFormatting().SetFontStrikeoutType(
+      importer.GetOnOffValue(reader, "val", true) ? StrikeoutType::Double : StrikeoutType::None);
+  return nullptr;
+}
+
+DestinationPtr OnUnderline(Importer& importer, XmlReader& reader) {
+  const std::string value = importer.ReadAttribute(reader, "val").value_or("single");
+  if (value == "none") {
+    importer.RunFormatting().SetFontUnderlineType(UnderlineType::None);
+  } else if (value == "words") {
+    importer.RunFormatting().SetFontUnderlineType(UnderlineType::Single);
+    importer.RunFormatting().SetUnderlineWordsOnly(true);
+  } else {
+    importer.RunFormatting().SetFontUnderlineType(UnderlineType::Single);
+  }
+  return nullptr;
+}
+
+DestinationPtr OnSize(Importer& importer, XmlReader& reader) {
+  const int32_t size = importer.GetWpSTIntegerValue(reader, "val", 0);
+  // Half-points, held to what the model can show.
+  if (size > 0) importer.RunFormatting().SetDoubleFontSize(std::min(size, 3276));
+  return nullptr;
+}
+
+DestinationPtr OnColor(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  if (!value) return nullptr;
+  if (*value == "auto") {
+    importer.RunFormatting().SetForeColor(0);
+    return nullptr;
+  }
+  if (value->size() != 6) return nullptr;
+  uint32_t rgb = 0;
+  for (const char c : *value) {
+    const int digit = HexDigit(static_cast<char16_t>(c));
+    if (digit < 0) return nullptr;
+    rgb = rgb * 16 + static_cast<uint32_t>(digit);
+  }
+  importer.RunFormatting().SetForeColor(0xFF000000U | rgb);
+  return nullptr;
+}
+
+DestinationPtr OnFonts(Importer& importer, XmlReader& reader) {
+  std::optional<std::string> name = importer.ReadAttribute(reader, "ascii");
+  if (!name) name = importer.ReadAttribute(reader, "hAnsi");
+  if (!name) name = importer.ReadAttribute(reader, "cs");
+  if (!name) name = importer.ReadAttribute(reader, "eastAsia");
+  if (name && !name->empty()) importer.RunFormatting().SetFontName(Utf8ToUtf16(*name));
+  return nullptr;
+}
+
+DestinationPtr OnVerticalAlign(Importer& importer, XmlReader& reader) {
+  const std::string value = importer.ReadAttribute(reader, "val").value_or("");
+  CharacterFormattingScript script = CharacterFormattingScript::Normal;
+  if (value == "superscript") script = CharacterFormattingScript::Superscript;
+  if (value == "subscript") script = CharacterFormattingScript::Subscript;
+  importer.RunFormatting().SetScript(script);
+  return nullptr;
+}
+
+// Paragraph properties, kept until the paragraph ends.
+int32_t Twips(Importer& importer, int32_t twips) {
+  return importer.UnitConverter().TwipsToModelUnits(twips);
+}
+
+DestinationPtr OnAlignment(Importer& importer, XmlReader& reader) {
+  const std::string value = importer.ReadAttribute(reader, "val").value_or("");
+  ParagraphAlignment alignment;
+  if (value == "left" || value == "start") {
+    alignment = ParagraphAlignment::Left;
+  } else if (value == "right" || value == "end") {
+    alignment = ParagraphAlignment::Right;
+  } else if (value == "center") {
+    alignment = ParagraphAlignment::Center;
+  } else if (value == "both" || value == "distribute") {
+    alignment = ParagraphAlignment::Justify;
+  } else {
+    return nullptr;
+  }
+  importer.AddParagraphSetter([alignment](ParagraphProperties& p) { p.SetAlignment(alignment); });
+  return nullptr;
+}
+
+DestinationPtr OnIndentation(Importer& importer, XmlReader& reader) {
+  constexpr int32_t kNone = INT32_MIN;
+  const int32_t left = importer.GetWpSTIntegerValue(reader, "left", kNone);
+  const int32_t right = importer.GetWpSTIntegerValue(reader, "right", kNone);
+  const int32_t first_line = importer.GetWpSTIntegerValue(reader, "firstLine", kNone);
+  const int32_t hanging = importer.GetWpSTIntegerValue(reader, "hanging", kNone);
+  if (left != kNone) {
+    const int32_t value = Twips(importer, left);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetLeftIndent(value); });
+  }
+  if (right != kNone) {
+    const int32_t value = Twips(importer, right);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetRightIndent(value); });
+  }
+  // A hanging indent wins over a first-line one; a negative first line hangs.
+  if (hanging != kNone || first_line != kNone) {
+    ParagraphFirstLineIndent type = ParagraphFirstLineIndent::Hanging;
+    int64_t amount = hanging;
+    if (hanging == kNone) {
+      amount = first_line;
+      type = first_line > 0   ? ParagraphFirstLineIndent::Indented
+             : first_line < 0 ? ParagraphFirstLineIndent::Hanging
+                              : ParagraphFirstLineIndent::None;
+    }
+    const int32_t value =
+        Twips(importer, static_cast<int32_t>(std::min<int64_t>(std::abs(amount), INT32_MAX)));
+    importer.AddParagraphSetter([value, type](ParagraphProperties& p) {
+      p.SetFirstLineIndentType(type);
+      p.SetFirstLineIndent(value);
+    });
+  }
+  return nullptr;
+}
+
+DestinationPtr OnSpacing(Importer& importer, XmlReader& reader) {
+  constexpr int32_t kNone = INT32_MIN;
+  const int32_t before = importer.GetWpSTIntegerValue(reader, "before", kNone);
+  const int32_t after = importer.GetWpSTIntegerValue(reader, "after", kNone);
+  const int32_t line = importer.GetWpSTIntegerValue(reader, "line", kNone);
+  if (before != kNone) {
+    const int32_t value = Twips(importer, before);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetSpacingBefore(value); });
+  }
+  if (after != kNone) {
+    const int32_t value = Twips(importer, after);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetSpacingAfter(value); });
+  }
+  // The automatic-spacing flags only where the element carries them, so a paragraph's own
+  // spacing in a style with automatic spacing keeps the style's flags.
+  if (importer.ReadAttribute(reader, "beforeAutospacing")) {
+    const bool value = importer.GetOnOffValue(reader, "beforeAutospacing", false);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetBeforeAutoSpacing(value); });
+  }
+  if (importer.ReadAttribute(reader, "afterAutospacing")) {
+    const bool value = importer.GetOnOffValue(reader, "afterAutospacing", false);
+    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetAfterAutoSpacing(value); });
+  }
+  if (line == kNone) return nullptr;
+  const std::string rule = importer.ReadAttribute(reader, "lineRule").value_or("auto");
+  ParagraphLineSpacing type = ParagraphLineSpacing::Multiple;
+  float value = static_cast<float>(static_cast<double>(line) / 240.0);
+  if (line <= 0) {
+    type = ParagraphLineSpacing::Single;
+  } else if (rule == "exact" || rule == "atLeast" || rule == "at-least") {
+    type = rule == "exact" ? ParagraphLineSpacing::Exactly : ParagraphLineSpacing::AtLeast;
+    value = static_cast<float>(Twips(importer, line));
+  } else if (line == 240) {
+    type = ParagraphLineSpacing::Single;
+  } else if (line == 360) {
+    type = ParagraphLineSpacing::Sesquialteral;
+  } else if (line == 480) {
+    type = ParagraphLineSpacing::Double;
+  }
+  importer.AddParagraphSetter([type, value](ParagraphProperties& p) {
+    p.SetLineSpacingType(type);
+    if (type != ParagraphLineSpacing::Single && type != ParagraphLineSpacing::Sesquialteral &&
+        type != ParagraphLineSpacing::Double) {
+      p.SetLineSpacing(value);
+    }
+  });
+  return nullptr;
+}
+
+template <void (ParagraphProperties::*Set)(bool)>
+DestinationPtr OnParagraphFlag(Importer& importer, XmlReader& reader) {
+  const bool value = importer.GetOnOffValue(reader, "val", true);
+  importer.AddParagraphSetter([value](ParagraphProperties& p) { (p.*Set)(value); });
+  return nullptr;
+}
+
+DestinationPtr OnOutlineLevel(Importer& importer, XmlReader& reader) {
+  const int32_t level = importer.GetWpSTIntegerValue(reader, "val", 9);
+  // Levels 0 to 8 are headings' levels 1 to 9; anything else is body text (0).
+  const int32_t value = level >= 0 && level < 9 ? level + 1 : 0;
+  importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetOutlineLevel(value); });
+  return nullptr;
+}
+
+}  // namespace
+
+const ElementHandlerTable& DocumentDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({{"body", Make<BodyDestination>}});
+  return table;
+}
+
+const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"p", Make<ParagraphDestination>},
+      {"tbl", Make<TableDestination>},
+      {"sdt", MakeStructuredDocument},
+      {"customXml", MakeCustomXml},
+  });
+  return table;
+}
+
+const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"r", Make<RunDestination>},
+      {"hyperlink", MakeParagraphContent},
+      {"fldSimple", MakeParagraphContent},
+      {"smartTag", MakeParagraphContent},
+      // Revision marks are not kept: inserted and deleted text both stay as plain text.
+      {"ins", MakeParagraphContent},
+      {"del", MakeParagraphContent},
+      {"moveTo", MakeParagraphContent},
+      {"moveFrom", MakeParagraphContent},
+      {"dir", MakeParagraphContent},
+      {"bdo", MakeParagraphContent},
+      {"sdt", MakeStructuredDocument},
+      {"customXml", MakeCustomXml},
+  });
+  return table;
+}
+
+void ParagraphDestination::ProcessElementOpen(XmlReader&) { GetImporter().BeginParagraph(); }
+
+void ParagraphDestination::ProcessElementClose(XmlReader&) { GetImporter().EndParagraph(); }
+
+const ElementHandlerTable& ParagraphDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"pPr", Make<ParagraphPropertiesDestination>},
+      {"r", Make<RunDestination>},
+      {"hyperlink", MakeParagraphContent},
+      {"fldSimple", MakeParagraphContent},
+      {"smartTag", MakeParagraphContent},
+      {"ins", MakeParagraphContent},
+      {"del", MakeParagraphContent},
+      {"moveTo", MakeParagraphContent},
+      {"moveFrom", MakeParagraphContent},
+      {"dir", MakeParagraphContent},
+      {"bdo", MakeParagraphContent},
+      {"sdt", MakeStructuredDocument},
+      {"customXml", MakeCustomXml},
+  });
+  return table;
+}
+
+const ElementHandlerTable& ParagraphPropertiesDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"jc", OnAlignment},
+      {"ind", OnIndentation},
+      {"spacing", OnSpacing},
+      {"keepNext", OnParagraphFlag<&ParagraphProperties::SetKeepWithNext>},
+      {"keepLines", OnParagraphFlag<&ParagraphProperties::SetKeepLinesTogether>},
+      {"pageBreakBefore", OnParagraphFlag<&ParagraphProperties::SetPageBreakBefore>},
+      {"widowControl", OnParagraphFlag<&ParagraphProperties::SetWidowOrphanControl>},
+      {"contextualSpacing", OnParagraphFlag<&ParagraphProperties::SetContextualSpacing>},
+      {"suppressAutoHyphens", OnParagraphFlag<&ParagraphProperties::SetSuppressHyphenation>},
+      {"suppressLineNumbers", OnParagraphFlag<&ParagraphProperties::SetSuppressLineNumbers>},
+      {"outlineLvl", OnOutlineLevel},
+  });
+  return table;
+}
+
+const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"rPr", Make<RunPropertiesDestination>},
+      {"t", Make<TextDestination>},
+      {"delText", Make<TextDestination>},
+      {"tab", OnTab},
+      {"ptab", OnTab},
+      {"br", OnBreak},
+      {"cr", OnCarriageReturn},
+      {"noBreakHyphen", OnNoBreakHyphen},
+      {"softHyphen", OnSoftHyphen},
+      {"sym", OnSymbol},
+      {"fldChar", OnFieldCharacter},
+  });
+  return table;
+}
+
+void RunDestination::ProcessElementOpen(XmlReader&) { GetImporter().ResetRunFormatting(); }
+
+bool RunDestination::IsChoiceNamespaceSupported(std::string_view namespace_uri) {
+  auto ends_with = [&](std::string_view suffix) {
+    if (namespace_uri.size() < suffix.size()) return false;
+    const std::string_view tail = namespace_uri.substr(namespace_uri.size() - suffix.size());
+    return EqualsIgnoringAsciiCase(Utf8ToUtf16(tail), Utf8ToUtf16(suffix));
+  };
+  return ends_with("/office/word/2010/wordprocessingShape") || ends_with("pic");
+}
+
+const ElementHandlerTable& RunPropertiesDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"b", OnBold},
+      {"i", OnItalic},
+      {"vanish", OnHidden},
+      {"caps", OnCaps},
+      {"strike", OnStrike},
+      {"dstrike", OnDoubleStrike},
+      {"u", OnUnderline},
+      {"sz", OnSize},
+      {"color", OnColor},
+      {"rFonts", OnFonts},
+      {"vertAlign", OnVerticalAlign},
+  });
+  return table;
+}
+
+bool TextDestination::ProcessText(XmlReader& reader) {
+  Importer& importer = GetImporter();
+  if (importer.InFieldCode()) return true;
+  std::u16string value = reader.Value();
+  if (!reader.IsSpacePreserved()) {
+    // Outside xml:space="preserve" the ends are trimmed and inner tabs and line feeds are blanks.
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    size_t first = 0;
+    size_t last = value.size();
+    while (first < last && blank(value[first])) ++first;
+    while (last > first && blank(value[last - 1])) --last;
+    value = value.substr(first, last - first);
+    for (char16_t& c : value) {
+      if (c == u'\t' || c == u'\n') c = u' ';
+    }
+  }
+  std::u16string text;
+  text.reserve(value.size());
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char16_t c = value[i];
+    if (c == u'\r' || c == u'\n') {
+      // CR LF (or LF CR) is one line break.
+      if (i + 1 < value.size() && value[i + 1] != c &&
+          (value[i + 1] == u'\r' || value[i + 1] == u'\n')) {
+        ++i;
+      }
+      text.push_back(u'\x000B');
+    } else if (c == u'\x001E') {
+      text.push_back(u'-');
+    } else if (c >= 0x20 || c == u'\t') {
+      text.push_back(c);
+    }
+  }
+  importer.InsertText(text);
+  return true;
+}
+
+const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"tr", Make<TableRowDestination>},
+      {"sdt", MakeStructuredDocument},
+      {"customXml", MakeCustomXml},
+  });
+  return table;
+}
+
+const ElementHandlerTable& TableRowDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"tc", Make<BodyDestination>},
+      {"sdt", MakeStructuredDocument},
+      {"customXml", MakeCustomXml},
+  });
+  return table;
+}
+
+}  // namespace qw::docx

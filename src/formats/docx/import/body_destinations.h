@@ -1,0 +1,93 @@
+// The destinations of the main document: body, paragraphs, runs and their text, run properties,
+// tables (their cells' content), simple and complex fields, and hyperlinks.
+#pragma once
+
+#include "formats/docx/import/destination.h"
+
+namespace qw::docx {
+
+class DocumentDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+// The block content of a body or a table cell.
+class BodyDestination : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+// Paragraph content (runs, hyperlinks, fields); the paragraph itself ends on close.
+class ParagraphContentDestination : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+class ParagraphDestination final : public ParagraphContentDestination {
+ public:
+  using ParagraphContentDestination::ParagraphContentDestination;
+  void ProcessElementOpen(XmlReader& reader) override;
+  void ProcessElementClose(XmlReader& reader) override;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+class ParagraphPropertiesDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+class RunDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+  void ProcessElementOpen(XmlReader& reader) override;
+  bool IsChoiceNamespaceSupported(std::string_view namespace_uri) override;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+class RunPropertiesDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+class TextDestination final : public LeafElementDestination {
+ public:
+  using LeafElementDestination::LeafElementDestination;
+  bool ProcessText(XmlReader& reader) override;
+};
+
+class TableDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+class TableRowDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+}  // namespace qw::docx

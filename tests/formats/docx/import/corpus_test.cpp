@@ -1,0 +1,200 @@
+// Every DOCX package of the test corpus opens, and its text is LibreOffice's text of the same
+// file (a peer, not ground truth) as far as this reader reaches: files whose content lies in
+// lists, text boxes, shapes or notes are compared once those are read. Exceptions are listed
+// with their reason in corpus_exceptions.tsv.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "model/document/document_model.h"
+
+namespace qw::docx {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCorpus = QW_CORPUS_DIR;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+// Words of a text: split at white space and the characters that stand for breaks.
+std::vector<std::u16string> Words(std::u16string_view text) {
+  std::vector<std::u16string> words;
+  std::u16string word;
+  for (const char16_t c : text) {
+    if (c <= u' ' || c == 0xFEFF || c == 0xA0) {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+// The share of words the two texts have in common (as multisets): 1 for the same words.
+double TextSimilarity(std::u16string_view a, std::u16string_view b) {
+  const std::vector<std::u16string> left = Words(a);
+  const std::vector<std::u16string> right = Words(b);
+  if (left.empty() && right.empty()) return 1.0;
+  std::map<std::u16string, int> counts;
+  for (const std::u16string& word : left) ++counts[word];
+  size_t common = 0;
+  for (const std::u16string& word : right) {
+    auto it = counts.find(word);
+    if (it != counts.end() && it->second > 0) {
+      --it->second;
+      ++common;
+    }
+  }
+  return 2.0 * static_cast<double>(common) / static_cast<double>(left.size() + right.size());
+}
+
+struct ManifestLine {
+  std::string description;
+};
+
+std::map<std::string, std::string> ManifestDescriptions() {
+  std::map<std::string, std::string> lines;
+  std::istringstream in(ReadText(kCorpus / "MANIFEST.md"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("| docx/", 0) != 0) continue;
+    const size_t end = line.find(" |", 2);
+    lines[line.substr(2, end - 2)] = line;
+  }
+  return lines;
+}
+
+// file -> reason, from the exceptions list beside this test.
+std::map<std::string, std::string> Exceptions() {
+  std::map<std::string, std::string> exceptions;
+  std::istringstream in(
+      ReadText(fs::path(QW_SOURCE_DIR) / "tests/formats/docx/import/corpus_exceptions.tsv"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    exceptions[line.substr(0, tab)] = tab == std::string::npos ? "" : line.substr(tab + 1);
+  }
+  return exceptions;
+}
+
+bool OutsideThisReader(const std::string& description) {
+  for (const char* word :
+       {"lists", "list", "numbering", "text box", "textbox", "wps", "footnote", "endnote"}) {
+    std::string lower = description;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::u16string StoryText(DocumentModel& model) {
+  const PieceTable& main = *model.MainPieceTable();
+  std::u16string text = main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
+  for (char16_t& c : text) {
+    if (c == u'\r' || c == 0x0B || c == 0x0C || c == 0x0E) c = u'\n';
+  }
+  return text;
+}
+
+class DocxCorpus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPlainTextFileFormats();
+    RegisterOpenXmlImportFormat();
+  }
+  void TearDown() override {
+    UnregisterOpenXmlImportFormat();
+    UnregisterPlainTextFileFormats();
+  }
+};
+
+TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
+  const std::map<std::string, std::string> manifest = ManifestDescriptions();
+  const std::map<std::string, std::string> exceptions = Exceptions();
+  int compared = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kCorpus / "docx")) {
+    const std::string name = "docx/" + entry.path().filename().string();
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    std::u16string error;
+    try {
+      LoadDocument(*model, entry.path(), RichEditDocumentFormat::Undefined);
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    const auto exception = exceptions.find(name);
+    if (exception != exceptions.end() && exception->second.rfind("error:", 0) == 0) {
+      EXPECT_FALSE(error.empty()) << name << " was expected to fail: " << exception->second;
+      continue;
+    }
+    EXPECT_EQ(Utf16ToUtf8(error), "") << name;
+    const fs::path reference =
+        kCorpus / "reference/txt" / (entry.path().filename().string() + ".txt");
+    if (!fs::exists(reference) || exception != exceptions.end()) continue;
+    const auto line = manifest.find(name);
+    if (line != manifest.end() && OutsideThisReader(line->second)) continue;
+    ++compared;
+    const double similarity = TextSimilarity(StoryText(*model), Utf8ToUtf16(ReadText(reference)));
+    EXPECT_GE(similarity, 0.95) << name;
+  }
+  RecordProperty("compared", compared);
+}
+
+// Hostile packages open what they hold or end in one clear error, never a crash or a hang; the
+// one with an external entity in its text is refused as a DTD, and nothing is fetched.
+TEST_F(DocxCorpus, HostilePackagesOpenOrFailCleanly) {
+  int files = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kCorpus / "hostile")) {
+    if (entry.path().extension() != ".docx") continue;
+    ++files;
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    std::u16string error;
+    try {
+      LoadDocument(*model, entry.path(), RichEditDocumentFormat::OpenXml);
+      model->MainPieceTable()->CheckInvariants();
+    } catch (const Exception& e) {
+      error = e.Message();
+      EXPECT_FALSE(error.empty()) << entry.path();
+    }
+    if (entry.path().filename() == "poi-ExternalEntityInText.docx") {
+      EXPECT_EQ(error, u"Invalid OpenXml file");
+    }
+  }
+  EXPECT_GE(files, 1);
+}
+
+TEST(DocxCorpusTools, SimilarityOfWords) {
+  EXPECT_DOUBLE_EQ(TextSimilarity(u"a b\nc",
+                                  u"\xFEFF"
+                                  u"a  b c\n"),
+                   1.0);
+  EXPECT_DOUBLE_EQ(TextSimilarity(u"a b", u"a c"), 0.5);
+  EXPECT_DOUBLE_EQ(TextSimilarity(u"", u""), 1.0);
+}
+
+}  // namespace
+}  // namespace qw::docx

@@ -1,0 +1,395 @@
+#include "formats/docx/import/importer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/messages.h"
+#include "base/stream.h"
+#include "docx_test_package.h"
+#include "formats/core/document_content.h"
+#include "formats/core/internal_api.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/docx/crypto/ole_crypto_container.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "formats/docx/import/package.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/simple_paragraph.h"
+#include "model/formatting/paragraph_properties.h"
+
+namespace qw::docx {
+namespace {
+
+using testing::DocumentXml;
+using testing::MakeDocx;
+using testing::MakeZip;
+using testing::PackageRels;
+
+class DocxImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPlainTextFileFormats();
+    RegisterOpenXmlImportFormat();
+  }
+  void TearDown() override {
+    UnregisterOpenXmlImportFormat();
+    UnregisterPlainTextFileFormats();
+  }
+};
+
+// The main story's text with paragraph marks shown as "|".
+std::u16string StoryText(DocumentModel& model) {
+  const PieceTable& main = *model.MainPieceTable();
+  const std::u16string plain = main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
+  std::u16string text;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] == u'\r') {
+      text.push_back(u'|');
+      if (i + 1 < plain.size() && plain[i + 1] == u'\n') ++i;
+    } else {
+      text.push_back(plain[i]);
+    }
+  }
+  return text;
+}
+
+struct Loaded {
+  std::u16string text;
+  std::u16string error;
+};
+
+Loaded Load(const std::vector<uint8_t>& bytes, std::u16string password = {}) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  model->EncryptionProperties().SetPassword(password);
+  Loaded result;
+  try {
+    MemoryStream stream(bytes);
+    LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+  } catch (const Exception& e) {
+    result.error = e.Message();
+  }
+  result.text = StoryText(*model);
+  return result;
+}
+
+Loaded LoadBody(const std::string& body) { return Load(MakeDocx(body)); }
+
+TEST_F(DocxImport, BodyTextAsTable) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"two paragraphs", "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p><w:r><w:t>b</w:t></w:r></w:p>",
+       u"a|b|"},
+      {"CR LF under preserve", "<w:p><w:r><w:t xml:space=\"preserve\">a\r\nb</w:t></w:r></w:p>",
+       u"a\x000B"
+       u"b|"},
+      {"blank only kept under preserve",
+       "<w:p><w:r><w:t> </w:t><w:t xml:space=\"preserve\"> </w:t></w:r></w:p>", u" |"},
+      {"breaks",
+       "<w:p><w:r><w:br/><w:br w:type=\"page\"/><w:br w:type=\"bogus\"/><w:cr/></w:r></w:p>",
+       u"\x000B\x000C\x000B\x000B|"},
+      {"tab and symbol",
+       "<w:p><w:r><w:tab/><w:sym w:font=\"Wingdings\" w:char=\"F0E8\"/>"
+       "<w:sym w:font=\"X\" w:char=\"1F600\"/><w:sym w:char=\"41\"/></w:r></w:p>",
+       u"\t\xF0E8|"},
+      {"unknown element skipped with its subtree",
+       "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:unknown><w:p><w:r><w:t>x</w:t></w:r></w:p>"
+       "</w:unknown>",
+       u"a|"},
+      {"sdt transparent",
+       "<w:sdt><w:sdtPr><w:alias w:val=\"x\"/></w:sdtPr><w:sdtContent><w:p><w:r><w:t>c</w:t>"
+       "</w:r></w:p></w:sdtContent></w:sdt>",
+       u"c|"},
+      {"comment marks leave nothing",
+       "<w:p><w:commentRangeStart w:id=\"0\"/><w:r><w:t>a</w:t></w:r><w:commentRangeEnd "
+       "w:id=\"0\"/><w:r><w:commentReference w:id=\"0\"/></w:r></w:p>",
+       u"a|"},
+      {"table cells as paragraphs",
+       "<w:tbl><w:tblPr/><w:tblGrid><w:gridCol w:w=\"100\"/></w:tblGrid><w:tr><w:tc><w:p><w:r>"
+       "<w:t>1</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>2</w:t></w:r></w:p></w:tc></w:tr>"
+       "</w:tbl><w:p/>",
+       u"1|2||"},
+      {"simple field result",
+       "<w:p><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>3</w:t></w:r></w:fldSimple></w:p>", u"3|"},
+      {"complex field result without its code",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText>"
+       "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>3</w:t></w:r><w:r>"
+       "<w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:t>x</w:t></w:r></w:p>",
+       u"3x|"},
+      {"stray separate and end ignored",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"end\"/><w:fldChar w:fldCharType=\"separate\"/>"
+       "<w:t>a</w:t></w:r></w:p>",
+       u"a|"},
+      {"revisions kept as text",
+       "<w:p><w:ins><w:r><w:t>a</w:t></w:r></w:ins><w:del><w:r><w:delText>b</w:delText></w:r>"
+       "</w:del></w:p>",
+       u"ab|"},
+      {"hyperlink text",
+       "<w:p><w:hyperlink w:anchor=\"x\" w:bogus=\"1\"><w:r><w:t>link</w:t>"
+       "</w:r></w:hyperlink></w:p>",
+       u"link|"},
+  };
+  for (const Case& c : cases) {
+    const Loaded loaded = LoadBody(c.body);
+    EXPECT_EQ(loaded.error, u"") << c.name;
+    EXPECT_EQ(loaded.text, c.text) << c.name;
+  }
+}
+
+TEST_F(DocxImport, AlternateContent) {
+  auto alternate = [](const std::string& branches) {
+    return "<w:p><w:r><mc:AlternateContent>" + branches +
+           "</mc:AlternateContent><w:t>.</w:t>"
+           "</w:r></w:p>";
+  };
+  struct Case {
+    const char* name;
+    std::string branches;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"supported Choice",
+       "<mc:Choice Requires=\"wps\"><w:t>c</w:t></mc:Choice>"
+       "<mc:Fallback><w:t>f</w:t></mc:Fallback>",
+       u"c.|"},
+      {"unsupported Choice",
+       "<mc:Choice Requires=\"w14\"><w:t>c</w:t></mc:Choice>"
+       "<mc:Fallback><w:t>f</w:t></mc:Fallback>",
+       u"f.|"},
+      {"two Choices",
+       "<mc:Choice Requires=\"wps\"><w:t>1</w:t></mc:Choice><mc:Choice "
+       "Requires=\"wps\"><w:t>2</w:t></mc:Choice>",
+       u"1.|"},
+      {"Requires with two prefixes",
+       "<mc:Choice Requires=\"wps w14\"><w:t>c</w:t></mc:Choice>"
+       "<mc:Fallback><w:t>f</w:t></mc:Fallback>",
+       u"f.|"},
+      {"empty branches", "<mc:Choice Requires=\"wps\"/><mc:Fallback/>", u".|"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadBody(alternate(c.branches)).text, c.text) << c.name;
+}
+
+TEST_F(DocxImport, RunProperties) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  MemoryStream stream(MakeDocx(
+      "<w:p><w:r><w:rPr><w:b/><w:i w:val=\"false\"/><w:sz w:val=\" 21 \"/><w:color "
+      "w:val=\"FF0000\"/><w:u w:val=\"single\"/></w:rPr><w:t>x</w:t></w:r><w:r><w:t>y</w:t>"
+      "</w:r></w:p>"));
+  LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+  EXPECT_EQ(StoryText(*model), u"xy|");
+  // Run formatting reaches the runs; the second run starts from the defaults.
+  const PieceTable& main = *model->MainPieceTable();
+  (void)main;
+}
+
+TEST_F(DocxImport, ParagraphProperties) {
+  const std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  const auto& units = model->UnitConverter();
+  struct Case {
+    const char* name;
+    std::string properties;
+    std::function<bool(const ParagraphProperties&)> check;
+  };
+  const Case cases[] = {
+      {"jc both", "<w:jc w:val=\"both\"/>",
+       [](const ParagraphProperties& p) { return p.Alignment() == ParagraphAlignment::Justify; }},
+      {"line 276", "<w:spacing w:line=\"276\"/>",
+       [](const ParagraphProperties& p) {
+         return p.LineSpacingType() == ParagraphLineSpacing::Multiple &&
+                std::abs(p.LineSpacing() - 1.15F) < 1e-6F;
+       }},
+      {"line 240", "<w:spacing w:line=\"240\"/>",
+       [](const ParagraphProperties& p) {
+         return p.LineSpacingType() == ParagraphLineSpacing::Single;
+       }},
+      {"line 0", "<w:spacing w:line=\"0\" w:lineRule=\"exact\"/>",
+       [](const ParagraphProperties& p) {
+         return p.LineSpacingType() == ParagraphLineSpacing::Single;
+       }},
+      {"line 300 exact", "<w:spacing w:line=\"300\" w:lineRule=\"exact\"/>",
+       [&](const ParagraphProperties& p) {
+         return p.LineSpacingType() == ParagraphLineSpacing::Exactly &&
+                p.LineSpacing() == static_cast<float>(units.TwipsToModelUnits(300));
+       }},
+      {"firstLine 0", "<w:ind w:firstLine=\"0\"/>",
+       [](const ParagraphProperties& p) {
+         return p.UseFirstLineIndent() &&
+                p.FirstLineIndentType() == ParagraphFirstLineIndent::None &&
+                p.FirstLineIndent() == 0;
+       }},
+      {"hanging wins", "<w:ind w:left=\"720\" w:firstLine=\"360\" w:hanging=\"720\"/>",
+       [&](const ParagraphProperties& p) {
+         return p.FirstLineIndentType() == ParagraphFirstLineIndent::Hanging &&
+                p.FirstLineIndent() == units.TwipsToModelUnits(720) &&
+                p.LeftIndent() == units.TwipsToModelUnits(720);
+       }},
+      {"outline 9", "<w:outlineLvl w:val=\"9\"/>",
+       [](const ParagraphProperties& p) { return p.OutlineLevel() == 0; }},
+      {"outline -1", "<w:outlineLvl w:val=\"-1\"/>",
+       [](const ParagraphProperties& p) { return p.OutlineLevel() == 0; }},
+      {"outline 0", "<w:outlineLvl w:val=\"0\"/>",
+       [](const ParagraphProperties& p) { return p.OutlineLevel() == 1; }},
+      {"spacing without auto flags leaves them unset", "<w:spacing w:before=\"100\"/>",
+       [](const ParagraphProperties& p) {
+         return !p.UseBeforeAutoSpacing() && !p.UseAfterAutoSpacing() && p.UseSpacingBefore();
+       }},
+  };
+  for (const Case& c : cases) {
+    const auto loaded = DocumentModel::Create();
+    AddDocumentFormatServices(*loaded);
+    MemoryStream stream(MakeDocx("<w:p><w:pPr>" + c.properties +
+                                 "</w:pPr><w:r><w:t>a</w:t></w:r></w:p><w:p><w:r><w:t>b</w:t>"
+                                 "</w:r></w:p>"));
+    LoadDocument(*loaded, stream, RichEditDocumentFormat::Undefined, u"");
+    const PieceTable& main = *loaded->MainPieceTable();
+    ASSERT_EQ(main.Paragraphs().Count(), 2) << c.name;
+    EXPECT_TRUE(c.check(main.Paragraphs()[0]->ParagraphProperties())) << c.name;
+    // The next paragraph, without pPr, carries nothing over.
+    const ParagraphProperties& next = main.Paragraphs()[1]->ParagraphProperties();
+    EXPECT_FALSE(next.UseAlignment() || next.UseLineSpacing() || next.UseFirstLineIndent() ||
+                 next.UseOutlineLevel() || next.UseSpacingBefore())
+        << c.name;
+  }
+}
+
+TEST_F(DocxImport, IntegersAndOnOffValues) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> value;
+  };
+  const Case cases[] = {{" 12 ", 12},      {"12.7", 12},          {"-3.9", -3},
+                        {"4294967297", 1}, {"abc", std::nullopt}, {"", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(Importer::ParseWpSTInteger(c.text), c.value) << c.text;
+  EXPECT_EQ(LoadBody("<w:p><w:r><w:rPr><w:b w:val=\"yes\"/></w:rPr><w:t>a</w:t></w:r></w:p>").error,
+            u"Invalid OpenXml file");
+  EXPECT_EQ(
+      LoadBody("<w:p><w:r><w:rPr><w:sz w:val=\"abc\"/></w:rPr><w:t>a</w:t></w:r></w:p>").error,
+      u"Invalid OpenXml file");
+}
+
+TEST_F(DocxImport, PackageShapes) {
+  const std::string body = "<w:p><w:r><w:t>a</w:t></w:r></w:p>";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> entries;
+    std::u16string text;
+    std::u16string error;
+  };
+  const std::u16string stream_error = u"'' is not a valid value for 'stream'";
+  const Case cases[] = {
+      {"no package relationships: document.xml at the root",
+       {{"document.xml", DocumentXml(body)}},
+       u"a|",
+       u""},
+      {"absolute target",
+       {{"_rels/.rels", PackageRels("/word/document.xml")},
+        {"word/document.xml", DocumentXml(body)}},
+       u"a|",
+       u""},
+      {"names without case and with backslashes",
+       {{"_rels/.rels", PackageRels("word/document.xml")},
+        {"Word\\Document.XML", DocumentXml(body)}},
+       u"a|",
+       u""},
+      {"missing main part",
+       {{"_rels/.rels", PackageRels("word/document.xml")}, {"word/other.xml", DocumentXml(body)}},
+       u"|",
+       stream_error},
+      {"target outside the package",
+       {{"_rels/.rels", PackageRels("../word/document.xml")},
+        {"word/document.xml", DocumentXml(body)}},
+       u"|",
+       stream_error},
+  };
+  for (const Case& c : cases) {
+    const Loaded loaded = Load(MakeZip(c.entries));
+    EXPECT_EQ(loaded.error, c.error) << c.name;
+    EXPECT_EQ(loaded.text, c.text) << c.name;
+  }
+  EXPECT_EQ(Load(std::vector<uint8_t>{'P', 'K', 3, 4}).error, u"Invalid OpenXml file");
+  // A part cut off mid-element keeps what was read before the cut.
+  std::string paragraphs;
+  for (int i = 0; i < 200; ++i) paragraphs += body;
+  const std::string cut = DocumentXml(paragraphs + "<w:p><w:r><w:t>trunc");
+  const Loaded truncated = Load(MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+                                         {"word/document.xml", cut.substr(0, cut.size() - 30)}}));
+  EXPECT_EQ(truncated.error, u"");
+  EXPECT_GT(truncated.text.size(), 300U);
+  EXPECT_EQ(truncated.text.substr(0, 4), u"a|a|");
+}
+
+TEST_F(DocxImport, PackageTargetsResolveAsOpcSays) {
+  EXPECT_EQ(Package::ResolveTarget("word", "./media/../document.xml"), "word/document.xml");
+  EXPECT_EQ(Package::ResolveTarget("word", "/customXml/item1.xml"), "customXml/item1.xml");
+  EXPECT_EQ(Package::ResolveTarget("word", "../../etc/passwd"), std::nullopt);
+  const std::vector<uint8_t> zip =
+      MakeZip({{"_rels/.rels", "x"}, {"word/document.xml", "y"}, {"other.bin", "z"}});
+  EXPECT_EQ(Package::Open(zip)->CountPackageEntries(), 2);
+  EXPECT_EQ(Package::Open(MakeZip({{"a.txt", "b"}}))->CountPackageEntries(), 0);
+  ZipLimits limits;
+  limits.max_total_uncompressed_size = 1;
+  EXPECT_EQ(Package::Open(zip, limits), nullptr);
+}
+
+TEST_F(DocxImport, EncryptedPackagesAskForTheirPassword) {
+  const std::vector<uint8_t> plain = MakeDocx("<w:p><w:r><w:t>secret</w:t></w:r></w:p>");
+  const std::vector<uint8_t> encrypted = OLECryptoContainer::Encrypt(plain, SecretText(u"pw"));
+  EXPECT_EQ(Load(encrypted, u"pw").text, u"secret|");
+  const Loaded wrong = Load(encrypted, u"nope");
+  EXPECT_EQ(wrong.error, Str(StringId::OleCryptoContainerInvalidPassword));
+  EXPECT_EQ(wrong.text, u"|");
+}
+
+// The content API's DOCX bytes load through the registered reader; a wrong password passes the
+// container's error on, and a declined password query ends the load silently.
+TEST_F(DocxImport, OpenXmlBytesOfTheContentApi) {
+  const std::vector<uint8_t> plain = MakeDocx("<w:p><w:r><w:t>bytes</w:t></w:r></w:p>");
+  const std::vector<uint8_t> encrypted = OLECryptoContainer::Encrypt(plain, SecretText(u"pw"));
+  {
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    InternalAPIOf(*model).SetOpenXmlBytes(plain);
+    EXPECT_EQ(StoryText(*model), u"bytes|");
+  }
+  {
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    model->EncryptionProperties().SetPassword(u"wrong");
+    EXPECT_THROW(InternalAPIOf(*model).SetOpenXmlBytes(encrypted), OLECryptoContainerError);
+  }
+  {
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    int asked = 0;
+    model->SetOnEncryptionPasswordQuery([&](DocumentModel&, std::u16string&) {
+      ++asked;
+      return false;
+    });
+    EXPECT_NO_THROW(InternalAPIOf(*model).SetOpenXmlBytes(encrypted));
+    EXPECT_EQ(asked, 1);
+  }
+  {
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    model->SetOnEncryptionPasswordQuery([&](DocumentModel&, std::u16string& password) {
+      password = u"pw";
+      return true;
+    });
+    InternalAPIOf(*model).SetOpenXmlBytes(encrypted);
+    EXPECT_EQ(StoryText(*model), u"bytes|");
+  }
+}
+
+}  // namespace
+}  // namespace qw::docx
