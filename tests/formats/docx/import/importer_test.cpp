@@ -19,7 +19,7 @@
 #include "formats/docx/import/package.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
-#include "model/document/simple_paragraph.h"
+#include "model/story/simple_paragraph.h"
 #include "model/formatting/paragraph_properties.h"
 
 namespace qw::docx {
