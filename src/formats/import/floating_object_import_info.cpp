@@ -2,9 +2,9 @@
 
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/index_based_object.h"
 #include "model/story/input_position.h"
 #include "model/story/office_image.h"
-#include "model/formatting/index_based_object.h"
 
 namespace qw {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "model/marks/bookmark.h"
 #include "model/document/document_model.h"
-#include "model/story/field.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
+#include "model/marks/bookmark.h"
+#include "model/story/field.h"
 
 namespace qw {
 

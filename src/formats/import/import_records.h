@@ -10,9 +10,9 @@
 #include <string>
 
 #include "base/named_containers.h"
-#include "model/story/input_position.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/formatting/table_infos.h"
+#include "model/story/input_position.h"
 
 namespace qw {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "formats/import/floating_object_import_info.h"
-#include "model/marks/bookmark.h"
 #include "model/document/document_model.h"
-#include "model/story/field.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/marks/bookmark.h"
+#include "model/story/field.h"
 #include "model/story/office_image.h"
 #include "platform/images/picture.h"
 

@@ -15,10 +15,10 @@
 #include "formats/docx/import/importer_options.h"
 #include "formats/docx/import/package.h"
 #include "model/document/document_model.h"
-#include "model/story/input_position.h"
-#include "model/story/simple_paragraph.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/input_position.h"
+#include "model/story/simple_paragraph.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
 

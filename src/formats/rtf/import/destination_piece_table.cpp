@@ -9,9 +9,9 @@
 #include "formats/rtf/import/importer.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
-#include "model/story/simple_paragraph.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
+#include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 
 namespace qw::rtf {

@@ -14,12 +14,12 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
-#include "model/story/simple_paragraph.h"
 #include "model/document/text_manipulator_helper.h"
-#include "model/story/text_runs.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 
 namespace qw::rtf {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
-#include "model/story/simple_paragraph.h"
-#include "model/story/text_runs.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 
 namespace qw::rtf {
 namespace {

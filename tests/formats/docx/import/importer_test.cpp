@@ -19,8 +19,8 @@
 #include "formats/docx/import/package.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
-#include "model/story/simple_paragraph.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
 
 namespace qw::docx {
 namespace {

@@ -12,12 +12,12 @@
 #include "model/document/field_document_variables.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
-#include "model/story/simple_paragraph.h"
-#include "model/story/text_runs.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "rtf_test_support.h"
 
 namespace qw::rtf {
