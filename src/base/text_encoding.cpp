@@ -319,12 +319,38 @@ bool IsValidUtf8(std::span<const uint8_t> bytes) {
   return true;
 }
 
+namespace {
+
+// The UTF-16 units of well-formed UTF-8: one for every byte that starts a character, a second
+// for those of four bytes; eight bytes at a time.
+size_t Utf8Units(std::span<const uint8_t> bytes) {
+  size_t units = 0;
+  size_t i = 0;
+  for (; i + sizeof(uint64_t) <= bytes.size(); i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    units += sizeof word;
+    if ((word & kHighBits) == 0) continue;
+    const uint64_t continuation = word & ~(word << 1) & kHighBits;
+    const uint64_t four = word & (word << 1) & (word << 2) & (word << 3) & kHighBits;
+    units += static_cast<size_t>(std::popcount(four));
+    units -= static_cast<size_t>(std::popcount(continuation));
+  }
+  for (uint8_t byte : bytes.subspan(i)) units += ((byte & 0xC0) == 0x80 ? 0 : 1) + (byte >= 0xF0);
+  return units;
+}
+
+}  // namespace
+
 Utf8Decoded DecodeUtf8KeepingBytes(std::span<const uint8_t> bytes) {
   Utf8Decoded result;
   std::u16string& text = result.text;
   // No byte gives more than one code unit (four give a surrogate pair), so a piece of N bytes
   // needs at most N units: the string grows a piece at a time, never to twice the text.
   constexpr size_t kPiece = size_t{1} << 20;
+  // Room for the whole text at once (well-formed UTF-8 needs no more), so that the pieces never
+  // move it; only bytes kept from a damaged file can ask for more.
+  text.reserve(Utf8Units(bytes) + std::min(bytes.size(), kPiece) + 4);
   const uint8_t* p = bytes.data();
   const size_t n = bytes.size();
   size_t i = 0;
