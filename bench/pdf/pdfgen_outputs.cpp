@@ -67,11 +67,11 @@ std::shared_ptr<const Picture> GreyPng(int32_t w, int32_t h) {
   return Picture::Decode(EncodePng(b));
 }
 
-void DrawSamplePage(PSPDFFile& file) {
-  PSPDFPageContent& c = file.AddPage().Content();
+void DrawSamplePage(File& file) {
+  PageContent& c = file.AddPage().Content();
   c.FillRectByBrush({36, 36, 300, 100}, 0x804000, BrushStyle::DiagCross);
   c.DrawFrame({36, 120, 300, 200}, 0x0000C0, 0x00C000, 2, kFrameAll);
-  c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(Photo(256, 192), RectF{320, 36, 576, 228}));
+  c.DrawGraphic(std::make_unique<GraphicInfo>(Photo(256, 192), RectF{320, 36, 576, 228}));
 }
 
 // Runs a program with an argument vector (no shell); throws when it fails.
@@ -114,23 +114,23 @@ std::shared_ptr<X509Certificate> TestCertificate(const Context& context) {
 }  // namespace
 
 void WriteImagesPdf(const Context&, const std::filesystem::path& path) {
-  PSPDFFile file;
+  File file;
   file.SetCompressStreams(true);
-  PSPDFPageContent& c = file.AddPage().Content();
-  c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(AlphaPng(400, 300), RectF{36, 36, 306, 238}));
-  c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(Photo(640, 480), RectF{320, 36, 576, 228}));
-  c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(PalettePng(128, 128), RectF{36, 260, 164, 388}));
-  c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(GreyPng(256, 64), RectF{200, 260, 456, 324}));
+  PageContent& c = file.AddPage().Content();
+  c.DrawGraphic(std::make_unique<GraphicInfo>(AlphaPng(400, 300), RectF{36, 36, 306, 238}));
+  c.DrawGraphic(std::make_unique<GraphicInfo>(Photo(640, 480), RectF{320, 36, 576, 228}));
+  c.DrawGraphic(std::make_unique<GraphicInfo>(PalettePng(128, 128), RectF{36, 260, 164, 388}));
+  c.DrawGraphic(std::make_unique<GraphicInfo>(GreyPng(256, 64), RectF{200, 260, 456, 324}));
   file.SaveToFile(path);
 }
 
 void WriteEncryptedPdf(const Context&, const std::filesystem::path& path) {
-  PSPDFFile file;
+  File file;
   file.SetCompressStreams(true);
   file.DocumentInfo().title = u"Encrypted sample";
-  PSPDFSecurityOptions security;
+  SecurityOptions security;
   security.SetEnabled(true);
-  security.SetKeyLength(PSPDFEncryptKeyLength::Bits128);
+  security.SetKeyLength(EncryptKeyLength::Bits128);
   security.SetUserPassword(SecretText(u"user"));
   security.SetOwnerPassword(SecretText(u"owner"));
   file.SetSecurityOptions(security);
@@ -139,9 +139,9 @@ void WriteEncryptedPdf(const Context&, const std::filesystem::path& path) {
 }
 
 void WriteSignedPdf(const Context& context, const std::filesystem::path& path) {
-  PSPDFFile file;
+  File file;
   file.SetCompressStreams(true);
-  PSPDFSignatureOptions signature;
+  SignatureOptions signature;
   signature.SetEnabled(true);
   signature.SetReason(u"Measured by pdfgen");
   signature.SetCertificate(TestCertificate(context));

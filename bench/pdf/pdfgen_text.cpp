@@ -54,7 +54,7 @@ constexpr Sample kSamples[] = {
      u"A \u2297 B, A \u2295 B, \u22A5, \u2207f and \u2135\u2080."},
 };
 
-void Configure(PSPDFFile& file) {
+void Configure(File& file) {
   file.SetFontFactory(PDFFontFactory());
   file.SetUseCIDFonts(true);
   file.SetEmbedFonts(true);
@@ -72,7 +72,7 @@ std::vector<std::u16string_view> Words(std::u16string_view text) {
 }
 
 // Writes the text wrapped to the page's text width from `y` on; returns the y after it.
-double WriteParagraph(PSPDFPageContent& content, std::u16string_view text, double y) {
+double WriteParagraph(PageContent& content, std::u16string_view text, double y) {
   const double width = content.PageWidth() - 2 * kMargin;
   const double space = TextWidth(content, u" ");
   std::u16string line;
@@ -98,8 +98,8 @@ double WriteParagraph(PSPDFPageContent& content, std::u16string_view text, doubl
   return y + kLineHeight / 2;
 }
 
-PSPDFPageContent& NewPage(PSPDFFile& file, std::u16string_view font) {
-  PSPDFPageContent& content = file.AddPage().Content();
+PageContent& NewPage(File& file, std::u16string_view font) {
+  PageContent& content = file.AddPage().Content();
   content.SetFont(file.AddFont({std::u16string(font), kDefaultCharset, {}}));
   content.SetFontSize(kFontSize);
   return content;
@@ -108,11 +108,11 @@ PSPDFPageContent& NewPage(PSPDFFile& file, std::u16string_view font) {
 }  // namespace
 
 void WriteTextPdf(const Context&, const std::filesystem::path& path) {
-  PSPDFFile file;
+  File file;
   Configure(file);
   for (const Sample& sample : kSamples) {
-    PSPDFPageContent& content = NewPage(file, sample.font);
-    PSPDFCustomFont* body = content.Font();
+    PageContent& content = NewPage(file, sample.font);
+    CustomFont* body = content.Font();
     content.SetFont(file.AddFont(
         {std::u16string(sample.font), kDefaultCharset, {FontStyle::Bold, FontStyle::Underline}}));
     content.SetFontSize(18);
@@ -133,12 +133,12 @@ void WriteTextPdf(const Context&, const std::filesystem::path& path) {
 }
 
 void WriteBigPdf(const Context&, const std::filesystem::path& path) {
-  PSPDFFile file;
+  File file;
   Configure(file);
   constexpr int kPages = 500;
   for (int page = 0; page < kPages; ++page) {
     const Sample& sample = kSamples[page % std::size(kSamples)];
-    PSPDFPageContent& content = NewPage(file, sample.font);
+    PageContent& content = NewPage(file, sample.font);
     double y = kMargin;
     while (y < content.PageHeight() - kMargin - 4 * kLineHeight) {
       y = WriteParagraph(content, sample.text, y);

@@ -16,7 +16,7 @@ std::shared_ptr<const qw::FontFace> Face(const char16_t* family) {
 void BM_LoadProgram(benchmark::State& state) {
   const auto face = Face(u"DejaVu Sans");
   for (auto _ : state) {
-    qw::pdf::PSTTFFile file;
+    qw::pdf::TTFFile file;
     file.LoadFromFont(*face);
     benchmark::DoNotOptimize(file.NumGlyphs());
   }
@@ -28,9 +28,9 @@ void BM_SubsetAndSave(benchmark::State& state) {
   const auto face = Face(u"DejaVu Sans");
   for (auto _ : state) {
     state.PauseTiming();
-    qw::pdf::PSTTFFile file;
+    qw::pdf::TTFFile file;
     file.LoadFromFont(*face);
-    qw::pdf::PSTTFCharCacheList cache;
+    qw::pdf::TTFCharCacheList cache;
     for (char32_t c = 0x20; c < 0x20 + static_cast<char32_t>(state.range(0)); ++c) {
       cache.Add(c, file.GetGlyphIndex(c));
     }
@@ -43,7 +43,7 @@ BENCHMARK(BM_SubsetAndSave)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_GlyphLookup(benchmark::State& state) {
   const auto face = Face(u"DejaVu Sans");
-  qw::pdf::PSTTFFile file;
+  qw::pdf::TTFFile file;
   file.LoadFromFont(*face);
   char32_t c = 0;
   for (auto _ : state) {

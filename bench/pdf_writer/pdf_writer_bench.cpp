@@ -12,7 +12,7 @@ namespace {
 using namespace qw;
 using namespace qw::pdf;
 
-void DrawPage(PSPDFPageContent& c) {
+void DrawPage(PageContent& c) {
   for (int i = 0; i < 50; ++i) {
     const double y = 20 + i * 14;
     c.SaveState();
@@ -25,7 +25,7 @@ void DrawPage(PSPDFPageContent& c) {
 void BM_WriteGraphicsPages(benchmark::State& state) {
   const bool compress = state.range(1) != 0;
   for (auto _ : state) {
-    PSPDFFile file;
+    File file;
     file.SetCompressStreams(compress);
     for (int64_t p = 0; p < state.range(0); ++p) DrawPage(file.AddPage().Content());
     MemoryStream stream;
@@ -37,11 +37,11 @@ void BM_WriteGraphicsPages(benchmark::State& state) {
 BENCHMARK(BM_WriteGraphicsPages)->Args({100, 0})->Args({100, 1})->Unit(benchmark::kMillisecond);
 
 void BM_WriteEncryptedPages(benchmark::State& state) {
-  PSPDFSecurityOptions security;
+  SecurityOptions security;
   security.SetEnabled(true);
   security.SetUserPassword(SecretText(u"user"));
   for (auto _ : state) {
-    PSPDFFile file;
+    File file;
     file.SetCompressStreams(true);
     file.SetSecurityOptions(security);
     for (int p = 0; p < 100; ++p) DrawPage(file.AddPage().Content());

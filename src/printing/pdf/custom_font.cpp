@@ -35,8 +35,8 @@ int32_t ResolveCharset(int32_t charset, int32_t default_charset) {
 
 }  // namespace
 
-PSPDFCustomFont::PSPDFCustomFont(PSPDFFontList& owner, bool embed, const FontSpec& font,
-                                 int32_t default_charset)
+CustomFont::CustomFont(pdf::FontList& owner, bool embed, const FontSpec& font,
+                       int32_t default_charset)
     : charset_(ResolveCharset(font.charset, default_charset)),
       embed_(embed),
       family_name_(font.name),
@@ -44,9 +44,9 @@ PSPDFCustomFont::PSPDFCustomFont(PSPDFFontList& owner, bool embed, const FontSpe
       owner_(owner),
       style_(font.style) {}
 
-PSPDFCustomFont::~PSPDFCustomFont() = default;
+CustomFont::~CustomFont() = default;
 
-bool PSPDFCustomFont::CanEncodeText(std::u16string_view text) const {
+bool CustomFont::CanEncodeText(std::u16string_view text) const {
   for (size_t i = 0; i < text.size();) {
     int length = 1;
     if (!CanEncodeText(CodePointAt(text, i, &length))) return false;
@@ -55,12 +55,12 @@ bool PSPDFCustomFont::CanEncodeText(std::u16string_view text) const {
   return true;
 }
 
-bool PSPDFCustomFont::Compare(const FontSpec& font) const {
+bool CustomFont::Compare(const FontSpec& font) const {
   return ResolveCharset(font.charset, owner_.DefaultCharset()) == charset_ &&
          font.style == style_ && EqualIgnoringCase(font.name, family_name_);
 }
 
-std::string PSPDFCustomFont::EncodeFontName() const {
+std::string CustomFont::EncodeFontName() const {
   std::string name = PDFEscapeName(family_name_);
   const bool bold = style_.Contains(FontStyle::Bold);
   const bool italic = style_.Contains(FontStyle::Italic);
@@ -72,39 +72,39 @@ std::string PSPDFCustomFont::EncodeFontName() const {
   return name;
 }
 
-void PSPDFCustomFont::WriteParams(PSPDFWriter& writer) {
-  PSPDFObject::WriteParams(writer);
+void CustomFont::WriteParams(Writer& writer) {
+  Object::WriteParams(writer);
   writer.WriteString("/Name /" + name_);
   writer.WriteString("/BaseFont /" + EncodeFontName());
 }
 
-PSPDFCustomFont* PSPDFFontList::Add(const FontSpec& font, FontCreationOptions options) {
-  if (PSPDFCustomFont* found = FindFont(font)) return found;
-  if (!factory_) throw PSPDFException("No font classes are registered with the PDF file");
-  std::unique_ptr<PSPDFCustomFont> created = factory_(*this, font, options);
-  if (created == nullptr) throw PSPDFException("The font could not be created");
+CustomFont* pdf::FontList::Add(const FontSpec& font, FontCreationOptions options) {
+  if (CustomFont* found = FindFont(font)) return found;
+  if (!factory_) throw Exception("No font classes are registered with the PDF file");
+  std::unique_ptr<CustomFont> created = factory_(*this, font, options);
+  if (created == nullptr) throw Exception("The font could not be created");
   items_.push_back(std::move(created));
   return items_.back().get();
 }
 
-PSPDFCustomFont* PSPDFFontList::FindFont(const FontSpec& font) const {
+CustomFont* pdf::FontList::FindFont(const FontSpec& font) const {
   for (const auto& item : items_) {
     if (item->Compare(font)) return item.get();
   }
   return nullptr;
 }
 
-void PSPDFFontList::RemoveUnusedFonts() {
+void pdf::FontList::RemoveUnusedFonts() {
   for (size_t i = items_.size(); i-- > 0;) {
     if (!items_[i]->Used()) items_.erase(items_.begin() + static_cast<ptrdiff_t>(i));
   }
 }
 
-PSPDFFontsManager& PSPDFFontList::FontsManager() const {
+pdf::FontsManager& pdf::FontList::FontsManager() const {
   return fonts_manager_ != nullptr ? *fonts_manager_ : PDFFontsManager();
 }
 
-void PSPDFFontList::PopulateExportList(PSPDFObjectList& list) const {
+void pdf::FontList::PopulateExportList(ObjectList& list) const {
   for (const auto& item : items_) item->PopulateExportList(list);
 }
 

@@ -31,14 +31,14 @@ struct FontSpec {
   FontStyles style;
 };
 
-class PSPDFFontList;
-class PSPDFFontsManager;
+class FontList;
+class FontsManager;
 
-class PSPDFCustomFont : public PSPDFObject {
+class CustomFont : public Object {
  public:
   // `default_charset` replaces kDefaultCharset (the system's default character set).
-  PSPDFCustomFont(PSPDFFontList& owner, bool embed, const FontSpec& font, int32_t default_charset);
-  ~PSPDFCustomFont() override;
+  CustomFont(pdf::FontList& owner, bool embed, const FontSpec& font, int32_t default_charset);
+  ~CustomFont() override;
 
   int32_t Charset() const { return charset_; }
   int32_t CodePage() const { return CharsetToCodePage(charset_); }
@@ -46,7 +46,7 @@ class PSPDFCustomFont : public PSPDFObject {
   const std::u16string& FamilyName() const { return family_name_; }
   // The resource name: "F" and the font list's count when the font was made.
   const std::string& Name() const { return name_; }
-  PSPDFFontList& Owner() const { return owner_; }
+  pdf::FontList& Owner() const { return owner_; }
   FontStyles Style() const { return style_; }
   bool Used() const { return used_; }
   void SetUsed(bool used) { used_ = used; }
@@ -66,7 +66,7 @@ class PSPDFCustomFont : public PSPDFObject {
 
   std::string GetType() const override { return "/Font"; }
   // "/Type /Font", the subclass's /Subtype, "/Name /Fn", "/BaseFont /...".
-  void WriteParams(PSPDFWriter& writer) override;
+  void WriteParams(Writer& writer) override;
 
  protected:
   void SetEmbed(bool embed) { embed_ = embed; }
@@ -76,7 +76,7 @@ class PSPDFCustomFont : public PSPDFObject {
   bool embed_;
   std::u16string family_name_;
   std::string name_;
-  PSPDFFontList& owner_;
+  pdf::FontList& owner_;
   FontStyles style_;
   bool used_ = false;
 };
@@ -90,39 +90,39 @@ struct FontCreationOptions {
 
 // Makes the concrete font for a request that no listed font matches; the factory decides between
 // the font classes.
-using FontFactory = std::function<std::unique_ptr<PSPDFCustomFont>(
-    PSPDFFontList& owner, const FontSpec& font, FontCreationOptions options)>;
+using FontFactory = std::function<std::unique_ptr<CustomFont>(
+    pdf::FontList& owner, const FontSpec& font, FontCreationOptions options)>;
 
-class PSPDFFontList {
+class FontList {
  public:
-  explicit PSPDFFontList(int32_t default_charset) : default_charset_(default_charset) {}
+  explicit FontList(int32_t default_charset) : default_charset_(default_charset) {}
 
   // An equal font already listed, or a new one from the factory appended at the end.
-  PSPDFCustomFont* Add(const FontSpec& font, FontCreationOptions options);
-  PSPDFCustomFont* FindFont(const FontSpec& font) const;
+  CustomFont* Add(const FontSpec& font, FontCreationOptions options);
+  CustomFont* FindFont(const FontSpec& font) const;
   // Deletes, from the last to the first, every font that page content never selected.
   void RemoveUnusedFonts();
   void Clear() { items_.clear(); }
 
   size_t Count() const { return items_.size(); }
-  PSPDFCustomFont* GetItem(size_t index) const {
+  CustomFont* GetItem(size_t index) const {
     assert(index < items_.size());
     return items_[index].get();
   }
-  void PopulateExportList(PSPDFObjectList& list) const;
+  void PopulateExportList(ObjectList& list) const;
   int32_t DefaultCharset() const { return default_charset_; }
   void SetDefaultCharset(int32_t charset) { default_charset_ = charset; }
   void SetFactory(FontFactory factory) { factory_ = std::move(factory); }
   // Finds the fonts for characters the listed fonts lack: the process-wide manager unless one
   // over another set of fonts was given (it must outlive the list).
-  PSPDFFontsManager& FontsManager() const;
-  void SetFontsManager(PSPDFFontsManager* manager) { fonts_manager_ = manager; }
+  pdf::FontsManager& FontsManager() const;
+  void SetFontsManager(pdf::FontsManager* manager) { fonts_manager_ = manager; }
 
  private:
   int32_t default_charset_;
-  PSPDFFontsManager* fonts_manager_ = nullptr;
+  pdf::FontsManager* fonts_manager_ = nullptr;
   FontFactory factory_;
-  std::vector<std::unique_ptr<PSPDFCustomFont>> items_;
+  std::vector<std::unique_ptr<CustomFont>> items_;
 };
 
 }  // namespace qw::pdf

@@ -22,106 +22,104 @@
 
 namespace qw::pdf {
 
-class PSPDFAcroForm;
-class PSPDFCustomAnnotation;
-class PSPDFFile;
-class PSPDFGraphicInfo;
-class PSPDFImageList;
-class PSPDFPageContent;
-class PSPDFPageList;
-class PSPDFPatternList;
-class PSPDFSignature;
-class PSPDFSignatureOptions;
-class PSPDFWidgetAnnotation;
-class PSPDFCustomField;
+class AcroForm;
+class CustomAnnotation;
+class File;
+class GraphicInfo;
+class ImageList;
+class PageContent;
+class PageList;
+class PatternList;
+class Signature;
+class SignatureOptions;
+class WidgetAnnotation;
+class CustomField;
 
-class PSPDFResources final : public PSPDFCustomObject {
+class Resources final : public CustomObject {
  public:
-  explicit PSPDFResources(PSPDFCatalog& catalog);
-  ~PSPDFResources() override;
+  explicit Resources(pdf::Catalog& catalog);
+  ~Resources() override;
 
-  PSPDFCatalog& Catalog() const { return catalog_; }
-  PSPDFFontList& FontList() const { return *font_list_; }
-  PSPDFImageList& ImageList() const { return *image_list_; }
-  PSPDFPatternList& Patterns() const { return *patterns_; }
+  pdf::Catalog& Catalog() const { return catalog_; }
+  pdf::FontList& FontList() const { return *font_list_; }
+  pdf::ImageList& ImageList() const { return *image_list_; }
+  pdf::PatternList& Patterns() const { return *patterns_; }
 
   // The index of an equal image already listed or of a new one; -1 for a picture that yields no
   // image. Takes over the info.
-  int32_t AddImage(std::unique_ptr<PSPDFGraphicInfo> info);
+  int32_t AddImage(std::unique_ptr<pdf::GraphicInfo> info);
   // Fonts and images only.
   void Clear();
 
-  void PopulateExportList(PSPDFObjectList& list) override;
-  void WriteParams(PSPDFWriter& writer) override;
+  void PopulateExportList(ObjectList& list) override;
+  void WriteParams(Writer& writer) override;
 
  private:
-  PSPDFCatalog& catalog_;
-  std::unique_ptr<PSPDFFontList> font_list_;
-  std::unique_ptr<PSPDFImageList> image_list_;
-  std::unique_ptr<PSPDFPatternList> patterns_;
+  pdf::Catalog& catalog_;
+  std::unique_ptr<pdf::FontList> font_list_;
+  std::unique_ptr<pdf::ImageList> image_list_;
+  std::unique_ptr<pdf::PatternList> patterns_;
 };
 
-class PSPDFPage final : public PSPDFObject {
+class Page final : public Object {
  public:
-  explicit PSPDFPage(PSPDFPageList& parent);
-  ~PSPDFPage() override;
+  explicit Page(pdf::PageList& parent);
+  ~Page() override;
 
-  PSPDFPageContent& Content() const { return *content_; }
+  PageContent& Content() const { return *content_; }
   RectF PageBounds() const { return {0, 0, double(page_width_), double(page_height_)}; }
   int32_t PageHeight() const { return page_height_; }
   void SetPageHeight(int32_t v) { page_height_ = v; }
   int32_t PageWidth() const { return page_width_; }
   void SetPageWidth(int32_t v) { page_width_ = v; }
-  PSPDFResources& PageResources() const;
-  PSPDFPageList& Parent() const { return parent_; }
-  PSPDFFile& File() const;
+  pdf::Resources& PageResources() const;
+  pdf::PageList& Parent() const { return parent_; }
+  pdf::File& File() const;
 
-  PSPDFWidgetAnnotation& AddWidgetAnnotation(std::unique_ptr<PSPDFCustomField> field);
-  const std::vector<std::unique_ptr<PSPDFCustomAnnotation>>& Annotations() const {
-    return annotations_;
-  }
+  WidgetAnnotation& AddWidgetAnnotation(std::unique_ptr<CustomField> field);
+  const std::vector<std::unique_ptr<CustomAnnotation>>& Annotations() const { return annotations_; }
 
   std::string GetType() const override { return "/Page"; }
-  void PopulateExportList(PSPDFObjectList& list) override;
-  void WriteParams(PSPDFWriter& writer) override;
+  void PopulateExportList(ObjectList& list) override;
+  void WriteParams(Writer& writer) override;
 
  private:
-  std::vector<std::unique_ptr<PSPDFCustomAnnotation>> annotations_;
-  std::unique_ptr<PSPDFPageContent> content_;
+  std::vector<std::unique_ptr<CustomAnnotation>> annotations_;
+  std::unique_ptr<PageContent> content_;
   int32_t page_height_ = 792;
   int32_t page_width_ = 612;
-  PSPDFPageList& parent_;
+  pdf::PageList& parent_;
 };
 
-class PSPDFPageList final : public PSPDFObject {
+class PageList final : public Object {
  public:
-  explicit PSPDFPageList(PSPDFCatalog& catalog) : catalog_(catalog) {}
-  ~PSPDFPageList() override;
+  explicit PageList(pdf::Catalog& catalog) : catalog_(catalog) {}
+  ~PageList() override;
 
-  PSPDFCatalog& Catalog() const { return catalog_; }
-  PSPDFPage& AddPage();
+  pdf::Catalog& Catalog() const { return catalog_; }
+  pdf::Page& AddPage();
   void Clear() { pages_.clear(); }
-  PSPDFPage& GetPage(size_t index) const;
+  pdf::Page& GetPage(size_t index) const;
   int32_t PageCount() const { return static_cast<int32_t>(pages_.size()); }
 
   std::string GetType() const override { return "/Pages"; }
-  void PopulateExportList(PSPDFObjectList& list) override;
-  void WriteParams(PSPDFWriter& writer) override;
+  void PopulateExportList(ObjectList& list) override;
+  void WriteParams(Writer& writer) override;
 
  private:
-  PSPDFCatalog& catalog_;
-  std::vector<std::unique_ptr<PSPDFPage>> pages_;
+  pdf::Catalog& catalog_;
+  std::vector<std::unique_ptr<pdf::Page>> pages_;
 };
 
-class PSPDFCatalog final : public PSPDFObject {
+class Catalog final : public Object {
  public:
-  explicit PSPDFCatalog(PSPDFFile& parent);
-  ~PSPDFCatalog() override;
+  explicit Catalog(pdf::File& parent);
+  ~Catalog() override;
 
-  PSPDFAcroForm& AcroForm() const { return *acro_form_; }
-  PSPDFPageList& PageList() const { return *page_list_; }
-  PSPDFFile& Parent() const { return parent_; }
-  PSPDFResources& Resources() const { return *resources_; }
+  pdf::AcroForm& AcroForm() const { return *acro_form_; }
+  pdf::PageList& PageList() const { return *page_list_; }
+  pdf::File& Parent() const { return parent_; }
+  pdf::Resources& Resources() const { return *resources_; }
 
   void Clear();
   // The signature options are enabled and hold a certificate.
@@ -129,38 +127,38 @@ class PSPDFCatalog final : public PSPDFObject {
   // Puts a signature field on page 1; throws when there is no page or the certificate cannot sign.
   void AddSignature();
   // Fills the placeholders of a pending signature into the finished file.
-  void CompleteSignature(PSPDFWriter& writer);
+  void CompleteSignature(Writer& writer);
 
   std::string GetType() const override { return "/Catalog"; }
-  void PopulateExportList(PSPDFObjectList& list) override;
-  void WriteParams(PSPDFWriter& writer) override;
+  void PopulateExportList(ObjectList& list) override;
+  void WriteParams(Writer& writer) override;
 
  private:
-  std::unique_ptr<PSPDFAcroForm> acro_form_;
-  std::unique_ptr<PSPDFPageList> page_list_;
-  PSPDFFile& parent_;
-  std::unique_ptr<PSPDFResources> resources_;
-  PSPDFSignature* signature_ = nullptr;
+  std::unique_ptr<pdf::AcroForm> acro_form_;
+  std::unique_ptr<pdf::PageList> page_list_;
+  pdf::File& parent_;
+  std::unique_ptr<pdf::Resources> resources_;
+  pdf::Signature* signature_ = nullptr;
 };
 
-class PSPDFDocumentInfo final : public PSPDFCustomObject {
+class DocumentInfo final : public CustomObject {
  public:
   std::u16string author, creator, keywords, producer, subject, title;
   DateTime created;  // local time; not written when unset
 
-  void WriteParams(PSPDFWriter& writer) override;
+  void WriteParams(Writer& writer) override;
 };
 
-class PSPDFFile {
+class File {
  public:
-  PSPDFFile();
-  virtual ~PSPDFFile();
-  PSPDFFile(const PSPDFFile&) = delete;
-  PSPDFFile& operator=(const PSPDFFile&) = delete;
+  File();
+  virtual ~File();
+  File(const pdf::File&) = delete;
+  pdf::File& operator=(const pdf::File&) = delete;
 
-  PSPDFCatalog& Catalog() const { return *catalog_; }
-  PSPDFDocumentInfo& DocumentInfo() const { return *document_info_; }
-  PSPDFFontList& FontList() const;
+  pdf::Catalog& Catalog() const { return *catalog_; }
+  pdf::DocumentInfo& DocumentInfo() const { return *document_info_; }
+  pdf::FontList& FontList() const;
 
   bool CompressStreams() const { return compress_streams_; }
   void SetCompressStreams(bool v) { compress_streams_ = v; }
@@ -172,10 +170,10 @@ class PSPDFFile {
   void SetUseCIDFonts(bool v) { use_cid_fonts_ = v; }
   bool UseJPEGCompression() const { return use_jpeg_compression_; }
   void SetUseJPEGCompression(bool v) { use_jpeg_compression_ = v; }
-  const PSPDFSecurityOptions& SecurityOptions() const { return *security_options_; }
-  void SetSecurityOptions(const PSPDFSecurityOptions& v) { security_options_->Assign(v); }
-  const PSPDFSignatureOptions& SignatureOptions() const { return *signature_options_; }
-  void SetSignatureOptions(const PSPDFSignatureOptions& v);
+  const pdf::SecurityOptions& SecurityOptions() const { return *security_options_; }
+  void SetSecurityOptions(const pdf::SecurityOptions& v) { security_options_->Assign(v); }
+  const pdf::SignatureOptions& SignatureOptions() const { return *signature_options_; }
+  void SetSignatureOptions(const pdf::SignatureOptions& v);
 
   // The system's ANSI code page: text strings in literal form and passwords use it; 1252 unless
   // set.
@@ -184,8 +182,8 @@ class PSPDFFile {
   const CodePageEncoder& Encoder() const { return *encoder_; }
   void SetFontFactory(FontFactory factory);
 
-  PSPDFPage& AddPage();
-  PSPDFCustomFont* AddFont(const FontSpec& font);
+  pdf::Page& AddPage();
+  CustomFont* AddFont(const FontSpec& font);
   // Empties the page list, the font and image lists and the form's fields.
   void Reset();
   // Writes the whole file in memory, then replaces the target only when that succeeded.
@@ -194,21 +192,20 @@ class PSPDFFile {
   void SaveToStream(Stream& stream);
 
  protected:
-  virtual std::unique_ptr<PSPDFEncryptCustomHelper> CreateEncryptHelper();
-  virtual PSPDFObjectList CreateExportList();
-  virtual std::unique_ptr<PSPDFWriter> CreateWriter(Stream& stream,
-                                                    PSPDFEncryptCustomHelper& helper);
-  virtual void EnumerateObjects(PSPDFObjectList& list);
+  virtual std::unique_ptr<EncryptCustomHelper> CreateEncryptHelper();
+  virtual ObjectList CreateExportList();
+  virtual std::unique_ptr<Writer> CreateWriter(Stream& stream, EncryptCustomHelper& helper);
+  virtual void EnumerateObjects(ObjectList& list);
 
  private:
-  std::unique_ptr<PSPDFCatalog> catalog_;
+  std::unique_ptr<pdf::Catalog> catalog_;
   bool compress_streams_ = false;
-  std::unique_ptr<PSPDFDocumentInfo> document_info_;
+  std::unique_ptr<pdf::DocumentInfo> document_info_;
   bool embed_fonts_ = false;
   std::unique_ptr<CodePageEncoder> encoder_;
   int32_t jpeg_quality_ = 90;
-  std::unique_ptr<PSPDFSecurityOptions> security_options_;
-  std::unique_ptr<PSPDFSignatureOptions> signature_options_;
+  std::unique_ptr<pdf::SecurityOptions> security_options_;
+  std::unique_ptr<pdf::SignatureOptions> signature_options_;
   bool use_cid_fonts_ = false;
   bool use_jpeg_compression_ = false;
 };

@@ -50,12 +50,12 @@ std::span<const uint8_t> AsBytes(std::string_view s) {
 }
 
 // Permission bits shared by both revisions.
-int32_t BasicPermissionBits(PSPDFDocumentActions allow) {
+int32_t BasicPermissionBits(DocumentActions allow) {
   int32_t flags = 0;
-  if (allow.Contains(PSPDFDocumentAction::Print)) flags += 4;
-  if (allow.Contains(PSPDFDocumentAction::ContentEdit)) flags += 8;
-  if (allow.Contains(PSPDFDocumentAction::ContentCopy)) flags += 16;
-  if (allow.Contains(PSPDFDocumentAction::Comment)) flags += 32;
+  if (allow.Contains(DocumentAction::Print)) flags += 4;
+  if (allow.Contains(DocumentAction::ContentEdit)) flags += 8;
+  if (allow.Contains(DocumentAction::ContentCopy)) flags += 16;
+  if (allow.Contains(DocumentAction::Comment)) flags += 32;
   return flags;
 }
 
@@ -72,24 +72,22 @@ std::array<uint8_t, 32> PDFPadPassword(std::string_view password_bytes) {
 SecretBytes EncodePassword(const SecretText& password, const CodePageEncoder& encoder) {
   std::optional<std::string> bytes = encoder.EncodeExact(password.View());
   if (!bytes) {
-    throw PSPDFException("The password contains characters that code page " +
-                         std::to_string(encoder.CodePage()) +
-                         " cannot hold; choose a password made of other characters");
+    throw Exception("The password contains characters that code page " +
+                    std::to_string(encoder.CodePage()) +
+                    " cannot hold; choose a password made of other characters");
   }
   SecretBytes result(std::move(*bytes));
   return result;
 }
 
-PSPDFEncryptCustomHelper::~PSPDFEncryptCustomHelper() {
-  WipeMemory(file_key_.data(), file_key_.size());
+EncryptCustomHelper::~EncryptCustomHelper() { WipeMemory(file_key_.data(), file_key_.size()); }
+
+std::unique_ptr<EncryptCustomInfo> EncryptCustomHelper::CreateInfo() {
+  return std::make_unique<EncryptCustomInfo>(*this);
 }
 
-std::unique_ptr<PSPDFEncryptCustomInfo> PSPDFEncryptCustomHelper::CreateInfo() {
-  return std::make_unique<PSPDFEncryptCustomInfo>(*this);
-}
-
-void PSPDFEncryptCustomHelper::Initialize(const PSPDFSecurityOptions& options,
-                                          const CodePageEncoder& encoder) {
+void EncryptCustomHelper::Initialize(const pdf::SecurityOptions& options,
+                                     const CodePageEncoder& encoder) {
   info_ = CreateInfo();
   enabled_ = options.Enabled();
   if (!enabled_) return;
@@ -103,7 +101,7 @@ void PSPDFEncryptCustomHelper::Initialize(const PSPDFSecurityOptions& options,
   user_key_ = CalculateUserKey();
 }
 
-void PSPDFEncryptCustomHelper::CalculateFileID() {
+void EncryptCustomHelper::CalculateFileID() {
   const std::string guid = NewGuidText(true);
   file_key_ = Md5Of(AsBytes(guid));
   file_id_ = PDFBytesToHex(file_key_);
@@ -111,7 +109,7 @@ void PSPDFEncryptCustomHelper::CalculateFileID() {
                  [](char c) { return static_cast<char>(c >= 'A' && c <= 'F' ? c + 32 : c); });
 }
 
-std::array<uint8_t, 16> PSPDFEncryptCustomHelper::CalculateKeyDigest(std::string_view user) const {
+std::array<uint8_t, 16> EncryptCustomHelper::CalculateKeyDigest(std::string_view user) const {
   std::array<uint8_t, 32> padded = PDFPadPassword(user);
   const auto p = static_cast<uint32_t>(encryption_flags_);
   const uint8_t flags[4] = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
@@ -121,8 +119,7 @@ std::array<uint8_t, 16> PSPDFEncryptCustomHelper::CalculateKeyDigest(std::string
   return d;
 }
 
-void PSPDFEncryptCustomHelper::EncryptBuffer(std::span<uint8_t> buffer,
-                                             int32_t object_index) const {
+void EncryptCustomHelper::EncryptBuffer(std::span<uint8_t> buffer, int32_t object_index) const {
   if (!enabled_ || buffer.empty()) return;
   const std::span<const uint8_t> key = Key();
   const auto n = static_cast<uint32_t>(object_index);
@@ -133,16 +130,16 @@ void PSPDFEncryptCustomHelper::EncryptBuffer(std::span<uint8_t> buffer,
   WipeMemory(object_key.data(), object_key.size());
 }
 
-void PSPDFEncryptCustomHelper::PopulateExportList(PSPDFObjectList& list) {
+void EncryptCustomHelper::PopulateExportList(ObjectList& list) {
   if (enabled_) info_->PopulateExportList(list);
 }
 
-int32_t PSPDFEncrypt40Helper::CalculateEncryptionFlags(PSPDFDocumentActions allow) const {
+int32_t Encrypt40Helper::CalculateEncryptionFlags(DocumentActions allow) const {
   return -64 + BasicPermissionBits(allow);
 }
 
-std::array<uint8_t, 32> PSPDFEncrypt40Helper::CalculateOwnerKey(std::string_view user,
-                                                                std::string_view owner) const {
+std::array<uint8_t, 32> Encrypt40Helper::CalculateOwnerKey(std::string_view user,
+                                                           std::string_view owner) const {
   std::array<uint8_t, 32> padded_owner = PDFPadPassword(owner);
   Digest rc4_key = Md5Of(padded_owner);
   std::array<uint8_t, 32> result = PDFPadPassword(user);
@@ -152,27 +149,27 @@ std::array<uint8_t, 32> PSPDFEncrypt40Helper::CalculateOwnerKey(std::string_view
   return result;
 }
 
-void PSPDFEncrypt40Helper::CalculateKey(std::string_view user) {
+void Encrypt40Helper::CalculateKey(std::string_view user) {
   Digest d = CalculateKeyDigest(user);
   std::copy_n(d.begin(), key_.size(), key_.begin());
   WipeMemory(d.data(), d.size());
 }
 
-std::array<uint8_t, 32> PSPDFEncrypt40Helper::CalculateUserKey() const {
+std::array<uint8_t, 32> Encrypt40Helper::CalculateUserKey() const {
   std::array<uint8_t, 32> result = kPDFPasswordPadding;
   Rc4(key_, result);
   return result;
 }
 
-int32_t PSPDFEncrypt128Helper::CalculateEncryptionFlags(PSPDFDocumentActions allow) const {
+int32_t Encrypt128Helper::CalculateEncryptionFlags(DocumentActions allow) const {
   int32_t flags = -3904 + BasicPermissionBits(allow);
-  if (allow.Contains(PSPDFDocumentAction::DocumentAssemble)) flags += 1024;
-  if (allow.Contains(PSPDFDocumentAction::PrintHighResolution)) flags += 2048;
+  if (allow.Contains(DocumentAction::DocumentAssemble)) flags += 1024;
+  if (allow.Contains(DocumentAction::PrintHighResolution)) flags += 2048;
   return flags;
 }
 
-std::array<uint8_t, 32> PSPDFEncrypt128Helper::CalculateOwnerKey(std::string_view user,
-                                                                 std::string_view owner) const {
+std::array<uint8_t, 32> Encrypt128Helper::CalculateOwnerKey(std::string_view user,
+                                                            std::string_view owner) const {
   std::array<uint8_t, 32> padded_owner = PDFPadPassword(owner);
   Digest rc4_key = Md5Of(padded_owner);
   for (int i = 0; i < 50; ++i) rc4_key = Md5Of(rc4_key);
@@ -189,14 +186,14 @@ std::array<uint8_t, 32> PSPDFEncrypt128Helper::CalculateOwnerKey(std::string_vie
   return result;
 }
 
-void PSPDFEncrypt128Helper::CalculateKey(std::string_view user) {
+void Encrypt128Helper::CalculateKey(std::string_view user) {
   Digest d = CalculateKeyDigest(user);
   for (int i = 0; i < 50; ++i) d = Md5Of(d);
   key_ = d;
   WipeMemory(d.data(), d.size());
 }
 
-std::array<uint8_t, 32> PSPDFEncrypt128Helper::CalculateUserKey() const {
+std::array<uint8_t, 32> Encrypt128Helper::CalculateUserKey() const {
   Digest d = Md5().Update(kPDFPasswordPadding).Update(FileKey()).Finish();
   for (uint8_t i = 0; i <= 19; ++i) {
     Digest step = key_;
@@ -214,20 +211,20 @@ std::array<uint8_t, 32> PSPDFEncrypt128Helper::CalculateUserKey() const {
   return result;
 }
 
-std::unique_ptr<PSPDFEncryptCustomHelper> CreateEncryptHelper(const PSPDFSecurityOptions& options,
-                                                              const CodePageEncoder& encoder) {
-  std::unique_ptr<PSPDFEncryptCustomHelper> helper;
-  if (options.KeyLength() == PSPDFEncryptKeyLength::Bits40) {
-    helper = std::make_unique<PSPDFEncrypt40Helper>();
+std::unique_ptr<EncryptCustomHelper> CreateEncryptHelper(const pdf::SecurityOptions& options,
+                                                         const CodePageEncoder& encoder) {
+  std::unique_ptr<EncryptCustomHelper> helper;
+  if (options.KeyLength() == EncryptKeyLength::Bits40) {
+    helper = std::make_unique<Encrypt40Helper>();
   } else {
-    helper = std::make_unique<PSPDFEncrypt128Helper>();
+    helper = std::make_unique<Encrypt128Helper>();
   }
   helper->Initialize(options, encoder);
   return helper;
 }
 
-void PSPDFEncryptCustomInfo::WriteParams(PSPDFWriter& writer) {
-  const PSPDFEncryptCustomHelper& h = helper_;
+void EncryptCustomInfo::WriteParams(Writer& writer) {
+  const EncryptCustomHelper& h = helper_;
   writer.WriteString("/Filter /Standard");
   writer.WriteString("/O <" + PDFBytesToHex(h.OwnerKey()) + ">");
   writer.WriteString("/U <" + PDFBytesToHex(h.UserKey()) + ">");

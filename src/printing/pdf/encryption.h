@@ -20,7 +20,7 @@
 
 namespace qw::pdf {
 
-enum class PSPDFDocumentAction : uint8_t {
+enum class DocumentAction : uint8_t {
   Print,
   ContentCopy,
   ContentEdit,
@@ -28,32 +28,32 @@ enum class PSPDFDocumentAction : uint8_t {
   PrintHighResolution,
   DocumentAssemble,
 };
-using PSPDFDocumentActions = EnumSet<PSPDFDocumentAction, 8>;
+using DocumentActions = EnumSet<DocumentAction, 8>;
 
-inline constexpr PSPDFDocumentActions kAllDocumentActions =
-    PSPDFDocumentActions::Range(PSPDFDocumentAction::Print, PSPDFDocumentAction::DocumentAssemble);
+inline constexpr DocumentActions kAllDocumentActions =
+    DocumentActions::Range(DocumentAction::Print, DocumentAction::DocumentAssemble);
 
-enum class PSPDFEncryptKeyLength : uint8_t { Bits40, Bits128 };
+enum class EncryptKeyLength : uint8_t { Bits40, Bits128 };
 
-class PSPDFSecurityOptions {
+class SecurityOptions {
  public:
-  PSPDFDocumentActions AllowActions() const { return allow_actions_; }
-  void SetAllowActions(PSPDFDocumentActions v) { allow_actions_ = v; }
+  DocumentActions AllowActions() const { return allow_actions_; }
+  void SetAllowActions(DocumentActions v) { allow_actions_ = v; }
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool v) { enabled_ = v; }
-  PSPDFEncryptKeyLength KeyLength() const { return key_length_; }
-  void SetKeyLength(PSPDFEncryptKeyLength v) { key_length_ = v; }
+  EncryptKeyLength KeyLength() const { return key_length_; }
+  void SetKeyLength(EncryptKeyLength v) { key_length_ = v; }
   const SecretText& OwnerPassword() const { return owner_password_; }
   void SetOwnerPassword(const SecretText& v) { owner_password_ = v; }
   const SecretText& UserPassword() const { return user_password_; }
   void SetUserPassword(const SecretText& v) { user_password_ = v; }
 
-  void Assign(const PSPDFSecurityOptions& source) { *this = source; }
+  void Assign(const pdf::SecurityOptions& source) { *this = source; }
 
  private:
-  PSPDFDocumentActions allow_actions_ = kAllDocumentActions;
+  DocumentActions allow_actions_ = kAllDocumentActions;
   bool enabled_ = false;
-  PSPDFEncryptKeyLength key_length_ = PSPDFEncryptKeyLength::Bits128;
+  EncryptKeyLength key_length_ = EncryptKeyLength::Bits128;
   SecretText owner_password_;
   SecretText user_password_;
 };
@@ -64,17 +64,17 @@ extern const std::array<uint8_t, 32> kPDFPasswordPadding;
 // The first 32 bytes of the password, padded with the standard string.
 std::array<uint8_t, 32> PDFPadPassword(std::string_view password_bytes);
 
-// The bytes of a password in the code page; throws PSPDFException naming the problem when a
+// The bytes of a password in the code page; throws Exception naming the problem when a
 // character has no exact byte form.
 SecretBytes EncodePassword(const SecretText& password, const CodePageEncoder& encoder);
 
-class PSPDFEncryptCustomInfo;
+class EncryptCustomInfo;
 
-class PSPDFEncryptCustomHelper {
+class EncryptCustomHelper {
  public:
-  virtual ~PSPDFEncryptCustomHelper();
-  PSPDFEncryptCustomHelper(const PSPDFEncryptCustomHelper&) = delete;
-  PSPDFEncryptCustomHelper& operator=(const PSPDFEncryptCustomHelper&) = delete;
+  virtual ~EncryptCustomHelper();
+  EncryptCustomHelper(const EncryptCustomHelper&) = delete;
+  EncryptCustomHelper& operator=(const EncryptCustomHelper&) = delete;
 
   bool Enabled() const { return enabled_; }
   int32_t EncryptionFlags() const { return encryption_flags_; }
@@ -91,20 +91,20 @@ class PSPDFEncryptCustomHelper {
   void EncryptStream(std::vector<uint8_t>& data, int32_t object_index) const {
     EncryptBuffer(data, object_index);
   }
-  void PopulateExportList(PSPDFObjectList& list);
+  void PopulateExportList(ObjectList& list);
 
  protected:
-  PSPDFEncryptCustomHelper() = default;
+  EncryptCustomHelper() = default;
   // Runs the calculations in the order the values depend on each other: the key needs /O, and /U
   // needs the key.
-  void Initialize(const PSPDFSecurityOptions& options, const CodePageEncoder& encoder);
+  void Initialize(const pdf::SecurityOptions& options, const CodePageEncoder& encoder);
 
-  virtual int32_t CalculateEncryptionFlags(PSPDFDocumentActions allow) const = 0;
+  virtual int32_t CalculateEncryptionFlags(DocumentActions allow) const = 0;
   virtual std::array<uint8_t, 32> CalculateOwnerKey(std::string_view user,
                                                     std::string_view owner) const = 0;
   virtual void CalculateKey(std::string_view user) = 0;
   virtual std::array<uint8_t, 32> CalculateUserKey() const = 0;
-  virtual std::unique_ptr<PSPDFEncryptCustomInfo> CreateInfo();
+  virtual std::unique_ptr<EncryptCustomInfo> CreateInfo();
   // The object key length used for RC4 on data: 10 bytes (40-bit) or 16 (128-bit).
   virtual size_t ObjectKeyLength() const = 0;
 
@@ -118,22 +118,22 @@ class PSPDFEncryptCustomHelper {
   int32_t encryption_flags_ = 0;
   std::string file_id_;
   std::array<uint8_t, 16> file_key_{};
-  std::unique_ptr<PSPDFEncryptCustomInfo> info_;
+  std::unique_ptr<EncryptCustomInfo> info_;
   std::array<uint8_t, 32> owner_key_{};
   std::array<uint8_t, 32> user_key_{};
 
-  friend std::unique_ptr<PSPDFEncryptCustomHelper> CreateEncryptHelper(const PSPDFSecurityOptions&,
-                                                                       const CodePageEncoder&);
+  friend std::unique_ptr<EncryptCustomHelper> CreateEncryptHelper(const pdf::SecurityOptions&,
+                                                                  const CodePageEncoder&);
 };
 
-class PSPDFEncrypt40Helper final : public PSPDFEncryptCustomHelper {
+class Encrypt40Helper final : public EncryptCustomHelper {
  public:
   int32_t Version() const override { return 1; }
   int32_t Revision() const override { return 2; }
   std::span<const uint8_t> Key() const override { return key_; }
 
  protected:
-  int32_t CalculateEncryptionFlags(PSPDFDocumentActions allow) const override;
+  int32_t CalculateEncryptionFlags(DocumentActions allow) const override;
   std::array<uint8_t, 32> CalculateOwnerKey(std::string_view user,
                                             std::string_view owner) const override;
   void CalculateKey(std::string_view user) override;
@@ -144,14 +144,14 @@ class PSPDFEncrypt40Helper final : public PSPDFEncryptCustomHelper {
   std::array<uint8_t, 5> key_{};
 };
 
-class PSPDFEncrypt128Helper final : public PSPDFEncryptCustomHelper {
+class Encrypt128Helper final : public EncryptCustomHelper {
  public:
   int32_t Version() const override { return 2; }
   int32_t Revision() const override { return 3; }
   std::span<const uint8_t> Key() const override { return key_; }
 
  protected:
-  int32_t CalculateEncryptionFlags(PSPDFDocumentActions allow) const override;
+  int32_t CalculateEncryptionFlags(DocumentActions allow) const override;
   std::array<uint8_t, 32> CalculateOwnerKey(std::string_view user,
                                             std::string_view owner) const override;
   void CalculateKey(std::string_view user) override;
@@ -162,20 +162,20 @@ class PSPDFEncrypt128Helper final : public PSPDFEncryptCustomHelper {
   std::array<uint8_t, 16> key_{};
 };
 
-// A 40-bit or 128-bit handler for the options; throws PSPDFException for a password the code page
+// A 40-bit or 128-bit handler for the options; throws Exception for a password the code page
 // cannot hold.
-std::unique_ptr<PSPDFEncryptCustomHelper> CreateEncryptHelper(const PSPDFSecurityOptions& options,
-                                                              const CodePageEncoder& encoder);
+std::unique_ptr<EncryptCustomHelper> CreateEncryptHelper(const pdf::SecurityOptions& options,
+                                                         const CodePageEncoder& encoder);
 
 // The encryption dictionary (no /Type).
-class PSPDFEncryptCustomInfo : public PSPDFCustomObject {
+class EncryptCustomInfo : public CustomObject {
  public:
-  explicit PSPDFEncryptCustomInfo(PSPDFEncryptCustomHelper& helper) : helper_(helper) {}
-  PSPDFEncryptCustomHelper& EncryptHelper() const { return helper_; }
-  void WriteParams(PSPDFWriter& writer) override;
+  explicit EncryptCustomInfo(EncryptCustomHelper& helper) : helper_(helper) {}
+  EncryptCustomHelper& EncryptHelper() const { return helper_; }
+  void WriteParams(Writer& writer) override;
 
  private:
-  PSPDFEncryptCustomHelper& helper_;
+  EncryptCustomHelper& helper_;
 };
 
 }  // namespace qw::pdf

@@ -15,27 +15,26 @@ namespace {
 
 struct ActionKey {
   std::string_view key;
-  PSPDFDocumentAction action;
+  DocumentAction action;
 };
 
 // The order in which the keys are saved.
 constexpr ActionKey kActionKeys[] = {
-    {"AllowComments", PSPDFDocumentAction::Comment},
-    {"AllowContentCopy", PSPDFDocumentAction::ContentCopy},
-    {"AllowContentEdit", PSPDFDocumentAction::ContentEdit},
-    {"AllowDocumentAssemble", PSPDFDocumentAction::DocumentAssemble},
-    {"AllowPrint", PSPDFDocumentAction::Print},
-    {"AllowPrintHiResolution", PSPDFDocumentAction::PrintHighResolution},
+    {"AllowComments", DocumentAction::Comment},
+    {"AllowContentCopy", DocumentAction::ContentCopy},
+    {"AllowContentEdit", DocumentAction::ContentEdit},
+    {"AllowDocumentAssemble", DocumentAction::DocumentAssemble},
+    {"AllowPrint", DocumentAction::Print},
+    {"AllowPrintHiResolution", DocumentAction::PrintHighResolution},
 };
 
 }  // namespace
 
-PSPDFReportExportOptions::PSPDFReportExportOptions(PSPDFOptionsStore store)
-    : store_(std::move(store)) {
+ReportExportOptions::ReportExportOptions(OptionsStore store) : store_(std::move(store)) {
   LoadSettings();
 }
 
-PSPDFReportExportOptions::~PSPDFReportExportOptions() {
+ReportExportOptions::~ReportExportOptions() {
   // Keeping the settings is a convenience: a store that cannot be written must not take the
   // program down while the options are released.
   try {
@@ -44,7 +43,7 @@ PSPDFReportExportOptions::~PSPDFReportExportOptions() {
   }
 }
 
-std::u16string PSPDFReportExportOptions::DefaultCreator() {
+std::u16string ReportExportOptions::DefaultCreator() {
   if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_name != nullptr) {
     return Utf8ToUtf16(pw->pw_name);
   }
@@ -52,7 +51,7 @@ std::u16string PSPDFReportExportOptions::DefaultCreator() {
   return {};
 }
 
-void PSPDFReportExportOptions::Assign(const PSPDFReportExportOptions& source) {
+void ReportExportOptions::Assign(const ReportExportOptions& source) {
   author_ = source.author_;
   compress_streams_ = source.compress_streams_;
   SetCreator(source.Creator());
@@ -73,13 +72,13 @@ void PSPDFReportExportOptions::Assign(const PSPDFReportExportOptions& source) {
   is_title_assigned_ = source.is_title_assigned_;
 }
 
-void PSPDFReportExportOptions::AssignTo(PSPDFFile& file) const {
+void ReportExportOptions::AssignTo(pdf::File& file) const {
   file.SetEmbedFonts(embed_fonts_);
   file.SetUseCIDFonts(use_cid_fonts_);
   file.SetJPEGQuality(jpeg_quality_);
   file.SetCompressStreams(compress_streams_);
   file.SetUseJPEGCompression(use_jpeg_compression_);
-  PSPDFDocumentInfo& info = file.DocumentInfo();
+  pdf::DocumentInfo& info = file.DocumentInfo();
   info.author = author_;
   info.creator = Creator();
   info.keywords = keywords_;
@@ -89,38 +88,38 @@ void PSPDFReportExportOptions::AssignTo(PSPDFFile& file) const {
   file.SetSignatureOptions(signature_options_);
 }
 
-std::u16string PSPDFReportExportOptions::Creator() const {
+std::u16string ReportExportOptions::Creator() const {
   return is_creator_assigned_ ? creator_ : DefaultCreator();
 }
 
-void PSPDFReportExportOptions::SetCreator(const std::u16string& v) {
+void ReportExportOptions::SetCreator(const std::u16string& v) {
   if (v == Creator()) return;
   creator_ = v;
   is_creator_assigned_ = true;
 }
 
-std::u16string PSPDFReportExportOptions::Title() const {
+std::u16string ReportExportOptions::Title() const {
   return is_title_assigned_ ? title_ : DefaultTitle();
 }
 
-void PSPDFReportExportOptions::SetTitle(const std::u16string& v) {
+void ReportExportOptions::SetTitle(const std::u16string& v) {
   if (v == Title()) return;
   title_ = v;
   is_title_assigned_ = true;
 }
 
-std::u16string PSPDFReportExportOptions::DefaultFileName() const {
+std::u16string ReportExportOptions::DefaultFileName() const {
   if (!default_file_name_assigned_) default_file_name_ = Title();
   return default_file_name_;
 }
 
-void PSPDFReportExportOptions::SetDefaultFileName(const std::u16string& v) {
+void ReportExportOptions::SetDefaultFileName(const std::u16string& v) {
   if (v == default_file_name_) return;
   default_file_name_ = v;
   default_file_name_assigned_ = true;
 }
 
-void PSPDFReportExportOptions::LoadFromIniFile(const IniFile& ini, std::string_view section) {
+void ReportExportOptions::LoadFromIniFile(const IniFile& ini, std::string_view section) {
   if (!ini.SectionExists(section)) return;
   embed_fonts_ = ini.ReadBool(section, "EmbedFonts", true);
   use_cid_fonts_ = ini.ReadBool(section, "UseCIDFonts", true);
@@ -128,17 +127,17 @@ void PSPDFReportExportOptions::LoadFromIniFile(const IniFile& ini, std::string_v
   compress_streams_ = ini.ReadBool(section, "CompressStreams", false);
   use_jpeg_compression_ = ini.ReadBool(section, "UseJPEGCompression", true);
   open_document_after_export_ = ini.ReadBool(section, "OpenDocumentAfterExport", false);
-  PSPDFDocumentActions allowed;
+  DocumentActions allowed;
   for (const ActionKey& a : kActionKeys) {
     if (ini.ReadBool(section, a.key, true)) allowed.Include(a.action);
   }
   security_options_.SetAllowActions(allowed);
   security_options_.SetKeyLength(ini.ReadInteger(section, "KeyLength", 1) == 0
-                                     ? PSPDFEncryptKeyLength::Bits40
-                                     : PSPDFEncryptKeyLength::Bits128);
+                                     ? EncryptKeyLength::Bits40
+                                     : EncryptKeyLength::Bits128);
 }
 
-void PSPDFReportExportOptions::SaveToIniFile(IniFile& ini, std::string_view section) const {
+void ReportExportOptions::SaveToIniFile(IniFile& ini, std::string_view section) const {
   ini.WriteBool(section, "CompressStreams", compress_streams_);
   ini.WriteBool(section, "EmbedFonts", embed_fonts_);
   ini.WriteBool(section, "UseCIDFonts", use_cid_fonts_);
@@ -146,55 +145,55 @@ void PSPDFReportExportOptions::SaveToIniFile(IniFile& ini, std::string_view sect
   ini.WriteBool(section, "UseJPEGCompression", use_jpeg_compression_);
   ini.WriteInteger(section, "JPEGQuality", jpeg_quality_);
   ini.WriteInteger(section, "KeyLength",
-                   security_options_.KeyLength() == PSPDFEncryptKeyLength::Bits40 ? 0 : 1);
+                   security_options_.KeyLength() == EncryptKeyLength::Bits40 ? 0 : 1);
   for (const ActionKey& a : kActionKeys) {
     ini.WriteBool(section, a.key, security_options_.AllowActions().Contains(a.action));
   }
 }
 
-void PSPDFReportExportOptions::LoadFromIniFile(const std::filesystem::path& path) {
+void ReportExportOptions::LoadFromIniFile(const std::filesystem::path& path) {
   LoadFromIniFile(IniFile(path), kPDFSettingsSection);
 }
 
-void PSPDFReportExportOptions::SaveToIniFile(const std::filesystem::path& path) const {
+void ReportExportOptions::SaveToIniFile(const std::filesystem::path& path) const {
   IniFile ini(path);
   SaveToIniFile(ini, kPDFSettingsSection);
   ini.Save();
 }
 
-void PSPDFReportExportOptions::LoadFromRegistry(std::string_view key_path) {
+void ReportExportOptions::LoadFromRegistry(std::string_view key_path) {
   LoadFromIniFile(IniFile(UserRegistryIniPath()), key_path);
 }
 
-void PSPDFReportExportOptions::SaveToRegistry(std::string_view key_path) const {
+void ReportExportOptions::SaveToRegistry(std::string_view key_path) const {
   if (key_path.empty()) return;
   IniFile ini(UserRegistryIniPath());
   SaveToIniFile(ini, key_path);
   ini.Save();
 }
 
-void PSPDFReportExportOptions::LoadSettings() {
+void ReportExportOptions::LoadSettings() {
   switch (store_.kind) {
-    case PSPDFOptionsStore::Kind::None:
+    case OptionsStore::Kind::None:
       return;
-    case PSPDFOptionsStore::Kind::IniFile:
+    case OptionsStore::Kind::IniFile:
       LoadFromIniFile(store_.ini_file);
       return;
-    case PSPDFOptionsStore::Kind::Registry:
+    case OptionsStore::Kind::Registry:
       LoadFromIniFile(IniFile(UserRegistryIniPath()),
                       store_.registry_path + "\\" + std::string(kPDFSettingsSection));
       return;
   }
 }
 
-void PSPDFReportExportOptions::SaveSettings() const {
+void ReportExportOptions::SaveSettings() const {
   switch (store_.kind) {
-    case PSPDFOptionsStore::Kind::None:
+    case OptionsStore::Kind::None:
       return;
-    case PSPDFOptionsStore::Kind::IniFile:
+    case OptionsStore::Kind::IniFile:
       SaveToIniFile(store_.ini_file);
       return;
-    case PSPDFOptionsStore::Kind::Registry:
+    case OptionsStore::Kind::Registry:
       SaveToRegistry(store_.registry_path + "\\" + std::string(kPDFSettingsSection));
       return;
   }

@@ -16,7 +16,7 @@ class IniFile;
 
 namespace qw::pdf {
 
-class PSPDFFile;
+class File;
 
 inline constexpr std::string_view kPDFSettingsSection = "PDFSettings";
 
@@ -29,27 +29,27 @@ struct PageRangeInfo {
 
 // Where options are kept between exports: nothing (the default), an INI file, or the user's
 // registry file with a key path as the section.
-struct PSPDFOptionsStore {
+struct OptionsStore {
   enum class Kind : uint8_t { None, IniFile, Registry };
   Kind kind = Kind::None;
   std::filesystem::path ini_file;
   std::string registry_path;
 };
 
-class PSPDFReportExportOptions {
+class ReportExportOptions {
  public:
   // Defaults, then the persisted part from the store.
-  explicit PSPDFReportExportOptions(PSPDFOptionsStore store = {});
+  explicit ReportExportOptions(OptionsStore store = {});
   // Saves the persisted part into the store.
-  ~PSPDFReportExportOptions();
-  PSPDFReportExportOptions(const PSPDFReportExportOptions&) = delete;
-  PSPDFReportExportOptions& operator=(const PSPDFReportExportOptions&) = delete;
+  ~ReportExportOptions();
+  ReportExportOptions(const ReportExportOptions&) = delete;
+  ReportExportOptions& operator=(const ReportExportOptions&) = delete;
 
-  void Assign(const PSPDFReportExportOptions& source);
+  void Assign(const ReportExportOptions& source);
   // Hands the choices to the file before its pages are built: compression, fonts and JPEG, the
   // document information (Creator and Title with their defaults when unset), and copies of the
   // security and signature options. The producer and the creation date are the export's own.
-  void AssignTo(PSPDFFile& file) const;
+  void AssignTo(pdf::File& file) const;
 
   const std::u16string& Author() const { return author_; }
   void SetAuthor(std::u16string v) { author_ = std::move(v); }
@@ -73,10 +73,10 @@ class PSPDFReportExportOptions {
   bool OpenDocumentAfterExport() const { return open_document_after_export_; }
   void SetOpenDocumentAfterExport(bool v) { open_document_after_export_ = v; }
   PageRangeInfo& GetPageRangeInfo() { return page_range_info_; }
-  PSPDFSecurityOptions& SecurityOptions() { return security_options_; }
-  const PSPDFSecurityOptions& SecurityOptions() const { return security_options_; }
-  PSPDFSignatureOptions& SignatureOptions() { return signature_options_; }
-  const PSPDFSignatureOptions& SignatureOptions() const { return signature_options_; }
+  pdf::SecurityOptions& SecurityOptions() { return security_options_; }
+  const pdf::SecurityOptions& SecurityOptions() const { return security_options_; }
+  pdf::SignatureOptions& SignatureOptions() { return signature_options_; }
+  const pdf::SignatureOptions& SignatureOptions() const { return signature_options_; }
   const std::u16string& Subject() const { return subject_; }
   void SetSubject(std::u16string v) { subject_ = std::move(v); }
   // The stored value once assigned, else "NewReport".
@@ -113,13 +113,13 @@ class PSPDFReportExportOptions {
   std::u16string keywords_;
   bool open_document_after_export_ = false;
   PageRangeInfo page_range_info_;
-  PSPDFSecurityOptions security_options_;
-  PSPDFSignatureOptions signature_options_;
+  pdf::SecurityOptions security_options_;
+  pdf::SignatureOptions signature_options_;
   std::u16string subject_;
   std::u16string title_;
   bool use_cid_fonts_ = true;
   bool use_jpeg_compression_ = true;
-  PSPDFOptionsStore store_;
+  OptionsStore store_;
 };
 
 }  // namespace qw::pdf

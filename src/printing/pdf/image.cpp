@@ -7,25 +7,24 @@
 
 namespace qw::pdf {
 
-PSPDFGraphicInfo::PSPDFGraphicInfo(std::shared_ptr<const Picture> graphic, const RectF& bounds)
+GraphicInfo::GraphicInfo(std::shared_ptr<const Picture> graphic, const RectF& bounds)
     : graphic_(std::move(graphic)), bounds_(bounds) {
   MakeCRC();
 }
 
-PSPDFGraphicInfo::PSPDFGraphicInfo(std::shared_ptr<const Picture> graphic)
-    : graphic_(std::move(graphic)) {
+GraphicInfo::GraphicInfo(std::shared_ptr<const Picture> graphic) : graphic_(std::move(graphic)) {
   if (graphic_ != nullptr) bounds_ = {0, 0, double(graphic_->Width()), double(graphic_->Height())};
   MakeCRC();
 }
 
-PSPDFGraphicInfo::~PSPDFGraphicInfo() = default;
+pdf::GraphicInfo::~GraphicInfo() = default;
 
-void PSPDFGraphicInfo::SetGraphic(std::shared_ptr<const Picture> graphic) {
+void pdf::GraphicInfo::SetGraphic(std::shared_ptr<const Picture> graphic) {
   graphic_ = std::move(graphic);
   MakeCRC();
 }
 
-void PSPDFGraphicInfo::MakeCRC() {
+void pdf::GraphicInfo::MakeCRC() {
   crc32_.reset();
   if (graphic_ == nullptr) return;
   const std::vector<uint8_t>& data = graphic_->Data();
@@ -39,7 +38,7 @@ void PSPDFGraphicInfo::MakeCRC() {
   crc32_ = static_cast<uint32_t>(crc);
 }
 
-bool PSPDFGraphicInfo::Equals(const PSPDFGraphicInfo& info) const {
+bool pdf::GraphicInfo::Equals(const pdf::GraphicInfo& info) const {
   if (!crc32_ || !info.crc32_ || *crc32_ != *info.crc32_) return false;
   if (graphic_ == info.graphic_) return true;
   if (graphic_ == nullptr || info.graphic_ == nullptr) return false;
@@ -47,52 +46,51 @@ bool PSPDFGraphicInfo::Equals(const PSPDFGraphicInfo& info) const {
          graphic_->Height() == info.graphic_->Height() && graphic_->Data() == info.graphic_->Data();
 }
 
-PSPDFImage::PSPDFImage(PSPDFImageList& owner, std::unique_ptr<PSPDFGraphicInfo> info)
+Image::Image(pdf::ImageList& owner, std::unique_ptr<pdf::GraphicInfo> info)
     : graphic_info_(std::move(info)), owner_(owner) {}
 
-PSPDFImage::PSPDFImage(PSPDFImageList& owner, PSPDFImage& parent)
-    : owner_(owner), parent_(&parent) {}
+Image::Image(pdf::ImageList& owner, pdf::Image& parent) : owner_(owner), parent_(&parent) {}
 
-PSPDFImage::~PSPDFImage() = default;
+pdf::Image::~Image() = default;
 
-int32_t PSPDFImage::ImageIndex() const { return owner_.IndexOf(*this); }
+int32_t pdf::Image::ImageIndex() const { return owner_.IndexOf(*this); }
 
-ImageToBitmapDataConverter* PSPDFImage::Converter() const {
+ImageToBitmapDataConverter* pdf::Image::Converter() const {
   return parent_ != nullptr ? parent_->Converter() : converter_.get();
 }
 
-void PSPDFImage::CreateConverter(const ImageConversionOptions& options) {
+void pdf::Image::CreateConverter(const ImageConversionOptions& options) {
   if (parent_ != nullptr || graphic_info_ == nullptr || graphic_info_->IsEmpty()) return;
   converter_ = ImageToBitmapDataConverter::CreateConverter(*graphic_info_->Graphic(), options);
 }
 
-bool PSPDFImage::Compare(const PSPDFGraphicInfo& info) const {
+bool pdf::Image::Compare(const pdf::GraphicInfo& info) const {
   return graphic_info_ != nullptr && graphic_info_->Equals(info);
 }
 
-bool PSPDFImage::IsJpeg() const {
+bool pdf::Image::IsJpeg() const {
   return dynamic_cast<const ImageToDCTImageConverter*>(Converter()) != nullptr;
 }
 
-bool PSPDFImage::IsIndexed() const {
+bool pdf::Image::IsIndexed() const {
   return dynamic_cast<const IndexedImageBitmapConverter*>(Converter()) != nullptr;
 }
 
-PSPDFStreamType PSPDFImage::GetStreamType() const {
-  if (parent_ != nullptr) return PSPDFStreamType::Image;
-  if (converter_ == nullptr) return PSPDFStreamType::None;
-  return IsJpeg() ? PSPDFStreamType::JPEG : PSPDFStreamType::Image;
+StreamType pdf::Image::GetStreamType() const {
+  if (parent_ != nullptr) return StreamType::Image;
+  if (converter_ == nullptr) return StreamType::None;
+  return IsJpeg() ? StreamType::JPEG : StreamType::Image;
 }
 
-void PSPDFImage::BeginStream(PSPDFWriter& writer) { writer.BeginStream(GetStreamType(), true); }
+void pdf::Image::BeginStream(Writer& writer) { writer.BeginStream(GetStreamType(), true); }
 
-void PSPDFImage::WriteStreamContent(PSPDFWriter& writer) {
+void pdf::Image::WriteStreamContent(Writer& writer) {
   const ImageToBitmapDataConverter* c = Converter();
   if (c == nullptr) return;
   writer.WriteBytes(parent_ != nullptr ? c->SoftMaskData() : c->ImageData());
 }
 
-void PSPDFImage::WriteStreamParams(PSPDFWriter& writer) {
+void pdf::Image::WriteStreamParams(Writer& writer) {
   const ImageToBitmapDataConverter* c = Converter();
   const bool main = parent_ == nullptr;
   if (c == nullptr) return;
@@ -115,8 +113,8 @@ void PSPDFImage::WriteStreamParams(PSPDFWriter& writer) {
   writer.WriteString(parms);
 }
 
-void PSPDFImage::WriteParams(PSPDFWriter& writer) {
-  PSPDFObject::WriteParams(writer);
+void pdf::Image::WriteParams(Writer& writer) {
+  Object::WriteParams(writer);
   writer.WriteString("/Name /" + Name());
   const ImageToBitmapDataConverter* c = Converter();
   if (c == nullptr) return;
@@ -145,33 +143,33 @@ void PSPDFImage::WriteParams(PSPDFWriter& writer) {
       "]");
   writer.WriteString("/Interpolate false");
   if (main && soft_mask_ != nullptr && indexed == nullptr) {
-    writer.WriteString("/SMask " + PSPDFWriter::MakeLinkToObject(*soft_mask_));
+    writer.WriteString("/SMask " + Writer::MakeLinkToObject(*soft_mask_));
   }
 }
 
-PSPDFImageList::PSPDFImageList() = default;
-PSPDFImageList::~PSPDFImageList() = default;
+ImageList::ImageList() = default;
+pdf::ImageList::~ImageList() = default;
 
-int32_t PSPDFImageList::FindImage(const PSPDFGraphicInfo& info) const {
+int32_t pdf::ImageList::FindImage(const pdf::GraphicInfo& info) const {
   for (size_t i = 0; i < items_.size(); ++i) {
     if (!items_[i]->IsSoftMask() && items_[i]->Compare(info)) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
-PSPDFImage& PSPDFImageList::Add(std::unique_ptr<PSPDFImage> image) {
+pdf::Image& pdf::ImageList::Add(std::unique_ptr<pdf::Image> image) {
   items_.push_back(std::move(image));
   return *items_.back();
 }
 
-int32_t PSPDFImageList::IndexOf(const PSPDFImage& image) const {
+int32_t pdf::ImageList::IndexOf(const pdf::Image& image) const {
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].get() == &image) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
-void PSPDFImageList::PopulateExportList(PSPDFObjectList& list) const {
+void pdf::ImageList::PopulateExportList(ObjectList& list) const {
   for (const auto& item : items_) item->PopulateExportList(list);
 }
 

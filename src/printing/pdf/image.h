@@ -18,15 +18,15 @@ namespace qw::pdf {
 
 class ImageToBitmapDataConverter;
 struct ImageConversionOptions;
-class PSPDFImageList;
+class ImageList;
 
 // A picture to place and where it goes (page units).
-class PSPDFGraphicInfo {
+class GraphicInfo {
  public:
-  PSPDFGraphicInfo(std::shared_ptr<const Picture> graphic, const RectF& bounds);
+  GraphicInfo(std::shared_ptr<const Picture> graphic, const RectF& bounds);
   // Bounds are the picture's own size.
-  explicit PSPDFGraphicInfo(std::shared_ptr<const Picture> graphic);
-  virtual ~PSPDFGraphicInfo();
+  explicit GraphicInfo(std::shared_ptr<const Picture> graphic);
+  virtual ~GraphicInfo();
 
   const RectF& Bounds() const { return bounds_; }
   void SetBounds(const RectF& bounds) { bounds_ = bounds; }
@@ -36,7 +36,7 @@ class PSPDFGraphicInfo {
   std::optional<uint32_t> Crc32() const { return crc32_; }
 
   // Equal CRCs and the same picture, or pictures of equal size with byte-identical data.
-  virtual bool Equals(const PSPDFGraphicInfo& info) const;
+  virtual bool Equals(const pdf::GraphicInfo& info) const;
 
  protected:
   virtual void MakeCRC();
@@ -47,31 +47,31 @@ class PSPDFGraphicInfo {
   std::optional<uint32_t> crc32_;
 };
 
-class PSPDFImage final : public PSPDFObject {
+class Image final : public Object {
  public:
   // A main image for the info.
-  PSPDFImage(PSPDFImageList& owner, std::unique_ptr<PSPDFGraphicInfo> info);
+  Image(pdf::ImageList& owner, std::unique_ptr<pdf::GraphicInfo> info);
   // The soft mask of `parent`, sharing its converter.
-  PSPDFImage(PSPDFImageList& owner, PSPDFImage& parent);
-  ~PSPDFImage() override;
+  Image(pdf::ImageList& owner, pdf::Image& parent);
+  ~Image() override;
 
-  const PSPDFGraphicInfo* GraphicInfo() const { return graphic_info_.get(); }
+  const pdf::GraphicInfo* GraphicInfo() const { return graphic_info_.get(); }
   int32_t ImageIndex() const;
   std::string Name() const { return "Im" + std::to_string(ImageIndex()); }
-  PSPDFImageList& Owner() const { return owner_; }
-  PSPDFImage* SoftMask() const { return soft_mask_; }
-  void SetSoftMask(PSPDFImage* mask) { soft_mask_ = mask; }
+  pdf::ImageList& Owner() const { return owner_; }
+  pdf::Image* SoftMask() const { return soft_mask_; }
+  void SetSoftMask(pdf::Image* mask) { soft_mask_ = mask; }
   bool IsSoftMask() const { return parent_ != nullptr; }
   ImageToBitmapDataConverter* Converter() const;
 
   void CreateConverter(const ImageConversionOptions& options);
-  bool Compare(const PSPDFGraphicInfo& info) const;
+  bool Compare(const pdf::GraphicInfo& info) const;
 
-  PSPDFStreamType GetStreamType() const override;
-  void BeginStream(PSPDFWriter& writer) override;
-  void WriteStreamContent(PSPDFWriter& writer) override;
-  void WriteStreamParams(PSPDFWriter& writer) override;
-  void WriteParams(PSPDFWriter& writer) override;
+  StreamType GetStreamType() const override;
+  void BeginStream(Writer& writer) override;
+  void WriteStreamContent(Writer& writer) override;
+  void WriteStreamParams(Writer& writer) override;
+  void WriteParams(Writer& writer) override;
   std::string GetSubType() const override { return "/Image"; }
   std::string GetType() const override { return "/XObject"; }
 
@@ -79,30 +79,30 @@ class PSPDFImage final : public PSPDFObject {
   bool IsJpeg() const;
   bool IsIndexed() const;
 
-  std::unique_ptr<PSPDFGraphicInfo> graphic_info_;
-  PSPDFImageList& owner_;
-  PSPDFImage* parent_ = nullptr;
-  PSPDFImage* soft_mask_ = nullptr;
+  std::unique_ptr<pdf::GraphicInfo> graphic_info_;
+  pdf::ImageList& owner_;
+  pdf::Image* parent_ = nullptr;
+  pdf::Image* soft_mask_ = nullptr;
   std::unique_ptr<ImageToBitmapDataConverter> converter_;
 };
 
-class PSPDFImageList {
+class ImageList {
  public:
-  PSPDFImageList();
-  ~PSPDFImageList();
+  ImageList();
+  ~ImageList();
 
   // The index of a main image whose picture equals the info's; -1 when none.
-  int32_t FindImage(const PSPDFGraphicInfo& info) const;
-  PSPDFImage& Add(std::unique_ptr<PSPDFImage> image);
-  int32_t IndexOf(const PSPDFImage& image) const;
+  int32_t FindImage(const pdf::GraphicInfo& info) const;
+  pdf::Image& Add(std::unique_ptr<pdf::Image> image);
+  int32_t IndexOf(const pdf::Image& image) const;
   size_t Count() const { return items_.size(); }
   // Raises the list-index error outside 0..Count-1: image patterns name their image by index.
-  PSPDFImage& GetItem(size_t index) const { return *CheckedItem(items_, index); }
-  void PopulateExportList(PSPDFObjectList& list) const;
+  pdf::Image& GetItem(size_t index) const { return *CheckedItem(items_, index); }
+  void PopulateExportList(ObjectList& list) const;
   void Clear() { items_.clear(); }
 
  private:
-  std::vector<std::unique_ptr<PSPDFImage>> items_;
+  std::vector<std::unique_ptr<pdf::Image>> items_;
 };
 
 }  // namespace qw::pdf

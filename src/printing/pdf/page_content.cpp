@@ -17,26 +17,22 @@ std::string F(double x) { return PDFFloatToStr(x); }
 
 }  // namespace
 
-PSPDFPageContent::PSPDFPageContent(PSPDFPage& page) : parent_(page) {}
-PSPDFPageContent::~PSPDFPageContent() = default;
+PageContent::PageContent(pdf::Page& page) : parent_(page) {}
+PageContent::~PageContent() = default;
 
-void PSPDFPageContent::WriteStreamContent(PSPDFWriter& writer) {
-  writer.WriteString(content_, false);
-}
+void PageContent::WriteStreamContent(Writer& writer) { writer.WriteString(content_, false); }
 
-double PSPDFPageContent::PageHeight() const { return parent_.PageHeight() / scale_factor_; }
-double PSPDFPageContent::PageWidth() const { return parent_.PageWidth() / scale_factor_; }
+double PageContent::PageHeight() const { return parent_.PageHeight() / scale_factor_; }
+double PageContent::PageWidth() const { return parent_.PageWidth() / scale_factor_; }
 
-PSPDFPatternList& PSPDFPageContent::PatternList() const {
-  return parent_.PageResources().Patterns();
-}
+pdf::PatternList& PageContent::PatternList() const { return parent_.PageResources().Patterns(); }
 
-void PSPDFPageContent::WriteCommand(std::string_view s, bool new_line) {
+void PageContent::WriteCommand(std::string_view s, bool new_line) {
   content_ += s;
   if (new_line) content_ += "\r\n";
 }
 
-void PSPDFPageContent::SetScaleFactor(float x) {
+void PageContent::SetScaleFactor(float x) {
   if (!(x > 0) || x == scale_factor_) return;
   XForm t;
   t.eM11 = t.eM22 = x / scale_factor_;
@@ -44,7 +40,7 @@ void PSPDFPageContent::SetScaleFactor(float x) {
   scale_factor_ = x;
 }
 
-void PSPDFPageContent::SetFontColor(Color color) {
+void PageContent::SetFontColor(Color color) {
   if (color == kClDefault) return;
   const Color rgb = ColorToRgb(color);
   if (rgb == font_color_) return;
@@ -52,62 +48,53 @@ void PSPDFPageContent::SetFontColor(Color color) {
   SelectTextColor(rgb);
 }
 
-void PSPDFPageContent::SelectFont(PSPDFCustomFont& font) {
+void PageContent::SelectFont(CustomFont& font) {
   WriteCommand("/" + font.Name() + " " + F(font_size_) + " Tf");
   font.SetUsed(true);
 }
 
-void PSPDFPageContent::WriteText(std::u16string_view text) {
+void PageContent::WriteText(std::u16string_view text) {
   if (text.empty()) return;
-  if (font_ == nullptr) throw PSPDFException("Font not selected");
+  if (font_ == nullptr) throw Exception("Font not selected");
   content_ += font_->EncodeText(text);
   WriteCommand(" Tj");
 }
 
-void PSPDFPageContent::WriteTextOffset(double x, double y) {
-  WriteCommand(F(x) + " " + F(y) + " Td");
-}
+void PageContent::WriteTextOffset(double x, double y) { WriteCommand(F(x) + " " + F(y) + " Td"); }
 
-void PSPDFPageContent::SaveState() { WriteCommand("q"); }
-void PSPDFPageContent::RestoreState() { WriteCommand("Q"); }
+void PageContent::SaveState() { WriteCommand("q"); }
+void PageContent::RestoreState() { WriteCommand("Q"); }
 
-void PSPDFPageContent::ModifyWorldTransform(const XForm& t) {
+void PageContent::ModifyWorldTransform(const XForm& t) {
   if (t.IsIdentity()) return;
   WriteCommand(F(t.eM11) + " " + F(t.eM12) + " " + F(t.eM21) + " " + F(t.eM22) + " " + F(t.eDx) +
                " " + F(t.eDy) + " cm");
 }
 
-void PSPDFPageContent::MoveTo(double x, double y) {
-  WriteCommand(PDFMoveToStr(x, PageHeight() - y));
-}
-void PSPDFPageContent::LineTo(double x, double y) {
-  WriteCommand(PDFLineToStr(x, PageHeight() - y));
-}
+void PageContent::MoveTo(double x, double y) { WriteCommand(PDFMoveToStr(x, PageHeight() - y)); }
+void PageContent::LineTo(double x, double y) { WriteCommand(PDFLineToStr(x, PageHeight() - y)); }
 
-void PSPDFPageContent::WriteCurveTo(double x1, double y1, double x2, double y2, double x3,
-                                    double y3) {
+void PageContent::WriteCurveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
   WriteCommand(F(x1) + " " + Y(y1) + " " + F(x2) + " " + Y(y2) + " " + F(x3) + " " + Y(y3) + " c");
 }
 
-void PSPDFPageContent::Bezier(PointF p1, PointF p2, PointF p3) {
+void PageContent::Bezier(PointF p1, PointF p2, PointF p3) {
   WriteCurveTo(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y);
 }
 
-void PSPDFPageContent::WriteRectangle(const RectF& r) {
-  WriteCommand(PDFRectToStr(r, PageHeight()));
-}
+void PageContent::WriteRectangle(const RectF& r) { WriteCommand(PDFRectToStr(r, PageHeight())); }
 
-void PSPDFPageContent::WritePoints(std::span<const Point> points) {
+void PageContent::WritePoints(std::span<const Point> points) {
   if (points.empty()) return;
   MoveTo(points[0].x, points[0].y);
   for (size_t i = 1; i < points.size(); ++i) LineTo(points[i].x, points[i].y);
 }
 
-void PSPDFPageContent::WriteEllipse(const RectF& r) {
+void PageContent::WriteEllipse(const RectF& r) {
   WriteEllipse(r.left, r.top, r.Width(), r.Height());
 }
 
-void PSPDFPageContent::WriteEllipse(double x, double y, double w, double h) {
+void PageContent::WriteEllipse(double x, double y, double w, double h) {
   // Control points 0.55 of the half axis from the end points.
   MoveTo(x, y + h / 2);
   WriteCurveTo(x, y + 0.45 * h / 2, x + 0.45 * w / 2, y, x + w / 2, y);
@@ -116,7 +103,7 @@ void PSPDFPageContent::WriteEllipse(double x, double y, double w, double h) {
   WriteCurveTo(x + 0.45 * w / 2, y + h, x, y + 1.55 * h / 2, x, y + h / 2);
 }
 
-void PSPDFPageContent::WriteRoundRect(const RectF& r, double ew, double eh) {
+void PageContent::WriteRoundRect(const RectF& r, double ew, double eh) {
   const double l = r.left, t = r.top, rt = r.right, b = r.bottom;
   MoveTo(l, t + eh);
   WriteCurveTo(l, t + 0.45 * eh, l + 0.45 * ew, t, l + ew, t);
@@ -129,7 +116,7 @@ void PSPDFPageContent::WriteRoundRect(const RectF& r, double ew, double eh) {
   LineTo(l, t + eh);
 }
 
-void PSPDFPageContent::WritePie(const RectF& r, PointF p1, PointF p2) {
+void PageContent::WritePie(const RectF& r, PointF p1, PointF p2) {
   constexpr double kPi = std::numbers::pi;
   const double cx = (r.left + r.right) / 2;
   const double cy = (r.top + r.bottom) / 2;
@@ -154,30 +141,28 @@ void PSPDFPageContent::WritePie(const RectF& r, PointF p1, PointF p2) {
   LineTo(cx, cy);
 }
 
-void PSPDFPageContent::SelectStrokeColor(Color color) {
-  WriteCommand(PDFColorToStr(color) + " RG");
-}
+void PageContent::SelectStrokeColor(Color color) { WriteCommand(PDFColorToStr(color) + " RG"); }
 
-void PSPDFPageContent::SelectFillColor(Color color) {
+void PageContent::SelectFillColor(Color color) {
   fill_color_ = color;
   WriteCommand(PDFColorToStr(color) + " rg");
 }
 
-void PSPDFPageContent::SelectTextColor(Color color) { WriteCommand(PDFColorToStr(color) + " rg"); }
+void PageContent::SelectTextColor(Color color) { WriteCommand(PDFColorToStr(color) + " rg"); }
 
-void PSPDFPageContent::SelectLineWidth(double w) { WriteCommand(F(w) + " w"); }
+void PageContent::SelectLineWidth(double w) { WriteCommand(F(w) + " w"); }
 
-bool PSPDFPageContent::CheckColor(Color& color) const {
+bool PageContent::CheckColor(Color& color) const {
   if (color == kClDefault) color = font_color_;
   return color != kClNone;
 }
 
-void PSPDFPageContent::Fill(Color color) {
+void PageContent::Fill(Color color) {
   if (CheckColor(color)) SelectFillColor(color);
   WriteCommand("f");
 }
 
-void PSPDFPageContent::Stroke(Color color, double stroke_width, bool close) {
+void PageContent::Stroke(Color color, double stroke_width, bool close) {
   if (CheckColor(color)) {
     SelectStrokeColor(color);
     SelectLineWidth(stroke_width);
@@ -185,13 +170,13 @@ void PSPDFPageContent::Stroke(Color color, double stroke_width, bool close) {
   WriteCommand(close ? "s" : "S");
 }
 
-void PSPDFPageContent::FillRect(const RectF& r, Color color) {
+void PageContent::FillRect(const RectF& r, Color color) {
   if (r.IsEmpty() || !CheckColor(color)) return;
   WriteRectangle(r);
   Fill(color);
 }
 
-void PSPDFPageContent::FillRectByBrush(const RectF& r, Color color, BrushStyle style) {
+void PageContent::FillRectByBrush(const RectF& r, Color color, BrushStyle style) {
   switch (style) {
     case BrushStyle::Solid:
       FillRect(r, color);
@@ -203,8 +188,8 @@ void PSPDFPageContent::FillRectByBrush(const RectF& r, Color color, BrushStyle s
   }
 }
 
-void PSPDFPageContent::FillRectByGraphic(const RectF& r, double width, double height,
-                                         std::unique_ptr<PSPDFGraphicInfo> graphic) {
+void PageContent::FillRectByGraphic(const RectF& r, double width, double height,
+                                    std::unique_ptr<pdf::GraphicInfo> graphic) {
   if (graphic == nullptr || graphic->IsEmpty()) return;
   graphic->SetBounds(r);
   const int32_t index = AddGraphic(std::move(graphic));
@@ -212,7 +197,7 @@ void PSPDFPageContent::FillRectByGraphic(const RectF& r, double width, double he
   FillRectByPattern(r, PatternList().AddPattern(index, width, height));
 }
 
-void PSPDFPageContent::FillRectByPattern(const RectF& r, const PSPDFCustomPattern& pattern) {
+void PageContent::FillRectByPattern(const RectF& r, const CustomPattern& pattern) {
   if (r.IsEmpty()) return;
   WriteCommand("/Pattern cs");
   WriteCommand(pattern.Name() + " scn");
@@ -220,7 +205,7 @@ void PSPDFPageContent::FillRectByPattern(const RectF& r, const PSPDFCustomPatter
   WriteCommand("f");
 }
 
-void PSPDFPageContent::FillPolygon(Color color, Color background_color, int32_t fill_mode) {
+void PageContent::FillPolygon(Color color, Color background_color, int32_t fill_mode) {
   const bool stroke = CheckColor(color);
   if (stroke) SelectStrokeColor(color);
   const bool fill = CheckColor(background_color);
@@ -235,21 +220,21 @@ void PSPDFPageContent::FillPolygon(Color color, Color background_color, int32_t 
   WriteCommand(op);
 }
 
-void PSPDFPageContent::Polygon(std::span<const Point> points, double line_width, Color color,
-                               Color background_color, int32_t fill_mode) {
+void PageContent::Polygon(std::span<const Point> points, double line_width, Color color,
+                          Color background_color, int32_t fill_mode) {
   if (points.size() < 2) return;
   WritePoints(points);
   SelectLineWidth(line_width);
   FillPolygon(color, background_color, fill_mode);
 }
 
-void PSPDFPageContent::Polyline(std::span<const Point> points, Color color, double line_width) {
+void PageContent::Polyline(std::span<const Point> points, Color color, double line_width) {
   if (points.size() < 2 || !CheckColor(color)) return;
   WritePoints(points);
   Stroke(color, line_width, false);
 }
 
-void PSPDFPageContent::Pie(const RectF& r, PointF p1, PointF p2, Color color) {
+void PageContent::Pie(const RectF& r, PointF p1, PointF p2, Color color) {
   if (color == kClNone) return;
   if (color == kClDefault) color = fill_color_;
   SelectFillColor(color);
@@ -257,12 +242,12 @@ void PSPDFPageContent::Pie(const RectF& r, PointF p1, PointF p2, Color color) {
   WriteCommand("b*");
 }
 
-void PSPDFPageContent::DrawFrame(const RectF& r, Color color, double width, int32_t borders) {
+void PageContent::DrawFrame(const RectF& r, Color color, double width, int32_t borders) {
   DrawFrame(r, color, color, width, borders);
 }
 
-void PSPDFPageContent::DrawFrame(const RectF& r, Color top_left_color, Color right_bottom_color,
-                                 double width, int32_t borders) {
+void PageContent::DrawFrame(const RectF& r, Color top_left_color, Color right_bottom_color,
+                            double width, int32_t borders) {
   auto pass = [&](int32_t sides, Color color) {
     if (sides == 0 || color == kClNone || width <= 0) return;
     if (sides & kFrameLeft) WriteRectangle({r.left, r.top, r.left + width, r.bottom});
@@ -279,30 +264,30 @@ void PSPDFPageContent::DrawFrame(const RectF& r, Color top_left_color, Color rig
   pass(borders & (kFrameRight | kFrameBottom), right_bottom_color);
 }
 
-void PSPDFPageContent::DrawEllipseFrame(const RectF& r, Color color, double thickness) {
+void PageContent::DrawEllipseFrame(const RectF& r, Color color, double thickness) {
   WriteEllipse(r);
   WriteEllipse({r.left + thickness, r.top + thickness, r.right - thickness, r.bottom - thickness});
-  Clip(PSPDFPageContentClipMode::Diff);
+  Clip(PageContentClipMode::Diff);
   FillRect(r, color);
 }
 
-void PSPDFPageContent::DrawRoundFrame(const RectF& r, int32_t ellipse_width, int32_t ellipse_height,
-                                      Color color, double thickness) {
+void PageContent::DrawRoundFrame(const RectF& r, int32_t ellipse_width, int32_t ellipse_height,
+                                 Color color, double thickness) {
   WriteRoundRect(r, ellipse_width, ellipse_height);
   const RectF inner{r.left + thickness, r.top + thickness, r.right - thickness,
                     r.bottom - thickness};
   const double w = r.Width() != 0 ? (r.Width() - 2 * thickness) / r.Width() : 0;
   const double h = r.Height() != 0 ? (r.Height() - 2 * thickness) / r.Height() : 0;
   WriteRoundRect(inner, std::round(ellipse_width * w), std::round(ellipse_height * h));
-  Clip(PSPDFPageContentClipMode::Diff);
+  Clip(PageContentClipMode::Diff);
   FillRect(r, color);
 }
 
-int32_t PSPDFPageContent::AddGraphic(std::unique_ptr<PSPDFGraphicInfo> graphic) {
+int32_t PageContent::AddGraphic(std::unique_ptr<pdf::GraphicInfo> graphic) {
   return parent_.PageResources().AddImage(std::move(graphic));
 }
 
-void PSPDFPageContent::DrawGraphic(std::unique_ptr<PSPDFGraphicInfo> graphic) {
+void PageContent::DrawGraphic(std::unique_ptr<pdf::GraphicInfo> graphic) {
   if (graphic == nullptr || graphic->IsEmpty()) return;
   const RectF bounds = graphic->Bounds();
   const int32_t index = AddGraphic(std::move(graphic));
@@ -318,24 +303,24 @@ void PSPDFPageContent::DrawGraphic(std::unique_ptr<PSPDFGraphicInfo> graphic) {
   RestoreState();
 }
 
-void PSPDFPageContent::Clip(PSPDFPageContentClipMode mode) {
-  WriteCommand(mode == PSPDFPageContentClipMode::Add ? "W" : "W*");
+void PageContent::Clip(PageContentClipMode mode) {
+  WriteCommand(mode == PageContentClipMode::Add ? "W" : "W*");
   WriteCommand("n");
 }
 
-void PSPDFPageContent::SelectClipRect(const RectF& r) {
+void PageContent::SelectClipRect(const RectF& r) {
   WriteRectangle(r);
-  Clip(PSPDFPageContentClipMode::Add);
+  Clip(PageContentClipMode::Add);
 }
 
-void PSPDFPageContent::SelectClipRegion(const ClipRegion* region) {
+void PageContent::SelectClipRegion(const ClipRegion* region) {
   if (region == nullptr || region->rects.empty()) return;
   if (region->rects.size() == 1) {
     SelectClipRect(region->rects[0]);
     return;
   }
   for (const RectF& r : region->rects) WriteRectangle(r);
-  Clip(PSPDFPageContentClipMode::Add);
+  Clip(PageContentClipMode::Add);
 }
 
 }  // namespace qw::pdf

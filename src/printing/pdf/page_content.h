@@ -19,13 +19,13 @@
 
 namespace qw::pdf {
 
-class PSPDFCustomFont;
-class PSPDFCustomPattern;
-class PSPDFGraphicInfo;
-class PSPDFPage;
-class PSPDFPatternList;
+class CustomFont;
+class CustomPattern;
+class GraphicInfo;
+class Page;
+class PatternList;
 
-enum class PSPDFPageContentClipMode : uint8_t { Add, Diff };
+enum class PageContentClipMode : uint8_t { Add, Diff };
 
 // Hatch styles of brushes; Solid and Clear are not hatches.
 enum class BrushStyle : uint8_t {
@@ -64,33 +64,33 @@ inline constexpr int32_t kFrameRight = 4;
 inline constexpr int32_t kFrameBottom = 8;
 inline constexpr int32_t kFrameAll = 15;
 
-class PSPDFPageContent : public PSPDFCustomObject {
+class PageContent : public CustomObject {
  public:
-  explicit PSPDFPageContent(PSPDFPage& page);
-  ~PSPDFPageContent() override;
+  explicit PageContent(pdf::Page& page);
+  ~PageContent() override;
 
   // An empty content is still a stream: /Contents must refer to a stream.
-  PSPDFStreamType GetStreamType() const override { return PSPDFStreamType::Text; }
-  void WriteStreamContent(PSPDFWriter& writer) override;
+  StreamType GetStreamType() const override { return StreamType::Text; }
+  void WriteStreamContent(Writer& writer) override;
 
-  PSPDFPage& Parent() const { return parent_; }
+  pdf::Page& Parent() const { return parent_; }
   double PageHeight() const;
   double PageWidth() const;
-  PSPDFPatternList& PatternList() const;
+  pdf::PatternList& PatternList() const;
   float ScaleFactor() const { return scale_factor_; }
   void SetScaleFactor(float x);
   const std::string& Operators() const { return content_; }
 
   // Text state.
-  PSPDFCustomFont* Font() const { return font_; }
-  void SetFont(PSPDFCustomFont* font) { font_ = font; }
+  CustomFont* Font() const { return font_; }
+  void SetFont(CustomFont* font) { font_ = font; }
   double FontSize() const { return font_size_; }
   void SetFontSize(double size) { font_size_ = size; }
   Color FontColor() const { return font_color_; }
   // kClDefault is ignored; a new colour is written at once with SelectTextColor.
   void SetFontColor(Color color);
   // "/Fn size Tf"; marks the font used.
-  void SelectFont(PSPDFCustomFont& font);
+  void SelectFont(CustomFont& font);
   // The current font's string operand for the text, then " Tj".
   void WriteText(std::u16string_view text);
   // "x y Td" (no flip).
@@ -127,8 +127,8 @@ class PSPDFPageContent : public PSPDFCustomObject {
   void FillRectByBrush(const RectF& r, Color color, BrushStyle style);
   // Tiles the picture in cells of width x height.
   void FillRectByGraphic(const RectF& r, double width, double height,
-                         std::unique_ptr<PSPDFGraphicInfo> graphic);
-  void FillRectByPattern(const RectF& r, const PSPDFCustomPattern& pattern);
+                         std::unique_ptr<pdf::GraphicInfo> graphic);
+  void FillRectByPattern(const RectF& r, const CustomPattern& pattern);
   // fill_mode 1 = alternate (even-odd), else winding.
   void FillPolygon(Color color, Color background_color, int32_t fill_mode);
   void Polygon(std::span<const Point> points, double line_width, Color color,
@@ -142,22 +142,22 @@ class PSPDFPageContent : public PSPDFCustomObject {
   void DrawRoundFrame(const RectF& r, int32_t ellipse_width, int32_t ellipse_height, Color color,
                       double thickness);
   // Draws the picture into its bounds; takes over the info.
-  void DrawGraphic(std::unique_ptr<PSPDFGraphicInfo> graphic);
+  void DrawGraphic(std::unique_ptr<pdf::GraphicInfo> graphic);
 
-  void Clip(PSPDFPageContentClipMode mode);
+  void Clip(PageContentClipMode mode);
   void SelectClipRect(const RectF& r);
   void SelectClipRegion(const ClipRegion* region);
 
  private:
   std::string Y(double y) const { return PDFFloatToStr(PageHeight() - y); }
-  int32_t AddGraphic(std::unique_ptr<PSPDFGraphicInfo> graphic);
+  int32_t AddGraphic(std::unique_ptr<pdf::GraphicInfo> graphic);
 
   std::string content_;
-  PSPDFCustomFont* font_ = nullptr;
+  CustomFont* font_ = nullptr;
   Color font_color_ = 0;
   double font_size_ = 12;
   Color fill_color_ = 0;
-  PSPDFPage& parent_;
+  pdf::Page& parent_;
   float scale_factor_ = 1.0f;
 };
 

@@ -11,22 +11,21 @@ namespace {
 std::string F(double x) { return PDFFloatToStr(x); }
 }  // namespace
 
-PSPDFCustomPattern::PSPDFCustomPattern(PSPDFPatternList& owner, double pattern_width,
-                                       double pattern_height)
+CustomPattern::CustomPattern(pdf::PatternList& owner, double pattern_width, double pattern_height)
     : owner_(owner), pattern_height_(pattern_height), pattern_width_(pattern_width) {}
 
-int32_t PSPDFCustomPattern::PatternIndex() const { return owner_.IndexOf(*this); }
+int32_t CustomPattern::PatternIndex() const { return owner_.IndexOf(*this); }
 
-bool PSPDFCustomPattern::Compare(const PSPDFCustomPattern& other) const {
+bool CustomPattern::Compare(const CustomPattern& other) const {
   return GetContentData() == other.GetContentData();
 }
 
-void PSPDFCustomPattern::WriteStreamContent(PSPDFWriter& writer) {
+void CustomPattern::WriteStreamContent(Writer& writer) {
   writer.WriteString(GetContentData(), false);
 }
 
-void PSPDFCustomPattern::WriteParams(PSPDFWriter& writer) {
-  PSPDFObject::WriteParams(writer);
+void CustomPattern::WriteParams(Writer& writer) {
+  Object::WriteParams(writer);
   writer.WriteString("/PatternType 1");
   writer.WriteString("/PaintType 1");
   writer.WriteString("/TilingType 1");
@@ -41,10 +40,10 @@ void PSPDFCustomPattern::WriteParams(PSPDFWriter& writer) {
   writer.WriteString(">>");
 }
 
-PSPDFBrushPattern::PSPDFBrushPattern(PSPDFPatternList& owner, BrushStyle style, Color color)
-    : PSPDFCustomPattern(owner, 6, 6), color_(color), style_(style) {}
+BrushPattern::BrushPattern(pdf::PatternList& owner, BrushStyle style, Color color)
+    : CustomPattern(owner, 6, 6), color_(color), style_(style) {}
 
-std::string PSPDFBrushPattern::GetContentData() const {
+std::string BrushPattern::GetContentData() const {
   const double w = PatternWidth();
   const double h = PatternHeight();
   std::string s = "0.5 w " + PDFColorToStr(color_) + " RG ";
@@ -61,70 +60,70 @@ std::string PSPDFBrushPattern::GetContentData() const {
   return s;
 }
 
-bool PSPDFBrushPattern::Compare(const PSPDFCustomPattern& other) const {
-  const auto* o = dynamic_cast<const PSPDFBrushPattern*>(&other);
+bool BrushPattern::Compare(const CustomPattern& other) const {
+  const auto* o = dynamic_cast<const BrushPattern*>(&other);
   return o != nullptr && o->style_ == style_ && o->color_ == color_;
 }
 
-PSPDFImagePattern::PSPDFImagePattern(PSPDFPatternList& owner, double width, double height,
-                                     int32_t image_index)
-    : PSPDFCustomPattern(owner, width, height), image_index_(image_index) {}
+ImagePattern::ImagePattern(pdf::PatternList& owner, double width, double height,
+                           int32_t image_index)
+    : CustomPattern(owner, width, height), image_index_(image_index) {}
 
-PSPDFImage& PSPDFImagePattern::Image() const {
+pdf::Image& ImagePattern::Image() const {
   return Owner().Resources().ImageList().GetItem(static_cast<size_t>(image_index_));
 }
 
-std::string PSPDFImagePattern::GetContentData() const {
+std::string ImagePattern::GetContentData() const {
   return "q\r\n" + F(PatternWidth()) + " 0 0 " + F(PatternHeight()) + " 0 0 cm\r\n/Im" +
          std::to_string(image_index_) + " Do\r\nQ";
 }
 
-void PSPDFImagePattern::WritePatternResources(PSPDFWriter& writer) {
+void ImagePattern::WritePatternResources(Writer& writer) {
   writer.WriteString("/XObject ", false);
   writer.WriteString("<<", false);
-  writer.WriteString(
-      "/Im" + std::to_string(image_index_) + " " + PSPDFWriter::MakeLinkToObject(Image()), false);
+  writer.WriteString("/Im" + std::to_string(image_index_) + " " + Writer::MakeLinkToObject(Image()),
+                     false);
   writer.WriteString(">>");
 }
 
-bool PSPDFImagePattern::Compare(const PSPDFCustomPattern& other) const {
-  const auto* o = dynamic_cast<const PSPDFImagePattern*>(&other);
+bool ImagePattern::Compare(const CustomPattern& other) const {
+  const auto* o = dynamic_cast<const ImagePattern*>(&other);
   return o != nullptr && o->image_index_ == image_index_ && o->PatternWidth() == PatternWidth() &&
          o->PatternHeight() == PatternHeight();
 }
 
-PSPDFPatternList::~PSPDFPatternList() = default;
+pdf::PatternList::~PatternList() = default;
 
-PSPDFCustomPattern& PSPDFPatternList::AddPattern(std::unique_ptr<PSPDFCustomPattern> pattern) {
+CustomPattern& pdf::PatternList::AddPattern(std::unique_ptr<CustomPattern> pattern) {
   const int32_t found = FindPattern(*pattern);
   if (found >= 0) return *items_[static_cast<size_t>(found)];
   items_.push_back(std::move(pattern));
   return *items_.back();
 }
 
-PSPDFCustomPattern& PSPDFPatternList::AddPattern(BrushStyle style, Color color) {
-  return AddPattern(std::make_unique<PSPDFBrushPattern>(*this, style, color));
+CustomPattern& pdf::PatternList::AddPattern(BrushStyle style, Color color) {
+  return AddPattern(std::make_unique<BrushPattern>(*this, style, color));
 }
 
-PSPDFCustomPattern& PSPDFPatternList::AddPattern(int32_t image_index, double width, double height) {
-  return AddPattern(std::make_unique<PSPDFImagePattern>(*this, width, height, image_index));
+CustomPattern& pdf::PatternList::AddPattern(int32_t image_index, double width, double height) {
+  return AddPattern(std::make_unique<ImagePattern>(*this, width, height, image_index));
 }
 
-int32_t PSPDFPatternList::FindPattern(const PSPDFCustomPattern& pattern) const {
+int32_t pdf::PatternList::FindPattern(const CustomPattern& pattern) const {
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i]->Compare(pattern)) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
-int32_t PSPDFPatternList::IndexOf(const PSPDFCustomPattern& pattern) const {
+int32_t pdf::PatternList::IndexOf(const CustomPattern& pattern) const {
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].get() == &pattern) return static_cast<int32_t>(i);
   }
   return -1;
 }
 
-void PSPDFPatternList::PopulateExportList(PSPDFObjectList& list) const {
+void pdf::PatternList::PopulateExportList(ObjectList& list) const {
   for (const auto& item : items_) item->PopulateExportList(list);
 }
 

@@ -14,13 +14,13 @@
 
 namespace qw::pdf {
 
-class PSPDFImage;
-class PSPDFPatternList;
-class PSPDFResources;
+class Image;
+class PatternList;
+class Resources;
 
-class PSPDFCustomPattern : public PSPDFObject {
+class CustomPattern : public Object {
  public:
-  PSPDFCustomPattern(PSPDFPatternList& owner, double pattern_width, double pattern_height);
+  CustomPattern(pdf::PatternList& owner, double pattern_width, double pattern_height);
 
   std::string ContentData() const { return GetContentData(); }
   // "/Pattern" and the index.
@@ -29,79 +29,79 @@ class PSPDFCustomPattern : public PSPDFObject {
   void SetOrigin(PointF origin) { origin_ = origin; }
   double ScaleFactor() const { return scale_factor_; }
   void SetScaleFactor(double v) { scale_factor_ = v; }
-  PSPDFPatternList& Owner() const { return owner_; }
+  pdf::PatternList& Owner() const { return owner_; }
   double PatternHeight() const { return pattern_height_; }
   double PatternWidth() const { return pattern_width_; }
   int32_t PatternIndex() const;
 
   virtual std::string GetContentData() const { return {}; }
-  virtual void WritePatternResources(PSPDFWriter&) {}
-  virtual bool Compare(const PSPDFCustomPattern& other) const;
+  virtual void WritePatternResources(Writer&) {}
+  virtual bool Compare(const CustomPattern& other) const;
 
   // A tiling pattern is a stream even when its cell is empty.
-  PSPDFStreamType GetStreamType() const override { return PSPDFStreamType::Text; }
-  void WriteStreamContent(PSPDFWriter& writer) override;
+  StreamType GetStreamType() const override { return StreamType::Text; }
+  void WriteStreamContent(Writer& writer) override;
   std::string GetType() const override { return "/Pattern"; }
-  void WriteParams(PSPDFWriter& writer) override;
+  void WriteParams(Writer& writer) override;
 
  private:
   PointF origin_;
-  PSPDFPatternList& owner_;
+  pdf::PatternList& owner_;
   double pattern_height_;
   double pattern_width_;
   double scale_factor_ = 1;
 };
 
-class PSPDFBrushPattern final : public PSPDFCustomPattern {
+class BrushPattern final : public CustomPattern {
  public:
-  PSPDFBrushPattern(PSPDFPatternList& owner, BrushStyle style, Color color);
+  BrushPattern(pdf::PatternList& owner, BrushStyle style, Color color);
   Color GetColor() const { return color_; }
   BrushStyle Style() const { return style_; }
   std::string GetContentData() const override;
-  bool Compare(const PSPDFCustomPattern& other) const override;
+  bool Compare(const CustomPattern& other) const override;
 
  private:
   Color color_;
   BrushStyle style_;
 };
 
-class PSPDFImagePattern final : public PSPDFCustomPattern {
+class ImagePattern final : public CustomPattern {
  public:
-  PSPDFImagePattern(PSPDFPatternList& owner, double width, double height, int32_t image_index);
+  ImagePattern(pdf::PatternList& owner, double width, double height, int32_t image_index);
   int32_t ImageIndex() const { return image_index_; }
-  PSPDFImage& Image() const;
+  pdf::Image& Image() const;
   std::string GetContentData() const override;
-  void WritePatternResources(PSPDFWriter& writer) override;
-  bool Compare(const PSPDFCustomPattern& other) const override;
+  void WritePatternResources(Writer& writer) override;
+  bool Compare(const CustomPattern& other) const override;
 
  private:
   int32_t image_index_;
 };
 
-class PSPDFPatternList {
+class PatternList {
  public:
-  explicit PSPDFPatternList(PSPDFResources& resources) : resources_(resources) {}
-  ~PSPDFPatternList();
+  explicit PatternList(pdf::Resources& resources) : resources_(resources) {}
+  ~PatternList();
 
-  PSPDFResources& Resources() const { return resources_; }
+  pdf::Resources& Resources() const { return resources_; }
   // An equal listed pattern (the argument is dropped) or the argument appended.
-  PSPDFCustomPattern& AddPattern(std::unique_ptr<PSPDFCustomPattern> pattern);
-  PSPDFCustomPattern& AddPattern(BrushStyle style, Color color);
-  PSPDFCustomPattern& AddPattern(int32_t image_index, double width, double height);
-  int32_t FindPattern(const PSPDFCustomPattern& pattern) const;
-  int32_t IndexOf(const PSPDFCustomPattern& pattern) const;
+  CustomPattern& AddPattern(std::unique_ptr<CustomPattern> pattern);
+  CustomPattern& AddPattern(BrushStyle style, Color color);
+  CustomPattern& AddPattern(int32_t image_index, double width, double height);
+  int32_t FindPattern(const CustomPattern& pattern) const;
+  int32_t IndexOf(const CustomPattern& pattern) const;
 
   size_t Count() const { return items_.size(); }
-  PSPDFCustomPattern& GetItem(size_t index) const {
+  CustomPattern& GetItem(size_t index) const {
     assert(index < items_.size());
     return *items_[index];
   }
-  void PopulateExportList(PSPDFObjectList& list) const;
+  void PopulateExportList(ObjectList& list) const;
   void Clear() { items_.clear(); }
 
  private:
-  PSPDFResources& resources_;
-  std::vector<std::unique_ptr<PSPDFCustomPattern>> items_;
+  pdf::Resources& resources_;
+  std::vector<std::unique_ptr<CustomPattern>> items_;
 };
 
 }  // namespace qw::pdf

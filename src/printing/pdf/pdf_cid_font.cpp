@@ -42,9 +42,9 @@ std::vector<uint8_t> WholeProgram(const FontFace* face) {
   return std::vector<uint8_t>(program.begin(), program.end());
 }
 
-class TrueTypeProgram final : public PSPDFCIDFontProgram {
+class TrueTypeProgram final : public CIDFontProgram {
  public:
-  TrueTypeProgram(std::unique_ptr<PSTTFFile> ttf_file, std::shared_ptr<const FontFace> face)
+  TrueTypeProgram(std::unique_ptr<pdf::TTFFile> ttf_file, std::shared_ptr<const FontFace> face)
       : ttf_file_(std::move(ttf_file)), face_(std::move(face)) {}
 
   uint16_t GetGlyphIndex(char32_t char_code) const override {
@@ -55,24 +55,24 @@ class TrueTypeProgram final : public PSPDFCIDFontProgram {
   }
   std::string DescendantSubType() const override { return "/CIDFontType2"; }
   std::string DescriptorKey() const override { return "/FontFile2"; }
-  void WriteFileParams(PSPDFWriter& writer, size_t size) const override {
+  void WriteFileParams(Writer& writer, size_t size) const override {
     writer.WriteString("/Length1 " + std::to_string(size));
   }
-  std::vector<uint8_t> LoadFontData(PSTTFCharCacheList& cache) override {
+  std::vector<uint8_t> LoadFontData(pdf::TTFCharCacheList& cache) override {
     // Fonts of family class 5 (the "clarendon serif" class) are embedded whole, subset otherwise.
     if (ttf_file_->FamilyClass() == 5 && face_ != nullptr) return WholeProgram(face_.get());
     ttf_file_->Rebuild(cache);
     return ttf_file_->SaveToStream();
   }
-  PSTTFFile* TTFFile() override { return ttf_file_.get(); }
+  pdf::TTFFile* TTFFile() override { return ttf_file_.get(); }
 
  private:
-  std::unique_ptr<PSTTFFile> ttf_file_;
+  std::unique_ptr<pdf::TTFFile> ttf_file_;
   std::shared_ptr<const FontFace> face_;
 };
 
 // A program read through the face: CFF outlines, or TrueType outlines our reader refused.
-class FaceProgram final : public PSPDFCIDFontProgram {
+class FaceProgram final : public CIDFontProgram {
  public:
   explicit FaceProgram(std::shared_ptr<const FontFace> face)
       : face_(std::move(face)), cff_(face_->HasPostScriptOutlines()) {}
@@ -92,14 +92,14 @@ class FaceProgram final : public PSPDFCIDFontProgram {
     return cff_ ? "/CIDFontType0" : "/CIDFontType2";
   }
   std::string DescriptorKey() const override { return cff_ ? "/FontFile3" : "/FontFile2"; }
-  void WriteFileParams(PSPDFWriter& writer, size_t size) const override {
+  void WriteFileParams(Writer& writer, size_t size) const override {
     if (cff_) {
       writer.WriteString("/Subtype /CIDFontType0C");
       return;
     }
     writer.WriteString("/Length1 " + std::to_string(size));
   }
-  std::vector<uint8_t> LoadFontData(PSTTFCharCacheList& cache) override {
+  std::vector<uint8_t> LoadFontData(pdf::TTFCharCacheList& cache) override {
     std::vector<uint32_t> glyphs;
     for (int32_t i = 0; i < cache.Count(); ++i)
       glyphs.push_back(cache.GetCacheItem(i).GlyphIndex());
@@ -121,16 +121,16 @@ class FaceProgram final : public PSPDFCIDFontProgram {
 
 }  // namespace
 
-std::unique_ptr<PSPDFCIDFontProgram> MakeTrueTypeProgram(std::unique_ptr<PSTTFFile> ttf_file,
-                                                         std::shared_ptr<const FontFace> face) {
+std::unique_ptr<CIDFontProgram> MakeTrueTypeProgram(std::unique_ptr<pdf::TTFFile> ttf_file,
+                                                    std::shared_ptr<const FontFace> face) {
   return std::make_unique<TrueTypeProgram>(std::move(ttf_file), std::move(face));
 }
 
-std::unique_ptr<PSPDFCIDFontProgram> MakeFaceProgram(std::shared_ptr<const FontFace> face) {
+std::unique_ptr<CIDFontProgram> MakeFaceProgram(std::shared_ptr<const FontFace> face) {
   return std::make_unique<FaceProgram>(std::move(face));
 }
 
-void PSPDFCIDSystemInfo::Write(PSPDFWriter& writer) const {
+void CIDSystemInfo::Write(Writer& writer) const {
   writer.WriteString("/CIDSystemInfo");
   writer.WriteString("<<");
   writer.WriteString("/Registry (" + registry + ")");
@@ -141,56 +141,54 @@ void PSPDFCIDSystemInfo::Write(PSPDFWriter& writer) const {
 
 // --- Descriptor and program ----------------------------------------------------------------------
 
-std::unique_ptr<PSPDFFontFile> PSPDFCIDFontDescriptor::CreateFontFile() {
-  auto& owner = static_cast<PSPDFCIDFont&>(Owner());
-  return std::make_unique<PSPDFCIDFontFile>(owner, SharedFace());
+std::unique_ptr<pdf::FontFile> CIDFontDescriptor::CreateFontFile() {
+  auto& owner = static_cast<CIDFont&>(Owner());
+  return std::make_unique<CIDFontFile>(owner, SharedFace());
 }
 
-PSPDFCIDFontFile::PSPDFCIDFontFile(PSPDFCIDFont& owner, std::shared_ptr<const FontFace> face)
-    : PSPDFFontFile(owner, std::move(face)), cid_owner_(owner) {}
+CIDFontFile::CIDFontFile(CIDFont& owner, std::shared_ptr<const FontFace> face)
+    : FontFile(owner, std::move(face)), cid_owner_(owner) {}
 
-std::vector<uint8_t> PSPDFCIDFontFile::LoadFontData() {
+std::vector<uint8_t> CIDFontFile::LoadFontData() {
   return cid_owner_.Program().LoadFontData(cid_owner_.CharCache());
 }
 
-std::string PSPDFCIDFontFile::DescriptorKey() const { return cid_owner_.Program().DescriptorKey(); }
+std::string CIDFontFile::DescriptorKey() const { return cid_owner_.Program().DescriptorKey(); }
 
-void PSPDFCIDFontFile::WriteParams(PSPDFWriter& writer) {
+void CIDFontFile::WriteParams(Writer& writer) {
   cid_owner_.Program().WriteFileParams(writer, FontData().size());
 }
 
 // --- Descendant font -----------------------------------------------------------------------------
 
-PSPDFCIDFontInfo::PSPDFCIDFontInfo(PSPDFCIDFont& owner, std::shared_ptr<const FontFace> face)
-    : PSPDFFontInfo(owner),
+CIDFontInfo::CIDFontInfo(CIDFont& owner, std::shared_ptr<const FontFace> face)
+    : FontInfo(owner),
       cid_owner_(owner),
-      descriptor_(std::make_unique<PSPDFCIDFontDescriptor>(owner, std::move(face))) {}
+      descriptor_(std::make_unique<CIDFontDescriptor>(owner, std::move(face))) {}
 
-PSPDFCIDFontInfo::~PSPDFCIDFontInfo() = default;
+CIDFontInfo::~CIDFontInfo() = default;
 
-std::string PSPDFCIDFontInfo::GetSubType() const {
-  return cid_owner_.Program().DescendantSubType();
-}
+std::string CIDFontInfo::GetSubType() const { return cid_owner_.Program().DescendantSubType(); }
 
-int32_t PSPDFCIDFontInfo::GetGlyphIndexWidth(uint32_t index) const {
+int32_t CIDFontInfo::GetGlyphIndexWidth(uint32_t index) const {
   return cid_owner_.Program().GetCharWidthByGlyphIndex(index);
 }
 
-void PSPDFCIDFontInfo::PopulateExportList(PSPDFObjectList& list) {
-  PSPDFFontInfo::PopulateExportList(list);
+void CIDFontInfo::PopulateExportList(ObjectList& list) {
+  pdf::FontInfo::PopulateExportList(list);
   descriptor_->PopulateExportList(list);
 }
 
-void PSPDFCIDFontInfo::WriteParams(PSPDFWriter& writer) {
-  PSPDFFontInfo::WriteParams(writer);
+void CIDFontInfo::WriteParams(Writer& writer) {
+  pdf::FontInfo::WriteParams(writer);
   writer.WriteString("/WinCharSet " + std::to_string(Owner().Charset()));
   writer.WriteString("/BaseFont /" + Owner().EncodeFontName());
-  writer.WriteString("/FontDescriptor " + PSPDFWriter::MakeLinkToObject(*descriptor_));
+  writer.WriteString("/FontDescriptor " + Writer::MakeLinkToObject(*descriptor_));
   system_info_.Write(writer);
   WriteWidths(writer);
 }
 
-void PSPDFCIDFontInfo::WriteWidths(PSPDFWriter& writer) {
+void CIDFontInfo::WriteWidths(Writer& writer) {
   writer.WriteString("/W [");
   try {
     WriteWidthRuns(writer);
@@ -201,7 +199,7 @@ void PSPDFCIDFontInfo::WriteWidths(PSPDFWriter& writer) {
   writer.WriteString("]");
 }
 
-void PSPDFCIDFontInfo::WriteWidthRuns(PSPDFWriter& writer) {
+void CIDFontInfo::WriteWidthRuns(Writer& writer) {
   auto write_run = [&](uint32_t first, int32_t count) {
     if (count <= 0) return;
     std::string line = std::to_string(first) + " [";
@@ -211,7 +209,7 @@ void PSPDFCIDFontInfo::WriteWidthRuns(PSPDFWriter& writer) {
     }
     writer.WriteString(line + "]");
   };
-  PSTTFCharCacheList& cache = cid_owner_.CharCache();
+  pdf::TTFCharCacheList& cache = cid_owner_.CharCache();
   cache.SortByGlyphIndex();
   // Glyph 0 always has a width; consecutive glyphs share one run.
   uint32_t run_start = 0;
@@ -232,32 +230,32 @@ void PSPDFCIDFontInfo::WriteWidthRuns(PSPDFWriter& writer) {
 
 // --- ToUnicode -----------------------------------------------------------------------------------
 
-PSPDFCIDFontConversionTable::PSPDFCIDFontConversionTable(PSPDFCIDFont& owner)
-    : PSPDFFontInfo(owner), cid_owner_(owner) {}
+CIDFontConversionTable::CIDFontConversionTable(CIDFont& owner)
+    : FontInfo(owner), cid_owner_(owner) {}
 
-std::string PSPDFCIDFontConversionTable::CMapName() const {
+std::string CIDFontConversionTable::CMapName() const {
   return cid_owner_.SubsetFontTag() + cid_owner_.Name();
 }
 
-void PSPDFCIDFontConversionTable::WriteStreamContent(PSPDFWriter& writer) {
+void CIDFontConversionTable::WriteStreamContent(Writer& writer) {
   const std::string name = CMapName();
   writer.WriteString("/CIDInit /ProcSet findresource begin");
   writer.WriteString("12 dict begin");
   writer.WriteString("begincmap");
-  PSPDFCIDSystemInfo{name}.Write(writer);
+  CIDSystemInfo{name}.Write(writer);
   writer.WriteString("def");
   writer.WriteString("/CMapName /" + name + " def");
   writer.WriteString("/CMapType 2 def");
   writer.WriteString("1 begincodespacerange");
   writer.WriteString("<0000> <FFFF>");
   writer.WriteString("endcodespacerange");
-  const PSTTFCharCacheList& cache = cid_owner_.CharCache();
+  const pdf::TTFCharCacheList& cache = cid_owner_.CharCache();
   int32_t i = 0;
   do {
     const int32_t count = std::min(kMaxBfCharEntries, cache.Count() - i);
     writer.WriteString(std::to_string(count) + " beginbfchar");
     for (int32_t k = 0; k < count; ++k, ++i) {
-      const PSTTFCharCacheListItem& item = cache.GetCacheItem(i);
+      const TTFCharCacheListItem& item = cache.GetCacheItem(i);
       writer.WriteString("<" + Hex4(item.GlyphIndex()) + "> <" + Utf16Hex(item.CharCode()) + ">");
     }
     writer.WriteString("endbfchar");
@@ -270,23 +268,22 @@ void PSPDFCIDFontConversionTable::WriteStreamContent(PSPDFWriter& writer) {
 
 // --- Type0 font ----------------------------------------------------------------------------------
 
-PSPDFCIDFont::PSPDFCIDFont(PSPDFFontList& owner, const FontSpec& font,
-                           std::shared_ptr<const FontFace> face,
-                           std::unique_ptr<PSPDFCIDFontProgram> program)
-    : PSPDFCustomFont(owner, true, font, owner.DefaultCharset()),
+CIDFont::CIDFont(pdf::FontList& owner, const FontSpec& font, std::shared_ptr<const FontFace> face,
+                 std::unique_ptr<CIDFontProgram> program)
+    : CustomFont(owner, true, font, owner.DefaultCharset()),
       program_(std::move(program)),
-      font_info_(std::make_unique<PSPDFCIDFontInfo>(*this, std::move(face))),
-      conversion_table_(std::make_unique<PSPDFCIDFontConversionTable>(*this)) {
+      font_info_(std::make_unique<CIDFontInfo>(*this, std::move(face))),
+      conversion_table_(std::make_unique<CIDFontConversionTable>(*this)) {
   SetEmbed(true);
 }
 
-PSPDFCIDFont::~PSPDFCIDFont() = default;
+CIDFont::~CIDFont() = default;
 
-bool PSPDFCIDFont::CanEncodeText(char32_t c) const {
+bool CIDFont::CanEncodeText(char32_t c) const {
   return !(c >= 0xD800 && c <= 0xDFFF) && program_->GetGlyphIndex(c) != 0;
 }
 
-const std::string& PSPDFCIDFont::SubsetFontTag() const {
+const std::string& CIDFont::SubsetFontTag() const {
   if (!subset_tag_.empty()) return subset_tag_;
   // A digest of what makes this subset: the family, the style and the glyphs used.
   uint64_t hash = 0xCBF29CE484222325ull;
@@ -304,7 +301,7 @@ const std::string& PSPDFCIDFont::SubsetFontTag() const {
     tag += '+';
     bool taken = false;
     for (size_t i = 0; i < Owner().Count() && !taken; ++i) {
-      const auto* other = dynamic_cast<const PSPDFCIDFont*>(Owner().GetItem(i));
+      const auto* other = dynamic_cast<const CIDFont*>(Owner().GetItem(i));
       taken = other && other != this && other->subset_tag_ == tag;
     }
     if (!taken) {
@@ -314,11 +311,11 @@ const std::string& PSPDFCIDFont::SubsetFontTag() const {
   }
 }
 
-std::string PSPDFCIDFont::EncodeFontName() const {
-  return SubsetFontTag() + PSPDFCustomFont::EncodeFontName();
+std::string CIDFont::EncodeFontName() const {
+  return SubsetFontTag() + CustomFont::EncodeFontName();
 }
 
-std::string PSPDFCIDFont::EncodeText(std::u16string_view text) {
+std::string CIDFont::EncodeText(std::u16string_view text) {
   std::string out = "<";
   for (size_t i = 0; i < text.size();) {
     int length = 1;
@@ -333,7 +330,7 @@ std::string PSPDFCIDFont::EncodeText(std::u16string_view text) {
   return out + ">";
 }
 
-int32_t PSPDFCIDFont::TextWidth(std::u16string_view text) {
+int32_t CIDFont::TextWidth(std::u16string_view text) {
   int32_t width = 0;
   for (size_t i = 0; i < text.size();) {
     int length = 1;
@@ -344,15 +341,15 @@ int32_t PSPDFCIDFont::TextWidth(std::u16string_view text) {
   return width;
 }
 
-void PSPDFCIDFont::WriteParams(PSPDFWriter& writer) {
-  PSPDFCustomFont::WriteParams(writer);
+void CIDFont::WriteParams(Writer& writer) {
+  CustomFont::WriteParams(writer);
   writer.WriteString("/Encoding /Identity-H");
-  writer.WriteString("/DescendantFonts [" + PSPDFWriter::MakeLinkToObject(*font_info_) + "]");
-  writer.WriteString("/ToUnicode " + PSPDFWriter::MakeLinkToObject(*conversion_table_));
+  writer.WriteString("/DescendantFonts [" + Writer::MakeLinkToObject(*font_info_) + "]");
+  writer.WriteString("/ToUnicode " + Writer::MakeLinkToObject(*conversion_table_));
 }
 
-void PSPDFCIDFont::PopulateExportList(PSPDFObjectList& list) {
-  PSPDFCustomFont::PopulateExportList(list);
+void CIDFont::PopulateExportList(ObjectList& list) {
+  CustomFont::PopulateExportList(list);
   font_info_->PopulateExportList(list);
   conversion_table_->PopulateExportList(list);
 }

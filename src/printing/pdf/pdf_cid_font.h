@@ -23,12 +23,12 @@
 
 namespace qw::pdf {
 
-class PSPDFCIDFont;
+class CIDFont;
 
 // The program behind a CID font: glyph lookups, widths and the bytes to embed.
-class PSPDFCIDFontProgram {
+class CIDFontProgram {
  public:
-  virtual ~PSPDFCIDFontProgram() = default;
+  virtual ~CIDFontProgram() = default;
 
   // 0 when the font has no glyph for the character (or only one beyond two-byte CIDs).
   virtual uint16_t GetGlyphIndex(char32_t char_code) const = 0;
@@ -42,119 +42,119 @@ class PSPDFCIDFontProgram {
   // "/FontFile2" or "/FontFile3".
   virtual std::string DescriptorKey() const = 0;
   // The program stream's own entries, given the size of its data.
-  virtual void WriteFileParams(PSPDFWriter& writer, size_t size) const = 0;
+  virtual void WriteFileParams(Writer& writer, size_t size) const = 0;
   // The program to embed, reduced to the glyphs of the cache where it can be.
-  virtual std::vector<uint8_t> LoadFontData(PSTTFCharCacheList& cache) = 0;
+  virtual std::vector<uint8_t> LoadFontData(pdf::TTFCharCacheList& cache) = 0;
   // The TrueType program read by our own reader; nullptr for a program read through the face.
-  virtual PSTTFFile* TTFFile() { return nullptr; }
+  virtual pdf::TTFFile* TTFFile() { return nullptr; }
 };
 
 // A TrueType program read (LoadFromFont) by our own reader.
-std::unique_ptr<PSPDFCIDFontProgram> MakeTrueTypeProgram(std::unique_ptr<PSTTFFile> ttf_file,
-                                                         std::shared_ptr<const FontFace> face);
+std::unique_ptr<CIDFontProgram> MakeTrueTypeProgram(std::unique_ptr<pdf::TTFFile> ttf_file,
+                                                    std::shared_ptr<const FontFace> face);
 // Any program the face gives, read through the face and subset by HarfBuzz.
-std::unique_ptr<PSPDFCIDFontProgram> MakeFaceProgram(std::shared_ptr<const FontFace> face);
+std::unique_ptr<CIDFontProgram> MakeFaceProgram(std::shared_ptr<const FontFace> face);
 
-struct PSPDFCIDSystemInfo {
+struct CIDSystemInfo {
   std::string ordering;
   std::string registry = "Adobe";
   int32_t supplement = 0;
 
   // "/CIDSystemInfo", "<<", "/Registry (...)", "/Ordering (...)", "/Supplement n", ">>".
-  void Write(PSPDFWriter& writer) const;
+  void Write(Writer& writer) const;
 };
 
-class PSPDFCIDFontDescriptor : public PSPDFFontDescriptor {
+class CIDFontDescriptor : public FontDescriptor {
  public:
-  using PSPDFFontDescriptor::PSPDFFontDescriptor;
+  using FontDescriptor::FontDescriptor;
 
  protected:
-  std::unique_ptr<PSPDFFontFile> CreateFontFile() override;
+  std::unique_ptr<pdf::FontFile> CreateFontFile() override;
 };
 
 // The subset program (or the whole program for fonts of family class 5).
-class PSPDFCIDFontFile : public PSPDFFontFile {
+class CIDFontFile : public FontFile {
  public:
-  PSPDFCIDFontFile(PSPDFCIDFont& owner, std::shared_ptr<const FontFace> face);
+  CIDFontFile(CIDFont& owner, std::shared_ptr<const FontFace> face);
 
   std::string DescriptorKey() const override;
-  void WriteParams(PSPDFWriter& writer) override;
+  void WriteParams(Writer& writer) override;
 
  protected:
   std::vector<uint8_t> LoadFontData() override;
 
  private:
-  PSPDFCIDFont& cid_owner_;
+  CIDFont& cid_owner_;
 };
 
-class PSPDFCIDFontInfo : public PSPDFFontInfo {
+class CIDFontInfo : public FontInfo {
  public:
-  PSPDFCIDFontInfo(PSPDFCIDFont& owner, std::shared_ptr<const FontFace> face);
-  ~PSPDFCIDFontInfo() override;
+  CIDFontInfo(CIDFont& owner, std::shared_ptr<const FontFace> face);
+  ~CIDFontInfo() override;
 
   std::string GetType() const override { return "/Font"; }
   std::string GetSubType() const override;
-  void WriteParams(PSPDFWriter& writer) override;
-  void PopulateExportList(PSPDFObjectList& list) override;
+  void WriteParams(Writer& writer) override;
+  void PopulateExportList(ObjectList& list) override;
   int32_t GetGlyphIndexWidth(uint32_t index) const;
-  PSPDFCIDFontDescriptor& Descriptor() const { return *descriptor_; }
+  CIDFontDescriptor& Descriptor() const { return *descriptor_; }
 
  private:
-  void WriteWidths(PSPDFWriter& writer);
-  void WriteWidthRuns(PSPDFWriter& writer);
+  void WriteWidths(Writer& writer);
+  void WriteWidthRuns(Writer& writer);
 
-  PSPDFCIDFont& cid_owner_;
-  std::unique_ptr<PSPDFCIDFontDescriptor> descriptor_;
-  PSPDFCIDSystemInfo system_info_{"Identity"};
+  CIDFont& cid_owner_;
+  std::unique_ptr<CIDFontDescriptor> descriptor_;
+  CIDSystemInfo system_info_{"Identity"};
 };
 
 // The ToUnicode map.
-class PSPDFCIDFontConversionTable : public PSPDFFontInfo {
+class CIDFontConversionTable : public FontInfo {
  public:
-  explicit PSPDFCIDFontConversionTable(PSPDFCIDFont& owner);
+  explicit CIDFontConversionTable(CIDFont& owner);
 
-  PSPDFStreamType GetStreamType() const override { return PSPDFStreamType::Text; }
+  StreamType GetStreamType() const override { return StreamType::Text; }
   // Only the length and filter entries, which the writer adds.
-  void WriteParams(PSPDFWriter&) override {}
-  void WriteStreamContent(PSPDFWriter& writer) override;
+  void WriteParams(Writer&) override {}
+  void WriteStreamContent(Writer& writer) override;
   std::string CMapName() const;
 
  private:
-  PSPDFCIDFont& cid_owner_;
+  CIDFont& cid_owner_;
 };
 
-class PSPDFCIDFont : public PSPDFCustomFont {
+class CIDFont : public CustomFont {
  public:
-  PSPDFCIDFont(PSPDFFontList& owner, const FontSpec& font, std::shared_ptr<const FontFace> face,
-               std::unique_ptr<PSPDFCIDFontProgram> program);
-  ~PSPDFCIDFont() override;
+  CIDFont(pdf::FontList& owner, const FontSpec& font, std::shared_ptr<const FontFace> face,
+          std::unique_ptr<CIDFontProgram> program);
+  ~CIDFont() override;
 
   std::string GetSubType() const override { return "/Type0"; }
   // True when the font has a glyph for the character.
   bool CanEncodeText(char32_t c) const override;
-  using PSPDFCustomFont::CanEncodeText;
+  using CustomFont::CanEncodeText;
   std::string EncodeFontName() const override;
   std::string EncodeText(std::u16string_view text) override;
   int32_t TextWidth(std::u16string_view text) override;
-  void WriteParams(PSPDFWriter& writer) override;
-  void PopulateExportList(PSPDFObjectList& list) override;
+  void WriteParams(Writer& writer) override;
+  void PopulateExportList(ObjectList& list) override;
 
   // Six upper-case letters and "+": a digest of the font and the glyphs it uses, fixed when first
   // asked (after the pages are written) and distinct from the tags of the file's other fonts.
   const std::string& SubsetFontTag() const;
 
-  PSTTFCharCacheList& CharCache() { return char_cache_; }
-  PSPDFCIDFontProgram& Program() const { return *program_; }
+  pdf::TTFCharCacheList& CharCache() { return char_cache_; }
+  CIDFontProgram& Program() const { return *program_; }
   // The TrueType program our reader took; nullptr for a program read through the face.
-  PSTTFFile* TTFFile() const { return program_->TTFFile(); }
-  PSPDFCIDFontInfo& FontInfo() const { return *font_info_; }
-  PSPDFCIDFontConversionTable& ConversionTable() const { return *conversion_table_; }
+  pdf::TTFFile* TTFFile() const { return program_->TTFFile(); }
+  CIDFontInfo& FontInfo() const { return *font_info_; }
+  CIDFontConversionTable& ConversionTable() const { return *conversion_table_; }
 
  private:
-  PSTTFCharCacheList char_cache_;
-  std::unique_ptr<PSPDFCIDFontProgram> program_;
-  std::unique_ptr<PSPDFCIDFontInfo> font_info_;
-  std::unique_ptr<PSPDFCIDFontConversionTable> conversion_table_;
+  pdf::TTFCharCacheList char_cache_;
+  std::unique_ptr<CIDFontProgram> program_;
+  std::unique_ptr<CIDFontInfo> font_info_;
+  std::unique_ptr<CIDFontConversionTable> conversion_table_;
   mutable std::string subset_tag_;
 };
 

@@ -16,7 +16,7 @@ std::u16string FoldCase(std::u16string_view s) {
 
 }  // namespace
 
-PSPDFFontGlyphsInfo::PSPDFFontGlyphsInfo(const FontCatalog& catalog, std::u16string font_name)
+FontGlyphsInfo::FontGlyphsInfo(const FontCatalog& catalog, std::u16string font_name)
     : font_name_(std::move(font_name)) {
   try {
     // Opened on its own, not through the catalog's cache: the search may walk every installed
@@ -32,9 +32,9 @@ PSPDFFontGlyphsInfo::PSPDFFontGlyphsInfo(const FontCatalog& catalog, std::u16str
   }
 }
 
-bool PSPDFFontGlyphsInfo::HasGlyph(char32_t c) const {
+bool FontGlyphsInfo::HasGlyph(char32_t c) const {
   auto covered = [this](char32_t code) {
-    for (const PSPDFFontGlyphsBand& band : glyphs_bands_) {
+    for (const FontGlyphsBand& band : glyphs_bands_) {
       if (band.start_index <= code && code <= band.finish_index) return true;
     }
     return false;
@@ -42,9 +42,9 @@ bool PSPDFFontGlyphsInfo::HasGlyph(char32_t c) const {
   return covered(c) || (symbol_ && c <= 0xFFFF && covered(c | 0xF000));
 }
 
-PSPDFFontsManager::PSPDFFontsManager(const FontCatalog& catalog) : catalog_(catalog) {}
+FontsManager::FontsManager(const FontCatalog& catalog) : catalog_(catalog) {}
 
-bool PSPDFFontsManager::Exists(std::u16string_view font_name) const {
+bool pdf::FontsManager::Exists(std::u16string_view font_name) const {
   const std::u16string folded = FoldCase(font_name);
   for (const auto& info : cached_info_) {
     if (FoldCase(info->FontName()) == folded) return true;
@@ -52,22 +52,22 @@ bool PSPDFFontsManager::Exists(std::u16string_view font_name) const {
   return false;
 }
 
-const PSPDFFontGlyphsInfo* PSPDFFontsManager::FindRemembered(char32_t symbol) const {
+const FontGlyphsInfo* pdf::FontsManager::FindRemembered(char32_t symbol) const {
   for (const auto& info : cached_info_) {
     if (info->HasGlyph(symbol)) return info.get();
   }
   return nullptr;
 }
 
-bool PSPDFFontsManager::CheckFontFamily(const std::u16string& font_name, char32_t symbol) {
+bool pdf::FontsManager::CheckFontFamily(const std::u16string& font_name, char32_t symbol) {
   if (Exists(font_name)) return false;
-  cached_info_.push_back(std::make_unique<PSPDFFontGlyphsInfo>(catalog_, font_name));
+  cached_info_.push_back(std::make_unique<FontGlyphsInfo>(catalog_, font_name));
   return cached_info_.back()->HasGlyph(symbol);
 }
 
-const PSPDFFontGlyphsInfo* PSPDFFontsManager::GetFontInfoForSymbol(char32_t symbol) {
+const FontGlyphsInfo* pdf::FontsManager::GetFontInfoForSymbol(char32_t symbol) {
   std::lock_guard lock(mutex_);
-  if (const PSPDFFontGlyphsInfo* found = FindRemembered(symbol)) return found;
+  if (const FontGlyphsInfo* found = FindRemembered(symbol)) return found;
   if (all_fonts_processed_) return nullptr;
   bool stopped = false;
   for (const std::u16string& family : catalog_.Families()) {
@@ -80,8 +80,8 @@ const PSPDFFontGlyphsInfo* PSPDFFontsManager::GetFontInfoForSymbol(char32_t symb
   return FindRemembered(symbol);
 }
 
-PSPDFCustomFont* PSPDFFontsManager::GetFontForSymbol(char32_t symbol, PSPDFCustomFont& current) {
-  const PSPDFFontGlyphsInfo* info = GetFontInfoForSymbol(symbol);
+CustomFont* pdf::FontsManager::GetFontForSymbol(char32_t symbol, CustomFont& current) {
+  const FontGlyphsInfo* info = GetFontInfoForSymbol(symbol);
   if (!info) return &current;
   FontSpec spec;
   spec.name = info->FontName();
@@ -89,8 +89,8 @@ PSPDFCustomFont* PSPDFFontsManager::GetFontForSymbol(char32_t symbol, PSPDFCusto
   return current.Owner().Add(spec, {.can_use_cid = true, .embed = true});
 }
 
-PSPDFFontsManager& PDFFontsManager() {
-  static PSPDFFontsManager manager(FontCatalog::System());
+pdf::FontsManager& PDFFontsManager() {
+  static pdf::FontsManager manager(FontCatalog::System());
   return manager;
 }
 

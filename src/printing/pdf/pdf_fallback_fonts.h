@@ -22,55 +22,55 @@ class FontCatalog;
 
 namespace qw::pdf {
 
-class PSPDFCustomFont;
+class CustomFont;
 
-struct PSPDFFontGlyphsBand {
+struct FontGlyphsBand {
   char32_t start_index = 0;
   char32_t finish_index = 0;
 };
 
-class PSPDFFontGlyphsInfo {
+class FontGlyphsInfo {
  public:
   // The bands of the installed family (regular style).
-  PSPDFFontGlyphsInfo(const FontCatalog& catalog, std::u16string font_name);
+  FontGlyphsInfo(const FontCatalog& catalog, std::u16string font_name);
 
   const std::u16string& FontName() const { return font_name_; }
   bool HasGlyph(char32_t c) const;
-  const std::vector<PSPDFFontGlyphsBand>& GlyphsBands() const { return glyphs_bands_; }
+  const std::vector<FontGlyphsBand>& GlyphsBands() const { return glyphs_bands_; }
 
  private:
   std::u16string font_name_;
-  std::vector<PSPDFFontGlyphsBand> glyphs_bands_;
+  std::vector<FontGlyphsBand> glyphs_bands_;
   bool symbol_ = false;  // symbol maps answer a code at code | 0xF000 too
 };
 
-class PSPDFFontsManager {
+class FontsManager {
  public:
-  explicit PSPDFFontsManager(const FontCatalog& catalog);
+  explicit FontsManager(const FontCatalog& catalog);
 
   // The font for a character that `current` cannot show: the first family that covers it, in
   // regular style, from the current font's list; `current` itself when no family covers it.
-  PSPDFCustomFont* GetFontForSymbol(char32_t symbol, PSPDFCustomFont& current);
-  const PSPDFFontGlyphsInfo* GetFontInfoForSymbol(char32_t symbol);
+  CustomFont* GetFontForSymbol(char32_t symbol, CustomFont& current);
+  const FontGlyphsInfo* GetFontInfoForSymbol(char32_t symbol);
   bool Exists(std::u16string_view font_name) const;
   int32_t CachedInfoCount() const { return static_cast<int32_t>(cached_info_.size()); }
-  const PSPDFFontGlyphsInfo& GetCachedInfo(int32_t index) const {
+  const FontGlyphsInfo& GetCachedInfo(int32_t index) const {
     assert(index >= 0 && static_cast<size_t>(index) < cached_info_.size());
     return *cached_info_[static_cast<size_t>(index)];
   }
   bool AllFontsProcessed() const { return all_fonts_processed_; }
 
  private:
-  const PSPDFFontGlyphsInfo* FindRemembered(char32_t symbol) const;
+  const FontGlyphsInfo* FindRemembered(char32_t symbol) const;
   bool CheckFontFamily(const std::u16string& font_name, char32_t symbol);
 
   const FontCatalog& catalog_;
   bool all_fonts_processed_ = false;
-  std::vector<std::unique_ptr<PSPDFFontGlyphsInfo>> cached_info_;
+  std::vector<std::unique_ptr<FontGlyphsInfo>> cached_info_;
   std::mutex mutex_;
 };
 
 // The process-wide manager over the system's fonts.
-PSPDFFontsManager& PDFFontsManager();
+pdf::FontsManager& PDFFontsManager();
 
 }  // namespace qw::pdf

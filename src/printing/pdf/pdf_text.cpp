@@ -233,7 +233,7 @@ std::string AsString(const std::vector<uint8_t>& bytes) { return {bytes.begin(),
 
 CodePageEncoder::CodePageEncoder(int32_t code_page) : code_page_(code_page) {
   if (!IsCodePageSupported(code_page)) {
-    throw PSPDFException("The code page " + std::to_string(code_page) + " is not supported");
+    throw Exception("The code page " + std::to_string(code_page) + " is not supported");
   }
 }
 

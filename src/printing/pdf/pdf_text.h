@@ -86,7 +86,7 @@ std::string PDFDateTimeToStr(const DateTime& dt, bool is_utc, int32_t bias_minut
 // conversion: shown text may take a look-alike or "?", a password must fit exactly.
 class CodePageEncoder {
  public:
-  // Throws PSPDFException when the code page is not supported.
+  // Throws Exception when the code page is not supported.
   explicit CodePageEncoder(int32_t code_page);
 
   int32_t CodePage() const { return code_page_; }

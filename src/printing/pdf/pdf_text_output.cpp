@@ -77,15 +77,15 @@ std::vector<std::u16string_view> Characters(std::u16string_view text) {
 
 char32_t FirstCodePoint(std::u16string_view s) { return s.empty() ? 0 : CodePointAt(s, 0); }
 
-bool FontCanEncodeAll(const PSPDFCustomFont& font, std::u16string_view text) {
+bool FontCanEncodeAll(const CustomFont& font, std::u16string_view text) {
   for (std::u16string_view c : Characters(text)) {
     if (!font.CanEncodeText(FirstCodePoint(c))) return false;
   }
   return true;
 }
 
-PSPDFCustomFont& CurrentFont(const PSPDFPageContent& content) {
-  if (content.Font() == nullptr) throw PSPDFException("Font not selected");
+CustomFont& CurrentFont(const PageContent& content) {
+  if (content.Font() == nullptr) throw Exception("Font not selected");
   return *content.Font();
 }
 
@@ -98,15 +98,15 @@ XForm Translation(double dx, double dy) {
 
 }  // namespace
 
-double AbsoluteTextWidth(PSPDFPageContent& content, std::u16string_view text) {
-  PSPDFCustomFont& font = CurrentFont(content);
+double AbsoluteTextWidth(PageContent& content, std::u16string_view text) {
+  CustomFont& font = CurrentFont(content);
   double width = 0;
   if (FontCanEncodeAll(font, text)) {
     width = font.TextWidth(text);
   } else {
     for (std::u16string_view c : Characters(text)) {
       const char32_t cp = FirstCodePoint(c);
-      PSPDFCustomFont& measured =
+      CustomFont& measured =
           font.CanEncodeText(cp) ? font : *font.Owner().FontsManager().GetFontForSymbol(cp, font);
       width += measured.TextWidth(c);
     }
@@ -114,20 +114,20 @@ double AbsoluteTextWidth(PSPDFPageContent& content, std::u16string_view text) {
   return width * 0.75;
 }
 
-double TextWidth(PSPDFPageContent& content, std::u16string_view text) {
+double TextWidth(PageContent& content, std::u16string_view text) {
   return AbsoluteTextWidth(content, text) * content.FontSize() / 750;
 }
 
-void AdjustFontSize(PSPDFPageContent& content, std::u16string_view text, double text_width) {
+void AdjustFontSize(PageContent& content, std::u16string_view text, double text_width) {
   const double width = AbsoluteTextWidth(content, text);
   if (width > 0) content.SetFontSize(text_width * 750 / width);
 }
 
-void TextOut(PSPDFPageContent& content, std::u16string_view text, double x, double y,
+void TextOut(PageContent& content, std::u16string_view text, double x, double y,
              double chars_spacing, double word_spacing) {
-  PSPDFPageContentTextOutHelper helper(content, chars_spacing, word_spacing);
+  PageContentTextOutHelper helper(content, chars_spacing, word_spacing);
   helper.SetText(text);
-  PSPDFCustomFont& font = CurrentFont(content);
+  CustomFont& font = CurrentFont(content);
   content.SaveState();
   try {
     const double size = content.FontSize();
@@ -159,7 +159,7 @@ void TextOut(PSPDFPageContent& content, std::u16string_view text, double x, doub
   content.RestoreState();
 }
 
-void DrawText(PSPDFPageContent& content, std::u16string_view text, PointF offset, double angle,
+void DrawText(PageContent& content, std::u16string_view text, PointF offset, double angle,
               double chars_spacing, double word_spacing) {
   content.SaveState();
   try {
@@ -215,18 +215,17 @@ void PDFBiDiHelper::CheckString(std::u16string& s) {
 
 // --- Text runs -----------------------------------------------------------------------------------
 
-PSPDFPageContentTextOutHelper::PSPDFPageContentTextOutHelper(PSPDFPageContent& content,
-                                                             double chars_spacing,
-                                                             double word_spacing)
+PageContentTextOutHelper::PageContentTextOutHelper(PageContent& content, double chars_spacing,
+                                                   double word_spacing)
     : chars_spacing_(chars_spacing), content_(content), word_spacing_(word_spacing) {}
 
-void PSPDFPageContentTextOutHelper::SetText(std::u16string_view text) {
+void PageContentTextOutHelper::SetText(std::u16string_view text) {
   text_ = text;
   PDFBiDiHelper::CheckString(text_);
 }
 
-std::vector<std::u16string> PSPDFPageContentTextOutHelper::Segments(std::u16string_view text,
-                                                                    int32_t code_page) {
+std::vector<std::u16string> PageContentTextOutHelper::Segments(std::u16string_view text,
+                                                               int32_t code_page) {
   std::vector<std::u16string> segments;
   for (size_t i = 0; i < text.size();) {
     const char16_t c = text[i];
@@ -243,7 +242,7 @@ std::vector<std::u16string> PSPDFPageContentTextOutHelper::Segments(std::u16stri
   return segments;
 }
 
-double PSPDFPageContentTextOutHelper::Output() {
+double PageContentTextOutHelper::Output() {
   if (std::abs(chars_spacing_) > kSpacingEpsilon) {
     content_.WriteCommand(PDFFloatToStr(chars_spacing_) + " Tc");
   }
@@ -257,7 +256,7 @@ double PSPDFPageContentTextOutHelper::Output() {
   return result;
 }
 
-double PSPDFPageContentTextOutHelper::OutputText(std::u16string_view s) {
+double PageContentTextOutHelper::OutputText(std::u16string_view s) {
   double width = FontCanEncodeAll(CurrentFont(content_), s) ? OutputRun(s) : OutputWithFallback(s);
   if (IsBreakCharacter(s, CurrentFont(content_).CodePage())) {
     width += chars_spacing_ + word_spacing_;
@@ -265,21 +264,21 @@ double PSPDFPageContentTextOutHelper::OutputText(std::u16string_view s) {
   return width;
 }
 
-double PSPDFPageContentTextOutHelper::OutputRun(std::u16string_view s) {
+double PageContentTextOutHelper::OutputRun(std::u16string_view s) {
   const double width = TextWidth(content_, s);
   content_.WriteText(s);
   const auto count = static_cast<double>(Characters(s).size());
   return width + chars_spacing_ * (count - 1);
 }
 
-void PSPDFPageContentTextOutHelper::SwitchFont(PSPDFCustomFont& font) {
+void PageContentTextOutHelper::SwitchFont(CustomFont& font) {
   if (content_.Font() == &font) return;
   content_.SetFont(&font);
   content_.SelectFont(font);
 }
 
-double PSPDFPageContentTextOutHelper::OutputWithFallback(std::u16string_view s) {
-  PSPDFCustomFont& own = CurrentFont(content_);
+double PageContentTextOutHelper::OutputWithFallback(std::u16string_view s) {
+  CustomFont& own = CurrentFont(content_);
   double result = 0;
   try {
     for (std::u16string_view c : Characters(s)) {

@@ -17,17 +17,17 @@
 
 namespace qw::pdf {
 
-double AbsoluteTextWidth(PSPDFPageContent& content, std::u16string_view text);
+double AbsoluteTextWidth(PageContent& content, std::u16string_view text);
 // In points at the content's font size.
-double TextWidth(PSPDFPageContent& content, std::u16string_view text);
+double TextWidth(PageContent& content, std::u16string_view text);
 // Sets the font size at which the text measures `text_width`; nothing for a text of no width.
-void AdjustFontSize(PSPDFPageContent& content, std::u16string_view text, double text_width);
-// Writes the text with its top-left at (x, y); throws PSPDFException "Font not selected" without
+void AdjustFontSize(PageContent& content, std::u16string_view text, double text_width);
+// Writes the text with its top-left at (x, y); throws Exception "Font not selected" without
 // a current font. The graphics state is restored also when writing fails.
-void TextOut(PSPDFPageContent& content, std::u16string_view text, double x, double y,
+void TextOut(PageContent& content, std::u16string_view text, double x, double y,
              double chars_spacing = 0, double word_spacing = 0);
 // The same, rotated by `angle` degrees counter-clockwise about the top-left corner.
-void DrawText(PSPDFPageContent& content, std::u16string_view text, PointF offset, double angle,
+void DrawText(PageContent& content, std::u16string_view text, PointF offset, double angle,
               double chars_spacing = 0, double word_spacing = 0);
 
 // Right-to-left runs are stored in logical order; PDF text is shown left to right, so each run
@@ -41,17 +41,16 @@ class PDFBiDiHelper {
 };
 
 // One text run: its show operators and its advance.
-class PSPDFPageContentTextOutHelper {
+class PageContentTextOutHelper {
  public:
-  PSPDFPageContentTextOutHelper(PSPDFPageContent& content, double chars_spacing,
-                                double word_spacing);
+  PageContentTextOutHelper(PageContent& content, double chars_spacing, double word_spacing);
 
   void SetText(std::u16string_view text);
   // Writes the run and returns its advance width in points.
   double Output();
 
   double CharsSpacing() const { return chars_spacing_; }
-  PSPDFPageContent& Content() const { return content_; }
+  PageContent& Content() const { return content_; }
   const std::u16string& Text() const { return text_; }
   double WordSpacing() const { return word_spacing_; }
 
@@ -64,10 +63,10 @@ class PSPDFPageContentTextOutHelper {
   double OutputText(std::u16string_view s);
   double OutputRun(std::u16string_view s);
   double OutputWithFallback(std::u16string_view s);
-  void SwitchFont(PSPDFCustomFont& font);
+  void SwitchFont(CustomFont& font);
 
   double chars_spacing_;
-  PSPDFPageContent& content_;
+  PageContent& content_;
   std::u16string text_;
   double word_spacing_;
 };

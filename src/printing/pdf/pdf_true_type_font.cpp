@@ -68,7 +68,7 @@ std::optional<std::string> EncodeCharacter(const CodePageEncoder& encoder,
   return std::nullopt;
 }
 
-int32_t ResolveCharset(const FontSpec& font, const PSPDFFontList& owner) {
+int32_t ResolveCharset(const FontSpec& font, const pdf::FontList& owner) {
   return font.charset == kDefaultCharset ? owner.DefaultCharset() : font.charset;
 }
 
@@ -93,15 +93,15 @@ bool CanEmbedFont(int32_t charset, const FontFace* face) {
 
 bool CanUseCIDFont(int32_t charset, const FontFace* face) { return CanEmbedFont(charset, face); }
 
-std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
-                                               FontCreationOptions options) {
+std::unique_ptr<CustomFont> CreatePDFFont(pdf::FontList& owner, const FontSpec& font,
+                                          FontCreationOptions options) {
   return CreatePDFFont(owner, font, options, ResolveFontFace(font));
 }
 
 FontFactory PDFFontFactory() { return PDFFontFactory(FontCatalog::System()); }
 
 FontFactory PDFFontFactory(const FontCatalog& catalog) {
-  return [&catalog](PSPDFFontList& owner, const FontSpec& font, FontCreationOptions options) {
+  return [&catalog](pdf::FontList& owner, const FontSpec& font, FontCreationOptions options) {
     return CreatePDFFont(owner, font, options, ResolveFontFace(font, catalog));
   };
 }
@@ -112,13 +112,13 @@ namespace {
 // they are); the face and HarfBuzz for everything else, so that no embeddable font is left to a
 // simple font's 256 codes. nullptr when the face has no Unicode map either: glyph indexes could
 // not be found for any character, while a simple font's encoding still reaches its glyphs.
-std::unique_ptr<PSPDFCIDFontProgram> MakeCIDFontProgram(std::shared_ptr<const FontFace> face) {
+std::unique_ptr<CIDFontProgram> MakeCIDFontProgram(std::shared_ptr<const FontFace> face) {
   if (!face->HasPostScriptOutlines()) {
-    auto ttf = std::make_unique<PSTTFFile>();
+    auto ttf = std::make_unique<pdf::TTFFile>();
     try {
       ttf->LoadFromFont(*face);
       return MakeTrueTypeProgram(std::move(ttf), std::move(face));
-    } catch (const PSTTFFileException&) {
+    } catch (const TTFFileException&) {
       // No Unicode map this reader knows, broken composites, ...: the face still reads it.
     }
   }
@@ -128,15 +128,15 @@ std::unique_ptr<PSPDFCIDFontProgram> MakeCIDFontProgram(std::shared_ptr<const Fo
 
 }  // namespace
 
-std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
-                                               FontCreationOptions options,
-                                               std::shared_ptr<const FontFace> face) {
+std::unique_ptr<CustomFont> CreatePDFFont(pdf::FontList& owner, const FontSpec& font,
+                                          FontCreationOptions options,
+                                          std::shared_ptr<const FontFace> face) {
   if (options.can_use_cid && CanUseCIDFont(ResolveCharset(font, owner), face.get())) {
-    if (std::unique_ptr<PSPDFCIDFontProgram> program = MakeCIDFontProgram(face)) {
-      return std::make_unique<PSPDFCIDFont>(owner, font, std::move(face), std::move(program));
+    if (std::unique_ptr<CIDFontProgram> program = MakeCIDFontProgram(face)) {
+      return std::make_unique<CIDFont>(owner, font, std::move(face), std::move(program));
     }
   }
-  return std::make_unique<PSPDFTrueTypeFont>(owner, options.embed, font, face);
+  return std::make_unique<TrueTypeFont>(owner, options.embed, font, face);
 }
 
 std::string EncodeLiteralBytes(std::string_view bytes) {
@@ -184,10 +184,10 @@ uint32_t CalculateFlags(std::span<const uint8_t> panose) {
   return flags;
 }
 
-PSPDFFontMetrics MetricsOf(const FontFace* face) {
-  PSPDFFontMetrics m;
+FontMetrics MetricsOf(const FontFace* face) {
+  FontMetrics m;
   if (!face) return m;
-  const FontMetrics& f = face->Metrics();
+  const qw::FontMetrics& f = face->Metrics();
   const int32_t em = f.units_per_em;
   m.ascent = ToThousandths(f.ascent, em);
   m.descent = ToThousandths(f.descent, em);
@@ -208,19 +208,18 @@ PSPDFFontMetrics MetricsOf(const FontFace* face) {
 // --- Descriptor
 // ------------------------------------------------------------------------------------
 
-PSPDFFontDescriptor::PSPDFFontDescriptor(PSPDFCustomFont& owner,
-                                         std::shared_ptr<const FontFace> face)
-    : PSPDFFontInfo(owner), face_(std::move(face)) {}
+FontDescriptor::FontDescriptor(CustomFont& owner, std::shared_ptr<const FontFace> face)
+    : FontInfo(owner), face_(std::move(face)) {}
 
-PSPDFFontDescriptor::~PSPDFFontDescriptor() = default;
+FontDescriptor::~FontDescriptor() = default;
 
-void PSPDFFontDescriptor::CheckMetrics() {
+void FontDescriptor::CheckMetrics() {
   if (metric_valid_) return;
   metric_valid_ = true;
   InitializeMetrics();
 }
 
-void PSPDFFontDescriptor::InitializeMetrics() {
+void FontDescriptor::InitializeMetrics() {
   metrics_ = MetricsOf(face_.get());
   char_widths_.fill(0);
   if (!face_) return;
@@ -244,39 +243,39 @@ void PSPDFFontDescriptor::InitializeMetrics() {
   }
 }
 
-const PSPDFFontMetrics& PSPDFFontDescriptor::Metrics() {
+const FontMetrics& FontDescriptor::Metrics() {
   CheckMetrics();
   return metrics_;
 }
 
-uint16_t PSPDFFontDescriptor::GetCharWidth(uint8_t code) {
+uint16_t FontDescriptor::GetCharWidth(uint8_t code) {
   CheckMetrics();
   return char_widths_[code];
 }
 
-uint8_t PSPDFFontDescriptor::FirstChar() {
+uint8_t FontDescriptor::FirstChar() {
   CheckMetrics();
   return first_char_;
 }
 
-uint8_t PSPDFFontDescriptor::LastChar() {
+uint8_t FontDescriptor::LastChar() {
   CheckMetrics();
   return last_char_;
 }
 
-std::unique_ptr<PSPDFFontFile> PSPDFFontDescriptor::CreateFontFile() {
-  return std::make_unique<PSPDFFontFile>(Owner(), face_);
+std::unique_ptr<pdf::FontFile> FontDescriptor::CreateFontFile() {
+  return std::make_unique<pdf::FontFile>(Owner(), face_);
 }
 
-void PSPDFFontDescriptor::PopulateExportList(PSPDFObjectList& list) {
-  PSPDFFontInfo::PopulateExportList(list);
+void FontDescriptor::PopulateExportList(ObjectList& list) {
+  pdf::FontInfo::PopulateExportList(list);
   if (!font_file_ && Owner().Embed()) font_file_ = CreateFontFile();
   if (font_file_) font_file_->PopulateExportList(list);
 }
 
-void PSPDFFontDescriptor::WriteParams(PSPDFWriter& writer) {
-  PSPDFFontInfo::WriteParams(writer);
-  const PSPDFFontMetrics& m = Metrics();
+void FontDescriptor::WriteParams(Writer& writer) {
+  pdf::FontInfo::WriteParams(writer);
+  const FontMetrics& m = Metrics();
   writer.WriteString("/FontName/" + Owner().EncodeFontName());
   writer.WriteString("/Flags " + std::to_string(m.font_flags));
   // The angle in degrees, as fonts give it (a 12 degree slant to the right is -12).
@@ -296,26 +295,25 @@ void PSPDFFontDescriptor::WriteParams(PSPDFWriter& writer) {
                      std::to_string(m.font_box[3]) + " " + std::to_string(m.font_box[2]) + " " +
                      std::to_string(m.font_box[1]) + "]");
   if (font_file_) {
-    writer.WriteString(font_file_->DescriptorKey() + " " +
-                       PSPDFWriter::MakeLinkToObject(*font_file_));
+    writer.WriteString(font_file_->DescriptorKey() + " " + Writer::MakeLinkToObject(*font_file_));
   }
 }
 
 // --- Font file -----------------------------------------------------------------------------------
 
-PSPDFFontFile::PSPDFFontFile(PSPDFCustomFont& owner, std::shared_ptr<const FontFace> face)
-    : PSPDFFontInfo(owner), face_(std::move(face)) {}
+FontFile::FontFile(CustomFont& owner, std::shared_ptr<const FontFace> face)
+    : FontInfo(owner), face_(std::move(face)) {}
 
-std::string PSPDFTrueTypeFont::GetSubType() const {
+std::string TrueTypeFont::GetSubType() const {
   const FontFace* face = descriptor_->Face();
   return face != nullptr && face->HasPostScriptOutlines() ? "/Type1" : "/TrueType";
 }
 
-std::string PSPDFFontFile::DescriptorKey() const {
+std::string pdf::FontFile::DescriptorKey() const {
   return face_ && face_->HasPostScriptOutlines() ? "/FontFile3" : "/FontFile2";
 }
 
-const std::vector<uint8_t>& PSPDFFontFile::FontData() {
+const std::vector<uint8_t>& pdf::FontFile::FontData() {
   if (!loaded_) {
     data_ = LoadFontData();
     loaded_ = true;
@@ -323,7 +321,7 @@ const std::vector<uint8_t>& PSPDFFontFile::FontData() {
   return data_;
 }
 
-std::vector<uint8_t> PSPDFFontFile::LoadFontData() {
+std::vector<uint8_t> pdf::FontFile::LoadFontData() {
   if (!face_) return {};
   const auto program = face_->FontProgram();
   // A simple font with CFF outlines embeds the bare CFF table (Type1C), which PDF 1.4 knows.
@@ -333,7 +331,7 @@ std::vector<uint8_t> PSPDFFontFile::LoadFontData() {
   return std::vector<uint8_t>(program.begin(), program.end());
 }
 
-void PSPDFFontFile::WriteParams(PSPDFWriter& writer) {
+void pdf::FontFile::WriteParams(Writer& writer) {
   if (DescriptorKey() == "/FontFile3") {
     writer.WriteString("/Subtype /Type1C");
     return;
@@ -341,7 +339,7 @@ void PSPDFFontFile::WriteParams(PSPDFWriter& writer) {
   writer.WriteString("/Length1 " + std::to_string(FontData().size()));
 }
 
-void PSPDFFontFile::WriteStreamContent(PSPDFWriter& writer) { writer.WriteBytes(FontData()); }
+void pdf::FontFile::WriteStreamContent(Writer& writer) { writer.WriteBytes(FontData()); }
 
 // --- Encoding ------------------------------------------------------------------------------------
 
@@ -366,7 +364,7 @@ class DifferencesBuilder {
     runs_ += name;
     previous_ = code;
   }
-  void Write(PSPDFWriter& writer) const {
+  void Write(Writer& writer) const {
     if (!runs_.empty()) writer.WriteString("/Differences [" + runs_ + "]", false);
   }
 
@@ -377,11 +375,11 @@ class DifferencesBuilder {
 
 }  // namespace
 
-PSPDFTrueTypeFontEncoding::PSPDFTrueTypeFontEncoding(PSPDFCustomFont& owner, const FontFace* face)
-    : PSPDFFontInfo(owner), face_(face) {}
+TrueTypeFontEncoding::TrueTypeFontEncoding(CustomFont& owner, const FontFace* face)
+    : FontInfo(owner), face_(face) {}
 
-void PSPDFTrueTypeFontEncoding::WriteParams(PSPDFWriter& writer) {
-  PSPDFFontInfo::WriteParams(writer);
+void TrueTypeFontEncoding::WriteParams(Writer& writer) {
+  pdf::FontInfo::WriteParams(writer);
   const bool symbol = Owner().Charset() == kSymbolCharset;
   writer.WriteString(symbol ? "/BaseEncoding/MacRomanEncoding" : "/BaseEncoding/WinAnsiEncoding");
   const int32_t code_page = Owner().CodePage();
@@ -402,7 +400,7 @@ void PSPDFTrueTypeFontEncoding::WriteParams(PSPDFWriter& writer) {
   differences.Write(writer);
 }
 
-void PSPDFTrueTypeFontEncoding::WriteGlyphNames(PSPDFWriter& writer) {
+void TrueTypeFontEncoding::WriteGlyphNames(Writer& writer) {
   // A CFF program finds its glyphs by name: every code names the face's own glyph for the
   // character the code stands for in the font's code page.
   DifferencesBuilder differences;
@@ -418,20 +416,20 @@ void PSPDFTrueTypeFontEncoding::WriteGlyphNames(PSPDFWriter& writer) {
 
 // --- Simple font ---------------------------------------------------------------------------------
 
-PSPDFTrueTypeFont::PSPDFTrueTypeFont(PSPDFFontList& owner, bool embed, const FontSpec& font,
-                                     std::shared_ptr<const FontFace> face)
-    : PSPDFCustomFont(owner, embed, font, owner.DefaultCharset()),
-      encoding_(std::make_unique<PSPDFTrueTypeFontEncoding>(*this, face.get())),
-      descriptor_(std::make_unique<PSPDFFontDescriptor>(*this, face)) {
+TrueTypeFont::TrueTypeFont(pdf::FontList& owner, bool embed, const FontSpec& font,
+                           std::shared_ptr<const FontFace> face)
+    : CustomFont(owner, embed, font, owner.DefaultCharset()),
+      encoding_(std::make_unique<TrueTypeFontEncoding>(*this, face.get())),
+      descriptor_(std::make_unique<FontDescriptor>(*this, face)) {
   SetEmbed(embed && CanEmbedFont(Charset(), face.get()));
   if (Charset() != kSymbolCharset && CodePage() != 0) {
     encoder_ = std::make_unique<CodePageEncoder>(CodePage());
   }
 }
 
-PSPDFTrueTypeFont::~PSPDFTrueTypeFont() = default;
+TrueTypeFont::~TrueTypeFont() = default;
 
-bool PSPDFTrueTypeFont::CanEncodeText(char32_t c) const {
+bool TrueTypeFont::CanEncodeText(char32_t c) const {
   // The symbol character set writes the low byte of anything; ASCII is every code page's.
   if (!encoder_ || c < 0x80) return true;
   if (const auto found = encodable_.find(c); found != encodable_.end()) return found->second;
@@ -450,7 +448,7 @@ bool PSPDFTrueTypeFont::CanEncodeText(char32_t c) const {
   return shown;
 }
 
-std::string PSPDFTrueTypeFont::TextToBytes(std::u16string_view text) const {
+std::string TrueTypeFont::TextToBytes(std::u16string_view text) const {
   if (!encoder_) {
     std::string bytes;
     for (char16_t c : text) bytes += static_cast<char>(c & 0xFF);
@@ -469,21 +467,21 @@ std::string PSPDFTrueTypeFont::TextToBytes(std::u16string_view text) const {
   return bytes;
 }
 
-std::string PSPDFTrueTypeFont::EncodeText(std::u16string_view text) {
+std::string TrueTypeFont::EncodeText(std::u16string_view text) {
   return EncodeLiteralBytes(TextToBytes(text));
 }
 
-int32_t PSPDFTrueTypeFont::TextWidth(std::u16string_view text) {
+int32_t TrueTypeFont::TextWidth(std::u16string_view text) {
   int32_t width = 0;
   for (char byte : TextToBytes(text))
     width += descriptor_->GetCharWidth(static_cast<uint8_t>(byte));
   return width;
 }
 
-void PSPDFTrueTypeFont::WriteParams(PSPDFWriter& writer) {
-  PSPDFCustomFont::WriteParams(writer);
-  writer.WriteString("/Encoding " + PSPDFWriter::MakeLinkToObject(*encoding_));
-  writer.WriteString("/FontDescriptor " + PSPDFWriter::MakeLinkToObject(*descriptor_));
+void TrueTypeFont::WriteParams(Writer& writer) {
+  CustomFont::WriteParams(writer);
+  writer.WriteString("/Encoding " + Writer::MakeLinkToObject(*encoding_));
+  writer.WriteString("/FontDescriptor " + Writer::MakeLinkToObject(*descriptor_));
   const int first = descriptor_->FirstChar();
   const int last = descriptor_->LastChar();
   writer.WriteString("/FirstChar " + std::to_string(first));
@@ -495,8 +493,8 @@ void PSPDFTrueTypeFont::WriteParams(PSPDFWriter& writer) {
   writer.WriteString(widths + "]");
 }
 
-void PSPDFTrueTypeFont::PopulateExportList(PSPDFObjectList& list) {
-  PSPDFCustomFont::PopulateExportList(list);
+void TrueTypeFont::PopulateExportList(ObjectList& list) {
+  CustomFont::PopulateExportList(list);
   encoding_->PopulateExportList(list);
   descriptor_->PopulateExportList(list);
 }

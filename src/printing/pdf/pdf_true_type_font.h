@@ -28,8 +28,8 @@ class FontFace;
 namespace qw::pdf {
 
 class CodePageEncoder;
-class PSPDFFontDescriptor;
-class PSPDFFontFile;
+class FontDescriptor;
+class FontFile;
 
 // The installed face a request resolves to (aliases and substitutes included); nullptr when no
 // font is installed at all.
@@ -45,29 +45,29 @@ bool CanUseCIDFont(int32_t charset, const FontFace* face);
 // be embedded, else a simple TrueType font. A TrueType program our reader refuses, and a program
 // with CFF outlines, are read through the face (see pdf_cid_font.h): never fatal, and the text
 // keeps every character the face has.
-std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
-                                               FontCreationOptions options);
+std::unique_ptr<CustomFont> CreatePDFFont(pdf::FontList& owner, const FontSpec& font,
+                                          FontCreationOptions options);
 // The same for a face already resolved (or made in memory).
-std::unique_ptr<PSPDFCustomFont> CreatePDFFont(PSPDFFontList& owner, const FontSpec& font,
-                                               FontCreationOptions options,
-                                               std::shared_ptr<const FontFace> face);
-// The factory PSPDFFile::SetFontFactory takes: CreatePDFFont over the installed fonts, or over
+std::unique_ptr<CustomFont> CreatePDFFont(pdf::FontList& owner, const FontSpec& font,
+                                          FontCreationOptions options,
+                                          std::shared_ptr<const FontFace> face);
+// The factory File::SetFontFactory takes: CreatePDFFont over the installed fonts, or over
 // the fonts of a catalog that outlives the file.
 FontFactory PDFFontFactory();
 FontFactory PDFFontFactory(const FontCatalog& catalog);
 
 // An object that belongs to a font (its encoding, descriptor, program, ...).
-class PSPDFFontInfo : public PSPDFObject {
+class FontInfo : public Object {
  public:
-  explicit PSPDFFontInfo(PSPDFCustomFont& owner) : owner_(owner) {}
-  PSPDFCustomFont& Owner() const { return owner_; }
+  explicit FontInfo(CustomFont& owner) : owner_(owner) {}
+  CustomFont& Owner() const { return owner_; }
 
  private:
-  PSPDFCustomFont& owner_;
+  CustomFont& owner_;
 };
 
 // The descriptor's numbers, in thousandths of the em.
-struct PSPDFFontMetrics {
+struct FontMetrics {
   int32_t ascent = 0;
   int32_t ave_char_width = 0;
   int32_t cap_height = 0;
@@ -83,50 +83,50 @@ struct PSPDFFontMetrics {
 // Flags from the ten PANOSE bytes: Nonsymbolic, plus FixedPitch, Serif and Script.
 uint32_t CalculateFlags(std::span<const uint8_t> panose);
 // The descriptor's metrics of a face; all 0 without a face.
-PSPDFFontMetrics MetricsOf(const FontFace* face);
+FontMetrics MetricsOf(const FontFace* face);
 
-class PSPDFFontDescriptor : public PSPDFFontInfo {
+class FontDescriptor : public FontInfo {
  public:
-  PSPDFFontDescriptor(PSPDFCustomFont& owner, std::shared_ptr<const FontFace> face);
-  ~PSPDFFontDescriptor() override;
+  FontDescriptor(CustomFont& owner, std::shared_ptr<const FontFace> face);
+  ~FontDescriptor() override;
 
   std::string GetType() const override { return "/FontDescriptor"; }
-  void WriteParams(PSPDFWriter& writer) override;
-  void PopulateExportList(PSPDFObjectList& list) override;
+  void WriteParams(Writer& writer) override;
+  void PopulateExportList(ObjectList& list) override;
 
-  const PSPDFFontMetrics& Metrics();
+  const FontMetrics& Metrics();
   // Width of a byte code of the owner's code page (simple fonts).
   uint16_t GetCharWidth(uint8_t code);
   uint8_t FirstChar();
   uint8_t LastChar();
-  PSPDFFontFile* FontFile() const { return font_file_.get(); }
+  pdf::FontFile* FontFile() const { return font_file_.get(); }
   const FontFace* Face() const { return face_.get(); }
   const std::shared_ptr<const FontFace>& SharedFace() const { return face_; }
 
  protected:
-  virtual std::unique_ptr<PSPDFFontFile> CreateFontFile();
+  virtual std::unique_ptr<pdf::FontFile> CreateFontFile();
 
  private:
   void CheckMetrics();
   void InitializeMetrics();
 
   std::shared_ptr<const FontFace> face_;
-  PSPDFFontMetrics metrics_;
+  FontMetrics metrics_;
   std::array<uint16_t, 256> char_widths_{};
   uint8_t first_char_ = 0;
   uint8_t last_char_ = 0;
   bool metric_valid_ = false;
-  std::unique_ptr<PSPDFFontFile> font_file_;
+  std::unique_ptr<pdf::FontFile> font_file_;
 };
 
 // The font program as a stream.
-class PSPDFFontFile : public PSPDFFontInfo {
+class FontFile : public FontInfo {
  public:
-  PSPDFFontFile(PSPDFCustomFont& owner, std::shared_ptr<const FontFace> face);
+  FontFile(CustomFont& owner, std::shared_ptr<const FontFace> face);
 
-  PSPDFStreamType GetStreamType() const override { return PSPDFStreamType::Text; }
-  void WriteParams(PSPDFWriter& writer) override;
-  void WriteStreamContent(PSPDFWriter& writer) override;
+  StreamType GetStreamType() const override { return StreamType::Text; }
+  void WriteParams(Writer& writer) override;
+  void WriteStreamContent(Writer& writer) override;
   // "/FontFile2" for TrueType outlines, "/FontFile3" (/Type1C) for CFF outlines.
   virtual std::string DescriptorKey() const;
   bool FontDataValid() const { return loaded_; }
@@ -144,23 +144,23 @@ class PSPDFFontFile : public PSPDFFontInfo {
 
 // WinAnsiEncoding plus what the font's code page changes; for a face with CFF outlines, the
 // face's own glyph name for every code it shows.
-class PSPDFTrueTypeFontEncoding : public PSPDFFontInfo {
+class TrueTypeFontEncoding : public FontInfo {
  public:
-  PSPDFTrueTypeFontEncoding(PSPDFCustomFont& owner, const FontFace* face);
+  TrueTypeFontEncoding(CustomFont& owner, const FontFace* face);
   std::string GetType() const override { return "/Encoding"; }
-  void WriteParams(PSPDFWriter& writer) override;
+  void WriteParams(Writer& writer) override;
 
  private:
-  void WriteGlyphNames(PSPDFWriter& writer);
+  void WriteGlyphNames(Writer& writer);
 
   const FontFace* face_;  // the owner's (its descriptor keeps it); may be null
 };
 
-class PSPDFTrueTypeFont : public PSPDFCustomFont {
+class TrueTypeFont : public CustomFont {
  public:
-  PSPDFTrueTypeFont(PSPDFFontList& owner, bool embed, const FontSpec& font,
-                    std::shared_ptr<const FontFace> face);
-  ~PSPDFTrueTypeFont() override;
+  TrueTypeFont(pdf::FontList& owner, bool embed, const FontSpec& font,
+               std::shared_ptr<const FontFace> face);
+  ~TrueTypeFont() override;
 
   // "/TrueType"; "/Type1" for a face with CFF outlines, embedded as a bare CFF program.
   std::string GetSubType() const override;
@@ -168,20 +168,20 @@ class PSPDFTrueTypeFont : public PSPDFCustomFont {
   // letter may take a base and combining marks) and the face has their glyphs. The symbol
   // character set takes every character.
   bool CanEncodeText(char32_t c) const override;
-  using PSPDFCustomFont::CanEncodeText;
+  using CustomFont::CanEncodeText;
   std::string EncodeText(std::u16string_view text) override;
   int32_t TextWidth(std::u16string_view text) override;
-  void WriteParams(PSPDFWriter& writer) override;
-  void PopulateExportList(PSPDFObjectList& list) override;
+  void WriteParams(Writer& writer) override;
+  void PopulateExportList(ObjectList& list) override;
 
   // The bytes of the text in the font's code page (the low byte for the symbol character set).
   std::string TextToBytes(std::u16string_view text) const;
-  PSPDFFontDescriptor& Descriptor() const { return *descriptor_; }
-  PSPDFTrueTypeFontEncoding& Encoding() const { return *encoding_; }
+  FontDescriptor& Descriptor() const { return *descriptor_; }
+  TrueTypeFontEncoding& Encoding() const { return *encoding_; }
 
  private:
-  std::unique_ptr<PSPDFTrueTypeFontEncoding> encoding_;
-  std::unique_ptr<PSPDFFontDescriptor> descriptor_;
+  std::unique_ptr<TrueTypeFontEncoding> encoding_;
+  std::unique_ptr<FontDescriptor> descriptor_;
   std::unique_ptr<CodePageEncoder> encoder_;              // null for the symbol character set
   mutable std::unordered_map<char32_t, bool> encodable_;  // CanEncodeText's answers
 };

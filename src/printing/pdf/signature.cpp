@@ -27,12 +27,12 @@ gnutls_datum_t Datum(std::span<const uint8_t> bytes) {
 }
 
 [[noreturn]] void ThrowGnuTls(const std::string& what, int rc) {
-  throw PSPDFException(what + ": " + gnutls_strerror(rc));
+  throw Exception(what + ": " + gnutls_strerror(rc));
 }
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw PSPDFException("Cannot read '" + path.string() + "'");
+  if (!in) throw Exception("Cannot read '" + path.string() + "'");
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -111,52 +111,50 @@ std::vector<uint8_t> X509Certificate::SignDetached(std::span<const uint8_t> data
   if (rc < 0) ThrowGnuTls("The file could not be signed", rc);
   result.assign(out.data, out.data + out.size);
   gnutls_free(out.data);
-  if (result.empty()) throw PSPDFException("The file could not be signed: empty signature");
+  if (result.empty()) throw Exception("The file could not be signed: empty signature");
   return result;
 }
 
-PSPDFWidgetAnnotation::PSPDFWidgetAnnotation(PSPDFPage& page,
-                                             std::unique_ptr<PSPDFCustomField> field)
+WidgetAnnotation::WidgetAnnotation(pdf::Page& page, std::unique_ptr<CustomField> field)
     : field_(std::move(field)), page_(page) {}
 
-PSPDFWidgetAnnotation::~PSPDFWidgetAnnotation() = default;
+WidgetAnnotation::~WidgetAnnotation() = default;
 
-void PSPDFWidgetAppearance::WriteParams(PSPDFWriter& writer) {
-  PSPDFObject::WriteParams(writer);
+void WidgetAppearance::WriteParams(Writer& writer) {
+  Object::WriteParams(writer);
   // The widget's own rectangle, which is empty: the signature is invisible.
   writer.WriteString("/BBox [0 0 0 0]");
 }
 
-void PSPDFWidgetAnnotation::PopulateExportList(PSPDFObjectList& list) {
-  PSPDFCustomAnnotation::PopulateExportList(list);
+void WidgetAnnotation::PopulateExportList(ObjectList& list) {
+  CustomAnnotation::PopulateExportList(list);
   if (!list.Contains(field_.get())) field_->PopulateExportList(list);
   if (!list.Contains(&appearance_)) appearance_.PopulateExportList(list);
 }
 
-void PSPDFWidgetAnnotation::WriteParams(PSPDFWriter& writer) {
-  PSPDFCustomAnnotation::WriteParams(writer);
+void WidgetAnnotation::WriteParams(Writer& writer) {
+  CustomAnnotation::WriteParams(writer);
   writer.WriteString("/F 132 /Rect [0 0 0 0 ]");
-  writer.WriteString("/AP << /N " + PSPDFWriter::MakeLinkToObject(appearance_) + " >>");
+  writer.WriteString("/AP << /N " + Writer::MakeLinkToObject(appearance_) + " >>");
   writer.WriteString("/H /N");
-  writer.WriteString("/V " + PSPDFWriter::MakeLinkToObject(*field_));
-  writer.WriteString("/P " + PSPDFWriter::MakeLinkToObject(page_));
+  writer.WriteString("/V " + Writer::MakeLinkToObject(*field_));
+  writer.WriteString("/P " + Writer::MakeLinkToObject(page_));
   field_->WriteFieldParams(writer);
 }
 
-void PlaceHolder::Write(PSPDFWriter& writer, std::string_view name, int64_t length_bytes,
-                        char filler) {
+void PlaceHolder::Write(Writer& writer, std::string_view name, int64_t length_bytes, char filler) {
   writer.WriteString(name, false);
   offset = writer.Target().Position();
   length = length_bytes;
   writer.WriteString(std::string(static_cast<size_t>(length_bytes), filler), false);
 }
 
-bool PSPDFSignature::CanSign() const {
+bool pdf::Signature::CanSign() const {
   return options_.Certificate() != nullptr &&
          !options_.Certificate()->SignatureAlgorithmName().empty();
 }
 
-void PSPDFSignature::WriteParams(PSPDFWriter& writer) {
+void pdf::Signature::WriteParams(Writer& writer) {
   writer.WriteString("/Filter /Adobe.PPKMS");
   writer.WriteString("/SubFilter /adbe.pkcs7.detached");
   // The size of a real message over a trial input; the signed data's length does not change it.
@@ -177,9 +175,9 @@ void PSPDFSignature::WriteParams(PSPDFWriter& writer) {
   writer.WriteString("/M " + writer.EncodeString(std::u16string(date.begin(), date.end()), false));
 }
 
-void PSPDFSignature::Write(PSPDFWriter& writer) {
+void pdf::Signature::Write(Writer& writer) {
   if (!content_.IsValid() || !byte_range_.IsValid()) {
-    throw PSPDFException("The signature placeholders were not written");
+    throw Exception("The signature placeholders were not written");
   }
   Stream& target = writer.Target();
   const int64_t saved = target.Position();
@@ -189,7 +187,7 @@ void PSPDFSignature::Write(PSPDFWriter& writer) {
   const std::string range = "[ 0 " + std::to_string(c) + " " + std::to_string(c + l) + " " +
                             std::to_string(size - c - l) + "]";
   if (static_cast<int64_t>(range.size()) > byte_range_.length) {
-    throw PSPDFException("The file is too large for its signature byte range");
+    throw Exception("The file is too large for its signature byte range");
   }
   target.SetPosition(byte_range_.offset);
   target.Write(range);
@@ -202,13 +200,13 @@ void PSPDFSignature::Write(PSPDFWriter& writer) {
       target.Read(std::span(signed_bytes.data() + c, static_cast<size_t>(size - c - l)));
   if (first + second != signed_bytes.size()) {
     target.SetPosition(saved);
-    throw PSPDFException("The written file could not be read back for signing");
+    throw Exception("The written file could not be read back for signing");
   }
   const std::vector<uint8_t> message = options_.Certificate()->SignDetached(signed_bytes);
   const std::string hex = PDFBytesToHex(message);
   if (static_cast<int64_t>(hex.size()) > l - 2) {
     target.SetPosition(saved);
-    throw PSPDFException("The signature is larger than the room reserved for it");
+    throw Exception("The signature is larger than the room reserved for it");
   }
   // Trailing zero digits after the DER message are ignored by readers.
   std::string buffer = "<" + hex + std::string(static_cast<size_t>(l - 2) - hex.size(), '0') + ">";
@@ -217,30 +215,29 @@ void PSPDFSignature::Write(PSPDFWriter& writer) {
   target.SetPosition(saved);
 }
 
-PSPDFSignatureField::PSPDFSignatureField(const PSPDFSignatureOptions& options)
-    : signature_(options) {
+SignatureField::SignatureField(const pdf::SignatureOptions& options) : signature_(options) {
   const std::string guid = NewGuidText(false);
   SetName(std::u16string(guid.begin(), guid.end()));
 }
 
-void PSPDFSignatureField::WriteFieldParams(PSPDFWriter& writer) {
+void SignatureField::WriteFieldParams(Writer& writer) {
   writer.WriteString("/FT /Sig");
   writer.WriteString("/T " + writer.EncodeString(Name(), true));
 }
 
-void PSPDFSignatureField::WriteParams(PSPDFWriter& writer) {
-  PSPDFCustomField::WriteParams(writer);
+void SignatureField::WriteParams(Writer& writer) {
+  CustomField::WriteParams(writer);
   signature_.WriteParams(writer);
 }
 
-void PSPDFAcroForm::WriteParams(PSPDFWriter& writer) {
-  PSPDFObject::WriteParams(writer);
+void pdf::AcroForm::WriteParams(Writer& writer) {
+  Object::WriteParams(writer);
   writer.WriteString("/Q 0");
   writer.WriteString("/DR null");
   writer.WriteString("/SigFlags 3");
   std::string fields = "/Fields [";
-  for (const PSPDFWidgetAnnotation* widget : fields_) {
-    fields += PSPDFWriter::MakeLinkToObject(*widget) + " ";
+  for (const WidgetAnnotation* widget : fields_) {
+    fields += Writer::MakeLinkToObject(*widget) + " ";
   }
   fields += "]";
   writer.WriteString(fields);

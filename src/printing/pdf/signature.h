@@ -20,7 +20,7 @@
 
 namespace qw::pdf {
 
-class PSPDFPage;
+class Page;
 
 // A signing certificate with its private key (GnuTLS underneath).
 class X509Certificate {
@@ -29,7 +29,7 @@ class X509Certificate {
   X509Certificate(const X509Certificate&) = delete;
   X509Certificate& operator=(const X509Certificate&) = delete;
 
-  // PEM certificate and PEM private key (PKCS#8 or PKCS#1). Throws PSPDFException.
+  // PEM certificate and PEM private key (PKCS#8 or PKCS#1). Throws Exception.
   static std::shared_ptr<X509Certificate> LoadFromPem(std::span<const uint8_t> certificate_pem,
                                                       std::span<const uint8_t> key_pem);
   static std::shared_ptr<X509Certificate> LoadFromPemFiles(const std::filesystem::path& cert,
@@ -49,7 +49,7 @@ class X509Certificate {
   std::unique_ptr<Impl> impl_;
 };
 
-class PSPDFSignatureOptions {
+class SignatureOptions {
  public:
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool v) { enabled_ = v; }
@@ -62,7 +62,7 @@ class PSPDFSignatureOptions {
   const std::shared_ptr<const X509Certificate>& Certificate() const { return certificate_; }
   void SetCertificate(std::shared_ptr<const X509Certificate> v) { certificate_ = std::move(v); }
 
-  void Assign(const PSPDFSignatureOptions& source) { *this = source; }
+  void Assign(const pdf::SignatureOptions& source) { *this = source; }
 
  private:
   bool enabled_ = false;
@@ -72,50 +72,50 @@ class PSPDFSignatureOptions {
   std::shared_ptr<const X509Certificate> certificate_;
 };
 
-class PSPDFCustomAnnotation : public PSPDFObject {
+class CustomAnnotation : public Object {
  public:
   std::string GetType() const override { return "/Annot"; }
 };
 
-class PSPDFCustomField : public PSPDFObject {
+class CustomField : public Object {
  public:
   const std::u16string& Name() const { return name_; }
   void SetName(std::u16string name) { name_ = std::move(name); }
-  virtual void WriteFieldParams(PSPDFWriter& writer) = 0;
+  virtual void WriteFieldParams(Writer& writer) = 0;
 
  private:
   std::u16string name_;
 };
 
-class PSPDFSignature;
+class Signature;
 
 // A widget's normal appearance: an empty form as large as the widget. Readers expect every
 // widget to have one, also an invisible signature's.
-class PSPDFWidgetAppearance final : public PSPDFObject {
+class WidgetAppearance final : public Object {
  public:
   std::string GetType() const override { return "/XObject"; }
   std::string GetSubType() const override { return "/Form"; }
-  PSPDFStreamType GetStreamType() const override { return PSPDFStreamType::Text; }
-  void WriteParams(PSPDFWriter& writer) override;
+  StreamType GetStreamType() const override { return StreamType::Text; }
+  void WriteParams(Writer& writer) override;
   // Nothing is drawn.
-  void WriteStreamContent(PSPDFWriter&) override {}
+  void WriteStreamContent(Writer&) override {}
 };
 
-class PSPDFWidgetAnnotation final : public PSPDFCustomAnnotation {
+class WidgetAnnotation final : public CustomAnnotation {
  public:
-  PSPDFWidgetAnnotation(PSPDFPage& page, std::unique_ptr<PSPDFCustomField> field);
-  ~PSPDFWidgetAnnotation() override;
+  WidgetAnnotation(pdf::Page& page, std::unique_ptr<CustomField> field);
+  ~WidgetAnnotation() override;
 
-  PSPDFCustomField& Field() const { return *field_; }
-  PSPDFPage& Page() const { return page_; }
+  CustomField& Field() const { return *field_; }
+  pdf::Page& Page() const { return page_; }
   std::string GetSubType() const override { return "/Widget"; }
-  void PopulateExportList(PSPDFObjectList& list) override;
-  void WriteParams(PSPDFWriter& writer) override;
+  void PopulateExportList(ObjectList& list) override;
+  void WriteParams(Writer& writer) override;
 
  private:
-  std::unique_ptr<PSPDFCustomField> field_;
-  PSPDFPage& page_;
-  PSPDFWidgetAppearance appearance_;
+  std::unique_ptr<CustomField> field_;
+  pdf::Page& page_;
+  WidgetAppearance appearance_;
 };
 
 // A reserved run of bytes in the file, filled in after the file is written.
@@ -124,51 +124,51 @@ struct PlaceHolder {
   int64_t offset = -1;
   bool IsValid() const { return offset >= 0 && length > 0; }
   // Writes the name, then `length` filler bytes straight to the target, remembering where.
-  void Write(PSPDFWriter& writer, std::string_view name, int64_t length_bytes, char filler);
+  void Write(Writer& writer, std::string_view name, int64_t length_bytes, char filler);
 };
 
-class PSPDFSignature {
+class Signature {
  public:
-  explicit PSPDFSignature(const class PSPDFSignatureOptions& options) : options_(options) {}
+  explicit Signature(const class pdf::SignatureOptions& options) : options_(options) {}
 
   // A certificate is assigned and it names a signature algorithm.
   bool CanSign() const;
   // The signature dictionary entries after "/Type /Sig".
-  void WriteParams(PSPDFWriter& writer);
+  void WriteParams(Writer& writer);
   // Fills both placeholders into the finished file. Throws when signing fails or the message does
   // not fit its placeholder.
-  void Write(PSPDFWriter& writer);
+  void Write(Writer& writer);
   const PlaceHolder& ContentPlaceHolder() const { return content_; }
   const PlaceHolder& ByteRangePlaceHolder() const { return byte_range_; }
 
  private:
   PlaceHolder byte_range_;
   PlaceHolder content_;
-  const class PSPDFSignatureOptions& options_;
+  const class pdf::SignatureOptions& options_;
 };
 
-class PSPDFSignatureField final : public PSPDFCustomField {
+class SignatureField final : public CustomField {
  public:
-  explicit PSPDFSignatureField(const PSPDFSignatureOptions& options);
-  PSPDFSignature& Signature() { return signature_; }
+  explicit SignatureField(const pdf::SignatureOptions& options);
+  pdf::Signature& Signature() { return signature_; }
   std::string GetType() const override { return "/Sig"; }
-  void WriteFieldParams(PSPDFWriter& writer) override;
-  void WriteParams(PSPDFWriter& writer) override;
+  void WriteFieldParams(Writer& writer) override;
+  void WriteParams(Writer& writer) override;
 
  private:
-  PSPDFSignature signature_;
+  pdf::Signature signature_;
 };
 
-class PSPDFAcroForm final : public PSPDFObject {
+class AcroForm final : public Object {
  public:
   // The widgets are owned by their pages; the form lists them.
-  void AddField(PSPDFWidgetAnnotation& widget) { fields_.push_back(&widget); }
+  void AddField(WidgetAnnotation& widget) { fields_.push_back(&widget); }
   void ClearFields() { fields_.clear(); }
   size_t FieldCount() const { return fields_.size(); }
-  void WriteParams(PSPDFWriter& writer) override;
+  void WriteParams(Writer& writer) override;
 
  private:
-  std::vector<PSPDFWidgetAnnotation*> fields_;
+  std::vector<WidgetAnnotation*> fields_;
 };
 
 }  // namespace qw::pdf

@@ -21,12 +21,12 @@ std::span<const uint8_t> AsBytes(std::string_view s) {
 
 }  // namespace
 
-std::string_view StreamEncodingFilterName(PSPDFStreamEncoding encoding) {
-  return encoding == PSPDFStreamEncoding::DCT ? "/DCTDecode" : "/FlateDecode";
+std::string_view StreamEncodingFilterName(StreamEncoding encoding) {
+  return encoding == StreamEncoding::DCT ? "/DCTDecode" : "/FlateDecode";
 }
 
-PSPDFWriter::PSPDFWriter(Stream& stream, PSPDFEncryptCustomHelper& encrypt_helper,
-                         const CodePageEncoder& encoder, PSPDFWriterOptions options)
+Writer::Writer(Stream& stream, EncryptCustomHelper& encrypt_helper, const CodePageEncoder& encoder,
+               WriterOptions options)
     : compress_streams_(options.compress_streams),
       encrypt_helper_(encrypt_helper),
       encoder_(encoder),
@@ -37,9 +37,9 @@ PSPDFWriter::PSPDFWriter(Stream& stream, PSPDFEncryptCustomHelper& encrypt_helpe
   WriteHeader();
 }
 
-PSPDFWriter::~PSPDFWriter() = default;
+Writer::~Writer() = default;
 
-void PSPDFWriter::Put(std::span<const uint8_t> bytes) {
+void Writer::Put(std::span<const uint8_t> bytes) {
   if (in_stream_) {
     stream_buffer_.insert(stream_buffer_.end(), bytes.begin(), bytes.end());
   } else {
@@ -47,26 +47,26 @@ void PSPDFWriter::Put(std::span<const uint8_t> bytes) {
   }
 }
 
-void PSPDFWriter::WriteString(std::string_view bytes, bool write_crlf) {
+void Writer::WriteString(std::string_view bytes, bool write_crlf) {
   Put(AsBytes(bytes));
   if (write_crlf) Put(AsBytes(kCrLf));
 }
 
-void PSPDFWriter::WriteText(std::u16string_view text, bool write_crlf) {
+void Writer::WriteText(std::u16string_view text, bool write_crlf) {
   WriteString(encoder_.Encode(text), write_crlf);
 }
 
-void PSPDFWriter::WriteBytes(std::span<const uint8_t> bytes) { Put(bytes); }
+void Writer::WriteBytes(std::span<const uint8_t> bytes) { Put(bytes); }
 
-void PSPDFWriter::BeginParamsSet(bool write_crlf) { WriteString("<<", write_crlf); }
+void Writer::BeginParamsSet(bool write_crlf) { WriteString("<<", write_crlf); }
 
-void PSPDFWriter::EndParamsSet() { WriteString(">>"); }
+void Writer::EndParamsSet() { WriteString(">>"); }
 
-std::string PSPDFWriter::MakeLinkToObject(const PSPDFCustomObject& object) {
+std::string Writer::MakeLinkToObject(const pdf::CustomObject& object) {
   return std::to_string(object.Index()) + " 0 R";
 }
 
-std::string PSPDFWriter::EncodeString(std::u16string_view text, bool hex_array) {
+std::string Writer::EncodeString(std::u16string_view text, bool hex_array) {
   if (text.empty()) return "()";
   const bool encrypt = encrypt_helper_.Enabled();
   const int32_t object_index = current_object_ != nullptr ? current_object_->Index() : 0;
@@ -91,14 +91,14 @@ std::string PSPDFWriter::EncodeString(std::u16string_view text, bool hex_array) 
   return "(" + PDFEscapeText(bytes) + ")";
 }
 
-PSPDFStreamEncoding PSPDFWriter::GetStreamEncoding(PSPDFStreamType type) const {
-  if (type == PSPDFStreamType::JPEG || (type == PSPDFStreamType::Image && use_jpeg_compression_)) {
-    return PSPDFStreamEncoding::DCT;
+StreamEncoding Writer::GetStreamEncoding(StreamType type) const {
+  if (type == StreamType::JPEG || (type == StreamType::Image && use_jpeg_compression_)) {
+    return StreamEncoding::DCT;
   }
-  return PSPDFStreamEncoding::Flate;
+  return StreamEncoding::Flate;
 }
 
-void PSPDFWriter::WriteHeader() {
+void Writer::WriteHeader() {
   WriteString("%PDF-1.4");
   // Four bytes above 127 tell transfer programs that the file is binary. They are fixed bytes:
   // passed through a code page they would change with the user's language.
@@ -106,12 +106,12 @@ void PSPDFWriter::WriteHeader() {
   Put(kBinaryComment);
 }
 
-void PSPDFWriter::BeginObject(PSPDFCustomObject& object) {
-  if (catalog_ == nullptr) catalog_ = dynamic_cast<PSPDFCatalog*>(&object);
-  if (document_info_ == nullptr && dynamic_cast<PSPDFDocumentInfo*>(&object) != nullptr) {
+void Writer::BeginObject(pdf::CustomObject& object) {
+  if (catalog_ == nullptr) catalog_ = dynamic_cast<pdf::Catalog*>(&object);
+  if (document_info_ == nullptr && dynamic_cast<pdf::DocumentInfo*>(&object) != nullptr) {
     document_info_ = &object;
   }
-  if (encrypt_info_ == nullptr && dynamic_cast<PSPDFEncryptCustomInfo*>(&object) != nullptr) {
+  if (encrypt_info_ == nullptr && dynamic_cast<EncryptCustomInfo*>(&object) != nullptr) {
     encrypt_info_ = &object;
   }
   current_object_ = &object;
@@ -119,28 +119,28 @@ void PSPDFWriter::BeginObject(PSPDFCustomObject& object) {
   WriteString(std::to_string(object.Index()) + " 0 obj");
 }
 
-void PSPDFWriter::EndObject() {
+void Writer::EndObject() {
   current_object_ = nullptr;
   WriteString("endobj");
   WriteString("");
 }
 
-void PSPDFWriter::BeginStream(PSPDFStreamType type, bool raw) {
+void Writer::BeginStream(StreamType type, bool raw) {
   WriteString("stream");
   stream_buffer_.clear();
   in_stream_ = true;
   compress_current_stream_ =
-      compress_streams_ && GetStreamEncoding(type) == PSPDFStreamEncoding::Flate && !raw;
+      compress_streams_ && GetStreamEncoding(type) == StreamEncoding::Flate && !raw;
 }
 
-void PSPDFWriter::EndStream() {
+void Writer::EndStream() {
   in_stream_ = false;
   std::vector<uint8_t> data =
       compress_current_stream_ ? DeflateData(stream_buffer_) : std::move(stream_buffer_);
   stream_buffer_ = {};
   if (current_object_ != nullptr) {
     encrypt_helper_.EncryptStream(data, current_object_->Index());
-    if (PSPDFLength* length = current_object_->ContentStreamLength()) {
+    if (pdf::StreamLength* length = current_object_->ContentStreamLength()) {
       length->SetLength(static_cast<int64_t>(data.size()));
     }
   }
@@ -152,14 +152,14 @@ void PSPDFWriter::EndStream() {
   WriteString("endstream");
 }
 
-void PSPDFWriter::WriteStreamFilter(PSPDFStreamType type) {
-  const PSPDFStreamEncoding e = GetStreamEncoding(type);
-  if (compress_streams_ || e == PSPDFStreamEncoding::DCT) {
+void Writer::WriteStreamFilter(StreamType type) {
+  const StreamEncoding e = GetStreamEncoding(type);
+  if (compress_streams_ || e == StreamEncoding::DCT) {
     WriteString("/Filter " + std::string(StreamEncodingFilterName(e)));
   }
 }
 
-void PSPDFWriter::WriteXRef() {
+void Writer::WriteXRef() {
   WriteString("xref");
   WriteString("0 " + std::to_string(objects_offsets_.size() + 1));
   WriteString("0000000000 65535 f");
@@ -170,7 +170,7 @@ void PSPDFWriter::WriteXRef() {
   }
 }
 
-void PSPDFWriter::WriteTrailer() {
+void Writer::WriteTrailer() {
   WriteString("trailer");
   WriteString("<<");
   WriteString("/Size " + std::to_string(objects_offsets_.size() + 1));
@@ -184,7 +184,7 @@ void PSPDFWriter::WriteTrailer() {
   WriteString(">>");
 }
 
-void PSPDFWriter::Close() {
+void Writer::Close() {
   if (closed_) return;
   closed_ = true;
   const int64_t xref_position = stream_.Position();
@@ -196,43 +196,41 @@ void PSPDFWriter::Close() {
   if (catalog_ != nullptr) catalog_->CompleteSignature(*this);
 }
 
-PSPDFCustomObject::PSPDFCustomObject() = default;
-PSPDFCustomObject::~PSPDFCustomObject() = default;
+CustomObject::CustomObject() = default;
+pdf::CustomObject::~CustomObject() = default;
 
-void PSPDFCustomObject::BeginStream(PSPDFWriter& writer) {
-  writer.BeginStream(GetStreamType(), false);
-}
+void pdf::CustomObject::BeginStream(Writer& writer) { writer.BeginStream(GetStreamType(), false); }
 
-void PSPDFCustomObject::BeginObject(PSPDFWriter& writer) { writer.BeginObject(*this); }
+void pdf::CustomObject::BeginObject(Writer& writer) { writer.BeginObject(*this); }
 
-void PSPDFCustomObject::EndObject(PSPDFWriter& writer) { writer.EndObject(); }
+void pdf::CustomObject::EndObject(Writer& writer) { writer.EndObject(); }
 
-void PSPDFCustomObject::WriteStreamContent(PSPDFWriter&) {}
+void pdf::CustomObject::WriteStreamContent(Writer&) {}
 
-void PSPDFCustomObject::WriteStreamParams(PSPDFWriter& writer) {
+void pdf::CustomObject::WriteStreamParams(Writer& writer) {
   writer.WriteStreamFilter(GetStreamType());
 }
 
-void PSPDFCustomObject::WriteParams(PSPDFWriter&) {}
+void pdf::CustomObject::WriteParams(Writer&) {}
 
-void PSPDFCustomObject::PopulateExportList(PSPDFObjectList& list) {
+void pdf::CustomObject::PopulateExportList(ObjectList& list) {
   list.Add(this);
-  if (GetStreamType() != PSPDFStreamType::None) {
-    content_stream_length_ = std::make_unique<PSPDFLength>();
+  if (GetStreamType() != StreamType::None) {
+    content_stream_length_ = std::make_unique<pdf::StreamLength>();
     list.Add(content_stream_length_.get());
   }
 }
 
-void PSPDFCustomObject::SaveTo(PSPDFWriter& writer) {
+void pdf::CustomObject::SaveTo(Writer& writer) {
   BeginObject(writer);
   try {
     writer.BeginParamsSet(true);
     WriteParams(writer);
-    if (GetStreamType() != PSPDFStreamType::None) {
+    if (GetStreamType() != StreamType::None) {
       if (content_stream_length_ == nullptr) {
-        throw PSPDFException("A stream object was written without its length object");
+        throw Exception("A stream object was written without its length object");
       }
-      writer.WriteString("/Length " + PSPDFWriter::MakeLinkToObject(*content_stream_length_));
+      writer.WriteString("/Length " + Writer::MakeLinkToObject(*content_stream_length_));
       WriteStreamParams(writer);
       writer.EndParamsSet();
       BeginStream(writer);
@@ -248,27 +246,27 @@ void PSPDFCustomObject::SaveTo(PSPDFWriter& writer) {
   EndObject(writer);
 }
 
-void PSPDFObject::WriteParams(PSPDFWriter& writer) {
+void Object::WriteParams(Writer& writer) {
   if (const std::string type = GetType(); !type.empty()) writer.WriteString("/Type " + type);
   if (const std::string sub = GetSubType(); !sub.empty()) writer.WriteString("/Subtype " + sub);
 }
 
-void PSPDFLength::SaveTo(PSPDFWriter& writer) {
+void pdf::StreamLength::SaveTo(Writer& writer) {
   BeginObject(writer);
   writer.WriteString(std::to_string(length_));
   EndObject(writer);
 }
 
-bool PSPDFObjectList::Contains(const PSPDFCustomObject* object) const {
+bool ObjectList::Contains(const pdf::CustomObject* object) const {
   return std::find(items_.begin(), items_.end(), object) != items_.end();
 }
 
-void PSPDFObjectList::PopulateExportList(PSPDFObjectList& list) const {
-  for (PSPDFCustomObject* item : items_) item->PopulateExportList(list);
+void ObjectList::PopulateExportList(ObjectList& list) const {
+  for (pdf::CustomObject* item : items_) item->PopulateExportList(list);
 }
 
-void PSPDFObjectList::SaveTo(PSPDFWriter& writer) const {
-  for (PSPDFCustomObject* item : items_) item->SaveTo(writer);
+void ObjectList::SaveTo(Writer& writer) const {
+  for (pdf::CustomObject* item : items_) item->SaveTo(writer);
 }
 
 }  // namespace qw::pdf

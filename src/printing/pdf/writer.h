@@ -8,7 +8,7 @@
 //   a stream object's length object follows it at once: "<m> 0 obj" / decimal / "endobj" / ""
 //   "xref" / "0 <n+1>" / one 20-byte entry per object / "trailer" / "<<" / /Size /Root /Info
 //   [/Encrypt /ID] / ">>" / "startxref" / offset / "%%EOF" (no line end)
-// Object numbers agree with the cross-reference table only because PSPDFFile numbers the objects
+// Object numbers agree with the cross-reference table only because File numbers the objects
 // in the order it then writes them; the writer never reorders.
 #pragma once
 
@@ -25,45 +25,45 @@
 namespace qw::pdf {
 
 class CodePageEncoder;
-class PSPDFCatalog;
-class PSPDFCustomObject;
-class PSPDFEncryptCustomHelper;
-class PSPDFLength;
-class PSPDFObjectList;
+class Catalog;
+class CustomObject;
+class EncryptCustomHelper;
+class StreamLength;
+class ObjectList;
 
 // The exception of the PDF writer classes.
-class PSPDFException : public Exception {
+class Exception : public qw::Exception {
  public:
-  using Exception::Exception;
+  using qw::Exception::Exception;
 };
 
-enum class PSPDFStreamType : uint8_t {
+enum class StreamType : uint8_t {
   None,   // a dictionary only
   Text,   // operators and other data that may be deflated
   Image,  // pixel data, already encoded by the image converter
   JPEG,   // data that already is JPEG
 };
 
-enum class PSPDFStreamEncoding : uint8_t { Flate, DCT };
+enum class StreamEncoding : uint8_t { Flate, DCT };
 
 // "/FlateDecode" or "/DCTDecode".
-std::string_view StreamEncodingFilterName(PSPDFStreamEncoding encoding);
+std::string_view StreamEncodingFilterName(StreamEncoding encoding);
 
 // How the writer encodes streams.
-struct PSPDFWriterOptions {
+struct WriterOptions {
   bool compress_streams = false;
   bool use_jpeg_compression = false;
   int32_t jpeg_quality = 100;
 };
 
-class PSPDFWriter {
+class Writer {
  public:
   // Writes the header at once. The file is complete only after Close().
-  PSPDFWriter(Stream& stream, PSPDFEncryptCustomHelper& encrypt_helper,
-              const CodePageEncoder& encoder, PSPDFWriterOptions options);
-  PSPDFWriter(const PSPDFWriter&) = delete;
-  PSPDFWriter& operator=(const PSPDFWriter&) = delete;
-  ~PSPDFWriter();
+  Writer(Stream& stream, EncryptCustomHelper& encrypt_helper, const CodePageEncoder& encoder,
+         WriterOptions options);
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer();
 
   // Writes the cross-reference table, the trailer and "%%EOF", then lets the catalog complete a
   // pending signature. Throws when that fails; the bytes written so far stay in the target.
@@ -77,22 +77,22 @@ class PSPDFWriter {
   void BeginParamsSet(bool write_crlf = true);
   void EndParamsSet();
 
-  static std::string MakeLinkToObject(const PSPDFCustomObject& object);
+  static std::string MakeLinkToObject(const pdf::CustomObject& object);
   // A complete string operand: hex (UTF-16BE with BOM) or literal (code page bytes), encrypted
   // with the current object's number when encryption is on.
   std::string EncodeString(std::u16string_view text, bool hex_array);
-  PSPDFStreamEncoding GetStreamEncoding(PSPDFStreamType type) const;
+  StreamEncoding GetStreamEncoding(StreamType type) const;
 
-  void BeginObject(PSPDFCustomObject& object);
+  void BeginObject(pdf::CustomObject& object);
   void EndObject();
-  void BeginStream(PSPDFStreamType type, bool raw);
+  void BeginStream(StreamType type, bool raw);
   void EndStream();
-  void WriteStreamFilter(PSPDFStreamType type);
+  void WriteStreamFilter(StreamType type);
 
-  PSPDFCustomObject* CurrentObject() const { return current_object_; }
+  pdf::CustomObject* CurrentObject() const { return current_object_; }
   bool InStream() const { return in_stream_; }
   Stream& Target() { return stream_; }
-  PSPDFEncryptCustomHelper& EncryptHelper() { return encrypt_helper_; }
+  EncryptCustomHelper& EncryptHelper() { return encrypt_helper_; }
   const CodePageEncoder& Encoder() const { return encoder_; }
   bool CompressStreams() const { return compress_streams_; }
   bool UseJPEGCompression() const { return use_jpeg_compression_; }
@@ -106,8 +106,8 @@ class PSPDFWriter {
   void WriteTrailer();
 
   bool compress_streams_;
-  PSPDFCustomObject* current_object_ = nullptr;
-  PSPDFEncryptCustomHelper& encrypt_helper_;
+  pdf::CustomObject* current_object_ = nullptr;
+  EncryptCustomHelper& encrypt_helper_;
   const CodePageEncoder& encoder_;
   int32_t jpeg_quality_;
   std::vector<int64_t> objects_offsets_;
@@ -118,53 +118,53 @@ class PSPDFWriter {
   bool use_jpeg_compression_;
   bool closed_ = false;
 
-  PSPDFCatalog* catalog_ = nullptr;
-  PSPDFCustomObject* document_info_ = nullptr;
-  PSPDFCustomObject* encrypt_info_ = nullptr;
+  pdf::Catalog* catalog_ = nullptr;
+  pdf::CustomObject* document_info_ = nullptr;
+  pdf::CustomObject* encrypt_info_ = nullptr;
 };
 
 // Every object of the file. Derived classes override the virtual steps; SaveTo runs them in the
 // order the file grammar needs.
-class PSPDFCustomObject {
+class CustomObject {
  public:
-  PSPDFCustomObject();
-  virtual ~PSPDFCustomObject();
-  PSPDFCustomObject(const PSPDFCustomObject&) = delete;
-  PSPDFCustomObject& operator=(const PSPDFCustomObject&) = delete;
+  CustomObject();
+  virtual ~CustomObject();
+  CustomObject(const pdf::CustomObject&) = delete;
+  pdf::CustomObject& operator=(const pdf::CustomObject&) = delete;
 
-  virtual PSPDFStreamType GetStreamType() const { return PSPDFStreamType::None; }
-  virtual void BeginStream(PSPDFWriter& writer);
-  virtual void BeginObject(PSPDFWriter& writer);
-  virtual void EndObject(PSPDFWriter& writer);
-  virtual void WriteStreamContent(PSPDFWriter& writer);
-  virtual void WriteStreamParams(PSPDFWriter& writer);
-  virtual void WriteParams(PSPDFWriter& writer);
+  virtual StreamType GetStreamType() const { return StreamType::None; }
+  virtual void BeginStream(Writer& writer);
+  virtual void BeginObject(Writer& writer);
+  virtual void EndObject(Writer& writer);
+  virtual void WriteStreamContent(Writer& writer);
+  virtual void WriteStreamParams(Writer& writer);
+  virtual void WriteParams(Writer& writer);
   // Appends the object (and, for a stream object, a fresh length object right after it).
-  virtual void PopulateExportList(PSPDFObjectList& list);
-  virtual void SaveTo(PSPDFWriter& writer);
+  virtual void PopulateExportList(ObjectList& list);
+  virtual void SaveTo(Writer& writer);
 
   // The object number: 0 until the file numbers it.
   int32_t Index() const { return index_; }
   void SetIndex(int32_t index) { index_ = index; }
-  PSPDFLength* ContentStreamLength() const { return content_stream_length_.get(); }
+  pdf::StreamLength* ContentStreamLength() const { return content_stream_length_.get(); }
 
  private:
-  std::unique_ptr<PSPDFLength> content_stream_length_;
+  std::unique_ptr<pdf::StreamLength> content_stream_length_;
   int32_t index_ = 0;
 };
 
 // An object whose dictionary starts with /Type and /Subtype.
-class PSPDFObject : public PSPDFCustomObject {
+class Object : public CustomObject {
  public:
-  void WriteParams(PSPDFWriter& writer) override;
+  void WriteParams(Writer& writer) override;
   virtual std::string GetSubType() const { return {}; }
   virtual std::string GetType() const { return {}; }
 };
 
 // The indirect length of a stream, written right after its stream once the length is known.
-class PSPDFLength final : public PSPDFCustomObject {
+class StreamLength final : public CustomObject {
  public:
-  void SaveTo(PSPDFWriter& writer) override;
+  void SaveTo(Writer& writer) override;
   int64_t Length() const { return length_; }
   void SetLength(int64_t length) { length_ = length; }
 
@@ -173,21 +173,21 @@ class PSPDFLength final : public PSPDFCustomObject {
 };
 
 // A non-owning list of objects: the export list that numbers and writes the file.
-class PSPDFObjectList {
+class ObjectList {
  public:
-  void Add(PSPDFCustomObject* object) { items_.push_back(object); }
-  bool Contains(const PSPDFCustomObject* object) const;
+  void Add(pdf::CustomObject* object) { items_.push_back(object); }
+  bool Contains(const pdf::CustomObject* object) const;
   size_t Count() const { return items_.size(); }
-  PSPDFCustomObject* GetItem(size_t index) const {
+  pdf::CustomObject* GetItem(size_t index) const {
     assert(index < items_.size());
     return items_[index];
   }
-  void PopulateExportList(PSPDFObjectList& list) const;
-  void SaveTo(PSPDFWriter& writer) const;
-  const std::vector<PSPDFCustomObject*>& Items() const { return items_; }
+  void PopulateExportList(ObjectList& list) const;
+  void SaveTo(Writer& writer) const;
+  const std::vector<pdf::CustomObject*>& Items() const { return items_; }
 
  private:
-  std::vector<PSPDFCustomObject*> items_;
+  std::vector<pdf::CustomObject*> items_;
 };
 
 }  // namespace qw::pdf

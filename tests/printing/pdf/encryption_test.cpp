@@ -13,27 +13,27 @@ using testing::RunTool;
 
 struct EncryptionCase {
   const char* name;
-  PSPDFEncryptKeyLength key_length;
-  PSPDFDocumentActions allow;
+  EncryptKeyLength key_length;
+  DocumentActions allow;
   const char16_t* user;
   const char16_t* owner;
   int32_t expected_p;
 };
 
 void WriteEncryptedFile(const EncryptionCase& c, const std::filesystem::path& path) {
-  PSPDFFile file;
+  File file;
   file.SetCompressStreams(true);
   file.SetFontFactory(testing::AsciiTestFontFactory());
   file.DocumentInfo().title = u"Secret title";
   file.DocumentInfo().created = {2025, 6, 1, 12, 0, 0};
-  PSPDFSecurityOptions options;
+  SecurityOptions options;
   options.SetEnabled(true);
   options.SetKeyLength(c.key_length);
   options.SetAllowActions(c.allow);
   options.SetUserPassword(SecretText(c.user));
   options.SetOwnerPassword(SecretText(c.owner));
   file.SetSecurityOptions(options);
-  PSPDFPageContent& content = file.AddPage().Content();
+  PageContent& content = file.AddPage().Content();
   content.FillRectByBrush({10, 10, 100, 100}, 0xFF, BrushStyle::Cross);
   content.SetFont(file.AddFont({u"Helvetica", kDefaultCharset, {}}));
   content.SelectFont(*content.Font());
@@ -44,14 +44,14 @@ void WriteEncryptedFile(const EncryptionCase& c, const std::filesystem::path& pa
   file.SaveToFile(path);
 }
 
-TEST(PSPDFEncryption, QpdfReadsPermissionsAndDecryptsWithEitherPassword) {
-  const PSPDFDocumentActions print_only{PSPDFDocumentAction::Print};
+TEST(Encryption, QpdfReadsPermissionsAndDecryptsWithEitherPassword) {
+  const DocumentActions print_only{DocumentAction::Print};
   const EncryptionCase cases[] = {
-      {"128 all", PSPDFEncryptKeyLength::Bits128, kAllDocumentActions, u"user", u"owner", -772},
-      {"40 all", PSPDFEncryptKeyLength::Bits40, kAllDocumentActions, u"user", u"owner", -4},
-      {"40 print", PSPDFEncryptKeyLength::Bits40, print_only, u"user", u"owner", -60},
-      {"128 print", PSPDFEncryptKeyLength::Bits128, print_only, u"user", u"owner", -3900},
-      {"128 long passwords cut to 32 bytes", PSPDFEncryptKeyLength::Bits128, kAllDocumentActions,
+      {"128 all", EncryptKeyLength::Bits128, kAllDocumentActions, u"user", u"owner", -772},
+      {"40 all", EncryptKeyLength::Bits40, kAllDocumentActions, u"user", u"owner", -4},
+      {"40 print", EncryptKeyLength::Bits40, print_only, u"user", u"owner", -60},
+      {"128 print", EncryptKeyLength::Bits128, print_only, u"user", u"owner", -3900},
+      {"128 long passwords cut to 32 bytes", EncryptKeyLength::Bits128, kAllDocumentActions,
        u"0123456789abcdef0123456789abcdefXYZ", u"owner", -772},
   };
   testing::TempDir dir;
@@ -65,14 +65,14 @@ TEST(PSPDFEncryption, QpdfReadsPermissionsAndDecryptsWithEitherPassword) {
 
     const auto show = RunTool({"qpdf", "--password=owner", "--show-encryption", path.string()});
     EXPECT_EQ(show.exit_code, 0) << c.name << show.output;
-    const bool may_print = c.allow.Contains(PSPDFDocumentAction::Print);
+    const bool may_print = c.allow.Contains(DocumentAction::Print);
     EXPECT_NE(show.output.find(std::string("print low resolution: ") +
                                (may_print ? "allowed" : "not allowed")),
               std::string::npos)
         << c.name << show.output;
     EXPECT_NE(show.output.find(
                   std::string("extract for any purpose: ") +
-                  (c.allow.Contains(PSPDFDocumentAction::ContentCopy) ? "allowed" : "not allowed")),
+                  (c.allow.Contains(DocumentAction::ContentCopy) ? "allowed" : "not allowed")),
               std::string::npos)
         << c.name << show.output;
 
@@ -95,29 +95,28 @@ TEST(PSPDFEncryption, QpdfReadsPermissionsAndDecryptsWithEitherPassword) {
   }
 }
 
-TEST(PSPDFEncryption, EmptyOwnerPasswordMakesTheUserPasswordTheOwnerPassword) {
+TEST(Encryption, EmptyOwnerPasswordMakesTheUserPasswordTheOwnerPassword) {
   testing::TempDir dir;
   const auto path = dir.File("e.pdf");
-  WriteEncryptedFile({"", PSPDFEncryptKeyLength::Bits128, {}, u"user", u"", 0}, path);
+  WriteEncryptedFile({"", EncryptKeyLength::Bits128, {}, u"user", u"", 0}, path);
   const auto show = RunTool({"qpdf", "--password=user", "--show-encryption", path.string()});
   EXPECT_NE(show.output.find("Supplied password is owner password"), std::string::npos)
       << show.output;
 }
 
-TEST(PSPDFEncryption, EmptyUserPasswordOpensWithoutPassword) {
+TEST(Encryption, EmptyUserPasswordOpensWithoutPassword) {
   testing::TempDir dir;
   const auto path = dir.File("e.pdf");
-  WriteEncryptedFile({"", PSPDFEncryptKeyLength::Bits40, kAllDocumentActions, u"", u"owner", -4},
-                     path);
+  WriteEncryptedFile({"", EncryptKeyLength::Bits40, kAllDocumentActions, u"", u"owner", -4}, path);
   const auto text = RunTool({"pdftotext", path.string(), "-"});
   EXPECT_EQ(text.exit_code, 0) << text.output;
   EXPECT_NE(text.output.find("Encrypted text"), std::string::npos) << text.output;
 }
 
-TEST(PSPDFEncryption, RefusesPasswordsTheCodePageCannotHold) {
-  PSPDFFile file;  // code page 1252
+TEST(Encryption, RefusesPasswordsTheCodePageCannotHold) {
+  File file;  // code page 1252
   file.AddPage();
-  PSPDFSecurityOptions options;
+  SecurityOptions options;
   options.SetEnabled(true);
   options.SetUserPassword(SecretText(u"\u0416\u0443\u043A"));  // Cyrillic
   file.SetSecurityOptions(options);
@@ -125,7 +124,7 @@ TEST(PSPDFEncryption, RefusesPasswordsTheCodePageCannotHold) {
   try {
     file.SaveToStream(stream);
     FAIL() << "a password that would turn into question marks was accepted";
-  } catch (const PSPDFException& e) {
+  } catch (const Exception& e) {
     EXPECT_NE(std::string(e.what()).find("1252"), std::string::npos) << e.what();
   }
   EXPECT_EQ(stream.Size(), 0);
@@ -135,14 +134,14 @@ TEST(PSPDFEncryption, RefusesPasswordsTheCodePageCannotHold) {
   EXPECT_NO_THROW(file.SaveToStream(ok));
 }
 
-TEST(PSPDFEncryption, DisabledHelperChangesNothing) {
+TEST(Encryption, DisabledHelperChangesNothing) {
   CodePageEncoder encoder(1252);
-  PSPDFSecurityOptions options;
+  SecurityOptions options;
   auto helper = CreateEncryptHelper(options, encoder);
   std::vector<uint8_t> data = {1, 2, 3};
   helper->EncryptBuffer(data, 5);
   EXPECT_EQ(data, (std::vector<uint8_t>{1, 2, 3}));
-  PSPDFObjectList list;
+  ObjectList list;
   helper->PopulateExportList(list);
   EXPECT_EQ(list.Count(), 0u);
 }

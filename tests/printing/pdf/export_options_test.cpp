@@ -10,22 +10,22 @@
 namespace qw::pdf {
 namespace {
 
-TEST(PSPDFReportExportOptions, FreshOptionsHaveTheDefaults) {
-  PSPDFReportExportOptions o;
+TEST(ReportExportOptions, FreshOptionsHaveTheDefaults) {
+  ReportExportOptions o;
   EXPECT_TRUE(o.EmbedFonts());
   EXPECT_TRUE(o.UseCIDFonts());
   EXPECT_TRUE(o.UseJPEGCompression());
   EXPECT_FALSE(o.CompressStreams());
   EXPECT_EQ(o.JPEGQuality(), 90);
-  EXPECT_EQ(o.SecurityOptions().KeyLength(), PSPDFEncryptKeyLength::Bits128);
+  EXPECT_EQ(o.SecurityOptions().KeyLength(), EncryptKeyLength::Bits128);
   EXPECT_EQ(o.SecurityOptions().AllowActions(), kAllDocumentActions);
   EXPECT_EQ(o.Title(), u"NewReport");
   EXPECT_EQ(o.DefaultFileName(), u"NewReport");
 }
 
-TEST(PSPDFReportExportOptions, AssignedFlagsFollowTheDefaults) {
-  PSPDFReportExportOptions o;
-  o.SetCreator(PSPDFReportExportOptions::DefaultCreator());
+TEST(ReportExportOptions, AssignedFlagsFollowTheDefaults) {
+  ReportExportOptions o;
+  o.SetCreator(ReportExportOptions::DefaultCreator());
   EXPECT_FALSE(o.IsCreatorAssigned());
   o.SetTitle(u"Výkaz");
   EXPECT_TRUE(o.IsTitleAssigned());
@@ -34,21 +34,21 @@ TEST(PSPDFReportExportOptions, AssignedFlagsFollowTheDefaults) {
   o.SetTitle(u"Other");
   EXPECT_EQ(o.DefaultFileName(), u"out");
 
-  PSPDFReportExportOptions copy;
+  ReportExportOptions copy;
   copy.Assign(o);
   EXPECT_EQ(copy.Title(), u"Other");
   EXPECT_TRUE(copy.DefaultFileNameAssigned());
 }
 
-TEST(PSPDFReportExportOptions, LoadsMissingKeysWithDefaultsAndRoundTrips) {
+TEST(ReportExportOptions, LoadsMissingKeysWithDefaultsAndRoundTrips) {
   IniFile ini;
   ini.Parse("[pdfsettings]\nAllowPrint=0\nKeyLength=0\nJPEGQuality=abc\n");
-  PSPDFReportExportOptions o;
+  ReportExportOptions o;
   o.LoadFromIniFile(ini, kPDFSettingsSection);
-  PSPDFDocumentActions expected = kAllDocumentActions;
-  expected.Exclude(PSPDFDocumentAction::Print);
+  DocumentActions expected = kAllDocumentActions;
+  expected.Exclude(DocumentAction::Print);
   EXPECT_EQ(o.SecurityOptions().AllowActions(), expected);
-  EXPECT_EQ(o.SecurityOptions().KeyLength(), PSPDFEncryptKeyLength::Bits40);
+  EXPECT_EQ(o.SecurityOptions().KeyLength(), EncryptKeyLength::Bits40);
   EXPECT_EQ(o.JPEGQuality(), 90);
 
   testing::TempDir dir;
@@ -59,13 +59,13 @@ TEST(PSPDFReportExportOptions, LoadsMissingKeysWithDefaultsAndRoundTrips) {
   const std::string text = testing::ReadFileBytes(path);
   EXPECT_NE(text.find("[PDFSettings]\nCompressStreams=1\nEmbedFonts=1\n"), std::string::npos);
   EXPECT_EQ(text.find("never stored"), std::string::npos);
-  PSPDFReportExportOptions back({PSPDFOptionsStore::Kind::IniFile, path, {}});
+  ReportExportOptions back({OptionsStore::Kind::IniFile, path, {}});
   EXPECT_TRUE(back.CompressStreams());
   EXPECT_EQ(back.SecurityOptions().AllowActions(), expected);
 }
 
-TEST(PSPDFReportExportOptions, AssignToHandsEveryChoiceToTheFile) {
-  PSPDFReportExportOptions o;
+TEST(ReportExportOptions, AssignToHandsEveryChoiceToTheFile) {
+  ReportExportOptions o;
   o.SetEmbedFonts(false);
   o.SetUseCIDFonts(false);
   o.SetJPEGQuality(40);
@@ -77,9 +77,9 @@ TEST(PSPDFReportExportOptions, AssignToHandsEveryChoiceToTheFile) {
   o.SetSubject(u"Plan");
   o.SetTitle(u"Výkaz");
   o.SecurityOptions().SetEnabled(true);
-  o.SecurityOptions().SetAllowActions({PSPDFDocumentAction::Print});
+  o.SecurityOptions().SetAllowActions({DocumentAction::Print});
   o.SignatureOptions().SetReason(u"approved");
-  PSPDFFile file;
+  File file;
   file.SetEmbedFonts(true);
   file.SetUseCIDFonts(true);
   file.SetUseJPEGCompression(true);
@@ -89,43 +89,42 @@ TEST(PSPDFReportExportOptions, AssignToHandsEveryChoiceToTheFile) {
   EXPECT_EQ(file.JPEGQuality(), 40);
   EXPECT_TRUE(file.CompressStreams());
   EXPECT_FALSE(file.UseJPEGCompression());
-  const PSPDFDocumentInfo& info = file.DocumentInfo();
+  const DocumentInfo& info = file.DocumentInfo();
   EXPECT_EQ(info.author, u"Eva");
   EXPECT_EQ(info.creator, u"Writer");
   EXPECT_EQ(info.keywords, u"a, b");
   EXPECT_EQ(info.subject, u"Plan");
   EXPECT_EQ(info.title, u"Výkaz");
   EXPECT_TRUE(file.SecurityOptions().Enabled());
-  EXPECT_EQ(file.SecurityOptions().AllowActions(),
-            PSPDFDocumentActions{PSPDFDocumentAction::Print});
+  EXPECT_EQ(file.SecurityOptions().AllowActions(), DocumentActions{DocumentAction::Print});
   EXPECT_EQ(file.SignatureOptions().Reason(), u"approved");
   // The file keeps copies: later changes of the options do not reach it.
   o.SecurityOptions().SetEnabled(false);
   EXPECT_TRUE(file.SecurityOptions().Enabled());
 }
 
-TEST(PSPDFReportExportOptions, AssignToGivesUnsetTextsTheirDefaults) {
-  PSPDFReportExportOptions o;
-  PSPDFFile file;
+TEST(ReportExportOptions, AssignToGivesUnsetTextsTheirDefaults) {
+  ReportExportOptions o;
+  File file;
   file.DocumentInfo().title = u"old";
   o.AssignTo(file);
   EXPECT_EQ(file.DocumentInfo().title, u"NewReport");
-  EXPECT_EQ(file.DocumentInfo().creator, PSPDFReportExportOptions::DefaultCreator());
+  EXPECT_EQ(file.DocumentInfo().creator, ReportExportOptions::DefaultCreator());
   EXPECT_EQ(file.JPEGQuality(), 90);
   EXPECT_TRUE(file.EmbedFonts());
 }
 
-TEST(PSPDFReportExportOptions, RegistryViewIsAnIniFileInTheConfigFolder) {
+TEST(ReportExportOptions, RegistryViewIsAnIniFileInTheConfigFolder) {
   testing::TempDir dir;
   const char* old = getenv("XDG_CONFIG_HOME");
   const std::string saved = old != nullptr ? old : "";
   setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
   {
-    PSPDFReportExportOptions o;
+    ReportExportOptions o;
     o.SetJPEGQuality(55);
     o.SaveToRegistry("Software\\Quobrant\\Export");
     o.SaveToRegistry("");  // nothing for an empty key
-    PSPDFReportExportOptions back;
+    ReportExportOptions back;
     back.LoadFromRegistry("Software\\Quobrant\\Export");
     EXPECT_EQ(back.JPEGQuality(), 55);
   }

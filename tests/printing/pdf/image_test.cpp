@@ -67,19 +67,19 @@ std::map<int, std::string> ListImages(const std::filesystem::path& path) {
   return rows;
 }
 
-TEST(PSPDFImage, PicturesGetTheirColourSpacesAndSoftMasks) {
+TEST(Image, PicturesGetTheirColourSpacesAndSoftMasks) {
   testing::TempDir dir;
   for (bool compress : {false, true}) {
-    PSPDFFile file;
+    File file;
     file.SetCompressStreams(compress);
-    PSPDFPageContent& c = file.AddPage().Content();
-    c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(AlphaPng(), RectF{10, 10, 110, 85}));
-    c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(Photo(), RectF{120, 10, 220, 110}));
-    c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(PalettePng(), RectF{10, 120, 60, 170}));
-    c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(GreyPng(), RectF{70, 120, 120, 170}));
+    PageContent& c = file.AddPage().Content();
+    c.DrawGraphic(std::make_unique<GraphicInfo>(AlphaPng(), RectF{10, 10, 110, 85}));
+    c.DrawGraphic(std::make_unique<GraphicInfo>(Photo(), RectF{120, 10, 220, 110}));
+    c.DrawGraphic(std::make_unique<GraphicInfo>(PalettePng(), RectF{10, 120, 60, 170}));
+    c.DrawGraphic(std::make_unique<GraphicInfo>(GreyPng(), RectF{70, 120, 120, 170}));
     // The same picture on another page is the same image object.
     file.AddPage().Content().DrawGraphic(
-        std::make_unique<PSPDFGraphicInfo>(Photo(), RectF{0, 0, 50, 50}));
+        std::make_unique<GraphicInfo>(Photo(), RectF{0, 0, 50, 50}));
     const auto path = dir.File("images.pdf");
     file.SaveToFile(path);
     const auto check = testing::RunTool({"qpdf", "--check", path.string()});
@@ -100,16 +100,16 @@ TEST(PSPDFImage, PicturesGetTheirColourSpacesAndSoftMasks) {
   }
 }
 
-TEST(PSPDFImage, JpegConversionKeepsSoftMasksReadable) {
+TEST(Image, JpegConversionKeepsSoftMasksReadable) {
   testing::TempDir dir;
   for (bool compress : {false, true}) {
-    PSPDFFile file;
+    File file;
     file.SetCompressStreams(compress);
     file.SetUseJPEGCompression(true);
     file.SetJPEGQuality(100);
-    PSPDFPageContent& c = file.AddPage().Content();
-    c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(AlphaPng(), RectF{10, 10, 110, 85}));
-    c.DrawGraphic(std::make_unique<PSPDFGraphicInfo>(PalettePng(), RectF{10, 120, 60, 170}));
+    PageContent& c = file.AddPage().Content();
+    c.DrawGraphic(std::make_unique<GraphicInfo>(AlphaPng(), RectF{10, 10, 110, 85}));
+    c.DrawGraphic(std::make_unique<GraphicInfo>(PalettePng(), RectF{10, 120, 60, 170}));
     const auto path = dir.File("jpeg.pdf");
     file.SaveToFile(path);
     const auto check = testing::RunTool({"qpdf", "--check", path.string()});
@@ -126,14 +126,13 @@ TEST(PSPDFImage, JpegConversionKeepsSoftMasksReadable) {
   }
 }
 
-TEST(PSPDFImage, TiledPictureIsAnImagePattern) {
+TEST(Image, TiledPictureIsAnImagePattern) {
   testing::TempDir dir;
-  PSPDFFile file;
+  File file;
   file.SetCompressStreams(true);
-  PSPDFPageContent& c = file.AddPage().Content();
-  c.FillRectByGraphic({10, 10, 200, 200}, 16, 16, std::make_unique<PSPDFGraphicInfo>(PalettePng()));
-  c.FillRectByGraphic({210, 10, 400, 200}, 16, 16,
-                      std::make_unique<PSPDFGraphicInfo>(PalettePng()));
+  PageContent& c = file.AddPage().Content();
+  c.FillRectByGraphic({10, 10, 200, 200}, 16, 16, std::make_unique<GraphicInfo>(PalettePng()));
+  c.FillRectByGraphic({210, 10, 400, 200}, 16, 16, std::make_unique<GraphicInfo>(PalettePng()));
   EXPECT_EQ(c.PatternList().Count(), 1u);
   EXPECT_NE(c.Operators().find("/Pattern cs\r\n/Pattern0 scn\r\n"), std::string::npos);
   const auto path = dir.File("tiles.pdf");
@@ -144,11 +143,11 @@ TEST(PSPDFImage, TiledPictureIsAnImagePattern) {
   EXPECT_NE(pdf.find("/Resources\r\n<<\r\n/XObject <</Im0 "), std::string::npos);
 }
 
-TEST(PSPDFImage, BitmapAlphaIsDropped) {
-  PSPDFFile file;
+TEST(Image, BitmapAlphaIsDropped) {
+  File file;
   Bitmap b = Bitmap::Create(2, 2, PixelFormat::Rgba32);
-  PSPDFResources& resources = file.Catalog().Resources();
-  EXPECT_EQ(resources.AddImage(std::make_unique<PSPDFGraphicInfo>(Picture::FromBitmap(b))), 0);
+  Resources& resources = file.Catalog().Resources();
+  EXPECT_EQ(resources.AddImage(std::make_unique<GraphicInfo>(Picture::FromBitmap(b))), 0);
   EXPECT_EQ(resources.ImageList().Count(), 1u);  // no soft mask although alpha is 0
   EXPECT_EQ(resources.AddImage(nullptr), -1);
 }

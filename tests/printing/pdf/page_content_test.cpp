@@ -12,11 +12,11 @@ namespace {
 
 struct OperatorCase {
   const char* name;
-  std::function<void(PSPDFPageContent&)> draw;
+  std::function<void(PageContent&)> draw;
   const char* expected;
 };
 
-TEST(PSPDFPageContent, WritesOperators) {
+TEST(PageContent, WritesOperators) {
   const OperatorCase cases[] = {
       {"rectangle flips y",
        [](auto& c) {
@@ -78,20 +78,20 @@ TEST(PSPDFPageContent, WritesOperators) {
        "0.0000 791.0000 1.0000 1.0000 re \r\n2.0000 789.0000 1.0000 1.0000 re \r\nW\r\nn\r\n"},
   };
   for (const OperatorCase& c : cases) {
-    PSPDFFile file;
-    PSPDFPageContent& content = file.AddPage().Content();
+    File file;
+    PageContent& content = file.AddPage().Content();
     c.draw(content);
     EXPECT_EQ(content.Operators(), c.expected) << c.name;
   }
 }
 
-TEST(PSPDFPageContent, HatchPatternsAreSharedByStyleAndColour) {
-  PSPDFFile file;
-  PSPDFPageContent& content = file.AddPage().Content();
+TEST(PageContent, HatchPatternsAreSharedByStyleAndColour) {
+  File file;
+  PageContent& content = file.AddPage().Content();
   content.FillRectByBrush({0, 0, 10, 10}, 0xFF, BrushStyle::Cross);
   content.FillRectByBrush({20, 0, 30, 10}, 0xFF, BrushStyle::Cross);
   content.FillRectByBrush({40, 0, 50, 10}, 0xFF00, BrushStyle::Cross);
-  PSPDFPatternList& patterns = content.PatternList();
+  PatternList& patterns = content.PatternList();
   ASSERT_EQ(patterns.Count(), 2u);
   EXPECT_EQ(patterns.GetItem(0).GetContentData(),
             "0.5 w 1.0000 0.0000 0.0000 RG 0.0000 3.0000 m 6.0000 3.0000 l "
@@ -106,14 +106,14 @@ namespace qw::pdf {
 namespace {
 
 // A pattern whose cell draws nothing (as an edge pattern can be).
-class EmptyPattern final : public PSPDFCustomPattern {
+class EmptyPattern final : public CustomPattern {
  public:
-  using PSPDFCustomPattern::PSPDFCustomPattern;
+  using CustomPattern::CustomPattern;
 };
 
-TEST(PSPDFCustomPattern, EmptyCellIsStillAStream) {
-  PSPDFFile file;
-  PSPDFPageContent& content = file.AddPage().Content();
+TEST(CustomPattern, EmptyCellIsStillAStream) {
+  File file;
+  PageContent& content = file.AddPage().Content();
   content.FillRectByPattern({0, 0, 10, 10},
                             content.PatternList().AddPattern(
                                 std::make_unique<EmptyPattern>(content.PatternList(), 4, 4)));

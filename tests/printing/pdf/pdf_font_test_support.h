@@ -27,7 +27,7 @@ inline constexpr const char* kLiberationFonts = "/usr/share/fonts/truetype/liber
 struct PrivateFonts {
   TempDir dir;
   std::unique_ptr<FontCatalog> catalog;
-  std::unique_ptr<PSPDFFontsManager> manager;
+  std::unique_ptr<FontsManager> manager;
 
   explicit PrivateFonts(std::initializer_list<std::string> font_dirs) {
     const auto config = dir.File("fonts.conf");
@@ -37,18 +37,18 @@ struct PrivateFonts {
     out << "  <cachedir>" << dir.File("cache").string() << "</cachedir>\n</fontconfig>\n";
     out.close();
     catalog = std::make_unique<FontCatalog>(config);
-    manager = std::make_unique<PSPDFFontsManager>(*catalog);
+    manager = std::make_unique<FontsManager>(*catalog);
   }
 
   // The file's fonts, and the fallbacks for characters they lack, come from this set only.
-  void Use(PSPDFFile& pdf_file) const {
+  void Use(File& pdf_file) const {
     pdf_file.SetFontFactory(PDFFontFactory(*catalog));
     pdf_file.FontList().SetFontsManager(manager.get());
   }
 };
 
 struct FontTestFile {
-  PSPDFFile file;
+  File file;
   TempDir dir;
 
   FontTestFile(bool use_cid_fonts, bool embed_fonts, bool compress = false) {
@@ -58,14 +58,13 @@ struct FontTestFile {
     file.SetCompressStreams(compress);
   }
 
-  PSPDFCustomFont* Font(std::u16string name, FontStyles style = {},
-                        int32_t charset = kDefaultCharset) {
+  CustomFont* Font(std::u16string name, FontStyles style = {}, int32_t charset = kDefaultCharset) {
     return file.AddFont({std::move(name), charset, style});
   }
 
   // Writes lines of text top-down on a new page, each in the given font.
-  PSPDFPageContent& Lines(PSPDFCustomFont* font, std::initializer_list<std::u16string_view> lines) {
-    PSPDFPageContent& content = file.AddPage().Content();
+  PageContent& Lines(CustomFont* font, std::initializer_list<std::u16string_view> lines) {
+    PageContent& content = file.AddPage().Content();
     content.SetFont(font);
     content.SetFontSize(14);
     double y = 40;

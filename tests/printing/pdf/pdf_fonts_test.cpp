@@ -163,15 +163,15 @@ TEST(PDFFonts, SimpleFontsEncodeBytesOfTheirCodePage) {
   };
   for (const Case& c : cases) {
     FontTestFile f(false, false);
-    PSPDFCustomFont* font = f.Font(u"Arial", {}, c.charset);
+    CustomFont* font = f.Font(u"Arial", {}, c.charset);
     EXPECT_EQ(font->EncodeText(c.text), c.operand) << c.charset;
   }
 }
 
 TEST(PDFFonts, SymbolFontsAreNeverEmbedded) {
   FontTestFile f(true, true);
-  PSPDFCustomFont* font = f.Font(u"Arial", {}, kSymbolCharset);
-  ASSERT_NE(dynamic_cast<PSPDFTrueTypeFont*>(font), nullptr);
+  CustomFont* font = f.Font(u"Arial", {}, kSymbolCharset);
+  ASSERT_NE(dynamic_cast<TrueTypeFont*>(font), nullptr);
   f.Lines(font, {u"abc"});
   const auto path = f.Save();
   ExpectValidPdf(path);
@@ -202,7 +202,7 @@ TEST(PDFFonts, DescriptorsCarryTheRealMetrics) {
         c.family,
         {.bold = c.style.Contains(FontStyle::Bold), .italic = c.style.Contains(FontStyle::Italic)});
     ASSERT_TRUE(face);
-    const PSPDFFontMetrics m = MetricsOf(face.get());
+    const FontMetrics m = MetricsOf(face.get());
     EXPECT_EQ(m.font_flags, c.flags) << Utf8(c.family);
     EXPECT_EQ(m.italic_angle, c.italic_angle) << Utf8(c.family);
     if (c.cap_height != 0) {
@@ -239,12 +239,11 @@ TEST(PDFFonts, ProgramsTheReaderRefusesStillShowTheirText) {
   for (const Case& c : {Case{&mac_only, false}, Case{&trimmed, true}, Case{&cycle, true}}) {
     const auto face = FontFace::FromBytes(c.font->Build(), 0);
     FontTestFile f(true, true);
-    f.file.SetFontFactory(
-        [&](PSPDFFontList& owner, const FontSpec& spec, FontCreationOptions options) {
-          return CreatePDFFont(owner, spec, options, face);
-        });
-    PSPDFCustomFont* font = f.Font(u"Broken");
-    auto* cid = dynamic_cast<PSPDFCIDFont*>(font);
+    f.file.SetFontFactory([&](FontList& owner, const FontSpec& spec, FontCreationOptions options) {
+      return CreatePDFFont(owner, spec, options, face);
+    });
+    CustomFont* font = f.Font(u"Broken");
+    auto* cid = dynamic_cast<CIDFont*>(font);
     ASSERT_EQ(cid != nullptr, c.cid);
     if (cid != nullptr) {
       EXPECT_EQ(cid->TTFFile(), nullptr) << "read through the face";
@@ -412,13 +411,12 @@ TEST(PDFFonts, CidWidthsComeInRunsOfConsecutiveGlyphs) {
   const auto face = LetterFont();
   for (const Case& c : cases) {
     FontTestFile f(true, true);
-    f.file.SetFontFactory(
-        [&](PSPDFFontList& owner, const FontSpec& spec, FontCreationOptions options) {
-          return CreatePDFFont(owner, spec, options, face);
-        });
-    auto* font = dynamic_cast<PSPDFCIDFont*>(f.Font(u"Letters"));
+    f.file.SetFontFactory([&](FontList& owner, const FontSpec& spec, FontCreationOptions options) {
+      return CreatePDFFont(owner, spec, options, face);
+    });
+    auto* font = dynamic_cast<CIDFont*>(f.Font(u"Letters"));
     ASSERT_NE(font, nullptr);
-    PSPDFPageContent& content = f.file.AddPage().Content();
+    PageContent& content = f.file.AddPage().Content();
     content.SetFont(font);
     content.SelectFont(*font);
     if (!c.text.empty()) content.WriteText(c.text);
@@ -433,7 +431,7 @@ TEST(PDFFonts, CidWidthsComeInRunsOfConsecutiveGlyphs) {
 
 TEST(PDFFonts, CidTextIsGlyphIndexesAndEveryCharacterReachesToUnicode) {
   FontTestFile f(true, true);
-  auto* font = dynamic_cast<PSPDFCIDFont*>(f.Font(u"DejaVu Sans"));
+  auto* font = dynamic_cast<CIDFont*>(f.Font(u"DejaVu Sans"));
   ASSERT_NE(font, nullptr);
   ASSERT_NE(font->TTFFile(), nullptr) << "read by our own TrueType reader";
   const uint16_t a = font->TTFFile()->GetGlyphIndex(U'A');
@@ -451,7 +449,7 @@ TEST(PDFFonts, CidTextIsGlyphIndexesAndEveryCharacterReachesToUnicode) {
   for (char16_t c = 0x0410; c < 0x0410 + 64; ++c) many += c;
   for (char16_t c = 0x0021; c < 0x0021 + 94; ++c) many += c;
   for (char16_t c = 0x00A1; c < 0x00A1 + 89; ++c) many += c;
-  PSPDFPageContent& content = f.Lines(font, {many, u"\U0001D306"});
+  PageContent& content = f.Lines(font, {many, u"\U0001D306"});
   (void)content;
   const auto path = f.Save();
   ExpectValidPdf(path);
@@ -473,14 +471,14 @@ TEST(PDFFonts, SubsetTagsDifferBetweenSubsets) {
   FontTestFile f(true, true);
   // The same family in two character sets is two fonts with the same glyphs: a digest alone
   // would give them one tag.
-  std::vector<PSPDFCustomFont*> fonts = {f.Font(u"Arial", {}, 0), f.Font(u"Arial", {}, 238),
-                                         f.Font(u"Times New Roman"), f.Font(u"Carlito")};
-  for (PSPDFCustomFont* font : fonts) f.Lines(font, {u"Same text"});
+  std::vector<CustomFont*> fonts = {f.Font(u"Arial", {}, 0), f.Font(u"Arial", {}, 238),
+                                    f.Font(u"Times New Roman"), f.Font(u"Carlito")};
+  for (CustomFont* font : fonts) f.Lines(font, {u"Same text"});
   const auto path = f.Save();
   ExpectValidPdf(path);
   std::set<std::string> tags;
-  for (PSPDFCustomFont* font : fonts) {
-    auto* cid = dynamic_cast<PSPDFCIDFont*>(font);
+  for (CustomFont* font : fonts) {
+    auto* cid = dynamic_cast<CIDFont*>(font);
     ASSERT_NE(cid, nullptr);
     EXPECT_TRUE(std::regex_match(cid->SubsetFontTag(), std::regex("[A-Z]{6}\\+")));
     tags.insert(cid->SubsetFontTag());
@@ -490,7 +488,7 @@ TEST(PDFFonts, SubsetTagsDifferBetweenSubsets) {
 
 TEST(PDFFonts, FontNamesAreValidPdfNames) {
   FontTestFile f(true, true);
-  PSPDFCustomFont* font = f.Font(u"Arial (Test)#1/\u00C9", {FontStyle::Bold});
+  CustomFont* font = f.Font(u"Arial (Test)#1/\u00C9", {FontStyle::Bold});
   f.Lines(font, {u"Name"});
   const auto path = f.Save();
   ExpectValidPdf(path);
@@ -499,8 +497,8 @@ TEST(PDFFonts, FontNamesAreValidPdfNames) {
 }
 
 TEST(PDFFontsManager, RemembersFamiliesAndEnumeratesOnce) {
-  PSPDFFontsManager manager(FontCatalog::System());
-  const PSPDFFontGlyphsInfo* king = manager.GetFontInfoForSymbol(U'\u2654');
+  FontsManager manager(FontCatalog::System());
+  const FontGlyphsInfo* king = manager.GetFontInfoForSymbol(U'\u2654');
   ASSERT_NE(king, nullptr);
   EXPECT_TRUE(king->HasGlyph(U'\u2654'));
   const int32_t examined = manager.CachedInfoCount();
@@ -519,8 +517,8 @@ TEST(PDFFontsManager, RemembersFamiliesAndEnumeratesOnce) {
 
 TEST(PDFFontsManager, FallbackFontsAreRegularStyle) {
   FontTestFile f(true, true);
-  PSPDFCustomFont* bold = f.Font(u"Arial", {FontStyle::Bold});
-  PSPDFCustomFont* fallback = PDFFontsManager().GetFontForSymbol(U'\u2654', *bold);
+  CustomFont* bold = f.Font(u"Arial", {FontStyle::Bold});
+  CustomFont* fallback = PDFFontsManager().GetFontForSymbol(U'\u2654', *bold);
   ASSERT_NE(fallback, bold);
   EXPECT_TRUE(fallback->Style().Empty());
   EXPECT_TRUE(fallback->CanEncodeText(U'\u2654'));

@@ -86,13 +86,13 @@ std::string AsciiTestFont::EncodeText(std::u16string_view text) {
   return "(" + PDFEscapeText(bytes) + ")";
 }
 
-void AsciiTestFont::WriteParams(PSPDFWriter& writer) {
-  PSPDFCustomFont::WriteParams(writer);
+void AsciiTestFont::WriteParams(Writer& writer) {
+  CustomFont::WriteParams(writer);
   writer.WriteString("/Encoding /WinAnsiEncoding");
 }
 
 FontFactory AsciiTestFontFactory() {
-  return [](PSPDFFontList& owner, const FontSpec& spec, FontCreationOptions) {
+  return [](FontList& owner, const FontSpec& spec, FontCreationOptions) {
     return std::make_unique<AsciiTestFont>(owner, spec);
   };
 }

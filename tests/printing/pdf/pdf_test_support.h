@@ -40,17 +40,17 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 std::string RenderWithReaders(const std::filesystem::path& pdf, const TempDir& scratch);
 
 // A font that encodes ASCII as a literal string, for structure tests that need a selected font.
-class AsciiTestFont final : public PSPDFCustomFont {
+class AsciiTestFont final : public CustomFont {
  public:
-  AsciiTestFont(PSPDFFontList& owner, const FontSpec& spec)
-      : PSPDFCustomFont(owner, false, spec, owner.DefaultCharset()) {}
+  AsciiTestFont(FontList& owner, const FontSpec& spec)
+      : CustomFont(owner, false, spec, owner.DefaultCharset()) {}
   bool CanEncodeText(char32_t c) const override { return c < 0x80; }
   std::string EncodeText(std::u16string_view text) override;
   int32_t TextWidth(std::u16string_view text) override {
     return static_cast<int32_t>(text.size() * 500);
   }
   std::string GetSubType() const override { return "/Type1"; }
-  void WriteParams(PSPDFWriter& writer) override;
+  void WriteParams(Writer& writer) override;
 };
 
 FontFactory AsciiTestFontFactory();

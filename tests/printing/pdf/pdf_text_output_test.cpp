@@ -21,7 +21,7 @@ size_t Count(const std::string& haystack, const std::string& needle) {
 
 struct TextFixture {
   FontTestFile file{true, true};
-  PSPDFPageContent& content = file.file.AddPage().Content();
+  PageContent& content = file.file.AddPage().Content();
 
   explicit TextFixture(FontStyles style = {}) {
     content.SetFont(file.Font(u"Arial", style));
@@ -33,11 +33,11 @@ struct TextFixture {
 
 TEST(PDFTextOutput, NeedsASelectedFont) {
   FontTestFile f(true, true);
-  PSPDFPageContent& content = f.file.AddPage().Content();
+  PageContent& content = f.file.AddPage().Content();
   try {
     TextOut(content, u"x", 0, 0);
     FAIL() << "no exception";
-  } catch (const PSPDFException& e) {
+  } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Font not selected");
   }
   EXPECT_TRUE(content.Operators().empty());
@@ -47,7 +47,7 @@ TEST(PDFTextOutput, CharacterSpacingIsWrittenOnceAndWidens) {
   TextFixture t;
   const double plain = TextWidth(t.content, u"abc");
   const size_t mark = t.content.Operators().size();
-  PSPDFPageContentTextOutHelper helper(t.content, 1, 0);
+  PageContentTextOutHelper helper(t.content, 1, 0);
   helper.SetText(u"abc");
   EXPECT_DOUBLE_EQ(helper.Output(), plain + 2);
   EXPECT_EQ(Count(t.Since(mark), "1.0000 Tc"), 1u);
@@ -58,7 +58,7 @@ TEST(PDFTextOutput, WordSpacingMovesEachSegment) {
   TextFixture t;
   const double space = TextWidth(t.content, u" ");
   const size_t mark = t.content.Operators().size();
-  PSPDFPageContentTextOutHelper helper(t.content, 0, 2);
+  PageContentTextOutHelper helper(t.content, 0, 2);
   helper.SetText(u"ab cd");
   helper.Output();
   const std::string ops = t.Since(mark);
@@ -84,7 +84,7 @@ TEST(PDFTextOutput, SegmentsForWordSpacing) {
       {u"", 1252, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PSPDFPageContentTextOutHelper::Segments(c.text, c.code_page), c.segments);
+    EXPECT_EQ(PageContentTextOutHelper::Segments(c.text, c.code_page), c.segments);
   }
 }
 
@@ -92,14 +92,14 @@ TEST(PDFTextOutput, FallbackSwitchesFontsOnlyForMissingCharacters) {
   TextFixture t;
   t.content.SelectFont(*t.content.Font());
   size_t mark = t.content.Operators().size();
-  PSPDFPageContentTextOutHelper plain(t.content, 0, 0);
+  PageContentTextOutHelper plain(t.content, 0, 0);
   plain.SetText(u"Plain text");
   plain.Output();
   EXPECT_EQ(Count(t.Since(mark), " Tf"), 0u);
 
   mark = t.content.Operators().size();
-  PSPDFCustomFont* own = t.content.Font();
-  PSPDFPageContentTextOutHelper mixed(t.content, 0, 0);
+  CustomFont* own = t.content.Font();
+  PageContentTextOutHelper mixed(t.content, 0, 0);
   mixed.SetText(u"A\u2654B");
   const double width = mixed.Output();
   const std::string ops = t.Since(mark);

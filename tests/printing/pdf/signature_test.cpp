@@ -31,8 +31,8 @@ class SignatureTest : public ::testing::Test {
     certificate_ = X509Certificate::LoadFromPemFiles(cert, key);
   }
 
-  PSPDFSignatureOptions Options() const {
-    PSPDFSignatureOptions options;
+  SignatureOptions Options() const {
+    SignatureOptions options;
     options.SetEnabled(true);
     options.SetCertificate(certificate_);
     options.SetReason(u"Schváleno");
@@ -40,7 +40,7 @@ class SignatureTest : public ::testing::Test {
     return options;
   }
 
-  std::filesystem::path Save(PSPDFFile& file, const std::string& name) {
+  std::filesystem::path Save(File& file, const std::string& name) {
     const auto path = dir_.File(name);
     file.SaveToFile(path);
     return path;
@@ -52,11 +52,11 @@ class SignatureTest : public ::testing::Test {
 
 TEST_F(SignatureTest, PdfsigFindsAValidSignature) {
   for (bool encrypted : {false, true}) {
-    PSPDFFile file;
+    File file;
     file.SetCompressStreams(true);
     file.SetSignatureOptions(Options());
     if (encrypted) {
-      PSPDFSecurityOptions security;
+      SecurityOptions security;
       security.SetEnabled(true);
       security.SetOwnerPassword(SecretText(u"owner"));
       file.SetSecurityOptions(security);
@@ -76,8 +76,8 @@ TEST_F(SignatureTest, PdfsigFindsAValidSignature) {
 }
 
 TEST_F(SignatureTest, ByteRangeCoversAllButTheSignatureAndObjectsFollowTheContent) {
-  PSPDFFile file;
-  PSPDFSignatureOptions options = Options();
+  File file;
+  SignatureOptions options = Options();
   options.SetReason(u"");
   file.SetSignatureOptions(options);
   file.AddPage();
@@ -109,22 +109,22 @@ TEST_F(SignatureTest, ByteRangeCoversAllButTheSignatureAndObjectsFollowTheConten
 }
 
 TEST_F(SignatureTest, SigningIsOnWithoutCertificateIsAnError) {
-  PSPDFFile file;
-  PSPDFSignatureOptions options;
+  File file;
+  SignatureOptions options;
   options.SetEnabled(true);
   file.SetSignatureOptions(options);
   file.AddPage();
   testing::TempDir dir;
   const auto path = dir.File("never.pdf");
-  EXPECT_THROW(file.SaveToFile(path), PSPDFException);
+  EXPECT_THROW(file.SaveToFile(path), Exception);
   EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(SignatureTest, SignedFileWithoutPagesIsAnError) {
-  PSPDFFile file;
+  File file;
   file.SetSignatureOptions(Options());
   MemoryStream stream;
-  EXPECT_THROW(file.SaveToStream(stream), PSPDFException);
+  EXPECT_THROW(file.SaveToStream(stream), Exception);
 }
 
 // A signer whose real message is longer than its trial one, as a changed certificate chain or a
@@ -141,15 +141,15 @@ class GrowingSigner final : public X509Certificate {
   mutable int calls_ = 0;
 };
 
-TEST(PSPDFSignature, MessageLongerThanItsPlaceholderIsRefused) {
-  PSPDFFile file;
-  PSPDFSignatureOptions options;
+TEST(Signature, MessageLongerThanItsPlaceholderIsRefused) {
+  File file;
+  SignatureOptions options;
   options.SetEnabled(true);
   options.SetCertificate(std::make_shared<GrowingSigner>());
   file.SetSignatureOptions(options);
   file.AddPage();
   MemoryStream stream;
-  EXPECT_THROW(file.SaveToStream(stream), PSPDFException);
+  EXPECT_THROW(file.SaveToStream(stream), Exception);
   // Nothing was written over the bytes after the placeholder.
   const std::string pdf(stream.Data().begin(), stream.Data().end());
   const size_t contents = pdf.rfind("/Contents");

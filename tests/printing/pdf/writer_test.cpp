@@ -12,7 +12,7 @@
 namespace qw::pdf {
 namespace {
 
-std::string Save(PSPDFFile& file) {
+std::string Save(File& file) {
   MemoryStream stream;
   file.SaveToStream(stream);
   return {stream.Data().begin(), stream.Data().end()};
@@ -56,11 +56,11 @@ TEST(PDFText, CodePageEncoderRefusesWhatItCannotHoldOnlyWhenExact) {
   // Shown text keeps a look-alike where the code page has one; only the rest becomes "?".
   EXPECT_EQ(CodePageEncoder(1252).Encode(u"\uFF21\u0416b\U0001F600"), "A?b?");
   EXPECT_EQ(CodePageEncoder(1252).EncodeExact(u"\uFF21"), std::nullopt);
-  EXPECT_THROW(CodePageEncoder(-5), PSPDFException);
+  EXPECT_THROW(CodePageEncoder(-5), Exception);
 }
 
-TEST(PSPDFWriter, WritesOneEmptyPageWithExactStructure) {
-  PSPDFFile file;
+TEST(Writer, WritesOneEmptyPageWithExactStructure) {
+  File file;
   file.AddPage();
   const std::string pdf = Save(file);
 
@@ -92,8 +92,8 @@ TEST(PSPDFWriter, WritesOneEmptyPageWithExactStructure) {
   EXPECT_EQ(pdf.find("/Encrypt"), std::string::npos);
 }
 
-TEST(PSPDFWriter, CrossReferenceEntriesPointAtTheirObjects) {
-  PSPDFFile file;
+TEST(Writer, CrossReferenceEntriesPointAtTheirObjects) {
+  File file;
   file.AddPage();
   file.AddPage().Content().FillRect({0, 0, 10, 10}, 0x00FF00);
   const std::string pdf = Save(file);
@@ -121,9 +121,9 @@ TEST(PSPDFWriter, CrossReferenceEntriesPointAtTheirObjects) {
   EXPECT_EQ(pdf.compare(entry + 20, 9, "trailer\r\n"), 0);
 }
 
-TEST(PSPDFWriter, LengthCountsTheStoredStreamBytes) {
+TEST(Writer, LengthCountsTheStoredStreamBytes) {
   for (bool compress : {false, true}) {
-    PSPDFFile file;
+    File file;
     file.SetCompressStreams(compress);
     file.AddPage().Content().FillRect({10, 20, 110, 70}, 0x0000FF);
     const std::string pdf = Save(file);
@@ -139,27 +139,26 @@ TEST(PSPDFWriter, LengthCountsTheStoredStreamBytes) {
   }
 }
 
-TEST(PSPDFWriter, EncodesTextStrings) {
+TEST(Writer, EncodesTextStrings) {
   MemoryStream target;
   CodePageEncoder encoder(1252);
-  PSPDFSecurityOptions off;
+  SecurityOptions off;
   auto helper = CreateEncryptHelper(off, encoder);
-  PSPDFWriter writer(target, *helper, encoder, {.jpeg_quality = 90});
+  Writer writer(target, *helper, encoder, {.jpeg_quality = 90});
   EXPECT_EQ(writer.EncodeString(u"", true), "()");
   EXPECT_EQ(writer.EncodeString(u"", false), "()");
   EXPECT_EQ(writer.EncodeString(u"A\u010D", true), "<FEFF0041010D>");
   EXPECT_EQ(writer.EncodeString(u"(a)\u00E9", false), "(\\(a\\)\xE9)");
 }
 
-TEST(PSPDFFile, KeepsOnlyUsedFontsWithTheirNames) {
-  PSPDFFile file;
+TEST(File, KeepsOnlyUsedFontsWithTheirNames) {
+  File file;
   file.SetFontFactory(testing::AsciiTestFontFactory());
-  PSPDFPage& page = file.AddPage();
-  PSPDFCustomFont* arial = file.AddFont({u"Arial", kDefaultCharset, {}});
+  Page& page = file.AddPage();
+  CustomFont* arial = file.AddFont({u"Arial", kDefaultCharset, {}});
   EXPECT_EQ(file.AddFont({u"ARIAL", kDefaultCharset, {}}), arial);
-  PSPDFCustomFont* bold = file.AddFont({u"Arial", kDefaultCharset, {FontStyle::Bold}});
-  PSPDFCustomFont* italic =
-      file.AddFont({u"Times New Roman", kDefaultCharset, {FontStyle::Italic}});
+  CustomFont* bold = file.AddFont({u"Arial", kDefaultCharset, {FontStyle::Bold}});
+  CustomFont* italic = file.AddFont({u"Times New Roman", kDefaultCharset, {FontStyle::Italic}});
   EXPECT_EQ(bold->Name(), "F1");
   EXPECT_EQ(bold->EncodeFontName(), "Arial,Bold");
   EXPECT_EQ(italic->EncodeFontName(), "Times#20New#20Roman,Italic");
@@ -170,8 +169,8 @@ TEST(PSPDFFile, KeepsOnlyUsedFontsWithTheirNames) {
   EXPECT_EQ(pdf.find("/F1 "), std::string::npos);
 }
 
-TEST(PSPDFFile, DocumentInformationAndCreationDate) {
-  PSPDFFile file;
+TEST(File, DocumentInformationAndCreationDate) {
+  File file;
   file.AddPage();
   file.DocumentInfo().title = u"Zpráva";
   file.DocumentInfo().created = {2025, 1, 2, 3, 4, 5};
@@ -181,14 +180,14 @@ TEST(PSPDFFile, DocumentInformationAndCreationDate) {
   EXPECT_EQ(pdf.find("/ModDate"), std::string::npos);
 }
 
-TEST(PSPDFFile, PassesQpdfCheckWithShapesPatternsAndText) {
+TEST(File, PassesQpdfCheckWithShapesPatternsAndText) {
   testing::TempDir dir;
   for (bool compress : {false, true}) {
-    PSPDFFile file;
+    File file;
     file.SetCompressStreams(compress);
     file.SetFontFactory(testing::AsciiTestFontFactory());
-    PSPDFPage& page = file.AddPage();
-    PSPDFPageContent& c = page.Content();
+    Page& page = file.AddPage();
+    PageContent& c = page.Content();
     c.FillRectByBrush({10, 10, 100, 100}, 0x0000FF, BrushStyle::Cross);
     c.FillRectByBrush({110, 10, 200, 100}, 0x0000FF, BrushStyle::Cross);
     c.FillRectByBrush({210, 10, 300, 100}, 0xFF0000, BrushStyle::DiagCross);

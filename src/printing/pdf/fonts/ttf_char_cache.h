@@ -12,9 +12,9 @@
 namespace qw::pdf {
 
 // One written character and its glyph; the pair never changes once cached.
-class PSTTFCharCacheListItem {
+class TTFCharCacheListItem {
  public:
-  PSTTFCharCacheListItem(char32_t char_code, uint16_t glyph_index)
+  TTFCharCacheListItem(char32_t char_code, uint16_t glyph_index)
       : char_code_(char_code), glyph_index_(glyph_index) {}
   char32_t CharCode() const { return char_code_; }
   uint16_t GlyphIndex() const { return glyph_index_; }
@@ -24,15 +24,15 @@ class PSTTFCharCacheListItem {
   uint16_t glyph_index_;
 };
 
-class PSTTFCharCacheList {
+class TTFCharCacheList {
  public:
-  PSTTFCharCacheList() { list_.reserve(255); }
+  TTFCharCacheList() { list_.reserve(255); }
 
   // Appends the pair unless the character is cached already (its first glyph stays).
   void Add(char32_t char_code, uint16_t glyph_index);
   // Position of the character, searching from the last item; -1 when absent.
   int32_t IndexOf(char32_t char_code) const;
-  const PSTTFCharCacheListItem& GetCacheItem(int32_t index) const {
+  const TTFCharCacheListItem& GetCacheItem(int32_t index) const {
     assert(index >= 0 && index < Count());
     return list_[static_cast<size_t>(index)];
   }
@@ -41,7 +41,7 @@ class PSTTFCharCacheList {
   void SortByGlyphIndex();
 
  private:
-  std::vector<PSTTFCharCacheListItem> list_;
+  std::vector<TTFCharCacheListItem> list_;
   std::unordered_set<char32_t> codes_;  // what list_ holds, so that Add stays O(1)
 };
 

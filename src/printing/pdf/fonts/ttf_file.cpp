@@ -25,7 +25,7 @@ uint32_t BigEndianTag(std::string_view name) {
   return tag;
 }
 
-[[noreturn]] void Fail(const char* message) { throw PSTTFFileException(message); }
+[[noreturn]] void Fail(const char* message) { throw TTFFileException(message); }
 
 }  // namespace
 
@@ -48,37 +48,37 @@ std::optional<std::vector<uint8_t>> GetFontTableData(const FontFace& face, int32
   return face.Table(name);
 }
 
-// --- PSTTFStream ---------------------------------------------------------------------------------
+// --- TTFStream ---------------------------------------------------------------------------------
 
-void PSTTFStream::Need(size_t count) const {
+void TTFStream::Need(size_t count) const {
   if (position_ > bytes_.size() || bytes_.size() - position_ < count) {
     Fail("Unexpected end of the font data");
   }
 }
 
-uint8_t PSTTFStream::ReadByte() {
+uint8_t TTFStream::ReadByte() {
   Need(1);
   return bytes_[position_++];
 }
 
-uint16_t PSTTFStream::ReadWord() {
+uint16_t TTFStream::ReadWord() {
   Need(2);
   const auto v = static_cast<uint16_t>((bytes_[position_] << 8) | bytes_[position_ + 1]);
   position_ += 2;
   return v;
 }
 
-uint32_t PSTTFStream::ReadLong() {
+uint32_t TTFStream::ReadLong() {
   const uint32_t high = ReadWord();
   return (high << 16) | ReadWord();
 }
 
-uint64_t PSTTFStream::ReadDate() {
+uint64_t TTFStream::ReadDate() {
   const uint64_t high = ReadLong();
   return (high << 32) | ReadLong();
 }
 
-std::vector<uint8_t> PSTTFStream::ReadRaw(size_t count) {
+std::vector<uint8_t> TTFStream::ReadRaw(size_t count) {
   Need(count);
   std::vector<uint8_t> out(bytes_.begin() + static_cast<ptrdiff_t>(position_),
                            bytes_.begin() + static_cast<ptrdiff_t>(position_ + count));
@@ -86,41 +86,41 @@ std::vector<uint8_t> PSTTFStream::ReadRaw(size_t count) {
   return out;
 }
 
-void PSTTFStream::WriteByte(uint8_t v) {
+void TTFStream::WriteByte(uint8_t v) {
   if (position_ >= bytes_.size()) bytes_.resize(position_ + 1, 0);
   bytes_[position_++] = v;
 }
 
-void PSTTFStream::WriteWord(uint16_t v) {
+void TTFStream::WriteWord(uint16_t v) {
   WriteByte(static_cast<uint8_t>(v >> 8));
   WriteByte(static_cast<uint8_t>(v));
 }
 
-void PSTTFStream::WriteLong(uint32_t v) {
+void TTFStream::WriteLong(uint32_t v) {
   WriteWord(static_cast<uint16_t>(v >> 16));
   WriteWord(static_cast<uint16_t>(v));
 }
 
-void PSTTFStream::WriteDate(uint64_t v) {
+void TTFStream::WriteDate(uint64_t v) {
   WriteLong(static_cast<uint32_t>(v >> 32));
   WriteLong(static_cast<uint32_t>(v));
 }
 
-void PSTTFStream::WriteRaw(std::span<const uint8_t> data) {
+void TTFStream::WriteRaw(std::span<const uint8_t> data) {
   for (uint8_t b : data) WriteByte(b);
 }
 
-void PSTTFStream::WritePadding() {
+void TTFStream::WritePadding() {
   const size_t count = 4 - position_ % 4;
   for (size_t i = 0; i < count; ++i) WriteByte(0);
 }
 
-void PSTTFStream::Seek(size_t position) { position_ = position; }
+void TTFStream::Seek(size_t position) { position_ = position; }
 
 // --- Sections ------------------------------------------------------------------------------------
 
-void PSTTFAbstractSection::LoadObject(PSTTFStream& stream) {
-  const PSTTFTableEntryData& entry = table_entry_data_;
+void TTFAbstractSection::LoadObject(TTFStream& stream) {
+  const TTFTableEntryData& entry = table_entry_data_;
   if (entry.offset > stream.Size() || entry.length > stream.Size() - entry.offset) {
     Fail("A table lies outside the font data");
   }
@@ -129,23 +129,23 @@ void PSTTFAbstractSection::LoadObject(PSTTFStream& stream) {
   ReadContent(data);
 }
 
-void PSTTFAbstractSection::SaveObject(PSTTFStream& stream) const {
+void TTFAbstractSection::SaveObject(TTFStream& stream) const {
   stream.WritePadding();
   WriteContent(stream);
 }
 
-void PSTTFAbstractSection::ResetEntry() {
+void TTFAbstractSection::ResetEntry() {
   exists_ = false;
   table_entry_data_ = {};
 }
 
-void PSTTFBinarySection::ResetEntry() {
-  PSTTFAbstractSection::ResetEntry();
+void TTFBinarySection::ResetEntry() {
+  TTFAbstractSection::ResetEntry();
   data_.clear();
 }
 
-void PSTTFHeadSection::ReadContent(std::vector<uint8_t>& data) {
-  PSTTFStream s(data);
+void TTFHeadSection::ReadContent(std::vector<uint8_t>& data) {
+  TTFStream s(data);
   version_ = s.ReadLong();
   font_revision_ = s.ReadLong();
   check_sum_ = s.ReadLong();
@@ -163,8 +163,8 @@ void PSTTFHeadSection::ReadContent(std::vector<uint8_t>& data) {
   glyph_data_format_ = s.ReadWord();
 }
 
-void PSTTFHeadSection::ResetEntry() {
-  PSTTFAbstractSection::ResetEntry();
+void TTFHeadSection::ResetEntry() {
+  TTFAbstractSection::ResetEntry();
   version_ = 0;
   font_revision_ = check_sum_ = margin_number_ = 0;
   flags_ = units_per_em_ = 0;
@@ -175,7 +175,7 @@ void PSTTFHeadSection::ResetEntry() {
   index_to_loc_format_ = glyph_data_format_ = 0;
 }
 
-void PSTTFHeadSection::WriteContent(PSTTFStream& s) const {
+void TTFHeadSection::WriteContent(TTFStream& s) const {
   s.WriteLong(version_);
   s.WriteLong(font_revision_);
   s.WriteLong(0);
@@ -191,8 +191,8 @@ void PSTTFHeadSection::WriteContent(PSTTFStream& s) const {
     s.WriteWord(v);
 }
 
-void PSTTFHheaSection::ReadContent(std::vector<uint8_t>& data) {
-  PSTTFStream s(data);
+void TTFHheaSection::ReadContent(std::vector<uint8_t>& data) {
+  TTFStream s(data);
   version_ = s.ReadLong();
   for (uint16_t& v : values_) v = s.ReadWord();
   reserved_ = s.ReadRaw(10);
@@ -200,15 +200,15 @@ void PSTTFHheaSection::ReadContent(std::vector<uint8_t>& data) {
   number_of_h_metrics_ = s.ReadWord();
 }
 
-void PSTTFHheaSection::ResetEntry() {
-  PSTTFAbstractSection::ResetEntry();
+void TTFHheaSection::ResetEntry() {
+  TTFAbstractSection::ResetEntry();
   version_ = 0;
   values_ = {};
   reserved_.clear();
   metric_data_format_ = number_of_h_metrics_ = 0;
 }
 
-void PSTTFHheaSection::WriteContent(PSTTFStream& s) const {
+void TTFHheaSection::WriteContent(TTFStream& s) const {
   s.WriteLong(version_);
   for (uint16_t v : values_) s.WriteWord(v);
   s.WriteRaw(reserved_);
@@ -216,25 +216,25 @@ void PSTTFHheaSection::WriteContent(PSTTFStream& s) const {
   s.WriteWord(number_of_h_metrics_);
 }
 
-void PSTTFMaxPSection::ReadContent(std::vector<uint8_t>& data) {
-  PSTTFStream s(data);
+void TTFMaxPSection::ReadContent(std::vector<uint8_t>& data) {
+  TTFStream s(data);
   version_ = s.ReadLong();
   for (uint32_t i = 0; i < ValueCount(); ++i) values_[i] = s.ReadWord();
 }
 
-void PSTTFMaxPSection::ResetEntry() {
-  PSTTFAbstractSection::ResetEntry();
+void TTFMaxPSection::ResetEntry() {
+  TTFAbstractSection::ResetEntry();
   version_ = 0;
   values_ = {};
 }
 
-void PSTTFMaxPSection::WriteContent(PSTTFStream& s) const {
+void TTFMaxPSection::WriteContent(TTFStream& s) const {
   s.WriteLong(version_);
   for (uint32_t i = 0; i < ValueCount(); ++i) s.WriteWord(values_[i]);
 }
 
-void PSTTFHmtxSection::ReadContent(std::vector<uint8_t>& data) {
-  PSTTFStream s(data);
+void TTFHmtxSection::ReadContent(std::vector<uint8_t>& data) {
+  TTFStream s(data);
   const size_t metrics = owner_.HheaSection().NumberOfHMetrics();
   if (metrics * 4 > data.size()) Fail("The horizontal metrics are shorter than the font says");
   entries_.resize(metrics);
@@ -249,13 +249,13 @@ void PSTTFHmtxSection::ReadContent(std::vector<uint8_t>& data) {
   for (auto& bearing : trailing_bearings_) bearing = static_cast<int16_t>(s.ReadWord());
 }
 
-void PSTTFHmtxSection::ResetEntry() {
-  PSTTFAbstractSection::ResetEntry();
+void TTFHmtxSection::ResetEntry() {
+  TTFAbstractSection::ResetEntry();
   entries_.clear();
   trailing_bearings_.clear();
 }
 
-void PSTTFHmtxSection::WriteContent(PSTTFStream& s) const {
+void TTFHmtxSection::WriteContent(TTFStream& s) const {
   for (const auto& e : entries_) {
     s.WriteWord(e.advance_width);
     s.WriteWord(static_cast<uint16_t>(e.left_side_bearing));
@@ -263,19 +263,19 @@ void PSTTFHmtxSection::WriteContent(PSTTFStream& s) const {
   for (int16_t b : trailing_bearings_) s.WriteWord(static_cast<uint16_t>(b));
 }
 
-uint16_t PSTTFLocaSection::IndexToLocFormat() const {
+uint16_t TTFLocaSection::IndexToLocFormat() const {
   return owner_.HeadSection().IndexToLocFormat();
 }
 
-const PSTTFGlyfSection& PSTTFLocaSection::GlyfSection() const { return owner_.GlyfSection(); }
+const TTFGlyfSection& TTFLocaSection::GlyfSection() const { return owner_.GlyfSection(); }
 
-void PSTTFLocaSection::Clear() {
-  PSTTFAbstractSection::ResetEntry();
+void TTFLocaSection::Clear() {
+  TTFAbstractSection::ResetEntry();
   offsets_.clear();
 }
 
-void PSTTFLocaSection::ReadContent(std::vector<uint8_t>& data) {
-  PSTTFStream s(data);
+void TTFLocaSection::ReadContent(std::vector<uint8_t>& data) {
+  TTFStream s(data);
   offsets_.resize(size_t{owner_.MaxPSection().NumGlyphs()} + 1);
   const bool long_offsets = IndexToLocFormat() == 1;
   for (auto& offset : offsets_) offset = long_offsets ? s.ReadLong() : s.ReadWord() * 2u;
@@ -284,7 +284,7 @@ void PSTTFLocaSection::ReadContent(std::vector<uint8_t>& data) {
   }
 }
 
-void PSTTFLocaSection::WriteContent(PSTTFStream& s) const {
+void TTFLocaSection::WriteContent(TTFStream& s) const {
   const bool long_offsets = IndexToLocFormat() == 1;
   for (uint32_t offset : offsets_) {
     if (long_offsets) {
@@ -295,29 +295,29 @@ void PSTTFLocaSection::WriteContent(PSTTFStream& s) const {
   }
 }
 
-void PSTTFLocaSection::RebuildOffsets(PSTTFCharCacheList& char_list) {
+void TTFLocaSection::RebuildOffsets(pdf::TTFCharCacheList& char_list) {
   // Glyph indexes stay those of the full font: dropped glyphs get zero length.
   char_list.SortByGlyphIndex();
-  const PSTTFGlyfSection& glyf = GlyfSection();
+  const TTFGlyfSection& glyf = GlyfSection();
   uint32_t offset = 0;
   size_t next = 0;
   for (int32_t i = 0; i < glyf.GlyphInfoCount(); ++i) {
-    const PSTTFGlyphInfo& g = glyf.GetGlyphInfo(i);
+    const TTFGlyphInfo& g = glyf.GetGlyphInfo(i);
     for (; next <= g.Index(); ++next) offsets_[next] = offset;
     offset += g.DataSize();
   }
   for (; next < offsets_.size(); ++next) offsets_[next] = offset;
 }
 
-const PSTTFLocaSection& PSTTFGlyfSection::LocaSection() const { return owner_.LocaSection(); }
+const TTFLocaSection& TTFGlyfSection::LocaSection() const { return owner_.LocaSection(); }
 
-uint32_t PSTTFGlyfSection::GetTableSize() const {
+uint32_t TTFGlyfSection::GetTableSize() const {
   uint32_t size = 0;
-  for (const PSTTFGlyphInfo& g : glyph_list_) size += g.DataSize();
+  for (const TTFGlyphInfo& g : glyph_list_) size += g.DataSize();
   return size;
 }
 
-void PSTTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
+void TTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
   data_ = data;
   glyph_list_.clear();
   const uint32_t count = owner_.MaxPSection().NumGlyphs();
@@ -332,10 +332,10 @@ void PSTTFGlyfSection::ReadContent(std::vector<uint8_t>& data) {
   CheckComposites(count);
 }
 
-std::vector<uint16_t> PSTTFGlyfSection::ReadData(uint32_t index, uint32_t offset, uint32_t size,
-                                                 uint32_t glyph_count) const {
+std::vector<uint16_t> TTFGlyfSection::ReadData(uint32_t index, uint32_t offset, uint32_t size,
+                                               uint32_t glyph_count) const {
   std::vector<uint8_t> bytes(data_.begin() + offset, data_.begin() + offset + size);
-  PSTTFStream g(bytes);
+  TTFStream g(bytes);
   std::vector<uint16_t> components;
   if (static_cast<int16_t>(g.ReadWord()) != -1) return components;
   g.Seek(10);
@@ -360,13 +360,13 @@ std::vector<uint16_t> PSTTFGlyfSection::ReadData(uint32_t index, uint32_t offset
   return components;
 }
 
-void PSTTFGlyfSection::CheckComposites(uint32_t glyph_count) const {
+void TTFGlyfSection::CheckComposites(uint32_t glyph_count) const {
   enum : uint8_t { kNew, kOpen, kDone };
   std::vector<uint8_t> state(glyph_count, kNew);
-  for (const PSTTFGlyphInfo& root : glyph_list_) {
+  for (const TTFGlyphInfo& root : glyph_list_) {
     if (root.ComponentCount() == 0 || state[root.Index()] == kDone) continue;
     // Explicit stack of (glyph, next component to visit).
-    std::vector<std::pair<const PSTTFGlyphInfo*, size_t>> stack{{&root, 0}};
+    std::vector<std::pair<const TTFGlyphInfo*, size_t>> stack{{&root, 0}};
     state[root.Index()] = kOpen;
     while (!stack.empty()) {
       auto& [glyph, next] = stack.back();
@@ -378,7 +378,7 @@ void PSTTFGlyfSection::CheckComposites(uint32_t glyph_count) const {
       const uint16_t component = glyph->ComponentGlyphs()[next++];
       if (state[component] == kOpen) Fail("A composite glyph refers to itself");
       if (state[component] == kDone) continue;
-      const PSTTFGlyphInfo* info = FindGlyphInfo(component);
+      const TTFGlyphInfo* info = FindGlyphInfo(component);
       if (!info || info->ComponentCount() == 0) {
         state[component] = kDone;
         continue;
@@ -390,27 +390,27 @@ void PSTTFGlyfSection::CheckComposites(uint32_t glyph_count) const {
   }
 }
 
-void PSTTFGlyfSection::ResetEntry() {
-  PSTTFAbstractSection::ResetEntry();
+void TTFGlyfSection::ResetEntry() {
+  TTFAbstractSection::ResetEntry();
   data_.clear();
   glyph_list_.clear();
 }
 
-void PSTTFGlyfSection::WriteData(PSTTFStream& s, const PSTTFGlyphInfo& info) const {
+void TTFGlyfSection::WriteData(TTFStream& s, const TTFGlyphInfo& info) const {
   s.WriteRaw(std::span<const uint8_t>(data_).subspan(info.Offset(), info.DataSize()));
 }
 
-void PSTTFGlyfSection::WriteContent(PSTTFStream& s) const {
-  for (const PSTTFGlyphInfo& g : glyph_list_) WriteData(s, g);
+void TTFGlyfSection::WriteContent(TTFStream& s) const {
+  for (const TTFGlyphInfo& g : glyph_list_) WriteData(s, g);
 }
 
-const PSTTFGlyphInfo* PSTTFGlyfSection::FindGlyphInfo(uint32_t glyph_index) const {
+const TTFGlyphInfo* TTFGlyfSection::FindGlyphInfo(uint32_t glyph_index) const {
   auto it = std::lower_bound(glyph_list_.begin(), glyph_list_.end(), glyph_index,
-                             [](const PSTTFGlyphInfo& g, uint32_t i) { return g.Index() < i; });
+                             [](const TTFGlyphInfo& g, uint32_t i) { return g.Index() < i; });
   return it != glyph_list_.end() && it->Index() == glyph_index ? &*it : nullptr;
 }
 
-void PSTTFGlyfSection::RemoveUnusedGlyphs(const PSTTFCharCacheList& char_list) {
+void TTFGlyfSection::RemoveUnusedGlyphs(const pdf::TTFCharCacheList& char_list) {
   const uint32_t glyph_count = owner_.MaxPSection().NumGlyphs();
   std::vector<bool> kept(glyph_count, false);
   std::vector<uint32_t> pending;
@@ -427,11 +427,11 @@ void PSTTFGlyfSection::RemoveUnusedGlyphs(const PSTTFCharCacheList& char_list) {
     pending.pop_back();
     for (uint16_t component : FindGlyphInfo(glyph)->ComponentGlyphs()) keep(component);
   }
-  std::erase_if(glyph_list_, [&](const PSTTFGlyphInfo& g) { return !kept[g.Index()]; });
+  std::erase_if(glyph_list_, [&](const TTFGlyphInfo& g) { return !kept[g.Index()]; });
 }
 
-void PSTTFCMapSection::ResetEntry() {
-  PSTTFBinarySection::ResetEntry();
+void TTFCMapSection::ResetEntry() {
+  TTFBinarySection::ResetEntry();
   entry_info_list_.clear();
   id_ = 0;
   map_.clear();
@@ -439,9 +439,9 @@ void PSTTFCMapSection::ResetEntry() {
   symbol_ = false;
 }
 
-void PSTTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
+void TTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
   data_ = data;
-  PSTTFStream s(data);
+  TTFStream s(data);
   s.ReadWord();  // version
   const uint16_t count = s.ReadWord();
   std::optional<size_t> chosen, full_map, unicode_bmp;
@@ -483,9 +483,9 @@ void PSTTFCMapSection::ReadContent(std::vector<uint8_t>& data) {
   if (!symbol_ && full_map) ReadFormat12(data, *full_map);
 }
 
-void PSTTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) {
+void TTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) {
   std::vector<uint8_t> bytes = data;
-  PSTTFStream s(bytes);
+  TTFStream s(bytes);
   s.Seek(at + 6);  // format, length, language
   const size_t seg_count = s.ReadWord() / 2;
   s.Seek(s.Position() + 6);  // searchRange, entrySelector, rangeShift
@@ -499,7 +499,7 @@ void PSTTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) 
   map_.assign(65536, 0);
   int64_t budget = kCMapCodeBudget;
   for (size_t i = 0; i < seg_count; ++i) {
-    const PSTTFMapEntryInfo& seg = entry_info_list_[i];
+    const TTFMapEntryInfo& seg = entry_info_list_[i];
     if (seg.entry_starts > seg.entry_end) continue;
     budget -= seg.entry_end - seg.entry_starts + 1;
     if (budget < 0) Fail("Invalid table format in the CMap font section");
@@ -516,9 +516,9 @@ void PSTTFCMapSection::ReadFormat4(const std::vector<uint8_t>& data, size_t at) 
   }
 }
 
-void PSTTFCMapSection::ReadFormat12(const std::vector<uint8_t>& data, size_t at) {
+void TTFCMapSection::ReadFormat12(const std::vector<uint8_t>& data, size_t at) {
   std::vector<uint8_t> bytes = data;
-  PSTTFStream s(bytes);
+  TTFStream s(bytes);
   s.Seek(at + 12);  // format, reserved, length, language
   const uint32_t count = s.ReadLong();
   if (count > (data.size() - s.Position()) / 12)
@@ -533,7 +533,7 @@ void PSTTFCMapSection::ReadFormat12(const std::vector<uint8_t>& data, size_t at)
                    [](const Group& a, const Group& b) { return a.start < b.start; });
 }
 
-uint32_t PSTTFCMapSection::GlyphOf(char32_t char_code) const {
+uint32_t TTFCMapSection::GlyphOf(char32_t char_code) const {
   uint32_t glyph = 0;
   if (char_code <= 0xFFFF && !map_.empty())
     glyph = map_[symbol_ ? (char_code | 0xF000) : char_code];
@@ -550,16 +550,16 @@ uint32_t PSTTFCMapSection::GlyphOf(char32_t char_code) const {
 // --- Table directory
 // -------------------------------------------------------------------------------
 
-void PSTTFTableDirectory::Reset() {
+void TTFTableDirectory::Reset() {
   for (const auto& section : sections_) section->ResetEntry();
 }
 
-int32_t PSTTFTableDirectory::ExistsSectionsCount() const {
+int32_t TTFTableDirectory::ExistsSectionsCount() const {
   return static_cast<int32_t>(
       std::count_if(sections_.begin(), sections_.end(), [](const auto& s) { return s->Exists(); }));
 }
 
-void PSTTFTableDirectory::LoadObject(PSTTFStream& stream) {
+void TTFTableDirectory::LoadObject(TTFStream& stream) {
   stream.Seek(0);
   stream.ReadLong();  // version
   const uint16_t count = stream.ReadWord();
@@ -570,7 +570,7 @@ void PSTTFTableDirectory::LoadObject(PSTTFStream& stream) {
     for (uint16_t k = 0; k < count; ++k) {
       stream.Seek(12 + 16 * size_t{k});
       if (stream.ReadLong() != tag) continue;
-      PSTTFTableEntryData& entry = section->TableEntryData();
+      TTFTableEntryData& entry = section->TableEntryData();
       entry.tag = section->Tag();
       entry.check_sum = stream.ReadLong();
       entry.offset = stream.ReadLong();
@@ -582,8 +582,8 @@ void PSTTFTableDirectory::LoadObject(PSTTFStream& stream) {
   }
 }
 
-void PSTTFTableDirectory::SaveObject(PSTTFStream& s) const {
-  std::vector<const PSTTFAbstractSection*> present;
+void TTFTableDirectory::SaveObject(TTFStream& s) const {
+  std::vector<const TTFAbstractSection*> present;
   size_t total = 0;
   for (const auto& section : sections_) {
     if (!section->Exists()) continue;
@@ -597,7 +597,7 @@ void PSTTFTableDirectory::SaveObject(PSTTFStream& s) const {
   const size_t directory_end = 12 + 16 * size_t{count};
   std::vector<uint8_t> out;
   out.reserve(directory_end + total);
-  PSTTFStream file(out);
+  TTFStream file(out);
   file.WriteLong(0x00010000);
   file.WriteWord(count);
   file.WriteWord(search_range);
@@ -611,9 +611,9 @@ void PSTTFTableDirectory::SaveObject(PSTTFStream& s) const {
   std::vector<Record> records;
   size_t head_offset = 0;
   bool has_head = false;
-  for (const PSTTFAbstractSection* section : present) {
+  for (const TTFAbstractSection* section : present) {
     std::vector<uint8_t> data;
-    PSTTFStream table(data);
+    TTFStream table(data);
     section->WriteContent(table);
     file.WritePadding();
     if (section->Name() == "head") {
@@ -642,26 +642,26 @@ void PSTTFTableDirectory::SaveObject(PSTTFStream& s) const {
   s.WriteRaw(out);
 }
 
-// --- PSTTFFile ---------------------------------------------------------------------------------
+// --- TTFFile ---------------------------------------------------------------------------------
 
-PSTTFFile::PSTTFFile() : table_directory_(std::make_unique<PSTTFTableDirectory>(*this)) {
-  PSTTFTableDirectory& d = *table_directory_;
-  head_section_ = &d.Register<PSTTFHeadSection>();
-  cmap_section_ = &d.Register<PSTTFCMapSection>();
-  hhea_section_ = &d.Register<PSTTFHheaSection>();
-  maxp_section_ = &d.Register<PSTTFMaxPSection>();
-  hmtx_section_ = &d.Register<PSTTFHmtxSection>();
-  loca_section_ = &d.Register<PSTTFLocaSection>();
-  glyf_section_ = &d.Register<PSTTFGlyfSection>();
-  d.Register<PSTTFPrepSection>();
-  d.Register<PSTTFCvtSection>();
-  d.Register<PSTTFFpgmSection>();
-  os2_section_ = &d.Register<PSTTFOS2Section>();
+TTFFile::TTFFile() : table_directory_(std::make_unique<TTFTableDirectory>(*this)) {
+  TTFTableDirectory& d = *table_directory_;
+  head_section_ = &d.Register<TTFHeadSection>();
+  cmap_section_ = &d.Register<TTFCMapSection>();
+  hhea_section_ = &d.Register<TTFHheaSection>();
+  maxp_section_ = &d.Register<TTFMaxPSection>();
+  hmtx_section_ = &d.Register<TTFHmtxSection>();
+  loca_section_ = &d.Register<TTFLocaSection>();
+  glyf_section_ = &d.Register<TTFGlyfSection>();
+  d.Register<TTFPrepSection>();
+  d.Register<TTFCvtSection>();
+  d.Register<TTFFpgmSection>();
+  os2_section_ = &d.Register<TTFOS2Section>();
 }
 
-PSTTFFile::~PSTTFFile() = default;
+pdf::TTFFile::~TTFFile() = default;
 
-void PSTTFFile::CheckLoaded() const {
+void pdf::TTFFile::CheckLoaded() const {
   const uint16_t units = head_section_->UnitsPerEm();
   if (!head_section_->Exists() || units < 16 || units > 16384) {
     Fail("The font has no usable header");
@@ -673,9 +673,9 @@ void PSTTFFile::CheckLoaded() const {
   }
 }
 
-void PSTTFFile::LoadFromStream(std::span<const uint8_t> program) {
+void pdf::TTFFile::LoadFromStream(std::span<const uint8_t> program) {
   std::vector<uint8_t> bytes(program.begin(), program.end());
-  PSTTFStream s(bytes);
+  TTFStream s(bytes);
   try {
     table_directory_->LoadObject(s);
     CheckLoaded();
@@ -685,17 +685,17 @@ void PSTTFFile::LoadFromStream(std::span<const uint8_t> program) {
   }
 }
 
-void PSTTFFile::LoadFromFont(const FontFace& face) {
+void pdf::TTFFile::LoadFromFont(const FontFace& face) {
   try {
     LoadFromStream(GetFontTableData(face, 0).value_or(std::vector<uint8_t>()));
     return;
-  } catch (const PSTTFFileException&) {
+  } catch (const TTFFileException&) {
     // The program does not read as one file (a collection member, say): ask for each table.
   }
   try {
     table_directory_->Reset();
     for (int32_t i = 0; i < table_directory_->SectionCount(); ++i) {
-      PSTTFAbstractSection& section = table_directory_->GetSection(i);
+      TTFAbstractSection& section = table_directory_->GetSection(i);
       std::optional<std::vector<uint8_t>> data = GetFontTableData(face, section.Tag());
       if (!data) continue;
       section.SetExists(true);
@@ -708,69 +708,69 @@ void PSTTFFile::LoadFromFont(const FontFace& face) {
   }
 }
 
-std::vector<uint8_t> PSTTFFile::SaveToStream() const {
+std::vector<uint8_t> pdf::TTFFile::SaveToStream() const {
   std::vector<uint8_t> out;
-  PSTTFStream s(out);
+  TTFStream s(out);
   table_directory_->SaveObject(s);
   return out;
 }
 
-void PSTTFFile::Rebuild(PSTTFCharCacheList& cache) {
+void pdf::TTFFile::Rebuild(pdf::TTFCharCacheList& cache) {
   cmap_section_->SetExists(false);
   os2_section_->SetExists(false);
   glyf_section_->RemoveUnusedGlyphs(cache);
   loca_section_->RebuildOffsets(cache);
 }
 
-uint16_t PSTTFFile::GetGlyphIndex(char32_t char_code) const {
+uint16_t pdf::TTFFile::GetGlyphIndex(char32_t char_code) const {
   const uint32_t glyph = cmap_section_->GlyphOf(char_code);
   return glyph < static_cast<uint32_t>(NumGlyphs()) ? static_cast<uint16_t>(glyph) : 0;
 }
 
-char16_t PSTTFFile::GetCharCodeByGlyphIndex(uint16_t glyph_index) const {
+char16_t pdf::TTFFile::GetCharCodeByGlyphIndex(uint16_t glyph_index) const {
   for (uint32_t c = 0; c <= 0xFFFF; ++c) {
     if (GetGlyphIndex(c) == glyph_index) return static_cast<char16_t>(c);
   }
   return 0;
 }
 
-float PSTTFFile::ScaleFactor() const {
+float pdf::TTFFile::ScaleFactor() const {
   const uint16_t units = head_section_->UnitsPerEm();
   return units ? 1000.0f / units : 0.0f;
 }
 
-int32_t PSTTFFile::GetCharWidthByGlyphIndex(uint32_t glyph_index) const {
+int32_t pdf::TTFFile::GetCharWidthByGlyphIndex(uint32_t glyph_index) const {
   const auto& hmtx = hmtx_section_->Entries();
   if (hmtx.empty()) return 0;  // no metrics at all: no advance
-  const PSTTFHmtxEntry& e = glyph_index < hmtx.size() ? hmtx[glyph_index] : hmtx.back();
+  const TTFHmtxEntry& e = glyph_index < hmtx.size() ? hmtx[glyph_index] : hmtx.back();
   return RoundHalfEvenToInt32(static_cast<double>(ScaleFactor()) * e.advance_width);
 }
 
-int32_t PSTTFFile::GetCharWidthByCode(char32_t char_code) const {
+int32_t pdf::TTFFile::GetCharWidthByCode(char32_t char_code) const {
   return GetCharWidthByGlyphIndex(GetGlyphIndex(char_code));
 }
 
-bool PSTTFFile::IsTableWritten(std::string_view name) const {
+bool pdf::TTFFile::IsTableWritten(std::string_view name) const {
   for (int32_t i = 0; i < table_directory_->SectionCount(); ++i) {
-    const PSTTFAbstractSection& section = table_directory_->GetSection(i);
+    const TTFAbstractSection& section = table_directory_->GetSection(i);
     if (section.Name() == name) return section.Exists();
   }
   return false;
 }
 
-bool PSTTFFile::IsSymbolMap() const { return cmap_section_->IsSymbolMap(); }
-int32_t PSTTFFile::NumGlyphs() const { return maxp_section_->NumGlyphs(); }
-int32_t PSTTFFile::UnitsPerEm() const { return head_section_->UnitsPerEm(); }
-int32_t PSTTFFile::IndexToLocFormat() const { return head_section_->IndexToLocFormat(); }
-uint8_t PSTTFFile::FamilyClass() const { return os2_section_->FamilyClass(); }
+bool pdf::TTFFile::IsSymbolMap() const { return cmap_section_->IsSymbolMap(); }
+int32_t pdf::TTFFile::NumGlyphs() const { return maxp_section_->NumGlyphs(); }
+int32_t pdf::TTFFile::UnitsPerEm() const { return head_section_->UnitsPerEm(); }
+int32_t pdf::TTFFile::IndexToLocFormat() const { return head_section_->IndexToLocFormat(); }
+uint8_t pdf::TTFFile::FamilyClass() const { return os2_section_->FamilyClass(); }
 
-std::span<const uint32_t> PSTTFFile::LocaOffsets() const { return loca_section_->Offsets(); }
-std::span<const PSTTFHmtxEntry> PSTTFFile::HorizontalMetrics() const {
+std::span<const uint32_t> pdf::TTFFile::LocaOffsets() const { return loca_section_->Offsets(); }
+std::span<const TTFHmtxEntry> pdf::TTFFile::HorizontalMetrics() const {
   return hmtx_section_->Entries();
 }
-const PSTTFGlyphInfo* PSTTFFile::FindGlyphInfo(uint32_t glyph_index) const {
+const TTFGlyphInfo* pdf::TTFFile::FindGlyphInfo(uint32_t glyph_index) const {
   return glyf_section_->FindGlyphInfo(glyph_index);
 }
-int32_t PSTTFFile::GlyphInfoCount() const { return glyf_section_->GlyphInfoCount(); }
+int32_t pdf::TTFFile::GlyphInfoCount() const { return glyf_section_->GlyphInfoCount(); }
 
 }  // namespace qw::pdf

@@ -3,7 +3,7 @@
 //
 // Contract of the reader: the font program is outside data. Every offset, length, count and glyph
 // reference is checked against the bytes that hold it before it is used; a program that fails a
-// check is refused with PSTTFFileException and nothing of it is kept. Once LoadFromStream has
+// check is refused with TTFFileException and nothing of it is kept. Once LoadFromStream has
 // returned, every lookup below is safe for any argument. Composite glyphs are checked at load
 // time: a component that is out of range or that leads back to its own glyph refuses the font.
 //
@@ -33,19 +33,19 @@ class FontFace;
 
 namespace qw::pdf {
 
-class PSTTFTableDirectory;
-class PSTTFHeadSection;
-class PSTTFCMapSection;
-class PSTTFHheaSection;
-class PSTTFMaxPSection;
-class PSTTFHmtxSection;
-class PSTTFLocaSection;
-class PSTTFGlyfSection;
-class PSTTFOS2Section;
+class TTFTableDirectory;
+class TTFHeadSection;
+class TTFCMapSection;
+class TTFHheaSection;
+class TTFMaxPSection;
+class TTFHmtxSection;
+class TTFLocaSection;
+class TTFGlyfSection;
+class TTFOS2Section;
 
-class PSTTFFileException : public Exception {
+class TTFFileException : public qw::Exception {
  public:
-  using Exception::Exception;
+  using qw::Exception::Exception;
 };
 
 // The tag of a four-character table name with the first character in the lowest byte.
@@ -55,18 +55,18 @@ int32_t MakeTableTag(std::string_view name);
 // 0; nothing when the face has no such data.
 std::optional<std::vector<uint8_t>> GetFontTableData(const FontFace& face, int32_t table);
 
-struct PSTTFTableEntryData {
+struct TTFTableEntryData {
   uint32_t check_sum = 0;
   uint32_t length = 0;
   uint32_t offset = 0;
   int32_t tag = 0;
 };
 
-// A big-endian cursor over font bytes. Reading past the end throws PSTTFFileException; writing
+// A big-endian cursor over font bytes. Reading past the end throws TTFFileException; writing
 // appends (or overwrites at the position).
-class PSTTFStream {
+class TTFStream {
  public:
-  explicit PSTTFStream(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  explicit TTFStream(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
 
   uint8_t ReadByte();
   uint16_t ReadWord();
@@ -90,12 +90,12 @@ class PSTTFStream {
   size_t position_ = 0;
 };
 
-struct PSTTFHmtxEntry {
+struct TTFHmtxEntry {
   uint16_t advance_width = 0;
   int16_t left_side_bearing = 0;
 };
 
-struct PSTTFMapEntryInfo {
+struct TTFMapEntryInfo {
   uint16_t delta = 0;
   uint16_t entry_end = 0;
   uint16_t entry_starts = 0;
@@ -103,10 +103,10 @@ struct PSTTFMapEntryInfo {
 };
 
 // One glyph of the glyph table: where its bytes are and which glyphs it is built from.
-class PSTTFGlyphInfo {
+class TTFGlyphInfo {
  public:
-  PSTTFGlyphInfo(uint32_t index, uint32_t offset, uint32_t data_size,
-                 std::vector<uint16_t> component_glyphs)
+  TTFGlyphInfo(uint32_t index, uint32_t offset, uint32_t data_size,
+               std::vector<uint16_t> component_glyphs)
       : index_(index),
         offset_(offset),
         data_size_(data_size),
@@ -127,22 +127,22 @@ class PSTTFGlyphInfo {
   std::vector<uint16_t> component_glyphs_;
 };
 
-class PSTTFFile {
+class TTFFile {
  public:
-  PSTTFFile();
-  ~PSTTFFile();
-  PSTTFFile(const PSTTFFile&) = delete;
-  PSTTFFile& operator=(const PSTTFFile&) = delete;
+  TTFFile();
+  ~TTFFile();
+  TTFFile(const pdf::TTFFile&) = delete;
+  pdf::TTFFile& operator=(const pdf::TTFFile&) = delete;
 
   // The whole font program; when it does not read as one, each table is asked of the face on
-  // its own. Throws PSTTFFileException when neither way gives a usable font.
+  // its own. Throws TTFFileException when neither way gives a usable font.
   void LoadFromFont(const FontFace& face);
   void LoadFromStream(std::span<const uint8_t> program);
   std::vector<uint8_t> SaveToStream() const;
 
   // Reduces the outlines to glyph 0, the cached glyphs and their components; cmap and OS/2 are
   // left out of the program written afterwards. Sorts the cache by glyph index.
-  void Rebuild(PSTTFCharCacheList& cache);
+  void Rebuild(pdf::TTFCharCacheList& cache);
 
   // The glyph of a character (any code point; beyond the BMP through a format 12 map); 0 when
   // the font has none. Symbol maps are looked up with the top four bits of the code set.
@@ -162,30 +162,30 @@ class PSTTFFile {
   // The class number of the OS/2 family class (its high byte); 0 without OS/2.
   uint8_t FamilyClass() const;
   std::span<const uint32_t> LocaOffsets() const;
-  std::span<const PSTTFHmtxEntry> HorizontalMetrics() const;
-  const PSTTFGlyphInfo* FindGlyphInfo(uint32_t glyph_index) const;
+  std::span<const TTFHmtxEntry> HorizontalMetrics() const;
+  const TTFGlyphInfo* FindGlyphInfo(uint32_t glyph_index) const;
   int32_t GlyphInfoCount() const;
 
   // The tables, for one another.
-  const PSTTFHeadSection& HeadSection() const { return *head_section_; }
-  const PSTTFHheaSection& HheaSection() const { return *hhea_section_; }
-  const PSTTFMaxPSection& MaxPSection() const { return *maxp_section_; }
-  const PSTTFLocaSection& LocaSection() const { return *loca_section_; }
-  const PSTTFGlyfSection& GlyfSection() const { return *glyf_section_; }
+  const TTFHeadSection& HeadSection() const { return *head_section_; }
+  const TTFHheaSection& HheaSection() const { return *hhea_section_; }
+  const TTFMaxPSection& MaxPSection() const { return *maxp_section_; }
+  const TTFLocaSection& LocaSection() const { return *loca_section_; }
+  const TTFGlyfSection& GlyfSection() const { return *glyf_section_; }
 
  private:
   // Refuses a font without the tables a subset needs; everything read is then dropped.
   void CheckLoaded() const;
 
-  std::unique_ptr<PSTTFTableDirectory> table_directory_;
-  PSTTFHeadSection* head_section_;
-  PSTTFCMapSection* cmap_section_;
-  PSTTFHheaSection* hhea_section_;
-  PSTTFMaxPSection* maxp_section_;
-  PSTTFHmtxSection* hmtx_section_;
-  PSTTFLocaSection* loca_section_;
-  PSTTFGlyfSection* glyf_section_;
-  PSTTFOS2Section* os2_section_;
+  std::unique_ptr<TTFTableDirectory> table_directory_;
+  TTFHeadSection* head_section_;
+  TTFCMapSection* cmap_section_;
+  TTFHheaSection* hhea_section_;
+  TTFMaxPSection* maxp_section_;
+  TTFHmtxSection* hmtx_section_;
+  TTFLocaSection* loca_section_;
+  TTFGlyfSection* glyf_section_;
+  TTFOS2Section* os2_section_;
 };
 
 }  // namespace qw::pdf

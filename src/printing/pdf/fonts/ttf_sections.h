@@ -13,57 +13,57 @@
 
 namespace qw::pdf {
 
-class PSTTFFile;
-class PSTTFCharCacheList;
+class TTFFile;
+class TTFCharCacheList;
 
 // An object of the font file; `owner` gives it the other tables it depends on.
-class PSTTFCustomObject {
+class TTFCustomObject {
  public:
-  explicit PSTTFCustomObject(PSTTFFile& owner) : owner_(owner) {}
-  virtual ~PSTTFCustomObject() = default;
-  PSTTFCustomObject(const PSTTFCustomObject&) = delete;
-  PSTTFCustomObject& operator=(const PSTTFCustomObject&) = delete;
+  explicit TTFCustomObject(pdf::TTFFile& owner) : owner_(owner) {}
+  virtual ~TTFCustomObject() = default;
+  TTFCustomObject(const TTFCustomObject&) = delete;
+  TTFCustomObject& operator=(const TTFCustomObject&) = delete;
 
-  virtual void LoadObject(PSTTFStream& stream) = 0;
-  virtual void SaveObject(PSTTFStream& stream) const = 0;
+  virtual void LoadObject(TTFStream& stream) = 0;
+  virtual void SaveObject(TTFStream& stream) const = 0;
 
  protected:
-  PSTTFFile& owner_;
+  pdf::TTFFile& owner_;
 };
 
-class PSTTFAbstractSection : public PSTTFCustomObject {
+class TTFAbstractSection : public TTFCustomObject {
  public:
-  PSTTFAbstractSection(PSTTFFile& owner, std::string_view name)
-      : PSTTFCustomObject(owner), name_(name) {}
+  TTFAbstractSection(pdf::TTFFile& owner, std::string_view name)
+      : TTFCustomObject(owner), name_(name) {}
 
   // Reads the table at the offset of its record; the record must lie inside the font data.
-  void LoadObject(PSTTFStream& stream) override;
+  void LoadObject(TTFStream& stream) override;
   // Padding, then the content.
-  void SaveObject(PSTTFStream& stream) const override;
+  void SaveObject(TTFStream& stream) const override;
 
   // The bytes WriteContent writes.
   virtual uint32_t GetTableSize() const = 0;
   // Reads the table from its own bytes.
   virtual void ReadContent(std::vector<uint8_t>& data) = 0;
   virtual void ResetEntry();
-  virtual void WriteContent(PSTTFStream& stream) const = 0;
+  virtual void WriteContent(TTFStream& stream) const = 0;
 
   int32_t Tag() const { return MakeTableTag(name_); }
   std::string_view Name() const { return name_; }
   bool Exists() const { return exists_; }
   void SetExists(bool exists) { exists_ = exists; }
-  PSTTFTableEntryData& TableEntryData() { return table_entry_data_; }
+  TTFTableEntryData& TableEntryData() { return table_entry_data_; }
 
  private:
   std::string_view name_;
   bool exists_ = false;
-  PSTTFTableEntryData table_entry_data_;
+  TTFTableEntryData table_entry_data_;
 };
 
 // A table that begins with its version.
-class PSTTFCustomSection : public PSTTFAbstractSection {
+class TTFCustomSection : public TTFAbstractSection {
  public:
-  using PSTTFAbstractSection::PSTTFAbstractSection;
+  using TTFAbstractSection::TTFAbstractSection;
   uint32_t Version() const { return version_; }
 
  protected:
@@ -71,29 +71,29 @@ class PSTTFCustomSection : public PSTTFAbstractSection {
 };
 
 // A table kept and written as its bytes.
-class PSTTFBinarySection : public PSTTFAbstractSection {
+class TTFBinarySection : public TTFAbstractSection {
  public:
-  using PSTTFAbstractSection::PSTTFAbstractSection;
+  using TTFAbstractSection::TTFAbstractSection;
 
   uint32_t GetTableSize() const override { return static_cast<uint32_t>(data_.size()); }
   void ReadContent(std::vector<uint8_t>& data) override { data_ = data; }
   void ResetEntry() override;
-  void WriteContent(PSTTFStream& stream) const override { stream.WriteRaw(data_); }
+  void WriteContent(TTFStream& stream) const override { stream.WriteRaw(data_); }
   const std::vector<uint8_t>& Data() const { return data_; }
 
  protected:
   std::vector<uint8_t> data_;
 };
 
-class PSTTFHeadSection : public PSTTFCustomSection {
+class TTFHeadSection : public TTFCustomSection {
  public:
-  explicit PSTTFHeadSection(PSTTFFile& owner) : PSTTFCustomSection(owner, "head") {}
+  explicit TTFHeadSection(pdf::TTFFile& owner) : TTFCustomSection(owner, "head") {}
 
   uint32_t GetTableSize() const override { return 54; }
   void ReadContent(std::vector<uint8_t>& data) override;
   void ResetEntry() override;
   // The checksum adjustment is written as 0: it is set once the whole file is known.
-  void WriteContent(PSTTFStream& stream) const override;
+  void WriteContent(TTFStream& stream) const override;
 
   uint16_t UnitsPerEm() const { return units_per_em_; }
   uint16_t IndexToLocFormat() const { return index_to_loc_format_; }
@@ -107,14 +107,14 @@ class PSTTFHeadSection : public PSTTFCustomSection {
   uint16_t index_to_loc_format_ = 0, glyph_data_format_ = 0;
 };
 
-class PSTTFHheaSection : public PSTTFCustomSection {
+class TTFHheaSection : public TTFCustomSection {
  public:
-  explicit PSTTFHheaSection(PSTTFFile& owner) : PSTTFCustomSection(owner, "hhea") {}
+  explicit TTFHheaSection(pdf::TTFFile& owner) : TTFCustomSection(owner, "hhea") {}
 
   uint32_t GetTableSize() const override { return 36; }
   void ReadContent(std::vector<uint8_t>& data) override;
   void ResetEntry() override;
-  void WriteContent(PSTTFStream& stream) const override;
+  void WriteContent(TTFStream& stream) const override;
 
   uint16_t NumberOfHMetrics() const { return number_of_h_metrics_; }
 
@@ -124,14 +124,14 @@ class PSTTFHheaSection : public PSTTFCustomSection {
   uint16_t metric_data_format_ = 0, number_of_h_metrics_ = 0;
 };
 
-class PSTTFMaxPSection : public PSTTFCustomSection {
+class TTFMaxPSection : public TTFCustomSection {
  public:
-  explicit PSTTFMaxPSection(PSTTFFile& owner) : PSTTFCustomSection(owner, "maxp") {}
+  explicit TTFMaxPSection(pdf::TTFFile& owner) : TTFCustomSection(owner, "maxp") {}
 
   uint32_t GetTableSize() const override { return 4 + 2 * ValueCount(); }
   void ReadContent(std::vector<uint8_t>& data) override;
   void ResetEntry() override;
-  void WriteContent(PSTTFStream& stream) const override;
+  void WriteContent(TTFStream& stream) const override;
 
   uint16_t NumGlyphs() const { return values_[0]; }
 
@@ -141,34 +141,34 @@ class PSTTFMaxPSection : public PSTTFCustomSection {
   std::array<uint16_t, 14> values_{};  // numGlyphs .. maxComponentDepth
 };
 
-class PSTTFPrepSection : public PSTTFBinarySection {
+class TTFPrepSection : public TTFBinarySection {
  public:
-  explicit PSTTFPrepSection(PSTTFFile& owner) : PSTTFBinarySection(owner, "prep") {}
+  explicit TTFPrepSection(pdf::TTFFile& owner) : TTFBinarySection(owner, "prep") {}
 };
 
-class PSTTFCvtSection : public PSTTFBinarySection {
+class TTFCvtSection : public TTFBinarySection {
  public:
-  explicit PSTTFCvtSection(PSTTFFile& owner) : PSTTFBinarySection(owner, "cvt ") {}
+  explicit TTFCvtSection(pdf::TTFFile& owner) : TTFBinarySection(owner, "cvt ") {}
 };
 
-class PSTTFFpgmSection : public PSTTFBinarySection {
+class TTFFpgmSection : public TTFBinarySection {
  public:
-  explicit PSTTFFpgmSection(PSTTFFile& owner) : PSTTFBinarySection(owner, "fpgm") {}
+  explicit TTFFpgmSection(pdf::TTFFile& owner) : TTFBinarySection(owner, "fpgm") {}
 };
 
 // Kept as read: only the family class is asked of it. Never written into a subset.
-class PSTTFOS2Section : public PSTTFBinarySection {
+class TTFOS2Section : public TTFBinarySection {
  public:
-  explicit PSTTFOS2Section(PSTTFFile& owner) : PSTTFBinarySection(owner, "OS/2") {}
+  explicit TTFOS2Section(pdf::TTFFile& owner) : TTFBinarySection(owner, "OS/2") {}
   // The class number of the family class (its high byte); 0 without the table.
   uint8_t FamilyClass() const { return data_.size() >= 32 ? data_[30] : 0; }
 };
 
 // The character map: a Unicode (or symbol) format 4 map, and a format 12 map for characters
 // beyond the BMP.
-class PSTTFCMapSection : public PSTTFBinarySection {
+class TTFCMapSection : public TTFBinarySection {
  public:
-  explicit PSTTFCMapSection(PSTTFFile& owner) : PSTTFBinarySection(owner, "cmap") {}
+  explicit TTFCMapSection(pdf::TTFFile& owner) : TTFBinarySection(owner, "cmap") {}
 
   void ReadContent(std::vector<uint8_t>& data) override;
   void ResetEntry() override;
@@ -186,95 +186,95 @@ class PSTTFCMapSection : public PSTTFBinarySection {
   void ReadFormat4(const std::vector<uint8_t>& data, size_t at);
   void ReadFormat12(const std::vector<uint8_t>& data, size_t at);
 
-  std::vector<PSTTFMapEntryInfo> entry_info_list_;
+  std::vector<TTFMapEntryInfo> entry_info_list_;
   uint16_t id_ = 0;
   std::vector<uint16_t> map_;  // 65536 glyphs when a format 4 map was read, else empty
   std::vector<Group> groups_;  // format 12, sorted by start
   bool symbol_ = false;
 };
 
-class PSTTFHmtxSection : public PSTTFAbstractSection {
+class TTFHmtxSection : public TTFAbstractSection {
  public:
-  explicit PSTTFHmtxSection(PSTTFFile& owner) : PSTTFAbstractSection(owner, "hmtx") {}
+  explicit TTFHmtxSection(pdf::TTFFile& owner) : TTFAbstractSection(owner, "hmtx") {}
 
   uint32_t GetTableSize() const override {
     return static_cast<uint32_t>(4 * entries_.size() + 2 * trailing_bearings_.size());
   }
   void ReadContent(std::vector<uint8_t>& data) override;
   void ResetEntry() override;
-  void WriteContent(PSTTFStream& stream) const override;
+  void WriteContent(TTFStream& stream) const override;
 
-  const std::vector<PSTTFHmtxEntry>& Entries() const { return entries_; }
+  const std::vector<TTFHmtxEntry>& Entries() const { return entries_; }
 
  private:
-  std::vector<PSTTFHmtxEntry> entries_;
+  std::vector<TTFHmtxEntry> entries_;
   std::vector<int16_t> trailing_bearings_;  // kept so the subset's hmtx stays whole
 };
 
-class PSTTFGlyfSection;
+class TTFGlyfSection;
 
-class PSTTFLocaSection : public PSTTFAbstractSection {
+class TTFLocaSection : public TTFAbstractSection {
  public:
-  explicit PSTTFLocaSection(PSTTFFile& owner) : PSTTFAbstractSection(owner, "loca") {}
+  explicit TTFLocaSection(pdf::TTFFile& owner) : TTFAbstractSection(owner, "loca") {}
 
   uint32_t GetTableSize() const override {
     return static_cast<uint32_t>(offsets_.size() * (IndexToLocFormat() == 1 ? 4 : 2));
   }
   void ReadContent(std::vector<uint8_t>& data) override;
   void ResetEntry() override { Clear(); }
-  void WriteContent(PSTTFStream& stream) const override;
+  void WriteContent(TTFStream& stream) const override;
 
   uint32_t GetOffset(size_t index) const { return offsets_.at(index); }
   const std::vector<uint32_t>& Offsets() const { return offsets_; }
   uint16_t IndexToLocFormat() const;
-  const PSTTFGlyfSection& GlyfSection() const;
+  const TTFGlyfSection& GlyfSection() const;
   void Clear();
   // Sorts the cache by glyph index and gives every glyph without outline a zero length.
-  void RebuildOffsets(PSTTFCharCacheList& char_list);
+  void RebuildOffsets(pdf::TTFCharCacheList& char_list);
 
  private:
   std::vector<uint32_t> offsets_;
 };
 
-class PSTTFGlyfSection : public PSTTFAbstractSection {
+class TTFGlyfSection : public TTFAbstractSection {
  public:
-  explicit PSTTFGlyfSection(PSTTFFile& owner) : PSTTFAbstractSection(owner, "glyf") {}
+  explicit TTFGlyfSection(pdf::TTFFile& owner) : TTFAbstractSection(owner, "glyf") {}
 
   uint32_t GetTableSize() const override;
   void ReadContent(std::vector<uint8_t>& data) override;
   void ResetEntry() override;
-  void WriteContent(PSTTFStream& stream) const override;
+  void WriteContent(TTFStream& stream) const override;
 
-  const PSTTFGlyphInfo& GetGlyphInfo(int32_t index) const {
+  const TTFGlyphInfo& GetGlyphInfo(int32_t index) const {
     return glyph_list_.at(static_cast<size_t>(index));
   }
   int32_t GlyphInfoCount() const { return static_cast<int32_t>(glyph_list_.size()); }
-  const PSTTFGlyphInfo* FindGlyphInfo(uint32_t glyph_index) const;
-  const PSTTFLocaSection& LocaSection() const;
+  const TTFGlyphInfo* FindGlyphInfo(uint32_t glyph_index) const;
+  const TTFLocaSection& LocaSection() const;
   // Keeps glyph 0, the cached glyphs and, transitively, their components.
-  void RemoveUnusedGlyphs(const PSTTFCharCacheList& char_list);
+  void RemoveUnusedGlyphs(const pdf::TTFCharCacheList& char_list);
 
  private:
   // The components of the glyph whose bytes lie at `offset` (none when it is not composite).
   std::vector<uint16_t> ReadData(uint32_t index, uint32_t offset, uint32_t size,
                                  uint32_t glyph_count) const;
-  void WriteData(PSTTFStream& stream, const PSTTFGlyphInfo& info) const;
+  void WriteData(TTFStream& stream, const TTFGlyphInfo& info) const;
   // Refuses composites that lead back to themselves through other composites, or nest too deep.
   void CheckComposites(uint32_t glyph_count) const;
 
-  std::vector<uint8_t> data_;               // the table as read
-  std::vector<PSTTFGlyphInfo> glyph_list_;  // ascending, only glyphs with data
+  std::vector<uint8_t> data_;             // the table as read
+  std::vector<TTFGlyphInfo> glyph_list_;  // ascending, only glyphs with data
 };
 
 // The directory of the eleven tables handled, in the order they are read and written.
-class PSTTFTableDirectory : public PSTTFCustomObject {
+class TTFTableDirectory : public TTFCustomObject {
  public:
-  explicit PSTTFTableDirectory(PSTTFFile& owner) : PSTTFCustomObject(owner) {}
+  explicit TTFTableDirectory(pdf::TTFFile& owner) : TTFCustomObject(owner) {}
 
   // Reads every registered table found in a whole font file.
-  void LoadObject(PSTTFStream& stream) override;
+  void LoadObject(TTFStream& stream) override;
   // Writes the tables present as a font file.
-  void SaveObject(PSTTFStream& stream) const override;
+  void SaveObject(TTFStream& stream) const override;
 
   template <typename Section>
   Section& Register() {
@@ -284,14 +284,14 @@ class PSTTFTableDirectory : public PSTTFCustomObject {
     return added;
   }
   void Reset();
-  PSTTFAbstractSection& GetSection(int32_t index) const {
+  TTFAbstractSection& GetSection(int32_t index) const {
     return *sections_.at(static_cast<size_t>(index));
   }
   int32_t SectionCount() const { return static_cast<int32_t>(sections_.size()); }
   int32_t ExistsSectionsCount() const;
 
  private:
-  std::vector<std::unique_ptr<PSTTFAbstractSection>> sections_;
+  std::vector<std::unique_ptr<TTFAbstractSection>> sections_;
 };
 
 }  // namespace qw::pdf

@@ -56,15 +56,15 @@ uint32_t Checksum(const std::vector<uint8_t>& b, size_t offset, size_t length) {
   return sum;
 }
 
-TEST(PSTTFFile, MakesTableTagsWithTheFirstCharacterLowest) {
+TEST(TTFFile, MakesTableTagsWithTheFirstCharacterLowest) {
   EXPECT_EQ(MakeTableTag("head"), 0x64616568);
   EXPECT_EQ(static_cast<uint32_t>(MakeTableTag("cvt ")), 0x20747663u);
 }
 
-TEST(PSTTFFile, ReadsAnInstalledFont) {
+TEST(TTFFile, ReadsAnInstalledFont) {
   const auto face = Installed(u"Liberation Sans");
   ASSERT_TRUE(face);
-  PSTTFFile file;
+  TTFFile file;
   file.LoadFromFont(*face);
   EXPECT_EQ(file.UnitsPerEm(), 2048);
   EXPECT_FLOAT_EQ(file.ScaleFactor(), 0.48828125f);
@@ -78,7 +78,7 @@ TEST(PSTTFFile, ReadsAnInstalledFont) {
   EXPECT_FALSE(file.IsSymbolMap());
 }
 
-TEST(PSTTFFile, FontTableDataGivesOneTableOrTheWholeProgram) {
+TEST(TTFFile, FontTableDataGivesOneTableOrTheWholeProgram) {
   const auto face = Installed(u"Liberation Sans");
   ASSERT_TRUE(face);
   const auto program = GetFontTableData(*face, 0);
@@ -91,10 +91,10 @@ TEST(PSTTFFile, FontTableDataGivesOneTableOrTheWholeProgram) {
   EXPECT_FALSE(GetFontTableData(*face, MakeTableTag("zzzz")));
 }
 
-TEST(PSTTFFile, ReadsCharactersBeyondTheBmpFromFormat12) {
+TEST(TTFFile, ReadsCharactersBeyondTheBmpFromFormat12) {
   const auto face = Installed(u"DejaVu Sans");
   ASSERT_TRUE(face);
-  PSTTFFile file;
+  TTFFile file;
   file.LoadFromFont(*face);
   const char32_t tetragram = U'\U0001D306';
   EXPECT_NE(file.GetGlyphIndex(tetragram), 0);
@@ -108,7 +108,7 @@ TEST(PSTTFFile, ReadsCharactersBeyondTheBmpFromFormat12) {
   EXPECT_EQ(file.GetGlyphIndex(U'\U0001F601'), 0);
 }
 
-TEST(PSTTFFile, ChoosesTheCharacterMap) {
+TEST(TTFFile, ChoosesTheCharacterMap) {
   struct Case {
     const char* name;
     std::vector<testing::CMapRecord> cmaps;
@@ -127,13 +127,13 @@ TEST(PSTTFFile, ChoosesTheCharacterMap) {
   for (const Case& c : cases) {
     TestFont f = SmallFont();
     f.cmaps = c.cmaps;
-    PSTTFFile file;
+    TTFFile file;
     file.LoadFromStream(f.Build());
     EXPECT_EQ(file.GetGlyphIndex(c.code), c.glyph) << c.name;
   }
 }
 
-TEST(PSTTFFile, RefusesFontsItCannotUse) {
+TEST(TTFFile, RefusesFontsItCannotUse) {
   struct Case {
     const char* name;
     TestFont font;
@@ -158,36 +158,36 @@ TEST(PSTTFFile, RefusesFontsItCannotUse) {
       {"composites in a cycle", cycle, "A composite glyph refers to itself"},
   };
   for (const Case& c : cases) {
-    PSTTFFile file;
+    TTFFile file;
     try {
       file.LoadFromStream(c.font.Build());
       ADD_FAILURE() << c.name << " was accepted";
-    } catch (const PSTTFFileException& e) {
+    } catch (const TTFFileException& e) {
       EXPECT_STREQ(e.what(), c.message) << c.name;
     }
     EXPECT_EQ(file.NumGlyphs(), 0) << c.name << ": nothing of a refused font is kept";
   }
 }
 
-TEST(PSTTFFile, RefusesTruncatedAndInconsistentData) {
+TEST(TTFFile, RefusesTruncatedAndInconsistentData) {
   const std::vector<uint8_t> good = SmallFont().Build();
   for (size_t size : {size_t{0}, size_t{11}, size_t{40}, good.size() / 2, good.size() - 40}) {
-    PSTTFFile file;
-    EXPECT_THROW(file.LoadFromStream(std::span(good).first(size)), PSTTFFileException) << size;
+    TTFFile file;
+    EXPECT_THROW(file.LoadFromStream(std::span(good).first(size)), TTFFileException) << size;
   }
   auto tables = SmallFont().Tables();
   tables["loca"] = {0, 0, 0, 9, 0, 2, 0, 12};  // glyph 1 ends before it starts
-  PSTTFFile file;
-  EXPECT_THROW(file.LoadFromStream(TestFont::Assemble(tables)), PSTTFFileException);
+  TTFFile file;
+  EXPECT_THROW(file.LoadFromStream(TestFont::Assemble(tables)), TTFFileException);
   tables = SmallFont().Tables();
   tables["loca"] = {0, 0, 0, 9, 0, 18, 0x7F, 0xFF};  // the last glyph runs past the table
-  EXPECT_THROW(file.LoadFromStream(TestFont::Assemble(tables)), PSTTFFileException);
+  EXPECT_THROW(file.LoadFromStream(TestFont::Assemble(tables)), TTFFileException);
 }
 
-TEST(PSTTFFile, WidthsUseTheLastMetricForLaterGlyphs) {
+TEST(TTFFile, WidthsUseTheLastMetricForLaterGlyphs) {
   TestFont f = SmallFont();
   f.advances = {500, 600};  // glyph 2 has only a bearing
-  PSTTFFile file;
+  TTFFile file;
   file.LoadFromStream(f.Build());
   EXPECT_EQ(file.GetCharWidthByGlyphIndex(2), 600);
   EXPECT_EQ(file.GetCharWidthByGlyphIndex(60000), 600);
@@ -196,17 +196,17 @@ TEST(PSTTFFile, WidthsUseTheLastMetricForLaterGlyphs) {
   EXPECT_EQ(file.GetCharWidthByGlyphIndex(1), 0);
 }
 
-TEST(PSTTFFile, CharCodeByGlyphIsTheSmallestCode) {
+TEST(TTFFile, CharCodeByGlyphIsTheSmallestCode) {
   TestFont f = SmallFont();
   f.cmaps = {{3, 1, Format4({{'A', 1}, {'B', 2}, {'C', 1}})}};
-  PSTTFFile file;
+  TTFFile file;
   file.LoadFromStream(f.Build());
   EXPECT_EQ(file.GetCharCodeByGlyphIndex(1), u'A');
   EXPECT_EQ(file.GetCharCodeByGlyphIndex(2), u'B');
 }
 
-TEST(PSTTFCharCacheList, KeepsTheFirstGlyphOfACode) {
-  PSTTFCharCacheList cache;
+TEST(TTFCharCacheList, KeepsTheFirstGlyphOfACode) {
+  TTFCharCacheList cache;
   cache.Add(U'B', 5);
   cache.Add(U'A', 3);
   cache.Add(U'B', 9);
@@ -222,15 +222,15 @@ TEST(PSTTFCharCacheList, KeepsTheFirstGlyphOfACode) {
 
 // The subset of an installed font: outlines only for the used glyphs and their components, the
 // same glyph count and metrics, a sorted directory with real checksums.
-TEST(PSTTFFile, SubsetKeepsUsedGlyphsAndAValidProgram) {
+TEST(TTFFile, SubsetKeepsUsedGlyphsAndAValidProgram) {
   const auto face = Installed(u"Liberation Sans");
   ASSERT_TRUE(face);
-  PSTTFFile file;
+  TTFFile file;
   file.LoadFromFont(*face);
   const auto full_hmtx = face->Table("hmtx");
-  PSTTFCharCacheList cache;
+  TTFCharCacheList cache;
   for (char32_t c : {U'A', U'\u010D', U'\u2654'}) cache.Add(c, file.GetGlyphIndex(c));
-  const PSTTFGlyphInfo* c_caron = file.FindGlyphInfo(file.GetGlyphIndex(U'\u010D'));
+  const TTFGlyphInfo* c_caron = file.FindGlyphInfo(file.GetGlyphIndex(U'\u010D'));
   ASSERT_TRUE(c_caron);
   ASSERT_EQ(c_caron->ComponentCount(), 2) << "c with caron is a composite here";
   std::set<uint32_t> expected{0, file.GetGlyphIndex(U'A'), file.GetGlyphIndex(U'\u010D')};
@@ -272,14 +272,14 @@ TEST(PSTTFFile, SubsetKeepsUsedGlyphsAndAValidProgram) {
   EXPECT_EQ(cache.GetCacheItem(0).GlyphIndex(), 0) << "the cache is sorted by glyph";
 }
 
-TEST(PSTTFFile, SubsetOfTheSmallFontReadsBack) {
+TEST(TTFFile, SubsetOfTheSmallFontReadsBack) {
   TestFont f = SmallFont();
   f.glyphs.push_back(CompositeGlyph({2}));
   f.advances.push_back(800);
   f.cmaps = {{3, 1, Format4({{'A', 1}, {'B', 2}, {'C', 3}})}};
-  PSTTFFile file;
+  TTFFile file;
   file.LoadFromStream(f.Build());
-  PSTTFCharCacheList cache;
+  TTFCharCacheList cache;
   cache.Add(U'C', file.GetGlyphIndex(U'C'));
   file.Rebuild(cache);
   EXPECT_FALSE(file.IsTableWritten("cmap"));
@@ -300,7 +300,7 @@ TEST(PSTTFFile, SubsetOfTheSmallFontReadsBack) {
 }
 
 // One face of a collection: the face's program is rebuilt as a file of its own and reads back.
-TEST(PSTTFFile, ReadsOneFaceOfACollection) {
+TEST(TTFFile, ReadsOneFaceOfACollection) {
   const std::vector<uint8_t> single = SmallFont().Build();
   std::vector<uint8_t> collection = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 16};
   collection.insert(collection.end(), single.begin(), single.end());
@@ -311,7 +311,7 @@ TEST(PSTTFFile, ReadsOneFaceOfACollection) {
   }
   const auto face = FontFace::FromBytes(collection, 0);
   ASSERT_EQ(face->GlyphCount(), 3);
-  PSTTFFile file;
+  TTFFile file;
   file.LoadFromFont(*face);
   EXPECT_EQ(file.GetGlyphIndex(U'B'), 2);
   EXPECT_EQ(file.GetCharWidthByGlyphIndex(2), 700);
