@@ -64,7 +64,11 @@ void BM_LongWordSplit(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(length) * state.iterations());
   state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LongWordSplit)->Arg(1000)->Arg(2000)->Arg(100000)->Arg(200000)
+BENCHMARK(BM_LongWordSplit)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(100000)
+    ->Arg(200000)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ManyTabStops(benchmark::State& state) {

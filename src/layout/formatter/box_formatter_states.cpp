@@ -130,8 +130,7 @@ void BoxFormatterStateBase::MeasureLayoutDependentTextBox(LayoutDependentTextBox
   auto* run = RunAs<LayoutDependentTextRun>(piece_table.Runs()[box_info.start_pos.run_index]);
   std::u16string text = u"#";
   if (run && run->FieldResultFormatting()) {
-    LayoutDependentTextFormatter adapter(Rows(),
-                                         box.GetFirstPosition(piece_table).LogPosition());
+    LayoutDependentTextFormatter adapter(Rows(), box.GetFirstPosition(piece_table).LogPosition());
     text = run->FieldResultFormatting()->GetValue(
         adapter, static_cast<DocumentModel&>(*piece_table.DocumentModel()));
   }
@@ -271,8 +270,7 @@ int32_t BoxFormatterStateBase::BinarySearchFittedBox(BoxInfo& box_info) {
   return BinarySearchFittedBox(box_info, box_info.start_pos.offset, box_info.end_pos.offset);
 }
 
-int32_t BoxFormatterStateBase::BinarySearchFittedBox(BoxInfo& box_info, int32_t low,
-                                                     int32_t high) {
+int32_t BoxFormatterStateBase::BinarySearchFittedBox(BoxInfo& box_info, int32_t low, int32_t high) {
   while (high >= low) {
     const int32_t middle = low + (high - low) / 2;
     box_info.end_pos.offset = middle;
@@ -478,9 +476,7 @@ void BoxFormatterStateBase::OnRunFinished(ParagraphIteratorBase& iterator) {
   if (!syllables || syllables->IsEnd()) FinishParagraph();
 }
 
-bool BoxFormatterStateBase::InTable() const {
-  return Rows().GetTablesController().IsInsideTable();
-}
+bool BoxFormatterStateBase::InTable() const { return Rows().GetTablesController().IsInsideTable(); }
 
 ParagraphBoxFormatterState BoxFormatterStateBase::PageBreakState(
     ParagraphBoxFormatterState in_table) const {
@@ -527,8 +523,12 @@ class FitCheckedFinishing : public BoxFormatterStateBase {
             RowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable))
       Rows().UpdateCurrentRowHeight(box_info);
   }
-  void ApplyLineBreakMarkSize(BoxInfo& box_info) override { Rows().UpdateCurrentRowHeight(box_info); }
-  void ApplyPageBreakMarkSize(BoxInfo& box_info) override { Rows().UpdateCurrentRowHeight(box_info); }
+  void ApplyLineBreakMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
+  void ApplyPageBreakMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
   void ApplyColumnBreakMarkSize(BoxInfo& box_info) override {
     Rows().UpdateCurrentRowHeight(box_info);
   }
@@ -745,9 +745,15 @@ class StateRowWithSpacesOnly : public StateRowSpaces {
     if (ch == kPageBreak) return PageBreakState(S::RowText);
     return StateRowSpaces::CalcNextState(ch);
   }
-  void ApplyParagraphMarkSize(BoxInfo& box_info) override { Rows().UpdateCurrentRowHeight(box_info); }
-  void ApplyLineBreakMarkSize(BoxInfo& box_info) override { Rows().UpdateCurrentRowHeight(box_info); }
-  void ApplyPageBreakMarkSize(BoxInfo& box_info) override { Rows().UpdateCurrentRowHeight(box_info); }
+  void ApplyParagraphMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
+  void ApplyLineBreakMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
+  void ApplyPageBreakMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
   void ApplyColumnBreakMarkSize(BoxInfo& box_info) override {
     Rows().UpdateCurrentRowHeight(box_info);
   }
@@ -864,8 +870,12 @@ class StateRowTab : public StateRowTabBase {
     return CompleteFormattingResult::Success;
   }
   // A tab after text finishes without a fit check and its marks take no height.
-  CompleteFormattingResult FinishLine(BoxInfo& box_info) override { return FinishLineCore(box_info); }
-  CompleteFormattingResult FinishPage(BoxInfo& box_info) override { return FinishPageCore(box_info); }
+  CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
+    return FinishLineCore(box_info);
+  }
+  CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
+    return FinishPageCore(box_info);
+  }
   CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
     return FinishColumnCore(box_info);
   }
@@ -1663,8 +1673,12 @@ class StateRowBreakBase : public FormatterStartEndState {
   bool IsTerminatorChar(char16_t) const override { return true; }
   CompleteFormattingResult FinishParagraph() override { return CompleteFormattingResult::Success; }
   CompleteFormattingResult FinishSection() override { return CompleteFormattingResult::Success; }
-  CompleteFormattingResult FinishLine(BoxInfo&) override { return CompleteFormattingResult::Success; }
-  CompleteFormattingResult FinishPage(BoxInfo&) override { return CompleteFormattingResult::Success; }
+  CompleteFormattingResult FinishLine(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishPage(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
   CompleteFormattingResult FinishColumn(BoxInfo&) override {
     return CompleteFormattingResult::Success;
   }
@@ -1770,8 +1784,12 @@ class StateSectionBreakAfterParagraphMark : public FormatterStartEndState {
   ParagraphBoxFormatterState Type() const override { return S::SectionBreakAfterParagraphMark; }
   StateContinueFormatResult ContinueFormat() override { return ToContinueResult(FinishSection()); }
   CompleteFormattingResult FinishParagraph() override { return CompleteFormattingResult::Success; }
-  CompleteFormattingResult FinishLine(BoxInfo&) override { return CompleteFormattingResult::Success; }
-  CompleteFormattingResult FinishPage(BoxInfo&) override { return CompleteFormattingResult::Success; }
+  CompleteFormattingResult FinishLine(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishPage(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
   CompleteFormattingResult FinishColumn(BoxInfo&) override {
     return CompleteFormattingResult::Success;
   }
@@ -1809,8 +1827,12 @@ class StateFinal : public FormatterStartEndState {
   StateContinueFormatResult ContinueFormat() override { return StateContinueFormatResult::Success; }
   CompleteFormattingResult FinishParagraph() override { return CompleteFormattingResult::Success; }
   CompleteFormattingResult FinishSection() override { return CompleteFormattingResult::Success; }
-  CompleteFormattingResult FinishLine(BoxInfo&) override { return CompleteFormattingResult::Success; }
-  CompleteFormattingResult FinishPage(BoxInfo&) override { return CompleteFormattingResult::Success; }
+  CompleteFormattingResult FinishLine(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishPage(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
   CompleteFormattingResult FinishColumn(BoxInfo&) override {
     return CompleteFormattingResult::Success;
   }

@@ -40,7 +40,9 @@ class BoxFormatterStateBase : public FormatterStateBase {
   void SetStateAfterFinalizeColumn(ParagraphBoxFormatterState value) {
     state_after_finalize_column_ = value;
   }
-  ParagraphBoxIterator& Iterator() const { return static_cast<ParagraphBoxIterator&>(GetIterator()); }
+  ParagraphBoxIterator& Iterator() const {
+    return static_cast<ParagraphBoxIterator&>(GetIterator());
+  }
   RowsController& Rows() const { return formatter_.GetRowsController(); }
   Row* CurrentRow() const { return formatter_.CurrentRow(); }
   bool ForceFormattingComplete() const { return formatter_.ForceFormattingComplete(); }

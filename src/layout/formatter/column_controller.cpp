@@ -14,8 +14,9 @@ void CustomColumnController::AddChild(CustomColumnController* child) {
 }
 
 void CustomColumnController::RemoveChild(CustomColumnController* child) {
-  const auto it = std::find_if(children_.begin(), children_.end(),
-                               [&](const Ref<CustomColumnController>& c) { return c.Get() == child; });
+  const auto it =
+      std::find_if(children_.begin(), children_.end(),
+                   [&](const Ref<CustomColumnController>& c) { return c.Get() == child; });
   if (it != children_.end()) children_.erase(it);
 }
 

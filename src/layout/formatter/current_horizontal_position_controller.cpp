@@ -15,8 +15,8 @@ void CurrentHorizontalPositionController::IncrementCurrentHorizontalPosition(int
 }
 
 void CurrentHorizontalPositionController::SetCurrentRowInitialHorizontalPosition() {
-  current_horizontal_position_ = ClampLayoutCoordinate(
-      int64_t{rows_controller_.ParagraphLeft()} + rows_controller_.CurrentRowIndent());
+  current_horizontal_position_ = ClampLayoutCoordinate(int64_t{rows_controller_.ParagraphLeft()} +
+                                                       rows_controller_.CurrentRowIndent());
 }
 
 Rect CurrentHorizontalPositionController::CalculateBoxBounds(const BoxInfo& box_info) {
@@ -29,7 +29,7 @@ CanFitCurrentRowToColumnResult CurrentHorizontalPositionController::CanFitCurren
     int32_t new_row_height) {
   const int64_t bottom = int64_t{rows_controller_.CurrentRow()->Bounds().top} + new_row_height;
   return rows_controller_.GetTablesController().CanFitRowToColumn(ClampLayoutCoordinate(bottom),
-                                                                   rows_controller_.CurrentColumn());
+                                                                  rows_controller_.CurrentColumn());
 }
 
 bool CurrentHorizontalPositionController::CanFitBoxToCurrentRow(Size box_size) {

@@ -9,8 +9,8 @@
 #include "layout/boxes/row.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/unit_converters.h"
-#include "model/document/simple_paragraph.h"
 #include "model/document/document_model.h"
+#include "model/document/simple_paragraph.h"
 
 namespace qw {
 
@@ -29,8 +29,9 @@ namespace {
 int32_t LayoutSpacing(const Paragraph& paragraph) {
   const float value = paragraph.LineSpacing();
   if (!std::isfinite(value)) return 1;
-  const float layout = paragraph.PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter()
-                           .ToLayoutUnits(std::clamp(value, -1e9f, 1e9f));
+  const float layout =
+      paragraph.PieceTable()->DocumentModel()->ToDocumentLayoutUnitConverter().ToLayoutUnits(
+          std::clamp(value, -1e9f, 1e9f));
   const double truncated = std::trunc(static_cast<double>(layout));
   return std::clamp<int32_t>(
       static_cast<int32_t>(std::clamp<double>(truncated, 1, kMaxLayoutHeight)), 1,
@@ -108,7 +109,8 @@ void ExactlyRowSpacingParametersCalculator::ProcessBox(Box& box, int32_t box_ind
 }
 
 void AtLeastRowSpacingParametersCalculator::ProcessBox(Box& box, int32_t box_index) {
-  if (box.IsInlinePicture()) max_picture_height_ = std::max(max_picture_height_, box.Bounds().Height());
+  if (box.IsInlinePicture())
+    max_picture_height_ = std::max(max_picture_height_, box.Bounds().Height());
   ProcessParameterValue(box, Formatter().CalcBaseBoxDescent(box));
   SetParameterValue(box_index, Formatter().CalcBoxAscentAndFree(box));
 }
@@ -116,8 +118,8 @@ void AtLeastRowSpacingParametersCalculator::ProcessBox(Box& box, int32_t box_ind
 int32_t AtLeastRowSpacingParametersCalculator::CalculateRowBaseLineOffset(const Row& row) {
   const int64_t height =
       row.IsLastParagraphRow() ? row.LastParagraphRowOriginalHeight() : row.Height();
-  return ClampLayoutHeight(
-      std::max<int64_t>(max_picture_height_, height - GetMaxParameterValue() - row.SpacingBefore()));
+  return ClampLayoutHeight(std::max<int64_t>(
+      max_picture_height_, height - GetMaxParameterValue() - row.SpacingBefore()));
 }
 
 // --- calculators ---
@@ -150,8 +152,8 @@ void LineSpacingCalculatorBase::AlignBoxesToBaseLine(IRowBoxMetrics& formatter, 
     const Rect bounds = box.Bounds();
     const int64_t top = int64_t{row.Bounds().top} + row.BaseLineOffset() +
                         formatter.GetScriptOffset(box) - parameter_values[i];
-    const int32_t new_top = static_cast<int32_t>(std::clamp<int64_t>(
-        top, -int64_t{kMaxLayoutHeight}, kMaxLayoutHeight));
+    const int32_t new_top = static_cast<int32_t>(
+        std::clamp<int64_t>(top, -int64_t{kMaxLayoutHeight}, kMaxLayoutHeight));
     box.SetBounds({bounds.left, new_top, bounds.right, new_top + bounds.Height()});
   }
 }
@@ -162,8 +164,7 @@ LineSpacingCalculatorBase::CreateRowSpacingParametersCalculator(IRowBoxMetrics& 
   return std::make_unique<RowSpacingParametersCalculator>(formatter, parameter_count);
 }
 
-int32_t LineSpacingCalculatorBase::CalculateSpacing(int32_t row_height,
-                                                    int32_t max_ascent_and_free,
+int32_t LineSpacingCalculatorBase::CalculateSpacing(int32_t row_height, int32_t max_ascent_and_free,
                                                     int32_t max_descent,
                                                     int32_t max_picture_height) {
   if (max_ascent_and_free == 0 && max_descent == 0) return row_height;
@@ -194,8 +195,8 @@ void LineSpacingCalculatorBase::FormatRow(IRowBoxMetrics& formatter, Row& row) {
   const std::unique_ptr<RowSpacingParametersCalculatorBase> parameters =
       CreateRowSpacingParametersCalculator(formatter, count);
   for (int32_t i = 0; i < count; ++i) parameters->ProcessBox(*boxes[static_cast<size_t>(i)], i);
-  row.SetBaseLineOffset(
-      ClampLayoutHeight(int64_t{parameters->CalculateRowBaseLineOffset(row)} + row.SpacingBefore()));
+  row.SetBaseLineOffset(ClampLayoutHeight(int64_t{parameters->CalculateRowBaseLineOffset(row)} +
+                                          row.SpacingBefore()));
   AlignBoxesToBaseLine(formatter, row, boxes, parameters->ParameterValues());
 }
 

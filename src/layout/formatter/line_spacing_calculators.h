@@ -130,8 +130,8 @@ class LineSpacingCalculatorBase {
                                    int32_t max_descent, int32_t max_picture_height);
   virtual int32_t CalculateSpacingCore(int32_t row_height) = 0;
   virtual int32_t CalcRowHeight(int32_t old_row_height, int32_t new_box_height);
-  virtual int32_t CalcRowHeightFromInlineObject(int32_t old_row_height,
-                                                int32_t max_picture_height, int32_t max_descent);
+  virtual int32_t CalcRowHeightFromInlineObject(int32_t old_row_height, int32_t max_picture_height,
+                                                int32_t max_descent);
   // Finds the row's base line and stands every box (and the numbering box) on it.
   virtual void FormatRow(IRowBoxMetrics& formatter, Row& row);
 };

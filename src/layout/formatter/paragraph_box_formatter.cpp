@@ -293,8 +293,8 @@ void ParagraphBoxFormatter::RollbackToPositionAndClearLastRow(const FormatterPos
 
 CompleteFormattingResult ParagraphBoxFormatter::RollbackToStartOfRow(
     CanFitCurrentRowToColumnResult can_fit) {
-  const bool at_paragraph_start = row_start_pos_.run_index == paragraph_start_pos_.run_index &&
-                                  row_start_pos_.offset == 0;
+  const bool at_paragraph_start =
+      row_start_pos_.run_index == paragraph_start_pos_.run_index && row_start_pos_.offset == 0;
   return RollbackToStartOfRowCore(can_fit, at_paragraph_start ? S::ParagraphStart : S::RowEmpty);
 }
 

@@ -49,7 +49,8 @@ StateContinueFormatResult FormatterStateBase::FormatBox(BoxInfo& box_info, Box* 
 }
 
 std::u16string BoxInfoText(PieceTable& piece_table, const BoxInfo& box_info) {
-  const auto* run = static_cast<const TextRunBase*>(piece_table.Runs()[box_info.start_pos.run_index]);
+  const auto* run =
+      static_cast<const TextRunBase*>(piece_table.Runs()[box_info.start_pos.run_index]);
   return run->GetText(piece_table.TextBuffer(), box_info.start_pos.offset, box_info.end_pos.offset);
 }
 
@@ -76,7 +77,8 @@ StateContinueFormatResult CharacterFormatterStateBase::AppendBox(BoxInfo& box_in
   return StateContinueFormatResult::Success;
 }
 
-bool CharacterFormatterStateBase::MeasuredAtOnce(const Box& box, const BoxInfo& /*box_info*/) const {
+bool CharacterFormatterStateBase::MeasuredAtOnce(const Box& box,
+                                                 const BoxInfo& /*box_info*/) const {
   return !box.IsLayoutDependentTextBox();
 }
 
@@ -110,8 +112,8 @@ bool CharacterFormatterStateBase::FormatNextBox() {
 void CharacterFormatterStateBase::AddMarkBox(Ref<Box> box, bool section) {
   BoxInfo box_info;
   box_info.start_pos = box_info.end_pos = GetIterator().GetCurrentPosition();
-  box_info.size = section ? Measurer().MeasureSectionMark(box_info)
-                          : Measurer().MeasureParagraphMark(box_info);
+  box_info.size =
+      section ? Measurer().MeasureSectionMark(box_info) : Measurer().MeasureParagraphMark(box_info);
   AddBox(*box, box_info, true);
 }
 
@@ -314,8 +316,7 @@ class CharacterFormatterTextState : public CharacterFormatterStateBase {
   }
   // Plain text waits for the end of the paragraph, to be measured in one go.
   bool MeasuredAtOnce(const Box& /*box*/, const BoxInfo& box_info) const override {
-    return RunIs<SpecialTextRun>(
-        Formatter().GetPieceTable().Runs()[box_info.start_pos.run_index]);
+    return RunIs<SpecialTextRun>(Formatter().GetPieceTable().Runs()[box_info.start_pos.run_index]);
   }
 };
 
@@ -380,8 +381,7 @@ ParagraphCharacterFormatter::ParagraphCharacterFormatter(PieceTable& piece_table
       std::make_unique<CharacterFormatterSeparatorState>(f);
   states_[static_cast<size_t>(S::LineBreak)] = std::make_unique<CharacterFormatterLineBreak>(f);
   states_[static_cast<size_t>(S::PageBreak)] = std::make_unique<CharacterFormatterPageBreak>(f);
-  states_[static_cast<size_t>(S::ColumnBreak)] =
-      std::make_unique<CharacterFormatterColumnBreak>(f);
+  states_[static_cast<size_t>(S::ColumnBreak)] = std::make_unique<CharacterFormatterColumnBreak>(f);
   states_[static_cast<size_t>(S::Text)] = std::make_unique<CharacterFormatterTextState>(f);
   states_[static_cast<size_t>(S::InlineObject)] =
       std::make_unique<CharacterFormatterInlineObjectState>(f);

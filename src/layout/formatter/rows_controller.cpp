@@ -54,7 +54,8 @@ RowProcessingFlags WithoutRunFlags(RowProcessingFlags flags) {
 }
 
 Rect Offset(const Rect& rect, int32_t dx, int32_t dy) {
-  return {ClampLayoutCoordinate(int64_t{rect.left} + dx), ClampLayoutCoordinate(int64_t{rect.top} + dy),
+  return {ClampLayoutCoordinate(int64_t{rect.left} + dx),
+          ClampLayoutCoordinate(int64_t{rect.top} + dy),
           ClampLayoutCoordinate(int64_t{rect.right} + dx),
           ClampLayoutCoordinate(int64_t{rect.bottom} + dy)};
 }
@@ -179,7 +180,7 @@ void RowsController::RestartFormattingFromTheMiddleOfSection(Section& section, C
 }
 
 void RowsController::RestartFormattingFromTheStartOfRowAtCurrentPage(Section& section,
-                                                                    Column* column) {
+                                                                     Column* column) {
   is_spacing_after_prev_paragraph_valid_ = false;
   current_column_ = column ? column : column_controller_->GetNextColumn(nullptr, true);
   CreateNewCurrentRowAfterRestart(section, current_column_);
@@ -262,8 +263,8 @@ void RowsController::ObtainRowIndents() {
     case ParagraphFirstLineIndent::Hanging:
       current_row_indent_ = ClampLayoutCoordinate(-int64_t{first_line});
       regular_row_indent_ = 0;
-      current_row_indent_after_floating_object_ = ClampLayoutCoordinate(
-          std::max<int64_t>(0, int64_t{ToLayoutUnits(paragraph.LeftIndent())} + current_row_indent_));
+      current_row_indent_after_floating_object_ = ClampLayoutCoordinate(std::max<int64_t>(
+          0, int64_t{ToLayoutUnits(paragraph.LeftIndent())} + current_row_indent_));
       break;
     default:
       current_row_indent_ = regular_row_indent_ = current_row_indent_after_floating_object_ = 0;
@@ -377,11 +378,14 @@ void RowsController::EndSection() {
 
 // --- rows ---
 
-void RowsController::EndRow(ParagraphBoxFormatter& formatter) { EndRowCore(*paragraph_, formatter); }
+void RowsController::EndRow(ParagraphBoxFormatter& formatter) {
+  EndRowCore(*paragraph_, formatter);
+}
 
 bool RowsController::ShouldAddParagraphBackgroundFrameBox(const Paragraph& paragraph) const {
   const AlphaColor color = paragraph.BackColor();
-  return color != 0 && color != 0xFFFFFF && (paragraph.IsInCell() || !paragraph.HasParagraphFrame());
+  return color != 0 && color != 0xFFFFFF &&
+         (paragraph.IsInCell() || !paragraph.HasParagraphFrame());
 }
 
 void RowsController::EndRowCore(Paragraph& paragraph, ParagraphBoxFormatter& formatter) {
@@ -390,8 +394,10 @@ void RowsController::EndRowCore(Paragraph& paragraph, ParagraphBoxFormatter& for
   if (ShouldAddParagraphBackgroundFrameBox(paragraph))
     current_column_->AddParagraphFrame(&piece_table_, paragraph.Index());
   force_formatting_complete_ = false;
-  if (!current_column_->Rows().IsEmpty() && !paragraph.HasParagraphFrame() && !paragraph.IsInCell()) {
-    Section* section = column_controller_->GetPageAreaController().GetPageController().CurrentSection();
+  if (!current_column_->Rows().IsEmpty() && !paragraph.HasParagraphFrame() &&
+      !paragraph.IsInCell()) {
+    Section* section =
+        column_controller_->GetPageAreaController().GetPageController().CurrentSection();
     const Rect page = column_controller_->GetPageAreaController().GetPageController().PageBounds();
     const int64_t bottom = current_row_->Bounds().bottom;
     if (section && piece_table_.ContentType()->IsHeader()) {
@@ -418,7 +424,8 @@ void RowsController::EndRowCore(Paragraph& paragraph, ParagraphBoxFormatter& for
       max_picture_height_);
   Rect bounds = current_row_->Bounds();
   bounds.top = ClampLayoutCoordinate(int64_t{bounds.top} - current_row_->SpacingBefore());
-  bounds.bottom = ClampLayoutCoordinate(int64_t{bounds.top} + height + current_row_->SpacingBefore());
+  bounds.bottom =
+      ClampLayoutCoordinate(int64_t{bounds.top} + height + current_row_->SpacingBefore());
   current_row_->SetBounds(bounds);
   OnCurrentRowFinished();
   CreateNewCurrentRow(current_row_.Get(), false);
@@ -517,9 +524,10 @@ void RowsController::AddSectionBreakBoxToPrevRow(BoxFactory box_type, const BoxI
     made->SetEndPos(box_info.end_pos);
     box = made.Get();
   }
-  const int32_t left =
-      previous->Boxes().IsEmpty() ? previous->Bounds().left : previous->Boxes().Last()->Bounds().right;
-  box->SetBounds({left, 0, ClampLayoutCoordinate(int64_t{left} + box_info.size.cx), box_info.size.cy});
+  const int32_t left = previous->Boxes().IsEmpty() ? previous->Bounds().left
+                                                   : previous->Boxes().Last()->Bounds().right;
+  box->SetBounds(
+      {left, 0, ClampLayoutCoordinate(int64_t{left} + box_info.size.cx), box_info.size.cy});
   previous->Boxes().Add(box);
 }
 
@@ -605,11 +613,10 @@ void RowsController::UpdateCurrentRowHeight(const BoxInfo& box_info) {
 void RowsController::UpdateCurrentRowHeightFromInlineObjectRun(InlineObjectRun& run, Box& /*box*/,
                                                                BoxMeasurer& measurer) {
   max_ascent_and_free_ = std::max(max_ascent_and_free_, GetFontAscentAndFree(run));
-  max_picture_height_ =
-      std::max(max_picture_height_, measurer.MeasureRectangularObject(run).cy);
-  current_row_->SetHeight(std::max(
-      0, line_spacing_calculator_->CalcRowHeightFromInlineObject(
-             current_row_->Height(), max_picture_height_, max_descent_)));
+  max_picture_height_ = std::max(max_picture_height_, measurer.MeasureRectangularObject(run).cy);
+  current_row_->SetHeight(
+      std::max(0, line_spacing_calculator_->CalcRowHeightFromInlineObject(
+                      current_row_->Height(), max_picture_height_, max_descent_)));
   tables_controller_->UpdateCurrentCellHeight();
 }
 
@@ -635,11 +642,10 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn() {
 CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn(
     const BoxInfo& new_box_info) {
   // Floating objects and frames are placed by the page layout; here they never restart a row.
-  if (new_box_info.box && (new_box_info.box->IsFloatingObjectAnchorBox() ||
-                           new_box_info.box->IsParagraphFrameBox()))
+  if (new_box_info.box &&
+      (new_box_info.box->IsFloatingObjectAnchorBox() || new_box_info.box->IsParagraphFrameBox()))
     return CanFitCurrentRowToColumnResult::RowFitted;
-  if (current_row_->Boxes().IsEmpty() && new_box_info.box &&
-      new_box_info.box->IsSectionMarkBox())
+  if (current_row_->Boxes().IsEmpty() && new_box_info.box && new_box_info.box->IsSectionMarkBox())
     return CanFitCurrentRowToColumnResult::RowFitted;
   return CanFitCurrentRowToColumnCore(CalcNewCurrentRowHeight(new_box_info));
 }
@@ -666,7 +672,9 @@ bool RowsController::HaveAvailableSpaceInRow() const {
   return horizontal_position_controller_->CurrentHorizontalPosition() < paragraph_right_;
 }
 
-int32_t RowsController::GetMaxBoxWidth() { return horizontal_position_controller_->GetMaxBoxWidth(); }
+int32_t RowsController::GetMaxBoxWidth() {
+  return horizontal_position_controller_->GetMaxBoxWidth();
+}
 
 // --- moving rows ---
 
@@ -767,7 +775,7 @@ void RowsController::EnsureSpacingAfterPrevParagraphValid(const Paragraph& curre
 bool RowsController::ShouldIgnoreParagraphHeight(const Paragraph& paragraph) const {
   const auto& model = static_cast<const DocumentModel&>(*piece_table_.DocumentModel());
   return DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(paragraph,
-                                                              tables_controller_->CurrentCell()) &&
+                                                               tables_controller_->CurrentCell()) &&
          !model.IsCursorInParagraph(paragraph);
 }
 
@@ -813,8 +821,7 @@ void RowsController::ExpandLastTab(ParagraphBoxFormatter& formatter) {
 TabInfo RowsController::GetNextTab(ParagraphBoxFormatter& formatter) {
   ExpandLastTab(formatter);
   const int32_t position = horizontal_position_controller_->CurrentHorizontalPosition();
-  int64_t query =
-      SafeToModelUnits(Converter(), int64_t{position} - tabs_controller_.ColumnLeft());
+  int64_t query = SafeToModelUnits(Converter(), int64_t{position} - tabs_controller_.ColumnLeft());
   // Each probe starts at or after the stop found before: a few probes, whatever the stops.
   for (int iteration = 0; iteration < 64; ++iteration) {
     const TabInfo tab = tabs_controller_.GetNextTab(
@@ -822,8 +829,8 @@ TabInfo RowsController::GetNextTab(ParagraphBoxFormatter& formatter) {
     if (tabs_controller_.TabLayoutX(tab) > position || query >= INT32_MAX - 1) return tab;
     query = std::max<int64_t>(query + 1, tab.position);
   }
-  return TabInfo::CreateDefault(SafeToModelUnits(
-      Converter(), int64_t{position} + 1 - tabs_controller_.ColumnLeft()));
+  return TabInfo::CreateDefault(
+      SafeToModelUnits(Converter(), int64_t{position} + 1 - tabs_controller_.ColumnLeft()));
 }
 
 TabInfo RowsController::GetActualTabInfo(const TabInfo& tab_info,
@@ -877,14 +884,13 @@ Rect RowsController::CalculateNumberingListBoxBoundsCore(NumberingListBox& box,
     if (separator->HasSpaceBox()) {
       width = separator->Bounds().Width();
     } else {
-      width = properties.Legacy()
-                  ? GetLegacyNumberingListBoxSeparatorWidth(*with_separator, bounds, properties,
-                                                            formatter)
-                  : GetNumberingListBoxSeparatorWidth(*with_separator, bounds, properties,
-                                                      formatter);
+      width = properties.Legacy() ? GetLegacyNumberingListBoxSeparatorWidth(*with_separator, bounds,
+                                                                            properties, formatter)
+                                  : GetNumberingListBoxSeparatorWidth(*with_separator, bounds,
+                                                                      properties, formatter);
       const Rect sep = separator->Bounds();
-      separator->SetBounds({sep.left, sep.top, ClampLayoutCoordinate(int64_t{sep.left} + width),
-                            sep.bottom});
+      separator->SetBounds(
+          {sep.left, sep.top, ClampLayoutCoordinate(int64_t{sep.left} + width), sep.bottom});
     }
     bounds.right = ClampLayoutCoordinate(int64_t{bounds.right} + width);
   }
@@ -914,7 +920,8 @@ int32_t RowsController::GetNumberingListBoxSeparatorWidth(NumberingListBoxWithSe
   const TabInfo actual = GetActualTabInfo(tab, *paragraph_);
   const int64_t right = int64_t{bounds.right} - tabs_controller_.ColumnLeft();
   const int64_t width = int64_t{SafeTabLayoutPosition(Converter(), actual)} - right;
-  if (width < 0) return ClampLayoutCoordinate(int64_t{SafeTabLayoutPosition(Converter(), tab)} - right);
+  if (width < 0)
+    return ClampLayoutCoordinate(int64_t{SafeTabLayoutPosition(Converter(), tab)} - right);
   return ClampLayoutCoordinate(width);
 }
 
@@ -947,7 +954,8 @@ void RowsController::UpdateCurrentRowHeightFromFloatingObject(RunBase& run, BoxM
   max_ascent_and_free_ = std::max(max_ascent_and_free_, GetFontAscentAndFree(run));
   int32_t height = max_ascent_and_free_;
   if (auto* object = RunAs<TextRunBase>(&run); object && object->GetRectangularObject())
-    height = std::max(height, measurer.MeasureRectangularObject(*object->GetRectangularObject()).cy);
+    height =
+        std::max(height, measurer.MeasureRectangularObject(*object->GetRectangularObject()).cy);
   current_row_->SetHeight(
       std::max(0, line_spacing_calculator_->CalcRowHeight(current_row_->Height(), height)));
   tables_controller_->UpdateCurrentCellHeight();

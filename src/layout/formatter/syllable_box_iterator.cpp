@@ -39,11 +39,10 @@ void SyllableBoxIterator::HyphenateCurrentWord() {
   // The service's list is outside data: only ascending places inside the word count.
   std::sort(breaks.begin(), breaks.end());
   breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
-  breaks.erase(std::remove_if(breaks.begin(), breaks.end(),
-                              [&](int32_t v) {
-                                return v < 1 || v > static_cast<int32_t>(word.size());
-                              }),
-               breaks.end());
+  breaks.erase(
+      std::remove_if(breaks.begin(), breaks.end(),
+                     [&](int32_t v) { return v < 1 || v > static_cast<int32_t>(word.size()); }),
+      breaks.end());
   if (breaks.empty()) {
     SetInvalidHyphenPos();
     return;

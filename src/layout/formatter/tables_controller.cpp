@@ -22,8 +22,7 @@ CanFitCurrentRowToColumnResult TablesControllerNoTableState::CanFitRowToColumn(
   return CanFitCurrentRowToColumnResult::RowFitted;
 }
 
-TablesController::TablesController(PageController* page_controller,
-                                   RowsController& rows_controller)
+TablesController::TablesController(PageController* page_controller, RowsController& rows_controller)
     : page_controller_(page_controller), rows_controller_(rows_controller) {
   states_.push_back(std::make_unique<TablesControllerNoTableState>(*this));
 }
@@ -72,9 +71,9 @@ int32_t TablesController::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(
   // Asked from the innermost table outwards; the first that names a paragraph decides.
   const int32_t count = static_cast<int32_t>(states_.size());
   for (int32_t i = count - 1; i >= 0; --i) {
-    const int32_t paragraph = states_[static_cast<size_t>(i)]
-                                  ->RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(
-                                      true, i == count - 1);
+    const int32_t paragraph =
+        states_[static_cast<size_t>(i)]->RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(
+            true, i == count - 1);
     if (paragraph >= 0) return paragraph;
   }
   return -1;

@@ -106,7 +106,9 @@ class TablesController {
   const CustomTableCell* CurrentCell() const { return State().CurrentCell(); }
 
  protected:
-  void Push(std::unique_ptr<TablesControllerStateBase> state) { states_.push_back(std::move(state)); }
+  void Push(std::unique_ptr<TablesControllerStateBase> state) {
+    states_.push_back(std::move(state));
+  }
 
  private:
   PageController* page_controller_;  // not owned; null while no page controller exists

@@ -18,7 +18,8 @@
 namespace qw {
 
 int32_t ClampLayoutCoordinate(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, -kMaxLayoutCoordinate, kMaxLayoutCoordinate));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, -kMaxLayoutCoordinate, kMaxLayoutCoordinate));
 }
 
 int32_t SafeToModelUnits(const DocumentModelUnitToLayoutUnitConverter& converter, int64_t value) {
@@ -72,14 +73,15 @@ void TabsController::ObtainTabs() {
 }
 
 TabInfo TabsController::GetNextTab(int32_t pos) const {
-  const auto next = std::upper_bound(tabs_.begin(), tabs_.end(), pos,
-                                     [](int32_t p, const TabInfo& tab) { return p < tab.position; });
+  const auto next =
+      std::upper_bound(tabs_.begin(), tabs_.end(), pos,
+                       [](int32_t p, const TabInfo& tab) { return p < tab.position; });
   if (next != tabs_.end()) return *next;
   const int64_t width = document_model_ ? document_model_->DocumentSettings().DefaultTabWidth() : 0;
   if (width <= 0) return TabInfo::CreateDefault(pos);
   const int64_t stop = width * (pos / width + 1);
-  return TabInfo::CreateDefault(static_cast<int32_t>(
-      std::clamp<int64_t>(stop, INT32_MIN, INT32_MAX)));
+  return TabInfo::CreateDefault(
+      static_cast<int32_t>(std::clamp<int64_t>(stop, INT32_MIN, INT32_MAX)));
 }
 
 void TabsController::UpdateLastTabPosition(int32_t boxes_count) {

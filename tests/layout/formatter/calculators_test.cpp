@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/exception.h"
+#include "base/utf.h"
 #include "formatter_support.h"
 #include "layout/formatter/line_spacing_calculators.h"
 #include "layout/formatter/tabs_controller.h"
@@ -13,7 +14,6 @@
 #include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_properties.h"
-#include "base/utf.h"
 
 namespace qw {
 namespace {
@@ -21,8 +21,7 @@ namespace {
 std::string Areas(TextAreaCollectionEx& areas) {
   areas.Sort();
   std::string text;
-  for (int32_t i = 0; i < areas.Count(); ++i)
-    text += Utf16ToUtf8(areas.GetItem(i).ToString());
+  for (int32_t i = 0; i < areas.Count(); ++i) text += Utf16ToUtf8(areas.GetItem(i).ToString());
   return text;
 }
 
@@ -82,7 +81,8 @@ TEST(LineSpacing, RulesGiveTheirRowHeights) {
     MultipleSpacingCalculator negative(-1);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_NE(std::string(e.what()).find("is not a valid value for 'multiplier'"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("is not a valid value for 'multiplier'"),
+              std::string::npos);
   }
 }
 
@@ -176,7 +176,8 @@ TEST_F(TabsTest, LeadersCountTheCharactersThatFitAndAreCachedOnce) {
   } leaders[] = {{TabLeaderType::MiddleDots, u'\u00B7'}, {TabLeaderType::Hyphens, u'-'},
                  {TabLeaderType::Underline, u'_'},       {TabLeaderType::ThickLine, u'_'},
                  {TabLeaderType::EqualSign, u'='},       {TabLeaderType::Dots, u'.'}};
-  for (const auto& l : leaders) EXPECT_EQ(TabsController::GetTabLeaderCharacter(l.leader), l.character);
+  for (const auto& l : leaders)
+    EXPECT_EQ(TabsController::GetTabLeaderCharacter(l.leader), l.character);
   box->SetTabInfo(TabInfo(720, TabLeaderType::Dots));
   const int32_t dot = TabsController::GetTabLeaderCharacterWidth(*box, story);
   ASSERT_GT(dot, 0);

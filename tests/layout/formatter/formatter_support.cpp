@@ -34,8 +34,8 @@ void SetStoryText(DocumentModel& model, std::u16string_view text) {
   size_t start = 0;
   for (;;) {
     const size_t end = text.find(u'\r', start);
-    const std::u16string_view segment =
-        text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+    const std::u16string_view segment = text.substr(
+        start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
     story.InsertText(position, segment);
     position += static_cast<int32_t>(segment.size());
     if (end == std::u16string_view::npos) break;
@@ -55,8 +55,8 @@ std::string Describe(const RowDump& row) {
   std::string result;
   for (const RowDump::Item& item : row.boxes) {
     if (!result.empty()) result += "|";
-    result += std::to_string(item.x) + "+" + std::to_string(item.width) + ":" +
-              Utf16ToUtf8(item.text);
+    result +=
+        std::to_string(item.x) + "+" + std::to_string(item.width) + ":" + Utf16ToUtf8(item.text);
   }
   return result;
 }
@@ -120,8 +120,8 @@ std::vector<RowDump> StoryLayout::DumpRows() const {
       const Row& row = *column->Rows().GetItem(r);
       RowDump item{row.Bounds().top, row.Height(), {}};
       if (const NumberingListBox* number = row.GetNumberingListBox())
-        item.boxes.push_back({number->Bounds().left, number->Bounds().Width(),
-                              number->NumberingListText()});
+        item.boxes.push_back(
+            {number->Bounds().left, number->Bounds().Width(), number->NumberingListText()});
       for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
         Box& box = *row.Boxes().GetItem(b);
         std::u16string text = box.GetText(story);

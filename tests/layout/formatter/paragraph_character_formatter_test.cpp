@@ -5,17 +5,17 @@
 
 #include <string>
 
+#include "base/utf.h"
 #include "formatter_support.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
 #include "model/document/document_model.h"
 #include "model/document/numbering_list.h"
+#include "model/document/text_runs.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/run_property_modifiers.h"
-#include "model/document/text_runs.h"
-#include "base/utf.h"
 
 namespace qw {
 namespace {
@@ -43,7 +43,8 @@ class CharacterPassTest : public ::testing::Test {
   }
   std::string Kinds(int32_t paragraph = 0) {
     std::string kinds;
-    for (int32_t i = 0; i < Boxes(paragraph).Count(); ++i) kinds += KindOf(*Boxes(paragraph).GetItem(i));
+    for (int32_t i = 0; i < Boxes(paragraph).Count(); ++i)
+      kinds += KindOf(*Boxes(paragraph).GetItem(i));
     return kinds;
   }
   std::u16string TextOf(int32_t index) { return Boxes().GetItem(index)->GetText(Story()); }
@@ -119,8 +120,9 @@ TEST_F(CharacterPassTest, ALongRunIsCutEvery3001Characters) {
 TEST_F(CharacterPassTest, BreaksInACellAreSpaces) {
   SetStoryText(*model_, u"x");
   InsertTable(Story(), 0, 1, 1);
-  Story().InsertText(0, u"a\fb\x0E"
-                        u"c");
+  Story().InsertText(0,
+                     u"a\fb\x0E"
+                     u"c");
   ASSERT_NE(Story().Paragraphs()[0]->GetCellCore(), nullptr);
   StoryLayout layout(*model_, {0, 0, 10000, 10000});
   layout.FormatCharacters(0);
@@ -133,8 +135,7 @@ TEST_F(CharacterPassTest, AListItemGetsItsNumberBoxWithASeparator) {
   SetStoryText(*model_, u"item");
   Story().Paragraphs()[0]->SetNumberingListIndex(0);
   Story().Paragraphs()[0]->SetListLevelIndex(0);
-  ListLevelProperties& level =
-      model_->AbstractNumberingLists()[0]->Level(0).ListLevelProperties();
+  ListLevelProperties& level = model_->AbstractNumberingLists()[0]->Level(0).ListLevelProperties();
   StoryLayout layout(*model_, {0, 0, 10000, 10000});
   for (const char16_t separator : {u'\t', u' '}) {
     level.SetSeparator(separator);

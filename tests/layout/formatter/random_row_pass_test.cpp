@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "base/exception.h"
 #include "formatter_support.h"
@@ -35,9 +35,9 @@ class Generator {
   bool Chance(int percent) { return static_cast<int>(Index(100)) < percent; }
 
   std::u16string Text() {
-    static const std::u16string pieces[] = {
-        u"word", u"a", u"longerword", u" ", u"   ", u"\t", u"\v", u"\f", u"\x0E", u"-", u"--",
-        u"\u2013", u"\u2002", u"12,345.67", u"W"};
+    static const std::u16string pieces[] = {u"word", u"a",      u"longerword", u" ",         u"   ",
+                                            u"\t",   u"\v",     u"\f",         u"\x0E",      u"-",
+                                            u"--",   u"\u2013", u"\u2002",     u"12,345.67", u"W"};
     std::u16string text;
     const size_t count = Index(40);
     for (size_t i = 0; i < count; ++i) {
@@ -62,7 +62,14 @@ class Generator {
   void Properties(Paragraph& paragraph) {
     qw::ParagraphProperties& p = paragraph.ParagraphProperties();
     Try([&] { p.SetLineSpacingType(static_cast<ParagraphLineSpacing>(Index(6))); });
-    const float spacings[] = {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f, 1.5f, static_cast<float>(kMax), 240.0f};
+    const float spacings[] = {0.0f,
+                              -3.0f,
+                              std::numeric_limits<float>::quiet_NaN(),
+                              std::numeric_limits<float>::infinity(),
+                              1e30f,
+                              1.5f,
+                              static_cast<float>(kMax),
+                              240.0f};
     Try([&] { p.SetLineSpacing(spacings[Index(std::size(spacings))]); });
     Try([&] { p.SetLeftIndent(Pick({0, 360, -360, kMin, kMax})); });
     Try([&] { p.SetRightIndent(Pick({0, 360, -720, kMin, kMax})); });
@@ -97,7 +104,9 @@ TEST(RandomRowPass, EveryParagraphReachesItsEnd) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     Generator generate(seed);
     std::unique_ptr<DocumentModel> model = MakeLayoutModel();
-    Generator::Try([&] { model->DocumentSettings().SetDefaultTabWidth(generate.Pick({720, 0, -720, 1})); });
+    Generator::Try([&] {
+      model->DocumentSettings().SetDefaultTabWidth(generate.Pick({720, 0, -720, 1}));
+    });
     model->DocumentSettings().SetHyphenateDocument(generate.Chance(50));
     std::u16string text;
     const size_t paragraphs = 1 + generate.Index(6);

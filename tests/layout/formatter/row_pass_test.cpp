@@ -120,8 +120,9 @@ TEST_F(RowPassTest, ACharacterWiderThanTheRowStandsAlone) {
 }
 
 TEST_F(RowPassTest, BreaksEndRows) {
-  SetStoryText(*model_, u"\vab\fcd\x0E"
-                        u"ef");
+  SetStoryText(*model_,
+               u"\vab\fcd\x0E"
+               u"ef");
   StoryLayout layout(*model_, {0, 0, 5000, 100000});
   layout.FormatAll();
   const std::vector<RowDump> rows = layout.DumpRows();
@@ -166,7 +167,8 @@ TEST_F(RowPassTest, HyphenationMarksTheServicesBreaks) {
   EXPECT_EQ(main.CurrentChar(), u' ');
   std::u16string walked;
   for (;;) {
-    walked += syllables.CurrentChar() == SyllableBoxIterator::kHyphenChar ? u'^' : syllables.CurrentChar();
+    walked += syllables.CurrentChar() == SyllableBoxIterator::kHyphenChar ? u'^'
+                                                                          : syllables.CurrentChar();
     if (syllables.CurrentChar() == SyllableBoxIterator::kHyphenChar) {
       const FormatterPosition at = syllables.GetCurrentPosition();
       EXPECT_EQ(syllables.Next(), ParagraphIteratorResult::Success);
@@ -235,7 +237,8 @@ TEST_F(RowPassTest, TheFormatterRefusesWhatItCannotDo) {
   StoryLayout layout(*model_, {0, 0, 5000, 100000});
   layout.FormatCharacters(0);
   layout.BeginParagraph(0);
-  for (const S state : {S::RowTextSplitFloatingObject, S::ParagraphFrame, S::ContinueFromParagraph}) {
+  for (const S state :
+       {S::RowTextSplitFloatingObject, S::ParagraphFrame, S::ContinueFromParagraph}) {
     try {
       layout.Formatter().ChangeState(state);
       FAIL();
@@ -316,7 +319,8 @@ TEST_F(RowPassTest, DecimalTabsAlignOnThePointOrWhatEndsTheNumber) {
     model_->SetNumberDecimalSeparator(u".");
     model_->SetNumberGroupSeparator(u",");
     SetStoryText(*model_, u"\t" + c.text);
-    At(0).SetOwnTabs(TabFormattingInfo(std::vector<TabInfo>{TabInfo(1440, TabAlignmentType::Decimal)}));
+    At(0).SetOwnTabs(
+        TabFormattingInfo(std::vector<TabInfo>{TabInfo(1440, TabAlignmentType::Decimal)}));
     StoryLayout layout(*model_, {0, 0, 5000, 100000});
     layout.FormatAll();
     const RowDump row = layout.DumpRows()[0];

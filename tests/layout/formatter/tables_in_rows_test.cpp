@@ -100,7 +100,8 @@ TEST(SpecialEmptyParagraph, TheEmptyParagraphAfterANestedTableTakesNoHeight) {
   BoxMeasurer measurer(model.get());
   auto columns = MakeRef<ColumnControllerDouble>(measurer, Rect{0, 0, 5000, 100000});
   columns->areas.pages.section = model->Sections().First();
-  std::unique_ptr<CellRowsController> rows = RowsController::Create<CellRowsController>(story, *columns);
+  std::unique_ptr<CellRowsController> rows =
+      RowsController::Create<CellRowsController>(story, *columns);
   rows->Reset(*model->Sections().First(), false);
   ParagraphBoxFormatter formatter(story, measurer, rows.get());
   VisibleTextFilter filter(story);
@@ -114,7 +115,8 @@ TEST(SpecialEmptyParagraph, TheEmptyParagraphAfterANestedTableTakesNoHeight) {
   formatter.EndParagraphFormatting();
   const Row& row = *columns->Columns()[0]->Rows().GetItem(0);
   EXPECT_EQ(row.Height(), 0);
-  EXPECT_TRUE(row.ProcessingFlags().Contains(RowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable));
+  EXPECT_TRUE(
+      row.ProcessingFlags().Contains(RowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable));
 }
 
 }  // namespace
