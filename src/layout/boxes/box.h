@@ -102,6 +102,7 @@ class Box : public BoxBase {
   virtual bool IsParagraphMarkBox() const { return false; }
   virtual bool IsLayoutDependentTextBox() const { return false; }
   virtual bool IsFloatingObjectAnchorBox() const { return false; }
+  virtual bool IsParagraphFrameBox() const { return false; }
   // A new, empty box of the same kind (for prototype boxes); nullptr for kinds without one.
   virtual Ref<Box> CreateBox() const { return nullptr; }
   virtual void ExportTo(ISimpleDocumentLayoutExporter& exporter) = 0;

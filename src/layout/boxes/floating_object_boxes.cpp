@@ -31,11 +31,6 @@ void MoveLayoutVertically(DocumentLayout* layout, int32_t delta_y) {
 
 }  // namespace
 
-int32_t CompareIntegerValues(int32_t a, int32_t b) {
-  if (a < b) return -1;
-  return a > b ? 1 : 0;
-}
-
 std::optional<TransformMatrix> CreateTransformUnsafe(float angle, const Rect& bounds) {
   if (std::fmod(angle, 360.0f) == 0) return std::nullopt;
   return TransformMatrix::Rotation(angle, bounds.left + bounds.Width() / 2.0,

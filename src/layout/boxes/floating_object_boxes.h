@@ -12,6 +12,7 @@
 
 #include "layout/boxes/box_lists.h"
 #include "layout/fonts/transformed_bounds.h"
+#include "model/core/widths_info.h"
 
 namespace qw {
 
@@ -195,6 +196,7 @@ class ParagraphFrameBox : public SinglePositionBox {
   RowCollection& GetRowCollection() const { return *row_collection_; }
 
   Rect ActualSizeBounds() const override { return actual_size_bounds_; }
+  bool IsParagraphFrameBox() const override { return true; }
   bool IsLineBreak() const override { return false; }
   bool IsNotWhiteSpaceBox() const override { return true; }
   bool IsVisible() const override { return true; }
@@ -271,8 +273,5 @@ class ParagraphFrameBoxCollection : public ParagraphFrameBoxList {
 
 // The rotation by `angle` degrees about the centre of `bounds`; none for a whole number of turns.
 std::optional<TransformMatrix> CreateTransformUnsafe(float angle, const Rect& bounds);
-
-// -1, 0 or 1.
-int32_t CompareIntegerValues(int32_t a, int32_t b);
 
 }  // namespace qw

@@ -300,7 +300,7 @@ class SimpleParagraphBoxCollection : public IParagraphBoxCollection {
   SimpleParagraphBoxCollection& operator=(const SimpleParagraphBoxCollection&) = delete;
 
   BoxCollection& InnerCollection() { return box_collection_; }
-  int32_t Count() const { return box_collection_.Count(); }
+  int32_t Count() const override { return box_collection_.Count(); }
   Box* GetItem(int32_t index) const { return box_collection_.GetItem(index); }
   // The first box covering exactly the info's characters; nullptr when none does.
   Box* GetBox(const BoxInfo& box_info) const;

@@ -14,6 +14,7 @@
 #include "base/culture.h"
 #include "base/exception.h"
 #include "model/core/custom_internal_api.h"
+#include "model/core/custom_table.h"
 #include "model/core/history_rollback.h"
 #include "model/document/spell_check_state.h"
 #include "model/formatting/table_properties.h"
@@ -21,6 +22,7 @@
 #include "model/marks/range_permission_editable_checker.h"
 #include "model/numbering/numbering_counters.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/paragraph_box_collection.h"
 #include "model/story/selection.h"
 #include "model/story/text_runs.h"
 #include "model/story/visible_text_filter.h"
@@ -654,15 +656,25 @@ bool DocumentModel::ShouldFormatSpecialEmptyParagraph() const {
   const ParagraphBaseCollection& paragraphs = selection.PieceTable()->Paragraphs();
   const int32_t index = paragraphs.SearchByLogPosition(selection.Start());
   if (index < 0 || index >= paragraphs.Count()) return false;
-  // No paragraph lies in a table cell yet.
-  return IsSpecialEmptyParagraphAfterInnerTable(*paragraphs.GetItemBase(index), nullptr);
+  const auto& paragraph = static_cast<const SimpleParagraph&>(*paragraphs.GetItemBase(index));
+  return IsSpecialEmptyParagraphAfterInnerTable(paragraph, paragraph.GetCellCore());
 }
 
-bool DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase&,
-                                                           const CustomTableCell*) {
-  // The paragraph must close a table cell right after a nested table. Stories hold no tables
-  // yet, so no paragraph does: the answer is no until they do.
-  return false;
+bool DocumentModel::IsSpecialEmptyParagraphAfterInnerTable(const ParagraphBase& paragraph,
+                                                           const CustomTableCell* cell) {
+  // The empty paragraph that closes a cell right after a table nested in that cell: laid out,
+  // with at most its mark, as the cell's last paragraph.
+  if (!cell) return false;
+  const auto& simple = static_cast<const SimpleParagraph&>(paragraph);
+  const IParagraphBoxCollection* boxes = simple.BoxCollection();
+  if (!boxes || !boxes->IsValid() || boxes->Count() > 1) return false;
+  const int32_t index = paragraph.Index();
+  if (index <= 0 || cell->GetEndParagraphIndexCore() != index) return false;
+  const auto* previous = static_cast<const SimpleParagraph*>(
+      paragraph.PieceTable()->Paragraphs().GetItemBase(index - 1));
+  const CustomTableCell* previous_cell = previous->GetCellCore();
+  const CustomTable* table = previous_cell ? previous_cell->GetTableCore() : nullptr;
+  return table && table->GetParentCellCore() == cell;
 }
 
 void DocumentModel::PerformAutoCorrect() {

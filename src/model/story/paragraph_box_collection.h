@@ -15,6 +15,8 @@ class IParagraphBoxCollection {
   virtual ~IParagraphBoxCollection() = default;
   // The cached boxes still stand for the paragraph.
   virtual bool IsValid() const = 0;
+  // How many boxes are cached (not counting a list item's number).
+  virtual int32_t Count() const = 0;
   // Drops the boxes; the cache is invalid until the paragraph is formatted into it again.
   virtual void Clear() = 0;
   virtual void InvalidateBoxes() = 0;

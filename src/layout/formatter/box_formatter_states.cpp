@@ -1,0 +1,1944 @@
+#include "layout/formatter/box_formatter_states.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "base/exception.h"
+#include "layout/boxes/box_measurer.h"
+#include "layout/boxes/floating_object_boxes.h"
+#include "layout/boxes/row.h"
+#include "layout/formatter/rows_controller.h"
+#include "layout/formatter/syllable_box_iterator.h"
+#include "model/document/document_model.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/layout_dependent_runs.h"
+#include "model/numbering/numbering_list_level.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/text_runs.h"
+
+namespace qw {
+
+using S = ParagraphBoxFormatterState;
+using characters::IsDash;
+using characters::IsSpace;
+using characters::kColumnBreak;
+using characters::kHyphenMark;
+using characters::kLineBreak;
+using characters::kObjectMark;
+using characters::kPageBreak;
+using characters::kParagraphMark;
+using characters::kSectionMark;
+using characters::kTab;
+
+namespace {
+
+// A fit search first looks at this many characters from the box's start before the whole box.
+constexpr int32_t kFitSearchWindow = 300;
+
+bool Fitted(CanFitCurrentRowToColumnResult result) {
+  return result == CanFitCurrentRowToColumnResult::RowFitted;
+}
+
+StateContinueFormatResult ToContinueResult(CompleteFormattingResult result) {
+  return result == CompleteFormattingResult::Success
+             ? StateContinueFormatResult::Success
+             : StateContinueFormatResult::RestartDueOrphanedObjects;
+}
+
+// What the formatter offers a layout-dependent run while its text is computed.
+class LayoutDependentTextFormatter final : public ILayoutDependentTextFormatter {
+ public:
+  LayoutDependentTextFormatter(RowsController& rows, int32_t log_position)
+      : rows_(rows), log_position_(log_position) {}
+  qw::PieceTable& PieceTable() const override { return rows_.GetPieceTable(); }
+  int32_t CurrentLogPosition() const override { return log_position_; }
+  int32_t IncrementCounter(std::u16string_view counter_name, int32_t log_position) override {
+    return Pages().IncrementCounter(counter_name, log_position);
+  }
+  const Section* CurrentSection() const override { return Pages().CurrentSection(); }
+  int32_t PageCount() const override { return Pages().PageCount(); }
+
+ private:
+  PageController& Pages() const {
+    return rows_.ColumnController().GetPageAreaController().GetPageController();
+  }
+  RowsController& rows_;
+  int32_t log_position_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The base: adding, fitting and finishing.
+
+StateContinueFormatResult BoxFormatterStateBase::ContinueFormat() {
+  ParagraphBoxIterator& iterator = Iterator();
+  BoxInfo box_info;
+  box_info.start_pos = iterator.GetCurrentPosition();
+  Box* cached = iterator.CurrentBox();
+  if (CanUseBox() && cached && cached->StartPos() == box_info.start_pos) {
+    const StateContinueFormatResult result = AddExistedBox(box_info, iterator);
+    if (result != StateContinueFormatResult::Success) return result;
+    if (!iterator.IsEnd()) return StateContinueFormatResult::Success;
+    if (iterator.IsParagraphFrame() && Type() == S::FloatingObject)
+      return StateContinueFormatResult::Success;
+    const SyllableBoxIterator* syllables = formatter_.SyllableIterator();
+    if (!syllables || syllables->IsEnd()) return ToContinueResult(FinishParagraphOrSection());
+    return StateContinueFormatResult::Success;
+  }
+  Box* reused = cached && cached->IsLayoutDependentTextBox() ? cached : nullptr;
+  return FormatBox(box_info, reused);
+}
+
+StateContinueFormatResult BoxFormatterStateBase::AddExistedBox(BoxInfo& box_info,
+                                                               ParagraphBoxIterator& iterator) {
+  box_info.box = iterator.CurrentBox();
+  iterator.NextBox();
+  // The cached box may be the paragraph's last: the iterator then stands on the mark.
+  box_info.end_pos = box_info.box->EndPos();
+  box_info.end_pos.box_index = box_info.start_pos.box_index;
+  if (iterator.GetCurrentPosition() == box_info.start_pos) iterator.Next();
+  return AppendBox(box_info);
+}
+
+StateContinueFormatResult BoxFormatterStateBase::AppendBox(BoxInfo& box_info) {
+  CalculateBoxSize(box_info);
+  return DispatchAddBoxResult(box_info, ObtainAddBoxResult(box_info));
+}
+
+void BoxFormatterStateBase::CalculateBoxSize(BoxInfo& box_info) {
+  if (box_info.box && box_info.box->IsLayoutDependentTextBox()) {
+    MeasureLayoutDependentTextBox(static_cast<LayoutDependentTextBox&>(*box_info.box), box_info);
+  } else if (box_info.box) {
+    box_info.size = {box_info.box->Bounds().Width(), box_info.box->Bounds().Height()};
+  } else {
+    MeasureBoxContent(box_info);
+  }
+}
+
+void BoxFormatterStateBase::MeasureBoxContent(BoxInfo& box_info) {
+  MeasureBoxInfoText(Measurer(), formatter_.GetPieceTable(), box_info);
+}
+
+void BoxFormatterStateBase::MeasureProbe(BoxInfo& box_info) {
+  MeasureBoxInfoText(Measurer(), formatter_.GetPieceTable(), box_info, false);
+}
+
+void BoxFormatterStateBase::MeasureLayoutDependentTextBox(LayoutDependentTextBox& box,
+                                                          BoxInfo& box_info) {
+  PieceTable& piece_table = formatter_.GetPieceTable();
+  auto* run = RunAs<LayoutDependentTextRun>(piece_table.Runs()[box_info.start_pos.run_index]);
+  std::u16string text = u"#";
+  if (run && run->FieldResultFormatting()) {
+    LayoutDependentTextFormatter adapter(Rows(), box.GetFirstPosition(piece_table).LogPosition());
+    text = run->FieldResultFormatting()->GetValue(
+        adapter, static_cast<DocumentModel&>(*piece_table.DocumentModel()));
+  }
+  box.SetCalculatedText(text);
+  if (run) {
+    run->Measure(Measurer(), box_info, text, GetRunFontInfo(*run));
+  } else {
+    MeasureBoxContent(box_info);
+  }
+}
+
+AddBoxResult BoxFormatterStateBase::ObtainAddBoxResult(BoxInfo& box_info) {
+  if (GetIterator().CurrentChar() == kHyphenMark) return CanAddBox(box_info);
+  return CanAddBoxWithoutHyphen(box_info);
+}
+
+StateContinueFormatResult BoxFormatterStateBase::DispatchAddBoxResult(BoxInfo& box_info,
+                                                                      AddBoxResult result) {
+  switch (result) {
+    case AddBoxResult::Success:
+      AddSuccess(box_info);
+      return StateContinueFormatResult::Success;
+    case AddBoxResult::HorizontalIntersect:
+      return ToContinueResult(HorizontalOverfull(box_info));
+    case AddBoxResult::LeaveColumnPlain:
+    case AddBoxResult::LeaveColumnFirstCellRow:
+      return ToContinueResult(ColumnOverfull(GetCanFitCurrentRowToColumn(result), box_info));
+    case AddBoxResult::IntersectWithFloatObject:
+      return ToContinueResult(
+          formatter_.RollbackToStartOfRow(CanFitCurrentRowToColumnResult::TextAreasRecreated));
+    case AddBoxResult::RestartDueFloatingObject:
+      return StateContinueFormatResult::RestartDueFloatingObject;
+  }
+  ThrowInternalException();
+}
+
+CanFitCurrentRowToColumnResult BoxFormatterStateBase::GetCanFitCurrentRowToColumn(
+    AddBoxResult result) {
+  if (result == AddBoxResult::LeaveColumnPlain)
+    return CanFitCurrentRowToColumnResult::PlainRowNotFitted;
+  if (result == AddBoxResult::LeaveColumnFirstCellRow)
+    return CanFitCurrentRowToColumnResult::FirstCellRowNotFitted;
+  return CanFitCurrentRowToColumnResult::RowFitted;
+}
+
+AddBoxResult BoxFormatterStateBase::GetAddBoxResultForColumnOverfull(
+    CanFitCurrentRowToColumnResult can_fit) {
+  if (can_fit == CanFitCurrentRowToColumnResult::PlainRowNotFitted)
+    return AddBoxResult::LeaveColumnPlain;
+  if (can_fit == CanFitCurrentRowToColumnResult::FirstCellRowNotFitted)
+    return AddBoxResult::LeaveColumnFirstCellRow;
+  ThrowInternalException();
+}
+
+AddBoxResult BoxFormatterStateBase::CanAddBoxCore(BoxInfo& box_info) {
+  const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
+  switch (can_fit) {
+    case CanFitCurrentRowToColumnResult::RowFitted:
+      return Rows().CanFitBoxToCurrentRow(box_info.size) ? AddBoxResult::Success
+                                                         : AddBoxResult::HorizontalIntersect;
+    case CanFitCurrentRowToColumnResult::TextAreasRecreated:
+      return AddBoxResult::IntersectWithFloatObject;
+    case CanFitCurrentRowToColumnResult::RestartDueFloatingObject:
+      return AddBoxResult::RestartDueFloatingObject;
+    default:
+      return GetAddBoxResultForColumnOverfull(can_fit);
+  }
+}
+
+AddBoxResult BoxFormatterStateBase::CanAddBoxWithHyphenCore(BoxInfo& box_info) {
+  const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
+  switch (can_fit) {
+    case CanFitCurrentRowToColumnResult::RowFitted:
+      return Rows().CanFitBoxToCurrentRow(CalcBoxSizeWithHyphen(box_info))
+                 ? AddBoxResult::Success
+                 : AddBoxResult::HorizontalIntersect;
+    case CanFitCurrentRowToColumnResult::TextAreasRecreated:
+      return AddBoxResult::IntersectWithFloatObject;
+    case CanFitCurrentRowToColumnResult::RestartDueFloatingObject:
+      return AddBoxResult::RestartDueFloatingObject;
+    default:
+      return GetAddBoxResultForColumnOverfull(can_fit);
+  }
+}
+
+Size BoxFormatterStateBase::CalcBoxSizeWithHyphen(const BoxInfo& box_info) {
+  const int64_t width = int64_t{box_info.size.cx} + Measurer().MeasureHyphen(box_info.end_pos).cx;
+  return {ClampLayoutCoordinate(width), box_info.size.cy};
+}
+
+bool BoxFormatterStateBase::IsCurrentRowEmpty() const { return CurrentRow()->Boxes().IsEmpty(); }
+
+bool BoxFormatterStateBase::MaxTextLengthExceeded(const BoxInfo& box_info) const {
+  return GetIterator().Offset() - box_info.start_pos.offset > kMaxTextBoxLength;
+}
+
+AdjustEndPositionResult BoxFormatterStateBase::AdjustEndPositionToFit(BoxInfo& box_info) {
+  if (box_info.start_pos == box_info.end_pos) return AdjustEndPositionResult::Failure;
+  box_info.box = nullptr;
+  const int32_t max_width = Rows().GetMaxBoxWidth();
+  const FormatterPosition end = box_info.end_pos;
+  PieceTable& piece_table = formatter_.GetPieceTable();
+  RunBase* run = piece_table.Runs()[box_info.start_pos.run_index];
+  if (!RunIs<InlineObjectRun>(run) && !RunIs<LayoutDependentTextRun>(run)) {
+    const std::u16string text = BoxInfoText(piece_table, box_info);
+    if (Measurer().TryAdjustEndPositionToFit(box_info, text, GetRunFontInfo(*run), max_width)) {
+      MeasureProbe(box_info);
+      if (CanAddBoxWithoutHyphen(box_info) == AddBoxResult::Success)
+        return AdjustEndPositionResult::Success;
+      box_info.end_pos = end;
+    }
+  }
+  const int32_t start = box_info.start_pos.offset;
+  int32_t first_not_fitting = -1;
+  if (end.offset - start >= kFitSearchWindow) {
+    first_not_fitting = ~BinarySearchFittedBox(box_info, start, start + kFitSearchWindow);
+    if (first_not_fitting > start + kFitSearchWindow) {
+      box_info.end_pos = end;
+      first_not_fitting = -1;
+    }
+  }
+  if (first_not_fitting < 0) {
+    box_info.end_pos = end;
+    first_not_fitting = ~BinarySearchFittedBox(box_info);
+  }
+  const int32_t last_fitting = first_not_fitting - 1;
+  if (last_fitting >= start) {
+    box_info.end_pos = FormatterPosition(end.run_index, last_fitting, end.box_index);
+    MeasureProbe(box_info);
+    return AdjustEndPositionResult::Success;
+  }
+  box_info.end_pos = FormatterPosition(end.run_index, start, end.box_index);
+  return AdjustEndPositionResult::Failure;
+}
+
+int32_t BoxFormatterStateBase::BinarySearchFittedBox(BoxInfo& box_info) {
+  return BinarySearchFittedBox(box_info, box_info.start_pos.offset, box_info.end_pos.offset);
+}
+
+int32_t BoxFormatterStateBase::BinarySearchFittedBox(BoxInfo& box_info, int32_t low, int32_t high) {
+  while (high >= low) {
+    const int32_t middle = low + (high - low) / 2;
+    box_info.end_pos.offset = middle;
+    MeasureProbe(box_info);
+    if (CanAddBoxWithoutHyphen(box_info) != AddBoxResult::Success) {
+      high = middle - 1;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return ~low;
+}
+
+SplitBoxResult BoxFormatterStateBase::SplitBoxToFit(BoxInfo& box_info) {
+  const FormatterPosition start = box_info.start_pos;
+  ParagraphBoxIterator& iterator = Iterator();
+  if (AdjustEndPositionToFit(box_info) == AdjustEndPositionResult::Success) {
+    iterator.SetPosition(box_info.end_pos);
+    iterator.Next();
+    return SplitBoxResult::Fitted;
+  }
+  iterator.SetPosition(start);
+  if (!IsCurrentRowEmpty()) return SplitBoxResult::DoesNotFit;
+  // Nothing fits an empty row: its first character stands there alone.
+  box_info.end_pos = start;
+  MeasureProbe(box_info);
+  iterator.Next();
+  return SplitBoxResult::SingleCharacter;
+}
+
+void BoxFormatterStateBase::AddTextBox(BoxInfo& box_info) {
+  RunBase* run = formatter_.GetPieceTable().Runs()[box_info.start_pos.run_index];
+  if (auto* object = RunAs<InlineObjectRun>(run)) {
+    Box& box = Rows().AddBox(NewBox<InlinePictureBox>, box_info);
+    Rows().UpdateCurrentRowHeightFromInlineObjectRun(*object, box, Measurer());
+    return;
+  }
+  if (RunIs<LayoutDependentTextRun>(run)) {
+    Rows().AddBox(NewBox<LayoutDependentTextBox>, box_info);
+    RowProcessingFlags flags = CurrentRow()->ProcessingFlags();
+    if (RunIs<FootNoteRun>(run)) flags.Include(RowProcessingFlag::ContainsFootNotes);
+    if (RunIs<EndNoteRun>(run)) flags.Include(RowProcessingFlag::ContainsEndNotes);
+    CurrentRow()->SetProcessingFlags(flags);
+  } else {
+    Rows().AddBox(NewBox<TextBox>, box_info);
+  }
+  Rows().UpdateCurrentRowHeight(box_info);
+}
+
+void BoxFormatterStateBase::AppendNumberingListBox() {
+  Row* row = CurrentRow();
+  if (row->GetNumberingListBox()) return;
+  Paragraph& paragraph = formatter_.GetParagraph();
+  auto* boxes = static_cast<ParagraphBoxCollection*>(BoxCollectionOf(paragraph));
+  NumberingListBox* box = boxes ? boxes->GetNumberingListBox() : nullptr;
+  const AbstractListLevel* level = paragraph.GetListLevel();
+  if (!box || !level) return;
+  NumberingListBoxInfo box_info;
+  box_info.start_pos = box->StartPos();
+  box_info.end_pos = box->EndPos();
+  box_info.size = {box->InitialBounds().Width(), box->InitialBounds().Height()};
+  box->SetBounds(box->InitialBounds());
+  Rows().UpdateCurrentRowHeight(box_info);
+  Rows().AddNumberingListBox(*box, level->ListLevelProperties(), formatter_);
+}
+
+bool BoxFormatterStateBase::IsNotPageOrColumnBreak() const {
+  const char16_t ch = CurrentChar();
+  return ch != kPageBreak && ch != kColumnBreak;
+}
+
+namespace {
+
+// The mark's box of the paragraph at the position: the character pass made it last.
+Box* MarkBoxAt(ParagraphBoxIterator& iterator, const FormatterPosition& pos) {
+  SimpleParagraphBoxCollection& boxes = iterator.Boxes();
+  Box* last = boxes.Count() > 0 ? boxes.GetItem(boxes.Count() - 1) : nullptr;
+  return last && last->StartPos() == pos ? last : nullptr;
+}
+
+}  // namespace
+
+BoxInfo BoxFormatterStateBase::CreateParagraphMarkBoxInfo() {
+  BoxInfo box_info;
+  box_info.start_pos = box_info.end_pos = GetIterator().GetCurrentPosition();
+  box_info.box = MarkBoxAt(formatter_.Iterator(), box_info.start_pos);
+  box_info.size = Measurer().MeasureParagraphMark(box_info);
+  return box_info;
+}
+
+BoxInfo BoxFormatterStateBase::CreateSectionMarkBoxInfo() {
+  BoxInfo box_info;
+  box_info.start_pos = box_info.end_pos = GetIterator().GetCurrentPosition();
+  box_info.box = MarkBoxAt(formatter_.Iterator(), box_info.start_pos);
+  box_info.size = Measurer().MeasureSectionMark(box_info);
+  return box_info;
+}
+
+void BoxFormatterStateBase::UpdateCurrentRowHeightByLastBox() {
+  Row* row = CurrentRow();
+  if (row->Boxes().IsEmpty()) return;
+  Box* last = row->Boxes().Last();
+  BoxInfo box_info;
+  box_info.start_pos = last->StartPos();
+  box_info.end_pos = last->EndPos();
+  box_info.size = {last->Bounds().Width(), last->Bounds().Height()};
+  box_info.box = last;
+  Rows().UpdateCurrentRowHeight(box_info);
+}
+
+void BoxFormatterStateBase::EndCurrentRow() {
+  formatter_.RollbackUnapprovedFloatingObjects();
+  Rows().EndRow(formatter_);
+  const Paragraph& paragraph = formatter_.GetParagraph();
+  const bool height_limit = CurrentRow()->Bounds().bottom >= formatter_.MaxHeight() &&
+                            !paragraph.IsInCell() &&
+                            !formatter_.HasActualParagraphFrameProperties(paragraph);
+  if (height_limit || Rows().ForceFormattingComplete()) SetForceFormattingComplete(true);
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishParagraphCore(BoxInfo& box_info) {
+  Rows().AddBox(NewBox<ParagraphMarkBox>, box_info);
+  formatter_.ApproveFloatingObjects();
+  EndCurrentRow();
+  ChangeState(S::Final);
+  return CompleteFormattingResult::Success;
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishSectionCore(BoxInfo& box_info) {
+  Rows().AddBox(NewBox<SectionMarkBox>, box_info);
+  formatter_.ApproveFloatingObjects();
+  EndCurrentRow();
+  ChangeState(S::Final);
+  return CompleteFormattingResult::Success;
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishLineCore(BoxInfo& box_info) {
+  Rows().AddBox(NewBox<LineBreakBox>, box_info);
+  formatter_.ApproveFloatingObjects();
+  EndCurrentRow();
+  ChangeState(S::RowEmpty);
+  return CompleteFormattingResult::Success;
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishPageCore(BoxInfo& box_info) {
+  Rows().AddBox(NewBox<PageBreakBox>, box_info);
+  formatter_.ApproveFloatingObjects();
+  EndCurrentRow();
+  const CompleteFormattingResult result = Rows().CompleteCurrentColumnFormatting();
+  if (result != CompleteFormattingResult::Success) return result;
+  Rows().MoveRowToNextPage();
+  ChangeState(state_after_finalize_page_);
+  return CompleteFormattingResult::Success;
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishColumnCore(BoxInfo& box_info) {
+  if (formatter_.GetParagraph().IsInCell() || !Rows().SupportsColumnAndPageBreaks()) {
+    if (!IsCurrentRowEmpty()) return FinishLineCore(box_info);
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+  const CompleteFormattingResult result = Rows().CompleteCurrentColumnFormatting();
+  if (result != CompleteFormattingResult::Success) return result;
+  Rows().AddBox(NewBox<ColumnBreakBox>, box_info);
+  formatter_.ApproveFloatingObjects();
+  EndCurrentRow();
+  Rows().MoveRowToNextColumn();
+  ChangeState(state_after_finalize_column_);
+  return CompleteFormattingResult::Success;
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishLine(BoxInfo& box_info) {
+  return FinishLineCore(box_info);
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishPage(BoxInfo& box_info) {
+  return FinishPageCore(box_info);
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishColumn(BoxInfo& box_info) {
+  return FinishColumnCore(box_info);
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishParagraph() {
+  BoxInfo box_info = CreateParagraphMarkBoxInfo();
+  ApplyParagraphMarkSize(box_info);
+  return FinishParagraphCore(box_info);
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishSection() {
+  BoxInfo box_info = CreateSectionMarkBoxInfo();
+  ApplyParagraphMarkSize(box_info);
+  return FinishSectionCore(box_info);
+}
+
+CompleteFormattingResult BoxFormatterStateBase::FinishParagraphOrSection() {
+  return CurrentChar() == kParagraphMark ? FinishParagraph() : FinishSection();
+}
+
+void BoxFormatterStateBase::OnRunFinished(ParagraphIteratorBase& iterator) {
+  if (!iterator.IsEnd()) return;
+  const SyllableBoxIterator* syllables = formatter_.SyllableIterator();
+  if (!syllables || syllables->IsEnd()) FinishParagraph();
+}
+
+bool BoxFormatterStateBase::InTable() const { return Rows().GetTablesController().IsInsideTable(); }
+
+ParagraphBoxFormatterState BoxFormatterStateBase::PageBreakState(
+    ParagraphBoxFormatterState in_table) const {
+  if (InTable()) return in_table;
+  return Rows().SupportsColumnAndPageBreaks() ? S::RowPageBreak : S::RowLineBreak;
+}
+
+ParagraphBoxFormatterState BoxFormatterStateBase::ColumnBreakState(
+    ParagraphBoxFormatterState in_table) const {
+  if (InTable()) return in_table;
+  return Rows().SupportsColumnAndPageBreaks() ? S::RowColumnBreak : S::RowLineBreak;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Shared pieces of the states.
+
+// The decisions of the fit-checked finishing: a break or mark ends the row only when the row,
+// with it, still fits the column.
+class FitCheckedFinishing : public BoxFormatterStateBase {
+ public:
+  using BoxFormatterStateBase::BoxFormatterStateBase;
+  CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
+    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
+    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
+    return FinishLineCore(box_info);
+  }
+  CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
+    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
+    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
+    return FinishPageCore(box_info);
+  }
+  CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
+    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
+    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
+    return FinishColumnCore(box_info);
+  }
+  CompleteFormattingResult FinishParagraph() override { return FinishRowWithMark(false); }
+  CompleteFormattingResult FinishSection() override { return FinishRowWithMark(true); }
+  // All four marks count for the height of a row that holds nothing else.
+  void ApplyParagraphMarkSize(BoxInfo& box_info) override {
+    if (!CurrentRow()->ProcessingFlags().Contains(
+            RowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable))
+      Rows().UpdateCurrentRowHeight(box_info);
+  }
+  void ApplyLineBreakMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
+  void ApplyPageBreakMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
+  void ApplyColumnBreakMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
+
+ protected:
+  virtual CanFitCurrentRowToColumnResult CanFitCurrentRowToColumn(const BoxInfo& box_info) {
+    return Rows().CanFitCurrentRowToColumn(box_info);
+  }
+
+ private:
+  CompleteFormattingResult FinishRowWithMark(bool section) {
+    BoxInfo box_info = section ? CreateSectionMarkBoxInfo() : CreateParagraphMarkBoxInfo();
+    ApplyParagraphMarkSize(box_info);
+    const CanFitCurrentRowToColumnResult can_fit = CanFitCurrentRowToColumn(box_info);
+    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
+    return section ? FinishSectionCore(box_info) : FinishParagraphCore(box_info);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Row starts.
+
+class StateRowEmptyBase : public FitCheckedFinishing {
+ public:
+  using FitCheckedFinishing::FitCheckedFinishing;
+  bool IsTerminatorChar(char16_t) const override { return false; }
+  AddBoxResult CanAddBox(BoxInfo&) override { return AddBoxResult::Success; }
+  void AddSuccess(BoxInfo&) override {}
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  StateContinueFormatResult ContinueFormat() override {
+    ParagraphBoxIterator& iterator = Iterator();
+    const char16_t ch = iterator.CurrentChar();
+    if ((ch == kParagraphMark || ch == kSectionMark) && iterator.IsParagraphMarkRun())
+      return ToContinueResult(ch == kParagraphMark ? FinishParagraph() : FinishSection());
+    ChangeState(RowStartState(ch));
+    return StateContinueFormatResult::Success;
+  }
+
+ private:
+  ParagraphBoxFormatterState RowStartState(char16_t ch) const {
+    if (IsSpace(ch)) return S::RowWithSpacesOnly;
+    if (IsDash(ch)) return S::RowWithDashOnly;
+    switch (ch) {
+      case kTab:
+        return S::RowFirstLeadingTab;
+      case kLineBreak:
+        return S::RowLineBreak;
+      case kPageBreak:
+        return PageBreakState(S::RowWithSpacesOnly);
+      case kColumnBreak:
+        return ColumnBreakState(S::RowWithSpacesOnly);
+      default:
+        break;
+    }
+    if (ch == kObjectMark && Iterator().IsFloatingObjectAnchorRun()) return S::FloatingObject;
+    if (ch == characters::kInlinePicture && RunIs<InlineObjectRun>(Iterator().CurrentRun()))
+      return S::RowWithInlineObjectOnly;
+    return S::RowWithTextOnly;
+  }
+};
+
+class StateRowEmpty : public StateRowEmptyBase {
+ public:
+  using StateRowEmptyBase::StateRowEmptyBase;
+  ParagraphBoxFormatterState Type() const override { return S::RowEmpty; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowEmptyAfterFloatingObject;
+  }
+};
+
+class StateRowEmptyAfterFloatingObject : public StateRowEmpty {
+ public:
+  using StateRowEmpty::StateRowEmpty;
+  ParagraphBoxFormatterState Type() const override { return S::RowEmptyAfterFloatingObject; }
+};
+
+class StateParagraphStart : public StateRowEmpty {
+ public:
+  using StateRowEmpty::StateRowEmpty;
+  ParagraphBoxFormatterState Type() const override { return S::ParagraphStart; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::ParagraphStartAfterFloatingObject;
+  }
+  StateContinueFormatResult ContinueFormat() override {
+    const char16_t ch = CurrentChar();
+    if ((ch == kPageBreak || ch == kColumnBreak) && !InTable() &&
+        Rows().SupportsColumnAndPageBreaks()) {
+      Rows().ResetSpacingBefore();
+      ChangeState(ch == kPageBreak ? S::RowPageBreakAtParagraphStart
+                                   : S::RowColumnBreakAtParagraphStart);
+      return StateContinueFormatResult::Success;
+    }
+    AddNumberingListBoxIfNeeded();
+    return StateRowEmpty::ContinueFormat();
+  }
+
+ protected:
+  virtual void AddNumberingListBoxIfNeeded() {
+    if (Formatter().GetParagraph().IsInList()) AppendNumberingListBox();
+  }
+  CanFitCurrentRowToColumnResult CanFitCurrentRowToColumn(const BoxInfo& box_info) override {
+    if (CurrentRow()->ProcessingFlags().Contains(
+            RowProcessingFlag::LastInvisibleEmptyCellRowAfterNestedTable))
+      return CanFitCurrentRowToColumnResult::RowFitted;
+    return Rows().CanFitCurrentRowToColumn(box_info);
+  }
+};
+
+class StateParagraphStartAfterBreak : public StateParagraphStart {
+ public:
+  using StateParagraphStart::StateParagraphStart;
+  ParagraphBoxFormatterState Type() const override { return S::ParagraphStartAfterBreak; }
+  StateContinueFormatResult ContinueFormat() override {
+    Rows().OnDeferredBeginParagraph();
+    return StateParagraphStart::ContinueFormat();
+  }
+};
+
+class StateParagraphStartAfterFloatingObject : public StateParagraphStart {
+ public:
+  using StateParagraphStart::StateParagraphStart;
+  ParagraphBoxFormatterState Type() const override { return S::ParagraphStartAfterFloatingObject; }
+};
+
+class StateParagraphStartFromTheMiddle : public StateParagraphStart {
+ public:
+  using StateParagraphStart::StateParagraphStart;
+  ParagraphBoxFormatterState Type() const override { return S::ParagraphStartFromTheMiddle; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::ParagraphStartFromTheMiddle;
+  }
+
+ protected:
+  void AddNumberingListBoxIfNeeded() override {}
+};
+
+class StateParagraphStartFromTheMiddleAfterFloatingObject
+    : public StateParagraphStartFromTheMiddle {
+ public:
+  using StateParagraphStartFromTheMiddle::StateParagraphStartFromTheMiddle;
+  ParagraphBoxFormatterState Type() const override {
+    return S::ParagraphStartFromTheMiddleAfterFloatingObject;
+  }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::ParagraphStartFromTheMiddleAfterFloatingObject;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Spaces: never overflow the row.
+
+class StateRowSpaces : public BoxFormatterStateBase, public ISupportsChangeStateManually {
+ public:
+  using BoxFormatterStateBase::BoxFormatterStateBase;
+  ParagraphBoxFormatterState Type() const override { return S::RowSpaces; }
+  ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
+  bool CanUseBox() const override { return true; }
+  bool IsTerminatorChar(char16_t ch) const override { return !IsSpace(ch); }
+  AddBoxResult CanAddBox(BoxInfo&) override { return AddBoxResult::Success; }
+  void MeasureBoxContent(BoxInfo& box_info) override {
+    box_info.size = Measurer().MeasureSpaces(box_info);
+  }
+  void AddSuccess(BoxInfo& box_info) override {
+    Formatter().ApproveFloatingObjects();
+    if (box_info.start_pos == box_info.end_pos) {
+      Rows().AddBox(NewBox<SingleSpaceBox>, box_info);
+    } else {
+      Rows().AddBox(NewBox<SpaceBoxa>, box_info);
+    }
+    ChangeStateManuallyIfNeeded(box_info.iterator_result);
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  void ChangeStateManuallyIfNeeded(ParagraphIteratorResult) override {
+    if (Iterator().IsEnd()) return;
+    const char16_t ch = CurrentChar();
+    if (IsTerminatorChar(ch)) ChangeState(CalcNextState(ch));
+  }
+  virtual ParagraphBoxFormatterState CalcNextState(char16_t ch) {
+    if (IsDash(ch)) return S::RowDash;
+    const bool breaks = Rows().SupportsColumnAndPageBreaks();
+    switch (ch) {
+      case kTab:
+        return S::RowTab;
+      case kLineBreak:
+        return S::RowLineBreak;
+      case kPageBreak:
+        return breaks ? S::RowPageBreak : S::RowLineBreak;
+      case kColumnBreak:
+        return breaks ? S::RowColumnBreak : S::RowLineBreak;
+      default:
+        break;
+    }
+    if (ch == kObjectMark && Iterator().IsFloatingObjectAnchorRun()) return S::FloatingObject;
+    return S::RowText;
+  }
+};
+
+class StateRowWithSpacesOnly : public StateRowSpaces {
+ public:
+  using StateRowSpaces::StateRowSpaces;
+  ParagraphBoxFormatterState Type() const override { return S::RowWithSpacesOnly; }
+  ParagraphBoxFormatterState CalcNextState(char16_t ch) override {
+    if (ch == kTab) return S::RowLeadingTab;
+    if (ch == kPageBreak) return PageBreakState(S::RowText);
+    return StateRowSpaces::CalcNextState(ch);
+  }
+  void ApplyParagraphMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
+  void ApplyLineBreakMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
+  void ApplyPageBreakMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
+  void ApplyColumnBreakMarkSize(BoxInfo& box_info) override {
+    Rows().UpdateCurrentRowHeight(box_info);
+  }
+  CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
+    return FinishChecked(box_info, &BoxFormatterStateBase::FinishLineCore);
+  }
+  CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
+    return FinishChecked(box_info, &BoxFormatterStateBase::FinishPageCore);
+  }
+  CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
+    return FinishChecked(box_info, &BoxFormatterStateBase::FinishColumnCore);
+  }
+  CompleteFormattingResult FinishParagraph() override {
+    BoxInfo box_info = CreateParagraphMarkBoxInfo();
+    ApplyParagraphMarkSize(box_info);
+    return FinishChecked(box_info, &BoxFormatterStateBase::FinishParagraphCore);
+  }
+  CompleteFormattingResult FinishSection() override {
+    BoxInfo box_info = CreateSectionMarkBoxInfo();
+    ApplyParagraphMarkSize(box_info);
+    return FinishChecked(box_info, &BoxFormatterStateBase::FinishSectionCore);
+  }
+
+ private:
+  CompleteFormattingResult FinishChecked(
+      BoxInfo& box_info, CompleteFormattingResult (BoxFormatterStateBase::*core)(BoxInfo&)) {
+    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn(box_info);
+    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
+    return (this->*core)(box_info);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Tabs: one box per tab character.
+
+class StateRowTabBase : public FitCheckedFinishing, public ISupportsChangeStateManually {
+ public:
+  using FitCheckedFinishing::FitCheckedFinishing;
+  ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
+  bool CanUseBox() const override { return true; }
+  bool IsTerminatorChar(char16_t) const override { return true; }
+  void MeasureBoxContent(BoxInfo& box_info) override {
+    box_info.size = Measurer().MeasureTab(box_info);
+  }
+  void AddSuccess(BoxInfo& box_info) override {
+    Formatter().ApproveFloatingObjects();
+    box_info.size.cx = 0;
+    Rows().AddTabBox(current_tab_, box_info);
+    auto* tab_box = static_cast<TabSpaceBox*>(CurrentRow()->Boxes().Last());
+    TabsController::CacheLeader(*tab_box, Rows().GetPieceTable(), Measurer());
+    ChangeStateByCurrentChar();
+  }
+  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  void ChangeStateManuallyIfNeeded(ParagraphIteratorResult) override { ChangeStateByCurrentChar(); }
+
+ protected:
+  // Decides after each tab box; a tab that follows stays in the state as a new tab.
+  virtual void ChangeStateByCurrentChar() {
+    const char16_t ch = CurrentChar();
+    if (ch == kTab) {
+      Formatter().StartNewTab();
+      return;
+    }
+    if ((ch == kParagraphMark || ch == kSectionMark) && Iterator().IsParagraphMarkRun()) return;
+    ChangeState(NextState(ch));
+  }
+  virtual ParagraphBoxFormatterState NextState(char16_t ch) const = 0;
+  ParagraphBoxFormatterState NextStateCore(char16_t ch, ParagraphBoxFormatterState after_space,
+                                           ParagraphBoxFormatterState after_dash,
+                                           ParagraphBoxFormatterState other) const {
+    if (IsSpace(ch)) return after_space;
+    if (IsDash(ch)) return after_dash;
+    switch (ch) {
+      case kLineBreak:
+        return S::RowLineBreak;
+      case kPageBreak:
+        return PageBreakState(after_space);
+      case kColumnBreak:
+        return ColumnBreakState(after_space);
+      default:
+        break;
+    }
+    if (ch == kObjectMark && Iterator().IsFloatingObjectAnchorRun()) return S::FloatingObject;
+    return other;
+  }
+  // The default stop lies beyond the paragraph's right edge.
+  bool IsOutsideRightBound() const {
+    return Rows().IsPositionOutsideRightParagraphBound(
+        Rows().GetTabsController().TabLayoutX(current_tab_));
+  }
+
+  TabInfo current_tab_;
+};
+
+class StateRowTab : public StateRowTabBase {
+ public:
+  using StateRowTabBase::StateRowTabBase;
+  ParagraphBoxFormatterState Type() const override { return S::RowTab; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowTabAfterFloatingObject;
+  }
+  AddBoxResult CanAddBox(BoxInfo&) override {
+    current_tab_ = Rows().GetNextTab(Formatter());
+    if (!current_tab_.is_default || Rows().SuppressHorizontalOverfull())
+      return AddBoxResult::Success;
+    return IsOutsideRightBound() ? AddBoxResult::HorizontalIntersect : AddBoxResult::Success;
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    Formatter().RollbackToStartOfWord();
+    EndCurrentRow();
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+  // A tab after text finishes without a fit check and its marks take no height.
+  CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
+    return FinishLineCore(box_info);
+  }
+  CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
+    return FinishPageCore(box_info);
+  }
+  CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
+    return FinishColumnCore(box_info);
+  }
+  CompleteFormattingResult FinishParagraph() override {
+    BoxInfo box_info = CreateParagraphMarkBoxInfo();
+    return FinishParagraphCore(box_info);
+  }
+  CompleteFormattingResult FinishSection() override {
+    BoxInfo box_info = CreateSectionMarkBoxInfo();
+    return FinishSectionCore(box_info);
+  }
+  void ApplyParagraphMarkSize(BoxInfo&) override {}
+  void ApplyLineBreakMarkSize(BoxInfo&) override {}
+  void ApplyPageBreakMarkSize(BoxInfo&) override {}
+  void ApplyColumnBreakMarkSize(BoxInfo&) override {}
+
+ protected:
+  ParagraphBoxFormatterState NextState(char16_t ch) const override {
+    return NextStateCore(ch, S::RowSpaces, S::RowText, S::RowText);
+  }
+};
+
+class StateRowLeadingTab : public StateRowTabBase {
+ public:
+  using StateRowTabBase::StateRowTabBase;
+  ParagraphBoxFormatterState Type() const override { return S::RowLeadingTab; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowLeadingTabAfterFloatingObject;
+  }
+  AddBoxResult CanAddBox(BoxInfo&) override {
+    current_tab_ = Rows().GetNextTab(Formatter());
+    if (!Rows().CanFitBoxToCurrentRow({0, 0})) return AddBoxResult::HorizontalIntersect;
+    if (!current_tab_.is_default) return AddBoxResult::Success;
+    return IsOutsideRightBound() ? AddBoxResult::HorizontalIntersect : AddBoxResult::Success;
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    Formatter().RollbackToStartOfWord();
+    UpdateCurrentRowHeightByLastBox();
+    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn();
+    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
+    EndCurrentRow();
+    if (!Fitted(Rows().CanFitCurrentRowToColumn())) {
+      const CompleteFormattingResult result = Rows().CompleteCurrentColumnFormatting();
+      if (result != CompleteFormattingResult::Success) return result;
+      Rows().MoveRowToNextColumn();
+    }
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+
+ protected:
+  ParagraphBoxFormatterState NextState(char16_t ch) const override {
+    return NextStateCore(ch, S::RowWithSpacesOnly, S::RowText, S::RowText);
+  }
+};
+
+class StateRowFirstLeadingTab : public StateRowLeadingTab {
+ public:
+  using StateRowLeadingTab::StateRowLeadingTab;
+  ParagraphBoxFormatterState Type() const override { return S::RowFirstLeadingTab; }
+  AddBoxResult CanAddBox(BoxInfo&) override {
+    current_tab_ = Rows().GetNextTab(Formatter());
+    return AddBoxResult::Success;
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+
+ protected:
+  void ChangeStateByCurrentChar() override {
+    const char16_t ch = CurrentChar();
+    if ((ch == kParagraphMark || ch == kSectionMark) && Iterator().IsParagraphMarkRun()) return;
+    ChangeState(ch == kTab ? S::RowLeadingTab : NextState(ch));
+  }
+  ParagraphBoxFormatterState NextState(char16_t ch) const override {
+    return NextStateCore(ch, S::RowWithSpacesOnly, S::RowWithDashOnly,
+                         S::RowWithTextOnlyAfterFirstLeadingTab);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Floating objects and paragraph frames.
+
+class StateFloatingObject : public BoxFormatterStateBase {
+ public:
+  using BoxFormatterStateBase::BoxFormatterStateBase;
+  ParagraphBoxFormatterState Type() const override { return S::FloatingObject; }
+  bool CanUseBox() const override { return true; }
+  bool IsTerminatorChar(char16_t ch) const override { return ch != kObjectMark; }
+  AddBoxResult CanAddBox(BoxInfo& box_info) override { return CanAddBoxCore(box_info); }
+  void MeasureBoxContent(BoxInfo& box_info) override { box_info.size = {0, 0}; }
+  StateContinueFormatResult ContinueFormat() override {
+    if (Iterator().IsFloatingObjectAnchorRun()) return BoxFormatterStateBase::ContinueFormat();
+    ReturnToPreviousState();
+    return StateContinueFormatResult::Success;
+  }
+  void AddSuccess(BoxInfo& box_info) override {
+    RunBase* run = Rows().GetPieceTable().Runs()[box_info.start_pos.run_index];
+    if (auto* anchor = RunAs<FloatingObjectAnchorRun>(run)) {
+      if (anchor->ExcludeFromLayout()) return;
+      if (box_info.box && box_info.box->IsFloatingObjectAnchorBox())
+        Rows().AddFloatingObjectToLayout(static_cast<FloatingObjectAnchorBox&>(*box_info.box),
+                                         box_info);
+      return;
+    }
+    auto* paragraph = static_cast<SimpleParagraph*>(run->Paragraph());
+    if (!paragraph->HasFrameProperties()) return;
+    Rows().SetFrameParagraphIndex(paragraph->Index());
+    const Ref<ParagraphFrameBox> frame =
+        MakeRef<ParagraphFrameBox>(paragraph->PieceTable(), paragraph->Index());
+    Rows().AddParagraphFrameToLayout(*frame, box_info);
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
+                                          BoxInfo&) override {
+    return Formatter().RollbackToStartOfRow(can_fit);
+  }
+  CompleteFormattingResult FinishParagraphOrSection() override {
+    return PreviousState()->FinishParagraphOrSection();
+  }
+  void ReturnToPreviousState() {
+    ChangeState(PreviousState()->StateAfterFloatingObject());
+    if (ISupportsChangeStateManually* state = Formatter().State().AsChangeStateManually())
+      state->ChangeStateManuallyIfNeeded(ParagraphIteratorResult::RunFinished);
+  }
+};
+
+// Entered only through a temporary object of the document formatter; as a member of the set it
+// is never made current.
+class StateParagraphFrame : public BoxFormatterStateBase {
+ public:
+  using BoxFormatterStateBase::BoxFormatterStateBase;
+  ParagraphBoxFormatterState Type() const override { return S::ParagraphFrame; }
+  bool CanUseBox() const override { return true; }
+  bool IsTerminatorChar(char16_t ch) const override { return ch != kObjectMark; }
+  AddBoxResult CanAddBox(BoxInfo& box_info) override { return CanAddBoxCore(box_info); }
+  void AddSuccess(BoxInfo&) override {}
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Words.
+
+class StateRowWithTextOnlyBase : public BoxFormatterStateBase, public ISupportsChangeStateManually {
+ public:
+  using BoxFormatterStateBase::BoxFormatterStateBase;
+  ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
+  bool CanUseBox() const override { return true; }
+  bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
+  AddBoxResult CanAddBox(BoxInfo& box_info) override { return CanAddBoxCore(box_info); }
+  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
+                                          BoxInfo&) override {
+    return Formatter().RollbackToStartOfRow(can_fit);
+  }
+  void AddSuccess(BoxInfo& box_info) override {
+    Formatter().ApproveFloatingObjects();
+    AddTextBox(box_info);
+    ChangeStateManuallyIfNeeded(box_info.iterator_result);
+  }
+  void ChangeStateManuallyIfNeeded(ParagraphIteratorResult) override {
+    const char16_t ch = CurrentChar();
+    if (ShouldChangeStateManually(ch)) ChangeState(CalcNextState(ch));
+  }
+  bool ShouldChangeStateManually(char16_t ch) const {
+    return !Iterator().IsEnd() && IsTerminatorChar(ch);
+  }
+  void ApplyParagraphMarkSize(BoxInfo& box_info) override { ApplyMarkSize(box_info); }
+  void ApplyLineBreakMarkSize(BoxInfo& box_info) override { ApplyMarkSize(box_info); }
+  void ApplyPageBreakMarkSize(BoxInfo& box_info) override { ApplyMarkSize(box_info); }
+  void ApplyColumnBreakMarkSize(BoxInfo& box_info) override { ApplyMarkSize(box_info); }
+  CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
+    ApplyMarkSize(box_info);
+    Rows().AddBox(NewBox<LineBreakBox>, box_info);
+    Formatter().ApproveFloatingObjects();
+    EndCurrentRow();
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
+    return FinishBreak(box_info, NewBox<PageBreakBox>, true);
+  }
+  CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
+    return FinishBreak(box_info, NewBox<ColumnBreakBox>, false);
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    Formatter().RollbackToStartOfWord();
+    ChangeState(Formatter().SuppressHyphenation() ? NoHyphenationNextState() : HyphenationState());
+    return CompleteFormattingResult::Success;
+  }
+  virtual ParagraphBoxFormatterState CalcNextState(char16_t ch) const {
+    return NextAfterText(ch, DashAfterTextState(), std::nullopt);
+  }
+  virtual ParagraphBoxFormatterState HyphenationState() const = 0;
+  virtual ParagraphBoxFormatterState NoHyphenationNextState() const = 0;
+  virtual ParagraphBoxFormatterState DashAfterTextState() const { return S::RowDashAfterText; }
+
+ protected:
+  // The text states' decision at a terminator; `other` empty: the character never asks.
+  ParagraphBoxFormatterState NextAfterText(char16_t ch, ParagraphBoxFormatterState after_dash,
+                                           std::optional<ParagraphBoxFormatterState> other) const {
+    if (IsSpace(ch)) return S::RowSpaces;
+    if (IsDash(ch)) return after_dash;
+    switch (ch) {
+      case kTab:
+        return S::RowTab;
+      case kLineBreak:
+        return S::RowLineBreak;
+      case kPageBreak:
+        return PageBreakState(S::RowSpaces);
+      case kColumnBreak:
+        return ColumnBreakState(S::RowSpaces);
+      case kObjectMark:
+        return Iterator().IsFloatingObjectAnchorRun() ? S::FloatingObject : S::RowSpaces;
+      default:
+        break;
+    }
+    if (!other) ThrowInternalException();
+    return *other;
+  }
+  CompleteFormattingResult WrapLine() {
+    Formatter().RollbackToStartOfWord();
+    if (Rows().HaveAvailableSpaceInRow() && Rows().TryToRemoveLastTabBox())
+      Formatter().RollbackToLastTab();
+    if (CurrentRow()->Height() <= 0) {
+      UpdateCurrentRowHeightByLastBox();
+      const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn();
+      if (!Fitted(can_fit)) {
+        Formatter().ClearSyllableIterator();
+        return Formatter().RollbackToStartOfRow(can_fit);
+      }
+    }
+    EndCurrentRow();
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+
+ private:
+  void ApplyMarkSize(BoxInfo& box_info) {
+    if (IsCurrentRowEmpty()) Rows().UpdateCurrentRowHeight(box_info);
+  }
+  CompleteFormattingResult FinishBreak(BoxInfo& box_info, BoxFactory box_type, bool page) {
+    const CompleteFormattingResult result = Rows().CompleteCurrentColumnFormatting();
+    if (result != CompleteFormattingResult::Success) return result;
+    ApplyMarkSize(box_info);
+    Rows().AddBox(box_type, box_info);
+    Formatter().ApproveFloatingObjects();
+    EndCurrentRow();
+    if (page) {
+      Rows().MoveRowToNextPage();
+    } else {
+      Rows().MoveRowToNextColumn();
+    }
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+};
+
+class StateRowWithTextOnly : public StateRowWithTextOnlyBase {
+ public:
+  using StateRowWithTextOnlyBase::StateRowWithTextOnlyBase;
+  ParagraphBoxFormatterState Type() const override { return S::RowWithTextOnly; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowWithTextOnlyAfterFloatingObject;
+  }
+  ParagraphBoxFormatterState HyphenationState() const override { return S::RowEmptyHyphenation; }
+  ParagraphBoxFormatterState NoHyphenationNextState() const override { return S::RowTextSplit; }
+  ParagraphBoxFormatterState DashAfterTextState() const override {
+    return S::RowWithDashAfterTextOnly;
+  }
+};
+
+class StateRowWithTextOnlyAfterFirstLeadingTab : public StateRowWithTextOnly {
+ public:
+  using StateRowWithTextOnly::StateRowWithTextOnly;
+  ParagraphBoxFormatterState Type() const override {
+    return S::RowWithTextOnlyAfterFirstLeadingTab;
+  }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowWithTextOnlyAfterFirstLeadingTabAfterFloatingObject;
+  }
+  ParagraphBoxFormatterState HyphenationState() const override {
+    return S::RowTextHyphenationFirstSyllableAfterFirstLeadingTab;
+  }
+  ParagraphBoxFormatterState NoHyphenationNextState() const override {
+    return S::RowTextSplitAfterFirstLeadingTab;
+  }
+};
+
+class StateRowWithInlineObjectOnly : public StateRowWithTextOnly {
+ public:
+  using StateRowWithTextOnly::StateRowWithTextOnly;
+  ParagraphBoxFormatterState Type() const override { return S::RowWithInlineObjectOnly; }
+  bool IsTerminatorChar(char16_t) const override { return true; }
+  ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
+    return NextAfterText(ch, S::RowWithDashAfterTextOnly, S::RowText);
+  }
+  // An object wider than the empty row stands there alone.
+  CompleteFormattingResult HorizontalOverfull(BoxInfo& box_info) override {
+    AddTextBox(box_info);
+    Formatter().ApproveFloatingObjects();
+    if (!Iterator().IsEnd()) {
+      EndCurrentRow();
+      ChangeState(S::RowEmpty);
+    }
+    return CompleteFormattingResult::Success;
+  }
+};
+
+class StateRowText : public StateRowWithTextOnly {
+ public:
+  using StateRowWithTextOnly::StateRowWithTextOnly;
+  ParagraphBoxFormatterState Type() const override { return S::RowText; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowTextAfterFloatingObject;
+  }
+  ParagraphBoxFormatterState HyphenationState() const override {
+    return S::RowTextHyphenationFirstSyllable;
+  }
+  ParagraphBoxFormatterState DashAfterTextState() const override { return S::RowDashAfterText; }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo& box_info) override {
+    if (Formatter().SuppressHyphenation()) return WrapLine();
+    return StateRowWithTextOnlyBase::HorizontalOverfull(box_info);
+  }
+};
+
+// Reports RowText: a dash after text belongs to the word.
+class StateRowDashAfterText : public StateRowText {
+ public:
+  using StateRowText::StateRowText;
+  bool IsTerminatorChar(char16_t) const override { return true; }
+  ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
+    return NextAfterText(ch, S::RowDash, S::RowText);
+  }
+};
+
+class StateRowDash : public StateRowText {
+ public:
+  using StateRowText::StateRowText;
+  ParagraphBoxFormatterState Type() const override { return S::RowDash; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowDashAfterFloatingObject;
+  }
+  bool IsTerminatorChar(char16_t ch) const override { return !IsDash(ch); }
+  ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
+    return NextAfterText(ch, S::RowDash, S::RowText);
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    Formatter().RollbackToStartOfWord();
+    ChangeState(S::RowDashSplit);
+    return CompleteFormattingResult::Success;
+  }
+};
+
+class StateRowWithDashAfterTextOnly : public StateRowWithTextOnly {
+ public:
+  using StateRowWithTextOnly::StateRowWithTextOnly;
+  ParagraphBoxFormatterState Type() const override { return S::RowWithDashAfterTextOnly; }
+  bool IsTerminatorChar(char16_t) const override { return true; }
+  ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
+    return NextAfterText(ch, S::RowDash, S::RowText);
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    Formatter().RollbackToStartOfWord();
+    ChangeState(S::RowDashSplit);
+    return CompleteFormattingResult::Success;
+  }
+};
+
+class StateRowWithDashOnly : public StateRowWithTextOnly {
+ public:
+  using StateRowWithTextOnly::StateRowWithTextOnly;
+  ParagraphBoxFormatterState Type() const override { return S::RowWithDashOnly; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowWithDashOnlyAfterFloatingObject;
+  }
+  bool IsTerminatorChar(char16_t ch) const override { return !IsDash(ch); }
+  ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
+    return NextAfterText(ch, S::RowDash, S::RowText);
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    Formatter().RollbackToStartOfWord();
+    ChangeState(S::RowDashSplit);
+    return CompleteFormattingResult::Success;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Splitting a word between characters.
+
+class StateRowTextSplit : public BoxFormatterStateBase, public ISupportsChangeStateManually {
+ public:
+  using BoxFormatterStateBase::BoxFormatterStateBase;
+  ParagraphBoxFormatterState Type() const override { return S::RowTextSplit; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowTextSplitAfterFloatingObject;
+  }
+  ISupportsChangeStateManually* AsChangeStateManually() override { return this; }
+  bool IsTerminatorChar(char16_t ch) const override { return characters::IsTextTerminator(ch); }
+  AddBoxResult CanAddBox(BoxInfo& box_info) override { return CanAddBoxCore(box_info); }
+  void MeasureBoxContent(BoxInfo& box_info) override { MeasureProbe(box_info); }
+  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
+                                          BoxInfo&) override {
+    return Formatter().RollbackToStartOfRow(can_fit);
+  }
+  void AddSuccess(BoxInfo& box_info) override {
+    Formatter().ApproveFloatingObjects();
+    AddTextBox(box_info);
+    ChangeStateManuallyIfNeeded(box_info.iterator_result);
+  }
+  void ChangeStateManuallyIfNeeded(ParagraphIteratorResult iterator_result) override {
+    const char16_t ch = CurrentChar();
+    if (iterator_result == ParagraphIteratorResult::Success ||
+        (!Iterator().IsEnd() && IsTerminatorChar(ch)))
+      ChangeState(CalcNextState(ch));
+  }
+  CompleteFormattingResult FinishLine(BoxInfo& box_info) override {
+    Rows().AddBox(NewBox<LineBreakBox>, box_info);
+    Formatter().ApproveFloatingObjects();
+    EndCurrentRow();
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishPage(BoxInfo& box_info) override {
+    return FinishBreak(box_info, NewBox<PageBreakBox>, true);
+  }
+  CompleteFormattingResult FinishColumn(BoxInfo& box_info) override {
+    return FinishBreak(box_info, NewBox<ColumnBreakBox>, false);
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo& box_info) override {
+    const SplitBoxResult split = SplitBoxToFit(box_info);
+    if (split == SplitBoxResult::DoesNotFit) return CompleteRow();
+    AddTextBox(box_info);
+    Formatter().ApproveFloatingObjects();
+    ParagraphBoxIterator& iterator = Iterator();
+    if (iterator.IsEnd()) return CompleteFormattingResult::Success;
+    const char16_t ch = CurrentChar();
+    if (ch == kPageBreak && !InTable()) {
+      ChangeState(Rows().SupportsColumnAndPageBreaks() ? S::RowPageBreak : S::RowLineBreak);
+      return CompleteFormattingResult::Success;
+    }
+    if (ch == kColumnBreak && !InTable()) {
+      ChangeState(Rows().SupportsColumnAndPageBreaks() ? S::RowColumnBreak : S::RowLineBreak);
+      return CompleteFormattingResult::Success;
+    }
+    if (ch == kLineBreak && split != SplitBoxResult::SingleCharacter) {
+      ChangeState(S::RowLineBreak);
+      return CompleteFormattingResult::Success;
+    }
+    // An anchor right after the piece keeps the row open for the object.
+    if (const Box* box = iterator.CurrentBox();
+        box && box->IsFloatingObjectAnchorBox() && box->StartPos() == iterator.GetCurrentPosition())
+      return CompleteFormattingResult::Success;
+    EndCurrentRow();
+    ChangeState(IsTerminatorChar(ch) ? S::RowEmpty : NextSplitState());
+    return CompleteFormattingResult::Success;
+  }
+  virtual CompleteFormattingResult CompleteRow() {
+    EndCurrentRow();
+    ChangeState(S::RowTextSplit);
+    return CompleteFormattingResult::Success;
+  }
+  virtual ParagraphBoxFormatterState CalcNextState(char16_t ch) const {
+    if (IsSpace(ch)) return S::RowSpaces;
+    if (IsDash(ch)) return S::RowDash;
+    return NextAfterBreak(ch);
+  }
+  virtual ParagraphBoxFormatterState NextSplitState() const { return S::RowTextSplit; }
+
+ protected:
+  ParagraphBoxFormatterState NextAfterBreak(char16_t ch) const {
+    switch (ch) {
+      case kTab:
+        return S::RowTab;
+      case kLineBreak:
+        return S::RowLineBreak;
+      case kPageBreak:
+        return PageBreakState(S::RowSpaces);
+      case kColumnBreak:
+        return ColumnBreakState(S::RowSpaces);
+      case kObjectMark:
+        return Iterator().IsFloatingObjectAnchorRun() ? S::FloatingObject : S::RowWithTextOnly;
+      default:
+        ThrowInternalException();
+    }
+  }
+  CompleteFormattingResult EndRowAfterHeightCheck() {
+    if (CurrentRow()->Height() <= 0) {
+      UpdateCurrentRowHeightByLastBox();
+      const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn();
+      if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
+    }
+    EndCurrentRow();
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+
+ private:
+  CompleteFormattingResult FinishBreak(BoxInfo& box_info, BoxFactory box_type, bool page) {
+    const CompleteFormattingResult result = Rows().CompleteCurrentColumnFormatting();
+    if (result != CompleteFormattingResult::Success) return result;
+    Rows().AddBox(box_type, box_info);
+    Formatter().ApproveFloatingObjects();
+    EndCurrentRow();
+    if (page) {
+      Rows().MoveRowToNextPage();
+    } else {
+      Rows().MoveRowToNextColumn();
+    }
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+};
+
+class StateRowTextSplitAfterFloatingObject : public StateRowTextSplit {
+ public:
+  using StateRowTextSplit::StateRowTextSplit;
+  ParagraphBoxFormatterState Type() const override { return S::RowTextSplitAfterFloatingObject; }
+};
+
+class StateRowTextSplitAfterFirstLeadingTab : public StateRowTextSplit {
+ public:
+  using StateRowTextSplit::StateRowTextSplit;
+  ParagraphBoxFormatterState Type() const override { return S::RowTextSplitAfterFirstLeadingTab; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowTextSplitAfterFirstLeadingTabAfterFloatingObject;
+  }
+  // The text after the first leading tab moves whole to the next row.
+  CompleteFormattingResult CompleteRow() override {
+    Formatter().RollbackToStartOfWord();
+    UpdateCurrentRowHeightByLastBox();
+    const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn();
+    if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
+    EndCurrentRow();
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+};
+
+class StateRowDashSplit : public StateRowTextSplit {
+ public:
+  using StateRowTextSplit::StateRowTextSplit;
+  ParagraphBoxFormatterState Type() const override { return S::RowDashSplit; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowDashSplitAfterFloatingObject;
+  }
+  bool IsTerminatorChar(char16_t ch) const override { return !IsDash(ch); }
+  ParagraphBoxFormatterState NextSplitState() const override { return S::RowDashSplit; }
+  ParagraphBoxFormatterState CalcNextState(char16_t ch) const override {
+    if (IsSpace(ch)) return S::RowSpaces;
+    if (ch == kTab || ch == kLineBreak || ch == kPageBreak || ch == kColumnBreak ||
+        ch == kObjectMark)
+      return NextAfterBreak(ch);
+    return S::RowText;
+  }
+  CompleteFormattingResult CompleteRow() override { return EndRowAfterHeightCheck(); }
+};
+
+class StateRowDashSplitAfterFloatingObject : public StateRowDashSplit {
+ public:
+  using StateRowDashSplit::StateRowDashSplit;
+  ParagraphBoxFormatterState Type() const override { return S::RowDashSplitAfterFloatingObject; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Hyphenation: the syllable iterator presents the word with hyphen marks at permitted breaks.
+
+class StateRowEmptyHyphenation : public BoxFormatterStateBase {
+ public:
+  using BoxFormatterStateBase::BoxFormatterStateBase;
+  ParagraphBoxFormatterState Type() const override { return S::RowEmptyHyphenation; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowEmptyHyphenationAfterFloatingObject;
+  }
+  virtual ParagraphBoxFormatterState NextState() const { return S::RowTextHyphenation; }
+  bool SwitchToRowEmpty() const override { return switch_to_row_empty_; }
+  void OnHyphenationEpisodeEnded() override { switch_to_row_empty_ = false; }
+
+  ParagraphIteratorBase& GetIterator() const override {
+    if (SyllableBoxIterator* syllables = Formatter().SyllableIterator()) return *syllables;
+    return Formatter().Iterator();
+  }
+  bool IsTerminatorChar(char16_t ch) const override { return ch == kHyphenMark; }
+  AddBoxResult CanAddBox(BoxInfo& box_info) override { return CanAddBoxWithHyphenCore(box_info); }
+  AddBoxResult CanAddBoxWithoutHyphen(BoxInfo& box_info) override {
+    return CanAddBoxCore(box_info);
+  }
+  void MeasureBoxContent(BoxInfo& box_info) override { MeasureProbe(box_info); }
+  void AddSuccess(BoxInfo& box_info) override {
+    Formatter().ApproveFloatingObjects();
+    AddTextBox(box_info);
+    if (GetIterator().CurrentChar() != kHyphenMark) return;
+    GetIterator().Next();
+    ChangeState(NextState());
+  }
+  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
+                                          BoxInfo&) override {
+    return Formatter().RollbackToStartOfRowCore(can_fit, S::RowEmptyHyphenation);
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo& box_info) override {
+    const SplitBoxResult split = SplitBoxToFit(box_info);
+    if (split != SplitBoxResult::DoesNotFit) {
+      Formatter().ApproveFloatingObjects();
+      AddTextBox(box_info);
+    }
+    if (!GetIterator().IsEnd()) {
+      EndCurrentRow();
+      ChangeState(S::RowEmptyHyphenation);
+      return CompleteFormattingResult::Success;
+    }
+    ParagraphBoxIterator& main = Formatter().Iterator();
+    const char16_t next = main.CurrentChar();
+    if (main.IsEnd() || next == kPageBreak || next == kColumnBreak)
+      return CompleteFormattingResult::Success;
+    if (next != kLineBreak || split == SplitBoxResult::SingleCharacter) {
+      EndCurrentRow();
+      switch_to_row_empty_ = true;
+    }
+    return CompleteFormattingResult::Success;
+  }
+  // The syllable iterator passed the word's end: hand over to the character after the word.
+  CompleteFormattingResult FinishParagraph() override { return FinishWord(); }
+  CompleteFormattingResult FinishSection() override { return FinishWord(); }
+  CompleteFormattingResult FinishParagraphOrSection() override { return FinishWord(); }
+
+ protected:
+  bool switch_to_row_empty_ = false;
+
+ private:
+  CompleteFormattingResult FinishWord() {
+    struct ClearSyllables {
+      ParagraphBoxFormatter& formatter;
+      ~ClearSyllables() { formatter.ClearSyllableIterator(); }
+    } clear{Formatter()};
+    ParagraphBoxIterator& main = Formatter().Iterator();
+    if (main.IsEnd()) {
+      return main.CurrentChar() == kParagraphMark ? BoxFormatterStateBase::FinishParagraph()
+                                                  : BoxFormatterStateBase::FinishSection();
+    }
+    ChangeState(CalcFinalState(main.CurrentChar()));
+    return CompleteFormattingResult::Success;
+  }
+  ParagraphBoxFormatterState CalcFinalState(char16_t ch) const {
+    if (switch_to_row_empty_) return S::RowEmpty;
+    switch (ch) {
+      case u' ':
+        return S::RowSpaces;
+      case kTab:
+        return S::RowTab;
+      case kLineBreak:
+        return S::RowLineBreak;
+      case kPageBreak:
+        return PageBreakState(S::RowSpaces);
+      case kColumnBreak:
+        return ColumnBreakState(S::RowSpaces);
+      default:
+        ThrowInternalException();
+    }
+  }
+};
+
+class StateRowEmptyHyphenationAfterFloatingObject : public StateRowEmptyHyphenation {
+ public:
+  using StateRowEmptyHyphenation::StateRowEmptyHyphenation;
+  ParagraphBoxFormatterState Type() const override {
+    return S::RowEmptyHyphenationAfterFloatingObject;
+  }
+};
+
+class StateRowTextHyphenationFirstSyllable : public StateRowEmptyHyphenation {
+ public:
+  using StateRowEmptyHyphenation::StateRowEmptyHyphenation;
+  ParagraphBoxFormatterState Type() const override { return S::RowTextHyphenationFirstSyllable; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowTextHyphenationFirstSyllableAfterFloatingObject;
+  }
+  // The word's first syllable does not fit after other content: the word starts the next row.
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    ParagraphBoxFormatter& formatter = Formatter();
+    ParagraphBoxIterator& main = formatter.Iterator();
+    ParagraphBoxIterator& active = static_cast<ParagraphBoxIterator&>(GetIterator());
+    formatter.RollbackToStartOfWord(main);
+    formatter.RollbackToStartOfWord(active);
+    formatter.RollbackToLastTab(main);
+    formatter.RollbackToLastTab(active);
+    if (Rows().TryToRemoveLastTabBox()) {
+      formatter.RollbackToLastTab(main);
+      formatter.RollbackToLastTab(active);
+    }
+    if (CurrentRow()->Height() <= 0) {
+      UpdateCurrentRowHeightByLastBox();
+      const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn();
+      if (!Fitted(can_fit)) {
+        formatter.ClearSyllableIterator();
+        return formatter.RollbackToStartOfRow(can_fit);
+      }
+    }
+    EndCurrentRow();
+    formatter.ClearSyllableIterator();
+    ChangeState(S::RowEmpty);
+    return CompleteFormattingResult::Success;
+  }
+};
+
+class StateRowTextHyphenationFirstSyllableAfterFirstLeadingTab
+    : public StateRowTextHyphenationFirstSyllable {
+ public:
+  using StateRowTextHyphenationFirstSyllable::StateRowTextHyphenationFirstSyllable;
+  ParagraphBoxFormatterState Type() const override {
+    return S::RowTextHyphenationFirstSyllableAfterFirstLeadingTab;
+  }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowTextHyphenationFirstSyllableAfterFirstLeadingTabAfterFloatingObject;
+  }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo& box_info) override {
+    if (SplitBoxToFit(box_info) == SplitBoxResult::DoesNotFit) {
+      Formatter().ClearSyllableIterator();
+      Formatter().RollbackToStartOfWord();
+      UpdateCurrentRowHeightByLastBox();
+      const CanFitCurrentRowToColumnResult can_fit = Rows().CanFitCurrentRowToColumn();
+      if (!Fitted(can_fit)) return Formatter().RollbackToStartOfRow(can_fit);
+      EndCurrentRow();
+      ChangeState(S::RowEmpty);
+      return CompleteFormattingResult::Success;
+    }
+    AddTextBox(box_info);
+    EndCurrentRow();
+    ChangeState(S::RowEmptyHyphenation);
+    return CompleteFormattingResult::Success;
+  }
+};
+
+class StateRowTextHyphenation : public StateRowEmptyHyphenation {
+ public:
+  using StateRowEmptyHyphenation::StateRowEmptyHyphenation;
+  ParagraphBoxFormatterState Type() const override { return S::RowTextHyphenation; }
+  ParagraphBoxFormatterState StateAfterFloatingObject() const override {
+    return S::RowTextHyphenationAfterFloatingObject;
+  }
+  ParagraphBoxFormatterState NextState() const override { return S::RowEmptyHyphenation; }
+  // The hyphen after the last syllable that fit, in that syllable's font.
+  void AddHyphenBox() {
+    BoxInfo hyphen;
+    hyphen.start_pos = hyphen.end_pos = GetIterator().GetPreviousPosition();
+    hyphen.size = Measurer().MeasureHyphen(hyphen.start_pos);
+    Rows().AddBox(NewBox<HyphenBox>, hyphen);
+  }
+  // Each syllable is a word of its own, for rolling back.
+  void AddSuccess(BoxInfo& box_info) override {
+    Formatter().ApproveFloatingObjects();
+    AddTextBox(box_info);
+    if (GetIterator().CurrentChar() != kHyphenMark) return;
+    GetIterator().Next();
+    Formatter().StartNewWord();
+  }
+  // The syllable does not fit with its hyphen: the row ends in a hyphen, the syllable moves on.
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    Formatter().RollbackToStartOfWord();
+    AddHyphenBox();
+    EndCurrentRow();
+    ChangeState(NextState());
+    return CompleteFormattingResult::Success;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Breaks, section break, continue and final: no boxes of their own.
+
+class FormatterStartEndState : public BoxFormatterStateBase {
+ public:
+  using BoxFormatterStateBase::BoxFormatterStateBase;
+  bool IsTerminatorChar(char16_t) const override { return false; }
+  void AddSuccess(BoxInfo&) override {}
+  StateContinueFormatResult AppendBox(BoxInfo&) override {
+    return StateContinueFormatResult::Success;
+  }
+  AddBoxResult CanAddBox(BoxInfo&) override { return AddBoxResult::Success; }
+  CompleteFormattingResult HorizontalOverfull(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult, BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+};
+
+class StateRowBreakBase : public FormatterStartEndState {
+ public:
+  using FormatterStartEndState::FormatterStartEndState;
+  bool IsTerminatorChar(char16_t) const override { return true; }
+  CompleteFormattingResult FinishParagraph() override { return CompleteFormattingResult::Success; }
+  CompleteFormattingResult FinishSection() override { return CompleteFormattingResult::Success; }
+  CompleteFormattingResult FinishLine(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishPage(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishColumn(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  // Hands the break's box to the state that met it, which ends the row its way.
+  StateContinueFormatResult ContinueFormat() override {
+    BoxFormatterStateBase& previous = *PreviousState();
+    OnEnter(previous);
+    ParagraphBoxIterator& iterator = Iterator();
+    if (IgnoredInTables() && InTable()) {
+      iterator.Next();
+      ChangeState(previous.Type());
+      return StateContinueFormatResult::Success;
+    }
+    BoxInfo box_info;
+    box_info.start_pos = box_info.end_pos = iterator.GetCurrentPosition();
+    if (Box* box = iterator.CurrentBox(); box && box->StartPos() == box_info.start_pos) {
+      box_info.box = box;
+      box_info.end_pos = box->EndPos();
+      box_info.size = {box->Bounds().Width(), box->Bounds().Height()};
+    } else {
+      box_info.size = Measurer().MeasureLineBreakMark(box_info);
+    }
+    ApplyMarkSize(previous, box_info);
+    iterator.Next();
+    return ToContinueResult(Finish(previous, box_info));
+  }
+
+ protected:
+  virtual void OnEnter(BoxFormatterStateBase& /*previous*/) {}
+  virtual bool IgnoredInTables() const { return false; }
+  virtual void ApplyMarkSize(BoxFormatterStateBase& previous, BoxInfo& box_info) = 0;
+  virtual CompleteFormattingResult Finish(BoxFormatterStateBase& previous, BoxInfo& box_info) = 0;
+};
+
+class StateRowLineBreak : public StateRowBreakBase {
+ public:
+  using StateRowBreakBase::StateRowBreakBase;
+  ParagraphBoxFormatterState Type() const override { return S::RowLineBreak; }
+
+ protected:
+  void ApplyMarkSize(BoxFormatterStateBase& previous, BoxInfo& box_info) override {
+    previous.ApplyLineBreakMarkSize(box_info);
+  }
+  CompleteFormattingResult Finish(BoxFormatterStateBase& previous, BoxInfo& box_info) override {
+    return previous.FinishLine(box_info);
+  }
+};
+
+class StateRowPageBreak : public StateRowBreakBase {
+ public:
+  using StateRowBreakBase::StateRowBreakBase;
+  ParagraphBoxFormatterState Type() const override { return S::RowPageBreak; }
+
+ protected:
+  bool IgnoredInTables() const override { return true; }
+  void ApplyMarkSize(BoxFormatterStateBase& previous, BoxInfo& box_info) override {
+    previous.ApplyPageBreakMarkSize(box_info);
+  }
+  CompleteFormattingResult Finish(BoxFormatterStateBase& previous, BoxInfo& box_info) override {
+    return previous.FinishPage(box_info);
+  }
+};
+
+class StateRowPageBreakAtParagraphStart : public StateRowPageBreak {
+ public:
+  using StateRowPageBreak::StateRowPageBreak;
+  ParagraphBoxFormatterState Type() const override { return S::RowPageBreakAtParagraphStart; }
+
+ protected:
+  void OnEnter(BoxFormatterStateBase& previous) override {
+    previous.SetStateAfterFinalizePage(S::ParagraphStartAfterBreak);
+  }
+};
+
+class StateRowColumnBreak : public StateRowBreakBase {
+ public:
+  using StateRowBreakBase::StateRowBreakBase;
+  ParagraphBoxFormatterState Type() const override { return S::RowColumnBreak; }
+
+ protected:
+  void ApplyMarkSize(BoxFormatterStateBase& previous, BoxInfo& box_info) override {
+    previous.ApplyColumnBreakMarkSize(box_info);
+  }
+  CompleteFormattingResult Finish(BoxFormatterStateBase& previous, BoxInfo& box_info) override {
+    return previous.FinishColumn(box_info);
+  }
+};
+
+class StateRowColumnBreakAtParagraphStart : public StateRowColumnBreak {
+ public:
+  using StateRowColumnBreak::StateRowColumnBreak;
+  ParagraphBoxFormatterState Type() const override { return S::RowColumnBreakAtParagraphStart; }
+
+ protected:
+  void OnEnter(BoxFormatterStateBase& previous) override {
+    previous.SetStateAfterFinalizeColumn(S::ParagraphStartAfterBreak);
+  }
+};
+
+class StateSectionBreakAfterParagraphMark : public FormatterStartEndState {
+ public:
+  using FormatterStartEndState::FormatterStartEndState;
+  ParagraphBoxFormatterState Type() const override { return S::SectionBreakAfterParagraphMark; }
+  StateContinueFormatResult ContinueFormat() override { return ToContinueResult(FinishSection()); }
+  CompleteFormattingResult FinishParagraph() override { return CompleteFormattingResult::Success; }
+  CompleteFormattingResult FinishLine(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishPage(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishColumn(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  // The mark joins the previous row when the column has one; it makes no row of its own.
+  CompleteFormattingResult FinishSection() override {
+    BoxInfo box_info = CreateSectionMarkBoxInfo();
+    if (Rows().ColumnHasRows()) {
+      Rows().AddSectionBreakBoxToPrevRow(NewBox<SectionMarkBox>, box_info);
+      ChangeState(S::Final);
+      return CompleteFormattingResult::Success;
+    }
+    if (CurrentRow()->Height() == 0) Rows().UpdateCurrentRowHeight(box_info);
+    FinishSectionCore(box_info);
+    return CompleteFormattingResult::Success;
+  }
+};
+
+class StateContinueFormattingFromParagraph : public FormatterStartEndState {
+ public:
+  using FormatterStartEndState::FormatterStartEndState;
+  ParagraphBoxFormatterState Type() const override { return S::ContinueFromParagraph; }
+  StateContinueFormatResult ContinueFormat() override { return StateContinueFormatResult::Success; }
+  int32_t ParagraphIndex() const { return paragraph_index_; }
+  void SetParagraphIndex(int32_t value) { paragraph_index_ = value; }
+
+ private:
+  int32_t paragraph_index_ = 0;
+};
+
+class StateFinal : public FormatterStartEndState {
+ public:
+  using FormatterStartEndState::FormatterStartEndState;
+  ParagraphBoxFormatterState Type() const override { return S::Final; }
+  bool FormattingComplete() const override { return true; }
+  StateContinueFormatResult ContinueFormat() override { return StateContinueFormatResult::Success; }
+  CompleteFormattingResult FinishParagraph() override { return CompleteFormattingResult::Success; }
+  CompleteFormattingResult FinishSection() override { return CompleteFormattingResult::Success; }
+  CompleteFormattingResult FinishLine(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishPage(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+  CompleteFormattingResult FinishColumn(BoxInfo&) override {
+    return CompleteFormattingResult::Success;
+  }
+};
+
+template <typename T>
+std::unique_ptr<BoxFormatterStateBase> Make(ParagraphBoxFormatter& formatter) {
+  return std::make_unique<T>(formatter);
+}
+
+}  // namespace
+
+std::unique_ptr<BoxFormatterStateBase> CreateBoxFormatterState(ParagraphBoxFormatterState member,
+                                                               ParagraphBoxFormatter& formatter) {
+  switch (member) {
+    case S::ParagraphStart:
+      return Make<StateParagraphStart>(formatter);
+    case S::ParagraphStartAfterBreak:
+      return Make<StateParagraphStartAfterBreak>(formatter);
+    case S::ParagraphStartFromTheMiddle:
+      return Make<StateParagraphStartFromTheMiddle>(formatter);
+    case S::ParagraphStartAfterFloatingObject:
+      return Make<StateParagraphStartAfterFloatingObject>(formatter);
+    case S::ParagraphStartFromTheMiddleAfterFloatingObject:
+      return Make<StateParagraphStartFromTheMiddleAfterFloatingObject>(formatter);
+    case S::RowEmpty:
+      return Make<StateRowEmpty>(formatter);
+    case S::RowEmptyAfterFloatingObject:
+      return Make<StateRowEmptyAfterFloatingObject>(formatter);
+    case S::RowWithSpacesOnly:
+      return Make<StateRowWithSpacesOnly>(formatter);
+    case S::RowWithTextOnly:
+      return Make<StateRowWithTextOnly>(formatter);
+    case S::RowWithInlineObjectOnly:
+      return Make<StateRowWithInlineObjectOnly>(formatter);
+    case S::RowWithDashOnly:
+      return Make<StateRowWithDashOnly>(formatter);
+    case S::RowWithTextOnlyAfterFirstLeadingTab:
+      return Make<StateRowWithTextOnlyAfterFirstLeadingTab>(formatter);
+    case S::RowSpaces:
+      return Make<StateRowSpaces>(formatter);
+    case S::RowText:
+      return Make<StateRowText>(formatter);
+    case S::RowDashAfterText:
+      return Make<StateRowDashAfterText>(formatter);
+    case S::RowDash:
+      return Make<StateRowDash>(formatter);
+    case S::RowWithDashAfterTextOnly:
+      return Make<StateRowWithDashAfterTextOnly>(formatter);
+    case S::RowTextSplit:
+      return Make<StateRowTextSplit>(formatter);
+    case S::RowTextSplitAfterFloatingObject:
+      return Make<StateRowTextSplitAfterFloatingObject>(formatter);
+    case S::RowTextSplitAfterFirstLeadingTab:
+      return Make<StateRowTextSplitAfterFirstLeadingTab>(formatter);
+    case S::RowDashSplit:
+      return Make<StateRowDashSplit>(formatter);
+    case S::RowDashSplitAfterFloatingObject:
+      return Make<StateRowDashSplitAfterFloatingObject>(formatter);
+    case S::RowEmptyHyphenation:
+      return Make<StateRowEmptyHyphenation>(formatter);
+    case S::RowEmptyHyphenationAfterFloatingObject:
+      return Make<StateRowEmptyHyphenationAfterFloatingObject>(formatter);
+    case S::RowTextHyphenationFirstSyllable:
+      return Make<StateRowTextHyphenationFirstSyllable>(formatter);
+    case S::RowTextHyphenationFirstSyllableAfterFirstLeadingTab:
+      return Make<StateRowTextHyphenationFirstSyllableAfterFirstLeadingTab>(formatter);
+    case S::RowTextHyphenation:
+      return Make<StateRowTextHyphenation>(formatter);
+    case S::RowFirstLeadingTab:
+      return Make<StateRowFirstLeadingTab>(formatter);
+    case S::RowLeadingTab:
+      return Make<StateRowLeadingTab>(formatter);
+    case S::RowTab:
+      return Make<StateRowTab>(formatter);
+    case S::RowLineBreak:
+      return Make<StateRowLineBreak>(formatter);
+    case S::RowPageBreak:
+      return Make<StateRowPageBreak>(formatter);
+    case S::RowPageBreakAtParagraphStart:
+      return Make<StateRowPageBreakAtParagraphStart>(formatter);
+    case S::RowColumnBreak:
+      return Make<StateRowColumnBreak>(formatter);
+    case S::RowColumnBreakAtParagraphStart:
+      return Make<StateRowColumnBreakAtParagraphStart>(formatter);
+    case S::SectionBreakAfterParagraphMark:
+      return Make<StateSectionBreakAfterParagraphMark>(formatter);
+    case S::FloatingObject:
+      return Make<StateFloatingObject>(formatter);
+    case S::ParagraphFrame:
+      return Make<StateParagraphFrame>(formatter);
+    case S::ContinueFromParagraph:
+      return Make<StateContinueFormattingFromParagraph>(formatter);
+    case S::Final:
+      return Make<StateFinal>(formatter);
+    default:
+      return nullptr;  // the variants that share their plain variant's object
+  }
+}
+
+void SetContinueParagraphIndex(BoxFormatterStateBase& state, int32_t paragraph_index) {
+  static_cast<StateContinueFormattingFromParagraph&>(state).SetParagraphIndex(paragraph_index);
+}
+
+int32_t ContinueParagraphIndex(const BoxFormatterStateBase& state) {
+  return static_cast<const StateContinueFormattingFromParagraph&>(state).ParagraphIndex();
+}
+
+}  // namespace qw

@@ -1,0 +1,140 @@
+// The row states: each decides what to do with the next box of the paragraph (fit it, wrap the
+// word, split or hyphenate it, break the row) and which state comes next. One object per state,
+// made once by the formatter; switching states allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "layout/formatter/formatter_state_base.h"
+#include "layout/formatter/paragraph_box_formatter.h"
+#include "model/formatting/tab_formatting_info.h"
+
+namespace qw {
+
+class RowsController;
+
+// States that let the character after a box (or after a floating object) choose the next state.
+class ISupportsChangeStateManually {
+ public:
+  virtual void ChangeStateManuallyIfNeeded(ParagraphIteratorResult iterator_result) = 0;
+
+ protected:
+  ~ISupportsChangeStateManually() = default;
+};
+
+class BoxFormatterStateBase : public FormatterStateBase {
+ public:
+  explicit BoxFormatterStateBase(ParagraphBoxFormatter& formatter) : formatter_(formatter) {}
+
+  ParagraphBoxFormatter& Formatter() const { return formatter_; }
+  BoxFormatterStateBase* PreviousState() const { return previous_state_; }
+  void SetPreviousState(BoxFormatterStateBase* value) { previous_state_ = value; }
+  ParagraphBoxFormatterState StateAfterFinalizePage() const { return state_after_finalize_page_; }
+  void SetStateAfterFinalizePage(ParagraphBoxFormatterState value) {
+    state_after_finalize_page_ = value;
+  }
+  ParagraphBoxFormatterState StateAfterFinalizeColumn() const {
+    return state_after_finalize_column_;
+  }
+  void SetStateAfterFinalizeColumn(ParagraphBoxFormatterState value) {
+    state_after_finalize_column_ = value;
+  }
+  ParagraphBoxIterator& Iterator() const {
+    return static_cast<ParagraphBoxIterator&>(GetIterator());
+  }
+  RowsController& Rows() const { return formatter_.GetRowsController(); }
+  Row* CurrentRow() const { return formatter_.CurrentRow(); }
+  bool ForceFormattingComplete() const { return formatter_.ForceFormattingComplete(); }
+  void SetForceFormattingComplete(bool value) { formatter_.SetForceFormattingComplete(value); }
+  virtual ISupportsChangeStateManually* AsChangeStateManually() { return nullptr; }
+  // Hyphenation states: the last piece of the word ended its row, so the character after the
+  // word starts a new one. Cleared when the episode ends.
+  virtual bool SwitchToRowEmpty() const { return false; }
+  virtual void OnHyphenationEpisodeEnded() {}
+
+  ParagraphIteratorBase& GetIterator() const override { return formatter_.Iterator(); }
+  BoxMeasurer& Measurer() const override { return formatter_.Measurer(); }
+  bool FormattingComplete() const override { return formatter_.ForceFormattingComplete(); }
+  StateContinueFormatResult AppendBox(BoxInfo& box_info) override;
+  void MeasureBoxContent(BoxInfo& box_info) override;
+  CompleteFormattingResult FinishParagraph() override;
+  CompleteFormattingResult FinishSection() override;
+  void OnRunFinished(ParagraphIteratorBase& iterator) override;
+  bool MaxTextLengthExceeded(const BoxInfo& box_info) const override;
+
+  virtual bool CanUseBox() const { return false; }
+  virtual CompleteFormattingResult FinishParagraphOrSection();
+  virtual ParagraphBoxFormatterState StateAfterFloatingObject() const { return Type(); }
+  virtual ParagraphBoxFormatterState Type() const = 0;
+  virtual void AddSuccess(BoxInfo& box_info) = 0;
+  virtual CompleteFormattingResult HorizontalOverfull(BoxInfo& box_info) = 0;
+  virtual CompleteFormattingResult ColumnOverfull(CanFitCurrentRowToColumnResult can_fit,
+                                                  BoxInfo& box_info) = 0;
+  virtual AddBoxResult CanAddBox(BoxInfo& box_info) = 0;
+  virtual CompleteFormattingResult FinishLine(BoxInfo& box_info);
+  virtual CompleteFormattingResult FinishPage(BoxInfo& box_info);
+  virtual CompleteFormattingResult FinishColumn(BoxInfo& box_info);
+  virtual AddBoxResult CanAddBoxWithoutHyphen(BoxInfo& box_info) { return CanAddBox(box_info); }
+  virtual void ApplyParagraphMarkSize(BoxInfo& /*box_info*/) {}
+  virtual void ApplyLineBreakMarkSize(BoxInfo& /*box_info*/) {}
+  virtual void ApplyPageBreakMarkSize(BoxInfo& /*box_info*/) {}
+  virtual void ApplyColumnBreakMarkSize(BoxInfo& /*box_info*/) {}
+  virtual void AppendNumberingListBox();
+  virtual bool IsNotPageOrColumnBreak() const;
+  virtual BoxInfo CreateSectionMarkBoxInfo();
+  int32_t BinarySearchFittedBox(BoxInfo& box_info);
+  virtual int32_t BinarySearchFittedBox(BoxInfo& box_info, int32_t low, int32_t high);
+  virtual void MeasureLayoutDependentTextBox(LayoutDependentTextBox& box, BoxInfo& box_info);
+  virtual void ChangeState(ParagraphBoxFormatterState state_type) {
+    formatter_.ChangeState(state_type);
+  }
+  AddBoxResult GetAddBoxResultForColumnOverfull(CanFitCurrentRowToColumnResult can_fit);
+  virtual AddBoxResult CanAddBoxCore(BoxInfo& box_info);
+  virtual StateContinueFormatResult ContinueFormat();
+
+  StateContinueFormatResult AddExistedBox(BoxInfo& box_info, ParagraphBoxIterator& iterator);
+  AddBoxResult ObtainAddBoxResult(BoxInfo& box_info);
+  StateContinueFormatResult DispatchAddBoxResult(BoxInfo& box_info, AddBoxResult result);
+  static CanFitCurrentRowToColumnResult GetCanFitCurrentRowToColumn(AddBoxResult result);
+  Size CalcBoxSizeWithHyphen(const BoxInfo& box_info);
+  bool IsCurrentRowEmpty() const;
+  AdjustEndPositionResult AdjustEndPositionToFit(BoxInfo& box_info);
+  void AddTextBox(BoxInfo& box_info);
+  void CalculateBoxSize(BoxInfo& box_info);
+  AddBoxResult CanAddBoxWithHyphenCore(BoxInfo& box_info);
+  BoxInfo CreateParagraphMarkBoxInfo();
+  void EndCurrentRow();
+  CompleteFormattingResult FinishParagraphCore(BoxInfo& box_info);
+  CompleteFormattingResult FinishSectionCore(BoxInfo& box_info);
+  CompleteFormattingResult FinishLineCore(BoxInfo& box_info);
+  CompleteFormattingResult FinishPageCore(BoxInfo& box_info);
+  CompleteFormattingResult FinishColumnCore(BoxInfo& box_info);
+  void UpdateCurrentRowHeightByLastBox();
+  SplitBoxResult SplitBoxToFit(BoxInfo& box_info);
+  // Measures the box info's text as a fit probe, outside the measurer's cache.
+  void MeasureProbe(BoxInfo& box_info);
+  // The current character of the main iterator (not the syllable iterator).
+  char16_t CurrentChar() const { return GetIterator().CurrentChar(); }
+  bool InTable() const;
+  // PB(x) and CB(x): the state for a page or column break at a decision point.
+  ParagraphBoxFormatterState PageBreakState(ParagraphBoxFormatterState in_table) const;
+  ParagraphBoxFormatterState ColumnBreakState(ParagraphBoxFormatterState in_table) const;
+
+ private:
+  ParagraphBoxFormatter& formatter_;
+  BoxFormatterStateBase* previous_state_ = nullptr;
+  ParagraphBoxFormatterState state_after_finalize_page_ = ParagraphBoxFormatterState::RowEmpty;
+  ParagraphBoxFormatterState state_after_finalize_column_ = ParagraphBoxFormatterState::RowEmpty;
+};
+
+// Creates the state object of each member that has one (null for the members that reuse their
+// plain variant's object).
+std::unique_ptr<BoxFormatterStateBase> CreateBoxFormatterState(ParagraphBoxFormatterState member,
+                                                               ParagraphBoxFormatter& formatter);
+
+// The paragraph at which the document formatter continues (the ContinueFromParagraph state).
+void SetContinueParagraphIndex(BoxFormatterStateBase& state, int32_t paragraph_index);
+int32_t ContinueParagraphIndex(const BoxFormatterStateBase& state);
+
+}  // namespace qw

@@ -1,0 +1,99 @@
+// What the rows controller needs of the controllers above it: columns from a column controller,
+// which reaches the page controller through its page area controller. The page layout implements
+// these contracts; the row formatter only calls them.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/ref_counted.h"
+#include "model/core/geometry.h"
+#include "model/core/utils_types.h"
+
+namespace qw {
+
+class BoxMeasurer;
+class Column;
+class Page;
+class ParagraphFramesLayout;
+class Row;
+class RunBase;
+class Section;
+class CustomTableCell;
+
+// The floating objects placed on the page being laid out. The row formatter only asks whether the
+// page has any, to choose its horizontal position controller; text wrapping around them belongs
+// to the page layout.
+class FloatingObjectsLayout {
+ public:
+  virtual ~FloatingObjectsLayout() = default;
+  virtual int32_t Count() const = 0;
+  virtual bool ContainsRun(const RunBase* run) const = 0;
+};
+
+// The page controller's operations that rows and tables reach.
+class PageController {
+ public:
+  virtual ~PageController() = default;
+  virtual FloatingObjectsLayout* GetFloatingObjectsLayout() const = 0;
+  virtual ParagraphFramesLayout* GetParagraphFramesLayout() const = 0;
+  // The bounds of the page being laid out, layout units.
+  virtual Rect PageBounds() const = 0;
+  // The section whose pages are being laid out.
+  virtual Section* CurrentSection() const = 0;
+  virtual int32_t PageLastRunIndex() const = 0;
+  virtual void SetPageLastRunIndex(int32_t value) = 0;
+  // A section ended: the next page area begins the next section.
+  virtual void SetNextSection(bool value) = 0;
+  virtual void BeginTableFormatting(const CustomTableCell* cell) = 0;
+  // The number the layout's counter of that name gives a note reference at the log position.
+  virtual int32_t IncrementCounter(std::u16string_view counter_name, int32_t log_position) = 0;
+  virtual int32_t PageCount() const = 0;
+
+ protected:
+  PageController() = default;
+};
+
+class PageAreaController {
+ public:
+  virtual ~PageAreaController() = default;
+  virtual PageController& GetPageController() const = 0;
+
+ protected:
+  PageAreaController() = default;
+};
+
+// Hands out the columns rows go into. Counted: the formatting controller and the table cell
+// column controllers below it share their parent.
+class CustomColumnController : public RefCounted {
+ public:
+  virtual Rect GetCurrentPageBounds(Page* current_page, Column* current_column) const = 0;
+  virtual Rect GetCurrentPageClientBounds(Page* current_page, Column* current_column) const = 0;
+  virtual BoxMeasurer* Measurer() const = 0;
+  virtual PageAreaController& GetPageAreaController() const = 0;
+  virtual int32_t PageLastRunIndex() const = 0;
+  // True: a row moved to the next column loses its spacing before.
+  virtual bool ShouldZeroSpacingBeforeWhenMoveRowToNextColumn() const = 0;
+  virtual int32_t TopLevelColumnsCount() const = 0;
+  virtual CompleteFormattingResult CompleteCurrentColumnFormatting(Column* column) = 0;
+  virtual Ref<Row> CreateRow() = 0;
+  virtual Column* GetNextColumn(Column* column, bool keep_floating_objects) = 0;
+  virtual Column* GetPreviousColumn(Column* column) const = 0;
+  virtual void Reset(Section* section);
+  virtual void ResetToFirstColumn() = 0;
+  // A table cell column controller answers its parent; the body's controller answers null.
+  virtual CustomColumnController* Parent() const { return nullptr; }
+
+  void AddChild(CustomColumnController* child);
+  void RemoveChild(CustomColumnController* child);
+  int32_t ChildCount() const { return static_cast<int32_t>(children_.size()); }
+
+ protected:
+  CustomColumnController() = default;
+
+ private:
+  std::vector<Ref<CustomColumnController>> children_;
+};
+
+}  // namespace qw

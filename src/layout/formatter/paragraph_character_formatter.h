@@ -1,0 +1,94 @@
+// The character pass: cuts a paragraph's visible characters into measured boxes, kept in the
+// paragraph's box collection for the row pass. A box never crosses a run; inside a run it ends at
+// the first character the current state does not take (and a text box after 3000 characters).
+// Text boxes are measured together at the end, every other box as it is made.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "layout/formatter/formatter_state_base.h"
+#include "layout/formatter/paragraph_iterators.h"
+
+namespace qw {
+
+class CharacterFormatterStateBase;
+class NumberingListBox;
+class Paragraph;
+class ParagraphBoxCollection;
+
+class ParagraphCharacterFormatter : public ParagraphFormatterBase {
+ public:
+  ParagraphCharacterFormatter(PieceTable& piece_table, BoxMeasurer& measurer);
+  ~ParagraphCharacterFormatter() override;
+
+  // Formats the iterator's paragraph; its box collection holds the boxes afterwards and is valid.
+  void Format(std::unique_ptr<ParagraphCharacterIterator> iterator);
+
+  ParagraphCharacterIterator& Iterator() const { return *iterator_; }
+  Paragraph& GetParagraph() const { return iterator_->GetParagraph(); }
+  ParagraphBoxCollection& Boxes() const;
+  CharacterFormatterStateBase& State() const { return *state_; }
+  void ChangeState(CharacterFormatterState state_type);
+
+  void BeginParagraph(bool begin_from_paragraph_start, bool paragraph_frame_started);
+  void AddTextBoxToQueue(Box& box, const BoxInfo& box_info);
+  Ref<NumberingListBox> CreateNumberingListBox(char16_t separator_char,
+                                               const FormatterPosition& position);
+  Ref<Box> CreateSeparatorBox(char16_t separator, const FormatterPosition& position);
+
+ private:
+  void FormatCore();
+  void FormatNumberingListBoxes();
+  void MeasureTextBoxes();
+
+  std::array<std::unique_ptr<CharacterFormatterStateBase>, kCharacterFormatterStateCount> states_;
+  CharacterFormatterStateBase* state_ = nullptr;
+  std::unique_ptr<ParagraphCharacterIterator> iterator_;
+  std::vector<BoxInfo> text_box_infos_;  // text boxes waiting for their size, in order
+  std::vector<Box*> text_boxes_;         // the same boxes (the collection owns them)
+};
+
+// A state of the character pass: which characters its box takes and what box it makes.
+class CharacterFormatterStateBase : public FormatterStateBase {
+ public:
+  explicit CharacterFormatterStateBase(ParagraphCharacterFormatter& formatter)
+      : formatter_(formatter) {}
+
+  ParagraphCharacterFormatter& Formatter() const { return formatter_; }
+  Paragraph& GetParagraph() const { return formatter_.GetParagraph(); }
+  virtual CharacterFormatterState Type() const = 0;
+  virtual CharacterFormatterState DashState() const { return CharacterFormatterState::FirstDash; }
+
+  ParagraphIteratorBase& GetIterator() const override { return formatter_.Iterator(); }
+  BoxMeasurer& Measurer() const override { return formatter_.Measurer(); }
+  bool FormattingComplete() const override { return false; }
+  StateContinueFormatResult AppendBox(BoxInfo& box_info) override;
+  void MeasureBoxContent(BoxInfo& /*box_info*/) override {}
+  CompleteFormattingResult FinishParagraph() override;
+  CompleteFormattingResult FinishSection() override;
+  void OnRunFinished(ParagraphIteratorBase& /*iterator*/) override {}
+
+  virtual bool FormatNextBox();
+  void ChangeFormatterState(CharacterFormatterState state_type) {
+    formatter_.ChangeState(state_type);
+  }
+  CharacterFormatterState GetNextState();
+  void SwitchToNextState() { ChangeFormatterState(GetNextState()); }
+
+ protected:
+  // The box this state makes for the box info; null for states that make none.
+  virtual Ref<Box> CreateBox(const BoxInfo& box_info) = 0;
+  // Whether the box is measured now (text boxes wait for the end of the paragraph).
+  virtual bool MeasuredAtOnce(const Box& box, const BoxInfo& box_info) const;
+  void AppendBoxCore(BoxInfo& box_info);
+  void AddBox(Box& box, BoxInfo& box_info, bool measured);
+  void AddMarkBox(Ref<Box> box, bool section);
+
+ private:
+  ParagraphCharacterFormatter& formatter_;
+};
+
+}  // namespace qw

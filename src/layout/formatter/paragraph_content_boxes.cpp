@@ -1,0 +1,44 @@
+#include "layout/formatter/paragraph_content_boxes.h"
+
+#include <memory>
+
+#include "layout/boxes/row.h"
+#include "layout/formatter/paragraph_character_formatter.h"
+#include "model/document/document_model.h"
+#include "model/tables/table.h"
+
+namespace qw {
+
+bool ParagraphContentBoxes::IsValid(int32_t paragraph_index) const {
+  const SimpleParagraphBoxCollection* boxes =
+      BoxCollectionOf(*piece_table_.Paragraphs()[paragraph_index]);
+  return boxes && boxes->IsValid();
+}
+
+void ParagraphContentBoxes::Format(int32_t paragraph_index) {
+  Paragraph& paragraph = *piece_table_.Paragraphs()[paragraph_index];
+  ParagraphCharacterFormatter formatter(piece_table_, measurer_);
+  formatter.Format(
+      std::make_unique<ParagraphCharacterIterator>(paragraph, piece_table_, visible_text_filter_));
+}
+
+std::span<const ParagraphContentBox> ParagraphContentBoxes::Boxes(int32_t paragraph_index) const {
+  boxes_.clear();
+  const SimpleParagraphBoxCollection* boxes =
+      BoxCollectionOf(*piece_table_.Paragraphs()[paragraph_index]);
+  if (!boxes) return {};
+  for (int32_t i = 0; i < boxes->Count(); ++i) {
+    const Box& box = *boxes->GetItem(i);
+    boxes_.push_back({.width = box.Bounds().Width(),
+                      .is_line_break = box.IsLineBreak(),
+                      .is_not_white_space = box.IsNotWhiteSpaceBox()});
+  }
+  return boxes_;
+}
+
+const TableCell* ParagraphContentBoxes::GetCell(int32_t paragraph_index) const {
+  // Every cell of a story is a table cell of the model.
+  return static_cast<const TableCell*>(piece_table_.Paragraphs()[paragraph_index]->GetCellCore());
+}
+
+}  // namespace qw

@@ -1,0 +1,100 @@
+// Walking a paragraph's visible characters: the character pass walks characters, the row pass
+// walks characters and the boxes the character pass made of them. Positions are (run, offset in
+// the run, box); a run the visible-text filter hides is stepped over whole.
+#pragma once
+
+#include <cstdint>
+
+#include "layout/boxes/box.h"
+#include "model/core/document_model_position.h"
+
+namespace qw {
+
+class Paragraph;
+class PieceTable;
+class RunBase;
+class VisibleTextFilterBase;
+class SimpleParagraphBoxCollection;
+
+class ParagraphIteratorBase {
+ public:
+  ParagraphIteratorBase(Paragraph& paragraph, PieceTable& piece_table,
+                        const VisibleTextFilterBase& visible_text_filter);
+  virtual ~ParagraphIteratorBase() = default;
+  ParagraphIteratorBase(const ParagraphIteratorBase&) = delete;
+  ParagraphIteratorBase& operator=(const ParagraphIteratorBase&) = delete;
+
+  Paragraph& GetParagraph() const { return paragraph_; }
+  PieceTable& GetPieceTable() const { return piece_table_; }
+  const VisibleTextFilterBase& VisibleTextFilter() const { return visible_text_filter_; }
+  int32_t Offset() const { return position_.offset; }
+  int32_t RunIndex() const { return position_.run_index; }
+  int32_t EndRunIndex() const { return end_run_index_; }
+
+  virtual bool IsEnd() const { return position_.run_index >= end_run_index_; }
+  virtual char16_t CurrentChar() const;
+  RunBase* CurrentRun() const;
+  bool IsParagraphMarkRun() const;
+  bool IsParagraphFrame() const;
+  bool IsInlinePictureRun() const;
+  bool IsFloatingObjectAnchorRun() const;
+
+  virtual void SetPosition(const FormatterPosition& pos) { SetPositionCore(pos); }
+  void SetPositionCore(const FormatterPosition& pos);
+  virtual void SetPosition(int32_t run_index, int32_t offset);
+  virtual ParagraphIteratorResult Next();
+  void NextOffset() { ++position_.offset; }
+  void NextRun();
+  virtual FormatterPosition GetCurrentPosition() const;
+  virtual FormatterPosition GetPreviousPosition() const;
+  virtual FormatterPosition GetPreviousVisibleRunPosition() const;
+  virtual FormatterPosition GetPreviousOffsetPosition() const;
+
+ protected:
+  void SetRunIndexCore(int32_t run_index);
+  FormatterPosition& Position() { return position_; }
+  const FormatterPosition& Position() const { return position_; }
+
+ private:
+  Paragraph& paragraph_;
+  PieceTable& piece_table_;
+  const VisibleTextFilterBase& visible_text_filter_;
+  int32_t max_offset_ = -1;      // the current run's last offset
+  int32_t run_start_index_ = 0;  // the current run's first character in the text buffer
+  int32_t end_run_index_ = 0;    // the visible paragraph mark run: the iterator's end
+  FormatterPosition position_;
+};
+
+class ParagraphCharacterIterator : public ParagraphIteratorBase {
+ public:
+  using ParagraphIteratorBase::ParagraphIteratorBase;
+};
+
+// Walks the characters and keeps the index of the cached box that holds the current one.
+class ParagraphBoxIterator : public ParagraphIteratorBase {
+ public:
+  ParagraphBoxIterator(Paragraph& paragraph, PieceTable& piece_table,
+                       const VisibleTextFilterBase& visible_text_filter);
+
+  int32_t BoxIndex() const { return Position().box_index; }
+  void SetBoxIndex(int32_t value) { Position().box_index = value; }
+  // The paragraph's cached box at the box index; null past the cached boxes.
+  Box* CurrentBox() const;
+  SimpleParagraphBoxCollection& Boxes() const { return *boxes_; }
+
+  using ParagraphIteratorBase::SetPosition;
+  void SetPosition(const FormatterPosition& pos) override;
+  ParagraphIteratorResult Next() override;
+  FormatterPosition GetCurrentPosition() const override { return Position(); }
+  FormatterPosition GetPreviousVisibleRunPosition() const override;
+  FormatterPosition GetPreviousOffsetPosition() const override;
+  void NextBoxCore();
+  void NextBox();
+  // One character after `prev_position`, in its box.
+  void SetNextPosition(const FormatterPosition& prev_position);
+
+ private:
+  SimpleParagraphBoxCollection* boxes_;  // the paragraph's cache, not owned
+};
+
+}  // namespace qw

@@ -1,0 +1,119 @@
+// The rows controller's companion for tables: a stack of states whose bottom is always the
+// no-table state (text outside any table). Tables in layout push a table state per table being
+// laid out; until then a paragraph in a cell is laid out as if outside tables.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/core/utils_types.h"
+
+namespace qw {
+
+class Column;
+class PageController;
+class Paragraph;
+class Row;
+class RowsController;
+class CustomTableCell;
+
+class TablesController;
+
+class TablesControllerStateBase {
+ public:
+  explicit TablesControllerStateBase(TablesController& controller) : controller_(controller) {}
+  virtual ~TablesControllerStateBase() = default;
+  TablesControllerStateBase(const TablesControllerStateBase&) = delete;
+  TablesControllerStateBase& operator=(const TablesControllerStateBase&) = delete;
+
+  TablesController& Controller() const { return controller_; }
+
+  virtual void EnsureCurrentCell(const CustomTableCell* cell) = 0;
+  virtual void UpdateCurrentCellBottom(int32_t bottom) = 0;
+  virtual void EndParagraph(Row* last_row) = 0;
+  virtual void BeforeMoveRowToNextColumn() = 0;
+  virtual void AfterMoveRowToNextColumn() = 0;
+  virtual void UpdateCurrentCellHeight(Row* row) = 0;
+  virtual CanFitCurrentRowToColumnResult CanFitRowToColumn(int32_t last_text_row_bottom,
+                                                           Column* column) = 0;
+  virtual CanFitCurrentRowToColumnResult CanFitFloatingObjectInTableRow(int32_t bottom,
+                                                                        Column* column) = 0;
+  virtual void OnCurrentRowFinished() = 0;
+  virtual int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(
+      bool first_table_row_view_info_in_column, bool inner_most_table) = 0;
+  // The cell of the table being laid out; null outside tables.
+  virtual const CustomTableCell* CurrentCell() const { return nullptr; }
+
+ private:
+  TablesController& controller_;
+};
+
+class TablesControllerNoTableState : public TablesControllerStateBase {
+ public:
+  using TablesControllerStateBase::TablesControllerStateBase;
+  void EnsureCurrentCell(const CustomTableCell* cell) override;
+  void UpdateCurrentCellBottom(int32_t /*bottom*/) override {}
+  void EndParagraph(Row* /*last_row*/) override {}
+  void BeforeMoveRowToNextColumn() override {}
+  void AfterMoveRowToNextColumn() override {}
+  void UpdateCurrentCellHeight(Row* /*row*/) override {}
+  // A row that ends below the column does not fit, unless it is the column's first.
+  CanFitCurrentRowToColumnResult CanFitRowToColumn(int32_t last_text_row_bottom,
+                                                   Column* column) override;
+  CanFitCurrentRowToColumnResult CanFitFloatingObjectInTableRow(int32_t /*bottom*/,
+                                                                Column* /*column*/) override {
+    return CanFitCurrentRowToColumnResult::RowFitted;
+  }
+  void OnCurrentRowFinished() override {}
+  int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(bool, bool) override { return 0; }
+};
+
+class TablesController {
+ public:
+  TablesController(PageController* page_controller, RowsController& rows_controller);
+  virtual ~TablesController();
+  TablesController(const TablesController&) = delete;
+  TablesController& operator=(const TablesController&) = delete;
+
+  RowsController& GetRowsController() const { return rows_controller_; }
+  PageController* GetPageController() const { return page_controller_; }
+  TablesControllerStateBase& State() const { return *states_.back(); }
+  int32_t StateCount() const { return static_cast<int32_t>(states_.size()); }
+  bool IsInsideTable() const { return states_.size() > 1; }
+  virtual bool SimpleView() const { return false; }
+
+  void BeginParagraph(const Paragraph& paragraph);
+  virtual CanFitCurrentRowToColumnResult CanFitRowToColumn(int32_t last_text_row_bottom,
+                                                           Column* column);
+  CanFitCurrentRowToColumnResult CanFitFloatingObjectInTableRow(int32_t bottom, Column* column);
+  void BeforeMoveRowToNextColumn();
+  void AfterMoveRowToNextColumn();
+  void BeforeMoveRowToNextPage() {}
+  void AfterMoveRowToNextPage() {}
+  void UpdateCurrentCellBottom(int32_t bottom);
+  void UpdateCurrentCellHeight();
+  void OnCurrentRowFinished();
+  void EndParagraph(Row* last_row);
+  int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull();
+  // Leaves every table: only the no-table state stays.
+  virtual void Reset();
+  virtual void ClearInvalidatedContent() {}
+  virtual void LeaveCurrentTableCore();
+  // A paragraph of a cell begins while no table is being laid out. Tables in layout push a table
+  // state here; without it the cell's text is laid out as plain text.
+  virtual void StartNewTable(const CustomTableCell* /*cell*/) {}
+  const CustomTableCell* CurrentCell() const { return State().CurrentCell(); }
+
+ protected:
+  void Push(std::unique_ptr<TablesControllerStateBase> state) {
+    states_.push_back(std::move(state));
+  }
+
+ private:
+  PageController* page_controller_;  // not owned; null while no page controller exists
+  RowsController& rows_controller_;
+  std::vector<std::unique_ptr<TablesControllerStateBase>> states_;  // [0] is the no-table state
+};
+
+}  // namespace qw

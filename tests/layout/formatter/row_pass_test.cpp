@@ -1,0 +1,426 @@
+// The row pass: words wrap, spaces never overflow, breaks end rows, long words are split or
+// hyphenated, on a column double of one column per page.
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include "base/exception.h"
+#include "base/utf.h"
+#include "formatter_support.h"
+#include "layout/fonts/font_info.h"
+#include "layout/formatter/box_formatter_states.h"
+#include "layout/formatter/syllable_box_iterator.h"
+#include "model/document/document_model.h"
+#include "model/formatting/document_settings.h"
+#include "model/formatting/paragraph_properties.h"
+
+namespace qw {
+namespace {
+
+using S = ParagraphBoxFormatterState;
+
+class RowPassTest : public ::testing::Test {
+ protected:
+  PieceTable& Story() { return *model_->MainPieceTable(); }
+  Paragraph& At(int32_t index) { return *Story().Paragraphs()[index]; }
+  const FontInfo& Font() { return GetRunFontInfo(*Story().Runs()[0]); }
+  int32_t Width(std::u16string_view text) {
+    BoxMeasurer measurer(model_.get());
+    return measurer.CreateTextViewInfo(text, Font())->GetSize().cx;
+  }
+  std::vector<std::u16string> RowTexts(StoryLayout& layout) {
+    std::vector<std::u16string> texts;
+    for (const RowDump& row : layout.DumpRows()) texts.push_back(row.Text());
+    return texts;
+  }
+  std::unique_ptr<DocumentModel> model_ = MakeLayoutModel();
+};
+
+TEST_F(RowPassTest, ACorpusLikeParagraphWrapsAtWordsAndKeepsItsText) {
+  const std::u16string text =
+      u"The quick brown fox jumps over the lazy dog; pack my box with five dozen liquor jugs. "
+      u"Sphinx of black quartz, judge my vow. How vexingly quick daft zebras jump! The five "
+      u"boxing wizards jump quickly, while a well-known author writes long-winded sentences "
+      u"that run on and on across the whole width of the column.";
+  SetStoryText(*model_, text);
+  const int32_t width = 1500;
+  StoryLayout layout(*model_, {100, 50, 100 + width, 100000});
+  layout.FormatAll();
+  const std::vector<RowDump> rows = layout.DumpRows();
+  ASSERT_GT(rows.size(), 3u);
+  std::u16string joined;
+  int32_t previous_bottom = 50;
+  for (const RowDump& row : rows) {
+    std::cout << row.top << " (" << row.height << "): " << Describe(row) << "\n";
+    ASSERT_FALSE(row.boxes.empty());
+    EXPECT_EQ(row.top, previous_bottom);
+    previous_bottom = row.top + row.height;
+    EXPECT_EQ(row.boxes.front().x, 100);
+    for (size_t i = 1; i < row.boxes.size(); ++i)
+      EXPECT_EQ(row.boxes[i].x, row.boxes[i - 1].x + row.boxes[i - 1].width) << Describe(row);
+    // Only trailing spaces may pass the right edge; no word is cut.
+    const RowDump::Item& last = row.boxes.back();
+    const bool ends_in_space = last.text == u" " || last.text == u"¶";
+    EXPECT_TRUE(ends_in_space || last.text.back() == u'-') << Describe(row);
+    for (const RowDump::Item& item : row.boxes)
+      if (item.text != u" ") {
+        EXPECT_LE(item.x + item.width, 100 + width) << Describe(row);
+      }
+    joined += row.Text();
+  }
+  EXPECT_EQ(joined, text + u"¶");
+}
+
+TEST_F(RowPassTest, AWordThatDoesNotFitStartsTheNextRow) {
+  SetStoryText(*model_, u"aaa bbb");
+  StoryLayout layout(*model_, {0, 0, Width(u"aaa ") + Width(u"bb"), 100000});
+  layout.FormatCharacters(0);
+  layout.BeginParagraph(0);
+  EXPECT_EQ(layout.Formatter().FormatNextRow().formatting_process, FormattingProcess::Continue);
+  // The next row begins with the word that moved.
+  ASSERT_EQ(layout.Formatter().State().ContinueFormat(), StateContinueFormatResult::Success);
+  EXPECT_EQ(layout.Formatter().State().Type(), S::RowWithTextOnly);
+  EXPECT_EQ(layout.Formatter().FormatNextRow().formatting_process, FormattingProcess::Finish);
+  layout.Formatter().EndParagraphFormatting();
+  EXPECT_EQ(RowTexts(layout), (std::vector<std::u16string>{u"aaa ", u"bbb¶"}));
+}
+
+TEST_F(RowPassTest, SpacesNeverOverflowTheRow) {
+  SetStoryText(*model_, u"a" + std::u16string(10, u' ') + u"b");
+  StoryLayout layout(*model_, {0, 0, Width(u"a  "), 100000});
+  layout.FormatAll();
+  const std::vector<RowDump> rows = layout.DumpRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Text(), u"a" + std::u16string(10, u' '));
+  EXPECT_EQ(rows[1].Text(), u"b¶");
+}
+
+TEST_F(RowPassTest, AnOverWideWordIsSplitBetweenCharactersRowAfterRow) {
+  const std::u16string word = u"abcdefghijklmnopqrstuvwxyz";
+  SetStoryText(*model_, word);
+  StoryLayout layout(*model_, {0, 0, Width(u"abcdefg"), 100000});
+  layout.FormatAll();
+  std::u16string joined;
+  for (const RowDump& row : layout.DumpRows()) {
+    for (const RowDump::Item& item : row.boxes)
+      if (item.text != u"¶") {
+        EXPECT_LE(item.x + item.width, Width(u"abcdefg")) << Describe(row);
+      }
+    joined += row.Text();
+  }
+  EXPECT_EQ(joined, word + u"¶");
+  EXPECT_GE(layout.RowCount(), 4);
+}
+
+TEST_F(RowPassTest, ACharacterWiderThanTheRowStandsAlone) {
+  SetStoryText(*model_, u"WWW");
+  StoryLayout layout(*model_, {0, 0, 3, 100000});
+  layout.FormatAll();
+  EXPECT_EQ(RowTexts(layout), (std::vector<std::u16string>{u"W", u"W", u"W¶"}));
+}
+
+TEST_F(RowPassTest, BreaksEndRows) {
+  SetStoryText(*model_,
+               u"\vab\fcd\x0E"
+               u"ef");
+  StoryLayout layout(*model_, {0, 0, 5000, 100000});
+  layout.FormatAll();
+  const std::vector<RowDump> rows = layout.DumpRows();
+  ASSERT_EQ(rows.size(), 4u);
+  // A line break on an empty row: the row has the break mark's height, like a row of text.
+  EXPECT_EQ(rows[0].boxes.size(), 1u);
+  EXPECT_GT(rows[0].height, 0);
+  EXPECT_EQ(rows[0].height, rows[1].height);
+  // A page break and a column break send the next row to the next column (page).
+  ASSERT_EQ(layout.Columns().Columns().size(), 3u);
+  EXPECT_EQ(layout.Columns().Columns()[1]->Rows().GetItem(0)->Boxes().Count(), 2);
+  EXPECT_EQ(rows[3].Text(), u"ef¶");
+}
+
+TEST_F(RowPassTest, AParagraphStartingWithAPageBreakGetsARowOfItsOwn) {
+  SetStoryText(*model_, u"first\r\fsecond");
+  StoryLayout layout(*model_, {0, 0, 5000, 100000});
+  layout.FormatParagraph(0);
+  layout.FormatCharacters(1);
+  layout.BeginParagraph(1);
+  ASSERT_EQ(layout.Formatter().State().ContinueFormat(), StateContinueFormatResult::Success);
+  EXPECT_EQ(layout.Formatter().State().Type(), S::RowPageBreakAtParagraphStart);
+  ASSERT_EQ(layout.Formatter().State().ContinueFormat(), StateContinueFormatResult::Success);
+  // The next page starts the paragraph again after the break.
+  EXPECT_EQ(layout.Formatter().State().Type(), S::ParagraphStartAfterBreak);
+  EXPECT_EQ(layout.Formatter().FormatNextRow().formatting_process, FormattingProcess::Finish);
+  ASSERT_EQ(layout.Columns().Columns().size(), 2u);
+  EXPECT_EQ(layout.Columns().Columns()[0]->Rows().Count(), 2);
+  EXPECT_EQ(layout.Columns().Columns()[1]->Rows().Count(), 1);
+}
+
+TEST_F(RowPassTest, HyphenationMarksTheServicesBreaks) {
+  SetStoryText(*model_, u"abcdefghijk rest");
+  StoryLayout layout(*model_, {0, 0, 5000, 100000});
+  layout.FormatCharacters(0);
+  layout.BeginParagraph(0);
+  HyphenationServiceDouble service({3, 7, 8});
+  ParagraphBoxIterator& main = layout.Formatter().Iterator();
+  SyllableBoxIterator syllables(main, &service);
+  EXPECT_EQ(service.words, std::vector<std::u16string>{u"abcdefghijk"});
+  // The main iterator stands behind the word.
+  EXPECT_EQ(main.CurrentChar(), u' ');
+  std::u16string walked;
+  for (;;) {
+    walked += syllables.CurrentChar() == SyllableBoxIterator::kHyphenChar ? u'^'
+                                                                          : syllables.CurrentChar();
+    if (syllables.CurrentChar() == SyllableBoxIterator::kHyphenChar) {
+      const FormatterPosition at = syllables.GetCurrentPosition();
+      EXPECT_EQ(syllables.Next(), ParagraphIteratorResult::Success);
+      EXPECT_EQ(syllables.GetCurrentPosition(), at);  // the mark does not move
+      continue;
+    }
+    if (syllables.Next() == ParagraphIteratorResult::Finished) break;
+  }
+  EXPECT_EQ(walked, u"ab^cdef^g^hijk");
+}
+
+TEST_F(RowPassTest, AWordLongerThanAHundredCharactersIsNeverHyphenated) {
+  SetStoryText(*model_, std::u16string(150, u'x') + u" y");
+  StoryLayout layout(*model_, {0, 0, 5000, 100000});
+  layout.FormatCharacters(0);
+  layout.BeginParagraph(0);
+  HyphenationServiceDouble service({3});
+  SyllableBoxIterator syllables(layout.Formatter().Iterator(), &service);
+  EXPECT_TRUE(service.words.empty());
+  EXPECT_TRUE(syllables.HyphenPositions().empty());
+}
+
+TEST_F(RowPassTest, HyphenatedRowsEndInAHyphenOfTheMeasuredWidth) {
+  model_->DocumentSettings().SetHyphenateDocument(true);
+  SetStoryText(*model_, u"aa bbccddeeff");
+  auto service = std::make_shared<HyphenationServiceDouble>(std::vector<int32_t>{3, 5, 7, 9});
+  const int32_t width = Width(u"aa bbcc-");
+  StoryLayout layout(*model_, {0, 0, width, 100000}, service);
+  layout.FormatAll();
+  const std::vector<RowDump> rows = layout.DumpRows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Text(), u"aa bbcc-") << Describe(rows[0]);
+  BoxMeasurer measurer(model_.get());
+  EXPECT_EQ(rows[0].boxes.back().width, measurer.MeasureHyphen(FormatterPosition(0, 6, 0)).cx);
+  std::u16string joined;
+  for (const RowDump& row : rows) {
+    std::u16string text = row.Text();
+    if (!text.empty() && text.back() == u'-') text.pop_back();
+    joined += text;
+  }
+  EXPECT_EQ(joined, u"aa bbccddeeff¶");
+}
+
+TEST_F(RowPassTest, WithoutBreaksAHyphenatedWordIsCutBetweenCharacters) {
+  model_->DocumentSettings().SetHyphenateDocument(true);
+  const std::u16string word = u"abcdefghijklmnopqrstuvwxyz";
+  SetStoryText(*model_, word + u" end");
+  auto service = std::make_shared<HyphenationServiceDouble>(std::vector<int32_t>{});
+  StoryLayout layout(*model_, {0, 0, Width(u"abcdefg"), 100000}, service);
+  layout.FormatAll();
+  std::u16string joined;
+  for (const RowDump& row : layout.DumpRows()) joined += row.Text();
+  EXPECT_EQ(joined, word + u" end¶");
+  EXPECT_GE(layout.RowCount(), 4);
+}
+
+TEST_F(RowPassTest, TheFormatterRefusesWhatItCannotDo) {
+  SetStoryText(*model_, u"x");
+  BoxMeasurer measurer(model_.get());
+  try {
+    ParagraphBoxFormatter formatter(Story(), measurer, nullptr);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "'nil' is not a valid value for 'rowsController'");
+  }
+  StoryLayout layout(*model_, {0, 0, 5000, 100000});
+  layout.FormatCharacters(0);
+  layout.BeginParagraph(0);
+  for (const S state :
+       {S::RowTextSplitFloatingObject, S::ParagraphFrame, S::ContinueFromParagraph}) {
+    try {
+      layout.Formatter().ChangeState(state);
+      FAIL();
+    } catch (const Exception& e) {
+      EXPECT_STREQ(e.what(), "An internal error occurred");
+    }
+  }
+  // The iterator's Next on the paragraph mark stays there.
+  ParagraphBoxIterator& iterator = layout.Formatter().Iterator();
+  iterator.Next();
+  ASSERT_TRUE(iterator.IsEnd());
+  const FormatterPosition at = iterator.GetCurrentPosition();
+  EXPECT_EQ(iterator.Next(), ParagraphIteratorResult::Finished);
+  EXPECT_EQ(iterator.GetCurrentPosition(), at);
+}
+
+TEST_F(RowPassTest, KeepLinesTogetherMovesTheParagraphOnceThenBreaksIt) {
+  SetStoryText(*model_, u"one\rxxxx xxxx xxxx xxxx xxxx xxxx xxxx xxxx xxxx");
+  At(1).ParagraphProperties().SetKeepLinesTogether(true);
+  StoryLayout probe(*model_, {0, 0, Width(u"xxxx "), 100000});
+  probe.FormatAll();
+  const int32_t line = probe.DumpRows()[1].height;
+  // Three rows a page: the paragraph's nine rows fit no page.
+  StoryLayout layout(*model_, {0, 0, Width(u"xxxx "), 3 * line});
+  layout.FormatAll();
+  const auto& columns = layout.Columns().Columns();
+  ASSERT_GE(columns.size(), 4u);
+  EXPECT_EQ(columns[0]->Rows().Count(), 1);  // "one": the second paragraph left the page whole
+  EXPECT_EQ(columns[1]->Rows().Count(), 3);  // ... and then broke normally
+}
+
+TEST_F(RowPassTest, ASectionMarkAfterAParagraphMarkJoinsThePreviousRow) {
+  SetStoryText(*model_, u"text\r");
+  model_->InsertSection(5);
+  ASSERT_EQ(Story().Paragraphs().Count(), 3);
+  StoryLayout layout(*model_, {0, 0, 5000, 100000});
+  layout.FormatParagraph(0);
+  layout.FormatCharacters(1);
+  layout.BeginParagraph(1);
+  EXPECT_EQ(layout.Formatter().State().Type(), S::SectionBreakAfterParagraphMark);
+  EXPECT_EQ(layout.Formatter().FormatNextRow().formatting_process, FormattingProcess::Finish);
+  EXPECT_EQ(layout.RowCount(), 1);
+  EXPECT_EQ(layout.DumpRows()[0].boxes.size(), 3u);  // text, paragraph mark, section mark
+  // In an empty column the mark makes a row of its own.
+  StoryLayout alone(*model_, {0, 0, 5000, 100000});
+  alone.FormatParagraph(1);
+  EXPECT_EQ(alone.RowCount(), 1);
+}
+
+TEST_F(RowPassTest, TabsPlaceAtStopsAndMoveWithTheirWord) {
+  model_->DocumentSettings().SetDefaultTabWidth(720);
+  // Three leading default tabs past the right edge: only the first stays on the row.
+  SetStoryText(*model_, u"\t\t\tx");
+  StoryLayout leading(*model_, {0, 0, 200, 100000});
+  leading.FormatAll();
+  const std::vector<RowDump> rows = leading.DumpRows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0].Text(), u"→");
+  // An explicit stop after text is placed even beyond the right edge.
+  model_ = MakeLayoutModel();
+  model_->DocumentSettings().SetDefaultTabWidth(720);
+  SetStoryText(*model_, u"a\tb");
+  At(0).SetOwnTabs(TabFormattingInfo(std::vector<TabInfo>{TabInfo(4800)}));
+  StoryLayout explicit_tab(*model_, {0, 0, 500, 100000});
+  explicit_tab.FormatAll();
+  const std::vector<RowDump> placed = explicit_tab.DumpRows();
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0].boxes[1].x + placed[0].boxes[1].width, 1000);  // 4800 twips
+}
+
+TEST_F(RowPassTest, DecimalTabsAlignOnThePointOrWhatEndsTheNumber) {
+  const struct {
+    std::u16string text;
+    std::u16string before_point;
+  } cases[] = {{u"12,345.67", u"12,345"}, {u"12 apples", u"12"}, {u"abc", u"abc"}};
+  for (const auto& c : cases) {
+    model_ = MakeLayoutModel();
+    model_->SetNumberDecimalSeparator(u".");
+    model_->SetNumberGroupSeparator(u",");
+    SetStoryText(*model_, u"\t" + c.text);
+    At(0).SetOwnTabs(
+        TabFormattingInfo(std::vector<TabInfo>{TabInfo(1440, TabAlignmentType::Decimal)}));
+    StoryLayout layout(*model_, {0, 0, 5000, 100000});
+    layout.FormatAll();
+    const RowDump row = layout.DumpRows()[0];
+    ASSERT_EQ(row.boxes[0].text, u"→");
+    // The point stands at the stop, 1440 twips = 300 documents from the column's left.
+    EXPECT_EQ(row.boxes[0].x + row.boxes[0].width + Width(c.before_point), 300)
+        << Utf16ToUtf8(c.text);
+  }
+}
+
+TEST_F(RowPassTest, SpacingBetweenParagraphsIsTheLargerOfAfterAndBefore) {
+  for (const auto& [after, before] : {std::pair{48, 24}, {24, 48}}) {
+    model_ = MakeLayoutModel();
+    SetStoryText(*model_, u"one\rtwo");
+    At(0).ParagraphProperties().SetSpacingBefore(72);  // the section's first: all of it
+    At(0).ParagraphProperties().SetSpacingAfter(after);
+    At(1).ParagraphProperties().SetSpacingBefore(before);
+    StoryLayout layout(*model_, {0, 0, 5000, 100000});
+    layout.FormatAll();
+    Row& first = *layout.Columns().Columns()[0]->Rows().GetItem(0);
+    Row& second = *layout.Columns().Columns()[0]->Rows().GetItem(1);
+    EXPECT_EQ(first.SpacingBefore(), 15);
+    EXPECT_EQ(first.Bounds().top, 0);  // the row starts at the top of its spacing before
+    const int32_t gap = second.Bounds().top + second.SpacingBefore() -
+                        (first.Bounds().top + first.LastParagraphRowOriginalHeight());
+    EXPECT_EQ(gap, 10) << after << "/" << before;
+  }
+}
+
+TEST_F(RowPassTest, LineNumbersCountEveryRowAndShowEveryStep) {
+  SetStoryText(*model_, u"1\r2\r3\r4\r5\r6");
+  Section& section = *model_->Sections().First();
+  section.LineNumbering().SetStep(5);
+  section.LineNumbering().SetStartingLineNumber(1);
+  StoryLayout layout(*model_, {0, 0, 5000, 100000});
+  layout.FormatAll();
+  std::vector<int32_t> numbers;
+  for (int32_t i = 0; i < 6; ++i)
+    numbers.push_back(layout.Columns().Columns()[0]->Rows().GetItem(i)->LineNumber());
+  EXPECT_EQ(numbers, (std::vector<int32_t>{-1, -2, -3, -4, 5, -6}));
+}
+
+TEST_F(RowPassTest, ANewColumnControllerWaitsForAnEmptyRow) {
+  SetStoryText(*model_, u"abc");
+  StoryLayout layout(*model_, {0, 0, 5000, 100000});
+  layout.FormatCharacters(0);
+  layout.BeginParagraph(0);
+  BoxInfo info;
+  info.size = {10, 10};
+  layout.Rows().AddBox(NewBox<TextBox>, info);
+  ColumnControllerDouble other(layout.Measurer(), {0, 0, 10, 10});
+  CustomColumnController* before = &layout.Rows().ColumnController();
+  try {
+    layout.Rows().SetColumnController(other);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_STREQ(e.what(), "An internal error occurred");
+  }
+  EXPECT_EQ(&layout.Rows().ColumnController(), before);
+  // Taking the whole word back returns to the row's start.
+  const int32_t start = layout.Rows().HorizontalPositionController().CurrentHorizontalPosition();
+  layout.Rows().StartNewWord();
+  layout.Rows().AddBox(NewBox<TextBox>, info);
+  layout.Rows().RemoveLastTextBoxes();
+  EXPECT_EQ(layout.Rows().HorizontalPositionController().CurrentHorizontalPosition(), start);
+}
+
+TEST_F(RowPassTest, NumbersAreCentredOnThePosition) {
+  SetStoryText(*model_, u"x");
+  StoryLayout layout(*model_, {0, 0, 5000, 100000});
+  layout.Rows().HorizontalPositionController().SetCurrentHorizontalPosition(100);
+  EXPECT_EQ(layout.Rows().CalculateNumberingListBoxLeft(15, ListNumberAlignment::Center), 92);
+  EXPECT_EQ(layout.Rows().CalculateNumberingListBoxLeft(15, ListNumberAlignment::Right), 85);
+  EXPECT_EQ(layout.Rows().CalculateNumberingListBoxLeft(15, ListNumberAlignment::Left), 100);
+  // The room left is at least 1, also past the right edge.
+  layout.Rows().HorizontalPositionController().SetCurrentHorizontalPosition(9000);
+  EXPECT_EQ(layout.Rows().GetMaxBoxWidth(), 1);
+}
+
+TEST_F(RowPassTest, SectionStartsThatNeedANewPagePutTheRowAtTheColumnsBottom) {
+  SetStoryText(*model_, u"x");
+  Section& section = *model_->Sections().First();
+  const struct {
+    RichEditSectionStartType type;
+    int32_t columns;
+    bool to_bottom;
+  } cases[] = {{RichEditSectionStartType::NextPage, 1, true},
+               {RichEditSectionStartType::OddPage, 1, true},
+               {RichEditSectionStartType::EvenPage, 1, true},
+               {RichEditSectionStartType::Continuous, 1, false},
+               {RichEditSectionStartType::Column, 1, false},
+               {RichEditSectionStartType::Column, 2, true}};
+  for (const auto& c : cases) {
+    StoryLayout layout(*model_, {0, 0, 5000, 777});
+    section.GeneralSettings().SetStartType(c.type);
+    layout.Rows().ApplySectionStart(section, c.columns);
+    EXPECT_EQ(layout.Rows().CurrentRow()->Bounds().top == 777, c.to_bottom)
+        << static_cast<int>(c.type) << " " << c.columns;
+  }
+}
+
+}  // namespace
+}  // namespace qw
