@@ -6,28 +6,11 @@
 #include "model/document/document_model.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_history_items.h"
+#include "model/tables/table_styles.h"
 
 namespace qw {
 
 namespace {
-
-// An empty cell over copied paragraphs that also enters the story's cell tree, and leaves it
-// again on undo.
-class CopiedTableCellInsertedHistoryItem : public InsertEmptyTableCellHistoryItem {
- public:
-  using InsertEmptyTableCellHistoryItem::InsertEmptyTableCellHistoryItem;
-
- protected:
-  void RedoCore() override {
-    InsertEmptyTableCellHistoryItem::RedoCore();
-    TableCell& cell = *InsertedCell();
-    CellsManager().InitializeTableCell(cell, cell.StartParagraphIndex(), cell.EndParagraphIndex());
-  }
-  void UndoCore() override {
-    CellsManager().RemoveTableCell(*InsertedCell());
-    InsertEmptyTableCellHistoryItem::UndoCore();
-  }
-};
 
 template <typename Item>
 Item& AddAndExecute(DocumentModel& model, std::unique_ptr<Item> item) {
@@ -116,6 +99,10 @@ Table* TableCopyHelper::CreateTable(qw::PieceTable& piece_table, TableCell* targ
   Table* table = tables.GetTable(item.InsertedTableIndex());
   SetLastSourceTable(source_cell.Table());
   table->TableProperties().CopyFrom(source_cell.Table()->TableProperties());
+  // The style goes along by name, as paragraph styles do.
+  TableStyleCollection& styles = TableStylesOf(*owner_->SourceModel());
+  const int32_t style = source_cell.Table()->StyleIndex();
+  if (style > 0 && style < styles.Count()) table->SetStyleIndex(styles.GetItem(style)->Copy(model));
   return table;
 }
 
@@ -135,11 +122,15 @@ TableCell* TableCopyHelper::CreateCell(int32_t start_paragraph_index, int32_t en
   qw::PieceTable& piece_table = *table.PieceTable();
   TableRow& row = *table.LastRow();
   auto& item = AddAndExecute(*piece_table.DocumentModel(),
-                             std::make_unique<CopiedTableCellInsertedHistoryItem>(
+                             std::make_unique<InsertEmptyTableCellHistoryItem>(
                                  &piece_table, TablesOf(piece_table), row, row.CellCount(),
                                  start_paragraph_index, end_paragraph_index));
   TableCell* cell = item.InsertedCell();
   cell->Properties().CopyFrom(source_cell.Properties());
+  TableCellStyleCollection& styles = TableCellStylesOf(*owner_->SourceModel());
+  const int32_t style = source_cell.StyleIndex();
+  if (style > 0 && style < styles.Count())
+    cell->SetStyleIndex(styles.GetItem(style)->Copy(*piece_table.DocumentModel()));
   SetLastSourceCell(&source_cell);
   return cell;
 }

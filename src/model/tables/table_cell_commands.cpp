@@ -136,7 +136,8 @@ void PieceTableSplitTableCellsHorizontally::PerformChange() {
   // What the division left over goes one unit at a time to the parts from the first on.
   TableRow& row = *pattern_cell_->Row();
   const int32_t first = pattern_cell_->IndexInRow();
-  const int32_t last = std::min(first + parts_count_ - 1, row.CellCount() - 1);
+  const auto last = static_cast<int32_t>(
+      std::min<int64_t>(int64_t{first} + parts_count_ - 1, row.CellCount() - 1));
   int64_t sum = 0;
   for (int32_t i = first; i <= last; ++i)
     sum += row.GetCell(i)->Properties().PreferredWidth().Value();
