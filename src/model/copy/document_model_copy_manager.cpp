@@ -50,7 +50,16 @@ void TableCopyHelper::CopyTables(const RunInfo& source_run_info) {
       if (parent_cell) copy_from_nested_level_ = parent_cell->Table()->NestedLevel() + 1;
     }
   }
+  created_tables_.clear();
   CopyCellNodes(*tree, parent_cell, source_run_info, offset);
+  // A range that starts inside a vertical merge copies continuations without their first cell,
+  // and one that ends inside it a first cell without its continuations: those cells are merged
+  // no more. Cut rows end where the others do.
+  for (Table* table : created_tables_) {
+    table->Normalize(true);
+    table->NormalizeTableGrid();
+  }
+  created_tables_.clear();
 }
 
 void TableCopyHelper::CopyCellNodes(const TableCellNode& node, TableCell* parent_cell,
@@ -97,6 +106,7 @@ Table* TableCopyHelper::CreateTable(qw::PieceTable& piece_table, TableCell* targ
   auto& item = AddAndExecute(model, std::make_unique<CreateEmptyTableHistoryItem>(
                                         &piece_table, tables, target_parent_cell));
   Table* table = tables.GetTable(item.InsertedTableIndex());
+  created_tables_.push_back(table);
   SetLastSourceTable(source_cell.Table());
   table->TableProperties().CopyFrom(source_cell.Table()->TableProperties());
   // The style goes along by name, as paragraph styles do.

@@ -32,6 +32,10 @@ void PieceTableInsertTableCellsBase::PerformChange() {
   if (!helper) return;
   helper->NormalizeGrid();
   EqualizeGridAfter(table);
+  // Lining the rows up on the smallest end relies on the helper having widened the other rows;
+  // without widths to go by (cells fitted to their content) it cannot, and the row with the new
+  // cell would stick out: the rows are padded to the widest end.
+  table.NormalizeTableGrid();
   table.NormalizeCellColumnSpans();
   helper->NormalizeWidthsAfter(table);
 }

@@ -372,7 +372,7 @@ void BuildTableDocument(DocumentModel& model, const Chooser& choose) {
   auto pick = [&](int32_t count) {
     return static_cast<int32_t>(choose(static_cast<uint32_t>(count)));
   };
-  const int32_t paragraphs = 30 + pick(10);
+  const int32_t paragraphs = 40 + pick(8);
   std::u16string text;
   for (int32_t p = 0; p < paragraphs; ++p) text += (p ? u"\n" : u"") + ParagraphName(p);
   SetDocumentPlainText(model, text, DocumentModelChangeType::LoadNewDocument);

@@ -463,5 +463,22 @@ TEST_F(TableCommandsTest, RowRegionsFollowARowDeletionAndItsUndo) {
   EXPECT_EQ(regions(), "FOL");
 }
 
+// Cells fitted to their content have no widths for the grid to go by: the row that gains a cell
+// still ends with the others.
+TEST_F(TableCommandsTest, ACellInsertedWithoutWidthsKeepsTheRowsEqual) {
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left);
+    SetText(u"x");
+    InsertTable(Story(), 0, 3, 2);
+    model_->History().Clear();
+    TableCell& cell = CellAt(0, 2, 0);
+    const std::string dump =
+        left ? Edit(PieceTableInsertTableCellToTheLeft(Story(), cell, false, nullptr))
+             : Edit(PieceTableInsertTableCellToTheRight(Story(), cell, false, nullptr));
+    EXPECT_EQ(dump.substr(0, dump.find('\n')), "T0: [|] [|] [||]");
+    EXPECT_EQ(At(0).Rows().GetItem(0)->GridAfter(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace qw
