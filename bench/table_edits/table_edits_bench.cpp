@@ -1,8 +1,14 @@
 // Structure edits of a large table, at N and 2N rows: a column inserted into a table of 50
 // columns and deleted again, 100 times (500 cells at N), and 1,000 horizontal merges of
 // neighbouring cells. The time per row should stay the same from N to 2N.
+//
+// Then single edits of a table of 10 columns at 1,000, 2,000 and 4,000 rows: building it over
+// its paragraphs, a row inserted in the middle, a column inserted and deleted, and the undo of
+// each. Each touches every cell (or every row) once, so each doubling should about double the
+// time.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -10,6 +16,7 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
+#include "model/tables/table_commands.h"
 #include "model/tables/table_delete_commands.h"
 #include "model/tables/table_history_items.h"
 #include "model/tables/table_merge_commands.h"
@@ -81,6 +88,81 @@ BENCHMARK(BM_ThousandMerges)
     ->Arg(4000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+constexpr int32_t kTenColumns = 10;
+
+void TenColumnArgs(benchmark::internal::Benchmark* bench) {
+  bench->Arg(1000)->Arg(2000)->Arg(4000)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+void BM_BuildTable(benchmark::State& state) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = DocumentModel::Create();
+    std::u16string text;
+    for (int64_t i = 0; i < int64_t{rows} * kTenColumns; ++i) text += u"cell\r\n";
+    text += u"end";
+    SetDocumentPlainText(*model, text, DocumentModelChangeType::LoadNewDocument);
+    PieceTable& story = *model->MainPieceTable();
+    state.ResumeTiming();
+    model->BeginUpdate();
+    model->AddHistoryItem(std::make_unique<CreateTableHistoryItem>(&story, 0, rows, kTenColumns))
+        ->Execute();
+    model->EndUpdate();
+    benchmark::DoNotOptimize(TablesOf(story).Count());
+  }
+}
+BENCHMARK(BM_BuildTable)->Apply(TenColumnArgs);
+
+// `edit` and then its undo, timed apart.
+template <typename Edit>
+void TimeEditAndUndo(benchmark::State& state, const char* name, Edit&& edit) {
+  const auto rows = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = DocumentWithTable(rows, kTenColumns);
+    PieceTable& story = *model->MainPieceTable();
+    Table& table = *TablesOf(story).GetTable(0);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    edit(story, table);
+    const auto edited = std::chrono::steady_clock::now();
+    model->Undo();
+    const auto undone = std::chrono::steady_clock::now();
+    state.counters[std::string(name) + "_ms"] =
+        std::chrono::duration<double, std::milli>(edited - start).count();
+    state.counters["undo_ms"] = std::chrono::duration<double, std::milli>(undone - edited).count();
+    benchmark::DoNotOptimize(table.FirstRow()->CellCount());
+  }
+}
+
+void BM_InsertRowInTheMiddle(benchmark::State& state) {
+  TimeEditAndUndo(state, "insert", [](PieceTable& story, Table& table) {
+    PieceTableInsertTableRowBelowCommand(story, *table.Rows().GetItem(table.Rows().Count() / 2),
+                                         false)
+        .Execute();
+  });
+}
+BENCHMARK(BM_InsertRowInTheMiddle)->Apply(TenColumnArgs);
+
+void BM_InsertColumn(benchmark::State& state) {
+  TimeEditAndUndo(state, "insert", [](PieceTable& story, Table& table) {
+    PieceTableInsertColumnToTheLeft(story, *table.FirstRow()->GetCell(kTenColumns / 2), false)
+        .Execute();
+  });
+}
+BENCHMARK(BM_InsertColumn)->Apply(TenColumnArgs);
+
+void BM_DeleteColumn(benchmark::State& state) {
+  TimeEditAndUndo(state, "delete", [](PieceTable& story, Table& table) {
+    SelectedCellsCollection column;
+    for (int32_t r = 0; r < table.Rows().Count(); ++r)
+      column.AddSelectedCells(table.Rows().GetItem(r), kTenColumns / 2, kTenColumns / 2);
+    PieceTableDeleteTableColumnsCommand(story, column, nullptr).Execute();
+  });
+}
+BENCHMARK(BM_DeleteColumn)->Apply(TenColumnArgs);
 
 }  // namespace
 }  // namespace qw

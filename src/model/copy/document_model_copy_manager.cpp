@@ -6,28 +6,11 @@
 #include "model/document/document_model.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_history_items.h"
+#include "model/tables/table_styles.h"
 
 namespace qw {
 
 namespace {
-
-// An empty cell over copied paragraphs that also enters the story's cell tree, and leaves it
-// again on undo.
-class CopiedTableCellInsertedHistoryItem : public InsertEmptyTableCellHistoryItem {
- public:
-  using InsertEmptyTableCellHistoryItem::InsertEmptyTableCellHistoryItem;
-
- protected:
-  void RedoCore() override {
-    InsertEmptyTableCellHistoryItem::RedoCore();
-    TableCell& cell = *InsertedCell();
-    CellsManager().InitializeTableCell(cell, cell.StartParagraphIndex(), cell.EndParagraphIndex());
-  }
-  void UndoCore() override {
-    CellsManager().RemoveTableCell(*InsertedCell());
-    InsertEmptyTableCellHistoryItem::UndoCore();
-  }
-};
 
 template <typename Item>
 Item& AddAndExecute(DocumentModel& model, std::unique_ptr<Item> item) {
@@ -67,7 +50,16 @@ void TableCopyHelper::CopyTables(const RunInfo& source_run_info) {
       if (parent_cell) copy_from_nested_level_ = parent_cell->Table()->NestedLevel() + 1;
     }
   }
+  created_tables_.clear();
   CopyCellNodes(*tree, parent_cell, source_run_info, offset);
+  // A range that starts inside a vertical merge copies continuations without their first cell,
+  // and one that ends inside it a first cell without its continuations: those cells are merged
+  // no more. Cut rows end where the others do.
+  for (Table* table : created_tables_) {
+    table->Normalize(true);
+    table->NormalizeTableGrid();
+  }
+  created_tables_.clear();
 }
 
 void TableCopyHelper::CopyCellNodes(const TableCellNode& node, TableCell* parent_cell,
@@ -114,8 +106,13 @@ Table* TableCopyHelper::CreateTable(qw::PieceTable& piece_table, TableCell* targ
   auto& item = AddAndExecute(model, std::make_unique<CreateEmptyTableHistoryItem>(
                                         &piece_table, tables, target_parent_cell));
   Table* table = tables.GetTable(item.InsertedTableIndex());
+  created_tables_.push_back(table);
   SetLastSourceTable(source_cell.Table());
   table->TableProperties().CopyFrom(source_cell.Table()->TableProperties());
+  // The style goes along by name, as paragraph styles do.
+  TableStyleCollection& styles = TableStylesOf(*owner_->SourceModel());
+  const int32_t style = source_cell.Table()->StyleIndex();
+  if (style > 0 && style < styles.Count()) table->SetStyleIndex(styles.GetItem(style)->Copy(model));
   return table;
 }
 
@@ -135,11 +132,15 @@ TableCell* TableCopyHelper::CreateCell(int32_t start_paragraph_index, int32_t en
   qw::PieceTable& piece_table = *table.PieceTable();
   TableRow& row = *table.LastRow();
   auto& item = AddAndExecute(*piece_table.DocumentModel(),
-                             std::make_unique<CopiedTableCellInsertedHistoryItem>(
+                             std::make_unique<InsertEmptyTableCellHistoryItem>(
                                  &piece_table, TablesOf(piece_table), row, row.CellCount(),
                                  start_paragraph_index, end_paragraph_index));
   TableCell* cell = item.InsertedCell();
   cell->Properties().CopyFrom(source_cell.Properties());
+  TableCellStyleCollection& styles = TableCellStylesOf(*owner_->SourceModel());
+  const int32_t style = source_cell.StyleIndex();
+  if (style > 0 && style < styles.Count())
+    cell->SetStyleIndex(styles.GetItem(style)->Copy(*piece_table.DocumentModel()));
   SetLastSourceCell(&source_cell);
   return cell;
 }

@@ -73,7 +73,8 @@ class TableCopyHelper {
                      int32_t offset);
 
   std::vector<TableCopyInfo> table_copy_stack_;
-  DocumentModelCopyManager* owner_;  // not owned
+  std::vector<Table*> created_tables_;  // not owned: the tables made by the current copy
+  DocumentModelCopyManager* owner_;     // not owned
   int32_t target_start_paragraph_index_ = 0;
   bool suppress_copy_tables_ = false;
   int32_t copy_from_nested_level_ = -1;

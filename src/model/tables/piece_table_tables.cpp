@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/exception.h"
+#include "model/core/history_rollback.h"
 #include "model/document/document_model.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_cells_manager.h"
@@ -16,13 +17,20 @@ namespace qw {
 namespace {
 
 // Runs `action` inside the model's update and one history transaction; the transaction ends
-// before the update does, on every path.
+// before the update does, on every path. What the action recorded before it raised is undone, so
+// that a refused edit leaves nothing half done.
 template <typename Action>
 decltype(auto) InTransaction(PieceTable& piece_table, Action&& action) {
   DocumentModel& model = *piece_table.DocumentModel();
   DocumentModelUpdateScope update(model);
   HistoryTransaction transaction(&model.History());
-  return action();
+  HistoryRollbackPoint point(model.History());
+  try {
+    return action();
+  } catch (...) {
+    point.Rollback();
+    throw;
+  }
 }
 
 // Records the item in the history and runs it.
@@ -299,6 +307,11 @@ void DeleteTableWithContent(PieceTable& piece_table, Table& table) {
 }
 
 void DeleteTableRowWithContent(PieceTable& piece_table, TableRow& row) {
+  // A table is never left without rows: its last row goes with the whole table.
+  if (row.Table()->Rows().Count() == 1) {
+    DeleteTableWithContent(piece_table, *row.Table());
+    return;
+  }
   InTransaction(piece_table, [&] {
     const int32_t first = row.FirstCell()->StartParagraphIndex();
     const int32_t last = row.LastCell()->EndParagraphIndex();
@@ -307,8 +320,29 @@ void DeleteTableRowWithContent(PieceTable& piece_table, TableRow& row) {
   });
 }
 
+namespace {
+
+// What a file says of a row's grid, cut to what a table holds: the grid before, the spans and the
+// grid after share the column limit in that order, each cell keeping at least one column.
+void CapRowToColumnLimit(TableRow& row) {
+  int64_t used = std::clamp(row.GridBefore(), 0, kMaxTableColumnCount);
+  if (used != row.GridBefore()) row.SetGridBefore(static_cast<int32_t>(used));
+  row.ForEachCell([&](TableCell& cell) {
+    const int64_t room = std::max<int64_t>(1, kMaxTableColumnCount - used);
+    const auto span = static_cast<int32_t>(std::clamp<int64_t>(cell.ColumnSpan(), 1, room));
+    if (span != cell.ColumnSpan()) cell.SetColumnSpan(span);
+    used += span;
+  });
+  const auto after = static_cast<int32_t>(
+      std::clamp<int64_t>(row.GridAfter(), 0, std::max<int64_t>(0, kMaxTableColumnCount - used)));
+  if (after != row.GridAfter()) row.SetGridAfter(after);
+}
+
+}  // namespace
+
 void FixTables(PieceTable& piece_table) {
   TablesOf(piece_table).ForEach([](Table& table) {
+    table.ForEachRow(CapRowToColumnLimit);
     table.Normalize();
     table.NormalizeRows();
     table.NormalizeTableGrid();

@@ -15,6 +15,7 @@
 // Band sizes, spans and nesting come from files: a band size below 1 counts as 1, lookups that
 // the model describes as recursive (the nearest earlier row covering a column) are loops.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,11 @@ struct TableLayoutInfo;
 struct TableGridInterval;
 class TableGridIntervalIterator;
 using TableGridIntervalList = std::vector<TableGridInterval>;
+
+// The most grid columns a table holds, as the document formats write tables: the repair after
+// loading caps spans and the grid before and after a row to it, and a cell splits into at most
+// this many parts, so that no sum over a row comes near the 32-bit limit.
+inline constexpr int32_t kMaxTableColumnCount = 63;
 
 // Which conditional region of a table style a row or a cell falls in. Unknown: not computed yet.
 enum class ConditionalRowType : uint8_t {
@@ -242,8 +248,10 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   int32_t GetEndColumnIndexConsiderRowGrid() const {
     return GetEndColumnIndexConsiderRowGrid(GetStartColumnIndexConsiderRowGrid());
   }
+  // In 64 bits and saturated: a span from a file may reach the 32-bit limit.
   int32_t GetEndColumnIndexConsiderRowGrid(int32_t start_column_index) const {
-    return start_column_index + ColumnSpan() - 1;
+    const int64_t end = int64_t{start_column_index} + ColumnSpan() - 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(end, INT32_MIN, INT32_MAX));
   }
   // This cell, then, for a Restart cell, the Continue cells below it at the same start column.
   std::vector<TableCell*> GetVerticalSpanCells() const;

@@ -32,6 +32,10 @@ void PieceTableInsertTableCellsBase::PerformChange() {
   if (!helper) return;
   helper->NormalizeGrid();
   EqualizeGridAfter(table);
+  // Lining the rows up on the smallest end relies on the helper having widened the other rows;
+  // without widths to go by (cells fitted to their content) it cannot, and the row with the new
+  // cell would stick out: the rows are padded to the widest end.
+  table.NormalizeTableGrid();
   table.NormalizeCellColumnSpans();
   helper->NormalizeWidthsAfter(table);
 }
@@ -136,7 +140,8 @@ void PieceTableSplitTableCellsHorizontally::PerformChange() {
   // What the division left over goes one unit at a time to the parts from the first on.
   TableRow& row = *pattern_cell_->Row();
   const int32_t first = pattern_cell_->IndexInRow();
-  const int32_t last = std::min(first + parts_count_ - 1, row.CellCount() - 1);
+  const auto last = static_cast<int32_t>(
+      std::min<int64_t>(int64_t{first} + parts_count_ - 1, row.CellCount() - 1));
   int64_t sum = 0;
   for (int32_t i = first; i <= last; ++i)
     sum += row.GetCell(i)->Properties().PreferredWidth().Value();

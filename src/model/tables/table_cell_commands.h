@@ -3,6 +3,7 @@
 // rows is kept by the grid normalisation helpers, which widen the cells covering a column the
 // change splits.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -105,7 +106,7 @@ class PieceTableSplitTableCellsHorizontally : public PieceTableTableDocumentServ
                                         IInnerRichEditDocumentServerOwner* server)
       : PieceTableTableDocumentServerOwnerCommand(piece_table, server),
         pattern_cell_(&pattern_cell),
-        parts_count_(parts_count),
+        parts_count_(std::min(parts_count, kMaxTableColumnCount)),
         force_visible_(force_visible) {}
 
  protected:
@@ -113,6 +114,7 @@ class PieceTableSplitTableCellsHorizontally : public PieceTableTableDocumentServ
 
  private:
   TableCell* pattern_cell_;
+  // At most the column limit: a count from outside would otherwise insert cells without end.
   int32_t parts_count_;
   bool force_visible_;
 };

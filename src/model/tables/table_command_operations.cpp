@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
 #include "model/core/history.h"
+#include "model/core/history_rollback.h"
 #include "model/editing/run_inserters.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/story_tables.h"
@@ -113,13 +115,10 @@ int32_t MergeCellsHorizontallyCore(PieceTable& piece_table, const std::vector<Ta
 
 namespace {
 
-// The steps of an operation as one undo step.
+// The steps of an operation as one undo step, taken back whole when a step raises.
 template <typename Action>
 void AsOneStep(PieceTable& piece_table, Action&& action) {
-  InModelUpdate(*piece_table.DocumentModel(), [&] {
-    HistoryTransaction transaction(&piece_table.DocumentModel()->History());
-    action();
-  });
+  RunInUndoStep(*piece_table.DocumentModel(), std::forward<Action>(action));
 }
 
 }  // namespace
@@ -151,7 +150,37 @@ void MergeSelectedRowsHorizontally(PieceTable& piece_table,
   }
 }
 
+namespace {
+
+// True when a table lies inside the cell: its paragraphs' innermost cells are deeper ones.
+bool HoldsNestedTable(const PieceTable& piece_table, const TableCell& cell) {
+  const StoryTables* tables = FindStoryTables(piece_table);
+  if (!tables) return false;
+  const int32_t level = cell.Table()->NestedLevel();
+  for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p) {
+    const TableCell* inner = tables->TableCellsManager().GetCell(p);
+    if (inner && inner->Table()->NestedLevel() > level) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void MergeCells(PieceTable& piece_table, const SelectedCellsCollection& selected_cells) {
+  // Moving nested tables into another cell is not built: such a merge is refused before any
+  // change. The first cell keeps its content where it is, so its tables may stay.
+  const SelectedCellsIntervalInRow* top = selected_cells.NormalizedFirst();
+  const TableCell* kept = top ? top->NormalizedStartCell() : nullptr;
+  for (int32_t i = 0; i < selected_cells.RowsCount(); ++i) {
+    const SelectedCellsIntervalInRow& interval = selected_cells.GetItem(i);
+    const TableRow& row = *interval.Row();
+    const int32_t last = std::min(interval.NormalizedEndCellIndex(), row.CellCount() - 1);
+    for (int32_t c = std::max(interval.NormalizedStartCellIndex(), 0); c <= last; ++c) {
+      const TableCell& cell = *row.GetCell(c);
+      if (&cell != kept && HoldsNestedTable(piece_table, cell))
+        ThrowNotImplementedException(u"MergeTableCells with nested tables");
+    }
+  }
   AsOneStep(piece_table, [&] {
     MergeSelectedRowsHorizontally(piece_table, selected_cells);
     const SelectedCellsIntervalInRow* first = selected_cells.NormalizedFirst();

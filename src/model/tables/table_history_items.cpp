@@ -11,10 +11,32 @@
 
 namespace qw {
 
+namespace {
+
+// Indexes come from callers that read them from files: one outside the story is refused before
+// anything changes.
+void CheckParagraphIndex(const PieceTable& piece_table, int64_t index) {
+  if (index < 0 || index >= piece_table.Paragraphs().Count())
+    ThrowArgumentExceptionForIntegerValue(u"paragraph index", index);
+}
+
+// Tables kept apart from the story (a copy being built) name paragraphs of their own.
+bool AreStoryTables(const PieceTable& piece_table, const TableCollection& tables) {
+  const StoryTables* story = FindStoryTables(piece_table);
+  return story && &story->Tables() == &tables;
+}
+
+}  // namespace
+
 void TableConditionalStyleResetter::ResetFromRow(int32_t row_index) {
   int32_t first = std::max(0, row_index);
   if (first == table_->Rows().Count() && first > 0) --first;
   table_->ResetConditionalTypes(first);
+}
+
+void TableConditionalStyleResetter::ResetAroundRow(int32_t row_index) {
+  // The row before a row inserted or deleted may have been, or become, the last row.
+  ResetFromRow(row_index - 1);
 }
 
 void TableConditionalStyleResetter::ResetRowCells(const TableRow& row) {
@@ -68,13 +90,13 @@ void InsertEmptyTableRowHistoryItem::Execute() {
 }
 
 void InsertEmptyTableRowHistoryItem::RedoCore() {
-  TableConditionalStyleResetter(*table_).ResetFromRow(row_index_);
+  TableConditionalStyleResetter(*table_).ResetAroundRow(row_index_);
   table_->Rows().AddRowCore(row_index_, std::move(extracted_row_));
 }
 
 void InsertEmptyTableRowHistoryItem::UndoCore() {
   extracted_row_ = table_->Rows().ExtractRowCore(row_index_);
-  TableConditionalStyleResetter(*table_).ResetFromRow(row_index_);
+  TableConditionalStyleResetter(*table_).ResetAroundRow(row_index_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,13 +113,13 @@ DeleteTableRowHistoryItem::~DeleteTableRowHistoryItem() = default;
 void DeleteTableRowHistoryItem::RedoCore() {
   Table& table = *Tables().GetTable(table_index_);
   extracted_row_ = table.Rows().ExtractRowCore(row_index_);
-  TableConditionalStyleResetter(table).ResetFromRow(row_index_);
+  TableConditionalStyleResetter(table).ResetAroundRow(row_index_);
 }
 
 void DeleteTableRowHistoryItem::UndoCore() {
   Table& table = *Tables().GetTable(table_index_);
   table.Rows().AddRowCore(row_index_, std::move(extracted_row_));
-  TableConditionalStyleResetter(table).ResetFromRow(row_index_);
+  TableConditionalStyleResetter(table).ResetAroundRow(row_index_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -110,9 +132,16 @@ InsertEmptyTableCellHistoryItem::InsertEmptyTableCellHistoryItem(
       inserted_index_(inserted_index),
       start_paragraph_index_(start_paragraph_index),
       end_paragraph_index_(end_paragraph_index) {
-  if (start_paragraph_index < 0)
-    ThrowArgumentExceptionForIntegerValue(u"start", start_paragraph_index);
-  if (end_paragraph_index < 0) ThrowArgumentExceptionForIntegerValue(u"end", end_paragraph_index);
+  if (inserted_index < 0 || inserted_index > row.CellCount())
+    ThrowArgumentExceptionForIntegerValue(u"cell index", inserted_index);
+  if (AreStoryTables(*piece_table, tables)) {
+    CheckParagraphIndex(*piece_table, start_paragraph_index);
+    CheckParagraphIndex(*piece_table, end_paragraph_index);
+  } else if (start_paragraph_index < 0) {
+    ThrowArgumentExceptionForIntegerValue(u"paragraph index", start_paragraph_index);
+  }
+  if (end_paragraph_index < start_paragraph_index)
+    ThrowArgumentExceptionForIntegerValue(u"paragraph index", end_paragraph_index);
 }
 
 InsertEmptyTableCellHistoryItem::~InsertEmptyTableCellHistoryItem() = default;
@@ -178,6 +207,7 @@ ChangeCellParagraphIndexCoreHistoryItem::ChangeCellParagraphIndexCoreHistoryItem
     : CustomTableHistoryItem(piece_table, tables),
       bound_(bound),
       paragraph_index_(paragraph_index) {
+  if (AreStoryTables(*piece_table, tables)) CheckParagraphIndex(*piece_table, paragraph_index);
   if (!cell) return;
   table_index_ = cell->Table()->Index();
   row_index_ = cell->RowIndex();
@@ -214,17 +244,17 @@ void MoveTableRowToOtherTableHistoryItem::RedoCore() {
   std::unique_ptr<TableRow> row = previous_table_->Rows().ExtractRowCore(previous_index_);
   row->SetTable(target_table_);
   target_table_->Rows().AddInternal(std::move(row));
-  TableConditionalStyleResetter(*target_table_).ResetFromRow(target_table_->Rows().Count() - 1);
-  TableConditionalStyleResetter(*previous_table_).ResetFromRow(previous_index_);
+  TableConditionalStyleResetter(*target_table_).ResetAroundRow(target_table_->Rows().Count() - 1);
+  TableConditionalStyleResetter(*previous_table_).ResetAroundRow(previous_index_);
 }
 
 void MoveTableRowToOtherTableHistoryItem::UndoCore() {
   const int32_t index = target_table_->Rows().IndexOf(row_);
   std::unique_ptr<TableRow> row = target_table_->Rows().ExtractRowCore(index);
-  TableConditionalStyleResetter(*target_table_).ResetFromRow(index);
+  TableConditionalStyleResetter(*target_table_).ResetAroundRow(index);
   row->SetTable(previous_table_);
   previous_table_->Rows().AddRowCore(previous_index_, std::move(row));
-  TableConditionalStyleResetter(*previous_table_).ResetFromRow(previous_index_);
+  TableConditionalStyleResetter(*previous_table_).ResetAroundRow(previous_index_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -253,7 +283,21 @@ CreateTableHistoryItem::CreateTableHistoryItem(qw::PieceTable* piece_table,
     : CustomTableHistoryItem(piece_table),
       first_paragraph_index_(first_paragraph_index),
       row_count_(row_count),
-      cell_count_(cell_count) {}
+      cell_count_(cell_count) {
+  if (row_count < 1) ThrowArgumentExceptionForIntegerValue(u"row count", row_count);
+  if (cell_count < 1) ThrowArgumentExceptionForIntegerValue(u"cell count", cell_count);
+  const int64_t last = int64_t{first_paragraph_index} + int64_t{row_count} * cell_count - 1;
+  CheckParagraphIndex(*piece_table, first_paragraph_index);
+  CheckParagraphIndex(*piece_table, last);
+  // The table goes into the cell holding its first paragraph: every paragraph must lie in that
+  // cell and in no table inside it.
+  const TableCellsManager& cells = CellsManager();
+  const TableCell* parent = cells.GetCell(first_paragraph_index);
+  for (int64_t p = first_paragraph_index + 1; p <= last; ++p) {
+    if (cells.GetCell(static_cast<int32_t>(p)) != parent)
+      ThrowArgumentExceptionForIntegerValue(u"paragraph index", p);
+  }
+}
 
 CreateTableHistoryItem::~CreateTableHistoryItem() = default;
 
@@ -261,9 +305,14 @@ void CreateTableHistoryItem::Execute() {
   table_ = CellsManager().CreateTableCore(first_paragraph_index_, row_count_, cell_count_);
 }
 
-void CreateTableHistoryItem::RedoCore() { CellsManager().InsertTable(std::move(owned_)); }
+// A table that was never made (its creation raised) has nothing to take out or put back.
+void CreateTableHistoryItem::RedoCore() {
+  if (owned_) CellsManager().InsertTable(std::move(owned_));
+}
 
-void CreateTableHistoryItem::UndoCore() { owned_ = CellsManager().RemoveTable(*table_); }
+void CreateTableHistoryItem::UndoCore() {
+  if (table_ && !owned_) owned_ = CellsManager().RemoveTable(*table_);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -338,7 +387,11 @@ ConvertParagraphsIntoTableRowHistoryItem::ConvertParagraphsIntoTableRowHistoryIt
     : CustomTableHistoryItem(piece_table),
       row_(&row),
       paragraph_index_(paragraph_index),
-      paragraph_count_(paragraph_count) {}
+      paragraph_count_(paragraph_count) {
+  if (paragraph_count < 1) ThrowArgumentExceptionForIntegerValue(u"cell count", paragraph_count);
+  CheckParagraphIndex(*piece_table, paragraph_index);
+  CheckParagraphIndex(*piece_table, int64_t{paragraph_index} + paragraph_count - 1);
+}
 
 ConvertParagraphsIntoTableRowHistoryItem::~ConvertParagraphsIntoTableRowHistoryItem() = default;
 

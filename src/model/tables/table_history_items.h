@@ -24,6 +24,8 @@ class TableConditionalStyleResetter {
  public:
   explicit TableConditionalStyleResetter(Table& table) : table_(&table) {}
   void ResetFromRow(int32_t row_index);
+  // After a row was inserted or deleted at the index: from the row before it on.
+  void ResetAroundRow(int32_t row_index);
   // A cell added to or taken from a row moves only the column regions of that row: a row's
   // region depends on the row count alone, so the rows below keep theirs.
   void ResetRowCells(const TableRow& row);

@@ -4,6 +4,7 @@
 // keeps its formatting. A cell whose content cannot be copied (nested tables, runs that have no
 // copy yet) is refused before anything changes.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -120,7 +121,7 @@ class PieceTableSplitTableCellsVertically : public PieceTableTableBaseCommand {
                                       bool force_visible)
       : PieceTableTableBaseCommand(piece_table),
         pattern_cell_(&pattern_cell),
-        parts_count_(parts_count),
+        parts_count_(std::min(parts_count, kMaxTableColumnCount)),
         columns_count_(columns_count),
         force_visible_(force_visible) {}
 
@@ -133,6 +134,7 @@ class PieceTableSplitTableCellsVertically : public PieceTableTableBaseCommand {
 
  private:
   TableCell* pattern_cell_;
+  // At most as many rows as a table holds columns, the bound the split of columns has.
   int32_t parts_count_;
   int32_t columns_count_;
   bool force_visible_;

@@ -183,7 +183,8 @@ TEST_F(IncludePictureFieldTest, TheUriServiceReadsFilesAndLeavesWebAddressesToIt
                                    u"javascript:alert(1)", u"https://example.com/a.png"})
     EXPECT_EQ(service.GetStream(uri), std::nullopt) << Utf16ToUtf8(uri);
   std::vector<std::string> fetched;
-  service.SetHttpFetcher([&fetched](const std::string& url) {
+  service.SetWebAccessAllowed(true);  // off by default: opening a document fetches nothing
+  service.SetHttpFetcher([&fetched](const std::string& url, int32_t, const UriCancelStatus&) {
     fetched.push_back(url);
     return std::optional<std::vector<uint8_t>>(OnePixelBmp());
   });

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "model/core/unit_converters.h"
+#include "model/tables/piece_table_tables.h"
 #include "model/tables/selected_table_cells.h"
 #include "model/tables/table_cell_commands.h"
 #include "model/tables/table_command_operations.h"
 #include "model/tables/table_delete_commands.h"
 #include "model/tables/table_merge_commands.h"
+#include "model/tables/table_styles.h"
 #include "table_edit_fixture.h"
 
 namespace qw {
@@ -404,6 +406,77 @@ TEST_F(TableCommandsTest, RandomCommandsKeepInvariantsAndUndoToTheStart) {
     EXPECT_EQ(Dump(), start);
     for (int32_t i = 0; i < done; ++i) model_->Redo();
     EXPECT_EQ(Dump(), end);
+  }
+}
+
+// The row regions of a table style follow rows that come and go, and undo gives back exactly the
+// regions from before: the row that was last before a deletion is the last row again.
+TEST_F(TableCommandsTest, RowRegionsFollowARowDeletionAndItsUndo) {
+  SetText(u"a|b|c|d|e|f|x");
+  Table& table = MakeTable(0, 3, 2);
+  using Type = ConditionalTableStyleType;
+  auto owned = std::make_unique<TableStyle>(model_.get(), nullptr, u"Banded");
+  TableStyle& style = *owned;
+  TableStylesOf(*model_).AddNewStyle(std::move(owned));
+  for (Type type : {Type::FirstRow, Type::LastRow, Type::OddRowBanding})
+    style.ConditionalStyleProperties().GetStyleSafe(type).TableCellProperties().SetBackgroundColor(
+        0xFF0000FF);
+  model_->BeginUpdate();
+  table.SetStyleIndex(TableStylesOf(*model_).IndexOf(&style));
+  table.TableProperties().SetTableLook(
+      {RichEditTableLookType::ApplyFirstRow, RichEditTableLookType::ApplyLastRow});
+  model_->EndUpdate();
+  model_->History().Clear();
+  auto regions = [&] {
+    std::string out;
+    for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+      switch (table.GetRowTypeByIndex(r)) {
+        case ConditionalRowType::FirstRow:
+          out += 'F';
+          break;
+        case ConditionalRowType::LastRow:
+          out += 'L';
+          break;
+        case ConditionalRowType::OddRowBand:
+          out += 'O';
+          break;
+        case ConditionalRowType::EvenRowBand:
+          out += 'E';
+          break;
+        default:
+          out += '?';
+      }
+    }
+    return out;
+  };
+  EXPECT_EQ(regions(), "FOL");
+  DeleteTableRowWithContent(Story(), *table.LastRow());
+  EXPECT_EQ(regions(), "FL");
+  model_->Undo();
+  EXPECT_EQ(regions(), "FOL");
+  model_->Redo();
+  EXPECT_EQ(regions(), "FL");
+  model_->Undo();
+  PieceTableInsertTableRowBelowCommand(Story(), *table.LastRow(), false).Execute();
+  EXPECT_EQ(regions(), "FOEL");
+  model_->Undo();
+  EXPECT_EQ(regions(), "FOL");
+}
+
+// Cells fitted to their content have no widths for the grid to go by: the row that gains a cell
+// still ends with the others.
+TEST_F(TableCommandsTest, ACellInsertedWithoutWidthsKeepsTheRowsEqual) {
+  for (const bool left : {true, false}) {
+    SCOPED_TRACE(left);
+    SetText(u"x");
+    InsertTable(Story(), 0, 3, 2);
+    model_->History().Clear();
+    TableCell& cell = CellAt(0, 2, 0);
+    const std::string dump =
+        left ? Edit(PieceTableInsertTableCellToTheLeft(Story(), cell, false, nullptr))
+             : Edit(PieceTableInsertTableCellToTheRight(Story(), cell, false, nullptr));
+    EXPECT_EQ(dump.substr(0, dump.find('\n')), "T0: [|] [|] [||]");
+    EXPECT_EQ(At(0).Rows().GetItem(0)->GridAfter(), 1);
   }
 }
 
