@@ -471,6 +471,36 @@ TEST(PermissionUndo, UndoKeepsThePlaceAmongEqualPermissions) {
   EXPECT_EQ(users(), u"anna Everyone ");
 }
 
+// Undoing a "forbid" that cut one user's permission gives the collection back in its order,
+// also where permissions of other users start at the same place.
+TEST(PermissionUndo, UndoingAForbidKeepsTheOrderOfPermissionsThatShareAStart) {
+  auto owned = DocumentModel::Create();
+  PieceTable& story = *owned->MainPieceTable();
+  story.InsertText(0, u"0123456789abcdefghij");
+  story.ApplyDocumentPermission(0, 15, User(u"user1"));
+  story.ApplyDocumentPermission(3, 3, User(u"", u"Everyone"));
+  story.ApplyDocumentPermission(5, 15, User(u"", u"Everyone"));
+  story.DeleteContent(0, 3);
+  owned->History().Clear();
+  const auto listed = [&] {
+    std::u16string out;
+    for (int32_t i = 0; i < story.RangePermissions().Count(); ++i) {
+      const RangePermission& permission = *story.RangePermissions().GetItem(i);
+      out += permission.UserName() + permission.Group() + u"[" +
+             testing_dump::Number(permission.Start()) + u"," +
+             testing_dump::Number(permission.End()) + u"] ";
+    }
+    return out;
+  };
+  const std::u16string before = listed();
+  story.RemoveDocumentPermission(9, 11, User(u"user1"));
+  owned->Undo();
+  EXPECT_EQ(listed(), before);
+  owned->Redo();
+  owned->Undo();
+  EXPECT_EQ(listed(), before);
+}
+
 // Text typed where permissions meet goes to the one the user may edit.
 TEST_F(BookmarksTest, TypingAtPermissionJunctions) {
   struct Case {
