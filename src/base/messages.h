@@ -75,6 +75,8 @@ namespace qw {
   X(RichEditExceptionUnknownSwitchArgument, u"Error! Unknown switch argument.")                    \
   X(RichEditExceptionUnexpectedEndOfFormula, u"!Unexpected end of formula.")                       \
   X(RichEditExceptionMissingOperator, u"!Missing operator.")                                       \
+  X(RichEditExceptionFormulaNestedTooDeeply, u"!Formula nested too deeply.")                       \
+  X(RichEditExceptionFieldsCannotOverlap, u"Fields cannot overlap.")                               \
   X(RichEditExceptionZeroDivide, u"!Zero divide.")                                                 \
   X(RichEditExceptionBookmarkCreationFailing,                                                      \
     u"Bookmark with the same name already exists. Replace?")                                       \
