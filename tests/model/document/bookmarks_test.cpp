@@ -471,6 +471,31 @@ TEST(PermissionUndo, UndoKeepsThePlaceAmongEqualPermissions) {
   EXPECT_EQ(users(), u"anna Everyone ");
 }
 
+// An empty permission after a separator keeps its ends through a replacement at it and a
+// deletion across it, each undone. Still open: the second undo leaves the permission [7,8] (the
+// restored separator is taken in at the empty permission's end); enable once mended.
+TEST(PermissionUndo, DISABLED_UndoingAReplacementAfterAnUndoneDeletionKeepsAnEmptyPermissionEmpty) {
+  auto owned = DocumentModel::Create();
+  PieceTable& story = *owned->MainPieceTable();
+  story.InsertText(0, u"0123456789");
+  story.InsertSeparator(7);
+  owned->History().Clear();
+  story.ApplyDocumentPermission(7, 7, User(u"", u"Everyone"));
+  story.ReplaceText(7, 1, u"1");
+  story.DeleteContent(6, 4);
+  const auto ends = [&] {
+    const RangePermission& permission = *story.RangePermissions().GetItem(0);
+    return std::make_pair(permission.Start(), permission.End());
+  };
+  owned->Undo();
+  ASSERT_EQ(story.RangePermissions().Count(), 1);
+  EXPECT_EQ(ends(), std::make_pair(7, 7));
+  owned->Undo();
+  ASSERT_EQ(story.RangePermissions().Count(), 1);
+  EXPECT_EQ(ends(), std::make_pair(7, 7));
+  EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
+}
+
 // Undoing a "forbid" that cut one user's permission gives the collection back in its order,
 // also where permissions of other users start at the same place.
 TEST(PermissionUndo, UndoingAForbidKeepsTheOrderOfPermissionsThatShareAStart) {
