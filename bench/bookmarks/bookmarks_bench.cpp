@@ -68,6 +68,33 @@ void BM_TypingAmongBookmarks(benchmark::State& state) { BM_Typing(state, Kind::B
 void BM_TypingAmongPermissions(benchmark::State& state) { BM_Typing(state, Kind::Permissions); }
 void BM_TypingAmongMisspellings(benchmark::State& state) { BM_Typing(state, Kind::Misspellings); }
 BENCHMARK(BM_TypingAmongBookmarks)->Arg(10000)->Arg(20000)->Iterations(10000);
+
+// One four-character bookmark on every word of one paragraph, typing in the middle: a keystroke
+// must not cost more for the bookmarks it does not touch.
+void BM_TypingAmongWordBookmarks(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  auto model = qw::DocumentModel::Create();
+  model->SwitchToEmptyHistory(true);
+  qw::PieceTable& story = *model->MainPieceTable();
+  std::u16string text;
+  for (int32_t i = 0; i < count; ++i) text += u"word ";
+  story.InsertText(0, text);
+  for (int32_t i = 0; i < count; ++i) story.CreateBookmark(i * 5, 4, u"");
+  int32_t position = count / 2 * 5 + 4;
+  for (auto _ : state) {
+    story.InsertText(position, u"x");
+    ++position;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TypingAmongWordBookmarks)
+    ->Arg(0)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypingAmongPermissions)->Arg(5000)->Arg(10000)->Iterations(10000);
 BENCHMARK(BM_TypingAmongMisspellings)->Arg(5000)->Arg(10000)->Iterations(10000);
 

@@ -241,6 +241,55 @@ BENCHMARK(BM_UpdateSequenceFields)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
 
+// `count` SEQ fields, one per paragraph, updated once (untimed) and then again (timed) and again
+// in the first run: the second update of a finished document, the usual case, replaces every
+// result with the same number and must stay linear as the first.
+void BM_UpdateSequenceFieldsFirstAndAgain(benchmark::State& state, bool again) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = StoryWithText(0);
+    qw::AddFieldServices(*model);
+    qw::PieceTable& story = *model->MainPieceTable();
+    const std::u16string code = u"SEQ fig";
+    const auto paragraph_length = static_cast<int32_t>(code.size()) + 1;
+    std::u16string text;
+    for (int32_t i = 0; i < count; ++i) text += code + u"\r\n";
+    story.InsertPlainText(0, text);
+    for (int32_t i = count - 1; i >= 0; --i)
+      story.CreateField(i * paragraph_length, paragraph_length - 1);
+    if (again) qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
+    state.ResumeTiming();
+    qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
+    benchmark::DoNotOptimize(story.DocumentEndLogPosition());
+  }
+  state.SetComplexityN(state.range(0));
+}
+void BM_UpdateSequenceFieldsFirst(benchmark::State& state) {
+  BM_UpdateSequenceFieldsFirstAndAgain(state, false);
+}
+void BM_UpdateSequenceFieldsAgain(benchmark::State& state) {
+  BM_UpdateSequenceFieldsFirstAndAgain(state, true);
+}
+BENCHMARK(BM_UpdateSequenceFieldsFirst)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateSequenceFieldsAgain)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
 // Numbered captions: one SEQ field per paragraph, as figures and tables are numbered. The fields'
 // own work (counting, reading codes, replacing results) is linear in their number.
 void BM_UpdateSequenceCaptions(benchmark::State& state) {

@@ -77,6 +77,8 @@ namespace qw {
   X(RichEditExceptionInvalidRtfFile, u"Invalid RTF file")                                          \
   X(RichEditExceptionUnexpectedEndOfFile, u"Unexpected end of file")                               \
   X(RichEditExceptionMissingOperator, u"!Missing operator.")                                       \
+  X(RichEditExceptionFormulaNestedTooDeeply, u"!Formula nested too deeply.")                       \
+  X(RichEditExceptionFieldsCannotOverlap, u"Fields cannot overlap.")                               \
   X(RichEditExceptionZeroDivide, u"!Zero divide.")                                                 \
   X(RichEditExceptionBookmarkCreationFailing,                                                      \
     u"Bookmark with the same name already exists. Replace?")                                       \

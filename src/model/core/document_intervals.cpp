@@ -216,6 +216,17 @@ void DocumentModelPositionAnchor::OnRunMerged(const RunMerged& n) {
 
 void DocumentModelPositionAnchor::OnRunUnmerged(const RunUnmerged& n) {
   ShiftAfterRun(n.piece_table, n.run_index, n.delta_run_length);
+  if (!Mine(n.piece_table) || n.run_index != pos_->RunIndex()) return;
+  // A position in the text the undone typing had appended now lies where that text was taken
+  // out, which is the start of the next run: left in the shrunken run it would point past its
+  // end.
+  DocumentModelPosition& p = *pos_;
+  const int32_t run_end = p.RunStartLogPosition() + n.piece_table->Runs()[n.run_index]->Length();
+  if (p.LogPosition() < run_end) return;
+  p.SetRunIndex(n.run_index + 1);
+  p.SetRunStartLogPosition(run_end);
+  p.SetLogPosition(run_end);
+  position_changed_ = true;
 }
 
 void DocumentModelPositionAnchor::Apply(const ParagraphInserted& n) {

@@ -102,7 +102,10 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   }
   void SetPreCalculatedNumberingListTexts(std::unique_ptr<PreCalculatedNumberingListTextMap> texts);
   // Numbering of paragraphs (numbering_piece_table.cpp). Each change is one undo step; removing the
-  // number of a paragraph that is not in a list raises the "paragraph" error.
+  // number of a paragraph that is not in a list raises the "paragraph" error. AddParagraphToList
+  // refuses before recording anything: a paragraph or list that does not exist with the list-index
+  // error, a list index below -2 ("numberingListIndex") and a level outside an own list
+  // ("listLevelIndex"); its undo gives back the list and level the paragraph had.
   void AddParagraphToList(int32_t paragraph_index, int32_t numbering_list_index,
                           int32_t list_level_index);
   void RemoveParagraphFromList(int32_t paragraph_index);
@@ -336,14 +339,17 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
       const MergedParagraphPropertyModifier<TabFormattingInfo>& modifier) const;
 
   // Deleting content and the last-paragraph fix (delete_content.cpp). Each runs inside the
-  // model's update as one undo step; a position outside the story raises the "logPosition" error.
-  // True when a section break was deleted.
+  // model's update as one undo step; a position outside the story raises the "logPosition" error,
+  // a negative length the "length" error, both before anything changes. A length reaching past
+  // the story's final mark stops there; a length of 0 deletes nothing. True when a section break
+  // was deleted.
   bool DeleteContent(int32_t log_position, int32_t length,
                      const DeleteContentOptions& options = {});
   void DeleteBackContent(int32_t log_position, int32_t length,
                          bool document_last_paragraph_selected);
   // Replaces `length` characters at `position` with `text` (line breaks become paragraphs) as one
-  // undo step (replace_text.cpp). A range outside the story raises before anything changes.
+  // undo step (replace_text.cpp). A range outside the story (a negative length, or one reaching
+  // past the final mark) raises the "length" error before anything changes.
   void ReplaceText(int32_t position, int32_t length, std::u16string_view text);
   // As ReplaceText, deleting with the fields switches of `options` (the last-paragraph and
   // backspace switches are the replacement's own).
@@ -390,6 +396,7 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   void InsertSectionParagraph(int32_t log_position, bool force_visible = false);
   void InsertParagraphs(int32_t log_position, int32_t count, bool force_visible = false);
   void InsertSeparator(int32_t log_position, bool force_visible = false);
+  // The range may not take the final mark: a negative length or one reaching it raises "length".
   void ReplaceTextWithMultilineText(int32_t log_position, int32_t length, std::u16string_view text);
   void ReplaceTextWithPicture(int32_t log_position, int32_t length,
                               const OfficeImageReference& image);

@@ -15,6 +15,8 @@ PieceTableDeleteTextCommand::PieceTableDeleteTextCommand(qw::PieceTable& piece_t
   // Past the final paragraph mark there is nothing to delete either.
   if (log_position < 0 || log_position > piece_table.DocumentEndLogPosition())
     ThrowArgumentExceptionForIntegerValue(u"logPosition", log_position);
+  // A length past the story's end stops there; a negative one is a caller's mistake, refused.
+  if (length < 0) ThrowArgumentExceptionForIntegerValue(u"length", length);
 }
 
 qw::PieceTable* PieceTableDeleteTextCommand::TargetPieceTable() const {

@@ -150,8 +150,24 @@ FootNoteRunBase* InsertFootNoteRunCore(PieceTable& piece_table, int32_t paragrap
   return static_cast<FootNoteRunBase*>(piece_table.Run(run_index));
 }
 
+namespace {
+
+// A reference inside a note story has no note of its own (it shows its note's number); any other
+// refers to a note that exists, or to none (-1). Checked before anything goes in, so that `Note()`
+// of a reference never fails later.
+int32_t CheckedNoteIndex(const PieceTable& piece_table, int32_t note_index,
+                         const FootNoteBaseCollection& notes) {
+  if (piece_table.ContentType()->IsNote()) return -1;
+  if (note_index < -1 || note_index >= notes.Count())
+    ThrowArgumentExceptionForIntegerValue(u"noteIndex", note_index);
+  return note_index;
+}
+
+}  // namespace
+
 FootNoteRunBase* InsertFootNoteRun(PieceTable& piece_table, int32_t paragraph_index,
                                    int32_t log_position, int32_t note_index) {
+  note_index = CheckedNoteIndex(piece_table, note_index, piece_table.DocumentModel()->FootNotes());
   FootNoteRunInserter inserter(piece_table);
   return InsertFootNoteRunCore(piece_table, paragraph_index, log_position,
                                FootNoteNumberResultFormatting::Shared(), note_index, inserter);
@@ -159,6 +175,7 @@ FootNoteRunBase* InsertFootNoteRun(PieceTable& piece_table, int32_t paragraph_in
 
 FootNoteRunBase* InsertEndNoteRun(PieceTable& piece_table, int32_t paragraph_index,
                                   int32_t log_position, int32_t note_index) {
+  note_index = CheckedNoteIndex(piece_table, note_index, piece_table.DocumentModel()->EndNotes());
   EndNoteRunInserter inserter(piece_table);
   return InsertFootNoteRunCore(piece_table, paragraph_index, log_position,
                                EndNoteNumberResultFormatting::Shared(), note_index, inserter);

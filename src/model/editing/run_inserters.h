@@ -136,6 +136,8 @@ FootNoteRunBase* InsertFootNoteRunCore(PieceTable& piece_table, int32_t paragrap
                                        int32_t log_position,
                                        const FieldResultFormatting& formatting, int32_t note_index,
                                        FootNoteRunInserterBase& inserter);
+// A note index other than -1 must name an existing note of the kind ("noteIndex" error before
+// anything changes); inside a note story the reference gets -1 whatever it is given.
 FootNoteRunBase* InsertFootNoteRun(PieceTable& piece_table, int32_t paragraph_index,
                                    int32_t log_position, int32_t note_index);
 FootNoteRunBase* InsertEndNoteRun(PieceTable& piece_table, int32_t paragraph_index,

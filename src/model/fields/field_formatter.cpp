@@ -34,6 +34,10 @@ void FieldFormatter::ThrowUnexpectedEndOfFormulaError() {
   Raise(StringId::RichEditExceptionUnexpectedEndOfFormula);
 }
 
+void FieldFormatter::ThrowFormulaNestedTooDeeplyError() {
+  Raise(StringId::RichEditExceptionFormulaNestedTooDeeply);
+}
+
 void FieldFormatter::ThrowUnknownSwitchArgumentError() {
   Raise(StringId::RichEditExceptionUnknownSwitchArgument);
 }

@@ -16,6 +16,7 @@ class FieldFormatter {
   [[noreturn]] static void ThrowSyntaxError(std::u16string_view incorrect_format);
   [[noreturn]] static void ThrowSyntaxError(char16_t incorrect_char);
   [[noreturn]] static void ThrowUnexpectedEndOfFormulaError();
+  [[noreturn]] static void ThrowFormulaNestedTooDeeplyError();
   [[noreturn]] static void ThrowUnknownSwitchArgumentError();
   [[noreturn]] static void ThrowUnmatchedQuotesError();
   [[noreturn]] static void ThrowZeroDivideError();

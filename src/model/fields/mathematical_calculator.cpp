@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -342,8 +343,13 @@ MathTokens InfixNotationParser::Parse(std::u16string_view notation) {
   try {
     ProcessNotation(notation);
   } catch (const Exception&) {
-    // An open bracket outranks whatever stopped the parse.
     parsing_error_ = true;
+    // A formula whose brackets all close but nest beyond the cap gets its own message; one left
+    // open says so, as an open bracket outranks whatever stopped the parse.
+    if (too_deep_ && std::ranges::count(notation, u'(') <= std::ranges::count(notation, u')')) {
+      BeginParse();
+      FieldFormatter::ThrowFormulaNestedTooDeeplyError();
+    }
     EndParse();
     throw;
   }
@@ -352,6 +358,7 @@ MathTokens InfixNotationParser::Parse(std::u16string_view notation) {
 
 void InfixNotationParser::BeginParse() {
   parsing_error_ = false;
+  too_deep_ = false;
   ChangeState(StateKind::Start);
   tokens_.clear();
   current_expression_ = {};
@@ -400,8 +407,10 @@ void InfixNotationParser::FlushOperations() {
 }
 
 void InfixNotationParser::BeginSubexpression() {
-  if (std::cmp_greater_equal(outer_expressions_.size(), kMaxBracketDepth))
-    FieldFormatter::ThrowSyntaxError(u'(');
+  if (std::cmp_greater_equal(outer_expressions_.size(), kMaxBracketDepth)) {
+    too_deep_ = true;
+    FieldFormatter::ThrowFormulaNestedTooDeeplyError();
+  }
   outer_expressions_.push_back(std::exchange(current_expression_, {}));
 }
 

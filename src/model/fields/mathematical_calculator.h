@@ -168,6 +168,8 @@ class InfixNotationParser {
   OperationStack current_expression_;
   std::vector<OperationStack> outer_expressions_;
   bool parsing_error_ = false;
+  // Set when a bracket level beyond kMaxBracketDepth stopped the parse.
+  bool too_deep_ = false;
   std::array<std::unique_ptr<InfixNotationParserStateBase>, 9> states_;  // by kind
   InfixNotationParserStateBase* state_ = nullptr;
   MathTokens tokens_;

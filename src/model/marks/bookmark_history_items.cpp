@@ -95,15 +95,17 @@ BookmarkBaseCollection& InsertBookmarkHistoryItem::GetBookmarkCollection() const
 
 namespace {
 
-// Back at the index it had, when that still keeps the collection in order (an index the story
-// no longer vouches for falls back to the ordered place).
+// Back at the index it had, when that still keeps the collection in the order of the starts,
+// which is the order the story searches by (an index the story no longer vouches for falls back to
+// the ordered place). Among permissions that share a start the collection keeps the order edits
+// left, which need not follow their ends (a deletion collapses a permission onto the start of a
+// longer one before it): comparing ends as well would move the permission away from its place.
 void InsertPermissionAt(RangePermissionCollection& permissions, int32_t index,
                         std::unique_ptr<RangePermission> permission) {
   const bool fits =
       index >= 0 && index <= permissions.Count() &&
-      (index == 0 || CompareDocumentIntervals(*permissions.GetItem(index - 1), *permission) <= 0) &&
-      (index == permissions.Count() ||
-       CompareDocumentIntervals(*permission, *permissions.GetItem(index)) <= 0);
+      (index == 0 || permissions.GetItem(index - 1)->Start() <= permission->Start()) &&
+      (index == permissions.Count() || permission->Start() <= permissions.GetItem(index)->Start());
   if (!fits) {
     permissions.Add(std::move(permission));
     return;

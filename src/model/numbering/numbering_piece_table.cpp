@@ -52,6 +52,7 @@ qw::DocumentModel* ParagraphListHistoryItemBase::DocumentModel() const {
 void AddParagraphToListHistoryItem::RedoCore() {
   Paragraph& paragraph = *PieceTable()->Paragraphs()[ParagraphIndex()];
   old_own_numbering_list_index_ = paragraph.GetOwnNumberingListIndex();
+  old_own_list_level_index_ = paragraph.GetOwnListLevelIndex();
   paragraph.SetNumberingListIndex(numbering_list_index_);
   paragraph.SetListLevelIndex(list_level_index_);
   PieceTable()->ResetNumberingListCounters();
@@ -62,7 +63,7 @@ void AddParagraphToListHistoryItem::RedoCore() {
 void AddParagraphToListHistoryItem::UndoCore() {
   Paragraph& paragraph = *PieceTable()->Paragraphs()[ParagraphIndex()];
   paragraph.ResetNumberingListIndex(old_own_numbering_list_index_);
-  paragraph.ResetListLevelIndex();
+  paragraph.SetListLevelIndex(old_own_list_level_index_);
   PieceTable()->ResetNumberingListCounters();
   DocumentModel()->NotifyNumberingListParagraphRemovedCore(numbering_list_index_);
   DocumentModel()->NotifyNumberingListParagraphAddedCore(old_own_numbering_list_index_);
@@ -88,6 +89,19 @@ void RemoveParagraphFromListHistoryItem::UndoCore() {
 
 void PieceTable::AddParagraphToList(int32_t paragraph_index, int32_t numbering_list_index,
                                     int32_t list_level_index) {
+  // Refused before anything is recorded: a step that failed on undo would block every step
+  // before it. A number switched off (-2) or left to the style (-1) keeps whatever level it is
+  // given, as only an own list reads the paragraph's own level.
+  CheckListIndex(paragraph_index, static_cast<size_t>(Paragraphs().Count()));
+  if (numbering_list_index < -2)
+    ThrowArgumentExceptionForIntegerValue(u"numberingListIndex", numbering_list_index);
+  if (numbering_list_index >= 0) {
+    CheckListIndex(numbering_list_index,
+                   static_cast<size_t>(document_model_->NumberingLists().Count()));
+    if (!IsNumberingListLevelIndexValid(*Paragraphs()[paragraph_index], numbering_list_index,
+                                        list_level_index))
+      ThrowArgumentExceptionForIntegerValue(u"listLevelIndex", list_level_index);
+  }
   InUpdateTransaction(*document_model_, [&] {
     document_model_
         ->AddHistoryItem(std::make_unique<AddParagraphToListHistoryItem>(

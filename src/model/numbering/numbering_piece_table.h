@@ -39,7 +39,10 @@ class AddParagraphToListHistoryItem : public ParagraphListHistoryItemBase {
   void RedoCore() override;
 
  private:
+  // What the paragraph had before, given back by undo: undoing a level change (Tab on a list
+  // item) keeps the item's number.
   int32_t old_own_numbering_list_index_ = -1;
+  int32_t old_own_list_level_index_ = -1;
 };
 
 class RemoveParagraphFromListHistoryItem : public ParagraphListHistoryItemBase {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/exception.h"
+#include "base/messages.h"
 #include "model/core/history.h"
 #include "model/story/field.h"
 #include "model/story/field_history_items.h"
@@ -29,13 +30,14 @@ std::pair<const Field*, bool> FieldPartAt(const SimplePieceTable& piece_table,
   return {field, run_index <= field->Code().End()};
 }
 
-// All the marks of a new field must land in the same part of the same field.
+// All the marks of a new field must land in the same part of the same field: a field may hold
+// whole fields or lie in one part of another, never cut one.
 void CheckMarksNestProperly(const SimplePieceTable& piece_table,
-                            std::initializer_list<int32_t> positions, int32_t length) {
+                            std::initializer_list<int32_t> positions) {
   const auto first = FieldPartAt(piece_table, *positions.begin());
   for (int32_t position : positions) {
     if (FieldPartAt(piece_table, position) != first)
-      ThrowArgumentExceptionForIntegerValue(u"length", length);
+      throw RichEditException(Str(StringId::RichEditExceptionFieldsCannotOverlap));
   }
 }
 
@@ -83,7 +85,7 @@ PieceTableCreateFieldCommand::PieceTableCreateFieldCommand(SimplePieceTable& pie
   if (length < 0) ThrowArgumentExceptionForIntegerValue(u"length", length);
   const int32_t end = static_cast<int32_t>(
       std::min<int64_t>(int64_t{log_position} + length, piece_table.DocumentEndLogPosition()));
-  CheckMarksNestProperly(piece_table, {log_position, end}, length);
+  CheckMarksNestProperly(piece_table, {log_position, end});
 }
 
 void PieceTableCreateFieldCommand::ExecuteCore() {
@@ -116,7 +118,7 @@ PieceTableCreateFieldWithResultCommand::PieceTableCreateFieldWithResultCommand(
   const auto code_end = static_cast<int32_t>(std::min<int64_t>(end_of_code, story_end));
   const auto result_end =
       static_cast<int32_t>(std::min<int64_t>(int64_t{end_of_code} + result_length, story_end));
-  CheckMarksNestProperly(piece_table, {start_of_code, code_end, result_end}, result_length);
+  CheckMarksNestProperly(piece_table, {start_of_code, code_end, result_end});
 }
 
 void PieceTableCreateFieldWithResultCommand::ExecuteCore() {

@@ -471,6 +471,61 @@ TEST(PermissionUndo, UndoKeepsThePlaceAmongEqualPermissions) {
   EXPECT_EQ(users(), u"anna Everyone ");
 }
 
+// An empty permission after a separator keeps its ends through a replacement at it and a
+// deletion across it, each undone. Still open: the second undo leaves the permission [7,8] (the
+// restored separator is taken in at the empty permission's end); enable once mended.
+TEST(PermissionUndo, DISABLED_UndoingAReplacementAfterAnUndoneDeletionKeepsAnEmptyPermissionEmpty) {
+  auto owned = DocumentModel::Create();
+  PieceTable& story = *owned->MainPieceTable();
+  story.InsertText(0, u"0123456789");
+  story.InsertSeparator(7);
+  owned->History().Clear();
+  story.ApplyDocumentPermission(7, 7, User(u"", u"Everyone"));
+  story.ReplaceText(7, 1, u"1");
+  story.DeleteContent(6, 4);
+  const auto ends = [&] {
+    const RangePermission& permission = *story.RangePermissions().GetItem(0);
+    return std::make_pair(permission.Start(), permission.End());
+  };
+  owned->Undo();
+  ASSERT_EQ(story.RangePermissions().Count(), 1);
+  EXPECT_EQ(ends(), std::make_pair(7, 7));
+  owned->Undo();
+  ASSERT_EQ(story.RangePermissions().Count(), 1);
+  EXPECT_EQ(ends(), std::make_pair(7, 7));
+  EXPECT_EQ(testing_dump::IntervalFaults(story.RangePermissions()), u"");
+}
+
+// Undoing a "forbid" that cut one user's permission gives the collection back in its order,
+// also where permissions of other users start at the same place.
+TEST(PermissionUndo, UndoingAForbidKeepsTheOrderOfPermissionsThatShareAStart) {
+  auto owned = DocumentModel::Create();
+  PieceTable& story = *owned->MainPieceTable();
+  story.InsertText(0, u"0123456789abcdefghij");
+  story.ApplyDocumentPermission(0, 15, User(u"user1"));
+  story.ApplyDocumentPermission(3, 3, User(u"", u"Everyone"));
+  story.ApplyDocumentPermission(5, 15, User(u"", u"Everyone"));
+  story.DeleteContent(0, 3);
+  owned->History().Clear();
+  const auto listed = [&] {
+    std::u16string out;
+    for (int32_t i = 0; i < story.RangePermissions().Count(); ++i) {
+      const RangePermission& permission = *story.RangePermissions().GetItem(i);
+      out += permission.UserName() + permission.Group() + u"[" +
+             testing_dump::Number(permission.Start()) + u"," +
+             testing_dump::Number(permission.End()) + u"] ";
+    }
+    return out;
+  };
+  const std::u16string before = listed();
+  story.RemoveDocumentPermission(9, 11, User(u"user1"));
+  owned->Undo();
+  EXPECT_EQ(listed(), before);
+  owned->Redo();
+  owned->Undo();
+  EXPECT_EQ(listed(), before);
+}
+
 // Text typed where permissions meet goes to the one the user may edit.
 TEST_F(BookmarksTest, TypingAtPermissionJunctions) {
   struct Case {

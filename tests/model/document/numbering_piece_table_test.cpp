@@ -81,6 +81,60 @@ TEST_F(NumberingPieceTableTest, UndoAndRedoOfAListChangeKeepEachListsParagraphCo
   EXPECT_TRUE(List(first).CanRemove());
 }
 
+// Undo gives back the list and level the paragraph had, so that undoing a Tab on a list item
+// keeps its number.
+TEST_F(NumberingPieceTableTest, UndoOfALevelChangeGivesBackTheListAndLevelBefore) {
+  const int32_t list = AddList();
+  Abstract(0).Level(1).ListLevelProperties().SetDisplayFormatString(u"%0:s.%1:s)");
+  Main().InsertText(0, u"abc");
+  Main().InsertParagraphs(3, 1);
+  Main().AddParagraphToList(0, list, 0);
+  Main().AddParagraphToList(1, list, 1);
+  const std::u16string shown = At(1).GetNumberingListText();
+  ASSERT_FALSE(shown.empty());
+  Main().AddParagraphToList(1, list, 2);
+  ASSERT_EQ(At(1).GetListLevelIndex(), 2);
+  for (int round = 0; round < 2; ++round) {
+    model_->Undo();
+    EXPECT_EQ(At(1).GetOwnNumberingListIndex(), list);
+    EXPECT_EQ(At(1).GetOwnListLevelIndex(), 1);
+    EXPECT_EQ(At(1).GetNumberingListText(), shown);
+    model_->Redo();
+    EXPECT_EQ(At(1).GetOwnListLevelIndex(), 2);
+  }
+}
+
+// A list that does not exist or a level outside the list is refused before anything is
+// recorded: the paragraph keeps its number and every earlier step can still be undone.
+TEST_F(NumberingPieceTableTest, AListOrLevelOutsideTheListsIsRefusedBeforeAnythingIsRecorded) {
+  const int32_t list = AddList();
+  Main().AddParagraphToList(0, list, 1);
+  struct Case {
+    int32_t paragraph;
+    int32_t list_index;
+    int32_t level;
+    std::string message;
+  };
+  const Case cases[] = {
+      {0, list + 5, 0, "List index out of bounds (" + std::to_string(list + 5) + ")"},
+      {0, list, 9, "'9' is not a valid value for 'listLevelIndex'"},
+      {0, list, -1, "'-1' is not a valid value for 'listLevelIndex'"},
+      {0, -3, 0, "'-3' is not a valid value for 'numberingListIndex'"},
+      {3, list, 0, "List index out of bounds (3)"},
+  };
+  const int32_t steps = model_->History().Count();
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageOf([&] { Main().AddParagraphToList(c.paragraph, c.list_index, c.level); }),
+              c.message)
+        << c.list_index << " " << c.level;
+    EXPECT_EQ(model_->History().Count(), steps);
+    EXPECT_EQ(At(0).GetOwnNumberingListIndex(), list);
+    EXPECT_EQ(At(0).GetOwnListLevelIndex(), 1);
+  }
+  model_->Undo();
+  EXPECT_FALSE(At(0).IsInList());
+}
+
 TEST_F(NumberingPieceTableTest, RemovingAStyleNumberKeepsTheVisibleIndent) {
   const int32_t list = AddList();
   Abstract(0).Level(0).SetLeftIndent(720);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/utf.h"
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
@@ -158,6 +159,21 @@ TEST(Reinitialize, IsRefusedInsideAnUpdateAndChangesNothing) {
   EXPECT_EQ(testing_dump::Dump(*model), u"\u00B6 paragraphs=1");
   model->Reinitialize();
   EXPECT_FALSE(model->History().CanRedo());
+}
+
+// A replacement that joins the typing before it: undo puts the selection back on positions
+// that agree with the story.
+TEST_F(TypingMergeTest, UndoOfAReplacementJoinedToTypingLeavesTheSelectionInItsRuns) {
+  Main().InsertText(0, u"Y");
+  Main().ReplaceText(0, 1, u"b");
+  auto& selection = static_cast<Selection&>(model_->Selection());
+  selection.SetStart(0);
+  selection.SetEnd(1);
+  model_->Undo();
+  for (const DocumentModelPosition* end :
+       {&selection.Interval().Start(), &selection.Interval().End()})
+    EXPECT_EQ(testing_dump::PositionFault(*end), u"")
+        << Utf16ToUtf8(testing_dump::DumpPosition(*end));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -165,6 +166,33 @@ TEST_F(DeleteContentTest, PositionsOutsideTheStoryAreRefusedBeforeAnythingChange
       ADD_FAILURE() << position;
     } catch (const RichEditException& e) {
       EXPECT_NE(e.Message().find(u"logPosition"), std::u16string::npos);
+    }
+  }
+  EXPECT_EQ(DumpWithStructure(*model_), before);
+  EXPECT_FALSE(model_->History().CanUndo());
+}
+
+// A negative length is refused with the "length" error by every entry point that deletes or
+// replaces a range, before anything changes.
+TEST_F(DeleteContentTest, NegativeLengthsAreRefusedBeforeAnythingChanges) {
+  Build({u"ab", u"cd"}, {});
+  const std::u16string before = DumpWithStructure(*model_);
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"delete", [&] { Main().DeleteContent(2, -1); }},
+      {"backspace", [&] { Main().DeleteBackContent(2, -1, false); }},
+      {"replace", [&] { Main().ReplaceText(2, -1, u"z"); }},
+      {"replace with lines", [&] { Main().ReplaceTextWithMultilineText(2, -1, u"z\r\ny"); }},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.run();
+      ADD_FAILURE() << c.what;
+    } catch (const RichEditException& e) {
+      EXPECT_EQ(e.Message(), u"'-1' is not a valid value for 'length'") << c.what;
     }
   }
   EXPECT_EQ(DumpWithStructure(*model_), before);

@@ -114,6 +114,41 @@ TEST_F(NotesTest, AReferenceInsideANoteTakesItsNotesNumber) {
   EXPECT_EQ(inner->FieldResultFormatting()->GetValue(formatter, *model_), u"2");
 }
 
+// A reference in a main story needs its note; one inside a note story has none, whatever index
+// it was given. A refused reference changes nothing.
+TEST_F(NotesTest, AReferenceNeedsAnExistingNoteAndInsideANoteHasNone) {
+  AddFootNote(1, u"one");
+  const int32_t steps = model_->History().Count();
+  const std::u16string text = Main().GetPlainText(0, Main().DocumentEndLogPosition());
+  struct Case {
+    bool end_note;
+    int32_t note_index;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {false, 42, u"'42' is not a valid value for 'noteIndex'"},
+      {false, -2, u"'-2' is not a valid value for 'noteIndex'"},
+      {true, 0, u"'0' is not a valid value for 'noteIndex'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MessageOf([&] {
+                Edit([&] {
+                  return c.end_note ? InsertEndNoteRun(Main(), 0, 2, c.note_index)
+                                    : InsertFootNoteRun(Main(), 0, 2, c.note_index);
+                });
+              }),
+              c.message)
+        << c.note_index;
+    EXPECT_EQ(model_->History().Count(), steps);
+    EXPECT_EQ(Main().GetPlainText(0, Main().DocumentEndLogPosition()), text);
+    Main().CheckInvariants();
+  }
+  PieceTable& note_story = DocumentModel::PieceTableOf(*model_->FootNotes().GetItem(0));
+  FootNoteRunBase* inner = Edit([&] { return InsertFootNoteRun(note_story, 0, 0, 0); });
+  EXPECT_EQ(inner->NoteIndex(), -1);
+  EXPECT_EQ(model_->FootNotes().GetItem(0)->ReferenceRun(), Main().Run(1));
+}
+
 TEST_F(NotesTest, CopyingAReferenceCopiesItsNoteOnlyOutsideNotes) {
   FootNoteRunBase* reference = AddFootNote(2, u"text of the note");
   auto copy_to = [&](PieceTable& target, int32_t position) {

@@ -48,7 +48,8 @@ class ByteChoices final : public ChoiceSource {
 class RandomEditingDriver {
  public:
   // Builds a small document of three paragraphs with a few intervals and custom marks over it,
-  // a header and a footer in its first section, and one more character and paragraph style.
+  // a header and a footer in its first section, one more character and paragraph style, a list
+  // and two document variables.
   explicit RandomEditingDriver(ChoiceSource& choices);
   ~RandomEditingDriver();
   RandomEditingDriver(const RandomEditingDriver&) = delete;
@@ -61,8 +62,10 @@ class RandomEditingDriver {
   // The model as the checks see it, for tracing a failure.
   std::string DescribeState() const;
 
- private:
+  // The driver's inside, shared by the files of its steps and checks (random_editing_impl.h).
   class Impl;
+
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

@@ -148,8 +148,18 @@ TEST_F(FieldCollectionTest, ARangeThatCutsAFieldPartlyIsRefusedAndChangesNothing
   Story().CreateField(4, 4);  // 0123{4567}>89
   const std::u16string text = Text();
   const int32_t history_count = model_->History().Count();
-  EXPECT_THROW(Story().CreateField(2, 4), RichEditException);  // start outside, end in code
-  EXPECT_THROW(Story().CreateFieldWithResult(6, 8, 3), RichEditException);  // result outside
+  const auto message_of = [](auto&& create) {
+    try {
+      create();
+    } catch (const RichEditException& e) {
+      return e.Message();
+    }
+    return std::u16string();
+  };
+  // start outside, end in code
+  EXPECT_EQ(message_of([&] { Story().CreateField(2, 4); }), u"Fields cannot overlap.");
+  // result outside
+  EXPECT_EQ(message_of([&] { Story().CreateFieldWithResult(6, 8, 3); }), u"Fields cannot overlap.");
   EXPECT_EQ(Text(), text);
   EXPECT_EQ(model_->History().Count(), history_count);
   Story().CreateField(1, 10);  // wholly around it

@@ -103,6 +103,11 @@ TEST(MathematicalCalculator, DeepNestingIsRefusedWithoutExhaustingTheStack) {
   const int32_t depth = InfixNotationParser::kMaxBracketDepth;
   const std::u16string allowed = std::u16string(depth, u'(') + u"1" + std::u16string(depth, u')');
   EXPECT_EQ(Calc(allowed), 1);
+  // Well formed but deeper than the parser takes: a message of its own.
+  for (const int32_t deeper : {depth + 1, 10000})
+    EXPECT_EQ(ErrorOf(std::u16string(deeper, u'(') + u"1" + std::u16string(deeper, u')')),
+              u"!Formula nested too deeply.")
+        << deeper;
   // An open bracket at the end outranks the refusal of the deeper level.
   EXPECT_EQ(ErrorOf(std::u16string(100000, u'(') + u"1"), u"!Unexpected end of formula.");
   EXPECT_EQ(ErrorOf(std::u16string(100000, u'-') + u"1)"), u"!Unexpected end of formula.");
