@@ -257,7 +257,8 @@ StepKind RandomEditingDriver::Impl::SetCharacterProperty() {
   PieceTable& story = AnyStory();
   const int32_t first = Pick(story.Runs().Count());
   const int32_t last = std::min(first + Pick(3), story.Runs().Count() - 1);
-  const auto& [name, set] = kCharacterSetters[Below(kCharacterSetters.size())];
+  const auto& [name, setter] = kCharacterSetters[Below(kCharacterSetters.size())];
+  const auto set = setter;  // a lambda cannot capture a structured binding before C++20 in clang
   const uint32_t value = Below(1000);
   expected_text_ = Text();
   last_step_ = std::string("character ") + name + " " + Number(value) + " for runs " +
@@ -270,7 +271,8 @@ StepKind RandomEditingDriver::Impl::SetCharacterProperty() {
 StepKind RandomEditingDriver::Impl::SetParagraphProperty() {
   PieceTable& story = AnyStory();
   const int32_t index = Pick(story.Paragraphs().Count());
-  const auto& [name, set] = kParagraphSetters[Below(kParagraphSetters.size())];
+  const auto& [name, setter] = kParagraphSetters[Below(kParagraphSetters.size())];
+  const auto set = setter;  // a lambda cannot capture a structured binding before C++20 in clang
   const uint32_t value = Below(1000);
   expected_text_ = Text();
   last_step_ = std::string("paragraph ") + name + " " + Number(value) + " for paragraph " +

@@ -21,7 +21,8 @@ StepKind RandomEditingDriver::Impl::AddToList() {
   if (way == 0) {
     // Refused: a list past the last, a level past the ninth or below the first.
     static constexpr std::array<std::pair<int32_t, int32_t>, 3> kBad = {{{5, 0}, {0, 9}, {0, -1}}};
-    const auto [list_offset, level] = kBad[Below(kBad.size())];
+    const auto [list_offset, bad_level] = kBad[Below(kBad.size())];
+    const int32_t level = bad_level;  // lambdas cannot capture structured bindings in clang 14
     const int32_t list = list_offset == 0 ? Pick(lists) : lists + list_offset;
     last_step_ = "paragraph " + Number(paragraph) + " of " + StoryName(story) + " into list " +
                  Number(list) + " level " + Number(level);

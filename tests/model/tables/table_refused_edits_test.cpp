@@ -61,7 +61,7 @@ TEST_F(TableRefusedEditsTest, ParagraphIndexesOutsideTheStoryAreRefused) {
     SCOPED_TRACE(name);
     SetText(u"a|b|c|d|e|f|x");
     MakeTable(0, 3, 2);
-    ExpectRefused([&] { edit(); });
+    ExpectRefused(edit);
   }
 }
 
