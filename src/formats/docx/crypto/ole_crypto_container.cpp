@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/base64.h"
 #include "base/clock_random.h"
 #include "base/format.h"
 #include "base/messages.h"
@@ -55,38 +56,6 @@ std::vector<uint8_t> PadToBlocks(std::span<const uint8_t> bytes) {
   std::vector<uint8_t> out(bytes.begin(), bytes.end());
   out.resize(
       (out.size() + AesCipher::kBlockSize - 1) / AesCipher::kBlockSize * AesCipher::kBlockSize, 0);
-  return out;
-}
-
-std::optional<std::vector<uint8_t>> DecodeBase64(std::string_view text) {
-  std::vector<uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
-  uint32_t buffer = 0;
-  int bits = 0;
-  for (const char c : text) {
-    int value;
-    if (c >= 'A' && c <= 'Z') {
-      value = c - 'A';
-    } else if (c >= 'a' && c <= 'z') {
-      value = c - 'a' + 26;
-    } else if (c >= '0' && c <= '9') {
-      value = c - '0' + 52;
-    } else if (c == '+') {
-      value = 62;
-    } else if (c == '/') {
-      value = 63;
-    } else if (c == '=' || c == ' ' || c == '\r' || c == '\n' || c == '\t') {
-      continue;
-    } else {
-      return std::nullopt;
-    }
-    buffer = (buffer << 6) | static_cast<uint32_t>(value);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<uint8_t>(buffer >> bits));
-    }
-  }
   return out;
 }
 
