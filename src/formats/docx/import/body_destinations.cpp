@@ -205,20 +205,22 @@ DestinationPtr OnAlignment(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
+// A paragraph length in twips from the attribute, set only where the element carries it.
+void SetTwipsFromAttribute(Importer& importer, XmlReader& reader, std::string_view name,
+                           void (ParagraphProperties::*set)(int32_t)) {
+  constexpr int32_t kNone = INT32_MIN;
+  const int32_t raw = importer.GetWpSTIntegerValue(reader, name, kNone);
+  if (raw == kNone) return;
+  const int32_t value = Twips(importer, raw);
+  importer.AddParagraphSetter([value, set](ParagraphProperties& p) { (p.*set)(value); });
+}
+
 DestinationPtr OnIndentation(Importer& importer, XmlReader& reader) {
   constexpr int32_t kNone = INT32_MIN;
-  const int32_t left = importer.GetWpSTIntegerValue(reader, "left", kNone);
-  const int32_t right = importer.GetWpSTIntegerValue(reader, "right", kNone);
+  SetTwipsFromAttribute(importer, reader, "left", &ParagraphProperties::SetLeftIndent);
+  SetTwipsFromAttribute(importer, reader, "right", &ParagraphProperties::SetRightIndent);
   const int32_t first_line = importer.GetWpSTIntegerValue(reader, "firstLine", kNone);
   const int32_t hanging = importer.GetWpSTIntegerValue(reader, "hanging", kNone);
-  if (left != kNone) {
-    const int32_t value = Twips(importer, left);
-    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetLeftIndent(value); });
-  }
-  if (right != kNone) {
-    const int32_t value = Twips(importer, right);
-    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetRightIndent(value); });
-  }
   // A hanging indent wins over a first-line one; a negative first line hangs.
   if (hanging != kNone || first_line != kNone) {
     ParagraphFirstLineIndent type = ParagraphFirstLineIndent::Hanging;
@@ -241,17 +243,9 @@ DestinationPtr OnIndentation(Importer& importer, XmlReader& reader) {
 
 DestinationPtr OnSpacing(Importer& importer, XmlReader& reader) {
   constexpr int32_t kNone = INT32_MIN;
-  const int32_t before = importer.GetWpSTIntegerValue(reader, "before", kNone);
-  const int32_t after = importer.GetWpSTIntegerValue(reader, "after", kNone);
+  SetTwipsFromAttribute(importer, reader, "before", &ParagraphProperties::SetSpacingBefore);
+  SetTwipsFromAttribute(importer, reader, "after", &ParagraphProperties::SetSpacingAfter);
   const int32_t line = importer.GetWpSTIntegerValue(reader, "line", kNone);
-  if (before != kNone) {
-    const int32_t value = Twips(importer, before);
-    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetSpacingBefore(value); });
-  }
-  if (after != kNone) {
-    const int32_t value = Twips(importer, after);
-    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetSpacingAfter(value); });
-  }
   // The automatic-spacing flags only where the element carries them, so a paragraph's own
   // spacing in a style with automatic spacing keeps the style's flags.
   if (importer.ReadAttribute(reader, "beforeAutospacing")) {
