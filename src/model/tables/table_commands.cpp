@@ -187,8 +187,14 @@ TableCell* PieceTableTableBaseCommand::InsertEmptyCellBefore(TableCell& cell,
 TableCell* PieceTableTableBaseCommand::InsertEmptyCellAfter(TableCell& cell,
                                                             bool force_visible) const {
   const int32_t paragraph = cell.EndParagraphIndex();
+  // The paragraph goes into the innermost cell holding the cell's last paragraph, a table nested
+  // at the end of the cell included; every cell from there up to this one gives it back.
+  const TableCellList cells = TableCellsManagerOf(*PieceTable())
+                                  .GetCellsByParagraphIndex(paragraph, cell.Table()->NestedLevel());
   PieceTable()->InsertParagraph(ParagraphAt(paragraph).EndLogPosition(), force_visible);
-  ChangeCellEndParagraphIndex(cell, paragraph);
+  for (TableCell* grown : cells) ChangeCellEndParagraphIndex(*grown, paragraph);
+  if (std::find(cells.begin(), cells.end(), &cell) == cells.end())
+    ChangeCellEndParagraphIndex(cell, paragraph);
   return CreateTableCellCore(*cell.Row(), cell.IndexInRow() + 1, paragraph + 1, paragraph + 1);
 }
 
@@ -338,7 +344,16 @@ void PieceTableInsertTableRowBelowCommand::PrepareExecution() {
 
 void PieceTableInsertTableRowBelowCommand::RestoreCellBounds() {
   TableCell& last = *pattern_row_->LastCell();
-  ChangeCellEndParagraphIndex(last, last.EndParagraphIndex() - pattern_row_->CellCount());
+  const int32_t end = last.EndParagraphIndex() - pattern_row_->CellCount();
+  TableCell* inner = TableCellsManagerOf(*PieceTable()).GetCell(end);
+  ChangeCellEndParagraphIndex(last, end);
+  // A table nested at the end of the last cell grew at its end as well; as above, the walk stops
+  // at the pattern row's own table.
+  const int32_t level = pattern_row_->Table()->NestedLevel();
+  for (TableCell* cell = inner; cell && cell->Table()->NestedLevel() > level;
+       cell = cell->Table()->ParentCell()) {
+    if (cell->EndParagraphIndex() != end) ChangeCellEndParagraphIndex(*cell, end);
+  }
 }
 
 void PieceTableInsertTableRowBelowCommand::CopyCellProperties(const TableCell& pattern_cell,

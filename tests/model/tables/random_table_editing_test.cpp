@@ -5,11 +5,9 @@
 // says after how many failing seeds to stop.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <string>
 
@@ -45,15 +43,6 @@ std::string RunSeed(uint32_t seed, uint32_t steps, bool trace) {
   return {};
 }
 
-// Seeds whose runs still find faults, not mended yet: 13 inserts a cell shifting down beside a
-// nested table, whose cell then lies outside its parent cell. The main test passes over them and
-// the disabled test replays them.
-constexpr uint32_t kOpenSeeds[] = {13};
-
-bool IsOpen(uint32_t seed) {
-  return std::find(std::begin(kOpenSeeds), std::end(kOpenSeeds), seed) != std::end(kOpenSeeds);
-}
-
 TEST(RandomTableEditing, EveryEditIsSoundAndUndoesExactly) {
   const uint32_t first = FromEnvironment("QW_RANDOM_TABLE_FIRST_SEED", 1);
   const uint32_t seeds = FromEnvironment("QW_RANDOM_TABLE_SEEDS", 20);
@@ -62,18 +51,10 @@ TEST(RandomTableEditing, EveryEditIsSoundAndUndoesExactly) {
   const uint32_t max_failures = FromEnvironment("QW_RANDOM_TABLE_MAX_FAILURES", 5);
   uint32_t failures = 0;
   for (uint32_t seed = first; seed < first + seeds && failures < max_failures; ++seed) {
-    if (IsOpen(seed)) continue;
     const std::string fault = RunSeed(seed, steps, trace);
     if (fault.empty()) continue;
     ADD_FAILURE() << "seed " << seed << ", " << fault;
     ++failures;
-  }
-}
-
-TEST(RandomTableEditing, DISABLED_OpenSeedsPass) {
-  for (const uint32_t seed : kOpenSeeds) {
-    const std::string fault = RunSeed(seed, 100, false);
-    EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << fault;
   }
 }
 

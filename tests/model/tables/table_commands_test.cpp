@@ -313,6 +313,19 @@ TEST_F(TableCommandsTest, ShiftingACellDownKeepsTheLastRowsContent) {
             "T0: [|b] [a|d] [c|]\n|b|a|d|c||x");
 }
 
+// A table nested at the end of a cell keeps to that cell when a row goes in below it or a cell
+// after it: the new paragraphs follow the nested table's last one.
+TEST_F(TableCommandsTest, ANestedTableAtTheEndOfACellStaysOutOfWhatIsAddedAfterIt) {
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  ConvertParagraphsToTable(Story(), 3, 1, 1);
+  ExpectValid();
+  EXPECT_EQ(Edit(PieceTableInsertTableRowBelowCommand(Story(), *At(0).LastRow(), false)),
+            "T0: [a|b] [c|d] [|]\nT1: [d]\na|b|c|d|||x");
+  EXPECT_EQ(Edit(PieceTableInsertTableCellToTheRight(Story(), CellAt(0, 1, 1), false, nullptr)),
+            "T0: [a|b] [c|d|] [|]\nT1: [d]\na|b|c|d||||x");
+}
+
 TEST_F(TableCommandsTest, DeletingWithShiftUpMovesTheColumnsContentUp) {
   SetText(u"a|b|c|x");
   Table& table = MakeTable(0, 3, 1);
