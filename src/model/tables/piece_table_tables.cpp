@@ -313,10 +313,13 @@ void DeleteTableRowWithContent(PieceTable& piece_table, TableRow& row) {
     return;
   }
   InTransaction(piece_table, [&] {
+    Table& table = *row.Table();
     const int32_t first = row.FirstCell()->StartParagraphIndex();
     const int32_t last = row.LastCell()->EndParagraphIndex();
-    DeleteEmptyTableRowCore(piece_table, row.Table()->Index(), row.IndexInTable());
+    DeleteEmptyTableRowCore(piece_table, table.Index(), row.IndexInTable());
     DeleteContentOfParagraphs(piece_table, first, last);
+    // A merge that started or went on in the row has lost its head or its middle.
+    table.RemoveInvalidVerticalSpans(true);
   });
 }
 

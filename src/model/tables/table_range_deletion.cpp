@@ -130,12 +130,21 @@ void TableRangeDeletion::DeleteEntirelySelectedTableRows(const RunInfo& run_info
   const std::vector<TableRow*> rows = GetEntirelySelectedRows(run_info);
   if (rows.empty()) return;
   Table* table = rows.front()->Table();
+  std::vector<Table*> tables;
+  for (const TableRow* row : rows)
+    if (std::find(tables.begin(), tables.end(), row->Table()) == tables.end())
+      tables.push_back(row->Table());
   for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     DeleteEmptyTableRowCore(*piece_table_, (*it)->Table()->Index(), (*it)->IndexInTable());
-  if (table->Rows().Count() > 0)
+  // A merge that started or went on in a deleted row has lost its head or its middle.
+  for (Table* touched : tables)
+    if (touched != table && touched->Rows().Count() > 0) touched->RemoveInvalidVerticalSpans(true);
+  if (table->Rows().Count() > 0) {
     table->NormalizeCellColumnSpans();
-  else
+    table->RemoveInvalidVerticalSpans(true);
+  } else {
     DeleteTableFromTableCollection(*piece_table_, *table);
+  }
 }
 
 }  // namespace qw

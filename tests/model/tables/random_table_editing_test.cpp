@@ -58,5 +58,14 @@ TEST(RandomTableEditing, EveryEditIsSoundAndUndoesExactly) {
   }
 }
 
+// Longer runs of seeds that once found faults: a row or cell added after a table nested at the end
+// of a cell, and rows deleted by command or by a range under a vertical merge.
+TEST(RandomTableEditing, SeedsThatFoundFaultsRunLong) {
+  for (const uint32_t seed : {13u, 53u, 58u, 219u, 239u}) {
+    const std::string fault = RunSeed(seed, 200, false);
+    EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << fault;
+  }
+}
+
 }  // namespace
 }  // namespace qw::random_tables
