@@ -376,11 +376,9 @@ void DocumentLayoutExporter::ExportParagraphFramePage(Page& page, const RectF& p
   ExportParagraphFrames(frames.get(), MainPieceTable());
 }
 
-bool DocumentLayoutExporter::IsTableRowVisible() const {
-  ThrowNotImplementedException();
-}
+bool DocumentLayoutExporter::IsTableRowVisible() const { throw NotImplementedException(); }
 
-bool DocumentLayoutExporter::IsAnchorVisible() const { ThrowNotImplementedException(); }
+bool DocumentLayoutExporter::IsAnchorVisible() const { throw NotImplementedException(); }
 
 // --- bounded ---
 
