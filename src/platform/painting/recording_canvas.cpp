@@ -12,9 +12,9 @@ namespace qw::painting {
 namespace {
 
 bool IsDrawing(const std::string& line) {
-  static constexpr std::string_view kDrawing[] = {"FillRect", "DrawRect", "FillEllipse",
-                                                  "FillPolygon", "DrawLines", "Glyphs",
-                                                  "DrawText", "DrawPicture"};
+  static constexpr std::string_view kDrawing[] = {"FillRect",    "DrawRect",   "FillEllipse",
+                                                  "FillPolygon", "DrawLines",  "Glyphs",
+                                                  "DrawText",    "DrawPicture"};
   for (std::string_view name : kDrawing) {
     if (line.starts_with(name)) return true;
   }
@@ -84,7 +84,9 @@ void RecordingCanvas::SetClipRect(const std::optional<RectF>& rect) {
   Record(rect ? "SetClip " + RectText(*rect) : std::string("SetClip none"));
 }
 
-void RecordingCanvas::ExcludeClipRect(const RectF& rect) { Record("ExcludeClip " + RectText(rect)); }
+void RecordingCanvas::ExcludeClipRect(const RectF& rect) {
+  Record("ExcludeClip " + RectText(rect));
+}
 
 void RecordingCanvas::Save() {
   saved_.push_back(state_);
@@ -150,8 +152,8 @@ SizeF RecordingCanvas::MeasureText(std::u16string_view text, const Font& font) {
 }
 
 void RecordingCanvas::DrawPicture(const Picture& picture, const RectF& target) {
-  Record("DrawPicture " + std::to_string(picture.Width()) + "x" +
-         std::to_string(picture.Height()) + " into " + RectText(target));
+  Record("DrawPicture " + std::to_string(picture.Width()) + "x" + std::to_string(picture.Height()) +
+         " into " + RectText(target));
 }
 
 }  // namespace qw::painting

@@ -48,8 +48,7 @@ class RecordingCanvas : public ICanvas {
   void FillPolygon(const Brush& brush, std::span<const PointF> points) override;
   void DrawLines(const Pen& pen, std::span<const PointF> points) override;
   void DrawGlyphRun(const GlyphRun& run) override;
-  void DrawText(std::u16string_view text, const Font& font, uint32_t color,
-                PointF origin) override;
+  void DrawText(std::u16string_view text, const Font& font, uint32_t color, PointF origin) override;
   SizeF MeasureText(std::u16string_view text, const Font& font) override;
   void DrawPicture(const Picture& picture, const RectF& target) override;
 

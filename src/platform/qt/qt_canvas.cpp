@@ -63,8 +63,8 @@ QImage ToQImage(const Picture& picture) {
     converted = ConvertBitmap(source, PixelFormat::Rgba32);
     bitmap = &converted;
   }
-  const QImage::Format format = bitmap->format == PixelFormat::Rgba32 ? QImage::Format_RGBA8888
-                                                                      : QImage::Format_RGB888;
+  const QImage::Format format =
+      bitmap->format == PixelFormat::Rgba32 ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
   const int64_t needed = static_cast<int64_t>(bitmap->stride) * bitmap->height;
   if (needed <= 0 || static_cast<int64_t>(bitmap->pixels.size()) < needed) return {};
   QImage view(bitmap->pixels.data(), bitmap->width, bitmap->height, bitmap->stride, format);
@@ -183,8 +183,7 @@ void QtCanvas::FillEllipse(const painting::Brush& brush, const painting::RectF& 
   painter_.drawEllipse(ToQRect(rect));
 }
 
-void QtCanvas::FillPolygon(const painting::Brush& brush,
-                           std::span<const painting::PointF> points) {
+void QtCanvas::FillPolygon(const painting::Brush& brush, std::span<const painting::PointF> points) {
   QPolygonF polygon;
   for (const painting::PointF& p : points) polygon << QPointF(p.x, p.y);
   painter_.setPen(Qt::NoPen);
@@ -289,9 +288,9 @@ void QtCanvas::DrawPicture(const Picture& picture, const painting::RectF& target
     if (shown.isEmpty()) return;
     const double sx = image.width() / destination.width();
     const double sy = image.height() / destination.height();
-    source = QRectF((shown.left() - destination.left()) * sx,
-                    (shown.top() - destination.top()) * sy, shown.width() * sx,
-                    shown.height() * sy);
+    source =
+        QRectF((shown.left() - destination.left()) * sx, (shown.top() - destination.top()) * sy,
+               shown.width() * sx, shown.height() * sy);
     destination = shown;
   }
   painter_.drawImage(destination, image, source);

@@ -38,8 +38,7 @@ class QtCanvas : public painting::ICanvas {
   void FillRect(const painting::Brush& brush, const painting::RectF& rect) override;
   void DrawRect(const painting::Pen& pen, const painting::RectF& rect) override;
   void FillEllipse(const painting::Brush& brush, const painting::RectF& rect) override;
-  void FillPolygon(const painting::Brush& brush,
-                   std::span<const painting::PointF> points) override;
+  void FillPolygon(const painting::Brush& brush, std::span<const painting::PointF> points) override;
   void DrawLines(const painting::Pen& pen, std::span<const painting::PointF> points) override;
   void DrawGlyphRun(const painting::GlyphRun& run) override;
   void DrawText(std::u16string_view text, const painting::Font& font, uint32_t color,

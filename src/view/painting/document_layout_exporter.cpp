@@ -158,7 +158,8 @@ void DocumentLayoutExporter::ExportPageAreaCore(Page& page, CustomPieceTable* pi
                                                 const std::function<void(Page&)>& action) {
   ExportFloatingObjects(page.InnerBackgroundFloatingObjects(), piece_table);
   action(page);
-  const std::unique_ptr<FloatingObjectBoxList> objects = page.GetSortedNonBackgroundFloatingObjects();
+  const std::unique_ptr<FloatingObjectBoxList> objects =
+      page.GetSortedNonBackgroundFloatingObjects();
   ExportFloatingObjects(objects.get(), piece_table);
   const std::unique_ptr<ParagraphFrameBoxList> frames = page.GetSortedParagraphFrames();
   ExportParagraphFrames(frames.get(), piece_table);
@@ -370,7 +371,8 @@ void DocumentLayoutExporter::ExportParagraphFramePage(Page& page, const RectF& p
   }
   if (!export_content) return;
   ExportPageMainAreas(page);
-  const std::unique_ptr<FloatingObjectBoxList> objects = page.GetSortedNonBackgroundFloatingObjects();
+  const std::unique_ptr<FloatingObjectBoxList> objects =
+      page.GetSortedNonBackgroundFloatingObjects();
   ExportFloatingObjects(objects.get(), MainPieceTable());
   const std::unique_ptr<ParagraphFrameBoxList> frames = page.GetSortedParagraphFrames();
   ExportParagraphFrames(frames.get(), MainPieceTable());

@@ -8,9 +8,9 @@
 #include "model/core/custom_document_model.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/text_colors.h"
+#include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/shape_properties.h"
-#include "model/document/piece_table.h"
 #include "model/story/office_image.h"
 #include "model/story/simple_piece_table.h"
 
@@ -76,8 +76,7 @@ int32_t CalculateMinReadableTextHeight(const DocumentLayoutUnitConverter& conver
 // --- graphics exporter ---
 
 GraphicsDocumentLayoutExporter::GraphicsDocumentLayoutExporter(CustomDocumentModel& document_model,
-                                                               Painter& painter,
-                                                               const Rect& bounds,
+                                                               Painter& painter, const Rect& bounds,
                                                                const TextColors& text_colors,
                                                                bool hide_partially_visible_row)
     : BoundedDocumentLayoutExporter(document_model, bounds, text_colors),
@@ -119,7 +118,8 @@ uint32_t GraphicsDocumentLayoutExporter::GetDisplayColor(uint32_t color) const {
 uint32_t GraphicsDocumentLayoutExporter::GetActualForeColor(Box& box, const Rect& bounds) {
   CustomPieceTable* story = PieceTable();
   if (!story) return GetDisplayColor(0xFF000000);
-  return GetDisplayColor(box.GetActualForeColor(*story, GetTextColors(), GetActualBackColor(bounds)));
+  return GetDisplayColor(
+      box.GetActualForeColor(*story, GetTextColors(), GetActualBackColor(bounds)));
 }
 
 bool GraphicsDocumentLayoutExporter::ShouldExportRow(Row& row) {
@@ -248,9 +248,8 @@ void GraphicsDocumentLayoutExporter::DrawUnderlineBox(SimpleRow& row, UnderlineB
     line = &Underlines().GetPatternLineByType(type);
   }
   const int32_t thickness = underline_box.UnderlineThickness();
-  const Rect clip_line =
-      GetDrawingBounds(FromLineRect(line->CalcLineBounds(ToLineRect(underline_box.ClipBounds()),
-                                                         thickness)));
+  const Rect clip_line = GetDrawingBounds(
+      FromLineRect(line->CalcLineBounds(ToLineRect(underline_box.ClipBounds()), thickness)));
   const uint32_t back = GetBackgroundLayersColor(clip_line);
   const uint32_t color =
       GetDisplayColor(strikeout ? box->GetActualStrikeoutColor(*story, GetTextColors(), back)
@@ -316,9 +315,8 @@ void GraphicsDocumentLayoutExporter::ExportSectionMarkBox(Box& box) {
 
 bool GraphicsDocumentLayoutExporter::BeginExportRotatedBox(FloatingObjectBox& box) {
   const Rect bounds = GetDrawingBounds(box.Bounds());
-  const PointF centre{
-      static_cast<float>((static_cast<double>(bounds.left) + bounds.right) / 2),
-      static_cast<float>((static_cast<double>(bounds.top) + bounds.bottom) / 2)};
+  const PointF centre{static_cast<float>((static_cast<double>(bounds.left) + bounds.right) / 2),
+                      static_cast<float>((static_cast<double>(bounds.top) + bounds.bottom) / 2)};
   const bool pushed =
       painter_.TryPushRotationTransform(centre, box.GetBoxEffectiveRotationAngleInDegrees());
   painter_.PushSmoothingMode(pushed);
@@ -426,8 +424,9 @@ ScreenOptimizedGraphicsDocumentLayoutExporter::ScreenOptimizedGraphicsDocumentLa
     CustomDocumentModel& document_model, Painter& painter, const Rect& bounds,
     const TextColors& text_colors, float scale_factor)
     : GraphicsDocumentLayoutExporter(document_model, painter, bounds, text_colors, false),
-      pixel_(static_cast<int32_t>(std::ceil(document_model.LayoutUnitConverter().PixelsToLayoutUnitsF(
-          2.0F, static_cast<float>(painter.DpiY()))))),
+      pixel_(
+          static_cast<int32_t>(std::ceil(document_model.LayoutUnitConverter().PixelsToLayoutUnitsF(
+              2.0F, static_cast<float>(painter.DpiY()))))),
       scale_factor_(scale_factor),
       error_wavy_line_pen_(painter.GetPen(0xFFFF0000)) {}
 

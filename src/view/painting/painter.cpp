@@ -62,8 +62,10 @@ RectF Painter::ApplyClipBounds(const RectF& bounds) {
 void Painter::FillRectangle(uint32_t color, const RectF& bounds) {
   const auto left = static_cast<int32_t>(std::lround(bounds.x));
   const auto top = static_cast<int32_t>(std::lround(bounds.y));
-  const auto right = static_cast<int32_t>(std::lround(static_cast<double>(bounds.x) + bounds.width));
-  const auto bottom = static_cast<int32_t>(std::lround(static_cast<double>(bounds.y) + bounds.height));
+  const auto right =
+      static_cast<int32_t>(std::lround(static_cast<double>(bounds.x) + bounds.width));
+  const auto bottom =
+      static_cast<int32_t>(std::lround(static_cast<double>(bounds.y) + bounds.height));
   FillRectangle(color, Rect{left, top, right, bottom});
 }
 
@@ -217,8 +219,8 @@ painting::RectF CanvasPainter::ToDevice(const Rect& bounds) const {
 
 Pen CanvasPainter::ToDevice(const Pen& pen) const {
   Pen device = pen;
-  device.width = static_cast<float>(
-      std::min(static_cast<double>(pen.width) * std::min(mapping_.scale_x, mapping_.scale_y), kMaxDevice));
+  device.width = static_cast<float>(std::min(
+      static_cast<double>(pen.width) * std::min(mapping_.scale_x, mapping_.scale_y), kMaxDevice));
   return device;
 }
 
@@ -247,8 +249,9 @@ void CanvasPainter::DrawGlyphs(const FontInfo& font_info, std::span<const uint32
   run.pixel_size = static_cast<float>(font_info.EmHeight() * mapping_.scale_y);
   run.glyphs = glyphs;
   run.advances = device_advances;
-  run.origin = ToDevice(PointF{static_cast<float>(rectangle.left),
-                               static_cast<float>(static_cast<double>(rectangle.top) + font_info.AscentAndFree())});
+  run.origin = ToDevice(
+      PointF{static_cast<float>(rectangle.left),
+             static_cast<float>(static_cast<double>(rectangle.top) + font_info.AscentAndFree())});
   run.color = TextForeColor();
   run.bold_simulation = font_info.Bold() && !face->IsBold();
   run.italic_simulation = font_info.Italic() && !face->IsItalic();
@@ -265,9 +268,9 @@ void CanvasPainter::DrawString(std::u16string_view text, const FontInfo& font_in
   }
   painting::Font font{font_info.Name(), static_cast<float>(font_info.EmHeight() * mapping_.scale_y),
                       font_info.Bold(), font_info.Italic()};
-  canvas_.DrawText(text, font, TextForeColor(),
-                   ToDevice(PointF{static_cast<float>(rectangle.left),
-                                   static_cast<float>(rectangle.top)}));
+  canvas_.DrawText(
+      text, font, TextForeColor(),
+      ToDevice(PointF{static_cast<float>(rectangle.left), static_cast<float>(rectangle.top)}));
 }
 
 void CanvasPainter::DrawString(std::u16string_view text, const Brush& brush,
@@ -342,10 +345,10 @@ void CanvasPainter::DrawImage(const OfficeImage& image, const Rect& bounds,
   }
   const std::shared_ptr<const Picture> picture = image.NativeImage();
   if (!picture || picture->IsEmpty()) return;
-  const RectF corrected =
-      HasTransform() ? box
-                     : SnapToDevicePixelsHelper::GetCorrectedBounds(
-                           *this, Size{picture->Width(), picture->Height()}, box);
+  const RectF corrected = HasTransform()
+                              ? box
+                              : SnapToDevicePixelsHelper::GetCorrectedBounds(
+                                    *this, Size{picture->Width(), picture->Height()}, box);
   canvas_.DrawPicture(*picture, ToDevice(corrected));
 }
 

@@ -231,8 +231,8 @@ class CanvasPainter : public Painter {
   void DrawString(std::u16string_view text, const FontInfo& font_info,
                   const Rect& rectangle) override;
   using Painter::DrawString;
-  void DrawString(std::u16string_view text, const Brush& brush, const painting::Font& font,
-                  float x, float y) override;
+  void DrawString(std::u16string_view text, const Brush& brush, const painting::Font& font, float x,
+                  float y) override;
   SizeF MeasureString(std::u16string_view text, const painting::Font& font) override;
   using Painter::DrawSpacesString;
   void DrawSpacesString(std::u16string_view text, const FontInfo& font_info,

@@ -78,8 +78,7 @@ struct RichEditPatternLinePainter::ParametersTable {
   std::map<std::type_index, std::unique_ptr<PatternLinePainterParameters>> items;
 };
 
-std::unique_ptr<PatternLinePainterParameters> RichEditPatternLinePainter::CreateParameters()
-    const {
+std::unique_ptr<PatternLinePainterParameters> RichEditPatternLinePainter::CreateParameters() const {
   return std::make_unique<RichEditPatternLinePainterParameters>(UnitConverter());
 }
 
@@ -87,7 +86,8 @@ const PatternLinePainterParameters& RichEditPatternLinePainter::Parameters() con
   if (parameters_) return *parameters_;
   ParametersTable& table = GetParametersTable();
   std::lock_guard lock(table.mutex);
-  const std::type_index key(typeid(UnitConverter()));
+  const DocumentLayoutUnitConverter& converter = UnitConverter();
+  const std::type_index key(typeid(converter));
   auto found = table.items.find(key);
   if (found == table.items.end()) {
     std::unique_ptr<PatternLinePainterParameters> parameters = CreateParameters();
@@ -256,8 +256,7 @@ void RichEditPatternLinePainter::DrawWave(const RectF& bounds, uint32_t color) {
 }
 
 void RichEditPatternLinePainter::DrawHeavyWave(const RectF& bounds, uint32_t color) {
-  DrawWaveUnderline(MakeBoundsAtLeast2PixelsHigh(bounds), color,
-                    2 * Parameters().PixelPenWidth());
+  DrawWaveUnderline(MakeBoundsAtLeast2PixelsHigh(bounds), color, 2 * Parameters().PixelPenWidth());
 }
 
 void RichEditPatternLinePainter::DrawDoubleWave(const RectF& bounds, uint32_t color) {

@@ -72,7 +72,7 @@ class RichEditPatternLinePainterParameters : public PatternLinePainterParameters
 class PatternLinePainterBase {
  public:
   PatternLinePainterBase(IPatternLinePaintingSupport& painter,
-                     const DocumentLayoutUnitConverter& unit_converter)
+                         const DocumentLayoutUnitConverter& unit_converter)
       : painter_(painter), unit_converter_(unit_converter) {}
   virtual ~PatternLinePainterBase() = default;
   PatternLinePainterBase(const PatternLinePainterBase&) = delete;

@@ -22,7 +22,8 @@ std::vector<float> GridSizes(const std::vector<float>& fractions, float total) {
 // Differences between consecutive offsets, the first from 0.
 std::vector<float> Differences(std::span<const float> offsets) {
   std::vector<float> d(offsets.size());
-  for (size_t i = 0; i < offsets.size(); ++i) d[i] = i == 0 ? offsets[0] : offsets[i] - offsets[i - 1];
+  for (size_t i = 0; i < offsets.size(); ++i)
+    d[i] = i == 0 ? offsets[0] : offsets[i] - offsets[i - 1];
   return d;
 }
 
@@ -155,8 +156,8 @@ void TableBorderPainter::DrawHorizontalLines(uint32_t color, std::span<const flo
   for (size_t i = 1; i < d.size(); i += 2) {
     if (line) {
       const float top = y + d[i] / 2;
-      line->Draw(painter_.HorizontalLinePainter(), LineRectF{left.x, top, left.x + width, top + d[i]},
-                 color);
+      line->Draw(painter_.HorizontalLinePainter(),
+                 LineRectF{left.x, top, left.x + width, top + d[i]}, color);
     } else {
       painter_.FillRectangle(color, {left.x, y, width, d[i]});
     }
@@ -195,17 +196,16 @@ void TableBorderPainter::DrawBorder(const BorderDrawing& border, const Rect& cel
   };
   if (border.border_types & BorderTypes(12)) {
     const auto y = static_cast<float>((border.border_types & BorderTypes(4)) ? cell_bounds.top
-                                                                         : cell_bounds.bottom);
+                                                                             : cell_bounds.bottom);
     const auto x = static_cast<float>(cell_bounds.left);
     PointF start = snapped_or_corner(x, y, start_corner);
-    const PointF end =
-        snapped_or_corner(static_cast<float>(cell_bounds.right), y, end_corner);
+    const PointF end = snapped_or_corner(static_cast<float>(cell_bounds.right), y, end_corner);
     if (start_corner) start.x += corners.GetCornerWidth(painter_, *start_corner);
     DrawHorizontalBorder(color, start, end.x - start.x);
   }
   if (border.border_types & BorderTypes(3)) {
     const auto x = static_cast<float>((border.border_types & BorderTypes(1)) ? cell_bounds.left
-                                                                          : cell_bounds.right);
+                                                                             : cell_bounds.right);
     const auto y = static_cast<float>(cell_bounds.top);
     PointF start = snapped_or_corner(x, y, start_corner);
     if (start_corner) {
@@ -225,8 +225,7 @@ void TableBorderPainter::DrawBorder(const BorderDrawing& border, const Rect& cel
           break;
       }
     }
-    const PointF end =
-        snapped_or_corner(x, static_cast<float>(cell_bounds.bottom), end_corner);
+    const PointF end = snapped_or_corner(x, static_cast<float>(cell_bounds.bottom), end_corner);
     if (start_corner) start.y += corners.GetCornerHeight(painter_, *start_corner);
     DrawVerticalBorder(color, start, end.y - start.y);
   }

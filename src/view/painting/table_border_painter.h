@@ -65,7 +65,7 @@ struct BorderCorner {
 
 // What a border painter reads of one border of a cell.
 struct BorderDrawing {
-  BorderTypes border_types;  // the sides of the cell it runs along
+  BorderTypes border_types;                    // the sides of the cell it runs along
   const BorderCorner* start_corner = nullptr;  // not owned, may be null
   const BorderCorner* end_corner = nullptr;
   uint32_t color = 0;
@@ -104,8 +104,7 @@ class TableBorderPainter {
   // centred in its band.
   virtual void DrawHorizontalLines(uint32_t color, std::span<const float> offsets, PointF left,
                                    float width, const Underline* line);
-  void DrawVerticalLines(uint32_t color, std::span<const float> offsets, PointF top,
-                         float height) {
+  void DrawVerticalLines(uint32_t color, std::span<const float> offsets, PointF top, float height) {
     DrawVerticalLines(color, offsets, top, height, nullptr);
   }
   virtual void DrawVerticalLines(uint32_t color, std::span<const float> offsets, PointF top,
@@ -142,8 +141,7 @@ class SingleBorderPainter : public TableBorderPainter {
 // Lines at the compound array's fractions of the width (start and end of each line).
 class DoubleBorderPainter : public SingleBorderPainter {
  public:
-  DoubleBorderPainter(IPainterWrapper& painter, std::span<const float> compound_array,
-                      float width);
+  DoubleBorderPainter(IPainterWrapper& painter, std::span<const float> compound_array, float width);
   void DrawHorizontalBorder(uint32_t color, PointF left, float width) override;
   void DrawVerticalBorder(uint32_t color, PointF top, float height) override;
 };

@@ -74,8 +74,8 @@ TEST_F(PageFixture, TextIsDrawnAsItsGlyphsAtThePageOffset) {
 
 TEST_F(PageFixture, UnreadablySmallTextBecomesAHatchedBarAtTheOffset) {
   AddRow({0, 0, 200, 40}, 10);
-  ScreenOptimizedGraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{100, 10, 1100, 1010},
-                                                         DefaultTextColors(), 1);
+  ScreenOptimizedGraphicsDocumentLayoutExporter exporter(
+      *model_, painter_, Rect{100, 10, 1100, 1010}, DefaultTextColors(), 1);
   exporter.SetMinReadableTextHeight(11);
   page_->ExportTo(exporter);
   EXPECT_TRUE(canvas_.Runs().empty());
@@ -84,7 +84,8 @@ TEST_F(PageFixture, UnreadablySmallTextBecomesAHatchedBarAtTheOffset) {
   // Two pixels off the top and bottom (pixel is two device pixels in layout units, rounded up).
   const int32_t pixel = exporter.Pixel();
   EXPECT_EQ(drawn[0], "FillRect 100 " + std::to_string(10 + pixel) + " 50 " +
-                          std::to_string(10 - 2 * pixel > 0 ? 10 - 2 * pixel : 1) + " #ff000000 hatch");
+                          std::to_string(10 - 2 * pixel > 0 ? 10 - 2 * pixel : 1) +
+                          " #ff000000 hatch");
   // Exactly the readable height is drawn as text.
   canvas_.ClearLog();
   exporter.SetMinReadableTextHeight(10);

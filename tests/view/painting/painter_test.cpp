@@ -164,8 +164,7 @@ TEST(EmptyPainter, ReportsNinetySixDpiAndNeverFails) {
   const FontInfo& font = DocumentFont(u"Carlito");
   painter.DrawString(u"text", font, 0xFF000000, Rect{0, 0, 10, 10});
   painter.DrawSpacesString(u"  ", font, 0xFF000000, Rect{0, 0, 10, 10});
-  painter.DrawImage(*MakeImage(2, 2), Rect{0, 0, 10, 10}, Size{2, 2},
-                    ImageSizeMode::StretchImage);
+  painter.DrawImage(*MakeImage(2, 2), Rect{0, 0, 10, 10}, Size{2, 2}, ImageSizeMode::StretchImage);
   PointF points[2] = {{0, 0}, {1, 1}};
   painter.DrawLines(pen, points);
   painter.FillPolygon(brush, points);

@@ -65,8 +65,8 @@ TEST(PatternLinePainter, DotsKeepTheirLengthWhateverTheThickness) {
 }
 
 TEST(PatternLinePainter, PatternsAreFifthsOfPixelsInLayoutUnits) {
-  const auto converter = DocumentLayoutUnitConverter::CreateConverter(DocumentLayoutUnit::Document,
-                                                                      96);
+  const auto converter =
+      DocumentLayoutUnitConverter::CreateConverter(DocumentLayoutUnit::Document, 96);
   LineLog log;
   RichEditHorizontalPatternLinePainter painter(log, *converter);
   const PatternLinePainterParameters& p = painter.Parameters();
@@ -98,8 +98,7 @@ TEST(PatternLinePainter, LineWithoutThicknessDrawsNothingAndThinLinesAreOnePixel
   RichEditHorizontalPatternLinePainter painter(log, *converter);
   painter.DrawPatternLine(RectF{0, 10, 100, 0}, 0xFF000000, painter.Parameters().DashPattern());
   EXPECT_TRUE(log.lines.empty());
-  painter.DrawPatternLine(RectF{0, 10, 100, 0.25F}, 0xFF000000,
-                          painter.Parameters().DashPattern());
+  painter.DrawPatternLine(RectF{0, 10, 100, 0.25F}, 0xFF000000, painter.Parameters().DashPattern());
   ASSERT_EQ(log.lines.size(), 1U);
   EXPECT_EQ(log.lines[0].pen.width, 1);
   EXPECT_FLOAT_EQ(log.lines[0].pen.dash_pattern[0], 8);
@@ -129,8 +128,7 @@ TEST(PatternLinePainter, WavesZigzagOverTheirStepsAndAreAtLeastTwoPixelsHigh) {
   EXPECT_TRUE(log.lines.empty());
   painter.DrawWave(RectF{0, 0, 7, 2}, 0xFF000000);
   ASSERT_EQ(log.lines.size(), 1U);
-  EXPECT_EQ(log.lines[0].points,
-            (std::vector<PointF>{{0, 0}, {2, 2}, {4, 0}, {6, 2}}));
+  EXPECT_EQ(log.lines[0].points, (std::vector<PointF>{{0, 0}, {2, 2}, {4, 0}, {6, 2}}));
   EXPECT_EQ(log.lines[0].pen.width, 0);
   // One pixel high is drawn two pixels high.
   log.lines.clear();
@@ -175,9 +173,9 @@ TEST(PatternLinePainter, UnderlineKindsDispatchToTheirDrawing) {
     size_t lines;
     bool dashed;
   } cases[] = {
-      {UnderlineType::Single, 1, false},     {UnderlineType::ThickDotted, 1, true},
+      {UnderlineType::Single, 1, false},      {UnderlineType::ThickDotted, 1, true},
       {UnderlineType::DashSmallGap, 1, true}, {UnderlineType::Double, 2, false},
-      {UnderlineType::DoubleWave, 2, false}, {UnderlineType::HeavyWave, 1, false},
+      {UnderlineType::DoubleWave, 2, false},  {UnderlineType::HeavyWave, 1, false},
   };
   for (const auto& c : cases) {
     log.lines.clear();
