@@ -8,9 +8,11 @@ namespace qw {
 class BoxMeasurer;
 class CharacterBoxCollection;
 
-// One character box per character of a row, or of one box of it. Text is split at the
-// measurer's character bounds (the characters of a ligature share it); a box that stands for one
-// character or for no text (a tab, a picture, a mark, a break) gives one box with its bounds.
+// One character box per character of a row, or of one box of it, the row's list number first.
+// Text is split at the measurer's character bounds (the characters of a ligature share it), spaces
+// evenly; a box that stands for one character or for no text (a tab, a picture, a mark, a break,
+// a page number) gives one box. A character box spans the row's height; its tight bounds are its
+// own. This exporter only measures: it has no painter, so no drawing can reach it.
 class CharacterBoxLevelDocumentLayoutExporter final : public IDetailRowExporter {
  public:
   CharacterBoxLevelDocumentLayoutExporter(CharacterBoxCollection& characters,
@@ -20,7 +22,7 @@ class CharacterBoxLevelDocumentLayoutExporter final : public IDetailRowExporter 
   void ExportRowBox(Row& row, Box& box) override;
 
  private:
-  void AddCharacter(const Box& box, const Rect& bounds, int32_t offset);
+  void AddCharacter(const Box& box, const Rect& row_bounds, const Rect& bounds, int32_t offset);
 
   CharacterBoxCollection& characters_;
   BoxMeasurer& measurer_;

@@ -201,6 +201,7 @@ TEST_F(ModelBoxesTest, DetailRowsSplitTextIntoCharacters) {
   Main().Run(0)->CharacterProperties().SetFontName(u"Carlito");
   Ref<Row> row = MakeRef<Row>();
   row->SetParagraph(&First());
+  row->SetBounds({100, 10, 400, 40});
   Ref<TextBox> text = MakeRef<TextBox>();
   text->SetStartPos(FormatterPosition(0, 0, 0));
   text->SetEndPos(FormatterPosition(0, 5, 0));
@@ -230,6 +231,48 @@ TEST_F(ModelBoxesTest, DetailRowsSplitTextIntoCharacters) {
   EXPECT_EQ(left, 100 + width);
   EXPECT_EQ(characters.GetItem(6)->Bounds(), mark->Bounds());
   EXPECT_EQ(characters.GetItem(6)->StartPos(), FormatterPosition(1, 0, 0));
+}
+
+// Spaces share their box 3, 3 and 4; a page number is one character however long; the list
+// number comes first; every character spans the row while its tight bounds are its own.
+TEST_F(ModelBoxesTest, DetailRowsSplitSpacesEvenlyAndPutTheNumberFirst) {
+  model_->SetFontCache(&CurrentFontCache(Main()));
+  Main().InsertText(0, u"a   b");
+  Ref<Row> row = MakeRef<Row>();
+  row->SetParagraph(&First());
+  row->SetBounds({0, 0, 500, 50});
+  Ref<NumberingListBox> number = MakeRef<NumberingListBox>();
+  number->SetStartPos(FormatterPosition(0, 0, 0));
+  number->SetEndPos(FormatterPosition(0, 0, 0));
+  number->SetBounds({0, 10, 20, 40});
+  row->SetNumberingListBox(number.Get());
+  Ref<SpaceBoxa> spaces = MakeRef<SpaceBoxa>();
+  spaces->SetStartPos(FormatterPosition(0, 1, 0));
+  spaces->SetEndPos(FormatterPosition(0, 3, 0));
+  spaces->SetBounds({20, 10, 30, 40});
+  Ref<LayoutDependentTextBox> page_number = MakeRef<LayoutDependentTextBox>();
+  page_number->SetStartPos(FormatterPosition(0, 4, 0));
+  page_number->SetEndPos(FormatterPosition(0, 4, 0));
+  page_number->SetCalculatedText(u"1234");
+  page_number->SetBounds({30, 10, 70, 40});
+  row->Boxes().Add(spaces.Get());
+  row->Boxes().Add(page_number.Get());
+  BoxMeasurer measurer(model_.get());
+
+  CharacterBoxCollection characters;
+  CharacterBoxLevelDocumentLayoutExporter(characters, measurer).ExportRow(*row);
+
+  ASSERT_EQ(characters.Count(), 5);
+  EXPECT_EQ(characters.GetItem(0)->TightBounds(), number->Bounds());
+  const int32_t widths[] = {3, 3, 4};
+  for (int32_t i = 0; i < 3; ++i) {
+    const CharacterBox& space = *characters.GetItem(1 + i);
+    EXPECT_EQ(space.TightBounds().Width(), widths[i]) << i;
+    EXPECT_EQ(space.StartPos(), FormatterPosition(0, 1 + i, 0)) << i;
+    EXPECT_EQ(space.Bounds().top, 0);
+    EXPECT_EQ(space.Bounds().bottom, 50);
+  }
+  EXPECT_EQ(characters.GetItem(4)->TightBounds(), page_number->Bounds());
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+// Draws a laid-out page on a painter: text, highlights, underlines and strikeouts, pictures,
+// floating shapes and text boxes, paragraph frames. The screen-optimised variant every view uses
+// turns text too small to read into a hatched bar and draws spelling errors.
+//
+// Culling: rows outside the visible band are skipped before their boxes are visited, and boxes
+// outside the painter's clip are not drawn. A story other than the one being edited (a header
+// while the body is edited) is drawn blended half with white, its pictures under a white veil.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "view/painting/document_layout_exporter.h"
+
+namespace qw {
+
+class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
+ public:
+  // The painter is not owned.
+  GraphicsDocumentLayoutExporter(CustomDocumentModel& document_model, Painter& painter,
+                                 const Rect& bounds, const TextColors& text_colors,
+                                 bool hide_partially_visible_row = false);
+  ~GraphicsDocumentLayoutExporter() override;
+
+  Painter& GetPainter() override { return painter_; }
+  bool HidePartiallyVisibleRow() const { return hide_partially_visible_row_; }
+  bool DrawInactivePieceTableWithDifferentColor() const {
+    return draw_inactive_piece_table_with_different_color_;
+  }
+  void SetDrawInactivePieceTableWithDifferentColor(bool value) {
+    draw_inactive_piece_table_with_different_color_ = value;
+  }
+  // Rows drawn and rows skipped as outside the visible band, for measuring.
+  int32_t RowsDrawn() const { return rows_drawn_; }
+  int32_t RowsSkipped() const { return rows_skipped_; }
+
+  // Blended half with white while an inactive story is drawn.
+  uint32_t GetDisplayColor(uint32_t color) const;
+  bool IsDrawingInactivePieceTable() const;
+  uint32_t GetActualForeColor(Box& box, const Rect& bounds);
+
+  // The clip goes to the painter.
+  RectF GetClipBounds() override { return painter_.RectangularClipBounds(); }
+  void SetClipBounds(const RectF& bounds) override { painter_.SetClipBounds(bounds); }
+  RectF ApplyClipBounds(const RectF& bounds) override { return painter_.ApplyClipBounds(bounds); }
+  RectF ApplyAreaClipBounds(const RectF& bounds) override {
+    return painter_.ApplyClipBounds(bounds);
+  }
+  void RestoreClipBoundsCore(const RectF& bounds) override { painter_.RestoreClipBounds(bounds); }
+  void RestoreAreaClipBounds(const RectF& bounds) override { painter_.RestoreClipBounds(bounds); }
+  void RestoreCellClipBounds(const RectF& bounds) override { painter_.RestoreClipBounds(bounds); }
+  void ApplyCellClipBounds(const RectF& bounds) override { IntersectAndApplyClipBounds(bounds); }
+
+  bool ShouldExportRow(Row& row) override;
+  // Empty only when both sides are 0; anything while a rotation is pushed; else what meets the
+  // painter's clip.
+  bool IsValidBounds(const Rect& box_bounds) override;
+  bool HasHighlightAreas(Row& row) const override;
+  void ExportCurrentRowHighlightAreas() override;
+  void ExportHighlightArea(const HighlightArea& area) override;
+  bool BeginExportRotatedBox(FloatingObjectBox& box) override;
+  void EndExportRotatedBox(bool transform_pushed) override;
+  bool ExportRotatedContent(FloatingObjectBox& box) override;
+  using DocumentLayoutExporter::ExportRotatedContent;
+  bool BeginExportCompositeObject(const Rect& bounds, CustomPieceTable* piece_table,
+                                  RectF& old_clip, RectF& clip,
+                                  CustomPieceTable*& old_piece_table) override;
+  void EndExportCompositeObject(const RectF& old_clip, CustomPieceTable* old_piece_table) override;
+  void ExportFloatingObjectShape(FloatingObjectBox& box) override;
+  void ExportFloatingObjectPicture(FloatingObjectBox& box, const OfficeImage& image) override;
+  void ExportFloatingObjectTextBox(FloatingObjectBox& box, FloatingObjectContent& content,
+                                   DocumentLayout& layout) override;
+  void ExportParagraphFrameTextBox(ParagraphFrameBox& frame, DocumentLayout& layout) override;
+
+  // IDocumentLayoutExporter
+  void ExportRow(Row& row) override;
+  void ExportTextBox(Box& box) override;
+  void ExportLayoutDependentTextBox(Box& box) override { ExportTextBox(box); }
+  void ExportNumberingListBox(Box& box) override { ExportTextBox(box); }
+  void ExportLineNumberBox(Box& box) override;
+  void ExportInlinePictureBox(Box& box) override;
+  void ExportUnderlineBox(SimpleRow& row, UnderlineBox& underline_box) override;
+  void ExportStrikeoutBox(SimpleRow& row, UnderlineBox& strikeout_box) override;
+  void ExportPageBreakBox(Box& box) override;
+  void ExportColumnBreakBox(Box& box) override;
+  void ExportSectionMarkBox(Box& box) override;
+
+ protected:
+  std::unique_ptr<RichEditPatternLinePainter> CreateHorizontalLinePainter(
+      IPatternLinePaintingSupport& support) override;
+  std::unique_ptr<RichEditPatternLinePainter> CreateVerticalLinePainter(
+      IPatternLinePaintingSupport& support) override;
+  // The row's box at an underline's start index, the numbering list box counting as index 0.
+  Box* GetRowBox(SimpleRow& row, int32_t index) const;
+  void DrawUnderlineBox(SimpleRow& row, UnderlineBox& box, bool strikeout);
+  void DrawWhiteVeil(const Rect& bounds);
+  // Break marks (with whitespace shown): a dotted line across the box at the row's middle.
+  void DrawBreakMark(Box& box, const std::vector<float>& pattern);
+
+ private:
+  Painter& painter_;
+  bool hide_partially_visible_row_;
+  bool draw_inactive_piece_table_with_different_color_ = true;
+  int32_t rows_drawn_ = 0;
+  int32_t rows_skipped_ = 0;
+};
+
+class ScreenOptimizedGraphicsDocumentLayoutExporter : public GraphicsDocumentLayoutExporter {
+ public:
+  ScreenOptimizedGraphicsDocumentLayoutExporter(CustomDocumentModel& document_model,
+                                                Painter& painter, const Rect& bounds,
+                                                const TextColors& text_colors, float scale_factor);
+  ~ScreenOptimizedGraphicsDocumentLayoutExporter() override;
+
+  float ScaleFactor() const { return scale_factor_; }
+  int32_t Pixel() const { return pixel_; }
+  bool ShouldOptimizeBox(const Box& box) const;
+  void FinishExport() override { GetPainter().FinishPaint(); }
+
+  void ExportTextBox(Box& box) override;
+  void ExportLayoutDependentTextBox(Box& box) override { ExportTextBox(box); }
+  void ExportNumberingListBox(Box& box) override { ExportTextBox(box); }
+  void ExportHyphenBox(Box& box) override;
+  void ExportErrorBox(ErrorBox& error_box) override;
+
+ protected:
+  // A 50 % hatched bar in the text's colour in place of unreadable text; it keeps the page's
+  // offset like every other element.
+  void ExportBoxOptimized(Box& box);
+
+ private:
+  int32_t pixel_;
+  float scale_factor_;
+  Pen error_wavy_line_pen_;
+};
+
+// The handles of a picture being resized belong to the view's feedback painters: in a page
+// nothing is drawn for them.
+inline void ExportHotZones(const InlinePictureBox& /*box*/, Painter& /*painter*/) {}
+
+// The text height below which the screen shows bars: 6 pixels at the zoom, in layout units.
+int32_t CalculateMinReadableTextHeight(const DocumentLayoutUnitConverter& converter, float zoom,
+                                       float dpi);
+
+}  // namespace qw

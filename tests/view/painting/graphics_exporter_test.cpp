@@ -1,0 +1,183 @@
+#include "view/painting/graphics_exporter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "layout/boxes/box.h"
+#include "layout/fonts/font_cache.h"
+#include "layout/fonts/text_measurer.h"
+#include "model/core/text_colors.h"
+#include "model/document/document_model.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "platform/painting/recording_canvas.h"
+
+namespace qw {
+namespace {
+
+using painting::RecordingCanvas;
+
+Ref<Box> TextOf(int32_t run, int32_t start, int32_t end, const Rect& bounds) {
+  auto box = MakeRef<TextBox>();
+  box->SetStartPos(FormatterPosition(run, start, 0));
+  box->SetEndPos(FormatterPosition(run, end, 0));
+  box->SetBounds(bounds);
+  return Ref<Box>(box.Get());
+}
+
+// A hand-built page of "Hello world" rows in one column, drawn on a recording canvas at one
+// device pixel per layout unit.
+class PageFixture : public ::testing::Test {
+ protected:
+  PageFixture() {
+    model_->MainPieceTable()->InsertText(0, u"Hello world");
+    model_->SetFontCache(&CurrentFontCache(*model_->MainPieceTable()));
+    page_ = MakeRef<Page>();
+    auto area = MakeRef<PageArea>(nullptr, nullptr);
+    column_ = MakeRef<Column>();
+    area->Columns().Add(column_.Get());
+    page_->Areas().Add(area.Get());
+  }
+
+  Row& AddRow(const Rect& bounds, int32_t text_height) {
+    auto row = MakeRef<Row>();
+    row->SetBounds(bounds);
+    row->Boxes().Add(
+        TextOf(0, 0, 4, {bounds.left, bounds.top, bounds.left + 50, bounds.top + text_height})
+            .Get());
+    column_->Rows().Add(row.Get());
+    return *row;
+  }
+
+  std::unique_ptr<DocumentModel> model_ = DocumentModel::Create();
+  Ref<Page> page_;
+  Ref<Column> column_;
+  RecordingCanvas canvas_;
+  CustomBoxMeasurer measurer_;
+  CanvasPainter painter_{canvas_, {1, 1, 0, 0}, &measurer_};
+};
+
+TEST_F(PageFixture, TextIsDrawnAsItsGlyphsAtThePageOffset) {
+  AddRow({0, 0, 200, 40}, 40);
+  GraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{100, 10, 1100, 1010},
+                                          DefaultTextColors());
+  page_->ExportTo(exporter);
+  ASSERT_EQ(canvas_.Runs().size(), 1U);
+  EXPECT_EQ(canvas_.Runs()[0].glyphs.size(), 5U);  // "Hello"
+  EXPECT_FLOAT_EQ(canvas_.Runs()[0].origin.x, 100);
+  EXPECT_EQ(canvas_.SaveDepth(), 0);
+  EXPECT_EQ(exporter.RowsDrawn(), 1);
+}
+
+TEST_F(PageFixture, UnreadablySmallTextBecomesAHatchedBarAtTheOffset) {
+  AddRow({0, 0, 200, 40}, 10);
+  ScreenOptimizedGraphicsDocumentLayoutExporter exporter(
+      *model_, painter_, Rect{100, 10, 1100, 1010}, DefaultTextColors(), 1);
+  exporter.SetMinReadableTextHeight(11);
+  page_->ExportTo(exporter);
+  EXPECT_TRUE(canvas_.Runs().empty());
+  const std::vector<std::string> drawn = canvas_.Drawn();
+  ASSERT_EQ(drawn.size(), 1U);
+  // Two pixels off the top and bottom (pixel is two device pixels in layout units, rounded up).
+  const int32_t pixel = exporter.Pixel();
+  EXPECT_EQ(drawn[0], "FillRect 100 " + std::to_string(10 + pixel) + " 50 " +
+                          std::to_string(10 - 2 * pixel > 0 ? 10 - 2 * pixel : 1) +
+                          " #ff000000 hatch");
+  // Exactly the readable height is drawn as text.
+  canvas_.ClearLog();
+  exporter.SetMinReadableTextHeight(10);
+  page_->ExportTo(exporter);
+  EXPECT_EQ(canvas_.Runs().size(), 1U);
+}
+
+TEST_F(PageFixture, RowsOutsideTheVisibleBandAreSkippedBeforeTheirBoxes) {
+  for (int32_t i = 0; i < 10; ++i) AddRow({0, i * 40, 200, i * 40 + 40}, 40);
+  GraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{0, 0, 1000, 1000},
+                                          DefaultTextColors());
+  exporter.SetVisibleBounds({0, 100, 1000, 170});
+  page_->ExportTo(exporter);
+  // Rows 2, 3 and 4 meet the band 100..170 (touching counts).
+  EXPECT_EQ(exporter.RowsDrawn(), 3);
+  EXPECT_EQ(exporter.RowsSkipped(), 7);
+  EXPECT_EQ(canvas_.Runs().size(), 3U);
+}
+
+TEST_F(PageFixture, BoundsValidityFollowsThePageAndTheTransform) {
+  GraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{0, 0, 100, 100},
+                                          DefaultTextColors());
+  EmptyPainter empty;
+  struct Bounded : BoundedDocumentLayoutExporter {
+    Bounded(CustomDocumentModel& model, Painter& painter)
+        : BoundedDocumentLayoutExporter(model, Rect{0, 0, 100, 100}, DefaultTextColors()),
+          painter_(painter) {
+      CreateLinePainters(painter);
+    }
+    Painter& GetPainter() override { return painter_; }
+    std::unique_ptr<RichEditPatternLinePainter> CreateHorizontalLinePainter(
+        IPatternLinePaintingSupport& support) override {
+      return std::make_unique<RichEditHorizontalPatternLinePainter>(
+          support, DocumentModel().LayoutUnitConverter());
+    }
+    std::unique_ptr<RichEditPatternLinePainter> CreateVerticalLinePainter(
+        IPatternLinePaintingSupport& support) override {
+      return std::make_unique<RichEditVerticalPatternLinePainter>(
+          support, DocumentModel().LayoutUnitConverter());
+    }
+    Painter& painter_;
+  } bounded(*model_, painter_);
+  EXPECT_FALSE(bounded.IsValidBounds({10, 10, 10, 20}));    // no width
+  EXPECT_TRUE(bounded.IsValidBounds({100, 10, 120, 20}));   // touching the page
+  EXPECT_FALSE(bounded.IsValidBounds({200, 10, 220, 20}));  // outside
+  ASSERT_TRUE(painter_.TryPushRotationTransform({0, 0}, 30));
+  EXPECT_TRUE(bounded.IsValidBounds({200, 10, 220, 20}));
+  painter_.PopTransform();
+  EXPECT_EQ(bounded.GetDrawingBounds({1, 2, 3, 4}), (Rect{1, 2, 3, 4}));
+}
+
+TEST_F(PageFixture, UnsupportedMembersRaiseNotImplemented) {
+  GraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{0, 0, 100, 100},
+                                          DefaultTextColors());
+  SimpleRow row;
+  EXPECT_THROW(exporter.ExportSimpleRow(row), NotImplemented);
+  EXPECT_THROW(exporter.ExportComment(), NotImplemented);
+  EXPECT_THROW(exporter.IsTableRowVisible(), NotImplementedException);
+  EXPECT_THROW(exporter.IsAnchorVisible(), NotImplementedException);
+}
+
+TEST_F(PageFixture, InactiveStoryIsBlendedHalfWithWhite) {
+  GraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{0, 0, 100, 100},
+                                          DefaultTextColors());
+  EXPECT_EQ(exporter.GetDisplayColor(0xFF000000), 0xFF000000U);
+  TextBoxContentType* text_box = TextBoxContentType::Create(*model_);
+  exporter.SetPieceTable(&text_box->PieceTable());
+  EXPECT_TRUE(exporter.IsDrawingInactivePieceTable());
+  EXPECT_EQ(exporter.GetDisplayColor(0xFF000000), 0xFF7F7F7FU);
+  EXPECT_EQ(exporter.GetDisplayColor(0xFFFFFFFF), 0xFFFFFFFFU);
+  exporter.SetDrawInactivePieceTableWithDifferentColor(false);
+  EXPECT_EQ(exporter.GetDisplayColor(0xFF000000), 0xFF000000U);
+}
+
+TEST_F(PageFixture, BackgroundLayersAnswerTheColourBehindAndTheCellColourWins) {
+  GraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{0, 0, 100, 100},
+                                          DefaultTextColors());
+  exporter.SetBackColor(0xFF0000FF, {0, 0, 50, 50});
+  exporter.PushBackgroundLayer();
+  exporter.SetBackColor(0xFF00FF00, {40, 40, 60, 60});
+  EXPECT_EQ(exporter.GetBackgroundLayersColor({45, 45, 46, 46}), 0xFF00FF00U);
+  EXPECT_EQ(exporter.GetBackgroundLayersColor({0, 0, 10, 10}), 0xFF0000FFU);
+  EXPECT_EQ(exporter.GetBackgroundLayersColor({80, 80, 90, 90}), 0U);
+  for (uint32_t none : {0U, 0x00FFFFFFU}) {
+    exporter.SetCurrentCellBackColor(none);
+    EXPECT_EQ(exporter.GetActualBackColor({0, 0, 10, 10}), 0xFF0000FFU);
+  }
+  exporter.SetCurrentCellBackColor(0xFFFF0000);
+  EXPECT_EQ(exporter.GetActualBackColor({0, 0, 10, 10}), 0xFFFF0000U);
+  exporter.PopBackgroundLayer();
+  EXPECT_EQ(exporter.GetBackgroundLayersColor({45, 45, 46, 46}), 0xFF0000FFU);
+}
+
+}  // namespace
+}  // namespace qw
