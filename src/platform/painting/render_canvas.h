@@ -101,6 +101,12 @@ struct EdgePatternBits {
   std::span<const uint32_t> rows;
 };
 
+// A copy of a canvas's clip, to put back later (what it holds is the canvas's own business).
+class CanvasClip {
+ public:
+  virtual ~CanvasClip() = default;
+};
+
 class RenderCanvas {
  public:
   virtual ~RenderCanvas() = default;
@@ -126,6 +132,11 @@ class RenderCanvas {
   virtual int32_t IntersectClipRgn(const Rect& r) = 0;
   virtual int32_t ExcludeClipRect(const Rect& r) = 0;
   virtual bool IsRectVisible(const Rect& r) const = 0;
+  // Intersects the clip with the union of the rectangles (none: nothing stays visible).
+  virtual void IntersectClipRects(std::span<const Rect> rects) = 0;
+  virtual std::unique_ptr<CanvasClip> GetClip() const = 0;
+  // Puts back a clip GetClip of this canvas gave.
+  virtual void SetClip(const CanvasClip& clip) = 0;
 
   virtual void FillRect(const Rect& r, CanvasColor color) = 0;
   // With a brush the brush decides the fill; without one `color` fills.
@@ -176,6 +187,7 @@ class RenderCanvas {
                             float break_extra_spacing, bool no_clip) = 0;
   // The font DrawTextLine uses.
   virtual void SelectTextFont(const CanvasFont& font, CanvasColor text_color) = 0;
+  virtual const CanvasFont& TextFont() const = 0;
 };
 
 }  // namespace qw::painting

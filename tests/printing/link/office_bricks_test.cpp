@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "printing/link/recording_canvas.h"
+#include "support/recording_canvas.h"
 
 namespace qw {
 namespace {

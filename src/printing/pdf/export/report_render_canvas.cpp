@@ -153,6 +153,30 @@ bool ReportRenderCanvas::CombineClipRgn(const CanvasRegion& region, RegionOperat
   return true;
 }
 
+namespace {
+class PdfCanvasClip final : public painting::CanvasClip {
+ public:
+  explicit PdfCanvasClip(std::unique_ptr<CanvasClipRegion> region) : region(std::move(region)) {}
+  std::unique_ptr<CanvasClipRegion> region;
+};
+}  // namespace
+
+void ReportRenderCanvas::IntersectClipRects(std::span<const Rect> rects) {
+  CanvasRegion region(Rect{}, world_transform_);
+  for (const Rect& r : rects) region.Combine(r, RegionOperation::Add);
+  IntersectClipRgnEx(region);
+}
+
+std::unique_ptr<painting::CanvasClip> ReportRenderCanvas::GetClip() const {
+  return std::make_unique<PdfCanvasClip>(clip_region_->Clone());
+}
+
+void ReportRenderCanvas::SetClip(const painting::CanvasClip& clip) {
+  if (const auto* own = dynamic_cast<const PdfCanvasClip*>(&clip)) {
+    clip_region_ = own->region->Clone();
+  }
+}
+
 bool ReportRenderCanvas::IsRectVisible(const Rect& r) const {
   if (IsEmptyRect(r)) return false;
   return clip_region_->Contains(AbsoluteRect(r), world_transform_);

@@ -55,6 +55,9 @@ class ReportRenderCanvas : public painting::RenderCanvas {
     return CombineClipRgn(region, RegionOperation::Intersect);
   }
   bool IsRectVisible(const painting::Rect& r) const override;
+  void IntersectClipRects(std::span<const painting::Rect> rects) override;
+  std::unique_ptr<painting::CanvasClip> GetClip() const override;
+  void SetClip(const painting::CanvasClip& clip) override;
   painting::Rect AbsoluteRect(const painting::Rect& r) const;
 
   // Bracket every piece of output: "q", clip, origin, transform ... "Q".
@@ -116,6 +119,7 @@ class ReportRenderCanvas : public painting::RenderCanvas {
                     float break_extra_spacing, bool no_clip) override;
   void SelectTextFont(const painting::CanvasFont& font, painting::CanvasColor text_color) override;
   const painting::CanvasFont& Font() const { return font_; }
+  const painting::CanvasFont& TextFont() const override { return font_; }
   // The PDF width of the text in the selected font, canvas units.
   float CalculateTextWidth(std::u16string_view text);
 
