@@ -95,6 +95,9 @@ class RecordingCanvas : public painting::RenderCanvas {
     pictures.push_back(p);
     log.push_back("StretchDrawGraphic " + R(r));
   }
+  void DrawMetafile(std::span<const uint8_t> m, const Rect& r) override {
+    log.push_back("DrawMetafile " + std::to_string(m.size()) + " " + R(r));
+  }
   void TileGraphic(const std::shared_ptr<const Picture>&, const Rect&, int32_t,
                    int32_t) override {}
   void ExtTextOut(const Rect& r, const painting::CanvasFont& f, std::u16string_view text,

@@ -148,6 +148,24 @@ std::optional<Bitmap> DecodeDib(std::span<const uint8_t> bmi, std::span<const ui
   }
 }
 
+// The image decoder reads 32-bit DIBs as opaque; blending needs their fourth byte, which is the
+// alpha of each pixel there. Rows are stored bottom-up unless the height is negative.
+void CopyDibAlpha(std::span<const uint8_t> bmi, std::span<const uint8_t> bits, Bitmap& b) {
+  if (bmi.size() < 40 || ReadMetafileInt16(bmi, 14) != 32) return;
+  const uint32_t compression = static_cast<uint32_t>(ReadMetafileInt32(bmi, 16));
+  if (compression != 0 && compression != 3) return;
+  const int32_t height = ReadMetafileInt32(bmi, 8);
+  const size_t stride = static_cast<size_t>(b.width) * 4;
+  if (b.height <= 0 || bits.size() / stride < static_cast<size_t>(b.height)) return;
+  for (int32_t y = 0; y < b.height; ++y) {
+    const size_t source_row = height > 0 ? static_cast<size_t>(b.height - 1 - y) : size_t(y);
+    auto row = b.Row(y);
+    for (int32_t x = 0; x < b.width; ++x) {
+      row[static_cast<size_t>(x) * 4 + 3] = bits[source_row * stride + static_cast<size_t>(x) * 4 + 3];
+    }
+  }
+}
+
 // The part of an Rgba32 bitmap inside the source rectangle (clipped to the bitmap).
 Bitmap Crop(const Bitmap& b, const MetafileRect& source) {
   const int64_t left = std::clamp<int64_t>(source.left, 0, b.width);
@@ -716,8 +734,7 @@ void MetaFileExportProvider::PlayPolyPolyRecord(uint32_t type, std::span<const u
 
 void MetaFileExportProvider::PlaceBitmap(std::span<const uint8_t> record, uint32_t off_bmi,
                                          uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                                         MetafileRect source, MetafileRect dest,
-                                         std::optional<CanvasColor> background, bool alpha) {
+                                         MetafileRect source, MetafileRect dest, bool alpha) {
   if (off_bmi < 8 || off_bits < 8 || !Has(record, off_bmi - 8, cb_bmi) ||
       !Has(record, off_bits - 8, cb_bits)) {
     return;
@@ -725,28 +742,38 @@ void MetaFileExportProvider::PlaceBitmap(std::span<const uint8_t> record, uint32
   std::optional<Bitmap> dib =
       DecodeDib(record.subspan(off_bmi - 8, cb_bmi), record.subspan(off_bits - 8, cb_bits));
   if (!dib || int64_t{dib->width} * dib->height > kMaxBitmapPixels) return;
-  Bitmap b = Crop(ConvertBitmap(*dib, PixelFormat::Rgba32), source);
+  Bitmap full = ConvertBitmap(*dib, PixelFormat::Rgba32);
+  if (alpha) CopyDibAlpha(record.subspan(off_bmi - 8, cb_bmi), record.subspan(off_bits - 8, cb_bits), full);
+  Bitmap b = Crop(full, source);
   if (b.width <= 0 || b.height <= 0) return;
-  if (background) {
-    // Blended onto a background of the record's colour, as the metafile's device would show it.
-    const CanvasColor bg = *background;
-    const int32_t br = bg & 0xFF, bgc = (bg >> 8) & 0xFF, bb = (bg >> 16) & 0xFF;
+  // Only ALPHABLEND uses the alpha of its pixels; a picture whose alpha is all 0 has none at all
+  // (32-bit pixels without an alpha channel), and other blits copy pixels opaque.
+  bool opaque = !alpha;
+  if (alpha) {
+    opaque = true;
+    for (int32_t y = 0; y < b.height && opaque; ++y) {
+      const auto row = b.Row(y);
+      for (int32_t x = 0; x < b.width; ++x) {
+        if (row[static_cast<size_t>(x) * 4 + 3] != 0) {
+          opaque = false;
+          break;
+        }
+      }
+    }
+  }
+  if (opaque) {
     for (int32_t y = 0; y < b.height; ++y) {
       auto row = b.Row(y);
-      for (int32_t x = 0; x < b.width; ++x) {
-        uint8_t* p = &row[static_cast<size_t>(x) * 4];
-        const int32_t a = alpha ? p[3] : 255;
-        p[0] = static_cast<uint8_t>((p[0] * a + br * (255 - a)) / 255);
-        p[1] = static_cast<uint8_t>((p[1] * a + bgc * (255 - a)) / 255);
-        p[2] = static_cast<uint8_t>((p[2] * a + bb * (255 - a)) / 255);
-        p[3] = 255;
-      }
+      for (int32_t x = 0; x < b.width; ++x) row[static_cast<size_t>(x) * 4 + 3] = 255;
     }
   }
   const Rect target = Normalized(MapRect({dest.left, dest.top, static_cast<int32_t>(dest.left + dest.Width()),
                                           static_cast<int32_t>(dest.top + dest.Height())}));
   StateScope scope(*this);
-  pdf_canvas_.StretchDrawGraphic(Picture::FromBitmap(std::move(b)), target);
+  // Pixels held only in memory are drawn opaque; a picture with real alpha goes as a PNG, which
+  // keeps it.
+  pdf_canvas_.StretchDrawGraphic(
+      opaque ? Picture::FromBitmap(std::move(b)) : Picture::Decode(EncodePng(b)), target);
 }
 
 void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uint8_t> record) {
@@ -759,8 +786,7 @@ void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uin
     if (!Has(record, 0, 72) || U32(record, 52) == 0 || !RopPasses(U32(record, 60))) return;
     PlaceBitmap(record, U32(record, 40), U32(record, 44), U32(record, 48), U32(record, 52),
                 rect(I32(record, 24), I32(record, 28), I32(record, 32), I32(record, 36)),
-                rect(I32(record, 16), I32(record, 20), I32(record, 64), I32(record, 68)),
-                std::nullopt, false);
+                rect(I32(record, 16), I32(record, 20), I32(record, 64), I32(record, 68)), false);
     return;
   }
   if (!Has(record, 0, 92)) return;
@@ -773,8 +799,10 @@ void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uin
   }
   if (type == kAlphaBlend) {
     if (cb_bits == 0) return;
+    // The picture keeps its own alpha: blending it onto the record's background colour (black in
+    // most files) would paint a box the picture does not have.
     PlaceBitmap(record, U32(record, 76), U32(record, 80), U32(record, 84), cb_bits, source, dest,
-                ColorRef(U32(record, 68)), true);
+                true);
     return;
   }
   if (!RopPasses(rop)) return;
@@ -788,7 +816,7 @@ void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uin
   }
   // The mask of MASKBLT is not applied: its source is placed like a BITBLT's.
   PlaceBitmap(record, U32(record, 76), U32(record, 80), U32(record, 84), cb_bits, source, dest,
-              std::nullopt, false);
+              false);
 }
 
 void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> d) {

@@ -128,7 +128,7 @@ class MetaFileExportProvider {
                                                             size_t offset, uint32_t size) const;
   void PlaceBitmap(std::span<const uint8_t> record, uint32_t off_bmi, uint32_t cb_bmi,
                    uint32_t off_bits, uint32_t cb_bits, MetafileRect source, MetafileRect dest,
-                   std::optional<painting::CanvasColor> background, bool alpha);
+                   bool alpha);
   void PlayText(std::span<const uint8_t> data, bool unicode);
   void PlayPolyRecord(uint32_t type, std::span<const uint8_t> data);
   void PlayPolyPolyRecord(uint32_t type, std::span<const uint8_t> data);

@@ -163,6 +163,9 @@ class RenderCanvas {
                         CanvasColor color, double stroke_width, CanvasColor back_color) = 0;
   virtual void StretchDrawGraphic(const std::shared_ptr<const Picture>& picture,
                                   const Rect& r) = 0;
+  // Replays an EMF or WMF picture into `r` as vector drawing; data that is no metafile draws
+  // nothing.
+  virtual void DrawMetafile(std::span<const uint8_t> metafile, const Rect& r) = 0;
   // Tiles the picture in cells of width x height canvas units.
   virtual void TileGraphic(const std::shared_ptr<const Picture>& picture, const Rect& r,
                            int32_t width, int32_t height) = 0;

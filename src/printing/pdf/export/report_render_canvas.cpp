@@ -6,6 +6,8 @@
 #include "base/exception.h"
 #include "base/rounding.h"
 #include "platform/images/picture.h"
+#include "platform/metafile/metafile_player.h"
+#include "printing/pdf/export/glyph_characters.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/export/text_helpers.h"
 #include "printing/pdf/image.h"
@@ -428,6 +430,11 @@ void ReportRenderCanvas::StretchDrawGraphic(const std::shared_ptr<const Picture>
                                             const Rect& r) {
   if (!IsRectVisible(r)) return;
   DrawPicture(picture, r);
+}
+
+void ReportRenderCanvas::DrawMetafile(std::span<const uint8_t> metafile, const Rect& r) {
+  if (!IsRectVisible(r)) return;
+  ExportMetaFile(*this, metafile, r, GlyphCharacters);
 }
 
 void ReportRenderCanvas::TileGraphic(const std::shared_ptr<const Picture>& picture, const Rect& r,

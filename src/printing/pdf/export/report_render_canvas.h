@@ -95,6 +95,7 @@ class ReportRenderCanvas : public painting::RenderCanvas {
                 painting::CanvasColor back_color) override;
   void StretchDrawGraphic(const std::shared_ptr<const Picture>& picture,
                           const painting::Rect& r) override;
+  void DrawMetafile(std::span<const uint8_t> metafile, const painting::Rect& r) override;
   void TileGraphic(const std::shared_ptr<const Picture>& picture, const painting::Rect& r,
                    int32_t width, int32_t height) override;
 
