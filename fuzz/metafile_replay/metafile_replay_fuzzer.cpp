@@ -1,5 +1,6 @@
 // Replays any bytes as a metafile onto a PDF page and writes the file. Nothing may read outside
-// the data, loop without end, allocate by a size in the data, or leave the canvas's state unbalanced.
+// the data, loop without end, allocate by a size in the data, or leave the canvas's state
+// unbalanced.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,7 +23,8 @@ class FuzzFont final : public qw::pdf::CustomFont {
   bool CanEncodeText(char32_t) const override { return true; }
   std::string EncodeText(std::u16string_view text) override {
     std::string s = "(";
-    for (char16_t c : text) s += static_cast<char>(c >= 0x20 && c < 0x7F && c != '(' && c != ')' && c != '\\' ? c : '?');
+    for (char16_t c : text)
+      s += static_cast<char>(c >= 0x20 && c < 0x7F && c != '(' && c != ')' && c != '\\' ? c : '?');
     return s + ")";
   }
   int32_t TextWidth(std::u16string_view text) override {
@@ -35,10 +37,10 @@ class FuzzFont final : public qw::pdf::CustomFont {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qw::pdf::File file;
-  file.SetFontFactory([](qw::pdf::FontList& owner, const qw::pdf::FontSpec& spec,
-                         qw::pdf::FontCreationOptions) {
-    return std::make_unique<FuzzFont>(owner, spec);
-  });
+  file.SetFontFactory(
+      [](qw::pdf::FontList& owner, const qw::pdf::FontSpec& spec, qw::pdf::FontCreationOptions) {
+        return std::make_unique<FuzzFont>(owner, spec);
+      });
   qw::pdf::Page& page = file.AddPage();
   qw::pdf::ReportRenderCanvas canvas(file, page.Content());
   canvas.SetCanvasExts({612, 792}, 1, 1, {0, 0, 612, 792});

@@ -72,8 +72,7 @@ class RecordingCanvas : public painting::RenderCanvas {
   }
   void DrawRoundFrame(const Rect&, int32_t, int32_t, painting::CanvasColor, int32_t) override {}
   void Pie(const Rect&, painting::Point, painting::Point, painting::CanvasColor) override {}
-  void Polyline(std::span<const painting::Point> p, painting::CanvasColor c,
-                int32_t w) override {
+  void Polyline(std::span<const painting::Point> p, painting::CanvasColor c, int32_t w) override {
     polylines.emplace_back(p.begin(), p.end());
     log.push_back("Polyline " + std::to_string(p.size()) + " " + std::to_string(c) + " " +
                   std::to_string(w));
@@ -85,8 +84,8 @@ class RecordingCanvas : public painting::RenderCanvas {
     log.push_back("PolyBezier " + std::to_string(p.size()) + " " + std::to_string(c) + " " +
                   std::to_string(back));
   }
-  void DrawPath(std::span<const painting::CanvasPathPoint> p, const Rect&,
-                painting::CanvasColor c, double, painting::CanvasColor back) override {
+  void DrawPath(std::span<const painting::CanvasPathPoint> p, const Rect&, painting::CanvasColor c,
+                double, painting::CanvasColor back) override {
     paths.emplace_back(p.begin(), p.end());
     log.push_back("DrawPath " + std::to_string(p.size()) + " " + std::to_string(c) + " " +
                   std::to_string(back));
@@ -98,8 +97,7 @@ class RecordingCanvas : public painting::RenderCanvas {
   void DrawMetafile(std::span<const uint8_t> m, const Rect& r) override {
     log.push_back("DrawMetafile " + std::to_string(m.size()) + " " + R(r));
   }
-  void TileGraphic(const std::shared_ptr<const Picture>&, const Rect&, int32_t,
-                   int32_t) override {}
+  void TileGraphic(const std::shared_ptr<const Picture>&, const Rect&, int32_t, int32_t) override {}
   void ExtTextOut(const Rect& r, const painting::CanvasFont& f, std::u16string_view text,
                   std::span<const uint16_t> glyphs, std::span<const int32_t>) override {
     log.push_back("ExtTextOut " + R(r) + " " + Utf16ToUtf8(text) + " " +

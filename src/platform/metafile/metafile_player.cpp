@@ -105,14 +105,14 @@ MetafileRect ReadRect(std::span<const uint8_t> d, size_t at) {
 }
 
 painting::Matrix ReadXForm(std::span<const uint8_t> d, size_t at) {
-  return {F32(d, at), F32(d, at + 4), F32(d, at + 8), F32(d, at + 12), F32(d, at + 16),
-          F32(d, at + 20)};
+  return {F32(d, at),      F32(d, at + 4),  F32(d, at + 8),
+          F32(d, at + 12), F32(d, at + 16), F32(d, at + 20)};
 }
 
 // `a` applied first, then `b`.
 painting::Matrix Then(const painting::Matrix& a, const painting::Matrix& b) {
-  return {a.m11 * b.m11 + a.m12 * b.m21, a.m11 * b.m12 + a.m12 * b.m22,
-          a.m21 * b.m11 + a.m22 * b.m21, a.m21 * b.m12 + a.m22 * b.m22,
+  return {a.m11 * b.m11 + a.m12 * b.m21,      a.m11 * b.m12 + a.m12 * b.m22,
+          a.m21 * b.m11 + a.m22 * b.m21,      a.m21 * b.m12 + a.m22 * b.m22,
           a.dx * b.m11 + a.dy * b.m21 + b.dx, a.dx * b.m12 + a.dy * b.m22 + b.dy};
 }
 
@@ -161,7 +161,8 @@ void CopyDibAlpha(std::span<const uint8_t> bmi, std::span<const uint8_t> bits, B
     const size_t source_row = height > 0 ? static_cast<size_t>(b.height - 1 - y) : size_t(y);
     auto row = b.Row(y);
     for (int32_t x = 0; x < b.width; ++x) {
-      row[static_cast<size_t>(x) * 4 + 3] = bits[source_row * stride + static_cast<size_t>(x) * 4 + 3];
+      row[static_cast<size_t>(x) * 4 + 3] =
+          bits[source_row * stride + static_cast<size_t>(x) * 4 + 3];
     }
   }
 }
@@ -179,8 +180,7 @@ Bitmap Crop(const Bitmap& b, const MetafileRect& source) {
   const int32_t bpp = BitsPerPixel(b.format) / 8;
   for (int32_t y = 0; y < out.height; ++y) {
     const auto src = b.Row(static_cast<int32_t>(top) + y);
-    std::copy_n(src.begin() + left * bpp, static_cast<size_t>(out.width) * bpp,
-                out.Row(y).begin());
+    std::copy_n(src.begin() + left * bpp, static_cast<size_t>(out.width) * bpp, out.Row(y).begin());
   }
   return out;
 }
@@ -378,9 +378,8 @@ CanvasColor MetaFileExportProvider::BrushFillColor() const {
 }
 
 bool MetaFileExportProvider::HasBrush() const {
-  return !(BrushFillColor() == kCanvasColorNone &&
-           (state_.brush.style == CanvasBrushStyle::Solid ||
-            state_.brush.style == CanvasBrushStyle::Clear));
+  return !(BrushFillColor() == kCanvasColorNone && (state_.brush.style == CanvasBrushStyle::Solid ||
+                                                    state_.brush.style == CanvasBrushStyle::Clear));
 }
 
 void MetaFileExportProvider::SelectStockObject(uint32_t n) {
@@ -451,8 +450,7 @@ std::vector<Point> MetaFileExportProvider::MapPoints(std::span<const uint8_t> da
   for (uint32_t i = 0; i < count; ++i) {
     const size_t at = offset + i * size;
     if (small) {
-      points.push_back(
-          MapPoint({ReadMetafileInt16(data, at), ReadMetafileInt16(data, at + 2)}));
+      points.push_back(MapPoint({ReadMetafileInt16(data, at), ReadMetafileInt16(data, at + 2)}));
     } else {
       points.push_back(MapPoint({I32(data, at), I32(data, at + 4)}));
     }
@@ -615,8 +613,8 @@ void MetaFileExportProvider::PlayText(std::span<const uint8_t> data, bool unicod
   info.font_height = font_height_;
   const int32_t s = std::abs(font_height_);
   if (info.text_bounds.right < 0 && info.text_bounds.bottom < 0) {
-    info.text_bounds = {info.text_origin.x, info.text_origin.y, info.text_origin.x + info.text_width,
-                        info.text_origin.y + s};
+    info.text_bounds = {info.text_origin.x, info.text_origin.y,
+                        info.text_origin.x + info.text_width, info.text_origin.y + s};
   } else if (font.orientation == 0) {
     const int32_t h = state_.text_align & 6;
     Point o = info.text_origin;
@@ -657,8 +655,7 @@ void MetaFileExportProvider::PlayPolyRecord(uint32_t type, std::span<const uint8
         path_->AddPolygon(points);
       } else {
         StateScope scope(*this);
-        pdf_canvas_.Polygon(points, pen, BrushFillColor(), MappedPenWidth(),
-                            state_.poly_fill_mode);
+        pdf_canvas_.Polygon(points, pen, BrushFillColor(), MappedPenWidth(), state_.poly_fill_mode);
       }
       break;
     case kPolyline:
@@ -743,7 +740,8 @@ void MetaFileExportProvider::PlaceBitmap(std::span<const uint8_t> record, uint32
       DecodeDib(record.subspan(off_bmi - 8, cb_bmi), record.subspan(off_bits - 8, cb_bits));
   if (!dib || int64_t{dib->width} * dib->height > kMaxBitmapPixels) return;
   Bitmap full = ConvertBitmap(*dib, PixelFormat::Rgba32);
-  if (alpha) CopyDibAlpha(record.subspan(off_bmi - 8, cb_bmi), record.subspan(off_bits - 8, cb_bits), full);
+  if (alpha)
+    CopyDibAlpha(record.subspan(off_bmi - 8, cb_bmi), record.subspan(off_bits - 8, cb_bits), full);
   Bitmap b = Crop(full, source);
   if (b.width <= 0 || b.height <= 0) return;
   // Only ALPHABLEND uses the alpha of its pixels; a picture whose alpha is all 0 has none at all
@@ -767,8 +765,9 @@ void MetaFileExportProvider::PlaceBitmap(std::span<const uint8_t> record, uint32
       for (int32_t x = 0; x < b.width; ++x) row[static_cast<size_t>(x) * 4 + 3] = 255;
     }
   }
-  const Rect target = Normalized(MapRect({dest.left, dest.top, static_cast<int32_t>(dest.left + dest.Width()),
-                                          static_cast<int32_t>(dest.top + dest.Height())}));
+  const Rect target =
+      Normalized(MapRect({dest.left, dest.top, static_cast<int32_t>(dest.left + dest.Width()),
+                          static_cast<int32_t>(dest.top + dest.Height())}));
   StateScope scope(*this);
   // Pixels held only in memory are drawn opaque; a picture with real alpha goes as a PNG, which
   // keeps it.
@@ -779,8 +778,9 @@ void MetaFileExportProvider::PlaceBitmap(std::span<const uint8_t> record, uint32
 void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uint8_t> record) {
   if (InPath()) return;
   auto rect = [](int32_t x, int32_t y, int32_t cx, int32_t cy) {
-    return MetafileRect{x, y, static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} + cx, INT32_MIN, INT32_MAX)),
-                        static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} + cy, INT32_MIN, INT32_MAX))};
+    return MetafileRect{
+        x, y, static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} + cx, INT32_MIN, INT32_MAX)),
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} + cy, INT32_MIN, INT32_MAX))};
   };
   if (type == kStretchDiBits) {
     if (!Has(record, 0, 72) || U32(record, 52) == 0 || !RopPasses(U32(record, 60))) return;
@@ -790,7 +790,8 @@ void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uin
     return;
   }
   if (!Has(record, 0, 92)) return;
-  const MetafileRect dest = rect(I32(record, 16), I32(record, 20), I32(record, 24), I32(record, 28));
+  const MetafileRect dest =
+      rect(I32(record, 16), I32(record, 20), I32(record, 24), I32(record, 28));
   const uint32_t rop = U32(record, 32);
   const uint32_t cb_bits = U32(record, 88);
   MetafileRect source = rect(I32(record, 36), I32(record, 40), I32(record, 24), I32(record, 28));
@@ -945,14 +946,13 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       break;
     case kExtCreatePen:
       if (Has(d, 0, 36)) {
-        slot(U32(d, 0), gdi_object_list_.CreatePen(ColorRef(U32(d, 32)), I32(d, 24),
-                                                   (U32(d, 20) & 0xF) == 5));
+        slot(U32(d, 0),
+             gdi_object_list_.CreatePen(ColorRef(U32(d, 32)), I32(d, 24), (U32(d, 20) & 0xF) == 5));
       }
       break;
     case kCreateBrushIndirect:
       if (Has(d, 0, 16)) {
-        slot(U32(d, 0),
-             gdi_object_list_.CreateBrush(U32(d, 4), ColorRef(U32(d, 8)), U32(d, 12)));
+        slot(U32(d, 0), gdi_object_list_.CreateBrush(U32(d, 4), ColorRef(U32(d, 8)), U32(d, 12)));
       }
       break;
     case kDeleteObject: {
@@ -1084,9 +1084,9 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
       const painting::CanvasBrush* brush = &state_.brush;
       if (fill) {
         const uint32_t index = U32(d, 20);
-        const MetaFileGdiObjectItem* item =
-            index < handle_table_.size() ? gdi_object_list_.FindObject(handle_table_[index])
-                                         : nullptr;
+        const MetaFileGdiObjectItem* item = index < handle_table_.size()
+                                                ? gdi_object_list_.FindObject(handle_table_[index])
+                                                : nullptr;
         if (item == nullptr) break;
         color = item->color;
         brush = nullptr;

@@ -77,8 +77,9 @@ inline constexpr int32_t kCanvasFrameBottom = 8;
 inline constexpr int32_t kCanvasFrameAll = 15;
 
 // Bits of the text format word of DrawText and CalculateTextRect.
-inline constexpr uint32_t kTextAlignXMask = 0x7;  // 0 left, 1 centre, 2 right, 3 justify, 4 distribute
-inline constexpr uint32_t kTextAlignYShift = 4;   // 0 top, 1 centre, 2 bottom, 3 distribute
+inline constexpr uint32_t kTextAlignXMask =
+    0x7;  // 0 left, 1 centre, 2 right, 3 justify, 4 distribute
+inline constexpr uint32_t kTextAlignYShift = 4;  // 0 top, 1 centre, 2 bottom, 3 distribute
 inline constexpr uint32_t kTextWordBreak = 1u << 8;
 inline constexpr uint32_t kTextSingleLine = 1u << 9;
 inline constexpr uint32_t kTextExpandTabs = 1u << 10;
@@ -146,9 +147,8 @@ class RenderCanvas {
                              CanvasColor back_color, const CanvasBrush* brush) = 0;
   virtual void FillEdgeRegion(const Rect& r, CanvasColor edge_color, bool vertical,
                               const EdgePatternBits& pattern) = 0;
-  virtual void DrawFrame(const Rect& r, CanvasColor top_left_color,
-                         CanvasColor right_bottom_color, int32_t border_width,
-                         int32_t borders) = 0;
+  virtual void DrawFrame(const Rect& r, CanvasColor top_left_color, CanvasColor right_bottom_color,
+                         int32_t border_width, int32_t borders) = 0;
   virtual void DrawEllipseFrame(const Rect& r, CanvasColor color, int32_t thickness) = 0;
   virtual void DrawRoundFrame(const Rect& r, int32_t ellipse_width, int32_t ellipse_height,
                               CanvasColor color, int32_t thickness) = 0;
@@ -161,8 +161,7 @@ class RenderCanvas {
                           CanvasColor back_color) = 0;
   virtual void DrawPath(std::span<const CanvasPathPoint> path, const Rect& bounds,
                         CanvasColor color, double stroke_width, CanvasColor back_color) = 0;
-  virtual void StretchDrawGraphic(const std::shared_ptr<const Picture>& picture,
-                                  const Rect& r) = 0;
+  virtual void StretchDrawGraphic(const std::shared_ptr<const Picture>& picture, const Rect& r) = 0;
   // Replays an EMF or WMF picture into `r` as vector drawing; data that is no metafile draws
   // nothing.
   virtual void DrawMetafile(std::span<const uint8_t> metafile, const Rect& r) = 0;

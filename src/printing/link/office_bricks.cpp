@@ -12,8 +12,7 @@ using painting::Rect;
 namespace {
 
 Rect Scaled(const Rect& r, int32_t n, int32_t d) {
-  return {MulDiv(r.left, n, d), MulDiv(r.top, n, d), MulDiv(r.right, n, d),
-          MulDiv(r.bottom, n, d)};
+  return {MulDiv(r.left, n, d), MulDiv(r.top, n, d), MulDiv(r.right, n, d), MulDiv(r.bottom, n, d)};
 }
 
 // Dash and gap lengths of the patterned underlines, in 1/96 inch.
@@ -36,12 +35,23 @@ ReportItem& OfficeBrick::AddItem(std::unique_ptr<ReportItem> item) {
 }
 
 void OfficeBrick::DrawNestedDataItems(const BrickDrawContext& context) const {
+  painting::RenderCanvas& canvas = context.canvas;
   if (clips_items_) {
-    context.canvas.SaveClipRgn();
-    context.canvas.IntersectClipRgn(BoundsRect());
+    canvas.SaveClipRgn();
+    canvas.IntersectClipRgn(BoundsRect());
   }
-  for (const auto& item : items_) item->DrawContent(context);
-  if (clips_items_) context.canvas.RestoreClipRgn();
+  // Items are placed relative to their container.
+  const painting::Point org = canvas.WindowOrg();
+  canvas.SetWindowOrg({org.x - BoundsRect().left, org.y - BoundsRect().top});
+  try {
+    for (const auto& item : items_) item->DrawContent(context);
+  } catch (...) {
+    canvas.SetWindowOrg(org);
+    if (clips_items_) canvas.RestoreClipRgn();
+    throw;
+  }
+  canvas.SetWindowOrg(org);
+  if (clips_items_) canvas.RestoreClipRgn();
 }
 
 void OfficeBrick::ScaleCoordinates(int32_t numerator, int32_t denominator) {
@@ -174,9 +184,8 @@ void PatternLineBrick::DrawContent(const BrickDrawContext& context) const {
     const int32_t gap = MulDiv(pattern_[i + 1], context.units_per_inch, 96);
     const int32_t stop = std::min(at + dash, end);
     if (stop > at) {
-      context.canvas.FillRect(horizontal_ ? Rect{at, b.top, stop, b.bottom}
-                                          : Rect{b.left, at, b.right, stop},
-                              Color());
+      context.canvas.FillRect(
+          horizontal_ ? Rect{at, b.top, stop, b.bottom} : Rect{b.left, at, b.right, stop}, Color());
     }
     // At a low resolution dash and gap can round to nothing: always move on.
     at += std::max(1, dash + gap);

@@ -44,7 +44,7 @@ class ReportItem {
 };
 
 // A container of items (a page, a cell, a text box) drawn in the order they were added, later
-// ones over earlier ones.
+// ones over earlier ones. Its items' bounds are relative to the container's top-left corner.
 class OfficeBrick : public ReportItem {
  public:
   template <typename T, typename... Args>
@@ -58,9 +58,7 @@ class OfficeBrick : public ReportItem {
   const std::vector<std::unique_ptr<ReportItem>>& Items() const { return items_; }
   size_t ItemCount() const { return items_.size(); }
   // Transparent: a container paints nothing of its own, only its items.
-  void DrawContent(const BrickDrawContext& context) const override {
-    DrawNestedDataItems(context);
-  }
+  void DrawContent(const BrickDrawContext& context) const override { DrawNestedDataItems(context); }
   void DrawNestedDataItems(const BrickDrawContext& context) const;
   // The container's own clip, when it cuts its items (a table cell).
   bool ClipsItems() const { return clips_items_; }

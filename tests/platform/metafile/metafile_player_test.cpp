@@ -43,8 +43,23 @@ std::vector<int32_t> TextRecord(std::u16string_view text, int32_t x, int32_t y,
                                 uint32_t options = 0) {
   const auto n = static_cast<int32_t>(text.size());
   const int32_t text_words = (n + 1) / 2;
-  std::vector<int32_t> p = {bounds[0], bounds[1], bounds[2], bounds[3], 1, 0, 0, x, y, n, 76,
-                            static_cast<int32_t>(options), 0, 0, 0, 0, 76 + 4 * text_words};
+  std::vector<int32_t> p = {bounds[0],
+                            bounds[1],
+                            bounds[2],
+                            bounds[3],
+                            1,
+                            0,
+                            0,
+                            x,
+                            y,
+                            n,
+                            76,
+                            static_cast<int32_t>(options),
+                            0,
+                            0,
+                            0,
+                            0,
+                            76 + 4 * text_words};
   for (int32_t i = 0; i < text_words; ++i) {
     const int32_t lo = text[2 * i];
     const int32_t hi = 2 * i + 1 < n ? text[2 * i + 1] : 0;
@@ -133,23 +148,22 @@ TEST(MetaFilePlayer, TextRunsOnOneLineBecomeOneText) {
                      .Bytes(),
                  {0, 0, 96, 48});
   EXPECT_EQ(Only(canvas.log, "DrawTextLine"),
-            (std::vector<std::string>{"DrawTextLine Hello 0,0 26 10.000000",
-                                      "DrawTextLine ab 40,20 11 10.000000",
-                                      "DrawTextLine cd 30,20 11 10.000000",
-                                      "DrawTextLine xyz 60,30 13 10.000000"}));
+            (std::vector<std::string>{
+                "DrawTextLine Hello 0,0 26 10.000000", "DrawTextLine ab 40,20 11 10.000000",
+                "DrawTextLine cd 30,20 11 10.000000", "DrawTextLine xyz 60,30 13 10.000000"}));
   EXPECT_EQ(canvas.depth, 0);
 
   // Glyph indexes are turned back into characters.
   RecordingCanvas glyphs;
-  ExportMetaFile(
-      glyphs,
-      Picture96().Record(kExtTextOutW, TextRecord(u"\x0024\x0025", 0, 0, {0, 0, 10, 10}, 5, 16))
-          .Bytes(),
-      {0, 0, 96, 48}, [](const painting::CanvasFont&, std::span<const uint16_t> g) {
-        std::u16string s;
-        for (uint16_t id : g) s += static_cast<char16_t>(id + 29);
-        return s;
-      });
+  ExportMetaFile(glyphs,
+                 Picture96()
+                     .Record(kExtTextOutW, TextRecord(u"\x0024\x0025", 0, 0, {0, 0, 10, 10}, 5, 16))
+                     .Bytes(),
+                 {0, 0, 96, 48}, [](const painting::CanvasFont&, std::span<const uint16_t> g) {
+                   std::u16string s;
+                   for (uint16_t id : g) s += static_cast<char16_t>(id + 29);
+                   return s;
+                 });
   EXPECT_EQ(Only(glyphs.log, "DrawTextLine").at(0).rfind("DrawTextLine AB ", 0), 0u);
 }
 

@@ -66,8 +66,7 @@ TEST(OfficeBricks, PatternsAreCutAtTheEndAndAlwaysAdvance) {
                                       "FillRect 24,0,30,2 0"}));
   PatternLineBrick vertical({8, 4}, 1, false);
   vertical.SetBoundsRect({0, 0, 2, 10});
-  EXPECT_EQ(Draw(vertical, kFirst, 96),
-            (std::vector<std::string>{"FillRect 0,0,2,8 0"}));
+  EXPECT_EQ(Draw(vertical, kFirst, 96), (std::vector<std::string>{"FillRect 0,0,2,8 0"}));
   // At 10 units per inch the dots round to nothing; the walk still ends.
   PatternLineBrick dotted({2, 2}, 1, true);
   dotted.SetBoundsRect({0, 0, 1000, 2});
@@ -133,10 +132,9 @@ TEST(OfficeBricks, RectanglesTextAndPicturesPaintInTheSecondPass) {
   cell.Add<OfficeRectBrick>().SetBoundsRect({10, 10, 30, 30});
   RecordingCanvas canvas;
   page.DrawNestedDataItems({canvas, RenderPasses{RenderPass::First, RenderPass::Second}, 600, 1});
-  EXPECT_EQ(canvas.log, (std::vector<std::string>{
-                            "FillRect 0,0,5,5 0", "FillRect 0,5,5,6 0", "SaveClipRgn",
-                            "IntersectClipRgn 10,10,20,20", "FillRect 10,10,30,30 0",
-                            "RestoreClipRgn"}));
+  EXPECT_EQ(canvas.log, (std::vector<std::string>{"FillRect 0,0,5,5 0", "FillRect 0,5,5,6 0",
+                                                  "SaveClipRgn", "IntersectClipRgn 10,10,20,20",
+                                                  "FillRect 10,10,30,30 0", "RestoreClipRgn"}));
 }
 
 }  // namespace

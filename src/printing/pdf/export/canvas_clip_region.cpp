@@ -36,8 +36,8 @@ bool SameTransform(const Matrix& a, const Matrix& b) {
 }
 
 Matrix CombineTransforms(const Matrix& a, const Matrix& b) {
-  return {a.m11 * b.m11 + a.m12 * b.m21, a.m11 * b.m12 + a.m12 * b.m22,
-          a.m21 * b.m11 + a.m22 * b.m21, a.m21 * b.m12 + a.m22 * b.m22,
+  return {a.m11 * b.m11 + a.m12 * b.m21,      a.m11 * b.m12 + a.m12 * b.m22,
+          a.m21 * b.m11 + a.m22 * b.m21,      a.m21 * b.m12 + a.m22 * b.m22,
           a.dx * b.m11 + a.dy * b.m21 + b.dx, a.dx * b.m12 + a.dy * b.m22 + b.dy};
 }
 
@@ -182,8 +182,8 @@ CanvasRegion& CanvasClipRegion::RegionForTransform(const Matrix& xform) {
   if (InvertTransform(xform, inverse)) {
     const float w = static_cast<float>(canvas_size_.cx);
     const float h = static_cast<float>(canvas_size_.cy);
-    const painting::PointF corners[] = {
-        inverse.Apply({0, 0}), inverse.Apply({w, 0}), inverse.Apply({0, h}), inverse.Apply({w, h})};
+    const painting::PointF corners[] = {inverse.Apply({0, 0}), inverse.Apply({w, 0}),
+                                        inverse.Apply({0, h}), inverse.Apply({w, h})};
     double left = std::numeric_limits<double>::max();
     double top = left;
     double right = std::numeric_limits<double>::lowest();

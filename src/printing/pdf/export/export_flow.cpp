@@ -138,10 +138,9 @@ bool ExportToPDF(IReportLink& link, const std::filesystem::path& file_name, bool
   ReportExportProvider provider(link);
   if (!link.CanExportToPDF()) return false;
   provider.SetOptions(settings != nullptr ? *settings : link.PDFExportOptions());
-  if (can_show_dialog &&
-      (environment.dialogs == nullptr ||
-       !environment.dialogs->ShowOptionsDialog(std::u16string(kPDFExportOptionsCaption),
-                                               provider.Options()))) {
+  if (can_show_dialog && (environment.dialogs == nullptr ||
+                          !environment.dialogs->ShowOptionsDialog(
+                              std::u16string(kPDFExportOptionsCaption), provider.Options()))) {
     return false;
   }
   if (environment.before_export && !environment.before_export(file_name, provider.Options())) {

@@ -7,8 +7,8 @@
 #include "base/rounding.h"
 #include "platform/images/picture.h"
 #include "platform/metafile/metafile_player.h"
-#include "printing/pdf/export/glyph_characters.h"
 #include "printing/pdf/document.h"
+#include "printing/pdf/export/glyph_characters.h"
 #include "printing/pdf/export/text_helpers.h"
 #include "printing/pdf/image.h"
 #include "printing/pdf/pattern.h"
@@ -26,7 +26,9 @@ using painting::Rect;
 
 namespace {
 
-RectF ToRectF(const Rect& r) { return {double(r.left), double(r.top), double(r.right), double(r.bottom)}; }
+RectF ToRectF(const Rect& r) {
+  return {double(r.left), double(r.top), double(r.right), double(r.bottom)};
+}
 
 bool IsEmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -203,8 +205,8 @@ void ReportRenderCanvas::PreparePageContent() {
     Matrix current;
     for (const auto& region : regions) {
       Matrix back;
-      const Matrix target = CombineTransforms(CombineTransforms(pdf_matrix_, region->XForm()),
-                                              pdf_matrix_);
+      const Matrix target =
+          CombineTransforms(CombineTransforms(pdf_matrix_, region->XForm()), pdf_matrix_);
       if (InvertTransform(current, back)) {
         content_.ModifyWorldTransform(ToXForm(CombineTransforms(target, back)));
         current = target;
@@ -229,8 +231,7 @@ void ReportRenderCanvas::UnpreparePageContent() { content_.RestoreState(); }
 
 // Fills.
 
-void ReportRenderCanvas::FillArea(const Rect& r, CanvasColor back_color,
-                                  const CanvasBrush* brush) {
+void ReportRenderCanvas::FillArea(const Rect& r, CanvasColor back_color, const CanvasBrush* brush) {
   if (brush == nullptr || brush->style == CanvasBrushStyle::Solid) {
     content_.FillRect(ToRectF(r), brush != nullptr ? brush->color : back_color);
     return;
@@ -257,9 +258,8 @@ void ReportRenderCanvas::FillEllipse(const Rect& r, CanvasColor back_color,
   FillArea(r, back_color, brush);
 }
 
-void ReportRenderCanvas::FillRoundRect(const Rect& r, int32_t ellipse_width,
-                                       int32_t ellipse_height, CanvasColor back_color,
-                                       const CanvasBrush* brush) {
+void ReportRenderCanvas::FillRoundRect(const Rect& r, int32_t ellipse_width, int32_t ellipse_height,
+                                       CanvasColor back_color, const CanvasBrush* brush) {
   if (!IsRectVisible(r)) return;
   Bracket b(*this);
   content_.WriteRoundRect(ToRectF(r), ellipse_width, ellipse_height);
@@ -419,8 +419,7 @@ void ReportRenderCanvas::DrawPath(std::span<const painting::CanvasPathPoint> pat
 
 // Pictures.
 
-void ReportRenderCanvas::DrawPicture(const std::shared_ptr<const Picture>& picture,
-                                     const Rect& r) {
+void ReportRenderCanvas::DrawPicture(const std::shared_ptr<const Picture>& picture, const Rect& r) {
   if (picture == nullptr || picture->IsEmpty()) return;
   Bracket b(*this);
   content_.DrawGraphic(std::make_unique<GraphicInfo>(picture, ToRectF(r)));
@@ -459,7 +458,8 @@ void ReportRenderCanvas::SelectTextFont(const painting::CanvasFont& font, Canvas
   content_.SetFont(pdf_font);
   CanvasColor color = text_color;
   if (color == kCanvasColorDefault) color = font.color;
-  if (color == kCanvasColorDefault || color == kCanvasColorNone) color = painting::kCanvasColorBlack;
+  if (color == kCanvasColorDefault || color == kCanvasColorNone)
+    color = painting::kCanvasColorBlack;
   content_.SetFontColor(color);
   content_.SetFontSize(std::fabs(font.em_height));
   font_selected_ = true;
@@ -479,8 +479,8 @@ void ReportRenderCanvas::ExtTextOut(const Rect& bounds, const painting::CanvasFo
 
 void ReportRenderCanvas::DrawTextLine(std::u16string_view text, const Rect& text_rect,
                                       const Rect& clip, float text_width, CanvasColor text_color,
-                                      painting::TextDirection direction,
-                                      float break_extra_spacing, bool no_clip) {
+                                      painting::TextDirection direction, float break_extra_spacing,
+                                      bool no_clip) {
   if (!IsRectVisible(text_rect)) return;
   float angle = 0;
   painting::PointF origin{float(text_rect.left), float(text_rect.top)};
@@ -570,7 +570,8 @@ void ReportRenderCanvas::RotatedTextOut(const Rect& bounds, std::u16string_view 
                                         const painting::CanvasFont& font, uint32_t align_horz,
                                         uint32_t align_vert, bool word_break,
                                         painting::TextDirection direction) {
-  const uint32_t format = align_vert * 16 + align_horz + (word_break ? painting::kTextWordBreak : 0);
+  const uint32_t format =
+      align_vert * 16 + align_horz + (word_break ? painting::kTextWordBreak : 0);
   SaveState();
   try {
     SelectTextFont(font, kCanvasColorDefault);

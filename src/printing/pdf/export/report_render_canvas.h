@@ -33,8 +33,8 @@ class ReportRenderCanvas : public painting::RenderCanvas {
   void SetClipRegion(std::unique_ptr<CanvasClipRegion> value);
   bool WorldTransformAssigned() const { return world_transform_assigned_; }
 
-  void SetCanvasExts(painting::Size page_size, int32_t scale_numerator,
-                     int32_t scale_denominator, painting::Rect viewport) override;
+  void SetCanvasExts(painting::Size page_size, int32_t scale_numerator, int32_t scale_denominator,
+                     painting::Rect viewport) override;
   painting::Size PageSize() const override { return page_size_; }
   // Back to points: the page content's scale 1.
   void UnprepareLogicalUnits();
@@ -102,9 +102,8 @@ class ReportRenderCanvas : public painting::RenderCanvas {
   void ExtTextOut(const painting::Rect& bounds, const painting::CanvasFont& font,
                   std::u16string_view text, std::span<const uint16_t> glyphs,
                   std::span<const int32_t> glyph_widths) override;
-  void DrawText(const painting::Rect& r, std::u16string_view text,
-                const painting::CanvasFont& font, uint32_t format,
-                painting::CanvasColor text_color, int32_t max_line_count,
+  void DrawText(const painting::Rect& r, std::u16string_view text, const painting::CanvasFont& font,
+                uint32_t format, painting::CanvasColor text_color, int32_t max_line_count,
                 float line_spacing) override;
   void RotatedTextOut(const painting::Rect& bounds, std::u16string_view text,
                       const painting::CanvasFont& font, uint32_t align_horz, uint32_t align_vert,

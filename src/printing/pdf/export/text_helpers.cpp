@@ -189,8 +189,7 @@ void ExportCustomTextHelper::CalculateEndEllipsis(const Rect& r) {
 }
 
 Rect ExportCustomTextHelper::CalculateTextOutParams(const Rect& bounds, int32_t max_line_count,
-                                                    float line_spacing,
-                                                    std::u16string_view text) {
+                                                    float line_spacing, std::u16string_view text) {
   text_ = text;
   Rect r = bounds;
   if (text_params_.auto_indents) {

@@ -148,7 +148,8 @@ TEST(PDFExportFlow, PageRangesChooseAndOrderPages) {
     provider.PDFFile().SetFontFactory(testing::AsciiTestFontFactory());
     provider.Options().GetPageRangeInfo() = c.range;
     provider.Build();
-    EXPECT_EQ(PageWidths(provider), c.widths) << std::string(c.range.ranges.begin(), c.range.ranges.end());
+    EXPECT_EQ(PageWidths(provider), c.widths)
+        << std::string(c.range.ranges.begin(), c.range.ranges.end());
   }
   FakeLink link(3);
   ReportExportProvider provider(link);

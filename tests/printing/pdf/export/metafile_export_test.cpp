@@ -40,8 +40,9 @@ std::filesystem::path ExportPicture(const TempDir& dir, const std::vector<uint8_
   // QW_KEEP_PDF=FOLDER keeps a copy of each file to look at.
   if (const char* keep = std::getenv("QW_KEEP_PDF")) {
     static int n = 0;
-    std::filesystem::copy_file(path, std::filesystem::path(keep) / ("picture" + std::to_string(++n) + ".pdf"),
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        path, std::filesystem::path(keep) / ("picture" + std::to_string(++n) + ".pdf"),
+        std::filesystem::copy_options::overwrite_existing);
   }
   return path;
 }

@@ -324,7 +324,8 @@ TEST(ReportRenderCanvasText, DrawTextWritesEveryRowInsideItsState) {
                     painting::kTextWordBreak, 0xFF, 0, 1);
   EXPECT_EQ(Count(t.Ops(), "BT\r\n"), 3u) << t.Ops();
   const auto lines = Lines(t.Ops());
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "q"), std::count(lines.begin(), lines.end(), "Q"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "q"),
+            std::count(lines.begin(), lines.end(), "Q"));
   EXPECT_EQ(t.canvas.ClipRegion().Regions().size(), 0u);
 }
 
