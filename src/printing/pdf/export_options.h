@@ -22,7 +22,7 @@ inline constexpr std::string_view kPDFSettingsSection = "PDFSettings";
 
 // Which pages an export covers.
 struct PageRangeInfo {
-  enum class Kind : uint8_t { All, Current, Ranges };
+  enum class Kind : uint8_t { All, Current, Ranges, Selection };
   Kind kind = Kind::All;
   std::u16string ranges;  // "1-3, 5" when kind is Ranges
 };

@@ -1,0 +1,1159 @@
+#include "platform/metafile/metafile_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "base/code_page.h"
+#include "base/rounding.h"
+#include "platform/images/picture.h"
+
+namespace qw {
+
+using painting::CanvasBrushStyle;
+using painting::CanvasColor;
+using painting::kCanvasColorNone;
+using painting::Point;
+using painting::Rect;
+
+namespace {
+
+// EMF record types the replay acts on.
+enum : uint32_t {
+  kPolyBezier = 2,
+  kPolygon = 3,
+  kPolyline = 4,
+  kPolyBezierTo = 5,
+  kPolylineTo = 6,
+  kPolyPolyline = 7,
+  kPolyPolygon = 8,
+  kSetWindowExtEx = 9,
+  kSetWindowOrgEx = 10,
+  kSetViewportExtEx = 11,
+  kSetViewportOrgEx = 12,
+  kEof = 14,
+  kSetPixelV = 15,
+  kSetMapMode = 17,
+  kSetBkMode = 18,
+  kSetPolyFillMode = 19,
+  kSetTextAlign = 22,
+  kSetTextColor = 24,
+  kSetBkColor = 25,
+  kMoveToEx = 27,
+  kExcludeClipRect = 29,
+  kIntersectClipRect = 30,
+  kSaveDc = 33,
+  kRestoreDc = 34,
+  kSetWorldTransform = 35,
+  kModifyWorldTransform = 36,
+  kSelectObject = 37,
+  kCreatePen = 38,
+  kCreateBrushIndirect = 39,
+  kDeleteObject = 40,
+  kEllipse = 42,
+  kRectangle = 43,
+  kRoundRect = 44,
+  kPie = 47,
+  kLineTo = 54,
+  kBeginPath = 59,
+  kEndPath = 60,
+  kCloseFigure = 61,
+  kFillPath = 62,
+  kStrokePath = 64,
+  kSelectClipPath = 67,
+  kAbortPath = 68,
+  kFillRgn = 71,
+  kPaintRgn = 74,
+  kExtSelectClipRgn = 75,
+  kBitBlt = 76,
+  kStretchBlt = 77,
+  kMaskBlt = 78,
+  kStretchDiBits = 81,
+  kExtCreateFontIndirectW = 82,
+  kExtTextOutA = 83,
+  kExtTextOutW = 84,
+  kPolyBezier16 = 85,
+  kPolygon16 = 86,
+  kPolyline16 = 87,
+  kPolyBezierTo16 = 88,
+  kPolylineTo16 = 89,
+  kPolyPolyline16 = 90,
+  kPolyPolygon16 = 91,
+  kExtCreatePen = 95,
+  kAlphaBlend = 114,
+};
+
+constexpr uint32_t kRopLeavesDestination = 0x00AA0029;
+constexpr uint32_t kMaxPoints = 1u << 20;
+
+int32_t I32(std::span<const uint8_t> d, size_t at) { return ReadMetafileInt32(d, at); }
+uint32_t U32(std::span<const uint8_t> d, size_t at) { return static_cast<uint32_t>(I32(d, at)); }
+
+float F32(std::span<const uint8_t> d, size_t at) {
+  const uint32_t bits = U32(d, at);
+  float f = 0;
+  std::memcpy(&f, &bits, sizeof f);
+  return std::isfinite(f) ? f : 0.0f;
+}
+
+bool Has(std::span<const uint8_t> d, size_t at, size_t length) {
+  return at <= d.size() && length <= d.size() - at;
+}
+
+MetafileRect ReadRect(std::span<const uint8_t> d, size_t at) {
+  return {I32(d, at), I32(d, at + 4), I32(d, at + 8), I32(d, at + 12)};
+}
+
+painting::Matrix ReadXForm(std::span<const uint8_t> d, size_t at) {
+  return {F32(d, at),      F32(d, at + 4),  F32(d, at + 8),
+          F32(d, at + 12), F32(d, at + 16), F32(d, at + 20)};
+}
+
+// `a` applied first, then `b`.
+painting::Matrix Then(const painting::Matrix& a, const painting::Matrix& b) {
+  return {a.m11 * b.m11 + a.m12 * b.m21,      a.m11 * b.m12 + a.m12 * b.m22,
+          a.m21 * b.m11 + a.m22 * b.m21,      a.m21 * b.m12 + a.m22 * b.m22,
+          a.dx * b.m11 + a.dy * b.m21 + b.dx, a.dx * b.m12 + a.dy * b.m22 + b.dy};
+}
+
+bool RopPasses(uint32_t rop) { return (rop & kRopLeavesDestination) != kRopLeavesDestination; }
+
+CanvasColor ColorRef(uint32_t c) { return c & 0xFFFFFF; }
+
+Rect Normalized(Rect r) {
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  return r;
+}
+
+// A DIB (BITMAPINFO and bits) as a BMP file the image decoder reads, with its checks.
+std::optional<Bitmap> DecodeDib(std::span<const uint8_t> bmi, std::span<const uint8_t> bits) {
+  if (bmi.size() < 40) return std::nullopt;
+  std::vector<uint8_t> file(14);
+  const size_t total = 14 + bmi.size() + bits.size();
+  if (total > UINT32_MAX) return std::nullopt;
+  file[0] = 'B';
+  file[1] = 'M';
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  put32(2, static_cast<uint32_t>(total));
+  put32(10, static_cast<uint32_t>(14 + bmi.size()));
+  file.insert(file.end(), bmi.begin(), bmi.end());
+  file.insert(file.end(), bits.begin(), bits.end());
+  try {
+    return DecodeBmp(file);
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
+}
+
+// The image decoder reads 32-bit DIBs as opaque; blending needs their fourth byte, which is the
+// alpha of each pixel there. Rows are stored bottom-up unless the height is negative.
+void CopyDibAlpha(std::span<const uint8_t> bmi, std::span<const uint8_t> bits, Bitmap& b) {
+  if (bmi.size() < 40 || ReadMetafileInt16(bmi, 14) != 32) return;
+  const uint32_t compression = static_cast<uint32_t>(ReadMetafileInt32(bmi, 16));
+  if (compression != 0 && compression != 3) return;
+  const int32_t height = ReadMetafileInt32(bmi, 8);
+  const size_t stride = static_cast<size_t>(b.width) * 4;
+  if (b.height <= 0 || bits.size() / stride < static_cast<size_t>(b.height)) return;
+  for (int32_t y = 0; y < b.height; ++y) {
+    const size_t source_row = height > 0 ? static_cast<size_t>(b.height - 1 - y) : size_t(y);
+    auto row = b.Row(y);
+    for (int32_t x = 0; x < b.width; ++x) {
+      row[static_cast<size_t>(x) * 4 + 3] =
+          bits[source_row * stride + static_cast<size_t>(x) * 4 + 3];
+    }
+  }
+}
+
+// The part of an Rgba32 bitmap inside the source rectangle (clipped to the bitmap).
+Bitmap Crop(const Bitmap& b, const MetafileRect& source) {
+  const int64_t left = std::clamp<int64_t>(source.left, 0, b.width);
+  const int64_t top = std::clamp<int64_t>(source.top, 0, b.height);
+  const int64_t right = std::clamp<int64_t>(source.left + source.Width(), left, b.width);
+  const int64_t bottom = std::clamp<int64_t>(source.top + source.Height(), top, b.height);
+  if (right - left == b.width && bottom - top == b.height) return b;
+  if (right <= left || bottom <= top) return {};
+  Bitmap out = Bitmap::Create(static_cast<int32_t>(right - left),
+                              static_cast<int32_t>(bottom - top), b.format);
+  const int32_t bpp = BitsPerPixel(b.format) / 8;
+  for (int32_t y = 0; y < out.height; ++y) {
+    const auto src = b.Row(static_cast<int32_t>(top) + y);
+    std::copy_n(src.begin() + left * bpp, static_cast<size_t>(out.width) * bpp, out.Row(y).begin());
+  }
+  return out;
+}
+
+}  // namespace
+
+// The path being recorded between BEGINPATH and ENDPATH, in canvas units.
+struct MetaFileExportProvider::Path {
+  std::vector<painting::CanvasPathPoint> points;
+  bool figure_open = false;
+
+  void MoveTo(Point p) {
+    points.push_back({{float(p.x), float(p.y)}, painting::kPathPointStart});
+    figure_open = true;
+  }
+  void LineTo(Point from, Point p) {
+    if (!figure_open) MoveTo(from);
+    points.push_back({{float(p.x), float(p.y)}, painting::kPathPointLine});
+  }
+  void BezierTo(Point from, Point c1, Point c2, Point end) {
+    if (!figure_open) MoveTo(from);
+    for (const Point p : {c1, c2, end}) {
+      points.push_back({{float(p.x), float(p.y)}, painting::kPathPointBezier});
+    }
+  }
+  void Close() {
+    if (!points.empty()) points.back().type |= painting::kPathPointCloseSubpath;
+    figure_open = false;
+  }
+  void AddPolyline(const std::vector<Point>& p) {
+    if (p.empty()) return;
+    MoveTo(p[0]);
+    for (size_t i = 1; i < p.size(); ++i) LineTo(p[i - 1], p[i]);
+  }
+  void AddPolygon(const std::vector<Point>& p) {
+    AddPolyline(p);
+    Close();
+  }
+  void AddRect(const Rect& r) {
+    AddPolygon({{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}});
+  }
+  // Four Béziers (kappa 0.5523) around the ellipse in r.
+  void AddEllipse(const Rect& r) {
+    const float cx = (r.left + r.right) / 2.0f, cy = (r.top + r.bottom) / 2.0f;
+    const float rx = r.Width() / 2.0f, ry = r.Height() / 2.0f, k = 0.5523f;
+    auto pt = [](float x, float y) {
+      return painting::CanvasPathPoint{{x, y}, painting::kPathPointBezier};
+    };
+    points.push_back({{cx + rx, cy}, painting::kPathPointStart});
+    for (auto p : {pt(cx + rx, cy + k * ry), pt(cx + k * rx, cy + ry), pt(cx, cy + ry),
+                   pt(cx - k * rx, cy + ry), pt(cx - rx, cy + k * ry), pt(cx - rx, cy),
+                   pt(cx - rx, cy - k * ry), pt(cx - k * rx, cy - ry), pt(cx, cy - ry),
+                   pt(cx + k * rx, cy - ry), pt(cx + rx, cy - k * ry), pt(cx + rx, cy)}) {
+      points.push_back(p);
+    }
+    Close();
+  }
+  painting::Rect Bounds() const {
+    if (points.empty()) return {};
+    float l = points[0].point.x, t = points[0].point.y, r = l, b = t;
+    for (const auto& p : points) {
+      l = std::min(l, p.point.x);
+      t = std::min(t, p.point.y);
+      r = std::max(r, p.point.x);
+      b = std::max(b, p.point.y);
+    }
+    return {static_cast<int32_t>(std::floor(l)), static_cast<int32_t>(std::floor(t)),
+            static_cast<int32_t>(std::ceil(r)) + 1, static_cast<int32_t>(std::ceil(b)) + 1};
+  }
+};
+
+// ApplyState on construction, RestoreCanvasState on destruction.
+class MetaFileExportProvider::StateScope {
+ public:
+  explicit StateScope(MetaFileExportProvider& p) : p_(p) { p_.ApplyState(); }
+  ~StateScope() { p_.RestoreCanvasState(); }
+  StateScope(const StateScope&) = delete;
+  StateScope& operator=(const StateScope&) = delete;
+
+ private:
+  MetaFileExportProvider& p_;
+};
+
+// Objects.
+
+uint32_t MetaFileGdiObjectList::CreateBrush(uint32_t style, CanvasColor color, uint32_t hatch) {
+  MetaFileGdiObjectItem item;
+  item.kind = MetaFileGdiObjectItem::Kind::Brush;
+  item.color = color;
+  item.brush.color = color;
+  if (style == 1) {  // null brush
+    item.brush.style = CanvasBrushStyle::Clear;
+  } else if (style == 2) {  // hatched
+    static constexpr CanvasBrushStyle kHatches[] = {
+        CanvasBrushStyle::Horizontal, CanvasBrushStyle::Vertical, CanvasBrushStyle::FDiagonal,
+        CanvasBrushStyle::BDiagonal,  CanvasBrushStyle::Cross,    CanvasBrushStyle::DiagCross};
+    item.brush.style = hatch < 6 ? kHatches[hatch] : CanvasBrushStyle::Solid;
+  } else {
+    item.brush.style = CanvasBrushStyle::Solid;
+  }
+  item.handle = next_handle_++;
+  items_.push_back(item);
+  return item.handle;
+}
+
+uint32_t MetaFileGdiObjectList::CreateFont(const painting::CanvasFont& font, int32_t height) {
+  MetaFileGdiObjectItem item;
+  item.kind = MetaFileGdiObjectItem::Kind::Font;
+  item.color = painting::kCanvasColorDefault;
+  item.font = font;
+  item.font_height = height;
+  item.handle = next_handle_++;
+  items_.push_back(item);
+  return item.handle;
+}
+
+uint32_t MetaFileGdiObjectList::CreatePen(CanvasColor color, int32_t width, bool null_style) {
+  MetaFileGdiObjectItem item;
+  item.kind = MetaFileGdiObjectItem::Kind::Pen;
+  // A pen of the null style draws no line: it must not stroke in its colour.
+  item.pen.color = null_style ? kCanvasColorNone : color;
+  item.pen.width = width;
+  item.color = item.pen.color;
+  item.handle = next_handle_++;
+  items_.push_back(item);
+  return item.handle;
+}
+
+const MetaFileGdiObjectItem* MetaFileGdiObjectList::FindObject(uint32_t handle) const {
+  for (const auto& item : items_) {
+    if (item.handle == handle) return &item;
+  }
+  return nullptr;
+}
+
+void MetaFileGdiObjectList::Remove(uint32_t handle) {
+  std::erase_if(items_, [&](const MetaFileGdiObjectItem& i) { return i.handle == handle; });
+}
+
+bool MetaFileTextInfo::Concatenate(const MetaFileTextInfo& info) {
+  // Only a run that starts where this one ends (within 2 units either way) continues it: runs
+  // drawn right to left or over each other stay apart.
+  const int64_t gap = int64_t{info.text_bounds.left} - text_bounds.right;
+  if (info.options != options || !(info.font == font) || info.font_height != font_height ||
+      info.text_bounds.top != text_bounds.top || info.text_bounds.bottom != text_bounds.bottom ||
+      gap <= -2 || gap >= 2) {
+    return false;
+  }
+  text += info.text;
+  text_width += info.text_width;
+  text_bounds.right = info.text_bounds.right;
+  return true;
+}
+
+// The provider.
+
+MetaFileExportProvider::MetaFileExportProvider(painting::RenderCanvas& canvas)
+    : pdf_canvas_(canvas) {}
+
+MetaFileExportProvider::~MetaFileExportProvider() = default;
+
+int32_t MetaFileExportProvider::MapX(int32_t a) const {
+  double v = a;
+  if ((state_.map_mode == 7 || state_.map_mode == 8) && state_.window_ext.cx != 0) {
+    v = v * state_.view_port_ext.cx / state_.window_ext.cx;
+  }
+  return static_cast<int32_t>(
+      std::clamp<double>(RoundHalfEven(scale_factor_ * v), -(1 << 30), 1 << 30));
+}
+
+int32_t MetaFileExportProvider::MapY(int32_t a) const {
+  double v = a;
+  if ((state_.map_mode == 7 || state_.map_mode == 8) && state_.window_ext.cy != 0) {
+    v = v * state_.view_port_ext.cy / state_.window_ext.cy;
+  }
+  return static_cast<int32_t>(
+      std::clamp<double>(RoundHalfEven(scale_factor_ * v), -(1 << 30), 1 << 30));
+}
+
+Rect MetaFileExportProvider::MapRect(const MetafileRect& r) const {
+  return {MapX(r.left), MapY(r.top), MapX(r.right), MapY(r.bottom)};
+}
+
+int32_t MetaFileExportProvider::MappedPenWidth() const {
+  double w = 1;
+  if (state_.map_mode != 1 && state_.window_ext.cx != 0) {
+    w = double(state_.view_port_ext.cx) / state_.window_ext.cx;
+  }
+  if (state_.pen.width != 0) w *= state_.pen.width;
+  return static_cast<int32_t>(std::clamp<double>(RoundHalfEven(w * scale_factor_), 0, 1 << 20));
+}
+
+CanvasColor MetaFileExportProvider::BrushFillColor() const {
+  return state_.brush.style == CanvasBrushStyle::Clear ? kCanvasColorNone : state_.brush.color;
+}
+
+bool MetaFileExportProvider::HasBrush() const {
+  return !(BrushFillColor() == kCanvasColorNone && (state_.brush.style == CanvasBrushStyle::Solid ||
+                                                    state_.brush.style == CanvasBrushStyle::Clear));
+}
+
+void MetaFileExportProvider::SelectStockObject(uint32_t n) {
+  auto brush = [&](CanvasColor c) {
+    state_.brush.color = c;
+    state_.brush.style = CanvasBrushStyle::Solid;
+  };
+  switch (n) {
+    case 0:
+      brush(0xFFFFFF);
+      break;
+    case 1:
+      brush(0xAAAAAA);
+      break;
+    case 2:
+      brush(0x808080);
+      break;
+    case 3:
+      brush(0x666666);
+      break;
+    case 4:
+      brush(0x000000);
+      break;
+    case 5:
+      state_.brush.style = CanvasBrushStyle::Clear;
+      break;
+    case 6:
+      state_.pen.color = 0xFFFFFF;
+      break;
+    case 7:
+      state_.pen.color = 0;
+      break;
+    case 8:
+      state_.pen.color = kCanvasColorNone;
+      break;
+    case 10:
+    case 11:
+    case 12:
+    case 13: {
+      painting::CanvasFont f = pdf_canvas_.TextFont();
+      f.family = u"Arial";
+      pdf_canvas_.SelectTextFont(f, painting::kCanvasColorDefault);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void MetaFileExportProvider::ApplyState() {
+  pdf_canvas_.SaveState();
+  painting::Matrix t = state_.transform;
+  t.dx *= scale_factor_;
+  t.dy *= scale_factor_;
+  pdf_canvas_.SetWorldTransform(Then(t, base_world_transform_));
+  pdf_canvas_.SetWindowOrg({state_.window_org.x - state_.view_port_org.x + base_window_org_.x,
+                            state_.window_org.y - state_.view_port_org.y + base_window_org_.y});
+}
+
+void MetaFileExportProvider::RestoreCanvasState() { pdf_canvas_.RestoreState(); }
+
+std::vector<Point> MetaFileExportProvider::MapPoints(std::span<const uint8_t> data, size_t offset,
+                                                     uint32_t count, bool small) const {
+  const size_t size = small ? 4 : 8;
+  std::vector<Point> points;
+  if (count > kMaxPoints || !Has(data, offset, size_t{count} * size)) return points;
+  points.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t at = offset + i * size;
+    if (small) {
+      points.push_back(MapPoint({ReadMetafileInt16(data, at), ReadMetafileInt16(data, at + 2)}));
+    } else {
+      points.push_back(MapPoint({I32(data, at), I32(data, at + 4)}));
+    }
+  }
+  return points;
+}
+
+std::optional<std::vector<Rect>> MetaFileExportProvider::RegionFromData(
+    std::span<const uint8_t> data, size_t offset, uint32_t size) const {
+  if (size < 32 || !Has(data, offset, size)) return std::nullopt;
+  const uint32_t count = U32(data, offset + 8);
+  if (count > (size - 32) / 16) return std::nullopt;
+  std::vector<Rect> rects;
+  for (uint32_t i = 0; i < count; ++i) {
+    rects.push_back(Normalized(MapRect(ReadRect(data, offset + 32 + size_t{i} * 16))));
+  }
+  return rects;
+}
+
+void MetaFileExportProvider::SetClipToBase(const std::vector<Rect>* region) {
+  if (base_clip_ != nullptr) pdf_canvas_.SetClip(*base_clip_);
+  if (region == nullptr) return;
+  std::vector<Rect> moved;
+  for (const Rect& r : *region) {
+    moved.push_back({r.left + target_corner_.x, r.top + target_corner_.y,
+                     r.right + target_corner_.x, r.bottom + target_corner_.y});
+  }
+  const painting::Matrix world = pdf_canvas_.WorldTransform();
+  pdf_canvas_.SetWorldTransform(base_world_transform_);
+  const Point org = pdf_canvas_.WindowOrg();
+  pdf_canvas_.SetWindowOrg({});
+  pdf_canvas_.IntersectClipRects(moved);
+  pdf_canvas_.SetWindowOrg(org);
+  pdf_canvas_.SetWorldTransform(world);
+}
+
+void MetaFileExportProvider::Render(std::span<const uint8_t> metafile, const Rect& r,
+                                    float scale_factor) {
+  const std::optional<MetafileHeader> header = ReadMetafileHeader(metafile);
+  if (!header || header->kind != MetafileKind::Emf) return;
+  pdf_canvas_.SaveState();
+  try {
+    scale_factor_ = scale_factor;
+    const Point org = pdf_canvas_.WindowOrg();
+    const Rect absolute{r.left - org.x, r.top - org.y, r.right - org.x, r.bottom - org.y};
+    target_corner_ = {absolute.left, absolute.top};
+    // The picture's own origin (its frame in reference pixels) lands on the target's corner.
+    const MetafileRect frame = MetafilePictureFrame(*header);
+    base_window_org_ = {-absolute.left + static_cast<int32_t>(frame.left * scale_factor),
+                        -absolute.top + static_cast<int32_t>(frame.top * scale_factor)};
+    base_world_transform_ = pdf_canvas_.WorldTransform();
+    pdf_canvas_.IntersectClipRgn(r);
+    base_clip_ = pdf_canvas_.GetClip();
+    state_ = {};
+    state_.poly_fill_mode = 1;
+    state_.window_ext = {static_cast<int32_t>(frame.Width()), static_cast<int32_t>(frame.Height())};
+    state_.view_port_ext = state_.window_ext;
+    WalkMetafileRecords(metafile, [this](uint32_t type, std::span<const uint8_t> data) {
+      PlayRecord(type, data);
+      return true;
+    });
+    FlushText();
+  } catch (...) {
+    while (!saved_states_.empty()) {
+      saved_states_.pop_back();
+      pdf_canvas_.RestoreState();
+    }
+    pdf_canvas_.RestoreState();
+    throw;
+  }
+  // Levels a metafile saved and never restored are closed here, so the caller's state is whole.
+  while (!saved_states_.empty()) {
+    saved_states_.pop_back();
+    pdf_canvas_.RestoreState();
+  }
+  pdf_canvas_.RestoreState();
+}
+
+void MetaFileExportProvider::SelectObject(uint32_t index) {
+  if ((index & 0x80000000u) != 0) {
+    SelectStockObject(index & 0x7FFFFFFFu);
+    return;
+  }
+  if (index >= handle_table_.size()) return;
+  const MetaFileGdiObjectItem* item = gdi_object_list_.FindObject(handle_table_[index]);
+  if (item == nullptr) return;
+  switch (item->kind) {
+    case MetaFileGdiObjectItem::Kind::Brush:
+      state_.brush = item->brush;
+      break;
+    case MetaFileGdiObjectItem::Kind::Pen:
+      state_.pen = item->pen;
+      break;
+    case MetaFileGdiObjectItem::Kind::Font: {
+      painting::CanvasFont f = item->font;
+      f.em_height = std::max(1, std::abs(MapY(item->font_height)));
+      font_height_ = item->font_height;
+      pdf_canvas_.SelectTextFont(f, painting::kCanvasColorDefault);
+      break;
+    }
+  }
+}
+
+void MetaFileExportProvider::FlushText() {
+  if (!prev_text_out_) return;
+  const MetaFileTextInfo run = std::move(*prev_text_out_);
+  prev_text_out_.reset();
+  if (!InPath()) DrawTextRun(run);
+}
+
+void MetaFileExportProvider::DrawTextRun(const MetaFileTextInfo& run) {
+  StateScope scope(*this);
+  const Point origin = MapPoint(run.text_origin);
+  const Rect clip = Normalized(MapRect(run.text_bounds));
+  const float width = run.NoClip() && run.font.orientation == 0
+                          ? static_cast<float>(clip.Width() + 1)
+                          : static_cast<float>(MapX(run.text_width));
+  const painting::CanvasFont previous = pdf_canvas_.TextFont();
+  pdf_canvas_.SelectTextFont(run.font, painting::kCanvasColorDefault);
+  pdf_canvas_.DrawTextLine(run.text, {float(origin.x), float(origin.y)}, clip, width,
+                           state_.text_color, 0, 0, run.NoClip());
+  pdf_canvas_.SelectTextFont(previous, painting::kCanvasColorDefault);
+}
+
+void MetaFileExportProvider::PlayText(std::span<const uint8_t> data, bool unicode) {
+  // EMR_EXTTEXTOUT: bounds, graphics mode, scales, then the text record at 28; offsets count from
+  // the record's start, 8 bytes before `data`.
+  if (!Has(data, 0, 68) || InPath()) return;
+  MetaFileTextInfo info;
+  info.text_origin = {I32(data, 28), I32(data, 32)};
+  const uint32_t n_chars = U32(data, 36);
+  const uint32_t off_string = U32(data, 40);
+  info.options = U32(data, 44);
+  const uint32_t off_dx = U32(data, 64);
+  if (n_chars == 0 || off_string < 8) return;
+  const size_t char_size = unicode ? 2 : 1;
+  if (!Has(data, off_string - 8, size_t{n_chars} * char_size)) return;
+  const auto bytes = data.subspan(off_string - 8, size_t{n_chars} * char_size);
+  const painting::CanvasFont& font = pdf_canvas_.TextFont();
+  if ((info.options & 16) != 0) {
+    std::vector<uint16_t> glyphs;
+    for (uint32_t i = 0; i < n_chars; ++i) {
+      glyphs.push_back(static_cast<uint16_t>(bytes[i * 2] | (bytes[i * 2 + 1] << 8)));
+    }
+    if (glyph_lookup_) info.text = glyph_lookup_(font, glyphs);
+  } else if (unicode) {
+    for (uint32_t i = 0; i < n_chars; ++i) {
+      info.text += static_cast<char16_t>(bytes[i * 2] | (bytes[i * 2 + 1] << 8));
+    }
+  } else {
+    info.text = DecodeCodePage(CharsetToCodePage(font.charset), bytes).text;
+  }
+  if (off_dx >= 8 && Has(data, off_dx - 8, size_t{n_chars} * 4)) {
+    int64_t sum = 0;
+    for (uint32_t i = 0; i < n_chars; ++i) sum += I32(data, off_dx - 8 + size_t{i} * 4);
+    info.text_width = static_cast<int32_t>(std::clamp<int64_t>(sum, -(1 << 30), 1 << 30));
+  }
+  info.text_bounds = ReadRect(data, 0);
+  info.font = font;
+  info.font_height = font_height_;
+  const int32_t s = std::abs(font_height_);
+  if (info.text_bounds.right < 0 && info.text_bounds.bottom < 0) {
+    info.text_bounds = {info.text_origin.x, info.text_origin.y,
+                        info.text_origin.x + info.text_width, info.text_origin.y + s};
+  } else if (font.orientation == 0) {
+    const int32_t h = state_.text_align & 6;
+    Point o = info.text_origin;
+    if (h == 2) o.x -= info.text_width;
+    if (h == 6) o.x -= info.text_width / 2;
+    if ((state_.text_align & 8) != 0 || h == 6) o.y = info.text_bounds.top;
+    const int64_t w = info.text_bounds.Width();
+    const int64_t hgt = info.text_bounds.Height();
+    info.text_bounds = {o.x, o.y, static_cast<int32_t>(o.x + w),
+                        static_cast<int32_t>(o.y + hgt + s)};
+    info.text_origin = o;
+  }
+  if (prev_text_out_ && prev_text_out_->Concatenate(info)) return;
+  FlushText();
+  prev_text_out_ = std::move(info);
+}
+
+void MetaFileExportProvider::PlayPolyRecord(uint32_t type, std::span<const uint8_t> data) {
+  const bool small = type >= kPolyBezier16;
+  const uint32_t base = small ? type - (kPolyBezier16 - kPolyBezier) : type;
+  const std::vector<Point> points = MapPoints(data, 20, U32(data, 16), small);
+  if (points.empty()) return;
+  const CanvasColor pen = state_.pen.color;
+  switch (base) {
+    case kPolyBezier:
+      if (InPath() && BrushFillColor() == kCanvasColorNone) {
+        for (size_t i = 0; i + 3 < points.size(); i += 3) {
+          path_->MoveTo(points[i]);
+          path_->BezierTo(points[i], points[i + 1], points[i + 2], points[i + 3]);
+        }
+      } else if (!InPath()) {
+        StateScope scope(*this);
+        pdf_canvas_.PolyBezier(points, pen, MappedPenWidth(), BrushFillColor());
+      }
+      break;
+    case kPolygon:
+      if (InPath()) {
+        path_->AddPolygon(points);
+      } else {
+        StateScope scope(*this);
+        pdf_canvas_.Polygon(points, pen, BrushFillColor(), MappedPenWidth(), state_.poly_fill_mode);
+      }
+      break;
+    case kPolyline:
+      if (InPath()) {
+        path_->AddPolyline(points);
+      } else {
+        StateScope scope(*this);
+        pdf_canvas_.Polyline(points, pen, MappedPenWidth());
+      }
+      break;
+    case kPolyBezierTo:
+      if (InPath()) {
+        for (size_t i = 0; i + 2 < points.size(); i += 3) {
+          path_->BezierTo(move_to_point_, points[i], points[i + 1], points[i + 2]);
+          move_to_point_ = points[i + 2];
+        }
+      }
+      break;
+    case kPolylineTo: {
+      std::vector<Point> line{move_to_point_};
+      line.insert(line.end(), points.begin(), points.end());
+      if (InPath()) {
+        for (size_t i = 1; i < line.size(); ++i) path_->LineTo(line[i - 1], line[i]);
+      } else {
+        StateScope scope(*this);
+        pdf_canvas_.Polyline(line, pen, MappedPenWidth());
+      }
+      move_to_point_ = points.back();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void MetaFileExportProvider::PlayPolyPolyRecord(uint32_t type, std::span<const uint8_t> data) {
+  const bool small = type >= kPolyBezier16;
+  const bool polygon = type == kPolyPolygon || type == kPolyPolygon16;
+  const uint32_t polys = U32(data, 16);
+  const uint32_t total = U32(data, 20);
+  if (polys == 0 || polys > kMaxPoints || !Has(data, 24, size_t{polys} * 4)) return;
+  const size_t points_at = 24 + size_t{polys} * 4;
+  const std::vector<Point> all = MapPoints(data, points_at, total, small);
+  std::vector<std::vector<Point>> figures;
+  size_t at = 0;
+  for (uint32_t i = 0; i < polys; ++i) {
+    const uint32_t count = U32(data, 24 + size_t{i} * 4);
+    if (count > all.size() - at) return;
+    figures.emplace_back(all.begin() + static_cast<long>(at),
+                         all.begin() + static_cast<long>(at + count));
+    at += count;
+  }
+  if (InPath()) {
+    for (const auto& f : figures) {
+      if (polygon && f.size() > 1) path_->AddPolygon(f);
+      if (!polygon) path_->AddPolyline(f);
+    }
+    return;
+  }
+  StateScope scope(*this);
+  if (!polygon) {
+    for (const auto& f : figures) pdf_canvas_.Polyline(f, state_.pen.color, MappedPenWidth());
+    return;
+  }
+  Path shape;
+  for (const auto& f : figures) {
+    if (f.size() > 1) shape.AddPolygon(f);
+  }
+  if (shape.points.empty()) return;
+  pdf_canvas_.DrawPath(shape.points, shape.Bounds(), state_.pen.color, MappedPenWidth(),
+                       BrushFillColor());
+}
+
+void MetaFileExportProvider::PlaceBitmap(std::span<const uint8_t> record, uint32_t off_bmi,
+                                         uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                                         MetafileRect source, MetafileRect dest, bool alpha) {
+  if (off_bmi < 8 || off_bits < 8 || !Has(record, off_bmi - 8, cb_bmi) ||
+      !Has(record, off_bits - 8, cb_bits)) {
+    return;
+  }
+  std::optional<Bitmap> dib =
+      DecodeDib(record.subspan(off_bmi - 8, cb_bmi), record.subspan(off_bits - 8, cb_bits));
+  if (!dib || int64_t{dib->width} * dib->height > kMaxBitmapPixels) return;
+  Bitmap full = ConvertBitmap(*dib, PixelFormat::Rgba32);
+  if (alpha)
+    CopyDibAlpha(record.subspan(off_bmi - 8, cb_bmi), record.subspan(off_bits - 8, cb_bits), full);
+  Bitmap b = Crop(full, source);
+  if (b.width <= 0 || b.height <= 0) return;
+  // Only ALPHABLEND uses the alpha of its pixels; a picture whose alpha is all 0 has none at all
+  // (32-bit pixels without an alpha channel), and other blits copy pixels opaque.
+  bool opaque = !alpha;
+  if (alpha) {
+    opaque = true;
+    for (int32_t y = 0; y < b.height && opaque; ++y) {
+      const auto row = b.Row(y);
+      for (int32_t x = 0; x < b.width; ++x) {
+        if (row[static_cast<size_t>(x) * 4 + 3] != 0) {
+          opaque = false;
+          break;
+        }
+      }
+    }
+  }
+  if (opaque) {
+    for (int32_t y = 0; y < b.height; ++y) {
+      auto row = b.Row(y);
+      for (int32_t x = 0; x < b.width; ++x) row[static_cast<size_t>(x) * 4 + 3] = 255;
+    }
+  }
+  const Rect target =
+      Normalized(MapRect({dest.left, dest.top, static_cast<int32_t>(dest.left + dest.Width()),
+                          static_cast<int32_t>(dest.top + dest.Height())}));
+  StateScope scope(*this);
+  // Pixels held only in memory are drawn opaque; a picture with real alpha goes as a PNG, which
+  // keeps it.
+  pdf_canvas_.StretchDrawGraphic(
+      opaque ? Picture::FromBitmap(std::move(b)) : Picture::Decode(EncodePng(b)), target);
+}
+
+void MetaFileExportProvider::PlayBitmapRecord(uint32_t type, std::span<const uint8_t> record) {
+  if (InPath()) return;
+  auto rect = [](int32_t x, int32_t y, int32_t cx, int32_t cy) {
+    return MetafileRect{
+        x, y, static_cast<int32_t>(std::clamp<int64_t>(int64_t{x} + cx, INT32_MIN, INT32_MAX)),
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} + cy, INT32_MIN, INT32_MAX))};
+  };
+  if (type == kStretchDiBits) {
+    if (!Has(record, 0, 72) || U32(record, 52) == 0 || !RopPasses(U32(record, 60))) return;
+    PlaceBitmap(record, U32(record, 40), U32(record, 44), U32(record, 48), U32(record, 52),
+                rect(I32(record, 24), I32(record, 28), I32(record, 32), I32(record, 36)),
+                rect(I32(record, 16), I32(record, 20), I32(record, 64), I32(record, 68)), false);
+    return;
+  }
+  if (!Has(record, 0, 92)) return;
+  const MetafileRect dest =
+      rect(I32(record, 16), I32(record, 20), I32(record, 24), I32(record, 28));
+  const uint32_t rop = U32(record, 32);
+  const uint32_t cb_bits = U32(record, 88);
+  MetafileRect source = rect(I32(record, 36), I32(record, 40), I32(record, 24), I32(record, 28));
+  if ((type == kStretchBlt || type == kAlphaBlend) && Has(record, 0, 100)) {
+    source = rect(I32(record, 36), I32(record, 40), I32(record, 92), I32(record, 96));
+  }
+  if (type == kAlphaBlend) {
+    if (cb_bits == 0) return;
+    // The picture keeps its own alpha: blending it onto the record's background colour (black in
+    // most files) would paint a box the picture does not have.
+    PlaceBitmap(record, U32(record, 76), U32(record, 80), U32(record, 84), cb_bits, source, dest,
+                true);
+    return;
+  }
+  if (!RopPasses(rop)) return;
+  if (cb_bits == 0) {
+    if (type != kBitBlt) return;
+    StateScope scope(*this);
+    const CanvasColor fill =
+        state_.brush.style == CanvasBrushStyle::Clear ? state_.text_color : BrushFillColor();
+    pdf_canvas_.FillRect(Normalized(MapRect(dest)), fill);
+    return;
+  }
+  // The mask of MASKBLT is not applied: its source is placed like a BITBLT's.
+  PlaceBitmap(record, U32(record, 76), U32(record, 80), U32(record, 84), cb_bits, source, dest,
+              false);
+}
+
+void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> d) {
+  if (type != kSelectObject && type != kDeleteObject && type != kExtCreateFontIndirectW &&
+      type != kExtTextOutA && type != kExtTextOutW) {
+    FlushText();
+  }
+  const CanvasColor pen = state_.pen.color;
+  auto slot = [&](uint32_t index, uint32_t handle) {
+    if (index >= MetaFileExportProvider::kMaxObjects) return;
+    if (gdi_object_list_.Count() >= kMaxObjects) return;
+    if (index >= handle_table_.size()) handle_table_.resize(index + 1, 0);
+    handle_table_[index] = handle;
+  };
+  switch (type) {
+    case kPolyBezier:
+    case kPolygon:
+    case kPolyline:
+    case kPolyBezierTo:
+    case kPolylineTo:
+    case kPolyBezier16:
+    case kPolygon16:
+    case kPolyline16:
+    case kPolyBezierTo16:
+    case kPolylineTo16:
+      PlayPolyRecord(type, d);
+      break;
+    case kPolyPolyline:
+    case kPolyPolygon:
+    case kPolyPolyline16:
+    case kPolyPolygon16:
+      PlayPolyPolyRecord(type, d);
+      break;
+    case kSetWindowExtEx:
+      state_.window_ext = {I32(d, 0), I32(d, 4)};
+      break;
+    case kSetWindowOrgEx:
+      state_.window_org = MapPoint({I32(d, 0), I32(d, 4)});
+      break;
+    case kSetViewportExtEx:
+      state_.view_port_ext = {I32(d, 0), I32(d, 4)};
+      break;
+    case kSetViewportOrgEx:
+      state_.view_port_org = MapPoint({I32(d, 0), I32(d, 4)});
+      break;
+    case kSetPixelV: {
+      const Rect r = MapRect({I32(d, 0), I32(d, 4), I32(d, 0) + 1, I32(d, 4) + 1});
+      if (InPath()) {
+        path_->AddRect(r);
+      } else {
+        StateScope scope(*this);
+        pdf_canvas_.FillRect(r, ColorRef(U32(d, 8)));
+      }
+      break;
+    }
+    case kSetMapMode:
+      state_.map_mode = I32(d, 0);
+      break;
+    case kSetBkMode:
+      state_.background_mode = I32(d, 0);
+      break;
+    case kSetPolyFillMode:
+      state_.poly_fill_mode = I32(d, 0);
+      break;
+    case kSetTextAlign:
+      state_.text_align = I32(d, 0);
+      break;
+    case kSetTextColor:
+      state_.text_color = ColorRef(U32(d, 0));
+      break;
+    case kSetBkColor:
+      state_.background_color = ColorRef(U32(d, 0));
+      break;
+    case kMoveToEx:
+      move_to_point_ = MapPoint({I32(d, 0), I32(d, 4)});
+      if (InPath()) path_->MoveTo(move_to_point_);
+      break;
+    case kExcludeClipRect:
+      if (!InPath()) pdf_canvas_.ExcludeClipRect(Normalized(MapRect(ReadRect(d, 0))));
+      break;
+    case kIntersectClipRect:
+      if (!InPath()) pdf_canvas_.IntersectClipRgn(Normalized(MapRect(ReadRect(d, 0))));
+      break;
+    case kSaveDc:
+      if (saved_states_.size() >= kMaxSavedStates) break;
+      pdf_canvas_.SaveState();
+      saved_states_.push_back(state_);
+      break;
+    case kRestoreDc:
+      // Nothing saved: nothing to restore.
+      if (saved_states_.empty()) break;
+      pdf_canvas_.RestoreState();
+      state_ = saved_states_.back();
+      saved_states_.pop_back();
+      break;
+    case kSetWorldTransform:
+      if (Has(d, 0, 24)) state_.transform = ReadXForm(d, 0);
+      break;
+    case kModifyWorldTransform: {
+      if (!Has(d, 0, 28)) break;
+      const painting::Matrix x = ReadXForm(d, 0);
+      switch (I32(d, 24)) {
+        case 1:
+          state_.transform = {};
+          break;
+        case 2:
+          state_.transform = Then(x, state_.transform);
+          break;
+        case 3:
+          state_.transform = Then(state_.transform, x);
+          break;
+        default:
+          state_.transform = x;
+          break;
+      }
+      break;
+    }
+    case kSelectObject:
+      SelectObject(U32(d, 0));
+      break;
+    case kCreatePen:
+      if (Has(d, 0, 20)) {
+        slot(U32(d, 0),
+             gdi_object_list_.CreatePen(ColorRef(U32(d, 16)), I32(d, 8), (U32(d, 4) & 0xF) == 5));
+      }
+      break;
+    case kExtCreatePen:
+      if (Has(d, 0, 36)) {
+        slot(U32(d, 0),
+             gdi_object_list_.CreatePen(ColorRef(U32(d, 32)), I32(d, 24), (U32(d, 20) & 0xF) == 5));
+      }
+      break;
+    case kCreateBrushIndirect:
+      if (Has(d, 0, 16)) {
+        slot(U32(d, 0), gdi_object_list_.CreateBrush(U32(d, 4), ColorRef(U32(d, 8)), U32(d, 12)));
+      }
+      break;
+    case kDeleteObject: {
+      const uint32_t index = U32(d, 0);
+      if (index < handle_table_.size()) gdi_object_list_.Remove(handle_table_[index]);
+      break;
+    }
+    case kExtCreateFontIndirectW: {
+      if (!Has(d, 0, 4 + 92)) break;
+      painting::CanvasFont f;
+      const int32_t height = I32(d, 4);
+      const int32_t escapement = I32(d, 12);
+      const int32_t orientation = I32(d, 16);
+      f.orientation = orientation != 0 ? orientation : escapement;
+      f.bold = I32(d, 20) >= 600;
+      f.italic = d[24] != 0;
+      f.underline = d[25] != 0;
+      f.strike_out = d[26] != 0;
+      f.charset = d[27];
+      for (size_t i = 0; i < 32; ++i) {
+        const auto c = static_cast<char16_t>(d[32 + i * 2] | (d[33 + i * 2] << 8));
+        if (c == 0) break;
+        f.family += c;
+      }
+      if (f.family.empty()) f.family = u"Arial";
+      slot(U32(d, 0), gdi_object_list_.CreateFont(f, height));
+      break;
+    }
+    case kEllipse: {
+      const Rect r = Normalized(MapRect(ReadRect(d, 0)));
+      if (InPath()) {
+        path_->AddEllipse(r);
+        break;
+      }
+      StateScope scope(*this);
+      if (HasBrush()) pdf_canvas_.FillEllipse(r, BrushFillColor(), &state_.brush);
+      if (pen != kCanvasColorNone) pdf_canvas_.DrawEllipseFrame(r, pen, MappedPenWidth());
+      break;
+    }
+    case kRectangle: {
+      const Rect r = Normalized(MapRect(ReadRect(d, 0)));
+      if (InPath()) {
+        path_->AddRect(r);
+        break;
+      }
+      StateScope scope(*this);
+      if (HasBrush()) pdf_canvas_.FillRectEx(r, BrushFillColor(), &state_.brush);
+      // A pen of width 0 is a cosmetic pen one device unit wide: it frames the box too.
+      if (pen != kCanvasColorNone && BrushFillColor() != pen) {
+        pdf_canvas_.DrawFrame(r, pen, pen, std::max(1, MappedPenWidth()),
+                              painting::kCanvasFrameAll);
+      }
+      break;
+    }
+    case kRoundRect: {
+      const Rect r = Normalized(MapRect(ReadRect(d, 0)));
+      const int32_t w = MapX(I32(d, 16) / 2), h = MapY(I32(d, 20) / 2);
+      if (InPath()) {
+        path_->AddRect(r);
+        break;
+      }
+      StateScope scope(*this);
+      if (HasBrush()) pdf_canvas_.FillRoundRect(r, w, h, BrushFillColor(), &state_.brush);
+      if (pen != kCanvasColorNone) pdf_canvas_.DrawRoundFrame(r, w, h, pen, MappedPenWidth());
+      break;
+    }
+    case kPie:
+      if (!InPath()) {
+        StateScope scope(*this);
+        pdf_canvas_.Pie(Normalized(MapRect(ReadRect(d, 0))), MapPoint({I32(d, 16), I32(d, 20)}),
+                        MapPoint({I32(d, 24), I32(d, 28)}), BrushFillColor());
+      }
+      break;
+    case kLineTo: {
+      const Point p = MapPoint({I32(d, 0), I32(d, 4)});
+      if (InPath()) {
+        path_->LineTo(move_to_point_, p);
+      } else {
+        StateScope scope(*this);
+        const Point line[] = {move_to_point_, p};
+        pdf_canvas_.Polyline(line, pen, MappedPenWidth());
+      }
+      move_to_point_ = p;
+      break;
+    }
+    case kBeginPath:
+      if (path_level_++ == 0) path_ = std::make_unique<Path>();
+      break;
+    case kEndPath:
+      if (path_level_ > 0) --path_level_;
+      break;
+    case kCloseFigure:
+      if (path_ != nullptr) path_->Close();
+      break;
+    case kFillPath:
+    case kStrokePath:
+      if (path_ != nullptr && !path_->points.empty()) {
+        StateScope scope(*this);
+        const Rect bounds = path_->Bounds();
+        if (type == kFillPath) {
+          pdf_canvas_.DrawPath(path_->points, bounds, kCanvasColorNone, 0, BrushFillColor());
+        } else {
+          pdf_canvas_.DrawPath(path_->points, bounds, pen, MappedPenWidth(), kCanvasColorNone);
+        }
+      }
+      path_.reset();
+      path_level_ = 0;
+      break;
+    case kSelectClipPath:
+      if (path_ != nullptr) {
+        const std::vector<Rect> area{path_->Bounds()};
+        SetClipToBase(&area);
+      }
+      path_.reset();
+      path_level_ = 0;
+      break;
+    case kAbortPath:
+      if (path_ != nullptr) path_->points.clear();
+      if (path_level_ > 0) --path_level_;
+      break;
+    case kFillRgn:
+    case kPaintRgn: {
+      if (InPath()) break;
+      const bool fill = type == kFillRgn;
+      const uint32_t size = U32(d, 16);
+      const auto region = RegionFromData(d, fill ? 24 : 20, size);
+      if (!region) break;
+      CanvasColor color = BrushFillColor();
+      const painting::CanvasBrush* brush = &state_.brush;
+      if (fill) {
+        const uint32_t index = U32(d, 20);
+        const MetaFileGdiObjectItem* item = index < handle_table_.size()
+                                                ? gdi_object_list_.FindObject(handle_table_[index])
+                                                : nullptr;
+        if (item == nullptr) break;
+        color = item->color;
+        brush = nullptr;
+      } else if (!HasBrush()) {
+        break;
+      }
+      StateScope scope(*this);
+      pdf_canvas_.SaveClipRgn();
+      pdf_canvas_.IntersectClipRects(*region);
+      for (const Rect& r : *region) pdf_canvas_.FillRectEx(r, color, brush);
+      pdf_canvas_.RestoreClipRgn();
+      break;
+    }
+    case kExtSelectClipRgn: {
+      if (InPath()) break;
+      const uint32_t size = U32(d, 0);
+      if (size == 0) {
+        SetClipToBase(nullptr);
+        break;
+      }
+      const auto region = RegionFromData(d, 8, size);
+      if (region) SetClipToBase(&*region);
+      break;
+    }
+    case kBitBlt:
+    case kStretchBlt:
+    case kMaskBlt:
+    case kStretchDiBits:
+    case kAlphaBlend:
+      PlayBitmapRecord(type, d);
+      break;
+    case kExtTextOutA:
+    case kExtTextOutW:
+      PlayText(d, type == kExtTextOutW);
+      break;
+    default:
+      break;
+  }
+}
+
+MetafileRect MetafilePictureFrame(const MetafileHeader& h) {
+  auto clamp = [](double v) {
+    return static_cast<int32_t>(std::clamp<double>(std::round(v), -(1 << 30), 1 << 30));
+  };
+  if (h.device_width_millimeters > 0 && h.device_height_millimeters > 0 &&
+      h.device_width_pixels > 0 && h.device_height_pixels > 0 && h.frame.Width() > 0 &&
+      h.frame.Height() > 0) {
+    const double sx = double(h.device_width_pixels) / (h.device_width_millimeters * 100.0);
+    const double sy = double(h.device_height_pixels) / (h.device_height_millimeters * 100.0);
+    const int32_t left = clamp(h.frame.left * sx), top = clamp(h.frame.top * sy);
+    return {left, top, left + std::max(1, clamp(h.frame.Width() * sx)),
+            top + std::max(1, clamp(h.frame.Height() * sy))};
+  }
+  const int32_t w = clamp(std::max<double>(1, double(h.bounds.Width()) + 1));
+  const int32_t hh = clamp(std::max<double>(1, double(h.bounds.Height()) + 1));
+  return {h.bounds.left, h.bounds.top, h.bounds.left + w, h.bounds.top + hh};
+}
+
+void ExportMetaFile(painting::RenderCanvas& canvas, std::span<const uint8_t> metafile,
+                    const Rect& r, const GlyphCharacterLookup& glyph_lookup) {
+  if (r.right <= r.left || r.bottom <= r.top) return;
+  const std::optional<MetafileHeader> header = ReadMetafileHeader(metafile);
+  if (!header || header->kind != MetafileKind::Emf) return;
+  MetaFileExportProvider provider(canvas);
+  provider.SetGlyphLookup(glyph_lookup);
+  const MetafileRect frame = MetafilePictureFrame(*header);
+  provider.Render(metafile, r, static_cast<float>(double(r.Width()) / double(frame.Width())));
+}
+
+}  // namespace qw

@@ -1,0 +1,162 @@
+#include "printing/link/rich_edit_report_link.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "base/rounding.h"
+
+namespace qw {
+
+using painting::Rect;
+
+RichEditControlReportLinkPageInfo RichEditControlReportLinkPageInfo::Create(
+    const PrintLayoutPage& page, int32_t dpi) {
+  RichEditControlReportLinkPageInfo info;
+  info.landscape = page.landscape;
+  info.dpi = dpi;
+  info.width = page.bounds.Width();
+  info.height = page.bounds.Height();
+  // The paper is kept as for portrait; the orientation says how it is turned.
+  if (info.landscape) std::swap(info.width, info.height);
+  info.margins = {page.client_bounds.left - page.bounds.left,
+                  page.client_bounds.top - page.bounds.top,
+                  page.bounds.right - page.client_bounds.right,
+                  page.bounds.bottom - page.client_bounds.bottom};
+  info.footer = page.footer_height;
+  info.header = page.header_height;
+  return info;
+}
+
+RichEditControlReportLink::RichEditControlReportLink(IPrintingControl& control)
+    : control_(control) {}
+
+RichEditControlReportLink::~RichEditControlReportLink() = default;
+
+void RichEditControlReportLink::BuildReport() {
+  PrepareReportBuild();
+  try {
+    BuildReportContent();
+  } catch (...) {
+    CompleteReportBuild();
+    throw;
+  }
+  CompleteReportBuild();
+}
+
+void RichEditControlReportLink::PrepareReportBuild() {
+  control_.EnsureImagesLoadComplete();
+  root_cell_ = OfficeBrick();
+  vertical_delimiters_.clear();
+  pages_.clear();
+  units_per_inch_ = document_dpi_;
+  printable_ = control_.CreatePrinter();
+  if (printable_ != nullptr) printable_->Initialize(*this);
+}
+
+void RichEditControlReportLink::BuildReportContent() {
+  if (printable_ != nullptr) printable_->CreateArea(*this);
+  ReportProgress(100);
+}
+
+void RichEditControlReportLink::CompleteReportBuild() {
+  root_cell_.SetBoundsRect(GetCellsBounds(root_cell_));
+  root_cell_.SetClipsItems(false);
+  if (printable_ != nullptr) {
+    document_page_count_ = printable_->PageCount();
+    document_dpi_ = printable_->DocumentDPI();
+    units_per_inch_ = document_dpi_;
+    // The printer is released whatever Finalize does.
+    std::unique_ptr<IRichEditPrinter> printer = std::move(printable_);
+    printer->Finalize(*this);
+  }
+}
+
+OfficeBrick& RichEditControlReportLink::AddPage(const PrintLayoutPage& page) {
+  const int32_t dpi = printable_ != nullptr ? printable_->DocumentDPI() : document_dpi_;
+  pages_.push_back(RichEditControlReportLinkPageInfo::Create(page, dpi));
+  Rect r = page.bounds;
+  // Pages stack without gaps: each starts where the one before ends.
+  if (root_cell_.ItemCount() > 0) {
+    const int32_t bottom = root_cell_.Items().back()->BoundsRect().bottom;
+    r.top += bottom;
+    r.bottom += bottom;
+  }
+  OfficeBrick& brick = root_cell_.Add<OfficeBrick>();
+  brick.SetBoundsRect(r);
+  brick.SetClipsItems(false);
+  AddVerticalDelimiter(r.top);
+  AddVerticalDelimiter(r.bottom);
+  return brick;
+}
+
+Rect RichEditControlReportLink::GetCellsBounds(const OfficeBrick& cell) {
+  if (cell.ItemCount() == 0) return {};
+  Rect r{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const auto& item : cell.Items()) {
+    const Rect& b = item->BoundsRect();
+    r.left = std::min(r.left, b.left);
+    r.top = std::min(r.top, b.top);
+    r.right = std::max(r.right, b.right);
+    r.bottom = std::max(r.bottom, b.bottom);
+  }
+  return r;
+}
+
+void RichEditControlReportLink::ConvertReportCoordinates(int32_t units_per_inch) {
+  if (units_per_inch <= 0 || units_per_inch == units_per_inch_ || units_per_inch_ <= 0) return;
+  root_cell_.ScaleCoordinates(units_per_inch, units_per_inch_);
+  for (int32_t& y : vertical_delimiters_) y = MulDiv(y, units_per_inch, units_per_inch_);
+  units_per_inch_ = units_per_inch;
+}
+
+void RichEditControlReportLink::PreparePrintDialog(PrintDialogData& data) {
+  if (!control_.IsPageBasedView()) {
+    data.pages.clear();
+    data.allow_current_page = false;
+    data.allow_selection = false;
+    data.allow_page_range = false;
+    current_page_ = 1;
+    return;
+  }
+  const int32_t n = control_.ViewPageCount();
+  data.max_range = n > 0 ? n : -1;
+  data.min_range = n > 0 ? 1 : 0;
+  data.page_count = n;
+  data.pages.clear();
+  if (n > 0) {
+    const std::string count = std::to_string(n);
+    data.pages = u"1-" + std::u16string(count.begin(), count.end());
+    current_page_ = std::clamp(control_.ViewCurrentPageIndex() + 1, 1, n);
+  }
+}
+
+void RichEditControlReportLink::RebuildReport() {
+  BuildReport();
+  ConvertReportCoordinates(kReportUnitsPerInch);
+}
+
+painting::Size RichEditControlReportLink::PageSize(int32_t page_index) const {
+  if (page_index < 0 || page_index >= PageCount()) return {};
+  const Rect& r = root_cell_.Items()[static_cast<size_t>(page_index)]->BoundsRect();
+  return {r.Width(), r.Height()};
+}
+
+void RichEditControlReportLink::RenderPage(painting::RenderCanvas& canvas, int32_t page_index,
+                                           const Rect&) {
+  if (page_index < 0 || page_index >= PageCount()) return;
+  const ReportItem& page = *root_cell_.Items()[static_cast<size_t>(page_index)];
+  // The page's own top-left is the canvas's origin.
+  const painting::Point org = canvas.WindowOrg();
+  canvas.SetWindowOrg({org.x + page.BoundsRect().left, org.y + page.BoundsRect().top});
+  const BrickDrawContext context{canvas, RenderPasses{RenderPass::First, RenderPass::Second},
+                                 units_per_inch_, std::max(1, units_per_inch_ / 96)};
+  try {
+    page.DrawContent(context);
+  } catch (...) {
+    canvas.SetWindowOrg(org);
+    throw;
+  }
+  canvas.SetWindowOrg(org);
+}
+
+}  // namespace qw

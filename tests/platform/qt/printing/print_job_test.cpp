@@ -1,0 +1,96 @@
+#include "platform/qt/printing/print_job.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QProcess>
+#include <string>
+
+#include "platform/qt/printing/qt_render_canvas.h"
+
+namespace qw::qt {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "print_job_test";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// Runs a tool with an argument vector and answers its output.
+std::string Tool(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  process.waitForFinished(60000);
+  return process.readAllStandardOutput().toStdString();
+}
+
+// Pages of 600 units per inch: A4 portrait and landscape by turns, each with its number.
+class Pages : public IPrintablePages {
+ public:
+  explicit Pages(int32_t count) : count_(count) {}
+  int32_t PageCount() const override { return count_; }
+  PageSetup GetPageSetup(int32_t i) const override { return {210, 297, i % 2 == 1}; }
+  painting::Size PageSize(int32_t i) const override {
+    return i % 2 == 1 ? painting::Size{7016, 4961} : painting::Size{4961, 7016};
+  }
+  void RenderPage(painting::RenderCanvas& canvas, int32_t i) override {
+    ++rendered;
+    canvas.FillRect({600, 600, 1200, 660}, 0x0000FF);
+    painting::CanvasFont font;
+    font.family = u"Liberation Sans";
+    font.em_height = 100;
+    const std::u16string text = u"Page " + std::u16string(1, char16_t(u'1' + i));
+    canvas.ExtTextOut({600, 700, 2000, 820}, font, text, {}, {});
+  }
+  int32_t rendered = 0;
+
+ private:
+  int32_t count_;
+};
+
+TEST(QtPrintJob, EachPageInItsOwnSizeAndOrientation) {
+  App();
+  QTemporaryDir dir;
+  const QString file = dir.filePath("printed.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  Pages pages(3);
+  ASSERT_TRUE(PrintPages(printer, pages));
+  EXPECT_EQ(pages.rendered, 3);
+  const std::string info = Tool("pdfinfo", {"-f", "1", "-l", "3", file});
+  EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page    1 size:  595 x 842 pts"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page    2 size:  842 x 595 pts"), std::string::npos) << info;
+  const std::string text = Tool("pdftotext", {file, "-"});
+  EXPECT_NE(text.find("Page 3"), std::string::npos) << text;
+
+  // A range prints only its pages.
+  QPrinter part(QPrinter::HighResolution);
+  part.setOutputFormat(QPrinter::PdfFormat);
+  part.setOutputFileName(dir.filePath("part.pdf"));
+  Pages some(5);
+  ASSERT_TRUE(PrintPages(part, some, 1, 2));
+  EXPECT_EQ(some.rendered, 2);
+}
+
+TEST(QtPrintJob, PreviewShowsEveryPage) {
+  App();
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewWidget preview(&printer);
+  Pages pages(4);
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,
+                   [&pages](QPrinter* target) { PrintPages(*target, pages); });
+  preview.updatePreview();
+  EXPECT_EQ(preview.pageCount(), 4);
+}
+
+}  // namespace
+}  // namespace qw::qt

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/metafile/metafile_reader.h"
+#include "platform/zip/zip_reader.h"
+#include "printing/pdf/document.h"
+#include "printing/pdf/export/report_render_canvas.h"
+#include "printing/pdf/pdf_test_support.h"
+#include "printing/pdf/pdf_true_type_font.h"
+
+namespace qw::pdf {
+namespace {
+
+using testing::RunTool;
+using testing::TempDir;
+
+std::vector<uint8_t> CorpusEntry(const std::string& package, const std::string& entry) {
+  std::ifstream in(std::string(QW_CORPUS_DIR) + "/docx/" + package, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  ZipReader zip(std::move(bytes));
+  const auto index = zip.FindEntry(entry);
+  if (!index) return {};
+  return zip.ReadEntry(*index);
+}
+
+// Replays a corpus picture onto a PDF page the size of its frame at 72 dpi.
+std::filesystem::path ExportPicture(const TempDir& dir, const std::vector<uint8_t>& emf) {
+  File file;
+  file.SetFontFactory(PDFFontFactory());
+  file.SetUseCIDFonts(true);
+  file.SetEmbedFonts(true);
+  Page& page = file.AddPage();
+  ReportRenderCanvas canvas(file, page.Content());
+  canvas.SetCanvasExts({612, 792}, 1, 1, {0, 0, 612, 792});
+  canvas.DrawMetafile(emf, {36, 36, 576, 400});
+  const auto path = dir.File("picture.pdf");
+  file.SaveToFile(path);
+  // QW_KEEP_PDF=FOLDER keeps a copy of each file to look at.
+  if (const char* keep = std::getenv("QW_KEEP_PDF")) {
+    static int n = 0;
+    std::filesystem::copy_file(
+        path, std::filesystem::path(keep) / ("picture" + std::to_string(++n) + ".pdf"),
+        std::filesystem::copy_options::overwrite_existing);
+  }
+  return path;
+}
+
+TEST(PDFMetafileReplay, CorpusPicturesStayVectorsAndText) {
+  TempDir dir;
+  const auto captions = CorpusEntry("poi-integration-stress008.docx", "word/media/image2.emf");
+  ASSERT_FALSE(captions.empty());
+  const auto pdf = ExportPicture(dir, captions);
+  EXPECT_EQ(RunTool({"qpdf", "--check", pdf.string()}).exit_code, 0);
+  const std::string text = RunTool({"pdftotext", pdf.string(), "-"}).output;
+  // The two captions are text, the icon one image keeping its alpha as a soft mask.
+  EXPECT_NE(text.find("Microsoft"), std::string::npos) << text;
+  EXPECT_NE(text.find("Word-Dokument"), std::string::npos) << text;
+  const std::string images = RunTool({"pdfimages", "-list", pdf.string()}).output;
+  EXPECT_NE(images.find(" image      32    32 "), std::string::npos) << images;
+  EXPECT_NE(images.find(" smask      32    32 "), std::string::npos) << images;
+  EXPECT_EQ(images.find("   1     2 "), std::string::npos) << images;
+
+  const auto bitmap =
+      CorpusEntry("pandoc-image_with_textbox_caption.docx", "word/media/image1.emf");
+  ASSERT_FALSE(bitmap.empty());
+  const std::string list =
+      RunTool({"pdfimages", "-list", ExportPicture(dir, bitmap).string()}).output;
+  EXPECT_NE(list.find("   227    91 "), std::string::npos) << list;
+}
+
+}  // namespace
+}  // namespace qw::pdf
