@@ -20,6 +20,8 @@
 namespace qw::docx {
 namespace {
 
+constexpr char16_t kSoftHyphen = u'\x1F';
+
 // The break characters of a run and the break type each one writes.
 std::string_view RunBreakType(char16_t c) {
   switch (c) {
@@ -146,11 +148,15 @@ void WordProcessingMLBaseExporter::ExportTextRunContent(std::u16string_view text
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const std::string_view break_type = RunBreakType(text[i]);
-    if (break_type.empty() && text[i] != u'\t') continue;
+    if (break_type.empty() && text[i] != u'\t' && text[i] != kSoftHyphen) continue;
     ExportTextCore(text.substr(start, i - start));
     start = i + 1;
-    if (break_type.empty()) {
+    if (text[i] == u'\t') {
       WriteWpEmptyElement("tab");
+    } else if (text[i] == kSoftHyphen) {
+      // The optional hyphen has an element of its own; dropped with the other controls it
+      // would be lost on the way through the file.
+      WriteWpEmptyElement("softHyphen");
     } else {
       WriteWpStartElement("br");
       WriteWpStringAttribute("type", break_type);
