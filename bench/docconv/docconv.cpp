@@ -9,7 +9,8 @@
 //
 // docconv --dir FOLDER [--isolate]: loads every file of the folder (in name order), prints one
 // line per file (its load time, or its error) and the folder's total load time, and exits
-// non-zero when a file failed. With --isolate each file loads in a child process limited to 1 GiB
+// non-zero when a file failed. With --to docx instead, each file that loads is saved as DOCX and
+// read back (SaveFolderAsDocx). With --isolate each file loads in a child process limited to 1 GiB
 // of memory and 60 seconds, so that a crash, a hang or a runaway allocation is reported as such.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -36,6 +37,7 @@
 #include "formats/core/importer_options.h"
 #include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
@@ -63,6 +65,7 @@ void RegisterFormats() {
   qw::RegisterPlainTextFileFormats();
   qw::RegisterOpenXmlImportFormat();
   qw::RegisterRtfImportFileFormat();
+  qw::RegisterOpenXmlExportFormat();
 }
 
 // Loads one file; the error message on failure, nothing on success.
@@ -146,6 +149,54 @@ int LoadFolder(const std::filesystem::path& folder, bool isolate) {
   return failed == 0 ? 0 : 1;
 }
 
+// --dir FOLDER --to docx: every file that loads is saved as DOCX in memory and read back; one line
+// per file with the save time and whether the second reading has the first one's text, then the
+// totals. Exits non-zero when a saved package does not read back.
+int SaveFolderAsDocx(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  auto story_text = [](qw::DocumentModel& model) {
+    const qw::PieceTable& main = *model.MainPieceTable();
+    return main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
+  };
+  double total_save_ms = 0;
+  int saved = 0;
+  int failed = 0;
+  for (const auto& file : files) {
+    auto model = qw::DocumentModel::Create();
+    qw::AddDocumentFormatServices(*model);
+    try {
+      qw::LoadDocument(*model, file, qw::RichEditDocumentFormat::Undefined);
+    } catch (const std::exception&) {
+      continue;  // files that do not load are --dir's business
+    }
+    try {
+      qw::MemoryStream stream;
+      const auto start = std::chrono::steady_clock::now();
+      qw::SaveDocument(*model, stream, qw::RichEditDocumentFormat::OpenXml, u"");
+      const double ms = MillisecondsSince(start);
+      total_save_ms += ms;
+      auto again = qw::DocumentModel::Create();
+      qw::AddDocumentFormatServices(*again);
+      qw::MemoryStream package(stream.TakeData());
+      qw::LoadDocument(*again, package, qw::RichEditDocumentFormat::OpenXml, u"");
+      const bool same = story_text(*model) == story_text(*again);
+      ++saved;
+      std::fprintf(stderr, "file=%s save_ms=%.3f bytes=%lld same_text=%d\n",
+                   file.filename().c_str(), ms, static_cast<long long>(package.Size()), same);
+    } catch (const qw::Exception& e) {
+      ++failed;
+      std::fprintf(stderr, "file=%s error=%s\n", file.filename().c_str(),
+                   qw::Utf16ToUtf8(e.Message()).c_str());
+    }
+  }
+  std::fprintf(stderr, "saved=%d\nfailed=%d\ntotal_save_ms=%.3f\npeak_rss_kb=%ld\n", saved,
+               failed, total_save_ms, PeakRssKb());
+  return failed == 0 ? 0 : 1;
+}
+
 // The text as it was read, in UTF-8, with the line breaks it was read with.
 void SaveAsUtf8Text(qw::DocumentModel& model, const std::filesystem::path& out) {
   qw::PlainTextDocumentExporterOptions options;
@@ -165,6 +216,11 @@ int main(int argc, char** argv) {
     std::memset(argv[2], 0, std::strlen(argv[2]));
     argv += 2;
     argc -= 2;
+  }
+  if (argc == 5 && std::strcmp(argv[1], "--dir") == 0 && std::strcmp(argv[3], "--to") == 0 &&
+      std::strcmp(argv[4], "docx") == 0) {
+    RegisterFormats();
+    return SaveFolderAsDocx(argv[2]);
   }
   if (argc >= 3 && std::strcmp(argv[1], "--dir") == 0) {
     const bool isolate = argc == 4 && std::strcmp(argv[3], "--isolate") == 0;

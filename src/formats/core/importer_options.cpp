@@ -70,6 +70,17 @@ int32_t DefaultRtfCodePage() {
   }
 }
 
+void OpenXmlDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
+  DocumentExporterOptions::CopyFrom(source);
+  const auto* other = dynamic_cast<const OpenXmlDocumentExporterOptions*>(&source);
+  if (!other) return;
+  allow_alternate_style_names_ = other->allow_alternate_style_names_;
+  alternate_image_folder_ = other->alternate_image_folder_;
+  limit_bookmark_name_to_40_chars_ = other->limit_bookmark_name_to_40_chars_;
+  limit_style_name_to_253_chars_ = other->limit_style_name_to_253_chars_;
+  limit_font_name_to_31_chars_ = other->limit_font_name_to_31_chars_;
+}
+
 void PlainTextDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
   DocumentExporterOptions::CopyFrom(source);
   const auto* other = dynamic_cast<const PlainTextDocumentExporterOptions*>(&source);

@@ -185,6 +185,35 @@ class PlainTextDocumentExporterOptions final : public DocumentExporterOptions {
   int32_t encoding_ = 0;
 };
 
+// What the DOCX writer does with names and pictures: names cut to the lengths older readers
+// accept, style aliases written after the name, pictures in "media" or "word/media".
+class OpenXmlDocumentExporterOptions final : public DocumentExporterOptions {
+ public:
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::OpenXml; }
+  // Copies the switches of DOCX options; the target and the encoding as every exporter does.
+  void CopyFrom(const IExporterOptions& source) override;
+  // Every switch back to its default.
+  void Reset() { *this = OpenXmlDocumentExporterOptions(); }
+
+  bool AllowAlternateStyleNames() const { return allow_alternate_style_names_; }
+  void SetAllowAlternateStyleNames(bool value) { allow_alternate_style_names_ = value; }
+  bool AlternateImageFolder() const { return alternate_image_folder_; }
+  void SetAlternateImageFolder(bool value) { alternate_image_folder_ = value; }
+  bool LimitBookmarkNameTo40Chars() const { return limit_bookmark_name_to_40_chars_; }
+  void SetLimitBookmarkNameTo40Chars(bool value) { limit_bookmark_name_to_40_chars_ = value; }
+  bool LimitStyleNameTo253Chars() const { return limit_style_name_to_253_chars_; }
+  void SetLimitStyleNameTo253Chars(bool value) { limit_style_name_to_253_chars_ = value; }
+  bool LimitFontNameTo31Chars() const { return limit_font_name_to_31_chars_; }
+  void SetLimitFontNameTo31Chars(bool value) { limit_font_name_to_31_chars_ = value; }
+
+ private:
+  bool allow_alternate_style_names_ = true;
+  bool alternate_image_folder_ = false;
+  bool limit_bookmark_name_to_40_chars_ = true;
+  bool limit_style_name_to_253_chars_ = true;
+  bool limit_font_name_to_31_chars_ = true;
+};
+
 class BeforeImportEventArgs : public EventArgs {
  public:
   BeforeImportEventArgs(RichEditDocumentFormat document_format, IImporterOptions& options)

@@ -1,0 +1,497 @@
+// Run, paragraph and section properties as "rPr", "pPr" and "sectPr". Only what is set on the
+// formatting object itself is written; styles and defaults supply the rest when it is read.
+#include <cmath>
+
+#include "base/rounding.h"
+#include "formats/docx/export/exporter.h"
+#include "formats/docx/export/value_forms.h"
+#include "model/core/unit_converters.h"
+#include "model/core/web_settings.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
+#include "model/formatting/border_info.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/document_cache.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/section_info_caches.h"
+#include "model/formatting/section_properties.h"
+#include "model/formatting/tab_formatting_info.h"
+#include "model/story/text_runs.h"
+
+namespace qw::docx {
+namespace {
+
+using CharOption = UsedCharacterFormattingOption;
+using ParaOption = UsedParagraphFormattingOption;
+
+constexpr AlphaColor kTransparent = 0x00FFFFFF;
+
+bool IsVisibleColor(AlphaColor color) { return color != 0 && color != kTransparent; }
+
+bool Uses(const CharacterFormattingBase& properties, CharOption option) {
+  return properties.Options().GetValue(option);
+}
+
+bool Uses(const ParagraphFormattingBase& properties, ParaOption option) {
+  return properties.Options().GetValue(option);
+}
+
+}  // namespace
+
+// Run properties.
+
+bool WordProcessingMLBaseExporter::ShouldExportRunProperties(const TextRunBase& run) const {
+  if (run.CharacterStyleIndex() > 0) return true;
+  const CharacterFormattingBase& properties = run.CharacterPropertiesInfo();
+  for (const CharOption option :
+       {CharOption::UseFontName, CharOption::UseDoubleFontSize, CharOption::UseFontBold,
+        CharOption::UseFontItalic, CharOption::UseFontUnderlineType,
+        CharOption::UseUnderlineWordsOnly, CharOption::UseFontStrikeoutType,
+        CharOption::UseAllCaps, CharOption::UseForeColor, CharOption::UseScript,
+        CharOption::UseBackColor, CharOption::UseHidden, CharOption::UseNoProof}) {
+    if (Uses(properties, option)) return true;
+  }
+  return Uses(properties, CharOption::UseUnderlineColor) &&
+         IsVisibleColor(properties.UnderlineColor());
+}
+
+void WordProcessingMLBaseExporter::ExportRunProperties(const TextRunBase& run) {
+  if (!ShouldExportRunProperties(run)) return;
+  WriteWpStartElement("rPr");
+  if (run.CharacterStyleIndex() > 0)
+    WriteWpStringValue("rStyle", StyleId("C", run.CharacterStyleIndex()));
+  ExportRunPropertiesCore(run.CharacterPropertiesInfo());
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportStyleRunProperties(
+    const CharacterFormattingBase& properties) {
+  WriteWpStartElement("rPr");
+  ExportRunPropertiesCore(properties);
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportRunPropertiesCore(
+    const CharacterFormattingBase& properties) {
+  if (Uses(properties, CharOption::UseFontName)) {
+    const std::u16string name = PrepareFontName(properties.FontName());
+    WriteWpStartElement("rFonts");
+    WriteWpStringAttribute("ascii", name);
+    WriteWpStringAttribute("hAnsi", name);
+    WriteWpEndElement();
+  }
+  if (Uses(properties, CharOption::UseFontBold)) WriteWpBoolValue("b", properties.FontBold());
+  if (Uses(properties, CharOption::UseFontItalic)) WriteWpBoolValue("i", properties.FontItalic());
+  if (Uses(properties, CharOption::UseAllCaps)) WriteWpBoolValue("caps", properties.AllCaps());
+  if (Uses(properties, CharOption::UseFontStrikeoutType)) {
+    switch (properties.FontStrikeoutType()) {
+      case StrikeoutType::Double:
+        WriteWpBoolValue("dstrike", true);
+        break;
+      case StrikeoutType::Single:
+        WriteWpBoolValue("strike", true);
+        break;
+      case StrikeoutType::None:
+        WriteWpBoolValue("strike", false);
+        break;
+    }
+  }
+  if (Uses(properties, CharOption::UseNoProof)) WriteWpBoolValue("noProof", properties.NoProof());
+  if (Uses(properties, CharOption::UseHidden)) WriteWpBoolValue("vanish", properties.Hidden());
+  if (Uses(properties, CharOption::UseForeColor))
+    WriteWpStringValue("color", ConvertColorToString(properties.ForeColor()));
+  if (Uses(properties, CharOption::UseDoubleFontSize))
+    WriteWpIntValue("sz", properties.DoubleFontSize());
+
+  const bool use_type = Uses(properties, CharOption::UseFontUnderlineType);
+  const bool use_color = Uses(properties, CharOption::UseUnderlineColor) &&
+                         IsVisibleColor(properties.UnderlineColor());
+  const bool use_words = Uses(properties, CharOption::UseUnderlineWordsOnly);
+  if (use_type || use_color || use_words) {
+    WriteWpStartElement("u");
+    if (use_words && properties.UnderlineWordsOnly() && use_type &&
+        properties.FontUnderlineType() == UnderlineType::Single) {
+      WriteWpStringAttribute("val", "words");
+    } else if (use_type) {
+      WriteWpStringAttribute(
+          "val", FormAt(kUnderlineForms, static_cast<size_t>(properties.FontUnderlineType()), 1));
+    }
+    if (use_color) WriteWpStringAttribute("color", ConvertColorToString(properties.UnderlineColor()));
+    WriteWpEndElement();
+  }
+  if (Uses(properties, CharOption::UseBackColor) && properties.BackColor() != kTransparent)
+    ExportShading(properties.BackColor());
+  if (Uses(properties, CharOption::UseScript)) {
+    const CharacterFormattingScript script = properties.Script();
+    WriteWpStringValue("vertAlign", script == CharacterFormattingScript::Subscript ? "subscript"
+                                    : script == CharacterFormattingScript::Superscript
+                                        ? "superscript"
+                                        : "baseline");
+  }
+}
+
+void WordProcessingMLBaseExporter::ExportShading(AlphaColor color) {
+  WriteWpStartElement("shd");
+  if (IsVisibleColor(color)) {
+    WriteWpStringAttribute("val", "clear");
+    WriteWpStringAttribute("fill", ConvertColorToString(color));
+  } else {
+    WriteWpStringAttribute("val", "nil");
+    WriteWpStringAttribute("fill", "auto");
+  }
+  WriteWpEndElement();
+}
+
+// Paragraph properties.
+
+bool WordProcessingMLBaseExporter::ShouldExportParagraphProperties(
+    const Paragraph& paragraph) const {
+  if (paragraph.ParagraphPropertiesInfo().Options().Value() != 0) return true;
+  if (paragraph.ParagraphStyleIndex() > 0) return true;
+  if (ShouldExportRunProperties(*PieceTable().Run(paragraph.LastRunIndex()))) return true;
+  if (paragraph.IsInList() || paragraph.GetOwnNumberingListIndex() == -2) return true;
+  if (ShouldExportSectionProperties(paragraph)) return true;
+  if (paragraph.FrameProperties()) return true;
+  const std::unique_ptr<TabFormattingInfo> tabs = paragraph.GetOwnTabs();
+  for (const TabInfo& tab : tabs->List()) {
+    if (!tab.is_default) return true;
+  }
+  return false;
+}
+
+void WordProcessingMLBaseExporter::ExportParagraphProperties(const Paragraph& paragraph) {
+  if (!ShouldExportParagraphProperties(paragraph)) return;
+  WriteWpStartElement("pPr");
+  if (paragraph.ParagraphStyleIndex() > 0)
+    WriteWpStringValue("pStyle", StyleId("P", paragraph.ParagraphStyleIndex()));
+  const int32_t list_index = paragraph.GetOwnNumberingListIndex();
+  std::function<void()> numbering;
+  if ((list_index == -2 || list_index >= 0) && paragraph.ShouldExportNumbering()) {
+    numbering = [&] { ExportParagraphNumbering(list_index, paragraph.GetOwnListLevelIndex()); };
+  }
+  ExportParagraphPropertiesCore(paragraph.ParagraphPropertiesInfo(), false, nullptr, numbering,
+                                [&] { ExportTabs(*paragraph.GetOwnTabs()); });
+  if (static_cast<qw::DocumentModel&>(DocumentModel()).WebSettings().IsBodyMarginsSet())
+    WriteWpIntValue("divId", kWebSettingsDivId);
+  const TextRunBase& mark = *PieceTable().Run(paragraph.LastRunIndex());
+  ExportRunProperties(mark);
+  if (ShouldExportSectionProperties(paragraph)) ExportSectionProperties(*CurrentSection());
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportParagraphNumbering(int32_t list_index, int32_t level) {
+  WriteWpStartElement("numPr");
+  WriteWpIntValue("ilvl", level);
+  WriteWpIntValue("numId", NumberingListId(list_index));
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportParagraphPropertiesCore(
+    const ParagraphFormattingBase& properties, bool defaults, const std::function<void()>& frame,
+    const std::function<void()>& numbering, const std::function<void()>& tabs) {
+  if (Uses(properties, ParaOption::UseKeepWithNext))
+    WriteWpBoolValue("keepNext", properties.KeepWithNext());
+  if (Uses(properties, ParaOption::UseKeepLinesTogether))
+    WriteWpBoolValue("keepLines", properties.KeepLinesTogether());
+  if (Uses(properties, ParaOption::UsePageBreakBefore) && properties.PageBreakBefore())
+    WriteWpBoolValue("pageBreakBefore", true);
+  if (frame) frame();
+  if (Uses(properties, ParaOption::UseWidowOrphanControl))
+    WriteWpBoolValue("widowControl", properties.WidowOrphanControl());
+  if (numbering) numbering();
+  if (Uses(properties, ParaOption::UseSuppressLineNumbers))
+    WriteWpBoolValue("suppressLineNumbers", properties.SuppressLineNumbers());
+
+  struct Side {
+    std::string_view name;
+    ParaOption option;
+    const BorderInfo& border;
+  };
+  const Side sides[] = {{"top", ParaOption::UseTopBorder, properties.TopBorder()},
+                        {"left", ParaOption::UseLeftBorder, properties.LeftBorder()},
+                        {"bottom", ParaOption::UseBottomBorder, properties.BottomBorder()},
+                        {"right", ParaOption::UseRightBorder, properties.RightBorder()}};
+  auto qualifies = [&](const Side& side) {
+    if (!Uses(properties, side.option)) return false;
+    return !defaults || side.border.Style() != BorderLineStyle::None || side.border.Width() != 0;
+  };
+  bool any_border = false;
+  for (const Side& side : sides) any_border = any_border || qualifies(side);
+  if (any_border) {
+    WriteWpStartElement("pBdr");
+    for (const Side& side : sides) {
+      if (qualifies(side)) ExportParagraphBorder(side.name, side.border);
+    }
+    WriteWpEndElement();
+  }
+  if (Uses(properties, ParaOption::UseBackColor)) {
+    WriteWpStartElement("shd");
+    WriteWpStringAttribute("val", "clear");
+    WriteWpStringAttribute("fill", ConvertColorToString(properties.BackColor()));
+    WriteWpEndElement();
+  }
+  if (tabs) tabs();
+  if (Uses(properties, ParaOption::UseSuppressHyphenation))
+    WriteWpBoolValue("suppressAutoHyphens", properties.SuppressHyphenation());
+
+  const bool use_type = Uses(properties, ParaOption::UseLineSpacing);
+  const bool use_before = Uses(properties, ParaOption::UseSpacingBefore);
+  const bool use_after = Uses(properties, ParaOption::UseSpacingAfter);
+  const bool use_before_auto = Uses(properties, ParaOption::UseBeforeAutoSpacing);
+  const bool use_after_auto = Uses(properties, ParaOption::UseAfterAutoSpacing);
+  if (use_type || use_before || use_after || use_before_auto || use_after_auto) {
+    WriteWpStartElement("spacing");
+    if (use_type) {
+      const ParagraphLineSpacing type = properties.LineSpacingType();
+      WriteWpStringAttribute("lineRule",
+                             FormAt(kLineSpacingRuleForms, static_cast<size_t>(type), 0));
+      WriteWpIntAttribute("line", CalcLineSpacingValue(type, properties.LineSpacing()));
+    }
+    if (use_before) WriteWpIntAttribute("before", Twips(properties.SpacingBefore()));
+    if (use_after) WriteWpIntAttribute("after", Twips(properties.SpacingAfter()));
+    if (use_before_auto) WriteWpBoolAttribute("beforeAutospacing", properties.BeforeAutoSpacing());
+    if (use_after_auto) WriteWpBoolAttribute("afterAutospacing", properties.AfterAutoSpacing());
+    WriteWpEndElement();
+  }
+
+  const bool use_first = Uses(properties, ParaOption::UseFirstLineIndent);
+  const bool use_left = Uses(properties, ParaOption::UseLeftIndent);
+  const bool use_right = Uses(properties, ParaOption::UseRightIndent);
+  if (use_first || use_left || use_right) {
+    WriteWpStartElement("ind");
+    if (use_first) {
+      switch (properties.FirstLineIndentType()) {
+        case ParagraphFirstLineIndent::None:
+          WriteWpIntAttribute("firstLine", 0);
+          break;
+        case ParagraphFirstLineIndent::Indented:
+          WriteWpIntAttribute("firstLine", Twips(properties.FirstLineIndent()));
+          break;
+        case ParagraphFirstLineIndent::Hanging:
+          WriteWpIntAttribute("hanging", Twips(properties.FirstLineIndent()));
+          break;
+      }
+    }
+    if (use_left) WriteWpIntAttribute("left", Twips(properties.LeftIndent()));
+    if (use_right) WriteWpIntAttribute("right", Twips(properties.RightIndent()));
+    WriteWpEndElement();
+  }
+  if (Uses(properties, ParaOption::UseContextualSpacing))
+    WriteWpBoolValue("contextualSpacing", properties.ContextualSpacing());
+  if (Uses(properties, ParaOption::UseAlignment)) {
+    WriteWpStringValue("jc", FormAt(kParagraphAlignmentForms,
+                                    static_cast<size_t>(properties.Alignment()), 0));
+  }
+  if (Uses(properties, ParaOption::UseOutlineLevel)) {
+    const int32_t level = properties.OutlineLevel();
+    if (level >= 1 && level <= 9) WriteWpIntValue("outlineLvl", level - 1);
+  }
+}
+
+int64_t WordProcessingMLBaseExporter::CalcLineSpacingValue(ParagraphLineSpacing type,
+                                                           float value) const {
+  switch (type) {
+    case ParagraphLineSpacing::Sesquialteral:
+      return 360;
+    case ParagraphLineSpacing::Double:
+      return 480;
+    case ParagraphLineSpacing::Multiple:
+      // nearbyint rounds halves to even under the default rounding mode.
+      return static_cast<int64_t>(std::nearbyint(double{value} * 240.0));
+    case ParagraphLineSpacing::Exactly:
+    case ParagraphLineSpacing::AtLeast:
+      return static_cast<int64_t>(std::nearbyint(UnitConverter().ModelUnitsToTwipsF(value)));
+    case ParagraphLineSpacing::Single:
+      break;
+  }
+  return 240;
+}
+
+void WordProcessingMLBaseExporter::ExportParagraphBorder(std::string_view name,
+                                                         const BorderInfo& border) {
+  WriteWpStartElement(name);
+  WriteWpStringAttribute(
+      "val", FormAt(BorderLineStyleForms(), static_cast<size_t>(border.Style()), 1));
+  WriteWpIntAttribute("sz", static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(
+                                static_cast<float>(border.Width()) * 8.0f)));
+  WriteWpIntAttribute("space", static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(
+                                   static_cast<float>(border.Offset()))));
+  WriteWpBoolAttribute("shadow", border.Shadow());
+  WriteWpBoolAttribute("frame", border.Frame());
+  WriteWpStringAttribute("color", ConvertColorToString(border.Color()));
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportTabs(const TabFormattingInfo& tabs) {
+  bool any = false;
+  for (const TabInfo& tab : tabs.List()) any = any || !tab.is_default;
+  if (!any) return;
+  WriteWpStartElement("tabs");
+  for (const TabInfo& tab : tabs.List()) {
+    if (tab.is_default) continue;
+    WriteWpStartElement("tab");
+    WriteWpStringAttribute(
+        "val", tab.deleted ? std::string_view("clear")
+                           : FormAt(kTabAlignmentForms, static_cast<size_t>(tab.alignment), 0));
+    WriteWpIntAttribute("pos", std::clamp(Twips(tab.position), -31680, 31680));
+    WriteWpStringAttribute("leader",
+                           FormAt(kTabLeaderForms, static_cast<size_t>(tab.leader), 0));
+    WriteWpEndElement();
+  }
+  WriteWpEndElement();
+}
+
+// Section properties.
+
+bool WordProcessingMLBaseExporter::ShouldExportSectionProperties(
+    const Paragraph& paragraph) const {
+  if (!PieceTable().IsMain() || !CurrentSection()) return false;
+  if (!DocumentModel().DocumentCapabilities().SectionsAllowed()) return false;
+  return paragraph.Index() == CurrentSection()->LastParagraphIndex() &&
+         paragraph.Index() < PieceTable().Paragraphs().Count() - 1;
+}
+
+void WordProcessingMLBaseExporter::ExportSectionProperties(Section& section) {
+  WriteWpStartElement("sectPr");
+  if (DocumentModel().DocumentCapabilities().HeadersFootersAllowed())
+    ExportSectionHeadersFootersCore(section);
+  ExportSectionPropertiesCore(section);
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section) {
+  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
+  auto export_note = [&](std::string_view name, const FootNoteInfo& info,
+                         const FootNoteInfo& defaults) {
+    if (info == defaults) return;
+    WriteWpStartElement(name);
+    if (info.Position() != defaults.Position())
+      WriteWpStringValue("pos",
+                         FormAt(kFootNotePositionForms, static_cast<size_t>(info.Position()), 0));
+    if (info.StartingNumber() != defaults.StartingNumber())
+      WriteWpIntValue("numStart", info.StartingNumber());
+    if (info.NumberingFormat() != defaults.NumberingFormat())
+      WriteWpStringValue("numFmt", FormAt(NumberingFormatForms(),
+                                          static_cast<size_t>(info.NumberingFormat()), 0));
+    if (info.NumberingRestartType() != defaults.NumberingRestartType())
+      WriteWpStringValue("numRestart",
+                         FormAt(kLineNumberingRestartForms,
+                                static_cast<size_t>(info.NumberingRestartType()), 0));
+    WriteWpEndElement();
+  };
+  const FootNoteInfoCache& notes = caches.FootNoteInfoCache();
+  export_note("footnotePr", section.FootNote().Info(),
+              notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex()));
+  export_note("endnotePr", section.EndNote().Info(),
+              notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex()));
+
+  const GeneralSectionInfo& general = section.GeneralSettings().Info();
+  const GeneralSectionInfo& general_default = caches.GeneralSectionInfoCache().DefaultItem();
+  WriteWpStringValue("type", FormAt(kSectionStartTypeForms,
+                                    static_cast<size_t>(general.StartType()), 0));
+
+  const PageInfo& page = section.Page().Info();
+  const PageInfo& page_default = caches.PageInfoCache().DefaultItem();
+  if (page.Width() != page_default.Width() || page.Height() != page_default.Height() ||
+      page.PaperKind() != page_default.PaperKind() || page.Landscape()) {
+    WriteWpStartElement("pgSz");
+    if (page.Width() != page_default.Width()) WriteWpIntAttribute("w", Twips(page.Width()));
+    if (page.Height() != page_default.Height()) WriteWpIntAttribute("h", Twips(page.Height()));
+    if (page.PaperKind() != page_default.PaperKind())
+      WriteWpIntAttribute("code", static_cast<int32_t>(page.PaperKind()));
+    if (page.Landscape()) WriteWpStringAttribute("orient", "landscape");
+    WriteWpEndElement();
+  }
+
+  const MarginsInfo& margins = section.Margins().Info();
+  WriteWpStartElement("pgMar");
+  WriteWpIntAttribute("left", Twips(margins.Left()));
+  WriteWpIntAttribute("right", Twips(margins.Right()));
+  WriteWpIntAttribute("top", Twips(margins.Top()));
+  WriteWpIntAttribute("bottom", Twips(margins.Bottom()));
+  WriteWpIntAttribute("header", Twips(margins.HeaderOffset()));
+  WriteWpIntAttribute("footer", Twips(margins.FooterOffset()));
+  WriteWpIntAttribute("gutter", Twips(margins.Gutter()));
+  WriteWpEndElement();
+
+  // The schema puts the paper source right after the margins.
+  if (general.FirstPagePaperSource() != general_default.FirstPagePaperSource() ||
+      general.OtherPagePaperSource() != general_default.OtherPagePaperSource()) {
+    WriteWpStartElement("paperSrc");
+    if (general.FirstPagePaperSource() != general_default.FirstPagePaperSource())
+      WriteWpIntAttribute("first", general.FirstPagePaperSource());
+    if (general.OtherPagePaperSource() != general_default.OtherPagePaperSource())
+      WriteWpIntAttribute("other", general.OtherPagePaperSource());
+    WriteWpEndElement();
+  }
+
+  const LineNumberingInfo& lines = section.LineNumbering().Info();
+  const LineNumberingInfo& lines_default = caches.LineNumberingInfoCache().DefaultItem();
+  if (lines.Step() != lines_default.Step()) {
+    WriteWpStartElement("lnNumType");
+    WriteWpIntAttribute("countBy", lines.Step());
+    if (lines.StartingLineNumber() != lines_default.StartingLineNumber())
+      WriteWpIntAttribute("start", lines.StartingLineNumber());
+    if (lines.Distance() != lines_default.Distance())
+      WriteWpIntAttribute("distance", Twips(lines.Distance()));
+    if (lines.NumberingRestartType() != lines_default.NumberingRestartType())
+      WriteWpStringAttribute("restart",
+                             FormAt(kLineNumberingRestartForms,
+                                    static_cast<size_t>(lines.NumberingRestartType()), 0));
+    WriteWpEndElement();
+  }
+
+  const PageNumberingInfo& numbering = section.PageNumbering().Info();
+  const PageNumberingInfo& numbering_default = caches.PageNumberingInfoCache().DefaultItem();
+  const bool format_differs = numbering.NumberingFormat() != numbering_default.NumberingFormat();
+  const bool separator_differs =
+      numbering.ChapterSeparator() != numbering_default.ChapterSeparator();
+  if (!numbering.ContinueNumbering() || format_differs || separator_differs) {
+    WriteWpStartElement("pgNumType");
+    if (format_differs)
+      WriteWpStringAttribute("fmt", FormAt(NumberingFormatForms(),
+                                           static_cast<size_t>(numbering.NumberingFormat()), 0));
+    if (!numbering.ContinueNumbering()) WriteWpIntAttribute("start", numbering.FirstPageNumber());
+    if (separator_differs)
+      WriteWpStringAttribute("chapSep", ChapterSeparatorForm(numbering.ChapterSeparator()));
+    WriteWpEndElement();
+  }
+
+  const ColumnsInfo& columns = section.Columns().Info();
+  const ColumnsInfo& columns_default = caches.ColumnsInfoCache().DefaultItem();
+  if (!(columns == columns_default)) {
+    WriteWpStartElement("cols");
+    WriteWpBoolAttribute("equalWidth", columns.EqualWidthColumns());
+    if (columns.EqualWidthColumns()) {
+      if (columns.ColumnCount() != columns_default.ColumnCount())
+        WriteWpIntAttribute("num", columns.ColumnCount());
+      if (columns.Space() != columns_default.Space())
+        WriteWpIntAttribute("space", Twips(columns.Space()));
+      if (columns.DrawVerticalSeparator() != columns_default.DrawVerticalSeparator())
+        WriteWpBoolAttribute("sep", columns.DrawVerticalSeparator());
+    } else {
+      const auto count = static_cast<int32_t>(columns.Columns().size());
+      if (count != columns_default.ColumnCount()) WriteWpIntAttribute("num", count);
+      for (const ColumnInfo& column : columns.Columns()) {
+        WriteWpStartElement("col");
+        WriteWpIntAttribute("w", Twips(column.Width()));
+        WriteWpIntAttribute("space", Twips(column.Space()));
+        WriteWpEndElement();
+      }
+    }
+    WriteWpEndElement();
+  }
+
+  if (general.VerticalTextAlignment() != general_default.VerticalTextAlignment())
+    WriteWpStringValue("vAlign", FormAt(kVerticalAlignmentForms,
+                                        static_cast<size_t>(general.VerticalTextAlignment()), 0));
+  if (general.DifferentFirstPage() != general_default.DifferentFirstPage())
+    WriteWpBoolValue("titlePg", general.DifferentFirstPage());
+  if (general.TextDirection() != general_default.TextDirection())
+    WriteWpStringValue("textDirection", FormAt(kTextDirectionForms,
+                                               static_cast<size_t>(general.TextDirection()), 0));
+}
+
+}  // namespace qw::docx
