@@ -218,6 +218,14 @@ void Importer::FlushPendingParagraph() {
   } else {
     piece_table_->InsertParagraphCore(*position_);
   }
+  // The mark splits off a new paragraph object for the text before it, which takes the style
+  // and properties but not the list: the list goes to it now.
+  ApplyParagraphNumbering(*piece_table_->Paragraphs()[position_->ParagraphIndex() - 1]);
+}
+
+void Importer::FinishStory() {
+  if (pending_numbering_id_ == kNoNumbering) return;
+  ApplyParagraphNumbering(*piece_table_->Paragraphs()[position_->ParagraphIndex()]);
 }
 
 void Importer::SetParagraphSectionSettings(SectionSettings settings) {
@@ -231,10 +239,11 @@ void Importer::InsertText(std::u16string_view text) {
 }
 
 void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
-  if (paragraph_numbering_id_ == kNoNumbering) return;
-  const int32_t list_index = LookupNumberingListIndex(paragraph_numbering_id_);
+  const int32_t numbering_id = std::exchange(pending_numbering_id_, kNoNumbering);
+  if (numbering_id == kNoNumbering) return;
+  const int32_t list_index = LookupNumberingListIndex(numbering_id);
   if (list_index == -1) return;
-  const int32_t level = std::clamp(paragraph_list_level_, 0, 8);
+  const int32_t level = std::clamp(pending_list_level_, 0, 8);
   try {
     piece_table_->AddParagraphToList(paragraph.Index(), list_index, list_index < 0 ? 0 : level);
   } catch (const Exception&) {
@@ -252,7 +261,8 @@ void Importer::EndParagraph() {
   ApplyParagraphSetters(properties);
   const int32_t style_index = paragraph_style_index_ < 0 ? 0 : paragraph_style_index_;
   if (paragraph.ParagraphStyleIndex() != style_index) paragraph.SetParagraphStyleIndexCore(style_index);
-  ApplyParagraphNumbering(paragraph);
+  pending_numbering_id_ = paragraph_numbering_id_;
+  pending_list_level_ = paragraph_list_level_;
   BeginParagraph();
   pending_paragraph_ = true;
   // A section ending here takes its settings now; the next section starts with the next mark.
@@ -322,6 +332,7 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
   position_->CharacterFormatting().CopyFrom(*default_run_formatting_);
   const bool saved_pending = std::exchange(pending_paragraph_, false);
   const bool saved_pending_section = std::exchange(pending_section_, false);
+  const int32_t saved_pending_numbering = std::exchange(pending_numbering_id_, kNoNumbering);
   const int32_t saved_table_depth = std::exchange(table_depth_, 0);
   std::vector<bool> saved_fields = std::exchange(field_in_code_, {});
   std::unordered_map<std::string, std::string> saved_relations =
@@ -335,6 +346,7 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
     position_ = std::move(saved_position);
     pending_paragraph_ = saved_pending;
     pending_section_ = saved_pending_section;
+    pending_numbering_id_ = saved_pending_numbering;
     table_depth_ = saved_table_depth;
     field_in_code_ = std::move(saved_fields);
     relations_ = std::move(saved_relations);
@@ -347,6 +359,7 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
     bool found = false;
     while (!found && reader.Read()) found = reader.NodeType() == XmlNodeType::Element;
     if (found) ImportContent(reader, std::move(initial));
+    FinishStory();
   } catch (...) {
     restore();
     throw;
@@ -405,6 +418,7 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     default_run_formatting_ =
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());
     ImportContent(reader, std::make_shared<DocumentDestination>(*this));
+    FinishStory();
   } catch (...) {
     package_ = nullptr;
     EndSetContent(Model(), DocumentModelChangeType::LoadNewDocument);

@@ -175,6 +175,7 @@ class Importer : public DocumentModelImporter {
   void CreateNumberingLists();
   void ApplyParagraphNumbering(Paragraph& paragraph);
   void FlushPendingParagraph();
+  void FinishStory();
 
   qw::DocumentModel* model_;
   const Package* package_ = nullptr;
@@ -191,6 +192,9 @@ class Importer : public DocumentModelImporter {
   int32_t paragraph_list_level_ = 0;
   std::unique_ptr<SectionSettings> paragraph_section_settings_;
   bool pending_section_ = false;
+  // The list of the paragraph whose mark is pending, given to it once the mark is written.
+  int32_t pending_numbering_id_ = kNoNumbering;
+  int32_t pending_list_level_ = 0;
   int32_t table_depth_ = 0;
   std::vector<ICharacterProperties*> run_formatting_targets_;
   std::vector<bool> field_in_code_;
