@@ -7,6 +7,7 @@
 
 #include "base/utf.h"
 #include "formats/docx/import/importer.h"
+#include "formats/docx/import/section_destinations.h"
 #include "model/core/unit_converters.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -76,11 +77,11 @@ DestinationPtr OnSymbol(Importer& importer, XmlReader& reader) {
   // Above the BMP nothing is inserted.
   if (value > 0xFFFF) return nullptr;
   // The symbol in its own font, then the run's font again.
-  CharacterFormattingBase& formatting = importer.RunFormatting();
+  CharacterFormattingBase& formatting = importer.PositionRunFormatting();
   const CharacterFormattingBase saved(formatting);
   formatting.SetFontName(Utf8ToUtf16(*font));
   InsertCharacter(importer, static_cast<char16_t>(value));
-  importer.RunFormatting().CopyFrom(saved);
+  importer.PositionRunFormatting().CopyFrom(saved);
   return nullptr;
 }
 
@@ -201,24 +202,25 @@ DestinationPtr OnAlignment(Importer& importer, XmlReader& reader) {
   } else {
     return nullptr;
   }
-  importer.AddParagraphSetter([alignment](ParagraphProperties& p) { p.SetAlignment(alignment); });
+  importer.AddParagraphSetter([alignment](IParagraphProperties& p) { p.SetAlignment(alignment); });
   return nullptr;
 }
 
 // A paragraph length in twips from the attribute, set only where the element carries it.
 void SetTwipsFromAttribute(Importer& importer, XmlReader& reader, std::string_view name,
-                           void (ParagraphProperties::*set)(int32_t)) {
+                           void (IParagraphProperties::*set)(int32_t),
+                           int32_t minimum = INT32_MIN + 1) {
   constexpr int32_t kNone = INT32_MIN;
   const int32_t raw = importer.GetWpSTIntegerValue(reader, name, kNone);
-  if (raw == kNone) return;
+  if (raw == kNone || raw < minimum) return;
   const int32_t value = Twips(importer, raw);
-  importer.AddParagraphSetter([value, set](ParagraphProperties& p) { (p.*set)(value); });
+  importer.AddParagraphSetter([value, set](IParagraphProperties& p) { (p.*set)(value); });
 }
 
 DestinationPtr OnIndentation(Importer& importer, XmlReader& reader) {
   constexpr int32_t kNone = INT32_MIN;
-  SetTwipsFromAttribute(importer, reader, "left", &ParagraphProperties::SetLeftIndent);
-  SetTwipsFromAttribute(importer, reader, "right", &ParagraphProperties::SetRightIndent);
+  SetTwipsFromAttribute(importer, reader, "left", &IParagraphProperties::SetLeftIndent);
+  SetTwipsFromAttribute(importer, reader, "right", &IParagraphProperties::SetRightIndent);
   const int32_t first_line = importer.GetWpSTIntegerValue(reader, "firstLine", kNone);
   const int32_t hanging = importer.GetWpSTIntegerValue(reader, "hanging", kNone);
   // A hanging indent wins over a first-line one; a negative first line hangs.
@@ -233,7 +235,7 @@ DestinationPtr OnIndentation(Importer& importer, XmlReader& reader) {
     }
     const int32_t value =
         Twips(importer, static_cast<int32_t>(std::min<int64_t>(std::abs(amount), INT32_MAX)));
-    importer.AddParagraphSetter([value, type](ParagraphProperties& p) {
+    importer.AddParagraphSetter([value, type](IParagraphProperties& p) {
       p.SetFirstLineIndentType(type);
       p.SetFirstLineIndent(value);
     });
@@ -243,18 +245,19 @@ DestinationPtr OnIndentation(Importer& importer, XmlReader& reader) {
 
 DestinationPtr OnSpacing(Importer& importer, XmlReader& reader) {
   constexpr int32_t kNone = INT32_MIN;
-  SetTwipsFromAttribute(importer, reader, "before", &ParagraphProperties::SetSpacingBefore);
-  SetTwipsFromAttribute(importer, reader, "after", &ParagraphProperties::SetSpacingAfter);
+  // Negative spacing is no spacing the model can hold: it is left out.
+  SetTwipsFromAttribute(importer, reader, "before", &IParagraphProperties::SetSpacingBefore, 0);
+  SetTwipsFromAttribute(importer, reader, "after", &IParagraphProperties::SetSpacingAfter, 0);
   const int32_t line = importer.GetWpSTIntegerValue(reader, "line", kNone);
   // The automatic-spacing flags only where the element carries them, so a paragraph's own
   // spacing in a style with automatic spacing keeps the style's flags.
   if (importer.ReadAttribute(reader, "beforeAutospacing")) {
     const bool value = importer.GetOnOffValue(reader, "beforeAutospacing", false);
-    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetBeforeAutoSpacing(value); });
+    importer.AddParagraphSetter([value](IParagraphProperties& p) { p.SetBeforeAutoSpacing(value); });
   }
   if (importer.ReadAttribute(reader, "afterAutospacing")) {
     const bool value = importer.GetOnOffValue(reader, "afterAutospacing", false);
-    importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetAfterAutoSpacing(value); });
+    importer.AddParagraphSetter([value](IParagraphProperties& p) { p.SetAfterAutoSpacing(value); });
   }
   if (line == kNone) return nullptr;
   const std::string rule = importer.ReadAttribute(reader, "lineRule").value_or("auto");
@@ -272,7 +275,7 @@ DestinationPtr OnSpacing(Importer& importer, XmlReader& reader) {
   } else if (line == 480) {
     type = ParagraphLineSpacing::Double;
   }
-  importer.AddParagraphSetter([type, value](ParagraphProperties& p) {
+  importer.AddParagraphSetter([type, value](IParagraphProperties& p) {
     p.SetLineSpacingType(type);
     if (type != ParagraphLineSpacing::Single && type != ParagraphLineSpacing::Sesquialteral &&
         type != ParagraphLineSpacing::Double) {
@@ -282,10 +285,10 @@ DestinationPtr OnSpacing(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
-template <void (ParagraphProperties::*Set)(bool)>
+template <void (IParagraphProperties::*Set)(bool)>
 DestinationPtr OnParagraphFlag(Importer& importer, XmlReader& reader) {
   const bool value = importer.GetOnOffValue(reader, "val", true);
-  importer.AddParagraphSetter([value](ParagraphProperties& p) { (p.*Set)(value); });
+  importer.AddParagraphSetter([value](IParagraphProperties& p) { (p.*Set)(value); });
   return nullptr;
 }
 
@@ -293,7 +296,67 @@ DestinationPtr OnOutlineLevel(Importer& importer, XmlReader& reader) {
   const int32_t level = importer.GetWpSTIntegerValue(reader, "val", 9);
   // Levels 0 to 8 are headings' levels 1 to 9; anything else is body text (0).
   const int32_t value = level >= 0 && level < 9 ? level + 1 : 0;
-  importer.AddParagraphSetter([value](ParagraphProperties& p) { p.SetOutlineLevel(value); });
+  importer.AddParagraphSetter([value](IParagraphProperties& p) { p.SetOutlineLevel(value); });
+  return nullptr;
+}
+
+DestinationPtr OnParagraphStyle(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> id = importer.ReadAttribute(reader, "val");
+  if (!id) return nullptr;
+  const int32_t index = importer.LookupParagraphStyleIndex(*id);
+  if (index >= 0) importer.SetParagraphStyleIndex(index);
+  return nullptr;
+}
+
+DestinationPtr OnRunStyle(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> id = importer.ReadAttribute(reader, "val");
+  if (!id) return nullptr;
+  const int32_t index = importer.LookupCharacterStyleIndex(*id);
+  if (index >= 0) importer.SetRunCharacterStyleIndex(index);
+  return nullptr;
+}
+
+DestinationPtr OnListLevel(Importer& importer, XmlReader& reader) {
+  importer.SetParagraphListLevel(importer.GetWpSTIntegerValue(reader, "val", 0));
+  return nullptr;
+}
+
+DestinationPtr OnNumberingId(Importer& importer, XmlReader& reader) {
+  const int32_t id = importer.GetWpSTIntegerValue(reader, "val", Importer::kNoNumbering);
+  if (id != Importer::kNoNumbering) importer.SetParagraphNumberingId(id);
+  return nullptr;
+}
+
+class NumberingPropertiesDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override {
+    static const ElementHandlerTable table({{"ilvl", OnListLevel}, {"numId", OnNumberingId}});
+    return table;
+  }
+};
+
+DestinationPtr OnBodySection(Importer& importer, XmlReader&) {
+  return std::make_shared<SectionDestination>(importer, false);
+}
+
+DestinationPtr OnParagraphSection(Importer& importer, XmlReader&) {
+  return std::make_shared<SectionDestination>(importer, true);
+}
+
+DestinationPtr OnShading(Importer& importer, XmlReader& reader) {
+  const std::optional<std::string> fill = importer.ReadAttribute(reader, "fill");
+  if (!fill || fill->size() != 6) return nullptr;
+  uint32_t rgb = 0;
+  for (const char c : *fill) {
+    const int digit = HexDigit(static_cast<char16_t>(c));
+    if (digit < 0) return nullptr;
+    rgb = rgb * 16 + static_cast<uint32_t>(digit);
+  }
+  const uint32_t color = 0xFF000000U | rgb;
+  importer.AddParagraphSetter([color](IParagraphProperties& p) { p.SetBackColor(color); });
   return nullptr;
 }
 
@@ -310,6 +373,7 @@ const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
       {"tbl", Make<TableDestination>},
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
+      {"sectPr", OnBodySection},
   });
   return table;
 }
@@ -361,14 +425,18 @@ const ElementHandlerTable& ParagraphPropertiesDestination::GetElementHandlerTabl
       {"jc", OnAlignment},
       {"ind", OnIndentation},
       {"spacing", OnSpacing},
-      {"keepNext", OnParagraphFlag<&ParagraphProperties::SetKeepWithNext>},
-      {"keepLines", OnParagraphFlag<&ParagraphProperties::SetKeepLinesTogether>},
-      {"pageBreakBefore", OnParagraphFlag<&ParagraphProperties::SetPageBreakBefore>},
-      {"widowControl", OnParagraphFlag<&ParagraphProperties::SetWidowOrphanControl>},
-      {"contextualSpacing", OnParagraphFlag<&ParagraphProperties::SetContextualSpacing>},
-      {"suppressAutoHyphens", OnParagraphFlag<&ParagraphProperties::SetSuppressHyphenation>},
-      {"suppressLineNumbers", OnParagraphFlag<&ParagraphProperties::SetSuppressLineNumbers>},
+      {"keepNext", OnParagraphFlag<&IParagraphProperties::SetKeepWithNext>},
+      {"keepLines", OnParagraphFlag<&IParagraphProperties::SetKeepLinesTogether>},
+      {"pageBreakBefore", OnParagraphFlag<&IParagraphProperties::SetPageBreakBefore>},
+      {"widowControl", OnParagraphFlag<&IParagraphProperties::SetWidowOrphanControl>},
+      {"contextualSpacing", OnParagraphFlag<&IParagraphProperties::SetContextualSpacing>},
+      {"suppressAutoHyphens", OnParagraphFlag<&IParagraphProperties::SetSuppressHyphenation>},
+      {"suppressLineNumbers", OnParagraphFlag<&IParagraphProperties::SetSuppressLineNumbers>},
       {"outlineLvl", OnOutlineLevel},
+      {"pStyle", OnParagraphStyle},
+      {"numPr", Make<NumberingPropertiesDestination>},
+      {"shd", OnShading},
+      {"sectPr", OnParagraphSection},
   });
   return table;
 }
@@ -414,8 +482,25 @@ const ElementHandlerTable& RunPropertiesDestination::GetElementHandlerTable() co
       {"color", OnColor},
       {"rFonts", OnFonts},
       {"vertAlign", OnVerticalAlign},
+      {"rStyle", OnRunStyle},
   });
   return table;
+}
+
+void TargetParagraphPropertiesDestination::ProcessElementOpen(XmlReader&) {
+  GetImporter().BeginParagraph();
+}
+
+void TargetParagraphPropertiesDestination::ProcessElementClose(XmlReader&) {
+  GetImporter().ApplyParagraphSetters(*target_);
+}
+
+void TargetRunPropertiesDestination::ProcessElementOpen(XmlReader&) {
+  GetImporter().PushRunFormattingTarget(*target_);
+}
+
+void TargetRunPropertiesDestination::ProcessElementClose(XmlReader&) {
+  GetImporter().PopRunFormattingTarget();
 }
 
 bool TextDestination::ProcessText(XmlReader& reader) {
@@ -454,6 +539,10 @@ bool TextDestination::ProcessText(XmlReader& reader) {
   importer.InsertText(text);
   return true;
 }
+
+void TableDestination::ProcessElementOpen(XmlReader&) { GetImporter().EnterTable(); }
+
+void TableDestination::ProcessElementClose(XmlReader&) { GetImporter().LeaveTable(); }
 
 const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({

@@ -4,6 +4,11 @@
 
 #include "formats/docx/import/destination.h"
 
+namespace qw {
+class ICharacterProperties;
+class IParagraphProperties;
+}  // namespace qw
+
 namespace qw::docx {
 
 class DocumentDestination final : public ElementDestination {
@@ -42,12 +47,25 @@ class ParagraphDestination final : public ParagraphContentDestination {
   const ElementHandlerTable& GetElementHandlerTable() const override;
 };
 
-class ParagraphPropertiesDestination final : public ElementDestination {
+class ParagraphPropertiesDestination : public ElementDestination {
  public:
   using ElementDestination::ElementDestination;
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+// Paragraph properties of a style, a list level or the document defaults: gathered like a
+// paragraph's and applied to the target when the element closes.
+class TargetParagraphPropertiesDestination final : public ParagraphPropertiesDestination {
+ public:
+  TargetParagraphPropertiesDestination(Importer& importer, IParagraphProperties& target)
+      : ParagraphPropertiesDestination(importer), target_(&target) {}
+  void ProcessElementOpen(XmlReader& reader) override;
+  void ProcessElementClose(XmlReader& reader) override;
+
+ private:
+  IParagraphProperties* target_;  // not owned
 };
 
 class RunDestination final : public ElementDestination {
@@ -60,12 +78,24 @@ class RunDestination final : public ElementDestination {
   const ElementHandlerTable& GetElementHandlerTable() const override;
 };
 
-class RunPropertiesDestination final : public ElementDestination {
+class RunPropertiesDestination : public ElementDestination {
  public:
   using ElementDestination::ElementDestination;
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+// Run properties of a style, a list level or the document defaults, written into the target.
+class TargetRunPropertiesDestination final : public RunPropertiesDestination {
+ public:
+  TargetRunPropertiesDestination(Importer& importer, ICharacterProperties& target)
+      : RunPropertiesDestination(importer), target_(&target) {}
+  void ProcessElementOpen(XmlReader& reader) override;
+  void ProcessElementClose(XmlReader& reader) override;
+
+ private:
+  ICharacterProperties* target_;  // not owned
 };
 
 class TextDestination final : public LeafElementDestination {
@@ -77,6 +107,8 @@ class TextDestination final : public LeafElementDestination {
 class TableDestination final : public ElementDestination {
  public:
   using ElementDestination::ElementDestination;
+  void ProcessElementOpen(XmlReader& reader) override;
+  void ProcessElementClose(XmlReader& reader) override;
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override;

@@ -84,11 +84,13 @@ DestinationPtr AlternateContentDestination::CreateElementDestination(XmlReader& 
     }
     if (supported) {
       has_processed_choice_ = true;
-      return parent_;
+      return std::make_shared<AlternateBranchDestination>(GetImporter(), parent_);
     }
     return std::make_shared<EmptyDestination>(GetImporter());
   }
-  if (name == "Fallback" && !has_processed_choice_) return parent_;
+  if (name == "Fallback" && !has_processed_choice_) {
+    return std::make_shared<AlternateBranchDestination>(GetImporter(), parent_);
+  }
   return std::make_shared<EmptyDestination>(GetImporter());
 }
 

@@ -111,6 +111,27 @@ class AlternateContentDestination final : public ElementDestination {
   bool has_processed_choice_ = false;
 };
 
+// A Choice or Fallback branch read by the destination around the AlternateContent: its children
+// go there, but it neither opens nor closes that destination a second time.
+class AlternateBranchDestination final : public Destination {
+ public:
+  AlternateBranchDestination(Importer& importer, DestinationPtr parent)
+      : Destination(importer), parent_(std::move(parent)) {}
+  DestinationPtr CreateElementDestination(XmlReader& reader) override {
+    return parent_->CreateElementDestination(reader);
+  }
+  Destination* GetActualDestination() override { return parent_->GetActualDestination(); }
+  void ProcessElementOpen(XmlReader&) override {}
+  bool ProcessText(XmlReader& reader) override { return parent_->ProcessText(reader); }
+  void ProcessElementClose(XmlReader&) override {}
+  bool IsChoiceNamespaceSupported(std::string_view ns) override {
+    return parent_->IsChoiceNamespaceSupported(ns);
+  }
+
+ private:
+  DestinationPtr parent_;
+};
+
 // Reads its children as if they stood in the destination below it.
 class TransparentDestination : public Destination {
  public:

@@ -1,7 +1,9 @@
 #include "formats/docx/import/importer.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/exception.h"
 #include "base/format.h"
@@ -12,13 +14,20 @@
 #include "formats/core/internal_api.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/body_destinations.h"
+#include "formats/docx/import/numbering_destinations.h"
+#include "formats/docx/import/section_destinations.h"
+#include "formats/docx/import/styles_destinations.h"
 #include "formats/docx/import/importer_options.h"
 #include "formats/docx/import/package.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/styles.h"
+#include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_level.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
+#include "model/formatting/character_properties.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
 
@@ -135,59 +144,233 @@ bool Importer::InFieldCode() const {
   return false;
 }
 
-CharacterFormattingBase& Importer::RunFormatting() { return position_->CharacterFormatting(); }
+ICharacterProperties& Importer::RunFormatting() {
+  if (!run_formatting_targets_.empty()) return *run_formatting_targets_.back();
+  return position_->CharacterFormatting();
+}
+
+CharacterFormattingBase& Importer::PositionRunFormatting() {
+  return position_->CharacterFormatting();
+}
 
 void Importer::ResetRunFormatting() {
   position_->CharacterFormatting().CopyFrom(*default_run_formatting_);
+  position_->SetCharacterStyleIndex(0);
 }
+
+void Importer::SetRunCharacterStyleIndex(int32_t index) {
+  if (run_formatting_targets_.empty()) position_->SetCharacterStyleIndex(index);
+}
+
+void Importer::BeginParagraph() {
+  paragraph_setters_.clear();
+  paragraph_style_index_ = -1;
+  paragraph_numbering_id_ = kNoNumbering;
+  paragraph_list_level_ = 0;
+}
+
+void Importer::ApplyParagraphSetters(IParagraphProperties& target) {
+  for (const ParagraphSetter& setter : paragraph_setters_) setter(target);
+  paragraph_setters_.clear();
+}
+
+void Importer::AddParagraphStyleInfo(StyleInfo info) {
+  paragraph_style_indexes_.emplace(info.id, info.index);
+  paragraph_style_infos_.push_back(std::move(info));
+}
+
+void Importer::AddCharacterStyleInfo(StyleInfo info) {
+  character_style_indexes_.emplace(info.id, info.index);
+  character_style_infos_.push_back(std::move(info));
+}
+
+int32_t Importer::LookupParagraphStyleIndex(std::string_view id) const {
+  const auto it = paragraph_style_indexes_.find(std::string(id));
+  return it == paragraph_style_indexes_.end() ? -1 : it->second;
+}
+
+int32_t Importer::LookupCharacterStyleIndex(std::string_view id) const {
+  const auto it = character_style_indexes_.find(std::string(id));
+  return it == character_style_indexes_.end() ? -1 : it->second;
+}
+
+bool Importer::TakeDefaultParagraphStyle() {
+  return !std::exchange(default_paragraph_style_processed_, true);
+}
+
+bool Importer::TakeDefaultCharacterStyle() {
+  return !std::exchange(default_character_style_processed_, true);
+}
+
+int32_t Importer::LookupNumberingListIndex(int32_t numbering_id) const {
+  if (numbering_id == 0) return -2;
+  const auto it = list_indexes_.find(numbering_id);
+  return it == list_indexes_.end() ? -1 : it->second;
+}
+
+bool Importer::IsMainStory() const { return piece_table_ == Model().MainPieceTable(); }
 
 void Importer::FlushPendingParagraph() {
   if (!pending_paragraph_) return;
   pending_paragraph_ = false;
-  Model().MainPieceTable()->InsertParagraphCore(*position_);
+  if (std::exchange(pending_section_, false)) {
+    piece_table_->InsertSectionParagraphCore(*position_);
+  } else {
+    piece_table_->InsertParagraphCore(*position_);
+  }
+  // The mark splits off a new paragraph object for the text before it, which takes the style
+  // and properties but not the list: the list goes to it now.
+  ApplyParagraphNumbering(*piece_table_->Paragraphs()[position_->ParagraphIndex() - 1]);
+}
+
+void Importer::FinishStory() {
+  if (pending_numbering_id_ == kNoNumbering) return;
+  ApplyParagraphNumbering(*piece_table_->Paragraphs()[position_->ParagraphIndex()]);
+}
+
+void Importer::SetParagraphSectionSettings(SectionSettings settings) {
+  paragraph_section_settings_ = std::make_unique<SectionSettings>(std::move(settings));
 }
 
 void Importer::InsertText(std::u16string_view text) {
   if (text.empty()) return;
   FlushPendingParagraph();
-  Model().MainPieceTable()->InsertTextCore(*position_, text, false);
+  piece_table_->InsertTextCore(*position_, text, false);
+}
+
+void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
+  const int32_t numbering_id = std::exchange(pending_numbering_id_, kNoNumbering);
+  if (numbering_id == kNoNumbering) return;
+  const int32_t list_index = LookupNumberingListIndex(numbering_id);
+  if (list_index == -1) return;
+  const int32_t level = std::clamp(pending_list_level_, 0, 8);
+  try {
+    piece_table_->AddParagraphToList(paragraph.Index(), list_index, list_index < 0 ? 0 : level);
+  } catch (const Exception&) {
+    // A level the list does not have leaves the paragraph unnumbered.
+  }
 }
 
 void Importer::EndParagraph() {
   FlushPendingParagraph();
-  PieceTable& story = *Model().MainPieceTable();
-  ParagraphProperties& properties =
-      story.Paragraphs()[position_->ParagraphIndex()]->ParagraphProperties();
+  Paragraph& paragraph = *piece_table_->Paragraphs()[position_->ParagraphIndex()];
+  ParagraphProperties& properties = paragraph.ParagraphProperties();
   // A mark inserted after a formatted paragraph carries its formatting: each paragraph starts
   // from none of its own.
   properties.ResetAllUse();
-  for (const ParagraphSetter& setter : paragraph_setters_) setter(properties);
-  paragraph_setters_.clear();
+  ApplyParagraphSetters(properties);
+  const int32_t style_index = paragraph_style_index_ < 0 ? 0 : paragraph_style_index_;
+  if (paragraph.ParagraphStyleIndex() != style_index) paragraph.SetParagraphStyleIndexCore(style_index);
+  pending_numbering_id_ = paragraph_numbering_id_;
+  pending_list_level_ = paragraph_list_level_;
+  BeginParagraph();
   pending_paragraph_ = true;
-}
-
-void Importer::ReadRelationships(const Package& package, const std::string& part) {
-  const std::optional<std::vector<uint8_t>> bytes = package.ReadPart(RelationshipsPartOf(part));
-  if (!bytes) return;
-  XmlReader reader(*bytes);
-  const std::string folder = FolderOf(part);
-  while (reader.Read()) {
-    if (reader.NodeType() != XmlNodeType::Element || reader.LocalName() != "Relationship") continue;
-    const std::optional<std::string> id = reader.GetAttribute("Id");
-    const std::optional<std::string> target = reader.GetAttribute("Target");
-    if (!id || !target) continue;
-    if (reader.GetAttribute("TargetMode").value_or("") == "External") {
-      relations_.emplace(*id, *target);
-    } else if (const std::optional<std::string> resolved =
-                   Package::ResolveTarget(folder, *target)) {
-      relations_.emplace(*id, *resolved);
+  // A section ending here takes its settings now; the next section starts with the next mark.
+  if (paragraph_section_settings_ != nullptr) {
+    const std::unique_ptr<SectionSettings> settings = std::move(paragraph_section_settings_);
+    if (IsMainStory()) {
+      ApplySectionSettings(*this, *Model().Sections().Last(), *settings);
+      pending_section_ = true;
     }
   }
 }
 
+std::unordered_map<std::string, std::string> Importer::ReadRelationships(
+    const std::string& part) const {
+  std::unordered_map<std::string, std::string> relations;
+  const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(RelationshipsPartOf(part));
+  if (!bytes) return relations;
+  XmlReader reader(*bytes);
+  const std::string folder = FolderOf(part);
+  try {
+    while (reader.Read()) {
+      if (reader.NodeType() != XmlNodeType::Element || reader.LocalName() != "Relationship") {
+        continue;
+      }
+      const std::optional<std::string> id = reader.GetAttribute("Id");
+      const std::optional<std::string> target = reader.GetAttribute("Target");
+      if (!id || !target) continue;
+      if (reader.GetAttribute("TargetMode").value_or("") == "External") {
+        relations.emplace(*id, *target);
+      } else if (const std::optional<std::string> resolved =
+                     Package::ResolveTarget(folder, *target)) {
+        relations.emplace(*id, *resolved);
+      }
+    }
+  } catch (const Exception&) {
+    // A damaged relationships part keeps what was read before the damage.
+  }
+  return relations;
+}
+
+std::optional<std::string> Importer::FindRelatedPart(std::string_view type_suffix) const {
+  for (const auto& [id, type] : main_relation_types_) {
+    if (type.size() >= type_suffix.size() &&
+        type.compare(type.size() - type_suffix.size(), type_suffix.size(), type_suffix) == 0) {
+      if (std::optional<std::string> target = LookupRelationTarget(id)) return target;
+    }
+  }
+  return std::nullopt;
+}
+
+void Importer::ImportPart(const std::string& part, std::string_view root, DestinationPtr initial) {
+  const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(part);
+  if (!bytes) return;
+  XmlReader reader(*bytes);
+  if (!reader.ReadToFollowing(root, kWordProcessingNamespace)) return;
+  ImportContent(reader, std::move(initial));
+}
+
+bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, DestinationPtr initial) {
+  const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(part);
+  if (!bytes) return false;
+  XmlReader reader(*bytes);
+  // The story's own state while its part is read; the body's comes back after it.
+  PieceTable* saved_piece_table = std::exchange(piece_table_, &story);
+  std::unique_ptr<InputPosition> saved_position =
+      std::exchange(position_, std::make_unique<InputPosition>(&story));
+  position_->CharacterFormatting().CopyFrom(*default_run_formatting_);
+  const bool saved_pending = std::exchange(pending_paragraph_, false);
+  const bool saved_pending_section = std::exchange(pending_section_, false);
+  const int32_t saved_pending_numbering = std::exchange(pending_numbering_id_, kNoNumbering);
+  const int32_t saved_table_depth = std::exchange(table_depth_, 0);
+  std::vector<bool> saved_fields = std::exchange(field_in_code_, {});
+  std::unordered_map<std::string, std::string> saved_relations =
+      std::exchange(relations_, ReadRelationships(part));
+  std::vector<ParagraphSetter> saved_setters = std::exchange(paragraph_setters_, {});
+  const int32_t saved_style = paragraph_style_index_;
+  const int32_t saved_numbering = paragraph_numbering_id_;
+  const int32_t saved_level = paragraph_list_level_;
+  auto restore = [&] {
+    piece_table_ = saved_piece_table;
+    position_ = std::move(saved_position);
+    pending_paragraph_ = saved_pending;
+    pending_section_ = saved_pending_section;
+    pending_numbering_id_ = saved_pending_numbering;
+    table_depth_ = saved_table_depth;
+    field_in_code_ = std::move(saved_fields);
+    relations_ = std::move(saved_relations);
+    paragraph_setters_ = std::move(saved_setters);
+    paragraph_style_index_ = saved_style;
+    paragraph_numbering_id_ = saved_numbering;
+    paragraph_list_level_ = saved_level;
+  };
+  try {
+    bool found = false;
+    while (!found && reader.Read()) found = reader.NodeType() == XmlNodeType::Element;
+    if (found) ImportContent(reader, std::move(initial));
+    FinishStory();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  return true;
+}
 void Importer::ImportPackage(std::vector<uint8_t> bytes) {
   const std::unique_ptr<Package> package = Package::Open(std::move(bytes));
   if (!package) ThrowInvalidFile();
+  package_ = package.get();
   // The main part: the package relationship of the office document, else the default name.
   std::string main_part;
   if (const std::optional<std::vector<uint8_t>> rels = package->ReadPart("_rels/.rels")) {
@@ -210,21 +393,126 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     throw RichEditArgumentException(
         Format(Str(StringId::RichEditExceptionIsNotValid), std::u16string(), u"stream"));
   }
-  ReadRelationships(*package, main_part);
+  main_part_ = main_part;
+  relations_ = ReadRelationships(main_part);
+  ReadRelationTypes(main_part);
 
   XmlReader reader(*document);
   if (!reader.ReadToFollowing("document", kWordProcessingNamespace)) ThrowInvalidFile();
   BeginSetContent(Model());
   try {
-    position_ = std::make_unique<InputPosition>(Model().MainPieceTable());
+    piece_table_ = Model().MainPieceTable();
+    position_ = std::make_unique<InputPosition>(piece_table_);
+    default_run_formatting_ =
+        std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());
+    // Styles first, then the lists that name them, then the body that uses both.
+    if (const std::optional<std::string> styles = FindRelatedPart("/styles")) {
+      ImportPart(*styles, "styles", std::make_shared<StylesDestination>(*this));
+      ResolveStyleReferences();
+    }
+    if (const std::optional<std::string> numbering = FindRelatedPart("/numbering")) {
+      ImportPart(*numbering, "numbering", std::make_shared<NumberingDestination>(*this));
+    }
+    CreateNumberingLists();
+    ApplyStyleNumbering();
     default_run_formatting_ =
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());
     ImportContent(reader, std::make_shared<DocumentDestination>(*this));
+    FinishStory();
   } catch (...) {
+    package_ = nullptr;
     EndSetContent(Model(), DocumentModelChangeType::LoadNewDocument);
     throw;
   }
+  package_ = nullptr;
   EndSetContent(Model(), DocumentModelChangeType::LoadNewDocument);
+}
+
+void Importer::ReadRelationTypes(const std::string& part) {
+  const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(RelationshipsPartOf(part));
+  if (!bytes) return;
+  XmlReader reader(*bytes);
+  try {
+    while (reader.Read()) {
+      if (reader.NodeType() != XmlNodeType::Element || reader.LocalName() != "Relationship") {
+        continue;
+      }
+      const std::optional<std::string> id = reader.GetAttribute("Id");
+      const std::optional<std::string> type = reader.GetAttribute("Type");
+      if (id && type) main_relation_types_.emplace_back(*id, *type);
+    }
+  } catch (const Exception&) {
+  }
+}
+
+void Importer::ResolveStyleReferences() {
+  qw::DocumentModel& model = Model();
+  ParagraphStyleCollection& paragraph_styles = model.ParagraphStyles();
+  CharacterStyleCollection& character_styles = model.CharacterStyles();
+  // Parents once every style is known, so a basedOn may name a later style; the model refuses
+  // an assignment that would close a cycle.
+  for (const StyleInfo& info : paragraph_style_infos_) {
+    const int32_t parent = LookupParagraphStyleIndex(info.parent_id);
+    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
+    ParagraphStyle* style = paragraph_styles.GetItem(info.index);
+    ParagraphStyle* parent_style = paragraph_styles.GetItem(parent);
+    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
+  }
+  for (const StyleInfo& info : character_style_infos_) {
+    const int32_t parent = LookupCharacterStyleIndex(info.parent_id);
+    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
+    CharacterStyle* style = character_styles.GetItem(info.index);
+    CharacterStyle* parent_style = character_styles.GetItem(parent);
+    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
+  }
+  // Links from the character side only: each pair is made once.
+  for (const StyleInfo& info : character_style_infos_) {
+    const int32_t linked = LookupParagraphStyleIndex(info.linked_id);
+    if (info.linked_id.empty() || linked < 0) continue;
+    ParagraphStyle* paragraph_style = paragraph_styles.GetItem(linked);
+    CharacterStyle* character_style = character_styles.GetItem(info.index);
+    StyleLinkManager& links = model.StyleLinks();
+    if (links.HasLinkedCharacterStyle(paragraph_style) ||
+        links.HasLinkedParagraphStyle(character_style)) {
+      continue;
+    }
+    links.CreateLinkCore(paragraph_style, character_style);
+  }
+  for (const StyleInfo& info : paragraph_style_infos_) {
+    const int32_t next = LookupParagraphStyleIndex(info.next_id);
+    if (info.next_id.empty() || next < 0) continue;
+    paragraph_styles.GetItem(info.index)->SetNextParagraphStyleCore(paragraph_styles.GetItem(next));
+  }
+}
+
+void Importer::CreateNumberingLists() {
+  qw::DocumentModel& model = Model();
+  for (const ListInfo& info : list_infos_) {
+    const auto abstract = abstract_list_indexes_.find(info.abstract_id);
+    if (abstract == abstract_list_indexes_.end()) continue;
+    auto list = std::make_unique<NumberingList>(model, abstract->second);
+    for (const ListLevelOverride& item : info.overrides) {
+      if (!item.override_start || item.level_index >= list->OwnLevels().Count()) continue;
+      AbstractListLevel& level = list->OwnLevels().GetItem(item.level_index);
+      level.SetOverrideStart(true);
+      level.SetNewStart(std::max(0, item.new_start));
+    }
+    const int32_t index = model.NumberingLists().Count();
+    model.NumberingLists().Add(std::move(list));
+    list_indexes_.emplace(info.id, index);
+  }
+}
+
+void Importer::ApplyStyleNumbering() {
+  ParagraphStyleCollection& styles = Model().ParagraphStyles();
+  for (const StyleInfo& info : paragraph_style_infos_) {
+    if (info.index < 0 || info.numbering_id == kNoNumbering) continue;
+    ParagraphStyle& style = *styles.GetItem(info.index);
+    const int32_t list = LookupNumberingListIndex(info.numbering_id);
+    if (list == -1) continue;
+    if (list >= 0) style.SetNumberingListIndex(list);
+    style.SetNumberingListLevelIndex(std::clamp(info.list_level, 0, 8));
+  }
 }
 
 void Importer::ImportCore(Stream& stream) {

@@ -17,15 +17,19 @@
 
 namespace qw {
 class DocumentModel;
+class Paragraph;
 class InputPosition;
 class CharacterFormattingBase;
-class ParagraphProperties;
+class ICharacterProperties;
+class IParagraphProperties;
+class PieceTable;
 class XmlReader;
 }  // namespace qw
 
 namespace qw::docx {
 
 class Package;
+struct SectionSettings;
 
 inline constexpr std::string_view kWordProcessingNamespace =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
@@ -67,14 +71,69 @@ class Importer : public DocumentModelImporter {
   // story's own last paragraph takes the last one read.
   void EndParagraph();
   // What the paragraph being read sets on its properties, applied when it ends (a paragraph
-  // without pPr gets the defaults).
-  using ParagraphSetter = std::function<void(ParagraphProperties&)>;
-  void BeginParagraph() { paragraph_setters_.clear(); }
+  // without pPr gets the defaults). Style, list-level and default paragraph properties gather
+  // their setters the same way and apply them to their own record.
+  using ParagraphSetter = std::function<void(IParagraphProperties&)>;
+  void BeginParagraph();
   void AddParagraphSetter(ParagraphSetter setter) {
     paragraph_setters_.push_back(std::move(setter));
   }
-  CharacterFormattingBase& RunFormatting();
+  void ApplyParagraphSetters(IParagraphProperties& target);
+  // The paragraph's style, list and level as its pPr gives them.
+  void SetParagraphStyleIndex(int32_t index) { paragraph_style_index_ = index; }
+  static constexpr int32_t kNoNumbering = INT32_MIN;
+  void SetParagraphNumberingId(int32_t id) { paragraph_numbering_id_ = id; }
+  void SetParagraphListLevel(int32_t level) { paragraph_list_level_ = level; }
+  int32_t ParagraphNumberingId() const { return paragraph_numbering_id_; }
+  int32_t ParagraphListLevel() const { return paragraph_list_level_; }
+  // Where run properties go: the run being read, or a style's, list level's or the document's
+  // default properties while those are read.
+  ICharacterProperties& RunFormatting();
+  CharacterFormattingBase& PositionRunFormatting();
+  void PushRunFormattingTarget(ICharacterProperties& target) {
+    run_formatting_targets_.push_back(&target);
+  }
+  void PopRunFormattingTarget() {
+    if (!run_formatting_targets_.empty()) run_formatting_targets_.pop_back();
+  }
   void ResetRunFormatting();
+  void SetRunCharacterStyleIndex(int32_t index);
+
+  // Styles by their id, the first of equal ids found; -1 when unknown.
+  struct StyleInfo {
+    std::string id;
+    std::string parent_id;
+    std::string linked_id;
+    std::string next_id;
+    int32_t index = -1;
+    int32_t numbering_id = kNoNumbering;
+    int32_t list_level = 0;
+  };
+  void AddParagraphStyleInfo(StyleInfo info);
+  void AddCharacterStyleInfo(StyleInfo info);
+  int32_t LookupParagraphStyleIndex(std::string_view id) const;
+  int32_t LookupCharacterStyleIndex(std::string_view id) const;
+  // Only the first style marked default replaces the model's default style of its type.
+  bool TakeDefaultParagraphStyle();
+  bool TakeDefaultCharacterStyle();
+
+  // Lists: abstract lists by their id and list instances by their numId, first match kept.
+  void AddAbstractListInfo(const std::string& id, int32_t index) {
+    abstract_list_indexes_.emplace(id, index);
+  }
+  struct ListLevelOverride {
+    int32_t level_index = 0;
+    bool override_start = false;
+    int32_t new_start = 0;
+  };
+  struct ListInfo {
+    int32_t id = 0;
+    std::string abstract_id;
+    std::vector<ListLevelOverride> overrides;
+  };
+  void AddListInfo(ListInfo info) { list_infos_.push_back(std::move(info)); }
+  // The model's list index of a numId: -2 for numId 0 (numbering off), -1 when unknown.
+  int32_t LookupNumberingListIndex(int32_t numbering_id) const;
   // Complex fields: the code between begin and separate is not body text. A stray separate or
   // end is ignored; fields still open when the story ends are closed with it.
   void BeginField() { field_in_code_.push_back(true); }
@@ -86,25 +145,70 @@ class Importer : public DocumentModelImporter {
   }
   bool InFieldCode() const;
 
-  // Relationship targets of the main document part (external ones as written).
+  // Relationship targets of the part being read (external ones as written).
   std::optional<std::string> LookupRelationTarget(std::string_view id) const;
+
+  // Reads a part of the package into another story (a header or footer), with that part's own
+  // relationships; false when the part is missing.
+  bool ImportStoryPart(const std::string& part, PieceTable& story, DestinationPtr initial);
+  PieceTable& CurrentPieceTable() const { return *piece_table_; }
+  // Tables being read around the current content (a sectPr in a cell ends no section).
+  int32_t TableDepth() const { return table_depth_; }
+  void EnterTable() { ++table_depth_; }
+  void LeaveTable() { --table_depth_; }
+  // The sectPr of the paragraph being read: its section ends with the paragraph.
+  void SetParagraphSectionSettings(SectionSettings settings);
+  bool IsMainStory() const;
 
  protected:
   void ImportCore(Stream& stream) override;
 
  private:
   void ImportPackage(std::vector<uint8_t> bytes);
-  void ReadRelationships(const Package& package, const std::string& part);
+  std::unordered_map<std::string, std::string> ReadRelationships(const std::string& part) const;
+  // The part a relationship of the main part with this type points at.
+  std::optional<std::string> FindRelatedPart(std::string_view type_suffix) const;
+  void ImportPart(const std::string& part, std::string_view root, DestinationPtr initial);
+  void ReadRelationTypes(const std::string& part);
+  void ResolveStyleReferences();
+  void ApplyStyleNumbering();
+  void CreateNumberingLists();
+  void ApplyParagraphNumbering(Paragraph& paragraph);
   void FlushPendingParagraph();
+  void FinishStory();
 
   qw::DocumentModel* model_;
+  const Package* package_ = nullptr;
+  std::string main_part_;
+  std::vector<std::pair<std::string, std::string>> main_relation_types_;
+  PieceTable* piece_table_ = nullptr;
   DestinationStack stack_;
   std::unique_ptr<InputPosition> position_;
   std::unique_ptr<CharacterFormattingBase> default_run_formatting_;
   bool pending_paragraph_ = false;
   std::vector<ParagraphSetter> paragraph_setters_;
+  int32_t paragraph_style_index_ = -1;
+  int32_t paragraph_numbering_id_ = kNoNumbering;
+  int32_t paragraph_list_level_ = 0;
+  std::unique_ptr<SectionSettings> paragraph_section_settings_;
+  bool pending_section_ = false;
+  // The list of the paragraph whose mark is pending, given to it once the mark is written.
+  int32_t pending_numbering_id_ = kNoNumbering;
+  int32_t pending_list_level_ = 0;
+  int32_t table_depth_ = 0;
+  std::vector<ICharacterProperties*> run_formatting_targets_;
   std::vector<bool> field_in_code_;
   std::unordered_map<std::string, std::string> relations_;
+  std::vector<StyleInfo> paragraph_style_infos_;
+  std::vector<StyleInfo> character_style_infos_;
+  std::unordered_map<std::string, int32_t> paragraph_style_indexes_;
+  std::unordered_map<std::string, int32_t> character_style_indexes_;
+  bool default_paragraph_style_processed_ = false;
+  bool default_character_style_processed_ = false;
+  std::unordered_map<std::string, int32_t> abstract_list_indexes_;
+  std::vector<ListInfo> list_infos_;
+  // numId to the model's list index, the first list of an id kept.
+  std::unordered_map<int32_t, int32_t> list_indexes_;
 };
 
 }  // namespace qw::docx

@@ -1,0 +1,310 @@
+#include "formats/docx/import/section_destinations.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <utility>
+
+#include "formats/docx/import/body_destinations.h"
+#include "formats/docx/import/importer.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
+#include "model/formatting/section_infos.h"
+#include "model/formatting/section_properties.h"
+#include "platform/xml/xml_reader.h"
+
+namespace qw::docx {
+
+namespace {
+
+constexpr int32_t kNone = INT32_MIN;
+
+SectionSettings* SettingsOf(Importer& importer) {
+  Destination* top = importer.PeekDestination();
+  if (auto* section = dynamic_cast<SectionDestination*>(top)) return &section->Settings();
+  return nullptr;
+}
+
+std::optional<int32_t> Integer(Importer& importer, XmlReader& reader, std::string_view name) {
+  const int32_t value = importer.GetWpSTIntegerValue(reader, name, kNone);
+  if (value == kNone) return std::nullopt;
+  return value;
+}
+
+DestinationPtr OnPageSize(Importer& importer, XmlReader& reader) {
+  SectionSettings* settings = SettingsOf(importer);
+  if (settings == nullptr) return nullptr;
+  settings->page_width = Integer(importer, reader, "w");
+  settings->page_height = Integer(importer, reader, "h");
+  settings->landscape = importer.ReadAttribute(reader, "orient").value_or("") == "landscape";
+  settings->paper_code = Integer(importer, reader, "code");
+  return nullptr;
+}
+
+DestinationPtr OnPageMargins(Importer& importer, XmlReader& reader) {
+  SectionSettings* settings = SettingsOf(importer);
+  if (settings == nullptr) return nullptr;
+  settings->margin_left = Integer(importer, reader, "left");
+  settings->margin_right = Integer(importer, reader, "right");
+  settings->margin_top = Integer(importer, reader, "top");
+  settings->margin_bottom = Integer(importer, reader, "bottom");
+  settings->header_offset = Integer(importer, reader, "header");
+  settings->footer_offset = Integer(importer, reader, "footer");
+  settings->gutter = Integer(importer, reader, "gutter");
+  return nullptr;
+}
+
+DestinationPtr OnTitlePage(Importer& importer, XmlReader& reader) {
+  if (SectionSettings* settings = SettingsOf(importer)) {
+    settings->title_page = importer.GetOnOffValue(reader, "val", true);
+  }
+  return nullptr;
+}
+
+DestinationPtr OnStartType(Importer& importer, XmlReader& reader) {
+  if (SectionSettings* settings = SettingsOf(importer)) {
+    settings->start_type = importer.ReadAttribute(reader, "val").value_or("nextPage");
+  }
+  return nullptr;
+}
+
+DestinationPtr OnPageNumbering(Importer& importer, XmlReader& reader) {
+  if (SectionSettings* settings = SettingsOf(importer)) {
+    settings->first_page_number = Integer(importer, reader, "start");
+  }
+  return nullptr;
+}
+
+DestinationPtr OnLineNumbering(Importer& importer, XmlReader& reader) {
+  if (SectionSettings* settings = SettingsOf(importer)) {
+    settings->line_numbering_step = Integer(importer, reader, "countBy");
+    settings->line_numbering_start = Integer(importer, reader, "start");
+    settings->line_numbering_distance = Integer(importer, reader, "distance");
+    settings->line_numbering_restart = importer.ReadAttribute(reader, "restart");
+  }
+  return nullptr;
+}
+
+DestinationPtr OnVerticalAlignment(Importer& importer, XmlReader& reader) {
+  if (SectionSettings* settings = SettingsOf(importer)) {
+    settings->vertical_alignment = importer.ReadAttribute(reader, "val");
+  }
+  return nullptr;
+}
+
+DestinationPtr OnTextDirection(Importer& importer, XmlReader& reader) {
+  if (SectionSettings* settings = SettingsOf(importer)) {
+    settings->text_direction = importer.ReadAttribute(reader, "val");
+  }
+  return nullptr;
+}
+
+DestinationPtr OnReference(Importer& importer, XmlReader& reader, bool header) {
+  if (SectionSettings* settings = SettingsOf(importer)) {
+    const std::optional<std::string> id = reader.GetAttribute("id", kRelationshipsNamespace);
+    // "odd" is no value the format defines, but files that write it mean the default slot
+    // (poi-60293), and refusing the whole document for it would lose it.
+    std::string type = importer.ReadAttribute(reader, "type").value_or("");
+    if (id) settings->references.push_back({header, std::move(type), *id});
+  }
+  return nullptr;
+}
+
+DestinationPtr OnHeaderReference(Importer& importer, XmlReader& reader) {
+  return OnReference(importer, reader, true);
+}
+
+DestinationPtr OnFooterReference(Importer& importer, XmlReader& reader) {
+  return OnReference(importer, reader, false);
+}
+
+DestinationPtr OnColumn(Importer& importer, XmlReader& reader) {
+  auto* columns = dynamic_cast<ColumnsDestination*>(importer.PeekDestination());
+  if (columns == nullptr) return nullptr;
+  SectionSettings& settings = columns->Settings();
+  const int32_t width = importer.GetWpSTIntegerValue(reader, "w", 0);
+  const int32_t space = importer.GetWpSTIntegerValue(reader, "space", 0);
+  // Bounded: no more columns than a page could ever show.
+  if (settings.columns.size() < 64) settings.columns.emplace_back(width, space);
+  return nullptr;
+}
+
+int32_t Twips(Importer& importer, int32_t value) {
+  return importer.UnitConverter().TwipsToModelUnits(value);
+}
+
+RichEditHeaderFooterType HeaderFooterType(const std::string& type) {
+  if (type == "first") return RichEditHeaderFooterType::First;
+  if (type == "even") return RichEditHeaderFooterType::Even;
+  return RichEditHeaderFooterType::Odd;
+}
+
+}  // namespace
+
+const ElementHandlerTable& SectionDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"pgSz", OnPageSize},
+      {"pgMar", OnPageMargins},
+      {"cols",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         SectionSettings* settings = SettingsOf(importer);
+         if (settings == nullptr) return nullptr;
+         return std::make_shared<ColumnsDestination>(importer, *settings);
+       }},
+      {"titlePg", OnTitlePage},
+      {"type", OnStartType},
+      {"pgNumType", OnPageNumbering},
+      {"lnNumType", OnLineNumbering},
+      {"vAlign", OnVerticalAlignment},
+      {"textDirection", OnTextDirection},
+      {"headerReference", OnHeaderReference},
+      {"footerReference", OnFooterReference},
+  });
+  return table;
+}
+
+void SectionDestination::ProcessElementClose(XmlReader&) {
+  Importer& importer = GetImporter();
+  if (!importer.IsMainStory() || importer.TableDepth() > 0) return;
+  if (in_paragraph_) {
+    importer.SetParagraphSectionSettings(std::move(settings_));
+  } else {
+    ApplySectionSettings(importer, *importer.Model().Sections().Last(), settings_);
+  }
+}
+
+const ElementHandlerTable& ColumnsDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({{"col", OnColumn}});
+  return table;
+}
+
+void ColumnsDestination::ProcessElementOpen(XmlReader& reader) {
+  Importer& importer = GetImporter();
+  settings_->column_count = Integer(importer, reader, "num");
+  settings_->column_space = Integer(importer, reader, "space");
+  settings_->equal_width_columns = importer.GetOnOffValue(reader, "equalWidth", true);
+  settings_->column_separator = importer.GetOnOffValue(reader, "sep", false);
+}
+
+void ApplySectionSettings(Importer& importer, Section& section, const SectionSettings& settings) {
+  SectionPage& page = section.Page();
+  // A page without a size is Letter; sizes that are no size are left alone.
+  const int32_t width = settings.page_width.value_or(12240);
+  const int32_t height = settings.page_height.value_or(15840);
+  if (width > 0 && height > 0) {
+    page.SetWidth(Twips(importer, width));
+    page.SetHeight(Twips(importer, height));
+  }
+  page.SetLandscape(settings.landscape);
+  SectionMargins& margins = section.Margins();
+  if (settings.margin_left && *settings.margin_left >= 0) {
+    margins.SetLeft(Twips(importer, *settings.margin_left));
+  }
+  if (settings.margin_right && *settings.margin_right >= 0) {
+    margins.SetRight(Twips(importer, *settings.margin_right));
+  }
+  if (settings.margin_top) margins.SetTop(Twips(importer, *settings.margin_top));
+  if (settings.margin_bottom) margins.SetBottom(Twips(importer, *settings.margin_bottom));
+  if (settings.header_offset && *settings.header_offset >= 0) {
+    margins.SetHeaderOffset(Twips(importer, *settings.header_offset));
+  }
+  if (settings.footer_offset && *settings.footer_offset >= 0) {
+    margins.SetFooterOffset(Twips(importer, *settings.footer_offset));
+  }
+  if (settings.gutter && *settings.gutter >= 0) {
+    margins.SetGutter(Twips(importer, *settings.gutter));
+  }
+
+  SectionColumns& columns = section.Columns();
+  const int32_t space = std::max(0, settings.column_space.value_or(720));
+  columns.SetSpace(Twips(importer, space));
+  columns.SetDrawVerticalSeparator(settings.column_separator);
+  // Columns of their own widths only when every one has a width; else equal columns.
+  const bool own_widths =
+      !settings.equal_width_columns && !settings.columns.empty() &&
+      std::all_of(settings.columns.begin(), settings.columns.end(),
+                  [](const auto& column) { return column.first > 0 && column.second >= 0; });
+  if (own_widths && settings.columns.size() > 1) {
+    std::vector<std::unique_ptr<ColumnInfo>> list;
+    for (const auto& [column_width, column_space] : settings.columns) {
+      list.push_back(std::make_unique<ColumnInfo>(Twips(importer, column_width),
+                                                  Twips(importer, column_space)));
+    }
+    columns.SetEqualWidthColumns(false);
+    columns.SetColumnCount(static_cast<int32_t>(list.size()));
+    columns.SetColumns(std::move(list));
+  } else {
+    columns.SetEqualWidthColumns(true);
+    columns.SetColumnCount(std::clamp(settings.column_count.value_or(1), 1, 63));
+  }
+
+  SectionGeneralSettings& general = section.GeneralSettings();
+  if (settings.title_page) general.SetDifferentFirstPage(*settings.title_page);
+  if (settings.start_type) {
+    const std::string& type = *settings.start_type;
+    RichEditSectionStartType start = RichEditSectionStartType::NextPage;
+    if (type == "continuous") start = RichEditSectionStartType::Continuous;
+    if (type == "evenPage") start = RichEditSectionStartType::EvenPage;
+    if (type == "oddPage") start = RichEditSectionStartType::OddPage;
+    if (type == "nextColumn") start = RichEditSectionStartType::Column;
+    general.SetStartType(start);
+  }
+  if (settings.vertical_alignment) {
+    const std::string& value = *settings.vertical_alignment;
+    VerticalAlignment alignment = VerticalAlignment::Top;
+    if (value == "center") alignment = VerticalAlignment::Center;
+    if (value == "both") alignment = VerticalAlignment::Both;
+    if (value == "bottom") alignment = VerticalAlignment::Bottom;
+    general.SetVerticalTextAlignment(alignment);
+  }
+
+  SectionPageNumbering& numbering = section.PageNumbering();
+  if (settings.first_page_number) {
+    numbering.SetFirstPageNumber(std::max(0, *settings.first_page_number));
+    numbering.SetContinueNumbering(false);
+  }
+
+  if (settings.line_numbering_step && *settings.line_numbering_step > 0) {
+    SectionLineNumbering& lines = section.LineNumbering();
+    lines.SetStep(*settings.line_numbering_step);
+    lines.SetStartingLineNumber(std::max(0, settings.line_numbering_start.value_or(0)) + 1);
+    lines.SetDistance(Twips(importer, std::max(0, settings.line_numbering_distance.value_or(0))));
+    const std::string restart = settings.line_numbering_restart.value_or("newPage");
+    RichEditLineNumberingRestart type = RichEditLineNumberingRestart::NewPage;
+    if (restart == "newSection") type = RichEditLineNumberingRestart::NewSection;
+    if (restart == "continuous") type = RichEditLineNumberingRestart::Continuous;
+    lines.SetNumberingRestartType(type);
+  }
+
+  if (!importer.Model().DocumentCapabilities().HeadersFootersAllowed()) return;
+  for (size_t i = 0; i < settings.references.size(); ++i) {
+    const SectionSettings::Reference& reference = settings.references[i];
+    // Of two references to one slot the later is read; one whose part is missing counts not.
+    const auto later = std::find_if(
+        settings.references.begin() + static_cast<ptrdiff_t>(i) + 1, settings.references.end(),
+        [&](const SectionSettings::Reference& other) {
+          return other.header == reference.header &&
+                 HeaderFooterType(other.type) == HeaderFooterType(reference.type) &&
+                 importer.LookupRelationTarget(other.relation_id).has_value();
+        });
+    if (later != settings.references.end()) continue;
+    const std::optional<std::string> part = importer.LookupRelationTarget(reference.relation_id);
+    if (!part) continue;
+    const RichEditHeaderFooterType type = HeaderFooterType(reference.type);
+    SectionHeaderFooterBase* story = nullptr;
+    if (reference.header) {
+      section.Headers().Add(type);
+      story = section.Headers().GetObject(type);
+    } else {
+      section.Footers().Add(type);
+      story = section.Footers().GetObject(type);
+    }
+    if (story == nullptr) continue;
+    importer.ImportStoryPart(*part, DocumentModel::PieceTableOf(*story),
+                             std::make_shared<BodyDestination>(importer));
+  }
+}
+
+}  // namespace qw::docx

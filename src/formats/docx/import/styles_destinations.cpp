@@ -1,0 +1,247 @@
+#include "formats/docx/import/styles_destinations.h"
+
+#include <string>
+#include <utility>
+
+#include "base/utf.h"
+#include "formats/docx/import/body_destinations.h"
+#include "formats/docx/import/importer.h"
+#include "model/document/document_model.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/styles.h"
+#include "platform/xml/xml_reader.h"
+
+namespace qw::docx {
+
+namespace {
+
+template <typename T>
+DestinationPtr Make(Importer& importer, XmlReader&) {
+  return std::make_shared<T>(importer);
+}
+
+// The style whose child is being read; null should a wrapper stand between them.
+StyleDestination* Style(Importer& importer) {
+  return dynamic_cast<StyleDestination*>(importer.PeekDestination());
+}
+
+// Only the first rPrDefault and pPrDefault set the document's defaults, each over fixed
+// starting values: a part that says nothing leaves 10 pt Times New Roman and single spacing.
+DestinationPtr OnDefaultRunProperties(Importer& importer, XmlReader&) {
+  CharacterProperties& defaults = importer.Model().DefaultCharacterProperties();
+  defaults.BeginUpdate();
+  defaults.SetFontName(u"Times New Roman");
+  defaults.SetDoubleFontSize(20);
+  defaults.EndUpdate();
+  return std::make_shared<DefaultRunPropertiesDestination>(importer);
+}
+
+DestinationPtr OnDefaultParagraphProperties(Importer& importer, XmlReader&) {
+  ParagraphProperties& defaults = importer.Model().DefaultParagraphProperties();
+  defaults.BeginUpdate();
+  defaults.SetLineSpacingType(ParagraphLineSpacing::Single);
+  defaults.SetSpacingBefore(0);
+  defaults.SetSpacingAfter(0);
+  defaults.EndUpdate();
+  return std::make_shared<DefaultParagraphPropertiesDestination>(importer);
+}
+
+DestinationPtr OnStyleRunProperties(Importer& importer, XmlReader&) {
+  StyleDestination* style = Style(importer);
+  if (style == nullptr) return nullptr;
+  return std::make_shared<TargetRunPropertiesDestination>(importer, style->CharacterFormatting());
+}
+
+DestinationPtr OnStyleParagraphProperties(Importer& importer, XmlReader&) {
+  return std::make_shared<StyleParagraphPropertiesDestination>(importer);
+}
+
+std::string Value(Importer& importer, XmlReader& reader) {
+  return importer.ReadAttribute(reader, "val").value_or("");
+}
+
+DestinationPtr OnName(Importer& importer, XmlReader& reader) {
+  if (StyleDestination* style = Style(importer)) style->SetName(Value(importer, reader));
+  return nullptr;
+}
+
+DestinationPtr OnBasedOn(Importer& importer, XmlReader& reader) {
+  if (StyleDestination* style = Style(importer)) style->SetParentId(Value(importer, reader));
+  return nullptr;
+}
+
+DestinationPtr OnLink(Importer& importer, XmlReader& reader) {
+  if (StyleDestination* style = Style(importer)) style->SetLinkedId(Value(importer, reader));
+  return nullptr;
+}
+
+DestinationPtr OnNext(Importer& importer, XmlReader& reader) {
+  if (StyleDestination* style = Style(importer)) style->SetNextId(Value(importer, reader));
+  return nullptr;
+}
+
+DestinationPtr OnHidden(Importer& importer, XmlReader& reader) {
+  if (StyleDestination* style = Style(importer)) style->SetHidden(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnSemiHidden(Importer& importer, XmlReader& reader) {
+  if (StyleDestination* style = Style(importer)) style->SetSemiHidden(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+DestinationPtr OnPrimary(Importer& importer, XmlReader& reader) {
+  if (StyleDestination* style = Style(importer)) style->SetPrimary(importer.GetOnOffValue(reader, "val", true));
+  return nullptr;
+}
+
+}  // namespace
+
+const ElementHandlerTable& StylesDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"docDefaults", Make<DocumentDefaultsDestination>},
+      {"style", Make<StyleDestination>},
+  });
+  return table;
+}
+
+const ElementHandlerTable& DocumentDefaultsDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"rPrDefault", OnDefaultRunProperties},
+      {"pPrDefault", OnDefaultParagraphProperties},
+  });
+  return table;
+}
+
+const ElementHandlerTable& DefaultRunPropertiesDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"rPr",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         return std::make_shared<TargetRunPropertiesDestination>(
+             importer, importer.Model().DefaultCharacterProperties());
+       }},
+  });
+  return table;
+}
+
+const ElementHandlerTable& DefaultParagraphPropertiesDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"pPr",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         return std::make_shared<TargetParagraphPropertiesDestination>(
+             importer, importer.Model().DefaultParagraphProperties());
+       }},
+  });
+  return table;
+}
+
+void StyleParagraphPropertiesDestination::ProcessElementOpen(XmlReader&) {
+  GetImporter().BeginParagraph();
+}
+
+void StyleParagraphPropertiesDestination::ProcessElementClose(XmlReader&) {
+  Importer& importer = GetImporter();
+  StyleDestination* style = Style(importer);
+  if (style == nullptr) return;
+  importer.ApplyParagraphSetters(style->ParagraphFormatting());
+  style->TakeNumbering();
+}
+
+StyleDestination::StyleDestination(Importer& importer)
+    : ElementDestination(importer),
+      character_formatting_(importer.Model().CreateEmptyCharacterFormatting()),
+      paragraph_formatting_(importer.Model().CreateEmptyParagraphFormatting()),
+      numbering_id_(Importer::kNoNumbering) {}
+
+StyleDestination::~StyleDestination() = default;
+
+const ElementHandlerTable& StyleDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable table({
+      {"pPr", OnStyleParagraphProperties},
+      {"rPr", OnStyleRunProperties},
+      {"basedOn", OnBasedOn},
+      {"hidden", OnHidden},
+      {"qFormat", OnPrimary},
+      {"semiHidden", OnSemiHidden},
+      {"name", OnName},
+      {"link", OnLink},
+      {"next", OnNext},
+  });
+  return table;
+}
+
+void StyleDestination::TakeNumbering() {
+  numbering_id_ = GetImporter().ParagraphNumberingId();
+  list_level_ = GetImporter().ParagraphListLevel();
+}
+
+void StyleDestination::ProcessElementOpen(XmlReader& reader) {
+  Importer& importer = GetImporter();
+  id_ = importer.ReadAttribute(reader, "styleId").value_or("");
+  type_ = importer.ReadAttribute(reader, "type").value_or("paragraph");
+  is_default_ = importer.GetOnOffValue(reader, "default", false);
+}
+
+void StyleDestination::ProcessElementClose(XmlReader&) {
+  if (id_.empty()) return;
+  // A style without a name is named after its id, so two unnamed styles stay two.
+  if (name_.empty()) name_ = id_;
+  Importer::StyleInfo info{.id = id_,
+                           .parent_id = parent_id_,
+                           .linked_id = linked_id_,
+                           .next_id = next_id_,
+                           .numbering_id = numbering_id_,
+                           .list_level = list_level_};
+  if (type_ == "paragraph") {
+    info.index = ImportParagraphStyle();
+    GetImporter().AddParagraphStyleInfo(std::move(info));
+  } else if (type_ == "character") {
+    info.index = ImportCharacterStyle();
+    GetImporter().AddCharacterStyleInfo(std::move(info));
+  }
+}
+
+int32_t StyleDestination::ImportParagraphStyle() {
+  Importer& importer = GetImporter();
+  ParagraphStyleCollection& styles = importer.Model().ParagraphStyles();
+  int32_t index = 0;
+  if (!(is_default_ && importer.TakeDefaultParagraphStyle())) {
+    index = styles.GetStyleIndexByName(Utf8ToUtf16(name_));
+    if (index < 0) {
+      index = styles.Add(std::make_unique<ParagraphStyle>(&importer.Model(), nullptr, u""));
+    }
+  }
+  ParagraphStyle& style = *styles.GetItem(index);
+  style.SetStyleNameCore(Utf8ToUtf16(name_));
+  style.SetSemihidden(semi_hidden_);
+  style.SetHidden(hidden_);
+  style.SetPrimary(primary_);
+  style.CharacterProperties().CopyFrom(*character_formatting_);
+  style.ParagraphProperties().CopyFrom(*paragraph_formatting_);
+  // numId 0 switches off a list the style would inherit; other lists are linked once the
+  // numbering part is read.
+  if (numbering_id_ == 0) style.SetNumberingListIndex(-2);
+  return index;
+}
+
+int32_t StyleDestination::ImportCharacterStyle() {
+  Importer& importer = GetImporter();
+  CharacterStyleCollection& styles = importer.Model().CharacterStyles();
+  int32_t index = 0;
+  if (!(is_default_ && importer.TakeDefaultCharacterStyle())) {
+    index = styles.GetStyleIndexByName(Utf8ToUtf16(name_));
+    if (index < 0) {
+      index = styles.Add(std::make_unique<CharacterStyle>(&importer.Model(), nullptr, u""));
+    }
+  }
+  CharacterStyle& style = *styles.GetItem(index);
+  style.SetStyleNameCore(Utf8ToUtf16(name_));
+  style.SetSemihidden(semi_hidden_);
+  style.SetHidden(hidden_);
+  style.SetPrimary(primary_);
+  style.CharacterProperties().CopyFrom(*character_formatting_);
+  return index;
+}
+
+}  // namespace qw::docx

@@ -1,0 +1,409 @@
+// The parts beside the body: styles, numbering, section properties with their header and footer
+// parts, read through the model's load entry point from small packages built here.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/stream.h"
+#include "base/utf.h"
+#include "docx_test_package.h"
+#include "formats/core/document_content.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/docx/import/numbering_destinations.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "model/core/document_capabilities_options.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/list_level_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/section_properties.h"
+#include "model/formatting/styles.h"
+#include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_level.h"
+#include "model/story/simple_paragraph.h"
+
+namespace qw::docx {
+namespace {
+
+using testing::DocumentXml;
+using testing::MakeZip;
+using testing::PackageRels;
+
+constexpr const char* kNamespaces =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+std::string Relationships(const std::vector<std::pair<std::string, std::string>>& items) {
+  std::string xml =
+      "<?xml version=\"1.0\"?><Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (const auto& [id, type_and_target] : items) {
+    const size_t bar = type_and_target.find('|');
+    xml += "<Relationship Id=\"" + id +
+           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" +
+           type_and_target.substr(0, bar) + "\" Target=\"" + type_and_target.substr(bar + 1) +
+           "\"/>";
+  }
+  return xml + "</Relationships>";
+}
+
+struct Parts {
+  std::string body;
+  std::string styles;     // children of w:styles
+  std::string numbering;  // children of w:numbering
+  std::map<std::string, std::string> headers;  // relation id to the children of w:hdr
+};
+
+std::vector<uint8_t> MakePackage(const Parts& parts) {
+  std::map<std::string, std::string> entries = {
+      {"_rels/.rels", PackageRels("word/document.xml")},
+      {"word/document.xml", DocumentXml(parts.body)},
+  };
+  std::vector<std::pair<std::string, std::string>> relations;
+  if (!parts.styles.empty()) {
+    entries["word/styles.xml"] =
+        std::string("<w:styles ") + kNamespaces + ">" + parts.styles + "</w:styles>";
+    relations.emplace_back("rIdS", "styles|styles.xml");
+  }
+  if (!parts.numbering.empty()) {
+    entries["word/numbering.xml"] =
+        std::string("<w:numbering ") + kNamespaces + ">" + parts.numbering + "</w:numbering>";
+    relations.emplace_back("rIdN", "numbering|numbering.xml");
+  }
+  for (const auto& [id, content] : parts.headers) {
+    const std::string name = "header_" + id + ".xml";
+    entries["word/" + name] = std::string("<w:hdr ") + kNamespaces + ">" + content + "</w:hdr>";
+    relations.emplace_back(id, "header|" + name);
+  }
+  entries["word/_rels/document.xml.rels"] = Relationships(relations);
+  return MakeZip(entries);
+}
+
+class DocxStructures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPlainTextFileFormats();
+    RegisterOpenXmlImportFormat();
+  }
+  void TearDown() override {
+    UnregisterOpenXmlImportFormat();
+    UnregisterPlainTextFileFormats();
+  }
+
+  DocumentModel& Load(const Parts& parts) {
+    model_ = DocumentModel::Create();
+    AddDocumentFormatServices(*model_);
+    if (configure_) configure_(*model_);
+    MemoryStream stream(MakePackage(parts));
+    LoadDocument(*model_, stream, RichEditDocumentFormat::OpenXml, u"");
+    return *model_;
+  }
+  Paragraph& ParagraphAt(int32_t index) { return *model_->MainPieceTable()->Paragraphs()[index]; }
+  int32_t Twips(int32_t value) const { return model_->UnitConverter().TwipsToModelUnits(value); }
+  std::u16string StyleName(int32_t paragraph) {
+    return model_->ParagraphStyles().GetItem(ParagraphAt(paragraph).ParagraphStyleIndex())
+        ->StyleName();
+  }
+
+  std::unique_ptr<DocumentModel> model_;
+  std::function<void(DocumentModel&)> configure_;
+};
+
+std::string Paragraph(const std::string& properties, const std::string& text) {
+  return "<w:p><w:pPr>" + properties + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+}
+
+// ---- styles ----
+
+TEST_F(DocxStructures, DocumentDefaultsStartFromTimesNewRomanTenPoints) {
+  DocumentModel& model = Load({.body = "<w:p/>",
+                               .styles = "<w:docDefaults><w:rPrDefault/><w:pPrDefault><w:pPr>"
+                                         "<w:spacing w:after=\"200\"/></w:pPr></w:pPrDefault>"
+                                         "</w:docDefaults>"});
+  EXPECT_EQ(model.DefaultCharacterProperties().FontName(), u"Times New Roman");
+  EXPECT_EQ(model.DefaultCharacterProperties().DoubleFontSize(), 20);
+  EXPECT_EQ(model.DefaultParagraphProperties().SpacingAfter(), Twips(200));
+
+  Load({.body = "<w:p/>",
+        .styles = "<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Arial\"/>"
+                  "<w:sz w:val=\"24\"/></w:rPr></w:rPrDefault></w:docDefaults>"});
+  EXPECT_EQ(model_->DefaultCharacterProperties().FontName(), u"Arial");
+  EXPECT_EQ(model_->DefaultCharacterProperties().DoubleFontSize(), 24);
+}
+
+TEST_F(DocxStructures, ParagraphStylesMatchByNameAndResolveLaterReferences) {
+  const std::string styles =
+      // The first default style replaces the model's "Normal"; the second is matched by name.
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"N\"><w:name w:val=\"Normal\"/>"
+      "<w:pPr><w:jc w:val=\"center\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"D2\"><w:name w:val=\"Other\"/>"
+      "</w:style>"
+      // Based on a style that comes later.
+      "<w:style w:styleId=\"Child\"><w:name w:val=\"Child\"/><w:basedOn w:val=\"Parent\"/>"
+      "</w:style>"
+      "<w:style w:styleId=\"Parent\"><w:name w:val=\"Parent\"/><w:rPr><w:b/></w:rPr></w:style>"
+      // Unnamed styles are named after their ids.
+      "<w:style w:styleId=\"u1\"/><w:style w:styleId=\"u2\"/>"
+      // A name differing in case adds a style.
+      "<w:style w:styleId=\"n2\"><w:name w:val=\"normal\"/></w:style>"
+      // A cycle of parents is broken.
+      "<w:style w:styleId=\"A\"><w:name w:val=\"A\"/><w:basedOn w:val=\"B\"/></w:style>"
+      "<w:style w:styleId=\"B\"><w:name w:val=\"B\"/><w:basedOn w:val=\"A\"/></w:style>"
+      // The character style links to its paragraph style.
+      "<w:style w:type=\"character\" w:styleId=\"ChildChar\"><w:name w:val=\"Child Char\"/>"
+      "<w:link w:val=\"Child\"/><w:rPr><w:i/></w:rPr></w:style>";
+  const std::string body = Paragraph("<w:pStyle w:val=\"Child\"/>", "a") +
+                           Paragraph("", "b") + Paragraph("<w:pStyle w:val=\"u2\"/>", "c") +
+                           Paragraph("<w:pStyle w:val=\"missing\"/>", "d") +
+                           "<w:p><w:r><w:rPr><w:rStyle w:val=\"ChildChar\"/></w:rPr><w:t>e</w:t>"
+                           "</w:r></w:p>";
+  DocumentModel& model = Load({.body = body, .styles = styles});
+  ParagraphStyleCollection& paragraph_styles = model.ParagraphStyles();
+  EXPECT_EQ(paragraph_styles.DefaultItem()->StyleName(), u"Normal");
+  EXPECT_EQ(paragraph_styles.DefaultItem()->ParagraphProperties().Alignment(),
+            ParagraphAlignment::Center);
+  EXPECT_GE(paragraph_styles.GetStyleIndexByName(u"Other"), 1);
+  EXPECT_GE(paragraph_styles.GetStyleIndexByName(u"u1"), 1);
+  EXPECT_GE(paragraph_styles.GetStyleIndexByName(u"u2"), 1);
+  EXPECT_GE(paragraph_styles.GetStyleIndexByName(u"normal"), 1);
+
+  EXPECT_EQ(StyleName(0), u"Child");
+  ParagraphStyle* child = paragraph_styles.GetStyleByName(u"Child");
+  ASSERT_NE(child->Parent(), nullptr);
+  EXPECT_EQ(child->Parent()->StyleName(), u"Parent");
+  EXPECT_TRUE(ParagraphAt(0).GetMergedCharacterProperties().Info().FontBold());
+  EXPECT_EQ(StyleName(1), u"Normal");
+  EXPECT_EQ(StyleName(2), u"u2");
+  EXPECT_EQ(StyleName(3), u"Normal");
+
+  ParagraphStyle* a = paragraph_styles.GetStyleByName(u"A");
+  ParagraphStyle* b = paragraph_styles.GetStyleByName(u"B");
+  EXPECT_FALSE(a->Parent() == b && b->Parent() == a);
+
+  CharacterStyle* child_char = model.CharacterStyles().GetStyleByName(u"Child Char");
+  ASSERT_NE(child_char, nullptr);
+  EXPECT_EQ(model.StyleLinks().GetLinkedParagraphStyle(child_char), child);
+}
+
+// ---- numbering ----
+
+TEST_F(DocxStructures, DisplayFormatsTakeTheModelsPattern) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"%1.%2.%3.", u"%0:s.%1:s.%2:s."},
+      {u"", u""},
+      {u"Step %1", u"Step %0:s"},
+      {u"%10", u"%0:s0"},
+      {u"%0)", u"%0:s)"},
+      {u"100%", u"100%"},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(ConvertDisplayFormat(text), expected) << Utf16ToUtf8(text);
+  }
+}
+
+std::string Level(int level, const std::string& content) {
+  return "<w:lvl w:ilvl=\"" + std::to_string(level) + "\">" + content + "</w:lvl>";
+}
+
+TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
+  const std::string numbering =
+      "<w:abstractNum w:abstractNumId=\"7\">" +
+      Level(0, "<w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/>") +
+      Level(1,
+            "<w:start w:val=\"1\"/><w:numFmt w:val=\"lowerLetter\"/>"
+            "<w:lvlText w:val=\"%1.%2)\"/>") +
+      Level(2,
+            "<w:start w:val=\"1\"/><w:numFmt w:val=\"upperRoman\"/><w:lvlRestart w:val=\"1\"/>"
+            "<w:lvlText w:val=\"%3\"/>") +
+      Level(9, "<w:lvlText w:val=\"nine\"/>") +
+      "</w:abstractNum>"
+      "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"7\"/></w:num>"
+      "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"8\"/></w:num>"
+      "<w:num w:numId=\"4\"><w:abstractNumId w:val=\"7\"/><w:lvlOverride w:ilvl=\"0\">"
+      "<w:startOverride w:val=\"5\"/></w:lvlOverride></w:num>"
+      "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"missing\"/></w:num>";
+  auto numbered = [](int id, int level, const char* text) {
+    return Paragraph("<w:numPr><w:ilvl w:val=\"" + std::to_string(level) +
+                         "\"/><w:numId w:val=\"" + std::to_string(id) + "\"/></w:numPr>",
+                     text);
+  };
+  const std::string body = numbered(3, 0, "a") + numbered(3, 1, "b") + numbered(3, 2, "c") +
+                           numbered(3, 1, "d") + numbered(3, 2, "e") + numbered(3, 0, "f") +
+                           numbered(3, 2, "g") + numbered(4, 0, "h") + numbered(5, 0, "i") +
+                           numbered(0, 0, "j");
+  Load({.body = body, .numbering = numbering});
+  ASSERT_EQ(model_->NumberingLists().Count(), 2);
+  const AbstractNumberingList& abstract = *model_->AbstractNumberingLists().Last();
+  EXPECT_EQ(abstract.Level(2).ListLevelProperties().RelativeRestartLevel(), 1);
+
+  const std::vector<std::u16string> labels = {u"1.",    u"1.a)", u"I", u"1.b)", u"II",
+                                              u"2.",    u"I",    u"5."};
+  EXPECT_EQ(abstract.Level(0).ListLevelProperties().DisplayFormatString(), u"%0:s.");
+  for (size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_EQ(ParagraphAt(static_cast<int32_t>(i)).GetNumberingListText(), labels[i]) << i;
+  }
+  EXPECT_LT(ParagraphAt(8).GetNumberingListIndex(), 0);
+  EXPECT_LT(ParagraphAt(9).GetNumberingListIndex(), 0);
+}
+
+TEST_F(DocxStructures, RestartValuesCountLevelsFromOne) {
+  struct Case {
+    int level;
+    const char* restart;
+    int relative;
+    bool suppressed;
+  };
+  const Case cases[] = {{2, "1", 1, false}, {2, "2", 0, false}, {1, "1", 0, false},
+                        {1, "0", 0, true},  {1, "5", 0, false}};
+  for (const Case& c : cases) {
+    Load({.body = "<w:p/>",
+          .numbering = "<w:abstractNum w:abstractNumId=\"1\">" +
+                       Level(c.level, std::string("<w:start w:val=\"-4\"/><w:lvlRestart "
+                                                  "w:val=\"") +
+                                          c.restart + "\"/>") +
+                       "</w:abstractNum>"});
+    const ListLevelProperties& properties =
+        model_->AbstractNumberingLists().Last()->Level(c.level).ListLevelProperties();
+    EXPECT_EQ(properties.Start(), 0);
+    EXPECT_EQ(properties.RelativeRestartLevel(), c.relative) << c.level << " " << c.restart;
+    EXPECT_EQ(properties.SuppressRestart(), c.suppressed) << c.level << " " << c.restart;
+  }
+}
+
+TEST_F(DocxStructures, StylesTakeTheirListsAfterTheNumberingPart) {
+  const std::string styles =
+      "<w:style w:styleId=\"L\"><w:name w:val=\"List Style\"/><w:pPr><w:numPr>"
+      "<w:ilvl w:val=\"1\"/><w:numId w:val=\"3\"/></w:numPr></w:pPr></w:style>";
+  const std::string numbering =
+      "<w:abstractNum w:abstractNumId=\"0\">" + Level(0, "<w:lvlText w:val=\"%1.\"/>") +
+      Level(1, "<w:start w:val=\"1\"/><w:lvlText w:val=\"(%2)\"/>") +
+      "</w:abstractNum><w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/></w:num>";
+  Load({.body = Paragraph("<w:pStyle w:val=\"L\"/>", "a") +
+                Paragraph("<w:pStyle w:val=\"L\"/><w:numPr><w:numId w:val=\"0\"/></w:numPr>", "b"),
+        .styles = styles,
+        .numbering = numbering});
+  EXPECT_EQ(ParagraphAt(0).GetNumberingListIndex(), 0);
+  EXPECT_EQ(ParagraphAt(0).GetListLevelIndex(), 1);
+  EXPECT_EQ(ParagraphAt(0).GetNumberingListText(), u"(1)");
+  EXPECT_LT(ParagraphAt(1).GetNumberingListIndex(), 0);
+}
+
+// ---- sections, headers and footers ----
+
+TEST_F(DocxStructures, SectionPropertiesAsTable) {
+  struct Case {
+    const char* name;
+    std::string properties;
+    std::function<void(const Section&)> check;
+  };
+  const Case cases[] = {
+      {"no page size attributes", "<w:pgSz/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.Page().Width(), Twips(12240));
+         EXPECT_EQ(s.Page().Height(), Twips(15840));
+       }},
+      {"landscape kept", "<w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.Page().Width(), Twips(16838));
+         EXPECT_EQ(s.Page().Height(), Twips(11906));
+         EXPECT_TRUE(s.Page().Landscape());
+       }},
+      {"margins",
+       "<w:pgMar w:top=\"1440\" w:right=\"1000\" w:bottom=\"-1200\" w:left=\"800\" "
+       "w:header=\"700\" w:footer=\"600\" w:gutter=\"0\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.Margins().Top(), Twips(1440));
+         EXPECT_EQ(s.Margins().Right(), Twips(1000));
+         EXPECT_EQ(s.Margins().Bottom(), Twips(-1200));
+         EXPECT_EQ(s.Margins().Left(), Twips(800));
+         EXPECT_EQ(s.Margins().HeaderOffset(), Twips(700));
+         EXPECT_EQ(s.Margins().FooterOffset(), Twips(600));
+       }},
+      {"two equal columns", "<w:cols w:num=\"2\" w:space=\"720\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.Columns().ColumnCount(), 2);
+         EXPECT_TRUE(s.Columns().EqualWidthColumns());
+         EXPECT_EQ(s.Columns().Space(), Twips(720));
+       }},
+      {"one valid column is equal columns",
+       "<w:cols w:num=\"2\" w:equalWidth=\"0\"><w:col w:w=\"3000\"/><w:col/></w:cols>",
+       [&](const Section& s) { EXPECT_TRUE(s.Columns().EqualWidthColumns()); }},
+      {"title page bare", "<w:titlePg/>",
+       [&](const Section& s) { EXPECT_TRUE(s.GeneralSettings().DifferentFirstPage()); }},
+      {"title page off", "<w:titlePg w:val=\"0\"/>",
+       [&](const Section& s) { EXPECT_FALSE(s.GeneralSettings().DifferentFirstPage()); }},
+      {"line numbers", "<w:lnNumType w:countBy=\"5\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.LineNumbering().Step(), 5);
+         EXPECT_EQ(s.LineNumbering().StartingLineNumber(), 1);
+         EXPECT_EQ(s.LineNumbering().Distance(), 0);
+         EXPECT_EQ(s.LineNumbering().NumberingRestartType(),
+                   RichEditLineNumberingRestart::NewPage);
+       }},
+      {"negative page number start", "<w:pgNumType w:start=\"-3\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.PageNumbering().FirstPageNumber(), 0);
+         EXPECT_FALSE(s.PageNumbering().ContinueNumbering());
+       }},
+      {"continuous start", "<w:type w:val=\"continuous\"/>",
+       [&](const Section& s) {
+         EXPECT_EQ(s.GeneralSettings().StartType(), RichEditSectionStartType::Continuous);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({.body = "<w:p/><w:sectPr>" + c.properties + "</w:sectPr>"});
+    c.check(*model_->Sections().Last());
+  }
+}
+
+TEST_F(DocxStructures, ParagraphSectionBreaksEndSectionsButNotInCells) {
+  const std::string body =
+      Paragraph("<w:sectPr><w:pgSz w:w=\"11907\" w:h=\"16839\"/></w:sectPr>", "a") +
+      "<w:tbl><w:tr><w:tc>" + Paragraph("<w:sectPr/>", "cell") + "</w:tc></w:tr></w:tbl>" +
+      Paragraph("", "b") + "<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\"/></w:sectPr>";
+  DocumentModel& model = Load({.body = body});
+  ASSERT_EQ(model.Sections().Count(), 2);
+  EXPECT_EQ(model.Sections().GetItem(0)->Page().Width(), Twips(11907));
+  EXPECT_EQ(model.Sections().GetItem(1)->Page().Width(), Twips(16838));
+}
+
+TEST_F(DocxStructures, HeadersFillTheirSlotsFromTheirParts) {
+  Parts parts;
+  parts.headers = {{"rId1", Paragraph("", "odd")},
+                   {"rId2", Paragraph("", "first")},
+                   {"rId3", Paragraph("", "even 1")},
+                   {"rId4", Paragraph("", "even 2")}};
+  parts.body =
+      "<w:p/><w:sectPr><w:headerReference r:id=\"rId1\"/>"
+      "<w:headerReference w:type=\"first\" r:id=\"rId2\"/>"
+      "<w:headerReference w:type=\"even\" r:id=\"rId3\"/>"
+      "<w:headerReference w:type=\"even\" r:id=\"rId4\"/>"
+      "<w:headerReference w:type=\"default\" r:id=\"rIdMissing\"/></w:sectPr>";
+  auto header_text = [&](RichEditHeaderFooterType type) -> std::u16string {
+    const SectionHeaderFooterBase* header = model_->Sections().Last()->Headers().GetObject(type);
+    if (header == nullptr) return u"(none)";
+    const PieceTable& story = DocumentModel::PieceTableOf(*header);
+    return story.GetPlainText(0, story.DocumentEndLogPosition());
+  };
+  Load(parts);
+  EXPECT_EQ(header_text(RichEditHeaderFooterType::Odd), u"odd");
+  EXPECT_EQ(header_text(RichEditHeaderFooterType::First), u"first");
+  EXPECT_EQ(header_text(RichEditHeaderFooterType::Even), u"even 2");
+
+  configure_ = [](DocumentModel& model) {
+    static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities()).Set(DocumentCapabilityOption::HeadersFooters,
+                                     DocumentCapability::Disabled);
+  };
+  Load(parts);
+  EXPECT_EQ(header_text(RichEditHeaderFooterType::Odd), u"(none)");
+}
+
+}  // namespace
+}  // namespace qw::docx
