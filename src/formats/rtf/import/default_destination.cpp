@@ -6,6 +6,7 @@
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/story_destinations.h"
+#include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
@@ -522,6 +523,8 @@ void DefaultDestination::AddSectionKeywords(KeywordTranslatorTable& t) {
 
 void DefaultDestination::AddFootNoteAndEndNoteKeywords(KeywordTranslatorTable& t) {
   t.Add("footnote", OpenFootNoteHandler);
+  // The mark before a note's group: without it a note would have no reference in the text.
+  t.Add("chftn", NoteReferenceMarkHandler);
 }
 
 void DefaultDestination::AddCommentKeywords(KeywordTranslatorTable& t) {

@@ -7,6 +7,7 @@
 
 #include "base/code_page.h"
 #include "formats/rtf/import/importer.h"
+#include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
@@ -430,14 +431,9 @@ void NestedTablePropertiesHandler(Importer& i, int32_t, bool) {
 void NoNestedTablesHandler(Importer& i, int32_t, bool) {
   i.SetDestination(std::make_unique<SkipDestination>(i));
 }
+// Deeper levels stay at the reader's limit: nesting from a file is bounded.
 void NestingLevelHandler(Importer& i, int32_t v, bool h) {
-  if (h && v >= 0) Paragraph(i).SetNestingLevel(v);
-}
-void RowDefaultsHandler(Importer& i, int32_t, bool) {
-  i.GetPieceTableInfo().TableReader().OnTableRowDefaults();
-}
-void CellxHandler(Importer& i, int32_t v, bool) {
-  i.GetPieceTableInfo().TableReader().OnCellxProperty(v);
+  if (h && v >= 0) Paragraph(i).SetNestingLevel(std::min(v, TableReader::kMaxNestingLevel));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -464,94 +460,6 @@ constexpr std::pair<int32_t, ShadingPattern> kShadings[] = {
     {8750, ShadingPattern::Pct87},  {9000, ShadingPattern::Pct90}, {9500, ShadingPattern::Pct95},
     {10000, ShadingPattern::Solid},
 };
-
-// The 170 table, row, cell and border property words. The table reader that applies them comes
-// later; the words are known now so that they are never taken for unknown words after "\*".
-constexpr const char* kTablePropertyWords[] = {"trowd",          "ts",
-                                               "cellx",          "clwWidth",
-                                               "clftsWidth",     "clmgf",
-                                               "clmrg",          "clvmgf",
-                                               "clvmrg",         "clFitText",
-                                               "clNoWrap",       "tsvertalt",
-                                               "tsvertalc",      "tsvertalb",
-                                               "clhidemark",     "clpadb",
-                                               "clpadl",         "clpadr",
-                                               "clpadt",         "clpadfb",
-                                               "clpadfl",        "clpadfr",
-                                               "clpadft",        "clvertalt",
-                                               "clvertalc",      "clvertalb",
-                                               "cltxlrtb",       "cltxtbrl",
-                                               "cltxbtlr",       "cltxlrtbv",
-                                               "cltxtbrlv",      "clcbpat",
-                                               "clcbpatraw",     "tscellcbpat",
-                                               "clcfpat",        "clcfpatraw",
-                                               "clshdng",        "clshdngraw",
-                                               "brdrtbl",        "clbrdrb",
-                                               "clbrdrt",        "clbrdrl",
-                                               "clbrdrr",        "cldglu",
-                                               "cldgll",         "trleft",
-                                               "trhdr",          "trrh",
-                                               "trkeep",         "trqr",
-                                               "trql",           "trqc",
-                                               "trwWidthB",      "trftsWidthB",
-                                               "trwWidthA",      "trftsWidthA",
-                                               "trgaph",         "trpaddb",
-                                               "trpaddl",        "trpaddr",
-                                               "trpaddt",        "trpaddfb",
-                                               "trpaddfl",       "trpaddfr",
-                                               "trpaddft",       "trspdb",
-                                               "trspdl",         "trspdr",
-                                               "trspdt",         "trspdfb",
-                                               "trspdfl",        "trspdfr",
-                                               "trspdft",        "trwWidth",
-                                               "trftsWidth",     "tblind",
-                                               "tblindtype",     "tabsnoovrlp",
-                                               "tdfrmtxtLeft",   "tdfrmtxtRight",
-                                               "tdfrmtxtTop",    "tdfrmtxtBottom",
-                                               "tphcol",         "tphmrg",
-                                               "tphpg",          "tpvmrg",
-                                               "tpvpara",        "tpvpg",
-                                               "tposx",          "tposnegx",
-                                               "tposy",          "tposnegy",
-                                               "tposxc",         "tposxi",
-                                               "tposxl",         "tposxo",
-                                               "tposxr",         "tposyb",
-                                               "tposyc",         "tposyil",
-                                               "tposyin",        "tposyout",
-                                               "tposyt",         "trautofit",
-                                               "tscbandsh",      "tscbandsv",
-                                               "tsbrdrt",        "tsbrdrl",
-                                               "tsbrdrb",        "tsbrdrr",
-                                               "tsnowrap",       "tscellpaddb",
-                                               "tscellpaddl",    "tscellpaddr",
-                                               "tscellpaddt",    "tscellpaddfb",
-                                               "tscellpaddfl",   "tscellpaddfr",
-                                               "tscellpaddft",   "tsbrdrdgl",
-                                               "tsbrdrdgr",      "tsrowd",
-                                               "trbrdrt",        "trbrdrl",
-                                               "trbrdrb",        "trbrdrr",
-                                               "trbrdrh",        "trbrdrv",
-                                               "tbllkhdrrows",   "tbllklastrow",
-                                               "tbllkhdrcols",   "tbllklastcol",
-                                               "tbllknorowband", "tbllknocolband",
-                                               "brdrnil",        "brdrw",
-                                               "brdrcf",         "brdrframe",
-                                               "brsp",           "brdrs",
-                                               "brdrth",         "brdrsh",
-                                               "brdrdb",         "brdrdot",
-                                               "brdrdash",       "brdrhair",
-                                               "brdrdashsm",     "brdrdashd",
-                                               "brdrdashdd",     "brdrdashdot",
-                                               "brdrdashdotdot", "brdrinset",
-                                               "brdrnone",       "brdroutset",
-                                               "brdrtriple",     "brdrtnthsg",
-                                               "brdrthtnsg",     "brdrtnthtnsg",
-                                               "brdrtnthmg",     "brdrthtnmg",
-                                               "brdrtnthtnmg",   "brdrtnthlg",
-                                               "brdrthtnlg",     "brdrtnthtnlg",
-                                               "brdrwavy",       "brdrwavydb",
-                                               "brdrdashdotstr", "brdremboss",
-                                               "brdrengrave",    "brdrart"};
 
 }  // namespace
 
@@ -734,18 +642,6 @@ void DestinationPieceTable::AppendTableKeywords(KeywordTranslatorTable& t) {
   AppendTablePropertiesKeywords(t);
 }
 
-void DestinationPieceTable::AppendTablePropertiesKeywords(KeywordTranslatorTable& t) {
-  for (const char* word : kTablePropertyWords) {
-    const std::string_view name(word);
-    if (name == "trowd" || name == "tsrowd")
-      t.Add(name, RowDefaultsHandler);
-    else if (name == "cellx")
-      t.Add(name, CellxHandler);
-    else
-      t.Add(name, IgnoredHandler);
-  }
-}
-
 void DestinationPieceTable::ResetParagraphPropertiesKeywordHandler(Importer& importer, int32_t,
                                                                    bool) {
   InputPosition& position = importer.Position();
@@ -874,6 +770,7 @@ void DestinationPieceTable::FinalizePieceTableCreation() {
   Importer& importer = GetImporter();
   importer.GetPieceTableInfo().TableReader().InsertTables();
   FinishLastParagraph();
+  if (importer.IsContainsParagraphFrame()) FixParagraphFramesInTables(*target_);
   importer.InsertBookmarks(*target_);
   importer.InsertRangePermissions(*target_);
   importer.LinkParagraphStylesWithNumberingLists();

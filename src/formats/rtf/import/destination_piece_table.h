@@ -21,7 +21,7 @@ class DestinationPieceTable : public DestinationBase {
   PieceTable* GetPieceTable() const override { return target_; }
   void NestedGroupFinished(DestinationBase& nested) override;
   // Closes the story once its text is read: tables, the last paragraph, normal form.
-  void FinalizePieceTableCreation();
+  virtual void FinalizePieceTableCreation();
 
   static void AddCommonCharacterKeywords(KeywordTranslatorTable& table);
   static void AddCharacterPropertiesKeywords(KeywordTranslatorTable& table);

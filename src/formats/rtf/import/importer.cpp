@@ -17,6 +17,7 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
@@ -410,6 +411,9 @@ void Importer::AppendText(std::u16string_view text) {
 
 int32_t Importer::GetParagraphStyleIndex(int32_t) const { return 0; }
 int32_t Importer::GetCharacterStyleIndex(int32_t) const { return 0; }
+int32_t Importer::GetTableStyleIndex(int32_t, int32_t index_for_unknown) const {
+  return index_for_unknown;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Paragraphs and sections
@@ -428,6 +432,29 @@ void Importer::InsertParagraph() {
     PieceTable().InsertParagraphCore(position);
   }
   ApplyParagraphFormatting(paragraph_index, false);
+  ApplyParagraphFrameFormatting(paragraph_index);
+}
+
+void Importer::ApplyParagraphFrameFormatting(int32_t paragraph_index) {
+  qw::PieceTable& piece_table = PieceTable();
+  Paragraph& paragraph = *piece_table.Paragraphs()[paragraph_index];
+  const qw::ParagraphFrameFormattingInfo* frame = Position().ParagraphFrameFormattingInfo();
+  if (!frame) {
+    // A style's frame does not reach a paragraph the file gave no frame words.
+    if (paragraph.HasMergedFrameProperties()) paragraph.SetDefaultFrameProperties();
+    return;
+  }
+  is_contains_paragraph_frame_ = true;
+  const std::unique_ptr<MergedFrameProperties> style_frame = paragraph.GetMergedFrameProperties();
+  if (style_frame && style_frame->Info() == *frame) return;
+  if (!last_frame_formatting_ || !(*last_frame_formatting_ == *frame)) {
+    const ParagraphFrameFormattingBase record(&piece_table, document_model_, frame,
+                                              ParagraphFrameFormattingOptions::CreateAllUsed());
+    last_frame_properties_cache_index_ =
+        document_model_->Cache().ParagraphFrameFormattingCache().GetItemIndex(record);
+    last_frame_formatting_ = *frame;
+  }
+  paragraph.CreateFrameProperties().SetIndexInitial(last_frame_properties_cache_index_);
 }
 
 void Importer::InsertSection() {
@@ -473,6 +500,7 @@ void Importer::ApplyFormattingToLastParagraph() {
   qw::PieceTable& piece_table = PieceTable();
   const int32_t last = piece_table.Paragraphs().Count() - 1;
   ApplyParagraphFormatting(last, false);
+  ApplyParagraphFrameFormatting(last);
   const Paragraph& paragraph = *piece_table.Paragraphs()[last];
   auto* mark = static_cast<TextRunBase*>(piece_table.Runs()[paragraph.LastRunIndex()]);
   mark->CharacterProperties().CopyFrom(Position().CharacterFormatting());

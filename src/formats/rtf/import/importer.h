@@ -71,6 +71,7 @@ class Importer : public DocumentModelImporter {
   // Style numbers of the style sheet (read by a later reader): 0 until then.
   int32_t GetParagraphStyleIndex(int32_t rtf_index) const;
   int32_t GetCharacterStyleIndex(int32_t rtf_index) const;
+  int32_t GetTableStyleIndex(int32_t rtf_index, int32_t index_for_unknown) const;
   const std::map<int32_t, int32_t>& ListOverrideIndexToNumberingListIndexMap() const {
     return list_override_index_to_numbering_list_index_;
   }
@@ -81,6 +82,8 @@ class Importer : public DocumentModelImporter {
   void ApplySectionFormatting(bool skip_numbering);
   void ApplyFormattingToLastParagraph();
   void ApplyParagraphFormatting(int32_t paragraph_index, bool section_break);
+  // The frame the position holds, unless the paragraph's style gives the same one.
+  void ApplyParagraphFrameFormatting(int32_t paragraph_index);
   void LinkParagraphStylesWithNumberingLists() {}
   // The bookmarks and range permissions collected for the story, those whose marks make sense.
   void InsertBookmarks(qw::PieceTable& piece_table);
@@ -136,6 +139,8 @@ class Importer : public DocumentModelImporter {
   std::optional<ParagraphFormattingInfo> last_paragraph_formatting_;
   int32_t last_paragraph_properties_cache_index_ = -1;
   int32_t paragraph_properties_built_ = 0;
+  std::optional<qw::ParagraphFrameFormattingInfo> last_frame_formatting_;
+  int32_t last_frame_properties_cache_index_ = -1;
   int32_t paragraph_merges_ = 0;
   int32_t run_merges_ = 0;
 };

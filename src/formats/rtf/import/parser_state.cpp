@@ -6,6 +6,7 @@
 #include "formats/rtf/import/destination_base.h"
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
+#include "formats/rtf/import/table_reader.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/section_info_caches.h"
@@ -212,7 +213,7 @@ AlphaColor ColorCollection::GetRtfColorById(int32_t index) const {
 PieceTableInfo::PieceTableInfo(Importer& importer, qw::PieceTable& piece_table)
     : ImportPieceTableInfoBase(&piece_table),
       position_(piece_table, importer.DocumentProperties().DefaultCodePage()),
-      table_reader_(std::make_unique<rtf::TableReader>()) {
+      table_reader_(std::make_unique<rtf::TableReader>(importer, piece_table)) {
   // The story's text starts in "Times New Roman" 12 points, every value marked as set.
   CharacterFormattingBase& formatting = position_.CharacterFormatting();
   formatting.CopyFrom(importer.GetDocumentModel().Cache().CharacterFormattingCache()[1]);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace qw::rtf {
 
 class DestinationBase;
 class Importer;
+class TableReader;
 
 // The code page of a group with its decoder; "\ucN"; deleted text. Shared between a group and
 // the snapshot of it until one of them changes (copy on write by the handlers).
@@ -255,21 +257,11 @@ class DocumentProperties {
   bool list_override_table_complete_ = false;
 };
 
-// The table reader of a story. Tables are built by a later reader: until then a cell mark only
-// ends its paragraph, so the text of tables reads as paragraphs.
-class TableReader {
- public:
-  virtual ~TableReader() = default;
-  virtual void OnEndParagraph() {}
-  virtual void OnEndCell() {}
-  virtual void OnEndNestedCell() {}
-  virtual void OnEndRow() {}
-  virtual void OnEndNestedRow() {}
-  virtual void OnStartNestedTableProperties() {}
-  virtual void OnTableRowDefaults() {}
-  virtual void OnCellxProperty(int32_t) {}
-  virtual void InsertTables() {}
-  virtual void ResetState() {}
+// Where "\\chftn" left a note reference to come, and the formatting it had there.
+struct PendingNoteReference {
+  int32_t log_position = 0;
+  CharacterFormattingBase formatting;
+  int32_t character_style_index = 0;
 };
 
 // The state of one story being read: its input position, table reader and open fields, and
@@ -283,8 +275,13 @@ class PieceTableInfo : public ImportPieceTableInfoBase {
   rtf::TableReader& TableReader() { return *table_reader_; }
   // Fields still open in this story (their content is read by a later reader).
   int32_t OpenFieldCount() const { return open_field_count_; }
+  const std::optional<PendingNoteReference>& NoteReferenceMark() const { return note_reference_; }
+  void SetNoteReferenceMark(std::optional<PendingNoteReference> value) {
+    note_reference_ = std::move(value);
+  }
 
  private:
+  std::optional<PendingNoteReference> note_reference_;
   InputPosition position_;
   std::unique_ptr<rtf::TableReader> table_reader_;
   int32_t open_field_count_ = 0;

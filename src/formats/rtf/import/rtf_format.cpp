@@ -26,6 +26,9 @@ bool RtfDocumentImporter::LoadDocument(CustomDocumentModel& document_model, Stre
   CustomInternalAPI* content = document_model.InternalAPI();
   if (!content) ThrowFileFormatNotSupportedException();
   content->LoadDocumentRtfContent(stream, options);
+  // Saving without a format asked for keeps the format the document came in.
+  if (auto* model = dynamic_cast<DocumentModel*>(&document_model))
+    model->SetDocumentFormat(RichEditDocumentFormat::Rtf);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "formats/rtf/import/importer.h"
 #include "model/document/document_model.h"
+#include "model/drawing/layout_dependent_runs.h"
+#include "model/editing/run_inserters.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 
@@ -18,17 +20,107 @@ std::unique_ptr<DestinationBase> SectionPageFooterDestination::CreateClone() {
 namespace {
 
 void EndNoteHandler(Importer& importer, int32_t, bool) {
-  if (dynamic_cast<EndNoteDestination*>(&importer.Destination())) return;
+  auto* footnote = dynamic_cast<FootNoteDestinationBase*>(&importer.Destination());
+  if (!footnote || dynamic_cast<EndNoteDestination*>(footnote)) return;
   EndNote* note = importer.GetDocumentModel().CreateEndNote();
-  importer.SetDestination(
-      std::make_unique<EndNoteDestination>(importer, DocumentModel::PieceTableOf(*note)));
+  auto state = std::make_shared<NoteReadState>();
+  state->note = note;
+  state->referencing_story = footnote->State()->referencing_story;
+  importer.SetDestination(std::make_unique<EndNoteDestination>(importer, *note, std::move(state)));
 }
 
-// The note's own reference mark: the note reader numbers notes from their references in the
-// text, which a later reader inserts.
-void SelfReferenceHandler(Importer&, int32_t, bool) {}
+void SelfReferenceHandler(Importer& importer, int32_t, bool) {
+  if (auto* note = dynamic_cast<FootNoteDestinationBase*>(&importer.Destination()))
+    note->InsertSelfReferenceRun();
+}
+
+// The reference run takes the formatting the text had at "\chftn" when nothing was inserted
+// since (writers put the mark in a superscript group of its own before the note's group).
+void InsertReference(FootNoteDestinationBase& destination, PieceTableInfo& story,
+                     int32_t note_index) {
+  InputPosition& position = story.Position();
+  PieceTable& piece_table = story.GetPieceTable();
+  CharacterFormattingBase& formatting = position.CharacterFormatting();
+  const int32_t style = position.CharacterStyleIndex();
+  const std::optional<PendingNoteReference>& mark = story.NoteReferenceMark();
+  const bool use_mark = mark && mark->log_position == position.LogPosition();
+  std::optional<CharacterFormattingBase> saved;
+  if (use_mark) {
+    saved.emplace(formatting);
+    formatting.CopyFrom(mark->formatting);
+    position.SetCharacterStyleIndex(mark->character_style_index);
+  }
+  destination.InsertReferenceRun(piece_table, position, note_index);
+  if (saved) {
+    formatting.CopyFrom(*saved);
+    position.SetCharacterStyleIndex(style);
+  }
+  story.SetNoteReferenceMark(std::nullopt);
+}
 
 }  // namespace
+
+void NoteReferenceMarkHandler(Importer& importer, int32_t, bool) {
+  InputPosition& position = importer.Position();
+  importer.GetPieceTableInfo().SetNoteReferenceMark(PendingNoteReference{
+      position.LogPosition(), position.CharacterFormatting(), position.CharacterStyleIndex()});
+}
+
+FootNoteDestinationBase::FootNoteDestinationBase(Importer& importer, FootNoteBase& note,
+                                                 std::shared_ptr<NoteReadState> state)
+    : DestinationPieceTable(importer, DocumentModel::PieceTableOf(note)),
+      state_(std::move(state)) {}
+
+void FootNoteDestinationBase::InsertSelfReferenceRunCore() {
+  Importer& importer = GetImporter();
+  InputPosition& position = importer.Position();
+  if (FootNoteRunBase* run = InsertNoteRun(importer.PieceTable(), position, -1))
+    state_->self_reference_runs.push_back(run);
+}
+
+FootNoteRunBase* FootNoteDestinationBase::InsertReferenceRun(PieceTable& piece_table,
+                                                             InputPosition& position,
+                                                             int32_t note_index) {
+  return InsertNoteRun(piece_table, position, note_index);
+}
+
+void FootNoteDestinationBase::FinalizePieceTableCreation() {
+  DestinationPieceTable::FinalizePieceTableCreation();
+  const int32_t index = GetNoteCollection().IndexOf(state_->note);
+  if (index < 0) return;
+  for (FootNoteRunBase* run : state_->self_reference_runs) run->SetNoteIndex(index);
+  // A note read in a story that cannot hold references (another note) stays without one.
+  PieceTableInfo* story = state_->referencing_story;
+  if (story && !story->GetPieceTable().ContentType()->IsFootNote() &&
+      !story->GetPieceTable().ContentType()->IsEndNote())
+    InsertReference(*this, *story, index);
+}
+
+const FootNoteBaseCollection& FootNoteDestination::GetNoteCollection() const {
+  return GetImporter().GetDocumentModel().FootNotes();
+}
+
+const FootNoteBaseCollection& EndNoteDestination::GetNoteCollection() const {
+  return GetImporter().GetDocumentModel().EndNotes();
+}
+
+FootNoteRunBase* FootNoteDestination::InsertNoteRun(PieceTable& piece_table,
+                                                    InputPosition& position, int32_t note_index) {
+  FootNoteRunBase* run =
+      InsertFootNoteRun(piece_table, position.ParagraphIndex(), position.LogPosition(), note_index);
+  run->ApplyFormatting(position, false);
+  position.SetLogPosition(position.LogPosition() + 1);
+  return run;
+}
+
+FootNoteRunBase* EndNoteDestination::InsertNoteRun(PieceTable& piece_table, InputPosition& position,
+                                                   int32_t note_index) {
+  FootNoteRunBase* run =
+      InsertEndNoteRun(piece_table, position.ParagraphIndex(), position.LogPosition(), note_index);
+  run->ApplyFormatting(position, false);
+  position.SetLogPosition(position.LogPosition() + 1);
+  return run;
+}
 
 const KeywordTranslatorTable* FootNoteDestinationBase::KeywordHT() const {
   static const KeywordTranslatorTable table = [] {
@@ -47,11 +139,11 @@ const KeywordTranslatorTable* FootNoteDestinationBase::KeywordHT() const {
 }
 
 std::unique_ptr<DestinationBase> FootNoteDestination::CreateClone() {
-  return std::make_unique<FootNoteDestination>(GetImporter(), *GetPieceTable());
+  return std::make_unique<FootNoteDestination>(GetImporter(), *State()->note, State());
 }
 
 std::unique_ptr<DestinationBase> EndNoteDestination::CreateClone() {
-  return std::make_unique<EndNoteDestination>(GetImporter(), *GetPieceTable());
+  return std::make_unique<EndNoteDestination>(GetImporter(), *State()->note, State());
 }
 
 std::unique_ptr<DestinationBase> PageBackgroundDestination::CreateClone() {
@@ -60,8 +152,10 @@ std::unique_ptr<DestinationBase> PageBackgroundDestination::CreateClone() {
 
 void OpenFootNoteHandler(Importer& importer, int32_t, bool) {
   FootNote* note = importer.GetDocumentModel().CreateFootNote();
-  importer.SetDestination(
-      std::make_unique<FootNoteDestination>(importer, DocumentModel::PieceTableOf(*note)));
+  auto state = std::make_shared<NoteReadState>();
+  state->note = note;
+  state->referencing_story = &importer.GetPieceTableInfo();
+  importer.SetDestination(std::make_unique<FootNoteDestination>(importer, *note, std::move(state)));
 }
 
 DefaultCharacterPropertiesDestination::DefaultCharacterPropertiesDestination(Importer& importer)

@@ -3,8 +3,15 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "formats/rtf/import/destination_piece_table.h"
+
+namespace qw {
+class FootNoteBase;
+class FootNoteBaseCollection;
+class FootNoteRunBase;
+}  // namespace qw
 
 namespace qw::rtf {
 
@@ -25,25 +32,66 @@ class SectionPageFooterDestination : public SectionHeaderFooterDestinationBase {
   std::unique_ptr<DestinationBase> CreateClone() override;
 };
 
+// What the groups of one note share: the note, the reference marks read inside its own text, and
+// the story the note is referenced from (its reference goes there when the note is finished).
+struct NoteReadState {
+  FootNoteBase* note = nullptr;  // not owned
+  std::vector<FootNoteRunBase*> self_reference_runs;
+  PieceTableInfo* referencing_story = nullptr;  // not owned
+};
+
 class FootNoteDestinationBase : public DestinationPieceTable {
  public:
-  using DestinationPieceTable::DestinationPieceTable;
+  FootNoteDestinationBase(Importer& importer, FootNoteBase& note,
+                          std::shared_ptr<NoteReadState> state);
+  // "\chftn" inside the note: the note's own number.
+  virtual void InsertSelfReferenceRun() = 0;
+  virtual const FootNoteBaseCollection& GetNoteCollection() const = 0;
+  // Finishes the note's story, numbers its own marks and puts its reference in the story it
+  // came from.
+  void FinalizePieceTableCreation() override;
+  const std::shared_ptr<NoteReadState>& State() const { return state_; }
+  // The note's reference at the position of a story.
+  FootNoteRunBase* InsertReferenceRun(PieceTable& piece_table, InputPosition& position,
+                                      int32_t note_index);
 
  protected:
   const KeywordTranslatorTable* KeywordHT() const override;
+  virtual FootNoteRunBase* InsertNoteRun(PieceTable& piece_table, InputPosition& position,
+                                         int32_t note_index) = 0;
+  void InsertSelfReferenceRunCore();
+
+ private:
+  std::shared_ptr<NoteReadState> state_;
 };
 
 class FootNoteDestination : public FootNoteDestinationBase {
  public:
   using FootNoteDestinationBase::FootNoteDestinationBase;
   std::unique_ptr<DestinationBase> CreateClone() override;
+  void InsertSelfReferenceRun() override { InsertSelfReferenceRunCore(); }
+  const FootNoteBaseCollection& GetNoteCollection() const override;
+
+ protected:
+  FootNoteRunBase* InsertNoteRun(PieceTable& piece_table, InputPosition& position,
+                                 int32_t note_index) override;
 };
 
 class EndNoteDestination : public FootNoteDestinationBase {
  public:
   using FootNoteDestinationBase::FootNoteDestinationBase;
   std::unique_ptr<DestinationBase> CreateClone() override;
+  void InsertSelfReferenceRun() override { InsertSelfReferenceRunCore(); }
+  const FootNoteBaseCollection& GetNoteCollection() const override;
+
+ protected:
+  FootNoteRunBase* InsertNoteRun(PieceTable& piece_table, InputPosition& position,
+                                 int32_t note_index) override;
 };
+
+// "\chftn" in a story that is not a note: the reference of the note that follows goes here with
+// this formatting.
+void NoteReferenceMarkHandler(Importer& importer, int32_t value, bool has_value);
 
 // "\background": the page colour comes from the fill colour of the shape it holds, which the
 // shape reader gives.

@@ -12,9 +12,11 @@
 #include "model/document/field_document_variables.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
+#include "model/drawing/layout_dependent_runs.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
@@ -209,7 +211,8 @@ TEST(RtfTables, KeywordCounts) {
   EXPECT_EQ(count(DefaultDestination::AddDocumentProtectionKeywords), 4);
   EXPECT_EQ(count(DefaultDestination::AddSectionKeywords), 104);
   EXPECT_EQ(DestinationPieceTable::ClassKeywordTable().Count(), 317);
-  EXPECT_EQ(DefaultDestination::BodyKeywordTable().Count(), 491);
+  // 491 and "chftn", which marks where a note's reference goes.
+  EXPECT_EQ(DefaultDestination::BodyKeywordTable().Count(), 492);
   EXPECT_EQ(DestinationPieceTable::ClassControlCharTable().Count(), 8);
   EXPECT_THROW(
       {
@@ -350,10 +353,49 @@ TEST(RtfStories, HeaderAndFootnotes) {
             std::vector<std::u16string>{u"head"});
   ASSERT_EQ(read.model->EndNotes().Count(), 1);
   EXPECT_EQ(StoryParagraphs(DocumentModel::PieceTableOf(*read.model->EndNotes().GetItem(0))),
-            std::vector<std::u16string>{u" end"});
+            std::vector<std::u16string>{u"# end"});
   ASSERT_GE(read.model->FootNotes().Count(), 1);
   EXPECT_EQ(StoryParagraphs(DocumentModel::PieceTableOf(*read.model->FootNotes().GetItem(0))),
-            std::vector<std::u16string>{u" note"});
+            std::vector<std::u16string>{u"# note"});
+}
+
+// The reference runs of a story: their kind (f or e), note index and superscript.
+std::vector<std::string> NoteReferences(const PieceTable& piece_table) {
+  std::vector<std::string> result;
+  for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
+    const auto* run = dynamic_cast<const FootNoteRunBase*>(piece_table.Run(i));
+    if (!run) continue;
+    const bool super = run->GetMergedCharacterProperties().Info().Script() ==
+                       CharacterFormattingScript::Superscript;
+    result.push_back(std::string(dynamic_cast<const EndNoteRun*>(run) ? "e" : "f") +
+                     std::to_string(run->NoteIndex()) + (super ? "^" : ""));
+  }
+  return result;
+}
+
+TEST(RtfStories, NotesGetReferencesInTheTextAndTheirOwnMarks) {
+  const RtfRead read = ReadRtf(
+      "{\\rtf1 a{\\super\\chftn}{\\footnote {\\super\\chftn} one} b{\\footnote two} c"
+      "{\\super\\chftn}{\\footnote\\ftnalt {\\super\\chftn} end}}");
+  ASSERT_EQ(read.error, u"");
+  // The reference takes the look of the "\\chftn" group before the note; without one, the text's.
+  EXPECT_EQ(NoteReferences(*read.model->MainPieceTable()),
+            (std::vector<std::string>{"f0^", "f1", "e0^"}));
+  EXPECT_EQ(NoteReferences(DocumentModel::PieceTableOf(*read.model->FootNotes().GetItem(0))),
+            std::vector<std::string>{"f0^"});
+  EXPECT_EQ(NoteReferences(DocumentModel::PieceTableOf(*read.model->EndNotes().GetItem(0))),
+            std::vector<std::string>{"e0^"});
+}
+
+TEST(RtfParagraphKeywords, FramesReachTheirParagraphs) {
+  const RtfRead read = ReadRtf("{\\rtf1\\posx720\\absw2000 framed\\par\\pard plain\\par}");
+  ASSERT_EQ(read.error, u"");
+  const PieceTable& piece_table = *read.model->MainPieceTable();
+  const FrameProperties* frame = piece_table.Paragraphs()[0]->FrameProperties();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->X(), 720);
+  EXPECT_EQ(frame->Width(), 2000);
+  EXPECT_EQ(piece_table.Paragraphs()[1]->FrameProperties(), nullptr);
 }
 
 TEST(RtfFinishing, LastEmptyParagraphGoesUnlessKept) {

@@ -21,10 +21,12 @@ std::vector<std::u16string> StoryParagraphs(const PieceTable& piece_table) {
   return paragraphs;
 }
 
-RtfRead ReadRtf(std::string_view bytes, std::shared_ptr<RtfDocumentImporterOptions> options) {
+RtfRead ReadRtf(std::string_view bytes, std::shared_ptr<RtfDocumentImporterOptions> options,
+                const std::function<void(DocumentModel&)>& prepare) {
   SetSystemAnsiCodePageOverride(1252);
   RtfRead result;
   result.model = DocumentModel::Create();
+  if (prepare) prepare(*result.model);
   if (!options) options = std::make_shared<RtfDocumentImporterOptions>();
   Importer importer(*result.model, options);
   MemoryStream stream(bytes);

@@ -1,6 +1,7 @@
 // Reading RTF snippets in tests: the paragraphs of the main story and what the reader raised.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +26,9 @@ struct RtfRead {
   int32_t run_merges = 0;
 };
 
-RtfRead ReadRtf(std::string_view bytes, std::shared_ptr<RtfDocumentImporterOptions> options = {});
+// `prepare` sets up the new model (its capabilities) before the read.
+RtfRead ReadRtf(std::string_view bytes, std::shared_ptr<RtfDocumentImporterOptions> options = {},
+                const std::function<void(DocumentModel&)>& prepare = {});
 // The paragraphs of any story, without their marks.
 std::vector<std::u16string> StoryParagraphs(const PieceTable& piece_table);
 

@@ -78,9 +78,10 @@ const SnippetCase kSnippets[] = {
     {"Tab", "{\\rtf1 a\\tab b}", u"a\tb"},
     {"NestedTablesFallbackSkipped", "{\\rtf1 a{\\nonesttables\\par text}b}", u"ab"},
     {"AnnotationLeavesNoTrace", "{\\rtf1 a{\\*\\atnauthor Me}{\\annotation note}b}", u"ab"},
-    {"CellEndsParagraph", "{\\rtf1 a\\cell b\\cell\\row c}", u"a|b|c"},
+    {"CellEndsParagraph", "{\\rtf1\\trowd\\cellx100\\cellx200 a\\cell b\\cell\\row c}", u"a|b|c"},
     {"HeaderTextStaysOutOfBody", "{\\rtf1 {\\header head\\par}body}", u"body"},
-    {"FootnoteTextStaysOutOfBody", "{\\rtf1 a{\\footnote {\\super\\chftn} note}b}", u"ab"},
+    // The body keeps the note's reference ("#" in the text), not its text.
+    {"FootnoteTextStaysOutOfBody", "{\\rtf1 a{\\footnote {\\super\\chftn} note}b}", u"a#b"},
     {"FieldsSkippedForNow", "{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt r}}b}", u"ab"},
     {"ControlCharactersDropped", "{\\rtf1 a\\u13?\\u0?b}", u"ab"},
 };
