@@ -3,8 +3,8 @@
 # naming check (the repository's .clang-tidy) finds a name in the wrong case.
 # Usage: scripts/check-style.sh BUILD_DIR   (a configured build with compile_commands.json)
 #        scripts/check-style.sh --fix BUILD_DIR   formats every file and applies the naming fixes
-# With QW_STYLE_SINCE=REV only the files changed since REV are checked (and, for a changed header,
-# the source file beside it): a quick check while working; CI checks everything.
+# With QW_STYLE_SINCE=REV only the files this branch changed since it left REV are checked (and, for
+# a changed header, the source file beside it): a quick check while working; CI checks everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 fix=0
@@ -12,7 +12,8 @@ if [ "${1:-}" = --fix ]; then fix=1; shift; fi
 dir=${1:?usage: check-style.sh [--fix] BUILD_DIR}
 cd "$root"
 if [ -n "${QW_STYLE_SINCE:-}" ]; then
-  mapfile -t files < <({ git diff --name-only --diff-filter=d "$QW_STYLE_SINCE" -- src tests bench fuzz
+  base=$(git merge-base "$QW_STYLE_SINCE" HEAD)
+  mapfile -t files < <({ git diff --name-only --diff-filter=d "$base" -- src tests bench fuzz
     git ls-files --others --exclude-standard -- src tests bench fuzz; } | grep -E '\.(h|cpp)$' | sort -u)
   [ ${#files[@]} -eq 0 ] && { echo "check-style: nothing changed"; exit 0; }
   mapfile -t sources < <(for f in "${files[@]}"; do
