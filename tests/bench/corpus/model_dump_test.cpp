@@ -1,0 +1,40 @@
+#include "corpus/model_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/document/document_model.h"
+#include "model/document/text_manipulator_helper.h"
+#include "model/editing/run_property_modifiers.h"
+
+namespace qw::corpus {
+namespace {
+
+// The dump shows what a document holds, not how the model stored it: text typed in two steps
+// dumps as text set at once, and a change of formatting starts a new piece.
+TEST(ModelDump, ShowsTextInPiecesOfOneFormattingWhateverTheRuns) {
+  auto set_at_once = DocumentModel::Create();
+  SetDocumentPlainText(*set_at_once, u"ab cd", DocumentModelChangeType::LoadNewDocument);
+  auto typed = DocumentModel::Create();
+  SetDocumentPlainText(*typed, u"cd", DocumentModelChangeType::LoadNewDocument);
+  typed->MainPieceTable()->InsertText(0, u"ab ");
+  EXPECT_EQ(ModelDumpLines(*typed), ModelDumpLines(*set_at_once));
+
+  RunFontBoldModifier bold(true);
+  typed->MainPieceTable()->ApplyCharacterFormatting(3, 2, bold);
+  const std::vector<std::string> lines = ModelDumpLines(*typed);
+  std::vector<std::string> texts;
+  for (const std::string& line : lines)
+    if (line.rfind("  t ", 0) == 0) texts.push_back(line);
+  // The paragraph mark is a piece of its own formatting.
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0].rfind("  t \"ab \"", 0), 0u);
+  EXPECT_NE(texts[0].find("FontBold=0"), std::string::npos);
+  EXPECT_EQ(texts[1].rfind("  t \"cd\"", 0), 0u);
+  EXPECT_NE(texts[1].find("FontBold=1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qw::corpus
