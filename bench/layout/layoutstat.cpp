@@ -148,6 +148,15 @@ bool WritePng(qw::PlainLayout& layout, int32_t page_number, const std::string& o
           painter.drawText(QPointF(bounds.left * kScale, base_line * kScale),
                            QString::fromStdU16String(text));
         };
+        for (qw::UnderlineBoxCollection* lines : {row.InnerUnderlines(), row.InnerStrikeouts()}) {
+          if (!lines) continue;
+          for (int32_t u = 0; u < lines->Count(); ++u) {
+            const qw::Rect& clip = lines->GetItem(u)->ClipBounds();
+            painter.setPen(QPen(QColor(0, 0, 160), 1));
+            painter.drawLine(QPointF(clip.left * kScale, clip.bottom * kScale),
+                             QPointF(clip.right * kScale, clip.bottom * kScale));
+          }
+        }
         if (const qw::NumberingListBox* number = row.GetNumberingListBox())
           draw(number->Bounds(), number->NumberingListText(), number->Bounds().Height());
         for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
@@ -186,8 +195,10 @@ void Relayout(qw::PlainLayout& layout, int32_t page_index, double& visible_ms, d
   const auto start = Clock::now();
   layout.ResetFrom(changed);
   layout.FormatUntilPageComplete(page_index);
+  layout.FormatFinal(page_index);
   visible_ms = MillisecondsSince(start);
   layout.FormatToEnd();
+  layout.FormatFinal();
   to_end_ms = MillisecondsSince(start);
 }
 
@@ -235,6 +246,9 @@ int main(int argc, char** argv) {
     auto start = Clock::now();
     const int64_t calls = layout.FormatToEnd(int64_t{1} << 40);
     const double primary_ms = MillisecondsSince(start);
+    start = Clock::now();
+    layout.FormatFinal();
+    const double final_ms = MillisecondsSince(start);
     const int32_t pages = layout.Pages().Count();
     const int32_t rows = layout.RowCount();
     const int32_t boxes = CountBoxes(layout.Pages());
@@ -249,7 +263,7 @@ int main(int argc, char** argv) {
         "pages=%d\nrows=%d\nboxes=%d\ncalls=%lld\nprimary_ms=%.3f\nfinal_ms=%.3f\n"
         "ms_per_page=%.4f\nrelayout_visible_ms=%.3f\nrelayout_to_end_ms=%.3f\n"
         "text_cache_entries=%d\npeak_rss_kb=%ld\n",
-        pages, rows, boxes, static_cast<long long>(calls), primary_ms, 0.0,
+        pages, rows, boxes, static_cast<long long>(calls), primary_ms, final_ms,
         pages > 0 ? primary_ms / pages : 0.0, visible_ms, to_end_ms,
         static_cast<int>(layout.Measurer().GetTextViewInfoCache().Count()), PeakRssKb());
     if (!file.empty()) {

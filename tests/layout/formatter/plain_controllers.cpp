@@ -40,9 +40,11 @@ PlainLayout::PlainLayout(DocumentModel& model) : model_(model), measurer_(&model
   controller_ = DocumentFormattingController::Create<PlainDocumentFormattingController>(
       *layout_, *model.MainPieceTable());
   formatter_ = std::make_unique<DocumentFormatter>(*controller_);
+  final_formatter_ = std::make_unique<ParagraphFinalFormatter>(*layout_);
 }
 
 PlainLayout::~PlainLayout() {
+  final_formatter_.reset();
   formatter_.reset();
   controller_.reset();
 }
@@ -86,6 +88,20 @@ void PlainLayout::InvalidateParagraph(int32_t paragraph_index) {
   if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return;
   if (IParagraphBoxCollection* boxes = paragraphs[paragraph_index]->BoxCollection())
     boxes->InvalidateBoxes();
+}
+
+void PlainLayout::FormatFinal() {
+  for (int32_t i = 0; i < Pages().Count(); ++i)
+    if (Pages().GetItem(i)->PrimaryFormattingComplete() &&
+        !Pages().GetItem(i)->SecondaryFormattingComplete())
+      FormatFinal(i);
+}
+
+void PlainLayout::FormatFinal(int32_t page_index) {
+  if (page_index < 0 || page_index >= Pages().Count()) return;
+  Page& page = *Pages().GetItem(page_index);
+  final_formatter_->FormatPage(page);
+  page.SetSecondaryFormattingComplete(page.PrimaryFormattingComplete());
 }
 
 int32_t PlainLayout::RowCount() const {

@@ -10,6 +10,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/document_formatter.h"
 #include "layout/formatter/document_formatting_controller.h"
+#include "layout/formatter/paragraph_final_formatter.h"
 
 namespace qw {
 
@@ -71,6 +72,10 @@ class PlainLayout {
   DocumentModelPosition ResetFrom(DocumentModelPosition from);
   // The model does not yet drop an edited paragraph's cached boxes itself.
   void InvalidateParagraph(int32_t paragraph_index);
+  // The secondary pass over every page whose primary pass is complete, or over one page.
+  void FormatFinal();
+  void FormatFinal(int32_t page_index);
+  ParagraphFinalFormatter& FinalFormatter() { return *final_formatter_; }
   int32_t RowCount() const;
   bool Finished() const { return finished_; }
 
@@ -80,6 +85,7 @@ class PlainLayout {
   std::unique_ptr<DocumentLayout> layout_;
   std::unique_ptr<PlainDocumentFormattingController> controller_;
   std::unique_ptr<DocumentFormatter> formatter_;
+  std::unique_ptr<ParagraphFinalFormatter> final_formatter_;
   bool finished_ = false;
 };
 
