@@ -1,0 +1,83 @@
+// The secondary pass over finished pages: per row it applies line spacing and paragraph
+// alignment and computes underlines, strikeouts, highlight areas, hidden-text underlines and the
+// special text boxes; per column it sizes the paragraph frames.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "layout/formatter/character_line_calculators.h"
+#include "layout/formatter/line_spacing_calculators.h"
+#include "model/core/geometry.h"
+
+namespace qw {
+
+class Column;
+class DocumentLayout;
+class DocumentModel;
+class Page;
+class PageArea;
+class PageCollection;
+class ParagraphAlignmentCalculatorBase;
+class PieceTable;
+class Row;
+class RowCollection;
+class SimpleParagraph;
+class BoxCollection;
+
+// Orders a column's rows by paragraph index, for the binary search of a paragraph's rows.
+struct RowParagraphComparer {
+  int32_t index;
+  int32_t CompareTo(const Row& row) const;
+};
+
+class ParagraphFinalFormatter : public IRowBoxMetrics {
+ public:
+  explicit ParagraphFinalFormatter(DocumentLayout& document_layout);
+  virtual ~ParagraphFinalFormatter();
+  ParagraphFinalFormatter(const ParagraphFinalFormatter&) = delete;
+  ParagraphFinalFormatter& operator=(const ParagraphFinalFormatter&) = delete;
+
+  PieceTable& GetPieceTable() const { return *piece_table_; }
+  // Switches the calculators to the story too.
+  void SetPieceTable(PieceTable& piece_table);
+  DocumentModel& GetDocumentModel() const;
+
+  void FormatPages(PageCollection& pages);
+  void FormatPage(Page& page);
+  void FormatPageArea(PageArea& area);
+  void FormatColumn(Column& column);
+  void Format(RowCollection& rows);
+  void Format(Row& row);
+
+  void UpdateCurrentParagraph(SimpleParagraph& paragraph);
+  void FormatRowCore(Row& row);
+  Rect CalculateTightRowBounds(Row& row);
+  void CalculateBackgroundHighlight(Row& row, const Rect& tight_row_bounds);
+  void CalculateFieldsHighlight(Row& row, const Rect& tight_row_bounds);
+  void CalculateHiddenTextBoxes(Row& row);
+  void CalculateSpecialTextBoxes(Row& row);
+  void FormatParagraphFrames(Column& column);
+  static int32_t FindRowByParagraphIndex(const RowCollection& rows, int32_t paragraph_index);
+  static int32_t CalculateRowBoxesTop(const Row& row);
+  static int32_t CalculateRowBoxesBottom(const Row& row);
+
+  // --- the box metrics the line spacing works with ---
+  int32_t CalcBaseBoxAscentAndFree(Box& box) override;
+  int32_t CalcBaseBoxDescent(Box& box) override;
+  int32_t CalcBoxDescent(Box& box) override;
+  int32_t CalcBoxAscentAndFree(Box& box) override;
+  int32_t GetScriptOffset(Box& box) override;
+
+ private:
+  PieceTable* piece_table_;  // not owned
+  SimpleParagraph* current_paragraph_ = nullptr;
+  Column* current_column_ = nullptr;
+  std::unique_ptr<LineSpacingCalculatorBase> line_spacing_calculator_;
+  const ParagraphAlignmentCalculatorBase* alignment_calculator_ = nullptr;
+  std::unique_ptr<UnderlineCalculator> underline_calculator_;
+  std::unique_ptr<StrikeoutCalculator> strikeout_calculator_;
+  DocumentLayout& document_layout_;
+};
+
+}  // namespace qw
