@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "layout/boxes/box_lists.h"
+#include "layout/tables/table_cell_iterators.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/formatting/border_properties.h"
 #include "model/tables/table.h"
@@ -85,46 +86,7 @@ int32_t TableCellAnchorComparable::CompareTo(const TableCellViewInfo& cell) cons
   return 0;
 }
 
-namespace {
-
-// Walks the cells of a row by layout grid column; a missing row is at its end from the start.
-class CellIterator {
- public:
-  explicit CellIterator(const TableRow* row) : row_(row) {}
-  bool EndOfRow() const { return !row_ || index_ >= row_->CellCount(); }
-  TableCell* CurrentCell() const {
-    return EndOfRow() || index_ < 0 ? nullptr : row_->GetCell(index_);
-  }
-  int32_t Start() const { return start_; }
-  int32_t End() const { return end_; }
-  bool MoveNextCell() {
-    if (EndOfRow()) return false;
-    start_ = index_ < 0 ? row_->LayoutProperties().grid_before : ClampToInt32(int64_t{end_} + 1);
-    ++index_;
-    if (index_ < row_->CellCount()) {
-      const int64_t span = row_->GetCell(index_)->LayoutProperties().column_span;
-      end_ = ClampToInt32(int64_t{start_} + std::max<int64_t>(span, 1) - 1);
-    } else {
-      end_ = start_;
-    }
-    return true;
-  }
-  // Keeps a cell current until its end column is passed, so a cell spanning several stretches is
-  // reported in each.
-  void SetStartColumnIndex(int32_t start) {
-    while (!EndOfRow() && end_ < start)
-      if (!MoveNextCell()) return;
-    start_ = start;
-  }
-
- private:
-  const TableRow* row_;
-  int32_t index_ = -1;
-  int32_t start_ = -1;
-  int32_t end_ = -1;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 bool IsVerticallyMerged(const TableCell* above, const TableCell* below) {
   return above && below && above->VerticalMerging() != MergingState::None &&
@@ -151,47 +113,53 @@ HorizontalCellBordersInfoList TableCellHorizontalBorderCalculator::CalculateSepa
                               ? table_.Rows().GetItem(row_separator_index)
                               : nullptr;
   if (!above && !below) ThrowInternalException();
-  CellIterator above_cells(above);
-  CellIterator below_cells(below);
-  above_cells.MoveNextCell();
-  below_cells.MoveNextCell();
+  std::unique_ptr<TableCellIteratorBase> above_cells =
+      above ? std::unique_ptr<TableCellIteratorBase>(std::make_unique<TableCellIterator>(*above))
+            : std::make_unique<TableCellEmptyIterator>();
+  std::unique_ptr<TableCellIteratorBase> below_cells =
+      below ? std::unique_ptr<TableCellIteratorBase>(std::make_unique<TableCellIterator>(*below))
+            : std::make_unique<TableCellEmptyIterator>();
+  above_cells->MoveNextCell();
+  below_cells->MoveNextCell();
   const TableBorderCalculator calculator;
   HorizontalCellBordersInfoList result;
-  // Every step consumes at least one grid column of one row, so the loop ends with the rows.
-  while (!above_cells.EndOfRow() || !below_cells.EndOfRow()) {
+  // Every stretch ends at a cell edge of one of the rows, so there are never more stretches than
+  // cells; the budget only matters for grid columns at the very end of the integer range.
+  int64_t budget = int64_t{above ? above->CellCount() : 0} + (below ? below->CellCount() : 0) + 2;
+  while ((!above_cells->EndOfRow() || !below_cells->EndOfRow()) && budget-- > 0) {
     TableCell* above_cell = nullptr;
     TableCell* below_cell = nullptr;
     int32_t start = 0;
     int32_t end = 0;
-    if (above_cells.EndOfRow()) {
-      below_cell = below_cells.CurrentCell();
-      start = below_cells.Start();
-      end = below_cells.End();
-    } else if (below_cells.EndOfRow()) {
-      above_cell = above_cells.CurrentCell();
-      start = above_cells.Start();
-      end = above_cells.End();
+    if (above_cells->EndOfRow()) {
+      below_cell = below_cells->CurrentCell();
+      start = below_cells->CurrentStartColumnIndex();
+      end = below_cells->CurrentEndColumnIndex();
+    } else if (below_cells->EndOfRow()) {
+      above_cell = above_cells->CurrentCell();
+      start = above_cells->CurrentStartColumnIndex();
+      end = above_cells->CurrentEndColumnIndex();
     } else {
-      const int32_t a = above_cells.Start();
-      const int32_t b = below_cells.Start();
+      const int32_t a = above_cells->CurrentStartColumnIndex();
+      const int32_t b = below_cells->CurrentStartColumnIndex();
       if (a < b) {
-        above_cell = above_cells.CurrentCell();
+        above_cell = above_cells->CurrentCell();
         start = a;
-        end = std::min(b - 1, above_cells.End());
+        end = std::min(b - 1, above_cells->CurrentEndColumnIndex());
       } else if (b < a) {
-        below_cell = below_cells.CurrentCell();
+        below_cell = below_cells->CurrentCell();
         start = b;
-        end = std::min(a - 1, below_cells.End());
+        end = std::min(a - 1, below_cells->CurrentEndColumnIndex());
       } else {
-        above_cell = above_cells.CurrentCell();
-        below_cell = below_cells.CurrentCell();
+        above_cell = above_cells->CurrentCell();
+        below_cell = below_cells->CurrentCell();
         start = a;
-        end = std::min(above_cells.End(), below_cells.End());
+        end = std::min(above_cells->CurrentEndColumnIndex(), below_cells->CurrentEndColumnIndex());
       }
     }
     const int32_t next = ClampToInt32(int64_t{end} + 1);
-    if (above_cell) above_cells.SetStartColumnIndex(next);
-    if (below_cell) below_cells.SetStartColumnIndex(next);
+    if (above_cell) above_cells->SetStartColumnIndex(next);
+    if (below_cell) below_cells->SetStartColumnIndex(next);
     if (IsVerticallyMerged(above_cell, below_cell)) {
       result.push_back(
           HorizontalCellBordersInfo::Create(above_cell, below_cell, BorderInfo(), start, end));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/tables/bottom_text_indent_calculators.h"
+#include "layout/tables/table_cell_iterators.h"
 #include "model/formatting/border_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "table_fixture.h"
@@ -46,6 +47,41 @@ TEST(TableCellVerticalAnchorCollection, EditsKeepIndexesAndFreeWhatLeaves) {
   EXPECT_EQ(anchors.First()->VerticalPosition(), 105);
   auto clone = anchors.First()->CloneWithNewVerticalPosition(7);
   EXPECT_EQ(clone->VerticalPosition(), 7);
+}
+
+class CellIteratorTest : public TableLayoutTest {};
+
+TEST_F(CellIteratorTest, ACellStaysCurrentUntilItsLastColumnIsPassed) {
+  auto table = MakeTable({{1, 3, 1}}, {2});
+  const TableRow& row = *table->Rows().GetItem(0);
+  TableCellIterator cells(row);
+  ASSERT_TRUE(cells.MoveNextCell());
+  EXPECT_EQ(cells.CurrentStartColumnIndex(), 2);
+  EXPECT_EQ(cells.CurrentCell(), row.GetCell(0));
+  cells.SetStartColumnIndex(4);  // inside the wide cell
+  EXPECT_EQ(cells.CurrentCell(), row.GetCell(1));
+  EXPECT_EQ(cells.CurrentStartColumnIndex(), 4);
+  EXPECT_EQ(cells.CurrentEndColumnIndex(), 5);
+  EXPECT_THROW(cells.SetStartColumnIndex(3), Exception);
+  cells.SetStartColumnIndex(100);
+  EXPECT_TRUE(cells.EndOfRow());
+  EXPECT_FALSE(cells.MoveNextCell());
+  TableCellEmptyIterator empty;
+  EXPECT_TRUE(empty.EndOfRow());
+  EXPECT_FALSE(empty.MoveNextCell());
+  EXPECT_THROW(empty.CurrentStartColumnIndex(), Exception);
+}
+
+TEST_F(CellIteratorTest, SeparatorsOfDamagedGridsEnd) {
+  // Spans of 0 and grid columns at the end of the integer range still give a bounded list.
+  auto table = MakeTable({{1, 1, 1}, {1}});
+  TableRow& above = *table->Rows().GetItem(0);
+  above.LayoutProperties().grid_before = INT32_MAX - 1;
+  above.GetCell(0)->SetLayoutColumnSpan(0);
+  above.GetCell(1)->SetLayoutColumnSpan(0);
+  const HorizontalCellBordersInfoList borders =
+      TableCellHorizontalBorderCalculator(*table).CalculateSeparatorBorders(1);
+  EXPECT_LE(borders.size(), 6u);
 }
 
 class SeparatorBordersTest : public TableLayoutTest {
