@@ -6,7 +6,9 @@
 #include "layout/tables/table_view_infos.h"
 #include "model/core/custom_piece_table.h"
 #include "model/core/paragraph_base.h"
+#include "model/core/run_base.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/table.h"
 
@@ -414,6 +416,73 @@ PageArea* HeaderFooterDocumentLayoutPosition::GetPageArea(Page& page, int32_t /*
   if (page.Header() && page.Header()->PieceTable() == PieceTable()) return page.Header();
   if (page.Footer() && page.Footer()->PieceTable() == PieceTable()) return page.Footer();
   return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TextBoxDocumentLayoutPosition::TextBoxDocumentLayoutPosition(DocumentLayout* document_layout,
+                                                             TextBoxContentType* content_type,
+                                                             int32_t log_position,
+                                                             int32_t preferred_page_index)
+    : DocumentLayoutPosition(document_layout, content_type ? &content_type->PieceTable() : nullptr,
+                             log_position),
+      content_type_(content_type),
+      preferred_page_index_(preferred_page_index) {}
+
+CustomPieceTable* TextBoxDocumentLayoutPosition::PieceTable() const {
+  return anchor_piece_table_ ? anchor_piece_table_ : DocumentLayoutPosition::PieceTable();
+}
+
+std::unique_ptr<DocumentLayoutPosition> TextBoxDocumentLayoutPosition::CreateEmptyClone() const {
+  return std::make_unique<TextBoxDocumentLayoutPosition>(GetDocumentLayout(), content_type_,
+                                                         LogPosition(), preferred_page_index_);
+}
+
+int32_t TextBoxDocumentLayoutPosition::GetPageIndex(const PageCollection& pages, int32_t start,
+                                                    int32_t end) {
+  CustomPieceTable* story = DocumentLayoutPosition::PieceTable();
+  if (!story || LogPosition() > story->DocumentEndLogPosition()) return -1;
+  FloatingObjectAnchorRun* anchor = content_type_ ? content_type_->AnchorRun() : nullptr;
+  CustomPieceTable* anchor_story = anchor ? anchor->PieceTable() : nullptr;
+  if (!anchor_story) return -1;
+  const ContentTypeBase* anchor_content = anchor_story->ContentType();
+  if (anchor_content && anchor_content->IsHeaderFooter()) return preferred_page_index_;
+  // The searches below read PieceTable(): point it at the anchor's story while they run.
+  struct AnchorScope {
+    CustomPieceTable*& slot;
+    ~AnchorScope() { slot = nullptr; }
+  } scope{anchor_piece_table_};
+  anchor_piece_table_ = anchor_story;
+  const int32_t anchor_position = anchor_story->GetRunLogPosition(anchor);
+  return FindBoxIndex(
+      pages, *anchor_story, anchor_position,
+      [](const ExactPageComparable& c, const Page& page) {
+        return c.ExactPageAndLogPositionCompare(page);
+      },
+      PageContinues, start, end);
+}
+
+PageArea* TextBoxDocumentLayoutPosition::FindPageAreaByAnchorRun(const FloatingObjectBoxList* boxes,
+                                                                 const RunBase* anchor_run) {
+  if (!boxes) return nullptr;
+  for (int32_t i = 0; i < boxes->Count(); ++i) {
+    FloatingObjectBox* box = boxes->GetItem(i);
+    if (!box->PieceTable() || box->GetRun(*box->PieceTable()) != anchor_run) continue;
+    DocumentLayout* content = box->GetDocumentLayout();
+    if (!content || content->Pages().IsEmpty()) return nullptr;
+    Page& first = *content->Pages().First();
+    return first.Areas().First();
+  }
+  return nullptr;
+}
+
+PageArea* TextBoxDocumentLayoutPosition::GetPageArea(Page& page, int32_t /*start*/) {
+  const RunBase* anchor = content_type_ ? content_type_->AnchorRun() : nullptr;
+  if (!anchor) return nullptr;
+  if (PageArea* area = FindPageAreaByAnchorRun(page.InnerFloatingObjects(), anchor)) return area;
+  if (PageArea* area = FindPageAreaByAnchorRun(page.InnerForegroundFloatingObjects(), anchor))
+    return area;
+  return FindPageAreaByAnchorRun(page.InnerBackgroundFloatingObjects(), anchor);
 }
 
 }  // namespace qw

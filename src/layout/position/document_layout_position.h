@@ -16,6 +16,7 @@ class BoxCollection;
 class CharacterBox;
 class CustomPieceTable;
 class PieceTable;
+class RunBase;
 class TableCellViewInfo;
 class TableRowViewInfoBase;
 class TableViewInfoCollection;
@@ -176,6 +177,32 @@ class HeaderFooterDocumentLayoutPosition : public DocumentLayoutPosition {
 
  private:
   int32_t preferred_page_index_;
+};
+
+// A position in a text box's story: found on the page that shows the text box's anchor (for an
+// anchor in a header or footer, the preferred page), in the area of the laid-out text box content.
+class TextBoxDocumentLayoutPosition : public DocumentLayoutPosition {
+ public:
+  TextBoxDocumentLayoutPosition(DocumentLayout* document_layout, TextBoxContentType* content_type,
+                                int32_t log_position, int32_t preferred_page_index);
+  CustomPieceTable* PieceTable() const override;
+  int32_t PreferredPageIndex() const { return preferred_page_index_; }
+  void SetPreferredPageIndex(int32_t value) { preferred_page_index_ = value; }
+  bool GetUseLastAvailablePosition() const override { return use_last_available_position_; }
+  void SetUseLastAvailablePosition(bool value) override { use_last_available_position_ = value; }
+
+ protected:
+  std::unique_ptr<DocumentLayoutPosition> CreateEmptyClone() const override;
+  int32_t GetPageIndex(const PageCollection& pages, int32_t start, int32_t end) override;
+  PageArea* GetPageArea(Page& page, int32_t start) override;
+  PageArea* FindPageAreaByAnchorRun(const FloatingObjectBoxList* boxes, const RunBase* anchor_run);
+
+ private:
+  TextBoxContentType* content_type_;  // not owned
+  // Set only while the anchor's page is searched: the searches then work on the anchor's story.
+  CustomPieceTable* anchor_piece_table_ = nullptr;
+  int32_t preferred_page_index_;
+  bool use_last_available_position_ = false;
 };
 
 }  // namespace qw

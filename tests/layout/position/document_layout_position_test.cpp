@@ -6,6 +6,7 @@
 
 #include "laid_out_pages.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
 
 namespace qw {
 namespace {
@@ -87,6 +88,20 @@ TEST_F(PositionTest, APositionKeepsItsPageWhenTheLayoutDropsIt) {
   pages_.Pages().Clear();  // a re-layout that deletes every page
   EXPECT_EQ(page->ReferenceCount(), 2);
   EXPECT_FALSE(position.GetPageValue()->Areas().IsEmpty());
+}
+
+TEST_F(PositionTest, ATextBoxPositionPastItsStoryOrWithoutAnchorFindsNoPage) {
+  TextBoxContentType* text_box = TextBoxContentType::Create(pages_.Model());
+  const int32_t end = text_box->PieceTable().DocumentEndLogPosition();
+  TextBoxDocumentLayoutPosition beyond(&pages_.Layout(), text_box, end + 1, 0);
+  EXPECT_FALSE(beyond.Update(pages_.Pages(), Level::Page));
+  EXPECT_EQ(beyond.DetailsLevel(), Level::None);
+  EXPECT_EQ(beyond.PieceTable(), &text_box->PieceTable());
+  // Inside the story but not anchored anywhere: no page either, and no crash.
+  TextBoxDocumentLayoutPosition unanchored(&pages_.Layout(), text_box, 0, 0);
+  EXPECT_FALSE(unanchored.Update(pages_.Pages(), Level::Character));
+  std::unique_ptr<DocumentLayoutPosition> clone = unanchored.Clone();
+  EXPECT_EQ(clone->PieceTable(), &text_box->PieceTable());
 }
 
 }  // namespace
