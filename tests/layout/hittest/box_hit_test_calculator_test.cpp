@@ -6,6 +6,7 @@
 #include "../position/laid_out_pages.h"
 #include "../tables/table_fixture.h"
 #include "base/exception.h"
+#include "layout/hittest/model_hit_test.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/document/piece_table.h"
 
@@ -129,6 +130,23 @@ TEST_F(HitTest, APageAreaCannotTellTheKindOfAMissingStory) {
   BoxHitTestResult result(&pages_.Layout(), nullptr);
   BoxHitTestCalculator calculator(request, result);
   EXPECT_THROW(calculator.HitTest(*pages_.Pages().First()), RichEditException);
+}
+
+TEST_F(HitTest, TheModelsRequestIsAnsweredWithItsSummary) {
+  Row& row = FirstRow();
+  RichEditHitTestRequest request;
+  request.piece_table = &pages_.Story();
+  request.details_level = kHitTestRowLevel;
+  std::unique_ptr<RichEditHitTestResultCore> found =
+      HitTestPage(pages_.Layout(), request, 0, {row.Bounds().left + 1, row.Bounds().top + 1});
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(found->IsValid(kHitTestRowLevel));
+  EXPECT_EQ(found->page_index, 0);
+  EXPECT_EQ(found->row_first_log_position, 0);
+  EXPECT_EQ(found->column_bounds,
+            pages_.Pages().First()->Areas().First()->Columns().First()->Bounds());
+  EXPECT_FALSE(found->table_cell_bounds);
+  EXPECT_EQ(HitTestPage(pages_.Layout(), request, 7, {0, 0}), nullptr);
 }
 
 // A 2 x 2 table whose second row's first cell holds a 1 x 1 table.
