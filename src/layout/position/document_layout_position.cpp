@@ -242,7 +242,7 @@ Level DocumentLayoutPosition::UpdateCharacter(Row& row, int32_t start, Level /*l
   const CharacterBoxCollection& characters = detail->Characters();
   int32_t index = GetCharIndex(characters, start, characters.Count() - 1);
   if (index >= characters.Count()) {
-    if ((!GetUseLastAvailablePosition() && !CellStartsVerticalMerge()) || characters.IsEmpty())
+    if ((!GetUseLastAvailablePosition() && !IsTableCellMergeStart()) || characters.IsEmpty())
       return Level::Box;
     index = characters.Count() - 1;
   }
@@ -317,7 +317,7 @@ int32_t DocumentLayoutPosition::GetColumnIndex(const ColumnCollection& columns, 
       ColumnContinues, start, end);
 }
 
-bool DocumentLayoutPosition::CellStartsVerticalMerge() const {
+bool DocumentLayoutPosition::IsTableCellMergeStart() const {
   return table_cell_ && table_cell_->Cell().VerticalMerging() == MergingState::Restart;
 }
 
@@ -329,7 +329,7 @@ int32_t DocumentLayoutPosition::GetRowIndex(const std::vector<Row*>& rows, int32
   });
   const int32_t count = static_cast<int32_t>(rows.size());
   if (!found.found && found.index >= count &&
-      (GetUseLastAvailablePosition() || CellStartsVerticalMerge()))
+      (GetUseLastAvailablePosition() || IsTableCellMergeStart()))
     return count - 1;
   return found.index;
 }
@@ -351,19 +351,25 @@ int32_t DocumentLayoutPosition::GetCharIndex(const CharacterBoxCollection& chara
       .index;
 }
 
-TableCellViewInfo* DocumentLayoutPosition::BinarySearchTableCell(
+const TableViewInfo* DocumentLayoutPosition::FindTableViewInfoByLogPosition(
     const TableViewInfoCollection& tables) const {
   const int32_t log_position = LogPosition();
-  const TableViewInfo* table = nullptr;
-  for (int32_t i = tables.Count() - 1; i >= 0 && !table; --i) {
+  for (int32_t i = tables.Count() - 1; i >= 0; --i) {
     const TableViewInfo& candidate = *tables.GetItem(i);
     if (candidate.Cells().IsEmpty()) continue;
     const qw::TableCell& first = candidate.Cells().First()->Cell();
     const qw::TableCell& last = candidate.Cells().Last()->Cell();
     if (log_position >= ParagraphStart(first, first.StartParagraphIndex()) &&
         log_position <= ParagraphEnd(last, last.EndParagraphIndex()))
-      table = &candidate;
+      return &candidate;
   }
+  return nullptr;
+}
+
+TableCellViewInfo* DocumentLayoutPosition::BinarySearchTableCell(
+    const TableViewInfoCollection& tables) const {
+  const int32_t log_position = LogPosition();
+  const TableViewInfo* table = FindTableViewInfoByLogPosition(tables);
   if (!table) return nullptr;
   if (TableCellViewInfo* cell = SearchCells(*table, log_position)) return cell;
   // Inside the piece but in no cell piece: the position is in a cell that continues a vertical

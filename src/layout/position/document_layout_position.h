@@ -19,6 +19,7 @@ class PieceTable;
 class RunBase;
 class TableCellViewInfo;
 class TableRowViewInfoBase;
+class TableViewInfo;
 class TableViewInfoCollection;
 class TextBoxContentType;
 
@@ -100,6 +101,8 @@ class DocumentLayoutPosition {
 
   // The piece of the column's tables whose cell holds the position; nullptr when none does.
   TableCellViewInfo* BinarySearchTableCell(const TableViewInfoCollection& tables) const;
+  // The last piece with cells whose paragraphs hold the position; nullptr when none does.
+  const TableViewInfo* FindTableViewInfoByLogPosition(const TableViewInfoCollection& tables) const;
 
  protected:
   virtual std::unique_ptr<DocumentLayoutPosition> CreateEmptyClone() const;
@@ -136,7 +139,8 @@ class DocumentLayoutPosition {
   int32_t FindBoxIndex(const Collection& list, CustomPieceTable& piece_table, int32_t log_position,
                        Exact exact, Continues continues, int32_t start, int32_t end) const;
 
-  bool CellStartsVerticalMerge() const;
+  // The table cell found starts a vertical merge: a position past its rows shows in its last row.
+  bool IsTableCellMergeStart() const;
 
  private:
   DocumentLayout* document_layout_;  // not owned

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "laid_out_pages.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/table.h"
 
 namespace qw {
 namespace {
@@ -102,6 +105,44 @@ TEST_F(PositionTest, ATextBoxPositionPastItsStoryOrWithoutAnchorFindsNoPage) {
   EXPECT_FALSE(unanchored.Update(pages_.Pages(), Level::Character));
   std::unique_ptr<DocumentLayoutPosition> clone = unanchored.Clone();
   EXPECT_EQ(clone->PieceTable(), &text_box->PieceTable());
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// Table cell lookup over a column's pieces, on a model table (2 x 2, one paragraph a cell).
+TEST(PositionTableCell, APositionFindsItsCellPieceOrNone) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, u"before");
+  PieceTable& story = *model->MainPieceTable();
+  Table& table = *InsertTable(story, 0, 2, 2);
+  Ref<Column> column = MakeRef<Column>();
+  std::vector<int32_t> positions{0, 100, 200};
+  auto piece = MakeRef<TableViewInfo>(
+      table, *column, *column, VerticalBorderPositions(positions, positions), 0, nullptr, false);
+  Tables(*column).Add(piece.Get());
+  auto cell_at = [&](int r, int c) { return table.Rows().GetItem(r)->GetCell(c); };
+  // Pieces of the first row's cells and of the second row's second cell only: the second row's
+  // first cell continues a merge from above.
+  cell_at(0, 0)->SetVerticalMerging(MergingState::Restart);
+  cell_at(1, 0)->SetVerticalMerging(MergingState::Continue);
+  std::vector<Ref<TableCellViewInfo>> cells;
+  for (TableCell* cell : {cell_at(0, 0), cell_at(0, 1), cell_at(1, 1)})
+    cells.push_back(MakeRef<TableCellViewInfo>(*piece, *cell, TableCellViewInfo::Geometry{}, 0, 1,
+                                               cell->RowIndex(), 1));
+  for (const auto& cell : cells) piece->Cells().Add(cell.Get());
+  auto start_of = [&](TableCell* cell) {
+    return story.Paragraphs()[cell->StartParagraphIndex()]->LogPosition();
+  };
+  DocumentLayoutPosition position(nullptr, &story, start_of(cell_at(0, 1)));
+  EXPECT_EQ(position.BinarySearchTableCell(*InnerTables(*column)), cells[1].Get());
+  position.SetLogPosition(start_of(cell_at(1, 0)));  // in the continuing cell: the merge's first
+  EXPECT_EQ(position.BinarySearchTableCell(*InnerTables(*column)), cells[0].Get());
+  position.SetLogPosition(story.DocumentEndLogPosition());  // after the table
+  EXPECT_EQ(position.BinarySearchTableCell(*InnerTables(*column)), nullptr);
 }
 
 }  // namespace
