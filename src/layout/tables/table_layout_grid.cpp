@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "layout/tables/bottom_text_indent_calculators.h"
+#include "layout/tables/table_cell_vertical_border_calculator.h"
+#include "model/core/unit_converters.h"
+#include "model/formatting/border_properties.h"
 #include "model/formatting/table_row_properties.h"
+#include "model/formatting/unit_properties.h"
 #include "model/tables/table.h"
+#include "model/tables/table_border_calculator.h"
 
 namespace qw {
 namespace {
@@ -13,7 +19,67 @@ int32_t IndexOf(const std::vector<int32_t>& sorted, int32_t value) {
                               sorted.begin());
 }
 
+int32_t ModelUnitsValue(const WidthUnit& unit) {
+  return unit.Type() == WidthUnitType::ModelUnits ? unit.Value() : 0;
+}
+
+int32_t Layout(const DocumentModelUnitToLayoutUnitConverter& converter, int64_t model_value) {
+  return converter.ToLayoutUnits(ClampToInt32(model_value));
+}
+
 }  // namespace
+
+Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
+                                          const LayoutGridRectangle& rectangle,
+                                          int32_t row_text_top,
+                                          const DocumentModelUnitToLayoutUnitConverter& converter) {
+  const TableBorderCalculator borders;
+  Rect result = rectangle.bounds;
+  const int64_t top_border = borders.GetActualWidth(cell.GetActualTopCellBorder());
+  result.top = ClampToInt32(int64_t{row_text_top} -
+                            Layout(converter, ModelUnitsValue(cell.GetActualTopMargin())) -
+                            Layout(converter, top_border));
+  result.bottom = result.top;
+  const TableRow& row = *cell.Row();
+  const int64_t spacing = ModelUnitsValue(row.CellSpacing());
+  if (spacing * 2 <= 0) return result;
+  const TableCellVerticalBorderCalculator vertical(*cell.Table());
+  int32_t left =
+      Layout(converter, 2 * spacing + vertical.GetLeftBorderWidth(borders, cell, true) / 2);
+  int32_t right = Layout(converter, 2 * spacing + vertical.GetRightBorderWidth(borders, cell) / 2);
+  // Inner sides share the spacing with the neighbour; the row's outer sides keep all of it.
+  if (rectangle.column_index != 0) left /= 2;
+  const int64_t row_end =
+      row.LastCell() ? int64_t{row.LastCell()->GetEndColumnIndexConsiderRowGrid()} + 1 : 0;
+  if (int64_t{rectangle.column_index} + rectangle.column_span != row_end) right /= 2;
+  const int64_t width = int64_t{result.right} - result.left - left - right;
+  result.left = ClampToInt32(int64_t{result.left} + left);
+  result.right = ClampToInt32(int64_t{result.left} + (width < 0 ? 1 : width));
+  return result;
+}
+
+Rect TableLayoutGrid::CalculateCellTextBounds(
+    const TableCell& cell, const Rect& cell_bounds,
+    const DocumentModelUnitToLayoutUnitConverter& converter) {
+  const TableBorderCalculator borders;
+  const TableCellVerticalBorderCalculator vertical(*cell.Table());
+  const int64_t left_indent =
+      std::max<int64_t>(ModelUnitsValue(cell.GetActualLeftMargin()),
+                        vertical.GetLeftBorderWidth(borders, cell, true) / 2);
+  const int64_t right_indent = std::max<int64_t>(ModelUnitsValue(cell.GetActualRightMargin()),
+                                                 vertical.GetRightBorderWidth(borders, cell) / 2);
+  Rect result;
+  result.left = ClampToInt32(int64_t{cell_bounds.left} + Layout(converter, left_indent));
+  result.top = ClampToInt32(
+      int64_t{cell_bounds.top} +
+      Layout(converter, int64_t{borders.GetActualWidth(cell.GetActualTopCellBorder())} +
+                            ModelUnitsValue(cell.GetActualTopMargin())));
+  const int64_t width =
+      int64_t{cell_bounds.right} - cell_bounds.left - Layout(converter, left_indent + right_indent);
+  result.right = ClampToInt32(int64_t{result.left} + std::max<int64_t>(width, 0));
+  result.bottom = ClampToInt32(int64_t{result.top} + cell_bounds.Height());
+  return result;
+}
 
 TableLayoutGrid::TableLayoutGrid(Table& table) : table_(table) {
   const int32_t row_count = table.Rows().Count();

@@ -14,6 +14,7 @@
 
 namespace qw {
 
+class DocumentModelUnitToLayoutUnitConverter;
 class Table;
 class TableCell;
 class TableRow;
@@ -46,6 +47,16 @@ class TableLayoutGrid {
   // `column_widths` are the layout widths of the table's grid columns (each counts at least 1).
   VerticalBorderPositions CreateVerticalBorderPositions(const std::vector<int32_t>& column_widths,
                                                         const Options& options);
+  // The cell's rectangle in a row whose text starts at `row_text_top` (the row's start anchor
+  // plus its bottom text indent): it reaches up over the cell's top margin and border; with cell
+  // spacing, a row's outer sides keep the full spacing and inner sides half of it, and a width
+  // that would go negative becomes 1.
+  static Rect CalculateCellBounds(const TableCell& cell, const LayoutGridRectangle& rectangle,
+                                  int32_t row_text_top,
+                                  const DocumentModelUnitToLayoutUnitConverter& converter);
+  // Where the cell's text goes: inside its margins, or half its borders where they are wider.
+  static Rect CalculateCellTextBounds(const TableCell& cell, const Rect& cell_bounds,
+                                      const DocumentModelUnitToLayoutUnitConverter& converter);
   // How far a row moves right for its alignment: centred rows by half the free room (negative
   // when the table is too wide, except in the simple view), right-aligned rows by all of it.
   int32_t CalculateRowOffset(const TableRow& row, const Options& options) const;

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/formatting/border_properties.h"
+#include "model/formatting/table_cell_properties.h"
 #include "model/formatting/table_row_properties.h"
+#include "model/formatting/unit_properties.h"
 #include "table_fixture.h"
 
 namespace qw {
@@ -80,6 +83,66 @@ TEST_F(TableLayoutGridTest, RowSpansFollowContinuingCellsOfTheSameColumns) {
   EXPECT_EQ(grid.Find(*cell(1, 1))->column_index, 1);
   auto other = MakeTable({{1}});
   EXPECT_EQ(grid.Find(*other->Rows().GetItem(0)->GetCell(0)), nullptr);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+class CellBoundsTest : public testing::TableLayoutTest {
+ protected:
+  static void SetMargin(MarginUnitBase& margin, int32_t value) {
+    margin.SetType(WidthUnitType::ModelUnits);
+    margin.SetValue(value);
+  }
+};
+
+TEST_F(CellBoundsTest, SpacingIsWholeAtTheRowsSidesAndHalvedBetweenCells) {
+  auto table = MakeTable({{1, 1, 1}});
+  TableRow& row = *table->Rows().GetItem(0);
+  row.Properties().CellSpacing().SetType(WidthUnitType::ModelUnits);
+  row.Properties().CellSpacing().SetValue(10);
+  TableLayoutGrid grid(*table);
+  grid.CreateVerticalBorderPositions({1000, 1000, 1000}, {});
+  const auto& converter = model_->ToDocumentLayoutUnitConverter();
+  auto bounds = [&](int c, int32_t top = 0) {
+    TableCell& cell = *row.GetCell(c);
+    return TableLayoutGrid::CalculateCellBounds(cell, *grid.Find(cell), top, converter);
+  };
+  EXPECT_EQ(bounds(0).left, 20);
+  EXPECT_EQ(bounds(0).right, 990);
+  EXPECT_EQ(bounds(1).left, 1010);
+  EXPECT_EQ(bounds(1).right, 1990);
+  EXPECT_EQ(bounds(2).left, 2010);
+  EXPECT_EQ(bounds(2).right, 2980);
+  // Too narrow for its spacing: 1 wide.
+  TableLayoutGrid narrow(*table);
+  narrow.CreateVerticalBorderPositions({10, 10, 10}, {});
+  TableCell& first = *row.GetCell(0);
+  EXPECT_EQ(TableLayoutGrid::CalculateCellBounds(first, *narrow.Find(first), 0, converter).Width(),
+            1);
+}
+
+TEST_F(CellBoundsTest, TextSitsInsideMarginsAndTopBorder) {
+  auto table = MakeTable({{1}});
+  TableCell& cell = *table->Rows().GetItem(0)->GetCell(0);
+  SetMargin(cell.Properties().CellMargins().Top(), 15);
+  SetMargin(cell.Properties().CellMargins().Left(), 100);
+  SetMargin(cell.Properties().CellMargins().Right(), 50);
+  cell.Properties().Borders().TopBorder().SetStyle(BorderLineStyle::Single);
+  cell.Properties().Borders().TopBorder().SetWidth(5);
+  TableLayoutGrid grid(*table);
+  grid.CreateVerticalBorderPositions({1000}, {.left_offset = 200});
+  const auto& converter = model_->ToDocumentLayoutUnitConverter();
+  const Rect bounds = TableLayoutGrid::CalculateCellBounds(cell, *grid.Find(cell), 500, converter);
+  EXPECT_EQ(bounds.top, 480);  // up over the margin and the border
+  EXPECT_EQ(bounds.left, 200);
+  const Rect text = TableLayoutGrid::CalculateCellTextBounds(cell, bounds, converter);
+  EXPECT_EQ(text.top, 500);
+  EXPECT_EQ(text.left, 300);
+  EXPECT_EQ(text.Width(), 850);
 }
 
 }  // namespace
