@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "layout/formatter/table_breaks.h"
 #include "model/core/utils_types.h"
 
 namespace qw {
@@ -17,6 +19,7 @@ class Paragraph;
 class Row;
 class RowsController;
 class CustomTableCell;
+class Table;
 
 class TablesController;
 
@@ -105,6 +108,21 @@ class TablesController {
   virtual void StartNewTable(const CustomTableCell* /*cell*/) {}
   const CustomTableCell* CurrentCell() const { return State().CurrentCell(); }
 
+  // Table breaks and infinity heights outlive roll-backs and restarts of the layout.
+  void AddTableBreak(const Table& table, int32_t table_view_info_index, int32_t bottom_bounds) {
+    table_breaks_.AddTableBreak(table, table_view_info_index, bottom_bounds);
+  }
+  std::optional<int32_t> GetTableBreak(const Table& table, int32_t table_view_info_index) const {
+    return table_breaks_.GetTableBreak(table, table_view_info_index);
+  }
+  void RemoveAllTableBreaks() { table_breaks_.RemoveAllTableBreaks(); }
+  void AddInfinityTableBreak(int32_t table_view_info_index, int32_t bottom_anchor_index) {
+    table_breaks_.AddInfinityTableBreak(table_view_info_index, bottom_anchor_index);
+  }
+  std::optional<int32_t> IsInfinityHeight(int32_t table_view_info_index) const {
+    return table_breaks_.IsInfinityHeight(table_view_info_index);
+  }
+
  protected:
   void Push(std::unique_ptr<TablesControllerStateBase> state) {
     states_.push_back(std::move(state));
@@ -114,6 +132,7 @@ class TablesController {
   PageController* page_controller_;  // not owned; null while no page controller exists
   RowsController& rows_controller_;
   std::vector<std::unique_ptr<TablesControllerStateBase>> states_;  // [0] is the no-table state
+  TableBreaks table_breaks_;
 };
 
 }  // namespace qw

@@ -1,0 +1,129 @@
+#include "layout/tables/table_cell_vertical_border_calculator.h"
+
+#include <algorithm>
+
+#include "layout/tables/bottom_text_indent_calculators.h"
+#include "model/formatting/border_properties.h"
+#include "model/tables/table.h"
+#include "model/tables/table_border_calculator.h"
+#include "model/tables/table_grid.h"
+
+namespace qw {
+namespace {
+
+int32_t Span(const TableCell& cell, bool layout_index) {
+  return layout_index ? cell.LayoutProperties().column_span : cell.ColumnSpan();
+}
+
+int32_t GridBefore(const TableRow& row, bool layout_index) {
+  return layout_index ? row.LayoutProperties().grid_before : row.GridBefore();
+}
+
+}  // namespace
+
+TableCell* TableCellVerticalBorderCalculator::GetCellByColumnIndex(const TableRow& row,
+                                                                   int32_t column) {
+  return Table::GetCellByColumnIndex(row, column);
+}
+
+TableCell* TableCellVerticalBorderCalculator::GetCellByEndColumnIndex(const TableRow& row,
+                                                                      int32_t end_column) {
+  int64_t start = row.GridBefore();
+  for (int32_t i = 0; i < row.CellCount(); ++i) {
+    TableCell* cell = row.GetCell(i);
+    const int64_t end = start + cell->ColumnSpan() - 1;
+    if (end_column >= start && end_column <= end) {
+      if (end_column == end) return cell;
+      return i > 0 ? row.GetCell(i - 1) : nullptr;
+    }
+    start = end + 1;
+  }
+  return nullptr;
+}
+
+TableCell* TableCellVerticalBorderCalculator::GetCellByStartColumnIndex(const TableRow& row,
+                                                                        int32_t start_column,
+                                                                        bool layout_index) {
+  return Table::GetCellByStartColumnIndex(row, start_column, layout_index);
+}
+
+std::vector<TableCell*> TableCellVerticalBorderCalculator::GetCellsByIntervalColumnIndex(
+    const TableRow& row, int32_t start_column, int32_t end_column) {
+  std::vector<TableCell*> result;
+  int64_t column = start_column;
+  // Each step passes one cell of the row, so the row's cell count bounds the walk.
+  for (int32_t steps = 0; column <= end_column && steps < row.CellCount(); ++steps) {
+    TableCell* cell = GetCellByColumnIndex(row, static_cast<int32_t>(column));
+    if (!cell) break;
+    result.push_back(cell);
+    column = int64_t{GetStartColumnIndex(*cell, false)} + cell->ColumnSpan();
+  }
+  return result;
+}
+
+int32_t TableCellVerticalBorderCalculator::GetStartColumnIndex(const TableCell& cell,
+                                                               bool layout_index) {
+  const TableRow& row = *cell.Row();
+  int64_t column = GridBefore(row, layout_index);
+  for (int32_t i = 0; i < row.CellCount() && row.GetCell(i) != &cell; ++i)
+    column += Span(*row.GetCell(i), layout_index);
+  return ClampToInt32(column);
+}
+
+std::vector<TableCell*> TableCellVerticalBorderCalculator::GetVerticalSpanCells(
+    const TableCell& cell, bool layout_index) const {
+  return GetVerticalSpanCells(cell, GetStartColumnIndex(cell, layout_index), layout_index);
+}
+
+std::vector<TableCell*> TableCellVerticalBorderCalculator::GetVerticalSpanCells(
+    const TableCell& cell, int32_t start_column, bool layout_index) const {
+  std::vector<TableCell*> result{const_cast<TableCell*>(&cell)};
+  if (cell.VerticalMerging() != MergingState::Restart) return result;
+  const int32_t row_count = table_.Rows().Count();
+  for (int32_t r = cell.RowIndex() + 1; r < row_count; ++r) {
+    TableCell* below =
+        GetCellByStartColumnIndex(*table_.Rows().GetItem(r), start_column, layout_index);
+    if (!below || below->VerticalMerging() != MergingState::Continue) break;
+    result.push_back(below);
+  }
+  return result;
+}
+
+BorderInfo TableCellVerticalBorderCalculator::GetLeftBorder(const TableBorderCalculator& calculator,
+                                                            const TableCell& cell) const {
+  const TableRow& row = *cell.Row();
+  const BorderInfo& own = cell.GetActualLeftCellBorder().Info();
+  if (GetActualCellSpacing(row) > 0 || cell.IsFirstCellInRow()) return own;
+  const BorderInfo& previous = cell.Previous()->GetActualRightCellBorder().Info();
+  const BorderInfo* winner = calculator.GetVerticalBorderSource(&table_, &previous, &own);
+  return winner ? *winner : own;
+}
+
+BorderInfo TableCellVerticalBorderCalculator::GetRightBorder(
+    const TableBorderCalculator& calculator, const TableCell& cell) const {
+  const TableRow& row = *cell.Row();
+  const BorderInfo& own = cell.GetActualRightCellBorder().Info();
+  if (GetActualCellSpacing(row) > 0 || cell.IsLastCellInRow()) return own;
+  // The next cell's left border is passed first, as the left-hand border.
+  const BorderInfo& next = cell.NextCellInRow()->GetActualLeftCellBorder().Info();
+  const BorderInfo* winner = calculator.GetVerticalBorderSource(&table_, &next, &own);
+  return winner ? *winner : own;
+}
+
+int32_t TableCellVerticalBorderCalculator::GetLeftBorderWidth(
+    const TableBorderCalculator& calculator, const TableCell& cell, bool layout_index) const {
+  int32_t result = 0;
+  for (const TableCell* span_cell : GetVerticalSpanCells(cell, layout_index))
+    result = std::max(result, calculator.GetActualWidth(GetLeftBorder(calculator, *span_cell)));
+  return result;
+}
+
+int32_t TableCellVerticalBorderCalculator::GetRightBorderWidth(
+    const TableBorderCalculator& calculator, const TableCell& cell) const {
+  int32_t result = 0;
+  for (const TableCell* span_cell : GetVerticalSpanCells(cell, true))
+    result = std::max(result, calculator.GetActualWidth(GetRightBorder(calculator, *span_cell)));
+  return result;
+}
+
+}  // namespace qw

@@ -1,0 +1,52 @@
+// Finds cells by grid column across a table's rows (also through vertical merges) and resolves the
+// vertical borders a cell shows: without cell spacing, neighbouring cells share the heavier of
+// their two borders.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/formatting/border_info.h"
+
+namespace qw {
+
+class Table;
+class TableBorderCalculator;
+class TableCell;
+class TableRow;
+
+class TableCellVerticalBorderCalculator {
+ public:
+  explicit TableCellVerticalBorderCalculator(const Table& table) : table_(table) {}
+
+  // Model grid: the cell whose columns hold `column`.
+  static TableCell* GetCellByColumnIndex(const TableRow& row, int32_t column);
+  // The cell that ends at `end_column`, else the cell before the one holding it.
+  static TableCell* GetCellByEndColumnIndex(const TableRow& row, int32_t end_column);
+  static TableCell* GetCellByStartColumnIndex(const TableRow& row, int32_t start_column,
+                                              bool layout_index);
+  // The cells met from `start_column` to `end_column`; a start inside a cell takes that cell and
+  // goes on after it.
+  static std::vector<TableCell*> GetCellsByIntervalColumnIndex(const TableRow& row,
+                                                               int32_t start_column,
+                                                               int32_t end_column);
+  static int32_t GetStartColumnIndex(const TableCell& cell, bool layout_index);
+  // The cell and, when it starts a vertical merge, the cells that continue it below.
+  std::vector<TableCell*> GetVerticalSpanCells(const TableCell& cell, bool layout_index) const;
+  std::vector<TableCell*> GetVerticalSpanCells(const TableCell& cell, int32_t start_column,
+                                               bool layout_index) const;
+
+  // The border drawn at the cell's left (right): shared with the neighbour unless the row has
+  // cell spacing or the cell is at the row's edge.
+  BorderInfo GetLeftBorder(const TableBorderCalculator& calculator, const TableCell& cell) const;
+  BorderInfo GetRightBorder(const TableBorderCalculator& calculator, const TableCell& cell) const;
+  // The widest of those borders over the cell's vertical merge (model units).
+  int32_t GetLeftBorderWidth(const TableBorderCalculator& calculator, const TableCell& cell,
+                             bool layout_index) const;
+  int32_t GetRightBorderWidth(const TableBorderCalculator& calculator, const TableCell& cell) const;
+
+ private:
+  const Table& table_;
+};
+
+}  // namespace qw

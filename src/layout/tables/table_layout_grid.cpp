@@ -1,0 +1,229 @@
+#include "layout/tables/table_layout_grid.h"
+
+#include <algorithm>
+
+#include "layout/tables/bottom_text_indent_calculators.h"
+#include "layout/tables/table_cell_vertical_border_calculator.h"
+#include "model/core/unit_converters.h"
+#include "model/formatting/border_properties.h"
+#include "model/formatting/table_row_properties.h"
+#include "model/formatting/unit_properties.h"
+#include "model/tables/table.h"
+#include "model/tables/table_border_calculator.h"
+
+namespace qw {
+namespace {
+
+int32_t IndexOf(const std::vector<int32_t>& sorted, int32_t value) {
+  return static_cast<int32_t>(std::lower_bound(sorted.begin(), sorted.end(), value) -
+                              sorted.begin());
+}
+
+int32_t ModelUnitsValue(const WidthUnit& unit) {
+  return unit.Type() == WidthUnitType::ModelUnits ? unit.Value() : 0;
+}
+
+int32_t Layout(const DocumentModelUnitToLayoutUnitConverter& converter, int64_t model_value) {
+  return converter.ToLayoutUnits(ClampToInt32(model_value));
+}
+
+}  // namespace
+
+Rect TableLayoutGrid::CalculateCellBounds(const TableCell& cell,
+                                          const LayoutGridRectangle& rectangle,
+                                          int32_t row_text_top,
+                                          const DocumentModelUnitToLayoutUnitConverter& converter) {
+  const TableBorderCalculator borders;
+  Rect result = rectangle.bounds;
+  const int64_t top_border = borders.GetActualWidth(cell.GetActualTopCellBorder());
+  result.top = ClampToInt32(int64_t{row_text_top} -
+                            Layout(converter, ModelUnitsValue(cell.GetActualTopMargin())) -
+                            Layout(converter, top_border));
+  result.bottom = result.top;
+  const TableRow& row = *cell.Row();
+  const int64_t spacing = ModelUnitsValue(row.CellSpacing());
+  if (spacing * 2 <= 0) return result;
+  const TableCellVerticalBorderCalculator vertical(*cell.Table());
+  int32_t left =
+      Layout(converter, 2 * spacing + vertical.GetLeftBorderWidth(borders, cell, true) / 2);
+  int32_t right = Layout(converter, 2 * spacing + vertical.GetRightBorderWidth(borders, cell) / 2);
+  // Inner sides share the spacing with the neighbour; the row's outer sides keep all of it.
+  if (rectangle.column_index != 0) left /= 2;
+  const int64_t row_end =
+      row.LastCell() ? int64_t{row.LastCell()->GetEndColumnIndexConsiderRowGrid()} + 1 : 0;
+  if (int64_t{rectangle.column_index} + rectangle.column_span != row_end) right /= 2;
+  const int64_t width = int64_t{result.right} - result.left - left - right;
+  result.left = ClampToInt32(int64_t{result.left} + left);
+  result.right = ClampToInt32(int64_t{result.left} + (width < 0 ? 1 : width));
+  return result;
+}
+
+Rect TableLayoutGrid::CalculateCellTextBounds(
+    const TableCell& cell, const Rect& cell_bounds,
+    const DocumentModelUnitToLayoutUnitConverter& converter) {
+  const TableBorderCalculator borders;
+  const TableCellVerticalBorderCalculator vertical(*cell.Table());
+  const int64_t left_indent =
+      std::max<int64_t>(ModelUnitsValue(cell.GetActualLeftMargin()),
+                        vertical.GetLeftBorderWidth(borders, cell, true) / 2);
+  const int64_t right_indent = std::max<int64_t>(ModelUnitsValue(cell.GetActualRightMargin()),
+                                                 vertical.GetRightBorderWidth(borders, cell) / 2);
+  Rect result;
+  result.left = ClampToInt32(int64_t{cell_bounds.left} + Layout(converter, left_indent));
+  result.top = ClampToInt32(
+      int64_t{cell_bounds.top} +
+      Layout(converter, int64_t{borders.GetActualWidth(cell.GetActualTopCellBorder())} +
+                            ModelUnitsValue(cell.GetActualTopMargin())));
+  const int64_t width =
+      int64_t{cell_bounds.right} - cell_bounds.left - Layout(converter, left_indent + right_indent);
+  result.right = ClampToInt32(int64_t{result.left} + std::max<int64_t>(width, 0));
+  result.bottom = ClampToInt32(int64_t{result.top} + cell_bounds.Height());
+  return result;
+}
+
+TableLayoutGrid::TableLayoutGrid(Table& table) : table_(table) {
+  const int32_t row_count = table.Rows().Count();
+  for (int32_t r = 0; r < row_count; ++r) {
+    const TableRow& row = *table.Rows().GetItem(r);
+    int64_t column = row.GridBefore();
+    for (int32_t c = 0; c < row.CellCount(); ++c) {
+      const TableCell& cell = *row.GetCell(c);
+      LayoutGridRectangle& rectangle = cells_bounds_[&cell];
+      rectangle.row_index = r;
+      rectangle.column_index = ClampToInt32(column);
+      rectangle.column_span = cell.ColumnSpan();
+      column += cell.ColumnSpan();
+    }
+  }
+  for (auto& [cell, rectangle] : cells_bounds_) {
+    switch (cell->VerticalMerging()) {
+      case MergingState::None:
+        rectangle.row_span = 1;
+        break;
+      case MergingState::Continue:
+        rectangle.row_span = 0;
+        break;
+      case MergingState::Restart:
+        rectangle.row_span = CalculateRowSpan(*cell, rectangle);
+        break;
+    }
+  }
+}
+
+int32_t TableLayoutGrid::CalculateRowSpan(const TableCell& /*cell*/,
+                                          const LayoutGridRectangle& rectangle) const {
+  int32_t span = 1;
+  const int32_t row_count = table_.Rows().Count();
+  for (int32_t r = rectangle.row_index + 1; r < row_count; ++r) {
+    const TableRow& row = *table_.Rows().GetItem(r);
+    bool continues = false;
+    for (int32_t c = 0; c < row.CellCount() && !continues; ++c) {
+      const TableCell& below = *row.GetCell(c);
+      const LayoutGridRectangle* other = Find(below);
+      continues = below.VerticalMerging() == MergingState::Continue && other &&
+                  other->column_index == rectangle.column_index &&
+                  other->column_span == rectangle.column_span;
+    }
+    if (!continues) break;
+    ++span;
+  }
+  return span;
+}
+
+const LayoutGridRectangle* TableLayoutGrid::Find(const TableCell& cell) const {
+  auto it = cells_bounds_.find(&cell);
+  return it == cells_bounds_.end() ? nullptr : &it->second;
+}
+
+LayoutGridRectangle* TableLayoutGrid::Find(const TableCell& cell) {
+  auto it = cells_bounds_.find(&cell);
+  return it == cells_bounds_.end() ? nullptr : &it->second;
+}
+
+int32_t TableLayoutGrid::CalculateColumnsWidth(const std::vector<int32_t>& widths, int64_t start,
+                                               int64_t count) {
+  // Columns past the grid (a damaged table) count 1 each; the loop only walks the grid itself.
+  count = std::max<int64_t>(count, 0);
+  const int64_t end = start + count;
+  const int64_t size = static_cast<int64_t>(widths.size());
+  const int64_t first = std::max<int64_t>(start, 0);
+  const int64_t last = std::min(end, size);
+  int64_t result = count - std::max<int64_t>(last - first, 0);
+  for (int64_t i = first; i < last; ++i) result += std::max(widths[static_cast<size_t>(i)], 1);
+  return ClampToInt32(result);
+}
+
+int32_t TableLayoutGrid::CalculateRowOffset(const TableRow& row, const Options& options) const {
+  switch (row.Properties().TableRowAlignment()) {
+    case RichEditTableRowAlignment::Center: {
+      const int32_t offset = ClampToInt32((int64_t{options.max_table_width} - table_right_) / 2);
+      return options.simple_view && offset < 0 ? 0 : offset;
+    }
+    case RichEditTableRowAlignment::Right:
+      return ClampToInt32(int64_t{options.max_table_width} + options.right_alignment_margin -
+                          table_right_);
+    default:
+      return 0;
+  }
+}
+
+VerticalBorderPositions TableLayoutGrid::CreateVerticalBorderPositions(
+    const std::vector<int32_t>& column_widths, const Options& options) {
+  std::vector<int32_t> initial;
+  const int32_t row_count = table_.Rows().Count();
+  bool first = true;
+  for (int32_t r = 0; r < row_count; ++r) {
+    const TableRow& row = *table_.Rows().GetItem(r);
+    int64_t x =
+        int64_t{options.left_offset} + CalculateColumnsWidth(column_widths, 0, row.GridBefore());
+    initial.push_back(ClampToInt32(x));
+    int64_t column = row.GridBefore();
+    for (int32_t c = 0; c < row.CellCount(); ++c) {
+      const TableCell& cell = *row.GetCell(c);
+      const int32_t width = CalculateColumnsWidth(column_widths, column, cell.ColumnSpan());
+      if (LayoutGridRectangle* rectangle = Find(cell))
+        rectangle->bounds = Rect{ClampToInt32(x), 0, ClampToInt32(x + width), 0};
+      x += width;
+      column += cell.ColumnSpan();
+      initial.push_back(ClampToInt32(x));
+    }
+    table_right_ = first ? ClampToInt32(x) : std::max(table_right_, ClampToInt32(x));
+    first = false;
+  }
+  std::sort(initial.begin(), initial.end());
+  initial.erase(std::unique(initial.begin(), initial.end()), initial.end());
+
+  std::vector<int32_t> aligned;
+  for (int32_t r = 0; r < row_count; ++r) {
+    TableRow& row = *table_.Rows().GetItem(r);
+    const int32_t offset = CalculateRowOffset(row, options);
+    for (int32_t c = 0; c < row.CellCount(); ++c) {
+      LayoutGridRectangle* rectangle = Find(*row.GetCell(c));
+      if (!rectangle) continue;
+      rectangle->bounds.left = ClampToInt32(int64_t{rectangle->bounds.left} + offset);
+      rectangle->bounds.right = ClampToInt32(int64_t{rectangle->bounds.right} + offset);
+      aligned.push_back(rectangle->bounds.left);
+      if (c == row.CellCount() - 1) aligned.push_back(rectangle->bounds.right);
+    }
+  }
+  std::sort(aligned.begin(), aligned.end());
+  aligned.erase(std::unique(aligned.begin(), aligned.end()), aligned.end());
+  const int32_t count = static_cast<int32_t>(aligned.size());
+  for (int32_t r = 0; r < row_count; ++r) {
+    TableRow& row = *table_.Rows().GetItem(r);
+    if (row.CellCount() == 0) continue;
+    const LayoutGridRectangle* first_cell = Find(*row.FirstCell());
+    const LayoutGridRectangle* last_cell = Find(*row.LastCell());
+    row.LayoutProperties().grid_before = IndexOf(aligned, first_cell->bounds.left);
+    row.LayoutProperties().grid_after = count - IndexOf(aligned, last_cell->bounds.right) - 1;
+    for (int32_t c = 0; c < row.CellCount(); ++c) {
+      TableCell& cell = *row.GetCell(c);
+      const LayoutGridRectangle* rectangle = Find(cell);
+      cell.SetLayoutColumnSpan(IndexOf(aligned, rectangle->bounds.right) -
+                               IndexOf(aligned, rectangle->bounds.left));
+    }
+  }
+  return VerticalBorderPositions(std::move(initial), std::move(aligned));
+}
+
+}  // namespace qw

@@ -1,0 +1,74 @@
+// The horizontal geometry of a table being laid out: each cell's rectangle on the grid (left and
+// width relative to the column), its row span, and the table's vertical border positions. The
+// aligned positions hold every distinct cell edge once; the rows' layout grid before and after and
+// the cells' layout spans are rewritten to index them, so border iteration and row bounds work on
+// one grid whatever the rows' own grids were.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "model/core/geometry.h"
+#include "model/tables/table_grid.h"
+
+namespace qw {
+
+class DocumentModelUnitToLayoutUnitConverter;
+class Table;
+class TableCell;
+class TableRow;
+
+struct LayoutGridRectangle {
+  Rect bounds;  // left and right in layout units relative to the column; top and bottom unused
+  int32_t row_index = 0;
+  int32_t column_index = 0;  // model grid columns
+  int32_t column_span = 0;
+  int32_t row_span = 0;
+};
+
+class TableLayoutGrid {
+ public:
+  // Prepares the grid rectangle and row span of every cell.
+  explicit TableLayoutGrid(Table& table);
+
+  // nullptr for a cell of another table.
+  const LayoutGridRectangle* Find(const TableCell& cell) const;
+  LayoutGridRectangle* Find(const TableCell& cell);
+  int32_t TableRight() const { return table_right_; }
+
+  struct Options {
+    int32_t left_offset = 0;
+    int32_t max_table_width = 0;
+    bool simple_view = false;
+    // Added to the room of right-aligned rows of a top-level table: the first cell's left margin.
+    int32_t right_alignment_margin = 0;
+  };
+  // `column_widths` are the layout widths of the table's grid columns (each counts at least 1).
+  VerticalBorderPositions CreateVerticalBorderPositions(const std::vector<int32_t>& column_widths,
+                                                        const Options& options);
+  // The cell's rectangle in a row whose text starts at `row_text_top` (the row's start anchor
+  // plus its bottom text indent): it reaches up over the cell's top margin and border; with cell
+  // spacing, a row's outer sides keep the full spacing and inner sides half of it, and a width
+  // that would go negative becomes 1.
+  static Rect CalculateCellBounds(const TableCell& cell, const LayoutGridRectangle& rectangle,
+                                  int32_t row_text_top,
+                                  const DocumentModelUnitToLayoutUnitConverter& converter);
+  // Where the cell's text goes: inside its margins, or half its borders where they are wider.
+  static Rect CalculateCellTextBounds(const TableCell& cell, const Rect& cell_bounds,
+                                      const DocumentModelUnitToLayoutUnitConverter& converter);
+  // How far a row moves right for its alignment: centred rows by half the free room (negative
+  // when the table is too wide, except in the simple view), right-aligned rows by all of it.
+  int32_t CalculateRowOffset(const TableRow& row, const Options& options) const;
+
+ private:
+  int32_t CalculateRowSpan(const TableCell& cell, const LayoutGridRectangle& rectangle) const;
+  static int32_t CalculateColumnsWidth(const std::vector<int32_t>& widths, int64_t start,
+                                       int64_t count);
+
+  Table& table_;
+  std::unordered_map<const TableCell*, LayoutGridRectangle> cells_bounds_;
+  int32_t table_right_ = 0;
+};
+
+}  // namespace qw
