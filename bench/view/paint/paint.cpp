@@ -28,7 +28,7 @@ using qw::Rect;
 
 constexpr int32_t kRowsPerPage = 50;
 constexpr int32_t kBoxesPerRow = 8;
-constexpr int32_t kRowHeight = 60;   // layout units (1/300 inch)
+constexpr int32_t kRowHeight = 60;  // layout units (1/300 inch)
 constexpr int32_t kPageWidth = 2550;
 constexpr int32_t kPageHeight = 3300;
 
@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
         qw::CanvasPainter painter(canvas, {scale, scale, 0, 0}, &measurer);
         qw::ScreenOptimizedGraphicsDocumentLayoutExporter exporter(
             *model, painter, Rect{0, 0, kPageWidth, kPageHeight}, qw::DefaultTextColors(), zoom);
-        exporter.SetMinReadableTextHeight(qw::CalculateMinReadableTextHeight(
-            model->LayoutUnitConverter(), zoom, 96));
+        exporter.SetMinReadableTextHeight(
+            qw::CalculateMinReadableTextHeight(model->LayoutUnitConverter(), zoom, 96));
         exporter.SetVisibleBounds(band);
         pages[index++ % pages.size()]->ExportTo(exporter);
         figures.rows_drawn += exporter.RowsDrawn();
@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
         qw::CanvasPainter painter(canvas, {scale, scale, 0, 0}, &measurer);
         qw::ScreenOptimizedGraphicsDocumentLayoutExporter exporter(
             *model, painter, Rect{0, 0, kPageWidth, kPageHeight}, qw::DefaultTextColors(), zoom);
-        exporter.SetMinReadableTextHeight(qw::CalculateMinReadableTextHeight(
-            model->LayoutUnitConverter(), zoom, 96));
+        exporter.SetMinReadableTextHeight(
+            qw::CalculateMinReadableTextHeight(model->LayoutUnitConverter(), zoom, 96));
         exporter.SetVisibleBounds(band);
         pages[index++ % pages.size()]->ExportTo(exporter);
         figures.rows_drawn += exporter.RowsDrawn();
