@@ -141,6 +141,7 @@ DocumentModelPosition Column::GetLastPosition(CustomPieceTable& piece_table) con
 void Column::MoveVertically(int32_t delta_y) {
   Box::MoveVertically(delta_y);
   rows_.MoveVertically(delta_y);
+  if (ColumnTables* tables = InnerTables()) tables->MoveVertically(delta_y);
   if (auto* frames = InnerParagraphFrames()) frames->MoveVertically(delta_y);
 }
 

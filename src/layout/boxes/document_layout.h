@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/multicast_event.h"
+#include "layout/boxes/column_tables.h"
 #include "layout/boxes/counters.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
@@ -97,9 +98,13 @@ class ColumnExtendedBoxes {
  public:
   ParagraphFrameBoxCollection* InnerParagraphFrames() const { return paragraph_frames_.get(); }
   ParagraphFrameBoxCollection& ParagraphFrames();
+  // The table layout makes the list on first use (layout/tables: Tables(column)).
+  ColumnTables* InnerTables() const { return tables_.get(); }
+  void SetTables(std::unique_ptr<ColumnTables> value) { tables_ = std::move(value); }
 
  private:
   std::unique_ptr<ParagraphFrameBoxCollection> paragraph_frames_;
+  std::unique_ptr<ColumnTables> tables_;
 };
 
 class Column : public LayoutLevelBox {
@@ -119,6 +124,13 @@ class Column : public LayoutLevelBox {
   ParagraphFrameBoxCollection* InnerParagraphFrames() const;
   ParagraphFrameBoxCollection& ParagraphFrames() { return ExtendedBoxes().ParagraphFrames(); }
   bool ShouldProcessParagraphFrames() const;
+  ColumnTables* InnerTables() const {
+    return extended_boxes_ ? extended_boxes_->InnerTables() : nullptr;
+  }
+  bool ShouldProcessTables() const {
+    const ColumnTables* tables = InnerTables();
+    return tables && tables->Count() > 0;
+  }
   void ClearInvalidatedParagraphFrames(int32_t from);
   void ClearInvalidatedParagraphFramesCore(int32_t from, int32_t to);
 

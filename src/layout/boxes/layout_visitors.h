@@ -8,10 +8,12 @@
 // InterfaceNotSupported.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "base/exception.h"
 #include "base/ref_counted.h"
+#include "model/core/geometry.h"
 
 namespace qw {
 
@@ -21,6 +23,7 @@ class CharacterBox;
 class CharacterBoxCollection;
 class BoxCollection;
 class Column;
+class CornerViewInfoBase;
 class CustomMarkBox;
 class ErrorBox;
 class FloatingObjectBox;
@@ -34,6 +37,10 @@ class ParagraphMarkBox;
 class Row;
 class SeparatorBox;
 class SimpleRow;
+class TableBorderViewInfoBase;
+class TableCellVerticalAnchor;
+class TableCellViewInfo;
+class TableRowViewInfoBase;
 class TextBox;
 class UnderlineBox;
 class VisitableDocumentIntervalBox;
@@ -85,6 +92,15 @@ class IDocumentLayoutExporter : public ISimpleDocumentLayoutExporter {
   virtual void ExportCustomMarkBox(CustomMarkBox& /*box*/) {}
   virtual void ExportFloatingObjectBox(FloatingObjectBox& /*box*/) {}
   virtual void ExportParagraphFrameBox(ParagraphFrameBox& /*box*/) {}
+  // Tables: the painter filters what it draws, then receives backgrounds, border segments (with
+  // their bounds) and the corners where borders meet.
+  virtual bool IsTableRowVisible(TableRowViewInfoBase& /*row*/) { return true; }
+  virtual bool IsAnchorVisible(TableCellVerticalAnchor& /*anchor*/) { return true; }
+  virtual void ExportTableRow(TableRowViewInfoBase& /*row*/) {}
+  virtual void ExportTableCell(TableCellViewInfo& /*cell*/) {}
+  virtual void ExportTableBorder(TableBorderViewInfoBase& /*border*/, const Rect& /*bounds*/) {}
+  virtual void ExportTableBorderCorner(CornerViewInfoBase& /*corner*/, int32_t /*x*/,
+                                       int32_t /*y*/) {}
 };
 
 class BoxHitTestCustomCalculator;

@@ -21,6 +21,7 @@ namespace qw {
 
 class CustomParagraph;
 class SimpleParagraph;
+class TableCellViewInfo;
 
 // A lazily made part of a row: absent until first asked for, dropped again by Clear.
 template <typename T>
@@ -172,6 +173,8 @@ class SimpleRow : public NoPositionBox {
 
   virtual Box* GetNumberingListBoxCore() const { return nullptr; }
   virtual bool IsTableCellRow() const { return false; }
+  // The cell piece a table cell row lies in; nullptr for every other row.
+  virtual TableCellViewInfo* GetCellViewInfo() const { return nullptr; }
   virtual void ClearBookmarkBoxes() {}
   virtual void ClearRangePermissionBoxes() {}
   virtual VisitableDocumentIntervalBoxCollection* GetBookmarkBoxesCore() { return nullptr; }
@@ -268,8 +271,6 @@ class Row : public SimpleRow {
     RequireDocumentLayoutExporter(exporter).ExportRow(*this);
   }
   void MoveVertically(int32_t delta_y) override;
-  // The table cell a row of a table cell shows; nullptr for a text row.
-  virtual const void* GetCellViewInfo() const { return nullptr; }
 
  protected:
   std::unique_ptr<SimpleRowExtendedBoxes> CreateExtendedBoxes() const override;

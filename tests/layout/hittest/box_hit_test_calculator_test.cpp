@@ -1,0 +1,197 @@
+// Hit tests on laid-out pages: points around characters, boxes, rows, areas and tables.
+#include "layout/hittest/box_hit_test_calculator.h"
+
+#include <gtest/gtest.h>
+
+#include "../position/laid_out_pages.h"
+#include "../tables/table_fixture.h"
+#include "base/exception.h"
+#include "layout/tables/table_view_infos.h"
+#include "model/document/piece_table.h"
+
+namespace qw {
+namespace {
+
+using Level = DocumentLayoutDetailsLevel;
+
+class HitTest : public ::testing::Test {
+ protected:
+  struct Hit {
+    std::unique_ptr<BoxHitTestResult> result;
+    int32_t character_position = -1;  // log position of the character found, -1 for none
+  };
+
+  Hit Run(Point point, Level level, uint32_t accuracy = 0, bool ignore_invalid_areas = false) {
+    BoxHitTestRequest request(&pages_.Story());
+    request.logical_point = point;
+    request.details_level = level;
+    request.accuracy = accuracy;
+    request.ignore_invalid_areas = ignore_invalid_areas;
+    Hit hit;
+    hit.result = std::make_unique<BoxHitTestResult>(&pages_.Layout(), &pages_.Story());
+    BoxHitTestCalculator calculator(request, *hit.result);
+    calculator.HitTest(*pages_.Pages().First());
+    if (hit.result->IsValid(Level::Character) && hit.result->Character())
+      hit.character_position =
+          hit.result->Character()->GetFirstPosition(pages_.Story()).LogPosition();
+    return hit;
+  }
+
+  Row& FirstRow() {
+    return *pages_.Pages().First()->Areas().First()->Columns().First()->Rows().First();
+  }
+
+  testing::LaidOutPages pages_{u"Lorem ipsum dolor\rsit amet", Rect{0, 0, 3000, 2000}};
+};
+
+TEST_F(HitTest, PointsAroundARowFindTheNearestCharacterUnlessExact) {
+  Row& row = FirstRow();
+  const Rect first = row.Boxes().First()->Bounds();
+  const Rect last = row.Boxes().Last()->Bounds();
+  const int32_t y = row.Bounds().top + 1;
+  const int32_t row_last = row.GetLastPosition(pages_.Story()).LogPosition();
+  // Left of the row's first character, and right of its last one.
+  EXPECT_EQ(Run({first.left - 50, y}, Level::Character).character_position, 0);
+  EXPECT_EQ(Run({last.right + 500, y}, Level::Character).character_position, row_last);
+  // The same points with exactness asked find nothing at that level.
+  Hit exact = Run({first.left - 50, y}, Level::Character, kExactCharacter);
+  EXPECT_EQ(exact.result->Character(), nullptr);
+  EXPECT_FALSE(exact.result->IsValid(Level::Character));
+  // A strict box test whose box is found by X but does not cover Y clears the row.
+  Hit exact_box = Run({first.left + 1, 1999}, Level::Box, kExactBox);
+  EXPECT_EQ(exact_box.result->GetRow(), nullptr);
+  EXPECT_EQ(exact_box.result->GetBox(), nullptr);
+}
+
+TEST_F(HitTest, TheRightHalfOfACharacterMovesToTheNextOne) {
+  Row& row = FirstRow();
+  std::unique_ptr<DetailRow> detail = pages_.Layout().CreateDetailRow(row);
+  ASSERT_GT(detail->Characters().Count(), 3);
+  const Rect second = detail->Characters().GetItem(1)->Bounds();
+  ASSERT_GT(second.Width(), 2);
+  const int32_t y = row.Bounds().top + 1;
+  const int32_t middle = second.left + second.Width() / 2;
+  const bool even = second.Width() % 2 == 0;
+  struct Case {
+    int32_t x;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {second.left, 1},              // the left edge belongs to the character
+      {second.left + 1, 1},          // left half
+      {middle + (even ? 0 : 1), 2},  // exactly on the middle or right of it
+      {second.right - 1, 2},
+  };
+  for (const Case& c : cases) {
+    Hit hit = Run({c.x, y}, Level::Character);
+    EXPECT_EQ(hit.character_position, c.expected) << c.x;
+    if (c.expected == 2) {
+      EXPECT_EQ(hit.result->Accuracy() & kExactCharacter, 0u);
+    }
+  }
+  EXPECT_NE(Run({second.left + 1, y}, Level::Character).result->Accuracy() & kExactCharacter, 0u);
+}
+
+TEST_F(HitTest, RightAndBottomEdgesAreOutsideABox) {
+  Row& row = FirstRow();
+  Box& box = *row.Boxes().First();
+  const Rect bounds = box.Bounds();
+  const int32_t y = row.Bounds().top + 1;
+  EXPECT_EQ(Run({bounds.left, y}, Level::Box, kExactBox).result->GetBox(), &box);
+  EXPECT_NE(Run({bounds.right, y}, Level::Box, kExactBox).result->GetBox(), &box);
+  EXPECT_EQ(Run({bounds.left, row.Bounds().bottom}, Level::Row, kExactRow).result->GetRow(),
+            pages_.Pages().First()->Areas().First()->Columns().First()->Rows().GetItem(1));
+  // A point in a gap between rows' boxes is the next box; between rows, the row after.
+  Hit below_all = Run({bounds.left, 1999}, Level::Row);
+  EXPECT_EQ(below_all.result->GetRow(),
+            pages_.Pages().First()->Areas().First()->Columns().First()->Rows().Last());
+}
+
+TEST_F(HitTest, TheHeaderBandIsNoMainTextUnlessInvalidAreasAreIgnored) {
+  Page& page = *pages_.Pages().First();
+  PageArea& main = *page.Areas().First();
+  main.SetBounds({0, 400, 3000, 2000});
+  auto header = MakeRef<HeaderPageArea>(nullptr, nullptr);
+  header->SetBounds({0, 0, 3000, 300});
+  page.SetHeader(header.Get());
+  Hit hit = Run({10, 100}, Level::Row);
+  EXPECT_TRUE(hit.result->IsValid(Level::Page));
+  EXPECT_EQ(hit.result->GetPageAreaValue(), nullptr);
+  EXPECT_FALSE(hit.result->IsValid(Level::PageArea));
+  Hit ignored = Run({10, 100}, Level::Row, 0, true);
+  EXPECT_EQ(ignored.result->GetPageAreaValue(), &main);
+  EXPECT_TRUE(ignored.result->IsValid(Level::Row));
+}
+
+TEST_F(HitTest, APageAreaCannotTellTheKindOfAMissingStory) {
+  BoxHitTestRequest request(nullptr);
+  request.details_level = Level::Row;
+  BoxHitTestResult result(&pages_.Layout(), nullptr);
+  BoxHitTestCalculator calculator(request, result);
+  EXPECT_THROW(calculator.HitTest(*pages_.Pages().First()), RichEditException);
+}
+
+// A 2 x 2 table whose second row's first cell holds a 1 x 1 table.
+class TableHitTest : public testing::TableLayoutTest {
+ protected:
+  TableHitTest() {
+    piece_ = MakePiece(*table_, {0, 100, 200});
+    piece_->Anchors().SetItem(2, std::make_unique<TableCellVerticalAnchor>(200, 30, std::nullopt));
+    inner_piece_ = MakePiece(*inner_, {120, 180});
+    TableCellViewInfo& holder = *piece_->Cells().GetItem(2);
+    inner_piece_->SetIsNested(true);
+    holder.AddInnerTable(*inner_piece_);
+  }
+
+  std::unique_ptr<BoxHitTestResult> Run(Point point, uint32_t accuracy = 0) {
+    BoxHitTestRequest request(model_->MainPieceTable());
+    request.logical_point = point;
+    request.details_level = Level::TableCell;
+    request.accuracy = accuracy;
+    auto result = std::make_unique<BoxHitTestResult>(nullptr, model_->MainPieceTable());
+    BoxHitTestCalculator calculator(request, *result);
+    found_ = calculator.CalcTableHitTest(*piece_, true);
+    return result;
+  }
+
+  std::unique_ptr<Table> table_ = MakeTable({{1, 1}, {1, 1}});
+  std::unique_ptr<Table> inner_ = MakeTable({{1}});
+  Ref<TableViewInfo> piece_;
+  Ref<TableViewInfo> inner_piece_;
+  bool found_ = false;
+};
+
+TEST_F(TableHitTest, TheLastRowReachesDownToItsBottomTextIndent) {
+  struct Case {
+    int32_t y;
+    int32_t row;  // index of the row view info, -1 for none
+  };
+  const Case cases[] = {{0, 0}, {99, 0}, {100, 0}, {101, 1}, {200, 1}, {230, 1}, {231, -1}};
+  for (const Case& c : cases) {
+    std::unique_ptr<BoxHitTestResult> result = Run({1500, c.y}, kExactTableRow);
+    if (c.row < 0) {
+      EXPECT_FALSE(found_) << c.y;
+      EXPECT_EQ(result->TableRow(), nullptr);
+      continue;
+    }
+    ASSERT_TRUE(found_) << c.y;
+    EXPECT_EQ(result->TableRow(), piece_->Rows().GetItem(c.row)) << c.y;
+    EXPECT_NE(result->Accuracy() & kExactTableCell, 0u);
+  }
+}
+
+TEST_F(TableHitTest, APointInANestedCellReachesTheNestedCell) {
+  std::unique_ptr<BoxHitTestResult> inside = Run({500, 150});
+  ASSERT_TRUE(found_);
+  EXPECT_EQ(inside->TableCell(), inner_piece_->Cells().GetItem(0));
+  EXPECT_EQ(inside->DetailsLevel(), Level::TableCell);
+  // Below the nested table the outer cell is the answer.
+  std::unique_ptr<BoxHitTestResult> below = Run({500, 190});
+  EXPECT_EQ(below->TableCell(), piece_->Cells().GetItem(2));
+  // Right of every cell with exact cells asked: no cell.
+  Run({5000, 150}, kExactTableCell);
+  EXPECT_FALSE(found_);
+}
+
+}  // namespace
+}  // namespace qw
