@@ -3,8 +3,8 @@
 // Lays a document's main story out into pages with the plain controllers and prints what it
 // took: pages, rows and boxes, the time of the primary pass, the time per page, the time to lay
 // the page of an edit out again after one typed character (and the rest of the story), the text
-// measure cache's entries and the peak memory. --png writes page N (from 1) as a picture with the
-// page, margins, areas, columns and rows outlined and each box's text at its place.
+// measure cache's entries and the peak memory. --png writes page N (from 1) as a picture drawn by
+// the Qt painter through the page painter, as the page would be shown.
 #include <sys/resource.h>
 
 #include <QtGui/QFont>
@@ -28,6 +28,10 @@
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "layout/boxes/box_measurer.h"
+#include "model/core/text_colors.h"
+#include "platform/qt/qt_canvas.h"
+#include "view/painting/graphics_exporter.h"
+#include "view/painting/page_painter.h"
 #include "layout/fonts/text_measurer.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
@@ -107,74 +111,31 @@ std::string ReferenceSeconds(const std::filesystem::path& file) {
   return {};
 }
 
-void Outline(QPainter& painter, const qw::Rect& r, QColor color, double scale) {
-  painter.setPen(QPen(color, 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRectF(r.left * scale, r.top * scale, r.Width() * scale, r.Height() * scale));
-}
-
+// Page N as a reader sees it: the Qt canvas under the page painter and the graphics exporter,
+// on a white page with a thin frame.
 bool WritePng(qw::PlainLayout& layout, int32_t page_number, const std::string& out) {
   qw::PageCollection& pages = layout.Pages();
   if (page_number < 1 || page_number > pages.Count()) return false;
   qw::Page& page = *pages.GetItem(page_number - 1);
   constexpr double kScale = 1.0 / 3.0;  // documents (1/300 inch) to 100 pixels an inch
-  QImage image(static_cast<int>(page.Bounds().Width() * kScale) + 1,
-               static_cast<int>(page.Bounds().Height() * kScale) + 1, QImage::Format_RGB32);
+  const qw::Rect& bounds = page.Bounds();
+  QImage image(static_cast<int>(bounds.Width() * kScale) + 1,
+               static_cast<int>(bounds.Height() * kScale) + 1, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setRenderHint(QPainter::TextAntialiasing, true);
-  Outline(painter, page.Bounds(), Qt::black, kScale);
-  Outline(painter, page.ClientBounds(), QColor(200, 200, 200), kScale);
-  qw::PieceTable& story = *layout.Model().MainPieceTable();
-  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
-    qw::PageArea& area = *page.Areas().GetItem(a);
-    Outline(painter, area.Bounds(), QColor(80, 80, 255), kScale);
-    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
-      qw::Column& column = *area.Columns().GetItem(c);
-      Outline(painter, column.Bounds(), QColor(0, 170, 0), kScale);
-      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
-        qw::Row& row = *column.Rows().GetItem(r);
-        Outline(painter, row.Bounds(), QColor(255, 200, 200), kScale);
-        const int32_t base_line =
-            row.Bounds().top +
-            (row.BaseLineOffset() > 0 ? row.BaseLineOffset() : row.Bounds().Height() * 4 / 5);
-        auto draw = [&](const qw::Rect& bounds, const std::u16string& text, int32_t height) {
-          if (text.empty()) return;
-          QFont font(QStringLiteral("DejaVu Sans"));
-          font.setPixelSize(std::max(1, static_cast<int>(height * kScale * 0.75)));
-          painter.setFont(font);
-          painter.setPen(Qt::black);
-          painter.drawText(QPointF(bounds.left * kScale, base_line * kScale),
-                           QString::fromStdU16String(text));
-        };
-        for (qw::UnderlineBoxCollection* lines : {row.InnerUnderlines(), row.InnerStrikeouts()}) {
-          if (!lines) continue;
-          for (int32_t u = 0; u < lines->Count(); ++u) {
-            const qw::Rect& clip = lines->GetItem(u)->ClipBounds();
-            painter.setPen(QPen(QColor(0, 0, 160), 1));
-            painter.drawLine(QPointF(clip.left * kScale, clip.bottom * kScale),
-                             QPointF(clip.right * kScale, clip.bottom * kScale));
-          }
-        }
-        if (const qw::NumberingListBox* number = row.GetNumberingListBox())
-          draw(number->Bounds(), number->NumberingListText(), number->Bounds().Height());
-        for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
-          qw::Box& box = *row.Boxes().GetItem(b);
-          if (box.IsParagraphMarkBox() || box.IsLineBreak()) continue;
-          const std::u16string text = box.GetText(story);
-          bool printable = false;
-          for (char16_t ch : text) printable = printable || ch > u' ';
-          if (!printable) continue;
-          draw(box.Bounds(), text,
-               box.Bounds().Height() > 0 ? box.Bounds().Height() : row.Bounds().Height());
-        }
-      }
-    }
+  painter.setPen(QColor(160, 160, 160));
+  painter.drawRect(QRectF(0, 0, image.width() - 1, image.height() - 1));
+  {
+    qw::qt::QtCanvas canvas(painter);
+    qw::CanvasPainter layout_painter(
+        canvas, {kScale, kScale, -bounds.left * kScale, -bounds.top * kScale},
+        &layout.Measurer());
+    qw::GraphicsDocumentLayoutExporter exporter(layout.Model(), layout_painter,
+                                                qw::Rect{0, 0, bounds.right, bounds.bottom},
+                                                qw::DefaultTextColors());
+    const qw::BeforePagePaintEvent no_handlers;
+    qw::PaintPageContent(no_handlers, exporter, page, page_number - 1);
   }
-  if (qw::FloatingObjectBoxList* objects = page.InnerFloatingObjects())
-    for (int32_t i = 0; i < objects->Count(); ++i)
-      Outline(painter, objects->GetItem(i)->Bounds(), QColor(255, 140, 0), kScale);
   painter.end();
   return image.save(QString::fromStdString(out), "PNG");
 }

@@ -83,6 +83,7 @@ GraphicsDocumentLayoutExporter::GraphicsDocumentLayoutExporter(CustomDocumentMod
       painter_(painter),
       hide_partially_visible_row_(hide_partially_visible_row) {
   CreateLinePainters(painter);
+  SetShowWhitespace(false);
 }
 
 GraphicsDocumentLayoutExporter::~GraphicsDocumentLayoutExporter() = default;
@@ -287,30 +288,34 @@ void GraphicsDocumentLayoutExporter::ExportStrikeoutBox(SimpleRow& row, Underlin
   DrawUnderlineBox(row, box, true);
 }
 
-void GraphicsDocumentLayoutExporter::DrawBreakMark(Box& box, const std::vector<float>& pattern) {
-  if (!ShowWhitespace()) return;
-  Row* row = CurrentRow();
-  if (!row) return;
-  const Rect bounds = GetDrawingBounds(box.Bounds());
-  const Rect row_bounds = GetDrawingBounds(row->Bounds());
-  const float middle =
-      static_cast<float>(row_bounds.top) + static_cast<float>(row_bounds.Height()) / 2;
-  DrawPatternLine(RectF{static_cast<float>(bounds.left), middle,
-                        static_cast<float>(static_cast<double>(bounds.right) - bounds.left),
-                        HorizontalLinePainter().Parameters().PixelPenWidth()},
-                  GetDisplayColor(0xFF000000), pattern);
-}
-
 void GraphicsDocumentLayoutExporter::ExportPageBreakBox(Box& box) {
-  DrawBreakMark(box, HorizontalLinePainter().PageBreakPattern());
+  whitespace_strategy_->ExportPageBreakBox(box);
 }
 
 void GraphicsDocumentLayoutExporter::ExportColumnBreakBox(Box& box) {
-  DrawBreakMark(box, HorizontalLinePainter().ColumnBreakPattern());
+  whitespace_strategy_->ExportColumnBreakBox(box);
 }
 
 void GraphicsDocumentLayoutExporter::ExportSectionMarkBox(Box& box) {
-  DrawBreakMark(box, HorizontalLinePainter().SectionStartPattern());
+  whitespace_strategy_->ExportSectionMarkBox(box);
+}
+
+void GraphicsDocumentLayoutExporter::ExportNumberingListBox(Box& box) {
+  ExportTextBox(box);
+  if (dynamic_cast<NumberingListBoxWithSeparator*>(&box)) {
+    whitespace_strategy_->ExportNumberingListBoxSeparator(box);
+  }
+}
+
+void GraphicsDocumentLayoutExporter::SetShowWhitespace(bool value) {
+  BoundedDocumentLayoutExporter::SetShowWhitespace(value);
+  if (value) {
+    whitespace_strategy_ =
+        std::make_unique<GraphicsDocumentLayoutExporterShowWhitespaceStrategy>(*this);
+  } else {
+    whitespace_strategy_ =
+        std::make_unique<GraphicsDocumentLayoutExporterHideWhitespaceStrategy>(*this);
+  }
 }
 
 bool GraphicsDocumentLayoutExporter::BeginExportRotatedBox(FloatingObjectBox& box) {
@@ -459,6 +464,14 @@ void ScreenOptimizedGraphicsDocumentLayoutExporter::ExportHyphenBox(Box& box) {
   if (ShouldOptimizeBox(box) && IsValidBounds(GetDrawingBounds(box.Bounds()))) {
     ExportBoxOptimized(box);
   }
+}
+
+void ScreenOptimizedGraphicsDocumentLayoutExporter::ExportSpaceBox(Box& box) {
+  if (!ShouldOptimizeBox(box)) GraphicsDocumentLayoutExporter::ExportSpaceBox(box);
+}
+
+void ScreenOptimizedGraphicsDocumentLayoutExporter::ExportParagraphMarkBox(Box& box) {
+  if (!ShouldOptimizeBox(box)) GraphicsDocumentLayoutExporter::ExportParagraphMarkBox(box);
 }
 
 void ScreenOptimizedGraphicsDocumentLayoutExporter::ExportErrorBox(ErrorBox& error_box) {

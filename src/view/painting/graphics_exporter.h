@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "view/painting/document_layout_exporter.h"
+#include "view/painting/formatting_marks.h"
 
 namespace qw {
 
@@ -72,11 +73,36 @@ class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
                                    DocumentLayout& layout) override;
   void ExportParagraphFrameTextBox(ParagraphFrameBox& frame, DocumentLayout& layout) override;
 
+  // Replaces the strategy that decides which formatting marks appear.
+  void SetShowWhitespace(bool value) override;
+  GraphicsDocumentLayoutExporterWhitespaceStrategy& WhitespaceStrategy() const {
+    return *whitespace_strategy_;
+  }
+  // The mark character centred in the box, in the box's font and colour.
+  void ExportSingleCharacterMarkBoxCore(Box& box, char16_t character);
+  // Drawn without the visibility test.
+  void DrawLineBreakArrow(Box& box);
+  // The mark over the current row's height.
+  void ExportBreakMark(Box& box, MarkBoxExporterBase& mark);
+  // A middle dot per space, spread over the box.
+  void ExportSpaceMarks(Box& box);
+  // The pilcrow per character of the mark; the currency sign at the end of a table cell.
+  void ExportParagraphMarks(Box& box);
+  // The colour of a mark: the box's text colour over the layers behind it (not the cell's).
+  uint32_t GetMarkColor(Box& box, const Rect& bounds);
+
   // IDocumentLayoutExporter
+  void ExportSpaceBox(Box& box) override { whitespace_strategy_->ExportSpaceBox(box); }
+  void ExportParagraphMarkBox(Box& box) override {
+    whitespace_strategy_->ExportParagraphMarkBox(box);
+  }
+  void ExportTabSpaceBox(Box& box) override { whitespace_strategy_->ExportTabSpaceBox(box); }
+  void ExportLineBreakBox(Box& box) override { whitespace_strategy_->ExportLineBreakBox(box); }
+  void ExportSeparatorBox(Box& box) override { whitespace_strategy_->ExportSeparatorBox(box); }
   void ExportRow(Row& row) override;
   void ExportTextBox(Box& box) override;
   void ExportLayoutDependentTextBox(Box& box) override { ExportTextBox(box); }
-  void ExportNumberingListBox(Box& box) override { ExportTextBox(box); }
+  void ExportNumberingListBox(Box& box) override;
   void ExportLineNumberBox(Box& box) override;
   void ExportInlinePictureBox(Box& box) override;
   void ExportUnderlineBox(SimpleRow& row, UnderlineBox& underline_box) override;
@@ -94,11 +120,10 @@ class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
   Box* GetRowBox(SimpleRow& row, int32_t index) const;
   void DrawUnderlineBox(SimpleRow& row, UnderlineBox& box, bool strikeout);
   void DrawWhiteVeil(const Rect& bounds);
-  // Break marks (with whitespace shown): a dotted line across the box at the row's middle.
-  void DrawBreakMark(Box& box, const std::vector<float>& pattern);
 
  private:
   Painter& painter_;
+  std::unique_ptr<GraphicsDocumentLayoutExporterWhitespaceStrategy> whitespace_strategy_;
   bool hide_partially_visible_row_;
   bool draw_inactive_piece_table_with_different_color_ = true;
   int32_t rows_drawn_ = 0;
@@ -119,9 +144,11 @@ class ScreenOptimizedGraphicsDocumentLayoutExporter : public GraphicsDocumentLay
 
   void ExportTextBox(Box& box) override;
   void ExportLayoutDependentTextBox(Box& box) override { ExportTextBox(box); }
-  void ExportNumberingListBox(Box& box) override { ExportTextBox(box); }
   void ExportHyphenBox(Box& box) override;
   void ExportErrorBox(ErrorBox& error_box) override;
+  // The marks of a row drawn as bars are left out.
+  void ExportSpaceBox(Box& box) override;
+  void ExportParagraphMarkBox(Box& box) override;
 
  protected:
   // A 50 % hatched bar in the text's colour in place of unreadable text; it keeps the page's

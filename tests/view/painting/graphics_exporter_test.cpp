@@ -10,9 +10,11 @@
 #include "layout/boxes/box.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/text_measurer.h"
+#include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "platform/fonts/font_face.h"
 #include "platform/painting/recording_canvas.h"
 
 namespace qw {
@@ -177,6 +179,100 @@ TEST_F(PageFixture, BackgroundLayersAnswerTheColourBehindAndTheCellColourWins) {
   EXPECT_EQ(exporter.GetActualBackColor({0, 0, 10, 10}), 0xFFFF0000U);
   exporter.PopBackgroundLayer();
   EXPECT_EQ(exporter.GetBackgroundLayersColor({45, 45, 46, 46}), 0xFF0000FFU);
+}
+
+// A row of "a b<tab>" with its space, tab and paragraph mark boxes.
+class MarksFixture : public PageFixture {
+ protected:
+  MarksFixture() {
+    model_->MainPieceTable()->InsertText(0, u"a b\tc");
+    model_->SetFontCache(&CurrentFontCache(*model_->MainPieceTable()));
+    row_ = MakeRef<Row>();
+    row_->SetBounds({0, 0, 400, 40});
+    auto space = MakeRef<SpaceBoxa>();
+    space->SetStartPos(FormatterPosition(0, 1, 0));
+    space->SetEndPos(FormatterPosition(0, 1, 0));
+    space->SetBounds({20, 0, 30, 40});
+    auto tab = MakeRef<TabSpaceBox>();
+    tab->SetStartPos(FormatterPosition(0, 3, 0));
+    tab->SetBounds({40, 0, 90, 40});
+    auto mark = MakeRef<ParagraphMarkBox>();
+    mark->SetStartPos(FormatterPosition(1, 0, 0));
+    mark->SetBounds({100, 0, 110, 40});
+    row_->Boxes().Add(space.Get());
+    row_->Boxes().Add(tab.Get());
+    row_->Boxes().Add(mark.Get());
+    column_->Rows().Add(row_.Get());
+  }
+
+  // The characters drawn, by glyph, in the font of the text.
+  std::u16string Drawn() {
+    const FontFace* face = row_->Boxes().GetItem(0)->GetFontInfo(*model_->MainPieceTable()).Face();
+    std::u16string text;
+    for (const RecordingCanvas::RecordedRun& run : canvas_.Runs()) {
+      for (uint32_t glyph : run.glyphs) {
+        for (char16_t c : {u'\u00B7', u'\u00B6', u'\u00A4', u'\u2192'}) {
+          if (face->GlyphIndex(c) == glyph) text += c;
+        }
+      }
+    }
+    return text;
+  }
+
+  Ref<Row> row_;
+};
+
+TEST_F(MarksFixture, ShownMarksAreDotsArrowsAndPilcrows) {
+  GraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{0, 0, 1000, 1000},
+                                          DefaultTextColors());
+  exporter.SetShowWhitespace(true);
+  page_->ExportTo(exporter);
+  EXPECT_EQ(Drawn(), u"\u00B7\u2192\u00B6");
+}
+
+TEST_F(MarksFixture, HiddenMarksShowOnlyWhatTheOptionsMakeVisible) {
+  auto& options =
+      static_cast<FormattingMarkVisibilityOptions&>(model_->FormattingMarkVisibilityOptions());
+  GraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{0, 0, 1000, 1000},
+                                          DefaultTextColors());
+  page_->ExportTo(exporter);
+  EXPECT_EQ(Drawn(), u"");
+  options.SetSpace(RichEditFormattingMarkVisibility::Visible);
+  page_->ExportTo(exporter);
+  EXPECT_EQ(Drawn(), u"\u00B7");
+  canvas_ = RecordingCanvas();
+  options.SetTabCharacter(RichEditFormattingMarkVisibility::Visible);
+  options.SetParagraphMark(RichEditFormattingMarkVisibility::Visible);
+  page_->ExportTo(exporter);
+  EXPECT_EQ(Drawn(), u"\u00B7\u2192\u00B6");
+}
+
+TEST_F(MarksFixture, PageBreakNarrowerThanItsCaptionShowsOnlyTheLine) {
+  auto narrow = MakeRef<PageBreakBox>();
+  narrow->SetStartPos(FormatterPosition(0, 5, 0));
+  narrow->SetEndPos(FormatterPosition(0, 5, 0));
+  narrow->SetBounds({120, 0, 130, 40});
+  row_->Boxes().Add(narrow.Get());
+  GraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{0, 0, 1000, 1000},
+                                          DefaultTextColors());
+  exporter.SetShowWhitespace(true);
+  const size_t runs_before = [&] {
+    page_->ExportTo(exporter);
+    return canvas_.Runs().size();
+  }();
+  EXPECT_EQ(runs_before, 3U);  // the three marks, no caption
+  std::vector<std::string> lines;
+  for (const std::string& line : canvas_.Drawn()) {
+    if (line.starts_with("DrawLines")) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_TRUE(lines[0].starts_with("DrawLines 120,20 130,20")) << lines[0];
+  // Wide enough, the caption sits between two lines.
+  narrow->SetBounds({120, 0, 900, 40});
+  canvas_.ClearLog();
+  page_->ExportTo(exporter);
+  // The three marks again, and now the caption.
+  EXPECT_EQ(canvas_.Runs().size(), runs_before + 4);
 }
 
 }  // namespace
