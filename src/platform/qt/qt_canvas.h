@@ -1,0 +1,66 @@
+// The device canvas over a QPainter: what the view's layout painters draw on screen, into images
+// and onto printers. Text arrives as glyph runs the layout measured and is drawn with a QRawFont
+// made from the very font file the measurer shaped with, so nothing is shaped twice and the
+// glyphs are exactly the measured ones.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/painting/canvas.h"
+
+class QPainter;
+
+namespace qw::qt {
+
+class QtCanvas : public painting::ICanvas {
+ public:
+  // The painter (not owned) must be active; its state is put back when the canvas goes.
+  explicit QtCanvas(QPainter& painter);
+  ~QtCanvas() override;
+  QtCanvas(const QtCanvas&) = delete;
+  QtCanvas& operator=(const QtCanvas&) = delete;
+
+  float DpiX() const override;
+  float DpiY() const override;
+  painting::Matrix Transform() const override;
+  void SetTransform(const painting::Matrix& matrix) override;
+  std::optional<painting::RectF> ClipRect() const override { return state_.clip; }
+  void SetClipRect(const std::optional<painting::RectF>& rect) override;
+  void ExcludeClipRect(const painting::RectF& rect) override;
+  void Save() override;
+  void Restore() override;
+  bool Smoothing() const override { return state_.smoothing; }
+  void SetSmoothing(bool high_quality) override;
+  bool HighQualityPixelOffset() const override { return state_.pixel_offset; }
+  void SetHighQualityPixelOffset(bool high_quality) override { state_.pixel_offset = high_quality; }
+  void FillRect(const painting::Brush& brush, const painting::RectF& rect) override;
+  void DrawRect(const painting::Pen& pen, const painting::RectF& rect) override;
+  void FillEllipse(const painting::Brush& brush, const painting::RectF& rect) override;
+  void FillPolygon(const painting::Brush& brush,
+                   std::span<const painting::PointF> points) override;
+  void DrawLines(const painting::Pen& pen, std::span<const painting::PointF> points) override;
+  void DrawGlyphRun(const painting::GlyphRun& run) override;
+  void DrawText(std::u16string_view text, const painting::Font& font, uint32_t color,
+                painting::PointF origin) override;
+  painting::SizeF MeasureText(std::u16string_view text, const painting::Font& font) override;
+  void DrawPicture(const Picture& picture, const painting::RectF& target) override;
+
+ private:
+  struct State {
+    std::optional<painting::RectF> clip;
+    std::vector<painting::RectF> excluded;
+    bool smoothing = false;
+    bool pixel_offset = false;
+  };
+  struct Caches;
+  void ApplyClip();
+
+  QPainter& painter_;
+  State state_;
+  std::vector<State> saved_;
+  std::unique_ptr<Caches> caches_;
+};
+
+}  // namespace qw::qt

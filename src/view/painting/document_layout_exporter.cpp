@@ -1,0 +1,485 @@
+#include "view/painting/document_layout_exporter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/exception.h"
+#include "model/core/custom_document_model.h"
+#include "model/core/layout_unit_converters.h"
+#include "model/core/unit_converters.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/text_box_properties.h"
+#include "model/story/office_image.h"
+#include "model/story/simple_piece_table.h"
+
+namespace qw {
+
+namespace {
+
+// Runs `undo` when the scope ends, also on an exception.
+template <typename F>
+class Finally {
+ public:
+  explicit Finally(F undo) : undo_(std::move(undo)) {}
+  ~Finally() { undo_(); }
+  Finally(const Finally&) = delete;
+  Finally& operator=(const Finally&) = delete;
+
+ private:
+  F undo_;
+};
+
+bool IsNoColor(uint32_t color) { return color == 0 || color == 0x00FFFFFF; }
+
+Rect UnionRect(const Rect& a, const Rect& b) {
+  if (a.right <= a.left || a.bottom <= a.top) return b;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace
+
+bool RectanglesMeet(const Rect& a, const Rect& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// --- background layers ---
+
+void BackgroundLayer::Add(uint32_t color, const Rect& bounds) {
+  items_.push_back({color, bounds});
+  layer_bounds_ = UnionRect(layer_bounds_, bounds);
+}
+
+std::optional<uint32_t> BackgroundLayer::GetColor(const Rect& bounds) const {
+  if (items_.empty() || !RectanglesMeet(layer_bounds_, bounds)) return std::nullopt;
+  for (auto item = items_.rbegin(); item != items_.rend(); ++item) {
+    if (RectanglesMeet(item->bounds, bounds)) return item->color;
+  }
+  return std::nullopt;
+}
+
+// --- the walk ---
+
+DocumentLayoutExporter::DocumentLayoutExporter(CustomDocumentModel& document_model)
+    : piece_table_(document_model.MainPieceTable()), document_model_(document_model) {
+  background_layers_.emplace_back();  // the page layer
+}
+
+DocumentLayoutExporter::~DocumentLayoutExporter() = default;
+
+CustomPieceTable* DocumentLayoutExporter::MainPieceTable() const {
+  return document_model_.MainPieceTable();
+}
+
+void DocumentLayoutExporter::SetBackColor(uint32_t color, const Rect& bounds) {
+  background_layers_.back().Add(color, bounds);
+}
+
+void DocumentLayoutExporter::ApplyActivePieceTable(PageArea& area) {
+  piece_table_ = area.PieceTable();
+}
+
+void DocumentLayoutExporter::RestorePieceTable() { piece_table_ = MainPieceTable(); }
+
+void DocumentLayoutExporter::PushBackgroundLayer() { background_layers_.emplace_back(); }
+
+void DocumentLayoutExporter::PopBackgroundLayer() {
+  // The page layer stays.
+  if (background_layers_.size() > 1) background_layers_.pop_back();
+}
+
+uint32_t DocumentLayoutExporter::GetBackgroundLayersColor(const Rect& bounds) const {
+  for (auto layer = background_layers_.rbegin(); layer != background_layers_.rend(); ++layer) {
+    if (const auto color = layer->GetColor(bounds)) return *color;
+  }
+  return 0;
+}
+
+uint32_t DocumentLayoutExporter::GetActualBackColor(const Rect& bounds) const {
+  if (!IsNoColor(current_cell_back_color_)) return current_cell_back_color_;
+  return GetBackgroundLayersColor(bounds);
+}
+
+std::u16string DocumentLayoutExporter::GetBoxText(const Box& box) const {
+  auto* table = dynamic_cast<SimplePieceTable*>(piece_table_);
+  return table ? box.GetText(*table) : std::u16string();
+}
+
+RectF DocumentLayoutExporter::ApplyClipBounds(const RectF& bounds) {
+  const RectF old = GetClipBounds();
+  SetClipBounds(bounds);
+  return old;
+}
+
+RectF DocumentLayoutExporter::IntersectClipBounds(const RectF& old_clip_bounds,
+                                                  const RectF& bounds) const {
+  if (IsInfiniteClipBounds(old_clip_bounds)) return bounds;
+  const float left = std::max(old_clip_bounds.x, bounds.x);
+  const float top = std::max(old_clip_bounds.y, bounds.y);
+  const float right = std::min(old_clip_bounds.x + old_clip_bounds.width, bounds.x + bounds.width);
+  const float bottom =
+      std::min(old_clip_bounds.y + old_clip_bounds.height, bounds.y + bounds.height);
+  if (!(right > left) || !(bottom > top)) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+RectF DocumentLayoutExporter::IntersectAndApplyClipBounds(const RectF& bounds) {
+  const RectF old = GetClipBounds();
+  const RectF clip = IsInfiniteClipBounds(old) ? bounds : IntersectClipBounds(old, bounds);
+  ApplyClipBounds(clip);
+  return old;
+}
+
+RectF DocumentLayoutExporter::GetHeaderFooterClipBounds(const Rect& content_bounds) {
+  RectF clip = GetClipBounds();
+  clip.height = std::max(0.0F, static_cast<float>(content_bounds.bottom) - clip.y);
+  return clip;
+}
+
+void DocumentLayoutExporter::ExportFloatingObjects(FloatingObjectBoxList* objects,
+                                                   CustomPieceTable* piece_table) {
+  if (!objects) return;
+  for (int32_t i = 0; i < objects->Count(); ++i) {
+    FloatingObjectBox* box = objects->GetItem(i);
+    if (box->PieceTable() == piece_table) ExportFloatingObjectBox(*box);
+  }
+}
+
+void DocumentLayoutExporter::ExportParagraphFrames(ParagraphFrameBoxList* frames,
+                                                   CustomPieceTable* piece_table) {
+  if (!frames) return;
+  for (int32_t i = 0; i < frames->Count(); ++i) {
+    ParagraphFrameBox* frame = frames->GetItem(i);
+    if (frame->PieceTable() == piece_table) ExportParagraphFrameBox(*frame);
+  }
+}
+
+void DocumentLayoutExporter::ExportPageAreaCore(Page& page, CustomPieceTable* piece_table,
+                                                const std::function<void(Page&)>& action) {
+  ExportFloatingObjects(page.InnerBackgroundFloatingObjects(), piece_table);
+  action(page);
+  const std::unique_ptr<FloatingObjectBoxList> objects = page.GetSortedNonBackgroundFloatingObjects();
+  ExportFloatingObjects(objects.get(), piece_table);
+  const std::unique_ptr<ParagraphFrameBoxList> frames = page.GetSortedParagraphFrames();
+  ExportParagraphFrames(frames.get(), piece_table);
+}
+
+void DocumentLayoutExporter::ExportPage(Page& page) {
+  if (HeaderPageArea* header = page.Header()) {
+    ExportPageAreaCore(page, header->PieceTable(), [this](Page& p) { ExportPageHeader(p); });
+  }
+  if (FooterPageArea* footer = page.Footer()) {
+    ExportPageAreaCore(page, footer->PieceTable(), [this](Page& p) { ExportPageFooter(p); });
+  }
+  ExportPageAreaCore(page, MainPieceTable(), [this](Page& p) { ExportPageMainAreas(p); });
+}
+
+void DocumentLayoutExporter::ExportPageHeaderFooterBase(HeaderFooterPageAreaBase* area) {
+  if (!area) return;
+  const RectF clip = GetHeaderFooterClipBounds(area->ContentBounds());
+  if (clip == RectF{}) return;
+  ApplyActivePieceTable(*area);
+  const RectF old_clip = ApplyAreaClipBounds(clip);
+  Finally restore([&] {
+    RestoreAreaClipBounds(old_clip);
+    RestorePieceTable();
+  });
+  ExportHeaderFooterArea(*area);
+}
+
+void DocumentLayoutExporter::ExportPageMainAreas(Page& page) {
+  PageAreaCollection& areas = page.Areas();
+  for (int32_t i = 0; i < areas.Count(); ++i) areas.GetItem(i)->ExportTo(*this);
+}
+
+void DocumentLayoutExporter::ExportPageArea(PageArea& area) {
+  ColumnCollection& columns = area.Columns();
+  for (int32_t i = 0; i < columns.Count(); ++i) columns.GetItem(i)->ExportTo(*this);
+  LineNumberBoxCollection& numbers = area.LineNumbers();
+  for (int32_t i = 0; i < numbers.Count(); ++i) ExportLineNumberBox(*numbers.GetItem(i));
+  AfterExportPageArea();
+}
+
+void DocumentLayoutExporter::ExportColumn(Column& column) {
+  column_clip_bounds_ = GetClipBounds();
+  PushBackgroundLayer();
+  Finally pop([this] { PopBackgroundLayer(); });
+  ExportColumnParagraphFrames(column, [](ParagraphFrameBox& frame) { return !frame.IsInCell(); });
+  ExportColumnTablesBackground(column);
+  ExportColumnParagraphFrames(column, [](ParagraphFrameBox& frame) { return frame.IsInCell(); });
+  ExportColumnRows(column);
+  RestoreClipBounds(column_clip_bounds_);
+  IntersectAndApplyClipBounds(column_clip_bounds_);
+  ExportColumnTables(column);
+  RestoreClipBounds(column_clip_bounds_);
+}
+
+void DocumentLayoutExporter::ExportColumnRows(Column& column) {
+  RowCollection& rows = column.Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) rows.GetItem(i)->ExportTo(*this);
+}
+
+void DocumentLayoutExporter::ExportColumnParagraphFrames(
+    Column& column, const std::function<bool(ParagraphFrameBox&)>& predicate) {
+  ParagraphFrameBoxCollection* frames = column.InnerParagraphFrames();
+  if (!frames) return;
+  for (int32_t i = 0; i < frames->Count(); ++i) {
+    ParagraphFrameBox* frame = frames->GetItem(i);
+    if (predicate(*frame)) ExportColumnParagraphFrame(*frame);
+  }
+}
+
+void DocumentLayoutExporter::ExportColumnParagraphFrame(ParagraphFrameBox& frame) {
+  if (!frame.GetDocumentLayout()) ExportRowParagraphFrame(frame);
+}
+
+void DocumentLayoutExporter::ExportRowParagraphFrame(ParagraphFrameBox& frame) {
+  RowCollection& rows = frame.GetRowCollection();
+  if (rows.IsEmpty()) return;
+  const Ref<Row> previous(current_row_);
+  Finally put_back([&] { SetCurrentRow(previous.Get()); });
+  Row* row = rows.First();
+  SetCurrentRow(row);
+  ApplyCurrentRowTableCellClipping(*row);
+  ExportParagraphFrameBox(frame);
+}
+
+void DocumentLayoutExporter::SetCurrentRow(Row* row) {
+  if (current_row_.Get() == row) return;
+  current_row_ = Ref<Row>(row);
+}
+
+void DocumentLayoutExporter::ExportSimpleRow(SimpleRow& /*row*/) {
+  throw NotImplemented(std::u16string(u"Not implemented"));
+}
+
+void DocumentLayoutExporter::ExportComment() {
+  throw NotImplemented(std::u16string(u"Not implemented"));
+}
+
+void DocumentLayoutExporter::ExportRow(Row& row) {
+  SetCurrentRow(&row);
+  Finally clear([this] { SetCurrentRow(nullptr); });
+  ApplyCurrentRowTableCellClipping(row);
+  ExportRowContent();
+}
+
+void DocumentLayoutExporter::ApplyCurrentRowTableCellClipping(Row& row) {
+  // Rows of table cells carry their cell once the table layout places them; until a row says
+  // it is in a cell, a row outside every cell goes back to the column's clip.
+  if (row.IsTableCellRow()) return;
+  if (current_cell_) {
+    SetClipBounds(column_clip_bounds_);
+    SetCurrentCell(nullptr);
+    current_cell_back_color_ = 0;
+  }
+}
+
+void DocumentLayoutExporter::ExportRowContent() {
+  ExportRowBoxes();
+  ExportRowUnderlineBoxes();
+  ExportRowStrikeoutBoxes();
+  AfterExportRow();
+}
+
+void DocumentLayoutExporter::ExportRowBoxes() {
+  Row* row = CurrentRow();
+  if (!row) return;
+  if (NumberingListBox* numbering = row->GetNumberingListBox()) numbering->ExportTo(*this);
+  const int32_t last = std::min(GetLastExportBoxInRowIndex(*row), row->Boxes().Count() - 1);
+  for (int32_t i = 0; i <= last; ++i) row->Boxes().GetItem(i)->ExportTo(*this);
+}
+
+void DocumentLayoutExporter::ExportRowUnderlineBoxes() {
+  Row* row = CurrentRow();
+  if (!row || !row->InnerUnderlines()) return;
+  UnderlineBoxCollection& boxes = *row->InnerUnderlines();
+  for (int32_t i = 0; i < boxes.Count(); ++i) ExportUnderlineBox(*row, *boxes.GetItem(i));
+}
+
+void DocumentLayoutExporter::ExportRowStrikeoutBoxes() {
+  Row* row = CurrentRow();
+  if (!row || !row->InnerStrikeouts()) return;
+  UnderlineBoxCollection& boxes = *row->InnerStrikeouts();
+  for (int32_t i = 0; i < boxes.Count(); ++i) ExportStrikeoutBox(*row, *boxes.GetItem(i));
+}
+
+void DocumentLayoutExporter::ExportFloatingObjectBox(FloatingObjectBox& box) {
+  if (!ExportRotatedContent(box)) ExportUprightTextBox(box);
+}
+
+bool DocumentLayoutExporter::ExportRotatedContent(FloatingObjectBox& box) {
+  CustomPieceTable* const old = piece_table_;
+  Finally put_back([&] { piece_table_ = old; });
+  CustomPieceTable* story = box.PieceTable();
+  auto* run = story ? dynamic_cast<FloatingObjectAnchorRun*>(box.GetRun(*story)) : nullptr;
+  if (!run) return true;
+  piece_table_ = story;
+  ExportFloatingObjectShape(box);
+  FloatingObjectContent& content = run->Content();
+  if (auto* picture = run->PictureContent()) {
+    ExportFloatingObjectPicture(box, picture->Image().Image());
+    return true;
+  }
+  piece_table_ = old;
+  DocumentLayout* layout = box.GetDocumentLayout();
+  if (!layout || content.ContentKind() != FloatingObjectContent::Kind::TextBox) return false;
+  const auto& text_box = static_cast<TextBoxFloatingObjectContent&>(content);
+  if (text_box.TextBoxProperties().Upright()) return false;
+  ExportFloatingObjectTextBox(box, content, *layout);
+  return true;
+}
+
+void DocumentLayoutExporter::ExportUprightTextBox(FloatingObjectBox& box) {
+  DocumentLayout* layout = box.GetDocumentLayout();
+  CustomPieceTable* story = box.PieceTable();
+  auto* run = story ? dynamic_cast<FloatingObjectAnchorRun*>(box.GetRun(*story)) : nullptr;
+  if (!layout || !run) return;
+  FloatingObjectContent& content = run->Content();
+  if (content.ContentKind() != FloatingObjectContent::Kind::TextBox) return;
+  if (!static_cast<TextBoxFloatingObjectContent&>(content).TextBoxProperties().Upright()) return;
+  ExportFloatingObjectTextBox(box, content, *layout);
+}
+
+void DocumentLayoutExporter::ExportParagraphFrameBox(ParagraphFrameBox& box) {
+  if (!ExportRotatedContent(box)) ExportParagraphFrameTextBoxContent(box);
+}
+
+bool DocumentLayoutExporter::ExportRotatedContent(ParagraphFrameBox& frame) {
+  CustomPieceTable* const old = piece_table_;
+  Finally put_back([&] { piece_table_ = old; });
+  piece_table_ = frame.PieceTable();
+  ExportParagraphFrameShape(frame);
+  return ExportParagraphFrameTextBoxContent(frame);
+}
+
+bool DocumentLayoutExporter::ExportParagraphFrameTextBoxContent(ParagraphFrameBox& frame) {
+  DocumentLayout* layout = frame.GetDocumentLayout();
+  if (!layout) return false;
+  ExportParagraphFrameTextBox(frame, *layout);
+  return true;
+}
+
+void DocumentLayoutExporter::ExportParagraphFramePage(Page& page, const RectF& page_clip_bounds,
+                                                      bool export_content) {
+  {
+    const RectF old = GetClipBounds();
+    SetClipBounds(page_clip_bounds);
+    Finally restore([&] { SetClipBounds(old); });
+    ExportFloatingObjects(page.InnerBackgroundFloatingObjects(), piece_table_);
+  }
+  if (!export_content) return;
+  ExportPageMainAreas(page);
+  const std::unique_ptr<FloatingObjectBoxList> objects = page.GetSortedNonBackgroundFloatingObjects();
+  ExportFloatingObjects(objects.get(), MainPieceTable());
+  const std::unique_ptr<ParagraphFrameBoxList> frames = page.GetSortedParagraphFrames();
+  ExportParagraphFrames(frames.get(), MainPieceTable());
+}
+
+bool DocumentLayoutExporter::IsTableRowVisible() const {
+  ThrowNotImplementedException();
+}
+
+bool DocumentLayoutExporter::IsAnchorVisible() const { ThrowNotImplementedException(); }
+
+// --- bounded ---
+
+BoundedDocumentLayoutExporter::BoundedDocumentLayoutExporter(CustomDocumentModel& document_model,
+                                                             const Rect& bounds,
+                                                             const TextColors& text_colors)
+    : DocumentLayoutExporter(document_model), bounds_(bounds), text_colors_(text_colors) {}
+
+BoundedDocumentLayoutExporter::~BoundedDocumentLayoutExporter() {
+  vertical_line_painter_.reset();
+  horizontal_line_painter_.reset();
+}
+
+void BoundedDocumentLayoutExporter::CreateLinePainters(IPatternLinePaintingSupport& support) {
+  horizontal_line_painter_ = CreateHorizontalLinePainter(support);
+  vertical_line_painter_ = CreateVerticalLinePainter(support);
+}
+
+Rect BoundedDocumentLayoutExporter::GetDrawingBounds(const Rect& bounds) const {
+  // 64-bit sums: boxes from documents may sit at the integer limits.
+  const auto clamp = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return {clamp(static_cast<int64_t>(bounds.left) + bounds_.left),
+          clamp(static_cast<int64_t>(bounds.top) + bounds_.top),
+          clamp(static_cast<int64_t>(bounds.right) + bounds_.left),
+          clamp(static_cast<int64_t>(bounds.bottom) + bounds_.top)};
+}
+
+bool BoundedDocumentLayoutExporter::IsValidBounds(const Rect& box_bounds) {
+  if (box_bounds.right <= box_bounds.left || box_bounds.bottom <= box_bounds.top) return false;
+  if (GetPainter().HasTransform()) return true;
+  return RectanglesMeet(bounds_, box_bounds);
+}
+
+void BoundedDocumentLayoutExporter::ExportColumnRows(Column& column) {
+  RowCollection& rows = column.Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) ExportRowHighlightAreas(*rows.GetItem(i));
+  DocumentLayoutExporter::ExportColumnRows(column);
+}
+
+void BoundedDocumentLayoutExporter::ExportRowHighlightAreas(Row& row) {
+  if (!HasHighlightAreas(row) || !ShouldExportRow(row)) return;
+  SetCurrentRow(&row);
+  Finally clear([this] { SetCurrentRow(nullptr); });
+  ApplyCurrentRowTableCellClipping(row);
+  ExportCurrentRowHighlightAreas();
+}
+
+bool BoundedDocumentLayoutExporter::HasHighlightAreas(Row& row) const {
+  const auto non_empty = [](const HighlightAreaCollection* areas) {
+    return areas && areas->Count() > 0;
+  };
+  return non_empty(row.InnerHighlightAreas()) || non_empty(row.InnerCommentHighlightAreas());
+}
+
+void BoundedDocumentLayoutExporter::ExportCurrentRowHighlightAreas() {
+  Row* row = CurrentRow();
+  if (!row) return;
+  if (const HighlightAreaCollection* areas = row->InnerHighlightAreas()) {
+    for (int32_t i = 0; i < areas->Count(); ++i) ExportHighlightArea((*areas)[i]);
+  }
+  if (const HighlightAreaCollection* areas = row->InnerCommentHighlightAreas()) {
+    for (int32_t i = 0; i < areas->Count(); ++i) ExportHighlightArea((*areas)[i]);
+  }
+}
+
+int32_t BoundedDocumentLayoutExporter::GetShapeOutlinePenWidth(FloatingObjectBox& box) {
+  CustomPieceTable* story = box.PieceTable();
+  auto* run = story ? dynamic_cast<FloatingObjectAnchorRun*>(box.GetRun(*story)) : nullptr;
+  if (!run) return -1;
+  const Shape& shape = run->Shape();
+  if (box.Bounds() == box.ContentBounds()) {
+    const bool coloured = shape.UseOutlineColor() && !IsNoColor(shape.OutlineColor());
+    return coloured && shape.UseOutlineWidth() && shape.OutlineWidth() == 0 ? 0 : -1;
+  }
+  const int32_t width =
+      DocumentModel().ToDocumentLayoutUnitConverter().ToLayoutUnits(shape.OutlineWidth());
+  return std::max(1, width);
+}
+
+const Underline* BoundedDocumentLayoutExporter::GetTableBorderLine(UnderlineType style) const {
+  if (style == UnderlineType::Single) return nullptr;
+  return &border_lines_.GetPatternLineByType(style);
+}
+
+void BoundedDocumentLayoutExporter::DrawUnderline(const Underline& line, const LineRectF& bounds,
+                                                  AlphaColor color) {
+  horizontal_line_painter_->DrawUnderline(line, bounds, color);
+}
+
+void BoundedDocumentLayoutExporter::DrawStrikeout(const Strikeout& line, const LineRectF& bounds,
+                                                  AlphaColor color) {
+  horizontal_line_painter_->DrawStrikeout(line, bounds, color);
+}
+
+void BoundedDocumentLayoutExporter::DrawPatternLine(const RectF& bounds, uint32_t color,
+                                                    const std::vector<float>& pattern) {
+  horizontal_line_painter_->DrawPatternLine(bounds, color, pattern);
+}
+
+}  // namespace qw
