@@ -46,9 +46,7 @@ TEST(Event, WaitWithoutLimitWakesWhenAnotherThreadSets) {
   Event ready(EventResetMode::Auto, false);
   Event done(EventResetMode::Manual, false);
   std::atomic<int32_t> seen{-2};
-  std::thread waiter([&] {
-    seen = WaitAny({&done, &ready});
-  });
+  std::thread waiter([&] { seen = WaitAny({&done, &ready}); });
   ready.Set();
   waiter.join();
   EXPECT_EQ(seen.load(), 1);
