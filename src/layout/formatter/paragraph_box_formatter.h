@@ -58,6 +58,11 @@ class ParagraphBoxFormatter : public ParagraphFormatterBase {
 
   RowsController& GetRowsController() const { return *rows_controller_; }
   ParagraphBoxIterator& Iterator() const { return *iterator_; }
+  bool HasIterator() const { return iterator_ != nullptr; }
+  // Takes the iterator without beginning a paragraph (a hidden paragraph only moves it on).
+  void SetIterator(std::unique_ptr<ParagraphBoxIterator> iterator) {
+    iterator_ = std::move(iterator);
+  }
   ParagraphBoxIterator& GetActiveIterator() const;
   SyllableBoxIterator* SyllableIterator() const { return syllable_iterator_.get(); }
   IHyphenationService* HyphenationService() const { return hyphenation_service_.get(); }

@@ -1,0 +1,267 @@
+// layoutstat FILE | --synthetic PAGES [--png N OUT]
+//
+// Lays a document's main story out into pages with the plain controllers and prints what it
+// took: pages, rows and boxes, the time of the primary pass, the time per page, the time to lay
+// the page of an edit out again after one typed character (and the rest of the story), the text
+// measure cache's entries and the peak memory. --png writes page N (from 1) as a picture with the
+// page, margins, areas, columns and rows outlined and each box's text at its place.
+#include <sys/resource.h>
+
+#include <QtGui/QFont>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/core/internal_api.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/import/rtf_format.h"
+#include "layout/boxes/box_measurer.h"
+#include "layout/fonts/text_measurer.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/paragraph_properties.h"
+#include "plain_controllers.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The synthetic document: paragraphs of varied length, about 36 rows a page.
+void FillSynthetic(qw::DocumentModel& model, int32_t pages) {
+  const std::u16string sentence =
+      u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs. ";
+  std::u16string text;
+  const int32_t paragraphs = pages * 9;
+  for (int32_t i = 0; i < paragraphs; ++i) {
+    if (i > 0) text += u'\r';
+    for (int32_t s = 0; s < 3 + i % 3; ++s) text += sentence;
+  }
+  qw::PieceTable& story = *model.MainPieceTable();
+  int32_t position = 0;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(u'\r', start);
+    const std::u16string_view segment = std::u16string_view(text).substr(
+        start, end == std::u16string::npos ? std::u16string::npos : end - start);
+    story.InsertText(position, segment);
+    position += static_cast<int32_t>(segment.size());
+    if (end == std::u16string::npos) break;
+    story.InsertParagraph(position);
+    ++position;
+    start = end + 1;
+  }
+}
+
+int32_t CountBoxes(qw::PageCollection& pages) {
+  int32_t boxes = 0;
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    qw::Page& page = *pages.GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      qw::PageArea& area = *page.Areas().GetItem(a);
+      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+        const qw::RowCollection& rows = area.Columns().GetItem(c)->Rows();
+        for (int32_t r = 0; r < rows.Count(); ++r) boxes += rows.GetItem(r)->Boxes().Count();
+      }
+    }
+  }
+  return boxes;
+}
+
+// The reference's seconds for the file from reference/lo-times.tsv beside the file's folder.
+std::string ReferenceSeconds(const std::filesystem::path& file) {
+  const std::filesystem::path table =
+      file.parent_path().parent_path() / "reference" / "lo-times.tsv";
+  std::ifstream in(table);
+  std::string line;
+  const std::string name = file.filename().string();
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string key;
+    std::string seconds;
+    if (std::getline(fields, key, '\t') && std::getline(fields, seconds, '\t') &&
+        (key == name || key == file.parent_path().filename().string() + "/" + name))
+      return seconds;
+  }
+  return {};
+}
+
+void Outline(QPainter& painter, const qw::Rect& r, QColor color, double scale) {
+  painter.setPen(QPen(color, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(r.left * scale, r.top * scale, r.Width() * scale, r.Height() * scale));
+}
+
+bool WritePng(qw::PlainLayout& layout, int32_t page_number, const std::string& out) {
+  qw::PageCollection& pages = layout.Pages();
+  if (page_number < 1 || page_number > pages.Count()) return false;
+  qw::Page& page = *pages.GetItem(page_number - 1);
+  constexpr double kScale = 1.0 / 3.0;  // documents (1/300 inch) to 100 pixels an inch
+  QImage image(static_cast<int>(page.Bounds().Width() * kScale) + 1,
+               static_cast<int>(page.Bounds().Height() * kScale) + 1, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  Outline(painter, page.Bounds(), Qt::black, kScale);
+  Outline(painter, page.ClientBounds(), QColor(200, 200, 200), kScale);
+  qw::PieceTable& story = *layout.Model().MainPieceTable();
+  for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+    qw::PageArea& area = *page.Areas().GetItem(a);
+    Outline(painter, area.Bounds(), QColor(80, 80, 255), kScale);
+    for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+      qw::Column& column = *area.Columns().GetItem(c);
+      Outline(painter, column.Bounds(), QColor(0, 170, 0), kScale);
+      for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+        qw::Row& row = *column.Rows().GetItem(r);
+        Outline(painter, row.Bounds(), QColor(255, 200, 200), kScale);
+        const int32_t base_line =
+            row.Bounds().top +
+            (row.BaseLineOffset() > 0 ? row.BaseLineOffset() : row.Bounds().Height() * 4 / 5);
+        auto draw = [&](const qw::Rect& bounds, const std::u16string& text, int32_t height) {
+          if (text.empty()) return;
+          QFont font(QStringLiteral("DejaVu Sans"));
+          font.setPixelSize(std::max(1, static_cast<int>(height * kScale * 0.75)));
+          painter.setFont(font);
+          painter.setPen(Qt::black);
+          painter.drawText(QPointF(bounds.left * kScale, base_line * kScale),
+                           QString::fromStdU16String(text));
+        };
+        if (const qw::NumberingListBox* number = row.GetNumberingListBox())
+          draw(number->Bounds(), number->NumberingListText(), number->Bounds().Height());
+        for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+          qw::Box& box = *row.Boxes().GetItem(b);
+          if (box.IsParagraphMarkBox() || box.IsLineBreak()) continue;
+          const std::u16string text = box.GetText(story);
+          bool printable = false;
+          for (char16_t ch : text) printable = printable || ch > u' ';
+          if (!printable) continue;
+          draw(box.Bounds(), text,
+               box.Bounds().Height() > 0 ? box.Bounds().Height() : row.Bounds().Height());
+        }
+      }
+    }
+  }
+  if (qw::FloatingObjectBoxList* objects = page.InnerFloatingObjects())
+    for (int32_t i = 0; i < objects->Count(); ++i)
+      Outline(painter, objects->GetItem(i)->Bounds(), QColor(255, 140, 0), kScale);
+  painter.end();
+  return image.save(QString::fromStdString(out), "PNG");
+}
+
+// Types one character at the start of page `page_index`'s first row, lays out again until that
+// page is complete; then to the end. Both times in milliseconds.
+void Relayout(qw::PlainLayout& layout, int32_t page_index, double& visible_ms, double& to_end_ms) {
+  qw::PageCollection& pages = layout.Pages();
+  if (pages.IsEmpty()) return;
+  page_index = std::clamp(page_index, 0, pages.Count() - 1);
+  qw::PieceTable& story = *layout.Model().MainPieceTable();
+  const qw::DocumentModelPosition first = pages.GetItem(page_index)->GetFirstPosition(story);
+  const int32_t log_position = std::max(0, first.LogPosition());
+  story.InsertText(log_position, u"x");
+  const qw::DocumentModelPosition changed =
+      qw::DocumentModelPosition::FromLogPosition(&story, log_position);
+  layout.InvalidateParagraph(changed.ParagraphIndex());
+  const auto start = Clock::now();
+  layout.ResetFrom(changed);
+  layout.FormatUntilPageComplete(page_index);
+  visible_ms = MillisecondsSince(start);
+  layout.FormatToEnd();
+  to_end_ms = MillisecondsSince(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string file;
+  int32_t synthetic_pages = 0;
+  int32_t png_page = 0;
+  std::string png_out;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--synthetic" && i + 1 < argc) {
+      synthetic_pages = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--png" && i + 2 < argc) {
+      png_page = std::atoi(argv[++i]);
+      png_out = argv[++i];
+    } else if (file.empty() && !arg.starts_with("--")) {
+      file = arg;
+    } else {
+      file.clear();
+      synthetic_pages = 0;
+      break;
+    }
+  }
+  if (file.empty() == (synthetic_pages == 0)) {
+    std::fprintf(stderr, "usage: layoutstat FILE | --synthetic PAGES [--png N OUT]\n");
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qt_argc = 1;
+  QGuiApplication application(qt_argc, argv);
+  qw::RegisterPlainTextFileFormats();
+  qw::RegisterOpenXmlImportFormat();
+  qw::RegisterRtfImportFileFormat();
+  try {
+    auto model = qw::DocumentModel::Create();
+    if (synthetic_pages > 0) {
+      FillSynthetic(*model, synthetic_pages);
+    } else {
+      qw::AddDocumentFormatServices(*model);
+      qw::LoadDocument(*model, std::filesystem::path(file), qw::RichEditDocumentFormat::Undefined);
+    }
+    qw::PlainLayout layout(*model);
+    auto start = Clock::now();
+    const int64_t calls = layout.FormatToEnd(int64_t{1} << 40);
+    const double primary_ms = MillisecondsSince(start);
+    const int32_t pages = layout.Pages().Count();
+    const int32_t rows = layout.RowCount();
+    const int32_t boxes = CountBoxes(layout.Pages());
+    if (png_page > 0 && !WritePng(layout, png_page, png_out))
+      std::fprintf(stderr, "png: no page %d (of %d) or cannot write %s\n", png_page, pages,
+                   png_out.c_str());
+    double visible_ms = 0;
+    double to_end_ms = 0;
+    const int32_t edit_page = synthetic_pages > 0 ? synthetic_pages / 2 - 1 : pages / 2;
+    Relayout(layout, edit_page, visible_ms, to_end_ms);
+    std::printf(
+        "pages=%d\nrows=%d\nboxes=%d\ncalls=%lld\nprimary_ms=%.3f\nfinal_ms=%.3f\n"
+        "ms_per_page=%.4f\nrelayout_visible_ms=%.3f\nrelayout_to_end_ms=%.3f\n"
+        "text_cache_entries=%d\npeak_rss_kb=%ld\n",
+        pages, rows, boxes, static_cast<long long>(calls), primary_ms, 0.0,
+        pages > 0 ? primary_ms / pages : 0.0, visible_ms, to_end_ms,
+        static_cast<int>(layout.Measurer().GetTextViewInfoCache().Count()), PeakRssKb());
+    if (!file.empty()) {
+      const std::string seconds = ReferenceSeconds(file);
+      if (!seconds.empty()) std::printf("pdf_seconds=%s\n", seconds.c_str());
+    }
+  } catch (const qw::Exception& e) {
+    std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error=%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

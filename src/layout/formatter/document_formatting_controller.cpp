@@ -1,0 +1,470 @@
+#include "layout/formatter/document_formatting_controller.h"
+
+#include <algorithm>
+
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
+#include "model/story/text_runs.h"
+#include "model/story/visible_text_filter.h"
+#include "model/tables/table.h"
+
+namespace qw {
+
+namespace {
+
+const TableCell* CellOf(const Paragraph& paragraph) {
+  return static_cast<const TableCell*>(paragraph.GetCellCore());
+}
+
+// The start paragraph of the cell holding the paragraph, or 0 outside tables.
+int32_t CellStartLimit(const Paragraph& paragraph) {
+  const TableCell* cell = CellOf(paragraph);
+  return cell ? cell->StartParagraphIndex() : 0;
+}
+
+bool IsSectionRun(PieceTable& piece_table, int32_t run_index) {
+  return RunIs<SectionRun>(piece_table.Runs()[run_index]);
+}
+
+}  // namespace
+
+DocumentModelPosition EnsureTopLevelParagraph(const DocumentModelPosition& position) {
+  auto* piece_table = static_cast<PieceTable*>(position.PieceTable());
+  if (!piece_table) return position;
+  int32_t index = position.ParagraphIndex();
+  const auto& paragraphs = piece_table->Paragraphs();
+  if (index < 0 || index >= paragraphs.Count()) return position;
+  if (const TableCell* cell = CellOf(*paragraphs[index])) {
+    const Table* table = cell->Table();
+    // Bounded by the nesting depth of the story's tables.
+    while (table && table->ParentCell()) table = table->ParentCell()->Table();
+    if (table && table->FirstRow() && table->FirstRow()->FirstCell())
+      index = table->FirstRow()->FirstCell()->StartParagraphIndex();
+  } else {
+    while (index > 0 && paragraphs[index - 1]->HasFrameProperties() &&
+           !paragraphs[index - 1]->IsInCell())
+      --index;
+  }
+  if (index == position.ParagraphIndex()) return position;
+  return DocumentModelPosition::FromParagraphStart(piece_table, index);
+}
+
+DocumentFormattingController::DocumentFormattingController(
+    DocumentLayout& document_layout, PieceTable& piece_table,
+    FloatingObjectsLayout* floating_objects_layout, ParagraphFramesLayout* paragraph_frames_layout)
+    : document_layout_(document_layout),
+      piece_table_(piece_table),
+      floating_objects_layout_(floating_objects_layout),
+      paragraph_frames_layout_(paragraph_frames_layout) {
+  if (const auto* filter =
+          dynamic_cast<const VisibleTextFilterBase*>(&piece_table.GetVisibleTextFilter())) {
+    visible_text_filter_ = filter;
+  } else {
+    own_visible_text_filter_ = std::make_unique<qw::VisibleTextFilter>(piece_table);
+    visible_text_filter_ = own_visible_text_filter_.get();
+  }
+}
+
+DocumentFormattingController::~DocumentFormattingController() {
+  rows_controller_.reset();
+  page_area_controller_.reset();
+  column_controller_ = {};
+  page_controller_.reset();
+}
+
+void DocumentFormattingController::Initialize() {
+  page_controller_ = CreatePageController();
+  paragraph_frames_layout_ = page_controller_->GetParagraphFramesLayout();
+  page_controller_->FloatingObjectsLayoutChanged().Add([this](DocumentPageController*) {
+    if (rows_controller_) rows_controller_->OnFloatingObjectsLayoutChanged();
+  });
+  page_controller_->ParagraphFramesLayoutChanged().Add([this](DocumentPageController*) {
+    if (rows_controller_) rows_controller_->OnParagraphFramesLayoutChanged();
+  });
+  page_area_controller_ = CreatePageAreaController();
+  SetColumnController(CreateColumnController().Get());
+  rows_controller_ = CreateRowController();
+  Reset(false);
+  page_controller_->PageFormattingStarted().Add(
+      [this](DocumentPageController*, const PageFormattingCompleteEventArgs& e) {
+        RaisePageFormattingStarted(*e.page);
+      });
+  page_controller_->PageFormattingComplete().Add(
+      [this](DocumentPageController*, const PageFormattingCompleteEventArgs& e) {
+        OnPageFormattingComplete(*e.page);
+      });
+  page_controller_->PageCountChanged().Add(
+      [this](DocumentPageController*) { RaisePageCountChanged(); });
+  rows_controller_->BeginNextSectionFormatting().Add(
+      [this](RowsController*, int32_t section_index) {
+        BeginNextSectionFormatting(section_index);
+      });
+}
+
+DocumentModel& DocumentFormattingController::GetDocumentModel() const {
+  return *static_cast<DocumentModel*>(document_layout_.DocumentModel());
+}
+
+void DocumentFormattingController::SetColumnController(qw::ColumnController* value) {
+  if (column_controller_.Get() == value) return;
+  column_controller_ = Ref<qw::ColumnController>(value);
+}
+
+std::unique_ptr<DocumentPageAreaController>
+DocumentFormattingController::CreatePageAreaController() {
+  return std::make_unique<DocumentPageAreaController>(*page_controller_);
+}
+
+void DocumentFormattingController::Reset(bool keep_floating_objects) {
+  document_layout_.GetCounters().Reset();
+  page_controller_->Reset(keep_floating_objects);
+  Section& section = *page_controller_->CurrentSection();
+  page_area_controller_->Reset(section);
+  column_controller_->Reset(section);
+  rows_controller_->Reset(section, keep_floating_objects);
+}
+
+DocumentModelPosition DocumentFormattingController::ResetFrom(DocumentModelPosition& from,
+                                                              bool keep_floating_objects) {
+  from = EnsurePositionVisible(from);
+  if (from.ParagraphIndex() <= 0) {
+    Reset(keep_floating_objects);
+    return from;
+  }
+  rows_controller_->SaveCurrentInfo();
+  const ClearInvalidatedContentResult result =
+      ClearInvalidatedContent(from, true, keep_floating_objects);
+  if (result == ClearInvalidatedContentResult::NoRestart) {
+    document_layout_.GetCounters().ResetFrom(from.LogPosition());
+    return from;
+  }
+  const int32_t pages_before = PageCount();
+  DocumentModelPosition restart = CleanupEmptyBoxes(from);
+  if (PageCount() != pages_before) page_controller_->ClearFloatingObjectsLayout();
+  PageCollection& pages = page_controller_->Pages();
+  if (pages.IsEmpty()) {
+    Reset(keep_floating_objects);
+    from = DocumentModelPosition::FromParagraphStart(&piece_table_, 0);
+    return from;
+  }
+  Page& last = *pages.Last();
+  last.SetPrimaryFormattingComplete(false);
+  last.SetSecondaryFormattingComplete(false);
+  last.SetCheckSpellingComplete(false);
+  const DocumentModelPosition first = last.GetFirstPosition(piece_table_);
+  if (!(restart.LogPosition() < first.LogPosition())) restart = first;
+  document_layout_.GetCounters().ResetFrom(restart.LogPosition());
+  RestartFormatting(result == ClearInvalidatedContentResult::RestartFromTheStartOfSection);
+  return restart;
+}
+
+DocumentModelPosition DocumentFormattingController::EnsurePositionVisible(
+    const DocumentModelPosition& pos) const {
+  const int32_t paragraph_index = pos.ParagraphIndex();
+  DocumentModelPosition result = EnsureParagraphVisible(EnsureRunVisible(pos));
+  if (result.ParagraphIndex() == paragraph_index) return result;
+  return ensure_top_level_paragraph_ ? ensure_top_level_paragraph_(result) : result;
+}
+
+bool DocumentFormattingController::PositionSectionBreakAfterParagraphBreak(
+    const Paragraph& paragraph, int32_t run_index) const {
+  return run_index > 0 && paragraph.Length() == 1 && IsSectionRun(piece_table_, run_index);
+}
+
+DocumentModelPosition DocumentFormattingController::EnsureRunVisible(
+    const DocumentModelPosition& pos) const {
+  const VisibleTextFilterBase& filter = *visible_text_filter_;
+  if (filter.IsRunVisible(pos.RunIndex())) return pos;
+  const auto& paragraphs = piece_table_.Paragraphs();
+  int32_t run = pos.RunIndex();
+  int32_t p = std::clamp(pos.ParagraphIndex(), 0, paragraphs.Count() - 1);
+  const int32_t limit = CellStartLimit(*paragraphs[p]);
+  const bool in_table = CellOf(*paragraphs[p]) != nullptr;
+  // Each step moves one run back: bounded by the run index.
+  for (;;) {
+    if (filter.IsRunVisible(run) && !PositionSectionBreakAfterParagraphBreak(*paragraphs[p], run))
+      break;
+    if (run - 1 < 0) {
+      run = -1;
+      break;
+    }
+    if (run - 1 < paragraphs[p]->FirstRunIndex()) {
+      if (p - 1 < 0) break;
+      if (!in_table && paragraphs[p - 1]->IsInCell()) break;
+      if (in_table && p - 1 < limit) break;
+      --p;
+    }
+    --run;
+  }
+  DocumentModelPosition result = pos;
+  result.SetRunIndex(run);
+  result.SetParagraphIndex(p);
+  return result;
+}
+
+DocumentModelPosition DocumentFormattingController::EnsureParagraphVisible(
+    const DocumentModelPosition& pos) const {
+  const auto& paragraphs = piece_table_.Paragraphs();
+  int32_t i = std::clamp(pos.ParagraphIndex(), 0, paragraphs.Count() - 1);
+  while (i > 0) {
+    const Paragraph& paragraph = *paragraphs[i];
+    if (IsSectionRun(piece_table_, paragraph.LastRunIndex())) {
+      --i;
+      continue;
+    }
+    const bool empty = paragraph.Length() <= 1;
+    if (empty && i + 1 < paragraphs.Count() && paragraphs[i + 1]->Length() <= 1 &&
+        IsSectionRun(piece_table_, paragraphs[i + 1]->FirstRunIndex())) {
+      --i;
+      continue;
+    }
+    break;
+  }
+  const int32_t limit = CellStartLimit(*paragraphs[i]);
+  const bool in_table = CellOf(*paragraphs[i]) != nullptr;
+  while (i > limit) {
+    if (visible_text_filter_->IsRunVisible(paragraphs[i - 1]->LastRunIndex())) break;
+    if (!in_table && paragraphs[i - 1]->IsInCell()) break;
+    --i;
+  }
+  return DocumentModelPosition::FromParagraphStart(&piece_table_, i);
+}
+
+FormatterPosition DocumentFormattingController::CreateFormatterPosition(
+    const DocumentModelPosition& from, bool round_to_paragraph_boundary) const {
+  if (round_to_paragraph_boundary) {
+    const auto& paragraphs = piece_table_.Paragraphs();
+    const int32_t index = std::clamp(from.ParagraphIndex(), 0, paragraphs.Count() - 1);
+    return FormatterPosition(paragraphs[index]->FirstRunIndex(), 0, 0);
+  }
+  return FormatterPosition(from.RunIndex(), from.GetRunOffset(), 0);
+}
+
+ClearInvalidatedContentResult DocumentFormattingController::ClearInvalidatedContent(
+    const DocumentModelPosition& from, bool round_to_paragraph_boundary,
+    bool keep_floating_objects) {
+  const FormatterPosition pos = CreateFormatterPosition(from, round_to_paragraph_boundary);
+  const bool empty_current_row =
+      !rows_controller_->CurrentRow() || rows_controller_->CurrentRow()->Boxes().IsEmpty();
+  const ClearInvalidatedContentResult result = page_controller_->ClearInvalidatedContent(
+      pos, from.ParagraphIndex(), keep_floating_objects, empty_current_row);
+  if (result == ClearInvalidatedContentResult::NoRestart) return result;
+  page_area_controller_->ClearInvalidatedContent(pos);
+  column_controller_->ClearInvalidatedContent(pos);
+  if (Column* column = page_controller_->Pages().IsEmpty()
+                           ? nullptr
+                           : page_controller_->Pages().Last()->GetLastColumn())
+    rows_controller_->ClearInvalidatedContent(*column, pos, from.ParagraphIndex());
+  return result;
+}
+
+ClearInvalidatedContentResult
+DocumentFormattingController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+    const DocumentModelPosition& from, bool round_to_paragraph_boundary,
+    bool keep_floating_objects) {
+  const FormatterPosition pos = CreateFormatterPosition(from, round_to_paragraph_boundary);
+  const bool empty_current_row =
+      !rows_controller_->CurrentRow() || rows_controller_->CurrentRow()->Boxes().IsEmpty();
+  bool leave_table = false;
+  const ClearInvalidatedContentResult result =
+      page_controller_->ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+          pos, from.ParagraphIndex(), keep_floating_objects,
+          rows_controller_->GetTablesController(), empty_current_row, leave_table);
+  if (result == ClearInvalidatedContentResult::NoRestart) return result;
+  Column* column = page_controller_->Pages().IsEmpty()
+                       ? nullptr
+                       : page_controller_->Pages().Last()->GetLastColumn();
+  if (result == ClearInvalidatedContentResult::ClearOnlyTableCellRows) {
+    if (column)
+      rows_controller_->ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+          *column, pos, from.ParagraphIndex());
+    return ClearInvalidatedContentResult::Restart;
+  }
+  if (leave_table && column) rows_controller_->SetCurrentColumn(&column->TopLevelColumn());
+  page_area_controller_->ClearInvalidatedContent(pos);
+  column_controller_->ClearInvalidatedContent(pos);
+  column = page_controller_->Pages().IsEmpty() ? nullptr
+                                               : page_controller_->Pages().Last()->GetLastColumn();
+  if (column) rows_controller_->ClearInvalidatedContent(*column, pos, from.ParagraphIndex());
+  return result;
+}
+
+DocumentModelPosition DocumentFormattingController::CleanupEmptyBoxes(
+    const DocumentModelPosition& from) {
+  PageCollection& pages = page_controller_->Pages();
+  if (pages.IsEmpty()) return DocumentModelPosition::FromParagraphStart(&piece_table_, 0);
+  Page& page = *pages.Last();
+  page.ClearInvalidatedContent(from.RunIndex(), &piece_table_);
+  if (!page.Areas().IsEmpty()) {
+    PageArea& area = *page.Areas().Last();
+    ColumnCollection& columns = area.Columns();
+    if (!columns.IsEmpty() && columns.Last()->Rows().IsEmpty()) {
+      const Ref<Box> column = columns.Extract(columns.Count() - 1);
+      column_controller_->CleanupEmptyBoxes(static_cast<Column*>(column.Get()));
+    }
+    if (!columns.IsEmpty()) return from;
+    page.Areas().Delete(page.Areas().Count() - 1);
+  }
+  if (!page.Areas().IsEmpty()) return from;
+  pages.Delete(pages.Count() - 1);
+  if (pages.IsEmpty()) return DocumentModelPosition::FromParagraphStart(&piece_table_, 0);
+  return pages.Last()->GetLastPosition(piece_table_);
+}
+
+DocumentModelPosition DocumentFormattingController::CleanupEmptyBoxesForCurrentPage(
+    const DocumentModelPosition& from) {
+  if (!page_controller_->Pages().IsEmpty())
+    page_controller_->Pages().Last()->ClearFloatingObjects();
+  return from;
+}
+
+void DocumentFormattingController::ResetFromTheStartOfRowAtCurrentPage(
+    const DocumentModelPosition& from, bool keep_floating_objects, bool force_restart) {
+  const ClearInvalidatedContentResult result =
+      ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(from, false, keep_floating_objects);
+  if (result == ClearInvalidatedContentResult::NoRestart && !force_restart) return;
+  DocumentModelPosition pos = CleanupEmptyBoxesForCurrentPage(from);
+  if (!page_controller_->Pages().IsEmpty()) {
+    Page& page = *page_controller_->Pages().Last();
+    page.SetPrimaryFormattingComplete(false);
+    page.SetSecondaryFormattingComplete(false);
+    page.SetCheckSpellingComplete(false);
+    const DocumentModelPosition first = page.GetFirstPosition(piece_table_);
+    if (!(pos.LogPosition() < first.LogPosition())) pos = first;
+  }
+  document_layout_.GetCounters().ResetFrom(pos.LogPosition());
+  RestartFormattingFromTheStartOfRowAtCurrentPage(result, pos);
+}
+
+void DocumentFormattingController::RestartFormattingFromTheStartOfRowAtCurrentPage(
+    ClearInvalidatedContentResult result, const DocumentModelPosition& /*from*/) {
+  Page* page = page_controller_->Pages().IsEmpty() ? nullptr : page_controller_->Pages().Last();
+  Column* column = page ? page->GetLastColumn() : nullptr;
+  if (result == ClearInvalidatedContentResult::RestartFromTheStartOfSection)
+    page_controller_->RestartFormattingFromTheStartOfSection();
+  else
+    page_controller_->RestartFormattingFromTheStartOfRowAtCurrentPage();
+  page_area_controller_->RestartFormattingFromTheStartOfRowAtCurrentPage();
+  column_controller_->RestartFormattingFromTheStartOfRowAtCurrentPage();
+  rows_controller_->RestartFormattingFromTheStartOfRowAtCurrentPage(
+      *page_controller_->CurrentSection(), column);
+}
+
+void DocumentFormattingController::RestartFormattingFromTheStartOfSection() {
+  RestartFormatting(true);
+}
+
+void DocumentFormattingController::RestartFormattingFromTheMiddleOfSection() {
+  RestartFormatting(false);
+}
+
+void DocumentFormattingController::RestartFormatting(bool from_the_start_of_section) {
+  PageCollection& pages = page_controller_->Pages();
+  Page& page = *pages.Last();
+  PageArea* area = page.Areas().Last();
+  Column* column = area ? area->Columns().Last() : nullptr;
+  const int32_t area_index = page.Areas().Count() - 1;
+  const int32_t column_index = area ? area->Columns().IndexOf(column) : -1;
+  if (from_the_start_of_section) {
+    page_controller_->RestartFormattingFromTheStartOfSection();
+  } else {
+    page_controller_->RestartFormattingFromTheMiddleOfSection(*page_controller_->CurrentSection());
+  }
+  Section& section = *page_controller_->CurrentSection();
+  if (from_the_start_of_section) {
+    page_area_controller_->RestartFormattingFromTheStartOfSection(section, area_index);
+    column_controller_->RestartFormattingFromTheStartOfSection(section, column_index);
+  } else {
+    page_area_controller_->RestartFormattingFromTheMiddleOfSection(section, area_index);
+    column_controller_->RestartFormattingFromTheMiddleOfSection(section, column_index);
+  }
+  const RectList& bounds = column_controller_->ColumnsBounds();
+  if (column && column_index >= 0 && column_index < static_cast<int32_t>(bounds.size())) {
+    Rect column_bounds = bounds[static_cast<size_t>(column_index)];
+    column->SetBounds(column_bounds);
+  }
+  if (from_the_start_of_section)
+    rows_controller_->RestartFormattingFromTheStartOfSection(section, column);
+  else
+    rows_controller_->RestartFormattingFromTheMiddleOfSection(section, column);
+}
+
+void DocumentFormattingController::BeginNextSectionFormatting(int32_t section_index) {
+  page_controller_->BeginNextSectionFormatting(section_index);
+  Section& section = *page_controller_->CurrentSection();
+  page_area_controller_->BeginSectionFormatting(section,
+                                                column_controller_->TopLevelColumnsCount());
+  column_controller_->BeginSectionFormatting(section);
+  rows_controller_->BeginSectionFormatting(section);
+}
+
+void DocumentFormattingController::OnPageFormattingComplete(Page& page) {
+  page_controller_->FinalizePagePrimaryFormatting(page, false);
+  rows_controller_->OnPageFormattingComplete(*page_controller_->CurrentSection(), page);
+  page.SetPrimaryFormattingComplete(true);
+  const int64_t count = int64_t{page_controller_->PageCount()} + page.NumSkippedPages();
+  const auto n = static_cast<int32_t>(
+      std::clamp<int64_t>(std::max<int64_t>(StoredPageCount(), count), 0, INT32_MAX));
+  if (n != StoredPageCount()) SetPageCount(n, false);
+  RaisePageFormattingComplete(page, false);
+}
+
+void DocumentFormattingController::NotifyDocumentFormattingComplete() {
+  PageCollection& pages = page_controller_->Pages();
+  if (pages.IsEmpty()) return;
+  Page& page = *pages.Last();
+  page_controller_->FinalizePagePrimaryFormatting(page, true);
+  rows_controller_->OnPageFormattingComplete(*page_controller_->CurrentSection(), page);
+  page.SetPrimaryFormattingComplete(true);
+  const auto n = static_cast<int32_t>(std::clamp<int64_t>(
+      int64_t{page_controller_->PageCount()} + page.NumSkippedPages(), 0, INT32_MAX));
+  if (n != StoredPageCount()) SetPageCount(n, true);
+  RaisePageFormattingComplete(page, true);
+}
+
+void DocumentFormattingController::SetPageCount(int32_t page_count,
+                                                bool primary_formatting_finished) {
+  stored_page_count_.store(page_count, std::memory_order_release);
+  if (ContentTypeBase* content = piece_table_.ContentType()) content->SetPageCount(page_count);
+  if (!primary_formatting_finished && page_count_since_last_reset_secondary_formatting_ < 100) {
+    ++page_count_since_last_reset_secondary_formatting_;
+    return;
+  }
+  page_count_since_last_reset_secondary_formatting_ = 0;
+  PageCollection& pages = page_controller_->Pages();
+  for (int32_t i = 0; i < pages.Count(); ++i) {
+    Page& page = *pages.GetItem(i);
+    if (page.NumPages() == page_count) continue;
+    page.SetNumPages(page_count);
+    if (page.SecondaryFormattingComplete()) {
+      page.SetSecondaryFormattingComplete(false);
+      page.SetCheckSpellingComplete(false);
+      RaiseResetSecondaryFormattingForPage(page, i);
+    }
+  }
+}
+
+void DocumentFormattingController::RaisePageCountChanged() { on_page_count_changed_.Invoke(this); }
+
+void DocumentFormattingController::RaisePageFormattingStarted(Page& page) {
+  if (on_page_formatting_started_.IsEmpty()) return;
+  on_page_formatting_started_.Invoke(this, PageFormattingCompleteEventArgs{&page, false});
+}
+
+void DocumentFormattingController::RaisePageFormattingComplete(Page& page,
+                                                               bool document_formatting_complete) {
+  if (on_page_formatting_complete_.IsEmpty()) return;
+  on_page_formatting_complete_.Invoke(
+      this, PageFormattingCompleteEventArgs{&page, document_formatting_complete});
+}
+
+void DocumentFormattingController::RaiseResetSecondaryFormattingForPage(Page& page,
+                                                                        int32_t page_index) {
+  if (on_reset_secondary_formatting_for_page_.IsEmpty()) return;
+  on_reset_secondary_formatting_for_page_.Invoke(
+      this, ResetSecondaryFormattingForPageArgs{&page, page_index});
+}
+
+}  // namespace qw

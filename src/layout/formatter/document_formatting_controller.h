@@ -1,0 +1,150 @@
+// Binds the controllers that place one story's rows on pages: it owns the page, page area, column
+// and rows controllers, passes section starts and page events between them, keeps the page count,
+// and clears and restarts layout from a model position after an edit.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "base/multicast_event.h"
+#include "layout/formatter/page_controllers.h"
+#include "layout/formatter/rows_controller.h"
+#include "model/core/document_model_position.h"
+
+namespace qw {
+
+class DocumentModel;
+class PieceTable;
+class VisibleTextFilterBase;
+
+// Moves a position in a table to the start of the outermost table's first cell, and one outside
+// tables back over the paragraphs before it that have frame properties; paragraph 0 stays.
+using EnsureTopLevelParagraphFunction =
+    std::function<DocumentModelPosition(const DocumentModelPosition& position)>;
+DocumentModelPosition EnsureTopLevelParagraph(const DocumentModelPosition& position);
+
+class DocumentFormattingController {
+ public:
+  // A controller of kind T, with its controllers made by T's factories and reset.
+  template <typename T, typename... Args>
+  static std::unique_ptr<T> Create(Args&&... args) {
+    std::unique_ptr<T> controller(new T(std::forward<Args>(args)...));
+    controller->Initialize();
+    return controller;
+  }
+  virtual ~DocumentFormattingController();
+  DocumentFormattingController(const DocumentFormattingController&) = delete;
+  DocumentFormattingController& operator=(const DocumentFormattingController&) = delete;
+
+  DocumentLayout& GetDocumentLayout() const { return document_layout_; }
+  PieceTable& GetPieceTable() const { return piece_table_; }
+  DocumentModel& GetDocumentModel() const;
+  DocumentPageController& PageController() const { return *page_controller_; }
+  DocumentPageAreaController& PageAreaController() const { return *page_area_controller_; }
+  qw::ColumnController& ColumnController() const { return *column_controller_; }
+  void SetColumnController(qw::ColumnController* value);
+  RowsController& GetRowsController() const { return *rows_controller_; }
+  FloatingObjectsLayout* GetFloatingObjectsLayout() const { return floating_objects_layout_; }
+  ParagraphFramesLayout* GetParagraphFramesLayout() const { return paragraph_frames_layout_; }
+  int32_t PageCount() const { return page_controller_->PageCount(); }
+  // The page count of the whole story as last stored: read by other threads, so atomic.
+  int32_t StoredPageCount() const { return stored_page_count_.load(std::memory_order_acquire); }
+  const VisibleTextFilterBase& VisibleTextFilter() const { return *visible_text_filter_; }
+  void SetEnsureTopLevelParagraph(EnsureTopLevelParagraphFunction function) {
+    ensure_top_level_paragraph_ = std::move(function);
+  }
+
+  MulticastEvent<DocumentFormattingController*>& PageCountChanged() {
+    return on_page_count_changed_;
+  }
+  MulticastEvent<DocumentFormattingController*, const ResetSecondaryFormattingForPageArgs&>&
+  ResetSecondaryFormattingForPage() {
+    return on_reset_secondary_formatting_for_page_;
+  }
+  MulticastEvent<DocumentFormattingController*, const PageFormattingCompleteEventArgs&>&
+  PageFormattingStarted() {
+    return on_page_formatting_started_;
+  }
+  MulticastEvent<DocumentFormattingController*, const PageFormattingCompleteEventArgs&>&
+  PageFormattingComplete() {
+    return on_page_formatting_complete_;
+  }
+
+  // --- factories, as the views supply them ---
+  virtual std::unique_ptr<DocumentPageController> CreatePageController() = 0;
+  virtual std::unique_ptr<DocumentPageAreaController> CreatePageAreaController();
+  virtual Ref<qw::ColumnController> CreateColumnController() = 0;
+  virtual std::unique_ptr<RowsController> CreateRowController() = 0;
+  virtual void NotifyDocumentFormattingComplete();
+
+  void Reset(bool keep_floating_objects);
+  // Clears the layout from `from` after an edit. `from` becomes the visible paragraph start the
+  // primary pass restarts from; the answer is where the secondary pass must restart.
+  DocumentModelPosition ResetFrom(DocumentModelPosition& from, bool keep_floating_objects);
+  void ResetFromTheStartOfRowAtCurrentPage(const DocumentModelPosition& from,
+                                           bool keep_floating_objects, bool force_restart);
+
+  DocumentModelPosition EnsurePositionVisible(const DocumentModelPosition& pos) const;
+  DocumentModelPosition EnsureRunVisible(const DocumentModelPosition& pos) const;
+  DocumentModelPosition EnsureParagraphVisible(const DocumentModelPosition& pos) const;
+  bool PositionSectionBreakAfterParagraphBreak(const Paragraph& paragraph, int32_t run_index) const;
+  FormatterPosition CreateFormatterPosition(const DocumentModelPosition& from,
+                                            bool round_to_paragraph_boundary) const;
+  ClearInvalidatedContentResult ClearInvalidatedContent(const DocumentModelPosition& from,
+                                                        bool round_to_paragraph_boundary,
+                                                        bool keep_floating_objects);
+  ClearInvalidatedContentResult ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+      const DocumentModelPosition& from, bool round_to_paragraph_boundary,
+      bool keep_floating_objects);
+  DocumentModelPosition CleanupEmptyBoxes(const DocumentModelPosition& from);
+  DocumentModelPosition CleanupEmptyBoxesForCurrentPage(const DocumentModelPosition& from);
+  void RestartFormattingFromTheStartOfSection();
+  void RestartFormattingFromTheMiddleOfSection();
+  void RestartFormattingFromTheStartOfRowAtCurrentPage(ClearInvalidatedContentResult result,
+                                                       const DocumentModelPosition& from);
+  void BeginNextSectionFormatting(int32_t section_index);
+  void SetPageCount(int32_t page_count, bool primary_formatting_finished);
+  int32_t PageCountSinceLastResetSecondaryFormatting() const {
+    return page_count_since_last_reset_secondary_formatting_;
+  }
+
+ protected:
+  DocumentFormattingController(DocumentLayout& document_layout, PieceTable& piece_table,
+                               FloatingObjectsLayout* floating_objects_layout,
+                               ParagraphFramesLayout* paragraph_frames_layout);
+  void Initialize();
+
+  void RaisePageCountChanged();
+  void RaisePageFormattingStarted(Page& page);
+  void RaisePageFormattingComplete(Page& page, bool document_formatting_complete);
+  void RaiseResetSecondaryFormattingForPage(Page& page, int32_t page_index);
+  void OnPageFormattingComplete(Page& page);
+
+ private:
+  void RestartFormatting(bool from_the_start_of_section);
+
+  DocumentLayout& document_layout_;
+  PieceTable& piece_table_;
+  std::unique_ptr<DocumentPageController> page_controller_;
+  std::unique_ptr<RowsController> rows_controller_;
+  std::unique_ptr<DocumentPageAreaController> page_area_controller_;
+  Ref<qw::ColumnController> column_controller_;
+  FloatingObjectsLayout* floating_objects_layout_;  // not owned
+  ParagraphFramesLayout* paragraph_frames_layout_;  // not owned
+  int32_t page_count_since_last_reset_secondary_formatting_ = 0;
+  std::atomic<int32_t> stored_page_count_{0};
+  std::unique_ptr<VisibleTextFilterBase> own_visible_text_filter_;
+  const VisibleTextFilterBase* visible_text_filter_ = nullptr;
+  EnsureTopLevelParagraphFunction ensure_top_level_paragraph_ = &qw::EnsureTopLevelParagraph;
+  MulticastEvent<DocumentFormattingController*> on_page_count_changed_;
+  MulticastEvent<DocumentFormattingController*, const ResetSecondaryFormattingForPageArgs&>
+      on_reset_secondary_formatting_for_page_;
+  MulticastEvent<DocumentFormattingController*, const PageFormattingCompleteEventArgs&>
+      on_page_formatting_started_;
+  MulticastEvent<DocumentFormattingController*, const PageFormattingCompleteEventArgs&>
+      on_page_formatting_complete_;
+};
+
+}  // namespace qw

@@ -1,0 +1,697 @@
+#include "layout/formatter/page_controllers.h"
+
+#include <algorithm>
+
+#include "layout/boxes/box_measurer.h"
+#include "layout/formatter/tables_controller.h"
+#include "layout/formatter/text_areas.h"
+#include "model/core/exceptions.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/document/section_collection.h"
+#include "model/story/visible_text_filter.h"
+
+namespace qw {
+
+namespace {
+
+constexpr std::u16string_view kFootNotesCounter = u"_counter_footnotes";
+constexpr std::u16string_view kEndNotesCounter = u"_counter_endnotes";
+
+void SetCounterStart(DocumentLayout& layout, std::u16string_view id, int32_t value) {
+  Counters& counters = layout.GetCounters();
+  Counter* counter = counters.GetCounter(id);
+  if (!counter) counter = &counters.RegisterCounter(id);
+  counter->SetLastValue(value);
+}
+
+// Parity with the sign of the remainder: a negative odd ordinal is odd.
+bool IsOdd(int32_t value) { return value % 2 != 0; }
+
+int32_t SaturatedIncrement(int32_t value) { return value == INT32_MAX ? value : value + 1; }
+
+}  // namespace
+
+// --- page controller ---
+
+DocumentPageController::DocumentPageController(DocumentLayout& document_layout,
+                                               FloatingObjectsLayout* floating_objects_layout,
+                                               ParagraphFramesLayout* paragraph_frames_layout)
+    : document_layout_(document_layout),
+      floating_objects_layout_(floating_objects_layout),
+      paragraph_frames_layout_(paragraph_frames_layout) {
+  if (!paragraph_frames_layout_) {
+    owned_paragraph_frames_layout_ = std::make_unique<ParagraphFramesLayout>();
+    paragraph_frames_layout_ = owned_paragraph_frames_layout_.get();
+  }
+}
+
+DocumentPageController::~DocumentPageController() = default;
+
+void DocumentPageController::Initialize() {
+  page_bounds_calculator_ = CreatePageBoundsCalculator();
+}
+
+DocumentModel& DocumentPageController::GetDocumentModel() const {
+  return *static_cast<DocumentModel*>(document_layout_.DocumentModel());
+}
+
+PieceTable& DocumentPageController::GetPieceTable() const {
+  return *GetDocumentModel().MainPieceTable();
+}
+
+void DocumentPageController::SetPageLastRunIndex(int32_t run_index) {
+  page_last_run_index_ = run_index;
+  paragraph_frames_layout_->ClearParagraphFrames(SaturatedIncrement(run_index));
+}
+
+void DocumentPageController::BeginTableFormatting(const CustomTableCell* /*cell*/) {
+  if (!table_started_) pages_before_table_ = Pages().Count();
+  table_started_ = true;
+}
+
+void DocumentPageController::EndTableFormatting() {
+  table_started_ = false;
+  PageCollection& pages = Pages();
+  const int32_t count = pages.Count() - pages_before_table_;
+  if (count <= 0) return;
+  // Each page of the table but the last completes while it is the last page of the layout.
+  std::vector<Ref<Box>> table_pages;
+  table_pages.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) table_pages.push_back(pages.Extract(pages_before_table_));
+  for (Ref<Box>& page : table_pages) {
+    if (!pages.IsEmpty()) PageContentFormattingComplete(*pages.Last());
+    pages.Add(page.Get());
+  }
+}
+
+int32_t DocumentPageController::IncrementCounter(std::u16string_view counter_name,
+                                                 int32_t log_position) {
+  Counters& counters = document_layout_.GetCounters();
+  Counter* counter = counters.GetCounter(counter_name);
+  if (!counter) counter = &counters.RegisterCounter(counter_name);
+  return counter->Increment(log_position);
+}
+
+bool DocumentPageController::IsCurrentPageEven() const {
+  return !Pages().IsEmpty() && Pages().Last()->IsEven();
+}
+
+void DocumentPageController::PageContentFormattingComplete(Page& page) {
+  RaisePageFormattingComplete(page);
+}
+
+void DocumentPageController::RaisePageFormattingStarted(Page& page) {
+  if (on_page_formatting_started_.IsEmpty()) return;
+  on_page_formatting_started_.Invoke(this, PageFormattingCompleteEventArgs{&page, false});
+}
+
+void DocumentPageController::RaisePageFormattingComplete(Page& page) {
+  if (on_page_formatting_complete_.IsEmpty()) return;
+  on_page_formatting_complete_.Invoke(this, PageFormattingCompleteEventArgs{&page, false});
+}
+
+void DocumentPageController::RaisePageCountChanged() { on_page_count_changed_.Invoke(this); }
+
+void DocumentPageController::RaiseParagraphFramesLayoutChanged() {
+  on_paragraph_frames_layout_changed_.Invoke(this);
+}
+
+void DocumentPageController::RaiseFloatingObjectsLayoutChanged() {
+  on_floating_objects_layout_changed_.Invoke(this);
+}
+
+void DocumentPageController::SetFloatingObjectsLayout(FloatingObjectsLayout* layout) {
+  floating_objects_layout_ = layout;
+  RaiseFloatingObjectsLayoutChanged();
+}
+
+void DocumentPageController::Reset(bool keep_floating_objects) {
+  Pages().Clear();
+  table_started_ = false;
+  SetCurrentSectionIndex(-1);
+  page_bounds_calculator_ = CreatePageBoundsCalculator();
+  BeginNextSectionFormatting(0);
+  if (!keep_floating_objects) ClearFloatingObjectsLayout();
+  ClearParagraphFramesLayout();
+  RaisePageCountChanged();
+}
+
+void DocumentPageController::ClearFloatingObjectsLayout() { RaiseFloatingObjectsLayoutChanged(); }
+
+void DocumentPageController::ClearParagraphFramesLayout() {
+  paragraph_frames_layout_->Clear();
+  RaiseParagraphFramesLayoutChanged();
+}
+
+void DocumentPageController::PopulateFloatingObjectsLayout(Page& page) {
+  page.ClearFloatingObjects();
+}
+
+void DocumentPageController::PopulateParagraphFramesLayout(Page& page) {
+  if (ParagraphFrameBoxList* frames = page.InnerParagraphFrames()) {
+    for (int32_t i = 0; i < frames->Count(); ++i)
+      paragraph_frames_layout_->AddParagraphFrameBox(frames->GetItem(i));
+  }
+  page.ClearParagraphFrames();
+}
+
+void DocumentPageController::RemoveLastPage() {
+  if (!Pages().IsEmpty()) Pages().Delete(Pages().Count() - 1);
+  ClearFloatingObjectsLayout();
+  ClearParagraphFramesLayout();
+}
+
+ClearInvalidatedContentResult
+DocumentPageController::ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+    const FormatterPosition& pos, int32_t paragraph_index, bool keep_floating_objects,
+    TablesController& tables_controller, bool empty_current_row, bool& leave_table) {
+  leave_table = false;
+  if (table_started_) {
+    if (tables_controller.IsInsideTable())
+      return ClearInvalidatedContentResult::ClearOnlyTableCellRows;
+    leave_table = true;
+  }
+  return ClearInvalidatedContent(pos, paragraph_index, keep_floating_objects, empty_current_row);
+}
+
+ClearInvalidatedContentResult DocumentPageController::ClearInvalidatedContent(
+    const FormatterPosition& pos, int32_t paragraph_index, bool keep_floating_objects,
+    bool empty_current_row) {
+  if (!keep_floating_objects) paragraph_frames_layout_->ClearParagraphFrames(pos.run_index);
+  table_started_ = false;
+  PageCollection& pages = Pages();
+  const BoxAndFormatterPositionComparable key{pos};
+  int32_t index = BinarySearchIndex(pages.Count(), [&](int32_t i) {
+                    return key.CompareTo(*pages.GetItem(i));
+                  }).index;
+  if (empty_current_row && index >= pages.Count()) {
+    if (!pages.IsEmpty() && pages.Last()->IsEmpty()) CorrectLastPageOrdinal(paragraph_index, index);
+    return ClearInvalidatedContentResult::NoRestart;
+  }
+  if (index < pages.Count() - 1) {
+    while (pages.Count() > index + 1) pages.Delete(pages.Count() - 1);
+    RaisePageCountChanged();
+  }
+  PieceTable& piece_table = GetPieceTable();
+  if (index < pages.Count())
+    pages.GetItem(index)->ClearInvalidatedContent(pos.run_index, &piece_table);
+  DocumentModel& model = GetDocumentModel();
+  const int32_t section_index = model.LookupSectionIndexByParagraphIndex(paragraph_index);
+  if (CurrentSectionIndex() < section_index) {
+    const int32_t first_merged = FindFirstMergedSectionIndex(section_index);
+    if (CurrentSectionIndex() < first_merged) return ClearInvalidatedContentResult::NoRestart;
+  }
+  SetCurrentSectionIndex(section_index);
+  Section& section = *model.Sections().GetItem(section_index);
+  const Paragraph& first = *piece_table.Paragraphs()[section.FirstParagraphIndex()];
+  if (paragraph_index != section.FirstParagraphIndex() || pos.offset != 0 ||
+      pos.run_index != first.FirstRunIndex())
+    return ClearInvalidatedContentResult::Restart;
+  SetCurrentSectionIndex(section_index - 1);
+  if (index < pages.Count()) pages.GetItem(index)->ClearInvalidatedContent(pos.run_index, nullptr);
+  return ClearInvalidatedContentResult::RestartFromTheStartOfSection;
+}
+
+int32_t DocumentPageController::FindFirstMergedSectionIndex(int32_t section_index) const {
+  DocumentModel& model = GetDocumentModel();
+  PieceTable& piece_table = GetPieceTable();
+  const IVisibleTextFilter& filter = piece_table.GetVisibleTextFilter();
+  while (section_index > 0) {
+    const Section& previous = *model.Sections().GetItem(section_index - 1);
+    const Paragraph& last = *piece_table.Paragraphs()[previous.LastParagraphIndex()];
+    if (filter.IsRunVisible(last.LastRunIndex())) break;
+    --section_index;
+  }
+  return section_index;
+}
+
+bool DocumentPageController::HasRestartedParagraphFramesAfter(int32_t /*run_index*/) const {
+  return false;
+}
+
+CompleteFormattingResult DocumentPageController::CompleteCurrentPageFormatting() {
+  if (!Pages().IsEmpty() && !AppendFloatingObjectsToPage(*Pages().Last()))
+    return CompleteFormattingResult::OrphanedFloatingObjects;
+  return CompleteFormattingResult::Success;
+}
+
+bool DocumentPageController::AppendFloatingObjectsToPage(Page& page) {
+  if (paragraph_frames_layout_->Items().IsEmpty()) return true;
+  if (HasRestartedParagraphFramesAfter(page_last_run_index_)) return false;
+  ParagraphFrameBoxList& target = page.ParagraphFrames();
+  target.Clear();
+  const ParagraphFrameBoxList& source = paragraph_frames_layout_->Items();
+  for (int32_t i = 0; i < source.Count(); ++i) target.Add(source.GetItem(i));
+  paragraph_frames_layout_->Clear();
+  return true;
+}
+
+void DocumentPageController::CorrectLastPageOrdinal(int32_t paragraph_index,
+                                                    int32_t /*page_index*/) {
+  PageCollection& pages = Pages();
+  if (pages.Count() < 2) return;
+  PieceTable& piece_table = GetPieceTable();
+  const DocumentModelPosition last = pages.GetItem(pages.Count() - 2)->GetLastPosition(piece_table);
+  DocumentModel& model = GetDocumentModel();
+  Section& section =
+      *model.Sections().GetItem(model.LookupSectionIndexByParagraphIndex(paragraph_index));
+  const Paragraph& first = *piece_table.Paragraphs()[section.FirstParagraphIndex()];
+  if (int64_t{first.LogPosition()} != int64_t{last.LogPosition()} + 1) return;
+  next_page_ordinal_type_ = CalculateNextPageOrdinalType(section);
+  // The empty last page is its own previous page here.
+  const CalculatePageOrdinalResult result = CalculatePageOrdinal(FirstPageOfSection());
+  pages.Last()->SetPageOrdinal(result.page_ordinal);
+  pages.Last()->SetNumSkippedPages(result.skipped_page_count);
+  next_page_ordinal_type_ = RichEditSectionStartType::Continuous;
+}
+
+void DocumentPageController::BeginNextSectionFormatting(int32_t section_index) {
+  SetCurrentSectionIndex(section_index);
+  Section& section = *GetDocumentModel().Sections().GetItem(section_index);
+  ApplySectionStart(section);
+  RestartFormattingFromTheMiddleOfSectionCore(section);
+  first_page_of_section_ = true;
+}
+
+void DocumentPageController::RestartFormattingFromTheStartOfSection() {
+  BeginNextSectionFormatting(CurrentSectionIndex() + 1);
+}
+
+Rect DocumentPageController::CalculatePageBounds(const Section& section) const {
+  return page_bounds_calculator_->CalculatePageBounds(section);
+}
+
+void DocumentPageController::RestartFormattingFromTheMiddleOfSectionCore(Section& section) {
+  current_section_ = &section;
+  page_bounds_ = CalculatePageBounds(section);
+  page_client_bounds_ = page_bounds_calculator_->CalculatePageClientBounds(section);
+  current_page_client_bounds_ = page_client_bounds_;
+  if (!Pages().IsEmpty() && !Pages().Last()->IsEmpty()) {
+    PopulateFloatingObjectsLayout(*Pages().Last());
+    PopulateParagraphFramesLayout(*Pages().Last());
+  }
+}
+
+void DocumentPageController::RestartFormattingFromTheMiddleOfSection(Section& section) {
+  RestartFormattingFromTheMiddleOfSectionCore(section);
+  if (!Pages().IsEmpty()) {
+    Page& page = *Pages().Last();
+    ApplyExistingHeaderAreaBounds(page);
+    ApplyExistingFooterAreaBounds(page);
+    current_page_client_bounds_ = page.ClientBounds();
+  }
+  next_page_ordinal_type_ = RichEditSectionStartType::Continuous;
+}
+
+Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
+  if (!Pages().IsEmpty() && !table_started_) PageContentFormattingComplete(*Pages().Last());
+  if (!keep_floating_objects) ClearFloatingObjectsLayout();
+  ClearParagraphFramesLayout();
+  Ref<Page> page = GetNextPageCore();
+  page->SetPageIndex(Pages().Count());
+  const CalculatePageOrdinalResult ordinal = CalculatePageOrdinal(first_page_of_section_);
+  page->SetPageOrdinal(ordinal.page_ordinal);
+  page->SetNumSkippedPages(ordinal.skipped_page_count);
+  page->SetNumPages(Pages().Count());
+  next_page_ordinal_type_ = RichEditSectionStartType::Continuous;
+  Pages().Add(page.Get());
+  RaisePageFormattingStarted(*page);
+  const bool first = next_section_ || first_page_of_section_;
+  FormatHeader(*page, first);
+  FormatFooter(*page, first);
+  current_page_client_bounds_ = page->ClientBounds();
+  first_page_of_section_ = false;
+  next_section_ = false;
+  RaisePageCountChanged();
+  ResetPageLastRunIndex();
+  return page.Get();
+}
+
+Ref<Page> DocumentPageController::GetNextPageCore() {
+  auto page = MakeRef<Page>();
+  page->SetBounds(page_bounds_);
+  page->SetClientBounds(page_client_bounds_);
+  if (current_section_) {
+    if (current_section_->FootNote().NumberingRestartType() ==
+        RichEditLineNumberingRestart::NewPage)
+      SetCounterStart(document_layout_, kFootNotesCounter,
+                      current_section_->FootNote().StartingNumber());
+    if (current_section_->EndNote().NumberingRestartType() == RichEditLineNumberingRestart::NewPage)
+      SetCounterStart(document_layout_, kEndNotesCounter,
+                      current_section_->EndNote().StartingNumber());
+  }
+  return page;
+}
+
+CalculatePageOrdinalResult DocumentPageController::CalculatePageOrdinal(
+    bool first_page_of_section) const {
+  int32_t previous = 0;
+  int32_t skipped = 0;
+  if (!Pages().IsEmpty()) {
+    previous = Pages().Last()->PageOrdinal();
+    skipped = Pages().Last()->NumSkippedPages();
+  }
+  return CalculatePageOrdinalCore(previous, skipped, first_page_of_section);
+}
+
+CalculatePageOrdinalResult DocumentPageController::CalculatePageOrdinalCore(
+    int32_t previous_page_ordinal, int32_t num_skipped_pages, bool first_page_of_section) const {
+  // Ordinals and skip counts come from files: they saturate instead of wrapping.
+  int32_t ordinal = SaturatedIncrement(previous_page_ordinal);
+  if (first_page_of_section && current_section_ &&
+      !current_section_->PageNumbering().ContinueNumbering())
+    ordinal = current_section_->PageNumbering().FirstPageNumber();
+  const bool skip =
+      (next_page_ordinal_type_ == RichEditSectionStartType::OddPage && !IsOdd(ordinal)) ||
+      (next_page_ordinal_type_ == RichEditSectionStartType::EvenPage && IsOdd(ordinal));
+  if (skip && ordinal != INT32_MAX) return {ordinal + 1, SaturatedIncrement(num_skipped_pages)};
+  return {ordinal, num_skipped_pages};
+}
+
+void DocumentPageController::ApplySectionStart(Section& section) {
+  next_page_ordinal_type_ = CalculateNextPageOrdinalType(section);
+  if (section.FootNote().NumberingRestartType() == RichEditLineNumberingRestart::NewSection)
+    SetCounterStart(document_layout_, kFootNotesCounter, section.FootNote().StartingNumber());
+  if (section.EndNote().NumberingRestartType() == RichEditLineNumberingRestart::NewSection)
+    SetCounterStart(document_layout_, kEndNotesCounter, section.EndNote().StartingNumber());
+}
+
+RichEditSectionStartType DocumentPageController::CalculateNextPageOrdinalType(
+    const Section& section) const {
+  switch (section.GeneralSettings().StartType()) {
+    case RichEditSectionStartType::OddPage:
+      return RichEditSectionStartType::OddPage;
+    case RichEditSectionStartType::EvenPage:
+      return RichEditSectionStartType::EvenPage;
+    default:
+      return RichEditSectionStartType::Continuous;
+  }
+}
+
+void DocumentPageController::FinalizePagePrimaryFormatting(Page& page, bool document_ended) {
+  if (document_ended) (void)AppendFloatingObjectsToPage(page);
+  if (!page.Areas().IsEmpty() && page.Areas().Last()->Section() == current_section_)
+    first_page_of_section_ = false;
+}
+
+// --- page area controller and its states ---
+
+DocumentPageController& PageAreaControllerState::GetPageController() const {
+  return owner_.Pages();
+}
+
+PageAreaCollection* PageAreaControllerState::Areas() const { return owner_.Areas(); }
+
+void PageAreaControllerState::BeginSectionFormatting(Section& section,
+                                                     int32_t current_columns_count) {
+  ApplySectionStart(section, current_columns_count);
+  CreateCurrentAreaBounds();
+}
+
+void PageAreaControllerState::ClearInvalidatedContent(const FormatterPosition& pos) {
+  PageAreaCollection* areas = Areas();
+  if (!areas) return;
+  const BoxAndFormatterPositionComparable key{pos};
+  const int32_t index = BinarySearchIndex(areas->Count(), [&](int32_t i) {
+                          return key.CompareTo(*areas->GetItem(i));
+                        }).index;
+  while (areas->Count() > index + 1) areas->Delete(areas->Count() - 1);
+}
+
+Ref<PageArea> PageAreaControllerState::GetNextPageAreaCore() {
+  DocumentPageController& pages = GetPageController();
+  auto area = MakeRef<PageArea>(pages.GetPieceTable().ContentType(), pages.CurrentSection());
+  area->SetBounds(current_area_bounds_);
+  return area;
+}
+
+CompleteFormattingResult DefaultPageAreaControllerState::CompleteCurrentAreaFormatting() {
+  if (next_area_index_ == kNewPage) return GetPageController().CompleteCurrentPageFormatting();
+  const Rect previous = CurrentAreaBounds();
+  CreateCurrentAreaBounds();
+  const int32_t height = CurrentAreaBounds().Height();
+  SetCurrentAreaBounds(previous);
+  if (height > 0) return CompleteFormattingResult::Success;
+  return GetPageController().CompleteCurrentPageFormatting();
+}
+
+PageArea* DefaultPageAreaControllerState::GetNextPageArea(bool keep_floating_objects) {
+  DocumentPageController& pages = GetPageController();
+  if (next_area_index_ != kNewPage) {
+    CreateCurrentAreaBounds();
+    if (CurrentAreaBounds().Height() <= 0) {
+      next_area_index_ = kNewPage;
+      pages.GetNextPage(keep_floating_objects);
+      CreateCurrentAreaBounds();
+    }
+  } else {
+    pages.GetNextPage(keep_floating_objects);
+    CreateCurrentAreaBounds();
+  }
+  Ref<PageArea> area = GetNextPageAreaCore();
+  pages.Pages().Last()->Areas().Add(area.Get());
+  // Later areas of this section go to new pages; a continuous start moves below again.
+  next_area_index_ = kNewPage;
+  return area.Get();
+}
+
+void DefaultPageAreaControllerState::RestartFormattingFromTheStartOfSection(
+    Section& section, int32_t current_area_index) {
+  RestartFormattingFromTheMiddleOfSection(section, current_area_index);
+}
+
+void DefaultPageAreaControllerState::RestartFormattingFromTheMiddleOfSection(
+    Section& section, int32_t current_area_index) {
+  next_area_index_ = current_area_index;
+  // The area laid out again reaches the client bottom again (a continuous section after it may
+  // have cut it to its content), and it is the current area.
+  PageAreaCollection* areas = Areas();
+  if (!areas || current_area_index < 0 || current_area_index >= areas->Count()) {
+    PageAreaControllerState::RestartFormattingFromTheMiddleOfSection(section, current_area_index);
+    return;
+  }
+  PageArea& area = *areas->GetItem(current_area_index);
+  Rect bounds = area.Bounds();
+  bounds.bottom = GetPageController().CurrentPageClientBounds().bottom;
+  area.SetBounds(bounds);
+  SetCurrentAreaBounds(bounds);
+}
+
+Rect DefaultPageAreaControllerState::CreateCurrentAreaBoundsCore() {
+  Rect bounds = GetPageController().CurrentPageClientBounds();
+  if (next_area_index_ == kNewPage) return bounds;
+  PageAreaCollection* areas = Areas();
+  if (!areas || next_area_index_ >= areas->Count()) return bounds;
+  bounds.top = areas->GetItem(next_area_index_)->Bounds().bottom;
+  return bounds;
+}
+
+void DefaultPageAreaControllerState::ApplySectionStart(Section& section,
+                                                       int32_t current_columns_count) {
+  switch (section.GeneralSettings().StartType()) {
+    case RichEditSectionStartType::NextPage:
+    case RichEditSectionStartType::OddPage:
+    case RichEditSectionStartType::EvenPage:
+      next_area_index_ = kNewPage;
+      break;
+    case RichEditSectionStartType::Continuous:
+      ApplyContinuousSectionStart(section);
+      break;
+    case RichEditSectionStartType::Column:
+      if (current_columns_count != section.GetActualColumnsCount()) next_area_index_ = kNewPage;
+      break;
+  }
+}
+
+void DefaultPageAreaControllerState::ApplyContinuousSectionStart(Section& section) {
+  next_area_index_ = kNewPage;
+  DocumentPageController& pages = GetPageController();
+  if (pages.Pages().IsEmpty()) return;
+  Page& page = *pages.Pages().Last();
+  if (page.Areas().IsEmpty()) return;
+  // Another page size or other margins need a page of their own.
+  PageBoundsCalculator& calculator = pages.GetPageBoundsCalculator();
+  if (calculator.CalculatePageBounds(section) != page.Bounds() ||
+      calculator.CalculatePageClientBounds(section) != page.ClientBounds())
+    return;
+  // The previous section's area ends at its lowest row.
+  const int32_t last_index = page.Areas().Count() - 1;
+  PageArea& area = *page.Areas().GetItem(last_index);
+  int32_t bottom = area.Bounds().top;
+  for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+    const RowCollection& rows = area.Columns().GetItem(c)->Rows();
+    for (int32_t r = 0; r < rows.Count(); ++r)
+      bottom = std::max(bottom, rows.GetItem(r)->Bounds().bottom);
+  }
+  Rect bounds = area.Bounds();
+  bounds.bottom = std::min(bottom, bounds.bottom);
+  area.SetBounds(bounds);
+  next_area_index_ = last_index;
+}
+
+DocumentPageAreaController::DocumentPageAreaController(DocumentPageController& page_controller)
+    : page_controller_(page_controller), state_(nullptr) {
+  state_ = std::make_unique<DefaultPageAreaControllerState>(
+      *this, DefaultPageAreaControllerState::kNewPage);
+}
+
+DocumentPageAreaController::~DocumentPageAreaController() = default;
+
+std::unique_ptr<PageAreaControllerState> DocumentPageAreaController::CreateDefaultState(
+    int32_t current_area_index) {
+  return std::make_unique<DefaultPageAreaControllerState>(*this, current_area_index);
+}
+
+PageAreaCollection* DocumentPageAreaController::Areas() const {
+  PageCollection& pages = page_controller_.Pages();
+  return pages.IsEmpty() ? nullptr : &pages.Last()->Areas();
+}
+
+void DocumentPageAreaController::RemoveLastPageArea() {
+  PageCollection& pages = page_controller_.Pages();
+  if (pages.IsEmpty()) return;
+  PageAreaCollection& areas = pages.Last()->Areas();
+  if (!areas.IsEmpty()) areas.Delete(areas.Count() - 1);
+  if (areas.IsEmpty()) page_controller_.RemoveLastPage();
+}
+
+// --- column controller ---
+
+ColumnController::ColumnController(DocumentPageAreaController& page_area_controller)
+    : page_area_controller_(page_area_controller) {}
+
+ColumnController::~ColumnController() = default;
+
+ColumnCollection* ColumnController::Columns() const {
+  PageAreaCollection* areas = page_area_controller_.Areas();
+  return areas && !areas->IsEmpty() ? &areas->Last()->Columns() : nullptr;
+}
+
+Rect ColumnController::GetCurrentPageBounds(Page* current_page, Column* /*current_column*/) const {
+  return current_page ? current_page->Bounds() : page_area_controller_.Pages().PageBounds();
+}
+
+Rect ColumnController::GetCurrentPageClientBounds(Page* current_page,
+                                                  Column* /*current_column*/) const {
+  return current_page ? current_page->ClientBounds()
+                      : page_area_controller_.Pages().CurrentPageClientBounds();
+}
+
+BoxMeasurer* ColumnController::Measurer() const {
+  return page_area_controller_.Pages().GetDocumentLayout().Measurer();
+}
+
+int32_t ColumnController::PageLastRunIndex() const {
+  return page_area_controller_.Pages().PageLastRunIndex();
+}
+
+CompleteFormattingResult ColumnController::CompleteCurrentColumnFormatting(Column* column) {
+  if (next_column_index_ > 0 || !column) return CompleteFormattingResult::Success;
+  return page_area_controller_.CompleteCurrentAreaFormatting();
+}
+
+Ref<Row> ColumnController::CreateRow() { return MakeRef<Row>(); }
+
+Column* ColumnController::GetNextColumn(Column* column, bool keep_floating_objects) {
+  if (next_column_index_ == 0) page_area_controller_.GetNextPageArea(keep_floating_objects);
+  if (columns_bounds_.empty()) CreateColumnBounds();
+  Ref<Column> next = GetNextColumnCore(column);
+  next_column_index_ = (next_column_index_ + 1) % static_cast<int32_t>(columns_bounds_.size());
+  AddColumn(*next);
+  RaiseGenerateNewColumn();
+  return next.Get();
+}
+
+Ref<Column> ColumnController::GetNextColumnCore(Column* /*column*/) {
+  auto next = MakeRef<Column>();
+  next->SetBounds(CalculateColumnBounds(next_column_index_));
+  return next;
+}
+
+void ColumnController::AddColumn(Column& column) {
+  if (ColumnCollection* columns = Columns()) columns->Add(&column);
+}
+
+Column* ColumnController::GetPreviousColumn(Column* column) const {
+  ColumnCollection* columns = Columns();
+  if (!columns) return nullptr;
+  const int32_t index = columns->IndexOf(column);
+  return index > 0 ? columns->GetItem(index - 1) : nullptr;
+}
+
+Rect ColumnController::CalculateColumnBounds(int32_t column_index) {
+  Rect bounds = CalculateColumnBoundsCore(column_index);
+  const Rect area = page_area_controller_.CurrentAreaBounds();
+  bounds.top = area.top;
+  bounds.bottom = area.bottom;
+  return bounds;
+}
+
+void ColumnController::Reset(Section* section) {
+  CustomColumnController::Reset(section);
+  columns_bounds_.clear();
+  if (section) BeginSectionFormatting(*section);
+}
+
+void ColumnController::Reset(Section& section) { Reset(&section); }
+
+void ColumnController::BeginSectionFormatting(Section& section) {
+  ApplySectionStart(section);
+  CreateColumnBounds();
+}
+
+void ColumnController::ApplySectionStart(Section& section) {
+  if (section.GeneralSettings().StartType() != RichEditSectionStartType::Column ||
+      section.GetActualColumnsCount() != TopLevelColumnsCount())
+    next_column_index_ = 0;
+}
+
+std::unique_ptr<ColumnsBoundsCalculator> ColumnController::CreateColumnBoundsCalculator() {
+  return std::make_unique<ColumnsBoundsCalculator>(
+      page_area_controller_.Pages().GetDocumentModel().ToDocumentLayoutUnitConverter());
+}
+
+void ColumnController::CreateColumnBounds() {
+  std::unique_ptr<ColumnsBoundsCalculator> calculator = CreateColumnBoundsCalculator();
+  Section* section = page_area_controller_.Pages().CurrentSection();
+  const Rect area = page_area_controller_.CurrentAreaBounds();
+  columns_bounds_ = section ? calculator->Calculate(*section, area) : RectList{area};
+  if (columns_bounds_.empty()) columns_bounds_.push_back(area);
+  if (next_column_index_ >= static_cast<int32_t>(columns_bounds_.size())) next_column_index_ = 0;
+}
+
+void ColumnController::RestartFormattingFromTheMiddleOfSection(Section& /*section*/,
+                                                               int32_t current_column_index) {
+  CreateColumnBounds();
+  next_column_index_ = (current_column_index + 1) % static_cast<int32_t>(columns_bounds_.size());
+}
+
+void ColumnController::RestartFormattingFromTheStartOfSection(Section& section,
+                                                              int32_t current_column_index) {
+  RestartFormattingFromTheMiddleOfSection(section, current_column_index);
+  ApplySectionStart(section);
+}
+
+void ColumnController::ClearInvalidatedContent(const FormatterPosition& pos) {
+  if (ColumnCollection* columns = Columns()) ClearInvalidatedContentCore(pos, *columns);
+}
+
+void ColumnController::ClearInvalidatedContentCore(const FormatterPosition& pos,
+                                                   ColumnCollection& columns) {
+  const BoxAndFormatterPositionComparable key{pos};
+  const int32_t index = BinarySearchIndex(columns.Count(), [&](int32_t i) {
+                          return key.CompareTo(*columns.GetItem(i));
+                        }).index;
+  while (columns.Count() > index + 1) columns.Delete(columns.Count() - 1);
+}
+
+void ColumnController::RemoveGeneratedColumn(Column* /*column*/) {
+  ColumnCollection* columns = Columns();
+  if (!columns) return;
+  if (!columns->IsEmpty()) columns->Delete(columns->Count() - 1);
+  if (columns->IsEmpty()) page_area_controller_.RemoveLastPageArea();
+}
+
+}  // namespace qw

@@ -1,0 +1,374 @@
+// The controllers above rows: the page controller makes pages (bounds, ordinals, the floating
+// objects and frames of the page being laid out), the page area controller places sections into
+// areas of a page, and the column controller hands out the columns of an area. Each view supplies
+// the page bounds, the column bounds and the hit-test calculator by deriving from them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/multicast_event.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/formatter/column_controller.h"
+#include "model/core/document_model_position.h"
+#include "model/document/section_bounds_calculators.h"
+
+namespace qw {
+
+class DocumentModel;
+class PieceTable;
+class TablesController;
+class BoxHitTestCalculator;
+struct RichEditHitTestRequest;
+class RichEditHitTestResultCore;
+
+enum class ClearInvalidatedContentResult : uint8_t {
+  Restart,
+  RestartFromTheStartOfSection,
+  NoRestart,
+  ClearOnlyTableCellRows,
+};
+
+struct CalculatePageOrdinalResult {
+  int32_t page_ordinal = 0;
+  int32_t skipped_page_count = 0;
+  friend bool operator==(const CalculatePageOrdinalResult&,
+                         const CalculatePageOrdinalResult&) = default;
+};
+
+struct PageFormattingCompleteEventArgs {
+  Page* page = nullptr;
+  bool document_formatting_complete = false;
+};
+
+struct ResetSecondaryFormattingForPageArgs {
+  Page* page = nullptr;
+  int32_t page_index = 0;
+};
+
+// The page controller the formatting controller drives. Abstract: a view supplies the page
+// bounds calculator (and formats headers and footers into the new page).
+class DocumentPageController : public PageController {
+ public:
+  ~DocumentPageController() override;
+  DocumentPageController(const DocumentPageController&) = delete;
+  DocumentPageController& operator=(const DocumentPageController&) = delete;
+
+  DocumentLayout& GetDocumentLayout() const { return document_layout_; }
+  PageCollection& Pages() const { return document_layout_.Pages(); }
+  DocumentModel& GetDocumentModel() const;
+  PieceTable& GetPieceTable() const;
+  PageBoundsCalculator& GetPageBoundsCalculator() const { return *page_bounds_calculator_; }
+  const Rect& PageClientBounds() const { return page_client_bounds_; }
+  const Rect& CurrentPageClientBounds() const { return current_page_client_bounds_; }
+  RichEditSectionStartType NextPageOrdinalType() const { return next_page_ordinal_type_; }
+  void SetNextPageOrdinalType(RichEditSectionStartType value) { next_page_ordinal_type_ = value; }
+  virtual bool FirstPageOfSection() const { return first_page_of_section_; }
+  virtual int32_t CurrentSectionIndex() const { return current_section_index_; }
+  virtual void SetCurrentSectionIndex(int32_t value) { current_section_index_ = value; }
+  bool NextSection() const { return next_section_; }
+  bool TableStarted() const { return table_started_; }
+
+  // --- the rows' contract ---
+  FloatingObjectsLayout* GetFloatingObjectsLayout() const override {
+    return floating_objects_layout_;
+  }
+  ParagraphFramesLayout* GetParagraphFramesLayout() const override {
+    return paragraph_frames_layout_;
+  }
+  Rect PageBounds() const override { return page_bounds_; }
+  Section* CurrentSection() const override { return current_section_; }
+  int32_t PageLastRunIndex() const override { return page_last_run_index_; }
+  // Objects anchored after the run leave both layouts: they belong to the next page.
+  void SetPageLastRunIndex(int32_t run_index) override;
+  void SetNextSection(bool value) override { next_section_ = value; }
+  void BeginTableFormatting(const CustomTableCell* cell) override;
+  int32_t IncrementCounter(std::u16string_view counter_name, int32_t log_position) override;
+  int32_t PageCount() const override { return Pages().Count(); }
+
+  // --- virtual operations, as the views override them ---
+  virtual void FormatHeader(Page& /*page*/, bool /*first_page_of_section*/) {}
+  virtual void FormatFooter(Page& /*page*/, bool /*first_page_of_section*/) {}
+  bool IsCurrentPageEven() const;
+  virtual void PageContentFormattingComplete(Page& page);
+  virtual void Reset(bool keep_floating_objects);
+  virtual ClearInvalidatedContentResult ClearInvalidatedContentFromTheStartOfRowAtCurrentPage(
+      const FormatterPosition& pos, int32_t paragraph_index, bool keep_floating_objects,
+      TablesController& tables_controller, bool empty_current_row, bool& leave_table);
+  virtual ClearInvalidatedContentResult ClearInvalidatedContent(const FormatterPosition& pos,
+                                                                int32_t paragraph_index,
+                                                                bool keep_floating_objects,
+                                                                bool empty_current_row);
+  virtual CompleteFormattingResult CompleteCurrentPageFormatting();
+  virtual void CorrectLastPageOrdinal(int32_t paragraph_index, int32_t page_index);
+  virtual void BeginNextSectionFormatting(int32_t section_index);
+  virtual void RestartFormattingFromTheStartOfSection();
+  virtual Rect CalculatePageBounds(const Section& section) const;
+  virtual void RestartFormattingFromTheMiddleOfSectionCore(Section& section);
+  virtual void RestartFormattingFromTheMiddleOfSection(Section& section);
+  virtual void RestartFormattingFromTheStartOfRowAtCurrentPage() {}
+  virtual Page* GetNextPage(bool keep_floating_objects);
+  virtual CalculatePageOrdinalResult CalculatePageOrdinal(bool first_page_of_section) const;
+  virtual CalculatePageOrdinalResult CalculatePageOrdinalCore(int32_t previous_page_ordinal,
+                                                              int32_t num_skipped_pages,
+                                                              bool first_page_of_section) const;
+  virtual Ref<Page> GetNextPageCore();
+  virtual void ApplySectionStart(Section& section);
+  virtual RichEditSectionStartType CalculateNextPageOrdinalType(const Section& section) const;
+  virtual void FinalizePagePrimaryFormatting(Page& page, bool document_ended);
+  virtual bool AppendFloatingObjectsToPage(Page& page);
+  virtual void ClearFloatingObjectsLayout();
+  virtual void ClearParagraphFramesLayout();
+  virtual void ApplyExistingHeaderAreaBounds(Page& /*page*/) {}
+  virtual void ApplyExistingFooterAreaBounds(Page& /*page*/) {}
+  virtual std::unique_ptr<PageBoundsCalculator> CreatePageBoundsCalculator() = 0;
+
+  void ResetPageLastRunIndex() { page_last_run_index_ = INT32_MAX; }
+  void RemoveLastPage();
+  void EndTableFormatting();
+  // Replaces the floating objects layout (ownership unchanged) and tells the listeners.
+  void SetFloatingObjectsLayout(FloatingObjectsLayout* layout);
+  // Hands the page's objects back to the layouts, so that they are placed again.
+  void PopulateFloatingObjectsLayout(Page& page);
+  void PopulateParagraphFramesLayout(Page& page);
+
+  MulticastEvent<DocumentPageController*, const PageFormattingCompleteEventArgs&>&
+  PageFormattingStarted() {
+    return on_page_formatting_started_;
+  }
+  MulticastEvent<DocumentPageController*, const PageFormattingCompleteEventArgs&>&
+  PageFormattingComplete() {
+    return on_page_formatting_complete_;
+  }
+  MulticastEvent<DocumentPageController*>& FloatingObjectsLayoutChanged() {
+    return on_floating_objects_layout_changed_;
+  }
+  MulticastEvent<DocumentPageController*>& ParagraphFramesLayoutChanged() {
+    return on_paragraph_frames_layout_changed_;
+  }
+  MulticastEvent<DocumentPageController*>& PageCountChanged() { return on_page_count_changed_; }
+
+  // The page controller starts with no layouts of its own when given them; else it makes them.
+  // Call Initialize after construction (it creates the page bounds calculator).
+  void Initialize();
+
+ protected:
+  DocumentPageController(DocumentLayout& document_layout,
+                         FloatingObjectsLayout* floating_objects_layout,
+                         ParagraphFramesLayout* paragraph_frames_layout);
+
+  void RaisePageFormattingStarted(Page& page);
+  void RaisePageFormattingComplete(Page& page);
+  void RaisePageCountChanged();
+  void RaiseParagraphFramesLayoutChanged();
+  void RaiseFloatingObjectsLayoutChanged();
+
+ private:
+  int32_t FindFirstMergedSectionIndex(int32_t section_index) const;
+  bool HasRestartedParagraphFramesAfter(int32_t run_index) const;
+
+  Section* current_section_ = nullptr;  // not owned
+  DocumentLayout& document_layout_;
+  FloatingObjectsLayout* floating_objects_layout_;  // owned_floating_objects_layout_ or outside
+  Rect page_client_bounds_;
+  RichEditSectionStartType next_page_ordinal_type_ = RichEditSectionStartType::Continuous;
+  bool first_page_of_section_ = false;
+  bool table_started_ = false;
+  int32_t current_section_index_ = -1;
+  std::unique_ptr<PageBoundsCalculator> page_bounds_calculator_;
+  ParagraphFramesLayout* paragraph_frames_layout_;  // owned_paragraph_frames_layout_ or outside
+  Rect current_page_client_bounds_;
+  Rect page_bounds_;
+  MulticastEvent<DocumentPageController*, const PageFormattingCompleteEventArgs&>
+      on_page_formatting_started_;
+  MulticastEvent<DocumentPageController*, const PageFormattingCompleteEventArgs&>
+      on_page_formatting_complete_;
+  MulticastEvent<DocumentPageController*> on_floating_objects_layout_changed_;
+  MulticastEvent<DocumentPageController*> on_page_count_changed_;
+  MulticastEvent<DocumentPageController*> on_paragraph_frames_layout_changed_;
+  int32_t page_last_run_index_ = INT32_MAX;
+  int32_t pages_before_table_ = 0;
+  bool next_section_ = false;
+  std::unique_ptr<ParagraphFramesLayout> owned_paragraph_frames_layout_;
+};
+
+class DocumentPageAreaController;
+
+// Where the next area of a page goes. The default state puts a section's first area on a new
+// page, except that a continuous section continues on the same page below the content of the
+// previous section when room is left and the page's size and margins stay the same.
+class PageAreaControllerState {
+ public:
+  explicit PageAreaControllerState(DocumentPageAreaController& owner) : owner_(owner) {}
+  virtual ~PageAreaControllerState() = default;
+  PageAreaControllerState(const PageAreaControllerState&) = delete;
+  PageAreaControllerState& operator=(const PageAreaControllerState&) = delete;
+
+  DocumentPageAreaController& Owner() const { return owner_; }
+  DocumentPageController& GetPageController() const;
+  const Rect& CurrentAreaBounds() const { return current_area_bounds_; }
+  virtual PageAreaCollection* Areas() const;
+
+  virtual void SetCurrentAreaBounds(const Rect& bounds) { current_area_bounds_ = bounds; }
+  virtual CompleteFormattingResult CompleteCurrentAreaFormatting() = 0;
+  virtual PageArea* GetNextPageArea(bool keep_floating_objects) = 0;
+  virtual void Reset(Section& section) { BeginSectionFormatting(section, 0); }
+  virtual void BeginSectionFormatting(Section& section, int32_t current_columns_count);
+  virtual void RestartFormattingFromTheStartOfSection(Section& /*section*/,
+                                                      int32_t /*current_area_index*/) {
+    CreateCurrentAreaBounds();
+  }
+  virtual void RestartFormattingFromTheMiddleOfSection(Section& /*section*/,
+                                                       int32_t /*current_area_index*/) {
+    CreateCurrentAreaBounds();
+  }
+  virtual void RestartFormattingFromTheStartOfRowAtCurrentPage() {}
+  virtual void CreateCurrentAreaBounds() { current_area_bounds_ = CreateCurrentAreaBoundsCore(); }
+  virtual Rect CreateCurrentAreaBoundsCore() = 0;
+  virtual void ApplySectionStart(Section& section, int32_t current_columns_count) = 0;
+
+  void ClearInvalidatedContent(const FormatterPosition& pos);
+  Ref<PageArea> GetNextPageAreaCore();
+
+ private:
+  DocumentPageAreaController& owner_;
+  Rect current_area_bounds_;
+};
+
+class DefaultPageAreaControllerState : public PageAreaControllerState {
+ public:
+  // The next area starts a new page.
+  static constexpr int32_t kNewPage = -1;
+
+  DefaultPageAreaControllerState(DocumentPageAreaController& owner, int32_t next_area_index)
+      : PageAreaControllerState(owner), next_area_index_(next_area_index) {}
+
+  // The index of the area of the current page below which the next area goes, or kNewPage.
+  int32_t NextAreaIndex() const { return next_area_index_; }
+
+  CompleteFormattingResult CompleteCurrentAreaFormatting() override;
+  PageArea* GetNextPageArea(bool keep_floating_objects) override;
+  void RestartFormattingFromTheStartOfSection(Section& section,
+                                              int32_t current_area_index) override;
+  void RestartFormattingFromTheMiddleOfSection(Section& section,
+                                               int32_t current_area_index) override;
+  Rect CreateCurrentAreaBoundsCore() override;
+  void ApplySectionStart(Section& section, int32_t current_columns_count) override;
+  // Below the previous section's content on the same page; a new page when the section's page
+  // differs in size or margins from the current one, or when there is no page yet.
+  virtual void ApplyContinuousSectionStart(Section& section);
+
+ private:
+  int32_t next_area_index_;
+};
+
+class DocumentPageAreaController : public PageAreaController {
+ public:
+  explicit DocumentPageAreaController(DocumentPageController& page_controller);
+  ~DocumentPageAreaController() override;
+
+  PageController& GetPageController() const override { return page_controller_; }
+  DocumentPageController& Pages() const { return page_controller_; }
+  PageAreaControllerState& State() const { return *state_; }
+  // The areas of the last page; nullptr without pages.
+  virtual PageAreaCollection* Areas() const;
+  virtual Rect CurrentAreaBounds() const { return state_->CurrentAreaBounds(); }
+
+  virtual std::unique_ptr<PageAreaControllerState> CreateDefaultState(int32_t current_area_index);
+  virtual PageArea* GetNextPageArea(bool keep_floating_objects) {
+    return state_->GetNextPageArea(keep_floating_objects);
+  }
+  virtual void Reset(Section& section) { state_->Reset(section); }
+  virtual void BeginSectionFormatting(Section& section, int32_t current_columns_count) {
+    state_->BeginSectionFormatting(section, current_columns_count);
+  }
+  virtual void RestartFormattingFromTheStartOfSection(Section& section,
+                                                      int32_t current_area_index) {
+    state_->RestartFormattingFromTheStartOfSection(section, current_area_index);
+  }
+  virtual void RestartFormattingFromTheMiddleOfSection(Section& section,
+                                                       int32_t current_area_index) {
+    state_->RestartFormattingFromTheMiddleOfSection(section, current_area_index);
+  }
+  virtual void RestartFormattingFromTheStartOfRowAtCurrentPage() {
+    state_->RestartFormattingFromTheStartOfRowAtCurrentPage();
+  }
+  virtual void ClearInvalidatedContent(const FormatterPosition& pos) {
+    state_->ClearInvalidatedContent(pos);
+  }
+  virtual CompleteFormattingResult CompleteCurrentAreaFormatting() {
+    return state_->CompleteCurrentAreaFormatting();
+  }
+  virtual void SwitchToState(std::unique_ptr<PageAreaControllerState> state) {
+    state_ = std::move(state);
+  }
+  // Removes the last area of the last page, and the page when it has no area left.
+  void RemoveLastPageArea();
+
+ private:
+  DocumentPageController& page_controller_;
+  std::unique_ptr<PageAreaControllerState> state_;
+};
+
+// Hands out the columns of the body: the rectangles of the section's columns within the current
+// area, one after the other; when they are used up the next column opens a new area. A view
+// supplies the horizontal extent of column i.
+class ColumnController : public CustomColumnController {
+ public:
+  explicit ColumnController(DocumentPageAreaController& page_area_controller);
+  ~ColumnController() override;
+
+  DocumentPageAreaController& PageAreas() const { return page_area_controller_; }
+  const RectList& ColumnsBounds() const { return columns_bounds_; }
+  int32_t NextColumnIndex() const { return next_column_index_; }
+  // The columns of the last area of the last page; nullptr without one.
+  ColumnCollection* Columns() const;
+  MulticastEvent<ColumnController*>& GenerateNewColumn() { return on_generate_new_column_; }
+
+  Rect GetCurrentPageBounds(Page* current_page, Column* current_column) const override;
+  Rect GetCurrentPageClientBounds(Page* current_page, Column* current_column) const override;
+  BoxMeasurer* Measurer() const override;
+  PageAreaController& GetPageAreaController() const override { return page_area_controller_; }
+  int32_t PageLastRunIndex() const override;
+  bool ShouldZeroSpacingBeforeWhenMoveRowToNextColumn() const override { return true; }
+  int32_t TopLevelColumnsCount() const override {
+    return static_cast<int32_t>(columns_bounds_.size());
+  }
+  CompleteFormattingResult CompleteCurrentColumnFormatting(Column* column) override;
+  Ref<Row> CreateRow() override;
+  Column* GetNextColumn(Column* column, bool keep_floating_objects) override;
+  Column* GetPreviousColumn(Column* column) const override;
+  void Reset(Section& section);
+  void Reset(Section* section) override;
+  void ResetToFirstColumn() override { next_column_index_ = 0; }
+
+  virtual void RaiseGenerateNewColumn() { on_generate_new_column_.Invoke(this); }
+  virtual void ClearInvalidatedContent(const FormatterPosition& pos);
+  virtual void CleanupEmptyBoxes(Column* /*last_column*/) {}
+  virtual void BeginSectionFormatting(Section& section);
+  virtual void RestartFormattingFromTheStartOfSection(Section& section,
+                                                      int32_t current_column_index);
+  virtual void RestartFormattingFromTheMiddleOfSection(Section& section,
+                                                       int32_t current_column_index);
+  virtual void RestartFormattingFromTheStartOfRowAtCurrentPage() {}
+  virtual void AddColumn(Column& column);
+  virtual Ref<Column> GetNextColumnCore(Column* column);
+  // The horizontal extent of column i; a view answers ColumnsBounds()[i] or the first one.
+  virtual Rect CalculateColumnBoundsCore(int32_t column_index) = 0;
+  virtual void ApplySectionStart(Section& section);
+  virtual void CreateColumnBounds();
+  virtual std::unique_ptr<ColumnsBoundsCalculator> CreateColumnBoundsCalculator();
+
+  Rect CalculateColumnBounds(int32_t column_index);
+  void ClearInvalidatedContentCore(const FormatterPosition& pos, ColumnCollection& columns);
+  void RemoveGeneratedColumn(Column* column);
+
+ private:
+  DocumentPageAreaController& page_area_controller_;
+  RectList columns_bounds_;
+  int32_t next_column_index_ = 0;
+  MulticastEvent<ColumnController*> on_generate_new_column_;
+};
+
+}  // namespace qw

@@ -1,0 +1,231 @@
+// Stories laid out into pages with the plain controllers: pagination, columns, sections.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formatter_support.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/formatting/paragraph_properties.h"
+#include "plain_controllers.h"
+
+namespace qw {
+namespace {
+
+// Letter (12240 x 15840 twips), one-inch margins, one column: the default section.
+std::unique_ptr<DocumentModel> OneLineParagraphs(int32_t count) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text;
+  text.reserve(static_cast<size_t>(count) * 3);
+  for (int32_t i = 0; i < count; ++i) {
+    if (i > 0) text += u'\r';
+    text += u"ab";
+  }
+  SetStoryText(*model, text);
+  return model;
+}
+
+// Letter with one-inch margins.
+void SetLetterPage(Section& section) {
+  section.Page().SetWidth(12240);
+  section.Page().SetHeight(15840);
+  section.Margins().SetLeft(1440);
+  section.Margins().SetRight(1440);
+  section.Margins().SetTop(1440);
+  section.Margins().SetBottom(1440);
+}
+
+void SetExactSpacing(DocumentModel& model, int32_t twips) {
+  PieceTable& story = *model.MainPieceTable();
+  for (int32_t i = 0; i < story.Paragraphs().Count(); ++i) {
+    ParagraphProperties& p = story.Paragraphs()[i]->ParagraphProperties();
+    p.SetLineSpacingType(ParagraphLineSpacing::Exactly);
+    p.SetLineSpacing(static_cast<float>(twips));
+    p.SetSpacingBefore(0);
+    p.SetSpacingAfter(0);
+  }
+}
+
+int32_t RowsOnPage(Page& page) {
+  int32_t rows = 0;
+  for (int32_t a = 0; a < page.Areas().Count(); ++a)
+    for (int32_t c = 0; c < page.Areas().GetItem(a)->Columns().Count(); ++c)
+      rows += page.Areas().GetItem(a)->Columns().GetItem(c)->Rows().Count();
+  return rows;
+}
+
+TEST(Pages, ExactSpacingFillsPagesRowByRow) {
+  std::unique_ptr<DocumentModel> model = OneLineParagraphs(3600);
+  SetExactSpacing(*model, 360);
+  SetLetterPage(*model->Sections().First());
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_TRUE(layout.Finished());
+  Page& first = *layout.Pages().GetItem(0);
+  ASSERT_EQ(layout.Pages().Count(), 100);
+  EXPECT_EQ(first.Bounds(), (Rect{0, 0, 2550, 3300}));
+  EXPECT_EQ(first.ClientBounds(), (Rect{300, 300, 2250, 3000}));
+  for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+    EXPECT_EQ(RowsOnPage(*layout.Pages().GetItem(p)), 36) << p;
+    EXPECT_EQ(layout.Pages().GetItem(p)->PageOrdinal(), p + 1);
+  }
+  EXPECT_EQ(layout.Controller().StoredPageCount(), 100);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(Pages, ThreeColumnsOfEqualWidthFillLeftToRight) {
+  std::unique_ptr<DocumentModel> model = OneLineParagraphs(18000);
+  SetExactSpacing(*model, 360);
+  Section& section = *model->Sections().First();
+  SetLetterPage(section);
+  section.Columns().SetEqualWidthColumns(true);
+  section.Columns().SetColumnCount(3);
+  section.Columns().SetSpace(240);  // 50 units
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_EQ(layout.Pages().Count(), 167);
+  Page& first = *layout.Pages().GetItem(0);
+  ASSERT_EQ(first.Areas().Count(), 1);
+  ColumnCollection& columns = first.Areas().GetItem(0)->Columns();
+  ASSERT_EQ(columns.Count(), 3);
+  EXPECT_EQ(columns.GetItem(0)->Bounds().left, 300);
+  EXPECT_EQ(columns.GetItem(1)->Bounds().left, columns.GetItem(0)->Bounds().right + 50);
+  EXPECT_EQ(columns.GetItem(2)->Bounds().right, 2250);
+  EXPECT_EQ(RowsOnPage(first), 108);
+  Page& last = *layout.Pages().Last();
+  EXPECT_EQ(last.Areas().GetItem(0)->Columns().Count(), 2);
+  EXPECT_EQ(RowsOnPage(last), 72);
+}
+
+TEST(Pages, OneLinePerRowGivesFiveHundredPagesOf36Rows) {
+  std::unique_ptr<DocumentModel> model = OneLineParagraphs(18000);
+  SetExactSpacing(*model, 360);
+  SetLetterPage(*model->Sections().First());
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_EQ(layout.Pages().Count(), 500);
+  for (int32_t p = 0; p < 500; p += 99) EXPECT_EQ(RowsOnPage(*layout.Pages().GetItem(p)), 36);
+  EXPECT_EQ(RowsOnPage(*layout.Pages().Last()), 36);
+}
+
+// Ordinals of the page after a page with `previous` when the next section starts on an odd or an
+// even page or restarts its numbering.
+TEST(Pages, OddAndEvenStartsSkipNumbersWithoutBlankPages) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, u"a");
+  PlainLayout layout(*model);
+  DocumentPageController& pages = layout.Controller().PageController();
+  Section& section = *pages.CurrentSection();
+  const struct {
+    RichEditSectionStartType start;
+    int32_t previous;
+    bool restart;
+    int32_t first_number;
+    CalculatePageOrdinalResult expected;
+  } cases[] = {
+      {RichEditSectionStartType::OddPage, 2, false, 0, {3, 0}},
+      {RichEditSectionStartType::OddPage, 3, false, 0, {5, 1}},
+      {RichEditSectionStartType::EvenPage, 2, false, 0, {4, 1}},
+      {RichEditSectionStartType::EvenPage, 3, false, 0, {4, 0}},
+      {RichEditSectionStartType::OddPage, 7, true, 1, {1, 0}},
+      {RichEditSectionStartType::OddPage, 7, true, 2, {3, 1}},
+      {RichEditSectionStartType::Continuous, 0, false, 0, {1, 0}},
+  };
+  for (const auto& c : cases) {
+    section.PageNumbering().SetContinueNumbering(!c.restart);
+    if (c.restart) section.PageNumbering().SetFirstPageNumber(c.first_number);
+    pages.SetNextPageOrdinalType(c.start);
+    EXPECT_EQ(pages.CalculatePageOrdinalCore(c.previous, 0, true), c.expected)
+        << static_cast<int>(c.start) << " after " << c.previous;
+  }
+}
+
+TEST(Pages, ResetStartsAtSectionZeroAndCountsZeroPagesOnce) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, u"a");
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  DocumentPageController& pages = layout.Controller().PageController();
+  std::vector<int32_t> counts;
+  pages.PageCountChanged().Add(
+      [&](DocumentPageController* sender) { counts.push_back(sender->PageCount()); });
+  pages.Reset(false);
+  EXPECT_EQ(pages.CurrentSectionIndex(), 0);
+  EXPECT_EQ(counts, std::vector<int32_t>{0});
+}
+
+// A one-column title, a continuous break and a two-column section.
+std::unique_ptr<DocumentModel> TitleAndColumns(int32_t column_paragraphs) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text = u"Title\rsubtitle\r";
+  for (int32_t i = 0; i < column_paragraphs; ++i) text += i ? u"\rcolumn text" : u"column text";
+  SetStoryText(*model, text);
+  SetExactSpacing(*model, 360);
+  PieceTable& story = *model->MainPieceTable();
+  model->InsertSection(story.Paragraphs()[2]->LogPosition());
+  SetLetterPage(*model->Sections().GetItem(0));
+  Section& second = *model->Sections().GetItem(1);
+  SetLetterPage(second);
+  second.GeneralSettings().SetStartType(RichEditSectionStartType::Continuous);
+  second.Columns().SetEqualWidthColumns(true);
+  second.Columns().SetColumnCount(2);
+  second.Columns().SetSpace(240);
+  return model;
+}
+
+int32_t LowestRow(PageArea& area) {
+  int32_t bottom = area.Bounds().top;
+  for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+    const RowCollection& rows = area.Columns().GetItem(c)->Rows();
+    for (int32_t r = 0; r < rows.Count(); ++r)
+      bottom = std::max(bottom, rows.GetItem(r)->Bounds().bottom);
+  }
+  return bottom;
+}
+
+TEST(Pages, ContinuousSectionGoesOnTheSamePageBelowTheTitle) {
+  std::unique_ptr<DocumentModel> model = TitleAndColumns(5);
+  ASSERT_EQ(model->Sections().Count(), 2);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_EQ(layout.Pages().Count(), 1);
+  Page& page = *layout.Pages().GetItem(0);
+  ASSERT_EQ(page.Areas().Count(), 2);
+  PageArea& title = *page.Areas().GetItem(0);
+  PageArea& columns = *page.Areas().GetItem(1);
+  EXPECT_EQ(columns.Bounds().top, LowestRow(title));
+  EXPECT_EQ(columns.Columns().GetItem(0)->Rows().GetItem(0)->Bounds().top, LowestRow(title));
+  EXPECT_EQ(columns.Columns().GetItem(0)->Bounds().Width() * 2 + 50, 1950);
+}
+
+TEST(Pages, ContinuousSectionFlowsOnInItsColumns) {
+  std::unique_ptr<DocumentModel> model = TitleAndColumns(120);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_EQ(layout.Pages().Count(), 2);
+  Page& first = *layout.Pages().GetItem(0);
+  ASSERT_EQ(first.Areas().Count(), 2);
+  EXPECT_EQ(first.Areas().GetItem(1)->Columns().Count(), 2);
+  Page& second = *layout.Pages().GetItem(1);
+  ASSERT_EQ(second.Areas().Count(), 1);
+  EXPECT_EQ(second.Areas().GetItem(0)->Bounds().top, 300);
+  EXPECT_EQ(second.Areas().GetItem(0)->Columns().Count(), 2);
+}
+
+TEST(Pages, ContinuousSectionWithAnotherPageSizeStartsANewPage) {
+  std::unique_ptr<DocumentModel> model = TitleAndColumns(5);
+  model->Sections().GetItem(1)->Page().SetHeight(20000);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_EQ(layout.Pages().Count(), 2);
+  EXPECT_EQ(layout.Pages().GetItem(1)->Bounds().Height(), 20000 * 300 / 1440);
+}
+
+}  // namespace
+}  // namespace qw

@@ -1,0 +1,104 @@
+#include "plain_controllers.h"
+
+#include "layout/fonts/font_cache.h"
+#include "layout/formatter/paragraph_character_formatter.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+
+namespace qw {
+
+std::unique_ptr<PageBoundsCalculator> PlainPageController::CreatePageBoundsCalculator() {
+  return std::make_unique<PageBoundsCalculator>(GetDocumentModel().ToDocumentLayoutUnitConverter());
+}
+
+Rect PlainColumnController::CalculateColumnBoundsCore(int32_t column_index) {
+  const RectList& bounds = ColumnsBounds();
+  if (bounds.empty()) return PageAreas().CurrentAreaBounds();
+  if (column_index < 0 || column_index >= static_cast<int32_t>(bounds.size())) return bounds[0];
+  return bounds[static_cast<size_t>(column_index)];
+}
+
+std::unique_ptr<DocumentPageController> PlainDocumentFormattingController::CreatePageController() {
+  auto controller = std::make_unique<PlainPageController>(GetDocumentLayout());
+  controller->Initialize();
+  return controller;
+}
+
+Ref<qw::ColumnController> PlainDocumentFormattingController::CreateColumnController() {
+  return MakeRef<PlainColumnController>(PageAreaController());
+}
+
+std::unique_ptr<RowsController> PlainDocumentFormattingController::CreateRowController() {
+  return RowsController::Create(GetPieceTable(), ColumnController());
+}
+
+PlainLayout::PlainLayout(DocumentModel& model) : model_(model), measurer_(&model) {
+  RegisterParagraphBoxCollections();
+  if (!model.FontCache()) model.SetFontCache(&CurrentFontCache(*model.MainPieceTable()));
+  layout_ =
+      std::make_unique<DocumentLayout>(&model, std::make_shared<FixedMeasurerProvider>(measurer_));
+  controller_ = DocumentFormattingController::Create<PlainDocumentFormattingController>(
+      *layout_, *model.MainPieceTable());
+  formatter_ = std::make_unique<DocumentFormatter>(*controller_);
+}
+
+PlainLayout::~PlainLayout() {
+  formatter_.reset();
+  controller_.reset();
+}
+
+int64_t PlainLayout::FormatToEnd(int64_t max_calls) {
+  int64_t calls = 0;
+  while (calls < max_calls) {
+    ++calls;
+    if (formatter_->FormatNextRow().formatting_process == FormattingProcess::Finish) {
+      finished_ = true;
+      break;
+    }
+  }
+  return calls;
+}
+
+int64_t PlainLayout::FormatUntilPageComplete(int32_t page_index, int64_t max_calls) {
+  int64_t calls = 0;
+  while (calls < max_calls) {
+    if (page_index < Pages().Count() && Pages().GetItem(page_index)->PrimaryFormattingComplete())
+      break;
+    ++calls;
+    if (formatter_->FormatNextRow().formatting_process == FormattingProcess::Finish) {
+      finished_ = true;
+      break;
+    }
+  }
+  return calls;
+}
+
+DocumentModelPosition PlainLayout::ResetFrom(DocumentModelPosition from) {
+  const DocumentModelPosition secondary = controller_->ResetFrom(from, false);
+  formatter_->SetParagraphIndex(from.ParagraphIndex() - 1);
+  formatter_->ChangeState(DocumentFormatterStateType::BeginParagraphFormatting);
+  finished_ = false;
+  return secondary;
+}
+
+void PlainLayout::InvalidateParagraph(int32_t paragraph_index) {
+  const auto& paragraphs = model_.MainPieceTable()->Paragraphs();
+  if (paragraph_index < 0 || paragraph_index >= paragraphs.Count()) return;
+  if (IParagraphBoxCollection* boxes = paragraphs[paragraph_index]->BoxCollection())
+    boxes->InvalidateBoxes();
+}
+
+int32_t PlainLayout::RowCount() const {
+  int32_t count = 0;
+  for (int32_t p = 0; p < layout_->Pages().Count(); ++p) {
+    Page& page = *layout_->Pages().GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      PageArea& area = *page.Areas().GetItem(a);
+      for (int32_t c = 0; c < area.Columns().Count(); ++c)
+        count += area.Columns().GetItem(c)->Rows().Count();
+    }
+  }
+  return count;
+}
+
+}  // namespace qw

@@ -1,0 +1,86 @@
+// The plain controller set: pages laid out as the section says (page bounds and margins from the
+// section, column i at the section's column rectangle i, no headers and footers). Used by the
+// tests and by bench/layout; the views bring their own set.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "layout/boxes/box_measurer.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/formatter/document_formatter.h"
+#include "layout/formatter/document_formatting_controller.h"
+
+namespace qw {
+
+class DocumentModel;
+
+class PlainPageController final : public DocumentPageController {
+ public:
+  explicit PlainPageController(DocumentLayout& layout)
+      : DocumentPageController(layout, nullptr, nullptr) {}
+  std::unique_ptr<PageBoundsCalculator> CreatePageBoundsCalculator() override;
+};
+
+class PlainColumnController final : public ColumnController {
+ public:
+  using ColumnController::ColumnController;
+  Rect CalculateColumnBoundsCore(int32_t column_index) override;
+};
+
+class PlainDocumentFormattingController final : public DocumentFormattingController {
+ public:
+  std::unique_ptr<DocumentPageController> CreatePageController() override;
+  Ref<qw::ColumnController> CreateColumnController() override;
+  std::unique_ptr<RowsController> CreateRowController() override;
+
+ private:
+  friend class DocumentFormattingController;
+  PlainDocumentFormattingController(DocumentLayout& layout, PieceTable& piece_table)
+      : DocumentFormattingController(layout, piece_table, nullptr, nullptr) {}
+};
+
+class FixedMeasurerProvider final : public IBoxMeasurerProvider {
+ public:
+  explicit FixedMeasurerProvider(BoxMeasurer& measurer) : measurer_(measurer) {}
+  BoxMeasurer* GetMeasurer() override { return &measurer_; }
+
+ private:
+  BoxMeasurer& measurer_;
+};
+
+// A model's main story laid out into pages with the plain controllers.
+class PlainLayout {
+ public:
+  // Registers the paragraph box caches and gives the model its font cache when it has none.
+  explicit PlainLayout(DocumentModel& model);
+  ~PlainLayout();
+
+  DocumentModel& Model() const { return model_; }
+  BoxMeasurer& Measurer() { return measurer_; }
+  DocumentLayout& Layout() { return *layout_; }
+  PlainDocumentFormattingController& Controller() { return *controller_; }
+  DocumentFormatter& Formatter() { return *formatter_; }
+  PageCollection& Pages() { return layout_->Pages(); }
+
+  // FormatNextRow until Finish; the number of calls made (at most `max_calls`).
+  int64_t FormatToEnd(int64_t max_calls = INT64_MAX);
+  // FormatNextRow until page `page_index` is complete (or the story is).
+  int64_t FormatUntilPageComplete(int32_t page_index, int64_t max_calls = INT64_MAX);
+  // Clears layout from the position after an edit and restarts the formatter there.
+  DocumentModelPosition ResetFrom(DocumentModelPosition from);
+  // The model does not yet drop an edited paragraph's cached boxes itself.
+  void InvalidateParagraph(int32_t paragraph_index);
+  int32_t RowCount() const;
+  bool Finished() const { return finished_; }
+
+ private:
+  DocumentModel& model_;
+  BoxMeasurer measurer_;
+  std::unique_ptr<DocumentLayout> layout_;
+  std::unique_ptr<PlainDocumentFormattingController> controller_;
+  std::unique_ptr<DocumentFormatter> formatter_;
+  bool finished_ = false;
+};
+
+}  // namespace qw
