@@ -67,9 +67,9 @@ BackgroundFormatter::Predicate BackgroundFormatter::DefaultPredicate() {
 }
 
 void BackgroundFormatter::CreateEventsAndThread() {
-  continue_layout_ = std::make_unique<Event>(EventResetMode::Auto, true);
-  secondary_layout_complete_ = std::make_unique<Event>(EventResetMode::Manual, false);
-  for (auto& command : commands_) command = std::make_unique<Event>(EventResetMode::Manual, false);
+  continue_layout_ = std::make_unique<WaitableEvent>(EventResetMode::Auto, true);
+  secondary_layout_complete_ = std::make_unique<WaitableEvent>(EventResetMode::Manual, false);
+  for (auto& command : commands_) command = std::make_unique<WaitableEvent>(EventResetMode::Manual, false);
 }
 
 void BackgroundFormatter::Start() {
@@ -91,15 +91,15 @@ void BackgroundFormatter::DestroyEventsAndThread() {
   for (auto& command : commands_) command.reset();
 }
 
-Event* BackgroundFormatter::CommandEvent(Command command) const {
+WaitableEvent* BackgroundFormatter::CommandEvent(Command command) const {
   return commands_[Ordinal(command)].get();
 }
 
-void BackgroundFormatter::SetEventIfAssigned(Event* event) {
+void BackgroundFormatter::SetEventIfAssigned(WaitableEvent* event) {
   if (event) event->Set();
 }
 
-void BackgroundFormatter::ResetEventIfAssigned(Event* event) {
+void BackgroundFormatter::ResetEventIfAssigned(WaitableEvent* event) {
   if (event) event->Reset();
 }
 
@@ -132,7 +132,7 @@ bool BackgroundFormatter::WaitForContinueLayout() {
 
 bool BackgroundFormatter::WaitAndExecuteCommand() {
   if (!WaitForContinueLayout()) return false;
-  Event* const handles[] = {
+  WaitableEvent* const handles[] = {
       CommandEvent(Command::Shutdown), CommandEvent(Command::PerformSecondaryLayout),
       CommandEvent(Command::PerformPrimaryLayout), CommandEvent(Command::None)};
   for (;;) {

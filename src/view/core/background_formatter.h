@@ -19,9 +19,10 @@
 #include <mutex>
 #include <thread>
 
-#include "base/event.h"
+#include "base/waitable_event.h"
 #include "base/multicast_event.h"
 #include "layout/formatter/formatter_types.h"
+#include "layout/formatter/page_controllers.h"
 #include "model/core/document_model_position.h"
 #include "model/core/utils_types.h"
 
@@ -29,11 +30,6 @@ namespace qw {
 
 class Page;
 class PageCollection;
-
-struct PageFormattingCompleteEventArgs {
-  Page* page = nullptr;
-  bool document_formatting_complete = false;
-};
 
 // What the background formatter drives: the view's document formatter (primary layout), its
 // paragraph final formatter (secondary layout) and the formatting controller's pages. The view
@@ -169,9 +165,9 @@ class BackgroundFormatter {
                                                const DocumentModelPosition& to);
 
  private:
-  static void SetEventIfAssigned(Event* event);
-  static void ResetEventIfAssigned(Event* event);
-  Event* CommandEvent(Command command) const;
+  static void SetEventIfAssigned(WaitableEvent* event);
+  static void ResetEventIfAssigned(WaitableEvent* event);
+  WaitableEvent* CommandEvent(Command command) const;
   void ResetCalculators();
   void FormatPendingSecondaryPages();
   void RunPendingLayoutHere();
@@ -192,9 +188,9 @@ class BackgroundFormatter {
   std::mutex lock_;  // serialises PerformPageSecondaryFormatting
   std::thread work_thread_;
   std::atomic<bool> terminated_{false};
-  std::unique_ptr<Event> continue_layout_;
-  std::unique_ptr<Event> secondary_layout_complete_;
-  std::array<std::unique_ptr<Event>, 4> commands_;
+  std::unique_ptr<WaitableEvent> continue_layout_;
+  std::unique_ptr<WaitableEvent> secondary_layout_complete_;
+  std::array<std::unique_ptr<WaitableEvent>, 4> commands_;
   DocumentModelPosition current_position_;
   DocumentModelPosition secondary_layout_start_;
   DocumentModelPosition secondary_layout_end_;
