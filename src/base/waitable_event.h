@@ -16,12 +16,12 @@ namespace qw {
 
 enum class EventResetMode : uint8_t { Manual, Auto };
 
-class Event {
+class WaitableEvent {
  public:
-  Event(EventResetMode mode, bool initially_signalled);
-  ~Event() = default;
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
+  WaitableEvent(EventResetMode mode, bool initially_signalled);
+  ~WaitableEvent() = default;
+  WaitableEvent(const WaitableEvent&) = delete;
+  WaitableEvent& operator=(const WaitableEvent&) = delete;
 
   void Set();
   void Reset();
@@ -31,7 +31,7 @@ class Event {
   bool Wait(std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
  private:
-  friend int32_t WaitAny(std::span<Event* const> events,
+  friend int32_t WaitAny(std::span<WaitableEvent* const> events,
                          std::optional<std::chrono::milliseconds> limit);
   const EventResetMode mode_;
   bool signalled_;  // guarded by the shared mutex
@@ -42,11 +42,11 @@ inline constexpr int32_t kWaitTimeout = -1;
 // Waits until one of `events` is signalled and answers its index; when several are, the lowest
 // index wins and only that one is taken (an auto-reset event among the others stays signalled).
 // Answers kWaitTimeout when none was signalled within the limit.
-int32_t WaitAny(std::span<Event* const> events,
+int32_t WaitAny(std::span<WaitableEvent* const> events,
                 std::optional<std::chrono::milliseconds> limit = std::nullopt);
-inline int32_t WaitAny(std::initializer_list<Event*> events,
+inline int32_t WaitAny(std::initializer_list<WaitableEvent*> events,
                        std::optional<std::chrono::milliseconds> limit = std::nullopt) {
-  return WaitAny(std::span<Event* const>(events.begin(), events.size()), limit);
+  return WaitAny(std::span<WaitableEvent* const>(events.begin(), events.size()), limit);
 }
 
 }  // namespace qw

@@ -1,4 +1,4 @@
-#include "base/event.h"
+#include "base/waitable_event.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@ namespace {
 
 using std::chrono::milliseconds;
 
-TEST(Event, AutoResetIsTakenByOneWaitManualStays) {
-  Event automatic(EventResetMode::Auto, true);
+TEST(WaitableEvent, AutoResetIsTakenByOneWaitManualStays) {
+  WaitableEvent automatic(EventResetMode::Auto, true);
   EXPECT_TRUE(automatic.Wait(milliseconds(0)));
   EXPECT_FALSE(automatic.Wait(milliseconds(0)));
 
-  Event manual(EventResetMode::Manual, false);
+  WaitableEvent manual(EventResetMode::Manual, false);
   manual.Set();
   EXPECT_TRUE(manual.Wait(milliseconds(0)));
   EXPECT_TRUE(manual.Wait(milliseconds(0)));
@@ -24,10 +24,10 @@ TEST(Event, AutoResetIsTakenByOneWaitManualStays) {
   EXPECT_FALSE(manual.IsSet());
 }
 
-TEST(Event, WaitAnyAnswersLowestSignalledIndexAndTakesOnlyIt) {
-  Event a(EventResetMode::Manual, false);
-  Event b(EventResetMode::Auto, true);
-  Event c(EventResetMode::Auto, true);
+TEST(WaitableEvent, WaitAnyAnswersLowestSignalledIndexAndTakesOnlyIt) {
+  WaitableEvent a(EventResetMode::Manual, false);
+  WaitableEvent b(EventResetMode::Auto, true);
+  WaitableEvent c(EventResetMode::Auto, true);
   EXPECT_EQ(WaitAny({&a, &b, &c}, milliseconds(0)), 1);
   // b was taken; c, which lost, is still signalled.
   EXPECT_FALSE(b.IsSet());
@@ -37,18 +37,16 @@ TEST(Event, WaitAnyAnswersLowestSignalledIndexAndTakesOnlyIt) {
   EXPECT_TRUE(a.IsSet());
 }
 
-TEST(Event, WaitAnyTimesOutWhenNothingIsSignalled) {
-  Event a(EventResetMode::Manual, false);
+TEST(WaitableEvent, WaitAnyTimesOutWhenNothingIsSignalled) {
+  WaitableEvent a(EventResetMode::Manual, false);
   EXPECT_EQ(WaitAny({&a}, milliseconds(5)), kWaitTimeout);
 }
 
-TEST(Event, WaitWithoutLimitWakesWhenAnotherThreadSets) {
-  Event ready(EventResetMode::Auto, false);
-  Event done(EventResetMode::Manual, false);
+TEST(WaitableEvent, WaitWithoutLimitWakesWhenAnotherThreadSets) {
+  WaitableEvent ready(EventResetMode::Auto, false);
+  WaitableEvent done(EventResetMode::Manual, false);
   std::atomic<int32_t> seen{-2};
-  std::thread waiter([&] {
-    seen = WaitAny({&done, &ready});
-  });
+  std::thread waiter([&] { seen = WaitAny({&done, &ready}); });
   ready.Set();
   waiter.join();
   EXPECT_EQ(seen.load(), 1);

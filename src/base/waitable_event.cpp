@@ -1,4 +1,4 @@
-#include "base/event.h"
+#include "base/waitable_event.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -19,10 +19,10 @@ SharedSignal& Signal() {
 
 }  // namespace
 
-Event::Event(EventResetMode mode, bool initially_signalled)
+WaitableEvent::WaitableEvent(EventResetMode mode, bool initially_signalled)
     : mode_(mode), signalled_(initially_signalled) {}
 
-void Event::Set() {
+void WaitableEvent::Set() {
   SharedSignal& signal = Signal();
   {
     std::lock_guard lock(signal.mutex);
@@ -32,22 +32,22 @@ void Event::Set() {
   signal.changed.notify_all();
 }
 
-void Event::Reset() {
+void WaitableEvent::Reset() {
   std::lock_guard lock(Signal().mutex);
   signalled_ = false;
 }
 
-bool Event::IsSet() const {
+bool WaitableEvent::IsSet() const {
   std::lock_guard lock(Signal().mutex);
   return signalled_;
 }
 
-bool Event::Wait(std::optional<std::chrono::milliseconds> limit) {
-  Event* self = this;
-  return WaitAny(std::span<Event* const>(&self, 1), limit) == 0;
+bool WaitableEvent::Wait(std::optional<std::chrono::milliseconds> limit) {
+  WaitableEvent* self = this;
+  return WaitAny(std::span<WaitableEvent* const>(&self, 1), limit) == 0;
 }
 
-int32_t WaitAny(std::span<Event* const> events, std::optional<std::chrono::milliseconds> limit) {
+int32_t WaitAny(std::span<WaitableEvent* const> events, std::optional<std::chrono::milliseconds> limit) {
   SharedSignal& signal = Signal();
   std::unique_lock lock(signal.mutex);
   int32_t found = kWaitTimeout;
@@ -65,7 +65,7 @@ int32_t WaitAny(std::span<Event* const> events, std::optional<std::chrono::milli
   } else {
     signal.changed.wait(lock, first_signalled);
   }
-  Event* taken = events[static_cast<size_t>(found)];
+  WaitableEvent* taken = events[static_cast<size_t>(found)];
   if (taken->mode_ == EventResetMode::Auto) taken->signalled_ = false;
   return found;
 }

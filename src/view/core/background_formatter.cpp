@@ -1,0 +1,455 @@
+#include "view/core/background_formatter.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <utility>
+
+#include "base/exception.h"
+#include "layout/boxes/box_lists.h"
+#include "layout/boxes/document_layout.h"
+
+namespace qw {
+
+namespace {
+
+// The worker never sleeps longer than this without looking at its terminated flag.
+constexpr std::chrono::milliseconds kWorkerWaitStep(1000);
+
+size_t Ordinal(BackgroundFormatter::Command command) { return static_cast<size_t>(command); }
+
+// Layout must not compete with typing: the worker runs one step below normal priority.
+void LowerCurrentThreadPriority() {
+  const auto thread_id = static_cast<id_t>(syscall(SYS_gettid));
+  errno = 0;
+  const int current = getpriority(PRIO_PROCESS, thread_id);
+  if (errno == 0) setpriority(PRIO_PROCESS, thread_id, current + 1);
+}
+
+// Calls `release` when it goes out of scope, also on an exception.
+template <typename Release>
+class Finally {
+ public:
+  explicit Finally(Release release) : release_(std::move(release)) {}
+  ~Finally() { release_(); }
+  Finally(const Finally&) = delete;
+  Finally& operator=(const Finally&) = delete;
+
+ private:
+  Release release_;
+};
+
+}  // namespace
+
+BackgroundFormatter::BackgroundFormatter(IBackgroundLayoutEngine& engine)
+    : engine_(engine),
+      current_position_(engine.PieceTable()),
+      secondary_layout_start_(engine.PieceTable()),
+      secondary_layout_end_(engine.PieceTable()),
+      spell_checker_controller_(std::make_unique<EmptySpellCheckerController>()),
+      perform_primary_layout_until_(DefaultPredicate()),
+      predicate_pos_(engine.PieceTable()) {
+  current_position_.SetLogPosition(-1);
+  page_formatting_complete_token_ = engine_.PageFormattingComplete().Add(
+      [this](const PageFormattingCompleteEventArgs& args) { OnPageFormattingComplete(args); });
+  CreateEventsAndThread();
+  ResetPrimaryLayout();
+  ResetSecondaryLayout();
+}
+
+BackgroundFormatter::~BackgroundFormatter() { DestroyEventsAndThread(); }
+
+BackgroundFormatter::Predicate BackgroundFormatter::DefaultPredicate() {
+  return
+      [this](const DocumentModelPosition& position) { return IsPrimaryLayoutComplete(position); };
+}
+
+void BackgroundFormatter::CreateEventsAndThread() {
+  continue_layout_ = std::make_unique<WaitableEvent>(EventResetMode::Auto, true);
+  secondary_layout_complete_ = std::make_unique<WaitableEvent>(EventResetMode::Manual, false);
+  for (auto& command : commands_) command = std::make_unique<WaitableEvent>(EventResetMode::Manual, false);
+}
+
+void BackgroundFormatter::Start() {
+  if (IsStarted()) return;
+  work_thread_ = std::thread([this] { Execute(); });
+}
+
+void BackgroundFormatter::DestroyEventsAndThread() {
+  if (!continue_layout_) return;
+  SuspendWorkThread();
+  terminated_ = true;
+  SetCommand(Command::Shutdown);
+  ResumeWorkThread();
+  if (work_thread_.joinable()) work_thread_.join();
+  engine_.PageFormattingComplete().Remove(page_formatting_complete_token_);
+  page_formatting_complete_token_ = kNoEventToken;
+  continue_layout_.reset();
+  secondary_layout_complete_.reset();
+  for (auto& command : commands_) command.reset();
+}
+
+WaitableEvent* BackgroundFormatter::CommandEvent(Command command) const {
+  return commands_[Ordinal(command)].get();
+}
+
+void BackgroundFormatter::SetEventIfAssigned(WaitableEvent* event) {
+  if (event) event->Set();
+}
+
+void BackgroundFormatter::ResetEventIfAssigned(WaitableEvent* event) {
+  if (event) event->Reset();
+}
+
+void BackgroundFormatter::SetCommand(Command command) { SetEventIfAssigned(CommandEvent(command)); }
+
+void BackgroundFormatter::ResetCommand(Command command) {
+  ResetEventIfAssigned(CommandEvent(command));
+}
+
+// The worker's side.
+
+void BackgroundFormatter::Execute() {
+  LowerCurrentThreadPriority();
+  while (!terminated_ && WaitAndExecuteCommand()) {
+  }
+}
+
+bool BackgroundFormatter::WaitForContinueLayout() {
+  if (terminated_) return false;
+  for (;;) {
+    const int32_t signalled =
+        WaitAny({continue_layout_.get(), CommandEvent(Command::Shutdown)}, kWorkerWaitStep);
+    if (signalled == kWaitTimeout) {
+      if (terminated_) return false;
+      continue;
+    }
+    return signalled == 0;
+  }
+}
+
+bool BackgroundFormatter::WaitAndExecuteCommand() {
+  if (!WaitForContinueLayout()) return false;
+  WaitableEvent* const handles[] = {
+      CommandEvent(Command::Shutdown), CommandEvent(Command::PerformSecondaryLayout),
+      CommandEvent(Command::PerformPrimaryLayout), CommandEvent(Command::None)};
+  for (;;) {
+    const int32_t signalled = WaitAny(handles, kWorkerWaitStep);
+    if (terminated_) return false;
+    if (signalled == kWaitTimeout) continue;
+    return ExecuteCommand(static_cast<Command>(signalled));
+  }
+}
+
+bool BackgroundFormatter::ExecuteCommand(Command command) {
+  if (command == Command::Shutdown) {
+    continue_layout_->Set();
+    return false;
+  }
+  try {
+    if (command == Command::PerformSecondaryLayout) {
+      PerformSecondaryLayout();
+    } else if (command == Command::PerformPrimaryLayout) {
+      PerformPrimaryLayout();
+    }
+  } catch (...) {
+    ReportLayoutError(std::current_exception());
+  }
+  continue_layout_->Set();
+  return true;
+}
+
+// A failing step would fail again at every turn, and an interface thread waiting for secondary
+// layout would wait for ever: drop the pending layout work, release the waits, and tell the
+// control once. The next document change restarts layout.
+void BackgroundFormatter::ReportLayoutError(std::exception_ptr error) {
+  ResetCommand(Command::PerformPrimaryLayout);
+  ResetCommand(Command::PerformSecondaryLayout);
+  secondary_layout_complete_->Set();
+  on_layout_error_.Invoke(*this, std::move(error));
+}
+
+// Layout steps (run by whoever holds the token).
+
+void BackgroundFormatter::PerformSecondaryLayout() {
+  if (IsPrimaryLayoutComplete(current_position_) ||
+      (perform_primary_layout_until_(current_position_) && !engine_.IsInsideTable())) {
+    PerformSecondaryLayoutCore();
+  } else {
+    PerformPrimaryLayout();
+  }
+}
+
+void BackgroundFormatter::PerformPrimaryLayout() { PerformPrimaryLayoutCore(); }
+
+void BackgroundFormatter::PerformPrimaryLayoutCore() {
+  const FormattingProcessResult result = engine_.FormatNextRow();
+  current_position_ = engine_.CalculateCurrentPosition(result);
+  if (result.formatting_process != FormattingProcess::Finish) return;
+  ResetCommand(Command::PerformPrimaryLayout);
+  primary_layout_complete_ = true;
+  if (Page* last = engine_.Pages().Last())
+    UpdateSecondaryPositions(secondary_layout_start_, engine_.GetPageLastPosition(*last));
+}
+
+int32_t BackgroundFormatter::FindPageIndex(const PageCollection& pages, int32_t log_position) {
+  const SearchResult found = BinarySearchIndex(pages.Count(), [&](int32_t index) {
+    Page& page = *pages.GetItem(index);
+    const int32_t first = engine_.GetPageFirstPosition(page).LogPosition();
+    if (log_position < first) return 1;
+    if (log_position == first) return 0;
+    return log_position <= engine_.GetPageLastPosition(page).LogPosition() ? 0 : -1;
+  });
+  return found.found ? found.index : -1;
+}
+
+void BackgroundFormatter::PerformSecondaryLayoutCore() {
+  PageCollection& pages = engine_.Pages();
+  int32_t first = FindPageIndex(pages, secondary_layout_start_.LogPosition());
+  if (first < 0) first = 0;
+  int32_t last = FindPageIndex(pages, secondary_layout_end_.LogPosition());
+  if (last < 0) last = pages.Count() - 1;
+  for (int32_t i = first; i <= last; ++i) {
+    Page& page = *pages.GetItem(i);
+    if (!page.SecondaryFormattingComplete()) PerformPageSecondaryFormatting(page);
+  }
+  spell_checker_controller_->CheckPages(first);
+  secondary_layout_complete_->Set();
+  ResetCommand(Command::PerformSecondaryLayout);
+}
+
+void BackgroundFormatter::PerformPageSecondaryFormatting(Page& page) {
+  std::lock_guard guard(lock_);
+  engine_.FormatPage(page);
+  page.SetSecondaryFormattingComplete(page.PrimaryFormattingComplete());
+}
+
+void BackgroundFormatter::FormatPendingSecondaryPages() {
+  PageCollection& pages = engine_.Pages();
+  for (int32_t i = 0; i < pages.Count(); ++i) {
+    Page& page = *pages.GetItem(i);
+    if (!page.PrimaryFormattingComplete()) break;
+    if (!page.SecondaryFormattingComplete()) PerformPageSecondaryFormatting(page);
+  }
+}
+
+bool BackgroundFormatter::IsPrimaryLayoutComplete(const DocumentModelPosition& /*position*/) const {
+  return primary_layout_complete_;
+}
+
+bool BackgroundFormatter::ShouldResetPrimaryLayout(const DocumentModelPosition& from,
+                                                   const DocumentModelPosition& to) const {
+  return current_position_.LogPosition() >= from.LogPosition() ||
+         current_position_.LogPosition() >= to.LogPosition();
+}
+
+bool BackgroundFormatter::IntersectsSecondaryLayout(const DocumentModelPosition& from,
+                                                    const DocumentModelPosition& to) const {
+  return from.LogPosition() <= secondary_layout_end_.LogPosition() &&
+         to.LogPosition() >= secondary_layout_start_.LogPosition();
+}
+
+// Resets.
+
+void BackgroundFormatter::ResetSecondaryLayout() {
+  ResetEventIfAssigned(secondary_layout_complete_.get());
+  SetCommand(Command::PerformSecondaryLayout);
+}
+
+void BackgroundFormatter::ResetPrimaryLayout() {
+  engine_.RestartFromParagraph(-1);
+  current_position_ = DocumentModelPosition(engine_.PieceTable());
+  current_position_.SetLogPosition(-1);
+  primary_layout_complete_ = false;
+  SetCommand(Command::PerformPrimaryLayout);
+  ResetCalculators();
+}
+
+void BackgroundFormatter::ResetPrimaryLayoutFromParagraph(const DocumentModelPosition& from,
+                                                          const DocumentModelPosition& /*to*/) {
+  engine_.RestartFromParagraph(from.ParagraphIndex() - 1);
+  current_position_ = engine_.ParagraphStartPosition(from.ParagraphIndex());
+  primary_layout_complete_ = false;
+  SetEventIfAssigned(CommandEvent(Command::PerformPrimaryLayout));
+}
+
+void BackgroundFormatter::ResetCalculators() {
+  engine_.ResetCalculators();
+  spell_checker_controller_->ResetCore();
+}
+
+void BackgroundFormatter::NotifyDocumentChanged(const DocumentModelPosition& from,
+                                                const DocumentModelPosition& to,
+                                                DocumentLayoutResetType reset_type) {
+  switch (reset_type) {
+    case DocumentLayoutResetType::None:
+      return;
+    case DocumentLayoutResetType::SecondaryLayout:
+      ResetSecondaryLayout();
+      return;
+    case DocumentLayoutResetType::AllPrimaryLayout:
+      ResetSecondaryLayout();
+      ResetPrimaryLayout();
+      return;
+    case DocumentLayoutResetType::PrimaryLayoutFormPosition:
+      ResetSecondaryLayout();
+      if (ShouldResetPrimaryLayout(from, to)) ResetPrimaryLayoutFromParagraph(from, to);
+      ResetCalculators();
+      return;
+  }
+  ThrowInternalException();
+}
+
+void BackgroundFormatter::UpdateSecondaryPositions(const DocumentModelPosition& from,
+                                                   const DocumentModelPosition& to) {
+  secondary_layout_start_ = from;
+  secondary_layout_end_ = to;
+}
+
+void BackgroundFormatter::ResetSecondaryFormattingForPage(Page* /*page*/, int32_t page_index) {
+  if (reset_secondary_layout_from_page_ < 0 || page_index < reset_secondary_layout_from_page_)
+    reset_secondary_layout_from_page_ = page_index;
+}
+
+// The interface thread's side.
+
+bool BackgroundFormatter::SuspendWorkThread() {
+  ++thread_suspend_count_;
+  if (AlreadySuspended()) return false;
+  // A worker that holds the token while it waits for a command finds this one and hands the
+  // token back; it stays signalled until this thread has the token, as the worker may win the
+  // token again first.
+  SetCommand(Command::None);
+  continue_layout_->Wait();
+  ResetCommand(Command::None);
+  return true;
+}
+
+void BackgroundFormatter::ResumeWorkThread() {
+  if (--thread_suspend_count_ == 0) continue_layout_->Set();
+}
+
+void BackgroundFormatter::BeginDocumentUpdate() {
+  ++document_begin_update_count_;
+  SuspendWorkThread();
+}
+
+void BackgroundFormatter::EndDocumentUpdate() {
+  --document_begin_update_count_;
+  ResumeWorkThread();
+}
+
+void BackgroundFormatter::WaitForSecondaryLayoutComplete() {
+  if (!IsStarted()) {
+    RunPendingLayoutHere();
+    return;
+  }
+  ResumeWorkThread();
+  secondary_layout_complete_->Wait();
+  SuspendWorkThread();
+}
+
+// Without a worker nobody would ever finish the pending commands: run them here, in the order
+// the worker would.
+void BackgroundFormatter::RunPendingLayoutHere() {
+  while (!secondary_layout_complete_->IsSet()) {
+    if (CommandEvent(Command::PerformSecondaryLayout)->IsSet()) {
+      PerformSecondaryLayout();
+    } else if (CommandEvent(Command::PerformPrimaryLayout)->IsSet()) {
+      PerformPrimaryLayout();
+    } else {
+      return;
+    }
+  }
+}
+
+void BackgroundFormatter::BeginDocumentRendering(Predicate perform_primary_layout_until) {
+  if (!perform_primary_layout_until) perform_primary_layout_until = DefaultPredicate();
+  SuspendWorkThread();
+  if (AlreadySuspended()) return;
+  try {
+    perform_primary_layout_until_ = std::move(perform_primary_layout_until);
+    WaitForSecondaryLayoutComplete();
+    if (reset_secondary_layout_from_page_ >= 0) {
+      FormatPendingSecondaryPages();
+      reset_secondary_layout_from_page_ = -1;
+    }
+  } catch (...) {
+    perform_primary_layout_until_ = DefaultPredicate();
+    ResumeWorkThread();
+    throw;
+  }
+}
+
+void BackgroundFormatter::EndDocumentRendering() {
+  perform_primary_layout_until_ = DefaultPredicate();
+  ResumeWorkThread();
+}
+
+void BackgroundFormatter::PerformPrimaryLayoutWhile(const std::function<bool()>& condition) {
+  BeginDocumentUpdate();
+  Finally end_update([this] { EndDocumentUpdate(); });
+  while (!primary_layout_complete_ && condition()) PerformPrimaryLayoutCore();
+}
+
+void BackgroundFormatter::WaitForPagePrimaryLayoutComplete(Page& page) {
+  PerformPrimaryLayoutWhile([&page] { return !page.PrimaryFormattingComplete(); });
+}
+
+void BackgroundFormatter::WaitForPrimaryLayoutComplete() {
+  PerformPrimaryLayoutWhile([] { return true; });
+}
+
+void BackgroundFormatter::WaitForPrimaryLayoutReachesLogPosition(int32_t log_position) {
+  PerformPrimaryLayoutWhile([this, log_position] {
+    return current_position_.LogPosition() <= log_position || engine_.IsInsideTable();
+  });
+}
+
+void BackgroundFormatter::WaitForPrimaryLayoutReachesPreferredPage(int32_t preferred_page_index) {
+  PerformPrimaryLayoutWhile([this, preferred_page_index] {
+    return engine_.Pages().Count() - 1 <= preferred_page_index || engine_.IsInsideTable();
+  });
+}
+
+void BackgroundFormatter::WaitForSecondaryLayoutReachesPosition(const DocumentModelPosition& pos) {
+  const DocumentModelPosition kept_start = secondary_layout_start_;
+  const DocumentModelPosition kept_end = secondary_layout_end_;
+  {
+    BeginDocumentUpdate();
+    Finally end_update([this] { EndDocumentUpdate(); });
+    const DocumentModelPosition& start =
+        pos.LogPosition() < kept_start.LogPosition() ? pos : kept_start;
+    const DocumentModelPosition& end = pos.LogPosition() > kept_end.LogPosition() ? pos : kept_end;
+    UpdateSecondaryPositions(start, end);
+    NotifyDocumentChanged(start, end, DocumentLayoutResetType::SecondaryLayout);
+  }
+  predicate_pos_ = pos;
+  BeginDocumentRendering([this](const DocumentModelPosition& position) {
+    return predicate_pos_.LogPosition() < position.LogPosition();
+  });
+  Finally end_rendering([this, &kept_start, &kept_end] {
+    // The visible range is finished again later.
+    UpdateSecondaryPositions(kept_start, kept_end);
+    NotifyDocumentChanged(kept_start, kept_end, DocumentLayoutResetType::SecondaryLayout);
+    EndDocumentRendering();
+  });
+}
+
+void BackgroundFormatter::OnNewMeasurementAndDrawingStrategyChanged() {
+  engine_.OnNewMeasurementAndDrawingStrategyChanged();
+}
+
+void BackgroundFormatter::SetSpellCheckerController(
+    std::unique_ptr<SpellCheckerControllerBase> value) {
+  spell_checker_controller_ =
+      value ? std::move(value) : std::make_unique<EmptySpellCheckerController>();
+}
+
+void BackgroundFormatter::OnPageFormattingComplete(const PageFormattingCompleteEventArgs& args) {
+  on_page_formatting_complete_.Invoke(*this, args);
+}
+
+}  // namespace qw

@@ -1,0 +1,210 @@
+// Layout on a worker thread of its own, one per editing control.
+//
+// Layout runs in two passes. Primary layout turns the main story into pages one row per turn;
+// secondary layout finishes the pages of a requested range of positions (normally the visible
+// ones). The worker and the interface thread share the layout through a token, an auto-reset
+// event: whoever took it may touch the layout tree, the document formatter, the positions and the
+// page flags. The worker takes it before each step and hands it back after; the interface thread
+// takes it by suspending the worker (counted) around every model update and paint. The waits
+// (layout has reached a position, a page, the end) suspend the worker and do the remaining layout
+// on the calling thread, so layout code runs on either thread, always with the token held.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "base/waitable_event.h"
+#include "base/multicast_event.h"
+#include "layout/formatter/formatter_types.h"
+#include "layout/formatter/page_controllers.h"
+#include "model/core/document_model_position.h"
+#include "model/core/utils_types.h"
+
+namespace qw {
+
+class Page;
+class PageCollection;
+
+// What the background formatter drives: the view's document formatter (primary layout), its
+// paragraph final formatter (secondary layout) and the formatting controller's pages. The view
+// supplies one over the layout engine; tests supply a scripted one.
+class IBackgroundLayoutEngine {
+ public:
+  virtual ~IBackgroundLayoutEngine() = default;
+  // The story that primary layout lays out.
+  virtual CustomPieceTable* PieceTable() const = 0;
+  virtual PageCollection& Pages() = 0;
+  // One row of primary layout; raises the page-formatting-complete event for a page it finishes.
+  virtual FormattingProcessResult FormatNextRow() = 0;
+  // The model position primary layout has reached after the row that gave `result`.
+  virtual DocumentModelPosition CalculateCurrentPosition(const FormattingProcessResult& result) = 0;
+  // Restarts primary layout with the paragraph after `paragraph_index` (-1: the document start).
+  virtual void RestartFromParagraph(int32_t paragraph_index) = 0;
+  virtual DocumentModelPosition ParagraphStartPosition(int32_t paragraph_index) const = 0;
+  // True while the primary formatter is in the middle of a table.
+  virtual bool IsInsideTable() const = 0;
+  virtual DocumentModelPosition GetPageFirstPosition(Page& page) = 0;
+  virtual DocumentModelPosition GetPageLastPosition(Page& page) = 0;
+  // Secondary (final) formatting of one page.
+  virtual void FormatPage(Page& page) = 0;
+  // Resets the final formatter's bookmark and range-permission calculators.
+  virtual void ResetCalculators() = 0;
+  virtual void OnNewMeasurementAndDrawingStrategyChanged() = 0;
+  virtual MulticastEvent<const PageFormattingCompleteEventArgs&>& PageFormattingComplete() = 0;
+};
+
+// What the formatter sees of spell checking: formatted pages are checked after each secondary run.
+class SpellCheckerControllerBase {
+ public:
+  virtual ~SpellCheckerControllerBase() = default;
+  virtual void CheckPages(int32_t first_page_index) = 0;
+  virtual void Reset() = 0;
+  virtual void ResetCore() = 0;
+};
+
+class EmptySpellCheckerController final : public SpellCheckerControllerBase {
+ public:
+  void CheckPages(int32_t /*first_page_index*/) override {}
+  void Reset() override {}
+  void ResetCore() override {}
+};
+
+class BackgroundFormatter {
+ public:
+  // Ordinals matter: the worker waits on the four command events at once and the lowest
+  // signalled one wins.
+  enum class Command : uint8_t { Shutdown, PerformSecondaryLayout, PerformPrimaryLayout, None };
+  using Predicate = std::function<bool(const DocumentModelPosition&)>;
+
+  // The worker is not running until Start.
+  explicit BackgroundFormatter(IBackgroundLayoutEngine& engine);
+  virtual ~BackgroundFormatter();
+  BackgroundFormatter(const BackgroundFormatter&) = delete;
+  BackgroundFormatter& operator=(const BackgroundFormatter&) = delete;
+
+  void Start();
+  bool IsStarted() const { return work_thread_.joinable(); }
+
+  // Takes the token from the worker; counted, true only for the outermost call.
+  bool SuspendWorkThread();
+  void ResumeWorkThread();
+  bool AlreadySuspended() const { return thread_suspend_count_ > 1; }
+  void BeginDocumentUpdate();
+  void EndDocumentUpdate();
+  // Brackets painting: at the outermost level, first lets the worker finish secondary layout
+  // until `perform_primary_layout_until` holds (nullptr: until the document end).
+  void BeginDocumentRendering(Predicate perform_primary_layout_until);
+  void EndDocumentRendering();
+
+  void NotifyDocumentChanged(const DocumentModelPosition& from, const DocumentModelPosition& to,
+                             DocumentLayoutResetType reset_type);
+  void UpdateSecondaryPositions(const DocumentModelPosition& from, const DocumentModelPosition& to);
+  // Remembers the lowest page index whose secondary formatting was lost since the last rendering.
+  void ResetSecondaryFormattingForPage(Page* page, int32_t page_index);
+  // Secondary-formats one page; a page whose primary layout is unfinished stays pending.
+  virtual void PerformPageSecondaryFormatting(Page& page);
+
+  // These block the calling (interface) thread until layout has got that far, doing the layout
+  // on that thread.
+  void WaitForPagePrimaryLayoutComplete(Page& page);
+  void WaitForPrimaryLayoutComplete();
+  void WaitForPrimaryLayoutReachesLogPosition(int32_t log_position);
+  void WaitForPrimaryLayoutReachesPreferredPage(int32_t preferred_page_index);
+  void WaitForSecondaryLayoutReachesPosition(const DocumentModelPosition& pos);
+
+  void OnNewMeasurementAndDrawingStrategyChanged();
+
+  SpellCheckerControllerBase& SpellCheckerController() const { return *spell_checker_controller_; }
+  void SetSpellCheckerController(std::unique_ptr<SpellCheckerControllerBase> value);
+
+  const DocumentModelPosition& CurrentPosition() const { return current_position_; }
+  const DocumentModelPosition& SecondaryLayoutStart() const { return secondary_layout_start_; }
+  const DocumentModelPosition& SecondaryLayoutEnd() const { return secondary_layout_end_; }
+  bool PrimaryLayoutComplete() const { return primary_layout_complete_; }
+  int32_t ResetSecondaryLayoutFromPage() const { return reset_secondary_layout_from_page_; }
+  int32_t ThreadSuspendCount() const { return thread_suspend_count_; }
+  int32_t DocumentBeginUpdateCount() const { return document_begin_update_count_; }
+  IBackgroundLayoutEngine& Engine() const { return engine_; }
+
+  // Raised on the thread that formatted the page, with the token held; handlers hand interface
+  // work over to the interface thread.
+  MulticastEvent<BackgroundFormatter&, const PageFormattingCompleteEventArgs&>&
+  PageFormattingComplete() {
+    return on_page_formatting_complete_;
+  }
+  // Raised once, on the worker, when a layout step fails there. The worker then stops laying out
+  // (and lets every wait return) until the next document change restarts layout.
+  MulticastEvent<BackgroundFormatter&, std::exception_ptr>& LayoutError() {
+    return on_layout_error_;
+  }
+
+ protected:
+  virtual void CreateEventsAndThread();
+  virtual void DestroyEventsAndThread();
+  virtual void SetCommand(Command command);
+  virtual void ResetCommand(Command command);
+  virtual void WaitForSecondaryLayoutComplete();
+  virtual void PerformSecondaryLayout();
+  virtual void PerformSecondaryLayoutCore();
+  virtual void PerformPrimaryLayout();
+  virtual void PerformPrimaryLayoutCore();
+  virtual bool IsPrimaryLayoutComplete(const DocumentModelPosition& position) const;
+  virtual bool ShouldResetPrimaryLayout(const DocumentModelPosition& from,
+                                        const DocumentModelPosition& to) const;
+  virtual bool IntersectsSecondaryLayout(const DocumentModelPosition& from,
+                                         const DocumentModelPosition& to) const;
+  virtual void ResetSecondaryLayout();
+  virtual void ResetPrimaryLayout();
+  virtual void ResetPrimaryLayoutFromParagraph(const DocumentModelPosition& from,
+                                               const DocumentModelPosition& to);
+
+ private:
+  static void SetEventIfAssigned(WaitableEvent* event);
+  static void ResetEventIfAssigned(WaitableEvent* event);
+  WaitableEvent* CommandEvent(Command command) const;
+  void ResetCalculators();
+  void FormatPendingSecondaryPages();
+  void RunPendingLayoutHere();
+  Predicate DefaultPredicate();
+  // Runs primary rows on the calling thread while `condition` holds and layout is unfinished.
+  void PerformPrimaryLayoutWhile(const std::function<bool()>& condition);
+  int32_t FindPageIndex(const PageCollection& pages, int32_t log_position);
+  void OnPageFormattingComplete(const PageFormattingCompleteEventArgs& args);
+
+  // The worker's side.
+  void Execute();
+  bool WaitAndExecuteCommand();
+  bool WaitForContinueLayout();
+  bool ExecuteCommand(Command command);
+  void ReportLayoutError(std::exception_ptr error);
+
+  IBackgroundLayoutEngine& engine_;
+  std::mutex lock_;  // serialises PerformPageSecondaryFormatting
+  std::thread work_thread_;
+  std::atomic<bool> terminated_{false};
+  std::unique_ptr<WaitableEvent> continue_layout_;
+  std::unique_ptr<WaitableEvent> secondary_layout_complete_;
+  std::array<std::unique_ptr<WaitableEvent>, 4> commands_;
+  DocumentModelPosition current_position_;
+  DocumentModelPosition secondary_layout_start_;
+  DocumentModelPosition secondary_layout_end_;
+  std::unique_ptr<SpellCheckerControllerBase> spell_checker_controller_;
+  Predicate perform_primary_layout_until_;
+  bool primary_layout_complete_ = false;
+  int32_t reset_secondary_layout_from_page_ = -1;
+  int32_t document_begin_update_count_ = 0;
+  int32_t thread_suspend_count_ = 0;
+  DocumentModelPosition predicate_pos_;
+  MulticastEvent<BackgroundFormatter&, const PageFormattingCompleteEventArgs&>
+      on_page_formatting_complete_;
+  MulticastEvent<BackgroundFormatter&, std::exception_ptr> on_layout_error_;
+  EventToken page_formatting_complete_token_ = kNoEventToken;
+};
+
+}  // namespace qw

@@ -1,0 +1,43 @@
+// The background formatter's engine over the layout: the view's document formatter and the
+// formatting controller's pages.
+#pragma once
+
+#include "view/core/background_formatter.h"
+
+namespace qw {
+
+class DocumentFormatter;
+class DocumentLayout;
+
+class DocumentFormatterLayoutEngine final : public IBackgroundLayoutEngine {
+ public:
+  DocumentFormatterLayoutEngine(DocumentFormatter& formatter, DocumentLayout& layout);
+  ~DocumentFormatterLayoutEngine() override;
+  DocumentFormatterLayoutEngine(const DocumentFormatterLayoutEngine&) = delete;
+  DocumentFormatterLayoutEngine& operator=(const DocumentFormatterLayoutEngine&) = delete;
+
+  CustomPieceTable* PieceTable() const override;
+  PageCollection& Pages() override;
+  FormattingProcessResult FormatNextRow() override;
+  DocumentModelPosition CalculateCurrentPosition(const FormattingProcessResult& result) override;
+  void RestartFromParagraph(int32_t paragraph_index) override;
+  DocumentModelPosition ParagraphStartPosition(int32_t paragraph_index) const override;
+  bool IsInsideTable() const override;
+  DocumentModelPosition GetPageFirstPosition(Page& page) override;
+  DocumentModelPosition GetPageLastPosition(Page& page) override;
+  // The final pass over a page's rows is not part of the layout yet: pages need nothing more.
+  void FormatPage(Page& /*page*/) override {}
+  void ResetCalculators() override {}
+  void OnNewMeasurementAndDrawingStrategyChanged() override;
+  MulticastEvent<const PageFormattingCompleteEventArgs&>& PageFormattingComplete() override {
+    return page_formatting_complete_;
+  }
+
+ private:
+  DocumentFormatter& formatter_;
+  DocumentLayout& layout_;
+  MulticastEvent<const PageFormattingCompleteEventArgs&> page_formatting_complete_;
+  EventToken controller_token_ = kNoEventToken;
+};
+
+}  // namespace qw

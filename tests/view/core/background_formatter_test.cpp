@@ -1,0 +1,349 @@
+#include "view/core/background_formatter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/utf.h"
+#include "scripted_layout_engine.h"
+
+namespace qw {
+namespace {
+
+using testing::ScriptedLayoutEngine;
+using Strings = std::vector<std::string>;
+
+// Records which step the worker runs, to see which command won.
+class StepRecordingFormatter : public BackgroundFormatter {
+ public:
+  using BackgroundFormatter::BackgroundFormatter;
+  // The worker calls the overrides below: stop it while they still exist.
+  ~StepRecordingFormatter() override { DestroyEventsAndThread(); }
+
+  std::vector<std::string> steps;  // read only while the worker is suspended
+
+ protected:
+  void PerformSecondaryLayout() override {
+    steps.push_back("secondary");
+    BackgroundFormatter::PerformSecondaryLayout();
+  }
+  void PerformPrimaryLayout() override {
+    steps.push_back("primary");
+    BackgroundFormatter::PerformPrimaryLayout();
+  }
+};
+
+// Counts the secondary runs: each ends by checking the spelling of its pages.
+class CountingSpellChecker : public SpellCheckerControllerBase {
+ public:
+  explicit CountingSpellChecker(int32_t& checks) : checks_(checks) {}
+  void CheckPages(int32_t /*first_page_index*/) override { ++checks_; }
+  void Reset() override {}
+  void ResetCore() override {}
+
+ private:
+  int32_t& checks_;
+};
+
+bool Contains(const Strings& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+// Everything laid out and finished, as after painting the whole document.
+void RenderAll(BackgroundFormatter& formatter) {
+  formatter.BeginDocumentRendering(nullptr);
+  formatter.EndDocumentRendering();
+}
+
+TEST(BackgroundFormatter, FirstCommandAfterStartIsSecondaryLayoutWhichLaysOutToTheEnd) {
+  ScriptedLayoutEngine engine(12, 4);
+  StepRecordingFormatter formatter(engine);
+  formatter.Start();
+  RenderAll(formatter);
+  ASSERT_FALSE(formatter.steps.empty());
+  EXPECT_EQ(formatter.steps.front(), "secondary");
+  // The pending secondary command drove primary layout one row per turn (each secondary step
+  // running one primary step) until the document end, then finished the extended range.
+  const auto secondary = std::count(formatter.steps.begin(), formatter.steps.end(), "secondary");
+  const auto primary = std::count(formatter.steps.begin(), formatter.steps.end(), "primary");
+  EXPECT_EQ(primary, 12);
+  EXPECT_EQ(secondary, primary + 1);
+  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+  const Strings calls = engine.Calls();
+  EXPECT_TRUE(Contains(calls, "row 11"));
+  for (int32_t page = 0; page < 3; ++page) {
+    EXPECT_TRUE(engine.PageAt(page).SecondaryFormattingComplete()) << page;
+  }
+  EXPECT_EQ(formatter.SecondaryLayoutEnd().LogPosition(), 119);
+}
+
+TEST(BackgroundFormatter, NestedSuspensionResumesTheWorkerOnlyAtTheOutermostResume) {
+  ScriptedLayoutEngine engine(40, 4);
+  BackgroundFormatter formatter(engine);
+  EXPECT_TRUE(formatter.SuspendWorkThread());
+  EXPECT_FALSE(formatter.SuspendWorkThread());
+  EXPECT_TRUE(formatter.AlreadySuspended());
+  formatter.Start();
+  formatter.ResumeWorkThread();
+  // Still suspended once: the worker cannot have the token, so it lays nothing out.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(engine.RowsFormatted(), 0);
+  formatter.ResumeWorkThread();
+  EXPECT_EQ(formatter.ThreadSuspendCount(), 0);
+  RenderAll(formatter);
+  EXPECT_EQ(engine.RowsFormatted(), 40);
+}
+
+TEST(BackgroundFormatter, RenderingInsideAnUpdateDoesNotWaitForLayout) {
+  ScriptedLayoutEngine engine(8, 4);
+  BackgroundFormatter formatter(engine);
+  formatter.BeginDocumentUpdate();
+  formatter.BeginDocumentRendering(nullptr);
+  EXPECT_EQ(engine.RowsFormatted(), 0);
+  formatter.EndDocumentRendering();
+  formatter.EndDocumentUpdate();
+  EXPECT_EQ(formatter.ThreadSuspendCount(), 0);
+  EXPECT_EQ(formatter.DocumentBeginUpdateCount(), 0);
+}
+
+TEST(BackgroundFormatter, WaitsForSecondaryLayoutOnTheCallingThreadWhenTheWorkerIsNotRunning) {
+  ScriptedLayoutEngine engine(8, 4);
+  BackgroundFormatter formatter(engine);
+  RenderAll(formatter);
+  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+  EXPECT_TRUE(engine.PageAt(1).SecondaryFormattingComplete());
+}
+
+TEST(BackgroundFormatter, ResetSecondaryFormattingForPageKeepsTheLowestIndex) {
+  struct Case {
+    int32_t first, second, expected;
+  };
+  for (const Case& c : {Case{5, 3, 3}, Case{3, 5, 3}, Case{4, 4, 4}}) {
+    ScriptedLayoutEngine engine(4, 4);
+    BackgroundFormatter formatter(engine);
+    formatter.ResetSecondaryFormattingForPage(nullptr, c.first);
+    formatter.ResetSecondaryFormattingForPage(nullptr, c.second);
+    EXPECT_EQ(formatter.ResetSecondaryLayoutFromPage(), c.expected) << c.first << "," << c.second;
+  }
+}
+
+TEST(BackgroundFormatter, OutermostRenderingFinishesResetPagesUpToTheFirstIncompleteOne) {
+  ScriptedLayoutEngine engine(24, 4);
+  BackgroundFormatter formatter(engine);
+  RenderAll(formatter);
+  for (int32_t page : {1, 2, 4}) engine.PageAt(page).SetSecondaryFormattingComplete(false);
+  engine.PageAt(3).SetPrimaryFormattingComplete(false);
+  formatter.ResetSecondaryFormattingForPage(nullptr, 2);
+  formatter.ResetSecondaryFormattingForPage(nullptr, 1);
+  engine.ClearCalls();
+  RenderAll(formatter);
+  EXPECT_EQ(engine.Calls(), (Strings{"final 1", "final 2"}));
+  EXPECT_EQ(formatter.ResetSecondaryLayoutFromPage(), -1);
+}
+
+TEST(BackgroundFormatter, ChangeFromPositionRestartsPrimaryLayoutOnlyWhenLayoutHasReachedIt) {
+  struct Case {
+    int32_t changed_row;
+    Strings expected_calls;
+  };
+  const Case cases[] = {
+      // Wholly after the current position: nothing to redo, but calculators start again.
+      {50, {"reset calculators"}},
+      // Before it: layout restarts with the changed paragraph.
+      {5, {"restart 4"}},
+  };
+  for (const Case& c : cases) {
+    ScriptedLayoutEngine engine(100, 4);
+    BackgroundFormatter formatter(engine);
+    int32_t secondary_runs = 0;
+    formatter.SetSpellCheckerController(std::make_unique<CountingSpellChecker>(secondary_runs));
+    formatter.WaitForPrimaryLayoutReachesLogPosition(100);
+    const int32_t reached = formatter.CurrentPosition().LogPosition();
+    // Finish the pending secondary run without laying out further.
+    const auto stop_here = [](const DocumentModelPosition&) { return true; };
+    formatter.BeginDocumentRendering(stop_here);
+    formatter.EndDocumentRendering();
+    ASSERT_EQ(secondary_runs, 1);
+    engine.ClearCalls();
+    const auto from = ScriptedLayoutEngine::Position(c.changed_row * 10, c.changed_row);
+    const auto to = ScriptedLayoutEngine::Position(c.changed_row * 10 + 5, c.changed_row);
+    formatter.NotifyDocumentChanged(from, to, DocumentLayoutResetType::PrimaryLayoutFormPosition);
+    const Strings calls = engine.Calls();
+    if (c.changed_row == 5) {
+      EXPECT_EQ(calls.front(), "restart 4");
+      EXPECT_EQ(formatter.CurrentPosition().LogPosition(), 50);
+      EXPECT_FALSE(formatter.PrimaryLayoutComplete());
+    } else {
+      EXPECT_EQ(calls, c.expected_calls);
+      EXPECT_EQ(formatter.CurrentPosition().LogPosition(), reached);
+    }
+    // Secondary layout was signalled again: the next rendering runs it.
+    formatter.BeginDocumentRendering(stop_here);
+    formatter.EndDocumentRendering();
+    EXPECT_EQ(secondary_runs, 2) << c.changed_row;
+  }
+}
+
+TEST(BackgroundFormatter, WaitForLogPositionDoesNotStopInsideATableUnlessAtTheEnd) {
+  {
+    ScriptedLayoutEngine engine(30, 4);
+    engine.SetTableRows(3, 8);
+    BackgroundFormatter formatter(engine);
+    formatter.WaitForPrimaryLayoutReachesLogPosition(35);
+    EXPECT_EQ(engine.NextRow(), 8);
+  }
+  {
+    ScriptedLayoutEngine engine(10, 4);
+    engine.SetTableRows(3, 1000);
+    BackgroundFormatter formatter(engine);
+    formatter.WaitForPrimaryLayoutReachesLogPosition(35);
+    EXPECT_EQ(engine.NextRow(), 10);
+    EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+  }
+}
+
+TEST(BackgroundFormatter, WaitForPreferredPageReturnsOnceTheNextPageHasBegun) {
+  ScriptedLayoutEngine engine(40, 4);
+  BackgroundFormatter formatter(engine);
+  formatter.WaitForPrimaryLayoutReachesPreferredPage(1);
+  EXPECT_EQ(engine.Pages().Count(), 3);
+  EXPECT_EQ(engine.NextRow(), 9);  // row 8 began page 2
+  EXPECT_FALSE(engine.PageAt(2).PrimaryFormattingComplete());
+
+  formatter.WaitForPagePrimaryLayoutComplete(engine.PageAt(2));
+  EXPECT_EQ(engine.NextRow(), 12);
+}
+
+TEST(BackgroundFormatter, AnIncompletePageStaysNotSecondaryFormatted) {
+  ScriptedLayoutEngine engine(8, 4);
+  BackgroundFormatter formatter(engine);
+  formatter.WaitForPrimaryLayoutReachesLogPosition(5);
+  Page& page = engine.PageAt(0);
+  ASSERT_FALSE(page.PrimaryFormattingComplete());
+  formatter.PerformPageSecondaryFormatting(page);
+  EXPECT_TRUE(Contains(engine.Calls(), "final 0"));
+  EXPECT_FALSE(page.SecondaryFormattingComplete());
+}
+
+TEST(BackgroundFormatter, WaitForSecondaryPositionInsideTheRangeKeepsTheRange) {
+  ScriptedLayoutEngine engine(100, 4);
+  BackgroundFormatter formatter(engine);
+  const auto start = ScriptedLayoutEngine::Position(0, 0);
+  const auto end = ScriptedLayoutEngine::Position(300, 30);
+  formatter.UpdateSecondaryPositions(start, end);
+  formatter.WaitForSecondaryLayoutReachesPosition(ScriptedLayoutEngine::Position(150, 15));
+  EXPECT_EQ(formatter.SecondaryLayoutStart().LogPosition(), 0);
+  EXPECT_EQ(formatter.SecondaryLayoutEnd().LogPosition(), 300);
+  // Primary layout went just past the position, not to the document end, and the page that
+  // holds it is finished.
+  EXPECT_GT(formatter.CurrentPosition().LogPosition(), 150);
+  EXPECT_FALSE(formatter.PrimaryLayoutComplete());
+  EXPECT_TRUE(engine.PageAt(engine.PageIndexOfRow(15)).SecondaryFormattingComplete());
+}
+
+TEST(BackgroundFormatter, UnknownResetTypeRaisesAndResetsNothing) {
+  ScriptedLayoutEngine engine(8, 4);
+  BackgroundFormatter formatter(engine);
+  RenderAll(formatter);
+  engine.ClearCalls();
+  const auto pos = ScriptedLayoutEngine::Position(0, 0);
+  try {
+    formatter.NotifyDocumentChanged(pos, pos, static_cast<DocumentLayoutResetType>(4));
+    FAIL() << "no exception";
+  } catch (const RichEditException& e) {
+    EXPECT_EQ(e.Message(), u"An internal error occurred");
+  }
+  EXPECT_TRUE(engine.Calls().empty());
+  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+  RenderAll(formatter);  // nothing was signalled
+  EXPECT_TRUE(engine.Calls().empty());
+}
+
+TEST(BackgroundFormatter, DestroyStopsTheWorkerInEveryPhase) {
+  {  // before Start
+    ScriptedLayoutEngine engine(8, 4);
+    auto formatter = std::make_unique<BackgroundFormatter>(engine);
+    formatter.reset();
+    EXPECT_EQ(engine.RowsFormatted(), 0);
+  }
+  {  // idle between commands
+    ScriptedLayoutEngine engine(8, 4);
+    auto formatter = std::make_unique<BackgroundFormatter>(engine);
+    formatter->Start();
+    RenderAll(*formatter);
+    formatter.reset();
+  }
+  {  // in the middle of a long step
+    ScriptedLayoutEngine engine(8, 4);
+    engine.BlockAtRow(5);
+    auto formatter = std::make_unique<BackgroundFormatter>(engine);
+    formatter->Start();
+    ASSERT_TRUE(engine.WaitUntilBlocked());
+    std::thread destroyer([&formatter] { formatter.reset(); });
+    engine.Release();
+    destroyer.join();
+    EXPECT_EQ(formatter, nullptr);
+  }
+}
+
+TEST(BackgroundFormatter, ReRaisesPageFormattingCompleteWithItselfAsSender) {
+  ScriptedLayoutEngine engine(6, 4);
+  BackgroundFormatter formatter(engine);
+  std::vector<std::pair<int32_t, bool>> seen;
+  EventToken token = formatter.PageFormattingComplete().Add(
+      [&](BackgroundFormatter& sender, const PageFormattingCompleteEventArgs& args) {
+        EXPECT_EQ(&sender, &formatter);
+        seen.emplace_back(args.page->PageIndex(), args.document_formatting_complete);
+      });
+  formatter.WaitForPrimaryLayoutComplete();
+  EXPECT_EQ(seen, (std::vector<std::pair<int32_t, bool>>{{0, false}, {1, true}}));
+  formatter.PageFormattingComplete().Remove(token);
+}
+
+TEST(BackgroundFormatter, ALayoutErrorOnTheWorkerIsReportedOnceAndReleasesTheWaits) {
+  ScriptedLayoutEngine engine(12, 4);
+  engine.FailAtRow(3);
+  BackgroundFormatter formatter(engine);
+  std::vector<std::u16string> errors;  // raised on the worker, read while it is suspended
+  formatter.LayoutError().Add([&](BackgroundFormatter&, std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const Exception& e) {
+      errors.push_back(e.Message());
+    }
+  });
+  formatter.Start();
+  RenderAll(formatter);  // returns although layout failed
+  RenderAll(formatter);
+  EXPECT_EQ(errors, std::vector<std::u16string>{u"row failed"});
+  EXPECT_FALSE(formatter.PrimaryLayoutComplete());
+
+  // The next change lays out again; this time the row succeeds.
+  formatter.BeginDocumentUpdate();
+  const auto pos = ScriptedLayoutEngine::Position(0, 0);
+  formatter.NotifyDocumentChanged(pos, pos, DocumentLayoutResetType::AllPrimaryLayout);
+  formatter.EndDocumentUpdate();
+  RenderAll(formatter);
+  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST(BackgroundFormatter, AnErrorInAWaitReachesTheCallerWithTheSuspensionRestored) {
+  ScriptedLayoutEngine engine(12, 4);
+  engine.FailAtRow(2);
+  BackgroundFormatter formatter(engine);
+  EXPECT_THROW(formatter.WaitForPrimaryLayoutComplete(), RichEditException);
+  EXPECT_EQ(formatter.ThreadSuspendCount(), 0);
+  EXPECT_EQ(formatter.DocumentBeginUpdateCount(), 0);
+  formatter.WaitForPrimaryLayoutComplete();
+  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+}
+
+}  // namespace
+}  // namespace qw

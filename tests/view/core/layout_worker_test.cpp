@@ -1,0 +1,73 @@
+// The background formatter over the real document formatter: a document laid out on the worker,
+// then laid out again after an edit, must match a layout made in one go.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formatter_support.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "plain_controllers.h"
+#include "view/core/background_formatter.h"
+#include "view/core/formatter_layout_engine.h"
+
+namespace qw {
+namespace {
+
+std::unique_ptr<DocumentModel> Paragraphs(int32_t count) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text;
+  for (int32_t i = 0; i < count; ++i) {
+    if (i > 0) text += u'\r';
+    text += u"paragraph " + std::u16string(static_cast<size_t>(i % 7 + 1), u'x') + u" of text";
+  }
+  SetStoryText(*model, text);
+  return model;
+}
+
+int32_t RowCountInOneGo(DocumentModel& model) {
+  PlainLayout layout(model);
+  layout.FormatToEnd();
+  return layout.RowCount();
+}
+
+TEST(LayoutWorker, LaysOutTheWholeDocumentAndAgainAfterAnEdit) {
+  std::unique_ptr<DocumentModel> model = Paragraphs(200);
+  PlainLayout layout(*model);
+  DocumentFormatterLayoutEngine engine(layout.Formatter(), layout.Layout());
+  BackgroundFormatter formatter(engine);
+  int32_t pages_seen = 0;
+  formatter.PageFormattingComplete().Add(
+      [&](BackgroundFormatter&, const PageFormattingCompleteEventArgs&) { ++pages_seen; });
+  formatter.Start();
+  formatter.BeginDocumentRendering(nullptr);
+  formatter.EndDocumentRendering();
+  formatter.WaitForPrimaryLayoutComplete();
+  ASSERT_TRUE(formatter.PrimaryLayoutComplete());
+  ASSERT_GT(layout.Pages().Count(), 1);
+  EXPECT_EQ(pages_seen, layout.Pages().Count());
+  EXPECT_EQ(layout.RowCount(), RowCountInOneGo(*model));
+  for (int32_t i = 0; i < layout.Pages().Count(); ++i)
+    EXPECT_TRUE(layout.Pages().GetItem(i)->SecondaryFormattingComplete()) << i;
+
+  // Type at the start of the second page, as the control does: suspended, the controller reset
+  // from the change, then the formatter told.
+  PieceTable& story = *model->MainPieceTable();
+  formatter.BeginDocumentUpdate();
+  const int32_t at = layout.Pages().GetItem(1)->GetFirstPosition(story).LogPosition();
+  story.InsertText(at, u"typed text that makes the row longer than it was before ");
+  DocumentModelPosition from = DocumentModelPosition::FromLogPosition(&story, at);
+  layout.InvalidateParagraph(from.ParagraphIndex());
+  layout.Controller().ResetFrom(from, false);
+  formatter.UpdateSecondaryPositions(from, from);
+  formatter.NotifyDocumentChanged(from, from, DocumentLayoutResetType::PrimaryLayoutFormPosition);
+  formatter.EndDocumentUpdate();
+  EXPECT_FALSE(formatter.PrimaryLayoutComplete());
+
+  formatter.WaitForPrimaryLayoutComplete();
+  EXPECT_TRUE(formatter.PrimaryLayoutComplete());
+  EXPECT_EQ(layout.RowCount(), RowCountInOneGo(*model));
+}
+
+}  // namespace
+}  // namespace qw

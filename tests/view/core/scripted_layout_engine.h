@@ -1,0 +1,178 @@
+// A layout engine for the background formatter's tests: a document of `row_count` rows of ten
+// characters, `rows_per_page` rows to a page, optionally a table over some rows. Every call is
+// recorded; FormatNextRow can be made to fail or to block until the test lets it go.
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/ref_counted.h"
+#include "layout/boxes/document_layout.h"
+#include "view/core/background_formatter.h"
+
+namespace qw::testing {
+
+class ScriptedLayoutEngine : public IBackgroundLayoutEngine {
+ public:
+  static constexpr int32_t kRowLength = 10;
+
+  ScriptedLayoutEngine(int32_t row_count, int32_t rows_per_page)
+      : row_count_(row_count), rows_per_page_(rows_per_page) {}
+
+  // Rows [first, end) lie inside a table.
+  void SetTableRows(int32_t first, int32_t end) { table_ = {first, end}; }
+  // The row of that index raises an error (once, or every time).
+  void FailAtRow(int32_t row, bool every_time = false) {
+    fail_row_ = row;
+    fail_every_time_ = every_time;
+  }
+  // Rows from `row` on wait until Release.
+  void BlockAtRow(int32_t row) {
+    std::lock_guard lock(mutex_);
+    block_row_ = row;
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      block_row_.reset();
+    }
+    changed_.notify_all();
+  }
+  bool WaitUntilBlocked() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return blocked_; });
+  }
+
+  std::vector<std::string> Calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+  void ClearCalls() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+  }
+  int32_t RowsFormatted() const {
+    std::lock_guard lock(mutex_);
+    return rows_formatted_;
+  }
+  int32_t NextRow() const { return next_row_; }
+  int32_t PageIndexOfRow(int32_t row) const { return row / rows_per_page_; }
+  Page& PageAt(int32_t index) { return *pages_.GetItem(index); }
+  int32_t RowLogPosition(int32_t row) const { return row * kRowLength; }
+
+  CustomPieceTable* PieceTable() const override { return nullptr; }
+  PageCollection& Pages() override { return pages_; }
+
+  FormattingProcessResult FormatNextRow() override {
+    const int32_t row = next_row_;
+    WaitWhileBlocked(row);
+    Record("row " + std::to_string(row));
+    if (row == fail_row_) {
+      if (!fail_every_time_) fail_row_ = -1;
+      throw RichEditException(u"row failed");
+    }
+    if (row % rows_per_page_ == 0) {
+      Ref<Page> page = MakeRef<Page>();
+      page->SetPageIndex(pages_.Count());
+      pages_.Add(page.Get());
+      ranges_[page.Get()] = {RowLogPosition(row), RowLogPosition(row)};
+    }
+    Page& page = *pages_.Last();
+    ranges_[&page].second = RowLogPosition(row) + kRowLength - 1;
+    ++next_row_;
+    {
+      std::lock_guard lock(mutex_);
+      ++rows_formatted_;
+    }
+    const bool last = row == row_count_ - 1;
+    if (last || row % rows_per_page_ == rows_per_page_ - 1) {
+      page.SetPrimaryFormattingComplete(true);
+      page_formatting_complete_.Invoke({&page, last});
+    }
+    return FormattingProcessResult::Of(last ? FormattingProcess::Finish
+                                            : FormattingProcess::Continue);
+  }
+
+  DocumentModelPosition CalculateCurrentPosition(const FormattingProcessResult&) override {
+    return Position(RowLogPosition(next_row_), next_row_);
+  }
+
+  void RestartFromParagraph(int32_t paragraph_index) override {
+    Record("restart " + std::to_string(paragraph_index));
+    next_row_ = paragraph_index + 1;
+    // Pages from the one that holds the restart row on are laid out again.
+    const int32_t keep = next_row_ / rows_per_page_;
+    while (pages_.Count() > keep) {
+      ranges_.erase(pages_.Last());
+      pages_.Delete(pages_.Count() - 1);
+    }
+  }
+
+  DocumentModelPosition ParagraphStartPosition(int32_t paragraph_index) const override {
+    return Position(RowLogPosition(paragraph_index), paragraph_index);
+  }
+
+  bool IsInsideTable() const override {
+    // After row i the formatter is inside the table when the next row still belongs to it.
+    return next_row_ > table_.first && next_row_ < table_.second;
+  }
+
+  DocumentModelPosition GetPageFirstPosition(Page& page) override {
+    return Position(ranges_.at(&page).first, 0);
+  }
+  DocumentModelPosition GetPageLastPosition(Page& page) override {
+    return Position(ranges_.at(&page).second, 0);
+  }
+
+  void FormatPage(Page& page) override { Record("final " + std::to_string(page.PageIndex())); }
+  void ResetCalculators() override { Record("reset calculators"); }
+  void OnNewMeasurementAndDrawingStrategyChanged() override { Record("strategy"); }
+  MulticastEvent<const PageFormattingCompleteEventArgs&>& PageFormattingComplete() override {
+    return page_formatting_complete_;
+  }
+
+  static DocumentModelPosition Position(int32_t log_position, int32_t paragraph_index) {
+    DocumentModelPosition position;
+    position.SetLogPosition(log_position);
+    position.SetParagraphIndex(paragraph_index);
+    return position;
+  }
+
+ private:
+  void Record(std::string call) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(std::move(call));
+  }
+  void WaitWhileBlocked(int32_t row) {
+    std::unique_lock lock(mutex_);
+    if (!block_row_ || row < *block_row_) return;
+    blocked_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !block_row_.has_value(); });
+    blocked_ = false;
+  }
+
+  const int32_t row_count_;
+  const int32_t rows_per_page_;
+  int32_t next_row_ = 0;
+  std::pair<int32_t, int32_t> table_{-1, -1};
+  int32_t fail_row_ = -1;
+  bool fail_every_time_ = false;
+  PageCollection pages_;
+  std::map<const Page*, std::pair<int32_t, int32_t>> ranges_;
+  MulticastEvent<const PageFormattingCompleteEventArgs&> page_formatting_complete_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::string> calls_;
+  int32_t rows_formatted_ = 0;
+  std::optional<int32_t> block_row_;
+  bool blocked_ = false;
+};
+
+}  // namespace qw::testing
