@@ -27,6 +27,8 @@
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
 #include "model/story/simple_paragraph.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 
 namespace qw::docx {
 namespace {
@@ -403,6 +405,79 @@ TEST_F(DocxStructures, HeadersFillTheirSlotsFromTheirParts) {
   };
   Load(parts);
   EXPECT_EQ(header_text(RichEditHeaderFooterType::Odd), u"(none)");
+}
+
+// ---- tables ----
+
+std::string Cell(const std::string& properties, const std::string& content) {
+  return "<w:tc><w:tcPr>" + properties + "</w:tcPr>" + content + "</w:tc>";
+}
+
+TEST_F(DocxStructures, TablesEnterTheModelWithSpansMergesAndNesting) {
+  const std::string nested = "<w:tbl><w:tr>" + Cell("", Paragraph("", "n")) +
+                             "</w:tr></w:tbl>" + Paragraph("", "after nested");
+  const std::string body =
+      Paragraph("", "before") +
+      "<w:tbl><w:tblPr><w:tblW w:w=\"-100\" w:type=\"dxa\"/></w:tblPr><w:tblGrid>"
+      "<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"4000\"/>"
+      "</w:tblGrid>"
+      "<w:tr>" +
+      Cell("<w:vMerge w:val=\"restart\"/>", Paragraph("", "a")) +
+      Cell("<w:gridSpan w:val=\"2\"/>", Paragraph("", "b")) + "</w:tr><w:tr>" +
+      Cell("<w:vMerge/>", "") + Cell("<w:tcW w:w=\"2500\" w:type=\"pct\"/>", nested) +
+      Cell("<w:gridSpan w:val=\"0\"/>", Paragraph("", "c") + Paragraph("", "d")) +
+      "</w:tr></w:tbl>" + Paragraph("", "end");
+  DocumentModel& model = Load({.body = body});
+  PieceTable& story = *model.MainPieceTable();
+  story.CheckInvariants();
+  TableCollection& tables = TablesOf(story);
+  ASSERT_EQ(tables.Count(), 2);
+  Table& outer = *tables.GetTable(0);
+  ASSERT_EQ(outer.Rows().Count(), 2);
+  EXPECT_EQ(outer.TableProperties().PreferredWidth().Type(), WidthUnitType::Auto);
+  const TableRow& first = *outer.Rows().GetItem(0);
+  const TableRow& second = *outer.Rows().GetItem(1);
+  ASSERT_EQ(first.CellCount(), 2);
+  ASSERT_EQ(second.CellCount(), 3);
+  EXPECT_EQ(first.GetCell(0)->VerticalMerging(), MergingState::Restart);
+  EXPECT_EQ(second.GetCell(0)->VerticalMerging(), MergingState::Continue);
+  // Cells without widths take their grid columns: 2000, then 3000 + 4000.
+  EXPECT_EQ(first.GetCell(0)->PreferredWidth().Value(), Twips(2000));
+  EXPECT_EQ(first.GetCell(1)->ColumnSpan(), 2);
+  EXPECT_EQ(first.GetCell(1)->PreferredWidth().Value(), Twips(7000));
+  EXPECT_EQ(second.GetCell(1)->PreferredWidth().Type(), WidthUnitType::FiftiethsOfPercent);
+  EXPECT_EQ(second.GetCell(1)->PreferredWidth().Value(), 2500);
+  EXPECT_EQ(second.GetCell(2)->ColumnSpan(), 1);
+  // Paragraphs: before | a | b | (empty cell) | n | after nested | c | d | end.
+  EXPECT_EQ(first.GetCell(0)->StartParagraphIndex(), 1);
+  EXPECT_EQ(first.GetCell(1)->StartParagraphIndex(), 2);
+  EXPECT_EQ(second.GetCell(0)->StartParagraphIndex(), 3);
+  EXPECT_EQ(second.GetCell(0)->EndParagraphIndex(), 3);
+  EXPECT_EQ(second.GetCell(1)->StartParagraphIndex(), 4);
+  EXPECT_EQ(second.GetCell(1)->EndParagraphIndex(), 5);
+  EXPECT_EQ(second.GetCell(2)->StartParagraphIndex(), 6);
+  EXPECT_EQ(second.GetCell(2)->EndParagraphIndex(), 7);
+  EXPECT_EQ(tables.GetTable(1)->ParentCell(), second.GetCell(1));
+  EXPECT_EQ(story.Paragraphs().Count(), 9);
+}
+
+TEST_F(DocxStructures, TableEdgeCases) {
+  // A table that ends the body gets a paragraph after it; an empty table is still added.
+  Load({.body = "<w:tbl></w:tbl><w:tbl><w:tr>" + Cell("", Paragraph("", "x")) +
+                "</w:tr></w:tbl>"});
+  EXPECT_EQ(TablesOf(*model_->MainPieceTable()).Count(), 2);
+  EXPECT_EQ(model_->MainPieceTable()->Paragraphs().Count(), 2);
+  model_->MainPieceTable()->CheckInvariants();
+
+  // Tables not allowed: the cells are paragraphs.
+  configure_ = [](DocumentModel& model) {
+    static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::Tables, DocumentCapability::Disabled);
+  };
+  Load({.body = "<w:tbl><w:tr>" + Cell("", Paragraph("", "1") + Paragraph("", "2")) +
+                Cell("", Paragraph("", "3")) + "</w:tr></w:tbl>" + Paragraph("", "4")});
+  EXPECT_EQ(TablesOf(*model_->MainPieceTable()).Count(), 0);
+  EXPECT_EQ(model_->MainPieceTable()->Paragraphs().Count(), 4);
 }
 
 }  // namespace
