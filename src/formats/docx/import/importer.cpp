@@ -16,6 +16,7 @@
 #include "formats/docx/import/body_destinations.h"
 #include "formats/docx/import/numbering_destinations.h"
 #include "formats/docx/import/section_destinations.h"
+#include "formats/docx/import/settings_destinations.h"
 #include "formats/docx/import/table_destinations.h"
 #include "formats/docx/import/styles_destinations.h"
 #include "formats/docx/import/importer_options.h"
@@ -441,6 +442,9 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
       ImportPart(*numbering, "numbering", std::make_shared<NumberingDestination>(*this));
     }
     CreateNumberingLists();
+    if (const std::optional<std::string> settings = FindRelatedPart("/settings")) {
+      ImportPart(*settings, "settings", std::make_shared<SettingsDestination>(*this));
+    }
     ApplyStyleNumbering();
     default_run_formatting_ =
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());

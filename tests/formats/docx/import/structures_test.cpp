@@ -20,6 +20,7 @@
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_properties.h"
@@ -60,6 +61,7 @@ struct Parts {
   std::string styles;     // children of w:styles
   std::string numbering;  // children of w:numbering
   std::map<std::string, std::string> headers;  // relation id to the children of w:hdr
+  std::string settings;                        // children of w:settings
 };
 
 std::vector<uint8_t> MakePackage(const Parts& parts) {
@@ -77,6 +79,11 @@ std::vector<uint8_t> MakePackage(const Parts& parts) {
     entries["word/numbering.xml"] =
         std::string("<w:numbering ") + kNamespaces + ">" + parts.numbering + "</w:numbering>";
     relations.emplace_back("rIdN", "numbering|numbering.xml");
+  }
+  if (!parts.settings.empty()) {
+    entries["word/settings.xml"] =
+        std::string("<w:settings ") + kNamespaces + ">" + parts.settings + "</w:settings>";
+    relations.emplace_back("rIdT", "settings|settings.xml");
   }
   for (const auto& [id, content] : parts.headers) {
     const std::string name = "header_" + id + ".xml";
@@ -405,6 +412,33 @@ TEST_F(DocxStructures, HeadersFillTheirSlotsFromTheirParts) {
   };
   Load(parts);
   EXPECT_EQ(header_text(RichEditHeaderFooterType::Odd), u"(none)");
+}
+
+TEST_F(DocxStructures, SettingsAsTable) {
+  const int32_t default_tab = [&] {
+    Load({.body = "<w:p/>"});
+    return model_->DocumentSettings().DefaultTabWidth();
+  }();
+  struct Case {
+    std::string settings;
+    int32_t tab_twips;  // -1: the model's default
+    bool odd_and_even;
+  };
+  const Case cases[] = {
+      {"<w:defaultTabStop w:val=\"708\"/>", 708, false},
+      {"<w:defaultTabStop w:val=\"0\"/>", -1, false},
+      {"<w:defaultTabStop w:val=\"-720\"/>", -1, false},
+      {"<w:evenAndOddHeaders/>", -1, true},
+      {"<w:evenAndOddHeaders w:val=\"false\"/>", -1, false},
+  };
+  for (const Case& c : cases) {
+    Load({.body = "<w:p/>", .settings = c.settings});
+    EXPECT_EQ(model_->DocumentSettings().DefaultTabWidth(),
+              c.tab_twips < 0 ? default_tab : Twips(c.tab_twips))
+        << c.settings;
+    EXPECT_EQ(model_->DocumentSettings().DifferentOddAndEvenPages(), c.odd_and_even)
+        << c.settings;
+  }
 }
 
 // ---- tables ----
