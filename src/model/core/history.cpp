@@ -320,7 +320,10 @@ void EmptyHistory::ReleaseKeptItems() {
 }
 
 bool EmptyHistory::IsInNewestStep(const HistoryItem* item) const {
-  return item && std::any_of(kept_items_.begin(), kept_items_.end(),
+  // Searched from the newest: the question is nearly always about the last item kept, and a
+  // reader's batch keeps one item per run and paragraph, so a search from the oldest made
+  // loading quadratic.
+  return item && std::any_of(kept_items_.rbegin(), kept_items_.rend(),
                              [item](const auto& kept) { return kept.get() == item; });
 }
 

@@ -8,6 +8,7 @@
 #include "base/utf.h"
 #include "formats/docx/import/importer.h"
 #include "formats/docx/import/section_destinations.h"
+#include "formats/docx/import/table_destinations.h"
 #include "model/core/unit_converters.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -538,28 +539,6 @@ bool TextDestination::ProcessText(XmlReader& reader) {
   }
   importer.InsertText(text);
   return true;
-}
-
-void TableDestination::ProcessElementOpen(XmlReader&) { GetImporter().EnterTable(); }
-
-void TableDestination::ProcessElementClose(XmlReader&) { GetImporter().LeaveTable(); }
-
-const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
-      {"tr", Make<TableRowDestination>},
-      {"sdt", MakeStructuredDocument},
-      {"customXml", MakeCustomXml},
-  });
-  return table;
-}
-
-const ElementHandlerTable& TableRowDestination::GetElementHandlerTable() const {
-  static const ElementHandlerTable table({
-      {"tc", Make<BodyDestination>},
-      {"sdt", MakeStructuredDocument},
-      {"customXml", MakeCustomXml},
-  });
-  return table;
 }
 
 }  // namespace qw::docx

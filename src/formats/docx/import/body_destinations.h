@@ -104,22 +104,4 @@ class TextDestination final : public LeafElementDestination {
   bool ProcessText(XmlReader& reader) override;
 };
 
-class TableDestination final : public ElementDestination {
- public:
-  using ElementDestination::ElementDestination;
-  void ProcessElementOpen(XmlReader& reader) override;
-  void ProcessElementClose(XmlReader& reader) override;
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override;
-};
-
-class TableRowDestination final : public ElementDestination {
- public:
-  using ElementDestination::ElementDestination;
-
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override;
-};
-
 }  // namespace qw::docx

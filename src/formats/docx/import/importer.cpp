@@ -16,6 +16,8 @@
 #include "formats/docx/import/body_destinations.h"
 #include "formats/docx/import/numbering_destinations.h"
 #include "formats/docx/import/section_destinations.h"
+#include "formats/docx/import/settings_destinations.h"
+#include "formats/docx/import/table_destinations.h"
 #include "formats/docx/import/styles_destinations.h"
 #include "formats/docx/import/importer_options.h"
 #include "formats/docx/import/package.h"
@@ -223,7 +225,29 @@ void Importer::FlushPendingParagraph() {
   ApplyParagraphNumbering(*piece_table_->Paragraphs()[position_->ParagraphIndex() - 1]);
 }
 
+int32_t Importer::TableDepth() const { return static_cast<int32_t>(tables_.size()); }
+
+void Importer::EnterTable(TableState state) { tables_.push_back(std::move(state)); }
+
+void Importer::LeaveTable() {
+  if (tables_.empty()) return;
+  tables_.pop_back();
+  needs_paragraph_after_table_ = true;
+}
+
+TableState* Importer::CurrentTableState() { return tables_.empty() ? nullptr : &tables_.back(); }
+
+int32_t Importer::CurrentParagraphIndex() const { return position_->ParagraphIndex(); }
+
+void Importer::EndEmptyParagraph() {
+  FlushPendingParagraph();
+  BeginParagraph();
+  EndParagraph();
+}
+
 void Importer::FinishStory() {
+  // A story does not end inside a table: one paragraph follows it.
+  if (needs_paragraph_after_table_) EndEmptyParagraph();
   if (pending_numbering_id_ == kNoNumbering) return;
   ApplyParagraphNumbering(*piece_table_->Paragraphs()[position_->ParagraphIndex()]);
 }
@@ -253,6 +277,8 @@ void Importer::ApplyParagraphNumbering(Paragraph& paragraph) {
 
 void Importer::EndParagraph() {
   FlushPendingParagraph();
+  ++ended_paragraphs_;
+  needs_paragraph_after_table_ = false;
   Paragraph& paragraph = *piece_table_->Paragraphs()[position_->ParagraphIndex()];
   ParagraphProperties& properties = paragraph.ParagraphProperties();
   // A mark inserted after a formatted paragraph carries its formatting: each paragraph starts
@@ -333,7 +359,8 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
   const bool saved_pending = std::exchange(pending_paragraph_, false);
   const bool saved_pending_section = std::exchange(pending_section_, false);
   const int32_t saved_pending_numbering = std::exchange(pending_numbering_id_, kNoNumbering);
-  const int32_t saved_table_depth = std::exchange(table_depth_, 0);
+  std::vector<TableState> saved_tables = std::exchange(tables_, {});
+  const bool saved_needs_paragraph = std::exchange(needs_paragraph_after_table_, false);
   std::vector<bool> saved_fields = std::exchange(field_in_code_, {});
   std::unordered_map<std::string, std::string> saved_relations =
       std::exchange(relations_, ReadRelationships(part));
@@ -347,7 +374,8 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
     pending_paragraph_ = saved_pending;
     pending_section_ = saved_pending_section;
     pending_numbering_id_ = saved_pending_numbering;
-    table_depth_ = saved_table_depth;
+    tables_ = std::move(saved_tables);
+    needs_paragraph_after_table_ = saved_needs_paragraph;
     field_in_code_ = std::move(saved_fields);
     relations_ = std::move(saved_relations);
     paragraph_setters_ = std::move(saved_setters);
@@ -414,6 +442,9 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
       ImportPart(*numbering, "numbering", std::make_shared<NumberingDestination>(*this));
     }
     CreateNumberingLists();
+    if (const std::optional<std::string> settings = FindRelatedPart("/settings")) {
+      ImportPart(*settings, "settings", std::make_shared<SettingsDestination>(*this));
+    }
     ApplyStyleNumbering();
     default_run_formatting_ =
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());

@@ -30,6 +30,7 @@ namespace qw::docx {
 
 class Package;
 struct SectionSettings;
+struct TableState;
 
 inline constexpr std::string_view kWordProcessingNamespace =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
@@ -153,9 +154,18 @@ class Importer : public DocumentModelImporter {
   bool ImportStoryPart(const std::string& part, PieceTable& story, DestinationPtr initial);
   PieceTable& CurrentPieceTable() const { return *piece_table_; }
   // Tables being read around the current content (a sectPr in a cell ends no section).
-  int32_t TableDepth() const { return table_depth_; }
-  void EnterTable() { ++table_depth_; }
-  void LeaveTable() { --table_depth_; }
+  static constexpr int32_t kMaxTableDepth = 32;
+  int32_t TableDepth() const;
+  void EnterTable(TableState state);
+  void LeaveTable();
+  TableState* CurrentTableState();
+  // Writes the pending paragraph mark: a cell's content starts, or ends, with it.
+  void BeginCellContent() { FlushPendingParagraph(); }
+  int32_t CurrentParagraphIndex() const;
+  int64_t EndedParagraphCount() const { return ended_paragraphs_; }
+  // True from a table's end until a paragraph follows it.
+  bool NeedsParagraphAfterTable() const { return needs_paragraph_after_table_; }
+  void EndEmptyParagraph();
   // The sectPr of the paragraph being read: its section ends with the paragraph.
   void SetParagraphSectionSettings(SectionSettings settings);
   bool IsMainStory() const;
@@ -195,7 +205,9 @@ class Importer : public DocumentModelImporter {
   // The list of the paragraph whose mark is pending, given to it once the mark is written.
   int32_t pending_numbering_id_ = kNoNumbering;
   int32_t pending_list_level_ = 0;
-  int32_t table_depth_ = 0;
+  std::vector<TableState> tables_;
+  int64_t ended_paragraphs_ = 0;
+  bool needs_paragraph_after_table_ = false;
   std::vector<ICharacterProperties*> run_formatting_targets_;
   std::vector<bool> field_in_code_;
   std::unordered_map<std::string, std::string> relations_;

@@ -20,6 +20,7 @@
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_properties.h"
@@ -27,6 +28,8 @@
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
 #include "model/story/simple_paragraph.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 
 namespace qw::docx {
 namespace {
@@ -58,6 +61,7 @@ struct Parts {
   std::string styles;     // children of w:styles
   std::string numbering;  // children of w:numbering
   std::map<std::string, std::string> headers;  // relation id to the children of w:hdr
+  std::string settings;                        // children of w:settings
 };
 
 std::vector<uint8_t> MakePackage(const Parts& parts) {
@@ -75,6 +79,11 @@ std::vector<uint8_t> MakePackage(const Parts& parts) {
     entries["word/numbering.xml"] =
         std::string("<w:numbering ") + kNamespaces + ">" + parts.numbering + "</w:numbering>";
     relations.emplace_back("rIdN", "numbering|numbering.xml");
+  }
+  if (!parts.settings.empty()) {
+    entries["word/settings.xml"] =
+        std::string("<w:settings ") + kNamespaces + ">" + parts.settings + "</w:settings>";
+    relations.emplace_back("rIdT", "settings|settings.xml");
   }
   for (const auto& [id, content] : parts.headers) {
     const std::string name = "header_" + id + ".xml";
@@ -403,6 +412,106 @@ TEST_F(DocxStructures, HeadersFillTheirSlotsFromTheirParts) {
   };
   Load(parts);
   EXPECT_EQ(header_text(RichEditHeaderFooterType::Odd), u"(none)");
+}
+
+TEST_F(DocxStructures, SettingsAsTable) {
+  const int32_t default_tab = [&] {
+    Load({.body = "<w:p/>"});
+    return model_->DocumentSettings().DefaultTabWidth();
+  }();
+  struct Case {
+    std::string settings;
+    int32_t tab_twips;  // -1: the model's default
+    bool odd_and_even;
+  };
+  const Case cases[] = {
+      {"<w:defaultTabStop w:val=\"708\"/>", 708, false},
+      {"<w:defaultTabStop w:val=\"0\"/>", -1, false},
+      {"<w:defaultTabStop w:val=\"-720\"/>", -1, false},
+      {"<w:evenAndOddHeaders/>", -1, true},
+      {"<w:evenAndOddHeaders w:val=\"false\"/>", -1, false},
+  };
+  for (const Case& c : cases) {
+    Load({.body = "<w:p/>", .settings = c.settings});
+    EXPECT_EQ(model_->DocumentSettings().DefaultTabWidth(),
+              c.tab_twips < 0 ? default_tab : Twips(c.tab_twips))
+        << c.settings;
+    EXPECT_EQ(model_->DocumentSettings().DifferentOddAndEvenPages(), c.odd_and_even)
+        << c.settings;
+  }
+}
+
+// ---- tables ----
+
+std::string Cell(const std::string& properties, const std::string& content) {
+  return "<w:tc><w:tcPr>" + properties + "</w:tcPr>" + content + "</w:tc>";
+}
+
+TEST_F(DocxStructures, TablesEnterTheModelWithSpansMergesAndNesting) {
+  const std::string nested = "<w:tbl><w:tr>" + Cell("", Paragraph("", "n")) +
+                             "</w:tr></w:tbl>" + Paragraph("", "after nested");
+  const std::string body =
+      Paragraph("", "before") +
+      "<w:tbl><w:tblPr><w:tblW w:w=\"-100\" w:type=\"dxa\"/></w:tblPr><w:tblGrid>"
+      "<w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"3000\"/><w:gridCol w:w=\"4000\"/>"
+      "</w:tblGrid>"
+      "<w:tr>" +
+      Cell("<w:vMerge w:val=\"restart\"/>", Paragraph("", "a")) +
+      Cell("<w:gridSpan w:val=\"2\"/>", Paragraph("", "b")) + "</w:tr><w:tr>" +
+      Cell("<w:vMerge/>", "") + Cell("<w:tcW w:w=\"2500\" w:type=\"pct\"/>", nested) +
+      Cell("<w:gridSpan w:val=\"0\"/>", Paragraph("", "c") + Paragraph("", "d")) +
+      "</w:tr></w:tbl>" + Paragraph("", "end");
+  DocumentModel& model = Load({.body = body});
+  PieceTable& story = *model.MainPieceTable();
+  story.CheckInvariants();
+  TableCollection& tables = TablesOf(story);
+  ASSERT_EQ(tables.Count(), 2);
+  Table& outer = *tables.GetTable(0);
+  ASSERT_EQ(outer.Rows().Count(), 2);
+  EXPECT_EQ(outer.TableProperties().PreferredWidth().Type(), WidthUnitType::Auto);
+  const TableRow& first = *outer.Rows().GetItem(0);
+  const TableRow& second = *outer.Rows().GetItem(1);
+  ASSERT_EQ(first.CellCount(), 2);
+  ASSERT_EQ(second.CellCount(), 3);
+  EXPECT_EQ(first.GetCell(0)->VerticalMerging(), MergingState::Restart);
+  EXPECT_EQ(second.GetCell(0)->VerticalMerging(), MergingState::Continue);
+  // Cells without widths take their grid columns: 2000, then 3000 + 4000.
+  EXPECT_EQ(first.GetCell(0)->PreferredWidth().Value(), Twips(2000));
+  EXPECT_EQ(first.GetCell(1)->ColumnSpan(), 2);
+  EXPECT_EQ(first.GetCell(1)->PreferredWidth().Value(), Twips(7000));
+  EXPECT_EQ(second.GetCell(1)->PreferredWidth().Type(), WidthUnitType::FiftiethsOfPercent);
+  EXPECT_EQ(second.GetCell(1)->PreferredWidth().Value(), 2500);
+  EXPECT_EQ(second.GetCell(2)->ColumnSpan(), 1);
+  // Paragraphs: before | a | b | (empty cell) | n | after nested | c | d | end.
+  EXPECT_EQ(first.GetCell(0)->StartParagraphIndex(), 1);
+  EXPECT_EQ(first.GetCell(1)->StartParagraphIndex(), 2);
+  EXPECT_EQ(second.GetCell(0)->StartParagraphIndex(), 3);
+  EXPECT_EQ(second.GetCell(0)->EndParagraphIndex(), 3);
+  EXPECT_EQ(second.GetCell(1)->StartParagraphIndex(), 4);
+  EXPECT_EQ(second.GetCell(1)->EndParagraphIndex(), 5);
+  EXPECT_EQ(second.GetCell(2)->StartParagraphIndex(), 6);
+  EXPECT_EQ(second.GetCell(2)->EndParagraphIndex(), 7);
+  EXPECT_EQ(tables.GetTable(1)->ParentCell(), second.GetCell(1));
+  EXPECT_EQ(story.Paragraphs().Count(), 9);
+}
+
+TEST_F(DocxStructures, TableEdgeCases) {
+  // A table that ends the body gets a paragraph after it; an empty table is still added.
+  Load({.body = "<w:tbl></w:tbl><w:tbl><w:tr>" + Cell("", Paragraph("", "x")) +
+                "</w:tr></w:tbl>"});
+  EXPECT_EQ(TablesOf(*model_->MainPieceTable()).Count(), 2);
+  EXPECT_EQ(model_->MainPieceTable()->Paragraphs().Count(), 2);
+  model_->MainPieceTable()->CheckInvariants();
+
+  // Tables not allowed: the cells are paragraphs.
+  configure_ = [](DocumentModel& model) {
+    static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::Tables, DocumentCapability::Disabled);
+  };
+  Load({.body = "<w:tbl><w:tr>" + Cell("", Paragraph("", "1") + Paragraph("", "2")) +
+                Cell("", Paragraph("", "3")) + "</w:tr></w:tbl>" + Paragraph("", "4")});
+  EXPECT_EQ(TablesOf(*model_->MainPieceTable()).Count(), 0);
+  EXPECT_EQ(model_->MainPieceTable()->Paragraphs().Count(), 4);
 }
 
 }  // namespace
