@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/code_page.h"
+#include "formats/rtf/import/field_destinations.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
@@ -621,7 +622,7 @@ void DestinationPieceTable::AddCommonSymbolsAndObjectsKeywords(KeywordTranslator
   t.Add("emspace", CharacterHandler<u'\u2003'>);
   t.Add("enspace", CharacterHandler<u'\u2002'>);
   t.Add("qmspace", CharacterHandler<u'\u2005'>);
-  t.Add("field", ObjectGroupHandler);
+  t.Add("field", StartFieldHandler);
   t.Add("mailmerge", ObjectGroupHandler);
   t.Add("bkmkstart", ObjectGroupHandler);
   t.Add("bkmkend", ObjectGroupHandler);
