@@ -246,6 +246,8 @@ class DocumentProperties {
   bool ListTableComplete() const { return list_table_complete_; }
   void SetListTableComplete(bool value) { list_table_complete_ = value; }
   bool ListOverrideTableComplete() const { return list_override_table_complete_; }
+  // The users editable ranges name, in the order of the user table.
+  std::vector<std::u16string>& UserNames() { return user_names_; }
   void SetListOverrideTableComplete(bool value) { list_override_table_complete_ = value; }
 
  private:
@@ -256,6 +258,7 @@ class DocumentProperties {
   SectionFormattingInfo default_section_properties_;
   bool list_table_complete_ = false;
   bool list_override_table_complete_ = false;
+  std::vector<std::u16string> user_names_;
 };
 
 // A field whose group is open.
