@@ -5,6 +5,7 @@
 #include "base/code_page.h"
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
+#include "formats/rtf/import/mark_destinations.h"
 #include "model/document/document_model.h"
 #include "model/document/field_document_variables.h"
 #include "model/formatting/character_properties.h"
@@ -40,8 +41,7 @@ void FontTableKeywordHandler(Importer& importer, int32_t, bool) {
 }
 
 void UserTableKeywordHandler(Importer& importer, int32_t, bool) {
-  // The table of user names that range permissions refer to is read with the permissions.
-  importer.SetDestination(std::make_unique<SkipDestination>(importer));
+  importer.SetDestination(std::make_unique<UserTableDestination>(importer));
 }
 
 void AnsiKeywordHandler(Importer& importer, int32_t, bool) {

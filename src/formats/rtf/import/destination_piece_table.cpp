@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "base/code_page.h"
+#include "formats/rtf/import/field_destinations.h"
 #include "formats/rtf/import/importer.h"
+#include "formats/rtf/import/mark_destinations.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -403,6 +405,11 @@ void ObjectGroupHandler(Importer& i, int32_t, bool) {
   i.SetDestination(std::make_unique<SkipDestination>(i));
 }
 
+template <typename Destination>
+void MarkHandler(Importer& i, int32_t, bool) {
+  i.SetDestination(std::make_unique<Destination>(i));
+}
+
 void DocumentVariableHandler(Importer& i, int32_t, bool) {
   i.SetDestination(std::make_unique<DocumentVariableDestination>(i));
 }
@@ -621,12 +628,12 @@ void DestinationPieceTable::AddCommonSymbolsAndObjectsKeywords(KeywordTranslator
   t.Add("emspace", CharacterHandler<u'\u2003'>);
   t.Add("enspace", CharacterHandler<u'\u2002'>);
   t.Add("qmspace", CharacterHandler<u'\u2005'>);
-  t.Add("field", ObjectGroupHandler);
+  t.Add("field", StartFieldHandler);
   t.Add("mailmerge", ObjectGroupHandler);
-  t.Add("bkmkstart", ObjectGroupHandler);
-  t.Add("bkmkend", ObjectGroupHandler);
-  t.Add("protstart", ObjectGroupHandler);
-  t.Add("protend", ObjectGroupHandler);
+  t.Add("bkmkstart", MarkHandler<BookmarkStartDestination>);
+  t.Add("bkmkend", MarkHandler<BookmarkEndDestination>);
+  t.Add("protstart", MarkHandler<RangePermissionStartDestination>);
+  t.Add("protend", MarkHandler<RangePermissionEndDestination>);
   t.Add("docvar", DocumentVariableHandler);
 }
 

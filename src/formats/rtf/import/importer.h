@@ -72,6 +72,8 @@ class Importer : public DocumentModelImporter {
   int32_t GetParagraphStyleIndex(int32_t rtf_index) const;
   int32_t GetCharacterStyleIndex(int32_t rtf_index) const;
   int32_t GetTableStyleIndex(int32_t rtf_index, int32_t index_for_unknown) const;
+  // The user at position id - 1 of the user table; empty for any other id.
+  std::u16string GetUserNameById(int32_t id);
   const std::map<int32_t, int32_t>& ListOverrideIndexToNumberingListIndexMap() const {
     return list_override_index_to_numbering_list_index_;
   }

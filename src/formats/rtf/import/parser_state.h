@@ -18,6 +18,7 @@
 
 namespace qw {
 class DocumentModel;
+class Field;
 class PieceTable;
 }  // namespace qw
 
@@ -245,6 +246,8 @@ class DocumentProperties {
   bool ListTableComplete() const { return list_table_complete_; }
   void SetListTableComplete(bool value) { list_table_complete_ = value; }
   bool ListOverrideTableComplete() const { return list_override_table_complete_; }
+  // The users editable ranges name, in the order of the user table.
+  std::vector<std::u16string>& UserNames() { return user_names_; }
   void SetListOverrideTableComplete(bool value) { list_override_table_complete_ = value; }
 
  private:
@@ -255,6 +258,15 @@ class DocumentProperties {
   SectionFormattingInfo default_section_properties_;
   bool list_table_complete_ = false;
   bool list_override_table_complete_ = false;
+  std::vector<std::u16string> user_names_;
+};
+
+// A field whose group is open.
+struct RtfFieldInfo {
+  bool is_code_view = false;
+  bool is_lock = false;
+  bool is_hyperlink = false;
+  qw::Field* field = nullptr;  // not owned; null until the field is made
 };
 
 // Where "\\chftn" left a note reference to come, and the formatting it had there.
@@ -273,8 +285,9 @@ class PieceTableInfo : public ImportPieceTableInfoBase {
   qw::PieceTable& GetPieceTable() const { return *PieceTable(); }
   InputPosition& Position() { return position_; }
   rtf::TableReader& TableReader() { return *table_reader_; }
-  // Fields still open in this story (their content is read by a later reader).
-  int32_t OpenFieldCount() const { return open_field_count_; }
+  // The fields of this story whose groups are open, innermost last.
+  std::vector<RtfFieldInfo>& Fields() { return fields_; }
+  int32_t OpenFieldCount() const { return static_cast<int32_t>(fields_.size()); }
   const std::optional<PendingNoteReference>& NoteReferenceMark() const { return note_reference_; }
   void SetNoteReferenceMark(std::optional<PendingNoteReference> value) {
     note_reference_ = std::move(value);
@@ -284,7 +297,7 @@ class PieceTableInfo : public ImportPieceTableInfoBase {
   std::optional<PendingNoteReference> note_reference_;
   InputPosition position_;
   std::unique_ptr<rtf::TableReader> table_reader_;
-  int32_t open_field_count_ = 0;
+  std::vector<RtfFieldInfo> fields_;
 };
 
 enum class ParsingState : uint8_t { Normal, BinData, HexData };

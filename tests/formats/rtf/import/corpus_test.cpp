@@ -1,6 +1,6 @@
 // Every RTF file of the corpus opens through the model's load entry point, as a user opens it,
-// and gives the text LibreOffice gives (its text output in reference/txt/), as far as what this
-// reader reads reaches: tables, fields, lists and pictures come with the readers of those groups.
+// and gives the text LibreOffice gives (its text output in reference/txt/); list numbers come with
+// the list reader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +19,8 @@
 #include "formats/core/format_ratings.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/rtf/import/rtf_format.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 #include "rtf_test_support.h"
 
 namespace qw::rtf {
@@ -96,28 +98,13 @@ class RtfCorpusTest : public ::testing::Test {
   }
 };
 
-// Files whose text needs readers that come later, with what they lack.
+// Files whose text differs from LibreOffice's, with the reason.
 const std::map<std::string, const char*> kLaterReaders = {
-    {"lo-pandoc-nested_anchors_in_header.rtf", "fields (TOC, HYPERLINK) and a text box"},
-    {"lo-poi-Bug54849.rtf", "tables and form fields"},
-    {"lo-poi-bug57031.rtf", "tables, fields and shapes"},
-    {"lo-poi-bug65738.rtf", "nested tables, fields and lists"},
-    {"lo-poi-form_footnotes.rtf", "tables, form fields and lists"},
-    {"lo-tika-testWORD_embedded_pics.rtf", "tables, fields and pictures"},
-    {"pandoc-bookmark.rtf", "the HYPERLINK field's result"},
-    {"pandoc-link.rtf", "the HYPERLINK field's result"},
-    {"pandoc-list_legacy.rtf", "old paragraph numbering (\\pn)"},
     {"pandoc-list_simple.rtf", "list numbers"},
-    {"pandoc-table_error_codes.rtf", "tables"},
-    {"pandoc-table_simple.rtf", "tables"},
-    {"tika-testRTFBoldPlain.rtf", "the MERGEFIELD field's result"},
-    {"tika-testRTFEmbeddedLink.rtf", "fields and pictures"},
-    {"tika-testRTFHyperlinkAndStyles.rtf", "the HYPERLINK fields' results"},
     {"tika-testRTFListLibreOffice.rtf", "list numbers"},
-    {"tika-testRTFListOverride.rtf", "list numbers"},
-    {"tika-testRTFRegularImages.rtf", "pictures and shapes"},
-    {"tika-testRTFTableCellSeparation.rtf", "tables"},
-    {"tika-testRTF_nestedHyperlinkPageRef.rtf", "the HYPERLINK and PAGEREF fields' results"},
+    // Rows with four cell marks and one definition: the cells join into one, which keeps every
+    // paragraph; LibreOffice shows only the first of each row.
+    {"pandoc-table_simple.rtf", "joined cells keep all their text"},
     // The reader's own rules differ from LibreOffice's on a character or two, in files of a few
     // words: "\\-" (optional hyphen) gives nothing and "\\_" a hyphen-minus, where LibreOffice
     // keeps U+00AD and U+2011; "\\u-3913" gives U+00B7 (the symbol font's bullet moved down),
@@ -146,6 +133,45 @@ TEST_F(RtfCorpusTest, EveryFileOpensWithLibreOfficesText) {
                                 << Utf16ToUtf8(expected);
   }
   EXPECT_EQ(files, 46);
+}
+
+// The tables of a file's main story: how many, with how many rows in all, and how many nested;
+// the row counts are those of the corpus list.
+struct TableCounts {
+  int32_t tables = 0;
+  int32_t rows = 0;
+  int32_t nested = 0;
+  bool operator==(const TableCounts&) const = default;
+};
+
+TEST_F(RtfCorpusTest, TablesOfTheManifestAreFound) {
+  const std::pair<const char*, TableCounts> files[] = {
+      {"pandoc-table_simple.rtf", {1, 2, 0}},
+      {"pandoc-table_error_codes.rtf", {1, 27, 0}},
+      {"tika-testRTFTableCellSeparation.rtf", {1, 4, 0}},
+      // Cells without any row: no table.
+      {"tika-testRTFTableCellSeparation2.rtf", {0, 0, 0}},
+      {"lo-poi-bug57031.rtf", {21, 230, 0}},
+      // Their nested rows end with \nestrow, which the row counts of the list leave out.
+      {"lo-poi-bug65738.rtf", {2, 5, 1}},
+      {"lo-tika-testWORD_embedded_pics.rtf", {4, 13, 2}},
+  };
+  for (const auto& [name, expected] : files) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    LoadDocument(*model, kCorpus / "rtf" / name, RichEditDocumentFormat::Undefined);
+    EXPECT_EQ(model->DocumentFormat(), RichEditDocumentFormat::Rtf) << name;
+    const qw::TableCollection& tables = TablesOf(*model->MainPieceTable());
+    TableCounts counts;
+    counts.tables = tables.Count();
+    for (int32_t t = 0; t < tables.Count(); ++t) {
+      counts.rows += tables.GetTable(t)->Rows().Count();
+      if (tables.GetTable(t)->ParentCell()) ++counts.nested;
+    }
+    EXPECT_EQ(counts.tables, expected.tables) << name;
+    EXPECT_EQ(counts.rows, expected.rows) << name;
+    EXPECT_EQ(counts.nested, expected.nested) << name;
+  }
 }
 
 TEST_F(RtfCorpusTest, BrokenFilesOpen) {

@@ -4,14 +4,25 @@
 #include "base/exception.h"
 #include "base/stream.h"
 #include "formats/rtf/import/importer.h"
+#include "model/story/field.h"
 #include "model/story/text_runs.h"
 
 namespace qw::rtf {
 
 std::vector<std::u16string> StoryParagraphs(const PieceTable& piece_table) {
+  // What a reader sees of a field is its result: its code and marks are left out.
+  std::vector<bool> hidden(static_cast<size_t>(piece_table.Runs().Count()), false);
+  const FieldCollection& fields = piece_table.Fields();
+  for (int32_t f = 0; f < fields.Count(); ++f) {
+    const Field& field = *fields.GetItem(f);
+    for (int32_t r = field.Code().Start(); r <= field.Code().End(); ++r)
+      hidden[static_cast<size_t>(r)] = true;
+    hidden[static_cast<size_t>(field.Result().End())] = true;
+  }
   std::vector<std::u16string> paragraphs(1);
   for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
     const TextRunBase* run = piece_table.Run(i);
+    if (hidden[static_cast<size_t>(i)]) continue;
     if (dynamic_cast<const ParagraphRun*>(run))
       paragraphs.emplace_back();
     else

@@ -82,7 +82,8 @@ const SnippetCase kSnippets[] = {
     {"HeaderTextStaysOutOfBody", "{\\rtf1 {\\header head\\par}body}", u"body"},
     // The body keeps the note's reference ("#" in the text), not its text.
     {"FootnoteTextStaysOutOfBody", "{\\rtf1 a{\\footnote {\\super\\chftn} note}b}", u"a#b"},
-    {"FieldsSkippedForNow", "{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt r}}b}", u"ab"},
+    // A field shows its result.
+    {"FieldShowsItsResult", "{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt r}}b}", u"arb"},
     {"ControlCharactersDropped", "{\\rtf1 a\\u13?\\u0?b}", u"ab"},
 };
 

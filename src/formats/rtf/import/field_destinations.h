@@ -1,0 +1,82 @@
+// Fields: a "\field" group with an instruction group ("\fldinst", the code) and a result group
+// ("\fldrslt"). The field's three marks go into the story when its code starts, the code and
+// result text between them as it is read, so fields nest as their groups do.
+#pragma once
+
+#include <memory>
+
+#include "formats/rtf/import/destination_piece_table.h"
+
+namespace qw::rtf {
+
+struct RtfFieldInfo;
+
+// The destinations of a field's groups; they read every body word. Each counts the groups opened
+// inside its own, so that it knows when its own group ends.
+class FieldSubDestination : public DefaultDestination {
+ public:
+  explicit FieldSubDestination(Importer& importer);
+  std::unique_ptr<DestinationBase> CreateClone() override;
+  void IncreaseGroupLevel() override;
+  void BeforePopRtfState() override;
+  int32_t NestedGroupLevel() const { return nested_group_level_; }
+
+ protected:
+  virtual void FinishFieldPart() {}
+  // Makes the field's marks when the field has none yet; the position stands after the code
+  // start mark.
+  void EnsureField(RtfFieldInfo& info);
+  virtual std::unique_ptr<FieldSubDestination> CreateInstance() = 0;
+
+ private:
+  int32_t nested_group_level_ = 1;
+};
+
+// The "\field" group itself.
+class FieldDestination : public FieldSubDestination {
+ public:
+  using FieldSubDestination::FieldSubDestination;
+  static const KeywordTranslatorTable& CreateFieldKeywords();
+
+ protected:
+  const ControlCharTranslatorTable* ControlCharHT() const override { return nullptr; }
+  const KeywordTranslatorTable* KeywordHT() const override { return &CreateFieldKeywords(); }
+  void FinishFieldPart() override;
+  std::unique_ptr<FieldSubDestination> CreateInstance() override;
+};
+
+class CodeFieldDestination : public FieldSubDestination {
+ public:
+  using FieldSubDestination::FieldSubDestination;
+
+ protected:
+  void ProcessCharCore(char16_t ch) override;
+  void ProcessTextCore(std::u16string_view text) override;
+  void FinishFieldPart() override;
+  std::unique_ptr<FieldSubDestination> CreateInstance() override;
+};
+
+// Where hyperlinks are not allowed: a HYPERLINK field leaves its result as plain text.
+class CodeFieldHyperlinksDisabledDestination : public CodeFieldDestination {
+ public:
+  using CodeFieldDestination::CodeFieldDestination;
+
+ protected:
+  void ProcessCharCore(char16_t ch) override;
+  void ProcessTextCore(std::u16string_view text) override;
+  void FinishFieldPart() override;
+  std::unique_ptr<FieldSubDestination> CreateInstance() override;
+};
+
+class ResultFieldDestination : public FieldSubDestination {
+ public:
+  using FieldSubDestination::FieldSubDestination;
+
+ protected:
+  std::unique_ptr<FieldSubDestination> CreateInstance() override;
+};
+
+// "\field": a new field on the story's stack, read by a field destination.
+void StartFieldHandler(Importer& importer, int32_t value, bool has_value);
+
+}  // namespace qw::rtf

@@ -1,0 +1,82 @@
+// Bookmarks ("\bkmkstart", "\bkmkend"), editable ranges of a protected document ("\protstart",
+// "\protend") and the user names those ranges refer to ("\protusertbl"). The marks are recorded
+// for the story being read and made when the story is finished.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "formats/rtf/import/destination_base.h"
+
+namespace qw::rtf {
+
+class BookmarkDestinationBase : public StringValueDestination {
+ public:
+  using StringValueDestination::StringValueDestination;
+  void AfterPopRtfState() override;
+
+ protected:
+  virtual bool IsStart() const = 0;
+};
+
+class BookmarkStartDestination : public BookmarkDestinationBase {
+ public:
+  using BookmarkDestinationBase::BookmarkDestinationBase;
+
+ protected:
+  bool IsStart() const override { return true; }
+  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
+};
+
+class BookmarkEndDestination : public BookmarkDestinationBase {
+ public:
+  using BookmarkDestinationBase::BookmarkDestinationBase;
+
+ protected:
+  bool IsStart() const override { return false; }
+  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
+};
+
+class RangePermissionDestinationBase : public StringValueDestination {
+ public:
+  using StringValueDestination::StringValueDestination;
+  void AfterPopRtfState() override;
+  // The user or group number a 16-character identifier names: its first two hexadecimal pairs
+  // are the low and the high byte; INT32_MIN when they are not hexadecimal.
+  static int32_t GetIdFromIdentifier(std::u16string_view identifier);
+
+ protected:
+  virtual bool IsStart() const = 0;
+};
+
+class RangePermissionStartDestination : public RangePermissionDestinationBase {
+ public:
+  using RangePermissionDestinationBase::RangePermissionDestinationBase;
+
+ protected:
+  bool IsStart() const override { return true; }
+  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
+};
+
+class RangePermissionEndDestination : public RangePermissionDestinationBase {
+ public:
+  using RangePermissionDestinationBase::RangePermissionDestinationBase;
+
+ protected:
+  bool IsStart() const override { return false; }
+  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
+};
+
+class UserTableDestination : public StringValueDestination {
+ public:
+  using StringValueDestination::StringValueDestination;
+  void NestedGroupFinished(DestinationBase& nested) override;
+
+ protected:
+  std::unique_ptr<StringValueDestination> CreateEmptyClone() override;
+};
+
+// The group name of a predefined group number; empty for any other number.
+std::u16string PredefinedGroupName(int32_t id);
+
+}  // namespace qw::rtf
