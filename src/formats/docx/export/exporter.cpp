@@ -26,6 +26,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
+#include "model/numbering/numbering_list_styles.h"
 #include "platform/xml/xml_writer.h"
 #include "platform/zip/zip_writer.h"
 
@@ -451,8 +452,13 @@ void Exporter::ExportStylesContent() {
     if (link >= 0) WriteWpStringValue("link", StyleId("C", link));
     ExportStyleFlags(style);
     WriteWpStartElement("pPr");
-    ExportParagraphPropertiesCore(style.ParagraphProperties().Info(), false, nullptr, nullptr,
-                                  [&] { ExportTabs(style.Tabs().Info()); });
+    ExportParagraphPropertiesCore(
+        style.ParagraphProperties().Info(), false, nullptr,
+        [&] {
+          ExportStyleParagraphNumbering(style.GetOwnNumberingListIndex(),
+                                        style.GetOwnListLevelIndex());
+        },
+        [&] { ExportTabs(style.Tabs().Info()); });
     WriteWpEndElement();
     ExportStyleRunProperties(style.CharacterProperties().Info());
     WriteWpEndElement();
@@ -473,6 +479,24 @@ void Exporter::ExportStylesContent() {
     ExportStyleRunProperties(style.CharacterProperties().Info());
     WriteWpEndElement();
   }
+  NumberingListStyleCollection& numbering_styles = model.NumberingListStyles();
+  for (int32_t i = 0; i < numbering_styles.Count(); ++i) {
+    const auto& style = static_cast<const NumberingListStyle&>(*numbering_styles.GetItemBase(i));
+    if (style.Deleted()) continue;
+    WriteWpStartElement("style");
+    WriteWpStringAttribute("type", "numbering");
+    WriteWpStringAttribute("styleId", StyleId("N", i));
+    ExportStyleName(style);
+    ExportStyleFlags(style);
+    if (style.NumberingListIndex() >= 0) {
+      WriteWpStartElement("pPr");
+      WriteWpStartElement("numPr");
+      WriteWpIntValue("numId", NumberingListId(style.NumberingListIndex()));
+      WriteWpEndElement();
+      WriteWpEndElement();
+    }
+    WriteWpEndElement();
+  }
   WriteWpEndElement();
 }
 
@@ -480,11 +504,6 @@ void Exporter::ExportStyleFlags(const StyleBase& style) {
   if (style.Hidden()) WriteWpEmptyElement("hidden");
   if (style.Semihidden()) WriteWpEmptyElement("semiHidden");
   if (style.Primary()) WriteWpEmptyElement("qFormat");
-}
-
-void Exporter::ExportNumberingContent() {
-  WriteWpStartElement("numbering");
-  WriteWpEndElement();
 }
 
 // Settings.

@@ -19,6 +19,7 @@
 #include "model/formatting/paragraph_formatting_info.h"
 
 namespace qw {
+class AbstractListLevel;
 class CharacterFormattingBase;
 class FootNoteBase;
 class OpenXmlDocumentExporterOptions;
@@ -140,6 +141,8 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
 // A document variable's value as the settings part keeps it: "_xHHHH_" for what XML cannot
 // carry, "_x005F_" for an underscore that would read as such a code, "(empty)" for nothing.
 std::u16string EscapeVariableValue(std::u16string_view value);
+// A level's display format ("%0:s.%1:s.") as level text ("%1.%2"); other text unchanged.
+std::u16string LevelTextFromDisplayFormat(std::u16string_view pattern);
 
 class Exporter final : public WordProcessingMLBaseExporter {
  public:
@@ -180,6 +183,8 @@ class Exporter final : public WordProcessingMLBaseExporter {
   void ExportNotesPart(bool foot_notes);
   void ExportStylesContent();
   void ExportNumberingContent();
+  void ExportListLevel(const AbstractListLevel& level, int32_t position);
+  void ExportStyleParagraphNumbering(int32_t list_index, int32_t level);
   void ExportSettingsContent();
   void ExportWebSettingsContent();
   void ExportRelationships(const PairList& relations);

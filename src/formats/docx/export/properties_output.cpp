@@ -169,7 +169,7 @@ void WordProcessingMLBaseExporter::ExportParagraphProperties(const Paragraph& pa
   const int32_t list_index = paragraph.GetOwnNumberingListIndex();
   std::function<void()> numbering;
   if ((list_index == -2 || list_index >= 0) && paragraph.ShouldExportNumbering()) {
-    numbering = [&] { ExportParagraphNumbering(list_index, paragraph.GetOwnListLevelIndex()); };
+    numbering = [&] { ExportParagraphNumbering(list_index, paragraph.GetListLevelIndex()); };
   }
   ExportParagraphPropertiesCore(paragraph.ParagraphPropertiesInfo(), false, nullptr, numbering,
                                 [&] { ExportTabs(*paragraph.GetOwnTabs()); });

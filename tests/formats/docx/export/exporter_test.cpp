@@ -16,6 +16,9 @@
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/core/unit_converters.h"
+#include "model/numbering/numbering_default_lists.h"
+#include "model/numbering/numbering_list.h"
 #include "base/stream.h"
 #include "formats/core/document_content.h"
 #include "formats/core/importer_options.h"
@@ -333,6 +336,29 @@ TEST_F(DocxExport, SettingsWriteTheirFiveChildrenAndEscapedVariables) {
   EXPECT_EQ(EscapeVariableValue(u"_x0041_"), u"_x005F_x0041_");
   EXPECT_EQ(EscapeVariableValue(u"_xyz_"), u"_xyz_");
   EXPECT_EQ(EscapeVariableValue(u""), u"(empty)");
+}
+
+TEST_F(DocxExport, ListsGoToTheNumberingPartAndParagraphsReferToThem) {
+  Load(u"a\rb\rc");
+  DefaultNumberingListHelper::InsertNumberingLists(*model_, model_->UnitConverter(), 720);
+  ASSERT_EQ(model_->NumberingLists().Count(), 3);
+  Main().AddParagraphToList(0, 2, 1);  // the multilevel list, second level
+  Main().AddParagraphToList(1, 0, 0);
+  const std::vector<uint8_t> package = Save();
+  const std::string body = Body(package);
+  EXPECT_NE(body.find("<w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"3\"/></w:numPr>"),
+            std::string::npos)
+      << body;
+  EXPECT_NE(body.find("<w:numId w:val=\"1\"/>"), std::string::npos);
+  const std::string numbering = Part(package, "word/numbering.xml");
+  for (const char* expected :
+       {"<w:abstractNum w:abstractNumId=\"0\">", "<w:abstractNum w:abstractNumId=\"2\">",
+        "<w:multiLevelType w:val=\"multilevel\"/>",
+        "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"2\"/></w:num>",
+        "<w:lvlText w:val=\"%1.%2.\"/>", "<w:numFmt w:val=\"bullet\"/>"})
+    EXPECT_NE(numbering.find(expected), std::string::npos) << expected;
+  EXPECT_EQ(LevelTextFromDisplayFormat(u"%0:s.%1:s"), u"%1.%2");
+  EXPECT_EQ(LevelTextFromDisplayFormat(u"100%% %2:s%"), u"100% %3%");
 }
 
 TEST_F(DocxExport, APasswordEncryptsThePackageAndOurReaderOpensIt) {
