@@ -17,9 +17,12 @@
 
 #include "model/export/document_model_exporter.h"
 #include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/unit_infos.h"
 
 namespace qw {
 class AbstractListLevel;
+class BordersBase;
+class CellMargins;
 class CharacterFormattingBase;
 class FootNoteBase;
 class OpenXmlDocumentExporterOptions;
@@ -117,6 +120,13 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   void ExportTabs(const TabFormattingInfo& tabs);
   void ExportParagraphBorder(std::string_view name, const BorderInfo& border);
   void ExportShading(AlphaColor color);
+
+  // Tables.
+  void ExportWidthUnit(std::string_view name, WidthUnitType type, int32_t value);
+  // A border of style Nil writes nothing; None writes "nil" in cells, the full set elsewhere.
+  void ExportBorder(std::string_view name, const BorderInfo& border, bool nil_when_none);
+  void ExportBorders(std::string_view name, const BordersBase& borders, bool cell);
+  void ExportCellMargins(std::string_view name, const CellMargins& margins);
 
   // Section properties.
   bool ShouldExportSectionProperties(const Paragraph& paragraph) const;

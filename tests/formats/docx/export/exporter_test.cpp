@@ -33,6 +33,9 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/story/text_runs.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/table.h"
+#include "model/tables/table_command_operations.h"
 #include "platform/zip/zip_reader.h"
 
 namespace qw::docx {
@@ -359,6 +362,27 @@ TEST_F(DocxExport, ListsGoToTheNumberingPartAndParagraphsReferToThem) {
     EXPECT_NE(numbering.find(expected), std::string::npos) << expected;
   EXPECT_EQ(LevelTextFromDisplayFormat(u"%0:s.%1:s"), u"%1.%2");
   EXPECT_EQ(LevelTextFromDisplayFormat(u"100%% %2:s%"), u"100% %3%");
+}
+
+TEST_F(DocxExport, TablesWriteTheirPropertiesSpansAndMerges) {
+  Load(u"x");
+  Table* table = InsertTable(Main(), 0, 3, 3);
+  ASSERT_NE(table, nullptr);
+  MergeTableCellsHorizontally(Main(), *table->Rows().GetItem(0)->Cells().GetItem(0), 3);
+  MergeTableCellsVertically(Main(), *table->Rows().GetItem(1)->Cells().GetItem(0), 2);
+  const std::string body = Body(Save());
+  EXPECT_NE(body.find("<w:tbl><w:tblPr>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<w:tblGrid/>"), std::string::npos);
+  // The first row is one cell over three columns; the first column's lower cells are merged.
+  EXPECT_NE(body.find("<w:gridSpan w:val=\"3\"/>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<w:vMerge w:val=\"restart\"/>"), std::string::npos);
+  EXPECT_NE(body.find("<w:vMerge w:val=\"continue\"/>"), std::string::npos);
+  // The look of the first row and the first column (0x20, 0x80) without column banding (0x400).
+  EXPECT_NE(body.find("<w:tblPr><w:tblLook w:val=\"04A0\"/></w:tblPr>"), std::string::npos);
+  size_t rows = 0;
+  for (size_t at = body.find("<w:tr>"); at != std::string::npos; at = body.find("<w:tr>", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 3u);
 }
 
 TEST_F(DocxExport, APasswordEncryptsThePackageAndOurReaderOpensIt) {
