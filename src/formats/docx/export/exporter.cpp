@@ -165,7 +165,8 @@ std::vector<uint8_t> Exporter::ExportPackage() {
     ExportRelationships({{document_relation_id_, "/word/document.xml"}});
   });
   AddXmlPart("[Content_Types].xml", [this] { ExportContentTypes(); });
-  PairList relations = document_relations_;
+  PairList relations = picture_scopes_.front().relations;
+  relations.insert(relations.end(), document_relations_.begin(), document_relations_.end());
   relations.emplace_back("RelStyle1", "styles.xml");
   if (web_settings) relations.emplace_back("RelWebSettings1", "webSettings.xml");
   relations.emplace_back("RelNum1", "numbering.xml");
@@ -194,7 +195,27 @@ void Exporter::AddXmlPart(std::string_view entry_name, Content&& content) {
   package_->AddEntry(entry_name, xml);
 }
 
+template <typename Content>
+void Exporter::AddPartWithPictures(const std::string& file_name, Content&& content) {
+  picture_scopes_.emplace_back();
+  try {
+    AddXmlPart("word/" + file_name, content);
+  } catch (...) {
+    picture_scopes_.pop_back();
+    throw;
+  }
+  const PictureScope scope = std::move(picture_scopes_.back());
+  picture_scopes_.pop_back();
+  if (!scope.relations.empty()) {
+    AddXmlPart("word/_rels/" + file_name + ".rels",
+               [&] { ExportRelationships(scope.relations); });
+  }
+}
+
 void Exporter::InitializeExport() {
+  image_counter_ = 0;
+  drawing_element_id_ = 1;
+  picture_scopes_.assign(1, PictureScope());
   header_counter_ = 0;
   footer_counter_ = 0;
   document_relations_.clear();
@@ -256,7 +277,7 @@ void Exporter::ExportDocumentContent() {
 std::string Exporter::ExportHeaderFooter(qw::PieceTable& story, bool header) {
   const int32_t number = header ? ++header_counter_ : ++footer_counter_;
   const std::string file_name = (header ? "header" : "footer") + std::to_string(number) + ".xml";
-  AddXmlPart("word/" + file_name, [&] {
+  AddPartWithPictures(file_name, [&] {
     WriteWpStartElement(header ? "hdr" : "ftr");
     RegisterNamespaces();
     PerformExportPieceTable(story, [this] { ExportPieceTableContent(); });
@@ -334,7 +355,9 @@ void Exporter::ExportNotesPart(bool foot_notes) {
   }
   if (referenced.empty()) return;
   const std::string file_name = foot_notes ? "footnotes.xml" : "endnotes.xml";
-  AddXmlPart("word/" + file_name, [&] {
+  // Notes get relationships of their own for their pictures: the reader resolves a note's
+  // picture in the notes part's relationships, not the main part's.
+  AddPartWithPictures(file_name, [&] {
     WriteWpStartElement(foot_notes ? "footnotes" : "endnotes");
     RegisterNamespaces();
     for (const auto& [note, index] : referenced)

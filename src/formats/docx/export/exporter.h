@@ -21,6 +21,8 @@
 
 namespace qw {
 class AbstractListLevel;
+class FloatingObjectProperties;
+class OfficeImage;
 class BordersBase;
 class CellMargins;
 class CharacterFormattingBase;
@@ -177,8 +179,16 @@ class Exporter final : public WordProcessingMLBaseExporter {
   void ExportFirstPageFooter(SectionFooter& footer, bool linked_to_previous) override;
   void ExportOddPageFooter(SectionFooter& footer, bool linked_to_previous) override;
   void ExportEvenPageFooter(SectionFooter& footer, bool linked_to_previous) override;
+  void ExportInlinePictureRun(const InlinePictureRun& run) override;
+  void ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) override;
 
  private:
+  struct DrawingObject;
+  // The pictures one part refers to: its relationships and the pictures already stored for it.
+  struct PictureScope {
+    std::vector<std::pair<std::string, std::string>> relations;
+    std::map<const OfficeImage*, std::string> written;
+  };
   using PairList = std::vector<std::pair<std::string, std::string>>;
 
   // Generates one XML part with `content` and adds it to the package.
@@ -205,7 +215,23 @@ class Exporter final : public WordProcessingMLBaseExporter {
   void ExportStyleName(const StyleBase& style);
   void ExportStyleFlags(const StyleBase& style);
 
+  PictureScope& CurrentPictureScope();
+  // The relationship id under which the current part shows the picture; stores the picture in
+  // the package the first time the part needs it.
+  std::string GetImageRelationId(const OfficeImage& image);
+  void ExportPictureDrawing(const DrawingObject& object, const OfficeImage& image);
+  void WriteDrawingElement(std::string_view prefix, std::string_view name);
+  void WriteFill(AlphaColor color);
+  void WritePosition(bool horizontal, const FloatingObjectProperties& properties);
+  // Generates a part that has a picture scope of its own (headers, footers, notes) and adds its
+  // relationships part when it shows pictures.
+  template <typename Content>
+  void AddPartWithPictures(const std::string& file_name, Content&& content);
+
   std::shared_ptr<OpenXmlDocumentExporterOptions> open_xml_options_;
+  std::vector<PictureScope> picture_scopes_;
+  int32_t image_counter_ = 0;
+  uint32_t drawing_element_id_ = 1;
   std::unique_ptr<ZipWriter> package_;
   int32_t header_counter_ = 0;
   int32_t footer_counter_ = 0;

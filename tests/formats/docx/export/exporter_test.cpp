@@ -32,7 +32,10 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/office_image.h"
 #include "model/story/text_runs.h"
+#include "platform/images/picture.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_command_operations.h"
@@ -383,6 +386,51 @@ TEST_F(DocxExport, TablesWriteTheirPropertiesSpansAndMerges) {
   for (size_t at = body.find("<w:tr>"); at != std::string::npos; at = body.find("<w:tr>", at + 1))
     ++rows;
   EXPECT_EQ(rows, 3u);
+}
+
+// One picture shown twice in the body and once in a header: stored once per part, one
+// relationship in each part's relationships; JPEG, PNG, JPEG give the Defaults in that order.
+TEST_F(DocxExport, PicturesAreStoredOncePerPartWithTheirContentTypes) {
+  Load(u"abc");
+  const auto png = OfficeImage::CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24)));
+  const auto jpeg =
+      OfficeImage::CreateImage(EncodeJpeg(Bitmap::Create(2, 2, PixelFormat::Rgb24), 90));
+  InlinePictureRun* first = InsertInlinePicture(Main(), 0, jpeg);
+  InsertInlinePicture(Main(), 1, png);
+  InsertInlinePicture(Main(), 2, first->Image());
+  Section& section = *model_->Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  InsertInlinePicture(
+      DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd)), 0,
+      first->Image());
+  const std::vector<uint8_t> package = Save();
+  // The last section's header is written with the section's properties, after the body.
+  EXPECT_EQ(EntryNames(package),
+            (std::vector<std::string>{"media/image1.jpg", "media/image2.png", "media/image3.jpg",
+                                      "word/header1.xml", "word/_rels/header1.xml.rels",
+                                      "word/document.xml", "word/styles.xml",
+                                      "word/numbering.xml", "word/settings.xml", "_rels/.rels",
+                                      "[Content_Types].xml", "word/_rels/document.xml.rels"}));
+  const std::string body = Body(package);
+  EXPECT_NE(body.find("<wp:docPr id=\"2\" name=\"Picture 2\"/>"), std::string::npos) << body;
+  // 2 pixels at 96 dpi are 30 twips.
+  EXPECT_NE(body.find("<wp:extent cx=\"19050\" cy=\"19050\"/>"), std::string::npos);
+  EXPECT_NE(body.find("r:embed=\"Relimage1\""), std::string::npos);
+  EXPECT_NE(body.find("r:embed=\"Relimage2\""), std::string::npos);
+  EXPECT_NE(body.find("<a:noFill/>"), std::string::npos);
+  EXPECT_EQ(body.find("effectExtent"), std::string::npos);
+  const std::string relations = Part(package, "word/_rels/document.xml.rels");
+  EXPECT_NE(relations.find("Id=\"Relimage1\""), std::string::npos);
+  EXPECT_NE(relations.find("Id=\"Relimage2\""), std::string::npos);
+  EXPECT_EQ(relations.find("Id=\"Relimage3\""), std::string::npos);
+  EXPECT_NE(Part(package, "word/_rels/header1.xml.rels").find("Target=\"/media/image3.jpg\""),
+            std::string::npos);
+  const std::string types = Part(package, "[Content_Types].xml");
+  const size_t jpg = types.find("Extension=\"jpg\"");
+  const size_t png_type = types.find("Extension=\"png\"");
+  ASSERT_NE(jpg, std::string::npos);
+  ASSERT_NE(png_type, std::string::npos);
+  EXPECT_LT(jpg, png_type);
 }
 
 TEST_F(DocxExport, APasswordEncryptsThePackageAndOurReaderOpensIt) {
