@@ -31,14 +31,14 @@ constexpr std::string_view kWp14Namespace =
 constexpr int64_t kEmuPerTwip = 635;
 
 constexpr std::array<std::string_view, 8> kHorizontalFrom = {
-    "page", "character", "column", "margin", "leftMargin", "rightMargin", "insideMargin",
-    "outsideMargin"};
+    "page",       "character",   "column",       "margin",
+    "leftMargin", "rightMargin", "insideMargin", "outsideMargin"};
 constexpr std::array<std::string_view, 8> kVerticalFrom = {
-    "page", "line", "paragraph", "margin", "topMargin", "bottomMargin", "insideMargin",
-    "outsideMargin"};
-constexpr std::array<std::string_view, 6> kHorizontalAlign = {"", "left", "center",
+    "page",      "line",         "paragraph",    "margin",
+    "topMargin", "bottomMargin", "insideMargin", "outsideMargin"};
+constexpr std::array<std::string_view, 6> kHorizontalAlign = {"",      "left",   "center",
                                                               "right", "inside", "outside"};
-constexpr std::array<std::string_view, 6> kVerticalAlign = {"", "top", "center",
+constexpr std::array<std::string_view, 6> kVerticalAlign = {"",       "top",    "center",
                                                             "bottom", "inside", "outside"};
 constexpr std::array<std::string_view, 5> kWrapElements = {
     "wrapNone", "wrapTopAndBottom", "wrapTight", "wrapThrough", "wrapSquare"};
@@ -94,8 +94,8 @@ struct Exporter::DrawingObject {
   bool use_lock_aspect_ratio = false;
   bool lock_aspect_ratio = false;
   const FloatingObjectProperties* properties = nullptr;  // floating only
-  const Shape* shape = nullptr;                           // floating only
-  std::optional<AlphaColor> inline_fill;                  // inline only
+  const Shape* shape = nullptr;                          // floating only
+  std::optional<AlphaColor> inline_fill;                 // inline only
 };
 
 Exporter::PictureScope& Exporter::CurrentPictureScope() { return picture_scopes_.back(); }
@@ -118,7 +118,8 @@ std::string Exporter::GetImageRelationId(const OfficeImage& image) {
   bool known = false;
   for (const auto& [used, type] : used_content_types_) known = known || used == extension;
   if (!known)
-    used_content_types_.emplace_back(std::string(extension), std::string(ImageContentType(extension)));
+    used_content_types_.emplace_back(std::string(extension),
+                                     std::string(ImageContentType(extension)));
   const bool word_folder = open_xml_options_->AlternateImageFolder();
   const std::string file = image_id + "." + std::string(extension);
   package_->AddEntry((word_folder ? "word/media/" : "media/") + file, bytes);
@@ -321,8 +322,8 @@ void Exporter::ExportPictureDrawing(const DrawingObject& object, const OfficeIma
     const DrawingObjectTextWrapType wrap = properties->TextWrapType();
     if (wrap == DrawingObjectTextWrapType::Square || wrap == DrawingObjectTextWrapType::Tight ||
         wrap == DrawingObjectTextWrapType::Through)
-      writer.WriteAttribute("wrapText", FormAt(kWrapSides,
-                                               static_cast<size_t>(properties->TextWrapSide()), 0));
+      writer.WriteAttribute("wrapText",
+                            FormAt(kWrapSides, static_cast<size_t>(properties->TextWrapSide()), 0));
     if (wrap == DrawingObjectTextWrapType::Tight || wrap == DrawingObjectTextWrapType::Through) {
       WriteDrawingElement("wp", "wrapPolygon");
       const int points[5][2] = {{0, 0}, {0, 21600}, {21600, 21600}, {21600, 0}, {0, 0}};
@@ -401,9 +402,10 @@ void Exporter::ExportPictureDrawing(const DrawingObject& object, const OfficeIma
   if (properties) {
     if (properties->UseRelativeHorizontalSize()) {
       WriteDrawingElement("wp14", "sizeRelH");
-      writer.WriteAttribute("relativeFrom",
-                            FormAt(kRelativeFromHorizontal,
-                                   static_cast<size_t>(properties->RelativeHorizontalSize().from), 1));
+      writer.WriteAttribute(
+          "relativeFrom",
+          FormAt(kRelativeFromHorizontal,
+                 static_cast<size_t>(properties->RelativeHorizontalSize().from), 1));
       WriteDrawingElement("wp14", "pctWidth");
       writer.WriteUtf8String(Decimal(properties->RelativeHorizontalSize().width));
       writer.WriteEndElement();
@@ -411,9 +413,9 @@ void Exporter::ExportPictureDrawing(const DrawingObject& object, const OfficeIma
     }
     if (properties->UseRelativeVerticalSize()) {
       WriteDrawingElement("wp14", "sizeRelV");
-      writer.WriteAttribute("relativeFrom",
-                            FormAt(kRelativeFromVertical,
-                                   static_cast<size_t>(properties->RelativeVerticalSize().from), 1));
+      writer.WriteAttribute(
+          "relativeFrom", FormAt(kRelativeFromVertical,
+                                 static_cast<size_t>(properties->RelativeVerticalSize().from), 1));
       WriteDrawingElement("wp14", "pctHeight");
       writer.WriteUtf8String(Decimal(properties->RelativeVerticalSize().height));
       writer.WriteEndElement();

@@ -51,9 +51,8 @@ std::string ContentType(std::string_view part) {
 
 // The relationship type of a target by its file name (header3.xml is a header).
 std::string RelationshipTypeFor(std::string_view target) {
-  for (const std::string_view kind :
-       {"header", "footer", "footnotes", "endnotes", "styles", "numbering", "settings",
-        "webSettings"}) {
+  for (const std::string_view kind : {"header", "footer", "footnotes", "endnotes", "styles",
+                                      "numbering", "settings", "webSettings"}) {
     if (target.substr(0, kind.size()) == kind) return std::string(kRelationshipTypeBase) += kind;
   }
   return std::string(kRelationshipTypeBase) + "image";
@@ -207,8 +206,7 @@ void Exporter::AddPartWithPictures(const std::string& file_name, Content&& conte
   const PictureScope scope = std::move(picture_scopes_.back());
   picture_scopes_.pop_back();
   if (!scope.relations.empty()) {
-    AddXmlPart("word/_rels/" + file_name + ".rels",
-               [&] { ExportRelationships(scope.relations); });
+    AddXmlPart("word/_rels/" + file_name + ".rels", [&] { ExportRelationships(scope.relations); });
   }
 }
 
@@ -222,9 +220,9 @@ void Exporter::InitializeExport() {
   used_content_types_ = {{"rels", "application/vnd.openxmlformats-package.relationships+xml"}};
   overridden_content_types_ = {{"/word/document.xml", ContentType("document.main")}};
   // The id comes from the injectable clock, so that a test can expect equal bytes from two saves.
-  const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         CurrentClock().Now().time_since_epoch())
-                         .count();
+  const auto ticks =
+      std::chrono::duration_cast<std::chrono::milliseconds>(CurrentClock().Now().time_since_epoch())
+          .count();
   char id[16];
   std::snprintf(id, sizeof id, "R%.8X", static_cast<uint32_t>(ticks));
   document_relation_id_ = id;
@@ -306,8 +304,8 @@ void Exporter::ExportFirstPageHeader(SectionHeader& header, bool linked_to_previ
 }
 
 void Exporter::ExportOddPageHeader(SectionHeader& header, bool linked_to_previous) {
-  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(header.PieceTable()), true,
-                              "default", linked_to_previous);
+  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(header.PieceTable()), true, "default",
+                              linked_to_previous);
 }
 
 void Exporter::ExportEvenPageHeader(SectionHeader& header, bool linked_to_previous) {
@@ -321,8 +319,8 @@ void Exporter::ExportFirstPageFooter(SectionFooter& footer, bool linked_to_previ
 }
 
 void Exporter::ExportOddPageFooter(SectionFooter& footer, bool linked_to_previous) {
-  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(footer.PieceTable()), false,
-                              "default", linked_to_previous);
+  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(footer.PieceTable()), false, "default",
+                              linked_to_previous);
 }
 
 void Exporter::ExportEvenPageFooter(SectionFooter& footer, bool linked_to_previous) {
@@ -437,8 +435,7 @@ void Exporter::ExportStyleName(const StyleBase& style) {
   const size_t comma = trimmed.find(u',');
   const std::u16string head = trimmed.substr(0, comma);
   if (!head.empty()) WriteWpStringValue("name", head);
-  if (comma != std::u16string::npos)
-    WriteWpStringValue("aliases", trimmed.substr(comma + 1));
+  if (comma != std::u16string::npos) WriteWpStringValue("aliases", trimmed.substr(comma + 1));
 }
 
 void Exporter::ExportStylesContent() {
@@ -547,7 +544,8 @@ void Exporter::ExportSettingsContent() {
       WriteWpStringAttribute("cryptProviderType", "rsaFull");
       WriteWpStringAttribute("cryptAlgorithmClass", "hash");
       WriteWpStringAttribute("cryptAlgorithmType", "typeAny");
-      WriteWpIntAttribute("cryptAlgorithmSid", static_cast<int32_t>(protection.HashAlgorithmType()));
+      WriteWpIntAttribute("cryptAlgorithmSid",
+                          static_cast<int32_t>(protection.HashAlgorithmType()));
       WriteWpIntAttribute("cryptSpinCount", std::max(1, protection.HashIterationCount()));
       WriteWpStringAttribute("hash", EncodeBase64(hash));
       if (!protection.PasswordPrefix().empty())

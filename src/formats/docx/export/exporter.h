@@ -33,7 +33,7 @@ class StyleBase;
 class TabFormattingInfo;
 class XmlWriter;
 class ZipWriter;
-struct BorderInfo;
+class BorderInfo;
 }  // namespace qw
 
 namespace qw::docx {
@@ -141,7 +141,9 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   static constexpr int32_t kWebSettingsDivId = 1;
 
   static std::string StyleId(std::string_view kind, int32_t index);
-  static int32_t NumberingListId(int32_t list_index) { return list_index == -2 ? 0 : list_index + 1; }
+  static int32_t NumberingListId(int32_t list_index) {
+    return list_index == -2 ? 0 : list_index + 1;
+  }
 
  private:
   XmlWriter* document_content_writer_ = nullptr;  // not owned

@@ -58,7 +58,8 @@ void WordProcessingMLBaseExporter::ExportBorders(std::string_view name, const Bo
       {"insideH", borders.UseInsideHorizontalBorder(), borders.InsideHorizontalBorder().Info()},
       {"insideV", borders.UseInsideVerticalBorder(), borders.InsideVerticalBorder().Info()}};
   bool any = false;
-  for (const Side& side : sides) any = any || (side.used && side.border.Style() != BorderLineStyle::Nil);
+  for (const Side& side : sides)
+    any = any || (side.used && side.border.Style() != BorderLineStyle::Nil);
   if (!any) return;
   WriteWpStartElement(name);
   for (const Side& side : sides) {
@@ -101,10 +102,11 @@ int32_t WordProcessingMLBaseExporter::ExportTable(const TableInfo& table_info) {
   if (properties.UseTableStyleColBandSize())
     WriteWpIntValue("tblStyleColBandSize", std::max(1, properties.TableStyleColBandSize()));
   if (properties.UsePreferredWidth())
-    ExportWidthUnit("tblW", properties.PreferredWidth().Type(), properties.PreferredWidth().Value());
+    ExportWidthUnit("tblW", properties.PreferredWidth().Type(),
+                    properties.PreferredWidth().Value());
   if (properties.UseTableAlignment())
-    WriteWpStringValue("jc", FormAt(kRowAlignmentForms,
-                                    static_cast<size_t>(properties.TableAlignment()), 3));
+    WriteWpStringValue(
+        "jc", FormAt(kRowAlignmentForms, static_cast<size_t>(properties.TableAlignment()), 3));
   if (properties.UseCellSpacing())
     ExportWidthUnit("tblCellSpacing", properties.CellSpacing().Type(),
                     properties.CellSpacing().Value());
@@ -149,8 +151,8 @@ void WordProcessingMLBaseExporter::ExportTableRow(const TableRow& row,
     if (properties.Height().Value() != 0) {
       WriteWpStartElement("trHeight");
       if (properties.Height().Type() != HeightUnitType::Auto)
-        WriteWpStringAttribute("hRule", FormAt(kHeightRuleForms,
-                                               static_cast<size_t>(properties.Height().Type()), 1));
+        WriteWpStringAttribute(
+            "hRule", FormAt(kHeightRuleForms, static_cast<size_t>(properties.Height().Type()), 1));
       WriteWpIntAttribute("val", Twips(properties.Height().Value()));
       WriteWpEndElement();
     }
@@ -159,8 +161,8 @@ void WordProcessingMLBaseExporter::ExportTableRow(const TableRow& row,
       ExportWidthUnit("tblCellSpacing", properties.CellSpacing().Type(),
                       properties.CellSpacing().Value());
     if (properties.TableRowAlignment() != RichEditTableRowAlignment::Left)
-      WriteWpStringValue("jc", FormAt(kRowAlignmentForms,
-                                      static_cast<size_t>(properties.TableRowAlignment()), 3));
+      WriteWpStringValue(
+          "jc", FormAt(kRowAlignmentForms, static_cast<size_t>(properties.TableRowAlignment()), 3));
     if (properties.HideCellMark()) WriteWpBoolValue("hidden", true);
     WriteWpEndElement();
   }
@@ -176,7 +178,8 @@ void WordProcessingMLBaseExporter::ExportTableCell(const TableCell& cell,
       cell.VerticalMerging() != MergingState::None) {
     WriteWpStartElement("tcPr");
     if (properties.UsePreferredWidth())
-      ExportWidthUnit("tcW", properties.PreferredWidth().Type(), properties.PreferredWidth().Value());
+      ExportWidthUnit("tcW", properties.PreferredWidth().Type(),
+                      properties.PreferredWidth().Value());
     if (cell.ColumnSpan() > 1) WriteWpIntValue("gridSpan", cell.ColumnSpan());
     if (cell.VerticalMerging() != MergingState::None)
       WriteWpStringValue("vMerge",
@@ -186,11 +189,11 @@ void WordProcessingMLBaseExporter::ExportTableCell(const TableCell& cell,
       WriteWpStartElement("shd");
       WriteWpStringAttribute("val", "clear");
       const bool foreground = properties.UseForegroundColor() && properties.ForegroundColor() != 0;
-      WriteWpStringAttribute("color",
-                             foreground ? ConvertColorToString(properties.ForegroundColor()) : "auto");
+      WriteWpStringAttribute(
+          "color", foreground ? ConvertColorToString(properties.ForegroundColor()) : "auto");
       const bool background = properties.UseBackgroundColor() && properties.BackgroundColor() != 0;
-      WriteWpStringAttribute("fill",
-                             background ? ConvertColorToString(properties.BackgroundColor()) : "FFFFFF");
+      WriteWpStringAttribute(
+          "fill", background ? ConvertColorToString(properties.BackgroundColor()) : "FFFFFF");
       WriteWpEndElement();
     }
     if (properties.UseNoWrap()) {
@@ -200,8 +203,9 @@ void WordProcessingMLBaseExporter::ExportTableCell(const TableCell& cell,
     }
     ExportCellMargins("tcMar", properties.CellMargins());
     if (properties.UseTextDirection())
-      WriteWpStringValue("textDirection", FormAt(kTextDirectionForms,
-                                                 static_cast<size_t>(properties.TextDirection()), 0));
+      WriteWpStringValue(
+          "textDirection",
+          FormAt(kTextDirectionForms, static_cast<size_t>(properties.TextDirection()), 0));
     if (properties.UseVerticalAlignment())
       WriteWpStringValue("vAlign", FormAt(kVerticalAlignmentForms,
                                           static_cast<size_t>(properties.VerticalAlignment()), 0));

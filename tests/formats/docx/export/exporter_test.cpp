@@ -12,33 +12,33 @@
 #include "base/clock_random.h"
 #include "base/exception.h"
 #include "base/secret_text.h"
-#include "base/utf.h"
-#include "formats/docx/crypto/ole_crypto_container.h"
-#include "model/formatting/border_info.h"
-#include "model/formatting/range_permission_properties.h"
-#include "model/core/unit_converters.h"
-#include "model/numbering/numbering_default_lists.h"
-#include "model/numbering/numbering_list.h"
 #include "base/stream.h"
+#include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/importer_options.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/range_permission_properties.h"
+#include "model/numbering/numbering_default_lists.h"
+#include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/office_image.h"
 #include "model/story/text_runs.h"
-#include "platform/images/picture.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_command_operations.h"
+#include "platform/images/picture.h"
 #include "platform/zip/zip_reader.h"
 
 namespace qw::docx {
@@ -97,9 +97,9 @@ TEST_F(DocxExport, APlainDocumentHasThePartsInTheirOrder) {
   Load(u"Hello");
   const std::vector<uint8_t> package = Save();
   EXPECT_EQ(EntryNames(package),
-            (std::vector<std::string>{"word/document.xml", "word/styles.xml",
-                                      "word/numbering.xml", "word/settings.xml", "_rels/.rels",
-                                      "[Content_Types].xml", "word/_rels/document.xml.rels"}));
+            (std::vector<std::string>{"word/document.xml", "word/styles.xml", "word/numbering.xml",
+                                      "word/settings.xml", "_rels/.rels", "[Content_Types].xml",
+                                      "word/_rels/document.xml.rels"}));
   const std::string relations = Part(package, "word/_rels/document.xml.rels");
   for (const char* id : {"RelStyle1", "RelNum1", "RelSettings1"})
     EXPECT_NE(relations.find(id), std::string::npos) << id;
@@ -115,13 +115,17 @@ TEST_F(DocxExport, RunTextBecomesTextTabsAndBreaks) {
   const Case cases[] = {
       {u"a\tb", "<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t></w:r></w:p>"},
       {u"\x0C", "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"},
-      {u"a\x0B" u"b\x0E", "<w:p><w:r><w:t>a</w:t><w:br w:type=\"textWrapping\"/><w:t>b</w:t>"
-                      "<w:br w:type=\"column\"/></w:r></w:p>"},
+      {u"a\x0B"
+       u"b\x0E",
+       "<w:p><w:r><w:t>a</w:t><w:br w:type=\"textWrapping\"/><w:t>b</w:t>"
+       "<w:br w:type=\"column\"/></w:r></w:p>"},
       {u" lead", "<w:p><w:r><w:t xml:space=\"preserve\"> lead</w:t></w:r></w:p>"},
       {u"trail ", "<w:p><w:r><w:t xml:space=\"preserve\">trail </w:t></w:r></w:p>"},
       {u"two  in", "<w:p><w:r><w:t xml:space=\"preserve\">two  in</w:t></w:r></w:p>"},
       {u"one in", "<w:p><w:r><w:t>one in</w:t></w:r></w:p>"},
-      {u"a\x01\x02" u"b", "<w:p><w:r><w:t>ab</w:t></w:r></w:p>"},
+      {u"a\x01\x02"
+       u"b",
+       "<w:p><w:r><w:t>ab</w:t></w:r></w:p>"},
       {u"opt\x1Fion", "<w:p><w:r><w:t>opt</w:t><w:softHyphen/><w:t>ion</w:t></w:r></w:p>"},
       {u"<&>", "<w:p><w:r><w:t>&lt;&amp;&gt;</w:t></w:r></w:p>"},
       // An unpaired surrogate and U+FFFF cannot be written: they go, the save goes on.
@@ -250,8 +254,7 @@ TEST_F(DocxExport, SectionsCloseInTheirLastParagraphAndAtTheBodysEnd) {
   ASSERT_EQ(model_->Sections().Count(), 3);
   model_->Sections().GetItem(1)->Page().SetLandscape(true);
   const std::string document = Part(Save(), "word/document.xml");
-  const std::string plain_section =
-      "<w:sectPr><w:type w:val=\"nextPage\"/><w:pgMar w:left=\"";
+  const std::string plain_section = "<w:sectPr><w:type w:val=\"nextPage\"/><w:pgMar w:left=\"";
   // Two paragraphs carry a section's end, the body one more; the second one is landscape only.
   size_t count = 0;
   for (size_t at = document.find("<w:sectPr>"); at != std::string::npos;
@@ -275,8 +278,7 @@ TEST_F(DocxExport, RangePermissionsGetIdsFromZeroAndWrittenGroups) {
   Main().ApplyDocumentPermission(0, 2, editors);
   Main().ApplyDocumentPermission(3, 5, custom);
   const std::string body = Body(Save());
-  EXPECT_NE(body.find("<w:permStart w:id=\"0\" w:edGrp=\"editors\"/>"), std::string::npos)
-      << body;
+  EXPECT_NE(body.find("<w:permStart w:id=\"0\" w:edGrp=\"editors\"/>"), std::string::npos) << body;
   EXPECT_NE(body.find("<w:permStart w:id=\"1\" w:ed=\"ann\" w:edGrp=\"Team\"/>"),
             std::string::npos);
   EXPECT_NE(body.find("<w:permEnd w:id=\"0\"/>"), std::string::npos);
@@ -408,9 +410,9 @@ TEST_F(DocxExport, PicturesAreStoredOncePerPartWithTheirContentTypes) {
   EXPECT_EQ(EntryNames(package),
             (std::vector<std::string>{"media/image1.jpg", "media/image2.png", "media/image3.jpg",
                                       "word/header1.xml", "word/_rels/header1.xml.rels",
-                                      "word/document.xml", "word/styles.xml",
-                                      "word/numbering.xml", "word/settings.xml", "_rels/.rels",
-                                      "[Content_Types].xml", "word/_rels/document.xml.rels"}));
+                                      "word/document.xml", "word/styles.xml", "word/numbering.xml",
+                                      "word/settings.xml", "_rels/.rels", "[Content_Types].xml",
+                                      "word/_rels/document.xml.rels"}));
   const std::string body = Body(package);
   EXPECT_NE(body.find("<wp:docPr id=\"2\" name=\"Picture 2\"/>"), std::string::npos) << body;
   // 2 pixels at 96 dpi are 30 twips.
@@ -449,8 +451,8 @@ TEST_F(DocxExport, APasswordEncryptsThePackageAndOurReaderOpensIt) {
     std::u16string password;
     bool opens;
   };
-  for (const Attempt& attempt : {Attempt{u"pass", true}, Attempt{u"wrong", false},
-                                 Attempt{u"", false}}) {
+  for (const Attempt& attempt :
+       {Attempt{u"pass", true}, Attempt{u"wrong", false}, Attempt{u"", false}}) {
     const auto model = DocumentModel::Create();
     AddDocumentFormatServices(*model);
     model->EncryptionProperties().SetPassword(attempt.password);
@@ -460,8 +462,7 @@ TEST_F(DocxExport, APasswordEncryptsThePackageAndOurReaderOpensIt) {
       const PieceTable& main = *model->MainPieceTable();
       EXPECT_EQ(main.GetPlainText(0, 11), u"secret text");
     } else {
-      EXPECT_THROW(LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u""),
-                   Exception);
+      EXPECT_THROW(LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u""), Exception);
     }
   }
 }
