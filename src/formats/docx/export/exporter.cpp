@@ -26,6 +26,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
+#include "model/numbering/numbering_list_styles.h"
 #include "platform/xml/xml_writer.h"
 #include "platform/zip/zip_writer.h"
 
@@ -50,9 +51,8 @@ std::string ContentType(std::string_view part) {
 
 // The relationship type of a target by its file name (header3.xml is a header).
 std::string RelationshipTypeFor(std::string_view target) {
-  for (const std::string_view kind :
-       {"header", "footer", "footnotes", "endnotes", "styles", "numbering", "settings",
-        "webSettings"}) {
+  for (const std::string_view kind : {"header", "footer", "footnotes", "endnotes", "styles",
+                                      "numbering", "settings", "webSettings"}) {
     if (target.substr(0, kind.size()) == kind) return std::string(kRelationshipTypeBase) += kind;
   }
   return std::string(kRelationshipTypeBase) + "image";
@@ -164,7 +164,8 @@ std::vector<uint8_t> Exporter::ExportPackage() {
     ExportRelationships({{document_relation_id_, "/word/document.xml"}});
   });
   AddXmlPart("[Content_Types].xml", [this] { ExportContentTypes(); });
-  PairList relations = document_relations_;
+  PairList relations = picture_scopes_.front().relations;
+  relations.insert(relations.end(), document_relations_.begin(), document_relations_.end());
   relations.emplace_back("RelStyle1", "styles.xml");
   if (web_settings) relations.emplace_back("RelWebSettings1", "webSettings.xml");
   relations.emplace_back("RelNum1", "numbering.xml");
@@ -193,16 +194,35 @@ void Exporter::AddXmlPart(std::string_view entry_name, Content&& content) {
   package_->AddEntry(entry_name, xml);
 }
 
+template <typename Content>
+void Exporter::AddPartWithPictures(const std::string& file_name, Content&& content) {
+  picture_scopes_.emplace_back();
+  try {
+    AddXmlPart("word/" + file_name, content);
+  } catch (...) {
+    picture_scopes_.pop_back();
+    throw;
+  }
+  const PictureScope scope = std::move(picture_scopes_.back());
+  picture_scopes_.pop_back();
+  if (!scope.relations.empty()) {
+    AddXmlPart("word/_rels/" + file_name + ".rels", [&] { ExportRelationships(scope.relations); });
+  }
+}
+
 void Exporter::InitializeExport() {
+  image_counter_ = 0;
+  drawing_element_id_ = 1;
+  picture_scopes_.assign(1, PictureScope());
   header_counter_ = 0;
   footer_counter_ = 0;
   document_relations_.clear();
   used_content_types_ = {{"rels", "application/vnd.openxmlformats-package.relationships+xml"}};
   overridden_content_types_ = {{"/word/document.xml", ContentType("document.main")}};
   // The id comes from the injectable clock, so that a test can expect equal bytes from two saves.
-  const auto ticks = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         CurrentClock().Now().time_since_epoch())
-                         .count();
+  const auto ticks =
+      std::chrono::duration_cast<std::chrono::milliseconds>(CurrentClock().Now().time_since_epoch())
+          .count();
   char id[16];
   std::snprintf(id, sizeof id, "R%.8X", static_cast<uint32_t>(ticks));
   document_relation_id_ = id;
@@ -255,7 +275,7 @@ void Exporter::ExportDocumentContent() {
 std::string Exporter::ExportHeaderFooter(qw::PieceTable& story, bool header) {
   const int32_t number = header ? ++header_counter_ : ++footer_counter_;
   const std::string file_name = (header ? "header" : "footer") + std::to_string(number) + ".xml";
-  AddXmlPart("word/" + file_name, [&] {
+  AddPartWithPictures(file_name, [&] {
     WriteWpStartElement(header ? "hdr" : "ftr");
     RegisterNamespaces();
     PerformExportPieceTable(story, [this] { ExportPieceTableContent(); });
@@ -284,8 +304,8 @@ void Exporter::ExportFirstPageHeader(SectionHeader& header, bool linked_to_previ
 }
 
 void Exporter::ExportOddPageHeader(SectionHeader& header, bool linked_to_previous) {
-  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(header.PieceTable()), true,
-                              "default", linked_to_previous);
+  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(header.PieceTable()), true, "default",
+                              linked_to_previous);
 }
 
 void Exporter::ExportEvenPageHeader(SectionHeader& header, bool linked_to_previous) {
@@ -299,8 +319,8 @@ void Exporter::ExportFirstPageFooter(SectionFooter& footer, bool linked_to_previ
 }
 
 void Exporter::ExportOddPageFooter(SectionFooter& footer, bool linked_to_previous) {
-  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(footer.PieceTable()), false,
-                              "default", linked_to_previous);
+  ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(footer.PieceTable()), false, "default",
+                              linked_to_previous);
 }
 
 void Exporter::ExportEvenPageFooter(SectionFooter& footer, bool linked_to_previous) {
@@ -333,7 +353,9 @@ void Exporter::ExportNotesPart(bool foot_notes) {
   }
   if (referenced.empty()) return;
   const std::string file_name = foot_notes ? "footnotes.xml" : "endnotes.xml";
-  AddXmlPart("word/" + file_name, [&] {
+  // Notes get relationships of their own for their pictures: the reader resolves a note's
+  // picture in the notes part's relationships, not the main part's.
+  AddPartWithPictures(file_name, [&] {
     WriteWpStartElement(foot_notes ? "footnotes" : "endnotes");
     RegisterNamespaces();
     for (const auto& [note, index] : referenced)
@@ -413,8 +435,7 @@ void Exporter::ExportStyleName(const StyleBase& style) {
   const size_t comma = trimmed.find(u',');
   const std::u16string head = trimmed.substr(0, comma);
   if (!head.empty()) WriteWpStringValue("name", head);
-  if (comma != std::u16string::npos)
-    WriteWpStringValue("aliases", trimmed.substr(comma + 1));
+  if (comma != std::u16string::npos) WriteWpStringValue("aliases", trimmed.substr(comma + 1));
 }
 
 void Exporter::ExportStylesContent() {
@@ -451,8 +472,13 @@ void Exporter::ExportStylesContent() {
     if (link >= 0) WriteWpStringValue("link", StyleId("C", link));
     ExportStyleFlags(style);
     WriteWpStartElement("pPr");
-    ExportParagraphPropertiesCore(style.ParagraphProperties().Info(), false, nullptr, nullptr,
-                                  [&] { ExportTabs(style.Tabs().Info()); });
+    ExportParagraphPropertiesCore(
+        style.ParagraphProperties().Info(), false, nullptr,
+        [&] {
+          ExportStyleParagraphNumbering(style.GetOwnNumberingListIndex(),
+                                        style.GetOwnListLevelIndex());
+        },
+        [&] { ExportTabs(style.Tabs().Info()); });
     WriteWpEndElement();
     ExportStyleRunProperties(style.CharacterProperties().Info());
     WriteWpEndElement();
@@ -473,6 +499,24 @@ void Exporter::ExportStylesContent() {
     ExportStyleRunProperties(style.CharacterProperties().Info());
     WriteWpEndElement();
   }
+  NumberingListStyleCollection& numbering_styles = model.NumberingListStyles();
+  for (int32_t i = 0; i < numbering_styles.Count(); ++i) {
+    const auto& style = static_cast<const NumberingListStyle&>(*numbering_styles.GetItemBase(i));
+    if (style.Deleted()) continue;
+    WriteWpStartElement("style");
+    WriteWpStringAttribute("type", "numbering");
+    WriteWpStringAttribute("styleId", StyleId("N", i));
+    ExportStyleName(style);
+    ExportStyleFlags(style);
+    if (style.NumberingListIndex() >= 0) {
+      WriteWpStartElement("pPr");
+      WriteWpStartElement("numPr");
+      WriteWpIntValue("numId", NumberingListId(style.NumberingListIndex()));
+      WriteWpEndElement();
+      WriteWpEndElement();
+    }
+    WriteWpEndElement();
+  }
   WriteWpEndElement();
 }
 
@@ -480,11 +524,6 @@ void Exporter::ExportStyleFlags(const StyleBase& style) {
   if (style.Hidden()) WriteWpEmptyElement("hidden");
   if (style.Semihidden()) WriteWpEmptyElement("semiHidden");
   if (style.Primary()) WriteWpEmptyElement("qFormat");
-}
-
-void Exporter::ExportNumberingContent() {
-  WriteWpStartElement("numbering");
-  WriteWpEndElement();
 }
 
 // Settings.
@@ -505,7 +544,8 @@ void Exporter::ExportSettingsContent() {
       WriteWpStringAttribute("cryptProviderType", "rsaFull");
       WriteWpStringAttribute("cryptAlgorithmClass", "hash");
       WriteWpStringAttribute("cryptAlgorithmType", "typeAny");
-      WriteWpIntAttribute("cryptAlgorithmSid", static_cast<int32_t>(protection.HashAlgorithmType()));
+      WriteWpIntAttribute("cryptAlgorithmSid",
+                          static_cast<int32_t>(protection.HashAlgorithmType()));
       WriteWpIntAttribute("cryptSpinCount", std::max(1, protection.HashIterationCount()));
       WriteWpStringAttribute("hash", EncodeBase64(hash));
       if (!protection.PasswordPrefix().empty())

@@ -17,8 +17,14 @@
 
 #include "model/export/document_model_exporter.h"
 #include "model/formatting/paragraph_formatting_info.h"
+#include "model/formatting/unit_infos.h"
 
 namespace qw {
+class AbstractListLevel;
+class FloatingObjectProperties;
+class OfficeImage;
+class BordersBase;
+class CellMargins;
 class CharacterFormattingBase;
 class FootNoteBase;
 class OpenXmlDocumentExporterOptions;
@@ -27,7 +33,7 @@ class StyleBase;
 class TabFormattingInfo;
 class XmlWriter;
 class ZipWriter;
-struct BorderInfo;
+class BorderInfo;
 }  // namespace qw
 
 namespace qw::docx {
@@ -117,6 +123,13 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   void ExportParagraphBorder(std::string_view name, const BorderInfo& border);
   void ExportShading(AlphaColor color);
 
+  // Tables.
+  void ExportWidthUnit(std::string_view name, WidthUnitType type, int32_t value);
+  // A border of style Nil writes nothing; None writes "nil" in cells, the full set elsewhere.
+  void ExportBorder(std::string_view name, const BorderInfo& border, bool nil_when_none);
+  void ExportBorders(std::string_view name, const BordersBase& borders, bool cell);
+  void ExportCellMargins(std::string_view name, const CellMargins& margins);
+
   // Section properties.
   bool ShouldExportSectionProperties(const Paragraph& paragraph) const;
   void ExportSectionProperties(Section& section);
@@ -128,7 +141,9 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   static constexpr int32_t kWebSettingsDivId = 1;
 
   static std::string StyleId(std::string_view kind, int32_t index);
-  static int32_t NumberingListId(int32_t list_index) { return list_index == -2 ? 0 : list_index + 1; }
+  static int32_t NumberingListId(int32_t list_index) {
+    return list_index == -2 ? 0 : list_index + 1;
+  }
 
  private:
   XmlWriter* document_content_writer_ = nullptr;  // not owned
@@ -140,6 +155,8 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
 // A document variable's value as the settings part keeps it: "_xHHHH_" for what XML cannot
 // carry, "_x005F_" for an underscore that would read as such a code, "(empty)" for nothing.
 std::u16string EscapeVariableValue(std::u16string_view value);
+// A level's display format ("%0:s.%1:s.") as level text ("%1.%2"); other text unchanged.
+std::u16string LevelTextFromDisplayFormat(std::u16string_view pattern);
 
 class Exporter final : public WordProcessingMLBaseExporter {
  public:
@@ -164,8 +181,16 @@ class Exporter final : public WordProcessingMLBaseExporter {
   void ExportFirstPageFooter(SectionFooter& footer, bool linked_to_previous) override;
   void ExportOddPageFooter(SectionFooter& footer, bool linked_to_previous) override;
   void ExportEvenPageFooter(SectionFooter& footer, bool linked_to_previous) override;
+  void ExportInlinePictureRun(const InlinePictureRun& run) override;
+  void ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) override;
 
  private:
+  struct DrawingObject;
+  // The pictures one part refers to: its relationships and the pictures already stored for it.
+  struct PictureScope {
+    std::vector<std::pair<std::string, std::string>> relations;
+    std::map<const OfficeImage*, std::string> written;
+  };
   using PairList = std::vector<std::pair<std::string, std::string>>;
 
   // Generates one XML part with `content` and adds it to the package.
@@ -180,6 +205,8 @@ class Exporter final : public WordProcessingMLBaseExporter {
   void ExportNotesPart(bool foot_notes);
   void ExportStylesContent();
   void ExportNumberingContent();
+  void ExportListLevel(const AbstractListLevel& level, int32_t position);
+  void ExportStyleParagraphNumbering(int32_t list_index, int32_t level);
   void ExportSettingsContent();
   void ExportWebSettingsContent();
   void ExportRelationships(const PairList& relations);
@@ -190,7 +217,23 @@ class Exporter final : public WordProcessingMLBaseExporter {
   void ExportStyleName(const StyleBase& style);
   void ExportStyleFlags(const StyleBase& style);
 
+  PictureScope& CurrentPictureScope();
+  // The relationship id under which the current part shows the picture; stores the picture in
+  // the package the first time the part needs it.
+  std::string GetImageRelationId(const OfficeImage& image);
+  void ExportPictureDrawing(const DrawingObject& object, const OfficeImage& image);
+  void WriteDrawingElement(std::string_view prefix, std::string_view name);
+  void WriteFill(AlphaColor color);
+  void WritePosition(bool horizontal, const FloatingObjectProperties& properties);
+  // Generates a part that has a picture scope of its own (headers, footers, notes) and adds its
+  // relationships part when it shows pictures.
+  template <typename Content>
+  void AddPartWithPictures(const std::string& file_name, Content&& content);
+
   std::shared_ptr<OpenXmlDocumentExporterOptions> open_xml_options_;
+  std::vector<PictureScope> picture_scopes_;
+  int32_t image_counter_ = 0;
+  uint32_t drawing_element_id_ = 1;
   std::unique_ptr<ZipWriter> package_;
   int32_t header_counter_ = 0;
   int32_t footer_counter_ = 0;

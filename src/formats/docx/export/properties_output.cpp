@@ -48,9 +48,9 @@ bool WordProcessingMLBaseExporter::ShouldExportRunProperties(const TextRunBase& 
   for (const CharOption option :
        {CharOption::UseFontName, CharOption::UseDoubleFontSize, CharOption::UseFontBold,
         CharOption::UseFontItalic, CharOption::UseFontUnderlineType,
-        CharOption::UseUnderlineWordsOnly, CharOption::UseFontStrikeoutType,
-        CharOption::UseAllCaps, CharOption::UseForeColor, CharOption::UseScript,
-        CharOption::UseBackColor, CharOption::UseHidden, CharOption::UseNoProof}) {
+        CharOption::UseUnderlineWordsOnly, CharOption::UseFontStrikeoutType, CharOption::UseAllCaps,
+        CharOption::UseForeColor, CharOption::UseScript, CharOption::UseBackColor,
+        CharOption::UseHidden, CharOption::UseNoProof}) {
     if (Uses(properties, option)) return true;
   }
   return Uses(properties, CharOption::UseUnderlineColor) &&
@@ -118,7 +118,8 @@ void WordProcessingMLBaseExporter::ExportRunPropertiesCore(
       WriteWpStringAttribute(
           "val", FormAt(kUnderlineForms, static_cast<size_t>(properties.FontUnderlineType()), 1));
     }
-    if (use_color) WriteWpStringAttribute("color", ConvertColorToString(properties.UnderlineColor()));
+    if (use_color)
+      WriteWpStringAttribute("color", ConvertColorToString(properties.UnderlineColor()));
     WriteWpEndElement();
   }
   if (Uses(properties, CharOption::UseBackColor) && properties.BackColor() != kTransparent)
@@ -169,7 +170,7 @@ void WordProcessingMLBaseExporter::ExportParagraphProperties(const Paragraph& pa
   const int32_t list_index = paragraph.GetOwnNumberingListIndex();
   std::function<void()> numbering;
   if ((list_index == -2 || list_index >= 0) && paragraph.ShouldExportNumbering()) {
-    numbering = [&] { ExportParagraphNumbering(list_index, paragraph.GetOwnListLevelIndex()); };
+    numbering = [&] { ExportParagraphNumbering(list_index, paragraph.GetListLevelIndex()); };
   }
   ExportParagraphPropertiesCore(paragraph.ParagraphPropertiesInfo(), false, nullptr, numbering,
                                 [&] { ExportTabs(*paragraph.GetOwnTabs()); });
@@ -281,8 +282,8 @@ void WordProcessingMLBaseExporter::ExportParagraphPropertiesCore(
   if (Uses(properties, ParaOption::UseContextualSpacing))
     WriteWpBoolValue("contextualSpacing", properties.ContextualSpacing());
   if (Uses(properties, ParaOption::UseAlignment)) {
-    WriteWpStringValue("jc", FormAt(kParagraphAlignmentForms,
-                                    static_cast<size_t>(properties.Alignment()), 0));
+    WriteWpStringValue(
+        "jc", FormAt(kParagraphAlignmentForms, static_cast<size_t>(properties.Alignment()), 0));
   }
   if (Uses(properties, ParaOption::UseOutlineLevel)) {
     const int32_t level = properties.OutlineLevel();
@@ -312,8 +313,8 @@ int64_t WordProcessingMLBaseExporter::CalcLineSpacingValue(ParagraphLineSpacing 
 void WordProcessingMLBaseExporter::ExportParagraphBorder(std::string_view name,
                                                          const BorderInfo& border) {
   WriteWpStartElement(name);
-  WriteWpStringAttribute(
-      "val", FormAt(BorderLineStyleForms(), static_cast<size_t>(border.Style()), 1));
+  WriteWpStringAttribute("val",
+                         FormAt(BorderLineStyleForms(), static_cast<size_t>(border.Style()), 1));
   WriteWpIntAttribute("sz", static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(
                                 static_cast<float>(border.Width()) * 8.0f)));
   WriteWpIntAttribute("space", static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(
@@ -336,8 +337,7 @@ void WordProcessingMLBaseExporter::ExportTabs(const TabFormattingInfo& tabs) {
         "val", tab.deleted ? std::string_view("clear")
                            : FormAt(kTabAlignmentForms, static_cast<size_t>(tab.alignment), 0));
     WriteWpIntAttribute("pos", std::clamp(Twips(tab.position), -31680, 31680));
-    WriteWpStringAttribute("leader",
-                           FormAt(kTabLeaderForms, static_cast<size_t>(tab.leader), 0));
+    WriteWpStringAttribute("leader", FormAt(kTabLeaderForms, static_cast<size_t>(tab.leader), 0));
     WriteWpEndElement();
   }
   WriteWpEndElement();
@@ -345,8 +345,7 @@ void WordProcessingMLBaseExporter::ExportTabs(const TabFormattingInfo& tabs) {
 
 // Section properties.
 
-bool WordProcessingMLBaseExporter::ShouldExportSectionProperties(
-    const Paragraph& paragraph) const {
+bool WordProcessingMLBaseExporter::ShouldExportSectionProperties(const Paragraph& paragraph) const {
   if (!PieceTable().IsMain() || !CurrentSection()) return false;
   if (!DocumentModel().DocumentCapabilities().SectionsAllowed()) return false;
   return paragraph.Index() == CurrentSection()->LastParagraphIndex() &&
@@ -373,12 +372,11 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
     if (info.StartingNumber() != defaults.StartingNumber())
       WriteWpIntValue("numStart", info.StartingNumber());
     if (info.NumberingFormat() != defaults.NumberingFormat())
-      WriteWpStringValue("numFmt", FormAt(NumberingFormatForms(),
-                                          static_cast<size_t>(info.NumberingFormat()), 0));
+      WriteWpStringValue(
+          "numFmt", FormAt(NumberingFormatForms(), static_cast<size_t>(info.NumberingFormat()), 0));
     if (info.NumberingRestartType() != defaults.NumberingRestartType())
-      WriteWpStringValue("numRestart",
-                         FormAt(kLineNumberingRestartForms,
-                                static_cast<size_t>(info.NumberingRestartType()), 0));
+      WriteWpStringValue("numRestart", FormAt(kLineNumberingRestartForms,
+                                              static_cast<size_t>(info.NumberingRestartType()), 0));
     WriteWpEndElement();
   };
   const FootNoteInfoCache& notes = caches.FootNoteInfoCache();
@@ -389,8 +387,8 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
 
   const GeneralSectionInfo& general = section.GeneralSettings().Info();
   const GeneralSectionInfo& general_default = caches.GeneralSectionInfoCache().DefaultItem();
-  WriteWpStringValue("type", FormAt(kSectionStartTypeForms,
-                                    static_cast<size_t>(general.StartType()), 0));
+  WriteWpStringValue("type",
+                     FormAt(kSectionStartTypeForms, static_cast<size_t>(general.StartType()), 0));
 
   const PageInfo& page = section.Page().Info();
   const PageInfo& page_default = caches.PageInfoCache().DefaultItem();
@@ -437,9 +435,9 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
     if (lines.Distance() != lines_default.Distance())
       WriteWpIntAttribute("distance", Twips(lines.Distance()));
     if (lines.NumberingRestartType() != lines_default.NumberingRestartType())
-      WriteWpStringAttribute("restart",
-                             FormAt(kLineNumberingRestartForms,
-                                    static_cast<size_t>(lines.NumberingRestartType()), 0));
+      WriteWpStringAttribute(
+          "restart",
+          FormAt(kLineNumberingRestartForms, static_cast<size_t>(lines.NumberingRestartType()), 0));
     WriteWpEndElement();
   }
 

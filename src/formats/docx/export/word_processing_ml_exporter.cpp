@@ -271,27 +271,4 @@ void WordProcessingMLBaseExporter::ExportRangePermissionEnd(const RangePermissio
   WriteWpEndElement();
 }
 
-int32_t WordProcessingMLBaseExporter::ExportTable(const TableInfo& table_info) {
-  WriteWpStartElement("tbl");
-  WriteWpEmptyElement("tblPr");
-  WriteWpEmptyElement("tblGrid");
-  const int32_t result = DocumentModelExporter::ExportTable(table_info);
-  WriteWpEndElement();
-  return result;
-}
-
-void WordProcessingMLBaseExporter::ExportTableRow(const TableRow& row,
-                                                  const TableInfo& table_info) {
-  WriteWpStartElement("tr");
-  DocumentModelExporter::ExportTableRow(row, table_info);
-  WriteWpEndElement();
-}
-
-void WordProcessingMLBaseExporter::ExportTableCell(const TableCell& cell,
-                                                   const TableInfo& table_info) {
-  WriteWpStartElement("tc");
-  DocumentModelExporter::ExportTableCell(cell, table_info);
-  WriteWpEndElement();
-}
-
 }  // namespace qw::docx

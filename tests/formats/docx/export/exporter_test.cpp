@@ -4,25 +4,41 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/clock_random.h"
+#include "base/exception.h"
+#include "base/secret_text.h"
 #include "base/stream.h"
+#include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/importer_options.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/range_permission_properties.h"
+#include "model/numbering/numbering_default_lists.h"
+#include "model/numbering/numbering_list.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/office_image.h"
 #include "model/story/text_runs.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/table.h"
+#include "model/tables/table_command_operations.h"
+#include "platform/images/picture.h"
 #include "platform/zip/zip_reader.h"
 
 namespace qw::docx {
@@ -81,13 +97,374 @@ TEST_F(DocxExport, APlainDocumentHasThePartsInTheirOrder) {
   Load(u"Hello");
   const std::vector<uint8_t> package = Save();
   EXPECT_EQ(EntryNames(package),
-            (std::vector<std::string>{"word/document.xml", "word/styles.xml",
-                                      "word/numbering.xml", "word/settings.xml", "_rels/.rels",
-                                      "[Content_Types].xml", "word/_rels/document.xml.rels"}));
+            (std::vector<std::string>{"word/document.xml", "word/styles.xml", "word/numbering.xml",
+                                      "word/settings.xml", "_rels/.rels", "[Content_Types].xml",
+                                      "word/_rels/document.xml.rels"}));
   const std::string relations = Part(package, "word/_rels/document.xml.rels");
   for (const char* id : {"RelStyle1", "RelNum1", "RelSettings1"})
     EXPECT_NE(relations.find(id), std::string::npos) << id;
   EXPECT_EQ(Body(package), "<w:p><w:r><w:t>Hello</w:t></w:r></w:p>");
+}
+
+// Text of one run, as a table: what the run holds and the markup of its paragraph.
+TEST_F(DocxExport, RunTextBecomesTextTabsAndBreaks) {
+  struct Case {
+    std::u16string text;
+    std::string body;
+  };
+  const Case cases[] = {
+      {u"a\tb", "<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t></w:r></w:p>"},
+      {u"\x0C", "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"},
+      {u"a\x0B"
+       u"b\x0E",
+       "<w:p><w:r><w:t>a</w:t><w:br w:type=\"textWrapping\"/><w:t>b</w:t>"
+       "<w:br w:type=\"column\"/></w:r></w:p>"},
+      {u" lead", "<w:p><w:r><w:t xml:space=\"preserve\"> lead</w:t></w:r></w:p>"},
+      {u"trail ", "<w:p><w:r><w:t xml:space=\"preserve\">trail </w:t></w:r></w:p>"},
+      {u"two  in", "<w:p><w:r><w:t xml:space=\"preserve\">two  in</w:t></w:r></w:p>"},
+      {u"one in", "<w:p><w:r><w:t>one in</w:t></w:r></w:p>"},
+      {u"a\x01\x02"
+       u"b",
+       "<w:p><w:r><w:t>ab</w:t></w:r></w:p>"},
+      {u"opt\x1Fion", "<w:p><w:r><w:t>opt</w:t><w:softHyphen/><w:t>ion</w:t></w:r></w:p>"},
+      {u"<&>", "<w:p><w:r><w:t>&lt;&amp;&gt;</w:t></w:r></w:p>"},
+      // An unpaired surrogate and U+FFFF cannot be written: they go, the save goes on.
+      {u"x\xD800y\xFFFF", "<w:p><w:r><w:t>xy</w:t></w:r></w:p>"},
+  };
+  for (const Case& c : cases) {
+    Load(u"");
+    Main().InsertText(0, c.text);
+    EXPECT_EQ(Body(Save()), c.body) << Utf16ToUtf8(c.text);
+  }
+}
+
+// Character properties set on a run, as a table: the setter and the run's "rPr".
+TEST_F(DocxExport, RunPropertiesWriteWhatIsSetOnTheRun) {
+  struct Case {
+    const char* name;
+    std::function<void(CharacterProperties&)> set;
+    std::string rpr;
+  };
+  const Case cases[] = {
+      {"none", [](CharacterProperties&) {}, ""},
+      {"bold off", [](CharacterProperties& p) { p.SetFontBold(false); },
+       "<w:rPr><w:b w:val=\"0\"/></w:rPr>"},
+      {"strike none", [](CharacterProperties& p) { p.SetFontStrikeoutType(StrikeoutType::None); },
+       "<w:rPr><w:strike w:val=\"0\"/></w:rPr>"},
+      {"double strike",
+       [](CharacterProperties& p) { p.SetFontStrikeoutType(StrikeoutType::Double); },
+       "<w:rPr><w:dstrike w:val=\"1\"/></w:rPr>"},
+      {"words",
+       [](CharacterProperties& p) {
+         p.SetFontUnderlineType(UnderlineType::Single);
+         p.SetUnderlineWordsOnly(true);
+       },
+       "<w:rPr><w:u w:val=\"words\"/></w:rPr>"},
+      {"double words",
+       [](CharacterProperties& p) {
+         p.SetFontUnderlineType(UnderlineType::Double);
+         p.SetUnderlineWordsOnly(true);
+       },
+       "<w:rPr><w:u w:val=\"double\"/></w:rPr>"},
+      {"underline colour only", [](CharacterProperties& p) { p.SetUnderlineColor(0xFF123456); },
+       "<w:rPr><w:u w:color=\"123456\"/></w:rPr>"},
+      {"size 10.5", [](CharacterProperties& p) { p.SetDoubleFontSize(21); },
+       "<w:rPr><w:sz w:val=\"21\"/></w:rPr>"},
+      {"colour empty", [](CharacterProperties& p) { p.SetForeColor(0); },
+       "<w:rPr><w:color w:val=\"auto\"/></w:rPr>"},
+      {"red", [](CharacterProperties& p) { p.SetForeColor(0xFFFF0000); },
+       "<w:rPr><w:color w:val=\"FF0000\"/></w:rPr>"},
+      {"hidden", [](CharacterProperties& p) { p.SetHidden(true); },
+       "<w:rPr><w:vanish w:val=\"1\"/></w:rPr>"},
+      {"font 32", [](CharacterProperties& p) { p.SetFontName(std::u16string(32, u'F')); },
+       "<w:rPr><w:rFonts w:ascii=\"" + std::string(31, 'F') + "\" w:hAnsi=\"" +
+           std::string(31, 'F') + "\"/></w:rPr>"},
+      {"font 31", [](CharacterProperties& p) { p.SetFontName(std::u16string(31, u'F')); },
+       "<w:rPr><w:rFonts w:ascii=\"" + std::string(31, 'F') + "\" w:hAnsi=\"" +
+           std::string(31, 'F') + "\"/></w:rPr>"},
+      {"font with a control", [](CharacterProperties& p) { p.SetFontName(u"A\x01rial"); },
+       "<w:rPr><w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/></w:rPr>"},
+      {"order",
+       [](CharacterProperties& p) {
+         p.SetScript(CharacterFormattingScript::Superscript);
+         p.SetDoubleFontSize(24);
+         p.SetFontItalic(true);
+         p.SetFontBold(true);
+       },
+       "<w:rPr><w:b w:val=\"1\"/><w:i w:val=\"1\"/><w:sz w:val=\"24\"/>"
+       "<w:vertAlign w:val=\"superscript\"/></w:rPr>"},
+  };
+  for (const Case& c : cases) {
+    Load(u"x");
+    c.set(static_cast<TextRunBase&>(*Main().Runs().GetItem(0)).CharacterProperties());
+    EXPECT_EQ(Body(Save()), "<w:p><w:r>" + c.rpr + "<w:t>x</w:t></w:r></w:p>") << c.name;
+  }
+}
+
+// Paragraph properties set on a paragraph, as a table: the setter and the paragraph's "pPr".
+TEST_F(DocxExport, ParagraphPropertiesWriteWhatIsSetOnTheParagraph) {
+  struct Case {
+    const char* name;
+    std::function<void(ParagraphProperties&)> set;
+    std::string ppr;
+  };
+  BorderInfo bottom;
+  bottom.SetStyle(BorderLineStyle::Single);
+  bottom.SetWidth(20);
+  bottom.SetColor(0xFF0000FF);
+  const Case cases[] = {
+      {"bottom border", [&](ParagraphProperties& p) { p.SetBottomBorder(bottom); },
+       "<w:pPr><w:pBdr><w:bottom w:val=\"single\" w:sz=\"8\" w:space=\"0\" w:shadow=\"0\" "
+       "w:frame=\"0\" w:color=\"0000FF\"/></w:pBdr></w:pPr>"},
+      {"first line none",
+       [](ParagraphProperties& p) {
+         p.SetFirstLineIndentType(ParagraphFirstLineIndent::None);
+         p.SetLeftIndent(720);
+       },
+       "<w:pPr><w:ind w:firstLine=\"0\" w:left=\"720\"/></w:pPr>"},
+      {"multiple 1.15",
+       [](ParagraphProperties& p) {
+         p.SetLineSpacingType(ParagraphLineSpacing::Multiple);
+         p.SetLineSpacing(1.15f);
+       },
+       "<w:pPr><w:spacing w:lineRule=\"auto\" w:line=\"276\"/></w:pPr>"},
+      {"double",
+       [](ParagraphProperties& p) {
+         p.SetLineSpacingType(ParagraphLineSpacing::Double);
+         p.SetLineSpacing(7.0f);
+       },
+       "<w:pPr><w:spacing w:lineRule=\"auto\" w:line=\"480\"/></w:pPr>"},
+      {"outline 1", [](ParagraphProperties& p) { p.SetOutlineLevel(1); },
+       "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr>"},
+      {"outline 0", [](ParagraphProperties& p) { p.SetOutlineLevel(0); }, "<w:pPr/>"},
+      {"justify", [](ParagraphProperties& p) { p.SetAlignment(ParagraphAlignment::Justify); },
+       "<w:pPr><w:jc w:val=\"both\"/></w:pPr>"},
+  };
+  for (const Case& c : cases) {
+    Load(u"x");
+    c.set(Main().Paragraphs().GetItem(0)->ParagraphProperties());
+    EXPECT_EQ(Body(Save()), "<w:p>" + c.ppr + "<w:r><w:t>x</w:t></w:r></w:p>") << c.name;
+  }
+}
+
+TEST_F(DocxExport, SectionsCloseInTheirLastParagraphAndAtTheBodysEnd) {
+  Load(u"abc");
+  Main().InsertSectionParagraph(1);
+  Main().InsertSectionParagraph(3);
+  ASSERT_EQ(model_->Sections().Count(), 3);
+  model_->Sections().GetItem(1)->Page().SetLandscape(true);
+  const std::string document = Part(Save(), "word/document.xml");
+  const std::string plain_section = "<w:sectPr><w:type w:val=\"nextPage\"/><w:pgMar w:left=\"";
+  // Two paragraphs carry a section's end, the body one more; the second one is landscape only.
+  size_t count = 0;
+  for (size_t at = document.find("<w:sectPr>"); at != std::string::npos;
+       at = document.find("<w:sectPr>", at + 1))
+    ++count;
+  EXPECT_EQ(count, 3u);
+  EXPECT_NE(document.find("<w:p><w:pPr>" + plain_section), std::string::npos);
+  EXPECT_NE(document.find("<w:pgSz w:orient=\"landscape\"/>"), std::string::npos);
+  EXPECT_NE(document.find("</w:p>" + plain_section), std::string::npos);
+  EXPECT_EQ(document.find("<w:pgNumType"), std::string::npos);
+  EXPECT_EQ(document.find("<w:cols"), std::string::npos);
+}
+
+TEST_F(DocxExport, RangePermissionsGetIdsFromZeroAndWrittenGroups) {
+  Load(u"abcdef");
+  RangePermissionInfo editors;
+  editors.SetGroup(u"Editors");
+  RangePermissionInfo custom;
+  custom.SetUserName(u"ann");
+  custom.SetGroup(u"Team");
+  Main().ApplyDocumentPermission(0, 2, editors);
+  Main().ApplyDocumentPermission(3, 5, custom);
+  const std::string body = Body(Save());
+  EXPECT_NE(body.find("<w:permStart w:id=\"0\" w:edGrp=\"editors\"/>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<w:permStart w:id=\"1\" w:ed=\"ann\" w:edGrp=\"Team\"/>"),
+            std::string::npos);
+  EXPECT_NE(body.find("<w:permEnd w:id=\"0\"/>"), std::string::npos);
+  EXPECT_NE(body.find("<w:permEnd w:id=\"1\"/>"), std::string::npos);
+}
+
+TEST_F(DocxExport, LongBookmarkNamesAreShortenedUniquely) {
+  Load(u"abcdefgh");
+  const std::u16string forty(40, u'b');
+  // Shortening must not produce a name the document already has (the reader keeps only one).
+  Main().CreateBookmark(0, 1, forty.substr(0, 39) + u"2");
+  Main().CreateBookmark(1, 1, forty + u"AAAAA");
+  Main().CreateBookmark(2, 1, forty + u"BBBBB");
+  Main().CreateBookmark(3, 1, forty + u"CCCCC");
+  Main().CreateBookmark(4, 1, std::u16string(40, u'c'));
+  const std::string body = Body(Save());
+  const std::string b39(39, 'b');
+  for (const std::string& name :
+       {b39 + "2", std::string(40, 'b'), b39 + "3", b39 + "4", std::string(40, 'c')})
+    EXPECT_NE(body.find("w:name=\"" + name + "\""), std::string::npos) << name;
+  EXPECT_EQ(body.find("AAAAA"), std::string::npos);
+}
+
+TEST_F(DocxExport, FirstPageHeadersOfThreeSectionsGetPartsOfTheirOwn) {
+  Load(u"abc");
+  Main().InsertSectionParagraph(1);
+  Main().InsertSectionParagraph(3);
+  for (int32_t i = 0; i < 3; ++i) {
+    Section& section = *model_->Sections().GetItem(i);
+    section.Headers().Add(RichEditHeaderFooterType::First);
+    DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::First))
+        .InsertText(0, u"h");
+  }
+  model_->Sections().GetItem(0)->Footers().Add(RichEditHeaderFooterType::Odd);
+  const std::vector<uint8_t> package = Save();
+  const std::vector<std::string> names = EntryNames(package);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 5),
+            (std::vector<std::string>{"word/header1.xml", "word/footer1.xml", "word/header2.xml",
+                                      "word/header3.xml", "word/document.xml"}));
+  const std::string relations = Part(package, "word/_rels/document.xml.rels");
+  for (const char* id : {"RelHdr1", "RelHdr2", "RelHdr3", "RelFtr1"})
+    EXPECT_NE(relations.find(id), std::string::npos) << id;
+  // A header without pictures has no relationships of its own.
+  EXPECT_EQ(Part(package, "word/_rels/header1.xml.rels"), "");
+  // The relationships namespace is declared where it is first used.
+  EXPECT_NE(Part(package, "word/document.xml")
+                .find("<w:headerReference w:type=\"first\" xmlns:r=\"" +
+                      std::string(kOfficeRelationshipsNamespace) + "\" r:id=\"RelHdr1\"/>"),
+            std::string::npos);
+  EXPECT_NE(Part(package, "word/header2.xml").find("<w:t>h</w:t>"), std::string::npos);
+}
+
+TEST_F(DocxExport, SettingsWriteTheirFiveChildrenAndEscapedVariables) {
+  Load(u"x");
+  const std::string settings = Part(Save(), "word/settings.xml");
+  EXPECT_NE(settings.find("<w:settings xmlns:w=\"" + std::string(kWordProcessingMLNamespace) +
+                          "\"><w:displayBackgroundShape w:val=\"0\"/><w:defaultTabStop "
+                          "w:val=\"720\"/><w:autoHyphenation w:val=\"0\"/>"
+                          "<w:evenAndOddHeaders w:val=\"0\"/><w:clrSchemeMapping/></w:settings>"),
+            std::string::npos)
+      << settings;
+  EXPECT_EQ(EscapeVariableValue(u"a\nb"), u"a_x000A_b");
+  EXPECT_EQ(EscapeVariableValue(u"_x0041_"), u"_x005F_x0041_");
+  EXPECT_EQ(EscapeVariableValue(u"_xyz_"), u"_xyz_");
+  EXPECT_EQ(EscapeVariableValue(u""), u"(empty)");
+}
+
+TEST_F(DocxExport, ListsGoToTheNumberingPartAndParagraphsReferToThem) {
+  Load(u"a\rb\rc");
+  DefaultNumberingListHelper::InsertNumberingLists(*model_, model_->UnitConverter(), 720);
+  ASSERT_EQ(model_->NumberingLists().Count(), 3);
+  Main().AddParagraphToList(0, 2, 1);  // the multilevel list, second level
+  Main().AddParagraphToList(1, 0, 0);
+  const std::vector<uint8_t> package = Save();
+  const std::string body = Body(package);
+  EXPECT_NE(body.find("<w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"3\"/></w:numPr>"),
+            std::string::npos)
+      << body;
+  EXPECT_NE(body.find("<w:numId w:val=\"1\"/>"), std::string::npos);
+  const std::string numbering = Part(package, "word/numbering.xml");
+  for (const char* expected :
+       {"<w:abstractNum w:abstractNumId=\"0\">", "<w:abstractNum w:abstractNumId=\"2\">",
+        "<w:multiLevelType w:val=\"multilevel\"/>",
+        "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"2\"/></w:num>",
+        "<w:lvlText w:val=\"%1.%2.\"/>", "<w:numFmt w:val=\"bullet\"/>"})
+    EXPECT_NE(numbering.find(expected), std::string::npos) << expected;
+  EXPECT_EQ(LevelTextFromDisplayFormat(u"%0:s.%1:s"), u"%1.%2");
+  EXPECT_EQ(LevelTextFromDisplayFormat(u"100%% %2:s%"), u"100% %3%");
+}
+
+TEST_F(DocxExport, TablesWriteTheirPropertiesSpansAndMerges) {
+  Load(u"x");
+  Table* table = InsertTable(Main(), 0, 3, 3);
+  ASSERT_NE(table, nullptr);
+  MergeTableCellsHorizontally(Main(), *table->Rows().GetItem(0)->Cells().GetItem(0), 3);
+  MergeTableCellsVertically(Main(), *table->Rows().GetItem(1)->Cells().GetItem(0), 2);
+  const std::string body = Body(Save());
+  EXPECT_NE(body.find("<w:tbl><w:tblPr>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<w:tblGrid/>"), std::string::npos);
+  // The first row is one cell over three columns; the first column's lower cells are merged.
+  EXPECT_NE(body.find("<w:gridSpan w:val=\"3\"/>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<w:vMerge w:val=\"restart\"/>"), std::string::npos);
+  EXPECT_NE(body.find("<w:vMerge w:val=\"continue\"/>"), std::string::npos);
+  // The look of the first row and the first column (0x20, 0x80) without column banding (0x400).
+  EXPECT_NE(body.find("<w:tblPr><w:tblLook w:val=\"04A0\"/></w:tblPr>"), std::string::npos);
+  size_t rows = 0;
+  for (size_t at = body.find("<w:tr>"); at != std::string::npos; at = body.find("<w:tr>", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 3u);
+}
+
+// One picture shown twice in the body and once in a header: stored once per part, one
+// relationship in each part's relationships; JPEG, PNG, JPEG give the Defaults in that order.
+TEST_F(DocxExport, PicturesAreStoredOncePerPartWithTheirContentTypes) {
+  Load(u"abc");
+  const auto png = OfficeImage::CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24)));
+  const auto jpeg =
+      OfficeImage::CreateImage(EncodeJpeg(Bitmap::Create(2, 2, PixelFormat::Rgb24), 90));
+  InlinePictureRun* first = InsertInlinePicture(Main(), 0, jpeg);
+  InsertInlinePicture(Main(), 1, png);
+  InsertInlinePicture(Main(), 2, first->Image());
+  Section& section = *model_->Sections().GetItem(0);
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  InsertInlinePicture(
+      DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd)), 0,
+      first->Image());
+  const std::vector<uint8_t> package = Save();
+  // The last section's header is written with the section's properties, after the body.
+  EXPECT_EQ(EntryNames(package),
+            (std::vector<std::string>{"media/image1.jpg", "media/image2.png", "media/image3.jpg",
+                                      "word/header1.xml", "word/_rels/header1.xml.rels",
+                                      "word/document.xml", "word/styles.xml", "word/numbering.xml",
+                                      "word/settings.xml", "_rels/.rels", "[Content_Types].xml",
+                                      "word/_rels/document.xml.rels"}));
+  const std::string body = Body(package);
+  EXPECT_NE(body.find("<wp:docPr id=\"2\" name=\"Picture 2\"/>"), std::string::npos) << body;
+  // 2 pixels at 96 dpi are 30 twips.
+  EXPECT_NE(body.find("<wp:extent cx=\"19050\" cy=\"19050\"/>"), std::string::npos);
+  EXPECT_NE(body.find("r:embed=\"Relimage1\""), std::string::npos);
+  EXPECT_NE(body.find("r:embed=\"Relimage2\""), std::string::npos);
+  EXPECT_NE(body.find("<a:noFill/>"), std::string::npos);
+  EXPECT_EQ(body.find("effectExtent"), std::string::npos);
+  const std::string relations = Part(package, "word/_rels/document.xml.rels");
+  EXPECT_NE(relations.find("Id=\"Relimage1\""), std::string::npos);
+  EXPECT_NE(relations.find("Id=\"Relimage2\""), std::string::npos);
+  EXPECT_EQ(relations.find("Id=\"Relimage3\""), std::string::npos);
+  EXPECT_NE(Part(package, "word/_rels/header1.xml.rels").find("Target=\"/media/image3.jpg\""),
+            std::string::npos);
+  const std::string types = Part(package, "[Content_Types].xml");
+  const size_t jpg = types.find("Extension=\"jpg\"");
+  const size_t png_type = types.find("Extension=\"png\"");
+  ASSERT_NE(jpg, std::string::npos);
+  ASSERT_NE(png_type, std::string::npos);
+  EXPECT_LT(jpg, png_type);
+}
+
+TEST_F(DocxExport, APasswordEncryptsThePackageAndOurReaderOpensIt) {
+  Load(u"secret text");
+  model_->EncryptionProperties().SetPassword(u"pass");
+  const std::vector<uint8_t> bytes = Save();
+  MemoryStream encrypted(bytes);
+  ASSERT_TRUE(OLECryptoContainer::IsOurStream(encrypted));
+  SecretText password(u"pass");
+  const std::optional<std::vector<uint8_t>> package =
+      OLECryptoContainer::Decrypt(encrypted, password, nullptr, 0);
+  ASSERT_TRUE(package);
+  EXPECT_EQ(EntryNames(*package).front(), "word/document.xml");
+
+  struct Attempt {
+    std::u16string password;
+    bool opens;
+  };
+  for (const Attempt& attempt :
+       {Attempt{u"pass", true}, Attempt{u"wrong", false}, Attempt{u"", false}}) {
+    const auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    model->EncryptionProperties().SetPassword(attempt.password);
+    MemoryStream stream(bytes);
+    if (attempt.opens) {
+      ASSERT_NO_THROW(LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u""));
+      const PieceTable& main = *model->MainPieceTable();
+      EXPECT_EQ(main.GetPlainText(0, 11), u"secret text");
+    } else {
+      EXPECT_THROW(LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u""), Exception);
+    }
+  }
 }
 
 }  // namespace
