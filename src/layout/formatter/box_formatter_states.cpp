@@ -329,6 +329,7 @@ void BoxFormatterStateBase::AppendNumberingListBox() {
   const AbstractListLevel* level = paragraph.GetListLevel();
   if (!box || !level) return;
   NumberingListBoxInfo box_info;
+  box_info.box = box;
   box_info.start_pos = box->StartPos();
   box_info.end_pos = box->EndPos();
   box_info.size = {box->InitialBounds().Width(), box->InitialBounds().Height()};

@@ -8,6 +8,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/numbering/numbering_list.h"
 #include "plain_controllers.h"
 
 namespace qw {
@@ -53,6 +54,24 @@ int32_t RowsOnPage(Page& page) {
     for (int32_t c = 0; c < page.Areas().GetItem(a)->Columns().Count(); ++c)
       rows += page.Areas().GetItem(a)->Columns().GetItem(c)->Rows().Count();
   return rows;
+}
+
+// A numbered paragraph's row takes its number box, whose font sets the row's height with the
+// text's.
+TEST(Pages, ANumberedParagraphLaysOutWithItsNumber) {
+  std::unique_ptr<DocumentModel> model = OneLineParagraphs(2);
+  model->AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(*model));
+  model->AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(*model, model->AbstractNumberingLists().Count() - 1));
+  model->MainPieceTable()->AddParagraphToList(0, model->NumberingLists().Count() - 1, 0);
+  PlainLayout layout(*model);
+  layout.FormatToEnd(1000);
+  ASSERT_TRUE(layout.Finished());
+  Column& column = *layout.Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+  ASSERT_EQ(column.Rows().Count(), 2);
+  ASSERT_NE(column.Rows().GetItem(0)->GetNumberingListBox(), nullptr);
+  EXPECT_EQ(column.Rows().GetItem(1)->GetNumberingListBox(), nullptr);
+  EXPECT_GT(column.Rows().GetItem(0)->Bounds().Height(), 0);
 }
 
 TEST(Pages, ExactSpacingFillsPagesRowByRow) {
