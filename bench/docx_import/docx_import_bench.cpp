@@ -56,7 +56,8 @@ BENCHMARK(BM_DocxImport)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond
 // 500 styles and 1,000 lists over N paragraphs that each name a style and a list: style and
 // list lookups go through maps, so N and 2N take time in proportion.
 std::string Styles() {
-  std::string styles = "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
+  std::string styles =
+      "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
   for (int i = 0; i < 500; ++i) {
     const std::string id = std::to_string(i);
     styles += "<w:style w:styleId=\"S" + id + "\"><w:name w:val=\"Style " + id + "\"/>" +
@@ -77,8 +78,8 @@ std::string Numbering() {
   }
   for (int i = 0; i < 1000; ++i) {
     const std::string id = std::to_string(i);
-    numbering += "<w:num w:numId=\"" + std::to_string(i + 1) + "\"><w:abstractNumId w:val=\"" +
-                 id + "\"/></w:num>";
+    numbering += "<w:num w:numId=\"" + std::to_string(i + 1) + "\"><w:abstractNumId w:val=\"" + id +
+                 "\"/></w:num>";
   }
   return numbering + "</w:numbering>";
 }
@@ -87,8 +88,8 @@ std::string StyledBody(int64_t paragraphs) {
   std::string body;
   for (int64_t i = 0; i < paragraphs; ++i) {
     body += "<w:p><w:pPr><w:pStyle w:val=\"S" + std::to_string(i % 500) +
-            "\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" +
-            std::to_string(i % 1000 + 1) + "\"/></w:numPr></w:pPr><w:r><w:t>Item</w:t></w:r></w:p>";
+            "\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::to_string(i % 1000 + 1) +
+            "\"/></w:numPr></w:pPr><w:r><w:t>Item</w:t></w:r></w:p>";
   }
   return body;
 }
@@ -118,9 +119,8 @@ void BM_DocxImportStylesAndLists(benchmark::State& state) {
   const std::vector<uint8_t> package = qw::docx::testing::MakeZip(
       {{"_rels/.rels", qw::docx::testing::PackageRels("word/document.xml")},
        {"word/document.xml", qw::docx::testing::DocumentXml(StyledBody(state.range(0)))},
-       {"word/_rels/document.xml.rels",
-        DocumentRels(Relation("s", "styles", "styles.xml") +
-                     Relation("n", "numbering", "numbering.xml"))},
+       {"word/_rels/document.xml.rels", DocumentRels(Relation("s", "styles", "styles.xml") +
+                                                     Relation("n", "numbering", "numbering.xml"))},
        {"word/styles.xml", Styles()},
        {"word/numbering.xml", Numbering()}});
   for (auto _ : state) Load(package);
