@@ -28,15 +28,15 @@
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "layout/boxes/box_measurer.h"
-#include "model/core/text_colors.h"
-#include "platform/qt/qt_canvas.h"
-#include "view/painting/graphics_exporter.h"
-#include "view/painting/page_painter.h"
 #include "layout/fonts/text_measurer.h"
+#include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/paragraph_properties.h"
 #include "plain_controllers.h"
+#include "platform/qt/qt_canvas.h"
+#include "view/painting/graphics_exporter.h"
+#include "view/painting/page_painter.h"
 
 namespace {
 
@@ -128,8 +128,7 @@ bool WritePng(qw::PlainLayout& layout, int32_t page_number, const std::string& o
   {
     qw::qt::QtCanvas canvas(painter);
     qw::CanvasPainter layout_painter(
-        canvas, {kScale, kScale, -bounds.left * kScale, -bounds.top * kScale},
-        &layout.Measurer());
+        canvas, {kScale, kScale, -bounds.left * kScale, -bounds.top * kScale}, &layout.Measurer());
     qw::GraphicsDocumentLayoutExporter exporter(layout.Model(), layout_painter,
                                                 qw::Rect{0, 0, bounds.right, bounds.bottom},
                                                 qw::DefaultTextColors());

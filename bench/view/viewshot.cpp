@@ -35,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kWindowWidth = 1200;
 constexpr int32_t kWindowHeight = 900;
-constexpr int32_t kPageGap = 60;               // layout units (documents): a fifth of an inch
+constexpr int32_t kPageGap = 60;  // layout units (documents): a fifth of an inch
 constexpr double kPixelsPerLayoutUnit = 96.0 / 300.0;  // a 96 dpi screen, documents
 
 double MillisecondsSince(Clock::time_point start) {
@@ -58,8 +58,8 @@ struct PageTransform {
   }
 };
 
-void DrawPage(QPainter& painter, const qw::PageViewInfo& info, qw::PieceTable& story,
-              int32_t caret, bool& caret_drawn) {
+void DrawPage(QPainter& painter, const qw::PageViewInfo& info, qw::PieceTable& story, int32_t caret,
+              bool& caret_drawn) {
   qw::Page& page = *info.GetPage();
   const qw::Rect& client = info.ClientBounds();
   const PageTransform t{static_cast<double>(client.Width()) / std::max(1, page.Bounds().Width()),
@@ -100,10 +100,11 @@ void DrawPage(QPainter& painter, const qw::PageViewInfo& info, qw::PieceTable& s
               // Without character boxes the caret stands at its share of the box's width.
               const double share =
                   last > first ? static_cast<double>(caret - first) / (last - first + 1) : 0.0;
-              const double x = t.left + (box.Bounds().left + share * box.Bounds().Width()) * t.scale;
-              painter.fillRect(QRectF(x, t.top + row.Bounds().top * t.scale, 2,
-                                      row.Bounds().Height() * t.scale),
-                               Qt::red);
+              const double x =
+                  t.left + (box.Bounds().left + share * box.Bounds().Width()) * t.scale;
+              painter.fillRect(
+                  QRectF(x, t.top + row.Bounds().top * t.scale, 2, row.Bounds().Height() * t.scale),
+                  Qt::red);
               caret_drawn = true;
             }
           }

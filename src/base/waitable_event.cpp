@@ -47,7 +47,8 @@ bool WaitableEvent::Wait(std::optional<std::chrono::milliseconds> limit) {
   return WaitAny(std::span<WaitableEvent* const>(&self, 1), limit) == 0;
 }
 
-int32_t WaitAny(std::span<WaitableEvent* const> events, std::optional<std::chrono::milliseconds> limit) {
+int32_t WaitAny(std::span<WaitableEvent* const> events,
+                std::optional<std::chrono::milliseconds> limit) {
   SharedSignal& signal = Signal();
   std::unique_lock lock(signal.mutex);
   int32_t found = kWaitTimeout;
