@@ -93,6 +93,103 @@ bool IsVerticallyMerged(const TableCell* above, const TableCell* below) {
          below->VerticalMerging() == MergingState::Continue;
 }
 
+namespace {
+
+std::unique_ptr<TableCellIteratorBase> IteratorOf(const TableRow* row) {
+  if (row) return std::make_unique<TableCellIterator>(*row);
+  return std::make_unique<TableCellEmptyIterator>();
+}
+
+}  // namespace
+
+TableCellBorderIterator::TableCellBorderIterator(const TableRow* above_row,
+                                                 const TableRow* below_row)
+    : above_row_iterator_(IteratorOf(above_row)),
+      below_row_iterator_(IteratorOf(below_row)),
+      // Every stretch ends at a cell edge of one of the rows, so there are never more stretches
+      // than cells; the budget only matters for grid columns at the end of the integer range.
+      budget_(int64_t{above_row ? above_row->CellCount() : 0} +
+              (below_row ? below_row->CellCount() : 0) + 2) {
+  if (!above_row && !below_row) ThrowInternalException();
+  above_row_iterator_->MoveNextCell();
+  below_row_iterator_->MoveNextCell();
+}
+
+TableCellBorderIterator::~TableCellBorderIterator() = default;
+
+bool TableCellBorderIterator::MoveNext() {
+  TableCellIteratorBase& above = *above_row_iterator_;
+  TableCellIteratorBase& below = *below_row_iterator_;
+  if ((above.EndOfRow() && below.EndOfRow()) || budget_-- <= 0) return false;
+  current_cell_above_ = nullptr;
+  current_cell_below_ = nullptr;
+  if (above.EndOfRow()) {
+    current_cell_below_ = below.CurrentCell();
+    current_start_column_index_ = below.CurrentStartColumnIndex();
+    current_end_column_index_ = below.CurrentEndColumnIndex();
+  } else if (below.EndOfRow()) {
+    current_cell_above_ = above.CurrentCell();
+    current_start_column_index_ = above.CurrentStartColumnIndex();
+    current_end_column_index_ = above.CurrentEndColumnIndex();
+  } else {
+    const int32_t a = above.CurrentStartColumnIndex();
+    const int32_t b = below.CurrentStartColumnIndex();
+    if (a < b) {
+      current_cell_above_ = above.CurrentCell();
+      current_start_column_index_ = a;
+      current_end_column_index_ = std::min(b - 1, above.CurrentEndColumnIndex());
+    } else if (b < a) {
+      current_cell_below_ = below.CurrentCell();
+      current_start_column_index_ = b;
+      current_end_column_index_ = std::min(a - 1, below.CurrentEndColumnIndex());
+    } else {
+      current_cell_above_ = above.CurrentCell();
+      current_cell_below_ = below.CurrentCell();
+      current_start_column_index_ = a;
+      current_end_column_index_ =
+          std::min(above.CurrentEndColumnIndex(), below.CurrentEndColumnIndex());
+    }
+  }
+  const int32_t next = ClampToInt32(int64_t{current_end_column_index_} + 1);
+  if (current_cell_above_) above.SetStartColumnIndex(next);
+  if (current_cell_below_) below.SetStartColumnIndex(next);
+  return true;
+}
+
+bool TableCellBorderIterator::IsVerticallyMerged() const {
+  return qw::IsVerticallyMerged(current_cell_above_, current_cell_below_);
+}
+
+std::optional<HorizontalCellBordersInfo> TableCellBorderIterator::CurrentAboveInfo() const {
+  if (!current_cell_above_) return std::nullopt;
+  return HorizontalCellBordersInfo::Create(current_cell_above_, current_cell_below_,
+                                           current_cell_above_->GetActualBottomCellBorder().Info(),
+                                           current_start_column_index_, current_end_column_index_);
+}
+
+std::optional<HorizontalCellBordersInfo> TableCellBorderIterator::CurrentBelowInfo() const {
+  if (!current_cell_below_) return std::nullopt;
+  return HorizontalCellBordersInfo::Create(current_cell_above_, current_cell_below_,
+                                           current_cell_below_->GetActualTopCellBorder().Info(),
+                                           current_start_column_index_, current_end_column_index_);
+}
+
+HorizontalCellBordersInfo TableCellBorderIterator::CurrentMergedInfo() const {
+  return HorizontalCellBordersInfo::Create(current_cell_above_, current_cell_below_, BorderInfo(),
+                                           current_start_column_index_, current_end_column_index_);
+}
+
+HorizontalCellBordersInfo TableCellHorizontalBorderCalculator::ResolveBorder(
+    const std::optional<HorizontalCellBordersInfo>& above,
+    const std::optional<HorizontalCellBordersInfo>& below) const {
+  // The iterator gives at least one side for every stretch.
+  if (!above) return *below;
+  if (!below) return *above;
+  const BorderInfo* winner =
+      TableBorderCalculator().GetVerticalBorderSource(&table_, &above->Border(), &below->Border());
+  return winner == &above->Border() ? *above : *below;
+}
+
 HorizontalCellBordersInfoList TableCellHorizontalBorderCalculator::GetTopBorders(
     const TableRow& row) const {
   return CalculateSeparatorBorders(row.IndexInTable());
@@ -113,67 +210,14 @@ HorizontalCellBordersInfoList TableCellHorizontalBorderCalculator::CalculateSepa
                               ? table_.Rows().GetItem(row_separator_index)
                               : nullptr;
   if (!above && !below) ThrowInternalException();
-  std::unique_ptr<TableCellIteratorBase> above_cells =
-      above ? std::unique_ptr<TableCellIteratorBase>(std::make_unique<TableCellIterator>(*above))
-            : std::make_unique<TableCellEmptyIterator>();
-  std::unique_ptr<TableCellIteratorBase> below_cells =
-      below ? std::unique_ptr<TableCellIteratorBase>(std::make_unique<TableCellIterator>(*below))
-            : std::make_unique<TableCellEmptyIterator>();
-  above_cells->MoveNextCell();
-  below_cells->MoveNextCell();
-  const TableBorderCalculator calculator;
+  TableCellBorderIterator stretches(above, below);
   HorizontalCellBordersInfoList result;
-  // Every stretch ends at a cell edge of one of the rows, so there are never more stretches than
-  // cells; the budget only matters for grid columns at the very end of the integer range.
-  int64_t budget = int64_t{above ? above->CellCount() : 0} + (below ? below->CellCount() : 0) + 2;
-  while ((!above_cells->EndOfRow() || !below_cells->EndOfRow()) && budget-- > 0) {
-    TableCell* above_cell = nullptr;
-    TableCell* below_cell = nullptr;
-    int32_t start = 0;
-    int32_t end = 0;
-    if (above_cells->EndOfRow()) {
-      below_cell = below_cells->CurrentCell();
-      start = below_cells->CurrentStartColumnIndex();
-      end = below_cells->CurrentEndColumnIndex();
-    } else if (below_cells->EndOfRow()) {
-      above_cell = above_cells->CurrentCell();
-      start = above_cells->CurrentStartColumnIndex();
-      end = above_cells->CurrentEndColumnIndex();
+  while (stretches.MoveNext()) {
+    if (stretches.IsVerticallyMerged()) {
+      result.push_back(stretches.CurrentMergedInfo());
     } else {
-      const int32_t a = above_cells->CurrentStartColumnIndex();
-      const int32_t b = below_cells->CurrentStartColumnIndex();
-      if (a < b) {
-        above_cell = above_cells->CurrentCell();
-        start = a;
-        end = std::min(b - 1, above_cells->CurrentEndColumnIndex());
-      } else if (b < a) {
-        below_cell = below_cells->CurrentCell();
-        start = b;
-        end = std::min(a - 1, below_cells->CurrentEndColumnIndex());
-      } else {
-        above_cell = above_cells->CurrentCell();
-        below_cell = below_cells->CurrentCell();
-        start = a;
-        end = std::min(above_cells->CurrentEndColumnIndex(), below_cells->CurrentEndColumnIndex());
-      }
+      result.push_back(ResolveBorder(stretches.CurrentAboveInfo(), stretches.CurrentBelowInfo()));
     }
-    const int32_t next = ClampToInt32(int64_t{end} + 1);
-    if (above_cell) above_cells->SetStartColumnIndex(next);
-    if (below_cell) below_cells->SetStartColumnIndex(next);
-    if (IsVerticallyMerged(above_cell, below_cell)) {
-      result.push_back(
-          HorizontalCellBordersInfo::Create(above_cell, below_cell, BorderInfo(), start, end));
-      continue;
-    }
-    // The winning border of the two; a side without a cell leaves the other's own border.
-    const BorderInfo* above_border =
-        above_cell ? &above_cell->GetActualBottomCellBorder().Info() : nullptr;
-    const BorderInfo* below_border =
-        below_cell ? &below_cell->GetActualTopCellBorder().Info() : nullptr;
-    const BorderInfo* winner =
-        calculator.GetVerticalBorderSource(&table_, above_border, below_border);
-    result.push_back(HorizontalCellBordersInfo::Create(
-        above_cell, below_cell, winner ? *winner : BorderInfo(), start, end));
   }
   return result;
 }

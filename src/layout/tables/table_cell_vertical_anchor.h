@@ -103,6 +103,41 @@ inline bool IsMergedBorderPiece(const HorizontalCellBordersInfo& info) {
   return IsVerticallyMerged(info.AboveCell(), info.BelowCell());
 }
 
+class TableCellIteratorBase;
+
+// Walks a row separator in stretches of grid columns over which the cells above and below stay
+// the same; a missing row (above the first, below the last) has no cells.
+class TableCellBorderIterator {
+ public:
+  // Both rows missing raises the internal error.
+  TableCellBorderIterator(const TableRow* above_row, const TableRow* below_row);
+  ~TableCellBorderIterator();
+  TableCellBorderIterator(const TableCellBorderIterator&) = delete;
+  TableCellBorderIterator& operator=(const TableCellBorderIterator&) = delete;
+
+  bool MoveNext();
+  TableCell* CurrentCellAbove() const { return current_cell_above_; }
+  TableCell* CurrentCellBelow() const { return current_cell_below_; }
+  int32_t CurrentStartColumnIndex() const { return current_start_column_index_; }
+  int32_t CurrentEndColumnIndex() const { return current_end_column_index_; }
+  bool IsVerticallyMerged() const;
+  // The stretch with the cell above's bottom border (the cell below's top border); none without
+  // that cell.
+  std::optional<HorizontalCellBordersInfo> CurrentAboveInfo() const;
+  std::optional<HorizontalCellBordersInfo> CurrentBelowInfo() const;
+  // The stretch without a border, for a vertical merge running through it.
+  HorizontalCellBordersInfo CurrentMergedInfo() const;
+
+ private:
+  TableCell* current_cell_above_ = nullptr;  // not owned
+  TableCell* current_cell_below_ = nullptr;  // not owned
+  std::unique_ptr<TableCellIteratorBase> above_row_iterator_;
+  std::unique_ptr<TableCellIteratorBase> below_row_iterator_;
+  int32_t current_start_column_index_ = 0;
+  int32_t current_end_column_index_ = 0;
+  int64_t budget_;
+};
+
 // Finds the border pieces along a row separator from the cells above and below it.
 class TableCellHorizontalBorderCalculator {
  public:
@@ -111,6 +146,10 @@ class TableCellHorizontalBorderCalculator {
   HorizontalCellBordersInfoList GetBottomBorders(const TableRow& row) const;
   // Separator s lies between rows s - 1 and s.
   HorizontalCellBordersInfoList CalculateSeparatorBorders(int32_t row_separator_index) const;
+  // The heavier of the two sides' borders (the side that has one when only one has).
+  HorizontalCellBordersInfo ResolveBorder(
+      const std::optional<HorizontalCellBordersInfo>& above,
+      const std::optional<HorizontalCellBordersInfo>& below) const;
 
  private:
   const Table& table_;
