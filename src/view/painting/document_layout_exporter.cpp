@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/exception.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/unit_converters.h"
@@ -11,6 +12,7 @@
 #include "model/formatting/text_box_properties.h"
 #include "model/story/office_image.h"
 #include "model/story/simple_piece_table.h"
+#include "model/tables/table.h"
 
 namespace qw {
 
@@ -265,10 +267,45 @@ void DocumentLayoutExporter::ExportRow(Row& row) {
   ExportRowContent();
 }
 
+RectF DocumentLayoutExporter::ApplyTableCellClipping(TableCellViewInfo& cell) {
+  const RectF old_clip = GetClipBounds();
+  const Rect bounds = GetDrawingBounds(cell.GetBounds());
+  ApplyClipBounds(IntersectClipBounds(
+      old_clip, RectF{static_cast<float>(bounds.left), static_cast<float>(bounds.top),
+                      static_cast<float>(static_cast<double>(bounds.right) - bounds.left),
+                      static_cast<float>(static_cast<double>(bounds.bottom) - bounds.top)}));
+  SetCurrentCell(&cell);
+  current_cell_back_color_ = cell.Cell().GetActualBackgroundColor();
+  return old_clip;
+}
+
+void DocumentLayoutExporter::RestoreTableCellClipping(const RectF& old_clip) {
+  RestoreClipBounds(old_clip);
+  SetCurrentCell(nullptr);
+  current_cell_back_color_ = 0;
+}
+
+void DocumentLayoutExporter::ExportColumnTables(Column& column) {
+  if (TableViewInfoCollection* tables = InnerTables(column)) tables->ExportTo(*this);
+}
+
+void DocumentLayoutExporter::ExportColumnTablesBackground(Column& column) {
+  if (TableViewInfoCollection* tables = InnerTables(column)) tables->ExportBackground(*this);
+}
+
 void DocumentLayoutExporter::ApplyCurrentRowTableCellClipping(Row& row) {
-  // Rows of table cells carry their cell once the table layout places them; until a row says
-  // it is in a cell, a row outside every cell goes back to the column's clip.
-  if (row.IsTableCellRow()) return;
+  // Consecutive rows of one cell set the cell's clip once.
+  if (TableCellViewInfo* cell = row.IsTableCellRow() ? row.GetCellViewInfo() : nullptr) {
+    if (cell == current_cell_) return;
+    const Rect bounds = GetDrawingBounds(cell->GetBounds());
+    RestoreClipBounds(column_clip_bounds_);
+    ApplyCellClipBounds(RectF{static_cast<float>(bounds.left), static_cast<float>(bounds.top),
+                              static_cast<float>(static_cast<double>(bounds.right) - bounds.left),
+                              static_cast<float>(static_cast<double>(bounds.bottom) - bounds.top)});
+    SetCurrentCell(cell);
+    current_cell_back_color_ = cell->Cell().GetActualBackgroundColor();
+    return;
+  }
   if (current_cell_) {
     SetClipBounds(column_clip_bounds_);
     SetCurrentCell(nullptr);
@@ -378,16 +415,15 @@ void DocumentLayoutExporter::ExportParagraphFramePage(Page& page, const RectF& p
   ExportParagraphFrames(frames.get(), MainPieceTable());
 }
 
-bool DocumentLayoutExporter::IsTableRowVisible() const { throw NotImplementedException(); }
-
-bool DocumentLayoutExporter::IsAnchorVisible() const { throw NotImplementedException(); }
-
 // --- bounded ---
 
 BoundedDocumentLayoutExporter::BoundedDocumentLayoutExporter(CustomDocumentModel& document_model,
                                                              const Rect& bounds,
                                                              const TextColors& text_colors)
-    : DocumentLayoutExporter(document_model), bounds_(bounds), text_colors_(text_colors) {}
+    : DocumentLayoutExporter(document_model),
+      bounds_(bounds),
+      text_colors_(text_colors),
+      border_lines_(std::make_unique<BorderLineRepository>()) {}
 
 BoundedDocumentLayoutExporter::~BoundedDocumentLayoutExporter() {
   vertical_line_painter_.reset();
@@ -462,9 +498,28 @@ int32_t BoundedDocumentLayoutExporter::GetShapeOutlinePenWidth(FloatingObjectBox
   return std::max(1, width);
 }
 
-const Underline* BoundedDocumentLayoutExporter::GetTableBorderLine(UnderlineType style) const {
-  if (style == UnderlineType::Single) return nullptr;
-  return &border_lines_.GetPatternLineByType(style);
+bool BoundedDocumentLayoutExporter::IsTabLeaderCentered(TabLeaderType leader) {
+  return leader == TabLeaderType::MiddleDots || leader == TabLeaderType::Hyphens ||
+         leader == TabLeaderType::EqualSign;
+}
+
+UnderlineType BoundedDocumentLayoutExporter::GetTabLeaderUnderlineType(TabLeaderType leader) {
+  switch (leader) {
+    case TabLeaderType::Hyphens:
+      return UnderlineType::Dashed;
+    case TabLeaderType::Underline:
+    case TabLeaderType::ThickLine:
+      return UnderlineType::Single;
+    case TabLeaderType::EqualSign:
+      return UnderlineType::Double;
+    default:
+      return UnderlineType::Dotted;
+  }
+}
+
+const Underline* BoundedDocumentLayoutExporter::GetTableBorderLine(BorderLineStyle style) const {
+  if (style == BorderLineStyle::Single) return nullptr;
+  return dynamic_cast<const Underline*>(border_lines_->GetCharacterLineByType(style));
 }
 
 void BoundedDocumentLayoutExporter::DrawUnderline(const Underline& line, const LineRectF& bounds,

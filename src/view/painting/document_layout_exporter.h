@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "layout/boxes/document_layout.h"
+#include "model/formatting/border_info.h"
 #include "model/formatting/pattern_lines.h"
+#include "model/formatting/tab_formatting_info.h"
 #include "view/painting/pattern_line_painter.h"
 
 namespace qw {
@@ -91,6 +93,10 @@ class DocumentLayoutExporter : public IDocumentLayoutExporter {
   uint32_t GetActualBackColor(const Rect& bounds) const;
   void PushBackgroundLayer();
   void PopBackgroundLayer();
+  // The cell's clip (within the current one) and the cell made current, for painters that draw
+  // a cell's rows themselves; answers the clip to give back to RestoreTableCellClipping.
+  RectF ApplyTableCellClipping(TableCellViewInfo& cell);
+  void RestoreTableCellClipping(const RectF& old_clip);
 
   // --- the walk ---
   virtual Rect GetRowBounds(Row& row) const { return row.Bounds(); }
@@ -131,13 +137,16 @@ class DocumentLayoutExporter : public IDocumentLayoutExporter {
   virtual void ExportHeaderFooterArea(PageArea& area) { area.ExportTo(*this); }
   // Tables draw their shading before the text and their borders after it; the table layout
   // hooks in here.
-  virtual void ExportColumnTables(Column& /*column*/) {}
-  virtual void ExportColumnTablesBackground(Column& /*column*/) {}
+  virtual void ExportColumnTables(Column& column);
+  virtual void ExportColumnTablesBackground(Column& column);
   virtual void ExportUprightTextBox(FloatingObjectBox& box);
   virtual bool ExportParagraphFrameTextBoxContent(ParagraphFrameBox& frame);
   virtual bool ShouldExportComments(Page& /*page*/) { return true; }
   virtual void ExportPageComments(Page& /*page*/) {}
   virtual void ExportParagraphFrameShape(ParagraphFrameBox& /*frame*/) {}
+  virtual void ExportParagraphFramePicture(ParagraphFrameBox& /*frame*/) {}
+  virtual void ExportCommentStartBox(Box& /*box*/) {}
+  virtual void ExportCommentEndBox(Box& /*box*/) {}
   virtual void ExportParagraphFrameTextBox(ParagraphFrameBox& /*frame*/,
                                            DocumentLayout& /*layout*/) {}
   // Comments are not shown in the page: "Not implemented".
@@ -161,11 +170,8 @@ class DocumentLayoutExporter : public IDocumentLayoutExporter {
                                            DocumentLayout& /*layout*/) {}
   virtual bool ExportRotatedContent(FloatingObjectBox& box);
   virtual bool ExportRotatedContent(ParagraphFrameBox& frame);
-  virtual void ExportTableBorder() {}
   virtual void ExportHighlightArea(const HighlightArea& /*area*/) {}
   virtual Rect GetDrawingBounds(const Rect& bounds) const { return bounds; }
-  virtual bool IsTableRowVisible() const;
-  virtual bool IsAnchorVisible() const;
 
   // IDocumentLayoutExporter
   void ExportPage(Page& page) override;
@@ -228,8 +234,10 @@ class BoundedDocumentLayoutExporter : public DocumentLayoutExporter,
   // -1 when the box has no room for an outline (bounds equal to the content bounds) unless the
   // outline is coloured and of width 0; else at least one unit.
   int32_t GetShapeOutlinePenWidth(FloatingObjectBox& box);
+  static bool IsTabLeaderCentered(TabLeaderType leader);
+  static UnderlineType GetTabLeaderUnderlineType(TabLeaderType leader);
   // None for a single line, else the border line of the style.
-  const Underline* GetTableBorderLine(UnderlineType style) const;
+  const Underline* GetTableBorderLine(BorderLineStyle style) const;
 
   // UnderlinePainter / StrikeoutPainter: to the horizontal line painter.
   void DrawUnderline(const Underline& line, const LineRectF& bounds, AlphaColor color) override;
@@ -250,7 +258,7 @@ class BoundedDocumentLayoutExporter : public DocumentLayoutExporter,
   std::unique_ptr<RichEditPatternLinePainter> horizontal_line_painter_;
   std::unique_ptr<RichEditPatternLinePainter> vertical_line_painter_;
   const TextColors& text_colors_;
-  UnderlineRepository border_lines_;
+  std::unique_ptr<BorderLineRepository> border_lines_;
 };
 
 // Rectangles meet when they overlap or touch.

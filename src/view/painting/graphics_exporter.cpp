@@ -5,14 +5,22 @@
 
 #include "layout/boxes/box.h"
 #include "layout/fonts/font_info.h"
+#include "layout/tables/table_border_view_infos.h"
+#include "layout/tables/table_cell_vertical_anchor.h"
+#include "layout/tables/table_corner_view_infos.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/text_colors.h"
+#include "model/core/unit_converters.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/shape_properties.h"
 #include "model/story/office_image.h"
 #include "model/story/simple_piece_table.h"
+#include "model/tables/table.h"
+#include "model/tables/table_border_calculator.h"
+#include "view/painting/table_border_painter.h"
 
 namespace qw {
 
@@ -421,6 +429,117 @@ void GraphicsDocumentLayoutExporter::ExportParagraphFrameTextBox(ParagraphFrameB
   }
   Finally end([&] { EndExportCompositeObject(old_clip, old_piece_table); });
   ExportParagraphFramePage(*layout.Pages().First(), old_clip, clip != RectF{});
+}
+
+// --- tables ---
+
+namespace {
+
+bool SpanMeetsBand(int64_t top, int64_t bottom, const Rect& band) {
+  return !(bottom < band.top || top > band.bottom);
+}
+
+BorderCorner ToBorderCorner(const CornerViewInfoBase& corner) {
+  BorderCorner result;
+  result.corner_type = corner.CornerType();
+  result.width_f = corner.WidthF();
+  result.height_f = corner.HeightF();
+  result.color = corner.Color();
+  result.widths = corner.Widths();
+  result.heights = corner.Heights();
+  result.pattern = corner.Pattern();
+  return result;
+}
+
+}  // namespace
+
+bool GraphicsDocumentLayoutExporter::IsTableRowVisible(TableRowViewInfoBase& row) {
+  const Rect& band = VisibleBounds();
+  if (band.right <= band.left || band.bottom <= band.top) return true;
+  // A cell that starts a vertical merge reaches further down than its row.
+  const TableCellViewInfoCollection& cells = row.Cells();
+  for (int32_t i = 0; i < cells.Count(); ++i) {
+    if (cells.GetItem(i)->Cell().VerticalMerging() == MergingState::Restart) return true;
+  }
+  const Rect bounds = GetDrawingBounds(row.GetBounds());
+  return SpanMeetsBand(bounds.top, bounds.bottom, band);
+}
+
+bool GraphicsDocumentLayoutExporter::IsAnchorVisible(TableCellVerticalAnchor& anchor) {
+  const Rect& band = VisibleBounds();
+  if (band.right <= band.left || band.bottom <= band.top) return true;
+  const int64_t top = static_cast<int64_t>(anchor.VerticalPosition()) + Offset().y;
+  return SpanMeetsBand(top, top + anchor.BottomTextIndent(), band);
+}
+
+void GraphicsDocumentLayoutExporter::ExportTableRow(TableRowViewInfoBase& row) {
+  const Rect row_bounds = GetDrawingBounds(row.GetBounds());
+  const RectF old_clip = painter_.RectangularClipBounds();
+  Finally restore([&] {
+    painter_.RestoreClipBounds(old_clip);
+    painter_.ResetCellBoundsClip();
+  });
+  const TableCellViewInfoCollection& cells = row.Cells();
+  for (int32_t i = 0; i < cells.Count(); ++i) {
+    painter_.ExcludeCellBounds(GetDrawingBounds(cells.GetItem(i)->GetBackgroundBounds()),
+                               row_bounds);
+  }
+  // The row's colour shows only between its cells (cell spacing).
+  const uint32_t color = row.GetTableViewInfo().GetTable().BackgroundColor();
+  if (!IsNoColor(color)) painter_.FillRectangle(GetDisplayColor(color), row_bounds);
+}
+
+void GraphicsDocumentLayoutExporter::ExportTableCell(TableCellViewInfo& cell) {
+  const uint32_t color = cell.Cell().GetActualBackgroundColor();
+  if (!IsNoColor(color)) {
+    painter_.FillRectangle(GetDisplayColor(color), GetDrawingBounds(cell.GetBackgroundBounds()));
+  }
+  cell.InnerTables().ExportBackground(*this);
+}
+
+void GraphicsDocumentLayoutExporter::ExportTableBorder(TableBorderViewInfoBase& border,
+                                                       const Rect& cell_bounds) {
+  const BorderInfo* info = border.Border();
+  if (!info) return;
+  const BorderLineStyle style = info->Style();
+  if (style == BorderLineStyle::Nil || style == BorderLineStyle::None ||
+      style == BorderLineStyle::Disabled) {
+    return;
+  }
+  const TableBorderCalculator calculator;
+  const auto width =
+      static_cast<float>(border.Converter().ToLayoutUnits(calculator.GetActualWidth(*info)));
+  const std::vector<float> compound = calculator.GetDrawingCompoundArray(*info);
+  GraphicsPainterWrapper wrapper(painter_, HorizontalLinePainter(), VerticalLinePainter());
+  std::unique_ptr<TableBorderPainter> border_painter;
+  if (compound.size() == 4) {
+    border_painter = std::make_unique<DoubleBorderPainter>(wrapper, compound, width);
+  } else if (compound.size() == 6) {
+    border_painter = std::make_unique<TripleBorderPainter>(wrapper, compound, width);
+  } else {
+    border_painter =
+        std::make_unique<SingleBorderPainter>(wrapper, width, GetTableBorderLine(style));
+  }
+  std::optional<BorderCorner> start;
+  std::optional<BorderCorner> end;
+  if (border.HasStartCorner()) start = ToBorderCorner(*border.StartCorner());
+  if (border.HasEndCorner()) end = ToBorderCorner(*border.EndCorner());
+  const BorderDrawing drawing{border.BorderType(), start ? &*start : nullptr, end ? &*end : nullptr,
+                              GetDisplayColor(info->Color())};
+  border_painter->DrawBorder(drawing, GetDrawingBounds(cell_bounds));
+}
+
+void GraphicsDocumentLayoutExporter::ExportTableBorderCorner(CornerViewInfoBase& corner, int32_t x,
+                                                             int32_t y) {
+  if (corner.IsNoneLine()) return;
+  GraphicsPainterWrapper wrapper(painter_, HorizontalLinePainter(), VerticalLinePainter());
+  BorderCorner drawing = ToBorderCorner(corner);
+  if (drawing.color != 0) drawing.color = GetDisplayColor(drawing.color);
+  // With the page's offset, as every other element: the corners stay on their borders when the
+  // page is not at the origin.
+  TableCornerPainter().DrawCorner(wrapper, static_cast<float>(static_cast<int64_t>(x) + Offset().x),
+                                  static_cast<float>(static_cast<int64_t>(y) + Offset().y),
+                                  drawing);
 }
 
 // --- screen-optimised ---

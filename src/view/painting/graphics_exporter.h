@@ -91,6 +91,14 @@ class GraphicsDocumentLayoutExporter : public BoundedDocumentLayoutExporter {
   // The colour of a mark: the box's text colour over the layers behind it (not the cell's).
   uint32_t GetMarkColor(Box& box, const Rect& bounds);
 
+  // Tables: shading between and in cells before the text, borders and corners after it.
+  bool IsTableRowVisible(TableRowViewInfoBase& row) override;
+  bool IsAnchorVisible(TableCellVerticalAnchor& anchor) override;
+  void ExportTableRow(TableRowViewInfoBase& row) override;
+  void ExportTableCell(TableCellViewInfo& cell) override;
+  void ExportTableBorder(TableBorderViewInfoBase& border, const Rect& cell_bounds) override;
+  void ExportTableBorderCorner(CornerViewInfoBase& corner, int32_t x, int32_t y) override;
+
   // IDocumentLayoutExporter
   void ExportSpaceBox(Box& box) override { whitespace_strategy_->ExportSpaceBox(box); }
   void ExportParagraphMarkBox(Box& box) override {
@@ -159,6 +167,15 @@ class ScreenOptimizedGraphicsDocumentLayoutExporter : public GraphicsDocumentLay
   int32_t pixel_;
   float scale_factor_;
   Pen error_wavy_line_pen_;
+};
+
+// The screen exporter of views that show no line numbers.
+class ScreenOptimizedGraphicsDocumentLayoutExporterNoLineNumbers
+    : public ScreenOptimizedGraphicsDocumentLayoutExporter {
+ public:
+  using ScreenOptimizedGraphicsDocumentLayoutExporter::
+      ScreenOptimizedGraphicsDocumentLayoutExporter;
+  void ExportLineNumberBox(Box& /*box*/) override {}
 };
 
 // The handles of a picture being resized belong to the view's feedback painters: in a page

@@ -91,7 +91,7 @@ const PatternLinePainterParameters& RichEditPatternLinePainter::Parameters() con
   auto found = table.items.find(key);
   if (found == table.items.end()) {
     std::unique_ptr<PatternLinePainterParameters> parameters = CreateParameters();
-    parameters->Initialize(kPatternLineScreenDpi);
+    InitializeParameters(*parameters);
     found = table.items.emplace(key, std::move(parameters)).first;
   }
   parameters_ = found->second.get();
@@ -189,8 +189,7 @@ void RichEditPatternLinePainter::DrawPatternLine(const RectF& bounds, uint32_t c
   const float thickness = std::max(r.height, Parameters().PixelPenWidth());
   Pen pen = Painter().GetPen(color, thickness);
   pen.style = painting::DashStyle::Custom;
-  pen.dash_pattern.reserve(pattern.size());
-  for (float v : pattern) pen.dash_pattern.push_back(v / thickness);
+  pen.dash_pattern = MakeFixedWidthPattern(pattern, thickness);
   try {
     DrawLine(pen, RotateBounds(r));
   } catch (...) {
@@ -198,6 +197,14 @@ void RichEditPatternLinePainter::DrawPatternLine(const RectF& bounds, uint32_t c
     throw;
   }
   Painter().ReleasePen(pen);
+}
+
+std::vector<float> RichEditPatternLinePainter::MakeFixedWidthPattern(
+    const std::vector<float>& pattern, float thickness) {
+  std::vector<float> result;
+  result.reserve(pattern.size());
+  for (float v : pattern) result.push_back(v / thickness);
+  return result;
 }
 
 void RichEditPatternLinePainter::DrawDoubleSolidLine(const RectF& bounds, uint32_t color) {

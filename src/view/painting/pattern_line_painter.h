@@ -119,6 +119,10 @@ class RichEditPatternLinePainter : public PatternLinePainterBase,
   // A line of no thickness draws nothing; any other is at least one pixel thick.
   void DrawPatternLine(const RectF& bounds, uint32_t color, const std::vector<float>& pattern);
   void DrawDoubleSolidLine(const RectF& bounds, uint32_t color);
+  // Dash lengths are multiples of the pen's width: the pattern divided by the thickness keeps
+  // its absolute lengths.
+  static std::vector<float> MakeFixedWidthPattern(const std::vector<float>& pattern,
+                                                  float thickness);
   void DrawWaveUnderline(const RectF& bounds, uint32_t color, float pen_width);
   void DrawWave(const RectF& bounds, uint32_t color);
   void DrawHeavyWave(const RectF& bounds, uint32_t color);
@@ -130,6 +134,10 @@ class RichEditPatternLinePainter : public PatternLinePainterBase,
   struct ParametersTable;
   virtual ParametersTable& GetParametersTable() const = 0;
   std::unique_ptr<PatternLinePainterParameters> CreateParameters() const;
+  // At the screen's resolution of first use.
+  virtual void InitializeParameters(PatternLinePainterParameters& parameters) const {
+    parameters.Initialize(kPatternLineScreenDpi);
+  }
 
  private:
   void DrawWaveWithPen(const RectF& bounds, const Pen& pen);

@@ -10,10 +10,13 @@
 #include "layout/boxes/box.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/text_measurer.h"
+#include "layout/tables/table_border_view_infos.h"
 #include "model/core/formatting_mark_visibility_options.h"
 #include "model/core/text_colors.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/border_info.h"
 #include "platform/fonts/font_face.h"
 #include "platform/painting/recording_canvas.h"
 
@@ -145,8 +148,6 @@ TEST_F(PageFixture, UnsupportedMembersRaiseNotImplemented) {
   SimpleRow row;
   EXPECT_THROW(exporter.ExportSimpleRow(row), NotImplemented);
   EXPECT_THROW(exporter.ExportComment(), NotImplemented);
-  EXPECT_THROW(exporter.IsTableRowVisible(), NotImplementedException);
-  EXPECT_THROW(exporter.IsAnchorVisible(), NotImplementedException);
 }
 
 TEST_F(PageFixture, InactiveStoryIsBlendedHalfWithWhite) {
@@ -179,6 +180,39 @@ TEST_F(PageFixture, BackgroundLayersAnswerTheColourBehindAndTheCellColourWins) {
   EXPECT_EQ(exporter.GetActualBackColor({0, 0, 10, 10}), 0xFFFF0000U);
   exporter.PopBackgroundLayer();
   EXPECT_EQ(exporter.GetBackgroundLayersColor({45, 45, 46, 46}), 0xFF0000FFU);
+}
+
+// A border's style picks its painter: nothing for none, a bar for single, two bars for double,
+// a dotted line for dotted; a colour of 0 is black.
+TEST_F(PageFixture, TableBordersAreDrawnByTheirStylesPainter) {
+  GraphicsDocumentLayoutExporter exporter(*model_, painter_, Rect{0, 0, 2000, 2000},
+                                          DefaultTextColors());
+  const DocumentModelUnitToLayoutUnitConverter& converter = model_->ToDocumentLayoutUnitConverter();
+  const struct {
+    BorderLineStyle style;
+    int bars;
+    int lines;
+  } cases[] = {{BorderLineStyle::None, 0, 0},
+               {BorderLineStyle::Single, 1, 0},
+               {BorderLineStyle::Double, 2, 0},
+               {BorderLineStyle::Dotted, 0, 1}};
+  for (const auto& c : cases) {
+    canvas_.ClearLog();
+    const BorderInfo info(c.style, 0, 20);
+    ParagraphHorizontalBorderViewInfo border(info, converter, nullptr, nullptr);
+    exporter.ExportTableBorder(border, Rect{100, 100, 500, 300});
+    int bars = 0;
+    int lines = 0;
+    for (const std::string& line : canvas_.Drawn()) {
+      if (line.starts_with("FillRect")) {
+        ++bars;
+        EXPECT_NE(line.find("#ff000000"), std::string::npos) << line;
+      }
+      if (line.starts_with("DrawLines")) ++lines;
+    }
+    EXPECT_EQ(bars, c.bars) << static_cast<int>(c.style);
+    EXPECT_EQ(lines, c.lines) << static_cast<int>(c.style);
+  }
 }
 
 // A row of "a b<tab>" with its space, tab and paragraph mark boxes.
