@@ -47,8 +47,8 @@ void BM_CanvasExtTextOut(benchmark::State& state) {
   Page page;
   const CanvasFont font = Page::Font();
   for (auto _ : state) {
-    page.canvas->ExtTextOut({300, 300, 2400, 420}, font, u"The quick brown fox jumps over it",
-                            {}, {});
+    page.canvas->ExtTextOut({300, 300, 2400, 420}, font, u"The quick brown fox jumps over it", {},
+                            {});
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -60,8 +60,8 @@ void BM_EndEllipsisFit(benchmark::State& state) {
   page.canvas->SelectTextFont(Page::Font(), 0);
   const std::u16string text(static_cast<size_t>(state.range(0)), u'x');
   for (auto _ : state) {
-    qw::pdf::ExportHorizontalTextHelper helper(*page.canvas, qw::painting::kTextEndEllipsis |
-                                                                 qw::painting::kTextSingleLine);
+    qw::pdf::ExportHorizontalTextHelper helper(
+        *page.canvas, qw::painting::kTextEndEllipsis | qw::painting::kTextSingleLine);
     benchmark::DoNotOptimize(helper.CalculateTextOutParams({0, 0, 2000, 200}, 0, 1, text));
   }
 }

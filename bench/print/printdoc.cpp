@@ -40,8 +40,8 @@ long PeakRssKb() {
 }
 
 constexpr std::u16string_view kWords[] = {
-    u"report", u"page", u"layout", u"column", u"paragraph", u"glyph", u"margin",
-    u"section", u"printer", u"export", u"table", u"border", u"caption", u"footnote"};
+    u"report",  u"page",    u"layout", u"column", u"paragraph", u"glyph",   u"margin",
+    u"section", u"printer", u"export", u"table",  u"border",    u"caption", u"footnote"};
 
 // Lines of words, 48 to an A4 page at 300 units per inch.
 class SyntheticPrinter : public qw::IRichEditPrinter {
@@ -116,7 +116,8 @@ class LinkPages : public qw::qt::IPrintablePages {
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT]\n");
+  std::fprintf(stderr,
+               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT]\n");
   return 2;
 }
 

@@ -48,7 +48,10 @@ void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const ui
     case 0x0106:  // SETPOLYFILLMODE
     case 0x012E:  // SETTEXTALIGN
       if (!need(1)) return;
-      PlayRecord(function == 0x0103 ? 17 : function == 0x0102 ? 18 : function == 0x0106 ? 19 : 22,
+      PlayRecord(function == 0x0103   ? 17
+                 : function == 0x0102 ? 18
+                 : function == 0x0106 ? 19
+                                      : 22,
                  Ints({P16(d, 0)}));
       return;
     case 0x020B:  // SETWINDOWORG (y, x)
@@ -82,8 +85,10 @@ void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const ui
     case 0x0415:  // EXCLUDECLIPRECT
     {
       if (!need(4)) return;
-      const uint32_t emf = function == 0x041B ? 43 : function == 0x0418 ? 42
-                           : function == 0x0416 ? 30 : 29;
+      const uint32_t emf = function == 0x041B   ? 43
+                           : function == 0x0418 ? 42
+                           : function == 0x0416 ? 30
+                                                : 29;
       PlayRecord(emf, Ints({P16(d, 3), P16(d, 2), P16(d, 1), P16(d, 0)}));
       return;
     }
@@ -183,8 +188,8 @@ void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const ui
       }
       if (count == 0 || d.size() < text_at + count) return;
       // EXTTEXTOUTA: bounds not recorded, the text at 76, no advances.
-      std::vector<uint8_t> r = Ints({0, 0, -1, -1, 1, 0, 0, x, y, count, 76, options & 0x0004 ? 4 : 0,
-                                     0, 0, 0, 0, 0});
+      std::vector<uint8_t> r =
+          Ints({0, 0, -1, -1, 1, 0, 0, x, y, count, 76, options & 0x0004 ? 4 : 0, 0, 0, 0, 0, 0});
       r.insert(r.end(), d.begin() + static_cast<long>(text_at),
                d.begin() + static_cast<long>(text_at + count));
       while (r.size() % 4 != 0) r.push_back(0);
@@ -210,10 +215,10 @@ void MetaFileExportProvider::PlayWmfRecord(uint32_t function, std::span<const ui
       const uint64_t bmi = uint64_t{header} + uint64_t{std::min(colors, 256u)} * 4;
       if (header < 40 || bmi > dib.size()) return;
       const auto bits = static_cast<uint32_t>(dib.size() - bmi);
-      std::vector<uint8_t> r = Ints({0, 0, 0, 0, P16(d, o + 7), P16(d, o + 6), P16(d, o + 3),
-                                     P16(d, o + 2), P16(d, o + 1), P16(d, o + 0), 8 + 72,
-                                     static_cast<int64_t>(bmi), 8 + 72 + static_cast<int64_t>(bmi),
-                                     bits, 0, rop, P16(d, o + 5), P16(d, o + 4)});
+      std::vector<uint8_t> r =
+          Ints({0, 0, 0, 0, P16(d, o + 7), P16(d, o + 6), P16(d, o + 3), P16(d, o + 2),
+                P16(d, o + 1), P16(d, o + 0), 8 + 72, static_cast<int64_t>(bmi),
+                8 + 72 + static_cast<int64_t>(bmi), bits, 0, rop, P16(d, o + 5), P16(d, o + 4)});
       r.insert(r.end(), dib.begin(), dib.end());
       while (r.size() % 4 != 0) r.push_back(0);
       PlayRecord(81, r);

@@ -263,15 +263,16 @@ TEST(MetaFilePlayer, WmfRecordsPlayAsTheirEmfCounterparts) {
                        .MapMode(8)
                        .Record(0x020B, {0, 0})  // SETWINDOWORG
                        .WindowExt(1000, 500)
-                       .Record(0x02FC, {0, 0xFF, 0, 0})  // CREATEBRUSHINDIRECT solid red
-                       .Record(0x012D, {0})              // SELECTOBJECT
+                       .Record(0x02FC, {0, 0xFF, 0, 0})       // CREATEBRUSHINDIRECT solid red
+                       .Record(0x012D, {0})                   // SELECTOBJECT
                        .Record(0x041B, {400, 600, 200, 100})  // RECTANGLE b, r, t, l
                        .Record(0x0521, {2, 'H' | ('i' << 8), 100, 100})  // TEXTOUT
                        .Bytes();
   RecordingCanvas canvas;
   ExportMetaFile(canvas, wmf, {0, 0, 500, 250});
   // Half size: the rectangle (100, 200)-(600, 400) lands at (50, 100)-(300, 200).
-  EXPECT_EQ(Only(canvas.log, "FillRect"), (std::vector<std::string>{"FillRect 50,100,300,200 255"}));
+  EXPECT_EQ(Only(canvas.log, "FillRect"),
+            (std::vector<std::string>{"FillRect 50,100,300,200 255"}));
   const auto text = Only(canvas.log, "DrawTextLine");
   ASSERT_EQ(text.size(), 1u);
   EXPECT_EQ(text[0].rfind("DrawTextLine Hi 50,50 ", 0), 0u) << text[0];
