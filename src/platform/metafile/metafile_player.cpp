@@ -331,6 +331,7 @@ bool MetaFileTextInfo::Concatenate(const MetaFileTextInfo& info) {
   }
   text += info.text;
   text_width += info.text_width;
+  widths_known = widths_known && info.widths_known;
   text_bounds.right = info.text_bounds.right;
   return true;
 }
@@ -490,7 +491,8 @@ void MetaFileExportProvider::SetClipToBase(const std::vector<Rect>* region) {
 void MetaFileExportProvider::Render(std::span<const uint8_t> metafile, const Rect& r,
                                     float scale_factor) {
   const std::optional<MetafileHeader> header = ReadMetafileHeader(metafile);
-  if (!header || header->kind != MetafileKind::Emf) return;
+  if (!header || header->kind == MetafileKind::None) return;
+  const bool wmf = header->kind != MetafileKind::Emf;
   pdf_canvas_.SaveState();
   try {
     scale_factor_ = scale_factor;
@@ -498,9 +500,13 @@ void MetaFileExportProvider::Render(std::span<const uint8_t> metafile, const Rec
     const Rect absolute{r.left - org.x, r.top - org.y, r.right - org.x, r.bottom - org.y};
     target_corner_ = {absolute.left, absolute.top};
     // The picture's own origin (its frame in reference pixels) lands on the target's corner.
-    const MetafileRect frame = MetafilePictureFrame(*header);
-    base_window_org_ = {-absolute.left + static_cast<int32_t>(frame.left * scale_factor),
-                        -absolute.top + static_cast<int32_t>(frame.top * scale_factor)};
+    // A WMF places its origin with its own window records.
+    const MetafileRect frame = MetafilePictureFrame(metafile, *header);
+    base_window_org_ = {-absolute.left, -absolute.top};
+    if (!wmf) {
+      base_window_org_.x += static_cast<int32_t>(frame.left * scale_factor);
+      base_window_org_.y += static_cast<int32_t>(frame.top * scale_factor);
+    }
     base_world_transform_ = pdf_canvas_.WorldTransform();
     pdf_canvas_.IntersectClipRgn(r);
     base_clip_ = pdf_canvas_.GetClip();
@@ -508,8 +514,12 @@ void MetaFileExportProvider::Render(std::span<const uint8_t> metafile, const Rec
     state_.poly_fill_mode = 1;
     state_.window_ext = {static_cast<int32_t>(frame.Width()), static_cast<int32_t>(frame.Height())};
     state_.view_port_ext = state_.window_ext;
-    WalkMetafileRecords(metafile, [this](uint32_t type, std::span<const uint8_t> data) {
-      PlayRecord(type, data);
+    WalkMetafileRecords(metafile, [this, wmf](uint32_t type, std::span<const uint8_t> data) {
+      if (wmf) {
+        PlayWmfRecord(type, data);
+      } else {
+        PlayRecord(type, data);
+      }
       return true;
     });
     FlushText();
@@ -565,7 +575,9 @@ void MetaFileExportProvider::DrawTextRun(const MetaFileTextInfo& run) {
   StateScope scope(*this);
   const Point origin = MapPoint(run.text_origin);
   const Rect clip = Normalized(MapRect(run.text_bounds));
-  const float width = run.NoClip() && run.font.orientation == 0
+  // A run without advances (WMF text) keeps its font's own width.
+  const float width = !run.widths_known ? 1e9f
+                      : run.NoClip() && run.font.orientation == 0
                           ? static_cast<float>(clip.Width() + 1)
                           : static_cast<float>(MapX(run.text_width));
   const painting::CanvasFont previous = pdf_canvas_.TextFont();
@@ -601,9 +613,15 @@ void MetaFileExportProvider::PlayText(std::span<const uint8_t> data, bool unicod
       info.text += static_cast<char16_t>(bytes[i * 2] | (bytes[i * 2 + 1] << 8));
     }
   } else {
-    info.text = DecodeCodePage(CharsetToCodePage(font.charset), bytes).text;
+    // The default character set (and any the system cannot decode) reads as the ANSI code page.
+    int32_t code_page = CharsetToCodePage(font.charset);
+    if (code_page <= 0 || !IsCodePageSupported(code_page)) code_page = SystemAnsiCodePage();
+    DecodedText decoded = DecodeCodePage(code_page, bytes);
+    if (!decoded.supported) decoded = DecodeCodePage(1252, bytes);
+    info.text = std::move(decoded.text);
   }
-  if (off_dx >= 8 && Has(data, off_dx - 8, size_t{n_chars} * 4)) {
+  info.widths_known = off_dx >= 8 && Has(data, off_dx - 8, size_t{n_chars} * 4);
+  if (info.widths_known) {
     int64_t sum = 0;
     for (uint32_t i = 0; i < n_chars; ++i) sum += I32(data, off_dx - 8 + size_t{i} * 4);
     info.text_width = static_cast<int32_t>(std::clamp<int64_t>(sum, -(1 << 30), 1 << 30));
@@ -1127,6 +1145,31 @@ void MetaFileExportProvider::PlayRecord(uint32_t type, std::span<const uint8_t> 
   }
 }
 
+MetafileRect MetafilePictureFrame(std::span<const uint8_t> bytes, const MetafileHeader& h) {
+  if (h.kind == MetafileKind::Emf) return MetafilePictureFrame(h);
+  if (h.placeable) {
+    const MetafileRect& b = h.placeable->bounding_box;
+    return {b.left, b.top, b.left + static_cast<int32_t>(std::max<int64_t>(1, b.Width())),
+            b.top + static_cast<int32_t>(std::max<int64_t>(1, b.Height()))};
+  }
+  // Without a placeable header the window records say where the picture lies.
+  MetafileRect frame{0, 0, 1, 1};
+  WalkMetafileRecords(bytes, [&](uint32_t function, std::span<const uint8_t> d) {
+    if (function == kWmfSetWindowOrg && d.size() >= 4) {
+      const int32_t w = frame.right - frame.left, hh = frame.bottom - frame.top;
+      frame = {ReadMetafileInt16(d, 2), ReadMetafileInt16(d, 0), 0, 0};
+      frame.right = frame.left + w;
+      frame.bottom = frame.top + hh;
+    } else if (function == kWmfSetWindowExt && d.size() >= 4) {
+      frame.right = frame.left + std::max<int32_t>(1, std::abs(ReadMetafileInt16(d, 2)));
+      frame.bottom = frame.top + std::max<int32_t>(1, std::abs(ReadMetafileInt16(d, 0)));
+      return false;
+    }
+    return true;
+  });
+  return frame;
+}
+
 MetafileRect MetafilePictureFrame(const MetafileHeader& h) {
   auto clamp = [](double v) {
     return static_cast<int32_t>(std::clamp<double>(std::round(v), -(1 << 30), 1 << 30));
@@ -1149,10 +1192,10 @@ void ExportMetaFile(painting::RenderCanvas& canvas, std::span<const uint8_t> met
                     const Rect& r, const GlyphCharacterLookup& glyph_lookup) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   const std::optional<MetafileHeader> header = ReadMetafileHeader(metafile);
-  if (!header || header->kind != MetafileKind::Emf) return;
+  if (!header || header->kind == MetafileKind::None) return;
   MetaFileExportProvider provider(canvas);
   provider.SetGlyphLookup(glyph_lookup);
-  const MetafileRect frame = MetafilePictureFrame(*header);
+  const MetafileRect frame = MetafilePictureFrame(metafile, *header);
   provider.Render(metafile, r, static_cast<float>(double(r.Width()) / double(frame.Width())));
 }
 

@@ -77,6 +77,7 @@ struct MetaFileTextInfo {
   MetafileRect text_bounds;
   painting::Point text_origin;
   int32_t text_width = 0;
+  bool widths_known = true;
 
   bool NoClip() const { return (options & 4) == 0; }
   // Appends `info` when it continues this run on the same line in the same font.
@@ -113,6 +114,8 @@ class MetaFileExportProvider {
 
   // One EMF record (type and the bytes after its type and size); exposed for the fuzz target.
   void PlayRecord(uint32_t type, std::span<const uint8_t> data);
+  // One WMF record (function and parameter bytes), played as the EMF record of that meaning.
+  void PlayWmfRecord(uint32_t function, std::span<const uint8_t> data);
 
  private:
   class StateScope;
@@ -142,6 +145,7 @@ class MetaFileExportProvider {
   painting::Matrix base_world_transform_;
   MetaFileGdiObjectList gdi_object_list_;
   std::vector<uint32_t> handle_table_;
+  std::vector<bool> wmf_slots_;
   GlyphCharacterLookup glyph_lookup_;
   painting::Point move_to_point_;
   std::unique_ptr<Path> path_;
@@ -158,6 +162,9 @@ class MetaFileExportProvider {
 // Where an EMF picture lies in its reference device's pixels: its frame converted, or its bounds
 // when the header gives no usable frame. Width and height are at least 1.
 MetafileRect MetafilePictureFrame(const MetafileHeader& header);
+
+// The same for any metafile: a WMF's placeable box, or its window origin and extent.
+MetafileRect MetafilePictureFrame(std::span<const uint8_t> bytes, const MetafileHeader& header);
 
 // Replays `metafile` into `r` of the canvas: EMF as it is, WMF through the same handlers. Nothing
 // for an empty rectangle or data that is no metafile.

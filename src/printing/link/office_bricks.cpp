@@ -66,6 +66,10 @@ void OfficeRectBrick::DrawContent(const BrickDrawContext& context) const {
 
 void OfficeImageBrick::DrawContent(const BrickDrawContext& context) const {
   if (!context.passes.Contains(RenderPass::Second)) return;
+  if (!metafile_.empty()) {
+    context.canvas.DrawMetafile(metafile_, BoundsRect());
+    return;
+  }
   context.canvas.StretchDrawGraphic(picture_, BoundsRect());
 }
 

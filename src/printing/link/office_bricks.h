@@ -75,14 +75,18 @@ class OfficeRectBrick : public ReportItem {
   void DrawContent(const BrickDrawContext& context) const override;
 };
 
+// A picture stretched into its bounds; a metafile is replayed as drawing instead.
 class OfficeImageBrick : public ReportItem {
  public:
-  explicit OfficeImageBrick(std::shared_ptr<const Picture> picture)
-      : picture_(std::move(picture)) {}
+  explicit OfficeImageBrick(std::shared_ptr<const Picture> picture,
+                            std::vector<uint8_t> metafile = {})
+      : metafile_(std::move(metafile)), picture_(std::move(picture)) {}
   const std::shared_ptr<const Picture>& Image() const { return picture_; }
+  const std::vector<uint8_t>& Metafile() const { return metafile_; }
   void DrawContent(const BrickDrawContext& context) const override;
 
  private:
+  std::vector<uint8_t> metafile_;
   std::shared_ptr<const Picture> picture_;
 };
 

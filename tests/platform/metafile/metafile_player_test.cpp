@@ -256,5 +256,28 @@ TEST(MetaFilePlayer, ClipsObjectsAndFailures) {
   EXPECT_EQ(failing.depth, 0);
 }
 
+TEST(MetaFilePlayer, WmfRecordsPlayAsTheirEmfCounterparts) {
+  // A placeable WMF of 1000 x 500 units at 1000 units per inch: a red brush, a rectangle, and
+  // "Hi" at (100, 100).
+  const auto wmf = testing::WmfBuilder(1000, 1000, 500)
+                       .MapMode(8)
+                       .Record(0x020B, {0, 0})  // SETWINDOWORG
+                       .WindowExt(1000, 500)
+                       .Record(0x02FC, {0, 0xFF, 0, 0})       // CREATEBRUSHINDIRECT solid red
+                       .Record(0x012D, {0})                   // SELECTOBJECT
+                       .Record(0x041B, {400, 600, 200, 100})  // RECTANGLE b, r, t, l
+                       .Record(0x0521, {2, 'H' | ('i' << 8), 100, 100})  // TEXTOUT
+                       .Bytes();
+  RecordingCanvas canvas;
+  ExportMetaFile(canvas, wmf, {0, 0, 500, 250});
+  // Half size: the rectangle (100, 200)-(600, 400) lands at (50, 100)-(300, 200).
+  EXPECT_EQ(Only(canvas.log, "FillRect"),
+            (std::vector<std::string>{"FillRect 50,100,300,200 255"}));
+  const auto text = Only(canvas.log, "DrawTextLine");
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_EQ(text[0].rfind("DrawTextLine Hi 50,50 ", 0), 0u) << text[0];
+  EXPECT_EQ(canvas.depth, 0);
+}
+
 }  // namespace
 }  // namespace qw

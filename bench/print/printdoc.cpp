@@ -1,0 +1,190 @@
+// printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT]
+//
+// Builds the printed report of a document, writes it as PDF through the export flow (--pdf) and
+// through QPrinter (--print-to-pdf), and prints pages=, layout_ms=, bricks=, export_ms=,
+// ms_per_page=, bytes=, peak_rss_kb= (and print_ms= for QPrinter) on standard error.
+//
+// --synthetic PAGES makes a report of PAGES A4 pages of numbered lines of running text, so that
+// export speed and memory can be watched from 100 to 500 pages; its text is written beside the
+// PDF as OUT.txt for comparing with pdftotext. Laying out a document FILE needs the document
+// printer, which this build does not have yet: FILE is refused with a message.
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QPrinter>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/utf.h"
+#include "platform/qt/printing/print_job.h"
+#include "printing/link/rich_edit_report_link.h"
+#include "printing/pdf/document.h"
+#include "printing/pdf/pdf_true_type_font.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+long PeakRssKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+constexpr std::u16string_view kWords[] = {
+    u"report",  u"page",    u"layout", u"column", u"paragraph", u"glyph",   u"margin",
+    u"section", u"printer", u"export", u"table",  u"border",    u"caption", u"footnote"};
+
+// Lines of words, 48 to an A4 page at 300 units per inch.
+class SyntheticPrinter : public qw::IRichEditPrinter {
+ public:
+  SyntheticPrinter(int32_t pages, std::u16string* text, int64_t* bricks)
+      : bricks_(bricks), pages_(pages), text_(text) {}
+  void Initialize(qw::RichEditControlReportLink&) override { initialized_ = true; }
+  void CreateArea(qw::RichEditControlReportLink& link) override {
+    qw::painting::CanvasFont font;
+    font.family = u"Liberation Serif";
+    font.em_height = 50;  // 12 points at 300 units per inch
+    uint32_t word = 0;
+    for (int32_t p = 0; p < pages_; ++p) {
+      qw::OfficeBrick& page = link.AddPage({{0, 0, 2480, 3508}, {300, 300, 2180, 3208}});
+      for (int32_t line = 0; line < 48; ++line) {
+        std::u16string s = u"Line " + qw::Utf8ToUtf16(std::to_string(p * 48 + line + 1));
+        for (int i = 0; i < 8; ++i) {
+          s += u' ';
+          s += kWords[word++ % std::size(kWords)];
+        }
+        auto& brick = page.Add<qw::OfficeTextBrick>();
+        brick.SetBoundsRect({300, 300 + line * 60, 2180, 360 + line * 60});
+        brick.SetFont(font);
+        brick.SetText(s, std::vector<uint16_t>(s.size(), 1), std::vector<int32_t>(s.size(), 20));
+        *text_ += s + u"\n";
+        ++*bricks_;
+      }
+      *text_ += u"\f";
+    }
+  }
+  int32_t PageCount() const override { return initialized_ ? pages_ : 1; }
+  int32_t DocumentDPI() const override { return 300; }
+  void Finalize(qw::RichEditControlReportLink&) override {}
+
+ private:
+  int64_t* bricks_;
+  int32_t pages_;
+  std::u16string* text_;
+  bool initialized_ = false;
+};
+
+class SyntheticControl : public qw::IPrintingControl {
+ public:
+  SyntheticControl(int32_t pages, std::u16string* text) : pages_(pages), text_(text) {}
+  std::unique_ptr<qw::IRichEditPrinter> CreatePrinter() override {
+    return std::make_unique<SyntheticPrinter>(pages_, text_, &bricks);
+  }
+  bool IsPageBasedView() const override { return true; }
+  int64_t bricks = 0;
+
+ private:
+  int32_t pages_;
+  std::u16string* text_;
+};
+
+// The link's pages for QPrinter.
+class LinkPages : public qw::qt::IPrintablePages {
+ public:
+  explicit LinkPages(qw::RichEditControlReportLink& link) : link_(link) {}
+  int32_t PageCount() const override { return link_.PageCount(); }
+  PageSetup GetPageSetup(int32_t i) const override {
+    const auto& info = link_.Pages()[static_cast<size_t>(i)];
+    return {info.width * 25.4 / info.dpi, info.height * 25.4 / info.dpi, info.landscape};
+  }
+  qw::painting::Size PageSize(int32_t i) const override { return link_.PageSize(i); }
+  void RenderPage(qw::painting::RenderCanvas& canvas, int32_t i) override {
+    link_.RenderPage(canvas, i, {});
+  }
+
+ private:
+  qw::RichEditControlReportLink& link_;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int32_t synthetic = 0;
+  std::string pdf_out, print_out, file;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--synthetic" && i + 1 < argc) {
+      synthetic = std::atoi(argv[++i]);
+    } else if (a == "--pdf" && i + 1 < argc) {
+      pdf_out = argv[++i];
+    } else if (a == "--print-to-pdf" && i + 1 < argc) {
+      print_out = argv[++i];
+    } else if (!a.empty() && a[0] != '-') {
+      file = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (synthetic <= 0) {
+    if (file.empty()) return Usage();
+    std::fprintf(stderr, "error=laying out %s needs the document printer, not in this build\n",
+                 file.c_str());
+    return 1;
+  }
+  std::u16string text;
+  SyntheticControl control(synthetic, &text);
+  qw::RichEditControlReportLink link(control);
+  const auto layout_start = Clock::now();
+  link.RebuildReport();
+  std::fprintf(stderr, "pages=%d\nlayout_ms=%.1f\nbricks=%lld\n", link.PageCount(),
+               Ms(layout_start), static_cast<long long>(control.bricks));
+  if (!pdf_out.empty()) {
+    const auto start = Clock::now();
+    qw::pdf::ExportEnvironment env;
+    env.configure_file = [](qw::pdf::File& f) { f.SetFontFactory(qw::pdf::PDFFontFactory()); };
+    // The report is built already: export renders its pages.
+    qw::pdf::ReportExportProvider provider(link);
+    env.configure_file(provider.PDFFile());
+    provider.Options().AssignTo(provider.PDFFile());
+    for (int32_t i = 0; i < link.PageCount(); ++i) provider.BuildPage(i);
+    provider.SaveToFile(pdf_out);
+    const double ms = Ms(start);
+    std::fprintf(stderr, "export_ms=%.1f\nms_per_page=%.3f\nbytes=%llu\n", ms,
+                 ms / link.PageCount(),
+                 static_cast<unsigned long long>(std::filesystem::file_size(pdf_out)));
+    std::ofstream(pdf_out + ".txt") << qw::Utf16ToUtf8(text);
+  }
+  if (!print_out.empty()) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int qt_argc = 1;
+    QApplication app(qt_argc, argv);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(print_out));
+    LinkPages pages(link);
+    const auto start = Clock::now();
+    if (!qw::qt::PrintPages(printer, pages)) {
+      std::fprintf(stderr, "error=the printer did not start\n");
+      return 1;
+    }
+    std::fprintf(stderr, "print_ms=%.1f\nprint_bytes=%llu\n", Ms(start),
+                 static_cast<unsigned long long>(std::filesystem::file_size(print_out)));
+  }
+  std::fprintf(stderr, "peak_rss_kb=%ld\n", PeakRssKb());
+  return 0;
+}
