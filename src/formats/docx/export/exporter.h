@@ -165,6 +165,7 @@ class Exporter final : public WordProcessingMLBaseExporter {
 
   // Writes the package to the stream; encrypted when the document has a password.
   void Export(Stream& stream) override;
+  using WordProcessingMLBaseExporter::Export;
   // The package bytes, never encrypted.
   std::vector<uint8_t> ExportPackage();
 
