@@ -22,6 +22,7 @@
 namespace qw {
 class AbstractListLevel;
 class FloatingObjectProperties;
+class FootNoteInfo;
 class OfficeImage;
 class BordersBase;
 class CellMargins;
@@ -118,6 +119,12 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
                                      const std::function<void()>& numbering,
                                      const std::function<void()>& tabs);
   void ExportParagraphNumbering(int32_t list_index, int32_t level);
+  void ExportParagraphBorders(const ParagraphFormattingBase& properties, bool defaults);
+  void ExportParagraphBackground(AlphaColor color);
+  void ExportParagraphSpacing(const ParagraphFormattingBase& properties);
+  void ExportParagraphIndentation(const ParagraphFormattingBase& properties);
+  void ExportParagraphOutlineLevel(int32_t level);
+  static bool IsNumberingListIndexValid(int32_t index) { return index == -2 || index >= 0; }
   int64_t CalcLineSpacingValue(ParagraphLineSpacing type, float value) const;
   void ExportTabs(const TabFormattingInfo& tabs);
   void ExportParagraphBorder(std::string_view name, const BorderInfo& border);
@@ -134,6 +141,13 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   bool ShouldExportSectionProperties(const Paragraph& paragraph) const;
   void ExportSectionProperties(Section& section);
   void ExportSectionPropertiesCore(Section& section);
+  void ExportSectionNote(std::string_view name, const FootNoteInfo& info,
+                         const FootNoteInfo& defaults);
+  void ExportSectionPage(Section& section);
+  void ExportSectionMargins(Section& section);
+  void ExportSectionLineNumbering(Section& section);
+  void ExportSectionPageNumbering(Section& section);
+  void ExportSectionColumns(Section& section);
 
   // "P", "C", "T", "TC" or "N" and the style's index in its collection, deleted ones counted.
   // The web settings' body block, named alike by the web settings part and the paragraphs; a
@@ -201,16 +215,27 @@ class Exporter final : public WordProcessingMLBaseExporter {
   void RegisterNamespaces();
   void ExportDocumentContent();
   std::string ExportHeaderFooter(qw::PieceTable& story, bool header);
+  // Each writes its part and answers the relationship id the section refers to it by.
+  std::string ExportHeader(qw::PieceTable& story);
+  std::string ExportFooter(qw::PieceTable& story);
   void ExportHeaderFooterReference(qw::PieceTable& story, bool header, std::string_view type,
                                    bool linked_to_previous);
   void ExportNotesPart(bool foot_notes);
-  void ExportStylesContent();
-  void ExportNumberingContent();
-  void ExportListLevel(const AbstractListLevel& level, int32_t position);
+  void ExportFootNotes();
+  void ExportEndNotes();
+  void ExportStylesCore();
+  void ExportNumberingCore();
+  void ExportListLevelProperties(const AbstractListLevel& level, int32_t position);
   void ExportStyleParagraphNumbering(int32_t list_index, int32_t level);
-  void ExportSettingsContent();
-  void ExportWebSettingsContent();
+  void ExportSettingsCore();
+  void ExportDocumentProtectionSettings();
+  void ExportDocumentVariablesSettings();
+  void CreateWebSettingsContent();
   void ExportRelationships(const PairList& relations);
+  void ExportPackageRelations();
+  void ExportDocumentRelations(const PairList& relations);
+  // Headers and footers (and notes) list their pictures in relationships of their own.
+  void ExportHeaderFooterRelations(const PairList& relations);
   void ExportContentTypes();
   // The bookmark's name as written: within the options' length limit and unique in the package.
   std::u16string BookmarkNameFor(const Bookmark& bookmark);
