@@ -51,10 +51,18 @@ TEST(XmlWriter, RefusesWhatXmlCannotCarryAndCleansItOnRequest) {
   };
   const Case cases[] = {
       {u"plain \x00E9\xD83D\xDE00", true, u"plain \x00E9\xD83D\xDE00"},
-      {u"a\x0001" u"b", false, u"ab"},
-      {u"a\xD800" u"b", false, u"ab"},   // a lone high surrogate
-      {u"a\xDC00" u"b", false, u"ab"},   // a lone low surrogate
-      {u"a\xFFFE\xFFFF" u"b", false, u"ab"},
+      {u"a\x0001"
+       u"b",
+       false, u"ab"},
+      {u"a\xD800"
+       u"b",
+       false, u"ab"},  // a lone high surrogate
+      {u"a\xDC00"
+       u"b",
+       false, u"ab"},  // a lone low surrogate
+      {u"a\xFFFE\xFFFF"
+       u"b",
+       false, u"ab"},
       {u"tab\tcr\rlf\n", true, u"tab\tcr\rlf\n"},
   };
   for (const Case& c : cases) {

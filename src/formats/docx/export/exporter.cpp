@@ -296,9 +296,13 @@ void Exporter::ExportHeaderFooterReference(qw::PieceTable& story, bool header,
   WriteWpEndElement();
 }
 
-std::string Exporter::ExportHeader(qw::PieceTable& story) { return ExportHeaderFooter(story, true); }
+std::string Exporter::ExportHeader(qw::PieceTable& story) {
+  return ExportHeaderFooter(story, true);
+}
 
-std::string Exporter::ExportFooter(qw::PieceTable& story) { return ExportHeaderFooter(story, false); }
+std::string Exporter::ExportFooter(qw::PieceTable& story) {
+  return ExportHeaderFooter(story, false);
+}
 
 void Exporter::ExportFirstPageHeader(SectionHeader& header, bool linked_to_previous) {
   ExportHeaderFooterReference(*static_cast<qw::PieceTable*>(header.PieceTable()), true, "first",
@@ -560,15 +564,13 @@ void Exporter::ExportDocumentProtectionSettings() {
     WriteWpStringAttribute("cryptProviderType", "rsaFull");
     WriteWpStringAttribute("cryptAlgorithmClass", "hash");
     WriteWpStringAttribute("cryptAlgorithmType", "typeAny");
-    WriteWpIntAttribute("cryptAlgorithmSid",
-                        static_cast<int32_t>(protection.HashAlgorithmType()));
+    WriteWpIntAttribute("cryptAlgorithmSid", static_cast<int32_t>(protection.HashAlgorithmType()));
     WriteWpIntAttribute("cryptSpinCount", std::max(1, protection.HashIterationCount()));
     WriteWpStringAttribute("hash", EncodeBase64(hash));
     if (!protection.PasswordPrefix().empty())
       WriteWpStringAttribute("salt", EncodeBase64(protection.PasswordPrefix()));
   }
   WriteWpEndElement();
-
 }
 
 void Exporter::ExportDocumentVariablesSettings() {
@@ -582,7 +584,6 @@ void Exporter::ExportDocumentVariablesSettings() {
     WriteWpEndElement();
   }
   WriteWpEndElement();
-
 }
 
 void Exporter::CreateWebSettingsContent() {
@@ -612,7 +613,9 @@ void Exporter::ExportPackageRelations() {
   ExportRelationships({{document_relation_id_, "/word/document.xml"}});
 }
 
-void Exporter::ExportDocumentRelations(const PairList& relations) { ExportRelationships(relations); }
+void Exporter::ExportDocumentRelations(const PairList& relations) {
+  ExportRelationships(relations);
+}
 
 void Exporter::ExportRelationships(const PairList& relations) {
   XmlWriter& writer = Writer();

@@ -219,10 +219,12 @@ void WordProcessingMLBaseExporter::ExportParagraphPropertiesCore(
     WriteWpStringValue(
         "jc", FormAt(kParagraphAlignmentForms, static_cast<size_t>(properties.Alignment()), 0));
   }
-  if (Uses(properties, ParaOption::UseOutlineLevel)) ExportParagraphOutlineLevel(properties.OutlineLevel());
+  if (Uses(properties, ParaOption::UseOutlineLevel))
+    ExportParagraphOutlineLevel(properties.OutlineLevel());
 }
 
-void WordProcessingMLBaseExporter::ExportParagraphBorders(const ParagraphFormattingBase& properties, bool defaults) {
+void WordProcessingMLBaseExporter::ExportParagraphBorders(const ParagraphFormattingBase& properties,
+                                                          bool defaults) {
   struct Side {
     std::string_view name;
     ParaOption option;
@@ -254,7 +256,8 @@ void WordProcessingMLBaseExporter::ExportParagraphBackground(AlphaColor color) {
   WriteWpEndElement();
 }
 
-void WordProcessingMLBaseExporter::ExportParagraphSpacing(const ParagraphFormattingBase& properties) {
+void WordProcessingMLBaseExporter::ExportParagraphSpacing(
+    const ParagraphFormattingBase& properties) {
   const bool use_type = Uses(properties, ParaOption::UseLineSpacing);
   const bool use_before = Uses(properties, ParaOption::UseSpacingBefore);
   const bool use_after = Uses(properties, ParaOption::UseSpacingAfter);
@@ -276,7 +279,8 @@ void WordProcessingMLBaseExporter::ExportParagraphSpacing(const ParagraphFormatt
   }
 }
 
-void WordProcessingMLBaseExporter::ExportParagraphIndentation(const ParagraphFormattingBase& properties) {
+void WordProcessingMLBaseExporter::ExportParagraphIndentation(
+    const ParagraphFormattingBase& properties) {
   const bool use_first = Uses(properties, ParaOption::UseFirstLineIndent);
   const bool use_left = Uses(properties, ParaOption::UseLeftIndent);
   const bool use_right = Uses(properties, ParaOption::UseRightIndent);
@@ -380,9 +384,9 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
 
   const FootNoteInfoCache& notes = caches.FootNoteInfoCache();
   ExportSectionNote("footnotePr", section.FootNote().Info(),
-              notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex()));
+                    notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex()));
   ExportSectionNote("endnotePr", section.EndNote().Info(),
-              notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex()));
+                    notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex()));
 
   const GeneralSectionInfo& general = section.GeneralSettings().Info();
   const GeneralSectionInfo& general_default = caches.GeneralSectionInfoCache().DefaultItem();
@@ -419,7 +423,8 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
 }
 
 // Note settings are written as far as they differ from the default item of their kind.
-void WordProcessingMLBaseExporter::ExportSectionNote(std::string_view name, const FootNoteInfo& info,
+void WordProcessingMLBaseExporter::ExportSectionNote(std::string_view name,
+                                                     const FootNoteInfo& info,
                                                      const FootNoteInfo& defaults) {
   if (info == defaults) return;
   WriteWpStartElement(name);
