@@ -27,6 +27,7 @@
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
 #include "model/numbering/numbering_list_styles.h"
+#include "model/tables/table_styles.h"
 #include "platform/xml/xml_writer.h"
 #include "platform/zip/zip_writer.h"
 
@@ -507,6 +508,38 @@ void Exporter::ExportStylesCore() {
     if (link >= 0) WriteWpStringValue("link", StyleId("P", link));
     ExportStyleFlags(style);
     ExportStyleRunProperties(style.CharacterProperties().Info());
+    WriteWpEndElement();
+  }
+  TableStyleCollection& table_styles = TableStylesOf(model);
+  for (int32_t i = 0; i < table_styles.Count(); ++i) {
+    TableStyle& style = *table_styles.GetItem(i);
+    if (style.Deleted()) continue;
+    WriteWpStartElement("style");
+    WriteWpStringAttribute("type", "table");
+    WriteWpStringAttribute("styleId", StyleId("T", i));
+    if (i == 0) WriteWpBoolAttribute("default", true);
+    ExportStyleName(style);
+    const int32_t parent = style.Parent() ? table_styles.IndexOf(style.Parent()) : -1;
+    if (parent >= 0) WriteWpStringValue("basedOn", StyleId("T", parent));
+    ExportStyleFlags(style);
+    if (style.ParagraphProperties().Info().Options().Value() != 0) {
+      WriteWpStartElement("pPr");
+      ExportParagraphPropertiesCore(style.ParagraphProperties().Info(), false, nullptr, nullptr,
+                                    nullptr);
+      WriteWpEndElement();
+    }
+    if (style.CharacterProperties().Info().Options().Value() != 0)
+      ExportStyleRunProperties(style.CharacterProperties().Info());
+    // A table style always carries its table, row and cell properties, empty or not.
+    WriteWpStartElement("tblPr");
+    ExportTablePropertiesCore(style.TableProperties(), false);
+    WriteWpEndElement();
+    WriteWpStartElement("trPr");
+    ExportTableRowPropertiesCore(style.TableRowProperties(), true);
+    WriteWpEndElement();
+    WriteWpStartElement("tcPr");
+    ExportTableCellPropertiesCore(style.TableCellProperties(), false, 1, MergingState::None);
+    WriteWpEndElement();
     WriteWpEndElement();
   }
   NumberingListStyleCollection& numbering_styles = model.NumberingListStyles();

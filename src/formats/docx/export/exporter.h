@@ -31,6 +31,10 @@ class FootNoteBase;
 class OpenXmlDocumentExporterOptions;
 class ParagraphFormattingBase;
 class StyleBase;
+class TableCellProperties;
+class TableProperties;
+class TableRowProperties;
+enum class MergingState : uint8_t;
 class TabFormattingInfo;
 class XmlWriter;
 class ZipWriter;
@@ -136,6 +140,10 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   void ExportBorder(std::string_view name, const BorderInfo& border, bool nil_when_none);
   void ExportBorders(std::string_view name, const BordersBase& borders, bool cell);
   void ExportCellMargins(std::string_view name, const CellMargins& margins);
+  void ExportTablePropertiesCore(const TableProperties& properties, bool table_mode);
+  void ExportTableRowPropertiesCore(const TableRowProperties& properties, bool style_mode);
+  void ExportTableCellPropertiesCore(const TableCellProperties& properties, bool borders,
+                                     int32_t column_span, MergingState merging);
 
   // Section properties.
   bool ShouldExportSectionProperties(const Paragraph& paragraph) const;
