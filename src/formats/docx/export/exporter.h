@@ -23,6 +23,7 @@ namespace qw {
 class AbstractListLevel;
 class FloatingObjectProperties;
 class FootNoteInfo;
+class FrameProperties;
 class OfficeImage;
 class BordersBase;
 class CellMargins;
@@ -128,6 +129,7 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   void ExportParagraphSpacing(const ParagraphFormattingBase& properties);
   void ExportParagraphIndentation(const ParagraphFormattingBase& properties);
   void ExportParagraphOutlineLevel(int32_t level);
+  void ExportParagraphFrame(const qw::FrameProperties& frame);
   static bool IsNumberingListIndexValid(int32_t index) { return index == -2 || index >= 0; }
   int64_t CalcLineSpacingValue(ParagraphLineSpacing type, float value) const;
   void ExportTabs(const TabFormattingInfo& tabs);

@@ -14,6 +14,7 @@
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_info_caches.h"
 #include "model/formatting/section_properties.h"
@@ -172,7 +173,10 @@ void WordProcessingMLBaseExporter::ExportParagraphProperties(const Paragraph& pa
   if (IsNumberingListIndexValid(list_index) && paragraph.ShouldExportNumbering()) {
     numbering = [&] { ExportParagraphNumbering(list_index, paragraph.GetListLevelIndex()); };
   }
-  ExportParagraphPropertiesCore(paragraph.ParagraphPropertiesInfo(), false, nullptr, numbering,
+  std::function<void()> frame;
+  if (const qw::FrameProperties* properties = paragraph.FrameProperties())
+    frame = [this, properties] { ExportParagraphFrame(*properties); };
+  ExportParagraphPropertiesCore(paragraph.ParagraphPropertiesInfo(), false, frame, numbering,
                                 [&] { ExportTabs(*paragraph.GetOwnTabs()); });
   if (static_cast<qw::DocumentModel&>(DocumentModel()).WebSettings().IsBodyMarginsSet())
     WriteWpIntValue("divId", kWebSettingsDivId);
@@ -303,6 +307,40 @@ void WordProcessingMLBaseExporter::ExportParagraphIndentation(
     if (use_right) WriteWpIntAttribute("right", Twips(properties.RightIndent()));
     WriteWpEndElement();
   }
+}
+
+void WordProcessingMLBaseExporter::ExportParagraphFrame(const qw::FrameProperties& frame) {
+  static constexpr std::array<std::string_view, 3> kRules = {"auto", "atLeast", "exact"};
+  static constexpr std::array<std::string_view, 6> kWraps = {"auto",      "around",  "none",
+                                                             "notBeside", "through", "tight"};
+  static constexpr std::array<std::string_view, 3> kVerticalAnchors = {"page", "text", "margin"};
+  static constexpr std::array<std::string_view, 3> kHorizontalAnchors = {"page", "text", "margin"};
+  static constexpr std::array<std::string_view, 6> kXAligns = {"",      "left",   "center",
+                                                               "right", "inside", "outside"};
+  static constexpr std::array<std::string_view, 7> kYAligns = {
+      "", "top", "center", "bottom", "inline", "inside", "outside"};
+  WriteWpStartElement("framePr");
+  if (frame.UseWidth()) WriteWpIntAttribute("w", Twips(frame.Width()));
+  if (frame.UseHeight()) WriteWpIntAttribute("h", Twips(frame.Height()));
+  if (frame.UseHorizontalRule())
+    WriteWpStringAttribute("hRule", FormAt(kRules, static_cast<size_t>(frame.HorizontalRule()), 0));
+  if (frame.UseTextWrapType())
+    WriteWpStringAttribute("wrap", FormAt(kWraps, static_cast<size_t>(frame.TextWrapType()), 0));
+  if (frame.UseVerticalPositionType())
+    WriteWpStringAttribute(
+        "vAnchor", FormAt(kVerticalAnchors, static_cast<size_t>(frame.VerticalPositionType()), 1));
+  if (frame.UseHorizontalPositionType())
+    WriteWpStringAttribute("hAnchor", FormAt(kHorizontalAnchors,
+                                             static_cast<size_t>(frame.HorizontalPositionType()), 1));
+  if (frame.UseX()) WriteWpIntAttribute("x", Twips(frame.X()));
+  const std::string_view x_align =
+      FormAt(kXAligns, static_cast<size_t>(frame.HorizontalPositionAlignment()), 0);
+  if (!x_align.empty()) WriteWpStringAttribute("xAlign", x_align);
+  if (frame.UseY()) WriteWpIntAttribute("y", Twips(frame.Y()));
+  const std::string_view y_align =
+      FormAt(kYAligns, static_cast<size_t>(frame.VerticalPositionAlignment()), 0);
+  if (!y_align.empty()) WriteWpStringAttribute("yAlign", y_align);
+  WriteWpEndElement();
 }
 
 void WordProcessingMLBaseExporter::ExportParagraphOutlineLevel(int32_t level) {

@@ -30,6 +30,7 @@
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/range_permission_properties.h"
 #include "model/formatting/styles.h"
@@ -248,6 +249,21 @@ TEST_F(DocxExport, ParagraphPropertiesWriteWhatIsSetOnTheParagraph) {
     c.set(Main().Paragraphs().GetItem(0)->ParagraphProperties());
     EXPECT_EQ(Body(Save()), "<w:p>" + c.ppr + "<w:r><w:t>x</w:t></w:r></w:p>") << c.name;
   }
+}
+
+TEST_F(DocxExport, AParagraphFrameWritesWhatIsSetOnIt) {
+  Load(u"x");
+  Paragraph& paragraph = *Main().Paragraphs().GetItem(0);
+  paragraph.CreateFrameProperties();
+  paragraph.FrameProperties()->SetWidth(2000);
+  paragraph.FrameProperties()->SetX(100);
+  paragraph.FrameProperties()->SetHorizontalPositionAlignment(
+      ParagraphFrameHorizontalPositionAlignment::Center);
+  EXPECT_EQ(Body(Save()),
+            // A new frame sits in line vertically.
+            "<w:p><w:pPr><w:framePr w:w=\"2000\" w:x=\"100\" w:xAlign=\"center\" "
+            "w:yAlign=\"inline\"/></w:pPr>"
+            "<w:r><w:t>x</w:t></w:r></w:p>");
 }
 
 TEST_F(DocxExport, SectionsCloseInTheirLastParagraphAndAtTheBodysEnd) {
