@@ -5,6 +5,7 @@
 // container when the document has a password.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -179,6 +180,9 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
 // A document variable's value as the settings part keeps it: "_xHHHH_" for what XML cannot
 // carry, "_x005F_" for an underscore that would read as such a code, "(empty)" for nothing.
 std::u16string EscapeVariableValue(std::u16string_view value);
+// The room (left and right, top and bottom, in EMU) a frame of the size takes beyond its extent
+// when rotated (sixty-thousandths of a degree), in single precision as Word computes it.
+std::array<int64_t, 2> EffectExtent(int64_t width, int64_t height, int32_t rotation);
 // A level's display format ("%0:s.%1:s.") as level text ("%1.%2"); other text unchanged.
 std::u16string LevelTextFromDisplayFormat(std::u16string_view pattern);
 

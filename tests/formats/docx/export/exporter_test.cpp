@@ -513,6 +513,16 @@ TEST_F(DocxExport, OpenXmlBytesGiveTheDocumentBack) {
   EXPECT_EQ(main.Paragraphs().Count(), 2);
 }
 
+TEST(DocxEffectExtent, RotatedFramesTakeRoomBeyondTheirExtent) {
+  struct Case {
+    int32_t degrees;
+    std::array<int64_t, 2> extent;
+  };
+  for (const Case& c : {Case{0, {0, 0}}, Case{90, {0, 500000}}, Case{45, {60660, 560660}},
+                        Case{-90, {0, 500000}}, Case{270, {0, 500000}}})
+    EXPECT_EQ(EffectExtent(2000000, 1000000, c.degrees * 60000), c.extent) << c.degrees;
+}
+
 TEST_F(DocxExport, APasswordEncryptsThePackageAndOurReaderOpensIt) {
   Load(u"secret text");
   model_->EncryptionProperties().SetPassword(u"pass");
