@@ -192,8 +192,8 @@ int SaveFolderAsDocx(const std::filesystem::path& folder) {
                    qw::Utf16ToUtf8(e.Message()).c_str());
     }
   }
-  std::fprintf(stderr, "saved=%d\nfailed=%d\ntotal_save_ms=%.3f\npeak_rss_kb=%ld\n", saved,
-               failed, total_save_ms, PeakRssKb());
+  std::fprintf(stderr, "saved=%d\nfailed=%d\ntotal_save_ms=%.3f\npeak_rss_kb=%ld\n", saved, failed,
+               total_save_ms, PeakRssKb());
   return failed == 0 ? 0 : 1;
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/secret_text.h"
-#include "base/utf.h"
 #include "base/stream.h"
+#include "base/utf.h"
 #include "formats/core/importer_options.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/export/exporter.h"
@@ -41,7 +41,8 @@ std::unique_ptr<qw::DocumentModel> BuildDocument(Grow grow, int64_t count) {
   qw::PieceTable& main = *model->MainPieceTable();
   if (grow == Grow::Bookmarks) {
     for (int64_t i = 0; i < count; ++i)
-      main.CreateBookmark(static_cast<int32_t>(i % 30000), 1, u"mark" + qw::AsciiToUtf16(std::to_string(i)));
+      main.CreateBookmark(static_cast<int32_t>(i % 30000), 1,
+                          u"mark" + qw::AsciiToUtf16(std::to_string(i)));
   }
   if (grow == Grow::Pictures) {
     for (int64_t i = 0; i < count; ++i) {
@@ -77,7 +78,8 @@ void BM_DocxExport(benchmark::State& state, Grow grow) {
 
 void BM_StandardEncryption(benchmark::State& state) {
   std::vector<uint8_t> package(10 << 20);
-  for (size_t i = 0; i < package.size(); ++i) package[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
+  for (size_t i = 0; i < package.size(); ++i)
+    package[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
   const qw::SecretText password(u"password");
   for (auto _ : state) {
     const std::vector<uint8_t> encrypted = qw::docx::OLECryptoContainer::Encrypt(package, password);
@@ -100,6 +102,9 @@ BENCHMARK_CAPTURE(BM_DocxExport, pictures, Grow::Pictures)
     ->Arg(500)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DocxExport, styles, Grow::Styles)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DocxExport, styles, Grow::Styles)
+    ->Arg(250)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StandardEncryption)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

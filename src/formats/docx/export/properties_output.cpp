@@ -330,8 +330,9 @@ void WordProcessingMLBaseExporter::ExportParagraphFrame(const qw::FramePropertie
     WriteWpStringAttribute(
         "vAnchor", FormAt(kVerticalAnchors, static_cast<size_t>(frame.VerticalPositionType()), 1));
   if (frame.UseHorizontalPositionType())
-    WriteWpStringAttribute("hAnchor", FormAt(kHorizontalAnchors,
-                                             static_cast<size_t>(frame.HorizontalPositionType()), 1));
+    WriteWpStringAttribute(
+        "hAnchor",
+        FormAt(kHorizontalAnchors, static_cast<size_t>(frame.HorizontalPositionType()), 1));
   if (frame.UseX()) WriteWpIntAttribute("x", Twips(frame.X()));
   const std::string_view x_align =
       FormAt(kXAligns, static_cast<size_t>(frame.HorizontalPositionAlignment()), 0);

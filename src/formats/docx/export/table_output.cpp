@@ -133,7 +133,8 @@ void WordProcessingMLBaseExporter::ExportTableCell(const TableCell& cell,
 }
 
 // "Table mode" is a table's own properties; a table style leaves the layout out.
-void WordProcessingMLBaseExporter::ExportTablePropertiesCore(const TableProperties& properties, bool table_mode) {
+void WordProcessingMLBaseExporter::ExportTablePropertiesCore(const TableProperties& properties,
+                                                             bool table_mode) {
   if (properties.UseTableStyleRowBandSize())
     WriteWpIntValue("tblStyleRowBandSize", std::max(1, properties.TableStyleRowBandSize()));
   if (properties.UseTableStyleColBandSize())
@@ -168,7 +169,8 @@ void WordProcessingMLBaseExporter::ExportTablePropertiesCore(const TableProperti
 }
 
 // Styles leave out the widths before and after a row.
-void WordProcessingMLBaseExporter::ExportTableRowPropertiesCore(const TableRowProperties& properties, bool style_mode) {
+void WordProcessingMLBaseExporter::ExportTableRowPropertiesCore(
+    const TableRowProperties& properties, bool style_mode) {
   if (properties.UseGridBefore()) WriteWpIntValue("gridBefore", properties.GridBefore());
   if (properties.UseGridAfter()) WriteWpIntValue("gridAfter", properties.GridAfter());
   if (!style_mode && properties.UseWidthBefore())
@@ -194,15 +196,14 @@ void WordProcessingMLBaseExporter::ExportTableRowPropertiesCore(const TableRowPr
   if (properties.HideCellMark()) WriteWpBoolValue("hidden", true);
 }
 
-void WordProcessingMLBaseExporter::ExportTableCellPropertiesCore(const TableCellProperties& properties, bool borders,
-                                      int32_t column_span, MergingState merging) {
+void WordProcessingMLBaseExporter::ExportTableCellPropertiesCore(
+    const TableCellProperties& properties, bool borders, int32_t column_span,
+    MergingState merging) {
   if (properties.UsePreferredWidth())
-    ExportWidthUnit("tcW", properties.PreferredWidth().Type(),
-                    properties.PreferredWidth().Value());
+    ExportWidthUnit("tcW", properties.PreferredWidth().Type(), properties.PreferredWidth().Value());
   if (column_span > 1) WriteWpIntValue("gridSpan", column_span);
   if (merging != MergingState::None)
-    WriteWpStringValue("vMerge",
-                       merging == MergingState::Continue ? "continue" : "restart");
+    WriteWpStringValue("vMerge", merging == MergingState::Continue ? "continue" : "restart");
   if (borders) ExportBorders("tcBorders", properties.Borders(), true);
   if (properties.UseBackgroundColor() || properties.UseForegroundColor()) {
     WriteWpStartElement("shd");
@@ -222,9 +223,8 @@ void WordProcessingMLBaseExporter::ExportTableCellPropertiesCore(const TableCell
   }
   ExportCellMargins("tcMar", properties.CellMargins());
   if (properties.UseTextDirection())
-    WriteWpStringValue(
-        "textDirection",
-        FormAt(kTextDirectionForms, static_cast<size_t>(properties.TextDirection()), 0));
+    WriteWpStringValue("textDirection", FormAt(kTextDirectionForms,
+                                               static_cast<size_t>(properties.TextDirection()), 0));
   if (properties.UseVerticalAlignment())
     WriteWpStringValue("vAlign", FormAt(kVerticalAlignmentForms,
                                         static_cast<size_t>(properties.VerticalAlignment()), 0));

@@ -19,10 +19,9 @@ std::string_view FormAt(const std::array<std::string_view, N>& forms, size_t ind
 }
 
 inline constexpr std::array<std::string_view, 17> kUnderlineForms = {
-    "none",         "single",      "dotted",       "dash",          "dotDash",
-    "dotDotDash",   "double",      "wavyHeavy",    "dashLong",      "thick",
-    "dottedHeavy",  "dashedHeavy", "dashDotHeavy", "dashDotDotHeavy", "dashLongHeavy",
-    "wavyDouble",   "wave"};
+    "none",         "single",          "dotted",        "dash",       "dotDash",     "dotDotDash",
+    "double",       "wavyHeavy",       "dashLong",      "thick",      "dottedHeavy", "dashedHeavy",
+    "dashDotHeavy", "dashDotDotHeavy", "dashLongHeavy", "wavyDouble", "wave"};
 inline constexpr std::array<std::string_view, 4> kParagraphAlignmentForms = {"left", "right",
                                                                              "center", "both"};
 inline constexpr std::array<std::string_view, 6> kLineSpacingRuleForms = {
@@ -31,10 +30,10 @@ inline constexpr std::array<std::string_view, 4> kTabAlignmentForms = {"left", "
                                                                        "decimal"};
 inline constexpr std::array<std::string_view, 7> kTabLeaderForms = {
     "none", "dot", "middleDot", "hyphen", "underscore", "heavy", "hyphen"};
-inline constexpr std::array<std::string_view, 6> kTextDirectionForms = {
-    "lrTb", "tbRl", "tbLrV", "btLr", "lrTbV", "tbRlV"};
-inline constexpr std::array<std::string_view, 4> kVerticalAlignmentForms = {"top", "both",
-                                                                            "center", "bottom"};
+inline constexpr std::array<std::string_view, 6> kTextDirectionForms = {"lrTb", "tbRl",  "tbLrV",
+                                                                        "btLr", "lrTbV", "tbRlV"};
+inline constexpr std::array<std::string_view, 4> kVerticalAlignmentForms = {"top", "both", "center",
+                                                                            "bottom"};
 inline constexpr std::array<std::string_view, 5> kSectionStartTypeForms = {
     "nextPage", "oddPage", "evenPage", "continuous", "nextColumn"};
 inline constexpr std::array<std::string_view, 3> kLineNumberingRestartForms = {
