@@ -27,6 +27,7 @@
 #include "model/formatting/styles.h"
 #include "model/marks/bookmark.h"
 #include "model/numbering/numbering_list_styles.h"
+#include "model/tables/table_styles.h"
 #include "platform/xml/xml_writer.h"
 #include "platform/zip/zip_writer.h"
 
@@ -149,20 +150,18 @@ std::vector<uint8_t> Exporter::ExportPackage() {
   package_ = std::make_unique<ZipWriter>();
   InitializeExport();
   AddXmlPart("word/document.xml", [this] { ExportDocumentContent(); });
-  AddXmlPart("word/styles.xml", [this] { ExportStylesContent(); });
-  AddXmlPart("word/numbering.xml", [this] { ExportNumberingContent(); });
-  AddXmlPart("word/settings.xml", [this] { ExportSettingsContent(); });
-  ExportNotesPart(true);
-  ExportNotesPart(false);
+  AddXmlPart("word/styles.xml", [this] { ExportStylesCore(); });
+  AddXmlPart("word/numbering.xml", [this] { ExportNumberingCore(); });
+  AddXmlPart("word/settings.xml", [this] { ExportSettingsCore(); });
+  ExportFootNotes();
+  ExportEndNotes();
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   const bool web_settings = model.WebSettings().IsBodyMarginsSet();
   if (web_settings) {
-    AddXmlPart("word/webSettings.xml", [this] { ExportWebSettingsContent(); });
+    AddXmlPart("word/webSettings.xml", [this] { CreateWebSettingsContent(); });
     overridden_content_types_.emplace_back("/word/webSettings.xml", ContentType("webSettings"));
   }
-  AddXmlPart("_rels/.rels", [this] {
-    ExportRelationships({{document_relation_id_, "/word/document.xml"}});
-  });
+  AddXmlPart("_rels/.rels", [this] { ExportPackageRelations(); });
   AddXmlPart("[Content_Types].xml", [this] { ExportContentTypes(); });
   PairList relations = picture_scopes_.front().relations;
   relations.insert(relations.end(), document_relations_.begin(), document_relations_.end());
@@ -170,7 +169,7 @@ std::vector<uint8_t> Exporter::ExportPackage() {
   if (web_settings) relations.emplace_back("RelWebSettings1", "webSettings.xml");
   relations.emplace_back("RelNum1", "numbering.xml");
   relations.emplace_back("RelSettings1", "settings.xml");
-  AddXmlPart("word/_rels/document.xml.rels", [&] { ExportRelationships(relations); });
+  AddXmlPart("word/_rels/document.xml.rels", [&] { ExportDocumentRelations(relations); });
   std::vector<uint8_t> bytes = package_->Finish();
   package_.reset();
   return bytes;
@@ -291,11 +290,19 @@ std::string Exporter::ExportHeaderFooter(qw::PieceTable& story, bool header) {
 void Exporter::ExportHeaderFooterReference(qw::PieceTable& story, bool header,
                                            std::string_view type, bool linked_to_previous) {
   if (linked_to_previous) return;
-  const std::string id = ExportHeaderFooter(story, header);
+  const std::string id = header ? ExportHeader(story) : ExportFooter(story);
   WriteWpStartElement(header ? "headerReference" : "footerReference");
   WriteWpStringAttribute("type", type);
   Writer().WriteAttribute("r", "id", kOfficeRelationshipsNamespace, id);
   WriteWpEndElement();
+}
+
+std::string Exporter::ExportHeader(qw::PieceTable& story) {
+  return ExportHeaderFooter(story, true);
+}
+
+std::string Exporter::ExportFooter(qw::PieceTable& story) {
+  return ExportHeaderFooter(story, false);
 }
 
 void Exporter::ExportFirstPageHeader(SectionHeader& header, bool linked_to_previous) {
@@ -341,6 +348,10 @@ void Exporter::ExportEndNoteReference(const FootNoteRunBase& run) {
   WriteWpIntAttribute("id", run.NoteIndex());
   WriteWpEndElement();
 }
+
+void Exporter::ExportFootNotes() { ExportNotesPart(true); }
+
+void Exporter::ExportEndNotes() { ExportNotesPart(false); }
 
 void Exporter::ExportNotesPart(bool foot_notes) {
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
@@ -438,7 +449,7 @@ void Exporter::ExportStyleName(const StyleBase& style) {
   if (comma != std::u16string::npos) WriteWpStringValue("aliases", trimmed.substr(comma + 1));
 }
 
-void Exporter::ExportStylesContent() {
+void Exporter::ExportStylesCore() {
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   WriteWpStartElement("styles");
   WriteWpStartElement("docDefaults");
@@ -499,6 +510,38 @@ void Exporter::ExportStylesContent() {
     ExportStyleRunProperties(style.CharacterProperties().Info());
     WriteWpEndElement();
   }
+  TableStyleCollection& table_styles = TableStylesOf(model);
+  for (int32_t i = 0; i < table_styles.Count(); ++i) {
+    TableStyle& style = *table_styles.GetItem(i);
+    if (style.Deleted()) continue;
+    WriteWpStartElement("style");
+    WriteWpStringAttribute("type", "table");
+    WriteWpStringAttribute("styleId", StyleId("T", i));
+    if (i == 0) WriteWpBoolAttribute("default", true);
+    ExportStyleName(style);
+    const int32_t parent = style.Parent() ? table_styles.IndexOf(style.Parent()) : -1;
+    if (parent >= 0) WriteWpStringValue("basedOn", StyleId("T", parent));
+    ExportStyleFlags(style);
+    if (style.ParagraphProperties().Info().Options().Value() != 0) {
+      WriteWpStartElement("pPr");
+      ExportParagraphPropertiesCore(style.ParagraphProperties().Info(), false, nullptr, nullptr,
+                                    nullptr);
+      WriteWpEndElement();
+    }
+    if (style.CharacterProperties().Info().Options().Value() != 0)
+      ExportStyleRunProperties(style.CharacterProperties().Info());
+    // A table style always carries its table, row and cell properties, empty or not.
+    WriteWpStartElement("tblPr");
+    ExportTablePropertiesCore(style.TableProperties(), false);
+    WriteWpEndElement();
+    WriteWpStartElement("trPr");
+    ExportTableRowPropertiesCore(style.TableRowProperties(), true);
+    WriteWpEndElement();
+    WriteWpStartElement("tcPr");
+    ExportTableCellPropertiesCore(style.TableCellProperties(), false, 1, MergingState::None);
+    WriteWpEndElement();
+    WriteWpEndElement();
+  }
   NumberingListStyleCollection& numbering_styles = model.NumberingListStyles();
   for (int32_t i = 0; i < numbering_styles.Count(); ++i) {
     const auto& style = static_cast<const NumberingListStyle&>(*numbering_styles.GetItemBase(i));
@@ -528,50 +571,55 @@ void Exporter::ExportStyleFlags(const StyleBase& style) {
 
 // Settings.
 
-void Exporter::ExportSettingsContent() {
+void Exporter::ExportSettingsCore() {
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   const qw::DocumentSettings& settings = model.DocumentSettings();
   WriteWpStartElement("settings");
   WriteWpBoolValue("displayBackgroundShape", settings.DisplayBackgroundShape());
-  const DocumentProtectionProperties& protection = model.ProtectionProperties();
-  if (protection.EnforceProtection()) {
-    WriteWpStartElement("documentProtection");
-    if (protection.ProtectionType() == DocumentProtectionType::ReadOnly)
-      WriteWpStringAttribute("edit", "readOnly");
-    WriteWpBoolAttribute("enforcement", true);
-    const DocumentProtectionProperties::Bytes& hash = protection.PasswordHash();
-    if (!hash.empty()) {
-      WriteWpStringAttribute("cryptProviderType", "rsaFull");
-      WriteWpStringAttribute("cryptAlgorithmClass", "hash");
-      WriteWpStringAttribute("cryptAlgorithmType", "typeAny");
-      WriteWpIntAttribute("cryptAlgorithmSid",
-                          static_cast<int32_t>(protection.HashAlgorithmType()));
-      WriteWpIntAttribute("cryptSpinCount", std::max(1, protection.HashIterationCount()));
-      WriteWpStringAttribute("hash", EncodeBase64(hash));
-      if (!protection.PasswordPrefix().empty())
-        WriteWpStringAttribute("salt", EncodeBase64(protection.PasswordPrefix()));
-    }
-    WriteWpEndElement();
-  }
+  if (model.ProtectionProperties().EnforceProtection()) ExportDocumentProtectionSettings();
   WriteWpIntValue("defaultTabStop", Twips(settings.DefaultTabWidth()));
   WriteWpBoolValue("autoHyphenation", settings.HyphenateDocument());
   WriteWpBoolValue("evenAndOddHeaders", settings.DifferentOddAndEvenPages());
-  DocumentVariableCollection& variables = model.Variables();
-  if (variables.Count() > 0) {
-    WriteWpStartElement("docVars");
-    for (const std::u16string& name : variables.GetVariableNames()) {
-      WriteWpStartElement("docVar");
-      WriteWpStringAttribute("name", name);
-      WriteWpStringAttribute("val", EscapeVariableValue(VariableText(variables.GetItem(name))));
-      WriteWpEndElement();
-    }
-    WriteWpEndElement();
-  }
+  if (model.Variables().Count() > 0) ExportDocumentVariablesSettings();
   WriteWpEmptyElement("clrSchemeMapping");
   WriteWpEndElement();
 }
 
-void Exporter::ExportWebSettingsContent() {
+void Exporter::ExportDocumentProtectionSettings() {
+  auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
+  const DocumentProtectionProperties& protection = model.ProtectionProperties();
+  WriteWpStartElement("documentProtection");
+  if (protection.ProtectionType() == DocumentProtectionType::ReadOnly)
+    WriteWpStringAttribute("edit", "readOnly");
+  WriteWpBoolAttribute("enforcement", true);
+  const DocumentProtectionProperties::Bytes& hash = protection.PasswordHash();
+  if (!hash.empty()) {
+    WriteWpStringAttribute("cryptProviderType", "rsaFull");
+    WriteWpStringAttribute("cryptAlgorithmClass", "hash");
+    WriteWpStringAttribute("cryptAlgorithmType", "typeAny");
+    WriteWpIntAttribute("cryptAlgorithmSid", static_cast<int32_t>(protection.HashAlgorithmType()));
+    WriteWpIntAttribute("cryptSpinCount", std::max(1, protection.HashIterationCount()));
+    WriteWpStringAttribute("hash", EncodeBase64(hash));
+    if (!protection.PasswordPrefix().empty())
+      WriteWpStringAttribute("salt", EncodeBase64(protection.PasswordPrefix()));
+  }
+  WriteWpEndElement();
+}
+
+void Exporter::ExportDocumentVariablesSettings() {
+  DocumentVariableCollection& variables =
+      static_cast<qw::DocumentModel&>(DocumentModel()).Variables();
+  WriteWpStartElement("docVars");
+  for (const std::u16string& name : variables.GetVariableNames()) {
+    WriteWpStartElement("docVar");
+    WriteWpStringAttribute("name", name);
+    WriteWpStringAttribute("val", EscapeVariableValue(VariableText(variables.GetItem(name))));
+    WriteWpEndElement();
+  }
+  WriteWpEndElement();
+}
+
+void Exporter::CreateWebSettingsContent() {
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   const WebSettings& web = model.WebSettings();
   WriteWpStartElement("webSettings");
@@ -589,6 +637,18 @@ void Exporter::ExportWebSettingsContent() {
 }
 
 // Package parts.
+
+void Exporter::ExportHeaderFooterRelations(const PairList& relations) {
+  ExportRelationships(relations);
+}
+
+void Exporter::ExportPackageRelations() {
+  ExportRelationships({{document_relation_id_, "/word/document.xml"}});
+}
+
+void Exporter::ExportDocumentRelations(const PairList& relations) {
+  ExportRelationships(relations);
+}
 
 void Exporter::ExportRelationships(const PairList& relations) {
   XmlWriter& writer = Writer();

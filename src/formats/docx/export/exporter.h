@@ -5,6 +5,7 @@
 // container when the document has a password.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +23,8 @@
 namespace qw {
 class AbstractListLevel;
 class FloatingObjectProperties;
+class FootNoteInfo;
+class FrameProperties;
 class OfficeImage;
 class BordersBase;
 class CellMargins;
@@ -30,6 +33,10 @@ class FootNoteBase;
 class OpenXmlDocumentExporterOptions;
 class ParagraphFormattingBase;
 class StyleBase;
+class TableCellProperties;
+class TableProperties;
+class TableRowProperties;
+enum class MergingState : uint8_t;
 class TabFormattingInfo;
 class XmlWriter;
 class ZipWriter;
@@ -118,6 +125,13 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
                                      const std::function<void()>& numbering,
                                      const std::function<void()>& tabs);
   void ExportParagraphNumbering(int32_t list_index, int32_t level);
+  void ExportParagraphBorders(const ParagraphFormattingBase& properties, bool defaults);
+  void ExportParagraphBackground(AlphaColor color);
+  void ExportParagraphSpacing(const ParagraphFormattingBase& properties);
+  void ExportParagraphIndentation(const ParagraphFormattingBase& properties);
+  void ExportParagraphOutlineLevel(int32_t level);
+  void ExportParagraphFrame(const qw::FrameProperties& frame);
+  static bool IsNumberingListIndexValid(int32_t index) { return index == -2 || index >= 0; }
   int64_t CalcLineSpacingValue(ParagraphLineSpacing type, float value) const;
   void ExportTabs(const TabFormattingInfo& tabs);
   void ExportParagraphBorder(std::string_view name, const BorderInfo& border);
@@ -129,11 +143,22 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
   void ExportBorder(std::string_view name, const BorderInfo& border, bool nil_when_none);
   void ExportBorders(std::string_view name, const BordersBase& borders, bool cell);
   void ExportCellMargins(std::string_view name, const CellMargins& margins);
+  void ExportTablePropertiesCore(const TableProperties& properties, bool table_mode);
+  void ExportTableRowPropertiesCore(const TableRowProperties& properties, bool style_mode);
+  void ExportTableCellPropertiesCore(const TableCellProperties& properties, bool borders,
+                                     int32_t column_span, MergingState merging);
 
   // Section properties.
   bool ShouldExportSectionProperties(const Paragraph& paragraph) const;
   void ExportSectionProperties(Section& section);
   void ExportSectionPropertiesCore(Section& section);
+  void ExportSectionNote(std::string_view name, const FootNoteInfo& info,
+                         const FootNoteInfo& defaults);
+  void ExportSectionPage(Section& section);
+  void ExportSectionMargins(Section& section);
+  void ExportSectionLineNumbering(Section& section);
+  void ExportSectionPageNumbering(Section& section);
+  void ExportSectionColumns(Section& section);
 
   // "P", "C", "T", "TC" or "N" and the style's index in its collection, deleted ones counted.
   // The web settings' body block, named alike by the web settings part and the paragraphs; a
@@ -155,6 +180,9 @@ class WordProcessingMLBaseExporter : public DocumentModelExporter {
 // A document variable's value as the settings part keeps it: "_xHHHH_" for what XML cannot
 // carry, "_x005F_" for an underscore that would read as such a code, "(empty)" for nothing.
 std::u16string EscapeVariableValue(std::u16string_view value);
+// The room (left and right, top and bottom, in EMU) a frame of the size takes beyond its extent
+// when rotated (sixty-thousandths of a degree), in single precision as Word computes it.
+std::array<int64_t, 2> EffectExtent(int64_t width, int64_t height, int32_t rotation);
 // A level's display format ("%0:s.%1:s.") as level text ("%1.%2"); other text unchanged.
 std::u16string LevelTextFromDisplayFormat(std::u16string_view pattern);
 
@@ -165,6 +193,7 @@ class Exporter final : public WordProcessingMLBaseExporter {
 
   // Writes the package to the stream; encrypted when the document has a password.
   void Export(Stream& stream) override;
+  using WordProcessingMLBaseExporter::Export;
   // The package bytes, never encrypted.
   std::vector<uint8_t> ExportPackage();
 
@@ -200,16 +229,27 @@ class Exporter final : public WordProcessingMLBaseExporter {
   void RegisterNamespaces();
   void ExportDocumentContent();
   std::string ExportHeaderFooter(qw::PieceTable& story, bool header);
+  // Each writes its part and answers the relationship id the section refers to it by.
+  std::string ExportHeader(qw::PieceTable& story);
+  std::string ExportFooter(qw::PieceTable& story);
   void ExportHeaderFooterReference(qw::PieceTable& story, bool header, std::string_view type,
                                    bool linked_to_previous);
   void ExportNotesPart(bool foot_notes);
-  void ExportStylesContent();
-  void ExportNumberingContent();
-  void ExportListLevel(const AbstractListLevel& level, int32_t position);
+  void ExportFootNotes();
+  void ExportEndNotes();
+  void ExportStylesCore();
+  void ExportNumberingCore();
+  void ExportListLevelProperties(const AbstractListLevel& level, int32_t position);
   void ExportStyleParagraphNumbering(int32_t list_index, int32_t level);
-  void ExportSettingsContent();
-  void ExportWebSettingsContent();
+  void ExportSettingsCore();
+  void ExportDocumentProtectionSettings();
+  void ExportDocumentVariablesSettings();
+  void CreateWebSettingsContent();
   void ExportRelationships(const PairList& relations);
+  void ExportPackageRelations();
+  void ExportDocumentRelations(const PairList& relations);
+  // Headers and footers (and notes) list their pictures in relationships of their own.
+  void ExportHeaderFooterRelations(const PairList& relations);
   void ExportContentTypes();
   // The bookmark's name as written: within the options' length limit and unique in the package.
   std::u16string BookmarkNameFor(const Bookmark& bookmark);

@@ -59,7 +59,7 @@ std::u16string LevelTextFromDisplayFormat(std::u16string_view pattern) {
   return text;
 }
 
-void Exporter::ExportListLevel(const AbstractListLevel& level, int32_t position) {
+void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t position) {
   const ListLevelProperties& properties = level.ListLevelProperties();
   const ListLevelInfo& info = properties.Info();
   WriteWpStartElement("lvl");
@@ -99,7 +99,7 @@ void Exporter::ExportListLevel(const AbstractListLevel& level, int32_t position)
   WriteWpEndElement();
 }
 
-void Exporter::ExportNumberingContent() {
+void Exporter::ExportNumberingCore() {
   auto& model = static_cast<qw::DocumentModel&>(DocumentModel());
   WriteWpStartElement("numbering");
   AbstractNumberingListCollection& abstract_lists = model.AbstractNumberingLists();
@@ -122,7 +122,7 @@ void Exporter::ExportNumberingContent() {
     // A list that only refers to a numbering style has no levels of its own.
     if (list.StyleLinkIndex() >= 0 || list.NumberingStyleReferenceIndex() < 0) {
       const ListLevelCollection& levels = list.OwnLevels();
-      for (int32_t l = 0; l < levels.Count(); ++l) ExportListLevel(levels.GetItem(l), l);
+      for (int32_t l = 0; l < levels.Count(); ++l) ExportListLevelProperties(levels.GetItem(l), l);
     }
     WriteWpEndElement();
   }
@@ -140,7 +140,7 @@ void Exporter::ExportNumberingContent() {
       WriteWpStartElement("lvlOverride");
       WriteWpIntAttribute("ilvl", l);
       if (level.OverrideStart()) WriteWpIntValue("startOverride", level.NewStart());
-      if (full) ExportListLevel(level, l);
+      if (full) ExportListLevelProperties(level, l);
       WriteWpEndElement();
     }
     WriteWpEndElement();

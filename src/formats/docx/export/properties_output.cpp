@@ -14,6 +14,7 @@
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_info_caches.h"
 #include "model/formatting/section_properties.h"
@@ -169,10 +170,13 @@ void WordProcessingMLBaseExporter::ExportParagraphProperties(const Paragraph& pa
     WriteWpStringValue("pStyle", StyleId("P", paragraph.ParagraphStyleIndex()));
   const int32_t list_index = paragraph.GetOwnNumberingListIndex();
   std::function<void()> numbering;
-  if ((list_index == -2 || list_index >= 0) && paragraph.ShouldExportNumbering()) {
+  if (IsNumberingListIndexValid(list_index) && paragraph.ShouldExportNumbering()) {
     numbering = [&] { ExportParagraphNumbering(list_index, paragraph.GetListLevelIndex()); };
   }
-  ExportParagraphPropertiesCore(paragraph.ParagraphPropertiesInfo(), false, nullptr, numbering,
+  std::function<void()> frame;
+  if (const qw::FrameProperties* properties = paragraph.FrameProperties())
+    frame = [this, properties] { ExportParagraphFrame(*properties); };
+  ExportParagraphPropertiesCore(paragraph.ParagraphPropertiesInfo(), false, frame, numbering,
                                 [&] { ExportTabs(*paragraph.GetOwnTabs()); });
   if (static_cast<qw::DocumentModel&>(DocumentModel()).WebSettings().IsBodyMarginsSet())
     WriteWpIntValue("divId", kWebSettingsDivId);
@@ -205,6 +209,26 @@ void WordProcessingMLBaseExporter::ExportParagraphPropertiesCore(
   if (Uses(properties, ParaOption::UseSuppressLineNumbers))
     WriteWpBoolValue("suppressLineNumbers", properties.SuppressLineNumbers());
 
+  ExportParagraphBorders(properties, defaults);
+  if (Uses(properties, ParaOption::UseBackColor)) ExportParagraphBackground(properties.BackColor());
+  if (tabs) tabs();
+  if (Uses(properties, ParaOption::UseSuppressHyphenation))
+    WriteWpBoolValue("suppressAutoHyphens", properties.SuppressHyphenation());
+
+  ExportParagraphSpacing(properties);
+  ExportParagraphIndentation(properties);
+  if (Uses(properties, ParaOption::UseContextualSpacing))
+    WriteWpBoolValue("contextualSpacing", properties.ContextualSpacing());
+  if (Uses(properties, ParaOption::UseAlignment)) {
+    WriteWpStringValue(
+        "jc", FormAt(kParagraphAlignmentForms, static_cast<size_t>(properties.Alignment()), 0));
+  }
+  if (Uses(properties, ParaOption::UseOutlineLevel))
+    ExportParagraphOutlineLevel(properties.OutlineLevel());
+}
+
+void WordProcessingMLBaseExporter::ExportParagraphBorders(const ParagraphFormattingBase& properties,
+                                                          bool defaults) {
   struct Side {
     std::string_view name;
     ParaOption option;
@@ -227,16 +251,17 @@ void WordProcessingMLBaseExporter::ExportParagraphPropertiesCore(
     }
     WriteWpEndElement();
   }
-  if (Uses(properties, ParaOption::UseBackColor)) {
-    WriteWpStartElement("shd");
-    WriteWpStringAttribute("val", "clear");
-    WriteWpStringAttribute("fill", ConvertColorToString(properties.BackColor()));
-    WriteWpEndElement();
-  }
-  if (tabs) tabs();
-  if (Uses(properties, ParaOption::UseSuppressHyphenation))
-    WriteWpBoolValue("suppressAutoHyphens", properties.SuppressHyphenation());
+}
 
+void WordProcessingMLBaseExporter::ExportParagraphBackground(AlphaColor color) {
+  WriteWpStartElement("shd");
+  WriteWpStringAttribute("val", "clear");
+  WriteWpStringAttribute("fill", ConvertColorToString(color));
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportParagraphSpacing(
+    const ParagraphFormattingBase& properties) {
   const bool use_type = Uses(properties, ParaOption::UseLineSpacing);
   const bool use_before = Uses(properties, ParaOption::UseSpacingBefore);
   const bool use_after = Uses(properties, ParaOption::UseSpacingAfter);
@@ -256,7 +281,10 @@ void WordProcessingMLBaseExporter::ExportParagraphPropertiesCore(
     if (use_after_auto) WriteWpBoolAttribute("afterAutospacing", properties.AfterAutoSpacing());
     WriteWpEndElement();
   }
+}
 
+void WordProcessingMLBaseExporter::ExportParagraphIndentation(
+    const ParagraphFormattingBase& properties) {
   const bool use_first = Uses(properties, ParaOption::UseFirstLineIndent);
   const bool use_left = Uses(properties, ParaOption::UseLeftIndent);
   const bool use_right = Uses(properties, ParaOption::UseRightIndent);
@@ -279,16 +307,46 @@ void WordProcessingMLBaseExporter::ExportParagraphPropertiesCore(
     if (use_right) WriteWpIntAttribute("right", Twips(properties.RightIndent()));
     WriteWpEndElement();
   }
-  if (Uses(properties, ParaOption::UseContextualSpacing))
-    WriteWpBoolValue("contextualSpacing", properties.ContextualSpacing());
-  if (Uses(properties, ParaOption::UseAlignment)) {
-    WriteWpStringValue(
-        "jc", FormAt(kParagraphAlignmentForms, static_cast<size_t>(properties.Alignment()), 0));
-  }
-  if (Uses(properties, ParaOption::UseOutlineLevel)) {
-    const int32_t level = properties.OutlineLevel();
-    if (level >= 1 && level <= 9) WriteWpIntValue("outlineLvl", level - 1);
-  }
+}
+
+void WordProcessingMLBaseExporter::ExportParagraphFrame(const qw::FrameProperties& frame) {
+  static constexpr std::array<std::string_view, 3> kRules = {"auto", "atLeast", "exact"};
+  static constexpr std::array<std::string_view, 6> kWraps = {"auto",      "around",  "none",
+                                                             "notBeside", "through", "tight"};
+  static constexpr std::array<std::string_view, 3> kVerticalAnchors = {"page", "text", "margin"};
+  static constexpr std::array<std::string_view, 3> kHorizontalAnchors = {"page", "text", "margin"};
+  static constexpr std::array<std::string_view, 6> kXAligns = {"",      "left",   "center",
+                                                               "right", "inside", "outside"};
+  static constexpr std::array<std::string_view, 7> kYAligns = {
+      "", "top", "center", "bottom", "inline", "inside", "outside"};
+  WriteWpStartElement("framePr");
+  if (frame.UseWidth()) WriteWpIntAttribute("w", Twips(frame.Width()));
+  if (frame.UseHeight()) WriteWpIntAttribute("h", Twips(frame.Height()));
+  if (frame.UseHorizontalRule())
+    WriteWpStringAttribute("hRule", FormAt(kRules, static_cast<size_t>(frame.HorizontalRule()), 0));
+  if (frame.UseTextWrapType())
+    WriteWpStringAttribute("wrap", FormAt(kWraps, static_cast<size_t>(frame.TextWrapType()), 0));
+  if (frame.UseVerticalPositionType())
+    WriteWpStringAttribute(
+        "vAnchor", FormAt(kVerticalAnchors, static_cast<size_t>(frame.VerticalPositionType()), 1));
+  if (frame.UseHorizontalPositionType())
+    WriteWpStringAttribute(
+        "hAnchor",
+        FormAt(kHorizontalAnchors, static_cast<size_t>(frame.HorizontalPositionType()), 1));
+  if (frame.UseX()) WriteWpIntAttribute("x", Twips(frame.X()));
+  const std::string_view x_align =
+      FormAt(kXAligns, static_cast<size_t>(frame.HorizontalPositionAlignment()), 0);
+  if (!x_align.empty()) WriteWpStringAttribute("xAlign", x_align);
+  if (frame.UseY()) WriteWpIntAttribute("y", Twips(frame.Y()));
+  const std::string_view y_align =
+      FormAt(kYAligns, static_cast<size_t>(frame.VerticalPositionAlignment()), 0);
+  if (!y_align.empty()) WriteWpStringAttribute("yAlign", y_align);
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportParagraphOutlineLevel(int32_t level) {
+  // Body text (0) and levels outside 1 to 9 have no outline level in the file.
+  if (level >= 1 && level <= 9) WriteWpIntValue("outlineLvl", level - 1);
 }
 
 int64_t WordProcessingMLBaseExporter::CalcLineSpacingValue(ParagraphLineSpacing type,
@@ -362,57 +420,21 @@ void WordProcessingMLBaseExporter::ExportSectionProperties(Section& section) {
 
 void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section) {
   SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
-  auto export_note = [&](std::string_view name, const FootNoteInfo& info,
-                         const FootNoteInfo& defaults) {
-    if (info == defaults) return;
-    WriteWpStartElement(name);
-    if (info.Position() != defaults.Position())
-      WriteWpStringValue("pos",
-                         FormAt(kFootNotePositionForms, static_cast<size_t>(info.Position()), 0));
-    if (info.StartingNumber() != defaults.StartingNumber())
-      WriteWpIntValue("numStart", info.StartingNumber());
-    if (info.NumberingFormat() != defaults.NumberingFormat())
-      WriteWpStringValue(
-          "numFmt", FormAt(NumberingFormatForms(), static_cast<size_t>(info.NumberingFormat()), 0));
-    if (info.NumberingRestartType() != defaults.NumberingRestartType())
-      WriteWpStringValue("numRestart", FormAt(kLineNumberingRestartForms,
-                                              static_cast<size_t>(info.NumberingRestartType()), 0));
-    WriteWpEndElement();
-  };
+
   const FootNoteInfoCache& notes = caches.FootNoteInfoCache();
-  export_note("footnotePr", section.FootNote().Info(),
-              notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex()));
-  export_note("endnotePr", section.EndNote().Info(),
-              notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex()));
+  ExportSectionNote("footnotePr", section.FootNote().Info(),
+                    notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex()));
+  ExportSectionNote("endnotePr", section.EndNote().Info(),
+                    notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex()));
 
   const GeneralSectionInfo& general = section.GeneralSettings().Info();
   const GeneralSectionInfo& general_default = caches.GeneralSectionInfoCache().DefaultItem();
   WriteWpStringValue("type",
                      FormAt(kSectionStartTypeForms, static_cast<size_t>(general.StartType()), 0));
 
-  const PageInfo& page = section.Page().Info();
-  const PageInfo& page_default = caches.PageInfoCache().DefaultItem();
-  if (page.Width() != page_default.Width() || page.Height() != page_default.Height() ||
-      page.PaperKind() != page_default.PaperKind() || page.Landscape()) {
-    WriteWpStartElement("pgSz");
-    if (page.Width() != page_default.Width()) WriteWpIntAttribute("w", Twips(page.Width()));
-    if (page.Height() != page_default.Height()) WriteWpIntAttribute("h", Twips(page.Height()));
-    if (page.PaperKind() != page_default.PaperKind())
-      WriteWpIntAttribute("code", static_cast<int32_t>(page.PaperKind()));
-    if (page.Landscape()) WriteWpStringAttribute("orient", "landscape");
-    WriteWpEndElement();
-  }
+  ExportSectionPage(section);
 
-  const MarginsInfo& margins = section.Margins().Info();
-  WriteWpStartElement("pgMar");
-  WriteWpIntAttribute("left", Twips(margins.Left()));
-  WriteWpIntAttribute("right", Twips(margins.Right()));
-  WriteWpIntAttribute("top", Twips(margins.Top()));
-  WriteWpIntAttribute("bottom", Twips(margins.Bottom()));
-  WriteWpIntAttribute("header", Twips(margins.HeaderOffset()));
-  WriteWpIntAttribute("footer", Twips(margins.FooterOffset()));
-  WriteWpIntAttribute("gutter", Twips(margins.Gutter()));
-  WriteWpEndElement();
+  ExportSectionMargins(section);
 
   // The schema puts the paper source right after the margins.
   if (general.FirstPagePaperSource() != general_default.FirstPagePaperSource() ||
@@ -425,6 +447,71 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
     WriteWpEndElement();
   }
 
+  ExportSectionLineNumbering(section);
+  ExportSectionPageNumbering(section);
+  ExportSectionColumns(section);
+
+  if (general.VerticalTextAlignment() != general_default.VerticalTextAlignment())
+    WriteWpStringValue("vAlign", FormAt(kVerticalAlignmentForms,
+                                        static_cast<size_t>(general.VerticalTextAlignment()), 0));
+  if (general.DifferentFirstPage() != general_default.DifferentFirstPage())
+    WriteWpBoolValue("titlePg", general.DifferentFirstPage());
+  if (general.TextDirection() != general_default.TextDirection())
+    WriteWpStringValue("textDirection", FormAt(kTextDirectionForms,
+                                               static_cast<size_t>(general.TextDirection()), 0));
+}
+
+// Note settings are written as far as they differ from the default item of their kind.
+void WordProcessingMLBaseExporter::ExportSectionNote(std::string_view name,
+                                                     const FootNoteInfo& info,
+                                                     const FootNoteInfo& defaults) {
+  if (info == defaults) return;
+  WriteWpStartElement(name);
+  if (info.Position() != defaults.Position())
+    WriteWpStringValue("pos",
+                       FormAt(kFootNotePositionForms, static_cast<size_t>(info.Position()), 0));
+  if (info.StartingNumber() != defaults.StartingNumber())
+    WriteWpIntValue("numStart", info.StartingNumber());
+  if (info.NumberingFormat() != defaults.NumberingFormat())
+    WriteWpStringValue(
+        "numFmt", FormAt(NumberingFormatForms(), static_cast<size_t>(info.NumberingFormat()), 0));
+  if (info.NumberingRestartType() != defaults.NumberingRestartType())
+    WriteWpStringValue("numRestart", FormAt(kLineNumberingRestartForms,
+                                            static_cast<size_t>(info.NumberingRestartType()), 0));
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportSectionPage(Section& section) {
+  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
+  const PageInfo& page = section.Page().Info();
+  const PageInfo& page_default = caches.PageInfoCache().DefaultItem();
+  if (page.Width() != page_default.Width() || page.Height() != page_default.Height() ||
+      page.PaperKind() != page_default.PaperKind() || page.Landscape()) {
+    WriteWpStartElement("pgSz");
+    if (page.Width() != page_default.Width()) WriteWpIntAttribute("w", Twips(page.Width()));
+    if (page.Height() != page_default.Height()) WriteWpIntAttribute("h", Twips(page.Height()));
+    if (page.PaperKind() != page_default.PaperKind())
+      WriteWpIntAttribute("code", static_cast<int32_t>(page.PaperKind()));
+    if (page.Landscape()) WriteWpStringAttribute("orient", "landscape");
+    WriteWpEndElement();
+  }
+}
+
+void WordProcessingMLBaseExporter::ExportSectionMargins(Section& section) {
+  const MarginsInfo& margins = section.Margins().Info();
+  WriteWpStartElement("pgMar");
+  WriteWpIntAttribute("left", Twips(margins.Left()));
+  WriteWpIntAttribute("right", Twips(margins.Right()));
+  WriteWpIntAttribute("top", Twips(margins.Top()));
+  WriteWpIntAttribute("bottom", Twips(margins.Bottom()));
+  WriteWpIntAttribute("header", Twips(margins.HeaderOffset()));
+  WriteWpIntAttribute("footer", Twips(margins.FooterOffset()));
+  WriteWpIntAttribute("gutter", Twips(margins.Gutter()));
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportSectionLineNumbering(Section& section) {
+  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
   const LineNumberingInfo& lines = section.LineNumbering().Info();
   const LineNumberingInfo& lines_default = caches.LineNumberingInfoCache().DefaultItem();
   if (lines.Step() != lines_default.Step()) {
@@ -440,7 +527,10 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
           FormAt(kLineNumberingRestartForms, static_cast<size_t>(lines.NumberingRestartType()), 0));
     WriteWpEndElement();
   }
+}
 
+void WordProcessingMLBaseExporter::ExportSectionPageNumbering(Section& section) {
+  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
   const PageNumberingInfo& numbering = section.PageNumbering().Info();
   const PageNumberingInfo& numbering_default = caches.PageNumberingInfoCache().DefaultItem();
   const bool format_differs = numbering.NumberingFormat() != numbering_default.NumberingFormat();
@@ -456,7 +546,10 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
       WriteWpStringAttribute("chapSep", ChapterSeparatorForm(numbering.ChapterSeparator()));
     WriteWpEndElement();
   }
+}
 
+void WordProcessingMLBaseExporter::ExportSectionColumns(Section& section) {
+  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
   const ColumnsInfo& columns = section.Columns().Info();
   const ColumnsInfo& columns_default = caches.ColumnsInfoCache().DefaultItem();
   if (!(columns == columns_default)) {
@@ -481,15 +574,6 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
     }
     WriteWpEndElement();
   }
-
-  if (general.VerticalTextAlignment() != general_default.VerticalTextAlignment())
-    WriteWpStringValue("vAlign", FormAt(kVerticalAlignmentForms,
-                                        static_cast<size_t>(general.VerticalTextAlignment()), 0));
-  if (general.DifferentFirstPage() != general_default.DifferentFirstPage())
-    WriteWpBoolValue("titlePg", general.DifferentFirstPage());
-  if (general.TextDirection() != general_default.TextDirection())
-    WriteWpStringValue("textDirection", FormAt(kTextDirectionForms,
-                                               static_cast<size_t>(general.TextDirection()), 0));
 }
 
 }  // namespace qw::docx

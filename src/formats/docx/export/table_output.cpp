@@ -97,6 +97,44 @@ int32_t WordProcessingMLBaseExporter::ExportTable(const TableInfo& table_info) {
   WriteWpStartElement("tbl");
   WriteWpStartElement("tblPr");
   if (table.StyleIndex() > 0) WriteWpStringValue("tblStyle", StyleId("T", table.StyleIndex()));
+  ExportTablePropertiesCore(properties, true);
+  WriteWpEndElement();
+  WriteWpEmptyElement("tblGrid");
+  const int32_t result = DocumentModelExporter::ExportTable(table_info);
+  WriteWpEndElement();
+  return result;
+}
+
+void WordProcessingMLBaseExporter::ExportTableRow(const TableRow& row,
+                                                  const TableInfo& table_info) {
+  const TableRowProperties& properties = row.Properties();
+  WriteWpStartElement("tr");
+  if (properties.UseValue() != 0) {
+    WriteWpStartElement("trPr");
+    ExportTableRowPropertiesCore(properties, false);
+    WriteWpEndElement();
+  }
+  DocumentModelExporter::ExportTableRow(row, table_info);
+  WriteWpEndElement();
+}
+
+void WordProcessingMLBaseExporter::ExportTableCell(const TableCell& cell,
+                                                   const TableInfo& table_info) {
+  const TableCellProperties& properties = cell.Properties();
+  WriteWpStartElement("tc");
+  if (properties.UseValue() != 0 || cell.ColumnSpan() > 1 ||
+      cell.VerticalMerging() != MergingState::None) {
+    WriteWpStartElement("tcPr");
+    ExportTableCellPropertiesCore(properties, true, cell.ColumnSpan(), cell.VerticalMerging());
+    WriteWpEndElement();
+  }
+  DocumentModelExporter::ExportTableCell(cell, table_info);
+  WriteWpEndElement();
+}
+
+// "Table mode" is a table's own properties; a table style leaves the layout out.
+void WordProcessingMLBaseExporter::ExportTablePropertiesCore(const TableProperties& properties,
+                                                             bool table_mode) {
   if (properties.UseTableStyleRowBandSize())
     WriteWpIntValue("tblStyleRowBandSize", std::max(1, properties.TableStyleRowBandSize()));
   if (properties.UseTableStyleColBandSize())
@@ -114,7 +152,7 @@ int32_t WordProcessingMLBaseExporter::ExportTable(const TableInfo& table_info) {
     ExportWidthUnit("tblInd", properties.TableIndent().Type(), properties.TableIndent().Value());
   ExportBorders("tblBorders", properties.Borders(), false);
   if (properties.BackgroundColor() != 0) ExportShading(properties.BackgroundColor());
-  if (properties.UseTableLayout())
+  if (table_mode && properties.UseTableLayout())
     WriteWpStringValue("tblLayout", properties.TableLayout() == RichEditTableLayoutType::Fixed
                                         ? "fixed"
                                         : "autofit");
@@ -128,91 +166,68 @@ int32_t WordProcessingMLBaseExporter::ExportTable(const TableInfo& table_info) {
     std::snprintf(text, sizeof text, "%.4X", look << 5);
     WriteWpStringValue("tblLook", text);
   }
-  WriteWpEndElement();
-  WriteWpEmptyElement("tblGrid");
-  const int32_t result = DocumentModelExporter::ExportTable(table_info);
-  WriteWpEndElement();
-  return result;
 }
 
-void WordProcessingMLBaseExporter::ExportTableRow(const TableRow& row,
-                                                  const TableInfo& table_info) {
-  const TableRowProperties& properties = row.Properties();
-  WriteWpStartElement("tr");
-  if (properties.UseValue() != 0) {
-    WriteWpStartElement("trPr");
-    if (properties.UseGridBefore()) WriteWpIntValue("gridBefore", properties.GridBefore());
-    if (properties.UseGridAfter()) WriteWpIntValue("gridAfter", properties.GridAfter());
-    if (properties.UseWidthBefore())
-      ExportWidthUnit("wBefore", properties.WidthBefore().Type(), properties.WidthBefore().Value());
-    if (properties.UseWidthAfter())
-      ExportWidthUnit("wAfter", properties.WidthAfter().Type(), properties.WidthAfter().Value());
-    if (properties.CantSplit()) WriteWpEmptyElement("cantSplit");
-    if (properties.Height().Value() != 0) {
-      WriteWpStartElement("trHeight");
-      if (properties.Height().Type() != HeightUnitType::Auto)
-        WriteWpStringAttribute(
-            "hRule", FormAt(kHeightRuleForms, static_cast<size_t>(properties.Height().Type()), 1));
-      WriteWpIntAttribute("val", Twips(properties.Height().Value()));
-      WriteWpEndElement();
-    }
-    if (properties.Header()) WriteWpEmptyElement("tblHeader");
-    if (properties.UseCellSpacing())
-      ExportWidthUnit("tblCellSpacing", properties.CellSpacing().Type(),
-                      properties.CellSpacing().Value());
-    if (properties.TableRowAlignment() != RichEditTableRowAlignment::Left)
-      WriteWpStringValue(
-          "jc", FormAt(kRowAlignmentForms, static_cast<size_t>(properties.TableRowAlignment()), 3));
-    if (properties.HideCellMark()) WriteWpBoolValue("hidden", true);
+// Styles leave out the widths before and after a row.
+void WordProcessingMLBaseExporter::ExportTableRowPropertiesCore(
+    const TableRowProperties& properties, bool style_mode) {
+  if (properties.UseGridBefore()) WriteWpIntValue("gridBefore", properties.GridBefore());
+  if (properties.UseGridAfter()) WriteWpIntValue("gridAfter", properties.GridAfter());
+  if (!style_mode && properties.UseWidthBefore())
+    ExportWidthUnit("wBefore", properties.WidthBefore().Type(), properties.WidthBefore().Value());
+  if (!style_mode && properties.UseWidthAfter())
+    ExportWidthUnit("wAfter", properties.WidthAfter().Type(), properties.WidthAfter().Value());
+  if (properties.CantSplit()) WriteWpEmptyElement("cantSplit");
+  if (properties.Height().Value() != 0) {
+    WriteWpStartElement("trHeight");
+    if (properties.Height().Type() != HeightUnitType::Auto)
+      WriteWpStringAttribute(
+          "hRule", FormAt(kHeightRuleForms, static_cast<size_t>(properties.Height().Type()), 1));
+    WriteWpIntAttribute("val", Twips(properties.Height().Value()));
     WriteWpEndElement();
   }
-  DocumentModelExporter::ExportTableRow(row, table_info);
-  WriteWpEndElement();
+  if (properties.Header()) WriteWpEmptyElement("tblHeader");
+  if (properties.UseCellSpacing())
+    ExportWidthUnit("tblCellSpacing", properties.CellSpacing().Type(),
+                    properties.CellSpacing().Value());
+  if (properties.TableRowAlignment() != RichEditTableRowAlignment::Left)
+    WriteWpStringValue(
+        "jc", FormAt(kRowAlignmentForms, static_cast<size_t>(properties.TableRowAlignment()), 3));
+  if (properties.HideCellMark()) WriteWpBoolValue("hidden", true);
 }
 
-void WordProcessingMLBaseExporter::ExportTableCell(const TableCell& cell,
-                                                   const TableInfo& table_info) {
-  const TableCellProperties& properties = cell.Properties();
-  WriteWpStartElement("tc");
-  if (properties.UseValue() != 0 || cell.ColumnSpan() > 1 ||
-      cell.VerticalMerging() != MergingState::None) {
-    WriteWpStartElement("tcPr");
-    if (properties.UsePreferredWidth())
-      ExportWidthUnit("tcW", properties.PreferredWidth().Type(),
-                      properties.PreferredWidth().Value());
-    if (cell.ColumnSpan() > 1) WriteWpIntValue("gridSpan", cell.ColumnSpan());
-    if (cell.VerticalMerging() != MergingState::None)
-      WriteWpStringValue("vMerge",
-                         cell.VerticalMerging() == MergingState::Continue ? "continue" : "restart");
-    ExportBorders("tcBorders", properties.Borders(), true);
-    if (properties.UseBackgroundColor() || properties.UseForegroundColor()) {
-      WriteWpStartElement("shd");
-      WriteWpStringAttribute("val", "clear");
-      const bool foreground = properties.UseForegroundColor() && properties.ForegroundColor() != 0;
-      WriteWpStringAttribute(
-          "color", foreground ? ConvertColorToString(properties.ForegroundColor()) : "auto");
-      const bool background = properties.UseBackgroundColor() && properties.BackgroundColor() != 0;
-      WriteWpStringAttribute(
-          "fill", background ? ConvertColorToString(properties.BackgroundColor()) : "FFFFFF");
-      WriteWpEndElement();
-    }
-    if (properties.UseNoWrap()) {
-      WriteWpStartElement("noWrap");
-      if (!properties.NoWrap()) WriteWpBoolAttribute("val", false);
-      WriteWpEndElement();
-    }
-    ExportCellMargins("tcMar", properties.CellMargins());
-    if (properties.UseTextDirection())
-      WriteWpStringValue(
-          "textDirection",
-          FormAt(kTextDirectionForms, static_cast<size_t>(properties.TextDirection()), 0));
-    if (properties.UseVerticalAlignment())
-      WriteWpStringValue("vAlign", FormAt(kVerticalAlignmentForms,
-                                          static_cast<size_t>(properties.VerticalAlignment()), 0));
+void WordProcessingMLBaseExporter::ExportTableCellPropertiesCore(
+    const TableCellProperties& properties, bool borders, int32_t column_span,
+    MergingState merging) {
+  if (properties.UsePreferredWidth())
+    ExportWidthUnit("tcW", properties.PreferredWidth().Type(), properties.PreferredWidth().Value());
+  if (column_span > 1) WriteWpIntValue("gridSpan", column_span);
+  if (merging != MergingState::None)
+    WriteWpStringValue("vMerge", merging == MergingState::Continue ? "continue" : "restart");
+  if (borders) ExportBorders("tcBorders", properties.Borders(), true);
+  if (properties.UseBackgroundColor() || properties.UseForegroundColor()) {
+    WriteWpStartElement("shd");
+    WriteWpStringAttribute("val", "clear");
+    const bool foreground = properties.UseForegroundColor() && properties.ForegroundColor() != 0;
+    WriteWpStringAttribute(
+        "color", foreground ? ConvertColorToString(properties.ForegroundColor()) : "auto");
+    const bool background = properties.UseBackgroundColor() && properties.BackgroundColor() != 0;
+    WriteWpStringAttribute(
+        "fill", background ? ConvertColorToString(properties.BackgroundColor()) : "FFFFFF");
     WriteWpEndElement();
   }
-  DocumentModelExporter::ExportTableCell(cell, table_info);
-  WriteWpEndElement();
+  if (properties.UseNoWrap()) {
+    WriteWpStartElement("noWrap");
+    if (!properties.NoWrap()) WriteWpBoolAttribute("val", false);
+    WriteWpEndElement();
+  }
+  ExportCellMargins("tcMar", properties.CellMargins());
+  if (properties.UseTextDirection())
+    WriteWpStringValue("textDirection", FormAt(kTextDirectionForms,
+                                               static_cast<size_t>(properties.TextDirection()), 0));
+  if (properties.UseVerticalAlignment())
+    WriteWpStringValue("vAlign", FormAt(kVerticalAlignmentForms,
+                                        static_cast<size_t>(properties.VerticalAlignment()), 0));
 }
 
 }  // namespace qw::docx

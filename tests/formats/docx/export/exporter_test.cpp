@@ -16,6 +16,7 @@
 #include "base/utf.h"
 #include "formats/core/document_content.h"
 #include "formats/core/importer_options.h"
+#include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/export/open_xml_export_format.h"
@@ -28,8 +29,11 @@
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/formatting/styles.h"
 #include "model/numbering/numbering_default_lists.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
@@ -247,6 +251,21 @@ TEST_F(DocxExport, ParagraphPropertiesWriteWhatIsSetOnTheParagraph) {
   }
 }
 
+TEST_F(DocxExport, AParagraphFrameWritesWhatIsSetOnIt) {
+  Load(u"x");
+  Paragraph& paragraph = *Main().Paragraphs().GetItem(0);
+  paragraph.CreateFrameProperties();
+  paragraph.FrameProperties()->SetWidth(2000);
+  paragraph.FrameProperties()->SetX(100);
+  paragraph.FrameProperties()->SetHorizontalPositionAlignment(
+      ParagraphFrameHorizontalPositionAlignment::Center);
+  EXPECT_EQ(Body(Save()),
+            // A new frame sits in line vertically.
+            "<w:p><w:pPr><w:framePr w:w=\"2000\" w:x=\"100\" w:xAlign=\"center\" "
+            "w:yAlign=\"inline\"/></w:pPr>"
+            "<w:r><w:t>x</w:t></w:r></w:p>");
+}
+
 TEST_F(DocxExport, SectionsCloseInTheirLastParagraphAndAtTheBodysEnd) {
   Load(u"abc");
   Main().InsertSectionParagraph(1);
@@ -433,6 +452,75 @@ TEST_F(DocxExport, PicturesAreStoredOncePerPartWithTheirContentTypes) {
   ASSERT_NE(jpg, std::string::npos);
   ASSERT_NE(png_type, std::string::npos);
   EXPECT_LT(jpg, png_type);
+}
+
+// Style names as written, as a table: the name in the model, the options, and the markup.
+TEST_F(DocxExport, StyleNamesCarryTheirAliases) {
+  struct Case {
+    std::u16string name;
+    bool options_on;
+    std::string markup;
+  };
+  const Case cases[] = {
+      {u"Heading 1,H1,h1", true, "<w:name w:val=\"Heading 1\"/><w:aliases w:val=\"H1,h1\"/>"},
+      {u",Quote,", true, "<w:name w:val=\"Quote\"/><w:basedOn"},
+      {u"A, B", true, "<w:name w:val=\"A\"/><w:aliases w:val=\" B\"/>"},
+      {u"Heading 1,H1", false, "<w:name w:val=\"Heading 1,H1\"/>"},
+      {u"Bad\x01Name", true, "<w:name w:val=\"BadName\"/>"},
+  };
+  for (const Case& c : cases) {
+    Load(u"x");
+    ParagraphStyleCollection& styles = model_->ParagraphStyles();
+    styles.Add(std::make_unique<ParagraphStyle>(model_.get(), styles.GetItem(0), c.name));
+    auto options = std::make_shared<OpenXmlDocumentExporterOptions>();
+    options->SetAllowAlternateStyleNames(c.options_on);
+    options->SetLimitStyleNameTo253Chars(c.options_on);
+    Exporter exporter(*model_, options);
+    const std::vector<uint8_t> package = exporter.ExportPackage();
+    EXPECT_NE(Part(package, "word/styles.xml").find(c.markup), std::string::npos)
+        << Utf16ToUtf8(c.name);
+  }
+}
+
+TEST_F(DocxExport, DocumentProtectionWritesItsHashOnlyWhenThereIsOne) {
+  Load(u"x");
+  DocumentProtectionProperties& protection = model_->ProtectionProperties();
+  protection.SetEnforceProtection(true);
+  protection.SetProtectionType(DocumentProtectionType::ReadOnly);
+  EXPECT_NE(Part(Save(), "word/settings.xml")
+                .find("<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\"/>"),
+            std::string::npos);
+  protection.SetPasswordHash({1, 2, 3});
+  protection.SetHashIterationCount(0);
+  const std::string settings = Part(Save(), "word/settings.xml");
+  EXPECT_NE(settings.find("w:cryptSpinCount=\"1\" w:hash=\"AQID\"/>"), std::string::npos)
+      << settings;
+  EXPECT_EQ(settings.find("w:salt"), std::string::npos);
+}
+
+// The model's DOCX content goes through the registered writer and comes back equal.
+TEST_F(DocxExport, OpenXmlBytesGiveTheDocumentBack) {
+  AddDocumentFormatServices(*model_);
+  Load(u"first\rsecond");
+  const std::vector<uint8_t> bytes = InternalAPIOf(*model_).OpenXmlBytes();
+  ASSERT_FALSE(bytes.empty());
+  const auto other = DocumentModel::Create();
+  AddDocumentFormatServices(*other);
+  InternalAPIOf(*other).SetOpenXmlBytes(bytes);
+  const PieceTable& main = *other->MainPieceTable();
+  EXPECT_EQ(main.GetPlainText(0, main.DocumentEndLogPosition()),
+            Main().GetPlainText(0, Main().DocumentEndLogPosition()));
+  EXPECT_EQ(main.Paragraphs().Count(), 2);
+}
+
+TEST(DocxEffectExtent, RotatedFramesTakeRoomBeyondTheirExtent) {
+  struct Case {
+    int32_t degrees;
+    std::array<int64_t, 2> extent;
+  };
+  for (const Case& c : {Case{0, {0, 0}}, Case{90, {0, 500000}}, Case{45, {60660, 560660}},
+                        Case{-90, {0, 500000}}, Case{270, {0, 500000}}})
+    EXPECT_EQ(EffectExtent(2000000, 1000000, c.degrees * 60000), c.extent) << c.degrees;
 }
 
 TEST_F(DocxExport, APasswordEncryptsThePackageAndOurReaderOpensIt) {
