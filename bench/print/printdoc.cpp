@@ -1,4 +1,4 @@
-// printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--copy]
+// printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--copy] [--dump]
 //
 // Builds the printed report of a document, writes it as PDF through the export flow (--pdf) and
 // through QPrinter (--print-to-pdf), and prints pages=, layout_ms=, bricks=, export_ms=,
@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include "base/exception.h"
 #include "base/utf.h"
@@ -135,6 +136,25 @@ int64_t CountBricks(const qw::OfficeBrick& cell) {
   return n;
 }
 
+// Every brick of a cell, indented by depth: kind, bounds and, for text, the font and the text.
+void DumpBricks(const qw::OfficeBrick& cell, int depth) {
+  for (const auto& item : cell.Items()) {
+    const auto& b = item->BoundsRect();
+    std::fprintf(stderr, "%*s%s %d,%d,%d,%d", depth * 2, "", typeid(*item).name(), b.left, b.top,
+                 b.right, b.bottom);
+    if (const auto* text = dynamic_cast<const qw::OfficeTextBrick*>(item.get())) {
+      int64_t width = 0;
+      for (int32_t w : text->GlyphWidths()) width += w;
+      std::fprintf(stderr, " em=%.2f glyphs_width=%lld %s \"%s\"", text->Font().em_height,
+                   static_cast<long long>(width), qw::Utf16ToUtf8(text->Font().family).c_str(),
+                   qw::Utf16ToUtf8(text->Text()).c_str());
+    }
+    std::fprintf(stderr, "\n");
+    if (const auto* inner = dynamic_cast<const qw::OfficeBrick*>(item.get()))
+      DumpBricks(*inner, depth + 1);
+  }
+}
+
 // The reference's seconds for the file from reference/lo-times.tsv beside the file's folder.
 std::string ReferenceSeconds(const std::filesystem::path& file) {
   const std::filesystem::path table =
@@ -155,7 +175,7 @@ std::string ReferenceSeconds(const std::filesystem::path& file) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--copy]\n");
+               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--copy] [--dump]\n");
   return 2;
 }
 
@@ -164,6 +184,7 @@ int Usage() {
 int main(int argc, char** argv) {
   int32_t synthetic = 0;
   bool copy = false;
+  bool dump = false;
   std::string pdf_out, print_out, file;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -173,6 +194,8 @@ int main(int argc, char** argv) {
       pdf_out = argv[++i];
     } else if (a == "--print-to-pdf" && i + 1 < argc) {
       print_out = argv[++i];
+    } else if (a == "--dump") {
+      dump = true;
     } else if (a == "--copy") {
       copy = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -221,6 +244,7 @@ int main(int argc, char** argv) {
   }
   const int64_t bricks =
       synthetic_control ? synthetic_control->bricks : CountBricks(link.RootCell());
+  if (dump) DumpBricks(link.RootCell(), 0);
   std::fprintf(stderr, "pages=%d\nlayout_ms=%.1f\nbricks=%lld\n", link.PageCount(),
                Ms(layout_start), static_cast<long long>(bricks));
   if (!pdf_out.empty()) {

@@ -77,8 +77,9 @@ int32_t DocumentPrinter::FormatCore(std::shared_ptr<Graphics> graphics, int32_t 
   owned_measurer_ = CreateMeasurer(std::move(graphics));
   measurer_ = owned_measurer_ ? owned_measurer_.get() : ExternalMeasurer();
   if (!measurer_) throw Exception(u"The document printer has no measurer");
-  if (!document_model_.FontCache())
-    document_model_.SetFontCache(&CurrentFontCache(*document_model_.MainPieceTable()));
+  // Fonts measure in the layout unit: a model whose unit changed needs that unit's cache.
+  FontCache& fonts = CurrentFontCache(*document_model_.MainPieceTable());
+  if (document_model_.FontCache() != &fonts) document_model_.SetFontCache(&fonts);
   RegisterParagraphBoxCollections();
   document_layout_ = CreateDocumentLayout(*measurer_);
   controller_ = CreateDocumentFormattingController(*document_layout_);

@@ -281,9 +281,9 @@ void PrintingDocumentExporter::ExportText(Box& box, const std::u16string& text) 
   brick.SetColor(color);
   painting::CanvasFont font;
   font.family = font_info.FamilyName().empty() ? font_info.Name() : font_info.FamilyName();
-  // Fractional sizes stay: 10.5 points print at 10.5. The em height is in layout units.
-  const double dpi = DocumentModel().LayoutUnitConverter().Dpi();
-  font.em_height = font_info.SizeInPoints() * DocumentModel().LayoutUnitConverter().FontSizeScaleForPrinting() * dpi / 72.0;
+  // The em height in layout units, fractional sizes kept: 10.5 points print at 10.5.
+  font.em_height = font_info.EmHeight() *
+                   DocumentModel().LayoutUnitConverter().FontSizeScaleForPrinting();
   font.bold = font_info.Bold();
   font.italic = font_info.Italic();
   font.color = color;
