@@ -32,6 +32,7 @@
 #include "model/document/document_model.h"
 #include "printing/link/rich_edit_printer.h"
 #include "platform/qt/printing/print_job.h"
+#include "platform/qt/printing/rotated_object_image.h"
 #include "printing/link/rich_edit_report_link.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/pdf_true_type_font.h"
@@ -232,7 +233,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "error=%s\n", e.what());
       return 1;
     }
-    control = std::make_unique<qw::DocumentModelPrintingControl>(*model, copy);
+    control = std::make_unique<qw::DocumentModelPrintingControl>(
+        *model, copy, [](qw::BoxMeasurer* measurer) {
+          return qw::qt::CreateRotatedObjectRasterizer(measurer);
+        });
   }
   qw::RichEditControlReportLink link(*control);
   const auto layout_start = Clock::now();

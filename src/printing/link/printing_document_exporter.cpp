@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/exception.h"
+#include "base/rounding.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/row.h"
@@ -16,6 +17,7 @@
 #include "model/core/layout_unit_converters.h"
 #include "model/core/text_colors.h"
 #include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/drawing/floating_object_anchor_run.h"
@@ -131,9 +133,10 @@ BorderCorner ToBorderCorner(const CornerViewInfoBase& corner) {
 
 }  // namespace
 
-void PrinterCharacterLinePainter::DrawUnderline(const Underline& line, const LineRectF& bounds,
-                                                AlphaColor color) {
-  LineBrick& brick = exporter_.AddLineBrick(static_cast<int32_t>(line.Id()), horizontal_, false);
+void HorizontalPrinterCharacterLinePainter::DrawPatternLine(const Underline& line,
+                                                            const LineRectF& bounds,
+                                                            AlphaColor color) {
+  LineBrick& brick = exporter_.AddLineBrick(static_cast<int32_t>(line.Id()), IsHorizontal(), false);
   brick.SetBoundsRect(ToBrickRect(RoundRect(bounds)));
   brick.SetColor(PrintingDocumentExporter::ConvertColor(color));
 }
@@ -141,8 +144,8 @@ void PrinterCharacterLinePainter::DrawUnderline(const Underline& line, const Lin
 PrintingDocumentExporter::PrintingDocumentExporter(CustomDocumentModel& document_model,
                                                    const TextColors& text_colors)
     : BoundedDocumentLayoutExporter(document_model, Rect{}, text_colors),
-      horizontal_printer_line_painter_(*this, true),
-      vertical_printer_line_painter_(*this, false) {
+      horizontal_printer_line_painter_(*this),
+      vertical_printer_line_painter_(*this) {
   SetShowWhitespace(false);
 }
 
@@ -173,6 +176,7 @@ bool PrintingDocumentExporter::IsValidBounds(const Rect& box_bounds) {
 void PrintingDocumentExporter::Export(DocumentLayout& layout, RichEditControlReportLink& link) {
   link_ = &link;
   if (!measurer_) measurer_ = layout.Measurer();
+  ApplyPageBackground(link);
   PageCollection& pages = layout.Pages();
   const int32_t count = pages.Count();
   for (int32_t i = 0; i < count; ++i) {
@@ -203,12 +207,14 @@ void PrintingDocumentExporter::ExportPage(Page& page) {
   page_cell_ = &brick;
   container_cell_ = &brick;
   page_origin_ = {bounds.left, bounds.top};
+  const auto dpi = static_cast<int32_t>(std::lround(DocumentModel().LayoutUnitConverter().Dpi()));
+  offset_ = {MulDiv(-client.left, dpi, 1440), MulDiv(-client.top, dpi, 1440)};
   Finally clear([this] {
     page_cell_ = nullptr;
     container_cell_ = nullptr;
     page_origin_ = {};
   });
-  BoundedDocumentLayoutExporter::ExportPage(page);
+  ExportPageContent(page);
 }
 
 void PrintingDocumentExporter::ExportRow(Row& row) {
@@ -270,11 +276,7 @@ void PrintingDocumentExporter::ExportText(Box& box, const std::u16string& text) 
   } else {
     brick.SetText(text);
   }
-  Rect bounds = GetDrawingBounds(box.Bounds());
-  // Where the glyphs' top lies within the box.
-  const int32_t shift = font_info.Free() - font_info.DrawingOffset();
-  bounds.top += shift;
-  bounds.bottom += shift;
+  const Rect bounds = CorrectTextDrawingBounds(font_info, GetDrawingBounds(box.Bounds()));
   brick.SetBoundsRect(ToBrickRect(bounds));
   const painting::CanvasColor color =
       ConvertColor(box.GetActualForeColor(*story, GetTextColors(), BackColorUnder(bounds)));
@@ -288,6 +290,30 @@ void PrintingDocumentExporter::ExportText(Box& box, const std::u16string& text) 
   font.italic = font_info.Italic();
   font.color = color;
   brick.SetFont(font);
+  brick.SetFontIndex(link_ ? link_->AddFontToPool(font) : -1);
+}
+
+Rect PrintingDocumentExporter::CorrectTextDrawingBounds(const FontInfo& font_info,
+                                                        const Rect& bounds) {
+  const int32_t shift = font_info.Free() - font_info.DrawingOffset();
+  return {bounds.left, bounds.top + shift, bounds.right, bounds.bottom + shift};
+}
+
+Rect PrintingDocumentExporter::GetDrawingBoundsInLayoutUnits(const Rect& bounds) const {
+  const Rect r = GetDrawingBounds(bounds);
+  return {r.left + offset_.x, r.top + offset_.y, r.right + offset_.x, r.bottom + offset_.y};
+}
+
+void PrintingDocumentExporter::ApplyPageBackground(RichEditControlReportLink& link) {
+  PrinterPageBackground& background = link.PrinterPage().background;
+  const auto* model = dynamic_cast<const qw::DocumentModel*>(&DocumentModel());
+  if (link.IsApplyBackgroundToEntirePage() && model) {
+    background.mode = PrinterPageBackground::Mode::Brush;
+    background.color = ConvertColor(model->DocumentSettings().PageBackColor());
+  } else {
+    background.mode = PrinterPageBackground::Mode::None;
+    background.color = painting::kCanvasColorWhite;
+  }
 }
 
 void PrintingDocumentExporter::ExportTabSpaceBox(Box& box) {
@@ -299,25 +325,35 @@ void PrintingDocumentExporter::ExportTabSpaceBox(Box& box) {
 }
 
 void PrintingDocumentExporter::AddImageBrick(const OfficeImage& image, const Rect& bounds) {
-  if (!container_cell_) return;
   std::vector<uint8_t> metafile;
   const OfficeImageFormat format = image.RawFormat();
+  // Metafiles are replayed as drawing, not embedded as pictures.
   if (format == OfficeImageFormat::Emf || format == OfficeImageFormat::Wmf) {
     const std::span<const uint8_t> data = image.Data();
     metafile.assign(data.begin(), data.end());
   }
-  auto& brick = container_cell_->Add<OfficeImageBrick>(image.NativeImage(), std::move(metafile));
+  AddImageBrick(image.NativeImage(), std::move(metafile), bounds);
+}
+
+void PrintingDocumentExporter::AddImageBrick(std::shared_ptr<const Picture> picture,
+                                             std::vector<uint8_t> metafile, const Rect& bounds) {
+  if (!container_cell_) return;
+  auto& brick = container_cell_->Add<OfficeImageBrick>(std::move(picture), std::move(metafile));
   brick.SetBoundsRect(ToBrickRect(bounds));
   brick.SetColor(painting::kCanvasColorWhite);
 }
 
-void PrintingDocumentExporter::ExportInlinePictureBox(Box& box) {
+const OfficeImage* PrintingDocumentExporter::GetNativeImage(Box& box) const {
   auto* picture_box = dynamic_cast<InlinePictureBox*>(&box);
   CustomPieceTable* story = PieceTable();
-  if (!picture_box || !story) return;
+  if (!picture_box || !story) return nullptr;
   OfficeImageReference* image = picture_box->GetImage(*story);
-  if (!image) return;
-  AddImageBrick(image->Image(), GetDrawingBounds(box.Bounds()));
+  return image ? &image->Image() : nullptr;
+}
+
+void PrintingDocumentExporter::ExportInlinePictureBox(Box& box) {
+  if (const OfficeImage* image = GetNativeImage(box))
+    AddImageBrick(*image, GetDrawingBounds(box.Bounds()));
 }
 
 ReportItem& PrintingDocumentExporter::AddRectBrick(uint32_t color, const Rect& bounds) {
@@ -360,15 +396,25 @@ void PrintingDocumentExporter::ExportLineBox(SimpleRow& row, UnderlineBox& line_
   LineBrick& brick = AddLineBrick(kind, true, strikeout);
   const Rect drawing = GetDrawingBounds(box->Bounds());
   const uint32_t back = GetBackgroundLayersColor(drawing);
-  const uint32_t color = strikeout ? box->GetActualStrikeoutColor(*story, GetTextColors(), back)
-                                   : box->GetActualUnderlineColor(*story, GetTextColors(), back);
+  if (strikeout) {
+    SetStrikeoutBrickBounds(brick, *line, line_box,
+                            box->GetActualStrikeoutColor(*story, GetTextColors(), back));
+  } else {
+    SetUnderlineBrickBounds(brick, *line, line_box,
+                            box->GetActualUnderlineColor(*story, GetTextColors(), back));
+  }
+}
+
+void PrintingDocumentExporter::SetUnderlineBrickBounds(LineBrick& brick, const PatternLine& line,
+                                                       UnderlineBox& line_box, uint32_t color) {
   brick.SetColor(ConvertColor(color));
   LineRect r =
-      line->CalcLineBounds(ToLineRect(line_box.UnderlineBounds()), line_box.UnderlineThickness());
+      line.CalcLineBounds(ToLineRect(line_box.UnderlineBounds()), line_box.UnderlineThickness());
   r.left = line_box.ClipBounds().left;
   r.right = line_box.ClipBounds().right;
   const int32_t pixel = ScreenPixel();
-  auto offset = static_cast<int32_t>(line->CalcLinePenVerticalOffset(
+  // A pen offset that truncates to 0 leaves the line; another moves it a screen pixel at least.
+  auto offset = static_cast<int32_t>(line.CalcLinePenVerticalOffset(
       LineRectF{static_cast<float>(r.left), static_cast<float>(r.top),
                 static_cast<float>(r.right), static_cast<float>(r.bottom)}));
   if (offset != 0) offset = offset > 0 ? std::max(offset, pixel) : std::min(offset, -pixel);
@@ -426,6 +472,10 @@ void PrintingDocumentExporter::ExportTableCell(TableCellViewInfo& cell) {
   const uint32_t color = cell.Cell().GetActualBackgroundColor();
   if (!IsNoColor(color) && container_cell_)
     AddRectBrick(color, GetDrawingBounds(cell.GetBackgroundBounds()));
+  ExportTableCellInnerTablesBackground(cell);
+}
+
+void PrintingDocumentExporter::ExportTableCellInnerTablesBackground(TableCellViewInfo& cell) {
   // Nested tables take their backgrounds from their cell.
   TableCellViewInfo* previous = CurrentCell();
   SetCurrentCell(&cell);
@@ -433,51 +483,61 @@ void PrintingDocumentExporter::ExportTableCell(TableCellViewInfo& cell) {
   cell.InnerTables().ExportBackground(*this);
 }
 
-void PrintingDocumentExporter::ExportTableBorder(TableBorderViewInfoBase& border,
-                                                 const Rect& cell_bounds) {
+std::unique_ptr<TableBorderPainter> PrintingDocumentExporter::CreateBorderPainter(
+    TableBorderViewInfoBase& border, IPainterWrapper& wrapper) {
   const BorderInfo* info = border.Border();
-  if (!info || !container_cell_) return;
+  if (!info) return nullptr;
   const BorderLineStyle style = info->Style();
   if (style == BorderLineStyle::Nil || style == BorderLineStyle::None ||
       style == BorderLineStyle::Disabled) {
-    return;
+    return nullptr;
   }
-  const bool old_suppress = suppress_put_into_table_cell_brick_;
-  suppress_put_into_table_cell_brick_ = true;
-  Finally restore([&] { suppress_put_into_table_cell_brick_ = old_suppress; });
   const TableBorderCalculator calculator;
   const auto width =
       static_cast<float>(border.Converter().ToLayoutUnits(calculator.GetActualWidth(*info)));
   const std::vector<float> compound = calculator.GetDrawingCompoundArray(*info);
+  if (compound.size() == 4) return std::make_unique<DoubleBorderPainter>(wrapper, compound, width);
+  if (compound.size() == 6) return std::make_unique<TripleBorderPainter>(wrapper, compound, width);
+  return std::make_unique<SingleBorderPainter>(wrapper, width, GetTableBorderLine(style));
+}
+
+std::unique_ptr<TableCornerPainter> PrintingDocumentExporter::CreateCornerPainter(
+    CornerViewInfoBase& corner) {
+  if (corner.IsNoneLine()) return nullptr;
+  return std::make_unique<TableCornerPainter>();
+}
+
+void PrintingDocumentExporter::ExportTableBorder(TableBorderViewInfoBase& border,
+                                                 const Rect& cell_bounds) {
+  if (!container_cell_) return;
+  const bool old_suppress = suppress_put_into_table_cell_brick_;
+  suppress_put_into_table_cell_brick_ = true;
+  Finally restore([&] { suppress_put_into_table_cell_brick_ = old_suppress; });
   PrinterPainterWrapper wrapper(*this, horizontal_printer_line_painter_,
                                 vertical_printer_line_painter_);
-  std::unique_ptr<TableBorderPainter> painter;
-  if (compound.size() == 4) {
-    painter = std::make_unique<DoubleBorderPainter>(wrapper, compound, width);
-  } else if (compound.size() == 6) {
-    painter = std::make_unique<TripleBorderPainter>(wrapper, compound, width);
-  } else {
-    painter = std::make_unique<SingleBorderPainter>(wrapper, width, GetTableBorderLine(style));
-  }
+  std::unique_ptr<TableBorderPainter> painter = CreateBorderPainter(border, wrapper);
+  if (!painter) return;
   std::optional<BorderCorner> start;
   std::optional<BorderCorner> end;
   if (border.HasStartCorner()) start = ToBorderCorner(*border.StartCorner());
   if (border.HasEndCorner()) end = ToBorderCorner(*border.EndCorner());
   const BorderDrawing drawing{border.BorderType(), start ? &*start : nullptr, end ? &*end : nullptr,
-                              info->Color()};
+                              border.Border()->Color()};
   painter->DrawBorder(drawing, GetDrawingBounds(cell_bounds));
 }
 
 void PrintingDocumentExporter::ExportTableBorderCorner(CornerViewInfoBase& corner, int32_t x,
                                                        int32_t y) {
-  if (corner.IsNoneLine() || !container_cell_) return;
+  if (!container_cell_) return;
+  std::unique_ptr<TableCornerPainter> painter = CreateCornerPainter(corner);
+  if (!painter) return;
   const bool old_suppress = suppress_put_into_table_cell_brick_;
   suppress_put_into_table_cell_brick_ = true;
   Finally restore([&] { suppress_put_into_table_cell_brick_ = old_suppress; });
   PrinterPainterWrapper wrapper(*this, horizontal_printer_line_painter_,
                                 vertical_printer_line_painter_);
-  TableCornerPainter().DrawCorner(wrapper, static_cast<float>(x - page_origin_.x),
-                                  static_cast<float>(y - page_origin_.y), ToBorderCorner(corner));
+  painter->DrawCorner(wrapper, static_cast<float>(x - page_origin_.x),
+                      static_cast<float>(y - page_origin_.y), ToBorderCorner(corner));
 }
 
 void PrintingDocumentExporter::ExportFloatingObjectShape(FloatingObjectBox& box) {
@@ -486,16 +546,77 @@ void PrintingDocumentExporter::ExportFloatingObjectShape(FloatingObjectBox& box)
   const Shape& shape = run->Shape();
   const Rect c = GetDrawingBounds(box.ContentBounds());
   const Rect b = GetDrawingBounds(box.Bounds());
-  if (shape.UseFillColor() && !IsNoColor(shape.FillColor())) AddRectBrick(shape.FillColor(), c);
+  if (shape.UseFillColor() && !IsNoColor(shape.FillColor())) PrintRectangle(shape.FillColor(), c);
   if (GetShapeOutlinePenWidth(box) < 0 || !shape.UseOutlineColor()) return;
   const uint32_t outline = shape.OutlineColor();
   const auto side = [&](int32_t left, int32_t top, int32_t width, int32_t height) {
-    AddRectBrick(outline, Rect{left, top, left + std::max(width, 1), top + std::max(height, 1)});
+    // A side of no thickness is still one unit.
+    PrintRectangle(outline, Rect{left, top, left + std::max(width, 1), top + std::max(height, 1)});
   };
   side(b.left, b.top, c.left - b.left, b.Height());
   side(c.left, b.top, c.Width(), c.top - b.top);
   side(c.right, b.top, b.right - c.right, b.Height());
   side(c.left, c.bottom, c.Width(), b.bottom - c.bottom);
+}
+
+void PrintingDocumentExporter::ExportFloatingObjectBox(FloatingObjectBox& box) {
+  if (!rotated_object_rasterizer_ || !box.CreateBackwardTransformUnsafe()) {
+    BoundedDocumentLayoutExporter::ExportFloatingObjectBox(box);
+    return;
+  }
+  ExportRotatedFloatingObjectBox(box);
+}
+
+void PrintingDocumentExporter::ExportParagraphFrameBox(ParagraphFrameBox& box) {
+  BoundedDocumentLayoutExporter::ExportParagraphFrameBox(box);
+}
+
+namespace {
+
+// The bounding rectangle of a rectangle turned by `degrees` about its centre.
+Rect RotatedBounds(const Rect& r, float degrees) {
+  const double a = degrees * 3.14159265358979323846 / 180;
+  const double c = std::abs(std::cos(a));
+  const double s = std::abs(std::sin(a));
+  const double w = r.Width();
+  const double h = r.Height();
+  const double cx = (static_cast<double>(r.left) + r.right) / 2;
+  const double cy = (static_cast<double>(r.top) + r.bottom) / 2;
+  const double half_w = (w * c + h * s) / 2;
+  const double half_h = (w * s + h * c) / 2;
+  return {static_cast<int32_t>(std::floor(cx - half_w)), static_cast<int32_t>(std::floor(cy - half_h)),
+          static_cast<int32_t>(std::ceil(cx + half_w)), static_cast<int32_t>(std::ceil(cy + half_h))};
+}
+
+}  // namespace
+
+void PrintingDocumentExporter::ExportRotatedFloatingObjectBox(FloatingObjectBox& box) {
+  RotatedObjectImageRequest request;
+  request.floating_object = &box;
+  request.bounds = RotatedBounds(box.Bounds(), box.GetBoxEffectiveRotationAngleInDegrees());
+  const Rect drawing = GetDrawingBounds(request.bounds);
+  std::shared_ptr<const Picture> image = CreateRotatedFloatingObjectBoxImage(request);
+  AddImageBrick(std::move(image), {}, drawing);
+}
+
+void PrintingDocumentExporter::ExportRotatedParagraphFrameBox(ParagraphFrameBox& box) {
+  RotatedObjectImageRequest request;
+  request.paragraph_frame = &box;
+  request.bounds = box.Bounds();
+  const Rect drawing = GetDrawingBounds(request.bounds);
+  AddImageBrick(CreateRotatedFloatingObjectBoxImage(request), {}, drawing);
+}
+
+std::shared_ptr<const Picture> PrintingDocumentExporter::CreateRotatedFloatingObjectBoxImage(
+    RotatedObjectImageRequest request) {
+  const Rect documents =
+      DocumentModel().LayoutUnitConverter().LayoutUnitsToDocuments(request.bounds);
+  // Even an object of no size gives a picture of 1 x 1.
+  request.pixels = {std::max(documents.Width(), 1), std::max(documents.Height(), 1)};
+  request.model = &DocumentModel();
+  request.piece_table = PieceTable();
+  request.text_colors = &GetTextColors();
+  return rotated_object_rasterizer_ ? rotated_object_rasterizer_(request) : nullptr;
 }
 
 void PrintingDocumentExporter::ExportFloatingObjectPicture(FloatingObjectBox& box,

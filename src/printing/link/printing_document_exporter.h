@@ -8,11 +8,14 @@
 // table cell container they are in.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "printing/link/office_bricks.h"
 #include "printing/link/rich_edit_report_link.h"
 #include "view/painting/document_layout_exporter.h"
+#include "view/painting/table_border_painter.h"
 
 namespace qw {
 
@@ -21,20 +24,56 @@ class DocumentLayout;
 class FontInfo;
 class PrintingDocumentExporter;
 
-// Underlines and border lines as line bricks in the exporter's container.
-class PrinterCharacterLinePainter : public UnderlinePainter, public StrikeoutPainter {
+// Pens and brushes for pattern lines that draw nothing: printing makes bricks instead.
+class EmptyPatternLinePaintingSupport final : public IPatternLinePaintingSupport {
  public:
-  PrinterCharacterLinePainter(PrintingDocumentExporter& exporter, bool horizontal)
-      : exporter_(exporter), horizontal_(horizontal) {}
-  bool IsHorizontal() const { return horizontal_; }
-  void DrawUnderline(const Underline& line, const LineRectF& bounds, AlphaColor color) override;
+  Pen GetPen(uint32_t color) override { return Pen{color, 1}; }
+  Pen GetPen(uint32_t color, float thickness) override { return Pen{color, thickness}; }
+  void ReleasePen(Pen&) override {}
+  Brush GetBrush(uint32_t color) override { return Brush{color}; }
+  void ReleaseBrush(Brush&) override {}
+  void DrawLine(const Pen&, float, float, float, float) override {}
+  void DrawLines(const Pen&, std::span<const PointF>) override {}
+};
+
+// Underlines and border lines as line bricks in the exporter's container.
+class HorizontalPrinterCharacterLinePainter : public UnderlinePainter, public StrikeoutPainter {
+ public:
+  explicit HorizontalPrinterCharacterLinePainter(PrintingDocumentExporter& exporter)
+      : exporter_(exporter) {}
+  virtual bool IsHorizontal() const { return true; }
+  // Every underline kind draws its pattern line.
+  void DrawUnderline(const Underline& line, const LineRectF& bounds, AlphaColor color) override {
+    DrawPatternLine(line, bounds, color);
+  }
   // Strike-outs come as bricks of their own, not through the painter.
   void DrawStrikeout(const Strikeout&, const LineRectF&, AlphaColor) override {}
+  void DrawPatternLine(const Underline& line, const LineRectF& bounds, AlphaColor color);
 
  private:
   PrintingDocumentExporter& exporter_;
-  bool horizontal_;
 };
+
+class VerticalPrinterCharacterLinePainter final : public HorizontalPrinterCharacterLinePainter {
+ public:
+  using HorizontalPrinterCharacterLinePainter::HorizontalPrinterCharacterLinePainter;
+  bool IsHorizontal() const override { return false; }
+};
+
+// What drawing a rotated object into a picture needs: the picture's size in pixels at 300 per
+// inch (at least 1 x 1), and the exporter's state to draw the object with.
+struct RotatedObjectImageRequest {
+  CustomDocumentModel* model = nullptr;
+  CustomPieceTable* piece_table = nullptr;
+  FloatingObjectBox* floating_object = nullptr;  // one of the two
+  ParagraphFrameBox* paragraph_frame = nullptr;
+  // The object's bounding rectangle under its rotation (layout units) and the image's size.
+  Rect bounds;
+  qw::Size pixels;
+  const TextColors* text_colors = nullptr;
+};
+using RotatedObjectRasterizer =
+    std::function<std::shared_ptr<const Picture>(const RotatedObjectImageRequest& request)>;
 
 class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
  public:
@@ -44,6 +83,10 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
   // One page brick per layout page, in order; progress after each page.
   void Export(DocumentLayout& layout, RichEditControlReportLink& link);
 
+  // Rotated objects become pictures drawn by the rasterizer; without one they print upright.
+  void SetRotatedObjectRasterizer(RotatedObjectRasterizer rasterizer) {
+    rotated_object_rasterizer_ = std::move(rasterizer);
+  }
   OfficeBrick* PageCell() const { return page_cell_; }
   OfficeBrick* ContainerCell() const { return container_cell_; }
   void SetMeasurer(BoxMeasurer* measurer) { measurer_ = measurer; }
@@ -52,7 +95,30 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
   // The brick of an underline, border line or strike-out line in the container.
   LineBrick& AddLineBrick(int32_t kind, bool horizontal, bool strikeout);
   ReportItem& AddRectBrick(uint32_t color, const Rect& bounds);
+  void PrintRectangle(uint32_t color, const Rect& bounds) { AddRectBrick(color, bounds); }
   void AddImageBrick(const OfficeImage& image, const Rect& bounds);
+  void AddImageBrick(std::shared_ptr<const Picture> picture, std::vector<uint8_t> metafile,
+                     const Rect& bounds);
+  // The picture of an inline picture box, in the story being exported.
+  const OfficeImage* GetNativeImage(Box& box) const;
+  // The box bounds moved to where the glyphs' top lies.
+  static Rect CorrectTextDrawingBounds(const FontInfo& font_info, const Rect& bounds);
+  // The bounds relative to the page, moved by the page's offset.
+  Rect GetDrawingBoundsInLayoutUnits(const Rect& bounds) const;
+  const Point& Offset() const { return offset_; }
+  // The page brick's background: the page colour when the whole page takes it.
+  void ApplyPageBackground(RichEditControlReportLink& link);
+  void ExportPageContent(Page& page) { BoundedDocumentLayoutExporter::ExportPage(page); }
+  void ExportTableCellInnerTablesBackground(TableCellViewInfo& cell);
+  // None for a border style that draws nothing.
+  std::unique_ptr<TableBorderPainter> CreateBorderPainter(TableBorderViewInfoBase& border,
+                                                          IPainterWrapper& wrapper);
+  std::unique_ptr<TableCornerPainter> CreateCornerPainter(CornerViewInfoBase& corner);
+  // A rotated object as one picture brick over its bounding rectangle.
+  void ExportRotatedFloatingObjectBox(FloatingObjectBox& box);
+  void ExportRotatedParagraphFrameBox(ParagraphFrameBox& box);
+  std::shared_ptr<const Picture> CreateRotatedFloatingObjectBoxImage(
+      RotatedObjectImageRequest request);
   // One screen pixel in layout units.
   int32_t ScreenPixel() const;
 
@@ -88,6 +154,8 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
   void ExportTableCell(TableCellViewInfo& cell) override;
   void ExportTableBorder(TableBorderViewInfoBase& border, const Rect& cell_bounds) override;
   void ExportTableBorderCorner(CornerViewInfoBase& corner, int32_t x, int32_t y) override;
+  void ExportFloatingObjectBox(FloatingObjectBox& box) override;
+  void ExportParagraphFrameBox(ParagraphFrameBox& box) override;
   void ExportFloatingObjectShape(FloatingObjectBox& box) override;
   void ExportFloatingObjectPicture(FloatingObjectBox& box, const OfficeImage& image) override;
   void ExportFloatingObjectTextBox(FloatingObjectBox& box, FloatingObjectContent& content,
@@ -111,6 +179,12 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
   // The box at an underline's start index, the numbering list box counting as index 0.
   static Box* GetRowBox(SimpleRow& row, int32_t index);
   void ExportLineBox(SimpleRow& row, UnderlineBox& line_box, bool strikeout);
+  void SetUnderlineBrickBounds(LineBrick& brick, const PatternLine& line, UnderlineBox& line_box,
+                               uint32_t color);
+  void SetStrikeoutBrickBounds(LineBrick& brick, const PatternLine& line, UnderlineBox& line_box,
+                               uint32_t color) {
+    SetUnderlineBrickBounds(brick, line, line_box, color);
+  }
   uint32_t BackColorUnder(const Rect& bounds) const;
 
   OfficeBrick* page_cell_ = nullptr;
@@ -118,8 +192,10 @@ class PrintingDocumentExporter : public BoundedDocumentLayoutExporter {
   BoxMeasurer* measurer_ = nullptr;
   RichEditControlReportLink* link_ = nullptr;
   Point page_origin_;
-  PrinterCharacterLinePainter horizontal_printer_line_painter_;
-  PrinterCharacterLinePainter vertical_printer_line_painter_;
+  Point offset_;
+  HorizontalPrinterCharacterLinePainter horizontal_printer_line_painter_;
+  VerticalPrinterCharacterLinePainter vertical_printer_line_painter_;
+  RotatedObjectRasterizer rotated_object_rasterizer_;
   bool suppress_put_into_table_cell_brick_ = false;
 };
 

@@ -64,6 +64,7 @@ void RichEditPrinter::CreateArea(RichEditControlReportLink& link) {
   auto* model = static_cast<DocumentModel*>(document_layout_->DocumentModel());
   std::unique_ptr<PrintingDocumentExporter> exporter = CreateDocumentExporter(*model);
   exporter->SetMeasurer(Measurer());
+  if (RasterizerFactory()) exporter->SetRotatedObjectRasterizer(RasterizerFactory()(Measurer()));
   exporter->Export(*document_layout_, link);
 }
 

@@ -9,6 +9,7 @@
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
 #include "model/document/document_model.h"
+#include "printing/link/printing_document_exporter.h"
 #include "printing/link/rich_edit_report_link.h"
 
 namespace qw {
@@ -25,6 +26,9 @@ struct ExtensionCommentInfo {
   int32_t page_ordinal = 0;
 };
 
+// Makes the rasterizer of rotated objects for a print layout's measurer.
+using RotatedObjectRasterizerFactory = std::function<RotatedObjectRasterizer(BoxMeasurer*)>;
+
 class RichEditPrinterBase : public IRichEditPrinter {
  public:
   explicit RichEditPrinterBase(DocumentModel& model);
@@ -40,6 +44,10 @@ class RichEditPrinterBase : public IRichEditPrinter {
   // model nobody edits, such as one loaded only to be printed.
   bool CopiesDocument() const { return copies_document_; }
   void SetCopiesDocument(bool value) { copies_document_ = value; }
+  void SetRotatedObjectRasterizerFactory(RotatedObjectRasterizerFactory factory) {
+    rasterizer_factory_ = std::move(factory);
+  }
+  const RotatedObjectRasterizerFactory& RasterizerFactory() const { return rasterizer_factory_; }
 
   void Initialize(RichEditControlReportLink&) override {}
   void Finalize(RichEditControlReportLink& link) override;
@@ -54,6 +62,7 @@ class RichEditPrinterBase : public IRichEditPrinter {
 
  private:
   bool copies_document_ = true;
+  RotatedObjectRasterizerFactory rasterizer_factory_;
   int32_t document_dpi_ = 300;
   DocumentModel& document_model_;
   std::unique_ptr<DocumentModel> export_document_model_;
@@ -109,17 +118,20 @@ class RichEditControlPrinter final : public RichEditPrinter {
 class DocumentModelPrintingControl final : public IPrintingControl {
  public:
   // `copy` off lays the model itself out (see RichEditPrinterBase::SetCopiesDocument).
-  explicit DocumentModelPrintingControl(DocumentModel& model, bool copy = true)
-      : copy_(copy), model_(model) {}
+  explicit DocumentModelPrintingControl(DocumentModel& model, bool copy = true,
+                                        RotatedObjectRasterizerFactory rasterizer = {})
+      : copy_(copy), rasterizer_(std::move(rasterizer)), model_(model) {}
   std::unique_ptr<IRichEditPrinter> CreatePrinter() override {
     auto printer = std::make_unique<RichEditControlPrinter>(model_, nullptr, nullptr);
     printer->SetCopiesDocument(copy_);
+    printer->SetRotatedObjectRasterizerFactory(rasterizer_);
     return printer;
   }
   bool IsPageBasedView() const override { return true; }
 
  private:
   bool copy_;
+  RotatedObjectRasterizerFactory rasterizer_;
   DocumentModel& model_;
 };
 

@@ -47,6 +47,7 @@ void RichEditControlReportLink::PrepareReportBuild() {
   control_.EnsureImagesLoadComplete();
   root_cell_ = OfficeBrick();
   vertical_delimiters_.clear();
+  font_pool_.clear();
   pages_.clear();
   units_per_inch_ = document_dpi_;
   printable_ = control_.CreatePrinter();
@@ -87,6 +88,13 @@ OfficeBrick& RichEditControlReportLink::AddPage(const PrintLayoutPage& page) {
   AddVerticalDelimiter(r.top);
   AddVerticalDelimiter(r.bottom);
   return brick;
+}
+
+int32_t RichEditControlReportLink::AddFontToPool(const painting::CanvasFont& font) {
+  const auto found = std::find(font_pool_.begin(), font_pool_.end(), font);
+  if (found != font_pool_.end()) return static_cast<int32_t>(found - font_pool_.begin());
+  font_pool_.push_back(font);
+  return static_cast<int32_t>(font_pool_.size()) - 1;
 }
 
 Rect RichEditControlReportLink::GetCellsBounds(const OfficeBrick& cell) {
