@@ -18,7 +18,7 @@ reference="$corpus/reference/pages.tsv"
 [ -x "$similarity" ] || { echo "no text_similarity at $similarity" >&2; exit 2; }
 mkdir -p "$out"
 
-files=0 printed=0 failed=0 equal=0 within_one=0 within_ten=0 below=0 compared=0
+files=0 printed=0 failed=0 no_count=0 equal=0 within_one=0 within_ten=0 below=0 compared=0
 sum=0
 printf '%-58s %5s %5s %7s\n' file ours ref similar
 while IFS="$(printf '\t')" read -r name pages; do
@@ -42,10 +42,15 @@ while IFS="$(printf '\t')" read -r name pages; do
   printed=$((printed + 1))
   ours=$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
   [ -n "$ours" ] || ours=0
-  diff=$((ours - pages)); [ $diff -lt 0 ] && diff=$((-diff))
-  [ $diff -eq 0 ] && equal=$((equal + 1))
-  [ $diff -le 1 ] && within_one=$((within_one + 1))
-  [ $((diff * 10)) -le "$pages" ] && within_ten=$((within_ten + 1))
+  case "$pages" in
+    ''|*[!0-9]*) no_count=$((no_count + 1)) ;;  # the reference made no PDF
+    *)
+      diff=$((ours - pages)); [ $diff -lt 0 ] && diff=$((-diff))
+      [ $diff -eq 0 ] && equal=$((equal + 1))
+      [ $diff -le 1 ] && within_one=$((within_one + 1))
+      [ $((diff * 10)) -le "$pages" ] && within_ten=$((within_ten + 1))
+      ;;
+  esac
   similar=-
   ref_txt="$corpus/reference/pdftxt/$base.txt"
   if [ -f "$ref_txt" ]; then
@@ -63,6 +68,6 @@ while IFS="$(printf '\t')" read -r name pages; do
 done < "$reference"
 mean=0
 [ $compared -gt 0 ] && mean=$(printf '%.4f' "$(echo "$sum / $compared" | bc -l)")
-echo "files=$files printed=$printed failed=$failed pages_equal=$equal" \
-  "within_one_page=$within_one within_10_percent=$within_ten"
+echo "files=$files printed=$printed failed=$failed no_reference_pages=$no_count" \
+  "pages_equal=$equal within_one_page=$within_one within_10_percent=$within_ten"
 echo "compared=$compared mean_similarity=$mean below_0.9=$below out=$out"

@@ -248,3 +248,43 @@ TEST(PrintingDocumentExporter, ConvertsLayoutColours) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(PrintingDocumentExporter, PoolsFontsAndSetsThePageBackground) {
+  FormattedReport report("{\\rtf1\\ansi one {\\b two} three {\\b four}\\par}");
+  const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+  const auto texts = Find<OfficeTextBrick>(page);
+  ASSERT_EQ(texts.size(), 4u);
+  // Plain and bold: two fonts, each met twice.
+  EXPECT_EQ(report.link.FontPool().size(), 2u);
+  EXPECT_EQ(texts[0]->FontIndex(), texts[2]->FontIndex());
+  EXPECT_EQ(texts[1]->FontIndex(), texts[3]->FontIndex());
+  EXPECT_NE(texts[0]->FontIndex(), texts[1]->FontIndex());
+  // The control does not ask for the page colour: no background brush.
+  EXPECT_EQ(report.link.PrinterPage().background.mode, PrinterPageBackground::Mode::None);
+  EXPECT_EQ(report.link.PrinterPage().background.color, painting::kCanvasColorWhite);
+}
+
+TEST(PrintingDocumentExporter, ARotatedObjectOfNoSizeStillGetsAPixel) {
+  auto model = ReadRtf(Paragraphs(1));
+  PrintingDocumentExporter exporter(*model, DefaultTextColors());
+  std::vector<qw::Size> asked;
+  exporter.SetRotatedObjectRasterizer([&](const RotatedObjectImageRequest& request) {
+    asked.push_back(request.pixels);
+    return std::shared_ptr<const Picture>();
+  });
+  RotatedObjectImageRequest request;
+  request.bounds = {100, 100, 100, 100};
+  exporter.CreateRotatedFloatingObjectBoxImage(request);
+  request.bounds = {0, 0, 300, 150};
+  exporter.CreateRotatedFloatingObjectBoxImage(request);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], (qw::Size{1, 1}));
+  // Layout units are documents already: one pixel each at 300 per inch.
+  EXPECT_EQ(asked[1], (qw::Size{300, 150}));
+}
+
+}  // namespace
+}  // namespace qw
