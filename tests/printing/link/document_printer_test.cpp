@@ -9,6 +9,8 @@
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "printing/link/printing_document_exporter.h"
 #include "printing/link/rich_edit_printer.h"
@@ -284,6 +286,35 @@ TEST(PrintingDocumentExporter, ARotatedObjectOfNoSizeStillGetsAPixel) {
   EXPECT_EQ(asked[0], (qw::Size{1, 1}));
   // Layout units are documents already: one pixel each at 300 per inch.
   EXPECT_EQ(asked[1], (qw::Size{300, 150}));
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The printer lays out a copy of the document: a section with a header and a footer copies
+// without failing, each with its own stories.
+TEST(RichEditPrinter, CopiesSectionsWithHeadersAndFooters) {
+  auto model = ReadRtf(
+      "{\\rtf1\\ansi{\\header Head text\\par}{\\footer Foot text\\par}Body\\sect\\sectd Second\\par}");
+  DocumentModelPrintingControl control(*model, true);
+  RichEditControlReportLink link(control);
+  std::unique_ptr<IRichEditPrinter> printer = control.CreatePrinter();
+  ASSERT_NO_THROW(printer->Initialize(link));
+  auto& base = static_cast<RichEditPrinterBase&>(*printer);
+  DocumentModel& copy = *base.ExportDocumentModel();
+  ASSERT_GE(copy.Sections().Count(), 1);
+  const Section& first = *copy.Sections().GetItem(0);
+  const SectionHeaderFooterBase* header = first.Headers().GetObjectCore(RichEditHeaderFooterType::Odd);
+  const SectionHeaderFooterBase* footer = first.Footers().GetObjectCore(RichEditHeaderFooterType::Odd);
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(&header->GetDocumentModel(), &copy);
+  printer->CreateArea(link);
+  printer->Finalize(link);
+  EXPECT_GE(link.PageCount(), 1);
 }
 
 }  // namespace
