@@ -6,11 +6,36 @@
 #include "layout/boxes/document_layout.h"
 #include "model/core/layout_unit_converters.h"
 #include "model/core/text_colors.h"
+#include "model/copy/document_model_copy_command.h"
+#include "model/core/custom_document_model.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/editing/copy_fields_operation.h"
 #include "printing/link/document_printer.h"
 #include "printing/link/printing_document_exporter.h"
 
 namespace qw {
+
+std::unique_ptr<DocumentModel> RichEditPrinterBase::CreateExportDocumentModel() {
+  // The model's own export copy takes the main text, sections and settings; tables, fields,
+  // bookmarks and notes come with the copy command.
+  std::unique_ptr<DocumentModel> copy = document_model_.CreateNew();
+  copy->SetLayoutUnit(DocumentLayoutUnit::Document);
+  copy->SetModelForExport(true);
+  InitializeExportDocumentModel(*copy);
+  {
+    DocumentModelUpdateScope update(*copy);
+    PieceTable& story = *document_model_.MainPieceTable();
+    DocumentModelCopyOptions options(0, story.DocumentEndLogPosition() + 1);
+    options.SetCopyDocumentVariables(true);
+    DocumentModelCopyCommand command(story, *copy, options);
+    // The new model's own last paragraph takes the source's last one.
+    command.SetFixLastParagraph(true);
+    command.SetSuppressFieldsUpdate(true);
+    command.Execute();
+  }
+  return copy;
+}
 
 RichEditPrinterBase::RichEditPrinterBase(DocumentModel& model) : document_model_(model) {}
 
@@ -29,8 +54,7 @@ std::unique_ptr<DocumentLayout> RichEditPrinterBase::CalculatePrintDocumentLayou
   } end{*this};
   DocumentModel* target = &document_model_;
   if (copies_document_) {
-    export_document_model_ = document_model_.CreateDocumentModelForExport(
-        [this](DocumentModel& model) { InitializeExportDocumentModel(model); });
+    export_document_model_ = CreateExportDocumentModel();
     target = export_document_model_.get();
   } else if (document_model_.LayoutUnit() != DocumentLayoutUnit::Document) {
     document_model_.SetLayoutUnit(DocumentLayoutUnit::Document);

@@ -58,6 +58,8 @@ class RichEditPrinterBase : public IRichEditPrinter {
   virtual void BeginRendering() {}
   virtual void EndRendering() {}
   virtual void InitializeExportDocumentModel(DocumentModel&) {}
+  // A copy of the whole document (layout unit 1/300 inch) owned by the printer.
+  virtual std::unique_ptr<DocumentModel> CreateExportDocumentModel();
   virtual std::unique_ptr<DocumentPrinter> CreateDocumentPrinter(DocumentModel& model) = 0;
 
  private:

@@ -12,6 +12,7 @@
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/field.h"
 #include "printing/link/printing_document_exporter.h"
 #include "printing/link/rich_edit_printer.h"
 #include "rtf_document.h"
@@ -315,6 +316,48 @@ TEST(RichEditPrinter, CopiesSectionsWithHeadersAndFooters) {
   printer->CreateArea(link);
   printer->Finalize(link);
   EXPECT_GE(link.PageCount(), 1);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The copy printed carries what the document holds besides its text.
+TEST(RichEditPrinter, TheCopyKeepsTablesFieldsAndBookmarks) {
+  struct Case {
+    const char* kind;
+    const char* rtf;
+  };
+  const Case cases[] = {
+      {"table",
+       "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell\\pard\\intbl b\\cell\\row"
+       "\\pard After\\par}"},
+      {"field", "{\\rtf1\\ansi {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} x\\par}"},
+      {"bookmark", "{\\rtf1\\ansi {\\*\\bkmkstart mark}a{\\*\\bkmkend mark} x\\par}"},
+  };
+  const auto counts = [](const DocumentModel& model) {
+    const PieceTable& story = *model.MainPieceTable();
+    int32_t cells = 0;
+    for (int32_t i = 0; i < story.Paragraphs().Count(); ++i)
+      cells += story.Paragraphs()[i]->GetCellCore() != nullptr ? 1 : 0;
+    return std::vector<int32_t>{cells, story.Fields().Count(), story.Bookmarks().Count(),
+                                story.Runs().Count()};
+  };
+  for (const Case& c : cases) {
+    auto model = ReadRtf(c.rtf);
+    DocumentModelPrintingControl control(*model, true);
+    RichEditControlReportLink link(control);
+    std::unique_ptr<IRichEditPrinter> printer = control.CreatePrinter();
+    printer->Initialize(link);
+    const DocumentModel* copy = static_cast<RichEditPrinterBase&>(*printer).ExportDocumentModel();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, model.get());
+    EXPECT_EQ(copy->LayoutUnit(), DocumentLayoutUnit::Document);
+    EXPECT_EQ(counts(*copy), counts(*model)) << c.kind;
+    printer->Finalize(link);
+  }
 }
 
 }  // namespace
