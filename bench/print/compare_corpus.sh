@@ -6,6 +6,7 @@
 # similarity of pdftotext's text to CORPUS_DIR/reference/pdftxt/<file>.txt (text_similarity).
 # One line per file, then: files, printed, failed, pages equal / within one / within 10 %, the
 # mean similarity and the files below 0.9. The PDFs stay in OUT_DIR for a look (pdftoppm).
+# PRINTDOC_FLAGS adds options to printdoc (--copy prints the control's export copy).
 set -u
 corpus=${1:?usage: compare_corpus.sh CORPUS_DIR [BUILD_DIR] [OUT_DIR]}
 build=${2:-build/release}
@@ -32,7 +33,9 @@ while IFS="$(printf '\t')" read -r name pages; do
   base=$(basename "$name")
   pdf="$out/$base.pdf"
   rm -f "$pdf"
-  if ! timeout 300 "$printdoc" "$path" --pdf "$pdf" >/dev/null 2>"$out/$base.log" ||
+  # shellcheck disable=SC2086
+  if ! timeout 300 "$printdoc" "$path" --pdf "$pdf" ${PRINTDOC_FLAGS:-} >/dev/null \
+       2>"$out/$base.log" ||
      [ ! -s "$pdf" ]; then
     failed=$((failed + 1))
     printf '%-58s %5s %5s %7s %s\n' "$name" error "$pages" - \
