@@ -30,9 +30,9 @@
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
-#include "printing/link/rich_edit_printer.h"
 #include "platform/qt/printing/print_job.h"
 #include "platform/qt/printing/rotated_object_image.h"
+#include "printing/link/rich_edit_printer.h"
 #include "printing/link/rich_edit_report_link.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/pdf_true_type_font.h"
@@ -140,8 +140,9 @@ int64_t CountBricks(const qw::OfficeBrick& cell) {
 // Every brick of a cell, indented by depth: kind, bounds and, for text, the font and the text.
 void DumpBricks(const qw::OfficeBrick& cell, int depth) {
   for (const auto& item : cell.Items()) {
-    const auto& b = item->BoundsRect();
-    std::fprintf(stderr, "%*s%s %d,%d,%d,%d", depth * 2, "", typeid(*item).name(), b.left, b.top,
+    const qw::ReportItem& brick = *item;
+    const auto& b = brick.BoundsRect();
+    std::fprintf(stderr, "%*s%s %d,%d,%d,%d", depth * 2, "", typeid(brick).name(), b.left, b.top,
                  b.right, b.bottom);
     if (const auto* text = dynamic_cast<const qw::OfficeTextBrick*>(item.get())) {
       int64_t width = 0;
@@ -176,7 +177,8 @@ std::string ReferenceSeconds(const std::filesystem::path& file) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--copy] [--dump]\n");
+               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--copy] "
+               "[--dump]\n");
   return 2;
 }
 
@@ -234,9 +236,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     control = std::make_unique<qw::DocumentModelPrintingControl>(
-        *model, copy, [](qw::BoxMeasurer* measurer) {
-          return qw::qt::CreateRotatedObjectRasterizer(measurer);
-        });
+        *model, copy,
+        [](qw::BoxMeasurer* measurer) { return qw::qt::CreateRotatedObjectRasterizer(measurer); });
   }
   qw::RichEditControlReportLink link(*control);
   const auto layout_start = Clock::now();

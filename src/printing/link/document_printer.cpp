@@ -232,8 +232,7 @@ CompleteFormattingResult PrintPageAreaController::CompleteCurrentAreaFormatting(
   return CompleteFormattingResult::Success;
 }
 
-Rect PrintColumnController::GetCurrentPageBounds(Page* current_page,
-                                                 Column* current_column) const {
+Rect PrintColumnController::GetCurrentPageBounds(Page* current_page, Column* current_column) const {
   const Rect page = ColumnController::GetCurrentPageBounds(current_page, current_column);
   if (!current_column) return page;
   return Union(page, current_column->Bounds());
@@ -353,9 +352,9 @@ int32_t SimpleDocumentPrinter::GetEffectiveHeight() const {
   int32_t height = 0;
   if (PageCollection* pages = Pages(); pages && !pages->IsEmpty()) {
     Page& page = *pages->First();
-    for (FloatingObjectBoxList* list : {page.InnerBackgroundFloatingObjects(),
-                                        page.InnerFloatingObjects(),
-                                        page.InnerForegroundFloatingObjects()}) {
+    for (FloatingObjectBoxList* list :
+         {page.InnerBackgroundFloatingObjects(), page.InnerFloatingObjects(),
+          page.InnerForegroundFloatingObjects()}) {
       if (!list) continue;
       for (int32_t i = 0; i < list->Count(); ++i)
         height = std::max(height, list->GetItem(i)->ExtendedBounds().bottom);

@@ -151,7 +151,9 @@ PrintingDocumentExporter::PrintingDocumentExporter(CustomDocumentModel& document
 
 PrintingDocumentExporter::~PrintingDocumentExporter() = default;
 
-Painter& PrintingDocumentExporter::GetPainter() { throw NotImplemented(std::u16string(u"Painter")); }
+Painter& PrintingDocumentExporter::GetPainter() {
+  throw NotImplemented(std::u16string(u"Painter"));
+}
 
 painting::CanvasColor PrintingDocumentExporter::ConvertColor(uint32_t color) {
   if ((color >> 24) == 0) return painting::kCanvasColorNone;
@@ -284,8 +286,8 @@ void PrintingDocumentExporter::ExportText(Box& box, const std::u16string& text) 
   painting::CanvasFont font;
   font.family = font_info.FamilyName().empty() ? font_info.Name() : font_info.FamilyName();
   // The em height in layout units, fractional sizes kept: 10.5 points print at 10.5.
-  font.em_height = font_info.EmHeight() *
-                   DocumentModel().LayoutUnitConverter().FontSizeScaleForPrinting();
+  font.em_height =
+      font_info.EmHeight() * DocumentModel().LayoutUnitConverter().FontSizeScaleForPrinting();
   font.bold = font_info.Bold();
   font.italic = font_info.Italic();
   font.color = color;
@@ -415,8 +417,8 @@ void PrintingDocumentExporter::SetUnderlineBrickBounds(LineBrick& brick, const P
   const int32_t pixel = ScreenPixel();
   // A pen offset that truncates to 0 leaves the line; another moves it a screen pixel at least.
   auto offset = static_cast<int32_t>(line.CalcLinePenVerticalOffset(
-      LineRectF{static_cast<float>(r.left), static_cast<float>(r.top),
-                static_cast<float>(r.right), static_cast<float>(r.bottom)}));
+      LineRectF{static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right),
+                static_cast<float>(r.bottom)}));
   if (offset != 0) offset = offset > 0 ? std::max(offset, pixel) : std::min(offset, -pixel);
   r.top += offset;
   r.bottom += offset;
@@ -584,8 +586,9 @@ Rect RotatedBounds(const Rect& r, float degrees) {
   const double cy = (static_cast<double>(r.top) + r.bottom) / 2;
   const double half_w = (w * c + h * s) / 2;
   const double half_h = (w * s + h * c) / 2;
-  return {static_cast<int32_t>(std::floor(cx - half_w)), static_cast<int32_t>(std::floor(cy - half_h)),
-          static_cast<int32_t>(std::ceil(cx + half_w)), static_cast<int32_t>(std::ceil(cy + half_h))};
+  return {
+      static_cast<int32_t>(std::floor(cx - half_w)), static_cast<int32_t>(std::floor(cy - half_h)),
+      static_cast<int32_t>(std::ceil(cx + half_w)), static_cast<int32_t>(std::ceil(cy + half_h))};
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
-#include "model/core/layout_unit_converters.h"
-#include "model/core/text_colors.h"
 #include "model/copy/document_model_copy_command.h"
 #include "model/core/custom_document_model.h"
+#include "model/core/layout_unit_converters.h"
+#include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/editing/copy_fields_operation.h"

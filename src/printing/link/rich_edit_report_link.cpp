@@ -18,10 +18,9 @@ RichEditControlReportLinkPageInfo RichEditControlReportLinkPageInfo::Create(
   info.height = page.bounds.Height();
   // The paper is kept as for portrait; the orientation says how it is turned.
   if (info.landscape) std::swap(info.width, info.height);
-  info.margins = {page.client_bounds.left - page.bounds.left,
-                  page.client_bounds.top - page.bounds.top,
-                  page.bounds.right - page.client_bounds.right,
-                  page.bounds.bottom - page.client_bounds.bottom};
+  info.margins = {
+      page.client_bounds.left - page.bounds.left, page.client_bounds.top - page.bounds.top,
+      page.bounds.right - page.client_bounds.right, page.bounds.bottom - page.client_bounds.bottom};
   info.footer = page.footer_height;
   info.header = page.header_height;
   return info;

@@ -74,8 +74,8 @@ TEST(BrickDocumentPrinter, TakesTheFormattingControllerFromTheFactory) {
   BrickDocumentPrinter printer(*model, [&](DocumentLayout& layout, PieceTable& piece_table) {
     ++made;
     return std::unique_ptr<DocumentFormattingController>(
-        DocumentFormattingController::Create<PrintLayoutDocumentFormattingController>(
-            layout, piece_table));
+        DocumentFormattingController::Create<PrintLayoutDocumentFormattingController>(layout,
+                                                                                      piece_table));
   });
   printer.Format();
   EXPECT_EQ(made, 1);
@@ -299,7 +299,8 @@ namespace {
 // without failing, each with its own stories.
 TEST(RichEditPrinter, CopiesSectionsWithHeadersAndFooters) {
   auto model = ReadRtf(
-      "{\\rtf1\\ansi{\\header Head text\\par}{\\footer Foot text\\par}Body\\sect\\sectd Second\\par}");
+      "{\\rtf1\\ansi{\\header Head text\\par}{\\footer Foot text\\par}Body\\sect\\sectd "
+      "Second\\par}");
   DocumentModelPrintingControl control(*model, true);
   RichEditControlReportLink link(control);
   std::unique_ptr<IRichEditPrinter> printer = control.CreatePrinter();
@@ -308,8 +309,10 @@ TEST(RichEditPrinter, CopiesSectionsWithHeadersAndFooters) {
   DocumentModel& copy = *base.ExportDocumentModel();
   ASSERT_GE(copy.Sections().Count(), 1);
   const Section& first = *copy.Sections().GetItem(0);
-  const SectionHeaderFooterBase* header = first.Headers().GetObjectCore(RichEditHeaderFooterType::Odd);
-  const SectionHeaderFooterBase* footer = first.Footers().GetObjectCore(RichEditHeaderFooterType::Odd);
+  const SectionHeaderFooterBase* header =
+      first.Headers().GetObjectCore(RichEditHeaderFooterType::Odd);
+  const SectionHeaderFooterBase* footer =
+      first.Footers().GetObjectCore(RichEditHeaderFooterType::Odd);
   ASSERT_NE(header, nullptr);
   ASSERT_NE(footer, nullptr);
   EXPECT_EQ(&header->GetDocumentModel(), &copy);
