@@ -1,15 +1,17 @@
-// printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--copy] [--dump]
+// printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--printer QUEUE] [--copy]
+//          [--dump]
 //
-// Builds the printed report of a document, writes it as PDF through the export flow (--pdf) and
-// through QPrinter (--print-to-pdf), and prints pages=, layout_ms=, bricks=, export_ms=,
-// ms_per_page=, bytes=, peak_rss_kb= (and print_ms= for QPrinter) on standard error.
+// Builds the printed report of a document, writes it as PDF through the export flow (--pdf),
+// through QPrinter to a file (--print-to-pdf) or to a print queue (--printer), and prints
+// pages=, layout_ms=, bricks=, export_ms=, ms_per_page=, bytes=, peak_rss_kb= (and print_ms=
+// for QPrinter) on standard error.
 //
 // --synthetic PAGES makes a report of PAGES A4 pages of numbered lines of running text, so that
 // export speed and memory can be watched from 100 to 500 pages; its text is written beside the
 // PDF as OUT.txt for comparing with pdftotext. A document FILE (RTF, DOCX, plain text) is laid out
 // by the document printer: the loaded model itself, or with --copy its export copy as the
-// editing control prints it; for corpus
-// files the reference's pdf_seconds (reference/lo-times.tsv) is printed too.
+// editing control prints it; --dump lists the bricks. For corpus files the reference's
+// pdf_seconds (reference/lo-times.tsv) is printed too.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -177,8 +179,8 @@ std::string ReferenceSeconds(const std::filesystem::path& file) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--copy] "
-               "[--dump]\n");
+               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] "
+               "[--printer QUEUE] [--copy] [--dump]\n");
   return 2;
 }
 
@@ -188,7 +190,7 @@ int main(int argc, char** argv) {
   int32_t synthetic = 0;
   bool copy = false;
   bool dump = false;
-  std::string pdf_out, print_out, file;
+  std::string pdf_out, print_out, file, printer_name;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--synthetic" && i + 1 < argc) {
@@ -197,6 +199,8 @@ int main(int argc, char** argv) {
       pdf_out = argv[++i];
     } else if (a == "--print-to-pdf" && i + 1 < argc) {
       print_out = argv[++i];
+    } else if (a == "--printer" && i + 1 < argc) {
+      printer_name = argv[++i];
     } else if (a == "--dump") {
       dump = true;
     } else if (a == "--copy") {
@@ -285,6 +289,24 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "print_ms=%.1f\nprint_bytes=%llu\n", Ms(start),
                  static_cast<unsigned long long>(std::filesystem::file_size(print_out)));
+  }
+  if (!printer_name.empty()) {
+    // A print queue of the system (CUPS_SERVER may name a private server).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QString::fromStdString(printer_name));
+    if (!printer.isValid()) {
+      std::fprintf(stderr, "error=no printer %s\n", printer_name.c_str());
+      return 1;
+    }
+    printer.setDocName(QString::fromStdString(
+        file.empty() ? std::string("synthetic") : std::filesystem::path(file).stem().string()));
+    LinkPages pages(link);
+    const auto start = Clock::now();
+    if (!qw::qt::PrintPages(printer, pages)) {
+      std::fprintf(stderr, "error=the printer did not start\n");
+      return 1;
+    }
+    std::fprintf(stderr, "queue_ms=%.1f\n", Ms(start));
   }
   std::fprintf(stderr, "peak_rss_kb=%ld\n", PeakRssKb());
   if (!file.empty()) {

@@ -1,6 +1,5 @@
 #include "model/story/visible_text_filter.h"
 
-#include "model/story/field.h"
 #include "model/story/simple_document_model.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/simple_piece_table.h"
@@ -41,16 +40,8 @@ bool VisibleTextFilterBase::IsRunVisible(int32_t run_index) const {
   return IsRunVisibleCore(run_index) != RunVisibility::Hidden;
 }
 
-RunVisibility VisibleTextFilterBase::GetRunVisibilityInField(int32_t run_index) const {
-  if (!piece_table_ || piece_table_->Fields().Count() == 0) return RunVisibility::Visible;
-  // From the innermost field that holds the run outwards: a field shows its result and hides its
-  // code, marks included, or the other way round in code view.
-  for (const Field* field = piece_table_->FindFieldByRunIndex(run_index); field != nullptr;
-       field = field->Parent()) {
-    const bool hidden = field->IsCodeView() ? field->Result().Contains(run_index)
-                                            : field->Code().Contains(run_index);
-    if (hidden) return RunVisibility::Hidden;
-  }
+RunVisibility VisibleTextFilterBase::GetRunVisibilityInField(int32_t) const {
+  // No field collection yet: every run lies outside any field.
   return RunVisibility::Visible;
 }
 

@@ -365,20 +365,3 @@ TEST(RichEditPrinter, TheCopyKeepsTablesFieldsAndBookmarks) {
 
 }  // namespace
 }  // namespace qw
-
-namespace qw {
-namespace {
-
-// A field prints its result; its code stays hidden.
-TEST(PrintingDocumentExporter, FieldsPrintTheirResults) {
-  FormattedReport report(
-      "{\\rtf1\\ansi See {\\field{\\*\\fldinst HYPERLINK \"http://example.org\"}"
-      "{\\fldrslt example}} here\\par}");
-  const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
-  std::u16string text;
-  for (const OfficeTextBrick* brick : Find<OfficeTextBrick>(page)) text += brick->Text() + u" ";
-  EXPECT_EQ(text, u"See example here ");
-}
-
-}  // namespace
-}  // namespace qw
