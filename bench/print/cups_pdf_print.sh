@@ -17,14 +17,17 @@ cat > "$dir/cupsd.conf" <<CONF
 Listen 127.0.0.1:$port
 Browsing No
 LogLevel info
+DefaultAuthType None
 <Location />
   Order allow,deny
   Allow from 127.0.0.1
 </Location>
-<Location /admin>
-  Order allow,deny
-  Allow from 127.0.0.1
-</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow from 127.0.0.1
+  </Limit>
+</Policy>
 CONF
 cat > "$dir/cups-files.conf" <<CONF
 ServerRoot $dir
@@ -38,9 +41,12 @@ PageLog $dir/log/page_log
 CONF
 cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" &
 pid=$!
-trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null || true' EXIT
+trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null || true; rm -rf "$dir"' EXIT
 server=127.0.0.1:$port
-for _ in 1 2 3 4 5 6 7 8 9 10; do lpstat -h "$server" -r >/dev/null 2>&1 && break; sleep 1; done
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+  lpstat -h "$server" -r 2>/dev/null | grep -q "is running" && break
+  sleep 1
+done
 lpadmin -h "$server" -p qwpdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
 start=$(date +%s)
 # shellcheck disable=SC2086
