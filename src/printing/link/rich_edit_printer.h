@@ -40,6 +40,12 @@ class RichEditPrinterBase : public IRichEditPrinter {
   double FontScaleFactor() const { return font_scale_factor_; }
   int32_t DocumentDPI() const override { return document_dpi_; }
   bool CreatesIntersectedBricks() const { return true; }
+  // The printing system's component questions: no property editor, no help, nothing to accept.
+  bool HasPropertyEditor() const { return false; }
+  bool SupportsHelp() const { return false; }
+  void AcceptChanges() {}
+  void RejectChanges() {}
+  void ShowHelp() {}
   // Off: the model itself is laid out for paper (its layout unit becomes 1/300 inch), for a
   // model nobody edits, such as one loaded only to be printed.
   bool CopiesDocument() const { return copies_document_; }
