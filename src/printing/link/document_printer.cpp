@@ -12,6 +12,7 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/field.h"
 
 namespace qw {
 
@@ -137,6 +138,31 @@ void DocumentPrinter::ApplyFinalFormatter(ParagraphFinalFormatter& formatter) {
 }
 
 // --- the print layout's controllers ---
+
+RunVisibility PrintVisibleTextFilter::IsRunVisibleCore(int32_t run_index) const {
+  const RunVisibility base = VisibleTextFilter::IsRunVisibleCore(run_index);
+  const SimplePieceTable* story = PieceTable();
+  if (base == RunVisibility::Hidden || !story || story->Fields().Count() == 0) return base;
+  for (const Field* field = story->FindFieldByRunIndex(run_index); field != nullptr;
+       field = field->Parent()) {
+    const bool hidden = field->IsCodeView() ? field->Result().Contains(run_index)
+                                            : field->Code().Contains(run_index);
+    if (hidden) return RunVisibility::Hidden;
+  }
+  return base;
+}
+
+PrintLayoutDocumentFormattingController::PrintLayoutDocumentFormattingController(
+    DocumentLayout& layout, PieceTable& piece_table)
+    : DocumentFormattingController(layout, piece_table, nullptr, nullptr) {
+  SetVisibleTextFilter(std::make_unique<PrintVisibleTextFilter>(piece_table));
+}
+
+DocumentPrinterFormattingController::DocumentPrinterFormattingController(DocumentLayout& layout,
+                                                                         PieceTable& piece_table)
+    : DocumentFormattingController(layout, piece_table, nullptr, nullptr) {
+  SetVisibleTextFilter(std::make_unique<PrintVisibleTextFilter>(piece_table));
+}
 
 namespace {
 

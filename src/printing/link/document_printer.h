@@ -15,6 +15,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/document_formatting_controller.h"
 #include "layout/formatter/page_controllers.h"
+#include "model/story/visible_text_filter.h"
 #include "platform/fonts/device_context.h"
 
 namespace qw {
@@ -119,6 +120,18 @@ class DocumentPrinter {
   bool destroyed_ = false;
 };
 
+// What printing shows of a story: as the story's filter, and of a field its result (its code,
+// marks included, in code view), also inside the results of enclosing fields.
+class PrintVisibleTextFilter final : public VisibleTextFilter {
+ public:
+  explicit PrintVisibleTextFilter(const SimplePieceTable& piece_table)
+      : VisibleTextFilter(piece_table) {}
+  RunVisibility IsRunVisibleCore(int32_t run_index) const override;
+  std::unique_ptr<VisibleTextFilterBase> Clone(const SimplePieceTable* piece_table) const override {
+    return std::make_unique<PrintVisibleTextFilter>(*piece_table);
+  }
+};
+
 // The controllers of the print layout: pages as the sections say, every column at the section's
 // column rectangle.
 class PrintLayoutDocumentFormattingController : public DocumentFormattingController {
@@ -129,8 +142,7 @@ class PrintLayoutDocumentFormattingController : public DocumentFormattingControl
 
  protected:
   friend class DocumentFormattingController;
-  PrintLayoutDocumentFormattingController(DocumentLayout& layout, PieceTable& piece_table)
-      : DocumentFormattingController(layout, piece_table, nullptr, nullptr) {}
+  PrintLayoutDocumentFormattingController(DocumentLayout& layout, PieceTable& piece_table);
 };
 
 // Formats a document for printing and export. The formatting controller comes from a factory
@@ -215,8 +227,7 @@ class DocumentPrinterFormattingController : public DocumentFormattingController 
 
  protected:
   friend class DocumentFormattingController;
-  DocumentPrinterFormattingController(DocumentLayout& layout, PieceTable& piece_table)
-      : DocumentFormattingController(layout, piece_table, nullptr, nullptr) {}
+  DocumentPrinterFormattingController(DocumentLayout& layout, PieceTable& piece_table);
   PrintColumnController& PrintColumns() const;
 };
 

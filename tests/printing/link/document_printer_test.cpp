@@ -365,3 +365,32 @@ TEST(RichEditPrinter, TheCopyKeepsTablesFieldsAndBookmarks) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+// A field prints its result; its code stays hidden, also inside another field's result.
+TEST(PrintingDocumentExporter, FieldsPrintTheirResults) {
+  struct Case {
+    const char* rtf;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\ansi See {\\field{\\*\\fldinst HYPERLINK \"http://example.org\"}"
+       "{\\fldrslt example}} here\\par}",
+       u"See example here "},
+      {"{\\rtf1\\ansi A {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt B {\\field{\\*\\fldinst "
+       "PAGEREF mark}{\\fldrslt 3}}}} C\\par}",
+       u"A B 3 C "},
+  };
+  for (const Case& c : cases) {
+    FormattedReport report(c.rtf);
+    const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+    std::u16string text;
+    for (const OfficeTextBrick* brick : Find<OfficeTextBrick>(page)) text += brick->Text() + u" ";
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+}  // namespace
+}  // namespace qw
