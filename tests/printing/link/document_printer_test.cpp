@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
@@ -390,6 +391,34 @@ TEST(PrintingDocumentExporter, FieldsPrintTheirResults) {
     for (const OfficeTextBrick* brick : Find<OfficeTextBrick>(page)) text += brick->Text() + u" ";
     EXPECT_EQ(text, c.text);
   }
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The printer works on a bare model, as the document's layout service uses it: the page of a
+// position is the page whose first and last positions enclose it, and pages follow each other.
+TEST(BrickDocumentPrinter, ABareModelsPositionsFindTheirPages) {
+  auto model = ReadRtf(Paragraphs(200));
+  BrickDocumentPrinter printer(*model);
+  printer.Format();
+  PageCollection& pages = *printer.Pages();
+  ASSERT_GT(pages.Count(), 2);
+  PieceTable& story = *model->MainPieceTable();
+  int32_t previous_last = -1;
+  for (int32_t i = 0; i < pages.Count(); ++i) {
+    const int32_t first = pages.GetItem(i)->GetFirstPosition(story).LogPosition();
+    const int32_t last = pages.GetItem(i)->GetLastPosition(story).LogPosition();
+    EXPECT_LE(first, last);
+    EXPECT_GT(first, previous_last) << "page " << i;
+    previous_last = last;
+  }
+  // The story's last position is on the last page.
+  const int32_t end = story.DocumentEndLogPosition();
+  EXPECT_GE(pages.Last()->GetLastPosition(story).LogPosition(), end - 1);
 }
 
 }  // namespace
