@@ -67,6 +67,12 @@ DocumentFormattingController::DocumentFormattingController(
   }
 }
 
+void DocumentFormattingController::SetVisibleTextFilter(
+    std::unique_ptr<VisibleTextFilterBase> filter) {
+  own_visible_text_filter_ = std::move(filter);
+  visible_text_filter_ = own_visible_text_filter_.get();
+}
+
 DocumentFormattingController::~DocumentFormattingController() {
   rows_controller_.reset();
   page_area_controller_.reset();
