@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/utf.h"
+#include "formats/docx/import/field_destinations.h"
 #include "formats/docx/import/importer.h"
 #include "formats/docx/import/section_destinations.h"
 #include "formats/docx/import/table_destinations.h"
@@ -37,7 +38,7 @@ DestinationPtr MakeParagraphContent(Importer& importer, XmlReader&) {
 }
 
 DestinationPtr InsertCharacter(Importer& importer, char16_t character) {
-  if (!importer.InFieldCode()) importer.InsertText(std::u16string_view(&character, 1));
+  importer.InsertText(std::u16string_view(&character, 1));
   return nullptr;
 }
 
@@ -86,14 +87,6 @@ DestinationPtr OnSymbol(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
-// Complex fields: the code between begin and separate is not body text.
-DestinationPtr OnFieldCharacter(Importer& importer, XmlReader& reader) {
-  const std::string type = importer.ReadAttribute(reader, "fldCharType").value_or("");
-  if (type == "begin") importer.BeginField();
-  if (type == "separate") importer.SeparateField();
-  if (type == "end") importer.EndField();
-  return nullptr;
-}
 
 // Run properties.
 DestinationPtr OnBold(Importer& importer, XmlReader& reader) {
@@ -375,6 +368,10 @@ const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
       {"sectPr", OnBodySection},
+      {"bookmarkStart", OnBookmarkStart},
+      {"bookmarkEnd", OnBookmarkEnd},
+      {"permStart", OnRangePermissionStart},
+      {"permEnd", OnRangePermissionEnd},
   });
   return table;
 }
@@ -382,8 +379,12 @@ const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
 const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
       {"r", Make<RunDestination>},
-      {"hyperlink", MakeParagraphContent},
-      {"fldSimple", MakeParagraphContent},
+      {"hyperlink", OnHyperlink},
+      {"fldSimple", OnFieldSimple},
+      {"bookmarkStart", OnBookmarkStart},
+      {"bookmarkEnd", OnBookmarkEnd},
+      {"permStart", OnRangePermissionStart},
+      {"permEnd", OnRangePermissionEnd},
       {"smartTag", MakeParagraphContent},
       // Revision marks are not kept: inserted and deleted text both stay as plain text.
       {"ins", MakeParagraphContent},
@@ -406,8 +407,12 @@ const ElementHandlerTable& ParagraphDestination::GetElementHandlerTable() const 
   static const ElementHandlerTable table({
       {"pPr", Make<ParagraphPropertiesDestination>},
       {"r", Make<RunDestination>},
-      {"hyperlink", MakeParagraphContent},
-      {"fldSimple", MakeParagraphContent},
+      {"hyperlink", OnHyperlink},
+      {"fldSimple", OnFieldSimple},
+      {"bookmarkStart", OnBookmarkStart},
+      {"bookmarkEnd", OnBookmarkEnd},
+      {"permStart", OnRangePermissionStart},
+      {"permEnd", OnRangePermissionEnd},
       {"smartTag", MakeParagraphContent},
       {"ins", MakeParagraphContent},
       {"del", MakeParagraphContent},
@@ -447,6 +452,7 @@ const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
       {"rPr", Make<RunPropertiesDestination>},
       {"t", Make<TextDestination>},
       {"delText", Make<TextDestination>},
+      {"instrText", Make<TextDestination>},
       {"tab", OnTab},
       {"ptab", OnTab},
       {"br", OnBreak},
@@ -506,7 +512,6 @@ void TargetRunPropertiesDestination::ProcessElementClose(XmlReader&) {
 
 bool TextDestination::ProcessText(XmlReader& reader) {
   Importer& importer = GetImporter();
-  if (importer.InFieldCode()) return true;
   std::u16string value = reader.Value();
   if (!reader.IsSpacePreserved()) {
     // Outside xml:space="preserve" the ends are trimmed and inner tabs and line feeds are blanks.

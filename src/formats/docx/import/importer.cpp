@@ -21,6 +21,10 @@
 #include "formats/docx/import/styles_destinations.h"
 #include "formats/docx/import/importer_options.h"
 #include "formats/docx/import/package.h"
+#include "formats/import/field_import_helper.h"
+#include "formats/import/import_records.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/formatting/styles.h"
@@ -139,11 +143,68 @@ std::optional<std::string> Importer::LookupRelationTarget(std::string_view id) c
   return it->second;
 }
 
-bool Importer::InFieldCode() const {
-  for (const bool in_code : field_in_code_) {
-    if (in_code) return true;
+void Importer::BeginField(bool disable_update) {
+  FlushPendingParagraph();
+  auto info = std::make_unique<ImportFieldInfo>(piece_table_);
+  info->SetDisableUpdate(disable_update);
+  ImportFieldHelper(piece_table_).ProcessFieldBegin(*info, *position_);
+  field_infos_.push_back(std::move(info));
+  field_hyperlinks_.push_back(nullptr);
+}
+
+void Importer::SeparateField() {
+  if (field_infos_.empty()) return;
+  ImportFieldInfo& info = *field_infos_.back();
+  // A second separator of one field is ignored.
+  if (info.CodeEndIndex() > info.CodeStartIndex()) return;
+  FlushPendingParagraph();
+  ImportFieldHelper(piece_table_).ProcessFieldSeparator(info, *position_);
+}
+
+Field* Importer::EndField() {
+  if (field_infos_.empty()) return nullptr;
+  // A field still open when the story ends closes in its last paragraph.
+  if (!finishing_story_) FlushPendingParagraph();
+  const std::unique_ptr<ImportFieldInfo> info = std::move(field_infos_.back());
+  std::unique_ptr<HyperlinkInfo> hyperlink = std::move(field_hyperlinks_.back());
+  field_infos_.pop_back();
+  field_hyperlinks_.pop_back();
+  Field* field = ImportFieldHelper(piece_table_).ProcessFieldEnd(*info, *position_);
+  // Inner fields end first: the one ending now is the parent of those it holds.
+  if (!field_infos_.empty()) field->SetParent(field_infos_.back()->Field());
+  if (hyperlink) piece_table_->HyperlinkInfos().Add(field->Index(), std::move(hyperlink));
+  return field;
+}
+
+void Importer::BeginHyperlink(const HyperlinkInfo& info) {
+  BeginField(false);
+  ImportFieldHelper(piece_table_).InsertHyperlinkInstruction(info, *position_);
+  field_hyperlinks_.back() = info.Clone();
+  SeparateField();
+}
+
+int32_t Importer::MarkPosition(bool start) const {
+  const int32_t position = position_->LogPosition();
+  return start && pending_paragraph_ ? position + 1 : position;
+}
+
+void Importer::InsertStoryMarks() {
+  if (Model().DocumentCapabilities().BookmarksAllowed()) {
+    NamedObjectDictionary<ImportBookmarkInfo>& bookmarks = story_marks_->Bookmarks();
+    for (const std::u16string& id : bookmarks.Keys()) {
+      ImportBookmarkInfo& info = *bookmarks.GetItem(id);
+      // Unfinished ones and a name the story holds already make nothing; reversed ends swap.
+      if (!info.Validate(*piece_table_)) continue;
+      piece_table_->CreateBookmarkCore(info.Start(), info.End() - info.Start(), info.Name(),
+                                       false);
+    }
   }
-  return false;
+  NamedObjectDictionary<ImportRangePermissionInfo>& permissions = story_marks_->RangePermissions();
+  for (const std::u16string& id : permissions.Keys()) {
+    ImportRangePermissionInfo& info = *permissions.GetItem(id);
+    if (!info.Validate(*piece_table_)) continue;
+    piece_table_->ApplyDocumentPermission(info.Start(), info.End(), info.PermissionInfo());
+  }
 }
 
 ICharacterProperties& Importer::RunFormatting() {
@@ -248,6 +309,10 @@ void Importer::EndEmptyParagraph() {
 void Importer::FinishStory() {
   // A story does not end inside a table: one paragraph follows it.
   if (needs_paragraph_after_table_) EndEmptyParagraph();
+  finishing_story_ = true;
+  while (!field_infos_.empty()) EndField();
+  finishing_story_ = false;
+  InsertStoryMarks();
   if (pending_numbering_id_ == kNoNumbering) return;
   ApplyParagraphNumbering(*piece_table_->Paragraphs()[position_->ParagraphIndex()]);
 }
@@ -361,7 +426,11 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
   const int32_t saved_pending_numbering = std::exchange(pending_numbering_id_, kNoNumbering);
   std::vector<TableState> saved_tables = std::exchange(tables_, {});
   const bool saved_needs_paragraph = std::exchange(needs_paragraph_after_table_, false);
-  std::vector<bool> saved_fields = std::exchange(field_in_code_, {});
+  std::vector<std::unique_ptr<ImportFieldInfo>> saved_fields = std::exchange(field_infos_, {});
+  std::vector<std::unique_ptr<HyperlinkInfo>> saved_hyperlinks =
+      std::exchange(field_hyperlinks_, {});
+  std::unique_ptr<ImportPieceTableInfoBase> saved_marks =
+      std::exchange(story_marks_, std::make_unique<ImportPieceTableInfoBase>(&story));
   std::unordered_map<std::string, std::string> saved_relations =
       std::exchange(relations_, ReadRelationships(part));
   std::vector<ParagraphSetter> saved_setters = std::exchange(paragraph_setters_, {});
@@ -376,7 +445,9 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
     pending_numbering_id_ = saved_pending_numbering;
     tables_ = std::move(saved_tables);
     needs_paragraph_after_table_ = saved_needs_paragraph;
-    field_in_code_ = std::move(saved_fields);
+    field_infos_ = std::move(saved_fields);
+    field_hyperlinks_ = std::move(saved_hyperlinks);
+    story_marks_ = std::move(saved_marks);
     relations_ = std::move(saved_relations);
     paragraph_setters_ = std::move(saved_setters);
     paragraph_style_index_ = saved_style;
@@ -431,6 +502,7 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
   try {
     piece_table_ = Model().MainPieceTable();
     position_ = std::make_unique<InputPosition>(piece_table_);
+    story_marks_ = std::make_unique<ImportPieceTableInfoBase>(piece_table_);
     default_run_formatting_ =
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());
     // Styles first, then the lists that name them, then the body that uses both.

@@ -20,7 +20,11 @@ class DocumentModel;
 class Paragraph;
 class InputPosition;
 class CharacterFormattingBase;
+class Field;
+class HyperlinkInfo;
 class ICharacterProperties;
+class ImportFieldInfo;
+class ImportPieceTableInfoBase;
 class IParagraphProperties;
 class PieceTable;
 class XmlReader;
@@ -135,16 +139,20 @@ class Importer : public DocumentModelImporter {
   void AddListInfo(ListInfo info) { list_infos_.push_back(std::move(info)); }
   // The model's list index of a numId: -2 for numId 0 (numbering off), -1 when unknown.
   int32_t LookupNumberingListIndex(int32_t numbering_id) const;
-  // Complex fields: the code between begin and separate is not body text. A stray separate or
-  // end is ignored; fields still open when the story ends are closed with it.
-  void BeginField() { field_in_code_.push_back(true); }
-  void SeparateField() {
-    if (!field_in_code_.empty()) field_in_code_.back() = false;
-  }
-  void EndField() {
-    if (!field_in_code_.empty()) field_in_code_.pop_back();
-  }
-  bool InFieldCode() const;
+  // Fields of the current story: begin writes the code start mark, the instruction follows as
+  // text, separate writes the code end mark, the result follows, end writes the result end mark
+  // and puts the field into the story, the field open around it becoming its parent. A stray
+  // separate or end is ignored; fields still open when the story ends are closed with it.
+  void BeginField(bool disable_update);
+  void SeparateField();
+  Field* EndField();
+  // A HYPERLINK field with its instruction written; the story keeps the link's info.
+  void BeginHyperlink(const HyperlinkInfo& info);
+  // Bookmarks and range permissions of the current story, made when the story ends.
+  ImportPieceTableInfoBase& StoryMarks() { return *story_marks_; }
+  // Where a mark met now lands: a start after a pending paragraph mark begins the next
+  // paragraph.
+  int32_t MarkPosition(bool start) const;
 
   // Relationship targets of the part being read (external ones as written).
   std::optional<std::string> LookupRelationTarget(std::string_view id) const;
@@ -186,6 +194,7 @@ class Importer : public DocumentModelImporter {
   void ApplyParagraphNumbering(Paragraph& paragraph);
   void FlushPendingParagraph();
   void FinishStory();
+  void InsertStoryMarks();
 
   qw::DocumentModel* model_;
   const Package* package_ = nullptr;
@@ -209,7 +218,11 @@ class Importer : public DocumentModelImporter {
   int64_t ended_paragraphs_ = 0;
   bool needs_paragraph_after_table_ = false;
   std::vector<ICharacterProperties*> run_formatting_targets_;
-  std::vector<bool> field_in_code_;
+  std::vector<std::unique_ptr<ImportFieldInfo>> field_infos_;
+  // The hyperlink infos of the fields open on field_infos_, by depth (null for other fields).
+  std::vector<std::unique_ptr<HyperlinkInfo>> field_hyperlinks_;
+  std::unique_ptr<ImportPieceTableInfoBase> story_marks_;
+  bool finishing_story_ = false;
   std::unordered_map<std::string, std::string> relations_;
   std::vector<StyleInfo> paragraph_style_infos_;
   std::vector<StyleInfo> character_style_infos_;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +22,9 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/story/field.h"
+#include "model/story/text_runs.h"
 
 namespace qw::docx {
 namespace {
@@ -110,9 +115,23 @@ bool OutsideThisReader(const std::string& description) {
   return false;
 }
 
+// The main story's text as a reader sees it: of a field only its result.
 std::u16string StoryText(DocumentModel& model) {
   const PieceTable& main = *model.MainPieceTable();
-  std::u16string text = main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
+  std::vector<bool> hidden(static_cast<size_t>(main.Runs().Count()), false);
+  const FieldCollection& fields = main.Fields();
+  for (int32_t f = 0; f < fields.Count(); ++f) {
+    const Field& field = *fields.GetItem(f);
+    for (int32_t r = field.Code().Start(); r <= field.Code().End(); ++r) {
+      hidden[static_cast<size_t>(r)] = true;
+    }
+    hidden[static_cast<size_t>(field.Result().End())] = true;
+  }
+  std::u16string text;
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    if (hidden[static_cast<size_t>(i)]) continue;
+    text += main.Run(i)->GetPlainText(main.TextBuffer());
+  }
   for (char16_t& c : text) {
     if (c == u'\r' || c == 0x0B || c == 0x0C || c == 0x0E) c = u'\n';
   }
@@ -135,6 +154,9 @@ TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
   const std::map<std::string, std::string> manifest = ManifestDescriptions();
   const std::map<std::string, std::string> exceptions = Exceptions();
   int compared = 0;
+  // Every file with a reference text is scored, the figure printed for the record.
+  int scored = 0;
+  int similar = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(kCorpus / "docx")) {
     const std::string name = "docx/" + entry.path().filename().string();
     const auto model = DocumentModel::Create();
@@ -153,14 +175,25 @@ TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
     EXPECT_EQ(Utf16ToUtf8(error), "") << name;
     const fs::path reference =
         kCorpus / "reference/txt" / (entry.path().filename().string() + ".txt");
-    if (!fs::exists(reference) || exception != exceptions.end()) continue;
+    if (!fs::exists(reference) || !error.empty()) continue;
+    const double similarity = TextSimilarity(StoryText(*model), Utf8ToUtf16(ReadText(reference)));
+    ++scored;
+    if (similarity >= 0.95) ++similar;
+    if (std::getenv("QW_CORPUS_SCORES") != nullptr) {
+      std::printf("%.3f\t%s\n", similarity, name.c_str());
+      if (name == std::getenv("QW_CORPUS_SCORES")) {
+        std::printf("%s\n", Utf16ToUtf8(StoryText(*model)).c_str());
+      }
+    }
+    if (exception != exceptions.end()) continue;
     const auto line = manifest.find(name);
     if (line != manifest.end() && OutsideThisReader(line->second)) continue;
     ++compared;
-    const double similarity = TextSimilarity(StoryText(*model), Utf8ToUtf16(ReadText(reference)));
     EXPECT_GE(similarity, 0.95) << name;
   }
+  std::printf("%d of %d files reach 0.95 against the reference text\n", similar, scored);
   RecordProperty("compared", compared);
+  RecordProperty("similar", similar);
 }
 
 // Hostile packages open what they hold or end in one clear error, never a crash or a hang; the

@@ -10,6 +10,7 @@
 #include "base/exception.h"
 #include "base/messages.h"
 #include "base/stream.h"
+#include "base/utf.h"
 #include "docx_test_package.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
@@ -20,7 +21,9 @@
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/field.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 
 namespace qw::docx {
 namespace {
@@ -42,17 +45,28 @@ class DocxImport : public ::testing::Test {
   }
 };
 
-// The main story's text with paragraph marks shown as "|".
+// The main story's text with paragraph marks shown as "|"; of a field only its result.
 std::u16string StoryText(DocumentModel& model) {
   const PieceTable& main = *model.MainPieceTable();
-  const std::u16string plain = main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
+  std::vector<bool> hidden(static_cast<size_t>(main.Runs().Count()), false);
+  for (int32_t f = 0; f < main.Fields().Count(); ++f) {
+    const Field& field = *main.Fields().GetItem(f);
+    for (int32_t r = field.Code().Start(); r <= field.Code().End(); ++r) {
+      hidden[static_cast<size_t>(r)] = true;
+    }
+    hidden[static_cast<size_t>(field.Result().End())] = true;
+  }
   std::u16string text;
-  for (size_t i = 0; i < plain.size(); ++i) {
-    if (plain[i] == u'\r') {
-      text.push_back(u'|');
-      if (i + 1 < plain.size() && plain[i + 1] == u'\n') ++i;
-    } else {
-      text.push_back(plain[i]);
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    if (hidden[static_cast<size_t>(i)]) continue;
+    const std::u16string plain = main.Run(i)->GetPlainText(main.TextBuffer());
+    for (size_t c = 0; c < plain.size(); ++c) {
+      if (plain[c] == u'\r') {
+        text.push_back(u'|');
+        if (c + 1 < plain.size() && plain[c + 1] == u'\n') ++c;
+      } else {
+        text.push_back(plain[c]);
+      }
     }
   }
   return text;
@@ -142,6 +156,98 @@ TEST_F(DocxImport, BodyTextAsTable) {
     const Loaded loaded = LoadBody(c.body);
     EXPECT_EQ(loaded.error, u"") << c.name;
     EXPECT_EQ(loaded.text, c.text) << c.name;
+  }
+}
+
+std::unique_ptr<DocumentModel> LoadModel(const std::vector<uint8_t>& bytes) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  MemoryStream stream(bytes);
+  LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+  return model;
+}
+
+std::u16string RunsText(const PieceTable& story, int32_t first, int32_t last) {
+  std::u16string text;
+  for (int32_t r = first; r <= last; ++r) text += story.Run(r)->GetPlainText(story.TextBuffer());
+  return text;
+}
+
+// The story's fields in their order as "code=result" with the index of the parent ("^n").
+std::vector<std::u16string> FieldsOf(const PieceTable& story) {
+  std::vector<std::u16string> fields;
+  for (int32_t f = 0; f < story.Fields().Count(); ++f) {
+    const Field& field = *story.Fields().GetItem(f);
+    std::u16string item = RunsText(story, field.Code().Start() + 1, field.Code().End() - 1) +
+                          u"=" + RunsText(story, field.Result().Start(), field.Result().End() - 1);
+    if (field.Parent() != nullptr) item += u"^" + Utf8ToUtf16(std::to_string(field.Parent()->Index()));
+    if (field.DisableUpdate()) item += u" (no update)";
+    fields.push_back(item);
+  }
+  return fields;
+}
+
+TEST_F(DocxImport, FieldsAsTable) {
+  auto run = [](const std::string& content) { return "<w:r>" + content + "</w:r>"; };
+  auto character = [&](const char* type) {
+    return run(std::string("<w:fldChar w:fldCharType=\"") + type + "\"/>");
+  };
+  auto code = [&](const char* text) {
+    return run(std::string("<w:instrText xml:space=\"preserve\">") + text + "</w:instrText>");
+  };
+  auto text = [&](const char* value) { return run(std::string("<w:t>") + value + "</w:t>"); };
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<std::u16string> fields;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"simple field", "<w:p><w:fldSimple w:instr=\" PAGE \">" + text("3") + "</w:fldSimple></w:p>",
+       {u" PAGE =3"}, u"3|"},
+      {"simple field without instruction",
+       "<w:p><w:fldSimple w:instr=\"\">" + text("a") + "</w:fldSimple><w:fldSimple>" + text("b") +
+           "</w:fldSimple></w:p>",
+       {}, u"ab|"},
+      {"complex field as the simple one",
+       "<w:p>" + character("begin") + code(" PAGE ") + character("separate") + text("3") +
+           character("end") + text("x") + "</w:p>",
+       {u" PAGE =3"}, u"3x|"},
+      {"no separate: empty result",
+       "<w:p>" + character("begin") + code("DATE") + character("end") + "</w:p>", {u"DATE="}, u"|"},
+      {"DATE nested in IF gets its parent",
+       "<w:p>" + character("begin") + code("IF ") + character("begin") + code("DATE") +
+           character("separate") + text("1") + character("end") + code(" = 1 a b") +
+           character("separate") + text("a") + character("end") + "</w:p>",
+       {u"DATE=1^1", u"IF \uFFFFDATE\uFFFF1 = 1 a b=a"}, u"a|"},
+      {"field over two paragraphs",
+       "<w:p>" + character("begin") + code("TOC") + character("separate") + text("one") +
+           "</w:p><w:p>" + text("two") + character("end") + "</w:p>",
+       {u"TOC=one\r\ntwo"}, u"one|two|"},
+      {"field after a bookmark at the body's start",
+       "<w:bookmarkStart w:id=\"0\" w:name=\"b\"/><w:p>" + character("begin") + code("TOC") +
+           character("separate") + text("one") + "</w:p><w:bookmarkEnd w:id=\"0\"/>",
+       {u"TOC=one"}, u"one|"},
+      {"disableUpdate",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\" w:disableUpdate=\"1\"/></w:r>" +
+           code("DATE") + character("end") + "</w:p>",
+       {u"DATE= (no update)"}, u"|"},
+      {"stray separate and end ignored, open field closed at the end",
+       "<w:p>" + character("separate") + character("end") + text("a") + character("begin") +
+           code("PAGE") + character("separate") + text("2") + "</w:p>",
+       {u"PAGE=2"}, u"a2|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<DocumentModel> model = LoadModel(MakeDocx(c.body));
+    std::vector<std::u16string> fields = FieldsOf(*model->MainPieceTable());
+    for (std::u16string& field : fields) {
+      for (char16_t& ch : field) {
+        if (ch < 0x20 && ch != u'\r' && ch != u'\n') ch = 0xFFFF;
+      }
+    }
+    EXPECT_EQ(fields, c.fields);
+    EXPECT_EQ(StoryText(*model), c.text);
   }
 }
 
