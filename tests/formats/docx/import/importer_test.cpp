@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,13 @@
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/docx/import/package.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/marks/bookmark.h"
 #include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
@@ -249,6 +253,77 @@ TEST_F(DocxImport, FieldsAsTable) {
     EXPECT_EQ(fields, c.fields);
     EXPECT_EQ(StoryText(*model), c.text);
   }
+}
+
+TEST_F(DocxImport, HyperlinksByRelationAndAnchor) {
+  const std::string rels =
+      "<?xml version=\"1.0\"?><Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "hyperlink\" Target=\"http://example.com/a\" TargetMode=\"External\"/></Relationships>";
+  const std::string body =
+      "<w:p><w:hyperlink r:id=\"rId5\" w:history=\"1\" w:tooltip=\"tip\"><w:r><w:t>web</w:t>"
+      "</w:r></w:hyperlink><w:hyperlink w:anchor=\"here\" w:history=\"0\" w:bogus=\"1\">"
+      "<w:r><w:t>inner</w:t></w:r></w:hyperlink><w:hyperlink r:id=\"rId9\"><w:r><w:t>none"
+      "</w:t></w:r></w:hyperlink></w:p>";
+  const std::unique_ptr<DocumentModel> model =
+      LoadModel(MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+                         {"word/_rels/document.xml.rels", rels},
+                         {"word/document.xml", DocumentXml(body)}}));
+  const PieceTable& story = *model->MainPieceTable();
+  EXPECT_EQ(StoryText(*model), u"webinnernone|");
+  ASSERT_EQ(story.Fields().Count(), 3);
+  const HyperlinkInfo* web = story.HyperlinkInfos().TryGetHyperlinkInfo(0);
+  const HyperlinkInfo* anchor = story.HyperlinkInfos().TryGetHyperlinkInfo(1);
+  const HyperlinkInfo* none = story.HyperlinkInfos().TryGetHyperlinkInfo(2);
+  ASSERT_TRUE(web && anchor && none);
+  EXPECT_EQ(web->NavigateUri(), u"http://example.com/a");
+  EXPECT_EQ(web->ToolTip(), u"tip");
+  EXPECT_FALSE(web->Visited());
+  EXPECT_EQ(anchor->NavigateUri(), u"");
+  EXPECT_EQ(anchor->Anchor(), u"here");
+  EXPECT_TRUE(anchor->Visited());
+  EXPECT_EQ(none->NavigateUri(), u"");
+  const Field& first = *story.Fields().GetItem(0);
+  EXPECT_EQ(RunsText(story, first.Code().Start() + 1, first.Code().End() - 1),
+            u"HYPERLINK \"http://example.com/a\" \\o \"tip\"");
+
+  // Hyperlinks not allowed: the text only.
+  const std::unique_ptr<DocumentModel> plain = DocumentModel::Create();
+  AddDocumentFormatServices(*plain);
+  static_cast<DocumentCapabilitiesOptions&>(plain->DocumentCapabilities())
+      .Set(DocumentCapabilityOption::Hyperlinks, DocumentCapability::Disabled);
+  MemoryStream stream(MakeDocx(body));
+  LoadDocument(*plain, stream, RichEditDocumentFormat::Undefined, u"");
+  EXPECT_EQ(plain->MainPieceTable()->Fields().Count(), 0);
+  EXPECT_EQ(StoryText(*plain), u"webinnernone|");
+}
+
+TEST_F(DocxImport, BookmarksAndRangePermissions) {
+  const std::string body =
+      "<w:bookmarkStart w:id=\"1\" w:name=\" whole \"/><w:p><w:r><w:t>ab</w:t></w:r>"
+      "<w:bookmarkEnd w:id=\"2\"/><w:r><w:t>cd</w:t></w:r><w:bookmarkStart w:id=\"2\" "
+      "w:name=\"reversed\"/><w:bookmarkStart w:id=\"3\" w:name=\"whole\"/><w:bookmarkEnd "
+      "w:id=\"3\"/><w:bookmarkStart w:id=\"4\" w:name=\"open\"/><w:permStart w:id=\"7\" "
+      "w:edGrp=\"everyone\"/><w:r><w:t>ef</w:t></w:r><w:permEnd w:id=\"7\"/></w:p>"
+      "<w:p><w:r><w:t>g</w:t></w:r></w:p><w:bookmarkEnd w:id=\"1\"/>";
+  const std::unique_ptr<DocumentModel> model = LoadModel(MakeDocx(body));
+  const PieceTable& story = *model->MainPieceTable();
+  EXPECT_EQ(StoryText(*model), u"abcdef|g|");
+  // The duplicate name and the unfinished bookmark are dropped, the reversed one swapped.
+  ASSERT_EQ(story.Bookmarks().Count(), 2);
+  std::map<std::u16string, std::pair<int32_t, int32_t>> bookmarks;
+  for (int32_t i = 0; i < story.Bookmarks().Count(); ++i) {
+    const Bookmark& bookmark = *story.Bookmarks().GetItem(i);
+    bookmarks[bookmark.Name()] = {bookmark.NormalizedStart(), bookmark.NormalizedEnd()};
+  }
+  EXPECT_EQ(bookmarks[u"whole"], std::make_pair(0, 8));
+  EXPECT_EQ(bookmarks[u"reversed"], std::make_pair(2, 4));
+  ASSERT_EQ(story.RangePermissions().Count(), 1);
+  const RangePermission& permission = *story.RangePermissions().GetItem(0);
+  EXPECT_EQ(permission.Group(), u"Everyone");
+  EXPECT_EQ(permission.NormalizedStart(), 4);
+  EXPECT_EQ(permission.NormalizedEnd(), 6);
 }
 
 TEST_F(DocxImport, AlternateContent) {
