@@ -8,6 +8,7 @@
 #include "base/utf.h"
 #include "formats/docx/import/field_destinations.h"
 #include "formats/docx/import/importer.h"
+#include "formats/docx/import/note_destinations.h"
 #include "formats/docx/import/section_destinations.h"
 #include "formats/docx/import/table_destinations.h"
 #include "model/core/unit_converters.h"
@@ -461,6 +462,10 @@ const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
       {"softHyphen", OnSoftHyphen},
       {"sym", OnSymbol},
       {"fldChar", OnFieldCharacter},
+      {"footnoteReference", OnFootNoteReference},
+      {"endnoteReference", OnEndNoteReference},
+      {"footnoteRef", OnFootNoteSelfReference},
+      {"endnoteRef", OnEndNoteSelfReference},
   });
   return table;
 }

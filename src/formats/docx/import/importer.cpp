@@ -14,6 +14,7 @@
 #include "formats/core/internal_api.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/body_destinations.h"
+#include "formats/docx/import/note_destinations.h"
 #include "formats/docx/import/numbering_destinations.h"
 #include "formats/docx/import/section_destinations.h"
 #include "formats/docx/import/settings_destinations.h"
@@ -27,6 +28,8 @@
 #include "model/story/field_hyperlink_info.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/drawing/layout_dependent_runs.h"
+#include "model/editing/run_inserters.h"
 #include "model/formatting/styles.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
@@ -412,60 +415,159 @@ void Importer::ImportPart(const std::string& part, std::string_view root, Destin
   ImportContent(reader, std::move(initial));
 }
 
+// What the importer holds of the story being read; a story read inside another (a header, a
+// note) keeps the outer one's here until it is done.
+struct Importer::StoryState {
+  PieceTable* piece_table = nullptr;
+  std::unique_ptr<InputPosition> position;
+  bool pending_paragraph = false;
+  bool pending_section = false;
+  int32_t pending_numbering_id = kNoNumbering;
+  int32_t pending_list_level = 0;
+  std::vector<TableState> tables;
+  bool needs_paragraph_after_table = false;
+  std::vector<std::unique_ptr<ImportFieldInfo>> field_infos;
+  std::vector<std::unique_ptr<HyperlinkInfo>> field_hyperlinks;
+  std::unique_ptr<ImportPieceTableInfoBase> story_marks;
+  std::vector<ParagraphSetter> paragraph_setters;
+  int32_t paragraph_style_index = -1;
+  int32_t paragraph_numbering_id = kNoNumbering;
+  int32_t paragraph_list_level = 0;
+  std::unique_ptr<SectionSettings> paragraph_section_settings;
+};
+
+std::unique_ptr<Importer::StoryState> Importer::EnterStory(PieceTable& story) {
+  auto saved = std::make_unique<StoryState>();
+  saved->piece_table = std::exchange(piece_table_, &story);
+  saved->position = std::exchange(position_, std::make_unique<InputPosition>(&story));
+  position_->CharacterFormatting().CopyFrom(*default_run_formatting_);
+  saved->pending_paragraph = std::exchange(pending_paragraph_, false);
+  saved->pending_section = std::exchange(pending_section_, false);
+  saved->pending_numbering_id = std::exchange(pending_numbering_id_, kNoNumbering);
+  saved->pending_list_level = std::exchange(pending_list_level_, 0);
+  saved->tables = std::exchange(tables_, {});
+  saved->needs_paragraph_after_table = std::exchange(needs_paragraph_after_table_, false);
+  saved->field_infos = std::exchange(field_infos_, {});
+  saved->field_hyperlinks = std::exchange(field_hyperlinks_, {});
+  saved->story_marks =
+      std::exchange(story_marks_, std::make_unique<ImportPieceTableInfoBase>(&story));
+  saved->paragraph_setters = std::exchange(paragraph_setters_, {});
+  saved->paragraph_style_index = std::exchange(paragraph_style_index_, -1);
+  saved->paragraph_numbering_id = std::exchange(paragraph_numbering_id_, kNoNumbering);
+  saved->paragraph_list_level = std::exchange(paragraph_list_level_, 0);
+  saved->paragraph_section_settings = std::move(paragraph_section_settings_);
+  return saved;
+}
+
+void Importer::LeaveStory(std::unique_ptr<StoryState> saved) {
+  piece_table_ = saved->piece_table;
+  position_ = std::move(saved->position);
+  pending_paragraph_ = saved->pending_paragraph;
+  pending_section_ = saved->pending_section;
+  pending_numbering_id_ = saved->pending_numbering_id;
+  pending_list_level_ = saved->pending_list_level;
+  tables_ = std::move(saved->tables);
+  needs_paragraph_after_table_ = saved->needs_paragraph_after_table;
+  field_infos_ = std::move(saved->field_infos);
+  field_hyperlinks_ = std::move(saved->field_hyperlinks);
+  story_marks_ = std::move(saved->story_marks);
+  paragraph_setters_ = std::move(saved->paragraph_setters);
+  paragraph_style_index_ = saved->paragraph_style_index;
+  paragraph_numbering_id_ = saved->paragraph_numbering_id;
+  paragraph_list_level_ = saved->paragraph_list_level;
+  paragraph_section_settings_ = std::move(saved->paragraph_section_settings);
+}
+
 bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, DestinationPtr initial) {
   const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(part);
   if (!bytes) return false;
   XmlReader reader(*bytes);
-  // The story's own state while its part is read; the body's comes back after it.
-  PieceTable* saved_piece_table = std::exchange(piece_table_, &story);
-  std::unique_ptr<InputPosition> saved_position =
-      std::exchange(position_, std::make_unique<InputPosition>(&story));
-  position_->CharacterFormatting().CopyFrom(*default_run_formatting_);
-  const bool saved_pending = std::exchange(pending_paragraph_, false);
-  const bool saved_pending_section = std::exchange(pending_section_, false);
-  const int32_t saved_pending_numbering = std::exchange(pending_numbering_id_, kNoNumbering);
-  std::vector<TableState> saved_tables = std::exchange(tables_, {});
-  const bool saved_needs_paragraph = std::exchange(needs_paragraph_after_table_, false);
-  std::vector<std::unique_ptr<ImportFieldInfo>> saved_fields = std::exchange(field_infos_, {});
-  std::vector<std::unique_ptr<HyperlinkInfo>> saved_hyperlinks =
-      std::exchange(field_hyperlinks_, {});
-  std::unique_ptr<ImportPieceTableInfoBase> saved_marks =
-      std::exchange(story_marks_, std::make_unique<ImportPieceTableInfoBase>(&story));
+  // The story's own state while its part is read, with the part's own relationships; the
+  // body's come back after it.
+  std::unique_ptr<StoryState> saved = EnterStory(story);
   std::unordered_map<std::string, std::string> saved_relations =
       std::exchange(relations_, ReadRelationships(part));
-  std::vector<ParagraphSetter> saved_setters = std::exchange(paragraph_setters_, {});
-  const int32_t saved_style = paragraph_style_index_;
-  const int32_t saved_numbering = paragraph_numbering_id_;
-  const int32_t saved_level = paragraph_list_level_;
-  auto restore = [&] {
-    piece_table_ = saved_piece_table;
-    position_ = std::move(saved_position);
-    pending_paragraph_ = saved_pending;
-    pending_section_ = saved_pending_section;
-    pending_numbering_id_ = saved_pending_numbering;
-    tables_ = std::move(saved_tables);
-    needs_paragraph_after_table_ = saved_needs_paragraph;
-    field_infos_ = std::move(saved_fields);
-    field_hyperlinks_ = std::move(saved_hyperlinks);
-    story_marks_ = std::move(saved_marks);
-    relations_ = std::move(saved_relations);
-    paragraph_setters_ = std::move(saved_setters);
-    paragraph_style_index_ = saved_style;
-    paragraph_numbering_id_ = saved_numbering;
-    paragraph_list_level_ = saved_level;
-  };
   try {
     bool found = false;
     while (!found && reader.Read()) found = reader.NodeType() == XmlNodeType::Element;
     if (found) ImportContent(reader, std::move(initial));
     FinishStory();
   } catch (...) {
-    restore();
+    LeaveStory(std::move(saved));
+    relations_ = std::move(saved_relations);
     throw;
   }
-  restore();
+  LeaveStory(std::move(saved));
+  relations_ = std::move(saved_relations);
   return true;
 }
+
+void Importer::BeginNoteStory(PieceTable& story, bool endnote, int32_t index) {
+  note_stories_.push_back(EnterStory(story));
+  notes_.emplace_back(endnote, index);
+}
+
+std::optional<std::pair<bool, int32_t>> Importer::CurrentNote() const {
+  if (notes_.empty()) return std::nullopt;
+  return notes_.back();
+}
+
+void Importer::InsertNoteReference(bool endnote, int32_t index) {
+  FlushPendingParagraph();
+  const bool in_note = piece_table_->ContentType()->IsNote();
+  FootNoteRunBase* run =
+      endnote ? InsertEndNoteRun(*piece_table_, position_->ParagraphIndex(),
+                                 position_->LogPosition(), in_note ? -1 : index)
+              : InsertFootNoteRun(*piece_table_, position_->ParagraphIndex(),
+                                  position_->LogPosition(), in_note ? -1 : index);
+  if (run == nullptr) return;
+  run->ApplyFormatting(*position_, false);
+  // A note's own mark shows its note's number.
+  if (in_note) run->SetNoteIndex(index);
+  position_->SetLogPosition(position_->LogPosition() + 1);
+}
+
+void Importer::EndNoteStory() {
+  if (note_stories_.empty()) return;
+  std::unique_ptr<StoryState> saved = std::move(note_stories_.back());
+  note_stories_.pop_back();
+  notes_.pop_back();
+  try {
+    FinishStory();
+  } catch (...) {
+    LeaveStory(std::move(saved));
+    throw;
+  }
+  LeaveStory(std::move(saved));
+}
+
+void Importer::ImportNotesPart(const std::string& part, std::string_view root,
+                               DestinationPtr initial) {
+  std::unordered_map<std::string, std::string> saved_relations =
+      std::exchange(relations_, ReadRelationships(part));
+  try {
+    ImportPart(part, root, std::move(initial));
+  } catch (...) {
+    // A damaged note part keeps the notes read before the damage.
+    relations_ = std::move(saved_relations);
+    while (!note_stories_.empty()) EndNoteStory();
+    throw;
+  }
+  while (!note_stories_.empty()) EndNoteStory();
+  relations_ = std::move(saved_relations);
+}
+
+int32_t Importer::LookupNote(bool endnote, const std::string& id) const {
+  const std::unordered_map<std::string, int32_t>& notes = endnote ? endnote_ids_ : footnote_ids_;
+  const auto it = notes.find(id);
+  return it == notes.end() ? -1 : it->second;
+}
+
+void Importer::RegisterNote(bool endnote, const std::string& id, int32_t index) {
+  // Of two notes with one id the references go to the later.
+  (endnote ? endnote_ids_ : footnote_ids_)[id] = index;
+}
+
 void Importer::ImportPackage(std::vector<uint8_t> bytes) {
   const std::unique_ptr<Package> package = Package::Open(std::move(bytes));
   if (!package) ThrowInvalidFile();
@@ -516,6 +618,13 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     CreateNumberingLists();
     if (const std::optional<std::string> settings = FindRelatedPart("/settings")) {
       ImportPart(*settings, "settings", std::make_shared<SettingsDestination>(*this));
+    }
+    // The notes before the body, whose references name them.
+    if (const std::optional<std::string> notes = FindRelatedPart("/footnotes")) {
+      ImportNotesPart(*notes, "footnotes", std::make_shared<NotesDestination>(*this, false));
+    }
+    if (const std::optional<std::string> notes = FindRelatedPart("/endnotes")) {
+      ImportNotesPart(*notes, "endnotes", std::make_shared<NotesDestination>(*this, true));
     }
     ApplyStyleNumbering();
     default_run_formatting_ =

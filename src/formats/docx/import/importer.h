@@ -161,6 +161,17 @@ class Importer : public DocumentModelImporter {
   // relationships; false when the part is missing.
   bool ImportStoryPart(const std::string& part, PieceTable& story, DestinationPtr initial);
   PieceTable& CurrentPieceTable() const { return *piece_table_; }
+  InputPosition& Position() const { return *position_; }
+  // A note's story between its element's start and end, with the notes part's relationships.
+  void BeginNoteStory(PieceTable& story, bool endnote, int32_t index);
+  void EndNoteStory();
+  // The note whose story is being read (endnote or not, its index).
+  std::optional<std::pair<bool, int32_t>> CurrentNote() const;
+  // A note's reference run at the input position; in the note's own story its self-reference.
+  void InsertNoteReference(bool endnote, int32_t index);
+  // The model's index of a note by its id in the notes part, -1 when there is none.
+  int32_t LookupNote(bool endnote, const std::string& id) const;
+  void RegisterNote(bool endnote, const std::string& id, int32_t index);
   // Tables being read around the current content (a sectPr in a cell ends no section).
   static constexpr int32_t kMaxTableDepth = 32;
   int32_t TableDepth() const;
@@ -195,6 +206,10 @@ class Importer : public DocumentModelImporter {
   void FlushPendingParagraph();
   void FinishStory();
   void InsertStoryMarks();
+  struct StoryState;
+  std::unique_ptr<StoryState> EnterStory(PieceTable& story);
+  void LeaveStory(std::unique_ptr<StoryState> saved);
+  void ImportNotesPart(const std::string& part, std::string_view root, DestinationPtr initial);
 
   qw::DocumentModel* model_;
   const Package* package_ = nullptr;
@@ -223,6 +238,10 @@ class Importer : public DocumentModelImporter {
   std::vector<std::unique_ptr<HyperlinkInfo>> field_hyperlinks_;
   std::unique_ptr<ImportPieceTableInfoBase> story_marks_;
   bool finishing_story_ = false;
+  std::vector<std::unique_ptr<StoryState>> note_stories_;
+  std::vector<std::pair<bool, int32_t>> notes_;
+  std::unordered_map<std::string, int32_t> footnote_ids_;
+  std::unordered_map<std::string, int32_t> endnote_ids_;
   std::unordered_map<std::string, std::string> relations_;
   std::vector<StyleInfo> paragraph_style_infos_;
   std::vector<StyleInfo> character_style_infos_;

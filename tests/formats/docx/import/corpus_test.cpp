@@ -23,7 +23,9 @@
 #include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/layout_dependent_runs.h"
 #include "model/story/field.h"
+#include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 
 namespace qw::docx {
@@ -115,7 +117,20 @@ bool OutsideThisReader(const std::string& description) {
   return false;
 }
 
-// The main story's text as a reader sees it: of a field only its result.
+std::u16string LowerRoman(int value) {
+  static const std::pair<int, const char16_t*> kDigits[] = {
+      {1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"}, {100, u"c"}, {90, u"xc"}, {50, u"l"},
+      {40, u"xl"},  {10, u"x"},   {9, u"ix"},  {5, u"v"},    {4, u"iv"},  {1, u"i"}};
+  std::u16string text;
+  for (const auto& [amount, digits] : kDigits) {
+    for (; value >= amount; value -= amount) text += digits;
+  }
+  return text;
+}
+
+// The main story's text as a reader sees it: of a field only its result, list labels before
+// their paragraphs and note references as their numbers (footnotes 1, 2, ..., endnotes i, ii,
+// ...).
 std::u16string StoryText(DocumentModel& model) {
   const PieceTable& main = *model.MainPieceTable();
   std::vector<bool> hidden(static_cast<size_t>(main.Runs().Count()), false);
@@ -128,9 +143,22 @@ std::u16string StoryText(DocumentModel& model) {
     hidden[static_cast<size_t>(field.Result().End())] = true;
   }
   std::u16string text;
-  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
-    if (hidden[static_cast<size_t>(i)]) continue;
-    text += main.Run(i)->GetPlainText(main.TextBuffer());
+  int footnotes = 0;
+  int endnotes = 0;
+  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *main.Paragraphs()[p];
+    if (paragraph.IsInList()) text += paragraph.GetNumberingListText() + u" ";
+    for (int32_t i = paragraph.FirstRunIndex(); i <= paragraph.LastRunIndex(); ++i) {
+      if (hidden[static_cast<size_t>(i)]) continue;
+      const TextRunBase* run = main.Run(i);
+      if (dynamic_cast<const FootNoteRun*>(run) != nullptr) {
+        text += Utf8ToUtf16(std::to_string(++footnotes));
+      } else if (dynamic_cast<const EndNoteRun*>(run) != nullptr) {
+        text += LowerRoman(++endnotes);
+      } else {
+        text += run->GetPlainText(main.TextBuffer());
+      }
+    }
   }
   for (char16_t& c : text) {
     if (c == u'\r' || c == 0x0B || c == 0x0C || c == 0x0E) c = u'\n';
