@@ -27,7 +27,11 @@
 #include "model/formatting/styles.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/drawing/foot_notes.h"
+#include "model/drawing/layout_dependent_runs.h"
+#include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 
@@ -62,6 +66,9 @@ struct Parts {
   std::string numbering;  // children of w:numbering
   std::map<std::string, std::string> headers;  // relation id to the children of w:hdr
   std::string settings;                        // children of w:settings
+  std::string footnotes;                       // children of w:footnotes
+  std::string endnotes;                        // children of w:endnotes
+  std::string footnote_relations;              // the footnotes part's own relationships
 };
 
 std::vector<uint8_t> MakePackage(const Parts& parts) {
@@ -84,6 +91,19 @@ std::vector<uint8_t> MakePackage(const Parts& parts) {
     entries["word/settings.xml"] =
         std::string("<w:settings ") + kNamespaces + ">" + parts.settings + "</w:settings>";
     relations.emplace_back("rIdT", "settings|settings.xml");
+  }
+  if (!parts.footnotes.empty()) {
+    entries["word/footnotes.xml"] =
+        std::string("<w:footnotes ") + kNamespaces + ">" + parts.footnotes + "</w:footnotes>";
+    relations.emplace_back("rIdF", "footnotes|footnotes.xml");
+  }
+  if (!parts.footnote_relations.empty()) {
+    entries["word/_rels/footnotes.xml.rels"] = parts.footnote_relations;
+  }
+  if (!parts.endnotes.empty()) {
+    entries["word/endnotes.xml"] =
+        std::string("<w:endnotes ") + kNamespaces + ">" + parts.endnotes + "</w:endnotes>";
+    relations.emplace_back("rIdE", "endnotes|endnotes.xml");
   }
   for (const auto& [id, content] : parts.headers) {
     const std::string name = "header_" + id + ".xml";
@@ -412,6 +432,66 @@ TEST_F(DocxStructures, HeadersFillTheirSlotsFromTheirParts) {
   };
   Load(parts);
   EXPECT_EQ(header_text(RichEditHeaderFooterType::Odd), u"(none)");
+}
+
+// The text of a story with note references shown as [f<index>] and [e<index>].
+std::u16string NoteStoryText(const PieceTable& story) {
+  std::u16string text;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    const TextRunBase* run = story.Run(i);
+    if (const auto* note = dynamic_cast<const FootNoteRunBase*>(run)) {
+      text += (dynamic_cast<const EndNoteRun*>(run) ? u"[e" : u"[f") +
+              Utf8ToUtf16(std::to_string(note->NoteIndex())) + u"]";
+    } else if (dynamic_cast<const ParagraphRun*>(run)) {
+      text += u"|";
+    } else {
+      text += run->GetPlainText(story.TextBuffer());
+    }
+  }
+  return text;
+}
+
+TEST_F(DocxStructures, NotesAreStoriesOfTheirOwn) {
+  Parts parts;
+  auto note = [](const char* tag, const char* id, const std::string& content) {
+    return std::string("<w:") + tag + " w:id=\"" + id + "\">" + content + "</w:" + tag + ">";
+  };
+  parts.footnotes =
+      "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p>"
+      "</w:footnote><w:footnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r>"
+      "<w:continuationSeparator/></w:r></w:p></w:footnote>" +
+      note("footnote", "1",
+           "<w:p><w:r><w:footnoteRef/><w:endnoteRef/><w:t>one</w:t></w:r><w:hyperlink "
+           "r:id=\"rIdL\"><w:r><w:t>link</w:t></w:r></w:hyperlink></w:p>") +
+      note("footnote", "2", "<w:p><w:r><w:t>first two</w:t></w:r></w:p>") +
+      note("footnote", "2", "<w:p><w:r><w:t>second two</w:t></w:r></w:p>");
+  parts.footnote_relations =
+      "<?xml version=\"1.0\"?><Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rIdL\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "hyperlink\" Target=\"http://example.com/note\" TargetMode=\"External\"/>"
+      "</Relationships>";
+  parts.endnotes = note("endnote", "1", "<w:p><w:r><w:endnoteRef/><w:t>end</w:t></w:r></w:p>");
+  parts.body =
+      "<w:p><w:r><w:t>a</w:t><w:footnoteReference w:id=\"1\"/><w:t>b</w:t>"
+      "<w:footnoteReference w:id=\"2\"/><w:footnoteReference w:id=\"9\"/>"
+      "<w:endnoteReference w:id=\"1\"/></w:r></w:p>";
+  DocumentModel& model = Load(parts);
+  // The separators come first, so note 1 is the third; both notes of id 2 are kept.
+  ASSERT_EQ(model.FootNotes().Count(), 5);
+  ASSERT_EQ(model.EndNotes().Count(), 1);
+  EXPECT_EQ(NoteStoryText(*model.MainPieceTable()), u"a[f2]b[f4][e0]|");
+  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.FootNotes().GetItem(2))),
+            u"[f2]one\x13HYPERLINK \"http://example.com/note\"\x15link|");
+  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.FootNotes().GetItem(3))),
+            u"first two|");
+  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.EndNotes().GetItem(0))),
+            u"[e0]end|");
+  // The link in the note resolves against the notes part's relationships.
+  const PieceTable& first = DocumentModel::PieceTableOf(*model.FootNotes().GetItem(2));
+  const HyperlinkInfo* link = first.HyperlinkInfos().TryGetHyperlinkInfo(0);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->NavigateUri(), u"http://example.com/note");
 }
 
 TEST_F(DocxStructures, SettingsAsTable) {
