@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/utf.h"
+#include "formats/docx/import/drawing_destinations.h"
 #include "formats/docx/import/field_destinations.h"
 #include "formats/docx/import/importer.h"
 #include "formats/docx/import/note_destinations.h"
@@ -462,6 +463,9 @@ const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
       {"softHyphen", OnSoftHyphen},
       {"sym", OnSymbol},
       {"fldChar", OnFieldCharacter},
+      {"drawing", OnDrawing},
+      {"pict", OnVmlPicture},
+      {"object", OnVmlPicture},
       {"footnoteReference", OnFootNoteReference},
       {"endnoteReference", OnEndNoteReference},
       {"footnoteRef", OnFootNoteSelfReference},

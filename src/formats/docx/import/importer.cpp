@@ -88,6 +88,7 @@ Destination* Importer::PeekDestination() const {
 
 void Importer::ImportContent(XmlReader& reader, DestinationPtr initial) {
   const size_t depth = stack_.Count();
+  const size_t stories = note_stories_.size();
   PushDestination(std::move(initial));
   try {
     while (reader.Read()) {
@@ -97,9 +98,19 @@ void Importer::ImportContent(XmlReader& reader, DestinationPtr initial) {
     }
   } catch (...) {
     while (stack_.Count() > depth) stack_.Pop();
+    while (note_stories_.size() > stories) LeaveInnerStory();
     throw;
   }
   while (stack_.Count() > depth) stack_.Pop();
+  // A part cut off inside a note or a text box: what was read of it stays.
+  while (note_stories_.size() > stories) EndNoteStory();
+}
+
+void Importer::LeaveInnerStory() {
+  std::unique_ptr<StoryState> saved = std::move(note_stories_.back());
+  note_stories_.pop_back();
+  notes_.pop_back();
+  LeaveStory(std::move(saved));
 }
 
 std::optional<std::string> Importer::ReadAttribute(XmlReader& reader, std::string_view name) const {
@@ -500,6 +511,11 @@ bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, Desti
   LeaveStory(std::move(saved));
   relations_ = std::move(saved_relations);
   return true;
+}
+
+std::optional<std::vector<uint8_t>> Importer::ReadPackagePart(const std::string& name) const {
+  if (package_ == nullptr) return std::nullopt;
+  return package_->ReadPart(name);
 }
 
 void Importer::BeginNoteStory(PieceTable& story, bool endnote, int32_t index) {

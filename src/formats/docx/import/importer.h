@@ -162,6 +162,10 @@ class Importer : public DocumentModelImporter {
   bool ImportStoryPart(const std::string& part, PieceTable& story, DestinationPtr initial);
   PieceTable& CurrentPieceTable() const { return *piece_table_; }
   InputPosition& Position() const { return *position_; }
+  // Writes a pending paragraph mark before an object is inserted.
+  void FlushParagraph() { FlushPendingParagraph(); }
+  // A part of the package by its name (pictures), none when it is missing.
+  std::optional<std::vector<uint8_t>> ReadPackagePart(const std::string& name) const;
   // A note's story between its element's start and end, with the notes part's relationships.
   void BeginNoteStory(PieceTable& story, bool endnote, int32_t index);
   void EndNoteStory();
@@ -209,6 +213,8 @@ class Importer : public DocumentModelImporter {
   struct StoryState;
   std::unique_ptr<StoryState> EnterStory(PieceTable& story);
   void LeaveStory(std::unique_ptr<StoryState> saved);
+  // Back to the story around the innermost note or text box, without finishing it.
+  void LeaveInnerStory();
   void ImportNotesPart(const std::string& part, std::string_view root, DestinationPtr initial);
 
   qw::DocumentModel* model_;

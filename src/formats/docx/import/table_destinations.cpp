@@ -26,7 +26,6 @@ namespace qw::docx {
 
 namespace {
 
-constexpr int32_t kNone = INT32_MIN;
 // Grid columns and cells a row may hold: far beyond any real table, small enough for a file
 // never to make the reader allocate without bound.
 constexpr size_t kMaxColumns = 4096;

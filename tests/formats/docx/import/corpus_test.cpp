@@ -23,6 +23,7 @@
 #include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"
 #include "model/story/field.h"
 #include "model/story/simple_paragraph.h"
@@ -128,11 +129,10 @@ std::u16string LowerRoman(int value) {
   return text;
 }
 
-// The main story's text as a reader sees it: of a field only its result, list labels before
-// their paragraphs and note references as their numbers (footnotes 1, 2, ..., endnotes i, ii,
-// ...).
-std::u16string StoryText(DocumentModel& model) {
-  const PieceTable& main = *model.MainPieceTable();
+// A story's text as a reader sees it: of a field only its result, list labels before their
+// paragraphs, note references as their numbers (footnotes 1, 2, ..., endnotes i, ii, ...) and
+// text boxes at their anchors.
+std::u16string StoryText(const PieceTable& main, bool text_boxes, int& footnotes, int& endnotes) {
   std::vector<bool> hidden(static_cast<size_t>(main.Runs().Count()), false);
   const FieldCollection& fields = main.Fields();
   for (int32_t f = 0; f < fields.Count(); ++f) {
@@ -143,8 +143,6 @@ std::u16string StoryText(DocumentModel& model) {
     hidden[static_cast<size_t>(field.Result().End())] = true;
   }
   std::u16string text;
-  int footnotes = 0;
-  int endnotes = 0;
   for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
     const Paragraph& paragraph = *main.Paragraphs()[p];
     if (paragraph.IsInList()) text += paragraph.GetNumberingListText() + u" ";
@@ -155,6 +153,11 @@ std::u16string StoryText(DocumentModel& model) {
         text += Utf8ToUtf16(std::to_string(++footnotes));
       } else if (dynamic_cast<const EndNoteRun*>(run) != nullptr) {
         text += LowerRoman(++endnotes);
+      } else if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(run)) {
+        TextBoxContentType* box = anchor->Content().TextBox();
+        if (box != nullptr && text_boxes) {
+          text += u"\n" + StoryText(box->PieceTable(), true, footnotes, endnotes) + u"\n";
+        }
       } else {
         text += run->GetPlainText(main.TextBuffer());
       }
@@ -164,6 +167,12 @@ std::u16string StoryText(DocumentModel& model) {
     if (c == u'\r' || c == 0x0B || c == 0x0C || c == 0x0E) c = u'\n';
   }
   return text;
+}
+
+std::u16string StoryText(DocumentModel& model, bool text_boxes = true) {
+  int footnotes = 0;
+  int endnotes = 0;
+  return StoryText(*model.MainPieceTable(), text_boxes, footnotes, endnotes);
 }
 
 class DocxCorpus : public ::testing::Test {
@@ -204,7 +213,11 @@ TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
     const fs::path reference =
         kCorpus / "reference/txt" / (entry.path().filename().string() + ".txt");
     if (!fs::exists(reference) || !error.empty()) continue;
-    const double similarity = TextSimilarity(StoryText(*model), Utf8ToUtf16(ReadText(reference)));
+    // LibreOffice's text holds the text of text boxes it makes frames, not that of shapes: the
+    // closer of the two readings counts.
+    const std::u16string expected = Utf8ToUtf16(ReadText(reference));
+    const double similarity = std::max(TextSimilarity(StoryText(*model), expected),
+                                       TextSimilarity(StoryText(*model, false), expected));
     ++scored;
     if (similarity >= 0.95) ++similar;
     if (std::getenv("QW_CORPUS_SCORES") != nullptr) {
