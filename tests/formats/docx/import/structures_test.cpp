@@ -27,7 +27,11 @@
 #include "model/formatting/styles.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "formats/docx/import/drawing_destinations.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
+#include "model/story/inline_picture_run.h"
+#include "platform/images/picture.h"
 #include "model/drawing/layout_dependent_runs.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_paragraph.h"
@@ -69,6 +73,7 @@ struct Parts {
   std::string footnotes;                       // children of w:footnotes
   std::string endnotes;                        // children of w:endnotes
   std::string footnote_relations;              // the footnotes part's own relationships
+  std::map<std::string, std::vector<uint8_t>> media;  // relation id to a picture's bytes
 };
 
 std::vector<uint8_t> MakePackage(const Parts& parts) {
@@ -109,6 +114,10 @@ std::vector<uint8_t> MakePackage(const Parts& parts) {
     const std::string name = "header_" + id + ".xml";
     entries["word/" + name] = std::string("<w:hdr ") + kNamespaces + ">" + content + "</w:hdr>";
     relations.emplace_back(id, "header|" + name);
+  }
+  for (const auto& [id, bytes] : parts.media) {
+    entries["word/media/" + id + ".png"] = std::string(bytes.begin(), bytes.end());
+    relations.emplace_back(id, "image|media/" + id + ".png");
   }
   entries["word/_rels/document.xml.rels"] = Relationships(relations);
   return MakeZip(entries);
@@ -492,6 +501,172 @@ TEST_F(DocxStructures, NotesAreStoriesOfTheirOwn) {
   const HyperlinkInfo* link = first.HyperlinkInfos().TryGetHyperlinkInfo(0);
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->NavigateUri(), u"http://example.com/note");
+}
+
+std::string Drawing(const std::string& placement, const std::string& graphic) {
+  return "<w:p><w:r><w:t>a</w:t><w:drawing>" + placement + graphic + "</w:drawing></w:r></w:p>";
+}
+
+std::string PictureGraphic(const char* relation) {
+  return std::string(
+             "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+             "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+             "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+             "<pic:blipFill><a:blip r:embed=\"") +
+         relation + "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>";
+}
+
+struct DrawingSeen {
+  std::u16string text;  // "a" then P for a picture, F for a floating object
+  std::vector<const InlinePictureRun*> pictures;
+  std::vector<const FloatingObjectAnchorRun*> floating;
+};
+
+DrawingSeen SeeDrawings(const PieceTable& story) {
+  DrawingSeen seen;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    const TextRunBase* run = story.Run(i);
+    if (const auto* picture = dynamic_cast<const InlinePictureRun*>(run)) {
+      seen.text += u"P";
+      seen.pictures.push_back(picture);
+    } else if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(run)) {
+      seen.text += u"F";
+      seen.floating.push_back(anchor);
+    } else if (!dynamic_cast<const ParagraphRun*>(run)) {
+      seen.text += run->GetPlainText(story.TextBuffer());
+    }
+  }
+  return seen;
+}
+
+TEST_F(DocxStructures, DrawingObjectsAsTable) {
+  Parts parts;
+  // A picture of 40 x 20 pixels, 600 x 300 twips at 96 dpi.
+  parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
+  const std::string inline_extent = "<wp:inline><wp:extent cx=\"762000\" cy=\"190500\"/>";
+  const std::string wp = "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
+                         "wordprocessingDrawing\"";
+  auto with_ns = [&](std::string xml) {
+    const size_t space = xml.find(' ', 1);
+    const size_t close = xml.find('>');
+    xml.insert(std::min(space, close), " " + wp);
+    return xml;
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    std::u16string text;
+    double scale;  // of the first inline picture; 0 when there is none
+  };
+  const Case cases[] = {
+      {"extent equal to the picture's size",
+       Drawing(with_ns("<wp:inline><wp:extent cx=\"381000\" cy=\"190500\"/>"),
+               PictureGraphic("rIdP") + "</wp:inline>"),
+       u"aP", 100},
+      {"twice as wide", Drawing(with_ns(inline_extent), PictureGraphic("rIdP") + "</wp:inline>"),
+       u"aP", 200},
+      {"zero extent keeps the picture's size",
+       Drawing(with_ns("<wp:inline><wp:extent cx=\"0\" cy=\"0\"/>"),
+               PictureGraphic("rIdP") + "</wp:inline>"),
+       u"aP", 100},
+      {"missing picture inserts nothing",
+       Drawing(with_ns(inline_extent), PictureGraphic("rIdMissing") + "</wp:inline>"), u"a", 0},
+      {"a chart inserts nothing",
+       Drawing(with_ns(inline_extent),
+               "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+               "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+               "<c:chart xmlns:c=\"urn:c\" r:id=\"rIdP\"/></a:graphicData></a:graphic>"
+               "</wp:inline>"),
+       u"a", 0},
+      {"anchored picture floats",
+       Drawing(with_ns("<wp:anchor behindDoc=\"1\" relativeHeight=\"7\">"
+                       "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"margin\">"
+                       "<wp:align>center</wp:align></wp:positionH><wp:positionV "
+                       "relativeFrom=\"page\"><wp:posOffset>635000</wp:posOffset></wp:positionV>"
+                       "<wp:extent cx=\"762000\" cy=\"381000\"/><wp:wrapSquare/>"
+                       "<wp:wrapTopAndBottom/>"),
+               PictureGraphic("rIdP") + "</wp:anchor>"),
+       u"aF", 0},
+      {"VML image data in the line at its style's size",
+       "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+       "style=\"width:60pt;height:15pt;bogus:3furlong\"><v:imagedata r:id=\"rIdP\"/>"
+       "</v:shape></w:pict></w:r></w:p>",
+       u"P", 200},
+      {"VML text box",
+       "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+       "style=\"position:absolute;width:100pt;height:5in;z-index:-3\"><v:textbox>"
+       "<w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent></v:textbox>"
+       "</v:shape></w:pict></w:r></w:p>",
+       u"F", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts.body = c.body;
+    DocumentModel& model = Load(parts);
+    const DrawingSeen seen = SeeDrawings(*model.MainPieceTable());
+    EXPECT_EQ(seen.text, c.text);
+    if (c.scale > 0 && !seen.pictures.empty()) {
+      EXPECT_NEAR(seen.pictures.front()->ScaleX(), c.scale, 0.5);
+      EXPECT_NEAR(seen.pictures.front()->ScaleY(), 100, 0.5);
+    }
+  }
+
+  // The anchored picture's placement.
+  parts.body = cases[5].body;
+  DocumentModel& model = Load(parts);
+  const DrawingSeen seen = SeeDrawings(*model.MainPieceTable());
+  ASSERT_EQ(seen.floating.size(), 1u);
+  const FloatingObjectProperties& placed = seen.floating[0]->FloatingObjectProperties();
+  EXPECT_TRUE(placed.IsBehindDoc());
+  EXPECT_EQ(placed.ZOrder(), 7);
+  EXPECT_EQ(placed.TextWrapType(), DrawingObjectTextWrapType::TopAndBottom);
+  EXPECT_EQ(placed.HorizontalPositionType(), RichEditShapeRelativeHorizontalPosition::Margin);
+  EXPECT_EQ(placed.HorizontalPositionAlignment(), RichEditShapeHorizontalAlignment::Center);
+  EXPECT_EQ(placed.VerticalPositionType(), RichEditShapeRelativeVerticalPosition::Page);
+  EXPECT_EQ(placed.VerticalOffset(), Twips(1000));
+  EXPECT_EQ(placed.ActualWidth(), Twips(1200));
+  EXPECT_EQ(placed.ActualHeight(), Twips(600));
+
+  // The VML text box holds its text once, in its own story, behind the text.
+  parts.body = cases[7].body;
+  Load(parts);
+  const DrawingSeen box = SeeDrawings(*model_->MainPieceTable());
+  ASSERT_EQ(box.floating.size(), 1u);
+  TextBoxContentType* content = box.floating[0]->Content().TextBox();
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(SeeDrawings(content->PieceTable()).text, u"boxed");
+  EXPECT_EQ(box.floating[0]->FloatingObjectProperties().ZOrder(), -3);
+  EXPECT_TRUE(box.floating[0]->FloatingObjectProperties().IsBehindDoc());
+
+  // Floating objects off: the picture stands in the line, the text box is dropped unread.
+  configure_ = [](DocumentModel& m) {
+    static_cast<DocumentCapabilitiesOptions&>(m.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::FloatingObjects, DocumentCapability::Disabled);
+  };
+  parts.body = cases[5].body + cases[7].body;
+  Load(parts);
+  EXPECT_EQ(SeeDrawings(*model_->MainPieceTable()).text, u"aP");
+  // Inline pictures off as well: one space.
+  configure_ = [](DocumentModel& m) {
+    static_cast<DocumentCapabilitiesOptions&>(m.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::FloatingObjects, DocumentCapability::Disabled);
+    static_cast<DocumentCapabilitiesOptions&>(m.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::InlinePictures, DocumentCapability::Disabled);
+  };
+  Load(parts);
+  EXPECT_EQ(SeeDrawings(*model_->MainPieceTable()).text, u"a ");
+}
+
+TEST(DocxVmlLengths, UnitsAndRange) {
+  EXPECT_EQ(ParseVmlLength("72pt"), 1440);
+  EXPECT_EQ(ParseVmlLength("1in"), 1440);
+  EXPECT_EQ(ParseVmlLength("2.54cm"), 1440);
+  EXPECT_EQ(ParseVmlLength("96px"), 1440);
+  EXPECT_EQ(ParseVmlLength("96"), 1440);
+  EXPECT_EQ(ParseVmlLength("-10pt"), -200);
+  EXPECT_EQ(ParseVmlLength("3furlong"), std::nullopt);
+  EXPECT_EQ(ParseVmlLength("pt"), std::nullopt);
+  EXPECT_EQ(ParseVmlLength("1e300pt"), std::nullopt);
 }
 
 TEST_F(DocxStructures, SettingsAsTable) {
