@@ -36,6 +36,7 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "model/formatting/character_properties.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
@@ -162,6 +163,7 @@ void Importer::BeginField(bool disable_update) {
   auto info = std::make_unique<ImportFieldInfo>(piece_table_);
   info->SetDisableUpdate(disable_update);
   ImportFieldHelper(piece_table_).ProcessFieldBegin(*info, *position_);
+  FormatMark(info->CodeStartIndex());
   field_infos_.push_back(std::move(info));
   field_hyperlinks_.push_back(nullptr);
 }
@@ -173,6 +175,7 @@ void Importer::SeparateField() {
   if (info.CodeEndIndex() > info.CodeStartIndex()) return;
   FlushPendingParagraph();
   ImportFieldHelper(piece_table_).ProcessFieldSeparator(info, *position_);
+  FormatMark(info.CodeEndIndex());
 }
 
 Field* Importer::EndField() {
@@ -183,11 +186,21 @@ Field* Importer::EndField() {
   std::unique_ptr<HyperlinkInfo> hyperlink = std::move(field_hyperlinks_.back());
   field_infos_.pop_back();
   field_hyperlinks_.pop_back();
+  const bool separated = info->CodeEndIndex() > info->CodeStartIndex();
   Field* field = ImportFieldHelper(piece_table_).ProcessFieldEnd(*info, *position_);
+  if (!separated) FormatMark(info->CodeEndIndex());
+  FormatMark(info->ResultEndIndex());
   // Inner fields end first: the one ending now is the parent of those it holds.
   if (!field_infos_.empty()) field->SetParent(field_infos_.back()->Field());
   if (hyperlink) piece_table_->HyperlinkInfos().Add(field->Index(), std::move(hyperlink));
   return field;
+}
+
+void Importer::FormatMark(int32_t run_index) {
+  // A field's marks take the formatting of the run they stand in.
+  if (auto* run = dynamic_cast<TextRunBase*>(piece_table_->Runs()[run_index])) {
+    run->ApplyFormatting(*position_, false);
+  }
 }
 
 void Importer::BeginHyperlink(const HyperlinkInfo& info) {

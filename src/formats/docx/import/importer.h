@@ -210,6 +210,7 @@ class Importer : public DocumentModelImporter {
   void FlushPendingParagraph();
   void FinishStory();
   void InsertStoryMarks();
+  void FormatMark(int32_t run_index);
   struct StoryState;
   std::unique_ptr<StoryState> EnterStory(PieceTable& story);
   void LeaveStory(std::unique_ptr<StoryState> saved);
