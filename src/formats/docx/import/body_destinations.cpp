@@ -89,7 +89,6 @@ DestinationPtr OnSymbol(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
-
 // Run properties.
 DestinationPtr OnBold(Importer& importer, XmlReader& reader) {
   importer.RunFormatting().SetFontBold(importer.GetOnOffValue(reader, "val", true));

@@ -164,8 +164,8 @@ class DrawingPartDestination final : public ElementDestination {
     if (name_ == "anchor") {
       object.floating = true;
       object.behind_document = IsTrue(reader.GetAttribute("behindDoc"));
-      if (const std::optional<int64_t> z = ParseInteger(reader.GetAttribute("relativeHeight")
-                                                            .value_or(""))) {
+      if (const std::optional<int64_t> z =
+              ParseInteger(reader.GetAttribute("relativeHeight").value_or(""))) {
         object.z_order = static_cast<int32_t>(std::clamp<int64_t>(*z, 0, INT32_MAX));
       }
     } else if (name_ == "extent" && !object.vml) {
@@ -190,9 +190,9 @@ class DrawingPartDestination final : public ElementDestination {
       // The later wrap wins.
       using W = DrawingObjectTextWrapType;
       object.has_wrap = true;
-      object.wrap = name_ == "wrapSquare"    ? W::Square
-                    : name_ == "wrapTight"   ? W::Tight
-                    : name_ == "wrapThrough" ? W::Through
+      object.wrap = name_ == "wrapSquare"         ? W::Square
+                    : name_ == "wrapTight"        ? W::Tight
+                    : name_ == "wrapThrough"      ? W::Through
                     : name_ == "wrapTopAndBottom" ? W::TopAndBottom
                                                   : W::None;
     } else if (name_ == "positionH" || name_ == "positionV") {
@@ -205,8 +205,8 @@ class DrawingPartDestination final : public ElementDestination {
         object.has_vertical = true;
         object.vertical_from = VerticalFrom(from);
       }
-    } else if (object.vml && (name_ == "shape" || name_ == "rect" || name_ == "roundrect" ||
-                              name_ == "oval")) {
+    } else if (object.vml &&
+               (name_ == "shape" || name_ == "rect" || name_ == "roundrect" || name_ == "oval")) {
       ReadVmlStyle(reader.GetAttribute("style").value_or(""), object);
     }
   }
@@ -250,8 +250,7 @@ class DrawingPartDestination final : public ElementDestination {
   std::string name_;
 };
 
-std::unique_ptr<OfficeImageReference> LoadPicture(Importer& importer,
-                                                  const std::string& relation) {
+std::unique_ptr<OfficeImageReference> LoadPicture(Importer& importer, const std::string& relation) {
   if (relation.empty()) return nullptr;
   // Only pictures inside the package: an external target is never fetched.
   const std::optional<std::string> target = importer.LookupRelationTarget(relation);

@@ -72,9 +72,7 @@ class FieldSimpleDestination final : public ElementDestination {
   }
 
  protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    return FieldContentTable();
-  }
+  const ElementHandlerTable& GetElementHandlerTable() const override { return FieldContentTable(); }
 
  private:
   bool begun_ = false;
@@ -112,9 +110,7 @@ class HyperlinkDestination final : public ElementDestination {
   }
 
  protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    return FieldContentTable();
-  }
+  const ElementHandlerTable& GetElementHandlerTable() const override { return FieldContentTable(); }
 
  private:
   bool begun_ = false;

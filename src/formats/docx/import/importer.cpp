@@ -222,8 +222,7 @@ void Importer::InsertStoryMarks() {
       ImportBookmarkInfo& info = *bookmarks.GetItem(id);
       // Unfinished ones and a name the story holds already make nothing; reversed ends swap.
       if (!info.Validate(*piece_table_)) continue;
-      piece_table_->CreateBookmarkCore(info.Start(), info.End() - info.Start(), info.Name(),
-                                       false);
+      piece_table_->CreateBookmarkCore(info.Start(), info.End() - info.Start(), info.Name(), false);
     }
   }
   NamedObjectDictionary<ImportRangePermissionInfo>& permissions = story_marks_->RangePermissions();
@@ -545,11 +544,11 @@ std::optional<std::pair<bool, int32_t>> Importer::CurrentNote() const {
 void Importer::InsertNoteReference(bool endnote, int32_t index) {
   FlushPendingParagraph();
   const bool in_note = piece_table_->ContentType()->IsNote();
-  FootNoteRunBase* run =
-      endnote ? InsertEndNoteRun(*piece_table_, position_->ParagraphIndex(),
-                                 position_->LogPosition(), in_note ? -1 : index)
-              : InsertFootNoteRun(*piece_table_, position_->ParagraphIndex(),
-                                  position_->LogPosition(), in_note ? -1 : index);
+  FootNoteRunBase* run = endnote
+                             ? InsertEndNoteRun(*piece_table_, position_->ParagraphIndex(),
+                                                position_->LogPosition(), in_note ? -1 : index)
+                             : InsertFootNoteRun(*piece_table_, position_->ParagraphIndex(),
+                                                 position_->LogPosition(), in_note ? -1 : index);
   if (run == nullptr) return;
   run->ApplyFormatting(*position_, false);
   // A note's own mark shows its note's number.

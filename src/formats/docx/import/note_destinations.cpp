@@ -61,7 +61,8 @@ DestinationPtr OnReference(Importer& importer, XmlReader& reader, bool endnote) 
 DestinationPtr OnSelfReference(Importer& importer, bool endnote) {
   const std::optional<std::pair<bool, int32_t>> note = importer.CurrentNote();
   // An endnote's mark in a footnote (or the other way round) is skipped.
-  if (note && note->first == endnote && note->second >= 0) importer.InsertNoteReference(endnote, note->second);
+  if (note && note->first == endnote && note->second >= 0)
+    importer.InsertNoteReference(endnote, note->second);
   return nullptr;
 }
 

@@ -182,9 +182,10 @@ std::vector<std::u16string> FieldsOf(const PieceTable& story) {
   std::vector<std::u16string> fields;
   for (int32_t f = 0; f < story.Fields().Count(); ++f) {
     const Field& field = *story.Fields().GetItem(f);
-    std::u16string item = RunsText(story, field.Code().Start() + 1, field.Code().End() - 1) +
-                          u"=" + RunsText(story, field.Result().Start(), field.Result().End() - 1);
-    if (field.Parent() != nullptr) item += u"^" + Utf8ToUtf16(std::to_string(field.Parent()->Index()));
+    std::u16string item = RunsText(story, field.Code().Start() + 1, field.Code().End() - 1) + u"=" +
+                          RunsText(story, field.Result().Start(), field.Result().End() - 1);
+    if (field.Parent() != nullptr)
+      item += u"^" + Utf8ToUtf16(std::to_string(field.Parent()->Index()));
     if (field.DisableUpdate()) item += u" (no update)";
     fields.push_back(item);
   }
@@ -207,39 +208,50 @@ TEST_F(DocxImport, FieldsAsTable) {
     std::u16string text;
   };
   const Case cases[] = {
-      {"simple field", "<w:p><w:fldSimple w:instr=\" PAGE \">" + text("3") + "</w:fldSimple></w:p>",
-       {u" PAGE =3"}, u"3|"},
+      {"simple field",
+       "<w:p><w:fldSimple w:instr=\" PAGE \">" + text("3") + "</w:fldSimple></w:p>",
+       {u" PAGE =3"},
+       u"3|"},
       {"simple field without instruction",
        "<w:p><w:fldSimple w:instr=\"\">" + text("a") + "</w:fldSimple><w:fldSimple>" + text("b") +
            "</w:fldSimple></w:p>",
-       {}, u"ab|"},
+       {},
+       u"ab|"},
       {"complex field as the simple one",
        "<w:p>" + character("begin") + code(" PAGE ") + character("separate") + text("3") +
            character("end") + text("x") + "</w:p>",
-       {u" PAGE =3"}, u"3x|"},
+       {u" PAGE =3"},
+       u"3x|"},
       {"no separate: empty result",
-       "<w:p>" + character("begin") + code("DATE") + character("end") + "</w:p>", {u"DATE="}, u"|"},
+       "<w:p>" + character("begin") + code("DATE") + character("end") + "</w:p>",
+       {u"DATE="},
+       u"|"},
       {"DATE nested in IF gets its parent",
        "<w:p>" + character("begin") + code("IF ") + character("begin") + code("DATE") +
            character("separate") + text("1") + character("end") + code(" = 1 a b") +
            character("separate") + text("a") + character("end") + "</w:p>",
-       {u"DATE=1^1", u"IF \uFFFFDATE\uFFFF1 = 1 a b=a"}, u"a|"},
+       {u"DATE=1^1", u"IF \uFFFFDATE\uFFFF1 = 1 a b=a"},
+       u"a|"},
       {"field over two paragraphs",
        "<w:p>" + character("begin") + code("TOC") + character("separate") + text("one") +
            "</w:p><w:p>" + text("two") + character("end") + "</w:p>",
-       {u"TOC=one\r\ntwo"}, u"one|two|"},
+       {u"TOC=one\r\ntwo"},
+       u"one|two|"},
       {"field after a bookmark at the body's start",
        "<w:bookmarkStart w:id=\"0\" w:name=\"b\"/><w:p>" + character("begin") + code("TOC") +
            character("separate") + text("one") + "</w:p><w:bookmarkEnd w:id=\"0\"/>",
-       {u"TOC=one"}, u"one|"},
+       {u"TOC=one"},
+       u"one|"},
       {"disableUpdate",
-       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\" w:disableUpdate=\"1\"/></w:r>" +
-           code("DATE") + character("end") + "</w:p>",
-       {u"DATE= (no update)"}, u"|"},
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\" w:disableUpdate=\"1\"/></w:r>" + code("DATE") +
+           character("end") + "</w:p>",
+       {u"DATE= (no update)"},
+       u"|"},
       {"stray separate and end ignored, open field closed at the end",
        "<w:p>" + character("separate") + character("end") + text("a") + character("begin") +
            code("PAGE") + character("separate") + text("2") + "</w:p>",
-       {u"PAGE=2"}, u"a2|"},
+       {u"PAGE=2"},
+       u"a2|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

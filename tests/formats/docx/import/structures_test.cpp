@@ -12,6 +12,7 @@
 #include "docx_test_package.h"
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/docx/import/drawing_destinations.h"
 #include "formats/docx/import/numbering_destinations.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "model/core/document_capabilities_options.h"
@@ -19,6 +20,9 @@
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/foot_notes.h"
+#include "model/drawing/layout_dependent_runs.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
@@ -27,17 +31,13 @@
 #include "model/formatting/styles.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
-#include "formats/docx/import/drawing_destinations.h"
-#include "model/drawing/floating_object_anchor_run.h"
-#include "model/drawing/foot_notes.h"
-#include "model/story/inline_picture_run.h"
-#include "platform/images/picture.h"
-#include "model/drawing/layout_dependent_runs.h"
 #include "model/story/field_hyperlink_info.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "platform/images/picture.h"
 
 namespace qw::docx {
 namespace {
@@ -66,13 +66,13 @@ std::string Relationships(const std::vector<std::pair<std::string, std::string>>
 
 struct Parts {
   std::string body;
-  std::string styles;     // children of w:styles
-  std::string numbering;  // children of w:numbering
-  std::map<std::string, std::string> headers;  // relation id to the children of w:hdr
-  std::string settings;                        // children of w:settings
-  std::string footnotes;                       // children of w:footnotes
-  std::string endnotes;                        // children of w:endnotes
-  std::string footnote_relations;              // the footnotes part's own relationships
+  std::string styles;                                 // children of w:styles
+  std::string numbering;                              // children of w:numbering
+  std::map<std::string, std::string> headers;         // relation id to the children of w:hdr
+  std::string settings;                               // children of w:settings
+  std::string footnotes;                              // children of w:footnotes
+  std::string endnotes;                               // children of w:endnotes
+  std::string footnote_relations;                     // the footnotes part's own relationships
   std::map<std::string, std::vector<uint8_t>> media;  // relation id to a picture's bytes
 };
 
@@ -145,7 +145,8 @@ class DocxStructures : public ::testing::Test {
   Paragraph& ParagraphAt(int32_t index) { return *model_->MainPieceTable()->Paragraphs()[index]; }
   int32_t Twips(int32_t value) const { return model_->UnitConverter().TwipsToModelUnits(value); }
   std::u16string StyleName(int32_t paragraph) {
-    return model_->ParagraphStyles().GetItem(ParagraphAt(paragraph).ParagraphStyleIndex())
+    return model_->ParagraphStyles()
+        .GetItem(ParagraphAt(paragraph).ParagraphStyleIndex())
         ->StyleName();
   }
 
@@ -196,8 +197,8 @@ TEST_F(DocxStructures, ParagraphStylesMatchByNameAndResolveLaterReferences) {
       // The character style links to its paragraph style.
       "<w:style w:type=\"character\" w:styleId=\"ChildChar\"><w:name w:val=\"Child Char\"/>"
       "<w:link w:val=\"Child\"/><w:rPr><w:i/></w:rPr></w:style>";
-  const std::string body = Paragraph("<w:pStyle w:val=\"Child\"/>", "a") +
-                           Paragraph("", "b") + Paragraph("<w:pStyle w:val=\"u2\"/>", "c") +
+  const std::string body = Paragraph("<w:pStyle w:val=\"Child\"/>", "a") + Paragraph("", "b") +
+                           Paragraph("<w:pStyle w:val=\"u2\"/>", "c") +
                            Paragraph("<w:pStyle w:val=\"missing\"/>", "d") +
                            "<w:p><w:r><w:rPr><w:rStyle w:val=\"ChildChar\"/></w:rPr><w:t>e</w:t>"
                            "</w:r></w:p>";
@@ -267,8 +268,8 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
       "<w:startOverride w:val=\"5\"/></w:lvlOverride></w:num>"
       "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"missing\"/></w:num>";
   auto numbered = [](int id, int level, const char* text) {
-    return Paragraph("<w:numPr><w:ilvl w:val=\"" + std::to_string(level) +
-                         "\"/><w:numId w:val=\"" + std::to_string(id) + "\"/></w:numPr>",
+    return Paragraph("<w:numPr><w:ilvl w:val=\"" + std::to_string(level) + "\"/><w:numId w:val=\"" +
+                         std::to_string(id) + "\"/></w:numPr>",
                      text);
   };
   const std::string body = numbered(3, 0, "a") + numbered(3, 1, "b") + numbered(3, 2, "c") +
@@ -280,8 +281,8 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
   const AbstractNumberingList& abstract = *model_->AbstractNumberingLists().Last();
   EXPECT_EQ(abstract.Level(2).ListLevelProperties().RelativeRestartLevel(), 1);
 
-  const std::vector<std::u16string> labels = {u"1.",    u"1.a)", u"I", u"1.b)", u"II",
-                                              u"2.",    u"I",    u"5."};
+  const std::vector<std::u16string> labels = {u"1.", u"1.a)", u"I", u"1.b)",
+                                              u"II", u"2.",   u"I", u"5."};
   EXPECT_EQ(abstract.Level(0).ListLevelProperties().DisplayFormatString(), u"%0:s.");
   for (size_t i = 0; i < labels.size(); ++i) {
     EXPECT_EQ(ParagraphAt(static_cast<int32_t>(i)).GetNumberingListText(), labels[i]) << i;
@@ -297,8 +298,11 @@ TEST_F(DocxStructures, RestartValuesCountLevelsFromOne) {
     int relative;
     bool suppressed;
   };
-  const Case cases[] = {{2, "1", 1, false}, {2, "2", 0, false}, {1, "1", 0, false},
-                        {1, "0", 0, true},  {1, "5", 0, false}};
+  const Case cases[] = {{2, "1", 1, false},
+                        {2, "2", 0, false},
+                        {1, "1", 0, false},
+                        {1, "0", 0, true},
+                        {1, "5", 0, false}};
   for (const Case& c : cases) {
     Load({.body = "<w:p/>",
           .numbering = "<w:abstractNum w:abstractNumId=\"1\">" +
@@ -381,8 +385,7 @@ TEST_F(DocxStructures, SectionPropertiesAsTable) {
          EXPECT_EQ(s.LineNumbering().Step(), 5);
          EXPECT_EQ(s.LineNumbering().StartingLineNumber(), 1);
          EXPECT_EQ(s.LineNumbering().Distance(), 0);
-         EXPECT_EQ(s.LineNumbering().NumberingRestartType(),
-                   RichEditLineNumberingRestart::NewPage);
+         EXPECT_EQ(s.LineNumbering().NumberingRestartType(), RichEditLineNumberingRestart::NewPage);
        }},
       {"negative page number start", "<w:pgNumType w:start=\"-3\"/>",
        [&](const Section& s) {
@@ -436,8 +439,8 @@ TEST_F(DocxStructures, HeadersFillTheirSlotsFromTheirParts) {
   EXPECT_EQ(header_text(RichEditHeaderFooterType::Even), u"even 2");
 
   configure_ = [](DocumentModel& model) {
-    static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities()).Set(DocumentCapabilityOption::HeadersFooters,
-                                     DocumentCapability::Disabled);
+    static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::HeadersFooters, DocumentCapability::Disabled);
   };
   Load(parts);
   EXPECT_EQ(header_text(RichEditHeaderFooterType::Odd), u"(none)");
@@ -494,8 +497,7 @@ TEST_F(DocxStructures, NotesAreStoriesOfTheirOwn) {
             u"[f2]one\x13HYPERLINK \"http://example.com/note\"\x15link|");
   EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.FootNotes().GetItem(3))),
             u"first two|");
-  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.EndNotes().GetItem(0))),
-            u"[e0]end|");
+  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.EndNotes().GetItem(0))), u"[e0]end|");
   // The link in the note resolves against the notes part's relationships.
   const PieceTable& first = DocumentModel::PieceTableOf(*model.FootNotes().GetItem(2));
   const HyperlinkInfo* link = first.HyperlinkInfos().TryGetHyperlinkInfo(0);
@@ -544,8 +546,9 @@ TEST_F(DocxStructures, DrawingObjectsAsTable) {
   // A picture of 40 x 20 pixels, 600 x 300 twips at 96 dpi.
   parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
   const std::string inline_extent = "<wp:inline><wp:extent cx=\"762000\" cy=\"190500\"/>";
-  const std::string wp = "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
-                         "wordprocessingDrawing\"";
+  const std::string wp =
+      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
+      "wordprocessingDrawing\"";
   auto with_ns = [&](std::string xml) {
     const size_t space = xml.find(' ', 1);
     const size_t close = xml.find('>');
@@ -691,8 +694,7 @@ TEST_F(DocxStructures, SettingsAsTable) {
     EXPECT_EQ(model_->DocumentSettings().DefaultTabWidth(),
               c.tab_twips < 0 ? default_tab : Twips(c.tab_twips))
         << c.settings;
-    EXPECT_EQ(model_->DocumentSettings().DifferentOddAndEvenPages(), c.odd_and_even)
-        << c.settings;
+    EXPECT_EQ(model_->DocumentSettings().DifferentOddAndEvenPages(), c.odd_and_even) << c.settings;
   }
 }
 
@@ -703,8 +705,8 @@ std::string Cell(const std::string& properties, const std::string& content) {
 }
 
 TEST_F(DocxStructures, TablesEnterTheModelWithSpansMergesAndNesting) {
-  const std::string nested = "<w:tbl><w:tr>" + Cell("", Paragraph("", "n")) +
-                             "</w:tr></w:tbl>" + Paragraph("", "after nested");
+  const std::string nested = "<w:tbl><w:tr>" + Cell("", Paragraph("", "n")) + "</w:tr></w:tbl>" +
+                             Paragraph("", "after nested");
   const std::string body =
       Paragraph("", "before") +
       "<w:tbl><w:tblPr><w:tblW w:w=\"-100\" w:type=\"dxa\"/></w:tblPr><w:tblGrid>"
@@ -752,8 +754,7 @@ TEST_F(DocxStructures, TablesEnterTheModelWithSpansMergesAndNesting) {
 
 TEST_F(DocxStructures, TableEdgeCases) {
   // A table that ends the body gets a paragraph after it; an empty table is still added.
-  Load({.body = "<w:tbl></w:tbl><w:tbl><w:tr>" + Cell("", Paragraph("", "x")) +
-                "</w:tr></w:tbl>"});
+  Load({.body = "<w:tbl></w:tbl><w:tbl><w:tr>" + Cell("", Paragraph("", "x")) + "</w:tr></w:tbl>"});
   EXPECT_EQ(TablesOf(*model_->MainPieceTable()).Count(), 2);
   EXPECT_EQ(model_->MainPieceTable()->Paragraphs().Count(), 2);
   model_->MainPieceTable()->CheckInvariants();
