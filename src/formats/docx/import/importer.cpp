@@ -648,6 +648,9 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     if (const std::optional<std::string> settings = FindRelatedPart("/settings")) {
       ImportPart(*settings, "settings", std::make_shared<SettingsDestination>(*this));
     }
+    if (const std::optional<std::string> web = FindRelatedPart("/webSettings")) {
+      ImportPart(*web, "webSettings", std::make_shared<WebSettingsDestination>(*this));
+    }
     // The notes before the body, whose references name them.
     if (const std::optional<std::string> notes = FindRelatedPart("/footnotes")) {
       ImportNotesPart(*notes, "footnotes", std::make_shared<NotesDestination>(*this, false));

@@ -15,15 +15,19 @@
 #include "formats/docx/import/drawing_destinations.h"
 #include "formats/docx/import/numbering_destinations.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/docx/import/settings_destinations.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
+#include "model/core/web_settings.h"
 #include "model/document/document_model.h"
+#include "model/document/field_document_variables.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/foot_notes.h"
 #include "model/drawing/layout_dependent_runs.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -37,6 +41,7 @@
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "platform/crypto/hash_algorithm.h"
 #include "platform/images/picture.h"
 
 namespace qw::docx {
@@ -74,6 +79,7 @@ struct Parts {
   std::string endnotes;                               // children of w:endnotes
   std::string footnote_relations;                     // the footnotes part's own relationships
   std::map<std::string, std::vector<uint8_t>> media;  // relation id to a picture's bytes
+  std::string web_settings;                           // children of w:webSettings
 };
 
 std::vector<uint8_t> MakePackage(const Parts& parts) {
@@ -114,6 +120,11 @@ std::vector<uint8_t> MakePackage(const Parts& parts) {
     const std::string name = "header_" + id + ".xml";
     entries["word/" + name] = std::string("<w:hdr ") + kNamespaces + ">" + content + "</w:hdr>";
     relations.emplace_back(id, "header|" + name);
+  }
+  if (!parts.web_settings.empty()) {
+    entries["word/webSettings.xml"] = std::string("<w:webSettings ") + kNamespaces + ">" +
+                                      parts.web_settings + "</w:webSettings>";
+    relations.emplace_back("rIdW", "webSettings|webSettings.xml");
   }
   for (const auto& [id, bytes] : parts.media) {
     entries["word/media/" + id + ".png"] = std::string(bytes.begin(), bytes.end());
@@ -696,6 +707,59 @@ TEST_F(DocxStructures, SettingsAsTable) {
         << c.settings;
     EXPECT_EQ(model_->DocumentSettings().DifferentOddAndEvenPages(), c.odd_and_even) << c.settings;
   }
+}
+
+TEST_F(DocxStructures, ProtectionVariablesHyphenationAndWebSettings) {
+  struct Case {
+    std::string settings;
+    bool hyphenate;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"<w:autoHyphenation/>", true},
+                                                   {"<w:autoHyphenation w:val=\"0\"/>", false},
+                                                   {"<w:autoHyphenation w:val=\"true\"/>", true}}) {
+    Load({.body = "<w:p/>", .settings = c.settings});
+    EXPECT_EQ(model_->DocumentSettings().HyphenateDocument(), c.hyphenate) << c.settings;
+  }
+
+  Load({.body = "<w:p/>",
+        .settings = "<w:documentProtection w:edit=\"forms\" w:enforcement=\"1\" "
+                    "w:unprotectPassword=\" A1B2C3D4 \" w:cryptAlgorithmSid=\"4\" "
+                    "w:cryptSpinCount=\"20000000\" w:hash=\"AQID\" w:salt=\"BAU=\"/>"
+                    "<w:docVars><w:docVar w:name=\"v\" w:val=\"x_x000D_y&amp;lt;\"/>"
+                    "<w:docVar w:name=\"no value\"/></w:docVars>"});
+  const DocumentProtectionProperties& protection = model_->ProtectionProperties();
+  EXPECT_TRUE(protection.EnforceProtection());
+  EXPECT_EQ(protection.ProtectionType(), DocumentProtectionType::None);
+  EXPECT_EQ(protection.Word2003PasswordHash(), (std::vector<uint8_t>{0xA1, 0xB2, 0xC3, 0xD4}));
+  EXPECT_EQ(protection.HashAlgorithmType(), HashAlgorithmType::SHA1);
+  // Stored as given; the model's check takes a count past its limit as a wrong password.
+  EXPECT_EQ(protection.HashIterationCount(), 20000000);
+  EXPECT_EQ(protection.PasswordHash(), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(protection.PasswordPrefix(), (std::vector<uint8_t>{4, 5}));
+  // Entities are the XML layer's: "&lt;" as stored reads back as written.
+  EXPECT_EQ(model_->Variables().GetItem(u"v"), qw::Value(std::u16string(u"x\ry&lt;")));
+  EXPECT_EQ(model_->Variables().Count(), 1);
+
+  Load(
+      {.body = "<w:p/>",
+       .settings = "<w:documentProtection w:edit=\"readOnly\" w:unprotectPassword=\"00000000\"/>"});
+  EXPECT_EQ(model_->ProtectionProperties().ProtectionType(), DocumentProtectionType::ReadOnly);
+  EXPECT_TRUE(model_->ProtectionProperties().Word2003PasswordHash().empty());
+
+  Load({.body = "<w:p/>",
+        .web_settings = "<w:divs><w:div w:id=\"1\"><w:bodyDiv w:val=\"1\"/><w:marLeft "
+                        "w:val=\"1440\"/></w:div><w:div><w:bodyDiv w:val=\"true\"/><w:marTop "
+                        "w:val=\"720\"/></w:div></w:divs>"});
+  EXPECT_EQ(model_->WebSettings().LeftMargin(), Twips(1440));
+  EXPECT_EQ(model_->WebSettings().TopMargin(), 0);
+  EXPECT_EQ(model_->WebSettings().RightMargin(), 0);
+  EXPECT_EQ(model_->WebSettings().BottomMargin(), 0);
+}
+
+TEST(DocxVariables, OnlyEscapesAreDecoded) {
+  EXPECT_EQ(DecodeVariableValue(u"x_x000D_y"), u"x\ry");
+  EXPECT_EQ(DecodeVariableValue(u"_x0041__x00"), u"A_x00");
+  EXPECT_EQ(DecodeVariableValue(u"&amp;_xZZZZ_"), u"&amp;_xZZZZ_");
 }
 
 // ---- tables ----
