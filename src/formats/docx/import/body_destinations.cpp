@@ -334,6 +334,13 @@ class NumberingPropertiesDestination final : public ElementDestination {
   }
 };
 
+DestinationPtr OnAltChunk(Importer& importer, XmlReader& reader) {
+  if (const std::optional<std::string> id = reader.GetAttribute("id", kRelationshipsNamespace)) {
+    importer.AddAltChunk(*id);
+  }
+  return nullptr;
+}
+
 DestinationPtr OnBodySection(Importer& importer, XmlReader&) {
   return std::make_shared<SectionDestination>(importer, false);
 }
@@ -370,6 +377,7 @@ const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
       {"sectPr", OnBodySection},
+      {"altChunk", OnAltChunk},
       {"bookmarkStart", OnBookmarkStart},
       {"bookmarkEnd", OnBookmarkEnd},
       {"permStart", OnRangePermissionStart},

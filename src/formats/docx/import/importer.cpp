@@ -11,6 +11,7 @@
 #include "base/secret_text.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/body_destinations.h"
@@ -24,6 +25,7 @@
 #include "formats/docx/import/table_destinations.h"
 #include "formats/import/field_import_helper.h"
 #include "formats/import/import_records.h"
+#include "model/copy/insert_converted_content.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/drawing/layout_dependent_runs.h"
@@ -194,6 +196,69 @@ Field* Importer::EndField() {
   if (!field_infos_.empty()) field->SetParent(field_infos_.back()->Field());
   if (hyperlink) piece_table_->HyperlinkInfos().Add(field->Index(), std::move(hyperlink));
   return field;
+}
+
+namespace {
+
+// Chunks inside a chunk are not read: one level at most.
+thread_local int alt_chunk_depth = 0;
+
+RichEditDocumentFormat ChunkFormat(std::string_view part) {
+  const size_t dot = part.rfind('.');
+  std::string extension(dot == std::string_view::npos ? "" : part.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "docx" || extension == "docm" || extension == "dotx" || extension == "dotm") {
+    return RichEditDocumentFormat::OpenXml;
+  }
+  if (extension == "rtf") return RichEditDocumentFormat::Rtf;
+  if (extension == "htm" || extension == "html" || extension == "xhtml" || extension == "mht" ||
+      extension == "mhtml") {
+    return RichEditDocumentFormat::Html;
+  }
+  return RichEditDocumentFormat::PlainText;
+}
+
+}  // namespace
+
+void Importer::AddAltChunk(const std::string& relation_id) {
+  if (!IsMainStory() || alt_chunk_depth > 0) return;
+  const std::optional<std::string> target = LookupRelationTarget(relation_id);
+  if (!target) return;
+  alt_chunks_.emplace_back(*target, MarkPosition(true));
+}
+
+void Importer::InsertAltChunks() {
+  PieceTable& story = *Model().MainPieceTable();
+  // From the last to the first, so that a chunk never moves the place of an earlier one.
+  for (auto it = alt_chunks_.rbegin(); it != alt_chunks_.rend(); ++it) {
+    const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(it->first);
+    if (!bytes || bytes->empty()) continue;
+    const int32_t position = std::clamp(it->second, 0, story.DocumentEndLogPosition());
+    const RichEditDocumentFormat format = ChunkFormat(it->first);
+    if (format == RichEditDocumentFormat::PlainText) {
+      // A chunk of a kind without a reader is its text, a paragraph of its own.
+      const std::u16string text = Utf8ToUtf16(std::string(bytes->begin(), bytes->end()));
+      story.InsertText(position, text, false);
+      story.InsertParagraph(position + static_cast<int32_t>(text.size()), false);
+      continue;
+    }
+    const std::unique_ptr<qw::DocumentModel> chunk = qw::DocumentModel::Create();
+    AddDocumentFormatServices(*chunk);
+    ++alt_chunk_depth;
+    try {
+      MemoryStream stream(*bytes);
+      LoadDocument(*chunk, stream, format, u"");
+    } catch (const Exception&) {
+      // A chunk that does not load leaves nothing.
+      --alt_chunk_depth;
+      continue;
+    }
+    --alt_chunk_depth;
+    PieceTableInsertContentConvertedToDocumentModelCommand command(story, *chunk, position, false);
+    command.SetCopyLastParagraph(true);
+    command.Execute();
+  }
+  alt_chunks_.clear();
 }
 
 void Importer::FormatMark(int32_t run_index) {
@@ -663,6 +728,7 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());
     ImportContent(reader, std::make_shared<DocumentDestination>(*this));
     FinishStory();
+    InsertAltChunks();
   } catch (...) {
     package_ = nullptr;
     EndSetContent(Model(), DocumentModelChangeType::LoadNewDocument);

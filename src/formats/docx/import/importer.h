@@ -162,6 +162,9 @@ class Importer : public DocumentModelImporter {
   bool ImportStoryPart(const std::string& part, PieceTable& story, DestinationPtr initial);
   PieceTable& CurrentPieceTable() const { return *piece_table_; }
   InputPosition& Position() const { return *position_; }
+  // An embedded chunk of the main story (a document of its own in the package), inserted where
+  // it stands once the body is read.
+  void AddAltChunk(const std::string& relation_id);
   // Writes a pending paragraph mark before an object is inserted.
   void FlushParagraph() { FlushPendingParagraph(); }
   // A part of the package by its name (pictures), none when it is missing.
@@ -210,6 +213,7 @@ class Importer : public DocumentModelImporter {
   void FlushPendingParagraph();
   void FinishStory();
   void InsertStoryMarks();
+  void InsertAltChunks();
   void FormatMark(int32_t run_index);
   struct StoryState;
   std::unique_ptr<StoryState> EnterStory(PieceTable& story);
@@ -246,6 +250,8 @@ class Importer : public DocumentModelImporter {
   std::unique_ptr<ImportPieceTableInfoBase> story_marks_;
   bool finishing_story_ = false;
   std::vector<std::unique_ptr<StoryState>> note_stories_;
+  // Embedded chunks: the part and the main story's position, in document order.
+  std::vector<std::pair<std::string, int32_t>> alt_chunks_;
   std::vector<std::pair<bool, int32_t>> notes_;
   std::unordered_map<std::string, int32_t> footnote_ids_;
   std::unordered_map<std::string, int32_t> endnote_ids_;

@@ -338,6 +338,39 @@ TEST_F(DocxImport, BookmarksAndRangePermissions) {
   EXPECT_EQ(permission.NormalizedEnd(), 6);
 }
 
+TEST_F(DocxImport, EmbeddedChunksInDocumentOrder) {
+  auto rels = [](const std::string& items) {
+    return "<?xml version=\"1.0\"?><Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+           items + "</Relationships>";
+  };
+  auto chunk = [](const char* id, const char* target) {
+    return std::string("<Relationship Id=\"") + id +
+           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+           "aFChunk\" Target=\"" +
+           target + "\"/>";
+  };
+  // The inner package has a chunk of its own, which is not read.
+  const std::vector<uint8_t> inner_package =
+      MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+               {"word/_rels/document.xml.rels", rels(chunk("rIdX", "deeper.txt"))},
+               {"word/deeper.txt", "deeper"},
+               {"word/document.xml",
+                DocumentXml("<w:p><w:r><w:t>inner</w:t></w:r></w:p><w:altChunk r:id=\"rIdX\"/>")}});
+  const std::string body =
+      "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:altChunk r:id=\"rId1\"/><w:p><w:r><w:t>two</w:t>"
+      "</w:r></w:p><w:altChunk r:id=\"rId2\"/><w:altChunk r:id=\"rId9\"/>"
+      "<w:p><w:r><w:t>three</w:t></w:r></w:p>";
+  const std::vector<uint8_t> package =
+      MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+               {"word/_rels/document.xml.rels",
+                rels(chunk("rId1", "chunk.docx") + chunk("rId2", "chunk.unknown"))},
+               {"word/chunk.docx", std::string(inner_package.begin(), inner_package.end())},
+               {"word/chunk.unknown", "plain"},
+               {"word/document.xml", DocumentXml(body)}});
+  EXPECT_EQ(StoryText(*LoadModel(package)), u"one|inner|two|plain|three|");
+}
+
 TEST_F(DocxImport, AlternateContent) {
   auto alternate = [](const std::string& branches) {
     return "<w:p><w:r><mc:AlternateContent>" + branches +
