@@ -1,7 +1,6 @@
-// Every DOCX package of the test corpus opens, and its text is LibreOffice's text of the same
-// file (a peer, not ground truth) as far as this reader reaches: files whose content lies in
-// lists, text boxes, shapes or notes are compared once those are read. Exceptions are listed
-// with their reason in corpus_exceptions.tsv.
+// Every DOCX package of the test corpus opens, and its text, with list labels, note numbers and
+// text boxes, is LibreOffice's text of the same file (a peer, not ground truth). Exceptions are
+// listed with their reason in corpus_exceptions.tsv.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,22 +76,6 @@ double TextSimilarity(std::u16string_view a, std::u16string_view b) {
   return 2.0 * static_cast<double>(common) / static_cast<double>(left.size() + right.size());
 }
 
-struct ManifestLine {
-  std::string description;
-};
-
-std::map<std::string, std::string> ManifestDescriptions() {
-  std::map<std::string, std::string> lines;
-  std::istringstream in(ReadText(kCorpus / "MANIFEST.md"));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("| docx/", 0) != 0) continue;
-    const size_t end = line.find(" |", 2);
-    lines[line.substr(2, end - 2)] = line;
-  }
-  return lines;
-}
-
 // file -> reason, from the exceptions list beside this test.
 std::map<std::string, std::string> Exceptions() {
   std::map<std::string, std::string> exceptions;
@@ -107,15 +90,15 @@ std::map<std::string, std::string> Exceptions() {
   return exceptions;
 }
 
-bool OutsideThisReader(const std::string& description) {
-  for (const char* word :
-       {"lists", "list", "numbering", "text box", "textbox", "wps", "footnote", "endnote"}) {
-    std::string lower = description;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower.find(word) != std::string::npos) return true;
+// A list label as LibreOffice's text shows it: the symbol fonts' bullets (private-use code
+// points) as the Unicode bullets they draw, and the "o" of the second level as a white bullet.
+std::u16string ShownLabel(std::u16string label) {
+  if (label == u"o") return u"\u25E6";
+  for (char16_t& c : label) {
+    if (c == 0xF0B7) c = 0x2022;
+    if (c == 0xF0A7) c = 0x25AA;
   }
-  return false;
+  return label;
 }
 
 std::u16string LowerRoman(int value) {
@@ -145,7 +128,7 @@ std::u16string StoryText(const PieceTable& main, bool text_boxes, int& footnotes
   std::u16string text;
   for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
     const Paragraph& paragraph = *main.Paragraphs()[p];
-    if (paragraph.IsInList()) text += paragraph.GetNumberingListText() + u" ";
+    if (paragraph.IsInList()) text += ShownLabel(paragraph.GetNumberingListText()) + u" ";
     for (int32_t i = paragraph.FirstRunIndex(); i <= paragraph.LastRunIndex(); ++i) {
       if (hidden[static_cast<size_t>(i)]) continue;
       const TextRunBase* run = main.Run(i);
@@ -188,7 +171,6 @@ class DocxCorpus : public ::testing::Test {
 };
 
 TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
-  const std::map<std::string, std::string> manifest = ManifestDescriptions();
   const std::map<std::string, std::string> exceptions = Exceptions();
   int compared = 0;
   // Every file with a reference text is scored, the figure printed for the record.
@@ -227,8 +209,6 @@ TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
       }
     }
     if (exception != exceptions.end()) continue;
-    const auto line = manifest.find(name);
-    if (line != manifest.end() && OutsideThisReader(line->second)) continue;
     ++compared;
     EXPECT_GE(similarity, 0.95) << name;
   }
