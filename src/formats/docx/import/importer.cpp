@@ -797,12 +797,21 @@ void Importer::ResolveStyleReferences() {
 
 void Importer::CreateNumberingLists() {
   qw::DocumentModel& model = Model();
-  for (const ListInfo& info : list_infos_) {
+  for (ListInfo& info : list_infos_) {
     const auto abstract = abstract_list_indexes_.find(info.abstract_id);
     if (abstract == abstract_list_indexes_.end()) continue;
     auto list = std::make_unique<NumberingList>(model, abstract->second);
-    for (const ListLevelOverride& item : info.overrides) {
-      if (!item.override_start || item.level_index >= list->OwnLevels().Count()) continue;
+    for (ListLevelOverride& item : info.overrides) {
+      if (item.level_index >= list->OwnLevels().Count()) continue;
+      if (item.level != nullptr) {
+        // The override's own level replaces the abstract list's, with its start if asked.
+        std::unique_ptr<ListLevel> level = item.level->CreateLevel();
+        level->CopyFrom(*item.level);
+        level->SetOverrideStart(item.override_start);
+        list->SetLevel(item.level_index, std::move(level));
+        continue;
+      }
+      if (!item.override_start) continue;
       AbstractListLevel& level = list->OwnLevels().GetItem(item.level_index);
       level.SetOverrideStart(true);
       level.SetNewStart(std::max(0, item.new_start));

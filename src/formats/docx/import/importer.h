@@ -23,6 +23,7 @@ class CharacterFormattingBase;
 class Field;
 class HyperlinkInfo;
 class ICharacterProperties;
+class ListLevel;
 class ImportFieldInfo;
 class ImportPieceTableInfoBase;
 class IParagraphProperties;
@@ -130,6 +131,8 @@ class Importer : public DocumentModelImporter {
     int32_t level_index = 0;
     bool override_start = false;
     int32_t new_start = 0;
+    // A level of its own in place of the abstract list's one, when the override gives it.
+    std::shared_ptr<ListLevel> level;
   };
   struct ListInfo {
     int32_t id = 0;

@@ -302,6 +302,28 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
   EXPECT_LT(ParagraphAt(9).GetNumberingListIndex(), 0);
 }
 
+TEST_F(DocxStructures, LevelOverrideWithItsOwnLevelReplacesTheLevel) {
+  const std::string numbering =
+      "<w:abstractNum w:abstractNumId=\"1\">" +
+      Level(0, "<w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/>") +
+      "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"1\"/></w:num>"
+      "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/><w:lvlOverride w:ilvl=\"0\">"
+      "<w:startOverride w:val=\"2\"/>" +
+      Level(0,
+            "<w:start w:val=\"2\"/><w:numFmt w:val=\"upperLetter\"/><w:lvlText "
+            "w:val=\"%1)\"/>") +
+      "</w:lvlOverride></w:num>";
+  auto item = [](int id, const char* text) {
+    return Paragraph(
+        "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::to_string(id) + "\"/></w:numPr>",
+        text);
+  };
+  Load({.body = item(1, "a") + item(2, "b") + item(2, "c"), .numbering = numbering});
+  EXPECT_EQ(ParagraphAt(0).GetNumberingListText(), u"1.");
+  EXPECT_EQ(ParagraphAt(1).GetNumberingListText(), u"B)");
+  EXPECT_EQ(ParagraphAt(2).GetNumberingListText(), u"C)");
+}
+
 TEST_F(DocxStructures, RestartValuesCountLevelsFromOne) {
   struct Case {
     int level;
