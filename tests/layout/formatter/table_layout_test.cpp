@@ -224,15 +224,15 @@ TEST(TableLayout, ARowTallerThanTheRestOfThePageIsSplitAndContinues) {
 }
 
 TEST(TableLayout, ATableWhoseFirstRowDoesNotFitMovesWholeToTheNextPage) {
-  // 35 lines leave one line on page 1; the table's first row has two lines.
-  std::u16string text = Paragraphs(35) + u"\rp\vq\rr\rafter";
+  // 36 lines fill page 1: not even the first line of the table's first cell fits.
+  std::u16string text = Paragraphs(36) + u"\rp\vq\rr\rafter";
   std::unique_ptr<DocumentModel> model = MakeModel(text);
-  ConvertParagraphsToTable(*model->MainPieceTable(), 35, 2, 1);
+  ConvertParagraphsToTable(*model->MainPieceTable(), 36, 2, 1);
   Laid laid = LayOut(std::move(model));
   PageCollection& pages = laid.layout->Pages();
   ASSERT_EQ(pages.Count(), 2);
   EXPECT_TRUE(TablesOf(ColumnOf(pages, 0)).empty());
-  EXPECT_EQ(ColumnOf(pages, 0).Rows().Count(), 35);
+  EXPECT_EQ(ColumnOf(pages, 0).Rows().Count(), 36);
   const std::vector<TableViewInfo*> second = TablesOf(ColumnOf(pages, 1));
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(second[0]->TopRowIndex(), 0);
@@ -291,6 +291,32 @@ TEST(TableLayout, CellSpacingKeepsFullSpacingOutsideAndHalfInside) {
   EXPECT_EQ(first.Left() + first.Width() - column_left, edges[1] - 50);
   EXPECT_EQ(middle.Left() - column_left, edges[1] + 50);
   EXPECT_EQ(last.Left() + last.Width() - column_left, edges[3] - 100);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(TableLayout, AFirstCellRowTallerThanAnEmptyColumnIsAcceptedOnTheRetry) {
+  std::unique_ptr<DocumentModel> model = MakeModel(u"tall\rnext\rafter");
+  PieceTable& story = *model->MainPieceTable();
+  story.Paragraphs()[0]->ParagraphProperties().SetLineSpacing(20000.0F);  // above the page
+  ConvertParagraphsToTable(story, 0, 2, 1);
+  Laid laid = LayOut(std::move(model));
+  PageCollection& pages = laid.layout->Pages();
+  ASSERT_GE(pages.Count(), 1);
+  const std::vector<TableViewInfo*> first = TablesOf(ColumnOf(pages, 0));
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0]->TopRowIndex(), 0);
+  // The row stays on the first page although it does not fit; the next row starts a new page.
+  ASSERT_EQ(first[0]->Cells().Count(), 1);
+  EXPECT_EQ(first[0]->Cells().GetItem(0)->GetRows(ColumnOf(pages, 0)).size(), 1u);
+  ASSERT_EQ(pages.Count(), 2);
+  const std::vector<TableViewInfo*> second = TablesOf(ColumnOf(pages, 1));
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0]->TopRowIndex(), 1);
 }
 
 }  // namespace
