@@ -321,3 +321,69 @@ TEST(TableLayout, AFirstCellRowTallerThanAnEmptyColumnIsAcceptedOnTheRetry) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+// A one-row table of two cells of exact height: the second cell holds `lines` lines 100 high.
+struct AlignedCell {
+  std::unique_ptr<DocumentModel> model;
+  std::unique_ptr<PlainLayout> layout;
+  TableCellViewInfo* cell = nullptr;
+  Row* first_row = nullptr;
+};
+
+AlignedCell LayOutAlignedCell(VerticalAlignment alignment, int32_t lines, int32_t height) {
+  std::u16string second;
+  for (int32_t i = 0; i < lines; ++i) second += i ? u"\vz" : u"z";
+  AlignedCell result{MakeModel(u"a\r" + second + u"\rafter"), nullptr};
+  PieceTable& story = *result.model->MainPieceTable();
+  story.Paragraphs()[1]->ParagraphProperties().SetLineSpacing(100.0F);
+  Table& table = *ConvertParagraphsToTable(story, 0, 1, 2);
+  table.Rows().GetItem(0)->Properties().Height().SetType(HeightUnitType::Exact);
+  table.Rows().GetItem(0)->Properties().Height().SetValue(height);
+  table.Rows().GetItem(0)->GetCell(1)->Properties().SetVerticalAlignment(alignment);
+  result.layout = std::make_unique<PlainLayout>(*result.model);
+  result.layout->FormatToEnd(1'000'000);
+  Column& column = ColumnOf(result.layout->Pages(), 0);
+  const std::vector<TableViewInfo*> tables = TablesOf(column);
+  if (tables.size() != 1 || tables[0]->Cells().Count() != 2) return result;
+  result.cell = tables[0]->Cells().GetItem(1);
+  result.first_row = result.cell->GetFirstRow(column);
+  return result;
+}
+
+TEST(TableLayout, TheFinalPassCentresAndBottomAlignsCellContentOnce) {
+  // The room the separators leave besides the exact height: their borders and margins.
+  AlignedCell probe = LayOutAlignedCell(VerticalAlignment::Center, 1, 1000);
+  ASSERT_NE(probe.cell, nullptr);
+  const TableViewInfo& piece = probe.cell->GetTableViewInfo();
+  const int32_t indents =
+      piece.Anchors().GetItem(0)->BottomTextIndent() + piece.Anchors().GetItem(1)->TopTextIndent();
+
+  // Content 100 high in 251: it moves down by 75, and a second pass leaves it there.
+  AlignedCell centre = LayOutAlignedCell(VerticalAlignment::Center, 1, 251 + indents);
+  ASSERT_NE(centre.first_row, nullptr);
+  const int32_t top = centre.first_row->Bounds().top;
+  centre.layout->FormatFinal(0);
+  EXPECT_EQ(centre.first_row->Bounds().top, top + 75);
+  centre.layout->Pages().GetItem(0)->SetSecondaryFormattingComplete(false);
+  centre.layout->FormatFinal(0);
+  EXPECT_EQ(centre.first_row->Bounds().top, top + 75);
+
+  AlignedCell bottom = LayOutAlignedCell(VerticalAlignment::Bottom, 1, 251 + indents);
+  ASSERT_NE(bottom.first_row, nullptr);
+  const int32_t bottom_top = bottom.first_row->Bounds().top;
+  bottom.layout->FormatFinal(0);
+  EXPECT_EQ(bottom.first_row->Bounds().top, bottom_top + 151);
+
+  // Content taller than the room does not move.
+  AlignedCell tall = LayOutAlignedCell(VerticalAlignment::Bottom, 3, 251 + indents);
+  ASSERT_NE(tall.first_row, nullptr);
+  const int32_t tall_top = tall.first_row->Bounds().top;
+  tall.layout->FormatFinal(0);
+  EXPECT_EQ(tall.first_row->Bounds().top, tall_top);
+}
+
+}  // namespace
+}  // namespace qw
