@@ -101,13 +101,14 @@ class TableViewInfoManager {
   void RemoveAllInvalidRowsOnColumnOverfull(int32_t first_invalid_row_index);
   static TableRowViewInfoBase* EnsureTableRowViewInfo(TableViewInfo& table_view_info,
                                                       TableRow& row, int32_t row_index);
+  // Links the piece after the last one; answers its index.
+  int32_t AddTableViewInfo(TableViewInfo* table_view_info);
 
  private:
   TableViewInfo* CreateTableViewInfo(Table& table, int32_t top_row_index,
                                      bool first_content_in_parent_cell,
                                      const VerticalBorderPositions* positions);
   Column& TopLevelColumnForNewPiece() const;
-  int32_t AddTableViewInfo(TableViewInfo* table_view_info);
   static void SetRowSeparatorCore(TableViewInfo& table_view_info, int32_t row_separator_index,
                                   std::unique_ptr<TableCellVerticalAnchor> anchor);
   TableCellViewInfo* AddCellViewInfo(TableViewInfo& table_view_info, TableCell& cell,

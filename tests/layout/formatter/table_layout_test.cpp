@@ -15,6 +15,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/section_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
@@ -383,6 +384,47 @@ TEST(TableLayout, TheFinalPassCentresAndBottomAlignsCellContentOnce) {
   const int32_t tall_top = tall.first_row->Bounds().top;
   tall.layout->FormatFinal(0);
   EXPECT_EQ(tall.first_row->Bounds().top, tall_top);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+std::u16string DecimalText(int32_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+TEST(LineNumbers, BoxesForTheShownNumbersAQuarterInchLeftOfTheColumn) {
+  struct Case {
+    int32_t step;
+    int32_t distance;  // model units; 0: a quarter inch
+    int32_t boxes;
+    int32_t gap;
+  };
+  const Case cases[] = {{1, 0, 6, 360}, {2, 0, 3, 360}, {1, 720, 6, 720}, {0, 0, 0, 0}};
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.step * 10000 + item.distance);
+    std::unique_ptr<DocumentModel> model = MakeModel(Paragraphs(6));
+    Section& section = *model->Sections().First();
+    section.LineNumbering().SetStep(item.step);
+    section.LineNumbering().SetStartingLineNumber(1);
+    section.LineNumbering().SetDistance(item.distance);
+    Laid laid = LayOut(std::move(model));
+    PageArea& area = *laid.layout->Pages().GetItem(0)->Areas().GetItem(0);
+    ASSERT_EQ(area.LineNumbers().Count(), item.boxes);
+    const Column& column = *area.Columns().GetItem(0);
+    for (int32_t i = 0; i < area.LineNumbers().Count(); ++i) {
+      const LineNumberBox& box = *area.LineNumbers().GetItem(i);
+      EXPECT_EQ(box.Bounds().right, column.Bounds().left - item.gap);
+      EXPECT_GT(box.Bounds().Width(), 0);
+      EXPECT_EQ(box.Bounds().top, box.GetRow()->Bounds().top);
+      EXPECT_EQ(box.Text(), DecimalText(box.GetRow()->LineNumber()));
+      EXPECT_EQ(box.GetRow()->LineNumber() % std::max(1, item.step), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -161,3 +161,91 @@ TEST_F(CellColumnsTest, AManagerTakesOneColumnControllerOnly) {
 
 }  // namespace
 }  // namespace qw
+
+namespace qw {
+namespace {
+
+// Pieces of a four-row table in one column: each piece's anchors at 100 apart from its top row.
+class PieceSearchTest : public ::testing::Test {
+ protected:
+  PieceSearchTest() {
+    SetStoryText(*model_, u"a\rb\rc\rd\rafter");
+    table_ = ConvertParagraphsToTable(*model_->MainPieceTable(), 0, 4, 1);
+    layout_ = std::make_unique<StoryLayout>(*model_, Rect{0, 0, 5000, 100000});
+    manager_ = std::make_unique<TableViewInfoManager>(nullptr, nullptr, layout_->Rows());
+  }
+
+  TableViewInfo& AddPiece(int32_t top_row, int32_t rows) {
+    auto piece = MakeRef<TableViewInfo>(*table_, *column_, *column_, VerticalBorderPositions({}, {}),
+                                        top_row, nullptr, false);
+    for (int32_t i = 0; i <= rows; ++i)
+      piece->Anchors().SetItem(i, std::make_unique<TableCellVerticalAnchor>(i * 100, 0, std::nullopt));
+    for (int32_t i = 0; i < rows; ++i)
+      TableViewInfoManager::EnsureTableRowViewInfo(*piece, *table_->Rows().GetItem(top_row + i), i);
+    Tables(*column_).Add(piece.Get());
+    manager_->AddTableViewInfo(piece.Get());
+    return *piece;
+  }
+
+  std::unique_ptr<DocumentModel> model_ = MakeLayoutModel();
+  Table* table_ = nullptr;
+  std::unique_ptr<StoryLayout> layout_;
+  std::unique_ptr<TableViewInfoManager> manager_;
+  Ref<Column> column_ = MakeRef<Column>();
+};
+
+TEST_F(PieceSearchTest, ARowSplitAcrossTwoPiecesStartsOnTheFirstAndEndsOnTheSecond) {
+  TableViewInfo& first = AddPiece(0, 2);   // rows 0 and 1; row 1 goes on
+  TableViewInfo& second = AddPiece(1, 3);  // rows 1 (continued), 2 and 3
+  EXPECT_EQ(first.NextTableViewInfo(), &second);
+  EXPECT_EQ(second.PrevTableViewInfo(), &first);
+  struct Case {
+    int32_t separator;
+    int32_t start;
+    int32_t end;
+  };
+  const Case cases[] = {{1, 0, 0}, {2, 1, 1}, {3, 1, 1}, {4, 1, 1}};
+  for (const Case& item : cases) {
+    SCOPED_TRACE(item.separator);
+    EXPECT_EQ(manager_->GetStartTableViewInfoIndexByRowSeparatorIndex(item.separator), item.start);
+    EXPECT_EQ(manager_->GetEndTableViewInfoIndexByRowSeparatorIndex(item.separator), item.end);
+  }
+  EXPECT_EQ(manager_->GetRowStartAnchor(1), first.Anchors().GetItem(1));
+}
+
+TEST_F(PieceSearchTest, ARollBackToAPiecesTopRowRemovesItAndToALaterRowTruncatesIt) {
+  AddPiece(0, 2);
+  AddPiece(2, 2);
+  manager_->RemoveAllInvalidRowsOnColumnOverfull(3);  // a later row of the second piece
+  ASSERT_EQ(manager_->GetTableViewInfos().Count(), 2);
+  TableViewInfo& second = *manager_->GetTableViewInfos().GetItem(1);
+  EXPECT_EQ(second.Rows().Count(), 1);
+  EXPECT_EQ(second.NextTableViewInfo(), nullptr);
+  manager_->RemoveAllInvalidRowsOnColumnOverfull(2);  // the second piece's top row
+  ASSERT_EQ(manager_->GetTableViewInfos().Count(), 1);
+  EXPECT_EQ(manager_->GetTableViewInfos().First()->NextTableViewInfo(), nullptr);
+  EXPECT_EQ(Tables(*column_).Count(), 1);
+  manager_->RemoveAllInvalidRowsOnColumnOverfull(0);
+  EXPECT_EQ(manager_->GetTableViewInfos().Count(), 0);
+  EXPECT_EQ(Tables(*column_).Count(), 0);
+}
+
+TEST_F(PieceSearchTest, AnAnchorForASeparatorBeyondThePiecesRowsIsNotStored) {
+  TableViewInfo& piece = AddPiece(0, 1);
+  // Separator 3 lies two rows past the piece's last: the anchor goes with the call.
+  manager_->SetRowSeparatorForCurrentTableViewInfo(
+      3, std::make_unique<TableCellVerticalAnchor>(900, 0, std::nullopt));
+  EXPECT_EQ(piece.Anchors().Count(), 2);
+  // Separator 1 is the piece's bottom one: replaced.
+  manager_->SetRowSeparatorForCurrentTableViewInfo(
+      1, std::make_unique<TableCellVerticalAnchor>(150, 0, std::nullopt));
+  EXPECT_EQ(piece.Anchors().GetItem(1)->VerticalPosition(), 150);
+  // A separator above a piece's top row is not that piece's.
+  TableViewInfo& next = AddPiece(2, 1);
+  manager_->SetRowSeparator(1, std::make_unique<TableCellVerticalAnchor>(170, 0, std::nullopt));
+  EXPECT_EQ(piece.Anchors().GetItem(1)->VerticalPosition(), 170);
+  EXPECT_EQ(next.Anchors().GetItem(0)->VerticalPosition(), 0);
+}
+
+}  // namespace
+}  // namespace qw
