@@ -37,8 +37,9 @@ std::unique_ptr<DocumentModel> MakeTableDocument(int32_t rows, Shape shape) {
     // Three levels of one-cell tables in the first cell of every tenth row, last row first so
     // that positions stay valid.
     for (int32_t r = rows - 1; r >= 0; r -= 10) {
-      const int32_t position = story.Paragraphs()[table.Rows().GetItem(r)->FirstCell()->StartParagraphIndex()]
-                                   ->LogPosition();
+      const int32_t position =
+          story.Paragraphs()[table.Rows().GetItem(r)->FirstCell()->StartParagraphIndex()]
+              ->LogPosition();
       for (int32_t level = 0; level < 3; ++level) InsertTable(story, position, 1, 1);
     }
   }
@@ -61,8 +62,18 @@ void BM_TableLayout(benchmark::State& state, Shape shape) {
 void BM_TableLayoutPlain(benchmark::State& state) { BM_TableLayout(state, Shape::Plain); }
 void BM_TableLayoutMerged(benchmark::State& state) { BM_TableLayout(state, Shape::Merged); }
 void BM_TableLayoutNested(benchmark::State& state) { BM_TableLayout(state, Shape::Nested); }
-BENCHMARK(BM_TableLayoutPlain)->Arg(100)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableLayoutMerged)->Arg(100)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLayoutPlain)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableLayoutMerged)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableLayoutNested)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

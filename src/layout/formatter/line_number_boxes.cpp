@@ -55,7 +55,8 @@ void CreateLineNumberBoxes(const Section& section, Column& column,
   const DocumentModelUnitToLayoutUnitConverter& layout = model.ToDocumentLayoutUnitConverter();
   int32_t distance = layout.ToLayoutUnits(section.LineNumbering().Distance());
   if (distance <= 0)
-    distance = layout.ToLayoutUnits(model.UnitConverter().DocumentsToModelUnits(kDefaultDistanceDocuments));
+    distance = layout.ToLayoutUnits(
+        model.UnitConverter().DocumentsToModelUnits(kDefaultDistanceDocuments));
   LineNumberCommonRun& run = model.LineNumberRun();
   const FontInfo& font = GetRunFontInfo(run);
   RowCollection& rows = column.Rows();

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/exception.h"
 #include "layout/formatter/page_controllers.h"
 #include "layout/formatter/tabs_controller.h"
 #include "layout/tables/table_cell_vertical_anchor.h"
 #include "layout/tables/table_view_infos.h"
-#include "base/exception.h"
 
 namespace qw {
 
@@ -93,8 +93,8 @@ Column* TableCellColumnController::GetNextColumn(Column* /*column*/, bool keep_f
   columns_.emplace_back(&parent);
   const Rect& bounds = parent.Bounds();
   const int32_t left = ClampLayoutCoordinate(int64_t{bounds.left} + left_);
-  return NewCellColumn(parent, {left, bounds.top, ClampLayoutCoordinate(int64_t{left} + width_),
-                                bounds.bottom});
+  return NewCellColumn(
+      parent, {left, bounds.top, ClampLayoutCoordinate(int64_t{left} + width_), bounds.bottom});
 }
 
 void TableCellColumnController::AddInnerTable(TableViewInfo& table_view_info) {
@@ -190,9 +190,9 @@ void TableCellColumnController::AddGeneratedTableViewInfo(TableViewInfo* table_v
 }
 
 void TableCellColumnController::RemoveGeneratedTableViewInfo(TableViewInfo* table_view_info) {
-  const auto it = std::find_if(
-      generated_table_view_infos_.begin(), generated_table_view_infos_.end(),
-      [&](const Ref<TableViewInfo>& item) { return item.Get() == table_view_info; });
+  const auto it =
+      std::find_if(generated_table_view_infos_.begin(), generated_table_view_infos_.end(),
+                   [&](const Ref<TableViewInfo>& item) { return item.Get() == table_view_info; });
   if (it != generated_table_view_infos_.end()) generated_table_view_infos_.erase(it);
 }
 

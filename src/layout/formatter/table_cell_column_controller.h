@@ -111,7 +111,7 @@ class TableCellColumnController final : public CustomColumnController {
   std::vector<Ref<TableViewInfo>> generated_table_view_infos_;
   int32_t current_column_index_ = 0;
   Ref<Row> last_created_row_;
-  TableCell* current_cell_ = nullptr;     // not owned
+  TableCell* current_cell_ = nullptr;      // not owned
   std::vector<Ref<Column>> cell_columns_;  // the cell columns handed out
 };
 

@@ -122,8 +122,8 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   int32_t edge = 0;
   if (rows.MatchHorizontalTableIndentsToTextEdge() && first_row && first_row->LastCell()) {
     const TableBorderCalculator borders;
-    edge = Layout(
-        TableCellVerticalBorderCalculator(table_).GetRightBorderWidth(borders, *first_row->LastCell()));
+    edge = Layout(TableCellVerticalBorderCalculator(table_).GetRightBorderWidth(
+        borders, *first_row->LastCell()));
   }
   int32_t top = rows.CurrentRow()->Bounds().top;
   const WidthUnitType width_type = table_.GetActualPreferredWidth().Type();
@@ -147,7 +147,8 @@ void TablesControllerTableState::PrepareTableLayout(bool first_content_in_parent
   options.left_offset = left_offset;
   options.max_table_width = max_table_width_;
   options.simple_view = simple_view;
-  if (table_.NestedLevel() <= 0) options.right_alignment_margin = Layout(GetActualCellLeftMargin(first_cell));
+  if (table_.NestedLevel() <= 0)
+    options.right_alignment_margin = Layout(GetActualCellLeftMargin(first_cell));
   piece->SetVerticalBorderPositions(
       grid_.CreateVerticalBorderPositions(manager_->GridColumnWidths(), options));
   piece->SetLeftOffset(left_offset);
@@ -183,8 +184,9 @@ Rect TablesControllerTableState::CalculateCellBounds(const TableCell& cell) cons
   if (!rectangle) return {};
   const TableCellVerticalAnchor* anchor = manager_->GetRowStartAnchor(rectangle->row_index);
   const int32_t text_top =
-      anchor ? ClampLayoutCoordinate(int64_t{anchor->VerticalPosition()} + anchor->BottomTextIndent())
-             : Rows().CurrentRow()->Bounds().top;
+      anchor
+          ? ClampLayoutCoordinate(int64_t{anchor->VerticalPosition()} + anchor->BottomTextIndent())
+          : Rows().CurrentRow()->Bounds().top;
   Column* column = manager_->GetRowStartColumn(rectangle->row_index);
   if (!column) column = Rows().CurrentColumn();
   return Shifted(TableLayoutGrid::CalculateCellBounds(cell, *rectangle, text_top, converter_),
@@ -210,8 +212,8 @@ void TablesControllerTableState::MoveCurrentRowTo(int32_t top) {
 
 TableCell* TablesControllerTableState::OuterCellOfThisLevel(TableCell* cell) const {
   // Nesting comes from files: the walk is bounded by the depth it can climb.
-  for (int32_t guard = 0; cell && cell->Table() && cell->Table()->NestedLevel() > table_.NestedLevel() &&
-                          guard < 1 << 20;
+  for (int32_t guard = 0; cell && cell->Table() &&
+                          cell->Table()->NestedLevel() > table_.NestedLevel() && guard < 1 << 20;
        ++guard)
     cell = cell->Table()->ParentCell();
   return cell;
@@ -279,7 +281,8 @@ void TablesControllerTableState::ChangeCurrentCell(TableCell& cell) {
   TableCellColumnController& columns = *manager_->ColumnController();
   Column* start = manager_->GetRowStartColumn(row_index);
   if (!start) start = columns.GetCurrentGeneratedColumn();
-  columns.StartNewCell(*start, ClampLayoutCoordinate(int64_t{text_bounds.left} - start->Bounds().left),
+  columns.StartNewCell(*start,
+                       ClampLayoutCoordinate(int64_t{text_bounds.left} - start->Bounds().left),
                        text_bounds.top, text_bounds.Width(), &cell);
   RowsController& rows = Rows();
   rows.SetCurrentColumn(columns.GetStartColumn());
@@ -319,7 +322,8 @@ void TablesControllerTableState::FinishCurrentCell() {
   std::unique_ptr<TableCellVerticalAnchor> anchor;
   if (const TableCellVerticalAnchor* existing = manager_->GetBottomCellAnchor()) {
     if (existing->TopTextIndent() < margin && !exact) {
-      const int64_t position = int64_t{existing->VerticalPosition()} + margin - existing->TopTextIndent();
+      const int64_t position =
+          int64_t{existing->VerticalPosition()} + margin - existing->TopTextIndent();
       bottom = std::max(bottom, position);
     }
     const TableCellVerticalAnchor candidate(ClampLayoutCoordinate(bottom),
@@ -389,8 +393,7 @@ CanFitCurrentRowToColumnResult TablesControllerTableState::CanFitRowToColumn(
   }
   if (current_cell_row_count_ > 0) {
     const std::optional<int32_t> cut = controller.GetTableBreak(table_, table_index);
-    return last_text_row_bottom > cut.value_or(column_bottom) ? R::PlainRowNotFitted
-                                                              : R::RowFitted;
+    return last_text_row_bottom > cut.value_or(column_bottom) ? R::PlainRowNotFitted : R::RowFitted;
   }
   int32_t limit = column_bottom;
   bool found = false;
@@ -398,7 +401,8 @@ CanFitCurrentRowToColumnResult TablesControllerTableState::CanFitRowToColumn(
     const TableCell* cell = current_cell_;
     const TableViewInfoManager* manager = manager_.get();
     for (int32_t guard = 0; cell && manager && guard < 1 << 20; ++guard) {
-      if (const std::optional<int32_t> cut = controller.GetTableBreak(*cell->Table(), table_index)) {
+      if (const std::optional<int32_t> cut =
+              controller.GetTableBreak(*cell->Table(), table_index)) {
         found = true;
         limit = *cut;
       }
@@ -462,7 +466,8 @@ int32_t TablesControllerTableState::RollbackToStartOfRowTableOnFirstCellRowColum
     const TableRow& row = *table_.Rows().GetItem(restart_row);
     const TableCell* restart_cell = nullptr;
     for (int32_t c = 0; c < row.CellCount() && !restart_cell; ++c)
-      if (row.GetCell(c)->VerticalMerging() != MergingState::Continue) restart_cell = row.GetCell(c);
+      if (row.GetCell(c)->VerticalMerging() != MergingState::Continue)
+        restart_cell = row.GetCell(c);
     // A row made only of continuing cells restarts at its first cell.
     if (!restart_cell) restart_cell = row.FirstCell();
     if (restart_cell) {
@@ -493,7 +498,7 @@ void TablesControllerTableState::LeaveCurrentTable(bool before_restart, bool rol
   if (!columns || !columns->Parent()) return;
   if (Row* row = rows.CurrentRow(); row && !row->Boxes().IsEmpty()) row->Boxes().Clear();
   rows.SetColumnController(*columns->Parent());
-  Column* column = !before_restart  ? columns->GetLastGeneratedColumn()
+  Column* column = !before_restart   ? columns->GetLastGeneratedColumn()
                    : rollback_parent ? columns->GetCurrentGeneratedColumn()
                                      : columns->GetFirstGeneratedColumn();
   if (column) rows.SetCurrentColumn(column);

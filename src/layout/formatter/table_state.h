@@ -89,7 +89,7 @@ class TablesControllerTableState : public TablesControllerStateBase {
   std::unique_ptr<TableViewInfoManager> manager_;
   TableLayoutGrid grid_;
   const DocumentModelUnitToLayoutUnitConverter& converter_;
-  TableRow* current_row_ = nullptr;   // not owned
+  TableRow* current_row_ = nullptr;    // not owned
   TableCell* current_cell_ = nullptr;  // not owned; null once the table was left
   int32_t current_cell_row_count_ = 0;
   TableRestartFrom restart_from_ = TableRestartFrom::NoRestart;

@@ -133,9 +133,9 @@ TableViewInfo* TableViewInfoManager::StartNewTable(Table& table, int32_t left_of
                                                    int32_t& max_right) {
   const int64_t width = table_text_area.GetWidth();
   const int32_t max_width = ClampToInt32(width - left_offset + right_cell_margin);
-  const int32_t percent_base =
-      !parent_ && !rows_controller_.MatchHorizontalTableIndentsToTextEdge() ? max_width
-                                                                            : ClampToInt32(width);
+  const int32_t percent_base = !parent_ && !rows_controller_.MatchHorizontalTableIndentsToTextEdge()
+                                   ? max_width
+                                   : ClampToInt32(width);
   max_right = percent_base;
   PieceTable& piece_table = *table.PieceTable();
   const DocumentModelUnitToLayoutUnitConverter& converter =
@@ -172,10 +172,9 @@ TableViewInfo* TableViewInfoManager::CreateTableViewInfo(Table& table, int32_t t
                                                          const VerticalBorderPositions* positions) {
   Column& top_level = TopLevelColumnForNewPiece();
   Column& column = *rows_controller_.CurrentColumn();
-  auto piece = MakeRef<TableViewInfo>(table, top_level, column,
-                                      positions ? *positions : VerticalBorderPositions({}, {}),
-                                      top_row_index, GetParentTableCellViewInfo(),
-                                      first_content_in_parent_cell);
+  auto piece = MakeRef<TableViewInfo>(
+      table, top_level, column, positions ? *positions : VerticalBorderPositions({}, {}),
+      top_row_index, GetParentTableCellViewInfo(), first_content_in_parent_cell);
   piece->SetIsNested(parent_ != nullptr);
   if (!parent_ && page_controller_)
     piece->SetAssociatedFloatingObjectsLayout(page_controller_->GetFloatingObjectsLayout());
@@ -215,8 +214,7 @@ int32_t TableViewInfoManager::GetStartTableViewInfoIndexByRowSeparatorIndex(
     }
   }
   // A row split across pieces starts on the earlier one.
-  while (found > 0 &&
-         table_view_infos_.GetItem(found)->TopRowIndex() == row_separator_index &&
+  while (found > 0 && table_view_infos_.GetItem(found)->TopRowIndex() == row_separator_index &&
          table_view_infos_.GetItem(found - 1)->BottomRowIndex() == row_separator_index)
     --found;
   return found;
@@ -385,9 +383,8 @@ void TableViewInfoManager::StartNextCell(TableCell& cell, const Rect& bounds,
   }
   if (end > start) {
     TableViewInfo& last = *table_view_infos_.GetItem(end);
-    AddCellViewInfo(last, cell, geometry, 0,
-                    std::max(1, GetRelativeRowIndex(last, end_separator)), row,
-                    grid_bounds.row_span);
+    AddCellViewInfo(last, cell, geometry, 0, std::max(1, GetRelativeRowIndex(last, end_separator)),
+                    row, grid_bounds.row_span);
   }
   SetCurrentTableCellViewInfo(current);
   CurrentPositionChanged();
@@ -469,9 +466,8 @@ void TableViewInfoManager::AfterMoveRowToNextColumn() {
     }
   } else {
     const int32_t split = std::max(1, cell->BottomAnchorIndex());
-    TableRowViewInfoBase* split_row = split - 1 < old_piece->Rows().Count()
-                                          ? old_piece->Rows().GetItem(split - 1)
-                                          : nullptr;
+    TableRowViewInfoBase* split_row =
+        split - 1 < old_piece->Rows().Count() ? old_piece->Rows().GetItem(split - 1) : nullptr;
     int32_t x = 0;
     if (split_row) {
       const int32_t found = split_row->Cells().IndexOf(cell);
@@ -496,8 +492,8 @@ void TableViewInfoManager::AfterMoveRowToNextColumn() {
     column_controller_->AddGeneratedTableViewInfo(piece.Get());
     MoveRowsToNewTableViewInfo(*old_piece, *piece, split);
     const TableCellVerticalAnchor* above = old_piece->Anchors().GetItem(split - 1);
-    old_piece->Anchors().SetItem(split, std::make_unique<TableCellVerticalAnchor>(
-                                            bottom, 0, CloneAnchorCellBorders(above)));
+    old_piece->Anchors().SetItem(
+        split, std::make_unique<TableCellVerticalAnchor>(bottom, 0, CloneAnchorCellBorders(above)));
     piece->Anchors().SetItem(
         0, std::make_unique<TableCellVerticalAnchor>(piece->GetColumn().Bounds().top,
                                                      above ? above->BottomTextIndent() : 0,
@@ -592,7 +588,8 @@ void TableViewInfoManager::RemoveAllInvalidRowsOnColumnOverfull(int32_t first_in
     RemoveTableViewInfoWithContent(piece->TopLevelColumn(), *piece);
     table_view_infos_.Delete(i);
     current_cell_bottoms_.erase(current_cell_bottoms_.begin() + i);
-    if (TableViewInfo* previous = piece->PrevTableViewInfo()) previous->SetNextTableViewInfo(nullptr);
+    if (TableViewInfo* previous = piece->PrevTableViewInfo())
+      previous->SetNextTableViewInfo(nullptr);
     if (column_controller_) column_controller_->RemoveGeneratedTableViewInfo(piece.Get());
     if (TableCellViewInfo* parent_cell = piece->ParentTableCellViewInfo())
       parent_cell->RemoveInnerTable(*piece);

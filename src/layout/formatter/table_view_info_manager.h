@@ -99,8 +99,8 @@ class TableViewInfoManager {
   void AfterMoveRowToNextColumn();
   // Removes the rows from the separator on, and the pieces that start there or later.
   void RemoveAllInvalidRowsOnColumnOverfull(int32_t first_invalid_row_index);
-  static TableRowViewInfoBase* EnsureTableRowViewInfo(TableViewInfo& table_view_info,
-                                                      TableRow& row, int32_t row_index);
+  static TableRowViewInfoBase* EnsureTableRowViewInfo(TableViewInfo& table_view_info, TableRow& row,
+                                                      int32_t row_index);
   // Links the piece after the last one; answers its index.
   int32_t AddTableViewInfo(TableViewInfo* table_view_info);
 

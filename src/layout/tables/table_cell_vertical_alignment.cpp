@@ -18,7 +18,8 @@ VerticalAlignment CellVerticalAlignment(const TableCell& cell) {
 
 }  // namespace
 
-std::optional<Rect> CalculateCellContentVerticalBounds(const TableCellViewInfo& cell, Column& column) {
+std::optional<Rect> CalculateCellContentVerticalBounds(const TableCellViewInfo& cell,
+                                                       Column& column) {
   Rect rows;
   bool has_rows = false;
   const int32_t first = cell.GetFirstRowIndex(column);
@@ -80,7 +81,8 @@ void ApplyTableCellsVerticalContentAlignment(TableViewInfoCollection& tables, Co
       const auto dy = static_cast<int32_t>(std::clamp<int64_t>(delta, INT32_MIN, INT32_MAX));
       for (int32_t i = first; i <= last && i < column.Rows().Count(); ++i)
         column.Rows().GetItem(i)->MoveVertically(dy);
-      for (const Ref<TableViewInfo>& inner : cell->InnerTables()) inner->MoveVerticallyRecursive(dy);
+      for (const Ref<TableViewInfo>& inner : cell->InnerTables())
+        inner->MoveVerticallyRecursive(dy);
     }
   }
 }

@@ -1,6 +1,6 @@
 // Tables as damaged files leave them are laid out to the end without a crash or a hang: spans
-// of 0 and 2^31 - 1, stray vertical merges, rows made only of continuing cells, deep nesting and very
-// wide rows.
+// of 0 and 2^31 - 1, stray vertical merges, rows made only of continuing cells, deep nesting and
+// very wide rows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -54,11 +54,16 @@ TEST(BrokenTables, DamagedTablesAreLaidOutToTheEnd) {
        [](Table& t) { t.Rows().GetItem(1)->GetCell(1)->SetLayoutColumnSpan(0); }},
       {"a span of 2^31 - 1", 3, 3,
        [](Table& t) { t.Rows().GetItem(0)->GetCell(2)->SetColumnSpan(INT32_MAX); }},
-      {"grid before of 2^31 - 1", 2, 2, [](Table& t) { t.Rows().GetItem(1)->SetGridBefore(INT32_MAX); }},
+      {"grid before of 2^31 - 1", 2, 2,
+       [](Table& t) { t.Rows().GetItem(1)->SetGridBefore(INT32_MAX); }},
       {"a stray continuing cell in the first row", 3, 2,
-       [](Table& t) { t.Rows().GetItem(0)->GetCell(0)->SetVerticalMerging(MergingState::Continue); }},
+       [](Table& t) {
+         t.Rows().GetItem(0)->GetCell(0)->SetVerticalMerging(MergingState::Continue);
+       }},
       {"a merge restarted in the last row", 3, 2,
-       [](Table& t) { t.Rows().GetItem(2)->GetCell(1)->SetVerticalMerging(MergingState::Restart); }},
+       [](Table& t) {
+         t.Rows().GetItem(2)->GetCell(1)->SetVerticalMerging(MergingState::Restart);
+       }},
       {"a row made only of continuing cells", 3, 2,
        [](Table& t) {
          for (int32_t r = 0; r < 3; ++r)

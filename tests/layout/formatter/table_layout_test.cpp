@@ -78,7 +78,8 @@ void ExpectRowsInsideCells(Column& column) {
       const Rect bounds = cell->GetBounds();
       for (Row* row : cell->GetRows(column)) {
         if (row->Boxes().IsEmpty()) continue;
-        EXPECT_GE(row->Bounds().top, bounds.top) << "cell paragraph " << cell->Cell().StartParagraphIndex();
+        EXPECT_GE(row->Bounds().top, bounds.top)
+            << "cell paragraph " << cell->Cell().StartParagraphIndex();
         EXPECT_LE(row->Bounds().bottom, bounds.bottom)
             << "cell paragraph " << cell->Cell().StartParagraphIndex();
         for (int32_t i = 0; i < row->Boxes().Count(); ++i) {
@@ -171,7 +172,8 @@ TEST(TableLayout, AVerticallyMergedCellSpansItsRowsAndItsRowHeightIsIgnored) {
   EXPECT_EQ(merged->TopAnchorIndex(), 0);
   EXPECT_EQ(merged->BottomAnchorIndex(), 2);
   // Four lines of the merged cell reach below both rows: the table is at least that high.
-  EXPECT_GE(piece.Anchors().GetItem(2)->VerticalPosition() - piece.Anchors().GetItem(0)->VerticalPosition(),
+  EXPECT_GE(piece.Anchors().GetItem(2)->VerticalPosition() -
+                piece.Anchors().GetItem(0)->VerticalPosition(),
             4 * kLine);
   EXPECT_EQ(piece.Rows().GetItem(1)->Cells().IndexOf(merged), 0);
 }
@@ -218,7 +220,8 @@ TEST(TableLayout, ARowTallerThanTheRestOfThePageIsSplitAndContinues) {
   EXPECT_TRUE(first[0]->Cells().GetItem(0)->IsEndOnNextTableViewInfo());
   EXPECT_TRUE(second[0]->Cells().GetItem(0)->IsStartOnPreviousTableViewInfo());
   // Six lines fit below the 30 on page 1; the other fourteen start at the top of page 2.
-  EXPECT_EQ(static_cast<int32_t>(first[0]->Cells().GetItem(0)->GetRows(ColumnOf(pages, 0)).size()), 6);
+  EXPECT_EQ(static_cast<int32_t>(first[0]->Cells().GetItem(0)->GetRows(ColumnOf(pages, 0)).size()),
+            6);
   EXPECT_EQ(static_cast<int32_t>(second[0]->Cells().GetItem(0)->GetRows(ColumnOf(pages, 1)).size()),
             14);
   for (int32_t p = 0; p < 2; ++p) ExpectRowsInsideCells(ColumnOf(pages, p));

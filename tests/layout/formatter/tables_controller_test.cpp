@@ -72,8 +72,8 @@ class CellColumnsTest : public ::testing::Test {
 
 TEST_F(CellColumnsTest, CellColumnsLieInTheParentColumnAndHoldNoRowsOfTheirOwn) {
   Column& page_column = *body_->GetNextColumn(nullptr, false);
-  auto cells = MakeRef<TableCellColumnController>(*body_, page_column, 200, 800, 1500, nullptr,
-                                                  nullptr);
+  auto cells =
+      MakeRef<TableCellColumnController>(*body_, page_column, 200, 800, 1500, nullptr, nullptr);
   EXPECT_EQ(body_->ChildCount(), 1);
   Column& start = *cells->GetStartColumn();
   EXPECT_EQ(start.Bounds(), (Rect{1200, 800, 2700, 10000}));
@@ -89,8 +89,8 @@ TEST_F(CellColumnsTest, CellColumnsLieInTheParentColumnAndHoldNoRowsOfTheirOwn) 
 
 TEST_F(CellColumnsTest, TheSecondOverflowingCellOfARowReusesTheGeneratedColumn) {
   Column& page_column = *body_->GetNextColumn(nullptr, false);
-  auto cells = MakeRef<TableCellColumnController>(*body_, page_column, 0, 800, 1000, nullptr,
-                                                  nullptr);
+  auto cells =
+      MakeRef<TableCellColumnController>(*body_, page_column, 0, 800, 1000, nullptr, nullptr);
   cells->GetNextColumn(cells->GetStartColumn(), false);
   ASSERT_EQ(body_->Columns().size(), 2u);
   Column* generated = cells->GetCurrentGeneratedColumn();
@@ -112,11 +112,11 @@ TEST_F(CellColumnsTest, TheSecondOverflowingCellOfARowReusesTheGeneratedColumn) 
 
 TEST_F(CellColumnsTest, ANestedCellsOverflowReachesTheBodyAndMovesEveryEnclosingCellColumn) {
   Column& page_column = *body_->GetNextColumn(nullptr, false);
-  auto outer = MakeRef<TableCellColumnController>(*body_, page_column, 100, 800, 4000, nullptr,
-                                                  nullptr);
+  auto outer =
+      MakeRef<TableCellColumnController>(*body_, page_column, 100, 800, 4000, nullptr, nullptr);
   Column& outer_cell = *outer->GetStartColumn();
-  auto inner = MakeRef<TableCellColumnController>(*outer, outer_cell, 50, 900, 2000, nullptr,
-                                                  nullptr);
+  auto inner =
+      MakeRef<TableCellColumnController>(*outer, outer_cell, 50, 900, 2000, nullptr, nullptr);
   EXPECT_EQ(inner->GetTopLevelParentColumn(), &page_column);
   Column& next = *inner->GetNextColumn(inner->GetStartColumn(), false);
   EXPECT_EQ(body_->Columns().size(), 2u);
@@ -128,8 +128,8 @@ TEST_F(CellColumnsTest, ANestedCellsOverflowReachesTheBodyAndMovesEveryEnclosing
 }
 
 TEST_F(CellColumnsTest, TheMaxAnchorTakesTheLowerPositionAndItsIndent) {
-  auto cells = MakeRef<TableCellColumnController>(*body_, *body_->GetNextColumn(nullptr, false),
-                                                  0, 0, 100, nullptr, nullptr);
+  auto cells = MakeRef<TableCellColumnController>(*body_, *body_->GetNextColumn(nullptr, false), 0,
+                                                  0, 100, nullptr, nullptr);
   const TableCellVerticalAnchor low(500, 7, std::nullopt);
   TableCellVerticalAnchor high(300, 9, HorizontalCellBordersInfoList{});
   high.SetTopTextIndent(4);
@@ -146,8 +146,8 @@ TEST_F(CellColumnsTest, AManagerTakesOneColumnControllerOnly) {
   SetStoryText(*model_, u"x");
   StoryLayout layout(*model_, {0, 0, 5000, 100000});
   TableViewInfoManager manager(nullptr, nullptr, layout.Rows());
-  auto cells = MakeRef<TableCellColumnController>(*body_, *body_->GetNextColumn(nullptr, false),
-                                                  0, 0, 100, nullptr, nullptr);
+  auto cells = MakeRef<TableCellColumnController>(*body_, *body_->GetNextColumn(nullptr, false), 0,
+                                                  0, 100, nullptr, nullptr);
   manager.SetColumnController(cells.Get());
   try {
     manager.SetColumnController(cells.Get());
@@ -176,10 +176,11 @@ class PieceSearchTest : public ::testing::Test {
   }
 
   TableViewInfo& AddPiece(int32_t top_row, int32_t rows) {
-    auto piece = MakeRef<TableViewInfo>(*table_, *column_, *column_, VerticalBorderPositions({}, {}),
-                                        top_row, nullptr, false);
+    auto piece = MakeRef<TableViewInfo>(*table_, *column_, *column_,
+                                        VerticalBorderPositions({}, {}), top_row, nullptr, false);
     for (int32_t i = 0; i <= rows; ++i)
-      piece->Anchors().SetItem(i, std::make_unique<TableCellVerticalAnchor>(i * 100, 0, std::nullopt));
+      piece->Anchors().SetItem(i,
+                               std::make_unique<TableCellVerticalAnchor>(i * 100, 0, std::nullopt));
     for (int32_t i = 0; i < rows; ++i)
       TableViewInfoManager::EnsureTableRowViewInfo(*piece, *table_->Rows().GetItem(top_row + i), i);
     Tables(*column_).Add(piece.Get());
