@@ -1,8 +1,11 @@
 #include "layout/formatter/rows_controller.h"
 
+
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 
+#include "layout/formatter/floating_objects_layout.h"
 #include "base/exception.h"
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
@@ -965,7 +968,16 @@ void RowsController::RecreateHorizontalPositionController() {
   const int32_t position = horizontal_position_controller_
                                ? horizontal_position_controller_->CurrentHorizontalPosition()
                                : 0;
-  horizontal_position_controller_ = CreateCurrentHorizontalPositionController(position);
+  const bool has_items = (floating_objects_layout_ && floating_objects_layout_->Count() > 0) ||
+                         (paragraph_frames_layout_ && paragraph_frames_layout_->Items().Count() > 0);
+  CurrentHorizontalPositionController* current = horizontal_position_controller_.get();
+  if (has_items) {
+    if (!current || typeid(*current) != typeid(FloatingObjectsCurrentHorizontalPositionController))
+      horizontal_position_controller_ =
+          std::make_unique<FloatingObjectsCurrentHorizontalPositionController>(*this, position);
+  } else if (!current || typeid(*current) != typeid(CurrentHorizontalPositionController)) {
+    horizontal_position_controller_ = CreateCurrentHorizontalPositionController(position);
+  }
   horizontal_position_controller_->OnCurrentRowHeightChanged(false);
 }
 
