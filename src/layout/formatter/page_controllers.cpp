@@ -6,6 +6,7 @@
 #include "layout/formatter/floating_objects_layout.h"
 #include "layout/boxes/box_measurer.h"
 #include "layout/formatter/tables_controller.h"
+#include "layout/formatter/tabs_controller.h"
 #include "layout/formatter/text_areas.h"
 #include "model/core/exceptions.h"
 #include "model/document/document_model.h"
@@ -730,6 +731,9 @@ void ColumnController::CreateColumnBounds() {
   const Rect area = page_area_controller_.CurrentAreaBounds();
   columns_bounds_ = section ? calculator->Calculate(*section, area) : RectList{area};
   if (columns_bounds_.empty()) columns_bounds_.push_back(area);
+  // Spacing from a file may leave no width: every column keeps at least one unit.
+  for (Rect& bounds : columns_bounds_)
+    if (bounds.right <= bounds.left) bounds.right = ClampLayoutCoordinate(int64_t{bounds.left} + 1);
   if (next_column_index_ >= static_cast<int32_t>(columns_bounds_.size())) next_column_index_ = 0;
 }
 
