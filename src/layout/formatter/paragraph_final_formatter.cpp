@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <limits>
 
+#include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/paragraph_alignment.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
+#include "layout/formatter/tabs_controller.h"
+#include "model/core/font_cache_interface.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/layout_dependent_runs.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -77,6 +83,96 @@ void ParagraphFinalFormatter::FormatPage(Page& page) {
   }
   SetPieceTable(saved);
   for (int32_t i = 0; i < page.Areas().Count(); ++i) FormatPageArea(*page.Areas().GetItem(i));
+  FormatFloatingObjects(page.InnerBackgroundFloatingObjects());
+  FormatFloatingObjects(page.InnerFloatingObjects());
+  FormatFloatingObjects(page.InnerForegroundFloatingObjects());
+}
+
+void ParagraphFinalFormatter::FormatFloatingObjects(FloatingObjectBoxList* floating_objects) {
+  if (!floating_objects) return;
+  for (int32_t i = 0; i < floating_objects->Count(); ++i) {
+    FloatingObjectBox& box = *floating_objects->GetItem(i);
+    const DocumentLayout* layout = box.GetDocumentLayout();
+    if (!layout || layout->Pages().IsEmpty()) continue;
+    const Page& page = *layout->Pages().GetItem(0);
+    if (page.Areas().IsEmpty() || page.Areas().GetItem(0)->Columns().IsEmpty()) continue;
+    FormatFloatingObjectTextBox(box);
+  }
+}
+
+void ParagraphFinalFormatter::FormatFloatingObjectTextBox(FloatingObjectBox& floating_object) {
+  Column& column = *floating_object.GetDocumentLayout()->Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+  CustomPieceTable* anchor_story = floating_object.PieceTable();
+  if (!anchor_story) return;
+  const auto* anchor = RunAs<FloatingObjectAnchorRun>(floating_object.GetRun(*anchor_story));
+  TextBoxContentType* text_box = anchor ? anchor->Content().TextBox() : nullptr;
+  // The text box's rows show its own story: every calculator switches to it and back, on every
+  // path, as for headers and footers.
+  struct Restore {
+    ParagraphFinalFormatter& formatter;
+    PieceTable& piece_table;
+    ~Restore() {
+      formatter.SetPieceTable(piece_table);
+      formatter.current_paragraph_ = nullptr;
+    }
+  } restore{*this, *piece_table_};
+  if (text_box) SetPieceTable(text_box->PieceTable());
+  current_paragraph_ = nullptr;
+  RowCollection& rows = column.Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) {
+    Row& row = *rows.GetItem(i);
+    if (!row.ShouldProcessLayoutDependentText()) continue;
+    auto* paragraph = static_cast<SimpleParagraph*>(row.Paragraph());
+    if (!paragraph) continue;
+    if (paragraph != current_paragraph_) UpdateCurrentParagraph(*paragraph);
+    UpdateLayoutDependentBox(row);
+    FormatRowCore(row);
+  }
+}
+
+void ParagraphFinalFormatter::UpdateLayoutDependentBox(Row& row) {
+  BoxMeasurer* measurer = document_layout_.Measurer();
+  if (!measurer) return;
+  DocumentModel& model = GetDocumentModel();
+  struct Restore {
+    BoxMeasurer& measurer;
+    CustomPieceTable* piece_table;
+    ~Restore() { measurer.SetPieceTable(piece_table); }
+  } restore{*measurer, measurer->PieceTable()};
+  measurer->SetPieceTable(piece_table_);
+  for (int32_t i = 0; i < row.Boxes().Count(); ++i) {
+    Box& box = *row.Boxes().GetItem(i);
+    if (!box.IsLayoutDependentTextBox()) continue;
+    auto* run = RunAs<LayoutDependentTextRun>(box.GetRun(*piece_table_));
+    if (!run || !run->FieldResultFormatting() ||
+        !run->FieldResultFormatting()->RecalculateOnSecondaryFormatting())
+      continue;
+    auto& dependent = static_cast<LayoutDependentTextBox&>(box);
+    dependent.SetCalculatedText(run->FieldResultFormatting()->GetValue(nullptr, model));
+    SubstituteLayoutDependentTextFont(dependent);
+    BoxInfo info;
+    info.start_pos = box.StartPos();
+    info.end_pos = box.EndPos();
+    run->Measure(*measurer, info, dependent.CalculatedText(), dependent.GetFontInfo(*piece_table_));
+    const Rect& bounds = box.Bounds();
+    box.SetBounds({bounds.left, bounds.top, ClampLayoutCoordinate(int64_t{bounds.left} + info.size.cx),
+                   ClampLayoutCoordinate(int64_t{bounds.top} + info.size.cy)});
+  }
+}
+
+void ParagraphFinalFormatter::SubstituteLayoutDependentTextFont(LayoutDependentTextBox& box) {
+  box.SetSubstituteFontIndex(-1);
+  const std::u16string& text = box.CalculatedText();
+  auto* run = RunAs<TextRunBase>(box.GetRun(*piece_table_));
+  IFontCache* cache = GetDocumentModel().FontCache();
+  if (text.empty() || !run || !cache) return;
+  const std::u16string font_name = run->MergedCharacterFormatting().FontName();
+  const IFontCharacterSet* characters = &cache->GetFontCharacterSet(font_name);
+  if (characters->ContainsChar(text[0])) return;
+  const std::u16string substitute = cache->FindSubstituteFont(font_name, text[0], characters);
+  if (substitute.empty() || substitute == font_name) return;
+  box.SetSubstituteFontIndex(
+      CalculateFontIndex(GetDocumentModel(), substitute, run->MergedCharacterFormatting()));
 }
 
 void ParagraphFinalFormatter::FormatPageArea(PageArea& area) {
@@ -99,6 +195,7 @@ void ParagraphFinalFormatter::Format(Row& row) {
   auto* paragraph = static_cast<SimpleParagraph*>(row.Paragraph());
   if (!paragraph) return;
   if (paragraph != current_paragraph_) UpdateCurrentParagraph(*paragraph);
+  if (row.ShouldProcessLayoutDependentText()) UpdateLayoutDependentBox(row);
   FormatRowCore(row);
 }
 
@@ -222,7 +319,7 @@ int32_t ParagraphFinalFormatter::FindRowByParagraphIndex(const RowCollection& ro
                                                          int32_t paragraph_index) {
   const RowParagraphComparer key{paragraph_index};
   const SearchResult found =
-      BinarySearchIndex(rows.Count(), [&](int32_t i) { return -key.CompareTo(*rows.GetItem(i)); });
+      BinarySearchIndex(rows.Count(), [&](int32_t i) { return key.CompareTo(*rows.GetItem(i)); });
   if (!found.found) return -1;
   int32_t index = found.index;
   while (index > 0 && key.CompareTo(*rows.GetItem(index - 1)) == 0) --index;

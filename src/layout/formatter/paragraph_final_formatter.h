@@ -24,6 +24,9 @@ class Row;
 class RowCollection;
 class SimpleParagraph;
 class BoxCollection;
+class FloatingObjectBox;
+class FloatingObjectBoxList;
+class LayoutDependentTextBox;
 
 // Orders a column's rows by paragraph index, for the binary search of a paragraph's rows.
 struct RowParagraphComparer {
@@ -51,6 +54,13 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   void Format(Row& row);
 
   void UpdateCurrentParagraph(SimpleParagraph& paragraph);
+  // Layout-dependent text that the finished layout decides (the page count) is computed, given a
+  // font that shows it and measured again.
+  void UpdateLayoutDependentBox(Row& row);
+  void SubstituteLayoutDependentTextFont(LayoutDependentTextBox& box);
+  // The rows of text boxes, each in its own story.
+  void FormatFloatingObjects(FloatingObjectBoxList* floating_objects);
+  void FormatFloatingObjectTextBox(FloatingObjectBox& floating_object);
   void FormatRowCore(Row& row);
   Rect CalculateTightRowBounds(Row& row);
   void CalculateBackgroundHighlight(Row& row, const Rect& tight_row_bounds);
