@@ -660,7 +660,12 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowWithFrameToColumn
 
 CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumnCore(
     int32_t new_row_height) {
-  return horizontal_position_controller_->CanFitCurrentRowToColumn(new_row_height);
+  // The row ends with its line spacing applied: a row that fits only without it would reach
+  // past the column's bottom.
+  const int32_t spaced = line_spacing_calculator_->CalculateSpacing(new_row_height, new_row_height,
+                                                                    0, 0);
+  return horizontal_position_controller_->CanFitCurrentRowToColumn(
+      std::max(new_row_height, spaced));
 }
 
 bool RowsController::CanFitBoxToCurrentRow(Size box_size) {
