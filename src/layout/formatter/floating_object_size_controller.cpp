@@ -87,8 +87,7 @@ int32_t FloatingObjectHorizontalPositionCalculator::CalculateActualWidth(
     const IFloatingDrawingObjectPlacement& placement,
     const FloatingObjectTargetPlacementInfo& info) const {
   const DrawingObjectRelativeHorizontalSize relative = placement.RelativeHorizontalSize();
-  if (!placement.UseRelativeHorizontalSize() || relative.width == 0)
-    return placement.ActualWidth();
+  if (!placement.UseRelativeHorizontalSize() || relative.width == 0) return placement.ActualWidth();
   const Rect& page = info.page_bounds;
   const Rect& client = info.page_client_bounds;
   int32_t extent = 0;
@@ -153,8 +152,8 @@ int32_t FloatingObjectHorizontalPositionCalculator::Reference(
 }
 
 int32_t FloatingObjectHorizontalPositionCalculator::CalculateAbsolutePosition(
-    const IFloatingDrawingObjectPlacement& placement,
-    const FloatingObjectTargetPlacementInfo& info, int32_t width) const {
+    const IFloatingDrawingObjectPlacement& placement, const FloatingObjectTargetPlacementInfo& info,
+    int32_t width) const {
   const RichEditShapeRelativeHorizontalPosition type = placement.HorizontalPositionType();
   const RichEditShapeHorizontalAlignment alignment = placement.HorizontalPositionAlignment();
   if (alignment == RichEditShapeHorizontalAlignment::None) {
@@ -218,8 +217,7 @@ int32_t FloatingObjectVerticalPositionCalculator::CalculateActualHeight(
     const IFloatingDrawingObjectPlacement& placement,
     const FloatingObjectTargetPlacementInfo& info) const {
   const DrawingObjectRelativeVerticalSize relative = placement.RelativeVerticalSize();
-  if (!placement.UseRelativeVerticalSize() || relative.height == 0)
-    return placement.ActualHeight();
+  if (!placement.UseRelativeVerticalSize() || relative.height == 0) return placement.ActualHeight();
   const Rect& page = info.page_bounds;
   const Rect& client = info.page_client_bounds;
   int32_t extent = 0;
@@ -281,8 +279,8 @@ int32_t FloatingObjectVerticalPositionCalculator::Reference(
 }
 
 int32_t FloatingObjectVerticalPositionCalculator::CalculateAbsolutePosition(
-    const IFloatingDrawingObjectPlacement& placement,
-    const FloatingObjectTargetPlacementInfo& info, int32_t height) const {
+    const IFloatingDrawingObjectPlacement& placement, const FloatingObjectTargetPlacementInfo& info,
+    int32_t height) const {
   const RichEditShapeRelativeVerticalPosition type = placement.VerticalPositionType();
   const RichEditShapeVerticalAlignment alignment = placement.VerticalPositionAlignment();
   if (alignment == RichEditShapeVerticalAlignment::None) {
@@ -450,7 +448,8 @@ ExplicitFloatingDrawingObjectPlacement FloatingObjectSizeController::GetPlacemen
 
 ExplicitFloatingDrawingObjectPlacement FloatingObjectSizeController::CreateRotatedPlacement(
     const IFloatingDrawingObjectPlacement& placement, int32_t rotation, bool resize) const {
-  const double degrees = -piece_table_.DocumentModel()->UnitConverter().ModelUnitsToDegree(rotation);
+  const double degrees =
+      -piece_table_.DocumentModel()->UnitConverter().ModelUnitsToDegree(rotation);
   const TransformMatrix matrix = TransformMatrix::Rotation(degrees, 0, 0);
   // A turned corner lies at most 1.5 times as far out: sizes within the layout range stay
   // inside int32_t.
@@ -522,22 +521,20 @@ Rect FloatingObjectSizeController::CalculateActualBounds(const FloatingObjectInf
                                                          const Rect& bounds) {
   const int32_t left = Clamp(int64_t{bounds.left} - ToLayoutUnits(properties.LeftDistance()));
   const int32_t top = Clamp(int64_t{bounds.top} - ToLayoutUnits(properties.TopDistance()));
-  const int64_t width = int64_t{bounds.Width()} +
-                        ToLayoutUnits(int64_t{properties.LeftDistance()} +
-                                      properties.RightDistance());
-  const int64_t height = int64_t{bounds.Height()} +
-                         ToLayoutUnits(int64_t{properties.TopDistance()} +
-                                       properties.BottomDistance());
+  const int64_t width = int64_t{bounds.Width()} + ToLayoutUnits(int64_t{properties.LeftDistance()} +
+                                                                properties.RightDistance());
+  const int64_t height =
+      int64_t{bounds.Height()} +
+      ToLayoutUnits(int64_t{properties.TopDistance()} + properties.BottomDistance());
   return FromSize(left, top, width, height);
 }
 
 void FloatingObjectSizeController::UpdateFloatingObjectBox(FloatingObjectAnchorBox& anchor_box) {
   auto* run = RunAs<FloatingObjectAnchorRun>(anchor_box.GetFloatingObjectRun(piece_table_));
   if (!run) return;
-  const auto* text_box =
-      run->Content().ContentKind() == FloatingObjectContent::Kind::TextBox
-          ? static_cast<const TextBoxFloatingObjectContent*>(&run->Content())
-          : nullptr;
+  const auto* text_box = run->Content().ContentKind() == FloatingObjectContent::Kind::TextBox
+                             ? static_cast<const TextBoxFloatingObjectContent*>(&run->Content())
+                             : nullptr;
   const bool resize = text_box && text_box->TextBoxProperties().ResizeShapeToFitText();
   const IFloatingDrawingObjectPlacement& placement = run->FloatingObjectProperties().Placement();
   const ShapeInfo& shape = run->Shape().Info().Info();
@@ -690,13 +687,15 @@ int32_t FloatingObjectSizeAndPositionController::CalculateObjectY(
 int32_t FloatingObjectSizeAndPositionController::CalculateObjectWidth(
     const IFloatingDrawingObjectPlacement& placement,
     const FloatingObjectTargetPlacementInfo& info) {
-  return FloatingObjectHorizontalPositionCalculator(Converter()).CalculateActualWidth(placement, info);
+  return FloatingObjectHorizontalPositionCalculator(Converter())
+      .CalculateActualWidth(placement, info);
 }
 
 int32_t FloatingObjectSizeAndPositionController::CalculateObjectHeight(
     const IFloatingDrawingObjectPlacement& placement,
     const FloatingObjectTargetPlacementInfo& info) {
-  return FloatingObjectVerticalPositionCalculator(Converter()).CalculateActualHeight(placement, info);
+  return FloatingObjectVerticalPositionCalculator(Converter())
+      .CalculateActualHeight(placement, info);
 }
 
 int32_t FloatingObjectSizeAndPositionController::CalculateFrameX(

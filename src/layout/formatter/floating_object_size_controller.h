@@ -56,9 +56,7 @@ struct ParagraphFrameLocation final : IParagraphFrameLocation {
   ParagraphFrameHorizontalPositionType HorizontalPositionType() const override {
     return horizontal_type;
   }
-  ParagraphFrameVerticalPositionType VerticalPositionType() const override {
-    return vertical_type;
-  }
+  ParagraphFrameVerticalPositionType VerticalPositionType() const override { return vertical_type; }
   int32_t Width() const override { return width; }
   int32_t Height() const override { return height; }
 

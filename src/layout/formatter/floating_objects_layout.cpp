@@ -68,7 +68,8 @@ bool FloatingObjectsLayout::ContainsRun(const RunBase* object_anchor_run) const 
   return objects_table_.contains(object_anchor_run);
 }
 
-FloatingObjectBox* FloatingObjectsLayout::GetFloatingObject(const RunBase* object_anchor_run) const {
+FloatingObjectBox* FloatingObjectsLayout::GetFloatingObject(
+    const RunBase* object_anchor_run) const {
   const auto found = objects_table_.find(object_anchor_run);
   return found == objects_table_.end() ? nullptr : found->second;
 }
@@ -105,9 +106,8 @@ std::unique_ptr<FloatingObjectBoxList> FloatingObjectsLayout::GetObjectsInRectan
   std::vector<FloatingObjectBox*> found;
   for (int32_t i = 0; i < items_.Count(); ++i)
     if (Touch(items_.GetItem(i)->ExtendedBounds(), area)) found.push_back(items_.GetItem(i));
-  std::stable_sort(found.begin(), found.end(), [](FloatingObjectBox* a, FloatingObjectBox* b) {
-    return a->X() < b->X();
-  });
+  std::stable_sort(found.begin(), found.end(),
+                   [](FloatingObjectBox* a, FloatingObjectBox* b) { return a->X() < b->X(); });
   auto result = std::make_unique<FloatingObjectBoxList>();
   for (FloatingObjectBox* box : found) result->Add(box);
   return result;
@@ -138,10 +138,9 @@ void FloatingObjectsLayout::MoveFloatingObjectsVertically(int32_t delta_y,
   for (int32_t i = 0; i < objects->Count(); ++i) objects->GetItem(i)->MoveVertically(delta_y);
 }
 
-void FloatingObjectsLayout::ProcessFloatingObject(FloatingObjectBox& floating_object,
-                                                  std::vector<FloatingObjectBox*>& processed_objects,
-                                                  TextAreaCollectionEx& result,
-                                                  const Rect& initial_bounds) {
+void FloatingObjectsLayout::ProcessFloatingObject(
+    FloatingObjectBox& floating_object, std::vector<FloatingObjectBox*>& processed_objects,
+    TextAreaCollectionEx& result, const Rect& initial_bounds) {
   const int32_t left = floating_object.ExtendedBounds().left;
   const int32_t right = floating_object.ExtendedBounds().right;
   int32_t left_limit = initial_bounds.left;
@@ -191,8 +190,8 @@ std::vector<TextArea> FloatingObjectsCurrentHorizontalPositionController::Calcul
   }
   std::vector<FloatingObjectBox*> processed;
   for (int32_t i = 0; i < floating_object_items.Count(); ++i)
-    FloatingObjectsLayout::ProcessFloatingObject(*floating_object_items.GetItem(i), processed, areas,
-                                                 bounds);
+    FloatingObjectsLayout::ProcessFloatingObject(*floating_object_items.GetItem(i), processed,
+                                                 areas, bounds);
   areas.Sort();
   std::vector<TextArea> result = areas.DetachInnerList();
   if (!(result.size() == 1 && result[0] == TextArea{a, b})) RemoveNarrowTextAreas(result, a, b - a);
@@ -208,7 +207,8 @@ void FloatingObjectsCurrentHorizontalPositionController::RemoveNarrowTextAreas(
 }
 
 bool FloatingObjectsCurrentHorizontalPositionController::TextAreasChanged(
-    const std::vector<TextArea>& old_areas, bool had_areas, const std::vector<TextArea>& new_areas) {
+    const std::vector<TextArea>& old_areas, bool had_areas,
+    const std::vector<TextArea>& new_areas) {
   return !had_areas || old_areas != new_areas;
 }
 
@@ -275,9 +275,8 @@ bool FloatingObjectsCurrentHorizontalPositionController::UpdateCurrentTextAreaIn
   const int32_t position = CurrentHorizontalPosition();
   // The first area that does not end before the position: it holds the position, or it is the
   // next one.
-  const auto found = std::lower_bound(
-      text_areas_.begin(), text_areas_.end(), position,
-      [](const TextArea& area, int32_t x) { return area.end < x; });
+  const auto found = std::lower_bound(text_areas_.begin(), text_areas_.end(), position,
+                                      [](const TextArea& area, int32_t x) { return area.end < x; });
   const auto index = static_cast<int32_t>(found - text_areas_.begin());
   const bool contains = found != text_areas_.end() && found->start <= position;
   if ((!contains && index >= static_cast<int32_t>(text_areas_.size())) ||
@@ -334,7 +333,8 @@ Rect FloatingObjectsCurrentHorizontalPositionController::CalculateBoxBounds(
     CanFitCurrentRowToColumn(box_info.size.cy);
     if (!box_info.box || !box_info.box->HasSpaceBox())
       GetRowsController().UpdateCurrentRowHeight(box_info);
-    if (text_areas_.empty()) return CurrentHorizontalPositionController::CalculateBoxBounds(box_info);
+    if (text_areas_.empty())
+      return CurrentHorizontalPositionController::CalculateBoxBounds(box_info);
   }
   const auto count = static_cast<int32_t>(text_areas_.size());
   const TextArea& current = text_areas_[static_cast<size_t>(current_text_area_index_)];
@@ -472,7 +472,8 @@ void FloatingObjectsCurrentHorizontalPositionController::OnCurrentRowFinished() 
   const BoxCollection& boxes = row->Boxes();
   int32_t first = 0;
   for (int32_t i = 1; i <= boxes.Count(); ++i) {
-    if (i < boxes.Count() && boxes.GetItem(i)->Bounds().left == boxes.GetItem(i - 1)->Bounds().right)
+    if (i < boxes.Count() &&
+        boxes.GetItem(i)->Bounds().left == boxes.GetItem(i - 1)->Bounds().right)
       continue;
     const int32_t left = boxes.GetItem(first)->Bounds().left;
     const auto area = std::lower_bound(text_areas_.begin(), text_areas_.end(), left,
@@ -494,7 +495,8 @@ void FloatingObjectsCurrentHorizontalPositionController::AddRowBoxRange(Row& row
   const int32_t left = std::max(area.start, row.Boxes().GetItem(first)->Bounds().left);
   const int64_t width = std::max<int64_t>(int64_t{area.end} - left, 0);
   row.BoxRanges().push_back(
-      {first, last,
+      {first,
+       last,
        {left, row.Bounds().top, ClampLayoutCoordinate(left + width), row.Bounds().bottom}});
 }
 

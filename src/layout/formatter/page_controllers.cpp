@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "model/drawing/floating_object_anchor_run.h"
-#include "layout/formatter/floating_objects_layout.h"
 #include "layout/boxes/box_measurer.h"
+#include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/tables_controller.h"
 #include "layout/formatter/tabs_controller.h"
 #include "layout/formatter/text_areas.h"
@@ -13,6 +12,7 @@
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/visible_text_filter.h"
 
 namespace qw {
@@ -269,8 +269,7 @@ bool DocumentPageController::AppendFloatingObjectsToPage(Page& page) {
     ClearParagraphFramesLayout();
     return true;
   }
-  const int32_t last_run =
-      page.IsEmpty() ? INT32_MAX : page.GetLastFormatterPosition().run_index;
+  const int32_t last_run = page.IsEmpty() ? INT32_MAX : page.GetLastFormatterPosition().run_index;
   if (HasRestartedFloatingObjectsAfter(last_run) ||
       HasRestartedParagraphFramesAfter(page_last_run_index_))
     return false;

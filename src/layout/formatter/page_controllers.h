@@ -133,8 +133,8 @@ class DocumentPageController : public PageController {
   void PopulateFloatingObjectsLayout(Page& page);
   void PopulateFloatingObjects(FloatingObjectBoxList* objects);
   // The boxes of other stories and those anchored up to the run, in z-order.
-  void CopyFloatingObjectsToPage(const FloatingObjectBoxList& source,
-                                 FloatingObjectBoxList& target, int32_t last_run_index);
+  void CopyFloatingObjectsToPage(const FloatingObjectBoxList& source, FloatingObjectBoxList& target,
+                                 int32_t last_run_index);
   void CopyParagraphFramesToPage(const ParagraphFrameBoxList& source,
                                  ParagraphFrameBoxList& target);
   void PopulateParagraphFramesLayout(Page& page);

@@ -101,7 +101,13 @@ void ParagraphFinalFormatter::FormatFloatingObjects(FloatingObjectBoxList* float
 }
 
 void ParagraphFinalFormatter::FormatFloatingObjectTextBox(FloatingObjectBox& floating_object) {
-  Column& column = *floating_object.GetDocumentLayout()->Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+  Column& column = *floating_object.GetDocumentLayout()
+                        ->Pages()
+                        .GetItem(0)
+                        ->Areas()
+                        .GetItem(0)
+                        ->Columns()
+                        .GetItem(0);
   CustomPieceTable* anchor_story = floating_object.PieceTable();
   if (!anchor_story) return;
   const auto* anchor = RunAs<FloatingObjectAnchorRun>(floating_object.GetRun(*anchor_story));
@@ -155,7 +161,8 @@ void ParagraphFinalFormatter::UpdateLayoutDependentBox(Row& row) {
     info.end_pos = box.EndPos();
     run->Measure(*measurer, info, dependent.CalculatedText(), dependent.GetFontInfo(*piece_table_));
     const Rect& bounds = box.Bounds();
-    box.SetBounds({bounds.left, bounds.top, ClampLayoutCoordinate(int64_t{bounds.left} + info.size.cx),
+    box.SetBounds({bounds.left, bounds.top,
+                   ClampLayoutCoordinate(int64_t{bounds.left} + info.size.cx),
                    ClampLayoutCoordinate(int64_t{bounds.top} + info.size.cy)});
   }
 }

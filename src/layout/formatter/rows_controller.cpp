@@ -1,17 +1,16 @@
 #include "layout/formatter/rows_controller.h"
 
-
 #include <algorithm>
-#include <typeinfo>
 #include <cmath>
+#include <typeinfo>
 
-#include "layout/formatter/floating_objects_layout.h"
 #include "base/exception.h"
 #include "layout/boxes/box_measurer.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/font_info.h"
+#include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -662,8 +661,8 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumnCore(
     int32_t new_row_height) {
   // The row ends with its line spacing applied: a row that fits only without it would reach
   // past the column's bottom.
-  const int32_t spaced = line_spacing_calculator_->CalculateSpacing(new_row_height, new_row_height,
-                                                                    0, 0);
+  const int32_t spaced =
+      line_spacing_calculator_->CalculateSpacing(new_row_height, new_row_height, 0, 0);
   return horizontal_position_controller_->CanFitCurrentRowToColumn(
       std::max(new_row_height, spaced));
 }
@@ -973,8 +972,9 @@ void RowsController::RecreateHorizontalPositionController() {
   const int32_t position = horizontal_position_controller_
                                ? horizontal_position_controller_->CurrentHorizontalPosition()
                                : 0;
-  const bool has_items = (floating_objects_layout_ && floating_objects_layout_->Count() > 0) ||
-                         (paragraph_frames_layout_ && paragraph_frames_layout_->Items().Count() > 0);
+  const bool has_items =
+      (floating_objects_layout_ && floating_objects_layout_->Count() > 0) ||
+      (paragraph_frames_layout_ && paragraph_frames_layout_->Items().Count() > 0);
   CurrentHorizontalPositionController* current = horizontal_position_controller_.get();
   if (has_items) {
     if (!current || typeid(*current) != typeid(FloatingObjectsCurrentHorizontalPositionController))

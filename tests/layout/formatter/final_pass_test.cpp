@@ -128,9 +128,8 @@ TEST(FinalPass, AlignmentMovesCentredRows) {
 }
 
 TEST(FinalPass, APageBreakBoxGetsNoHighlight) {
-  Finished f(u"aa\fbb", [](DocumentModel& m) {
-    RunAt(m, 0).CharacterProperties().SetBackColor(0xFFFFFF00);
-  });
+  Finished f(u"aa\fbb",
+             [](DocumentModel& m) { RunAt(m, 0).CharacterProperties().SetBackColor(0xFFFFFF00); });
   Row& row = f.Row0();
   ASSERT_TRUE(row.Boxes().Last()->IsPageBreakBox());
   ASSERT_NE(row.InnerHighlightAreas(), nullptr);
@@ -142,7 +141,9 @@ TEST(FinalPass, APageBreakBoxGetsNoHighlight) {
 // Three one-row paragraphs framed in the first column.
 struct Framed {
   Framed() : f(u"one\rtwo\rthree", [](DocumentModel&) {}) {}
-  Column& FirstColumn() { return *f.layout->Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0); }
+  Column& FirstColumn() {
+    return *f.layout->Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+  }
   ParagraphFrameBox& Frame(int32_t paragraph) {
     auto frame = MakeRef<ParagraphFrameBox>(f.model->MainPieceTable(), paragraph);
     FirstColumn().ParagraphFrames().Add(frame.Get());
@@ -158,7 +159,8 @@ TEST(FinalPass, FramesOfNeighbourParagraphsWithEqualIndentsFormOneRectangle) {
   framed.f.layout->FinalFormatter().FormatColumn(framed.FirstColumn());
   EXPECT_EQ(first.Bounds().bottom, second.Bounds().top);
   EXPECT_EQ(first.Bounds().left, second.Bounds().left);
-  EXPECT_EQ(first.Bounds().top, framed.FirstColumn().Rows().GetItem(0)->Boxes().GetItem(0)->Bounds().top);
+  EXPECT_EQ(first.Bounds().top,
+            framed.FirstColumn().Rows().GetItem(0)->Boxes().GetItem(0)->Bounds().top);
 }
 
 TEST(FinalPass, AFrameWhoseParagraphHasNoRowInTheColumnIsUnchanged) {
@@ -196,7 +198,8 @@ TEST(FinalPass, ASubstituteFontStaysOnTheBox) {
   box->SetCalculatedText(u"\u0E01");
   f.layout->FinalFormatter().SubstituteLayoutDependentTextFont(*box);
   EXPECT_EQ(RunAt(*f.model, 0).MergedCharacterFormatting().FontName(), font);
-  EXPECT_EQ(box->SubstituteFontIndex() < 0, &box->GetFontInfo(story) == &GetRunFontInfo(RunAt(*f.model, 0)));
+  EXPECT_EQ(box->SubstituteFontIndex() < 0,
+            &box->GetFontInfo(story) == &GetRunFontInfo(RunAt(*f.model, 0)));
   box->SetCalculatedText(u"1");
   f.layout->FinalFormatter().SubstituteLayoutDependentTextFont(*box);
   EXPECT_LT(box->SubstituteFontIndex(), 0);

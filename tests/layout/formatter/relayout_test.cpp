@@ -10,12 +10,12 @@
 #include "base/exception.h"
 #include "base/format.h"
 #include "formatter_support.h"
-#include "model/story/text_runs.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/text_runs.h"
 #include "plain_controllers.h"
 
 namespace qw {
@@ -64,8 +64,8 @@ void InvalidateAll(PlainLayout& layout, int32_t paragraph_count) {
 }
 
 std::u16string Words(std::mt19937& random, int32_t count) {
-  static const char16_t* const kWords[] = {u"alpha", u"be", u"gamma", u"delta", u"epsilon",
-                                           u"zeta", u"eta", u"theta", u"iota"};
+  static const char16_t* const kWords[] = {u"alpha", u"be",  u"gamma", u"delta", u"epsilon",
+                                           u"zeta",  u"eta", u"theta", u"iota"};
   std::u16string text;
   for (int32_t i = 0; i < count; ++i) {
     if (i > 0) text += u' ';
@@ -92,7 +92,8 @@ TEST(Relayout, AfterRandomEditsTheLayoutEqualsAFreshOneAndKeepsEarlierPages) {
     SCOPED_TRACE(edit);
     const int32_t paragraph_count = story.Paragraphs().Count();
     // Edits in the second half, so that earlier pages stay.
-    const int32_t paragraph = paragraph_count / 2 + static_cast<int32_t>(random() % (paragraph_count / 2));
+    const int32_t paragraph =
+        paragraph_count / 2 + static_cast<int32_t>(random() % (paragraph_count / 2));
     const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
     const int32_t length = story.Paragraphs()[paragraph]->Length();
     const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
@@ -157,8 +158,8 @@ void Try(F&& set) {
 
 TEST(Relayout, SectionsAndParagraphsWithAnyValuesLayOutToTheEnd) {
   std::mt19937 random(99);
-  const int32_t extremes[] = {0,     -1,        1,       -1440,     720,
-                              12240, 1 << 20,   INT32_MAX, INT32_MIN, INT32_MAX / 2};
+  const int32_t extremes[] = {0,     -1,      1,         -1440,     720,
+                              12240, 1 << 20, INT32_MAX, INT32_MIN, INT32_MAX / 2};
   const auto any = [&] { return extremes[random() % std::size(extremes)]; };
   for (int32_t trial = 0; trial < 24; ++trial) {
     SCOPED_TRACE(trial);
@@ -182,9 +183,14 @@ TEST(Relayout, SectionsAndParagraphsWithAnyValuesLayOutToTheEnd) {
       Try([&] { section.Margins().SetTop(any()); });
       Try([&] { section.Margins().SetBottom(any()); });
       Try([&] { section.Columns().SetEqualWidthColumns(random() % 2 == 0); });
-      Try([&] { section.Columns().SetColumnCount( std::array<int32_t, 5>{0, 1, 3, 10000, INT32_MAX}[random() % 5]); });
+      Try([&] {
+        section.Columns().SetColumnCount(
+            std::array<int32_t, 5>{0, 1, 3, 10000, INT32_MAX}[random() % 5]);
+      });
       Try([&] { section.Columns().SetSpace(any()); });
-      Try([&] { section.GeneralSettings().SetStartType(static_cast<RichEditSectionStartType>(random() % 5)); });
+      Try([&] {
+        section.GeneralSettings().SetStartType(static_cast<RichEditSectionStartType>(random() % 5));
+      });
       Try([&] { section.PageNumbering().SetFirstPageNumber(any()); });
     }
     for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {

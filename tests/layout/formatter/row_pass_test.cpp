@@ -7,14 +7,14 @@
 #include "base/exception.h"
 #include "base/utf.h"
 #include "formatter_support.h"
-#include "model/story/inline_picture_run.h"
-#include "platform/images/picture.h"
 #include "layout/fonts/font_info.h"
 #include "layout/formatter/box_formatter_states.h"
 #include "layout/formatter/syllable_box_iterator.h"
 #include "model/document/document_model.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/inline_picture_run.h"
+#include "platform/images/picture.h"
 
 namespace qw {
 namespace {
@@ -240,7 +240,7 @@ TEST_F(RowPassTest, AfterAWordThatEndsItsRowLaterWordsFlowOn) {
   for (const std::u16string& row : rows) joined += row;
   EXPECT_EQ(joined, u"abcdefghijklmn ab abcdefghij ef gh¶");
   EXPECT_EQ(rows, (std::vector<std::u16string>{u"abcdefg", u"hijklmn ", u"ab ", u"abcdefg",
-                                                u"hij ef ", u"gh¶"}));
+                                               u"hij ef ", u"gh¶"}));
 }
 
 // A 2 by 2 picture scaled to `percent`.
@@ -251,7 +251,7 @@ InlinePictureRun& InsertPicture(DocumentModel& model, int32_t position, float pe
 
 TEST_F(RowPassTest, APictureAloneIgnoresTheTextDescentAndAWideOneStandsAlone) {
   SetStoryText(*model_, u"\rab\rab cd");
-  InsertPicture(*model_, 0, 5000);                                   // alone with its mark
+  InsertPicture(*model_, 0, 5000);                                       // alone with its mark
   InsertPicture(*model_, Story().Paragraphs()[1]->LogPosition(), 5000);  // followed by text
   for (int32_t i = 0; i < 3; ++i)
     At(i).ParagraphProperties().SetLineSpacingType(ParagraphLineSpacing::Single);
