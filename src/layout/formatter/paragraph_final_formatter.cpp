@@ -351,37 +351,60 @@ int32_t ParagraphFinalFormatter::CalculateRowBoxesBottom(const Row& row) {
 void ParagraphFinalFormatter::FormatParagraphFrames(Column& column) {
   ParagraphFrameBoxCollection* frames = column.InnerParagraphFrames();
   if (!frames) return;
+  for (int32_t f = frames->Count() - 1; f >= 0; --f)
+    FormatParagraphFrame(column, *frames->GetItem(f),
+                         f + 1 < frames->Count() ? frames->GetItem(f + 1) : nullptr);
+}
+
+bool ParagraphFinalFormatter::ShouldMergeParagraphFrameBoxes(const ParagraphFrameBox& frame,
+                                                             const ParagraphFrameBox* next) {
+  if (!next || next->ParagraphIndex() != frame.ParagraphIndex() + 1) return false;
+  const auto* paragraph = static_cast<const Paragraph*>(frame.GetParagraph());
+  const auto* following = static_cast<const Paragraph*>(next->GetParagraph());
+  if (!paragraph || !following) return false;
+  // The last paragraph of a cell closes its frame there.
+  if (const CustomTableCell* cell = paragraph->GetCellCore();
+      cell && paragraph->Index() == cell->GetEndParagraphIndexCore())
+    return false;
+  return paragraph->LeftIndent() == following->LeftIndent() &&
+         paragraph->RightIndent() == following->RightIndent();
+}
+
+const Row& ParagraphFinalFormatter::CalculateBottomRow(const RowCollection& rows,
+                                                       int32_t next_paragraph_index) {
+  const int32_t next_first = FindRowByParagraphIndex(rows, next_paragraph_index);
+  return *rows.GetItem(next_first > 0 ? next_first - 1 : rows.Count() - 1);
+}
+
+int32_t ParagraphFinalFormatter::CalculateBottomPosition(const ParagraphFrameBox& frame,
+                                                         const ParagraphFrameBox* next,
+                                                         const Row& bottom_row) {
+  return ShouldMergeParagraphFrameBoxes(frame, next) ? next->Bounds().top
+                                                     : CalculateRowBoxesBottom(bottom_row);
+}
+
+void ParagraphFinalFormatter::FormatParagraphFrame(Column& column, ParagraphFrameBox& frame,
+                                                   const ParagraphFrameBox* next) {
   const RowCollection& rows = column.Rows();
-  for (int32_t f = frames->Count() - 1; f >= 0; --f) {
-    ParagraphFrameBox& frame = *frames->GetItem(f);
-    ParagraphFrameBox* next = f + 1 < frames->Count() ? frames->GetItem(f + 1) : nullptr;
-    const int32_t first = FindRowByParagraphIndex(rows, frame.ParagraphIndex());
-    if (first < 0) continue;
-    const int32_t top = CalculateRowBoxesTop(*rows.GetItem(first));
-    const int32_t next_first = FindRowByParagraphIndex(rows, frame.ParagraphIndex() + 1);
-    const Row& bottom_row = *rows.GetItem(next_first > 0 ? next_first - 1 : rows.Count() - 1);
-    auto& paragraph = *static_cast<Paragraph*>(frame.GetParagraph());
-    bool merge = false;
-    if (next && next->ParagraphIndex() == frame.ParagraphIndex() + 1 && next->GetParagraph()) {
-      auto& following = *static_cast<Paragraph*>(next->GetParagraph());
-      merge = paragraph.LeftIndent() == following.LeftIndent() &&
-              paragraph.RightIndent() == following.RightIndent();
-    }
-    const int32_t bottom = merge ? next->Bounds().top : CalculateRowBoxesBottom(bottom_row);
-    const DocumentModel& model = GetDocumentModel();
-    int64_t left = int64_t{column.Bounds().left} + ToLayoutUnits(model, paragraph.LeftIndent());
-    if (paragraph.FirstLineIndentType() == ParagraphFirstLineIndent::Hanging &&
-        paragraph.FirstLineIndent() > 0)
-      left -= ToLayoutUnits(model, paragraph.FirstLineIndent());
-    const int64_t width = std::max<int64_t>(
-        0, int64_t{column.Bounds().right} - left - ToLayoutUnits(model, paragraph.RightIndent()));
-    const auto l = static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
-    const Rect bounds{
-        l, top, static_cast<int32_t>(std::clamp<int64_t>(l + width, INT32_MIN, INT32_MAX)), bottom};
-    frame.SetBounds(bounds);
-    if (frame.ContentBounds().Width() == 0 && frame.ContentBounds().Height() == 0)
-      frame.SetContentBounds(bounds);
-  }
+  const int32_t first = FindRowByParagraphIndex(rows, frame.ParagraphIndex());
+  if (first < 0) return;
+  const int32_t top = CalculateRowBoxesTop(*rows.GetItem(first));
+  const int32_t bottom =
+      CalculateBottomPosition(frame, next, CalculateBottomRow(rows, frame.ParagraphIndex() + 1));
+  auto& paragraph = *static_cast<Paragraph*>(frame.GetParagraph());
+  const DocumentModel& model = GetDocumentModel();
+  int64_t left = int64_t{column.Bounds().left} + ToLayoutUnits(model, paragraph.LeftIndent());
+  if (paragraph.FirstLineIndentType() == ParagraphFirstLineIndent::Hanging &&
+      paragraph.FirstLineIndent() > 0)
+    left -= ToLayoutUnits(model, paragraph.FirstLineIndent());
+  const int64_t width = std::max<int64_t>(
+      0, int64_t{column.Bounds().right} - left - ToLayoutUnits(model, paragraph.RightIndent()));
+  const auto l = static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
+  const Rect bounds{
+      l, top, static_cast<int32_t>(std::clamp<int64_t>(l + width, INT32_MIN, INT32_MAX)), bottom};
+  frame.SetBounds(bounds);
+  if (frame.ContentBounds().Width() == 0 && frame.ContentBounds().Height() == 0)
+    frame.SetContentBounds(bounds);
 }
 
 int32_t ParagraphFinalFormatter::CalcBaseBoxAscentAndFree(Box& box) {

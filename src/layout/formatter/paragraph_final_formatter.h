@@ -27,6 +27,7 @@ class BoxCollection;
 class FloatingObjectBox;
 class FloatingObjectBoxList;
 class LayoutDependentTextBox;
+class ParagraphFrameBox;
 
 // Orders a column's rows by paragraph index, for the binary search of a paragraph's rows.
 struct RowParagraphComparer {
@@ -68,6 +69,15 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   void CalculateHiddenTextBoxes(Row& row);
   void CalculateSpecialTextBoxes(Row& row);
   void FormatParagraphFrames(Column& column);
+  // The frame spans its paragraph's rows in the column; a frame of the next paragraph with the
+  // same indents continues it without a gap.
+  void FormatParagraphFrame(Column& column, ParagraphFrameBox& frame,
+                            const ParagraphFrameBox* next);
+  static bool ShouldMergeParagraphFrameBoxes(const ParagraphFrameBox& frame,
+                                             const ParagraphFrameBox* next);
+  static const Row& CalculateBottomRow(const RowCollection& rows, int32_t next_paragraph_index);
+  static int32_t CalculateBottomPosition(const ParagraphFrameBox& frame,
+                                         const ParagraphFrameBox* next, const Row& bottom_row);
   static int32_t FindRowByParagraphIndex(const RowCollection& rows, int32_t paragraph_index);
   static int32_t CalculateRowBoxesTop(const Row& row);
   static int32_t CalculateRowBoxesBottom(const Row& row);
