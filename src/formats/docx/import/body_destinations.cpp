@@ -254,7 +254,8 @@ DestinationPtr OnSpacing(Importer& importer, XmlReader& reader) {
   // spacing in a style with automatic spacing keeps the style's flags.
   if (importer.ReadAttribute(reader, "beforeAutospacing")) {
     const bool value = importer.GetOnOffValue(reader, "beforeAutospacing", false);
-    importer.AddParagraphSetter([value](IParagraphProperties& p) { p.SetBeforeAutoSpacing(value); });
+    importer.AddParagraphSetter(
+        [value](IParagraphProperties& p) { p.SetBeforeAutoSpacing(value); });
   }
   if (importer.ReadAttribute(reader, "afterAutospacing")) {
     const bool value = importer.GetOnOffValue(reader, "afterAutospacing", false);

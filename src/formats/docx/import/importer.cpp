@@ -1,7 +1,7 @@
 #include "formats/docx/import/importer.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -14,22 +14,22 @@
 #include "formats/core/internal_api.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/body_destinations.h"
+#include "formats/docx/import/importer_options.h"
 #include "formats/docx/import/numbering_destinations.h"
+#include "formats/docx/import/package.h"
 #include "formats/docx/import/section_destinations.h"
 #include "formats/docx/import/settings_destinations.h"
-#include "formats/docx/import/table_destinations.h"
 #include "formats/docx/import/styles_destinations.h"
-#include "formats/docx/import/importer_options.h"
-#include "formats/docx/import/package.h"
+#include "formats/docx/import/table_destinations.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
-#include "model/formatting/paragraph_properties.h"
 #include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
-#include "model/formatting/character_properties.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
 
@@ -286,7 +286,8 @@ void Importer::EndParagraph() {
   properties.ResetAllUse();
   ApplyParagraphSetters(properties);
   const int32_t style_index = paragraph_style_index_ < 0 ? 0 : paragraph_style_index_;
-  if (paragraph.ParagraphStyleIndex() != style_index) paragraph.SetParagraphStyleIndexCore(style_index);
+  if (paragraph.ParagraphStyleIndex() != style_index)
+    paragraph.SetParagraphStyleIndexCore(style_index);
   pending_numbering_id_ = paragraph_numbering_id_;
   pending_list_level_ = paragraph_list_level_;
   BeginParagraph();
