@@ -17,6 +17,7 @@
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/drawing/layout_dependent_runs.h"
+#include "model/story/field.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -184,6 +185,16 @@ void ParagraphFinalFormatter::SubstituteLayoutDependentTextFont(LayoutDependentT
 
 void ParagraphFinalFormatter::FormatPageArea(PageArea& area) {
   for (int32_t i = 0; i < area.Columns().Count(); ++i) FormatColumn(*area.Columns().GetItem(i));
+  LineNumberBoxCollection& numbers = area.LineNumbers();
+  for (int32_t i = 0; i < numbers.Count(); ++i) AlignLineNumberToBaseLine(*numbers.GetItem(i));
+}
+
+void ParagraphFinalFormatter::AlignLineNumberToBaseLine(LineNumberBox& box) {
+  const Row* row = box.GetRow();
+  if (!row || !box.GetRun(*piece_table_)) return;
+  const int32_t top = ClampLayoutCoordinate(int64_t{row->Bounds().top} + row->BaseLineOffset() -
+                                            box.CalcAscentAndFree(*piece_table_));
+  box.MoveVertically(top - box.Bounds().top);
 }
 
 void ParagraphFinalFormatter::FormatColumn(Column& column) {
@@ -289,10 +300,63 @@ void ParagraphFinalFormatter::CalculateBackgroundHighlight(Row& row, const Rect&
   (void)last_end;
 }
 
-void ParagraphFinalFormatter::CalculateFieldsHighlight(Row& row, const Rect& /*tight*/) {
+void ParagraphFinalFormatter::CalculateFieldsHighlight(Row& row, const Rect& tight) {
   row.ClearFieldHighlightAreas();
-  if (GetDocumentModel().FieldOptions().HighlightMode() != FieldsHighlightMode::Always) return;
-  // The story's fields are not read into the layout yet: nothing to highlight.
+  const qw::FieldOptions& options = GetDocumentModel().FieldOptions();
+  if (options.HighlightMode() != FieldsHighlightMode::Always) return;
+  const BoxCollection& boxes = row.Boxes();
+  if (boxes.IsEmpty()) return;
+  const int32_t start = boxes.GetItem(0)->StartPos().run_index;
+  const int32_t end = boxes.Last()->EndPos().run_index;
+  const FieldCollection& fields = piece_table_->Fields();
+  int32_t i = LookupFirstFieldIndexByRunIndex(start);
+  if (i < 0) return;
+  while (i < fields.Count()) {
+    i = fields.LookupParentFieldIndex(i);
+    const Field& field = *fields[i];
+    if (end < field.FirstRunIndex()) break;
+    if (field.LastRunIndex() >= start) {
+      const HighlightArea area = CreateFieldHighlightAreaCore(
+          boxes, std::max(start, field.FirstRunIndex()), std::min(end, field.LastRunIndex()), tight,
+          options.HighlightColor());
+      if (!area.IsNull()) row.FieldHighlightAreas().Add(area);
+    }
+    ++i;
+  }
+}
+
+int32_t ParagraphFinalFormatter::LookupFirstFieldIndexByRunIndex(int32_t run_index) const {
+  const FieldCollection& fields = piece_table_->Fields();
+  int32_t low = 0;
+  int32_t high = fields.Count();
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (fields[middle]->LastRunIndex() < run_index)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low < fields.Count() ? low : -1;
+}
+
+int32_t ParagraphFinalFormatter::FindBoxIndex(const BoxCollection& boxes, int32_t from,
+                                              int32_t run_index) {
+  for (int32_t i = std::max(0, from); i < boxes.Count(); ++i)
+    if (boxes.GetItem(i)->StartPos().run_index >= run_index) return i;
+  return boxes.Count();
+}
+
+HighlightArea ParagraphFinalFormatter::CreateFieldHighlightAreaCore(const BoxCollection& boxes,
+                                                                    int32_t start_run_index,
+                                                                    int32_t end_run_index,
+                                                                    const Rect& tight,
+                                                                    AlphaColor color) {
+  const int32_t first = FindBoxIndex(boxes, 0, start_run_index);
+  if (first >= boxes.Count() || end_run_index < boxes.GetItem(first)->StartPos().run_index)
+    return {};
+  const int32_t after = FindBoxIndex(boxes, first + 1, end_run_index + 1);
+  return HighlightArea(color, {boxes.GetItem(first)->Bounds().left, tight.top,
+                               boxes.GetItem(after - 1)->Bounds().right, tight.bottom});
 }
 
 void ParagraphFinalFormatter::CalculateHiddenTextBoxes(Row& row) {

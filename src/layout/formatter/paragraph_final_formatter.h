@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "layout/boxes/box_lists.h"
 #include "layout/formatter/character_line_calculators.h"
 #include "layout/formatter/line_spacing_calculators.h"
 #include "model/core/geometry.h"
@@ -27,6 +28,7 @@ class BoxCollection;
 class FloatingObjectBox;
 class FloatingObjectBoxList;
 class LayoutDependentTextBox;
+class LineNumberBox;
 class ParagraphFrameBox;
 
 // Orders a column's rows by paragraph index, for the binary search of a paragraph's rows.
@@ -51,6 +53,8 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   void FormatPage(Page& page);
   void FormatPageArea(PageArea& area);
   void FormatColumn(Column& column);
+  // A line number stands on its row's base line.
+  void AlignLineNumberToBaseLine(LineNumberBox& box);
   void Format(RowCollection& rows);
   void Format(Row& row);
 
@@ -66,6 +70,14 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   Rect CalculateTightRowBounds(Row& row);
   void CalculateBackgroundHighlight(Row& row, const Rect& tight_row_bounds);
   void CalculateFieldsHighlight(Row& row, const Rect& tight_row_bounds);
+  // The first field whose last run is at or after the run; -1 when none is.
+  int32_t LookupFirstFieldIndexByRunIndex(int32_t run_index) const;
+  // The first box from `from` on that starts at or after the run; the box count when none does.
+  static int32_t FindBoxIndex(const BoxCollection& boxes, int32_t from, int32_t run_index);
+  // Over the boxes of the runs; the null area when no box shows them.
+  static HighlightArea CreateFieldHighlightAreaCore(const BoxCollection& boxes,
+                                                    int32_t start_run_index, int32_t end_run_index,
+                                                    const Rect& tight_row_bounds, AlphaColor color);
   void CalculateHiddenTextBoxes(Row& row);
   void CalculateSpecialTextBoxes(Row& row);
   void FormatParagraphFrames(Column& column);

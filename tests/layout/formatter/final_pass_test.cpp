@@ -117,6 +117,21 @@ TEST(FinalPass, FieldHighlightOtherThanAlwaysIsCleared) {
   }
 }
 
+TEST(FinalPass, AlwaysHighlightedFieldsCoverTheirBoxes) {
+  Finished f(u"ab cd ef", [](DocumentModel& m) {
+    m.FieldOptions().SetHighlightMode(FieldsHighlightMode::Always);
+    m.MainPieceTable()->CreateField(3, 2);  // around "cd"
+  });
+  Row& row = f.Row0();
+  ASSERT_NE(row.InnerFieldHighlightAreas(), nullptr);
+  ASSERT_EQ(row.InnerFieldHighlightAreas()->Count(), 1);
+  const HighlightArea& area = (*row.InnerFieldHighlightAreas())[0];
+  EXPECT_EQ(area.Color(), FieldOptions::kDefaultHighlightColor);
+  // From the field's first box to its last, not over "ab " or " ef".
+  EXPECT_GT(area.GetBounds().left, row.Boxes().GetItem(0)->Bounds().left);
+  EXPECT_LT(area.GetBounds().right, row.Boxes().Last()->Bounds().left);
+}
+
 TEST(FinalPass, AlignmentMovesCentredRows) {
   Finished left(u"abc", [](DocumentModel&) {});
   Finished centred(u"abc", [](DocumentModel& m) {
