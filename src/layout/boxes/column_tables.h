@@ -12,6 +12,10 @@ class ColumnTables {
   virtual ~ColumnTables() = default;
   virtual int32_t Count() const = 0;
   virtual void MoveVertically(int32_t delta_y) = 0;
+  // The final pass: each cell's content moves down by its vertical alignment (centre, bottom),
+  // measured from the content's first top so that repeated passes agree. The table layout fills
+  // it in; until then a cell's content stays at its top.
+  virtual void ApplyTableCellsVerticalContentAlignment() {}
 
  protected:
   ColumnTables() = default;

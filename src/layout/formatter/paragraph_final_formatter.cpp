@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "layout/boxes/box_measurer.h"
+#include "layout/boxes/column_tables.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/paragraph_alignment.h"
@@ -201,8 +202,13 @@ void ParagraphFinalFormatter::FormatColumn(Column& column) {
   current_paragraph_ = nullptr;
   current_column_ = &column;
   Format(column.Rows());
+  if (column.ShouldProcessTables()) ApplyTableCellsVerticalContentAlignment(*column.InnerTables());
   if (column.ShouldProcessParagraphFrames()) FormatParagraphFrames(column);
   current_column_ = nullptr;
+}
+
+void ParagraphFinalFormatter::ApplyTableCellsVerticalContentAlignment(ColumnTables& tables) {
+  tables.ApplyTableCellsVerticalContentAlignment();
 }
 
 void ParagraphFinalFormatter::Format(RowCollection& rows) {

@@ -14,6 +14,7 @@
 namespace qw {
 
 class Column;
+class ColumnTables;
 class DocumentLayout;
 class DocumentModel;
 class Page;
@@ -53,6 +54,8 @@ class ParagraphFinalFormatter : public IRowBoxMetrics {
   void FormatPage(Page& page);
   void FormatPageArea(PageArea& area);
   void FormatColumn(Column& column);
+  // The column's tables align their cells' content vertically.
+  void ApplyTableCellsVerticalContentAlignment(ColumnTables& tables);
   // A line number stands on its row's base line.
   void AlignLineNumberToBaseLine(LineNumberBox& box);
   void Format(RowCollection& rows);

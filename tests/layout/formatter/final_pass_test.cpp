@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formatter_support.h"
+#include "layout/boxes/column_tables.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/formatter/character_line_calculators.h"
 #include "layout/formatter/paragraph_final_formatter.h"
@@ -200,6 +201,28 @@ TEST(FinalPass, AreasWithoutColumnsAndRowsWithoutBoxesAreSkipped) {
   f.layout->FinalFormatter().FormatPage(page);
   EXPECT_EQ(empty->InnerHighlightAreas(), nullptr);
   EXPECT_EQ(text.InnerHighlightAreas()->Count(), 1);
+}
+
+class CountingTables final : public ColumnTables {
+ public:
+  int32_t Count() const override { return count; }
+  void MoveVertically(int32_t) override {}
+  void ApplyTableCellsVerticalContentAlignment() override { ++aligned; }
+  int32_t count = 1;
+  int32_t aligned = 0;
+};
+
+TEST(FinalPass, AColumnWithTablesHasItsCellsAligned) {
+  Finished f(u"text", [](DocumentModel&) {});
+  Column& column = *f.layout->Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+  auto tables = std::make_unique<CountingTables>();
+  CountingTables& counting = *tables;
+  column.ExtendedBoxes().SetTables(std::move(tables));
+  f.layout->FinalFormatter().FormatColumn(column);
+  EXPECT_EQ(counting.aligned, 1);
+  counting.count = 0;
+  f.layout->FinalFormatter().FormatColumn(column);
+  EXPECT_EQ(counting.aligned, 1);
 }
 
 TEST(FinalPass, ASubstituteFontStaysOnTheBox) {
