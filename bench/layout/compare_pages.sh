@@ -19,6 +19,9 @@ while IFS="$(printf '\t')" read -r name pages; do
     *.txt|*.rtf|*.docx) ;;
     *) continue ;;
   esac
+  case "$pages" in
+    ''|*[!0-9]*) continue ;;  # no reference count for this file
+  esac
   path="$corpus/$name"
   [ -f "$path" ] || continue
   ours=$(timeout 300 "$tool" "$path" 2>/dev/null | sed -n 's/^pages=//p')

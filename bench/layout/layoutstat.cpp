@@ -1,4 +1,4 @@
-// layoutstat FILE | --synthetic PAGES [--png N OUT]
+// layoutstat FILE | --synthetic PAGES [--continuous] [--png N OUT]
 //
 // Lays a document's main story out into pages with the plain controllers and prints what it
 // took: pages, rows and boxes, the time of the primary pass, the time per page, the time to lay
@@ -32,6 +32,7 @@
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/document/section.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/table.h"
@@ -173,6 +174,19 @@ void Relayout(qw::PlainLayout& layout, int32_t page_index, double& visible_ms, d
   to_end_ms = MillisecondsSince(start);
 }
 
+// The first two paragraphs stay a one-column title; the rest follows a continuous break in two
+// columns.
+void MakeContinuous(qw::DocumentModel& model) {
+  qw::PieceTable& story = *model.MainPieceTable();
+  if (story.Paragraphs().Count() < 3) return;
+  model.InsertSection(story.Paragraphs()[2]->LogPosition());
+  qw::Section& second = *model.Sections().GetItem(1);
+  second.GeneralSettings().SetStartType(qw::RichEditSectionStartType::Continuous);
+  second.Columns().SetEqualWidthColumns(true);
+  second.Columns().SetColumnCount(2);
+  second.Columns().SetSpace(720);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,10 +194,13 @@ int main(int argc, char** argv) {
   int32_t synthetic_pages = 0;
   int32_t png_page = 0;
   std::string png_out;
+  bool continuous = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--synthetic" && i + 1 < argc) {
       synthetic_pages = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--continuous") {
+      continuous = true;
     } else if (arg == "--png" && i + 2 < argc) {
       png_page = std::atoi(argv[++i]);
       png_out = argv[++i];
@@ -196,7 +213,8 @@ int main(int argc, char** argv) {
     }
   }
   if (file.empty() == (synthetic_pages == 0)) {
-    std::fprintf(stderr, "usage: layoutstat FILE | --synthetic PAGES [--png N OUT]\n");
+    std::fprintf(stderr,
+                 "usage: layoutstat FILE | --synthetic PAGES [--continuous] [--png N OUT]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -209,6 +227,7 @@ int main(int argc, char** argv) {
     auto model = qw::DocumentModel::Create();
     if (synthetic_pages > 0) {
       FillSynthetic(*model, synthetic_pages);
+      if (continuous) MakeContinuous(*model);
     } else {
       qw::AddDocumentFormatServices(*model);
       qw::LoadDocument(*model, std::filesystem::path(file), qw::RichEditDocumentFormat::Undefined);

@@ -130,6 +130,11 @@ void MultiPositionBox::OffsetRunIndices(int32_t delta) {
 Ref<Box> TextBox::CreateBox() const { return MakeBox<TextBox>(); }
 Ref<Box> SpecialTextBox::CreateBox() const { return MakeBox<SpecialTextBox>(); }
 Ref<Box> LayoutDependentTextBox::CreateBox() const { return MakeBox<LayoutDependentTextBox>(); }
+
+const FontInfo& LayoutDependentTextBox::GetFontInfo(CustomPieceTable& piece_table) const {
+  if (substitute_font_index_ < 0) return TextBox::GetFontInfo(piece_table);
+  return CurrentFontCache(piece_table).GetItem(substitute_font_index_);
+}
 Ref<Box> HyphenBox::CreateBox() const { return MakeBox<HyphenBox>(); }
 Ref<Box> CharacterBox::CreateBox() const { return MakeBox<CharacterBox>(); }
 Ref<Box> SpaceBoxa::CreateBox() const { return MakeBox<SpaceBoxa>(); }

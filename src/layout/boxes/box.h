@@ -212,6 +212,11 @@ class LayoutDependentTextBox : public TextBox {
  public:
   const std::u16string& CalculatedText() const { return calculated_text_; }
   void SetCalculatedText(std::u16string value) { calculated_text_ = std::move(value); }
+  // A font that shows the calculated text where the run's font lacks its characters: kept on the
+  // box, so that the document's own formatting never changes while it is laid out.
+  int32_t SubstituteFontIndex() const { return substitute_font_index_; }
+  void SetSubstituteFontIndex(int32_t value) { substitute_font_index_ = value; }
+  const FontInfo& GetFontInfo(CustomPieceTable& piece_table) const override;
   bool IsLayoutDependentTextBox() const override { return true; }
   Ref<Box> CreateBox() const override;
   std::u16string GetText(SimplePieceTable& /*table*/) const override { return calculated_text_; }
@@ -224,6 +229,7 @@ class LayoutDependentTextBox : public TextBox {
 
  private:
   std::u16string calculated_text_;
+  int32_t substitute_font_index_ = -1;
 };
 
 // The hyphen the formatter adds where it splits a word.

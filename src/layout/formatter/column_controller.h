@@ -21,16 +21,7 @@ class Row;
 class RunBase;
 class Section;
 class CustomTableCell;
-
-// The floating objects placed on the page being laid out. The row formatter only asks whether the
-// page has any, to choose its horizontal position controller; text wrapping around them belongs
-// to the page layout.
-class FloatingObjectsLayout {
- public:
-  virtual ~FloatingObjectsLayout() = default;
-  virtual int32_t Count() const = 0;
-  virtual bool ContainsRun(const RunBase* run) const = 0;
-};
+class FloatingObjectsLayout;
 
 // The page controller's operations that rows and tables reach.
 class PageController {

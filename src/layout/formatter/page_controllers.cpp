@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "layout/boxes/box_measurer.h"
+#include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/tables_controller.h"
+#include "layout/formatter/tabs_controller.h"
 #include "layout/formatter/text_areas.h"
 #include "model/core/exceptions.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
 #include "model/document/section_collection.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/visible_text_filter.h"
 
 namespace qw {
@@ -44,6 +47,10 @@ DocumentPageController::DocumentPageController(DocumentLayout& document_layout,
   if (!paragraph_frames_layout_) {
     owned_paragraph_frames_layout_ = std::make_unique<ParagraphFramesLayout>();
     paragraph_frames_layout_ = owned_paragraph_frames_layout_.get();
+  }
+  if (!floating_objects_layout_) {
+    owned_floating_objects_layout_ = std::make_unique<FloatingObjectsLayout>();
+    floating_objects_layout_ = owned_floating_objects_layout_.get();
   }
 }
 
@@ -138,14 +145,33 @@ void DocumentPageController::Reset(bool keep_floating_objects) {
   RaisePageCountChanged();
 }
 
-void DocumentPageController::ClearFloatingObjectsLayout() { RaiseFloatingObjectsLayoutChanged(); }
+void DocumentPageController::ClearFloatingObjectsLayout() {
+  floating_objects_layout_->Clear();
+  RaiseFloatingObjectsLayoutChanged();
+}
 
 void DocumentPageController::ClearParagraphFramesLayout() {
   paragraph_frames_layout_->Clear();
   RaiseParagraphFramesLayoutChanged();
 }
 
+void DocumentPageController::PopulateFloatingObjects(FloatingObjectBoxList* objects) {
+  if (!objects) return;
+  for (int32_t i = 0; i < objects->Count(); ++i) {
+    FloatingObjectBox* box = objects->GetItem(i);
+    CustomPieceTable* piece_table = box->PieceTable();
+    if (!piece_table) continue;
+    const int32_t run_index = box->StartPos().run_index;
+    if (run_index < 0 || run_index >= piece_table->Runs().Count()) continue;
+    if (auto* run = RunAs<FloatingObjectAnchorRun>(piece_table->Runs()[run_index]))
+      floating_objects_layout_->Add(*run, *box);
+  }
+}
+
 void DocumentPageController::PopulateFloatingObjectsLayout(Page& page) {
+  PopulateFloatingObjects(page.InnerFloatingObjects());
+  PopulateFloatingObjects(page.InnerForegroundFloatingObjects());
+  PopulateFloatingObjects(page.InnerBackgroundFloatingObjects());
   page.ClearFloatingObjects();
 }
 
@@ -238,14 +264,59 @@ CompleteFormattingResult DocumentPageController::CompleteCurrentPageFormatting()
 }
 
 bool DocumentPageController::AppendFloatingObjectsToPage(Page& page) {
-  if (paragraph_frames_layout_->Items().IsEmpty()) return true;
-  if (HasRestartedParagraphFramesAfter(page_last_run_index_)) return false;
-  ParagraphFrameBoxList& target = page.ParagraphFrames();
-  target.Clear();
-  const ParagraphFrameBoxList& source = paragraph_frames_layout_->Items();
-  for (int32_t i = 0; i < source.Count(); ++i) target.Add(source.GetItem(i));
+  if (floating_objects_layout_->Count() == 0 && paragraph_frames_layout_->Items().IsEmpty()) {
+    ClearFloatingObjectsLayout();
+    ClearParagraphFramesLayout();
+    return true;
+  }
+  const int32_t last_run = page.IsEmpty() ? INT32_MAX : page.GetLastFormatterPosition().run_index;
+  if (HasRestartedFloatingObjectsAfter(last_run) ||
+      HasRestartedParagraphFramesAfter(page_last_run_index_))
+    return false;
+  CopyFloatingObjectsToPage(floating_objects_layout_->Items(), page.FloatingObjects(), last_run);
+  CopyFloatingObjectsToPage(floating_objects_layout_->ForegroundItems(),
+                            page.ForegroundFloatingObjects(), last_run);
+  CopyFloatingObjectsToPage(floating_objects_layout_->BackgroundItems(),
+                            page.BackgroundFloatingObjects(), last_run);
+  ClearFloatingObjectsLayout();
+  CopyParagraphFramesToPage(paragraph_frames_layout_->Items(), page.ParagraphFrames());
   paragraph_frames_layout_->Clear();
   return true;
+}
+
+void DocumentPageController::CopyFloatingObjectsToPage(const FloatingObjectBoxList& source,
+                                                       FloatingObjectBoxList& target,
+                                                       int32_t last_run_index) {
+  target.Clear();
+  const CustomPieceTable* main = &GetPieceTable();
+  for (int32_t i = 0; i < source.Count(); ++i) {
+    FloatingObjectBox* box = source.GetItem(i);
+    if (box->PieceTable() != main || box->StartPos().run_index <= last_run_index) target.Add(box);
+  }
+  target.SortByZOrder();
+}
+
+void DocumentPageController::CopyParagraphFramesToPage(const ParagraphFrameBoxList& source,
+                                                       ParagraphFrameBoxList& target) {
+  target.Clear();
+  for (int32_t i = 0; i < source.Count(); ++i)
+    if (source.GetItem(i)->StartPos().run_index <= page_last_run_index_)
+      target.Add(source.GetItem(i));
+  target.SortByParagraphIndex();
+}
+
+bool DocumentPageController::HasRestartedFloatingObjectsAfter(int32_t run_index) const {
+  const CustomPieceTable* main = &GetPieceTable();
+  for (const FloatingObjectBoxList* list :
+       {&floating_objects_layout_->Items(), &floating_objects_layout_->ForegroundItems(),
+        &floating_objects_layout_->BackgroundItems()}) {
+    for (int32_t i = 0; i < list->Count(); ++i) {
+      const FloatingObjectBox* box = list->GetItem(i);
+      if (box->PieceTable() == main && box->WasRestart() && box->StartPos().run_index > run_index)
+        return true;
+    }
+  }
+  return false;
 }
 
 void DocumentPageController::CorrectLastPageOrdinal(int32_t paragraph_index,
@@ -659,6 +730,9 @@ void ColumnController::CreateColumnBounds() {
   const Rect area = page_area_controller_.CurrentAreaBounds();
   columns_bounds_ = section ? calculator->Calculate(*section, area) : RectList{area};
   if (columns_bounds_.empty()) columns_bounds_.push_back(area);
+  // Spacing from a file may leave no width: every column keeps at least one unit.
+  for (Rect& bounds : columns_bounds_)
+    if (bounds.right <= bounds.left) bounds.right = ClampLayoutCoordinate(int64_t{bounds.left} + 1);
   if (next_column_index_ >= static_cast<int32_t>(columns_bounds_.size())) next_column_index_ = 0;
 }
 

@@ -131,6 +131,12 @@ class DocumentPageController : public PageController {
   void SetFloatingObjectsLayout(FloatingObjectsLayout* layout);
   // Hands the page's objects back to the layouts, so that they are placed again.
   void PopulateFloatingObjectsLayout(Page& page);
+  void PopulateFloatingObjects(FloatingObjectBoxList* objects);
+  // The boxes of other stories and those anchored up to the run, in z-order.
+  void CopyFloatingObjectsToPage(const FloatingObjectBoxList& source, FloatingObjectBoxList& target,
+                                 int32_t last_run_index);
+  void CopyParagraphFramesToPage(const ParagraphFrameBoxList& source,
+                                 ParagraphFrameBoxList& target);
   void PopulateParagraphFramesLayout(Page& page);
 
   MulticastEvent<DocumentPageController*, const PageFormattingCompleteEventArgs&>&
@@ -167,6 +173,7 @@ class DocumentPageController : public PageController {
  private:
   int32_t FindFirstMergedSectionIndex(int32_t section_index) const;
   bool HasRestartedParagraphFramesAfter(int32_t run_index) const;
+  bool HasRestartedFloatingObjectsAfter(int32_t run_index) const;
 
   Section* current_section_ = nullptr;  // not owned
   DocumentLayout& document_layout_;
@@ -191,6 +198,7 @@ class DocumentPageController : public PageController {
   int32_t pages_before_table_ = 0;
   bool next_section_ = false;
   std::unique_ptr<ParagraphFramesLayout> owned_paragraph_frames_layout_;
+  std::unique_ptr<FloatingObjectsLayout> owned_floating_objects_layout_;
 };
 
 class DocumentPageAreaController;

@@ -3,16 +3,24 @@
 #include <algorithm>
 #include <limits>
 
+#include "layout/boxes/box_measurer.h"
+#include "layout/boxes/column_tables.h"
 #include "layout/boxes/document_layout.h"
+#include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/paragraph_alignment.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
+#include "layout/formatter/tabs_controller.h"
 #include "layout/tables/table_cell_vertical_alignment.h"
 #include "layout/tables/table_view_infos.h"
+#include "model/core/font_cache_interface.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/layout_dependent_runs.h"
+#include "model/story/field.h"
 #include "model/story/text_runs.h"
 
 namespace qw {
@@ -79,19 +87,130 @@ void ParagraphFinalFormatter::FormatPage(Page& page) {
   }
   SetPieceTable(saved);
   for (int32_t i = 0; i < page.Areas().Count(); ++i) FormatPageArea(*page.Areas().GetItem(i));
+  FormatFloatingObjects(page.InnerBackgroundFloatingObjects());
+  FormatFloatingObjects(page.InnerFloatingObjects());
+  FormatFloatingObjects(page.InnerForegroundFloatingObjects());
+}
+
+void ParagraphFinalFormatter::FormatFloatingObjects(FloatingObjectBoxList* floating_objects) {
+  if (!floating_objects) return;
+  for (int32_t i = 0; i < floating_objects->Count(); ++i) {
+    FloatingObjectBox& box = *floating_objects->GetItem(i);
+    const DocumentLayout* layout = box.GetDocumentLayout();
+    if (!layout || layout->Pages().IsEmpty()) continue;
+    const Page& page = *layout->Pages().GetItem(0);
+    if (page.Areas().IsEmpty() || page.Areas().GetItem(0)->Columns().IsEmpty()) continue;
+    FormatFloatingObjectTextBox(box);
+  }
+}
+
+void ParagraphFinalFormatter::FormatFloatingObjectTextBox(FloatingObjectBox& floating_object) {
+  Column& column = *floating_object.GetDocumentLayout()
+                        ->Pages()
+                        .GetItem(0)
+                        ->Areas()
+                        .GetItem(0)
+                        ->Columns()
+                        .GetItem(0);
+  CustomPieceTable* anchor_story = floating_object.PieceTable();
+  if (!anchor_story) return;
+  const auto* anchor = RunAs<FloatingObjectAnchorRun>(floating_object.GetRun(*anchor_story));
+  TextBoxContentType* text_box = anchor ? anchor->Content().TextBox() : nullptr;
+  // The text box's rows show its own story: every calculator switches to it and back, on every
+  // path, as for headers and footers.
+  struct Restore {
+    ParagraphFinalFormatter& formatter;
+    PieceTable& piece_table;
+    ~Restore() {
+      formatter.SetPieceTable(piece_table);
+      formatter.current_paragraph_ = nullptr;
+    }
+  } restore{*this, *piece_table_};
+  if (text_box) SetPieceTable(text_box->PieceTable());
+  current_paragraph_ = nullptr;
+  RowCollection& rows = column.Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) {
+    Row& row = *rows.GetItem(i);
+    if (!row.ShouldProcessLayoutDependentText()) continue;
+    auto* paragraph = static_cast<SimpleParagraph*>(row.Paragraph());
+    if (!paragraph) continue;
+    if (paragraph != current_paragraph_) UpdateCurrentParagraph(*paragraph);
+    UpdateLayoutDependentBox(row);
+    FormatRowCore(row);
+  }
+}
+
+void ParagraphFinalFormatter::UpdateLayoutDependentBox(Row& row) {
+  BoxMeasurer* measurer = document_layout_.Measurer();
+  if (!measurer) return;
+  DocumentModel& model = GetDocumentModel();
+  struct Restore {
+    BoxMeasurer& measurer;
+    CustomPieceTable* piece_table;
+    ~Restore() { measurer.SetPieceTable(piece_table); }
+  } restore{*measurer, measurer->PieceTable()};
+  measurer->SetPieceTable(piece_table_);
+  for (int32_t i = 0; i < row.Boxes().Count(); ++i) {
+    Box& box = *row.Boxes().GetItem(i);
+    if (!box.IsLayoutDependentTextBox()) continue;
+    auto* run = RunAs<LayoutDependentTextRun>(box.GetRun(*piece_table_));
+    if (!run || !run->FieldResultFormatting() ||
+        !run->FieldResultFormatting()->RecalculateOnSecondaryFormatting())
+      continue;
+    auto& dependent = static_cast<LayoutDependentTextBox&>(box);
+    dependent.SetCalculatedText(run->FieldResultFormatting()->GetValue(nullptr, model));
+    SubstituteLayoutDependentTextFont(dependent);
+    BoxInfo info;
+    info.start_pos = box.StartPos();
+    info.end_pos = box.EndPos();
+    run->Measure(*measurer, info, dependent.CalculatedText(), dependent.GetFontInfo(*piece_table_));
+    const Rect& bounds = box.Bounds();
+    box.SetBounds({bounds.left, bounds.top,
+                   ClampLayoutCoordinate(int64_t{bounds.left} + info.size.cx),
+                   ClampLayoutCoordinate(int64_t{bounds.top} + info.size.cy)});
+  }
+}
+
+void ParagraphFinalFormatter::SubstituteLayoutDependentTextFont(LayoutDependentTextBox& box) {
+  box.SetSubstituteFontIndex(-1);
+  const std::u16string& text = box.CalculatedText();
+  auto* run = RunAs<TextRunBase>(box.GetRun(*piece_table_));
+  IFontCache* cache = GetDocumentModel().FontCache();
+  if (text.empty() || !run || !cache) return;
+  const std::u16string font_name = run->MergedCharacterFormatting().FontName();
+  const IFontCharacterSet* characters = &cache->GetFontCharacterSet(font_name);
+  if (characters->ContainsChar(text[0])) return;
+  const std::u16string substitute = cache->FindSubstituteFont(font_name, text[0], characters);
+  if (substitute.empty() || substitute == font_name) return;
+  box.SetSubstituteFontIndex(
+      CalculateFontIndex(GetDocumentModel(), substitute, run->MergedCharacterFormatting()));
 }
 
 void ParagraphFinalFormatter::FormatPageArea(PageArea& area) {
   for (int32_t i = 0; i < area.Columns().Count(); ++i) FormatColumn(*area.Columns().GetItem(i));
+  LineNumberBoxCollection& numbers = area.LineNumbers();
+  for (int32_t i = 0; i < numbers.Count(); ++i) AlignLineNumberToBaseLine(*numbers.GetItem(i));
+}
+
+void ParagraphFinalFormatter::AlignLineNumberToBaseLine(LineNumberBox& box) {
+  const Row* row = box.GetRow();
+  if (!row || !box.GetRun(*piece_table_)) return;
+  const int32_t top = ClampLayoutCoordinate(int64_t{row->Bounds().top} + row->BaseLineOffset() -
+                                            box.CalcAscentAndFree(*piece_table_));
+  box.MoveVertically(top - box.Bounds().top);
 }
 
 void ParagraphFinalFormatter::FormatColumn(Column& column) {
   current_paragraph_ = nullptr;
   current_column_ = &column;
   Format(column.Rows());
-  if (column.ShouldProcessTables()) ApplyTableCellsVerticalContentAlignment(Tables(column), column);
+  if (column.ShouldProcessTables()) ApplyTableCellsVerticalContentAlignment(column);
   if (column.ShouldProcessParagraphFrames()) FormatParagraphFrames(column);
   current_column_ = nullptr;
+}
+
+void ParagraphFinalFormatter::ApplyTableCellsVerticalContentAlignment(Column& column) {
+  qw::ApplyTableCellsVerticalContentAlignment(Tables(column), column);
 }
 
 void ParagraphFinalFormatter::Format(RowCollection& rows) {
@@ -102,6 +221,7 @@ void ParagraphFinalFormatter::Format(Row& row) {
   auto* paragraph = static_cast<SimpleParagraph*>(row.Paragraph());
   if (!paragraph) return;
   if (paragraph != current_paragraph_) UpdateCurrentParagraph(*paragraph);
+  if (row.ShouldProcessLayoutDependentText()) UpdateLayoutDependentBox(row);
   FormatRowCore(row);
 }
 
@@ -188,10 +308,63 @@ void ParagraphFinalFormatter::CalculateBackgroundHighlight(Row& row, const Rect&
   (void)last_end;
 }
 
-void ParagraphFinalFormatter::CalculateFieldsHighlight(Row& row, const Rect& /*tight*/) {
+void ParagraphFinalFormatter::CalculateFieldsHighlight(Row& row, const Rect& tight) {
   row.ClearFieldHighlightAreas();
-  if (GetDocumentModel().FieldOptions().HighlightMode() != FieldsHighlightMode::Always) return;
-  // The story's fields are not read into the layout yet: nothing to highlight.
+  const qw::FieldOptions& options = GetDocumentModel().FieldOptions();
+  if (options.HighlightMode() != FieldsHighlightMode::Always) return;
+  const BoxCollection& boxes = row.Boxes();
+  if (boxes.IsEmpty()) return;
+  const int32_t start = boxes.GetItem(0)->StartPos().run_index;
+  const int32_t end = boxes.Last()->EndPos().run_index;
+  const FieldCollection& fields = piece_table_->Fields();
+  int32_t i = LookupFirstFieldIndexByRunIndex(start);
+  if (i < 0) return;
+  while (i < fields.Count()) {
+    i = fields.LookupParentFieldIndex(i);
+    const Field& field = *fields[i];
+    if (end < field.FirstRunIndex()) break;
+    if (field.LastRunIndex() >= start) {
+      const HighlightArea area = CreateFieldHighlightAreaCore(
+          boxes, std::max(start, field.FirstRunIndex()), std::min(end, field.LastRunIndex()), tight,
+          options.HighlightColor());
+      if (!area.IsNull()) row.FieldHighlightAreas().Add(area);
+    }
+    ++i;
+  }
+}
+
+int32_t ParagraphFinalFormatter::LookupFirstFieldIndexByRunIndex(int32_t run_index) const {
+  const FieldCollection& fields = piece_table_->Fields();
+  int32_t low = 0;
+  int32_t high = fields.Count();
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (fields[middle]->LastRunIndex() < run_index)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low < fields.Count() ? low : -1;
+}
+
+int32_t ParagraphFinalFormatter::FindBoxIndex(const BoxCollection& boxes, int32_t from,
+                                              int32_t run_index) {
+  for (int32_t i = std::max(0, from); i < boxes.Count(); ++i)
+    if (boxes.GetItem(i)->StartPos().run_index >= run_index) return i;
+  return boxes.Count();
+}
+
+HighlightArea ParagraphFinalFormatter::CreateFieldHighlightAreaCore(const BoxCollection& boxes,
+                                                                    int32_t start_run_index,
+                                                                    int32_t end_run_index,
+                                                                    const Rect& tight,
+                                                                    AlphaColor color) {
+  const int32_t first = FindBoxIndex(boxes, 0, start_run_index);
+  if (first >= boxes.Count() || end_run_index < boxes.GetItem(first)->StartPos().run_index)
+    return {};
+  const int32_t after = FindBoxIndex(boxes, first + 1, end_run_index + 1);
+  return HighlightArea(color, {boxes.GetItem(first)->Bounds().left, tight.top,
+                               boxes.GetItem(after - 1)->Bounds().right, tight.bottom});
 }
 
 void ParagraphFinalFormatter::CalculateHiddenTextBoxes(Row& row) {
@@ -225,7 +398,7 @@ int32_t ParagraphFinalFormatter::FindRowByParagraphIndex(const RowCollection& ro
                                                          int32_t paragraph_index) {
   const RowParagraphComparer key{paragraph_index};
   const SearchResult found =
-      BinarySearchIndex(rows.Count(), [&](int32_t i) { return -key.CompareTo(*rows.GetItem(i)); });
+      BinarySearchIndex(rows.Count(), [&](int32_t i) { return key.CompareTo(*rows.GetItem(i)); });
   if (!found.found) return -1;
   int32_t index = found.index;
   while (index > 0 && key.CompareTo(*rows.GetItem(index - 1)) == 0) --index;
@@ -250,37 +423,60 @@ int32_t ParagraphFinalFormatter::CalculateRowBoxesBottom(const Row& row) {
 void ParagraphFinalFormatter::FormatParagraphFrames(Column& column) {
   ParagraphFrameBoxCollection* frames = column.InnerParagraphFrames();
   if (!frames) return;
+  for (int32_t f = frames->Count() - 1; f >= 0; --f)
+    FormatParagraphFrame(column, *frames->GetItem(f),
+                         f + 1 < frames->Count() ? frames->GetItem(f + 1) : nullptr);
+}
+
+bool ParagraphFinalFormatter::ShouldMergeParagraphFrameBoxes(const ParagraphFrameBox& frame,
+                                                             const ParagraphFrameBox* next) {
+  if (!next || next->ParagraphIndex() != frame.ParagraphIndex() + 1) return false;
+  const auto* paragraph = static_cast<const Paragraph*>(frame.GetParagraph());
+  const auto* following = static_cast<const Paragraph*>(next->GetParagraph());
+  if (!paragraph || !following) return false;
+  // The last paragraph of a cell closes its frame there.
+  if (const CustomTableCell* cell = paragraph->GetCellCore();
+      cell && paragraph->Index() == cell->GetEndParagraphIndexCore())
+    return false;
+  return paragraph->LeftIndent() == following->LeftIndent() &&
+         paragraph->RightIndent() == following->RightIndent();
+}
+
+const Row& ParagraphFinalFormatter::CalculateBottomRow(const RowCollection& rows,
+                                                       int32_t next_paragraph_index) {
+  const int32_t next_first = FindRowByParagraphIndex(rows, next_paragraph_index);
+  return *rows.GetItem(next_first > 0 ? next_first - 1 : rows.Count() - 1);
+}
+
+int32_t ParagraphFinalFormatter::CalculateBottomPosition(const ParagraphFrameBox& frame,
+                                                         const ParagraphFrameBox* next,
+                                                         const Row& bottom_row) {
+  return ShouldMergeParagraphFrameBoxes(frame, next) ? next->Bounds().top
+                                                     : CalculateRowBoxesBottom(bottom_row);
+}
+
+void ParagraphFinalFormatter::FormatParagraphFrame(Column& column, ParagraphFrameBox& frame,
+                                                   const ParagraphFrameBox* next) {
   const RowCollection& rows = column.Rows();
-  for (int32_t f = frames->Count() - 1; f >= 0; --f) {
-    ParagraphFrameBox& frame = *frames->GetItem(f);
-    ParagraphFrameBox* next = f + 1 < frames->Count() ? frames->GetItem(f + 1) : nullptr;
-    const int32_t first = FindRowByParagraphIndex(rows, frame.ParagraphIndex());
-    if (first < 0) continue;
-    const int32_t top = CalculateRowBoxesTop(*rows.GetItem(first));
-    const int32_t next_first = FindRowByParagraphIndex(rows, frame.ParagraphIndex() + 1);
-    const Row& bottom_row = *rows.GetItem(next_first > 0 ? next_first - 1 : rows.Count() - 1);
-    auto& paragraph = *static_cast<Paragraph*>(frame.GetParagraph());
-    bool merge = false;
-    if (next && next->ParagraphIndex() == frame.ParagraphIndex() + 1 && next->GetParagraph()) {
-      auto& following = *static_cast<Paragraph*>(next->GetParagraph());
-      merge = paragraph.LeftIndent() == following.LeftIndent() &&
-              paragraph.RightIndent() == following.RightIndent();
-    }
-    const int32_t bottom = merge ? next->Bounds().top : CalculateRowBoxesBottom(bottom_row);
-    const DocumentModel& model = GetDocumentModel();
-    int64_t left = int64_t{column.Bounds().left} + ToLayoutUnits(model, paragraph.LeftIndent());
-    if (paragraph.FirstLineIndentType() == ParagraphFirstLineIndent::Hanging &&
-        paragraph.FirstLineIndent() > 0)
-      left -= ToLayoutUnits(model, paragraph.FirstLineIndent());
-    const int64_t width = std::max<int64_t>(
-        0, int64_t{column.Bounds().right} - left - ToLayoutUnits(model, paragraph.RightIndent()));
-    const auto l = static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
-    const Rect bounds{
-        l, top, static_cast<int32_t>(std::clamp<int64_t>(l + width, INT32_MIN, INT32_MAX)), bottom};
-    frame.SetBounds(bounds);
-    if (frame.ContentBounds().Width() == 0 && frame.ContentBounds().Height() == 0)
-      frame.SetContentBounds(bounds);
-  }
+  const int32_t first = FindRowByParagraphIndex(rows, frame.ParagraphIndex());
+  if (first < 0) return;
+  const int32_t top = CalculateRowBoxesTop(*rows.GetItem(first));
+  const int32_t bottom =
+      CalculateBottomPosition(frame, next, CalculateBottomRow(rows, frame.ParagraphIndex() + 1));
+  auto& paragraph = *static_cast<Paragraph*>(frame.GetParagraph());
+  const DocumentModel& model = GetDocumentModel();
+  int64_t left = int64_t{column.Bounds().left} + ToLayoutUnits(model, paragraph.LeftIndent());
+  if (paragraph.FirstLineIndentType() == ParagraphFirstLineIndent::Hanging &&
+      paragraph.FirstLineIndent() > 0)
+    left -= ToLayoutUnits(model, paragraph.FirstLineIndent());
+  const int64_t width = std::max<int64_t>(
+      0, int64_t{column.Bounds().right} - left - ToLayoutUnits(model, paragraph.RightIndent()));
+  const auto l = static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
+  const Rect bounds{
+      l, top, static_cast<int32_t>(std::clamp<int64_t>(l + width, INT32_MIN, INT32_MAX)), bottom};
+  frame.SetBounds(bounds);
+  if (frame.ContentBounds().Width() == 0 && frame.ContentBounds().Height() == 0)
+    frame.SetContentBounds(bounds);
 }
 
 int32_t ParagraphFinalFormatter::CalcBaseBoxAscentAndFree(Box& box) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "base/exception.h"
 #include "layout/boxes/box_measurer.h"
@@ -9,6 +10,7 @@
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/fonts/font_cache.h"
 #include "layout/fonts/font_info.h"
+#include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -657,7 +659,12 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowWithFrameToColumn
 
 CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumnCore(
     int32_t new_row_height) {
-  return horizontal_position_controller_->CanFitCurrentRowToColumn(new_row_height);
+  // The row ends with its line spacing applied: a row that fits only without it would reach
+  // past the column's bottom.
+  const int32_t spaced =
+      line_spacing_calculator_->CalculateSpacing(new_row_height, new_row_height, 0, 0);
+  return horizontal_position_controller_->CanFitCurrentRowToColumn(
+      std::max(new_row_height, spaced));
 }
 
 bool RowsController::CanFitBoxToCurrentRow(Size box_size) {
@@ -965,7 +972,17 @@ void RowsController::RecreateHorizontalPositionController() {
   const int32_t position = horizontal_position_controller_
                                ? horizontal_position_controller_->CurrentHorizontalPosition()
                                : 0;
-  horizontal_position_controller_ = CreateCurrentHorizontalPositionController(position);
+  const bool has_items =
+      (floating_objects_layout_ && floating_objects_layout_->Count() > 0) ||
+      (paragraph_frames_layout_ && paragraph_frames_layout_->Items().Count() > 0);
+  CurrentHorizontalPositionController* current = horizontal_position_controller_.get();
+  if (has_items) {
+    if (!current || typeid(*current) != typeid(FloatingObjectsCurrentHorizontalPositionController))
+      horizontal_position_controller_ =
+          std::make_unique<FloatingObjectsCurrentHorizontalPositionController>(*this, position);
+  } else if (!current || typeid(*current) != typeid(CurrentHorizontalPositionController)) {
+    horizontal_position_controller_ = CreateCurrentHorizontalPositionController(position);
+  }
   horizontal_position_controller_->OnCurrentRowHeightChanged(false);
 }
 

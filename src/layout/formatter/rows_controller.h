@@ -100,6 +100,8 @@ class RowsController {
   int32_t CurrentRowIndentAfterFloatingObject() const {
     return current_row_indent_after_floating_object_;
   }
+  // The height of an empty row of the current paragraph.
+  int32_t DefaultRowHeight() const { return default_row_height_; }
   int32_t LineNumber() const { return line_number_; }
   int32_t LineNumberStep() const { return line_number_step_; }
   MulticastEvent<RowsController*, int32_t>& BeginNextSectionFormatting() {

@@ -62,6 +62,12 @@ struct FloatingObjectTargetPlacementInfo {
   int32_t page_index = -1;
   int32_t origin_x = 0;
   int32_t origin_y = 0;
+  bool is_inside_table = false;
+  Rect original_column_bounds;  // the current column's, also when objects stand in a cell
+  void SetColumnBounds(const Rect& bounds) {
+    column_bounds = bounds;
+    original_column_bounds = bounds;
+  }
 };
 
 // The active view with its document layout.

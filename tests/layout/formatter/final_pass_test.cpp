@@ -4,7 +4,10 @@
 #include <string>
 
 #include "formatter_support.h"
+#include "layout/boxes/column_tables.h"
+#include "layout/boxes/floating_object_boxes.h"
 #include "layout/formatter/character_line_calculators.h"
+#include "layout/formatter/paragraph_final_formatter.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/character_properties.h"
@@ -115,6 +118,21 @@ TEST(FinalPass, FieldHighlightOtherThanAlwaysIsCleared) {
   }
 }
 
+TEST(FinalPass, AlwaysHighlightedFieldsCoverTheirBoxes) {
+  Finished f(u"ab cd ef", [](DocumentModel& m) {
+    m.FieldOptions().SetHighlightMode(FieldsHighlightMode::Always);
+    m.MainPieceTable()->CreateField(3, 2);  // around "cd"
+  });
+  Row& row = f.Row0();
+  ASSERT_NE(row.InnerFieldHighlightAreas(), nullptr);
+  ASSERT_EQ(row.InnerFieldHighlightAreas()->Count(), 1);
+  const HighlightArea& area = (*row.InnerFieldHighlightAreas())[0];
+  EXPECT_EQ(area.Color(), FieldOptions::kDefaultHighlightColor);
+  // From the field's first box to its last, not over "ab " or " ef".
+  EXPECT_GT(area.GetBounds().left, row.Boxes().GetItem(0)->Bounds().left);
+  EXPECT_LT(area.GetBounds().right, row.Boxes().Last()->Bounds().left);
+}
+
 TEST(FinalPass, AlignmentMovesCentredRows) {
   Finished left(u"abc", [](DocumentModel&) {});
   Finished centred(u"abc", [](DocumentModel& m) {
@@ -123,6 +141,84 @@ TEST(FinalPass, AlignmentMovesCentredRows) {
   });
   EXPECT_GT(centred.Row0().Boxes().GetItem(0)->Bounds().left,
             left.Row0().Boxes().GetItem(0)->Bounds().left);
+}
+
+TEST(FinalPass, APageBreakBoxGetsNoHighlight) {
+  Finished f(u"aa\fbb",
+             [](DocumentModel& m) { RunAt(m, 0).CharacterProperties().SetBackColor(0xFFFFFF00); });
+  Row& row = f.Row0();
+  ASSERT_TRUE(row.Boxes().Last()->IsPageBreakBox());
+  ASSERT_NE(row.InnerHighlightAreas(), nullptr);
+  ASSERT_EQ(row.InnerHighlightAreas()->Count(), 1);
+  const Box& before_break = *row.Boxes().GetItem(row.Boxes().Count() - 2);
+  EXPECT_EQ((*row.InnerHighlightAreas())[0].GetBounds().right, before_break.Bounds().right);
+}
+
+// Three one-row paragraphs framed in the first column.
+struct Framed {
+  Framed() : f(u"one\rtwo\rthree", [](DocumentModel&) {}) {}
+  Column& FirstColumn() {
+    return *f.layout->Pages().GetItem(0)->Areas().GetItem(0)->Columns().GetItem(0);
+  }
+  ParagraphFrameBox& Frame(int32_t paragraph) {
+    auto frame = MakeRef<ParagraphFrameBox>(f.model->MainPieceTable(), paragraph);
+    FirstColumn().ParagraphFrames().Add(frame.Get());
+    return *frame;
+  }
+  Finished f;
+};
+
+TEST(FinalPass, FramesOfNeighbourParagraphsWithEqualIndentsFormOneRectangle) {
+  Framed framed;
+  ParagraphFrameBox& first = framed.Frame(0);
+  ParagraphFrameBox& second = framed.Frame(1);
+  framed.f.layout->FinalFormatter().FormatColumn(framed.FirstColumn());
+  EXPECT_EQ(first.Bounds().bottom, second.Bounds().top);
+  EXPECT_EQ(first.Bounds().left, second.Bounds().left);
+  EXPECT_EQ(first.Bounds().top,
+            framed.FirstColumn().Rows().GetItem(0)->Boxes().GetItem(0)->Bounds().top);
+}
+
+TEST(FinalPass, AFrameWhoseParagraphHasNoRowInTheColumnIsUnchanged) {
+  Framed framed;
+  ParagraphFrameBox& elsewhere = framed.Frame(7);
+  elsewhere.SetBounds({1, 2, 3, 4});
+  framed.f.layout->FinalFormatter().FormatColumn(framed.FirstColumn());
+  EXPECT_EQ(elsewhere.Bounds(), (Rect{1, 2, 3, 4}));
+}
+
+TEST(FinalPass, AreasWithoutColumnsAndRowsWithoutBoxesAreSkipped) {
+  Finished f(u"text", [](DocumentModel& m) {
+    RunAt(m, 0).CharacterProperties().SetBackColor(0xFFFFFF00);
+    RunAt(m, 0).CharacterProperties().SetFontUnderlineType(UnderlineType::Single);
+  });
+  Page& page = *f.layout->Pages().GetItem(0);
+  Row& text = f.Row0();
+  page.Areas().Add(MakeRef<PageArea>(nullptr, nullptr).Get());
+  auto empty = MakeRef<Row>();
+  empty->SetBounds({0, 5000, 100, 5100});
+  page.Areas().GetItem(0)->Columns().GetItem(0)->Rows().Add(empty.Get());
+  f.layout->FinalFormatter().FormatPage(page);
+  EXPECT_EQ(empty->InnerHighlightAreas(), nullptr);
+  EXPECT_EQ(text.InnerHighlightAreas()->Count(), 1);
+}
+
+TEST(FinalPass, ASubstituteFontStaysOnTheBox) {
+  Finished f(u"text", [](DocumentModel&) {});
+  PieceTable& story = *f.model->MainPieceTable();
+  const std::u16string font = RunAt(*f.model, 0).MergedCharacterFormatting().FontName();
+  auto box = MakeRef<LayoutDependentTextBox>();
+  box->SetStartPos({0, 0, 0});
+  box->SetEndPos({0, 0, 0});
+  // A character of a script the run's font may lack.
+  box->SetCalculatedText(u"\u0E01");
+  f.layout->FinalFormatter().SubstituteLayoutDependentTextFont(*box);
+  EXPECT_EQ(RunAt(*f.model, 0).MergedCharacterFormatting().FontName(), font);
+  EXPECT_EQ(box->SubstituteFontIndex() < 0,
+            &box->GetFontInfo(story) == &GetRunFontInfo(RunAt(*f.model, 0)));
+  box->SetCalculatedText(u"1");
+  f.layout->FinalFormatter().SubstituteLayoutDependentTextFont(*box);
+  EXPECT_LT(box->SubstituteFontIndex(), 0);
 }
 
 }  // namespace

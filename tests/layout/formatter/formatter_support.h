@@ -11,6 +11,7 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "layout/formatter/column_controller.h"
+#include "layout/formatter/floating_objects_layout.h"
 #include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/text_areas.h"
@@ -22,7 +23,7 @@ class VisibleTextFilterBase;
 
 class PageControllerDouble final : public PageController {
  public:
-  FloatingObjectsLayout* GetFloatingObjectsLayout() const override { return nullptr; }
+  FloatingObjectsLayout* GetFloatingObjectsLayout() const override { return objects_.get(); }
   ParagraphFramesLayout* GetParagraphFramesLayout() const override { return frames_.get(); }
   Rect PageBounds() const override { return page_bounds; }
   Section* CurrentSection() const override { return section; }
@@ -34,6 +35,8 @@ class PageControllerDouble final : public PageController {
   int32_t IncrementCounter(std::u16string_view, int32_t) override { return ++counter; }
   int32_t PageCount() const override { return 1; }
 
+  FloatingObjectsLayout& Objects() const { return *objects_; }
+
   Rect page_bounds{0, 0, 12240, 15840};
   Section* section = nullptr;
   int32_t page_last_run_index = INT32_MAX;
@@ -44,6 +47,7 @@ class PageControllerDouble final : public PageController {
 
  private:
   std::unique_ptr<ParagraphFramesLayout> frames_ = std::make_unique<ParagraphFramesLayout>();
+  std::unique_ptr<FloatingObjectsLayout> objects_ = std::make_unique<FloatingObjectsLayout>();
 };
 
 class PageAreaControllerDouble final : public PageAreaController {

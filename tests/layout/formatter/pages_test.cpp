@@ -246,5 +246,46 @@ TEST(Pages, ContinuousSectionWithAnotherPageSizeStartsANewPage) {
   EXPECT_EQ(layout.Pages().GetItem(1)->Bounds().Height(), 20000 * 300 / 1440);
 }
 
+// Rows with spacing between paragraphs, in a one-column title and two continuous columns: no
+// row but a column's first passes the column's bottom with its text and line spacing.
+TEST(Pages, NoRowPassesItsColumnsBottom) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  const std::u16string sentence =
+      u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs. ";
+  std::u16string text;
+  for (int32_t i = 0; i < 60; ++i) {
+    if (i > 0) text += u'\r';
+    for (int32_t s = 0; s < 3 + i % 3; ++s) text += sentence;
+  }
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  model->InsertSection(story.Paragraphs()[2]->LogPosition());
+  Section& second = *model->Sections().GetItem(1);
+  second.GeneralSettings().SetStartType(RichEditSectionStartType::Continuous);
+  second.Columns().SetEqualWidthColumns(true);
+  second.Columns().SetColumnCount(2);
+  second.Columns().SetSpace(720);
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+    Page& page = *layout.Pages().GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      PageArea& area = *page.Areas().GetItem(a);
+      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+        Column& column = *area.Columns().GetItem(c);
+        for (int32_t r = 1; r < column.Rows().Count(); ++r) {
+          // The spacing after a paragraph's last row may reach past the bottom, as it shows
+          // nothing.
+          const Row& row = *column.Rows().GetItem(r);
+          const int32_t height =
+              row.LastParagraphRow() ? row.LastParagraphRowOriginalHeight() : row.Bounds().Height();
+          EXPECT_LE(row.Bounds().top + height, column.Bounds().bottom)
+              << "page " << p << " area " << a << " column " << c << " row " << r;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qw

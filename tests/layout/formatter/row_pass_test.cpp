@@ -13,6 +13,8 @@
 #include "model/document/document_model.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/story/inline_picture_run.h"
+#include "platform/images/picture.h"
 
 namespace qw {
 namespace {
@@ -223,6 +225,51 @@ TEST_F(RowPassTest, WithoutBreaksAHyphenatedWordIsCutBetweenCharacters) {
   for (const RowDump& row : layout.DumpRows()) joined += row.Text();
   EXPECT_EQ(joined, word + u" end¶");
   EXPECT_GE(layout.RowCount(), 4);
+}
+
+// A word that ends its row sends the text after it to an empty row, once: later words of the
+// paragraph flow on as usual.
+TEST_F(RowPassTest, AfterAWordThatEndsItsRowLaterWordsFlowOn) {
+  model_->DocumentSettings().SetHyphenateDocument(true);
+  SetStoryText(*model_, u"abcdefghijklmn ab abcdefghij ef gh");
+  auto service = std::make_shared<HyphenationServiceDouble>(std::vector<int32_t>{});
+  StoryLayout layout(*model_, {0, 0, Width(u"abcdefg"), 100000}, service);
+  layout.FormatAll();
+  const std::vector<std::u16string> rows = RowTexts(layout);
+  std::u16string joined;
+  for (const std::u16string& row : rows) joined += row;
+  EXPECT_EQ(joined, u"abcdefghijklmn ab abcdefghij ef gh¶");
+  EXPECT_EQ(rows, (std::vector<std::u16string>{u"abcdefg", u"hijklmn ", u"ab ", u"abcdefg",
+                                               u"hij ef ", u"gh¶"}));
+}
+
+// A 2 by 2 picture scaled to `percent`.
+InlinePictureRun& InsertPicture(DocumentModel& model, int32_t position, float percent) {
+  auto image = model.CreateImage(EncodePng(Bitmap::Create(2, 2, PixelFormat::Rgb24)));
+  return *InsertInlinePicture(*model.MainPieceTable(), position, *image, percent, percent);
+}
+
+TEST_F(RowPassTest, APictureAloneIgnoresTheTextDescentAndAWideOneStandsAlone) {
+  SetStoryText(*model_, u"\rab\rab cd");
+  InsertPicture(*model_, 0, 5000);                                       // alone with its mark
+  InsertPicture(*model_, Story().Paragraphs()[1]->LogPosition(), 5000);  // followed by text
+  for (int32_t i = 0; i < 3; ++i)
+    At(i).ParagraphProperties().SetLineSpacingType(ParagraphLineSpacing::Single);
+  StoryLayout layout(*model_, {0, 0, 5000, 100000});
+  layout.FormatAll();
+  const std::vector<RowDump> rows = layout.DumpRows();
+  ASSERT_GE(rows.size(), 3u);
+  const FontInfo& font = Font();
+  EXPECT_GT(rows[0].height, 50);
+  EXPECT_EQ(rows[1].height - rows[0].height, font.Descent());
+  // A picture wider than the row gets a row of its own between the words.
+  InsertPicture(*model_, Story().Paragraphs()[2]->LogPosition() + 3, 20000);
+  StoryLayout again(*model_, {0, 0, 1000, 100000});
+  again.FormatAll();
+  const std::vector<std::u16string> texts = RowTexts(again);
+  ASSERT_GE(texts.size(), 5u);
+  EXPECT_EQ(texts[2], u"ab ");
+  EXPECT_EQ(texts[4], u"cd¶");
 }
 
 TEST_F(RowPassTest, TheFormatterRefusesWhatItCannotDo) {

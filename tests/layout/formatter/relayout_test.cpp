@@ -1,0 +1,212 @@
+// Laying out again after edits gives what a fresh layout gives; sections and paragraphs from
+// files with any values lay out to the end.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/exception.h"
+#include "base/format.h"
+#include "formatter_support.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/story/text_runs.h"
+#include "plain_controllers.h"
+
+namespace qw {
+namespace {
+
+std::string Describe(const Rect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
+
+std::string Describe(const FormatterPosition& p) {
+  return std::to_string(p.run_index) + ":" + std::to_string(p.offset);
+}
+
+// Pages, areas, columns and rows with their bounds and box ranges.
+std::vector<std::string> Dump(PageCollection& pages) {
+  std::vector<std::string> lines;
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    Page& page = *pages.GetItem(p);
+    lines.push_back("page " + Describe(page.Bounds()) + " #" + std::to_string(page.PageOrdinal()));
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      PageArea& area = *page.Areas().GetItem(a);
+      lines.push_back(" area " + Describe(area.Bounds()));
+      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+        Column& column = *area.Columns().GetItem(c);
+        lines.push_back("  column " + Describe(column.Bounds()));
+        for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+          Row& row = *column.Rows().GetItem(r);
+          std::string line = "   row " + Describe(row.Bounds());
+          for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+            const Box& box = *row.Boxes().GetItem(b);
+            line += " [" + Describe(box.StartPos()) + "-" + Describe(box.EndPos()) + " " +
+                    std::to_string(box.Bounds().left) + "+" + std::to_string(box.Bounds().Width()) +
+                    "]";
+          }
+          lines.push_back(line);
+        }
+      }
+    }
+  }
+  return lines;
+}
+
+void InvalidateAll(PlainLayout& layout, int32_t paragraph_count) {
+  for (int32_t i = 0; i < paragraph_count; ++i) layout.InvalidateParagraph(i);
+}
+
+std::u16string Words(std::mt19937& random, int32_t count) {
+  static const char16_t* const kWords[] = {u"alpha", u"be",  u"gamma", u"delta", u"epsilon",
+                                           u"zeta",  u"eta", u"theta", u"iota"};
+  std::u16string text;
+  for (int32_t i = 0; i < count; ++i) {
+    if (i > 0) text += u' ';
+    text += kWords[random() % 9];
+  }
+  return text;
+}
+
+TEST(Relayout, AfterRandomEditsTheLayoutEqualsAFreshOneAndKeepsEarlierPages) {
+  std::mt19937 random(2024);
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  std::u16string text;
+  for (int32_t i = 0; i < 1200; ++i) {
+    if (i > 0) text += u'\r';
+    text += Words(random, 3 + static_cast<int32_t>(random() % 30));
+  }
+  SetStoryText(*model, text);
+  PieceTable& story = *model->MainPieceTable();
+  PlainLayout layout(*model);
+  layout.FormatToEnd();
+  ASSERT_GE(layout.Pages().Count(), 40);
+
+  for (int32_t edit = 0; edit < 8; ++edit) {
+    SCOPED_TRACE(edit);
+    const int32_t paragraph_count = story.Paragraphs().Count();
+    // Edits in the second half, so that earlier pages stay.
+    const int32_t paragraph =
+        paragraph_count / 2 + static_cast<int32_t>(random() % (paragraph_count / 2));
+    const int32_t start = story.Paragraphs()[paragraph]->LogPosition();
+    const int32_t length = story.Paragraphs()[paragraph]->Length();
+    const int32_t at = start + static_cast<int32_t>(random() % std::max(1, length - 1));
+    switch (edit % 6) {
+      case 0:
+        story.InsertText(at, u"typed words ");
+        break;
+      case 1:
+        story.DeleteContent(at, std::min(5, start + length - 1 - at));
+        break;
+      case 2:
+        story.InsertParagraph(at);
+        break;
+      case 3:
+        story.InsertText(at, u"\f");
+        break;
+      case 4:
+        model->InsertSection(start);
+        break;
+      default:
+        if (auto* run = dynamic_cast<TextRunBase*>(
+                story.Runs()[story.Paragraphs()[paragraph]->FirstRunIndex()]))
+          run->CharacterProperties().SetHidden(true);
+        break;
+    }
+    // What a change notification does: the changed paragraphs lose their boxes.
+    for (int32_t i = paragraph - 1; i <= paragraph + 2; ++i) layout.InvalidateParagraph(i);
+    const int32_t page_of_edit = [&] {
+      for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+        const Page& page = *layout.Pages().GetItem(p);
+        if (page.GetLastFormatterPosition().run_index >=
+            story.Paragraphs()[std::max(0, paragraph - 1)]->FirstRunIndex())
+          return p;
+      }
+      return layout.Pages().Count();
+    }();
+    std::vector<const Page*> before;
+    for (int32_t p = 0; p + 1 < page_of_edit; ++p) before.push_back(layout.Pages().GetItem(p));
+
+    layout.ResetFrom(DocumentModelPosition::FromParagraphStart(&story, std::max(0, paragraph - 1)));
+    layout.FormatToEnd();
+    ASSERT_TRUE(layout.Finished());
+    for (size_t p = 0; p < before.size(); ++p)
+      EXPECT_EQ(layout.Pages().GetItem(static_cast<int32_t>(p)), before[p]);
+
+    PlainLayout fresh(*model);
+    InvalidateAll(fresh, story.Paragraphs().Count());
+    fresh.FormatToEnd();
+    ASSERT_EQ(Dump(layout.Pages()), Dump(fresh.Pages()));
+    layout.FormatToEnd();
+  }
+}
+
+// The model refuses some values outright; a file can give only what it accepts.
+template <typename F>
+void Try(F&& set) {
+  try {
+    set();
+  } catch (const Exception&) {
+  }
+}
+
+TEST(Relayout, SectionsAndParagraphsWithAnyValuesLayOutToTheEnd) {
+  std::mt19937 random(99);
+  const int32_t extremes[] = {0,     -1,      1,         -1440,     720,
+                              12240, 1 << 20, INT32_MAX, INT32_MIN, INT32_MAX / 2};
+  const auto any = [&] { return extremes[random() % std::size(extremes)]; };
+  for (int32_t trial = 0; trial < 24; ++trial) {
+    SCOPED_TRACE(trial);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    std::u16string text;
+    for (int32_t i = 0; i < 12; ++i) {
+      if (i > 0) text += u'\r';
+      text += Words(random, static_cast<int32_t>(random() % 40));
+      if (random() % 4 == 0) text += u"\t\f\v";
+    }
+    SetStoryText(*model, text);
+    PieceTable& story = *model->MainPieceTable();
+    for (int32_t s = 0; s < 3; ++s)
+      model->InsertSection(story.Paragraphs()[3 + s * 3]->LogPosition());
+    for (int32_t s = 0; s < model->Sections().Count(); ++s) {
+      Section& section = *model->Sections().GetItem(s);
+      Try([&] { section.Page().SetWidth(any()); });
+      Try([&] { section.Page().SetHeight(any()); });
+      Try([&] { section.Margins().SetLeft(any()); });
+      Try([&] { section.Margins().SetRight(any()); });
+      Try([&] { section.Margins().SetTop(any()); });
+      Try([&] { section.Margins().SetBottom(any()); });
+      Try([&] { section.Columns().SetEqualWidthColumns(random() % 2 == 0); });
+      Try([&] {
+        section.Columns().SetColumnCount(
+            std::array<int32_t, 5>{0, 1, 3, 10000, INT32_MAX}[random() % 5]);
+      });
+      Try([&] { section.Columns().SetSpace(any()); });
+      Try([&] {
+        section.GeneralSettings().SetStartType(static_cast<RichEditSectionStartType>(random() % 5));
+      });
+      Try([&] { section.PageNumbering().SetFirstPageNumber(any()); });
+    }
+    for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
+      ParagraphProperties& properties = story.Paragraphs()[p]->ParagraphProperties();
+      Try([&] { properties.SetLeftIndent(any()); });
+      Try([&] { properties.SetRightIndent(any()); });
+      Try([&] { properties.SetFirstLineIndent(any()); });
+      Try([&] { properties.SetSpacingBefore(any()); });
+      Try([&] { properties.SetSpacingAfter(any()); });
+    }
+    PlainLayout layout(*model);
+    const int64_t calls = layout.FormatToEnd(2'000'000);
+    EXPECT_TRUE(layout.Finished()) << calls << " calls";
+    EXPECT_LE(layout.Pages().Count(), 10'000);
+  }
+}
+
+}  // namespace
+}  // namespace qw
