@@ -326,8 +326,9 @@ void DeleteTableHistoryItem::RedoCore() {
   own_deleted_table_ = CellsManager().RemoveTable(*deleted_table_);
 }
 
+// A deletion that raised before it took the table out has nothing to put back.
 void DeleteTableHistoryItem::UndoCore() {
-  CellsManager().InsertTable(std::move(own_deleted_table_));
+  if (own_deleted_table_) CellsManager().InsertTable(std::move(own_deleted_table_));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -37,8 +37,16 @@ bool TableRangeDeletion::ShouldJoinTables(int32_t first, int32_t last) const {
   const Table* top = before->Table();
   const TableCell* after = cells.GetCellByNestingLevel(last + 1, top->NestedLevel());
   const Table* bottom = after ? after->Table() : nullptr;
-  return bottom && bottom != top && bottom->NestedLevel() == top->NestedLevel() &&
-         bottom->ParentCell() == top->ParentCell();
+  if (!bottom || bottom == top || bottom->NestedLevel() != top->NestedLevel() ||
+      bottom->ParentCell() != top->ParentCell())
+    return false;
+  // Only paragraphs between the two tables join them: a range inside either one (the first
+  // cell's mark of a table right below another) leaves them apart.
+  for (const int32_t p : {first, last}) {
+    const TableCell* cell = cells.GetCellByNestingLevel(p, top->NestedLevel());
+    if (cell && (cell->Table() == top || cell->Table() == bottom)) return false;
+  }
+  return true;
 }
 
 void TableRangeDeletion::JoinTablesAround(int32_t paragraph_index) {

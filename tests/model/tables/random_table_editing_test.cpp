@@ -35,10 +35,10 @@ std::string RunSeed(uint32_t seed, uint32_t steps, uint32_t trace) {
   if (auto fault = CheckTables(*model->MainPieceTable())) return "built: " + *fault;
   for (uint32_t step = 1; step <= steps; ++step) {
     std::string what;
-    if (trace > 1) std::cout << DumpTables(*model->MainPieceTable()) << "\n";
+    if (trace > 1) std::cout << DumpTables(*model->MainPieceTable()) << std::endl;
     const std::string fault =
         CheckedStep(*model, [&] { ApplyRandomTableEdit(*model, choose, what); });
-    if (trace) std::cout << seed << "." << step << ": " << what << "\n";
+    if (trace) std::cout << seed << "." << step << ": " << what << std::endl;
     if (!fault.empty()) return "step " + std::to_string(step) + " (" + what + "): " + fault;
   }
   return {};

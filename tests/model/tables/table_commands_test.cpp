@@ -247,6 +247,18 @@ TEST_F(TableCommandsTest, ColumnsSelectedInEveryRowAreDeleted) {
             "T0: [0|1|4|5] [a|b|e|f]\n0|1|4|5|a|b|e|f|x");
 }
 
+// A table right below another one: the first column's paragraph mark goes from inside the lower
+// table and joins nothing.
+TEST_F(TableCommandsTest, DeletingAColumnOfATableRightBelowAnotherKeepsBothTables) {
+  SetText(u"p|q|a|b|c|d|x");
+  MakeTable(0, 1, 2);
+  Table& lower = MakeTable(2, 2, 2);
+  SelectedCellsCollection column;
+  column.AddSelectedCells(lower.Rows().GetItem(0), 1, 1);
+  EXPECT_EQ(Edit(PieceTableDeleteTableColumnsCommand(Story(), column, nullptr)),
+            "T0: [p|q]\nT1: [a] [c]\np|q|a|c|x");
+}
+
 TEST_F(TableCommandsTest, SplittingATableInsertsAParagraphBeforeTheRow) {
   SetText(u"a|b|c|x");
   MakeTable(0, 3, 1);

@@ -65,6 +65,14 @@ TEST_F(TableRefusedEditsTest, ParagraphIndexesOutsideTheStoryAreRefused) {
   }
 }
 
+// A deletion of a table the story no longer holds raises; its rollback has nothing to put back.
+TEST_F(TableRefusedEditsTest, DeletingATableTheStoryNoLongerHoldsIsRefused) {
+  SetText(u"a|b|x");
+  Table& table = MakeTable(0, 1, 2);
+  DeleteTableFromTableCollection(Story(), table);
+  ExpectRefused([&] { DeleteTableCore(Story(), table); });
+}
+
 TEST_F(TableRefusedEditsTest, AMergeOverNestedTablesIsRefusedBeforeItStarts) {
   SetText(u"a|b|c|d|x");
   MakeTable(0, 2, 2);
