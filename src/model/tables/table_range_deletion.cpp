@@ -40,13 +40,12 @@ bool TableRangeDeletion::ShouldJoinTables(int32_t first, int32_t last) const {
   if (!bottom || bottom == top || bottom->NestedLevel() != top->NestedLevel() ||
       bottom->ParentCell() != top->ParentCell())
     return false;
-  // Only paragraphs between the two tables join them: a range inside either one (the first
-  // cell's mark of a table right below another) leaves them apart.
-  for (const int32_t p : {first, last}) {
-    const TableCell* cell = cells.GetCellByNestingLevel(p, top->NestedLevel());
-    if (cell && (cell->Table() == top || cell->Table() == bottom)) return false;
-  }
-  return true;
+  // The range goes whole between the two cells; one that ends inside the cell after it (the
+  // first cell's mark of a table right below another) or starts inside the cell before it
+  // leaves the tables apart.
+  const int32_t level = top->NestedLevel();
+  return cells.GetCellByNestingLevel(first, level) != before &&
+         cells.GetCellByNestingLevel(last, level) != after;
 }
 
 void TableRangeDeletion::JoinTablesAround(int32_t paragraph_index) {
