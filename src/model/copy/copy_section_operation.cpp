@@ -500,8 +500,10 @@ void CopySectionOperation::CopySectionWithContent(const Section& section, int32_
   DocumentModel& target_model = *TargetModel();
   const Paragraph& last_paragraph = ParagraphOf(source, section.LastParagraphIndex());
   const DocumentModelPosition& pos = TargetPosition();
+  // A section ends outside every table: inside a cell the break comes as a paragraph mark.
   const bool as_section = &target == target_model.MainPieceTable() &&
-                          target_model.DocumentCapabilities().SectionsAllowed();
+                          target_model.DocumentCapabilities().SectionsAllowed() &&
+                          !target.GetTableCell(pos.ParagraphIndex());
   Section* target_section = nullptr;
   {
     DocumentModelUpdateScope update(target_model);
