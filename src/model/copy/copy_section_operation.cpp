@@ -560,7 +560,11 @@ void CopySectionOperation::JoinTablesAtCopyStart(const RunInfo& run_info) {
   if (!before) return;
   Table& upper = *before->Table();
   TableCell* after = tables->TableCellsManager().GetCell(upper.EndParagraphIndex() + 1);
-  if (!after || after->Table() == &upper || after->Table()->NestedLevel() != upper.NestedLevel())
+  // Tables of different cells (one nested at the end of a cell, the paste at the next cell's
+  // start) stay apart.
+  if (!after || after->Table() == &upper ||
+      after->Table()->NestedLevel() != upper.NestedLevel() ||
+      after->Table()->ParentCell() != upper.ParentCell())
     return;
   JoinTables(target, upper, *after->Table());
 }
