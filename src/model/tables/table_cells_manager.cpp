@@ -171,17 +171,24 @@ void TableCellNode::Add(TableCell& cell) {
       return;
     }
     const int32_t index = ~found;
+    const int32_t start = cell.StartParagraphIndex();
     const int32_t end = cell.EndParagraphIndex();
-    if (index < children->Count() && End(*children->GetItem(index)) < end) {
+    // A child within the new cell's paragraphs nests in it; over the same paragraphs, only one of
+    // a deeper level. Ending with the cell (a table nested at the end of a cell that comes back)
+    // is within. A cell of the same table never nests in its sibling: its table would contain
+    // itself.
+    const auto enclosed = [&](const TableCellNode& child) {
+      if (child.Cell()->Table() == cell.Table() || Start(child) < start || End(child) > end)
+        return false;
+      return Start(child) > start || End(child) < end ||
+             Level(child) > cell.Table()->NestedLevel();
+    };
+    if (index < children->Count() && enclosed(*children->GetItem(index))) {
       // The new cell encloses children: they move below it and their tables nest in it.
       auto added = std::make_unique<TableCellNode>(&cell);
       TableCellNodeSortedList& own = added->EnsureChildNodes();
       while (index < children->Count()) {
-        const TableCellNode& child = *children->GetItem(index);
-        const bool enclosed =
-            End(child) < end || (End(child) == end && Level(child) > cell.Table()->NestedLevel());
-        // A cell of the same table never nests in its sibling: its table would contain itself.
-        if (!enclosed || child.Cell()->Table() == cell.Table()) break;
+        if (!enclosed(*children->GetItem(index))) break;
         std::unique_ptr<TableCellNode> moved = children->ExtractByIndex(index);
         moved->Cell()->Table()->SetParentCell(&cell);
         RecalcNestedLevels(*moved);

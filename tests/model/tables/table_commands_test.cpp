@@ -259,6 +259,24 @@ TEST_F(TableCommandsTest, DeletingAColumnOfATableRightBelowAnotherKeepsBothTable
             "T0: [p|q]\nT1: [a] [c]\np|q|a|c|x");
 }
 
+// The undo of a table's deletion without its content puts the table nested at the end of a cell
+// of two paragraphs back into that cell.
+TEST_F(TableCommandsTest, ATableDeletedAroundANestedOneComesBackAroundIt) {
+  SetText(u"p|a|b|x");
+  MakeTable(0, 1, 3);
+  MergeTableCellsHorizontally(Story(), CellAt(0, 0, 1), 2);
+  ConvertParagraphsToTable(Story(), 2, 1, 1);
+  model_->History().Clear();
+  const std::string before = Dump();
+  DeleteTableCore(Story(), At(0));
+  ExpectValid();
+  EXPECT_EQ(Dump(), "T0: [b]\np|a|b|x");
+  model_->Undo();
+  ExpectValid();
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(At(1).ParentCell(), &CellAt(0, 0, 1));
+}
+
 TEST_F(TableCommandsTest, SplittingATableInsertsAParagraphBeforeTheRow) {
   SetText(u"a|b|c|x");
   MakeTable(0, 3, 1);
