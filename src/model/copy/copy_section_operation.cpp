@@ -562,8 +562,7 @@ void CopySectionOperation::JoinTablesAtCopyStart(const RunInfo& run_info) {
   TableCell* after = tables->TableCellsManager().GetCell(upper.EndParagraphIndex() + 1);
   // Tables of different cells (one nested at the end of a cell, the paste at the next cell's
   // start) stay apart.
-  if (!after || after->Table() == &upper ||
-      after->Table()->NestedLevel() != upper.NestedLevel() ||
+  if (!after || after->Table() == &upper || after->Table()->NestedLevel() != upper.NestedLevel() ||
       after->Table()->ParentCell() != upper.ParentCell())
     return;
   JoinTables(target, upper, *after->Table());

@@ -180,8 +180,7 @@ void TableCellNode::Add(TableCell& cell) {
     const auto enclosed = [&](const TableCellNode& child) {
       if (child.Cell()->Table() == cell.Table() || Start(child) < start || End(child) > end)
         return false;
-      return Start(child) > start || End(child) < end ||
-             Level(child) > cell.Table()->NestedLevel();
+      return Start(child) > start || End(child) < end || Level(child) > cell.Table()->NestedLevel();
     };
     if (index < children->Count() && enclosed(*children->GetItem(index))) {
       // The new cell encloses children: they move below it and their tables nest in it.

@@ -11,8 +11,8 @@
 #include "base/utf.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
-#include "model/tables/story_tables.h"
 #include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
 #include "model/tables/table_invariants.h"
 
 namespace qw::random_tables {

@@ -1,8 +1,8 @@
 // Seeded random table edits with undo and redo after every one; see random_table_checks.h for
 // what each step is held to. CTest runs a few dozen seeds; QW_RANDOM_TABLE_SEEDS,
 // QW_RANDOM_TABLE_STEPS and QW_RANDOM_TABLE_FIRST_SEED run more (or replay one seed) without a
-// rebuild, QW_RANDOM_TABLE_TRACE=1 prints every step (2: with the tables before it), and QW_RANDOM_TABLE_MAX_FAILURES (default 5)
-// says after how many failing seeds to stop.
+// rebuild, QW_RANDOM_TABLE_TRACE=1 prints every step (2: with the tables before it), and
+// QW_RANDOM_TABLE_MAX_FAILURES (default 5) says after how many failing seeds to stop.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -46,7 +46,7 @@ std::string RunSeed(uint32_t seed, uint32_t steps, uint32_t trace) {
 
 TEST(RandomTableEditing, EveryEditIsSoundAndUndoesExactly) {
   const uint32_t first = FromEnvironment("QW_RANDOM_TABLE_FIRST_SEED", 1);
-  const uint32_t seeds = FromEnvironment("QW_RANDOM_TABLE_SEEDS", 20);
+  const uint32_t seeds = FromEnvironment("QW_RANDOM_TABLE_SEEDS", 24);
   const uint32_t steps = FromEnvironment("QW_RANDOM_TABLE_STEPS", 100);
   const uint32_t trace = FromEnvironment("QW_RANDOM_TABLE_TRACE", 0);
   const uint32_t max_failures = FromEnvironment("QW_RANDOM_TABLE_MAX_FAILURES", 5);
@@ -60,9 +60,12 @@ TEST(RandomTableEditing, EveryEditIsSoundAndUndoesExactly) {
 }
 
 // Longer runs of seeds that once found faults: a row or cell added after a table nested at the end
-// of a cell, and rows deleted by command or by a range under a vertical merge.
+// of a cell, rows deleted by command or by a range under a vertical merge, section breaks in
+// cells, a paragraph mark deleted in a table right below another, a table put back around one
+// nested at the end of its cell, a range whose rows take nested tables along, a paragraph of a
+// deleted cell joining the table nested in the cell before.
 TEST(RandomTableEditing, SeedsThatFoundFaultsRunLong) {
-  for (const uint32_t seed : {13u, 53u, 58u, 219u, 239u}) {
+  for (const uint32_t seed : {13u, 18u, 53u, 54u, 58u, 207u, 219u, 239u, 509u, 763u, 769u}) {
     const std::string fault = RunSeed(seed, 200, 0);
     EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << fault;
   }

@@ -277,8 +277,8 @@ TEST_F(TableCommandsTest, ATableDeletedAroundANestedOneComesBackAroundIt) {
   EXPECT_EQ(At(1).ParentCell(), &CellAt(0, 0, 1));
 }
 
-// The only cell of the first row of a table nested at a cell's start goes; its paragraph joins the rest of that
-// cell, not the table nested in the cell before.
+// The only cell of the first row of a table nested at a cell's start goes; its paragraph joins the
+// rest of that cell, not the table nested in the cell before.
 TEST_F(TableCommandsTest, ARowDeletedAtACellsStartKeepsToThatCell) {
   SetText(u"a|b|c|x");
   MakeTable(0, 1, 3);
@@ -287,8 +287,8 @@ TEST_F(TableCommandsTest, ARowDeletedAtACellsStartKeepsToThatCell) {
   Table& nested = *ConvertParagraphsToTable(Story(), 1, 2, 1);
   model_->History().Clear();
   ASSERT_EQ(Dump(), "T0: [a|b/c]\nT1: [a]\nT2: [b] [c]\na|b|c|x");
-  EXPECT_EQ(Edit(PieceTableDeleteTableCellWithContentCommand(Story(), *nested.FirstRow()->FirstCell(),
-                                                            nullptr)),
+  EXPECT_EQ(Edit(PieceTableDeleteTableCellWithContentCommand(
+                Story(), *nested.FirstRow()->FirstCell(), nullptr)),
             "T0: [a|c]\nT1: [a]\nT2: [c]\na|c|x");
 }
 
