@@ -15,6 +15,7 @@
 #include "model/tables/table_delete_commands.h"
 #include "model/tables/table_merge_commands.h"
 #include "model/tables/table_styles.h"
+#include "random_table_checks.h"
 #include "table_edit_fixture.h"
 
 namespace qw {
@@ -290,6 +291,33 @@ TEST_F(TableCommandsTest, ARowDeletedAtACellsStartKeepsToThatCell) {
   EXPECT_EQ(Edit(PieceTableDeleteTableCellWithContentCommand(
                 Story(), *nested.FirstRow()->FirstCell(), nullptr)),
             "T0: [a|c]\nT1: [a]\nT2: [c]\na|c|x");
+}
+
+// A merge down the two rows of a table loses its continuation with the second row: the one row
+// left merges nothing.
+TEST_F(TableCommandsTest, TheLastRowLeftUnderAMergeMergesNothing) {
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  MergeTableCellsVertically(Story(), CellAt(0, 0, 1), 2);
+  model_->History().Clear();
+  ASSERT_EQ(Dump(), "T0: [a|b/dR] [c|C]\na|b|d|c||x");
+  const std::string before = Dump();
+  for (const bool by_range : {false, true}) {
+    SCOPED_TRACE(by_range ? "by a range" : "by the row's deletion");
+    if (by_range) {
+      const int32_t start = Story().Paragraphs().GetItem(3)->LogPosition();
+      Story().DeleteContent(start, Story().DocumentEndLogPosition() - start + 1,
+                            {.document_last_paragraph_selected = true});
+    } else {
+      DeleteTableRowWithContent(Story(), *At(0).LastRow());
+    }
+    ExpectValid();
+    EXPECT_EQ(random_tables::CheckTables(Story()), std::nullopt);
+    const std::string after = Dump();
+    EXPECT_EQ(after.substr(0, after.find('\n')), "T0: [a|b/d]");
+    model_->Undo();
+    EXPECT_EQ(Dump(), before);
+  }
 }
 
 TEST_F(TableCommandsTest, SplittingATableInsertsAParagraphBeforeTheRow) {
