@@ -500,8 +500,10 @@ void CopySectionOperation::CopySectionWithContent(const Section& section, int32_
   DocumentModel& target_model = *TargetModel();
   const Paragraph& last_paragraph = ParagraphOf(source, section.LastParagraphIndex());
   const DocumentModelPosition& pos = TargetPosition();
+  // A section ends outside every table: inside a cell the break comes as a paragraph mark.
   const bool as_section = &target == target_model.MainPieceTable() &&
-                          target_model.DocumentCapabilities().SectionsAllowed();
+                          target_model.DocumentCapabilities().SectionsAllowed() &&
+                          !target.GetTableCell(pos.ParagraphIndex());
   Section* target_section = nullptr;
   {
     DocumentModelUpdateScope update(target_model);
@@ -558,7 +560,10 @@ void CopySectionOperation::JoinTablesAtCopyStart(const RunInfo& run_info) {
   if (!before) return;
   Table& upper = *before->Table();
   TableCell* after = tables->TableCellsManager().GetCell(upper.EndParagraphIndex() + 1);
-  if (!after || after->Table() == &upper || after->Table()->NestedLevel() != upper.NestedLevel())
+  // Tables of different cells (one nested at the end of a cell, the paste at the next cell's
+  // start) stay apart.
+  if (!after || after->Table() == &upper || after->Table()->NestedLevel() != upper.NestedLevel() ||
+      after->Table()->ParentCell() != upper.ParentCell())
     return;
   JoinTables(target, upper, *after->Table());
 }

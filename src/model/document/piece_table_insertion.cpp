@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/exception.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/exceptions.h"
 #include "model/core/history.h"
@@ -30,7 +31,10 @@ class InsertSectionParagraphCommand : public SimplePieceTableInsertObjectAtLogPo
   }
 
  protected:
+  // A section ends outside every table: a break inside a cell is refused before any change.
   void ExecuteCore() override {
+    if (story_->GetTableCell(ParagraphIndex()))
+      ThrowArgumentExceptionForIntegerValue(u"logPosition", LogPosition());
     story_->InsertSectionParagraphCore(ParagraphIndex(), LogPosition(), ForceVisible());
   }
 

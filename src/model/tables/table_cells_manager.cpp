@@ -22,23 +22,29 @@ int32_t Level(const TableCellNode& node) { return node.Cell()->Table()->NestedLe
 // The sub-tree walk follows the nesting of a file; deeper than this it answers nothing more.
 constexpr int32_t kMaxSubTreeDepth = 512;
 
-// Moves the node's cell and every cell below it by `delta` paragraphs.
-void ShiftSubTree(TableCellNode& node, int32_t delta) {
-  std::vector<TableCellNode*> pending{&node};
-  while (!pending.empty()) {
-    TableCellNode* current = pending.back();
-    pending.pop_back();
-    TableCell& cell = *current->Cell();
-    cell.SetStartParagraphIndex(Shifted(cell.StartParagraphIndex(), delta));
-    cell.SetEndParagraphIndex(Shifted(cell.EndParagraphIndex(), delta));
-    if (const TableCellNodeSortedList* children = current->ChildNodes())
-      for (int32_t i = 0; i < children->Count(); ++i) pending.push_back(children->GetItem(i));
-  }
+// Moves the node's cell and every cell below it by `delta` paragraphs. Most nodes have no children:
+// those are shifted in place, and only a node with children takes the walk (one stack for all).
+void ShiftCell(TableCell& cell, int32_t delta) {
+  cell.SetStartParagraphIndex(Shifted(cell.StartParagraphIndex(), delta));
+  cell.SetEndParagraphIndex(Shifted(cell.EndParagraphIndex(), delta));
 }
 
 void ShiftChildrenFrom(const TableCellNodeSortedList& children, int32_t from, int32_t delta) {
-  for (int32_t i = std::max(from, 0); i < children.Count(); ++i)
-    ShiftSubTree(*children.GetItem(i), delta);
+  std::vector<const TableCellNodeSortedList*> pending;
+  for (int32_t i = std::max(from, 0); i < children.Count(); ++i) {
+    const TableCellNode& child = *children.GetItem(i);
+    ShiftCell(*child.Cell(), delta);
+    if (child.ChildNodes()) pending.push_back(child.ChildNodes());
+  }
+  while (!pending.empty()) {
+    const TableCellNodeSortedList& nested = *pending.back();
+    pending.pop_back();
+    for (int32_t i = 0; i < nested.Count(); ++i) {
+      const TableCellNode& child = *nested.GetItem(i);
+      ShiftCell(*child.Cell(), delta);
+      if (child.ChildNodes()) pending.push_back(child.ChildNodes());
+    }
+  }
 }
 
 // Top down, so that each table reads its parent's new level.
@@ -165,17 +171,23 @@ void TableCellNode::Add(TableCell& cell) {
       return;
     }
     const int32_t index = ~found;
+    const int32_t start = cell.StartParagraphIndex();
     const int32_t end = cell.EndParagraphIndex();
-    if (index < children->Count() && End(*children->GetItem(index)) < end) {
+    // A child within the new cell's paragraphs nests in it; over the same paragraphs, only one of
+    // a deeper level. Ending with the cell (a table nested at the end of a cell that comes back)
+    // is within. A cell of the same table never nests in its sibling: its table would contain
+    // itself.
+    const auto enclosed = [&](const TableCellNode& child) {
+      if (child.Cell()->Table() == cell.Table() || Start(child) < start || End(child) > end)
+        return false;
+      return Start(child) > start || End(child) < end || Level(child) > cell.Table()->NestedLevel();
+    };
+    if (index < children->Count() && enclosed(*children->GetItem(index))) {
       // The new cell encloses children: they move below it and their tables nest in it.
       auto added = std::make_unique<TableCellNode>(&cell);
       TableCellNodeSortedList& own = added->EnsureChildNodes();
       while (index < children->Count()) {
-        const TableCellNode& child = *children->GetItem(index);
-        const bool enclosed =
-            End(child) < end || (End(child) == end && Level(child) > cell.Table()->NestedLevel());
-        // A cell of the same table never nests in its sibling: its table would contain itself.
-        if (!enclosed || child.Cell()->Table() == cell.Table()) break;
+        if (!enclosed(*children->GetItem(index))) break;
         std::unique_ptr<TableCellNode> moved = children->ExtractByIndex(index);
         moved->Cell()->Table()->SetParentCell(&cell);
         RecalcNestedLevels(*moved);

@@ -236,16 +236,28 @@ void PieceTableTableBaseCommand::DeleteParagraphs(int32_t first, int32_t last) c
 void PieceTableTableBaseCommand::RemoveOrphanParagraph(int32_t paragraph,
                                                        int32_t nested_level) const {
   const TableCellsManager& cells = TableCellsManagerOf(*PieceTable());
+  // The paragraph joins a neighbour within the cell that holds it now (the story when none): a
+  // neighbour beyond it belongs to another cell, and a table at the same level there to another
+  // parent.
+  const TableCell* holder = cells.GetCell(paragraph);
+  auto inside = [&](int32_t p) {
+    if (p < 0 || p >= PieceTable()->Paragraphs().Count()) return false;
+    return !holder || (p >= holder->StartParagraphIndex() && p <= holder->EndParagraphIndex());
+  };
   auto at_level = [&](int32_t p) -> TableCell* {
     TableCell* cell = cells.GetCellByNestingLevel(p, nested_level);
-    return cell && cell->Table()->NestedLevel() == nested_level ? cell : nullptr;
+    return cell && cell->Table()->NestedLevel() == nested_level &&
+                   cell->Table()->ParentCell() == holder
+               ? cell
+               : nullptr;
   };
-  if (paragraph > 0) {
+  if (paragraph > 0 && inside(paragraph - 1)) {
     if (TableCell* before = at_level(paragraph - 1))
       ChangeCellEndParagraphIndex(*before, paragraph);
     PieceTable()->DeleteContent(ParagraphAt(paragraph - 1).EndLogPosition(), 1, {});
     return;
   }
+  if (!inside(paragraph + 1)) return;
   if (TableCell* after = at_level(paragraph + 1)) ChangeCellStartParagraphIndex(*after, paragraph);
   PieceTable()->DeleteContent(ParagraphAt(paragraph).EndLogPosition(), 1, {});
 }

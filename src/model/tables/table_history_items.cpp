@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "model/document/document_model.h"
 #include "model/story/selection.h"
+#include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_selection.h"
@@ -293,8 +294,11 @@ CreateTableHistoryItem::CreateTableHistoryItem(qw::PieceTable* piece_table,
   // cell and in no table inside it.
   const TableCellsManager& cells = CellsManager();
   const TableCell* parent = cells.GetCell(first_paragraph_index);
-  for (int64_t p = first_paragraph_index + 1; p <= last; ++p) {
-    if (cells.GetCell(static_cast<int32_t>(p)) != parent)
+  // Nor may one of them end a section: a section ends outside every table.
+  for (int64_t p = first_paragraph_index; p <= last; ++p) {
+    const Paragraph& paragraph = *piece_table->Paragraphs().GetItem(static_cast<int32_t>(p));
+    if (cells.GetCell(static_cast<int32_t>(p)) != parent ||
+        dynamic_cast<const SectionRun*>(piece_table->Run(paragraph.LastRunIndex())))
       ThrowArgumentExceptionForIntegerValue(u"paragraph index", p);
   }
 }
@@ -326,8 +330,9 @@ void DeleteTableHistoryItem::RedoCore() {
   own_deleted_table_ = CellsManager().RemoveTable(*deleted_table_);
 }
 
+// A deletion that raised before it took the table out has nothing to put back.
 void DeleteTableHistoryItem::UndoCore() {
-  CellsManager().InsertTable(std::move(own_deleted_table_));
+  if (own_deleted_table_) CellsManager().InsertTable(std::move(own_deleted_table_));
 }
 
 // ---------------------------------------------------------------------------------------------

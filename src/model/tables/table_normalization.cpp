@@ -31,8 +31,10 @@ void Table::Normalize(bool fix_last_row) {
 
 void Table::RemoveInvalidVerticalSpans(bool fix_last_row) {
   if (rows_.Count() == 1) {
-    FirstRow()->ForEachCell([](TableCell& cell) {
-      if (cell.VerticalMerging() == MergingState::Continue)
+    // The only row is the last one too: with it repaired, a first cell has nothing below.
+    FirstRow()->ForEachCell([fix_last_row](TableCell& cell) {
+      if (cell.VerticalMerging() == MergingState::Continue ||
+          (fix_last_row && cell.VerticalMerging() == MergingState::Restart))
         cell.SetVerticalMerging(MergingState::None);
     });
     return;

@@ -37,8 +37,15 @@ bool TableRangeDeletion::ShouldJoinTables(int32_t first, int32_t last) const {
   const Table* top = before->Table();
   const TableCell* after = cells.GetCellByNestingLevel(last + 1, top->NestedLevel());
   const Table* bottom = after ? after->Table() : nullptr;
-  return bottom && bottom != top && bottom->NestedLevel() == top->NestedLevel() &&
-         bottom->ParentCell() == top->ParentCell();
+  if (!bottom || bottom == top || bottom->NestedLevel() != top->NestedLevel() ||
+      bottom->ParentCell() != top->ParentCell())
+    return false;
+  // The range goes whole between the two cells; one that ends inside the cell after it (the
+  // first cell's mark of a table right below another) or starts inside the cell before it
+  // leaves the tables apart.
+  const int32_t level = top->NestedLevel();
+  return cells.GetCellByNestingLevel(first, level) != before &&
+         cells.GetCellByNestingLevel(last, level) != after;
 }
 
 void TableRangeDeletion::JoinTablesAround(int32_t paragraph_index) {
@@ -134,16 +141,23 @@ void TableRangeDeletion::DeleteEntirelySelectedTableRows(const RunInfo& run_info
   for (const TableRow* row : rows)
     if (std::find(tables.begin(), tables.end(), row->Table()) == tables.end())
       tables.push_back(row->Table());
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-    DeleteEmptyTableRowCore(*piece_table_, (*it)->Table()->Index(), (*it)->IndexInTable());
-  // A merge that started or went on in a deleted row has lost its head or its middle.
-  for (Table* touched : tables)
-    if (touched != table && touched->Rows().Count() > 0) touched->RemoveInvalidVerticalSpans(true);
-  if (table->Rows().Count() > 0) {
-    table->NormalizeCellColumnSpans();
-    table->RemoveInvalidVerticalSpans(true);
-  } else {
-    DeleteTableFromTableCollection(*piece_table_, *table);
+  // A row's deletion takes the tables nested in its cells along: their own rows are gone then,
+  // and their tables' indexes name others.
+  const TableCollection& collection = TablesOf(*piece_table_);
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    if (collection.Contains((*it)->Table()))
+      DeleteEmptyTableRowCore(*piece_table_, (*it)->Table()->Index(), (*it)->IndexInTable());
+  }
+  // A merge that started or went on in a deleted row has lost its head or its middle. Every
+  // table left without rows leaves the story, one nested in another before the table holding it.
+  for (Table* touched : tables) {
+    if (!collection.Contains(touched)) continue;
+    if (touched->Rows().Count() == 0) {
+      DeleteTableFromTableCollection(*piece_table_, *touched);
+      continue;
+    }
+    if (touched == table) touched->NormalizeCellColumnSpans();
+    touched->RemoveInvalidVerticalSpans(true);
   }
 }
 

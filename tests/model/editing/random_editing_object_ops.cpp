@@ -111,6 +111,9 @@ StepKind RandomEditingDriver::Impl::ArrangeAnchors() {
 StepKind RandomEditingDriver::Impl::InsertSection() {
   const int32_t position = AnyPosition();
   last_step_ = "section at " + Number(position);
+  // A section ends outside every table: a break inside a cell is refused.
+  if (Story().GetTableCell(Story().FindParagraph(position)->Index()))
+    return Refused([&] { Story().InsertSectionParagraph(position); });
   Story().InsertSectionParagraph(position);
   return StepKind::Edit;
 }

@@ -11,6 +11,7 @@
 #include "base/utf.h"
 #include "model/core/history.h"
 #include "model/document/document_model.h"
+#include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_invariants.h"
 
@@ -161,6 +162,9 @@ std::optional<std::string> CheckTables(PieceTable& story) {
         for (int32_t p = start; p <= end; ++p) {
           if (cells.GetCellByNestingLevel(p, table.NestedLevel()) != &cell)
             return at + "paragraph " + N(p) + " does not find its cell";
+          const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
+          if (dynamic_cast<const SectionRun*>(story.Run(paragraph.LastRunIndex())))
+            return at + "paragraph " + N(p) + " ends a section";
         }
       }
     }

@@ -27,8 +27,9 @@ std::string DumpTablesByText(PieceTable& story, int32_t first_paragraph, int32_t
 
 // What is wrong with the story's tables, or nothing: the table invariants (equal rows, spans of at
 // least 1, vertical merges with their heads and continuations), cells over consecutive paragraphs
-// of the story that their own cell tree finds, nested tables inside their parent cells, table
-// indexes matching the collection, and cached style regions that agree with fresh ones.
+// of the story that their own cell tree finds and that end no section, nested tables inside their
+// parent cells, table indexes matching the collection, and cached style regions that agree with
+// fresh ones.
 std::optional<std::string> CheckTables(PieceTable& story);
 
 // Runs `edit` on the main story and holds it to the rules of an edit: one that raises left the

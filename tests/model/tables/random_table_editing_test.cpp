@@ -1,8 +1,8 @@
 // Seeded random table edits with undo and redo after every one; see random_table_checks.h for
 // what each step is held to. CTest runs a few dozen seeds; QW_RANDOM_TABLE_SEEDS,
 // QW_RANDOM_TABLE_STEPS and QW_RANDOM_TABLE_FIRST_SEED run more (or replay one seed) without a
-// rebuild, QW_RANDOM_TABLE_TRACE=1 prints every step, and QW_RANDOM_TABLE_MAX_FAILURES (default 5)
-// says after how many failing seeds to stop.
+// rebuild, QW_RANDOM_TABLE_TRACE=1 prints every step (2: with the tables before it), and
+// QW_RANDOM_TABLE_MAX_FAILURES (default 5) says after how many failing seeds to stop.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,7 +25,7 @@ uint32_t FromEnvironment(const char* name, uint32_t fallback) {
 }
 
 // Answers the first fault of the seed's run, or empty.
-std::string RunSeed(uint32_t seed, uint32_t steps, bool trace) {
+std::string RunSeed(uint32_t seed, uint32_t steps, uint32_t trace) {
   std::mt19937 engine(seed);
   const Chooser choose = [&engine](uint32_t bound) {
     return std::uniform_int_distribution<uint32_t>(0, bound - 1)(engine);
@@ -35,9 +35,10 @@ std::string RunSeed(uint32_t seed, uint32_t steps, bool trace) {
   if (auto fault = CheckTables(*model->MainPieceTable())) return "built: " + *fault;
   for (uint32_t step = 1; step <= steps; ++step) {
     std::string what;
+    if (trace > 1) std::cout << DumpTables(*model->MainPieceTable()) << std::endl;
     const std::string fault =
         CheckedStep(*model, [&] { ApplyRandomTableEdit(*model, choose, what); });
-    if (trace) std::cout << seed << "." << step << ": " << what << "\n";
+    if (trace) std::cout << seed << "." << step << ": " << what << std::endl;
     if (!fault.empty()) return "step " + std::to_string(step) + " (" + what + "): " + fault;
   }
   return {};
@@ -45,9 +46,9 @@ std::string RunSeed(uint32_t seed, uint32_t steps, bool trace) {
 
 TEST(RandomTableEditing, EveryEditIsSoundAndUndoesExactly) {
   const uint32_t first = FromEnvironment("QW_RANDOM_TABLE_FIRST_SEED", 1);
-  const uint32_t seeds = FromEnvironment("QW_RANDOM_TABLE_SEEDS", 20);
+  const uint32_t seeds = FromEnvironment("QW_RANDOM_TABLE_SEEDS", 24);
   const uint32_t steps = FromEnvironment("QW_RANDOM_TABLE_STEPS", 100);
-  const bool trace = FromEnvironment("QW_RANDOM_TABLE_TRACE", 0) != 0;
+  const uint32_t trace = FromEnvironment("QW_RANDOM_TABLE_TRACE", 0);
   const uint32_t max_failures = FromEnvironment("QW_RANDOM_TABLE_MAX_FAILURES", 5);
   uint32_t failures = 0;
   for (uint32_t seed = first; seed < first + seeds && failures < max_failures; ++seed) {
@@ -59,10 +60,13 @@ TEST(RandomTableEditing, EveryEditIsSoundAndUndoesExactly) {
 }
 
 // Longer runs of seeds that once found faults: a row or cell added after a table nested at the end
-// of a cell, and rows deleted by command or by a range under a vertical merge.
+// of a cell, rows deleted by command or by a range under a vertical merge, section breaks in
+// cells, a paragraph mark deleted in a table right below another, a table put back around one
+// nested at the end of its cell, a range whose rows take nested tables along, a paragraph of a
+// deleted cell joining the table nested in the cell before.
 TEST(RandomTableEditing, SeedsThatFoundFaultsRunLong) {
-  for (const uint32_t seed : {13u, 53u, 58u, 219u, 239u}) {
-    const std::string fault = RunSeed(seed, 200, false);
+  for (const uint32_t seed : {13u, 18u, 53u, 54u, 58u, 207u, 219u, 239u, 509u, 763u, 769u}) {
+    const std::string fault = RunSeed(seed, 200, 0);
     EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << fault;
   }
 }

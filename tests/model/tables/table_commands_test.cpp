@@ -15,6 +15,7 @@
 #include "model/tables/table_delete_commands.h"
 #include "model/tables/table_merge_commands.h"
 #include "model/tables/table_styles.h"
+#include "random_table_checks.h"
 #include "table_edit_fixture.h"
 
 namespace qw {
@@ -245,6 +246,78 @@ TEST_F(TableCommandsTest, ColumnsSelectedInEveryRowAreDeleted) {
   selection.AddSelectedCells(table.Rows().GetItem(1), 2, 4);
   EXPECT_EQ(Edit(PieceTableDeleteTableColumnsCommand(Story(), selection, nullptr)),
             "T0: [0|1|4|5] [a|b|e|f]\n0|1|4|5|a|b|e|f|x");
+}
+
+// A table right below another one: the first column's paragraph mark goes from inside the lower
+// table and joins nothing.
+TEST_F(TableCommandsTest, DeletingAColumnOfATableRightBelowAnotherKeepsBothTables) {
+  SetText(u"p|q|a|b|c|d|x");
+  MakeTable(0, 1, 2);
+  Table& lower = MakeTable(2, 2, 2);
+  SelectedCellsCollection column;
+  column.AddSelectedCells(lower.Rows().GetItem(0), 1, 1);
+  EXPECT_EQ(Edit(PieceTableDeleteTableColumnsCommand(Story(), column, nullptr)),
+            "T0: [p|q]\nT1: [a] [c]\np|q|a|c|x");
+}
+
+// The undo of a table's deletion without its content puts the table nested at the end of a cell
+// of two paragraphs back into that cell.
+TEST_F(TableCommandsTest, ATableDeletedAroundANestedOneComesBackAroundIt) {
+  SetText(u"p|a|b|x");
+  MakeTable(0, 1, 3);
+  MergeTableCellsHorizontally(Story(), CellAt(0, 0, 1), 2);
+  ConvertParagraphsToTable(Story(), 2, 1, 1);
+  model_->History().Clear();
+  const std::string before = Dump();
+  DeleteTableCore(Story(), At(0));
+  ExpectValid();
+  EXPECT_EQ(Dump(), "T0: [b]\np|a|b|x");
+  model_->Undo();
+  ExpectValid();
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(At(1).ParentCell(), &CellAt(0, 0, 1));
+}
+
+// The only cell of the first row of a table nested at a cell's start goes; its paragraph joins the
+// rest of that cell, not the table nested in the cell before.
+TEST_F(TableCommandsTest, ARowDeletedAtACellsStartKeepsToThatCell) {
+  SetText(u"a|b|c|x");
+  MakeTable(0, 1, 3);
+  MergeTableCellsHorizontally(Story(), CellAt(0, 0, 1), 2);
+  ConvertParagraphsToTable(Story(), 0, 1, 1);
+  Table& nested = *ConvertParagraphsToTable(Story(), 1, 2, 1);
+  model_->History().Clear();
+  ASSERT_EQ(Dump(), "T0: [a|b/c]\nT1: [a]\nT2: [b] [c]\na|b|c|x");
+  EXPECT_EQ(Edit(PieceTableDeleteTableCellWithContentCommand(
+                Story(), *nested.FirstRow()->FirstCell(), nullptr)),
+            "T0: [a|c]\nT1: [a]\nT2: [c]\na|c|x");
+}
+
+// A merge down the two rows of a table loses its continuation with the second row: the one row
+// left merges nothing.
+TEST_F(TableCommandsTest, TheLastRowLeftUnderAMergeMergesNothing) {
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  MergeTableCellsVertically(Story(), CellAt(0, 0, 1), 2);
+  model_->History().Clear();
+  ASSERT_EQ(Dump(), "T0: [a|b/dR] [c|C]\na|b|d|c||x");
+  const std::string before = Dump();
+  for (const bool by_range : {false, true}) {
+    SCOPED_TRACE(by_range ? "by a range" : "by the row's deletion");
+    if (by_range) {
+      const int32_t start = Story().Paragraphs().GetItem(3)->LogPosition();
+      Story().DeleteContent(start, Story().DocumentEndLogPosition() - start + 1,
+                            {.document_last_paragraph_selected = true});
+    } else {
+      DeleteTableRowWithContent(Story(), *At(0).LastRow());
+    }
+    ExpectValid();
+    EXPECT_EQ(random_tables::CheckTables(Story()), std::nullopt);
+    const std::string after = Dump();
+    EXPECT_EQ(after.substr(0, after.find('\n')), "T0: [a|b/d]");
+    model_->Undo();
+    EXPECT_EQ(Dump(), before);
+  }
 }
 
 TEST_F(TableCommandsTest, SplittingATableInsertsAParagraphBeforeTheRow) {

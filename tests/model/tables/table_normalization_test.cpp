@@ -67,6 +67,17 @@ TEST_F(NormalizationTest, VerticalMergesAreRepaired) {
   }
 }
 
+// The repair after rows went: a table left with one row merges nothing when its last row is
+// repaired too, and keeps a first cell for rows to come when it is not.
+TEST_F(NormalizationTest, OneRowLeftKeepsARestartOnlyWhenTheLastRowStays) {
+  for (const bool fix_last_row : {true, false}) {
+    auto table = MergeTable({{M::Restart, M::Continue}});
+    table->RemoveInvalidVerticalSpans(fix_last_row);
+    const std::vector<std::vector<M>> expected{{fix_last_row ? M::None : M::Restart, M::None}};
+    EXPECT_EQ(States(*table), expected) << fix_last_row;
+  }
+}
+
 TEST_F(NormalizationTest, AGroupBrokenBelowByMisalignedSpansIsClosedToo) {
   // Row 1 starts a group at column 3; below, the cell covering column 3 starts at column 2
   // under a cell that is not merged, so it is cut loose and the group above has nothing left.

@@ -133,5 +133,37 @@ TEST_F(TablePasteTest, ATablePastedIntoACellOrMidParagraphKeepsItsShape) {
   EXPECT_EQ(ParagraphText(last + 2), "q");
 }
 
+// A table pasted at the start of a cell stays apart from a table nested at the end of the cell
+// before: they lie in different cells.
+TEST_F(TablePasteTest, ATablePastedAfterANestedTableOfTheCellBeforeStaysApart) {
+  SetText(u"p|q|y");
+  MakeTable(0, 1, 2);
+  auto copy = Copy(0, 1);
+  SetText(u"a|b|x");
+  MakeTable(0, 1, 2);
+  ConvertParagraphsToTable(Story(), 0, 1, 1);
+  model_->History().Clear();
+  Paste(*copy, Start(1));
+  EXPECT_EQ(random_tables::CheckTables(Story()), std::nullopt);
+  EXPECT_EQ(Dump(), "T0: [a|p/q/b]\nT1: [a]\nT2: [p|q]\na|p|q|b|x");
+}
+
+// A section ends outside every table: pasted into a cell, a copied section break becomes a
+// paragraph mark, and outside the table it stays one.
+TEST_F(TablePasteTest, SectionBreaksPastedIntoACellBecomeParagraphMarks) {
+  SetText(u"p|q|y");
+  Story().InsertSectionParagraph(Start(1));
+  ASSERT_EQ(model_->Sections().Count(), 2);
+  auto copy = Copy(0, 2);
+  SetText(u"a|b|c|d|x");
+  MakeTable(0, 2, 2);
+  Paste(*copy, Start(1));
+  EXPECT_EQ(random_tables::CheckTables(Story()), std::nullopt);
+  EXPECT_EQ(Dump(), "T0: [a|p//q/b] [c|d]\na|p||q|b|c|d|x");
+  EXPECT_EQ(model_->Sections().Count(), 1);
+  Paste(*copy, Start(7));
+  EXPECT_EQ(model_->Sections().Count(), 2);
+}
+
 }  // namespace
 }  // namespace qw

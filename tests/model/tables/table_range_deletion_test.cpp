@@ -98,6 +98,25 @@ TEST_F(TableRangeDeletionTest, TablesJoinAndRowsGoAsTheRangeAndTheKeySay) {
   }
 }
 
+// A range that takes a section break and a one-row table with a table nested in its cell: the
+// row takes the nested table along, and the table after the range keeps its row.
+TEST_F(TableRangeDeletionTest, ARowTakingItsNestedTableLeavesTheTablesAfterItWhole) {
+  model_ = DocumentModel::Create();
+  SetDocumentPlainText(*model_, u"v\r\rx\ry", DocumentModelChangeType::LoadNewDocument);
+  Story().InsertSectionParagraph(1);
+  ConvertParagraphsToTable(Story(), 1, 1, 1);
+  ConvertParagraphsToTable(Story(), 1, 1, 1);
+  ConvertParagraphsToTable(Story(), 3, 1, 1);
+  model_->History().Clear();
+  const std::string before = Cells();
+  ASSERT_EQ(before, "[1-1 ] [1-1 ] [3-3 ] 1 1 1 -c-c-");
+  Story().DeleteContent(Start(0), 3, {});
+  EXPECT_EQ(Text(), u"|x|y|");
+  EXPECT_EQ(Cells(), "[1-1 ] 1 -c-");
+  model_->Undo();
+  EXPECT_EQ(Cells(), before);
+}
+
 TEST_F(TableRangeDeletionTest, TablesOfDifferentNestingLevelsStayApart) {
   Build();
   TableRangeDeletion deletion(Story());

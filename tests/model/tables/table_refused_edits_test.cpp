@@ -65,6 +65,41 @@ TEST_F(TableRefusedEditsTest, ParagraphIndexesOutsideTheStoryAreRefused) {
   }
 }
 
+// A section ends outside every table: a break inside a cell and a table over one are refused.
+TEST_F(TableRefusedEditsTest, SectionBreaksStayOutOfCells) {
+  struct Case {
+    const char* name;
+    std::function<void()> setup, edit;
+  };
+  const auto start = [this](int32_t paragraph) {
+    return Story().Paragraphs().GetItem(paragraph)->LogPosition();
+  };
+  const Case cases[] = {
+      {"break at a cell's start", [] {}, [this] { Story().InsertSectionParagraph(0); }},
+      {"break inside a cell's text", [] {}, [this] { Story().InsertSectionParagraph(3); }},
+      {"break at a nested cell's start", [&] { InsertTable(Story(), start(3), 1, 1); },
+       [&] { Story().InsertSectionParagraph(start(3)); }},
+      {"table over a section's end", [&] { Story().InsertSectionParagraph(start(6)); },
+       [this] { ConvertParagraphsToTable(Story(), 5, 1, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetText(u"a|bc|d|e|x|y|z");
+    MakeTable(0, 2, 2);
+    c.setup();
+    model_->History().Clear();
+    ExpectRefused(c.edit);
+  }
+}
+
+// A deletion of a table the story no longer holds raises; its rollback has nothing to put back.
+TEST_F(TableRefusedEditsTest, DeletingATableTheStoryNoLongerHoldsIsRefused) {
+  SetText(u"a|b|x");
+  Table& table = MakeTable(0, 1, 2);
+  DeleteTableFromTableCollection(Story(), table);
+  ExpectRefused([&] { DeleteTableCore(Story(), table); });
+}
+
 TEST_F(TableRefusedEditsTest, AMergeOverNestedTablesIsRefusedBeforeItStarts) {
   SetText(u"a|b|c|d|x");
   MakeTable(0, 2, 2);
