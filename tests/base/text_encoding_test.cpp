@@ -112,6 +112,29 @@ TEST(TextEncoding, ShortLatin1IsNotReadAsLatin2) {
   EXPECT_TRUE(decoded.text == u"caf\u00E9 na\u00EFve");
 }
 
+// A short text is read in the Latin code page whose characters inside words are letters: one
+// line of Polish in Latin-2 is not windows-1252 with symbols in the middle of its words, while
+// Western text with typographic quotes inside words stays windows-1252.
+TEST(TextEncoding, LettersInsideWordsChooseBetweenLatinCodePages) {
+  struct Case {
+    int32_t code_page;
+    std::u16string_view text;
+  };
+  const Case cases[] = {
+      {28592, u"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144\n"},
+      {1250, u"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144\n"},
+      {1252, u"Gr\u00F6\u00DFe\n"},
+      {1252, u"don\u2019t stop, it\u2019s na\u00EFve\n"},
+  };
+  for (const Case& c : cases) {
+    const EncodedBytes encoded = EncodeCodePage(c.code_page, c.text);
+    ASSERT_TRUE(encoded.complete) << c.code_page;
+    const int32_t detected = DetectTextEncoding(encoded.bytes);
+    EXPECT_TRUE(DecodeCodePage(detected, encoded.bytes).text == c.text)
+        << c.code_page << " read as " << detected;
+  }
+}
+
 // A UTF-8 file with a few bad bytes stays UTF-8: its good characters read right, and each bad
 // byte is kept as U+DC80..U+DCFF, which only the UTF-8 writer turns back into the byte.
 TEST(TextEncoding, Utf8WithBadBytesIsKeptByteForByte) {
