@@ -79,10 +79,16 @@ bool StartsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> prefix)
          std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
+// Whether the code page reads every byte and gives them back as they were: a converter that reads
+// two byte sequences as one character (EUC-JP's IBM extensions, for one) would save another file.
 bool DecodesCompletely(int32_t code_page, std::span<const uint8_t> bytes) {
   const size_t skip = PreambleLength(code_page, bytes);
-  const DecodedText decoded = DecodeCodePage(code_page, bytes.subspan(skip));
-  return decoded.supported && decoded.complete;
+  const std::span<const uint8_t> text_bytes = bytes.subspan(skip);
+  const DecodedText decoded = DecodeCodePage(code_page, text_bytes);
+  if (!decoded.supported || !decoded.complete) return false;
+  const EncodedBytes encoded = EncodeCodePage(code_page, decoded.text);
+  return encoded.complete && std::equal(text_bytes.begin(), text_bytes.end(),
+                                        encoded.bytes.begin(), encoded.bytes.end());
 }
 
 // The byte values that occur in `bytes`.

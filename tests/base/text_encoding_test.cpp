@@ -4,7 +4,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <algorithm>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "base/code_page.h"
 
@@ -132,6 +135,22 @@ TEST(TextEncoding, LettersInsideWordsChooseBetweenLatinCodePages) {
     const int32_t detected = DetectTextEncoding(encoded.bytes);
     EXPECT_TRUE(DecodeCodePage(detected, encoded.bytes).text == c.text)
         << c.code_page << " read as " << detected;
+  }
+}
+
+// A detected code page must give the file's bytes back: one whose converter reads two byte pairs
+// as the same character (EUC-JP's IBM extensions, for one) would save another file.
+TEST(TextEncoding, DetectedCodePagesGiveTheBytesBack) {
+  for (const std::string_view bytes : {std::string_view("\xB3\xB4\xFC\xFB\x95")}) {
+    const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        bytes.size());
+    const int32_t detected = DetectTextEncoding(span);
+    if (detected == 0) continue;
+    const DecodedText decoded = DecodeCodePage(detected, span);
+    if (!decoded.complete) continue;
+    const EncodedBytes encoded = EncodeCodePage(detected, decoded.text);
+    EXPECT_TRUE(std::equal(span.begin(), span.end(), encoded.bytes.begin(), encoded.bytes.end()))
+        << "read as " << detected;
   }
 }
 
