@@ -87,8 +87,8 @@ bool DecodesCompletely(int32_t code_page, std::span<const uint8_t> bytes) {
   const DecodedText decoded = DecodeCodePage(code_page, text_bytes);
   if (!decoded.supported || !decoded.complete) return false;
   const EncodedBytes encoded = EncodeCodePage(code_page, decoded.text);
-  return encoded.complete && std::equal(text_bytes.begin(), text_bytes.end(),
-                                        encoded.bytes.begin(), encoded.bytes.end());
+  return encoded.complete && std::equal(text_bytes.begin(), text_bytes.end(), encoded.bytes.begin(),
+                                        encoded.bytes.end());
 }
 
 // The byte values that occur in `bytes`.

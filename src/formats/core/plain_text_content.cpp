@@ -288,7 +288,8 @@ void CheckLineCount(const TextSurvey& survey) {
 // Notes the file's breaks: the first names its style, and a file that mixes them keeps each
 // line's own; a text of one line keeps the default.
 void NoteLineBreaks(std::u16string_view text, TextSurvey& survey, PlainTextFileForm& form) {
-  if (!survey.runs.empty()) form.line_break = std::u16string(LineBreakText(survey.runs.front().kind));
+  if (!survey.runs.empty())
+    form.line_break = std::u16string(LineBreakText(survey.runs.front().kind));
   if (survey.runs.size() > 1) form.line_breaks = std::move(survey.runs);
   form.final_line_break = !text.empty() && IsLineBreak(text.back());
   form.vertical_tabs = survey.vertical_tabs;
