@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/code_page.h"
@@ -26,7 +27,7 @@ constexpr int32_t kMaxBytesPerCodeUnit = 4;
 
 // Every line becomes a paragraph, which costs the document about this many bytes beside its text
 // (the paragraph, its mark's run, their places in the paragraph tree and the run list; an empty
-// paragraph measures 156), and a document opened from a text file may spend at most
+// paragraph measures 150), and a document opened from a text file may spend at most
 // kParagraphBudget on them. Beyond it the file is refused before the document is touched: 64 MB
 // of CR characters would otherwise ask for ten gigabytes.
 constexpr int64_t kParagraphCost = 160;
@@ -222,12 +223,20 @@ TextSurvey SurveyText(std::u16string_view text) {
   const char16_t* const begin = text.data();
   const size_t size = text.size();
   size_t i = 0;
+  // The stretch of breaks in hand goes into the list when a break of another kind ends it.
+  LineBreakRun current;
   const auto note_break = [&](LineBreakKind kind) {
     ++survey.breaks;
-    if (survey.runs.empty() || survey.runs.back().kind != kind)
-      survey.runs.push_back({kind, 1});
-    else
-      ++survey.runs.back().count;
+    if (current.kind != kind && current.count != 0) {
+      survey.runs.push_back(current);
+      current.count = 0;
+    }
+    current.kind = kind;
+    ++current.count;
+  };
+  const auto done = [&]() -> TextSurvey {
+    if (current.count != 0) survey.runs.push_back(current);
+    return std::move(survey);
   };
   // Looks at the character at i (and the one after it when they form a pair), and moves past it.
   const auto look_at = [&]() -> bool {
@@ -265,15 +274,15 @@ TextSurvey SurveyText(std::u16string_view text) {
       if ((((low - kBelowSpace) & ~low) | ((high - kBelowSpace) & ~high)) & kTopBits) {
         // A pair may reach one character past the block; the next block starts after it.
         for (const size_t block_end = i + 8; i < block_end;)
-          if (!look_at()) return survey;
+          if (!look_at()) return done();
       } else {
         i += 8;
       }
       continue;
     }
-    if (!look_at()) return survey;
+    if (!look_at()) return done();
   }
-  return survey;
+  return done();
 }
 
 void CheckLineCount(const TextSurvey& survey) {
