@@ -1,6 +1,7 @@
 #include "base/text_encoding.h"
 
 #include <uchardet/uchardet.h>
+#include <unicode/uchar.h>
 #include <unicode/ucsdet.h>
 
 #include <algorithm>
@@ -78,10 +79,16 @@ bool StartsWith(std::span<const uint8_t> bytes, std::span<const uint8_t> prefix)
          std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
+// Whether the code page reads every byte and gives them back as they were: a converter that reads
+// two byte sequences as one character (EUC-JP's IBM extensions, for one) would save another file.
 bool DecodesCompletely(int32_t code_page, std::span<const uint8_t> bytes) {
   const size_t skip = PreambleLength(code_page, bytes);
-  const DecodedText decoded = DecodeCodePage(code_page, bytes.subspan(skip));
-  return decoded.supported && decoded.complete;
+  const std::span<const uint8_t> text_bytes = bytes.subspan(skip);
+  const DecodedText decoded = DecodeCodePage(code_page, text_bytes);
+  if (!decoded.supported || !decoded.complete) return false;
+  const EncodedBytes encoded = EncodeCodePage(code_page, decoded.text);
+  return encoded.complete && std::equal(text_bytes.begin(), text_bytes.end(), encoded.bytes.begin(),
+                                        encoded.bytes.end());
 }
 
 // The byte values that occur in `bytes`.
@@ -147,6 +154,48 @@ int32_t GuessWithIcu(std::span<const uint8_t> bytes, bool utf8_possible,
   return 0;
 }
 
+// The Latin code pages a detector may confuse in a short text, where it has few letters to go by.
+constexpr std::array<int32_t, 6> kLatinCodePages = {1252, 28591, 1250, 28592, 10000, 10029};
+// Those a person's Latin text is most likely in, tried against a detector's Latin guess.
+constexpr std::array<int32_t, 3> kLatinAlternatives = {1252, 1250, 28592};
+
+// How oddly a single-byte code page reads the characters above ASCII that stand inside words
+// (between two letters): a symbol there, or a capital after a small letter, is no word a person
+// wrote. An apostrophe inside a word is as it should be. 0 when all read as letters of words;
+// -1 when the code page does not decode the bytes.
+int64_t OddCharactersInsideWords(int32_t code_page, std::span<const uint8_t> sample) {
+  const DecodedText decoded = DecodeCodePage(code_page, sample);
+  if (!decoded.supported || !decoded.complete || decoded.text.size() != sample.size()) return -1;
+  const std::u16string& text = decoded.text;
+  int64_t odd = 0;
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    if (sample[i] < 0x80 || !u_isalpha(text[i - 1]) || !u_isalpha(text[i + 1])) continue;
+    const char16_t c = text[i];
+    if (c == u'\u2019' || c == u'\u02BC') continue;
+    if (!u_isalpha(c) || (u_isupper(c) && u_islower(text[i - 1]))) ++odd;
+  }
+  return odd;
+}
+
+// A detector's guess among the Latin code pages, or the one of the usual Latin code pages that
+// reads the words of the sample with fewer odd characters (the guess keeps a tie).
+int32_t ChooseLatinCodePage(int32_t guess, std::span<const uint8_t> bytes) {
+  if (std::find(kLatinCodePages.begin(), kLatinCodePages.end(), guess) == kLatinCodePages.end())
+    return guess;
+  const std::span<const uint8_t> sample = bytes.first(std::min(bytes.size(), kDetectionSampleSize));
+  int64_t fewest = OddCharactersInsideWords(guess, sample);
+  if (fewest <= 0) return guess;
+  int32_t chosen = guess;
+  for (const int32_t other : kLatinAlternatives) {
+    if (other == guess) continue;
+    const int64_t odd = OddCharactersInsideWords(other, sample);
+    if (odd < 0 || odd >= fewest || !DecodesCompletely(other, bytes)) continue;
+    fewest = odd;
+    chosen = other;
+  }
+  return chosen;
+}
+
 struct UchardetCloser {
   void operator()(uchardet* d) const { uchardet_delete(d); }
 };
@@ -165,7 +214,8 @@ int32_t GuessWithUchardet(std::span<const uint8_t> bytes, const std::array<bool,
   if (!name || *name == 0) return 0;
   const int32_t code_page = CodePageFromCharsetName(name);
   if (code_page == kCodePageUtf8) return 0;  // UTF-8 was decided before
-  return AcceptGuess(code_page, bytes, present);
+  const int32_t accepted = AcceptGuess(code_page, bytes, present);
+  return accepted != 0 ? ChooseLatinCodePage(accepted, bytes) : 0;
 }
 
 // EBCDIC text (mainframe exports) has its spaces at 0x40 and below that hardly anything but its

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "base/code_page.h"
 
@@ -110,6 +113,45 @@ TEST(TextEncoding, ShortLatin1IsNotReadAsLatin2) {
   const DecodedText decoded =
       DecodeCodePage(DetectTextEncoding(Bytes("caf\xE9 na\xEFve")), Bytes("caf\xE9 na\xEFve"));
   EXPECT_TRUE(decoded.text == u"caf\u00E9 na\u00EFve");
+}
+
+// A short text is read in the Latin code page whose characters inside words are letters: one
+// line of Polish in Latin-2 is not windows-1252 with symbols in the middle of its words, while
+// Western text with typographic quotes inside words stays windows-1252.
+TEST(TextEncoding, LettersInsideWordsChooseBetweenLatinCodePages) {
+  struct Case {
+    int32_t code_page;
+    std::u16string_view text;
+  };
+  const Case cases[] = {
+      {28592, u"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144\n"},
+      {1250, u"Za\u017C\u00F3\u0142\u0107 g\u0119\u015Bl\u0105 ja\u017A\u0144\n"},
+      {1252, u"Gr\u00F6\u00DFe\n"},
+      {1252, u"don\u2019t stop, it\u2019s na\u00EFve\n"},
+  };
+  for (const Case& c : cases) {
+    const EncodedBytes encoded = EncodeCodePage(c.code_page, c.text);
+    ASSERT_TRUE(encoded.complete) << c.code_page;
+    const int32_t detected = DetectTextEncoding(encoded.bytes);
+    EXPECT_TRUE(DecodeCodePage(detected, encoded.bytes).text == c.text)
+        << c.code_page << " read as " << detected;
+  }
+}
+
+// A detected code page must give the file's bytes back: one whose converter reads two byte pairs
+// as the same character (EUC-JP's IBM extensions, for one) would save another file.
+TEST(TextEncoding, DetectedCodePagesGiveTheBytesBack) {
+  for (const std::string_view bytes : {std::string_view("\xB3\xB4\xFC\xFB\x95")}) {
+    const std::span<const uint8_t> span(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                        bytes.size());
+    const int32_t detected = DetectTextEncoding(span);
+    if (detected == 0) continue;
+    const DecodedText decoded = DecodeCodePage(detected, span);
+    if (!decoded.complete) continue;
+    const EncodedBytes encoded = EncodeCodePage(detected, decoded.text);
+    EXPECT_TRUE(std::equal(span.begin(), span.end(), encoded.bytes.begin(), encoded.bytes.end()))
+        << "read as " << detected;
+  }
 }
 
 // A UTF-8 file with a few bad bytes stays UTF-8: its good characters read right, and each bad

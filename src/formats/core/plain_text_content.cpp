@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/code_page.h"
@@ -26,7 +27,7 @@ constexpr int32_t kMaxBytesPerCodeUnit = 4;
 
 // Every line becomes a paragraph, which costs the document about this many bytes beside its text
 // (the paragraph, its mark's run, their places in the paragraph tree and the run list; an empty
-// paragraph measures 156), and a document opened from a text file may spend at most
+// paragraph measures 150), and a document opened from a text file may spend at most
 // kParagraphBudget on them. Beyond it the file is refused before the document is touched: 64 MB
 // of CR characters would otherwise ask for ten gigabytes.
 constexpr int64_t kParagraphCost = 160;
@@ -177,28 +178,6 @@ EncodedBytes EncodeText(int32_t code_page, std::u16string_view text) {
 
 bool IsLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 
-// The lines of the text: one more than its breaks (a CR LF or LF CR pair is one).
-int64_t CountLines(std::u16string_view text) {
-  int64_t lines = 1;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!IsLineBreak(text[i])) continue;
-    ++lines;
-    if (i + 1 < text.size() && IsLineBreak(text[i + 1]) && text[i + 1] != text[i]) ++i;
-  }
-  return lines;
-}
-
-void CheckLineCount(std::u16string_view text) {
-  // A text has no more lines than characters (plus one).
-  if (static_cast<int64_t>(text.size()) < kMaxLines) return;
-  const int64_t lines = CountLines(text);
-  if (lines > kMaxLines)
-    throw RichEditException(
-        Format(Str(StringId::RichEditExceptionTooManyLines),
-               static_cast<int32_t>(std::min<int64_t>(lines, std::numeric_limits<int32_t>::max())),
-               static_cast<int32_t>(kMaxLines)));
-}
-
 // A null character, or control characters beyond one in 64 of the text: some other format's data
 // that happens to decode. Tab, the line and page breaks, the DOS end-of-file mark and escape (of
 // terminal colours) are text; a few stray controls are kept, as old files have them (an EBCDIC
@@ -208,59 +187,121 @@ void CheckLineCount(std::u16string_view text) {
 constexpr size_t kStrayControls = 3;
 constexpr size_t kControlShare = 64;  // one control in this many characters is still text
 
-bool IsText(std::u16string_view text) {
-  constexpr uint64_t kLanes = 0x0001000100010001u;
-  size_t controls = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text.size() - i >= 4) {
-      // Four characters at a time while none is below 0x20 (such a lane borrows from the
-      // subtraction and leaves its top bit set).
-      uint64_t word;
-      std::memcpy(&word, text.data() + i, sizeof word);
-      if (((word - kLanes * 0x20) & ~word & (kLanes * 0x8000u)) == 0) {
-        i += 4;
-        continue;
-      }
-    }
-    const char16_t c = text[i++];
-    if (c == 0) return false;
-    if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\v' && c != u'\f' && c != u'\r' &&
-        c != 0x1A && c != 0x1B)
-      ++controls;
-  }
-  return controls <= kStrayControls || controls * kControlShare <= text.size();
-}
-
 constexpr std::u16string_view kLineBreakTexts[] = {u"\n", u"\r\n", u"\r", u"\n\r"};
 
 std::u16string_view LineBreakText(LineBreakKind kind) {
   return kLineBreakTexts[static_cast<size_t>(kind)];
 }
 
-// The break at `at`, which is a CR or an LF: a CR LF or LF CR pair is one break.
-LineBreakKind LineBreakAt(std::u16string_view text, size_t at) {
-  const bool pair = at + 1 < text.size() && IsLineBreak(text[at + 1]) && text[at + 1] != text[at];
-  if (text[at] == u'\n') return pair ? LineBreakKind::LfCr : LineBreakKind::Lf;
-  return pair ? LineBreakKind::CrLf : LineBreakKind::Cr;
+// What one pass over the decoded text finds: whether it holds a null character, how many
+// controls that are no text it holds, its line breaks in stretches of one kind (a CR LF or LF CR
+// pair is one break) and whether it holds U+000B.
+struct TextSurvey {
+  bool null = false;
+  size_t controls = 0;
+  int64_t breaks = 0;
+  std::vector<LineBreakRun> runs;
+  bool vertical_tabs = false;
+
+  bool IsText(size_t length) const {
+    return !null && (controls <= kStrayControls || controls * kControlShare <= length);
+  }
+  // One more than the breaks.
+  int64_t Lines() const { return breaks + 1; }
+};
+
+// Nearly every character is at or above U+0020: eight at a time are passed over while none is
+// below it (a lane below 0x20 borrows from the subtraction and leaves its top bit set; a borrow
+// taken from the lane above only marks a block that holds such a character anyway). The
+// characters below U+0020 are looked at one by one. A null character ends the survey: the text
+// is refused whatever follows.
+TextSurvey SurveyText(std::u16string_view text) {
+  constexpr uint64_t kLanes = 0x0001000100010001u;
+  constexpr uint64_t kBelowSpace = kLanes * 0x20;
+  constexpr uint64_t kTopBits = kLanes * 0x8000u;
+  TextSurvey survey;
+  const char16_t* const begin = text.data();
+  const size_t size = text.size();
+  size_t i = 0;
+  // The stretch of breaks in hand goes into the list when a break of another kind ends it.
+  LineBreakRun current;
+  const auto note_break = [&](LineBreakKind kind) {
+    ++survey.breaks;
+    if (current.kind != kind && current.count != 0) {
+      survey.runs.push_back(current);
+      current.count = 0;
+    }
+    current.kind = kind;
+    ++current.count;
+  };
+  const auto done = [&]() -> TextSurvey {
+    if (current.count != 0) survey.runs.push_back(current);
+    return std::move(survey);
+  };
+  // Looks at the character at i (and the one after it when they form a pair), and moves past it.
+  const auto look_at = [&]() -> bool {
+    const char16_t c = begin[i];
+    if (c >= 0x20) {
+      ++i;
+      return true;
+    }
+    if (c == u'\r' || c == u'\n') {
+      const bool pair = i + 1 < size && IsLineBreak(begin[i + 1]) && begin[i + 1] != c;
+      if (c == u'\n')
+        note_break(pair ? LineBreakKind::LfCr : LineBreakKind::Lf);
+      else
+        note_break(pair ? LineBreakKind::CrLf : LineBreakKind::Cr);
+      i += pair ? 2 : 1;
+      return true;
+    }
+    ++i;
+    if (c == 0) {
+      survey.null = true;
+      return false;
+    }
+    if (c == u'\v')
+      survey.vertical_tabs = true;
+    else if (c != u'\t' && c != u'\f' && c != 0x1A && c != 0x1B)
+      ++survey.controls;
+    return true;
+  };
+  while (i < size) {
+    if (size - i >= 8) {
+      uint64_t low;
+      uint64_t high;
+      std::memcpy(&low, begin + i, sizeof low);
+      std::memcpy(&high, begin + i + 4, sizeof high);
+      if ((((low - kBelowSpace) & ~low) | ((high - kBelowSpace) & ~high)) & kTopBits) {
+        // A pair may reach one character past the block; the next block starts after it.
+        for (const size_t block_end = i + 8; i < block_end;)
+          if (!look_at()) return done();
+      } else {
+        i += 8;
+      }
+      continue;
+    }
+    if (!look_at()) return done();
+  }
+  return done();
+}
+
+void CheckLineCount(const TextSurvey& survey) {
+  const int64_t lines = survey.Lines();
+  if (lines > kMaxLines)
+    throw RichEditException(
+        Format(Str(StringId::RichEditExceptionTooManyLines),
+               static_cast<int32_t>(std::min<int64_t>(lines, std::numeric_limits<int32_t>::max())),
+               static_cast<int32_t>(kMaxLines)));
 }
 
 // Notes the file's breaks: the first names its style, and a file that mixes them keeps each
 // line's own; a text of one line keeps the default.
-void NoteLineBreaks(std::u16string_view text, PlainTextFileForm& form) {
-  std::vector<LineBreakRun> runs;
-  for (size_t at = text.find_first_of(u"\r\n"); at != std::u16string_view::npos;) {
-    const LineBreakKind kind = LineBreakAt(text, at);
-    if (runs.empty() || runs.back().kind != kind)
-      runs.push_back({kind, 1});
-    else
-      ++runs.back().count;
-    at = text.find_first_of(u"\r\n", at + LineBreakText(kind).size());
-  }
-  if (!runs.empty()) form.line_break = std::u16string(LineBreakText(runs.front().kind));
-  if (runs.size() > 1) form.line_breaks = std::move(runs);
+void NoteLineBreaks(std::u16string_view text, TextSurvey& survey, PlainTextFileForm& form) {
+  if (!survey.runs.empty())
+    form.line_break = std::u16string(LineBreakText(survey.runs.front().kind));
+  if (survey.runs.size() > 1) form.line_breaks = std::move(survey.runs);
   form.final_line_break = !text.empty() && IsLineBreak(text.back());
-  form.vertical_tabs = text.find(u'\v') != std::u16string_view::npos;
+  form.vertical_tabs = survey.vertical_tabs;
 }
 
 int64_t LineBreakCount(const std::vector<LineBreakRun>& runs) {
@@ -339,12 +380,13 @@ PlainTextFile ReadPlainTextContent(Stream& stream, PlainTextDocumentImporterOpti
     throw RichEditException(
         Format(Str(StringId::RichEditExceptionTextNotInEncoding), EncodingName(code_page)));
   if (static_cast<int64_t>(decoded.text.size()) > kMaxTextLength) ThrowTextTooLong();
-  if (!IsText(decoded.text)) ThrowFileFormatNotSupportedException();
-  CheckLineCount(decoded.text);
+  TextSurvey survey = SurveyText(decoded.text);
+  if (!survey.IsText(decoded.text.size())) ThrowFileFormatNotSupportedException();
+  CheckLineCount(survey);
   PlainTextFile file{std::move(decoded.text), {}};
   file.form.code_page = ascii ? kCodePageUtf8 : code_page;
   file.form.byte_order_mark = skip != 0;
-  NoteLineBreaks(file.text, file.form);
+  NoteLineBreaks(file.text, survey, file.form);
   return file;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <string>
+#include <utility>
 
 #include "base/exception.h"
 
@@ -124,6 +125,35 @@ IndexedTree::IndexedTree(int32_t max_children_count) : max_children_(max_childre
 
 IndexedTree::~IndexedTree() = default;
 
+IndexedTree::Node& IndexedTree::Node::operator=(Node&& other) noexcept {
+  if (this != &other) {
+    Release();
+    Take(other);
+  }
+  return *this;
+}
+
+void IndexedTree::Node::Take(Node& other) noexcept {
+  parent = other.parent;
+  first_relative_index = other.first_relative_index;
+  relative_first_run_index = other.relative_first_run_index;
+  relative_last_run_index = other.relative_last_run_index;
+  relative_log_position = other.relative_log_position;
+  count = other.count;
+  leaf = other.leaf;
+  if (leaf) {
+    items = other.items;
+    other.items.fill(nullptr);
+  } else {
+    children = other.children;
+  }
+}
+
+void IndexedTree::Node::Release() noexcept {
+  if (!leaf) return;
+  for (CustomParagraph*& paragraph : items) delete std::exchange(paragraph, nullptr);
+}
+
 int32_t IndexedTree::NewNode(bool leaf) {
   int32_t id;
   if (!free_nodes_.empty()) {
@@ -242,7 +272,7 @@ CustomParagraph* IndexedTree::FindIn(int32_t node, int32_t r) const {
     r -= N(n.children[pick]).first_relative_index;
     node = n.children[pick];
   }
-  return N(node).items[r].get();
+  return N(node).items[r];
 }
 
 CustomParagraph* IndexedTree::FindItemByIndex(int32_t index) const {
@@ -253,13 +283,13 @@ CustomParagraph* IndexedTree::FindItemByIndex(int32_t index) const {
 CustomParagraph* IndexedTree::First() const {
   int32_t node = root_;
   while (!N(node).leaf) node = N(node).children[0];
-  return N(node).count ? N(node).items[0].get() : nullptr;
+  return N(node).count ? N(node).items[0] : nullptr;
 }
 
 CustomParagraph* IndexedTree::Last() const {
   int32_t node = root_;
   while (!N(node).leaf) node = N(node).children[N(node).count - 1];
-  return N(node).count ? N(node).items[N(node).count - 1].get() : nullptr;
+  return N(node).count ? N(node).items[N(node).count - 1] : nullptr;
 }
 
 int32_t IndexedTree::IndexOf(const CustomParagraph* paragraph) const {
@@ -276,7 +306,7 @@ void IndexedTree::ForEach(const std::function<void(CustomParagraph*)>& action) c
     stack.pop_back();
     const Node& n = N(node);
     if (n.leaf) {
-      for (int32_t i = 0; i < n.count; ++i) action(n.items[i].get());
+      for (int32_t i = 0; i < n.count; ++i) action(n.items[i]);
     } else {
       for (int32_t i = n.count - 1; i >= 0; --i) stack.push_back(n.children[i]);
     }
@@ -298,13 +328,13 @@ void IndexedTree::InsertWithShiftIndex(int32_t leaf, int32_t r,
                                        std::unique_ptr<CustomParagraph> paragraph) {
   Node& n = N(leaf);
   for (int32_t i = n.count; i > r; --i) {
-    n.items[i] = std::move(n.items[i - 1]);
+    n.items[i] = std::exchange(n.items[i - 1], nullptr);
     n.items[i]->relative_index_ += 1;
   }
   paragraph->tree_ = this;
   paragraph->leaf_ = leaf;
   paragraph->relative_index_ = r;
-  n.items[r] = std::move(paragraph);
+  n.items[r] = paragraph.release();
   n.count += 1;
 }
 
@@ -321,7 +351,7 @@ int32_t IndexedTree::SplitLeaf(int32_t leaf, int32_t k) {
   fresh.relative_log_position = g + own.relative_log_position;
   fresh.first_relative_index = k + own.first_relative_index;
   for (int32_t i = k; i < own.count; ++i) {
-    fresh.items[i - k] = std::move(own.items[i]);
+    fresh.items[i - k] = std::exchange(own.items[i], nullptr);
     fresh.items[i - k]->relative_index_ = i - k;
     fresh.items[i - k]->leaf_ = new_leaf;
   }
@@ -456,7 +486,7 @@ CustomParagraph* IndexedTree::AppendToLeaf(int32_t leaf, std::unique_ptr<CustomP
   paragraph->relative_first_run_index_ = relative_first_run_index;
   paragraph->relative_last_run_index_ = relative_last_run_index;
   paragraph->relative_log_position_ = relative_log_position;
-  n.items[static_cast<size_t>(n.count)] = std::move(paragraph);
+  n.items[static_cast<size_t>(n.count)] = paragraph.release();
   n.count += 1;
   count_ += 1;
   return result;
@@ -548,9 +578,9 @@ void IndexedTree::DeleteChildAt(int32_t node, int32_t position) {
 bool IndexedTree::RemoveFrom(int32_t node, int32_t r, std::unique_ptr<CustomParagraph>& removed) {
   if (N(node).leaf) {
     Node& n = N(node);
-    removed = std::move(n.items[r]);
+    removed.reset(std::exchange(n.items[r], nullptr));
     for (int32_t i = r; i + 1 < n.count; ++i) {
-      n.items[i] = std::move(n.items[i + 1]);
+      n.items[i] = std::exchange(n.items[i + 1], nullptr);
       n.items[i]->relative_index_ -= 1;
     }
     n.count -= 1;
@@ -613,7 +643,7 @@ void IndexedTree::CheckNode(int32_t node, int32_t& expected_index,
   int32_t start = expected_index;
   if (n.leaf) {
     for (int32_t i = 0; i < n.count; ++i) {
-      const CustomParagraph* p = n.items[i].get();
+      const CustomParagraph* p = n.items[i];
       if (!p || p->tree_ != this || p->leaf_ != node || p->relative_index_ != i)
         ThrowInternalException();
       if (i == 0 && (p->relative_log_position_ != 0 ||

@@ -166,8 +166,25 @@ class IndexedTree : public ParagraphBaseCollection {
     int32_t relative_log_position = 0;
     int32_t count = 0;
     bool leaf = true;
-    std::array<int32_t, kMaxChildrenCapacity> children{};                      // middle nodes
-    std::array<std::unique_ptr<CustomParagraph>, kMaxChildrenCapacity> items;  // leaves
+    // A middle node's children, or a leaf's paragraphs, which it owns: one or the other, so that
+    // a node (one per fifteen paragraphs of a long story) holds no room for both. A leaf's slots
+    // past its count are null.
+    union {
+      std::array<int32_t, kMaxChildrenCapacity> children;
+      std::array<CustomParagraph*, kMaxChildrenCapacity> items;
+    };
+
+    Node() : items{} {}
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    Node(Node&& other) noexcept { Take(other); }
+    Node& operator=(Node&& other) noexcept;
+    ~Node() { Release(); }
+
+   private:
+    // Takes the other node's values and paragraphs; it keeps no paragraph.
+    void Take(Node& other) noexcept;
+    void Release() noexcept;
   };
 
   Node& N(int32_t id) { return nodes_[static_cast<size_t>(id)]; }

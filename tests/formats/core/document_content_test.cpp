@@ -148,6 +148,8 @@ TEST_F(DocumentContentTest, OpenedFilesSaveBackAsTheyWere) {
       "crlf\r\nlf\nlone cr\rlf\nlf cr\n\rend",
       "one\ntwo\rthree\nfour\n",
       "a\vb\r\nc\v\r\n",
+      // Pairs that straddle the reader's eight-character steps.
+      "1234567\r\nabcdef\n\r8\r",
   };
   for (const std::string& bytes : cases) {
     LoadDocument(model_, Write("in", bytes), RichEditDocumentFormat::Undefined);
