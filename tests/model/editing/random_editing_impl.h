@@ -26,7 +26,7 @@ namespace qw::random_editing {
 
 // What undo and redo must give back: every story with its structure, formatting and intervals,
 // the sections with their headers and footers, lists, styles, notes, text boxes, fields,
-// bookmarks, permissions and tables. `Modified` is checked apart, as it depends on where the save
+// bookmarks, permissions, tables and the document's protection. `Modified` is checked apart, as it depends on where the save
 // point is rather than on the content.
 struct Snapshot {
   std::u16string structure;
@@ -43,6 +43,7 @@ struct Snapshot {
   std::string styles;
   std::u16string notes;
   std::u16string text_boxes;
+  std::string protection;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
@@ -98,6 +99,8 @@ class RandomEditingDriver::Impl {
   StepKind InsertSeparator();
   StepKind SplitRun();
   StepKind JoinRuns();
+  // A plain text run taken out whole by the unsafe editor, as the deletions do it.
+  StepKind DeleteRunUnsafely();
   StepKind ChangeCase();
   StepKind MoveSelection();
   StepKind ToggleHistory();
@@ -139,6 +142,7 @@ class RandomEditingDriver::Impl {
   StepKind ArrangeAnchors();
   StepKind InsertTextBox();
   StepKind InsertNote();
+  // A section break at any position, at times through the safe editor at a paragraph.
   StepKind InsertSection();
   // Headers and footers of every kind for any section: added, removed, linked and unlinked.
   StepKind ChangeHeaderFooter();
@@ -174,6 +178,9 @@ class RandomEditingDriver::Impl {
   StepKind ApplyPermission();
   StepKind RemovePermission();
   RangePermissionInfo AnyPermissionInfo();
+  // Protection enforced without a password or lifted: while it holds, text typed where
+  // permissions meet goes to the one the user (who is not "anna") may edit.
+  StepKind ToggleProtection();
 
   // --- numbering (random_editing_list_ops.cpp) ---
   // Paragraphs into a list at a level, their level changed, numbering restarted or removed, and

@@ -111,6 +111,13 @@ StepKind RandomEditingDriver::Impl::ArrangeAnchors() {
 
 StepKind RandomEditingDriver::Impl::InsertSection() {
   const int32_t position = AnyPosition();
+  if (Below(3) == 0) {
+    const int32_t paragraph = Story().FindParagraphIndex(position);
+    last_step_ = "section at " + Number(position) + " in paragraph " + Number(paragraph) +
+                 " through the safe editor";
+    model_.SafeEditor().InsertSectionCore(paragraph, position);
+    return StepKind::Edit;
+  }
   last_step_ = "section at " + Number(position);
   Story().InsertSectionParagraph(position);
   return StepKind::Edit;

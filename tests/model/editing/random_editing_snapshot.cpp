@@ -38,7 +38,7 @@ std::string Describe(const Snapshot& s) {
          s.fields + "\n  bookmarks " + Utf16ToUtf8(s.bookmarks) + "\n  permissions " +
          Utf16ToUtf8(s.permissions) + "\n  tables" + s.tables + "\n  lists" + s.lists +
          "\n  styles" + s.styles + "\n  notes" + Utf16ToUtf8(s.notes) + "\n  text boxes" +
-         Utf16ToUtf8(s.text_boxes);
+         Utf16ToUtf8(s.text_boxes) + "\n  protection " + s.protection;
 }
 
 namespace {
@@ -248,6 +248,14 @@ std::u16string DumpTextBoxes(const PieceTable& main) {
   return out;
 }
 
+// Whether protection is enforced, its kind and whether a password guards it.
+std::string DumpProtection(const DocumentModel& model) {
+  const DocumentProtectionProperties& protection = model.ProtectionProperties();
+  return std::string(protection.EnforceProtection() ? "on" : "off") + " type " +
+         std::to_string(static_cast<int>(protection.ProtectionType())) +
+         (protection.PasswordHash().empty() ? "" : " with a password");
+}
+
 }  // namespace
 
 Snapshot RandomEditingDriver::Impl::Take() const {
@@ -265,7 +273,8 @@ Snapshot RandomEditingDriver::Impl::Take() const {
       .lists = DumpLists(model_),
       .styles = DumpStyles(model_.CharacterStyles()) + " /" + DumpStyles(model_.ParagraphStyles()),
       .notes = DumpNotes(Story()),
-      .text_boxes = DumpTextBoxes(Story())};
+      .text_boxes = DumpTextBoxes(Story()),
+      .protection = DumpProtection(model_)};
 }
 
 // Cells cover the story's paragraphs one after another, row by row, each at least one.

@@ -1,6 +1,7 @@
 // The driver's text steps: typing, paragraphs, deletion and replacement in the main story and in
 // the other stories, run splits and joins, case changes, the selection and the history switch.
 #include <algorithm>
+#include <typeinfo>
 
 #include "base/exception.h"
 #include "base/utf.h"
@@ -156,6 +157,19 @@ StepKind RandomEditingDriver::Impl::SplitRun() {
   last_step_ = "split run " + Number(index) + " at " + Number(offset);
   Story().SplitTextRun(run.Paragraph()->Index(), index, offset);
   return StepKind::Edit;
+}
+
+StepKind RandomEditingDriver::Impl::DeleteRunUnsafely() {
+  const int32_t index = Pick(Story().Runs().Count());
+  TextRunBase& run = *Story().Run(index);
+  if (typeid(run) != typeid(TextRun)) {
+    last_step_ = "nothing: run " + Number(index) + " is not plain text";
+    return StepKind::Edit;
+  }
+  const int32_t start = Story().GetRunLogPosition(index);
+  expected_text_ = Text().erase(static_cast<size_t>(start), static_cast<size_t>(run.Length()));
+  last_step_ = "unsafe deletion of run " + Number(index);
+  return EditInOneStep([&] { model_.UnsafeEditor().DeleteRuns(Story(), index, 1); });
 }
 
 // Any two neighbouring runs: the story joins those that one run can stand for, as a split leaves
