@@ -300,8 +300,8 @@ void PieceTable::DeleteRangePermission(const RangePermission& permission, int32_
   if (index < 0) return;
   DocumentModel()
       ->History()
-      .Add(std::make_unique<DeleteRangePermissionHistoryItem>(
-          this, *range_permissions_->GetItem(index)))
+      .Add(std::make_unique<DeleteRangePermissionHistoryItem>(this,
+                                                              *range_permissions_->GetItem(index)))
       ->Execute();
 }
 

@@ -26,8 +26,8 @@ namespace qw::random_editing {
 
 // What undo and redo must give back: every story with its structure, formatting and intervals,
 // the sections with their headers and footers, lists, styles, notes, text boxes, fields,
-// bookmarks, permissions, tables and the document's protection. `Modified` is checked apart, as it depends on where the save
-// point is rather than on the content.
+// bookmarks, permissions, tables and the document's protection. `Modified` is checked apart, as
+// it depends on where the save point is rather than on the content.
 struct Snapshot {
   std::u16string structure;
   std::u16string formatting;
