@@ -73,6 +73,7 @@ RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
   model_.History().Clear();
   model_.SetModified(false);
   states_.push_back(Take());
+  modifies_.push_back(false);
 }
 
 std::u16string RandomEditingDriver::Impl::Text() const {
@@ -264,6 +265,7 @@ StepKind RandomEditingDriver::Impl::ClearHistory() {
   else
     model_.History().Clear();
   states_.assign(1, Take());
+  modifies_.assign(1, false);
   saved_position_ = 0;
   return StepKind::HistoryCleared;
 }

@@ -44,8 +44,13 @@ struct Snapshot {
   std::u16string notes;
   std::u16string text_boxes;
   std::string protection;
+  // Which fields show their codes: a view state, which alone does not modify the document.
+  std::string field_views;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
+
+// Equal but for the fields shown as codes or as results.
+bool SameContent(const Snapshot& a, const Snapshot& b);
 
 std::string Describe(const Snapshot& s);
 std::string Number(int64_t value);
@@ -215,6 +220,11 @@ class RandomEditingDriver::Impl {
   std::unique_ptr<OfficeImageReference> image_;
   // states_[k] is the state at history position k (k undo steps from the start).
   std::vector<Snapshot> states_;
+  // modifies_[k]: whether step k (from position k - 1 to k) modifies the document. Every step
+  // does but one that only shows codes or results; a step that does that and records edits
+  // whose net effect is nil (a field's result replaced by the same text) cannot be told apart
+  // from the outside, so there its newest undo step's own answer is taken.
+  std::vector<bool> modifies_;
   int32_t saved_position_ = 0;  // -1 once the save point can no longer be reached
   // Typing of one step: a later step may extend it only by typing on at its end in its story.
   struct Typing {
