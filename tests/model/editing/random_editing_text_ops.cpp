@@ -24,22 +24,33 @@ std::u16string RandomEditingDriver::Impl::TextAfterDeleting(int32_t position, in
   const PieceTable& story = Story();
   const RunInfo range = story.FindRunInfo(position, length);
   const Field* field = story.FindFieldByRunIndex(range.Start().RunIndex());
+  const auto in_hidden_part = [](const Field& f) {
+    const Field* parent = f.Parent();
+    return parent &&
+           (parent->IsCodeView() ? parent->Result().Contains(f) : parent->Code().Contains(f));
+  };
   if (!keep_fields && field && field == story.FindFieldByRunIndex(range.End().RunIndex()) &&
       !field->IsCodeView() && field->Result().End() > field->Result().Start() &&
       position == story.GetRunLogPosition(field->Result().Start()) &&
       position + length == story.GetRunLogPosition(field->Result().End())) {
     const int32_t first = story.GetRunLogPosition(field->FirstRunIndex());
     const int32_t end = story.GetRunLogPosition(field->LastRunIndex()) + 1;
-    return text.erase(static_cast<size_t>(first), static_cast<size_t>(end - first));
+    // The field goes whole, unless it or its parent is hidden and stays: then the deletion takes
+    // the whole field's range and leaves what the fields hide, marks included.
+    if (!in_hidden_part(*field) && !(field->Parent() && in_hidden_part(*field->Parent())))
+      return text.erase(static_cast<size_t>(first), static_cast<size_t>(end - first));
+    text = Text();
+    position = first;
+    length = end - first;
   }
-  // A run is hidden when its field shows the other part, or when its field lies in the part its
-  // own parent hides.
-  const auto hidden = [&story](int32_t run_index) {
+  // A run is hidden when it is a field's mark, when its field shows the other part, or when its
+  // field lies in the part its own parent hides.
+  const auto hidden = [&story, &in_hidden_part](int32_t run_index) {
     const Field* f = story.FindFieldByRunIndex(run_index);
     if (!f) return false;
-    if (const Field* parent = f->Parent())
-      if (parent->IsCodeView() ? parent->Result().Contains(*f) : parent->Code().Contains(*f))
-        return true;
+    if (run_index == f->Code().Start() || run_index == f->Code().End() ||
+        run_index == f->Result().End() || in_hidden_part(*f))
+      return true;
     return f->IsCodeView() ? f->Result().Contains(run_index) : f->Code().Contains(run_index);
   };
   for (int32_t p = position + length - 1; p >= position; --p) {
