@@ -69,17 +69,22 @@ void BM_TypingAmongPermissions(benchmark::State& state) { BM_Typing(state, Kind:
 void BM_TypingAmongMisspellings(benchmark::State& state) { BM_Typing(state, Kind::Misspellings); }
 BENCHMARK(BM_TypingAmongBookmarks)->Arg(10000)->Arg(20000)->Iterations(10000);
 
-// One four-character bookmark on every word of one paragraph, typing in the middle: a keystroke
+// One four-character bookmark on every word of one paragraph of `words` words (none when the
+// second argument is 0, for the cost of the keystroke itself), typing in the middle: a keystroke
 // must not cost more for the bookmarks it does not touch.
 void BM_TypingAmongWordBookmarks(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
+  const bool bookmarks = state.range(1) != 0;
   auto model = qw::DocumentModel::Create();
   model->SwitchToEmptyHistory(true);
   qw::PieceTable& story = *model->MainPieceTable();
   std::u16string text;
   for (int32_t i = 0; i < count; ++i) text += u"word ";
   story.InsertText(0, text);
-  for (int32_t i = 0; i < count; ++i) story.CreateBookmark(i * 5, 4, u"");
+  if (bookmarks)
+    for (int32_t i = 0; i < count; ++i) story.CreateBookmark(i * 5, 4, u"");
+  // Typing keeps its undo steps, as in the editor.
+  model->SwitchToNormalHistory(true);
   int32_t position = count / 2 * 5 + 4;
   for (auto _ : state) {
     story.InsertText(position, u"x");
@@ -88,12 +93,9 @@ void BM_TypingAmongWordBookmarks(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TypingAmongWordBookmarks)
-    ->Arg(0)
-    ->Arg(5000)
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Arg(40000)
-    ->Iterations(10000)
+    ->ArgsProduct({{2500, 5000, 10000, 20000, 40000}, {0, 1}})
+    ->ArgNames({"words", "bookmarks"})
+    ->Iterations(300000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypingAmongPermissions)->Arg(5000)->Arg(10000)->Iterations(10000);
 BENCHMARK(BM_TypingAmongMisspellings)->Arg(5000)->Arg(10000)->Iterations(10000);

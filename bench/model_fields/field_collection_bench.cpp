@@ -256,8 +256,8 @@ void BM_UpdateSequenceFieldsFirstAndAgain(benchmark::State& state, bool again) {
     std::u16string text;
     for (int32_t i = 0; i < count; ++i) text += code + u"\r\n";
     story.InsertPlainText(0, text);
-    for (int32_t i = count - 1; i >= 0; --i)
-      story.CreateField(i * paragraph_length, paragraph_length - 1);
+    for (int32_t i = 0; i < count; ++i)
+      story.CreateField(i * (paragraph_length + 3), paragraph_length - 1);
     if (again) qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
     state.ResumeTiming();
     qw::FieldUpdater(story).UpdateFields(qw::UpdateFieldOperationType::Normal);
@@ -278,6 +278,8 @@ BENCHMARK(BM_UpdateSequenceFieldsFirst)
     ->Arg(20000)
     ->Arg(40000)
     ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateSequenceFieldsAgain)
@@ -287,6 +289,8 @@ BENCHMARK(BM_UpdateSequenceFieldsAgain)
     ->Arg(20000)
     ->Arg(40000)
     ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 

@@ -250,7 +250,8 @@ class PieceTable : public SimplePieceTable, public IStyleReferenceOwner, public 
   RangePermissionEdit RemoveDocumentPermissionEdit(int32_t start, int32_t end, int32_t info_index);
   // The index of the info's permission from start to end, or -1.
   int32_t FindRangePermission(int32_t start, int32_t end, int32_t info_index) const;
-  void DeleteRangePermission(const RangePermission& permission);
+  // Undoable; `index_hint` is where the permission is thought to be in RangePermissions().
+  void DeleteRangePermission(const RangePermission& permission, int32_t index_hint = -1);
   std::unique_ptr<RangePermission> CreateRangePermission(int32_t start, int32_t end,
                                                          int32_t info_index);
   // Takes the story's permissions of one info out, last to first.

@@ -175,10 +175,17 @@ bool DeleteContentWithFieldsOperation::IsFieldInRange(const Field& field, const 
          field.LastRunIndex() <= run_info.NormalizedEnd().RunIndex();
 }
 
+// A field goes only where its runs go too: a field inside a parent that the range takes goes
+// with the parent, or stays with it; inside a parent that stays, it goes when it lies in the part
+// the parent shows and the parent itself is not hidden by its own parent (the runs of a hidden
+// field are kept, see IsProtectedFieldRun).
 bool DeleteContentWithFieldsOperation::GoesWithRange(const Field& field,
                                                      const RunInfo& run_info) const {
-  return ForceRemoveInnerFields() || !IsFieldInHiddenPartOfParent(field) ||
-         IsParentFieldRemoved(field, run_info);
+  if (ForceRemoveInnerFields()) return true;
+  const Field* parent = field.Parent();
+  if (!parent) return true;
+  if (IsParentFieldRemoved(field, run_info)) return GoesWithRange(*parent, run_info);
+  return !IsFieldInHiddenPartOfParent(field) && !IsFieldInHiddenPartOfParent(*parent);
 }
 
 bool DeleteContentWithFieldsOperation::KeepsAFieldInRange(const RunInfo& run_info) const {

@@ -67,8 +67,9 @@ class DeleteContentWithFieldsOperation : public DeleteContentOperationBase {
   // Some field lies wholly inside the range and yet stays (it sits in the part its parent
   // hides): its runs must not go without it.
   bool KeepsAFieldInRange(const RunInfo& run_info) const;
-  // A field lying wholly inside the range goes with it unless its parent hides it and stays
-  // (and inner fields are not forced out).
+  // A field lying wholly inside the range goes with it only where its runs go too: not when a
+  // parent that stays hides it or is hidden itself, nor with a parent in the range that stays
+  // (unless inner fields are forced out).
   bool GoesWithRange(const Field& field, const RunInfo& run_info) const;
   static bool IsParentFieldRemoved(const Field& field, const RunInfo& run_info);
   // The field lies in the part its parent does not show.

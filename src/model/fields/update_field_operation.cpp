@@ -82,6 +82,9 @@ UpdateFieldOperationResult UpdateFieldOperation::InsertResult(
     throw;
   }
   EndFieldUpdate();
+  // The new result is the update's, not typing: text typed on at its end starts a step of its
+  // own, or undoing the typing would take the update with it.
+  DocumentModel().ResetMerging();
   if (outcome.update_field_result != qw::UpdateFieldResult::FieldUpdatedAndCodeDeleted &&
       field.IsCodeView())
     piece_table_.ToggleFieldCodes(field);

@@ -190,7 +190,7 @@ RangePermission::SubtractResult RangePermission::Subtract(const RangePermission&
   return result;
 }
 
-void RangePermission::Delete(int32_t) { PieceTable()->DeleteRangePermission(*this); }
+void RangePermission::Delete(int32_t index) { PieceTable()->DeleteRangePermission(*this, index); }
 
 // ---------------------------------------------------------------------------------------------
 // Collections

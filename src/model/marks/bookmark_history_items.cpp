@@ -145,34 +145,39 @@ RangePermissionEdit RemoveRangePermissionHistoryItem::Edit() {
   return PieceTable()->RemoveDocumentPermissionEdit(ClampedStart(), ClampedEnd(), IndexToInsert());
 }
 
-DeleteRangePermissionHistoryItem::DeleteRangePermissionHistoryItem(
-    qw::PieceTable* piece_table, std::unique_ptr<RangePermission> deleted_range_permission)
-    : BookmarkBaseHistoryItem(piece_table),
-      deleted_range_permission_(std::move(deleted_range_permission)) {}
+DeleteRangePermissionHistoryItem::DeleteRangePermissionHistoryItem(qw::PieceTable* piece_table,
+                                                                   RangePermission& permission)
+    : BookmarkBaseHistoryItem(piece_table), permission_(&permission) {}
+
+DeleteRangePermissionHistoryItem::~DeleteRangePermissionHistoryItem() = default;
 
 std::optional<PermissionRunRange> DeleteRangePermissionHistoryItem::Runs() const {
-  return RunsOf(*deleted_range_permission_);
+  return RunsOf(*permission_);
+}
+
+int32_t DeleteRangePermissionHistoryItem::IndexInStory() const {
+  const RangePermissionCollection& permissions = PieceTable()->RangePermissions();
+  if (deleted_index_ >= 0 && deleted_index_ < permissions.Count() &&
+      permissions.GetItem(deleted_index_) == permission_)
+    return deleted_index_;
+  return permissions.IndexOf(permission_);
 }
 
 void DeleteRangePermissionHistoryItem::RedoCore() {
-  const RangePermission& deleted = *deleted_range_permission_;
-  RangePermissionCollection& permissions = PieceTable()->RangePermissions();
-  for (int32_t i = 0; i < permissions.Count(); ++i) {
-    const RangePermission& item = *permissions.GetItem(i);
-    if (item.Properties().Index() == deleted.Properties().Index() &&
-        item.NormalizedStart() == deleted.NormalizedStart() &&
-        item.NormalizedEnd() == deleted.NormalizedEnd()) {
-      permissions.Delete(i);
-      deleted_index_ = i;
-      break;
-    }
-  }
+  const int32_t index = IndexInStory();
+  // The story holds the permission whenever this item is to be done (see the constructor).
+  if (index < 0) return;
+  std::unique_ptr<CustomDocumentInterval> taken =
+      PieceTable()->RangePermissions().Delete(index, false);
+  // The story's permission collection holds only permissions.
+  taken_.reset(static_cast<RangePermission*>(taken.release()));
+  deleted_index_ = index;
   ApplyChanges(Runs());
 }
 
 void DeleteRangePermissionHistoryItem::UndoCore() {
-  InsertPermissionAt(PieceTable()->RangePermissions(), deleted_index_,
-                     deleted_range_permission_->Clone());
+  if (!taken_) return;
+  InsertPermissionAt(PieceTable()->RangePermissions(), deleted_index_, std::move(taken_));
   ApplyChanges(Runs());
 }
 

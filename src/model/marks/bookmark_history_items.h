@@ -145,11 +145,14 @@ class RemoveRangePermissionHistoryItem : public RangePermissionChangeHistoryItem
   RangePermissionEdit Edit() override;
 };
 
+// Takes the very permission out of the story and puts the very same object back on undo: the
+// records of earlier edits (the ends a run deletion saved) name the permission by its object.
 class DeleteRangePermissionHistoryItem : public BookmarkBaseHistoryItem {
  public:
-  DeleteRangePermissionHistoryItem(qw::PieceTable* piece_table,
-                                   std::unique_ptr<RangePermission> deleted_range_permission);
-  const RangePermission& DeletedRangePermission() const { return *deleted_range_permission_; }
+  // `permission` is in the story's collection.
+  DeleteRangePermissionHistoryItem(qw::PieceTable* piece_table, RangePermission& permission);
+  ~DeleteRangePermissionHistoryItem() override;
+  const RangePermission& DeletedRangePermission() const { return *permission_; }
 
  protected:
   void RedoCore() override;
@@ -157,8 +160,10 @@ class DeleteRangePermissionHistoryItem : public BookmarkBaseHistoryItem {
 
  private:
   std::optional<PermissionRunRange> Runs() const;
+  int32_t IndexInStory() const;
 
-  const std::unique_ptr<RangePermission> deleted_range_permission_;
+  RangePermission* permission_;  // owned by the story's collection, or by taken_ while out
+  std::unique_ptr<RangePermission> taken_;
   // Where the redo found it in the story's collection; -1 until then.
   int32_t deleted_index_ = -1;
 };

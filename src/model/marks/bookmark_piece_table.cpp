@@ -284,10 +284,24 @@ void PieceTable::ReplacePermissions(RangePermissionEdit& edit, const std::vector
   }
 }
 
-void PieceTable::DeleteRangePermission(const RangePermission& permission) {
+void PieceTable::DeleteRangePermission(const RangePermission& permission, int32_t index_hint) {
+  int32_t index = index_hint >= 0 && index_hint < range_permissions_->Count() &&
+                          range_permissions_->GetItem(index_hint) == &permission
+                      ? index_hint
+                      : range_permissions_->IndexOf(&permission);
+  // A permission the story does not hold stands for the story's first one equal to it.
+  for (int32_t i = 0; index < 0 && i < range_permissions_->Count(); ++i) {
+    const RangePermission& item = *range_permissions_->GetItem(i);
+    if (item.Properties().Index() == permission.Properties().Index() &&
+        item.NormalizedStart() == permission.NormalizedStart() &&
+        item.NormalizedEnd() == permission.NormalizedEnd())
+      index = i;
+  }
+  if (index < 0) return;
   DocumentModel()
       ->History()
-      .Add(std::make_unique<DeleteRangePermissionHistoryItem>(this, permission.Clone()))
+      .Add(std::make_unique<DeleteRangePermissionHistoryItem>(this,
+                                                              *range_permissions_->GetItem(index)))
       ->Execute();
 }
 

@@ -472,9 +472,9 @@ TEST(PermissionUndo, UndoKeepsThePlaceAmongEqualPermissions) {
 }
 
 // An empty permission after a separator keeps its ends through a replacement at it and a
-// deletion across it, each undone. Still open: the second undo leaves the permission [7,8] (the
-// restored separator is taken in at the empty permission's end); enable once mended.
-TEST(PermissionUndo, DISABLED_UndoingAReplacementAfterAnUndoneDeletionKeepsAnEmptyPermissionEmpty) {
+// deletion across it, each undone: the deletion's undo gives back the very permission whose ends
+// the replacement recorded, so the replacement's undo can put them back.
+TEST(PermissionUndo, UndoingAReplacementAfterAnUndoneDeletionKeepsAnEmptyPermissionEmpty) {
   auto owned = DocumentModel::Create();
   PieceTable& story = *owned->MainPieceTable();
   story.InsertText(0, u"0123456789");

@@ -134,6 +134,24 @@ TEST_F(DeletionRulesTest, AFieldInsideTheHiddenCodeOfAnotherStaysUnlessForced) {
   }
 }
 
+// Exactly the result of a field that lies in the result its parent hides: the field stays, and so
+// does the field in its code, marks and all.
+TEST_F(DeletionRulesTest, AFieldInsideTheHiddenResultOfAnotherKeepsTheFieldsInItsCode) {
+  // "{A}{B{C}c|x}r||": a field in the code of a field in the outer field's result.
+  Main().InsertText(0, u"ABCcxr");
+  Main().CreateFieldWithResult(2, 3, 1);
+  Field* middle = Main().CreateFieldWithResult(1, 8, 1);
+  Field* outer = Main().CreateFieldWithResult(0, 1, 11);
+  ASSERT_EQ(Shown(Main()), u"{A}{B{C}c|x}r||\u00B6");
+  outer->SetIsCodeView(true);
+  middle->SetIsCodeView(false);
+  const std::u16string before = Shown(Main());
+  Main().DeleteContent(12, 1);
+  EXPECT_EQ(Main().Fields().Count(), 3);
+  EXPECT_EQ(Shown(Main()), before);
+  Main().CheckInvariants();
+}
+
 TEST_F(DeletionRulesTest, BookmarksAndPermissionsInsideTheRangeGo) {
   // "abcdef": deleting 1..3 ("bcd") gives Start 1 and End 4.
   struct Case {

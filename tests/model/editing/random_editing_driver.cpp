@@ -73,6 +73,7 @@ RandomEditingDriver::Impl::Impl(ChoiceSource& choices)
   model_.History().Clear();
   model_.SetModified(false);
   states_.push_back(Take());
+  modifies_.push_back(false);
 }
 
 std::u16string RandomEditingDriver::Impl::Text() const {
@@ -206,6 +207,7 @@ StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       Weighted{3, &Impl::InsertSection},
       Weighted{2, &Impl::SplitRun},
       Weighted{2, &Impl::JoinRuns},
+      Weighted{1, &Impl::DeleteRunUnsafely},
       Weighted{2, &Impl::InsertLines},
       Weighted{4, &Impl::MoveSelection},
       Weighted{3, &Impl::InsertField},
@@ -218,6 +220,7 @@ StepKind RandomEditingDriver::Impl::ChooseAndRun() {
       Weighted{1, &Impl::DeleteBookmark},
       Weighted{2, &Impl::ApplyPermission},
       Weighted{1, &Impl::RemovePermission},
+      Weighted{1, &Impl::ToggleProtection},
       Weighted{1, &Impl::InsertAnchor},
       Weighted{1, &Impl::ArrangeAnchors},
       Weighted{2, &Impl::InsertTextBox},
@@ -262,6 +265,7 @@ StepKind RandomEditingDriver::Impl::ClearHistory() {
   else
     model_.History().Clear();
   states_.assign(1, Take());
+  modifies_.assign(1, false);
   saved_position_ = 0;
   return StepKind::HistoryCleared;
 }

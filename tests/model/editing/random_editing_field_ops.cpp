@@ -156,6 +156,18 @@ StepKind RandomEditingDriver::Impl::RemovePermission() {
   return StepKind::Edit;
 }
 
+StepKind RandomEditingDriver::Impl::ToggleProtection() {
+  expected_text_ = Text();
+  if (model_.IsDocumentProtectionEnabled()) {
+    last_step_ = "protection lifted";
+    model_.ForceRemoveDocumentProtection();
+  } else {
+    last_step_ = "protection enforced";
+    model_.EnforceDocumentProtection(u"");
+  }
+  return StepKind::Edit;
+}
+
 // A code typed at a position and a field made around it, at times one nested in another's code,
 // at times updated in the same step.
 StepKind RandomEditingDriver::Impl::InsertCodeField() {

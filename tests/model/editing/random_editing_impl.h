@@ -26,8 +26,8 @@ namespace qw::random_editing {
 
 // What undo and redo must give back: every story with its structure, formatting and intervals,
 // the sections with their headers and footers, lists, styles, notes, text boxes, fields,
-// bookmarks, permissions and tables. `Modified` is checked apart, as it depends on where the save
-// point is rather than on the content.
+// bookmarks, permissions, tables and the document's protection. `Modified` is checked apart, as
+// it depends on where the save point is rather than on the content.
 struct Snapshot {
   std::u16string structure;
   std::u16string formatting;
@@ -43,8 +43,14 @@ struct Snapshot {
   std::string styles;
   std::u16string notes;
   std::u16string text_boxes;
+  std::string protection;
+  // Which fields show their codes: a view state, which alone does not modify the document.
+  std::string field_views;
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
+
+// Equal but for the fields shown as codes or as results.
+bool SameContent(const Snapshot& a, const Snapshot& b);
 
 std::string Describe(const Snapshot& s);
 std::string Number(int64_t value);
@@ -98,6 +104,8 @@ class RandomEditingDriver::Impl {
   StepKind InsertSeparator();
   StepKind SplitRun();
   StepKind JoinRuns();
+  // A plain text run taken out whole by the unsafe editor, as the deletions do it.
+  StepKind DeleteRunUnsafely();
   StepKind ChangeCase();
   StepKind MoveSelection();
   StepKind ToggleHistory();
@@ -139,6 +147,7 @@ class RandomEditingDriver::Impl {
   StepKind ArrangeAnchors();
   StepKind InsertTextBox();
   StepKind InsertNote();
+  // A section break at any position, at times through the safe editor at a paragraph.
   StepKind InsertSection();
   // Headers and footers of every kind for any section: added, removed, linked and unlinked.
   StepKind ChangeHeaderFooter();
@@ -174,6 +183,9 @@ class RandomEditingDriver::Impl {
   StepKind ApplyPermission();
   StepKind RemovePermission();
   RangePermissionInfo AnyPermissionInfo();
+  // Protection enforced without a password or lifted: while it holds, text typed where
+  // permissions meet goes to the one the user (who is not "anna") may edit.
+  StepKind ToggleProtection();
 
   // --- numbering (random_editing_list_ops.cpp) ---
   // Paragraphs into a list at a level, their level changed, numbering restarted or removed, and
@@ -208,6 +220,11 @@ class RandomEditingDriver::Impl {
   std::unique_ptr<OfficeImageReference> image_;
   // states_[k] is the state at history position k (k undo steps from the start).
   std::vector<Snapshot> states_;
+  // modifies_[k]: whether step k (from position k - 1 to k) modifies the document. Every step
+  // does but one that only shows codes or results; a step that does that and records edits
+  // whose net effect is nil (a field's result replaced by the same text) cannot be told apart
+  // from the outside, so there its newest undo step's own answer is taken.
+  std::vector<bool> modifies_;
   int32_t saved_position_ = 0;  // -1 once the save point can no longer be reached
   // Typing of one step: a later step may extend it only by typing on at its end in its story.
   struct Typing {

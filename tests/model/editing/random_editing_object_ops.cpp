@@ -2,6 +2,7 @@
 // their headers and footers, tables and their structure, deletions over structures, and copy and
 // paste.
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "base/exception.h"
@@ -16,6 +17,7 @@
 #include "model/editing/run_inserters.h"
 #include "model/story/inline_custom_object_run.h"
 #include "model/story/inline_picture_run.h"
+#include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_commands.h"
@@ -110,6 +112,13 @@ StepKind RandomEditingDriver::Impl::ArrangeAnchors() {
 
 StepKind RandomEditingDriver::Impl::InsertSection() {
   const int32_t position = AnyPosition();
+  if (Below(3) == 0) {
+    const int32_t paragraph = Story().FindParagraphIndex(position);
+    last_step_ = "section at " + Number(position) + " in paragraph " + Number(paragraph) +
+                 " through the safe editor";
+    model_.SafeEditor().InsertSectionCore(paragraph, position);
+    return StepKind::Edit;
+  }
   last_step_ = "section at " + Number(position);
   // A section ends outside every table: a break inside a cell is refused.
   if (Story().GetTableCell(Story().FindParagraph(position)->Index()))
@@ -308,6 +317,17 @@ StepKind RandomEditingDriver::Impl::EditTableStructure() {
   expected_text_.reset();
   last_step_ = "table " + Number(table_index) + " row " + Number(row_index) + " cell " +
                Number(cell.IndexInRow()) + " structure way " + Number(way);
+  // Merging cells that hold nested tables is not built: refused with "not implemented", it must
+  // change nothing.
+  const auto merge = [this](const std::function<void()>& command) {
+    try {
+      command();
+    } catch (const NotImplemented& e) {
+      last_step_ += std::string(", refused: ") + e.what();
+      return StepKind::Unchanged;
+    }
+    return StepKind::Edit;
+  };
   switch (way) {
     case 0:
       PieceTableInsertTableRowBelowCommand(Story(), row, false).Execute();
@@ -323,12 +343,11 @@ StepKind RandomEditingDriver::Impl::EditTableStructure() {
       break;
     case 4:
       if (cell.IndexInRow() + 1 >= row.CellCount()) return StepKind::Unchanged;
-      PieceTableMergeTableCellsHorizontallyCommand(Story(), cell, 2).Execute();
-      break;
+      return merge(
+          [&] { PieceTableMergeTableCellsHorizontallyCommand(Story(), cell, 2).Execute(); });
     case 5:
       if (row_index + 1 >= table.Rows().Count()) return StepKind::Unchanged;
-      PieceTableMergeTableCellsVerticallyCommand(Story(), cell, 2).Execute();
-      break;
+      return merge([&] { PieceTableMergeTableCellsVerticallyCommand(Story(), cell, 2).Execute(); });
     default:
       PieceTableSplitTableCommand(Story(), table_index, row_index, false).Execute();
       break;
@@ -337,16 +356,27 @@ StepKind RandomEditingDriver::Impl::EditTableStructure() {
 }
 
 // A range of the main story copied into a new document and pasted back at any position, as one
-// step; the paste keeps the source's formatting.
+// step; the paste keeps the source's formatting. Half of the copies in a story with tables take
+// a table's range (whole, its rows, or across one of its ends). A separator cannot be copied: a
+// copy that takes one in (also through a field that the range only touches) is refused with
+// "Not implemented" and changes nothing.
 StepKind RandomEditingDriver::Impl::CopyAndPaste() {
-  const int32_t from = AnyPosition();
-  const int32_t length = 1 + Pick(std::min(Story().DocumentEndLogPosition() - from + 1, 12));
+  int32_t from = AnyPosition();
+  int32_t length = 1 + Pick(std::min(Story().DocumentEndLogPosition() - from + 1, 12));
+  std::optional<std::pair<int32_t, int32_t>> table_range;
+  if (HoldsTables() && Below(2) == 0) table_range = AnyTableRange();
+  if (table_range) {
+    const int32_t last = Story().DocumentEndLogPosition() + 1;
+    from = std::clamp(table_range->first, 0, last - 1);
+    length = std::clamp(table_range->second, from + 1, last) - from;
+  }
   const int32_t to = AnyPosition();
-  last_step_ = "copy " + Number(length) + " at " + Number(from) + " to " + Number(to);
-  // Pasted tables break the cell ranges of the tables around them: left out until the copy of
-  // tables holds.
-  if (HoldsTables()) return StepKind::Unchanged;
-  return EditInOneStep([&] {
+  last_step_ = "copy " + Number(length) + " at " + Number(from) + " to " + Number(to) +
+               (table_range ? " over a table" : "");
+  bool separators = false;
+  for (int32_t i = 0; i < Story().Runs().Count() && !separators; ++i)
+    separators = dynamic_cast<const SeparatorTextRun*>(Story().Run(i)) != nullptr;
+  const auto copy_and_paste = [&] {
     auto clipboard = DocumentModel::Create();
     DocumentModelCopyOptions options(from, length);
     DocumentModelCopyCommand copy(Story(), *clipboard, options);
@@ -356,7 +386,14 @@ StepKind RandomEditingDriver::Impl::CopyAndPaste() {
         Story(), *clipboard, to, RichEditInsertOptions::KeepSourceFormatting, false);
     paste.SetSuppressFieldsUpdate(true);
     paste.Execute();
-  });
+  };
+  if (!separators) return EditInOneStep(copy_and_paste);
+  try {
+    return EditInOneStep(copy_and_paste);
+  } catch (const NotImplemented& e) {
+    last_step_ += std::string(", refused: ") + e.what();
+    return StepKind::Unchanged;
+  }
 }
 
 }  // namespace qw::random_editing

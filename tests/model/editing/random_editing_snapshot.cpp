@@ -1,5 +1,6 @@
 // The driver's snapshot of the whole model and its checks: what every story holds, what undo
 // and redo must give back, and the invariants that every step must leave.
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -31,6 +32,12 @@ using testing_dump::DumpWithStructure;
 using testing_dump::IntervalFaults;
 using testing_dump::PositionFault;
 
+bool SameContent(const Snapshot& a, const Snapshot& b) {
+  Snapshot a_content = a;
+  a_content.field_views = b.field_views;
+  return a_content == b;
+}
+
 std::string Describe(const Snapshot& s) {
   return Utf16ToUtf8(s.structure) + "\n  " + Utf16ToUtf8(s.formatting) + "\n  " +
          Utf16ToUtf8(s.intervals) + "\n  pictures" + s.pictures + "\n  header / footer " +
@@ -38,7 +45,8 @@ std::string Describe(const Snapshot& s) {
          s.fields + "\n  bookmarks " + Utf16ToUtf8(s.bookmarks) + "\n  permissions " +
          Utf16ToUtf8(s.permissions) + "\n  tables" + s.tables + "\n  lists" + s.lists +
          "\n  styles" + s.styles + "\n  notes" + Utf16ToUtf8(s.notes) + "\n  text boxes" +
-         Utf16ToUtf8(s.text_boxes);
+         Utf16ToUtf8(s.text_boxes) + "\n  protection " + s.protection + "\n  field views " +
+         s.field_views;
 }
 
 namespace {
@@ -57,7 +65,8 @@ std::string DumpPictures(const PieceTable& story) {
   return out;
 }
 
-// Each field of the story in collection order: its marks, parent, flags and link target.
+// Each field of the story in collection order: its marks, parent, flags and link target (what
+// it shows is in DumpFieldViews).
 std::string DumpFields(const PieceTable& story) {
   std::string out;
   const FieldCollection& fields = story.Fields();
@@ -66,10 +75,17 @@ std::string DumpFields(const PieceTable& story) {
     out += " [" + std::to_string(field.Code().Start()) + "," + std::to_string(field.Code().End()) +
            "," + std::to_string(field.Result().End()) + "^" +
            std::to_string(field.Parent() ? field.Parent()->Index() : -1) +
-           (field.IsCodeView() ? " code" : "") + (field.Locked() ? " locked" : "") +
-           (field.DisableUpdate() ? " fixed" : "") + " " +
+           (field.Locked() ? " locked" : "") + (field.DisableUpdate() ? " fixed" : "") + " " +
            Utf16ToUtf8(story.GetHyperlinkInfo(field).NavigateUri()) + "]";
   }
+  return out;
+}
+
+// "c" for each field of the story that shows its code, "r" for one that shows its result.
+std::string DumpFieldViews(const PieceTable& story) {
+  std::string out;
+  for (int32_t i = 0; i < story.Fields().Count(); ++i)
+    out += story.Fields().GetItem(i)->IsCodeView() ? 'c' : 'r';
   return out;
 }
 
@@ -248,6 +264,14 @@ std::u16string DumpTextBoxes(const PieceTable& main) {
   return out;
 }
 
+// Whether protection is enforced, its kind and whether a password guards it.
+std::string DumpProtection(const DocumentModel& model) {
+  const DocumentProtectionProperties& protection = model.ProtectionProperties();
+  return std::string(protection.EnforceProtection() ? "on" : "off") + " type " +
+         std::to_string(static_cast<int>(protection.ProtectionType())) +
+         (protection.PasswordHash().empty() ? "" : " with a password");
+}
+
 }  // namespace
 
 Snapshot RandomEditingDriver::Impl::Take() const {
@@ -265,7 +289,9 @@ Snapshot RandomEditingDriver::Impl::Take() const {
       .lists = DumpLists(model_),
       .styles = DumpStyles(model_.CharacterStyles()) + " /" + DumpStyles(model_.ParagraphStyles()),
       .notes = DumpNotes(Story()),
-      .text_boxes = DumpTextBoxes(Story())};
+      .text_boxes = DumpTextBoxes(Story()),
+      .protection = DumpProtection(model_),
+      .field_views = DumpFieldViews(Story())};
 }
 
 // Cells cover the story's paragraphs one after another, row by row, each at least one.
@@ -370,7 +396,10 @@ std::string RandomEditingDriver::Impl::CheckAfter(StepKind kind, int32_t positio
       break;
   }
   if (!fault.empty()) return fault;
-  const bool modified = HistoryPosition() != saved_position_;
+  bool modified = saved_position_ < 0;
+  for (int32_t k = std::min(saved_position_, position) + 1;
+       !modified && k <= std::max(saved_position_, position); ++k)
+    modified = modifies_[static_cast<size_t>(k)];
   if (model_.Modified() != modified)
     return "Modified() is " + Number(model_.Modified()) + " at step " + Number(HistoryPosition()) +
            " with the save point at " + Number(saved_position_);
@@ -385,6 +414,10 @@ std::string RandomEditingDriver::Impl::CheckEdit(int32_t position_before, const 
   if (position == position_before + 1) {
     states_.resize(static_cast<size_t>(position));
     states_.push_back(now);
+    const bool views_only = SameContent(before, now) && before.field_views != now.field_views;
+    const HistoryItem& step = *model_.History().Item(model_.History().CurrentIndex());
+    modifies_.resize(static_cast<size_t>(position));
+    modifies_.push_back(!views_only || step.ChangeModified());
     if (saved_position_ >= position) saved_position_ = -1;
     if (model_.History().CanRedo()) return "a new step left something to redo";
     return "";
@@ -398,6 +431,7 @@ std::string RandomEditingDriver::Impl::CheckEdit(int32_t position_before, const 
   if (saved_position_ == position) return "typing extended the step of the save point";
   if (model_.History().CanRedo()) return "typing extended a step with something to redo";
   states_[static_cast<size_t>(position)] = now;
+  modifies_[static_cast<size_t>(position)] = true;
   return "";
 }
 

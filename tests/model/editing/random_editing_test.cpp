@@ -48,9 +48,11 @@ TEST(RandomEditing, UndoAndRedoGiveBackEveryStateExactly) {
 // 574 and 628 deleted across a section break into a table, leaving cells without paragraphs;
 // 619 undid a deletion beside a nested table, putting paragraphs into the nested table's cell;
 // 431 typed on after a replacement whose range the tables kept, which typing merge joined;
-// 568 replaced a field's whole result with lines, which took the field and the place to insert.
+// 568 replaced a field's whole result with lines, which took the field and the place to insert;
+// 389 deleted exactly the result of a field in its parent's hidden result, which kept the field
+// but took the field nested in its code out of the collection and left its marks.
 TEST(RandomEditing, SeedsThatFoundFaultsPass) {
-  for (const uint32_t seed : {245u, 431u, 568u, 574u, 619u, 628u}) {
+  for (const uint32_t seed : {245u, 389u, 431u, 568u, 574u, 619u, 628u}) {
     SeededChoices choices(seed);
     RandomEditingDriver driver(choices);
     for (uint32_t step = 1; step <= 100; ++step) {

@@ -1,6 +1,7 @@
 // The driver's text steps: typing, paragraphs, deletion and replacement in the main story and in
 // the other stories, run splits and joins, case changes, the selection and the history switch.
 #include <algorithm>
+#include <typeinfo>
 
 #include "base/exception.h"
 #include "base/utf.h"
@@ -23,22 +24,33 @@ std::u16string RandomEditingDriver::Impl::TextAfterDeleting(int32_t position, in
   const PieceTable& story = Story();
   const RunInfo range = story.FindRunInfo(position, length);
   const Field* field = story.FindFieldByRunIndex(range.Start().RunIndex());
+  const auto in_hidden_part = [](const Field& f) {
+    const Field* parent = f.Parent();
+    return parent &&
+           (parent->IsCodeView() ? parent->Result().Contains(f) : parent->Code().Contains(f));
+  };
   if (!keep_fields && field && field == story.FindFieldByRunIndex(range.End().RunIndex()) &&
       !field->IsCodeView() && field->Result().End() > field->Result().Start() &&
       position == story.GetRunLogPosition(field->Result().Start()) &&
       position + length == story.GetRunLogPosition(field->Result().End())) {
     const int32_t first = story.GetRunLogPosition(field->FirstRunIndex());
     const int32_t end = story.GetRunLogPosition(field->LastRunIndex()) + 1;
-    return text.erase(static_cast<size_t>(first), static_cast<size_t>(end - first));
+    // The field goes whole, unless it or its parent is hidden and stays: then the deletion takes
+    // the whole field's range and leaves what the fields hide, marks included.
+    if (!in_hidden_part(*field) && !(field->Parent() && in_hidden_part(*field->Parent())))
+      return text.erase(static_cast<size_t>(first), static_cast<size_t>(end - first));
+    text = Text();
+    position = first;
+    length = end - first;
   }
-  // A run is hidden when its field shows the other part, or when its field lies in the part its
-  // own parent hides.
-  const auto hidden = [&story](int32_t run_index) {
+  // A run is hidden when it is a field's mark, when its field shows the other part, or when its
+  // field lies in the part its own parent hides.
+  const auto hidden = [&story, &in_hidden_part](int32_t run_index) {
     const Field* f = story.FindFieldByRunIndex(run_index);
     if (!f) return false;
-    if (const Field* parent = f->Parent())
-      if (parent->IsCodeView() ? parent->Result().Contains(*f) : parent->Code().Contains(*f))
-        return true;
+    if (run_index == f->Code().Start() || run_index == f->Code().End() ||
+        run_index == f->Result().End() || in_hidden_part(*f))
+      return true;
     return f->IsCodeView() ? f->Result().Contains(run_index) : f->Code().Contains(run_index);
   };
   for (int32_t p = position + length - 1; p >= position; --p) {
@@ -156,6 +168,19 @@ StepKind RandomEditingDriver::Impl::SplitRun() {
   last_step_ = "split run " + Number(index) + " at " + Number(offset);
   Story().SplitTextRun(run.Paragraph()->Index(), index, offset);
   return StepKind::Edit;
+}
+
+StepKind RandomEditingDriver::Impl::DeleteRunUnsafely() {
+  const int32_t index = Pick(Story().Runs().Count());
+  TextRunBase& run = *Story().Run(index);
+  if (typeid(run) != typeid(TextRun)) {
+    last_step_ = "nothing: run " + Number(index) + " is not plain text";
+    return StepKind::Edit;
+  }
+  const int32_t start = Story().GetRunLogPosition(index);
+  expected_text_ = Text().erase(static_cast<size_t>(start), static_cast<size_t>(run.Length()));
+  last_step_ = "unsafe deletion of run " + Number(index);
+  return EditInOneStep([&] { model_.UnsafeEditor().DeleteRuns(Story(), index, 1); });
 }
 
 // Any two neighbouring runs: the story joins those that one run can stand for, as a split leaves

@@ -431,6 +431,23 @@ TEST_F(FieldCalculationTest, AnEmptyResultGetsTheTextBeforeItsEndMarkInOneUndoSt
   Story().CheckInvariants();
 }
 
+// A result the update put in is not typing: text typed on at its end is a step of its own, and
+// its undo leaves the updated field as it was.
+TEST_F(FieldCalculationTest, TypingAtTheEndOfAnUpdatedResultIsAStepOfItsOwn) {
+  model_->Variables().Add(u"v", std::u16string(u"new"));
+  Field& field = Append(u"DOCVARIABLE v");
+  model_->History().Clear();
+  Update(field);
+  ASSERT_EQ(ResultText(field), u"new");
+  const int32_t steps = model_->History().Count();
+  Story().InsertText(ResultStart(field) + 3, u"x");
+  EXPECT_EQ(model_->History().Count(), steps + 1);
+  model_->Undo();
+  ASSERT_EQ(Story().Fields().Count(), 1);
+  EXPECT_EQ(ResultText(*Story().Fields().GetItem(0)), u"new");
+  Story().CheckInvariants();
+}
+
 TEST_F(FieldCalculationTest, MergeFormatKeepsTheOldLookGroupByGroup) {
   model_->Variables().Add(u"v", std::u16string(u"new words here"));
   Field& field = Append(u"DOCVARIABLE v \\* MERGEFORMAT", u"old text");
