@@ -482,17 +482,20 @@ std::vector<uint8_t> OLECryptoContainer::Encrypt(std::span<const uint8_t> packag
   OLECryptoContainerEncryptorStandard encryptor;
   encryptor.PrepareEncryption(password);
   CompoundFileWriter writer;
-  std::vector<uint8_t> info;
-  AppendU32(info, encryptor.ID());
   const std::vector<uint8_t> rest = encryptor.WriteEncryptionInfo();
+  std::vector<uint8_t> info;
+  // Sized up front: GCC 12 at -O3 otherwise takes the insert after four bytes for an overflow.
+  info.reserve(4 + rest.size());
+  AppendU32(info, encryptor.ID());
   info.insert(info.end(), rest.begin(), rest.end());
   writer.AddStream(kEncryptionInfo, std::move(info));
 
+  const std::vector<uint8_t> body = encryptor.EncryptCore(package);
   std::vector<uint8_t> encrypted;
+  encrypted.reserve(8 + body.size());
   const uint64_t size = package.size();
   AppendU32(encrypted, static_cast<uint32_t>(size));
   AppendU32(encrypted, static_cast<uint32_t>(size >> 32));
-  const std::vector<uint8_t> body = encryptor.EncryptCore(package);
   encrypted.insert(encrypted.end(), body.begin(), body.end());
   writer.AddStream(kEncryptedPackage, std::move(encrypted));
 
