@@ -14,9 +14,18 @@
 #include "formats/core/importer_options.h"
 #include "formats/rtf/import/character_decoder.h"
 #include "formats/rtf/import/parser_state.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
 
 namespace qw {
+class CharacterProperties;
 class DocumentModel;
+class FrameProperties;
+class MergedCharacterProperties;
+class MergedParagraphProperties;
+class ParagraphProperties;
+class TabFormattingInfo;
+class TabProperties;
 class PieceTable;
 class Stream;
 }  // namespace qw
@@ -24,6 +33,20 @@ class Stream;
 namespace qw::rtf {
 
 class DestinationBase;
+
+// A paragraph style's list: the RTF list override number and the level, linked once the body is
+// read.
+class NumberingListInfo {
+ public:
+  NumberingListInfo(int32_t rtf_numbering_list_index, int32_t list_level_index)
+      : rtf_numbering_list_index_(rtf_numbering_list_index), list_level_index_(list_level_index) {}
+  int32_t RtfNumberingListIndex() const { return rtf_numbering_list_index_; }
+  int32_t ListLevelIndex() const { return list_level_index_; }
+
+ private:
+  int32_t rtf_numbering_list_index_;
+  int32_t list_level_index_;
+};
 
 class Importer : public DocumentModelImporter {
  public:
@@ -68,10 +91,59 @@ class Importer : public DocumentModelImporter {
     if (skip_count_ > 0) --skip_count_;
   }
 
-  // Style numbers of the style sheet (read by a later reader): 0 until then.
+  // The model style the style sheet mapped an RTF style number to; 0 (or the given index for
+  // table styles) when it mapped none.
   int32_t GetParagraphStyleIndex(int32_t rtf_index) const;
   int32_t GetCharacterStyleIndex(int32_t rtf_index) const;
   int32_t GetTableStyleIndex(int32_t rtf_index, int32_t index_for_unknown) const;
+  std::map<int32_t, int32_t>& ParagraphStyleCollectionIndex() {
+    return paragraph_style_collection_index_;
+  }
+  std::map<int32_t, int32_t>& CharacterStyleCollectionIndex() {
+    return character_style_collection_index_;
+  }
+  std::map<int32_t, int32_t>& TableStyleCollectionIndex() { return table_style_collection_index_; }
+  // RTF paragraph style number to the RTF number of its linked character style, and of its next
+  // style.
+  std::map<int32_t, int32_t>& LinkParagraphStyleIndexToCharacterStyleIndex() {
+    return link_paragraph_style_index_to_character_style_index_;
+  }
+  std::map<int32_t, int32_t>& NextParagraphStyleIndexTable() {
+    return next_paragraph_style_index_table_;
+  }
+  // Model paragraph style to the list it names.
+  std::map<int32_t, NumberingListInfo>& ParagraphStyleListOverrideIndexMap() {
+    return paragraph_style_list_override_index_map_;
+  }
+  // Turns the style sheet's links and next styles into the model's once the sheet is read.
+  void LinkStyles();
+
+  // Formatting against a parent: each value that differs from the parent's is set on the target
+  // (its use flags cleared first when asked), so a style or run inherits the rest.
+  void ApplyCharacterProperties(qw::CharacterProperties& target,
+                                const CharacterFormattingInfo& values,
+                                const CharacterFormattingInfo& parent, bool reset_use);
+  void ApplyParagraphProperties(qw::ParagraphProperties& target,
+                                const qw::ParagraphFormattingInfo& values,
+                                const qw::ParagraphFormattingInfo& parent, bool reset_use);
+  // Against the paragraph style of an RTF number, with the pending line spacing worked out.
+  void ApplyParagraphProperties(qw::ParagraphProperties& target, int32_t rtf_parent_style_index,
+                                const ParagraphFormattingInfo& info);
+  void ApplyTabs(TabProperties& target, int32_t rtf_parent_style_index,
+                 const TabFormattingInfo& tabs);
+  void ApplyParagraphFrameFormatting(qw::FrameProperties& target,
+                                     const qw::ParagraphFrameFormattingInfo& frame);
+  const qw::CharacterProperties& DefaultCharacterProperties() const;
+  // A character style's merged formatting (the first style for an unmapped number) completed by
+  // the document defaults; the second form completes given merged formatting.
+  MergedCharacterProperties GetStyleMergedCharacterProperties(int32_t rtf_character_style) const;
+  MergedCharacterProperties GetStyleMergedCharacterProperties(
+      const MergedCharacterProperties& merged) const;
+  // The character style's, then the paragraph style's, then the defaults.
+  MergedCharacterProperties GetStyleMergedParagraphCharacterProperties(
+      int32_t rtf_character_style, int32_t rtf_paragraph_style) const;
+  MergedParagraphProperties GetStyleMergedParagraphProperties(
+      const MergedParagraphProperties& parent) const;
   // The user at position id - 1 of the user table; empty for any other id.
   std::u16string GetUserNameById(int32_t id);
   const std::map<int32_t, int32_t>& ListOverrideIndexToNumberingListIndexMap() const {
@@ -86,7 +158,7 @@ class Importer : public DocumentModelImporter {
   void ApplyParagraphFormatting(int32_t paragraph_index, bool section_break);
   // The frame the position holds, unless the paragraph's style gives the same one.
   void ApplyParagraphFrameFormatting(int32_t paragraph_index);
-  void LinkParagraphStylesWithNumberingLists() {}
+  void LinkParagraphStylesWithNumberingLists();
   // The bookmarks and range permissions collected for the story, those whose marks make sense.
   void InsertBookmarks(qw::PieceTable& piece_table);
   void InsertRangePermissions(qw::PieceTable& piece_table);
@@ -124,6 +196,13 @@ class Importer : public DocumentModelImporter {
   CodePageConverters converters_;
   std::unique_ptr<ParserStateManager> state_manager_;
   std::map<int32_t, int32_t> list_override_index_to_numbering_list_index_;
+  std::map<int32_t, int32_t> paragraph_style_collection_index_{{0, 0}};
+  std::map<int32_t, int32_t> character_style_collection_index_;
+  std::map<int32_t, int32_t> table_style_collection_index_;
+  std::map<int32_t, int32_t> link_paragraph_style_index_to_character_style_index_;
+  std::map<int32_t, int32_t> next_paragraph_style_index_table_;
+  std::map<int32_t, NumberingListInfo> paragraph_style_list_override_index_map_;
+  bool paragraph_styles_linked_ = false;
 
   Stream* stream_ = nullptr;
   std::vector<uint8_t> buffer_;
