@@ -5,6 +5,7 @@
 
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
+#include "formats/rtf/import/info_destinations.h"
 #include "formats/rtf/import/style_sheet_destinations.h"
 #include "formats/rtf/import/story_destinations.h"
 #include "formats/rtf/import/table_reader.h"
@@ -543,7 +544,10 @@ const KeywordTranslatorTable& DefaultDestination::BodyKeywordTable() {
         "deff", +[](Importer& i, int32_t v, bool h) {
           i.DocumentProperties().SetDefaultFontNumber(h ? v : 0);
         });
-    t.Add("info", SkipGroupHandler);
+    t.Add(
+        "info", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<InfoDestination>(i));
+        });
     t.Add(
         "stylesheet", +[](Importer& i, int32_t, bool) {
           i.SetDestination(std::make_unique<StyleSheetDestination>(i));

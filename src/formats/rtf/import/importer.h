@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class CharacterProperties;
 class DocumentModel;
 class FrameProperties;
 class MergedCharacterProperties;
+class OfficeImage;
 class MergedParagraphProperties;
 class ParagraphProperties;
 class TabFormattingInfo;
@@ -150,6 +152,11 @@ class Importer : public DocumentModelImporter {
     return list_override_index_to_numbering_list_index_;
   }
 
+  // Pictures read so far by the CRC-32 of their bytes in the file: equal bytes are decoded once.
+  std::shared_ptr<OfficeImage> FindPicture(uint32_t crc32, std::span<const uint8_t> bytes) const;
+  void AddPicture(uint32_t crc32, std::span<const uint8_t> bytes,
+                  std::shared_ptr<OfficeImage> image);
+
   // Paragraphs and sections.
   void InsertParagraph();
   void InsertSection();
@@ -203,6 +210,11 @@ class Importer : public DocumentModelImporter {
   std::map<int32_t, int32_t> next_paragraph_style_index_table_;
   std::map<int32_t, NumberingListInfo> paragraph_style_list_override_index_map_;
   bool paragraph_styles_linked_ = false;
+  struct Picture {
+    std::vector<uint8_t> bytes;
+    std::shared_ptr<OfficeImage> image;
+  };
+  std::map<uint32_t, std::vector<Picture>> pictures_;
 
   Stream* stream_ = nullptr;
   std::vector<uint8_t> buffer_;

@@ -37,8 +37,10 @@ std::string ReadFile(const fs::path& path) {
 
 bool IsSpace(char16_t ch) {
   // Spaces of every kind, breaks and the byte-order mark: LibreOffice and the model lay out
-  // paragraphs and cells differently, so only the characters between them are compared.
-  return ch <= u' ' || ch == u'\u00A0' || ch == u'\uFEFF' || (ch >= 0x2000 && ch <= 0x200B);
+  // paragraphs and cells differently, so only the characters between them are compared. Pictures
+  // (U+FFFC) and the anchors of floating objects (below U+0020) are no text in either.
+  return ch <= u' ' || ch == u'\u00A0' || ch == u'\uFEFF' || ch == u'\uFFFC' ||
+         (ch >= 0x2000 && ch <= 0x200B);
 }
 
 // How far two texts have the same characters in the same order: twice the character pairs
