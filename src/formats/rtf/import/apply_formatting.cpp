@@ -47,9 +47,8 @@ void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
   const ParagraphStyle& parent =
       *document_model_->ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
   const MergedParagraphProperties merged = parent.GetMergedWithDefaultParagraphProperties();
-  qw::ParagraphFormattingInfo values = info;
-  values.SetLineSpacingType(info.CalcLineSpacingType());
-  values.SetLineSpacing(info.CalcLineSpacing(UnitConverter()));
+  ParagraphFormattingInfo values = info;
+  values.ApplyLineSpacing(UnitConverter());
   ApplyParagraphProperties(target, values, merged.Info(), true);
 }
 

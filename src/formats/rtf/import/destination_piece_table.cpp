@@ -814,6 +814,8 @@ void DestinationPieceTable::FinalizePieceTableCreation() {
   importer.InsertRangePermissions(*target_);
   importer.LinkParagraphStylesWithNumberingLists();
   importer.NormalizeProperties(*target_);
+  importer.NormalizeTablesProperties(*target_);
+  FixTables(*target_);
 }
 
 void DestinationPieceTable::FinishLastParagraph() {

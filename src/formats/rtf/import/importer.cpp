@@ -515,8 +515,7 @@ void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool) {
     paragraph.SetParagraphStyleIndexCore(pending.StyleIndex());
   if (!last_paragraph_formatting_ || !last_paragraph_formatting_->SameFormatting(pending)) {
     ParagraphFormattingInfo info = pending;
-    info.SetLineSpacingType(pending.CalcLineSpacingType());
-    info.SetLineSpacing(pending.CalcLineSpacing(UnitConverter()));
+    info.ApplyLineSpacing(UnitConverter());
     const ParagraphFormattingBase record(
         &piece_table, document_model_, &info,
         ParagraphFormattingOptions(ParagraphFormattingOptions::kAll));

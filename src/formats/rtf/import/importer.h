@@ -28,6 +28,8 @@ class MergedParagraphProperties;
 class ParagraphProperties;
 class TabFormattingInfo;
 class TabProperties;
+class Table;
+class TableRow;
 class PieceTable;
 class Stream;
 }  // namespace qw
@@ -171,6 +173,9 @@ class Importer : public DocumentModelImporter {
   void InsertRangePermissions(qw::PieceTable& piece_table);
   // Each paragraph and run keeps as its own only what differs from what it inherits.
   void NormalizeProperties(qw::PieceTable& piece_table);
+  void NormalizeTablesProperties(qw::PieceTable& piece_table);
+  void NormalizeTableRowsProperties(qw::Table& table);
+  void NormalizeTableCellsProperties(qw::TableRow& row);
   bool IsContainsParagraphFrame() const { return is_contains_paragraph_frame_; }
   // How many properties records were built in full (a reused record costs an index only).
   int32_t ParagraphPropertiesBuilt() const { return paragraph_properties_built_; }

@@ -12,6 +12,9 @@
 #include "model/formatting/paragraph_properties.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/formatting/table_merged_properties.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 
 namespace qw::rtf {
 namespace {
@@ -117,6 +120,129 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
         run->ResetCachedIndices(ResetFormattingCacheType::All);
       }
     }
+  }
+}
+
+namespace {
+
+// Clears each use flag whose value equals what the parent gives: the object keeps as its own only
+// what differs. The masks are those the merged properties take their values by.
+template <typename TProperties, typename TInfo>
+class UseReducer {
+ public:
+  UseReducer(TProperties& properties, const TInfo& own, const TInfo& parent)
+      : properties_(properties), own_(own), parent_(parent) {}
+
+  template <typename F>
+  void Reduce(int32_t mask, F&& value) {
+    if (properties_.GetUse(mask) && value(own_) == value(parent_)) mask_ |= mask;
+  }
+  void ReduceOuterBordersAndMargins() {
+    using O = typename TProperties::Options;
+    Reduce(O::kMaskUseBottomBorder, [](const TInfo& i) { return i.borders.bottom_border; });
+    Reduce(O::kMaskUseTopBorder, [](const TInfo& i) { return i.borders.top_border; });
+    Reduce(O::kMaskUseLeftBorder, [](const TInfo& i) { return i.borders.left_border; });
+    Reduce(O::kMaskUseRightBorder, [](const TInfo& i) { return i.borders.right_border; });
+    Reduce(O::kMaskUseInsideHorizontalBorder,
+           [](const TInfo& i) { return i.borders.inside_horizontal_border; });
+    Reduce(O::kMaskUseInsideVerticalBorder,
+           [](const TInfo& i) { return i.borders.inside_vertical_border; });
+    Reduce(O::kMaskUseTopMargin, [](const TInfo& i) { return i.cell_margins.Top(); });
+    Reduce(O::kMaskUseLeftMargin, [](const TInfo& i) { return i.cell_margins.Left(); });
+    Reduce(O::kMaskUseRightMargin, [](const TInfo& i) { return i.cell_margins.Right(); });
+    Reduce(O::kMaskUseBottomMargin, [](const TInfo& i) { return i.cell_margins.Bottom(); });
+  }
+  ~UseReducer() {
+    if (mask_ != 0) properties_.ResetUse(mask_);
+  }
+
+ private:
+  TProperties& properties_;
+  const TInfo& own_;
+  const TInfo& parent_;
+  int32_t mask_ = 0;
+};
+
+void ReduceTableProperties(qw::TableProperties& properties,
+                           const CombinedTablePropertiesInfo& parent) {
+  using O = TablePropertiesOptions;
+  using I = CombinedTablePropertiesInfo;
+  const I own = I::From(properties);
+  UseReducer<qw::TableProperties, I> reducer(properties, own, parent);
+  reducer.ReduceOuterBordersAndMargins();
+  reducer.Reduce(O::kMaskUseCellSpacing, [](const I& i) { return i.cell_spacing; });
+  reducer.Reduce(O::kMaskUseFloatingPosition, [](const I& i) { return i.floating_position; });
+  reducer.Reduce(O::kMaskUseIsTableOverlap,
+                 [](const I& i) { return i.general_settings.is_table_overlap; });
+  reducer.Reduce(O::kMaskUseTableLayout, [](const I& i) { return i.general_settings.table_layout; });
+  reducer.Reduce(O::kMaskUseTableLook, [](const I& i) { return i.general_settings.table_look; });
+  reducer.Reduce(O::kMaskUseTableStyleColBandSize,
+                 [](const I& i) { return i.general_settings.table_style_col_band_size; });
+  reducer.Reduce(O::kMaskUseTableStyleRowBandSize,
+                 [](const I& i) { return i.general_settings.table_style_row_band_size; });
+  reducer.Reduce(O::kMaskUseTableIndent, [](const I& i) { return i.table_indent; });
+  reducer.Reduce(O::kMaskUsePreferredWidth, [](const I& i) { return i.preferred_width; });
+  reducer.Reduce(O::kMaskUseBackgroundColor,
+                 [](const I& i) { return i.general_settings.background_color; });
+  reducer.Reduce(O::kMaskUseTableAlignment,
+                 [](const I& i) { return i.general_settings.table_alignment; });
+}
+
+void ReduceCellProperties(qw::TableCellProperties& properties,
+                          const CombinedCellPropertiesInfo& parent) {
+  using O = TableCellPropertiesOptions;
+  using I = CombinedCellPropertiesInfo;
+  const I own = I::From(properties);
+  UseReducer<qw::TableCellProperties, I> reducer(properties, own, parent);
+  reducer.ReduceOuterBordersAndMargins();
+  reducer.Reduce(O::kMaskUseTopLeftDiagonalBorder,
+                 [](const I& i) { return i.borders.top_left_diagonal_border; });
+  reducer.Reduce(O::kMaskUseTopRightDiagonalBorder,
+                 [](const I& i) { return i.borders.top_right_diagonal_border; });
+  reducer.Reduce(O::kMaskUseBackgroundColor,
+                 [](const I& i) { return i.general_settings.background_color; });
+  reducer.Reduce(O::kMaskUseForegroundColor,
+                 [](const I& i) { return i.general_settings.foreground_color; });
+  reducer.Reduce(O::kMaskUseCellConditionalFormatting,
+                 [](const I& i) { return i.general_settings.cell_conditional_formatting; });
+  reducer.Reduce(O::kMaskUseFitText, [](const I& i) { return i.general_settings.fit_text; });
+  reducer.Reduce(O::kMaskUseHideCellMark,
+                 [](const I& i) { return i.general_settings.hide_cell_mark; });
+  reducer.Reduce(O::kMaskUseNoWrap, [](const I& i) { return i.general_settings.no_wrap; });
+  reducer.Reduce(O::kMaskUseTextDirection,
+                 [](const I& i) { return i.general_settings.text_direction; });
+  reducer.Reduce(O::kMaskUseVerticalAlignment,
+                 [](const I& i) { return i.general_settings.vertical_alignment; });
+  reducer.Reduce(O::kMaskUsePreferredWidth, [](const I& i) { return i.preferred_width; });
+}
+
+}  // namespace
+
+// Tables and cells keep as their own only the values that differ from what their style and the
+// document defaults give; a row keeps all it has unless it equals its parent whole.
+void Importer::NormalizeTablesProperties(qw::PieceTable& piece_table) {
+  const TableCollection& tables = TablesOf(piece_table);
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    qw::Table& table = *tables.GetTable(t);
+    ReduceTableProperties(table.TableProperties(), table.GetParentMergedTableProperties().Info());
+    NormalizeTableRowsProperties(table);
+  }
+}
+
+void Importer::NormalizeTableRowsProperties(qw::Table& table) {
+  for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+    qw::TableRow& row = *table.Rows().GetItem(r);
+    if (CombinedTableRowPropertiesInfo::From(row.Properties()) ==
+        row.GetParentMergedTableRowProperties().Info())
+      row.Properties().ResetAllUse();
+    NormalizeTableCellsProperties(row);
+  }
+}
+
+void Importer::NormalizeTableCellsProperties(qw::TableRow& row) {
+  for (int32_t c = 0; c < row.Cells().Count(); ++c) {
+    qw::TableCell& cell = *row.Cells().GetItem(c);
+    ReduceCellProperties(cell.Properties(), cell.GetParentMergedTableCellProperties().Info());
   }
 }
 

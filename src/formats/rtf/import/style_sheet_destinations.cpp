@@ -291,8 +291,7 @@ void DestinationTableStyle::BeforePopRtfState() {
   if (name == kNormalTable) return;
   TableReader& reader = importer.GetPieceTableInfo().TableReader();
   ParagraphFormattingInfo& info = position.ParagraphFormattingInfo();
-  info.SetLineSpacingType(info.CalcLineSpacingType());
-  info.SetLineSpacing(info.CalcLineSpacing(importer.UnitConverter()));
+  info.ApplyLineSpacing(importer.UnitConverter());
   if (condition) {
     condition->CharacterProperties().CopyFrom(position.CharacterFormatting());
     const MergedParagraphProperties reference = owner->GetMergedParagraphProperties(conditional_type_);

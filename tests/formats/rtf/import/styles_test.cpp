@@ -9,6 +9,8 @@
 #include "model/document/document_model.h"
 #include "model/formatting/styles.h"
 #include "model/story/simple_paragraph.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 #include "model/tables/table_styles.h"
 #include "rtf_test_support.h"
 
@@ -152,6 +154,27 @@ TEST(RtfStyles, HostileStyleSheetsRead) {
     EXPECT_EQ(read.error, u"") << sheet;
     EXPECT_EQ(read.text, u"x") << sheet;
   }
+}
+
+}  // namespace
+}  // namespace qw::rtf
+
+namespace qw::rtf {
+namespace {
+
+TEST(RtfStyles, TableEqualToItsStyleKeepsNoOwnProperties) {
+  const RtfRead read = ReadRtf(
+      "{\\rtf1{\\stylesheet{\\*\\ts11\\tsrowd\\trpaddl100\\trpaddfl3 Grid;}}"
+      "\\trowd\\ts11\\trpaddl100\\trpaddfl3\\cellx1000\\pard\\intbl a\\cell\\row"
+      "\\trowd\\ts11\\trpaddl300\\trpaddfl3\\cellx1000\\pard\\intbl b\\cell\\row\\pard"
+      "\\par\\trowd\\ts11\\trpaddl300\\trpaddfl3\\cellx1000\\pard\\intbl c\\cell\\row}");
+  ASSERT_EQ(read.error, u"");
+  const TableCollection& tables = TablesOf(*read.model->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 2);
+  const int32_t grid = TableStylesOf(*read.model).GetStyleIndexByName(u"Grid");
+  EXPECT_EQ(tables.GetTable(0)->StyleIndex(), grid);
+  EXPECT_FALSE(tables.GetTable(0)->TableProperties().UseLeftMargin());
+  EXPECT_TRUE(tables.GetTable(1)->TableProperties().UseLeftMargin());
 }
 
 }  // namespace
