@@ -67,7 +67,8 @@ std::string MergedTable(int64_t rows) {
       if (c % 4 == 1) rtf.append("\\clmrg");
       rtf.append("\\cellx").append(std::to_string((c + 1) * 800));
     }
-    for (int c = 0; c < 10; ++c) rtf.append("\\pard\\intbl c").append(std::to_string(c)).append("\\cell ");
+    for (int c = 0; c < 10; ++c)
+      rtf.append("\\pard\\intbl c").append(std::to_string(c)).append("\\cell ");
     rtf.append("\\row ");
   }
   rtf.push_back('}');

@@ -24,8 +24,7 @@ void Importer::ApplyCharacterProperties(qw::CharacterProperties& target,
 
 void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
                                         const qw::ParagraphFormattingInfo& values,
-                                        const qw::ParagraphFormattingInfo& parent,
-                                        bool reset_use) {
+                                        const qw::ParagraphFormattingInfo& parent, bool reset_use) {
   target.BeginUpdate();
   if (reset_use) target.ResetAllUse();
 #define QW_APPLY(Name, Type, Param, Flag, Kind) \

@@ -94,7 +94,8 @@ int32_t RoundToInt32(double value) {
 // ---------------------------------------------------------------------------------------------
 // The picture's record
 
-PictureDestinationInfo::PictureDestinationInfo() : properties(std::make_shared<ShapeProperties>()) {}
+PictureDestinationInfo::PictureDestinationInfo()
+    : properties(std::make_shared<ShapeProperties>()) {}
 PictureDestinationInfo::~PictureDestinationInfo() = default;
 
 uint32_t PictureDestinationInfo::DataCrc32() const { return Crc32CheckSum::Calculate(data_); }
@@ -130,7 +131,8 @@ PictureDestination::PictureDestination(Importer& importer,
                                        std::shared_ptr<PictureDestinationInfo> info)
     : HexContentDestination(importer), info_(std::move(info)) {
   FormattingInfo& formatting = importer.Position().RtfFormattingInfo();
-  old_decoder_ = formatting.SetDecoder(std::make_unique<EmptyCharacterDecoder>(formatting.CodePage()));
+  old_decoder_ =
+      formatting.SetDecoder(std::make_unique<EmptyCharacterDecoder>(formatting.CodePage()));
 }
 
 PictureDestination::~PictureDestination() = default;

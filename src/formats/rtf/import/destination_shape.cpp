@@ -58,23 +58,34 @@ void ZOrderHandler(Importer& i, int32_t v, bool h) {
 
 template <RichEditShapeRelativeHorizontalPosition kType>
 void HorizontalTypeHandler(Importer& i, int32_t, bool) {
-  WithShape(i, [](ShapeInstanceDestination& d) { d.FloatingObject().SetHorizontalPositionType(kType); });
+  WithShape(
+      i, [](ShapeInstanceDestination& d) { d.FloatingObject().SetHorizontalPositionType(kType); });
 }
 
 template <RichEditShapeRelativeVerticalPosition kType>
 void VerticalTypeHandler(Importer& i, int32_t, bool) {
-  WithShape(i, [](ShapeInstanceDestination& d) { d.FloatingObject().SetVerticalPositionType(kType); });
+  WithShape(i,
+            [](ShapeInstanceDestination& d) { d.FloatingObject().SetVerticalPositionType(kType); });
 }
 
 void WrapHandler(Importer& i, int32_t v, bool h) {
   if (!h) return;
   std::optional<DrawingObjectTextWrapType> type;
   switch (v) {
-    case 1: type = DrawingObjectTextWrapType::TopAndBottom; break;
-    case 2: type = DrawingObjectTextWrapType::Square; break;
-    case 4: type = DrawingObjectTextWrapType::Tight; break;
-    case 5: type = DrawingObjectTextWrapType::Through; break;
-    default: break;
+    case 1:
+      type = DrawingObjectTextWrapType::TopAndBottom;
+      break;
+    case 2:
+      type = DrawingObjectTextWrapType::Square;
+      break;
+    case 4:
+      type = DrawingObjectTextWrapType::Tight;
+      break;
+    case 5:
+      type = DrawingObjectTextWrapType::Through;
+      break;
+    default:
+      break;
   }
   if (!type) return;
   WithShape(i, [&](ShapeInstanceDestination& d) { d.FloatingObject().SetTextWrapType(*type); });
@@ -148,14 +159,40 @@ void AddInstanceKeywords(KeywordTranslatorTable& t) {
   t.Add("sp", PropertyHandler);
 }
 
-constexpr std::array<std::u16string_view, 34> kIntegerPropertyNames = {
-    u"posh",          u"posrelh",         u"posv",           u"posrelv",         u"fLayoutInCell",
-    u"fAllowOverlap", u"fBehindDocument", u"fPseudoInline",  u"fHidden",         u"dxWrapDistLeft",
-    u"dxWrapDistRight", u"dyWrapDistTop", u"dyWrapDistBottom", u"dxTextLeft",    u"dxTextRight",
-    u"dyTextTop",     u"dyTextBottom",    u"fFitShapeToText", u"fRotateText",    u"WrapText",
-    u"fLockAspectRatio", u"fillColor",    u"fLine",          u"fFilled",         u"lineWidth",
-    u"lineColor",     u"rotation",        u"pctHoriz",       u"pctVert",         u"sizerelh",
-    u"sizerelv",      u"pctHorizPos",     u"pctVertPos",     u"shapeType"};
+constexpr std::array<std::u16string_view, 34> kIntegerPropertyNames = {u"posh",
+                                                                       u"posrelh",
+                                                                       u"posv",
+                                                                       u"posrelv",
+                                                                       u"fLayoutInCell",
+                                                                       u"fAllowOverlap",
+                                                                       u"fBehindDocument",
+                                                                       u"fPseudoInline",
+                                                                       u"fHidden",
+                                                                       u"dxWrapDistLeft",
+                                                                       u"dxWrapDistRight",
+                                                                       u"dyWrapDistTop",
+                                                                       u"dyWrapDistBottom",
+                                                                       u"dxTextLeft",
+                                                                       u"dxTextRight",
+                                                                       u"dyTextTop",
+                                                                       u"dyTextBottom",
+                                                                       u"fFitShapeToText",
+                                                                       u"fRotateText",
+                                                                       u"WrapText",
+                                                                       u"fLockAspectRatio",
+                                                                       u"fillColor",
+                                                                       u"fLine",
+                                                                       u"fFilled",
+                                                                       u"lineWidth",
+                                                                       u"lineColor",
+                                                                       u"rotation",
+                                                                       u"pctHoriz",
+                                                                       u"pctVert",
+                                                                       u"sizerelh",
+                                                                       u"sizerelv",
+                                                                       u"pctHorizPos",
+                                                                       u"pctVertPos",
+                                                                       u"shapeType"};
 
 bool EqualsIgnoreCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -237,8 +274,8 @@ std::unique_ptr<DestinationBase> ShapeDestination::CreateClone() {
   return std::make_unique<ShapeDestination>(GetImporter(), State());
 }
 
-bool ShapeInstanceDestination::ProcessKeywordCore(std::string_view keyword,
-                                                  int32_t parameter_value, bool has_parameter) {
+bool ShapeInstanceDestination::ProcessKeywordCore(std::string_view keyword, int32_t parameter_value,
+                                                  bool has_parameter) {
   return LookupOwn(*KeywordHT(), GetImporter(), keyword, parameter_value, has_parameter);
 }
 
@@ -278,8 +315,9 @@ void ShapeInstanceDestination::ApplyProperties() {
         static_cast<RichEditShapeHorizontalAlignment>(get(u"posh")));
   if (has(u"posrelh")) {
     using H = RichEditShapeRelativeHorizontalPosition;
-    static constexpr H kTypes[] = {H::Margin,     H::Page,        H::Column,       H::Character,
-                                   H::LeftMargin, H::RightMargin, H::InsideMargin, H::OutsideMargin};
+    static constexpr H kTypes[] = {H::Margin,       H::Page,         H::Column,
+                                   H::Character,    H::LeftMargin,   H::RightMargin,
+                                   H::InsideMargin, H::OutsideMargin};
     const int32_t v = get(u"posrelh");
     if (v >= 0 && v < 8) floating.SetHorizontalPositionType(kTypes[v]);
   }
@@ -293,8 +331,9 @@ void ShapeInstanceDestination::ApplyProperties() {
         static_cast<RichEditShapeVerticalAlignment>(get(u"posv")));
   if (has(u"posrelv")) {
     using V = RichEditShapeRelativeVerticalPosition;
-    static constexpr V kTypes[] = {V::Margin,    V::Page,         V::Paragraph,    V::Line,
-                                   V::TopMargin, V::BottomMargin, V::InsideMargin, V::OutsideMargin};
+    static constexpr V kTypes[] = {V::Margin,       V::Page,         V::Paragraph,
+                                   V::Line,         V::TopMargin,    V::BottomMargin,
+                                   V::InsideMargin, V::OutsideMargin};
     const int32_t v = get(u"posrelv");
     if (v >= 0 && v < 8) floating.SetVerticalPositionType(kTypes[v]);
   }
@@ -303,7 +342,8 @@ void ShapeInstanceDestination::ApplyProperties() {
   if (has(u"fBehindDocument")) floating.SetIsBehindDoc(get(u"fBehindDocument") != 0);
   if (has(u"fPseudoInline")) floating.SetPseudoInline(get(u"fPseudoInline") != 0);
   if (has(u"fHidden")) floating.SetHidden(get(u"fHidden") != 0);
-  floating.SetLeftDistance(emu(has(u"dxWrapDistLeft") ? get(u"dxWrapDistLeft") : kDefaultSideDistance));
+  floating.SetLeftDistance(
+      emu(has(u"dxWrapDistLeft") ? get(u"dxWrapDistLeft") : kDefaultSideDistance));
   floating.SetRightDistance(
       emu(has(u"dxWrapDistRight") ? get(u"dxWrapDistRight") : kDefaultSideDistance));
   if (has(u"dyWrapDistTop")) floating.SetTopDistance(emu(get(u"dyWrapDistTop")));
@@ -314,7 +354,8 @@ void ShapeInstanceDestination::ApplyProperties() {
 
   // The rectangle's differences in 64 bits: corners from a file may lie anywhere.
   const auto twips = [&](int64_t v) {
-    return units.TwipsToModelUnits(static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
+    return units.TwipsToModelUnits(
+        static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)));
   };
   int32_t x = twips(info.Left());
   int32_t y = twips(info.Top());
@@ -372,9 +413,9 @@ void ShapeInstanceDestination::PlaceObject() {
   const ShapePropertyValue* pib = state_->properties.Find(u"pib");
   std::shared_ptr<ImageInfo> image = pib ? pib->ObjectValue() : nullptr;
   if (image) {
-    if (image->RtfImage()) info.SetImage(image->RtfImage()->CreateCopy(
-                                             importer.GetDocumentModel().ImageCache(),
-                                             image->RtfImage()->SharedImage()));
+    if (image->RtfImage())
+      info.SetImage(image->RtfImage()->CreateCopy(importer.GetDocumentModel().ImageCache(),
+                                                  image->RtfImage()->SharedImage()));
     if (!info.InsertFloatingObject(importer.Position()))
       DestinationPieceTable::InsertImage(importer, image.get());
   } else if (info.ShapeType() == kTextBoxShapeType && state_->text_box_content) {
@@ -420,8 +461,8 @@ std::unique_ptr<DestinationBase> ShapePropertyDestination::CreateClone() {
   return clone;
 }
 
-bool ShapePropertyDestination::ProcessKeywordCore(std::string_view keyword,
-                                                  int32_t parameter_value, bool has_parameter) {
+bool ShapePropertyDestination::ProcessKeywordCore(std::string_view keyword, int32_t parameter_value,
+                                                  bool has_parameter) {
   return LookupOwn(*KeywordHT(), GetImporter(), keyword, parameter_value, has_parameter);
 }
 

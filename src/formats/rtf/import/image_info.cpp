@@ -106,13 +106,13 @@ bool ImageInfo::IsDibPlausible(std::span<const uint8_t> dib) {
   return pixels <= uint64_t{128} * dib.size();
 }
 
-bool ImageInfo::IsBitmapPlausible(size_t byte_count, int32_t width, int32_t height,
-                                  int32_t planes, int32_t bits_per_pixel,
-                                  int32_t bytes_per_line) {
+bool ImageInfo::IsBitmapPlausible(size_t byte_count, int32_t width, int32_t height, int32_t planes,
+                                  int32_t bits_per_pixel, int32_t bytes_per_line) {
   if (width <= 0 || height <= 0 || planes != 1 || !IsBitDepth(bits_per_pixel) ||
       bytes_per_line <= 0)
     return false;
-  const uint64_t row = (static_cast<uint64_t>(width) * static_cast<uint64_t>(bits_per_pixel) + 7) / 8;
+  const uint64_t row =
+      (static_cast<uint64_t>(width) * static_cast<uint64_t>(bits_per_pixel) + 7) / 8;
   if (static_cast<uint64_t>(bytes_per_line) < row) return false;
   if (static_cast<uint64_t>(width) * static_cast<uint64_t>(height) > kMaxPixels) return false;
   return static_cast<uint64_t>(bytes_per_line) * static_cast<uint64_t>(height) <= byte_count;
@@ -129,8 +129,7 @@ void ImageInfo::LoadDibFromStream(std::span<const uint8_t> bytes, int32_t, int32
 void ImageInfo::LoadBitmapFromStream(std::span<const uint8_t> bytes, int32_t width, int32_t height,
                                      int32_t color_planes, int32_t bits_per_pixel,
                                      int32_t bytes_per_line) {
-  if (!IsBitmapPlausible(bytes.size(), width, height, color_planes, bits_per_pixel,
-                         bytes_per_line))
+  if (!IsBitmapPlausible(bytes.size(), width, height, color_planes, bits_per_pixel, bytes_per_line))
     return;
   try {
     SetImage(LoadOfficeImageFromBitmapBits(bytes, width, height, color_planes, bits_per_pixel,
@@ -140,7 +139,7 @@ void ImageInfo::LoadBitmapFromStream(std::span<const uint8_t> bytes, int32_t wid
 }
 
 std::shared_ptr<OfficeImage> Importer::FindPicture(uint32_t crc32,
-                                                 std::span<const uint8_t> bytes) const {
+                                                   std::span<const uint8_t> bytes) const {
   auto found = pictures_.find(crc32);
   if (found == pictures_.end()) return nullptr;
   for (const Picture& picture : found->second)

@@ -141,9 +141,8 @@ void PasswordHashDestination::AfterPopRtfState() {
     if (hash_length > 0)
       protection.SetPasswordHash({bytes.begin() + 40, bytes.begin() + static_cast<long>(hash_end)});
     if (salt_length > 0)
-      protection.SetPasswordPrefix(
-          {bytes.begin() + static_cast<long>(hash_end),
-           bytes.begin() + static_cast<long>(hash_end) + salt_length});
+      protection.SetPasswordPrefix({bytes.begin() + static_cast<long>(hash_end),
+                                    bytes.begin() + static_cast<long>(hash_end) + salt_length});
   } catch (...) {
     protection.EndInit();
     throw;

@@ -10,9 +10,9 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/table_merged_properties.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
-#include "model/formatting/table_merged_properties.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 
@@ -174,7 +174,8 @@ void ReduceTableProperties(qw::TableProperties& properties,
   reducer.Reduce(O::kMaskUseFloatingPosition, [](const I& i) { return i.floating_position; });
   reducer.Reduce(O::kMaskUseIsTableOverlap,
                  [](const I& i) { return i.general_settings.is_table_overlap; });
-  reducer.Reduce(O::kMaskUseTableLayout, [](const I& i) { return i.general_settings.table_layout; });
+  reducer.Reduce(O::kMaskUseTableLayout,
+                 [](const I& i) { return i.general_settings.table_layout; });
   reducer.Reduce(O::kMaskUseTableLook, [](const I& i) { return i.general_settings.table_look; });
   reducer.Reduce(O::kMaskUseTableStyleColBandSize,
                  [](const I& i) { return i.general_settings.table_style_col_band_size; });

@@ -151,7 +151,8 @@ void StyleSheetDestination::DefineParagraphStyle(const StyleSheetDestination& st
     const int32_t index = styles.Add(std::move(created));
     const auto& map = importer.ParagraphStyleCollectionIndex();
     if (auto parent = map.find(info.ParentStyleIndex());
-        parent != map.end() && IsParentAllowed(*style, styles.GetItem(parent->second), styles.Count()))
+        parent != map.end() &&
+        IsParentAllowed(*style, styles.GetItem(parent->second), styles.Count()))
       style->SetParentStyleCore(styles.GetItem(parent->second));
     importer.ParagraphStyleCollectionIndex()[rtf_index] = index;
   }
@@ -270,11 +271,13 @@ void DestinationTableStyle::BeforePopRtfState() {
   const std::u16string name = Trim(style_name_);
   const int32_t parent_number = position.RtfFormattingInfo().ParentStyleIndex();
   auto& map = importer.TableStyleCollectionIndex();
-  const bool whole_table = conditional_type_ == RichEditConditionalTableStyleFormattingType::WholeTable;
+  const bool whole_table =
+      conditional_type_ == RichEditConditionalTableStyleFormattingType::WholeTable;
   TableStyle* owner = nullptr;
   TableConditionalStyle* condition = nullptr;
   if (whole_table) {
-    position.CharacterFormatting().SetOptions(CharacterFormattingOptions(CharacterFormattingOptions::kAll));
+    position.CharacterFormatting().SetOptions(
+        CharacterFormattingOptions(CharacterFormattingOptions::kAll));
     if (map.contains(rtf_style_index_)) return;
     int32_t index = styles.GetStyleIndexByName(name);
     if (index < 0) index = styles.Add(std::make_unique<TableStyle>(&model, nullptr, name));
@@ -294,7 +297,8 @@ void DestinationTableStyle::BeforePopRtfState() {
   info.ApplyLineSpacing(importer.UnitConverter());
   if (condition) {
     condition->CharacterProperties().CopyFrom(position.CharacterFormatting());
-    const MergedParagraphProperties reference = owner->GetMergedParagraphProperties(conditional_type_);
+    const MergedParagraphProperties reference =
+        owner->GetMergedParagraphProperties(conditional_type_);
     importer.ApplyParagraphProperties(condition->ParagraphProperties(), info, reference.Info(),
                                       true);
     condition->TableProperties().CopyFrom(reader.GetTableProperties());

@@ -59,9 +59,7 @@ class DestinationCharacterStyle : public DestinationPieceTable {
  protected:
   void ProcessCharCore(char16_t ch) override;
   const ControlCharTranslatorTable* ControlCharHT() const override { return nullptr; }
-  const KeywordTranslatorTable* KeywordHT() const override {
-    return &CharacterStyleKeywordTable();
-  }
+  const KeywordTranslatorTable* KeywordHT() const override { return &CharacterStyleKeywordTable(); }
 
  private:
   bool q_format_ = false;

@@ -130,7 +130,9 @@ TEST(RtfMailMerge, DynamicAddressForms) {
     const RtfRead read =
         ReadRtf(std::string("{\\rtf1{\\*\\mailmerge{\\*\\mmodsofldmpdata") + word + "}}}");
     ASSERT_EQ(read.error, u"") << word;
-    EXPECT_EQ(read.model->MailMergeProperties().DataSourceObjectProperties().FieldsMapData()[0]
+    EXPECT_EQ(read.model->MailMergeProperties()
+                  .DataSourceObjectProperties()
+                  .FieldsMapData()[0]
                   .DynamicAddress(),
               expected)
         << word;

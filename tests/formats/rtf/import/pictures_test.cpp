@@ -40,7 +40,8 @@ std::vector<const InlinePictureRun*> Pictures(const RtfRead& read) {
   std::vector<const InlinePictureRun*> result;
   const PieceTable& piece_table = *read.model->MainPieceTable();
   for (int32_t i = 0; i < piece_table.Runs().Count(); ++i)
-    if (auto* run = dynamic_cast<const InlinePictureRun*>(piece_table.Run(i))) result.push_back(run);
+    if (auto* run = dynamic_cast<const InlinePictureRun*>(piece_table.Run(i)))
+      result.push_back(run);
   return result;
 }
 
@@ -88,8 +89,9 @@ TEST(RtfPictures, MetafileSizeInHundredthsOfMillimetre) {
   EXPECT_FLOAT_EQ(pictures[0]->ScaleX(), 100);
   EXPECT_FLOAT_EQ(pictures[0]->ScaleY(), 100);
   const auto& units = read.model->UnitConverter();
-  EXPECT_EQ(pictures[0]->OriginalSize(), (Size{units.HundredthsOfMillimeterToModelUnitsRound(1000),
-                                               units.HundredthsOfMillimeterToModelUnitsRound(500)}));
+  EXPECT_EQ(pictures[0]->OriginalSize(),
+            (Size{units.HundredthsOfMillimeterToModelUnitsRound(1000),
+                  units.HundredthsOfMillimeterToModelUnitsRound(500)}));
 }
 
 TEST(RtfPictures, EqualBytesShareOneImage) {
@@ -165,14 +167,11 @@ TEST(RtfPictures, BitmapGeometryBeyondItsBytesMakesNothing) {
 
 TEST(RtfPictures, PicturesNotAllowedGiveASpace) {
   const std::vector<uint8_t> png = Png(2, 2);
-  const RtfRead read = ReadRtf("{\\rtf1 a{\\pict\\pngblip " + Hex(png) + "}b}", {},
-                               [](DocumentModel& model) {
-                                 static_cast<DocumentCapabilitiesOptions&>(
-                                     model.DocumentCapabilities())
-                                     .Set(
-                                     DocumentCapabilityOption::InlinePictures,
-                                     DocumentCapability::Disabled);
-                               });
+  const RtfRead read =
+      ReadRtf("{\\rtf1 a{\\pict\\pngblip " + Hex(png) + "}b}", {}, [](DocumentModel& model) {
+        static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities())
+            .Set(DocumentCapabilityOption::InlinePictures, DocumentCapability::Disabled);
+      });
   ASSERT_EQ(read.error, u"");
   EXPECT_EQ(read.text, u"a b");
 }

@@ -31,8 +31,8 @@ std::string Property(const std::string& name, const std::string& value) {
 }
 
 std::string PictureShape(const std::string& words, const std::string& properties) {
-  return "{\\shp{\\*\\shpinst" + words + properties +
-         "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + PngHex() + "}}}}}";
+  return "{\\shp{\\*\\shpinst" + words + properties + "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " +
+         PngHex() + "}}}}}";
 }
 
 std::vector<const FloatingObjectAnchorRun*> Anchors(const PieceTable& piece_table) {
@@ -52,21 +52,21 @@ const FloatingObjectAnchorRun& OnlyAnchor(const RtfRead& read) {
 
 TEST(RtfShapes, SwapsTheSizeOfShapesOnTheirSide) {
   const std::pair<int32_t, bool> cases[] = {
-      {90 * 65536, true},  {-5898240, true}, {270 * 65536, true}, {2949120, true},
-      {2949119, false},    {8847360, false}, {0, false},          {180 * 65536, false},
-      {INT32_MIN, false},
+      {90 * 65536, true}, {-5898240, true},     {270 * 65536, true},
+      {2949120, true},    {2949119, false},     {8847360, false},
+      {0, false},         {180 * 65536, false}, {INT32_MIN, false},
   };
   for (const auto& [angle, swap] : cases)
     EXPECT_EQ(ShapeInstanceDestination::ShouldSwapSize(angle), swap) << angle;
 }
 
 TEST(RtfShapes, PlacementAndRotatedSize) {
-  const RtfRead read = ReadRtf(
-      "{\\rtf1 a" +
-      PictureShape("\\shpleft100\\shptop200\\shpright1100\\shpbottom700\\shpwr2\\shpz3",
-                   Property("rotation", std::to_string(90 * 65536)) +
-                       Property("wzName", "Logo") + Property("wzName", "Picture 1")) +
-      "b}");
+  const RtfRead read =
+      ReadRtf("{\\rtf1 a" +
+              PictureShape("\\shpleft100\\shptop200\\shpright1100\\shpbottom700\\shpwr2\\shpz3",
+                           Property("rotation", std::to_string(90 * 65536)) +
+                               Property("wzName", "Logo") + Property("wzName", "Picture 1")) +
+              "b}");
   ASSERT_EQ(read.error, u"");
   const FloatingObjectAnchorRun& anchor = OnlyAnchor(read);
   const auto& units = read.model->UnitConverter();
@@ -113,11 +113,11 @@ TEST(RtfShapes, WrapOutlineAndFill) {
 }
 
 TEST(RtfShapes, ColoursAndReversedRectangle) {
-  const RtfRead read = ReadRtf("{\\rtf1 " +
-                               PictureShape("\\shpleft500\\shpright100\\shptop0\\shpbottom10",
-                                            Property("fillColor", "255") +
-                                                Property("lineColor", "16711680")) +
-                               "}");
+  const RtfRead read =
+      ReadRtf("{\\rtf1 " +
+              PictureShape("\\shpleft500\\shpright100\\shptop0\\shpbottom10",
+                           Property("fillColor", "255") + Property("lineColor", "16711680")) +
+              "}");
   ASSERT_EQ(read.error, u"");
   const FloatingObjectAnchorRun& anchor = OnlyAnchor(read);
   EXPECT_EQ(anchor.FloatingObjectProperties().ActualSize().cx, 1);
@@ -126,10 +126,10 @@ TEST(RtfShapes, ColoursAndReversedRectangle) {
 }
 
 TEST(RtfShapes, TextBoxStory) {
-  const RtfRead read = ReadRtf(
-      "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000" +
-      Property("WrapText", "2") + Property("dxTextLeft", "91440") +
-      "{\\shptxt \\pard Inside {\\b box}\\par second}}}b}");
+  const RtfRead read =
+      ReadRtf("{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000" +
+              Property("WrapText", "2") + Property("dxTextLeft", "91440") +
+              "{\\shptxt \\pard Inside {\\b box}\\par second}}}b}");
   ASSERT_EQ(read.error, u"");
   const FloatingObjectAnchorRun& anchor = OnlyAnchor(read);
   TextBoxContentType* box = anchor.Content().TextBox();
@@ -164,10 +164,10 @@ TEST(RtfShapes, PropertySetAndHostileShapes) {
   // property without a picture, no instance group: nothing is placed, nothing fails.
   for (const std::string& shape : std::vector<std::string>{
            "{\\shp{\\*\\shpinst{\\sp{\\sv 5}{\\sn posh}}}}",
-        "{\\shp{\\*\\shpinst\\shpleft-2147483648\\shpright2147483647" + Property("posh", "x9") +
-            Property("rotation", "-2147483648") + Property("pctHoriz", "2147483647") + "}}",
-        "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv 12}}}}", "{\\shp\\shpleft5 text}",
-        "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 00}}}}}"}) {
+           "{\\shp{\\*\\shpinst\\shpleft-2147483648\\shpright2147483647" + Property("posh", "x9") +
+               Property("rotation", "-2147483648") + Property("pctHoriz", "2147483647") + "}}",
+           "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv 12}}}}", "{\\shp\\shpleft5 text}",
+           "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 00}}}}}"}) {
     const RtfRead read = ReadRtf("{\\rtf1 a" + shape + "b}");
     EXPECT_EQ(read.error, u"") << shape;
     EXPECT_EQ(read.text, u"ab") << shape;

@@ -19,9 +19,9 @@ namespace {
 
 RtfRead ReadStyles(const std::string& sheet, const std::string& body = "x",
                    const std::function<void(DocumentModel&)>& prepare = {}) {
-  return ReadRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\stylesheet" + sheet + "}" +
-                     body + "}",
-                 {}, prepare);
+  return ReadRtf(
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\stylesheet" + sheet + "}" + body + "}",
+      {}, prepare);
 }
 
 const ParagraphStyle* ParagraphStyleNamed(const RtfRead& read, std::u16string_view name) {
@@ -108,10 +108,9 @@ TEST(RtfStyles, CharacterStylesLinksAndNextStyles) {
 
 TEST(RtfStyles, DefaultParagraphFontChangesOnlyWithAppearanceProperties) {
   for (const bool apply : {false, true}) {
-    const RtfRead read = ReadStyles("{\\*\\cs10\\f1\\fs40 Default Paragraph Font;}", "x",
-                                    [apply](DocumentModel& model) {
-                                      model.SetShouldApplyAppearanceProperties(apply);
-                                    });
+    const RtfRead read = ReadStyles(
+        "{\\*\\cs10\\f1\\fs40 Default Paragraph Font;}", "x",
+        [apply](DocumentModel& model) { model.SetShouldApplyAppearanceProperties(apply); });
     // No colour table: the colour is the automatic one, no error.
     ASSERT_EQ(read.error, u"");
     const CharacterStyle* style =
