@@ -104,6 +104,20 @@ MergedParagraphProperties Importer::GetStyleMergedParagraphProperties(
   return result;
 }
 
+MergedTableRowProperties Importer::GetStyleMergedTableRowProperties(
+    const MergedTableRowProperties& parent) const {
+  MergedTableRowProperties result(parent);
+  result.Merge(document_model_->DefaultTableRowProperties());
+  return result;
+}
+
+MergedTableCellProperties Importer::GetStyleMergedTableCellProperties(
+    const MergedTableCellProperties& parent) const {
+  MergedTableCellProperties result(parent);
+  result.Merge(document_model_->DefaultTableCellProperties());
+  return result;
+}
+
 int32_t Importer::GetParagraphStyleIndex(int32_t rtf_index) const {
   auto found = paragraph_style_collection_index_.find(rtf_index);
   return found == paragraph_style_collection_index_.end() ? 0 : found->second;
@@ -119,7 +133,7 @@ int32_t Importer::GetTableStyleIndex(int32_t rtf_index, int32_t index_for_unknow
   return found == table_style_collection_index_.end() ? index_for_unknown : found->second;
 }
 
-void Importer::LinkStyles() {
+void Importer::ApplyStyleSheetLinks() {
   ParagraphStyleCollection& paragraph_styles = document_model_->ParagraphStyles();
   CharacterStyleCollection& character_styles = document_model_->CharacterStyles();
   StyleLinkManager& links = document_model_->StyleLinks();

@@ -599,7 +599,7 @@ std::unique_ptr<DestinationBase> DefaultDestination::CreateClone() {
 void DefaultDestination::NestedGroupFinished(DestinationBase& nested) {
   DestinationPieceTable::NestedGroupFinished(nested);
   if (dynamic_cast<StyleSheetDestination*>(&nested)) {
-    GetImporter().LinkStyles();
+    GetImporter().ApplyStyleSheetLinks();
     return;
   }
   // A header, footer or note is finished when its group closes.

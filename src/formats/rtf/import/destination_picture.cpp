@@ -213,7 +213,7 @@ std::unique_ptr<ImageInfo> PictureDestination::CreateImageInfo() {
   if (!image->RtfImage()) return nullptr;
   if (!cached) importer.AddPicture(crc, data, image->RtfImage()->SharedImage());
   OfficeImage& loaded = image->RtfImage()->Image();
-  if (loaded.Uri().empty()) loaded.SetUri(info.image_uri);
+  if (loaded.Uri().empty()) loaded.SetUri(info.ImageUri());
   return image;
 }
 
@@ -313,7 +313,7 @@ std::unique_ptr<StringValueDestination> DxImageUriDestination::CreateEmptyClone(
 }
 
 void DxImageUriDestination::AfterPopRtfState() {
-  if (info_) info_->image_uri = Value();
+  if (info_) info_->SetImageUri(Value());
 }
 
 }  // namespace qw::rtf

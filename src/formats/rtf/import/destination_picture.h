@@ -52,11 +52,13 @@ class PictureDestinationInfo {
   int32_t bmp_bytes_in_line = 0;
   int32_t scale_x = 100;
   int32_t scale_y = 100;
-  std::u16string image_uri;
+  const std::u16string& ImageUri() const { return image_uri_; }
+  void SetImageUri(std::u16string value) { image_uri_ = std::move(value); }
   uint8_t wmf_map_mode = 1;
 
  private:
   std::vector<uint8_t> data_;
+  std::u16string image_uri_;
 };
 
 class PictureDestination : public HexContentDestination {

@@ -17,6 +17,7 @@
 #include "formats/rtf/import/parser_state.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/table_merged_properties.h"
 
 namespace qw {
 class CharacterProperties;
@@ -28,6 +29,9 @@ class MergedParagraphProperties;
 class ParagraphProperties;
 class TabFormattingInfo;
 class TabProperties;
+class TableCellProperties;
+class TableProperties;
+class TableRowProperties;
 class Table;
 class TableRow;
 class PieceTable;
@@ -120,7 +124,7 @@ class Importer : public DocumentModelImporter {
     return paragraph_style_list_override_index_map_;
   }
   // Turns the style sheet's links and next styles into the model's once the sheet is read.
-  void LinkStyles();
+  void ApplyStyleSheetLinks();
 
   // Formatting against a parent: each value that differs from the parent's is set on the target
   // (its use flags cleared first when asked), so a style or run inherits the rest.
@@ -137,6 +141,19 @@ class Importer : public DocumentModelImporter {
                  const TabFormattingInfo& tabs);
   void ApplyParagraphFrameFormatting(qw::FrameProperties& target,
                                      const qw::ParagraphFrameFormattingInfo& frame);
+  // Table, row and cell properties keep as used only the values that differ from the parent's
+  // (a row only when it differs at all).
+  void ApplyTableProperties(qw::TableProperties& properties,
+                            const MergedTableProperties& parent_merged);
+  void ApplyTableRowProperties(qw::TableRowProperties& properties,
+                               const MergedTableRowProperties& parent_merged);
+  void ApplyTableCellProperties(qw::TableCellProperties& properties,
+                                const MergedTableCellProperties& parent_merged);
+  // Merged properties completed by the document's default row and cell properties.
+  MergedTableRowProperties GetStyleMergedTableRowProperties(
+      const MergedTableRowProperties& parent) const;
+  MergedTableCellProperties GetStyleMergedTableCellProperties(
+      const MergedTableCellProperties& parent) const;
   const qw::CharacterProperties& DefaultCharacterProperties() const;
   // A character style's merged formatting (the first style for an unmapped number) completed by
   // the document defaults; the second form completes given merged formatting.

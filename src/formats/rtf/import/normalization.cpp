@@ -19,13 +19,13 @@
 namespace qw::rtf {
 namespace {
 
-struct ParagraphCache {
+struct CustomMergedParagraphPropertiesCachedResult {
   int32_t initial_index = -1;
   int32_t final_index = -1;
   int32_t style_index = -1;
 };
 
-struct RunCache {
+struct CustomMergedCharacterPropertiesCachedResult {
   int32_t initial_index = -1;
   int32_t final_index = -1;
   int32_t character_style_index = -1;
@@ -76,8 +76,8 @@ void Importer::InsertRangePermissions(qw::PieceTable& piece_table) {
 
 void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
   DocumentCache& cache = document_model_->Cache();
-  ParagraphCache paragraph_cache;
-  std::map<std::type_index, RunCache> run_caches;
+  CustomMergedParagraphPropertiesCachedResult paragraph_cache;
+  std::map<std::type_index, CustomMergedCharacterPropertiesCachedResult> run_caches;
   RunCollection& runs = piece_table.Runs();
   const int32_t paragraph_count = piece_table.Paragraphs().Count();
   for (int32_t p = 0; p < paragraph_count; ++p) {
@@ -101,7 +101,8 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
     for (int32_t r = paragraph.FirstRunIndex(), last = paragraph.LastRunIndex(); r <= last; ++r) {
       auto* run = dynamic_cast<TextRunBase*>(runs[r]);
       if (!run) continue;
-      RunCache& run_cache = run_caches[std::type_index(typeid(*run))];
+      CustomMergedCharacterPropertiesCachedResult& run_cache =
+          run_caches[std::type_index(typeid(*run))];
       qw::CharacterProperties& properties = run->CharacterProperties();
       const int32_t run_index = properties.Index();
       if (run_index != run_cache.initial_index ||
@@ -163,8 +164,11 @@ class UseReducer {
   int32_t mask_ = 0;
 };
 
-void ReduceTableProperties(qw::TableProperties& properties,
-                           const CombinedTablePropertiesInfo& parent) {
+}  // namespace
+
+void Importer::ApplyTableProperties(qw::TableProperties& properties,
+                                    const MergedTableProperties& parent_merged) {
+  const CombinedTablePropertiesInfo& parent = parent_merged.Info();
   using O = TablePropertiesOptions;
   using I = CombinedTablePropertiesInfo;
   const I own = I::From(properties);
@@ -189,8 +193,9 @@ void ReduceTableProperties(qw::TableProperties& properties,
                  [](const I& i) { return i.general_settings.table_alignment; });
 }
 
-void ReduceCellProperties(qw::TableCellProperties& properties,
-                          const CombinedCellPropertiesInfo& parent) {
+void Importer::ApplyTableCellProperties(qw::TableCellProperties& properties,
+                                        const MergedTableCellProperties& parent_merged) {
+  const CombinedCellPropertiesInfo& parent = parent_merged.Info();
   using O = TableCellPropertiesOptions;
   using I = CombinedCellPropertiesInfo;
   const I own = I::From(properties);
@@ -217,7 +222,11 @@ void ReduceCellProperties(qw::TableCellProperties& properties,
   reducer.Reduce(O::kMaskUsePreferredWidth, [](const I& i) { return i.preferred_width; });
 }
 
-}  // namespace
+void Importer::ApplyTableRowProperties(qw::TableRowProperties& properties,
+                                       const MergedTableRowProperties& parent_merged) {
+  if (CombinedTableRowPropertiesInfo::From(properties) == parent_merged.Info())
+    properties.ResetAllUse();
+}
 
 // Tables and cells keep as their own only the values that differ from what their style and the
 // document defaults give; a row keeps all it has unless it equals its parent whole.
@@ -225,7 +234,7 @@ void Importer::NormalizeTablesProperties(qw::PieceTable& piece_table) {
   const TableCollection& tables = TablesOf(piece_table);
   for (int32_t t = 0; t < tables.Count(); ++t) {
     qw::Table& table = *tables.GetTable(t);
-    ReduceTableProperties(table.TableProperties(), table.GetParentMergedTableProperties().Info());
+    ApplyTableProperties(table.TableProperties(), table.GetParentMergedTableProperties());
     NormalizeTableRowsProperties(table);
   }
 }
@@ -233,9 +242,7 @@ void Importer::NormalizeTablesProperties(qw::PieceTable& piece_table) {
 void Importer::NormalizeTableRowsProperties(qw::Table& table) {
   for (int32_t r = 0; r < table.Rows().Count(); ++r) {
     qw::TableRow& row = *table.Rows().GetItem(r);
-    if (CombinedTableRowPropertiesInfo::From(row.Properties()) ==
-        row.GetParentMergedTableRowProperties().Info())
-      row.Properties().ResetAllUse();
+    ApplyTableRowProperties(row.Properties(), row.GetParentMergedTableRowProperties());
     NormalizeTableCellsProperties(row);
   }
 }
@@ -243,7 +250,7 @@ void Importer::NormalizeTableRowsProperties(qw::Table& table) {
 void Importer::NormalizeTableCellsProperties(qw::TableRow& row) {
   for (int32_t c = 0; c < row.Cells().Count(); ++c) {
     qw::TableCell& cell = *row.Cells().GetItem(c);
-    ReduceCellProperties(cell.Properties(), cell.GetParentMergedTableCellProperties().Info());
+    ApplyTableCellProperties(cell.Properties(), cell.GetParentMergedTableCellProperties());
   }
 }
 

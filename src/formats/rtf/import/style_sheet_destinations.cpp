@@ -320,9 +320,21 @@ void DestinationTableStyle::BeforePopRtfState() {
           RichEditConditionalTableStyleFormattingType::WholeTable));
   importer.ApplyParagraphProperties(owner->ParagraphProperties(), info, reference_paragraph.Info(),
                                     true);
+  // The style keeps of what the group set only what differs from its reference style.
+  MergedTableProperties reference_table = reference->GetMergedTableProperties();
+  reference_table.Merge(model.DefaultTableProperties());
   owner->TableProperties().CopyFrom(reader.GetTableProperties());
+  importer.ApplyTableProperties(owner->TableProperties(), reference_table);
   owner->TableRowProperties().CopyFrom(reader.RowProperties());
+  importer.ApplyTableRowProperties(
+      owner->TableRowProperties(),
+      importer.GetStyleMergedTableRowProperties(reference->GetMergedTableRowProperties(
+          RichEditConditionalTableStyleFormattingType::WholeTable)));
   owner->TableCellProperties().CopyFrom(reader.CellProperties());
+  importer.ApplyTableCellProperties(
+      owner->TableCellProperties(),
+      importer.GetStyleMergedTableCellProperties(reference->GetMergedTableCellProperties(
+          RichEditConditionalTableStyleFormattingType::WholeTable)));
   if (map.contains(parent_number) && IsParentAllowed(*owner, reference, styles.Count()))
     owner->SetParentStyleCore(reference);
 }
