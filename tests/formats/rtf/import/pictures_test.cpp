@@ -70,6 +70,9 @@ TEST(RtfPictures, ScalesAndGoals) {
       {"\\pngblip\\picscalex150\\picwgoal30", {75, 100}},
       // Crops are read and not applied.
       {"\\pngblip\\piccropl100\\piccropt20", {100, 100}},
+      // Products beyond 32 bits are formed in 64 and clamped.
+      {"\\pngblip\\picscalex2147483647\\picwgoal2147483647\\picscaley2147483647",
+       {2147483647.0f, 2147483647.0f}},
   };
   for (const auto& [words, scales] : cases) {
     const RtfRead read = ReadPicture(words, Png(4, 2));
