@@ -9,9 +9,10 @@
 //
 // docconv --dir FOLDER [--isolate]: loads every file of the folder (in name order), prints one
 // line per file (its load time, or its error) and the folder's total load time, and exits
-// non-zero when a file failed. With --to docx instead, each file that loads is saved as DOCX and
-// read back (SaveFolderAsDocx). With --isolate each file loads in a child process limited to 1 GiB
-// of memory and 60 seconds, so that a crash, a hang or a runaway allocation is reported as such.
+// non-zero when a file failed. With --to FORMAT instead, each file that loads is saved in that
+// format and read back (SaveFolderAs). With --isolate each file loads in a child process limited to
+// 1 GiB of memory and 60 seconds, so that a crash, a hang or a runaway allocation is reported as
+// such.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -53,6 +54,11 @@ double CpuMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Input megabytes read per second of loading.
+double MegabytesPerSecond(uintmax_t bytes, double ms) {
+  return ms > 0 ? static_cast<double>(bytes) / 1e6 / (ms / 1e3) : 0.0;
 }
 
 long PeakRssKb() {
@@ -132,27 +138,41 @@ int LoadFolder(const std::filesystem::path& folder, bool isolate) {
     if (entry.is_regular_file()) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   double total_ms = 0;
+  uintmax_t loaded_bytes = 0;
   int failed = 0;
   for (const auto& file : files) {
     double ms = 0;
     const std::string error = isolate ? LoadIsolated(file, ms) : LoadOne(file, ms);
     if (error.empty()) {
       total_ms += ms;
+      loaded_bytes += std::filesystem::file_size(file);
       std::fprintf(stderr, "file=%s load_ms=%.3f\n", file.filename().c_str(), ms);
     } else {
       ++failed;
       std::fprintf(stderr, "file=%s error=%s\n", file.filename().c_str(), error.c_str());
     }
   }
-  std::fprintf(stderr, "files=%zu\nfailed=%d\ntotal_load_ms=%.3f\npeak_rss_kb=%ld\n", files.size(),
-               failed, total_ms, PeakRssKb());
+  std::fprintf(stderr, "files=%zu\nfailed=%d\ntotal_load_ms=%.3f\nmb_per_s=%.3f\npeak_rss_kb=%ld\n",
+               files.size(), failed, total_ms, MegabytesPerSecond(loaded_bytes, total_ms),
+               PeakRssKb());
   return failed == 0 ? 0 : 1;
 }
 
-// --dir FOLDER --to docx: every file that loads is saved as DOCX in memory and read back; one line
-// per file with the save time and whether the second reading has the first one's text, then the
-// totals. Exits non-zero when a saved package does not read back.
-int SaveFolderAsDocx(const std::filesystem::path& folder) {
+// --dir FOLDER --to FORMAT (an extension a writer is registered for: txt, docx, ...): every file
+// that loads is saved in that format in memory and read back; one line per file with its load,
+// save and reload times, the saved size and whether the reread story has the first one's text
+// (or the error), then the totals. Exits non-zero when a file fails to load, save or read back.
+int SaveFolderAs(const std::filesystem::path& folder, std::string_view extension) {
+  const qw::RichEditDocumentFormat format = [&] {
+    auto probe = qw::DocumentModel::Create();
+    qw::AddDocumentFormatServices(*probe);
+    return qw::ExportFormatFromFileName(*probe, "x." + std::string(extension));
+  }();
+  if (format == qw::RichEditDocumentFormat::Undefined) {
+    std::fprintf(stderr, "error=no writer for .%.*s\n", static_cast<int>(extension.size()),
+                 extension.data());
+    return 2;
+  }
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.is_regular_file()) files.push_back(entry.path());
@@ -161,39 +181,51 @@ int SaveFolderAsDocx(const std::filesystem::path& folder) {
     const qw::PieceTable& main = *model.MainPieceTable();
     return main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
   };
+  double total_load_ms = 0;
   double total_save_ms = 0;
-  int saved = 0;
+  uintmax_t loaded_bytes = 0;
   int failed = 0;
   for (const auto& file : files) {
-    auto model = qw::DocumentModel::Create();
-    qw::AddDocumentFormatServices(*model);
+    const std::string name = file.filename().string();
+    double load_ms = 0;
+    double save_ms = 0;
     try {
+      auto model = qw::DocumentModel::Create();
+      qw::AddDocumentFormatServices(*model);
+      auto start = std::chrono::steady_clock::now();
       qw::LoadDocument(*model, file, qw::RichEditDocumentFormat::Undefined);
-    } catch (const std::exception&) {
-      continue;  // files that do not load are --dir's business
-    }
-    try {
+      load_ms = MillisecondsSince(start);
+      total_load_ms += load_ms;
+      loaded_bytes += std::filesystem::file_size(file);
       qw::MemoryStream stream;
-      const auto start = std::chrono::steady_clock::now();
-      qw::SaveDocument(*model, stream, qw::RichEditDocumentFormat::OpenXml, u"");
-      const double ms = MillisecondsSince(start);
-      total_save_ms += ms;
+      start = std::chrono::steady_clock::now();
+      qw::SaveDocument(*model, stream, format, u"");
+      save_ms = MillisecondsSince(start);
+      total_save_ms += save_ms;
       auto again = qw::DocumentModel::Create();
       qw::AddDocumentFormatServices(*again);
-      qw::MemoryStream package(stream.TakeData());
-      qw::LoadDocument(*again, package, qw::RichEditDocumentFormat::OpenXml, u"");
+      qw::MemoryStream saved(stream.TakeData());
+      start = std::chrono::steady_clock::now();
+      qw::LoadDocument(*again, saved, format, u"");
+      const double reload_ms = MillisecondsSince(start);
       const bool same = story_text(*model) == story_text(*again);
-      ++saved;
-      std::fprintf(stderr, "file=%s save_ms=%.3f bytes=%lld same_text=%d\n",
-                   file.filename().c_str(), ms, static_cast<long long>(package.Size()), same);
+      std::fprintf(
+          stderr, "file=%s load_ms=%.3f save_ms=%.3f reload_ms=%.3f bytes=%lld same_text=%d\n",
+          name.c_str(), load_ms, save_ms, reload_ms, static_cast<long long>(saved.Size()), same);
     } catch (const qw::Exception& e) {
       ++failed;
-      std::fprintf(stderr, "file=%s error=%s\n", file.filename().c_str(),
+      std::fprintf(stderr, "file=%s error=%s\n", name.c_str(),
                    qw::Utf16ToUtf8(e.Message()).c_str());
+    } catch (const std::exception& e) {
+      ++failed;
+      std::fprintf(stderr, "file=%s error=%s\n", name.c_str(), e.what());
     }
   }
-  std::fprintf(stderr, "saved=%d\nfailed=%d\ntotal_save_ms=%.3f\npeak_rss_kb=%ld\n", saved, failed,
-               total_save_ms, PeakRssKb());
+  std::fprintf(stderr,
+               "files=%zu\nfailed=%d\ntotal_load_ms=%.3f\ntotal_save_ms=%.3f\nmb_per_s=%.3f\n"
+               "peak_rss_kb=%ld\n",
+               files.size(), failed, total_load_ms, total_save_ms,
+               MegabytesPerSecond(loaded_bytes, total_load_ms), PeakRssKb());
   return failed == 0 ? 0 : 1;
 }
 
@@ -217,10 +249,9 @@ int main(int argc, char** argv) {
     argv += 2;
     argc -= 2;
   }
-  if (argc == 5 && std::strcmp(argv[1], "--dir") == 0 && std::strcmp(argv[3], "--to") == 0 &&
-      std::strcmp(argv[4], "docx") == 0) {
+  if (argc == 5 && std::strcmp(argv[1], "--dir") == 0 && std::strcmp(argv[3], "--to") == 0) {
     RegisterFormats();
-    return SaveFolderAsDocx(argv[2]);
+    return SaveFolderAs(argv[2], argv[4]);
   }
   if (argc >= 3 && std::strcmp(argv[1], "--dir") == 0) {
     const bool isolate = argc == 4 && std::strcmp(argv[3], "--isolate") == 0;
@@ -235,7 +266,8 @@ int main(int argc, char** argv) {
                        std::string_view(argv[4]) == "utf-8";
   if (argc < 2 || (argc > 3 && !as_utf8)) {
     std::fprintf(stderr,
-                 "usage: docconv IN [OUT [--encoding utf-8]] | docconv --dir FOLDER [--isolate]\n");
+                 "usage: docconv IN [OUT [--encoding utf-8]] | docconv --dir FOLDER [--isolate] | "
+                 "docconv --dir FOLDER --to FORMAT\n");
     return 2;
   }
   RegisterFormats();

@@ -33,6 +33,8 @@
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/table.h"
 #include "plain_controllers.h"
 #include "platform/qt/qt_canvas.h"
 #include "view/painting/graphics_exporter.h"
@@ -52,7 +54,7 @@ long PeakRssKb() {
   return usage.ru_maxrss;
 }
 
-// The synthetic document: paragraphs of varied length, about 36 rows a page.
+// The synthetic document: paragraphs of varied length, about 36 rows a page, with tables.
 void FillSynthetic(qw::DocumentModel& model, int32_t pages) {
   const std::u16string sentence =
       u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs. ";
@@ -75,6 +77,15 @@ void FillSynthetic(qw::DocumentModel& model, int32_t pages) {
     story.InsertParagraph(position);
     ++position;
     start = end + 1;
+  }
+  // A table of 3 rows by 3 cells, the middle column merged down two rows, every 18 paragraphs
+  // (about every other page), from the end so that paragraph indexes stay valid.
+  for (int32_t first = (paragraphs - 10) / 18 * 18; first >= 0; first -= 18) {
+    if (first + 9 >= story.Paragraphs().Count()) continue;
+    qw::Table* table = qw::ConvertParagraphsToTable(story, first, 3, 3);
+    if (!table) continue;
+    table->Rows().GetItem(0)->GetCell(1)->SetVerticalMerging(qw::MergingState::Restart);
+    table->Rows().GetItem(1)->GetCell(1)->SetVerticalMerging(qw::MergingState::Continue);
   }
 }
 

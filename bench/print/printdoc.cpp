@@ -1,13 +1,17 @@
-// printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT]
+// printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] [--printer QUEUE] [--copy]
+//          [--dump]
 //
-// Builds the printed report of a document, writes it as PDF through the export flow (--pdf) and
-// through QPrinter (--print-to-pdf), and prints pages=, layout_ms=, bricks=, export_ms=,
-// ms_per_page=, bytes=, peak_rss_kb= (and print_ms= for QPrinter) on standard error.
+// Builds the printed report of a document, writes it as PDF through the export flow (--pdf),
+// through QPrinter to a file (--print-to-pdf) or to a print queue (--printer), and prints
+// pages=, layout_ms=, bricks=, export_ms=, ms_per_page=, bytes=, peak_rss_kb= (and print_ms=
+// for QPrinter) on standard error.
 //
 // --synthetic PAGES makes a report of PAGES A4 pages of numbered lines of running text, so that
 // export speed and memory can be watched from 100 to 500 pages; its text is written beside the
-// PDF as OUT.txt for comparing with pdftotext. Laying out a document FILE needs the document
-// printer, which this build does not have yet: FILE is refused with a message.
+// PDF as OUT.txt for comparing with pdftotext. A document FILE (RTF, DOCX, plain text) is laid out
+// by the document printer: the loaded model itself, or with --copy its export copy as the
+// editing control prints it; --dump lists the bricks. For corpus files the reference's
+// pdf_seconds (reference/lo-times.tsv) is printed too.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -17,10 +21,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <typeinfo>
 
+#include "base/exception.h"
 #include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/import/rtf_format.h"
+#include "model/document/document_model.h"
 #include "platform/qt/printing/print_job.h"
+#include "platform/qt/printing/rotated_object_image.h"
+#include "printing/link/rich_edit_printer.h"
 #include "printing/link/rich_edit_report_link.h"
 #include "printing/pdf/document.h"
 #include "printing/pdf/pdf_true_type_font.h"
@@ -115,9 +129,58 @@ class LinkPages : public qw::qt::IPrintablePages {
   qw::RichEditControlReportLink& link_;
 };
 
+int64_t CountBricks(const qw::OfficeBrick& cell) {
+  int64_t n = 0;
+  for (const auto& item : cell.Items()) {
+    ++n;
+    if (const auto* inner = dynamic_cast<const qw::OfficeBrick*>(item.get()))
+      n += CountBricks(*inner);
+  }
+  return n;
+}
+
+// Every brick of a cell, indented by depth: kind, bounds and, for text, the font and the text.
+void DumpBricks(const qw::OfficeBrick& cell, int depth) {
+  for (const auto& item : cell.Items()) {
+    const qw::ReportItem& brick = *item;
+    const auto& b = brick.BoundsRect();
+    std::fprintf(stderr, "%*s%s %d,%d,%d,%d", depth * 2, "", typeid(brick).name(), b.left, b.top,
+                 b.right, b.bottom);
+    if (const auto* text = dynamic_cast<const qw::OfficeTextBrick*>(item.get())) {
+      int64_t width = 0;
+      for (int32_t w : text->GlyphWidths()) width += w;
+      std::fprintf(stderr, " em=%.2f glyphs_width=%lld %s \"%s\"", text->Font().em_height,
+                   static_cast<long long>(width), qw::Utf16ToUtf8(text->Font().family).c_str(),
+                   qw::Utf16ToUtf8(text->Text()).c_str());
+    }
+    std::fprintf(stderr, "\n");
+    if (const auto* inner = dynamic_cast<const qw::OfficeBrick*>(item.get()))
+      DumpBricks(*inner, depth + 1);
+  }
+}
+
+// The reference's seconds for the file from reference/lo-times.tsv beside the file's folder.
+std::string ReferenceSeconds(const std::filesystem::path& file) {
+  const std::filesystem::path table =
+      file.parent_path().parent_path() / "reference" / "lo-times.tsv";
+  std::ifstream in(table);
+  std::string line;
+  const std::string name = file.filename().string();
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string key;
+    std::string seconds;
+    if (std::getline(fields, key, '\t') && std::getline(fields, seconds, '\t') &&
+        (key == name || key == file.parent_path().filename().string() + "/" + name))
+      return seconds;
+  }
+  return {};
+}
+
 int Usage() {
   std::fprintf(stderr,
-               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT]\n");
+               "usage: printdoc FILE | --synthetic PAGES [--pdf OUT] [--print-to-pdf OUT] "
+               "[--printer QUEUE] [--copy] [--dump]\n");
   return 2;
 }
 
@@ -125,7 +188,9 @@ int Usage() {
 
 int main(int argc, char** argv) {
   int32_t synthetic = 0;
-  std::string pdf_out, print_out, file;
+  bool copy = false;
+  bool dump = false;
+  std::string pdf_out, print_out, file, printer_name;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--synthetic" && i + 1 < argc) {
@@ -134,25 +199,63 @@ int main(int argc, char** argv) {
       pdf_out = argv[++i];
     } else if (a == "--print-to-pdf" && i + 1 < argc) {
       print_out = argv[++i];
+    } else if (a == "--printer" && i + 1 < argc) {
+      printer_name = argv[++i];
+    } else if (a == "--dump") {
+      dump = true;
+    } else if (a == "--copy") {
+      copy = true;
     } else if (!a.empty() && a[0] != '-') {
       file = a;
     } else {
       return Usage();
     }
   }
-  if (synthetic <= 0) {
-    if (file.empty()) return Usage();
-    std::fprintf(stderr, "error=laying out %s needs the document printer, not in this build\n",
-                 file.c_str());
+  if (synthetic <= 0 && file.empty()) return Usage();
+  // Qt first: the fonts and the printer need the application object.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int qt_argc = 1;
+  QApplication app(qt_argc, argv);
+  std::u16string text;
+  std::unique_ptr<qw::DocumentModel> model;
+  std::unique_ptr<qw::IPrintingControl> control;
+  SyntheticControl* synthetic_control = nullptr;
+  if (synthetic > 0) {
+    auto own = std::make_unique<SyntheticControl>(synthetic, &text);
+    synthetic_control = own.get();
+    control = std::move(own);
+  } else {
+    qw::RegisterPlainTextFileFormats();
+    qw::RegisterOpenXmlImportFormat();
+    qw::RegisterRtfImportFileFormat();
+    try {
+      model = qw::DocumentModel::Create();
+      qw::AddDocumentFormatServices(*model);
+      qw::LoadDocument(*model, std::filesystem::path(file), qw::RichEditDocumentFormat::Undefined);
+    } catch (const qw::Exception& e) {
+      std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
+      return 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "error=%s\n", e.what());
+      return 1;
+    }
+    control = std::make_unique<qw::DocumentModelPrintingControl>(
+        *model, copy,
+        [](qw::BoxMeasurer* measurer) { return qw::qt::CreateRotatedObjectRasterizer(measurer); });
+  }
+  qw::RichEditControlReportLink link(*control);
+  const auto layout_start = Clock::now();
+  try {
+    link.RebuildReport();
+  } catch (const qw::Exception& e) {
+    std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
     return 1;
   }
-  std::u16string text;
-  SyntheticControl control(synthetic, &text);
-  qw::RichEditControlReportLink link(control);
-  const auto layout_start = Clock::now();
-  link.RebuildReport();
+  const int64_t bricks =
+      synthetic_control ? synthetic_control->bricks : CountBricks(link.RootCell());
+  if (dump) DumpBricks(link.RootCell(), 0);
   std::fprintf(stderr, "pages=%d\nlayout_ms=%.1f\nbricks=%lld\n", link.PageCount(),
-               Ms(layout_start), static_cast<long long>(control.bricks));
+               Ms(layout_start), static_cast<long long>(bricks));
   if (!pdf_out.empty()) {
     const auto start = Clock::now();
     qw::pdf::ExportEnvironment env;
@@ -162,17 +265,19 @@ int main(int argc, char** argv) {
     env.configure_file(provider.PDFFile());
     provider.Options().AssignTo(provider.PDFFile());
     for (int32_t i = 0; i < link.PageCount(); ++i) provider.BuildPage(i);
-    provider.SaveToFile(pdf_out);
+    try {
+      provider.SaveToFile(pdf_out);
+    } catch (const qw::Exception& e) {
+      std::fprintf(stderr, "error=%s\n", qw::Utf16ToUtf8(e.Message()).c_str());
+      return 1;
+    }
     const double ms = Ms(start);
     std::fprintf(stderr, "export_ms=%.1f\nms_per_page=%.3f\nbytes=%llu\n", ms,
                  ms / link.PageCount(),
                  static_cast<unsigned long long>(std::filesystem::file_size(pdf_out)));
-    std::ofstream(pdf_out + ".txt") << qw::Utf16ToUtf8(text);
+    if (synthetic > 0) std::ofstream(pdf_out + ".txt") << qw::Utf16ToUtf8(text);
   }
   if (!print_out.empty()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int qt_argc = 1;
-    QApplication app(qt_argc, argv);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(print_out));
@@ -185,6 +290,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "print_ms=%.1f\nprint_bytes=%llu\n", Ms(start),
                  static_cast<unsigned long long>(std::filesystem::file_size(print_out)));
   }
+  if (!printer_name.empty()) {
+    // A print queue of the system (CUPS_SERVER may name a private server).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(QString::fromStdString(printer_name));
+    if (!printer.isValid()) {
+      std::fprintf(stderr, "error=no printer %s\n", printer_name.c_str());
+      return 1;
+    }
+    printer.setDocName(QString::fromStdString(
+        file.empty() ? std::string("synthetic") : std::filesystem::path(file).stem().string()));
+    LinkPages pages(link);
+    const auto start = Clock::now();
+    if (!qw::qt::PrintPages(printer, pages)) {
+      std::fprintf(stderr, "error=the printer did not start\n");
+      return 1;
+    }
+    std::fprintf(stderr, "queue_ms=%.1f\n", Ms(start));
+  }
   std::fprintf(stderr, "peak_rss_kb=%ld\n", PeakRssKb());
+  if (!file.empty()) {
+    const std::string seconds = ReferenceSeconds(file);
+    if (!seconds.empty()) std::fprintf(stderr, "pdf_seconds=%s\n", seconds.c_str());
+  }
   return 0;
 }

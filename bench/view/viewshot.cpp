@@ -2,9 +2,8 @@
 //
 // Opens a document, lays it out on the background formatter's worker, places the pages that the
 // view would show at the zoom and scroll position (Y in layout units hidden above the window, or
-// the top of page N, counted from 1) and draws them: page outlines, rows and the text of the
-// boxes, and the caret's box. Prints paint_ms and the pages shown as key=value lines on stderr.
-#include <QtGui/QFont>
+// the top of page N, counted from 1) and draws them through the page painter on the Qt canvas,
+// with the caret's box. Prints paint_ms and the pages shown as key=value lines on stderr.
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -22,12 +21,16 @@
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "layout/boxes/document_layout.h"
+#include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "plain_controllers.h"
+#include "platform/qt/qt_canvas.h"
 #include "view/core/background_formatter.h"
 #include "view/core/formatter_layout_engine.h"
 #include "view/core/page_view_info_generator.h"
+#include "view/painting/graphics_exporter.h"
+#include "view/painting/page_painter.h"
 
 namespace {
 
@@ -58,9 +61,12 @@ struct PageTransform {
   }
 };
 
-void DrawPage(QPainter& painter, const qw::PageViewInfo& info, qw::PieceTable& story, int32_t caret,
-              bool& caret_drawn) {
+// A page as a reader sees it: white paper with a frame, its content drawn by the page painter and
+// the graphics exporter on the Qt canvas, and the caret's box.
+void DrawPage(QPainter& painter, const qw::PageViewInfo& info, qw::PlainLayout& layout,
+              int32_t caret, bool& caret_drawn) {
   qw::Page& page = *info.GetPage();
+  qw::PieceTable& story = *layout.Model().MainPieceTable();
   const qw::Rect& client = info.ClientBounds();
   const PageTransform t{static_cast<double>(client.Width()) / std::max(1, page.Bounds().Width()),
                         static_cast<double>(client.left), static_cast<double>(client.top)};
@@ -68,61 +74,40 @@ void DrawPage(QPainter& painter, const qw::PageViewInfo& info, qw::PieceTable& s
   painter.setBrush(Qt::white);
   painter.drawRect(t.Map(page.Bounds()));
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor(215, 215, 215), 1));
-  painter.drawRect(t.Map(page.ClientBounds()));
+  {
+    qw::qt::QtCanvas canvas(painter);
+    qw::CanvasPainter layout_painter(canvas, {t.scale, t.scale, t.left, t.top}, &layout.Measurer());
+    const qw::Rect& bounds = page.Bounds();
+    qw::GraphicsDocumentLayoutExporter exporter(layout.Model(), layout_painter,
+                                                qw::Rect{0, 0, bounds.right, bounds.bottom},
+                                                qw::DefaultTextColors());
+    const qw::BeforePagePaintEvent no_handlers;
+    qw::PaintPageContent(no_handlers, exporter, page, page.PageIndex());
+  }
+  if (caret_drawn || caret < 0) return;
   for (int32_t a = 0; a < page.Areas().Count(); ++a) {
     qw::PageArea& area = *page.Areas().GetItem(a);
     for (int32_t c = 0; c < area.Columns().Count(); ++c) {
       qw::Column& column = *area.Columns().GetItem(c);
       for (int32_t r = 0; r < column.Rows().Count(); ++r) {
         qw::Row& row = *column.Rows().GetItem(r);
-        const int32_t base_line =
-            row.Bounds().top +
-            (row.BaseLineOffset() > 0 ? row.BaseLineOffset() : row.Bounds().Height() * 4 / 5);
-        auto draw_text = [&](const qw::Rect& bounds, const std::u16string& text, int32_t height) {
-          const int pixels = static_cast<int>(height * t.scale * 0.75);
-          if (text.empty() || pixels < 1) return;
-          QFont font(QStringLiteral("DejaVu Sans"));
-          font.setPixelSize(pixels);
-          painter.setFont(font);
-          painter.setPen(Qt::black);
-          painter.drawText(QPointF(t.left + bounds.left * t.scale, t.top + base_line * t.scale),
-                           QString::fromStdU16String(text));
-        };
-        if (const qw::NumberingListBox* number = row.GetNumberingListBox())
-          draw_text(number->Bounds(), number->NumberingListText(), number->Bounds().Height());
         for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
           qw::Box& box = *row.Boxes().GetItem(b);
-          if (!caret_drawn && caret >= 0) {
-            const int32_t first = box.GetFirstPosition(story).LogPosition();
-            const int32_t last = box.GetLastPosition(story).LogPosition();
-            if (first <= caret && caret <= last) {
-              // Without character boxes the caret stands at its share of the box's width.
-              const double share =
-                  last > first ? static_cast<double>(caret - first) / (last - first + 1) : 0.0;
-              const double x =
-                  t.left + (box.Bounds().left + share * box.Bounds().Width()) * t.scale;
-              painter.fillRect(
-                  QRectF(x, t.top + row.Bounds().top * t.scale, 2, row.Bounds().Height() * t.scale),
-                  Qt::red);
-              caret_drawn = true;
-            }
-          }
-          if (box.IsParagraphMarkBox() || box.IsLineBreak()) continue;
-          const std::u16string text = box.GetText(story);
-          bool printable = false;
-          for (char16_t ch : text) printable = printable || ch > u' ';
-          if (printable)
-            draw_text(box.Bounds(), text,
-                      box.Bounds().Height() > 0 ? box.Bounds().Height() : row.Bounds().Height());
+          const int32_t first = box.GetFirstPosition(story).LogPosition();
+          const int32_t last = box.GetLastPosition(story).LogPosition();
+          if (first > caret || caret > last) continue;
+          // Without character boxes the caret stands at its share of the box's width.
+          const double share =
+              last > first ? static_cast<double>(caret - first) / (last - first + 1) : 0.0;
+          const double x = t.left + (box.Bounds().left + share * box.Bounds().Width()) * t.scale;
+          painter.fillRect(
+              QRectF(x, t.top + row.Bounds().top * t.scale, 2, row.Bounds().Height() * t.scale),
+              Qt::red);
+          caret_drawn = true;
+          return;
         }
       }
     }
-  }
-  if (qw::FloatingObjectBoxList* objects = page.InnerFloatingObjects()) {
-    painter.setPen(QPen(QColor(255, 140, 0), 1));
-    for (int32_t i = 0; i < objects->Count(); ++i)
-      painter.drawRect(t.Map(objects->GetItem(i)->Bounds()));
   }
 }
 
@@ -227,7 +212,7 @@ int main(int argc, char** argv) {
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     bool caret_drawn = false;
     for (int32_t i = 0; i < shown.Count(); ++i)
-      DrawPage(painter, *shown.GetItem(i), *model->MainPieceTable(), caret, caret_drawn);
+      DrawPage(painter, *shown.GetItem(i), layout, caret, caret_drawn);
     painter.end();
     const double paint_ms = MillisecondsSince(paint_start);
     formatter.EndDocumentRendering();

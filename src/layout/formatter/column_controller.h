@@ -47,6 +47,8 @@ class PageController {
   // A section ended: the next page area begins the next section.
   virtual void SetNextSection(bool value) = 0;
   virtual void BeginTableFormatting(const CustomTableCell* cell) = 0;
+  // The last table being laid out was left: the pages held back since it began complete.
+  virtual void EndTableFormatting() {}
   // The number the layout's counter of that name gives a note reference at the log position.
   virtual int32_t IncrementCounter(std::u16string_view counter_name, int32_t log_position) = 0;
   virtual int32_t PageCount() const = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "layout/formatter/line_number_boxes.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/document/section.h"
@@ -65,6 +66,12 @@ DocumentFormattingController::DocumentFormattingController(
     own_visible_text_filter_ = std::make_unique<qw::VisibleTextFilter>(piece_table);
     visible_text_filter_ = own_visible_text_filter_.get();
   }
+}
+
+void DocumentFormattingController::SetVisibleTextFilter(
+    std::unique_ptr<VisibleTextFilterBase> filter) {
+  own_visible_text_filter_ = std::move(filter);
+  visible_text_filter_ = own_visible_text_filter_.get();
 }
 
 DocumentFormattingController::~DocumentFormattingController() {
@@ -403,6 +410,7 @@ void DocumentFormattingController::BeginNextSectionFormatting(int32_t section_in
 void DocumentFormattingController::OnPageFormattingComplete(Page& page) {
   page_controller_->FinalizePagePrimaryFormatting(page, false);
   rows_controller_->OnPageFormattingComplete(*page_controller_->CurrentSection(), page);
+  OnPageLineNumberingComplete(*rows_controller_, *page_controller_->CurrentSection(), page);
   page.SetPrimaryFormattingComplete(true);
   const int64_t count = int64_t{page_controller_->PageCount()} + page.NumSkippedPages();
   const auto n = static_cast<int32_t>(
@@ -417,6 +425,7 @@ void DocumentFormattingController::NotifyDocumentFormattingComplete() {
   Page& page = *pages.Last();
   page_controller_->FinalizePagePrimaryFormatting(page, true);
   rows_controller_->OnPageFormattingComplete(*page_controller_->CurrentSection(), page);
+  OnPageLineNumberingComplete(*rows_controller_, *page_controller_->CurrentSection(), page);
   page.SetPrimaryFormattingComplete(true);
   const auto n = static_cast<int32_t>(std::clamp<int64_t>(
       int64_t{page_controller_->PageCount()} + page.NumSkippedPages(), 0, INT32_MAX));

@@ -121,6 +121,8 @@ class DocumentFormattingController {
   void RaisePageFormattingComplete(Page& page, bool document_formatting_complete);
   void RaiseResetSecondaryFormattingForPage(Page& page, int32_t page_index);
   void OnPageFormattingComplete(Page& page);
+  // A filter of the controller's own in place of the story's (printing shows field results).
+  void SetVisibleTextFilter(std::unique_ptr<VisibleTextFilterBase> filter);
 
  private:
   void RestartFormatting(bool from_the_start_of_section);

@@ -126,7 +126,7 @@ class DocumentPageController : public PageController {
 
   void ResetPageLastRunIndex() { page_last_run_index_ = INT32_MAX; }
   void RemoveLastPage();
-  void EndTableFormatting();
+  void EndTableFormatting() override;
   // Replaces the floating objects layout (ownership unchanged) and tells the listeners.
   void SetFloatingObjectsLayout(FloatingObjectsLayout* layout);
   // Hands the page's objects back to the layouts, so that they are placed again.

@@ -7,6 +7,8 @@
 #include "layout/boxes/paragraph_alignment.h"
 #include "layout/boxes/row.h"
 #include "layout/fonts/font_info.h"
+#include "layout/tables/table_cell_vertical_alignment.h"
+#include "layout/tables/table_view_infos.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -87,6 +89,7 @@ void ParagraphFinalFormatter::FormatColumn(Column& column) {
   current_paragraph_ = nullptr;
   current_column_ = &column;
   Format(column.Rows());
+  if (column.ShouldProcessTables()) ApplyTableCellsVerticalContentAlignment(Tables(column), column);
   if (column.ShouldProcessParagraphFrames()) FormatParagraphFrames(column);
   current_column_ = nullptr;
 }

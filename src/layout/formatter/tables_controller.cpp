@@ -3,7 +3,10 @@
 #include "layout/boxes/document_layout.h"
 #include "layout/formatter/column_controller.h"
 #include "layout/formatter/rows_controller.h"
+#include "layout/formatter/table_state.h"
+#include "layout/formatter/table_view_info_manager.h"
 #include "model/document/document_model.h"
+#include "model/tables/table.h"
 
 namespace qw {
 
@@ -68,23 +71,86 @@ void TablesController::EndParagraph(Row* last_row) {
 }
 
 int32_t TablesController::RollbackToStartOfRowTableOnFirstCellRowColumnOverfull() {
-  // Asked from the innermost table outwards; the first that names a paragraph decides.
-  const int32_t count = static_cast<int32_t>(states_.size());
+  // Asked from the innermost table outwards; the first that names a paragraph decides. A nested
+  // table that removes itself answers -1 and hands the roll-back to the enclosing one.
+  const int32_t count = StateCount();
+  bool first = false;
+  if (count >= 2) {
+    if (auto* top = dynamic_cast<TablesControllerTableState*>(&State()))
+      first = top->IsFirstTableRowViewInfoInColumn();
+  }
   for (int32_t i = count - 1; i >= 0; --i) {
+    if (i >= StateCount()) continue;
     const int32_t paragraph =
-        states_[static_cast<size_t>(i)]->RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(
-            true, i == count - 1);
+        GetState(i).RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(first, i == count - 1);
     if (paragraph >= 0) return paragraph;
   }
-  return -1;
+  return 0;
 }
 
-void TablesController::Reset() {
+std::unique_ptr<TableViewInfoManager> TablesController::CreateTableViewInfoManager(
+    TableViewInfoManager* parent, PageController* page_controller,
+    RowsController& rows_controller) {
+  return std::make_unique<TableViewInfoManager>(parent, page_controller, rows_controller);
+}
+
+void TablesController::Reset() { ClearInvalidatedContent(); }
+
+void TablesController::ClearInvalidatedContent() {
   while (states_.size() > 1) states_.pop_back();
 }
 
-void TablesController::LeaveCurrentTableCore() {
+void TablesController::ReturnToPrevState() {
   if (states_.size() > 1) states_.pop_back();
+}
+
+void TablesController::LeaveCurrentTableCore() {
+  if (states_.size() <= 1) return;
+  if (auto* table = dynamic_cast<TablesControllerTableState*>(&State()))
+    table->LeaveCurrentTable(false, false);
+  ReturnToPrevState();
+  if (states_.size() == 1 && page_controller_) page_controller_->EndTableFormatting();
+}
+
+void TablesController::LeaveCurrentTable(const CustomTableCell* next_cell) {
+  LeaveCurrentTableCore();
+  State().EnsureCurrentCell(next_cell);
+}
+
+void TablesController::StartNewTable(const CustomTableCell* custom_cell) {
+  auto* cell = const_cast<TableCell*>(dynamic_cast<const TableCell*>(custom_cell));
+  if (!cell || !cell->Table()) return;
+  // The enclosing tables not open yet, innermost first in the list, are opened outermost first.
+  std::vector<TableCell*> cells{cell};
+  const int64_t open = StateCount() - 1;
+  for (TableCell* outer = cell; outer->Table() && outer->Table()->NestedLevel() > open;) {
+    TableCell* parent = outer->Table()->ParentCell();
+    if (!parent || !parent->Table()) break;
+    cells.push_back(parent);
+    outer = parent;
+  }
+  for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
+    TableCell& next = **it;
+    if (next.Table()->NestedLevel() <= 0)
+      StartTopLevelTable(next);
+    else
+      StartInnerTable(next);
+  }
+}
+
+void TablesController::StartTopLevelTable(TableCell& cell) {
+  rows_controller_.NewTableStarted();
+  const Column* column = rows_controller_.CurrentColumn();
+  const bool first = !column || const_cast<Column*>(column)->Rows().IsEmpty();
+  Push(std::make_unique<TablesControllerTableState>(*this, cell, first, SimpleView()));
+}
+
+void TablesController::StartInnerTable(TableCell& cell) {
+  rows_controller_.NewTableStarted();
+  bool first = true;
+  if (auto* table = dynamic_cast<TablesControllerTableState*>(&State()))
+    first = table->CurrentCellViewInfoEmpty();
+  Push(std::make_unique<TablesControllerTableState>(*this, cell, first, SimpleView()));
 }
 
 }  // namespace qw

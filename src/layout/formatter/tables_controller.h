@@ -1,6 +1,6 @@
 // The rows controller's companion for tables: a stack of states whose bottom is always the
-// no-table state (text outside any table). Tables in layout push a table state per table being
-// laid out; until then a paragraph in a cell is laid out as if outside tables.
+// no-table state (text outside any table), with one table state per table being laid out above
+// it, outermost lowest.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,8 @@ class CustomTableCell;
 class Table;
 
 class TablesController;
+class TableCell;
+class TableViewInfoManager;
 
 class TablesControllerStateBase {
  public:
@@ -84,7 +86,15 @@ class TablesController {
   TablesControllerStateBase& State() const { return *states_.back(); }
   int32_t StateCount() const { return static_cast<int32_t>(states_.size()); }
   bool IsInsideTable() const { return states_.size() > 1; }
+  // The state at an index counted from the bottom (0 is the no-table state).
+  TablesControllerStateBase& GetState(int32_t index) const {
+    return *states_[static_cast<size_t>(index)];
+  }
   virtual bool SimpleView() const { return false; }
+  // The manager of a new table state; `parent` is the enclosing table's.
+  virtual std::unique_ptr<TableViewInfoManager> CreateTableViewInfoManager(
+      TableViewInfoManager* parent, PageController* page_controller,
+      RowsController& rows_controller);
 
   void BeginParagraph(const Paragraph& paragraph);
   virtual CanFitCurrentRowToColumnResult CanFitRowToColumn(int32_t last_text_row_bottom,
@@ -101,12 +111,22 @@ class TablesController {
   int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull();
   // Leaves every table: only the no-table state stays.
   virtual void Reset();
-  virtual void ClearInvalidatedContent() {}
+  virtual void ClearInvalidatedContent();
+  // Completes the innermost table and returns to the state below; leaving the last table ends the
+  // page controller's table formatting.
   virtual void LeaveCurrentTableCore();
-  // A paragraph of a cell begins while no table is being laid out. Tables in layout push a table
-  // state here; without it the cell's text is laid out as plain text.
-  virtual void StartNewTable(const CustomTableCell* /*cell*/) {}
+  // Leaves the innermost table; the state below then takes the next paragraph's cell (or none).
+  void LeaveCurrentTable(const CustomTableCell* next_cell);
+  // Pops and frees the top state.
+  void ReturnToPrevState();
+  // Opens the tables of the cell's paragraph not open yet, the outermost first.
+  virtual void StartNewTable(const CustomTableCell* cell);
+  void StartTopLevelTable(TableCell& cell);
+  void StartInnerTable(TableCell& cell);
   const CustomTableCell* CurrentCell() const { return State().CurrentCell(); }
+  const CustomTableCell* GetCurrentCell() const {
+    return IsInsideTable() ? State().CurrentCell() : nullptr;
+  }
 
   // Table breaks and infinity heights outlive roll-backs and restarts of the layout.
   void AddTableBreak(const Table& table, int32_t table_view_info_index, int32_t bottom_bounds) {

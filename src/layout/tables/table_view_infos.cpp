@@ -523,6 +523,7 @@ TableViewInfo::TableViewInfo(Table& table, Column& top_level_column, Column& col
     : table_(table),
       top_level_column_(&top_level_column),
       column_(&column),
+      cell_column_(&column == &top_level_column ? nullptr : &column),
       top_row_index_(top_row_index),
       vertical_border_positions_(std::move(vertical_border_positions)),
       parent_table_cell_view_info_(parent_table_cell_view_info),

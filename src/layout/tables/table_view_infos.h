@@ -363,6 +363,8 @@ class TableViewInfo : public RefCounted {
   int32_t text_area_left_ = 0;
   Column* top_level_column_;  // not owned
   Column* column_;            // not owned
+  // A nested piece's column is a cell column of the enclosing table: the piece keeps it alive.
+  Ref<Column> cell_column_;
   TableCellVerticalAnchorCollection anchors_;
   int32_t top_row_index_;
   VerticalBorderPositions vertical_border_positions_;

@@ -4,6 +4,8 @@
 
 #include "model/core/control_event_args.h"
 #include "model/document/document_model.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
 #include "model/story/copy_manager.h"
 
@@ -46,8 +48,21 @@ void CopyMainStory(const PieceTable& source, DocumentModel& target_model) {
   }
   const SectionCollection& from = source.DocumentModel()->Sections();
   const SectionCollection& to = target_model.Sections();
-  for (int32_t i = 0; i < from.Count() && i < to.Count(); ++i)
-    to.GetItem(i)->CopyFrom(*from.GetItem(i));
+  for (int32_t i = 0; i < from.Count() && i < to.Count(); ++i) {
+    Section& target = *to.GetItem(i);
+    const Section& section = *from.GetItem(i);
+    target.CopyFrom(section);
+    // The indexes copied name the source document's headers and footers: the copy gets stories
+    // of its own with their text, linked where the source's are.
+    for (const RichEditHeaderFooterType type :
+         {RichEditHeaderFooterType::First, RichEditHeaderFooterType::Odd,
+          RichEditHeaderFooterType::Even}) {
+      target.Headers().SetObjectIndexCore(type, SectionHeadersFootersBase::InvalidIndex());
+      target.Footers().SetObjectIndexCore(type, SectionHeadersFootersBase::InvalidIndex());
+    }
+    target.Headers().CopyFrom(section);
+    target.Footers().CopyFrom(section);
+  }
 }
 
 // A field of the export copy asks for a document variable: the handlers that answer are the

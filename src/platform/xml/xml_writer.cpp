@@ -124,8 +124,7 @@ void XmlWriter::WriteStartElement(std::string_view prefix, std::string_view loca
   DeclareIfNeeded(prefix, namespace_uri);
 }
 
-void XmlWriter::WriteNamespaceDeclaration(std::string_view prefix,
-                                          std::string_view namespace_uri) {
+void XmlWriter::WriteNamespaceDeclaration(std::string_view prefix, std::string_view namespace_uri) {
   if (!start_tag_open_) throw InvalidOperation(std::string_view("No start tag is open"));
   DeclareIfNeeded(prefix, namespace_uri);
 }

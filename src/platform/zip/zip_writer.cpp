@@ -34,8 +34,8 @@ void Put32(std::vector<uint8_t>& out, uint32_t value) {
 
 std::vector<uint8_t> Deflate(std::span<const uint8_t> data) {
   z_stream stream{};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
-                   Z_DEFAULT_STRATEGY) != Z_OK)
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK)
     throw Exception(std::string_view("The compressor could not be started"));
   std::vector<uint8_t> result(deflateBound(&stream, static_cast<uLong>(data.size())));
   stream.next_in = const_cast<Bytef*>(data.data());

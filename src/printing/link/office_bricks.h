@@ -104,12 +104,16 @@ class OfficeTextBrick : public ReportItem {
   const std::vector<int32_t>& GlyphWidths() const { return glyph_widths_; }
   const painting::CanvasFont& Font() const { return font_; }
   void SetFont(const painting::CanvasFont& font) { font_ = font; }
+  // The font's place in the report's font pool; -1 outside a report.
+  int32_t FontIndex() const { return font_index_; }
+  void SetFontIndex(int32_t index) { font_index_ = index; }
   void DrawContent(const BrickDrawContext& context) const override;
   void DrawText(const BrickDrawContext& context) const;
   void ScaleCoordinates(int32_t numerator, int32_t denominator) override;
 
  private:
   painting::CanvasFont font_;
+  int32_t font_index_ = -1;
   std::vector<uint16_t> glyphs_;
   std::vector<int32_t> glyph_widths_;
   std::u16string text_;

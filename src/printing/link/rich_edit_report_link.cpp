@@ -18,10 +18,9 @@ RichEditControlReportLinkPageInfo RichEditControlReportLinkPageInfo::Create(
   info.height = page.bounds.Height();
   // The paper is kept as for portrait; the orientation says how it is turned.
   if (info.landscape) std::swap(info.width, info.height);
-  info.margins = {page.client_bounds.left - page.bounds.left,
-                  page.client_bounds.top - page.bounds.top,
-                  page.bounds.right - page.client_bounds.right,
-                  page.bounds.bottom - page.client_bounds.bottom};
+  info.margins = {
+      page.client_bounds.left - page.bounds.left, page.client_bounds.top - page.bounds.top,
+      page.bounds.right - page.client_bounds.right, page.bounds.bottom - page.client_bounds.bottom};
   info.footer = page.footer_height;
   info.header = page.header_height;
   return info;
@@ -47,6 +46,7 @@ void RichEditControlReportLink::PrepareReportBuild() {
   control_.EnsureImagesLoadComplete();
   root_cell_ = OfficeBrick();
   vertical_delimiters_.clear();
+  font_pool_.clear();
   pages_.clear();
   units_per_inch_ = document_dpi_;
   printable_ = control_.CreatePrinter();
@@ -87,6 +87,13 @@ OfficeBrick& RichEditControlReportLink::AddPage(const PrintLayoutPage& page) {
   AddVerticalDelimiter(r.top);
   AddVerticalDelimiter(r.bottom);
   return brick;
+}
+
+int32_t RichEditControlReportLink::AddFontToPool(const painting::CanvasFont& font) {
+  const auto found = std::find(font_pool_.begin(), font_pool_.end(), font);
+  if (found != font_pool_.end()) return static_cast<int32_t>(found - font_pool_.begin());
+  font_pool_.push_back(font);
+  return static_cast<int32_t>(font_pool_.size()) - 1;
 }
 
 Rect RichEditControlReportLink::GetCellsBounds(const OfficeBrick& cell) {

@@ -41,6 +41,18 @@ struct RichEditControlReportLinkPageInfo {
 
 class RichEditControlReportLink;
 
+// The printed page's background: a brush of the page colour, or none.
+struct PrinterPageBackground {
+  enum class Mode : uint8_t { None, Brush };
+  Mode mode = Mode::None;
+  painting::CanvasColor color = painting::kCanvasColorWhite;
+};
+
+// What every printed page shares.
+struct PrinterPage {
+  PrinterPageBackground background;
+};
+
 // The printer of one build: lays the document out on Initialize and fills the link's pages on
 // CreateArea.
 class IRichEditPrinter {
@@ -102,6 +114,10 @@ class RichEditControlReportLink : public pdf::IReportLink {
   int32_t Progress() const { return progress_; }
   void ReportProgress(int32_t percent) { progress_ = percent; }
   bool IsApplyBackgroundToEntirePage() const { return control_.EnablePageBackgroundOnPrint(); }
+  qw::PrinterPage& PrinterPage() { return printer_page_; }
+  // The index of the font in the report's pool, added when new.
+  int32_t AddFontToPool(const painting::CanvasFont& font);
+  const std::vector<painting::CanvasFont>& FontPool() const { return font_pool_; }
 
   const OfficeBrick& RootCell() const { return root_cell_; }
   const std::vector<RichEditControlReportLinkPageInfo>& Pages() const { return pages_; }
@@ -128,6 +144,8 @@ class RichEditControlReportLink : public pdf::IReportLink {
   int32_t document_page_count_ = 0;
   std::vector<RichEditControlReportLinkPageInfo> pages_;
   pdf::ReportExportOptions pdf_export_options_;
+  std::vector<painting::CanvasFont> font_pool_;
+  qw::PrinterPage printer_page_;
   std::unique_ptr<IRichEditPrinter> printable_;
   int32_t progress_ = 0;
   OfficeBrick root_cell_;

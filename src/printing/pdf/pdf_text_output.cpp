@@ -84,6 +84,16 @@ bool FontCanEncodeAll(const CustomFont& font, std::u16string_view text) {
   return true;
 }
 
+// UTF-16 big-endian in hexadecimal digits, as PDF text strings are written.
+std::string Utf16Hex(std::u16string_view s) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const char16_t unit : s) {
+    for (int shift = 12; shift >= 0; shift -= 4) hex += kDigits[(unit >> shift) & 0xF];
+  }
+  return hex;
+}
+
 CustomFont& CurrentFont(const PageContent& content) {
   if (content.Font() == nullptr) throw Exception("Font not selected");
   return *content.Font();
@@ -291,7 +301,12 @@ double PageContentTextOutHelper::OutputWithFallback(std::u16string_view s) {
         SwitchFont(*own.Owner().FontsManager().GetFontForSymbol(cp, own));
       }
       const double width = TextWidth(content_, c);
+      // No installed font has it: the missing glyph stands for every such character, so the
+      // span's actual text keeps what it is for text extraction.
+      const bool missing = !CurrentFont(content_).CanEncodeText(cp);
+      if (missing) content_.WriteCommand("/Span <</ActualText <FEFF" + Utf16Hex(c) + ">>> BDC");
       content_.WriteText(c);
+      if (missing) content_.WriteCommand("EMC");
       result += width + chars_spacing_;
     }
   } catch (...) {

@@ -69,7 +69,8 @@ BackgroundFormatter::Predicate BackgroundFormatter::DefaultPredicate() {
 void BackgroundFormatter::CreateEventsAndThread() {
   continue_layout_ = std::make_unique<WaitableEvent>(EventResetMode::Auto, true);
   secondary_layout_complete_ = std::make_unique<WaitableEvent>(EventResetMode::Manual, false);
-  for (auto& command : commands_) command = std::make_unique<WaitableEvent>(EventResetMode::Manual, false);
+  for (auto& command : commands_)
+    command = std::make_unique<WaitableEvent>(EventResetMode::Manual, false);
 }
 
 void BackgroundFormatter::Start() {

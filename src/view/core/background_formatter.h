@@ -19,8 +19,8 @@
 #include <mutex>
 #include <thread>
 
-#include "base/waitable_event.h"
 #include "base/multicast_event.h"
+#include "base/waitable_event.h"
 #include "layout/formatter/formatter_types.h"
 #include "layout/formatter/page_controllers.h"
 #include "model/core/document_model_position.h"

@@ -4,6 +4,7 @@
 #include "layout/formatter/document_formatter.h"
 #include "layout/formatter/document_formatting_controller.h"
 #include "layout/formatter/paragraph_box_formatter.h"
+#include "layout/formatter/paragraph_final_formatter.h"
 #include "layout/formatter/paragraph_iterators.h"
 #include "layout/formatter/rows_controller.h"
 #include "layout/formatter/tables_controller.h"
@@ -13,7 +14,9 @@ namespace qw {
 
 DocumentFormatterLayoutEngine::DocumentFormatterLayoutEngine(DocumentFormatter& formatter,
                                                              DocumentLayout& layout)
-    : formatter_(formatter), layout_(layout) {
+    : formatter_(formatter),
+      layout_(layout),
+      final_formatter_(std::make_unique<ParagraphFinalFormatter>(layout)) {
   controller_token_ = formatter_.Controller().PageFormattingComplete().Add(
       [this](DocumentFormattingController*, const PageFormattingCompleteEventArgs& args) {
         page_formatting_complete_.Invoke(args);
@@ -29,6 +32,8 @@ CustomPieceTable* DocumentFormatterLayoutEngine::PieceTable() const {
 }
 
 PageCollection& DocumentFormatterLayoutEngine::Pages() { return layout_.Pages(); }
+
+void DocumentFormatterLayoutEngine::FormatPage(Page& page) { final_formatter_->FormatPage(page); }
 
 FormattingProcessResult DocumentFormatterLayoutEngine::FormatNextRow() {
   return formatter_.FormatNextRow();
@@ -53,8 +58,8 @@ DocumentModelPosition DocumentFormatterLayoutEngine::CalculateCurrentPosition(
   if (whole_paragraph || !formatter_.ParagraphFormatter().HasIterator())
     return DocumentModelPosition::FromParagraphEnd(&piece_table, paragraph_index);
   const ParagraphBoxIterator& iterator = formatter_.ParagraphFormatter().Iterator();
-  DocumentModelPosition position = DocumentModelPosition::FromRunStart(&piece_table,
-                                                                       iterator.RunIndex());
+  DocumentModelPosition position =
+      DocumentModelPosition::FromRunStart(&piece_table, iterator.RunIndex());
   position.SetLogPosition(position.RunStartLogPosition() + iterator.Offset());
   return position;
 }

@@ -2,12 +2,15 @@
 // formatting controller's pages.
 #pragma once
 
+#include <memory>
+
 #include "view/core/background_formatter.h"
 
 namespace qw {
 
 class DocumentFormatter;
 class DocumentLayout;
+class ParagraphFinalFormatter;
 
 class DocumentFormatterLayoutEngine final : public IBackgroundLayoutEngine {
  public:
@@ -25,8 +28,8 @@ class DocumentFormatterLayoutEngine final : public IBackgroundLayoutEngine {
   bool IsInsideTable() const override;
   DocumentModelPosition GetPageFirstPosition(Page& page) override;
   DocumentModelPosition GetPageLastPosition(Page& page) override;
-  // The final pass over a page's rows is not part of the layout yet: pages need nothing more.
-  void FormatPage(Page& /*page*/) override {}
+  // The final pass over a page's rows: line spacing, alignment, underlines and highlights.
+  void FormatPage(Page& page) override;
   void ResetCalculators() override {}
   void OnNewMeasurementAndDrawingStrategyChanged() override;
   MulticastEvent<const PageFormattingCompleteEventArgs&>& PageFormattingComplete() override {
@@ -36,6 +39,7 @@ class DocumentFormatterLayoutEngine final : public IBackgroundLayoutEngine {
  private:
   DocumentFormatter& formatter_;
   DocumentLayout& layout_;
+  std::unique_ptr<ParagraphFinalFormatter> final_formatter_;
   MulticastEvent<const PageFormattingCompleteEventArgs&> page_formatting_complete_;
   EventToken controller_token_ = kNoEventToken;
 };

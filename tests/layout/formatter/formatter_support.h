@@ -30,6 +30,7 @@ class PageControllerDouble final : public PageController {
   void SetPageLastRunIndex(int32_t value) override { page_last_run_index = value; }
   void SetNextSection(bool value) override { next_section = value; }
   void BeginTableFormatting(const CustomTableCell*) override { ++tables_begun; }
+  void EndTableFormatting() override { ++tables_ended; }
   int32_t IncrementCounter(std::u16string_view, int32_t) override { return ++counter; }
   int32_t PageCount() const override { return 1; }
 
@@ -38,6 +39,7 @@ class PageControllerDouble final : public PageController {
   int32_t page_last_run_index = INT32_MAX;
   bool next_section = false;
   int32_t tables_begun = 0;
+  int32_t tables_ended = 0;
   int32_t counter = 0;
 
  private:

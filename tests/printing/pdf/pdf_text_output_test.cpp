@@ -169,3 +169,24 @@ TEST(PDFBiDiHelper, ReversesRightToLeftRuns) {
 
 }  // namespace
 }  // namespace qw::pdf
+
+namespace qw::pdf {
+namespace {
+
+// Characters no installed font has print as the missing glyph; their text still reaches
+// pdftotext, each as itself, through the span's actual text.
+TEST(PDFTextOutput, CharactersWithoutAGlyphKeepTheirText) {
+  FontTestFile f(true, true);
+  // Private-use characters: no installed family has them.
+  f.Lines(f.Font(u"Arial"), {u"A\uE101\uE102B"});
+  const auto path = f.Save();
+  EXPECT_EQ(testing::RunTool({"qpdf", "--check", path.string()}).exit_code, 0);
+  const std::string text = testing::RunTool({"pdftotext", path.string(), "-"}).output;
+  EXPECT_NE(text.find("A\xEE\x84\x81\xEE\x84\x82"
+                      "B"),
+            std::string::npos)
+      << text;
+}
+
+}  // namespace
+}  // namespace qw::pdf

@@ -7,6 +7,7 @@
 #include "formatter_support.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/formatting/paragraph_properties.h"
 #include "plain_controllers.h"
 #include "view/core/background_formatter.h"
 #include "view/core/formatter_layout_engine.h"
@@ -22,6 +23,10 @@ std::unique_ptr<DocumentModel> Paragraphs(int32_t count) {
     text += u"paragraph " + std::u16string(static_cast<size_t>(i % 7 + 1), u'x') + u" of text";
   }
   SetStoryText(*model, text);
+  // Centred rows: only the final pass moves their boxes into place.
+  const auto& paragraphs = model->MainPieceTable()->Paragraphs();
+  for (int32_t i = 0; i < paragraphs.Count(); i += 2)
+    paragraphs[i]->ParagraphProperties().SetAlignment(ParagraphAlignment::Center);
   return model;
 }
 
@@ -29,6 +34,37 @@ int32_t RowCountInOneGo(DocumentModel& model) {
   PlainLayout layout(model);
   layout.FormatToEnd();
   return layout.RowCount();
+}
+
+// Every box's bounds, page by page: what the final pass moves (base lines, alignment) shows here.
+std::string BoxBounds(PlainLayout& layout) {
+  std::string out;
+  for (int32_t p = 0; p < layout.Pages().Count(); ++p) {
+    Page& page = *layout.Pages().GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a) {
+      PageArea& area = *page.Areas().GetItem(a);
+      for (int32_t c = 0; c < area.Columns().Count(); ++c) {
+        Column& column = *area.Columns().GetItem(c);
+        for (int32_t r = 0; r < column.Rows().Count(); ++r) {
+          Row& row = *column.Rows().GetItem(r);
+          for (int32_t b = 0; b < row.Boxes().Count(); ++b) {
+            const Rect& bounds = row.Boxes().GetItem(b)->Bounds();
+            out += std::to_string(bounds.left) + "," + std::to_string(bounds.top) + "," +
+                   std::to_string(bounds.Width()) + "," + std::to_string(bounds.Height()) + " ";
+          }
+          out += "\n";
+        }
+      }
+    }
+  }
+  return out;
+}
+
+std::string FinalBoxBoundsInOneGo(DocumentModel& model) {
+  PlainLayout layout(model);
+  layout.FormatToEnd();
+  layout.FormatFinal();
+  return BoxBounds(layout);
 }
 
 TEST(LayoutWorker, LaysOutTheWholeDocumentAndAgainAfterAnEdit) {
@@ -46,9 +82,13 @@ TEST(LayoutWorker, LaysOutTheWholeDocumentAndAgainAfterAnEdit) {
   ASSERT_TRUE(formatter.PrimaryLayoutComplete());
   ASSERT_GT(layout.Pages().Count(), 1);
   EXPECT_EQ(pages_seen, layout.Pages().Count());
-  EXPECT_EQ(layout.RowCount(), RowCountInOneGo(*model));
   for (int32_t i = 0; i < layout.Pages().Count(); ++i)
     EXPECT_TRUE(layout.Pages().GetItem(i)->SecondaryFormattingComplete()) << i;
+  // The worker's secondary layout is the final pass: boxes stand where a final pass puts them.
+  // (Taken before any other layout: the paragraphs' boxes are shared between layouts.)
+  const std::string worker_bounds = BoxBounds(layout);
+  EXPECT_EQ(worker_bounds, FinalBoxBoundsInOneGo(*model));
+  EXPECT_EQ(layout.RowCount(), RowCountInOneGo(*model));
 
   // Type at the start of the second page, as the control does: suspended, the controller reset
   // from the change, then the formatter told.

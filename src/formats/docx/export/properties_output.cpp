@@ -200,8 +200,9 @@ void WordProcessingMLBaseExporter::ExportParagraphPropertiesCore(
     WriteWpBoolValue("keepNext", properties.KeepWithNext());
   if (Uses(properties, ParaOption::UseKeepLinesTogether))
     WriteWpBoolValue("keepLines", properties.KeepLinesTogether());
-  if (Uses(properties, ParaOption::UsePageBreakBefore) && properties.PageBreakBefore())
-    WriteWpBoolValue("pageBreakBefore", true);
+  // Written also when off: a paragraph or style that turns its base style's break off keeps it off.
+  if (Uses(properties, ParaOption::UsePageBreakBefore))
+    WriteWpBoolValue("pageBreakBefore", properties.PageBreakBefore());
   if (frame) frame();
   if (Uses(properties, ParaOption::UseWidowOrphanControl))
     WriteWpBoolValue("widowControl", properties.WidowOrphanControl());
@@ -345,8 +346,9 @@ void WordProcessingMLBaseExporter::ExportParagraphFrame(const qw::FramePropertie
 }
 
 void WordProcessingMLBaseExporter::ExportParagraphOutlineLevel(int32_t level) {
-  // Body text (0) and levels outside 1 to 9 have no outline level in the file.
-  if (level >= 1 && level <= 9) WriteWpIntValue("outlineLvl", level - 1);
+  // Levels 1 to 9 are written 0 to 8; body text (0) and anything else is 9, so that a paragraph or
+  // style set to body text over a heading style stays body text.
+  WriteWpIntValue("outlineLvl", level >= 1 && level <= 9 ? level - 1 : 9);
 }
 
 int64_t WordProcessingMLBaseExporter::CalcLineSpacingValue(ParagraphLineSpacing type,

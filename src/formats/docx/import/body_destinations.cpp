@@ -6,7 +6,10 @@
 #include <string>
 
 #include "base/utf.h"
+#include "formats/docx/import/drawing_destinations.h"
+#include "formats/docx/import/field_destinations.h"
 #include "formats/docx/import/importer.h"
+#include "formats/docx/import/note_destinations.h"
 #include "formats/docx/import/section_destinations.h"
 #include "formats/docx/import/table_destinations.h"
 #include "model/core/unit_converters.h"
@@ -37,7 +40,7 @@ DestinationPtr MakeParagraphContent(Importer& importer, XmlReader&) {
 }
 
 DestinationPtr InsertCharacter(Importer& importer, char16_t character) {
-  if (!importer.InFieldCode()) importer.InsertText(std::u16string_view(&character, 1));
+  importer.InsertText(std::u16string_view(&character, 1));
   return nullptr;
 }
 
@@ -83,15 +86,6 @@ DestinationPtr OnSymbol(Importer& importer, XmlReader& reader) {
   formatting.SetFontName(Utf8ToUtf16(*font));
   InsertCharacter(importer, static_cast<char16_t>(value));
   importer.PositionRunFormatting().CopyFrom(saved);
-  return nullptr;
-}
-
-// Complex fields: the code between begin and separate is not body text.
-DestinationPtr OnFieldCharacter(Importer& importer, XmlReader& reader) {
-  const std::string type = importer.ReadAttribute(reader, "fldCharType").value_or("");
-  if (type == "begin") importer.BeginField();
-  if (type == "separate") importer.SeparateField();
-  if (type == "end") importer.EndField();
   return nullptr;
 }
 
@@ -254,7 +248,8 @@ DestinationPtr OnSpacing(Importer& importer, XmlReader& reader) {
   // spacing in a style with automatic spacing keeps the style's flags.
   if (importer.ReadAttribute(reader, "beforeAutospacing")) {
     const bool value = importer.GetOnOffValue(reader, "beforeAutospacing", false);
-    importer.AddParagraphSetter([value](IParagraphProperties& p) { p.SetBeforeAutoSpacing(value); });
+    importer.AddParagraphSetter(
+        [value](IParagraphProperties& p) { p.SetBeforeAutoSpacing(value); });
   }
   if (importer.ReadAttribute(reader, "afterAutospacing")) {
     const bool value = importer.GetOnOffValue(reader, "afterAutospacing", false);
@@ -339,6 +334,13 @@ class NumberingPropertiesDestination final : public ElementDestination {
   }
 };
 
+DestinationPtr OnAltChunk(Importer& importer, XmlReader& reader) {
+  if (const std::optional<std::string> id = reader.GetAttribute("id", kRelationshipsNamespace)) {
+    importer.AddAltChunk(*id);
+  }
+  return nullptr;
+}
+
 DestinationPtr OnBodySection(Importer& importer, XmlReader&) {
   return std::make_shared<SectionDestination>(importer, false);
 }
@@ -375,6 +377,11 @@ const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
       {"sectPr", OnBodySection},
+      {"altChunk", OnAltChunk},
+      {"bookmarkStart", OnBookmarkStart},
+      {"bookmarkEnd", OnBookmarkEnd},
+      {"permStart", OnRangePermissionStart},
+      {"permEnd", OnRangePermissionEnd},
   });
   return table;
 }
@@ -382,8 +389,12 @@ const ElementHandlerTable& BodyDestination::GetElementHandlerTable() const {
 const ElementHandlerTable& ParagraphContentDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
       {"r", Make<RunDestination>},
-      {"hyperlink", MakeParagraphContent},
-      {"fldSimple", MakeParagraphContent},
+      {"hyperlink", OnHyperlink},
+      {"fldSimple", OnFieldSimple},
+      {"bookmarkStart", OnBookmarkStart},
+      {"bookmarkEnd", OnBookmarkEnd},
+      {"permStart", OnRangePermissionStart},
+      {"permEnd", OnRangePermissionEnd},
       {"smartTag", MakeParagraphContent},
       // Revision marks are not kept: inserted and deleted text both stay as plain text.
       {"ins", MakeParagraphContent},
@@ -406,8 +417,12 @@ const ElementHandlerTable& ParagraphDestination::GetElementHandlerTable() const 
   static const ElementHandlerTable table({
       {"pPr", Make<ParagraphPropertiesDestination>},
       {"r", Make<RunDestination>},
-      {"hyperlink", MakeParagraphContent},
-      {"fldSimple", MakeParagraphContent},
+      {"hyperlink", OnHyperlink},
+      {"fldSimple", OnFieldSimple},
+      {"bookmarkStart", OnBookmarkStart},
+      {"bookmarkEnd", OnBookmarkEnd},
+      {"permStart", OnRangePermissionStart},
+      {"permEnd", OnRangePermissionEnd},
       {"smartTag", MakeParagraphContent},
       {"ins", MakeParagraphContent},
       {"del", MakeParagraphContent},
@@ -447,6 +462,7 @@ const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
       {"rPr", Make<RunPropertiesDestination>},
       {"t", Make<TextDestination>},
       {"delText", Make<TextDestination>},
+      {"instrText", Make<TextDestination>},
       {"tab", OnTab},
       {"ptab", OnTab},
       {"br", OnBreak},
@@ -455,6 +471,13 @@ const ElementHandlerTable& RunDestination::GetElementHandlerTable() const {
       {"softHyphen", OnSoftHyphen},
       {"sym", OnSymbol},
       {"fldChar", OnFieldCharacter},
+      {"drawing", OnDrawing},
+      {"pict", OnVmlPicture},
+      {"object", OnVmlPicture},
+      {"footnoteReference", OnFootNoteReference},
+      {"endnoteReference", OnEndNoteReference},
+      {"footnoteRef", OnFootNoteSelfReference},
+      {"endnoteRef", OnEndNoteSelfReference},
   });
   return table;
 }
@@ -506,7 +529,6 @@ void TargetRunPropertiesDestination::ProcessElementClose(XmlReader&) {
 
 bool TextDestination::ProcessText(XmlReader& reader) {
   Importer& importer = GetImporter();
-  if (importer.InFieldCode()) return true;
   std::u16string value = reader.Value();
   if (!reader.IsSpacePreserved()) {
     // Outside xml:space="preserve" the ends are trimmed and inner tabs and line feeds are blanks.

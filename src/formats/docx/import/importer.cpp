@@ -1,7 +1,7 @@
 #include "formats/docx/import/importer.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -11,25 +11,35 @@
 #include "base/secret_text.h"
 #include "base/stream.h"
 #include "base/utf.h"
+#include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/body_destinations.h"
+#include "formats/docx/import/importer_options.h"
+#include "formats/docx/import/note_destinations.h"
 #include "formats/docx/import/numbering_destinations.h"
+#include "formats/docx/import/package.h"
 #include "formats/docx/import/section_destinations.h"
 #include "formats/docx/import/settings_destinations.h"
-#include "formats/docx/import/table_destinations.h"
 #include "formats/docx/import/styles_destinations.h"
-#include "formats/docx/import/importer_options.h"
-#include "formats/docx/import/package.h"
+#include "formats/docx/import/table_destinations.h"
+#include "formats/import/field_import_helper.h"
+#include "formats/import/import_records.h"
+#include "model/copy/insert_converted_content.h"
 #include "model/document/document_model.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/drawing/layout_dependent_runs.h"
+#include "model/editing/run_inserters.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
 #include "model/formatting/styles.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
-#include "model/formatting/paragraph_properties.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 #include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
-#include "model/formatting/character_properties.h"
+#include "model/story/text_runs.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
 
@@ -81,6 +91,7 @@ Destination* Importer::PeekDestination() const {
 
 void Importer::ImportContent(XmlReader& reader, DestinationPtr initial) {
   const size_t depth = stack_.Count();
+  const size_t stories = note_stories_.size();
   PushDestination(std::move(initial));
   try {
     while (reader.Read()) {
@@ -90,9 +101,19 @@ void Importer::ImportContent(XmlReader& reader, DestinationPtr initial) {
     }
   } catch (...) {
     while (stack_.Count() > depth) stack_.Pop();
+    while (note_stories_.size() > stories) LeaveInnerStory();
     throw;
   }
   while (stack_.Count() > depth) stack_.Pop();
+  // A part cut off inside a note or a text box: what was read of it stays.
+  while (note_stories_.size() > stories) EndNoteStory();
+}
+
+void Importer::LeaveInnerStory() {
+  std::unique_ptr<StoryState> saved = std::move(note_stories_.back());
+  note_stories_.pop_back();
+  notes_.pop_back();
+  LeaveStory(std::move(saved));
 }
 
 std::optional<std::string> Importer::ReadAttribute(XmlReader& reader, std::string_view name) const {
@@ -139,11 +160,142 @@ std::optional<std::string> Importer::LookupRelationTarget(std::string_view id) c
   return it->second;
 }
 
-bool Importer::InFieldCode() const {
-  for (const bool in_code : field_in_code_) {
-    if (in_code) return true;
+void Importer::BeginField(bool disable_update) {
+  FlushPendingParagraph();
+  auto info = std::make_unique<ImportFieldInfo>(piece_table_);
+  info->SetDisableUpdate(disable_update);
+  ImportFieldHelper(piece_table_).ProcessFieldBegin(*info, *position_);
+  FormatMark(info->CodeStartIndex());
+  field_infos_.push_back(std::move(info));
+  field_hyperlinks_.push_back(nullptr);
+}
+
+void Importer::SeparateField() {
+  if (field_infos_.empty()) return;
+  ImportFieldInfo& info = *field_infos_.back();
+  // A second separator of one field is ignored.
+  if (info.CodeEndIndex() > info.CodeStartIndex()) return;
+  FlushPendingParagraph();
+  ImportFieldHelper(piece_table_).ProcessFieldSeparator(info, *position_);
+  FormatMark(info.CodeEndIndex());
+}
+
+Field* Importer::EndField() {
+  if (field_infos_.empty()) return nullptr;
+  // A field still open when the story ends closes in its last paragraph.
+  if (!finishing_story_) FlushPendingParagraph();
+  const std::unique_ptr<ImportFieldInfo> info = std::move(field_infos_.back());
+  std::unique_ptr<HyperlinkInfo> hyperlink = std::move(field_hyperlinks_.back());
+  field_infos_.pop_back();
+  field_hyperlinks_.pop_back();
+  const bool separated = info->CodeEndIndex() > info->CodeStartIndex();
+  Field* field = ImportFieldHelper(piece_table_).ProcessFieldEnd(*info, *position_);
+  if (!separated) FormatMark(info->CodeEndIndex());
+  FormatMark(info->ResultEndIndex());
+  // Inner fields end first: the one ending now is the parent of those it holds.
+  if (!field_infos_.empty()) field->SetParent(field_infos_.back()->Field());
+  if (hyperlink) piece_table_->HyperlinkInfos().Add(field->Index(), std::move(hyperlink));
+  return field;
+}
+
+namespace {
+
+// Chunks inside a chunk are not read: one level at most.
+thread_local int alt_chunk_depth = 0;
+
+RichEditDocumentFormat ChunkFormat(std::string_view part) {
+  const size_t dot = part.rfind('.');
+  std::string extension(dot == std::string_view::npos ? "" : part.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "docx" || extension == "docm" || extension == "dotx" || extension == "dotm") {
+    return RichEditDocumentFormat::OpenXml;
   }
-  return false;
+  if (extension == "rtf") return RichEditDocumentFormat::Rtf;
+  if (extension == "htm" || extension == "html" || extension == "xhtml" || extension == "mht" ||
+      extension == "mhtml") {
+    return RichEditDocumentFormat::Html;
+  }
+  return RichEditDocumentFormat::PlainText;
+}
+
+}  // namespace
+
+void Importer::AddAltChunk(const std::string& relation_id) {
+  if (!IsMainStory() || alt_chunk_depth > 0) return;
+  const std::optional<std::string> target = LookupRelationTarget(relation_id);
+  if (!target) return;
+  alt_chunks_.emplace_back(*target, MarkPosition(true));
+}
+
+void Importer::InsertAltChunks() {
+  PieceTable& story = *Model().MainPieceTable();
+  // From the last to the first, so that a chunk never moves the place of an earlier one.
+  for (auto it = alt_chunks_.rbegin(); it != alt_chunks_.rend(); ++it) {
+    const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(it->first);
+    if (!bytes || bytes->empty()) continue;
+    const int32_t position = std::clamp(it->second, 0, story.DocumentEndLogPosition());
+    const RichEditDocumentFormat format = ChunkFormat(it->first);
+    if (format == RichEditDocumentFormat::PlainText) {
+      // A chunk of a kind without a reader is its text, a paragraph of its own.
+      const std::u16string text = Utf8ToUtf16(std::string(bytes->begin(), bytes->end()));
+      story.InsertText(position, text, false);
+      story.InsertParagraph(position + static_cast<int32_t>(text.size()), false);
+      continue;
+    }
+    const std::unique_ptr<qw::DocumentModel> chunk = qw::DocumentModel::Create();
+    AddDocumentFormatServices(*chunk);
+    ++alt_chunk_depth;
+    try {
+      MemoryStream stream(*bytes);
+      LoadDocument(*chunk, stream, format, u"");
+    } catch (const Exception&) {
+      // A chunk that does not load leaves nothing.
+      --alt_chunk_depth;
+      continue;
+    }
+    --alt_chunk_depth;
+    PieceTableInsertContentConvertedToDocumentModelCommand command(story, *chunk, position, false);
+    command.SetCopyLastParagraph(true);
+    command.Execute();
+  }
+  alt_chunks_.clear();
+}
+
+void Importer::FormatMark(int32_t run_index) {
+  // A field's marks take the formatting of the run they stand in.
+  if (auto* run = dynamic_cast<TextRunBase*>(piece_table_->Runs()[run_index])) {
+    run->ApplyFormatting(*position_, false);
+  }
+}
+
+void Importer::BeginHyperlink(const HyperlinkInfo& info) {
+  BeginField(false);
+  ImportFieldHelper(piece_table_).InsertHyperlinkInstruction(info, *position_);
+  field_hyperlinks_.back() = info.Clone();
+  SeparateField();
+}
+
+int32_t Importer::MarkPosition(bool start) const {
+  const int32_t position = position_->LogPosition();
+  return start && pending_paragraph_ ? position + 1 : position;
+}
+
+void Importer::InsertStoryMarks() {
+  if (Model().DocumentCapabilities().BookmarksAllowed()) {
+    NamedObjectDictionary<ImportBookmarkInfo>& bookmarks = story_marks_->Bookmarks();
+    for (const std::u16string& id : bookmarks.Keys()) {
+      ImportBookmarkInfo& info = *bookmarks.GetItem(id);
+      // Unfinished ones and a name the story holds already make nothing; reversed ends swap.
+      if (!info.Validate(*piece_table_)) continue;
+      piece_table_->CreateBookmarkCore(info.Start(), info.End() - info.Start(), info.Name(), false);
+    }
+  }
+  NamedObjectDictionary<ImportRangePermissionInfo>& permissions = story_marks_->RangePermissions();
+  for (const std::u16string& id : permissions.Keys()) {
+    ImportRangePermissionInfo& info = *permissions.GetItem(id);
+    if (!info.Validate(*piece_table_)) continue;
+    piece_table_->ApplyDocumentPermission(info.Start(), info.End(), info.PermissionInfo());
+  }
 }
 
 ICharacterProperties& Importer::RunFormatting() {
@@ -248,6 +400,10 @@ void Importer::EndEmptyParagraph() {
 void Importer::FinishStory() {
   // A story does not end inside a table: one paragraph follows it.
   if (needs_paragraph_after_table_) EndEmptyParagraph();
+  finishing_story_ = true;
+  while (!field_infos_.empty()) EndField();
+  finishing_story_ = false;
+  InsertStoryMarks();
   if (pending_numbering_id_ == kNoNumbering) return;
   ApplyParagraphNumbering(*piece_table_->Paragraphs()[position_->ParagraphIndex()]);
 }
@@ -286,7 +442,8 @@ void Importer::EndParagraph() {
   properties.ResetAllUse();
   ApplyParagraphSetters(properties);
   const int32_t style_index = paragraph_style_index_ < 0 ? 0 : paragraph_style_index_;
-  if (paragraph.ParagraphStyleIndex() != style_index) paragraph.SetParagraphStyleIndexCore(style_index);
+  if (paragraph.ParagraphStyleIndex() != style_index)
+    paragraph.SetParagraphStyleIndexCore(style_index);
   pending_numbering_id_ = paragraph_numbering_id_;
   pending_list_level_ = paragraph_list_level_;
   BeginParagraph();
@@ -347,54 +504,164 @@ void Importer::ImportPart(const std::string& part, std::string_view root, Destin
   ImportContent(reader, std::move(initial));
 }
 
+// What the importer holds of the story being read; a story read inside another (a header, a
+// note) keeps the outer one's here until it is done.
+struct Importer::StoryState {
+  PieceTable* piece_table = nullptr;
+  std::unique_ptr<InputPosition> position;
+  bool pending_paragraph = false;
+  bool pending_section = false;
+  int32_t pending_numbering_id = kNoNumbering;
+  int32_t pending_list_level = 0;
+  std::vector<TableState> tables;
+  bool needs_paragraph_after_table = false;
+  std::vector<std::unique_ptr<ImportFieldInfo>> field_infos;
+  std::vector<std::unique_ptr<HyperlinkInfo>> field_hyperlinks;
+  std::unique_ptr<ImportPieceTableInfoBase> story_marks;
+  std::vector<ParagraphSetter> paragraph_setters;
+  int32_t paragraph_style_index = -1;
+  int32_t paragraph_numbering_id = kNoNumbering;
+  int32_t paragraph_list_level = 0;
+  std::unique_ptr<SectionSettings> paragraph_section_settings;
+};
+
+std::unique_ptr<Importer::StoryState> Importer::EnterStory(PieceTable& story) {
+  auto saved = std::make_unique<StoryState>();
+  saved->piece_table = std::exchange(piece_table_, &story);
+  saved->position = std::exchange(position_, std::make_unique<InputPosition>(&story));
+  position_->CharacterFormatting().CopyFrom(*default_run_formatting_);
+  saved->pending_paragraph = std::exchange(pending_paragraph_, false);
+  saved->pending_section = std::exchange(pending_section_, false);
+  saved->pending_numbering_id = std::exchange(pending_numbering_id_, kNoNumbering);
+  saved->pending_list_level = std::exchange(pending_list_level_, 0);
+  saved->tables = std::exchange(tables_, {});
+  saved->needs_paragraph_after_table = std::exchange(needs_paragraph_after_table_, false);
+  saved->field_infos = std::exchange(field_infos_, {});
+  saved->field_hyperlinks = std::exchange(field_hyperlinks_, {});
+  saved->story_marks =
+      std::exchange(story_marks_, std::make_unique<ImportPieceTableInfoBase>(&story));
+  saved->paragraph_setters = std::exchange(paragraph_setters_, {});
+  saved->paragraph_style_index = std::exchange(paragraph_style_index_, -1);
+  saved->paragraph_numbering_id = std::exchange(paragraph_numbering_id_, kNoNumbering);
+  saved->paragraph_list_level = std::exchange(paragraph_list_level_, 0);
+  saved->paragraph_section_settings = std::move(paragraph_section_settings_);
+  return saved;
+}
+
+void Importer::LeaveStory(std::unique_ptr<StoryState> saved) {
+  piece_table_ = saved->piece_table;
+  position_ = std::move(saved->position);
+  pending_paragraph_ = saved->pending_paragraph;
+  pending_section_ = saved->pending_section;
+  pending_numbering_id_ = saved->pending_numbering_id;
+  pending_list_level_ = saved->pending_list_level;
+  tables_ = std::move(saved->tables);
+  needs_paragraph_after_table_ = saved->needs_paragraph_after_table;
+  field_infos_ = std::move(saved->field_infos);
+  field_hyperlinks_ = std::move(saved->field_hyperlinks);
+  story_marks_ = std::move(saved->story_marks);
+  paragraph_setters_ = std::move(saved->paragraph_setters);
+  paragraph_style_index_ = saved->paragraph_style_index;
+  paragraph_numbering_id_ = saved->paragraph_numbering_id;
+  paragraph_list_level_ = saved->paragraph_list_level;
+  paragraph_section_settings_ = std::move(saved->paragraph_section_settings);
+}
+
 bool Importer::ImportStoryPart(const std::string& part, PieceTable& story, DestinationPtr initial) {
   const std::optional<std::vector<uint8_t>> bytes = package_->ReadPart(part);
   if (!bytes) return false;
   XmlReader reader(*bytes);
-  // The story's own state while its part is read; the body's comes back after it.
-  PieceTable* saved_piece_table = std::exchange(piece_table_, &story);
-  std::unique_ptr<InputPosition> saved_position =
-      std::exchange(position_, std::make_unique<InputPosition>(&story));
-  position_->CharacterFormatting().CopyFrom(*default_run_formatting_);
-  const bool saved_pending = std::exchange(pending_paragraph_, false);
-  const bool saved_pending_section = std::exchange(pending_section_, false);
-  const int32_t saved_pending_numbering = std::exchange(pending_numbering_id_, kNoNumbering);
-  std::vector<TableState> saved_tables = std::exchange(tables_, {});
-  const bool saved_needs_paragraph = std::exchange(needs_paragraph_after_table_, false);
-  std::vector<bool> saved_fields = std::exchange(field_in_code_, {});
+  // The story's own state while its part is read, with the part's own relationships; the
+  // body's come back after it.
+  std::unique_ptr<StoryState> saved = EnterStory(story);
   std::unordered_map<std::string, std::string> saved_relations =
       std::exchange(relations_, ReadRelationships(part));
-  std::vector<ParagraphSetter> saved_setters = std::exchange(paragraph_setters_, {});
-  const int32_t saved_style = paragraph_style_index_;
-  const int32_t saved_numbering = paragraph_numbering_id_;
-  const int32_t saved_level = paragraph_list_level_;
-  auto restore = [&] {
-    piece_table_ = saved_piece_table;
-    position_ = std::move(saved_position);
-    pending_paragraph_ = saved_pending;
-    pending_section_ = saved_pending_section;
-    pending_numbering_id_ = saved_pending_numbering;
-    tables_ = std::move(saved_tables);
-    needs_paragraph_after_table_ = saved_needs_paragraph;
-    field_in_code_ = std::move(saved_fields);
-    relations_ = std::move(saved_relations);
-    paragraph_setters_ = std::move(saved_setters);
-    paragraph_style_index_ = saved_style;
-    paragraph_numbering_id_ = saved_numbering;
-    paragraph_list_level_ = saved_level;
-  };
   try {
     bool found = false;
     while (!found && reader.Read()) found = reader.NodeType() == XmlNodeType::Element;
     if (found) ImportContent(reader, std::move(initial));
     FinishStory();
   } catch (...) {
-    restore();
+    LeaveStory(std::move(saved));
+    relations_ = std::move(saved_relations);
     throw;
   }
-  restore();
+  LeaveStory(std::move(saved));
+  relations_ = std::move(saved_relations);
   return true;
 }
+
+std::optional<std::vector<uint8_t>> Importer::ReadPackagePart(const std::string& name) const {
+  if (package_ == nullptr) return std::nullopt;
+  return package_->ReadPart(name);
+}
+
+void Importer::BeginNoteStory(PieceTable& story, bool endnote, int32_t index) {
+  note_stories_.push_back(EnterStory(story));
+  notes_.emplace_back(endnote, index);
+}
+
+std::optional<std::pair<bool, int32_t>> Importer::CurrentNote() const {
+  if (notes_.empty()) return std::nullopt;
+  return notes_.back();
+}
+
+void Importer::InsertNoteReference(bool endnote, int32_t index) {
+  FlushPendingParagraph();
+  const bool in_note = piece_table_->ContentType()->IsNote();
+  FootNoteRunBase* run = endnote
+                             ? InsertEndNoteRun(*piece_table_, position_->ParagraphIndex(),
+                                                position_->LogPosition(), in_note ? -1 : index)
+                             : InsertFootNoteRun(*piece_table_, position_->ParagraphIndex(),
+                                                 position_->LogPosition(), in_note ? -1 : index);
+  if (run == nullptr) return;
+  run->ApplyFormatting(*position_, false);
+  // A note's own mark shows its note's number.
+  if (in_note) run->SetNoteIndex(index);
+  position_->SetLogPosition(position_->LogPosition() + 1);
+}
+
+void Importer::EndNoteStory() {
+  if (note_stories_.empty()) return;
+  std::unique_ptr<StoryState> saved = std::move(note_stories_.back());
+  note_stories_.pop_back();
+  notes_.pop_back();
+  try {
+    FinishStory();
+  } catch (...) {
+    LeaveStory(std::move(saved));
+    throw;
+  }
+  LeaveStory(std::move(saved));
+}
+
+void Importer::ImportNotesPart(const std::string& part, std::string_view root,
+                               DestinationPtr initial) {
+  std::unordered_map<std::string, std::string> saved_relations =
+      std::exchange(relations_, ReadRelationships(part));
+  try {
+    ImportPart(part, root, std::move(initial));
+  } catch (...) {
+    // A damaged note part keeps the notes read before the damage.
+    relations_ = std::move(saved_relations);
+    while (!note_stories_.empty()) EndNoteStory();
+    throw;
+  }
+  while (!note_stories_.empty()) EndNoteStory();
+  relations_ = std::move(saved_relations);
+}
+
+int32_t Importer::LookupNote(bool endnote, const std::string& id) const {
+  const std::unordered_map<std::string, int32_t>& notes = endnote ? endnote_ids_ : footnote_ids_;
+  const auto it = notes.find(id);
+  return it == notes.end() ? -1 : it->second;
+}
+
+void Importer::RegisterNote(bool endnote, const std::string& id, int32_t index) {
+  // Of two notes with one id the references go to the later.
+  (endnote ? endnote_ids_ : footnote_ids_)[id] = index;
+}
+
 void Importer::ImportPackage(std::vector<uint8_t> bytes) {
   const std::unique_ptr<Package> package = Package::Open(std::move(bytes));
   if (!package) ThrowInvalidFile();
@@ -431,6 +698,7 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
   try {
     piece_table_ = Model().MainPieceTable();
     position_ = std::make_unique<InputPosition>(piece_table_);
+    story_marks_ = std::make_unique<ImportPieceTableInfoBase>(piece_table_);
     default_run_formatting_ =
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());
     // Styles first, then the lists that name them, then the body that uses both.
@@ -445,11 +713,22 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     if (const std::optional<std::string> settings = FindRelatedPart("/settings")) {
       ImportPart(*settings, "settings", std::make_shared<SettingsDestination>(*this));
     }
+    if (const std::optional<std::string> web = FindRelatedPart("/webSettings")) {
+      ImportPart(*web, "webSettings", std::make_shared<WebSettingsDestination>(*this));
+    }
+    // The notes before the body, whose references name them.
+    if (const std::optional<std::string> notes = FindRelatedPart("/footnotes")) {
+      ImportNotesPart(*notes, "footnotes", std::make_shared<NotesDestination>(*this, false));
+    }
+    if (const std::optional<std::string> notes = FindRelatedPart("/endnotes")) {
+      ImportNotesPart(*notes, "endnotes", std::make_shared<NotesDestination>(*this, true));
+    }
     ApplyStyleNumbering();
     default_run_formatting_ =
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());
     ImportContent(reader, std::make_shared<DocumentDestination>(*this));
     FinishStory();
+    InsertAltChunks();
   } catch (...) {
     package_ = nullptr;
     EndSetContent(Model(), DocumentModelChangeType::LoadNewDocument);
@@ -518,12 +797,21 @@ void Importer::ResolveStyleReferences() {
 
 void Importer::CreateNumberingLists() {
   qw::DocumentModel& model = Model();
-  for (const ListInfo& info : list_infos_) {
+  for (ListInfo& info : list_infos_) {
     const auto abstract = abstract_list_indexes_.find(info.abstract_id);
     if (abstract == abstract_list_indexes_.end()) continue;
     auto list = std::make_unique<NumberingList>(model, abstract->second);
-    for (const ListLevelOverride& item : info.overrides) {
-      if (!item.override_start || item.level_index >= list->OwnLevels().Count()) continue;
+    for (ListLevelOverride& item : info.overrides) {
+      if (item.level_index >= list->OwnLevels().Count()) continue;
+      if (item.level != nullptr) {
+        // The override's own level replaces the abstract list's, with its start if asked.
+        std::unique_ptr<ListLevel> level = item.level->CreateLevel();
+        level->CopyFrom(*item.level);
+        level->SetOverrideStart(item.override_start);
+        list->SetLevel(item.level_index, std::move(level));
+        continue;
+      }
+      if (!item.override_start) continue;
       AbstractListLevel& level = list->OwnLevels().GetItem(item.level_index);
       level.SetOverrideStart(true);
       level.SetNewStart(std::max(0, item.new_start));

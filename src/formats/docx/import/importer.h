@@ -20,7 +20,12 @@ class DocumentModel;
 class Paragraph;
 class InputPosition;
 class CharacterFormattingBase;
+class Field;
+class HyperlinkInfo;
 class ICharacterProperties;
+class ListLevel;
+class ImportFieldInfo;
+class ImportPieceTableInfoBase;
 class IParagraphProperties;
 class PieceTable;
 class XmlReader;
@@ -126,6 +131,8 @@ class Importer : public DocumentModelImporter {
     int32_t level_index = 0;
     bool override_start = false;
     int32_t new_start = 0;
+    // A level of its own in place of the abstract list's one, when the override gives it.
+    std::shared_ptr<ListLevel> level;
   };
   struct ListInfo {
     int32_t id = 0;
@@ -135,16 +142,20 @@ class Importer : public DocumentModelImporter {
   void AddListInfo(ListInfo info) { list_infos_.push_back(std::move(info)); }
   // The model's list index of a numId: -2 for numId 0 (numbering off), -1 when unknown.
   int32_t LookupNumberingListIndex(int32_t numbering_id) const;
-  // Complex fields: the code between begin and separate is not body text. A stray separate or
-  // end is ignored; fields still open when the story ends are closed with it.
-  void BeginField() { field_in_code_.push_back(true); }
-  void SeparateField() {
-    if (!field_in_code_.empty()) field_in_code_.back() = false;
-  }
-  void EndField() {
-    if (!field_in_code_.empty()) field_in_code_.pop_back();
-  }
-  bool InFieldCode() const;
+  // Fields of the current story: begin writes the code start mark, the instruction follows as
+  // text, separate writes the code end mark, the result follows, end writes the result end mark
+  // and puts the field into the story, the field open around it becoming its parent. A stray
+  // separate or end is ignored; fields still open when the story ends are closed with it.
+  void BeginField(bool disable_update);
+  void SeparateField();
+  Field* EndField();
+  // A HYPERLINK field with its instruction written; the story keeps the link's info.
+  void BeginHyperlink(const HyperlinkInfo& info);
+  // Bookmarks and range permissions of the current story, made when the story ends.
+  ImportPieceTableInfoBase& StoryMarks() { return *story_marks_; }
+  // Where a mark met now lands: a start after a pending paragraph mark begins the next
+  // paragraph.
+  int32_t MarkPosition(bool start) const;
 
   // Relationship targets of the part being read (external ones as written).
   std::optional<std::string> LookupRelationTarget(std::string_view id) const;
@@ -153,6 +164,24 @@ class Importer : public DocumentModelImporter {
   // relationships; false when the part is missing.
   bool ImportStoryPart(const std::string& part, PieceTable& story, DestinationPtr initial);
   PieceTable& CurrentPieceTable() const { return *piece_table_; }
+  InputPosition& Position() const { return *position_; }
+  // An embedded chunk of the main story (a document of its own in the package), inserted where
+  // it stands once the body is read.
+  void AddAltChunk(const std::string& relation_id);
+  // Writes a pending paragraph mark before an object is inserted.
+  void FlushParagraph() { FlushPendingParagraph(); }
+  // A part of the package by its name (pictures), none when it is missing.
+  std::optional<std::vector<uint8_t>> ReadPackagePart(const std::string& name) const;
+  // A note's story between its element's start and end, with the notes part's relationships.
+  void BeginNoteStory(PieceTable& story, bool endnote, int32_t index);
+  void EndNoteStory();
+  // The note whose story is being read (endnote or not, its index).
+  std::optional<std::pair<bool, int32_t>> CurrentNote() const;
+  // A note's reference run at the input position; in the note's own story its self-reference.
+  void InsertNoteReference(bool endnote, int32_t index);
+  // The model's index of a note by its id in the notes part, -1 when there is none.
+  int32_t LookupNote(bool endnote, const std::string& id) const;
+  void RegisterNote(bool endnote, const std::string& id, int32_t index);
   // Tables being read around the current content (a sectPr in a cell ends no section).
   static constexpr int32_t kMaxTableDepth = 32;
   int32_t TableDepth() const;
@@ -186,6 +215,15 @@ class Importer : public DocumentModelImporter {
   void ApplyParagraphNumbering(Paragraph& paragraph);
   void FlushPendingParagraph();
   void FinishStory();
+  void InsertStoryMarks();
+  void InsertAltChunks();
+  void FormatMark(int32_t run_index);
+  struct StoryState;
+  std::unique_ptr<StoryState> EnterStory(PieceTable& story);
+  void LeaveStory(std::unique_ptr<StoryState> saved);
+  // Back to the story around the innermost note or text box, without finishing it.
+  void LeaveInnerStory();
+  void ImportNotesPart(const std::string& part, std::string_view root, DestinationPtr initial);
 
   qw::DocumentModel* model_;
   const Package* package_ = nullptr;
@@ -209,7 +247,17 @@ class Importer : public DocumentModelImporter {
   int64_t ended_paragraphs_ = 0;
   bool needs_paragraph_after_table_ = false;
   std::vector<ICharacterProperties*> run_formatting_targets_;
-  std::vector<bool> field_in_code_;
+  std::vector<std::unique_ptr<ImportFieldInfo>> field_infos_;
+  // The hyperlink infos of the fields open on field_infos_, by depth (null for other fields).
+  std::vector<std::unique_ptr<HyperlinkInfo>> field_hyperlinks_;
+  std::unique_ptr<ImportPieceTableInfoBase> story_marks_;
+  bool finishing_story_ = false;
+  std::vector<std::unique_ptr<StoryState>> note_stories_;
+  // Embedded chunks: the part and the main story's position, in document order.
+  std::vector<std::pair<std::string, int32_t>> alt_chunks_;
+  std::vector<std::pair<bool, int32_t>> notes_;
+  std::unordered_map<std::string, int32_t> footnote_ids_;
+  std::unordered_map<std::string, int32_t> endnote_ids_;
   std::unordered_map<std::string, std::string> relations_;
   std::vector<StyleInfo> paragraph_style_infos_;
   std::vector<StyleInfo> character_style_infos_;

@@ -256,9 +256,9 @@ DestinationPtr OnStartOverride(Importer& importer, XmlReader& reader) {
 DestinationPtr OnOverrideLevel(Importer& importer, XmlReader&) {
   ListLevelOverrideDestination* item = Parent<ListLevelOverrideDestination>(importer);
   if (item == nullptr) return nullptr;
-  // A level of its own in the list instance: read for its start only.
+  // A level of its own in the list instance, in place of the abstract list's level.
   item->MarkRead();
-  return std::make_shared<ListLevelDestination>(importer, nullptr);
+  return std::make_shared<ListLevelDestination>(importer, nullptr, item);
 }
 
 }  // namespace
@@ -314,10 +314,13 @@ void AbstractNumberingListDestination::ProcessElementClose(XmlReader&) {
   GetImporter().AddAbstractListInfo(id_, index);
 }
 
-ListLevelDestination::ListLevelDestination(Importer& importer, AbstractNumberingList* list)
+ListLevelDestination::ListLevelDestination(Importer& importer, AbstractNumberingList* list,
+                                           ListLevelOverrideDestination* override_target)
     : ElementDestination(importer),
       list_(list),
-      level_(std::make_unique<ListLevel>(importer.Model())) {}
+      override_target_(override_target),
+      level_(override_target != nullptr ? std::make_unique<OverrideListLevel>(importer.Model())
+                                        : std::make_unique<ListLevel>(importer.Model())) {}
 
 ListLevelDestination::~ListLevelDestination() = default;
 
@@ -351,6 +354,10 @@ void ListLevelDestination::ProcessElementOpen(XmlReader& reader) {
 }
 
 void ListLevelDestination::ProcessElementClose(XmlReader&) {
+  if (override_target_ != nullptr && level_ != nullptr) {
+    override_target_->Override().level = std::move(level_);
+    return;
+  }
   if (list_ == nullptr || level_index_ < 0 || level_index_ > 8) return;
   if (list_->NumberingStyleReferenceIndex() >= 0) return;
   if (level_index_ >= list_->OwnLevels().Count()) return;
@@ -389,7 +396,7 @@ void ListLevelOverrideDestination::ProcessElementOpen(XmlReader& reader) {
 void ListLevelOverrideDestination::ProcessElementClose(XmlReader&) {
   if (!read_ || override_.level_index < 0 || override_.level_index > 8) return;
   NumberingListDestination* list = Parent<NumberingListDestination>(GetImporter());
-  if (list != nullptr) list->Info().overrides.push_back(override_);
+  if (list != nullptr) list->Info().overrides.push_back(std::move(override_));
 }
 
 }  // namespace qw::docx

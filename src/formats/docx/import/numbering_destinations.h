@@ -40,9 +40,13 @@ class AbstractNumberingListDestination final : public ElementDestination {
 };
 
 // One level of an abstract list (or of a list instance's override, which is not kept).
+class ListLevelOverrideDestination;
+
 class ListLevelDestination final : public ElementDestination {
  public:
-  ListLevelDestination(Importer& importer, AbstractNumberingList* list);
+  // With a list the level goes into it; with an override it replaces the abstract list's level.
+  ListLevelDestination(Importer& importer, AbstractNumberingList* list,
+                       ListLevelOverrideDestination* override_target = nullptr);
   ~ListLevelDestination() override;
   void ProcessElementOpen(XmlReader& reader) override;
   void ProcessElementClose(XmlReader& reader) override;
@@ -53,7 +57,8 @@ class ListLevelDestination final : public ElementDestination {
   const ElementHandlerTable& GetElementHandlerTable() const override;
 
  private:
-  AbstractNumberingList* list_;  // not owned; null for an override's level
+  AbstractNumberingList* list_;                    // not owned; null for an override's level
+  ListLevelOverrideDestination* override_target_;  // not owned, below on the stack
   std::unique_ptr<ListLevel> level_;
   int32_t level_index_ = 0;
 };

@@ -282,13 +282,13 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
   for (size_t i = 0; i < settings.references.size(); ++i) {
     const SectionSettings::Reference& reference = settings.references[i];
     // Of two references to one slot the later is read; one whose part is missing counts not.
-    const auto later = std::find_if(
-        settings.references.begin() + static_cast<ptrdiff_t>(i) + 1, settings.references.end(),
-        [&](const SectionSettings::Reference& other) {
-          return other.header == reference.header &&
-                 HeaderFooterType(other.type) == HeaderFooterType(reference.type) &&
-                 importer.LookupRelationTarget(other.relation_id).has_value();
-        });
+    const auto later =
+        std::find_if(settings.references.begin() + static_cast<ptrdiff_t>(i) + 1,
+                     settings.references.end(), [&](const SectionSettings::Reference& other) {
+                       return other.header == reference.header &&
+                              HeaderFooterType(other.type) == HeaderFooterType(reference.type) &&
+                              importer.LookupRelationTarget(other.relation_id).has_value();
+                     });
     if (later != settings.references.end()) continue;
     const std::optional<std::string> part = importer.LookupRelationTarget(reference.relation_id);
     if (!part) continue;

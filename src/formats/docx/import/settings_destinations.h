@@ -1,6 +1,9 @@
-// The settings part: the document's default tab stop and whether odd and even pages have
-// headers of their own.
+// The settings part (default tab stop, odd and even headers, hyphenation, the background shape,
+// document protection and variables) and the web settings part (the body div's margins).
 #pragma once
+
+#include <string>
+#include <string_view>
 
 #include "formats/docx/import/destination.h"
 
@@ -13,5 +16,17 @@ class SettingsDestination final : public ElementDestination {
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override;
 };
+
+class WebSettingsDestination final : public ElementDestination {
+ public:
+  using ElementDestination::ElementDestination;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+};
+
+// A variable's value as stored: each "_xHHHH_" escape becomes its character. Entities are the
+// XML layer's: they are not decoded a second time.
+std::u16string DecodeVariableValue(std::u16string_view text);
 
 }  // namespace qw::docx

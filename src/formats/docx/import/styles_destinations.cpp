@@ -82,17 +82,20 @@ DestinationPtr OnNext(Importer& importer, XmlReader& reader) {
 }
 
 DestinationPtr OnHidden(Importer& importer, XmlReader& reader) {
-  if (StyleDestination* style = Style(importer)) style->SetHidden(importer.GetOnOffValue(reader, "val", true));
+  if (StyleDestination* style = Style(importer))
+    style->SetHidden(importer.GetOnOffValue(reader, "val", true));
   return nullptr;
 }
 
 DestinationPtr OnSemiHidden(Importer& importer, XmlReader& reader) {
-  if (StyleDestination* style = Style(importer)) style->SetSemiHidden(importer.GetOnOffValue(reader, "val", true));
+  if (StyleDestination* style = Style(importer))
+    style->SetSemiHidden(importer.GetOnOffValue(reader, "val", true));
   return nullptr;
 }
 
 DestinationPtr OnPrimary(Importer& importer, XmlReader& reader) {
-  if (StyleDestination* style = Style(importer)) style->SetPrimary(importer.GetOnOffValue(reader, "val", true));
+  if (StyleDestination* style = Style(importer))
+    style->SetPrimary(importer.GetOnOffValue(reader, "val", true));
   return nullptr;
 }
 

@@ -26,7 +26,6 @@ namespace qw::docx {
 
 namespace {
 
-constexpr int32_t kNone = INT32_MIN;
 // Grid columns and cells a row may hold: far beyond any real table, small enough for a file
 // never to make the reader allocate without bound.
 constexpr size_t kMaxColumns = 4096;
@@ -388,9 +387,9 @@ void TableCellDestination::ProcessElementClose(XmlReader&) {
   importer.BeginCellContent();
   TableCell& cell = *state->cell;
   TableCellsManagerOf(importer.CurrentPieceTable())
-      .InitializeTableCell(cell, state->cell_start_paragraph,
-                           std::max(state->cell_start_paragraph,
-                                    importer.CurrentParagraphIndex() - 1));
+      .InitializeTableCell(
+          cell, state->cell_start_paragraph,
+          std::max(state->cell_start_paragraph, importer.CurrentParagraphIndex() - 1));
   // Without a width of its own the cell takes the grid columns it spans.
   const int32_t span = std::max(1, cell.ColumnSpan());
   if (!state->cell_has_width && !state->grid.empty()) {
@@ -405,8 +404,8 @@ void TableCellDestination::ProcessElementClose(XmlReader&) {
           Twips(importer, static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX / 2))));
     }
   }
-  state->column_index = static_cast<int32_t>(
-      std::min<int64_t>(int64_t{state->column_index} + span, kMaxColumns));
+  state->column_index =
+      static_cast<int32_t>(std::min<int64_t>(int64_t{state->column_index} + span, kMaxColumns));
   state->cell = nullptr;
 }
 

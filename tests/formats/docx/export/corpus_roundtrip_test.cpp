@@ -45,10 +45,12 @@ std::string Dump(DocumentModel& model) {
     const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
     const ParagraphFormattingInfo& pf = paragraph.MergedParagraphFormatting();
     out << "P align=" << int{static_cast<uint8_t>(pf.Alignment())} << " left=" << pf.LeftIndent()
-        << " right=" << pf.RightIndent() << " first=" << int{static_cast<uint8_t>(pf.FirstLineIndentType())}
-        << "/" << pf.FirstLineIndent() << " before=" << pf.SpacingBefore()
+        << " right=" << pf.RightIndent()
+        << " first=" << int{static_cast<uint8_t>(pf.FirstLineIndentType())} << "/"
+        << pf.FirstLineIndent() << " before=" << pf.SpacingBefore()
         << " after=" << pf.SpacingAfter()
-        << " line=" << int{static_cast<uint8_t>(pf.LineSpacingType())} << "/"
+        << " line=" << int{static_cast<uint8_t>(pf.LineSpacingType())}
+        << "/"
         // Single, one and a half and double lines ignore the stored value.
         << (pf.LineSpacingType() >= ParagraphLineSpacing::Multiple ? pf.LineSpacing() : 0.0f)
         << " keep=" << pf.KeepWithNext() << pf.KeepLinesTogether() << pf.PageBreakBefore()
@@ -144,7 +146,8 @@ class DocxRoundTrip : public ::testing::Test {
   void RoundTripFolder(const std::string& folder) {
     const std::map<std::string, std::string> exceptions = Exceptions();
     int compared = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
       const std::string name = folder + "/" + entry.path().filename().string();
       const auto first = NewModel();
       try {

@@ -240,7 +240,13 @@ TEST_F(DocxExport, ParagraphPropertiesWriteWhatIsSetOnTheParagraph) {
        "<w:pPr><w:spacing w:lineRule=\"auto\" w:line=\"480\"/></w:pPr>"},
       {"outline 1", [](ParagraphProperties& p) { p.SetOutlineLevel(1); },
        "<w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr>"},
-      {"outline 0", [](ParagraphProperties& p) { p.SetOutlineLevel(0); }, "<w:pPr/>"},
+      // Body text set on purpose overrides a heading style's level.
+      {"outline 0", [](ParagraphProperties& p) { p.SetOutlineLevel(0); },
+       "<w:pPr><w:outlineLvl w:val=\"9\"/></w:pPr>"},
+      {"page break before", [](ParagraphProperties& p) { p.SetPageBreakBefore(true); },
+       "<w:pPr><w:pageBreakBefore w:val=\"1\"/></w:pPr>"},
+      {"no page break before", [](ParagraphProperties& p) { p.SetPageBreakBefore(false); },
+       "<w:pPr><w:pageBreakBefore w:val=\"0\"/></w:pPr>"},
       {"justify", [](ParagraphProperties& p) { p.SetAlignment(ParagraphAlignment::Justify); },
        "<w:pPr><w:jc w:val=\"both\"/></w:pPr>"},
   };

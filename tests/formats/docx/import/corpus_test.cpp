@@ -1,10 +1,11 @@
-// Every DOCX package of the test corpus opens, and its text is LibreOffice's text of the same
-// file (a peer, not ground truth) as far as this reader reaches: files whose content lies in
-// lists, text boxes, shapes or notes are compared once those are read. Exceptions are listed
-// with their reason in corpus_exceptions.tsv.
+// Every DOCX package of the test corpus opens, and its text, with list labels, note numbers and
+// text boxes, is LibreOffice's text of the same file (a peer, not ground truth). Exceptions are
+// listed with their reason in corpus_exceptions.tsv.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +21,12 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/layout_dependent_runs.h"
+#include "model/story/field.h"
+#include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 
 namespace qw::docx {
 namespace {
@@ -69,22 +76,6 @@ double TextSimilarity(std::u16string_view a, std::u16string_view b) {
   return 2.0 * static_cast<double>(common) / static_cast<double>(left.size() + right.size());
 }
 
-struct ManifestLine {
-  std::string description;
-};
-
-std::map<std::string, std::string> ManifestDescriptions() {
-  std::map<std::string, std::string> lines;
-  std::istringstream in(ReadText(kCorpus / "MANIFEST.md"));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("| docx/", 0) != 0) continue;
-    const size_t end = line.find(" |", 2);
-    lines[line.substr(2, end - 2)] = line;
-  }
-  return lines;
-}
-
 // file -> reason, from the exceptions list beside this test.
 std::map<std::string, std::string> Exceptions() {
   std::map<std::string, std::string> exceptions;
@@ -99,24 +90,72 @@ std::map<std::string, std::string> Exceptions() {
   return exceptions;
 }
 
-bool OutsideThisReader(const std::string& description) {
-  for (const char* word :
-       {"lists", "list", "numbering", "text box", "textbox", "wps", "footnote", "endnote"}) {
-    std::string lower = description;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower.find(word) != std::string::npos) return true;
+// A list label as LibreOffice's text shows it: the symbol fonts' bullets (private-use code
+// points) as the Unicode bullets they draw, and the "o" of the second level as a white bullet.
+std::u16string ShownLabel(std::u16string label) {
+  if (label == u"o") return u"\u25E6";
+  for (char16_t& c : label) {
+    if (c == 0xF0B7) c = 0x2022;
+    if (c == 0xF0A7) c = 0x25AA;
   }
-  return false;
+  return label;
 }
 
-std::u16string StoryText(DocumentModel& model) {
-  const PieceTable& main = *model.MainPieceTable();
-  std::u16string text = main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
+std::u16string LowerRoman(int value) {
+  static const std::pair<int, const char16_t*> kDigits[] = {
+      {1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"}, {100, u"c"}, {90, u"xc"}, {50, u"l"},
+      {40, u"xl"},  {10, u"x"},   {9, u"ix"},  {5, u"v"},    {4, u"iv"},  {1, u"i"}};
+  std::u16string text;
+  for (const auto& [amount, digits] : kDigits) {
+    for (; value >= amount; value -= amount) text += digits;
+  }
+  return text;
+}
+
+// A story's text as a reader sees it: of a field only its result, list labels before their
+// paragraphs, note references as their numbers (footnotes 1, 2, ..., endnotes i, ii, ...) and
+// text boxes at their anchors.
+std::u16string StoryText(const PieceTable& main, bool text_boxes, int& footnotes, int& endnotes) {
+  std::vector<bool> hidden(static_cast<size_t>(main.Runs().Count()), false);
+  const FieldCollection& fields = main.Fields();
+  for (int32_t f = 0; f < fields.Count(); ++f) {
+    const Field& field = *fields.GetItem(f);
+    for (int32_t r = field.Code().Start(); r <= field.Code().End(); ++r) {
+      hidden[static_cast<size_t>(r)] = true;
+    }
+    hidden[static_cast<size_t>(field.Result().End())] = true;
+  }
+  std::u16string text;
+  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *main.Paragraphs()[p];
+    if (paragraph.IsInList()) text += ShownLabel(paragraph.GetNumberingListText()) + u" ";
+    for (int32_t i = paragraph.FirstRunIndex(); i <= paragraph.LastRunIndex(); ++i) {
+      if (hidden[static_cast<size_t>(i)]) continue;
+      const TextRunBase* run = main.Run(i);
+      if (dynamic_cast<const FootNoteRun*>(run) != nullptr) {
+        text += Utf8ToUtf16(std::to_string(++footnotes));
+      } else if (dynamic_cast<const EndNoteRun*>(run) != nullptr) {
+        text += LowerRoman(++endnotes);
+      } else if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(run)) {
+        TextBoxContentType* box = anchor->Content().TextBox();
+        if (box != nullptr && text_boxes) {
+          text += u"\n" + StoryText(box->PieceTable(), true, footnotes, endnotes) + u"\n";
+        }
+      } else {
+        text += run->GetPlainText(main.TextBuffer());
+      }
+    }
+  }
   for (char16_t& c : text) {
     if (c == u'\r' || c == 0x0B || c == 0x0C || c == 0x0E) c = u'\n';
   }
   return text;
+}
+
+std::u16string StoryText(DocumentModel& model, bool text_boxes = true) {
+  int footnotes = 0;
+  int endnotes = 0;
+  return StoryText(*model.MainPieceTable(), text_boxes, footnotes, endnotes);
 }
 
 class DocxCorpus : public ::testing::Test {
@@ -132,9 +171,11 @@ class DocxCorpus : public ::testing::Test {
 };
 
 TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
-  const std::map<std::string, std::string> manifest = ManifestDescriptions();
   const std::map<std::string, std::string> exceptions = Exceptions();
   int compared = 0;
+  // Every file with a reference text is scored, the figure printed for the record.
+  int scored = 0;
+  int similar = 0;
   for (const fs::directory_entry& entry : fs::directory_iterator(kCorpus / "docx")) {
     const std::string name = "docx/" + entry.path().filename().string();
     const auto model = DocumentModel::Create();
@@ -153,14 +194,27 @@ TEST_F(DocxCorpus, EveryPackageOpensWithLibreOfficesText) {
     EXPECT_EQ(Utf16ToUtf8(error), "") << name;
     const fs::path reference =
         kCorpus / "reference/txt" / (entry.path().filename().string() + ".txt");
-    if (!fs::exists(reference) || exception != exceptions.end()) continue;
-    const auto line = manifest.find(name);
-    if (line != manifest.end() && OutsideThisReader(line->second)) continue;
+    if (!fs::exists(reference) || !error.empty()) continue;
+    // LibreOffice's text holds the text of text boxes it makes frames, not that of shapes: the
+    // closer of the two readings counts.
+    const std::u16string expected = Utf8ToUtf16(ReadText(reference));
+    const double similarity = std::max(TextSimilarity(StoryText(*model), expected),
+                                       TextSimilarity(StoryText(*model, false), expected));
+    ++scored;
+    if (similarity >= 0.95) ++similar;
+    if (std::getenv("QW_CORPUS_SCORES") != nullptr) {
+      std::printf("%.3f\t%s\n", similarity, name.c_str());
+      if (name == std::getenv("QW_CORPUS_SCORES")) {
+        std::printf("%s\n", Utf16ToUtf8(StoryText(*model)).c_str());
+      }
+    }
+    if (exception != exceptions.end()) continue;
     ++compared;
-    const double similarity = TextSimilarity(StoryText(*model), Utf8ToUtf16(ReadText(reference)));
     EXPECT_GE(similarity, 0.95) << name;
   }
+  std::printf("%d of %d files reach 0.95 against the reference text\n", similar, scored);
   RecordProperty("compared", compared);
+  RecordProperty("similar", similar);
 }
 
 // Hostile packages open what they hold or end in one clear error, never a crash or a hang; the

@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/exception.h"
 #include "base/messages.h"
 #include "base/stream.h"
+#include "base/utf.h"
 #include "docx_test_package.h"
 #include "formats/core/document_content.h"
 #include "formats/core/internal_api.h"
@@ -17,10 +19,15 @@
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/docx/import/package.h"
+#include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/marks/bookmark.h"
+#include "model/story/field.h"
+#include "model/story/field_hyperlink_info.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 
 namespace qw::docx {
 namespace {
@@ -42,17 +49,28 @@ class DocxImport : public ::testing::Test {
   }
 };
 
-// The main story's text with paragraph marks shown as "|".
+// The main story's text with paragraph marks shown as "|"; of a field only its result.
 std::u16string StoryText(DocumentModel& model) {
   const PieceTable& main = *model.MainPieceTable();
-  const std::u16string plain = main.GetPlainText(0, main.DocumentEndLogPosition() + 1);
+  std::vector<bool> hidden(static_cast<size_t>(main.Runs().Count()), false);
+  for (int32_t f = 0; f < main.Fields().Count(); ++f) {
+    const Field& field = *main.Fields().GetItem(f);
+    for (int32_t r = field.Code().Start(); r <= field.Code().End(); ++r) {
+      hidden[static_cast<size_t>(r)] = true;
+    }
+    hidden[static_cast<size_t>(field.Result().End())] = true;
+  }
   std::u16string text;
-  for (size_t i = 0; i < plain.size(); ++i) {
-    if (plain[i] == u'\r') {
-      text.push_back(u'|');
-      if (i + 1 < plain.size() && plain[i + 1] == u'\n') ++i;
-    } else {
-      text.push_back(plain[i]);
+  for (int32_t i = 0; i < main.Runs().Count(); ++i) {
+    if (hidden[static_cast<size_t>(i)]) continue;
+    const std::u16string plain = main.Run(i)->GetPlainText(main.TextBuffer());
+    for (size_t c = 0; c < plain.size(); ++c) {
+      if (plain[c] == u'\r') {
+        text.push_back(u'|');
+        if (c + 1 < plain.size() && plain[c + 1] == u'\n') ++c;
+      } else {
+        text.push_back(plain[c]);
+      }
     }
   }
   return text;
@@ -143,6 +161,214 @@ TEST_F(DocxImport, BodyTextAsTable) {
     EXPECT_EQ(loaded.error, u"") << c.name;
     EXPECT_EQ(loaded.text, c.text) << c.name;
   }
+}
+
+std::unique_ptr<DocumentModel> LoadModel(const std::vector<uint8_t>& bytes) {
+  std::unique_ptr<DocumentModel> model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  MemoryStream stream(bytes);
+  LoadDocument(*model, stream, RichEditDocumentFormat::Undefined, u"");
+  return model;
+}
+
+std::u16string RunsText(const PieceTable& story, int32_t first, int32_t last) {
+  std::u16string text;
+  for (int32_t r = first; r <= last; ++r) text += story.Run(r)->GetPlainText(story.TextBuffer());
+  return text;
+}
+
+// The story's fields in their order as "code=result" with the index of the parent ("^n").
+std::vector<std::u16string> FieldsOf(const PieceTable& story) {
+  std::vector<std::u16string> fields;
+  for (int32_t f = 0; f < story.Fields().Count(); ++f) {
+    const Field& field = *story.Fields().GetItem(f);
+    std::u16string item = RunsText(story, field.Code().Start() + 1, field.Code().End() - 1) + u"=" +
+                          RunsText(story, field.Result().Start(), field.Result().End() - 1);
+    if (field.Parent() != nullptr)
+      item += u"^" + Utf8ToUtf16(std::to_string(field.Parent()->Index()));
+    if (field.DisableUpdate()) item += u" (no update)";
+    fields.push_back(item);
+  }
+  return fields;
+}
+
+TEST_F(DocxImport, FieldsAsTable) {
+  auto run = [](const std::string& content) { return "<w:r>" + content + "</w:r>"; };
+  auto character = [&](const char* type) {
+    return run(std::string("<w:fldChar w:fldCharType=\"") + type + "\"/>");
+  };
+  auto code = [&](const char* text) {
+    return run(std::string("<w:instrText xml:space=\"preserve\">") + text + "</w:instrText>");
+  };
+  auto text = [&](const char* value) { return run(std::string("<w:t>") + value + "</w:t>"); };
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<std::u16string> fields;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"simple field",
+       "<w:p><w:fldSimple w:instr=\" PAGE \">" + text("3") + "</w:fldSimple></w:p>",
+       {u" PAGE =3"},
+       u"3|"},
+      {"simple field without instruction",
+       "<w:p><w:fldSimple w:instr=\"\">" + text("a") + "</w:fldSimple><w:fldSimple>" + text("b") +
+           "</w:fldSimple></w:p>",
+       {},
+       u"ab|"},
+      {"complex field as the simple one",
+       "<w:p>" + character("begin") + code(" PAGE ") + character("separate") + text("3") +
+           character("end") + text("x") + "</w:p>",
+       {u" PAGE =3"},
+       u"3x|"},
+      {"no separate: empty result",
+       "<w:p>" + character("begin") + code("DATE") + character("end") + "</w:p>",
+       {u"DATE="},
+       u"|"},
+      {"DATE nested in IF gets its parent",
+       "<w:p>" + character("begin") + code("IF ") + character("begin") + code("DATE") +
+           character("separate") + text("1") + character("end") + code(" = 1 a b") +
+           character("separate") + text("a") + character("end") + "</w:p>",
+       {u"DATE=1^1", u"IF \uFFFFDATE\uFFFF1 = 1 a b=a"},
+       u"a|"},
+      {"field over two paragraphs",
+       "<w:p>" + character("begin") + code("TOC") + character("separate") + text("one") +
+           "</w:p><w:p>" + text("two") + character("end") + "</w:p>",
+       {u"TOC=one\r\ntwo"},
+       u"one|two|"},
+      {"field after a bookmark at the body's start",
+       "<w:bookmarkStart w:id=\"0\" w:name=\"b\"/><w:p>" + character("begin") + code("TOC") +
+           character("separate") + text("one") + "</w:p><w:bookmarkEnd w:id=\"0\"/>",
+       {u"TOC=one"},
+       u"one|"},
+      {"disableUpdate",
+       "<w:p><w:r><w:fldChar w:fldCharType=\"begin\" w:disableUpdate=\"1\"/></w:r>" + code("DATE") +
+           character("end") + "</w:p>",
+       {u"DATE= (no update)"},
+       u"|"},
+      {"stray separate and end ignored, open field closed at the end",
+       "<w:p>" + character("separate") + character("end") + text("a") + character("begin") +
+           code("PAGE") + character("separate") + text("2") + "</w:p>",
+       {u"PAGE=2"},
+       u"a2|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<DocumentModel> model = LoadModel(MakeDocx(c.body));
+    std::vector<std::u16string> fields = FieldsOf(*model->MainPieceTable());
+    for (std::u16string& field : fields) {
+      for (char16_t& ch : field) {
+        if (ch < 0x20 && ch != u'\r' && ch != u'\n') ch = 0xFFFF;
+      }
+    }
+    EXPECT_EQ(fields, c.fields);
+    EXPECT_EQ(StoryText(*model), c.text);
+  }
+}
+
+TEST_F(DocxImport, HyperlinksByRelationAndAnchor) {
+  const std::string rels =
+      "<?xml version=\"1.0\"?><Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "hyperlink\" Target=\"http://example.com/a\" TargetMode=\"External\"/></Relationships>";
+  const std::string body =
+      "<w:p><w:hyperlink r:id=\"rId5\" w:history=\"1\" w:tooltip=\"tip\"><w:r><w:t>web</w:t>"
+      "</w:r></w:hyperlink><w:hyperlink w:anchor=\"here\" w:history=\"0\" w:bogus=\"1\">"
+      "<w:r><w:t>inner</w:t></w:r></w:hyperlink><w:hyperlink r:id=\"rId9\"><w:r><w:t>none"
+      "</w:t></w:r></w:hyperlink></w:p>";
+  const std::unique_ptr<DocumentModel> model =
+      LoadModel(MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+                         {"word/_rels/document.xml.rels", rels},
+                         {"word/document.xml", DocumentXml(body)}}));
+  const PieceTable& story = *model->MainPieceTable();
+  EXPECT_EQ(StoryText(*model), u"webinnernone|");
+  ASSERT_EQ(story.Fields().Count(), 3);
+  const HyperlinkInfo* web = story.HyperlinkInfos().TryGetHyperlinkInfo(0);
+  const HyperlinkInfo* anchor = story.HyperlinkInfos().TryGetHyperlinkInfo(1);
+  const HyperlinkInfo* none = story.HyperlinkInfos().TryGetHyperlinkInfo(2);
+  ASSERT_TRUE(web && anchor && none);
+  EXPECT_EQ(web->NavigateUri(), u"http://example.com/a");
+  EXPECT_EQ(web->ToolTip(), u"tip");
+  EXPECT_FALSE(web->Visited());
+  EXPECT_EQ(anchor->NavigateUri(), u"");
+  EXPECT_EQ(anchor->Anchor(), u"here");
+  EXPECT_TRUE(anchor->Visited());
+  EXPECT_EQ(none->NavigateUri(), u"");
+  const Field& first = *story.Fields().GetItem(0);
+  EXPECT_EQ(RunsText(story, first.Code().Start() + 1, first.Code().End() - 1),
+            u"HYPERLINK \"http://example.com/a\" \\o \"tip\"");
+
+  // Hyperlinks not allowed: the text only.
+  const std::unique_ptr<DocumentModel> plain = DocumentModel::Create();
+  AddDocumentFormatServices(*plain);
+  static_cast<DocumentCapabilitiesOptions&>(plain->DocumentCapabilities())
+      .Set(DocumentCapabilityOption::Hyperlinks, DocumentCapability::Disabled);
+  MemoryStream stream(MakeDocx(body));
+  LoadDocument(*plain, stream, RichEditDocumentFormat::Undefined, u"");
+  EXPECT_EQ(plain->MainPieceTable()->Fields().Count(), 0);
+  EXPECT_EQ(StoryText(*plain), u"webinnernone|");
+}
+
+TEST_F(DocxImport, BookmarksAndRangePermissions) {
+  const std::string body =
+      "<w:bookmarkStart w:id=\"1\" w:name=\" whole \"/><w:p><w:r><w:t>ab</w:t></w:r>"
+      "<w:bookmarkEnd w:id=\"2\"/><w:r><w:t>cd</w:t></w:r><w:bookmarkStart w:id=\"2\" "
+      "w:name=\"reversed\"/><w:bookmarkStart w:id=\"3\" w:name=\"whole\"/><w:bookmarkEnd "
+      "w:id=\"3\"/><w:bookmarkStart w:id=\"4\" w:name=\"open\"/><w:permStart w:id=\"7\" "
+      "w:edGrp=\"everyone\"/><w:r><w:t>ef</w:t></w:r><w:permEnd w:id=\"7\"/></w:p>"
+      "<w:p><w:r><w:t>g</w:t></w:r></w:p><w:bookmarkEnd w:id=\"1\"/>";
+  const std::unique_ptr<DocumentModel> model = LoadModel(MakeDocx(body));
+  const PieceTable& story = *model->MainPieceTable();
+  EXPECT_EQ(StoryText(*model), u"abcdef|g|");
+  // The duplicate name and the unfinished bookmark are dropped, the reversed one swapped.
+  ASSERT_EQ(story.Bookmarks().Count(), 2);
+  std::map<std::u16string, std::pair<int32_t, int32_t>> bookmarks;
+  for (int32_t i = 0; i < story.Bookmarks().Count(); ++i) {
+    const Bookmark& bookmark = *story.Bookmarks().GetItem(i);
+    bookmarks[bookmark.Name()] = {bookmark.NormalizedStart(), bookmark.NormalizedEnd()};
+  }
+  EXPECT_EQ(bookmarks[u"whole"], std::make_pair(0, 8));
+  EXPECT_EQ(bookmarks[u"reversed"], std::make_pair(2, 4));
+  ASSERT_EQ(story.RangePermissions().Count(), 1);
+  const RangePermission& permission = *story.RangePermissions().GetItem(0);
+  EXPECT_EQ(permission.Group(), u"Everyone");
+  EXPECT_EQ(permission.NormalizedStart(), 4);
+  EXPECT_EQ(permission.NormalizedEnd(), 6);
+}
+
+TEST_F(DocxImport, EmbeddedChunksInDocumentOrder) {
+  auto rels = [](const std::string& items) {
+    return "<?xml version=\"1.0\"?><Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+           items + "</Relationships>";
+  };
+  auto chunk = [](const char* id, const char* target) {
+    return std::string("<Relationship Id=\"") + id +
+           "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+           "aFChunk\" Target=\"" +
+           target + "\"/>";
+  };
+  // The inner package has a chunk of its own, which is not read.
+  const std::vector<uint8_t> inner_package =
+      MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+               {"word/_rels/document.xml.rels", rels(chunk("rIdX", "deeper.txt"))},
+               {"word/deeper.txt", "deeper"},
+               {"word/document.xml",
+                DocumentXml("<w:p><w:r><w:t>inner</w:t></w:r></w:p><w:altChunk r:id=\"rIdX\"/>")}});
+  const std::string body =
+      "<w:p><w:r><w:t>one</w:t></w:r></w:p><w:altChunk r:id=\"rId1\"/><w:p><w:r><w:t>two</w:t>"
+      "</w:r></w:p><w:altChunk r:id=\"rId2\"/><w:altChunk r:id=\"rId9\"/>"
+      "<w:p><w:r><w:t>three</w:t></w:r></w:p>";
+  const std::vector<uint8_t> package =
+      MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+               {"word/_rels/document.xml.rels",
+                rels(chunk("rId1", "chunk.docx") + chunk("rId2", "chunk.unknown"))},
+               {"word/chunk.docx", std::string(inner_package.begin(), inner_package.end())},
+               {"word/chunk.unknown", "plain"},
+               {"word/document.xml", DocumentXml(body)}});
+  EXPECT_EQ(StoryText(*LoadModel(package)), u"one|inner|two|plain|three|");
 }
 
 TEST_F(DocxImport, AlternateContent) {

@@ -12,14 +12,22 @@
 #include "docx_test_package.h"
 #include "formats/core/document_content.h"
 #include "formats/core/plain_text_format.h"
+#include "formats/docx/import/drawing_destinations.h"
 #include "formats/docx/import/numbering_destinations.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/docx/import/settings_destinations.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
+#include "model/core/web_settings.h"
 #include "model/document/document_model.h"
+#include "model/document/field_document_variables.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/drawing/foot_notes.h"
+#include "model/drawing/layout_dependent_runs.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/document_protection_properties.h"
 #include "model/formatting/document_settings.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
@@ -27,9 +35,14 @@
 #include "model/formatting/styles.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/story/field_hyperlink_info.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "platform/crypto/hash_algorithm.h"
+#include "platform/images/picture.h"
 
 namespace qw::docx {
 namespace {
@@ -58,10 +71,15 @@ std::string Relationships(const std::vector<std::pair<std::string, std::string>>
 
 struct Parts {
   std::string body;
-  std::string styles;     // children of w:styles
-  std::string numbering;  // children of w:numbering
-  std::map<std::string, std::string> headers;  // relation id to the children of w:hdr
-  std::string settings;                        // children of w:settings
+  std::string styles;                                 // children of w:styles
+  std::string numbering;                              // children of w:numbering
+  std::map<std::string, std::string> headers;         // relation id to the children of w:hdr
+  std::string settings;                               // children of w:settings
+  std::string footnotes;                              // children of w:footnotes
+  std::string endnotes;                               // children of w:endnotes
+  std::string footnote_relations;                     // the footnotes part's own relationships
+  std::map<std::string, std::vector<uint8_t>> media;  // relation id to a picture's bytes
+  std::string web_settings;                           // children of w:webSettings
 };
 
 std::vector<uint8_t> MakePackage(const Parts& parts) {
@@ -85,10 +103,32 @@ std::vector<uint8_t> MakePackage(const Parts& parts) {
         std::string("<w:settings ") + kNamespaces + ">" + parts.settings + "</w:settings>";
     relations.emplace_back("rIdT", "settings|settings.xml");
   }
+  if (!parts.footnotes.empty()) {
+    entries["word/footnotes.xml"] =
+        std::string("<w:footnotes ") + kNamespaces + ">" + parts.footnotes + "</w:footnotes>";
+    relations.emplace_back("rIdF", "footnotes|footnotes.xml");
+  }
+  if (!parts.footnote_relations.empty()) {
+    entries["word/_rels/footnotes.xml.rels"] = parts.footnote_relations;
+  }
+  if (!parts.endnotes.empty()) {
+    entries["word/endnotes.xml"] =
+        std::string("<w:endnotes ") + kNamespaces + ">" + parts.endnotes + "</w:endnotes>";
+    relations.emplace_back("rIdE", "endnotes|endnotes.xml");
+  }
   for (const auto& [id, content] : parts.headers) {
     const std::string name = "header_" + id + ".xml";
     entries["word/" + name] = std::string("<w:hdr ") + kNamespaces + ">" + content + "</w:hdr>";
     relations.emplace_back(id, "header|" + name);
+  }
+  if (!parts.web_settings.empty()) {
+    entries["word/webSettings.xml"] = std::string("<w:webSettings ") + kNamespaces + ">" +
+                                      parts.web_settings + "</w:webSettings>";
+    relations.emplace_back("rIdW", "webSettings|webSettings.xml");
+  }
+  for (const auto& [id, bytes] : parts.media) {
+    entries["word/media/" + id + ".png"] = std::string(bytes.begin(), bytes.end());
+    relations.emplace_back(id, "image|media/" + id + ".png");
   }
   entries["word/_rels/document.xml.rels"] = Relationships(relations);
   return MakeZip(entries);
@@ -116,7 +156,8 @@ class DocxStructures : public ::testing::Test {
   Paragraph& ParagraphAt(int32_t index) { return *model_->MainPieceTable()->Paragraphs()[index]; }
   int32_t Twips(int32_t value) const { return model_->UnitConverter().TwipsToModelUnits(value); }
   std::u16string StyleName(int32_t paragraph) {
-    return model_->ParagraphStyles().GetItem(ParagraphAt(paragraph).ParagraphStyleIndex())
+    return model_->ParagraphStyles()
+        .GetItem(ParagraphAt(paragraph).ParagraphStyleIndex())
         ->StyleName();
   }
 
@@ -167,8 +208,8 @@ TEST_F(DocxStructures, ParagraphStylesMatchByNameAndResolveLaterReferences) {
       // The character style links to its paragraph style.
       "<w:style w:type=\"character\" w:styleId=\"ChildChar\"><w:name w:val=\"Child Char\"/>"
       "<w:link w:val=\"Child\"/><w:rPr><w:i/></w:rPr></w:style>";
-  const std::string body = Paragraph("<w:pStyle w:val=\"Child\"/>", "a") +
-                           Paragraph("", "b") + Paragraph("<w:pStyle w:val=\"u2\"/>", "c") +
+  const std::string body = Paragraph("<w:pStyle w:val=\"Child\"/>", "a") + Paragraph("", "b") +
+                           Paragraph("<w:pStyle w:val=\"u2\"/>", "c") +
                            Paragraph("<w:pStyle w:val=\"missing\"/>", "d") +
                            "<w:p><w:r><w:rPr><w:rStyle w:val=\"ChildChar\"/></w:rPr><w:t>e</w:t>"
                            "</w:r></w:p>";
@@ -238,8 +279,8 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
       "<w:startOverride w:val=\"5\"/></w:lvlOverride></w:num>"
       "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"missing\"/></w:num>";
   auto numbered = [](int id, int level, const char* text) {
-    return Paragraph("<w:numPr><w:ilvl w:val=\"" + std::to_string(level) +
-                         "\"/><w:numId w:val=\"" + std::to_string(id) + "\"/></w:numPr>",
+    return Paragraph("<w:numPr><w:ilvl w:val=\"" + std::to_string(level) + "\"/><w:numId w:val=\"" +
+                         std::to_string(id) + "\"/></w:numPr>",
                      text);
   };
   const std::string body = numbered(3, 0, "a") + numbered(3, 1, "b") + numbered(3, 2, "c") +
@@ -251,14 +292,36 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
   const AbstractNumberingList& abstract = *model_->AbstractNumberingLists().Last();
   EXPECT_EQ(abstract.Level(2).ListLevelProperties().RelativeRestartLevel(), 1);
 
-  const std::vector<std::u16string> labels = {u"1.",    u"1.a)", u"I", u"1.b)", u"II",
-                                              u"2.",    u"I",    u"5."};
+  const std::vector<std::u16string> labels = {u"1.", u"1.a)", u"I", u"1.b)",
+                                              u"II", u"2.",   u"I", u"5."};
   EXPECT_EQ(abstract.Level(0).ListLevelProperties().DisplayFormatString(), u"%0:s.");
   for (size_t i = 0; i < labels.size(); ++i) {
     EXPECT_EQ(ParagraphAt(static_cast<int32_t>(i)).GetNumberingListText(), labels[i]) << i;
   }
   EXPECT_LT(ParagraphAt(8).GetNumberingListIndex(), 0);
   EXPECT_LT(ParagraphAt(9).GetNumberingListIndex(), 0);
+}
+
+TEST_F(DocxStructures, LevelOverrideWithItsOwnLevelReplacesTheLevel) {
+  const std::string numbering =
+      "<w:abstractNum w:abstractNumId=\"1\">" +
+      Level(0, "<w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/>") +
+      "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"1\"/></w:num>"
+      "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/><w:lvlOverride w:ilvl=\"0\">"
+      "<w:startOverride w:val=\"2\"/>" +
+      Level(0,
+            "<w:start w:val=\"2\"/><w:numFmt w:val=\"upperLetter\"/><w:lvlText "
+            "w:val=\"%1)\"/>") +
+      "</w:lvlOverride></w:num>";
+  auto item = [](int id, const char* text) {
+    return Paragraph(
+        "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::to_string(id) + "\"/></w:numPr>",
+        text);
+  };
+  Load({.body = item(1, "a") + item(2, "b") + item(2, "c"), .numbering = numbering});
+  EXPECT_EQ(ParagraphAt(0).GetNumberingListText(), u"1.");
+  EXPECT_EQ(ParagraphAt(1).GetNumberingListText(), u"B)");
+  EXPECT_EQ(ParagraphAt(2).GetNumberingListText(), u"C)");
 }
 
 TEST_F(DocxStructures, RestartValuesCountLevelsFromOne) {
@@ -268,8 +331,11 @@ TEST_F(DocxStructures, RestartValuesCountLevelsFromOne) {
     int relative;
     bool suppressed;
   };
-  const Case cases[] = {{2, "1", 1, false}, {2, "2", 0, false}, {1, "1", 0, false},
-                        {1, "0", 0, true},  {1, "5", 0, false}};
+  const Case cases[] = {{2, "1", 1, false},
+                        {2, "2", 0, false},
+                        {1, "1", 0, false},
+                        {1, "0", 0, true},
+                        {1, "5", 0, false}};
   for (const Case& c : cases) {
     Load({.body = "<w:p/>",
           .numbering = "<w:abstractNum w:abstractNumId=\"1\">" +
@@ -352,8 +418,7 @@ TEST_F(DocxStructures, SectionPropertiesAsTable) {
          EXPECT_EQ(s.LineNumbering().Step(), 5);
          EXPECT_EQ(s.LineNumbering().StartingLineNumber(), 1);
          EXPECT_EQ(s.LineNumbering().Distance(), 0);
-         EXPECT_EQ(s.LineNumbering().NumberingRestartType(),
-                   RichEditLineNumberingRestart::NewPage);
+         EXPECT_EQ(s.LineNumbering().NumberingRestartType(), RichEditLineNumberingRestart::NewPage);
        }},
       {"negative page number start", "<w:pgNumType w:start=\"-3\"/>",
        [&](const Section& s) {
@@ -407,11 +472,237 @@ TEST_F(DocxStructures, HeadersFillTheirSlotsFromTheirParts) {
   EXPECT_EQ(header_text(RichEditHeaderFooterType::Even), u"even 2");
 
   configure_ = [](DocumentModel& model) {
-    static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities()).Set(DocumentCapabilityOption::HeadersFooters,
-                                     DocumentCapability::Disabled);
+    static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::HeadersFooters, DocumentCapability::Disabled);
   };
   Load(parts);
   EXPECT_EQ(header_text(RichEditHeaderFooterType::Odd), u"(none)");
+}
+
+// The text of a story with note references shown as [f<index>] and [e<index>].
+std::u16string NoteStoryText(const PieceTable& story) {
+  std::u16string text;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    const TextRunBase* run = story.Run(i);
+    if (const auto* note = dynamic_cast<const FootNoteRunBase*>(run)) {
+      text += (dynamic_cast<const EndNoteRun*>(run) ? u"[e" : u"[f") +
+              Utf8ToUtf16(std::to_string(note->NoteIndex())) + u"]";
+    } else if (dynamic_cast<const ParagraphRun*>(run)) {
+      text += u"|";
+    } else {
+      text += run->GetPlainText(story.TextBuffer());
+    }
+  }
+  return text;
+}
+
+TEST_F(DocxStructures, NotesAreStoriesOfTheirOwn) {
+  Parts parts;
+  auto note = [](const char* tag, const char* id, const std::string& content) {
+    return std::string("<w:") + tag + " w:id=\"" + id + "\">" + content + "</w:" + tag + ">";
+  };
+  parts.footnotes =
+      "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p>"
+      "</w:footnote><w:footnote w:type=\"continuationSeparator\" w:id=\"0\"><w:p><w:r>"
+      "<w:continuationSeparator/></w:r></w:p></w:footnote>" +
+      note("footnote", "1",
+           "<w:p><w:r><w:footnoteRef/><w:endnoteRef/><w:t>one</w:t></w:r><w:hyperlink "
+           "r:id=\"rIdL\"><w:r><w:t>link</w:t></w:r></w:hyperlink></w:p>") +
+      note("footnote", "2", "<w:p><w:r><w:t>first two</w:t></w:r></w:p>") +
+      note("footnote", "2", "<w:p><w:r><w:t>second two</w:t></w:r></w:p>");
+  parts.footnote_relations =
+      "<?xml version=\"1.0\"?><Relationships "
+      "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+      "Id=\"rIdL\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+      "hyperlink\" Target=\"http://example.com/note\" TargetMode=\"External\"/>"
+      "</Relationships>";
+  parts.endnotes = note("endnote", "1", "<w:p><w:r><w:endnoteRef/><w:t>end</w:t></w:r></w:p>");
+  parts.body =
+      "<w:p><w:r><w:t>a</w:t><w:footnoteReference w:id=\"1\"/><w:t>b</w:t>"
+      "<w:footnoteReference w:id=\"2\"/><w:footnoteReference w:id=\"9\"/>"
+      "<w:endnoteReference w:id=\"1\"/></w:r></w:p>";
+  DocumentModel& model = Load(parts);
+  // The separators come first, so note 1 is the third; both notes of id 2 are kept.
+  ASSERT_EQ(model.FootNotes().Count(), 5);
+  ASSERT_EQ(model.EndNotes().Count(), 1);
+  EXPECT_EQ(NoteStoryText(*model.MainPieceTable()), u"a[f2]b[f4][e0]|");
+  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.FootNotes().GetItem(2))),
+            u"[f2]one\x13HYPERLINK \"http://example.com/note\"\x15link|");
+  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.FootNotes().GetItem(3))),
+            u"first two|");
+  EXPECT_EQ(NoteStoryText(DocumentModel::PieceTableOf(*model.EndNotes().GetItem(0))), u"[e0]end|");
+  // The link in the note resolves against the notes part's relationships.
+  const PieceTable& first = DocumentModel::PieceTableOf(*model.FootNotes().GetItem(2));
+  const HyperlinkInfo* link = first.HyperlinkInfos().TryGetHyperlinkInfo(0);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->NavigateUri(), u"http://example.com/note");
+}
+
+std::string Drawing(const std::string& placement, const std::string& graphic) {
+  return "<w:p><w:r><w:t>a</w:t><w:drawing>" + placement + graphic + "</w:drawing></w:r></w:p>";
+}
+
+std::string PictureGraphic(const char* relation) {
+  return std::string(
+             "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+             "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+             "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+             "<pic:blipFill><a:blip r:embed=\"") +
+         relation + "\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>";
+}
+
+struct DrawingSeen {
+  std::u16string text;  // "a" then P for a picture, F for a floating object
+  std::vector<const InlinePictureRun*> pictures;
+  std::vector<const FloatingObjectAnchorRun*> floating;
+};
+
+DrawingSeen SeeDrawings(const PieceTable& story) {
+  DrawingSeen seen;
+  for (int32_t i = 0; i < story.Runs().Count(); ++i) {
+    const TextRunBase* run = story.Run(i);
+    if (const auto* picture = dynamic_cast<const InlinePictureRun*>(run)) {
+      seen.text += u"P";
+      seen.pictures.push_back(picture);
+    } else if (const auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(run)) {
+      seen.text += u"F";
+      seen.floating.push_back(anchor);
+    } else if (!dynamic_cast<const ParagraphRun*>(run)) {
+      seen.text += run->GetPlainText(story.TextBuffer());
+    }
+  }
+  return seen;
+}
+
+TEST_F(DocxStructures, DrawingObjectsAsTable) {
+  Parts parts;
+  // A picture of 40 x 20 pixels, 600 x 300 twips at 96 dpi.
+  parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
+  const std::string inline_extent = "<wp:inline><wp:extent cx=\"762000\" cy=\"190500\"/>";
+  const std::string wp =
+      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
+      "wordprocessingDrawing\"";
+  auto with_ns = [&](std::string xml) {
+    const size_t space = xml.find(' ', 1);
+    const size_t close = xml.find('>');
+    xml.insert(std::min(space, close), " " + wp);
+    return xml;
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    std::u16string text;
+    double scale;  // of the first inline picture; 0 when there is none
+  };
+  const Case cases[] = {
+      {"extent equal to the picture's size",
+       Drawing(with_ns("<wp:inline><wp:extent cx=\"381000\" cy=\"190500\"/>"),
+               PictureGraphic("rIdP") + "</wp:inline>"),
+       u"aP", 100},
+      {"twice as wide", Drawing(with_ns(inline_extent), PictureGraphic("rIdP") + "</wp:inline>"),
+       u"aP", 200},
+      {"zero extent keeps the picture's size",
+       Drawing(with_ns("<wp:inline><wp:extent cx=\"0\" cy=\"0\"/>"),
+               PictureGraphic("rIdP") + "</wp:inline>"),
+       u"aP", 100},
+      {"missing picture inserts nothing",
+       Drawing(with_ns(inline_extent), PictureGraphic("rIdMissing") + "</wp:inline>"), u"a", 0},
+      {"a chart inserts nothing",
+       Drawing(with_ns(inline_extent),
+               "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+               "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+               "<c:chart xmlns:c=\"urn:c\" r:id=\"rIdP\"/></a:graphicData></a:graphic>"
+               "</wp:inline>"),
+       u"a", 0},
+      {"anchored picture floats",
+       Drawing(with_ns("<wp:anchor behindDoc=\"1\" relativeHeight=\"7\">"
+                       "<wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"margin\">"
+                       "<wp:align>center</wp:align></wp:positionH><wp:positionV "
+                       "relativeFrom=\"page\"><wp:posOffset>635000</wp:posOffset></wp:positionV>"
+                       "<wp:extent cx=\"762000\" cy=\"381000\"/><wp:wrapSquare/>"
+                       "<wp:wrapTopAndBottom/>"),
+               PictureGraphic("rIdP") + "</wp:anchor>"),
+       u"aF", 0},
+      {"VML image data in the line at its style's size",
+       "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+       "style=\"width:60pt;height:15pt;bogus:3furlong\"><v:imagedata r:id=\"rIdP\"/>"
+       "</v:shape></w:pict></w:r></w:p>",
+       u"P", 200},
+      {"VML text box",
+       "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+       "style=\"position:absolute;width:100pt;height:5in;z-index:-3\"><v:textbox>"
+       "<w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent></v:textbox>"
+       "</v:shape></w:pict></w:r></w:p>",
+       u"F", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts.body = c.body;
+    DocumentModel& model = Load(parts);
+    const DrawingSeen seen = SeeDrawings(*model.MainPieceTable());
+    EXPECT_EQ(seen.text, c.text);
+    if (c.scale > 0 && !seen.pictures.empty()) {
+      EXPECT_NEAR(seen.pictures.front()->ScaleX(), c.scale, 0.5);
+      EXPECT_NEAR(seen.pictures.front()->ScaleY(), 100, 0.5);
+    }
+  }
+
+  // The anchored picture's placement.
+  parts.body = cases[5].body;
+  DocumentModel& model = Load(parts);
+  const DrawingSeen seen = SeeDrawings(*model.MainPieceTable());
+  ASSERT_EQ(seen.floating.size(), 1u);
+  const FloatingObjectProperties& placed = seen.floating[0]->FloatingObjectProperties();
+  EXPECT_TRUE(placed.IsBehindDoc());
+  EXPECT_EQ(placed.ZOrder(), 7);
+  EXPECT_EQ(placed.TextWrapType(), DrawingObjectTextWrapType::TopAndBottom);
+  EXPECT_EQ(placed.HorizontalPositionType(), RichEditShapeRelativeHorizontalPosition::Margin);
+  EXPECT_EQ(placed.HorizontalPositionAlignment(), RichEditShapeHorizontalAlignment::Center);
+  EXPECT_EQ(placed.VerticalPositionType(), RichEditShapeRelativeVerticalPosition::Page);
+  EXPECT_EQ(placed.VerticalOffset(), Twips(1000));
+  EXPECT_EQ(placed.ActualWidth(), Twips(1200));
+  EXPECT_EQ(placed.ActualHeight(), Twips(600));
+
+  // The VML text box holds its text once, in its own story, behind the text.
+  parts.body = cases[7].body;
+  Load(parts);
+  const DrawingSeen box = SeeDrawings(*model_->MainPieceTable());
+  ASSERT_EQ(box.floating.size(), 1u);
+  TextBoxContentType* content = box.floating[0]->Content().TextBox();
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(SeeDrawings(content->PieceTable()).text, u"boxed");
+  EXPECT_EQ(box.floating[0]->FloatingObjectProperties().ZOrder(), -3);
+  EXPECT_TRUE(box.floating[0]->FloatingObjectProperties().IsBehindDoc());
+
+  // Floating objects off: the picture stands in the line, the text box is dropped unread.
+  configure_ = [](DocumentModel& m) {
+    static_cast<DocumentCapabilitiesOptions&>(m.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::FloatingObjects, DocumentCapability::Disabled);
+  };
+  parts.body = cases[5].body + cases[7].body;
+  Load(parts);
+  EXPECT_EQ(SeeDrawings(*model_->MainPieceTable()).text, u"aP");
+  // Inline pictures off as well: one space.
+  configure_ = [](DocumentModel& m) {
+    static_cast<DocumentCapabilitiesOptions&>(m.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::FloatingObjects, DocumentCapability::Disabled);
+    static_cast<DocumentCapabilitiesOptions&>(m.DocumentCapabilities())
+        .Set(DocumentCapabilityOption::InlinePictures, DocumentCapability::Disabled);
+  };
+  Load(parts);
+  EXPECT_EQ(SeeDrawings(*model_->MainPieceTable()).text, u"a ");
+}
+
+TEST(DocxVmlLengths, UnitsAndRange) {
+  EXPECT_EQ(ParseVmlLength("72pt"), 1440);
+  EXPECT_EQ(ParseVmlLength("1in"), 1440);
+  EXPECT_EQ(ParseVmlLength("2.54cm"), 1440);
+  EXPECT_EQ(ParseVmlLength("96px"), 1440);
+  EXPECT_EQ(ParseVmlLength("96"), 1440);
+  EXPECT_EQ(ParseVmlLength("-10pt"), -200);
+  EXPECT_EQ(ParseVmlLength("3furlong"), std::nullopt);
+  EXPECT_EQ(ParseVmlLength("pt"), std::nullopt);
+  EXPECT_EQ(ParseVmlLength("1e300pt"), std::nullopt);
 }
 
 TEST_F(DocxStructures, SettingsAsTable) {
@@ -436,9 +727,61 @@ TEST_F(DocxStructures, SettingsAsTable) {
     EXPECT_EQ(model_->DocumentSettings().DefaultTabWidth(),
               c.tab_twips < 0 ? default_tab : Twips(c.tab_twips))
         << c.settings;
-    EXPECT_EQ(model_->DocumentSettings().DifferentOddAndEvenPages(), c.odd_and_even)
-        << c.settings;
+    EXPECT_EQ(model_->DocumentSettings().DifferentOddAndEvenPages(), c.odd_and_even) << c.settings;
   }
+}
+
+TEST_F(DocxStructures, ProtectionVariablesHyphenationAndWebSettings) {
+  struct Case {
+    std::string settings;
+    bool hyphenate;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"<w:autoHyphenation/>", true},
+                                                   {"<w:autoHyphenation w:val=\"0\"/>", false},
+                                                   {"<w:autoHyphenation w:val=\"true\"/>", true}}) {
+    Load({.body = "<w:p/>", .settings = c.settings});
+    EXPECT_EQ(model_->DocumentSettings().HyphenateDocument(), c.hyphenate) << c.settings;
+  }
+
+  Load({.body = "<w:p/>",
+        .settings = "<w:documentProtection w:edit=\"forms\" w:enforcement=\"1\" "
+                    "w:unprotectPassword=\" A1B2C3D4 \" w:cryptAlgorithmSid=\"4\" "
+                    "w:cryptSpinCount=\"20000000\" w:hash=\"AQID\" w:salt=\"BAU=\"/>"
+                    "<w:docVars><w:docVar w:name=\"v\" w:val=\"x_x000D_y&amp;lt;\"/>"
+                    "<w:docVar w:name=\"no value\"/></w:docVars>"});
+  const DocumentProtectionProperties& protection = model_->ProtectionProperties();
+  EXPECT_TRUE(protection.EnforceProtection());
+  EXPECT_EQ(protection.ProtectionType(), DocumentProtectionType::None);
+  EXPECT_EQ(protection.Word2003PasswordHash(), (std::vector<uint8_t>{0xA1, 0xB2, 0xC3, 0xD4}));
+  EXPECT_EQ(protection.HashAlgorithmType(), HashAlgorithmType::SHA1);
+  // Stored as given; the model's check takes a count past its limit as a wrong password.
+  EXPECT_EQ(protection.HashIterationCount(), 20000000);
+  EXPECT_EQ(protection.PasswordHash(), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(protection.PasswordPrefix(), (std::vector<uint8_t>{4, 5}));
+  // Entities are the XML layer's: "&lt;" as stored reads back as written.
+  EXPECT_EQ(model_->Variables().GetItem(u"v"), qw::Value(std::u16string(u"x\ry&lt;")));
+  EXPECT_EQ(model_->Variables().Count(), 1);
+
+  Load(
+      {.body = "<w:p/>",
+       .settings = "<w:documentProtection w:edit=\"readOnly\" w:unprotectPassword=\"00000000\"/>"});
+  EXPECT_EQ(model_->ProtectionProperties().ProtectionType(), DocumentProtectionType::ReadOnly);
+  EXPECT_TRUE(model_->ProtectionProperties().Word2003PasswordHash().empty());
+
+  Load({.body = "<w:p/>",
+        .web_settings = "<w:divs><w:div w:id=\"1\"><w:bodyDiv w:val=\"1\"/><w:marLeft "
+                        "w:val=\"1440\"/></w:div><w:div><w:bodyDiv w:val=\"true\"/><w:marTop "
+                        "w:val=\"720\"/></w:div></w:divs>"});
+  EXPECT_EQ(model_->WebSettings().LeftMargin(), Twips(1440));
+  EXPECT_EQ(model_->WebSettings().TopMargin(), 0);
+  EXPECT_EQ(model_->WebSettings().RightMargin(), 0);
+  EXPECT_EQ(model_->WebSettings().BottomMargin(), 0);
+}
+
+TEST(DocxVariables, OnlyEscapesAreDecoded) {
+  EXPECT_EQ(DecodeVariableValue(u"x_x000D_y"), u"x\ry");
+  EXPECT_EQ(DecodeVariableValue(u"_x0041__x00"), u"A_x00");
+  EXPECT_EQ(DecodeVariableValue(u"&amp;_xZZZZ_"), u"&amp;_xZZZZ_");
 }
 
 // ---- tables ----
@@ -448,8 +791,8 @@ std::string Cell(const std::string& properties, const std::string& content) {
 }
 
 TEST_F(DocxStructures, TablesEnterTheModelWithSpansMergesAndNesting) {
-  const std::string nested = "<w:tbl><w:tr>" + Cell("", Paragraph("", "n")) +
-                             "</w:tr></w:tbl>" + Paragraph("", "after nested");
+  const std::string nested = "<w:tbl><w:tr>" + Cell("", Paragraph("", "n")) + "</w:tr></w:tbl>" +
+                             Paragraph("", "after nested");
   const std::string body =
       Paragraph("", "before") +
       "<w:tbl><w:tblPr><w:tblW w:w=\"-100\" w:type=\"dxa\"/></w:tblPr><w:tblGrid>"
@@ -497,8 +840,7 @@ TEST_F(DocxStructures, TablesEnterTheModelWithSpansMergesAndNesting) {
 
 TEST_F(DocxStructures, TableEdgeCases) {
   // A table that ends the body gets a paragraph after it; an empty table is still added.
-  Load({.body = "<w:tbl></w:tbl><w:tbl><w:tr>" + Cell("", Paragraph("", "x")) +
-                "</w:tr></w:tbl>"});
+  Load({.body = "<w:tbl></w:tbl><w:tbl><w:tr>" + Cell("", Paragraph("", "x")) + "</w:tr></w:tbl>"});
   EXPECT_EQ(TablesOf(*model_->MainPieceTable()).Count(), 2);
   EXPECT_EQ(model_->MainPieceTable()->Paragraphs().Count(), 2);
   model_->MainPieceTable()->CheckInvariants();

@@ -1,0 +1,72 @@
+// Pictures and text boxes of a run: DrawingML `drawing` (inline and anchored pictures, shapes
+// with a text box) and VML `pict` and `object` (image data, text boxes), gathered into one
+// description and inserted when the element closes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formats/docx/import/destination.h"
+#include "model/formatting/floating_object_properties.h"
+
+namespace qw {
+class TextBoxContentType;
+}
+
+namespace qw::docx {
+
+struct DrawingObject {
+  bool vml = false;
+  bool floating = false;
+  bool behind_document = false;
+  bool chart = false;
+  // The size in EMU (DrawingML) or twips (VML); negative until given.
+  int64_t width = -1;
+  int64_t height = -1;
+  std::string picture_relation;
+  std::u16string name;
+  int32_t z_order = 0;
+  bool has_wrap = false;
+  DrawingObjectTextWrapType wrap = DrawingObjectTextWrapType::None;
+  // The position element being read ("positionH" or "positionV"), and what it gave.
+  std::string position_axis;
+  bool has_horizontal = false;
+  RichEditShapeRelativeHorizontalPosition horizontal_from =
+      RichEditShapeRelativeHorizontalPosition::Column;
+  RichEditShapeHorizontalAlignment horizontal_alignment = RichEditShapeHorizontalAlignment::None;
+  int64_t horizontal_offset = 0;
+  bool has_vertical = false;
+  RichEditShapeRelativeVerticalPosition vertical_from =
+      RichEditShapeRelativeVerticalPosition::Paragraph;
+  RichEditShapeVerticalAlignment vertical_alignment = RichEditShapeVerticalAlignment::None;
+  int64_t vertical_offset = 0;
+  // The text boxes of the object (a group holds several), owned by the model.
+  std::vector<TextBoxContentType*> text_boxes;
+};
+
+// `drawing`, `pict` and `object`: the object is inserted at the input position on close.
+class DrawingDestination final : public ElementDestination {
+ public:
+  DrawingDestination(Importer& importer, bool vml);
+  DestinationPtr CreateElementDestination(XmlReader& reader) override;
+  void ProcessElementClose(XmlReader& reader) override;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override {
+    return ElementHandlerTable::Empty();
+  }
+
+ private:
+  std::shared_ptr<DrawingObject> object_;
+};
+
+DestinationPtr OnDrawing(Importer& importer, XmlReader& reader);
+DestinationPtr OnVmlPicture(Importer& importer, XmlReader& reader);
+
+// A VML length ("72pt", "1in", "2.5cm", "10mm", "96px", "5pc", a bare number in pixels) in
+// twips; none for an unknown unit or a value out of range.
+std::optional<int64_t> ParseVmlLength(std::string_view text);
+
+}  // namespace qw::docx

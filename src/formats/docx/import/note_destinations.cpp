@@ -1,0 +1,93 @@
+#include "formats/docx/import/note_destinations.h"
+
+#include <string>
+
+#include "formats/docx/import/importer.h"
+#include "model/document/document_model.h"
+#include "model/drawing/foot_notes.h"
+#include "platform/xml/xml_reader.h"
+
+namespace qw::docx {
+
+namespace {
+
+// A note: its story is read like a body while the element is open. Separators are notes too,
+// so the notes keep the part's order.
+class NoteDestination final : public BodyDestination {
+ public:
+  NoteDestination(Importer& importer, bool endnote)
+      : BodyDestination(importer), endnote_(endnote) {}
+  void ProcessElementOpen(XmlReader& reader) override {
+    Importer& importer = GetImporter();
+    qw::DocumentModel& model = importer.Model();
+    FootNoteBase* note = nullptr;
+    int32_t index = -1;
+    if (endnote_) {
+      note = model.CreateEndNote();
+      index = model.EndNotes().Count() - 1;
+    } else {
+      note = model.CreateFootNote();
+      index = model.FootNotes().Count() - 1;
+    }
+    if (const std::optional<std::string> id = importer.ReadAttribute(reader, "id")) {
+      importer.RegisterNote(endnote_, *id, index);
+    }
+    importer.BeginNoteStory(qw::DocumentModel::PieceTableOf(*note), endnote_, index);
+    begun_ = true;
+  }
+  void ProcessElementClose(XmlReader&) override {
+    if (begun_) GetImporter().EndNoteStory();
+  }
+
+ private:
+  bool endnote_;
+  bool begun_ = false;
+};
+
+template <bool kEndNote>
+DestinationPtr OnNote(Importer& importer, XmlReader&) {
+  return std::make_shared<NoteDestination>(importer, kEndNote);
+}
+
+DestinationPtr OnReference(Importer& importer, XmlReader& reader, bool endnote) {
+  const std::optional<std::string> id = importer.ReadAttribute(reader, "id");
+  if (!id) return nullptr;
+  // A reference to a note the part does not hold inserts nothing.
+  const int32_t index = importer.LookupNote(endnote, *id);
+  if (index >= 0) importer.InsertNoteReference(endnote, index);
+  return nullptr;
+}
+
+DestinationPtr OnSelfReference(Importer& importer, bool endnote) {
+  const std::optional<std::pair<bool, int32_t>> note = importer.CurrentNote();
+  // An endnote's mark in a footnote (or the other way round) is skipped.
+  if (note && note->first == endnote && note->second >= 0)
+    importer.InsertNoteReference(endnote, note->second);
+  return nullptr;
+}
+
+}  // namespace
+
+const ElementHandlerTable& NotesDestination::GetElementHandlerTable() const {
+  static const ElementHandlerTable footnotes({{"footnote", OnNote<false>}});
+  static const ElementHandlerTable endnotes({{"endnote", OnNote<true>}});
+  return endnotes_ ? endnotes : footnotes;
+}
+
+DestinationPtr OnFootNoteReference(Importer& importer, XmlReader& reader) {
+  return OnReference(importer, reader, false);
+}
+
+DestinationPtr OnEndNoteReference(Importer& importer, XmlReader& reader) {
+  return OnReference(importer, reader, true);
+}
+
+DestinationPtr OnFootNoteSelfReference(Importer& importer, XmlReader&) {
+  return OnSelfReference(importer, false);
+}
+
+DestinationPtr OnEndNoteSelfReference(Importer& importer, XmlReader&) {
+  return OnSelfReference(importer, true);
+}
+
+}  // namespace qw::docx

@@ -1,0 +1,25 @@
+// The line numbers beside the rows of a completed page: a box for every row whose number is shown,
+// right-aligned at the section's distance left of its column (a quarter inch when the section
+// gives none).
+#pragma once
+
+#include <cstdint>
+
+namespace qw {
+
+class BoxMeasurer;
+class Column;
+class LineNumberBoxCollection;
+class Page;
+class PageArea;
+class RowsController;
+class Section;
+
+// Restarts the numbering on every page when the section asks for it, then makes the boxes.
+void OnPageLineNumberingComplete(RowsController& rows_controller, Section& section, Page& page);
+void CreateLineNumberBoxes(const Section& section, Page& page, BoxMeasurer* measurer);
+void CreateLineNumberBoxes(const Section& section, PageArea& area, BoxMeasurer* measurer);
+void CreateLineNumberBoxes(const Section& section, Column& column,
+                           LineNumberBoxCollection& line_numbers, BoxMeasurer& measurer);
+
+}  // namespace qw

@@ -1,0 +1,101 @@
+// The tables controller's state for one table being laid out. It turns the table model into
+// layout geometry: the horizontal extent of every cell once when the table starts, then, paragraph
+// by paragraph, it switches the rows controller from cell to cell, places the row separators as
+// cells finish, judges whether a row of text still fits the column, and rolls the layout back to
+// the start of a table row when the first row of a cell does not fit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "layout/formatter/table_view_info_manager.h"
+#include "layout/formatter/tables_controller.h"
+#include "layout/tables/table_layout_grid.h"
+#include "model/core/geometry.h"
+
+namespace qw {
+
+class DocumentModelUnitToLayoutUnitConverter;
+class TableCell;
+class TableRow;
+
+enum class TableRestartFrom : uint8_t { NoRestart, CellStart, TableStart };
+
+class TablesControllerTableState : public TablesControllerStateBase {
+ public:
+  TablesControllerTableState(TablesController& controller, TableCell& start_cell,
+                             bool first_content_in_parent_cell, bool simple_view);
+  ~TablesControllerTableState() override;
+
+  TableViewInfoManager& GetTableViewInfoManager() const { return *manager_; }
+  const CustomTableCell* CurrentCell() const override;
+  TableCell* CurrentTableCell() const { return current_cell_; }
+  TableRow* CurrentRow() const { return current_row_; }
+  Table* CurrentTable() const;
+  bool CurrentCellViewInfoEmpty() const { return current_cell_row_count_ == 0; }
+  int32_t CurrentCellRowCount() const { return current_cell_row_count_; }
+  TableRestartFrom RestartFrom() const { return restart_from_; }
+  int32_t MaxTableWidth() const { return max_table_width_; }
+  const TableLayoutGrid& LayoutGrid() const { return grid_; }
+
+  void EnsureCurrentCell(const CustomTableCell* cell) override;
+  void UpdateCurrentCellBottom(int32_t bottom) override;
+  void EndParagraph(Row* last_row) override { UpdateCurrentCellHeight(last_row); }
+  void BeforeMoveRowToNextColumn() override {}
+  void AfterMoveRowToNextColumn() override;
+  void UpdateCurrentCellHeight(Row* row) override;
+  CanFitCurrentRowToColumnResult CanFitRowToColumn(int32_t last_text_row_bottom,
+                                                   Column* column) override;
+  CanFitCurrentRowToColumnResult CanFitFloatingObjectInTableRow(int32_t bottom,
+                                                                Column* column) override {
+    return CanFitRowToColumn(bottom, column);
+  }
+  void OnCurrentRowFinished() override { ++current_cell_row_count_; }
+  int32_t RollbackToStartOfRowTableOnFirstCellRowColumnOverfull(
+      bool first_table_row_view_info_in_column, bool inner_most_table) override;
+
+  // Completes the table unless a restart follows, and hands the rows controller back to the
+  // enclosing column controller.
+  void LeaveCurrentTable(bool before_restart, bool rollback_parent);
+  bool IsFirstTableRowViewInfoInColumn() const {
+    return manager_->IsFirstTableRowViewInfoInColumn();
+  }
+  int32_t GetRestartRowIndex() const;
+
+  // Model units: twice the spacing of a row given in model units; a cell's margins.
+  static int32_t GetActualCellTopMargin(const TableCell* cell);
+  static int32_t GetActualCellBottomMargin(const TableCell* cell);
+  static int32_t GetActualCellLeftMargin(const TableCell* cell);
+  static int32_t GetActualCellRightMargin(const TableCell* cell);
+
+ protected:
+  virtual void CreateCurrentRowStartAnchor();
+
+ private:
+  RowsController& Rows() const { return Controller().GetRowsController(); }
+  int32_t Layout(int64_t model_value) const;
+  void PrepareTableLayout(bool first_content_in_parent_cell, bool simple_view);
+  int32_t CalculateTableLeftOffset(const Table& table) const;
+  std::unique_ptr<TableCellVerticalAnchor> CreateSeparatorAnchor(int32_t separator_index,
+                                                                 int32_t position) const;
+  Rect CalculateCellBounds(const TableCell& cell) const;
+  Rect CalculateCellTextBounds(const TableCell& cell, const Rect& cell_bounds) const;
+  TableCell* OuterCellOfThisLevel(TableCell* cell) const;
+  void ChangeCurrentCell(TableCell& cell);
+  void FinishCurrentCell();
+  void FinishCurrentTable();
+  void MoveCurrentRowTo(int32_t top);
+
+  std::unique_ptr<TableViewInfoManager> manager_;
+  TableLayoutGrid grid_;
+  const DocumentModelUnitToLayoutUnitConverter& converter_;
+  TableRow* current_row_ = nullptr;    // not owned
+  TableCell* current_cell_ = nullptr;  // not owned; null once the table was left
+  int32_t current_cell_row_count_ = 0;
+  TableRestartFrom restart_from_ = TableRestartFrom::NoRestart;
+  Rect row_bounds_before_table_start_;
+  int32_t max_table_width_ = 0;
+  Table& table_;
+};
+
+}  // namespace qw

@@ -1,0 +1,109 @@
+#include "printing/link/rich_edit_printer.h"
+
+#include <cmath>
+
+#include "layout/boxes/box_measurer.h"
+#include "layout/boxes/document_layout.h"
+#include "model/copy/document_model_copy_command.h"
+#include "model/core/custom_document_model.h"
+#include "model/core/layout_unit_converters.h"
+#include "model/core/text_colors.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/editing/copy_fields_operation.h"
+#include "printing/link/document_printer.h"
+#include "printing/link/printing_document_exporter.h"
+
+namespace qw {
+
+std::unique_ptr<DocumentModel> RichEditPrinterBase::CreateExportDocumentModel() {
+  // The model's own export copy takes the main text, sections and settings; tables, fields,
+  // bookmarks and notes come with the copy command.
+  std::unique_ptr<DocumentModel> copy = document_model_.CreateNew();
+  copy->SetLayoutUnit(DocumentLayoutUnit::Document);
+  copy->SetModelForExport(true);
+  InitializeExportDocumentModel(*copy);
+  {
+    DocumentModelUpdateScope update(*copy);
+    PieceTable& story = *document_model_.MainPieceTable();
+    DocumentModelCopyOptions options(0, story.DocumentEndLogPosition() + 1);
+    options.SetCopyDocumentVariables(true);
+    DocumentModelCopyCommand command(story, *copy, options);
+    // The new model's own last paragraph takes the source's last one.
+    command.SetFixLastParagraph(true);
+    command.SetSuppressFieldsUpdate(true);
+    command.Execute();
+  }
+  return copy;
+}
+
+RichEditPrinterBase::RichEditPrinterBase(DocumentModel& model) : document_model_(model) {}
+
+RichEditPrinterBase::~RichEditPrinterBase() = default;
+
+void RichEditPrinterBase::Finalize(RichEditControlReportLink&) {
+  measurer_.reset();
+  export_document_model_.reset();
+}
+
+std::unique_ptr<DocumentLayout> RichEditPrinterBase::CalculatePrintDocumentLayout() {
+  BeginRendering();
+  struct EndGuard {
+    RichEditPrinterBase& printer;
+    ~EndGuard() { printer.EndRendering(); }
+  } end{*this};
+  DocumentModel* target = &document_model_;
+  if (copies_document_) {
+    export_document_model_ = CreateExportDocumentModel();
+    target = export_document_model_.get();
+  } else if (document_model_.LayoutUnit() != DocumentLayoutUnit::Document) {
+    document_model_.SetLayoutUnit(DocumentLayoutUnit::Document);
+  }
+  DocumentModel& model = *target;
+  const DocumentLayoutUnitConverter& converter = model.LayoutUnitConverter();
+  document_dpi_ = static_cast<int32_t>(std::lround(converter.Dpi()));
+  font_scale_factor_ = converter.FontSizeScaleForPrinting();
+  std::unique_ptr<DocumentPrinter> printer = CreateDocumentPrinter(model);
+  printer->Format();
+  measurer_ = printer->ReleaseMeasurer();
+  return printer->ReleaseDocumentLayout();
+}
+
+RichEditPrinter::~RichEditPrinter() {
+  // The layout measures with the measurer the base owns: it goes first.
+  document_layout_.reset();
+}
+
+int32_t RichEditPrinter::PageCount() const {
+  return document_layout_ ? document_layout_->Pages().Count() : 1;
+}
+
+void RichEditPrinter::Initialize(RichEditControlReportLink& link) {
+  RichEditPrinterBase::Initialize(link);
+  document_layout_ = CalculatePrintDocumentLayout();
+}
+
+void RichEditPrinter::CreateArea(RichEditControlReportLink& link) {
+  if (!document_layout_) return;
+  auto* model = static_cast<DocumentModel*>(document_layout_->DocumentModel());
+  std::unique_ptr<PrintingDocumentExporter> exporter = CreateDocumentExporter(*model);
+  exporter->SetMeasurer(Measurer());
+  if (RasterizerFactory()) exporter->SetRotatedObjectRasterizer(RasterizerFactory()(Measurer()));
+  exporter->Export(*document_layout_, link);
+}
+
+void RichEditPrinter::Finalize(RichEditControlReportLink& link) {
+  document_layout_.reset();
+  RichEditPrinterBase::Finalize(link);
+}
+
+std::unique_ptr<DocumentPrinter> RichEditPrinter::CreateDocumentPrinter(DocumentModel& model) {
+  return std::make_unique<BrickDocumentPrinter>(model);
+}
+
+std::unique_ptr<PrintingDocumentExporter> RichEditPrinter::CreateDocumentExporter(
+    DocumentModel& model) {
+  return std::make_unique<PrintingDocumentExporter>(model, DefaultTextColors());
+}
+
+}  // namespace qw

@@ -1,0 +1,146 @@
+// The printers of the report link: each build formats an export copy of the document (layout
+// unit 1/300 inch, history off) with the brick document printer, then turns the copy's pages into
+// the link's page bricks. The document being edited is never laid out for paper itself.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "layout/boxes/box_measurer.h"
+#include "layout/boxes/document_layout.h"
+#include "model/document/document_model.h"
+#include "printing/link/printing_document_exporter.h"
+#include "printing/link/rich_edit_report_link.h"
+
+namespace qw {
+
+class BoxMeasurer;
+class DocumentLayout;
+class DocumentModel;
+class DocumentPrinter;
+class PrintingDocumentExporter;
+
+// Comments that printing would show beside the pages; nothing fills them yet.
+struct ExtensionCommentInfo {
+  const void* comment = nullptr;
+  int32_t page_ordinal = 0;
+};
+
+// Makes the rasterizer of rotated objects for a print layout's measurer.
+using RotatedObjectRasterizerFactory = std::function<RotatedObjectRasterizer(BoxMeasurer*)>;
+
+class RichEditPrinterBase : public IRichEditPrinter {
+ public:
+  explicit RichEditPrinterBase(DocumentModel& model);
+  ~RichEditPrinterBase() override;
+
+  DocumentModel& GetDocumentModel() const { return document_model_; }
+  DocumentModel* ExportDocumentModel() const { return export_document_model_.get(); }
+  BoxMeasurer* Measurer() const { return measurer_.get(); }
+  double FontScaleFactor() const { return font_scale_factor_; }
+  int32_t DocumentDPI() const override { return document_dpi_; }
+  bool CreatesIntersectedBricks() const { return true; }
+  // The printing system's component questions: no property editor, no help, nothing to accept.
+  bool HasPropertyEditor() const { return false; }
+  bool SupportsHelp() const { return false; }
+  void AcceptChanges() {}
+  void RejectChanges() {}
+  void ShowHelp() {}
+  // Off: the model itself is laid out for paper (its layout unit becomes 1/300 inch), for a
+  // model nobody edits, such as one loaded only to be printed.
+  bool CopiesDocument() const { return copies_document_; }
+  void SetCopiesDocument(bool value) { copies_document_ = value; }
+  void SetRotatedObjectRasterizerFactory(RotatedObjectRasterizerFactory factory) {
+    rasterizer_factory_ = std::move(factory);
+  }
+  const RotatedObjectRasterizerFactory& RasterizerFactory() const { return rasterizer_factory_; }
+
+  void Initialize(RichEditControlReportLink&) override {}
+  void Finalize(RichEditControlReportLink& link) override;
+
+ protected:
+  // The copy laid out for paper; the rendering lock is released whatever fails.
+  virtual std::unique_ptr<DocumentLayout> CalculatePrintDocumentLayout();
+  virtual void BeginRendering() {}
+  virtual void EndRendering() {}
+  virtual void InitializeExportDocumentModel(DocumentModel&) {}
+  // A copy of the whole document (layout unit 1/300 inch) owned by the printer.
+  virtual std::unique_ptr<DocumentModel> CreateExportDocumentModel();
+  virtual std::unique_ptr<DocumentPrinter> CreateDocumentPrinter(DocumentModel& model) = 0;
+
+ private:
+  bool copies_document_ = true;
+  RotatedObjectRasterizerFactory rasterizer_factory_;
+  int32_t document_dpi_ = 300;
+  DocumentModel& document_model_;
+  std::unique_ptr<DocumentModel> export_document_model_;
+  std::map<int32_t, ExtensionCommentInfo> extension_comment_id_;
+  double font_scale_factor_ = 1;
+  std::unique_ptr<BoxMeasurer> measurer_;
+};
+
+class RichEditPrinter : public RichEditPrinterBase {
+ public:
+  using RichEditPrinterBase::RichEditPrinterBase;
+  ~RichEditPrinter() override;
+
+  DocumentLayout* GetDocumentLayout() const { return document_layout_.get(); }
+  // The layout's pages, 1 while there is none.
+  int32_t PageCount() const override;
+  void Initialize(RichEditControlReportLink& link) override;
+  void CreateArea(RichEditControlReportLink& link) override;
+  void Finalize(RichEditControlReportLink& link) override;
+
+ protected:
+  std::unique_ptr<DocumentPrinter> CreateDocumentPrinter(DocumentModel& model) override;
+  virtual std::unique_ptr<PrintingDocumentExporter> CreateDocumentExporter(DocumentModel& model);
+
+ private:
+  std::unique_ptr<DocumentLayout> document_layout_;
+};
+
+// The printer of an editing control: the control's background formatting waits while the copy
+// is made.
+class RichEditControlPrinter final : public RichEditPrinter {
+ public:
+  RichEditControlPrinter(DocumentModel& model, std::function<void()> begin_rendering,
+                         std::function<void()> end_rendering)
+      : RichEditPrinter(model),
+        begin_rendering_(std::move(begin_rendering)),
+        end_rendering_(std::move(end_rendering)) {}
+
+ protected:
+  void BeginRendering() override {
+    if (begin_rendering_) begin_rendering_();
+  }
+  void EndRendering() override {
+    if (end_rendering_) end_rendering_();
+  }
+
+ private:
+  std::function<void()> begin_rendering_;
+  std::function<void()> end_rendering_;
+};
+
+// A document model printed as a page-based view would print it (tools and tests).
+class DocumentModelPrintingControl final : public IPrintingControl {
+ public:
+  // `copy` off lays the model itself out (see RichEditPrinterBase::SetCopiesDocument).
+  explicit DocumentModelPrintingControl(DocumentModel& model, bool copy = true,
+                                        RotatedObjectRasterizerFactory rasterizer = {})
+      : copy_(copy), rasterizer_(std::move(rasterizer)), model_(model) {}
+  std::unique_ptr<IRichEditPrinter> CreatePrinter() override {
+    auto printer = std::make_unique<RichEditControlPrinter>(model_, nullptr, nullptr);
+    printer->SetCopiesDocument(copy_);
+    printer->SetRotatedObjectRasterizerFactory(rasterizer_);
+    return printer;
+  }
+  bool IsPageBasedView() const override { return true; }
+
+ private:
+  bool copy_;
+  RotatedObjectRasterizerFactory rasterizer_;
+  DocumentModel& model_;
+};
+
+}  // namespace qw

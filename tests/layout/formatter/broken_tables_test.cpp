@@ -1,0 +1,114 @@
+// Tables as damaged files leave them are laid out to the end without a crash or a hang: spans
+// of 0 and 2^31 - 1, stray vertical merges, rows made only of continuing cells, deep nesting and
+// very wide rows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "formatter_support.h"
+#include "layout/tables/table_view_infos.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/table_row_properties.h"
+#include "model/tables/piece_table_tables.h"
+#include "model/tables/table.h"
+#include "plain_controllers.h"
+
+namespace qw {
+namespace {
+
+std::u16string Paragraphs(int32_t count) {
+  std::u16string result;
+  for (int32_t i = 0; i < count; ++i) {
+    if (i > 0) result += u'\r';
+    result += u"cell text";
+  }
+  return result;
+}
+
+int32_t CountPieces(PageCollection& pages) {
+  int32_t pieces = 0;
+  for (int32_t p = 0; p < pages.Count(); ++p) {
+    Page& page = *pages.GetItem(p);
+    for (int32_t a = 0; a < page.Areas().Count(); ++a)
+      for (int32_t c = 0; c < page.Areas().GetItem(a)->Columns().Count(); ++c)
+        if (TableViewInfoCollection* tables =
+                InnerTables(*page.Areas().GetItem(a)->Columns().GetItem(c)))
+          pieces += tables->Count();
+  }
+  return pieces;
+}
+
+struct BrokenCase {
+  const char* name;
+  int32_t rows;
+  int32_t cells;
+  std::function<void(Table&)> damage;
+};
+
+TEST(BrokenTables, DamagedTablesAreLaidOutToTheEnd) {
+  const BrokenCase cases[] = {
+      {"layout spans of 0", 3, 3,
+       [](Table& t) { t.Rows().GetItem(1)->GetCell(1)->SetLayoutColumnSpan(0); }},
+      {"a span of 2^31 - 1", 3, 3,
+       [](Table& t) { t.Rows().GetItem(0)->GetCell(2)->SetColumnSpan(INT32_MAX); }},
+      {"grid before of 2^31 - 1", 2, 2,
+       [](Table& t) { t.Rows().GetItem(1)->SetGridBefore(INT32_MAX); }},
+      {"a stray continuing cell in the first row", 3, 2,
+       [](Table& t) {
+         t.Rows().GetItem(0)->GetCell(0)->SetVerticalMerging(MergingState::Continue);
+       }},
+      {"a merge restarted in the last row", 3, 2,
+       [](Table& t) {
+         t.Rows().GetItem(2)->GetCell(1)->SetVerticalMerging(MergingState::Restart);
+       }},
+      {"a row made only of continuing cells", 3, 2,
+       [](Table& t) {
+         for (int32_t r = 0; r < 3; ++r)
+           for (int32_t c = 0; c < 2; ++c)
+             t.Rows().GetItem(r)->GetCell(c)->SetVerticalMerging(r == 0 ? MergingState::Restart
+                                                                        : MergingState::Continue);
+       }},
+      {"an exact height of 2^31 - 1", 2, 2,
+       [](Table& t) {
+         t.Rows().GetItem(0)->Properties().Height().SetType(HeightUnitType::Exact);
+         t.Rows().GetItem(0)->Properties().Height().SetValue(INT32_MAX);
+       }},
+      {"a huge cell spacing", 2, 2,
+       [](Table& t) {
+         WidthUnit& spacing = t.Rows().GetItem(0)->Properties().CellSpacing();
+         spacing.SetType(WidthUnitType::ModelUnits);
+         spacing.SetValue(INT32_MAX);
+       }},
+      {"a very wide row", 1, 2000, [](Table&) {}},
+  };
+  for (const BrokenCase& item : cases) {
+    SCOPED_TRACE(item.name);
+    std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+    SetStoryText(*model, Paragraphs(item.rows * item.cells + 1));
+    Table* table = ConvertParagraphsToTable(*model->MainPieceTable(), 0, item.rows, item.cells);
+    ASSERT_NE(table, nullptr);
+    item.damage(*table);
+    PlainLayout layout(*model);
+    layout.FormatToEnd(2'000'000);
+    EXPECT_TRUE(layout.Finished());
+    EXPECT_GE(CountPieces(layout.Pages()), 1);
+  }
+}
+
+TEST(BrokenTables, TablesNestedAHundredDeepAreLaidOut) {
+  std::unique_ptr<DocumentModel> model = MakeLayoutModel();
+  SetStoryText(*model, u"x");
+  PieceTable& story = *model->MainPieceTable();
+  for (int32_t level = 0; level < 100; ++level) InsertTable(story, 0, 1, 1);
+  story.InsertText(0, u"deep");
+  PlainLayout layout(*model);
+  layout.FormatToEnd(2'000'000);
+  EXPECT_TRUE(layout.Finished());
+  EXPECT_EQ(CountPieces(layout.Pages()), 100);
+}
+
+}  // namespace
+}  // namespace qw

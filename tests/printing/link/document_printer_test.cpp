@@ -1,0 +1,425 @@
+#include "printing/link/document_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/exception.h"
+#include "layout/boxes/document_layout.h"
+#include "layout/boxes/row.h"
+#include "model/core/text_colors.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/field.h"
+#include "printing/link/printing_document_exporter.h"
+#include "printing/link/rich_edit_printer.h"
+#include "rtf_document.h"
+
+namespace qw {
+namespace {
+
+std::unique_ptr<DocumentModel> ReadRtf(std::string_view rtf) { return ReadRtfDocument(rtf); }
+
+std::string Paragraphs(int count) {
+  std::string rtf = "{\\rtf1\\ansi\\paperw12240\\paperh15840 ";
+  for (int i = 0; i < count; ++i) rtf += "Paragraph number " + std::to_string(i) + "\\par ";
+  return rtf + "}";
+}
+
+// The items of a cell of a given kind, at any depth.
+template <typename T>
+std::vector<const T*> Find(const OfficeBrick& cell) {
+  std::vector<const T*> found;
+  for (const auto& item : cell.Items()) {
+    if (const auto* t = dynamic_cast<const T*>(item.get())) found.push_back(t);
+    if (const auto* inner = dynamic_cast<const OfficeBrick*>(item.get())) {
+      for (const T* t : Find<T>(*inner)) found.push_back(t);
+    }
+  }
+  return found;
+}
+
+TEST(BrickDocumentPrinter, FormatsTheWholeDocumentAndHandsOverLayoutAndMeasurer) {
+  struct Case {
+    int paragraphs;
+    bool several_pages;
+  };
+  for (const Case c : {Case{1, false}, Case{200, true}}) {
+    auto model = ReadRtf(Paragraphs(c.paragraphs));
+    BrickDocumentPrinter printer(*model);
+    EXPECT_EQ(printer.Pages(), nullptr);
+    printer.Format();
+    ASSERT_NE(printer.Pages(), nullptr);
+    const int32_t pages = printer.Pages()->Count();
+    EXPECT_EQ(pages > 1, c.several_pages) << c.paragraphs;
+    for (int32_t i = 0; i < pages; ++i) {
+      EXPECT_TRUE(printer.Pages()->GetItem(i)->PrimaryFormattingComplete());
+      EXPECT_TRUE(printer.Pages()->GetItem(i)->SecondaryFormattingComplete());
+    }
+    std::unique_ptr<BoxMeasurer> measurer = printer.ReleaseMeasurer();
+    std::unique_ptr<DocumentLayout> layout = printer.ReleaseDocumentLayout();
+    ASSERT_NE(measurer, nullptr);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->Pages().Count(), pages);
+    EXPECT_EQ(layout->Measurer(), measurer.get());
+    layout.reset();
+  }
+}
+
+TEST(BrickDocumentPrinter, TakesTheFormattingControllerFromTheFactory) {
+  auto model = ReadRtf(Paragraphs(3));
+  int made = 0;
+  BrickDocumentPrinter printer(*model, [&](DocumentLayout& layout, PieceTable& piece_table) {
+    ++made;
+    return std::unique_ptr<DocumentFormattingController>(
+        DocumentFormattingController::Create<PrintLayoutDocumentFormattingController>(layout,
+                                                                                      piece_table));
+  });
+  printer.Format();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(printer.Pages()->Count(), 1);
+}
+
+class TextBoxPrinting : public testing::Test {
+ protected:
+  void SetUp() override {
+    model_ = ReadRtf("{\\rtf1\\ansi Body\\par}");
+    text_box_ = TextBoxContentType::Create(*model_);
+    measurer_ = std::make_unique<BoxMeasurer>(model_.get());
+  }
+  void Fill(int paragraphs) {
+    PieceTable& story = text_box_->PieceTable();
+    int32_t position = 0;
+    for (int i = 0; i < paragraphs; ++i) {
+      const std::u16string text = u"Line of the text box";
+      story.InsertText(position, text);
+      position += static_cast<int32_t>(text.size());
+      if (i + 1 < paragraphs) {
+        story.InsertParagraph(position);
+        ++position;
+      }
+    }
+  }
+  std::unique_ptr<DocumentModel> model_;
+  TextBoxContentType* text_box_ = nullptr;  // the model's
+  std::unique_ptr<BoxMeasurer> measurer_;
+};
+
+TEST_F(TextBoxPrinting, AnEmptyStoryHasNoHeight) {
+  TextBoxFloatingObjectContentPrinter printer(*text_box_, nullptr, *measurer_);
+  EXPECT_EQ(printer.Pages(), nullptr);
+  EXPECT_EQ(printer.Columns(), nullptr);
+  printer.SetColumnLocation({100, 200});
+  printer.SetColumnSize({1000, 500});
+  CustomPieceTable* before = measurer_->PieceTable();
+  printer.Format(INT32_MAX);
+  EXPECT_EQ(measurer_->PieceTable(), before);
+  ASSERT_NE(printer.Columns(), nullptr);
+  EXPECT_EQ(printer.GetEffectiveHeight(), 0);
+}
+
+TEST_F(TextBoxPrinting, ColumnsContinueBelowEachOtherOnOnePage) {
+  Fill(40);
+  TextBoxFloatingObjectContentPrinter printer(*text_box_, nullptr, *measurer_);
+  printer.SetColumnLocation({100, 200});
+  printer.SetColumnSize({1500, 300});
+  const int32_t reached = printer.Format(INT32_MAX);
+  ASSERT_NE(printer.Pages(), nullptr);
+  EXPECT_EQ(printer.Pages()->Count(), 1);
+  ColumnCollection& columns = *printer.Columns();
+  ASSERT_GT(columns.Count(), 1);
+  EXPECT_EQ(columns.First()->Bounds().top, 200);
+  for (int32_t i = 1; i < columns.Count(); ++i) {
+    const Column& previous = *columns.GetItem(i - 1);
+    ASSERT_FALSE(previous.Rows().IsEmpty());
+    EXPECT_EQ(columns.GetItem(i)->Bounds().top, previous.Rows().Last()->Bounds().bottom);
+    EXPECT_EQ(columns.GetItem(i)->Bounds().left, 100);
+  }
+  EXPECT_GT(printer.GetEffectiveHeight(), 500);
+  EXPECT_EQ(reached, printer.GetEffectiveHeight());
+}
+
+TEST_F(TextBoxPrinting, AMaximumHeightStopsFormatting) {
+  Fill(40);
+  TextBoxFloatingObjectContentPrinter printer(*text_box_, nullptr, *measurer_);
+  printer.SetColumnLocation({0, 0});
+  printer.SetColumnSize({1500, 100000});
+  EXPECT_LE(printer.Format(400), 400);
+  int32_t rows = 0;
+  for (int32_t i = 0; i < printer.Columns()->Count(); ++i)
+    rows += printer.Columns()->GetItem(i)->Rows().Count();
+  EXPECT_LT(rows, 40);
+}
+
+// --- the printers of the link and the exporter ---
+
+class FormattedReport {
+ public:
+  explicit FormattedReport(std::string_view rtf)
+      : model(ReadRtf(rtf)), control(*model, false), link(control) {
+    link.BuildReport();
+  }
+  std::unique_ptr<DocumentModel> model;
+  DocumentModelPrintingControl control;
+  RichEditControlReportLink link;
+};
+
+TEST(RichEditPrinter, PageCountIsOneWithoutALayout) {
+  auto model = ReadRtf(Paragraphs(200));
+  DocumentModelPrintingControl control(*model, false);
+  RichEditControlReportLink link(control);
+  std::unique_ptr<IRichEditPrinter> printer = control.CreatePrinter();
+  EXPECT_EQ(printer->PageCount(), 1);
+  printer->Initialize(link);
+  EXPECT_GT(printer->PageCount(), 1);
+  EXPECT_EQ(printer->DocumentDPI(), 300);
+  printer->Finalize(link);
+  EXPECT_EQ(printer->PageCount(), 1);
+}
+
+TEST(RichEditPrinter, EveryPageKeepsItsOwnPaperAndOrientation) {
+  FormattedReport report(
+      "{\\rtf1\\ansi\\paperw12240\\paperh15840\\margl1440\\margr1440 Portrait\\sect\\sectd"
+      "\\lndscpsxn\\pgwsxn15840\\pghsxn12240 Landscape\\par}");
+  const auto& pages = report.link.Pages();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_FALSE(pages[0].landscape);
+  EXPECT_EQ(pages[0].width, 2550);
+  EXPECT_EQ(pages[0].height, 3300);
+  // Landscape paper is kept as for portrait, turned by the orientation.
+  EXPECT_TRUE(pages[1].landscape);
+  EXPECT_EQ(pages[1].width, 2550);
+  EXPECT_EQ(pages[1].height, 3300);
+  EXPECT_EQ(pages[0].margins.left, 300);
+  // The pages stack without gaps.
+  const auto& root = report.link.RootCell().Items();
+  EXPECT_EQ(root[0]->BoundsRect().bottom, root[1]->BoundsRect().top);
+  EXPECT_EQ(root[1]->BoundsRect().Width(), 3300);
+  EXPECT_EQ(report.link.Progress(), 100);
+}
+
+TEST(PrintingDocumentExporter, TextBricksCarryTheMeasuredGlyphsAndNoBlanks) {
+  FormattedReport report("{\\rtf1\\ansi\\fs21 Hello world\\tab again\\line end\\par}");
+  ASSERT_EQ(report.link.PageCount(), 1);
+  const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+  std::vector<std::u16string> texts;
+  for (const OfficeTextBrick* text : Find<OfficeTextBrick>(page)) {
+    texts.push_back(text->Text());
+    ASSERT_TRUE(text->HasText());
+    int64_t width = 0;
+    for (int32_t w : text->GlyphWidths()) width += w;
+    // Glyph advances and bounds in the same units.
+    EXPECT_NEAR(static_cast<double>(width), text->BoundsRect().Width(), 2.0);
+    // 10.5 points stay 10.5 (10.5 / 72 x 300 layout units), not 10 or 11.
+    EXPECT_NEAR(text->Font().em_height, 43.75, 0.3);
+  }
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Hello", u"world", u"again", u"end"}));
+  EXPECT_EQ(page.ItemCount(), 4u);
+}
+
+TEST(PrintingDocumentExporter, UnderlinesBecomeLineBricksOfTheirKind) {
+  FormattedReport report("{\\rtf1\\ansi Plain {\\ul single} {\\uldb double} {\\ulwave wave}\\par}");
+  const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+  const auto solid = Find<SolidLineBrick>(page);
+  ASSERT_EQ(solid.size(), 2u);
+  EXPECT_EQ(solid[0]->LineCount(), 1);
+  EXPECT_EQ(solid[1]->LineCount(), 2);
+  ASSERT_EQ(Find<WavyLineBrick>(page).size(), 1u);
+  for (const SolidLineBrick* line : solid) {
+    EXPECT_GT(line->BoundsRect().Width(), 0);
+    EXPECT_GT(line->BoundsRect().Height(), 0);
+  }
+}
+
+TEST(PrintingDocumentExporter, AskingForThePainterIsNotImplemented) {
+  auto model = ReadRtf(Paragraphs(1));
+  PrintingDocumentExporter exporter(*model, DefaultTextColors());
+  try {
+    exporter.GetPainter();
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), u"Painter");
+  }
+}
+
+TEST(PrintingDocumentExporter, ConvertsLayoutColours) {
+  EXPECT_EQ(PrintingDocumentExporter::ConvertColor(0x00FFFFFF), painting::kCanvasColorNone);
+  EXPECT_EQ(PrintingDocumentExporter::ConvertColor(0xFF112233), 0x332211u);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(PrintingDocumentExporter, PoolsFontsAndSetsThePageBackground) {
+  FormattedReport report("{\\rtf1\\ansi one {\\b two} three {\\b four}\\par}");
+  const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+  const auto texts = Find<OfficeTextBrick>(page);
+  ASSERT_EQ(texts.size(), 4u);
+  // Plain and bold: two fonts, each met twice.
+  EXPECT_EQ(report.link.FontPool().size(), 2u);
+  EXPECT_EQ(texts[0]->FontIndex(), texts[2]->FontIndex());
+  EXPECT_EQ(texts[1]->FontIndex(), texts[3]->FontIndex());
+  EXPECT_NE(texts[0]->FontIndex(), texts[1]->FontIndex());
+  // The control does not ask for the page colour: no background brush.
+  EXPECT_EQ(report.link.PrinterPage().background.mode, PrinterPageBackground::Mode::None);
+  EXPECT_EQ(report.link.PrinterPage().background.color, painting::kCanvasColorWhite);
+}
+
+TEST(PrintingDocumentExporter, ARotatedObjectOfNoSizeStillGetsAPixel) {
+  auto model = ReadRtf(Paragraphs(1));
+  PrintingDocumentExporter exporter(*model, DefaultTextColors());
+  std::vector<qw::Size> asked;
+  exporter.SetRotatedObjectRasterizer([&](const RotatedObjectImageRequest& request) {
+    asked.push_back(request.pixels);
+    return std::shared_ptr<const Picture>();
+  });
+  RotatedObjectImageRequest request;
+  request.bounds = {100, 100, 100, 100};
+  exporter.CreateRotatedFloatingObjectBoxImage(request);
+  request.bounds = {0, 0, 300, 150};
+  exporter.CreateRotatedFloatingObjectBoxImage(request);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], (qw::Size{1, 1}));
+  // Layout units are documents already: one pixel each at 300 per inch.
+  EXPECT_EQ(asked[1], (qw::Size{300, 150}));
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The printer lays out a copy of the document: a section with a header and a footer copies
+// without failing, each with its own stories.
+TEST(RichEditPrinter, CopiesSectionsWithHeadersAndFooters) {
+  auto model = ReadRtf(
+      "{\\rtf1\\ansi{\\header Head text\\par}{\\footer Foot text\\par}Body\\sect\\sectd "
+      "Second\\par}");
+  DocumentModelPrintingControl control(*model, true);
+  RichEditControlReportLink link(control);
+  std::unique_ptr<IRichEditPrinter> printer = control.CreatePrinter();
+  ASSERT_NO_THROW(printer->Initialize(link));
+  auto& base = static_cast<RichEditPrinterBase&>(*printer);
+  DocumentModel& copy = *base.ExportDocumentModel();
+  ASSERT_GE(copy.Sections().Count(), 1);
+  const Section& first = *copy.Sections().GetItem(0);
+  const SectionHeaderFooterBase* header =
+      first.Headers().GetObjectCore(RichEditHeaderFooterType::Odd);
+  const SectionHeaderFooterBase* footer =
+      first.Footers().GetObjectCore(RichEditHeaderFooterType::Odd);
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(&header->GetDocumentModel(), &copy);
+  printer->CreateArea(link);
+  printer->Finalize(link);
+  EXPECT_GE(link.PageCount(), 1);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The copy printed carries what the document holds besides its text.
+TEST(RichEditPrinter, TheCopyKeepsTablesFieldsAndBookmarks) {
+  struct Case {
+    const char* kind;
+    const char* rtf;
+  };
+  const Case cases[] = {
+      {"table",
+       "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell\\pard\\intbl b\\cell\\row"
+       "\\pard After\\par}"},
+      {"field", "{\\rtf1\\ansi {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} x\\par}"},
+      {"bookmark", "{\\rtf1\\ansi {\\*\\bkmkstart mark}a{\\*\\bkmkend mark} x\\par}"},
+  };
+  const auto counts = [](const DocumentModel& model) {
+    const PieceTable& story = *model.MainPieceTable();
+    int32_t cells = 0;
+    for (int32_t i = 0; i < story.Paragraphs().Count(); ++i)
+      cells += story.Paragraphs()[i]->GetCellCore() != nullptr ? 1 : 0;
+    return std::vector<int32_t>{cells, story.Fields().Count(), story.Bookmarks().Count(),
+                                story.Runs().Count()};
+  };
+  for (const Case& c : cases) {
+    auto model = ReadRtf(c.rtf);
+    DocumentModelPrintingControl control(*model, true);
+    RichEditControlReportLink link(control);
+    std::unique_ptr<IRichEditPrinter> printer = control.CreatePrinter();
+    printer->Initialize(link);
+    const DocumentModel* copy = static_cast<RichEditPrinterBase&>(*printer).ExportDocumentModel();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, model.get());
+    EXPECT_EQ(copy->LayoutUnit(), DocumentLayoutUnit::Document);
+    EXPECT_EQ(counts(*copy), counts(*model)) << c.kind;
+    printer->Finalize(link);
+  }
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// A field prints its result; its code stays hidden, also inside another field's result.
+TEST(PrintingDocumentExporter, FieldsPrintTheirResults) {
+  struct Case {
+    const char* rtf;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {"{\\rtf1\\ansi See {\\field{\\*\\fldinst HYPERLINK \"http://example.org\"}"
+       "{\\fldrslt example}} here\\par}",
+       u"See example here "},
+      {"{\\rtf1\\ansi A {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt B {\\field{\\*\\fldinst "
+       "PAGEREF mark}{\\fldrslt 3}}}} C\\par}",
+       u"A B 3 C "},
+  };
+  for (const Case& c : cases) {
+    FormattedReport report(c.rtf);
+    const auto& page = static_cast<const OfficeBrick&>(*report.link.RootCell().Items()[0]);
+    std::u16string text;
+    for (const OfficeTextBrick* brick : Find<OfficeTextBrick>(page)) text += brick->Text() + u" ";
+    EXPECT_EQ(text, c.text);
+  }
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+// The printer works on a bare model, as the document's layout service uses it: the page of a
+// position is the page whose first and last positions enclose it, and pages follow each other.
+TEST(BrickDocumentPrinter, ABareModelsPositionsFindTheirPages) {
+  auto model = ReadRtf(Paragraphs(200));
+  BrickDocumentPrinter printer(*model);
+  printer.Format();
+  PageCollection& pages = *printer.Pages();
+  ASSERT_GT(pages.Count(), 2);
+  PieceTable& story = *model->MainPieceTable();
+  int32_t previous_last = -1;
+  for (int32_t i = 0; i < pages.Count(); ++i) {
+    const int32_t first = pages.GetItem(i)->GetFirstPosition(story).LogPosition();
+    const int32_t last = pages.GetItem(i)->GetLastPosition(story).LogPosition();
+    EXPECT_LE(first, last);
+    EXPECT_GT(first, previous_last) << "page " << i;
+    previous_last = last;
+  }
+  // The story's last position is on the last page.
+  const int32_t end = story.DocumentEndLogPosition();
+  EXPECT_GE(pages.Last()->GetLastPosition(story).LogPosition(), end - 1);
+}
+
+}  // namespace
+}  // namespace qw
