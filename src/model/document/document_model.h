@@ -27,6 +27,7 @@
 
 #include "model/core/display_options.h"
 #include "model/core/export_events.h"
+#include "model/core/mail_merge.h"
 #include "model/core/rich_edit_options.h"
 #include "model/core/web_settings.h"
 #include "model/document/document_model_deferred_changes.h"
@@ -255,6 +256,8 @@ class DocumentModel : public SimpleDocumentModel,
   // Protection: while enforced as read-only, only ranges a permission grants can be edited. The
   // password is kept only as hashes (document_protection.cpp).
   qw::DocumentProtectionProperties& ProtectionProperties() const { return *protection_properties_; }
+  // The mail-merge data source settings the document carries.
+  qw::MailMergeProperties& MailMergeProperties() const { return *mail_merge_properties_; }
   bool IsDocumentProtectionEnabled() const override;
   // An empty password protects without a password.
   void EnforceDocumentProtection(std::u16string_view password);
@@ -619,6 +622,8 @@ class DocumentModel : public SimpleDocumentModel,
   FooterCollection footers_;
   std::unique_ptr<qw::DocumentSettings> document_settings_;
   std::unique_ptr<qw::DocumentProtectionProperties> protection_properties_;
+  std::unique_ptr<qw::MailMergeProperties> mail_merge_properties_ =
+      std::make_unique<qw::MailMergeProperties>();
   std::unique_ptr<qw::WebSettings> web_settings_ = std::make_unique<qw::WebSettings>();
   Event begin_document_update_;
   LastInsertedFloatingObjectAnchorRunInfo last_inserted_floating_object_anchor_run_info_;

@@ -114,7 +114,16 @@ void CodePageCharacterDecoder::Decode(Importer& importer, bool keep_incomplete) 
 }
 
 void EmptyCharacterDecoder::ProcessChar(Importer& importer, uint8_t byte) {
-  importer.Destination().ProcessChar(static_cast<char16_t>(byte));
+  if (text_.size() >= kCapacity) Flush(importer);
+  if (text_.capacity() == 0) text_.reserve(kCapacity);
+  text_.push_back(static_cast<char16_t>(byte));
+}
+
+void EmptyCharacterDecoder::Flush(Importer& importer) {
+  if (text_.empty()) return;
+  std::u16string text;
+  text.swap(text_);
+  importer.DeliverText(text);
 }
 
 }  // namespace qw::rtf

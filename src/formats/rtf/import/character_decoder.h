@@ -64,12 +64,17 @@ class CodePageCharacterDecoder : public CharacterDecoder {
   std::vector<uint8_t> bytes_;
 };
 
-// Hands every byte on as the character of that value (hexadecimal picture data).
+// Hands every byte on as the character of that value (hexadecimal picture data), in runs of up
+// to 4096.
 class EmptyCharacterDecoder : public CharacterDecoder {
  public:
+  static constexpr size_t kCapacity = 4096;
   using CharacterDecoder::CharacterDecoder;
   void ProcessChar(Importer& importer, uint8_t byte) override;
-  void Flush(Importer&) override {}
+  void Flush(Importer& importer) override;
+
+ private:
+  std::u16string text_;
 };
 
 // Drops every byte: the text of a skipped group.

@@ -5,7 +5,9 @@
 
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
+#include "formats/rtf/import/info_destinations.h"
 #include "formats/rtf/import/story_destinations.h"
+#include "formats/rtf/import/style_sheet_destinations.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -542,10 +544,14 @@ const KeywordTranslatorTable& DefaultDestination::BodyKeywordTable() {
         "deff", +[](Importer& i, int32_t v, bool h) {
           i.DocumentProperties().SetDefaultFontNumber(h ? v : 0);
         });
-    // The information group and the style sheet are read by destinations of their own; until
-    // those exist, their groups are skipped.
-    t.Add("info", SkipGroupHandler);
-    t.Add("stylesheet", SkipGroupHandler);
+    t.Add(
+        "info", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<InfoDestination>(i));
+        });
+    t.Add(
+        "stylesheet", +[](Importer& i, int32_t, bool) {
+          i.SetDestination(std::make_unique<StyleSheetDestination>(i));
+        });
     t.Add(
         "defchp", +[](Importer& i, int32_t, bool) {
           i.SetDestination(std::make_unique<DefaultCharacterPropertiesDestination>(i));
@@ -592,6 +598,10 @@ std::unique_ptr<DestinationBase> DefaultDestination::CreateClone() {
 
 void DefaultDestination::NestedGroupFinished(DestinationBase& nested) {
   DestinationPieceTable::NestedGroupFinished(nested);
+  if (dynamic_cast<StyleSheetDestination*>(&nested)) {
+    GetImporter().ApplyStyleSheetLinks();
+    return;
+  }
   // A header, footer or note is finished when its group closes.
   auto* story = dynamic_cast<DestinationPieceTable*>(&nested);
   if (story && story->GetPieceTable() != GetPieceTable()) story->FinalizePieceTableCreation();

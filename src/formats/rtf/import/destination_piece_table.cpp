@@ -6,7 +6,11 @@
 #include <utility>
 
 #include "base/code_page.h"
+#include "formats/rtf/import/destination_mail_merge.h"
+#include "formats/rtf/import/destination_picture.h"
+#include "formats/rtf/import/destination_shape.h"
 #include "formats/rtf/import/field_destinations.h"
+#include "formats/rtf/import/image_info.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/mark_destinations.h"
 #include "formats/rtf/import/table_reader.h"
@@ -14,6 +18,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
 #include "model/tables/piece_table_tables.h"
 
@@ -399,10 +404,14 @@ void TabHandler(Importer& i, int32_t, bool) { i.ParseCharWithoutDecoding(u'\t');
 
 void ShapePictureHandler(Importer&, int32_t, bool) {}
 
-// Pictures, shapes, fields, mail merge, bookmarks and permissions are read by destinations of
-// their own; until those exist, their groups are skipped.
-void ObjectGroupHandler(Importer& i, int32_t, bool) {
-  i.SetDestination(std::make_unique<SkipDestination>(i));
+void PictureHandler(Importer& i, int32_t, bool) {
+  i.SetDestination(std::make_unique<PictureDestination>(i));
+}
+void ShapeHandler(Importer& i, int32_t, bool) {
+  i.SetDestination(std::make_unique<ShapeDestination>(i));
+}
+void MailMergeHandler(Importer& i, int32_t, bool) {
+  i.SetDestination(std::make_unique<MailMergeDestination>(i));
 }
 
 template <typename Destination>
@@ -610,8 +619,8 @@ void DestinationPieceTable::AddCommonNumberingListsKeywords(KeywordTranslatorTab
 }
 
 void DestinationPieceTable::AddCommonSymbolsAndObjectsKeywords(KeywordTranslatorTable& t) {
-  t.Add("pict", ObjectGroupHandler);
-  t.Add("shp", ObjectGroupHandler);
+  t.Add("pict", PictureHandler);
+  t.Add("shp", ShapeHandler);
   t.Add("shppict", ShapePictureHandler);
   t.Add("nonshppict", SkipGroupHandler);
   t.Add("line", LineHandler);
@@ -629,7 +638,7 @@ void DestinationPieceTable::AddCommonSymbolsAndObjectsKeywords(KeywordTranslator
   t.Add("enspace", CharacterHandler<u'\u2002'>);
   t.Add("qmspace", CharacterHandler<u'\u2005'>);
   t.Add("field", StartFieldHandler);
-  t.Add("mailmerge", ObjectGroupHandler);
+  t.Add("mailmerge", MailMergeHandler);
   t.Add("bkmkstart", MarkHandler<BookmarkStartDestination>);
   t.Add("bkmkend", MarkHandler<BookmarkEndDestination>);
   t.Add("protstart", MarkHandler<RangePermissionStartDestination>);
@@ -768,9 +777,32 @@ void DestinationPieceTable::AppendWithAssociatedFont(char16_t ch) {
   formatting.SetFontName(saved);
 }
 
-void DestinationPieceTable::NestedGroupFinished(DestinationBase&) {
-  // Pictures and the text around old list numbers are taken from their groups by the readers of
-  // those groups.
+void DestinationPieceTable::NestedGroupFinished(DestinationBase& nested) {
+  if (auto* picture = dynamic_cast<PictureDestination*>(&nested)) {
+    const std::unique_ptr<ImageInfo> image = picture->GetImageInfo();
+    InsertImage(GetImporter(), image.get());
+  }
+}
+
+void DestinationPieceTable::InsertImage(Importer& importer, const ImageInfo* image) {
+  InputPosition& position = importer.Position();
+  if (position.RtfFormattingInfo().Deleted() && importer.Options().IgnoreDeletedText()) return;
+  if (!importer.GetDocumentModel().DocumentCapabilities().InlinePicturesAllowed() || !image ||
+      !image->RtfImage()) {
+    importer.AppendText(u" ");
+    return;
+  }
+  PieceTable& piece_table = importer.PieceTable();
+  const auto scale_x = static_cast<float>(std::max(1, image->ScaleX()));
+  const auto scale_y = static_cast<float>(std::max(1, image->ScaleY()));
+  const int32_t run_index =
+      InsertInlineImageCore(piece_table, position.ParagraphIndex(), position.LogPosition(),
+                            *image->RtfImage(), scale_x, scale_y, false);
+  auto* run = static_cast<InlinePictureRun*>(piece_table.Runs()[run_index]);
+  run->ApplyFormatting(position, false);
+  run->SetOriginalSize(image->SizeInModelUnits());
+  run->PictureProperties().SetPseudoInline(image->PseudoInline());
+  position.SetLogPosition(position.LogPosition() + 1);
 }
 
 void DestinationPieceTable::FinalizePieceTableCreation() {
@@ -782,6 +814,8 @@ void DestinationPieceTable::FinalizePieceTableCreation() {
   importer.InsertRangePermissions(*target_);
   importer.LinkParagraphStylesWithNumberingLists();
   importer.NormalizeProperties(*target_);
+  importer.NormalizeTablesProperties(*target_);
+  FixTables(*target_);
 }
 
 void DestinationPieceTable::FinishLastParagraph() {

@@ -12,6 +12,8 @@
 
 namespace qw::rtf {
 
+class ImageInfo;
+
 class DestinationPieceTable : public DestinationBase {
  public:
   DestinationPieceTable(Importer& importer, PieceTable& piece_table);
@@ -32,6 +34,9 @@ class DestinationPieceTable : public DestinationBase {
   static void AddCommonNumberingListsKeywords(KeywordTranslatorTable& table);
   static void AppendTableKeywords(KeywordTranslatorTable& table);
   static void AppendTablePropertiesKeywords(KeywordTranslatorTable& table);
+  // The picture inline at the position, or a space when there is none or the document takes
+  // no pictures.
+  static void InsertImage(Importer& importer, const ImageInfo* image);
   static void ResetParagraphPropertiesKeywordHandler(Importer& importer, int32_t value,
                                                      bool has_value);
 

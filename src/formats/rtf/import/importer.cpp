@@ -409,16 +409,10 @@ void Importer::AppendText(std::u16string_view text) {
   }
 }
 
-int32_t Importer::GetParagraphStyleIndex(int32_t) const { return 0; }
-int32_t Importer::GetCharacterStyleIndex(int32_t) const { return 0; }
 std::u16string Importer::GetUserNameById(int32_t id) {
   const std::vector<std::u16string>& names = document_properties_.UserNames();
   if (id < 1 || id > static_cast<int32_t>(names.size())) return {};
   return names[static_cast<size_t>(id) - 1];
-}
-
-int32_t Importer::GetTableStyleIndex(int32_t, int32_t index_for_unknown) const {
-  return index_for_unknown;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -521,8 +515,7 @@ void Importer::ApplyParagraphFormatting(int32_t paragraph_index, bool) {
     paragraph.SetParagraphStyleIndexCore(pending.StyleIndex());
   if (!last_paragraph_formatting_ || !last_paragraph_formatting_->SameFormatting(pending)) {
     ParagraphFormattingInfo info = pending;
-    info.SetLineSpacingType(pending.CalcLineSpacingType());
-    info.SetLineSpacing(pending.CalcLineSpacing(UnitConverter()));
+    info.ApplyLineSpacing(UnitConverter());
     const ParagraphFormattingBase record(
         &piece_table, document_model_, &info,
         ParagraphFormattingOptions(ParagraphFormattingOptions::kAll));

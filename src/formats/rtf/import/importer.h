@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,25 @@
 #include "formats/core/importer_options.h"
 #include "formats/rtf/import/character_decoder.h"
 #include "formats/rtf/import/parser_state.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/table_merged_properties.h"
 
 namespace qw {
+class CharacterProperties;
 class DocumentModel;
+class FrameProperties;
+class MergedCharacterProperties;
+class OfficeImage;
+class MergedParagraphProperties;
+class ParagraphProperties;
+class TabFormattingInfo;
+class TabProperties;
+class TableCellProperties;
+class TableProperties;
+class TableRowProperties;
+class Table;
+class TableRow;
 class PieceTable;
 class Stream;
 }  // namespace qw
@@ -24,6 +41,20 @@ class Stream;
 namespace qw::rtf {
 
 class DestinationBase;
+
+// A paragraph style's list: the RTF list override number and the level, linked once the body is
+// read.
+class NumberingListInfo {
+ public:
+  NumberingListInfo(int32_t rtf_numbering_list_index, int32_t list_level_index)
+      : rtf_numbering_list_index_(rtf_numbering_list_index), list_level_index_(list_level_index) {}
+  int32_t RtfNumberingListIndex() const { return rtf_numbering_list_index_; }
+  int32_t ListLevelIndex() const { return list_level_index_; }
+
+ private:
+  int32_t rtf_numbering_list_index_;
+  int32_t list_level_index_;
+};
 
 class Importer : public DocumentModelImporter {
  public:
@@ -68,15 +99,82 @@ class Importer : public DocumentModelImporter {
     if (skip_count_ > 0) --skip_count_;
   }
 
-  // Style numbers of the style sheet (read by a later reader): 0 until then.
+  // The model style the style sheet mapped an RTF style number to; 0 (or the given index for
+  // table styles) when it mapped none.
   int32_t GetParagraphStyleIndex(int32_t rtf_index) const;
   int32_t GetCharacterStyleIndex(int32_t rtf_index) const;
   int32_t GetTableStyleIndex(int32_t rtf_index, int32_t index_for_unknown) const;
+  std::map<int32_t, int32_t>& ParagraphStyleCollectionIndex() {
+    return paragraph_style_collection_index_;
+  }
+  std::map<int32_t, int32_t>& CharacterStyleCollectionIndex() {
+    return character_style_collection_index_;
+  }
+  std::map<int32_t, int32_t>& TableStyleCollectionIndex() { return table_style_collection_index_; }
+  // RTF paragraph style number to the RTF number of its linked character style, and of its next
+  // style.
+  std::map<int32_t, int32_t>& LinkParagraphStyleIndexToCharacterStyleIndex() {
+    return link_paragraph_style_index_to_character_style_index_;
+  }
+  std::map<int32_t, int32_t>& NextParagraphStyleIndexTable() {
+    return next_paragraph_style_index_table_;
+  }
+  // Model paragraph style to the list it names.
+  std::map<int32_t, NumberingListInfo>& ParagraphStyleListOverrideIndexMap() {
+    return paragraph_style_list_override_index_map_;
+  }
+  // Turns the style sheet's links and next styles into the model's once the sheet is read.
+  void ApplyStyleSheetLinks();
+
+  // Formatting against a parent: each value that differs from the parent's is set on the target
+  // (its use flags cleared first when asked), so a style or run inherits the rest.
+  void ApplyCharacterProperties(qw::CharacterProperties& target,
+                                const CharacterFormattingInfo& values,
+                                const CharacterFormattingInfo& parent, bool reset_use);
+  void ApplyParagraphProperties(qw::ParagraphProperties& target,
+                                const qw::ParagraphFormattingInfo& values,
+                                const qw::ParagraphFormattingInfo& parent, bool reset_use);
+  // Against the paragraph style of an RTF number, with the pending line spacing worked out.
+  void ApplyParagraphProperties(qw::ParagraphProperties& target, int32_t rtf_parent_style_index,
+                                const ParagraphFormattingInfo& info);
+  void ApplyTabs(TabProperties& target, int32_t rtf_parent_style_index,
+                 const TabFormattingInfo& tabs);
+  void ApplyParagraphFrameFormatting(qw::FrameProperties& target,
+                                     const qw::ParagraphFrameFormattingInfo& frame);
+  // Table, row and cell properties keep as used only the values that differ from the parent's
+  // (a row only when it differs at all).
+  void ApplyTableProperties(qw::TableProperties& properties,
+                            const MergedTableProperties& parent_merged);
+  void ApplyTableRowProperties(qw::TableRowProperties& properties,
+                               const MergedTableRowProperties& parent_merged);
+  void ApplyTableCellProperties(qw::TableCellProperties& properties,
+                                const MergedTableCellProperties& parent_merged);
+  // Merged properties completed by the document's default row and cell properties.
+  MergedTableRowProperties GetStyleMergedTableRowProperties(
+      const MergedTableRowProperties& parent) const;
+  MergedTableCellProperties GetStyleMergedTableCellProperties(
+      const MergedTableCellProperties& parent) const;
+  const qw::CharacterProperties& DefaultCharacterProperties() const;
+  // A character style's merged formatting (the first style for an unmapped number) completed by
+  // the document defaults; the second form completes given merged formatting.
+  MergedCharacterProperties GetStyleMergedCharacterProperties(int32_t rtf_character_style) const;
+  MergedCharacterProperties GetStyleMergedCharacterProperties(
+      const MergedCharacterProperties& merged) const;
+  // The character style's, then the paragraph style's, then the defaults.
+  MergedCharacterProperties GetStyleMergedParagraphCharacterProperties(
+      int32_t rtf_character_style, int32_t rtf_paragraph_style) const;
+  MergedParagraphProperties GetStyleMergedParagraphProperties(
+      const MergedParagraphProperties& parent) const;
   // The user at position id - 1 of the user table; empty for any other id.
   std::u16string GetUserNameById(int32_t id);
   const std::map<int32_t, int32_t>& ListOverrideIndexToNumberingListIndexMap() const {
     return list_override_index_to_numbering_list_index_;
   }
+
+  // Pictures read so far by the CRC-32 of their bytes in the file: equal bytes are decoded once.
+  std::shared_ptr<OfficeImage> FindPicture(uint32_t crc32, std::span<const uint8_t> bytes) const;
+  void AddPicture(uint32_t crc32, std::span<const uint8_t> bytes,
+                  std::shared_ptr<OfficeImage> image);
 
   // Paragraphs and sections.
   void InsertParagraph();
@@ -86,12 +184,15 @@ class Importer : public DocumentModelImporter {
   void ApplyParagraphFormatting(int32_t paragraph_index, bool section_break);
   // The frame the position holds, unless the paragraph's style gives the same one.
   void ApplyParagraphFrameFormatting(int32_t paragraph_index);
-  void LinkParagraphStylesWithNumberingLists() {}
+  void LinkParagraphStylesWithNumberingLists();
   // The bookmarks and range permissions collected for the story, those whose marks make sense.
   void InsertBookmarks(qw::PieceTable& piece_table);
   void InsertRangePermissions(qw::PieceTable& piece_table);
   // Each paragraph and run keeps as its own only what differs from what it inherits.
   void NormalizeProperties(qw::PieceTable& piece_table);
+  void NormalizeTablesProperties(qw::PieceTable& piece_table);
+  void NormalizeTableRowsProperties(qw::Table& table);
+  void NormalizeTableCellsProperties(qw::TableRow& row);
   bool IsContainsParagraphFrame() const { return is_contains_paragraph_frame_; }
   // How many properties records were built in full (a reused record costs an index only).
   int32_t ParagraphPropertiesBuilt() const { return paragraph_properties_built_; }
@@ -124,6 +225,18 @@ class Importer : public DocumentModelImporter {
   CodePageConverters converters_;
   std::unique_ptr<ParserStateManager> state_manager_;
   std::map<int32_t, int32_t> list_override_index_to_numbering_list_index_;
+  std::map<int32_t, int32_t> paragraph_style_collection_index_{{0, 0}};
+  std::map<int32_t, int32_t> character_style_collection_index_;
+  std::map<int32_t, int32_t> table_style_collection_index_;
+  std::map<int32_t, int32_t> link_paragraph_style_index_to_character_style_index_;
+  std::map<int32_t, int32_t> next_paragraph_style_index_table_;
+  std::map<int32_t, NumberingListInfo> paragraph_style_list_override_index_map_;
+  bool paragraph_styles_linked_ = false;
+  struct Picture {
+    std::vector<uint8_t> bytes;
+    std::shared_ptr<OfficeImage> image;
+  };
+  std::map<uint32_t, std::vector<Picture>> pictures_;
 
   Stream* stream_ = nullptr;
   std::vector<uint8_t> buffer_;

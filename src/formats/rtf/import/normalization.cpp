@@ -10,19 +10,22 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/table_merged_properties.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
 
 namespace qw::rtf {
 namespace {
 
-struct ParagraphCache {
+struct CustomMergedParagraphPropertiesCachedResult {
   int32_t initial_index = -1;
   int32_t final_index = -1;
   int32_t style_index = -1;
 };
 
-struct RunCache {
+struct CustomMergedCharacterPropertiesCachedResult {
   int32_t initial_index = -1;
   int32_t final_index = -1;
   int32_t character_style_index = -1;
@@ -73,8 +76,8 @@ void Importer::InsertRangePermissions(qw::PieceTable& piece_table) {
 
 void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
   DocumentCache& cache = document_model_->Cache();
-  ParagraphCache paragraph_cache;
-  std::map<std::type_index, RunCache> run_caches;
+  CustomMergedParagraphPropertiesCachedResult paragraph_cache;
+  std::map<std::type_index, CustomMergedCharacterPropertiesCachedResult> run_caches;
   RunCollection& runs = piece_table.Runs();
   const int32_t paragraph_count = piece_table.Paragraphs().Count();
   for (int32_t p = 0; p < paragraph_count; ++p) {
@@ -98,7 +101,8 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
     for (int32_t r = paragraph.FirstRunIndex(), last = paragraph.LastRunIndex(); r <= last; ++r) {
       auto* run = dynamic_cast<TextRunBase*>(runs[r]);
       if (!run) continue;
-      RunCache& run_cache = run_caches[std::type_index(typeid(*run))];
+      CustomMergedCharacterPropertiesCachedResult& run_cache =
+          run_caches[std::type_index(typeid(*run))];
       qw::CharacterProperties& properties = run->CharacterProperties();
       const int32_t run_index = properties.Index();
       if (run_index != run_cache.initial_index ||
@@ -117,6 +121,136 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
         run->ResetCachedIndices(ResetFormattingCacheType::All);
       }
     }
+  }
+}
+
+namespace {
+
+// Clears each use flag whose value equals what the parent gives: the object keeps as its own only
+// what differs. The masks are those the merged properties take their values by.
+template <typename TProperties, typename TInfo>
+class UseReducer {
+ public:
+  UseReducer(TProperties& properties, const TInfo& own, const TInfo& parent)
+      : properties_(properties), own_(own), parent_(parent) {}
+
+  template <typename F>
+  void Reduce(int32_t mask, F&& value) {
+    if (properties_.GetUse(mask) && value(own_) == value(parent_)) mask_ |= mask;
+  }
+  void ReduceOuterBordersAndMargins() {
+    using O = typename TProperties::Options;
+    Reduce(O::kMaskUseBottomBorder, [](const TInfo& i) { return i.borders.bottom_border; });
+    Reduce(O::kMaskUseTopBorder, [](const TInfo& i) { return i.borders.top_border; });
+    Reduce(O::kMaskUseLeftBorder, [](const TInfo& i) { return i.borders.left_border; });
+    Reduce(O::kMaskUseRightBorder, [](const TInfo& i) { return i.borders.right_border; });
+    Reduce(O::kMaskUseInsideHorizontalBorder,
+           [](const TInfo& i) { return i.borders.inside_horizontal_border; });
+    Reduce(O::kMaskUseInsideVerticalBorder,
+           [](const TInfo& i) { return i.borders.inside_vertical_border; });
+    Reduce(O::kMaskUseTopMargin, [](const TInfo& i) { return i.cell_margins.Top(); });
+    Reduce(O::kMaskUseLeftMargin, [](const TInfo& i) { return i.cell_margins.Left(); });
+    Reduce(O::kMaskUseRightMargin, [](const TInfo& i) { return i.cell_margins.Right(); });
+    Reduce(O::kMaskUseBottomMargin, [](const TInfo& i) { return i.cell_margins.Bottom(); });
+  }
+  ~UseReducer() {
+    if (mask_ != 0) properties_.ResetUse(mask_);
+  }
+
+ private:
+  TProperties& properties_;
+  const TInfo& own_;
+  const TInfo& parent_;
+  int32_t mask_ = 0;
+};
+
+}  // namespace
+
+void Importer::ApplyTableProperties(qw::TableProperties& properties,
+                                    const MergedTableProperties& parent_merged) {
+  const CombinedTablePropertiesInfo& parent = parent_merged.Info();
+  using O = TablePropertiesOptions;
+  using I = CombinedTablePropertiesInfo;
+  const I own = I::From(properties);
+  UseReducer<qw::TableProperties, I> reducer(properties, own, parent);
+  reducer.ReduceOuterBordersAndMargins();
+  reducer.Reduce(O::kMaskUseCellSpacing, [](const I& i) { return i.cell_spacing; });
+  reducer.Reduce(O::kMaskUseFloatingPosition, [](const I& i) { return i.floating_position; });
+  reducer.Reduce(O::kMaskUseIsTableOverlap,
+                 [](const I& i) { return i.general_settings.is_table_overlap; });
+  reducer.Reduce(O::kMaskUseTableLayout,
+                 [](const I& i) { return i.general_settings.table_layout; });
+  reducer.Reduce(O::kMaskUseTableLook, [](const I& i) { return i.general_settings.table_look; });
+  reducer.Reduce(O::kMaskUseTableStyleColBandSize,
+                 [](const I& i) { return i.general_settings.table_style_col_band_size; });
+  reducer.Reduce(O::kMaskUseTableStyleRowBandSize,
+                 [](const I& i) { return i.general_settings.table_style_row_band_size; });
+  reducer.Reduce(O::kMaskUseTableIndent, [](const I& i) { return i.table_indent; });
+  reducer.Reduce(O::kMaskUsePreferredWidth, [](const I& i) { return i.preferred_width; });
+  reducer.Reduce(O::kMaskUseBackgroundColor,
+                 [](const I& i) { return i.general_settings.background_color; });
+  reducer.Reduce(O::kMaskUseTableAlignment,
+                 [](const I& i) { return i.general_settings.table_alignment; });
+}
+
+void Importer::ApplyTableCellProperties(qw::TableCellProperties& properties,
+                                        const MergedTableCellProperties& parent_merged) {
+  const CombinedCellPropertiesInfo& parent = parent_merged.Info();
+  using O = TableCellPropertiesOptions;
+  using I = CombinedCellPropertiesInfo;
+  const I own = I::From(properties);
+  UseReducer<qw::TableCellProperties, I> reducer(properties, own, parent);
+  reducer.ReduceOuterBordersAndMargins();
+  reducer.Reduce(O::kMaskUseTopLeftDiagonalBorder,
+                 [](const I& i) { return i.borders.top_left_diagonal_border; });
+  reducer.Reduce(O::kMaskUseTopRightDiagonalBorder,
+                 [](const I& i) { return i.borders.top_right_diagonal_border; });
+  reducer.Reduce(O::kMaskUseBackgroundColor,
+                 [](const I& i) { return i.general_settings.background_color; });
+  reducer.Reduce(O::kMaskUseForegroundColor,
+                 [](const I& i) { return i.general_settings.foreground_color; });
+  reducer.Reduce(O::kMaskUseCellConditionalFormatting,
+                 [](const I& i) { return i.general_settings.cell_conditional_formatting; });
+  reducer.Reduce(O::kMaskUseFitText, [](const I& i) { return i.general_settings.fit_text; });
+  reducer.Reduce(O::kMaskUseHideCellMark,
+                 [](const I& i) { return i.general_settings.hide_cell_mark; });
+  reducer.Reduce(O::kMaskUseNoWrap, [](const I& i) { return i.general_settings.no_wrap; });
+  reducer.Reduce(O::kMaskUseTextDirection,
+                 [](const I& i) { return i.general_settings.text_direction; });
+  reducer.Reduce(O::kMaskUseVerticalAlignment,
+                 [](const I& i) { return i.general_settings.vertical_alignment; });
+  reducer.Reduce(O::kMaskUsePreferredWidth, [](const I& i) { return i.preferred_width; });
+}
+
+void Importer::ApplyTableRowProperties(qw::TableRowProperties& properties,
+                                       const MergedTableRowProperties& parent_merged) {
+  if (CombinedTableRowPropertiesInfo::From(properties) == parent_merged.Info())
+    properties.ResetAllUse();
+}
+
+// Tables and cells keep as their own only the values that differ from what their style and the
+// document defaults give; a row keeps all it has unless it equals its parent whole.
+void Importer::NormalizeTablesProperties(qw::PieceTable& piece_table) {
+  const TableCollection& tables = TablesOf(piece_table);
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    qw::Table& table = *tables.GetTable(t);
+    ApplyTableProperties(table.TableProperties(), table.GetParentMergedTableProperties());
+    NormalizeTableRowsProperties(table);
+  }
+}
+
+void Importer::NormalizeTableRowsProperties(qw::Table& table) {
+  for (int32_t r = 0; r < table.Rows().Count(); ++r) {
+    qw::TableRow& row = *table.Rows().GetItem(r);
+    ApplyTableRowProperties(row.Properties(), row.GetParentMergedTableRowProperties());
+    NormalizeTableCellsProperties(row);
+  }
+}
+
+void Importer::NormalizeTableCellsProperties(qw::TableRow& row) {
+  for (int32_t c = 0; c < row.Cells().Count(); ++c) {
+    qw::TableCell& cell = *row.Cells().GetItem(c);
+    ApplyTableCellProperties(cell.Properties(), cell.GetParentMergedTableCellProperties());
   }
 }
 

@@ -26,6 +26,11 @@ class ParagraphFormattingInfo : public qw::ParagraphFormattingInfo {
 
   float CalcLineSpacing(const DocumentModelUnitConverter& unit_converter) const;
   ParagraphLineSpacing CalcLineSpacingType() const;
+  // Stores the spacing the RTF words give as the model's LineSpacing and LineSpacingType.
+  void ApplyLineSpacing(const DocumentModelUnitConverter& unit_converter) {
+    SetLineSpacing(CalcLineSpacing(unit_converter));
+    SetLineSpacingType(CalcLineSpacingType());
+  }
 
   // \intbl seen
   bool InTableParagraph() const { return in_table_paragraph_; }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@
 #include "formats/core/format_ratings.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/rtf/import/rtf_format.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/office_image.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "rtf_test_support.h"
@@ -37,8 +41,10 @@ std::string ReadFile(const fs::path& path) {
 
 bool IsSpace(char16_t ch) {
   // Spaces of every kind, breaks and the byte-order mark: LibreOffice and the model lay out
-  // paragraphs and cells differently, so only the characters between them are compared.
-  return ch <= u' ' || ch == u'\u00A0' || ch == u'\uFEFF' || (ch >= 0x2000 && ch <= 0x200B);
+  // paragraphs and cells differently, so only the characters between them are compared. Pictures
+  // (U+FFFC) and the anchors of floating objects (below U+0020) are no text in either.
+  return ch <= u' ' || ch == u'\u00A0' || ch == u'\uFEFF' || ch == u'\uFFFC' ||
+         (ch >= 0x2000 && ch <= 0x200B);
 }
 
 // How far two texts have the same characters in the same order: twice the character pairs
@@ -172,6 +178,65 @@ TEST_F(RtfCorpusTest, TablesOfTheManifestAreFound) {
     EXPECT_EQ(counts.rows, expected.rows) << name;
     EXPECT_EQ(counts.nested, expected.nested) << name;
   }
+}
+
+// The pictures of every story: "kind width x height" with the raster pictures' pixel sizes (as the
+// PNG and JPEG headers of the file's bytes give them), the metafiles by kind only.
+std::multiset<std::string> PicturesOf(DocumentModel& model) {
+  std::multiset<std::string> result;
+  const auto describe = [&](const OfficeImage& image) {
+    switch (image.RawFormat()) {
+      case OfficeImageFormat::Emf:
+        return std::string("emf");
+      case OfficeImageFormat::Wmf:
+        return std::string("wmf");
+      default: {
+        const Size size = image.SizeInPixels();
+        const char* kind = image.RawFormat() == OfficeImageFormat::Png    ? "png "
+                           : image.RawFormat() == OfficeImageFormat::Jpeg ? "jpeg "
+                                                                          : "other ";
+        return kind + std::to_string(size.cx) + "x" + std::to_string(size.cy);
+      }
+    }
+  };
+  for (CustomPieceTable* story : model.GetPieceTables(true)) {
+    const auto& piece_table = static_cast<const PieceTable&>(*story);
+    for (int32_t i = 0; i < piece_table.Runs().Count(); ++i) {
+      const TextRunBase* run = piece_table.Run(i);
+      if (auto* picture = dynamic_cast<const InlinePictureRun*>(run))
+        result.insert(describe(picture->Image().Image()));
+      else if (auto* anchor = dynamic_cast<const FloatingObjectAnchorRun*>(run))
+        if (const FloatingObjectPictureContent* content = anchor->PictureContent())
+          result.insert(describe(content->Image().Image()));
+    }
+  }
+  return result;
+}
+
+TEST_F(RtfCorpusTest, PicturesOfTheManifestAreFound) {
+  // A picture's alternative for readers without pictures in shapes ("\nonshppict") is not read.
+  const std::pair<const char*, std::multiset<std::string>> files[] = {
+      {"tika-testRTFRegularImages.rtf", {"jpeg 100x68", "jpeg 100x75"}},
+      {"tika-testRTFEmbeddedLink.rtf", {"emf"}},
+      {"pandoc-image.rtf", {"jpeg 250x250"}},
+      // Its metafile is ten bytes of "\\bin" data that no metafile begins with.
+      {"tika-testBinControlWord.rtf", {}},
+  };
+  for (const auto& [name, expected] : files) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    LoadDocument(*model, kCorpus / "rtf" / name, RichEditDocumentFormat::Undefined);
+    EXPECT_EQ(PicturesOf(*model), expected) << name;
+  }
+  auto model = DocumentModel::Create();
+  AddDocumentFormatServices(*model);
+  LoadDocument(*model, kCorpus / "rtf" / "lo-tika-testWORD_embedded_pics.rtf",
+               RichEditDocumentFormat::Undefined);
+  // Its pictures in shapes and inline, in every story: all 100 x 75 pixels.
+  std::multiset<std::string> expected;
+  for (int i = 0; i < 4; ++i) expected.insert("jpeg 100x75");
+  for (int i = 0; i < 14; ++i) expected.insert("png 100x75");
+  EXPECT_EQ(PicturesOf(*model), expected);
 }
 
 TEST_F(RtfCorpusTest, BrokenFilesOpen) {

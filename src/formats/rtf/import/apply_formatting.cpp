@@ -1,0 +1,179 @@
+// Formatting read from the file, stored against what the target inherits: styles keep only what
+// differs from their parent style, so the model's merge gives the file's values back.
+#include <algorithm>
+
+#include "formats/rtf/import/importer.h"
+#include "model/document/document_model.h"
+#include "model/formatting/frame_properties.h"
+#include "model/formatting/styles.h"
+#include "model/formatting/tab_properties.h"
+
+namespace qw::rtf {
+
+void Importer::ApplyCharacterProperties(qw::CharacterProperties& target,
+                                        const CharacterFormattingInfo& values,
+                                        const CharacterFormattingInfo& parent, bool reset_use) {
+  target.BeginUpdate();
+  if (reset_use) target.ResetAllUse();
+#define QW_APPLY(Name, Type, Param, Flag, Kind) \
+  if (!(values.Name() == parent.Name())) target.Set##Name(values.Name());
+  QW_CHARACTER_VALUES(QW_APPLY)
+#undef QW_APPLY
+  target.EndUpdate();
+}
+
+void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
+                                        const qw::ParagraphFormattingInfo& values,
+                                        const qw::ParagraphFormattingInfo& parent, bool reset_use) {
+  target.BeginUpdate();
+  if (reset_use) target.ResetAllUse();
+#define QW_APPLY(Name, Type, Param, Flag, Kind) \
+  if (!(values.Name() == parent.Name())) target.Set##Name(values.Name());
+  QW_PARAGRAPH_VALUES(QW_APPLY)
+#undef QW_APPLY
+  // Spacing type and amount go together: one without the other would mean another spacing.
+  if (values.LineSpacingType() != parent.LineSpacingType() ||
+      values.LineSpacing() != parent.LineSpacing()) {
+    target.SetLineSpacingType(values.LineSpacingType());
+    target.SetLineSpacing(values.LineSpacing());
+  }
+  target.EndUpdate();
+}
+
+void Importer::ApplyParagraphProperties(qw::ParagraphProperties& target,
+                                        int32_t rtf_parent_style_index,
+                                        const ParagraphFormattingInfo& info) {
+  const ParagraphStyle& parent =
+      *document_model_->ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
+  const MergedParagraphProperties merged = parent.GetMergedWithDefaultParagraphProperties();
+  ParagraphFormattingInfo values = info;
+  values.ApplyLineSpacing(UnitConverter());
+  ApplyParagraphProperties(target, values, merged.Info(), true);
+}
+
+void Importer::ApplyTabs(TabProperties& target, int32_t rtf_parent_style_index,
+                         const TabFormattingInfo& tabs) {
+  const ParagraphStyle& parent =
+      *document_model_->ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_parent_style_index));
+  const std::unique_ptr<TabFormattingInfo> inherited = parent.GetTabs();
+  if (tabs.Count() == 0) return;
+  if (inherited && *inherited == tabs) return;
+  target.SetTabs(tabs);
+}
+
+void Importer::ApplyParagraphFrameFormatting(qw::FrameProperties& target,
+                                             const qw::ParagraphFrameFormattingInfo& frame) {
+  target.CopyFrom(ParagraphFrameFormattingBase(&PieceTable(), document_model_, &frame,
+                                               ParagraphFrameFormattingOptions::CreateAllUsed()));
+}
+
+const qw::CharacterProperties& Importer::DefaultCharacterProperties() const {
+  return document_model_->DefaultCharacterProperties();
+}
+
+MergedCharacterProperties Importer::GetStyleMergedCharacterProperties(
+    int32_t rtf_character_style) const {
+  const CharacterStyle& style =
+      *document_model_->CharacterStyles().GetItem(GetCharacterStyleIndex(rtf_character_style));
+  return style.GetMergedWithDefaultCharacterProperties();
+}
+
+MergedCharacterProperties Importer::GetStyleMergedCharacterProperties(
+    const MergedCharacterProperties& merged) const {
+  MergedCharacterProperties result(merged);
+  result.Merge(document_model_->DefaultCharacterProperties());
+  return result;
+}
+
+MergedCharacterProperties Importer::GetStyleMergedParagraphCharacterProperties(
+    int32_t rtf_character_style, int32_t rtf_paragraph_style) const {
+  const CharacterStyle& character =
+      *document_model_->CharacterStyles().GetItem(GetCharacterStyleIndex(rtf_character_style));
+  const ParagraphStyle& paragraph =
+      *document_model_->ParagraphStyles().GetItem(GetParagraphStyleIndex(rtf_paragraph_style));
+  MergedCharacterProperties result = character.GetMergedCharacterProperties();
+  result.Merge(paragraph.GetMergedCharacterProperties());
+  result.Merge(document_model_->DefaultCharacterProperties());
+  return result;
+}
+
+MergedParagraphProperties Importer::GetStyleMergedParagraphProperties(
+    const MergedParagraphProperties& parent) const {
+  MergedParagraphProperties result(parent);
+  result.Merge(document_model_->DefaultParagraphProperties());
+  return result;
+}
+
+MergedTableRowProperties Importer::GetStyleMergedTableRowProperties(
+    const MergedTableRowProperties& parent) const {
+  MergedTableRowProperties result(parent);
+  result.Merge(document_model_->DefaultTableRowProperties());
+  return result;
+}
+
+MergedTableCellProperties Importer::GetStyleMergedTableCellProperties(
+    const MergedTableCellProperties& parent) const {
+  MergedTableCellProperties result(parent);
+  result.Merge(document_model_->DefaultTableCellProperties());
+  return result;
+}
+
+int32_t Importer::GetParagraphStyleIndex(int32_t rtf_index) const {
+  auto found = paragraph_style_collection_index_.find(rtf_index);
+  return found == paragraph_style_collection_index_.end() ? 0 : found->second;
+}
+
+int32_t Importer::GetCharacterStyleIndex(int32_t rtf_index) const {
+  auto found = character_style_collection_index_.find(rtf_index);
+  return found == character_style_collection_index_.end() ? 0 : found->second;
+}
+
+int32_t Importer::GetTableStyleIndex(int32_t rtf_index, int32_t index_for_unknown) const {
+  auto found = table_style_collection_index_.find(rtf_index);
+  return found == table_style_collection_index_.end() ? index_for_unknown : found->second;
+}
+
+void Importer::ApplyStyleSheetLinks() {
+  ParagraphStyleCollection& paragraph_styles = document_model_->ParagraphStyles();
+  CharacterStyleCollection& character_styles = document_model_->CharacterStyles();
+  StyleLinkManager& links = document_model_->StyleLinks();
+  for (const auto& [paragraph_number, character_number] :
+       link_paragraph_style_index_to_character_style_index_) {
+    auto paragraph = paragraph_style_collection_index_.find(paragraph_number);
+    auto character = character_style_collection_index_.find(character_number);
+    if (paragraph == paragraph_style_collection_index_.end() ||
+        character == character_style_collection_index_.end())
+      continue;
+    ParagraphStyle* p = paragraph_styles.GetItem(paragraph->second);
+    CharacterStyle* c = character_styles.GetItem(character->second);
+    // A style takes part in one link only: a later claim on either side is dropped.
+    if (p->HasLinkedStyle() || c->HasLinkedStyle()) continue;
+    links.CreateLinkCore(p, c);
+  }
+  for (const auto& [number, next_number] : next_paragraph_style_index_table_) {
+    auto style = paragraph_style_collection_index_.find(number);
+    auto next = paragraph_style_collection_index_.find(next_number);
+    if (style == paragraph_style_collection_index_.end() ||
+        next == paragraph_style_collection_index_.end())
+      continue;
+    paragraph_styles.GetItem(style->second)
+        ->SetNextParagraphStyleCore(paragraph_styles.GetItem(next->second));
+  }
+}
+
+void Importer::LinkParagraphStylesWithNumberingLists() {
+  if (paragraph_styles_linked_) return;
+  paragraph_styles_linked_ = true;
+  ParagraphStyleCollection& styles = document_model_->ParagraphStyles();
+  for (const auto& [style_index, info] : paragraph_style_list_override_index_map_) {
+    auto list = list_override_index_to_numbering_list_index_.find(info.RtfNumberingListIndex());
+    if (list == list_override_index_to_numbering_list_index_.end()) continue;
+    ParagraphStyle& style = *styles.GetItem(style_index);
+    style.SetNumberingListIndex(list->second);
+    // A level beyond the list's nine counts as the first, as for paragraphs.
+    const int32_t level = info.ListLevelIndex();
+    style.SetNumberingListLevelIndex(level >= 0 && level <= 8 ? level : 0);
+  }
+}
+
+}  // namespace qw::rtf

@@ -1,0 +1,180 @@
+// The style sheet: paragraph, character and table styles, their parents, names, links and the
+// body's references to them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/utf.h"
+#include "formats/rtf/import/style_sheet_destinations.h"
+#include "model/document/document_model.h"
+#include "model/formatting/styles.h"
+#include "model/story/simple_paragraph.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+#include "model/tables/table_styles.h"
+#include "rtf_test_support.h"
+
+namespace qw::rtf {
+namespace {
+
+RtfRead ReadStyles(const std::string& sheet, const std::string& body = "x",
+                   const std::function<void(DocumentModel&)>& prepare = {}) {
+  return ReadRtf(
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\stylesheet" + sheet + "}" + body + "}",
+      {}, prepare);
+}
+
+const ParagraphStyle* ParagraphStyleNamed(const RtfRead& read, std::u16string_view name) {
+  return read.model->ParagraphStyles().GetStyleByName(name);
+}
+
+TEST(RtfStyles, StyleNameIsTheFirstItemOfTheList) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"heading 3,h3", u"heading 3"},
+      {u"  , Title ,t", u"Title"},
+      {u"Plain", u"Plain"},
+      {u" , ", u""},
+  };
+  for (const auto& [text, name] : cases) EXPECT_EQ(StyleNameOf(text), name) << Utf16ToUtf8(text);
+}
+
+TEST(RtfStyles, ParagraphStylesMapTheirNumbersAndKeepDifferences) {
+  const RtfRead read = ReadStyles(
+      "{\\s0\\fs20 Normal;}{\\s2\\sbasedon1\\b Heading 2;}{\\s1\\sbasedon0\\b\\fs32\\qc heading "
+      "1,h1;}{\\s3\\sbasedon1\\b\\fs32\\qc\\i Heading 3;}",
+      "\\pard\\s3\\b\\fs32\\qc\\i x\\par\\pard\\s0 y");
+  ASSERT_EQ(read.error, u"");
+  const ParagraphStyle* normal = read.model->ParagraphStyles().GetItem(0);
+  EXPECT_EQ(normal->CharacterProperties().DoubleFontSize(), 20);
+  const ParagraphStyle* heading1 = ParagraphStyleNamed(read, u"heading 1");
+  const ParagraphStyle* heading2 = ParagraphStyleNamed(read, u"Heading 2");
+  const ParagraphStyle* heading3 = ParagraphStyleNamed(read, u"Heading 3");
+  ASSERT_TRUE(heading1 && heading2 && heading3);
+  // Style 2 came before its parent: it has none.
+  EXPECT_EQ(heading2->Parent(), nullptr);
+  EXPECT_EQ(heading1->Parent(), normal);
+  EXPECT_EQ(heading3->Parent(), heading1);
+  // A style keeps only what differs from its parent.
+  EXPECT_TRUE(heading3->CharacterProperties().UseFontItalic());
+  EXPECT_FALSE(heading3->CharacterProperties().UseFontBold());
+  EXPECT_TRUE(heading1->CharacterProperties().UseFontBold());
+  EXPECT_EQ(heading1->ParagraphProperties().Alignment(), ParagraphAlignment::Center);
+  // The body's \s3 reaches the paragraph, and its repeated formatting is the style's.
+  const Paragraph& first = *read.model->MainPieceTable()->Paragraphs()[0];
+  EXPECT_EQ(read.model->ParagraphStyles().GetItem(first.ParagraphStyleIndex()), heading3);
+  EXPECT_TRUE(first.GetMergedParagraphProperties().Info().Alignment() ==
+              ParagraphAlignment::Center);
+  EXPECT_EQ(read.model->MainPieceTable()->Paragraphs()[1]->ParagraphStyleIndex(), 0);
+}
+
+TEST(RtfStyles, FirstDefinitionWinsButStyleZeroIsAppliedAgain) {
+  const RtfRead read =
+      ReadStyles("{\\s5 Body;}{\\s5 Other;}{\\fs30 Normal;}{\\s0\\fs22 Standard;}");
+  ASSERT_EQ(read.error, u"");
+  EXPECT_NE(ParagraphStyleNamed(read, u"Body"), nullptr);
+  EXPECT_EQ(ParagraphStyleNamed(read, u"Other"), nullptr);
+  const ParagraphStyle* first = read.model->ParagraphStyles().GetItem(0);
+  EXPECT_EQ(first->StyleName(), u"Standard");
+  EXPECT_EQ(first->CharacterProperties().DoubleFontSize(), 22);
+}
+
+TEST(RtfStyles, QFormatMarksOnlyItsStyle) {
+  const RtfRead read = ReadStyles("{\\s1\\sqformat Quick;}{\\s2 Slow;}");
+  ASSERT_EQ(read.error, u"");
+  EXPECT_TRUE(ParagraphStyleNamed(read, u"Quick")->Primary());
+  EXPECT_FALSE(ParagraphStyleNamed(read, u"Slow")->Primary());
+}
+
+TEST(RtfStyles, CharacterStylesLinksAndNextStyles) {
+  const RtfRead read = ReadStyles(
+      "{\\s1\\slink11\\snext0 Heading 1;}{\\*\\cs11\\slink1\\b\\sqformat Heading 1 Char;}"
+      "{\\*\\cs12\\sbasedon11\\i Emphasis;}{\\*\\cs13\\i Emphasis;}",
+      "{\\cs12\\b\\i x}");
+  ASSERT_EQ(read.error, u"");
+  const CharacterStyleCollection& characters = read.model->CharacterStyles();
+  const CharacterStyle* linked = characters.GetStyleByName(u"Heading 1 Char");
+  const CharacterStyle* emphasis = characters.GetStyleByName(u"Emphasis");
+  ASSERT_TRUE(linked && emphasis);
+  EXPECT_TRUE(linked->Primary());
+  EXPECT_EQ(emphasis->Parent(), linked);
+  EXPECT_TRUE(emphasis->CharacterProperties().UseFontItalic());
+  EXPECT_FALSE(emphasis->CharacterProperties().UseFontBold());
+  const ParagraphStyle* heading = ParagraphStyleNamed(read, u"Heading 1");
+  EXPECT_EQ(heading->LinkedStyle(), linked);
+  EXPECT_EQ(heading->NextParagraphStyle(), read.model->ParagraphStyles().GetItem(0));
+  // A second style of the same name is the first one: two styles more than a new document has.
+  EXPECT_EQ(characters.Count(), DocumentModel::Create()->CharacterStyles().Count() + 2);
+}
+
+TEST(RtfStyles, DefaultParagraphFontChangesOnlyWithAppearanceProperties) {
+  for (const bool apply : {false, true}) {
+    const RtfRead read = ReadStyles(
+        "{\\*\\cs10\\f1\\fs40 Default Paragraph Font;}", "x",
+        [apply](DocumentModel& model) { model.SetShouldApplyAppearanceProperties(apply); });
+    // No colour table: the colour is the automatic one, no error.
+    ASSERT_EQ(read.error, u"");
+    const CharacterStyle* style =
+        read.model->CharacterStyles().GetStyleByName(u"Default Paragraph Font");
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->CharacterProperties().DoubleFontSize() == 40, apply);
+    EXPECT_EQ(style->CharacterProperties().FontName() == u"Courier New", apply);
+  }
+}
+
+TEST(RtfStyles, TableStyles) {
+  const RtfRead read = ReadStyles(
+      "{\\*\\ts11\\tsrowd\\b Normal Table;}{\\*\\ts12\\tsrowd\\sbasedon11\\i Grid;}"
+      "{\\*\\ts12\\tscfirstrow\\b Grid;}{\\*\\ts40\\tscfirstrow\\b Missing;}",
+      "x");
+  ASSERT_EQ(read.error, u"");
+  TableStyleCollection& styles = TableStylesOf(*read.model);
+  const int32_t normal = styles.GetStyleIndexByName(u"Normal Table");
+  ASSERT_GE(normal, 0);
+  // "Normal Table" is mapped, not changed.
+  EXPECT_FALSE(styles.GetItem(normal)->CharacterProperties().UseFontBold());
+  TableStyle* grid = styles.GetItem(styles.GetStyleIndexByName(u"Grid"));
+  EXPECT_TRUE(grid->CharacterProperties().UseFontItalic());
+  EXPECT_EQ(grid->Parent(), styles.GetItem(normal));
+  ASSERT_TRUE(grid->HasConditionalStyleProperties());
+  const TableConditionalStyle* first_row = grid->ConditionalStyleProperties().GetItem(
+      RichEditConditionalTableStyleFormattingType::FirstRow);
+  ASSERT_NE(first_row, nullptr);
+  // A conditional part of a style never defined is ignored.
+  EXPECT_LT(styles.GetStyleIndexByName(u"Missing"), 0);
+}
+
+TEST(RtfStyles, HostileStyleSheetsRead) {
+  // Parents out of order, a name reused to close a loop, styles without names or groups.
+  for (const char* sheet :
+       {"{\\*\\cs1 A;}{\\*\\cs2\\sbasedon1 B;}{\\*\\cs3\\sbasedon2 A;}",
+        "{\\s1\\sbasedon1 Self;}{\\s2\\sbasedon2\\sbasedon1;}", "{\\*\\ts1\\sbasedon1{\\b}T;}",
+        "\\s4\\b stray text;{\\s-5 Negative;}"}) {
+    const RtfRead read = ReadStyles(sheet, "{\\cs3\\s2 x}");
+    EXPECT_EQ(read.error, u"") << sheet;
+    EXPECT_EQ(read.text, u"x") << sheet;
+  }
+}
+
+}  // namespace
+}  // namespace qw::rtf
+
+namespace qw::rtf {
+namespace {
+
+TEST(RtfStyles, TableEqualToItsStyleKeepsNoOwnProperties) {
+  const RtfRead read = ReadRtf(
+      "{\\rtf1{\\stylesheet{\\*\\ts11\\tsrowd\\trpaddl100\\trpaddfl3 Grid;}}"
+      "\\trowd\\ts11\\trpaddl100\\trpaddfl3\\cellx1000\\pard\\intbl a\\cell\\row"
+      "\\trowd\\ts11\\trpaddl300\\trpaddfl3\\cellx1000\\pard\\intbl b\\cell\\row\\pard"
+      "\\par\\trowd\\ts11\\trpaddl300\\trpaddfl3\\cellx1000\\pard\\intbl c\\cell\\row}");
+  ASSERT_EQ(read.error, u"");
+  const TableCollection& tables = TablesOf(*read.model->MainPieceTable());
+  ASSERT_EQ(tables.Count(), 2);
+  const int32_t grid = TableStylesOf(*read.model).GetStyleIndexByName(u"Grid");
+  EXPECT_EQ(tables.GetTable(0)->StyleIndex(), grid);
+  EXPECT_FALSE(tables.GetTable(0)->TableProperties().UseLeftMargin());
+  EXPECT_TRUE(tables.GetTable(1)->TableProperties().UseLeftMargin());
+}
+
+}  // namespace
+}  // namespace qw::rtf
