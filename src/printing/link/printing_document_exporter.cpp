@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/exception.h"
+#include "base/finally.h"
 #include "base/rounding.h"
 #include "layout/boxes/box.h"
 #include "layout/boxes/box_measurer.h"
@@ -31,20 +32,6 @@
 namespace qw {
 
 namespace {
-
-template <typename F>
-class Finally {
- public:
-  explicit Finally(F undo) : undo_(std::move(undo)) {}
-  ~Finally() { undo_(); }
-  Finally(const Finally&) = delete;
-  Finally& operator=(const Finally&) = delete;
-
- private:
-  F undo_;
-};
-
-bool IsNoColor(uint32_t color) { return color == 0 || color == 0x00FFFFFF; }
 
 painting::Rect ToBrickRect(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 

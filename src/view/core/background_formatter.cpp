@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/exception.h"
+#include "base/finally.h"
 #include "layout/boxes/box_lists.h"
 #include "layout/boxes/document_layout.h"
 
@@ -27,19 +28,6 @@ void LowerCurrentThreadPriority() {
   const int current = getpriority(PRIO_PROCESS, thread_id);
   if (errno == 0) setpriority(PRIO_PROCESS, thread_id, current + 1);
 }
-
-// Calls `release` when it goes out of scope, also on an exception.
-template <typename Release>
-class Finally {
- public:
-  explicit Finally(Release release) : release_(std::move(release)) {}
-  ~Finally() { release_(); }
-  Finally(const Finally&) = delete;
-  Finally& operator=(const Finally&) = delete;
-
- private:
-  Release release_;
-};
 
 }  // namespace
 

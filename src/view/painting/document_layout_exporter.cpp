@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/exception.h"
+#include "base/finally.h"
 #include "layout/tables/table_view_infos.h"
 #include "model/core/custom_document_model.h"
 #include "model/core/layout_unit_converters.h"
@@ -17,21 +18,6 @@
 namespace qw {
 
 namespace {
-
-// Runs `undo` when the scope ends, also on an exception.
-template <typename F>
-class Finally {
- public:
-  explicit Finally(F undo) : undo_(std::move(undo)) {}
-  ~Finally() { undo_(); }
-  Finally(const Finally&) = delete;
-  Finally& operator=(const Finally&) = delete;
-
- private:
-  F undo_;
-};
-
-bool IsNoColor(uint32_t color) { return color == 0 || color == 0x00FFFFFF; }
 
 Rect UnionRect(const Rect& a, const Rect& b) {
   if (a.right <= a.left || a.bottom <= a.top) return b;

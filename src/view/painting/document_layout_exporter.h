@@ -31,6 +31,9 @@ class TableCellViewInfo;
 class TextColors;
 class OfficeImage;
 
+// Colours that paint nothing: empty, and the model's transparent white.
+inline bool IsNoColor(uint32_t color) { return color == 0 || color == 0x00FFFFFF; }
+
 class BackgroundLayer {
  public:
   void Add(uint32_t color, const Rect& bounds);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/finally.h"
 #include "layout/boxes/box.h"
 #include "layout/fonts/font_info.h"
 #include "layout/tables/table_border_view_infos.h"
@@ -25,20 +26,6 @@
 namespace qw {
 
 namespace {
-
-template <typename F>
-class Finally {
- public:
-  explicit Finally(F undo) : undo_(std::move(undo)) {}
-  ~Finally() { undo_(); }
-  Finally(const Finally&) = delete;
-  Finally& operator=(const Finally&) = delete;
-
- private:
-  F undo_;
-};
-
-bool IsNoColor(uint32_t color) { return color == 0 || color == 0x00FFFFFF; }
 
 RectF ToRectF(const Rect& r) {
   return {static_cast<float>(r.left), static_cast<float>(r.top),
