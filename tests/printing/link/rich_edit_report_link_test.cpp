@@ -77,8 +77,7 @@ TEST(RichEditControlReportLink, PagesStackAndKeepTheirPaper) {
   EXPECT_EQ(link.DocumentPageCount(), 3);
   EXPECT_EQ(control.finalized, 1);
   EXPECT_EQ(link.Printable(), nullptr);
-  EXPECT_EQ(link.VerticalDelimiters(),
-            (std::vector<int32_t>{0, 3508, 3508, 5988, 5988, 9496}));
+  EXPECT_EQ(link.VerticalDelimiters(), (std::vector<int32_t>{0, 3508, 3508, 5988, 5988, 9496}));
   const auto& landscape = link.Pages()[1];
   EXPECT_TRUE(landscape.landscape);
   EXPECT_EQ(landscape.width, 2480);
@@ -93,7 +92,8 @@ TEST(RichEditControlReportLink, PagesStackAndKeepTheirPaper) {
   // Each page draws at its own origin.
   testing::RecordingCanvas canvas;
   link.RenderPage(canvas, 2, {});
-  EXPECT_EQ(canvas.log, (std::vector<std::string>{"ExtTextOut 600,600,1800,720 Page 3 1 100.000000"}));
+  EXPECT_EQ(canvas.log,
+            (std::vector<std::string>{"ExtTextOut 600,600,1800,720 Page 3 1 100.000000"}));
   EXPECT_EQ(canvas.WindowOrg(), (painting::Point{}));
 }
 

@@ -262,8 +262,7 @@ void QtRenderCanvas::DrawFrame(const Rect& r, CanvasColor top_left_color,
   band(painting::kCanvasFrameLeft, top_left_color, QRect(r.left, r.top, w, r.Height()));
   band(painting::kCanvasFrameTop, top_left_color, QRect(r.left, r.top, r.Width(), w));
   band(painting::kCanvasFrameRight, right_bottom_color, QRect(r.right - w, r.top, w, r.Height()));
-  band(painting::kCanvasFrameBottom, right_bottom_color,
-       QRect(r.left, r.bottom - w, r.Width(), w));
+  band(painting::kCanvasFrameBottom, right_bottom_color, QRect(r.left, r.bottom - w, r.Width(), w));
 }
 
 void QtRenderCanvas::DrawEllipseFrame(const Rect& r, CanvasColor color, int32_t thickness) {
@@ -286,8 +285,7 @@ void QtRenderCanvas::DrawRoundFrame(const Rect& r, int32_t ellipse_width, int32_
   painter_.drawRoundedRect(ToQRect(r), ellipse_width, ellipse_height);
 }
 
-void QtRenderCanvas::Pie(const Rect& r, painting::Point p1, painting::Point p2,
-                         CanvasColor color) {
+void QtRenderCanvas::Pie(const Rect& r, painting::Point p1, painting::Point p2, CanvasColor color) {
   if (!IsRectVisible(r) || !Paints(color)) return;
   const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
   const double a1 = std::atan2(cy - p1.y, p1.x - cx) * 180 / M_PI;
@@ -325,8 +323,9 @@ void QtRenderCanvas::PolyBezier(std::span<const painting::Point> points, CanvasC
                                 double stroke_width, CanvasColor back_color) {
   const size_t n = points.size();
   if (n < 2) return;
-  auto at = [&](size_t i) { return QPointF(i < n ? points[i].x : points[0].x,
-                                           i < n ? points[i].y : points[0].y); };
+  auto at = [&](size_t i) {
+    return QPointF(i < n ? points[i].x : points[0].x, i < n ? points[i].y : points[0].y);
+  };
   QPainterPath path(at(0));
   for (size_t i = 1; i + 1 < n; i += 3) path.cubicTo(at(i), at(i + 1), at(i + 2));
   Scope s(*this);
@@ -338,9 +337,8 @@ void QtRenderCanvas::PolyBezier(std::span<const painting::Point> points, CanvasC
   painter_.fillPath(path, ToQColor(back_color));
 }
 
-void QtRenderCanvas::DrawPath(std::span<const painting::CanvasPathPoint> points,
-                              const Rect& bounds, CanvasColor color, double stroke_width,
-                              CanvasColor back_color) {
+void QtRenderCanvas::DrawPath(std::span<const painting::CanvasPathPoint> points, const Rect& bounds,
+                              CanvasColor color, double stroke_width, CanvasColor back_color) {
   if (!IsRectVisible(bounds) || (!Paints(color) && !Paints(back_color))) return;
   QPainterPath path;
   path.setFillRule(Qt::OddEvenFill);
@@ -387,8 +385,7 @@ void QtRenderCanvas::DrawMetafile(std::span<const uint8_t> metafile, const Rect&
 
 void QtRenderCanvas::TileGraphic(const std::shared_ptr<const Picture>& picture, const Rect& r,
                                  int32_t width, int32_t height) {
-  if (!IsRectVisible(r) || picture == nullptr || picture->IsEmpty() || width <= 0 ||
-      height <= 0) {
+  if (!IsRectVisible(r) || picture == nullptr || picture->IsEmpty() || width <= 0 || height <= 0) {
     return;
   }
   const QImage tile = ToQImage(*picture).scaled(width, height);
@@ -429,8 +426,7 @@ void QtRenderCanvas::DrawTextLine(std::u16string_view text, painting::PointF off
     f.setUnderline(font_.underline);
     f.setStrikeOut(font_.strike_out);
     f.setWordSpacing(break_extra_spacing * kFontPixels / std::fabs(font_.em_height));
-    const QString s_text =
-        QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    const QString s_text = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     const double em = std::fabs(font_.em_height) / kFontPixels;
     const double natural = QFontMetricsF(f).horizontalAdvance(s_text) * em;
     // Text wider than its room is narrowed to fit; narrower text keeps its width.
@@ -479,7 +475,8 @@ int32_t QtRenderCanvas::CalculateTextRect(std::u16string_view text, Rect& r, uin
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(std::fabs(font.em_height)))));
   const int flags = (format & painting::kTextWordBreak) != 0 ? Qt::TextWordWrap : 0;
   const QRectF b = QFontMetricsF(f).boundingRect(
-      QRectF(ToQRect(r)), flags, QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+      QRectF(ToQRect(r)), flags,
+      QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
   r.right = std::max(r.right, r.left + static_cast<int32_t>(std::ceil(b.width())));
   r.bottom = std::max(r.bottom, r.top + static_cast<int32_t>(std::ceil(b.height())));
   const double line = QFontMetricsF(f).lineSpacing();

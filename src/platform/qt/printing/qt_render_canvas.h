@@ -73,9 +73,8 @@ class QtRenderCanvas final : public painting::RenderCanvas {
   void ExtTextOut(const painting::Rect& bounds, const painting::CanvasFont& font,
                   std::u16string_view text, std::span<const uint16_t> glyphs,
                   std::span<const int32_t> glyph_widths) override;
-  void DrawText(const painting::Rect& r, std::u16string_view text,
-                const painting::CanvasFont& font, uint32_t format,
-                painting::CanvasColor text_color, int32_t max_line_count,
+  void DrawText(const painting::Rect& r, std::u16string_view text, const painting::CanvasFont& font,
+                uint32_t format, painting::CanvasColor text_color, int32_t max_line_count,
                 float line_spacing) override;
   int32_t CalculateTextRect(std::u16string_view text, painting::Rect& r, uint32_t format,
                             const painting::CanvasFont& font, int32_t max_line_count,

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <string>
 
 #include "platform/qt/printing/qt_render_canvas.h"
