@@ -15,8 +15,6 @@ packages=(
   python3-roman python3-num2words python3-pil libxml2-utils python3-docx
   # OpenType fonts with CFF outlines for the PDF font tests
   fonts-urw-base35
-  # a private print server and its PDF queue for bench/print/cups_pdf_print.sh
-  cups-daemon cups-client printer-driver-cups-pdf
 )
 
 missing=()

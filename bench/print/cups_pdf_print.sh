@@ -5,7 +5,8 @@
 # (default 6631) with its own configuration, spool and logs in a temporary folder, adds a
 # CUPS-PDF queue (printer-driver-cups-pdf), prints with printdoc --printer, waits for the job and
 # shows pdfinfo of the PDF the queue wrote. The private server is stopped at the end. Run as root
-# (the CUPS-PDF backend runs as root); not part of CI.
+# (the CUPS-PDF backend runs as root); not part of CI, so the test command does not install what it
+# needs: cups-daemon, cups-client and printer-driver-cups-pdf.
 set -eu
 printdoc=${1:?usage: cups_pdf_print.sh PRINTDOC FILE|--synthetic PAGES [PORT]}
 shift
