@@ -18,6 +18,13 @@ using painting::Rect;
 
 namespace {
 
+// A scaled coordinate from a file within the int32 range (0 for NaN), whatever the scale.
+int32_t ScaledToInt32(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int32_t>(
+      std::clamp(value, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
 // EMF record types the replay acts on.
 enum : uint32_t {
   kPolyBezier = 2,
@@ -504,15 +511,19 @@ void MetaFileExportProvider::Render(std::span<const uint8_t> metafile, const Rec
     const MetafileRect frame = MetafilePictureFrame(metafile, *header);
     base_window_org_ = {-absolute.left, -absolute.top};
     if (!wmf) {
-      base_window_org_.x += static_cast<int32_t>(frame.left * scale_factor);
-      base_window_org_.y += static_cast<int32_t>(frame.top * scale_factor);
+      base_window_org_.x =
+          SaturateToInt32(int64_t{base_window_org_.x} +
+                          ScaledToInt32(static_cast<double>(frame.left) * scale_factor));
+      base_window_org_.y =
+          SaturateToInt32(int64_t{base_window_org_.y} +
+                          ScaledToInt32(static_cast<double>(frame.top) * scale_factor));
     }
     base_world_transform_ = pdf_canvas_.WorldTransform();
     pdf_canvas_.IntersectClipRgn(r);
     base_clip_ = pdf_canvas_.GetClip();
     state_ = {};
     state_.poly_fill_mode = 1;
-    state_.window_ext = {static_cast<int32_t>(frame.Width()), static_cast<int32_t>(frame.Height())};
+    state_.window_ext = {SaturateToInt32(frame.Width()), SaturateToInt32(frame.Height())};
     state_.view_port_ext = state_.window_ext;
     WalkMetafileRecords(metafile, [this, wmf](uint32_t type, std::span<const uint8_t> data) {
       if (wmf) {
@@ -1180,12 +1191,13 @@ MetafileRect MetafilePictureFrame(const MetafileHeader& h) {
     const double sx = double(h.device_width_pixels) / (h.device_width_millimeters * 100.0);
     const double sy = double(h.device_height_pixels) / (h.device_height_millimeters * 100.0);
     const int32_t left = clamp(h.frame.left * sx), top = clamp(h.frame.top * sy);
-    return {left, top, left + std::max(1, clamp(h.frame.Width() * sx)),
-            top + std::max(1, clamp(h.frame.Height() * sy))};
+    return {left, top, SaturateToInt32(int64_t{left} + std::max(1, clamp(h.frame.Width() * sx))),
+            SaturateToInt32(int64_t{top} + std::max(1, clamp(h.frame.Height() * sy)))};
   }
   const int32_t w = clamp(std::max<double>(1, double(h.bounds.Width()) + 1));
   const int32_t hh = clamp(std::max<double>(1, double(h.bounds.Height()) + 1));
-  return {h.bounds.left, h.bounds.top, h.bounds.left + w, h.bounds.top + hh};
+  return {h.bounds.left, h.bounds.top, SaturateToInt32(int64_t{h.bounds.left} + w),
+          SaturateToInt32(int64_t{h.bounds.top} + hh)};
 }
 
 void ExportMetaFile(painting::RenderCanvas& canvas, std::span<const uint8_t> metafile,
