@@ -106,18 +106,6 @@ class PrinterPainterWrapper final : public IPainterWrapper {
   UnderlinePainter& vertical_;
 };
 
-BorderCorner ToBorderCorner(const CornerViewInfoBase& corner) {
-  BorderCorner result;
-  result.corner_type = corner.CornerType();
-  result.width_f = corner.WidthF();
-  result.height_f = corner.HeightF();
-  result.color = corner.Color();
-  result.widths = corner.Widths();
-  result.heights = corner.Heights();
-  result.pattern = corner.Pattern();
-  return result;
-}
-
 }  // namespace
 
 void HorizontalPrinterCharacterLinePainter::DrawPatternLine(const Underline& line,

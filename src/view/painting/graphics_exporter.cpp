@@ -426,18 +426,6 @@ bool SpanMeetsBand(int64_t top, int64_t bottom, const Rect& band) {
   return !(bottom < band.top || top > band.bottom);
 }
 
-BorderCorner ToBorderCorner(const CornerViewInfoBase& corner) {
-  BorderCorner result;
-  result.corner_type = corner.CornerType();
-  result.width_f = corner.WidthF();
-  result.height_f = corner.HeightF();
-  result.color = corner.Color();
-  result.widths = corner.Widths();
-  result.heights = corner.Heights();
-  result.pattern = corner.Pattern();
-  return result;
-}
-
 }  // namespace
 
 bool GraphicsDocumentLayoutExporter::IsTableRowVisible(TableRowViewInfoBase& row) {

@@ -3,8 +3,21 @@
 #include <cmath>
 
 #include "base/exception.h"
+#include "layout/tables/table_corner_view_infos.h"
 
 namespace qw {
+
+BorderCorner ToBorderCorner(const CornerViewInfoBase& corner) {
+  BorderCorner result;
+  result.corner_type = corner.CornerType();
+  result.width_f = corner.WidthF();
+  result.height_f = corner.HeightF();
+  result.color = corner.Color();
+  result.widths = corner.Widths();
+  result.heights = corner.Heights();
+  result.pattern = corner.Pattern();
+  return result;
+}
 
 namespace {
 

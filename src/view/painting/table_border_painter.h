@@ -63,6 +63,10 @@ struct BorderCorner {
   int32_t Height() const { return static_cast<int32_t>(height_f); }
 };
 
+class CornerViewInfoBase;
+// A laid-out corner as the painters read it.
+BorderCorner ToBorderCorner(const CornerViewInfoBase& corner);
+
 // What a border painter reads of one border of a cell.
 struct BorderDrawing {
   BorderTypes border_types;                    // the sides of the cell it runs along
