@@ -1,6 +1,7 @@
 #include "model/formatting/tab_formatting_info.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/core/unit_converters.h"
 
@@ -13,6 +14,28 @@ int32_t TabInfo::GetLayoutPosition(const DocumentModelUnitToLayoutUnitConverter&
 int CompareTabInfos(const TabInfo& a, const TabInfo& b) {
   return (a.position > b.position) - (a.position < b.position);
 }
+
+namespace {
+
+// What adding `later` one by one to `earlier` gives, sorted, in O(n log n) rather than a search
+// per stop: of the stops at one position the last added wins.
+std::vector<TabInfo> AddedByPosition(std::vector<TabInfo> earlier,
+                                     const std::vector<TabInfo>& later) {
+  earlier.insert(earlier.end(), later.begin(), later.end());
+  std::stable_sort(earlier.begin(), earlier.end(),
+                   [](const TabInfo& a, const TabInfo& b) { return CompareTabInfos(a, b) < 0; });
+  std::vector<TabInfo> result;
+  result.reserve(earlier.size());
+  for (const TabInfo& tab : earlier) {
+    if (!result.empty() && result.back().position == tab.position)
+      result.back() = tab;
+    else
+      result.push_back(tab);
+  }
+  return result;
+}
+
+}  // namespace
 
 void TabFormattingInfo::CopyFrom(const TabFormattingInfo& source) {
   if (&source == this) return;
@@ -44,8 +67,7 @@ int32_t TabFormattingInfo::Add(const TabInfo& tab) {
 void TabFormattingInfo::AddRange(const TabFormattingInfo& other) { AddRange(other.tabs_); }
 
 void TabFormattingInfo::AddRange(const std::vector<TabInfo>& tabs) {
-  const std::vector<TabInfo> copy = tabs;  // `tabs` may be this list
-  for (const TabInfo& tab : copy) Add(tab);
+  tabs_ = AddedByPosition(tabs_, tabs);  // `tabs` may be this list: both are read before the write
   OnChanged();
 }
 
@@ -80,12 +102,12 @@ Nullable<TabInfo> TabFormattingInfo::FindNextTab(int32_t position) const {
 std::unique_ptr<TabFormattingInfoWithoutSort> TabFormattingInfo::Merge(
     const TabFormattingInfo& parent) const {
   auto result = std::make_unique<TabFormattingInfoWithoutSort>();
-  result->BeginUpdate();
-  for (const TabInfo& tab : parent.tabs_)
-    if (!tab.deleted) result->Add(tab);
-  for (const TabInfo& tab : tabs_) result->Add(tab);
+  std::vector<TabInfo> inherited;
+  inherited.reserve(parent.tabs_.size());
+  std::copy_if(parent.tabs_.begin(), parent.tabs_.end(), std::back_inserter(inherited),
+               [](const TabInfo& tab) { return !tab.deleted; });
+  result->tabs_ = AddedByPosition(std::move(inherited), tabs_);
   std::erase_if(result->tabs_, [](const TabInfo& tab) { return tab.deleted; });
-  result->EndUpdate();
   return result;
 }
 

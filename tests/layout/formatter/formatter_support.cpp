@@ -29,7 +29,10 @@ std::unique_ptr<DocumentModel> MakeLayoutModel() {
 }
 
 void SetStoryText(DocumentModel& model, std::u16string_view text) {
-  PieceTable& story = *model.MainPieceTable();
+  SetStoryText(*model.MainPieceTable(), text);
+}
+
+void SetStoryText(PieceTable& story, std::u16string_view text) {
   int32_t position = 0;
   size_t start = 0;
   for (;;) {
@@ -63,13 +66,18 @@ std::string Describe(const RowDump& row) {
 
 StoryLayout::StoryLayout(DocumentModel& model, const Rect& column_bounds,
                          std::shared_ptr<IHyphenationService> hyphenation)
-    : model_(model),
+    : StoryLayout(model, *model.MainPieceTable(), column_bounds, std::move(hyphenation)) {}
+
+StoryLayout::StoryLayout(DocumentModel& model, PieceTable& story, const Rect& column_bounds,
+                         std::shared_ptr<IHyphenationService> hyphenation)
+    : story_(story),
       measurer_(&model),
       columns_(MakeRef<ColumnControllerDouble>(measurer_, column_bounds)),
-      rows_(RowsController::Create(*model.MainPieceTable(), *columns_)),
-      formatter_(std::make_unique<ParagraphBoxFormatter>(*model.MainPieceTable(), measurer_,
-                                                         rows_.get(), std::move(hyphenation))),
-      filter_(std::make_unique<VisibleTextFilter>(*model.MainPieceTable())) {
+      rows_(RowsController::Create(story, *columns_)),
+      formatter_(std::make_unique<ParagraphBoxFormatter>(story, measurer_, rows_.get(),
+                                                         std::move(hyphenation))),
+      filter_(std::make_unique<VisibleTextFilter>(story)) {
+  measurer_.SetPieceTable(&story);
   Section& section = *model.Sections().First();
   columns_->areas.pages.section = &section;
   rows_->Reset(section, false);
@@ -78,14 +86,14 @@ StoryLayout::StoryLayout(DocumentModel& model, const Rect& column_bounds,
 StoryLayout::~StoryLayout() = default;
 
 void StoryLayout::FormatCharacters(int32_t paragraph_index) {
-  PieceTable& story = *model_.MainPieceTable();
+  PieceTable& story = story_;
   ParagraphCharacterFormatter characters(story, measurer_);
   characters.Format(std::make_unique<ParagraphCharacterIterator>(
       *story.Paragraphs()[paragraph_index], story, *filter_));
 }
 
 void StoryLayout::BeginParagraph(int32_t paragraph_index, bool from_start) {
-  PieceTable& story = *model_.MainPieceTable();
+  PieceTable& story = story_;
   formatter_->BeginParagraphFormatting(
       std::make_unique<ParagraphBoxIterator>(*story.Paragraphs()[paragraph_index], story, *filter_),
       from_start, false);
@@ -107,14 +115,14 @@ std::vector<FormattingProcess> StoryLayout::FormatParagraph(int32_t paragraph_in
 }
 
 void StoryLayout::FormatAll(int32_t max_steps) {
-  const int32_t count = model_.MainPieceTable()->Paragraphs().Count();
+  const int32_t count = story_.Paragraphs().Count();
   for (int32_t i = 0; i < count && max_steps > 0; ++i)
     max_steps -= static_cast<int32_t>(FormatParagraph(i, max_steps).size());
 }
 
 std::vector<RowDump> StoryLayout::DumpRows() const {
   std::vector<RowDump> dump;
-  PieceTable& story = *model_.MainPieceTable();
+  PieceTable& story = story_;
   for (const Ref<Column>& column : columns_->Columns()) {
     for (int32_t r = 0; r < column->Rows().Count(); ++r) {
       const Row& row = *column->Rows().GetItem(r);

@@ -19,6 +19,7 @@
 namespace qw {
 
 class DocumentModel;
+class PieceTable;
 class VisibleTextFilterBase;
 
 class PageControllerDouble final : public PageController {
@@ -105,6 +106,7 @@ std::unique_ptr<DocumentModel> MakeLayoutModel();
 // The main story's paragraphs from text: "\r" separates paragraphs, other characters (tabs,
 // breaks, marks) stay in them.
 void SetStoryText(DocumentModel& model, std::u16string_view text);
+void SetStoryText(PieceTable& story, std::u16string_view text);
 
 struct RowDump {
   int32_t top = 0;
@@ -121,6 +123,9 @@ struct RowDump {
 class StoryLayout {
  public:
   StoryLayout(DocumentModel& model, const Rect& column_bounds,
+              std::shared_ptr<IHyphenationService> hyphenation = nullptr);
+  // Lays out another story of the model, such as a header.
+  StoryLayout(DocumentModel& model, PieceTable& story, const Rect& column_bounds,
               std::shared_ptr<IHyphenationService> hyphenation = nullptr);
   ~StoryLayout();
 
@@ -143,7 +148,7 @@ class StoryLayout {
   int32_t RowCount() const;
 
  private:
-  DocumentModel& model_;
+  PieceTable& story_;
   BoxMeasurer measurer_;
   Ref<ColumnControllerDouble> columns_;
   std::unique_ptr<RowsController> rows_;

@@ -10,9 +10,14 @@
 #include "layout/fonts/font_info.h"
 #include "layout/formatter/box_formatter_states.h"
 #include "layout/formatter/syllable_box_iterator.h"
+#include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
+#include "model/document/section_headers_footers.h"
 #include "model/formatting/document_settings.h"
+#include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/numbering/numbering_list.h"
+#include "model/numbering/numbering_list_level.h"
 #include "model/story/inline_picture_run.h"
 #include "platform/images/picture.h"
 
@@ -467,6 +472,70 @@ TEST_F(RowPassTest, SectionStartsThatNeedANewPagePutTheRowAtTheColumnsBottom) {
     EXPECT_EQ(layout.Rows().CurrentRow()->Bounds().top == 777, c.to_bottom)
         << static_cast<int>(c.type) << " " << c.columns;
   }
+}
+
+TEST_F(RowPassTest, ANumberedRowMovedToTheNextColumnIsLaidOutAsInOneColumn) {
+  SetStoryText(*model_, u"first\rsecond item");
+  auto abstract = std::make_unique<AbstractNumberingList>(*model_);
+  // A space after the number: the box is the number and the space wide, measured once.
+  abstract->Levels().GetItem(0).ListLevelProperties().SetSeparator(u' ');
+  model_->AddAbstractNumberingListUsingHistory(std::move(abstract));
+  model_->AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(*model_, model_->AbstractNumberingLists().Count() - 1));
+  Story().AddParagraphToList(1, model_->NumberingLists().Count() - 1, 0);
+  StoryLayout tall(*model_, {0, 0, 5000, 100000});
+  tall.FormatAll();
+  StoryLayout short_columns(*model_, {0, 0, 5000, 150});  // room for one row a column
+  short_columns.FormatAll();
+  const std::vector<RowDump> one = tall.DumpRows();
+  const std::vector<RowDump> split = short_columns.DumpRows();
+  ASSERT_EQ(one.size(), 2u);
+  ASSERT_EQ(split.size(), 2u);
+  ASSERT_EQ(short_columns.Columns().Columns().size(), 2u);
+  EXPECT_EQ(Describe(split[1]), Describe(one[1]));
+  EXPECT_EQ(split[1].top, 0);
+}
+
+TEST_F(RowPassTest, AHeaderEndsAtHalfThePageAndAFooterAtItsOffsetFromThePageBottom) {
+  Section& section = *model_->Sections().First();
+  section.Headers().Add(RichEditHeaderFooterType::Odd);
+  section.Footers().Add(RichEditHeaderFooterType::Odd);
+  const DocumentModelUnitToLayoutUnitConverter& units = model_->ToDocumentLayoutUnitConverter();
+  const int32_t page_height = 15840;  // the page double's
+  struct Case {
+    PieceTable* story;
+    int32_t limit;
+  };
+  const Case cases[] = {
+      {&DocumentModel::PieceTableOf(*section.Headers().GetObject(RichEditHeaderFooterType::Odd)),
+       units.ToLayoutUnits(section.Margins().HeaderOffset()) + page_height / 2},
+      {&DocumentModel::PieceTableOf(*section.Footers().GetObject(RichEditHeaderFooterType::Odd)),
+       page_height - units.ToLayoutUnits(section.Margins().FooterOffset())},
+  };
+  std::u16string text = u"line";
+  for (int i = 0; i < 300; ++i) text += u"\rline";
+  for (const Case& c : cases) {
+    SetStoryText(*c.story, text);
+    StoryLayout layout(*model_, *c.story, {0, 0, 5000, 1'000'000});
+    // As the page formatter does: the story ends where its formatter says it is complete.
+    int32_t paragraphs = 0;
+    while (paragraphs < 301 && !layout.Formatter().ForceFormattingComplete())
+      layout.FormatParagraph(paragraphs++);
+    EXPECT_LT(paragraphs, 301);
+    const std::vector<RowDump> rows = layout.DumpRows();
+    ASSERT_FALSE(rows.empty());
+    // The limit is tested on a row's text height, before its line spacing is added.
+    const int32_t line = rows.front().height;
+    EXPECT_LT(rows.back().top, c.limit);
+    EXPECT_GT(rows.back().top + 2 * line, c.limit) << "the next row would have passed it";
+  }
+  // The first row of a column is added even when it alone passes the limit.
+  PieceTable& header = *cases[0].story;
+  StoryLayout low(*model_, header, {0, page_height, 5000, 1'000'000});
+  low.FormatParagraph(0);
+  low.FormatParagraph(1);
+  EXPECT_EQ(low.DumpRows().size(), 1u);
+  EXPECT_TRUE(low.Formatter().ForceFormattingComplete());
 }
 
 }  // namespace

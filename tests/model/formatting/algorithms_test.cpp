@@ -95,6 +95,25 @@ TEST(TabFormattingInfo, MergeAppliesOwnStopsOverTheParent) {
   EXPECT_EQ(merged->GetItem(1).alignment, TabAlignmentType::Center);
 }
 
+TEST(TabFormattingInfo, AddRangeAndMergeKeepTheLastStopAtEachPosition) {
+  TabFormattingInfo tabs;
+  tabs.Add(TabInfo(1440));
+  tabs.AddRange(std::vector<TabInfo>{TabInfo(720), TabInfo(1440, TabAlignmentType::Right),
+                                     TabInfo(720, TabAlignmentType::Center)});
+  EXPECT_EQ(Positions(tabs), (std::vector<int32_t>{720, 1440}));
+  EXPECT_EQ(tabs.GetItem(0).alignment, TabAlignmentType::Center);
+  EXPECT_EQ(tabs.GetItem(1).alignment, TabAlignmentType::Right);
+  tabs.AddRange(tabs);  // adding a list to itself changes nothing
+  EXPECT_EQ(Positions(tabs), (std::vector<int32_t>{720, 1440}));
+
+  // A list taken from a file as it stands: unsorted, a position twice.
+  const TabFormattingInfo own(
+      std::vector<TabInfo>{TabInfo(2000), TabInfo(500), TabInfo(2000, TabAlignmentType::Decimal)});
+  auto merged = own.Merge(tabs);
+  EXPECT_EQ(Positions(*merged), (std::vector<int32_t>{500, 720, 1440, 2000}));
+  EXPECT_EQ(merged->GetItem(3).alignment, TabAlignmentType::Decimal);
+}
+
 TEST(TabFormattingInfo, NormalizeGivesTheDifferenceThatMergesBack) {
   TabFormattingInfo parent;
   parent.Add(TabInfo(720));
