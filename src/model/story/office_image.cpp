@@ -88,6 +88,73 @@ std::vector<uint8_t> EncodeBmp(const Bitmap& source) {
   return out;
 }
 
+// A placeable-free WMF that draws the pixels with one STRETCHDIB record, in MM_ANISOTROPIC with
+// a window one pixel wider and taller than the picture, as a metafile recorded around the picture
+// at its own client rectangle is. Alpha is laid on white; the DIB is bottom-up, 24 bits a pixel.
+// Empty when the picture does not fit the format's 16-bit coordinates or its 32-bit record size.
+std::vector<uint8_t> EncodeWmf(const Bitmap& source) {
+  if (source.width <= 0 || source.height <= 0 || source.width >= 0x7FFF || source.height >= 0x7FFF)
+    return {};
+  const Bitmap bitmap = ConvertBitmap(source, PixelFormat::Rgba32);
+  const uint64_t stride = (uint64_t{3} * static_cast<uint64_t>(bitmap.width) + 3) & ~uint64_t{3};
+  const uint64_t dib = 40 + stride * static_cast<uint64_t>(bitmap.height);
+  const uint64_t dib_record_words = (6 + 4 + 2 + 8 * 2 + dib + 1) / 2;
+  const uint64_t total_words = 9 + 4 + 5 + 5 + dib_record_words + 3;
+  if (total_words > 0x7FFFFFFF) return {};
+  std::vector<uint8_t> out;
+  out.reserve(total_words * 2);
+  // Header: memory metafile, 9 words, version 3.0, no objects.
+  PutLe16(out, 1);
+  PutLe16(out, 9);
+  PutLe16(out, 0x0300);
+  PutLe32(out, static_cast<uint32_t>(total_words));
+  PutLe16(out, 0);
+  PutLe32(out, static_cast<uint32_t>(dib_record_words));
+  PutLe16(out, 0);
+  auto record = [&](uint32_t words, uint16_t function) {
+    PutLe32(out, words);
+    PutLe16(out, function);
+  };
+  record(4, 0x0103);  // SETMAPMODE
+  PutLe16(out, 8);    // MM_ANISOTROPIC
+  record(5, 0x020B);  // SETWINDOWORG (y, x)
+  PutLe16(out, 0);
+  PutLe16(out, 0);
+  record(5, 0x020C);  // SETWINDOWEXT (y, x)
+  PutLe16(out, static_cast<uint32_t>(bitmap.height + 1));
+  PutLe16(out, static_cast<uint32_t>(bitmap.width + 1));
+  record(static_cast<uint32_t>(dib_record_words), 0x0F43);  // STRETCHDIB
+  PutLe32(out, 0x00CC0020);                                 // SRCCOPY
+  PutLe16(out, 0);                                          // DIB_RGB_COLORS
+  for (int32_t v : {bitmap.height, bitmap.width, 0, 0, bitmap.height, bitmap.width, 0, 0})
+    PutLe16(out, static_cast<uint32_t>(v));  // source h, w, y, x; destination h, w, y, x
+  PutLe32(out, 40);
+  PutLe32(out, static_cast<uint32_t>(bitmap.width));
+  PutLe32(out, static_cast<uint32_t>(bitmap.height));  // bottom-up
+  PutLe16(out, 1);
+  PutLe16(out, 24);
+  PutLe32(out, 0);
+  PutLe32(out, static_cast<uint32_t>(dib - 40));
+  PutLe32(out, 3780);  // 96 dpi
+  PutLe32(out, 3780);
+  PutLe32(out, 0);
+  PutLe32(out, 0);
+  for (int32_t y = bitmap.height - 1; y >= 0; --y) {
+    std::span<const uint8_t> row = bitmap.Row(y);
+    for (int32_t x = 0; x < bitmap.width; ++x) {
+      const uint8_t* p = row.data() + 4 * x;
+      const auto on_white = [a = p[3]](uint8_t c) {
+        return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
+      };
+      out.insert(out.end(), {on_white(p[2]), on_white(p[1]), on_white(p[0])});
+    }
+    out.insert(out.end(), stride - 3 * static_cast<uint64_t>(bitmap.width), 0);
+  }
+  if (out.size() % 2) out.push_back(0);
+  record(3, 0x0000);  // EOF
+  return out;
+}
+
 OfficeImageFormat ToOfficeImageFormat(ImageFormat format) {
   switch (format) {
     case ImageFormat::MemoryBitmap:
@@ -261,9 +328,9 @@ Size OfficeImage::ConvertSizeToHundredthsOfMillimeter(Size size) const {
       {convert(size.cx, HorizontalResolution()), convert(size.cy, VerticalResolution())});
 }
 
-bool OfficeImage::CanGetImageBytes(OfficeImageFormat format) const {
-  // No picture becomes a WMF here: writers leave the metafile copy out.
-  return format != OfficeImageFormat::Wmf;
+bool OfficeImage::CanGetImageBytes(OfficeImageFormat /*format*/) const {
+  // Every raster picture has a WMF form: its pixels in one STRETCHDIB record.
+  return true;
 }
 
 std::vector<uint8_t> OfficeImage::GetImageBytes(OfficeImageFormat format) const {
@@ -314,7 +381,10 @@ std::unique_ptr<MemoryStream> OfficeImage::GetImageBytesStreamSafe(OfficeImageFo
 
 std::vector<uint8_t> OfficeImage::GetEmfImageBytes() const { ThrowNoEncoder(); }
 
-std::vector<uint8_t> OfficeImage::GetWmfImageBytes() const { return {}; }
+std::vector<uint8_t> OfficeImage::GetWmfImageBytes() const {
+  std::shared_ptr<const Picture> picture = NativeImage();
+  return picture ? EncodeWmf(picture->Pixels()) : std::vector<uint8_t>{};
+}
 
 std::span<const uint8_t> OfficeImage::Data() const {
   std::shared_ptr<const Picture> picture = NativeImage();

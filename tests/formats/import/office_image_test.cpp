@@ -80,8 +80,29 @@ TEST(OfficeImage, BytesInTheFormatWritersAskFor) {
   auto png = OfficeImage::CreateImage(png_bytes);
   EXPECT_EQ(png->GetImageBytesSafe(OfficeImageFormat::Emf), png_bytes);
   EXPECT_THROW((void)png->GetImageBytes(OfficeImageFormat::Emf), Exception);
-  EXPECT_TRUE(png->GetImageBytes(OfficeImageFormat::Wmf).empty());
-  EXPECT_FALSE(png->CanGetImageBytes(OfficeImageFormat::Wmf));
+  // A raster picture's WMF draws its pixels in a window one pixel wider and taller.
+  EXPECT_TRUE(png->CanGetImageBytes(OfficeImageFormat::Wmf));
+  const std::vector<uint8_t> as_wmf = png->GetImageBytes(OfficeImageFormat::Wmf);
+  auto wmf_of_png = OfficeImage::CreateImage(as_wmf);
+  EXPECT_EQ(wmf_of_png->RawFormat(), OfficeImageFormat::Wmf);
+  EXPECT_EQ(wmf_of_png->SizeInPixels(), (Size{5, 4}));
+  constexpr size_t kDibOffset = 18 + 8 + 10 + 10 + 28;  // header, map mode, window, STRETCHDIB
+  ASSERT_GT(as_wmf.size(), kDibOffset + 6);
+  EXPECT_EQ(std::vector<uint8_t>(as_wmf.end() - 6, as_wmf.end()),
+            (std::vector<uint8_t>{3, 0, 0, 0, 0, 0}));  // EOF
+  auto dib =
+      LoadOfficeImageFromDib(std::vector<uint8_t>(as_wmf.begin() + kDibOffset, as_wmf.end() - 6));
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(ConvertBitmap(dib->NativeImage()->Pixels(), PixelFormat::Rgb24).pixels, opaque.pixels);
+  // Transparent pixels lie on white; a picture too wide for 16-bit coordinates has no WMF.
+  Bitmap clear = Bitmap::Create(1, 1, PixelFormat::Rgba32);
+  auto transparent = OfficeImage::CreateImage(EncodePng(clear));
+  const std::vector<uint8_t> white = transparent->GetImageBytes(OfficeImageFormat::Wmf);
+  ASSERT_GT(white.size(), kDibOffset + 43);
+  EXPECT_EQ(std::vector<uint8_t>(white.begin() + kDibOffset + 40, white.begin() + kDibOffset + 43),
+            (std::vector<uint8_t>{255, 255, 255}));
+  auto wide = OfficeImage::CreateImage(EncodePng(Bitmap::Create(32767, 1, PixelFormat::Rgb24)));
+  EXPECT_TRUE(wide->GetImageBytes(OfficeImageFormat::Wmf).empty());
   auto bmp = OfficeImage::CreateImage(png->GetImageBytes(OfficeImageFormat::Bmp));
   EXPECT_EQ(bmp->RawFormat(), OfficeImageFormat::Bmp);
   EXPECT_EQ(bmp->SizeInPixels(), (Size{4, 3}));
