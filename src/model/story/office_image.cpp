@@ -381,6 +381,26 @@ std::unique_ptr<MemoryStream> OfficeImage::GetImageBytesStreamSafe(OfficeImageFo
 
 std::vector<uint8_t> OfficeImage::GetEmfImageBytes() const { ThrowNoEncoder(); }
 
+std::unique_ptr<MemoryStream> OfficeImage::GetEmfImageBytesStream() const {
+  return std::make_unique<MemoryStream>(GetEmfImageBytes());
+}
+
+std::unique_ptr<MemoryStream> OfficeImage::GetWmfImageBytesStream() const {
+  return std::make_unique<MemoryStream>(GetWmfImageBytes());
+}
+
+RectF OfficeImage::ClientRectInImageUnits() const {
+  const Size size = SizeInImageUnits();
+  return {0, 0, static_cast<float>(size.cx), static_cast<float>(size.cy)};
+}
+
+int32_t OfficeImage::PaletteLength() const {
+  std::shared_ptr<const Picture> picture = NativeImage();
+  return picture && IsIndexed(picture->Pixels().format)
+             ? static_cast<int32_t>(picture->Pixels().palette.size())
+             : 0;
+}
+
 std::vector<uint8_t> OfficeImage::GetWmfImageBytes() const {
   std::shared_ptr<const Picture> picture = NativeImage();
   return picture ? EncodeWmf(picture->Pixels()) : std::vector<uint8_t>{};
@@ -826,6 +846,19 @@ std::unique_ptr<OfficeImageReference> OfficeImageReference::Clone(ImageCache& ca
     }
   }
   return CreateCopy(cache, std::move(target));
+}
+
+std::unique_ptr<MemoryStream> OfficeImageReference::GetImageBytesStream(
+    OfficeImageFormat format) const {
+  return image_->GetImageBytesStream(format);
+}
+
+std::unique_ptr<MemoryStream> OfficeImageReference::GetEmfImageBytesStream() const {
+  return image_->GetEmfImageBytesStream();
+}
+
+std::unique_ptr<MemoryStream> OfficeImageReference::GetWmfImageBytesStream() const {
+  return image_->GetWmfImageBytesStream();
 }
 
 }  // namespace qw

@@ -87,6 +87,11 @@ class OfficeImage {
   virtual SizeF PhysicalDimension() const;
   // PhysicalDimension truncated.
   virtual Size SizeInOriginalUnits() const;
+  // The picture's bounds in its own units: its pixels.
+  Size SizeInImageUnits() const { return SizeInPixels(); }
+  RectF ClientRectInImageUnits() const;
+  // Entries of an indexed picture's palette; 0 for any other.
+  int32_t PaletteLength() const;
   virtual Size ConvertSizeToTwips(Size size) const;
   virtual Size ConvertSizeToHundredthsOfMillimeter(Size size) const;
   Size SizeInTwips() const { return ConvertSizeToTwips(SizeInOriginalUnits()); }
@@ -98,9 +103,11 @@ class OfficeImage {
       const IDocumentModelUnitConverter& unit_converter) const;
 
   // The picture's bytes in a format: its own bytes in its own format, PNG, JPEG and BMP encoded
-  // from the pixels. Other formats, and EMF of a raster picture, raise; WMF of a picture that is
-  // no WMF gives empty bytes (no conversion to WMF exists here).
+  // from the pixels, WMF drawing the pixels. Other formats, and EMF of a raster picture, raise;
+  // WMF of an EMF gives empty bytes (no EMF is converted to WMF here).
   virtual bool CanGetImageBytes(OfficeImageFormat format) const;
+  // Every picture of a stored format may be written back in it.
+  virtual bool IsExportSupported(OfficeImageFormat /*raw_format*/) const { return true; }
   std::vector<uint8_t> GetImageBytes(OfficeImageFormat format) const;
   // As GetImageBytes, PNG when that raises, and the picture's own bytes when PNG cannot be made
   // either (a metafile, which is not drawn here).
@@ -109,6 +116,8 @@ class OfficeImage {
   std::unique_ptr<MemoryStream> GetImageBytesStreamSafe(OfficeImageFormat format) const;
   virtual std::vector<uint8_t> GetEmfImageBytes() const;
   virtual std::vector<uint8_t> GetWmfImageBytes() const;
+  std::unique_ptr<MemoryStream> GetEmfImageBytesStream() const;
+  std::unique_ptr<MemoryStream> GetWmfImageBytesStream() const;
 
   // The address a fetched picture came from; empty for embedded pictures.
   const std::u16string& Uri() const { return uri_; }
@@ -289,6 +298,15 @@ class OfficeImageReference {
   Size SizeInTwips() const { return image_->SizeInTwips(); }
   Size SizeInHundredthsOfMillimeter() const { return image_->SizeInHundredthsOfMillimeter(); }
   bool CanGetImageBytes(OfficeImageFormat format) const { return image_->CanGetImageBytes(format); }
+  bool IsExportSupported(OfficeImageFormat raw_format) const {
+    return image_->IsExportSupported(raw_format);
+  }
+  Size SizeInImageUnits() const { return image_->SizeInImageUnits(); }
+  RectF ClientRectInImageUnits() const { return image_->ClientRectInImageUnits(); }
+  int32_t PaletteLength() const { return image_->PaletteLength(); }
+  std::unique_ptr<MemoryStream> GetImageBytesStream(OfficeImageFormat format) const;
+  std::unique_ptr<MemoryStream> GetEmfImageBytesStream() const;
+  std::unique_ptr<MemoryStream> GetWmfImageBytesStream() const;
   std::vector<uint8_t> GetImageBytesSafe(OfficeImageFormat format) const {
     return image_->GetImageBytesSafe(format);
   }

@@ -101,6 +101,9 @@ TEST(OfficeImage, BytesInTheFormatWritersAskFor) {
   ASSERT_GT(white.size(), kDibOffset + 43);
   EXPECT_EQ(std::vector<uint8_t>(white.begin() + kDibOffset + 40, white.begin() + kDibOffset + 43),
             (std::vector<uint8_t>{255, 255, 255}));
+  EXPECT_EQ(png->GetWmfImageBytesStream()->Data(), as_wmf);
+  EXPECT_EQ(png->ClientRectInImageUnits(), (RectF{0, 0, 4, 3}));
+  EXPECT_EQ(png->PaletteLength(), 0);
   auto wide = OfficeImage::CreateImage(EncodePng(Bitmap::Create(32767, 1, PixelFormat::Rgb24)));
   EXPECT_TRUE(wide->GetImageBytes(OfficeImageFormat::Wmf).empty());
   auto bmp = OfficeImage::CreateImage(png->GetImageBytes(OfficeImageFormat::Bmp));
@@ -119,6 +122,7 @@ TEST(OfficeImage, BytesInTheFormatWritersAskFor) {
   EXPECT_EQ(wmf->GetImageBytesSafe(OfficeImageFormat::Png), wmf_bytes);
   auto emf = OfficeImage::CreateImage(testing::EmfBuilder(10, 10, 100, 100).Bytes());
   EXPECT_TRUE(emf->GetImageBytes(OfficeImageFormat::Wmf).empty());
+  EXPECT_EQ(emf->GetEmfImageBytesStream()->Data(), emf->GetEmfImageBytes());
   EXPECT_FALSE(emf->CanGetImageBytes(OfficeImageFormat::Wmf));
 }
 
