@@ -12,6 +12,7 @@
 #include "model/document/section_headers_footers.h"
 #include "model/editing/copy_fields_operation.h"
 #include "model/editing/run_inserters.h"
+#include "model/formatting/frame_properties.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table_command_operations.h"
 #include "model/tables/table_history_items.h"
@@ -110,17 +111,30 @@ int32_t EndRun(const RunInfo& r) { return r.NormalizedEnd().RunIndex(); }
 int32_t StartParagraph(const RunInfo& r) { return r.NormalizedStart().ParagraphIndex(); }
 int32_t EndParagraph(const RunInfo& r) { return r.NormalizedEnd().ParagraphIndex(); }
 
-// The paragraph's look, its style mapped by name into the target document.
+// The paragraph's look, its tab stops, its style mapped by name into the target document, its
+// own numbering (the list mapped into the target) and its frame.
 void CopyParagraphFormatting(const Paragraph& source, Paragraph& target) {
-  DocumentModel& target_model = *static_cast<qw::PieceTable*>(target.PieceTable())->DocumentModel();
+  auto& target_story = static_cast<qw::PieceTable&>(*target.PieceTable());
+  DocumentModel& target_model = *target_story.DocumentModel();
   const CustomDocumentCapabilitiesOptions& allowed = target_model.DocumentCapabilities();
-  if (allowed.ParagraphFormattingAllowed())
+  if (allowed.ParagraphFormattingAllowed()) {
     target.ParagraphProperties().CopyFrom(source.ParagraphProperties().Info());
-  if (allowed.ParagraphStyleAllowed()) {
-    ParagraphStyle* style = source.PieceTable()->DocumentModel()->ParagraphStyles().GetItem(
-        source.ParagraphStyleIndex());
-    target.SetParagraphStyleIndex(style->Copy(target_model));
+    target.SetOwnTabs(*source.GetOwnTabs());
   }
+  ParagraphStyle* source_style =
+      source.PieceTable()->DocumentModel()->ParagraphStyles().GetItem(source.ParagraphStyleIndex());
+  if (allowed.ParagraphStyleAllowed())
+    target.SetParagraphStyleIndex(source_style->Copy(target_model));
+  const int32_t own_list = source.GetOwnNumberingListIndex();
+  if (own_list >= 0 || own_list == -2) {
+    source.CopyNumberingListProperties(target);
+  } else if (PreCalculatedNumberingListTextMap* texts =
+                 target_story.PreCalculatedNumberingListTexts();
+             texts && own_list == -1 && source_style->GetNumberingListIndex() >= 0) {
+    (*texts)[&target] = source.GetNumberingListText();
+  }
+  if (const FrameProperties* frame = source.FrameProperties())
+    target.CreateFrameProperties().CopyFrom(frame->Info());
 }
 
 // A paragraph mark at the target position when the target may hold paragraphs; the paragraph at

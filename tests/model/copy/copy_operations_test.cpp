@@ -18,6 +18,8 @@
 #include "model/editing/copy_fields_operation.h"
 #include "model/editing/run_property_modifiers.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/tab_formatting_info.h"
+#include "model/numbering/numbering_list.h"
 #include "model/tables/story_tables.h"
 
 namespace qw {
@@ -373,6 +375,38 @@ TEST(StoryCopier, ATextBoxCopiedWithItsAnchorKeepsItsFields) {
   // Runs alone would leave the field's marks without a field.
   EXPECT_EQ(story.Fields().Count(), 1);
   story.CheckInvariants();
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+TEST(DocumentModelCopyCommand, AWholeDocumentCopyKeepsItsListItemsAndTabStops) {
+  auto source = TextSource();
+  Main(*source).Paragraphs()[0]->SetOwnTabs(
+      TabFormattingInfo(std::vector<TabInfo>{TabInfo(720), TabInfo(2880)}));
+  source->AddAbstractNumberingListUsingHistory(std::make_unique<AbstractNumberingList>(*source));
+  source->AddNumberingListUsingHistory(
+      std::make_unique<NumberingList>(*source, source->AbstractNumberingLists().Count() - 1));
+  const int32_t list = source->NumberingLists().Count() - 1;
+  Main(*source).AddParagraphToList(1, list, 2);
+  const int32_t length = Main(*source).DocumentEndLogPosition() + 1;
+  auto target = DocumentModel::Create();
+  DocumentModelCopyOptions options(0, length);
+  options.SetCopyDocumentVariables(true);
+  DocumentModelCopyCommand command(Main(*source), *target, options);
+  command.SetFixLastParagraph(true);
+  command.SetSuppressFieldsUpdate(true);
+  command.Execute();
+  const Paragraph& copied = *Main(*target).Paragraphs()[1];
+  EXPECT_TRUE(copied.IsInList());
+  EXPECT_EQ(copied.GetListLevelIndex(), 2);
+  EXPECT_FALSE(Main(*target).Paragraphs()[0]->IsInList());
+  EXPECT_EQ(*Main(*target).Paragraphs()[0]->GetOwnTabs(),
+            *Main(*source).Paragraphs()[0]->GetOwnTabs());
+  EXPECT_EQ(target->NumberingLists().Count(), source->NumberingLists().Count());
 }
 
 }  // namespace
