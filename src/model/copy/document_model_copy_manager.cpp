@@ -42,13 +42,14 @@ void TableCopyHelper::CopyTables(const RunInfo& source_run_info) {
   std::unique_ptr<TableCellNode> tree = source_tables->TableCellsManager().GetCellSubTree(
       start_paragraph, source_run_info.NormalizedEnd().ParagraphIndex(), copy_from_nested_level_);
   if (!tree || !tree->ChildNodes() || tree->ChildNodes()->Count() == 0) return;
+  // The level the tree is taken from counts in the source: it stays as the caller set it for
+  // the next part of the range (a paste over a section break comes part by part), even when this
+  // part lands in a cell of the target.
   TableCell* parent_cell = nullptr;
   if (const TableCell* first = tree->ChildNodes()->GetItem(0)->Cell()) {
     const int32_t target_paragraph = first->StartParagraphIndex() - offset;
-    if (target_paragraph >= 0 && target_paragraph < target.Paragraphs().Count() - 1) {
+    if (target_paragraph >= 0 && target_paragraph < target.Paragraphs().Count() - 1)
       parent_cell = TableCellsManagerOf(target).GetCell(target_paragraph);
-      if (parent_cell) copy_from_nested_level_ = parent_cell->Table()->NestedLevel() + 1;
-    }
   }
   created_tables_.clear();
   CopyCellNodes(*tree, parent_cell, source_run_info, offset);

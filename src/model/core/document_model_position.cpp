@@ -1,5 +1,7 @@
 #include "model/core/document_model_position.h"
 
+#include <cassert>
+
 #include "model/core/custom_piece_table.h"
 #include "model/core/paragraph_base.h"
 #include "model/core/run_base.h"
@@ -10,6 +12,19 @@ namespace {
 
 int32_t RunLength(const CustomPieceTable* piece_table, int32_t run_index) {
   return piece_table->Runs().GetItem(run_index)->Length();
+}
+
+// The runs of the paragraph before `run_index` (up to its end when it is past the last run) in
+// length. The paragraph's mark ends where the paragraph does: a long paragraph edited near its
+// start would otherwise have all its runs counted again for its last one.
+int32_t LengthInParagraphBefore(const CustomPieceTable& piece_table, const ParagraphBase& p,
+                                int32_t run_index) {
+  if (run_index < p.LastRunIndex())
+    return piece_table.Runs().LengthBetween(p.FirstRunIndex(), run_index);
+  const int32_t mark = piece_table.Runs().GetItem(p.LastRunIndex())->Length();
+  const int32_t length = run_index > p.LastRunIndex() ? p.Length() : p.Length() - mark;
+  assert(length == piece_table.Runs().LengthBetween(p.FirstRunIndex(), run_index));
+  return length;
 }
 
 }  // namespace
@@ -95,8 +110,7 @@ void DocumentModelPosition::SetParagraphEnd(int32_t paragraph_index) {
 
 void DocumentModelPosition::SetRunStart(int32_t run_index) {
   const ParagraphBase* p = piece_table_->Runs().GetItem(run_index)->Paragraph();
-  const int32_t log =
-      p->LogPosition() + piece_table_->Runs().LengthBetween(p->FirstRunIndex(), run_index);
+  const int32_t log = p->LogPosition() + LengthInParagraphBefore(*piece_table_, *p, run_index);
   log_position_ = log;
   paragraph_index_ = p->Index();
   run_index_ = run_index;
@@ -105,8 +119,7 @@ void DocumentModelPosition::SetRunStart(int32_t run_index) {
 
 void DocumentModelPosition::SetRunEnd(int32_t run_index) {
   const ParagraphBase* p = piece_table_->Runs().GetItem(run_index)->Paragraph();
-  const int32_t log =
-      p->LogPosition() + piece_table_->Runs().LengthBetween(p->FirstRunIndex(), run_index + 1);
+  const int32_t log = p->LogPosition() + LengthInParagraphBefore(*piece_table_, *p, run_index + 1);
   log_position_ = log;
   paragraph_index_ = p->Index() + (run_index == p->LastRunIndex() ? 1 : 0);
   run_index_ = run_index + 1;

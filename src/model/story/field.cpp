@@ -208,6 +208,7 @@ void FieldCollectionBase::Add(std::unique_ptr<Field> field) {
   // Every field counted so far comes before the new last one.
   ClearCountersFrom(Count());
   Attach(*field);
+  field->index_ = Count();
   fields_.push_back(std::move(field));
 }
 
@@ -215,7 +216,15 @@ void FieldCollectionBase::Insert(int32_t index, std::unique_ptr<Field> field) {
   CheckIndex(index, Count() + 1);
   ClearCountersFrom(index);
   Attach(*field);
+  field->index_ = index;
   fields_.insert(fields_.begin() + index, std::move(field));
+  RenumberFrom(index);
+}
+
+void FieldCollectionBase::Renumber() const {
+  for (size_t i = static_cast<size_t>(std::max(renumber_from_, 0)); i < fields_.size(); ++i)
+    fields_[i]->index_ = static_cast<int32_t>(i);
+  renumber_from_ = INT32_MAX;
 }
 
 std::unique_ptr<Field> FieldCollectionBase::ExtractAt(int32_t index) {
@@ -223,9 +232,12 @@ std::unique_ptr<Field> FieldCollectionBase::ExtractAt(int32_t index) {
   ClearCountersFrom(index);
   std::unique_ptr<Field> field = std::move(fields_[static_cast<size_t>(index)]);
   fields_.erase(fields_.begin() + index);
-  // Outside the collection the field keeps the indexes it has now.
+  RenumberFrom(index);
+  // Outside the collection the field keeps the place it had and the run indexes it has now.
+  field->index_ = index;
   field->Sync();
   field->AttachShifts(nullptr);
+  field->collection_ = nullptr;
   return field;
 }
 
@@ -233,12 +245,14 @@ void FieldCollectionBase::SetItem(int32_t index, std::unique_ptr<Field> value) {
   CheckIndex(index, Count());
   ClearCountersFrom(index);
   Attach(*value);
+  value->index_ = index;
   fields_[static_cast<size_t>(index)] = std::move(value);
 }
 
 void FieldCollectionBase::Clear() {
   ClearCounters();
   fields_.clear();
+  renumber_from_ = INT32_MAX;
   shifts_.Clear();
 }
 

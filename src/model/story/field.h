@@ -13,7 +13,9 @@
 // error instead of reaching past the list.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +29,7 @@
 namespace qw {
 
 class Field;
+class FieldCollectionBase;
 class SimpleDocumentModel;
 class SimplePieceTable;
 
@@ -183,7 +186,8 @@ class Field {
   Field* Parent() const { return parent_; }
   Field* GetParent() const { return parent_; }
   void SetParent(Field* value) { parent_ = value; }
-  int32_t Index() const { return index_; }
+  // In a collection, the place it has now (the collection numbers its fields on demand).
+  int32_t Index() const;
   void SetIndex(int32_t value) { index_ = value; }
 
   bool DisableUpdate() const { return disable_update_; }
@@ -229,6 +233,7 @@ class Field {
   mutable FieldRunInterval code_;
   mutable FieldRunInterval result_;
   FieldRunShifts* shifts_ = nullptr;
+  const FieldCollectionBase* collection_ = nullptr;  // not owned: the one holding the field
   mutable uint64_t synced_ = 0;
   std::array<int32_t, 4> walked_ = {-1, -1, -1, -1};
   bool is_code_view_ = false;
@@ -236,7 +241,7 @@ class Field {
   bool disable_update_ = false;
   bool hide_by_parent_ = false;
   Field* parent_ = nullptr;  // not owned; the innermost field around this one
-  int32_t index_ = -1;
+  mutable int32_t index_ = -1;
   std::unique_ptr<CustomCalculatedField> prepared_calculated_field_;
 };
 
@@ -284,13 +289,30 @@ class FieldCollectionBase {
   void ShiftRunIndexes(int32_t run_index, int32_t delta);
 
  private:
+  friend class Field;
   void CheckIndex(int32_t index, int32_t limit) const;
-  void Attach(Field& field) { field.AttachShifts(&shifts_); }
+  void Attach(Field& field) {
+    field.AttachShifts(&shifts_);
+    field.collection_ = this;
+  }
+  // A field inserted or taken out at `index` moves every field after it: they are numbered again
+  // when one of them is next asked for its index, so that adding fields from the end back costs
+  // no walk over the fields after each one.
+  void RenumberFrom(int32_t index) { renumber_from_ = std::min(renumber_from_, index); }
+  // Every field from `renumber_from_` on holds an index at least that large; the ones before it
+  // hold their place.
+  void Renumber() const;
 
   // Before the fields, which refer to it.
   FieldRunShifts shifts_;
   std::vector<std::unique_ptr<Field>> fields_;
+  mutable int32_t renumber_from_ = INT32_MAX;
 };
+
+inline int32_t Field::Index() const {
+  if (collection_ && index_ >= collection_->renumber_from_) collection_->Renumber();
+  return index_;
+}
 
 // Keeps the numbers of a story's sequence fields; the field types supply it.
 class SequentialFieldCustomManager {

@@ -710,14 +710,13 @@ void SimplePieceTable::OnRunUnmerged(const RunUnmerged& n) {
 }
 
 void SimplePieceTable::OnFieldInserted(const FieldInserted& n) {
-  for (int32_t i = n.field_index + 1; i < fields_->Count(); ++i) fields_->GetItem(i)->SetIndex(i);
+  // The fields after it are numbered again by the collection when next asked.
   hyperlink_infos_->RecalcKeys(n.field_index, 1);
   OnFieldInsertedCore(n);
   NotifyFieldInserted(ModelListener(), n);
 }
 
 void SimplePieceTable::OnFieldRemoved(const FieldRemoved& n) {
-  for (int32_t i = n.field_index; i < fields_->Count(); ++i) fields_->GetItem(i)->SetIndex(i);
   hyperlink_infos_->RecalcKeys(n.field_index, -1);
   OnFieldRemovedCore(n);
   NotifyFieldRemoved(ModelListener(), n);

@@ -7,6 +7,7 @@
 #include "model/core/history.h"
 #include "model/core/unit_converters.h"
 #include "model/document/section_bounds_calculators.h"
+#include "model/story/field.h"
 #include "model/story/text_runs.h"
 #include "model/tables/piece_table_tables.h"
 #include "model/tables/story_tables.h"
@@ -36,6 +37,22 @@ class SectionWidthCalculator : public CustomTableColumnWidthCalculator {
   SectionColumnBounds bounds_;
   TableColumnWidthCalculator calculator_;
 };
+
+// A field that reaches beyond the runs from `first_run` to `last_run` on either side would lose
+// some of its marks to their deletion and keep the others: it leaves the field collection first
+// (its runs stay, undo puts it back), so that no field is left without its marks. Only the
+// fields around the two ends are looked at.
+void ReleaseFieldsCrossing(PieceTable& story, int32_t first_run, int32_t last_run) {
+  if (first_run > last_run || story.Fields().Count() == 0) return;
+  std::vector<Field*> crossing;
+  for (Field* field = story.FindFieldByRunIndex(first_run); field; field = field->Parent())
+    if (field->FirstRunIndex() < first_run) crossing.push_back(field);
+  for (Field* field = story.FindFieldByRunIndex(last_run); field; field = field->Parent())
+    if (field->LastRunIndex() > last_run &&
+        std::find(crossing.begin(), crossing.end(), field) == crossing.end())
+      crossing.push_back(field);
+  for (Field* field : crossing) story.RemoveField(*field);
+}
 
 }  // namespace
 
@@ -203,10 +220,12 @@ void PieceTableTableBaseCommand::ClearCellContent(TableCell& cell) const {
                      cell.Table()->NestedLevel());
   const int32_t start = ParagraphAt(cell.StartParagraphIndex()).LogPosition();
   const int32_t end = ParagraphAt(cell.EndParagraphIndex()).EndLogPosition();
-  if (end > start)
-    PieceTable()->DeleteContent(
-        start, end - start,
-        {.document_last_paragraph_selected = false, .allow_partially_deleting_field = true});
+  if (end <= start) return;
+  ReleaseFieldsCrossing(*PieceTable(), ParagraphAt(cell.StartParagraphIndex()).FirstRunIndex(),
+                        ParagraphAt(cell.EndParagraphIndex()).LastRunIndex() - 1);
+  PieceTable()->DeleteContent(
+      start, end - start,
+      {.document_last_paragraph_selected = false, .allow_partially_deleting_field = true});
 }
 
 void PieceTableTableBaseCommand::DeleteTableWithContent(Table& table) const {
@@ -228,6 +247,8 @@ TableCell* PieceTableTableBaseCommand::FindCellByStartColumn(const TableRow* row
 void PieceTableTableBaseCommand::DeleteParagraphs(int32_t first, int32_t last) const {
   const int32_t start = ParagraphAt(first).LogPosition();
   const int32_t end = ParagraphAt(last).EndLogPosition() + 1;
+  ReleaseFieldsCrossing(*PieceTable(), ParagraphAt(first).FirstRunIndex(),
+                        ParagraphAt(last).LastRunIndex());
   PieceTable()->DeleteContent(
       start, end - start,
       {.document_last_paragraph_selected = false, .allow_partially_deleting_field = true});

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/exception.h"
 #include "field_story.h"
@@ -104,6 +105,24 @@ TEST_F(FieldCollectionTest, RemovingAndRestoringAFieldKeepsItsPlaceAndItsChildre
   model_->Redo();
   EXPECT_EQ(Fields().Count(), 3);
   Story().CheckInvariants();
+}
+
+// Fields made from the end back go in before all the others, each time moving every field after
+// it; a field asked for its index answers its place whatever was added or taken out before it.
+TEST_F(FieldCollectionTest, FieldsAddedFromTheEndBackEachKnowTheirPlace) {
+  std::vector<Field*> made;
+  for (int32_t position = 16; position >= 0; position -= 4) {
+    made.insert(made.begin(), Story().CreateField(position, 1));
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->Index(), static_cast<int32_t>(i));
+  }
+  const std::string all = Describe();
+  Story().RemoveField(*made[1]);
+  EXPECT_EQ(made[4]->Index(), 3);
+  EXPECT_EQ(made[0]->Index(), 0);
+  model_->Undo();
+  EXPECT_EQ(made[1]->Index(), 1);
+  EXPECT_EQ(made[4]->Index(), 4);
+  EXPECT_EQ(Describe(), all);
 }
 
 TEST_F(FieldCollectionTest, RunsInsertedAndRemovedMoveTheFieldsThatFollow) {

@@ -320,6 +320,44 @@ TEST_F(TableCommandsTest, TheLastRowLeftUnderAMergeMergesNothing) {
   }
 }
 
+// A field that starts in a cell and ends after the table cannot keep its marks when the cell's
+// content goes: it leaves the field collection, its runs stay where they are, and undo gives it
+// back.
+TEST_F(TableCommandsTest, ACellsContentGoingWithTheStartOfAFieldReleasesTheField) {
+  struct Case {
+    const char* name;
+    int32_t field_offset;  // where in the last cell's paragraph the field starts
+    bool by_merge;         // the row goes as a row left only continuing, else the cell is deleted
+  };
+  for (const Case& c : {Case{"merged away, field at the cell's start", 0, true},
+                        Case{"merged away, field after the cell's text", 1, true},
+                        Case{"cell deleted, field after the cell's text", 1, false}}) {
+    SCOPED_TRACE(c.name);
+    SetText(u"a|b|c|d|e|f|g|x");
+    MakeTable(0, 3, 2);
+    const int32_t start = Story().Paragraphs().GetItem(5)->LogPosition() + c.field_offset;
+    Story().CreateField(start, Story().Paragraphs().GetItem(6)->LogPosition() + 1 - start);
+    if (c.by_merge)
+      SetMerging(
+          {{&CellAt(0, 1, 1), MergingState::Restart}, {&CellAt(0, 2, 1), MergingState::Continue}});
+    model_->History().Clear();
+    const std::string before = Dump();
+    if (c.by_merge) {
+      PieceTableMergeTableCellsVerticallyCommand(Story(), CellAt(0, 1, 0), 2).Execute();
+    } else {
+      DeleteTableCellWithContent(Story(), CellAt(0, 2, 1), nullptr);
+    }
+    ExpectValid();
+    EXPECT_EQ(random_tables::CheckTables(Story()), std::nullopt);
+    EXPECT_EQ(Story().Fields().Count(), 0);
+    EXPECT_EQ(At(0).Rows().Count(), c.by_merge ? 2 : 3);
+    model_->Undo();
+    ExpectValid();
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Story().Fields().Count(), 1);
+  }
+}
+
 TEST_F(TableCommandsTest, SplittingATableInsertsAParagraphBeforeTheRow) {
   SetText(u"a|b|c|x");
   MakeTable(0, 3, 1);

@@ -148,6 +148,26 @@ TEST_F(TablePasteTest, ATablePastedAfterANestedTableOfTheCellBeforeStaysApart) {
   EXPECT_EQ(Dump(), "T0: [a|p/q/b]\nT1: [a]\nT2: [p|q]\na|p|q|b|x");
 }
 
+// A range over a section break is pasted part by part; every part finds its tables from the
+// source's outer level on, so a table after the break comes along whole, the table nested in it
+// inside its cell.
+TEST_F(TablePasteTest, TablesAfterASectionBreakPastedIntoACellComeAlongWhole) {
+  SetText(u"a|b|n|x");
+  MakeTable(0, 1, 1);
+  Story().InsertSectionParagraph(Start(1));
+  MakeTable(2, 1, 2);
+  ConvertParagraphsToTable(Story(), 3, 1, 1);
+  model_->History().Clear();
+  const std::string source = TablesText(0, 3);
+  auto copy = Copy(0, 3);
+  SetText(u"p|q|y");
+  MakeTable(0, 1, 2);
+  Paste(*copy, Start(1));
+  EXPECT_EQ(random_tables::CheckTables(Story()), std::nullopt);
+  EXPECT_EQ(TablesText(1, 4), source);
+  EXPECT_EQ(Dump(), "T0: [p|a//b/n/q]\nT1: [a]\nT2: [b|n]\nT3: [n]\np|a||b|n|q|y");
+}
+
 // A section ends outside every table: pasted into a cell, a copied section break becomes a
 // paragraph mark, and outside the table it stays one.
 TEST_F(TablePasteTest, SectionBreaksPastedIntoACellBecomeParagraphMarks) {
