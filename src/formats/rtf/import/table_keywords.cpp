@@ -116,6 +116,7 @@ void TableLookHandler(Importer& i, int32_t, bool) {
 }
 void TableStyleHandler(Importer& i, int32_t v, bool) {
   Table(i).SetTableStyleIndex(i.GetTableStyleIndex(v, 0));
+  Table(i).SetRtfTableStyleIndex(v);
 }
 
 // ---------------------------------------------------------------------------------------------
