@@ -21,6 +21,7 @@
 namespace qw {
 class BorderBase;
 class PieceTable;
+class Table;
 class TableCell;
 class TableRow;
 }  // namespace qw
