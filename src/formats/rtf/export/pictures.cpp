@@ -117,15 +117,11 @@ int32_t RtfAngle(int32_t rotation) {
 
 void ExportInlinePicture(ContentExporter& content, const InlinePictureRun& run) {
   Builder& builder = content.RtfBuilder();
-  const CharacterFormattingInfo& info = run.MergedCharacterFormatting();
-  const bool wrap = info.Hidden() || info.FontUnderlineType() != UnderlineType::None ||
-                    info.FontStrikeoutType() != StrikeoutType::None ||
-                    (info.BackColor() != 0 && info.BackColor() != 0x00FFFFFF);
-  if (wrap) {
-    builder.OpenGroup();
-    const MergedCharacterProperties merged = run.GetMergedCharacterProperties();
-    content.CharacterProperties().ExportCharacterProperties(merged.Info(), merged.Options(), {});
-  }
+  // The picture goes in a group with its character formatting, so that a reader gives the
+  // picture its own font and size rather than those of the text before it.
+  builder.OpenGroup();
+  const MergedCharacterProperties merged = run.GetMergedCharacterProperties();
+  content.CharacterProperties().ExportCharacterProperties(merged.Info(), merged.Options(), {});
   const PictureSource source{run.Image().Image(), run.ScaleX(), run.ScaleY()};
   ExportPictureWith(
       builder, source,
@@ -134,7 +130,7 @@ void ExportInlinePicture(ContentExporter& content, const InlinePictureRun& run) 
         builder.WriteCommand("\\*\\shppict");
       },
       [&builder] { builder.CloseGroup(); });
-  if (wrap) builder.CloseGroup();
+  builder.CloseGroup();
 }
 
 void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRun& run) {

@@ -82,6 +82,8 @@ class TableState : public PropertiesExporter {
     const int32_t first = cell.StartParagraphIndex();
     const int32_t last = cell.EndParagraphIndex();
     const qw::PieceTable& story = content_->PieceTable();
+    // A row begins with its definition, also when its first cell begins with a nested table.
+    if (!IsNested() && cell.IsFirstCellInRow()) WriteRowDefinition(row, row_index);
     for (int32_t p = first; p <= last; ++p) {
       if (qw::Table* nested = NestedTableAt(cell, p)) {
         TableState state(*content_, *nested, nesting_level_ + 1);
@@ -90,7 +92,6 @@ class TableState : public PropertiesExporter {
         if (!IsNested()) WriteRowDefinition(row, row_index);
         continue;
       }
-      if (!IsNested() && p == first && cell.IsFirstCellInRow()) WriteRowDefinition(row, row_index);
       const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
       content_->ExportParagraphCore(paragraph, nesting_level_, 0, -1);
       if (p != last) {

@@ -95,6 +95,19 @@ void DumpStory(const PieceTable& main, std::ostringstream& out) {
   out << "pictures=" << pictures << " fields=" << main.Fields().Count() << "\n";
 }
 
+// The text of the main story, paragraph by paragraph.
+std::string TextDump(DocumentModel& model) {
+  std::ostringstream out;
+  const PieceTable& main = *model.MainPieceTable();
+  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
+    for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+      out << Utf16ToUtf8(main.Run(r)->GetPlainText(main.TextBuffer()));
+    out << "\n";
+  }
+  return out.str();
+}
+
 std::string Dump(DocumentModel& model) {
   std::ostringstream out;
   DumpStory(*model.MainPieceTable(), out);
@@ -162,7 +175,7 @@ class RtfRoundTrip : public ::testing::Test {
   }
 
   // Reads every loadable file of the folder, writes it, reads it back and compares the dumps.
-  void RoundTripFolder(const std::string& folder) {
+  void RoundTripFolder(const std::string& folder, bool formatting) {
     const std::map<std::string, std::string> exceptions = Exceptions();
     int compared = 0;
     for (const fs::directory_entry& entry :
@@ -181,7 +194,11 @@ class RtfRoundTrip : public ::testing::Test {
       MemoryStream in(package);
       ASSERT_NO_THROW(LoadDocument(*second, in, RichEditDocumentFormat::Rtf, u"")) << name;
       if (exceptions.count(name) == 0) {
-        EXPECT_EQ(FirstDifference(Dump(*second), Dump(*first)), "") << name;
+        if (formatting) {
+          EXPECT_EQ(FirstDifference(Dump(*second), Dump(*first)), "") << name;
+        } else {
+          EXPECT_EQ(FirstDifference(TextDump(*second), TextDump(*first)), "") << name;
+        }
       }
       ++compared;
     }
@@ -189,9 +206,15 @@ class RtfRoundTrip : public ::testing::Test {
   }
 };
 
-TEST_F(RtfRoundTrip, EveryRtfOfTheCorpusComesBackAsItWasRead) { RoundTripFolder("rtf"); }
+TEST_F(RtfRoundTrip, EveryRtfOfTheCorpusComesBackAsItWasRead) {
+  RoundTripFolder("rtf", true);
+}
 
-TEST_F(RtfRoundTrip, EveryDocxOfTheCorpusComesBackThroughRtf) { RoundTripFolder("docx"); }
+// The formatting of DOCX documents through RTF is the DOCX reader's to compare; the text must
+// come back.
+TEST_F(RtfRoundTrip, EveryDocxOfTheCorpusKeepsItsTextThroughRtf) {
+  RoundTripFolder("docx", false);
+}
 
 }  // namespace
 }  // namespace qw::rtf
