@@ -513,6 +513,7 @@ bool ContentExporter::IsLastParagraphOfMainStory(const Paragraph& paragraph) con
 
 int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
   ExportParagraphCore(paragraph, 0, 0, -1);
+  current_paragraph_index_ = paragraph.Index() + 1;
   const ExportFinalParagraphMark final_mark = options_->ExportFinalParagraphMark();
   const bool drop_mark =
       IsLastParagraphOfMainStory(paragraph) &&
@@ -712,10 +713,24 @@ void ContentExporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRu
   rtf::ExportFloatingObject(*this, run);
 }
 
+void ContentExporter::ExportParagraphs(int32_t from, int32_t to) {
+  current_paragraph_index_ = from;
+  DocumentModelExporter::ExportParagraphs(from, to);
+}
+
 int32_t ContentExporter::ExportTable(const TableInfo& table_info) {
-  if (!DocumentModel().DocumentCapabilities().TablesAllowed())
-    return DocumentModelExporter::ExportTable(table_info);
-  return ExportRtfTable(*this, table_info.Table());
+  qw::Table& table = table_info.Table();
+  const int32_t index = current_paragraph_index_;
+  if (index < table.StartParagraphIndex() || index > table.EndParagraphIndex()) {
+    // The paragraph's cell leads to a top table that does not hold it: written as a paragraph of
+    // its own, so that nothing is lost and no table is written twice.
+    return ExportParagraph(*PieceTable().Paragraphs().GetItem(index));
+  }
+  const int32_t last = DocumentModel().DocumentCapabilities().TablesAllowed()
+                           ? ExportRtfTable(*this, table)
+                           : DocumentModelExporter::ExportTable(table_info);
+  current_paragraph_index_ = last + 1;
+  return last;
 }
 
 }  // namespace qw::rtf

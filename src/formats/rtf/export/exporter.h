@@ -213,6 +213,7 @@ class ContentExporter : public DocumentModelExporter {
   void ExportSection(Section& section) override;
   void ExportTextRun(const TextRun& run) override;
   int32_t ExportTable(const TableInfo& table_info) override;
+  void ExportParagraphs(int32_t from, int32_t to) override;
   bool ShouldExportHiddenText() const override { return true; }
   std::u16string ClassName() const override { return u"TqwRtfContentExporter"; }
 
@@ -238,6 +239,9 @@ class ContentExporter : public DocumentModelExporter {
   std::unique_ptr<Builder> builder_;
   CharacterPropertiesExporter character_properties_exporter_;
   ParagraphPropertiesExporter paragraph_properties_exporter_;
+  // The paragraph the walk is at: a top table that does not hold it (a damaged table structure)
+  // is not written again for it.
+  int32_t current_paragraph_index_ = 0;
   // Permission boundaries are numbered per story in the order they start.
   std::map<const RangePermission*, int32_t> permission_numbers_;
 };

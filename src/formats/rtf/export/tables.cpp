@@ -73,7 +73,13 @@ class TableState : public PropertiesExporter {
   qw::Table* NestedTableAt(const TableCell& cell, int32_t index) const {
     TableCell* inner = TableCellsManagerOf(content_->PieceTable()).GetCell(index);
     for (; inner && inner != &cell; inner = inner->Table()->ParentCell()) {
-      if (inner->Table()->ParentCell() == &cell) return inner->Table();
+      qw::Table* table = inner->Table();
+      if (table->ParentCell() != &cell) continue;
+      // Only a table that lies within the cell from here on: a damaged structure must not
+      // write the same paragraphs twice.
+      if (table->StartParagraphIndex() < index || table->EndParagraphIndex() > cell.EndParagraphIndex())
+        return nullptr;
+      return table;
     }
     return nullptr;
   }
