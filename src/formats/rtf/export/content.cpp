@@ -174,9 +174,9 @@ void ContentExporter::CollectRangePermissionUsers() {
 void ContentExporter::ExportDocumentSettings() {
   qw::DocumentModel& model = DocumentModel();
   const DocumentProtectionProperties& protection = model.ProtectionProperties();
-  const bool has_password = protection.EnforceProtection() &&
-                            (!protection.PasswordHash().empty() ||
-                             !protection.Word2003PasswordHash().empty());
+  const bool has_password =
+      protection.EnforceProtection() &&
+      (!protection.PasswordHash().empty() || !protection.Word2003PasswordHash().empty());
   if (has_password) ExportDocumentInformation();
   builder_->WriteCommand("\\nouicompat");
   builder_->WriteCommand("\\splytwnine");
@@ -184,7 +184,8 @@ void ContentExporter::ExportDocumentSettings() {
   const qw::DocumentSettings& settings = model.DocumentSettings();
   const DocumentInfo defaults;
   if (settings.DefaultTabWidth() != defaults.DefaultTabWidth())
-    builder_->WriteCommand("\\deftab", UnitConverter().ModelUnitsToTwips(settings.DefaultTabWidth()));
+    builder_->WriteCommand("\\deftab",
+                           UnitConverter().ModelUnitsToTwips(settings.DefaultTabWidth()));
   if (settings.HyphenateDocument()) builder_->WriteCommand("\\hyphauto", 1);
   if (settings.DifferentOddAndEvenPages() != defaults.DifferentOddAndEvenPages())
     builder_->WriteCommand("\\facingp");
@@ -251,7 +252,8 @@ void ContentExporter::ExportDocumentInformation() {
   } else {
     builder_->WriteCommand("\\*\\password");
     const DocumentProtectionProperties::Bytes legacy = protection.Word2003PasswordHash();
-    if (!legacy.empty() && legacy.size() != 4) ThrowArgumentExceptionForIntegerValue(u"Hash", static_cast<int64_t>(legacy.size()));
+    if (!legacy.empty() && legacy.size() != 4)
+      ThrowArgumentExceptionForIntegerValue(u"Hash", static_cast<int64_t>(legacy.size()));
     uint32_t value = 0;
     for (size_t i = 0; i < legacy.size(); ++i) value |= uint32_t{legacy[i]} << (8 * i);
     static constexpr std::string_view kHex = "0123456789abcdef";
@@ -273,7 +275,8 @@ void ContentExporter::ExportFootNoteSettings() {
     const FootNoteInfo& info = first.FootNote().Info();
     const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex());
     if (!(info == defaults)) {
-      builder_->WriteCommand(info.Position() == FootNotePosition::BelowText ? "\\ftntj" : "\\ftnbj");
+      builder_->WriteCommand(info.Position() == FootNotePosition::BelowText ? "\\ftntj"
+                                                                            : "\\ftnbj");
       builder_->WriteCommand("\\ftnstart", info.StartingNumber());
       builder_->WriteCommand(NoteFormatKeyword("\\ftn", info.NumberingFormat(), "\\ftnnar"));
       switch (info.NumberingRestartType()) {
@@ -472,8 +475,7 @@ void ContentExporter::ExportSectionNotes(const Section& section) {
 
 void ContentExporter::ExportHeaderFooter(SectionHeaderFooterBase& story, std::string_view keyword,
                                          bool linked_to_previous) {
-  if (linked_to_previous || !DocumentModel().DocumentCapabilities().HeadersFootersAllowed())
-    return;
+  if (linked_to_previous || !DocumentModel().DocumentCapabilities().HeadersFootersAllowed()) return;
   builder_->OpenGroup();
   builder_->WriteCommand(keyword);
   try {
@@ -522,9 +524,9 @@ int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
   if (!drop_mark) {
     const bool section_end = dynamic_cast<const SectionRun*>(
                                  PieceTable().Runs().GetItem(paragraph.LastRunIndex())) != nullptr;
-    builder_->WriteCommand(
-        section_end && DocumentModel().DocumentCapabilities().SectionsAllowed() ? "\\sect"
-                                                                                : "\\par");
+    builder_->WriteCommand(section_end && DocumentModel().DocumentCapabilities().SectionsAllowed()
+                               ? "\\sect"
+                               : "\\par");
   }
   return paragraph.Index();
 }
@@ -539,8 +541,7 @@ void ContentExporter::ExportParagraphCore(const Paragraph& paragraph, int32_t ne
     const TextRunBase& first = *PieceTable().Runs().GetItem(paragraph.FirstRunIndex());
     const MergedCharacterProperties merged = first.GetMergedCharacterProperties();
     character_properties_exporter_.ExportCharacterProperties(
-        merged.Info(), merged.Options(),
-        {.size_only_when_set = true, .font_only_when_set = true});
+        merged.Info(), merged.Options(), {.size_only_when_set = true, .font_only_when_set = true});
     builder_->WriteText(number);
     builder_->CloseGroup();
   }
@@ -550,9 +551,9 @@ void ContentExporter::ExportParagraphCore(const Paragraph& paragraph, int32_t ne
   if (table_style_index >= 0) {
     // By the conditional types' order; the whole table has no keyword.
     static constexpr std::string_view kConditionKeywords[] = {
-        "\\tscswcell",       "\\tscsecell",       "\\tscnwcell",      "\\tscnecell",
-        "\\tscbandhorzeven", "\\tscbandhorzodd",  "\\tscbandverteven", "\\tscbandvertodd",
-        "\\tsclastcol",      "\\tscfirstcol",     "\\tsclastrow",     "\\tscfirstrow"};
+        "\\tscswcell",       "\\tscsecell",      "\\tscnwcell",       "\\tscnecell",
+        "\\tscbandhorzeven", "\\tscbandhorzodd", "\\tscbandverteven", "\\tscbandvertodd",
+        "\\tsclastcol",      "\\tscfirstcol",    "\\tsclastrow",      "\\tscfirstrow"};
     for (size_t type = 0; type < std::size(kConditionKeywords); ++type) {
       if ((conditional_types & (1u << type)) == 0) continue;
       builder_->WriteCommand(kConditionKeywords[type]);
@@ -578,10 +579,10 @@ void ContentExporter::WriteCharacterStyle(const TextRunBase& run) {
   const auto found = map.find(style.StyleName());
   if (found == map.end()) return;
   const auto& paragraph = static_cast<const Paragraph&>(*run.Paragraph());
-  const ParagraphStyle* paragraph_style = paragraph.ParagraphStyleIndex() > 0
-                                              ? DocumentModel().ParagraphStyles().GetItem(
-                                                    paragraph.ParagraphStyleIndex())
-                                              : nullptr;
+  const ParagraphStyle* paragraph_style =
+      paragraph.ParagraphStyleIndex() > 0
+          ? DocumentModel().ParagraphStyles().GetItem(paragraph.ParagraphStyleIndex())
+          : nullptr;
   if (paragraph_style && paragraph_style->LinkedStyle() == &style) return;
   builder_->WriteCommand("\\cs", found->second);
 }

@@ -151,8 +151,8 @@ void Exporter::WriteFontEntry(int32_t index, const std::u16string& name) {
     } else if (SurvivesCodePage(rtf_options_->ActualEncoding(), name)) {
       code_page = rtf_options_->ActualEncoding();
     } else {
-      for (const int32_t candidate : {1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 874,
-                                      932, 936, 949, 950}) {
+      for (const int32_t candidate :
+           {1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 874, 932, 936, 949, 950}) {
         if (SurvivesCodePage(candidate, name)) {
           code_page = candidate;
           break;

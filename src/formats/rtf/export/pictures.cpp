@@ -235,8 +235,8 @@ void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRu
     builder.WriteShapeBoolProperty(u"fFilled", false);
   }
   if (properties.UseHorizontalPositionAlignment())
-    builder.WriteShapeIntegerProperty(u"posh",
-                                      static_cast<int32_t>(properties.HorizontalPositionAlignment()));
+    builder.WriteShapeIntegerProperty(
+        u"posh", static_cast<int32_t>(properties.HorizontalPositionAlignment()));
   if (properties.UseHorizontalPositionType()) {
     static constexpr int32_t kRelH[] = {1, 3, 2, 0, 4, 5, 6, 7};  // by the model's order
     builder.WriteShapeIntegerProperty(
@@ -299,9 +299,8 @@ void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRu
   } else if (TextBoxContentType* text_box = run.Content().TextBox()) {
     builder.OpenGroup();
     builder.WriteCommand("\\shptxt");
-    content.PerformExportPieceTable(text_box->PieceTable(), [&content] {
-      content.ExportTextBoxContent();
-    });
+    content.PerformExportPieceTable(text_box->PieceTable(),
+                                    [&content] { content.ExportTextBoxContent(); });
     builder.CloseGroup();
   }
   builder.CloseGroup();

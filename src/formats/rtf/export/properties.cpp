@@ -31,20 +31,34 @@ std::u16string FoldName(std::u16string_view name) {
   return folded;
 }
 
-constexpr std::string_view kUnderlineKeywords[] = {
-    "",       "\\ul",       "\\uld",        "\\uldash",        "\\uldashd",  "\\uldashdd",
-    "\\uldb", "\\ulhwave",  "\\ulldash",    "\\ulth",          "\\ulthd",    "\\ulthdash",
-    "\\ulthdashd", "\\ulthdashdd", "\\ulthldash", "\\ululdbwave", "\\ulwave", "\\ul"};
+constexpr std::string_view kUnderlineKeywords[] = {"",
+                                                   "\\ul",
+                                                   "\\uld",
+                                                   "\\uldash",
+                                                   "\\uldashd",
+                                                   "\\uldashdd",
+                                                   "\\uldb",
+                                                   "\\ulhwave",
+                                                   "\\ulldash",
+                                                   "\\ulth",
+                                                   "\\ulthd",
+                                                   "\\ulthdash",
+                                                   "\\ulthdashd",
+                                                   "\\ulthdashdd",
+                                                   "\\ulthldash",
+                                                   "\\ululdbwave",
+                                                   "\\ulwave",
+                                                   "\\ul"};
 
 // Every style up to Inset in the model's order; the art styles go through their numbers.
 constexpr std::string_view kBorderKeywords[] = {
-    "\\brdrnil",      "\\brdrnone",     "\\brdrs",        "",
-    "\\brdrdb",       "\\brdrdot",      "\\brdrdash",     "\\brdrdashd",
-    "\\brdrdashdd",   "\\brdrtriple",   "\\brdrthtnsg",   "\\brdrtnthsg",
-    "\\brdrtnthtnsg", "\\brdrthtnmg",   "\\brdrtnthmg",   "\\brdrtnthtnmg",
-    "\\brdrthtnlg",   "\\brdrtnthlg",   "\\brdrtnthtnlg", "\\brdrwavy",
-    "\\brdrwavydb",   "\\brdrdashsm",   "\\brdrdashdotstr", "\\brdremboss",
-    "\\brdrengrave",  "\\brdroutset",   "\\brdrinset"};
+    "\\brdrnil",      "\\brdrnone",   "\\brdrs",          "",
+    "\\brdrdb",       "\\brdrdot",    "\\brdrdash",       "\\brdrdashd",
+    "\\brdrdashdd",   "\\brdrtriple", "\\brdrthtnsg",     "\\brdrtnthsg",
+    "\\brdrtnthtnsg", "\\brdrthtnmg", "\\brdrtnthmg",     "\\brdrtnthtnmg",
+    "\\brdrthtnlg",   "\\brdrtnthlg", "\\brdrtnthtnlg",   "\\brdrwavy",
+    "\\brdrwavydb",   "\\brdrdashsm", "\\brdrdashdotstr", "\\brdremboss",
+    "\\brdrengrave",  "\\brdroutset", "\\brdrinset"};
 
 }  // namespace
 
@@ -199,8 +213,8 @@ void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterForma
     }
   }
   if (!IsEmptyOrTransparent(info.UnderlineColor()))
-    builder.WriteCommand("\\ulc",
-                         Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.UnderlineColor())));
+    builder.WriteCommand(
+        "\\ulc", Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.UnderlineColor())));
 }
 
 void CharacterPropertiesExporter::ExportParagraphMarkProperties(
@@ -230,16 +244,14 @@ void CharacterPropertiesExporter::ExportCore(const CharacterFormattingInfo& info
     const auto type = static_cast<size_t>(info.FontUnderlineType());
     if (type < std::size(kUnderlineKeywords)) builder.WriteCommand(kUnderlineKeywords[type]);
   }
-  const bool write_font =
-      !checks.font_only_when_set || !used ||
-      used->GetValue(UsedCharacterFormattingOption::UseFontName);
+  const bool write_font = !checks.font_only_when_set || !used ||
+                          used->GetValue(UsedCharacterFormattingOption::UseFontName);
   if (write_font) {
     const int32_t font = Helper().GetFontNameIndex(info.FontName());
     if (font != Helper().DefaultFontIndex()) builder.WriteCommand("\\f", font);
   }
-  const bool write_size =
-      !checks.size_only_when_set || !used ||
-      used->GetValue(UsedCharacterFormattingOption::UseDoubleFontSize);
+  const bool write_size = !checks.size_only_when_set || !used ||
+                          used->GetValue(UsedCharacterFormattingOption::UseDoubleFontSize);
   if (write_size && info.DoubleFontSize() != 24)
     builder.WriteCommand("\\fs", info.DoubleFontSize());
 }
@@ -248,11 +260,10 @@ void CharacterPropertiesExporter::ExportCore(const CharacterFormattingInfo& info
 
 void ParagraphPropertiesExporter::WriteBorders(const ParagraphFormattingInfo& info) {
   const BorderInfo default_border;
-  const std::pair<std::string_view, const BorderInfo*> sides[] = {
-      {"\\brdrt", &info.TopBorder()},
-      {"\\brdrl", &info.LeftBorder()},
-      {"\\brdrb", &info.BottomBorder()},
-      {"\\brdrr", &info.RightBorder()}};
+  const std::pair<std::string_view, const BorderInfo*> sides[] = {{"\\brdrt", &info.TopBorder()},
+                                                                  {"\\brdrl", &info.LeftBorder()},
+                                                                  {"\\brdrb", &info.BottomBorder()},
+                                                                  {"\\brdrr", &info.RightBorder()}};
   for (const auto& [keyword, border] : sides) {
     if (border->Style() == BorderLineStyle::None || *border == default_border) continue;
     RtfBuilder().WriteCommand(keyword);

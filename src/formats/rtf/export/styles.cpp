@@ -129,11 +129,13 @@ void StyleExporter::ExportTableStyles() {
       if (found != numbers.end()) builder_->WriteCommand("\\sbasedon", found->second);
     }
     if (style.Primary()) builder_->WriteCommand("\\sqformat");
-    MergedCharacterProperties character = style.GetMergedCharacterProperties(ConditionalTableStyleType::WholeTable);
+    MergedCharacterProperties character =
+        style.GetMergedCharacterProperties(ConditionalTableStyleType::WholeTable);
     character.Merge(document_model_->DefaultCharacterProperties());
     character_properties_exporter_.ExportCharacterProperties(
         character.Info(), character.Options(), {.color_only_when_not_automatic = true});
-    MergedParagraphProperties paragraph = style.GetMergedParagraphProperties(ConditionalTableStyleType::WholeTable);
+    MergedParagraphProperties paragraph =
+        style.GetMergedParagraphProperties(ConditionalTableStyleType::WholeTable);
     paragraph.Merge(document_model_->DefaultParagraphProperties());
     paragraph_properties_exporter_.ExportParagraphPropertiesCore(paragraph.Info(), true);
     WriteStyleName(style.StyleName());

@@ -77,7 +77,8 @@ class TableState : public PropertiesExporter {
       if (table->ParentCell() != &cell) continue;
       // Only a table that lies within the cell from here on: a damaged structure must not
       // write the same paragraphs twice.
-      if (table->StartParagraphIndex() < index || table->EndParagraphIndex() > cell.EndParagraphIndex())
+      if (table->StartParagraphIndex() < index ||
+          table->EndParagraphIndex() > cell.EndParagraphIndex())
         return nullptr;
       return table;
     }
@@ -115,9 +116,8 @@ class TableState : public PropertiesExporter {
   }
 
   int32_t LayoutToTwips(int64_t layout) const {
-    const auto clamped = static_cast<int32_t>(
-        std::clamp<int64_t>(layout, std::numeric_limits<int32_t>::min(),
-                            std::numeric_limits<int32_t>::max()));
+    const auto clamped = static_cast<int32_t>(std::clamp<int64_t>(
+        layout, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     return Twips(DocumentModel().ToDocumentLayoutUnitConverter().ToModelUnits(clamped));
   }
 
@@ -182,8 +182,8 @@ class TableState : public PropertiesExporter {
     for (int32_t i = 0; i < grid_before && i < static_cast<int32_t>(grid_->columns.size()); ++i)
       before += grid_->columns[static_cast<size_t>(i)].width;
     const WidthUnitInfo& indent = table.TableIndent().Info();
-    const int32_t indent_twips = indent.Type() == WidthUnitType::ModelUnits ? Twips(indent.Value())
-                                                                            : 0;
+    const int32_t indent_twips =
+        indent.Type() == WidthUnitType::ModelUnits ? Twips(indent.Value()) : 0;
     if (row_left_offset_ == kNotComputed) {
       const TableCell* first = row.Cells().Count() > 0 ? row.Cells().GetItem(0) : nullptr;
       row_left_offset_ = 0;
@@ -195,14 +195,17 @@ class TableState : public PropertiesExporter {
     const int32_t left = LayoutToTwips(before) + indent_twips - row_left_offset_;
     builder.WriteCommand("\\trleft", left);
     const HeightUnitInfo& height = properties.Height().Info();
-    if (height.Type() == HeightUnitType::Minimum) builder.WriteCommand("\\trrh", Twips(height.Value()));
-    if (height.Type() == HeightUnitType::Exact) builder.WriteCommand("\\trrh", -Twips(height.Value()));
+    if (height.Type() == HeightUnitType::Minimum)
+      builder.WriteCommand("\\trrh", Twips(height.Value()));
+    if (height.Type() == HeightUnitType::Exact)
+      builder.WriteCommand("\\trrh", -Twips(height.Value()));
     if (properties.Header()) WriteBoolKeyword("\\trhdr", true);
     if (properties.CantSplit()) WriteBoolKeyword("\\trkeep", true);
     WriteWidthUnit(table.PreferredWidth().Info(), "\\trftsWidth", "\\trwWidth");
     WriteWidthUnit(properties.WidthBefore().Info(), "\\trftsWidthB", "\\trwWidthB");
     WriteWidthUnit(properties.WidthAfter().Info(), "\\trftsWidthA", "\\trwWidthA");
-    if (table.TableLayout() == RichEditTableLayoutType::Autofit) builder.WriteCommand("\\trautofit", 1);
+    if (table.TableLayout() == RichEditTableLayoutType::Autofit)
+      builder.WriteCommand("\\trautofit", 1);
     const WidthUnitInfo& spacing = properties.CellSpacing().Info();
     WriteWidthUnitInTwips(spacing, "\\trspdfl", "\\trspdl");
     WriteWidthUnitInTwips(spacing, "\\trspdfb", "\\trspdb");
@@ -244,8 +247,8 @@ class TableState : public PropertiesExporter {
       column += span;
       WriteCellProperties(cell);
       builder.WriteCommand("\\cellx", static_cast<int32_t>(std::clamp<int64_t>(
-                                           left + right, std::numeric_limits<int32_t>::min(),
-                                           std::numeric_limits<int32_t>::max())));
+                                          left + right, std::numeric_limits<int32_t>::min(),
+                                          std::numeric_limits<int32_t>::max())));
     }
   }
 

@@ -109,7 +109,8 @@ void TableConverter::ConvertTables(const TableCollection& tables, bool copy_sing
 // Merged cells drop paragraphs while later tables convert, so the ranges are read from the model's
 // cells once all are done. A nested table's paragraphs take its style over the outer one's.
 void TableConverter::RecordParagraphTableStyles() const {
-  std::map<int32_t, int32_t>& styles = reader_->Importer().GetPieceTableInfo().ParagraphTableStyles();
+  std::map<int32_t, int32_t>& styles =
+      reader_->Importer().GetPieceTableInfo().ParagraphTableStyles();
   for (const auto& [table, rtf_style] : converted_tables_) {
     for (int32_t r = 0; r < table->Rows().Count(); ++r) {
       table->Rows().GetItem(r)->ForEachCell([&styles, rtf_style = rtf_style](qw::TableCell& cell) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/art_borders.h"
+#include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/table_reader.h"
 #include "model/core/unit_converters.h"

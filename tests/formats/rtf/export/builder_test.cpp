@@ -25,18 +25,34 @@ TEST(RtfBuilder, SpellsWordsTextAndEscapes) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"space before text", [](Builder& b) { b.WriteCommand("\\b"); b.WriteText(u"Hello"); },
+      {"space before text",
+       [](Builder& b) {
+         b.WriteCommand("\\b");
+         b.WriteText(u"Hello");
+       },
        "\\b Hello"},
-      {"no space before a brace", [](Builder& b) { b.WriteCommand("\\b"); b.OpenGroup(); },
+      {"no space before a brace",
+       [](Builder& b) {
+         b.WriteCommand("\\b");
+         b.OpenGroup();
+       },
        "\\b{"},
-      {"words in a row", [](Builder& b) { b.WriteCommand("\\b"); b.WriteCommand("\\i"); },
+      {"words in a row",
+       [](Builder& b) {
+         b.WriteCommand("\\b");
+         b.WriteCommand("\\i");
+       },
        "\\b\\i"},
       {"text escapes", [](Builder& b) { b.WriteText(u"a{b}\\c"); }, "a\\{b\\}\\\\c"},
       {"pcdata escapes", [](Builder& b) { b.WritePCData(u"a{b}\\c\n"); },
        "a\\'7bb\\'7d\\'5cc\\'0a"},
-      {"breaks", [](Builder& b) { b.WriteText(u"\t\v\f\x0E"); },
-       "\\tab \\line \\page \\column "},
-      {"no-break space and hidden hyphen", [](Builder& b) { b.WriteText(u"a\xA0\x1F" u"b"); },
+      {"breaks", [](Builder& b) { b.WriteText(u"\t\v\f\x0E"); }, "\\tab \\line \\page \\column "},
+      {"no-break space and hidden hyphen",
+       [](Builder& b) {
+         b.WriteText(
+             u"a\xA0\x1F"
+             u"b");
+       },
        "a\\~b"},
       {"latin letter", [](Builder& b) { b.WriteChar(u'\xE9'); }, "\\u233\\'e9"},
       {"above 7FFF is negative", [](Builder& b) { b.WriteChar(u'\xFEFF'); }, "\\u-257\\'3f"},
@@ -66,9 +82,8 @@ TEST(RtfBuilder, OnlyHexDataIsBrokenIntoLines) {
   const size_t second = out.find("\r\n", 10 + 94 * 2 + 2);
   EXPECT_EQ(second, 10u + 94 * 2 + 2 + 100 * 2);
   const std::string text(5000, 'x');
-  const std::string long_text = Written([&text](Builder& b) {
-    b.WriteText(std::u16string(text.begin(), text.end()));
-  });
+  const std::string long_text =
+      Written([&text](Builder& b) { b.WriteText(std::u16string(text.begin(), text.end())); });
   EXPECT_EQ(long_text.find('\n'), std::string::npos);
 }
 

@@ -206,15 +206,11 @@ class RtfRoundTrip : public ::testing::Test {
   }
 };
 
-TEST_F(RtfRoundTrip, EveryRtfOfTheCorpusComesBackAsItWasRead) {
-  RoundTripFolder("rtf", true);
-}
+TEST_F(RtfRoundTrip, EveryRtfOfTheCorpusComesBackAsItWasRead) { RoundTripFolder("rtf", true); }
 
 // The formatting of DOCX documents through RTF is the DOCX reader's to compare; the text must
 // come back.
-TEST_F(RtfRoundTrip, EveryDocxOfTheCorpusKeepsItsTextThroughRtf) {
-  RoundTripFolder("docx", false);
-}
+TEST_F(RtfRoundTrip, EveryDocxOfTheCorpusKeepsItsTextThroughRtf) { RoundTripFolder("docx", false); }
 
 }  // namespace
 }  // namespace qw::rtf

@@ -192,8 +192,8 @@ TEST(RtfStyles, CellParagraphsKeepOnlyWhatDiffersFromTheTableStyle) {
         UsedParagraphFormattingOption::UseAlignment);
   };
   const auto own_bold = [&story](int32_t index) {
-    const auto* run = static_cast<const TextRunBase*>(
-        story.Runs()[story.Paragraphs()[index]->FirstRunIndex()]);
+    const auto* run =
+        static_cast<const TextRunBase*>(story.Runs()[story.Paragraphs()[index]->FirstRunIndex()]);
     return run->CharacterPropertiesInfo().Options().GetValue(
         UsedCharacterFormattingOption::UseFontBold);
   };
