@@ -147,6 +147,8 @@ void ContentExporter::ExportDefaultProperties() {
       helper_->GetColorIndex(0xFF000000);
     character_properties_exporter_.ExportCharacterProperties(
         defaults.Info(), defaults.Options(), {.color_only_when_not_automatic = true});
+    // A reader takes a default group without a size as 10 points: 12 points must be said.
+    if (defaults.Info().DoubleFontSize() == 24) builder_->WriteCommand("\\fs", 24);
     helper_->SetDefaultCharacterProperties(builder_->RtfContent().ToString());
   }
   if (!helper_->DefaultParagraphProperties()) {

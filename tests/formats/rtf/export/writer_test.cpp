@@ -15,7 +15,9 @@
 #include "formats/rtf/import/art_borders.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
+#include "model/document/piece_table.h"
 #include "model/formatting/border_line_style.h"
+#include "model/story/text_runs.h"
 
 namespace qw::rtf {
 namespace {
@@ -132,6 +134,28 @@ TEST_F(RtfWriter, StylesNumberedWithTheirParents) {
   EXPECT_NE(out.find("{\\s1\\sbasedon0\\ql Base;}"), std::string::npos) << out;
   EXPECT_NE(out.find("{\\s2\\sbasedon1\\ql Child;}"), std::string::npos) << out;
   EXPECT_NE(out.find("\\pard\\plain\\s2"), std::string::npos) << out;
+}
+
+// The document's RTF text, given back, gives the same document.
+TEST_F(RtfWriter, RtfTextComesBackThroughSetRtfText) {
+  auto model = Read("{\\rtf1{\\fonttbl{\\f0 Calibri;}}one {\\b bold} word\\par two\\par}");
+  InternalAPI& api = InternalAPIOf(*model);
+  const std::u16string rtf = api.RtfText();
+  auto again = DocumentModel::Create();
+  AddDocumentFormatServices(*again);
+  InternalAPIOf(*again).SetRtfText(rtf);
+  const PieceTable& first = *model->MainPieceTable();
+  const PieceTable& second = *again->MainPieceTable();
+  ASSERT_EQ(second.Paragraphs().Count(), first.Paragraphs().Count());
+  ASSERT_EQ(second.Runs().Count(), first.Runs().Count());
+  for (int32_t r = 0; r < first.Runs().Count(); ++r) {
+    EXPECT_EQ(second.Run(r)->GetPlainText(second.TextBuffer()),
+              first.Run(r)->GetPlainText(first.TextBuffer()));
+    EXPECT_EQ(second.Run(r)->MergedCharacterFormatting().FontBold(),
+              first.Run(r)->MergedCharacterFormatting().FontBold());
+  }
+  EXPECT_EQ(again->DefaultCharacterProperties().Info().Info().DoubleFontSize(),
+            model->DefaultCharacterProperties().Info().Info().DoubleFontSize());
 }
 
 TEST(RtfArtBorders, NumbersAndStylesAgree) {
