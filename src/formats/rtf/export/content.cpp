@@ -173,13 +173,21 @@ void ContentExporter::CollectRangePermissionUsers() {
   }
 }
 
+bool ContentExporter::HasDocumentPassword() const {
+  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  return protection.EnforceProtection() &&
+         (!protection.PasswordHash().empty() || !protection.Word2003PasswordHash().empty());
+}
+
+bool ContentExporter::HasModernPasswordHash() const {
+  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  return !protection.PasswordHash().empty() &&
+         static_cast<int32_t>(protection.HashAlgorithmType()) != 0;
+}
+
 void ContentExporter::ExportDocumentSettings() {
   qw::DocumentModel& model = DocumentModel();
-  const DocumentProtectionProperties& protection = model.ProtectionProperties();
-  const bool has_password =
-      protection.EnforceProtection() &&
-      (!protection.PasswordHash().empty() || !protection.Word2003PasswordHash().empty());
-  if (has_password) ExportDocumentInformation();
+  if (ShouldExportDocumentInformation()) ExportDocumentInformation();
   builder_->WriteCommand("\\nouicompat");
   builder_->WriteCommand("\\splytwnine");
   builder_->WriteCommand("\\htmautsp");
@@ -192,27 +200,8 @@ void ContentExporter::ExportDocumentSettings() {
   if (settings.DifferentOddAndEvenPages() != defaults.DifferentOddAndEvenPages())
     builder_->WriteCommand("\\facingp");
   if (settings.DisplayBackgroundShape()) builder_->WriteCommand("\\viewbksp", 1);
-  const AlphaColor background = settings.PageBackColor();
-  if (background != 0 && background != kTransparentWhite) {
-    builder_->OpenGroup();
-    builder_->WriteCommand("\\*\\background");
-    builder_->OpenGroup();
-    builder_->WriteCommand("\\shp");
-    builder_->OpenGroup();
-    builder_->WriteCommand("\\*\\shpinst");
-    builder_->WriteShapeColorProperty(u"fillColor", background);
-    builder_->CloseGroup();
-    builder_->CloseGroup();
-    builder_->CloseGroup();
-  }
-  if (protection.EnforceProtection()) {
-    builder_->WriteCommand("\\enforceprot", 1);
-    if (protection.ProtectionType() == DocumentProtectionType::ReadOnly) {
-      builder_->WriteCommand("\\annotprot");
-      builder_->WriteCommand("\\readprot");
-      builder_->WriteCommand("\\protlevel", 3);
-    }
-  }
+  ExportPageBackground();
+  ExportDocumentProtectionProperties();
   {
     bool foot_notes = false;
     bool end_notes = false;
@@ -225,46 +214,86 @@ void ContentExporter::ExportDocumentSettings() {
   ExportFootNoteSettings();
 }
 
-void ContentExporter::ExportDocumentInformation() {
+void ContentExporter::ExportPageBackground() {
+  const AlphaColor background = DocumentModel().DocumentSettings().PageBackColor();
+  if (background == 0 || background == kTransparentWhite) return;
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\*\\background");
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\shp");
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\*\\shpinst");
+  builder_->WriteShapeColorProperty(u"fillColor", background);
+  builder_->CloseGroup();
+  builder_->CloseGroup();
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportDocumentProtectionProperties() {
   const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  if (!protection.EnforceProtection()) return;
+  builder_->WriteCommand("\\enforceprot", 1);
+  if (protection.ProtectionType() == DocumentProtectionType::ReadOnly) {
+    builder_->WriteCommand("\\annotprot");
+    builder_->WriteCommand("\\readprot");
+    builder_->WriteCommand("\\protlevel", 3);
+  }
+}
+
+void ContentExporter::ExportDocumentInformation() {
   builder_->OpenGroup();
   builder_->WriteCommand("\\info");
+  ExportPasswordInformation();
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportPasswordInformation() {
+  if (!HasDocumentPassword()) return;
   builder_->OpenGroup();
-  const DocumentProtectionProperties::Bytes hash = protection.PasswordHash();
-  if (!hash.empty() && static_cast<int32_t>(protection.HashAlgorithmType()) != 0) {
-    builder_->WriteCommand("\\*\\passwordhash");
-    const DocumentProtectionProperties::Bytes salt = protection.PasswordPrefix();
-    std::vector<uint8_t> block;
-    const auto put = [&block](uint32_t value) {
-      for (int shift = 0; shift < 32; shift += 8) block.push_back((value >> shift) & 0xFF);
-    };
-    put(1);
-    put(static_cast<uint32_t>(hash.size() + salt.size() + 40));
-    put(1);
-    put(static_cast<uint32_t>(protection.HashAlgorithmType()) | 0x8000u);
-    put(static_cast<uint32_t>(protection.HashIterationCount()));
-    put(static_cast<uint32_t>(hash.size()));
-    put(static_cast<uint32_t>(salt.size()));
-    put(0);
-    put(0);
-    put(0);
-    block.insert(block.end(), hash.begin(), hash.end());
-    block.insert(block.end(), salt.begin(), salt.end());
-    builder_->WriteByteArrayAsHex(block);
+  if (HasModernPasswordHash()) {
+    ExportModernPasswordHash();
   } else {
-    builder_->WriteCommand("\\*\\password");
-    const DocumentProtectionProperties::Bytes legacy = protection.Word2003PasswordHash();
-    if (!legacy.empty() && legacy.size() != 4)
-      ThrowArgumentExceptionForIntegerValue(u"Hash", static_cast<int64_t>(legacy.size()));
-    uint32_t value = 0;
-    for (size_t i = 0; i < legacy.size(); ++i) value |= uint32_t{legacy[i]} << (8 * i);
-    static constexpr std::string_view kHex = "0123456789abcdef";
-    std::string digits(8, '0');
-    for (int i = 7; i >= 0; --i, value >>= 4) digits[static_cast<size_t>(i)] = kHex[value & 0xF];
-    builder_->WriteTextDirect(std::string_view(digits));
+    ExportLegacyPasswordHash();
   }
   builder_->CloseGroup();
-  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportModernPasswordHash() {
+  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  builder_->WriteCommand("\\*\\passwordhash");
+  const DocumentProtectionProperties::Bytes hash = protection.PasswordHash();
+  const DocumentProtectionProperties::Bytes salt = protection.PasswordPrefix();
+  std::vector<uint8_t> block;
+  const auto put = [&block](uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) block.push_back((value >> shift) & 0xFF);
+  };
+  put(1);
+  put(static_cast<uint32_t>(hash.size() + salt.size() + 40));
+  put(1);
+  put(static_cast<uint32_t>(protection.HashAlgorithmType()) | 0x8000u);
+  put(static_cast<uint32_t>(protection.HashIterationCount()));
+  put(static_cast<uint32_t>(hash.size()));
+  put(static_cast<uint32_t>(salt.size()));
+  put(0);
+  put(0);
+  put(0);
+  block.insert(block.end(), hash.begin(), hash.end());
+  block.insert(block.end(), salt.begin(), salt.end());
+  builder_->WriteByteArrayAsHex(block);
+}
+
+void ContentExporter::ExportLegacyPasswordHash() {
+  builder_->WriteCommand("\\*\\password");
+  const DocumentProtectionProperties::Bytes legacy =
+      DocumentModel().ProtectionProperties().Word2003PasswordHash();
+  if (!legacy.empty() && legacy.size() != 4)
+    ThrowArgumentExceptionForIntegerValue(u"Hash", static_cast<int64_t>(legacy.size()));
+  uint32_t value = 0;
+  for (size_t i = 0; i < legacy.size(); ++i) value |= uint32_t{legacy[i]} << (8 * i);
+  static constexpr std::string_view kHex = "0123456789abcdef";
+  std::string digits(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4) digits[static_cast<size_t>(i)] = kHex[value & 0xF];
+  builder_->WriteTextDirect(std::string_view(digits));
 }
 
 void ContentExporter::ExportFootNoteSettings() {

@@ -219,7 +219,15 @@ class ContentExporter : public DocumentModelExporter {
 
  private:
   void ExportDocumentSettings();
+  bool ShouldExportDocumentInformation() const { return HasDocumentPassword(); }
+  bool HasDocumentPassword() const;
+  bool HasModernPasswordHash() const;
   void ExportDocumentInformation();
+  void ExportPasswordInformation();
+  void ExportModernPasswordHash();
+  void ExportLegacyPasswordHash();
+  void ExportPageBackground();
+  void ExportDocumentProtectionProperties();
   void ExportFootNoteSettings();
   void ExportSectionProperties(const Section& section);
   void ExportSectionColumns(const Section& section);

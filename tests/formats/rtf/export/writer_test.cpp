@@ -81,6 +81,12 @@ TEST_F(RtfWriter, BodyPieces) {
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\fs22 x}\\par}", "\\fs22"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\docvar {X}{5}}x\\par}", "{\\*\\docvar{X}{5}}"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\footnote x}y\\par}", "y"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\info{\\*\\password 1a2b3c4d}}\\enforceprot1"
+       "\\annotprot\\readprot\\protlevel3 x\\par}",
+       "{\\info{\\*\\password 1a2b3c4d}}"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\info{\\*\\password 1a2b3c4d}}\\enforceprot1"
+       "\\annotprot\\readprot\\protlevel3 x\\par}",
+       "\\enforceprot1\\annotprot\\readprot\\protlevel3"},
   };
   for (const Case& c : cases) {
     const std::string out = Written(c.rtf);
