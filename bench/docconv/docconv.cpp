@@ -40,6 +40,7 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/export/open_xml_export_format.h"
 #include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/export/rtf_export_format.h"
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 
@@ -72,6 +73,7 @@ void RegisterFormats() {
   qw::RegisterOpenXmlImportFormat();
   qw::RegisterRtfImportFileFormat();
   qw::RegisterOpenXmlExportFormat();
+  qw::RegisterRtfExportFormat();
 }
 
 // Loads one file; the error message on failure, nothing on success.

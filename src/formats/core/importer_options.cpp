@@ -81,6 +81,16 @@ void OpenXmlDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
   limit_font_name_to_31_chars_ = other->limit_font_name_to_31_chars_;
 }
 
+void RtfDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
+  DocumentExporterOptions::CopyFrom(source);
+  const auto* other = dynamic_cast<const RtfDocumentExporterOptions*>(&source);
+  if (!other) return;
+  wrap_content_in_group_ = other->wrap_content_in_group_;
+  list_export_format_ = other->list_export_format_;
+  export_final_paragraph_mark_ = other->export_final_paragraph_mark_;
+  compatibility_ = other->compatibility_;
+}
+
 void PlainTextDocumentExporterOptions::CopyFrom(const IExporterOptions& source) {
   DocumentExporterOptions::CopyFrom(source);
   const auto* other = dynamic_cast<const PlainTextDocumentExporterOptions*>(&source);

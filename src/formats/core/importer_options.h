@@ -214,6 +214,59 @@ class OpenXmlDocumentExporterOptions final : public DocumentExporterOptions {
   bool limit_font_name_to_31_chars_ = true;
 };
 
+enum class RtfNumberingListExportFormat : uint8_t { PlainTextFormat, RtfFormat };
+enum class ExportFinalParagraphMark : uint8_t { Always, Never, SelectedOnly };
+enum class RtfRunBackColorExportMode : uint8_t { Chcbpat, Highlight, Both };
+
+// Switches for readers that take RTF differently: how text backgrounds are spelled, a metafile
+// copy of every picture, kerning around every text run.
+class RtfDocumentExporterCompatibilityOptions {
+ public:
+  void Reset() { *this = RtfDocumentExporterCompatibilityOptions(); }
+  RtfRunBackColorExportMode BackColorExportMode() const { return back_color_export_mode_; }
+  void SetBackColorExportMode(RtfRunBackColorExportMode value) { back_color_export_mode_ = value; }
+  bool DuplicateObjectAsMetafile() const { return duplicate_object_as_metafile_; }
+  void SetDuplicateObjectAsMetafile(bool value) { duplicate_object_as_metafile_ = value; }
+  bool Kerning() const { return kerning_; }
+  void SetKerning(bool value) { kerning_ = value; }
+
+ private:
+  RtfRunBackColorExportMode back_color_export_mode_ = RtfRunBackColorExportMode::Chcbpat;
+  bool duplicate_object_as_metafile_ = false;
+  bool kerning_ = false;
+};
+
+class RtfDocumentExporterOptions final : public DocumentExporterOptions {
+ public:
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Rtf; }
+  // Copies the RTF switches (the compatibility ones too); the target and the encoding as every
+  // exporter does.
+  void CopyFrom(const IExporterOptions& source) override;
+  void Reset() { *this = RtfDocumentExporterOptions(); }
+
+  bool WrapContentInGroup() const { return wrap_content_in_group_; }
+  void SetWrapContentInGroup(bool value) { wrap_content_in_group_ = value; }
+  RtfNumberingListExportFormat ListExportFormat() const { return list_export_format_; }
+  void SetListExportFormat(RtfNumberingListExportFormat value) { list_export_format_ = value; }
+  qw::ExportFinalParagraphMark ExportFinalParagraphMark() const {
+    return export_final_paragraph_mark_;
+  }
+  void SetExportFinalParagraphMark(qw::ExportFinalParagraphMark value) {
+    export_final_paragraph_mark_ = value;
+  }
+  RtfDocumentExporterCompatibilityOptions& Compatibility() { return compatibility_; }
+  const RtfDocumentExporterCompatibilityOptions& Compatibility() const { return compatibility_; }
+  void SetCompatibility(const RtfDocumentExporterCompatibilityOptions& value) {
+    compatibility_ = value;
+  }
+
+ private:
+  bool wrap_content_in_group_ = false;
+  RtfNumberingListExportFormat list_export_format_ = RtfNumberingListExportFormat::RtfFormat;
+  qw::ExportFinalParagraphMark export_final_paragraph_mark_ = qw::ExportFinalParagraphMark::Always;
+  RtfDocumentExporterCompatibilityOptions compatibility_;
+};
+
 class BeforeImportEventArgs : public EventArgs {
  public:
   BeforeImportEventArgs(RichEditDocumentFormat document_format, IImporterOptions& options)

@@ -316,20 +316,18 @@ void EmptyHistory::ClearCore(bool cut_off_redo_tail) {
 void EmptyHistory::ReleaseKeptItems() {
   if (kept_items_.empty()) return;
   ReleasingItems();
+  kept_item_set_.clear();
   kept_items_.clear();
 }
 
 bool EmptyHistory::IsInNewestStep(const HistoryItem* item) const {
-  // Searched from the newest: the question is nearly always about the last item kept, and a
-  // reader's batch keeps one item per run and paragraph, so a search from the oldest made
-  // loading quadratic.
-  return item && std::any_of(kept_items_.rbegin(), kept_items_.rend(),
-                             [item](const auto& kept) { return kept.get() == item; });
+  return item && kept_item_set_.contains(item);
 }
 
 HistoryItem* EmptyHistory::Keep(std::unique_ptr<HistoryItem> item) {
   // Outside a batch the previous item has had its chance to be executed.
   if (TransactionLevel() == 0) ReleaseKeptItems();
+  kept_item_set_.insert(item.get());
   kept_items_.push_back(std::move(item));
   return kept_items_.back().get();
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "model/core/events.h"
@@ -266,6 +267,9 @@ class EmptyHistory : public DocumentHistory {
  private:
   int32_t transaction_item_count_ = 0;
   std::vector<std::unique_ptr<HistoryItem>> kept_items_;
+  // The same items for the newest-step question: a reader's batch keeps one item per run and
+  // paragraph, and asks about items that are not among them, so a search would be quadratic.
+  std::unordered_set<const HistoryItem*> kept_item_set_;
 };
 
 // The history while the document's undo capability is disabled or hidden. Like EmptyHistory it

@@ -346,6 +346,24 @@ TEST_F(EmptyHistoryTest, RecordsNothingAndFreesItemsWhenTheBatchEnds) {
   EXPECT_EQ(journal_.alive, 0);  // nothing outlives the content it may refer to
 }
 
+TEST_F(EmptyHistoryTest, TheNewestStepIsTheBatchsKeptItems) {
+  TestItem stranger(journal_, 'x');
+  EXPECT_FALSE(history_.IsInNewestStep(nullptr));
+  history_.BeginTransaction();
+  HistoryItem* first = Add('a');
+  HistoryItem* second = Add('b');
+  EXPECT_TRUE(history_.IsInNewestStep(first));
+  EXPECT_TRUE(history_.IsInNewestStep(second));
+  EXPECT_FALSE(history_.IsInNewestStep(&stranger));
+  history_.EndTransaction();
+  HistoryItem* later = Add('c');
+  EXPECT_TRUE(history_.IsInNewestStep(later));
+  Add('d');  // outside a batch the previous item is released
+  EXPECT_FALSE(history_.IsInNewestStep(later));
+  history_.Clear();
+  EXPECT_FALSE(history_.IsInNewestStep(later));
+}
+
 using DisabledHistoryTest = HistoryFixture<DisabledHistory>;
 
 TEST_F(DisabledHistoryTest, OffersNeitherUndoNorRedo) {

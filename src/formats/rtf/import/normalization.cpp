@@ -10,11 +10,13 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_cache.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/styles.h"
 #include "model/formatting/table_merged_properties.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 
 namespace qw::rtf {
 namespace {
@@ -23,6 +25,7 @@ struct CustomMergedParagraphPropertiesCachedResult {
   int32_t initial_index = -1;
   int32_t final_index = -1;
   int32_t style_index = -1;
+  int32_t table_style_index = -1;
 };
 
 struct CustomMergedCharacterPropertiesCachedResult {
@@ -30,6 +33,7 @@ struct CustomMergedCharacterPropertiesCachedResult {
   int32_t final_index = -1;
   int32_t character_style_index = -1;
   int32_t paragraph_style_index = -1;
+  int32_t table_style_index = -1;
 };
 
 ParagraphFormattingOptions DifferingParagraphValues(const qw::ParagraphFormattingInfo& own,
@@ -50,6 +54,19 @@ CharacterFormattingOptions DifferingCharacterValues(const CharacterFormattingInf
   QW_CHARACTER_VALUES(QW_DIFFER)
 #undef QW_DIFFER
   return options;
+}
+
+// The run's character style chain, then what its paragraph gives with the table style.
+MergedCharacterProperties ParentCharacterProperties(const TextRunBase& run,
+                                                    SpecialTableStyle table_style) {
+  const auto& paragraph = static_cast<const Paragraph&>(*run.Paragraph());
+  const CharacterStyleCollection& styles = run.PieceTable()->DocumentModel()->CharacterStyles();
+  const int32_t index = run.CharacterStyleIndex();
+  MergedCharacterProperties merged;
+  if (index >= 0 && index < styles.Count())
+    merged.Merge(styles.GetItem(index)->GetMergedCharacterProperties());
+  merged.Merge(paragraph.GetMergedCharacterProperties(table_style));
+  return merged;
 }
 
 }  // namespace
@@ -79,19 +96,34 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
   CustomMergedParagraphPropertiesCachedResult paragraph_cache;
   std::map<std::type_index, CustomMergedCharacterPropertiesCachedResult> run_caches;
   RunCollection& runs = piece_table.Runs();
+  const std::map<int32_t, int32_t>& paragraph_table_styles =
+      GetPieceTableInfo().ParagraphTableStyles();
+  const TableStyleCollection& table_styles = TableStylesOf(*document_model_);
   const int32_t paragraph_count = piece_table.Paragraphs().Count();
   for (int32_t p = 0; p < paragraph_count; ++p) {
     Paragraph& paragraph = *piece_table.Paragraphs()[p];
     const int32_t own_index = paragraph.ParagraphPropertiesIndex();
     const int32_t style_index = paragraph.ParagraphStyleIndex();
-    if (own_index != paragraph_cache.initial_index || style_index != paragraph_cache.style_index) {
+    // The table style the file gave the paragraph's table, the one its formatting was read over;
+    // "Normal Table" adds nothing.
+    const auto rtf_table_style = paragraph_table_styles.find(p);
+    const int32_t table_style_index = rtf_table_style == paragraph_table_styles.end()
+                                          ? -1
+                                          : GetTableStyleIndex(rtf_table_style->second, -1);
+    SpecialTableStyle table_style{.use = true};
+    if (table_style_index >= 0 && table_style_index < table_styles.Count() &&
+        table_styles.GetItem(table_style_index)->StyleName() != u"Normal Table")
+      table_style.style = table_styles.GetItem(table_style_index);
+    if (own_index != paragraph_cache.initial_index || style_index != paragraph_cache.style_index ||
+        table_style_index != paragraph_cache.table_style_index) {
       const ParagraphFormattingBase& own = paragraph.ParagraphPropertiesInfo();
       const qw::ParagraphFormattingInfo info = own.Info();
-      const MergedParagraphProperties parent = paragraph.GetParentMergedParagraphProperties();
+      const MergedParagraphProperties parent =
+          paragraph.GetParentMergedWithTableStyleParagraphProperties(table_style);
       const ParagraphFormattingBase normal(&piece_table, document_model_, &info,
                                            DifferingParagraphValues(info, parent.Info()));
       paragraph_cache = {own_index, cache.ParagraphFormattingCache().GetItemIndex(normal),
-                         style_index};
+                         style_index, table_style_index};
       ++paragraph_merges_;
     }
     if (paragraph_cache.final_index != own_index) {
@@ -107,13 +139,14 @@ void Importer::NormalizeProperties(qw::PieceTable& piece_table) {
       const int32_t run_index = properties.Index();
       if (run_index != run_cache.initial_index ||
           run->CharacterStyleIndex() != run_cache.character_style_index ||
-          style_index != run_cache.paragraph_style_index) {
+          style_index != run_cache.paragraph_style_index ||
+          table_style_index != run_cache.table_style_index) {
         const CharacterFormattingInfo info = properties.Info().Info();
-        const MergedCharacterProperties parent = run->GetParentMergedCharacterProperties();
+        MergedCharacterProperties parent = ParentCharacterProperties(*run, table_style);
         const CharacterFormattingBase normal(&piece_table, document_model_, &info,
                                              DifferingCharacterValues(info, parent.Info()));
         run_cache = {run_index, cache.CharacterFormattingCache().GetItemIndex(normal),
-                     run->CharacterStyleIndex(), style_index};
+                     run->CharacterStyleIndex(), style_index, table_style_index};
         ++run_merges_;
       }
       if (run_cache.final_index != run_index) {

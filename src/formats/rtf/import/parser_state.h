@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -292,8 +293,12 @@ class PieceTableInfo : public ImportPieceTableInfoBase {
   void SetNoteReferenceMark(std::optional<PendingNoteReference> value) {
     note_reference_ = std::move(value);
   }
+  // Paragraph index to the table style number, as the file wrote it, of the innermost table that
+  // holds the paragraph; paragraphs of tables without a style are not in it.
+  std::map<int32_t, int32_t>& ParagraphTableStyles() { return paragraph_table_styles_; }
 
  private:
+  std::map<int32_t, int32_t> paragraph_table_styles_;
   std::optional<PendingNoteReference> note_reference_;
   InputPosition position_;
   std::unique_ptr<rtf::TableReader> table_reader_;

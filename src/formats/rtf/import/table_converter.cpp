@@ -103,6 +103,27 @@ void TableConverter::ConvertTables(const TableCollection& tables, bool copy_sing
     tables_queue_.erase(tables_queue_.begin());
     ConvertTable(*table);
   }
+  RecordParagraphTableStyles();
+}
+
+// Merged cells drop paragraphs while later tables convert, so the ranges are read from the model's
+// cells once all are done. A nested table's paragraphs take its style over the outer one's.
+void TableConverter::RecordParagraphTableStyles() const {
+  std::map<int32_t, int32_t>& styles =
+      reader_->Importer().GetPieceTableInfo().ParagraphTableStyles();
+  for (const auto& [table, rtf_style] : converted_tables_) {
+    for (int32_t r = 0; r < table->Rows().Count(); ++r) {
+      table->Rows().GetItem(r)->ForEachCell([&styles, rtf_style = rtf_style](qw::TableCell& cell) {
+        for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p) {
+          if (rtf_style < 0) {
+            styles.erase(p);
+          } else {
+            styles[p] = rtf_style;
+          }
+        }
+      });
+    }
+  }
 }
 
 bool TableConverter::IsSingleCellTextTable() const {
@@ -140,6 +161,7 @@ void TableConverter::ConvertTable(Table& table) {
   TableCellsManagerOf(*piece_table_).InsertTable(std::move(owned));
   model_table.TableProperties().CopyFrom(table.Properties());
   model_table.SetTableStyleIndexCore(table.Properties().TableStyleIndex());
+  converted_tables_.emplace_back(&model_table, table.Properties().RtfTableStyleIndex());
 
   const TableGrid grid = TableColumnsCalculator::Calculate(table, table.Indent());
   const RichEditTableLayoutType layout = model_table.TableProperties().TableLayout();

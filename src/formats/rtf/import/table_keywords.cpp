@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "formats/rtf/import/art_borders.h"
 #include "formats/rtf/import/destination_piece_table.h"
 #include "formats/rtf/import/importer.h"
 #include "formats/rtf/import/table_reader.h"
@@ -116,6 +117,7 @@ void TableLookHandler(Importer& i, int32_t, bool) {
 }
 void TableStyleHandler(Importer& i, int32_t v, bool) {
   Table(i).SetTableStyleIndex(i.GetTableStyleIndex(v, 0));
+  Table(i).SetRtfTableStyleIndex(v);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -327,11 +329,7 @@ void HairlineBorderHandler(Importer& i, int32_t, bool) {
   });
 }
 void ArtBorderHandler(Importer& i, int32_t v, bool) {
-  constexpr auto kFirst = static_cast<int32_t>(BorderLineStyle::Apples);
-  constexpr auto kLast = static_cast<int32_t>(BorderLineStyle::ZigZagStitch);
-  const BorderLineStyle style = v >= 1 && v <= kLast - kFirst + 1
-                                    ? static_cast<BorderLineStyle>(kFirst + v - 1)
-                                    : BorderLineStyle::None;
+  const BorderLineStyle style = ArtBorderStyleFromNumber(v);
   ChangeBorders(i, [style](BorderInfo& b) { b.SetStyle(style); });
 }
 void BorderWidthHandler(Importer& i, int32_t v, bool) {

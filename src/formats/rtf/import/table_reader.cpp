@@ -44,6 +44,7 @@ TableProperties::TableProperties(qw::PieceTable& piece_table) : qw::TablePropert
 void TableProperties::CopyFrom(const TableProperties& source) {
   qw::TableProperties::CopyFrom(source);
   if (source.UseHalfSpace()) SetHalfSpace(source.HalfSpace());
+  rtf_table_style_index_ = source.RtfTableStyleIndex();
 }
 
 bool TableProperties::IsChanged() const {

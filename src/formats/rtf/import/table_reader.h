@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/formatting/table_cell_properties.h"
@@ -20,6 +21,7 @@
 namespace qw {
 class BorderBase;
 class PieceTable;
+class Table;
 class TableCell;
 class TableRow;
 }  // namespace qw
@@ -63,6 +65,9 @@ class TableProperties : public qw::TableProperties {
   explicit TableProperties(qw::PieceTable& piece_table);
   int32_t TableStyleIndex() const { return table_style_index_; }
   void SetTableStyleIndex(int32_t value) { table_style_index_ = value; }
+  // The style number as the file wrote it; -1 when the table names none.
+  int32_t RtfTableStyleIndex() const { return rtf_table_style_index_; }
+  void SetRtfTableStyleIndex(int32_t value) { rtf_table_style_index_ = value; }
   int32_t HalfSpace() const { return half_space_; }
   void SetHalfSpace(int32_t value) {
     half_space_ = value;
@@ -76,6 +81,7 @@ class TableProperties : public qw::TableProperties {
 
  private:
   int32_t table_style_index_ = 0;
+  int32_t rtf_table_style_index_ = -1;
   int32_t half_space_ = 0;
   bool use_half_space_ = false;
 };
@@ -402,10 +408,14 @@ class TableConverter {
                   RichEditTableLayoutType layout);
   void ConvertRow(TableRow& row, qw::TableRow& model_row);
   void MergeCells(TableCell& cell);
+  // Tells the story's finishing which table style each converted table's paragraphs have.
+  void RecordParagraphTableStyles() const;
 
   TableReader* reader_;          // not owned
   qw::PieceTable* piece_table_;  // not owned
   std::map<const TableCell*, qw::TableCell*> rtf_cell_map_;
+  // In conversion order, outer tables before the tables nested in them; the style as written.
+  std::vector<std::pair<const qw::Table*, int32_t>> converted_tables_;
   TableCollection tables_queue_;
 };
 

@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/styles.h"
 #include "model/story/simple_paragraph.h"
+#include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
 #include "model/tables/table_styles.h"
@@ -174,6 +175,36 @@ TEST(RtfStyles, TableEqualToItsStyleKeepsNoOwnProperties) {
   EXPECT_EQ(tables.GetTable(0)->StyleIndex(), grid);
   EXPECT_FALSE(tables.GetTable(0)->TableProperties().UseLeftMargin());
   EXPECT_TRUE(tables.GetTable(1)->TableProperties().UseLeftMargin());
+}
+
+// A cell paragraph read over its table's style keeps as its own only what differs from the style.
+TEST(RtfStyles, CellParagraphsKeepOnlyWhatDiffersFromTheTableStyle) {
+  const RtfRead read = ReadRtf(
+      "{\\rtf1{\\stylesheet{\\*\\ts11\\tsrowd\\qc\\b Centred;}{\\*\\ts12\\tsrowd Normal Table;}}"
+      "\\trowd\\ts11\\cellx1000\\pard\\intbl\\qc\\b a\\cell\\row"
+      "\\trowd\\ts11\\cellx1000\\pard\\intbl\\ql\\b0 b\\cell\\row\\pard\\par"
+      "\\trowd\\ts12\\cellx1000\\pard\\intbl\\qc c\\cell\\row\\pard\\qc d\\par}");
+  ASSERT_EQ(read.error, u"");
+  ASSERT_EQ(read.text, u"a|b||c|d");
+  const PieceTable& story = *read.model->MainPieceTable();
+  const auto own_alignment = [&story](int32_t index) {
+    return story.Paragraphs()[index]->ParagraphPropertiesInfo().Options().GetValue(
+        UsedParagraphFormattingOption::UseAlignment);
+  };
+  const auto own_bold = [&story](int32_t index) {
+    const auto* run =
+        static_cast<const TextRunBase*>(story.Runs()[story.Paragraphs()[index]->FirstRunIndex()]);
+    return run->CharacterPropertiesInfo().Options().GetValue(
+        UsedCharacterFormattingOption::UseFontBold);
+  };
+  EXPECT_FALSE(own_alignment(0));  // as the style gives it
+  EXPECT_FALSE(own_bold(0));
+  EXPECT_TRUE(own_alignment(1));
+  EXPECT_TRUE(own_bold(1));
+  EXPECT_TRUE(own_alignment(3));  // "Normal Table" gives nothing
+  EXPECT_TRUE(own_alignment(4));  // outside tables the style does not count
+  EXPECT_EQ(story.Paragraphs()[0]->Alignment(), ParagraphAlignment::Center);
+  EXPECT_EQ(story.Paragraphs()[1]->Alignment(), ParagraphAlignment::Left);
 }
 
 }  // namespace

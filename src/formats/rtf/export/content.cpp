@@ -1,0 +1,768 @@
+// The body of an RTF file: document settings, sections with their headers and footers,
+// paragraphs, runs, fields, notes, bookmarks and range-permission marks.
+#include <array>
+
+#include "base/exception.h"
+#include "base/stream.h"
+#include "formats/core/importer_options.h"
+#include "formats/rtf/export/exporter.h"
+#include "model/core/chunked_string_builder.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/document/section_headers_footers.h"
+#include "model/drawing/foot_notes.h"
+#include "model/drawing/layout_dependent_runs.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/document_cache.h"
+#include "model/formatting/document_protection_properties.h"
+#include "model/formatting/document_settings.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/section_info_caches.h"
+#include "model/formatting/section_properties.h"
+#include "model/formatting/styles.h"
+#include "model/marks/bookmark.h"
+#include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+
+namespace qw::rtf {
+namespace {
+
+struct FormatKeyword {
+  NumberingFormat format;
+  std::string_view keyword;
+};
+
+constexpr FormatKeyword kPageNumberFormats[] = {
+    {NumberingFormat::Decimal, "\\pgndec"},
+    {NumberingFormat::UpperRoman, "\\pgnucrm"},
+    {NumberingFormat::LowerRoman, "\\pgnlcrm"},
+    {NumberingFormat::UpperLetter, "\\pgnucltr"},
+    {NumberingFormat::LowerLetter, "\\pgnlcltr"},
+    {NumberingFormat::ArabicAbjad, "\\pgnbidia"},
+    {NumberingFormat::ArabicAlpha, "\\pgnbidib"},
+    {NumberingFormat::Chosung, "\\pgnchosung"},
+    {NumberingFormat::DecimalEnclosedCircle, "\\pgncnum"},
+    {NumberingFormat::DecimalFullWidth, "\\pgndecd"},
+    {NumberingFormat::Ganada, "\\pgnganada"},
+    {NumberingFormat::HindiVowels, "\\pgnhindia"},
+    {NumberingFormat::HindiConsonants, "\\pgnhindib"},
+    {NumberingFormat::HindiNumbers, "\\pgnhindic"},
+    {NumberingFormat::HindiDescriptive, "\\pgnhindid"},
+    {NumberingFormat::ThaiLetters, "\\pgnthaia"},
+    {NumberingFormat::ThaiNumbers, "\\pgnthaib"},
+    {NumberingFormat::ThaiDescriptive, "\\pgnthaic"},
+    {NumberingFormat::VietnameseDescriptive, "\\pgnvieta"},
+};
+
+// The note number formats; each writer adds its table's prefix.
+constexpr std::pair<NumberingFormat, std::string_view> kNoteFormats[] = {
+    {NumberingFormat::Decimal, "nar"},
+    {NumberingFormat::UpperRoman, "nruc"},
+    {NumberingFormat::LowerRoman, "nrlc"},
+    {NumberingFormat::UpperLetter, "nauc"},
+    {NumberingFormat::LowerLetter, "nalc"},
+    {NumberingFormat::Chicago, "nchi"},
+    {NumberingFormat::Chosung, "nchosung"},
+    {NumberingFormat::DecimalEnclosedCircle, "ncnum"},
+    {NumberingFormat::DecimalFullWidth, "ndbar"},
+    {NumberingFormat::Ganada, "nganada"},
+};
+
+std::string NoteFormatKeyword(std::string_view prefix, NumberingFormat format,
+                              std::string_view fallback) {
+  for (const auto& [known, suffix] : kNoteFormats) {
+    if (known == format) return std::string(prefix) + std::string(suffix);
+  }
+  return std::string(fallback);
+}
+
+std::string_view PageNumberFormatKeyword(NumberingFormat format) {
+  for (const FormatKeyword& entry : kPageNumberFormats) {
+    if (entry.format == format) return entry.keyword;
+  }
+  return "\\pgndec";
+}
+
+std::string_view ChapterSeparatorKeyword(char16_t separator) {
+  switch (separator) {
+    case u'.':
+      return "\\pgnhnsp";
+    case u':':
+      return "\\pgnhnsc";
+    case u'\x2014':
+      return "\\pgnhnsm";
+    case u'\x2013':
+      return "\\pgnhnsn";
+    default:
+      return "\\pgnhnsh";
+  }
+}
+
+constexpr AlphaColor kTransparentWhite = 0x00FFFFFF;
+
+}  // namespace
+
+ContentExporter::ContentExporter(qw::DocumentModel& document_model,
+                                 std::shared_ptr<RtfDocumentExporterOptions> options,
+                                 ExportHelper& helper)
+    : DocumentModelExporter(&document_model, options),
+      helper_(&helper),
+      options_(std::move(options)),
+      builder_(Builder::Create(options_->ActualEncoding())),
+      character_properties_exporter_(document_model, *builder_, helper, *options_),
+      paragraph_properties_exporter_(document_model, *builder_, helper) {}
+
+ContentExporter::~ContentExporter() = default;
+
+std::unique_ptr<Builder> ContentExporter::CreateRtfBuilder() const {
+  return Builder::Create(options_->ActualEncoding());
+}
+
+void ContentExporter::Export() {
+  ExportDefaultProperties();
+  StyleExporter(DocumentModel(), *this).ExportStyleSheet();
+  CollectRangePermissionUsers();
+  builder_->Clear();
+  ExportDocumentSettings();
+  if (options_->WrapContentInGroup()) builder_->OpenGroup();
+  DocumentModelExporter::Export();
+  if (options_->WrapContentInGroup()) builder_->CloseGroup();
+}
+
+void ContentExporter::Export(Stream& stream) {
+  Export();
+  stream.Write(builder_->RtfContent().GetBytes(options_->ActualEncoding()));
+}
+
+void ContentExporter::ExportDefaultProperties() {
+  qw::DocumentModel& model = DocumentModel();
+  if (!helper_->DefaultCharacterProperties()) {
+    builder_->Clear();
+    const CharacterFormattingBase& defaults = model.DefaultCharacterProperties().Info();
+    const AlphaColor color = defaults.Info().ForeColor();
+    if (color != 0 && color != kTransparentWhite && color != 0xFF000000)
+      helper_->GetColorIndex(0xFF000000);
+    character_properties_exporter_.ExportCharacterProperties(
+        defaults.Info(), defaults.Options(), {.color_only_when_not_automatic = true});
+    // A reader takes a default group without a size as 10 points: 12 points must be said.
+    if (defaults.Info().DoubleFontSize() == 24) builder_->WriteCommand("\\fs", 24);
+    helper_->SetDefaultCharacterProperties(builder_->RtfContent().ToString());
+  }
+  if (!helper_->DefaultParagraphProperties()) {
+    builder_->Clear();
+    paragraph_properties_exporter_.ExportParagraphPropertiesCore(
+        model.DefaultParagraphProperties().Info().Info(), true);
+    helper_->SetDefaultParagraphProperties(builder_->RtfContent().ToString());
+  }
+}
+
+void ContentExporter::CollectRangePermissionUsers() {
+  std::vector<std::u16string>& users = helper_->UserCollection();
+  users.clear();
+  for (CustomPieceTable* custom : DocumentModel().GetPieceTables(false)) {
+    const RangePermissionCollection& permissions =
+        static_cast<qw::PieceTable*>(custom)->RangePermissions();
+    for (int32_t i = 0; i < permissions.Count(); ++i) {
+      const std::u16string& name = permissions.GetItem(i)->UserName();
+      if (!name.empty() && std::find(users.begin(), users.end(), name) == users.end())
+        users.push_back(name);
+    }
+  }
+}
+
+bool ContentExporter::HasDocumentPassword() const {
+  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  return protection.EnforceProtection() &&
+         (!protection.PasswordHash().empty() || !protection.Word2003PasswordHash().empty());
+}
+
+bool ContentExporter::HasModernPasswordHash() const {
+  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  return !protection.PasswordHash().empty() &&
+         static_cast<int32_t>(protection.HashAlgorithmType()) != 0;
+}
+
+void ContentExporter::ExportDocumentSettings() {
+  qw::DocumentModel& model = DocumentModel();
+  if (ShouldExportDocumentInformation()) ExportDocumentInformation();
+  builder_->WriteCommand("\\nouicompat");
+  builder_->WriteCommand("\\splytwnine");
+  builder_->WriteCommand("\\htmautsp");
+  const qw::DocumentSettings& settings = model.DocumentSettings();
+  const DocumentInfo defaults;
+  if (settings.DefaultTabWidth() != defaults.DefaultTabWidth())
+    builder_->WriteCommand("\\deftab",
+                           UnitConverter().ModelUnitsToTwips(settings.DefaultTabWidth()));
+  if (settings.HyphenateDocument()) builder_->WriteCommand("\\hyphauto", 1);
+  if (settings.DifferentOddAndEvenPages() != defaults.DifferentOddAndEvenPages())
+    builder_->WriteCommand("\\facingp");
+  if (settings.DisplayBackgroundShape()) builder_->WriteCommand("\\viewbksp", 1);
+  ExportPageBackground();
+  ExportDocumentProtectionProperties();
+  {
+    bool foot_notes = false;
+    bool end_notes = false;
+    for (int32_t i = 0; i < model.FootNotes().Count(); ++i)
+      foot_notes = foot_notes || model.FootNotes().GetItem(i)->IsReferenced();
+    for (int32_t i = 0; i < model.EndNotes().Count(); ++i)
+      end_notes = end_notes || model.EndNotes().GetItem(i)->IsReferenced();
+    if (foot_notes || end_notes) builder_->WriteCommand(foot_notes ? "\\fet2" : "\\fet1");
+  }
+  ExportFootNoteSettings();
+}
+
+void ContentExporter::ExportPageBackground() {
+  const AlphaColor background = DocumentModel().DocumentSettings().PageBackColor();
+  if (background == 0 || background == kTransparentWhite) return;
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\*\\background");
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\shp");
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\*\\shpinst");
+  builder_->WriteShapeColorProperty(u"fillColor", background);
+  builder_->CloseGroup();
+  builder_->CloseGroup();
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportDocumentProtectionProperties() {
+  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  if (!protection.EnforceProtection()) return;
+  builder_->WriteCommand("\\enforceprot", 1);
+  if (protection.ProtectionType() == DocumentProtectionType::ReadOnly) {
+    builder_->WriteCommand("\\annotprot");
+    builder_->WriteCommand("\\readprot");
+    builder_->WriteCommand("\\protlevel", 3);
+  }
+}
+
+void ContentExporter::ExportDocumentInformation() {
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\info");
+  ExportPasswordInformation();
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportPasswordInformation() {
+  if (!HasDocumentPassword()) return;
+  builder_->OpenGroup();
+  if (HasModernPasswordHash()) {
+    ExportModernPasswordHash();
+  } else {
+    ExportLegacyPasswordHash();
+  }
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportModernPasswordHash() {
+  const DocumentProtectionProperties& protection = DocumentModel().ProtectionProperties();
+  builder_->WriteCommand("\\*\\passwordhash");
+  const DocumentProtectionProperties::Bytes hash = protection.PasswordHash();
+  const DocumentProtectionProperties::Bytes salt = protection.PasswordPrefix();
+  std::vector<uint8_t> block;
+  const auto put = [&block](uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) block.push_back((value >> shift) & 0xFF);
+  };
+  put(1);
+  put(static_cast<uint32_t>(hash.size() + salt.size() + 40));
+  put(1);
+  put(static_cast<uint32_t>(protection.HashAlgorithmType()) | 0x8000u);
+  put(static_cast<uint32_t>(protection.HashIterationCount()));
+  put(static_cast<uint32_t>(hash.size()));
+  put(static_cast<uint32_t>(salt.size()));
+  put(0);
+  put(0);
+  put(0);
+  block.insert(block.end(), hash.begin(), hash.end());
+  block.insert(block.end(), salt.begin(), salt.end());
+  builder_->WriteByteArrayAsHex(block);
+}
+
+void ContentExporter::ExportLegacyPasswordHash() {
+  builder_->WriteCommand("\\*\\password");
+  const DocumentProtectionProperties::Bytes legacy =
+      DocumentModel().ProtectionProperties().Word2003PasswordHash();
+  if (!legacy.empty() && legacy.size() != 4)
+    ThrowArgumentExceptionForIntegerValue(u"Hash", static_cast<int64_t>(legacy.size()));
+  uint32_t value = 0;
+  for (size_t i = 0; i < legacy.size(); ++i) value |= uint32_t{legacy[i]} << (8 * i);
+  static constexpr std::string_view kHex = "0123456789abcdef";
+  std::string digits(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4) digits[static_cast<size_t>(i)] = kHex[value & 0xF];
+  builder_->WriteTextDirect(std::string_view(digits));
+}
+
+void ContentExporter::ExportFootNoteSettings() {
+  qw::DocumentModel& model = DocumentModel();
+  SectionCollection& sections = model.Sections();
+  if (sections.Count() == 0) return;
+  const Section& first = *sections.GetItem(0);
+  const FootNoteInfoCache& notes = model.Cache().SectionCaches().FootNoteInfoCache();
+  {
+    const FootNoteInfo& info = first.FootNote().Info();
+    const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex());
+    if (!(info == defaults)) {
+      builder_->WriteCommand(info.Position() == FootNotePosition::BelowText ? "\\ftntj"
+                                                                            : "\\ftnbj");
+      builder_->WriteCommand("\\ftnstart", info.StartingNumber());
+      builder_->WriteCommand(NoteFormatKeyword("\\ftn", info.NumberingFormat(), "\\ftnnar"));
+      switch (info.NumberingRestartType()) {
+        case RichEditLineNumberingRestart::Continuous:
+          builder_->WriteCommand("\\ftnrstcont");
+          break;
+        case RichEditLineNumberingRestart::NewSection:
+          builder_->WriteCommand("\\ftnrestart");
+          break;
+        case RichEditLineNumberingRestart::NewPage:
+          builder_->WriteCommand("\\ftnrstpg");
+          break;
+      }
+    }
+  }
+  {
+    const FootNoteInfo& info = first.EndNote().Info();
+    const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex());
+    if (!(info == defaults)) {
+      builder_->WriteCommand(info.Position() == FootNotePosition::EndOfSection ? "\\aendnotes"
+                                                                               : "\\aenddoc");
+      builder_->WriteCommand("\\aftnstart", info.StartingNumber());
+      builder_->WriteCommand(NoteFormatKeyword("\\aftn", info.NumberingFormat(), "\\aftnnrlc"));
+      builder_->WriteCommand(info.NumberingRestartType() == RichEditLineNumberingRestart::Continuous
+                                 ? "\\aftnrstcont"
+                                 : "\\aftnrestart");
+    }
+  }
+}
+
+// --- Sections ----------------------------------------------------------------------------------
+
+void ContentExporter::ExportSection(Section& section) {
+  if (DocumentModel().DocumentCapabilities().SectionsAllowed()) {
+    builder_->WriteCommand("\\sectd");
+    ExportSectionProperties(section);
+  }
+  DocumentModelExporter::ExportSection(section);
+}
+
+void ContentExporter::ExportSectionProperties(const Section& section) {
+  SectionInfoCaches& caches = DocumentModel().Cache().SectionCaches();
+  const auto twips = [this](int32_t value) { return UnitConverter().ModelUnitsToTwips(value); };
+  const MarginsInfo& margins = section.Margins().Info();
+  const MarginsInfo& margins_default = caches.MarginsInfoCache().DefaultItem();
+  const std::array<std::tuple<std::string_view, int32_t, int32_t>, 7> margin_values = {{
+      {"\\marglsxn", margins.Left(), margins_default.Left()},
+      {"\\margrsxn", margins.Right(), margins_default.Right()},
+      {"\\margtsxn", margins.Top(), margins_default.Top()},
+      {"\\margbsxn", margins.Bottom(), margins_default.Bottom()},
+      {"\\headery", margins.HeaderOffset(), margins_default.HeaderOffset()},
+      {"\\footery", margins.FooterOffset(), margins_default.FooterOffset()},
+      {"\\guttersxn", margins.Gutter(), margins_default.Gutter()},
+  }};
+  for (const auto& [keyword, value, fallback] : margin_values) {
+    if (value != fallback) builder_->WriteCommand(keyword, twips(value));
+  }
+  const PageInfo& page = section.Page().Info();
+  const PageInfo& page_default = caches.PageInfoCache().DefaultItem();
+  if (page.Width() != page_default.Width()) builder_->WriteCommand("\\pgwsxn", twips(page.Width()));
+  if (page.Height() != page_default.Height())
+    builder_->WriteCommand("\\pghsxn", twips(page.Height()));
+  if (page.Landscape()) builder_->WriteCommand("\\lndscpsxn");
+  if (page.PaperKind() != page_default.PaperKind() && static_cast<int32_t>(page.PaperKind()) != 0)
+    builder_->WriteCommand("\\psz", static_cast<int32_t>(page.PaperKind()));
+
+  const GeneralSectionInfo& general = section.GeneralSettings().Info();
+  const GeneralSectionInfo& general_default = caches.GeneralSectionInfoCache().DefaultItem();
+  if (general.StartType() != general_default.StartType()) {
+    static constexpr std::string_view kStartTypes[] = {"\\sbkpage", "\\sbkodd", "\\sbkeven",
+                                                       "\\sbknone", "\\sbkcol"};
+    const auto type = static_cast<size_t>(general.StartType());
+    if (type < std::size(kStartTypes)) builder_->WriteCommand(kStartTypes[type]);
+  }
+  if (general.FirstPagePaperSource() != general_default.FirstPagePaperSource())
+    builder_->WriteCommand("\\binfsxn", general.FirstPagePaperSource());
+  if (general.OtherPagePaperSource() != general_default.OtherPagePaperSource())
+    builder_->WriteCommand("\\binsxn", general.OtherPagePaperSource());
+  if (general.OnlyAllowEditingOfFormFields()) builder_->WriteCommand("\\sectunlocked");
+  if (general.TextDirection() != general_default.TextDirection())
+    builder_->WriteCommand("\\stextflow", static_cast<int32_t>(general.TextDirection()));
+  if (general.VerticalTextAlignment() != general_default.VerticalTextAlignment()) {
+    switch (general.VerticalTextAlignment()) {
+      case VerticalAlignment::Top:
+        builder_->WriteCommand("\\vertalt");
+        break;
+      case VerticalAlignment::Both:
+        builder_->WriteCommand("\\vertalj");
+        break;
+      case VerticalAlignment::Center:
+        builder_->WriteCommand("\\vertalc");
+        break;
+      default:
+        builder_->WriteCommand("\\vertal");
+        builder_->WriteCommand("\\vertalb");
+        break;
+    }
+  }
+  if (general.DifferentFirstPage() != general_default.DifferentFirstPage())
+    builder_->WriteCommand("\\titlepg");
+
+  ExportSectionPageNumbering(section);
+  const LineNumberingInfo& lines = section.LineNumbering().Info();
+  const LineNumberingInfo& lines_default = caches.LineNumberingInfoCache().DefaultItem();
+  if (lines.Distance() != lines_default.Distance())
+    builder_->WriteCommand("\\linex", twips(lines.Distance()));
+  if (lines.Step() != lines_default.Step()) builder_->WriteCommand("\\linemod", lines.Step());
+  if (lines.NumberingRestartType() != RichEditLineNumberingRestart::NewPage) {
+    builder_->WriteCommand("\\linestarts", lines.StartingLineNumber());
+    builder_->WriteCommand(lines.NumberingRestartType() == RichEditLineNumberingRestart::Continuous
+                               ? "\\linecont"
+                               : "\\linerestart");
+  }
+  ExportSectionColumns(section);
+  ExportSectionNotes(section);
+}
+
+void ContentExporter::ExportSectionPageNumbering(const Section& section) {
+  const PageNumberingInfo& numbering = section.PageNumbering().Info();
+  const PageNumberingInfo& numbering_default =
+      DocumentModel().Cache().SectionCaches().PageNumberingInfoCache().DefaultItem();
+  if (numbering.ChapterSeparator() != numbering_default.ChapterSeparator())
+    builder_->WriteCommand(ChapterSeparatorKeyword(numbering.ChapterSeparator()));
+  if (numbering.ChapterHeaderStyle() != numbering_default.ChapterHeaderStyle())
+    builder_->WriteCommand("\\pgnhn", numbering.ChapterHeaderStyle());
+  if (!numbering.ContinueNumbering()) {
+    builder_->WriteCommand("\\pgnstarts", numbering.FirstPageNumber());
+    builder_->WriteCommand("\\pgnrestart");
+  }
+  if (numbering.NumberingFormat() != numbering_default.NumberingFormat())
+    builder_->WriteCommand(PageNumberFormatKeyword(numbering.NumberingFormat()));
+}
+
+void ContentExporter::ExportSectionColumns(const Section& section) {
+  const ColumnsInfo& columns = section.Columns().Info();
+  const ColumnsInfo& columns_default =
+      DocumentModel().Cache().SectionCaches().ColumnsInfoCache().DefaultItem();
+  const auto twips = [this](int32_t value) { return UnitConverter().ModelUnitsToTwips(value); };
+  if (columns.EqualWidthColumns()) {
+    if (columns.ColumnCount() != columns_default.ColumnCount())
+      builder_->WriteCommand("\\cols", columns.ColumnCount());
+    if (columns.Space() != columns_default.Space())
+      builder_->WriteCommand("\\colsx", twips(columns.Space()));
+  } else {
+    const auto count = static_cast<int32_t>(columns.Columns().size());
+    if (count > 0) builder_->WriteCommand("\\cols", count);
+    int32_t number = 0;
+    for (const ColumnInfo& column : columns.Columns()) {
+      builder_->WriteCommand("\\colno", ++number);
+      builder_->WriteCommand("\\colw", twips(column.Width()));
+      builder_->WriteCommand("\\colsr", twips(column.Space()));
+    }
+  }
+  if (columns.DrawVerticalSeparator()) builder_->WriteCommand("\\linebetcol");
+}
+
+void ContentExporter::ExportSectionNotes(const Section& section) {
+  const FootNoteInfoCache& notes = DocumentModel().Cache().SectionCaches().FootNoteInfoCache();
+  {
+    const FootNoteInfo& info = section.FootNote().Info();
+    const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultFootNoteItemIndex());
+    if (info.Position() != defaults.Position())
+      builder_->WriteCommand(info.Position() == FootNotePosition::BelowText ? "\\sftntj"
+                                                                            : "\\sftnbj");
+    if (info.StartingNumber() != defaults.StartingNumber())
+      builder_->WriteCommand("\\sftnstart", info.StartingNumber());
+    if (info.NumberingFormat() != defaults.NumberingFormat())
+      builder_->WriteCommand(NoteFormatKeyword("\\sftn", info.NumberingFormat(), "\\sftnnar"));
+    if (info.NumberingRestartType() != defaults.NumberingRestartType()) {
+      switch (info.NumberingRestartType()) {
+        case RichEditLineNumberingRestart::Continuous:
+          builder_->WriteCommand("\\sftnrstcont");
+          break;
+        case RichEditLineNumberingRestart::NewSection:
+          builder_->WriteCommand("\\sftnrestart");
+          break;
+        case RichEditLineNumberingRestart::NewPage:
+          builder_->WriteCommand("\\sftnrstpg");
+          break;
+      }
+    }
+  }
+  {
+    const FootNoteInfo& info = section.EndNote().Info();
+    const FootNoteInfo& defaults = notes.GetItem(FootNoteInfoCache::DefaultEndNoteItemIndex());
+    if (info.StartingNumber() != defaults.StartingNumber())
+      builder_->WriteCommand("\\saftnstart", info.StartingNumber());
+    if (info.NumberingFormat() != defaults.NumberingFormat())
+      builder_->WriteCommand(NoteFormatKeyword("\\saftn", info.NumberingFormat(), "\\saftnnrlc"));
+    if (info.NumberingRestartType() != defaults.NumberingRestartType())
+      builder_->WriteCommand(info.NumberingRestartType() == RichEditLineNumberingRestart::Continuous
+                                 ? "\\saftnrstcont"
+                                 : "\\saftnrestart");
+  }
+}
+
+void ContentExporter::ExportHeaderFooter(SectionHeaderFooterBase& story, std::string_view keyword,
+                                         bool linked_to_previous) {
+  if (linked_to_previous || !DocumentModel().DocumentCapabilities().HeadersFootersAllowed()) return;
+  builder_->OpenGroup();
+  builder_->WriteCommand(keyword);
+  try {
+    PerformExportPieceTable(*static_cast<qw::PieceTable*>(story.PieceTable()),
+                            [this] { ExportPieceTableContent(); });
+  } catch (...) {
+    builder_->CloseGroup();
+    throw;
+  }
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportFirstPageHeader(SectionHeader& header, bool linked) {
+  ExportHeaderFooter(header, "\\headerf", linked);
+}
+void ContentExporter::ExportOddPageHeader(SectionHeader& header, bool linked) {
+  ExportHeaderFooter(header, "\\headerr", linked);
+}
+void ContentExporter::ExportEvenPageHeader(SectionHeader& header, bool linked) {
+  ExportHeaderFooter(header, "\\headerl", linked);
+}
+void ContentExporter::ExportFirstPageFooter(SectionFooter& footer, bool linked) {
+  ExportHeaderFooter(footer, "\\footerf", linked);
+}
+void ContentExporter::ExportOddPageFooter(SectionFooter& footer, bool linked) {
+  ExportHeaderFooter(footer, "\\footerr", linked);
+}
+void ContentExporter::ExportEvenPageFooter(SectionFooter& footer, bool linked) {
+  ExportHeaderFooter(footer, "\\footerl", linked);
+}
+
+// --- Paragraphs and runs -----------------------------------------------------------------------
+
+bool ContentExporter::IsLastParagraphOfMainStory(const Paragraph& paragraph) const {
+  return PieceTable().IsMain() && paragraph.Index() == PieceTable().Paragraphs().Count() - 1;
+}
+
+int32_t ContentExporter::ExportParagraph(const Paragraph& paragraph) {
+  ExportParagraphCore(paragraph, 0, 0, -1);
+  current_paragraph_index_ = paragraph.Index() + 1;
+  const ExportFinalParagraphMark final_mark = options_->ExportFinalParagraphMark();
+  const bool drop_mark =
+      IsLastParagraphOfMainStory(paragraph) &&
+      (final_mark == ExportFinalParagraphMark::Never ||
+       (final_mark == ExportFinalParagraphMark::SelectedOnly && LastParagraphRunNotSelected()));
+  if (!drop_mark) {
+    const bool section_end = dynamic_cast<const SectionRun*>(
+                                 PieceTable().Runs().GetItem(paragraph.LastRunIndex())) != nullptr;
+    builder_->WriteCommand(section_end && DocumentModel().DocumentCapabilities().SectionsAllowed()
+                               ? "\\sect"
+                               : "\\par");
+  }
+  return paragraph.Index();
+}
+
+void ContentExporter::ExportParagraphCore(const Paragraph& paragraph, int32_t nesting_level,
+                                          uint32_t conditional_types, int32_t table_style_index) {
+  if (paragraph.IsInList()) {
+    const std::u16string number = GetParagraphListText(paragraph);
+    builder_->OpenGroup();
+    builder_->WriteCommand("\\listtext");
+    builder_->WriteCommand("\\pard");
+    const TextRunBase& first = *PieceTable().Runs().GetItem(paragraph.FirstRunIndex());
+    const MergedCharacterProperties merged = first.GetMergedCharacterProperties();
+    character_properties_exporter_.ExportCharacterProperties(
+        merged.Info(), merged.Options(), {.size_only_when_set = true, .font_only_when_set = true});
+    builder_->WriteText(number);
+    builder_->CloseGroup();
+  }
+  builder_->WriteCommand("\\pard");
+  builder_->WriteCommand("\\plain");
+  paragraph_properties_exporter_.ExportParagraphProperties(paragraph, nesting_level);
+  if (table_style_index >= 0) {
+    // By the conditional types' order; the whole table has no keyword.
+    static constexpr std::string_view kConditionKeywords[] = {
+        "\\tscswcell",       "\\tscsecell",      "\\tscnwcell",       "\\tscnecell",
+        "\\tscbandhorzeven", "\\tscbandhorzodd", "\\tscbandverteven", "\\tscbandvertodd",
+        "\\tsclastcol",      "\\tscfirstcol",    "\\tsclastrow",      "\\tscfirstrow"};
+    for (size_t type = 0; type < std::size(kConditionKeywords); ++type) {
+      if ((conditional_types & (1u << type)) == 0) continue;
+      builder_->WriteCommand(kConditionKeywords[type]);
+      builder_->WriteCommand("\\yts", table_style_index);
+    }
+  }
+  ExportParagraphRuns(paragraph);
+  const TextRunBase& mark = *PieceTable().Runs().GetItem(paragraph.LastRunIndex());
+  character_properties_exporter_.ExportParagraphMarkProperties(mark.MergedCharacterFormatting());
+}
+
+void ContentExporter::WriteRunCharacterProperties(const TextRunBase& run) {
+  const MergedCharacterProperties merged = run.GetMergedCharacterProperties();
+  character_properties_exporter_.ExportCharacterProperties(merged.Info(), merged.Options(), {});
+}
+
+void ContentExporter::WriteCharacterStyle(const TextRunBase& run) {
+  const int32_t index = run.CharacterStyleIndex();
+  const CharacterStyleCollection& styles = DocumentModel().CharacterStyles();
+  if (index <= 0 || index >= styles.Count() || !helper_->SupportStyle()) return;
+  const CharacterStyle& style = *styles.GetItem(index);
+  const auto& map = helper_->CharacterStylesCollectionIndex();
+  const auto found = map.find(style.StyleName());
+  if (found == map.end()) return;
+  const auto& paragraph = static_cast<const Paragraph&>(*run.Paragraph());
+  const ParagraphStyle* paragraph_style =
+      paragraph.ParagraphStyleIndex() > 0
+          ? DocumentModel().ParagraphStyles().GetItem(paragraph.ParagraphStyleIndex())
+          : nullptr;
+  if (paragraph_style && paragraph_style->LinkedStyle() == &style) return;
+  builder_->WriteCommand("\\cs", found->second);
+}
+
+void ContentExporter::ExportTextRun(const TextRun& run) {
+  builder_->OpenGroup();
+  WriteRunCharacterProperties(run);
+  WriteCharacterStyle(run);
+  const bool kerning = options_->Compatibility().Kerning();
+  if (kerning) builder_->WriteCommand("\\kerning", 1);
+  builder_->WriteText(run.GetPlainText(PieceTable().TextBuffer()));
+  if (kerning) builder_->WriteCommand("\\kerning", 0);
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\field");
+  const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
+  if (field && field->Locked()) builder_->WriteCommand("\\fldlock");
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\*\\fldinst");
+  DocumentModelExporter::ExportFieldCodeStartRun(run);
+}
+
+void ContentExporter::ExportFieldCodeEndRun(const FieldCodeEndRun& run) {
+  builder_->CloseGroup();
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\fldrslt");
+  DocumentModelExporter::ExportFieldCodeEndRun(run);
+}
+
+void ContentExporter::ExportFieldResultEndRun(const FieldResultEndRun& run) {
+  builder_->CloseGroup();
+  builder_->CloseGroup();
+  DocumentModelExporter::ExportFieldResultEndRun(run);
+}
+
+void ContentExporter::ExportNoteReference(const FootNoteRunBase& run, bool end_note) {
+  builder_->OpenGroup();
+  WriteRunCharacterProperties(run);
+  WriteCharacterStyle(run);
+  builder_->WriteCommand("\\chftn");
+  if (PieceTable().IsMain() && run.Note() != nullptr) {
+    builder_->OpenGroup();
+    builder_->WriteCommand("\\footnote");
+    if (end_note) builder_->WriteCommand("\\ftnalt");
+    try {
+      PerformExportPieceTable(*static_cast<qw::PieceTable*>(run.Note()->PieceTable()),
+                              [this] { ExportPieceTableContent(); });
+    } catch (...) {
+      builder_->CloseGroup();
+      builder_->CloseGroup();
+      throw;
+    }
+    builder_->CloseGroup();
+  }
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportFootNoteRun(const FootNoteRun& run) {
+  ExportNoteReference(run, false);
+  DocumentModelExporter::ExportFootNoteRun(run);
+}
+
+void ContentExporter::ExportEndNoteRun(const EndNoteRun& run) {
+  ExportNoteReference(run, true);
+  DocumentModelExporter::ExportEndNoteRun(run);
+}
+
+void ContentExporter::ExportBookmarkStart(const Bookmark& bookmark) {
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\*\\bkmkstart");
+  builder_->WriteText(bookmark.Name());
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportBookmarkEnd(const Bookmark& bookmark) {
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\*\\bkmkend");
+  builder_->WriteText(bookmark.Name());
+  builder_->CloseGroup();
+}
+
+// The mark's value: the user number and the permission's number in its story, each as four
+// hexadecimal digits with the bytes swapped, then eight zeros.
+namespace {
+std::u16string PermissionValue(int32_t user, int32_t number) {
+  static constexpr std::string_view kHex = "0123456789abcdef";
+  std::u16string text;
+  for (const int32_t value : {user, number}) {
+    const auto low = static_cast<uint8_t>(value & 0xFF);
+    const auto high = static_cast<uint8_t>((value >> 8) & 0xFF);
+    for (const uint8_t b : {low, high}) {
+      text.push_back(static_cast<char16_t>(kHex[b >> 4]));
+      text.push_back(static_cast<char16_t>(kHex[b & 0xF]));
+    }
+  }
+  text.append(8, u'0');
+  return text;
+}
+}  // namespace
+
+void ContentExporter::ExportRangePermissionStart(const RangePermission& permission) {
+  const int32_t user = helper_->GetUserIndex(permission);
+  if (user == 0) return;
+  const int32_t number = static_cast<int32_t>(permission_numbers_.size()) + 1;
+  permission_numbers_[&permission] = number;
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\*\\protstart");
+  builder_->WriteTextDirect(PermissionValue(user, number));
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportRangePermissionEnd(const RangePermission& permission) {
+  const auto found = permission_numbers_.find(&permission);
+  if (found == permission_numbers_.end()) return;
+  builder_->OpenGroup();
+  builder_->WriteCommand("\\*\\protend");
+  builder_->WriteTextDirect(PermissionValue(helper_->GetUserIndex(permission), found->second));
+  builder_->CloseGroup();
+}
+
+void ContentExporter::ExportInlinePictureRun(const InlinePictureRun& run) {
+  rtf::ExportInlinePicture(*this, run);
+}
+
+void ContentExporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) {
+  rtf::ExportFloatingObject(*this, run);
+}
+
+void ContentExporter::ExportParagraphs(int32_t from, int32_t to) {
+  current_paragraph_index_ = from;
+  DocumentModelExporter::ExportParagraphs(from, to);
+}
+
+int32_t ContentExporter::ExportTable(const TableInfo& table_info) {
+  qw::Table& table = table_info.Table();
+  const int32_t index = current_paragraph_index_;
+  if (index < table.StartParagraphIndex() || index > table.EndParagraphIndex()) {
+    // The paragraph's cell leads to a top table that does not hold it: written as a paragraph of
+    // its own, so that nothing is lost and no table is written twice.
+    return ExportParagraph(*PieceTable().Paragraphs().GetItem(index));
+  }
+  const int32_t last = DocumentModel().DocumentCapabilities().TablesAllowed()
+                           ? ExportRtfTable(*this, table)
+                           : DocumentModelExporter::ExportTable(table_info);
+  current_paragraph_index_ = last + 1;
+  return last;
+}
+
+}  // namespace qw::rtf

@@ -1,0 +1,312 @@
+// The RTF writer. ContentExporter walks the document into the body text, collecting fonts,
+// colours, styles and users in the ExportHelper as it goes; Exporter then writes the header from
+// those collections and appends the body.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/rtf/export/builder.h"
+#include "model/export/document_model_exporter.h"
+#include "model/formatting/character_formatting_info.h"
+#include "model/formatting/paragraph_formatting_info.h"
+
+namespace qw {
+class BorderInfo;
+class CharacterFormattingOptions;
+class RangePermission;
+class RtfDocumentExporterOptions;
+class TabFormattingInfo;
+class TableCell;
+class WidthUnitInfo;
+enum class BorderLineStyle : uint8_t;
+}  // namespace qw
+
+namespace qw::rtf {
+
+// The collections every writer of one export shares.
+class ExportHelper {
+ public:
+  // The engine's default font, registered first so that it is font 0.
+  static constexpr std::u16string_view kDefaultFontName = u"Calibri";
+
+  ExportHelper();
+
+  int32_t DefaultFontIndex() const { return 0; }
+  // Names compare without regard to case; an empty name is the default font.
+  int32_t GetFontNameIndex(std::u16string_view name);
+  // 0 and transparent white are the automatic colour 0.
+  int32_t GetColorIndex(AlphaColor color);
+  // An opaque colour for a translucent one, as if painted on white.
+  static AlphaColor BlendWithWhite(AlphaColor color);
+  // The user's place in the user table plus 1, a fixed group number, or 0.
+  int32_t GetUserIndex(const RangePermission& permission) const;
+  bool SupportStyle() const { return true; }
+
+  const std::vector<std::u16string>& FontNamesCollection() const { return font_names_; }
+  std::map<int32_t, int32_t>& FontCharsetTable() { return font_charsets_; }
+  const std::vector<AlphaColor>& ColorCollection() const { return colors_; }
+  std::unordered_map<std::u16string, int32_t>& ParagraphStylesCollectionIndex() {
+    return paragraph_styles_;
+  }
+  std::unordered_map<std::u16string, int32_t>& CharacterStylesCollectionIndex() {
+    return character_styles_;
+  }
+  std::unordered_map<std::u16string, int32_t>& TableStylesCollectionIndex() {
+    return table_styles_;
+  }
+  std::vector<std::u16string>& StylesCollection() { return styles_; }
+  // In the order written: abstract list id and its "\list" text.
+  std::vector<std::pair<int32_t, std::u16string>>& ListCollection() { return lists_; }
+  std::map<int32_t, int32_t>& ListOverrideCollectionIndex() { return list_override_index_; }
+  std::vector<std::u16string>& ListOverrideCollection() { return list_overrides_; }
+  std::vector<std::u16string>& UserCollection() { return users_; }
+  const std::optional<std::u16string>& DefaultCharacterProperties() const {
+    return default_character_properties_;
+  }
+  void SetDefaultCharacterProperties(std::u16string value) {
+    default_character_properties_ = std::move(value);
+  }
+  const std::optional<std::u16string>& DefaultParagraphProperties() const {
+    return default_paragraph_properties_;
+  }
+  void SetDefaultParagraphProperties(std::u16string value) {
+    default_paragraph_properties_ = std::move(value);
+  }
+
+ private:
+  std::vector<std::u16string> font_names_;
+  std::unordered_map<std::u16string, int32_t> font_index_;  // by folded name
+  std::map<int32_t, int32_t> font_charsets_;
+  std::vector<AlphaColor> colors_;
+  std::unordered_map<AlphaColor, int32_t> color_index_;
+  std::unordered_map<std::u16string, int32_t> paragraph_styles_;
+  std::unordered_map<std::u16string, int32_t> character_styles_;
+  std::unordered_map<std::u16string, int32_t> table_styles_;
+  std::vector<std::u16string> styles_;
+  std::vector<std::pair<int32_t, std::u16string>> lists_;
+  std::map<int32_t, int32_t> list_override_index_;
+  std::vector<std::u16string> list_overrides_;
+  std::vector<std::u16string> users_;
+  std::optional<std::u16string> default_character_properties_;
+  std::optional<std::u16string> default_paragraph_properties_;
+};
+
+// What the property keyword writers share.
+class PropertiesExporter {
+ public:
+  PropertiesExporter(qw::DocumentModel& document_model, Builder& builder, ExportHelper& helper)
+      : document_model_(&document_model), builder_(&builder), helper_(&helper) {}
+
+  void WriteBorder(const BorderInfo& border);
+  // Nothing for a Nil width; a width type outside the known ones is an internal error.
+  void WriteWidthUnit(const WidthUnitInfo& width, std::string_view type_keyword,
+                      std::string_view value_keyword, bool always_write_value = false);
+  // For margins and spacing, which RTF has in twips only: another unit writes nothing.
+  void WriteWidthUnitInTwips(const WidthUnitInfo& width, std::string_view type_keyword,
+                             std::string_view value_keyword);
+  static bool IsWidthUnitSet(const WidthUnitInfo& width);
+  void WriteBoolKeyword(std::string_view keyword, bool value);
+
+ protected:
+  qw::DocumentModel& DocumentModel() const { return *document_model_; }
+  Builder& RtfBuilder() const { return *builder_; }
+  ExportHelper& Helper() const { return *helper_; }
+  int32_t Twips(int32_t model_units) const;
+
+ private:
+  qw::DocumentModel* document_model_;
+  Builder* builder_;
+  ExportHelper* helper_;
+};
+
+class CharacterPropertiesExporter : public PropertiesExporter {
+ public:
+  CharacterPropertiesExporter(qw::DocumentModel& document_model, Builder& builder,
+                              ExportHelper& helper, const RtfDocumentExporterOptions& options)
+      : PropertiesExporter(document_model, builder, helper), options_(&options) {}
+
+  struct Checks {
+    bool color_only_when_not_automatic = false;
+    bool size_only_when_set = false;
+    bool font_only_when_set = false;
+  };
+  void ExportCharacterProperties(const CharacterFormattingInfo& info,
+                                 const CharacterFormattingOptions& used, Checks checks);
+  void ExportParagraphMarkProperties(const CharacterFormattingInfo& info);
+
+ private:
+  void ExportCore(const CharacterFormattingInfo& info, const CharacterFormattingOptions* used,
+                  Checks checks);
+  const RtfDocumentExporterOptions* options_;
+};
+
+class ParagraphPropertiesExporter : public PropertiesExporter {
+ public:
+  using PropertiesExporter::PropertiesExporter;
+
+  void ExportParagraphProperties(const Paragraph& paragraph, int32_t nesting_level);
+  // For styles and the document defaults: alignment left out when it is Left, if asked.
+  void ExportParagraphPropertiesCore(const ParagraphFormattingInfo& info,
+                                     bool check_default_alignment);
+  void ExportTabs(const TabFormattingInfo& tabs);
+
+ private:
+  void WriteBorders(const ParagraphFormattingInfo& info);
+  void WriteAlignment(ParagraphAlignment alignment);
+  void WriteIndentsAndSpacing(const ParagraphFormattingInfo& info);
+  void WriteLineSpacing(ParagraphLineSpacing type, float value);
+};
+
+class TableExporter;
+
+class ContentExporter : public DocumentModelExporter {
+ public:
+  ContentExporter(qw::DocumentModel& document_model,
+                  std::shared_ptr<RtfDocumentExporterOptions> options, ExportHelper& helper);
+  ~ContentExporter() override;
+
+  // The body into this writer's builder; the header is the entry's (Exporter).
+  void Export();
+  // The body alone as bytes.
+  void Export(Stream& stream) override;
+  using DocumentModelExporter::Export;
+  Builder& RtfBuilder() const { return *builder_; }
+  std::unique_ptr<Builder> CreateRtfBuilder() const;
+  ExportHelper& Helper() const { return *helper_; }
+  const RtfDocumentExporterOptions& RtfOptions() const { return *options_; }
+  CharacterPropertiesExporter& CharacterProperties() { return character_properties_exporter_; }
+  ParagraphPropertiesExporter& ParagraphProperties() { return paragraph_properties_exporter_; }
+
+  // "\pard\plain", the paragraph keywords, the runs and the mark's own formatting.
+  void ExportParagraphCore(const Paragraph& paragraph, int32_t nesting_level,
+                           uint32_t conditional_types, int32_t table_style_index);
+  // A text box's story, walked like the main text.
+  void ExportTextBoxContent() { ExportPieceTableContent(); }
+
+  void ExportBookmarkStart(const Bookmark& bookmark) override;
+  void ExportBookmarkEnd(const Bookmark& bookmark) override;
+  void ExportRangePermissionStart(const RangePermission& permission) override;
+  void ExportRangePermissionEnd(const RangePermission& permission) override;
+
+ protected:
+  void ExportFirstPageHeader(SectionHeader& header, bool linked_to_previous) override;
+  void ExportOddPageHeader(SectionHeader& header, bool linked_to_previous) override;
+  void ExportEvenPageHeader(SectionHeader& header, bool linked_to_previous) override;
+  void ExportFirstPageFooter(SectionFooter& footer, bool linked_to_previous) override;
+  void ExportOddPageFooter(SectionFooter& footer, bool linked_to_previous) override;
+  void ExportEvenPageFooter(SectionFooter& footer, bool linked_to_previous) override;
+  void ExportFieldCodeStartRun(const FieldCodeStartRun& run) override;
+  void ExportFieldCodeEndRun(const FieldCodeEndRun& run) override;
+  void ExportFieldResultEndRun(const FieldResultEndRun& run) override;
+  void ExportFootNoteRun(const FootNoteRun& run) override;
+  void ExportEndNoteRun(const EndNoteRun& run) override;
+  void ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) override;
+  void ExportInlinePictureRun(const InlinePictureRun& run) override;
+  int32_t ExportParagraph(const Paragraph& paragraph) override;
+  void ExportSection(Section& section) override;
+  void ExportTextRun(const TextRun& run) override;
+  int32_t ExportTable(const TableInfo& table_info) override;
+  void ExportParagraphs(int32_t from, int32_t to) override;
+  bool ShouldExportHiddenText() const override { return true; }
+  std::u16string ClassName() const override { return u"TqwRtfContentExporter"; }
+
+ private:
+  void ExportDocumentSettings();
+  bool ShouldExportDocumentInformation() const { return HasDocumentPassword(); }
+  bool HasDocumentPassword() const;
+  bool HasModernPasswordHash() const;
+  void ExportDocumentInformation();
+  void ExportPasswordInformation();
+  void ExportModernPasswordHash();
+  void ExportLegacyPasswordHash();
+  void ExportPageBackground();
+  void ExportDocumentProtectionProperties();
+  void ExportFootNoteSettings();
+  void ExportSectionProperties(const Section& section);
+  void ExportSectionColumns(const Section& section);
+  void ExportSectionPageNumbering(const Section& section);
+  void ExportSectionNotes(const Section& section);
+  void ExportHeaderFooter(SectionHeaderFooterBase& story, std::string_view keyword,
+                          bool linked_to_previous);
+  void ExportNoteReference(const FootNoteRunBase& run, bool end_note);
+  void WriteRunCharacterProperties(const TextRunBase& run);
+  void WriteCharacterStyle(const TextRunBase& run);
+  void ExportDefaultProperties();
+  void CollectRangePermissionUsers();
+  bool IsLastParagraphOfMainStory(const Paragraph& paragraph) const;
+
+  ExportHelper* helper_;
+  std::shared_ptr<RtfDocumentExporterOptions> options_;
+  std::unique_ptr<Builder> builder_;
+  CharacterPropertiesExporter character_properties_exporter_;
+  ParagraphPropertiesExporter paragraph_properties_exporter_;
+  // The paragraph the walk is at: a top table that does not hold it (a damaged table structure)
+  // is not written again for it.
+  int32_t current_paragraph_index_ = 0;
+  // Permission boundaries are numbered per story in the order they start.
+  std::map<const RangePermission*, int32_t> permission_numbers_;
+};
+
+// One export: the body through ContentExporter, then the header written before it.
+class Exporter : public CustomDocumentModelExporter {
+ public:
+  Exporter(qw::DocumentModel& document_model, std::shared_ptr<IExporterOptions> options);
+  ~Exporter() override;
+
+  std::u16string ExportToText();
+  std::unique_ptr<ChunkedStringBuilder> ExportSaveMemory() override;
+  void Export(Stream& stream) override;
+
+ protected:
+  std::u16string ClassName() const override { return u"TqwRtfExporter"; }
+
+ private:
+  void ExportCore();
+  void WriteFontTable();
+  void WriteFontEntry(int32_t index, const std::u16string& name);
+  void WriteColorTable();
+  void WriteDocumentVariables();
+
+  std::shared_ptr<RtfDocumentExporterOptions> rtf_options_;
+  ExportHelper helper_;
+  std::unique_ptr<ContentExporter> content_exporter_;
+  std::unique_ptr<Builder> builder_;
+};
+
+// The style sheet: paragraph styles base first, then character and table styles; every style
+// gets the number the body refers to.
+class StyleExporter {
+ public:
+  StyleExporter(qw::DocumentModel& document_model, ContentExporter& content);
+  void ExportStyleSheet();
+
+ private:
+  int32_t GetNextFreeStyleNumber() { return next_style_number_++; }
+  void ExportParagraphStyles();
+  void ExportCharacterStyles();
+  void ExportTableStyles();
+  void WriteStyleName(const std::u16string& name);
+
+  qw::DocumentModel* document_model_;
+  ContentExporter* content_;
+  std::unique_ptr<Builder> builder_;
+  CharacterPropertiesExporter character_properties_exporter_;
+  ParagraphPropertiesExporter paragraph_properties_exporter_;
+  int32_t next_style_number_ = 0;
+};
+
+// Writes a top table and the tables nested in it; answers the last paragraph it covered.
+int32_t ExportRtfTable(ContentExporter& content, qw::Table& table);
+
+// Inline pictures as "\*\shppict" (a WMF one bare); floating objects as "\shp".
+void ExportInlinePicture(ContentExporter& content, const InlinePictureRun& run);
+void ExportFloatingObject(ContentExporter& content, const FloatingObjectAnchorRun& run);
+
+}  // namespace qw::rtf

@@ -1,0 +1,408 @@
+// The export helper's collections and the character, paragraph and border keywords.
+#include <cmath>
+
+#include "base/exception.h"
+#include "formats/core/importer_options.h"
+#include "formats/rtf/export/exporter.h"
+#include "formats/rtf/import/art_borders.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/formatting/border_info.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/unit_infos.h"
+#include "model/marks/bookmark.h"
+#include "model/story/simple_paragraph.h"
+
+namespace qw::rtf {
+namespace {
+
+constexpr AlphaColor kTransparentWhite = 0x00FFFFFF;
+constexpr AlphaColor kOpaqueBlack = 0xFF000000;
+
+bool IsEmptyOrTransparent(AlphaColor color) { return color == 0 || color == kTransparentWhite; }
+
+std::u16string FoldName(std::u16string_view name) {
+  std::u16string folded(name);
+  for (char16_t& c : folded) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return folded;
+}
+
+constexpr std::string_view kUnderlineKeywords[] = {"",
+                                                   "\\ul",
+                                                   "\\uld",
+                                                   "\\uldash",
+                                                   "\\uldashd",
+                                                   "\\uldashdd",
+                                                   "\\uldb",
+                                                   "\\ulhwave",
+                                                   "\\ulldash",
+                                                   "\\ulth",
+                                                   "\\ulthd",
+                                                   "\\ulthdash",
+                                                   "\\ulthdashd",
+                                                   "\\ulthdashdd",
+                                                   "\\ulthldash",
+                                                   "\\ululdbwave",
+                                                   "\\ulwave",
+                                                   "\\ul"};
+
+// Every style up to Inset in the model's order; the art styles go through their numbers.
+constexpr std::string_view kBorderKeywords[] = {
+    "\\brdrnil",      "\\brdrnone",   "\\brdrs",          "",
+    "\\brdrdb",       "\\brdrdot",    "\\brdrdash",       "\\brdrdashd",
+    "\\brdrdashdd",   "\\brdrtriple", "\\brdrthtnsg",     "\\brdrtnthsg",
+    "\\brdrtnthtnsg", "\\brdrthtnmg", "\\brdrtnthmg",     "\\brdrtnthtnmg",
+    "\\brdrthtnlg",   "\\brdrtnthlg", "\\brdrtnthtnlg",   "\\brdrwavy",
+    "\\brdrwavydb",   "\\brdrdashsm", "\\brdrdashdotstr", "\\brdremboss",
+    "\\brdrengrave",  "\\brdroutset", "\\brdrinset"};
+
+}  // namespace
+
+// --- ExportHelper ------------------------------------------------------------------------------
+
+ExportHelper::ExportHelper() {
+  GetFontNameIndex(kDefaultFontName);
+  colors_.push_back(0);
+  color_index_.emplace(0, 0);
+}
+
+int32_t ExportHelper::GetFontNameIndex(std::u16string_view name) {
+  if (name.empty()) return DefaultFontIndex();
+  const auto [found, added] =
+      font_index_.emplace(FoldName(name), static_cast<int32_t>(font_names_.size()));
+  if (added) font_names_.emplace_back(name);
+  return found->second;
+}
+
+int32_t ExportHelper::GetColorIndex(AlphaColor color) {
+  if (IsEmptyOrTransparent(color)) return 0;
+  const auto [found, added] = color_index_.emplace(color, static_cast<int32_t>(colors_.size()));
+  if (added) colors_.push_back(color);
+  return found->second;
+}
+
+AlphaColor ExportHelper::BlendWithWhite(AlphaColor color) {
+  const uint32_t alpha = color >> 24;
+  if (alpha == 255) return color;
+  const double a = alpha / 255.0;
+  const auto blend = [a](uint32_t channel) {
+    return static_cast<uint32_t>(std::lround(channel * a + 255 * (1 - a)));
+  };
+  return 0xFF000000u | (blend((color >> 16) & 0xFF) << 16) | (blend((color >> 8) & 0xFF) << 8) |
+         blend(color & 0xFF);
+}
+
+int32_t ExportHelper::GetUserIndex(const RangePermission& permission) const {
+  for (size_t i = 0; i < users_.size(); ++i) {
+    if (!permission.UserName().empty() && users_[i] == permission.UserName())
+      return static_cast<int32_t>(i) + 1;
+  }
+  static constexpr std::pair<std::u16string_view, int32_t> kGroups[] = {
+      {u"Current User", 65530}, {u"Editors", 65531},        {u"Owners", 65532},
+      {u"Contributors", 65533}, {u"Administrators", 65534}, {u"Everyone", 65535}};
+  for (const auto& [group, number] : kGroups) {
+    if (permission.Group() == group) return number;
+  }
+  return 0;
+}
+
+// --- PropertiesExporter ------------------------------------------------------------------------
+
+int32_t PropertiesExporter::Twips(int32_t model_units) const {
+  return document_model_->UnitConverter().ModelUnitsToTwips(model_units);
+}
+
+void PropertiesExporter::WriteBorder(const BorderInfo& border) {
+  const auto style = static_cast<size_t>(border.Style());
+  if (style < std::size(kBorderKeywords)) {
+    if (!kBorderKeywords[style].empty()) builder_->WriteCommand(kBorderKeywords[style]);
+  } else if (const int32_t art = ArtBorderNumberFromStyle(border.Style()); art > 0) {
+    builder_->WriteCommand("\\brdrart", art);
+  }
+  if (border.Style() == BorderLineStyle::Nil) return;
+  if (border.Width() != 0) {
+    const int32_t width = Twips(border.Width());
+    if (width < 256) {
+      builder_->WriteCommand("\\brdrw", width);
+    } else {
+      builder_->WriteCommand("\\brdrw", std::min(width / 2, 255));
+      builder_->WriteCommand("\\brdrth");
+    }
+  }
+  if (border.Offset() != 0) builder_->WriteCommand("\\brsp", Twips(border.Offset()));
+  if (border.Color() != kOpaqueBlack && border.Color() != 0)
+    builder_->WriteCommand("\\brdrcf", helper_->GetColorIndex(border.Color()));
+  if (border.Frame()) builder_->WriteCommand("\\brdrframe");
+  if (border.Shadow()) builder_->WriteCommand("\\brdrsh");
+}
+
+void PropertiesExporter::WriteWidthUnit(const WidthUnitInfo& width, std::string_view type_keyword,
+                                        std::string_view value_keyword, bool always_write_value) {
+  if (width.Type() == WidthUnitType::Nil) return;
+  int32_t type = 0;
+  int32_t value = width.Value();
+  switch (width.Type()) {
+    case WidthUnitType::Auto:
+      type = 1;
+      break;
+    case WidthUnitType::FiftiethsOfPercent:
+      type = 2;
+      break;
+    case WidthUnitType::ModelUnits:
+      type = 3;
+      value = Twips(value);
+      break;
+    default:
+      ThrowInternalException();
+  }
+  builder_->WriteCommand(type_keyword, type);
+  if (width.Value() != 0 || always_write_value) builder_->WriteCommand(value_keyword, value);
+}
+
+void PropertiesExporter::WriteWidthUnitInTwips(const WidthUnitInfo& width,
+                                               std::string_view type_keyword,
+                                               std::string_view value_keyword) {
+  // Margins and spacing in another unit than twips have no RTF form: they are left out rather
+  // than failing the save of a document another format brought in.
+  if (width.Type() != WidthUnitType::ModelUnits) return;
+  builder_->WriteCommand(type_keyword, 3);
+  if (width.Value() != 0) builder_->WriteCommand(value_keyword, Twips(width.Value()));
+}
+
+bool PropertiesExporter::IsWidthUnitSet(const WidthUnitInfo& width) {
+  return width.Type() != WidthUnitType::Nil || width.Value() != 0;
+}
+
+void PropertiesExporter::WriteBoolKeyword(std::string_view keyword, bool value) {
+  if (value) {
+    builder_->WriteCommand(keyword);
+  } else {
+    builder_->WriteCommand(keyword, 0);
+  }
+}
+
+// --- CharacterPropertiesExporter ---------------------------------------------------------------
+
+void CharacterPropertiesExporter::ExportCharacterProperties(const CharacterFormattingInfo& info,
+                                                            const CharacterFormattingOptions& used,
+                                                            Checks checks) {
+  ExportCore(info, &used, checks);
+  Builder& builder = RtfBuilder();
+  AlphaColor fore = info.ForeColor() == kTransparentWhite ? 0 : info.ForeColor();
+  if (fore != 0) fore = ExportHelper::BlendWithWhite(fore);
+  const int32_t fore_index = Helper().GetColorIndex(fore);
+  if (!checks.color_only_when_not_automatic || fore_index != 0)
+    builder.WriteCommand("\\cf", fore_index);
+  if (!IsEmptyOrTransparent(info.BackColor())) {
+    const int32_t index = Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.BackColor()));
+    switch (options_->Compatibility().BackColorExportMode()) {
+      case RtfRunBackColorExportMode::Chcbpat:
+        builder.WriteCommand("\\chcbpat", index);
+        break;
+      case RtfRunBackColorExportMode::Highlight:
+        builder.WriteCommand("\\highlight", index);
+        break;
+      case RtfRunBackColorExportMode::Both:
+        builder.WriteCommand("\\highlight", index);
+        builder.WriteCommand("\\chcbpat", index);
+        break;
+    }
+  }
+  if (!IsEmptyOrTransparent(info.UnderlineColor()))
+    builder.WriteCommand(
+        "\\ulc", Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.UnderlineColor())));
+}
+
+void CharacterPropertiesExporter::ExportParagraphMarkProperties(
+    const CharacterFormattingInfo& info) {
+  ExportCore(info, nullptr, {});
+  if (info.ForeColor() != 0 && info.ForeColor() != kTransparentWhite)
+    RtfBuilder().WriteCommand(
+        "\\cf", Helper().GetColorIndex(ExportHelper::BlendWithWhite(info.ForeColor())));
+}
+
+void CharacterPropertiesExporter::ExportCore(const CharacterFormattingInfo& info,
+                                             const CharacterFormattingOptions* used,
+                                             Checks checks) {
+  Builder& builder = RtfBuilder();
+  if (info.NoProof()) builder.WriteCommand("\\noproof");
+  if (info.AllCaps()) builder.WriteCommand("\\caps");
+  if (info.Hidden()) builder.WriteCommand("\\v");
+  if (info.FontBold()) builder.WriteCommand("\\b");
+  if (info.FontItalic()) builder.WriteCommand("\\i");
+  if (info.FontStrikeoutType() == StrikeoutType::Single) builder.WriteCommand("\\strike");
+  if (info.FontStrikeoutType() == StrikeoutType::Double) builder.WriteCommand("\\striked1");
+  if (info.Script() == CharacterFormattingScript::Subscript) builder.WriteCommand("\\sub");
+  if (info.Script() == CharacterFormattingScript::Superscript) builder.WriteCommand("\\super");
+  if (info.UnderlineWordsOnly() && info.FontUnderlineType() == UnderlineType::Single) {
+    builder.WriteCommand("\\ulw");
+  } else if (info.FontUnderlineType() != UnderlineType::None) {
+    const auto type = static_cast<size_t>(info.FontUnderlineType());
+    if (type < std::size(kUnderlineKeywords)) builder.WriteCommand(kUnderlineKeywords[type]);
+  }
+  const bool write_font = !checks.font_only_when_set || !used ||
+                          used->GetValue(UsedCharacterFormattingOption::UseFontName);
+  if (write_font) {
+    const int32_t font = Helper().GetFontNameIndex(info.FontName());
+    if (font != Helper().DefaultFontIndex()) builder.WriteCommand("\\f", font);
+  }
+  const bool write_size = !checks.size_only_when_set || !used ||
+                          used->GetValue(UsedCharacterFormattingOption::UseDoubleFontSize);
+  if (write_size && info.DoubleFontSize() != 24)
+    builder.WriteCommand("\\fs", info.DoubleFontSize());
+}
+
+// --- ParagraphPropertiesExporter ---------------------------------------------------------------
+
+void ParagraphPropertiesExporter::WriteBorders(const ParagraphFormattingInfo& info) {
+  const BorderInfo default_border;
+  const std::pair<std::string_view, const BorderInfo*> sides[] = {{"\\brdrt", &info.TopBorder()},
+                                                                  {"\\brdrl", &info.LeftBorder()},
+                                                                  {"\\brdrb", &info.BottomBorder()},
+                                                                  {"\\brdrr", &info.RightBorder()}};
+  for (const auto& [keyword, border] : sides) {
+    if (border->Style() == BorderLineStyle::None || *border == default_border) continue;
+    RtfBuilder().WriteCommand(keyword);
+    WriteBorder(*border);
+  }
+}
+
+void ParagraphPropertiesExporter::WriteAlignment(ParagraphAlignment alignment) {
+  switch (alignment) {
+    case ParagraphAlignment::Left:
+      RtfBuilder().WriteCommand("\\ql");
+      break;
+    case ParagraphAlignment::Right:
+      RtfBuilder().WriteCommand("\\qr");
+      break;
+    case ParagraphAlignment::Center:
+      RtfBuilder().WriteCommand("\\qc");
+      break;
+    case ParagraphAlignment::Justify:
+      RtfBuilder().WriteCommand("\\qj");
+      break;
+  }
+}
+
+void ParagraphPropertiesExporter::WriteLineSpacing(ParagraphLineSpacing type, float value) {
+  Builder& builder = RtfBuilder();
+  switch (type) {
+    case ParagraphLineSpacing::Single:
+      return;
+    case ParagraphLineSpacing::Sesquialteral:
+      builder.WriteCommand("\\sl", 360);
+      builder.WriteCommand("\\slmult", 1);
+      return;
+    case ParagraphLineSpacing::Double:
+      builder.WriteCommand("\\sl", 480);
+      builder.WriteCommand("\\slmult", 1);
+      return;
+    case ParagraphLineSpacing::Multiple:
+      builder.WriteCommand("\\sl", static_cast<int32_t>(value * 240));
+      builder.WriteCommand("\\slmult", 1);
+      return;
+    case ParagraphLineSpacing::Exactly:
+      builder.WriteCommand("\\sl", -Twips(static_cast<int32_t>(value)));
+      builder.WriteCommand("\\slmult", 0);
+      return;
+    case ParagraphLineSpacing::AtLeast:
+      builder.WriteCommand("\\sl", Twips(static_cast<int32_t>(value)));
+      builder.WriteCommand("\\slmult", 0);
+      return;
+  }
+}
+
+void ParagraphPropertiesExporter::WriteIndentsAndSpacing(const ParagraphFormattingInfo& info) {
+  Builder& builder = RtfBuilder();
+  if (info.FirstLineIndent() != 0) {
+    if (info.FirstLineIndentType() == ParagraphFirstLineIndent::Indented)
+      builder.WriteCommand("\\fi", Twips(info.FirstLineIndent()));
+    if (info.FirstLineIndentType() == ParagraphFirstLineIndent::Hanging)
+      builder.WriteCommand("\\fi", -Twips(info.FirstLineIndent()));
+  }
+  if (info.LeftIndent() != 0) {
+    builder.WriteCommand("\\li", Twips(info.LeftIndent()));
+    builder.WriteCommand("\\lin", Twips(info.LeftIndent()));
+  }
+  if (info.RightIndent() != 0) {
+    builder.WriteCommand("\\ri", Twips(info.RightIndent()));
+    builder.WriteCommand("\\rin", Twips(info.RightIndent()));
+  }
+  if (info.SuppressHyphenation()) builder.WriteCommand("\\hyphpar", 0);
+  if (info.SuppressLineNumbers()) builder.WriteCommand("\\noline");
+  if (info.ContextualSpacing()) builder.WriteCommand("\\contextualspace");
+  if (info.PageBreakBefore()) builder.WriteCommand("\\pagebb", 1);
+  if (info.BeforeAutoSpacing()) builder.WriteCommand("\\sbauto", 1);
+  if (info.AfterAutoSpacing()) builder.WriteCommand("\\saauto", 1);
+  if (info.KeepWithNext()) builder.WriteCommand("\\keepn", 1);
+  if (info.KeepLinesTogether()) builder.WriteCommand("\\keep", 1);
+  if (!info.WidowOrphanControl()) builder.WriteCommand("\\nowidctlpar");
+  if (info.OutlineLevel() >= 1 && info.OutlineLevel() <= 9)
+    builder.WriteCommand("\\outlinelevel", info.OutlineLevel() - 1);
+  if (!IsEmptyOrTransparent(info.BackColor()))
+    builder.WriteCommand("\\cbpat", Helper().GetColorIndex(info.BackColor()));
+  WriteLineSpacing(info.LineSpacingType(), info.LineSpacing());
+  if (info.SpacingBefore() != 0) builder.WriteCommand("\\sb", Twips(info.SpacingBefore()));
+  if (info.SpacingAfter() != 0) builder.WriteCommand("\\sa", Twips(info.SpacingAfter()));
+}
+
+void ParagraphPropertiesExporter::ExportParagraphPropertiesCore(const ParagraphFormattingInfo& info,
+                                                                bool check_default_alignment) {
+  WriteBorders(info);
+  if (!check_default_alignment || info.Alignment() != ParagraphAlignment::Left)
+    WriteAlignment(info.Alignment());
+  WriteIndentsAndSpacing(info);
+}
+
+void ParagraphPropertiesExporter::ExportParagraphProperties(const Paragraph& paragraph,
+                                                            int32_t nesting_level) {
+  const ParagraphFormattingInfo& info = paragraph.MergedParagraphFormatting();
+  if (Helper().SupportStyle() && paragraph.ParagraphStyleIndex() > 0) {
+    const ParagraphStyleCollection& styles = DocumentModel().ParagraphStyles();
+    if (paragraph.ParagraphStyleIndex() < styles.Count()) {
+      const auto& map = Helper().ParagraphStylesCollectionIndex();
+      const auto found = map.find(styles.GetItem(paragraph.ParagraphStyleIndex())->StyleName());
+      if (found != map.end()) RtfBuilder().WriteCommand("\\s", found->second);
+    }
+  }
+  WriteBorders(info);
+  WriteAlignment(info.Alignment());
+  if (DocumentModel().DocumentCapabilities().TablesAllowed()) {
+    if (nesting_level >= 1) RtfBuilder().WriteCommand("\\intbl");
+    if (nesting_level >= 2) RtfBuilder().WriteCommand("\\itap", nesting_level);
+  }
+  WriteIndentsAndSpacing(info);
+  ExportTabs(*paragraph.GetTabs());
+}
+
+void ParagraphPropertiesExporter::ExportTabs(const TabFormattingInfo& tabs) {
+  Builder& builder = RtfBuilder();
+  for (const TabInfo& tab : tabs.List()) {
+    if (tab.is_default || tab.deleted) continue;
+    switch (tab.alignment) {
+      case TabAlignmentType::Center:
+        builder.WriteCommand("\\tqc");
+        break;
+      case TabAlignmentType::Right:
+        builder.WriteCommand("\\tqr");
+        break;
+      case TabAlignmentType::Decimal:
+        builder.WriteCommand("\\tqdec");
+        break;
+      case TabAlignmentType::Left:
+        break;
+    }
+    static constexpr std::string_view kLeaders[] = {"",       "\\tldot", "\\tlmdot", "\\tlhyph",
+                                                    "\\tlul", "\\tlth",  "\\tleq"};
+    const auto leader = static_cast<size_t>(tab.leader);
+    if (leader < std::size(kLeaders) && !kLeaders[leader].empty())
+      builder.WriteCommand(kLeaders[leader]);
+    builder.WriteCommand("\\tx", Twips(tab.position));
+  }
+}
+
+}  // namespace qw::rtf

@@ -1,0 +1,35 @@
+#include "formats/rtf/export/rtf_export_format.h"
+
+#include "base/exception.h"
+#include "formats/core/importer_options.h"
+#include "formats/rtf/export/exporter.h"
+#include "formats/rtf/import/rtf_format.h"
+#include "model/core/custom_internal_api.h"
+#include "model/document/document_model.h"
+
+namespace qw {
+
+const FileDialogFilter& RtfDocumentExporter::Filter() const { return RtfFileFilter(); }
+
+std::unique_ptr<IExporterOptions> RtfDocumentExporter::SetupSaving() const {
+  return std::make_unique<RtfDocumentExporterOptions>();
+}
+
+bool RtfDocumentExporter::SaveDocument(CustomDocumentModel& document_model, Stream& stream,
+                                       IExporterOptions& options) {
+  CustomInternalAPI* content = document_model.InternalAPI();
+  if (content == nullptr) ThrowFileFormatNotSupportedException();
+  content->SaveDocumentRtfContent(stream, options);
+  return true;
+}
+
+std::unique_ptr<CustomDocumentModelExporter> ExportRtfFormat::GetExporter(
+    DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const {
+  return std::make_unique<rtf::Exporter>(document_model, std::move(options));
+}
+
+void RegisterRtfExportFormat() { ExportFileFormats::RegisterFileFormat<ExportRtfFormat>(); }
+
+void UnregisterRtfExportFormat() { ExportFileFormats::UnRegisterFileFormat<ExportRtfFormat>(); }
+
+}  // namespace qw

@@ -1,0 +1,35 @@
+// RTF in the export registry: the descriptor and the document exporter the save flow uses.
+#pragma once
+
+#include <memory>
+
+#include "formats/core/file_formats.h"
+#include "formats/core/import_export_services.h"
+
+namespace qw {
+
+class RtfDocumentExporter final : public IExporter {
+ public:
+  const FileDialogFilter& Filter() const override;
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Rtf; }
+  bool SupportsEncryption() const override { return false; }
+  std::unique_ptr<IExporterOptions> SetupSaving() const override;
+  bool SaveDocument(CustomDocumentModel& document_model, Stream& stream,
+                    IExporterOptions& options) override;
+};
+
+class ExportRtfFormat final : public ExportFileFormat {
+ public:
+  static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::Rtf;
+  RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
+  std::unique_ptr<CustomDocumentModelExporter> GetExporter(
+      DocumentModel& document_model, std::shared_ptr<IExporterOptions> options) const override;
+  std::shared_ptr<IExporter> GetDocumentExporter() const override {
+    return std::make_shared<RtfDocumentExporter>();
+  }
+};
+
+void RegisterRtfExportFormat();
+void UnregisterRtfExportFormat();
+
+}  // namespace qw

@@ -1,0 +1,216 @@
+// Every corpus document that loads (RTF and DOCX) is written as RTF and read again: the second
+// reading gives the first one's dump of text, formatting, tables and fields, and saving twice
+// gives equal bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/clock_random.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/docx/import/open_xml_format.h"
+#include "formats/rtf/export/rtf_export_format.h"
+#include "formats/rtf/import/rtf_format.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/character_properties.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/marks/bookmark.h"
+#include "model/story/inline_picture_run.h"
+#include "model/story/text_runs.h"
+#include "model/tables/story_tables.h"
+#include "model/tables/table.h"
+
+namespace qw::rtf {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the reader brings back of a story: paragraphs with their formatting, runs with their text
+// and character formatting.
+void DumpStory(const PieceTable& main, std::ostringstream& out) {
+  const ChunkedStringBuilder& buffer = main.TextBuffer();
+  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
+    const ParagraphFormattingInfo& pf = paragraph.MergedParagraphFormatting();
+    out << "P align=" << int{static_cast<uint8_t>(pf.Alignment())} << " left=" << pf.LeftIndent()
+        << " right=" << pf.RightIndent()
+        << " first=" << int{static_cast<uint8_t>(pf.FirstLineIndentType())} << "/"
+        << pf.FirstLineIndent() << " before=" << pf.SpacingBefore()
+        << " after=" << pf.SpacingAfter()
+        << " line=" << int{static_cast<uint8_t>(pf.LineSpacingType())}
+        << "/"
+        // Single, one and a half and double lines ignore the stored value.
+        << (pf.LineSpacingType() >= ParagraphLineSpacing::Multiple ? pf.LineSpacing() : 0.0f)
+        << " keep=" << pf.KeepWithNext() << pf.KeepLinesTogether() << pf.PageBreakBefore()
+        << " outline=" << pf.OutlineLevel() << "\n";
+    // Neighbouring runs of equal formatting are one stretch: readers split and join runs freely.
+    std::string text;
+    std::string format;
+    auto flush = [&] {
+      if (!text.empty() || !format.empty()) out << "  R '" << text << "'" << format << "\n";
+      text.clear();
+    };
+    for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
+      const TextRunBase& run = *main.Run(r);
+      const CharacterFormattingInfo& cf = run.MergedCharacterFormatting();
+      std::ostringstream f;
+      f << " font=" << Utf16ToUtf8(cf.FontName()) << " size=" << cf.DoubleFontSize()
+        << " b=" << cf.FontBold() << " i=" << cf.FontItalic()
+        << " u=" << int{static_cast<uint8_t>(cf.FontUnderlineType())}
+        << " s=" << int{static_cast<uint8_t>(cf.FontStrikeoutType())} << " caps=" << cf.AllCaps()
+        << " hidden=" << cf.Hidden() << " color=" << cf.ForeColor()
+        << " script=" << int{static_cast<uint8_t>(cf.Script())};
+      if (f.str() != format) {
+        flush();
+        format = f.str();
+      }
+      text += Utf16ToUtf8(run.GetPlainText(buffer));
+    }
+    flush();
+  }
+  const TableCollection& tables = TablesOf(const_cast<PieceTable&>(main));
+  for (int32_t t = 0; t < tables.Count(); ++t) {
+    const Table& table = *tables.GetTable(t);
+    out << "T level=" << table.NestedLevel() << " rows=" << table.Rows().Count() << " cells=";
+    for (int32_t r = 0; r < table.Rows().Count(); ++r)
+      out << table.Rows().GetItem(r)->Cells().Count() << ",";
+    out << "\n";
+  }
+  int32_t pictures = 0;
+  for (int32_t r = 0; r < main.Runs().Count(); ++r)
+    pictures += dynamic_cast<const InlinePictureRun*>(main.Run(r)) != nullptr ? 1 : 0;
+  out << "pictures=" << pictures << " fields=" << main.Fields().Count() << "\n";
+}
+
+// The text of the main story, paragraph by paragraph.
+std::string TextDump(DocumentModel& model) {
+  std::ostringstream out;
+  const PieceTable& main = *model.MainPieceTable();
+  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
+    for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r)
+      out << Utf16ToUtf8(main.Run(r)->GetPlainText(main.TextBuffer()));
+    out << "\n";
+  }
+  return out.str();
+}
+
+std::string Dump(DocumentModel& model) {
+  std::ostringstream out;
+  DumpStory(*model.MainPieceTable(), out);
+  out << "sections=" << model.Sections().Count() << "\n";
+  for (const Bookmark* bookmark : model.GetBookmarks(true))
+    out << "B " << Utf16ToUtf8(bookmark->Name()) << "\n";
+  return out.str();
+}
+
+// The first line where two dumps part, for a short failure message; empty when they are equal.
+std::string FirstDifference(const std::string& read_back, const std::string& first) {
+  std::istringstream a(read_back);
+  std::istringstream b(first);
+  std::string line_a;
+  std::string line_b;
+  for (int line = 1;; ++line) {
+    const bool more_a = static_cast<bool>(std::getline(a, line_a));
+    const bool more_b = static_cast<bool>(std::getline(b, line_b));
+    if (!more_a && !more_b) return {};
+    if (!more_a || !more_b || line_a != line_b)
+      return "line " + std::to_string(line) + ": read back [" + (more_a ? line_a : "end") +
+             "] first [" + (more_b ? line_b : "end") + "]";
+  }
+}
+
+// file -> what the RTF writer or reader does not carry yet, from the list beside this test.
+std::map<std::string, std::string> Exceptions() {
+  std::map<std::string, std::string> exceptions;
+  std::ifstream in(fs::path(QW_SOURCE_DIR) / "tests/formats/rtf/export/roundtrip_exceptions.tsv");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    exceptions[line.substr(0, tab)] = tab == std::string::npos ? "" : line.substr(tab + 1);
+  }
+  return exceptions;
+}
+
+class RtfRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPlainTextFileFormats();
+    RegisterOpenXmlImportFormat();
+    RegisterRtfImportFileFormat();
+    RegisterRtfExportFormat();
+    SetCurrentClock(std::make_shared<FixedClock>(std::chrono::system_clock::time_point{}));
+  }
+  void TearDown() override {
+    SetCurrentClock(nullptr);
+    UnregisterRtfExportFormat();
+    UnregisterRtfImportFileFormat();
+    UnregisterOpenXmlImportFormat();
+    UnregisterPlainTextFileFormats();
+  }
+
+  static std::unique_ptr<DocumentModel> NewModel() {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    return model;
+  }
+  static std::vector<uint8_t> Save(DocumentModel& model) {
+    MemoryStream stream;
+    SaveDocument(model, stream, RichEditDocumentFormat::Rtf, u"");
+    return stream.TakeData();
+  }
+
+  // Reads every loadable file of the folder, writes it, reads it back and compares the dumps.
+  void RoundTripFolder(const std::string& folder, bool formatting) {
+    const std::map<std::string, std::string> exceptions = Exceptions();
+    int compared = 0;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(QW_CORPUS_DIR) / folder)) {
+      const std::string name = folder + "/" + entry.path().filename().string();
+      const auto first = NewModel();
+      try {
+        MemoryStream in(ReadBytes(entry.path()));
+        LoadDocument(*first, in, RichEditDocumentFormat::Undefined, u"");
+      } catch (const Exception&) {
+        continue;  // what does not load is the readers' business
+      }
+      const std::vector<uint8_t> package = Save(*first);
+      EXPECT_EQ(Save(*first), package) << name << ": a second save differs";
+      const auto second = NewModel();
+      MemoryStream in(package);
+      ASSERT_NO_THROW(LoadDocument(*second, in, RichEditDocumentFormat::Rtf, u"")) << name;
+      if (exceptions.count(name) == 0) {
+        if (formatting) {
+          EXPECT_EQ(FirstDifference(Dump(*second), Dump(*first)), "") << name;
+        } else {
+          EXPECT_EQ(FirstDifference(TextDump(*second), TextDump(*first)), "") << name;
+        }
+      }
+      ++compared;
+    }
+    EXPECT_GT(compared, 0);
+  }
+};
+
+TEST_F(RtfRoundTrip, EveryRtfOfTheCorpusComesBackAsItWasRead) { RoundTripFolder("rtf", true); }
+
+// The formatting of DOCX documents through RTF is the DOCX reader's to compare; the text must
+// come back.
+TEST_F(RtfRoundTrip, EveryDocxOfTheCorpusKeepsItsTextThroughRtf) { RoundTripFolder("docx", false); }
+
+}  // namespace
+}  // namespace qw::rtf

@@ -1,0 +1,178 @@
+// The RTF writer: the header and body it writes for small documents read from RTF.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "base/stream.h"
+#include "base/utf.h"
+#include "formats/core/document_content.h"
+#include "formats/core/importer_options.h"
+#include "formats/core/internal_api.h"
+#include "formats/core/plain_text_format.h"
+#include "formats/rtf/export/exporter.h"
+#include "formats/rtf/export/rtf_export_format.h"
+#include "formats/rtf/import/art_borders.h"
+#include "formats/rtf/import/rtf_format.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/formatting/border_line_style.h"
+#include "model/story/text_runs.h"
+
+namespace qw::rtf {
+namespace {
+
+class RtfWriter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterPlainTextFileFormats();
+    RegisterRtfImportFileFormat();
+    RegisterRtfExportFormat();
+  }
+  void TearDown() override {
+    UnregisterRtfExportFormat();
+    UnregisterRtfImportFileFormat();
+    UnregisterPlainTextFileFormats();
+  }
+
+  static std::unique_ptr<DocumentModel> Read(std::string_view rtf) {
+    auto model = DocumentModel::Create();
+    AddDocumentFormatServices(*model);
+    MemoryStream in(std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    LoadDocument(*model, in, RichEditDocumentFormat::Rtf, u"");
+    return model;
+  }
+  static std::string Write(DocumentModel& model,
+                           std::shared_ptr<RtfDocumentExporterOptions> options = nullptr) {
+    if (!options) options = std::make_shared<RtfDocumentExporterOptions>();
+    Exporter exporter(model, options);
+    return Utf16ToUtf8(exporter.ExportToText());
+  }
+  static std::string Written(std::string_view rtf) { return Write(*Read(rtf)); }
+};
+
+TEST_F(RtfWriter, EmptyDocumentHeader) {
+  auto model = DocumentModel::Create();
+  const std::string out = Write(*model);
+  EXPECT_EQ(out.rfind("{\\rtf1\\deff0{\\fonttbl{\\f0 Calibri;}}{\\colortbl ;", 0), 0u) << out;
+  EXPECT_NE(out.find("{\\*\\listoverridetable}"), std::string::npos);
+  EXPECT_NE(out.find("{\\stylesheet"), std::string::npos);
+  EXPECT_EQ(out.back(), '}');
+}
+
+TEST_F(RtfWriter, BodyPieces) {
+  struct Case {
+    const char* rtf;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard{\\b Hi}\\par}", "{\\b\\cf0 Hi}"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard Hi\\par}", "\\pard\\plain\\ql"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\colortbl;\\red255\\green0\\blue0;}{\\cf1 x}\\par}",
+       "\\red255\\green0\\blue0;}"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\colortbl;\\red255\\green0\\blue0;}{\\cf1 x}\\par}",
+       "\\cf2 x}"},  // colour 1 is the blue of the Hyperlink style
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\field{\\*\\fldinst PAGE}{\\fldrslt 3}}\\par}",
+       "{\\field{\\*\\fldinst{\\cf0 PAGE}}{\\fldrslt{\\cf0 3}}}"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\bkmkstart intro}Hello{\\*\\bkmkend intro}\\par}",
+       "{\\*\\bkmkstart intro}{\\cf0 Hello}{\\*\\bkmkend intro}"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard\\fi-360\\li720 x\\par}", "\\fi-360\\li720\\lin720"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard\\sl-300\\slmult0 x\\par}", "\\sl-300\\slmult0"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\fs22 x}\\par}", "\\fs22"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\docvar {X}{5}}x\\par}", "{\\*\\docvar{X}{5}}"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\footnote x}y\\par}", "y"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\info{\\*\\password 1a2b3c4d}}\\enforceprot1"
+       "\\annotprot\\readprot\\protlevel3 x\\par}",
+       "{\\info{\\*\\password 1a2b3c4d}}"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\info{\\*\\password 1a2b3c4d}}\\enforceprot1"
+       "\\annotprot\\readprot\\protlevel3 x\\par}",
+       "\\enforceprot1\\annotprot\\readprot\\protlevel3"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Written(c.rtf);
+    EXPECT_NE(out.find(c.expected), std::string::npos) << c.rtf << "\n" << out;
+  }
+}
+
+TEST_F(RtfWriter, FinalParagraphMarkOnlyOnRequest) {
+  auto model = Read("{\\rtf1{\\fonttbl{\\f0 Calibri;}}a\\par b\\par}");
+  const std::string always = Write(*model);
+  auto options = std::make_shared<RtfDocumentExporterOptions>();
+  options->SetExportFinalParagraphMark(ExportFinalParagraphMark::Never);
+  const std::string never = Write(*model, options);
+  const auto count = [](const std::string& text) {
+    int n = 0;
+    for (size_t at = text.find("\\par"); at != std::string::npos; at = text.find("\\par", at + 1))
+      n += text.compare(at, 5, "\\pard") != 0 ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(count(always), count(never) + 1);
+}
+
+TEST_F(RtfWriter, TablesNestedAndPlain) {
+  const std::string out = Written(
+      "{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell"
+      "\\row\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell d\\cell\\row\\pard\\par}");
+  int cells = 0;
+  for (size_t at = out.find("\\cell"); at != std::string::npos; at = out.find("\\cell", at + 1))
+    cells += out.compare(at, 6, "\\cellx") != 0 ? 1 : 0;
+  EXPECT_EQ(cells, 4) << out;
+  // Cell edges count from \trleft, which makes up for the default cell margin.
+  EXPECT_NE(out.find("\\trleft-108"), std::string::npos) << out;
+  EXPECT_NE(out.find("\\cellx892"), std::string::npos) << out;
+  EXPECT_NE(out.find("\\cellx1892"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\\itap"), std::string::npos);
+
+  const std::string nested = Written(
+      "{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\trowd\\cellx3000\\pard\\intbl a\\par"
+      "\\pard\\intbl\\itap2 n\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\nestrow}"
+      "{\\nonesttables\\par}\\pard\\intbl\\itap1 b\\cell\\row\\pard\\par}");
+  EXPECT_NE(nested.find("\\itap2"), std::string::npos) << nested;
+  EXPECT_NE(nested.find("\\nestcell{\\nonesttables\\par}"), std::string::npos) << nested;
+  EXPECT_NE(nested.find("{\\*\\nesttableprops\\trowd"), std::string::npos) << nested;
+}
+
+TEST_F(RtfWriter, StylesNumberedWithTheirParents) {
+  const std::string out = Written(
+      "{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\stylesheet{Normal;}{\\s1 Base;}{\\s2\\sbasedon1 Child;}"
+      "{\\*\\cs3 Str\\{ong;}}\\pard\\s2 x\\par}");
+  EXPECT_NE(out.find("{\\ql Normal;}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\s1\\sbasedon0\\ql Base;}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\s2\\sbasedon1\\ql Child;}"), std::string::npos) << out;
+  EXPECT_NE(out.find("\\pard\\plain\\s2"), std::string::npos) << out;
+}
+
+// The document's RTF text, given back, gives the same document.
+TEST_F(RtfWriter, RtfTextComesBackThroughSetRtfText) {
+  auto model = Read("{\\rtf1{\\fonttbl{\\f0 Calibri;}}one {\\b bold} word\\par two\\par}");
+  InternalAPI& api = InternalAPIOf(*model);
+  const std::u16string rtf = api.RtfText();
+  auto again = DocumentModel::Create();
+  AddDocumentFormatServices(*again);
+  InternalAPIOf(*again).SetRtfText(rtf);
+  const PieceTable& first = *model->MainPieceTable();
+  const PieceTable& second = *again->MainPieceTable();
+  ASSERT_EQ(second.Paragraphs().Count(), first.Paragraphs().Count());
+  ASSERT_EQ(second.Runs().Count(), first.Runs().Count());
+  for (int32_t r = 0; r < first.Runs().Count(); ++r) {
+    EXPECT_EQ(second.Run(r)->GetPlainText(second.TextBuffer()),
+              first.Run(r)->GetPlainText(first.TextBuffer()));
+    EXPECT_EQ(second.Run(r)->MergedCharacterFormatting().FontBold(),
+              first.Run(r)->MergedCharacterFormatting().FontBold());
+  }
+  EXPECT_EQ(again->DefaultCharacterProperties().Info().Info().DoubleFontSize(),
+            model->DefaultCharacterProperties().Info().Info().DoubleFontSize());
+}
+
+TEST(RtfArtBorders, NumbersAndStylesAgree) {
+  EXPECT_EQ(ArtBorderNumberFromStyle(BorderLineStyle::MapleLeaf), 91);
+  EXPECT_EQ(ArtBorderStyleFromNumber(91), BorderLineStyle::MapleLeaf);
+  EXPECT_EQ(ArtBorderNumberFromStyle(BorderLineStyle::Apples), 1);
+  EXPECT_EQ(ArtBorderStyleFromNumber(0), BorderLineStyle::None);
+  EXPECT_EQ(ArtBorderStyleFromNumber(165), BorderLineStyle::None);
+  for (int32_t n = 1; n <= 164; ++n)
+    EXPECT_EQ(ArtBorderNumberFromStyle(ArtBorderStyleFromNumber(n)), n) << n;
+}
+
+}  // namespace
+}  // namespace qw::rtf
