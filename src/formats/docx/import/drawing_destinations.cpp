@@ -367,21 +367,19 @@ class ShapePropertyDestination final : public ElementDestination {
   }
 
   void ProcessElementOpen(XmlReader& reader) override {
-    Importer& importer = GetImporter();
     switch (kind_) {
       case Kind::NoFill:
         *color_ = 0;
         break;
       case Kind::Outline:
-        if (reader.GetAttribute("w")) {
-          const int32_t width = importer.GetWpSTIntegerValue(reader, "w", 0);
-          object_->outline_width = std::clamp(width / static_cast<int32_t>(kEmuPerTwip), 0,
+        if (const std::optional<int32_t> width = ParseIntegerAttribute(reader, "w")) {
+          object_->outline_width = std::clamp(*width / static_cast<int32_t>(kEmuPerTwip), 0,
                                               static_cast<int32_t>(kMaxTwips));
         }
         break;
       case Kind::Frame:
-        if (reader.GetAttribute("rot"))
-          object_->rotation = importer.GetWpSTIntegerValue(reader, "rot", 0);
+        if (const std::optional<int32_t> rotation = ParseIntegerAttribute(reader, "rot"))
+          object_->rotation = *rotation;
         break;
       case Kind::RgbColor:
         if (const std::optional<uint32_t> color = ParseHexColor(reader.GetAttribute("val")))
@@ -390,7 +388,7 @@ class ShapePropertyDestination final : public ElementDestination {
       case Kind::RgbAlpha: {
         // Thousandths of a percent; computed in 64 bits and held to 0..100 %.
         const int64_t value =
-            std::clamp(importer.GetWpSTIntegerValue(reader, "val", 100000), 0, 100000);
+            std::clamp<int64_t>(ParseIntegerAttribute(reader, "val").value_or(100000), 0, 100000);
         const auto alpha =
             static_cast<uint32_t>(RoundHalfEven(static_cast<double>(value * 255) * 0.00001));
         *color_ = (alpha & 0xFF) << 24 | (color_->value_or(0) & 0x00FFFFFF);
