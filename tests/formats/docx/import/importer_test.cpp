@@ -532,6 +532,15 @@ TEST_F(DocxImport, PackageShapes) {
        {{"_rels/.rels", PackageRels("word/document.xml")}, {"word/other.xml", DocumentXml(body)}},
        u"|",
        stream_error},
+      {"Strict Open XML",
+       {{"_rels/.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+         "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://purl.oclc.org/"
+         "ooxml/officeDocument/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+         "</Relationships>"},
+        {"word/document.xml", DocumentXml(body)}},
+       u"|",
+       u"Strict Open XML documents are not currently supported"},
       {"target outside the package",
        {{"_rels/.rels", PackageRels("../word/document.xml")},
         {"word/document.xml", DocumentXml(body)}},
