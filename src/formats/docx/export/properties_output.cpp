@@ -479,9 +479,7 @@ void WordProcessingMLBaseExporter::ExportSectionNote(std::string_view name,
     WriteWpStringValue("numFmt", NumberingFormatTable().ToOpenXml(info.NumberingFormat(),
                                                                   NumberingFormat::Decimal));
   if (info.NumberingRestartType() != defaults.NumberingRestartType())
-    WriteWpStringValue(
-        "numRestart", LineNumberingRestartTable().ToOpenXml(info.NumberingRestartType(),
-                                                            RichEditLineNumberingRestart::NewPage));
+    WriteWpStringValue("numRestart", NoteNumberingRestartForm(info.NumberingRestartType()));
   WriteWpEndElement();
 }
 

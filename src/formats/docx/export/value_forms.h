@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "formats/docx/import/value_maps.h"
+#include "model/core/api_enums.h"
 
 namespace qw::docx {
 
@@ -30,6 +31,15 @@ inline std::string_view LevelSeparatorForm(char16_t c) {
   const auto found = LevelSeparatorTable().find(c);
   return found != LevelSeparatorTable().end() ? found->second.open_xml_value
                                               : std::string_view("nothing");
+}
+
+// How notes restart their numbers: the schema spells it apart from line numbering's restart.
+inline std::string_view NoteNumberingRestartForm(RichEditLineNumberingRestart restart) {
+  const std::string_view form =
+      LineNumberingRestartTable().ToOpenXml(restart, RichEditLineNumberingRestart::Continuous);
+  if (form == "newPage") return "eachPage";
+  if (form == "newSection") return "eachSect";
+  return "continuous";
 }
 
 // The written group of a range permission: the well-known groups have their own forms, any

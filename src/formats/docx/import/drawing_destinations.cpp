@@ -12,6 +12,7 @@
 #include "formats/docx/import/body_destinations.h"
 #include "formats/docx/import/importer.h"
 #include "formats/docx/import/value_maps.h"
+#include "formats/html/css/css_parser.h"
 #include "formats/import/floating_object_import_info.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
@@ -136,114 +137,151 @@ RichEditShapeRelativeVerticalPosition VmlVerticalFrom(std::string_view value) {
   return P::Margin;
 }
 
-// The declarations of a VML style the reader uses: size, position, offsets, z-order, wrap
-// distances, relative sizes, rotation and the text box's wrapping and anchoring.
-void ReadVmlStyle(std::string_view style, DrawingObject& object) {
-  size_t at = 0;
-  while (at < style.size()) {
-    size_t end = style.find(';', at);
-    if (end == std::string_view::npos) end = style.size();
-    const std::string_view declaration = style.substr(at, end - at);
-    at = end + 1;
-    const size_t colon = declaration.find(':');
-    if (colon == std::string_view::npos) continue;
-    auto trim = [](std::string_view text) {
-      while (!text.empty() && text.front() <= ' ') text.remove_prefix(1);
-      while (!text.empty() && text.back() <= ' ') text.remove_suffix(1);
-      return text;
-    };
-    const std::string_view name = trim(declaration.substr(0, colon));
-    const std::string_view value = trim(declaration.substr(colon + 1));
-    // A value the reader does not understand drops that declaration only.
-    if (name == "width" || name == "height" || name == "margin-left" || name == "margin-top") {
-      const std::optional<int64_t> twips = ParseVmlLength(value);
-      if (!twips) continue;
-      if (name == "width") object.width = std::max<int64_t>(0, *twips);
-      if (name == "height") object.height = std::max<int64_t>(0, *twips);
-      if (name == "margin-left") {
-        object.has_horizontal = true;
-        object.horizontal_offset = *twips;
-      }
-      if (name == "margin-top") {
-        object.has_vertical = true;
-        object.vertical_offset = *twips;
-      }
-    } else if (name == "position") {
-      object.floating = value == "absolute";
-    } else if (name == "z-index") {
-      if (const std::optional<int64_t> z = ParseInteger(value)) {
-        object.z_order = static_cast<int32_t>(std::clamp<int64_t>(*z, INT32_MIN, INT32_MAX));
-        if (*z < 0) object.behind_document = true;
-      }
-    } else if (name == "mso-wrap-distance-left" || name == "mso-wrap-distance-top" ||
-               name == "mso-wrap-distance-right" || name == "mso-wrap-distance-bottom") {
-      const std::optional<int64_t> twips = ParseVmlLength(value);
-      if (!twips) continue;
-      const size_t side = name == "mso-wrap-distance-left"    ? 0
-                          : name == "mso-wrap-distance-top"   ? 1
-                          : name == "mso-wrap-distance-right" ? 2
-                                                              : 3;
-      object.distances[side] = std::max<int64_t>(0, *twips);
-    } else if (name == "mso-position-horizontal") {
+// One declaration of a VML style: size, offsets, z-order, wrap distances, position,
+// relative sizes, rotation and the text box's wrapping and anchoring. A value the reader does not
+// understand drops that declaration only.
+void ApplyVmlDeclaration(std::string_view name, std::string_view value, DrawingObject& object) {
+  if (name == "width" || name == "height" || name == "margin-left" || name == "margin-top") {
+    const std::optional<int64_t> twips = ParseVmlLength(value);
+    if (!twips) return;
+    if (name == "width") object.width = std::max<int64_t>(0, *twips);
+    if (name == "height") object.height = std::max<int64_t>(0, *twips);
+    if (name == "margin-left") {
       object.has_horizontal = true;
-      object.horizontal_alignment = ShapeHorizontalAlignmentTable().GetKeyByStringDef(
-          value, RichEditShapeHorizontalAlignment::None);
-    } else if (name == "mso-position-vertical") {
+      object.horizontal_offset = *twips;
+    }
+    if (name == "margin-top") {
       object.has_vertical = true;
-      object.vertical_alignment = ShapeVerticalAlignmentTable().GetKeyByStringDef(
-          value, RichEditShapeVerticalAlignment::None);
-    } else if (name == "mso-position-horizontal-relative") {
-      object.has_horizontal = true;
-      object.horizontal_from = VmlHorizontalFrom(value);
-    } else if (name == "mso-position-vertical-relative") {
-      object.has_vertical = true;
-      object.vertical_from = VmlVerticalFrom(value);
-    } else if (name == "mso-width-percent" || name == "mso-height-percent") {
-      // Tenths of a percent in VML, thousandths in the model.
-      const std::optional<int64_t> percent = ParseInteger(value);
-      if (!percent || *percent < 0 || *percent > 100000) continue;
-      const auto thousandths = static_cast<int32_t>(*percent * 100);
-      if (name == "mso-width-percent") {
-        DrawingObjectRelativeHorizontalSize size = object.relative_width.value_or(
-            DrawingObjectRelativeHorizontalSize{0, DrawingObjectRelativeFromHorizontal::Page});
-        size.width = thousandths;
-        object.relative_width = size;
-      } else {
-        DrawingObjectRelativeVerticalSize size = object.relative_height.value_or(
-            DrawingObjectRelativeVerticalSize{0, DrawingObjectRelativeFromVertical::Page});
-        size.height = thousandths;
-        object.relative_height = size;
-      }
-    } else if (name == "mso-width-relative") {
+      object.vertical_offset = *twips;
+    }
+  } else if (name == "z-index") {
+    if (const std::optional<int64_t> z = ParseInteger(value)) {
+      object.z_order = static_cast<int32_t>(std::clamp<int64_t>(*z, INT32_MIN, INT32_MAX));
+      if (*z < 0) object.behind_document = true;
+    }
+  } else if (name == "mso-wrap-distance-left" || name == "mso-wrap-distance-top" ||
+             name == "mso-wrap-distance-right" || name == "mso-wrap-distance-bottom") {
+    // A bare integer is a distance in EMU, anything else a length.
+    const std::optional<int64_t> emu = ParseInteger(value);
+    const std::optional<int64_t> twips = emu && std::llabs(*emu) <= kMaxTwips * kEmuPerTwip
+                                             ? std::optional<int64_t>(*emu / kEmuPerTwip)
+                                             : ParseVmlLength(value);
+    if (!twips) return;
+    const size_t side = name == "mso-wrap-distance-left"    ? 0
+                        : name == "mso-wrap-distance-top"   ? 1
+                        : name == "mso-wrap-distance-right" ? 2
+                                                            : 3;
+    object.distances[side] = std::max<int64_t>(0, *twips);
+  } else if (name == "mso-position-horizontal") {
+    object.has_horizontal = true;
+    object.horizontal_alignment = ShapeHorizontalAlignmentTable().GetKeyByStringDef(
+        value, RichEditShapeHorizontalAlignment::None);
+  } else if (name == "mso-position-vertical") {
+    object.has_vertical = true;
+    object.vertical_alignment = ShapeVerticalAlignmentTable().GetKeyByStringDef(
+        value, RichEditShapeVerticalAlignment::None);
+  } else if (name == "mso-position-horizontal-relative") {
+    object.has_horizontal = true;
+    object.horizontal_from = VmlHorizontalFrom(value);
+  } else if (name == "mso-position-vertical-relative") {
+    object.has_vertical = true;
+    object.vertical_from = VmlVerticalFrom(value);
+  } else if (name == "mso-width-percent" || name == "mso-height-percent") {
+    // Tenths of a percent in VML, thousandths in the model.
+    const std::optional<int64_t> percent = ParseInteger(value);
+    if (!percent || *percent < 0 || *percent > 100000) return;
+    const auto thousandths = static_cast<int32_t>(*percent * 100);
+    if (name == "mso-width-percent") {
       DrawingObjectRelativeHorizontalSize size = object.relative_width.value_or(
           DrawingObjectRelativeHorizontalSize{0, DrawingObjectRelativeFromHorizontal::Page});
-      size.from = VmlRelativeFromHorizontalTable().GetKeyByOpenXmlStringDef(
-          value, DrawingObjectRelativeFromHorizontal::Margin);
+      size.width = thousandths;
       object.relative_width = size;
-    } else if (name == "mso-height-relative") {
+    } else {
       DrawingObjectRelativeVerticalSize size = object.relative_height.value_or(
           DrawingObjectRelativeVerticalSize{0, DrawingObjectRelativeFromVertical::Page});
-      size.from = VmlRelativeFromVerticalTable().GetKeyByOpenXmlStringDef(
-          value, DrawingObjectRelativeFromVertical::Margin);
+      size.height = thousandths;
       object.relative_height = size;
-    } else if (name == "mso-left-percent" || name == "mso-top-percent") {
-      const std::optional<double> percent = ParseNumber(value);
-      if (!percent || std::fabs(*percent) > 100000) continue;
-      const auto thousandths = static_cast<int32_t>(std::lround(*percent * 100));
-      (name == "mso-left-percent" ? object.percent_horizontal_offset
-                                  : object.percent_vertical_offset) = thousandths;
-    } else if (name == "rotation") {
-      if (const std::optional<int32_t> rotation = ParseVmlRotation(value))
-        object.rotation = *rotation;
-    } else if (name == "mso-wrap-style") {
-      if (value == "square") object.wrap_text = true;
-      if (value == "none") object.wrap_text = false;
-    } else if (name == "v-text-anchor") {
-      if (const std::optional<VerticalAlignment> anchor =
-              TextBoxVerticalAlignmentTable().TryGetKeyByWordMLString(value))
-        object.text_anchor = *anchor;
+    }
+  } else if (name == "mso-width-relative") {
+    DrawingObjectRelativeHorizontalSize size = object.relative_width.value_or(
+        DrawingObjectRelativeHorizontalSize{0, DrawingObjectRelativeFromHorizontal::Page});
+    size.from = VmlRelativeFromHorizontalTable().GetKeyByOpenXmlStringDef(
+        value, DrawingObjectRelativeFromHorizontal::Margin);
+    object.relative_width = size;
+  } else if (name == "mso-height-relative") {
+    DrawingObjectRelativeVerticalSize size = object.relative_height.value_or(
+        DrawingObjectRelativeVerticalSize{0, DrawingObjectRelativeFromVertical::Page});
+    size.from = VmlRelativeFromVerticalTable().GetKeyByOpenXmlStringDef(
+        value, DrawingObjectRelativeFromVertical::Margin);
+    object.relative_height = size;
+  } else if (name == "mso-left-percent" || name == "mso-top-percent") {
+    const std::optional<double> percent = ParseNumber(value);
+    if (!percent || std::fabs(*percent) > 100000) return;
+    const auto thousandths = static_cast<int32_t>(std::lround(*percent * 100));
+    (name == "mso-left-percent" ? object.percent_horizontal_offset
+                                : object.percent_vertical_offset) = thousandths;
+  } else if (name == "rotation") {
+    if (const std::optional<int32_t> rotation = ParseVmlRotation(value))
+      object.rotation = *rotation;
+  } else if (name == "mso-wrap-style") {
+    if (value == "square") object.wrap_text = true;
+    if (value == "none") object.wrap_text = false;
+  } else if (name == "v-text-anchor") {
+    if (const std::optional<VerticalAlignment> anchor =
+            TextBoxVerticalAlignmentTable().TryGetKeyByWordMLString(value))
+      object.text_anchor = *anchor;
+  }
+}
+
+// The VML style reader: the CSS declaration reader with a keyword table of its own, one handler
+// per property the VML reader knows; each takes the property's first value.
+class InlinePictureCssParser final : public CustomCssParser {
+ public:
+  InlinePictureCssParser(const CustomDocumentModel& document_model, DrawingObject& object)
+      : CustomCssParser(document_model) {
+    for (const std::string_view name : {"width",
+                                        "height",
+                                        "margin-left",
+                                        "margin-top",
+                                        "z-index",
+                                        "mso-wrap-distance-left",
+                                        "mso-wrap-distance-top",
+                                        "mso-wrap-distance-right",
+                                        "mso-wrap-distance-bottom",
+                                        "mso-position-horizontal",
+                                        "mso-position-vertical",
+                                        "mso-position-horizontal-relative",
+                                        "mso-position-vertical-relative",
+                                        "mso-width-percent",
+                                        "mso-height-percent",
+                                        "mso-width-relative",
+                                        "mso-height-relative",
+                                        "mso-left-percent",
+                                        "mso-top-percent",
+                                        "rotation",
+                                        "mso-wrap-style",
+                                        "v-text-anchor"}) {
+      keyword_table_.Add(
+          Utf8ToUtf16(name),
+          [name, &object](CssProperties&, const std::vector<std::u16string>& values) {
+            ApplyVmlDeclaration(name, Utf16ToUtf8(values.front()), object);
+          });
     }
   }
+
+ protected:
+  const CssKeywordTranslatorTable& KeywordTable() const override { return keyword_table_; }
+
+ private:
+  CssKeywordTranslatorTable keyword_table_;
+};
+
+void ReadVmlStyle(const CustomDocumentModel& document_model, std::string_view style,
+                  DrawingObject& object) {
+  // Only this exact text places a shape absolutely.
+  if (style.find("position:absolute") != std::string_view::npos) object.floating = true;
+  InlinePictureCssParser parser(document_model, object);
+  (void)parser.ParseAttribute(Utf8ToUtf16(style));
 }
 
 class TextBoxContentDestination final : public BodyDestination {
@@ -266,8 +304,13 @@ class TextBoxContentDestination final : public BodyDestination {
   bool begun_ = false;
 };
 
-// The colour scheme that stands for every document's theme.
-uint32_t SchemeColor(std::string_view name) {
+// The colour scheme that stands for every document's theme (the document's own theme part is not
+// consulted).
+struct ColorScheme {
+  static uint32_t GetColorByName(std::string_view name);
+};
+
+uint32_t ColorScheme::GetColorByName(std::string_view name) {
   static const std::unordered_map<std::string_view, uint32_t> scheme = {
       {"accent1", 0xFF4F81BD}, {"accent2", 0xFFC0504D},  {"accent3", 0xFF9BBB59},
       {"accent4", 0xFF8064A2}, {"accent5", 0xFF4BACC6},  {"accent6", 0xFFF79646},
@@ -300,7 +343,7 @@ std::optional<int32_t> ParseIntegerAttribute(XmlReader& reader, std::string_view
 
 // The shape properties of a picture or a shape (`spPr`) and the elements below it: fills and
 // outlines write their colours into the fill or the outline of the object.
-class ShapePropertyDestination final : public ElementDestination {
+class WordProcessingShapePropertiesDestination final : public ElementDestination {
  public:
   enum class Kind : uint8_t {
     ShapeProperties,
@@ -317,9 +360,10 @@ class ShapePropertyDestination final : public ElementDestination {
     SchemeAlphaOffset
   };
 
-  ShapePropertyDestination(Importer& importer, std::shared_ptr<DrawingObject> object, Kind kind,
-                           std::optional<uint32_t>* color,
-                           std::shared_ptr<ShapePropertyDestination> scheme = nullptr)
+  WordProcessingShapePropertiesDestination(
+      Importer& importer, std::shared_ptr<DrawingObject> object, Kind kind,
+      std::optional<uint32_t>* color,
+      std::shared_ptr<WordProcessingShapePropertiesDestination> scheme = nullptr)
       : ElementDestination(importer),
         object_(std::move(object)),
         kind_(kind),
@@ -329,7 +373,8 @@ class ShapePropertyDestination final : public ElementDestination {
   DestinationPtr CreateElementDestination(XmlReader& reader) override {
     const std::string_view name = reader.LocalName();
     auto make = [&](Kind kind, std::optional<uint32_t>* color) {
-      return std::make_shared<ShapePropertyDestination>(GetImporter(), object_, kind, color);
+      return std::make_shared<WordProcessingShapePropertiesDestination>(GetImporter(), object_,
+                                                                        kind, color);
     };
     switch (kind_) {
       case Kind::ShapeProperties:
@@ -351,10 +396,11 @@ class ShapePropertyDestination final : public ElementDestination {
         if (name == "alpha") return make(Kind::RgbAlpha, color_);
         return nullptr;
       case Kind::SchemeColor: {
-        const auto self = std::static_pointer_cast<ShapePropertyDestination>(shared_from_this());
+        const auto self =
+            std::static_pointer_cast<WordProcessingShapePropertiesDestination>(shared_from_this());
         auto child = [&](Kind kind) {
-          return std::make_shared<ShapePropertyDestination>(GetImporter(), object_, kind, color_,
-                                                            self);
+          return std::make_shared<WordProcessingShapePropertiesDestination>(GetImporter(), object_,
+                                                                            kind, color_, self);
         };
         if (name == "alpha") return child(Kind::SchemeAlpha);
         if (name == "alphaMod") return child(Kind::SchemeAlphaModulation);
@@ -401,7 +447,7 @@ class ShapePropertyDestination final : public ElementDestination {
         break;
       case Kind::SchemeColor:
         if (const std::optional<std::string> name = reader.GetAttribute("val"))
-          base_color_ = SchemeColor(*name);
+          base_color_ = ColorScheme::GetColorByName(*name);
         break;
       case Kind::SchemeAlpha:
       case Kind::SchemeAlphaModulation:
@@ -421,13 +467,19 @@ class ShapePropertyDestination final : public ElementDestination {
 
   void ProcessElementClose(XmlReader&) override {
     if (kind_ != Kind::SchemeColor || base_color_ == 0 || base_color_ == 0x00FFFFFF) return;
+    const auto alpha = CalculateActualAlpha(base_color_ >> 24, CalculateColorFactor());
+    *color_ = (alpha & 0xFF) << 24 | (base_color_ & 0x00FFFFFF);
+  }
+
+  // What the scheme colour's alpha, modulation and offset leave of its opacity, from 0 to 1.
+  float CalculateColorFactor() const {
     const float modulation = alpha_modulation_ ? *alpha_modulation_ / 100.0f : 1.0f;
     float percent = std::min(100.0f, alpha_.value_or(100.0f) * modulation);
     if (alpha_offset_) percent += *alpha_offset_;
-    percent = std::clamp(percent, 0.0f, 100.0f);
-    const auto alpha =
-        static_cast<uint32_t>(static_cast<float>(base_color_ >> 24) * (percent / 100.0f));
-    *color_ = (alpha & 0xFF) << 24 | (base_color_ & 0x00FFFFFF);
+    return std::clamp(percent, 0.0f, 100.0f) / 100.0f;
+  }
+  static uint32_t CalculateActualAlpha(uint32_t alpha, float factor) {
+    return static_cast<uint32_t>(static_cast<float>(alpha) * factor);
   }
 
  protected:
@@ -438,8 +490,9 @@ class ShapePropertyDestination final : public ElementDestination {
  private:
   std::shared_ptr<DrawingObject> object_;
   Kind kind_;
-  std::optional<uint32_t>* color_;                    // in object_, or null
-  std::shared_ptr<ShapePropertyDestination> scheme_;  // the scheme colour of an alpha child
+  std::optional<uint32_t>* color_;  // in object_, or null
+  std::shared_ptr<WordProcessingShapePropertiesDestination>
+      scheme_;  // the scheme colour of an alpha child
   uint32_t base_color_ = 0;
   std::optional<float> alpha_;
   std::optional<float> alpha_modulation_;
@@ -464,8 +517,9 @@ class DrawingPartDestination final : public ElementDestination {
       return std::make_shared<AlternateContentDestination>(importer, self);
     }
     if (name == "spPr") {
-      return std::make_shared<ShapePropertyDestination>(
-          importer, object, ShapePropertyDestination::Kind::ShapeProperties, nullptr);
+      return std::make_shared<WordProcessingShapePropertiesDestination>(
+          importer, object, WordProcessingShapePropertiesDestination::Kind::ShapeProperties,
+          nullptr);
     }
     if (name == "txbxContent") {
       // Without floating objects a text box is dropped unread.
@@ -607,7 +661,7 @@ class DrawingPartDestination final : public ElementDestination {
       }
     } else if (object.vml &&
                (name_ == "shape" || name_ == "rect" || name_ == "roundrect" || name_ == "oval")) {
-      ReadVmlStyle(reader.GetAttribute("style").value_or(""), object);
+      ReadVmlStyle(GetImporter().Model(), reader.GetAttribute("style").value_or(""), object);
       if (const std::optional<std::string> fill = reader.GetAttribute("fillcolor")) {
         if (const std::optional<uint32_t> color = ParseVmlColor(*fill)) object.fill_color = *color;
       }
@@ -822,17 +876,11 @@ std::optional<int64_t> ParseVmlLength(std::string_view text) {
   if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
-  const std::string_view unit = text.substr(split);
-  double twips_per_unit = 0;
-  if (unit == "pt") twips_per_unit = 20;
-  if (unit == "in") twips_per_unit = 1440;
-  if (unit == "cm") twips_per_unit = 1440 / 2.54;
-  if (unit == "mm") twips_per_unit = 144 / 2.54;
-  if (unit == "pc") twips_per_unit = 240;
-  if (unit == "px" || unit.empty()) twips_per_unit = 15;
-  if (unit == "emu") twips_per_unit = 1.0 / kEmuPerTwip;
-  if (twips_per_unit == 0) return std::nullopt;
-  const double twips = value * twips_per_unit;
+  // Percentages and font-relative units have no reference here.
+  const std::optional<CssUnit> unit = CssUnitConverter::ParseUnit(Utf8ToUtf16(text.substr(split)));
+  if (!unit || *unit == CssUnit::Percent || *unit == CssUnit::Em || *unit == CssUnit::Ex)
+    return std::nullopt;
+  const double twips = CssUnitConverter::ToPoints(value, *unit, CssLengthContext()) * 20.0;
   if (std::fabs(twips) > static_cast<double>(kMaxTwips)) return std::nullopt;
   return static_cast<int64_t>(std::llround(twips));
 }

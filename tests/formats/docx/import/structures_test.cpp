@@ -923,6 +923,34 @@ TEST_F(DocxStructures, TextBoxPropertiesAsTable) {
   }
 }
 
+TEST_F(DocxStructures, NotePropertiesOfTheDocumentAndOfSections) {
+  // The document's settings go to the first section; a section's own to that section.
+  Load({.body = "<w:p><w:pPr><w:sectPr><w:endnotePr><w:numRestart w:val=\"eachSect\"/>"
+                "</w:endnotePr></w:sectPr></w:pPr></w:p><w:p/><w:sectPr><w:footnotePr>"
+                "<w:pos w:val=\"beneathText\"/><w:numFmt w:val=\"upperRoman\"/>"
+                "<w:numStart w:val=\"-4\"/></w:footnotePr><w:endnotePr><w:numRestart "
+                "w:val=\"eachPage\"/><w:pos w:val=\"bogus\"/></w:endnotePr></w:sectPr>",
+        .settings = "<w:footnotePr><w:numStart w:val=\"3\"/><w:numFmt w:val=\"lowerLetter\"/>"
+                    "<w:footnote w:id=\"-1\"/></w:footnotePr><w:endnotePr><w:pos "
+                    "w:val=\"sectEnd\"/><w:numFmt/></w:endnotePr>"});
+  ASSERT_EQ(model_->Sections().Count(), 2);
+  const Section& first = *model_->Sections().GetItem(0);
+  EXPECT_EQ(first.FootNote().StartingNumber(), 3);
+  EXPECT_EQ(first.FootNote().NumberingFormat(), NumberingFormat::LowerLetter);
+  EXPECT_EQ(first.EndNote().Position(), FootNotePosition::EndOfSection);
+  // A present numFmt without a value takes the endnotes' default.
+  EXPECT_EQ(first.EndNote().NumberingFormat(), NumberingFormat::LowerRoman);
+  EXPECT_EQ(first.EndNote().NumberingRestartType(), RichEditLineNumberingRestart::NewSection);
+  const Section& last = *model_->Sections().GetItem(1);
+  EXPECT_EQ(last.FootNote().Position(), FootNotePosition::BelowText);
+  EXPECT_EQ(last.FootNote().NumberingFormat(), NumberingFormat::UpperRoman);
+  // A negative start is ignored instead of ending the import: the section keeps the start it
+  // took over from the one before.
+  EXPECT_EQ(last.FootNote().StartingNumber(), 3);
+  EXPECT_EQ(last.EndNote().NumberingRestartType(), RichEditLineNumberingRestart::NewPage);
+  EXPECT_EQ(last.EndNote().Position(), FootNotePosition::EndOfDocument);
+}
+
 TEST(DocxVmlLengths, UnitsAndRange) {
   EXPECT_EQ(ParseVmlLength("72pt"), 1440);
   EXPECT_EQ(ParseVmlLength("1in"), 1440);
