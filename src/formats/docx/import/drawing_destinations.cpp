@@ -778,8 +778,13 @@ void InsertDrawingObject(Importer& importer, const DrawingObject& object) {
     }
     FloatingObjectImportInfo info(&story);
     FloatingObjectProperties& properties = info.FloatingObjectProperties();
-    if (width >= 0 && height >= 0) {
-      properties.SetActualSize({ToModelUnits(importer, width), ToModelUnits(importer, height)});
+    // A picture's side that the file does not give keeps the picture's own size.
+    const Size natural = picture != nullptr ? picture->SizeInTwips() : Size{-1, -1};
+    const int64_t actual_width = width >= 0 ? width : natural.cx;
+    const int64_t actual_height = height >= 0 ? height : natural.cy;
+    if (actual_width >= 0 && actual_height >= 0) {
+      properties.SetActualSize(
+          {ToModelUnits(importer, actual_width), ToModelUnits(importer, actual_height)});
     }
     properties.SetIsBehindDoc(object.behind_document);
     properties.SetZOrder(object.z_order);

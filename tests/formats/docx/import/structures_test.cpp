@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -920,6 +921,87 @@ TEST_F(DocxStructures, TextBoxPropertiesAsTable) {
     if (c.wrap) {
       EXPECT_EQ(box.WrapText(), *c.wrap);
     }
+  }
+}
+
+TEST_F(DocxStructures, VmlStylesAsTable) {
+  Parts parts;
+  parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
+  auto shape = [](const std::string& style, const std::string& attributes = "") {
+    return "<w:p><w:r><w:t>a</w:t><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+           "xmlns:o=\"urn:schemas-microsoft-com:office:office\" style=\"" +
+           style + "\" " + attributes +
+           "><v:imagedata r:id=\"rIdP\"/></v:shape></w:pict></w:r></w:p>";
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    std::u16string text;
+    std::function<void(const FloatingObjectAnchorRun&)> check;
+  };
+  const Case cases[] = {
+      {"a space after the colon keeps the picture inline",
+       shape("position: absolute;width:30pt;height:15pt"), u"aP", nullptr},
+      {"absolute with offsets, z-order and distances",
+       shape("position:absolute;margin-left:18pt;margin-top:0;width:72pt;height:36pt;z-index:5;"
+             "mso-wrap-distance-left:114300;mso-wrap-distance-top:9pt"),
+       u"aF",
+       [&](const FloatingObjectAnchorRun& run) {
+         const FloatingObjectProperties& p = run.FloatingObjectProperties();
+         EXPECT_EQ(p.ActualSize(), (Size{Twips(1440), Twips(720)}));
+         EXPECT_EQ(p.Offset(), (Point{Twips(360), 0}));
+         EXPECT_EQ(p.ZOrder(), 5);
+         EXPECT_EQ(p.LeftDistance(), Twips(180));
+         EXPECT_EQ(p.TopDistance(), Twips(180));
+       }},
+      {"centre on the margin",
+       shape("position:absolute;mso-position-horizontal:center;"
+             "mso-position-horizontal-relative:margin"),
+       u"aF",
+       [](const FloatingObjectAnchorRun& run) {
+         const FloatingObjectProperties& p = run.FloatingObjectProperties();
+         EXPECT_EQ(p.HorizontalPositionAlignment(), RichEditShapeHorizontalAlignment::Center);
+         EXPECT_EQ(p.HorizontalPositionType(), RichEditShapeRelativeHorizontalPosition::Margin);
+       }},
+      {"width percent of the margin",
+       shape("position:absolute;mso-width-percent:500;mso-width-relative:margin"), u"aF",
+       [](const FloatingObjectAnchorRun& run) {
+         const FloatingObjectProperties& p = run.FloatingObjectProperties();
+         EXPECT_TRUE(p.UseRelativeHorizontalSize());
+         EXPECT_EQ(p.RelativeHorizontalSize(),
+                   (DrawingObjectRelativeHorizontalSize{
+                       50000, DrawingObjectRelativeFromHorizontal::Margin}));
+       }},
+      {"rotation in degrees", shape("position:absolute;rotation:90"), u"aF",
+       [](const FloatingObjectAnchorRun& run) { EXPECT_EQ(run.Shape().Rotation(), 5400000); }},
+      {"rotation in 65536ths", shape("position:absolute;rotation:5898240fd"), u"aF",
+       [](const FloatingObjectAnchorRun& run) { EXPECT_EQ(run.Shape().Rotation(), 5400000); }},
+      {"unknown units drop their declarations",
+       shape("position:absolute;width:3furlong;rotation:4grad;height:15pt"), u"aF",
+       [&](const FloatingObjectAnchorRun& run) {
+         EXPECT_FALSE(run.Shape().UseRotation());
+         EXPECT_EQ(run.FloatingObjectProperties().ActualSize().cy, Twips(300));
+       }},
+      {"colours, stroke and cell layout",
+       shape("position:absolute",
+             "fillcolor=\"#0f0\" strokecolor=\"red\" strokeweight=\"2pt\" "
+             "o:allowincell=\"f\""),
+       u"aF",
+       [&](const FloatingObjectAnchorRun& run) {
+         EXPECT_EQ(run.Shape().FillColor(), 0xFF00FF00u);
+         EXPECT_EQ(run.Shape().OutlineColor(), 0xFFFF0000u);
+         EXPECT_EQ(run.Shape().OutlineWidth(), Twips(40));
+         EXPECT_TRUE(run.FloatingObjectProperties().UseLayoutInTableCell());
+         EXPECT_FALSE(run.FloatingObjectProperties().LayoutInTableCell());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts.body = c.body;
+    Load(parts);
+    const DrawingSeen seen = SeeDrawings(*model_->MainPieceTable());
+    EXPECT_EQ(seen.text, c.text);
+    if (c.check && !seen.floating.empty()) c.check(*seen.floating[0]);
   }
 }
 
