@@ -35,6 +35,7 @@
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/formatting/section_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/styles.h"
 #include "model/formatting/text_box_properties.h"
@@ -295,6 +296,29 @@ TEST_F(DocxExport, SectionsCloseInTheirLastParagraphAndAtTheBodysEnd) {
   EXPECT_NE(document.find("</w:p>" + plain_section), std::string::npos);
   EXPECT_EQ(document.find("<w:pgNumType"), std::string::npos);
   EXPECT_EQ(document.find("<w:cols"), std::string::npos);
+}
+
+// Notes restart "eachPage" or "eachSect" in the schema, unlike line numbers.
+TEST_F(DocxExport, NoteRestartsAreWrittenAsTheSchemaSpellsThem) {
+  Load(u"abc");
+  model_->Sections().GetItem(0)->FootNote().SetNumberingRestartType(
+      RichEditLineNumberingRestart::NewSection);
+  model_->Sections().GetItem(0)->EndNote().SetNumberingRestartType(
+      RichEditLineNumberingRestart::NewPage);
+  const std::string document = Part(Save(), "word/document.xml");
+  EXPECT_NE(document.find("<w:footnotePr><w:numRestart w:val=\"eachSect\"/></w:footnotePr>"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("<w:numRestart w:val=\"eachPage\"/>"), std::string::npos);
+  // Read back, the restarts are what they were.
+  auto second = DocumentModel::Create();
+  AddDocumentFormatServices(*second);
+  MemoryStream again(Save());
+  LoadDocument(*second, again, RichEditDocumentFormat::OpenXml, u"");
+  EXPECT_EQ(second->Sections().GetItem(0)->FootNote().NumberingRestartType(),
+            RichEditLineNumberingRestart::NewSection);
+  EXPECT_EQ(second->Sections().GetItem(0)->EndNote().NumberingRestartType(),
+            RichEditLineNumberingRestart::NewPage);
 }
 
 TEST_F(DocxExport, RangePermissionsGetIdsFromZeroAndWrittenGroups) {
