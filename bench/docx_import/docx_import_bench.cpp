@@ -14,6 +14,7 @@
 #include "formats/docx/import/docx_test_package.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "model/document/document_model.h"
+#include "platform/images/picture.h"
 
 namespace {
 
@@ -162,6 +163,45 @@ void BM_DocxImportSectionsWithHeaders(benchmark::State& state) {
 BENCHMARK(BM_DocxImportSectionsWithHeaders)
     ->Arg(500)
     ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// N anchored pictures of one image, each in a paragraph of its own, wrapped square at an offset.
+void BM_DocxImportFloatingPictures(benchmark::State& state) {
+  qw::RegisterOpenXmlImportFormat();
+  const std::vector<uint8_t> png_bytes =
+      qw::EncodePng(qw::Bitmap::Create(4, 4, qw::PixelFormat::Rgb24));
+  const std::string png(png_bytes.begin(), png_bytes.end());
+  std::string body;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    body +=
+        "<w:p><w:r><w:drawing><wp:anchor xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/"
+        "2006/wordprocessingDrawing\" behindDoc=\"0\" relativeHeight=\"" +
+        std::to_string(i) +
+        "\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\"><wp:posOffset>"
+        "635000</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\">"
+        "<wp:posOffset>0</wp:posOffset></wp:positionV><wp:extent cx=\"635000\" cy=\"635000\"/>"
+        "<wp:wrapSquare wrapText=\"bothSides\"/><wp:docPr id=\"1\" name=\"Picture\"/><a:graphic "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic "
+        "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:blipFill>"
+        "<a:blip r:embed=\"rIdP\"/></pic:blipFill><pic:spPr><a:solidFill><a:srgbClr "
+        "val=\"FF0000\"/></a:solidFill></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+        "</wp:anchor></w:drawing></w:r></w:p>";
+  }
+  const std::vector<uint8_t> package = qw::docx::testing::MakeZip(
+      {{"_rels/.rels", qw::docx::testing::PackageRels("word/document.xml")},
+       {"word/document.xml", qw::docx::testing::DocumentXml(body)},
+       {"word/_rels/document.xml.rels", DocumentRels(Relation("rIdP", "image", "media/p.png"))},
+       {"word/media/p.png", png}});
+  for (auto _ : state) Load(package);
+  state.counters["pictures"] = static_cast<double>(state.range(0));
+  state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
+  qw::UnregisterOpenXmlImportFormat();
+}
+BENCHMARK(BM_DocxImportFloatingPictures)
+    ->Arg(1000)
+    ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -90,6 +90,7 @@ namespace qw {
   X(OleCryptoContainerInvalidPassword, u"The password you supplied is not correct.")               \
   X(OleCryptoContainerUnsupportedEncryptor, u"Unsupported encryptor (Code: %d).")                  \
   X(OpenXmlExceptionInvalidFile, u"Invalid OpenXml file")                                          \
+  X(OpenXmlExceptionStrictFile, u"Strict Open XML documents are not currently supported")          \
   X(UnsupportedHashAlgorithm, u"Unsupported hash algorithm (Code: %d).")                           \
   X(RichEditExceptionSelectBookmarkError, u"Cannot select a bookmark of inactive SubDocument.")    \
   X(RichEditExceptionCantResetDefaultProperties, u"Can not reset default style settings.")         \

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/utf.h"
 #include "formats/core/importer_options.h"
 #include "formats/docx/export/exporter.h"
 #include "formats/docx/export/value_forms.h"
@@ -11,6 +12,7 @@
 #include "model/formatting/floating_object_properties.h"
 #include "model/formatting/inline_object_properties.h"
 #include "model/formatting/shape_properties.h"
+#include "model/formatting/text_box_properties.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/office_image.h"
 #include "platform/xml/xml_writer.h"
@@ -28,25 +30,9 @@ constexpr std::string_view kMcNamespace =
     "http://schemas.openxmlformats.org/markup-compatibility/2006";
 constexpr std::string_view kWp14Namespace =
     "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing";
+constexpr std::string_view kWpsNamespace =
+    "http://schemas.microsoft.com/office/word/2010/wordprocessingShape";
 constexpr int64_t kEmuPerTwip = 635;
-
-constexpr std::array<std::string_view, 8> kHorizontalFrom = {
-    "page",       "character",   "column",       "margin",
-    "leftMargin", "rightMargin", "insideMargin", "outsideMargin"};
-constexpr std::array<std::string_view, 8> kVerticalFrom = {
-    "page",      "line",         "paragraph",    "margin",
-    "topMargin", "bottomMargin", "insideMargin", "outsideMargin"};
-constexpr std::array<std::string_view, 6> kHorizontalAlign = {"",      "left",   "center",
-                                                              "right", "inside", "outside"};
-constexpr std::array<std::string_view, 6> kVerticalAlign = {"",       "top",    "center",
-                                                            "bottom", "inside", "outside"};
-constexpr std::array<std::string_view, 5> kWrapElements = {
-    "wrapNone", "wrapTopAndBottom", "wrapTight", "wrapThrough", "wrapSquare"};
-constexpr std::array<std::string_view, 4> kWrapSides = {"bothSides", "left", "right", "largest"};
-constexpr std::array<std::string_view, 6> kRelativeFromHorizontal = {
-    "margin", "page", "leftMargin", "rightMargin", "insideMargin", "outsideMargin"};
-constexpr std::array<std::string_view, 6> kRelativeFromVertical = {
-    "margin", "page", "topMargin", "bottomMargin", "insideMargin", "outsideMargin"};
 
 std::string_view ImageExtension(OfficeImageFormat format) {
   switch (format) {
@@ -147,8 +133,9 @@ void Exporter::ExportInlinePictureRun(const InlinePictureRun& run) {
 
 void Exporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run) {
   const FloatingObjectPictureContent* picture = run.PictureContent();
-  // Text boxes and other shapes are not written (see the closing note of this writer).
-  if (!picture) return;
+  const bool text_box = run.Content().ContentKind() == FloatingObjectContent::Kind::TextBox;
+  // Shapes that are neither a picture nor a text box are not written.
+  if (!picture && !text_box) return;
   DrawingObject object;
   object.floating = true;
   object.name = run.Name();
@@ -160,10 +147,29 @@ void Exporter::ExportFloatingObjectAnchorRun(const FloatingObjectAnchorRun& run)
   object.use_lock_aspect_ratio = object.properties->UseLockAspectRatio();
   object.lock_aspect_ratio = object.properties->LockAspectRatio();
   WriteWpStartElement("r");
-  ExportRunProperties(run);
-  WriteWpStartElement("drawing");
-  ExportPictureDrawing(object, picture->Image().Image());
-  WriteWpEndElement();
+  if (text_box) {
+    // A WordprocessingShape for those who read it, the same box in VML for the others.
+    const auto& content = static_cast<const TextBoxFloatingObjectContent&>(run.Content());
+    WriteDrawingElement("mc", "AlternateContent");
+    WriteDrawingElement("mc", "Choice");
+    Writer().WriteAttribute("Requires", "wps");
+    ExportRunProperties(run);
+    WriteWpStartElement("drawing");
+    const uint32_t id = ExportTextBoxDrawing(object, content);
+    WriteWpEndElement();
+    Writer().WriteEndElement();
+    WriteDrawingElement("mc", "Fallback");
+    std::u16string shape_id = run.Name();
+    if (shape_id.empty()) shape_id = Utf8ToUtf16("Text Box " + std::to_string(id));
+    ExportVmlTextBox(run.FloatingObjectProperties(), content, &run.Shape(), shape_id);
+    Writer().WriteEndElement();
+    Writer().WriteEndElement();
+  } else {
+    ExportRunProperties(run);
+    WriteWpStartElement("drawing");
+    ExportPictureDrawing(object, picture->Image().Image());
+    WriteWpEndElement();
+  }
   WriteWpEndElement();
 }
 
@@ -173,6 +179,7 @@ void Exporter::WriteDrawingElement(std::string_view prefix, std::string_view nam
   if (prefix == "pic") uri = kPicNamespace;
   if (prefix == "mc") uri = kMcNamespace;
   if (prefix == "wp14") uri = kWp14Namespace;
+  if (prefix == "wps") uri = kWpsNamespace;
   Writer().WriteStartElement(prefix, name, uri);
 }
 
@@ -197,22 +204,28 @@ void Exporter::WriteFill(AlphaColor color) {
 }
 
 void Exporter::WritePosition(bool horizontal, const FloatingObjectProperties& properties) {
-  const size_t alignment = horizontal
-                               ? static_cast<size_t>(properties.HorizontalPositionAlignment())
-                               : static_cast<size_t>(properties.VerticalPositionAlignment());
+  const bool aligned =
+      horizontal
+          ? properties.HorizontalPositionAlignment() != RichEditShapeHorizontalAlignment::None
+          : properties.VerticalPositionAlignment() != RichEditShapeVerticalAlignment::None;
+  const std::string_view relative_from =
+      horizontal
+          ? ShapeRelativeHorizontalPositionTable().ToOpenXml(
+                properties.HorizontalPositionType(), RichEditShapeRelativeHorizontalPosition::Page)
+          : ShapeRelativeVerticalPositionTable().ToOpenXml(
+                properties.VerticalPositionType(), RichEditShapeRelativeVerticalPosition::Page);
   const int32_t percent = horizontal ? properties.PercentOffset().x : properties.PercentOffset().y;
   auto plain = [&] {
     WriteDrawingElement("wp", horizontal ? "positionH" : "positionV");
-    Writer().WriteAttribute(
-        "relativeFrom",
-        horizontal
-            ? FormAt(kHorizontalFrom, static_cast<size_t>(properties.HorizontalPositionType()), 0)
-            : FormAt(kVerticalFrom, static_cast<size_t>(properties.VerticalPositionType()), 0));
-    const std::string_view align =
-        horizontal ? FormAt(kHorizontalAlign, alignment, 0) : FormAt(kVerticalAlign, alignment, 0);
-    if (!align.empty()) {
+    Writer().WriteAttribute("relativeFrom", relative_from);
+    if (aligned) {
       WriteDrawingElement("wp", "align");
-      Writer().WriteUtf8String(align);
+      Writer().WriteUtf8String(
+          horizontal
+              ? ShapeHorizontalAlignmentTable().ToOpenXml(properties.HorizontalPositionAlignment(),
+                                                          properties.HorizontalPositionAlignment())
+              : ShapeVerticalAlignmentTable().ToOpenXml(properties.VerticalPositionAlignment(),
+                                                        properties.VerticalPositionAlignment()));
     } else {
       WriteDrawingElement("wp", "posOffset");
       const int32_t offset = horizontal ? properties.Offset().x : properties.Offset().y;
@@ -221,16 +234,12 @@ void Exporter::WritePosition(bool horizontal, const FloatingObjectProperties& pr
     Writer().WriteEndElement();
     Writer().WriteEndElement();
   };
-  if (alignment == 0 && properties.UsePercentOffset() && percent != 0) {
+  if (!aligned && properties.UsePercentOffset() && percent != 0) {
     WriteDrawingElement("mc", "AlternateContent");
     WriteDrawingElement("mc", "Choice");
     Writer().WriteAttribute("Requires", "wp14");
     WriteDrawingElement("wp", horizontal ? "positionH" : "positionV");
-    Writer().WriteAttribute(
-        "relativeFrom",
-        horizontal
-            ? FormAt(kHorizontalFrom, static_cast<size_t>(properties.HorizontalPositionType()), 0)
-            : FormAt(kVerticalFrom, static_cast<size_t>(properties.VerticalPositionType()), 0));
+    Writer().WriteAttribute("relativeFrom", relative_from);
     WriteDrawingElement("wp14", horizontal ? "pctPosHOffset" : "pctPosVOffset");
     Writer().WriteUtf8String(Decimal(percent));
     Writer().WriteEndElement();
@@ -269,15 +278,9 @@ std::array<int64_t, 2> EffectExtent(int64_t width, int64_t height, int32_t rotat
   return {left, top};
 }
 
-void Exporter::ExportPictureDrawing(const DrawingObject& object, const OfficeImage& image) {
+void Exporter::WriteDrawingFrame(const DrawingObject& object, uint32_t id,
+                                 const std::u16string& name) {
   XmlWriter& writer = Writer();
-  WriteDrawingElement("wp", object.floating ? "anchor" : "inline");
-  const uint32_t id = drawing_element_id_++;
-  std::u16string name = object.name;
-  if (name.empty()) {
-    const std::string text = "Picture " + std::to_string(id);
-    name.assign(text.begin(), text.end());
-  }
   const FloatingObjectProperties* properties = object.properties;
   if (properties) {
     writer.WriteAttribute("simplePos", "0");
@@ -317,13 +320,14 @@ void Exporter::ExportPictureDrawing(const DrawingObject& object, const OfficeIma
     writer.WriteEndElement();
   }
   if (properties && properties->TextWrapType() != DrawingObjectTextWrapType::Inline) {
-    const auto type = static_cast<size_t>(properties->TextWrapType());
-    WriteDrawingElement("wp", FormAt(kWrapElements, type, 0));
+    WriteDrawingElement("wp", TextWrapTypeTable().ToOpenXml(properties->TextWrapType(),
+                                                            DrawingObjectTextWrapType::None));
     const DrawingObjectTextWrapType wrap = properties->TextWrapType();
     if (wrap == DrawingObjectTextWrapType::Square || wrap == DrawingObjectTextWrapType::Tight ||
         wrap == DrawingObjectTextWrapType::Through)
       writer.WriteAttribute("wrapText",
-                            FormAt(kWrapSides, static_cast<size_t>(properties->TextWrapSide()), 0));
+                            TextWrapSideTable().ToOpenXml(properties->TextWrapSide(),
+                                                          DrawingObjectTextWrapSide::Both));
     if (wrap == DrawingObjectTextWrapType::Tight || wrap == DrawingObjectTextWrapType::Through) {
       WriteDrawingElement("wp", "wrapPolygon");
       const int points[5][2] = {{0, 0}, {0, 21600}, {21600, 21600}, {21600, 0}, {0, 0}};
@@ -348,28 +352,12 @@ void Exporter::ExportPictureDrawing(const DrawingObject& object, const OfficeIma
     writer.WriteEndElement();
     writer.WriteEndElement();
   }
-  WriteDrawingElement("a", "graphic");
-  WriteDrawingElement("a", "graphicData");
-  writer.WriteAttribute("uri", kPicNamespace);
-  WriteDrawingElement("pic", "pic");
-  WriteDrawingElement("pic", "nvPicPr");
-  WriteDrawingElement("pic", "cNvPr");
-  writer.WriteAttribute("id", Decimal(id));
-  writer.WriteAttribute("name", "Picture " + Decimal(id));
-  writer.WriteEndElement();
-  WriteDrawingElement("pic", "cNvPicPr");
-  writer.WriteEndElement();
-  writer.WriteEndElement();
-  WriteDrawingElement("pic", "blipFill");
-  WriteDrawingElement("a", "blip");
-  writer.WriteAttribute("r", "embed", kOfficeRelationshipsNamespace, GetImageRelationId(image));
-  writer.WriteEndElement();
-  WriteDrawingElement("a", "stretch");
-  WriteDrawingElement("a", "fillRect");
-  writer.WriteEndElement();
-  writer.WriteEndElement();
-  writer.WriteEndElement();
-  WriteDrawingElement("pic", "spPr");
+}
+
+void Exporter::WriteShapeProperties(const DrawingObject& object) {
+  XmlWriter& writer = Writer();
+  const int64_t cx = int64_t{object.size.cx} * kEmuPerTwip;
+  const int64_t cy = int64_t{object.size.cy} * kEmuPerTwip;
   WriteDrawingElement("a", "xfrm");
   if (object.shape && object.use_rotation) writer.WriteAttribute("rot", Decimal(object.rotation));
   WriteDrawingElement("a", "off");
@@ -395,34 +383,124 @@ void Exporter::ExportPictureDrawing(const DrawingObject& object, const OfficeIma
     }
   }
   if (object.inline_fill) WriteFill(*object.inline_fill);
+}
+
+void Exporter::WriteRelativeSizes(const DrawingObject& object) {
+  const FloatingObjectProperties* properties = object.properties;
+  if (!properties) return;
+  XmlWriter& writer = Writer();
+  if (properties->UseRelativeHorizontalSize()) {
+    WriteDrawingElement("wp14", "sizeRelH");
+    writer.WriteAttribute("relativeFrom", DrawingObjectRelativeFromHorizontalTable().ToOpenXml(
+                                              properties->RelativeHorizontalSize().from,
+                                              DrawingObjectRelativeFromHorizontal::Page));
+    WriteDrawingElement("wp14", "pctWidth");
+    writer.WriteUtf8String(Decimal(properties->RelativeHorizontalSize().width));
+    writer.WriteEndElement();
+    writer.WriteEndElement();
+  }
+  if (properties->UseRelativeVerticalSize()) {
+    WriteDrawingElement("wp14", "sizeRelV");
+    writer.WriteAttribute("relativeFrom", DrawingObjectRelativeFromVerticalTable().ToOpenXml(
+                                              properties->RelativeVerticalSize().from,
+                                              DrawingObjectRelativeFromVertical::Page));
+    WriteDrawingElement("wp14", "pctHeight");
+    writer.WriteUtf8String(Decimal(properties->RelativeVerticalSize().height));
+    writer.WriteEndElement();
+    writer.WriteEndElement();
+  }
+}
+
+void Exporter::ExportPictureDrawing(const DrawingObject& object, const OfficeImage& image) {
+  XmlWriter& writer = Writer();
+  WriteDrawingElement("wp", object.floating ? "anchor" : "inline");
+  const uint32_t id = drawing_element_id_++;
+  std::u16string name = object.name;
+  if (name.empty()) name = Utf8ToUtf16("Picture " + std::to_string(id));
+  WriteDrawingFrame(object, id, name);
+  WriteDrawingElement("a", "graphic");
+  WriteDrawingElement("a", "graphicData");
+  writer.WriteAttribute("uri", kPicNamespace);
+  WriteDrawingElement("pic", "pic");
+  WriteDrawingElement("pic", "nvPicPr");
+  WriteDrawingElement("pic", "cNvPr");
+  writer.WriteAttribute("id", Decimal(id));
+  writer.WriteAttribute("name", "Picture " + Decimal(id));
+  writer.WriteEndElement();
+  WriteDrawingElement("pic", "cNvPicPr");
+  writer.WriteEndElement();
+  writer.WriteEndElement();
+  WriteDrawingElement("pic", "blipFill");
+  WriteDrawingElement("a", "blip");
+  writer.WriteAttribute("r", "embed", kOfficeRelationshipsNamespace, GetImageRelationId(image));
+  writer.WriteEndElement();
+  WriteDrawingElement("a", "stretch");
+  WriteDrawingElement("a", "fillRect");
+  writer.WriteEndElement();
+  writer.WriteEndElement();
+  writer.WriteEndElement();
+  WriteDrawingElement("pic", "spPr");
+  WriteShapeProperties(object);
   writer.WriteEndElement();  // spPr
   writer.WriteEndElement();  // pic
   writer.WriteEndElement();  // graphicData
   writer.WriteEndElement();  // graphic
-  if (properties) {
-    if (properties->UseRelativeHorizontalSize()) {
-      WriteDrawingElement("wp14", "sizeRelH");
-      writer.WriteAttribute(
-          "relativeFrom",
-          FormAt(kRelativeFromHorizontal,
-                 static_cast<size_t>(properties->RelativeHorizontalSize().from), 1));
-      WriteDrawingElement("wp14", "pctWidth");
-      writer.WriteUtf8String(Decimal(properties->RelativeHorizontalSize().width));
-      writer.WriteEndElement();
-      writer.WriteEndElement();
-    }
-    if (properties->UseRelativeVerticalSize()) {
-      WriteDrawingElement("wp14", "sizeRelV");
-      writer.WriteAttribute(
-          "relativeFrom", FormAt(kRelativeFromVertical,
-                                 static_cast<size_t>(properties->RelativeVerticalSize().from), 1));
-      WriteDrawingElement("wp14", "pctHeight");
-      writer.WriteUtf8String(Decimal(properties->RelativeVerticalSize().height));
-      writer.WriteEndElement();
-      writer.WriteEndElement();
-    }
-  }
+  WriteRelativeSizes(object);
   writer.WriteEndElement();  // inline or anchor
+}
+
+uint32_t Exporter::ExportTextBoxDrawing(const DrawingObject& object,
+                                        const TextBoxFloatingObjectContent& content) {
+  XmlWriter& writer = Writer();
+  WriteDrawingElement("wp", "anchor");
+  const uint32_t id = drawing_element_id_++;
+  std::u16string name = object.name;
+  if (name.empty()) name = Utf8ToUtf16("Text Box " + std::to_string(id));
+  WriteDrawingFrame(object, id, name);
+  WriteDrawingElement("a", "graphic");
+  WriteDrawingElement("a", "graphicData");
+  writer.WriteAttribute("uri", kWpsNamespace);
+  WriteDrawingElement("wps", "wsp");
+  WriteDrawingElement("wps", "cNvSpPr");
+  writer.WriteEndElement();
+  WriteDrawingElement("wps", "spPr");
+  WriteShapeProperties(object);
+  writer.WriteEndElement();
+  WriteDrawingElement("wps", "txbx");
+  ExportTextBoxStory(content);
+  writer.WriteEndElement();
+  WriteDrawingElement("wps", "bodyPr");
+  const TextBoxProperties& box = content.TextBoxProperties();
+  if (box.UseWrapText()) writer.WriteAttribute("wrap", box.WrapText() ? "square" : "none");
+  auto inset = [&](std::string_view attribute, bool used, int32_t value) {
+    if (used) writer.WriteAttribute(attribute, Decimal(int64_t{Twips(value)} * kEmuPerTwip));
+  };
+  inset("lIns", box.UseLeftMargin(), box.LeftMargin());
+  inset("tIns", box.UseTopMargin(), box.TopMargin());
+  inset("rIns", box.UseRightMargin(), box.RightMargin());
+  inset("bIns", box.UseBottomMargin(), box.BottomMargin());
+  if (box.UseVerticalAlignment())
+    writer.WriteAttribute("anchor", TextBoxVerticalAlignmentTable().ToOpenXml(
+                                        box.VerticalAlignment(), VerticalAlignment::Top));
+  if (box.UseUpright()) writer.WriteAttribute("upright", box.Upright() ? "1" : "0");
+  if (box.UseResizeShapeToFitText()) {
+    WriteDrawingElement("a", box.ResizeShapeToFitText() ? "spAutoFit" : "noAutofit");
+    writer.WriteEndElement();
+  }
+  writer.WriteEndElement();  // bodyPr
+  writer.WriteEndElement();  // wsp
+  writer.WriteEndElement();  // graphicData
+  writer.WriteEndElement();  // graphic
+  WriteRelativeSizes(object);
+  writer.WriteEndElement();  // anchor
+  return id;
+}
+
+void Exporter::ExportTextBoxStory(const TextBoxFloatingObjectContent& content) {
+  WriteWpStartElement("txbxContent");
+  if (content.TextBox() != nullptr)
+    PerformExportPieceTable(content.TextBox()->PieceTable(), [this] { ExportPieceTableContent(); });
+  WriteWpEndElement();
 }
 
 }  // namespace qw::docx

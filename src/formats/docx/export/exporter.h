@@ -36,11 +36,15 @@ class StyleBase;
 class TableCellProperties;
 class TableProperties;
 class TableRowProperties;
+class TextBoxFloatingObjectContent;
+class Shape;
 enum class MergingState : uint8_t;
 class TabFormattingInfo;
 class XmlWriter;
 class ZipWriter;
 class BorderInfo;
+class DocumentModelUnitConverter;
+class TextBoxProperties;
 }  // namespace qw
 
 namespace qw::docx {
@@ -183,6 +187,14 @@ std::u16string EscapeVariableValue(std::u16string_view value);
 // The room (left and right, top and bottom, in EMU) a frame of the size takes beyond its extent
 // when rotated (sixty-thousandths of a degree), in single precision as Word computes it.
 std::array<int64_t, 2> EffectExtent(int64_t width, int64_t height, int32_t rotation);
+// A VML style number: about seven significant digits, no trailing zeros, a full stop whatever
+// the locale (1441 twips in points: "72.05").
+std::string FormatVmlNumber(double value);
+// The style text of a text box's VML shape: size, z-order, distances, position, relative sizes,
+// wrapping, anchoring and rotation.
+std::string VmlTextBoxStyle(const FloatingObjectProperties& properties,
+                            const TextBoxProperties& text_box, const Shape* shape,
+                            const DocumentModelUnitConverter& units);
 // A level's display format ("%0:s.%1:s.") as level text ("%1.%2"); other text unchanged.
 std::u16string LevelTextFromDisplayFormat(std::u16string_view pattern);
 
@@ -262,6 +274,18 @@ class Exporter final : public WordProcessingMLBaseExporter {
   // the package the first time the part needs it.
   std::string GetImageRelationId(const OfficeImage& image);
   void ExportPictureDrawing(const DrawingObject& object, const OfficeImage& image);
+  // The children of "wp:inline" or "wp:anchor" before the graphic.
+  void WriteDrawingFrame(const DrawingObject& object, uint32_t id, const std::u16string& name);
+  void WriteShapeProperties(const DrawingObject& object);
+  void WriteRelativeSizes(const DrawingObject& object);
+  // A text box as a WordprocessingShape; answers its drawing element id.
+  uint32_t ExportTextBoxDrawing(const DrawingObject& object,
+                                const TextBoxFloatingObjectContent& content);
+  void ExportTextBoxStory(const TextBoxFloatingObjectContent& content);
+  // The same text box in VML, for readers that do not know WordprocessingShapes.
+  void ExportVmlTextBox(const FloatingObjectProperties& properties,
+                        const TextBoxFloatingObjectContent& content, const qw::Shape* shape,
+                        const std::u16string& shape_id);
   void WriteDrawingElement(std::string_view prefix, std::string_view name);
   void WriteFill(AlphaColor color);
   void WritePosition(bool horizontal, const FloatingObjectProperties& properties);

@@ -22,12 +22,6 @@ std::string Hex8(int32_t value) {
   return text;
 }
 
-std::string_view SeparatorForm(char16_t c) {
-  if (c == u'\t') return "tab";
-  if (c == u' ') return "space";
-  return "nothing";
-}
-
 }  // namespace
 
 std::u16string LevelTextFromDisplayFormat(std::u16string_view pattern) {
@@ -67,7 +61,7 @@ void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t
   if (info.TemplateCode() != 0) WriteWpStringAttribute("tplc", Hex8(info.TemplateCode()));
   WriteWpIntValue("start", info.Start());
   WriteWpStringValue("numFmt",
-                     FormAt(NumberingFormatForms(), static_cast<size_t>(info.Format()), 0));
+                     NumberingFormatTable().ToOpenXml(info.Format(), NumberingFormat::Decimal));
   if (info.SuppressRestart()) {
     WriteWpIntValue("lvlRestart", 0);
   } else if (info.RelativeRestartLevel() != 0) {
@@ -80,7 +74,7 @@ void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t
       WriteWpStringValue("pStyle", StyleId("P", style));
   }
   if (info.ConvertPreviousLevelNumberingToDecimal()) WriteWpBoolValue("isLgl", true);
-  WriteWpStringValue("suff", SeparatorForm(info.Separator()));
+  WriteWpStringValue("suff", LevelSeparatorForm(info.Separator()));
   WriteWpStringValue("lvlText", LevelTextFromDisplayFormat(info.DisplayFormatString()));
   if (info.Legacy()) {
     WriteWpStartElement("legacy");
@@ -89,8 +83,8 @@ void Exporter::ExportListLevelProperties(const AbstractListLevel& level, int32_t
     WriteWpIntAttribute("legacyIndent", Twips(info.LegacyIndent()));
     WriteWpEndElement();
   }
-  static constexpr std::array<std::string_view, 3> kAlignments = {"left", "center", "right"};
-  WriteWpStringValue("lvlJc", FormAt(kAlignments, static_cast<size_t>(info.Alignment()), 0));
+  WriteWpStringValue(
+      "lvlJc", ListNumberAlignmentTable().ToOpenXml(info.Alignment(), ListNumberAlignment::Left));
   WriteWpStartElement("pPr");
   ExportParagraphPropertiesCore(level.ParagraphProperties().Info(), false, nullptr, nullptr,
                                 [&] { ExportTabs(level.Tabs().Info()); });

@@ -117,7 +117,7 @@ void WordProcessingMLBaseExporter::ExportRunPropertiesCore(
       WriteWpStringAttribute("val", "words");
     } else if (use_type) {
       WriteWpStringAttribute(
-          "val", FormAt(kUnderlineForms, static_cast<size_t>(properties.FontUnderlineType()), 1));
+          "val", UnderlineTable().ToOpenXml(properties.FontUnderlineType(), UnderlineType::Single));
     }
     if (use_color)
       WriteWpStringAttribute("color", ConvertColorToString(properties.UnderlineColor()));
@@ -221,8 +221,8 @@ void WordProcessingMLBaseExporter::ExportParagraphPropertiesCore(
   if (Uses(properties, ParaOption::UseContextualSpacing))
     WriteWpBoolValue("contextualSpacing", properties.ContextualSpacing());
   if (Uses(properties, ParaOption::UseAlignment)) {
-    WriteWpStringValue(
-        "jc", FormAt(kParagraphAlignmentForms, static_cast<size_t>(properties.Alignment()), 0));
+    WriteWpStringValue("jc", ParagraphAlignmentTable().ToOpenXml(properties.Alignment(),
+                                                                 ParagraphAlignment::Left));
   }
   if (Uses(properties, ParaOption::UseOutlineLevel))
     ExportParagraphOutlineLevel(properties.OutlineLevel());
@@ -273,7 +273,7 @@ void WordProcessingMLBaseExporter::ExportParagraphSpacing(
     if (use_type) {
       const ParagraphLineSpacing type = properties.LineSpacingType();
       WriteWpStringAttribute("lineRule",
-                             FormAt(kLineSpacingRuleForms, static_cast<size_t>(type), 0));
+                             LineSpacingTable().ToOpenXml(type, ParagraphLineSpacing::Single));
       WriteWpIntAttribute("line", CalcLineSpacingValue(type, properties.LineSpacing()));
     }
     if (use_before) WriteWpIntAttribute("before", Twips(properties.SpacingBefore()));
@@ -374,7 +374,7 @@ void WordProcessingMLBaseExporter::ExportParagraphBorder(std::string_view name,
                                                          const BorderInfo& border) {
   WriteWpStartElement(name);
   WriteWpStringAttribute("val",
-                         FormAt(BorderLineStyleForms(), static_cast<size_t>(border.Style()), 1));
+                         BorderLineStyleTable().ToOpenXml(border.Style(), BorderLineStyle::None));
   WriteWpIntAttribute("sz", static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(
                                 static_cast<float>(border.Width()) * 8.0f)));
   WriteWpIntAttribute("space", static_cast<int64_t>(UnitConverter().ModelUnitsToPointsF(
@@ -395,9 +395,9 @@ void WordProcessingMLBaseExporter::ExportTabs(const TabFormattingInfo& tabs) {
     WriteWpStartElement("tab");
     WriteWpStringAttribute(
         "val", tab.deleted ? std::string_view("clear")
-                           : FormAt(kTabAlignmentForms, static_cast<size_t>(tab.alignment), 0));
+                           : TabAlignmentTable().ToOpenXml(tab.alignment, TabAlignmentType::Left));
     WriteWpIntAttribute("pos", std::clamp(Twips(tab.position), -31680, 31680));
-    WriteWpStringAttribute("leader", FormAt(kTabLeaderForms, static_cast<size_t>(tab.leader), 0));
+    WriteWpStringAttribute("leader", TabLeaderTable().ToOpenXml(tab.leader, TabLeaderType::None));
     WriteWpEndElement();
   }
   WriteWpEndElement();
@@ -431,8 +431,8 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
 
   const GeneralSectionInfo& general = section.GeneralSettings().Info();
   const GeneralSectionInfo& general_default = caches.GeneralSectionInfoCache().DefaultItem();
-  WriteWpStringValue("type",
-                     FormAt(kSectionStartTypeForms, static_cast<size_t>(general.StartType()), 0));
+  WriteWpStringValue("type", SectionStartTypeTable().ToOpenXml(general.StartType(),
+                                                               RichEditSectionStartType::NextPage));
 
   ExportSectionPage(section);
 
@@ -454,13 +454,14 @@ void WordProcessingMLBaseExporter::ExportSectionPropertiesCore(Section& section)
   ExportSectionColumns(section);
 
   if (general.VerticalTextAlignment() != general_default.VerticalTextAlignment())
-    WriteWpStringValue("vAlign", FormAt(kVerticalAlignmentForms,
-                                        static_cast<size_t>(general.VerticalTextAlignment()), 0));
+    WriteWpStringValue("vAlign", VerticalAlignmentTable().ToOpenXml(general.VerticalTextAlignment(),
+                                                                    VerticalAlignment::Top));
   if (general.DifferentFirstPage() != general_default.DifferentFirstPage())
     WriteWpBoolValue("titlePg", general.DifferentFirstPage());
   if (general.TextDirection() != general_default.TextDirection())
-    WriteWpStringValue("textDirection", FormAt(kTextDirectionForms,
-                                               static_cast<size_t>(general.TextDirection()), 0));
+    WriteWpStringValue("textDirection",
+                       TextDirectionTable().ToOpenXml(general.TextDirection(),
+                                                      TextDirection::LeftToRightTopToBottom));
 }
 
 // Note settings are written as far as they differ from the default item of their kind.
@@ -470,16 +471,15 @@ void WordProcessingMLBaseExporter::ExportSectionNote(std::string_view name,
   if (info == defaults) return;
   WriteWpStartElement(name);
   if (info.Position() != defaults.Position())
-    WriteWpStringValue("pos",
-                       FormAt(kFootNotePositionForms, static_cast<size_t>(info.Position()), 0));
+    WriteWpStringValue(
+        "pos", FootNotePositionTable().ToOpenXml(info.Position(), FootNotePosition::BottomOfPage));
   if (info.StartingNumber() != defaults.StartingNumber())
     WriteWpIntValue("numStart", info.StartingNumber());
   if (info.NumberingFormat() != defaults.NumberingFormat())
-    WriteWpStringValue(
-        "numFmt", FormAt(NumberingFormatForms(), static_cast<size_t>(info.NumberingFormat()), 0));
+    WriteWpStringValue("numFmt", NumberingFormatTable().ToOpenXml(info.NumberingFormat(),
+                                                                  NumberingFormat::Decimal));
   if (info.NumberingRestartType() != defaults.NumberingRestartType())
-    WriteWpStringValue("numRestart", FormAt(kLineNumberingRestartForms,
-                                            static_cast<size_t>(info.NumberingRestartType()), 0));
+    WriteWpStringValue("numRestart", NoteNumberingRestartForm(info.NumberingRestartType()));
   WriteWpEndElement();
 }
 
@@ -525,8 +525,8 @@ void WordProcessingMLBaseExporter::ExportSectionLineNumbering(Section& section) 
       WriteWpIntAttribute("distance", Twips(lines.Distance()));
     if (lines.NumberingRestartType() != lines_default.NumberingRestartType())
       WriteWpStringAttribute(
-          "restart",
-          FormAt(kLineNumberingRestartForms, static_cast<size_t>(lines.NumberingRestartType()), 0));
+          "restart", LineNumberingRestartTable().ToOpenXml(lines.NumberingRestartType(),
+                                                           RichEditLineNumberingRestart::NewPage));
     WriteWpEndElement();
   }
 }
@@ -541,8 +541,8 @@ void WordProcessingMLBaseExporter::ExportSectionPageNumbering(Section& section) 
   if (!numbering.ContinueNumbering() || format_differs || separator_differs) {
     WriteWpStartElement("pgNumType");
     if (format_differs)
-      WriteWpStringAttribute("fmt", FormAt(NumberingFormatForms(),
-                                           static_cast<size_t>(numbering.NumberingFormat()), 0));
+      WriteWpStringAttribute("fmt", NumberingFormatTable().ToOpenXml(numbering.NumberingFormat(),
+                                                                     NumberingFormat::Decimal));
     if (!numbering.ContinueNumbering()) WriteWpIntAttribute("start", numbering.FirstPageNumber());
     if (separator_differs)
       WriteWpStringAttribute("chapSep", ChapterSeparatorForm(numbering.ChapterSeparator()));

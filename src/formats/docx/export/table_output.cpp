@@ -15,10 +15,11 @@
 namespace qw::docx {
 namespace {
 
-constexpr std::array<std::string_view, 4> kWidthUnitForms = {"nil", "auto", "pct", "dxa"};
-constexpr std::array<std::string_view, 6> kRowAlignmentForms = {
-    "center", "center", "distribute", "left", "numTab", "right"};  // Both is written "center"
-constexpr std::array<std::string_view, 3> kHeightRuleForms = {"atLeast", "auto", "exact"};
+// Both is written "center", which is how Word reads a centred row.
+std::string_view RowAlignmentForm(RichEditTableRowAlignment alignment) {
+  if (alignment == RichEditTableRowAlignment::Both) return "center";
+  return TableRowAlignmentTable().ToOpenXml(alignment, RichEditTableRowAlignment::Left);
+}
 
 }  // namespace
 
@@ -27,7 +28,7 @@ void WordProcessingMLBaseExporter::ExportWidthUnit(std::string_view name, WidthU
   if (type == WidthUnitType::Nil && value == 0) return;
   WriteWpStartElement(name);
   WriteWpIntAttribute("w", type == WidthUnitType::ModelUnits ? Twips(value) : value);
-  WriteWpStringAttribute("type", FormAt(kWidthUnitForms, static_cast<size_t>(type), 3));
+  WriteWpStringAttribute("type", WidthUnitTypeTable().ToOpenXml(type, WidthUnitType::ModelUnits));
   WriteWpEndElement();
 }
 
@@ -143,8 +144,7 @@ void WordProcessingMLBaseExporter::ExportTablePropertiesCore(const TableProperti
     ExportWidthUnit("tblW", properties.PreferredWidth().Type(),
                     properties.PreferredWidth().Value());
   if (properties.UseTableAlignment())
-    WriteWpStringValue(
-        "jc", FormAt(kRowAlignmentForms, static_cast<size_t>(properties.TableAlignment()), 3));
+    WriteWpStringValue("jc", RowAlignmentForm(properties.TableAlignment()));
   if (properties.UseCellSpacing())
     ExportWidthUnit("tblCellSpacing", properties.CellSpacing().Type(),
                     properties.CellSpacing().Value());
@@ -181,8 +181,8 @@ void WordProcessingMLBaseExporter::ExportTableRowPropertiesCore(
   if (properties.Height().Value() != 0) {
     WriteWpStartElement("trHeight");
     if (properties.Height().Type() != HeightUnitType::Auto)
-      WriteWpStringAttribute(
-          "hRule", FormAt(kHeightRuleForms, static_cast<size_t>(properties.Height().Type()), 1));
+      WriteWpStringAttribute("hRule", HeightUnitTypeTable().ToOpenXml(properties.Height().Type(),
+                                                                      HeightUnitType::Auto));
     WriteWpIntAttribute("val", Twips(properties.Height().Value()));
     WriteWpEndElement();
   }
@@ -191,8 +191,7 @@ void WordProcessingMLBaseExporter::ExportTableRowPropertiesCore(
     ExportWidthUnit("tblCellSpacing", properties.CellSpacing().Type(),
                     properties.CellSpacing().Value());
   if (properties.TableRowAlignment() != RichEditTableRowAlignment::Left)
-    WriteWpStringValue(
-        "jc", FormAt(kRowAlignmentForms, static_cast<size_t>(properties.TableRowAlignment()), 3));
+    WriteWpStringValue("jc", RowAlignmentForm(properties.TableRowAlignment()));
   if (properties.HideCellMark()) WriteWpBoolValue("hidden", true);
 }
 
@@ -223,11 +222,12 @@ void WordProcessingMLBaseExporter::ExportTableCellPropertiesCore(
   }
   ExportCellMargins("tcMar", properties.CellMargins());
   if (properties.UseTextDirection())
-    WriteWpStringValue("textDirection", FormAt(kTextDirectionForms,
-                                               static_cast<size_t>(properties.TextDirection()), 0));
+    WriteWpStringValue("textDirection",
+                       TextDirectionTable().ToOpenXml(properties.TextDirection(),
+                                                      TextDirection::LeftToRightTopToBottom));
   if (properties.UseVerticalAlignment())
-    WriteWpStringValue("vAlign", FormAt(kVerticalAlignmentForms,
-                                        static_cast<size_t>(properties.VerticalAlignment()), 0));
+    WriteWpStringValue("vAlign", VerticalAlignmentTable().ToOpenXml(properties.VerticalAlignment(),
+                                                                    VerticalAlignment::Top));
 }
 
 }  // namespace qw::docx

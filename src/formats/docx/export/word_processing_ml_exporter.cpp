@@ -251,7 +251,7 @@ void WordProcessingMLBaseExporter::ExportRangePermissionStart(const RangePermiss
   WriteWpIntAttribute("id", id);
   if (!permission.UserName().empty()) WriteWpStringAttribute("ed", permission.UserName());
   if (!permission.Group().empty()) {
-    const std::string_view form = RangePermissionGroupForm(permission.Group());
+    const std::u16string_view form = RangePermissionGroupForm(permission.Group());
     if (form.empty()) {
       WriteWpStringAttribute("edGrp", permission.Group());
     } else {

@@ -3,13 +3,16 @@
 // description and inserted when the element closes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "formats/docx/import/destination.h"
 #include "model/formatting/floating_object_properties.h"
+#include "model/formatting/section_infos.h"
 
 namespace qw {
 class TextBoxContentType;
@@ -44,6 +47,31 @@ struct DrawingObject {
   int64_t vertical_offset = 0;
   // The text boxes of the object (a group holds several), owned by the model.
   std::vector<TextBoxContentType*> text_boxes;
+  // Placement details of an anchor, each only when the file gives it.
+  std::optional<bool> allow_overlap;
+  std::optional<bool> layout_in_cell;
+  std::optional<bool> locked;
+  std::optional<bool> hidden;
+  std::optional<bool> lock_aspect_ratio;
+  std::optional<DrawingObjectTextWrapSide> wrap_side;
+  // Wrap distances in EMU (DrawingML) or twips (VML): left, top, right, bottom.
+  std::array<std::optional<int64_t>, 4> distances;
+  std::optional<int32_t> percent_horizontal_offset;
+  std::optional<int32_t> percent_vertical_offset;
+  std::optional<DrawingObjectRelativeHorizontalSize> relative_width;
+  std::optional<DrawingObjectRelativeVerticalSize> relative_height;
+  // The shape: fill and outline colours (0 is none), outline width in twips, rotation in
+  // sixty-thousandths of a degree.
+  std::optional<uint32_t> fill_color;
+  std::optional<uint32_t> outline_color;
+  std::optional<int32_t> outline_width;
+  std::optional<int32_t> rotation;
+  // The text box: insets in twips (left, top, right, bottom), autofit, wrapping, anchoring.
+  std::array<std::optional<int32_t>, 4> insets;
+  std::optional<bool> resize_to_fit_text;
+  std::optional<bool> wrap_text;
+  std::optional<bool> upright;
+  std::optional<VerticalAlignment> text_anchor;
 };
 
 // `drawing`, `pict` and `object`: the object is inserted at the input position on close.
@@ -68,5 +96,10 @@ DestinationPtr OnVmlPicture(Importer& importer, XmlReader& reader);
 // A VML length ("72pt", "1in", "2.5cm", "10mm", "96px", "5pc", a bare number in pixels) in
 // twips; none for an unknown unit or a value out of range.
 std::optional<int64_t> ParseVmlLength(std::string_view text);
+
+// An inset list of a VML text box ("0.1in,0.05in,0.1in,0.05in") in twips, left, top, right and
+// bottom; a missing, unreadable or negative item takes the default (0.1 in left and right,
+// 0.05 in top and bottom).
+std::array<int32_t, 4> ParseVmlInset(std::string_view text);
 
 }  // namespace qw::docx

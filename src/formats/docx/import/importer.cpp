@@ -49,6 +49,10 @@ namespace {
 
 constexpr std::string_view kOfficeDocumentRelation =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+// Strict Open XML names its parts and elements in namespaces of its own, which this reader does
+// not read: such a package is refused with a message that says so.
+constexpr std::string_view kStrictOfficeDocumentRelation =
+    "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
 constexpr int64_t kMinimumPackageSize = 46;
 
 std::string FolderOf(std::string_view part) {
@@ -671,8 +675,12 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
   if (const std::optional<std::vector<uint8_t>> rels = package->ReadPart("_rels/.rels")) {
     XmlReader reader(*rels);
     while (reader.Read()) {
-      if (reader.NodeType() == XmlNodeType::Element && reader.LocalName() == "Relationship" &&
-          reader.GetAttribute("Type").value_or("") == kOfficeDocumentRelation) {
+      if (reader.NodeType() != XmlNodeType::Element || reader.LocalName() != "Relationship")
+        continue;
+      const std::string type = reader.GetAttribute("Type").value_or("");
+      if (type == kStrictOfficeDocumentRelation)
+        throw RichEditArgumentException(Str(StringId::OpenXmlExceptionStrictFile));
+      if (type == kOfficeDocumentRelation) {
         if (const std::optional<std::string> target = reader.GetAttribute("Target")) {
           main_part = Package::ResolveTarget("", *target).value_or("");
         }

@@ -7,10 +7,13 @@
 
 #include "formats/docx/import/body_destinations.h"
 #include "formats/docx/import/importer.h"
+#include "formats/docx/import/value_maps.h"
 #include "model/core/unit_converters.h"
+#include "model/core/utils_types.h"
 #include "model/document/document_model.h"
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
+#include "model/formatting/list_level_info.h"
 #include "model/formatting/section_infos.h"
 #include "model/formatting/section_properties.h"
 #include "platform/xml/xml_reader.h"
@@ -120,6 +123,14 @@ DestinationPtr OnFooterReference(Importer& importer, XmlReader& reader) {
   return OnReference(importer, reader, false);
 }
 
+template <bool kEndNotes>
+DestinationPtr OnSectionNoteProperties(Importer& importer, XmlReader&) {
+  SectionSettings* settings = SettingsOf(importer);
+  if (settings == nullptr) return nullptr;
+  return std::make_shared<NotePropertiesDestination>(
+      importer, kEndNotes, kEndNotes ? &settings->end_notes : &settings->foot_notes);
+}
+
 DestinationPtr OnColumn(Importer& importer, XmlReader& reader) {
   auto* columns = dynamic_cast<ColumnsDestination*>(importer.PeekDestination());
   if (columns == nullptr) return nullptr;
@@ -161,8 +172,55 @@ const ElementHandlerTable& SectionDestination::GetElementHandlerTable() const {
       {"textDirection", OnTextDirection},
       {"headerReference", OnHeaderReference},
       {"footerReference", OnFooterReference},
+      {"footnotePr", OnSectionNoteProperties<false>},
+      {"endnotePr", OnSectionNoteProperties<true>},
   });
   return table;
+}
+
+DestinationPtr NotePropertiesDestination::CreateElementDestination(XmlReader& reader) {
+  Importer& importer = GetImporter();
+  NoteSettings& settings = target_ != nullptr ? *target_ : document_settings_;
+  const std::string_view name = reader.LocalName();
+  const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
+  // A present element without a known value takes the kind of note's default.
+  if (name == "pos") {
+    const FootNotePosition fallback =
+        end_notes_ ? FootNotePosition::EndOfDocument : FootNotePosition::BottomOfPage;
+    settings.position =
+        FootNotePositionTable().GetKeyByOpenXmlStringDef(value.value_or(""), fallback);
+  } else if (name == "numFmt") {
+    const NumberingFormat fallback =
+        end_notes_ ? NumberingFormat::LowerRoman : NumberingFormat::Decimal;
+    settings.numbering_format =
+        NumberingFormatTable().GetKeyByOpenXmlStringDef(value.value_or(""), fallback);
+  } else if (name == "numStart") {
+    // A negative start is no number a note can show: it is ignored.
+    const int32_t start = importer.GetWpSTIntegerValue(reader, "val", 1);
+    if (start >= 0) settings.starting_number = start;
+  } else if (name == "numRestart") {
+    // Notes restart "eachPage" or "eachSect"; the line numbering forms are taken as well.
+    const std::string text = value.value_or("");
+    settings.restart = text == "eachPage"   ? RichEditLineNumberingRestart::NewPage
+                       : text == "eachSect" ? RichEditLineNumberingRestart::NewSection
+                                            : LineNumberingRestartTable().GetKeyByOpenXmlStringDef(
+                                                  text, RichEditLineNumberingRestart::Continuous);
+  }
+  return nullptr;
+}
+
+void NotePropertiesDestination::ProcessElementClose(XmlReader&) {
+  if (target_ != nullptr) return;
+  Section* first = GetImporter().Model().Sections().First();
+  if (first == nullptr) return;
+  ApplyNoteSettings(end_notes_ ? first->EndNote() : first->FootNote(), document_settings_);
+}
+
+void ApplyNoteSettings(SectionFootNote& notes, const NoteSettings& settings) {
+  if (settings.position) notes.SetPosition(*settings.position);
+  if (settings.starting_number) notes.SetStartingNumber(*settings.starting_number);
+  if (settings.numbering_format) notes.SetNumberingFormat(*settings.numbering_format);
+  if (settings.restart) notes.SetNumberingRestartType(*settings.restart);
 }
 
 void SectionDestination::ProcessElementClose(XmlReader&) {
@@ -189,6 +247,8 @@ void ColumnsDestination::ProcessElementOpen(XmlReader& reader) {
 }
 
 void ApplySectionSettings(Importer& importer, Section& section, const SectionSettings& settings) {
+  ApplyNoteSettings(section.FootNote(), settings.foot_notes);
+  ApplyNoteSettings(section.EndNote(), settings.end_notes);
   SectionPage& page = section.Page();
   // A page without a size is Letter; sizes that are no size are left alone.
   const int32_t width = settings.page_width.value_or(12240);

@@ -11,9 +11,21 @@
 
 namespace qw {
 class Section;
-}
+class SectionFootNote;
+enum class FootNotePosition : uint8_t;
+enum class NumberingFormat : uint8_t;
+enum class RichEditLineNumberingRestart : uint8_t;
+}  // namespace qw
 
 namespace qw::docx {
+
+// What a footnotePr or endnotePr says.
+struct NoteSettings {
+  std::optional<FootNotePosition> position;
+  std::optional<int32_t> starting_number;
+  std::optional<NumberingFormat> numbering_format;
+  std::optional<RichEditLineNumberingRestart> restart;
+};
 
 // What one sectPr says, applied to the section it ends.
 struct SectionSettings {
@@ -43,7 +55,31 @@ struct SectionSettings {
   std::optional<std::string> vertical_alignment;
   std::optional<std::string> text_direction;
   std::vector<Reference> references;
+  NoteSettings foot_notes;
+  NoteSettings end_notes;
 };
+
+// footnotePr and endnotePr, of a section (into its settings) or of the document (applied to the
+// first section when the element closes).
+class NotePropertiesDestination final : public ElementDestination {
+ public:
+  NotePropertiesDestination(Importer& importer, bool end_notes, NoteSettings* section_settings)
+      : ElementDestination(importer), end_notes_(end_notes), target_(section_settings) {}
+  DestinationPtr CreateElementDestination(XmlReader& reader) override;
+  void ProcessElementClose(XmlReader& reader) override;
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override {
+    return ElementHandlerTable::Empty();
+  }
+
+ private:
+  bool end_notes_;
+  NoteSettings* target_;  // the section's, which outlives this element; null for the document's
+  NoteSettings document_settings_;
+};
+
+void ApplyNoteSettings(SectionFootNote& notes, const NoteSettings& settings);
 
 class SectionDestination final : public ElementDestination {
  public:

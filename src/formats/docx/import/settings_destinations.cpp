@@ -7,6 +7,7 @@
 #include "base/base64.h"
 #include "base/utf.h"
 #include "formats/docx/import/importer.h"
+#include "formats/docx/import/section_destinations.h"
 #include "model/core/unit_converters.h"
 #include "model/core/web_settings.h"
 #include "model/document/document_model.h"
@@ -236,6 +237,14 @@ const ElementHandlerTable& SettingsDestination::GetElementHandlerTable() const {
       {"documentProtection", OnDocumentProtection},
       {"docVars", OnDocumentVariables},
       {"displayBackgroundShape", OnDisplayBackgroundShape},
+      {"footnotePr",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         return std::make_shared<NotePropertiesDestination>(importer, false, nullptr);
+       }},
+      {"endnotePr",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         return std::make_shared<NotePropertiesDestination>(importer, true, nullptr);
+       }},
   });
   return table;
 }

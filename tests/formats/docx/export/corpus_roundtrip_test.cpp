@@ -2,6 +2,7 @@
 // reading gives the first one's dump of text and formatting, and saving twice gives equal bytes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,9 +20,13 @@
 #include "formats/rtf/import/rtf_format.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/floating_object_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/shape_properties.h"
 #include "model/marks/bookmark.h"
+#include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
 
 namespace qw::docx {
@@ -35,17 +40,17 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 }
 
 // What the reader brings back of a story: paragraphs with their formatting, runs with their text
-// and character formatting, and bookmarks. Sections and the paragraph marks' own formatting are
+// and character formatting, pictures with their sizes, and floating objects with their placement
+// and, for text boxes, their own story. Sections and the paragraph marks' own formatting are
 // written but not yet read back by our DOCX reader, so they stay out of the comparison.
-std::string Dump(DocumentModel& model) {
-  std::ostringstream out;
-  const PieceTable& main = *model.MainPieceTable();
-  const ChunkedStringBuilder& buffer = main.TextBuffer();
-  for (int32_t p = 0; p < main.Paragraphs().Count(); ++p) {
-    const Paragraph& paragraph = *main.Paragraphs().GetItem(p);
+void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
+  const ChunkedStringBuilder& buffer = story.TextBuffer();
+  const std::string indent(static_cast<size_t>(depth) * 4, ' ');
+  for (int32_t p = 0; p < story.Paragraphs().Count(); ++p) {
+    const Paragraph& paragraph = *story.Paragraphs().GetItem(p);
     const ParagraphFormattingInfo& pf = paragraph.MergedParagraphFormatting();
-    out << "P align=" << int{static_cast<uint8_t>(pf.Alignment())} << " left=" << pf.LeftIndent()
-        << " right=" << pf.RightIndent()
+    out << indent << "P align=" << int{static_cast<uint8_t>(pf.Alignment())}
+        << " left=" << pf.LeftIndent() << " right=" << pf.RightIndent()
         << " first=" << int{static_cast<uint8_t>(pf.FirstLineIndentType())} << "/"
         << pf.FirstLineIndent() << " before=" << pf.SpacingBefore()
         << " after=" << pf.SpacingAfter()
@@ -59,11 +64,41 @@ std::string Dump(DocumentModel& model) {
     std::string text;
     std::string format;
     auto flush = [&] {
-      if (!text.empty() || !format.empty()) out << "  R '" << text << "'" << format << "\n";
+      if (!text.empty() || !format.empty())
+        out << indent << "  R '" << text << "'" << format << "\n";
       text.clear();
     };
     for (int32_t r = paragraph.FirstRunIndex(); r < paragraph.LastRunIndex(); ++r) {
-      const TextRunBase& run = *main.Run(r);
+      const TextRunBase& run = *story.Run(r);
+      if (run.Kind() == RunKind::InlinePicture) {
+        flush();
+        format.clear();
+        const Size size = static_cast<const InlinePictureRun&>(run).ActualSize();
+        out << indent << "  I " << size.cx << "x" << size.cy << "\n";
+        continue;
+      }
+      if (run.Kind() == RunKind::FloatingObjectAnchor) {
+        flush();
+        format.clear();
+        const auto& anchor = static_cast<const FloatingObjectAnchorRun&>(run);
+        const FloatingObjectProperties& fp = anchor.FloatingObjectProperties();
+        const Shape& shape = anchor.Shape();
+        out << indent << "  F kind=" << int{static_cast<uint8_t>(anchor.Content().ContentKind())}
+            << " size=" << fp.ActualSize().cx << "x" << fp.ActualSize().cy
+            << " at=" << fp.Offset().x << "," << fp.Offset().y
+            << " from=" << int{static_cast<uint8_t>(fp.HorizontalPositionType())} << ","
+            << int{static_cast<uint8_t>(fp.VerticalPositionType())}
+            << " align=" << int{static_cast<uint8_t>(fp.HorizontalPositionAlignment())} << ","
+            << int{static_cast<uint8_t>(fp.VerticalPositionAlignment())}
+            << " wrap=" << int{static_cast<uint8_t>(fp.TextWrapType())}
+            << " behind=" << fp.IsBehindDoc() << " z=" << fp.ZOrder()
+            << " fill=" << (shape.UseFillColor() ? shape.FillColor() : 0)
+            << " line=" << (shape.UseOutlineColor() ? shape.OutlineColor() : 0)
+            << " rot=" << (shape.UseRotation() ? shape.Rotation() : 0) << "\n";
+        if (const TextBoxContentType* box = anchor.Content().TextBox())
+          DumpStory(box->PieceTable(), out, depth + 1);
+        continue;
+      }
       const CharacterFormattingInfo& cf = run.MergedCharacterFormatting();
       std::ostringstream f;
       f << " font=" << Utf16ToUtf8(cf.FontName()) << " size=" << cf.DoubleFontSize()
@@ -80,6 +115,11 @@ std::string Dump(DocumentModel& model) {
     }
     flush();
   }
+}
+
+std::string Dump(DocumentModel& model) {
+  std::ostringstream out;
+  DumpStory(*model.MainPieceTable(), out, 0);
   for (const Bookmark* bookmark : model.GetBookmarks(true))
     out << "B " << Utf16ToUtf8(bookmark->Name()) << "\n";
   return out.str();
@@ -157,12 +197,28 @@ class DocxRoundTrip : public ::testing::Test {
         continue;  // what does not load is the readers' business
       }
       const std::vector<uint8_t> package = Save(*first);
+      // QW_ROUNDTRIP_OUT=folder keeps every written package there, to look into a difference.
+      if (const char* out = std::getenv("QW_ROUNDTRIP_OUT")) {
+        std::ofstream(fs::path(out) / (entry.path().filename().string() + ".docx"),
+                      std::ios::binary)
+            .write(reinterpret_cast<const char*>(package.data()),
+                   static_cast<std::streamsize>(package.size()));
+      }
       EXPECT_EQ(Save(*first), package) << name << ": a second save differs";
       const auto second = NewModel();
       MemoryStream in(package);
       ASSERT_NO_THROW(LoadDocument(*second, in, RichEditDocumentFormat::OpenXml, u"")) << name;
+      const std::string difference = FirstDifference(Dump(*second), Dump(*first));
+      if (const char* out = std::getenv("QW_ROUNDTRIP_OUT")) {
+        const std::string base = (fs::path(out) / entry.path().filename()).string();
+        std::ofstream(base + ".first.txt") << Dump(*first);
+        std::ofstream(base + ".second.txt") << Dump(*second);
+      }
       if (exceptions.count(name) == 0) {
-        EXPECT_EQ(FirstDifference(Dump(*second), Dump(*first)), "") << name;
+        EXPECT_EQ(difference, "") << name;
+      } else {
+        // A listed file that now comes back whole is taken off the list.
+        EXPECT_NE(difference, "") << name << " comes back whole: take it off the exceptions";
       }
       ++compared;
     }

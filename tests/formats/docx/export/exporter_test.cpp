@@ -20,6 +20,7 @@
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/export/open_xml_export_format.h"
+#include "formats/docx/import/docx_test_package.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -27,13 +28,17 @@
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/document/text_manipulator_helper.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/document_protection_properties.h"
 #include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/range_permission_properties.h"
+#include "model/formatting/section_properties.h"
+#include "model/formatting/shape_properties.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/text_box_properties.h"
 #include "model/numbering/numbering_default_lists.h"
 #include "model/numbering/numbering_list.h"
 #include "model/story/inline_picture_run.h"
@@ -293,6 +298,29 @@ TEST_F(DocxExport, SectionsCloseInTheirLastParagraphAndAtTheBodysEnd) {
   EXPECT_EQ(document.find("<w:cols"), std::string::npos);
 }
 
+// Notes restart "eachPage" or "eachSect" in the schema, unlike line numbers.
+TEST_F(DocxExport, NoteRestartsAreWrittenAsTheSchemaSpellsThem) {
+  Load(u"abc");
+  model_->Sections().GetItem(0)->FootNote().SetNumberingRestartType(
+      RichEditLineNumberingRestart::NewSection);
+  model_->Sections().GetItem(0)->EndNote().SetNumberingRestartType(
+      RichEditLineNumberingRestart::NewPage);
+  const std::string document = Part(Save(), "word/document.xml");
+  EXPECT_NE(document.find("<w:footnotePr><w:numRestart w:val=\"eachSect\"/></w:footnotePr>"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("<w:numRestart w:val=\"eachPage\"/>"), std::string::npos);
+  // Read back, the restarts are what they were.
+  auto second = DocumentModel::Create();
+  AddDocumentFormatServices(*second);
+  MemoryStream again(Save());
+  LoadDocument(*second, again, RichEditDocumentFormat::OpenXml, u"");
+  EXPECT_EQ(second->Sections().GetItem(0)->FootNote().NumberingRestartType(),
+            RichEditLineNumberingRestart::NewSection);
+  EXPECT_EQ(second->Sections().GetItem(0)->EndNote().NumberingRestartType(),
+            RichEditLineNumberingRestart::NewPage);
+}
+
 TEST_F(DocxExport, RangePermissionsGetIdsFromZeroAndWrittenGroups) {
   Load(u"abcdef");
   RangePermissionInfo editors;
@@ -458,6 +486,76 @@ TEST_F(DocxExport, PicturesAreStoredOncePerPartWithTheirContentTypes) {
   ASSERT_NE(jpg, std::string::npos);
   ASSERT_NE(png_type, std::string::npos);
   EXPECT_LT(jpg, png_type);
+}
+
+// A text box read from a VML shape is written as a WordprocessingShape with its VML fallback.
+TEST_F(DocxExport, TextBoxesAreShapesWithAVmlFallback) {
+  const std::string body =
+      "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+      "style=\"position:absolute;width:144pt;height:72pt;z-index:251658240;"
+      "mso-position-horizontal-relative:text;mso-position-vertical-relative:text\" "
+      "fillcolor=\"#FF0000\"><v:textbox inset=\"0.1in,0.05in,0.1in,0.05in\"><w:txbxContent><w:p>"
+      "<w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r>"
+      "</w:p>";
+  AddDocumentFormatServices(*model_);
+  MemoryStream in(testing::MakeDocx(body));
+  LoadDocument(*model_, in, RichEditDocumentFormat::OpenXml, u"");
+  const std::string written = Body(Save());
+  const size_t choice = written.find("<mc:Choice Requires=\"wps\"><w:drawing>");
+  const size_t fallback = written.find("<mc:Fallback><w:pict>");
+  ASSERT_NE(choice, std::string::npos) << written;
+  ASSERT_NE(fallback, std::string::npos) << written;
+  EXPECT_LT(choice, fallback);
+  const std::string shape = written.substr(choice, fallback - choice);
+  const std::string vml = written.substr(fallback);
+  for (const char* markup :
+       {"<wp:docPr id=\"1\" name=\"Text Box 1\"/>", "<a:solidFill><a:srgbClr val=\"FF0000\"/>",
+        "<wps:txbx><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p></w:txbxContent>",
+        "<wps:bodyPr lIns=\"91440\" tIns=\"45720\" rIns=\"91440\" bIns=\"45720\"/>"})
+    EXPECT_NE(shape.find(markup), std::string::npos) << markup << "\n" << shape;
+  for (const char* markup :
+       {"<v:shapetype id=\"2\" path=\"m,l,21600r21600,l21600,xe\"/>",
+        "<v:shape type=\"#2\" id=\"Text Box 1\" style=\"position:absolute;width:144pt;"
+        "height:72pt;z-index:251658240;mso-wrap-distance-left:0pt;mso-wrap-distance-top:0pt;"
+        "mso-wrap-distance-right:0pt;mso-wrap-distance-bottom:0pt;margin-left:0pt;"
+        "margin-top:0pt;mso-position-horizontal:absolute;mso-position-horizontal-relative:text;"
+        "mso-position-vertical:absolute;mso-position-vertical-relative:text\" "
+        "fillcolor=\"#FF0000\" stroked=\"f\">",
+        "<v:textbox inset=\"3mm,1mm,3mm,1mm\"><w:txbxContent><w:p><w:r><w:t>boxed</w:t>"})
+    EXPECT_NE(vml.find(markup), std::string::npos) << markup << "\n" << vml;
+  // Read back: one text box holding its text once.
+  auto second = DocumentModel::Create();
+  AddDocumentFormatServices(*second);
+  MemoryStream again(Save());
+  LoadDocument(*second, again, RichEditDocumentFormat::OpenXml, u"");
+  int boxes = 0;
+  for (int32_t i = 0; i < second->MainPieceTable()->Runs().Count(); ++i) {
+    const auto* anchor =
+        dynamic_cast<const FloatingObjectAnchorRun*>(second->MainPieceTable()->Run(i));
+    if (!anchor || !anchor->Content().TextBox()) continue;
+    ++boxes;
+    const PieceTable& story = anchor->Content().TextBox()->PieceTable();
+    EXPECT_EQ(story.GetPlainText(0, story.DocumentEndLogPosition()), u"boxed");
+    EXPECT_EQ(anchor->Shape().FillColor(), 0xFFFF0000u);
+    EXPECT_EQ(static_cast<const TextBoxFloatingObjectContent&>(anchor->Content())
+                  .TextBoxProperties()
+                  .LeftMargin(),
+              second->UnitConverter().TwipsToModelUnits(144));
+  }
+  EXPECT_EQ(boxes, 1);
+}
+
+TEST(DocxVmlNumbers, SevenSignificantDigitsAndAFullStop) {
+  const std::pair<double, const char*> cases[] = {
+      {1441 / 20.0f, "72.05"},
+      {1 / 20.0f, "0.05"},
+      {72.5, "72.5"},
+      {12345 / 100.0, "123.45"},
+      {0, "0"},
+      {144, "144"},
+      {-36.25, "-36.25"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FormatVmlNumber(value), text) << value;
 }
 
 // Style names as written, as a table: the name in the model, the options, and the markup.

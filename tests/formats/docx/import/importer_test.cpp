@@ -14,11 +14,15 @@
 #include "base/utf.h"
 #include "docx_test_package.h"
 #include "formats/core/document_content.h"
+#include "formats/core/document_model_importer.h"
+#include "formats/core/file_formats.h"
+#include "formats/core/importer_options.h"
 #include "formats/core/internal_api.h"
 #include "formats/core/plain_text_format.h"
 #include "formats/docx/crypto/ole_crypto_container.h"
 #include "formats/docx/import/open_xml_format.h"
 #include "formats/docx/import/package.h"
+#include "model/core/custom_internal_api.h"
 #include "model/core/document_capabilities_options.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -371,6 +375,77 @@ TEST_F(DocxImport, EmbeddedChunksInDocumentOrder) {
   EXPECT_EQ(StoryText(*LoadModel(package)), u"one|inner|two|plain|three|");
 }
 
+// Stands in for the HTML reader: the chunk's bytes, tags and all, become the story's text.
+class BytesAsTextImporter final : public DocumentModelImporter {
+ public:
+  using DocumentModelImporter::DocumentModelImporter;
+  [[noreturn]] void ThrowInvalidFile() override { throw RichEditException(u"bad"); }
+
+ protected:
+  void ImportCore(Stream& stream) override {
+    std::string bytes(static_cast<size_t>(stream.Size()), '\0');
+    stream.Read(std::span(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
+    static_cast<qw::DocumentModel&>(DocumentModel())
+        .MainPieceTable()
+        ->InsertText(0, Utf8ToUtf16(bytes));
+  }
+};
+
+class StandInHtmlOptions final : public DocumentImporterOptions {
+ public:
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Html; }
+};
+
+class StandInHtmlDocumentImporter final : public IDocumentImporter {
+ public:
+  const FileDialogFilter& Filter() const override {
+    static const FileDialogFilter filter(u"HTML", {u"html"});
+    return filter;
+  }
+  std::unique_ptr<IImporterOptions> SetupLoading() const override {
+    return std::make_unique<StandInHtmlOptions>();
+  }
+  RichEditDocumentFormat Format() const override { return RichEditDocumentFormat::Html; }
+  bool LoadDocument(CustomDocumentModel& document_model, Stream& stream,
+                    IImporterOptions& options) override {
+    document_model.InternalAPI()->LoadDocumentHtmlContent(stream, options);
+    return true;
+  }
+};
+
+class StandInHtmlFormat final : public ImportFileFormat {
+ public:
+  static constexpr RichEditDocumentFormat kDocumentFormat = RichEditDocumentFormat::Html;
+  RichEditDocumentFormat GetDocumentFormat() const override { return kDocumentFormat; }
+  std::unique_ptr<DocumentModelImporter> GetImporter(
+      CustomDocumentModel& model, std::shared_ptr<IImporterOptions> options) const override {
+    return std::make_unique<BytesAsTextImporter>(model, std::move(options));
+  }
+  std::shared_ptr<IDocumentImporter> GetDocumentImporter() const override {
+    return std::make_shared<StandInHtmlDocumentImporter>();
+  }
+};
+
+TEST_F(DocxImport, AnHtmlChunkGoesThroughTheRegisteredHtmlReader) {
+  const std::string rels =
+      "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+      "2006/relationships\"><Relationship Id=\"rIdH\" Type=\"http://schemas.openxmlformats.org/"
+      "officeDocument/2006/relationships/aFChunk\" Target=\"part.html\"/></Relationships>";
+  const std::vector<uint8_t> package =
+      MakeZip({{"_rels/.rels", PackageRels("word/document.xml")},
+               {"word/_rels/document.xml.rels", rels},
+               {"word/part.html", "<b>html</b>"},
+               {"word/document.xml", DocumentXml("<w:p><w:r><w:t>one</w:t></w:r></w:p>"
+                                                 "<w:altChunk r:id=\"rIdH\"/>"
+                                                 "<w:p><w:r><w:t>two</w:t></w:r></w:p>")}});
+  // Without an HTML reader the chunk leaves nothing.
+  EXPECT_EQ(StoryText(*LoadModel(package)), u"one|two|");
+  ImportFileFormats::RegisterFileFormat<StandInHtmlFormat>();
+  const std::u16string text = StoryText(*LoadModel(package));
+  ImportFileFormats::UnRegisterFileFormat<StandInHtmlFormat>();
+  EXPECT_EQ(text, u"one|<b>html</b>|two|");
+}
+
 TEST_F(DocxImport, AlternateContent) {
   auto alternate = [](const std::string& branches) {
     return "<w:p><w:r><mc:AlternateContent>" + branches +
@@ -532,6 +607,15 @@ TEST_F(DocxImport, PackageShapes) {
        {{"_rels/.rels", PackageRels("word/document.xml")}, {"word/other.xml", DocumentXml(body)}},
        u"|",
        stream_error},
+      {"Strict Open XML",
+       {{"_rels/.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+         "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://purl.oclc.org/"
+         "ooxml/officeDocument/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+         "</Relationships>"},
+        {"word/document.xml", DocumentXml(body)}},
+       u"|",
+       u"Strict Open XML documents are not currently supported"},
       {"target outside the package",
        {{"_rels/.rels", PackageRels("../word/document.xml")},
         {"word/document.xml", DocumentXml(body)}},

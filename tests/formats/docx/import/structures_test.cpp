@@ -2,8 +2,11 @@
 // parts, read through the model's load entry point from small packages built here.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,9 @@
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/section_properties.h"
+#include "model/formatting/shape_properties.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/text_box_properties.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
 #include "model/story/field_hyperlink_info.h"
@@ -691,6 +696,341 @@ TEST_F(DocxStructures, DrawingObjectsAsTable) {
   };
   Load(parts);
   EXPECT_EQ(SeeDrawings(*model_->MainPieceTable()).text, u"a ");
+}
+
+TEST_F(DocxStructures, ShapeColoursOutlinesAndRotationAsTable) {
+  Parts parts;
+  parts.media["rIdP"] = EncodePng(Bitmap::Create(4, 2, PixelFormat::Rgb24));
+  const std::string anchor =
+      "<wp:anchor xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
+      "wordprocessingDrawing\" relativeHeight=\"1\"><wp:extent cx=\"63500\" cy=\"63500\"/>";
+  auto picture = [&](const std::string& shape_properties) {
+    return Drawing(anchor,
+                   "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+                   "<a:graphicData><pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/"
+                   "drawingml/2006/picture\"><pic:blipFill><a:blip r:embed=\"rIdP\"/>"
+                   "</pic:blipFill><pic:spPr>" +
+                       shape_properties +
+                       "</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:anchor>");
+  };
+  struct Case {
+    const char* name;
+    std::string shape_properties;
+    std::optional<uint32_t> fill;
+    std::optional<uint32_t> outline;
+    std::optional<int32_t> outline_width;  // twips
+    std::optional<int32_t> rotation;
+  };
+  const Case cases[] = {
+      {"solid red fill",
+       "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>",
+       0xFFFF0000,
+       {},
+       {},
+       {}},
+      {"red outline leaves the fill",
+       "<a:ln><a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill></a:ln>",
+       {},
+       0xFFFF0000,
+       {},
+       {}},
+      {"black is a colour",
+       "<a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill>",
+       0xFF000000,
+       {},
+       {},
+       {}},
+      {"alpha 50000",
+       "<a:solidFill><a:srgbClr val=\"FF0000\"><a:alpha val=\"50000\"/>"
+       "</a:srgbClr></a:solidFill>",
+       0x80FF0000,
+       {},
+       {},
+       {}},
+      {"alpha 30000 rounds half to even",
+       "<a:solidFill><a:srgbClr val=\"FF0000\">"
+       "<a:alpha val=\"30000\"/></a:srgbClr></a:solidFill>",
+       0x4CFF0000,
+       {},
+       {},
+       {}},
+      {"alpha beyond range is held",
+       "<a:solidFill><a:srgbClr val=\"FF0000\">"
+       "<a:alpha val=\"2147483647\"/></a:srgbClr></a:solidFill>",
+       0xFFFF0000,
+       {},
+       {},
+       {}},
+      {"scheme accent1",
+       "<a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill>",
+       0xFF4F81BD,
+       {},
+       {},
+       {}},
+      {"scheme accent1 at alpha 50000",
+       "<a:solidFill><a:schemeClr val=\"accent1\">"
+       "<a:alpha val=\"50000\"/></a:schemeClr></a:solidFill>",
+       0x7F4F81BD,
+       {},
+       {},
+       {}},
+      {"scheme alphaMod and alphaOff",
+       "<a:solidFill><a:schemeClr val=\"accent1\">"
+       "<a:alphaMod val=\"50000\"/><a:alphaOff val=\"20000\"/></a:schemeClr></a:solidFill>",
+       0xB24F81BD,
+       {},
+       {},
+       {}},
+      {"unknown scheme name sets nothing",
+       "<a:solidFill><a:schemeClr val=\"accent9\"/></a:solidFill>",
+       {},
+       {},
+       {},
+       {}},
+      {"preset colour",
+       "<a:solidFill><a:prstClr val=\"dkOliveGreen\"/></a:solidFill>",
+       0xFF556B2F,
+       {},
+       {},
+       {}},
+      {"no fill", "<a:noFill/>", 0u, {}, {}, {}},
+      {"outline width only", "<a:ln w=\"12700\"/>", {}, {}, 20, {}},
+      {"rotation", "<a:xfrm rot=\"5400000\"/>", {}, {}, {}, 5400000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts.body = picture(c.shape_properties);
+    Load(parts);
+    const DrawingSeen seen = SeeDrawings(*model_->MainPieceTable());
+    ASSERT_EQ(seen.floating.size(), 1u);
+    const Shape& shape = seen.floating[0]->Shape();
+    EXPECT_EQ(shape.UseFillColor(), c.fill.has_value());
+    if (c.fill) {
+      EXPECT_EQ(shape.FillColor(), *c.fill);
+    }
+    EXPECT_EQ(shape.UseOutlineColor(), c.outline.has_value());
+    if (c.outline) {
+      EXPECT_EQ(shape.OutlineColor(), *c.outline);
+    }
+    EXPECT_EQ(shape.UseOutlineWidth(), c.outline_width.has_value());
+    if (c.outline_width) {
+      EXPECT_EQ(shape.OutlineWidth(), Twips(*c.outline_width));
+    }
+    EXPECT_EQ(shape.UseRotation(), c.rotation.has_value());
+    if (c.rotation) {
+      EXPECT_EQ(shape.Rotation(), *c.rotation);
+    }
+  }
+}
+
+TEST_F(DocxStructures, TextBoxPropertiesAsTable) {
+  const std::string shape_box =
+      "<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wp:anchor "
+      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+      "relativeHeight=\"1\"><wp:extent cx=\"635000\" cy=\"635000\"/><a:graphic "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData><wps:wsp>"
+      "<wps:txbx><w:txbxContent><w:p><w:r><w:t>in</w:t></w:r></w:p></w:txbxContent></wps:txbx>";
+  auto drawing_box = [&](const std::string& body_properties) {
+    return shape_box + body_properties +
+           "</wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice>"
+           "</mc:AlternateContent></w:r></w:p>";
+  };
+  auto vml_box = [](const std::string& textbox_attributes) {
+    return "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+           "style=\"position:absolute;width:100pt;height:50pt;v-text-anchor:middle\"><v:textbox " +
+           textbox_attributes +
+           "><w:txbxContent><w:p><w:r><w:t>in</w:t></w:r></w:p></w:txbxContent></v:textbox>"
+           "</v:shape></w:pict></w:r></w:p>";
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    std::array<int32_t, 4> insets;  // twips, left top right bottom; -1 for not set
+    std::optional<bool> fit;
+    std::optional<VerticalAlignment> anchor;
+    std::optional<bool> wrap;
+  };
+  const Case cases[] = {
+      {"insets, centre anchor and autofit",
+       drawing_box("<wps:bodyPr wrap=\"none\" lIns=\"63500\" tIns=\"0\" rIns=\"127000\" "
+                   "bIns=\"635\" anchor=\"ctr\"><a:spAutoFit xmlns:a=\"urn:a\"/></wps:bodyPr>"),
+       {100, 0, 200, 1},
+       true,
+       VerticalAlignment::Center,
+       false},
+      {"anchor dist sets nothing",
+       drawing_box("<wps:bodyPr anchor=\"dist\"><a:noAutofit "
+                   "xmlns:a=\"urn:a\"/></wps:bodyPr>"),
+       {-1, -1, -1, -1},
+       false,
+       {},
+       {}},
+      {"VML inset in inches",
+       vml_box("inset=\"0.1in,0.05in,0.1in,0.05in\""),
+       {144, 72, 144, 72},
+       {},
+       VerticalAlignment::Center,
+       {}},
+      {"VML inset with two items",
+       vml_box("inset=\"2mm,1mm\""),
+       {113, 57, 144, 72},
+       {},
+       VerticalAlignment::Center,
+       {}},
+      {"VML inset with bad items",
+       vml_box("inset=\"-1mm,x,3mm,4mm,5mm\""),
+       {144, 72, 170, 227},
+       {},
+       VerticalAlignment::Center,
+       {}},
+      {"VML fit to text",
+       vml_box("style=\"mso-fit-shape-to-text:t\""),
+       {-1, -1, -1, -1},
+       true,
+       VerticalAlignment::Center,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({.body = c.body});
+    const DrawingSeen seen = SeeDrawings(*model_->MainPieceTable());
+    ASSERT_EQ(seen.floating.size(), 1u);
+    const auto& content =
+        static_cast<const TextBoxFloatingObjectContent&>(seen.floating[0]->Content());
+    EXPECT_EQ(SeeDrawings(content.TextBox()->PieceTable()).text, u"in");
+    const TextBoxProperties& box = content.TextBoxProperties();
+    const std::array<bool, 4> used = {box.UseLeftMargin(), box.UseTopMargin(), box.UseRightMargin(),
+                                      box.UseBottomMargin()};
+    const std::array<int32_t, 4> values = {box.LeftMargin(), box.TopMargin(), box.RightMargin(),
+                                           box.BottomMargin()};
+    for (size_t side = 0; side < 4; ++side) {
+      EXPECT_EQ(used[side], c.insets[side] >= 0) << side;
+      if (c.insets[side] >= 0) {
+        EXPECT_EQ(values[side], Twips(c.insets[side])) << side;
+      }
+    }
+    EXPECT_EQ(box.UseResizeShapeToFitText(), c.fit.has_value());
+    if (c.fit) {
+      EXPECT_EQ(box.ResizeShapeToFitText(), *c.fit);
+    }
+    EXPECT_EQ(box.UseVerticalAlignment(), c.anchor.has_value());
+    if (c.anchor) {
+      EXPECT_EQ(box.VerticalAlignment(), *c.anchor);
+    }
+    EXPECT_EQ(box.UseWrapText(), c.wrap.has_value());
+    if (c.wrap) {
+      EXPECT_EQ(box.WrapText(), *c.wrap);
+    }
+  }
+}
+
+TEST_F(DocxStructures, VmlStylesAsTable) {
+  Parts parts;
+  parts.media["rIdP"] = EncodePng(Bitmap::Create(40, 20, PixelFormat::Rgb24));
+  auto shape = [](const std::string& style, const std::string& attributes = "") {
+    return "<w:p><w:r><w:t>a</w:t><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+           "xmlns:o=\"urn:schemas-microsoft-com:office:office\" style=\"" +
+           style + "\" " + attributes +
+           "><v:imagedata r:id=\"rIdP\"/></v:shape></w:pict></w:r></w:p>";
+  };
+  struct Case {
+    const char* name;
+    std::string body;
+    std::u16string text;
+    std::function<void(const FloatingObjectAnchorRun&)> check;
+  };
+  const Case cases[] = {
+      {"a space after the colon keeps the picture inline",
+       shape("position: absolute;width:30pt;height:15pt"), u"aP", nullptr},
+      {"absolute with offsets, z-order and distances",
+       shape("position:absolute;margin-left:18pt;margin-top:0;width:72pt;height:36pt;z-index:5;"
+             "mso-wrap-distance-left:114300;mso-wrap-distance-top:9pt"),
+       u"aF",
+       [&](const FloatingObjectAnchorRun& run) {
+         const FloatingObjectProperties& p = run.FloatingObjectProperties();
+         EXPECT_EQ(p.ActualSize(), (Size{Twips(1440), Twips(720)}));
+         EXPECT_EQ(p.Offset(), (Point{Twips(360), 0}));
+         EXPECT_EQ(p.ZOrder(), 5);
+         EXPECT_EQ(p.LeftDistance(), Twips(180));
+         EXPECT_EQ(p.TopDistance(), Twips(180));
+       }},
+      {"centre on the margin",
+       shape("position:absolute;mso-position-horizontal:center;"
+             "mso-position-horizontal-relative:margin"),
+       u"aF",
+       [](const FloatingObjectAnchorRun& run) {
+         const FloatingObjectProperties& p = run.FloatingObjectProperties();
+         EXPECT_EQ(p.HorizontalPositionAlignment(), RichEditShapeHorizontalAlignment::Center);
+         EXPECT_EQ(p.HorizontalPositionType(), RichEditShapeRelativeHorizontalPosition::Margin);
+       }},
+      {"width percent of the margin",
+       shape("position:absolute;mso-width-percent:500;mso-width-relative:margin"), u"aF",
+       [](const FloatingObjectAnchorRun& run) {
+         const FloatingObjectProperties& p = run.FloatingObjectProperties();
+         EXPECT_TRUE(p.UseRelativeHorizontalSize());
+         EXPECT_EQ(p.RelativeHorizontalSize(),
+                   (DrawingObjectRelativeHorizontalSize{
+                       50000, DrawingObjectRelativeFromHorizontal::Margin}));
+       }},
+      {"rotation in degrees", shape("position:absolute;rotation:90"), u"aF",
+       [](const FloatingObjectAnchorRun& run) { EXPECT_EQ(run.Shape().Rotation(), 5400000); }},
+      {"rotation in 65536ths", shape("position:absolute;rotation:5898240fd"), u"aF",
+       [](const FloatingObjectAnchorRun& run) { EXPECT_EQ(run.Shape().Rotation(), 5400000); }},
+      {"unknown units drop their declarations",
+       shape("position:absolute;width:3furlong;rotation:4grad;height:15pt"), u"aF",
+       [&](const FloatingObjectAnchorRun& run) {
+         EXPECT_FALSE(run.Shape().UseRotation());
+         EXPECT_EQ(run.FloatingObjectProperties().ActualSize().cy, Twips(300));
+       }},
+      {"colours, stroke and cell layout",
+       shape("position:absolute",
+             "fillcolor=\"#0f0\" strokecolor=\"red\" strokeweight=\"2pt\" "
+             "o:allowincell=\"f\""),
+       u"aF",
+       [&](const FloatingObjectAnchorRun& run) {
+         EXPECT_EQ(run.Shape().FillColor(), 0xFF00FF00u);
+         EXPECT_EQ(run.Shape().OutlineColor(), 0xFFFF0000u);
+         EXPECT_EQ(run.Shape().OutlineWidth(), Twips(40));
+         EXPECT_TRUE(run.FloatingObjectProperties().UseLayoutInTableCell());
+         EXPECT_FALSE(run.FloatingObjectProperties().LayoutInTableCell());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts.body = c.body;
+    Load(parts);
+    const DrawingSeen seen = SeeDrawings(*model_->MainPieceTable());
+    EXPECT_EQ(seen.text, c.text);
+    if (c.check && !seen.floating.empty()) c.check(*seen.floating[0]);
+  }
+}
+
+TEST_F(DocxStructures, NotePropertiesOfTheDocumentAndOfSections) {
+  // The document's settings go to the first section; a section's own to that section.
+  Load({.body = "<w:p><w:pPr><w:sectPr><w:endnotePr><w:numRestart w:val=\"eachSect\"/>"
+                "</w:endnotePr></w:sectPr></w:pPr></w:p><w:p/><w:sectPr><w:footnotePr>"
+                "<w:pos w:val=\"beneathText\"/><w:numFmt w:val=\"upperRoman\"/>"
+                "<w:numStart w:val=\"-4\"/></w:footnotePr><w:endnotePr><w:numRestart "
+                "w:val=\"eachPage\"/><w:pos w:val=\"bogus\"/></w:endnotePr></w:sectPr>",
+        .settings = "<w:footnotePr><w:numStart w:val=\"3\"/><w:numFmt w:val=\"lowerLetter\"/>"
+                    "<w:footnote w:id=\"-1\"/></w:footnotePr><w:endnotePr><w:pos "
+                    "w:val=\"sectEnd\"/><w:numFmt/></w:endnotePr>"});
+  ASSERT_EQ(model_->Sections().Count(), 2);
+  const Section& first = *model_->Sections().GetItem(0);
+  EXPECT_EQ(first.FootNote().StartingNumber(), 3);
+  EXPECT_EQ(first.FootNote().NumberingFormat(), NumberingFormat::LowerLetter);
+  EXPECT_EQ(first.EndNote().Position(), FootNotePosition::EndOfSection);
+  // A present numFmt without a value takes the endnotes' default.
+  EXPECT_EQ(first.EndNote().NumberingFormat(), NumberingFormat::LowerRoman);
+  EXPECT_EQ(first.EndNote().NumberingRestartType(), RichEditLineNumberingRestart::NewSection);
+  const Section& last = *model_->Sections().GetItem(1);
+  EXPECT_EQ(last.FootNote().Position(), FootNotePosition::BelowText);
+  EXPECT_EQ(last.FootNote().NumberingFormat(), NumberingFormat::UpperRoman);
+  // A negative start is ignored instead of ending the import: the section keeps the start it
+  // took over from the one before.
+  EXPECT_EQ(last.FootNote().StartingNumber(), 3);
+  EXPECT_EQ(last.EndNote().NumberingRestartType(), RichEditLineNumberingRestart::NewPage);
+  EXPECT_EQ(last.EndNote().Position(), FootNotePosition::EndOfDocument);
 }
 
 TEST(DocxVmlLengths, UnitsAndRange) {
