@@ -253,6 +253,9 @@ class RowsController {
   FloatingObjectAnchorProcessResult ProcessFloatingObjectAnchorBox(FloatingObjectAnchorBox& anchor_box,
                                                                    const BoxInfo& box_info,
                                                                    bool is_page_empty);
+  // A restart goes back at most to the start of the page being laid out, and never past the
+  // anchor: the text before the page stays where it is.
+  bool IsRestartOnCurrentPage(const DocumentModelPosition& restart, const BoxInfo& box_info) const;
   // True: the object is new in the page's layout (and placed there).
   bool AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_box, const BoxInfo& box_info);
   Ref<FloatingObjectBox> CreateFloatingObjectBox(FloatingObjectAnchorBox& anchor_box,

@@ -64,14 +64,17 @@ Column* FindColumnAt(Page& page, Point point) {
 }
 
 // The row under the point: the row that holds it vertically, else the first below it, else the
-// column's last row.
+// column's last row; rows without boxes hold no position to restart from.
 Row* FindRowAt(Column& column, int32_t y) {
   RowCollection& rows = column.Rows();
+  Row* last = nullptr;
   for (int32_t i = 0; i < rows.Count(); ++i) {
     Row* row = rows.GetItem(i);
+    if (row->Boxes().IsEmpty()) continue;
     if (row->Bounds().bottom > y) return row;
+    last = row;
   }
-  return rows.Last();
+  return last;
 }
 
 }  // namespace
@@ -149,7 +152,8 @@ RowsController::FloatingObjectAnchorProcessResult RowsController::ProcessFloatin
   if (run->FloatingObjectProperties().TextWrapType() == DrawingObjectTextWrapType::None)
     return FloatingObjectAnchorProcessResult::NothingToDo;
   const DocumentModelPosition restart = CalculateRestartPositionDueFloatingObject(anchor_box);
-  if (is_page_empty || !restart.IsValid()) return FloatingObjectAnchorProcessResult::Placed;
+  if (is_page_empty || !IsRestartOnCurrentPage(restart, box_info))
+    return FloatingObjectAnchorProcessResult::Placed;
   if (restart.RunIndex() == box_info.start_pos.run_index &&
       restart.GetRunOffset() == box_info.start_pos.offset) {
     last_restart_due_to_floating_object_model_position_ = restart;
@@ -169,6 +173,22 @@ RowsController::FloatingObjectAnchorProcessResult RowsController::ProcessFloatin
     return FloatingObjectAnchorProcessResult::Restart;
   }
   return FloatingObjectAnchorProcessResult::Placed;
+}
+
+bool RowsController::IsRestartOnCurrentPage(const DocumentModelPosition& restart,
+                                            const BoxInfo& box_info) const {
+  if (!restart.IsValid() || restart.RunIndex() < 0 ||
+      restart.RunIndex() >= piece_table_.Runs().Count())
+    return false;
+  const FormatterPosition& anchor = box_info.start_pos;
+  if (restart.RunIndex() > anchor.run_index ||
+      (restart.RunIndex() == anchor.run_index && restart.GetRunOffset() > anchor.offset))
+    return false;
+  const Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
+  if (!page || page->IsEmpty()) return false;
+  const FormatterPosition first = page->GetFirstFormatterPosition();
+  return restart.RunIndex() > first.run_index ||
+         (restart.RunIndex() == first.run_index && restart.GetRunOffset() >= first.offset);
 }
 
 bool RowsController::AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_box,

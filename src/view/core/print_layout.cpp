@@ -16,6 +16,7 @@
 #include "model/document/section.h"
 #include "model/document/section_headers_footers.h"
 #include "model/drawing/floating_object_anchor_run.h"
+#include "model/story/visible_text_filter.h"
 
 namespace qw {
 
@@ -145,13 +146,15 @@ HeaderFooterColumnController::CreateColumnBoundsCalculator() {
 HeaderFooterDocumentFormattingController::HeaderFooterDocumentFormattingController(
     DocumentLayout& layout, FloatingObjectsLayout* floating_objects,
     ParagraphFramesLayout* paragraph_frames, PieceTable& piece_table, PageArea& area,
-    int32_t section_index, Page* page_number_source)
+    int32_t section_index, Page* page_number_source, const VisibleTextFilterBase* text_filter)
     : DocumentFormattingController(layout, piece_table, floating_objects, paragraph_frames),
       floating_objects_(floating_objects),
       paragraph_frames_(paragraph_frames),
       area_(area),
       section_index_(section_index),
-      page_number_source_(page_number_source) {}
+      page_number_source_(page_number_source) {
+  if (text_filter) SetVisibleTextFilter(text_filter->Clone(&piece_table));
+}
 
 std::unique_ptr<DocumentPageController>
 HeaderFooterDocumentFormattingController::CreatePageController() {
@@ -197,7 +200,8 @@ void HeaderFooterDocumentFormattingController::ReleaseArea() {
 
 PageHeaderFooterFormatterBase::PageHeaderFooterFormatterBase(
     DocumentLayout& document_layout, FloatingObjectsLayout* floating_objects_layout,
-    ParagraphFramesLayout* paragraph_frames_layout, Page& page, int32_t section_index)
+    ParagraphFramesLayout* paragraph_frames_layout, Page& page, int32_t section_index,
+    const VisibleTextFilterBase* text_filter)
     : document_layout_(document_layout),
       floating_objects_layout_(floating_objects_layout),
       paragraph_frames_layout_(paragraph_frames_layout),
@@ -205,7 +209,8 @@ PageHeaderFooterFormatterBase::PageHeaderFooterFormatterBase(
       section_index_(section_index),
       section_(*static_cast<DocumentModel*>(document_layout.DocumentModel())
                     ->Sections()
-                    .GetItem(section_index)) {}
+                    .GetItem(section_index)),
+      text_filter_(text_filter) {}
 
 int32_t PageHeaderFooterFormatterBase::ToLayoutUnits(int32_t model_value) const {
   return static_cast<DocumentModel*>(document_layout_.DocumentModel())
@@ -295,7 +300,7 @@ int32_t PageHeaderFooterFormatterBase::FormatContent(SectionHeaderFooterBase& mo
   std::unique_ptr<HeaderFooterDocumentFormattingController> controller =
       DocumentFormattingController::Create<HeaderFooterDocumentFormattingController>(
           layout, floating_objects_layout_, paragraph_frames_layout_, piece_table, area,
-          section_index_, &page_);
+          section_index_, &page_, text_filter_);
   struct ReleaseArea {
     HeaderFooterDocumentFormattingController& controller;
     ~ReleaseArea() { controller.ReleaseArea(); }
@@ -539,25 +544,25 @@ std::unique_ptr<PageBoundsCalculator> PrintLayoutViewPageController::CreatePageB
 
 void PrintLayoutViewPageController::FormatHeader(Page& page, bool first_page_of_section) {
   PageHeaderFormatter(GetDocumentLayout(), GetFloatingObjectsLayout(), GetParagraphFramesLayout(),
-                      page, CurrentSectionIndex())
+                      page, CurrentSectionIndex(), text_filter_)
       .Format(first_page_of_section);
 }
 
 void PrintLayoutViewPageController::FormatFooter(Page& page, bool first_page_of_section) {
   PageFooterFormatter(GetDocumentLayout(), GetFloatingObjectsLayout(), GetParagraphFramesLayout(),
-                      page, CurrentSectionIndex())
+                      page, CurrentSectionIndex(), text_filter_)
       .Format(first_page_of_section);
 }
 
 void PrintLayoutViewPageController::ApplyExistingHeaderAreaBounds(Page& page) {
   PageHeaderFormatter(GetDocumentLayout(), GetFloatingObjectsLayout(), GetParagraphFramesLayout(),
-                      page, CurrentSectionIndex())
+                      page, CurrentSectionIndex(), text_filter_)
       .ApplyExistingAreaBounds();
 }
 
 void PrintLayoutViewPageController::ApplyExistingFooterAreaBounds(Page& page) {
   PageFooterFormatter(GetDocumentLayout(), GetFloatingObjectsLayout(), GetParagraphFramesLayout(),
-                      page, CurrentSectionIndex())
+                      page, CurrentSectionIndex(), text_filter_)
       .ApplyExistingAreaBounds();
 }
 
@@ -571,6 +576,7 @@ Rect PrintLayoutViewColumnController::CalculateColumnBoundsCore(int32_t column_i
 std::unique_ptr<DocumentPageController>
 PrintLayoutViewDocumentFormattingController::CreatePageController() {
   auto controller = std::make_unique<PrintLayoutViewPageController>(GetDocumentLayout());
+  controller->SetTextFilter(&VisibleTextFilter());
   controller->Initialize();
   return controller;
 }

@@ -22,6 +22,7 @@ class HeaderPageArea;
 class PieceTable;
 class Section;
 class SectionHeaderFooterBase;
+class VisibleTextFilterBase;
 
 // The page controller of one header or footer: a single page of its own that shares the real
 // page's bounds, numbering and object layouts; the section stays the one it was given.
@@ -119,7 +120,8 @@ class HeaderFooterDocumentFormattingController final : public DocumentFormatting
                                            FloatingObjectsLayout* floating_objects,
                                            ParagraphFramesLayout* paragraph_frames,
                                            PieceTable& piece_table, PageArea& area,
-                                           int32_t section_index, Page* page_number_source);
+                                           int32_t section_index, Page* page_number_source,
+                                           const VisibleTextFilterBase* text_filter);
 
   FloatingObjectsLayout* floating_objects_;
   ParagraphFramesLayout* paragraph_frames_;
@@ -132,10 +134,13 @@ class HeaderFooterDocumentFormattingController final : public DocumentFormatting
 // Formats one page's header or footer. Lives for one call.
 class PageHeaderFooterFormatterBase {
  public:
+  // `text_filter` is the body's: the header's story shows what the body shows (field results
+  // when printing); the story's own filter when null.
   PageHeaderFooterFormatterBase(DocumentLayout& document_layout,
                                 FloatingObjectsLayout* floating_objects_layout,
                                 ParagraphFramesLayout* paragraph_frames_layout, Page& page,
-                                int32_t section_index);
+                                int32_t section_index,
+                                const VisibleTextFilterBase* text_filter = nullptr);
   virtual ~PageHeaderFooterFormatterBase() = default;
   PageHeaderFooterFormatterBase(const PageHeaderFooterFormatterBase&) = delete;
   PageHeaderFooterFormatterBase& operator=(const PageHeaderFooterFormatterBase&) = delete;
@@ -188,6 +193,7 @@ class PageHeaderFooterFormatterBase {
   Page& page_;
   int32_t section_index_;
   Section& section_;
+  const VisibleTextFilterBase* text_filter_;  // not owned
 };
 
 class PageHeaderFormatter final : public PageHeaderFooterFormatterBase {
@@ -235,11 +241,17 @@ class PrintLayoutViewPageController : public DocumentPageController {
                                 ParagraphFramesLayout* paragraph_frames_layout = nullptr)
       : DocumentPageController(layout, floating_objects_layout, paragraph_frames_layout) {}
 
+  // What the body's formatting shows of a story; headers and footers show the same.
+  void SetTextFilter(const VisibleTextFilterBase* value) { text_filter_ = value; }
+
   std::unique_ptr<PageBoundsCalculator> CreatePageBoundsCalculator() override;
   void FormatHeader(Page& page, bool first_page_of_section) override;
   void FormatFooter(Page& page, bool first_page_of_section) override;
   void ApplyExistingHeaderAreaBounds(Page& page) override;
   void ApplyExistingFooterAreaBounds(Page& page) override;
+
+ private:
+  const VisibleTextFilterBase* text_filter_ = nullptr;  // the formatting controller's
 };
 
 // Column i at the section's column rectangle i.

@@ -118,6 +118,44 @@ TEST_F(ObjectsInRowsTest, AnObjectBelowTheCurrentPointLeavesTheRowsAboveAlone) {
   ExpectRowsWrapAround(object.ExtendedBounds());
 }
 
+// Placed by the character and the line it is anchored at: where the anchor stands.
+TEST_F(ObjectsInRowsTest, AnObjectAtItsCharacterAndLineStandsAtItsAnchor) {
+  SetStoryText(*model_, Words(30) + u"\r" + Words(30));
+  const int32_t second = model_->MainPieceTable()->Paragraphs()[1]->LogPosition();
+  FloatingObjectAnchorRun& run = AddObject(second, VPos::Line, 0);
+  run.FloatingObjectProperties().SetHorizontalPositionType(HPos::Character);
+  Format();
+  const FloatingObjectBox& object = OnlyObject();
+  const RowCollection& rows = FirstColumn().Rows();
+  const Row* first_of_second = nullptr;
+  for (int32_t i = 0; i < rows.Count() && !first_of_second; ++i)
+    if (rows.GetItem(i)->Paragraph() == model_->MainPieceTable()->Paragraphs()[1])
+      first_of_second = rows.GetItem(i);
+  ASSERT_NE(first_of_second, nullptr);
+  EXPECT_EQ(object.Bounds().left, ColumnLeft());
+  EXPECT_EQ(object.Bounds().top, first_of_second->Bounds().top);
+}
+
+// Many objects, each standing a little above its paragraph: every one restarts the text above
+// it once, and the story is laid out to its end.
+TEST_F(ObjectsInRowsTest, ObjectsAboveTheirParagraphsRestartOnceEach) {
+  std::u16string text;
+  for (int32_t i = 0; i < 60; ++i) text += (i ? u"\r" : u"") + Words(40);
+  SetStoryText(*model_, text);
+  PieceTable& story = *model_->MainPieceTable();
+  int32_t objects = 0;
+  for (int32_t p = story.Paragraphs().Count() - 1; p > 0; p -= 4)
+    AddObject(story.Paragraphs()[p]->LogPosition(), VPos::Paragraph, objects++ % 2 ? -360 : 0);
+  layout_ = std::make_unique<PlainLayout>(*model_);
+  layout_->FormatToEnd(20000);
+  ASSERT_TRUE(layout_->Finished());
+  int32_t placed = 0;
+  for (int32_t i = 0; i < layout_->Pages().Count(); ++i)
+    if (FloatingObjectBoxList* list = layout_->Pages().GetItem(i)->InnerFloatingObjects())
+      placed += list->Count();
+  EXPECT_EQ(placed, objects);
+}
+
 TEST_F(ObjectsInRowsTest, AnObjectThatDoesNotWrapLeavesTheRowsWhole) {
   SetStoryText(*model_, Words(100));
   AddObject(0, VPos::Paragraph, 0)
