@@ -32,6 +32,7 @@
 #include "model/core/text_colors.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
+#include "model/drawing/floating_object_anchor_run.h"
 #include "model/document/section.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/tables/piece_table_tables.h"
@@ -55,7 +56,8 @@ long PeakRssKb() {
   return usage.ru_maxrss;
 }
 
-// The synthetic document: paragraphs of varied length, about 36 rows a page, with tables.
+// The synthetic document: paragraphs of varied length, about 36 rows a page, with tables and
+// floating objects the text wraps around.
 void FillSynthetic(qw::DocumentModel& model, int32_t pages) {
   const std::u16string sentence =
       u"The quick brown fox jumps over the lazy dog; pack my box with five dozen jugs. ";
@@ -87,6 +89,25 @@ void FillSynthetic(qw::DocumentModel& model, int32_t pages) {
     if (!table) continue;
     table->Rows().GetItem(0)->GetCell(1)->SetVerticalMerging(qw::MergingState::Restart);
     table->Rows().GetItem(1)->GetCell(1)->SetVerticalMerging(qw::MergingState::Continue);
+  }
+  // A square-wrapped object of 1.5 by 1 inch at the start of every 12th paragraph that is not in
+  // a table, alternately at the column's left and right, placed in its paragraph; every other
+  // one stands a little above its paragraph, so that text already laid out is laid out again.
+  using HPos = qw::RichEditShapeRelativeHorizontalPosition;
+  using VPos = qw::RichEditShapeRelativeVerticalPosition;
+  int32_t objects = 0;
+  for (int32_t p = story.Paragraphs().Count() - 1; p > 0; --p) {
+    if (p % 12 != 5 || story.Paragraphs()[p]->GetCellCore()) continue;
+    qw::FloatingObjectAnchorRun* run =
+        qw::InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
+    if (!run) continue;
+    qw::FloatingObjectProperties& properties = run->FloatingObjectProperties();
+    properties.SetActualSize({2160, 1440});
+    properties.SetTextWrapType(qw::DrawingObjectTextWrapType::Square);
+    properties.SetHorizontalPositionType(HPos::Column);
+    properties.SetVerticalPositionType(VPos::Paragraph);
+    properties.SetOffset({objects % 2 == 0 ? 0 : 7200, objects % 2 == 0 ? 0 : -360});
+    ++objects;
   }
 }
 

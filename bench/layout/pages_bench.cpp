@@ -115,6 +115,34 @@ void BM_WrapAroundObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_WrapAroundObjects)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
 
+// A document whose every fourth paragraph anchors a square-wrapped object: placed through the
+// rows, wrapped around, every other one above its paragraph so that the text restarts.
+void BM_LayoutWithAnchoredObjects(benchmark::State& state) {
+  const auto pages = static_cast<int32_t>(state.range(0));
+  std::unique_ptr<DocumentModel> model = PlainDocument(pages);
+  PieceTable& story = *model->MainPieceTable();
+  int32_t objects = 0;
+  for (int32_t p = story.Paragraphs().Count() - 1; p > 0; p -= 4) {
+    FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
+    FloatingObjectProperties& properties = run->FloatingObjectProperties();
+    properties.SetActualSize({2160, 1440});
+    properties.SetTextWrapType(DrawingObjectTextWrapType::Square);
+    properties.SetHorizontalPositionType(RichEditShapeRelativeHorizontalPosition::Column);
+    properties.SetVerticalPositionType(RichEditShapeRelativeVerticalPosition::Paragraph);
+    properties.SetOffset({0, objects++ % 2 == 0 ? 0 : -360});
+  }
+  int64_t laid_out = 0;
+  for (auto _ : state) {
+    PlainLayout layout(*model);
+    layout.FormatToEnd();
+    laid_out += layout.Pages().Count();
+  }
+  state.SetItemsProcessed(laid_out);
+  state.counters["objects"] = objects;
+  state.counters["pages"] = static_cast<double>(laid_out) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LayoutWithAnchoredObjects)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace qw
 

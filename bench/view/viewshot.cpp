@@ -26,9 +26,11 @@
 #include "model/document/piece_table.h"
 #include "plain_controllers.h"
 #include "platform/qt/qt_canvas.h"
+#include "printing/link/document_printer.h"
 #include "view/core/background_formatter.h"
 #include "view/core/formatter_layout_engine.h"
 #include "view/core/page_view_info_generator.h"
+#include "view/core/print_layout.h"
 #include "view/painting/graphics_exporter.h"
 #include "view/painting/page_painter.h"
 
@@ -152,11 +154,17 @@ int main(int argc, char** argv) {
   qw::RegisterPlainTextFileFormats();
   qw::RegisterOpenXmlImportFormat();
   qw::RegisterRtfImportFileFormat();
+  qw::RegisterTextBoxContentPrinter();
   try {
     auto model = qw::DocumentModel::Create();
     qw::AddDocumentFormatServices(*model);
     qw::LoadDocument(*model, std::filesystem::path(file), qw::RichEditDocumentFormat::Undefined);
-    qw::PlainLayout layout(*model);
+    // The print layout view's pages: headers and footers included.
+    qw::PlainLayout layout(*model, [](qw::DocumentLayout& document_layout,
+                                      qw::PieceTable& piece_table) {
+      return qw::DocumentFormattingController::Create<
+          qw::PrintLayoutViewDocumentFormattingController>(document_layout, piece_table);
+    });
     qw::DocumentFormatterLayoutEngine engine(layout.Formatter(), layout.Layout());
     qw::BackgroundFormatter formatter(engine);
 

@@ -149,9 +149,10 @@ class FloatingObjectBox : public SinglePositionBox {
   }
   Ref<Box> CreateBox() const override;
   void MoveVertically(int32_t delta_y) override;
+  // Moves the object whatever its placement (a header or footer moving its margin objects).
+  void MoveVerticallyCore(int32_t delta_y);
 
  private:
-  void MoveVerticallyCore(int32_t delta_y);
 
   CustomPieceTable* piece_table_ = nullptr;  // the anchor run's story, not owned
   bool lock_position_ = false;

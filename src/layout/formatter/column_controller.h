@@ -43,6 +43,8 @@ class PageController {
   // The number the layout's counter of that name gives a note reference at the log position.
   virtual int32_t IncrementCounter(std::u16string_view counter_name, int32_t log_position) = 0;
   virtual int32_t PageCount() const = 0;
+  // The page being laid out; nullptr before the first.
+  virtual Page* LastPage() const { return nullptr; }
 
  protected:
   PageController() = default;

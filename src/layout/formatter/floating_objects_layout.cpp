@@ -74,11 +74,13 @@ FloatingObjectBox* FloatingObjectsLayout::GetFloatingObject(
   return found == objects_table_.end() ? nullptr : found->second;
 }
 
-void FloatingObjectsLayout::ClearFloatingObjects(int32_t run_index) {
+void FloatingObjectsLayout::ClearFloatingObjects(int32_t run_index,
+                                                 const CustomPieceTable* piece_table) {
   for (FloatingObjectBoxList* list : {&items_, &background_items_, &foreground_items_}) {
     for (int32_t i = list->Count() - 1; i >= 0; --i) {
       FloatingObjectBox* box = list->GetItem(i);
       if (box->StartPos().run_index < run_index) continue;
+      if (piece_table && box->PieceTable() != piece_table) continue;
       box->SetLockPosition(false);
       if (const auto run = object_to_run_map_table_.find(box);
           run != object_to_run_map_table_.end()) {

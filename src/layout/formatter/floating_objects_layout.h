@@ -42,8 +42,9 @@ class FloatingObjectsLayout {
   void Add(FloatingObjectAnchorRun& object_anchor_run, FloatingObjectBox& floating_object);
   bool ContainsRun(const RunBase* object_anchor_run) const;
   FloatingObjectBox* GetFloatingObject(const RunBase* object_anchor_run) const;
-  // Removes, and unlocks, the objects anchored at or after the run.
-  void ClearFloatingObjects(int32_t run_index);
+  // Removes, and unlocks, the objects anchored at or after the run (of that story only, when
+  // one is given).
+  void ClearFloatingObjects(int32_t run_index, const CustomPieceTable* piece_table = nullptr);
   void Clear();
   // The wrapping objects whose extended bounds touch the bounds (at least 1 high), ordered by X.
   std::unique_ptr<FloatingObjectBoxList> GetObjectsInRectangle(const Rect& bounds) const;

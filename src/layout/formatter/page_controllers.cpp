@@ -70,6 +70,10 @@ PieceTable& DocumentPageController::GetPieceTable() const {
 
 void DocumentPageController::SetPageLastRunIndex(int32_t run_index) {
   page_last_run_index_ = run_index;
+  // An object that restarted the page but whose anchor goes to the next page leaves with it, or
+  // the page would be held open for it again and again.
+  if (run_index < INT32_MAX - 1)
+    floating_objects_layout_->ClearFloatingObjects(run_index + 1, &GetPieceTable());
   paragraph_frames_layout_->ClearParagraphFrames(SaturatedIncrement(run_index));
 }
 

@@ -643,9 +643,24 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn() {
 
 CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn(
     const BoxInfo& new_box_info) {
-  // Floating objects and frames are placed by the page layout; here they never restart a row.
-  if (new_box_info.box &&
-      (new_box_info.box->IsFloatingObjectAnchorBox() || new_box_info.box->IsParagraphFrameBox()))
+  const Page* last_page = column_controller_->GetPageAreaController().GetPageController().LastPage();
+  const bool page_empty = !last_page || last_page->IsEmpty();
+  if (column_controller_->PageLastRunIndex() < new_box_info.start_pos.run_index && !page_empty)
+    return CanFitCurrentRowToColumnResult::PlainRowNotFitted;
+  if (new_box_info.box && new_box_info.box->IsFloatingObjectAnchorBox()) {
+    auto& anchor_box = static_cast<FloatingObjectAnchorBox&>(*new_box_info.box);
+    switch (ProcessFloatingObjectAnchorBox(anchor_box, new_box_info, page_empty)) {
+      case FloatingObjectAnchorProcessResult::NothingToDo:
+        return CanFitCurrentRowToColumnResult::RowFitted;
+      case FloatingObjectAnchorProcessResult::Restart:
+        return CanFitCurrentRowToColumnResult::RestartDueFloatingObject;
+      case FloatingObjectAnchorProcessResult::Placed:
+        return tables_controller_->CanFitFloatingObjectInTableRow(anchor_box.ActualBounds().bottom,
+                                                                  current_column_);
+    }
+  }
+  // Frames are placed by the frames layout when their paragraph begins.
+  if (new_box_info.box && new_box_info.box->IsParagraphFrameBox())
     return CanFitCurrentRowToColumnResult::RowFitted;
   if (current_row_->Boxes().IsEmpty() && new_box_info.box && new_box_info.box->IsSectionMarkBox())
     return CanFitCurrentRowToColumnResult::RowFitted;
@@ -946,16 +961,6 @@ int32_t RowsController::GetLegacyNumberingListBoxSeparatorWidth(
 }
 
 // --- floating objects, frames and line numbers ---
-
-bool RowsController::AddFloatingObjectToLayout(FloatingObjectAnchorBox& /*anchor_box*/,
-                                               const BoxInfo& /*box_info*/) {
-  return false;
-}
-
-bool RowsController::AddParagraphFrameToLayout(ParagraphFrameBox& /*frame_box*/,
-                                               const BoxInfo& /*box_info*/) {
-  return false;
-}
 
 void RowsController::UpdateCurrentRowHeightFromFloatingObject(RunBase& run, BoxMeasurer& measurer) {
   max_ascent_and_free_ = std::max(max_ascent_and_free_, GetFontAscentAndFree(run));

@@ -3,9 +3,9 @@
 // after, tabs and the numbering list box, ends rows, paragraphs and sections, and moves the row to
 // the next column or page.
 //
-// Columns come from the column controller; tables go through the tables controller (no table
-// state until tables are laid out); floating objects and paragraph frames are the page layout's:
-// here they never restart formatting and no line-number boxes are made.
+// Columns come from the column controller; tables go through the tables controller. A floating
+// object met in a row is placed on the page and put into the page's objects layout, which the
+// text then wraps around; one that lands on text already laid out restarts the formatting there.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,9 @@ namespace qw {
 
 class BoxMeasurer;
 class FloatingObjectAnchorBox;
+class FloatingObjectAnchorRun;
 class FloatingObjectBox;
+class FloatingObjectContent;
 class FloatingObjectProperties;
 class Page;
 class InlineObjectRun;
@@ -132,21 +134,25 @@ class RowsController {
   virtual void AddNumberingListBox(NumberingListBox& box, const ListLevelProperties& properties,
                                    ParagraphBoxFormatter& formatter);
   virtual bool CanRestartDueFloatingObject() const { return true; }
-  // Floating objects, frames and line numbers belong to the page layout: here they place
-  // nothing, never restart formatting (a null position) and make no line-number boxes.
-  virtual void ApplyFloatingObjectBoxProperties(FloatingObjectBox& /*box*/,
-                                                const FloatingObjectProperties& /*properties*/) {}
-  virtual void ApplyFloatingObjectBoxBounds(FloatingObjectBox& /*box*/,
-                                            FloatingObjectAnchorBox& /*anchor_box*/) {}
-  virtual void UpdateCurrentTableCellBottom(FloatingObjectBox& /*box*/) {}
+  // Copies the wrap sides and the story of the object's properties into its box.
+  virtual void ApplyFloatingObjectBoxProperties(FloatingObjectBox& box,
+                                                const FloatingObjectProperties& properties);
+  // The box takes the rectangles the anchor box was placed at.
+  virtual void ApplyFloatingObjectBoxBounds(FloatingObjectBox& box,
+                                            FloatingObjectAnchorBox& anchor_box);
+  // A wrapping object grows the current table cell down to its bottom.
+  virtual void UpdateCurrentTableCellBottom(FloatingObjectBox& box);
+  // Lays the text box's story out into the box's content bounds.
+  virtual void FormatFloatingObjectTextBox(FloatingObjectBox& box, FloatingObjectContent& content,
+                                           FloatingObjectAnchorBox& anchor_box);
+  // Where the text already laid out must be formatted again because the object (or frame) now
+  // stands there; an invalid position when nothing must be.
   virtual DocumentModelPosition CalculateRestartPositionDueFloatingObject(
-      FloatingObjectAnchorBox& /*anchor_box*/) {
-    return {};
-  }
+      FloatingObjectAnchorBox& anchor_box);
   virtual DocumentModelPosition CalculateRestartPositionDueParagraphFrame(
-      ParagraphFrameBox& /*frame_box*/) {
-    return {};
-  }
+      ParagraphFrameBox& frame_box);
+  virtual DocumentModelPosition CalculateRestartPositionDueFloatingObject(
+      const Box& box, const Rect& bounds, bool is_contains, Point current_position);
   virtual RichEditLineNumberingRestart GetEffectiveLineNumberingRestartType(Section& section);
   virtual void OnPageFormattingComplete(Section& /*section*/, Page& /*page*/) {}
   virtual void CreateLineNumberBoxes(Section& /*section*/, Page& /*page*/) {}
@@ -242,13 +248,40 @@ class RowsController {
                                                   const ListLevelProperties& properties,
                                                   ParagraphBoxFormatter& formatter);
 
-  // --- floating objects and paragraph frames: the page layout's; here nothing moves ---
+  // --- floating objects and paragraph frames ---
+  enum class FloatingObjectAnchorProcessResult : uint8_t { NothingToDo, Restart, Placed };
+  FloatingObjectAnchorProcessResult ProcessFloatingObjectAnchorBox(FloatingObjectAnchorBox& anchor_box,
+                                                                   const BoxInfo& box_info,
+                                                                   bool is_page_empty);
+  // A restart goes back at most to the start of the page being laid out, and never past the
+  // anchor: the text before the page stays where it is.
+  bool IsRestartOnCurrentPage(const DocumentModelPosition& restart, const BoxInfo& box_info) const;
+  // True: the object is new in the page's layout (and placed there).
   bool AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_box, const BoxInfo& box_info);
+  Ref<FloatingObjectBox> CreateFloatingObjectBox(FloatingObjectAnchorBox& anchor_box,
+                                                 FloatingObjectAnchorRun& object_anchor_run);
+  bool ShouldChangeExistingFloatingObjectBounds(const FloatingObjectBox& box,
+                                                const FloatingObjectAnchorBox& anchor_box) const;
+  void RefreshFloatingObjectBox(FloatingObjectAnchorBox& anchor_box, FloatingObjectAnchorRun& run,
+                                FloatingObjectBox& box);
+  // Width and height of the column a text box's story is laid into; kUnboundedHeight where the
+  // text decides.
+  Size CalculateTextBoxColumnSize(const FloatingObjectAnchorBox& anchor_box,
+                                  const FloatingObjectContent& content, const Rect& bounds,
+                                  bool use_bounds) const;
+  // The box (and its anchor) grow or shrink by the difference between the text's height and the
+  // content's; the model's size is the editor's to change.
+  void ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box, FloatingObjectAnchorBox& anchor_box,
+                                        const Rect& text_box_content, int32_t actual_size);
+  // From paragraph `paragraph_index` on, the first with visible text; the last paragraph at most.
+  int32_t GetNextVisibleParagraphIndex(int32_t paragraph_index) const;
   bool AddParagraphFrameToLayout(ParagraphFrameBox& frame_box, const BoxInfo& box_info);
   void UpdateCurrentRowHeightFromFloatingObject(RunBase& run, BoxMeasurer& measurer);
   void RecreateHorizontalPositionController();
   void OnFloatingObjectsLayoutChanged();
   void OnParagraphFramesLayoutChanged();
+
+  static constexpr int32_t kUnboundedHeight = 0x1FFFFFFF;
 
   // --- line numbers ---
   void AssignCurrentRowLineNumber();
@@ -314,6 +347,10 @@ class RowsController {
   Column* paragraph_first_column_on_page_ = nullptr;  // not owned
   bool suppress_line_numbering_recalculation_for_last_page_ = false;
   bool match_horizontal_table_indents_to_text_edge_;
+  // Restarts for objects on the page being laid out: a bound against files whose objects would
+  // push text back and forth without end.
+  const Page* restart_page_ = nullptr;  // not owned
+  int32_t restarts_on_page_ = 0;
   int32_t frame_paragraph_index_ = -1;
   bool force_formatting_complete_ = false;
   MulticastEvent<RowsController*, int32_t> on_begin_next_section_formatting_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 
 #include "base/exception.h"
 #include "layout/boxes/row.h"
@@ -9,10 +10,12 @@
 #include "layout/formatter/document_formatter.h"
 #include "layout/formatter/paragraph_final_formatter.h"
 #include "layout/formatter/rows_controller.h"
+#include "layout/formatter/text_box_content_formatter.h"
 #include "model/document/document_model.h"
 #include "model/document/piece_table.h"
 #include "model/drawing/floating_object_anchor_run.h"
 #include "model/story/field.h"
+#include "view/core/print_layout.h"
 
 namespace qw {
 
@@ -59,6 +62,7 @@ std::unique_ptr<DocumentLayout> DocumentPrinter::CreateDocumentLayout(BoxMeasure
 }
 
 void DocumentPrinter::Format() {
+  RegisterTextBoxContentPrinter();
   std::unique_ptr<DocumentPrinterController> controller = CreatePrinterController();
   std::shared_ptr<Graphics> graphics;
   if (controller) graphics = controller->BeginFormat(document_model_);
@@ -166,14 +170,10 @@ DocumentPrinterFormattingController::DocumentPrinterFormattingController(Documen
 
 namespace {
 
-class PrintLayoutPageController final : public DocumentPageController {
+// The print layout's pages, each with its header and footer.
+class PrintLayoutPageController final : public PrintLayoutViewPageController {
  public:
-  explicit PrintLayoutPageController(DocumentLayout& layout)
-      : DocumentPageController(layout, nullptr, nullptr) {}
-  std::unique_ptr<PageBoundsCalculator> CreatePageBoundsCalculator() override {
-    return std::make_unique<PageBoundsCalculator>(
-        GetDocumentModel().ToDocumentLayoutUnitConverter());
-  }
+  using PrintLayoutViewPageController::PrintLayoutViewPageController;
 };
 
 class PrintLayoutColumnController final : public ColumnController {
@@ -192,6 +192,7 @@ class PrintLayoutColumnController final : public ColumnController {
 std::unique_ptr<DocumentPageController>
 PrintLayoutDocumentFormattingController::CreatePageController() {
   auto controller = std::make_unique<PrintLayoutPageController>(GetDocumentLayout());
+  controller->SetTextFilter(&VisibleTextFilter());
   controller->Initialize();
   return controller;
 }
@@ -393,16 +394,18 @@ int32_t SimpleDocumentPrinter::GetEffectiveHeight() const {
 
 TextBoxFloatingObjectContentPrinter::TextBoxFloatingObjectContentPrinter(
     TextBoxContentType& text_box, Page* page_number_source, BoxMeasurer& measurer)
-    : SimpleDocumentPrinter(*text_box.PieceTable().DocumentModel()),
-      text_box_(text_box),
+    : TextBoxFloatingObjectContentPrinter(text_box.PieceTable(), page_number_source, measurer) {}
+
+TextBoxFloatingObjectContentPrinter::TextBoxFloatingObjectContentPrinter(
+    PieceTable& piece_table, Page* page_number_source, BoxMeasurer& measurer)
+    : SimpleDocumentPrinter(*piece_table.DocumentModel()),
+      piece_table_(piece_table),
       page_number_source_(page_number_source),
       box_measurer_(measurer) {}
 
 TextBoxFloatingObjectContentPrinter::~TextBoxFloatingObjectContentPrinter() { Destroy(); }
 
-PieceTable& TextBoxFloatingObjectContentPrinter::GetPieceTable() const {
-  return text_box_.PieceTable();
-}
+PieceTable& TextBoxFloatingObjectContentPrinter::GetPieceTable() const { return piece_table_; }
 
 std::unique_ptr<DocumentPrinterFormattingController>
 TextBoxFloatingObjectContentPrinter::CreateDocumentPrinterFormattingController(
@@ -413,7 +416,7 @@ TextBoxFloatingObjectContentPrinter::CreateDocumentPrinterFormattingController(
 
 int32_t TextBoxFloatingObjectContentPrinter::Format(int32_t max_height) {
   CustomPieceTable* old_piece_table = box_measurer_.PieceTable();
-  box_measurer_.SetPieceTable(&text_box_.PieceTable());
+  box_measurer_.SetPieceTable(&piece_table_);
   try {
     const int32_t result = FormatCore(nullptr, max_height);
     box_measurer_.SetPieceTable(old_piece_table);
@@ -422,6 +425,40 @@ int32_t TextBoxFloatingObjectContentPrinter::Format(int32_t max_height) {
     box_measurer_.SetPieceTable(old_piece_table);
     throw;
   }
+}
+
+namespace {
+
+class TextBoxContentPrinterAdapter final : public ITextBoxContentFormatter {
+ public:
+  TextBoxContentPrinterAdapter(PieceTable& piece_table, Page* page_number_source,
+                               BoxMeasurer& measurer)
+      : printer_(piece_table, page_number_source, measurer) {}
+  void SetColumnLocation(Point value) override { printer_.SetColumnLocation(value); }
+  void SetColumnSize(qw::Size value) override { printer_.SetColumnSize(value); }
+  int32_t FrameParagraphIndex() const override { return printer_.FrameParagraphIndex(); }
+  void SetFrameParagraphIndex(int32_t value) override { printer_.SetFrameParagraphIndex(value); }
+  int32_t Format(int32_t max_bottom) override { return printer_.Format(max_bottom); }
+  std::unique_ptr<DocumentLayout> ReleaseDocumentLayout() override {
+    return printer_.ReleaseDocumentLayout();
+  }
+
+ private:
+  TextBoxFloatingObjectContentPrinter printer_;
+};
+
+}  // namespace
+
+void RegisterTextBoxContentPrinter() {
+  // Once: a formatting thread may be reading the factory when printing starts.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SetTextBoxContentFormatterFactory(
+        [](PieceTable& piece_table, Page* page_number_source, BoxMeasurer& measurer) {
+          return std::make_unique<TextBoxContentPrinterAdapter>(piece_table, page_number_source,
+                                                                measurer);
+        });
+  });
 }
 
 }  // namespace qw

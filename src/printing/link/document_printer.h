@@ -273,6 +273,9 @@ class TextBoxFloatingObjectContentPrinter final : public SimpleDocumentPrinter {
  public:
   TextBoxFloatingObjectContentPrinter(TextBoxContentType& text_box, Page* page_number_source,
                                       BoxMeasurer& measurer);
+  // The story of a text box, or the story whose frame paragraphs are laid out.
+  TextBoxFloatingObjectContentPrinter(PieceTable& piece_table, Page* page_number_source,
+                                      BoxMeasurer& measurer);
   ~TextBoxFloatingObjectContentPrinter() override;
   // The height reached, at most `max_height`.
   int32_t Format(int32_t max_height);
@@ -290,9 +293,13 @@ class TextBoxFloatingObjectContentPrinter final : public SimpleDocumentPrinter {
       DocumentLayout& layout, PieceTable& piece_table) override;
 
  private:
-  TextBoxContentType& text_box_;
+  PieceTable& piece_table_;
   Page* page_number_source_;
   BoxMeasurer& box_measurer_;
 };
+
+// Lets the layout format text box and frame content with the printer above; called once at
+// start-up (printing and export call it themselves).
+void RegisterTextBoxContentPrinter();
 
 }  // namespace qw

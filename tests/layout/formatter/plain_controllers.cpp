@@ -32,13 +32,18 @@ std::unique_ptr<RowsController> PlainDocumentFormattingController::CreateRowCont
   return RowsController::Create(GetPieceTable(), ColumnController());
 }
 
-PlainLayout::PlainLayout(DocumentModel& model) : model_(model), measurer_(&model) {
+PlainLayout::PlainLayout(DocumentModel& model, const ControllerFactory& factory)
+    : model_(model), measurer_(&model) {
   RegisterParagraphBoxCollections();
   if (!model.FontCache()) model.SetFontCache(&CurrentFontCache(*model.MainPieceTable()));
   layout_ =
       std::make_unique<DocumentLayout>(&model, std::make_shared<FixedMeasurerProvider>(measurer_));
-  controller_ = DocumentFormattingController::Create<PlainDocumentFormattingController>(
-      *layout_, *model.MainPieceTable());
+  if (factory) {
+    controller_ = factory(*layout_, *model.MainPieceTable());
+  } else {
+    controller_ = DocumentFormattingController::Create<PlainDocumentFormattingController>(
+        *layout_, *model.MainPieceTable());
+  }
   formatter_ = std::make_unique<DocumentFormatter>(*controller_);
   final_formatter_ = std::make_unique<ParagraphFinalFormatter>(*layout_);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "layout/boxes/box_measurer.h"
@@ -53,14 +54,18 @@ class FixedMeasurerProvider final : public IBoxMeasurerProvider {
 // A model's main story laid out into pages with the plain controllers.
 class PlainLayout {
  public:
+  // Makes the formatting controller; the plain one when empty (a view brings its own set).
+  using ControllerFactory = std::function<std::unique_ptr<DocumentFormattingController>(
+      DocumentLayout& layout, PieceTable& piece_table)>;
+
   // Registers the paragraph box caches and gives the model its font cache when it has none.
-  explicit PlainLayout(DocumentModel& model);
+  explicit PlainLayout(DocumentModel& model, const ControllerFactory& factory = {});
   ~PlainLayout();
 
   DocumentModel& Model() const { return model_; }
   BoxMeasurer& Measurer() { return measurer_; }
   DocumentLayout& Layout() { return *layout_; }
-  PlainDocumentFormattingController& Controller() { return *controller_; }
+  DocumentFormattingController& Controller() { return *controller_; }
   DocumentFormatter& Formatter() { return *formatter_; }
   PageCollection& Pages() { return layout_->Pages(); }
 
@@ -83,7 +88,7 @@ class PlainLayout {
   DocumentModel& model_;
   BoxMeasurer measurer_;
   std::unique_ptr<DocumentLayout> layout_;
-  std::unique_ptr<PlainDocumentFormattingController> controller_;
+  std::unique_ptr<DocumentFormattingController> controller_;
   std::unique_ptr<DocumentFormatter> formatter_;
   std::unique_ptr<ParagraphFinalFormatter> final_formatter_;
   bool finished_ = false;

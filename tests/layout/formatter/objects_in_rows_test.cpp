@@ -1,0 +1,306 @@
+// Floating objects met by the rows: placed on the page, wrapped around, restarting the text they
+// land on, and text boxes given their content.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formatter_support.h"
+#include "layout/boxes/floating_object_boxes.h"
+#include "layout/formatter/rows_controller.h"
+#include "layout/formatter/text_box_content_formatter.h"
+#include "model/core/unit_converters.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+#include "model/document/section.h"
+#include "model/drawing/floating_object_anchor_run.h"
+#include "model/formatting/paragraph_properties.h"
+#include "model/formatting/text_box_properties.h"
+#include "plain_controllers.h"
+
+namespace qw {
+namespace {
+
+using HPos = RichEditShapeRelativeHorizontalPosition;
+using VPos = RichEditShapeRelativeVerticalPosition;
+
+
+std::u16string Words(int32_t count) {
+  std::u16string text;
+  for (int32_t i = 0; i < count; ++i) text += u"word ";
+  return text;
+}
+
+class ObjectsInRowsTest : public ::testing::Test {
+ protected:
+  // A square-wrapped object of 2 x 1 inches at the anchor.
+  FloatingObjectAnchorRun& AddObject(int32_t log_position, VPos vertical, int32_t y) {
+    FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(*model_->MainPieceTable(), log_position);
+    FloatingObjectProperties& properties = run->FloatingObjectProperties();
+    properties.SetActualSize({2880, 1440});
+    properties.SetHorizontalPositionType(HPos::Column);
+    properties.SetVerticalPositionType(vertical);
+    properties.SetOffset({0, y});
+    properties.SetTextWrapType(DrawingObjectTextWrapType::Square);
+    return *run;
+  }
+  // Twips to layout units.
+  int32_t LU(int32_t twips) const {
+    return model_->ToDocumentLayoutUnitConverter().ToLayoutUnits(twips);
+  }
+  int32_t ColumnLeft() const { return LU(model_->Sections().First()->Margins().Left()); }
+  Page& FirstPage() { return *layout_->Pages().GetItem(0); }
+  Column& FirstColumn() { return *FirstPage().Areas().GetItem(0)->Columns().GetItem(0); }
+  void Format() {
+    layout_ = std::make_unique<PlainLayout>(*model_);
+    layout_->FormatToEnd(100000);
+    ASSERT_TRUE(layout_->Finished());
+  }
+  // Every row of the first column that the rectangle's vertical extent crosses starts right of
+  // it; every other row starts at the column's left.
+  void ExpectRowsWrapAround(const Rect& object) {
+    const RowCollection& rows = FirstColumn().Rows();
+    int32_t beside = 0;
+    for (int32_t i = 0; i < rows.Count(); ++i) {
+      const Row& row = *rows.GetItem(i);
+      if (row.Boxes().IsEmpty()) continue;
+      const int32_t left = row.Boxes().First()->Bounds().left;
+      const bool crosses = row.Bounds().top < object.bottom && object.top < row.Bounds().bottom;
+      if (crosses) {
+        ++beside;
+        EXPECT_GE(left, object.right) << "row " << i;
+      } else {
+        EXPECT_LT(left, object.right) << "row " << i;
+      }
+    }
+    EXPECT_GT(beside, 0);
+  }
+  const FloatingObjectBox& OnlyObject() {
+    FloatingObjectBoxList* objects = FirstPage().InnerFloatingObjects();
+    EXPECT_TRUE(objects && objects->Count() == 1);
+    return *objects->GetItem(0);
+  }
+
+  std::unique_ptr<DocumentModel> model_ = MakeLayoutModel();
+  std::unique_ptr<PlainLayout> layout_;
+};
+
+TEST_F(ObjectsInRowsTest, TextWrapsAroundAnObjectAnchoredInItsParagraph) {
+  SetStoryText(*model_, Words(200));
+  AddObject(0, VPos::Paragraph, 0);
+  Format();
+  const FloatingObjectBox& object = OnlyObject();
+  EXPECT_EQ(object.Bounds().left, ColumnLeft());
+  EXPECT_EQ(object.Bounds().Width(), LU(2880));
+  EXPECT_TRUE(object.LockPosition());
+  ExpectRowsWrapAround(object.ExtendedBounds());
+}
+
+// The object stands at the top of the page, above the text of the paragraphs before its
+// anchor: those paragraphs are laid out again around it.
+TEST_F(ObjectsInRowsTest, AnObjectOnTextAlreadyLaidOutRestartsTheFormattingThere) {
+  SetStoryText(*model_, Words(60) + u"\r" + Words(60) + u"\r" + Words(60));
+  const int32_t third = model_->MainPieceTable()->Paragraphs()[2]->LogPosition();
+  AddObject(third, VPos::Page, 1440);
+  Format();
+  const FloatingObjectBox& object = OnlyObject();
+  EXPECT_EQ(object.Bounds().top, LU(1440));
+  EXPECT_TRUE(object.WasRestart());
+  ExpectRowsWrapAround(object.ExtendedBounds());
+}
+
+TEST_F(ObjectsInRowsTest, AnObjectBelowTheCurrentPointLeavesTheRowsAboveAlone) {
+  SetStoryText(*model_, Words(300));
+  AddObject(0, VPos::Page, 4000);
+  Format();
+  const FloatingObjectBox& object = OnlyObject();
+  ASSERT_GT(FirstColumn().Rows().Last()->Bounds().bottom, object.ExtendedBounds().bottom);
+  EXPECT_FALSE(object.WasRestart());
+  ExpectRowsWrapAround(object.ExtendedBounds());
+}
+
+// Placed by the character and the line it is anchored at: where the anchor stands.
+TEST_F(ObjectsInRowsTest, AnObjectAtItsCharacterAndLineStandsAtItsAnchor) {
+  SetStoryText(*model_, Words(30) + u"\r" + Words(30));
+  const int32_t second = model_->MainPieceTable()->Paragraphs()[1]->LogPosition();
+  FloatingObjectAnchorRun& run = AddObject(second, VPos::Line, 0);
+  run.FloatingObjectProperties().SetHorizontalPositionType(HPos::Character);
+  Format();
+  const FloatingObjectBox& object = OnlyObject();
+  const RowCollection& rows = FirstColumn().Rows();
+  const Row* first_of_second = nullptr;
+  for (int32_t i = 0; i < rows.Count() && !first_of_second; ++i)
+    if (rows.GetItem(i)->Paragraph() == model_->MainPieceTable()->Paragraphs()[1])
+      first_of_second = rows.GetItem(i);
+  ASSERT_NE(first_of_second, nullptr);
+  EXPECT_EQ(object.Bounds().left, ColumnLeft());
+  EXPECT_EQ(object.Bounds().top, first_of_second->Bounds().top);
+}
+
+// Many objects, each standing a little above its paragraph: every one restarts the text above
+// it once, and the story is laid out to its end.
+TEST_F(ObjectsInRowsTest, ObjectsAboveTheirParagraphsRestartOnceEach) {
+  std::u16string text;
+  for (int32_t i = 0; i < 60; ++i) text += (i ? u"\r" : u"") + Words(40);
+  SetStoryText(*model_, text);
+  PieceTable& story = *model_->MainPieceTable();
+  int32_t objects = 0;
+  for (int32_t p = story.Paragraphs().Count() - 1; p > 0; p -= 4)
+    AddObject(story.Paragraphs()[p]->LogPosition(), VPos::Paragraph, objects++ % 2 ? -360 : 0);
+  layout_ = std::make_unique<PlainLayout>(*model_);
+  layout_->FormatToEnd(20000);
+  ASSERT_TRUE(layout_->Finished());
+  int32_t placed = 0;
+  for (int32_t i = 0; i < layout_->Pages().Count(); ++i)
+    if (FloatingObjectBoxList* list = layout_->Pages().GetItem(i)->InnerFloatingObjects())
+      placed += list->Count();
+  EXPECT_EQ(placed, objects);
+}
+
+TEST_F(ObjectsInRowsTest, AnObjectThatDoesNotWrapLeavesTheRowsWhole) {
+  SetStoryText(*model_, Words(100));
+  AddObject(0, VPos::Paragraph, 0)
+      .FloatingObjectProperties()
+      .SetTextWrapType(DrawingObjectTextWrapType::None);
+  Format();
+  const RowCollection& rows = FirstColumn().Rows();
+  for (int32_t i = 0; i < rows.Count(); ++i) {
+    if (rows.GetItem(i)->Boxes().IsEmpty()) continue;
+    EXPECT_LT(rows.GetItem(i)->Boxes().First()->Bounds().left, ColumnLeft() + 100) << i;
+  }
+}
+
+// --- text box content, through a formatter double ---
+
+struct FormatterCall {
+  Point location;
+  Size size;
+  int32_t max_bottom = 0;
+};
+
+class TextBoxFormatterDouble final : public ITextBoxContentFormatter {
+ public:
+  TextBoxFormatterDouble(DocumentModel& model, std::vector<FormatterCall>& calls,
+                         int32_t content_height)
+      : model_(model), calls_(calls), content_height_(content_height) {}
+  void SetColumnLocation(Point value) override { call_.location = value; }
+  void SetColumnSize(Size value) override { call_.size = value; }
+  int32_t FrameParagraphIndex() const override { return -1; }
+  void SetFrameParagraphIndex(int32_t) override {}
+  int32_t Format(int32_t max_bottom) override {
+    call_.max_bottom = max_bottom;
+    calls_.push_back(call_);
+    return call_.location.y + content_height_;
+  }
+  // One page, one area, one column at the given place and size.
+  std::unique_ptr<DocumentLayout> ReleaseDocumentLayout() override {
+    auto layout = std::make_unique<DocumentLayout>(&model_, nullptr);
+    auto page = MakeRef<Page>();
+    auto area = MakeRef<PageArea>(nullptr, nullptr);
+    auto column = MakeRef<Column>();
+    const Rect bounds{call_.location.x, call_.location.y, call_.location.x + call_.size.cx,
+                      call_.location.y + call_.size.cy};
+    column->SetBounds(bounds);
+    area->SetBounds(bounds);
+    area->Columns().Add(column.Get());
+    page->Areas().Add(area.Get());
+    layout->Pages().Add(page.Get());
+    return layout;
+  }
+
+ private:
+  DocumentModel& model_;
+  std::vector<FormatterCall>& calls_;
+  int32_t content_height_;
+  FormatterCall call_;
+};
+
+class TextBoxContentTest : public ObjectsInRowsTest {
+ protected:
+  explicit TextBoxContentTest(int32_t content_height = 300) {
+    SetTextBoxContentFormatterFactory([this, content_height](PieceTable&, Page*, BoxMeasurer&) {
+      return std::make_unique<TextBoxFormatterDouble>(*model_, calls_, content_height);
+    });
+  }
+  ~TextBoxContentTest() override { SetTextBoxContentFormatterFactory({}); }
+  TextBoxProperties& AddTextBox() {
+    SetStoryText(*model_, Words(50));
+    FloatingObjectAnchorRun& run = AddObject(0, VPos::Paragraph, 0);
+    TextBoxContentType* box = TextBoxContentType::Create(*model_);
+    box->PieceTable().InsertText(0, u"inside");
+    auto content = std::make_unique<TextBoxFloatingObjectContent>(run, box);
+    TextBoxProperties& properties = content->TextBoxProperties();
+    run.SetContent(std::move(content));
+    properties.SetLeftMargin(100);
+    properties.SetTopMargin(50);
+    properties.SetRightMargin(100);
+    properties.SetBottomMargin(50);
+    return properties;
+  }
+
+  std::vector<FormatterCall> calls_;
+};
+
+TEST_F(TextBoxContentTest, TheStoryIsLaidOutInsideTheMarginsWithTheTextDecidingTheHeight) {
+  AddTextBox();
+  Format();
+  const FloatingObjectBox& object = OnlyObject();
+  ASSERT_FALSE(calls_.empty());
+  const FormatterCall& call = calls_.back();
+  EXPECT_EQ(call.location,
+            (Point{object.ContentBounds().left + LU(100), object.ContentBounds().top + LU(50)}));
+  EXPECT_EQ(call.size.cx, object.ContentBounds().Width() - 2 * LU(100));
+  EXPECT_EQ(call.size.cy, RowsController::kUnboundedHeight);
+  ASSERT_NE(object.GetDocumentLayout(), nullptr);
+  // The shape keeps its size: only a box that resizes to its text follows it.
+  EXPECT_EQ(object.Bounds().Height(), LU(1440));
+  const Column& column =
+      *object.GetDocumentLayout()->Pages().First()->Areas().First()->Columns().First();
+  EXPECT_EQ(column.Bounds().Height(), LU(1440) - 2 * LU(50));
+}
+
+TEST_F(TextBoxContentTest, ABoxThatResizesToItsTextTakesTheTextsHeight) {
+  AddTextBox().SetResizeShapeToFitText(true);
+  Format();
+  const FloatingObjectBox& object = OnlyObject();
+  EXPECT_EQ(object.Bounds().Height(), 300 + 2 * LU(50));
+  EXPECT_EQ(object.ExtendedBounds().Height(), 300 + 2 * LU(50));
+}
+
+TEST_F(TextBoxContentTest, AnUprightBoxTurnedAQuarterIsLaidOutAcrossItsHeight) {
+  struct Case {
+    int32_t degrees;
+    bool across;
+  };
+  for (const Case& c : {Case{0, false}, Case{44, false}, Case{45, true}, Case{90, true},
+                        Case{134, true}, Case{135, false}, Case{270, true}, Case{315, false},
+                        Case{-90, true}}) {
+    SCOPED_TRACE(c.degrees);
+    layout_.reset();
+    model_ = MakeLayoutModel();
+    calls_.clear();
+    TextBoxProperties& properties = AddTextBox();
+    properties.SetUpright(true);
+    auto* run = RunAs<FloatingObjectAnchorRun>(model_->MainPieceTable()->Runs()[0]);
+    ASSERT_NE(run, nullptr);
+    run->Shape().SetRotation(c.degrees * 60000);
+    Format();
+    ASSERT_FALSE(calls_.empty());
+    const Size size = calls_.front().size;
+    const Rect content = OnlyObject().GetTextBoxContentBounds(TextBoxMargins{LU(100), LU(50), LU(100), LU(50)});
+    if (c.across) {
+      EXPECT_EQ(size, (Size{content.Height(), RowsController::kUnboundedHeight}));
+    } else {
+      EXPECT_EQ(size, (Size{content.Width(), content.Height()}));
+    }
+  }
+}
+
+TEST_F(TextBoxContentTest, WithoutAFormatterTheBoxHasNoContentLayout) {
+  AddTextBox();
+  SetTextBoxContentFormatterFactory({});
+  Format();
+  EXPECT_EQ(OnlyObject().GetDocumentLayout(), nullptr);
+}
+
+}  // namespace
+}  // namespace qw
