@@ -634,6 +634,11 @@ void ContentExporter::ExportFieldCodeStartRun(const FieldCodeStartRun& run) {
   builder_->WriteCommand("\\field");
   const Field* field = PieceTable().FindFieldByRunIndex(run.GetRunIndex());
   if (field && field->Locked()) builder_->WriteCommand("\\fldlock");
+  // A field shown by its code keeps that look when pasted into a document that does not update
+  // fields on paste.
+  if (field && field->IsCodeView() && KeepFieldCodeViewState() &&
+      !DocumentModel().FieldOptions().UpdateFieldsOnPaste())
+    builder_->WriteCommand("\\dxfldcodeview");
   builder_->OpenGroup();
   builder_->WriteCommand("\\*\\fldinst");
   DocumentModelExporter::ExportFieldCodeStartRun(run);

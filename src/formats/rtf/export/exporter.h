@@ -20,6 +20,8 @@
 namespace qw {
 class BorderInfo;
 class CharacterFormattingOptions;
+class FrameProperties;
+enum class ParagraphFrameTextWrapType : uint8_t;
 class RangePermission;
 class RtfDocumentExporterOptions;
 class TabFormattingInfo;
@@ -157,7 +159,11 @@ class ParagraphPropertiesExporter : public PropertiesExporter {
                                      bool check_default_alignment);
   void ExportTabs(const TabFormattingInfo& tabs);
 
+ protected:
+  virtual void WriteFrameWrapType(ParagraphFrameTextWrapType type);
+
  private:
+  void WriteFrameProperties(const FrameProperties& frame);
   void WriteBorders(const ParagraphFormattingInfo& info);
   void WriteAlignment(ParagraphAlignment alignment);
   void WriteIndentsAndSpacing(const ParagraphFormattingInfo& info);

@@ -9,6 +9,7 @@
 #include "model/document/document_model.h"
 #include "model/formatting/border_info.h"
 #include "model/formatting/character_properties.h"
+#include "model/formatting/frame_properties.h"
 #include "model/formatting/paragraph_properties.h"
 #include "model/formatting/tab_formatting_info.h"
 #include "model/formatting/unit_infos.h"
@@ -370,6 +371,7 @@ void ParagraphPropertiesExporter::ExportParagraphProperties(const Paragraph& par
     }
   }
   WriteBorders(info);
+  if (const qw::FrameProperties* frame = paragraph.FrameProperties()) WriteFrameProperties(*frame);
   WriteAlignment(info.Alignment());
   if (DocumentModel().DocumentCapabilities().TablesAllowed()) {
     if (nesting_level >= 1) RtfBuilder().WriteCommand("\\intbl");
@@ -377,6 +379,67 @@ void ParagraphPropertiesExporter::ExportParagraphProperties(const Paragraph& par
   }
   WriteIndentsAndSpacing(info);
   ExportTabs(*paragraph.GetTabs());
+}
+
+void ParagraphPropertiesExporter::WriteFrameProperties(const qw::FrameProperties& frame) {
+  Builder& builder = RtfBuilder();
+  if (frame.UseVerticalPositionType()) {
+    switch (frame.VerticalPositionType()) {
+      case ParagraphFrameVerticalPositionType::Page:
+        builder.WriteCommand("\\pvpg");
+        break;
+      case ParagraphFrameVerticalPositionType::Paragraph:
+        builder.WriteCommand("\\pvpara");
+        break;
+      case ParagraphFrameVerticalPositionType::Margin:
+        builder.WriteCommand("\\pvmrg");
+        break;
+    }
+  }
+  if (frame.UseHorizontalPositionType()) {
+    switch (frame.HorizontalPositionType()) {
+      case ParagraphFrameHorizontalPositionType::Page:
+        builder.WriteCommand("\\phpg");
+        break;
+      case ParagraphFrameHorizontalPositionType::Column:
+        builder.WriteCommand("\\phcol");
+        break;
+      case ParagraphFrameHorizontalPositionType::Margin:
+        builder.WriteCommand("\\phmrg");
+        break;
+    }
+  }
+  if (frame.UseX()) builder.WriteCommand("\\posx", frame.X());
+  if (frame.UseY()) builder.WriteCommand("\\posy", frame.Y());
+  if (frame.UseHeight()) {
+    builder.WriteCommand("\\absh", frame.HorizontalRule() == ParagraphFrameHorizontalRule::Exact
+                                       ? -frame.Height()
+                                       : frame.Height());
+  }
+  if (frame.UseWidth()) builder.WriteCommand("\\absw", frame.Width());
+  if (frame.UseTextWrapType()) WriteFrameWrapType(frame.TextWrapType());
+}
+
+void ParagraphPropertiesExporter::WriteFrameWrapType(ParagraphFrameTextWrapType type) {
+  switch (type) {
+    case ParagraphFrameTextWrapType::Around:
+      RtfBuilder().WriteCommand("\\wraparound");
+      break;
+    case ParagraphFrameTextWrapType::None:
+      RtfBuilder().WriteCommand("\\overlay");
+      break;
+    case ParagraphFrameTextWrapType::NotBeside:
+      RtfBuilder().WriteCommand("\\nowrap");
+      break;
+    case ParagraphFrameTextWrapType::Through:
+      RtfBuilder().WriteCommand("\\wrapthrough");
+      break;
+    case ParagraphFrameTextWrapType::Tight:
+      RtfBuilder().WriteCommand("\\wraptight");
+      break;
+    case ParagraphFrameTextWrapType::Auto:
+      break;
+  }
 }
 
 void ParagraphPropertiesExporter::ExportTabs(const TabFormattingInfo& tabs) {

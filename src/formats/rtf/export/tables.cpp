@@ -289,6 +289,27 @@ class TableState : public PropertiesExporter {
         WriteBorder(*border);
       }
     }
+    if (properties.UseTextDirection()) {
+      switch (properties.TextDirection()) {
+        case TextDirection::LeftToRightTopToBottom:
+          builder.WriteCommand("\\cltxlrtb");
+          break;
+        case TextDirection::TopToBottomRightToLeft:
+          builder.WriteCommand("\\cltxtbrl");
+          break;
+        case TextDirection::BottomToTopLeftToRight:
+          builder.WriteCommand("\\cltxbtlr");
+          break;
+        case TextDirection::LeftToRightTopToBottomRotated:
+          builder.WriteCommand("\\cltxlrtbv");
+          break;
+        case TextDirection::TopToBottomRightToLeftRotated:
+          builder.WriteCommand("\\cltxtbrlv");
+          break;
+        case TextDirection::TopToBottomLeftToRightRotated:
+          break;
+      }
+    }
     if (properties.UseFitText() && properties.FitText()) WriteBoolKeyword("\\clFitText", true);
     if (properties.UseNoWrap() && properties.NoWrap()) WriteBoolKeyword("\\clNoWrap", true);
     if (properties.UseHideCellMark() && properties.HideCellMark())

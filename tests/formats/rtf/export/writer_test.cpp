@@ -78,6 +78,8 @@ TEST_F(RtfWriter, BodyPieces) {
        "{\\*\\bkmkstart intro}{\\cf0 Hello}{\\*\\bkmkend intro}"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard\\fi-360\\li720 x\\par}", "\\fi-360\\li720\\lin720"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard\\sl-300\\slmult0 x\\par}", "\\sl-300\\slmult0"},
+      {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\pard\\phpg\\posx720\\absw2000\\wraparound x\\par}",
+       "\\posx720"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\fs22 x}\\par}", "\\fs22"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\*\\docvar {X}{5}}x\\par}", "{\\*\\docvar{X}{5}}"},
       {"{\\rtf1{\\fonttbl{\\f0 Calibri;}}{\\footnote x}y\\par}", "y"},
