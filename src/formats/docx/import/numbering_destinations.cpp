@@ -1,15 +1,14 @@
 #include "formats/docx/import/numbering_destinations.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdlib>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "base/utf.h"
 #include "formats/docx/import/body_destinations.h"
+#include "formats/docx/import/value_maps.h"
 #include "model/document/document_model.h"
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
@@ -50,80 +49,8 @@ std::optional<int64_t> ParseHex(std::string_view text) {
   return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
-// The format names are the model's enumerators with a small first letter, but for a few.
 std::optional<NumberingFormat> NumberingFormatByName(std::string_view name) {
-  static const std::unordered_map<std::string_view, NumberingFormat> formats = [] {
-    static constexpr std::array<std::string_view, kNumberingFormatCount> kNames = {
-        "decimal",
-        "aiueo",
-        "aiueoFullWidth",
-        "arabicAbjad",
-        "arabicAlpha",
-        "bullet",
-        "cardinalText",
-        "chicago",
-        "chineseCounting",
-        "chineseCountingThousand",
-        "chineseLegalSimplified",
-        "chosung",
-        "decimalEnclosedCircle",
-        "decimalEnclosedCircleChinese",
-        "decimalEnclosedFullstop",
-        "decimalEnclosedParen",
-        "decimalFullWidth",
-        "decimalFullWidth2",
-        "decimalHalfWidth",
-        "decimalZero",
-        "ganada",
-        "hebrew1",
-        "hebrew2",
-        "hex",
-        "hindiConsonants",
-        "hindiCounting",
-        "hindiNumbers",
-        "hindiVowels",
-        "ideographDigital",
-        "ideographEnclosedCircle",
-        "ideographLegalTraditional",
-        "ideographTraditional",
-        "ideographZodiac",
-        "ideographZodiacTraditional",
-        "iroha",
-        "irohaFullWidth",
-        "japaneseCounting",
-        "japaneseDigitalTenThousand",
-        "japaneseLegal",
-        "koreanCounting",
-        "koreanDigital",
-        "koreanDigital2",
-        "koreanLegal",
-        "lowerLetter",
-        "lowerRoman",
-        "none",
-        "numberInDash",
-        "ordinal",
-        "ordinalText",
-        "russianLower",
-        "russianUpper",
-        "taiwaneseCounting",
-        "taiwaneseCountingThousand",
-        "taiwaneseDigital",
-        "thaiCounting",
-        "thaiLetters",
-        "thaiNumbers",
-        "upperLetter",
-        "upperRoman",
-        "vietnameseCounting",
-    };
-    std::unordered_map<std::string_view, NumberingFormat> map;
-    for (size_t i = 0; i < kNames.size(); ++i) {
-      map.emplace(kNames[i], static_cast<NumberingFormat>(i));
-    }
-    return map;
-  }();
-  const auto it = formats.find(name);
-  if (it == formats.end()) return std::nullopt;
-  return it->second;
+  return NumberingFormatTable().TryGetKeyByOpenXmlString(name);
 }
 
 ListLevelDestination* Level(Importer& importer) { return Parent<ListLevelDestination>(importer); }

@@ -303,21 +303,12 @@ void ApplySectionSettings(Importer& importer, Section& section, const SectionSet
   SectionGeneralSettings& general = section.GeneralSettings();
   if (settings.title_page) general.SetDifferentFirstPage(*settings.title_page);
   if (settings.start_type) {
-    const std::string& type = *settings.start_type;
-    RichEditSectionStartType start = RichEditSectionStartType::NextPage;
-    if (type == "continuous") start = RichEditSectionStartType::Continuous;
-    if (type == "evenPage") start = RichEditSectionStartType::EvenPage;
-    if (type == "oddPage") start = RichEditSectionStartType::OddPage;
-    if (type == "nextColumn") start = RichEditSectionStartType::Column;
-    general.SetStartType(start);
+    general.SetStartType(SectionStartTypeTable().GetKeyByOpenXmlStringDef(
+        *settings.start_type, RichEditSectionStartType::NextPage));
   }
   if (settings.vertical_alignment) {
-    const std::string& value = *settings.vertical_alignment;
-    VerticalAlignment alignment = VerticalAlignment::Top;
-    if (value == "center") alignment = VerticalAlignment::Center;
-    if (value == "both") alignment = VerticalAlignment::Both;
-    if (value == "bottom") alignment = VerticalAlignment::Bottom;
-    general.SetVerticalTextAlignment(alignment);
+    general.SetVerticalTextAlignment(VerticalAlignmentTable().GetKeyByOpenXmlStringDef(
+        *settings.vertical_alignment, VerticalAlignment::Top));
   }
 
   SectionPageNumbering& numbering = section.PageNumbering();
