@@ -106,6 +106,10 @@ Page* HeaderFooterPageController::GetNextPage(bool /*keep_floating_objects*/) {
   return Pages().First();
 }
 
+int32_t HeaderFooterPageController::PageCount() const {
+  return page_number_source_ ? page_number_source_->PageIndex() + 1 : Pages().Count();
+}
+
 PageAreaCollection* HeaderFooterPageAreaController::Areas() const {
   PageCollection& pages = Pages().Pages();
   return pages.IsEmpty() ? nullptr : &pages.First()->Areas();

@@ -40,6 +40,8 @@ class HeaderFooterPageController final : public DocumentPageController {
   void BeginNextSectionFormatting(int32_t section_index) override;
   void Reset(bool keep_floating_objects) override;
   Page* GetNextPage(bool keep_floating_objects) override;
+  // The count up to the real page: page numbers and page sides are the real page's.
+  int32_t PageCount() const override;
   // The objects belong to the real page: they stay in its layouts.
   void ClearFloatingObjectsLayout() override {}
   void ClearParagraphFramesLayout() override {}
