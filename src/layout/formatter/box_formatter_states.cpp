@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "base/exception.h"
-#include "layout/boxes/document_layout.h"
 #include "layout/boxes/box_measurer.h"
+#include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/formatter/rows_controller.h"

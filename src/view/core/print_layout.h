@@ -164,8 +164,7 @@ class PageHeaderFooterFormatterBase {
   static bool ShouldMoveWithArea(const FloatingObjectBox& object);
   virtual bool IsMarginAnchored(const FloatingObjectBox& object) const = 0;
   // The bottom the content reached.
-  int32_t FormatContent(SectionHeaderFooterBase& model_object, PageArea& area,
-                        const Rect& bounds);
+  int32_t FormatContent(SectionHeaderFooterBase& model_object, PageArea& area, const Rect& bounds);
   virtual SectionHeaderFooterBase* GetActualModelObject(bool first_page_of_section) const = 0;
   virtual Ref<HeaderFooterPageAreaBase> CreateArea(SectionHeaderFooterBase& model_object) const = 0;
   virtual void SetPageArea(HeaderFooterPageAreaBase& area) = 0;
