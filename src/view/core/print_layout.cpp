@@ -81,6 +81,7 @@ std::unique_ptr<PageBoundsCalculator> HeaderFooterPageController::CreatePageBoun
 
 void HeaderFooterPageController::BeginNextSectionFormatting(int32_t /*section_index*/) {
   SectionCollection& sections = GetDocumentModel().Sections();
+  if (sections.Count() == 0) return;
   const int32_t index = std::clamp(fixed_section_index_, 0, sections.Count() - 1);
   Section& section = *sections.GetItem(index);
   ApplySectionStart(section);
