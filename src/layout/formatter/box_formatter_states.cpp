@@ -5,6 +5,7 @@
 
 #include "base/exception.h"
 #include "layout/boxes/box_measurer.h"
+#include "layout/boxes/document_layout.h"
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/formatter/rows_controller.h"
@@ -48,8 +49,9 @@ StateContinueFormatResult ToContinueResult(CompleteFormattingResult result) {
 // What the formatter offers a layout-dependent run while its text is computed.
 class LayoutDependentTextFormatter final : public ILayoutDependentTextFormatter {
  public:
-  LayoutDependentTextFormatter(RowsController& rows, int32_t log_position)
-      : rows_(rows), log_position_(log_position) {}
+  LayoutDependentTextFormatter(RowsController& rows, int32_t log_position,
+                               const Page* page_number_source)
+      : rows_(rows), log_position_(log_position), page_number_source_(page_number_source) {}
   qw::PieceTable& PieceTable() const override { return rows_.GetPieceTable(); }
   int32_t CurrentLogPosition() const override { return log_position_; }
   int32_t IncrementCounter(std::u16string_view counter_name, int32_t log_position) override {
@@ -57,6 +59,10 @@ class LayoutDependentTextFormatter final : public ILayoutDependentTextFormatter 
   }
   const Section* CurrentSection() const override { return Pages().CurrentSection(); }
   int32_t PageCount() const override { return Pages().PageCount(); }
+  // A header or footer shows the number of the page it is laid out for.
+  int32_t PageNumberSourceOrdinal() const override {
+    return page_number_source_ ? page_number_source_->PageOrdinal() : -1;
+  }
 
  private:
   PageController& Pages() const {
@@ -64,6 +70,7 @@ class LayoutDependentTextFormatter final : public ILayoutDependentTextFormatter 
   }
   RowsController& rows_;
   int32_t log_position_;
+  const Page* page_number_source_;  // not owned
 };
 
 }  // namespace
@@ -130,7 +137,8 @@ void BoxFormatterStateBase::MeasureLayoutDependentTextBox(LayoutDependentTextBox
   auto* run = RunAs<LayoutDependentTextRun>(piece_table.Runs()[box_info.start_pos.run_index]);
   std::u16string text = u"#";
   if (run && run->FieldResultFormatting()) {
-    LayoutDependentTextFormatter adapter(Rows(), box.GetFirstPosition(piece_table).LogPosition());
+    LayoutDependentTextFormatter adapter(Rows(), box.GetFirstPosition(piece_table).LogPosition(),
+                                         formatter_.PageNumberSource());
     text = run->FieldResultFormatting()->GetValue(
         adapter, static_cast<DocumentModel&>(*piece_table.DocumentModel()));
   }

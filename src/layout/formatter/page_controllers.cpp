@@ -139,6 +139,7 @@ void DocumentPageController::SetFloatingObjectsLayout(FloatingObjectsLayout* lay
 }
 
 void DocumentPageController::Reset(bool keep_floating_objects) {
+  released_pages_.clear();
   Pages().Clear();
   table_started_ = false;
   SetCurrentSectionIndex(-1);
@@ -221,7 +222,9 @@ ClearInvalidatedContentResult DocumentPageController::ClearInvalidatedContent(
     return ClearInvalidatedContentResult::NoRestart;
   }
   if (index < pages.Count() - 1) {
-    while (pages.Count() > index + 1) pages.Delete(pages.Count() - 1);
+    // The pages after the edit are freed a few at a time as new pages are made: freeing them
+    // all here would make every edit cost as much as the rest of the document.
+    while (pages.Count() > index + 1) released_pages_.push_back(pages.Extract(pages.Count() - 1));
     RaisePageCountChanged();
   }
   PieceTable& piece_table = GetPieceTable();
@@ -381,6 +384,8 @@ void DocumentPageController::RestartFormattingFromTheMiddleOfSection(Section& se
 }
 
 Page* DocumentPageController::GetNextPage(bool keep_floating_objects) {
+  for (int32_t i = 0; i < kPagesReleasedPerNewPage && !released_pages_.empty(); ++i)
+    released_pages_.pop_back();
   if (!Pages().IsEmpty() && !table_started_) PageContentFormattingComplete(*Pages().Last());
   if (!keep_floating_objects) ClearFloatingObjectsLayout();
   ClearParagraphFramesLayout();

@@ -200,6 +200,9 @@ class DocumentPageController : public PageController {
   bool next_section_ = false;
   std::unique_ptr<ParagraphFramesLayout> owned_paragraph_frames_layout_;
   std::unique_ptr<FloatingObjectsLayout> owned_floating_objects_layout_;
+  // Pages cleared after an edit, not freed yet; each new page frees a few.
+  static constexpr int32_t kPagesReleasedPerNewPage = 2;
+  std::vector<Ref<Box>> released_pages_;
 };
 
 class DocumentPageAreaController;

@@ -7,8 +7,8 @@
 #include "layout/boxes/floating_object_boxes.h"
 #include "layout/boxes/row.h"
 #include "layout/formatter/document_formatter.h"
-#include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/floating_objects_layout.h"
+#include "layout/formatter/paragraph_box_formatter.h"
 #include "layout/formatter/text_areas.h"
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -81,6 +81,7 @@ std::unique_ptr<PageBoundsCalculator> HeaderFooterPageController::CreatePageBoun
 
 void HeaderFooterPageController::BeginNextSectionFormatting(int32_t /*section_index*/) {
   SectionCollection& sections = GetDocumentModel().Sections();
+  if (sections.Count() == 0) return;
   const int32_t index = std::clamp(fixed_section_index_, 0, sections.Count() - 1);
   Section& section = *sections.GetItem(index);
   ApplySectionStart(section);
@@ -104,6 +105,10 @@ void HeaderFooterPageController::Reset(bool keep_floating_objects) {
 
 Page* HeaderFooterPageController::GetNextPage(bool /*keep_floating_objects*/) {
   return Pages().First();
+}
+
+int32_t HeaderFooterPageController::PageCount() const {
+  return page_number_source_ ? page_number_source_->PageIndex() + 1 : Pages().Count();
 }
 
 PageAreaCollection* HeaderFooterPageAreaController::Areas() const {
@@ -178,10 +183,8 @@ Ref<qw::ColumnController> HeaderFooterDocumentFormattingController::CreateColumn
 }
 
 std::unique_ptr<RowsController> HeaderFooterDocumentFormattingController::CreateRowController() {
-  const bool match = GetDocumentModel()
-                         .LayoutOptions()
-                         .PrintLayoutView()
-                         .MatchHorizontalTableIndentsToTextEdge();
+  const bool match =
+      GetDocumentModel().LayoutOptions().PrintLayoutView().MatchHorizontalTableIndentsToTextEdge();
   return RowsController::Create<HeaderFooterRowsController>(GetPieceTable(), ColumnController(),
                                                             match);
 }
@@ -241,8 +244,10 @@ void PageHeaderFooterFormatterBase::Format(bool first_page_of_section) {
   if (!area->Columns().IsEmpty()) area->Columns().First()->SetBounds(adjusted);
   const Rect old_client = page_.ClientBounds();
   page_.SetClientBounds(CalculatePageClientBounds(*area));
-  const Rect column_bounds = area->Columns().IsEmpty() ? adjusted : area->Columns().First()->Bounds();
-  const int32_t delta = CalculateMarginObjectsOffset(old_client, page_.ClientBounds(), column_bounds);
+  const Rect column_bounds =
+      area->Columns().IsEmpty() ? adjusted : area->Columns().First()->Bounds();
+  const int32_t delta =
+      CalculateMarginObjectsOffset(old_client, page_.ClientBounds(), column_bounds);
   if (delta != 0) MoveMarginObjects(piece_table, delta);
 }
 
@@ -276,7 +281,8 @@ void PageHeaderFooterFormatterBase::MoveFloatingObjects(const CustomPieceTable& 
 bool PageHeaderFooterFormatterBase::ShouldMoveWithArea(const FloatingObjectBox& object) {
   const FloatingObjectAnchorRun* run = AnchorRunOf(object);
   if (!run) return false;
-  const RichEditShapeRelativeVerticalPosition type = run->FloatingObjectProperties().VerticalPositionType();
+  const RichEditShapeRelativeVerticalPosition type =
+      run->FloatingObjectProperties().VerticalPositionType();
   return type == RichEditShapeRelativeVerticalPosition::Line ||
          type == RichEditShapeRelativeVerticalPosition::Paragraph ||
          type == RichEditShapeRelativeVerticalPosition::Margin;
@@ -324,7 +330,8 @@ int32_t PageHeaderFooterFormatterBase::FormatContent(SectionHeaderFooterBase& mo
     }
     if (rows.FrameParagraphIndex() != -1) rows.SetFrameParagraphIndex(formatter.ParagraphIndex());
     ColumnCollection& columns = area.Columns();
-    if (columns.Count() > 1 && columns.Last()->Rows().IsEmpty()) columns.Delete(columns.Count() - 1);
+    if (columns.Count() > 1 && columns.Last()->Rows().IsEmpty())
+      columns.Delete(columns.Count() - 1);
     if (Row* row = rows.CurrentRow())
       bottom = row->Boxes().Count() > 0 ? row->Bounds().bottom : row->Bounds().top;
     if (!columns.IsEmpty() && !columns.Last()->Rows().IsEmpty())
@@ -344,8 +351,9 @@ int32_t PageHeaderFooterFormatterBase::CalculateContentLimit(PageArea& area,
 
 void PageHeaderFooterFormatterBase::MoveMarginObjects(const CustomPieceTable& piece_table,
                                                       int32_t delta) {
-  MoveMarginObjectsCore(piece_table, delta,
-                        [this](const FloatingObjectBox& object) { return IsMarginAnchored(object); });
+  MoveMarginObjectsCore(piece_table, delta, [this](const FloatingObjectBox& object) {
+    return IsMarginAnchored(object);
+  });
 }
 
 void PageHeaderFooterFormatterBase::MoveMarginObjectsCore(
@@ -358,8 +366,8 @@ void PageHeaderFooterFormatterBase::MoveMarginObjectsCore(
     FloatingObjectBox& object = *objects->GetItem(i);
     if (!anchored(object)) continue;
     const FloatingObjectAnchorRun* run = AnchorRunOf(object);
-    const bool centred =
-        run && run->FloatingObjectProperties().VerticalPositionAlignment() == RichEditShapeVerticalAlignment::Center;
+    const bool centred = run && run->FloatingObjectProperties().VerticalPositionAlignment() ==
+                                    RichEditShapeVerticalAlignment::Center;
     object.MoveVerticallyCore(centred ? delta / 2 : delta);
   }
 }
@@ -417,7 +425,8 @@ Rect PageHeaderFormatter::CalculateInitialBounds() const {
 Rect PageHeaderFormatter::CalculateFinalBounds(PageArea& area, int32_t content_bottom) const {
   const int32_t limit = CalculateContentLimit(area, content_bottom);
   const Rect& bounds = area.Bounds();
-  return WithHeight(bounds, std::max<int32_t>(0, ClampLayoutCoordinate(int64_t{limit} - bounds.top)));
+  return WithHeight(bounds,
+                    std::max<int32_t>(0, ClampLayoutCoordinate(int64_t{limit} - bounds.top)));
 }
 
 Rect PageHeaderFormatter::CalculatePageClientBounds(PageArea& area) const {
@@ -504,8 +513,7 @@ Rect PageFooterFormatter::CalculateFinalBounds(PageArea& area, int32_t content_b
   const int32_t limit = CalculateContentLimit(area, content_bottom);
   const Rect bounds =
       WithHeight(area.Bounds(), ClampLayoutCoordinate(int64_t{limit} - area.Bounds().top));
-  return MovedToTop(bounds,
-                    ClampLayoutCoordinate(int64_t{initial_bottom} - bounds.Height()));
+  return MovedToTop(bounds, ClampLayoutCoordinate(int64_t{initial_bottom} - bounds.Height()));
 }
 
 Rect PageFooterFormatter::CalculatePageClientBounds(PageArea& area) const {
@@ -586,10 +594,8 @@ Ref<qw::ColumnController> PrintLayoutViewDocumentFormattingController::CreateCol
 }
 
 std::unique_ptr<RowsController> PrintLayoutViewDocumentFormattingController::CreateRowController() {
-  const bool match = GetDocumentModel()
-                         .LayoutOptions()
-                         .PrintLayoutView()
-                         .MatchHorizontalTableIndentsToTextEdge();
+  const bool match =
+      GetDocumentModel().LayoutOptions().PrintLayoutView().MatchHorizontalTableIndentsToTextEdge();
   return RowsController::Create(GetPieceTable(), ColumnController(), match);
 }
 

@@ -40,6 +40,8 @@ class HeaderFooterPageController final : public DocumentPageController {
   void BeginNextSectionFormatting(int32_t section_index) override;
   void Reset(bool keep_floating_objects) override;
   Page* GetNextPage(bool keep_floating_objects) override;
+  // The count up to the real page: page numbers and page sides are the real page's.
+  int32_t PageCount() const override;
   // The objects belong to the real page: they stay in its layouts.
   void ClearFloatingObjectsLayout() override {}
   void ClearParagraphFramesLayout() override {}
@@ -162,8 +164,7 @@ class PageHeaderFooterFormatterBase {
   static bool ShouldMoveWithArea(const FloatingObjectBox& object);
   virtual bool IsMarginAnchored(const FloatingObjectBox& object) const = 0;
   // The bottom the content reached.
-  int32_t FormatContent(SectionHeaderFooterBase& model_object, PageArea& area,
-                        const Rect& bounds);
+  int32_t FormatContent(SectionHeaderFooterBase& model_object, PageArea& area, const Rect& bounds);
   virtual SectionHeaderFooterBase* GetActualModelObject(bool first_page_of_section) const = 0;
   virtual Ref<HeaderFooterPageAreaBase> CreateArea(SectionHeaderFooterBase& model_object) const = 0;
   virtual void SetPageArea(HeaderFooterPageAreaBase& area) = 0;

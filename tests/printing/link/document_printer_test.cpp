@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/exception.h"
+#include "base/utf.h"
 #include "layout/boxes/document_layout.h"
 #include "layout/boxes/row.h"
 #include "model/core/text_colors.h"
@@ -419,6 +420,40 @@ TEST(BrickDocumentPrinter, ABareModelsPositionsFindTheirPages) {
   // The story's last position is on the last page.
   const int32_t end = story.DocumentEndLogPosition();
   EXPECT_GE(pages.Last()->GetLastPosition(story).LogPosition(), end - 1);
+}
+
+}  // namespace
+}  // namespace qw
+
+namespace qw {
+namespace {
+
+std::u16string PageText(const OfficeBrick& page) {
+  std::u16string text;
+  for (const OfficeTextBrick* brick : Find<OfficeTextBrick>(page)) text += brick->Text() + u" ";
+  return text;
+}
+
+// Every printed page carries its header and its footer; the first also its text box's text.
+TEST(PrintingDocumentExporter, PagesPrintTheirHeadersFootersAndTextBoxes) {
+  std::string rtf =
+      "{\\rtf1\\ansi\\paperw12240\\paperh15840{\\header Head\\par}{\\footer Foot\\par}"
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright3000\\shpbottom1000\\shpwr2"
+      "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt Boxed\\par}}}";
+  for (int i = 0; i < 80; ++i) rtf += "Paragraph number " + std::to_string(i) + "\\par ";
+  rtf += "}";
+  FormattedReport report(rtf);
+  const auto& items = report.link.RootCell().Items();
+  ASSERT_GE(items.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const std::u16string text = PageText(static_cast<const OfficeBrick&>(*items[i]));
+    SCOPED_TRACE(i);
+    EXPECT_EQ(text.rfind(u"Head ", 0), 0u) << Utf16ToUtf8(text.substr(0, 40));
+    EXPECT_NE(text.find(u"Foot "), std::u16string::npos);
+  }
+  EXPECT_NE(PageText(static_cast<const OfficeBrick&>(*items[0])).find(u"Boxed "),
+            std::u16string::npos)
+      << Utf16ToUtf8(PageText(static_cast<const OfficeBrick&>(*items[0])));
 }
 
 }  // namespace
