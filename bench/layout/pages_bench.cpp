@@ -123,7 +123,8 @@ void BM_LayoutWithAnchoredObjects(benchmark::State& state) {
   PieceTable& story = *model->MainPieceTable();
   int32_t objects = 0;
   for (int32_t p = story.Paragraphs().Count() - 1; p > 0; p -= 4) {
-    FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
+    FloatingObjectAnchorRun* run =
+        InsertFloatingObjectAnchor(story, story.Paragraphs()[p]->LogPosition());
     FloatingObjectProperties& properties = run->FloatingObjectProperties();
     properties.SetActualSize({2160, 1440});
     properties.SetTextWrapType(DrawingObjectTextWrapType::Square);

@@ -160,11 +160,11 @@ int main(int argc, char** argv) {
     qw::AddDocumentFormatServices(*model);
     qw::LoadDocument(*model, std::filesystem::path(file), qw::RichEditDocumentFormat::Undefined);
     // The print layout view's pages: headers and footers included.
-    qw::PlainLayout layout(*model, [](qw::DocumentLayout& document_layout,
-                                      qw::PieceTable& piece_table) {
-      return qw::DocumentFormattingController::Create<
-          qw::PrintLayoutViewDocumentFormattingController>(document_layout, piece_table);
-    });
+    qw::PlainLayout layout(
+        *model, [](qw::DocumentLayout& document_layout, qw::PieceTable& piece_table) {
+          return qw::DocumentFormattingController::Create<
+              qw::PrintLayoutViewDocumentFormattingController>(document_layout, piece_table);
+        });
     qw::DocumentFormatterLayoutEngine engine(layout.Formatter(), layout.Layout());
     qw::BackgroundFormatter formatter(engine);
 

@@ -153,7 +153,6 @@ class FloatingObjectBox : public SinglePositionBox {
   void MoveVerticallyCore(int32_t delta_y);
 
  private:
-
   CustomPieceTable* piece_table_ = nullptr;  // the anchor run's story, not owned
   bool lock_position_ = false;
   bool was_restart_ = false;

@@ -643,7 +643,8 @@ CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn() {
 
 CanFitCurrentRowToColumnResult RowsController::CanFitCurrentRowToColumn(
     const BoxInfo& new_box_info) {
-  const Page* last_page = column_controller_->GetPageAreaController().GetPageController().LastPage();
+  const Page* last_page =
+      column_controller_->GetPageAreaController().GetPageController().LastPage();
   const bool page_empty = !last_page || last_page->IsEmpty();
   if (column_controller_->PageLastRunIndex() < new_box_info.start_pos.run_index && !page_empty)
     return CanFitCurrentRowToColumnResult::PlainRowNotFitted;

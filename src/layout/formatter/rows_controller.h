@@ -151,8 +151,10 @@ class RowsController {
       FloatingObjectAnchorBox& anchor_box);
   virtual DocumentModelPosition CalculateRestartPositionDueParagraphFrame(
       ParagraphFrameBox& frame_box);
-  virtual DocumentModelPosition CalculateRestartPositionDueFloatingObject(
-      const Box& box, const Rect& bounds, bool is_contains, Point current_position);
+  virtual DocumentModelPosition CalculateRestartPositionDueFloatingObject(const Box& box,
+                                                                          const Rect& bounds,
+                                                                          bool is_contains,
+                                                                          Point current_position);
   virtual RichEditLineNumberingRestart GetEffectiveLineNumberingRestartType(Section& section);
   virtual void OnPageFormattingComplete(Section& /*section*/, Page& /*page*/) {}
   virtual void CreateLineNumberBoxes(Section& /*section*/, Page& /*page*/) {}
@@ -250,9 +252,8 @@ class RowsController {
 
   // --- floating objects and paragraph frames ---
   enum class FloatingObjectAnchorProcessResult : uint8_t { NothingToDo, Restart, Placed };
-  FloatingObjectAnchorProcessResult ProcessFloatingObjectAnchorBox(FloatingObjectAnchorBox& anchor_box,
-                                                                   const BoxInfo& box_info,
-                                                                   bool is_page_empty);
+  FloatingObjectAnchorProcessResult ProcessFloatingObjectAnchorBox(
+      FloatingObjectAnchorBox& anchor_box, const BoxInfo& box_info, bool is_page_empty);
   // A restart goes back at most to the start of the page being laid out, and never past the
   // anchor: the text before the page stays where it is.
   bool IsRestartOnCurrentPage(const DocumentModelPosition& restart, const BoxInfo& box_info) const;

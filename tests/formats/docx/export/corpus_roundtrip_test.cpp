@@ -28,6 +28,7 @@
 #include "model/marks/bookmark.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/text_runs.h"
+#include "support/round_trip_support.h"
 
 namespace qw::docx {
 namespace {
@@ -125,33 +126,10 @@ std::string Dump(DocumentModel& model) {
   return out.str();
 }
 
-// The first line where two dumps part, for a short failure message; empty when they are equal.
-std::string FirstDifference(const std::string& read_back, const std::string& first) {
-  std::istringstream a(read_back);
-  std::istringstream b(first);
-  std::string line_a;
-  std::string line_b;
-  for (int line = 1;; ++line) {
-    const bool more_a = static_cast<bool>(std::getline(a, line_a));
-    const bool more_b = static_cast<bool>(std::getline(b, line_b));
-    if (!more_a && !more_b) return {};
-    if (!more_a || !more_b || line_a != line_b)
-      return "line " + std::to_string(line) + ": read back [" + (more_a ? line_a : "end") +
-             "] first [" + (more_b ? line_b : "end") + "]";
-  }
-}
-
 // file -> what our DOCX reader does not read back yet, from the list beside this test.
 std::map<std::string, std::string> Exceptions() {
-  std::map<std::string, std::string> exceptions;
-  std::ifstream in(fs::path(QW_SOURCE_DIR) / "tests/formats/docx/export/roundtrip_exceptions.tsv");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const size_t tab = line.find('\t');
-    exceptions[line.substr(0, tab)] = tab == std::string::npos ? "" : line.substr(tab + 1);
-  }
-  return exceptions;
+  return testing::ReadRoundTripExceptions(fs::path(QW_SOURCE_DIR) /
+                                          "tests/formats/docx/export/roundtrip_exceptions.tsv");
 }
 
 class DocxRoundTrip : public ::testing::Test {
@@ -208,7 +186,7 @@ class DocxRoundTrip : public ::testing::Test {
       const auto second = NewModel();
       MemoryStream in(package);
       ASSERT_NO_THROW(LoadDocument(*second, in, RichEditDocumentFormat::OpenXml, u"")) << name;
-      const std::string difference = FirstDifference(Dump(*second), Dump(*first));
+      const std::string difference = testing::FirstDifference(Dump(*second), Dump(*first));
       if (const char* out = std::getenv("QW_ROUNDTRIP_OUT")) {
         const std::string base = (fs::path(out) / entry.path().filename()).string();
         std::ofstream(base + ".first.txt") << Dump(*first);

@@ -27,6 +27,7 @@
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "support/round_trip_support.h"
 
 namespace qw::rtf {
 namespace {
@@ -117,33 +118,10 @@ std::string Dump(DocumentModel& model) {
   return out.str();
 }
 
-// The first line where two dumps part, for a short failure message; empty when they are equal.
-std::string FirstDifference(const std::string& read_back, const std::string& first) {
-  std::istringstream a(read_back);
-  std::istringstream b(first);
-  std::string line_a;
-  std::string line_b;
-  for (int line = 1;; ++line) {
-    const bool more_a = static_cast<bool>(std::getline(a, line_a));
-    const bool more_b = static_cast<bool>(std::getline(b, line_b));
-    if (!more_a && !more_b) return {};
-    if (!more_a || !more_b || line_a != line_b)
-      return "line " + std::to_string(line) + ": read back [" + (more_a ? line_a : "end") +
-             "] first [" + (more_b ? line_b : "end") + "]";
-  }
-}
-
 // file -> what the RTF writer or reader does not carry yet, from the list beside this test.
 std::map<std::string, std::string> Exceptions() {
-  std::map<std::string, std::string> exceptions;
-  std::ifstream in(fs::path(QW_SOURCE_DIR) / "tests/formats/rtf/export/roundtrip_exceptions.tsv");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const size_t tab = line.find('\t');
-    exceptions[line.substr(0, tab)] = tab == std::string::npos ? "" : line.substr(tab + 1);
-  }
-  return exceptions;
+  return testing::ReadRoundTripExceptions(fs::path(QW_SOURCE_DIR) /
+                                          "tests/formats/rtf/export/roundtrip_exceptions.tsv");
 }
 
 class RtfRoundTrip : public ::testing::Test {
@@ -195,9 +173,9 @@ class RtfRoundTrip : public ::testing::Test {
       ASSERT_NO_THROW(LoadDocument(*second, in, RichEditDocumentFormat::Rtf, u"")) << name;
       if (exceptions.count(name) == 0) {
         if (formatting) {
-          EXPECT_EQ(FirstDifference(Dump(*second), Dump(*first)), "") << name;
+          EXPECT_EQ(testing::FirstDifference(Dump(*second), Dump(*first)), "") << name;
         } else {
-          EXPECT_EQ(FirstDifference(TextDump(*second), TextDump(*first)), "") << name;
+          EXPECT_EQ(testing::FirstDifference(TextDump(*second), TextDump(*first)), "") << name;
         }
       }
       ++compared;
