@@ -103,7 +103,8 @@ void RowsController::ApplyFloatingObjectBoxBounds(FloatingObjectBox& box,
 
 void RowsController::UpdateCurrentTableCellBottom(FloatingObjectBox& box) {
   const auto* run = RunAs<FloatingObjectAnchorRun>(box.GetRun(piece_table_));
-  if (!run || run->FloatingObjectProperties().TextWrapType() == DrawingObjectTextWrapType::None) return;
+  if (!run || run->FloatingObjectProperties().TextWrapType() == DrawingObjectTextWrapType::None)
+    return;
   tables_controller_->UpdateCurrentCellBottom(box.ExtendedBounds().bottom);
 }
 
@@ -160,8 +161,7 @@ RowsController::FloatingObjectAnchorProcessResult RowsController::ProcessFloatin
     return FloatingObjectAnchorProcessResult::Placed;
   }
   if (AddFloatingObjectToLayout(anchor_box, box_info) && CanRestartDueFloatingObject()) {
-    const Page* page =
-        column_controller_->GetPageAreaController().GetPageController().LastPage();
+    const Page* page = column_controller_->GetPageAreaController().GetPageController().LastPage();
     if (page != restart_page_) {
       restart_page_ = page;
       restarts_on_page_ = 0;
@@ -195,7 +195,8 @@ bool RowsController::AddFloatingObjectToLayout(FloatingObjectAnchorBox& anchor_b
                                                const BoxInfo& box_info) {
   auto* run = RunAs<FloatingObjectAnchorRun>(piece_table_.Runs()[box_info.start_pos.run_index]);
   if (!run || run->ExcludeFromLayout() || !floating_objects_layout_) return false;
-  const bool wraps = run->FloatingObjectProperties().TextWrapType() != DrawingObjectTextWrapType::None;
+  const bool wraps =
+      run->FloatingObjectProperties().TextWrapType() != DrawingObjectTextWrapType::None;
   if (FloatingObjectBox* existing = floating_objects_layout_->GetFloatingObject(run)) {
     if (wraps) existing->SetLockPosition(true);
     RefreshFloatingObjectBox(anchor_box, *run, *existing);
@@ -251,8 +252,7 @@ DocumentModelPosition RowsController::CalculateRestartPositionDueFloatingObject(
     if (is_contains) return {};
     if (paragraph_ && paragraph_first_row_on_page_ == current_row_.Get())
       return DocumentModelPosition::FromParagraphStart(&piece_table_, paragraph_->Index());
-    if (!current_row_->Boxes().IsEmpty())
-      return current_row_->GetFirstPosition(piece_table_);
+    if (!current_row_->Boxes().IsEmpty()) return current_row_->GetFirstPosition(piece_table_);
     return box.GetFirstPosition(piece_table_);
   }
   // Objects anchored in table cells push only the text after them: the cell's rows were laid out
@@ -345,16 +345,17 @@ void RowsController::FormatFloatingObjectTextBox(FloatingObjectBox& box,
   if (areas.IsEmpty() || areas.First()->Columns().IsEmpty()) return;
   Column& column = *areas.First()->Columns().First();
   const Rect& column_bounds = column.Bounds();
-  areas.First()->SetBounds(
-      {column_bounds.left, column_bounds.top, column_bounds.right,
-       ClampLayoutCoordinate(int64_t{column_bounds.top} + actual)});
+  areas.First()->SetBounds({column_bounds.left, column_bounds.top, column_bounds.right,
+                            ClampLayoutCoordinate(int64_t{column_bounds.top} + actual)});
   const Size column_size =
-      CalculateTextBoxColumnSize(anchor_box, content, box.GetTextBoxContentBounds(TextBoxMargins{
-          .left = ToLayoutUnits(properties.LeftMargin()),
-          .top = ToLayoutUnits(properties.TopMargin()),
-          .right = ToLayoutUnits(properties.RightMargin()),
-          .bottom = ToLayoutUnits(properties.BottomMargin()),
-      }), true);
+      CalculateTextBoxColumnSize(anchor_box, content,
+                                 box.GetTextBoxContentBounds(TextBoxMargins{
+                                     .left = ToLayoutUnits(properties.LeftMargin()),
+                                     .top = ToLayoutUnits(properties.TopMargin()),
+                                     .right = ToLayoutUnits(properties.RightMargin()),
+                                     .bottom = ToLayoutUnits(properties.BottomMargin()),
+                                 }),
+                                 true);
   column.SetBounds({column_bounds.left, column_bounds.top,
                     ClampLayoutCoordinate(int64_t{column_bounds.left} + column_size.cx),
                     ClampLayoutCoordinate(int64_t{column_bounds.top} + column_size.cy)});
@@ -364,8 +365,7 @@ void RowsController::ResizeFloatingObjectBoxToFitText(FloatingObjectBox& box,
                                                       FloatingObjectAnchorBox& anchor_box,
                                                       const Rect& text_box_content,
                                                       int32_t actual_size) {
-  const int32_t delta =
-      ClampLayoutCoordinate(int64_t{actual_size} - text_box_content.Height());
+  const int32_t delta = ClampLayoutCoordinate(int64_t{actual_size} - text_box_content.Height());
   if (delta == 0) return;
   box.IncreaseHeight(delta);
   anchor_box.IncreaseHeight(delta);

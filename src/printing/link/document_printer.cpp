@@ -396,8 +396,9 @@ TextBoxFloatingObjectContentPrinter::TextBoxFloatingObjectContentPrinter(
     TextBoxContentType& text_box, Page* page_number_source, BoxMeasurer& measurer)
     : TextBoxFloatingObjectContentPrinter(text_box.PieceTable(), page_number_source, measurer) {}
 
-TextBoxFloatingObjectContentPrinter::TextBoxFloatingObjectContentPrinter(
-    PieceTable& piece_table, Page* page_number_source, BoxMeasurer& measurer)
+TextBoxFloatingObjectContentPrinter::TextBoxFloatingObjectContentPrinter(PieceTable& piece_table,
+                                                                         Page* page_number_source,
+                                                                         BoxMeasurer& measurer)
     : SimpleDocumentPrinter(*piece_table.DocumentModel()),
       piece_table_(piece_table),
       page_number_source_(page_number_source),

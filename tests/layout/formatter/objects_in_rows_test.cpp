@@ -23,7 +23,6 @@ namespace {
 using HPos = RichEditShapeRelativeHorizontalPosition;
 using VPos = RichEditShapeRelativeVerticalPosition;
 
-
 std::u16string Words(int32_t count) {
   std::u16string text;
   for (int32_t i = 0; i < count; ++i) text += u"word ";
@@ -34,7 +33,8 @@ class ObjectsInRowsTest : public ::testing::Test {
  protected:
   // A square-wrapped object of 2 x 1 inches at the anchor.
   FloatingObjectAnchorRun& AddObject(int32_t log_position, VPos vertical, int32_t y) {
-    FloatingObjectAnchorRun* run = InsertFloatingObjectAnchor(*model_->MainPieceTable(), log_position);
+    FloatingObjectAnchorRun* run =
+        InsertFloatingObjectAnchor(*model_->MainPieceTable(), log_position);
     FloatingObjectProperties& properties = run->FloatingObjectProperties();
     properties.SetActualSize({2880, 1440});
     properties.SetHorizontalPositionType(HPos::Column);
@@ -271,9 +271,9 @@ TEST_F(TextBoxContentTest, AnUprightBoxTurnedAQuarterIsLaidOutAcrossItsHeight) {
     int32_t degrees;
     bool across;
   };
-  for (const Case& c : {Case{0, false}, Case{44, false}, Case{45, true}, Case{90, true},
-                        Case{134, true}, Case{135, false}, Case{270, true}, Case{315, false},
-                        Case{-90, true}}) {
+  for (const Case& c :
+       {Case{0, false}, Case{44, false}, Case{45, true}, Case{90, true}, Case{134, true},
+        Case{135, false}, Case{270, true}, Case{315, false}, Case{-90, true}}) {
     SCOPED_TRACE(c.degrees);
     layout_.reset();
     model_ = MakeLayoutModel();
@@ -286,7 +286,8 @@ TEST_F(TextBoxContentTest, AnUprightBoxTurnedAQuarterIsLaidOutAcrossItsHeight) {
     Format();
     ASSERT_FALSE(calls_.empty());
     const Size size = calls_.front().size;
-    const Rect content = OnlyObject().GetTextBoxContentBounds(TextBoxMargins{LU(100), LU(50), LU(100), LU(50)});
+    const Rect content =
+        OnlyObject().GetTextBoxContentBounds(TextBoxMargins{LU(100), LU(50), LU(100), LU(50)});
     if (c.across) {
       EXPECT_EQ(size, (Size{content.Height(), RowsController::kUnboundedHeight}));
     } else {

@@ -23,7 +23,6 @@ namespace {
 
 using HFType = RichEditHeaderFooterType;
 
-
 void SetExactRows(PieceTable& story, int32_t twips) {
   for (int32_t i = 0; i < story.Paragraphs().Count(); ++i) {
     ParagraphProperties& p = story.Paragraphs()[i]->ParagraphProperties();
@@ -85,8 +84,8 @@ class PrintLayoutTest : public ::testing::Test {
   }
   void Format() {
     SetExactRows(*model_->MainPieceTable(), 240);
-    layout_ = std::make_unique<PlainLayout>(
-        *model_, [](DocumentLayout& layout, PieceTable& piece_table) {
+    layout_ =
+        std::make_unique<PlainLayout>(*model_, [](DocumentLayout& layout, PieceTable& piece_table) {
           return DocumentFormattingController::Create<PrintLayoutViewDocumentFormattingController>(
               layout, piece_table);
         });
@@ -170,10 +169,9 @@ TEST_F(PrintLayoutTest, EachPageShowsTheHeaderItsSectionAndDocumentAskFor) {
     bool different_odd_even;
     std::u16string page1, page2, page3;
   };
-  for (const Case& c : {Case{false, false, u"odd", u"odd", u"odd"},
-                        Case{false, true, u"odd", u"even", u"odd"},
-                        Case{true, false, u"first", u"odd", u"odd"},
-                        Case{true, true, u"first", u"even", u"odd"}}) {
+  for (const Case& c :
+       {Case{false, false, u"odd", u"odd", u"odd"}, Case{false, true, u"odd", u"even", u"odd"},
+        Case{true, false, u"first", u"odd", u"odd"}, Case{true, true, u"first", u"even", u"odd"}}) {
     SCOPED_TRACE(testing::Message() << c.different_first << c.different_odd_even);
     FirstSection().GeneralSettings().SetDifferentFirstPage(c.different_first);
     model_->DocumentSettings().SetDifferentOddAndEvenPages(c.different_odd_even);
