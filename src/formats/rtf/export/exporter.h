@@ -221,7 +221,7 @@ class ContentExporter : public DocumentModelExporter {
   int32_t ExportTable(const TableInfo& table_info) override;
   void ExportParagraphs(int32_t from, int32_t to) override;
   bool ShouldExportHiddenText() const override { return true; }
-  std::u16string ClassName() const override { return u"TqwRtfContentExporter"; }
+  std::u16string ClassName() const override { return u"RtfContentExporter"; }
 
  private:
   void ExportDocumentSettings();
@@ -271,7 +271,7 @@ class Exporter : public CustomDocumentModelExporter {
   void Export(Stream& stream) override;
 
  protected:
-  std::u16string ClassName() const override { return u"TqwRtfExporter"; }
+  std::u16string ClassName() const override { return u"RtfExporter"; }
 
  private:
   void ExportCore();
