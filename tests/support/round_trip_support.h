@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/utf.h"
+#include "model/formatting/character_formatting_info.h"
+
 namespace qw::testing {
 
 // The first line where two dumps part, for a short failure message; empty when they are equal.
@@ -24,6 +27,18 @@ inline std::string FirstDifference(const std::string& read_back, const std::stri
       return "line " + std::to_string(line) + ": read back [" + (more_a ? line_a : "end") +
              "] first [" + (more_b ? line_b : "end") + "]";
   }
+}
+
+// The character formatting a round trip must keep, as one line of a model dump.
+inline std::string DescribeRunFormatting(const CharacterFormattingInfo& cf) {
+  std::ostringstream f;
+  f << " font=" << Utf16ToUtf8(cf.FontName()) << " size=" << cf.DoubleFontSize()
+    << " b=" << cf.FontBold() << " i=" << cf.FontItalic()
+    << " u=" << int{static_cast<uint8_t>(cf.FontUnderlineType())}
+    << " s=" << int{static_cast<uint8_t>(cf.FontStrikeoutType())} << " caps=" << cf.AllCaps()
+    << " hidden=" << cf.Hidden() << " color=" << cf.ForeColor()
+    << " script=" << int{static_cast<uint8_t>(cf.Script())};
+  return f.str();
 }
 
 // file -> reason, from a tab-separated list; lines that are empty or start with '#' are skipped.

@@ -100,17 +100,11 @@ void DumpStory(const PieceTable& story, std::ostringstream& out, int depth) {
           DumpStory(box->PieceTable(), out, depth + 1);
         continue;
       }
-      const CharacterFormattingInfo& cf = run.MergedCharacterFormatting();
-      std::ostringstream f;
-      f << " font=" << Utf16ToUtf8(cf.FontName()) << " size=" << cf.DoubleFontSize()
-        << " b=" << cf.FontBold() << " i=" << cf.FontItalic()
-        << " u=" << int{static_cast<uint8_t>(cf.FontUnderlineType())}
-        << " s=" << int{static_cast<uint8_t>(cf.FontStrikeoutType())} << " caps=" << cf.AllCaps()
-        << " hidden=" << cf.Hidden() << " color=" << cf.ForeColor()
-        << " script=" << int{static_cast<uint8_t>(cf.Script())};
-      if (f.str() != format) {
+      const std::string run_format =
+          testing::DescribeRunFormatting(run.MergedCharacterFormatting());
+      if (run_format != format) {
         flush();
-        format = f.str();
+        format = run_format;
       }
       text += Utf16ToUtf8(run.GetPlainText(buffer));
     }
