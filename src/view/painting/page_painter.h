@@ -9,11 +9,103 @@
 
 #include "base/multicast_event.h"
 #include "layout/boxes/document_layout.h"
+#include "view/layout_api/layout_visitor.h"
 
 namespace qw {
 
 class DocumentLayoutExporter;
-class RichEditLayoutPage;
+class RichEditPagePainter;
+
+// Hands each element of the page to its painter's draw operation; the painter descends through the
+// base traversal (the Base* calls), so it decides what happens before and after the children.
+class RichEditPagePainterVisitor final : public RichEditLayoutVisitor {
+ public:
+  explicit RichEditPagePainterVisitor(RichEditPagePainter& painter) : painter_(painter) {}
+
+  void VisitPage(RichEditLayoutPage& page) override;
+  void VisitPageArea(RichEditLayoutPageArea& area) override;
+  void VisitColumn(RichEditLayoutColumn& column) override;
+  void VisitComments(RichEditLayoutPage& page) override;
+  void VisitComment(RichEditLayoutComment& comment) override;
+  void VisitHeader(RichEditLayoutHeader& header) override;
+  void VisitFooter(RichEditLayoutFooter& footer) override;
+  void VisitTextBox(RichEditLayoutTextBox& text_box) override;
+  void VisitFloatingPicture(RichEditLayoutFloatingPicture& picture) override;
+  void VisitTable(RichEditLayoutTable& table) override;
+  void VisitTableRow(RichEditLayoutTableRow& row) override;
+  void VisitTableCell(RichEditLayoutTableCell& cell) override;
+  void VisitRowBackground(RichEditRowExtendedBoxes& boxes) override;
+  void VisitRow(RichEditLayoutRow& row) override;
+  void VisitUnderlineBoxes(RichEditUnderlineBoxCollection& boxes) override;
+  void VisitStrikeoutBoxes(RichEditStrikeoutBoxCollection& boxes) override;
+  void VisitBookmarkBoxes(RichEditBookmarkBoxCollection& boxes) override;
+  void VisitPlainTextBox(RichEditPlainTextBox& box) override;
+  void VisitSpecialTextBox(RichEditPlainTextBox& box) override;
+  void VisitInlinePictureBox(RichEditInlinePictureBox& box) override;
+  void VisitFloatingObjectAnchorBox(RichEditFloatingObjectAnchorBox& /*box*/) override {}
+  void VisitSpaceBox(RichEditPlainTextBox& box) override;
+  void VisitParagraphMarkBox(RichEditPlainTextBox& box) override;
+  void VisitSectionBreakBox(RichEditPlainTextBox& box) override;
+  void VisitLineBreakBox(RichEditPlainTextBox& box) override;
+  void VisitPageBreakBox(RichEditPlainTextBox& box) override;
+  void VisitColumnBreakBox(RichEditPlainTextBox& box) override;
+  void VisitHyphenBox(RichEditPlainTextBox& box) override;
+  void VisitTabSpaceBox(RichEditPlainTextBox& box) override;
+  void VisitPageNumberBox(RichEditPlainTextBox& box) override;
+  void VisitNumberingListMarkBox(RichEditNumberingListMarkBox& box) override;
+  void VisitNumberingListWithSeparatorBox(RichEditNumberingListWithSeparatorBox& box) override;
+  void VisitUnderlineBox(RichEditUnderlineBox& box) override;
+  void VisitStrikeoutBox(RichEditStrikeoutBox& box) override;
+  void VisitErrorBox(RichEditErrorBox& box) override;
+  void VisitHighlightAreaBox(RichEditHighlightAreaBox& box) override;
+  void VisitBookmarkStartBox(RichEditBookmarkBox& box) override;
+  void VisitBookmarkEndBox(RichEditBookmarkBox& box) override;
+  void VisitHiddenTextUnderlineBox(RichEditHiddenTextUnderlineBox& /*box*/) override {}
+  void VisitLineNumberBox(RichEditLineNumberBox& box) override;
+  void VisitFieldHighlightAreaBox(RichEditFieldHighlightAreaBox& box) override;
+  void VisitRangePermissionHighlightAreaBox(RichEditRangePermissionHighlightAreaBox& box) override;
+  void VisitRangePermissionStartBox(RichEditRangePermissionBox& /*box*/) override {}
+  void VisitRangePermissionEndBox(RichEditRangePermissionBox& /*box*/) override {}
+  void VisitCommentHighlightAreaBox(RichEditCommentHighlightAreaBox& box) override;
+  void VisitCommentStartBox(RichEditCommentBox& /*box*/) override {}
+  void VisitCommentEndBox(RichEditCommentBox& /*box*/) override {}
+  void VisitFrame(RichEditLayoutFrame& frame) override;
+  void VisitParagraphFrame(RichEditParagraphFrameBox& frame) override;
+
+  // The base traversal, for the painter.
+  void BaseVisitPage(RichEditLayoutPage& page) { RichEditLayoutVisitor::VisitPage(page); }
+  void BaseVisitPageArea(RichEditLayoutPageArea& area) {
+    RichEditLayoutVisitor::VisitPageArea(area);
+  }
+  void BaseVisitColumn(RichEditLayoutColumn& column) {
+    RichEditLayoutVisitor::VisitColumn(column);
+  }
+  void BaseVisitComments(RichEditLayoutPage& page) { RichEditLayoutVisitor::VisitComments(page); }
+  void BaseVisitHeader(RichEditLayoutHeader& header) {
+    RichEditLayoutVisitor::VisitHeader(header);
+  }
+  void BaseVisitFooter(RichEditLayoutFooter& footer) {
+    RichEditLayoutVisitor::VisitFooter(footer);
+  }
+  void BaseVisitTextBox(RichEditLayoutTextBox& box) { RichEditLayoutVisitor::VisitTextBox(box); }
+  void BaseVisitTable(RichEditLayoutTable& table) { RichEditLayoutVisitor::VisitTable(table); }
+  void BaseVisitTableRow(RichEditLayoutTableRow& row) {
+    RichEditLayoutVisitor::VisitTableRow(row);
+  }
+  void BaseVisitTableCell(RichEditLayoutTableCell& cell) {
+    RichEditLayoutVisitor::VisitTableCell(cell);
+  }
+  void BaseVisitRowBackground(RichEditRowExtendedBoxes& boxes) {
+    RichEditLayoutVisitor::VisitRowBackground(boxes);
+  }
+  void BaseVisitRow(RichEditLayoutRow& row) { RichEditLayoutVisitor::VisitRow(row); }
+  void BaseVisitCollection(RichEditLayoutElementCollection& collection) {
+    VisitCollection(collection);
+  }
+
+ private:
+  RichEditPagePainter& painter_;
+};
 
 // What an embedding program draws on instead; nothing in the engine offers one.
 class IRichEditPageCanvas {
@@ -23,7 +115,7 @@ class IRichEditPageCanvas {
 
 class RichEditPagePainter {
  public:
-  RichEditPagePainter() = default;
+  RichEditPagePainter();
   virtual ~RichEditPagePainter() = default;
   RichEditPagePainter(const RichEditPagePainter&) = delete;
   RichEditPagePainter& operator=(const RichEditPagePainter&) = delete;
@@ -38,15 +130,60 @@ class RichEditPagePainter {
   IRichEditPageCanvas* Canvas() const { return canvas_; }
   void SetCanvas(IRichEditPageCanvas* value) { canvas_ = value; }
 
-  // Header, footer, then the main areas, each with the objects and frames of its story. Nothing
-  // without an exporter or a page.
+  // Header, footer, then the main areas, each with the objects and frames of its story: the API
+  // page's elements walked in visit order, each handed to the exporter. Without an API page the
+  // exporter walks the layout page itself in the same order; nothing without an exporter.
   virtual void Draw();
   // The page's own rectangle moved by the page's top-left corner.
   Rect GetDrawingBounds(const Rect& bounds) const;
   // Text lower than the exporter's readable height is drawn as a bar (equal height is not).
   bool ShouldOptimizeBox(const Box& box) const;
+  bool ShouldOptimizeBox(IRichEditLayoutElement& element) const;
+  bool ShouldExportRowBackground(RichEditRowExtendedBoxes& boxes) const;
+  bool ShouldDrawRow(RichEditLayoutRow& row) const;
+
+  void DrawPage(RichEditLayoutPage& page);
+  void DrawPageArea(RichEditLayoutPageArea& area);
+  void DrawColumn(RichEditLayoutColumn& column);
+  void DrawComments(RichEditLayoutPage& page);
+  void DrawComment(RichEditLayoutComment& comment);
+  void DrawHeader(RichEditLayoutHeader& header);
+  void DrawFooter(RichEditLayoutFooter& footer);
+  void DrawTextBox(RichEditLayoutTextBox& text_box);
+  void DrawFloatingPicture(RichEditLayoutFloatingPicture& picture);
+  void DrawTable(RichEditLayoutTable& table);
+  void DrawTableRow(RichEditLayoutTableRow& row);
+  void DrawTableCell(RichEditLayoutTableCell& cell);
+  void DrawRowBackground(RichEditRowExtendedBoxes& boxes);
+  void DrawRow(RichEditLayoutRow& row);
+  void DrawUnderlineBoxes(RichEditUnderlineBoxCollection& boxes);
+  void DrawStrikeoutBoxes(RichEditStrikeoutBoxCollection& boxes);
+  void DrawBookmarkBoxes(RichEditBookmarkBoxCollection& boxes);
+  void DrawPlainTextBox(RichEditPlainTextBox& box);
+  void DrawSpecialTextBox(RichEditPlainTextBox& box);
+  void DrawInlinePictureBox(RichEditInlinePictureBox& box);
+  void DrawSpaceBox(RichEditPlainTextBox& box);
+  void DrawParagraphMarkBox(RichEditPlainTextBox& box);
+  void DrawSectionBreakBox(RichEditPlainTextBox& box);
+  void DrawLineBreakBox(RichEditPlainTextBox& box);
+  void DrawPageBreakBox(RichEditPlainTextBox& box);
+  void DrawColumnBreakBox(RichEditPlainTextBox& box);
+  void DrawHyphenBox(RichEditPlainTextBox& box);
+  void DrawTabSpaceBox(RichEditPlainTextBox& box);
+  void DrawPageNumberBox(RichEditPlainTextBox& box);
+  void DrawNumberingListMarkBox(RichEditNumberingListMarkBox& box);
+  void DrawUnderlineBox(RichEditUnderlineBox& box);
+  void DrawStrikeoutBox(RichEditStrikeoutBox& box);
+  void DrawErrorBox(RichEditErrorBox& box);
+  void DrawHighlightAreaBox(RichEditHighlightAreaBox& box);
+  void DrawBookmarkStartBox(RichEditBookmarkBox& box);
+  void DrawBookmarkEndBox(RichEditBookmarkBox& box);
+  void DrawLineNumberBox(RichEditLineNumberBox& box);
+  void DrawFrame(RichEditLayoutFrame& frame);
+  void DrawParagraphFrame(RichEditParagraphFrameBox& frame);
 
  private:
+  RichEditPagePainterVisitor painter_visitor_{*this};
   RichEditLayoutPage* page_ = nullptr;          // not owned
   DocumentLayoutExporter* exporter_ = nullptr;  // not owned
   Page* model_page_ = nullptr;                  // not owned

@@ -1,0 +1,141 @@
+// The entry point of the layout API: hands out the API page for a page index, keeps the pages it
+// built until the layout is invalidated from some page on, passes on the document server's
+// layout notifications, counts pages and offers helpers over elements.
+//
+// Pages are used on the UI thread. The page-formatted and document-formatted notifications may
+// arrive on the background formatter's thread; the reset event is all they share with a caller
+// waiting in GetPageCount.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "base/multicast_event.h"
+#include "model/core/control_event_args.h"
+#include "model/core/control_options.h"
+#include "view/layout_api/layout_visitor.h"
+
+namespace qw {
+
+class DocumentLayout;
+class IRichEditDocument;
+class Page;
+
+using PageFormattedHandler = std::function<void(const PageFormattedEventArgs&)>;
+using DocumentFormattedHandler = std::function<void()>;
+
+// Where the layout, the document and the notifications come from: the control, or the internal
+// document server.
+class IRichEditDocumentLayoutProvider {
+ public:
+  virtual ~IRichEditDocumentLayoutProvider() = default;
+  virtual IRichEditDocument* GetDocument() = 0;
+  virtual CalculationModeType GetLayoutCalculationMode() = 0;
+  virtual DocumentLayout* GetDocumentLayout() = 0;
+  // May be nullptr while nothing is laid out.
+  virtual DocumentLayout* GetDocumentLayoutAsync() = 0;
+  virtual EventToken AddDocumentLayoutInvalidatedHandler(PageFormattedHandler handler) = 0;
+  virtual EventToken AddPageFormattedHandler(PageFormattedHandler handler) = 0;
+  virtual EventToken AddDocumentFormattedHandler(DocumentFormattedHandler handler) = 0;
+  virtual void RemoveDocumentLayoutInvalidatedHandler(EventToken token) = 0;
+  virtual void RemovePageFormattedHandler(EventToken token) = 0;
+  virtual void RemoveDocumentFormattedHandler(EventToken token) = 0;
+  virtual void PerformPageSecondaryFormatting(Page& page) = 0;
+};
+
+// A manual-reset event: waiting returns once it is set.
+class SimpleEvent {
+ public:
+  void Set();
+  void Reset();
+  bool IsSet() const;
+  void Wait();
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable condition_;
+  bool set_ = false;
+};
+
+class RichEditDocumentLayout {
+ public:
+  explicit RichEditDocumentLayout(IRichEditDocumentLayoutProvider& provider);
+  virtual ~RichEditDocumentLayout();
+  RichEditDocumentLayout(const RichEditDocumentLayout&) = delete;
+  RichEditDocumentLayout& operator=(const RichEditDocumentLayout&) = delete;
+
+  IRichEditDocumentLayoutProvider& Provider() const { return provider_; }
+  IRichEditDocument* Document() const { return provider_.GetDocument(); }
+  bool IsDocumentFormattingCompleted() const { return is_document_formatting_completed_; }
+  void SetIsDocumentFormattingCompleted(bool value) { is_document_formatting_completed_ = value; }
+  MulticastEvent<RichEditDocumentLayout&>& DocumentFormatted() { return document_formatted_; }
+  MulticastEvent<RichEditDocumentLayout&, const PageFormattedEventArgs&>& PageFormatted() {
+    return page_formatted_;
+  }
+  MulticastEvent<RichEditDocumentLayout&, const PageFormattedEventArgs&>&
+  DocumentLayoutInvalidated() {
+    return document_layout_invalidated_;
+  }
+
+  // nullptr at or beyond the layout's page count; never waits for formatting. A negative index
+  // raises "List index out of bounds (%d)".
+  RichEditLayoutPage* GetPage(int32_t page_index);
+  // Builds the missing API pages up to the index.
+  RichEditLayoutPage* GetPageCore(int32_t page_index, DocumentLayout& layout);
+  // A cached page, or one whose primary formatting is done (its secondary formatting is done
+  // now); nullptr otherwise, without building anything.
+  RichEditLayoutPage* TryGetPageAsyncSynchronously(int32_t page_index);
+  int32_t GetPageIndex(IRichEditLayoutElement& element) const;
+  int32_t GetFormattedPageCount();
+  // In Automatic mode waits for the whole document to be formatted. Must not be called while the
+  // caller keeps the background formatter suspended.
+  int32_t GetPageCount();
+  std::u16string GetText(IRichEditLayoutElement& element) const;
+  static bool IsRangeSupported(RichEditLayoutType type);
+  // The last element of the page (in visit order) at the position whose class is T or derives
+  // from it; nullptr when none.
+  template <typename T>
+  T* GetElementFromPage(int32_t position, CustomPieceTable* piece_table, RichEditLayoutPage& page) {
+    IRichEditRangedLayoutElement* found =
+        SearchPage(position, piece_table, page, [](IRichEditRangedLayoutElement& element) {
+          // A class query of the API's callers: "T or a class derived from T".
+          return dynamic_cast<T*>(&element.AsLayoutElement().GetObject()) != nullptr;
+        });
+    return found ? dynamic_cast<T*>(&found->AsLayoutElement().GetObject()) : nullptr;
+  }
+
+  [[noreturn]] virtual void ThrowNullCallbackException() const;
+  [[noreturn]] virtual void ThrowInvalidAsyncOperationException() const;
+
+  void RaiseDocumentLayoutInvalidated(const PageFormattedEventArgs& args);
+  void RaiseDocumentFormatted();
+  void RaisePageFormatted(const PageFormattedEventArgs& args);
+
+  // The provider's notifications.
+  void OnDocumentLayoutInvalidated(const PageFormattedEventArgs& args);
+  void OnDocumentFormatted();
+  void OnPageFormatted(const PageFormattedEventArgs& args);
+
+ private:
+  IRichEditRangedLayoutElement* SearchPage(
+      int32_t position, CustomPieceTable* piece_table, RichEditLayoutPage& page,
+      const RichEditLayoutElementSearcher::Comparison& comparison);
+
+  IRichEditDocumentLayoutProvider& provider_;
+  RichEditLayoutPageCollection pages_;
+  std::atomic<bool> is_document_formatting_completed_{false};
+  SimpleEvent document_formatted_reset_event_;
+  MulticastEvent<RichEditDocumentLayout&> document_formatted_;
+  MulticastEvent<RichEditDocumentLayout&, const PageFormattedEventArgs&> page_formatted_;
+  MulticastEvent<RichEditDocumentLayout&, const PageFormattedEventArgs&>
+      document_layout_invalidated_;
+  EventToken invalidated_token_{};
+  EventToken formatted_token_{};
+  EventToken page_formatted_token_{};
+};
+
+}  // namespace qw
