@@ -48,10 +48,6 @@ class Counter {
   int32_t last_value_ = 0;
 };
 
-// Objects by name, owned.
-template <typename T>
-using NamedObjectDictionary = std::map<std::u16string, std::unique_ptr<T>, std::less<>>;
-
 class Counters {
  public:
   Counter& RegisterCounter(std::u16string_view id);
@@ -63,7 +59,8 @@ class Counters {
   void Clear() { items_.clear(); }
 
  private:
-  NamedObjectDictionary<Counter> items_;
+  // By id, owned. (Not base's NamedObjectDictionary: counters are found and removed by id.)
+  std::map<std::u16string, std::unique_ptr<Counter>, std::less<>> items_;
 };
 
 inline constexpr std::u16string_view kFootNotesCounterId = u"_counter_footnotes";

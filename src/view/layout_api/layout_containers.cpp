@@ -368,6 +368,23 @@ RichEditLayoutTableRowCollection& RichEditLayoutTable::TableRows() {
   return *table_rows_;
 }
 
+const std::vector<Row*>& RichEditLayoutTable::CellRows(const TableCellViewInfo& cell) {
+  if (!cell_rows_) {
+    // One pass over the column's rows rather than a search per cell: a cell that goes on past the
+    // page is found by its rows' own cell, whatever the order of positions in the column.
+    cell_rows_.emplace();
+    RowCollection& rows = table_.GetColumn().Rows();
+    for (int32_t i = 0; i < rows.Count(); ++i) {
+      Row* row = rows.GetItem(i);
+      TableCellViewInfo* row_cell = row->IsTableCellRow() ? row->GetCellViewInfo() : nullptr;
+      if (row_cell && &row_cell->GetTableViewInfo() == &table_) (*cell_rows_)[row_cell].push_back(row);
+    }
+  }
+  static const std::vector<Row*> kNone;
+  const auto it = cell_rows_->find(&cell);
+  return it == cell_rows_->end() ? kNone : it->second;
+}
+
 RichEditFixedRange RichEditLayoutTable::CreateRange() {
   RichEditLayoutTableRowCollection& rows = TableRows();
   return SpanRanges(rows.First()->Range(), rows.Last()->Range());
@@ -415,10 +432,8 @@ Rect RichEditLayoutTableCell::GetLayoutBounds() { return cell_.GetBounds(); }
 RichEditLayoutRowCollection& RichEditLayoutTableCell::Rows() {
   if (!rows_) {
     rows_ = std::make_unique<RichEditLayoutRowCollection>();
-    const RichEditLayoutTable* table = GetParentByType<RichEditLayoutTable>();
-    for (Row* row : cell_.GetRows(cell_.GetTableViewInfo().GetColumn())) {
-      TableCellViewInfo* row_cell = row->IsTableCellRow() ? row->GetCellViewInfo() : nullptr;
-      if (row_cell && table && &row_cell->GetTableViewInfo() == &table->ModelTable())
+    if (RichEditLayoutTable* table = GetParentByType<RichEditLayoutTable>()) {
+      for (Row* row : table->CellRows(cell_))
         rows_->Add(std::make_unique<RichEditLayoutRow>(*row, this));
     }
   }

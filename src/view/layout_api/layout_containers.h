@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "base/ref_counted.h"
@@ -258,6 +259,8 @@ class RichEditLayoutTable final : public RichEditRangedLayoutElementBase {
   TableViewInfo& ModelTable() const { return table_; }
   RichEditLayoutTableRowCollection& TableRows();
   const RichEditBorders& Borders() const { return borders_; }
+  // The column's rows that show the cell's text, in order.
+  const std::vector<Row*>& CellRows(const TableCellViewInfo& cell);
 
  protected:
   RichEditFixedRange CreateRange() override;
@@ -266,6 +269,8 @@ class RichEditLayoutTable final : public RichEditRangedLayoutElementBase {
   TableViewInfo& table_;  // not owned: valid while the API page is
   RichEditBorders borders_;
   std::unique_ptr<RichEditLayoutTableRowCollection> table_rows_;
+  // Made on first use, in one pass over the column's rows.
+  std::optional<std::unordered_map<const TableCellViewInfo*, std::vector<Row*>>> cell_rows_;
 };
 
 class RichEditLayoutTableRow final : public RichEditRangedLayoutElementBase {

@@ -47,6 +47,55 @@ class IRichEditDocumentLayoutProvider {
   virtual void PerformPageSecondaryFormatting(Page& page) = 0;
 };
 
+// The provider of a layout formatted once and complete (a printout, a tool's page): it never
+// changes, so nothing is ever raised but what the owner raises itself.
+class StaticDocumentLayoutProvider final : public IRichEditDocumentLayoutProvider {
+ public:
+  explicit StaticDocumentLayoutProvider(DocumentLayout* layout,
+                                        IRichEditDocument* document = nullptr)
+      : layout_(layout), document_(document) {}
+
+  IRichEditDocument* GetDocument() override { return document_; }
+  CalculationModeType GetLayoutCalculationMode() override { return mode_; }
+  void SetLayoutCalculationMode(CalculationModeType value) { mode_ = value; }
+  DocumentLayout* GetDocumentLayout() override { return layout_; }
+  DocumentLayout* GetDocumentLayoutAsync() override { return layout_; }
+  EventToken AddDocumentLayoutInvalidatedHandler(PageFormattedHandler handler) override {
+    return invalidated_.Add(std::move(handler));
+  }
+  EventToken AddPageFormattedHandler(PageFormattedHandler handler) override {
+    return page_formatted_.Add(std::move(handler));
+  }
+  EventToken AddDocumentFormattedHandler(DocumentFormattedHandler handler) override {
+    return document_formatted_.Add(std::move(handler));
+  }
+  void RemoveDocumentLayoutInvalidatedHandler(EventToken token) override {
+    invalidated_.Remove(token);
+  }
+  void RemovePageFormattedHandler(EventToken token) override { page_formatted_.Remove(token); }
+  void RemoveDocumentFormattedHandler(EventToken token) override {
+    document_formatted_.Remove(token);
+  }
+  void PerformPageSecondaryFormatting(Page& /*page*/) override {}
+
+  // What a formatter would raise.
+  void RaiseLayoutInvalidated(int32_t page_index) const {
+    invalidated_(PageFormattedEventArgs(page_index));
+  }
+  void RaisePageFormatted(int32_t page_index) const {
+    page_formatted_(PageFormattedEventArgs(page_index));
+  }
+  void RaiseDocumentFormatted() const { document_formatted_(); }
+
+ private:
+  DocumentLayout* layout_;       // not owned
+  IRichEditDocument* document_;  // not owned
+  CalculationModeType mode_ = CalculationModeType::Automatic;
+  MulticastEvent<const PageFormattedEventArgs&> invalidated_;
+  MulticastEvent<const PageFormattedEventArgs&> page_formatted_;
+  MulticastEvent<> document_formatted_;
+};
+
 // A manual-reset event: waiting returns once it is set.
 class SimpleEvent {
  public:
