@@ -16,8 +16,8 @@ namespace {
 
 // The log position a formatter position stands for in the story.
 int32_t LogPosition(CustomPieceTable& piece_table, const FormatterPosition& position) {
-  return static_cast<int32_t>(static_cast<int64_t>(piece_table.GetRunLogPosition(position.run_index)) +
-                              position.offset);
+  return static_cast<int32_t>(
+      static_cast<int64_t>(piece_table.GetRunLogPosition(position.run_index)) + position.offset);
 }
 
 std::u16string BoxText(Box& box, CustomPieceTable* piece_table) {

@@ -293,8 +293,7 @@ class RichEditRowExtendedBoxes {
   std::unique_ptr<RichEditErrorBoxCollection> errors_;
   std::unique_ptr<RichEditHighlightAreaCollection> highlight_areas_;
   std::unique_ptr<RichEditFieldHighlightAreaCollection> field_highlight_areas_;
-  std::unique_ptr<RichEditRangePermissionHighlightAreaCollection>
-      range_permission_highlight_areas_;
+  std::unique_ptr<RichEditRangePermissionHighlightAreaCollection> range_permission_highlight_areas_;
   std::unique_ptr<RichEditCommentHighlightAreaCollection> comment_highlight_areas_;
   std::unique_ptr<RichEditBookmarkBoxCollection> bookmark_boxes_;
   std::unique_ptr<RichEditRangePermissionBoxCollection> range_permission_boxes_;
@@ -328,9 +327,7 @@ class RichEditLayoutRowExporter final : public IDocumentLayoutExporter {
   void ExportLineBreakBox(Box& box) override { Add(box, RichEditLayoutType::LineBreakBox); }
   void ExportPageBreakBox(Box& box) override { Add(box, RichEditLayoutType::PageBreakBox); }
   void ExportColumnBreakBox(Box& box) override { Add(box, RichEditLayoutType::ColumnBreakBox); }
-  void ExportParagraphMarkBox(Box& box) override {
-    Add(box, RichEditLayoutType::ParagraphMarkBox);
-  }
+  void ExportParagraphMarkBox(Box& box) override { Add(box, RichEditLayoutType::ParagraphMarkBox); }
   void ExportSectionMarkBox(Box& box) override { Add(box, RichEditLayoutType::SectionBreakBox); }
   // Raises "Not implemented".
   void ExportSimpleRow(SimpleRow& row) override;

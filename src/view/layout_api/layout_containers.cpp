@@ -26,7 +26,9 @@
 namespace qw {
 namespace {
 
-[[noreturn]] void ThrowNotImplemented() { throw NotImplemented(std::u16string(u"Not implemented")); }
+[[noreturn]] void ThrowNotImplemented() {
+  throw NotImplemented(std::u16string(u"Not implemented"));
+}
 
 // Width 0 stays 0; any other width is at least one layout unit.
 int32_t BorderThickness(int32_t width, CustomPieceTable* piece_table) {
@@ -74,7 +76,8 @@ std::unique_ptr<RichEditLayoutFloatingObjectCollection> MakeFloatingObjects(
 }  // namespace
 
 RichEditLayoutPage* FindLayoutPage(IRichEditLayoutElement& element) {
-  if (typeid(element) == typeid(RichEditLayoutPage)) return static_cast<RichEditLayoutPage*>(&element);
+  if (typeid(element) == typeid(RichEditLayoutPage))
+    return static_cast<RichEditLayoutPage*>(&element);
   return element.GetParentByType<RichEditLayoutPage>();
 }
 
@@ -126,18 +129,21 @@ RichEditLayoutHeaderFooterBase* RichEditLayoutPage::Footer() {
 
 RichEditLayoutFloatingObjectCollection& RichEditLayoutPage::BackgroundFloatingObjects() {
   if (!background_floating_objects_)
-    background_floating_objects_ = MakeFloatingObjects(page_.InnerBackgroundFloatingObjects(), this);
+    background_floating_objects_ =
+        MakeFloatingObjects(page_.InnerBackgroundFloatingObjects(), this);
   return *background_floating_objects_;
 }
 
 RichEditLayoutFloatingObjectCollection& RichEditLayoutPage::FloatingObjects() {
-  if (!floating_objects_) floating_objects_ = MakeFloatingObjects(page_.InnerFloatingObjects(), this);
+  if (!floating_objects_)
+    floating_objects_ = MakeFloatingObjects(page_.InnerFloatingObjects(), this);
   return *floating_objects_;
 }
 
 RichEditLayoutFloatingObjectCollection& RichEditLayoutPage::ForegroundFloatingObjects() {
   if (!foreground_floating_objects_)
-    foreground_floating_objects_ = MakeFloatingObjects(page_.InnerForegroundFloatingObjects(), this);
+    foreground_floating_objects_ =
+        MakeFloatingObjects(page_.InnerForegroundFloatingObjects(), this);
   return *foreground_floating_objects_;
 }
 
@@ -311,7 +317,8 @@ RichEditLayoutRow::RichEditLayoutRow(Row& row, IRichEditLayoutElement* parent)
       extended_boxes_(std::make_unique<RichEditRowExtendedBoxes>(row, *this)) {
   if (qw::NumberingListBox* numbering = row.GetNumberingListBox()) {
     if (dynamic_cast<NumberingListBoxWithSeparator*>(numbering))
-      numbering_list_box_ = std::make_unique<RichEditNumberingListWithSeparatorBox>(*numbering, this);
+      numbering_list_box_ =
+          std::make_unique<RichEditNumberingListWithSeparatorBox>(*numbering, this);
     else
       numbering_list_box_ = std::make_unique<RichEditNumberingListMarkBox>(*numbering, this);
   }
@@ -377,7 +384,8 @@ const std::vector<Row*>& RichEditLayoutTable::CellRows(const TableCellViewInfo& 
     for (int32_t i = 0; i < rows.Count(); ++i) {
       Row* row = rows.GetItem(i);
       TableCellViewInfo* row_cell = row->IsTableCellRow() ? row->GetCellViewInfo() : nullptr;
-      if (row_cell && &row_cell->GetTableViewInfo() == &table_) (*cell_rows_)[row_cell].push_back(row);
+      if (row_cell && &row_cell->GetTableViewInfo() == &table_)
+        (*cell_rows_)[row_cell].push_back(row);
     }
   }
   static const std::vector<Row*> kNone;
@@ -488,9 +496,10 @@ RichEditFloatingObjectAnchorBox* RichEditLayoutFloatingObject::AnchorBox() {
   if (!page || !story || !AnchorRun()) return nullptr;
   // The anchor is looked for in the object's own story, so that objects of headers are found too.
   const int32_t position = story->GetRunLogPosition(box_->StartPos().run_index);
-  RichEditLayoutElementSearcher searcher(position, story, [](IRichEditRangedLayoutElement& element) {
-    return element.AsLayoutElement().Type() == RichEditLayoutType::FloatingObjectAnchorBox;
-  });
+  RichEditLayoutElementSearcher searcher(
+      position, story, [](IRichEditRangedLayoutElement& element) {
+        return element.AsLayoutElement().Type() == RichEditLayoutType::FloatingObjectAnchorBox;
+      });
   searcher.Visit(*page);
   if (IRichEditRangedLayoutElement* found = searcher.FoundElement())
     anchor_box_ = static_cast<RichEditFloatingObjectAnchorBox*>(&found->AsLayoutElement());
@@ -514,7 +523,9 @@ std::array<PointD, 4> RichEditLayoutFloatingObject::GetCoordinatesCore(const Rec
   const double radians = RotationAngle() * std::numbers::pi / 180.0;
   const double cos = std::cos(radians);
   const double sin = std::sin(radians);
-  const auto rotate = [&](double x, double y) { return PointD{x * cos - y * sin, x * sin + y * cos}; };
+  const auto rotate = [&](double x, double y) {
+    return PointD{x * cos - y * sin, x * sin + y * cos};
+  };
   return {rotate(bounds.left, bounds.top), rotate(bounds.right, bounds.top),
           rotate(bounds.right, bounds.bottom), rotate(bounds.left, bounds.bottom)};
 }

@@ -186,8 +186,8 @@ class RichEditColumnContent {
   RichEditFixedRange CreateRange();
 
  private:
-  Column* column_;                  // not owned; nullptr for an empty layout
-  IRichEditLayoutElement& owner_;   // the element this content belongs to
+  Column* column_;                 // not owned; nullptr for an empty layout
+  IRichEditLayoutElement& owner_;  // the element this content belongs to
   std::unique_ptr<RichEditLayoutRowCollection> rows_;
   std::unique_ptr<RichEditLayoutTableCollection> tables_;
   std::unique_ptr<RichEditParagraphFrameBoxCollection> paragraph_frames_;

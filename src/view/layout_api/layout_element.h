@@ -210,11 +210,13 @@ using RichEditLayoutTableCellCollection =
     RichEditObjectLayoutElementCollection<RichEditLayoutTableCell>;
 using RichEditLayoutFloatingObjectCollection =
     RichEditObjectLayoutElementCollection<RichEditLayoutFloatingObject>;
-using RichEditLayoutCommentCollection = RichEditObjectLayoutElementCollection<RichEditLayoutComment>;
+using RichEditLayoutCommentCollection =
+    RichEditObjectLayoutElementCollection<RichEditLayoutComment>;
 using RichEditLayoutFrameCollection = RichEditObjectLayoutElementCollection<RichEditLayoutFrame>;
 using RichEditParagraphFrameBoxCollection =
     RichEditObjectLayoutElementCollection<RichEditParagraphFrameBox>;
-using RichEditLineNumberBoxCollection = RichEditObjectLayoutElementCollection<RichEditLineNumberBox>;
+using RichEditLineNumberBoxCollection =
+    RichEditObjectLayoutElementCollection<RichEditLineNumberBox>;
 using RichEditBoxCollection = RichEditObjectLayoutElementCollection<RichEditBox>;
 using RichEditUnderlineBoxCollection = RichEditObjectLayoutElementCollection<RichEditUnderlineBox>;
 using RichEditStrikeoutBoxCollection = RichEditObjectLayoutElementCollection<RichEditStrikeoutBox>;

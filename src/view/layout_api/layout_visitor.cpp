@@ -14,9 +14,7 @@ void RichEditLayoutPageArea::Accept(RichEditLayoutVisitor& visitor) {
 }
 void RichEditLayoutHeader::Accept(RichEditLayoutVisitor& visitor) { visitor.VisitHeader(*this); }
 void RichEditLayoutFooter::Accept(RichEditLayoutVisitor& visitor) { visitor.VisitFooter(*this); }
-void RichEditLayoutComment::Accept(RichEditLayoutVisitor& visitor) {
-  visitor.VisitComment(*this);
-}
+void RichEditLayoutComment::Accept(RichEditLayoutVisitor& visitor) { visitor.VisitComment(*this); }
 void RichEditLayoutColumn::Accept(RichEditLayoutVisitor& visitor) { visitor.VisitColumn(*this); }
 void RichEditLayoutRow::Accept(RichEditLayoutVisitor& visitor) { visitor.VisitRow(*this); }
 void RichEditLayoutTable::Accept(RichEditLayoutVisitor& visitor) { visitor.VisitTable(*this); }
@@ -26,9 +24,7 @@ void RichEditLayoutTableRow::Accept(RichEditLayoutVisitor& visitor) {
 void RichEditLayoutTableCell::Accept(RichEditLayoutVisitor& visitor) {
   visitor.VisitTableCell(*this);
 }
-void RichEditLayoutTextBox::Accept(RichEditLayoutVisitor& visitor) {
-  visitor.VisitTextBox(*this);
-}
+void RichEditLayoutTextBox::Accept(RichEditLayoutVisitor& visitor) { visitor.VisitTextBox(*this); }
 void RichEditLayoutFloatingPicture::Accept(RichEditLayoutVisitor& visitor) {
   visitor.VisitFloatingPicture(*this);
 }

@@ -162,9 +162,7 @@ class RichEditLayoutElementSearcher final : public RichEditLayoutVisitor {
   void VisitUnderlineBox(RichEditUnderlineBox& box) override { CheckLeaf(box); }
   void VisitStrikeoutBox(RichEditStrikeoutBox& box) override { CheckLeaf(box); }
   void VisitHighlightAreaBox(RichEditHighlightAreaBox& box) override { CheckLeaf(box); }
-  void VisitHiddenTextUnderlineBox(RichEditHiddenTextUnderlineBox& box) override {
-    CheckLeaf(box);
-  }
+  void VisitHiddenTextUnderlineBox(RichEditHiddenTextUnderlineBox& box) override { CheckLeaf(box); }
   void VisitFieldHighlightAreaBox(RichEditFieldHighlightAreaBox& box) override { CheckLeaf(box); }
   void VisitRangePermissionHighlightAreaBox(RichEditRangePermissionHighlightAreaBox& box) override {
     CheckLeaf(box);
@@ -207,7 +205,7 @@ class RichEditDocumentLayoutHelper {
     void VisitRow(RichEditLayoutRow& row) override;
 
    private:
-    ParagraphFrameBox& paragraph_frame_;     // not owned
+    ParagraphFrameBox& paragraph_frame_;        // not owned
     IRichEditLayoutElement* result_ = nullptr;  // not owned
   };
 };

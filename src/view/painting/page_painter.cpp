@@ -112,7 +112,9 @@ void RichEditPagePainterVisitor::VisitUnderlineBox(RichEditUnderlineBox& box) {
 void RichEditPagePainterVisitor::VisitStrikeoutBox(RichEditStrikeoutBox& box) {
   painter_.DrawStrikeoutBox(box);
 }
-void RichEditPagePainterVisitor::VisitErrorBox(RichEditErrorBox& box) { painter_.DrawErrorBox(box); }
+void RichEditPagePainterVisitor::VisitErrorBox(RichEditErrorBox& box) {
+  painter_.DrawErrorBox(box);
+}
 void RichEditPagePainterVisitor::VisitHighlightAreaBox(RichEditHighlightAreaBox& box) {
   painter_.DrawHighlightAreaBox(box);
 }
@@ -253,7 +255,8 @@ void RichEditPagePainter::DrawTextBox(RichEditLayoutTextBox& text_box) {
   exporter_->PushBackgroundLayer();
   Finally pop([&] { exporter_->PopBackgroundLayer(); });
   FloatingObjectAnchorRun* run = text_box.AnchorRun();
-  if (run && run->Shape().UseFillColor()) exporter_->SetBackColor(run->Shape().FillColor(), content);
+  if (run && run->Shape().UseFillColor())
+    exporter_->SetBackColor(run->Shape().FillColor(), content);
   painter_visitor_.BaseVisitTextBox(text_box);
 }
 

@@ -77,21 +77,13 @@ class RichEditPagePainterVisitor final : public RichEditLayoutVisitor {
   void BaseVisitPageArea(RichEditLayoutPageArea& area) {
     RichEditLayoutVisitor::VisitPageArea(area);
   }
-  void BaseVisitColumn(RichEditLayoutColumn& column) {
-    RichEditLayoutVisitor::VisitColumn(column);
-  }
+  void BaseVisitColumn(RichEditLayoutColumn& column) { RichEditLayoutVisitor::VisitColumn(column); }
   void BaseVisitComments(RichEditLayoutPage& page) { RichEditLayoutVisitor::VisitComments(page); }
-  void BaseVisitHeader(RichEditLayoutHeader& header) {
-    RichEditLayoutVisitor::VisitHeader(header);
-  }
-  void BaseVisitFooter(RichEditLayoutFooter& footer) {
-    RichEditLayoutVisitor::VisitFooter(footer);
-  }
+  void BaseVisitHeader(RichEditLayoutHeader& header) { RichEditLayoutVisitor::VisitHeader(header); }
+  void BaseVisitFooter(RichEditLayoutFooter& footer) { RichEditLayoutVisitor::VisitFooter(footer); }
   void BaseVisitTextBox(RichEditLayoutTextBox& box) { RichEditLayoutVisitor::VisitTextBox(box); }
   void BaseVisitTable(RichEditLayoutTable& table) { RichEditLayoutVisitor::VisitTable(table); }
-  void BaseVisitTableRow(RichEditLayoutTableRow& row) {
-    RichEditLayoutVisitor::VisitTableRow(row);
-  }
+  void BaseVisitTableRow(RichEditLayoutTableRow& row) { RichEditLayoutVisitor::VisitTableRow(row); }
   void BaseVisitTableCell(RichEditLayoutTableCell& cell) {
     RichEditLayoutVisitor::VisitTableCell(cell);
   }

@@ -276,9 +276,8 @@ QImage PaintPage(DocumentModel& model, qw::Page& page, RichEditLayoutPage* api_p
   // The canvas restores the painter's state when it goes, before the painter ends.
   CanvasPainter layout_painter(canvas, {scale, scale, -bounds.left * scale, -bounds.top * scale},
                                measurer);
-  GraphicsDocumentLayoutExporter exporter(model, layout_painter,
-                                          Rect{0, 0, bounds.right, bounds.bottom},
-                                          DefaultTextColors());
+  GraphicsDocumentLayoutExporter exporter(
+      model, layout_painter, Rect{0, 0, bounds.right, bounds.bottom}, DefaultTextColors());
   PaintPageContent(handlers, exporter, page, page.PageIndex(), api_page);
   return image;
 }
@@ -299,35 +298,35 @@ TEST_F(PagePainterTest, TheElementWalkDrawsWhatTheExporterWalkDraws) {
   const std::filesystem::path corpus(QW_CORPUS_DIR);
   int32_t pages_compared = 0;
   for (const char* folder : {"rtf", "docx"}) {
-   for (const auto& entry : std::filesystem::directory_iterator(corpus / folder)) {
-    const std::string name = entry.path().filename().string();
-    auto model = DocumentModel::Create();
-    AddDocumentFormatServices(*model);
-    try {
-      LoadDocument(*model, entry.path(), RichEditDocumentFormat::Undefined);
-    } catch (const Exception&) {
-      continue;  // files the readers refuse are not this test's business
-    }
-    Laid laid(std::move(model));
-    // The reader builds a damaged table for this file: a nested table whose cell is in no row is
-    // drawn by the exporter's walk of the column but not reached through the cells.
-    const bool damaged = name == "lo-tika-testWORD_embedded_pics.rtf";
-    for (int32_t p = 0; p < laid.Layout().Pages().Count() && p < 2; ++p) {
-      qw::Page& page = *laid.Layout().Pages().GetItem(p);
-      const QImage visited =
-          PaintPage(laid.Model(), page, &laid.Page(p), laid.Layout().Measurer());
-      if (!damaged) {
-        const QImage walked = PaintPage(laid.Model(), page, nullptr, laid.Layout().Measurer());
-        EXPECT_EQ(visited, walked) << name << " page " << p;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus / folder)) {
+      const std::string name = entry.path().filename().string();
+      auto model = DocumentModel::Create();
+      AddDocumentFormatServices(*model);
+      try {
+        LoadDocument(*model, entry.path(), RichEditDocumentFormat::Undefined);
+      } catch (const Exception&) {
+        continue;  // files the readers refuse are not this test's business
       }
-      // Painting again, from the elements kept, gives the same pixels.
-      if (p == 0) {
-        EXPECT_EQ(PaintPage(laid.Model(), page, &laid.Page(p), laid.Layout().Measurer()), visited)
-            << name;
+      Laid laid(std::move(model));
+      // The reader builds a damaged table for this file: a nested table whose cell is in no row is
+      // drawn by the exporter's walk of the column but not reached through the cells.
+      const bool damaged = name == "lo-tika-testWORD_embedded_pics.rtf";
+      for (int32_t p = 0; p < laid.Layout().Pages().Count() && p < 2; ++p) {
+        qw::Page& page = *laid.Layout().Pages().GetItem(p);
+        const QImage visited =
+            PaintPage(laid.Model(), page, &laid.Page(p), laid.Layout().Measurer());
+        if (!damaged) {
+          const QImage walked = PaintPage(laid.Model(), page, nullptr, laid.Layout().Measurer());
+          EXPECT_EQ(visited, walked) << name << " page " << p;
+        }
+        // Painting again, from the elements kept, gives the same pixels.
+        if (p == 0) {
+          EXPECT_EQ(PaintPage(laid.Model(), page, &laid.Page(p), laid.Layout().Measurer()), visited)
+              << name;
+        }
+        ++pages_compared;
       }
-      ++pages_compared;
     }
-   }
   }
   EXPECT_GT(pages_compared, 100);
 }
