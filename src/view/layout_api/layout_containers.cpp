@@ -289,6 +289,9 @@ RichEditLayoutColumn::~RichEditLayoutColumn() = default;
 
 Rect RichEditLayoutColumn::GetLayoutBounds() { return column_.Bounds(); }
 
+RowCollection& RichEditLayoutColumn::ModelRows() const { return column_.Rows(); }
+TableViewInfoCollection* RichEditLayoutColumn::ModelTables() const { return InnerTables(column_); }
+
 RichEditLineNumberBoxCollection& RichEditLayoutColumn::LineNumbers() {
   if (line_numbers_) return *line_numbers_;
   line_numbers_ = std::make_unique<RichEditLineNumberBoxCollection>();

@@ -29,6 +29,8 @@ class Page;
 class PageArea;
 class ParagraphFrameBox;
 class Row;
+class RowCollection;
+class TableViewInfoCollection;
 class TableCellViewInfo;
 class TableRowViewInfoBase;
 class TableViewInfo;
@@ -211,6 +213,9 @@ class RichEditLayoutColumn final : public RichEditRangedLayoutElementBase,
   RichEditParagraphFrameBoxCollection& ParagraphFrames() { return content_.ParagraphFrames(); }
   // Only in a main page area; empty in headers and footers.
   RichEditLineNumberBoxCollection& LineNumbers();
+  // The layout column's rows and table views.
+  RowCollection& ModelRows() const;
+  TableViewInfoCollection* ModelTables() const;
 
  protected:
   RichEditFixedRange CreateRange() override { return content_.CreateRange(); }

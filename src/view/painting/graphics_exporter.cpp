@@ -314,18 +314,12 @@ void GraphicsDocumentLayoutExporter::SetShowWhitespace(bool value) {
 }
 
 bool GraphicsDocumentLayoutExporter::BeginExportRotatedBox(FloatingObjectBox& box) {
-  const Rect bounds = GetDrawingBounds(box.Bounds());
-  const PointF centre{static_cast<float>((static_cast<double>(bounds.left) + bounds.right) / 2),
-                      static_cast<float>((static_cast<double>(bounds.top) + bounds.bottom) / 2)};
-  const bool pushed =
-      painter_.TryPushRotationTransform(centre, box.GetBoxEffectiveRotationAngleInDegrees());
-  painter_.PushSmoothingMode(pushed);
-  return pushed;
+  return painter_.PushRotatedBox(GetDrawingBounds(box.Bounds()),
+                                 box.GetBoxEffectiveRotationAngleInDegrees());
 }
 
 void GraphicsDocumentLayoutExporter::EndExportRotatedBox(bool transform_pushed) {
-  painter_.PopSmoothingMode();
-  if (transform_pushed) painter_.PopTransform();
+  painter_.PopRotatedBox(transform_pushed);
 }
 
 bool GraphicsDocumentLayoutExporter::ExportRotatedContent(FloatingObjectBox& box) {

@@ -103,8 +103,25 @@ void RichEditPagePainterVisitor::VisitNumberingListMarkBox(RichEditNumberingList
 }
 void RichEditPagePainterVisitor::VisitNumberingListWithSeparatorBox(
     RichEditNumberingListWithSeparatorBox& box) {
-  // One numbering box, its separator included; the separator is not visited apart.
-  painter_.DrawNumberingListMarkBox(box);
+  painter_.DrawNumberingListWithSeparatorBox(box);
+}
+void RichEditPagePainterVisitor::VisitFloatingObjectAnchorBox(RichEditFloatingObjectAnchorBox& box) {
+  painter_.DrawFloatingObjectAnchorBox(box);
+}
+void RichEditPagePainterVisitor::VisitHiddenTextUnderlineBox(RichEditHiddenTextUnderlineBox& box) {
+  painter_.DrawHiddenTextUnderlineBox(box);
+}
+void RichEditPagePainterVisitor::VisitRangePermissionStartBox(RichEditRangePermissionBox& box) {
+  painter_.DrawRangePermissionStartBox(box);
+}
+void RichEditPagePainterVisitor::VisitRangePermissionEndBox(RichEditRangePermissionBox& box) {
+  painter_.DrawRangePermissionEndBox(box);
+}
+void RichEditPagePainterVisitor::VisitCommentStartBox(RichEditCommentBox& box) {
+  painter_.DrawCommentStartBox(box);
+}
+void RichEditPagePainterVisitor::VisitCommentEndBox(RichEditCommentBox& box) {
+  painter_.DrawCommentEndBox(box);
 }
 void RichEditPagePainterVisitor::VisitUnderlineBox(RichEditUnderlineBox& box) {
   painter_.DrawUnderlineBox(box);
@@ -128,15 +145,15 @@ void RichEditPagePainterVisitor::VisitLineNumberBox(RichEditLineNumberBox& box) 
   painter_.DrawLineNumberBox(box);
 }
 void RichEditPagePainterVisitor::VisitFieldHighlightAreaBox(RichEditFieldHighlightAreaBox& box) {
-  painter_.DrawHighlightAreaBox(box);
+  painter_.DrawFieldHighlightAreaBox(box);
 }
 void RichEditPagePainterVisitor::VisitRangePermissionHighlightAreaBox(
     RichEditRangePermissionHighlightAreaBox& box) {
-  painter_.DrawHighlightAreaBox(box);
+  painter_.DrawRangePermissionHighlightAreaBox(box);
 }
 void RichEditPagePainterVisitor::VisitCommentHighlightAreaBox(
     RichEditCommentHighlightAreaBox& box) {
-  painter_.DrawHighlightAreaBox(box);
+  painter_.DrawCommentHighlightAreaBox(box);
 }
 void RichEditPagePainterVisitor::VisitFrame(RichEditLayoutFrame& frame) {
   painter_.DrawFrame(frame);
@@ -346,6 +363,11 @@ void RichEditPagePainter::DrawPageNumberBox(RichEditPlainTextBox& box) {
   exporter_->ExportLayoutDependentTextBox(box.ModelBox());
 }
 void RichEditPagePainter::DrawNumberingListMarkBox(RichEditNumberingListMarkBox& box) {
+  exporter_->ExportNumberingListBox(box.ModelBox());
+}
+
+void RichEditPagePainter::DrawNumberingListWithSeparatorBox(
+    RichEditNumberingListWithSeparatorBox& box) {
   exporter_->ExportNumberingListBox(box.ModelBox());
 }
 

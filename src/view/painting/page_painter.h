@@ -42,7 +42,7 @@ class RichEditPagePainterVisitor final : public RichEditLayoutVisitor {
   void VisitPlainTextBox(RichEditPlainTextBox& box) override;
   void VisitSpecialTextBox(RichEditPlainTextBox& box) override;
   void VisitInlinePictureBox(RichEditInlinePictureBox& box) override;
-  void VisitFloatingObjectAnchorBox(RichEditFloatingObjectAnchorBox& /*box*/) override {}
+  void VisitFloatingObjectAnchorBox(RichEditFloatingObjectAnchorBox& box) override;
   void VisitSpaceBox(RichEditPlainTextBox& box) override;
   void VisitParagraphMarkBox(RichEditPlainTextBox& box) override;
   void VisitSectionBreakBox(RichEditPlainTextBox& box) override;
@@ -60,15 +60,15 @@ class RichEditPagePainterVisitor final : public RichEditLayoutVisitor {
   void VisitHighlightAreaBox(RichEditHighlightAreaBox& box) override;
   void VisitBookmarkStartBox(RichEditBookmarkBox& box) override;
   void VisitBookmarkEndBox(RichEditBookmarkBox& box) override;
-  void VisitHiddenTextUnderlineBox(RichEditHiddenTextUnderlineBox& /*box*/) override {}
+  void VisitHiddenTextUnderlineBox(RichEditHiddenTextUnderlineBox& box) override;
   void VisitLineNumberBox(RichEditLineNumberBox& box) override;
   void VisitFieldHighlightAreaBox(RichEditFieldHighlightAreaBox& box) override;
   void VisitRangePermissionHighlightAreaBox(RichEditRangePermissionHighlightAreaBox& box) override;
-  void VisitRangePermissionStartBox(RichEditRangePermissionBox& /*box*/) override {}
-  void VisitRangePermissionEndBox(RichEditRangePermissionBox& /*box*/) override {}
+  void VisitRangePermissionStartBox(RichEditRangePermissionBox& box) override;
+  void VisitRangePermissionEndBox(RichEditRangePermissionBox& box) override;
   void VisitCommentHighlightAreaBox(RichEditCommentHighlightAreaBox& box) override;
-  void VisitCommentStartBox(RichEditCommentBox& /*box*/) override {}
-  void VisitCommentEndBox(RichEditCommentBox& /*box*/) override {}
+  void VisitCommentStartBox(RichEditCommentBox& box) override;
+  void VisitCommentEndBox(RichEditCommentBox& box) override;
   void VisitFrame(RichEditLayoutFrame& frame) override;
   void VisitParagraphFrame(RichEditParagraphFrameBox& frame) override;
 
@@ -164,10 +164,26 @@ class RichEditPagePainter {
   void DrawTabSpaceBox(RichEditPlainTextBox& box);
   void DrawPageNumberBox(RichEditPlainTextBox& box);
   void DrawNumberingListMarkBox(RichEditNumberingListMarkBox& box);
+  // One numbering box, its separator included: the separator is not drawn apart.
+  void DrawNumberingListWithSeparatorBox(RichEditNumberingListWithSeparatorBox& box);
+  // Anchors, range-permission marks, comment marks and hidden-text underlines draw nothing.
+  void DrawFloatingObjectAnchorBox(RichEditFloatingObjectAnchorBox& /*box*/) {}
+  void DrawRangePermissionStartBox(RichEditRangePermissionBox& /*box*/) {}
+  void DrawRangePermissionEndBox(RichEditRangePermissionBox& /*box*/) {}
+  void DrawCommentStartBox(RichEditCommentBox& /*box*/) {}
+  void DrawCommentEndBox(RichEditCommentBox& /*box*/) {}
+  void DrawHiddenTextUnderlineBox(RichEditHiddenTextUnderlineBox& /*box*/) {}
   void DrawUnderlineBox(RichEditUnderlineBox& box);
   void DrawStrikeoutBox(RichEditStrikeoutBox& box);
   void DrawErrorBox(RichEditErrorBox& box);
   void DrawHighlightAreaBox(RichEditHighlightAreaBox& box);
+  void DrawFieldHighlightAreaBox(RichEditFieldHighlightAreaBox& box) { DrawHighlightAreaBox(box); }
+  void DrawRangePermissionHighlightAreaBox(RichEditRangePermissionHighlightAreaBox& box) {
+    DrawHighlightAreaBox(box);
+  }
+  void DrawCommentHighlightAreaBox(RichEditCommentHighlightAreaBox& box) {
+    DrawHighlightAreaBox(box);
+  }
   void DrawBookmarkStartBox(RichEditBookmarkBox& box);
   void DrawBookmarkEndBox(RichEditBookmarkBox& box);
   void DrawLineNumberBox(RichEditLineNumberBox& box);

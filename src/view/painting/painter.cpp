@@ -154,6 +154,19 @@ Pen Painter::GetPen(uint32_t color, float thickness) {
   return pen;
 }
 
+bool Painter::PushRotatedBox(const Rect& bounds, float angle_in_degrees) {
+  const PointF centre{static_cast<float>((static_cast<double>(bounds.left) + bounds.right) / 2),
+                      static_cast<float>((static_cast<double>(bounds.top) + bounds.bottom) / 2)};
+  const bool pushed = TryPushRotationTransform(centre, angle_in_degrees);
+  PushSmoothingMode(pushed);
+  return pushed;
+}
+
+void Painter::PopRotatedBox(bool transform_pushed) {
+  PopSmoothingMode();
+  if (transform_pushed) PopTransform();
+}
+
 bool Painter::TryPushRotationTransform(PointF center, float angle_in_degrees) {
   if (std::fmod(angle_in_degrees, 360.0F) == 0) return false;
   PushRotationTransform(center, angle_in_degrees);

@@ -137,6 +137,10 @@ class Painter : public IPatternLinePaintingSupport {
   virtual void PopPixelOffsetMode() = 0;
   // Nothing is pushed (false) for a whole number of turns.
   bool TryPushRotationTransform(PointF center, float angle_in_degrees);
+  // A rotation about the centre of the bounds and the smoothing it needs; true when a transform
+  // was pushed. PopRotatedBox takes both back.
+  bool PushRotatedBox(const Rect& bounds, float angle_in_degrees);
+  void PopRotatedBox(bool transform_pushed);
 
  private:
   bool allow_change_text_fore_color_ = true;
