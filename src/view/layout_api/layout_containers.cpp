@@ -92,9 +92,7 @@ int32_t RichEditLayoutPage::Index() const { return page_.PageIndex(); }
 
 const RichEditFixedRange& RichEditLayoutPage::MainContentRange() {
   if (!main_content_range_) {
-    RichEditLayoutPageAreaCollection& areas = PageAreas();
-    main_content_range_ = std::make_unique<RichEditFixedRange>(
-        SpanRanges(areas.First()->Range(), areas.Last()->Range()));
+    main_content_range_ = std::make_unique<RichEditFixedRange>(SpanOfParts(PageAreas()));
   }
   return *main_content_range_;
 }
@@ -172,10 +170,7 @@ RichEditLayoutColumnCollection& RichEditLayoutPageAreaBase::Columns() {
   return *columns_;
 }
 
-RichEditFixedRange RichEditLayoutPageAreaBase::CreateRange() {
-  RichEditLayoutColumnCollection& columns = Columns();
-  return SpanRanges(columns.First()->Range(), columns.Last()->Range());
-}
+RichEditFixedRange RichEditLayoutPageAreaBase::CreateRange() { return SpanOfParts(Columns()); }
 
 RichEditLayoutPageArea::RichEditLayoutPageArea(PageArea& area, IRichEditLayoutElement* parent)
     : RichEditLayoutPageAreaBase(parent), area_(&area) {}
@@ -269,15 +264,12 @@ RichEditParagraphFrameBoxCollection& RichEditColumnContent::ParagraphFrames() {
 }
 
 RichEditFixedRange RichEditColumnContent::CreateRange() {
-  RichEditLayoutRowCollection& rows = Rows();
-  RichEditLayoutTableCollection& tables = Tables();
-  if (rows.IsEmpty()) return tables.First()->Range();
-  int32_t start = rows.First()->Range().Start();
-  int32_t end = rows.Last()->Range().End();
-  if (!tables.IsEmpty()) {
-    start = std::min(start, tables.First()->Range().Start());
-    end = std::max(end, tables.Last()->Range().End());
-  }
+  const RichEditFixedRange rows = SpanOfParts(Rows());
+  const RichEditFixedRange tables = SpanOfParts(Tables());
+  if (rows.Length() <= 0) return tables;
+  if (tables.Length() <= 0) return rows;
+  const int32_t start = std::min(rows.Start(), tables.Start());
+  const int32_t end = std::max(rows.End(), tables.End());
   return {start, static_cast<int32_t>(static_cast<int64_t>(end) - start + 1)};
 }
 
@@ -340,10 +332,7 @@ RichEditBoxCollection& RichEditLayoutRow::Boxes() {
   return *boxes_;
 }
 
-RichEditFixedRange RichEditLayoutRow::CreateRange() {
-  RichEditBoxCollection& boxes = Boxes();
-  return SpanRanges(boxes.First()->Range(), boxes.Last()->Range());
-}
+RichEditFixedRange RichEditLayoutRow::CreateRange() { return SpanOfParts(Boxes()); }
 
 // --- tables ---
 
@@ -396,10 +385,7 @@ const std::vector<Row*>& RichEditLayoutTable::CellRows(const TableCellViewInfo& 
   return it == cell_rows_->end() ? kNone : it->second;
 }
 
-RichEditFixedRange RichEditLayoutTable::CreateRange() {
-  RichEditLayoutTableRowCollection& rows = TableRows();
-  return SpanRanges(rows.First()->Range(), rows.Last()->Range());
-}
+RichEditFixedRange RichEditLayoutTable::CreateRange() { return SpanOfParts(TableRows()); }
 
 RichEditLayoutTableRow::RichEditLayoutTableRow(TableRowViewInfoBase& row,
                                                IRichEditLayoutElement* parent)
@@ -421,10 +407,7 @@ RichEditLayoutTableCellCollection& RichEditLayoutTableRow::TableCells() {
   return *cells_;
 }
 
-RichEditFixedRange RichEditLayoutTableRow::CreateRange() {
-  RichEditLayoutTableCellCollection& cells = TableCells();
-  return SpanRanges(cells.First()->Range(), cells.Last()->Range());
-}
+RichEditFixedRange RichEditLayoutTableRow::CreateRange() { return SpanOfParts(TableCells()); }
 
 RichEditLayoutTableCell::RichEditLayoutTableCell(TableCellViewInfo& cell,
                                                  IRichEditLayoutElement* parent)

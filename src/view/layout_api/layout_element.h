@@ -348,4 +348,19 @@ CustomPieceTable* FindPieceTable(IRichEditLayoutElement& element);
 // From the first range's start to the end of the last.
 RichEditFixedRange SpanRanges(const RichEditFixedRange& first, const RichEditFixedRange& last);
 
+// What a container without parts shows: nothing.
+inline RichEditFixedRange EmptyRange() { return {0, 0}; }
+
+// The span of the parts that show something: a container whose parts are all empty (a row
+// without boxes) shows an empty range rather than failing its page's searches.
+template <typename Collection>
+RichEditFixedRange SpanOfParts(Collection& parts) {
+  int32_t first = 0;
+  while (first < parts.Count() && parts.GetItem(first)->Range().Length() <= 0) ++first;
+  if (first == parts.Count()) return EmptyRange();
+  int32_t last = parts.Count() - 1;
+  while (parts.GetItem(last)->Range().Length() <= 0) --last;
+  return SpanRanges(parts.GetItem(first)->Range(), parts.GetItem(last)->Range());
+}
+
 }  // namespace qw

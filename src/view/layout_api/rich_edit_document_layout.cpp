@@ -83,7 +83,10 @@ int32_t RichEditDocumentLayout::GetPageCount() {
     DocumentLayout* layout = provider_.GetDocumentLayout();
     return layout ? layout->Pages().Count() : 0;
   }
-  if (!is_document_formatting_completed_) document_formatted_reset_event_.Wait();
+  // Waiting without a limit while the caller holds the formatter would never end: the provider
+  // lays the rest out here instead when it must.
+  if (!is_document_formatting_completed_ && !provider_.FormatRestOnCallingThread())
+    document_formatted_reset_event_.Wait();
   return GetFormattedPageCount();
 }
 

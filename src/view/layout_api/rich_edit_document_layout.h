@@ -45,6 +45,10 @@ class IRichEditDocumentLayoutProvider {
   virtual void RemovePageFormattedHandler(EventToken token) = 0;
   virtual void RemoveDocumentFormattedHandler(EventToken token) = 0;
   virtual void PerformPageSecondaryFormatting(Page& page) = 0;
+  // Lays the rest of the document out on the calling thread when waiting for the formatter could
+  // never end (the caller holds the formatter token, or the worker does not run); true when it
+  // did, or nothing is left to lay out. False when the caller may wait for the worker.
+  virtual bool FormatRestOnCallingThread() = 0;
 };
 
 // The provider of a layout formatted once and complete (a printout, a tool's page): it never
@@ -77,6 +81,7 @@ class StaticDocumentLayoutProvider final : public IRichEditDocumentLayoutProvide
     document_formatted_.Remove(token);
   }
   void PerformPageSecondaryFormatting(Page& /*page*/) override {}
+  bool FormatRestOnCallingThread() override { return true; }  // complete already
 
   // What a formatter would raise.
   void RaiseLayoutInvalidated(int32_t page_index) const {
@@ -140,8 +145,9 @@ class RichEditDocumentLayout {
   RichEditLayoutPage* TryGetPageAsyncSynchronously(int32_t page_index);
   int32_t GetPageIndex(IRichEditLayoutElement& element) const;
   int32_t GetFormattedPageCount();
-  // In Automatic mode waits for the whole document to be formatted. Must not be called while the
-  // caller keeps the background formatter suspended.
+  // In Automatic mode the count once the whole document is formatted: the provider lays the rest
+  // out on this thread when the formatter could not (the caller holds its token), else this waits
+  // for the formatter.
   int32_t GetPageCount();
   std::u16string GetText(IRichEditLayoutElement& element) const;
   static bool IsRangeSupported(RichEditLayoutType type);

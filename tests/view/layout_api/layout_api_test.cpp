@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "base/code_page.h"
 #include "base/exception.h"
@@ -236,6 +237,72 @@ TEST(RichEditLayoutTable, RowsOfThisPageAndCellsWithTheirText) {
   RichEditLayoutColumn& first_column = *laid.Page(0).PageAreas().First()->Columns().First();
   EXPECT_EQ(first_column.Range().Start(), 0);
   EXPECT_EQ(first_column.Range().End(), first_column.Tables().First()->Range().End());
+}
+
+TEST(RichEditLayoutPage, ARowWithoutBoxesShowsAnEmptyRangeAndTheSearchesGoOn) {
+  Laid laid("{\\rtf1\\ansi First line\\par Second line\\par}");
+  qw::Column& model_column = *laid.Layout().Pages().First()->Areas().First()->Columns().First();
+  auto empty = MakeRef<Row>();
+  empty->SetBounds({0, 0, 10, 10});
+  model_column.Rows().Insert(0, empty.Get());
+  RichEditDocumentLayout& api = laid.Api();
+  RichEditLayoutPage& page = laid.Page(0);
+  RichEditLayoutColumn& column = *page.PageAreas().First()->Columns().First();
+  ASSERT_EQ(column.Rows().Count(), 3);
+  EXPECT_EQ(column.Rows().First()->Range().Length(), 0);
+  EXPECT_FALSE(column.Rows().First()->Range().Contains(0));
+  EXPECT_EQ(column.Range().Start(), 0);  // from the first row that shows text
+  EXPECT_EQ(column.Range().End(), column.Rows().Last()->Range().End());
+  EXPECT_EQ(Text(api, page), "First line\rSecond line\r");
+  EXPECT_EQ(api.GetElementFromPage<RichEditLayoutRow>(2, laid.Model().MainPieceTable(), page),
+            column.Rows().GetItem(1));
+  model_column.Rows().Delete(0);
+}
+
+// A provider whose formatter runs on another thread: the count waits for it.
+class WorkerProvider final : public IRichEditDocumentLayoutProvider {
+ public:
+  explicit WorkerProvider(DocumentLayout& layout) : layout_(layout) {}
+  IRichEditDocument* GetDocument() override { return nullptr; }
+  CalculationModeType GetLayoutCalculationMode() override { return CalculationModeType::Automatic; }
+  DocumentLayout* GetDocumentLayout() override { return &layout_; }
+  DocumentLayout* GetDocumentLayoutAsync() override { return &layout_; }
+  EventToken AddDocumentLayoutInvalidatedHandler(PageFormattedHandler) override { return 1; }
+  EventToken AddPageFormattedHandler(PageFormattedHandler) override { return 2; }
+  EventToken AddDocumentFormattedHandler(DocumentFormattedHandler handler) override {
+    formatted = std::move(handler);
+    return 3;
+  }
+  void RemoveDocumentLayoutInvalidatedHandler(EventToken) override {}
+  void RemovePageFormattedHandler(EventToken) override {}
+  void RemoveDocumentFormattedHandler(EventToken) override {}
+  void PerformPageSecondaryFormatting(Page&) override {}
+  bool FormatRestOnCallingThread() override { return holds_formatter; }
+
+  DocumentLayout& layout_;
+  DocumentFormattedHandler formatted;
+  bool holds_formatter = false;
+};
+
+TEST(RichEditDocumentLayout, PageCountWaitsForTheWorkerUnlessTheCallerHoldsTheFormatter) {
+  Laid laid("{\\rtf1\\ansi " + Paragraphs(100) + "}");
+  const int32_t pages = laid.Layout().Pages().Count();
+  // A complete layout counts at once, notified or not.
+  EXPECT_FALSE(laid.Api().IsDocumentFormattingCompleted());
+  EXPECT_EQ(laid.Api().GetPageCount(), pages);
+
+  WorkerProvider provider(laid.Layout());
+  RichEditDocumentLayout api(provider);
+  provider.holds_formatter = true;  // laid out on the caller's thread: no wait
+  EXPECT_EQ(api.GetPageCount(), pages);
+  provider.holds_formatter = false;
+  std::thread worker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    provider.formatted();
+  });
+  EXPECT_EQ(api.GetPageCount(), pages);
+  worker.join();
+  EXPECT_TRUE(api.IsDocumentFormattingCompleted());
 }
 
 TEST(RichEditLayoutVisitor, AnEmptyRowStillRunsItsDecorationVisits) {
