@@ -37,8 +37,8 @@ void BookmarkBoxExporter::Export(VisitableDocumentIntervalBox& box, int32_t widt
   Row* row = exporter_.CurrentRow();
   if (!row) return;
   const int32_t top = row->Bounds().top + row->SpacingBefore();
-  const int32_t bottom = row->Boxes().IsEmpty() ? row->Bounds().bottom
-                                                : row->Boxes().GetItem(0)->Bounds().bottom;
+  const int32_t bottom =
+      row->Boxes().IsEmpty() ? row->Bounds().bottom : row->Boxes().GetItem(0)->Bounds().bottom;
   const int32_t x = box.HorizontalPosition();
   const Rect bounds = exporter_.GetPixelBounds(Rect{x, top, x, bottom});
   const float pen_width = exporter_.PixelsToDrawingUnits(kPenWidth);
@@ -46,8 +46,8 @@ void BookmarkBoxExporter::Export(VisitableDocumentIntervalBox& box, int32_t widt
   const float x0 = static_cast<float>(bounds.left) - pen_width / 2;
   const float x1 = x0 + bracket;
   const float y0 = static_cast<float>(bounds.top) + pen_width / 2;
-  const float y1 = static_cast<float>(bounds.top) + static_cast<float>(bounds.Height()) -
-                   pen_width / 2;
+  const float y1 =
+      static_cast<float>(bounds.top) + static_cast<float>(bounds.Height()) - pen_width / 2;
   Painter& painter = exporter_.GetPainter();
   Pen pen = painter.GetPen(box.Color(), pen_width);
   Finally release([&] { painter.ReleasePen(pen); });
@@ -101,7 +101,9 @@ NotPrintableGraphicsBoxExporter::NotPrintableGraphicsBoxExporter(
 
 NotPrintableGraphicsBoxExporter::~NotPrintableGraphicsBoxExporter() = default;
 
-void NotPrintableGraphicsBoxExporter::Initialize() { bookmark_exporter_ = CreateBookmarkExporter(); }
+void NotPrintableGraphicsBoxExporter::Initialize() {
+  bookmark_exporter_ = CreateBookmarkExporter();
+}
 
 std::unique_ptr<BookmarkBoxExporter> NotPrintableGraphicsBoxExporter::CreateBookmarkExporter() {
   return std::make_unique<BookmarkBoxExporter>(*this);
@@ -294,14 +296,18 @@ RectF ViewNotPrintableGraphicsBoxExporter::GetClipBounds() {
   const RectF clip = NotPrintableGraphicsBoxExporter::GetClipBounds();
   const DocumentLayoutUnitConverter& converter = Model().LayoutUnitConverter();
   const float scale = view_.ScaleFactor();
-  const auto units = [&](float v) { return converter.PixelsToLayoutUnitsF(v, screen_dpi_) / scale; };
+  const auto units = [&](float v) {
+    return converter.PixelsToLayoutUnitsF(v, screen_dpi_) / scale;
+  };
   return {units(clip.x), units(clip.y), units(clip.width), units(clip.height)};
 }
 
 void ViewNotPrintableGraphicsBoxExporter::SetClipBounds(const RectF& bounds) {
   const DocumentLayoutUnitConverter& converter = Model().LayoutUnitConverter();
   const float scale = view_.ScaleFactor();
-  const auto pixels = [&](float v) { return converter.LayoutUnitsToPixelsF(v, screen_dpi_) * scale; };
+  const auto pixels = [&](float v) {
+    return converter.LayoutUnitsToPixelsF(v, screen_dpi_) * scale;
+  };
   NotPrintableGraphicsBoxExporter::SetClipBounds(
       {pixels(bounds.x), pixels(bounds.y), pixels(bounds.width), pixels(bounds.height)});
 }

@@ -127,7 +127,7 @@ class NotPrintableGraphicsBoxExporter : public DocumentLayoutExporter {
 
  private:
   qw::DocumentModel& document_model_;
-  Painter& painter_;                          // not owned
+  Painter& painter_;                           // not owned
   ICustomMarkExporter* custom_mark_exporter_;  // not owned
   std::unique_ptr<BookmarkBoxExporter> bookmark_exporter_;
   std::unique_ptr<TableNotPrintableBorderExporter> table_border_exporter_;

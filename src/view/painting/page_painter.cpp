@@ -105,7 +105,8 @@ void RichEditPagePainterVisitor::VisitNumberingListWithSeparatorBox(
     RichEditNumberingListWithSeparatorBox& box) {
   painter_.DrawNumberingListWithSeparatorBox(box);
 }
-void RichEditPagePainterVisitor::VisitFloatingObjectAnchorBox(RichEditFloatingObjectAnchorBox& box) {
+void RichEditPagePainterVisitor::VisitFloatingObjectAnchorBox(
+    RichEditFloatingObjectAnchorBox& box) {
   painter_.DrawFloatingObjectAnchorBox(box);
 }
 void RichEditPagePainterVisitor::VisitHiddenTextUnderlineBox(RichEditHiddenTextUnderlineBox& box) {

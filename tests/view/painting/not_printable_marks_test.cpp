@@ -36,9 +36,7 @@ std::unique_ptr<DocumentModel> ReadRtf(std::string_view rtf) {
 
 struct UnitView final : INotPrintableMarksView {
   float ScaleFactor() const override { return 1; }
-  Rect GetPhysicalBounds(const Page& /*page*/, const Rect& bounds) const override {
-    return bounds;
-  }
+  Rect GetPhysicalBounds(const Page& /*page*/, const Rect& bounds) const override { return bounds; }
 };
 
 int CountStartingWith(const std::vector<std::string>& drawn, std::string_view prefix) {
@@ -55,9 +53,9 @@ TEST(NotPrintableMarks, BorderlessTablesShowDashedGridLinesOnlyWhileTheOptionIsV
   printer.Format();
   Page& page = *printer.GetDocumentLayout()->Pages().First();
   const UnitView view;
-  for (const auto visibility : {RichEditTableGridLinesVisibility::Auto,
-                                RichEditTableGridLinesVisibility::Hidden,
-                                RichEditTableGridLinesVisibility::Visible}) {
+  for (const auto visibility :
+       {RichEditTableGridLinesVisibility::Auto, RichEditTableGridLinesVisibility::Hidden,
+        RichEditTableGridLinesVisibility::Visible}) {
     model->TableOptions().SetGridLines(visibility);
     painting::RecordingCanvas canvas;
     CanvasPainter painter(canvas, {1, 1, 0, 0}, nullptr);
