@@ -4,29 +4,6 @@
 
 namespace qw {
 
-void SimpleEvent::Set() {
-  {
-    const std::lock_guard lock(mutex_);
-    set_ = true;
-  }
-  condition_.notify_all();
-}
-
-void SimpleEvent::Reset() {
-  const std::lock_guard lock(mutex_);
-  set_ = false;
-}
-
-bool SimpleEvent::IsSet() const {
-  const std::lock_guard lock(mutex_);
-  return set_;
-}
-
-void SimpleEvent::Wait() {
-  std::unique_lock lock(mutex_);
-  condition_.wait(lock, [this] { return set_; });
-}
-
 RichEditDocumentLayout::RichEditDocumentLayout(IRichEditDocumentLayoutProvider& provider)
     : provider_(provider) {
   invalidated_token_ = provider_.AddDocumentLayoutInvalidatedHandler(

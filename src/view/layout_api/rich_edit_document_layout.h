@@ -8,13 +8,12 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 
 #include "base/multicast_event.h"
+#include "base/waitable_event.h"
 #include "model/core/control_event_args.h"
 #include "model/core/control_options.h"
 #include "view/layout_api/layout_visitor.h"
@@ -101,20 +100,6 @@ class StaticDocumentLayoutProvider final : public IRichEditDocumentLayoutProvide
   MulticastEvent<> document_formatted_;
 };
 
-// A manual-reset event: waiting returns once it is set.
-class SimpleEvent {
- public:
-  void Set();
-  void Reset();
-  bool IsSet() const;
-  void Wait();
-
- private:
-  mutable std::mutex mutex_;
-  std::condition_variable condition_;
-  bool set_ = false;
-};
-
 class RichEditDocumentLayout {
  public:
   explicit RichEditDocumentLayout(IRichEditDocumentLayoutProvider& provider);
@@ -183,7 +168,7 @@ class RichEditDocumentLayout {
   IRichEditDocumentLayoutProvider& provider_;
   RichEditLayoutPageCollection pages_;
   std::atomic<bool> is_document_formatting_completed_{false};
-  SimpleEvent document_formatted_reset_event_;
+  WaitableEvent document_formatted_reset_event_{EventResetMode::Manual, false};
   MulticastEvent<RichEditDocumentLayout&> document_formatted_;
   MulticastEvent<RichEditDocumentLayout&, const PageFormattedEventArgs&> page_formatted_;
   MulticastEvent<RichEditDocumentLayout&, const PageFormattedEventArgs&>
