@@ -1,0 +1,151 @@
+// Plain-text search over a story: matches by direction, case and whole words, across paragraphs
+// and around hidden text and objects, and a seeded comparison with a naive search.
+#include "commands/search/text_search.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "base/code_page.h"
+#include "base/exception.h"
+#include "base/stream.h"
+#include "base/utf.h"
+#include "formats/core/importer_options.h"
+#include "formats/rtf/import/importer.h"
+#include "model/document/document_model.h"
+#include "model/document/piece_table.h"
+
+namespace qw {
+namespace {
+
+std::unique_ptr<DocumentModel> ReadRtf(std::string_view body) {
+  SetSystemAnsiCodePageOverride(1252);
+  auto model = DocumentModel::Create();
+  rtf::Importer importer(*model, std::make_shared<RtfDocumentImporterOptions>());
+  const std::string rtf = "{\\rtf1\\ansi " + std::string(body) + "}";
+  MemoryStream stream(rtf);
+  importer.Import(&stream);
+  return model;
+}
+
+struct Found {
+  int32_t start = -1;
+  int32_t end = -1;
+  friend bool operator==(const Found&, const Found&) = default;
+};
+
+Found Find(DocumentModel& model, std::u16string_view pattern, SearchOptions options, bool forward,
+           int32_t start = 0, int32_t end = -1) {
+  PieceTable& story = *model.MainPieceTable();
+  if (end < 0) end = DocumentModelPosition::FromDocumentEnd(&story).LogPosition();
+  std::unique_ptr<SearchStrategy> strategy;
+  if (forward)
+    strategy = std::make_unique<TextSearchByStringForwardStrategy>(story);
+  else
+    strategy = std::make_unique<TextSearchByStringBackwardStrategy>(story);
+  const std::unique_ptr<SearchResult> result = strategy->Match(pattern, options, start, end);
+  if (!result->Success()) return {};
+  return {result->Value()->Start().LogPosition(), result->Value()->End().LogPosition()};
+}
+
+constexpr SearchOptions kNone{};
+const SearchOptions kCase{SearchOption::CaseSensitive};
+const SearchOptions kWord{SearchOption::WholeWord};
+
+TEST(TextSearch, FindsByDirectionCaseAndWholeWords) {
+  auto model = ReadRtf("The quick brown fox jumps over the lazy fox. Other theme the end\\par");
+  struct Case {
+    std::u16string pattern;
+    SearchOptions options;
+    bool forward;
+    Found found;
+  };
+  for (const Case& c : {
+           Case{u"fox", kNone, true, {16, 19}},
+           Case{u"fox", kNone, false, {40, 43}},
+           Case{u"FOX", kNone, true, {16, 19}},
+           Case{u"FOX", kCase, true, {}},
+           Case{u"the", kCase, true, {31, 34}},
+           Case{u"the", kNone, true, {0, 3}},
+           Case{u"the", kNone, false, {57, 60}},
+           // "Other" and "theme" hold "the" inside words.
+           Case{u"the", SearchOptions{SearchOption::WholeWord, SearchOption::CaseSensitive}, true,
+                {31, 34}},
+           Case{u"the", kWord, false, {57, 60}},
+           Case{u"the end", kWord, true, {57, 64}},
+           Case{u"end.", kNone, true, {}},
+           Case{u"x", kNone, true, {18, 19}},
+       }) {
+    EXPECT_EQ(Find(*model, c.pattern, c.options, c.forward), c.found)
+        << Utf16ToUtf8(c.pattern) << (c.forward ? " forward" : " backward");
+  }
+}
+
+TEST(TextSearch, KeepsWithinTheIntervalAndRefusesAnEmptyPattern) {
+  auto model = ReadRtf("fox fox fox\\par");
+  EXPECT_EQ(Find(*model, u"fox", kNone, true, 1), (Found{4, 7}));
+  EXPECT_EQ(Find(*model, u"fox", kNone, true, 0, 6), (Found{0, 3}));
+  EXPECT_EQ(Find(*model, u"fox", kNone, true, 1, 6), (Found{}));  // the match would end past 6
+  EXPECT_EQ(Find(*model, u"fox", kNone, false, 0, 10), (Found{4, 7}));
+  EXPECT_EQ(Find(*model, u"fox", kNone, false, 5, 11), (Found{8, 11}));
+  EXPECT_EQ(Find(*model, u"fox", kNone, false, 5, 10), (Found{}));
+  try {
+    Find(*model, u"", kNone, true);
+    FAIL();
+  } catch (const ArgumentException& e) {
+    EXPECT_STREQ(e.what(), "pattern");
+  }
+}
+
+TEST(TextSearch, ParagraphMarksHiddenTextAndObjects) {
+  auto model = ReadRtf("one end\\par start two\\par ab{\\v XX}cd\\par");
+  // A paragraph mark is a carriage return; line feed then carriage return means one.
+  EXPECT_EQ(Find(*model, u"end\rstart", kNone, true), (Found{4, 13}));
+  EXPECT_EQ(Find(*model, u"end\n\rstart", kNone, true), (Found{4, 13}));
+  EXPECT_EQ(Find(*model, u"end\rstart", kNone, false), (Found{4, 13}));
+  // Hidden text takes no part: the text on both sides is adjacent, and the range spans it.
+  EXPECT_EQ(Find(*model, u"abcd", kNone, true), (Found{18, 24}));
+  EXPECT_EQ(Find(*model, u"abcd", kNone, false), (Found{18, 24}));
+  EXPECT_EQ(Find(*model, u"bXX", kNone, true), (Found{}));
+}
+
+// A naive search over the visible text gives the same first (last) match.
+TEST(TextSearch, AgreesWithANaiveSearchOnSeededTexts) {
+  std::mt19937 random(20261219);
+  for (int trial = 0; trial < 300; ++trial) {
+    std::string text;
+    const int length = 1 + static_cast<int>(random() % 60);
+    for (int i = 0; i < length; ++i) text += "abAB"[random() % (trial % 2 ? 4 : 2)];
+    auto model = ReadRtf(text + "\\par");
+    std::u16string pattern;
+    const int pattern_length = 1 + static_cast<int>(random() % 5);
+    for (int i = 0; i < pattern_length; ++i) pattern += u"abAB"[random() % (trial % 2 ? 4 : 2)];
+    const std::u16string haystack(text.begin(), text.end());
+    const bool ignore_case = trial % 3 == 0;
+    const auto fold = [&](std::u16string s) {
+      if (ignore_case)
+        for (char16_t& c : s) c = AsciiLower(c);
+      return s;
+    };
+    const SearchOptions options = ignore_case ? kNone : kCase;
+    const size_t first = fold(haystack).find(fold(pattern));
+    const size_t last = fold(haystack).rfind(fold(pattern));
+    const Found expected_first =
+        first == std::u16string::npos
+            ? Found{}
+            : Found{static_cast<int32_t>(first), static_cast<int32_t>(first + pattern.size())};
+    const Found expected_last =
+        last == std::u16string::npos
+            ? Found{}
+            : Found{static_cast<int32_t>(last), static_cast<int32_t>(last + pattern.size())};
+    EXPECT_EQ(Find(*model, pattern, options, true), expected_first)
+        << text << " / " << Utf16ToUtf8(pattern);
+    EXPECT_EQ(Find(*model, pattern, options, false), expected_last)
+        << text << " / " << Utf16ToUtf8(pattern);
+  }
+}
+
+}  // namespace
+}  // namespace qw
