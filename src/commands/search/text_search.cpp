@@ -293,8 +293,7 @@ bool BMTextSearchBase::FindOnIterator(BufferedDocumentCharacterIterator& iterato
     if (i < 0) return true;
     const int32_t v = m - 1 - i;
     const int32_t turbo = u - v;
-    const int32_t bad_character =
-        bad_character_shift_table_[iterator.GetCharacters(i)] - m + 1 + i;
+    const int32_t bad_character = bad_character_shift_table_[iterator.GetCharacters(i)] - m + 1 + i;
     const int32_t previous_u = u;
     shift = std::max({turbo, bad_character, good_suffix_shift_table_[i]});
     if (shift == good_suffix_shift_table_[i]) {
@@ -339,8 +338,7 @@ std::optional<DocumentModelPosition> BMTextSearchBackward::Search(int32_t start,
   BufferedDocumentCharacterIteratorBackward iterator(
       DocumentModelPosition::FromLogPosition(&PieceTable(), end));
   if (!FindOnIterator(iterator, start, false)) return std::nullopt;
-  const DocumentModelPosition found =
-      iterator.GetPosition(static_cast<int32_t>(Pattern().size()));
+  const DocumentModelPosition found = iterator.GetPosition(static_cast<int32_t>(Pattern().size()));
   if (found.LogPosition() < start) return std::nullopt;
   return found;
 }
@@ -353,8 +351,8 @@ int32_t SearchIntervalCalculatorForward::CalculateStartPosition(
   return DocumentModelPosition::MoveForward(previous->Value()->Start()).LogPosition();
 }
 
-int32_t SearchIntervalCalculatorBackward::CalculateEndPosition(
-    int32_t /*start*/, int32_t end, const SearchResult* previous) const {
+int32_t SearchIntervalCalculatorBackward::CalculateEndPosition(int32_t /*start*/, int32_t end,
+                                                               const SearchResult* previous) const {
   if (!previous || !previous->Success()) return end;
   return DocumentModelPosition::MoveBackward(previous->Value()->End()).LogPosition();
 }
@@ -380,8 +378,7 @@ std::unique_ptr<SearchResult> TextSearchStrategyBase<Searcher>::Match(std::u16st
 }
 
 template <typename Searcher>
-std::u16string TextSearchStrategyBase<Searcher>::PreparePattern(
-    std::u16string_view pattern) const {
+std::u16string TextSearchStrategyBase<Searcher>::PreparePattern(std::u16string_view pattern) const {
   std::u16string result;
   result.reserve(pattern.size());
   for (size_t i = 0; i < pattern.size(); ++i) {

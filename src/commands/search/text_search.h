@@ -183,8 +183,7 @@ class BMTextSearchForward final : public BMTextSearchBase {
 
 class BMTextSearchBackward final : public BMTextSearchBase {
  public:
-  BMTextSearchBackward(SimplePieceTable& piece_table, std::u16string pattern,
-                       bool case_sensitive);
+  BMTextSearchBackward(SimplePieceTable& piece_table, std::u16string pattern, bool case_sensitive);
   std::optional<DocumentModelPosition> Search(int32_t start, int32_t end) override;
 
  protected:

@@ -71,7 +71,9 @@ TEST(TextSearch, FindsByDirectionCaseAndWholeWords) {
            Case{u"the", kNone, true, {0, 3}},
            Case{u"the", kNone, false, {57, 60}},
            // "Other" and "theme" hold "the" inside words.
-           Case{u"the", SearchOptions{SearchOption::WholeWord, SearchOption::CaseSensitive}, true,
+           Case{u"the",
+                SearchOptions{SearchOption::WholeWord, SearchOption::CaseSensitive},
+                true,
                 {31, 34}},
            Case{u"the", kWord, false, {57, 60}},
            Case{u"the end", kWord, true, {57, 64}},
