@@ -56,7 +56,13 @@ Regex::Regex(std::u16string_view pattern, RegexOptions options) : impl_(std::mak
   if (options.unicode_classes) flags |= PCRE2_UCP;
   int error = 0;
   PCRE2_SIZE offset = 0;
-  impl_->code = pcre2_compile_16(Units(pattern), pattern.size(), flags, &error, &offset, nullptr);
+  // Lines of a document end in a paragraph mark (CR) as well as in LF or CRLF.
+  pcre2_compile_context_16* compile_context = pcre2_compile_context_create_16(nullptr);
+  if (compile_context == nullptr) throw std::bad_alloc();
+  pcre2_set_newline_16(compile_context, PCRE2_NEWLINE_ANYCRLF);
+  impl_->code =
+      pcre2_compile_16(Units(pattern), pattern.size(), flags, &error, &offset, compile_context);
+  pcre2_compile_context_free_16(compile_context);
   if (impl_->code == nullptr)
     throw RegexError(ErrorText(error) + " at offset " + std::to_string(offset));
   // The JIT honours the match and heap limits too; without it (unsupported CPU) the

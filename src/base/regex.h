@@ -23,7 +23,7 @@ class RegexError : public Exception {
 
 struct RegexOptions {
   bool ignore_case = false;
-  bool multiline = false;        // ^ and $ match at line breaks
+  bool multiline = false;        // ^ and $ match at line breaks (CR, LF or CRLF)
   bool unicode_classes = false;  // \d, \w and case folding by Unicode properties
   // Upper bounds on the work of one match; see pcre2_set_match_limit and friends.
   uint32_t match_limit = 1'000'000;

@@ -6,6 +6,7 @@
 
 #include "base/culture.h"
 #include "base/exception.h"
+#include "commands/search/regex_search.h"
 #include "model/core/chunked_string_builder.h"
 #include "model/core/run_base.h"
 #include "model/story/simple_paragraph.h"
@@ -359,7 +360,7 @@ int32_t SearchIntervalCalculatorBackward::CalculateEndPosition(int32_t /*start*/
 
 template <typename Searcher>
 std::unique_ptr<SearchResult> TextSearchStrategyBase<Searcher>::Match(std::u16string_view pattern,
-                                                                      SearchOptions options,
+                                                                      RichEditSearchOptions options,
                                                                       int32_t start, int32_t end) {
   if (pattern.empty()) throw ArgumentException(std::u16string(u"pattern"));
   const std::u16string prepared = PreparePattern(pattern);
@@ -371,7 +372,7 @@ std::unique_ptr<SearchResult> TextSearchStrategyBase<Searcher>::Match(std::u16st
     const int32_t b = calculator->CalculateEndPosition(start, end, previous.get());
     std::unique_ptr<SearchResult> result = FindCore(*searcher, a, b);
     previous = std::move(result);
-    if (!previous->Success() || !options.Contains(SearchOption::WholeWord) ||
+    if (!previous->Success() || !options.Contains(RichEditSearchOption::WholeWord) ||
         IsWholeWord(*previous->Value()))
       return previous;
   }
@@ -428,6 +429,7 @@ char16_t TextSearchStrategyBase<Searcher>::GetNextChar(
 }
 
 template class TextSearchStrategyBase<BMTextSearchBase>;
+template class TextSearchStrategyBase<BufferedRegexSearchBase>;
 
 std::unique_ptr<SearchResult> TextSearchByStringStrategy::FindCore(BMTextSearchBase& searcher,
                                                                    int32_t start, int32_t end) {
@@ -441,15 +443,15 @@ std::unique_ptr<SearchResult> TextSearchByStringStrategy::FindCore(BMTextSearchB
 }
 
 std::unique_ptr<BMTextSearchBase> TextSearchByStringForwardStrategy::CreateSearch(
-    const std::u16string& pattern, SearchOptions options) {
-  return std::make_unique<BMTextSearchForward>(PieceTable(), pattern,
-                                               options.Contains(SearchOption::CaseSensitive));
+    const std::u16string& pattern, RichEditSearchOptions options) {
+  return std::make_unique<BMTextSearchForward>(
+      PieceTable(), pattern, options.Contains(RichEditSearchOption::CaseSensitive));
 }
 
 std::unique_ptr<BMTextSearchBase> TextSearchByStringBackwardStrategy::CreateSearch(
-    const std::u16string& pattern, SearchOptions options) {
-  return std::make_unique<BMTextSearchBackward>(PieceTable(), pattern,
-                                                options.Contains(SearchOption::CaseSensitive));
+    const std::u16string& pattern, RichEditSearchOptions options) {
+  return std::make_unique<BMTextSearchBackward>(
+      PieceTable(), pattern, options.Contains(RichEditSearchOption::CaseSensitive));
 }
 
 }  // namespace qw

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "base/enum_set.h"
 #include "model/core/document_model_position.h"
+#include "model/document/search_context.h"
 
 namespace qw {
 
@@ -209,9 +209,6 @@ class SearchResult {
   std::unique_ptr<RunInfo> value_;
 };
 
-enum class SearchOption : uint8_t { CaseSensitive, WholeWord };
-using SearchOptions = EnumSet<SearchOption>;
-
 // Where each next try of a repeated search (whole words) starts and ends.
 class SearchIntervalCalculator {
  public:
@@ -247,8 +244,9 @@ class SearchIntervalCalculatorBackward final : public SearchIntervalCalculator {
 class SearchStrategy {
  public:
   virtual ~SearchStrategy() = default;
-  virtual std::unique_ptr<SearchResult> Match(std::u16string_view pattern, SearchOptions options,
-                                              int32_t start, int32_t end) = 0;
+  virtual std::unique_ptr<SearchResult> Match(std::u16string_view pattern,
+                                              RichEditSearchOptions options, int32_t start,
+                                              int32_t end) = 0;
 };
 
 // The frame of the plain-text and regular-expression strategies, over their searcher class.
@@ -259,7 +257,7 @@ class TextSearchStrategyBase : public SearchStrategy {
   SimplePieceTable& PieceTable() const { return piece_table_; }
 
   // Raises "pattern" for an empty pattern.
-  std::unique_ptr<SearchResult> Match(std::u16string_view pattern, SearchOptions options,
+  std::unique_ptr<SearchResult> Match(std::u16string_view pattern, RichEditSearchOptions options,
                                       int32_t start, int32_t end) override;
 
  protected:
@@ -269,7 +267,7 @@ class TextSearchStrategyBase : public SearchStrategy {
                                                  int32_t end) = 0;
   virtual std::unique_ptr<SearchIntervalCalculator> CreateIntervalCalculator() const = 0;
   virtual std::unique_ptr<Searcher> CreateSearch(const std::u16string& pattern,
-                                                 SearchOptions options) = 0;
+                                                 RichEditSearchOptions options) = 0;
   // No letter or digit just before the range or at its end.
   virtual bool IsWholeWord(const RunInfo& range) const;
   // The character before (at) the position, read from the runs whatever their visibility; 0 at
@@ -299,7 +297,7 @@ class TextSearchByStringForwardStrategy final : public TextSearchByStringStrateg
     return std::make_unique<SearchIntervalCalculatorForward>();
   }
   std::unique_ptr<BMTextSearchBase> CreateSearch(const std::u16string& pattern,
-                                                 SearchOptions options) override;
+                                                 RichEditSearchOptions options) override;
 };
 
 class TextSearchByStringBackwardStrategy final : public TextSearchByStringStrategy {
@@ -311,7 +309,7 @@ class TextSearchByStringBackwardStrategy final : public TextSearchByStringStrate
     return std::make_unique<SearchIntervalCalculatorBackward>();
   }
   std::unique_ptr<BMTextSearchBase> CreateSearch(const std::u16string& pattern,
-                                                 SearchOptions options) override;
+                                                 RichEditSearchOptions options) override;
 };
 
 // A letter (upper, lower, title, modifier or other) or a decimal digit.

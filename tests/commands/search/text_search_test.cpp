@@ -36,8 +36,8 @@ struct Found {
   friend bool operator==(const Found&, const Found&) = default;
 };
 
-Found Find(DocumentModel& model, std::u16string_view pattern, SearchOptions options, bool forward,
-           int32_t start = 0, int32_t end = -1) {
+Found Find(DocumentModel& model, std::u16string_view pattern, RichEditSearchOptions options,
+           bool forward, int32_t start = 0, int32_t end = -1) {
   PieceTable& story = *model.MainPieceTable();
   if (end < 0) end = DocumentModelPosition::FromDocumentEnd(&story).LogPosition();
   std::unique_ptr<SearchStrategy> strategy;
@@ -50,15 +50,15 @@ Found Find(DocumentModel& model, std::u16string_view pattern, SearchOptions opti
   return {result->Value()->Start().LogPosition(), result->Value()->End().LogPosition()};
 }
 
-constexpr SearchOptions kNone{};
-const SearchOptions kCase{SearchOption::CaseSensitive};
-const SearchOptions kWord{SearchOption::WholeWord};
+constexpr RichEditSearchOptions kNone{};
+const RichEditSearchOptions kCase{RichEditSearchOption::CaseSensitive};
+const RichEditSearchOptions kWord{RichEditSearchOption::WholeWord};
 
 TEST(TextSearch, FindsByDirectionCaseAndWholeWords) {
   auto model = ReadRtf("The quick brown fox jumps over the lazy fox. Other theme the end\\par");
   struct Case {
     std::u16string pattern;
-    SearchOptions options;
+    RichEditSearchOptions options;
     bool forward;
     Found found;
   };
@@ -72,7 +72,8 @@ TEST(TextSearch, FindsByDirectionCaseAndWholeWords) {
            Case{u"the", kNone, false, {57, 60}},
            // "Other" and "theme" hold "the" inside words.
            Case{u"the",
-                SearchOptions{SearchOption::WholeWord, SearchOption::CaseSensitive},
+                RichEditSearchOptions{RichEditSearchOption::WholeWord,
+                                      RichEditSearchOption::CaseSensitive},
                 true,
                 {31, 34}},
            Case{u"the", kWord, false, {57, 60}},
@@ -83,6 +84,17 @@ TEST(TextSearch, FindsByDirectionCaseAndWholeWords) {
     EXPECT_EQ(Find(*model, c.pattern, c.options, c.forward), c.found)
         << Utf16ToUtf8(c.pattern) << (c.forward ? " forward" : " backward");
   }
+}
+
+TEST(TextSearch, TheRememberedFactorReportsOnlyTrueMatchesAndWholeWordsGoOn) {
+  EXPECT_EQ(Find(*ReadRtf("aabbababbb\\par"), u"bbbb", kNone, true), (Found{}));
+  EXPECT_EQ(Find(*ReadRtf("bbbababbaa\\par"), u"bbbb", kNone, false), (Found{}));
+  auto cats = ReadRtf("concat cats cat.\\par");
+  EXPECT_EQ(Find(*cats, u"cat", kWord, true), (Found{12, 15}));
+  EXPECT_EQ(Find(*cats, u"cat", kWord, false), (Found{12, 15}));
+  auto four = ReadRtf("aaaa\\par");
+  EXPECT_EQ(Find(*four, u"aa", kNone, false), (Found{2, 4}));
+  EXPECT_EQ(Find(*four, u"aa", kNone, false, 0, 3), (Found{1, 3}));
 }
 
 TEST(TextSearch, KeepsWithinTheIntervalAndRefusesAnEmptyPattern) {
@@ -131,7 +143,7 @@ TEST(TextSearch, AgreesWithANaiveSearchOnSeededTexts) {
         for (char16_t& c : s) c = AsciiLower(c);
       return s;
     };
-    const SearchOptions options = ignore_case ? kNone : kCase;
+    const RichEditSearchOptions options = ignore_case ? kNone : kCase;
     const size_t first = fold(haystack).find(fold(pattern));
     const size_t last = fold(haystack).rfind(fold(pattern));
     const Found expected_first =
