@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "model/core/unit_converters.h"
@@ -602,6 +603,69 @@ TEST_F(TableCommandsTest, ACellInsertedWithoutWidthsKeepsTheRowsEqual) {
     EXPECT_EQ(dump.substr(0, dump.find('\n')), "T0: [|] [|] [||]");
     EXPECT_EQ(At(0).Rows().GetItem(0)->GridAfter(), 1);
   }
+}
+
+// A table of 60 x 10 cells is larger than the pieces the cell tree moves its cells in, and a table
+// nested in its middle moves along with them: every edit leaves each cell its own paragraphs.
+TEST_F(TableCommandsTest, EditsOfALargeTableKeepEveryCellsParagraphs) {
+  constexpr int32_t kRows = 60;
+  constexpr int32_t kCells = 10;
+  std::u16string text;
+  for (int32_t i = 0; i < kRows * kCells; ++i) {
+    text += u"c";
+    for (const char digit : std::to_string(i)) text += static_cast<char16_t>(digit);
+    text += u"|";
+  }
+  SetText(text + u"x");
+  Table& table = MakeTable(0, kRows, kCells);
+  // Cell 305 gets three paragraphs more and a 2 x 2 table over its four.
+  Story().InsertParagraphs(Story().Paragraphs().GetItem(305)->LogPosition(), 3);
+  MakeTable(305, 2, 2);
+  ExpectValid();
+  const auto row_text = [&](int32_t row) {
+    std::string result;
+    table.Rows().GetItem(row)->ForEachCell([&](TableCell& cell) {
+      result += "[";
+      for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p)
+        result += (p > cell.StartParagraphIndex() ? "/" : "") + ParagraphText(p);
+      result += "]";
+    });
+    return result;
+  };
+  std::vector<std::string> rows;
+  for (int32_t r = 0; r < kRows; ++r) rows.push_back(row_text(r));
+  EXPECT_EQ(rows[30], "[c300][c301][c302][c303][c304][///c305][c306][c307][c308][c309]");
+
+  Edit(PieceTableInsertColumnToTheLeft(Story(), CellAt(0, 0, 3), false));
+  for (int32_t r = 0; r < kRows; r += 7) {
+    std::string expected = rows[r];
+    size_t at = 0;
+    for (int32_t c = 0; c < 3; ++c) at = expected.find(']', at) + 1;
+    EXPECT_EQ(row_text(r), expected.insert(at, "[]")) << "row " << r;
+  }
+  model_->Undo();
+  SelectedCellsCollection column;
+  for (int32_t r = 0; r < kRows; ++r) column.AddSelectedCells(table.Rows().GetItem(r), 0, 0);
+  Edit(PieceTableDeleteTableColumnsCommand(Story(), column, nullptr));
+  for (int32_t r = 0; r < kRows; r += 7)
+    EXPECT_EQ(row_text(r), rows[r].substr(rows[r].find(']') + 1)) << "row " << r;
+  model_->Undo();
+
+  // Paragraphs inserted into cells all over the table, then taken back one by one and put back.
+  std::mt19937 engine(7);
+  for (int32_t step = 0; step < 200; ++step) {
+    const auto paragraph =
+        std::uniform_int_distribution<int32_t>(0, Story().Paragraphs().Count() - 2)(engine);
+    Story().InsertParagraphs(Story().Paragraphs().GetItem(paragraph)->LogPosition(), 1);
+  }
+  ExpectValid();
+  const std::string inserted = Dump();
+  for (int32_t step = 0; step < 200; ++step) model_->Undo();
+  ExpectValid();
+  for (int32_t r = 0; r < kRows; ++r) EXPECT_EQ(row_text(r), rows[r]) << "row " << r;
+  for (int32_t step = 0; step < 200; ++step) model_->Redo();
+  ExpectValid();
+  EXPECT_EQ(Dump(), inserted);
 }
 
 }  // namespace
