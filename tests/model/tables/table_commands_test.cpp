@@ -668,5 +668,57 @@ TEST_F(TableCommandsTest, EditsOfALargeTableKeepEveryCellsParagraphs) {
   EXPECT_EQ(Dump(), inserted);
 }
 
+// A field in a cell whose content a merge moves into another cell stays a field there, and undo
+// and redo give back each state with its field.
+TEST_F(TableCommandsTest, AFieldInAMergedCellStaysAField) {
+  struct Case {
+    const char* name;
+    bool vertical;
+  };
+  for (const Case& c : {Case{"merged vertically", true}, Case{"merged horizontally", false}}) {
+    SCOPED_TRACE(c.name);
+    SetText(u"a|b|c|de|x");
+    MakeTable(0, 2, 2);
+    // The field's code is "e", its result empty, in the last cell: [a|b] [c|de].
+    Story().CreateField(Story().Paragraphs().GetItem(3)->LogPosition() + 1, 1);
+    model_->History().Clear();
+    const auto field_marks = [&] {
+      int32_t count = 0;
+      for (int32_t i = 0; i < Story().Runs().Count(); ++i)
+        if (RunAs<FieldCodeStartRun>(Story().Run(i))) ++count;
+      return count;
+    };
+    const auto field_text = [&] {
+      const Field& field = *Story().Fields()[0];
+      const DocumentModelPosition start =
+          DocumentModelPosition::FromRunStart(&Story(), field.Code().Start());
+      const DocumentModelPosition end =
+          DocumentModelPosition::FromRunEnd(&Story(), field.Code().End());
+      return Story().GetPlainText(start.LogPosition(), end.LogPosition() - start.LogPosition());
+    };
+    ASSERT_EQ(Story().Fields().Count(), 1);
+    const std::u16string code = field_text();
+    const std::string before = Dump();
+    if (c.vertical)
+      PieceTableMergeTableCellsVerticallyCommand(Story(), CellAt(0, 0, 1), 2).Execute();
+    else
+      PieceTableMergeTableCellsHorizontallyCommand(Story(), CellAt(0, 1, 0), 2).Execute();
+    ExpectValid();
+    const std::string after = Dump();
+    EXPECT_EQ(Story().Fields().Count(), 1);
+    EXPECT_EQ(field_marks(), 1);
+    if (Story().Fields().Count() == 1) {
+      EXPECT_EQ(field_text(), code);
+    }
+    model_->Undo();
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Story().Fields().Count(), 1);
+    model_->Redo();
+    EXPECT_EQ(Dump(), after);
+    EXPECT_EQ(Story().Fields().Count(), 1);
+    Story().CheckInvariants();
+  }
+}
+
 }  // namespace
 }  // namespace qw
