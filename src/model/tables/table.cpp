@@ -5,6 +5,7 @@
 #include "base/exception.h"
 #include "model/document/document_model.h"
 #include "model/tables/story_tables.h"
+#include "model/tables/table_cells_manager.h"
 #include "model/tables/table_grid.h"
 #include "model/tables/table_history_items.h"
 
@@ -89,9 +90,11 @@ void TableCell::OnCellPropertiesObtainAffectedRange(UndoableIndexBasedObject&,
                                                     ObtainAffectedRangeEventArgs& args) const {
   const ParagraphCollection& paragraphs = PieceTable()->Paragraphs();
   const auto inside = [&](int32_t index) { return index >= 0 && index < paragraphs.Count(); };
-  if (!inside(start_paragraph_index_) || !inside(end_paragraph_index_)) return;
-  args.start = paragraphs.GetItem(start_paragraph_index_)->FirstRunIndex();
-  args.end = paragraphs.GetItem(end_paragraph_index_)->LastRunIndex();
+  const int32_t start = StartParagraphIndex();
+  const int32_t end = EndParagraphIndex();
+  if (!inside(start) || !inside(end)) return;
+  args.start = paragraphs.GetItem(start)->FirstRunIndex();
+  args.end = paragraphs.GetItem(end)->LastRunIndex();
 }
 
 std::unique_ptr<IndexChangedHistoryItemCore> TableCell::CreateCellPropertiesChangedHistoryItem(
@@ -99,14 +102,17 @@ std::unique_ptr<IndexChangedHistoryItemCore> TableCell::CreateCellPropertiesChan
   qw::PieceTable* piece_table = PieceTable();
   const int32_t level = Table()->NestedLevel();
   const StoryTables* tables = FindStoryTables(*piece_table);
-  if (start_paragraph_index_ >= 0 && tables &&
-      tables->TableCellsManager().GetCellByNestingLevel(start_paragraph_index_, level) == this)
-    return std::make_unique<TableCellPropertiesChangedHistoryItem>(
-        piece_table, start_paragraph_index_, level, change);
+  const int32_t start = StartParagraphIndex();
+  if (start >= 0 && tables &&
+      tables->TableCellsManager().GetCellByNestingLevel(start, level) == this)
+    return std::make_unique<TableCellPropertiesChangedHistoryItem>(piece_table, start, level,
+                                                                   change);
   return std::make_unique<IndexChangedHistoryItem>(piece_table, properties.Handle(), change);
 }
 
 TableCell::~TableCell() = default;
+
+int64_t TableCell::OwedShift() const { return tree_node_ ? tree_node_->OwedShift() : 0; }
 
 qw::Table* TableCell::Table() const { return row_->Table(); }
 
@@ -406,8 +412,8 @@ void Table::SetStyleIndex(int32_t value) {
 void TableCell::SetTableCellStyleIndexCore(int32_t value) {
   style_index_ = value;
   Table()->ResetConditionalTypes(0);
-  if (start_paragraph_index_ >= 0)
-    ReformatParagraphs(*PieceTable(), start_paragraph_index_, end_paragraph_index_);
+  if (StartParagraphIndex() >= 0)
+    ReformatParagraphs(*PieceTable(), StartParagraphIndex(), EndParagraphIndex());
 }
 
 void TableCell::SetStyleIndex(int32_t value) {

@@ -40,6 +40,7 @@ class PieceTable;
 class DocumentModel;
 class Table;
 class TableRow;
+class TableCellNode;
 class TableCell;
 struct TableLayoutInfo;
 struct TableGridInterval;
@@ -180,7 +181,7 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   bool IsContinueVerticalMerging() const override {
     return VerticalMerging() == MergingState::Continue;
   }
-  int32_t GetEndParagraphIndexCore() const override { return end_paragraph_index_; }
+  int32_t GetEndParagraphIndexCore() const override { return EndParagraphIndex(); }
   int32_t GetIndexCore() const override { return IndexInRow(); }
   CustomTableRow* GetRowCore() const override;
   CustomTable* GetTableCore() const override;
@@ -210,10 +211,20 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   // Stores the index; the cell's paragraphs and the table's regions are formatted again.
   void SetTableCellStyleIndexCore(int32_t value);
 
-  int32_t StartParagraphIndex() const { return start_paragraph_index_; }
-  void SetStartParagraphIndex(int32_t value) { start_paragraph_index_ = value; }
-  int32_t EndParagraphIndex() const { return end_paragraph_index_; }
-  void SetEndParagraphIndex(int32_t value) { end_paragraph_index_ = value; }
+  // The cell's paragraphs. A cell in its story's cell tree may still owe the tree a shift of
+  // both (paragraphs inserted or removed before it): reading takes it, writing leaves it owed.
+  int32_t StartParagraphIndex() const { return Resolved(start_paragraph_index_); }
+  void SetStartParagraphIndex(int32_t value) { start_paragraph_index_ = value - OwedShift(); }
+  int32_t EndParagraphIndex() const { return Resolved(end_paragraph_index_); }
+  void SetEndParagraphIndex(int32_t value) { end_paragraph_index_ = value - OwedShift(); }
+  // The tree node that holds the cell, or null; set by the tree.
+  TableCellNode* TreeNode() const { return tree_node_; }
+  void SetTreeNode(TableCellNode* node) { tree_node_ = node; }
+  // Moves both indexes as stored, not what the tree owes them: the tree settles its own shifts.
+  void ShiftStoredParagraphIndexes(int64_t delta) {
+    start_paragraph_index_ += delta;
+    end_paragraph_index_ += delta;
+  }
 
   const TableCellLayoutProperties& LayoutProperties() const { return layout_properties_; }
   void SetLayoutColumnSpan(int32_t value) { layout_properties_.column_span = value; }
@@ -309,8 +320,16 @@ class TableCell : public CustomTableCell, public ICellPropertiesOwner {
   std::unique_ptr<TableCellProperties> properties_;
   TableCellLayoutProperties layout_properties_;
   ConditionalColumnType conditional_type_ = ConditionalColumnType::Unknown;
-  int32_t start_paragraph_index_ = -1;
-  int32_t end_paragraph_index_ = -1;
+  int64_t OwedShift() const;
+  // Saturated: ranges come from files.
+  int32_t Resolved(int64_t stored) const {
+    return static_cast<int32_t>(std::clamp<int64_t>(stored + OwedShift(), INT32_MIN, INT32_MAX));
+  }
+
+  // As stored: what the tree node still owes them is added when read.
+  int64_t start_paragraph_index_ = -1;
+  int64_t end_paragraph_index_ = -1;
+  TableCellNode* tree_node_ = nullptr;  // not owned
 };
 
 // What the row and the cell collections share: the items they own, in order, and the object

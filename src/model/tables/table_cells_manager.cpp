@@ -22,30 +22,29 @@ int32_t Level(const TableCellNode& node) { return node.Cell()->Table()->NestedLe
 // The sub-tree walk follows the nesting of a file; deeper than this it answers nothing more.
 constexpr int32_t kMaxSubTreeDepth = 512;
 
-// Moves the node's cell and every cell below it by `delta` paragraphs. Most nodes have no children:
-// those are shifted in place, and only a node with children takes the walk (one stack for all).
-void ShiftCell(TableCell& cell, int32_t delta) {
-  cell.SetStartParagraphIndex(Shifted(cell.StartParagraphIndex(), delta));
-  cell.SetEndParagraphIndex(Shifted(cell.EndParagraphIndex(), delta));
-}
-
-void ShiftChildrenFrom(const TableCellNodeSortedList& children, int32_t from, int32_t delta) {
-  std::vector<const TableCellNodeSortedList*> pending;
-  for (int32_t i = std::max(from, 0); i < children.Count(); ++i) {
-    const TableCellNode& child = *children.GetItem(i);
-    ShiftCell(*child.Cell(), delta);
-    if (child.ChildNodes()) pending.push_back(child.ChildNodes());
-  }
+// Moves the node's cell and every cell below it by `delta` paragraphs as stored (the chunks below
+// the node move along with it, so what they owe stays). Only nodes that hold their cells: a
+// reference's cells belong to the node it stands for. Most nodes have no children: those are
+// shifted in place, and only a node with children takes the walk.
+void ShiftStoredSubTree(TableCellNode& node, int64_t delta) {
+  if (delta == 0 || !node.HoldsCell()) return;
+  node.Cell()->ShiftStoredParagraphIndexes(delta);
+  if (!node.ChildNodes()) return;
+  std::vector<const TableCellNodeSortedList*> pending{node.ChildNodes()};
   while (!pending.empty()) {
     const TableCellNodeSortedList& nested = *pending.back();
     pending.pop_back();
     for (int32_t i = 0; i < nested.Count(); ++i) {
-      const TableCellNode& child = *nested.GetItem(i);
-      ShiftCell(*child.Cell(), delta);
+      TableCellNode& child = *nested.GetItem(i);
+      if (!child.HoldsCell()) continue;
+      child.Cell()->ShiftStoredParagraphIndexes(delta);
       if (child.ChildNodes()) pending.push_back(child.ChildNodes());
     }
   }
 }
+
+// A chunk holds up to twice this many nodes and, when it has a neighbour, at least a quarter.
+constexpr size_t kChunkSize = 128;
 
 // Top down, so that each table reads its parent's new level.
 void RecalcNestedLevels(const TableCellNode& node) {
@@ -84,23 +83,139 @@ bool TableCellNodeComparer::operator()(const TableCellNode& a, const TableCellNo
   return Start(a) < Start(b);
 }
 
+struct TableCellNodeChunk {
+  // What every node of the chunk, and every node below them, owes: added to their cells'
+  // indexes as stored.
+  int64_t shift = 0;
+  std::vector<std::unique_ptr<TableCellNode>> nodes;
+};
+
+TableCellNodeSortedList::TableCellNodeSortedList() = default;
+TableCellNodeSortedList::~TableCellNodeSortedList() = default;
+
+std::pair<size_t, size_t> TableCellNodeSortedList::Locate(int32_t index) const {
+  const auto it = std::upper_bound(firsts_.begin(), firsts_.end(), index);
+  const auto chunk = static_cast<size_t>(it - firsts_.begin()) - 1;
+  return {chunk, static_cast<size_t>(index - firsts_[chunk])};
+}
+
+void TableCellNodeSortedList::RecountFirsts() {
+  firsts_.resize(chunks_.size());
+  int32_t first = 0;
+  for (size_t i = 0; i < chunks_.size(); ++i) {
+    firsts_[i] = first;
+    first += static_cast<int32_t>(chunks_[i]->nodes.size());
+  }
+}
+
+TableCellNode* TableCellNodeSortedList::GetItem(int32_t index) const {
+  if (index < 0 || index >= count_) return nullptr;
+  const auto [chunk, offset] = Locate(index);
+  return chunks_[chunk]->nodes[offset].get();
+}
+
+void TableCellNodeSortedList::MoveInto(TableCellNodeChunk& chunk, TableCellNodeChunk& other,
+                                       bool at_end) {
+  for (auto& node : other.nodes) {
+    ShiftStoredSubTree(*node, other.shift - chunk.shift);
+    node->chunk_ = &chunk;
+  }
+  chunk.nodes.insert(at_end ? chunk.nodes.end() : chunk.nodes.begin(),
+                     std::make_move_iterator(other.nodes.begin()),
+                     std::make_move_iterator(other.nodes.end()));
+  other.nodes.clear();
+}
+
+void TableCellNodeSortedList::Balance(size_t index) {
+  TableCellNodeChunk& chunk = *chunks_[index];
+  if (chunk.nodes.size() > 2 * kChunkSize) {
+    // The later half goes into a new chunk owing the same.
+    auto later = std::make_unique<TableCellNodeChunk>();
+    later->shift = chunk.shift;
+    const auto half = chunk.nodes.begin() + static_cast<std::ptrdiff_t>(kChunkSize);
+    later->nodes.assign(std::make_move_iterator(half), std::make_move_iterator(chunk.nodes.end()));
+    chunk.nodes.erase(half, chunk.nodes.end());
+    for (auto& node : later->nodes) node->chunk_ = later.get();
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(index) + 1, std::move(later));
+  } else if (chunk.nodes.empty()) {
+    chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(index));
+  } else if (chunk.nodes.size() < kChunkSize / 4 && chunks_.size() > 1) {
+    // Joins the smaller neighbour when both fit in one chunk.
+    const size_t neighbour = index + 1 < chunks_.size() ? index + 1 : index - 1;
+    TableCellNodeChunk& other = *chunks_[neighbour];
+    if (other.nodes.size() + chunk.nodes.size() <= 2 * kChunkSize) {
+      MoveInto(other, chunk, neighbour < index);
+      chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+  }
+  RecountFirsts();
+}
+
 int32_t TableCellNodeSortedList::Add(std::unique_ptr<TableCellNode> node) {
-  auto it = std::upper_bound(items_.begin(), items_.end(), node, [](const auto& a, const auto& b) {
-    return TableCellNodeComparer()(*a, *b);
-  });
-  const auto index = static_cast<int32_t>(it - items_.begin());
-  items_.insert(it, std::move(node));
-  return index;
+  // After the nodes that start at or before it.
+  int32_t low = 0;
+  int32_t high = count_;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (TableCellNodeComparer()(*node, *GetItem(middle)))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  Insert(low, std::move(node));
+  return low;
 }
 
 void TableCellNodeSortedList::Insert(int32_t index, std::unique_ptr<TableCellNode> node) {
-  items_.insert(items_.begin() + std::clamp(index, 0, Count()), std::move(node));
+  index = std::clamp(index, 0, count_);
+  if (chunks_.empty()) {
+    chunks_.push_back(std::make_unique<TableCellNodeChunk>());
+    firsts_.assign(1, 0);
+  }
+  // At the end of the chunk before rather than the start of the next: lists fill forward.
+  size_t chunk = 0;
+  size_t offset = 0;
+  if (index == count_) {
+    chunk = chunks_.size() - 1;
+    offset = chunks_[chunk]->nodes.size();
+  } else {
+    std::tie(chunk, offset) = Locate(index);
+  }
+  TableCellNodeChunk& target = *chunks_[chunk];
+  node->parent_ = owner_;
+  node->chunk_ = &target;
+  // Its cells keep their indexes: what the new place owes is left out of them.
+  TableCellNode& placed = *node;
+  target.nodes.insert(target.nodes.begin() + static_cast<std::ptrdiff_t>(offset), std::move(node));
+  ++count_;
+  ShiftStoredSubTree(placed, -placed.OwedShift());
+  Balance(chunk);
 }
 
 std::unique_ptr<TableCellNode> TableCellNodeSortedList::ExtractByIndex(int32_t index) {
-  std::unique_ptr<TableCellNode> result = std::move(items_[static_cast<size_t>(index)]);
-  items_.erase(items_.begin() + index);
+  const auto [chunk, offset] = Locate(index);
+  TableCellNodeChunk& source = *chunks_[chunk];
+  // Its cells take along what the place owed them.
+  ShiftStoredSubTree(*source.nodes[offset], source.nodes[offset]->OwedShift());
+  std::unique_ptr<TableCellNode> result = std::move(source.nodes[offset]);
+  source.nodes.erase(source.nodes.begin() + static_cast<std::ptrdiff_t>(offset));
+  --count_;
+  result->parent_ = nullptr;
+  result->chunk_ = nullptr;
+  Balance(chunk);
   return result;
+}
+
+void TableCellNodeSortedList::ShiftFrom(int32_t from, int32_t delta) {
+  from = std::max(from, 0);
+  if (from >= count_ || delta == 0) return;
+  auto [chunk, offset] = Locate(from);
+  if (offset > 0) {
+    TableCellNodeChunk& first = *chunks_[chunk];
+    for (size_t i = offset; i < first.nodes.size(); ++i) ShiftStoredSubTree(*first.nodes[i], delta);
+    ++chunk;
+  }
+  for (; chunk < chunks_.size(); ++chunk) chunks_[chunk]->shift += delta;
 }
 
 int32_t TableCellNodeSortedList::BinarySearchByParagraph(int32_t paragraph_index) const {
@@ -128,8 +243,27 @@ int32_t TableCellNodeSortedList::BinarySearchByCell(const TableCell& cell) const
 
 TableCellNode::~TableCellNode() = default;
 
+std::unique_ptr<TableCellNode> TableCellNode::ForCell(TableCell& cell) {
+  auto node = std::make_unique<TableCellNode>(&cell);
+  cell.SetTreeNode(node.get());
+  return node;
+}
+
+bool TableCellNode::HoldsCell() const { return cell_ && cell_->TreeNode() == this; }
+
+int64_t TableCellNode::OwedShift() const {
+  int64_t owed = 0;
+  for (const TableCellNode* node = this; node && node->chunk_; node = node->parent_)
+    owed += node->chunk_->shift;
+  return owed;
+}
+
 void TableCellNode::SetChildNodes(std::unique_ptr<TableCellNodeSortedList> value) {
   child_nodes_ = std::move(value);
+  if (!child_nodes_) return;
+  child_nodes_->owner_ = this;
+  for (auto& chunk : child_nodes_->chunks_)
+    for (auto& node : chunk->nodes) node->parent_ = this;
 }
 
 TableCellNodeSortedList& TableCellNode::EnsureChildNodes() {
@@ -146,7 +280,7 @@ void TableCellNode::Add(TableCell& cell) {
   for (;;) {
     TableCellNodeSortedList* children = node->ChildNodes();
     if (!children) {
-      node->EnsureChildNodes().Add(std::make_unique<TableCellNode>(&cell));
+      node->EnsureChildNodes().Add(ForCell(cell));
       return;
     }
     const int32_t found = children->BinarySearchByCell(cell);
@@ -155,7 +289,7 @@ void TableCellNode::Add(TableCell& cell) {
       if (Level(child) < cell.Table()->NestedLevel() || child.Cell()->Table() == cell.Table()) {
         if (child.Cell()->Table() == cell.Table()) {
           // Two cells of one table over the same paragraphs: the newer goes beside it.
-          children->Insert(found + 1, std::make_unique<TableCellNode>(&cell));
+          children->Insert(found + 1, ForCell(cell));
           return;
         }
         node = &child;
@@ -165,7 +299,7 @@ void TableCellNode::Add(TableCell& cell) {
       std::unique_ptr<TableCellNode> moved = children->ExtractByIndex(found);
       moved->Cell()->Table()->SetParentCell(&cell);
       RecalcNestedLevels(*moved);
-      auto added = std::make_unique<TableCellNode>(&cell);
+      std::unique_ptr<TableCellNode> added = ForCell(cell);
       added->EnsureChildNodes().Add(std::move(moved));
       children->Add(std::move(added));
       return;
@@ -184,7 +318,7 @@ void TableCellNode::Add(TableCell& cell) {
     };
     if (index < children->Count() && enclosed(*children->GetItem(index))) {
       // The new cell encloses children: they move below it and their tables nest in it.
-      auto added = std::make_unique<TableCellNode>(&cell);
+      std::unique_ptr<TableCellNode> added = ForCell(cell);
       TableCellNodeSortedList& own = added->EnsureChildNodes();
       while (index < children->Count()) {
         if (!enclosed(*children->GetItem(index))) break;
@@ -196,7 +330,7 @@ void TableCellNode::Add(TableCell& cell) {
       children->Insert(index, std::move(added));
       return;
     }
-    children->Insert(index, std::make_unique<TableCellNode>(&cell));
+    children->Insert(index, ForCell(cell));
     return;
   }
 }
@@ -212,6 +346,8 @@ void TableCellNode::RemoveChildAt(int32_t index) {
       children.Add(std::move(moved));
     }
   }
+  // Out of every list, the cell's indexes hold all they were owed.
+  if (removed->HoldsCell()) removed->Cell()->SetTreeNode(nullptr);
 }
 
 void TableCellNode::Remove(const TableCell& cell) {
@@ -297,10 +433,10 @@ TableCellNode* TableCellNode::OnParagraphInserted(int32_t paragraph_index, bool 
   if (!children) return nullptr;
   const int32_t found = children->BinarySearchByParagraph(paragraph_index);
   if (found < 0) {
-    ShiftChildrenFrom(*children, ~found, 1);
+    children->ShiftFrom(~found, 1);
     return nullptr;
   }
-  ShiftChildrenFrom(*children, cell_to_insert ? found : found + 1, 1);
+  children->ShiftFrom(cell_to_insert ? found : found + 1, 1);
   return cell_to_insert ? nullptr : children->GetItem(found);
 }
 
@@ -312,7 +448,7 @@ void TableCellNode::OnParagraphRemove(int32_t paragraph_index) {
     TableCellNodeSortedList* children = node->ChildNodes();
     if (!children) return;
     const int32_t found = children->BinarySearchByParagraph(paragraph_index);
-    ShiftChildrenFrom(*children, found >= 0 ? found + 1 : ~found, -1);
+    children->ShiftFrom(found >= 0 ? found + 1 : ~found, -1);
     node = found >= 0 ? children->GetItem(found) : nullptr;
   }
 }
@@ -396,6 +532,27 @@ std::unique_ptr<TableCellNode> TableCellNode::GetCellSubTree(int32_t start, int3
 
 // ---------------------------------------------------------------------------------------------
 // The tree and the manager
+
+TableCellTree::~TableCellTree() { Clear(); }
+
+void TableCellTree::Clear() {
+  // Each cell takes what the tree owed it (read through its node) and leaves the tree.
+  std::vector<const TableCellNode*> pending{root_.get()};
+  while (!pending.empty()) {
+    const TableCellNode* node = pending.back();
+    pending.pop_back();
+    if (const TableCellNodeSortedList* children = node->ChildNodes())
+      for (int32_t i = 0; i < children->Count(); ++i) pending.push_back(children->GetItem(i));
+    if (!node->HoldsCell()) continue;
+    TableCell& cell = *node->Cell();
+    const int32_t start = cell.StartParagraphIndex();
+    const int32_t end = cell.EndParagraphIndex();
+    cell.SetTreeNode(nullptr);
+    cell.SetStartParagraphIndex(start);
+    cell.SetEndParagraphIndex(end);
+  }
+  root_ = std::make_unique<TableCellNode>(nullptr);
+}
 
 TableCellList TableCellTree::GetCellsByParagraphIndex(int32_t p, int32_t nested_level) const {
   TableCellList result;

@@ -4,6 +4,13 @@
 // search, one level per nesting depth; inserting or removing a paragraph moves the later
 // siblings' ranges along the path.
 //
+// A node's children are kept in chunks of consecutive nodes, each with the shift its nodes (and
+// every node below them) still owe. Moving the later siblings shifts the nodes of one chunk and
+// writes the shift on the chunks after it, so a paragraph inserted into a large table costs about
+// the square root of its cells, not all of them. A cell adds what the chunks of its node and of
+// the nodes above it owe when its indexes are read; a node taken out of its list takes its shift
+// along into the indexes, and one put in leaves its new chunks' shift out of them.
+//
 // The tree never raises: paragraphs outside every cell answer null. Ranges and nesting come from
 // files, so every walk is a loop (no recursion over the depth) and a shift of a range saturates.
 #pragma once
@@ -11,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/core/structure_changed_listener.h"
@@ -21,12 +29,15 @@ class PieceTable;
 class Table;
 class TableCell;
 class TableCellNodeSortedList;
+struct TableCellNodeChunk;
 
 using TableCellList = std::vector<TableCell*>;
 
 class TableCellNode {
  public:
   explicit TableCellNode(TableCell* cell) : cell_(cell) {}
+  // A node that holds `cell` in the story's tree: the cell reads its shifts through it.
+  static std::unique_ptr<TableCellNode> ForCell(TableCell& cell);
   virtual ~TableCellNode();
   TableCellNode(const TableCellNode&) = delete;
   TableCellNode& operator=(const TableCellNode&) = delete;
@@ -55,12 +66,21 @@ class TableCellNode {
   void ResetCachedTableLayoutInfo(int32_t from, int32_t to);
   std::unique_ptr<TableCellNode> GetCellSubTree(int32_t start, int32_t end,
                                                 int32_t from_nested_level);
+  // What the chunks holding this node and the nodes above it owe the cells at and below it.
+  int64_t OwedShift() const;
+  // This node holds its cell in the tree (not a reference, nor a node of a sub-tree answer).
+  bool HoldsCell() const;
 
  private:
+  friend class TableCellNodeSortedList;
+
   void RemoveChildAt(int32_t index);
 
   TableCell* cell_;  // not owned; null for the root
   std::unique_ptr<TableCellNodeSortedList> child_nodes_;
+  // Where the node lies: the node whose children hold it, and their chunk; null outside a list.
+  TableCellNode* parent_ = nullptr;      // not owned
+  TableCellNodeChunk* chunk_ = nullptr;  // not owned
 };
 
 // A node that stands for another one: its cell and children are that node's.
@@ -84,8 +104,13 @@ struct TableCellNodeComparer {
 // Owning, sorted by the cells' first paragraphs.
 class TableCellNodeSortedList {
  public:
-  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  TableCellNode* GetItem(int32_t index) const { return items_[static_cast<size_t>(index)].get(); }
+  TableCellNodeSortedList();
+  ~TableCellNodeSortedList();
+  TableCellNodeSortedList(const TableCellNodeSortedList&) = delete;
+  TableCellNodeSortedList& operator=(const TableCellNodeSortedList&) = delete;
+
+  int32_t Count() const { return count_; }
+  TableCellNode* GetItem(int32_t index) const;
   // Inserted after the nodes that start at or before it.
   int32_t Add(std::unique_ptr<TableCellNode> node);
   void Insert(int32_t index, std::unique_ptr<TableCellNode> node);
@@ -94,18 +119,38 @@ class TableCellNodeSortedList {
   int32_t BinarySearchByParagraph(int32_t paragraph_index) const;
   // The child whose range holds the cell's, or the complement of where the cell would go.
   int32_t BinarySearchByCell(const TableCell& cell) const;
+  // The nodes from `from` on, and every node below them, move by `delta` paragraphs.
+  void ShiftFrom(int32_t from, int32_t delta);
 
  private:
-  std::vector<std::unique_ptr<TableCellNode>> items_;
+  friend class TableCellNode;
+
+  // The chunk holding the index and the place in it.
+  std::pair<size_t, size_t> Locate(int32_t index) const;
+  // The first index of each chunk, after a chunk grew, shrank, split or went.
+  void RecountFirsts();
+  // Splits a chunk grown too large and joins one grown too small to its neighbour.
+  void Balance(size_t chunk);
+  // The chunk's shift goes into the nodes of `other` before they join it.
+  void MoveInto(TableCellNodeChunk& chunk, TableCellNodeChunk& other, bool at_end);
+
+  TableCellNode* owner_ = nullptr;  // not owned: the node whose children these are
+  std::vector<std::unique_ptr<TableCellNodeChunk>> chunks_;
+  std::vector<int32_t> firsts_;
+  int32_t count_ = 0;
 };
 
 class TableCellTree {
  public:
   TableCellTree() : root_(std::make_unique<TableCellNode>(nullptr)) {}
+  // The cells keep their indexes, with every shift the tree owed them.
+  ~TableCellTree();
+  TableCellTree(const TableCellTree&) = delete;
+  TableCellTree& operator=(const TableCellTree&) = delete;
   TableCellNode& Root() const { return *root_; }
   void Add(TableCell& cell) { root_->Add(cell); }
   void Remove(const TableCell& cell) { root_->Remove(cell); }
-  void Clear() { root_ = std::make_unique<TableCellNode>(nullptr); }
+  void Clear();
   TableCell* GetCellByParagraphIndex(int32_t p) const { return root_->GetCellByParagraphIndex(p); }
   TableCell* GetCellByNestingLevel(int32_t p, int32_t level) const {
     return root_->GetCellByNestingLevel(p, level);

@@ -80,6 +80,25 @@ PieceTableDeleteTableCellWithContentKnownWidthsCommand::CreateWidthCalculator(Ta
   return std::make_unique<TableColumnKnownWidthCalculator>(table, *container_);
 }
 
+void PieceTableDeleteTableCellWithContentCommand::DeleteRowsWithoutCells(
+    Table& table, const std::vector<int32_t>& rows_of_cells) {
+  const TableRowCollection& all = table.Rows();
+  std::vector<int32_t> rows;
+  if (every_row_has_cells_) {
+    for (const int32_t r : rows_of_cells)
+      if (r >= 0 && r < all.Count() && all.GetItem(r)->CellCount() == 0) rows.push_back(r);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  } else {
+    for (int32_t r = 0; r < all.Count(); ++r)
+      if (all.GetItem(r)->CellCount() == 0) rows.push_back(r);
+  }
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    AddAndExecute(std::make_unique<DeleteTableRowHistoryItem>(PieceTable(), TablesOf(*PieceTable()),
+                                                              table.Index(), *it));
+  }
+}
+
 void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
   Table& table = *deleted_cell_->Table();
   // With span collection a cell inside a vertical merge goes with its whole merge.
@@ -97,6 +116,9 @@ void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
     helper = NormalizeTableGridAfterDeleteCellHelper::Create(
         table, cells, CreateWidthCalculator(table)->GetTableGridColumns(),
         use_delta_between_columns_update_);
+  std::vector<int32_t> rows_of_cells;
+  if (every_row_has_cells_)
+    for (const TableCell* cell : cells) rows_of_cells.push_back(cell->RowIndex());
   for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
     TableCell& cell = **it;
     if (can_normalize_cell_vertical_merging_) helper->ResetVerticalMergingAfterCell(cell);
@@ -107,11 +129,7 @@ void PieceTableDeleteTableCellWithContentCommand::PerformChange() {
   }
   if (normalize_grid) helper->NormalizeGrid();
   // A row left without cells goes; a table left without rows goes with it.
-  for (int32_t r = table.Rows().Count() - 1; r >= 0; --r) {
-    if (table.Rows().GetItem(r)->CellCount() > 0) continue;
-    AddAndExecute(std::make_unique<DeleteTableRowHistoryItem>(PieceTable(), TablesOf(*PieceTable()),
-                                                              table.Index(), r));
-  }
+  DeleteRowsWithoutCells(table, rows_of_cells);
   if (table.Rows().Count() == 0) {
     DeleteTableCore(*PieceTable(), table);
     return;
@@ -193,6 +211,10 @@ void PieceTableDeleteTableColumnsCommand::PerformChange() {
   // laying it once from the measured widths at the end gives; skipping it keeps the cost of a
   // column linear in the table's size.
   const bool uniform = HasUniformRows(table);
+  // Once a cell has gone, any row without cells has gone with it.
+  bool every_row_has_cells = true;
+  for (int32_t r = 0; r < table.Rows().Count(); ++r)
+    every_row_has_cells = every_row_has_cells && table.Rows().GetItem(r)->CellCount() > 0;
   std::vector<std::vector<TableCell*>> rows;
   for (int32_t r = table.Rows().Count() - 1; r >= 0; --r) {
     rows.push_back(GetCellsByIntervalColumnIndex(*table.Rows().GetItem(r), start_column_index_,
@@ -218,7 +240,9 @@ void PieceTableDeleteTableColumnsCommand::PerformChange() {
       command.SetUseDeltaBetweenColumnsUpdate(false);
       command.SetCollectVerticalSpanCells(false);
       command.SetSuppressGridNormalization(uniform);
+      command.SetEveryRowHasCells(every_row_has_cells);
       command.Execute();
+      every_row_has_cells = true;
     }
   }
   // The grid is laid again from the widths the remaining cells had.

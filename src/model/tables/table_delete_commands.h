@@ -51,17 +51,25 @@ class PieceTableDeleteTableCellWithContentCommand
   // that deletes a series of cells and lays the grid once after the last one.
   bool SuppressGridNormalization() const { return suppress_grid_normalization_; }
   void SetSuppressGridNormalization(bool value) { suppress_grid_normalization_ = value; }
+  // Every row of the table holds cells: only the rows of the deleted cells can be left without
+  // any, so the others are not looked at (for a caller deleting a cell in every row).
+  bool EveryRowHasCells() const { return every_row_has_cells_; }
+  void SetEveryRowHasCells(bool value) { every_row_has_cells_ = value; }
 
  protected:
   void PerformChange() override;
   virtual std::unique_ptr<CustomTableColumnWidthCalculator> CreateWidthCalculator(Table& table);
 
  private:
+  // The rows left without cells go, the last first.
+  void DeleteRowsWithoutCells(Table& table, const std::vector<int32_t>& rows_of_cells);
+
   TableCell* deleted_cell_;
   bool can_normalize_cell_vertical_merging_ = true;
   bool collect_vertical_span_cells_ = true;
   bool use_delta_between_columns_update_ = true;
   bool suppress_grid_normalization_ = false;
+  bool every_row_has_cells_ = false;
 };
 
 // Measures nothing: the columns come from widths recorded before a series of deletions.

@@ -4,6 +4,7 @@
 
 #include "base/exception.h"
 #include "model/core/document_model_position.h"
+#include "model/editing/copy_fields_operation.h"
 #include "model/editing/run_inserters.h"
 #include "model/story/copy_manager.h"
 #include "model/tables/piece_table_tables.h"
@@ -35,8 +36,23 @@ SimpleDocumentModelCopyManager MakeCopyManager(const PieceTable& source, PieceTa
                                         FormattingCopyOptions::KeepSourceFormatting);
 }
 
+// The fields lying wholly in the source's runs from `first_run` to `last_run`, whose runs were
+// copied one for one to the target's runs from `target_run` on, join the target's fields there
+// (with their nesting and hyperlink data) as they are: nothing is updated.
+void CopyFieldsOfRuns(PieceTable& source, int32_t first_run, int32_t last_run, PieceTable& target,
+                      int32_t target_run) {
+  if (source.Fields().Count() == 0 || last_run < first_run) return;
+  const int32_t start = DocumentModelPosition::FromRunStart(&source, first_run).LogPosition();
+  const int32_t end = DocumentModelPosition::FromRunEnd(&source, last_run).LogPosition();
+  CopyFieldsOperation fields(source, target);
+  fields.SetSuppressFieldsUpdate(true);
+  fields.Execute(source.ObtainAffectedRunInfo(start, end - start), target_run);
+  fields.UpdateCopiedFields();
+}
+
 // The paragraphs `first` to `last` of the source, marks included, go to the start of the
-// (empty) target story, whose own last paragraph stays after them.
+// (empty) target story, whose own last paragraph stays after them; the fields within them come
+// along.
 void CopyParagraphsToStoryStart(const PieceTable& source, int32_t first, int32_t last,
                                 PieceTable& target) {
   SimpleDocumentModelCopyManager manager = MakeCopyManager(source, target);
@@ -46,11 +62,15 @@ void CopyParagraphsToStoryStart(const PieceTable& source, int32_t first, int32_t
     CopyParagraphRuns(source, paragraph, manager);
     InsertCopiedParagraphMark(source, paragraph, target, manager);
   }
+  CopyFieldsOfRuns(const_cast<PieceTable&>(source),
+                   source.Paragraphs().GetItem(first)->FirstRunIndex(),
+                   source.Paragraphs().GetItem(last)->LastRunIndex(), target, 0);
 }
 
 // The source's paragraphs but its own last one follow the target paragraph as paragraphs of
 // their own: the target paragraph keeps its mark, the last copied paragraph ends with the mark
-// that the target paragraph had, in the look of its source paragraph.
+// that the target paragraph had, in the look of its source paragraph. The fields within them
+// come along.
 void CopyParagraphsAfter(const PieceTable& source, PieceTable& target, int32_t target_paragraph) {
   const int32_t count = source.Paragraphs().Count() - 1;
   if (count <= 0) return;
@@ -58,6 +78,7 @@ void CopyParagraphsAfter(const PieceTable& source, PieceTable& target, int32_t t
   const int32_t end = target.Paragraphs().GetItem(target_paragraph)->EndLogPosition();
   target.InsertParagraphCore(target_paragraph, end, false);
   manager.TargetPosition() = DocumentModelPosition::FromLogPosition(&target, end + 1);
+  const int32_t first_target_run = manager.TargetPosition().RunIndex();
   for (int32_t p = 0; p < count; ++p) {
     const Paragraph& paragraph = *source.Paragraphs().GetItem(p);
     CopyParagraphRuns(source, paragraph, manager);
@@ -69,6 +90,10 @@ void CopyParagraphsAfter(const PieceTable& source, PieceTable& target, int32_t t
     manager.OnTargetParagraphInserted(paragraph, last, *source.Run(paragraph.LastRunIndex()),
                                       *target.Run(last.LastRunIndex()));
   }
+  // The runs went over one for one, the last paragraph's mark aside (the target's own stays).
+  CopyFieldsOfRuns(const_cast<PieceTable&>(source), 0,
+                   source.Paragraphs().GetItem(count - 1)->LastRunIndex() - 1, target,
+                   first_target_run);
 }
 
 bool HasNestedTables(const PieceTable& piece_table, const TableCell& cell) {

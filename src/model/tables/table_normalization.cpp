@@ -3,6 +3,7 @@
 // at different grid columns, spans that no longer match the grid.
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "model/core/unit_converters.h"
 #include "model/document/document_model.h"
@@ -21,6 +22,68 @@ bool IsContinueAt(const Table& table, int32_t row_index, int32_t column) {
   const TableCell* cell = table.GetCell(row_index, column);
   return cell && cell->VerticalMerging() == MergingState::Continue;
 }
+
+// The grid columns of a table's cells while its vertical merges are repaired: the spans stay as
+// they are, so each row's column ends are summed once and a cell is found at a column by search
+// instead of by a walk along its row. Answers what TableCell::GetStartColumnIndexConsiderRowGrid
+// and Table::GetCell answer.
+class CellColumns {
+ public:
+  explicit CellColumns(const Table& table) : table_(&table) {
+    const TableRowCollection& rows = table.Rows();
+    rows_.resize(static_cast<size_t>(rows.Count()));
+    for (int32_t r = 0; r < rows.Count(); ++r) {
+      const TableRow& row = *rows.GetItem(r);
+      Row& entry = rows_[static_cast<size_t>(r)];
+      entry.grid_before = row.GridBefore();
+      int64_t end = entry.grid_before;
+      for (int32_t i = 0; i < row.CellCount(); ++i) {
+        const int32_t span = row.GetCell(i)->ColumnSpan();
+        // A span below 1 (from a file) breaks the order the search needs: such a row is walked.
+        entry.ordered = entry.ordered && span >= 1;
+        end += span;
+        entry.ends.push_back(end);
+      }
+    }
+  }
+
+  int32_t StartColumn(int32_t row, int32_t cell) const {
+    const Row& entry = rows_[static_cast<size_t>(row)];
+    const int64_t start = cell == 0 ? entry.grid_before : entry.ends[static_cast<size_t>(cell) - 1];
+    return static_cast<int32_t>(std::clamp<int64_t>(start, INT32_MIN, INT32_MAX));
+  }
+
+  // The cell of the row at the column, or of the nearest row above that reaches it.
+  const TableCell* CellAt(int32_t row_index, int32_t column) const {
+    for (int32_t r = row_index; r >= 0; --r) {
+      const TableRow& row = *table_->Rows().GetItem(r);
+      if (row.CellCount() == 0) continue;
+      const Row& entry = rows_[static_cast<size_t>(r)];
+      const int32_t index =
+          entry.ordered ? static_cast<int32_t>(std::upper_bound(entry.ends.begin(),
+                                                                entry.ends.end(), int64_t{column}) -
+                                               entry.ends.begin())
+                        : Table::GetAbsoluteCellIndexInRow(row, column, false);
+      if (index < row.CellCount()) return row.GetCell(index);
+    }
+    return nullptr;
+  }
+
+  bool IsContinueAt(int32_t row_index, int32_t column) const {
+    const TableCell* cell = CellAt(row_index, column);
+    return cell && cell->VerticalMerging() == MergingState::Continue;
+  }
+
+ private:
+  struct Row {
+    int64_t grid_before = 0;
+    std::vector<int64_t> ends;  // the column after each cell
+    bool ordered = true;
+  };
+
+  const Table* table_;  // not owned
+  std::vector<Row> rows_;
+};
 
 }  // namespace
 
@@ -51,6 +114,7 @@ bool Table::RemoveInvalidVerticalSpansPass(bool fix_last_row) {
   const int32_t row_count = rows_.Count();
   const int32_t last = fix_last_row ? row_count : row_count - 1;
   bool changed = false;
+  const CellColumns columns(*this);
   auto set = [&](TableCell& cell, MergingState state) {
     if (cell.VerticalMerging() == state) return;
     cell.SetVerticalMerging(state);
@@ -63,18 +127,18 @@ bool Table::RemoveInvalidVerticalSpansPass(bool fix_last_row) {
       TableCell& cell = *row.GetCell(i);
       const MergingState state = cell.VerticalMerging();
       if (state == MergingState::None) continue;
-      const int32_t column = cell.GetStartColumnIndexConsiderRowGrid();
+      const int32_t column = columns.StartColumn(r, i);
       if (state == MergingState::Restart) {
-        if (is_last_row || !IsContinueAt(*this, r + 1, column)) set(cell, MergingState::None);
+        if (is_last_row || !columns.IsContinueAt(r + 1, column)) set(cell, MergingState::None);
         continue;
       }
       if (r == 0) {
         set(cell, MergingState::None);
         continue;
       }
-      const TableCell* above = GetCell(r - 1, column);
+      const TableCell* above = columns.CellAt(r - 1, column);
       if (above && above->VerticalMerging() != MergingState::None) continue;
-      const bool continues = !is_last_row && IsContinueAt(*this, r + 1, column);
+      const bool continues = !is_last_row && columns.IsContinueAt(r + 1, column);
       set(cell, continues ? MergingState::Restart : MergingState::None);
     }
   }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "model/core/unit_converters.h"
@@ -601,6 +602,121 @@ TEST_F(TableCommandsTest, ACellInsertedWithoutWidthsKeepsTheRowsEqual) {
              : Edit(PieceTableInsertTableCellToTheRight(Story(), cell, false, nullptr));
     EXPECT_EQ(dump.substr(0, dump.find('\n')), "T0: [|] [|] [||]");
     EXPECT_EQ(At(0).Rows().GetItem(0)->GridAfter(), 1);
+  }
+}
+
+// A table of 60 x 10 cells is larger than the pieces the cell tree moves its cells in, and a table
+// nested in its middle moves along with them: every edit leaves each cell its own paragraphs.
+TEST_F(TableCommandsTest, EditsOfALargeTableKeepEveryCellsParagraphs) {
+  constexpr int32_t kRows = 60;
+  constexpr int32_t kCells = 10;
+  std::u16string text;
+  for (int32_t i = 0; i < kRows * kCells; ++i) {
+    text += u"c";
+    for (const char digit : std::to_string(i)) text += static_cast<char16_t>(digit);
+    text += u"|";
+  }
+  SetText(text + u"x");
+  Table& table = MakeTable(0, kRows, kCells);
+  // Cell 305 gets three paragraphs more and a 2 x 2 table over its four.
+  Story().InsertParagraphs(Story().Paragraphs().GetItem(305)->LogPosition(), 3);
+  MakeTable(305, 2, 2);
+  ExpectValid();
+  const auto row_text = [&](int32_t row) {
+    std::string result;
+    table.Rows().GetItem(row)->ForEachCell([&](TableCell& cell) {
+      result += "[";
+      for (int32_t p = cell.StartParagraphIndex(); p <= cell.EndParagraphIndex(); ++p)
+        result += (p > cell.StartParagraphIndex() ? "/" : "") + ParagraphText(p);
+      result += "]";
+    });
+    return result;
+  };
+  std::vector<std::string> rows;
+  for (int32_t r = 0; r < kRows; ++r) rows.push_back(row_text(r));
+  EXPECT_EQ(rows[30], "[c300][c301][c302][c303][c304][///c305][c306][c307][c308][c309]");
+
+  Edit(PieceTableInsertColumnToTheLeft(Story(), CellAt(0, 0, 3), false));
+  for (int32_t r = 0; r < kRows; r += 7) {
+    std::string expected = rows[r];
+    size_t at = 0;
+    for (int32_t c = 0; c < 3; ++c) at = expected.find(']', at) + 1;
+    EXPECT_EQ(row_text(r), expected.insert(at, "[]")) << "row " << r;
+  }
+  model_->Undo();
+  SelectedCellsCollection column;
+  for (int32_t r = 0; r < kRows; ++r) column.AddSelectedCells(table.Rows().GetItem(r), 0, 0);
+  Edit(PieceTableDeleteTableColumnsCommand(Story(), column, nullptr));
+  for (int32_t r = 0; r < kRows; r += 7)
+    EXPECT_EQ(row_text(r), rows[r].substr(rows[r].find(']') + 1)) << "row " << r;
+  model_->Undo();
+
+  // Paragraphs inserted into cells all over the table, then taken back one by one and put back.
+  std::mt19937 engine(7);
+  for (int32_t step = 0; step < 200; ++step) {
+    const auto paragraph =
+        std::uniform_int_distribution<int32_t>(0, Story().Paragraphs().Count() - 2)(engine);
+    Story().InsertParagraphs(Story().Paragraphs().GetItem(paragraph)->LogPosition(), 1);
+  }
+  ExpectValid();
+  const std::string inserted = Dump();
+  for (int32_t step = 0; step < 200; ++step) model_->Undo();
+  ExpectValid();
+  for (int32_t r = 0; r < kRows; ++r) EXPECT_EQ(row_text(r), rows[r]) << "row " << r;
+  for (int32_t step = 0; step < 200; ++step) model_->Redo();
+  ExpectValid();
+  EXPECT_EQ(Dump(), inserted);
+}
+
+// A field in a cell whose content a merge moves into another cell stays a field there, and undo
+// and redo give back each state with its field.
+TEST_F(TableCommandsTest, AFieldInAMergedCellStaysAField) {
+  struct Case {
+    const char* name;
+    bool vertical;
+  };
+  for (const Case& c : {Case{"merged vertically", true}, Case{"merged horizontally", false}}) {
+    SCOPED_TRACE(c.name);
+    SetText(u"a|b|c|de|x");
+    MakeTable(0, 2, 2);
+    // The field's code is "e", its result empty, in the last cell: [a|b] [c|de].
+    Story().CreateField(Story().Paragraphs().GetItem(3)->LogPosition() + 1, 1);
+    model_->History().Clear();
+    const auto field_marks = [&] {
+      int32_t count = 0;
+      for (int32_t i = 0; i < Story().Runs().Count(); ++i)
+        if (RunAs<FieldCodeStartRun>(Story().Run(i))) ++count;
+      return count;
+    };
+    const auto field_text = [&] {
+      const Field& field = *Story().Fields()[0];
+      const DocumentModelPosition start =
+          DocumentModelPosition::FromRunStart(&Story(), field.Code().Start());
+      const DocumentModelPosition end =
+          DocumentModelPosition::FromRunEnd(&Story(), field.Code().End());
+      return Story().GetPlainText(start.LogPosition(), end.LogPosition() - start.LogPosition());
+    };
+    ASSERT_EQ(Story().Fields().Count(), 1);
+    const std::u16string code = field_text();
+    const std::string before = Dump();
+    if (c.vertical)
+      PieceTableMergeTableCellsVerticallyCommand(Story(), CellAt(0, 0, 1), 2).Execute();
+    else
+      PieceTableMergeTableCellsHorizontallyCommand(Story(), CellAt(0, 1, 0), 2).Execute();
+    ExpectValid();
+    const std::string after = Dump();
+    EXPECT_EQ(Story().Fields().Count(), 1);
+    EXPECT_EQ(field_marks(), 1);
+    if (Story().Fields().Count() == 1) {
+      EXPECT_EQ(field_text(), code);
+    }
+    model_->Undo();
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Story().Fields().Count(), 1);
+    model_->Redo();
+    EXPECT_EQ(Dump(), after);
+    EXPECT_EQ(Story().Fields().Count(), 1);
+    Story().CheckInvariants();
   }
 }
 
