@@ -13,6 +13,7 @@
 #include "model/formatting/character_properties.h"
 #include "model/formatting/list_level_properties.h"
 #include "model/formatting/paragraph_properties.h"
+#include "model/formatting/tab_properties.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
 #include "platform/xml/xml_reader.h"
@@ -136,7 +137,7 @@ DestinationPtr OnLevelParagraphProperties(Importer& importer, XmlReader&) {
   ListLevelDestination* level = Level(importer);
   if (level == nullptr) return nullptr;
   return std::make_shared<TargetParagraphPropertiesDestination>(
-      importer, level->Level().ParagraphProperties());
+      importer, level->Level().ParagraphProperties(), &level->Level().Tabs());
 }
 
 DestinationPtr OnLevelParagraphStyle(Importer& importer, XmlReader& reader) {

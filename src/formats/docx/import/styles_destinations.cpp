@@ -1,5 +1,8 @@
 #include "formats/docx/import/styles_destinations.h"
 
+#include "model/formatting/tab_formatting_info.h"
+#include "model/formatting/tab_properties.h"
+
 #include <string>
 #include <utility>
 
@@ -122,7 +125,7 @@ const ElementHandlerTable& DefaultRunPropertiesDestination::GetElementHandlerTab
       {"rPr",
        [](Importer& importer, XmlReader&) -> DestinationPtr {
          return std::make_shared<TargetRunPropertiesDestination>(
-             importer, importer.Model().DefaultCharacterProperties());
+             importer, importer.Model().DefaultCharacterProperties(), true);
        }},
   });
   return table;
@@ -148,7 +151,12 @@ void StyleParagraphPropertiesDestination::ProcessElementClose(XmlReader&) {
   StyleDestination* style = Style(importer);
   if (style == nullptr) return;
   importer.ApplyParagraphSetters(style->ParagraphFormatting());
+  if (importer.ParagraphTabs().Count() > 0) style->SetTabs(importer.ParagraphTabs());
   style->TakeNumbering();
+}
+
+void StyleDestination::SetTabs(const TabFormattingInfo& tabs) {
+  tabs_ = std::make_unique<TabFormattingInfo>(tabs);
 }
 
 StyleDestination::StyleDestination(Importer& importer)
@@ -222,6 +230,7 @@ int32_t StyleDestination::ImportParagraphStyle() {
   style.SetPrimary(primary_);
   style.CharacterProperties().CopyFrom(*character_formatting_);
   style.ParagraphProperties().CopyFrom(*paragraph_formatting_);
+  if (tabs_) style.Tabs().SetTabs(*tabs_);
   // numId 0 switches off a list the style would inherit; other lists are linked once the
   // numbering part is read.
   if (numbering_id_ == 0) style.SetNumberingListIndex(-2);

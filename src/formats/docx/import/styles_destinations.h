@@ -10,6 +10,7 @@
 namespace qw {
 class CharacterFormattingBase;
 class ParagraphFormattingBase;
+class TabFormattingInfo;
 }  // namespace qw
 
 namespace qw::docx {
@@ -55,6 +56,8 @@ class StyleDestination final : public ElementDestination {
 
   CharacterFormattingBase& CharacterFormatting() const { return *character_formatting_; }
   ParagraphFormattingBase& ParagraphFormatting() const { return *paragraph_formatting_; }
+  // The tab stops of the style's pPr, given to the style when it is made.
+  void SetTabs(const TabFormattingInfo& tabs);
   void SetName(std::string value) { name_ = std::move(value); }
   void SetParentId(std::string value) { parent_id_ = std::move(value); }
   void SetLinkedId(std::string value) { linked_id_ = std::move(value); }
@@ -74,6 +77,7 @@ class StyleDestination final : public ElementDestination {
 
   std::unique_ptr<CharacterFormattingBase> character_formatting_;
   std::unique_ptr<ParagraphFormattingBase> paragraph_formatting_;
+  std::unique_ptr<TabFormattingInfo> tabs_;
   std::string id_;
   std::string type_;
   std::string name_;
