@@ -37,6 +37,11 @@
 #include "model/formatting/section_properties.h"
 #include "model/formatting/shape_properties.h"
 #include "model/formatting/styles.h"
+#include "model/formatting/table_borders.h"
+#include "model/formatting/table_cell_properties.h"
+#include "model/formatting/table_general_settings.h"
+#include "model/formatting/table_properties.h"
+#include "model/formatting/table_row_properties.h"
 #include "model/formatting/text_box_properties.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
@@ -1176,6 +1181,142 @@ TEST_F(DocxStructures, TablesEnterTheModelWithSpansMergesAndNesting) {
   EXPECT_EQ(second.GetCell(2)->EndParagraphIndex(), 7);
   EXPECT_EQ(tables.GetTable(1)->ParentCell(), second.GetCell(1));
   EXPECT_EQ(story.Paragraphs().Count(), 9);
+}
+
+TEST_F(DocxStructures, TableRowAndCellPropertiesAsTable) {
+  struct Case {
+    const char* name;
+    std::string table_properties;
+    std::string row_properties;
+    std::string cell_properties;
+    std::function<bool(Table&)> check;
+  };
+  auto cell = [](Table& t) -> TableCell& { return *t.Rows().GetItem(0)->GetCell(0); };
+  auto row = [](Table& t) -> TableRow& { return *t.Rows().GetItem(0); };
+  const Case cases[] = {
+      {"negative tblW is Auto with the old value", "<w:tblW w:w=\"-100\" w:type=\"dxa\"/>", "", "",
+       [](Table& t) {
+         return t.TableProperties().PreferredWidth().Type() == WidthUnitType::Auto &&
+                t.TableProperties().PreferredWidth().Value() == 0;
+       }},
+      {"negative tblInd is kept", "<w:tblInd w:w=\"-108\" w:type=\"dxa\"/>", "", "",
+       [&](Table& t) { return t.TableProperties().TableIndent().Value() == Twips(-108); }},
+      {"tblLook 04A0", "<w:tblLook w:val=\"04A0\"/>", "", "",
+       [](Table& t) {
+         const RichEditTableLookTypes look = t.TableProperties().TableLook();
+         using L = RichEditTableLookType;
+         return look.Contains(L::ApplyFirstRow) && look.Contains(L::ApplyFirstColumn) &&
+                look.Contains(L::DoNotApplyColumnBanding) && !look.Contains(L::ApplyLastRow) &&
+                !look.Contains(L::DoNotApplyRowBanding);
+       }},
+      {"tblLayout fixed", "<w:tblLayout w:type=\"fixed\"/>", "", "",
+       [](Table& t) {
+         return t.TableProperties().TableLayout() == RichEditTableLayoutType::Fixed;
+       }},
+      {"tblOverlap bare", "<w:tblOverlap/>", "", "",
+       [](Table& t) { return t.TableProperties().IsTableOverlap(); }},
+      {"tblOverlap never", "<w:tblOverlap w:val=\"never\"/>", "", "",
+       [](Table& t) { return !t.TableProperties().IsTableOverlap(); }},
+      {"horzAnchor page floats", "<w:tblpPr w:horzAnchor=\"page\"/>", "", "",
+       [](Table& t) {
+         const auto& p = t.TableProperties().FloatingPosition();
+         return p.TextWrapping() == TextWrapping::Around &&
+                p.HorizontalAnchor() == HorizontalAnchorTypes::Page;
+       }},
+      {"vertAnchor text floats", "<w:tblpPr w:vertAnchor=\"text\"/>", "", "",
+       [](Table& t) {
+         const auto& p = t.TableProperties().FloatingPosition();
+         return p.TextWrapping() == TextWrapping::Around &&
+                p.VerticalAnchor() == VerticalAnchorTypes::Paragraph;
+       }},
+      {"tblpX and tblpY 0 do not float", "<w:tblpPr w:tblpX=\"0\" w:tblpY=\"0\"/>", "", "",
+       [](Table& t) {
+         return t.TableProperties().FloatingPosition().TextWrapping() == TextWrapping::Never;
+       }},
+      {"tblpX and spec", "<w:tblpPr w:tblpX=\"720\" w:tblpXSpec=\"center\"/>", "", "",
+       [&](Table& t) {
+         const auto& p = t.TableProperties().FloatingPosition();
+         return p.TextWrapping() == TextWrapping::Around &&
+                p.TableHorizontalPosition() == Twips(720) &&
+                p.HorizontalAlign() == HorizontalAlignMode::Center;
+       }},
+      {"table jc and shading", "<w:jc w:val=\"center\"/><w:shd w:val=\"clear\" w:fill=\"FF0000\"/>",
+       "", "",
+       [](Table& t) {
+         return t.TableProperties().TableAlignment() == RichEditTableRowAlignment::Center &&
+                t.TableProperties().BackgroundColor() == 0xFFFF0000U;
+       }},
+      {"cell margins", "<w:tblCellMar><w:left w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar>", "", "",
+       [&](Table& t) {
+         return t.TableProperties().CellMargins().Left().Value() == Twips(108) &&
+                t.TableProperties().CellMargins().Left().Type() == WidthUnitType::ModelUnits;
+       }},
+      {"table border given parts only", "<w:tblBorders><w:top w:sz=\"8\"/></w:tblBorders>", "", "",
+       [&](Table& t) {
+         const auto& top = t.TableProperties().Borders().TopBorder();
+         return t.TableProperties().Borders().UseTopBorder() &&
+                top.Width() ==
+                    static_cast<int32_t>(model_->UnitConverter().PointsToModelUnitsF(1.0F));
+       }},
+      {"row header, no split and height", "",
+       "<w:tblHeader/><w:cantSplit/><w:trHeight w:val=\"400\" w:hRule=\"exact\"/>"
+       "<w:gridBefore w:val=\"-2\"/>",
+       "",
+       [&](Table& t) {
+         const TableRowProperties& p = row(t).Properties();
+         return p.Header() && p.CantSplit() && p.Height().Type() == HeightUnitType::Exact &&
+                p.Height().Value() == Twips(400) && p.UseGridBefore() && p.GridBefore() == 0;
+       }},
+      {"row jc", "", "<w:jc w:val=\"right\"/>", "",
+       [&](Table& t) {
+         return row(t).Properties().TableRowAlignment() == RichEditTableRowAlignment::Right;
+       }},
+      {"tcW dxa 0", "", "", "<w:tcW w:w=\"0\" w:type=\"dxa\"/>",
+       [&](Table& t) {
+         return cell(t).PreferredWidth().Type() == WidthUnitType::ModelUnits &&
+                cell(t).PreferredWidth().Value() == 0;
+       }},
+      {"a second cell shd is ignored", "", "",
+       "<w:shd w:val=\"clear\" w:fill=\"00FF00\"/><w:shd w:val=\"clear\" w:fill=\"FF0000\"/>",
+       [&](Table& t) { return cell(t).Properties().BackgroundColor() == 0xFF00FF00U; }},
+      {"cell border none alone writes nothing", "", "",
+       "<w:tcBorders><w:top w:val=\"none\"/></w:tcBorders>",
+       [&](Table& t) { return !cell(t).Properties().Borders().UseTopBorder(); }},
+      {"cell border nil", "", "", "<w:tcBorders><w:top w:val=\"nil\"/></w:tcBorders>",
+       [&](Table& t) {
+         const auto& top = cell(t).Properties().Borders().TopBorder();
+         return cell(t).Properties().Borders().UseTopBorder() &&
+                top.Style() == BorderLineStyle::None && top.Width() == 0 && top.Color() == 0;
+       }},
+      {"cell border single 4", "", "",
+       "<w:tcBorders><w:left w:val=\"single\" w:sz=\"4\"/></w:tcBorders>",
+       [&](Table& t) {
+         const auto& left = cell(t).Properties().Borders().LeftBorder();
+         return left.Style() == BorderLineStyle::Single &&
+                left.Width() ==
+                    static_cast<int32_t>(model_->UnitConverter().PointsToModelUnitsF(0.5F));
+       }},
+      {"cell flags, direction and alignment", "", "",
+       "<w:noWrap/><w:tcFitText/><w:hideMark/><w:textDirection w:val=\"btLr\"/>"
+       "<w:vAlign w:val=\"bottom\"/><w:cnfStyle w:val=\"100000000000\"/>",
+       [&](Table& t) {
+         const TableCellProperties& p = cell(t).Properties();
+         return p.NoWrap() && p.FitText() && p.HideCellMark() &&
+                p.TextDirection() == TextDirection::BottomToTopLeftToRight &&
+                p.VerticalAlignment() == VerticalAlignment::Bottom &&
+                p.CellConditionalFormatting().Contains(
+                    RichEditConditionalTableStyleFormattingType::FirstRow);
+       }},
+  };
+  for (const Case& c : cases) {
+    DocumentModel& model =
+        Load({.body = "<w:tbl><w:tblPr>" + c.table_properties + "</w:tblPr><w:tr><w:trPr>" +
+                      c.row_properties + "</w:trPr>" + Cell(c.cell_properties, Paragraph("", "x")) +
+                      "</w:tr></w:tbl>"});
+    TableCollection& tables = TablesOf(*model.MainPieceTable());
+    ASSERT_EQ(tables.Count(), 1) << c.name;
+    EXPECT_TRUE(c.check(*tables.GetTable(0))) << c.name;
+  }
 }
 
 TEST_F(DocxStructures, TableEdgeCases) {
