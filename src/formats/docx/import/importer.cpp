@@ -863,6 +863,9 @@ void Importer::ImportPackage(std::vector<uint8_t> bytes) {
     if (const std::optional<std::string> notes = FindRelatedPart("/endnotes")) {
       ImportNotesPart(*notes, "endnotes", std::make_shared<NotesDestination>(*this, true));
     }
+    if (const std::optional<std::string> comments = FindRelatedPart("/comments")) {
+      ImportNotesPart(*comments, "comments", std::make_shared<CommentsDestination>(*this));
+    }
     ApplyStyleNumbering();
     default_run_formatting_ =
         std::make_unique<CharacterFormattingBase>(position_->CharacterFormatting());

@@ -90,6 +90,7 @@ struct Parts {
   std::string footnote_relations;                     // the footnotes part's own relationships
   std::map<std::string, std::vector<uint8_t>> media;  // relation id to a picture's bytes
   std::string web_settings;                           // children of w:webSettings
+  std::string comments;                               // children of w:comments
 };
 
 std::vector<uint8_t> MakePackage(const Parts& parts) {
@@ -135,6 +136,11 @@ std::vector<uint8_t> MakePackage(const Parts& parts) {
     entries["word/webSettings.xml"] = std::string("<w:webSettings ") + kNamespaces + ">" +
                                       parts.web_settings + "</w:webSettings>";
     relations.emplace_back("rIdW", "webSettings|webSettings.xml");
+  }
+  if (!parts.comments.empty()) {
+    entries["word/comments.xml"] =
+        std::string("<w:comments ") + kNamespaces + ">" + parts.comments + "</w:comments>";
+    relations.emplace_back("rIdC", "comments|comments.xml");
   }
   for (const auto& [id, bytes] : parts.media) {
     entries["word/media/" + id + ".png"] = std::string(bytes.begin(), bytes.end());
@@ -546,6 +552,31 @@ TEST_F(DocxStructures, NotesAreStoriesOfTheirOwn) {
   const HyperlinkInfo* link = first.HyperlinkInfos().TryGetHyperlinkInfo(0);
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(link->NavigateUri(), u"http://example.com/note");
+}
+
+TEST_F(DocxStructures, CommentsLeaveNoTrace) {
+  Parts parts;
+  parts.comments =
+      "<w:comment w:id=\"0\" w:author=\"Ann\" w:date=\"2026-01-02T03:04:05Z\" w:initials=\"A\">"
+      "<w:p><w:r><w:t>remark</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t>"
+      "</w:r></w:p></w:tc></w:tr></w:tbl><w:p><w:bookmarkStart w:id=\"7\" w:name=\"inside\"/>"
+      "<w:r><w:footnoteReference w:id=\"1\"/></w:r><w:bookmarkEnd w:id=\"7\"/></w:p>"
+      "</w:comment><w:comment w:id=\"1\"><w:p><w:r><w:t>second</w:t></w:r></w:p></w:comment>";
+  parts.footnotes = "<w:footnote w:id=\"1\"><w:p><w:r><w:t>note</w:t></w:r></w:p></w:footnote>";
+  parts.body =
+      "<w:p><w:r><w:t>a</w:t></w:r><w:commentRangeStart w:id=\"0\"/><w:r><w:t>b</w:t></w:r>"
+      "<w:commentRangeEnd w:id=\"0\"/><w:r><w:commentReference w:id=\"0\"/></w:r>"
+      "<w:r><w:t>c</w:t></w:r></w:p>";
+  DocumentModel& model = Load(parts);
+  EXPECT_EQ(NoteStoryText(*model.MainPieceTable()), u"abc|");
+  EXPECT_EQ(model.MainPieceTable()->Paragraphs().Count(), 1);
+  EXPECT_EQ(TablesOf(*model.MainPieceTable()).Count(), 0);
+  EXPECT_TRUE(model.GetBookmarks(true).empty());
+  EXPECT_EQ(model.FootNotes().Count(), 1);
+  EXPECT_EQ(model.MainPieceTable()->Comments(), nullptr);
+  // A comments part cut off inside a comment changes nothing either.
+  parts.comments = "<w:comment w:id=\"0\"><w:p><w:r><w:t>cut";
+  EXPECT_EQ(NoteStoryText(*Load(parts).MainPieceTable()), u"abc|");
 }
 
 std::string Drawing(const std::string& placement, const std::string& graphic) {
@@ -976,6 +1007,29 @@ TEST_F(DocxStructures, VmlStylesAsTable) {
          EXPECT_EQ(p.RelativeHorizontalSize(),
                    (DrawingObjectRelativeHorizontalSize{
                        50000, DrawingObjectRelativeFromHorizontal::Margin}));
+       }},
+      {"width percent as a percentage",
+       shape("position:absolute;mso-width-percent:25%;mso-width-relative:page"), u"aF",
+       [](const FloatingObjectAnchorRun& run) {
+         EXPECT_EQ(run.FloatingObjectProperties().RelativeHorizontalSize(),
+                   (DrawingObjectRelativeHorizontalSize{
+                       25000, DrawingObjectRelativeFromHorizontal::Page}));
+       }},
+      {"percent positions", shape("position:absolute;mso-left-percent:123.45;mso-top-percent:-50"),
+       u"aF",
+       [](const FloatingObjectAnchorRun& run) {
+         const FloatingObjectProperties& p = run.FloatingObjectProperties();
+         EXPECT_EQ(p.PercentOffset(), (Point{12345, -5000}));
+       }},
+      {"-10001 is no percent position",
+       shape("position:absolute;margin-left:9pt;mso-left-percent:-10001;"
+             "mso-top-percent:-10001"),
+       u"aF",
+       [&](const FloatingObjectAnchorRun& run) {
+         const FloatingObjectProperties& p = run.FloatingObjectProperties();
+         EXPECT_FALSE(p.UsePercentOffset());
+         EXPECT_EQ(p.PercentOffset(), (Point{0, 0}));
+         EXPECT_EQ(p.Offset().x, Twips(180));
        }},
       {"rotation in degrees", shape("position:absolute;rotation:90"), u"aF",
        [](const FloatingObjectAnchorRun& run) { EXPECT_EQ(run.Shape().Rotation(), 5400000); }},
