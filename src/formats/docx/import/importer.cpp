@@ -45,6 +45,7 @@
 #include "model/story/input_position.h"
 #include "model/story/simple_paragraph.h"
 #include "model/story/text_runs.h"
+#include "model/tables/table_styles.h"
 #include "platform/cfb/compound_file.h"
 #include "platform/xml/xml_reader.h"
 
@@ -451,6 +452,34 @@ int32_t Importer::LookupParagraphStyleIndex(std::string_view id) const {
 int32_t Importer::LookupCharacterStyleIndex(std::string_view id) const {
   const auto it = character_style_indexes_.find(std::string(id));
   return it == character_style_indexes_.end() ? -1 : it->second;
+}
+
+void Importer::AddTableStyleInfo(StyleInfo info) {
+  table_style_indexes_.emplace(info.id, info.index);
+  table_style_infos_.push_back(std::move(info));
+}
+
+void Importer::AddTableCellStyleInfo(StyleInfo info) {
+  table_cell_style_indexes_.emplace(info.id, info.index);
+  table_cell_style_infos_.push_back(std::move(info));
+}
+
+int32_t Importer::LookupTableStyleIndex(std::string_view id) const {
+  const auto it = table_style_indexes_.find(std::string(id));
+  return it == table_style_indexes_.end() ? -1 : it->second;
+}
+
+int32_t Importer::LookupTableCellStyleIndex(std::string_view id) const {
+  const auto it = table_cell_style_indexes_.find(std::string(id));
+  return it == table_cell_style_indexes_.end() ? -1 : it->second;
+}
+
+bool Importer::TakeDefaultTableStyle() {
+  return !std::exchange(default_table_style_processed_, true);
+}
+
+bool Importer::TakeDefaultTableCellStyle() {
+  return !std::exchange(default_table_cell_style_processed_, true);
 }
 
 bool Importer::TakeDefaultParagraphStyle() {
@@ -916,6 +945,22 @@ void Importer::ResolveStyleReferences() {
     if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
     CharacterStyle* style = character_styles.GetItem(info.index);
     CharacterStyle* parent_style = character_styles.GetItem(parent);
+    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
+  }
+  TableStyleCollection& table_styles = TableStylesOf(model);
+  for (const StyleInfo& info : table_style_infos_) {
+    const int32_t parent = LookupTableStyleIndex(info.parent_id);
+    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
+    TableStyle* style = table_styles.GetItem(info.index);
+    TableStyle* parent_style = table_styles.GetItem(parent);
+    if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
+  }
+  TableCellStyleCollection& cell_styles = TableCellStylesOf(model);
+  for (const StyleInfo& info : table_cell_style_infos_) {
+    const int32_t parent = LookupTableCellStyleIndex(info.parent_id);
+    if (info.parent_id.empty() || parent < 0 || parent == info.index) continue;
+    TableCellStyle* style = cell_styles.GetItem(info.index);
+    TableCellStyle* parent_style = cell_styles.GetItem(parent);
     if (style->IsParentValid(parent_style)) style->SetParentStyleCore(parent_style);
   }
   // Links from the character side only: each pair is made once.

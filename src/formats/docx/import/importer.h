@@ -138,6 +138,12 @@ class Importer : public DocumentModelImporter {
   void AddCharacterStyleInfo(StyleInfo info);
   int32_t LookupParagraphStyleIndex(std::string_view id) const;
   int32_t LookupCharacterStyleIndex(std::string_view id) const;
+  void AddTableStyleInfo(StyleInfo info);
+  void AddTableCellStyleInfo(StyleInfo info);
+  int32_t LookupTableStyleIndex(std::string_view id) const;
+  int32_t LookupTableCellStyleIndex(std::string_view id) const;
+  bool TakeDefaultTableStyle();
+  bool TakeDefaultTableCellStyle();
   // Only the first style marked default replaces the model's default style of its type.
   bool TakeDefaultParagraphStyle();
   bool TakeDefaultCharacterStyle();
@@ -288,6 +294,12 @@ class Importer : public DocumentModelImporter {
   std::vector<StyleInfo> character_style_infos_;
   std::unordered_map<std::string, int32_t> paragraph_style_indexes_;
   std::unordered_map<std::string, int32_t> character_style_indexes_;
+  std::vector<StyleInfo> table_style_infos_;
+  std::vector<StyleInfo> table_cell_style_infos_;
+  std::unordered_map<std::string, int32_t> table_style_indexes_;
+  std::unordered_map<std::string, int32_t> table_cell_style_indexes_;
+  bool default_table_style_processed_ = false;
+  bool default_table_cell_style_processed_ = false;
   bool default_paragraph_style_processed_ = false;
   bool default_character_style_processed_ = false;
   std::unordered_map<std::string, int32_t> abstract_list_indexes_;

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/docx/import/body_destinations.h"
 
@@ -11,6 +13,8 @@ namespace qw {
 class CharacterFormattingBase;
 class ParagraphFormattingBase;
 class TabFormattingInfo;
+class TableStyle;
+enum class RichEditConditionalTableStyleFormattingType : uint8_t;
 }  // namespace qw
 
 namespace qw::docx {
@@ -67,6 +71,12 @@ class StyleDestination final : public ElementDestination {
   void SetPrimary(bool value) { primary_ = value; }
   // The list the style's pPr names, read when that pPr closes.
   void TakeNumbering();
+  // The table, row and cell properties of a table or table-cell style, gathered until the
+  // style is made.
+  TableStyle& TableFormatting();
+  // A tblStylePr read: a later one of the same type replaces an earlier one.
+  void AddCondition(RichEditConditionalTableStyleFormattingType type,
+                    std::unique_ptr<TableStyle> formatting);
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override;
@@ -74,10 +84,15 @@ class StyleDestination final : public ElementDestination {
  private:
   int32_t ImportParagraphStyle();
   int32_t ImportCharacterStyle();
+  int32_t ImportTableStyle();
+  int32_t ImportTableCellStyle();
 
   std::unique_ptr<CharacterFormattingBase> character_formatting_;
   std::unique_ptr<ParagraphFormattingBase> paragraph_formatting_;
   std::unique_ptr<TabFormattingInfo> tabs_;
+  std::unique_ptr<TableStyle> table_formatting_;
+  std::vector<std::pair<RichEditConditionalTableStyleFormattingType, std::unique_ptr<TableStyle>>>
+      conditions_;
   std::string id_;
   std::string type_;
   std::string name_;

@@ -209,11 +209,14 @@ BorderBase& BorderOf(BordersBase& borders, Side side) {
   return borders.InsideVerticalBorder();
 }
 
-// Border elements read into the borders of the table or cell being read.
+// Border elements read into the borders of a table, a cell or a style.
 template <bool kCell>
 class BordersDestination final : public ElementDestination {
  public:
-  using ElementDestination::ElementDestination;
+  using Borders = std::conditional_t<kCell, TableCellBorders, BordersBase>;
+  BordersDestination(Importer& importer, Borders* borders)
+      : ElementDestination(importer), borders_(borders) {}
+  Borders* Target() const { return borders_; }
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
@@ -238,29 +241,27 @@ class BordersDestination final : public ElementDestination {
  private:
   template <Side kSide>
   static DestinationPtr OnBorder(Importer& importer, XmlReader& reader) {
-    if constexpr (kCell) {
-      TableCell* cell = CurrentCell(importer);
-      if (cell == nullptr) return nullptr;
-      TableCellBorders& borders = cell->Properties().Borders();
-      if constexpr (kSide == Side::TopLeftDiagonal) {
-        ReadBorder(importer, reader, borders.TopLeftDiagonalBorder(), true);
-      } else if constexpr (kSide == Side::TopRightDiagonal) {
-        ReadBorder(importer, reader, borders.TopRightDiagonalBorder(), true);
-      } else {
-        ReadBorder(importer, reader, BorderOf(borders, kSide), true);
-      }
-    } else if (Table* table = CurrentTableObject(importer)) {
-      ReadBorder(importer, reader, BorderOf(table->TableProperties().Borders(), kSide), false);
+    auto* parent = dynamic_cast<BordersDestination*>(importer.PeekDestination());
+    if (parent == nullptr || parent->borders_ == nullptr) return nullptr;
+    Borders& borders = *parent->borders_;
+    if constexpr (kCell && kSide == Side::TopLeftDiagonal) {
+      ReadBorder(importer, reader, borders.TopLeftDiagonalBorder(), true);
+    } else if constexpr (kCell && kSide == Side::TopRightDiagonal) {
+      ReadBorder(importer, reader, borders.TopRightDiagonalBorder(), true);
+    } else {
+      ReadBorder(importer, reader, BorderOf(borders, kSide), kCell);
     }
     return nullptr;
   }
+
+  Borders* borders_;  // not owned; null when there is nothing to fill
 };
 
 // tblCellMar and tcMar.
-template <bool kCell>
 class CellMarginsDestination final : public ElementDestination {
  public:
-  using ElementDestination::ElementDestination;
+  CellMarginsDestination(Importer& importer, CellMargins* margins)
+      : ElementDestination(importer), margins_(margins) {}
 
  protected:
   const ElementHandlerTable& GetElementHandlerTable() const override {
@@ -275,35 +276,47 @@ class CellMarginsDestination final : public ElementDestination {
   }
 
  private:
-  static CellMargins* Margins(Importer& importer) {
-    if constexpr (kCell) {
-      TableCell* cell = CurrentCell(importer);
-      return cell == nullptr ? nullptr : &cell->Properties().CellMargins();
-    } else {
-      Table* table = CurrentTableObject(importer);
-      return table == nullptr ? nullptr : &table->TableProperties().CellMargins();
-    }
-  }
   template <auto kSide>
   static DestinationPtr OnMargin(Importer& importer, XmlReader& reader) {
-    if (CellMargins* margins = Margins(importer))
-      ReadWidth(importer, reader, (margins->*kSide)(), false);
+    auto* parent = dynamic_cast<CellMarginsDestination*>(importer.PeekDestination());
+    if (parent != nullptr && parent->margins_ != nullptr)
+      ReadWidth(importer, reader, (parent->margins_->*kSide)(), false);
     return nullptr;
   }
+
+  CellMargins* margins_;  // not owned
 };
 
-// Table properties (tblPr).
+// Table properties (tblPr), of a table or a table style.
+class TablePropertiesDestination final : public ElementDestination {
+ public:
+  TablePropertiesDestination(Importer& importer, TableProperties* target)
+      : ElementDestination(importer), target_(target) {}
+  TableProperties* Target() const { return target_; }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+
+ private:
+  TableProperties* target_;  // not owned; null when there is nothing to fill
+};
+
+TableProperties* TablePropertiesOf(Importer& importer) {
+  auto* parent = dynamic_cast<TablePropertiesDestination*>(importer.PeekDestination());
+  return parent == nullptr ? nullptr : parent->Target();
+}
+
 template <auto kUnit, bool kNonNegative>
 DestinationPtr OnTableWidthUnit(Importer& importer, XmlReader& reader) {
-  if (Table* table = CurrentTableObject(importer))
-    ReadWidth(importer, reader, (table->TableProperties().*kUnit)(), kNonNegative);
+  if (TableProperties* properties = TablePropertiesOf(importer))
+    ReadWidth(importer, reader, (properties->*kUnit)(), kNonNegative);
   return nullptr;
 }
 
 DestinationPtr OnTableLook(Importer& importer, XmlReader& reader) {
-  Table* table = CurrentTableObject(importer);
+  TableProperties* properties = TablePropertiesOf(importer);
   const std::optional<std::string> text = importer.ReadAttribute(reader, "val");
-  if (table == nullptr || !text) return nullptr;
+  if (properties == nullptr || !text) return nullptr;
   NumberStyles styles;
   styles.Include(NumberStyle::AllowHexSpecifier);
   styles.Include(NumberStyle::AllowLeadingWhite);
@@ -315,14 +328,14 @@ DestinationPtr OnTableLook(Importer& importer, XmlReader& reader) {
   for (uint32_t bit = 0; bit < 6; ++bit) {
     if ((bits >> bit) & 1) look.Include(static_cast<RichEditTableLookType>(bit));
   }
-  table->TableProperties().SetTableLook(look);
+  properties->SetTableLook(look);
   return nullptr;
 }
 
 DestinationPtr OnTableLayout(Importer& importer, XmlReader& reader) {
-  if (Table* table = CurrentTableObject(importer)) {
+  if (TableProperties* properties = TablePropertiesOf(importer)) {
     const std::optional<std::string> type = importer.ReadAttribute(reader, "type");
-    table->TableProperties().SetTableLayout(
+    properties->SetTableLayout(
         type ? TableLayoutTypeTable().GetKeyByStringDef(*type, RichEditTableLayoutType::Autofit)
              : RichEditTableLayoutType::Autofit);
   }
@@ -330,24 +343,24 @@ DestinationPtr OnTableLayout(Importer& importer, XmlReader& reader) {
 }
 
 DestinationPtr OnTableOverlap(Importer& importer, XmlReader& reader) {
-  if (Table* table = CurrentTableObject(importer))
-    table->TableProperties().SetIsTableOverlap(importer.ReadAttribute(reader, "val") != "never");
+  if (TableProperties* properties = TablePropertiesOf(importer))
+    properties->SetIsTableOverlap(importer.ReadAttribute(reader, "val") != "never");
   return nullptr;
 }
 
 template <void (TableProperties::*Set)(int32_t)>
 DestinationPtr OnTableBandSize(Importer& importer, XmlReader& reader) {
-  Table* table = CurrentTableObject(importer);
+  TableProperties* properties = TablePropertiesOf(importer);
   const int32_t value = importer.GetWpSTIntegerValue(reader, "val", kNone);
-  if (table != nullptr && value != kNone) (table->TableProperties().*Set)(value);
+  if (properties != nullptr && value != kNone) (properties->*Set)(value);
   return nullptr;
 }
 
 DestinationPtr OnTableShading(Importer& importer, XmlReader& reader) {
-  Table* table = CurrentTableObject(importer);
-  if (table == nullptr) return nullptr;
+  TableProperties* properties = TablePropertiesOf(importer);
+  if (properties == nullptr) return nullptr;
   if (const uint32_t color = ReadShading(importer, reader); color != 0)
-    table->TableProperties().SetBackgroundColor(color);
+    properties->SetBackgroundColor(color);
   return nullptr;
 }
 
@@ -358,21 +371,21 @@ RichEditTableRowAlignment ReadRowAlignment(Importer& importer, XmlReader& reader
 }
 
 DestinationPtr OnTableAlignment(Importer& importer, XmlReader& reader) {
-  if (Table* table = CurrentTableObject(importer))
-    table->TableProperties().SetTableAlignment(ReadRowAlignment(importer, reader));
+  if (TableProperties* properties = TablePropertiesOf(importer))
+    properties->SetTableAlignment(ReadRowAlignment(importer, reader));
   return nullptr;
 }
 
 DestinationPtr OnAvoidDoubleBorders(Importer& importer, XmlReader& reader) {
-  if (Table* table = CurrentTableObject(importer))
-    table->TableProperties().SetAvoidDoubleBorders(importer.GetOnOffValue(reader, "val", false));
+  if (TableProperties* properties = TablePropertiesOf(importer))
+    properties->SetAvoidDoubleBorders(importer.GetOnOffValue(reader, "val", false));
   return nullptr;
 }
 
 DestinationPtr OnFloatingPosition(Importer& importer, XmlReader& reader) {
-  Table* table = CurrentTableObject(importer);
-  if (table == nullptr) return nullptr;
-  TableFloatingPosition& position = table->TableProperties().FloatingPosition();
+  TableProperties* properties = TablePropertiesOf(importer);
+  if (properties == nullptr) return nullptr;
+  TableFloatingPosition& position = properties->FloatingPosition();
   auto length = [&](std::string_view name, void (TableFloatingPosition::*set)(int32_t)) {
     const int32_t value = importer.GetWpSTIntegerValue(reader, name, kNone);
     if (value != kNone) (position.*set)(Twips(importer, value));
@@ -412,33 +425,51 @@ DestinationPtr OnFloatingPosition(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
-class TablePropertiesDestination final : public ElementDestination {
- public:
-  using ElementDestination::ElementDestination;
+// Only a table's own tblPr names its style.
+DestinationPtr OnTableStyle(Importer& importer, XmlReader& reader) {
+  Table* table = CurrentTableObject(importer);
+  const std::optional<std::string> id = importer.ReadAttribute(reader, "val");
+  if (table == nullptr || !id || TablePropertiesOf(importer) != &table->TableProperties())
+    return nullptr;
+  if (const int32_t index = importer.LookupTableStyleIndex(*id); index >= 0)
+    table->SetTableStyleIndexCore(index);
+  return nullptr;
+}
 
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    using P = TableProperties;
-    static const ElementHandlerTable table({
-        {"tblW", OnTableWidthUnit<static_cast<PreferredWidth& (P::*)()>(&P::PreferredWidth), true>},
-        {"tblInd", OnTableWidthUnit<static_cast<TableIndent& (P::*)()>(&P::TableIndent), false>},
-        {"tblLook", OnTableLook},
-        {"tblBorders", Make<BordersDestination<false>>},
-        {"tblCellMar", Make<CellMarginsDestination<false>>},
-        {"tblCellSpacing",
-         OnTableWidthUnit<static_cast<CellSpacing& (P::*)()>(&P::CellSpacing), false>},
-        {"tblLayout", OnTableLayout},
-        {"tblOverlap", OnTableOverlap},
-        {"tblpPr", OnFloatingPosition},
-        {"tblStyleColBandSize", OnTableBandSize<&P::SetTableStyleColBandSize>},
-        {"tblStyleRowBandSize", OnTableBandSize<&P::SetTableStyleRowBandSize>},
-        {"shd", OnTableShading},
-        {"jc", OnTableAlignment},
-        {"adb", OnAvoidDoubleBorders},
-    });
-    return table;
-  }
-};
+DestinationPtr OnTableBorders(Importer& importer, XmlReader&) {
+  TableProperties* properties = TablePropertiesOf(importer);
+  return std::make_shared<BordersDestination<false>>(
+      importer, properties == nullptr ? nullptr : &properties->Borders());
+}
+
+DestinationPtr OnTableCellMargins(Importer& importer, XmlReader&) {
+  TableProperties* properties = TablePropertiesOf(importer);
+  return std::make_shared<CellMarginsDestination>(
+      importer, properties == nullptr ? nullptr : &properties->CellMargins());
+}
+
+const ElementHandlerTable& TablePropertiesDestination::GetElementHandlerTable() const {
+  using P = TableProperties;
+  static const ElementHandlerTable table({
+      {"tblStyle", OnTableStyle},
+      {"tblW", OnTableWidthUnit<static_cast<PreferredWidth& (P::*)()>(&P::PreferredWidth), true>},
+      {"tblInd", OnTableWidthUnit<static_cast<TableIndent& (P::*)()>(&P::TableIndent), false>},
+      {"tblLook", OnTableLook},
+      {"tblBorders", OnTableBorders},
+      {"tblCellMar", OnTableCellMargins},
+      {"tblCellSpacing",
+       OnTableWidthUnit<static_cast<CellSpacing& (P::*)()>(&P::CellSpacing), false>},
+      {"tblLayout", OnTableLayout},
+      {"tblOverlap", OnTableOverlap},
+      {"tblpPr", OnFloatingPosition},
+      {"tblStyleColBandSize", OnTableBandSize<&P::SetTableStyleColBandSize>},
+      {"tblStyleRowBandSize", OnTableBandSize<&P::SetTableStyleRowBandSize>},
+      {"shd", OnTableShading},
+      {"jc", OnTableAlignment},
+      {"adb", OnAvoidDoubleBorders},
+  });
+  return table;
+}
 
 DestinationPtr OnGridColumn(Importer& importer, XmlReader& reader) {
   TableState* state = CurrentTable(importer);
@@ -459,41 +490,58 @@ class TableGridDestination final : public ElementDestination {
   }
 };
 
-// Row properties (trPr).
+// Row properties (trPr), of a row or a table style.
+class TableRowPropertiesDestination final : public ElementDestination {
+ public:
+  TableRowPropertiesDestination(Importer& importer, TableRowProperties* target)
+      : ElementDestination(importer), target_(target) {}
+  TableRowProperties* Target() const { return target_; }
+
+ protected:
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+
+ private:
+  TableRowProperties* target_;  // not owned; null when there is nothing to fill
+};
+
+TableRowProperties* RowPropertiesOf(Importer& importer) {
+  auto* parent = dynamic_cast<TableRowPropertiesDestination*>(importer.PeekDestination());
+  return parent == nullptr ? nullptr : parent->Target();
+}
+
 template <void (TableRowProperties::*Set)(bool)>
 DestinationPtr OnRowFlag(Importer& importer, XmlReader& reader) {
-  if (TableRow* row = CurrentRow(importer))
-    (row->Properties().*Set)(importer.GetOnOffValue(reader, "val", true));
+  if (TableRowProperties* row = RowPropertiesOf(importer))
+    (row->*Set)(importer.GetOnOffValue(reader, "val", true));
   return nullptr;
 }
 
 template <void (TableRowProperties::*Set)(int32_t)>
 DestinationPtr OnRowGrid(Importer& importer, XmlReader& reader) {
-  TableRow* row = CurrentRow(importer);
+  TableRowProperties* row = RowPropertiesOf(importer);
   const int32_t value = importer.GetWpSTIntegerValue(reader, "val", kNone);
-  if (row != nullptr && value != kNone)
-    (row->Properties().*Set)(std::clamp<int32_t>(value, 0, kMaxColumns));
+  if (row != nullptr && value != kNone) (row->*Set)(std::clamp<int32_t>(value, 0, kMaxColumns));
   return nullptr;
 }
 
 DestinationPtr OnRowAlignment(Importer& importer, XmlReader& reader) {
-  if (TableRow* row = CurrentRow(importer))
-    row->Properties().SetTableRowAlignment(ReadRowAlignment(importer, reader));
+  if (TableRowProperties* row = RowPropertiesOf(importer))
+    row->SetTableRowAlignment(ReadRowAlignment(importer, reader));
   return nullptr;
 }
 
 template <auto kUnit>
 DestinationPtr OnRowWidthUnit(Importer& importer, XmlReader& reader) {
-  if (TableRow* row = CurrentRow(importer))
-    ReadWidth(importer, reader, (row->Properties().*kUnit)(), false);
+  if (TableRowProperties* row = RowPropertiesOf(importer))
+    ReadWidth(importer, reader, (row->*kUnit)(), false);
   return nullptr;
 }
 
 DestinationPtr OnRowHeight(Importer& importer, XmlReader& reader) {
-  TableRow* row = CurrentRow(importer);
+  TableRowProperties* row = RowPropertiesOf(importer);
   if (row == nullptr) return nullptr;
   const std::optional<std::string> rule = importer.ReadAttribute(reader, "hRule");
-  RowHeight& height = row->Properties().Height();
+  RowHeight& height = row->Height();
   height.SetType(rule ? HeightUnitTypeTable().GetKeyByStringDef(*rule, HeightUnitType::Minimum)
                       : HeightUnitType::Minimum);
   // A negative height is none the model can hold.
@@ -502,40 +550,64 @@ DestinationPtr OnRowHeight(Importer& importer, XmlReader& reader) {
   return nullptr;
 }
 
-class TableRowPropertiesDestination final : public ElementDestination {
+const ElementHandlerTable& TableRowPropertiesDestination::GetElementHandlerTable() const {
+  using P = TableRowProperties;
+  static const ElementHandlerTable table({
+      {"cantSplit", OnRowFlag<&P::SetCantSplit>},
+      {"gridAfter", OnRowGrid<&P::SetGridAfter>},
+      {"gridBefore", OnRowGrid<&P::SetGridBefore>},
+      {"hidden", OnRowFlag<&P::SetHideCellMark>},
+      {"jc", OnRowAlignment},
+      {"tblCellSpacing", OnRowWidthUnit<static_cast<CellSpacing& (P::*)()>(&P::CellSpacing)>},
+      {"tblHeader", OnRowFlag<&P::SetHeader>},
+      {"trHeight", OnRowHeight},
+      {"wAfter", OnRowWidthUnit<static_cast<WidthAfter& (P::*)()>(&P::WidthAfter)>},
+      {"wBefore", OnRowWidthUnit<static_cast<WidthBefore& (P::*)()>(&P::WidthBefore)>},
+  });
+  return table;
+}
+
+// Cell properties (tcPr), of a cell or a table or table-cell style; spans, merges and widths
+// also tell the cell being read.
+class TableCellPropertiesDestination final : public ElementDestination {
  public:
-  using ElementDestination::ElementDestination;
+  TableCellPropertiesDestination(Importer& importer, TableCellProperties* target, TableCell* cell)
+      : ElementDestination(importer), target_(target), cell_(cell) {}
+  TableCellProperties* Target() const { return target_; }
+  TableCell* Cell() const { return cell_; }
 
  protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    using P = TableRowProperties;
-    static const ElementHandlerTable table({
-        {"cantSplit", OnRowFlag<&P::SetCantSplit>},
-        {"gridAfter", OnRowGrid<&P::SetGridAfter>},
-        {"gridBefore", OnRowGrid<&P::SetGridBefore>},
-        {"hidden", OnRowFlag<&P::SetHideCellMark>},
-        {"jc", OnRowAlignment},
-        {"tblCellSpacing", OnRowWidthUnit<static_cast<CellSpacing& (P::*)()>(&P::CellSpacing)>},
-        {"tblHeader", OnRowFlag<&P::SetHeader>},
-        {"trHeight", OnRowHeight},
-        {"wAfter", OnRowWidthUnit<static_cast<WidthAfter& (P::*)()>(&P::WidthAfter)>},
-        {"wBefore", OnRowWidthUnit<static_cast<WidthBefore& (P::*)()>(&P::WidthBefore)>},
-    });
-    return table;
-  }
+  const ElementHandlerTable& GetElementHandlerTable() const override;
+
+ private:
+  TableCellProperties* target_;  // not owned; null when there is nothing to fill
+  TableCell* cell_;              // not owned; null in styles
 };
 
-// Cell properties (tcPr).
+TableCellPropertiesDestination* CellPropertiesDestinationOf(Importer& importer) {
+  return dynamic_cast<TableCellPropertiesDestination*>(importer.PeekDestination());
+}
+
+TableCellProperties* CellPropertiesOf(Importer& importer) {
+  TableCellPropertiesDestination* parent = CellPropertiesDestinationOf(importer);
+  return parent == nullptr ? nullptr : parent->Target();
+}
+
+TableCell* CellOf(Importer& importer) {
+  TableCellPropertiesDestination* parent = CellPropertiesDestinationOf(importer);
+  return parent == nullptr ? nullptr : parent->Cell();
+}
+
 DestinationPtr OnCellWidth(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer)) {
-    ReadWidth(importer, reader, cell->Properties().PreferredWidth(), true);
-    CurrentTable(importer)->cell_has_width = true;
+  if (TableCellProperties* properties = CellPropertiesOf(importer)) {
+    ReadWidth(importer, reader, properties->PreferredWidth(), true);
+    if (CellOf(importer) != nullptr) CurrentTable(importer)->cell_has_width = true;
   }
   return nullptr;
 }
 
 DestinationPtr OnGridSpan(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer)) {
+  if (TableCell* cell = CellOf(importer)) {
     const int32_t span = importer.GetWpSTIntegerValue(reader, "val", 1);
     // 0 and less say nothing.
     if (span >= 1) cell->SetColumnSpan(std::min<int32_t>(span, kMaxColumns));
@@ -544,7 +616,7 @@ DestinationPtr OnGridSpan(Importer& importer, XmlReader& reader) {
 }
 
 DestinationPtr OnVerticalMerge(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer)) {
+  if (TableCell* cell = CellOf(importer)) {
     const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
     MergingState state = MergingState::Continue;
     if (value == "none") {
@@ -558,37 +630,37 @@ DestinationPtr OnVerticalMerge(Importer& importer, XmlReader& reader) {
 }
 
 DestinationPtr OnCellShading(Importer& importer, XmlReader& reader) {
-  TableCell* cell = CurrentCell(importer);
-  if (cell == nullptr) return nullptr;
+  TableCellProperties* properties = CellPropertiesOf(importer);
+  if (properties == nullptr) return nullptr;
   // A cell's first shading with a colour stands.
-  const uint32_t current = cell->Properties().BackgroundColor();
+  const uint32_t current = properties->BackgroundColor();
   if (current != 0 && current != 0x00FFFFFF) return nullptr;
   if (const uint32_t color = ReadShading(importer, reader); color != 0)
-    cell->Properties().SetBackgroundColor(color);
+    properties->SetBackgroundColor(color);
   return nullptr;
 }
 
 template <void (TableCellProperties::*Set)(bool)>
 DestinationPtr OnCellFlag(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer))
-    (cell->Properties().*Set)(importer.GetOnOffValue(reader, "val", true));
+  if (TableCellProperties* properties = CellPropertiesOf(importer))
+    (properties->*Set)(importer.GetOnOffValue(reader, "val", true));
   return nullptr;
 }
 
 DestinationPtr OnCellTextDirection(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer)) {
+  if (TableCellProperties* properties = CellPropertiesOf(importer)) {
     const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
-    cell->Properties().SetTextDirection(value ? TextDirectionTable().GetKeyByStringDef(
-                                                    *value, TextDirection::LeftToRightTopToBottom)
-                                              : TextDirection::LeftToRightTopToBottom);
+    properties->SetTextDirection(value ? TextDirectionTable().GetKeyByStringDef(
+                                             *value, TextDirection::LeftToRightTopToBottom)
+                                       : TextDirection::LeftToRightTopToBottom);
   }
   return nullptr;
 }
 
 DestinationPtr OnCellVerticalAlignment(Importer& importer, XmlReader& reader) {
-  if (TableCell* cell = CurrentCell(importer)) {
+  if (TableCellProperties* properties = CellPropertiesOf(importer)) {
     const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
-    cell->Properties().SetVerticalAlignment(
+    properties->SetVerticalAlignment(
         value ? VerticalAlignmentTable().GetKeyByStringDef(*value, VerticalAlignment::Top)
               : VerticalAlignment::Top);
   }
@@ -596,9 +668,9 @@ DestinationPtr OnCellVerticalAlignment(Importer& importer, XmlReader& reader) {
 }
 
 DestinationPtr OnCellConditionalFormatting(Importer& importer, XmlReader& reader) {
-  TableCell* cell = CurrentCell(importer);
+  TableCellProperties* properties = CellPropertiesOf(importer);
   const std::optional<std::string> value = importer.ReadAttribute(reader, "val");
-  if (cell == nullptr || !value) return nullptr;
+  if (properties == nullptr || !value) return nullptr;
   // Binary digits, the last one bit 0; the model keeps the first 16 members.
   RichEditConditionalTableStyleFormattingTypes types;
   const size_t count = value->size();
@@ -608,40 +680,73 @@ DestinationPtr OnCellConditionalFormatting(Importer& importer, XmlReader& reader
     if (digit == '1' && i < 13)
       types.Include(static_cast<RichEditConditionalTableStyleFormattingType>(i));
   }
-  cell->Properties().SetCellConditionalFormatting(types);
+  properties->SetCellConditionalFormatting(types);
   return nullptr;
 }
 
-class TableCellPropertiesDestination final : public ElementDestination {
- public:
-  using ElementDestination::ElementDestination;
+DestinationPtr OnCellBorders(Importer& importer, XmlReader&) {
+  TableCellProperties* properties = CellPropertiesOf(importer);
+  return std::make_shared<BordersDestination<true>>(
+      importer, properties == nullptr ? nullptr : &properties->Borders());
+}
 
- protected:
-  const ElementHandlerTable& GetElementHandlerTable() const override {
-    using P = TableCellProperties;
-    static const ElementHandlerTable table({
-        {"tcW", OnCellWidth},
-        {"tcBorders", Make<BordersDestination<true>>},
-        {"vMerge", OnVerticalMerge},
-        {"gridSpan", OnGridSpan},
-        {"shd", OnCellShading},
-        {"tcMar", Make<CellMarginsDestination<true>>},
-        {"tcFitText", OnCellFlag<&P::SetFitText>},
-        {"noWrap", OnCellFlag<&P::SetNoWrap>},
-        {"hideMark", OnCellFlag<&P::SetHideCellMark>},
-        {"textDirection", OnCellTextDirection},
-        {"vAlign", OnCellVerticalAlignment},
-        {"cnfStyle", OnCellConditionalFormatting},
-    });
-    return table;
-  }
-};
+DestinationPtr OnCellMargins(Importer& importer, XmlReader&) {
+  TableCellProperties* properties = CellPropertiesOf(importer);
+  return std::make_shared<CellMarginsDestination>(
+      importer, properties == nullptr ? nullptr : &properties->CellMargins());
+}
+
+DestinationPtr OnTableCellStyle(Importer& importer, XmlReader& reader) {
+  TableCell* cell = CellOf(importer);
+  const std::optional<std::string> id = importer.ReadAttribute(reader, "val");
+  if (cell == nullptr || !id) return nullptr;
+  if (const int32_t index = importer.LookupTableCellStyleIndex(*id); index >= 0)
+    cell->SetTableCellStyleIndexCore(index);
+  return nullptr;
+}
+
+const ElementHandlerTable& TableCellPropertiesDestination::GetElementHandlerTable() const {
+  using P = TableCellProperties;
+  static const ElementHandlerTable table({
+      {"tcW", OnCellWidth},
+      {"tcBorders", OnCellBorders},
+      {"vMerge", OnVerticalMerge},
+      {"gridSpan", OnGridSpan},
+      {"shd", OnCellShading},
+      {"tcMar", OnCellMargins},
+      {"tcFitText", OnCellFlag<&P::SetFitText>},
+      {"noWrap", OnCellFlag<&P::SetNoWrap>},
+      {"hideMark", OnCellFlag<&P::SetHideCellMark>},
+      {"textDirection", OnCellTextDirection},
+      {"vAlign", OnCellVerticalAlignment},
+      {"cnfStyle", OnCellConditionalFormatting},
+      {"tblCStyle", OnTableCellStyle},
+  });
+  return table;
+}
 
 }  // namespace
 
+DestinationPtr MakeTablePropertiesDestination(Importer& importer, TableProperties* target) {
+  return std::make_shared<TablePropertiesDestination>(importer, target);
+}
+
+DestinationPtr MakeTableRowPropertiesDestination(Importer& importer, TableRowProperties* target) {
+  return std::make_shared<TableRowPropertiesDestination>(importer, target);
+}
+
+DestinationPtr MakeTableCellPropertiesDestination(Importer& importer, TableCellProperties* target) {
+  return std::make_shared<TableCellPropertiesDestination>(importer, target, nullptr);
+}
+
 const ElementHandlerTable& TableDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
-      {"tblPr", Make<TablePropertiesDestination>},
+      {"tblPr",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         Table* table = CurrentTableObject(importer);
+         return std::make_shared<TablePropertiesDestination>(
+             importer, table == nullptr ? nullptr : &table->TableProperties());
+       }},
       {"tblGrid", Make<TableGridDestination>},
       {"tr", Make<TableRowDestination>},
       {"sdt", MakeStructuredDocument},
@@ -670,7 +775,12 @@ void TableDestination::ProcessElementClose(XmlReader&) { GetImporter().LeaveTabl
 
 const ElementHandlerTable& TableRowDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
-      {"trPr", Make<TableRowPropertiesDestination>},
+      {"trPr",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         TableRow* row = CurrentRow(importer);
+         return std::make_shared<TableRowPropertiesDestination>(
+             importer, row == nullptr ? nullptr : &row->Properties());
+       }},
       {"tc", Make<TableCellDestination>},
       {"sdt", MakeStructuredDocument},
       {"customXml", MakeCustomXml},
@@ -688,7 +798,12 @@ void TableRowDestination::ProcessElementOpen(XmlReader&) {
 
 const ElementHandlerTable& TableCellDestination::GetElementHandlerTable() const {
   static const ElementHandlerTable table({
-      {"tcPr", Make<TableCellPropertiesDestination>},
+      {"tcPr",
+       [](Importer& importer, XmlReader&) -> DestinationPtr {
+         TableCell* cell = CurrentCell(importer);
+         return std::make_shared<TableCellPropertiesDestination>(
+             importer, cell == nullptr ? nullptr : &cell->Properties(), cell);
+       }},
       {"p", Make<ParagraphDestination>},
       {"tbl", Make<TableDestination>},
       {"sdt", MakeStructuredDocument},

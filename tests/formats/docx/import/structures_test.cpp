@@ -51,6 +51,7 @@
 #include "model/story/text_runs.h"
 #include "model/tables/story_tables.h"
 #include "model/tables/table.h"
+#include "model/tables/table_styles.h"
 #include "platform/crypto/hash_algorithm.h"
 #include "platform/images/picture.h"
 
@@ -1371,6 +1372,59 @@ TEST_F(DocxStructures, TableRowAndCellPropertiesAsTable) {
     ASSERT_EQ(tables.Count(), 1) << c.name;
     EXPECT_TRUE(c.check(*tables.GetTable(0))) << c.name;
   }
+}
+
+TEST_F(DocxStructures, TableAndTableCellStyles) {
+  Parts parts;
+  parts.styles =
+      "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:name w:val=\"Grid Table\"/>"
+      "<w:basedOn w:val=\"Later\"/><w:rPr><w:b/></w:rPr>"
+      "<w:tblPr><w:tblBorders><w:top w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>"
+      "<w:trPr><w:cantSplit/></w:trPr><w:tcPr><w:noWrap/></w:tcPr>"
+      "<w:tblStylePr w:type=\"firstRow\"><w:rPr><w:i/></w:rPr></w:tblStylePr>"
+      "<w:tblStylePr w:type=\"firstRow\"><w:tcPr><w:shd w:val=\"clear\" w:fill=\"FF0000\"/>"
+      "</w:tcPr></w:tblStylePr><w:tblStylePr><w:pPr><w:jc w:val=\"center\"/></w:pPr>"
+      "</w:tblStylePr></w:style>"
+      "<w:style w:type=\"table\" w:styleId=\"Later\"><w:name w:val=\"Later Table\"/></w:style>"
+      "<w:style w:type=\"table\" w:styleId=\"NT\"><w:name w:val=\"Normal Table\"/><w:tblPr>"
+      "<w:tblW w:w=\"100\" w:type=\"dxa\"/></w:tblPr></w:style>"
+      "<w:style w:type=\"tableCell\" w:styleId=\"CellS\"><w:name w:val=\"Shaded Cell\"/>"
+      "<w:tcPr><w:vAlign w:val=\"center\"/></w:tcPr></w:style>";
+  parts.body = "<w:tbl><w:tblPr><w:tblStyle w:val=\"Grid\"/></w:tblPr><w:tr>" +
+               Cell("<w:tblCStyle w:val=\"CellS\"/>", Paragraph("", "x")) + "</w:tr></w:tbl>";
+  DocumentModel& model = Load(parts);
+  TableStyleCollection& styles = TableStylesOf(model);
+  const int32_t grid_index = styles.GetStyleIndexByName(u"Grid Table");
+  ASSERT_GE(grid_index, 0);
+  TableStyle& grid = *styles.GetItem(grid_index);
+  // basedOn names a style read after it.
+  ASSERT_NE(grid.Parent(), nullptr);
+  EXPECT_EQ(grid.Parent()->StyleName(), u"Later Table");
+  EXPECT_TRUE(grid.CharacterProperties().FontBold());
+  EXPECT_EQ(grid.TableProperties().Borders().TopBorder().Style(), BorderLineStyle::Single);
+  EXPECT_TRUE(grid.TableRowProperties().CantSplit());
+  EXPECT_TRUE(grid.TableCellProperties().NoWrap());
+  // The second firstRow replaces the first; one without a type is the whole table.
+  using C = RichEditConditionalTableStyleFormattingType;
+  TableConditionalStyle* first_row = grid.ConditionalStyleProperties().GetItem(C::FirstRow);
+  ASSERT_NE(first_row, nullptr);
+  EXPECT_FALSE(first_row->CharacterProperties().UseFontItalic());
+  EXPECT_EQ(first_row->TableCellProperties().BackgroundColor(), 0xFFFF0000U);
+  TableConditionalStyle* whole = grid.ConditionalStyleProperties().GetItem(C::WholeTable);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->ParagraphProperties().Alignment(), ParagraphAlignment::Center);
+  // "Normal Table" keeps the model's table properties without cell margins.
+  TableStyle& normal = *styles.GetItem(styles.GetStyleIndexByName(u"Normal Table"));
+  EXPECT_NE(normal.TableProperties().PreferredWidth().Value(), Twips(100));
+  // The table and its cell take their styles.
+  Table& table = *TablesOf(*model.MainPieceTable()).GetTable(0);
+  EXPECT_EQ(table.StyleIndex(), grid_index);
+  TableCellStyleCollection& cell_styles = TableCellStylesOf(model);
+  const int32_t cell_index = cell_styles.GetStyleIndexByName(u"Shaded Cell");
+  ASSERT_GE(cell_index, 0);
+  EXPECT_EQ(cell_styles.GetItem(cell_index)->TableCellProperties().VerticalAlignment(),
+            VerticalAlignment::Center);
+  EXPECT_EQ(table.Rows().GetItem(0)->GetCell(0)->StyleIndex(), cell_index);
 }
 
 TEST_F(DocxStructures, TableEdgeCases) {
