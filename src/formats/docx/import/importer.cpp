@@ -40,6 +40,7 @@
 #include "model/formatting/tab_properties.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/numbering/numbering_list_styles.h"
 #include "model/story/field.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/input_position.h"
@@ -472,6 +473,16 @@ int32_t Importer::LookupTableStyleIndex(std::string_view id) const {
 int32_t Importer::LookupTableCellStyleIndex(std::string_view id) const {
   const auto it = table_cell_style_indexes_.find(std::string(id));
   return it == table_cell_style_indexes_.end() ? -1 : it->second;
+}
+
+void Importer::AddNumberingStyleInfo(StyleInfo info) {
+  numbering_style_indexes_.emplace(info.id, info.index);
+  numbering_style_infos_.push_back(std::move(info));
+}
+
+int32_t Importer::LookupNumberingStyleIndex(std::string_view id) const {
+  const auto it = numbering_style_indexes_.find(std::string(id));
+  return it == numbering_style_indexes_.end() ? -1 : it->second;
 }
 
 bool Importer::TakeDefaultTableStyle() {
@@ -1019,6 +1030,15 @@ void Importer::ApplyStyleNumbering() {
     if (list == -1) continue;
     if (list >= 0) style.SetNumberingListIndex(list);
     style.SetNumberingListLevelIndex(std::clamp(info.list_level, 0, 8));
+  }
+  // A numbering style takes the list its pPr names, and that list's abstract list links back.
+  NumberingListStyleCollection& numbering_styles = Model().NumberingListStyles();
+  for (const StyleInfo& info : numbering_style_infos_) {
+    if (info.index < 0 || info.numbering_id == kNoNumbering) continue;
+    const int32_t list = LookupNumberingListIndex(info.numbering_id);
+    if (list < 0) continue;
+    numbering_styles.GetItem(info.index)->SetNumberingListIndex(list);
+    Model().NumberingLists()[list]->AbstractNumberingList().SetStyleLinkIndex(info.index);
   }
 }
 

@@ -142,6 +142,8 @@ class Importer : public DocumentModelImporter {
   void AddTableCellStyleInfo(StyleInfo info);
   int32_t LookupTableStyleIndex(std::string_view id) const;
   int32_t LookupTableCellStyleIndex(std::string_view id) const;
+  void AddNumberingStyleInfo(StyleInfo info);
+  int32_t LookupNumberingStyleIndex(std::string_view id) const;
   bool TakeDefaultTableStyle();
   bool TakeDefaultTableCellStyle();
   // Only the first style marked default replaces the model's default style of its type.
@@ -294,6 +296,8 @@ class Importer : public DocumentModelImporter {
   std::vector<StyleInfo> character_style_infos_;
   std::unordered_map<std::string, int32_t> paragraph_style_indexes_;
   std::unordered_map<std::string, int32_t> character_style_indexes_;
+  std::vector<StyleInfo> numbering_style_infos_;
+  std::unordered_map<std::string, int32_t> numbering_style_indexes_;
   std::vector<StyleInfo> table_style_infos_;
   std::vector<StyleInfo> table_cell_style_infos_;
   std::unordered_map<std::string, int32_t> table_style_indexes_;

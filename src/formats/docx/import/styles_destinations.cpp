@@ -19,6 +19,7 @@
 #include "model/formatting/table_properties.h"
 #include "model/formatting/table_row_properties.h"
 #include "model/formatting/unit_properties.h"
+#include "model/numbering/numbering_list_styles.h"
 #include "model/tables/table_styles.h"
 #include "platform/xml/xml_reader.h"
 
@@ -316,6 +317,9 @@ void StyleDestination::ProcessElementClose(XmlReader&) {
   } else if (type_ == "character") {
     info.index = ImportCharacterStyle();
     GetImporter().AddCharacterStyleInfo(std::move(info));
+  } else if (type_ == "numbering") {
+    info.index = ImportNumberingStyle();
+    GetImporter().AddNumberingStyleInfo(std::move(info));
   } else if (type_ == "table") {
     info.index = ImportTableStyle();
     GetImporter().AddTableStyleInfo(std::move(info));
@@ -334,6 +338,17 @@ TableStyle& StyleDestination::TableFormatting() {
 void StyleDestination::AddCondition(RichEditConditionalTableStyleFormattingType type,
                                     std::unique_ptr<TableStyle> formatting) {
   conditions_.emplace_back(type, std::move(formatting));
+}
+
+// A numbering style of a name the model has is that style, unchanged; its list is linked once
+// the numbering part is read.
+int32_t StyleDestination::ImportNumberingStyle() {
+  Importer& importer = GetImporter();
+  NumberingListStyleCollection& styles = importer.Model().NumberingListStyles();
+  const std::u16string name = Utf8ToUtf16(name_);
+  const int32_t index = styles.GetStyleIndexByName(name);
+  if (index >= 0) return index;
+  return styles.Add(std::make_unique<NumberingListStyle>(importer.Model(), name));
 }
 
 int32_t StyleDestination::ImportTableStyle() {

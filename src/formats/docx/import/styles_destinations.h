@@ -84,6 +84,7 @@ class StyleDestination final : public ElementDestination {
  private:
   int32_t ImportParagraphStyle();
   int32_t ImportCharacterStyle();
+  int32_t ImportNumberingStyle();
   int32_t ImportTableStyle();
   int32_t ImportTableCellStyle();
 

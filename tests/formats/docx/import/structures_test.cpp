@@ -45,6 +45,7 @@
 #include "model/formatting/text_box_properties.h"
 #include "model/numbering/numbering_list.h"
 #include "model/numbering/numbering_list_level.h"
+#include "model/numbering/numbering_list_styles.h"
 #include "model/story/field_hyperlink_info.h"
 #include "model/story/inline_picture_run.h"
 #include "model/story/simple_paragraph.h"
@@ -267,7 +268,8 @@ TEST_F(DocxStructures, DisplayFormatsTakeTheModelsPattern) {
       {u"Step %1", u"Step %0:s"},
       {u"%10", u"%0:s0"},
       {u"%0)", u"%0:s)"},
-      {u"100%", u"100%"},
+      {u"100%", u"100%%"},
+      {u"%1%", u"%0:s%%"},
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(ConvertDisplayFormat(text), expected) << Utf16ToUtf8(text);
@@ -317,6 +319,79 @@ TEST_F(DocxStructures, ListsNumberTheirParagraphs) {
   }
   EXPECT_LT(ParagraphAt(8).GetNumberingListIndex(), 0);
   EXPECT_LT(ParagraphAt(9).GetNumberingListIndex(), 0);
+}
+
+TEST_F(DocxStructures, NumberingStylesLinkTheirLists) {
+  Parts parts;
+  parts.styles =
+      "<w:style w:type=\"numbering\" w:styleId=\"LS\"><w:name w:val=\"Outline List\"/><w:pPr>"
+      "<w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:style>";
+  parts.numbering =
+      "<w:abstractNum w:abstractNumId=\"0\"><w:multiLevelType w:val=\"hybridMultilevel\"/>" +
+      Level(0,
+            "<w:numFmt w:val=\"upperRoman\"/><w:lvlText w:val=\"%1\"/><w:suff w:val=\"space\"/>"
+            "<w:lvlJc w:val=\"end\"/><w:legacy w:legacy=\"1\" w:legacySpace=\"120\" "
+            "w:legacyIndent=\"360\"/>") +
+      "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\"><w:numStyleLink w:val=\"LS\"/>" +
+      Level(0, "<w:numFmt w:val=\"lowerLetter\"/>") +
+      "</w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+      "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"1\"/></w:num>";
+  parts.body = Paragraph("", "x");
+  DocumentModel& model = Load(parts);
+  NumberingListStyleCollection& styles = model.NumberingListStyles();
+  const int32_t style_index = styles.GetStyleIndexByName(u"Outline List");
+  ASSERT_GE(style_index, 0);
+  ASSERT_EQ(model.AbstractNumberingLists().Count(), 2);
+  const AbstractNumberingList& own = *model.AbstractNumberingLists()[0];
+  const AbstractNumberingList& linked = *model.AbstractNumberingLists()[1];
+  // The style takes the list its pPr names; that list's abstract list links back to it.
+  ASSERT_GE(styles.GetItem(style_index)->NumberingListIndex(), 0);
+  EXPECT_EQ(model.NumberingLists()[styles.GetItem(style_index)->NumberingListIndex()]
+                ->AbstractNumberingListIndex(),
+            0);
+  EXPECT_EQ(own.StyleLinkIndex(), style_index);
+  // The list that names the style keeps its default levels.
+  EXPECT_EQ(linked.NumberingStyleReferenceIndex(), style_index);
+  EXPECT_NE(linked.Level(0).ListLevelProperties().Format(), NumberingFormat::LowerLetter);
+  const ListLevelProperties& level = own.Level(0).ListLevelProperties();
+  EXPECT_EQ(level.Separator(), u' ');
+  EXPECT_EQ(level.Alignment(), ListNumberAlignment::Right);
+  EXPECT_TRUE(level.Legacy());
+  EXPECT_EQ(level.LegacySpace(), Twips(120));
+  EXPECT_EQ(level.LegacyIndent(), Twips(360));
+  // A hybrid list's levels have template codes of their own (level 0 was read after the type,
+  // without one).
+  for (int32_t i = 1; i < 9; ++i) EXPECT_NE(own.Level(i).ListLevelProperties().TemplateCode(), 0);
+}
+
+TEST_F(DocxStructures, LevelsFollowTheListsTheDocumentTakes) {
+  const std::string numbering =
+      "<w:abstractNum w:abstractNumId=\"0\">" +
+      Level(0, "<w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/>") +
+      Level(1, "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"\"/>") +
+      "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+  auto only = [this](DocumentCapabilityOption allowed, DocumentCapabilityOption refused) {
+    configure_ = [=](DocumentModel& model) {
+      auto& capabilities = static_cast<DocumentCapabilitiesOptions&>(model.DocumentCapabilities());
+      capabilities.Set(allowed, DocumentCapability::Enabled);
+      capabilities.Set(refused, DocumentCapability::Disabled);
+    };
+  };
+  // Numbering only: the bullet level is numbered, an empty text becomes "%1.".
+  only(DocumentCapabilityOption::Simple, DocumentCapabilityOption::Bulleted);
+  Load({.body = Paragraph("", "x"), .numbering = numbering});
+  const AbstractNumberingList* list = model_->AbstractNumberingLists()[0];
+  EXPECT_EQ(list->Level(0).ListLevelProperties().Format(), NumberingFormat::Decimal);
+  EXPECT_EQ(list->Level(0).ListLevelProperties().DisplayFormatString(), u"%0:s.");
+  EXPECT_EQ(list->Level(1).ListLevelProperties().DisplayFormatString(), u"%0:s.");
+  // Bullets only: every level is a bullet in the Symbol font.
+  only(DocumentCapabilityOption::Bulleted, DocumentCapabilityOption::Simple);
+  Load({.body = Paragraph("", "x"), .numbering = numbering});
+  list = model_->AbstractNumberingLists()[0];
+  EXPECT_EQ(list->Level(1).ListLevelProperties().Format(), NumberingFormat::Bullet);
+  EXPECT_EQ(list->Level(1).ListLevelProperties().DisplayFormatString(), u"\u00B7");
+  EXPECT_EQ(list->Level(1).CharacterProperties().FontName(), u"Symbol");
 }
 
 TEST_F(DocxStructures, LevelOverrideWithItsOwnLevelReplacesTheLevel) {
